@@ -322,19 +322,6 @@ std::vector<int32_t> TSqlVfk::AutoWidths() const {
     return out;
 }
 
-int32_t NajdiVeVysledku(const TDataSet& d, int32_t field, const std::string& text, int32_t from) {
-    const std::string upper = platform::UpperCaseUtf8(text);
-    for (int32_t r = std::max(from, 0); r < d.RecordCount(); ++r)
-        for (int32_t f = field < 0 ? 0 : field; f < (field < 0 ? d.FieldCount() : field + 1); ++f)
-            if ((field >= 0 || d.FieldVisible(f)) && BeginsWith(upper, d.Value(r, f)))
-                return r;
-    return -1;
-}
-
-std::string HledText(const std::string& field, const std::string& value) {
-    return (field.empty() ? std::string("V‘ude") : "V " + field) + " hledám \"" + value + "\"";
-}
-
 bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters) {
     for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f)
         if (!filters[f].empty() && !BeginsWith(platform::UpperCaseUtf8(filters[f]), d.Value(record, static_cast<int32_t>(f))))

@@ -109,12 +109,6 @@ private:
     std::string FDbFile;
 };
 
-// The search of the result: the first record from `from` whose field (with -1 any shown field) begins
-// with the text, without regard to case; -1 when none.
-int32_t NajdiVeVysledku(const platform::TDataSet& d, int32_t field, const std::string& text, int32_t from);
-// LabHled after a search: "V " and the field, or "V‘ude" for every field, " hledám " and the value in
-// double quotes.
-std::string HledText(const std::string& field, const std::string& value);
 // The filter bar: each field's text (by field index; empty passes) begins the record's value, without
 // regard to case.
 bool ProchaziFiltrem(const platform::TDataSet& d, int32_t record, const std::vector<std::string>& filters);

@@ -1,5 +1,8 @@
 #include "foundation/qt/QtForms.h"
 
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "platform/IniFile.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -13,6 +16,31 @@
 #include <QWidget>
 
 namespace tarvo {
+
+void ReadWindowPlacement(QWidget& w, std::string_view section, TPlacementOptions options,
+                         const std::function<void(const platform::TMemIniFile&)>& extra) {
+    const std::string ini = IniFileName();
+    if (ini.empty())
+        return;
+    const platform::TMemIniFile f(ini);
+    TQtPlacementTarget target(&w);
+    ReadFormPlacement(target, f, section, options);
+    if (extra)
+        extra(f);
+}
+
+void WriteWindowPlacement(QWidget& w, std::string_view section,
+                          const std::function<void(platform::TMemIniFile&)>& extra) {
+    const std::string ini = IniFileName();
+    if (ini.empty())
+        return;
+    platform::TMemIniFile f(ini);
+    TQtPlacementTarget target(&w);
+    WriteFormPlacement(target, f, section);
+    if (extra)
+        extra(f);
+    f.UpdateFile();
+}
 
 using platform::TPosition;
 using platform::TRect;

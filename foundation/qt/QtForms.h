@@ -6,10 +6,20 @@
 
 #include <QFont>
 
+#include <functional>
+#include <string_view>
+
 class QLineEdit;
 class QWidget;
 
 namespace tarvo {
+
+// A window's placement in its section of the program's settings file (nothing without one); the extra
+// function reads or writes further keys of the same file.
+void ReadWindowPlacement(QWidget& w, std::string_view section, TPlacementOptions options,
+                         const std::function<void(const platform::TMemIniFile&)>& extra = {});
+void WriteWindowPlacement(QWidget& w, std::string_view section,
+                          const std::function<void(platform::TMemIniFile&)>& extra = {});
 
 // A widget as a placement target. The position mode, designing flag and a state kept without being
 // applied are stored as properties of the widget, so that short-lived adapters share them.

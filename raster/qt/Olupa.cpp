@@ -241,24 +241,17 @@ void TFLupa::hideEvent(QHideEvent* event) {
 }
 
 void TFLupa::RestorePlacement() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    const platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, f, StorageSection, {});
-    FGDV->SetScale(TLupaRules::ScaleFactor(f.ReadInteger(StorageSection, ScaleKey, TLupaRules::DefaultScale)));
+    ReadWindowPlacement(*this, StorageSection, {}, [this](const platform::TMemIniFile& f) {
+        FGDV->SetScale(TLupaRules::ScaleFactor(f.ReadInteger(StorageSection, ScaleKey, TLupaRules::DefaultScale)));
+    });
 }
 
 void TFLupa::SavePlacement() {
-    const std::string ini = IniFileName();
-    if (ini.empty() || !FGDV)
+    if (!FGDV)
         return;
-    platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, f, StorageSection);
-    f.WriteInteger(StorageSection, ScaleKey, TLupaRules::StoredScale(FGDV->FQScale));
-    f.UpdateFile();
+    WriteWindowPlacement(*this, StorageSection, [this](platform::TMemIniFile& f) {
+        f.WriteInteger(StorageSection, ScaleKey, TLupaRules::StoredScale(FGDV->FQScale));
+    });
 }
 
 } // namespace tarvo

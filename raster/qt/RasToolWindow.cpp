@@ -16,10 +16,7 @@ TRasToolWindow::TRasToolWindow(const char* Storage, QWidget* Parent)
     : QWidget(Parent, Qt::Window), FStorage(Storage) {
     setAttribute(Qt::WA_DeleteOnClose);
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        TQtPlacementTarget target(this);
-        ReadFormPlacement(target, platform::TMemIniFile(ini), FStorage, {});
-    }
+    ReadWindowPlacement(*this, FStorage, {});
 }
 
 TRasToolWindow::~TRasToolWindow() {
@@ -31,13 +28,7 @@ TBaseBitmap* TRasToolWindow::Ras() const {
 }
 
 void TRasToolWindow::SavePlacement() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
-        return;
-    platform::TMemIniFile f(ini);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, f, FStorage);
-    f.UpdateFile();
+    WriteWindowPlacement(*this, FStorage);
 }
 
 void TRasToolWindow::HandleMessage(platform::TMessage& m) {

@@ -140,26 +140,17 @@ void TFFenceEX::closeEvent(QCloseEvent* e) {
 }
 
 void TFFenceEX::SaveState() {
-    const std::string iniName = IniFileName();
-    if (iniName.empty())
-        return;
-    platform::TMemIniFile ini(iniName);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, ini, StorageSection);
-    ini.WriteBool(StorageSection, "CbxRadius.Checked", CbxRadius->isChecked());
-    ini.WriteFloat(StorageSection, "edRadius.Value", edRadius->value());
-    ini.UpdateFile();
+    WriteWindowPlacement(*this, StorageSection, [this](platform::TMemIniFile& ini) {
+        ini.WriteBool(StorageSection, "CbxRadius.Checked", CbxRadius->isChecked());
+        ini.WriteFloat(StorageSection, "edRadius.Value", edRadius->value());
+    });
 }
 
 void TFFenceEX::RestoreState() {
-    const std::string iniName = IniFileName();
-    if (iniName.empty())
-        return;
-    const platform::TMemIniFile ini(iniName);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, ini, StorageSection, {fpLocation});
-    CbxRadius->setChecked(ini.ReadBool(StorageSection, "CbxRadius.Checked", false));
-    edRadius->setValue(ini.ReadFloat(StorageSection, "edRadius.Value", edRadius->minimum()));
+    ReadWindowPlacement(*this, StorageSection, {fpLocation}, [this](const platform::TMemIniFile& ini) {
+        CbxRadius->setChecked(ini.ReadBool(StorageSection, "CbxRadius.Checked", false));
+        edRadius->setValue(ini.ReadFloat(StorageSection, "edRadius.Value", edRadius->minimum()));
+    });
 }
 
 std::unique_ptr<TShellWindow> CreateFenceWindow() {

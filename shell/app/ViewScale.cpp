@@ -87,26 +87,17 @@ void TFViewScale::Choose(int32_t scale) {
 }
 
 void TFViewScale::RestorePlacement() {
-    const std::string iniName = IniFileName();
-    if (iniName.empty())
-        return;
-    const platform::TMemIniFile ini(iniName);
-    TQtPlacementTarget target(this);
-    ReadFormPlacement(target, ini, StorageSection, {fpState, fpLocation});
-    for (size_t i = 0; i < FMer.size(); ++i)
-        FMer[i] = ini.ReadInteger(StorageSection, PresetKeys[i], FMer[i]);
+    ReadWindowPlacement(*this, StorageSection, {fpState, fpLocation}, [this](const platform::TMemIniFile& ini) {
+        for (size_t i = 0; i < FMer.size(); ++i)
+            FMer[i] = ini.ReadInteger(StorageSection, PresetKeys[i], FMer[i]);
+    });
 }
 
 void TFViewScale::SavePlacement() {
-    const std::string iniName = IniFileName();
-    if (iniName.empty())
-        return;
-    platform::TMemIniFile ini(iniName);
-    TQtPlacementTarget target(this);
-    WriteFormPlacement(target, ini, StorageSection);
-    for (size_t i = 0; i < FMer.size(); ++i)
-        ini.WriteInteger(StorageSection, PresetKeys[i], FMer[i]);
-    ini.UpdateFile();
+    WriteWindowPlacement(*this, StorageSection, [this](platform::TMemIniFile& ini) {
+        for (size_t i = 0; i < FMer.size(); ++i)
+            ini.WriteInteger(StorageSection, PresetKeys[i], FMer[i]);
+    });
 }
 
 bool TViewScaleShellWindow::ExecViewScale(int32_t& scale) {

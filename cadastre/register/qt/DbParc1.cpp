@@ -2,7 +2,6 @@
 
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
-#include "cadastre/window/SqlVfk.h"         // NajdiVeVysledku
 #include "dgn/dblink/DbHled1.h"              // PrepareDbHledSql
 #include "display/DGBroker.h"                // GDM_SELCLEARED
 #include "display/DgData.h"
@@ -208,7 +207,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
             bus.Post(bus.MainWindow(), GDM_CMD_LYXEDIT, CmdSeznamParcel, Data.Own());
     });
     connect(SpButHledDB, &QToolButton::clicked, this, [this] {
-        JeNextFind = false;
+        Search.Next = false;
         FindNext();
     });
     connect(acCsvHead, &QAction::triggered, this, [this] { ExportCsv(true); });
@@ -263,7 +262,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     Data.OnParcel = [this](bool show) { ParcelShown(show); };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     SetOwn(link.GDS());
-    ReadWindowPlacement(*this, "DbParc1", false);
+    ReadWindowPlacement(*this, "DbParc1", {fpState, fpLocation});
     ResultActions(false);
     EditorStates();
     RefreshButtons();
@@ -364,7 +363,7 @@ void TFDbParc1::SpustitSql() {
     if (!isVisible())
         return;
     ResultActions(false);
-    JeNextFind = false;
+    Search.Next = false;
     LabHled->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines;
@@ -471,21 +470,10 @@ void TFDbParc1::FindNext() {
     platform::TDataSet& d = Data.TbHl;
     if (!d.Active() || d.RecordCount() == 0)
         return;
-    int32_t from = 0;
-    if (JeNextFind) {
-        from = DBGrid3->currentIndex().row() + 1;
-    } else {
-        const auto asked = FindDialog(*this);
-        if (!asked)
-            return;
-        LastFind = asked->first;
-        LastFindField = asked->second;
-    }
-    LabHled->setText(QS("V " + (LastFindField.empty() ? std::string("Všude") : LastFindField) + " hledám \"" +
-                        LastFind + "\""));
-    const int32_t only = LastFindField.empty() ? -1 : d.FindField(LastFindField);
-    const int32_t r = NajdiVeVysledku(d, only, LastFind, from);
-    JeNextFind = r >= 0;
+    const int32_t r = Search.Run(d, true, DBGrid3->currentIndex().row(), [this] { return FindDialog(*this); });
+    if (r == -2)
+        return;
+    LabHled->setText(QS(Search.Label("Všude")));
     if (r >= 0)
         DBGrid3->setCurrentIndex(FModel3->index(r, 0));
 }
@@ -574,23 +562,6 @@ void TFDbParc1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void ReadWindowPlacement(QWidget& w, const char* section, bool size) {
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        TQtPlacementTarget target(&w);
-        ReadFormPlacement(target, platform::TMemIniFile(ini), section,
-                          size ? TPlacementOptions{fpState, fpSize, fpLocation} : TPlacementOptions{fpState, fpLocation});
-    }
-}
-
-void WriteWindowPlacement(QWidget& w, const char* section) {
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        platform::TMemIniFile f(ini);
-        TQtPlacementTarget target(&w);
-        WriteFormPlacement(target, f, section);
-        f.UpdateFile();
-    }
 }
 
 void TFDbParc1::hideEvent(QHideEvent* event) {

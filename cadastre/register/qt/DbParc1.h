@@ -4,6 +4,7 @@
 // result found in and exported.
 #pragma once
 
+#include "foundation/qt/ResultSearch.h"
 #include "cadastre/parcel/SelDbCol.h" // TSelDbCollPar
 #include "cadastre/register/DbParc1.h"
 #include "cadastre/window/EnHledAdo.h" // TKnWindowFilter
@@ -78,8 +79,7 @@ public:
     QLabel *LabSezPC, *LabSel, *LabHled, *PanDole;
     QAction *acSpustit, *acNacist, *acUlozit, *acVytvorit, *acVymazat, *acVzhled, *acTisk, *acExcel, *acCsvHead,
         *acCsvNoHead, *acHtml, *acDbf, *acEsriShp, *acSeznam, *fnVyberVeQYD, *fnPopisyQYD;
-    bool JeNextFind = false;
-    std::string LastFind, LastFindField;
+    TResultSearch Search;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,8 +111,6 @@ TDbParc1LabelDialog& DbParc1LabelDialog();
 
 // The window's place in the settings under its section: read (location and state only when the size
 // follows the window's pages) and written.
-void ReadWindowPlacement(QWidget& w, const char* section, bool size);
-void WriteWindowPlacement(QWidget& w, const char* section);
 
 // The parcel list window of a work drawing; none for another source or before the list is made.
 TVybParCisWindow* ParcelListWindow(TGDSource* g);

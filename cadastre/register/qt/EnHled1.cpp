@@ -10,7 +10,7 @@
 #include "cadastre/register/EnHled1.h"
 #include "cadastre/register/qt/DbParc1.h"    // DbParc1LabelDialog
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
-#include "cadastre/window/SqlVfk.h"          // NajdiVeVysledku, ProchaziFiltrem
+#include "cadastre/window/SqlVfk.h"          // ProchaziFiltrem
 #include "display/DgElem.h"                  // GDM_FENCESET, GDM_FENCECHANGED
 #include "platform/Files.h"
 #include "shell/DMainPom.h"
@@ -492,7 +492,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(text));
     };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
-    ReadWindowPlacement(*this, "EnHled1", true);
+    ReadWindowPlacement(*this, "EnHled1", {fpState, fpSize, fpLocation});
     // The soil-valuation page is set up once the window exists.
     platform::MessageBus().Post(FReceiver, GDM_BONITYINIT);
     ResultShown();
@@ -686,22 +686,13 @@ void TFEnHled1::HledejVeVysledku(bool next) {
     const platform::TDataSet& d = DM1.TbHl;
     if (!d.Active() || d.RecordCount() == 0)
         return;
-    int32_t from = 0;
-    if (!next || !JeNextFind) {
-        const auto asked = FindDialog ? FindDialog(*this) : std::nullopt;
-        if (!asked)
-            return;
-        TextOfFind = asked->first;
-        FieldOfFind = asked->second;
-    } else {
-        from = DBGrid3->currentIndex().isValid() ? DBGrid3->currentIndex().row() + 1 : 0;
-    }
-    LabHled->setText(
-        QString::fromStdString((FieldOfFind.empty() ? std::string("Všude") : "V " + FieldOfFind) +
-                               " hledám \"" + TextOfFind + "\""));
-    const int32_t r =
-        NajdiVeVysledku(d, FieldOfFind.empty() ? -1 : d.FindField(FieldOfFind), TextOfFind, from);
-    JeNextFind = r >= 0;
+    const QModelIndex at = DBGrid3->currentIndex();
+    const int32_t r = Search.Run(d, next, at.isValid() ? at.row() : -1, [this] {
+        return FindDialog ? FindDialog(*this) : std::nullopt;
+    });
+    if (r == -2)
+        return;
+    LabHled->setText(QString::fromStdString(Search.Label("Všude")));
     if (r >= 0) {
         DBGrid3->setCurrentIndex(FResultModel->index(r, 0));
         DM1.TbHl.SetRecNo(r);
@@ -747,7 +738,7 @@ void TFEnHled1::SpustitSql() {
             DbLink->HideColN = hidden;
         if (lines.empty())
             SqlEdit->clear();
-        JeNextFind = false;
+        Search.Next = false;
         LabHled->clear();
         RunEnSql(DM1, lines, Filtr(), FOwn);
         if (DbLink) {

@@ -4,6 +4,7 @@
 // a parcel is shown in the drawing, the result's parcels selected or labelled there.
 #pragma once
 
+#include "foundation/qt/ResultSearch.h"
 #include "cadastre/register/DbParc1.h" // TResultFilter
 #include "cadastre/register/EnLinks.h"
 #include "cadastre/window/EnHledAdo.h" // TKnWindowFilter
@@ -107,8 +108,7 @@ public:
     std::vector<QAction*> ExportActions; // CSV, HTML and DBF
     TKnWindowFilter Okno;
     bool FNeniQYD = true;
-    bool JeNextFind = false;
-    std::string TextOfFind, FieldOfFind;
+    TResultSearch Search;
 
 protected:
     void showEvent(QShowEvent* event) override;

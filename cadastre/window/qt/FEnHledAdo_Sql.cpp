@@ -1,6 +1,7 @@
 // Tab 5 "Výběr" of the cadastral window: the SQL editor with its stored queries and the generated owners
 // query, the toolbar of the window and parcel-list filters, and the result grid with its filter bar,
 // find, column widths, sums and exports.
+#include "foundation/qt/ResultSearch.h" // NajdiVeVysledku, TResultSearch
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/ResultFilterBar.h"
@@ -663,7 +664,7 @@ bool TFEnHledAdo::Najdi(const std::string& field, const std::string& text, bool 
     const int32_t from = fromCurrent ? std::max(DBGrid6->View()->currentIndex().row() + 1, 0) : 0;
     const int32_t row = NajdiVeVysledku(d, f, text, from);
     JeNextFind = row >= 0;
-    LabHled->setText(QString::fromStdString(HledText(field, text)));
+    LabHled->setText(QString::fromStdString(TResultSearch{text, field}.Label("V‘ude")));
     if (row < 0) {
         if (FHost.Message)
             FHost.Message("Nenalezeno");

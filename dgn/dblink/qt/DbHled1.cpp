@@ -214,7 +214,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     connect(BtnXY, &QToolButton::clicked, this, [this] { XY(); });
     connect(fnVyberVeQYD, &QAction::triggered, this, [this] { VyberVeQyd(); });
     connect(SpButHledDB, &QToolButton::clicked, this, [this] {
-        JeNextFind = false;
+        Search.Next = false;
         FindNext();
     });
     connect(ChBxAutoWidth, &QCheckBox::toggled, this, [this](bool on) {
@@ -363,7 +363,7 @@ void TFDbHled1::VymazatSql() {
 
 void TFDbHled1::SpustitSql() {
     ResultActions(false);
-    JeNextFind = false;
+    Search.Next = false;
     LabHled->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines;
@@ -450,31 +450,12 @@ void TFDbHled1::FindNext() {
     platform::TDataSet& d = Dm1.TbHl;
     if (!d.Active() || d.RecordCount() == 0)
         return;
-    int32_t from = 0;
-    if (JeNextFind) {
-        from = DBGrid3->currentIndex().row() + 1;
-    } else {
-        const auto asked = FindDialog(*this);
-        if (!asked)
-            return;
-        LastFind = asked->first;
-        LastFindField = asked->second;
-    }
-    LabHled->setText(QS("V " + (LastFindField.empty() ? std::string("Všude") : LastFindField) + " hledám \"" +
-                        LastFind + "\""));
-    const int32_t only = LastFindField.empty() ? -1 : d.FindField(LastFindField);
-    const QString want = QS(LastFind);
-    for (int32_t r = std::max(from, 0); r < d.RecordCount(); ++r)
-        for (int32_t f = 0; f < d.FieldCount(); ++f) {
-            if ((only >= 0 && f != only) || !d.FieldVisible(f))
-                continue;
-            if (QS(CellOf(d, r, f)).startsWith(want, Qt::CaseInsensitive)) {
-                DBGrid3->setCurrentIndex(FModel->index(r, 0));
-                JeNextFind = true;
-                return;
-            }
-        }
-    JeNextFind = false;
+    const int32_t r = Search.Run(d, true, DBGrid3->currentIndex().row(), [this] { return FindDialog(*this); });
+    if (r == -2)
+        return;
+    LabHled->setText(QS(Search.Label("Všude")));
+    if (r >= 0)
+        DBGrid3->setCurrentIndex(FModel->index(r, 0));
 }
 
 void TFDbHled1::FitColumns() {

@@ -4,6 +4,7 @@
 // result found in, copied and exported.
 #pragma once
 
+#include "foundation/qt/ResultSearch.h"
 #include "dgn/dblink/DbHled1.h"
 #include "dgn/dblink/DgnDbLnk.h"
 #include "platform/Messages.h"
@@ -78,8 +79,7 @@ public:
     QLabel *LabSel, *LabHled, *PanDole;
     QAction *acSpustit, *acNacist, *acUlozit, *acVytvorit, *acVymazat, *acVzhled, *acTisk, *acExcel, *acCsvHead,
         *acCsvNoHead, *acHtml, *acDbf, *acSeznam, *fnVyberVeQYD, *fnPopisyQYD, *acDoSchranky, *acSouradnice;
-    bool JeNextFind = false;
-    std::string LastFind, LastFindField;
+    TResultSearch Search;
 
 protected:
     void showEvent(QShowEvent* event) override;

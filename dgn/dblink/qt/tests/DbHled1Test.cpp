@@ -198,7 +198,7 @@ TEST_F(DbHled1Test, F3WithoutAFindOpensTheDialogAndThenGoesOn) {
     EXPECT_EQ(W->LabHled->text(), "V TEXT hledám \"t\"");
     W->FindNext();
     EXPECT_EQ(asked, 1) << "a found record arms the next F3";
-    EXPECT_FALSE(W->JeNextFind) << "nothing after the last";
+    EXPECT_FALSE(W->Search.Next) << "nothing after the last";
 }
 
 TEST_F(DbHled1Test, SelectingTheResultInTheDrawingIsOneBatch) {
