@@ -27,25 +27,6 @@ using namespace tarvo::test;
 
 namespace {
 
-// Waits for the caption in the area of the screen; its centre, null when the time is up.
-QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000) {
-    QPoint at;
-    for (QElapsedTimer t; at.isNull() && (t.isValid() || (t.start(), true)) && t.elapsed() < ms;) {
-        at = TextOnScreen(GrabScreen(), text, area);
-        if (at.isNull())
-            Settle(400);
-    }
-    return at;
-}
-
-bool ClickText(const QString& text, const QRect& area, int ms = 20000) {
-    const QPoint at = WaitForText(text, area, ms);
-    Check(!at.isNull(), ("\"" + text + "\" shows").toUtf8().toStdString());
-    if (!at.isNull())
-        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    return !at.isNull();
-}
-
 // The coloured pixels (the drawings' lines; the windows' own greys do not count) in the map part of the
 // main window, below its toolbars and above the protocol, once the map shows there (mostly white); 0
 // before.

@@ -107,23 +107,10 @@ class TFirstDrawing {
 public:
     explicit TFirstDrawing(const QProcess& program) : Pid(QString::number(program.processId())) {}
 
-    // Clicks the caption in the area; false (the check failed) when it does not show.
-    bool ClickText(const QString& text, const QRect& area) {
-        QPoint at;
-        for (QElapsedTimer t; at.isNull() && (t.isValid() || (t.start(), true)) && t.elapsed() < 10000;) {
-            at = TextOnScreen(GrabScreen(), text, area);
-            if (at.isNull())
-                Settle(300);
-        }
-        Check(!at.isNull(), ("\"" + text + "\" shows").toUtf8().toStdString());
-        if (!at.isNull())
-            Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        return !at.isNull();
-    }
     // A tool of the drawing toolbar started by its caption: its window, moved below the main window.
     QString Tool(const QString& caption) {
         const QStringList before = VisibleWindows(Pid);
-        if (!ClickText(caption, Toolbar))
+        if (!ClickText(caption, Toolbar, 10000))
             return {};
         QString tool;
         for (QElapsedTimer t; tool.isEmpty() && (t.isValid() || (t.start(), true)) && t.elapsed() < 10000;) {
@@ -203,7 +190,7 @@ int main(int argc, char** argv) {
     // "Výkres", then its item "Založit poznámky".
     Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
     WaitForNewWindow(program, shown, shown);
-    d.ClickText(QString::fromUtf8("Založit poznámky"), QRect(0, 0, 400, 400));
+    ClickText(QString::fromUtf8("Založit poznámky"), QRect(0, 0, 400, 400), 10000);
     const QString dialog =
         WaitForWindowNamed(d.Pid, QString::fromUtf8("Založení souboru grafických poznámek"));
     Check(!dialog.isEmpty(), "the dialog of new notes shows");

@@ -115,6 +115,24 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
     return best;
 }
 
+QPoint WaitForText(const QString& text, const QRect& area, int ms) {
+    QPoint at;
+    for (QElapsedTimer t; at.isNull() && (t.isValid() || (t.start(), true)) && t.elapsed() < ms;) {
+        at = TextOnScreen(GrabScreen(), text, area);
+        if (at.isNull())
+            Settle(300);
+    }
+    return at;
+}
+
+bool ClickText(const QString& text, const QRect& area, int ms) {
+    const QPoint at = WaitForText(text, area, ms);
+    Check(!at.isNull(), ("\"" + text + "\" shows").toUtf8().toStdString());
+    if (!at.isNull())
+        Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    return !at.isNull();
+}
+
 QRect LineInkBox(const QImage& screen) {
     int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
     for (int y = 0; y < screen.height(); ++y)

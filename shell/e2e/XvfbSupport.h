@@ -45,6 +45,13 @@ int Outcome(const QString& kept = {});
 // when none does.
 QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area);
 
+// Waits up to ms for the text to show in the area of the screen (TextOnScreen); its centre, null when the
+// time is up.
+QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000);
+
+// Clicks the text once it shows in the area; false, and the check failed, when it did not show in time.
+bool ClickText(const QString& text, const QRect& area, int ms = 20000);
+
 // The drawn line's colour in the map: colour 3 of the drawing palette.
 constexpr QRgb LineColour = 0xFF008080;
 

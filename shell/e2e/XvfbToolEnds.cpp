@@ -45,9 +45,16 @@ int main(int argc, char** argv) {
         const QPoint at = TextOnScreen(GrabScreen(), caption, QRect(0, 40, 160, 420));
         Check(!at.isNull(), "the toolbar shows \"" + std::string(tool) + "\"");
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        // The tool's window, where it has one, and then the windows standing still: the menu and the
+        // question that the end waits for must be the only windows that come after.
         QStringList now = before;
-        for (QElapsedTimer t; now == before && (t.isValid() || (t.start(), true)) && t.elapsed() < 3000;) {
+        for (QElapsedTimer t; now == before && (t.isValid() || (t.start(), true)) && t.elapsed() < 5000;) {
             Settle(200);
+            now = VisibleWindows(pid);
+        }
+        for (QStringList last; last != now;) {
+            last = now;
+            Settle(700);
             now = VisibleWindows(pid);
         }
         windows += now != before;
