@@ -11,6 +11,7 @@
 #include "platform/Path.h"
 #include "raster/RasIRASA.h"
 #include "raster/RasTiffa.h"
+#include "raster/TraRast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -494,11 +495,12 @@ void TiledBitmap::Pack() {
     const std::string packed = (path.parent_path() / ("_" + base)).string();
     const std::string former = (path.parent_path() / ("~" + base)).string();
     const bool readOnly = FReadOnly;
+    const T2DTransf placed = FToWorld;
     {
         TiledBitmap nb(nullptr, 4);
         nb.FFile = FFile;
         nb.FHDR = FHDR;
-        nb.SetBitmapToWorld(FToWorld); // the local shift and rotation become the key
+        nb.SetBitmapToWorld(placed); // the local shift and rotation become the key
         nb.FHDR.TranspMode = FHDR.TranspMode;
         nb.PrepareRas(packed, 0, TbmWidth(), TbmHeight());
         nb.RecomendedCompression = RecomendedCompression;
@@ -531,6 +533,8 @@ void TiledBitmap::Pack() {
     std::filesystem::remove(former, ec);
     std::filesystem::rename(name, former);
     std::filesystem::rename(packed, name);
+    // The packed header holds where the raster lies; a stored key would be applied over it on opening.
+    SetTrFileOwnGeoref(FOwn, placed);
     ClearPosRot();
     LoadFromFile(name, readOnly ? platform::fmOpenRead | platform::fmShareDenyWrite
                                 : platform::fmOpenReadWrite | platform::fmShareExclusive);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <zlib.h>
 
@@ -346,9 +347,11 @@ void StoreOpeningKey(IRasterOwner* Own, const T2DTransf& Tr, const TDscTransf2D&
     list.SaveStat3();
 }
 
-void SetTrFileTranspMode(IRasterOwner* Own, int32_t Mode) {
-    if (Mode > 2 || Mode < 0)
-        Mode = 0;
+namespace {
+
+// Changes the header of an existing key file in place, its keys kept byte for byte; nothing is created,
+// and a file that Change leaves as it was is not written. Failures are ignored.
+void ChangeKeyFileHdr(IRasterOwner* Own, const std::function<bool(TRasTransfHdr&)>& Change) {
     try {
         const std::string name = platform::FindFileNoCase(TrFileName(Own));
         if (name.empty())
@@ -358,14 +361,38 @@ void SetTrFileTranspMode(IRasterOwner* Own, int32_t Mode) {
         if (bytes.size() < sizeof h)
             return;
         std::memcpy(&h, bytes.data(), sizeof h);
-        if (h.Ident != RasTransfIdent || h.TranspMode == Mode)
+        if (h.Ident != RasTransfIdent || !Change(h))
             return;
-        h.TranspMode = Mode;
         std::memcpy(bytes.data(), &h, sizeof h);
         platform::WriteFileAtomic(
             name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception&) {
     }
+}
+
+} // namespace
+
+void SetTrFileTranspMode(IRasterOwner* Own, int32_t Mode) {
+    if (Mode > 2 || Mode < 0)
+        Mode = 0;
+    ChangeKeyFileHdr(Own, [Mode](TRasTransfHdr& h) {
+        if (h.TranspMode == Mode)
+            return false;
+        h.TranspMode = Mode;
+        return true;
+    });
+}
+
+void SetTrFileOwnGeoref(IRasterOwner* Own, const T2DTransf& Tr) {
+    ChangeKeyFileHdr(Own, [&Tr](TRasTransfHdr& h) {
+        if (h.TrIndex < 0 && std::memcmp(&h.TR0, &Tr, sizeof Tr) == 0)
+            return false;
+        h.TR0 = Tr;
+        h.DT0 = KeyClockNow();
+        h.DscTr0 = {GetTypTransf2D(Tr), trs_inter};
+        h.TrIndex = -1;
+        return true;
+    });
 }
 
 } // namespace tarvo

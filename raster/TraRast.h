@@ -123,5 +123,8 @@ int32_t ReadStoredKey(IRasterOwner* Own, T2DTransf& Tr, TDscTransf2D& Dsc);
 void StoreOpeningKey(IRasterOwner* Own, const T2DTransf& Tr, const TDscTransf2D& Dsc);
 // Records the mode (above 2: 0) in an existing key file; nothing is created, failures are ignored.
 void SetTrFileTranspMode(IRasterOwner* Own, int32_t Mode);
+// The raster's own georeference becomes the current one in an existing key file: its header takes Tr
+// and points at no stored key, so that the raster's file holds where it lies; the keys stay.
+void SetTrFileOwnGeoref(IRasterOwner* Own, const T2DTransf& Tr);
 
 } // namespace tarvo

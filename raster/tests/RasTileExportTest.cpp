@@ -7,6 +7,7 @@
 #include "raster/RasHdrA.h"
 #include "raster/RasIRASA.h"
 #include "raster/RasTiffa.h"
+#include "raster/TraRast.h"
 #include "raster/tests/FakeRasterOwner.h"
 #include "raster/tests/RasterTestDir.h"
 #include "raster/tests/TbmBuilder.h"
@@ -72,7 +73,7 @@ protected:
     std::unique_ptr<TiledBitmap> raster;
 };
 
-const T2DTransf PixelKey{0, 1, 0, 0, 0, 1};                      // world = column, row from the top
+const T2DTransf PixelKey{0, 1, 0, 0, 0, 1};                    // world = column, row from the top
 const T2DTransf NorthUpKey{930000, 0, 2000, 908000, -2000, 0}; // the outside grid's own
 
 TEST_F(TiledExportTest, RectanglesAcrossTilesLevelsAndTheImageEdge) {
@@ -296,6 +297,50 @@ TEST_F(TiledExportTest, PackDropsDeadSpaceKeepsPixelsAndTheFormerFile) {
     raster.reset();
     reopened.OpenFile(Path("p.tbm"), "", true);
     EXPECT_EQ(Pixels(reopened), pixels);
+}
+
+TEST_F(TiledExportTest, APackedRasterWithAStoredKeyLandsWhereItWas) {
+    // The header says one place, the stored key another; the user has shifted the raster on top.
+    own.Name = Path("k.tbm");
+    Make("k.tbm", GreyLines(40, 30), PixelKey);
+    {
+        TRasTransfList list(&own);
+        list.LoadFromFile();
+        list.SetTr0(NorthUpKey, {tr_podob, trs_user});
+        list.SaveStat3();
+        list.SaveToFile();
+    }
+    raster.reset();
+    raster = std::make_unique<TiledBitmap>(&own, 2);
+    own.Raster = raster.get();
+    raster->OpenFile(Path("k.tbm"), "", false);
+    ASSERT_EQ(raster->TrInd(), 0);
+    raster->SetFPosRot(T2DTransfShift(15, -25), {});
+    const T2DTransf placed = raster->ToWorld();
+    auto same = [](const T2DTransf& a, const T2DTransf& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    ASSERT_FALSE(same(placed, NorthUpKey));
+
+    raster->Pack();
+    EXPECT_TRUE(same(raster->ToWorld(), placed));
+    raster.reset();
+    TiledBitmap reopened(&own, 2);
+    own.Raster = &reopened;
+    reopened.OpenFile(Path("k.tbm"), "", true);
+    EXPECT_TRUE(same(reopened.ToWorld(), placed));
+    EXPECT_EQ(reopened.TrInd(), -1);
+    // The stored key is kept, and packing again leaves the key file as it is.
+    TRasTransfList list(&own);
+    ASSERT_TRUE(list.LoadFromFile());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_TRUE(same(list.GetTrI(0).dh.TR, NorthUpKey));
+    EXPECT_TRUE(same(list.Hdr.TR0, placed));
+    const std::string keyBytes = platform::ReadWholeFile(Path("k.tmwx"));
+    reopened.UklidEx();
+    reopened.OpenFile(Path("k.tbm"), "", false);
+    reopened.Pack();
+    EXPECT_TRUE(same(reopened.ToWorld(), placed));
+    EXPECT_EQ(platform::ReadWholeFile(Path("k.tmwx")), keyBytes);
+    own.Raster = nullptr;
 }
 
 TEST_F(TiledExportTest, ParametersAreSetOnlyUntilComputed) {
