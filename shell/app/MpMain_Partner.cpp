@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "shell/DMainPom.h"
+#include "shell/ShellLoop.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/PartnerSwitches.h"
@@ -56,7 +57,9 @@ void TMainForm::EndWithoutAsking() {
         pom->Koncim = true;
     const QPointer<TMainForm> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self)
+        // While a frame runs the end waits for it, and the modal windows give way: the quit question
+        // among them, whose close of the window is still under way and would swallow a second close.
+        if (self && !DeferProgramEnd())
             self->close();
     });
 }

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -244,11 +245,57 @@ TEST_F(ProgramEndTest, WithEachToolOfTheDrawingToolbarOpenTheEndIsClean) {
 }
 
 // A termination signal ends the program as "Konec" does, without the question; the settings are written.
+// Raised while "Konec programu ?" shows (asked by "Konec" or by the close box), the question gives way and
+// the end follows once its loop has returned, with no second question.
 TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
-    const int rc = Run([&](TMainForm&) { ::raise(SIGTERM); });
-    EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(platform::FileExists(Home.Path + "/Documents/OrvanCz/tarvo/tarvo.ini"));
-    EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front();
+    enum class TAsked { Not, ByKonec, ByTheCloseBox };
+    const std::string ini = Home.Path + "/Documents/OrvanCz/tarvo/tarvo.ini";
+    for (TAsked asked : {TAsked::Not, TAsked::ByKonec, TAsked::ByTheCloseBox}) {
+        SCOPED_TRACE(int(asked));
+        std::filesystem::remove(ini);
+        Dialogs.Shown.clear();
+        bool gaveWay = false;
+        Dialogs.WhileAsking = [&](const std::string& text) {
+            if (text != "Konec programu ?")
+                return;
+            QMessageBox box(QMessageBox::Question, "Tarvo", QString::fromStdString(text),
+                            QMessageBox::Yes | QMessageBox::No);
+            QTimer::singleShot(0, &box, [] { ::raise(SIGTERM); });
+            // A watchdog: a question that stays would keep the program running.
+            QTimer::singleShot(30000, &box, [&box] {
+                ADD_FAILURE() << "the question stayed";
+                box.done(QMessageBox::Yes);
+            });
+            gaveWay = box.exec() != QMessageBox::Yes;
+        };
+        const int rc = Run([&](TMainForm& main) {
+            switch (asked) {
+            case TAsked::Not:
+                ::raise(SIGTERM);
+                break;
+            case TAsked::ByKonec:
+                Dialogs.Answers = {mrNo}; // what the cancelled question answers
+                QTimer::singleShot(0, &main, [] { CmdLst().StartFn(CmdNo(TCmd::fnKonec)); });
+                break;
+            case TAsked::ByTheCloseBox:
+                Dialogs.Answers = {mrNo};
+                QTimer::singleShot(0, &main, [&main] {
+                    QCloseEvent e;
+                    QCoreApplication::sendEvent(main.windowHandle(), &e);
+                });
+                break;
+            }
+        });
+        Dialogs.WhileAsking = nullptr;
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(platform::FileExists(ini));
+        if (asked == TAsked::Not) {
+            EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front();
+        } else {
+            EXPECT_TRUE(gaveWay);
+            EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Konec programu ?"));
+        }
+    }
 }
 
 // The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
