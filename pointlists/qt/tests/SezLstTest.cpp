@@ -95,6 +95,22 @@ protected:
         delete Win.data();
     }
     TXyzObj0& List() { return *Layer->XSezObj(); }
+    // Rows 0 and 2 of the window's list selected and shifted by 100 in X through the window's
+    // transformation; the X of every point of the list afterwards.
+    std::vector<double> XsAfterShiftingRowsZeroAndTwo(TFsezLst& w) {
+        for (int32_t r : {0, 2})
+            List().SetSelectRow(r, true);
+        T2DTransf shift;
+        shift.A10 = 100;
+        Layer->SetPomTrKlic(shift);
+        platform::MessageBus().Send(w.Receiver(), GDM_SEZTRANSF, 0, int64_t{1});
+        std::vector<double> xs;
+        for (List().First(); !List().Eof(); List().Next()) {
+            const TDPoint p = List().XYZData()->ActBod->FBod().XY; // a copy: the record is packed
+            xs.push_back(p.X);
+        }
+        return xs;
+    }
     int Px(int design) const {
         return int(std::lround(design * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96));
     }
@@ -231,34 +247,12 @@ TEST_F(SezLst, TheTextCopyWritesThePositionOnlyWhenItsCodeIsAboveZero) {
 
 TEST_F(SezLst, TheSelectedPointsOfASezListAreTransformed) {
     TFsezLst& w = Okno(Zapis("x.SEZ", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}}));
-    for (int32_t r : {0, 2})
-        List().SetSelectRow(r, true);
-    T2DTransf shift;
-    shift.A10 = 100;
-    Layer->SetPomTrKlic(shift);
-    platform::MessageBus().Send(w.Receiver(), GDM_SEZTRANSF, 0, int64_t{1});
-    std::vector<double> xs;
-    for (List().First(); !List().Eof(); List().Next()) {
-        const TDPoint p = List().XYZData()->ActBod->FBod().XY;
-        xs.push_back(p.X);
-    }
-    EXPECT_EQ(xs, (std::vector<double>{110, 11, 112}));
+    EXPECT_EQ(XsAfterShiftingRowsZeroAndTwo(w), (std::vector<double>{110, 11, 112}));
 }
 
 TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
     TFsezLst& w = Okno(Zapis("x.XYZ2", {{1, 10, 20, {10, 20}, 3}, {2, 11, 20}, {3, 12, 20}}));
-    List().SetSelectRow(0, true);
-    List().SetSelectRow(2, true);
-    T2DTransf shift;
-    shift.A10 = 100;
-    Layer->SetPomTrKlic(shift);
-    platform::MessageBus().Send(w.Receiver(), GDM_SEZTRANSF, 0, int64_t{1});
-    std::vector<double> xs;
-    for (List().First(); !List().Eof(); List().Next()) {
-        const TDPoint p = List().XYZData()->ActBod->FBod().XY;
-        xs.push_back(p.X);
-    }
-    EXPECT_EQ(xs, (std::vector<double>{110, 11, 112}));
+    EXPECT_EQ(XsAfterShiftingRowsZeroAndTwo(w), (std::vector<double>{110, 11, 112}));
     ASSERT_TRUE(List().GetBod(KM(6930, 84, 1)));
     const TDPoint pol = List().XYZData()->ActBod->FBod().XYpol;
     EXPECT_EQ(pol.X, 10) << "positions stay";
