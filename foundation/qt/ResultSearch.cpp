@@ -4,6 +4,9 @@
 #include "platform/DataSetText.h" // FieldText
 #include "platform/Utf8.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
+
 #include <algorithm>
 
 namespace tarvo {
@@ -38,6 +41,20 @@ int32_t TResultSearch::Run(const platform::TDataSet& d, bool next, int32_t curre
 
 std::string TResultSearch::Label(const std::string& everywhere) const {
     return (Field.empty() ? everywhere : "V " + Field) + " hledám \"" + Text + "\"";
+}
+
+int32_t TResultSearch::RunInGrid(const platform::TDataSet& d, bool next, QAbstractItemView& grid,
+                                 QLabel& label, const TAsk& ask) {
+    if (!d.Active() || d.RecordCount() == 0)
+        return -2;
+    const QModelIndex at = grid.currentIndex();
+    const int32_t r = Run(d, next, at.isValid() ? at.row() : -1, ask);
+    if (r == -2)
+        return r;
+    label.setText(QString::fromStdString(Label("Všude")));
+    if (r >= 0)
+        grid.setCurrentIndex(grid.model()->index(r, 0));
+    return r;
 }
 
 } // namespace tarvo

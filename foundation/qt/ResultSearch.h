@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+class QAbstractItemView;
+class QLabel;
+
 namespace tarvo {
 
 namespace platform {
@@ -31,6 +34,10 @@ struct TResultSearch {
     // The label of the search: "V " and the field, or `everywhere` for every field (the windows word it
     // differently), " hledám " and the value in double quotes.
     std::string Label(const std::string& everywhere) const;
+    // The search of a window's result grid: from the grid's current row, the label set and the row found
+    // made current; as `Run`, -2 also for an empty or closed table.
+    int32_t RunInGrid(const platform::TDataSet& d, bool next, QAbstractItemView& grid, QLabel& label,
+                      const TAsk& ask);
 };
 
 } // namespace tarvo

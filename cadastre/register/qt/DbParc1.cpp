@@ -467,15 +467,7 @@ void TFDbParc1::RefreshSel() {
 }
 
 void TFDbParc1::FindNext() {
-    platform::TDataSet& d = Data.TbHl;
-    if (!d.Active() || d.RecordCount() == 0)
-        return;
-    const int32_t r = Search.Run(d, true, DBGrid3->currentIndex().row(), [this] { return FindDialog(*this); });
-    if (r == -2)
-        return;
-    LabHled->setText(QS(Search.Label("Všude")));
-    if (r >= 0)
-        DBGrid3->setCurrentIndex(FModel3->index(r, 0));
+    Search.RunInGrid(Data.TbHl, true, *DBGrid3, *LabHled, [this] { return FindDialog(*this); });
 }
 
 void TFDbParc1::ExportCsv(bool header) {

@@ -683,20 +683,11 @@ void TFEnHled1::SetFiltr(int column, const std::string& text) {
 }
 
 void TFEnHled1::HledejVeVysledku(bool next) {
-    const platform::TDataSet& d = DM1.TbHl;
-    if (!d.Active() || d.RecordCount() == 0)
-        return;
-    const QModelIndex at = DBGrid3->currentIndex();
-    const int32_t r = Search.Run(d, next, at.isValid() ? at.row() : -1, [this] {
+    const int32_t r = Search.RunInGrid(DM1.TbHl, next, *DBGrid3, *LabHled, [this] {
         return FindDialog ? FindDialog(*this) : std::nullopt;
     });
-    if (r == -2)
-        return;
-    LabHled->setText(QString::fromStdString(Search.Label("Všude")));
-    if (r >= 0) {
-        DBGrid3->setCurrentIndex(FResultModel->index(r, 0));
+    if (r >= 0)
         DM1.TbHl.SetRecNo(r);
-    }
 }
 
 void TFEnHled1::TiskVysledku() {

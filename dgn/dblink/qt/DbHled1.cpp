@@ -447,15 +447,7 @@ void TFDbHled1::RefreshSel() {
 }
 
 void TFDbHled1::FindNext() {
-    platform::TDataSet& d = Dm1.TbHl;
-    if (!d.Active() || d.RecordCount() == 0)
-        return;
-    const int32_t r = Search.Run(d, true, DBGrid3->currentIndex().row(), [this] { return FindDialog(*this); });
-    if (r == -2)
-        return;
-    LabHled->setText(QS(Search.Label("Všude")));
-    if (r >= 0)
-        DBGrid3->setCurrentIndex(FModel->index(r, 0));
+    Search.RunInGrid(Dm1.TbHl, true, *DBGrid3, *LabHled, [this] { return FindDialog(*this); });
 }
 
 void TFDbHled1::FitColumns() {
