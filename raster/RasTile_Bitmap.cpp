@@ -17,7 +17,6 @@
 namespace tarvo {
 namespace {
 
-
 int32_t Log2Of(int64_t n) {
     return CeilLog2(static_cast<uint64_t>(std::max<int64_t>(n, 1)));
 }
@@ -240,9 +239,7 @@ void TiledBitmap::LoadTile(int32_t u, TBPoint c) {
             throw ETbmError("Neexistuje uroven (00).");
         m.Rec = p.SubTilesPtr[static_cast<size_t>(TileIndex(c.X, c.Y, FHDR.NRatio))];
         m.Rec.Coord = c;
-        const int64_t side = TileSizeGlob(u);
-        m.GlobCoord = {static_cast<int32_t>(p.GlobCoord.X + c.X * side),
-                       static_cast<int32_t>(p.GlobCoord.Y + c.Y * side)};
+        m.GlobCoord = TileToGlob(u, c);
     }
     m.Status = tsLoaded;
     if (u < FHDR.H) {
@@ -481,17 +478,57 @@ bool TiledBitmap::LoadTileGlob(int32_t u, TLPoint P) {
     if (P.X < 0 || P.Y < 0 || P.X > FHDR.bmih.biWidth || P.Y > FHDR.bmih.biHeight || u < 0 || u > FHDR.H)
         return false;
     LoadTile(0, {0, 0});
+    const int32_t last = FHDR.NRatio - 1;
     for (int32_t l = 1; l <= u; ++l) {
-        const TMemoryTile& p = Urovne[static_cast<size_t>(l - 1)];
-        const int32_t k = LogTileSizeGlob(l);
-        const int32_t last = FHDR.NRatio - 1;
-        const auto x =
-            static_cast<uint8_t>(std::clamp<int64_t>((int64_t{P.X} - p.GlobCoord.X) >> k, 0, last));
-        const auto y =
-            static_cast<uint8_t>(std::clamp<int64_t>((int64_t{P.Y} - p.GlobCoord.Y) >> k, 0, last));
-        LoadTile(l, {x, y});
+        // A point on the raster's far edge belongs to the last child.
+        const auto [x, y] = ChildOfParent(l, P);
+        LoadTile(l, {static_cast<uint8_t>(std::clamp<int64_t>(x, 0, last)),
+                     static_cast<uint8_t>(std::clamp<int64_t>(y, 0, last))});
     }
     return true;
+}
+
+std::pair<int64_t, int64_t> TiledBitmap::ChildOfParent(int32_t u, TLPoint P) const {
+    const TMemoryTile& p = Urovne[static_cast<size_t>(u - 1)];
+    const int32_t k = LogTileSizeGlob(u);
+    return {(int64_t{P.X} - p.GlobCoord.X) >> k, (int64_t{P.Y} - p.GlobCoord.Y) >> k};
+}
+
+TLPoint TiledBitmap::TileToGlob(int32_t u, TBPoint c) const {
+    if (u < 0 || u > FHDR.H || (u > 0 && !(Urovne[static_cast<size_t>(u - 1)].Status & tsLoaded)))
+        throw ETbmError("Neexistuje uroven (02).");
+    if (u == 0)
+        return {0, 0};
+    const TLPoint& o = Urovne[static_cast<size_t>(u - 1)].GlobCoord;
+    const int64_t side = TileSizeGlob(u);
+    return {static_cast<int32_t>(o.X + c.X * side), static_cast<int32_t>(o.Y + c.Y * side)};
+}
+
+TBPoint TiledBitmap::GlobToTile(int32_t u, TLPoint P) const {
+    if (u < 0 || u > FHDR.H || (u > 0 && !(Urovne[static_cast<size_t>(u - 1)].Status & tsLoaded)))
+        throw ETbmError("Neexistuje uroven (01).");
+    if (u == 0)
+        return {0, 0};
+    const auto [x, y] = ChildOfParent(u, P);
+    if (x < 0 || y < 0 || x >= FHDR.NRatio || y >= FHDR.NRatio)
+        throw ETbmError("GlobToTile: Glob.sour.mimo vetev");
+    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+}
+
+void TiledBitmap::Verify(int32_t u) {
+    if (u == 0)
+        LoadTile(0, {0, 0});
+    if (u >= FHDR.H)
+        return;
+    for (int32_t y = 0; y < FHDR.NRatio; ++y)
+        for (int32_t x = 0; x < FHDR.NRatio; ++x) {
+            // The node is read again each step: loading a child saves the one before into it.
+            const TBPoint at = Urovne[static_cast<size_t>(u)].SubTilesPtr[TileIndex(x, y, FHDR.NRatio)].Coord;
+            if (at.X != x || at.Y != y)
+                continue;
+            LoadTile(u + 1, at);
+            Verify(u + 1);
+        }
 }
 
 // ---- the walk

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -109,6 +110,16 @@ public:
     bool LoadTileGlob(int32_t Level, TLPoint P);
     int64_t TileSizeGlob(int32_t Level) const;
     int32_t LogTileSizeGlob(int32_t Level) const;
+    // The full-resolution origin of the child at Coord of Level's parent node; the parent must be loaded.
+    TLPoint TileToGlob(int32_t Level, TBPoint Coord) const;
+    // The child of Level's parent node that holds P; "GlobToTile: Glob.sour.mimo vetev" outside the node.
+    TBPoint GlobToTile(int32_t Level, TLPoint P) const;
+    // The intersection of the two rectangles copied from Source into Target, one byte per pixel, each
+    // buffer in lines of its own rectangle's width; "CopyPrunik: prunik je prazdny" when they are apart.
+    static void CopyPrunik(const uint8_t* Source, const TLRect& SourceRect, uint8_t* Target,
+                           const TLRect& TargetRect);
+    // Loads every tile below Level's current tile whose record stands at its own place in its node.
+    void Verify(int32_t Level);
     // The walk over the tiles of Level that cover Box (taken through Tr into full-resolution pixels).
     bool Podej(const TDRect& Box, const T2DTransf& Tr, int32_t Level);
     bool Dalsi(int32_t Level);
@@ -156,8 +167,8 @@ public:
     void SaveAsCit(const std::string& FileName, bool Resample);
     // The raster drawn at Level (-1: the level of the scale) through RasToBitmap into a BMP file of
     // Width x Height.
-    void SaveToBMP(const std::string& FileName, int32_t Level, TColor Background, const T2DTransf& RasToBitmap,
-                   int32_t Width, int32_t Height);
+    void SaveToBMP(const std::string& FileName, int32_t Level, TColor Background,
+                   const T2DTransf& RasToBitmap, int32_t Width, int32_t Height);
     // This raster drawn into every finest tile of Target.
     void ExportToTiledBitmap(TiledBitmap& Target, int32_t Level, TColor Background);
     // The inside or the outside of an active fence filled with Color (an index, a 15-bit colour or red
@@ -186,7 +197,7 @@ public:
     bool DoRgbMap = false;
     bool DoCompletteGeneralization = false;
     bool DoCompress = true;
-    int64_t InputSize = 0; // of the foreign file imported last
+    int64_t InputSize = 0;   // of the foreign file imported last
     std::string ExtFileName; // the file of a map server's answer, deleted with the raster
 
 private:
@@ -196,6 +207,8 @@ private:
     // The world to the pixels of the finest tile at (GX, GY) (rows from the tile's top), as a drawing
     // into that tile takes it.
     T2DTransf WorldToTile(int32_t GX, int32_t GY) const;
+    // The column and row of the child of Level's parent node that holds P, unclamped.
+    std::pair<int64_t, int64_t> ChildOfParent(int32_t Level, TLPoint P) const;
     // The previews of every level from the root, counted under Title, however it ends.
     void BuildPreviews(const std::string& Title);
     void FillResampled(int32_t Lo, int32_t Hi);
@@ -224,7 +237,7 @@ private:
     std::unique_ptr<TG4TileEncoder> itif;
     std::unique_ptr<TG4TileDecoder> otif;
     std::unique_ptr<TMemJpeg> mjpg;
-    bool FDrawing = false; // the one walk of this raster is in use
+    bool FDrawing = false;              // the one walk of this raster is in use
     std::function<void()> FPreviewStep; // counts a preview tile while an import builds them
     // Bitmaps decoded lately, for the next redraw of the same view; emptied by every write and by Uklid.
     struct TDecodedTile {

@@ -48,6 +48,17 @@ void SetTrnFrom(TRMatrix& Trn, const T2DTransf& Tr) {
 
 // ---- rectangles of pixels
 
+void TiledBitmap::CopyPrunik(const uint8_t* Source, const TLRect& S, uint8_t* Target, const TLRect& T) {
+    const int32_t x1 = std::max(S.X1, T.X1), y1 = std::max(S.Y1, T.Y1);
+    const int32_t x2 = std::min(S.X2, T.X2), y2 = std::min(S.Y2, T.Y2);
+    if (x1 >= x2 || y1 >= y2)
+        throw ETbmError("CopyPrunik: prunik je prazdny");
+    const int64_t sw = int64_t(S.X2) - S.X1, tw = int64_t(T.X2) - T.X1;
+    for (int32_t y = y1; y < y2; ++y)
+        std::memcpy(Target + (y - T.Y1) * tw + (x1 - T.X1), Source + (y - S.Y1) * sw + (x1 - S.X1),
+                    size_t(x2 - x1));
+}
+
 void TiledBitmap::GetRectToBits(const TLRect& R, uint8_t* Bits, int32_t Level) {
     const int32_t u = Level < 0 || Level > FHDR.H ? FHDR.H : Level;
     const int64_t w = int64_t(R.X2) - R.X1, h = int64_t(R.Y2) - R.Y1;
@@ -112,8 +123,8 @@ void TiledBitmap::AnalyzeTran(T2DTransf& NewToWorld, T2DTransf& RasToNew, TLRect
     if ((detF < 0) != (detN < 0))
         n.A11 = -n.A11, n.A12 = -n.A12;
     // The box of the pixel centres in the new grid, its lower corner moved to whole (0, 0).
-    const TDRect box = TransformDRect(ComposeTransf(InvertTransf2(n), f),
-                                      {0.5, 0.5, TbmWidth() - 0.5, TbmHeight() - 0.5});
+    const TDRect box =
+        TransformDRect(ComposeTransf(InvertTransf2(n), f), {0.5, 0.5, TbmWidth() - 0.5, TbmHeight() - 0.5});
     const double sx = std::floor(box.X1), sy = std::floor(box.Y1);
     NewToWorld = ComposeTransf(n, T2DTransfShift(sx, sy));
     RasToNew = ComposeTransf(InvertTransf2(NewToWorld), f);
@@ -172,9 +183,10 @@ void TiledBitmap::FillResampled(int32_t Lo, int32_t Hi) {
     for (int32_t p1 = e.Rect.X1; p1 < e.Rect.X2; p1 += e.PartWidth) {
         const int32_t p2 = std::min(p1 + e.PartWidth, e.Rect.X2);
         // The raster rectangle behind the part (rows from the bottom), one pixel around.
-        const TDRect b = TransformDRect(e.NewToRas, {double(p1), double(top), double(p2), double(bottom) + 1});
-        TLRect src{int32_t(std::floor(b.X1)) - 1, H - int32_t(std::ceil(b.Y2)) - 1, int32_t(std::ceil(b.X2)) + 1,
-                   H - int32_t(std::floor(b.Y1)) + 1};
+        const TDRect b =
+            TransformDRect(e.NewToRas, {double(p1), double(top), double(p2), double(bottom) + 1});
+        TLRect src{int32_t(std::floor(b.X1)) - 1, H - int32_t(std::ceil(b.Y2)) - 1,
+                   int32_t(std::ceil(b.X2)) + 1, H - int32_t(std::floor(b.Y1)) + 1};
         src = {std::max(src.X1, 0), std::max(src.Y1, 0), std::min(src.X2, TbmWidth()), std::min(src.Y2, H)};
         if (src.X2 <= src.X1 || src.Y2 <= src.Y1)
             continue;
@@ -192,7 +204,8 @@ void TiledBitmap::FillResampled(int32_t Lo, int32_t Hi) {
                 if (x < src.X1 || x >= src.X2 || y < src.Y1 || y >= src.Y2)
                     continue;
                 std::memcpy(line + size_t(i - e.Rect.X1) * size_t(pb),
-                            e.Source.data() + (size_t(y - src.Y1) * size_t(sw) + size_t(x - src.X1)) * size_t(pb),
+                            e.Source.data() +
+                                (size_t(y - src.Y1) * size_t(sw) + size_t(x - src.X1)) * size_t(pb),
                             size_t(pb));
             }
         }
@@ -265,7 +278,6 @@ void TiledBitmap::SaveAsTiff(const std::string& FileName, uint8_t Compression, b
     ExportThrough(*this, tif, FileName, format, Resample,
                   [&] { tif.FCompression = static_cast<TTiffCompression>(Compression); });
 }
-
 
 void TiledBitmap::SaveAsCit(const std::string& FileName, bool Resample) {
     if (FHDR.bmih.biBitCount != 1)
@@ -506,7 +518,8 @@ void TiledBitmap::Pack() {
         nb.RecomendedCompression = RecomendedCompression;
         nb.DoTestEmpty = DoTestEmpty;
         const int32_t u = FHDR.H, t = FHDR.TileWidth;
-        TProgressRun progress("Komprese rastru", int64_t((TbmWidth() + t - 1) / t) * ((TbmHeight() + t - 1) / t));
+        TProgressRun progress("Komprese rastru",
+                              int64_t((TbmWidth() + t - 1) / t) * ((TbmHeight() + t - 1) / t));
         std::vector<uint8_t> data;
         for (int32_t gy = 0; gy < TbmHeight(); gy += t)
             for (int32_t gx = 0; gx < TbmWidth(); gx += t) {

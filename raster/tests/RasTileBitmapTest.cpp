@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace tarvo {
@@ -246,6 +247,87 @@ TEST_F(TiledBitmapTest, StoringIntoAnUndecodedTileIsRefused) {
     EXPECT_EQ(TiledBitmap(&own, 40).HDR().NRatio, 16);
     EXPECT_EQ(empty.WriteCompress, tcdZLib);
     EXPECT_THROW(empty.LoadTileBitmap(2), ETbmError);
+}
+
+// Three levels of 2 x 2 children over 64 x 64 pixels in tiles of 16.
+TEST_F(TiledBitmapTest, TileCoordinatesFollowTheLoadedPath) {
+    const std::string name = Path("three.tbm");
+    test::WriteTbmHeader(name, test::TbmHeaderOf(64, 64, 8, 2, 16));
+    {
+        TiledBitmap w(&own, 2);
+        own.Raster = &w;
+        own.Name = name;
+        w.OpenFile(name, "", false);
+        test::FillTiles(w, Noise8(64, 64, 4));
+    }
+    auto tb = Open("three.tbm");
+    ASSERT_EQ(tb->HDR().H, 2);
+    auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ETbmError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    tb->Uklid();
+    EXPECT_EQ(message([&] { tb->TileToGlob(1, {1, 0}); }), "Neexistuje uroven (02).");
+    EXPECT_EQ(message([&] { tb->GlobToTile(1, {40, 20}); }), "Neexistuje uroven (01).");
+    EXPECT_EQ(int32_t(tb->TileToGlob(0, {1, 1}).X), 0);
+    EXPECT_EQ(tb->GlobToTile(0, {40, 20}).X, 0);
+
+    ASSERT_TRUE(tb->LoadTileGlob(2, {40, 20}));
+    ASSERT_EQ(tb->MUrovne(1).GlobCoord.X, 32);
+    // TLPoint is packed: the cases hold plain numbers.
+    struct Case {
+        int32_t level, cx, cy, gx, gy;
+    };
+    for (const Case& c : {Case{1, 1, 1, 32, 32}, Case{2, 1, 1, 48, 16}, Case{2, 0, 0, 32, 0}}) {
+        const TLPoint g = tb->TileToGlob(c.level, {uint8_t(c.cx), uint8_t(c.cy)});
+        EXPECT_EQ(int32_t(g.X), c.gx) << c.level;
+        EXPECT_EQ(int32_t(g.Y), c.gy) << c.level;
+    }
+    for (const Case& c : {Case{1, 1, 0, 40, 20}, Case{2, 0, 1, 40, 20}, Case{2, 1, 1, 63, 31}}) {
+        const TBPoint t = tb->GlobToTile(c.level, {c.gx, c.gy});
+        EXPECT_EQ(t.X, c.cx) << c.gx << "," << c.gy;
+        EXPECT_EQ(t.Y, c.cy) << c.gx << "," << c.gy;
+    }
+    // Outside the branch of the level-1 tile (32, 0): left of it, right of it, above it.
+    for (const TLPoint p : {TLPoint{31, 0}, TLPoint{64, 0}, TLPoint{40, 32}})
+        EXPECT_EQ(message([&] { tb->GlobToTile(2, p); }), "GlobToTile: Glob.sour.mimo vetev")
+            << p.X << "," << p.Y;
+
+    // Verify from the root walks every tile and stops on the last one.
+    tb->Uklid();
+    tb->Verify(0);
+    EXPECT_EQ(tb->MUrovne(1).GlobCoord.X, 32);
+    EXPECT_EQ(tb->MUrovne(2).GlobCoord.X, 48);
+    EXPECT_EQ(tb->MUrovne(2).GlobCoord.Y, 48);
+    // Below one tile only, skipping a record that is not at its own place.
+    ASSERT_TRUE(tb->LoadTileGlob(1, {0, 0}));
+    tb->MUrovne(1).SubTilesPtr[TileIndex(1, 1, 2)].Coord = {0, 0};
+    tb->Verify(1);
+    EXPECT_EQ(tb->MUrovne(1).GlobCoord.X, 0);
+    EXPECT_EQ(tb->MUrovne(2).GlobCoord.X, 0);
+    EXPECT_EQ(tb->MUrovne(2).GlobCoord.Y, 16);
+}
+
+TEST(TiledBitmapCopy, IntersectionCopiedRowByRow) {
+    std::vector<uint8_t> src(12);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<uint8_t>(i + 1);
+    std::vector<uint8_t> dst(16, 0);
+    TiledBitmap::CopyPrunik(src.data(), {0, 0, 4, 3}, dst.data(), {2, 1, 6, 5});
+    const std::vector<uint8_t> want = {7, 8, 0, 0, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(dst, want);
+    for (const TLRect t : {TLRect{4, 0, 8, 3}, TLRect{0, 3, 4, 6}, TLRect{10, 10, 12, 12}}) {
+        try {
+            TiledBitmap::CopyPrunik(src.data(), {0, 0, 4, 3}, dst.data(), t);
+            ADD_FAILURE() << t.X1 << "," << t.Y1;
+        } catch (const ETbmError& e) {
+            EXPECT_STREQ(e.what(), "CopyPrunik: prunik je prazdny");
+        }
+    }
 }
 
 } // namespace
