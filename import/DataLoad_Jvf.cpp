@@ -306,18 +306,23 @@ void TJvfImport::Konec() {
 
 void TJvfImport::Importovat(const TJvfRamec& ramec) {
     Misto = "LoadJvf - načten xml";
-    // Imported points are numbered from survey record 50001 on.
-    if (TXyzObj0* sez = R.XSezObj.get()) {
+    // Imported points are numbered from survey record 50001 on; the header remembers that the drawing
+    // already counts there, so a later import goes on from the list's number.
+    TXyzObj0* sez = R.XSezObj.get();
+    if (sez && R.Hdr0.SkcM.Zpmz < 50001) {
         TCisloBoduK k;
         sez->GetNovCb(k);
         TCisloBoduM m = CisloBoduKNaM(k);
-        if (m.Zpmz() < 50001) {
-            m.SetZpmz(50001);
-            m.vcb = 1;
-            TCisloBoduKM cb;
-            cb.SetC15(m);
-            sez->DalsiCislo(cb);
-        }
+        m.SetZpmz(50001);
+        m.vcb = 1;
+        R.Hdr0.SkcM.Zpmz = 50001;
+        R.FStat |= rsHdr;
+        TCisloBoduKM cb;
+        cb.SetC15(m);
+        sez->DalsiCislo(cb);
+        sez->GetNovCb(k);
+        sez->SetCb4Skup(k);
+        R.DefLyxParMX.NahCbD = k;
     }
     const std::vector<TXmlNode>& objekty = ramec.Objekty;
     const bool obnova = Mod == ModObnova;

@@ -5,6 +5,7 @@
 #include "platform/testsupport/TestFiles.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,11 @@ TEST_F(DataLoadJvfTest, PointsThenLevelsWithTheirKeysAndMarks) {
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM prvek WHERE Zapis<>'r'"), "0\n");
     EXPECT_EQ(Sqlite("SELECT sql FROM sqlite_master WHERE name='idx_typ'"), "CREATE INDEX [idx_typ] ON [prvek] ([Ns])\n");
     EXPECT_EQ(Odkazy(), (std::vector<int64_t>{1, 2, 3, 4}));
+    // The header now counts in survey record 50001, and the drawing's default number, the list's group
+    // and its next number start there.
+    EXPECT_EQ(int32_t(R().Hdr0.SkcM.Zpmz), 50001);
+    EXPECT_EQ(int32_t(CisloBoduKNaM(R().DefLyxParMX.NahCbD).Zpmz()), 50001);
+    EXPECT_EQ(int32_t(CisloBoduKNaM(R().XSezObj->Cb4Skup()).Zpmz()), 50001);
 
     // Again into the same drawing: what has an identifier is there already.
     Import(file, 21);
@@ -129,6 +135,17 @@ TEST_F(DataLoadJvfTest, PointsThenLevelsWithTheirKeysAndMarks) {
     EXPECT_TRUE(PaneHas("Přeskočeno prvků s duplicitním ID: 5"));
     EXPECT_TRUE(PaneHas("Načteno celkem prvků: 1"));
     EXPECT_EQ(Sqlite("SELECT COUNT(*) FROM prvek"), "7\n");
+}
+
+// A drawing whose header counts in survey record 50001 or above already keeps the list's numbering.
+TEST_F(DataLoadJvfTest, DrawingThatCountsInItsOwnRecordKeepsTheListsNumbers) {
+    R().Hdr0.SkcM.Zpmz = 60000;
+    const TCisloBoduK nah = R().DefLyxParMX.NahCbD;
+    Import(Write("a.jvf.xml",
+                 Jvf(JvfObjekt("PodrobnyBodZPS", JvfZaznam(JvfId("b1"), JvfBod("-600000 -1100000"))))));
+    EXPECT_TRUE(PaneHas("Načteno celkem prvků: 1"));
+    EXPECT_EQ(int32_t(R().Hdr0.SkcM.Zpmz), 60000);
+    EXPECT_EQ(std::memcmp(&nah, &R().DefLyxParMX.NahCbD, sizeof nah), 0) << "the default number stays";
 }
 
 // A restore takes one object of the file again, at any level: its new row and element replace the old.
