@@ -1,6 +1,8 @@
 #include "tools/RotacePopisu.h"
 
 #include "display/DGBroker.h"
+#include "display/DisplayMsg.h" // GDM_SHOWELEMLIST
+#include "display/SezElem.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
@@ -276,7 +278,6 @@ void TFRotacePopisu::BuildControls() {
     LabSel = new QLabel(pgSel);
     BtnProjdi = new QPushButton("Procházet", pgSel);
     BtnProjdi->setToolTip("Procházet vybrané elementy");
-    BtnProjdi->setEnabled(false); // the element list window is not part of this program
     selRow->addWidget(sbZrusSel);
     selRow->addWidget(LabSel);
     selRow->addWidget(BtnProjdi);
@@ -355,8 +356,13 @@ void TFRotacePopisu::BuildControls() {
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
     connect(sbZrusSel, &QPushButton::clicked, this, [this] {
         MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARSELECTION);
+        MessageBus().processPendingMessages();
+        // The list would show elements that are no longer selected.
+        if (SezElemHooks().Hide)
+            SezElemHooks().Hide();
         RefreshSel();
     });
+    connect(BtnProjdi, &QPushButton::clicked, this, [this] { ProjdiSel(); });
     PageChanged();
 }
 
@@ -422,7 +428,16 @@ void TFRotacePopisu::RefreshSel() {
     const int32_t n = FObj ? FObj->SelObjCount() : 0;
     LabSel->setText(QString::fromStdString(platform::Format("%d vybráno", {n})));
     sbZrusSel->setEnabled(n > 0);
+    BtnProjdi->setEnabled(n > 0);
     cbxJenVybrane->setEnabled(n > 0);
+}
+
+void TFRotacePopisu::ProjdiSel() {
+    if (!FGDS)
+        return;
+    const uint32_t list = ZobrazSezElem(*FGDS);
+    if (list != 0 && !SezElemList().Lines.empty())
+        MessageBus().Send(list, GDM_SHOWELEMLIST);
 }
 
 void TFRotacePopisu::OkClick() {

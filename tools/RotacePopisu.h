@@ -120,6 +120,8 @@ private:
     void BuildControls();
     void PageChanged();
     void RefreshSel();
+    // The selected elements into the element list, which steps through them.
+    void ProjdiSel();
     double FRota = 0;
     std::unique_ptr<TTextTool> FTxt; // the direction pick of the text tool
 };

@@ -1,5 +1,7 @@
 #include "ToolFixture.h"
 
+#include "display/DisplayMsg.h" // GDM_SHOWELEMLIST
+#include "display/SezElem.h"
 #include "store/tests/TestRepos.h" // Full
 #include "tools/RotacePopisu.h"
 
@@ -159,6 +161,35 @@ TEST_F(RotacePopisuTest, TheWindowOfCommand232) {
     Drain();
     EXPECT_NEAR(Rot(Text350), 50 * RotGrad, 1e-7);
     EXPECT_NEAR(Rot(Sym305), 100 * RotGrad, 1e-7);
+}
+
+// "Procházet" hands the labels found to the element list, which starts stepping through them; the
+// clear button hides that list again.
+TEST_F(RotacePopisuTest, BrowsingTheFoundLabels) {
+    Started();
+    const TSezElemHooks kept = SezElemHooks();
+    int shown = 0, hidden = 0;
+    const platform::TReceiverId list = platform::MessageBus().Register(
+        [&](platform::TMessage& m) { shown += m.Msg == GDM_SHOWELEMLIST ? 1 : 0; });
+    SezElemHooks().Window = [&] { return list; };
+    SezElemHooks().Hide = [&] { ++hidden; };
+    Run(TCmd::fnLyxRotPopis);
+    TFRotacePopisu* w = W();
+    ASSERT_NE(w, nullptr);
+    w->Pages->setCurrentIndex(1);
+    EXPECT_FALSE(w->BtnProjdi->isEnabled());
+    w->CheckAll(true);
+    w->BtnOK->click();
+    Drain();
+    ASSERT_TRUE(w->BtnProjdi->isEnabled());
+    w->BtnProjdi->click();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(SezElemList().Lines.size(), 1u);
+    EXPECT_EQ(SezElemList().ElInds.at(0), Text350);
+    w->sbZrusSel->click();
+    EXPECT_EQ(hidden, 1);
+    platform::MessageBus().Unregister(list);
+    SezElemHooks() = kept;
 }
 
 } // namespace
