@@ -2,18 +2,16 @@
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/parcel/qt/FrDb2Edi.h"
 #include "cadastre/parcel/qt/FrEnParcA.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
-#include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/IniFile.h"
 #include "platform/qtprint/PrintText.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -22,21 +20,17 @@ namespace tarvo {
 TFJpvParcel::TFJpvParcel(QWidget* parent) : QDialog(parent) {
     setWindowTitle("JPV");
     auto* layout = new QVBoxLayout(this);
-    FModel = new TDataSetModel(this);
-    FGrid = new QTableView(this);
-    FGrid->setModel(FModel);
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->verticalHeader()->hide();
-    layout->addWidget(FGrid);
+    FFrame = new TFrDb2Edit(this);
+    layout->addWidget(FFrame);
     resize(600, 300);
 }
 
 void TFJpvParcel::SetDataSet(platform::TDataSet* ds) {
-    FModel->SetDataSet(ds);
+    FFrame->SetDataSet(ds, "", true);
 }
 
 void TFJpvParcel::Refresh() {
-    FModel->Refresh();
+    FFrame->Refresh();
 }
 
 TFEnParcAdo::TFEnParcAdo(QWidget* parent) : QDialog(parent), OpenPrinter(platform::OpenPrinterTextFile) {

@@ -13,26 +13,25 @@
 
 class QAction;
 class QTabWidget;
-class QTableView;
 class QToolBar;
 
 namespace tarvo {
 
 class TAdoEnLink;
-class TDataSetModel;
 class TDmKnAdo;
+class TFrDb2Edit;
 class TFrKnParcA;
 
-// "JPV": a read-only list of the relations of the data module's dataset.
+// "JPV": the relations of the data module's dataset in the record frame, read-only.
 class TFJpvParcel : public QDialog {
 public:
     explicit TFJpvParcel(QWidget* parent);
     void SetDataSet(platform::TDataSet* ds);
     void Refresh();
+    TFrDb2Edit* Frame() const { return FFrame; }
 
 private:
-    TDataSetModel* FModel;
-    QTableView* FGrid;
+    TFrDb2Edit* FFrame;
 };
 
 class TFEnParcAdo : public QDialog, public TGdsDbForm {

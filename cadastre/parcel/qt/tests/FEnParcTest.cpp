@@ -2,6 +2,7 @@
 // clipboard and a PDF printer read back by pdftotext, the register window, and the protections' keys.
 #include "cadastre/parcel/qt/FEnParc.h"
 #include "cadastre/parcel/qt/FEnParcAdo.h"
+#include "cadastre/parcel/qt/FrDb2Edi.h"
 #include "cadastre/parcel/qt/FrEnParcA.h"
 
 #include "cadastre/db/tests/KnTestDb.h"
@@ -24,10 +25,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace tarvo {
 namespace {
@@ -177,6 +180,41 @@ TEST_F(FEnParcAdoTest, ProtectionsIgnoreTypingAndShowTheirText) {
         QApplication::sendEvent(f.Memo1, &press);
     }
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "vlastník 1\nvlastník 2");
+}
+
+// "JPV pro PAR" shows the relations in favour of the parcel in the record frame, read-only.
+TEST(FEnParcAdoJpv, RelationsShowInTheRecordFrameReadOnly) {
+    test::TBuiltDb db{std::string(test::KnPar) + test::KnKatuze + test::PartsDb +
+                      "CREATE TABLE JPV (ID BIGINT, STAV_DAT SMALLINT, PAR_ID_PRO BIGINT, PAR_ID_K BIGINT, "
+                      "TYPRAV_KOD CHAR(4), POPIS_PRAVNIHO_VZTA CHAR(255));"
+                      "CREATE TABLE TYPRAV (KOD CHAR(4), TPR_KOD CHAR(4), NAZEV CHAR(100), SEKCE CHAR(1));"
+                      "INSERT INTO TYPRAV VALUES ('V', 'V', 'Věcné břemeno chůze', 'D');"
+                      "INSERT INTO JPV VALUES (7, 0, 1, NULL, 'V', 'přes parcelu 13');"};
+    test::TParcMainWindow main;
+    TDmKnAdo dm;
+    TFEnParcAdo w;
+    test::OpenAtTerritory(dm, db.File, 100);
+    w.SetDM1(&dm);
+    w.show();
+    test::GoToParcel(dm, 1);
+    ASSERT_TRUE(w.fnJPVPro->isEnabled());
+    w.fnJPVPro->trigger();
+    ASSERT_TRUE(w.FJpvPro->isVisible());
+    TFrDb2Edit* f = w.FJpvPro->Frame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->DataSet(), &dm.QJpvParPro);
+    EXPECT_TRUE(f->DBNavigator2()->isHidden()) << "no editing navigator";
+    QTableWidget* grid = f->LstB();
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text().toStdString(), "Položka");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text().toStdString(), "Hodnota");
+    std::map<std::string, std::string> shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown[grid->item(r, 0)->text().toStdString()] = grid->item(r, 1)->text().toStdString();
+    EXPECT_EQ(shown["NAZEV"], "Věcné břemeno chůze");
+    EXPECT_EQ(shown["POPIS_PRAVNIHO_VZTA"], "přes parcelu 13");
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_FALSE(f->EditRow(r)) << r;
+    w.hide();
 }
 
 class FEnParc : public test::TEnFolderTest {};
