@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -81,6 +82,47 @@ template <class R, class Child, class Parent> R InChildProcess(Child child, Pare
     if (pid > 0)
         ::waitpid(pid, nullptr, 0);
     return r;
+}
+
+struct TPeaks {
+    double Total = -1; // the process's peak resident size, MB
+    double Added = -1; // what the work added to it
+};
+
+// The peaks of work (true when it did what it should) run in a child process; -1 when it failed.
+template <class Work> TPeaks PeaksInChild(Work work) {
+    return InChildProcess<TPeaks>(
+        [&](int fd) {
+            const TPeakMemory peak;
+            TPeaks p;
+            if (work()) {
+                p.Added = peak.AddedMegabytes();
+                p.Total = StatusMegabytes("VmHWM");
+            }
+            return ::write(fd, &p, sizeof p) == ssize_t(sizeof p);
+        },
+        [](int fd) {
+            TPeaks p;
+            if (::read(fd, &p, sizeof p) != ssize_t(sizeof p))
+                p = {};
+            return p;
+        });
+}
+
+// Runs work in a child each iteration and reports the largest peaks as peak_MB and peak_MB_added.
+template <class Work> void ReportPeaksInChild(benchmark::State& state, Work work) {
+    TPeaks most;
+    for (auto _ : state) {
+        const TPeaks p = PeaksInChild(work);
+        if (p.Total < 0) {
+            state.SkipWithError("the child did not do its work");
+            return;
+        }
+        most.Total = std::max(most.Total, p.Total);
+        most.Added = std::max(most.Added, p.Added);
+    }
+    state.counters["peak_MB"] = most.Total;
+    state.counters["peak_MB_added"] = most.Added;
 }
 
 } // namespace tarvo::bench

@@ -9,6 +9,7 @@
 #include "bench/DgnFiles.h"
 #include "bench/WorkImport.h"
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/source/DgnGds.h"
 #include "display/DgCash.h"
 #include "display/tests/DgnElemBuilder.h"
@@ -20,11 +21,14 @@
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_FeatMap.h"
 #include "platform/Bitmap.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +71,29 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
     platform::MessageBus().Reset();
 }
 
+// The peak memory of opening the design file as a map layer ("peak_MB", the process; "peak_MB_added",
+// the opening's own), in a child process each iteration. Goal: at 1,000,000 shapes at most 1.3 x the
+// peak at 100,000.
+void BM_DgnOpenPeak(benchmark::State& state) {
+    const std::string f = MakeDgn(int32_t(state.range(0)));
+    TTempDirGuard temp;
+    platform::MessageBus().Reset();
+    ResetDLibType();
+    DGBrokerStartup();
+    InitDrawingPalette();
+    {
+        TGDBroker broker;
+        bench::ReportPeaksInChild(state, [&] {
+            auto src = TGdsDgn::CreateObj(&broker, f, 64, 3);
+            return src->DgnF().CountRec() > state.range(0);
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ResetDrawCash();
+    ResetGdsGlobals();
+    platform::MessageBus().Reset();
+}
+
 // A design file opened as a map layer in a square headless view of its own, which shows the square
 // of Size metres whose lower-left corner lies At metres from the drawing's.
 struct TDgnLayer {
@@ -87,7 +114,7 @@ struct TDgnLayer {
 };
 
 // Redraws of a view of 150 x 150 m at the same place of the drawing (about a hundred shapes) at
-// 100,000, 300,000 and 1,000,000 shapes, paired. Goal: at 1,000,000 at most 1.5 x the redraw at 100,000.
+// 100,000, 300,000 and 1,000,000 shapes, paired. Goal: at 1,000,000 at most 1.2 x the redraw at 100,000.
 void BM_DgnRedrawZoomed(benchmark::State& state) {
     TTempDirGuard temp;
     platform::MessageBus().Reset();
@@ -112,17 +139,61 @@ void BM_DgnRedrawZoomed(benchmark::State& state) {
     platform::MessageBus().Reset();
 }
 
+// The elements of a design file counted by its length fields, the read that every reader makes.
+int64_t CountByLengths(const std::string& f) {
+    bench::TBlockReader file(f);
+    int64_t p = 0, n = 0;
+    for (const char* h; (h = file.At(p, 4)) != nullptr && uint8_t(h[1]) != 255; ++n)
+        p += int64_t((uint8_t(h[2]) | uint8_t(h[3]) << 8) * 2 + 4);
+    return n;
+}
+
 // The floor: the file read once by its length fields.
 void BM_DgnReadLengths(benchmark::State& state) {
     const std::string f = MakeDgn(int32_t(state.range(0)));
-    for (auto _ : state) {
-        bench::TBlockReader file(f);
-        int64_t p = 0, n = 0;
-        for (const char* h; (h = file.At(p, 4)) != nullptr && uint8_t(h[1]) != 255; ++n)
-            p += int64_t((uint8_t(h[2]) | uint8_t(h[3]) << 8) * 2 + 4);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountByLengths(f));
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+double WallMs(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A new design file from the program's seed with n shapes of five vertices written through the model,
+// the shapes, levels and colours of MakeDgn, until the model is closed: wall time, as the disk's syncs
+// are what a writer waits for. Beside it in the same iteration the written file read back by its
+// length fields (ms_read_back). Goal: within 10 x the read back, and within the time of ogr2ogr -f DGN
+// of the same shapes (scripts/bench.sh times it on tarvo-bench-dgnw-<n>.dgn).
+void BM_DgnWrite(benchmark::State& state) {
+    const auto n = int32_t(state.range(0));
+    const std::string f =
+        (std::filesystem::temp_directory_path() / ("tarvo-bench-dgnw-" + std::to_string(n) + ".dgn"))
+            .string();
+    const auto side = static_cast<int32_t>(std::ceil(std::sqrt(double(n))));
+    std::vector<double> read;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        platform::WriteFileAtomic(f, DgnSeed2D());
+        {
+            TDgnObj d(f, platform::fmOpenReadWrite | platform::fmShareExclusive, nullptr);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t x = (i % side) * 1500, y = (i / side) * 1500;
+                const TLPoint v[5] = {{x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}, {x, y}};
+                d.LineStr2dAtr(0, uint8_t(1 + i % 60), 0, 0,
+                               TDgnObj::WriteSymbology(uint8_t(1 + i % 200), 0, 0), 5, v, true);
+            }
+        }
+        state.SetIterationTime(WallMs(t0) / 1e3);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (CountByLengths(f) != n + 1)
+            state.SkipWithError("elements were lost");
+        read.push_back(WallMs(t1));
+    }
+    std::nth_element(read.begin(), read.begin() + std::ptrdiff_t(read.size() / 2), read.end());
+    state.counters["ms_read_back"] = read[read.size() / 2];
+    state.counters["file_MB"] = double(std::filesystem::file_size(f)) / 1e6;
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The design file imported with open kind 8 into a new work drawing in the work-drawing tests'
@@ -170,5 +241,12 @@ void BM_DgnImport(benchmark::State& state) {
 
 BENCHMARK(BM_DgnImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DgnOpenAndDraw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DgnOpenPeak)->Arg(100000)->Arg(1000000)->Iterations(3);
 BENCHMARK(BM_DgnRedrawZoomed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DgnWrite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_DgnReadLengths)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

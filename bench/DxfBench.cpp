@@ -89,6 +89,20 @@ void BM_DxfAnal(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfAnal)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The peak memory of reading the drawing as a layer does ("peak_MB", the process; "peak_MB_added", the
+// reading's own), in a child process each iteration. Goal: at 1,000,000 entities at most 1.3 x the peak
+// at 100,000.
+void BM_DxfOpenPeak(benchmark::State& state) {
+    const TDxfDrawing d(state.range(0));
+    bench::ReportPeaksInChild(state, [&] {
+        TDxfObj dxf(d.Name);
+        dxf.DxfAnal(false, true);
+        return dxf.ElemCount() == state.range(0);
+    });
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DxfOpenPeak)->Arg(100000)->Arg(1000000)->Iterations(3);
+
 // The conversion table of the drawing: its reading, then the symbology of every entity looked up among
 // the rows (one row a layer here).
 void BM_FeatTableFromDxf(benchmark::State& state) {

@@ -101,55 +101,19 @@ void BM_WalkDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkDrawing)->Apply(Sizes);
 
-struct TPeaks {
-    double Total = -1; // the process's peak resident size, MB
-    double Added = -1; // what the opening and the walk added to it
-};
-
-// Opens the drawing and walks every element in a child process, which starts with the benchmark
-// program's pages and hands back what it has freed: its peaks.
-TPeaks OpenAndWalkInChild(const bench::TCellDrawing& d) {
-    return bench::InChildProcess<TPeaks>(
-        [&](int fd) {
-            const bench::TPeakMemory peak;
-            TPeaks p;
-            {
-                auto r = TLyxRepos::Create(d.Name, omRead);
-                int32_t n = 0;
-                r->StartObjekty(NoLimits(), true, r->x_St);
-                while (r->NextObjekt(r->x_St))
-                    ++n;
-                if (n == d.Elements + 2) { // with the header and the catalogue
-                    p.Added = peak.AddedMegabytes();
-                    p.Total = bench::StatusMegabytes("VmHWM");
-                }
-            }
-            return ::write(fd, &p, sizeof p) == ssize_t(sizeof p);
-        },
-        [](int fd) {
-            TPeaks p;
-            if (::read(fd, &p, sizeof p) != ssize_t(sizeof p))
-                p = {};
-            return p;
-        });
-}
-
 // The peak memory of opening and walking a drawing ("peak_MB", the whole process; "peak_MB_added",
-// the work's own), the largest of the iterations'.
+// the work's own), the largest of the iterations', each in a child process that starts with the benchmark
+// program's pages.
 void BM_OpenWalkPeak(benchmark::State& state) {
     const bench::TCellDrawing& d = AreaDrawing(state.range(0));
-    TPeaks most;
-    for (auto _ : state) {
-        const TPeaks p = OpenAndWalkInChild(d);
-        if (p.Total < 0) {
-            state.SkipWithError("the child did not open and walk the drawing");
-            return;
-        }
-        most.Total = std::max(most.Total, p.Total);
-        most.Added = std::max(most.Added, p.Added);
-    }
-    state.counters["peak_MB"] = most.Total;
-    state.counters["peak_MB_added"] = most.Added;
+    bench::ReportPeaksInChild(state, [&] {
+        auto r = TLyxRepos::Create(d.Name, omRead);
+        int32_t n = 0;
+        r->StartObjekty(NoLimits(), true, r->x_St);
+        while (r->NextObjekt(r->x_St))
+            ++n;
+        return n == d.Elements + 2; // with the header and the catalogue
+    });
     state.SetItemsProcessed(state.iterations() * d.Elements);
 }
 BENCHMARK(BM_OpenWalkPeak)->Apply(Sizes)->Iterations(3);

@@ -1,6 +1,8 @@
 // The element numbers of a drawing source by the grid cells of their boxes.
 #include "display/DgBoxCells.h"
 
+#include "foundation/DStream.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,6 +13,12 @@ namespace {
 
 // Level 0 has at most 4096 cells each way.
 constexpr int32_t MaxLevel = 12;
+// Boxes kept in memory before they move to a temporary file (1 MB).
+constexpr int32_t SpillAt = 65536;
+constexpr int32_t BoxBytes = 16;
+// Bins of one pass of the centre search; a bin of at most Exact centres is searched among its copies.
+constexpr int32_t Bins = 4096;
+constexpr int64_t Exact = 65536;
 
 float Down(double v) {
     const float f = static_cast<float>(v);
@@ -27,34 +35,115 @@ bool IsBox(const std::array<float, 4>& b) {
            b[0] <= b[2] && b[1] <= b[3];
 }
 
-// The span of the boxes' centres without the thousandth at either end, so that a few elements far
-// out do not crowd the rest into a few cells; the ones beyond go to the cells at the edge.
-TDRect Extent(const std::vector<std::array<float, 4>>& boxes) {
-    std::vector<float> xs, ys;
-    for (const auto& b : boxes)
-        if (IsBox(b)) {
-            xs.push_back(b[0] / 2 + b[2] / 2);
-            ys.push_back(b[1] / 2 + b[3] / 2);
-        }
-    if (xs.empty())
-        return {0, 0, 0, 0};
-    const size_t lo = xs.size() / 1000, hi = xs.size() - 1 - lo;
-    const auto at = [](std::vector<float>& v, size_t i) {
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(i), v.end());
-        return double(v[i]);
-    };
-    return {at(xs, lo), at(ys, lo), at(xs, hi), at(ys, hi)};
-}
-
 } // namespace
 
+TBoxCells::TBoxCells() = default;
+TBoxCells::~TBoxCells() = default;
+TBoxCells::TBoxCells(TBoxCells&&) noexcept = default;
+TBoxCells& TBoxCells::operator=(TBoxCells&&) noexcept = default;
+
 void TBoxCells::Add(const TDRect& Box) {
-    FBoxes.push_back({Down(Box.X1), Down(Box.Y1), Up(Box.X2), Up(Box.Y2)});
+    ++FAdded;
+    if (!FSpill && FAdded > SpillAt) {
+        FSpill = std::make_unique<TBufStream>("$.$", fmCreate, 65536);
+        FSpill->WriteBuffer(FBoxes.data(), int32_t(FBoxes.size()) * BoxBytes);
+        FBoxes = {};
+    }
+    PutBox(FAdded, {Down(Box.X1), Down(Box.Y1), Up(Box.X2), Up(Box.Y2)});
 }
 
 void TBoxCells::SetBox(int32_t N, const TDRect& Box) {
-    if (N >= 1 && N <= int32_t(FBoxes.size()))
-        FBoxes[size_t(N - 1)] = {Down(Box.X1), Down(Box.Y1), Up(Box.X2), Up(Box.Y2)};
+    if (N >= 1 && N <= FAdded)
+        PutBox(N, {Down(Box.X1), Down(Box.Y1), Up(Box.X2), Up(Box.Y2)});
+}
+
+void TBoxCells::PutBox(int32_t N, const TBox& b) {
+    if (!FSpill) {
+        if (N > int32_t(FBoxes.size()))
+            FBoxes.push_back(b);
+        else
+            FBoxes[size_t(N - 1)] = b;
+        return;
+    }
+    FSpill->Seek(int64_t(N - 1) * BoxBytes, TSeekOrigin::soBeginning);
+    FSpill->WriteBuffer(b.data(), BoxBytes);
+}
+
+void TBoxCells::EachBox(const std::function<void(const TBox&)>& f) {
+    if (!FSpill) {
+        for (const TBox& b : FBoxes)
+            f(b);
+        return;
+    }
+    std::vector<TBox> chunk(4096);
+    FSpill->Seek(0, TSeekOrigin::soBeginning);
+    for (int32_t done = 0; done < FAdded;) {
+        const int32_t n = std::min<int32_t>(int32_t(chunk.size()), FAdded - done);
+        FSpill->ReadBuffer(chunk.data(), n * BoxBytes);
+        for (int32_t i = 0; i < n; ++i)
+            f(chunk[size_t(i)]);
+        done += n;
+    }
+}
+
+double TBoxCells::CentreAt(int32_t axis, int64_t k, int64_t m, double lo, double hi) {
+    const auto centre = [axis](const TBox& b) {
+        return double(b[size_t(axis)] / 2 + b[size_t(axis) + 2] / 2);
+    };
+    // The centre sought is the k-th of the m centres within [lo, hi]. A bin's centres are exactly those
+    // between its least and greatest, as the bins follow the values in order.
+    while (m > Exact && hi > lo) {
+        const double w = (hi - lo) / Bins;
+        std::vector<int64_t> count(Bins, 0);
+        std::vector<double> least(Bins, INFINITY), most(Bins, -INFINITY);
+        EachBox([&](const TBox& b) {
+            const double v = centre(b);
+            if (!IsBox(b) || v < lo || v > hi)
+                return;
+            const auto i = size_t(std::min<int64_t>(Bins - 1, int64_t((v - lo) / w)));
+            ++count[i];
+            least[i] = std::min(least[i], v);
+            most[i] = std::max(most[i], v);
+        });
+        size_t i = 0;
+        while (k >= count[i])
+            k -= count[i++];
+        if (count[i] == m)
+            break; // one bin holds them all: it can be told apart no further
+        m = count[i];
+        lo = least[i];
+        hi = most[i];
+    }
+    std::vector<float> v;
+    EachBox([&](const TBox& b) {
+        const double c = centre(b);
+        if (IsBox(b) && c >= lo && c <= hi)
+            v.push_back(float(c));
+    });
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+    return double(v[size_t(k)]);
+}
+
+// The span of the boxes' centres without the thousandth at either end, so that a few elements far
+// out do not crowd the rest into a few cells; the ones beyond go to the cells at the edge.
+TDRect TBoxCells::Extent() {
+    int64_t m = 0;
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    EachBox([&](const TBox& b) {
+        if (!IsBox(b))
+            return;
+        ++m;
+        for (size_t a = 0; a < 2; ++a) {
+            const double c = double(b[a] / 2 + b[a + 2] / 2);
+            lo[a] = std::min(lo[a], c);
+            hi[a] = std::max(hi[a], c);
+        }
+    });
+    if (m == 0)
+        return {0, 0, 0, 0};
+    const int64_t first = m / 1000, last = m - 1 - first;
+    return {CentreAt(0, first, m, lo[0], hi[0]), CentreAt(1, first, m, lo[1], hi[1]),
+            CentreAt(0, last, m, lo[0], hi[0]), CentreAt(1, last, m, lo[1], hi[1])};
 }
 
 void TBoxCells::Clear() {
@@ -80,9 +169,9 @@ std::pair<int32_t, int32_t> TBoxCells::Place(const std::array<float, 4>& b) cons
 }
 
 void TBoxCells::Build() {
-    FCount = int32_t(FBoxes.size());
+    FCount = FAdded;
     FBuilt = true;
-    FExt = Extent(FBoxes);
+    FExt = Extent();
     int32_t k = 0;
     while (k < MaxLevel && (int64_t(4) << (2 * k)) < FCount)
         ++k;
@@ -95,24 +184,30 @@ void TBoxCells::Build() {
         FLevels[size_t(l)].First.assign(size_t(FSide >> l) * size_t(FSide >> l) + 1, 0);
     }
     // Counts by block after it, summed into each block's start; the elements go in in their order, so
-    // each block ascends.
-    for (const auto& b : FBoxes) {
+    // each block ascends. Filling moves each start to the block's end, which is the next block's start:
+    // a shift by one puts them back.
+    EachBox([this](const TBox& b) {
         const auto [l, at] = Place(b);
         ++FLevels[size_t(l)].First[size_t(at) + 1];
-    }
+    });
     uint32_t sum = 0;
     for (TLevel& lv : FLevels)
         for (uint32_t& f : lv.First)
             f = sum += f;
     FNums.resize(size_t(FCount));
-    std::vector<std::vector<uint32_t>> next(FLevels.size());
-    for (size_t l = 0; l < FLevels.size(); ++l)
-        next[l] = FLevels[l].First;
-    for (int32_t n = 1; n <= FCount; ++n) {
-        const auto [l, at] = Place(FBoxes[size_t(n - 1)]);
-        FNums[next[size_t(l)][size_t(at)]++] = n;
+    int32_t n = 0;
+    EachBox([&](const TBox& b) {
+        const auto [l, at] = Place(b);
+        FNums[FLevels[size_t(l)].First[size_t(at)]++] = ++n;
+    });
+    uint32_t start = 0;
+    for (TLevel& lv : FLevels) {
+        std::copy_backward(lv.First.begin(), lv.First.end() - 2, lv.First.end() - 1);
+        std::swap(lv.First.front(), start);
+        start = lv.First.back();
     }
     FBoxes = {};
+    FSpill.reset();
 }
 
 const std::vector<int32_t>* TBoxCells::Entries(const TDRect& Area) {

@@ -9,9 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarvo {
+
+class TBufStream;
 
 // The least level, up to Top, at which the cells X1..X2 by Y1..Y2 span at most two blocks of 2^level
 // cells each way: the level where a cell index keeps such a box.
@@ -24,6 +28,11 @@ inline int32_t BlockLevel(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_
 
 class TBoxCells {
 public:
+    TBoxCells();
+    ~TBoxCells();
+    TBoxCells(TBoxCells&&) noexcept;
+    TBoxCells& operator=(TBoxCells&&) noexcept;
+
     // The box of the next element (numbered from 1); a box that is no box (inverted, not a number)
     // goes into every answer.
     void Add(const TDRect& Box);
@@ -53,7 +62,20 @@ private:
     // The level and block of an element's box; the top level holds the boxes that are none.
     std::pair<int32_t, int32_t> Place(const std::array<float, 4>& b) const;
 
-    std::vector<std::array<float, 4>> FBoxes; // until the build: x1, y1, x2, y2 rounded outwards
+    using TBox = std::array<float, 4>; // x1, y1, x2, y2 rounded outwards
+    void PutBox(int32_t N, const TBox& b);
+    // Every box added, in their order, read from where they are kept.
+    void EachBox(const std::function<void(const TBox&)>& f);
+    // The value of rank k (from 0) among the centres' coordinates on one axis (0 x, 1 y) of the m boxes,
+    // found by narrowing a histogram, so that no copy of the centres is held.
+    double CentreAt(int32_t axis, int64_t k, int64_t m, double lo, double hi);
+    TDRect Extent();
+
+    // Until the build: the boxes in memory, or once there are many in a temporary file, so that opening a
+    // large drawing holds no more than its cells.
+    std::vector<TBox> FBoxes;
+    std::unique_ptr<TBufStream> FSpill;
+    int32_t FAdded = 0;
     int32_t FCount = 0;
     bool FBuilt = false;
     TDRect FExt{}; // where most boxes lie

@@ -222,7 +222,7 @@ int64_t TEHandleStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TEHandleStream::Flush() {
-    if (::fsync(FHandle) != 0)
+    if (!platform::SyncFile(FHandle))
         throw EStreamError("Flush");
 }
 

@@ -230,7 +230,7 @@ void TBufStream::Flush() {
     if (FReadOnly)
         return;
     WriteBack();
-    if (::fsync(fhandle.Fd()) != 0)
+    if (!platform::SyncFile(fhandle.Fd()))
         throw EStreamError("Flush");
 }
 

@@ -99,6 +99,14 @@ bool TFileHandle::WaitForLock(TShareLock lock) const {
     }
 }
 
+bool SyncFile(int fd) {
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
 bool WriteAll(int fd, const void* data, size_t n) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {

@@ -76,6 +76,8 @@ private:
     int FFd = -1;
 };
 
+// Forces what was written to the descriptor's file onto the disk; false on failure (errno tells).
+bool SyncFile(int fd);
 // Writes all n bytes, retrying interrupted and short writes; false on failure (errno tells).
 bool WriteAll(int fd, const void* data, size_t n);
 // Copies everything from the position of one descriptor to the other; 0, or the error number with

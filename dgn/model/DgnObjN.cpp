@@ -197,6 +197,8 @@ TDgnObj::~TDgnObj() {
             // The file is closed below whatever the write did.
         }
     }
+    if (!SyncFile())
+        ShowStreamNotice(fName);
     if (&ActiveColorTable() == &MapColor)
         SetActiveColorTable(nullptr);
     if (FGDS && FGDS->FTrObj == TrObj.get())
@@ -316,7 +318,7 @@ void TDgnObj::SetDgnVar(std::string_view varname, const TDgnVarValue& wert, int3
             return;
         DgnFil->Seek(pos, TSeekOrigin::soBeginning);
         DgnFil->Write(b.data(), TcbTypeSize(type));
-        DgnFil->Flush();
+        FUnsynced = true;
     } catch (const std::exception&) {
         return;
     }

@@ -57,8 +57,6 @@ public:
     using Exception::Exception;
 };
 
-// A cell window as the box the walks by area compare, inclusive on every side as the cells are.
-TDRect DgnCellBox(const TLOkoLim& L);
 // Rounded to the nearest integer; beyond 32 bits (and NaN) +-2147483647 by sign.
 int32_t DgnSatRound(double v);
 
@@ -327,6 +325,10 @@ public:
     // A batch of selection changes posts one notice when the outermost batch ends (with SendMsg).
     void BeginUpdateSelObj();
     void EndUpdateSelObj(bool SendMsg);
+    // Writes back and syncs what the model wrote since the last sync: once when a write ends (a batch, an
+    // edit, the close), never per element, as one sync costs more than writing thousands of elements.
+    // False (and ErrWriteDgn) when the system refuses.
+    bool SyncFile();
     int32_t SelObjCount() const { return FSelObjCount; }
     void SetSelObjCount(int32_t Value);
     // The owning source's selection definition (SelDefTest); without one every element passes.
@@ -412,6 +414,7 @@ public:
     uint16_t FNewGrafic = 0;
     TGDSourceD* FGDS = nullptr; // the source this model serves, not owned
     bool ErrWriteDgn = false;
+    bool FUnsynced = false; // written since the last SyncFile
     bool Cti_Bez_Limit = false;
     std::vector<uint8_t> db_atrW; // the pending linkages' bytes
     std::ostream* LstStream = nullptr; // the caller's listing stream, not owned

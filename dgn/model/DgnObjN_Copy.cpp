@@ -268,20 +268,19 @@ void TDgnObj::UlozZmenu() {
         return;
     const int32_t first = Elem.El_Ind;
     const uint8_t t = Elem.E[1] & 0x7F;
-    if (!MoveElem(Elem))
-        return;
-    if (t != 2 && t != 12 && t != 14)
-        return;
-    // The components that follow the header move with it.
-    TDgnElement C;
-    for (int32_t ind = first + 1; ind <= CountRec(); ++ind) {
-        if (!ReadElemHdr(ind, C) || !C.ElKom)
-            break;
-        if (C.ElZru)
-            continue;
-        if (!ReadElemTelo(C) || !MoveElem(C))
-            break;
+    if (MoveElem(Elem) && (t == 2 || t == 12 || t == 14)) {
+        // The components that follow the header move with it.
+        TDgnElement C;
+        for (int32_t ind = first + 1; ind <= CountRec(); ++ind) {
+            if (!ReadElemHdr(ind, C) || !C.ElKom)
+                break;
+            if (C.ElZru)
+                continue;
+            if (!ReadElemTelo(C) || !MoveElem(C))
+                break;
+        }
     }
+    SyncFile();
 }
 
 bool TDgnObj::MoveElem(const TDgnElement& El) {
@@ -296,6 +295,7 @@ bool TDgnObj::MoveElem(const TDgnElement& El) {
         head[1] |= 0x80;
         DgnFil->Seek(a.DAdr, TSeekOrigin::soBeginning);
         DgnFil->WriteBuffer(head, 2);
+        FUnsynced = true;
         a.eTyp |= 0x80;
         AdrFil->WriteRecNum(&a, El.El_Ind);
     } catch (const std::exception&) {
@@ -332,8 +332,24 @@ void TDgnObj::BeginUpdateSelObj() {
 }
 
 void TDgnObj::EndUpdateSelObj(bool SendMsg) {
-    if (FUpdateSelObjCount > 0 && --FUpdateSelObjCount == 0 && SendMsg)
+    if (FUpdateSelObjCount == 0 || --FUpdateSelObjCount > 0)
+        return;
+    SyncFile();
+    if (SendMsg)
         platform::MessageBus().PostToAllForms(SelectionChangedMsg, 0, int64_t{0});
+}
+
+bool TDgnObj::SyncFile() {
+    if (!FUnsynced || !DgnFil)
+        return true;
+    try {
+        DgnFil->Flush();
+    } catch (const std::exception&) {
+        ErrWriteDgn = true;
+        return false;
+    }
+    FUnsynced = false;
+    return true;
 }
 
 void TDgnObj::SetSelObjCount(int32_t Value) {

@@ -89,6 +89,9 @@ void TDgnObj::BuildElemIndex() {
             a.eLev = static_cast<uint8_t>(lev & ~0x40);
             a.eLen = static_cast<uint16_t>(len);
             a.DAdr = static_cast<uint32_t>(pos);
+            // The element's own range for the walks by area; an element without one is in every answer
+            // and its cell window decides.
+            TDRect box{1, 1, 0, 0};
             const auto readBody = [&](int32_t n) {
                 body.assign(h.begin(), h.end());
                 body.resize(static_cast<size_t>(n));
@@ -141,6 +144,7 @@ void TDgnObj::BuildElemIndex() {
                         r[i] = DgnSwapWordsOfs(DgnLoadU32(h.data() + 4 + 4 * i));
                     TLOkoLim lim = TLOciSite::NulOkoLim();
                     if (r[0] < 2147483647 && r[0] <= r[3]) {
+                        box = {double(r[0]), double(r[1]), double(r[3]), double(r[4])};
                         if (!(lev & 0x80)) {
                             LRectIncludeXY(r[0], r[1], FDgnLim);
                             LRectIncludeXY(r[3], r[4], FDgnLim);
@@ -156,7 +160,7 @@ void TDgnObj::BuildElemIndex() {
                 }
             }
             AdrFil->AddRec(&a);
-            AdrCells.Add(DgnCellBox({TLOkoID{a.eLim[0]}, TLOkoID{a.eLim[1]}}));
+            AdrCells.Add(box);
             pos += len;
         }
     } catch (const EDgnError&) {

@@ -163,16 +163,13 @@ bool TDgnObj::ReadElemTelo(TDgnElement& El) {
 
 // Walking an area
 
-TDRect DgnCellBox(const TLOkoLim& L) {
-    return {double(L.p1.x()), double(L.p1.y()), double(L.p2.x()), double(L.p2.y())};
-}
-
 void TDgnObj::StartObjekty(const TDRect& aLimOkna, const TDgnLvl& Lvl) {
     FLvl = Lvl;
     LimOkna = LRectFromTwoPts(WorldToXY(aLimOkna.P1()), WorldToXY(aLimOkna.P2()));
     LimO = Oci->XY_OkoL(LimOkna.P1());
     Oci->XYToOkoL(LimOkna.P2(), LimO);
-    WalkO.Start(AdrCells.Entries(DgnCellBox(LimO)));
+    WalkO.Start(
+        AdrCells.Entries({double(LimOkna.X1), double(LimOkna.Y1), double(LimOkna.X2), double(LimOkna.Y2)}));
     Elem.El_Ind = 0;
 }
 
@@ -485,6 +482,7 @@ bool TDgnObj::RewriteElem(const TDgnElement& El) {
     try {
         DgnFil->Seek(a.DAdr, TSeekOrigin::soBeginning);
         DgnFil->Write(e.data(), El.ElLen);
+        FUnsynced = true;
     } catch (const std::exception&) {
         return false;
     }
@@ -498,7 +496,7 @@ bool TDgnObj::RewriteElem(const TDgnElement& El) {
             LRectIncludeXY(box[3], box[4], FDgnLim);
         }
     }
-    return true;
+    return SyncFile();
 }
 
 void TDgnObj::ClearSelect() {

@@ -126,7 +126,7 @@ void TDgnObj::Set_NewEnd(const std::vector<uint8_t>& e, bool cells) {
     std::array<uint8_t, EndBlockBytes> end{};
     end[0] = end[1] = DgnEndMarker;
     DgnFil->Write(end.data(), EndBlockBytes);
-    DgnFil->Flush();
+    FUnsynced = true;
     ++numele;
 }
 
@@ -243,7 +243,7 @@ bool TDgnObj::RewriteHeader(std::vector<uint8_t>& e, int32_t Adr, const std::arr
     try {
         DgnFil->Seek(Adr, TSeekOrigin::soBeginning);
         DgnFil->Write(e.data(), static_cast<int32_t>(e.size()));
-        DgnFil->Flush();
+        FUnsynced = true;
     } catch (const std::exception&) {
         ErrWriteDgn = true;
         return false;

@@ -306,6 +306,50 @@ TEST_F(DgnWriteTest, WorldHeightsConvertOrFallBack) {
     EXPECT_EQ((std::array<int32_t, 3>{f.X, f.Y, f.Z}), (std::array<int32_t, 3>{7, -2147483647, 2147483647}));
 }
 
+// Shapes, arcs and complex shapes whose headers are rewritten when they end, far past one window of
+// the file's stream; true syncs after every element, as the model once did.
+void WriteMixed(TDgnObj& d, bool syncEach) {
+    for (int32_t i = 0; i < 3000; ++i) {
+        const int32_t x = (i % 50) * 1500, y = (i / 50) * 1500;
+        const std::vector<TLPoint> v = {{x, y}, {x + 1000, y}, {x + 1000, y + 1000}, {x, y + 1000}, {x, y}};
+        if (i % 7 == 3) {
+            TDgnComplexHdr h{};
+            const int32_t adr = d.Complex_Ini(h, 0, 30, 14, 0, 0, DgnSymbology(3, 1, 0));
+            d.bcomplex = true;
+            int32_t words = d.LineStr2dAtr(0, 30, 0, 0, 0, 3, v.data(), false);
+            words += d.Arc2dAtr(0, 30, 0, 0, 0, 0, 90, 500, 500, 0, {x + 500.0, y + 500.0});
+            d.bcomplex = false;
+            d.Complex_End(h, adr, {x, y, x + 1000, y + 1000}, 2, words);
+        } else if (i % 5 == 1) {
+            d.Arc2dAtr(0, 12, 0, 0, 0, 10, 200, 300, 200, 15, {x + 0.0, y + 0.0});
+        } else {
+            d.LineStr2dAtr(0, uint8_t(1 + i % 60), 0, 0, DgnSymbology(uint8_t(i % 200), 0, 0), 5, v.data(),
+                           true);
+        }
+        if (syncEach)
+            d.SyncFile();
+    }
+}
+
+TEST_F(DgnWriteTest, OneSyncWhenTheWriteEndsLeavesTheBytesOfASyncPerElement) {
+    WriteMixed(*D, false);
+    D->BeginUpdateSelObj();
+    D->EndUpdateSelObj(false);
+    const std::vector<uint8_t> synced = ReadBytes(File);
+    EXPECT_EQ(synced.size(), size_t(D->AdrEnd) + 28) << "a batch that ends leaves it all in the file";
+    const std::vector<uint8_t> once = Closed();
+    EXPECT_EQ(once, synced);
+    EXPECT_GT(once.size(), 8u * 32768) << "more than a few windows of the stream";
+
+    const std::string s = DgnSeed2D();
+    const std::string each = T.Write("each.dgn", std::vector<uint8_t>(s.begin(), s.end()));
+    {
+        TDgnObj d(each, ModeEdit, nullptr);
+        WriteMixed(d, true);
+    }
+    EXPECT_TRUE(once == ReadBytes(each)) << "the same bytes as a sync after every element";
+}
+
 TEST_F(DgnWriteTest, TheFileOpensAgainWithTheElementsWritten) {
     const std::vector<TLPoint> v = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}};
     D->LineStr2dAtr(0, 30, 0, 0, DgnSymbology(3, 1, 0), 4, v.data(), true);
