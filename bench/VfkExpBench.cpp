@@ -1,12 +1,16 @@
 // The VFK change-file export of a drawing that cancels every boundary line (HP) of the sample export
-// with its SBP points, beside our VFK reader reading the file written, in paired runs.
+// with its SBP points, beside our VFK reader reading the file written, in paired runs; and the export's
+// peak memory for the sample's work database and for ones of 3 and 10 times its rows.
 #include "bench/BenchPaired.h"
+#include "bench/BenchPeak.h"
+#include "bench/VfkDbCopies.h"
 #include "cadastre/vfk/VFKOBJ.h"
 #include "cadastre/vfkexp/tests/VfkExpTestSupport.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,17 @@ struct TExportSetup {
     std::vector<int64_t> Hp;
     bool Ok = false;
 
-    TExportSetup() {
+    // The sample's work database, or a copy of it with times as many rows.
+    explicit TExportSetup(int32_t times = 1) {
         if (test::ExportVseDb().empty())
             return;
+        std::string db = test::ExportVseDb();
+        if (times > 1) {
+            const std::string copy = Dir.Path + "/Export_x" + std::to_string(times) + ".sqlite";
+            std::filesystem::copy_file(db, copy);
+            bench::MultiplyVfkDb(copy, times);
+            db = copy;
+        }
         auto folders = std::make_unique<test::TTestFolderProvider>();
         folders->Documents = Dir.Dir("docs");
         InitFolders(std::move(folders));
@@ -32,10 +44,10 @@ struct TExportSetup {
         v.InitOpenOld(test::UnzipExportVse(Dir.Dir("vfk")));
         const std::string s = v.NaplnStructVfk(Dir.Dir("struct"));
         std::filesystem::copy_file(s, DataSubDir("Vfk") + "VfkStruct.bin");
-        Dm.OpenDb(test::ExportVseDb());
-        platform::TDbConnection db(test::ExportVseDb(), platform::TDbConnection::TOpen::ReadOnly);
-        test::LoadTypes(db, Types);
-        platform::TDbStatement q = db.Prepare("SELECT ID FROM HP WHERE STAV_DAT = 0 ORDER BY ID");
+        Dm.OpenDb(db);
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+        test::LoadTypes(c, Types);
+        platform::TDbStatement q = c.Prepare("SELECT ID FROM HP WHERE STAV_DAT = 0 ORDER BY ID");
         while (q.Step())
             Hp.push_back(q.ColumnInt64(0));
         Out = Dir.Path + "/zmena.vfk";
@@ -84,6 +96,22 @@ TExportSetup& Setup() {
     return s;
 }
 
+// The peak of the export, in a child process each iteration, for the sample and 3 and 10 times its rows
+// (the argument). Goal: within 40 MiB (peak_MB_added) at ten times.
+void BM_VfkExportPeak(benchmark::State& state) {
+    TExportSetup s(int32_t(state.range(0)));
+    if (!s.Ok) {
+        state.SkipWithError("no outside test data");
+        return;
+    }
+    bench::ReportPeaksInChild(state, [&] {
+        s.Export();
+        return true;
+    });
+    state.counters["hp_rows"] = double(s.Hp.size());
+    state.counters["file_MB"] = double(std::filesystem::file_size(s.Out)) / 1e6;
+}
+
 void BM_VfkExportVsRead(benchmark::State& state) {
     TExportSetup& s = Setup();
     if (!s.Ok) {
@@ -100,3 +128,4 @@ void BM_VfkExportVsRead(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_VfkExportVsRead)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_VfkExportPeak)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);

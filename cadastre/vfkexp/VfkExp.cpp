@@ -634,6 +634,14 @@ std::string TFExportVfkObj::MapList2888(const TVfkPoint& p) {
 
 void TFExportVfkObj::ZapisDat() {
     const bool pol = JeVfk2 == ss_qyd2 || JeVfk2 == ss_qy15;
+    const std::initializer_list<TVfkExpDataBlok*> order = {
+        B_PAR.get(),   B_BUD.get(),   B_RZO.get(),  B_BDP.get(),  B_HP.get(),  B_SBP.get(),
+        B_OP.get(),    B_OB.get(),    B_SBM.get(),  B_DPM.get(),  B_ZVB.get(), B_OBBP.get(),
+        B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()};
+    // The walk of the elements is over: the rows read for it go before the points are read.
+    FEraseWays.clear();
+    for (TVfkExpDataBlok* b : order)
+        b->DropPasses();
     if (JeSOBR) {
         const auto stored = [this](const char* table, int64_t id) -> platform::TDbStatement& {
             platform::TDbStatement& q = Query(std::string("SELECT * FROM ") + table + " WHERE ID = ?1");
@@ -675,10 +683,8 @@ void TFExportVfkObj::ZapisDat() {
                 B_SPOL->CloneDanyPol(qs, bod);
         }
     }
-    const std::initializer_list<TVfkExpDataBlok*> order = {
-        B_PAR.get(), B_BUD.get(),   B_RZO.get(),   B_BDP.get(),  B_HP.get(),   B_SBP.get(),
-        B_OP.get(),  B_OB.get(),    B_SBM.get(),   B_DPM.get(),  B_ZVB.get(),  B_OBBP.get(),
-        B_OBPEJ.get(), B_HBPEJ.get(), B_SOBR.get(), B_SPOL.get(), B_ZPMZ.get()};
+    B_SOBR->DropPasses();
+    B_SPOL->DropPasses();
     size_t size = FOStr.size();
     for (const TVfkExpDataBlok* b : order)
         size += b->data.Text().size();

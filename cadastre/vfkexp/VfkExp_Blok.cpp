@@ -259,6 +259,7 @@ void TVfkExpDataBlok::ExportBloku(bool always) {
     }
     FOwn.WriteLine(def);
     FOwn.WriteLines(data.Text());
+    data = {};
 }
 
 int64_t TVfkExpDataBlok::NewId() {

@@ -112,7 +112,8 @@ public:
     // Position of the column, -1 when the block has none.
     int32_t Col(std::string_view name) const;
 
-    // Writes the definition line and the rows; nothing when there are no rows unless always.
+    // Writes the definition line and the rows, which are let go; nothing when there are no rows unless
+    // always.
     void ExportBloku(bool always);
 
     // Copies of stored rows, the statement walked from its current state. OpisVety returns the number
@@ -137,6 +138,8 @@ public:
         std::vector<std::pair<int64_t, size_t>>::const_iterator Find(int64_t k) const;
     };
     TPass& Pass(const std::string& key, const std::string& where);
+    // Lets go of the passes' rows once nothing asks for them.
+    void DropPasses() { FPasses.clear(); }
     TPass* PassReady(TPass& p, int64_t n = 1, const TVfkIdIndex* only = nullptr);
     void EraseStored(const TPass& p, int64_t k, const TVfkValueTest& test);
     // False when the point-table row of that rowid was cancelled before (SBM rows carry no ID).
