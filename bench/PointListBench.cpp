@@ -4,7 +4,9 @@
 // and a uniform grid of the positions. Then the 1M list as a map layer, drawn into a view of 1 % of it
 // and of all of it beside the same crosses drawn from a plain vector of positions, and a page of the
 // list window's grid beside reading its records.
+#include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
+#include "display/GdsHlXY.h"
 #include "display/DGData_S.h"
 #include "display/DgCash.h"
 #include "display/tests/DisplayFakes.h"
@@ -245,6 +247,29 @@ void BM_NearestPointFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NearestPointFloor)->Apply(Sizes);
+
+// Entries put one by one into a new position index, each into a cell of its own in random order, as an
+// import that puts every vertex into the drawing's list makes them: 100k, 300k and 1M, paired. Goal:
+// linear growth, the exponent of the time from 100k to 1M at most 1.1.
+void BM_PositionIndexInsert(benchmark::State& state) {
+    TTempDirGuard temp;
+    std::vector<std::function<void()>> works;
+    for (const int64_t n : {100000, 300000, 1000000})
+        works.push_back([n] {
+            TGdsHledXY x(nullptr, nullptr, nullptr, "$.$", 10, 0);
+            TObjIdent2 o;
+            for (int64_t i = 0; i < n; ++i) {
+                const int64_t k = i * 7919 % n; // every cell once, scattered
+                o.IDO4 = k + 1;
+                o.P[0] = o.P[1] = {double(k % Rada) * 10 + 5, double(k / Rada) * 10 + 5};
+                x.AddObj_S(o, x.XYOkoID(o.P[0]));
+            }
+            benchmark::DoNotOptimize(x.PocetOk());
+        });
+    bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
+    state.counters["exponent"] = std::log(state.counters["ratio_1M_100k"]) / std::log(10.0);
+}
+BENCHMARK(BM_PositionIndexInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The 1M list open read-only as a layer of a 1600 x 1200 view at 96 pixels an inch of paper: the whole
 // list (about 1:31,000, each point a dot) or its middle with 1 % of the points (about 1:2,700, crosses of

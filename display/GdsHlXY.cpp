@@ -2,8 +2,6 @@
 
 #include "display/GdsXyzList.h"
 
-#include "foundation/DMemRec.h"          // TMemRec
-#include "foundation/DSort.h"            // BinSearchRec
 #include "foundation/DStream_RecFile.h"  // TFileHdrRec
 #include "foundation/DSysUtil_Numbers.h" // NowDT
 #include "platform/Format.h"
@@ -24,13 +22,6 @@ constexpr double NaBodu = 0.0005;         // a point this near the search point 
 constexpr double BezDruhe = 2147483647.0; // second distance of an entry without a second position
 constexpr uint8_t InObjNaBodu = 3;
 constexpr uint8_t InObjKandidat = 128;
-
-CompareType CompOkoAdr(const void* p1, const void* p2) {
-    uint32_t a, b;
-    std::memcpy(&a, p1, sizeof a);
-    std::memcpy(&b, p2, sizeof b);
-    return a < b ? -1 : a > b ? 1 : 0;
-}
 
 bool PlatnyKrok(double k) {
     return std::isfinite(k) && k > 0;
@@ -54,8 +45,7 @@ TObjIdent2 GdsHledIdent(const TGdsHledObj& e) {
 // Creation and loading
 
 TGdsHledXY::TGdsHledXY(TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachInRe aForEach,
-                       const std::string& jm, double aKrok, double aTol)
-    : FOci(std::make_unique<TMemRec>(sizeof(TOkoAdr), 0, 256)) {
+                       const std::string& jm, double aKrok, double aTol) {
     if (aKrok == 0)
         aKrok = DefKrok;
     if (!PlatnyKrok(aKrok))
@@ -63,7 +53,6 @@ TGdsHledXY::TGdsHledXY(TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachIn
     Freg.Source = aSource;
     Freg.TestObj = std::move(aTestObj);
     Freg.ForEach = std::move(aForEach);
-    FOci->SetComp(CompOkoAdr);
     FFile = std::make_unique<TFileHdrRec>(jm, fmCreate, static_cast<int32_t>(sizeof(TGdsHledHdr)),
                                           static_cast<int32_t>(sizeof(TGdsHledBlok)), styBuffered);
     FFile->SetHdrID(IndexFID);
@@ -75,12 +64,10 @@ TGdsHledXY::TGdsHledXY(TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachIn
 }
 
 TGdsHledXY::TGdsHledXY(TLoadTag, TGdsHledSource* aSource, TTestSelObj aTestObj, TForEachInRe aForEach,
-                       const std::string& jm)
-    : FOci(std::make_unique<TMemRec>(sizeof(TOkoAdr), 0, 256)) {
+                       const std::string& jm) {
     Freg.Source = aSource;
     Freg.TestObj = std::move(aTestObj);
     Freg.ForEach = std::move(aForEach);
-    FOci->SetComp(CompOkoAdr);
     FFile = std::make_unique<TFileHdrRec>(jm, fmOpenRead | fmShareDenyNone,
                                           static_cast<int32_t>(sizeof(TGdsHledHdr)),
                                           static_cast<int32_t>(sizeof(TGdsHledBlok)), styBuffered);
@@ -153,9 +140,9 @@ void TGdsHledXY::RebuildOci() {
     for (const TOkoAdr& m : merged)
         if (m.Start == 0)
             Poskozen();
-    FOci->SetCount(static_cast<int32_t>(merged.size()));
-    if (!merged.empty())
-        std::memcpy(FOci->Memory(), merged.data(), merged.size() * sizeof(TOkoAdr));
+    FOci = std::move(merged);
+    FNove.clear();
+    FSerazeno = FOci.size();
     FAdrInd = -1;
 }
 
@@ -177,7 +164,9 @@ void TGdsHledXY::Post() {
 void TGdsHledXY::Clear() {
     FFile->Clear();
     FFoLastDel = 0;
-    FOci->Count0();
+    FOci.clear();
+    FNove.clear();
+    FSerazeno = 0;
     FBloky.clear();
     FbufL.clear();
     FRetezy.clear();
@@ -198,24 +187,46 @@ TDPoint TGdsHledXY::OkoIDXY(TOkoID Value) const {
 }
 
 int32_t TGdsHledXY::PocetOk() const {
-    return FOci->Count();
+    return static_cast<int32_t>(FOci.size());
 }
 
 TOkoAdr TGdsHledXY::OkoAt(int32_t Index) const {
-    TOkoAdr a;
-    std::memcpy(&a, FOci->Memory() + static_cast<size_t>(Index) * sizeof a, sizeof a);
-    return a;
+    Uporadej();
+    return FOci[static_cast<size_t>(Index)];
 }
 
 void TGdsHledXY::StoreAdr() {
-    std::memcpy(FOci->Memory() + static_cast<size_t>(FAdrInd) * sizeof FAdr, &FAdr, sizeof FAdr);
+    FOci[static_cast<size_t>(FAdrInd)] = FAdr;
+}
+
+void TGdsHledXY::Uporadej() const {
+    if (FSerazeno == FOci.size())
+        return;
+    const auto byId = [](const TOkoAdr& a, const TOkoAdr& b) { return a.ID.L() < b.ID.L(); };
+    const auto tail = FOci.begin() + static_cast<std::ptrdiff_t>(FSerazeno);
+    std::sort(tail, FOci.end(), byId);
+    std::inplace_merge(FOci.begin(), tail, FOci.end(), byId);
+    FNove.clear();
+    FSerazeno = FOci.size();
+    if (FAdrInd >= 0)
+        FAdrInd = NajdiOko(FAdr.ID);
 }
 
 int32_t TGdsHledXY::FindInd(TOkoID a, bool& found) const {
-    const TOkoAdr key{a, 0, 0};
-    const int32_t r = BinSearchRec(FOci->Memory(), sizeof(TOkoAdr), FOci->Count(), FOci->Comp(), &key);
-    found = r >= 0;
-    return found ? r : -r - 1;
+    const auto end = FOci.begin() + static_cast<std::ptrdiff_t>(FSerazeno);
+    const auto it = std::lower_bound(FOci.begin(), end, a.L(),
+                                     [](const TOkoAdr& c, uint32_t id) { return c.ID.L() < id; });
+    found = it != end && it->ID == a;
+    return static_cast<int32_t>(it - FOci.begin());
+}
+
+int32_t TGdsHledXY::NajdiOko(TOkoID a) const {
+    bool found;
+    const int32_t ind = FindInd(a, found);
+    if (found)
+        return ind;
+    const auto it = FNove.find(a.L());
+    return it == FNove.end() ? -1 : it->second;
 }
 
 TGdsHledBlok* TGdsHledXY::Drzeny(int32_t rec) const {
@@ -243,10 +254,8 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     if (FAdrInd >= 0)
         FRetezy[FAdr.ID.L()] = std::move(FbufL);
     FAdrInd = -1;
-    bool found;
-    const int32_t ind = FindInd(a, found);
-    if (found) {
-        FAdr = OkoAt(ind);
+    if (const int32_t ind = NajdiOko(a); ind >= 0) {
+        FAdr = FOci[static_cast<size_t>(ind)];
         ReadBlocks();
         FAdrInd = ind;
         return true;
@@ -258,9 +267,12 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     FAdr.Start = b.Cislo;
     FbufL.assign(1, &b);
     FnBufL = std::max(FnBufL, 1);
-    FOci->InsertRecord(&FAdr);
-    FOci->Post();
-    FAdrInd = FOci->CurRec();
+    FAdrInd = static_cast<int32_t>(FOci.size());
+    FNove.emplace(a.L(), FAdrInd);
+    FOci.push_back(FAdr);
+    // Merged when the new ones are a fifth of the old: the merges cost a constant per cell made.
+    if (FNove.size() > std::max<size_t>(4096, FSerazeno / 4))
+        Uporadej();
     return true;
 }
 
@@ -380,7 +392,9 @@ void TGdsHledXY::UvolniBlok(int32_t i) {
     FbufL.erase(FbufL.begin() + i);
     --FAdr.nStr;
     if (FAdr.nStr == 0) {
-        FOci->DelRec(FAdrInd, 1);
+        Uporadej();
+        FOci.erase(FOci.begin() + FAdrInd);
+        FSerazeno = FOci.size();
         FAdrInd = -1;
         FbufL.clear();
     } else {
@@ -553,6 +567,7 @@ void TGdsHledXY::StartRect(const TDRect& DL) {
 // The next occupied cell of the walk's rectangle from FOdKlice on, made current.
 bool TGdsHledXY::DalsiOko() {
     while (!FWalkEnd && FOdKlice <= UINT32_MAX) {
+        Uporadej();
         bool found;
         const int32_t ind = FindInd(TOkoID::FromL(static_cast<uint32_t>(FOdKlice)), found);
         if (ind >= PocetOk())

@@ -25,7 +25,6 @@ namespace tarvo {
 
 class TFileHdrRec;
 class TGdsXyzList;
-class TMemRec;
 
 #pragma pack(push, 1)
 
@@ -246,7 +245,7 @@ private:
     [[noreturn]] void Poskozen() const;
 
     void StoreAdr();
-    // The table index of cell a, or where it would be inserted.
+    // The table index of cell a, or where it would be inserted, in the cells in order.
     int32_t FindInd(TOkoID a, bool& found) const;
     // Makes cell a current, reading its blocks; creates it when asked. False when it does not exist.
     bool UseOko(TOkoID a, bool zaloz);
@@ -305,7 +304,14 @@ private:
 
     TOkoRegData Freg;
     std::unique_ptr<TFileHdrRec> FFile;
-    std::unique_ptr<TMemRec> FOci;
+    // The cells by ID: the first FSerazeno in order, the cells made since behind them in the order made
+    // (found through FNove) until they are merged in, so that making a cell costs no move of the table.
+    // Readers by index merge them first, the indexes change then.
+    void Uporadej() const;
+    int32_t NajdiOko(TOkoID a) const; // the table index of cell a, -1 for none
+    mutable std::vector<TOkoAdr> FOci;
+    mutable std::unordered_map<uint32_t, int32_t> FNove;
+    mutable size_t FSerazeno = 0;
     std::vector<std::unique_ptr<TGdsHledBlok>> FBloky; // the blocks held, by record number - 1
     std::vector<TGdsHledBlok*> FbufL;                  // buffer i: block i + 1 of the current cell
     // The chains of the other cells worked on, so that going back to a cell of thousands of blocks
@@ -316,7 +322,7 @@ private:
     uint64_t FZmeny = 0;                               // changes of cells' entries so far
     std::vector<int32_t> FKandidati;
     TOkoAdr FAdr;                                     // the current cell
-    int32_t FAdrInd = -1;                             // its index in the table, -1 for none
+    mutable int32_t FAdrInd = -1;                     // its index in the table, -1 for none
     int32_t FiStr = 0;                                // walk: block of the current cell, from 1
     int32_t iEach = 0;                                // walk: entry in the block
     int32_t FFoLastDel = 0;
