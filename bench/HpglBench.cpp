@@ -72,7 +72,7 @@ void BM_HpglDecode(benchmark::State& state) {
                              [&] {
                                  const bench::TPeakMemory p;
                                  THpglObj o(plot.Name);
-                                 streamBytes = o.StreamWords() * 4;
+                                 streamBytes = o.StreamBytes();
                                  peak = p.AddedMegabytes();
                              }});
     state.counters["stream_MB"] = double(streamBytes) / (1 << 20);

@@ -30,6 +30,42 @@ constexpr int32_t TextBufSize = MB;       // text of one ordinary instruction
 constexpr size_t MaxParams = 1048576;      // parameter words of one instruction
 constexpr int32_t MessageTextMax = 1024;
 
+// A triple of a PE as the stream keeps it, a quarter of its three words mostly: a byte of its kind, then
+// for a pen record its pen number, for a point its offsets from the PE's point before (from 0, 0 for its
+// first), each zig-zag coded in groups of 7 bits, the lowest first, the high bit set on all but the last.
+constexpr int32_t HpglPeMaxBytes = 11;
+
+uint8_t* PutZigZag(uint8_t* p, int64_t v) {
+    uint64_t z = (uint64_t(v) << 1) ^ uint64_t(v >> 63);
+    for (; z >= 0x80; z >>= 7)
+        *p++ = uint8_t(z | 0x80);
+    *p++ = uint8_t(z);
+    return p;
+}
+
+uint8_t* HpglPeCode(uint8_t* p, const int32_t* t, int32_t& px, int32_t& py) {
+    *p++ = uint8_t(t[0]);
+    if (t[0] == HpglPenRecord)
+        return PutZigZag(p, t[1]);
+    p = PutZigZag(PutZigZag(p, int64_t(t[1]) - px), int64_t(t[2]) - py);
+    px = t[1], py = t[2];
+    return p;
+}
+
+// One coded number from p on, before end; false when it does not end there.
+bool GetZigZag(const uint8_t*& p, const uint8_t* end, int64_t& v) {
+    uint64_t z = 0;
+    for (int32_t shift = 0; p < end && shift < 35; shift += 7) {
+        const uint8_t b = *p++;
+        z |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) {
+            v = int64_t(z >> 1) ^ -int64_t(z & 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t ClampI32(double v) {
     if (!(v == v))
         return 0;
@@ -536,6 +572,7 @@ private:
         Head(idx, count);
         if (count > 0)
             O.fo->Write(words, 4 * count);
+        O.FWords += count;
         ++O.FCount;
     }
 
@@ -587,6 +624,8 @@ private:
 
     struct TPeState {
         int64_t HeadAt = -1; // where the head went, once triples followed it
+        int64_t Bytes = 0;   // of the coded triples in the stream
+        int32_t CodedX = 0, CodedY = 0; // the point the next coded offsets start from
         int64_t Count = 0;
         int64_t NextMB = 1;
         int64_t X = 0; // the first number of a pair
@@ -672,13 +711,20 @@ private:
         st.Count = count, st.X = px, st.HaveX = haveX, st.Abs = abs, st.Kind = kind;
     }
 
-    // The triples gathered so far into the stream; the head goes first, its count set at the end.
+    // The triples gathered so far coded into the stream (HpglPeCode); the head goes first, its counts set
+    // at the end.
     void PeFlush(TPeState& st) {
         if (st.HeadAt < 0) {
             st.HeadAt = O.fo->Tell();
             Head(hpPE, 0);
+            const int32_t bytes = 0;
+            O.fo->Write(&bytes, 4);
         }
-        O.fo->Write(st.Out, 4 * st.nOut);
+        uint8_t* out = FCoded;
+        for (int32_t i = 0; i < st.nOut; i += 3)
+            out = HpglPeCode(out, st.Out + i, st.CodedX, st.CodedY);
+        O.fo->Write(FCoded, int32_t(out - FCoded));
+        st.Bytes += out - FCoded;
         st.nOut = 0;
     }
 
@@ -734,17 +780,15 @@ private:
         }
         if (st.Count == 0)
             return;
+        PeFlush(st);
         const int32_t words = static_cast<int32_t>(3 * st.Count);
-        if (st.HeadAt < 0) {
-            Head(hpPE, words);
-        } else {
-            // A long PE: its head already lies in the stream.
-            const int64_t end = O.fo->Tell();
-            O.fo->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
-            O.fo->Write(&words, 4);
-            O.fo->Seek(end, TSeekOrigin::soBeginning);
-        }
-        O.fo->Write(st.Out, 4 * st.nOut);
+        const auto bytes = static_cast<int32_t>(st.Bytes);
+        const int64_t end = O.fo->Tell();
+        O.fo->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
+        O.fo->Write(&words, 4);
+        O.fo->Write(&bytes, 4);
+        O.fo->Seek(end, TSeekOrigin::soBeginning);
+        O.FWords += words;
         ++O.FCount;
     }
 
@@ -757,6 +801,7 @@ private:
     }
 
     THpglObj& O;
+    uint8_t FCoded[PeRun * HpglPeMaxBytes]; // the coded triples of one flush
     TByteReader In;
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
@@ -792,6 +837,7 @@ THpglObj::~THpglObj() {
 
 void THpglObj::StartCmd() {
     fo->Seek(0, TSeekOrigin::soBeginning);
+    FPe = false;
     Eof = false;
     nPar = 0;
     ParZprac = true;
@@ -802,7 +848,8 @@ void THpglObj::StartNextCmd() {
     if (Eof)
         return;
     const int64_t size = fo->GetSize();
-    int64_t pos = fo->Position() + 4 * int64_t(std::max(nPar, 0));
+    int64_t pos = FPe ? FPeEnd : fo->Position() + 4 * int64_t(std::max(nPar, 0));
+    FPe = false;
     nPar = 0;
     ParZprac = true;
     if (pos + 6 > size) {
@@ -813,7 +860,20 @@ void THpglObj::StartNextCmd() {
     int32_t count = 0;
     fo->Read(&HpI, 2);
     fo->Read(&count, 4);
-    if (count < 0 || fo->Position() + 4 * int64_t(count) > size) {
+    int64_t bytes = 4 * int64_t(count);
+    if (HpI == hpPE && count >= 0) {
+        int32_t coded = -1;
+        if (fo->Position() + 4 <= size)
+            fo->Read(&coded, 4);
+        bytes = coded;
+        FPe = true;
+        FPePos = fo->Position();
+        FPeEnd = FPePos + bytes;
+        FPeWord = 3;
+        FPeX = FPeY = 0;
+    }
+    if (count < 0 || bytes < 0 || fo->Position() + bytes > size) {
+        FPe = false;
         Eof = true;
         return;
     }
@@ -824,8 +884,41 @@ void THpglObj::StartNextCmd() {
 bool THpglObj::GetPar(int32_t& L) {
     if (Eof || nPar <= 0)
         return false;
-    fo->Read(&L, 4);
+    if (!FPe) {
+        fo->Read(&L, 4);
+    } else if (FPeWord < 3 || NextPeTriple()) {
+        L = FPeTriple[size_t(FPeWord++)];
+    } else {
+        nPar = 0;
+        ParZprac = true;
+        return false;
+    }
     ParZprac = --nPar == 0;
+    return true;
+}
+
+bool THpglObj::NextPeTriple() {
+    const int64_t left = FPeEnd - FPePos;
+    const auto want = int32_t(std::min<int64_t>(left, HpglPeMaxBytes));
+    const uint8_t* p = want > 0 ? fo->Span(FPePos, want) : nullptr;
+    if (!p)
+        return false;
+    const uint8_t* q = p + 1;
+    const int32_t kind = *p;
+    int64_t a = 0, b = 0;
+    if (kind == HpglPenRecord) {
+        if (!GetZigZag(q, p + want, a))
+            return false;
+        FPeTriple = {kind, int32_t(a), 0};
+    } else {
+        if (!GetZigZag(q, p + want, a) || !GetZigZag(q, p + want, b))
+            return false;
+        FPeX = int32_t(FPeX + a);
+        FPeY = int32_t(FPeY + b);
+        FPeTriple = {kind, FPeX, FPeY};
+    }
+    FPePos += q - p;
+    FPeWord = 0;
     return true;
 }
 
@@ -889,8 +982,8 @@ void THpglObj::DefPrimitiveLineStyles() {
     }
 }
 
-int64_t THpglObj::StreamWords() const {
-    return fo->GetSize() / 4;
+int64_t THpglObj::StreamBytes() const {
+    return fo->GetSize();
 }
 
 uint16_t THpglObj::PenStyle(int32_t LineType) const {

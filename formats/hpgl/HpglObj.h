@@ -76,8 +76,10 @@ public:
     void DefPrimitiveLineStyles();
     // The program's line style of an HP-GL line type; solid outside -8 to 8.
     uint16_t PenStyle(int32_t LineType) const;
-    // The size of the command stream in words.
-    int64_t StreamWords() const;
+    // The parameter words of all stored instructions, a PE's three a triple.
+    int64_t StreamWords() const { return FWords; }
+    // The size of the command stream in bytes.
+    int64_t StreamBytes() const;
 
     int32_t FCount = 0; // stored instructions
     TColorTable256 MapColor{};
@@ -99,7 +101,18 @@ public:
 
 private:
     class TDecoder;
+    // The next triple of the current PE into FPeTriple; false at its end or on a broken code.
+    bool NextPeTriple();
+
     std::unique_ptr<TBufStream> fo;
+    int64_t FWords = 0;
+    // A PE stores its triples coded (see HpglObj.cpp): where they end, where the next one starts, the
+    // triple being read out word by word and the point the next one's offsets start from.
+    bool FPe = false;
+    int64_t FPeEnd = 0, FPePos = 0;
+    std::array<int32_t, 3> FPeTriple{};
+    int32_t FPeWord = 3;
+    int32_t FPeX = 0, FPeY = 0;
     bool FColPalSet = false;
 };
 

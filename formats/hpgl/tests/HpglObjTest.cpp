@@ -130,6 +130,25 @@ TEST(HpglObj, PolylineEncodedData) {
     EXPECT_EQ(std::count_if(d.Triples.begin(), d.Triples.end(), [](const TTriple& t) { return t.Kind == HpglPenUp; }),
               4000);
     EXPECT_EQ(d.Stored.back(), "PU") << "the stream goes on after the PE";
+    EXPECT_LT(d.Obj->StreamBytes(), 8000 * 12 / 2) << "the stream keeps a PE's triples coded, not as words";
+
+    // Jumps across the whole range of stored units come back from the stream as they went in, beside pen
+    // records of the largest numbers.
+    const auto number = [](int64_t v) { // 8-bit mode, the sign in bit 0, the lowest digit first
+        uint64_t z = uint64_t(v < 0 ? -v : v) << 1 | (v < 0);
+        std::string t;
+        for (; z >= 64; z >>= 6)
+            t += char(63 + (z & 63));
+        return t + char(191 + z);
+    };
+    d = Decode("PE=" + number(2147483) + number(-2147483) + number(-4294966) + number(4294966) + ":" +
+               number(2147484) + ":" + number(-2147484) + number(1) + number(-1) + ";");
+    ASSERT_EQ(d.Triples.size(), 5u);
+    EXPECT_EQ(d.Triples[0], (TTriple{HpglPenDown, 2147483000, -2147483000}));
+    EXPECT_EQ(d.Triples[1], (TTriple{HpglPenDown, -2147483000, 2147483000}));
+    EXPECT_EQ(d.Triples[2], (TTriple{HpglPenRecord, 2147483647, 0}));
+    EXPECT_EQ(d.Triples[3], (TTriple{HpglPenRecord, -2147483647 - 1, 0}));
+    EXPECT_EQ(d.Triples[4], (TTriple{HpglPenDown, -2147482000, 2147482000}));
 }
 
 TEST(HpglObj, EndOfFileMessages) {
