@@ -216,6 +216,9 @@ void BindWorkGdsHooks();
 
 // The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
 // tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
+// The own file family (1, 2 or 3, as QydFileExt takes it) of drawings of a number form.
+int32_t FamilyOfSezTyp(TSezTyp t);
+
 class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba, public TSezElemGds {
 public:
     // The element list's view of the drawing (DWorkGds_SezElem.cpp): the marked elements (index

@@ -65,10 +65,6 @@ bool IsOwnExt(const std::string& ext) {
     return ext == ".POG" || IsQyoExt(ext) || ext == ".QY15" || ext == ".QYD2" || ext == ".QYD";
 }
 
-int32_t FamilyOfSezTyp(TSezTyp t) {
-    return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
-}
-
 // The drawing's family by the extension of its name: 2 or 3 for the extensions of those families,
 // else 1.
 int32_t FamilyOfName(const std::string& name) {
@@ -107,6 +103,10 @@ void DeleteIfThere(const std::string& base, std::string_view ext) {
 }
 
 } // namespace
+
+int32_t FamilyOfSezTyp(TSezTyp t) {
+    return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
+}
 
 // What an open kind asks for.
 struct TGdsPoly::TOpenKind {

@@ -13,34 +13,6 @@
 namespace tarvo::test {
 namespace {
 
-// One object record: its attributes and its geometry.
-std::string JvfZaznam(const std::string& atributy, const std::string& geometrie) {
-    return "<ZaznamObjektu><AtributyObjektu>" + atributy + "</AtributyObjektu><GeometrieObjektu>" + geometrie +
-           "</GeometrieObjektu></ZaznamObjektu>";
-}
-
-std::string JvfObjekt(const std::string& name, const std::string& zaznamy) {
-    return "<objtyp:" + name + "><ZaznamyObjektu>" + zaznamy + "</ZaznamyObjektu></objtyp:" + name + ">";
-}
-
-std::string JvfId(const std::string& id) {
-    return "<atr:SpolecneAtributyVsechObjektu><atr:ID>" + id + "</atr:ID></atr:SpolecneAtributyVsechObjektu>";
-}
-
-std::string JvfLevel(int level) {
-    return "<atr:SpolecneAtributyObjektuZPS><atr:UrovenUmisteniObjektuZPS>" + std::to_string(level) +
-           "</atr:UrovenUmisteniObjektuZPS></atr:SpolecneAtributyObjektuZPS>";
-}
-
-std::string JvfBod(const std::string& pos) {
-    return "<gml:pointProperty><gml:Point><gml:pos>" + pos + "</gml:pos></gml:Point></gml:pointProperty>";
-}
-
-std::string JvfLinie(const std::string& posList) {
-    return "<gml:curveProperty><gml:LineString><gml:posList>" + posList +
-           "</gml:posList></gml:LineString></gml:curveProperty>";
-}
-
 class DataLoadJvfTest : public DataLoadTest {
 protected:
     void SetUp() override {
@@ -58,13 +30,6 @@ protected:
         OpenDrawing({Feat(1, Fea_Point, "1.07"), Feat(2, Fea_Line, "Pomocná 1"), Feat(3, Fea_Area, "DTM Les A"),
                      Feat(4, Fea_Area, "DTM Komplet ZPS A")},
                     "J.QY15");
-    }
-    // The JVF document of the objects and accompanying information.
-    static std::string Jvf(const std::string& objekty, const std::string& doprovodne = {}, const std::string& verze = "1.4.3") {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<JVFDTM xmlns:objtyp=\"objtyp\" xmlns:atr=\"atr\" "
-               "xmlns:dopinf=\"dopinf\" xmlns:gml=\"http://www.opengis.net/gml/3.2\"><DataJVFDTM><VerzeJVFDTM>" +
-               verze + "</VerzeJVFDTM><DatumZapisu>2024-03-01</DatumZapisu><TypZapisu>kompletní</TypZapisu>" + doprovodne +
-               "<Data>" + objekty + "</Data></DataJVFDTM></JVFDTM>";
     }
     void Import(const std::string& file, uint8_t mode = 0, const std::function<void(TWorkDataLoad&)>& setUp = {}) {
         Dlp.TypQy_Open = mode;

@@ -1,5 +1,6 @@
 // Test support of the technical-map imports: small hand-written schema files of a JVF version in the
-// form the catalogue builder reads, and the catalogue built from them in the program folder.
+// form the catalogue builder reads, the catalogue built from them in the program folder, and JVF
+// documents of objects.
 #pragma once
 
 #include "import/JvfA.h"
@@ -101,6 +102,43 @@ inline std::vector<std::pair<std::string, std::string>> TestObjekty() {
                                             "Budovy", "ZPS", {})},
         {"Spatny.xsd", XsObjekt("spatny", "Spatny", "Špatný", "9", "01", "Body", "ZPS", {}, "JinyNazev")},
     };
+}
+
+// One object record: its attributes and its geometry.
+inline std::string JvfZaznam(const std::string& atributy, const std::string& geometrie) {
+    return "<ZaznamObjektu><AtributyObjektu>" + atributy + "</AtributyObjektu><GeometrieObjektu>" +
+           geometrie + "</GeometrieObjektu></ZaznamObjektu>";
+}
+
+inline std::string JvfObjekt(const std::string& name, const std::string& zaznamy) {
+    return "<objtyp:" + name + "><ZaznamyObjektu>" + zaznamy + "</ZaznamyObjektu></objtyp:" + name + ">";
+}
+
+inline std::string JvfId(const std::string& id) {
+    return "<atr:SpolecneAtributyVsechObjektu><atr:ID>" + id + "</atr:ID></atr:SpolecneAtributyVsechObjektu>";
+}
+
+inline std::string JvfLevel(int level) {
+    return "<atr:SpolecneAtributyObjektuZPS><atr:UrovenUmisteniObjektuZPS>" + std::to_string(level) +
+           "</atr:UrovenUmisteniObjektuZPS></atr:SpolecneAtributyObjektuZPS>";
+}
+
+inline std::string JvfBod(const std::string& pos) {
+    return "<gml:pointProperty><gml:Point><gml:pos>" + pos + "</gml:pos></gml:Point></gml:pointProperty>";
+}
+
+inline std::string JvfLinie(const std::string& posList) {
+    return "<gml:curveProperty><gml:LineString><gml:posList>" + posList +
+           "</gml:posList></gml:LineString></gml:curveProperty>";
+}
+
+// The JVF document of the objects and accompanying information.
+inline std::string Jvf(const std::string& objekty, const std::string& doprovodne = {},
+                       const std::string& verze = "1.4.3") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<JVFDTM xmlns:objtyp=\"objtyp\" xmlns:atr=\"atr\" "
+           "xmlns:dopinf=\"dopinf\" xmlns:gml=\"http://www.opengis.net/gml/3.2\"><DataJVFDTM><VerzeJVFDTM>" +
+           verze + "</VerzeJVFDTM><DatumZapisu>2024-03-01</DatumZapisu><TypZapisu>kompletní</TypZapisu>" +
+           doprovodne + "<Data>" + objekty + "</Data></DataJVFDTM></JVFDTM>";
 }
 
 } // namespace tarvo::test

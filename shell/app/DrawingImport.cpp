@@ -62,7 +62,8 @@ TFileDialogSpec Dialog(const char* title, const char* ext, const char* filter, c
 
 } // namespace
 
-std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind, const std::string& featureTable) {
+std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind,
+                                           const std::string& featureTable, TSezTyp type) {
     TMainPom& pom = MainPom();
     const bool notes = kind == otImportDgnPog;
     const std::string catalogue = notes ? std::string() : FindLyxFeatFile();
@@ -70,8 +71,8 @@ std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind
         ShellDialogs().ShowMessage("Nenalezen soubor\rLyxFeat.bin");
         return nullptr;
     }
-    const std::string target =
-        platform::SideFileName(platform::ExpandFileName(file), notes ? ".POG" : ".QYD");
+    const std::string ext = QydFileExt(FamilyOfSezTyp(type));
+    const std::string target = platform::SideFileName(platform::ExpandFileName(file), notes ? ".POG" : ext);
     if (pom.GDB->FindSourceName(target) >= 0) {
         ShellDialogs().ShowMessage(platform::Format("Výkres %s je otevřen", {target}));
         return nullptr;
@@ -80,10 +81,10 @@ std::unique_ptr<TGdsPoly> ImportNewDrawing(const std::string& file, int32_t kind
         ShellDialogs().MessageDlg(nullptr, "Dotaz", platform::Format("Přepsat výkres %s ?", {target}),
                                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
         return nullptr;
-    InitDataLoadPar(FileExtVersion(".QYD"), 3, false);
+    InitDataLoadPar(FileExtVersion(ext), 3, false);
     RecordsCtx().DataLoadPar.JmFea = featureTable;
-    auto drawing =
-        TGdsPoly::CreateObj(pom.GDB.get(), file, catalogue, kind, ss_qyd, false, RecordsCtx().DataLoadPar, true);
+    auto drawing = TGdsPoly::CreateObj(pom.GDB.get(), file, catalogue, kind, type, false,
+                                       RecordsCtx().DataLoadPar, true);
     if (drawing)
         pom.DataPath = platform::ExtractFilePath(target);
     return drawing;

@@ -16,6 +16,7 @@
 #include "platform/Path.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Utf8.h"
 #include "pointlists/DGdsSez1.h"
 #include "raster/DGdsRas.h"
 #include "raster/DGdsRas_Wms.h"
@@ -31,7 +32,8 @@ namespace tarvo {
 namespace {
 
 constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66;
-constexpr int32_t otImportVfze = 19, otImportGml = 20; // the work drawing's open kinds of VFZE and GML files
+// The work drawing's open kinds of JVF, VFZE and GML files.
+constexpr int32_t otImportJvf = 18, otImportVfze = 19, otImportGml = 20;
 constexpr uint8_t ListNumberKind = 6;
 
 template <class T> TGDSource* Adopt(TGDBroker& broker, std::unique_ptr<T> source) {
@@ -116,6 +118,15 @@ void RegisterOpenRows(TOpenTable& table) {
     });
     table.Register(".VFZE", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, ImportNewDrawing(file, otImportVfze, {}));
+    });
+    // Of XML files only the technical map's JVF files and their error reports: the table keys by the
+    // last extension.
+    table.Register(".XML", [](TGDBroker& broker, const std::string& file, bool) -> TGDSource* {
+        const std::string name = platform::UpperCaseUtf8(platform::ExtractFileName(file));
+        if (!name.ends_with(".JVF.XML") && name != "REPORT_CHYBY.XML")
+            return nullptr;
+        // Its points are numbered in 15 digits.
+        return Adopt(broker, ImportNewDrawing(file, otImportJvf, {}, ss_qy15));
     });
     table.Register(".DXF", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TGdsDxf::CreateObj(&broker, ModeReference, file));

@@ -1,17 +1,21 @@
-// The imports as the running program offers them: the drawing commands' two dialogs, a GML file opened
-// by its name; the new work drawing beside the file as a layer of the map, drawn.
+// The imports as the running program offers them: the drawing commands' two dialogs, a GML and a JVF
+// file opened by their names; the new work drawing beside the file as a layer of the map, drawn.
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/SIGLIB_CodePage.h"
 #include "formats/gre/ObjFeat.h"
 #include "formats/gre/tests/FytWriter.h"
 #include "formats/gre/tests/ObrWriter.h"
+#include "import/tests/JvfSchemas.h"
+#include "foundation/DCisBod.h"
 #include "pointlists/DGse.h"
+#include "pointlists/SezObj0.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
+#include "shell/app/MpMain_Protokol.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/DWorkObj_Repos.h"
@@ -29,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -172,6 +177,49 @@ TEST_F(StartupImportTest, OpeningAGmlFileImportsItIntoANewDrawing) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{1, 1}, {3, 3}}));
     EXPECT_TRUE(drawn);
+}
+
+// A JVF file opened by its name is imported into a new drawing beside it, with the technical map's
+// catalogue of the installation; its points are numbered from survey record 50001.
+TEST_F(StartupImportTest, OpeningAJvfFileImportsItIntoANewDrawing) {
+    NapsatSchemata(
+        [this](const std::string& f, const std::string& t) { Home.Write(f.substr(Home.Path.size() + 1), t); },
+        Home.Path + "/xsd", "1.4.3", TestAtributy(), TestObjekty());
+    Home.Write("inst/KatalogDTM_1-4-3.sqlite", "");
+    const TBuf cat = CatalogueBodyOf({Usable(1, Fea_Point, "1.07"), Usable(2, Fea_Line, "Pomocná 1")});
+    Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    const std::string jvf =
+        Home.Write("kresby/mapa.jvf.xml",
+                   Jvf(JvfObjekt("PodrobnyBodZPS", JvfZaznam(JvfId("b1"), JvfBod("-600000 -1100000")) +
+                                                       JvfZaznam(JvfId("b2"), JvfBod("-600010 -1100010")))));
+    Home.Write("kresby/jine.xml", "<a/>");
+    const std::string qyd = platform::SideFileName(jvf, ".QY15");
+    bool opened = false, other = true;
+    int32_t zpmz = 0, nahZpmz = 0, points = 0;
+    std::string pane;
+    const int rc = Run([&](TMainForm& main) {
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        ASSERT_EQ(TJvfA::vytvoritKatalog("1.4.3", true, Home.Path + "/xsd"), "");
+        QTimer answer;
+        AnswerNewDrawing(answer);
+        opened = main.Open().OpenFileMru(jvf, false);
+        other = main.Open().OpenFileMru(Home.Path + "/kresby/jine.xml", false);
+        pane = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
+            TAbstractRepos& r = *poly->Repos();
+            zpmz = r.Hdr0.SkcM.Zpmz;
+            nahZpmz = CisloBoduKNaM(r.DefLyxParMX.NahCbD).Zpmz();
+            points = r.XSezObj ? r.XSezObj->Count() : -1;
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(other) << "an XML file of another kind is not opened";
+    EXPECT_EQ(zpmz, 50001);
+    EXPECT_EQ(nahZpmz, 50001);
+    EXPECT_EQ(points, 2) << pane;
 }
 
 // Without a catalogue nothing is made; a cancelled dialog asks nothing further.
