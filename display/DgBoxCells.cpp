@@ -13,6 +13,9 @@ namespace {
 
 // Level 0 has at most 4096 cells each way.
 constexpr int32_t MaxLevel = 12;
+// Elements to a cell of level 0 at most, as far as the cells go: a redraw tests a few more than it draws,
+// and the cells' table stays a fraction of the element numbers.
+constexpr int32_t PerCell = 16;
 // Boxes kept in memory before they move to a temporary file (1 MB).
 constexpr int32_t SpillAt = 65536;
 constexpr int32_t BoxBytes = 16;
@@ -173,7 +176,7 @@ void TBoxCells::Build() {
     FBuilt = true;
     FExt = Extent();
     int32_t k = 0;
-    while (k < MaxLevel && (int64_t(4) << (2 * k)) < FCount)
+    while (k < MaxLevel && (int64_t(PerCell) << (2 * k)) < FCount)
         ++k;
     FSide = 1 << k;
     FCellX = FExt.X2 > FExt.X1 ? (FExt.X2 - FExt.X1) / FSide : 1;
@@ -194,11 +197,12 @@ void TBoxCells::Build() {
     for (TLevel& lv : FLevels)
         for (uint32_t& f : lv.First)
             f = sum += f;
-    FNums.resize(size_t(FCount));
+    FWidth = FCount < (1 << 24) ? 3 : 4;
+    FNums.resize(size_t(FCount) * size_t(FWidth));
     int32_t n = 0;
     EachBox([&](const TBox& b) {
         const auto [l, at] = Place(b);
-        FNums[FLevels[size_t(l)].First[size_t(at)]++] = ++n;
+        PutNum(FLevels[size_t(l)].First[size_t(at)]++, ++n);
     });
     uint32_t start = 0;
     for (TLevel& lv : FLevels) {
@@ -229,8 +233,8 @@ const std::vector<int32_t>* TBoxCells::Entries(const TDRect& Area) {
         const int32_t y1 = std::max((q.Y1 >> l) - 1, 0), y2 = q.Y2 >> l;
         for (int32_t y = y1; y <= y2; ++y) {
             const size_t row = size_t(y) * size_t(lv.Side);
-            FAnswer.insert(FAnswer.end(), FNums.begin() + lv.First[row + size_t(x1)],
-                           FNums.begin() + lv.First[row + size_t(x2) + 1]);
+            for (uint32_t i = lv.First[row + size_t(x1)]; i < lv.First[row + size_t(x2) + 1]; ++i)
+                FAnswer.push_back(Num(i));
         }
         if (FAnswer.size() > most)
             return nullptr;

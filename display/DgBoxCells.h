@@ -82,7 +82,19 @@ private:
     double FCellX = 1, FCellY = 1;
     int32_t FSide = 1; // cells each way at level 0
     std::vector<TLevel> FLevels;
-    std::vector<int32_t> FNums;
+    // The element numbers by block, in FWidth bytes each (3 below 2^24 elements), lowest byte first.
+    std::vector<uint8_t> FNums;
+    int32_t FWidth = 4;
+    void PutNum(size_t i, int32_t n) {
+        for (int32_t b = 0; b < FWidth; ++b)
+            FNums[i * size_t(FWidth) + size_t(b)] = uint8_t(uint32_t(n) >> (8 * b));
+    }
+    int32_t Num(size_t i) const {
+        uint32_t n = 0;
+        for (int32_t b = 0; b < FWidth; ++b)
+            n |= uint32_t(FNums[i * size_t(FWidth) + size_t(b)]) << (8 * b);
+        return int32_t(n);
+    }
     std::vector<int32_t> FAnswer;
 };
 
