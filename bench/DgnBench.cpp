@@ -162,16 +162,18 @@ double WallMs(std::chrono::steady_clock::time_point t0) {
 
 // A new design file from the program's seed with n shapes of five vertices written through the model,
 // the shapes, levels and colours of MakeDgn, until the model is closed: wall time, as the disk's syncs
-// are what a writer waits for. Beside it in the same iteration the written file read back by its
-// length fields (ms_read_back). Goal: within 10 x the read back, and within the time of ogr2ogr -f DGN
-// of the same shapes (scripts/bench.sh times it on tarvo-bench-dgnw-<n>.dgn).
+// are what a writer waits for. Beside it in the same iteration the written file read back: opened as a
+// model that reads every element (ms_read_back), and scanned by its length fields (ms_read_lengths).
+// Goal: within 10 x the read back, and within the time of ogr2ogr -f DGN of the same shapes
+// (scripts/bench.sh times it on tarvo-bench-dgnw-<n>.dgn).
 void BM_DgnWrite(benchmark::State& state) {
     const auto n = int32_t(state.range(0));
     const std::string f =
         (std::filesystem::temp_directory_path() / ("tarvo-bench-dgnw-" + std::to_string(n) + ".dgn"))
             .string();
     const auto side = static_cast<int32_t>(std::ceil(std::sqrt(double(n))));
-    std::vector<double> read;
+    TTempDirGuard temp;
+    std::vector<double> read, lengths;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         platform::WriteFileAtomic(f, DgnSeed2D());
@@ -185,13 +187,28 @@ void BM_DgnWrite(benchmark::State& state) {
             }
         }
         state.SetIterationTime(WallMs(t0) / 1e3);
-        const auto t1 = std::chrono::steady_clock::now();
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            TDgnObj d(f, platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+            TDgnElement el;
+            int32_t k = 2;
+            while (k <= d.CountRec() && d.GetElement(k, el))
+                ++k;
+            if (k != n + 2)
+                state.SkipWithError("elements were lost");
+        }
+        read.push_back(WallMs(t1));
+        t1 = std::chrono::steady_clock::now();
         if (CountByLengths(f) != n + 1)
             state.SkipWithError("elements were lost");
-        read.push_back(WallMs(t1));
+        lengths.push_back(WallMs(t1));
     }
-    std::nth_element(read.begin(), read.begin() + std::ptrdiff_t(read.size() / 2), read.end());
-    state.counters["ms_read_back"] = read[read.size() / 2];
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ms_read_back"] = median(read);
+    state.counters["ms_read_lengths"] = median(lengths);
     state.counters["file_MB"] = double(std::filesystem::file_size(f)) / 1e6;
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -32,6 +32,16 @@ if command -v ogrinfo >/dev/null; then
         time ogr2ogr -f GPKG "$gpkg" "$f" >/dev/null 2>&1
         rm -f "$gpkg"
     done
+    # Beside BM_DgnWrite: GDAL's DGN writer on the same shapes, taken from a GeoPackage made untimed.
+    for f in "${TMPDIR:-/tmp}"/tarvo-bench-dgnw-*.dgn; do
+        [ -f "$f" ] || continue
+        gpkg="${f%.dgn}.gpkg" out="${f%.dgn}-gdal.dgn"
+        rm -f "$gpkg" "$out"
+        ogr2ogr -f GPKG "$gpkg" "$f" >/dev/null 2>&1
+        TIMEFORMAT="ogr2ogr -f DGN $(basename "$f") from GPKG: %R s"
+        time ogr2ogr -f DGN "$out" "$gpkg" >/dev/null 2>&1
+        rm -f "$gpkg" "$out"
+    done
 fi
 
 # Beside the tiled raster drawing: GDAL on the same image as a tiled JPEG TIFF with overviews, for the
