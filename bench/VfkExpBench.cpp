@@ -40,6 +40,7 @@ struct TExportSetup {
         auto folders = std::make_unique<test::TTestFolderProvider>();
         folders->Documents = Dir.Dir("docs");
         InitFolders(std::move(folders));
+        FilesCtx().TempDir = Dir.Dir("tmp"); // where the export's rows move on
         TVFKObj v;
         v.InitOpenOld(test::UnzipExportVse(Dir.Dir("vfk")));
         const std::string s = v.NaplnStructVfk(Dir.Dir("struct"));
@@ -74,7 +75,7 @@ struct TExportSetup {
         }
         x.ZapisDat();
         x.WriteLine("&K");
-        platform::WriteFileAtomic(Out, x.Output());
+        x.SaveOutput(Out);
     }
 
     // Every line and every value of the file, as the import reads it.

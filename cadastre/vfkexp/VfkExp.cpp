@@ -5,6 +5,8 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Stream.h" // EWriteError
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -115,19 +117,48 @@ int32_t TFExportVfkObj::ActivateObj() {
 }
 
 void TFExportVfkObj::WriteLine(std::string_view utf8) {
-    if (FUtf8)
-        FOStr += utf8;
-    else
-        FOStr += Utf8ToCodePageEx(TCodePage::Iso88592, utf8, '?');
-    FOStr += "\r\n";
+    WriteLines(utf8);
+    FOut.Held().Put("\r\n");
+    FOut.LineEnd();
 }
 
 void TFExportVfkObj::WriteLines(std::string_view utf8) {
     // Line ends recode to themselves, and no character reaches over one.
     if (FUtf8)
-        FOStr += utf8;
+        FOut.Held().Put(utf8);
     else
-        FOStr += Utf8ToCodePageEx(TCodePage::Iso88592, utf8, '?');
+        FOut.Held().Put(Utf8ToCodePageEx(TCodePage::Iso88592, utf8, '?'));
+    FOut.LineEnd();
+}
+
+std::string TFExportVfkObj::Output() const {
+    std::string s;
+    FOut.Each([&s](std::string_view t) { s += t; });
+    return s;
+}
+
+std::string TFExportVfkObj::TakeOutput() {
+    std::string s = Output();
+    FOut = {};
+    return s;
+}
+
+void TFExportVfkObj::SaveOutput(const std::string& fileName) const {
+    platform::WriteFileAtomic(fileName, [&](const platform::TFileHandle& f) {
+        FOut.Each([&](std::string_view t) {
+            if (!platform::WriteAll(f.Fd(), t.data(), t.size()))
+                throw platform::EWriteError();
+        });
+    });
+}
+
+void TFExportVfkObj::SetHeldBytes(size_t bytes) {
+    FOut.SetLimit(bytes);
+    for (TVfkExpDataBlok* b : {B_PAR.get(), B_BUD.get(), B_RZO.get(), B_BDP.get(), B_ZPMZ.get(), B_OP.get(),
+                               B_OB.get(), B_HP.get(), B_SBP.get(), B_SBM.get(), B_DPM.get(), B_ZVB.get(),
+                               B_OBBP.get(), B_SOBR.get(), B_SPOL.get(), B_OBPEJ.get(), B_HBPEJ.get()})
+        if (b)
+            b->data.SetLimit(bytes);
 }
 
 void TFExportVfkObj::Hlavicka1(const std::string& jmeno, bool utf8) {
@@ -685,10 +716,6 @@ void TFExportVfkObj::ZapisDat() {
     }
     B_SOBR->DropPasses();
     B_SPOL->DropPasses();
-    size_t size = FOStr.size();
-    for (const TVfkExpDataBlok* b : order)
-        size += b->data.Text().size();
-    FOStr.reserve(size + 4096); // the definition lines besides
     for (TVfkExpDataBlok* b : order)
         b->ExportBloku(b == B_SOBR.get() || b == B_SPOL.get());
     EndRead();

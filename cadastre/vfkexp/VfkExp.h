@@ -88,9 +88,13 @@ public:
     void ZapisDat();
     void NulujBezPolohy() { LstBezPolohy.clear(); }
 
-    // The output: lines in the header's code page, each ending CR LF.
-    const std::string& Output() const { return FOStr; }
-    std::string TakeOutput() { return std::move(FOStr); }
+    // The output: lines in the header's code page, each ending CR LF. SaveOutput writes it to a file
+    // through the atomic writer without holding it whole.
+    std::string Output() const;
+    std::string TakeOutput();
+    void SaveOutput(const std::string& fileName) const;
+    // The bytes of rows and output held in memory before they move on to temporary files (tests).
+    void SetHeldBytes(size_t bytes);
     // Writes one line (UTF-8) recoded to the output's code page; WriteLines lines ending CR LF.
     void WriteLine(std::string_view utf8);
     void WriteLines(std::string_view utf8);
@@ -161,7 +165,7 @@ private:
     void NovaLinie(const TVfkExpElem& el, TVfkExpDataBlok& row, TVfkExpDataBlok& points,
                    const char* linkCol);
 
-    std::string FOStr;
+    TVfkSpillText FOut;
     bool FUtf8 = true;
     std::map<std::string, std::unique_ptr<platform::TDbStatement>> FQueries;
     // One read transaction from ActivateObj to ZapisDat: without it every query takes and drops the

@@ -2,6 +2,8 @@
 #include "cadastre/vfkexp/VfkExp_Blok.h"
 
 #include "cadastre/vfkexp/VfkExp.h"
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
@@ -258,7 +260,7 @@ void TVfkExpDataBlok::ExportBloku(bool always) {
         }
     }
     FOwn.WriteLine(def);
-    FOwn.WriteLines(data.Text());
+    data.Each([this](std::string_view rows) { FOwn.WriteLines(rows); });
     data = {};
 }
 
@@ -294,8 +296,68 @@ void TVfkExpDataBlok::SetCoords(TRow& row, double X, double Y) const {
     Set(row, "SOURADNICE_X", VfkExpCoord(X));
 }
 
+TVfkSpillText::TVfkSpillText() = default;
+TVfkSpillText::~TVfkSpillText() = default;
+TVfkSpillText::TVfkSpillText(TVfkSpillText&&) noexcept = default;
+TVfkSpillText& TVfkSpillText::operator=(TVfkSpillText&&) noexcept = default;
+
+void TVfkSpillText::LineEnd() {
+    if (FHeld.Size <= FLimit || FilesCtx().TempDir.empty())
+        return;
+    if (!FFile)
+        FFile = std::make_unique<TBufStream>("$.$", fmCreate, 65536);
+    FFile->Seek(FSpilled, TSeekOrigin::soBeginning);
+    FFile->WriteBuffer(FHeld.View().data(), int32_t(FHeld.Size));
+    FSpilled += int64_t(FHeld.Size);
+    FHeld.Size = 0;
+}
+
+void TVfkSpillText::Each(const std::function<void(std::string_view)>& f) const {
+    std::string piece, carry;
+    for (int64_t at = 0; at < FSpilled;) {
+        const auto n = size_t(std::min<int64_t>(FSpilled - at, 1 << 16));
+        piece = ReadSpilled(at, n);
+        at += int64_t(n);
+        // A piece ends at its last line end, so that no character is cut.
+        const size_t end = piece.rfind('\n');
+        if (end == std::string::npos) {
+            carry += piece;
+            continue;
+        }
+        carry.append(piece, 0, end + 1);
+        f(carry);
+        carry.assign(piece, end + 1);
+    }
+    if (!carry.empty())
+        f(carry);
+    if (FHeld.Size > 0)
+        f(FHeld.View());
+}
+
+std::string TVfkSpillText::ReadSpilled(int64_t from, size_t n) const {
+    std::string s(n, '\0');
+    FFile->Seek(from, TSeekOrigin::soBeginning);
+    FFile->ReadBuffer(s.data(), int32_t(n));
+    return s;
+}
+
 void TVfkPackBuf::Grow(size_t n) {
-    Buf.resize(std::max(2 * Buf.size(), Size + n + 1024));
+    const size_t room = std::max(2 * FRoom, Size + n + 1024);
+    auto* p = static_cast<char*>(std::realloc(FMem, room));
+    if (!p)
+        throw std::bad_alloc();
+    FMem = p;
+    FRoom = room;
+}
+
+void TVfkPackBuf::Shrink() {
+    if (Size == 0) {
+        std::free(std::exchange(FMem, nullptr));
+        FRoom = 0;
+    } else if (auto* p = static_cast<char*>(std::realloc(FMem, Size))) {
+        FMem = p;
+        FRoom = Size;
+    }
 }
 
 void TVfkExpDataBlok::AddRow(const TRow& row) {
@@ -420,8 +482,7 @@ TVfkExpDataBlok::TPass* TVfkExpDataBlok::PassReady(TPass& p, int64_t n, const TV
     const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(p.At.begin(), p.At.end(), byKey))
         std::stable_sort(p.At.begin(), p.At.end(), byKey);
-    p.Data.Buf.resize(p.Data.Size);
-    p.Data.Buf.shrink_to_fit();
+    p.Data.Shrink();
     p.Made = true;
     return &p;
 }

@@ -7,9 +7,11 @@
 #include "cadastre/vfkexp/VfkExp_Elem.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,7 @@ namespace platform {
 class TDbStatement;
 }
 
+class TBufStream;
 class TFExportVfkObj;
 
 // Ids numbered in one open table, without a node of their own each.
@@ -42,14 +45,24 @@ private:
     int FShift = 64;
 };
 
-// Bytes appended without a check of each append: the room grows by doubling, Size bytes are used.
+// Bytes appended without a check of each append: the room grows by doubling, Size bytes are used. The
+// room is allocated, not filled, so that memory not yet used is not taken from the system.
 struct TVfkPackBuf {
-    std::string Buf;
+    TVfkPackBuf() = default;
+    ~TVfkPackBuf() { std::free(FMem); }
+    TVfkPackBuf(TVfkPackBuf&& o) noexcept
+        : Size(std::exchange(o.Size, 0)), FMem(std::exchange(o.FMem, nullptr)),
+          FRoom(std::exchange(o.FRoom, 0)) {}
+    TVfkPackBuf& operator=(TVfkPackBuf&& o) noexcept {
+        std::swap(Size, o.Size), std::swap(FMem, o.FMem), std::swap(FRoom, o.FRoom);
+        return *this;
+    }
+
     size_t Size = 0;
     char* Room(size_t n) {
-        if (Size + n > Buf.size()) [[unlikely]]
+        if (Size + n > FRoom) [[unlikely]]
             Grow(n);
-        char* p = Buf.data() + Size;
+        char* p = FMem + Size;
         Size += n;
         return p;
     }
@@ -60,8 +73,42 @@ struct TVfkPackBuf {
         if (!s.empty())
             std::memcpy(Room(s.size()), s.data(), s.size());
     }
-    std::string_view View() const { return {Buf.data(), Size}; }
+    std::string_view View() const { return {FMem, Size}; }
     void Grow(size_t n);
+    // Gives back the room beyond Size.
+    void Shrink();
+
+private:
+    char* FMem = nullptr;
+    size_t FRoom = 0;
+};
+
+// Lines appended in order, held in memory up to a limit and then moved on to a temporary file (where the
+// program has a temporary folder), so that an export of a large database holds little of what it writes.
+class TVfkSpillText {
+public:
+    TVfkSpillText();
+    ~TVfkSpillText();
+    TVfkSpillText(TVfkSpillText&&) noexcept;
+    TVfkSpillText& operator=(TVfkSpillText&&) noexcept;
+
+    // The bytes held, after the Spilled() bytes moved on; appended to directly.
+    TVfkPackBuf& Held() { return FHeld; }
+    const TVfkPackBuf& Held() const { return FHeld; }
+    int64_t Spilled() const { return FSpilled; }
+    // At the end of a line: the bytes held move on once they pass the limit.
+    void LineEnd();
+    void SetLimit(size_t bytes) { FLimit = bytes; }
+    // Every byte in order, in pieces of whole lines.
+    void Each(const std::function<void(std::string_view)>& f) const;
+    // n bytes that moved on, from the offset from.
+    std::string ReadSpilled(int64_t from, size_t n) const;
+
+private:
+    TVfkPackBuf FHeld;
+    std::unique_ptr<TBufStream> FFile;
+    int64_t FSpilled = 0;
+    size_t FLimit = 256 << 10;
 };
 
 // The row texts of a block in one text, each ending CR LF as the file has it.
@@ -69,10 +116,14 @@ class TVfkExpRows {
 public:
     size_t size() const { return FEnds.size(); }
     bool empty() const { return FEnds.empty(); }
-    // A row without its line end.
+    // A row without its line end; a row that moved on is read back, valid until the next one.
     std::string_view operator[](size_t i) const {
         const size_t from = i == 0 ? 0 : FEnds[i - 1];
-        return FText.View().substr(from, FEnds[i] - from - 2);
+        const size_t n = FEnds[i] - from - 2;
+        if (int64_t(from) >= FText.Spilled())
+            return FText.Held().View().substr(from - size_t(FText.Spilled()), n);
+        FRead = FText.ReadSpilled(int64_t(from), n);
+        return FRead;
     }
     std::string_view back() const { return (*this)[size() - 1]; }
     struct iterator {
@@ -84,19 +135,23 @@ public:
     };
     iterator begin() const { return {this, 0}; }
     iterator end() const { return {this, size()}; }
-    std::string_view Text() const { return FText.View(); }
+    // The rows' text in pieces of whole rows.
+    void Each(const std::function<void(std::string_view)>& f) const { FText.Each(f); }
+    void SetLimit(size_t bytes) { FText.SetLimit(bytes); }
 
     // A row is written into Open() and ends with Close(), or is dropped back to its start.
-    TVfkPackBuf& Open() { return FText; }
+    TVfkPackBuf& Open() { return FText.Held(); }
     void Close() {
-        FText.Put("\r\n");
-        FEnds.push_back(FText.Size);
+        FText.Held().Put("\r\n");
+        FEnds.push_back(size_t(FText.Spilled()) + FText.Held().Size);
+        FText.LineEnd();
     }
-    void Drop() { FText.Size = FEnds.empty() ? 0 : FEnds.back(); }
+    void Drop() { FText.Held().Size = (FEnds.empty() ? 0 : FEnds.back()) - size_t(FText.Spilled()); }
 
 private:
-    TVfkPackBuf FText;
+    TVfkSpillText FText;
     std::vector<size_t> FEnds;
+    mutable std::string FRead;
 };
 
 // Sees each column descriptor and its value of a stored row.

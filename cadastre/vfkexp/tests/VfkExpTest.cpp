@@ -130,9 +130,10 @@ TEST_F(VfkExport, StoredRowsFromOnePassWriteTheSameFileAsLookups) {
         while (q.Step())
             elements.emplace_back(&k, q.ColumnInt64(0));
     }
-    const auto exportAll = [&](int64_t passAfter) {
+    const auto exportAll = [&](int64_t passAfter, size_t held = 256 << 10) {
         TFExportVfkObj& x = Exporter(ss_qyd2);
         x.PassAfterRows = passAfter;
+        x.SetHeldBytes(held);
         x.el_St = 1;
         int32_t index = 0;
         for (const auto& [k, id] : elements) {
@@ -157,6 +158,27 @@ TEST_F(VfkExport, StoredRowsFromOnePassWriteTheSameFileAsLookups) {
         EXPECT_NE(lookups.find(block), std::string::npos) << block;
     EXPECT_TRUE(exportAll(0) == lookups) << "a pass at once";
     EXPECT_TRUE(exportAll(-1) == lookups) << "the default switch";
+
+    // Rows and output moved on to temporary files after every line, read back and written the same.
+    const std::string keep = FilesCtx().TempDir;
+    FilesCtx().TempDir = Dir.Dir("tmp");
+    EXPECT_TRUE(exportAll(-1, 1) == lookups) << "rows and output moved on line by line";
+    TFExportVfkObj& x = Exporter(ss_qyd);
+    x.Hlavicka1("", false);
+    x.SetHeldBytes(1);
+    TVfkExpElem t = Line(1001, {{1, 1}});
+    t.Text = "řů";
+    x.B_DPM->NovyText(t);
+    x.B_DPM->NovyText(t);
+    EXPECT_EQ(x.B_DPM->data.size(), 2u);
+    EXPECT_NE(x.B_DPM->data[0].find("\"řů\""), std::string::npos) << "a row that moved on reads back";
+    x.B_DPM->ExportBloku(false);
+    const std::string file = Dir.Path + "/spilled.vfk";
+    x.SaveOutput(file);
+    const std::string written = platform::ReadWholeFile(file);
+    EXPECT_EQ(written, x.Output());
+    EXPECT_NE(written.find("\"\xF8\xF9\""), std::string::npos) << "recoded whole, line by line";
+    FilesCtx().TempDir = keep;
 }
 
 TEST_F(VfkExport, CancelledLabelKeepsTheOtherLabelsOfAParcelWhoseNumberWasCancelledBefore) {
