@@ -1,11 +1,17 @@
 // A .SEZ list of 200,000 points in 2,000 groups: random reads of points by number and a walk of all
-// points in number order, beside their floors: the same 512-byte reads at the offsets the lookups need,
-// and one sequential read of the file. A nearest-point search over the list (it has no spatial index)
-// walks every point; the .XYZ2 list's indexed search is BM_NearestPoint.
+// points in number order, each paired with its floor in the same run: the same 512-byte reads at the
+// offsets the lookups need, and one sequential read of the file. The nearest-point search of the list
+// model over the .SEZ list (it has no position index) beside the same search over an .XYZ2 list of the
+// same points.
+#include "bench/BenchPaired.h"
+#include "display/DGData_S.h"
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/Messages.h"
 #include "pointlists/DGse.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/tests/SezTestKit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,83 +74,109 @@ std::vector<GseTklc> Nahodna(size_t n) {
 
 constexpr size_t Hledani = 20000;
 
+// Random lookups by number beside the floor of reading the blocks they read, by offset.
 void BM_SezStore_GseCti(benchmark::State& state) {
     auto g = Otevri();
     const auto klice = Nahodna(Hledani);
-    for (auto _ : state) {
-        const int64_t pred = g->CteniBloku;
-        for (const GseTklc& k : klice) {
-            GseRec r;
-            bool nasel = false;
-            g->GseCti(k, r, nasel);
-            benchmark::DoNotOptimize(r);
-        }
-        state.counters["reads/lookup"] = double(g->CteniBloku - pred) / double(klice.size());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Hledani));
-}
-BENCHMARK(BM_SezStore_GseCti)->Unit(benchmark::kMillisecond);
-
-// The blocks the same lookups read, read by offset.
-void BM_SezStore_GseCtiFloor(benchmark::State& state) {
     std::vector<uint16_t> bloky;
-    {
-        auto g = Otevri();
-        g->CteneBloky = &bloky;
-        for (const GseTklc& k : Nahodna(Hledani)) {
-            GseRec r;
-            bool nasel = false;
-            g->GseCti(k, r, nasel);
-        }
+    g->CteneBloky = &bloky;
+    for (const GseTklc& k : klice) {
+        GseRec r;
+        bool nasel = false;
+        g->GseCti(k, r, nasel);
     }
+    g->CteneBloky = nullptr;
     const int fd = ::open(Soubor().Name.c_str(), O_RDONLY);
     char buf[GseBlokLen];
-    for (auto _ : state)
-        for (uint16_t n : bloky)
-            benchmark::DoNotOptimize(::pread(fd, buf, GseBlokLen, off_t(n - 1) * GseBlokLen));
+    const int64_t pred = g->CteniBloku;
+    bench::TPairedRuns::Run(state, {"floor", "lookups"},
+                            {[&] {
+                                 for (uint16_t n : bloky)
+                                     benchmark::DoNotOptimize(
+                                         ::pread(fd, buf, GseBlokLen, off_t(n - 1) * GseBlokLen));
+                             },
+                             [&] {
+                                 for (const GseTklc& k : klice) {
+                                     GseRec r;
+                                     bool nasel = false;
+                                     g->GseCti(k, r, nasel);
+                                     benchmark::DoNotOptimize(r);
+                                 }
+                             }});
     ::close(fd);
-    state.counters["reads"] = double(bloky.size());
+    state.counters["reads/lookup"] =
+        double(g->CteniBloku - pred) / double(klice.size()) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Hledani));
 }
-BENCHMARK(BM_SezStore_GseCtiFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SezStore_GseCti)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The walk of every point in number order beside one sequential read of the file.
 void BM_SezStore_Walk(benchmark::State& state) {
     auto g = Otevri();
-    for (auto _ : state) {
-        int64_t n = 0;
-        for (g->First(); !g->eof; g->Next())
-            n += g->BodRec.Ys & 1;
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * Skupin * Bodu);
-}
-BENCHMARK(BM_SezStore_Walk)->Unit(benchmark::kMillisecond);
-
-void BM_SezStore_WalkFloor(benchmark::State& state) {
     const int fd = ::open(Soubor().Name.c_str(), O_RDONLY);
     std::vector<char> buf(1 << 20);
-    for (auto _ : state) {
-        off_t at = 0;
-        for (ssize_t r; (r = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
-            at += r;
-        benchmark::DoNotOptimize(at);
-    }
+    bench::TPairedRuns::Run(state, {"read", "walk"},
+                            {[&] {
+                                 off_t at = 0;
+                                 for (ssize_t r; (r = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
+                                     at += r;
+                                 benchmark::DoNotOptimize(at);
+                             },
+                             [&] {
+                                 int64_t n = 0;
+                                 for (g->First(); !g->eof; g->Next())
+                                     n += g->BodRec.Ys & 1;
+                                 benchmark::DoNotOptimize(n);
+                             }});
     ::close(fd);
+    state.SetItemsProcessed(int64_t(state.iterations()) * Skupin * Bodu);
 }
-BENCHMARK(BM_SezStore_WalkFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SezStore_Walk)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The nearest point to a place, over every point of the list.
-void BM_SezStore_Nearest(benchmark::State& state) {
-    auto g = Otevri();
-    for (auto _ : state) {
-        double best = 1e300;
-        for (g->First(); !g->eof; g->Next()) {
-            const double dy = g->BodRec.Ys - 745000000.0, dx = g->BodRec.Xs - 1045500000.0;
-            best = std::min(best, dy * dy + dx * dx);
-        }
-        benchmark::DoNotOptimize(best);
-    }
+std::unique_ptr<TXyzObj0> Seznam(const std::string& name, uint32_t mode) {
+    std::string lok = "BENCH";
+    uint8_t orez = 0;
+    return CreateSezObj(name, mode, lok, orez, 7, 0, {});
 }
-BENCHMARK(BM_SezStore_Nearest)->Unit(benchmark::kMillisecond);
+
+// NejBlizsiBl of the list model at a hundred points of the list, over the .SEZ list and over an .XYZ2
+// list written with its points, paired. Goal: the .SEZ list within 1.5 x the .XYZ2 list.
+void BM_SezStore_Nearest(benchmark::State& state) {
+    platform::MessageBus().Reset();
+    SezObjHooks() = TSezObjHooks{};
+    auto sez = Seznam(Soubor().Name, test::OpenRO);
+    const std::string xyz2 = Soubor().Temp.Root.Path + "/body.XYZ2";
+    std::vector<TDPoint> mista;
+    {
+        auto l = Seznam(xyz2, fmCreate);
+        l->SetEnableCtrl(false);
+        int64_t i = 0;
+        for (sez->First(); !sez->Eof(); sez->Next(), ++i) {
+            TDSezRec_2 b = sez->XYZData()->ActBod->FBod();
+            l->XYZData()->AddBod(b);
+            if (i % 1999 == 0)
+                mista.push_back(TDPoint{b.XY});
+        }
+    }
+    auto x = Seznam(xyz2, test::OpenRW);
+    TGDSourceS gds("Sez");
+    sez->SetSezGds(&gds);
+    x->SetSezGds(&gds);
+    int64_t found = 0;
+    bench::TPairedRuns::Run(state, {"xyz2", "sez"},
+                            {[&] {
+                                 for (const TDPoint& p : mista)
+                                     found += x->NejBlizsiBl(p, 3);
+                             },
+                             [&] {
+                                 for (const TDPoint& p : mista)
+                                     found += sez->NejBlizsiBl(p, 3);
+                             }});
+    sez->SetSezGds(nullptr);
+    x->SetSezGds(nullptr);
+    state.counters["searches"] = double(mista.size());
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_SezStore_Nearest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
