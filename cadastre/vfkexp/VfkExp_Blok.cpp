@@ -166,41 +166,46 @@ std::string FirstLine(const std::string& s) {
 } // namespace
 
 std::pair<uint32_t, bool> TVfkIdIndex::Add(int64_t id, uint32_t next) {
-    if ((FCount + 1) * 2 > FSlots.size())
-        Grow(std::max<size_t>(16, FSlots.size() * 2));
-    const size_t mask = FSlots.size() - 1;
+    if ((FCount + 1) * 4 > FIds.size() * 3)
+        Grow(std::max<size_t>(64, FIds.size() * 2));
+    const size_t mask = FIds.size() - 1;
     for (size_t i = (uint64_t(id) * 0x9E3779B97F4A7C15ULL) >> FShift;; i = (i + 1) & mask) {
-        TSlot& s = FSlots[i];
-        if (!s.Used) {
-            s = {id, next, true};
+        if (!Used(i)) {
+            FIds[i] = id;
+            FValues[i] = next;
+            FUsed[i >> 6] |= uint64_t(1) << (i & 63);
             ++FCount;
             return {next, true};
         }
-        if (s.Id == id)
-            return {s.Value, false};
+        if (FIds[i] == id)
+            return {FValues[i], false};
     }
 }
 
 bool TVfkIdIndex::Has(int64_t id) const {
-    if (FSlots.empty())
+    if (FIds.empty())
         return false;
-    const size_t mask = FSlots.size() - 1;
+    const size_t mask = FIds.size() - 1;
     for (size_t i = (uint64_t(id) * 0x9E3779B97F4A7C15ULL) >> FShift;; i = (i + 1) & mask) {
-        if (!FSlots[i].Used)
+        if (!Used(i))
             return false;
-        if (FSlots[i].Id == id)
+        if (FIds[i] == id)
             return true;
     }
 }
 
 void TVfkIdIndex::Grow(size_t slots) {
-    std::vector<TSlot> old(slots);
-    old.swap(FSlots);
+    std::vector<int64_t> ids(slots);
+    std::vector<uint32_t> values(slots);
+    std::vector<uint64_t> used(slots / 64);
+    ids.swap(FIds);
+    values.swap(FValues);
+    used.swap(FUsed);
     FShift = 64 - std::countr_zero(slots);
     FCount = 0;
-    for (const TSlot& s : old)
-        if (s.Used)
-            Add(s.Id, s.Value);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (used[i >> 6] >> (i & 63) & 1)
+            Add(ids[i], values[i]);
 }
 
 std::string VfkExpCoord(double v) {

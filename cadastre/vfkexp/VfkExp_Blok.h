@@ -34,13 +34,13 @@ public:
     bool Has(int64_t id) const;
 
 private:
-    struct TSlot {
-        int64_t Id = 0;
-        uint32_t Value = 0;
-        bool Used = false;
-    };
+    // Open addressing, at most three quarters full; a slot's id, value and whether it is used lie in
+    // three arrays, twelve bytes and a bit a slot.
     void Grow(size_t slots);
-    std::vector<TSlot> FSlots;
+    bool Used(size_t i) const { return FUsed[i >> 6] >> (i & 63) & 1; }
+    std::vector<int64_t> FIds;
+    std::vector<uint32_t> FValues;
+    std::vector<uint64_t> FUsed;
     size_t FCount = 0;
     int FShift = 64;
 };
