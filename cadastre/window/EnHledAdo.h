@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+
 namespace tarvo {
 
 class TDmKnAdo;
@@ -110,6 +112,9 @@ struct TKnWindowHost {
     std::function<std::optional<std::string>(const std::string& title, const std::string& start)> ChooseFolder;
     // Posts a message to the main window.
     std::function<void(uint32_t msg, int64_t wParam, TOpenVfkDbRequest request)> PostMain;
+    // The main window's action of a command of its table, which the window's toolbars show; none without
+    // a main window.
+    std::function<QAction*(uint16_t command)> CmdAction;
 };
 
 } // namespace tarvo

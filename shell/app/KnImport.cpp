@@ -14,6 +14,8 @@
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
+#include "shell/app/MpMain.h"
+#include "shell/app/UActLst_Qt.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -68,6 +70,10 @@ TKnWindowHost ShellHost() {
     h.PostMain = [](uint32_t msg, int64_t wParam, TOpenVfkDbRequest request) {
         platform::TMessageBus& bus = platform::MessageBus();
         bus.Post(bus.MainWindow(), msg, wParam, TOpenLyxDbRequest{std::move(request.Database), request.Ku});
+    };
+    h.CmdAction = [](uint16_t command) -> QAction* {
+        auto* main = dynamic_cast<TMainForm*>(TQtPlacementTarget::MainForm());
+        return main ? main->Actions().Fn(TCmd(command)) : nullptr;
     };
     return h;
 }

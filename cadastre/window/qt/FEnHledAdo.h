@@ -234,6 +234,8 @@ public:
     QToolButton* TBvyberOkno = nullptr;
     QToolButton* TBSeznam = nullptr;
     QToolButton* TBVyberTyp = nullptr;
+    QToolButton* TBOhrada = nullptr;    // the fence commands, the last one chosen its own
+    QToolButton* TBUserUnSel = nullptr; // the command table's cancel-selection command
     QToolButton* SpButHledDB = nullptr;
     QToolButton* SpBtnSum = nullptr;
     QMenu* Razeni = nullptr;
@@ -381,6 +383,9 @@ private:
     void SqlRead();
     void SqlSave(bool user);
     void ToggleClick(QToolButton* toggle);
+    // The main window's action of the command; without one a disabled action of its caption.
+    QAction* CmdAction(uint16_t command);
+    void BuildFenceButton();
     void ShowSelectionChecks();
     void SetWidthsOfGrid(const std::vector<int32_t>& widths);
     std::string FieldOfFind; // the field of the last search, empty for every field

@@ -20,6 +20,8 @@
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "printing/DataSetManager.h"
+#include "shell/ShellContext.h" // CmdLstPtr
+#include "shell/UActLst.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
 
@@ -40,6 +42,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -134,6 +138,33 @@ void TFEnHledAdo::BuildSqlMenu() {
     connect(SeznamParcel, &QAction::triggered, this, [this] { SeznamParcelu(); });
 }
 
+QAction* TFEnHledAdo::CmdAction(uint16_t command) {
+    if (FHost.CmdAction)
+        if (QAction* a = FHost.CmdAction(command))
+            return a;
+    auto* a = new QAction(this);
+    if (TFCmdLst* table = CmdLstPtr())
+        if (const TCmdAction* c = table->Fn(command)) {
+            a->setText(U(c->Caption.c_str()));
+            a->setToolTip(U(c->Hint.c_str()));
+        }
+    a->setEnabled(false);
+    return a;
+}
+
+// The fence commands of the main window: a drop-down whose last chosen item becomes the button's own.
+void TFEnHledAdo::BuildFenceButton() {
+    TBOhrada->setObjectName("TBOhrada");
+    TBOhrada->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(TBOhrada);
+    for (TCmd c :
+         {TCmd::fnSelRect, TCmd::fnSelFence, TCmd::fnSelFenEx, TCmd::fnSelCtiFence, TCmd::fnSelSetFocus})
+        menu->addAction(CmdAction(CmdNo(c)));
+    TBOhrada->setMenu(menu);
+    TBOhrada->setDefaultAction(menu->actions().front());
+    connect(menu, &QMenu::triggered, TBOhrada, &QToolButton::setDefaultAction);
+}
+
 void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     dirSqlVfk = DirSqlVfk();
     dirSqlUser = DirSqlUser();
@@ -154,6 +185,9 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     };
     BuildSqlMenu();
     button(fnSqlExec);
+    TBOhrada = new QToolButton(PanVyber);
+    BuildFenceButton();
+    bar->addWidget(TBOhrada);
     ChBxOkno = new QCheckBox("Okno", PanVyber);
     ChBxOkno->setObjectName("ChBxOkno");
     ChBxOkno->setToolTip(U("Povoluje filtrování dotazu oknem "));
@@ -169,6 +203,8 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     TBSeznam = Toggle(PanVyber, "TBSeznam", "+ obsažené v seznamu parcel, - neobsažené v seznamu parcel");
     bar->addWidget(TBSeznam);
     button(SeznamParcel);
+    TBUserUnSel = button(CmdAction(CmdNo(TCmd::fnUserUnSel)));
+    TBUserUnSel->setObjectName("TBUserUnSel");
     TBVyberTyp = Toggle(PanVyber, "TBVyberTyp", "+ vybere, - zruší výběr centroidů ve výkrese");
     bar->addWidget(TBVyberTyp);
     button(VyberVeQYD);
@@ -191,7 +227,16 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     bar->addWidget(popisy);
     BuildNyspaTools(bar);
     bar->addStretch(1);
-    layout->addWidget(PanVyber);
+    // The bar scrolls sideways rather than widen the window beyond the screen.
+    auto* barView = new QScrollArea(tab);
+    barView->setObjectName("PanVyberView");
+    barView->setFrameShape(QFrame::NoFrame);
+    barView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barView->setWidgetResizable(true);
+    barView->setWidget(PanVyber);
+    barView->setFixedHeight(PanVyber->sizeHint().height() +
+                            barView->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(barView);
     for (QToolButton* t : {TBvyberOkno, TBSeznam, TBVyberTyp})
         connect(t, &QToolButton::clicked, this, [this, t] { ToggleClick(t); });
     connect(CBxSezParcel, &QCheckBox::clicked, this, [this] { ShowSelectionChecks(); });

@@ -15,6 +15,7 @@
 #include "cadastre/parcel/qt/FEnParcAdo.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
 #include "foundation/qt/DataSetModel.h"
+#include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/tests/QydBuilder.h"
 #include "import/tests/VfkCatalogue.h"
@@ -32,6 +33,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -220,6 +223,31 @@ TEST_F(StartupVfkTest, ImportVfkOpensTheCadastralWindow) {
     EXPECT_FALSE(seen.Stav.filter("PAR    2").isEmpty());
     EXPECT_EQ(seen.Ku, "600001");
     EXPECT_EQ(seen.Rows, 2) << ::testing::PrintToString(Dialogs.Shown);
+}
+
+// The query page's bar shows the main window's own fence and cancel-selection commands.
+TEST_F(StartupVfkTest, TheQueryBarShowsTheMainWindowsSelectionCommands) {
+    QObject context;
+    TKnSeen seen;
+    std::vector<QAction*> shown;
+    WatchKnWindow(&context, seen, [&](TFEnHledAdo& kn) {
+        for (QAction* a : kn.TBOhrada->menu()->actions())
+            shown.push_back(a);
+        shown.push_back(kn.TBUserUnSel->defaultAction());
+        kn.close();
+    });
+    std::vector<QAction*> own;
+    const int rc = Run([&](TMainForm& main) {
+        for (TCmd c : {TCmd::fnSelRect, TCmd::fnSelFence, TCmd::fnSelFenEx, TCmd::fnSelCtiFence,
+                       TCmd::fnSelSetFocus, TCmd::fnUserUnSel})
+            own.push_back(main.Actions().Fn(c));
+        if (QAction* item = main.findChild<QAction*>("TBItem42"))
+            item->trigger();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(shown, own);
 }
 
 // "Výkres QYD z aktuálního  KU" closes the window and the main window takes up the new database with

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace tarvo::test {
@@ -35,6 +38,54 @@ int64_t Rows(const std::string& db, const std::string& sql) {
     platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
     platform::TDbStatement s = c.Prepare(sql);
     return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+// The query page's bar: after "Spustit SQL" a drop-down of the main window's fence commands whose last
+// chosen one becomes its own, after "Seznam parcel" the cancel-selection command; without a main window
+// they are there, disabled.
+TEST(KnSqlBar, FenceCommandsAndCancelSelectionOfTheMainWindow) {
+    QObject owner;
+    std::map<uint16_t, QAction*> actions;
+    std::vector<uint16_t> run;
+    TKnWindowHost h;
+    h.CmdAction = [&](uint16_t n) {
+        auto* a = new QAction(QString::number(n), &owner);
+        QObject::connect(a, &QAction::triggered, [&run, n] { run.push_back(n); });
+        return actions[n] = a;
+    };
+    TFEnHledAdo w(h);
+    std::vector<std::string> bar;
+    QLayout* l = w.PanVyber->layout();
+    for (int i = 0; i < l->count(); ++i)
+        if (auto* b = qobject_cast<QToolButton*>(l->itemAt(i)->widget()))
+            bar.push_back(!b->objectName().isEmpty() ? b->objectName().toStdString()
+                                                     : b->defaultAction()->text().remove('&').toStdString());
+    const auto at = [&](const std::string& name) {
+        return std::find(bar.begin(), bar.end(), name) - bar.begin();
+    };
+    EXPECT_EQ(at("TBOhrada"), at("Spustit SQL") + 1) << ::testing::PrintToString(bar);
+    EXPECT_EQ(at("TBUserUnSel"), at("Seznam parcel") + 1) << ::testing::PrintToString(bar);
+    EXPECT_EQ(w.TBUserUnSel->defaultAction(), actions[128]);
+    const QList<QAction*> fences = w.TBOhrada->menu()->actions();
+    ASSERT_EQ(fences.size(), 5);
+    const uint16_t numbers[] = {31, 32, 175, 177, 176};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(fences[k], actions[numbers[k]]) << numbers[k];
+    EXPECT_EQ(w.TBOhrada->defaultAction(), actions[31]);
+    for (int k : {2, 4, 3}) {
+        fences[k]->trigger();
+        EXPECT_EQ(w.TBOhrada->defaultAction(), fences[k]) << "the last chosen one is the button's own";
+    }
+    EXPECT_EQ(run, (std::vector<uint16_t>{175, 176, 177}));
+    w.TBOhrada->click();
+    EXPECT_EQ(run.back(), 177);
+
+    // However long the bar, the window's width stays that of its other pages.
+    EXPECT_LT(w.minimumSizeHint().width(), w.PanVyber->minimumSizeHint().width());
+
+    TFEnHledAdo alone(TKnWindowHost{});
+    EXPECT_FALSE(alone.TBOhrada->defaultAction()->isEnabled());
+    EXPECT_FALSE(alone.TBUserUnSel->defaultAction()->isEnabled());
 }
 
 class KnPages : public ::testing::Test {
