@@ -171,6 +171,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxDelElem, "Zruš element", "Zruš element"},
     {TCmd::fnPoznZaloz, "Založit poznámky", "Založit soubor grafických poznámek"},
     {TCmd::fnPoznOpen, "Otevřít poznámky", "Otevřít soubor grafických poznámek"},
+    {TCmd::fnLyxSpecTxt, "Spec. text", "Spec. text"},
     {TCmd::fnLyxSpecLine, "Spec. line", "Spec. line"},
     {TCmd::fnZnovuPripojit, "Znovu připojit ", "Znovu připojit výkres"},
     {TCmd::fnUserUnSel, "Vyprázdnit výběr", "Vyprázdní výběr ve všech výkresech"},

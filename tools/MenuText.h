@@ -1,7 +1,6 @@
-// The placing of a text chosen in a menu window (command 226): the window has started a text element
-// under edit in its work drawing from the chosen entry; each placed text counts its number on. The
-// window itself and the project context that remembers the text belong to the cadastral data; the
-// handler sees them through this interface.
+// The placing of a text chosen in a menu window (command 226): the window (TFMenuTxt) has started a
+// text element under edit in its work drawing from the chosen entry; each placed text counts its number
+// on. The handler sees the window through this interface.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDPoint
@@ -25,9 +24,9 @@ public:
     virtual void SetText(const std::string& text) = 0;
     virtual int32_t Mode() const = 0;
     virtual void SetLastPoint(const TDPoint& p) = 0;
-    // The project context's remembered text.
+    // The text kept for the next one.
     virtual void Remember(const std::string& text) = 0;
-    // Message 3024 posted to the window with the mode, and the window closed.
+    // Message 3024 posted to the window with the mode: it prepares the next text.
     virtual void PostNext(int32_t mode) = 0;
     virtual void Close() = 0;
 };

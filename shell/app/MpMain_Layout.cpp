@@ -91,7 +91,7 @@ void TMainForm::BuildMenus() {
     for (TCmd c : {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
                    TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
-    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecLine})
+    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})

@@ -78,16 +78,21 @@ const TStandInRow Rows[] = {
      }},
     // The cemetery and table-window links of DGN drawings: the drawing opens without its link.
     {"database layers and registers", "DgnSourceLinkKinds.HrobLink",
-     [](TImpl&) { DgnSourceLinkKinds().HrobLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; }; }},
+     [](TImpl&) {
+         DgnSourceLinkKinds().HrobLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; };
+     }},
     {"database layers and registers", "DgnSourceLinkKinds.TableLink",
-     [](TImpl&) { DgnSourceLinkKinds().TableLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; }; }},
+     [](TImpl&) {
+         DgnSourceLinkKinds().TableLink = [](TGdsDgn&, const TDgxObject&, uint16_t) { return nullptr; };
+     }},
     {"database layers and registers", "DgnGdsHooks.Registry",
      [](TImpl&) { DgnGdsHooks().Registry = [](TGDSource*) -> TDgnRegistry* { return nullptr; }; }},
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
     // A check list of the catalogue's line features in place of the feature editors' chooser.
-    {"appearance and feature editors", "ReposPorts.VybFeat", [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
+    {"appearance and feature editors", "ReposPorts.VybFeat",
+     [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
     {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
      [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
@@ -125,8 +130,6 @@ const TStandInRow Rows[] = {
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
-    // No menu-text window: command 226 finds none and ends.
-    {"cadastral data", "TFMenuTxt", [](TImpl&) {}},
     // No S-42 conversion: the georeferencing window's "S42" box stays disabled.
     {"point export, transformations and map sheets", "S42ToJtsk", [](TImpl&) { S42ToJtskHook() = nullptr; }},
     // No shapefile layer: the shapefile import refuses with the import's message.
@@ -135,17 +138,24 @@ const TStandInRow Rows[] = {
          ShpImportPorts().OpenLayer = [](const std::string&, int32_t) { return std::unique_ptr<IShapeLayer>(); };
      }},
     // No feature chooser: the shapefile dialog's feature stays "0: nezadán".
-    {"appearance and feature editors", "ShpImportPorts.ChooseFeature", [](TImpl&) {
+    {"appearance and feature editors", "ShpImportPorts.ChooseFeature",
+     [](TImpl&) {
          ShpImportPorts().ChooseFeature = [](int32_t, uint16_t, std::function<void(uint16_t)>) {};
      }},
     // No project reader: an ArcExplorer project is refused.
     {"shapefile and drawing export", "AepReaderFactory",
-     [](TImpl&) { aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); }); }},
+     [](TImpl&) {
+         aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); });
+     }},
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
-     [](TImpl&) { RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; }; }},
+     [](TImpl&) {
+         RgtPorts().Open[VykObr] = [](TGDBroker&, const std::string&) -> TGDSource* { return nullptr; };
+     }},
     {"appearance and feature editors", "RgtPorts.NastavBarvyAVyplne",
-     [](TImpl&) { RgtPorts().NastavBarvyAVyplne = [](TObrLvlBlock&, const std::string&, bool) { return false; }; }},
+     [](TImpl&) {
+         RgtPorts().NastavBarvyAVyplne = [](TObrLvlBlock&, const std::string&, bool) { return false; };
+     }},
     {"appearance and feature editors", "RgtPorts.EditDgnLvl",
      [](TImpl&) {
          RgtPorts().EditDgnLvl = [](TDgnParLvl&, double&, const std::string&, const std::array<int32_t, 64>&,

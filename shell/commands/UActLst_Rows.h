@@ -471,8 +471,8 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(224, fnLyxBonityGP, LyxDavka, Main, Planned(TFBonityGP), NoStart, NoEnd) \
     X(225, fnLyxUnDelVFK, LyxEdit, Drawing, NoWin, \
       S(2, 1, NoKr, 4, Ident, AllBut100, 0, Own), E(eCancelBusy, Nothing)) \
-    X(226, fnLyxSpecTxt, LyxEdit, Drawing, Planned(TFMenuTxt), \
-      Elsewhere(Forward), E(eCancelBusy | eSnap2, Hide)) \
+    X(226, fnLyxSpecTxt, LyxEdit, Drawing, Win(TFMenuTxt), \
+      S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, Forward), E(eCancelBusy | eSnap2, Hide)) \
     X(227, fnLyxSpecLine, LyxEdit, Drawing, NoWin, Elsewhere(Own), E(eSnap2, Nothing)) \
     X(228, fnLyxSelCentrEx, LyxEdit, Drawing, Planned(TFSelParCisEx), \
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eCancelBusy, Hide)) \

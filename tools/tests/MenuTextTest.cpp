@@ -1,7 +1,13 @@
 #include "ToolFixture.h"
 
 #include "tools/MenuText.h"
+#include "tools/MenuTxt.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace tarvo::test {
 namespace {
@@ -97,6 +103,38 @@ TEST_F(MenuTextTest, ModesEndingsAndABlockedEdit) {
     EXPECT_TRUE(W.Closed);
     EXPECT_EQ(MainPom().aC.Stat, 0);
     EXPECT_FALSE(Q->Repos()->EdObj) << "cancelled";
+    EXPECT_EQ(StoredTexts(), 2);
+}
+
+// The window of command 226: the list's entry is started under edit, follows the pointer and is placed;
+// in mode 2 it is placed again and remembered, and the window's close ends the command.
+TEST_F(MenuTextTest, TheWindowStartsItsTextsAgainUntilItCloses) {
+    Start();
+    Run(TCmd::fnLyxSpecTxt);
+    auto* w = ShellWindows().Find<TFMenuTxt>(TWinClass::TFMenuTxt);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Showing());
+    EXPECT_EQ(w->Gds(), Q);
+    EXPECT_FALSE(w->StartText()) << "an empty field starts nothing";
+    for (const char* t : {"PARC", "BOD"}) {
+        w->EdText->setText(t);
+        w->BtnPridat->click();
+    }
+    w->BtnPridat->click();
+    ASSERT_EQ(w->LstTexty->count(), 2) << "a text is listed once";
+    w->CbMode->setCurrentIndex(1);
+    w->Pick(1);
+    EXPECT_EQ(w->Text(), "BOD");
+    EXPECT_EQ(MainPom().aC.Stat, 1);
+    Click({12, 14});
+    EXPECT_EQ(w->Remembered(), "BOD");
+    EXPECT_EQ(MainPom().aC.Stat, 1) << "message 3024 started the next one";
+    EXPECT_EQ(Q->Repos()->EdObj->ElTxt(), "BOD");
+    Click({20, 14});
+    w->close();
+    Drain();
+    EXPECT_FALSE(Q->Repos()->EdObj) << "the end of the command cancels the text under edit";
+    EXPECT_FALSE(CmdLst().Fn(TCmd::fnLyxSpecTxt)->Checked());
     EXPECT_EQ(StoredTexts(), 2);
 }
 

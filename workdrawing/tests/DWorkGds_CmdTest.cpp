@@ -208,7 +208,7 @@ TEST_F(WorkGdsCmdTest, EveryEndTakesDownItsCommand) {
         {186, "", 0},                         {192, "TFVlozSraf Hide", 192},
         {201, "TFUpravPlo Hide", 201},        {203, "", 0},
         {215, "TFQydBodyRes Close", 215},     {223, "", 223},
-        {225, "", 225},                       {226, "", 226},
+        {225, "", 225},                       {226, "TFMenuTxt Hide", 226},
         {227, "", 227},                       {228, "TFSelParCisEx Hide", 228},
         {229, "TFExpVfkPozem Close", 229},    {232, "TFRotacePopisu Close", 232},
         {236, "", 236},                       {237, "TFNaznacMer Hide", 237},

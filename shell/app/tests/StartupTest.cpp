@@ -427,7 +427,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFVlozLine.ColBtn",
         "appearance and feature editors: TFVlozLine.SkupEdit",
         "appearance and feature editors: TFLyxFeaZb",
-        "cadastral data: TFMenuTxt",
         "point export, transformations and map sheets: S42ToJtsk",
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",

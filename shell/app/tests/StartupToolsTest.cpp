@@ -1,15 +1,25 @@
 // The small tools of the drawing under edit as the program runs them: a temporary transformation locks the
-// command table until it ends or the drawing goes, and a project drawing named by its message becomes
-// the drawing's project.
+// command table until it ends or the drawing goes, a project drawing named by its message becomes
+// the drawing's project, and the menu-text window places its texts.
 #include "StartupFixture.h"
 
 #include "display/qt/SelFont.h"
 #include "shell/MpMain_Open.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "tools/MenuTxt.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 
 #include <optional>
 
@@ -85,6 +95,61 @@ TEST_F(StartupToolsTest, NotesOpenedForEditingGiveTheFontWindowTheirTextParamete
     EXPECT_EQ(shown->my, own->my);
     EXPECT_EQ(shown->dhdr.PenC, 15) << "the preview's colour";
     EXPECT_FALSE(visible) << "it shows when a tool asks";
+}
+
+// "Spec. text" of the notes menu opens the menu-text window over the drawing under edit: a text picked
+// there follows the pointer, a click places it and, counted on, the next one starts.
+TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    bool showing = false, hidden = false;
+    std::string field;
+    int32_t stat = -1, texts = 0;
+    const int rc = Run([&](TMainForm& main) {
+        ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
+        TGdsPoly* q = MainPom().wQyd;
+        ASSERT_NE(q, nullptr);
+        QAction* item = nullptr;
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            for (QAction* x : menu->actions())
+                item = x->text() == "Spec. text" ? x : item;
+        ASSERT_NE(item, nullptr) << "in the notes menu";
+        item->trigger();
+        platform::MessageBus().processPendingMessages();
+        auto* w = ShellWindows().Find<TFMenuTxt>(TWinClass::TFMenuTxt);
+        ASSERT_NE(w, nullptr);
+        showing = w->Showing();
+        w->EdText->setText("7");
+        w->BtnPridat->click();
+        w->CbMode->setCurrentIndex(2);
+        w->EdText->clear();
+        w->LstTexty->setCurrentRow(0);
+        w->Pick(0);
+        for (const uint16_t code : {GDM_MOUSEMOVE, GDM_MOUSEDOWN}) {
+            platform::TShiftState shift;
+            if (code == GDM_MOUSEDOWN)
+                shift.Include(platform::ssLeft);
+            MainPom().GDB->RegisterMessage(code, 0, 0, shift, platform::mbLeft, {500, 500}, nullptr, 0);
+            platform::MessageBus().processPendingMessages();
+        }
+        field = w->Text();
+        stat = MainPom().aC.Stat;
+        TAbstractRepos& r = *q->Repos();
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            texts += r.wSt.ActObj->TypEl() == 17 ? 1 : 0;
+        CmdLst().Fn(TCmd::fnLyxSpecTxt)->Execute(); // a second press ends it
+        platform::MessageBus().processPendingMessages();
+        hidden = !w->Showing();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(showing);
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(field, "8");
+    EXPECT_EQ(stat, 1) << "the next text is under edit";
+    EXPECT_TRUE(hidden) << "the command's end hides the window";
 }
 
 } // namespace
