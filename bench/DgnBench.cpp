@@ -44,13 +44,25 @@ namespace {
 
 constexpr int32_t Side = 1024;
 
+// The display core's state for DGN layers, made for one benchmark and reset after it.
+struct TDgnDisplay {
+    TDgnDisplay() {
+        platform::MessageBus().Reset();
+        ResetDLibType();
+        DGBrokerStartup();
+        InitDrawingPalette();
+    }
+    ~TDgnDisplay() {
+        ResetDrawCash();
+        ResetGdsGlobals();
+        platform::MessageBus().Reset();
+    }
+    TTempDirGuard Temp;
+};
+
 void BM_DgnOpenAndDraw(benchmark::State& state) {
     const std::string f = MakeDgn(int32_t(state.range(0)));
-    TTempDirGuard temp;
-    platform::MessageBus().Reset();
-    ResetDLibType();
-    DGBrokerStartup();
-    InitDrawingPalette();
+    const TDgnDisplay display;
     TGDBroker broker;
     TFakeControl control{true, Side, Side};
     TGDView view{&control};
@@ -66,9 +78,6 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(view.CBMP()->Pixel(Side / 2, Side / 2));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    ResetDrawCash();
-    ResetGdsGlobals();
-    platform::MessageBus().Reset();
 }
 
 // The peak memory of opening the design file as a map layer ("peak_MB", the process; "peak_MB_added",
@@ -76,22 +85,13 @@ void BM_DgnOpenAndDraw(benchmark::State& state) {
 // peak at 100,000.
 void BM_DgnOpenPeak(benchmark::State& state) {
     const std::string f = MakeDgn(int32_t(state.range(0)));
-    TTempDirGuard temp;
-    platform::MessageBus().Reset();
-    ResetDLibType();
-    DGBrokerStartup();
-    InitDrawingPalette();
-    {
-        TGDBroker broker;
-        bench::ReportPeaksInChild(state, [&] {
-            auto src = TGdsDgn::CreateObj(&broker, f, 64, 3);
-            return src->DgnF().CountRec() > state.range(0);
-        });
-    }
+    const TDgnDisplay display;
+    TGDBroker broker;
+    bench::ReportPeaksInChild(state, [&] {
+        auto src = TGdsDgn::CreateObj(&broker, f, 64, 3);
+        return src->DgnF().CountRec() > state.range(0);
+    });
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    ResetDrawCash();
-    ResetGdsGlobals();
-    platform::MessageBus().Reset();
 }
 
 // A design file opened as a map layer in a square headless view of its own, which shows the square
@@ -116,27 +116,18 @@ struct TDgnLayer {
 // Redraws of a view of 150 x 150 m at the same place of the drawing (about a hundred shapes) at
 // 100,000, 300,000 and 1,000,000 shapes, paired. Goal: at 1,000,000 at most 1.2 x the redraw at 100,000.
 void BM_DgnRedrawZoomed(benchmark::State& state) {
-    TTempDirGuard temp;
-    platform::MessageBus().Reset();
-    ResetDLibType();
-    DGBrokerStartup();
-    InitDrawingPalette();
-    {
-        std::vector<std::unique_ptr<TDgnLayer>> layers;
-        std::vector<std::function<void()>> works;
-        for (int32_t n : {100000, 300000, 1000000}) {
-            layers.push_back(std::make_unique<TDgnLayer>(n, 2500, 150));
-            TGDView& v = layers.back()->View;
-            works.push_back([&v] {
-                v.Invalidate();
-                benchmark::DoNotOptimize(v.CBMP()->Pixel(Side / 2, Side / 2));
-            });
-        }
-        bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
+    const TDgnDisplay display;
+    std::vector<std::unique_ptr<TDgnLayer>> layers;
+    std::vector<std::function<void()>> works;
+    for (int32_t n : {100000, 300000, 1000000}) {
+        layers.push_back(std::make_unique<TDgnLayer>(n, 2500, 150));
+        TGDView& v = layers.back()->View;
+        works.push_back([&v] {
+            v.Invalidate();
+            benchmark::DoNotOptimize(v.CBMP()->Pixel(Side / 2, Side / 2));
+        });
     }
-    ResetDrawCash();
-    ResetGdsGlobals();
-    platform::MessageBus().Reset();
+    bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
 }
 
 // The elements of a design file counted by its length fields, the read that every reader makes.
