@@ -97,6 +97,10 @@ void TDbStatement::BindTextRef(int i, std::string_view utf8) {
     sqlite3_bind_text64(FStmt, i, utf8.data(), utf8.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+void TDbStatement::BindBlob(int i, std::string_view bytes) {
+    sqlite3_bind_blob64(FStmt, i, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+}
+
 void TDbStatement::ClearBindings() {
     sqlite3_clear_bindings(FStmt);
 }
@@ -163,6 +167,11 @@ std::string TDbStatement::ColumnText(int i) const {
 
 std::string_view TDbStatement::ColumnTextView(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(FStmt, i))) : std::string_view();
+}
+
+std::string_view TDbStatement::ColumnBlob(int i) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(FStmt, i));
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(FStmt, i))) : std::string_view();
 }
 

@@ -60,6 +60,8 @@ public:
     // Without a copy: the text must stay unchanged until the statement has been stepped and its
     // parameters bound anew or cleared.
     void BindTextRef(int i, std::string_view utf8);
+    // Bytes stored as they are (a BLOB), copied.
+    void BindBlob(int i, std::string_view bytes);
     void ClearBindings();
     // True while a row is there; raises on failure.
     bool Step();
@@ -80,6 +82,8 @@ public:
     std::string ColumnText(int i) const;
     // The text without a copy, valid until the statement steps, resets or converts the column again.
     std::string_view ColumnTextView(int i) const;
+    // The column's bytes without conversion (a BLOB as stored), valid as ColumnTextView's.
+    std::string_view ColumnBlob(int i) const;
     // A column's storage with its number or text (Null: none) in one look at the column; the text is
     // valid as ColumnTextView's.
     struct TValue {

@@ -87,6 +87,17 @@ TEST(Db, BindingsRoundTrip) {
     ASSERT_TRUE(blob.Step());
     const auto b = blob.ColumnValue(0);
     EXPECT_TRUE(b.Storage == TDbStatement::TStorage::Blob && b.Text == "AB");
+
+    // Bytes with zeros and no valid UTF-8 come back whole and stay a blob.
+    const std::string bytes("\x00\xff\x01\x00\xc3", 5);
+    db.Exec("CREATE TABLE B (K INTEGER, G BLOB)");
+    TDbStatement bi = db.Prepare("INSERT INTO B VALUES (1, ?1)");
+    bi.BindBlob(1, bytes);
+    bi.Step();
+    TDbStatement bs = db.Prepare("SELECT G, typeof(G) FROM B");
+    ASSERT_TRUE(bs.Step());
+    EXPECT_EQ(bs.ColumnBlob(0), bytes);
+    EXPECT_EQ(bs.ColumnText(1), "blob");
 }
 
 TEST(Db, Failures) {
