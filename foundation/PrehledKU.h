@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tarvo::platform {
+class TDbConnection;
+}
+
 namespace tarvo {
 
 // One area of the overview's table.
@@ -16,6 +20,8 @@ struct TPrehledKURadek {
     std::string NAZEV; // UTF-8
     int32_t CIS_RADA = 0;
     int32_t OBEC_KOD = 0;
+    std::string S_JTSK;   // "ano" when the map is in S-JTSK
+    std::string STAV_DIG; // the digitisation state ("DKM", "KM-D", ...)
 };
 
 class TPrehledKUPort {
@@ -41,6 +47,42 @@ public:
     virtual int32_t VyberKATUZE() { return -1; }
     // The current area's name (UTF-8).
     virtual std::string BlNazev() const { return {}; }
+
+    // Whether the overview's table is open (the commands that need it are shown only then).
+    virtual bool Connected() const { return false; }
+    // The read-only connection of the open table for callers' own queries; nullptr when closed.
+    virtual platform::TDbConnection* Db() { return nullptr; }
+    // The code of the area whose centroid is nearest to P (of that order number unless 0), made
+    // current; 0 when none.
+    virtual int32_t BlizkeKATUZE(const TDPoint& P, int32_t PorCis) {
+        (void)P;
+        (void)PorCis;
+        return 0;
+    }
+    // The code of the area of that name in that municipality; 0 when none.
+    virtual int32_t HledejKU(const std::string& Nazev, int32_t ObecKod) {
+        (void)Nazev;
+        (void)ObecKod;
+        return 0;
+    }
+    // Shows the overview without waiting (the area current when above 0); the choice arrives as
+    // GDM_KATUZE.
+    virtual void VyberKATUZE_(int32_t Kod) { (void)Kod; }
+    // The current area's district, municipality and cadastral office (UTF-8), its codes (-1 unknown).
+    virtual std::string BlOkres() const { return {}; }
+    virtual std::string BlObec() const { return {}; }
+    virtual std::string BlKpu1() const { return {}; }
+    virtual std::string BlKpu2() const { return {}; }
+    virtual int32_t BlObec_Kod() const { return -1; }
+    virtual int32_t BlOkres_Kod() const { return -1; }
+    // The point of the last point search and its distance to the nearest centroid found.
+    virtual TDPoint BlXY() const { return {}; }
+    virtual double BlDist() const { return -1; }
+    // The current area's row; false when no table row is current.
+    virtual bool AktRadek(TPrehledKURadek& Radek) const {
+        (void)Radek;
+        return false;
+    }
 };
 
 struct TPrehledKUContext {
