@@ -1,8 +1,8 @@
 // A .SEZ list of 200,000 points in 2,000 groups: random reads of points by number and a walk of all
 // points in number order, each paired with its floor in the same run: the same 512-byte reads at the
 // offsets the lookups need, and one sequential read of the file. The nearest-point search of the list
-// model over the .SEZ list (it has no position index) beside the same search over an .XYZ2 list of the
-// same points.
+// model over the .SEZ list (its position index made at its first search, timed apart) beside the same
+// search over an .XYZ2 list of the same points.
 #include "bench/BenchPaired.h"
 #include "display/DGData_S.h"
 #include "foundation/DStream.h"
@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -163,6 +164,10 @@ void BM_SezStore_Nearest(benchmark::State& state) {
     sez->SetSezGds(&gds);
     x->SetSezGds(&gds);
     int64_t found = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    found += sez->NejBlizsiBl(mista.front(), 3);
+    state.counters["ms_sez_first"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     bench::TPairedRuns::Run(state, {"xyz2", "sez"},
                             {[&] {
                                  for (const TDPoint& p : mista)
@@ -177,6 +182,6 @@ void BM_SezStore_Nearest(benchmark::State& state) {
     state.counters["searches"] = double(mista.size());
     benchmark::DoNotOptimize(found);
 }
-BENCHMARK(BM_SezStore_Nearest)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SezStore_Nearest)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

@@ -643,6 +643,7 @@ int32_t TGsez::GsePis(const GseTklc& KLIC, const GseRec& UDAJ) {
     TestRO();
     if (KLIC.bo == 0)
         return -1; // point number 0 names a group, never a point
+    ++FZmenyBodu;
     Zastav(); // the walk's slots are taken from the block again, whatever the write leaves
     Najdi(KLIC);
     if (ityp == 1 && pocku() >= GseMaxKu)

@@ -262,6 +262,8 @@ public:
     // Blocks read from the file, and their numbers when a list is given: for measurements.
     int64_t CteniBloku = 0;
     std::vector<uint16_t>* CteneBloky = nullptr;
+    // Counts the writes that add, move or remove points, for what the list keeps beside the file.
+    uint64_t ZmenyBodu() const { return FZmenyBodu; }
 
 private:
     // A place in the index: territory entry, sketch block and entry, sequence block and entry, point
@@ -384,6 +386,7 @@ private:
     bool FJeDvanact = false;
     bool zmena = false;
     bool zmena_limit = false;
+    uint64_t FZmenyBodu = 0;
     bool FPoskozen = false; // a fault was found: nothing more is written
     GseTklc FActSkcis{10, 1, 0};
     int32_t ityp = 0, PorBodu = -1;

@@ -790,6 +790,7 @@ void TGsez::GseDel(GseTklc& HledKl, const GseTklc& MaxKl, bool& ZRUSIL) {
     if (ityp != 0 || !(GseBity(buf) >> PorBodu & 1))
         return;
     BodKey = HledKl;
+    ++FZmenyBodu;
     OdeberBod();
     OznacHavarii();
     ZRUSIL = true;
@@ -814,6 +815,7 @@ bool TGsez::RewriteBod(const TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
     const int32_t slot = BodAdr & 0xFFFF;
     if (!(k == BodKey) || slot >= GseSlotu)
         return false;
+    ++FZmenyBodu;
     OldUdaj = buf.Rec(slot);
     buf.SetRec(slot, r);
     buf.pis = true;

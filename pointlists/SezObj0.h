@@ -396,6 +396,8 @@ public:
     // The points nearest to P by image coordinates into BlXyz, through the index when there is one,
     // else through the drawing source's snapping.
     int32_t NejBlizsiBl(const TDPoint& P, double aTol);
+    // The position index the nearest-point search walks: the list's own, unless its kind keeps one apart.
+    virtual TGdsHledXY* HledIndBlizke() { return HledInd(); }
     // The points whose position coordinates lie within tol of b into BlXyz; -1 without positions.
     int32_t BlizkeBodyXYpol(const TDPoint& b, double tol);
     // The nearest point by image coordinates through the index (its place among the source's

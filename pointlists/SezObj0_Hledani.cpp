@@ -84,9 +84,9 @@ TSelObjVert_2 TXyzObj0::GetObjVertM(const TCisloBoduM& cb) {
 }
 
 int32_t TXyzObj0::NejBlizsiBl(const TDPoint& P, double aTol) {
-    if (HledInd() && FSezGds) {
+    if (TGdsHledXY* ind = FSezGds ? HledIndBlizke() : nullptr) {
         TGdsHledBlizke finder(*BlXyz, *FSezGds, *FSezGds);
-        return FHledInd->NejBlizsiBl(P, &finder, aTol);
+        return ind->NejBlizsiBl(P, &finder, aTol);
     }
     BlXyz->Clear();
     if (!FSezGds)

@@ -137,7 +137,10 @@ bool TXyzObjSEZ::JeBodPoleK(const TCisloBoduK& Cb) {
 
 int32_t TXyzObjSEZ::Zapis(TDSezRec_2& Bod, bool Oznamit) {
     DSezRecToGse(Bod, Wcb, Wrec);
+    const bool polohy = PolohyPlatne();
     const int32_t r = FGsez->GsePis(Wcb, Wrec);
+    if (polohy && r >= 0)
+        PolohyZmena(Wcb, r == 1 ? &FGsez->OldUdaj : nullptr, &Wrec);
     if (!Oznamit)
         return r;
     if (r == 0)
@@ -163,12 +166,66 @@ int32_t TXyzObjSEZ::PutBodA(TXyzActPoint& Bod) {
 }
 
 bool TXyzObjSEZ::DelBod(const TCisloBoduK& Cb) {
+    GseRec stary;
+    bool byl = false;
+    const bool polohy = PolohyPlatne();
+    if (polohy)
+        FGsez->GseCti(Cb.c3, stary, byl);
     GseTklc od = Cb.c3;
     bool zrusil = false;
     FGsez->GseDel(od, Cb.c3, zrusil);
+    if (polohy && zrusil && byl)
+        PolohyZmena(Cb.c3, &stary, nullptr);
     if (zrusil)
         OnNumIdxChange(nullptr);
     return zrusil;
+}
+
+TGdsHledXY* TXyzObjSEZ::HledIndBlizke() {
+    if (!PolohyPlatne()) {
+        // Entries as the walk names its points: by number, record index -1.
+        FPolohy = CreateSezHledInd(*this, SezGds(), GdsHledKrokSez(Count(), LimB));
+        std::vector<TGdsHledNovy> body;
+        body.reserve(size_t(std::max(Count(), 0)));
+        const TXyzActPoint& a = *FGsez->ActBod;
+        for (First(); !Eof(); Next()) {
+            TGdsHledNovy n;
+            TXyzActPoint::DSezToObjIdent(a.FBod(), n.O, -1);
+            n.Oko = FPolohy->XYOkoID(n.O.P[0]);
+            body.push_back(n);
+        }
+        FPolohy->AddObjs_S(body);
+        FPolohyZmen = FGsez->ZmenyBodu();
+    }
+    FPolohy->SetGdSource(SezGds());
+    return FPolohy.get();
+}
+
+bool TXyzObjSEZ::PolohyPlatne() const {
+    return FPolohy && FPolohyZmen == FGsez->ZmenyBodu();
+}
+
+void TXyzObjSEZ::PolohyZmena(const GseTklc& cb, const GseRec* stary, const GseRec* novy) {
+    const auto ident = [&](const GseRec& r, TObjIdent2& o) {
+        TDSezRec_2 b;
+        TXyzData0::GseToDSezRec(cb, r, false, b);
+        TXyzActPoint::DSezToObjIdent(b, o, -1);
+        return FPolohy->XYOkoID(o.P[0]);
+    };
+    TObjIdent2 s, n;
+    const TOkoID so = stary ? ident(*stary, s) : TOkoID{}, no = novy ? ident(*novy, n) : TOkoID{};
+    bool drzi = true;
+    if (stary && novy)
+        drzi = FPolohy->ChangeObj(s, n, so, no);
+    else if (novy)
+        FPolohy->AddObj_S(n, no);
+    else if (stary)
+        drzi = FPolohy->DelObj(s, so);
+    // An entry the index does not find makes it anew at the next search.
+    if (drzi)
+        FPolohyZmen = FGsez->ZmenyBodu();
+    else
+        FPolohy.reset();
 }
 
 void TXyzObjSEZ::OnNumIdxChange(void*) {

@@ -47,6 +47,7 @@ public:
     bool DelBod(const TCisloBoduK& Cb) override;
     bool DeleteVybrane() override;
     void OnNumIdxChange(void* Source) override;
+    TGdsHledXY* HledIndBlizke() override;
     void ObnovLimitu() override;
     void NastavDelCisla() override;
     void DalsiCisloK(const TCisloBoduK& cb) override;
@@ -89,7 +90,16 @@ private:
     int32_t Zapis(TDSezRec_2& Bod, bool Oznamit);
     void SkupinyKu(const TCisloBoduK& c4, const std::function<void(const TGsePreEntry&)>& fn);
 
+    // Whether the nearest search's index holds the points as the store has them now.
+    bool PolohyPlatne() const;
+    // The point cb of the index: from stary (null: none) to novy (null: gone).
+    void PolohyZmena(const GseTklc& cb, const GseRec* stary, const GseRec* novy);
+
     std::unique_ptr<TGsez> FGsez;
+    // The points by position for the nearest search, made at the first search and never stored in the
+    // file; the list's own writes keep it, any other change of the points makes it anew.
+    std::unique_ptr<TGdsHledXY> FPolohy;
+    uint64_t FPolohyZmen = 0; // the store's point changes the index holds
 };
 
 } // namespace tarvo

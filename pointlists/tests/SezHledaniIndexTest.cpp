@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -128,6 +130,87 @@ TEST_F(SezHledaniIndex, CellsHoldTheirPointsByNumberWhateverTheFileOrder) {
         bunky.push_back(std::move(v));
     }
     EXPECT_EQ(bunky[0], bunky[1]);
+}
+
+// A .SEZ list keeps no position index in its file: its nearest search makes one at the first search and
+// answers as the .XYZ2 list of the same points, also after the list's own writes; a rewrite through the
+// store, which passes the list by, is found at the next search too.
+TEST_F(SezHledaniIndex, SezListFindsTheNearestAsTheXyz2ListOfItsPoints) {
+    constexpr double X0 = 1045100, Y0 = 740600, Tol = 3;
+    std::mt19937 rnd(20261230);
+    std::uniform_int_distribution<int32_t> mm(0, 200000);
+    std::vector<TDSezRec_2> body;
+    for (int32_t i = 0; i < 3000; ++i)
+        body.push_back(Bod(6930, uint16_t(1 + i / 1000), uint16_t(1 + i % 1000), X0 + mm(rnd) / 1000.0,
+                           Y0 + mm(rnd) / 1000.0));
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    std::vector<std::unique_ptr<TXyzObj0>> seznamy;
+    for (const char* jm : {"h.SEZ", "h.XYZ2"}) {
+        {
+            auto l = CreateSezObj(Path(jm), fmCreate, lok, orez, 7, 0, {});
+            for (TDSezRec_2 b : body) {
+                b.CbN = l->ToCislo(b.CbN.c12());
+                l->AddBod(b);
+            }
+        }
+        seznamy.push_back(CreateSezObj(Path(jm), OpenRW, lok, orez, 7, 0, {}));
+    }
+    TXyzObj0 &sez = *seznamy[0], &xyz2 = *seznamy[1];
+    ASSERT_EQ(sez.HledInd(), nullptr) << "opened without a position index";
+    TGDSourceS gds("Sez");
+    sez.SetSezGds(&gds);
+    xyz2.SetSezGds(&gds);
+    const auto cislo = [](const TCisloBoduKM& c) {
+        const GseTklc k = c.c12().c3;
+        return std::to_string(k.ku) + "/" + std::to_string(k.na) + "/" + std::to_string(k.bo);
+    };
+    // The result, then the numbers found in the order of the answer.
+    const auto nalezene = [&](TXyzObj0& l, const TDPoint& q) {
+        std::vector<std::string> r{std::to_string(l.NejBlizsiBl(q, Tol))};
+        for (int32_t i = 0; i < l.BlXyz->nBlizObj; ++i)
+            r.push_back(cislo(l.BlXyz->BlizkeObj[size_t(i)].o.Data.cbN()));
+        return r;
+    };
+    const auto obsahuje = [](const std::vector<std::string>& r, const std::string& c) {
+        return std::find(r.begin() + 1, r.end(), c) != r.end();
+    };
+    const auto stejne = [&](const TDPoint& q) {
+        const auto a = nalezene(sez, q);
+        EXPECT_EQ(a, nalezene(xyz2, q)) << q.X << " " << q.Y;
+        return a;
+    };
+    for (int32_t i = 0; i < 400; ++i)
+        stejne({X0 + mm(rnd) / 1000.0, Y0 + mm(rnd) / 1000.0});
+    for (size_t i = 0; i < body.size(); i += 61)
+        EXPECT_TRUE(obsahuje(stejne(body[i].XY), cislo(body[i].CbN))) << "a point is found where it lies";
+
+    // Moved and added through the list model: both indexes follow.
+    const TDPoint pryc = body[7].XY, sem{X0 + 300, Y0 + 300}, novy{X0 + 310, Y0 + 290};
+    for (TXyzObj0* l : {&sez, &xyz2}) {
+        TDSezRec_2 b = body[7];
+        b.CbN = l->ToCislo(b.CbN.c12());
+        b.XY = sem;
+        EXPECT_EQ(l->PutBod(b), 1);
+        TDSezRec_2 n = Bod(6930, 9, 1, novy.X, novy.Y);
+        n.CbN = l->ToCislo(n.CbN.c12());
+        EXPECT_EQ(l->PutBod(n), 0);
+    }
+    EXPECT_TRUE(obsahuje(stejne(sem), cislo(body[7].CbN)));
+    EXPECT_TRUE(obsahuje(stejne(novy), "6930/9/1"));
+    EXPECT_FALSE(obsahuje(stejne(pryc), cislo(body[7].CbN))) << "not where it was";
+
+    // Deleted through the list, then rewritten through the store.
+    ASSERT_TRUE(sez.DelBod(body[9].CbN.c12()));
+    EXPECT_FALSE(obsahuje(nalezene(sez, body[9].XY), cislo(body[9].CbN)));
+    TDSezRec_2 b = body[11];
+    b.CbN = sez.ToCislo(b.CbN.c12());
+    ASSERT_TRUE(sez.GetBodK(b.CbN.c12()));
+    b.XY = {X0 + 350, Y0 + 250};
+    ASSERT_TRUE(sez.RewriteBod(b, nullptr));
+    EXPECT_TRUE(obsahuje(nalezene(sez, b.XY), cislo(b.CbN)));
+    sez.SetSezGds(nullptr);
+    xyz2.SetSezGds(nullptr);
 }
 
 } // namespace
