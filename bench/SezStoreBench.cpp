@@ -111,28 +111,29 @@ void BM_SezStore_GseCti(benchmark::State& state) {
 }
 BENCHMARK(BM_SezStore_GseCti)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The walk of every point in number order beside one sequential read of the file.
+// The walk of every point in number order beside one sequential read of the file in reads of the size the
+// walk's read-ahead takes, interleaved walk by walk so that both share the same seconds of the machine.
 void BM_SezStore_Walk(benchmark::State& state) {
     auto g = Otevri();
     const int fd = ::open(Soubor().Name.c_str(), O_RDONLY);
-    std::vector<char> buf(1 << 20);
-    bench::TPairedRuns::Run(state, {"read", "walk"},
-                            {[&] {
-                                 off_t at = 0;
-                                 for (ssize_t r; (r = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
-                                     at += r;
-                                 benchmark::DoNotOptimize(at);
-                             },
-                             [&] {
-                                 int64_t n = 0;
-                                 for (g->First(); !g->eof; g->Next())
-                                     n += g->BodRec.Ys & 1;
-                                 benchmark::DoNotOptimize(n);
-                             }});
+    std::vector<char> buf(size_t(TGsez::OknoBloku) * GseBlokLen);
+    bench::TPairedRuns::RunInSteps(state, {"read", "walk"}, 10, [&](size_t work, int32_t) {
+        if (work == 0) {
+            off_t at = 0;
+            for (ssize_t r; (r = ::pread(fd, buf.data(), buf.size(), at)) > 0;)
+                at += r;
+            benchmark::DoNotOptimize(at);
+            return;
+        }
+        int64_t n = 0;
+        for (g->First(); !g->eof; g->Next())
+            n += g->BodRec.Ys & 1;
+        benchmark::DoNotOptimize(n);
+    });
     ::close(fd);
-    state.SetItemsProcessed(int64_t(state.iterations()) * Skupin * Bodu);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10 * Skupin * Bodu);
 }
-BENCHMARK(BM_SezStore_Walk)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SezStore_Walk)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 std::unique_ptr<TXyzObj0> Seznam(const std::string& name, uint32_t mode) {
     std::string lok = "BENCH";

@@ -262,6 +262,8 @@ public:
     // Blocks read from the file, and their numbers when a list is given: for measurements.
     int64_t CteniBloku = 0;
     std::vector<uint16_t>* CteneBloky = nullptr;
+    // The blocks a forward walk reads ahead in one call.
+    static constexpr int32_t OknoBloku = 128;
     // Counts the writes that add, move or remove points, for what the list keeps beside the file.
     uint64_t ZmenyBodu() const { return FZmenyBodu; }
 
@@ -411,7 +413,6 @@ private:
     int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0, FBehDo = 0;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
-    static constexpr int32_t OknoBloku = 128;
     std::vector<uint8_t> FOkno;
     uint16_t FOknoOd = 0;
     int32_t FOknoPocet = 0;
