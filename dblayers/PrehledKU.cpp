@@ -231,7 +231,7 @@ std::vector<TKatuzeRow> TPrehledKU::Radky() {
 
 bool TPrehledKU::Presun(int32_t Kod) {
     if (!FDb)
-        throw platform::EDbError("Přehled KU není otevřen");
+        return false; // a closed overview knows no area, and the program runs without one
     TDbStatement s = FDb->Prepare("SELECT * FROM " + Tabulka() + " WHERE KOD=?1");
     s.BindInt64(1, Kod);
     std::vector<TKatuzeRow> rows = Dotaz(s);
@@ -352,7 +352,7 @@ void TPrehledKU::NactiAktualniKU() {
 
 int32_t TPrehledKU::HledejKU(const std::string& Nazev, int32_t ObecKod) {
     if (!FDb)
-        throw platform::EDbError("Přehled KU není otevřen");
+        return 0;
     TDbStatement s =
         FDb->Prepare("SELECT KOD FROM " + Tabulka() + " WHERE NAZEV=?1 COLLATE CZ AND OBEC_KOD=?2");
     s.BindText(1, Upper(Nazev));

@@ -54,6 +54,8 @@
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
+#include "dblayers/qt/FGpsDataN.h" // BindGpsWindow
+#include "dblayers/qt/FPrehledKU.h" // BindPrehledKU
 #include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
 #include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
 #include "foundation/qt/QtForms.h"
@@ -657,6 +659,8 @@ void TProgramBindings::Bind() {
         return link;
     };
     BindDgnDbLinkWindows();
+    BindPrehledKU();
+    BindGpsWindow();
     BindDbParc1Window();
     BindEnHled1Window();
     EvidovanaVymeraHook() = EvidovanaVymera;
@@ -739,6 +743,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
+    // The cadastral-area overview is resident: the main window asks it to load its table.
+    BindPrehledKUWindow();
     ShellWindows().Register(TWinClass::TFInfObj,
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });
@@ -780,6 +786,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    UnbindPrehledKU();
     GsezPort() = nullptr;
     if (F->CentrTool)
         MessageBus().Unregister(std::exchange(F->CentrTool, 0));

@@ -370,6 +370,7 @@ void TMainForm::BindOwnCommands() {
         }
     });
     own(TCmd::fnKoloKurzor, [] { ShowWindow(TWinClass::TFOkoliKurzoru); });
+    own(TCmd::fnPrehledKU, [] { ShowWindow(TWinClass::TFPrehledKU); });
     own(TCmd::fnWmsOpen, [this] { RunWmsManager(!FMdi->subWindowList().isEmpty()); });
     own(TCmd::fnKnWMS, [this] { ToggleKnWms(!FMdi->subWindowList().isEmpty()); });
     own(TCmd::fnUserUnSel, [this] { MessageBus().Send(FReceiver, GDM_CLEARSELECTION); });

@@ -7,6 +7,7 @@
 #include "display/DGBroker_View.h" // GDM_VIEWCMD, TGDView
 #include "display/DgContext.h"
 #include "foundation/DSysUtil_Forms.h" // ArrangeFormsOnScreen, SendToAllForms
+#include "foundation/PrehledKU.h"
 #include "platform/Path.h"
 #include "raster/DGdsRas.h"
 #include "raster/RastrObjA_Base.h"
@@ -76,6 +77,7 @@ TMenuItemsInput TMainForm::MenuItemsInput() const {
     in.ViewToolbarTag = TBToolPohledy->property("Tag").toInt();
     in.ViewToolbarVisible = !TBToolPohledy->isHidden();
     in.CernaOkna = MainSettings().CernaOkna;
+    in.KuDbConnected = PrehledKU().Connected();
     return in;
 }
 

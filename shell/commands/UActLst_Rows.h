@@ -459,7 +459,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(214, fnSezPoznHromadne, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(215, fnLyxBodyRES, LyxEdit, Drawing, Planned(TFQydBodyRes), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
-    X(216, fnPrehledKU, Soubory, Main, NoWin, NoStart, NoEnd) \
+    X(216, fnPrehledKU, Soubory, Main, Win(TFPrehledKU), NoStart, NoEnd) \
     X(217, fnSezInpCSV, SezDavka, Main, NoWin, NoStart, NoEnd) \
     X(218, fnExpLyxAreal, LyxDavka, Main, Planned(TFExpLyxAreal), NoStart, NoEnd) \
     X(219, fnSezPoznamkaDoQYD, SezSluzby, Main, NoWin, NoStart, NoEnd) \

@@ -417,8 +417,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
-        "database layers and registers: WorkGdsPorts.Import.SetKATUZE",
-        "database layers and registers: WorkGdsPorts.Import.KatuzeTexty",
         "geometric plan: WorkGdsPorts.NewGpData",
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
