@@ -1,5 +1,6 @@
 #include "dblayers/GpsDataN.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -36,16 +37,6 @@ bool CeleCislo(std::string_view f, int32_t& v) {
     const char* end = f.data() + f.size();
     const auto r = std::from_chars(f.data(), end, v);
     return r.ec == std::errc() && r.ptr == end;
-}
-
-int HexCifra(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // Days since 1899-12-30 of a civil date.
@@ -143,8 +134,9 @@ int32_t TGpsDekoder::DekodujRadek(std::string_view line) {
         uint8_t x = 0;
         for (size_t i = 1; i < star; ++i)
             x ^= static_cast<uint8_t>(line[i]);
-        if (sum.size() < 2 || HexCifra(sum[0]) < 0 || HexCifra(sum[1]) < 0 ||
-            HexCifra(sum[0]) * 16 + HexCifra(sum[1]) != x)
+        unsigned given = 0;
+        const auto r = std::from_chars(sum.data(), sum.data() + std::min<size_t>(sum.size(), 2), given, 16);
+        if (sum.size() < 2 || r.ptr != sum.data() + 2 || given != x)
             return 0;
         line = line.substr(0, star);
     }
