@@ -30,38 +30,48 @@ constexpr int32_t TextBufSize = MB;       // text of one ordinary instruction
 constexpr size_t MaxParams = 1048576;      // parameter words of one instruction
 constexpr int32_t MessageTextMax = 1024;
 
-// A triple of a PE as the stream keeps it, a quarter of its three words mostly: a byte of its kind, then
-// for a pen record its pen number, for a point its offsets from the PE's point before (from 0, 0 for its
-// first), each zig-zag coded in groups of 7 bits, the lowest first, the high bit set on all but the last.
+// A triple of a PE as the stream keeps it, mostly two or three bytes: its first number holds the kind in
+// its low two bits and, for a point, whether both offsets are whole thousands (and kept divided by 1000)
+// in the next; above them a pen record's pen number or a point's x offset from the PE's point before (from
+// 0, 0 for its first), then the y offset. Numbers are zig-zag coded in groups of 7 bits, the lowest first,
+// the high bit set on all but the last.
 constexpr int32_t HpglPeMaxBytes = 11;
+constexpr uint32_t HpglPeKindBits = 3, HpglPeThousands = 4;
 
-uint8_t* PutZigZag(uint8_t* p, int64_t v) {
-    uint64_t z = (uint64_t(v) << 1) ^ uint64_t(v >> 63);
+uint64_t ZigZag(int64_t v) {
+    return (uint64_t(v) << 1) ^ uint64_t(v >> 63);
+}
+
+int64_t UnZigZag(uint64_t z) {
+    return int64_t(z >> 1) ^ -int64_t(z & 1);
+}
+
+[[gnu::always_inline]] inline uint8_t* PutVarint(uint8_t* p, uint64_t z) {
     for (; z >= 0x80; z >>= 7)
         *p++ = uint8_t(z | 0x80);
     *p++ = uint8_t(z);
     return p;
 }
 
-uint8_t* HpglPeCode(uint8_t* p, const int32_t* t, int32_t& px, int32_t& py) {
-    *p++ = uint8_t(t[0]);
-    if (t[0] == HpglPenRecord)
-        return PutZigZag(p, t[1]);
-    p = PutZigZag(PutZigZag(p, int64_t(t[1]) - px), int64_t(t[2]) - py);
-    px = t[1], py = t[2];
-    return p;
+uint8_t* HpglPeCodePen(uint8_t* p, int32_t pen) {
+    return PutVarint(p, ZigZag(pen) << 3 | HpglPenRecord);
+}
+
+[[gnu::always_inline]] inline uint8_t* HpglPeCodePoint(uint8_t* p, int32_t kind, int64_t dx, int64_t dy) {
+    uint32_t head = uint32_t(kind);
+    if (dx % 1000 == 0 && dy % 1000 == 0)
+        dx /= 1000, dy /= 1000, head |= HpglPeThousands;
+    return PutVarint(PutVarint(p, ZigZag(dx) << 3 | head), ZigZag(dy));
 }
 
 // One coded number from p on, before end; false when it does not end there.
-bool GetZigZag(const uint8_t*& p, const uint8_t* end, int64_t& v) {
-    uint64_t z = 0;
-    for (int32_t shift = 0; p < end && shift < 35; shift += 7) {
+bool GetVarint(const uint8_t*& p, const uint8_t* end, uint64_t& z) {
+    z = 0;
+    for (int32_t shift = 0; p < end && shift < 42; shift += 7) {
         const uint8_t b = *p++;
         z |= uint64_t(b & 0x7F) << shift;
-        if (!(b & 0x80)) {
-            v = int64_t(z >> 1) ^ -int64_t(z & 1);
+        if (!(b & 0x80))
             return true;
-        }
     }
     return false;
 }
@@ -594,7 +604,6 @@ private:
     // bits, and what a digit adds to the place of the next one (bits 16-31: its bits, and 256 to count it).
     enum : uint32_t { peTerm = 1u << 8, peUp = 1u << 9, peAbs = 1u << 10, pePen = 1u << 11, peSwitch = 1u << 12,
                       peDigit = 1u << 13 };
-    static constexpr int MarkShift = 9;
     struct TPeChars {
         uint32_t Entry[256] = {};
         uint32_t Bits = 6;  // of a digit
@@ -612,30 +621,9 @@ private:
         }
     };
 
-    // The numbers of polyline-encoded data are read in two passes over a run of characters: the first
-    // gathers each number's value and the marks that came before it without branching on the kind of
-    // character, the second makes triples of them.
-    static constexpr int32_t PeRun = 1024;
-    struct TPeNumbers {
-        uint64_t Value[PeRun];
-        uint8_t Marks[PeRun];
-        int32_t n = 0;
-    };
-
-    struct TPeState {
-        int64_t HeadAt = -1; // where the head went, once triples followed it
-        int64_t Bytes = 0;   // of the coded triples in the stream
-        int32_t CodedX = 0, CodedY = 0; // the point the next coded offsets start from
-        int64_t Count = 0;
-        int64_t NextMB = 1;
-        int64_t X = 0; // the first number of a pair
-        bool HaveX = false;
-        bool Abs = false;
-        int32_t Kind = HpglPenDown;
-        int32_t nOut = 0;
-        int32_t Out[3 * PeRun]; // triples on their way to the stream: at most one a number
-    };
-
+    // A PE is read in one pass: each number ends on its terminator and goes on at once, a pair coded
+    // straight into the buffer of the stream's next write. The state lives in locals, as the byte stores
+    // of the coding would make the compiler read fields back after each.
     static constexpr int64_t MaxTriples = std::numeric_limits<int32_t>::max() / 3;
 
     static int64_t PlainPeValue(uint64_t v) {
@@ -644,88 +632,23 @@ private:
         return ((magnitude ^ sign) - sign) * 1000;
     }
 
-    // The second pass: pen numbers and coordinate pairs, made absolute, into triples.
-    void PeTriples(TPeState& st, TPeNumbers& nums) {
-        if (st.nOut + 3 * nums.n > 3 * PeRun)
-            PeFlush(st);
-        if (FracBits <= 0 && Scale == 1000)
-            PeTriplesIn<true>(st, nums);
-        else
-            PeTriplesIn<false>(st, nums);
-        nums.n = 0;
-        for (; st.Count * 12 >= st.NextMB * MB; ++st.NextMB)
-            Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
-    }
-
-    template <bool Plain>
-    void PeTriplesIn(TPeState& st, const TPeNumbers& nums) {
-        const auto value = [this](uint64_t raw) { return Plain ? PlainPeValue(raw) : PeValue(raw); };
-        const int32_t n = nums.n;
-        const uint64_t* values = nums.Value;
-        const uint8_t* marks = nums.Marks;
-        constexpr uint32_t Up = peUp >> MarkShift, Abs = peAbs >> MarkShift, Pen = pePen >> MarkShift;
-        int32_t* out = st.Out + st.nOut;
-        int64_t count = st.Count, px = st.X;
-        bool haveX = st.HaveX, abs = st.Abs;
-        int32_t kind = st.Kind;
-        int32_t cx = O.CurPos.X, cy = O.CurPos.Y;
-        TLRect lim = O.LimL;
-        const auto reach = [&](int64_t x, int64_t y) {
-            cx = Clamp32(abs ? x : x + cx);
-            cy = Clamp32(abs ? y : y + cy);
-            abs = false;
-            lim.X1 = std::min(lim.X1, cx), lim.X2 = std::max(lim.X2, cx);
-            lim.Y1 = std::min(lim.Y1, cy), lim.Y2 = std::max(lim.Y2, cy);
-            out[0] = kind, out[1] = cx, out[2] = cy;
-            out += 3, ++count;
-            kind = HpglPenDown;
-        };
-        for (int32_t j = 0; j < n && count < MaxTriples;) {
-            const uint32_t m = marks[j];
-            if (!haveX && j + 1 < n && !((m | marks[j + 1]) & Pen)) {
-                // A whole pair, as most are.
-                const uint32_t both = m | marks[j + 1];
-                kind = both & Up ? HpglPenUp : kind;
-                abs |= (both & Abs) != 0;
-                reach(value(values[j]), value(values[j + 1]));
-                j += 2;
-                continue;
-            }
-            const int64_t v = value(values[j++]);
-            kind = m & Up ? HpglPenUp : kind;
-            abs |= (m & Abs) != 0;
-            if (m & Pen) {
-                out[0] = HpglPenRecord, out[1] = ClampI32(double(v)), out[2] = 0;
-                out += 3, ++count;
-            } else if (!haveX) {
-                px = v;
-                haveX = true;
-            } else {
-                haveX = false;
-                reach(px, v);
-            }
-        }
-        O.CurPos = {cx, cy};
-        O.LimL = lim;
-        st.nOut = int32_t(out - st.Out);
-        st.Count = count, st.X = px, st.HaveX = haveX, st.Abs = abs, st.Kind = kind;
-    }
-
-    // The triples gathered so far coded into the stream (HpglPeCode); the head goes first, its counts set
-    // at the end.
-    void PeFlush(TPeState& st) {
+    // The coded triples of the PE so far into the stream; the head goes first, its counts set at the end.
+    struct TPeOut {
+        int64_t HeadAt = -1; // where the head went, once triples followed it
+        int64_t Bytes = 0;   // of the coded triples in the stream
+        int64_t NextMB = 1;
+    };
+    void PeFlush(TPeOut& st, const uint8_t* end, int64_t count) {
         if (st.HeadAt < 0) {
             st.HeadAt = O.fo->Tell();
             Head(hpPE, 0);
             const int32_t bytes = 0;
             O.fo->Write(&bytes, 4);
         }
-        uint8_t* out = FCoded;
-        for (int32_t i = 0; i < st.nOut; i += 3)
-            out = HpglPeCode(out, st.Out + i, st.CodedX, st.CodedY);
-        O.fo->Write(FCoded, int32_t(out - FCoded));
-        st.Bytes += out - FCoded;
-        st.nOut = 0;
+        O.fo->Write(FCoded, int32_t(end - FCoded));
+        st.Bytes += end - FCoded;
+        for (; count * 12 >= st.NextMB * MB; ++st.NextMB)
+            Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
     }
 
     void DecodePE(const uint8_t* s, int32_t n) {
@@ -734,54 +657,86 @@ private:
         FracBits = 0;
         FracM = 1;
         Scale = 1000;
-        TPeState st;
-        TPeNumbers nums;
+        bool plain = true;
+        TPeOut st;
+        uint8_t* out = FCoded;
+        uint8_t* const outLast = FCoded + sizeof FCoded - HpglPeMaxBytes;
+        int64_t count = 0, px = 0;
+        bool haveX = false, abs = false;
+        int32_t kind = HpglPenDown, codedX = 0, codedY = 0;
+        int32_t cx = O.CurPos.X, cy = O.CurPos.Y;
+        TLRect lim = O.LimL;
+        // A number with the marks that came before it: a pen number, the first of a pair, or the second,
+        // which reaches the pair's point.
+        const auto number = [&](int64_t v, uint32_t m) __attribute__((always_inline)) {
+            kind = m & peUp ? HpglPenUp : kind;
+            abs |= (m & peAbs) != 0;
+            if (m & pePen) {
+                out = HpglPeCodePen(out, ClampI32(double(v)));
+            } else if (!haveX) {
+                px = v;
+                haveX = true;
+                return;
+            } else {
+                haveX = false;
+                cx = Clamp32(abs ? px : px + cx);
+                cy = Clamp32(abs ? v : v + cy);
+                abs = false;
+                lim.X1 = std::min(lim.X1, cx), lim.X2 = std::max(lim.X2, cx);
+                lim.Y1 = std::min(lim.Y1, cy), lim.Y2 = std::max(lim.Y2, cy);
+                out = HpglPeCodePoint(out, kind, int64_t(cx) - codedX, int64_t(cy) - codedY);
+                codedX = cx, codedY = cy;
+                kind = HpglPenDown;
+            }
+            ++count;
+            if (out > outLast) [[unlikely]] {
+                PeFlush(st, out, count);
+                out = FCoded;
+            }
+        };
         // A number gathers at most nine digits; further ones lie beyond any coordinate. The place of the
         // next digit: its bit in the low byte, the digits gathered above it.
         constexpr uint32_t MaxDigits = 9;
         uint64_t low = 0;
         uint32_t sh = 0, marks = 0;
-        int32_t nv = 0;
-        for (int32_t i = 0; i < n && st.Count < MaxTriples;) {
-            const int32_t end = std::min(n, i + PeRun);
-            for (; i < end; ++i) {
-                const uint32_t e = pe->Entry[s[i]];
-                if (e & peSwitch) [[unlikely]] {
-                    if (s[i] == '7') {
-                        pe = &Pe7;
-                    } else if (i + 1 < n) {
-                        // Fraction bits change the scale of the numbers after them.
-                        nums.n = nv;
-                        PeTriples(st, nums);
-                        nv = 0;
-                        const int v = s[++i] - pe->T0;
-                        FracBits = v & 1 ? -(v >> 1) : v >> 1;
-                        FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
-                        Scale /= FracM;
-                    }
-                    continue;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t e = pe->Entry[s[i]];
+            if (e & peDigit) [[likely]] {
+                if (sh < MaxDigits << 8) {
+                    low += uint64_t(e & 0xFF) << (sh & 63);
+                    sh += e >> 16;
                 }
-                if (sh >= MaxDigits << 8 && (e & peDigit)) [[unlikely]]
-                    continue;
-                const uint64_t t = low + (uint64_t(e & 0xFF) << (sh & 63));
-                const uint32_t term = e >> 8 & 1;
-                marks |= e;
-                nums.Value[nv] = t;
-                nums.Marks[nv] = uint8_t(marks >> MarkShift);
-                nv += int32_t(term);
-                const uint64_t keep = uint64_t(term) - 1; // all ones unless the number ended
-                low = t & keep;
-                sh = (sh + (e >> 16)) & uint32_t(keep);
-                marks &= uint32_t(keep);
+                continue;
             }
-            nums.n = nv;
-            PeTriples(st, nums);
-            nv = 0;
+            if (e & peTerm) {
+                const uint64_t v = low + (uint64_t(e & 0xFF) << (sh & 63));
+                number(plain ? PlainPeValue(v) : PeValue(v), marks);
+                low = 0, sh = 0, marks = 0;
+                if (count >= MaxTriples) [[unlikely]]
+                    break;
+                continue;
+            }
+            if (e & peSwitch) [[unlikely]] {
+                if (s[i] == '7') {
+                    pe = &Pe7;
+                } else if (i + 1 < n) {
+                    // Fraction bits change the scale of the numbers after them.
+                    const int v = s[++i] - pe->T0;
+                    FracBits = v & 1 ? -(v >> 1) : v >> 1;
+                    FracM = std::max(1.0, std::nearbyint(std::pow(10.0, std::nearbyint(0.3 * FracBits))));
+                    Scale /= FracM;
+                    plain = FracBits <= 0 && Scale == 1000;
+                }
+                continue;
+            }
+            marks |= e;
         }
-        if (st.Count == 0)
+        O.CurPos = {cx, cy};
+        O.LimL = lim;
+        if (count == 0)
             return;
-        PeFlush(st);
-        const int32_t words = static_cast<int32_t>(3 * st.Count);
+        PeFlush(st, out, count);
+        const int32_t words = static_cast<int32_t>(3 * count);
         const auto bytes = static_cast<int32_t>(st.Bytes);
         const int64_t end = O.fo->Tell();
         O.fo->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
@@ -801,7 +756,7 @@ private:
     }
 
     THpglObj& O;
-    uint8_t FCoded[PeRun * HpglPeMaxBytes]; // the coded triples of one flush
+    uint8_t FCoded[16384]; // the coded triples of one write
     TByteReader In;
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
@@ -903,18 +858,20 @@ bool THpglObj::NextPeTriple() {
     const uint8_t* p = want > 0 ? fo->Span(FPePos, want) : nullptr;
     if (!p)
         return false;
-    const uint8_t* q = p + 1;
-    const int32_t kind = *p;
-    int64_t a = 0, b = 0;
+    const uint8_t* q = p;
+    uint64_t head = 0, y = 0;
+    if (!GetVarint(q, p + want, head))
+        return false;
+    const auto kind = int32_t(head & HpglPeKindBits);
+    const int64_t a = UnZigZag(head >> 3);
     if (kind == HpglPenRecord) {
-        if (!GetZigZag(q, p + want, a))
-            return false;
         FPeTriple = {kind, int32_t(a), 0};
     } else {
-        if (!GetZigZag(q, p + want, a) || !GetZigZag(q, p + want, b))
+        if (kind > HpglPenUp || !GetVarint(q, p + want, y))
             return false;
-        FPeX = int32_t(FPeX + a);
-        FPeY = int32_t(FPeY + b);
+        const int64_t unit = head & HpglPeThousands ? 1000 : 1;
+        FPeX = int32_t(FPeX + a * unit);
+        FPeY = int32_t(FPeY + UnZigZag(y) * unit);
         FPeTriple = {kind, FPeX, FPeY};
     }
     FPePos += q - p;
