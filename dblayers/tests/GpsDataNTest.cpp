@@ -1,5 +1,7 @@
 #include "dblayers/GpsDataN.h"
 
+#include "dblayers/tests/NmeaSentence.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,16 +9,6 @@
 using namespace tarvo;
 
 namespace {
-
-// The sentence with its checksum.
-std::string Veta(const std::string& body) {
-    uint8_t x = 0;
-    for (char c : body)
-        x ^= static_cast<uint8_t>(c);
-    char sum[4];
-    std::snprintf(sum, sizeof sum, "%02X", x);
-    return "$" + body + "*" + sum;
-}
 
 const std::string Rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
 

@@ -1,5 +1,7 @@
 #include "dblayers/qt/FGpsDataN.h"
 
+#include "dblayers/tests/NmeaSentence.h"
+
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +10,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include <cstdio>
-
 using namespace tarvo;
 
 namespace {
-
-std::string Veta(const std::string& body) {
-    uint8_t x = 0;
-    for (char c : body)
-        x ^= static_cast<uint8_t>(c);
-    char sum[4];
-    std::snprintf(sum, sizeof sum, "%02X", x);
-    return "$" + body + "*" + sum;
-}
 
 bool Zelena(QRgb c) {
     return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80;
