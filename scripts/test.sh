@@ -6,5 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON
 cmake --build build/test
+echo "built in ${SECONDS} s"
 cd build/test
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+# No test may hold the run: one that passes its limit is stopped, shown with its output and tried once more.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat after-timeout:2
