@@ -26,19 +26,31 @@ bool WellFormedUtf8(std::string_view s) {
 }
 } // namespace
 
-std::string HttpGetText(const std::string& url) {
+namespace {
+platform::THttpOptions TextOptions() {
     platform::THttpOptions o;
     o.ConnectTimeoutMs = 5000;
     o.TimeoutSec = 60;
     o.MaxRedirects = 5;
-    std::string error;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const platform::THttpAnswer a = platform::HttpGet(url, o);
-        if (a.Ok)
-            return WellFormedUtf8(a.Body) ? a.Body : AnsiToUtf8(a.Body);
-        error = a.Status >= 400 ? a.Reason : a.Error;
-    }
-    return "Exception:" + error;
+    o.Attempts = 3;
+    return o;
+}
+
+std::string TextOf(const platform::THttpAnswer& a) {
+    if (a.Ok)
+        return WellFormedUtf8(a.Body) ? a.Body : AnsiToUtf8(a.Body);
+    return "Exception:" + (a.Status >= 400 ? a.Reason : a.Error);
+}
+} // namespace
+
+std::string HttpGetText(const std::string& url) {
+    return TextOf(platform::HttpGet(url, TextOptions()));
+}
+
+platform::THttpTransfer HttpGetTextAsync(const std::string& url,
+                                         std::function<void(const std::string& text)> done) {
+    return platform::HttpQueue().Get(url, TextOptions(),
+                                     [done = std::move(done)](platform::THttpAnswer& a) { done(TextOf(a)); });
 }
 
 namespace {
@@ -50,13 +62,18 @@ struct TDownloadAttemptFailed {
 std::string DownloadFailureText(const platform::THttpAnswer& a) {
     return a.Status >= 400 && !a.Reason.empty() ? a.Reason : a.Error;
 }
-} // namespace
 
-std::string HttpGetToFile(const std::string& url, const std::string& file) {
+platform::THttpOptions FileOptions() {
     platform::THttpOptions o;
     o.TimeoutSec = 0; // an archive may take long; a stall ends the attempt instead
     o.StallSec = 60;
     o.MaxRedirects = 5;
+    return o;
+}
+} // namespace
+
+std::string HttpGetToFile(const std::string& url, const std::string& file) {
+    const platform::THttpOptions o = FileOptions();
     std::string error;
     for (int attempt = 0; attempt < 4; ++attempt) {
         uint64_t size = 0;
@@ -77,7 +94,7 @@ std::string HttpGetToFile(const std::string& url, const std::string& file) {
                     o);
                 if (writeErr != 0)
                     throw TDownloadAttemptFailed{platform::Format("Cannot create file \"%s\". %s",
-                                                          {file, platform::OsErrorText(writeErr)})};
+                                                                  {file, platform::OsErrorText(writeErr)})};
                 if (!a.Ok)
                     throw TDownloadAttemptFailed{DownloadFailureText(a)};
             });
@@ -89,6 +106,26 @@ std::string HttpGetToFile(const std::string& url, const std::string& file) {
         }
     }
     return "Exception:" + error;
+}
+
+platform::THttpTransfer HttpGetToFileAsync(const std::string& url, const std::string& file,
+                                           std::function<void(const std::string& result)> done) {
+    platform::THttpOptions o = FileOptions();
+    o.Attempts = 4;
+    o.MaxAnswer = size_t(1) << 30;
+    return platform::HttpQueue().Get(url, o, [file, done = std::move(done)](platform::THttpAnswer& a) {
+        if (!a.Ok) {
+            done("Exception:" + DownloadFailureText(a));
+            return;
+        }
+        try {
+            platform::WriteFileAtomic(file, a.Body);
+        } catch (const platform::Exception& e) {
+            done(std::string("Exception:") + e.what());
+            return;
+        }
+        done(std::to_string(a.Body.size()));
+    });
 }
 
 namespace {

@@ -1,6 +1,8 @@
-// Base64 of 8-bit texts, and blocking downloads of an http or https address with bounded attempts: text
-// pages into memory, files to disk.
+// Base64 of 8-bit texts, and downloads of an http or https address with bounded attempts: text pages
+// into memory, files to disk; blocking, or beside the event loop through the program's HTTP queue.
 #pragma once
+
+#include "platform/Http.h" // THttpTransfer
 
 #include <functional>
 #include <string>
@@ -19,6 +21,14 @@ std::string HttpGetText(const std::string& url);
 // its status text). A failed attempt leaves an existing File as it was and no partial file. A transfer
 // stalled for a minute fails. Errors other than the program's exceptions pass on.
 std::string HttpGetToFile(const std::string& url, const std::string& file);
+
+// HttpGetText beside the event loop: Done gets the same text when the queue delivers the answer.
+platform::THttpTransfer HttpGetTextAsync(const std::string& url,
+                                         std::function<void(const std::string& text)> done);
+// HttpGetToFile beside the event loop: the body is held in memory (up to 1 GiB) and written atomically
+// to File when the queue delivers it; Done gets the same result text.
+platform::THttpTransfer HttpGetToFileAsync(const std::string& url, const std::string& file,
+                                           std::function<void(const std::string& result)> done);
 
 // The standard alphabet with '=' padding, no line breaks: 4 * ((n + 2) / 3) characters.
 std::string Base64Encode(std::string_view s);

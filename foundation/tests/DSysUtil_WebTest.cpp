@@ -50,7 +50,8 @@ std::vector<std::string> FolderEntries(const std::string& dir) {
 TEST(HttpGetToFile, WritesTheWholeBodyOverTheTarget) {
     const std::string body = DownloadBody(5u << 20);
     TTestWebServer web([&](const std::string& path, const httplib::Params&) -> std::pair<int, std::string> {
-        return path == "/empty" ? std::pair<int, std::string>{200, ""} : std::pair<int, std::string>{200, body};
+        return path == "/empty" ? std::pair<int, std::string>{200, ""}
+                                : std::pair<int, std::string>{200, body};
     });
     TTestDir dir;
     const std::string target = dir.Write("archiv.zip", "stary obsah");
@@ -110,7 +111,8 @@ TEST(HttpGetToFile, AnUnwritableFolderFailsWithTheWriteError) {
 
 // The encoded values are python3's base64.b64encode of the same bytes.
 TEST(Base64, EncodesAndDecodesTheStandardAlphabet) {
-    const std::pair<std::string, std::string> pairs[] = {{"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"}};
+    const std::pair<std::string, std::string> pairs[] = {
+        {"", ""}, {"M", "TQ=="}, {"Ma", "TWE="}, {"Man", "TWFu"}};
     for (const auto& [plain, coded] : pairs) {
         EXPECT_EQ(Base64Encode(plain), coded);
         EXPECT_EQ(Base64Decode(coded), plain);
@@ -119,9 +121,12 @@ TEST(Base64, EncodesAndDecodesTheStandardAlphabet) {
     for (int i = 0; i < 256; ++i)
         all += static_cast<char>(i);
     const std::string allCoded =
-        "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHSElKS0xNTk9QUVJ"
-        "TVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+AgYKDhIWGh4iJiouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpa"
-        "anqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX2Nna29zd3t/g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr"
+        "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+"
+        "P0BBQkNERUZHSElKS0xNTk9QUVJ"
+        "TVFVWV1hZWltcXV5fYGFiY2RlZmdoaWprbG1ub3BxcnN0dXZ3eHl6e3x9fn+"
+        "AgYKDhIWGh4iJiouMjY6PkJGSk5SVlpeYmZqbnJ2en6ChoqOkpa"
+        "anqKmqq6ytrq+wsbKztLW2t7i5uru8vb6/wMHCw8TFxsfIycrLzM3Oz9DR0tPU1dbX2Nna29zd3t/"
+        "g4eLj5OXm5+jp6uvs7e7v8PHy8/T19vf4+fr"
         "7/P3+/w==";
     EXPECT_EQ(Base64Encode(all), allCoded);
     EXPECT_EQ(Base64Decode(allCoded), all);
@@ -129,16 +134,41 @@ TEST(Base64, EncodesAndDecodesTheStandardAlphabet) {
 
 TEST(Base64, DecodesCompleteGroupsOnly) {
     const std::pair<std::string, std::string> cases[] = {
-        {"TWFuTQ", "Man"},          // characters after the last complete group
+        {"TWFuTQ", "Man"}, // characters after the last complete group
         {"TWFuT", "Man"},
         {"T===", ""},               // one alphabet character adds nothing
         {"TQ==TWFu", "MMan"},       // padding inside keeps its place
         {"TWFu\r\nTWFu", "ManMan"}, // a wrapped value
         {"TW Fu\tTW\nFu", "ManMan"},
-        {"TW*u", "M`"},             // a foreign character counts no bits
+        {"TW*u", "M`"}, // a foreign character counts no bits
     };
     for (const auto& [coded, plain] : cases)
         EXPECT_EQ(Base64Decode(coded), plain) << coded;
+}
+
+// The same answers beside the event loop: nothing comes until the queue delivers.
+TEST(HttpGetAsync, TextAndFileAsTheBlockingOnes) {
+    TTestWebServer web([](const std::string& path, const httplib::Params&) -> std::pair<int, std::string> {
+        if (path == "/page")
+            return {200, "Zpr\xE1va"};
+        if (path == "/a.zip")
+            return {200, "PK\x03\x04"};
+        return {404, "nic"};
+    });
+    TTestDir dir;
+    const std::string target = dir.Write("a.zip", "stary");
+    std::vector<std::string> got;
+    const auto keep = [&](const std::string& t) { got.push_back(t); };
+    HttpGetTextAsync(web.Url() + "/page", keep);
+    HttpGetTextAsync(web.Url() + "/chybi", keep);
+    HttpGetToFileAsync(web.Url() + "/a.zip", target, keep);
+    HttpGetToFileAsync(web.Url() + "/chybi.zip", dir.Path + "/b.zip", keep);
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(DeliverHttpUntil([&] { return got.size() == 4; }));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"4", "Exception:Not Found", "Exception:Not Found", "Zpráva"}));
+    EXPECT_EQ(TTestDir::Read(target), "PK\x03\x04");
+    EXPECT_EQ(FolderEntries(dir.Path), std::vector<std::string>{"a.zip"});
 }
 
 } // namespace

@@ -4,7 +4,13 @@
 
 #include <httplib.h>
 
+#include "platform/Http.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,17 +21,19 @@ namespace tarvo::test {
 class TTestWebServer {
 public:
     // Answer: status and body of a GET of the path with its query.
-    using TAnswer = std::function<std::pair<int, std::string>(const std::string& path, const httplib::Params& q)>;
+    using TAnswer =
+        std::function<std::pair<int, std::string>(const std::string& path, const httplib::Params& q)>;
 
     // Handler: the whole answer, for one that a plain status and body cannot give.
     using THandler = std::function<void(const httplib::Request& rq, httplib::Response& rs)>;
 
     explicit TTestWebServer(TAnswer answer)
-        : TTestWebServer(THandler([answer = std::move(answer)](const httplib::Request& rq, httplib::Response& rs) {
-              const auto [status, body] = answer(rq.path, rq.params);
-              rs.status = status;
-              rs.set_content(body, "text/html");
-          })) {}
+        : TTestWebServer(
+              THandler([answer = std::move(answer)](const httplib::Request& rq, httplib::Response& rs) {
+                  const auto [status, body] = answer(rq.path, rq.params);
+                  rs.status = status;
+                  rs.set_content(body, "text/html");
+              })) {}
     explicit TTestWebServer(THandler handler) : FHandler(std::move(handler)) {
         FServer.Get(".*", [this](const httplib::Request& rq, httplib::Response& rs) {
             {
@@ -36,9 +44,17 @@ public:
             FHandler(rq, rs);
         });
         FPort = FServer.bind_to_any_port("127.0.0.1");
+        if (FPort <= 0)
+            throw std::runtime_error("the test server found no free port");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
-        while (!FServer.is_running())
-            std::this_thread::yield();
+        // Bounded: a server that never runs fails the test instead of hanging it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!FServer.is_running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!FServer.is_running()) {
+            std::fputs("the test server did not start\n", stderr);
+            std::abort(); // its thread cannot be stopped before it runs
+        }
     }
     ~TTestWebServer() {
         FServer.stop();
@@ -64,5 +80,16 @@ private:
     std::vector<httplib::Headers> HeaderSets;
     int FPort = 0;
 };
+
+// Delivers the program's HTTP queue (a test has no event loop) until Done holds or ten seconds are up;
+// Done's value then.
+inline bool DeliverHttpUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        platform::HttpQueue().WaitAnswer(50);
+        platform::HttpQueue().Deliver();
+    }
+    return done();
+}
 
 } // namespace tarvo::test

@@ -8,7 +8,9 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -109,9 +111,18 @@ public:
             rs.set_content(Answer ? Answer(ids) : std::string(), "text/html; charset=utf-8");
         });
         FPort = FServer.bind_to_any_port("127.0.0.1");
+        if (FPort <= 0 || !FServer.is_valid()) {
+            std::fputs("the test relay cannot listen\n", stderr);
+            std::abort(); // a test must fail, never wait for a server that cannot start
+        }
         FThread = std::thread([this] { FServer.listen_after_bind(); });
-        while (!FServer.is_running())
-            std::this_thread::yield();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!FServer.is_running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!FServer.is_running()) {
+            std::fputs("the test relay did not start\n", stderr);
+            std::abort();
+        }
     }
     ~TMockRelay() {
         FServer.stop();
