@@ -1,5 +1,15 @@
 #include "dblayers/qt/FPrehledKU.h"
 
+#include "dblayers/CuzkSoubory.h"
+#include "dblayers/KnWeb.h"
+#include "foundation/DSysUtil_Web.h" // HttpGetTextAsync
+#include "foundation/qt/ChoiFrmJx.h" // ZobrazVolbu
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/zip/Unzip.h"
+#include "shell/DMainPom.h" // OpenList, AddPrn
+#include "shell/ShellDialogs.h"
+
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -16,6 +26,8 @@
 #include "workdrawing/DWorkGds_Msg.h"    // GDM_VIEWEVENT
 #include "workdrawing/DWorkGds_Ports.h"  // WorkGdsPorts
 
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,8 +36,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStandardPaths>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace tarvo {
 
@@ -59,6 +76,52 @@ QStringList Bunky(const TKatuzeRow& r) {
             QKu(r.STAV_DIG)};
 }
 
+struct TCuzkPolozka {
+    int32_t Tag;
+    const char* Titulek;
+    const char* Napoveda;
+};
+constexpr TCuzkPolozka CuzkPolozky[] = {
+    {ctInfo, "Info", "Zobrazí v internetovém prohlížeči aktuální informaci o katastrálním území"},
+    {ctVfk, "Stáhni DKM (VFK)",
+     "Pro vybrané kú stáhne ze serveru ČÚZK vfk soubor pro DKM/KMD (aktualizováno měsíčně)"},
+    {ctLyx, "Stáhni KM-D (LYX)",
+     "Pro vybrané kú stáhne ze serveru ČÚZK lyx soubor pro KM-D (aktualizováno kvartálně)"},
+    {ctRuian, "Stáhni XML z RÚIAN",
+     "Pro obec odpovídající vybranému kú stáhne ze serveru ČÚZK lyx soubor pro KM-D"},
+    {ctGp, "Stáhni provedené GP", "Stáhne VFK soubor provedených GP na daném území (aktualizováno měsíčně)"},
+    {ctDgn, "Stáhni k. mapu (DGN)", "Stáhne kresbu katastrální mapy ve formátu DGN (aktualizováno denně)"},
+};
+
+void Protokol(const std::string& text) {
+    if (TMainPom* pom = MainPomPtr())
+        pom->AddPrn(1, text);
+}
+
+// The downloaded archive asked for without its body: a 2xx answer says the file is there.
+platform::THttpOptions DotazNaSoubor() {
+    platform::THttpOptions o;
+    o.ConnectTimeoutMs = 5000;
+    o.TimeoutSec = 30;
+    o.MaxRedirects = 5;
+    o.MaxAnswer = 64u << 10;
+    o.Headers = {"Range: bytes=0-0"};
+    return o;
+}
+
+void Odeber(std::vector<platform::THttpTransfer>& v, platform::THttpTransfer id) {
+    v.erase(std::remove(v.begin(), v.end(), id), v.end());
+}
+
+// Restores staying on top when the command ends, on every path.
+struct TNaVrchu {
+    std::function<void(bool)> Set;
+    explicit TNaVrchu(std::function<void(bool)> set) : Set(std::move(set)) { Set(false); }
+    ~TNaVrchu() { Set(true); }
+    TNaVrchu(const TNaVrchu&) = delete;
+    TNaVrchu& operator=(const TNaVrchu&) = delete;
+};
+
 struct TPrehledKUBinding {
     std::unique_ptr<TPrehledKU> Ku;
 };
@@ -88,7 +151,35 @@ TFPrehledKU::TFPrehledKU(TPrehledKU& ku)
     butCUZK = new QToolButton(this);
     butCUZK->setText("ČUZK");
     butCUZK->setToolTip("Informace a stažení souborů ze serveru ČÚZK");
-    butCUZK->setEnabled(false); // the office's pages and downloads are not reached from here
+    butCUZK->setPopupMode(QToolButton::MenuButtonPopup);
+    CuzkMenu = new QMenu(butCUZK);
+    CuzkMenu->setToolTipsVisible(true);
+    for (const TCuzkPolozka& p : CuzkPolozky) {
+        QAction* a = CuzkMenu->addAction(p.Titulek);
+        a->setData(p.Tag);
+        a->setToolTip(p.Napoveda);
+        a->setStatusTip(p.Napoveda);
+        a->setEnabled(p.Tag == ctInfo || p.Tag == ctRuian);
+        connect(a, &QAction::triggered, this, [this, tag = p.Tag] { Info1Click(tag); });
+    }
+    butCUZK->setMenu(CuzkMenu);
+    // Both parts of the button drop the menu; every drop tests the items anew.
+    connect(butCUZK, &QToolButton::clicked, butCUZK, &QToolButton::showMenu);
+    connect(CuzkMenu, &QMenu::aboutToShow, this, [this] { TestujDostupnost(); });
+    SlozkaStazeni = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+    Volba = [](const std::string& text, const std::vector<std::string>& items) {
+        return ZobrazVolbu(text, items, {}, 0, true);
+    };
+    VyberAdresar = [this](const std::string& title, const std::string& start) {
+        return QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
+                                                 QString::fromStdString(start))
+            .toStdString();
+    };
+    OtevriStranku = [](const std::string& url) {
+        const QUrl u(QString::fromStdString(url));
+        if (u.scheme() == "http" || u.scheme() == "https")
+            QDesktopServices::openUrl(u);
+    };
     BitBtn1 = new QPushButton("OK", this);
     for (QWidget* w : std::initializer_list<QWidget*>{Edit2, Edit1, DBText1, BtnZobraz, butCUZK, BitBtn1})
         top->addWidget(w);
@@ -151,6 +242,9 @@ TFPrehledKU::TFPrehledKU(TPrehledKU& ku)
 }
 
 TFPrehledKU::~TFPrehledKU() {
+    for (const auto* v : {&FTesty, &FStahovani})
+        for (const platform::THttpTransfer id : std::vector<platform::THttpTransfer>(*v))
+            platform::HttpQueue().Cancel(id);
     platform::MessageBus().Unregister(FReceiver);
     FKu.OnKurzor = nullptr;
     FKu.OnVyber = nullptr;
@@ -230,6 +324,172 @@ void TFPrehledKU::Zobraz() {
     platform::TMessageBus& bus = platform::MessageBus();
     if (bus.MainWindow())
         bus.Send(bus.MainWindow(), GDM_POINTAT, 0, *FOsel);
+}
+
+QAction* TFPrehledKU::CuzkAkce(int32_t tag) const {
+    for (QAction* a : CuzkMenu->actions())
+        if (a->data().toInt() == tag)
+            return a;
+    return nullptr;
+}
+
+std::string TFPrehledKU::ObecKod() const {
+    if (!FKu.JeKpu())
+        return {};
+    const int32_t kod = FKu.Lookup(FKu.Kurzor()).ObecKod;
+    return kod < 0 ? std::string() : std::to_string(kod);
+}
+
+void TFPrehledKU::NaVrchu(bool on) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        show(); // a changed flag hides the window
+}
+
+// The file's address of the Tag; Tags 2 and 3 first read the listing for its newest directory.
+void TFPrehledKU::AdresaSouboru(int32_t tag, std::vector<platform::THttpTransfer>& prenosy,
+                                TAdresaHotova done) {
+    const int32_t k = FKu.Kurzor().KOD;
+    const std::string listing = CuzkListing(tag);
+    if (listing.empty()) {
+        done(UrlSouboru(tag, k, {}, ObecKod()));
+        return;
+    }
+    auto id = std::make_shared<platform::THttpTransfer>(0);
+    *id = HttpGetTextAsync(listing, [this, tag, k, listing, &prenosy, id, done](const std::string& text) {
+        Odeber(prenosy, *id);
+        done(UrlSouboru(tag, k, GetCuzkSource(listing, text, HttpErr12030), {}));
+    });
+    prenosy.push_back(*id);
+}
+
+void TFPrehledKU::TestujDostupnost() {
+    for (const platform::THttpTransfer id : std::exchange(FTesty, {}))
+        platform::HttpQueue().Cancel(id);
+    FChyba.clear();
+    HttpErr12030 = false;
+    const bool area = FKu.Kurzor().KOD != 0;
+    for (const TCuzkPolozka& p : CuzkPolozky) {
+        CuzkAkce(p.Tag)->setEnabled(area && (p.Tag == ctInfo || p.Tag == ctRuian));
+        if (area && p.Tag != ctInfo && p.Tag != ctRuian)
+            AdresaSouboru(p.Tag, FTesty, [this, tag = p.Tag](const std::string& url) { Over(tag, url); });
+    }
+}
+
+// Asks the file-existence service about the file, or without one the download service itself.
+void TFPrehledKU::Over(int32_t tag, const std::string& url) {
+    auto id = std::make_shared<platform::THttpTransfer>(0);
+    if (const std::string q = CuzkExistenceUrl(tag, url); !q.empty()) {
+        *id = HttpGetTextAsync(q, [this, tag, id](const std::string& text) {
+            if (text.starts_with("Exception:"))
+                FChyba = text.substr(10);
+            CuzkAkce(tag)->setEnabled(text == "Yes");
+            TestHotov(*id);
+        });
+    } else {
+        *id = platform::HttpQueue().Get(url, DotazNaSoubor(), [this, tag, id](platform::THttpAnswer& a) {
+            const bool there = a.Status >= 200 && a.Status < 300;
+            if (!there && a.Status != 404)
+                FChyba = a.Status >= 400 ? std::to_string(a.Status) + " " + a.Reason : a.Error;
+            CuzkAkce(tag)->setEnabled(there);
+            TestHotov(*id);
+        });
+    }
+    FTesty.push_back(*id);
+}
+
+void TFPrehledKU::TestHotov(platform::THttpTransfer id) {
+    Odeber(FTesty, id);
+    if (Testuje())
+        return;
+    if (!FChyba.empty())
+        ShellDialogs().MessageDlg(this, "Chyba internetového spojení", std::exchange(FChyba, {}),
+                                  TMsgDlgType::mtError, mbOK);
+    if (std::exchange(HttpErr12030, false)) {
+        ShellDialogs().MessageDlg(
+            this, "Upozornění",
+            "Váš systém WINDOWS 7 nepodporuje potřebné verze zabezpečené komunikace https",
+            TMsgDlgType::mtWarning, mbOK);
+        Protokol("Váš systém WINDOWS 7 nepodporuje potřebné verze zabezpečené komunikace https.");
+        Protokol("Problém vyřešíte instalací této opravy: " + KnWebUrl(knweb::Oprava));
+    }
+}
+
+void TFPrehledKU::Info1Click(int32_t tag) {
+    const int32_t k = FKu.Kurzor().KOD;
+    if (k == 0 || Stahuje())
+        return;
+    if (tag == ctInfo || tag == ctRuian) {
+        OtevriStranku(UrlSouboru(tag, k, {}, ObecKod()));
+        return;
+    }
+    AdresaSouboru(tag, FStahovani, [this, tag, k](const std::string& url) { Stahni(tag, k, url); });
+}
+
+void TFPrehledKU::Stahni(int32_t tag, int32_t k, const std::string& url) {
+    const std::string base = platform::IncludeTrailingPathDelimiter(SlozkaStazeni) + std::to_string(k);
+    const std::string target = base + ".zip";
+    try {
+        platform::ForceDirectories(SlozkaStazeni);
+        OdsunZip(base);
+    } catch (const platform::Exception& e) {
+        Protokol(std::string("Exception: ") + e.what());
+    }
+    butCUZK->setEnabled(false);
+    auto id = std::make_shared<platform::THttpTransfer>(0);
+    *id = HttpGetToFileAsync(url, target, [this, tag, k, target, id](const std::string& result) {
+        Odeber(FStahovani, *id);
+        butCUZK->setEnabled(true);
+        if (result.starts_with("Exception:"))
+            Protokol("Exception: " + result.substr(10));
+        PoStazeni(tag, k, target);
+    });
+    FStahovani.push_back(*id);
+}
+
+void TFPrehledKU::PoStazeni(int32_t tag, int32_t k, const std::string& target) {
+    namespace fs = std::filesystem;
+    const TNaVrchu naVrchu([this](bool on) { NaVrchu(on); });
+    const std::string K = std::to_string(k);
+    std::error_code ec;
+    if (!fs::is_regular_file(target, ec)) {
+        ShellDialogs().MessageDlg(this, "Upozornění",
+                                  platform::Format("Soubor %s se nepodařilo stáhnout", {K + ".zip"}),
+                                  TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const int32_t volba = Volba("Co se má se staženým souborem udělat?",
+                                {"Rozbalit a otevřít (importovat)", "Jen rozbalit", "Nic"});
+    if (volba < 0 || volba == 2)
+        return;
+    const TMainPom* pom = MainPomPtr();
+    const std::string folder =
+        VyberAdresar("Výběr adresáře pro stažený soubor", pom ? pom->DataPath : std::string());
+    if (folder.empty())
+        return;
+    // Refused whole (an entry that would leave the folder, or no room): nothing written, the archive kept.
+    if (const platform::TUnzipResult r = platform::UnzipAll(target, folder); !r.Ok) {
+        ShellDialogs().MessageDlg(this, "Upozornění", r.Error, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const std::string expected = platform::IncludeTrailingPathDelimiter(folder) + K + CuzkPripona(tag);
+    if (!fs::is_regular_file(expected, ec))
+        return;
+    if (ShellDialogs().MessageDlg(this, "",
+                                  platform::Format("Úspěšně rozbaleno do %s. Má se ZIP smazat?",
+                                                   {platform::ExtractFileName(expected)}),
+                                  TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes)
+        fs::remove(target, ec);
+    TMainPom* main = MainPomPtr();
+    if (volba != 0 || tag == ctGp || !main)
+        return;
+    main->OpenList.push_back({0, QString::fromStdString(expected).left(255).toStdString()});
+    main->AutoExpoVFKtoQYD = true;
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (bus.MainWindow())
+        bus.Post(bus.MainWindow(), GDM_OPENLIST);
+    close();
 }
 
 void TFPrehledKU::OnMessage(platform::TMessage& m) {

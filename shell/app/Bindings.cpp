@@ -55,6 +55,7 @@
 #include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
 #include "dblayers/qt/FGpsDataN.h" // BindGpsWindow
+#include "dblayers/qt/FHledAdr.h"  // BindHledAdr
 #include "dblayers/qt/FPrehledKU.h" // BindPrehledKU
 #include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
 #include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
@@ -660,6 +661,7 @@ void TProgramBindings::Bind() {
     };
     BindDgnDbLinkWindows();
     BindPrehledKU();
+    BindHledAdr();
     BindGpsWindow();
     BindDbParc1Window();
     BindEnHled1Window();
@@ -745,6 +747,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     Disp().InfObjWindow = F->InfObj.get();
     // The cadastral-area overview is resident: the main window asks it to load its table.
     BindPrehledKUWindow();
+    // The address search is created once and keeps its results between shows.
+    BindHledAdrWindow();
     ShellWindows().Register(TWinClass::TFInfObj,
                             [w = F->InfObj.get()] { return std::make_unique<TInfObjShellWindow>(*w); });
     ShellWindows().Register(TWinClass::TFAbout, [] { return std::make_unique<TAboutShellWindow>(); });

@@ -1,5 +1,11 @@
 #include "dblayers/KatuzeGen.h"
 #include "dblayers/qt/FGpsDataN.h"
+#include "dblayers/qt/FHledAdr.h"
+#include "display/DGBroker_View.h"
+#include "platform/Controls.h"
+#include "foundation/tests/TestWebServer.h"
+#include "shell/app/MpChild.h"
+#include "store/tests/QydBuilder.h"
 #include "dblayers/qt/FPrehledKU.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
@@ -13,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -82,6 +93,69 @@ TEST_F(StartupPrehledKUTest, WithoutATableTheCommandIsHidden) {
     EXPECT_TRUE(bound);
     EXPECT_FALSE(visible);
     EXPECT_FALSE(known);
+}
+
+// The address search is made at start-up; "Hledej adresní bod" of a map window asks the registry's service
+// (here one on 127.0.0.1) beside the event loop and centres the view on the chosen match.
+TEST_F(StartupPrehledKUTest, TheAddressSearchCentresTheMapWindowOnTheFoundPoint) {
+    TTestWebServer server([](const std::string&, const httplib::Params&) {
+        return std::pair{200,
+                         std::string("<pre>{\"locations\":[{\"name\":\"Školní 4\",\"feature\":{\"geometry\":"
+                                     "{\"x\":-50000,\"y\":-60000}}}]}</pre>")};
+    });
+    Home.Write("Documents/OrvanCz/tarvo/tarvo.ini", "[KnWeb]\nRuianGeocodeUrl=" + server.Url() + "\n");
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
+    bool created = false, enabled = false, titled = false;
+    std::string field;
+    TDPoint centre{-1, -1};
+    const int rc = Run(
+        [&](TMainForm& main) {
+            created = ShellWindows().Find(TWinClass::TFHledAdr) != nullptr;
+            QImage image;
+            auto* map = dynamic_cast<TMpChildF*>(ShownMapWindow(main, image));
+            auto* f = ShellWindows().Find<TFHledAdr>(TWinClass::TFHledAdr);
+            if (map && f) {
+                QAction* item = map->Item("pmHledejAdresniBod");
+                enabled = item->isEnabled() && item->shortcut() == QKeySequence("Ctrl+H");
+                titled = f->windowTitle() == "Vyhledání adresy nebo parcely v RÚIAN";
+                // In the dialog: search, then go to the map once the match is chosen; closed in any case.
+                int ticks = 0;
+                auto* driver = new QTimer(f);
+                QObject::connect(driver, &QTimer::timeout, f, [&, f, driver] {
+                    if (!f->isVisible())
+                        return;
+                    if (ticks++ == 0)
+                        f->Button3->click();
+                    if (!f->Edit4->text().isEmpty() && f->Button7->isVisible()) {
+                        field = f->Edit4->text().toStdString();
+                        driver->stop();
+                        f->Button7->click();
+                    } else if (ticks > 500) {
+                        driver->stop();
+                        f->reject();
+                    }
+                });
+                driver->start(20);
+                item->trigger();
+                delete driver;
+                centre = map->GDV()->ScrToWorld(map->Control().ClientWidth() / 2,
+                                                map->Control().ClientHeight() / 2);
+            }
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(field, "50000.000,60000.000");
+    EXPECT_NEAR(centre.X, 60000, 1);
+    EXPECT_NEAR(centre.Y, 50000, 1);
+    const std::vector<std::string> asked = server.Requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("/GeocodeSOE/find?text=%C5%A0koln%C3%AD%204"), std::string::npos) << asked[0];
 }
 
 } // namespace
