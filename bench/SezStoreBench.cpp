@@ -126,8 +126,9 @@ void BM_SezStore_Walk(benchmark::State& state) {
             return;
         }
         int64_t n = 0;
-        for (g->First(); !g->eof; g->Next())
-            n += g->BodRec.Ys & 1;
+        TGsez& w = *g;
+        for (w.First(); !w.eof; w.Next())
+            n += w.BodRec().Ys & 1;
         benchmark::DoNotOptimize(n);
     });
     ::close(fd);

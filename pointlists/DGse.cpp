@@ -730,9 +730,9 @@ int32_t TGsez::GsePis(const GseTklc& KLIC, const GseRec& UDAJ) {
     e.MaxCB = std::max(e.MaxCB, KLIC.bo);
     SetPreEntry(preh, pre, e);
     ZmenenSe();
-    BodInd = -1;
-    FKurzorOk = false;
     Zastav();
+    FBodInd = -1;
+    FKurzorOk = false;
     OznacHavarii();
     return r;
 }
@@ -749,7 +749,7 @@ void TGsez::OdeberBod() {
     Zmenen(tnac);
     Zmenen(tseq);
     ZmenenSe();
-    const GseTklc sk{BodKey.ku, BodKey.na, 0};
+    const GseTklc sk{FBodKey.ku, FBodKey.na, 0};
     if (GseBity(buf) == 0) {
         Uvolni(buf);
         VyjmiPolozku(tseq, FNajSq);
@@ -764,7 +764,7 @@ void TGsez::OdeberBod() {
     FNajOk = false;
     FKurzorOk = false;
     Zastav();
-    BodInd = -1;
+    FBodInd = -1;
 }
 
 // An index block of level 3 (sequences) or 2 (sketches) that lost an entry: freed and unlinked when it
@@ -965,8 +965,6 @@ CompareType TGsez::CbCompare(const TCisloBoduK& p1, const TCisloBoduK& p2) const
 TGsez::TGsez(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres, uint8_t AtypCis,
              const TDPoint& RedXY) {
     TypSez = tse_Gsez;
-    for (int32_t s = 0; s < GseSlotu; ++s)
-        FDalsi[size_t(s)] = s + 1 < GseSlotu ? KrokyNa()[size_t(s + 1)] : &DalsiBeh;
     TXyzData0::InitHdr(JMSEZ, aMode, LOKALI, pres, AtypCis == 2 ? 7 : 1, RedXY);
     std::string name = platform::ExpandFileName(platform::ChangeFileExt(JMSEZ, ".SEZ"));
     // The name is kept in its real case; a file of another case beside it is the list.
@@ -1003,7 +1001,7 @@ TGsez::TGsez(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint
     FDelCb = FJeDvanact ? 12 : 10;
     Fstat = F->ReadOnly() ? fsOpen | fsReadOnly : fsOpen;
     stav = 1;
-    BodInd = -1;
+    FBodInd = -1;
     FActSkcis = {10, 1, 0};
 }
 

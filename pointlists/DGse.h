@@ -34,6 +34,7 @@ constexpr int32_t GseMaxSp = 124;       // entries of an index block
 constexpr int32_t GseMaxKu = 100;       // territory parts of the header
 constexpr int32_t GseMaxPre = 20;       // entries of an overview block
 constexpr int32_t GseSlotu = 31;        // points of a point block
+constexpr int32_t GseRecLen = 16;       // bytes of a point in its block, behind the block's 16 bytes of head
 constexpr uint32_t GseModNovy = 0xFF00; // open mode that makes a new file
 
 // Fields of a block's bytes, little-endian; on a little-endian machine a field is one load.
@@ -53,16 +54,18 @@ inline uint32_t GseC(const uint8_t* d, int32_t at) {
     }
     return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
 }
-// The point in slot s of a point block.
-inline GseRec GseRecAt(const uint8_t* d, int32_t s) {
-    const int32_t at = 16 + 16 * s;
+// The point whose 16 bytes start at p.
+inline GseRec GseRecZ(const uint8_t* p) {
     if constexpr (std::endian::native == std::endian::little) {
         GseRec r;
-        std::memcpy(&r, d + at, sizeof r);
+        std::memcpy(&r, p, sizeof r);
         return r;
     }
-    return {d[at], d[at + 1], d[at + 2], d[at + 3], int32_t(GseC(d, at + 4)), int32_t(GseC(d, at + 8)),
-            int32_t(GseC(d, at + 12))};
+    return {p[0], p[1], p[2], p[3], int32_t(GseC(p, 4)), int32_t(GseC(p, 8)), int32_t(GseC(p, 12))};
+}
+// The point in slot s of a point block.
+inline GseRec GseRecAt(const uint8_t* d, int32_t s) {
+    return GseRecZ(d + 16 + 16 * s);
 }
 
 // One block in a cache slot; every field is read and written at its offset.
@@ -218,9 +221,14 @@ public:
     // Cursor
     bool GotoTop();
     void First();
+    // Within a run of a walk a step only moves to the next slot; the cursor fields are read from it.
     void Next() {
+        if (FBod < FBehDo) [[likely]] {
+            FBod += GseRecLen;
+            return;
+        }
         if (!eof)
-            FKrok(*this);
+            DalsiKrok();
     }
     void Last();
     bool NextKU();
@@ -245,11 +253,13 @@ public:
     void GseSkup_lim(GseTklc& skupina, int32_t& bodu);
     void GsePrehled1();
 
-    // Cursor fields
-    int32_t BodInd = -1;
-    int32_t BodAdr = 0;
-    GseTklc BodKey;
-    GseRec BodRec;
+    // Cursor fields: the point's ordinal (-1 unknown), its block and slot (0 none), number and record.
+    int32_t BodInd() const { return FBehDo ? FIndZaklad + (SlotBehu() & FIndMaska) : FBodInd; }
+    int32_t BodAdr() const { return FBehDo ? FAdrZaklad | SlotBehu() : FBodAdr; }
+    GseTklc BodKey() const {
+        return FBehDo ? GseTklc{FBodKey.ku, FBodKey.na, uint16_t(FBoZaklad + SlotBehu())} : FBodKey;
+    }
+    GseRec BodRec() const { return FBehDo ? GseRecZ(FBod) : FBodRec; }
     GseRec OldUdaj;
     bool eof = true;
     bool bof = true;
@@ -356,28 +366,35 @@ private:
     bool ProjdeSel(const GseRec& r);
     void Kurzor(const TPoloha& p);
     bool Krokuj(TKrok smer, bool sKlicem);
-    // A walk's step. Each slot has a step function of its own that moves the cursor onto that slot and
-    // names the next step in FKrok, so the processor predicts each step from the jump instead of waiting
-    // for the state the last one stored. They take a run of consecutive points of the cursor's point
-    // block: FDalsi names the step after each slot, DalsiBeh after the run's last. DalsiBeh starts the
-    // next run, in the block or in the walk's next point block, and checks the ordinals of the run; where
-    // it cannot, and wherever the walk's runs are stopped, KrokNe steps through Krokuj.
-    using TKrokFn = void (*)(TGsez&);
-    static void KrokNe(TGsez& g) { g.Krokuj(TKrok::Vpred, true); }
-    template <int32_t S>
-    static void KrokNa(TGsez& g);
-    static void DalsiBeh(TGsez& g);
+    // A walk's step past a run of consecutive points of the cursor's point block: ZacniBeh starts the next
+    // run, in the block or in the walk's next point block, and checks the ordinals of the run; where it
+    // cannot, and wherever the walk's runs are stopped, the step goes through Krokuj.
+    void DalsiKrok();
     bool ZacniBeh();
-    // The step onto each slot.
-    static const std::array<TKrokFn, GseSlotu>& KrokyNa();
     // The bits of the next point block of the walk, in this group or the following ones, with the cursor
     // before its first slot; 0 when it is not so simple.
     uint32_t DalsiBlok();
     // Point block n straight from the read-ahead window, refilled from n when n lies beyond it; null when
     // the block must be loaded into buf: buf has a write pending, a slot holds n, or n is past the end.
     const uint8_t* BodyZOkna(uint16_t n);
+    // The cursor fields of a run's point kept apart, as the block they are read from may change.
+    void Uloz() {
+        if (!FBehDo)
+            return;
+        const int32_t s = SlotBehu();
+        FKurzor.slot = s;
+        FBodKey.bo = uint16_t(FBoZaklad + s);
+        FBodRec = GseRecZ(FBod);
+        FBodAdr = FAdrZaklad | s;
+        FBodInd = FIndZaklad + (s & FIndMaska);
+        FBod = FBehDo = nullptr;
+    }
+    int32_t SlotBehu() const { return int32_t((FBod - FBlok) / GseRecLen) - 1; }
     // Ends the walk's runs: the cursor is moved, the selection set, or the index or buf changed.
-    void Zastav() { FKrok = &KrokNe; }
+    void Zastav() {
+        Uloz();
+        FBeh = false;
+    }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
 
@@ -401,16 +418,23 @@ private:
     GseTklc FSeqSkup;
     TPoloha FKurzor;
     bool FKurzorOk = false; // FKurzor names the cursor point's blocks
-    // The walk's next step, set to DalsiBeh where the cursor is placed on a point with no selection. The
-    // run reads the cursor's point block at FBlok: buf, or the read-ahead window when FVOkne (the block is
-    // then in no slot, and buf keeps what it held). The number, the address and the ordinal of a point of
-    // the run are these bases + its slot (the ordinal only with FIndMaska set), and FBehDo the run's last
-    // slot.
-    TKrokFn FKrok = &KrokNe;
-    std::array<TKrokFn, GseSlotu> FDalsi;
+    // The cursor fields while the cursor is not in a run.
+    int32_t FBodInd = -1;
+    int32_t FBodAdr = 0;
+    GseTklc FBodKey;
+    GseRec FBodRec;
+    // The walk's run: FBeh where the cursor stands on a point with no selection and the next step may
+    // start one. The run reads the cursor's point block at FBlok: buf, or the read-ahead window when
+    // FVOkne (the block is then in no slot, and buf keeps what it held). The number, the address and the
+    // ordinal of a point of the run are these bases + its slot (the ordinal only with FIndMaska set). In a
+    // run FBod is the cursor point's record in the block and FBehDo the run's last; both null outside a
+    // run, where FKurzor.slot is the cursor's slot.
+    bool FBeh = false;
     const uint8_t* FBlok = nullptr;
     bool FVOkne = false;
-    int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0, FBehDo = 0;
+    int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0;
+    const uint8_t* FBod = nullptr;
+    const uint8_t* FBehDo = nullptr;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
     std::vector<uint8_t> FOkno;

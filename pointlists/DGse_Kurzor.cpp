@@ -330,51 +330,31 @@ bool TGsez::NaKlicSmer(TPoloha& p, const GseTklc& k, TKrok smer) {
 }
 
 void TGsez::Kurzor(const TPoloha& p) {
+    Uloz();
     if (&p != &FKurzor)
         FKurzor = p;
     FKurzorOk = true;
-    // Field by field: a key built whole and copied stalls on every point of a walk.
-    BodKey.ku = TkuKu(p.iKU);
-    BodKey.na = tnac.Klic(p.iNA);
-    BodKey.bo = uint16_t(buf.W(8) * GseSlotu + p.slot);
-    BodRec = buf.Rec(p.slot);
-    BodAdr = int32_t(uint32_t(p.body) << 16 | uint32_t(p.slot));
+    FBodKey = {TkuKu(p.iKU), tnac.Klic(p.iNA), uint16_t(buf.W(8) * GseSlotu + p.slot)};
+    FBodRec = buf.Rec(p.slot);
+    FBodAdr = int32_t(uint32_t(p.body) << 16 | uint32_t(p.slot));
     PorBodu = p.slot;
     eof = bof = false;
-    const bool beh = BodSel.ActSel.Empty() && p.body != 0 && buf.cislo == p.body && p.slot >= 0 && p.slot < GseSlotu;
-    FKrok = beh ? &DalsiBeh : &KrokNe;
+    FBeh = BodSel.ActSel.Empty() && p.body != 0 && buf.cislo == p.body && p.slot >= 0 && p.slot < GseSlotu;
     FBlok = buf.d.data();
     FVOkne = false;
     FBoZaklad = buf.W(8) * GseSlotu;
     FAdrZaklad = int32_t(uint32_t(p.body) << 16);
 }
 
-template <int32_t S>
-void TGsez::KrokNa(TGsez& g) {
-    g.FKurzor.slot = S;
-    g.BodKey.bo = uint16_t(g.FBoZaklad + S);
-    g.BodRec = GseRecAt(g.FBlok, S);
-    g.BodAdr = g.FAdrZaklad | S;
-    g.BodInd = g.FIndZaklad + (S & g.FIndMaska);
-    g.FKrok = g.FDalsi[S];
-}
-
-void TGsez::DalsiBeh(TGsez& g) {
-    if (!g.ZacniBeh())
-        g.Krokuj(TKrok::Vpred, true);
-}
-
-const std::array<TGsez::TKrokFn, GseSlotu>& TGsez::KrokyNa() {
-    static constexpr auto Na = []<size_t... S>(std::index_sequence<S...>) {
-        return std::array<TKrokFn, GseSlotu>{&KrokNa<int32_t(S)>...};
-    }(std::make_index_sequence<GseSlotu>{});
-    return Na;
+void TGsez::DalsiKrok() {
+    if (!FBeh || !ZacniBeh())
+        Krokuj(TKrok::Vpred, true);
 }
 
 bool TGsez::ZacniBeh() {
-    const auto& Na = KrokyNa();
-    FKrok = &KrokNe;
-    if (BodInd >= 0 && BodInd >= bodu())
+    Uloz();
+    FBeh = false;
+    if (FBodInd >= 0 && FBodInd >= bodu())
         return false;
     uint32_t dal = GseBity(FBlok) & ~((2u << FKurzor.slot) - 1);
     const bool blok = dal == 0;
@@ -382,26 +362,26 @@ bool TGsez::ZacniBeh() {
         return false;
     const int32_t s = std::countr_zero(dal);
     int32_t n = std::countr_one(dal >> s);
-    if (BodInd >= 0) {
+    if (FBodInd >= 0) {
         // Counts that do not match the chains end the walk in Krokuj, at the point they fail.
-        n = std::min(n, bodu() - BodInd);
+        n = std::min(n, bodu() - FBodInd);
         if (n <= 0)
             return false;
-        FIndZaklad = BodInd + 1 - s;
+        FIndZaklad = FBodInd + 1 - s;
         FIndMaska = -1;
     } else {
-        FIndZaklad = BodInd;
+        FIndZaklad = FBodInd;
         FIndMaska = 0;
     }
-    FDalsi[size_t(FBehDo)] = FBehDo + 1 < GseSlotu ? Na[size_t(FBehDo + 1)] : &DalsiBeh;
-    FBehDo = s + n - 1;
-    FDalsi[size_t(FBehDo)] = &DalsiBeh;
     PorBodu = s;
     if (blok) { // perhaps of another group
-        BodKey.ku = TkuKu(FKurzor.iKU);
-        BodKey.na = tnac.Klic(FKurzor.iNA);
+        FBodKey.ku = TkuKu(FKurzor.iKU);
+        FBodKey.na = tnac.Klic(FKurzor.iNA);
     }
-    Na[size_t(s)](*this);
+    FKurzor.slot = s;
+    FBod = FBlok + GseRecLen * (s + 1);
+    FBehDo = FBod + GseRecLen * (n - 1);
+    FBeh = true;
     return true;
 }
 
@@ -443,7 +423,7 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
     if (!FKurzorOk) {
         // The index changed under the cursor: it is found again from its number.
         TPoloha p;
-        if (NaKlicSmer(p, BodKey, smer))
+        if (NaKlicSmer(p, FBodKey, smer))
             p.slot += vpred ? 1 : -1; // past the cursor point itself
         FKurzor = p;
         FKurzorOk = true;
@@ -451,14 +431,14 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
     for (;;) {
         if (!Krok(FKurzor, smer)) {
             (vpred ? eof : bof) = true;
-            BodAdr = 0;
+            FBodAdr = 0;
             PorBodu = -1;
             return false;
         }
-        if (BodInd >= 0) {
-            BodInd += vpred ? 1 : -1;
+        if (FBodInd >= 0) {
+            FBodInd += vpred ? 1 : -1;
             // Counts that do not match the chains (a cycle) end the walk.
-            if (BodInd > bodu() || BodInd < 1)
+            if (FBodInd > bodu() || FBodInd < 1)
                 Vadny();
         }
         if (sKlicem && BodSel.ActSel.Contains(gsKeySel)) {
@@ -487,18 +467,18 @@ bool TGsez::Krokuj(TKrok smer, bool sKlicem) {
 }
 
 bool TGsez::GotoTop() {
+    Zastav();
     FKurzor = TPoloha{};
     FKurzorOk = true;
-    Zastav();
-    BodAdr = 0;
+    FBodAdr = 0;
     PorBodu = -1;
     if (stav != 1 || bodu() <= 0 || pocku() == 0) {
         eof = bof = true;
-        BodInd = 0;
+        FBodInd = 0;
         return false;
     }
     eof = bof = false;
-    BodInd = 0;
+    FBodInd = 0;
     return true;
 }
 
@@ -511,8 +491,8 @@ void TGsez::Last() {
     if (!GotoTop())
         return;
     FKurzor.iKU = pocku() + 1;
-    BodKey.ku = 10000;
-    BodInd = bodu() + 1;
+    FBodKey.ku = 10000;
+    FBodInd = bodu() + 1;
     Krokuj(TKrok::Vzad, false);
 }
 
@@ -530,7 +510,7 @@ bool TGsez::NextKU() {
     FKurzor.nac = tnac.cislo;
     FKurzor.iNA = 0;
     FKurzor.seq = FKurzor.body = 0;
-    BodInd = -1;
+    FBodInd = -1;
     return true;
 }
 
@@ -548,7 +528,7 @@ bool TGsez::NextNA() {
         eof = true;
         return false;
     }
-    BodInd = -1;
+    FBodInd = -1;
     return true;
 }
 
@@ -600,7 +580,7 @@ bool TGsez::GotoRec(int32_t N) {
                             TPoloha p{k, cn, i, cs, j, seq.Blok(j), s};
                             Obnov(p);
                             Kurzor(p);
-                            BodInd = N;
+                            FBodInd = N;
                             return true;
                         }
                     }
@@ -635,26 +615,26 @@ bool TGsez::KeySeek(int32_t& nRec) {
         const int32_t n = nRec;
         if (n < 1 || n > bodu())
             return false;
-        if (n == BodInd && FKurzorOk && BodAdr != 0 && !eof && !bof) {
+        if (n == BodInd() && FKurzorOk && BodAdr() != 0 && !eof && !bof) {
             ok = true;
             break;
         }
         // A near ordinal is reached by stepping, a far one through the counts of the blocks.
         constexpr int32_t Blizko = GseSlotu;
-        const bool platny = BodInd > 0 && FKurzorOk && BodAdr != 0 && !eof && !bof;
-        if (platny && n < BodInd && BodInd - n <= Blizko) {
-            while ((ok = Krokuj(TKrok::Vzad, true)) && BodInd > n) {
+        const bool platny = BodInd() > 0 && FKurzorOk && BodAdr() != 0 && !eof && !bof;
+        if (platny && n < BodInd() && BodInd() - n <= Blizko) {
+            while ((ok = Krokuj(TKrok::Vzad, true)) && BodInd() > n) {
             }
-        } else if (platny && n > BodInd && n - BodInd <= Blizko) {
-            while ((ok = Krokuj(TKrok::Vpred, true)) && BodInd < n) {
+        } else if (platny && n > BodInd() && n - BodInd() <= Blizko) {
+            while ((ok = Krokuj(TKrok::Vpred, true)) && BodInd() < n) {
             }
         } else {
             ok = GotoRec(n);
             if (ok && !BodSel.ActSel.Empty()) {
                 const bool klic = BodSel.ActSel.Contains(gsKeySel);
-                const bool mimo = klic && (Cmp(BodKey, StartKey) < 0 || Cmp(BodKey, EndKey) > 0);
-                if (mimo || !ProjdeSel(BodRec)) {
-                    if (klic && Cmp(BodKey, EndKey) > 0) {
+                const bool mimo = klic && (Cmp(BodKey(), StartKey) < 0 || Cmp(BodKey(), EndKey) > 0);
+                if (mimo || !ProjdeSel(BodRec())) {
+                    if (klic && Cmp(BodKey(), EndKey) > 0) {
                         eof = true;
                         ok = false;
                     } else {
@@ -665,7 +645,7 @@ bool TGsez::KeySeek(int32_t& nRec) {
         }
     }
     }
-    nRec = BodInd;
+    nRec = BodInd();
     return ok;
 }
 
@@ -724,28 +704,28 @@ int32_t TGsez::PredKlicem(const GseTklc& k) {
 bool TGsez::KeyFind(const GseTklc& Key) {
     if (stav != 1)
         return false;
+    Zastav();
     const int32_t pred = PredKlicem(Key);
     TPoloha p;
     NaKlic(p, Key);
     FKurzor = p;
     FKurzorOk = true;
-    Zastav();
-    BodInd = pred;
+    FBodInd = pred;
     eof = bof = false;
     if (!Krokuj(TKrok::Vpred, true)) {
         Last();
         eof = true;
         return false;
     }
-    return Cmp(BodKey, Key) == 0;
+    return Cmp(BodKey(), Key) == 0;
 }
 
 bool TGsez::KeyFind1(const GseTklc& Key) {
     if (!GotoTop())
         return false;
     while (Krokuj(TKrok::Vpred, true))
-        if (Cmp(BodKey, Key) >= 0)
-            return Cmp(BodKey, Key) == 0;
+        if (Cmp(BodKey(), Key) >= 0)
+            return Cmp(BodKey(), Key) == 0;
     return false;
 }
 
@@ -774,8 +754,8 @@ void TGsez::GseLst(GseTklc& HledKl, const GseTklc& MaxKl, GseRec& UDAJ, bool& NA
     if (!NASEL)
         return;
     Kurzor(p);
-    BodInd = -1;
-    UDAJ = BodRec;
+    FBodInd = -1;
+    UDAJ = FBodRec;
 }
 
 void TGsez::GseDel(GseTklc& HledKl, const GseTklc& MaxKl, bool& ZRUSIL) {
@@ -789,7 +769,8 @@ void TGsez::GseDel(GseTklc& HledKl, const GseTklc& MaxKl, bool& ZRUSIL) {
     Najdi(HledKl);
     if (ityp != 0 || !(GseBity(buf) >> PorBodu & 1))
         return;
-    BodKey = HledKl;
+    Zastav();
+    FBodKey = HledKl;
     ++FZmenyBodu;
     OdeberBod();
     OznacHavarii();
@@ -799,27 +780,29 @@ void TGsez::GseDel(GseTklc& HledKl, const GseTklc& MaxKl, bool& ZRUSIL) {
 // Rewriting
 
 bool TGsez::TstActKey(const TCisloBoduK& Cb) {
-    return BodAdr != 0 && PorBodu != -1 && Cb.c3 == BodKey;
+    return BodAdr() != 0 && PorBodu != -1 && Cb.c3 == BodKey();
 }
 
 bool TGsez::RewriteBod(const TDSezRec_2& Bod, const TCisloBoduKM* PErrCb) {
-    if (FVOkne && stav == 1 && !ReadOnly() && FKurzor.body != 0 && uint16_t(uint32_t(BodAdr) >> 16) == FKurzor.body)
+    if (FVOkne && stav == 1 && !ReadOnly() && FKurzor.body != 0 &&
+        uint16_t(uint32_t(BodAdr()) >> 16) == FKurzor.body)
         NactiTyp(buf, FKurzor.body, GseBody); // the walk read the cursor's block from the read-ahead window
-    if (stav != 1 || ReadOnly() || BodAdr == 0 || uint16_t(uint32_t(BodAdr) >> 16) != buf.cislo)
+    if (stav != 1 || ReadOnly() || BodAdr() == 0 || uint16_t(uint32_t(BodAdr()) >> 16) != buf.cislo)
         return false;
     GseTklc k;
     GseRec r;
     DSezRecToGse(Bod, k, r);
     if (PErrCb)
         k = PErrCb->c12().c3;
-    const int32_t slot = BodAdr & 0xFFFF;
-    if (!(k == BodKey) || slot >= GseSlotu)
+    const int32_t slot = BodAdr() & 0xFFFF;
+    if (!(k == BodKey()) || slot >= GseSlotu)
         return false;
     ++FZmenyBodu;
+    Uloz(); // a run may go on, its point kept apart
     OldUdaj = buf.Rec(slot);
     buf.SetRec(slot, r);
     buf.pis = true;
-    BodRec = r;
+    FBodRec = r;
     OznacHavarii();
     return true;
 }
@@ -835,11 +818,11 @@ void TGsez::FisrtLastExec(const TFirstLastFunc& fn) {
         if (++n > bodu())
             Vadny();
         Kurzor(p);
-        BodInd = n;
-        GseToActBod(BodKey, BodRec, false);
+        FBodInd = n;
+        GseToActBod(FBodKey, FBodRec, false);
         if (fn && fn(this))
             return;
-        if (!FKurzorOk && NaKlicSmer(p, BodKey, TKrok::Vpred))
+        if (!FKurzorOk && NaKlicSmer(p, BodKey(), TKrok::Vpred))
             ++p.slot; // fn changed the index: on from the point's number
         Obnov(p);
     }

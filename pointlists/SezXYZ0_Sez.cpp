@@ -51,12 +51,12 @@ int32_t TXyzObjSEZ::GetCount() const {
 }
 
 int32_t TXyzObjSEZ::GetCurRec() const {
-    return FGsez->BodInd - 1;
+    return FGsez->BodInd() - 1;
 }
 
 void TXyzObjSEZ::SetCurRec(int32_t Value) {
     TGsez& g = *FGsez;
-    if (g.BodInd == Value + 1 && !g.eof && !g.bof && g.BodAdr != 0)
+    if (g.BodInd() == Value + 1 && !g.eof && !g.bof && g.BodAdr() != 0)
         return;
     int32_t n = Value + 1;
     if (g.KeySeek(n))
@@ -78,7 +78,7 @@ int32_t TXyzObjSEZ::GetDIndex() const {
 
 void TXyzObjSEZ::NactiKurzor() {
     TGsez& g = *FGsez;
-    g.GseToActBod(g.BodKey, g.BodRec, false);
+    g.GseToActBod(g.BodKey(), g.BodRec(), false);
     g.ActBod->FDIndex = -1;
 }
 
@@ -101,7 +101,7 @@ void TXyzObjSEZ::Last() {
 }
 
 int32_t TXyzObjSEZ::FindBodK(const TCisloBoduK& Cb) {
-    return FGsez->KeyFind(Cb.c3) ? FGsez->BodInd : -1;
+    return FGsez->KeyFind(Cb.c3) ? FGsez->BodInd() : -1;
 }
 
 bool TXyzObjSEZ::GetBodK(const TCisloBoduK& Cb) {
@@ -275,8 +275,10 @@ bool TXyzObjSEZ::DeleteVybrane() {
         int32_t k = r + 1;
         if (!g.KeySeek(k) || k != r + 1)
             continue;
-        cisla.AddRec(&g.BodKey);
-        RozsirLimitu(g.BodRec.Ys, g.BodRec.Xs, lim);
+        const GseTklc cb = g.BodKey();
+        const GseRec bod = g.BodRec();
+        cisla.AddRec(&cb);
+        RozsirLimitu(bod.Ys, bod.Xs, lim);
     }
     DeSelectAll();
     for (int32_t i = 1, n = cisla.NumRec(); i <= n; ++i) {

@@ -273,12 +273,12 @@ TEST_F(SezGsez, AListWrittenInPythonReadsBackAndOneWrittenHereWalksInPython) {
         int32_t n = 0;
         for (g->First(); !g->eof; g->Next()) {
             const auto [k, r] = PyBod(n / 25, n % 25);
-            ASSERT_EQ(GsePtText(g->BodKey, g->BodRec), GsePtText(k, r));
-            EXPECT_EQ(g->BodInd, ++n);
+            ASSERT_EQ(GsePtText(g->BodKey(), g->BodRec()), GsePtText(k, r));
+            EXPECT_EQ(g->BodInd(), ++n);
         }
         EXPECT_EQ(n, 1000);
         ASSERT_TRUE(g->GotoRec(537));
-        EXPECT_EQ(g->BodKey, PyBod(536 / 25, 536 % 25).first);
+        EXPECT_EQ(g->BodKey(), PyBod(536 / 25, 536 % 25).first);
     }
     // The same points written here in another order.
     auto g = Novy("cpp.SEZ");
@@ -308,13 +308,13 @@ TEST_F(SezGsez, AWalkSeesWhatIsWrittenAheadOfIt) {
     g->First();
     for (int k = 1; k < 100; ++k)
         g->Next();
-    ASSERT_EQ(int{g->BodKey.bo}, 100);
+    ASSERT_EQ(int{g->BodKey().bo}, 100);
     g->GsePis({10, 1, 400}, GseRecOf(-1, -1));
     g->GsePis({10, 1, 501}, GseRecOf(501, 501));
     std::vector<int32_t> ys;
     for (g->Next(); !g->eof; g->Next())
-        if (int{g->BodKey.bo} >= 399)
-            ys.push_back(int32_t{g->BodRec.Ys});
+        if (int{g->BodKey().bo} >= 399)
+            ys.push_back(int32_t{g->BodRec().Ys});
     EXPECT_EQ(ys.size(), 103u);
     ASSERT_GE(ys.size(), 3u);
     EXPECT_EQ(ys[1], -1) << "the rewritten point";
@@ -382,15 +382,15 @@ TEST_F(SezGsez, AWalkFollowsWhatHappensBetweenItsSteps) {
         for (uint16_t bo : {1, 2, 40})
             g->GsePis({10, 2, bo}, GseRecOf(200 + bo, bo, 0, 3, uint8_t(bo)));
         g->First();
-        while (!g->eof && g->BodKey.bo != t.od)
+        while (!g->eof && g->BodKey().bo != t.od)
             g->Next();
         ASSERT_FALSE(g->eof) << t.co;
         t.mezi(*g);
         for (const auto& [na, bo] : t.dal) {
             g->Next();
             ASSERT_FALSE(g->eof) << t.co;
-            EXPECT_EQ(std::make_pair(g->BodKey.na, g->BodKey.bo), std::make_pair(na, bo)) << t.co;
-            EXPECT_EQ(int{g->BodRec.Ys}, 100 * na + bo) << t.co;
+            EXPECT_EQ(std::make_pair(g->BodKey().na, g->BodKey().bo), std::make_pair(na, bo)) << t.co;
+            EXPECT_EQ(int{g->BodRec().Ys}, 100 * na + bo) << t.co;
         }
     }
 }
@@ -409,9 +409,9 @@ TEST_F(SezGsez, AWalkRewritesThePointItStandsOn) {
         auto g = Otevri("r.SEZ");
         int32_t n = 0;
         for (g->First(); !g->eof; g->Next()) {
-            const int32_t bo = g->BodKey.bo;
+            const int32_t bo = g->BodKey().bo;
             ASSERT_EQ(bo, ++n);
-            ASSERT_EQ(int32_t{g->BodRec.Ys}, bo);
+            ASSERT_EQ(int32_t{g->BodRec().Ys}, bo);
             if (prepsany(bo)) {
                 EXPECT_TRUE(g->RewriteBod(Bod(10, 1, uint16_t(bo), 7, -bo), nullptr)) << bo;
             }
@@ -450,7 +450,7 @@ TEST_F(SezGsez, TheWalkOfEveryPointClearsTheCountOfAnEmptyPointBlock) {
         {
             auto g = Otevri("e.SEZ", mode);
             g->FisrtLastExec([&](void* d) {
-                body.push_back(int32_t{static_cast<TGsez*>(d)->BodKey.bo});
+                body.push_back(int32_t{static_cast<TGsez*>(d)->BodKey().bo});
                 return false;
             });
         }
@@ -520,35 +520,35 @@ TEST_F(SezGsez, TheCursorStepsSeeksAndFindsInNumberOrder) {
     for (uint16_t bo : {1, 2, 40})
         g->GsePis({10, 1, bo}, GseRecOf(bo, bo, bo == 2 ? 0 : 5, 3, uint8_t(bo)));
     g->First();
-    EXPECT_EQ(g->BodKey.bo, 1);
+    EXPECT_EQ(g->BodKey().bo, 1);
     g->Next();
-    EXPECT_EQ(g->BodKey.bo, 2);
+    EXPECT_EQ(g->BodKey().bo, 2);
     g->Next();
-    EXPECT_EQ(g->BodKey.bo, 40);
+    EXPECT_EQ(g->BodKey().bo, 40);
     g->Next();
     EXPECT_TRUE(g->eof);
     g->Last();
-    EXPECT_EQ(g->BodKey.bo, 40);
-    EXPECT_EQ(g->BodInd, 3);
+    EXPECT_EQ(g->BodKey().bo, 40);
+    EXPECT_EQ(g->BodInd(), 3);
     int32_t n = -4;
     EXPECT_TRUE(g->KeySeek(n));
-    EXPECT_EQ(g->BodKey.bo, 2);
+    EXPECT_EQ(g->BodKey().bo, 2);
     EXPECT_EQ(n, 2);
     n = 2;
     EXPECT_TRUE(g->KeySeek(n)); // the current ordinal keeps the cursor
-    EXPECT_EQ(g->BodKey.bo, 2);
+    EXPECT_EQ(g->BodKey().bo, 2);
     n = g->GetCount() + 1;
     EXPECT_FALSE(g->KeySeek(n));
     n = 3;
     EXPECT_TRUE(g->KeySeek(n));
-    EXPECT_EQ(g->BodKey.bo, 40);
+    EXPECT_EQ(g->BodKey().bo, 40);
 
     // An absent number leaves the cursor on the next one.
     EXPECT_FALSE(g->KeyFind({10, 1, 3}));
-    EXPECT_EQ(g->BodKey.bo, 40);
-    EXPECT_EQ(g->BodInd, 3);
+    EXPECT_EQ(g->BodKey().bo, 40);
+    EXPECT_EQ(g->BodInd(), 3);
     EXPECT_TRUE(g->KeyFind({10, 1, 2}));
-    EXPECT_EQ(g->BodInd, 2);
+    EXPECT_EQ(g->BodInd(), 2);
     EXPECT_TRUE(g->KeyFind1({10, 1, 40}));
 
     g->SetKeySel({10, 1, 5}, {10, 1, 30});
@@ -572,7 +572,7 @@ TEST_F(SezGsez, TheCursorStepsSeeksAndFindsInNumberOrder) {
     g->ClearBodSel();
     g->SetVysSel(false);
     g->First();
-    EXPECT_EQ(g->BodKey.bo, 2);
+    EXPECT_EQ(g->BodKey().bo, 2);
     g->Next();
     EXPECT_TRUE(g->eof);
     g->ClearBodSel();
@@ -687,7 +687,7 @@ TEST_F(SezGsez, AWalkRefusesADamagedListWhereItMeetsTheFault) {
         try {
             auto g = Otevri("bad.SEZ");
             for (g->First(); !g->eof; g->Next())
-                ASSERT_EQ(int32_t{g->BodKey.bo}, ++n) << t.co;
+                ASSERT_EQ(int32_t{g->BodKey().bo}, ++n) << t.co;
             ADD_FAILURE() << t.co;
         } catch (const ENeSezError& e) {
             EXPECT_NE(std::string(e.what()).find("\rSoubor není seznam souřadnic"), std::string::npos) << t.co;
