@@ -14,6 +14,7 @@ packages=(
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
     fp-compiler # the tests' outside reader of 6-byte reals only
     proj-bin # the tests' outside scale factors of the Křovák projection only
+    gpsd-clients socat # the tests' outside NMEA decoder and pseudo-terminal pairs only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

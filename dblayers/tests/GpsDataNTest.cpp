@@ -1,9 +1,13 @@
 #include "dblayers/GpsDataN.h"
 
 #include "dblayers/tests/NmeaSentence.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace tarvo;
@@ -140,4 +144,40 @@ TEST(GpsDataN, SkyPlotGeometry) {
     EXPECT_EQ(GpsSloupec(0), 0);
     EXPECT_EQ(GpsSloupec(46), 17);
     EXPECT_EQ(GpsSloupec(64), 24);
+}
+
+// gpsd's decoder reads the same recorded file: its report of the second epoch (it reports an epoch
+// when the next begins) gives the position, speed and course the window shows.
+TEST(GpsDataN, OracleGpsdecodeReadsTheSameRecording) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v gpsdecode >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gpsdecode (gpsd-clients) is not installed";
+    const std::string lines[] = {
+        Rmc,
+        Veta("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+        Veta("GPRMC,123520,A,4807.039,N,01131.001,E,022.4,084.4,230394,003.1,W"),
+        Veta("GPGGA,123520,4807.039,N,01131.001,E,1,08,0.9,545.4,M,46.9,M,,"),
+        Veta("GPRMC,123521,A,4807.040,N,01131.002,E,022.4,084.4,230394,003.1,W"),
+    };
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("gps-" + std::to_string(::getpid()) + ".nmea")).string();
+    {
+        std::ofstream f(file, std::ios::binary);
+        for (const std::string& l : lines)
+            f << l << "\r\n";
+    }
+    const std::string out = test::RunTool("timeout 30 gpsdecode < " + file + " 2>/dev/null");
+    std::filesystem::remove(file);
+    const auto field = [&](const std::string& name) {
+        const size_t at = out.find("\"" + name + "\":");
+        return at == std::string::npos ? std::nan("")
+                                       : std::strtod(out.c_str() + at + name.size() + 3, nullptr);
+    };
+    ASSERT_NE(out.find("\"time\":\"2033-06-22T12:35:20"), std::string::npos) << "the second epoch: " << out;
+    TGpsDekoder d;
+    for (size_t i = 0; i < 3; ++i) // up to the second epoch's RMC
+        d.DekodujRadek(lines[i]);
+    EXPECT_NEAR(d.FRecA.B, field("lat"), 1e-7);
+    EXPECT_NEAR(d.FRecA.L, field("lon"), 1e-7);
+    EXPECT_NEAR(d.FRecA.S / 3.6, field("speed"), 1e-3); // km/h against m/s
+    EXPECT_NEAR(d.FRecA.C, field("track"), 1e-4);
 }

@@ -2,6 +2,7 @@
 #include "dblayers/PrehledKU.h"
 
 #include "platform/Db.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 using namespace tarvo;
 namespace fs = std::filesystem;
@@ -84,6 +87,46 @@ TEST(KatuzeGen, AreasOfTheRegistryFile) {
     EXPECT_EQ(solany.ColumnInt64(3), 77346430);
     EXPECT_DOUBLE_EQ(solany.ColumnDouble(4), 997810.00);
     EXPECT_DOUBLE_EQ(solany.ColumnDouble(5), 772600.05);
+}
+
+// GDAL reads the same registry file: the areas' codes, the vertex counts of their outlines and their boxes
+// (east and north negative, so X1 = -north max, Y1 = -east max, in 0.01 m).
+TEST(KatuzeGen, OracleGdalReadsTheSameAreas) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    const std::string out = test::RunTool("timeout 60 ogrinfo -ro -q /vsigzip/" + Ob +
+                                          " -dialect SQLite -sql \"SELECT Kod, ST_NPoints(OriginalniHranice) "
+                                          "AS n, MbrMinX(OriginalniHranice) AS e1,"
+                                          " MbrMaxX(OriginalniHranice) AS e2, MbrMinY(OriginalniHranice) AS "
+                                          "n1, MbrMaxY(OriginalniHranice) AS n2"
+                                          " FROM KatastralniUzemi\" 2>/dev/null");
+    // "  name (Type) = value" lines, one group per area.
+    std::map<std::string, std::vector<double>> f;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t eq = line.find(" = "); eq != std::string::npos && line.starts_with("  "))
+            f[line.substr(2, line.find(' ', 2) - 2)].push_back(std::stod(line.substr(eq + 3)));
+    ASSERT_EQ(f["Kod"].size(), 4u) << out;
+    platform::TDbConnection db(Table(), platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement ku = db.Prepare("SELECT X1, X2, Y1, Y2 FROM KATUZE WHERE KOD=?1");
+    platform::TDbStatement geom = db.Prepare("SELECT Geom FROM KUGEOM WHERE Kod=?1");
+    for (size_t i = 0; i < 4; ++i) {
+        const int64_t kod = int64_t(f["Kod"][i]);
+        SCOPED_TRACE(kod);
+        ku.BindInt64(1, kod);
+        ASSERT_TRUE(ku.Step());
+        EXPECT_EQ(ku.ColumnInt64(0), std::llround(-f["n2"][i] * 100));
+        EXPECT_EQ(ku.ColumnInt64(1), std::llround(-f["n1"][i] * 100));
+        EXPECT_EQ(ku.ColumnInt64(2), std::llround(-f["e2"][i] * 100));
+        EXPECT_EQ(ku.ColumnInt64(3), std::llround(-f["e1"][i] * 100));
+        ku.Reset();
+        geom.BindInt64(1, kod);
+        ASSERT_TRUE(geom.Step());
+        std::vector<TDPoint> obvod;
+        ASSERT_TRUE(CtiKuGeom(geom.ColumnBlob(0), obvod));
+        EXPECT_EQ(double(obvod.size()), f["n"][i]);
+        geom.Reset();
+    }
 }
 
 TEST(KatuzeGen, BadSourceLeavesTheTargetAsItWas) {

@@ -482,7 +482,8 @@ void TMainForm::ShowGps(const TObjSelect* o) {
             b.StartSymGps(nullptr, 0, 0, 0, b.SymGPS.XY);
         return;
     }
-    TGDSource* g = RecordSource(b, *o);
+    // The receiver window names its source by handle, as the other windows do.
+    TGDSource* g = PlaceSource(b, *o);
     if (!g || b.IndexOf(g) < 0)
         return;
     g->PanCenter(o->Data.P[0], 0);

@@ -2,11 +2,23 @@
 
 #include "dblayers/tests/NmeaSentence.h"
 
+#include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Messages.h"
+#include "shell/ShellMessages.h" // GDM_GPSSYMBOL
+#include "shell/tests/ShellFixture.h"
+#include "transform/EtrfKro.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QLabel>
 #include <QToolButton>
 
@@ -22,7 +34,83 @@ bool Cervena(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
 }
 
+// A converter that makes S-JTSK of ETRF2000 by scaling: Y = 1000 L, X = 1000 B.
+struct TScaledKrov : TEtrfKro2000 {
+    void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool) override {
+        y = 1000 * l;
+        x = 1000 * b;
+        z = h;
+    }
+    void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
+    void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
+};
+
+using GpsPortTest = test::ShellTest;
+
+// Lets events in until done() holds or five seconds are up.
+template <class F> bool WaitUntil(F done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        platform::MessageBus().processPendingMessages();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
 } // namespace
+
+// The receiver on a live port: one end of a pseudo-terminal pair (socat) opened as the device, sentences
+// written to the other end; the window shows the converted position and posts it to every form.
+TEST_F(GpsPortTest, SentencesFromAPseudoTerminalReachTheMap) {
+    const QString socatExe = QStandardPaths::findExecutable("socat");
+    if (socatExe.isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    CreateShell();
+    MainPom().SetVgsKrov0(std::make_unique<TScaledKrov>());
+    const QString receiver = QString::fromStdString(Root.Path + "/receiver");
+    const QString device = QString::fromStdString(Root.Path + "/device");
+    QProcess socat;
+    socat.start(socatExe, {"pty,raw,echo=0,link=" + receiver, "pty,raw,echo=0,link=" + device});
+    ASSERT_TRUE(socat.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(receiver) && QFileInfo::exists(device); }));
+    {
+        TFGpsDataN g;
+        ASSERT_TRUE(g.Pripoj(device.toStdString(), 19200, "Hardware"));
+        QFile end(receiver);
+        ASSERT_TRUE(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const auto send = [&](const std::string& body) { end.write((Veta(body) + "\r\n").c_str()); };
+        send("GPGSV,1,1,02,07,87,000,46,08,00,090,");
+        send("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+        send("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+        EXPECT_TRUE(WaitUntil([&] {
+            return g.windowTitle() == "GPS  satelity:2" && !g.stY->text().isEmpty();
+        })) << g.windowTitle().toStdString();
+        EXPECT_EQ(g.stY->text(), "11516.7");
+        // "Zobrazuj aktualní pozici": the next position goes to the map.
+        ASSERT_TRUE(g.SbZobraz->isEnabled());
+        g.SbZobraz->setChecked(true);
+        send("GPGGA,123521,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+        send("GPGGA,123522,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+        const auto position = [&]() -> const TObjSelect* {
+            for (const auto& m : Main->Messages)
+                if (m.Msg == GDM_GPSSYMBOL)
+                    if (const auto* o = std::any_cast<TObjSelect>(&m.LParam))
+                        return o;
+            return nullptr;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return position() != nullptr; })) << "a position, not its withdrawal";
+        end.close();
+        EXPECT_NEAR(position()->Data.P[0].X, 48117.3, 1e-6);
+        EXPECT_NEAR(position()->Data.P[0].Y, 11516.6666667, 1e-6);
+    }
+    socat.terminate();
+    if (!socat.waitForFinished(5000)) {
+        socat.kill();
+        socat.waitForFinished(5000);
+    }
+}
 
 // Replayed sentences: the sky plot shows the satellites where their elevation and azimuth put them,
 // green with a signal, red without; without a transformer the values stay empty.

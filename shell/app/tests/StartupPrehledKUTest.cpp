@@ -6,6 +6,8 @@
 #include "foundation/tests/TestWebServer.h"
 #include "shell/app/MpChild.h"
 #include "store/tests/QydBuilder.h"
+#include "transform/EtrfKro.h"
+#include "dblayers/tests/NmeaSentence.h"
 #include "dblayers/qt/FPrehledKU.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
@@ -156,6 +158,47 @@ TEST_F(StartupPrehledKUTest, TheAddressSearchCentresTheMapWindowOnTheFoundPoint)
     const std::vector<std::string> asked = server.Requests();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("/GeocodeSOE/find?text=%C5%A0koln%C3%AD%204"), std::string::npos) << asked[0];
+}
+
+// S-JTSK of ETRF2000 by a shift, for the GPS window: Y = L + 1000, X = B + 2000.
+struct TShiftedKrov : TEtrfKro2000 {
+    void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool) override {
+        y = l + 1000;
+        x = b + 2000;
+        z = h;
+    }
+    void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
+    void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
+};
+
+// A replayed position of the GPS window goes to the main window, which puts the GPS symbol there.
+TEST_F(StartupPrehledKUTest, TheGpsPositionMovesTheMainWindowsSymbol) {
+    const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
+    TDPoint symbol{-1, -1};
+    bool shown = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            shown = ShownMapWindow(main, image) != nullptr;
+            MainPom().SetVgsKrov0(std::make_unique<TShiftedKrov>());
+            auto* g = ShellWindows().Get<TFGpsDataN>(TWinClass::TFGps);
+            if (g) {
+                g->StartFileMod();
+                g->RecFromFile(Veta("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+                g->RecFromFile(Veta("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+                WaitFor([] { return MainPom().GDB->SymGPS.bmp != nullptr; }, 5000);
+                symbol = MainPom().GDB->SymGpsXY();
+            }
+            MainPom().SetVgsKrov0(std::unique_ptr<TEtrfKro2000>());
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {qyd});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_NEAR(symbol.X, 2048.1173, 1e-6);
+    EXPECT_NEAR(symbol.Y, 1011.5166667, 1e-6);
 }
 
 } // namespace
