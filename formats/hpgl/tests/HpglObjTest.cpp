@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,71 @@ TEST(HpglObj, PolylineEncodedData) {
     EXPECT_EQ(d.Triples[2], (TTriple{HpglPenRecord, 2147483647, 0}));
     EXPECT_EQ(d.Triples[3], (TTriple{HpglPenRecord, -2147483647 - 1, 0}));
     EXPECT_EQ(d.Triples[4], (TTriple{HpglPenDown, -2147482000, 2147482000}));
+}
+
+// Polyline-encoded data of 8-bit mode read character by character as the format defines it: the triples
+// and the last point a decoder must give.
+struct TPeModel {
+    std::vector<TTriple> Triples;
+    int64_t X = 0, Y = 0;
+
+    static int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+    void Read(const std::string& data) {
+        uint64_t low = 0;
+        int32_t digits = 0, kind = HpglPenDown;
+        bool up = false, abs = false, pen = false, haveX = false;
+        int64_t px = 0;
+        for (const unsigned char c : data) {
+            if (c >= 63 && c <= 126) {
+                if (digits < 9)
+                    low += uint64_t(c - 63) << (6 * digits++);
+            } else if (c >= 191 && c <= 254) {
+                const uint64_t v = low + (uint64_t(c - 191) << (6 * digits));
+                const int64_t m = int64_t(std::min<uint64_t>(v >> 1, uint64_t(1) << 40)) * 1000;
+                const int64_t value = v & 1 ? -m : m;
+                kind = up ? HpglPenUp : kind;
+                if (pen) {
+                    Triples.push_back({HpglPenRecord, Clamp(value), 0});
+                } else if (!haveX) {
+                    px = value, haveX = true;
+                } else {
+                    X = Clamp(abs ? px : px + X), Y = Clamp(abs ? value : value + Y);
+                    Triples.push_back({kind, int32_t(X), int32_t(Y)});
+                    kind = HpglPenDown, abs = false, haveX = false;
+                }
+                low = 0, digits = 0, up = pen = false;
+            } else if (c == '<') {
+                up = true;
+            } else if (c == '=') {
+                abs = true;
+            } else if (c == ':') {
+                pen = true;
+            }
+        }
+    }
+};
+
+TEST(HpglObj, PolylineEncodedDataOfAnyShape) {
+    // Marks, stray bytes and long numbers anywhere, against a model of the encoding.
+    std::mt19937 rnd(11);
+    const char stray[] = {'<', '=', ':', '\n', '0', ' ', char(130), char(255)};
+    for (int32_t k = 0; k < 300; ++k) {
+        std::string data;
+        const int32_t strays = int32_t(rnd() % 4);
+        for (int32_t i = 0, n = int32_t(rnd() % 700); i < n; ++i) {
+            const uint32_t r = rnd() % 100;
+            data += r < uint32_t(2 * strays)       ? stray[rnd() % sizeof stray]
+                    : r < (k % 7 == 0 ? 85u : 40u) ? char(63 + rnd() % 64)
+                    : r < 48                       ? '<'
+                                                   : char(191 + rnd() % 64);
+        }
+        TPeModel model;
+        model.X = model.Y = 5000;
+        model.Read(data);
+        const TDecoded d = Decode("PA5,5;PE" + data + ";PU;");
+        ASSERT_EQ(d.Triples, model.Triples) << k;
+        EXPECT_EQ(d.Obj->CurPos, (TLPoint{int32_t(model.X), int32_t(model.Y)})) << k;
+    }
 }
 
 TEST(HpglObj, EndOfFileMessages) {
