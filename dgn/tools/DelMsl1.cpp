@@ -3,6 +3,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DMemRec_Idx.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 
 namespace tarvo {
 
@@ -34,6 +35,15 @@ std::vector<TDgnDbLnk0> DelMslSkupiny(TDgnObj& Dgn) {
 
 std::string DelMslRadek(const TDgnDbLnk0& G) {
     return platform::Format("%s %-4d %d", {DelMslLabel(G.DbID), int32_t{G.EID}, G.MaxLink});
+}
+
+std::string DgnVystupniJmeno(const std::string& Name, const std::string& Input) {
+    std::string n = Name;
+    if (platform::ExtractFileExt(n).empty())
+        n += ".DGN";
+    if (platform::ExtractFilePath(n).empty())
+        n = platform::ExtractFilePath(Input) + n;
+    return n;
 }
 
 void DelMsl(TDgnObj& Dgn, const std::string& Out, const std::vector<TDgnDbLnk0>& Groups) {

@@ -18,6 +18,9 @@ std::string DelMslLabel(uint16_t DbID);
 std::vector<TDgnDbLnk0> DelMslSkupiny(TDgnObj& Dgn);
 // "%s %-4d %d": label, entity and greatest link of a group.
 std::string DelMslRadek(const TDgnDbLnk0& G);
+// The output name as a copy is written: ".DGN" appended without an extension, the input drawing's
+// folder put in front without a folder.
+std::string DgnVystupniJmeno(const std::string& Name, const std::string& Input);
 // The drawing copied into Out with the linkages of every group removed; nothing without a group.
 void DelMsl(TDgnObj& Dgn, const std::string& Out, const std::vector<TDgnDbLnk0>& Groups);
 

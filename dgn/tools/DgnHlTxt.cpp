@@ -31,17 +31,29 @@ std::vector<TDgnHlTxtNalez> HledejTexty(TDgnObj& Dgn, const std::string& Mask) {
         const TDgnElement& El = Dgn.Elem;
         if ((El.ElTyp != 17 && El.ElTyp != 117) || !Dgn.InSelDef(El))
             continue;
-        const TDgnRaw R(El);
-        const bool d3 = El.ElTyp == 117;
-        if (!R.Has(d3 ? 62 : 50, d3 ? 12 : 8))
-            continue;
+        double x = 0, y = 0;
         std::string text = AnsiToUtf8(Dgn.GetTxtText(El));
-        if (!MatchMask(text, Mask))
-            continue;
-        const TDPoint p = d3 ? Dgn.DgnToWorld3D(R.LP3(62)) : Dgn.DgnToWorld(R.LP(50));
-        out.push_back({p.X, p.Y, std::move(text), El.El_Ind});
+        if (DgnOrigin(Dgn, El, x, y) && MatchMask(text, Mask))
+            out.push_back({x, y, std::move(text), El.El_Ind});
     }
     return out;
+}
+
+bool DgnOrigin(TDgnObj& Dgn, const TDgnElement& El, double& X, double& Y) {
+    // Byte offsets of the origin in the 2D and 3D text and cell header.
+    const bool d3 = El.ElTyp > 100;
+    int32_t at = 0;
+    if (El.ElTyp == 17 || El.ElTyp == 117)
+        at = d3 ? 62 : 50;
+    else if (El.ElTyp == 2)
+        at = Dgn.Is3D() ? 104 : 84;
+    const TDgnRaw R(El);
+    if (at == 0 || !R.Has(at, Dgn.Is3D() ? 12 : 8))
+        return false;
+    const TDPoint p = Dgn.Is3D() ? Dgn.DgnToWorld3D(R.LP3(at)) : Dgn.DgnToWorld(R.LP(at));
+    X = p.X;
+    Y = p.Y;
+    return true;
 }
 
 std::string HlTxtRadek(const TDgnHlTxtNalez& N) {

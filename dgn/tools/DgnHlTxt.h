@@ -20,6 +20,8 @@ struct TDgnHlTxtNalez {
 // Every element read without window limit, on all levels; a text matches when the whole of it fits
 // the mask ('*' any run, '?' one character, letter case counts).
 std::vector<TDgnHlTxtNalez> HledejTexty(TDgnObj& Dgn, const std::string& Mask);
+// The origin of a text or a cell in world coordinates; false for other elements and short ones.
+bool DgnOrigin(TDgnObj& Dgn, const TDgnElement& El, double& X, double& Y);
 // "%11.3f %11.3f %s".
 std::string HlTxtRadek(const TDgnHlTxtNalez& N);
 // "enum:%5d Link:%d" for every 16-byte dBASE linkage (0x1971, 0x0F81) of the element.

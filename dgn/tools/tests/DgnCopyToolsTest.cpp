@@ -1,3 +1,4 @@
+#include "dgn/tools/AddMsl1.h"
 #include "dgn/tools/DelMsl1.h"
 #include "dgn/tools/DgnHlTxt.h"
 #include "dgn/tools/PlinShap.h"
@@ -7,11 +8,14 @@
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "foundation/DbfUtil.h"
+#include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,8 +51,9 @@ std::vector<TDgnElement> Graphic(const std::string& file) {
     return out;
 }
 
-// A seed copy with line strings on levels 1 and 64 (the first linked 0x1971/1/7 and 0x5E62/2/9, the
-// third carrying a fill linkage) and the texts of the search cases, the last linked 0x1971/1/7.
+// A seed copy with line strings on level 1, on the level byte 64 (read as 0, beyond the grid) and 2 (the
+// first linked 0x1971/1/7 and 0x5E62/2/9, the third carrying a fill linkage) and the texts of the search
+// cases, the last linked 0x1971/1/7.
 class DgnCopyTools : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,12 +136,10 @@ TEST_F(DgnCopyTools, LineStringsBecomeShapesAsChosen) {
     TDgnToolVyber v;
     v.FLvl.set(0);
     v.FLvl.set(1);
-    v.FLvl.set(63); // the grid cannot, but even so the type decides
     SestavToolSelDef(v, "Line String", def);
     // Levels by the definition as the drawing source tests them.
     d.SelDefTest = [&def](const TDgnElement& El) {
-        return (El.ElTyp < 128 && def.TypD.test(El.ElTyp)) && El.ElLev >= 1 && def.LvlD.test(El.ElLev - 1) &&
-               El.ElLev != 64;
+        return El.ElTyp < 128 && def.TypD.test(El.ElTyp) && El.ElLev >= 1 && def.LvlD.test(El.ElLev - 1);
     };
     struct Case {
         TTypVyplne typ;
@@ -158,7 +161,7 @@ TEST_F(DgnCopyTools, LineStringsBecomeShapesAsChosen) {
         ASSERT_EQ(e.size(), 9u);
         EXPECT_EQ(e[0].ElTyp, 6);
         EXPECT_EQ(e[0].E[35], c.colour);
-        EXPECT_EQ(e[1].ElTyp, 4) << "level 64 stays a line string";
+        EXPECT_EQ(e[1].ElTyp, 4) << "the level beyond the grid stays a line string";
         EXPECT_EQ(e[2].ElTyp, 6);
         const size_t last = 38 + 2 * 8;
         EXPECT_EQ(std::memcmp(&e[0].E[last], &e[0].E[38], 8) == 0, c.typ != TTypVyplne::Nevyplneny);
@@ -211,6 +214,135 @@ TEST_F(DgnCopyTools, TextSearchByMask) {
     SestavToolSelDef(v, "Text", def);
     d.SelDefTest = [&def](const TDgnElement& El) { return def.LvlD.test(El.ElLev - 1); };
     EXPECT_TRUE(HledejTexty(d, "*").empty()) << "no texts on the chosen levels";
+}
+
+// A table of the given fields with one record per link given.
+std::string Tabulka(const TTempFolder& f, const std::string& name, const std::vector<std::string>& fields,
+                    const std::vector<int64_t>& links) {
+    std::vector<platform::TDbfField> def;
+    for (const std::string& n : fields) {
+        platform::TDbfField fd;
+        fd.Name = n;
+        fd.Type = n == "CELL" || n == "TXT" ? 'C' : 'N';
+        fd.Length = fd.Type == 'C' ? 12 : 14;
+        fd.Decimals = n == "DELKA" || n == "X" || n == "Y" ? 3 : 0;
+        def.push_back(fd);
+    }
+    platform::TDbfWriter w(def, 0);
+    for (const int64_t l : links) {
+        w.Append();
+        w.SetInteger(w.FieldIndex("MSLINK"), l);
+    }
+    const std::string file = f.Dir + "/" + name;
+    w.SaveToFile(file);
+    return file;
+}
+
+// The links of kind 0x1971 and entity 1 of the copy's graphic elements, in file order.
+std::vector<std::vector<int32_t>> DbfLinky(const std::string& file) {
+    std::vector<std::vector<int32_t>> out;
+    for (const TDgnElement& e : Graphic(file)) {
+        std::vector<int32_t> l;
+        for (const std::vector<uint16_t>& w : Linkages(e))
+            if (w.size() == 8 && w[1] == 0x1971 && w[3] == 1)
+                l.push_back(w[4] | w[5] << 16);
+        out.push_back(l);
+    }
+    return out;
+}
+
+TEST_F(DgnCopyTools, AdditionNumbersOnAndWritesRecordsAndDescriptor) {
+    const std::string full = Folder.Dir + "/full.dgn";
+    {
+        // The line string beyond the grid filled up to 24 linkages.
+        TDgnObj d(In, platform::fmOpenRead, nullptr);
+        d.CopyToFile(full, [](TDgnObj& a, platform::TStream&) {
+            for (uint16_t k = 3; a.Elem.ElLev == 0 && k < 40; ++k)
+                a.AddDbAtr(a.Elem, 0x5E62, k, k);
+            return true;
+        });
+    }
+    TDgnObj d(full, platform::fmOpenRead, nullptr);
+    const std::string table =
+        Tabulka(Folder, "nova.dbf", {"MSLINK", "MAPID", "DELKA", "LVL", "X", "Y", "TXT"}, {41, 3});
+    TAddMslVolba v;
+    v.NovaTabulka = table;
+    v.MapID = 12;
+    const std::string out = DgnVystupniJmeno("vystup", In);
+    EXPECT_EQ(out, Folder.Dir + "/vystup.DGN");
+    EXPECT_EQ(AddMsl(d, out, v, {}), 1) << "the full element";
+    EXPECT_EQ(DbfLinky(out),
+              (std::vector<std::vector<int32_t>>{{42}, {}, {43}, {44}, {45}, {46}, {47}, {48}, {49}}));
+    EXPECT_EQ(Graphic(out)[1].ElLen, Graphic(full)[1].ElLen) << "copied unchanged";
+
+    platform::TDbfTable t(table);
+    ASSERT_EQ(t.RecordCount(), 2u + 8u);
+    EXPECT_EQ(t.AsInteger(2, 0), 42);
+    EXPECT_EQ(t.AsInteger(2, 1), 12);
+    TDgnElement first = Graphic(full)[0];
+    EXPECT_NEAR(t.AsFloat(2, 2), d.DelkaElem(first), 5e-4);
+    EXPECT_EQ(t.AsInteger(2, 3), 1);
+    EXPECT_TRUE(t.IsNull(4, 6)) << "no text field chosen";
+    const TDPoint p = d.DgnToWorld({1000, 8000});
+    EXPECT_DOUBLE_EQ(t.AsFloat(4, 4), std::round(p.X * 1000) / 1000)
+        << "a text's origin without a cell field";
+    EXPECT_EQ(AddMslDgxText(out, v, {}),
+              "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\nHide=MSLINK,MAPID\r\n[TABLES]\r\n"
+              "Count=1\r\nTable_0=1,nova\r\n");
+    EXPECT_EQ(platform::ReadFileBytes(platform::SideFileName(out, ".DGX")), AddMslDgxText(out, v, {}));
+
+    // Texts receive the chosen field.
+    v.i_Text = 6;
+    AddMsl(d, out, v, {});
+    EXPECT_EQ(platform::TDbfTable(table).AsString(10 + 2, 6), "12");
+
+    if (HaveOgrinfo()) {
+        const std::string listing = RunTool("ogrinfo -ro -al -q '" + out + "'");
+        EXPECT_NE(listing.find("MSLink (Integer) = 50"), std::string::npos) << listing;
+    }
+}
+
+TEST_F(DgnCopyTools, AdditionChecksTheTableAndRevises) {
+    TDgnObj d(In, platform::fmOpenRead, nullptr);
+    TAddMslVolba v;
+    TAddMslPozice p;
+    v.NovaTabulka = Tabulka(Folder, "bez.dbf", {"MSLINK", "DELKA"}, {});
+    const std::string out = Folder.Dir + "/out.dgn";
+    try {
+        AddMsl(d, out, v, {});
+        ADD_FAILURE() << "no MAPID";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Tabulku nelze použít\n\rChybí položka MAPID\n\r");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(AddMslKontrola(Tabulka(Folder, "prvni.dbf", {"MSLINK", "MAPID"}, {5, 9}), p));
+    EXPECT_EQ(p.i_msl, 0);
+    EXPECT_EQ(p.MaxLink, 9);
+    EXPECT_FALSE(AddMslKontrola(Folder.Dir + "/none.dbf", p));
+
+    // Revision: an element with its link keeps it and its record, new numbers continue the old table.
+    v.Revize = true;
+    v.StaraTabulka = Tabulka(Folder, "stara.dbf", {"MSLINK", "MAPID", "LVL"}, {7, 20});
+    v.NovaTabulka = Folder.Dir + "/revize.dbf";
+    v.Enum = 2;
+    TAddMslStaryLink stary{true, "mslink,x", {{1, "a.dbf"}, {2, "b.dbf"}, {3, "c.dbf"}}};
+    ASSERT_TRUE(KopirujDbfPrazdnou(v.NovaTabulka, v.StaraTabulka));
+    v.Enum = 1;
+    AddMsl(d, out, v, stary);
+    EXPECT_EQ(DbfLinky(out),
+              (std::vector<std::vector<int32_t>>{{7}, {21}, {22}, {23}, {24}, {25}, {26}, {27}, {7}}));
+    platform::TDbfTable t(v.NovaTabulka);
+    EXPECT_EQ(t.RecordCount(), 9u) << "one copied (the second 7 too), seven new";
+    v.Enum = 2;
+    EXPECT_EQ(AddMslDgxText(out, v, stary),
+              "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\nHide=MSLINK,X\r\n[TABLES]\r\n"
+              "Count=3\r\nTable_0=1,a\r\nTable_1=3,c\r\nTable_2=2,revize\r\n");
+
+    std::string msg;
+    EXPECT_FALSE(AddMslLzeOK("o.dgn", 1, "A.dbf", true, "a.DBF", msg));
+    EXPECT_EQ(msg, "Nová tabulka se nesmí jmenovat A.dbf");
+    EXPECT_FALSE(AddMslLzeOK("o.dgn", 0, "A.dbf", false, "", msg));
+    EXPECT_TRUE(AddMslLzeOK("o.dgn", 1, "A.dbf", false, "", msg));
 }
 
 } // namespace
