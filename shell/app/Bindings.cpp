@@ -58,7 +58,7 @@
 #include "dblayers/qt/FHledAdr.h"  // BindHledAdr
 #include "dblayers/qt/FPrehledKU.h" // BindPrehledKU
 #include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
-#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi
+#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi, DgnDavkaAddMsl
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
@@ -770,6 +770,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     };
     // The DGN commands open their tools for the DGN drawing under edit.
     main.DgnDavka.Provadi = DgnDavkaProvadi;
+    main.DgnDavka.AddMsl = DgnDavkaAddMsl;
     main.DgnDavka.Run = [&main](TGDSource& dgn, uint16_t cmd, int32_t katuze) {
         DgnDavkaCmd(cmd, dynamic_cast<TGdsDgn*>(&dgn), katuze, &main);
         return katuze;

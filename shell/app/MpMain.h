@@ -193,10 +193,12 @@ public:
     bool CmdHasHandler(const TCmdRow& row, const TCmdAction& action) const;
     std::unique_ptr<TWorkDrawingCmds> LyxSelC; // the drawing of the centroid selection
     // The DGN batch operations, bound at start-up: Run carries out a number on the DGN drawing under
-    // edit with its cadastral-area code and gives the code back; Provadi says which numbers it has.
+    // edit with its cadastral-area code and gives the code back; Provadi says which numbers it has;
+    // AddMsl adds links to the drawing after the element filter's OK and names the copy it wrote.
     struct TDgnDavka {
         std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> Run;
         std::function<bool(uint16_t cmd)> Provadi;
+        std::function<std::string(TGDSource& dgn, QWidget* owner)> AddMsl;
     } DgnDavka;
 
     // Menus (MpMain_Menus.cpp).

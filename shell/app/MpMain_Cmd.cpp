@@ -610,9 +610,14 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         if (wDgn && DgnDavka.Run)
             wDgn->SetAKatuze_Kod(DgnDavka.Run(*wDgn, cmd, wDgn->AKatuze_Kod()));
         return true;
-    case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches its definition on for the drawing
+    case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches the drawing's definition on, 2 adds links
         if (auto* dgn = dynamic_cast<TGdsDgn*>(wDgn); dgn && cmd == 3)
             dgn->DgnF().JeSelDef = true;
+        else if (dgn && cmd == 2 && DgnDavka.AddMsl) {
+            // The linked copy replaces the drawing under edit, which is freed then: not used afterwards.
+            if (const std::string name = DgnDavka.AddMsl(*dgn, this); !name.empty())
+                Open().OpenDgnForEdit(name, true);
+        }
         return true;
     case GDM_PICKACTION:
         PickAction(m.WParam, m.LParam);

@@ -3,26 +3,54 @@
 #include "dgn/source/DgnGds.h"
 #include "dgn/source/qt/FDgnEdLnk.h"
 #include "dgn/source/qt/FDgnOrtog.h"
+#include "dgn/source/qt/FSelDgnEl.h"
+#include "dgn/tools/qt/AddMsl1.h"
+#include "dgn/tools/qt/DelMsl1.h"
+#include "dgn/tools/qt/DgnHlTxt.h"
+#include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ZmenaCel.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr uint16_t CmdZmenaCel = 30, CmdEdLnk = 146, CmdOrtog = 160;
+constexpr uint16_t CmdDelMsl = 26, CmdAddMsl = 28, CmdZmenaCel = 30, CmdPlineShape = 72, CmdHlTxt = 78,
+                   CmdEdLnk = 146, CmdOrtog = 160;
+// The filter's command for the addition of links, posted back with its OK.
+constexpr int32_t FiltrAddMsl = 2;
 
 } // namespace
 
 bool DgnDavkaProvadi(uint16_t Cmd) {
-    return Cmd == CmdZmenaCel || Cmd == CmdEdLnk || Cmd == CmdOrtog;
+    for (const uint16_t c : {CmdDelMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt, CmdEdLnk, CmdOrtog})
+        if (Cmd == c)
+            return true;
+    return false;
 }
 
 void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& /*AKatuze_Kod*/, QWidget* Owner) {
     if (!Dgn)
         return;
     switch (Cmd) {
+    case CmdDelMsl:
+        ShowDelMsl1(&Dgn->DgnF(), Owner);
+        break;
+    case CmdAddMsl: {
+        TFSelDgnEl& f = SharedSelDgnEl(Owner);
+        f.Cmd = FiltrAddMsl;
+        f.SetDgn(&Dgn->DgnF());
+        f.show();
+        f.raise();
+        break;
+    }
     case CmdZmenaCel:
         ShowZmenaCel(&Dgn->DgnF(), Owner);
+        break;
+    case CmdPlineShape:
+        ShowPlineShape(Dgn, Owner);
+        break;
+    case CmdHlTxt:
+        ShowDgnHlTxt(Dgn, Owner);
         break;
     case CmdEdLnk:
         ShowDgnEdLnk(Dgn, Owner);
@@ -33,6 +61,10 @@ void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& /*AKatuze_Kod*/, QWidget* 
     default:
         break;
     }
+}
+
+std::string DgnDavkaAddMsl(TGDSource& Dgn, QWidget* Owner) {
+    return DgnAddMsl1(dynamic_cast<TGdsDgn*>(&Dgn), Owner);
 }
 
 } // namespace tarvo

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class QWidget;
 
 namespace tarvo {
 
+class TGDSource;
 class TGdsDgn;
 
 // Whether DgnDavkaCmd opens a tool for the command number.
@@ -14,5 +16,8 @@ bool DgnDavkaProvadi(uint16_t Cmd);
 // Opens the tool of the command for the drawing, owned by Owner; the cadastral-area code goes to the
 // tools that take it. A number without a tool, or no drawing, does nothing.
 void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owner);
+// The addition of links to a DGN drawing after the element filter of its command ended with OK: the
+// linked copy's name, empty when none was written (or the source is no DGN drawing).
+std::string DgnDavkaAddMsl(TGDSource& Dgn, QWidget* Owner);
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
+#include "dgn/tools/qt/DgnOutName.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtFilter.h"
 #include "foundation/qt/QtLoops.h"
@@ -29,16 +30,11 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* SameName = "Vstup a výstup musí mít různé jméno";
 constexpr const char* CetTitle = "Vzor pro převod TEXT->CELL";
 constexpr const char* CetFilter = "Text->Cell (*.cet)|*.cet";
 
 QString FromAnsi(const std::string& s) {
     return QString::fromStdString(AnsiToUtf8(s));
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    return platform::SameTextUtf8(platform::ExpandFileName(a), platform::ExpandFileName(b));
 }
 
 // The text list takes a cell dragged from the cell list onto one of its rows.
@@ -162,14 +158,9 @@ void TFZmenaCel::UpdateButtons() {
 }
 
 void TFZmenaCel::ChooseOutName() {
-    const auto name = ShellDialogs().SaveFileName(
-        {"Výstupní DGN", QtFilter("Vystupní DGN|*.DGN"), StartFolder(), OutName->text().toStdString(), "DGN"});
+    const auto name = ChooseDgnOut(Dgn.fName, OutName->text().toStdString());
     if (!name)
         return;
-    if (SameFile(*name, Dgn.fName)) {
-        ShellDialogs().ShowMessage(SameName);
-        return;
-    }
     OutName->setText(QString::fromStdString(*name));
     OutNameExit();
 }
@@ -183,8 +174,8 @@ bool TFZmenaCel::OutNameExit() {
     name = platform::ExpandFileName(name);
     OutName->setText(QString::fromStdString(name));
     std::string error;
-    if (SameFile(name, Dgn.fName))
-        error = SameName;
+    if (SameDgnFile(name, Dgn.fName))
+        error = DgnSameName;
     else if (!platform::DirectoryExists(platform::ExtractFileDir(name)))
         error = "Složka '" + platform::ExtractFileDir(name) + "' neexistuje !";
     if (error.empty()) {

@@ -5,6 +5,8 @@
 #include "dgn/source/DgnGds.h"
 #include "dgn/source/qt/FDgnEdLnk.h"
 #include "dgn/source/qt/FDgnOrtog.h"
+#include "dgn/source/qt/FSelDgnEl.h"
+#include "dgn/tools/qt/DgnHlTxt.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -99,28 +102,31 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             bool Enabled;
         };
         const TCase cases[] = {
-            {TCmd::fnTisk1, false},       // its printing window is not built
-            {TCmd::fnWmsOpen, true},      // the WMS manager's commands
-            {TCmd::fnKnWMS, true},        //
-            {TCmd::fnHelpRoot, false},    // no help file beside the program
-            {TCmd::fnDgnZmenaCel, true},  // the DGN commands whose tools are built
-            {TCmd::fnDgnEdLnk, true},     //
-            {TCmd::fnDgnOrtog, true},     //
-            {TCmd::fnDgnList, false},     // and each of the others on its own
-            {TCmd::fnDgnAddMsl, false},   //
-            {TCmd::fnDgnCopySel, false},  //
-            {TCmd::fnDgnSezSour, false},  //
-            {TCmd::fnDgnListMsl, false},  //
-            {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
-            {TCmd::fnRasPosun, true},     // and its local shift
-            {TCmd::fnUserSel, false},     // its selection window is not built
-            {TCmd::fnLyxSezTest1, false}, // nobody takes its message
-            {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
-            {TCmd::fnLyxJoint1, true},    //
-            {TCmd::fnLyxUnJoint, true},   //
-            {TCmd::fnLyxProdluzDo, true}, //
-            {TCmd::fnLyxPrus2line, true}, //
-            {TCmd::fnSezSelect, true},    // the selection window of the active list
+            {TCmd::fnTisk1, false},        // its printing window is not built
+            {TCmd::fnWmsOpen, true},       // the WMS manager's commands
+            {TCmd::fnKnWMS, true},         //
+            {TCmd::fnHelpRoot, false},     // no help file beside the program
+            {TCmd::fnDgnZmenaCel, true},   // the DGN commands whose tools are built
+            {TCmd::fnDgnEdLnk, true},      //
+            {TCmd::fnDgnOrtog, true},      //
+            {TCmd::fnDgnDelMsl, true},     //
+            {TCmd::fnDgnAddMsl, true},     //
+            {TCmd::fnDgnPlineShape, true}, //
+            {TCmd::fnDgnHledTxt, true},    //
+            {TCmd::fnDgnList, false},      // and each of the others on its own
+            {TCmd::fnDgnCopySel, false},   //
+            {TCmd::fnDgnSezSour, false},   //
+            {TCmd::fnDgnListMsl, false},   //
+            {TCmd::fnRasTransf, true},     // the georeferencing window of the active raster
+            {TCmd::fnRasPosun, true},      // and its local shift
+            {TCmd::fnUserSel, false},      // its selection window is not built
+            {TCmd::fnLyxSezTest1, false},  // nobody takes its message
+            {TCmd::fnLyxModVert, true},    // the drawing takes its events itself
+            {TCmd::fnLyxJoint1, true},     //
+            {TCmd::fnLyxUnJoint, true},    //
+            {TCmd::fnLyxProdluzDo, true},  //
+            {TCmd::fnLyxPrus2line, true},  //
+            {TCmd::fnSezSelect, true},     // the selection window of the active list
             {TCmd::fnOtevrit, true},
             {TCmd::fnNoveOkno, true},
             {TCmd::fnMereni1, true},
@@ -129,7 +135,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnInfoObj, true},
             {TCmd::fnLyxDelElem, true}, // the drawing takes its events itself
             {TCmd::fnLyxPack, true},
-            {TCmd::fnQydInQyd, true},      // the merge of other open drawings
+            {TCmd::fnQydInQyd, true}, // the merge of other open drawings
             {TCmd::fnLyxDuplicity, true},
             {TCmd::fnLyxGenerSlucky, true},
             {TCmd::fnLyxArealToLine, true},
@@ -399,6 +405,45 @@ TEST_F(ProgramCmdsTest, TheDgnCommandsOpenTheirToolsForTheDrawingUnderEdit) {
         EXPECT_TRUE(WaitFor([] { return !DgnOrtogon() && !DgnEdLnk(); }));
         EXPECT_EQ(CmdLst().Fn(TCmd::fnOtevrit)->Enabled(), opened);
         EXPECT_EQ(Disp().HledGlob.OnlyGds, nullptr) << "the search takes every source again";
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+// The copies with changed links and the text search: the modal ones show and are closed, the search
+// window opens once, and the filter of the addition with its OK leads to the addition's dialog.
+TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
+    const std::string dgn = Home.Dir("work") + "/small.dgn";
+    std::filesystem::copy_file(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn", dgn);
+    std::vector<std::string> modal;
+    QTimer closer; // every modal dialog that shows is noted and closed
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) {
+            modal.push_back(w->windowTitle().toStdString());
+            w->reject();
+        }
+    });
+    closer.start(10);
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
+        for (uint16_t c : {uint16_t{26}, uint16_t{72}, uint16_t{78}, uint16_t{78}})
+            platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, c);
+        EXPECT_EQ(modal, (std::vector<std::string>{"Rušení databázových linků", "Pline -> Shape"}));
+        ASSERT_TRUE(DgnHlTxtOkno());
+        const QWidgetList all = QApplication::allWidgets();
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const QWidget* w) { return w->windowTitle() == "Vyhledání textu"; }),
+                  1)
+            << "a second search opens no second window";
+        DgnHlTxtOkno()->close();
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 28);
+        TFSelDgnEl& filter = SharedSelDgnEl(&main);
+        EXPECT_TRUE(filter.isVisible());
+        EXPECT_EQ(filter.Cmd, 2);
+        filter.OkClick();
+        EXPECT_TRUE(WaitFor([&] { return modal.size() == 3; }));
+        EXPECT_EQ(modal.back(), "Vytvoření Mslinků");
         MainPom().Koncim = true;
         CloseLater(main);
     });

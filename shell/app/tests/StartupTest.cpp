@@ -207,7 +207,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(info && *info == &ShowInfoHDR, "FontInfoProc");
         using TProvadi = bool (*)(uint16_t);
         const auto* davka = main.DgnDavka.Provadi.target<TProvadi>();
-        check(davka && *davka == &DgnDavkaProvadi && main.DgnDavka.Run, "DgnDavka");
+        using TAddMsl = std::string (*)(TGDSource&, QWidget*);
+        const auto* addMsl = main.DgnDavka.AddMsl.target<TAddMsl>();
+        check(davka && *davka == &DgnDavkaProvadi && main.DgnDavka.Run && addMsl &&
+                  *addMsl == &DgnDavkaAddMsl,
+              "DgnDavka");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.Registry, "DgnGdsHooks");
         using TCreateDbLink = void (*)(TGdsDgn&);
