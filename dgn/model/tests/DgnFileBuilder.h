@@ -51,6 +51,15 @@ public:
 };
 
 // A private folder removed with the fixture.
+// A 2D text of the characters on the level, colour 3.
+inline TDgnBytes DgnTextBytes(uint8_t level, const std::string& chars) {
+    TDgnBytes t(17, level, 24 + static_cast<int32_t>(chars.size() + chars.size() % 2));
+    t.Symbology(3, 0, 0).U8(58, static_cast<uint8_t>(chars.size()));
+    for (size_t i = 0; i < chars.size(); ++i)
+        t.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(chars[i]));
+    return t;
+}
+
 class TTempFolder {
 public:
     TTempFolder() {

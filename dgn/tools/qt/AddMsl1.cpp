@@ -3,7 +3,6 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/DbToDgn.h" // DbToDgnTypes
-#include "dgn/tools/DelMsl1.h" // DgnVystupniJmeno
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/DgnOutName.h"
 #include "display/DgData_DbList.h"
@@ -62,9 +61,9 @@ TFAddMsl1::TFAddMsl1(TGdsDgn& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     auto* f = new QFormLayout;
     LabVstup = new QLabel(QString::fromStdString(Obj().fName), this);
     f->addRow(LabVstup);
-    QToolButton* bOut = nullptr;
-    OutName = Soubor(this, f, "&Výstupní soubor", bOut);
-    OutName->setReadOnly(false);
+    QHBoxLayout* out = nullptr;
+    OutName = DgnOutRow(this, Obj().fName, out);
+    f->addRow(out);
     CbTyp = new QComboBox(this);
     for (const TDbToDgnType& t : DbToDgnTypes)
         CbTyp->addItem(QString::fromUtf8(t.Name.data(), int(t.Name.size())));
@@ -120,10 +119,6 @@ TFAddMsl1::TFAddMsl1(TGdsDgn& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     }
 
     connect(OutName, &QLineEdit::textChanged, this, [this] { TestOK(); });
-    connect(bOut, &QToolButton::clicked, this, [this] {
-        if (const auto name = ChooseDgnOut(Obj().fName, OutName->text().toStdString()))
-            OutName->setText(QString::fromStdString(*name));
-    });
     connect(EdEnum, &QSpinBox::editingFinished, this, [this] { EntityExit(); });
     connect(RbRevize, &QRadioButton::toggled, this, [this] { RevizeChange(); });
     connect(bNova, &QToolButton::clicked, this, [this] { NovaTabulkaClick(); });
@@ -268,11 +263,10 @@ void TFAddMsl1::BtnOKClick() {
     v.NovaTabulka = EdNova->text().toStdString();
     v.StaraTabulka = EdStara->text().toStdString();
     v.i_Text = i_Text;
-    JmDgn = DgnVystupniJmeno(OutName->text().toStdString(), Obj().fName);
-    if (SameDgnFile(JmDgn, Obj().fName)) {
-        ShellDialogs().ShowMessage(DgnSameName);
+    const auto out = DgnOutForOK(*OutName, Obj().fName);
+    if (!out)
         return;
-    }
+    JmDgn = *out;
     try {
         AddMsl(Obj(), JmDgn, v, odbl);
     } catch (const std::exception& e) {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -24,13 +23,8 @@ TFDelMsl1::TFDelMsl1(TDgnObj& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     auto* lay = new QVBoxLayout(this);
     LabVstup = new QLabel(QString::fromStdString(Dgn.fName), this);
     lay->addWidget(LabVstup);
-    auto* out = new QHBoxLayout;
-    out->addWidget(new QLabel("&Výstupní soubor", this));
-    OutName = new QLineEdit(this);
-    auto* choose = new QToolButton(this);
-    choose->setText("...");
-    out->addWidget(OutName);
-    out->addWidget(choose);
+    QHBoxLayout* out = nullptr;
+    OutName = DgnOutRow(this, Dgn.fName, out);
     lay->addLayout(out);
     lay->addWidget(new QLabel(QString("Database ") + "Entity  " + "MaxLink", this));
     CheckList = new QListWidget(this);
@@ -49,29 +43,21 @@ TFDelMsl1::TFDelMsl1(TDgnObj& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     BtnOK->setEnabled(false);
     connect(OutName, &QLineEdit::textChanged, this,
             [this] { BtnOK->setEnabled(!OutName->text().isEmpty()); });
-    connect(choose, &QToolButton::clicked, this, [this] { ChooseOutName(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { BtnOKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void TFDelMsl1::ChooseOutName() {
-    if (const auto name = ChooseDgnOut(Dgn.fName, OutName->text().toStdString()))
-        OutName->setText(QString::fromStdString(*name));
-}
-
 void TFDelMsl1::BtnOKClick() {
-    const std::string out = DgnVystupniJmeno(OutName->text().toStdString(), Dgn.fName);
-    if (SameDgnFile(out, Dgn.fName)) {
-        ShellDialogs().ShowMessage(DgnSameName);
+    const auto out = DgnOutForOK(*OutName, Dgn.fName);
+    if (!out)
         return;
-    }
     FDbLnk0.clear();
     for (int i = 0; i < CheckList->count(); ++i)
         if (CheckList->item(i)->checkState() == Qt::Checked)
             FDbLnk0.push_back(FSkupiny[static_cast<size_t>(i)]);
     nZrus = static_cast<int32_t>(FDbLnk0.size());
     try {
-        DelMsl(Dgn, out, FDbLnk0);
+        DelMsl(Dgn, *out, FDbLnk0);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
         return;

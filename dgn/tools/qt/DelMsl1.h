@@ -25,7 +25,6 @@ public:
     std::vector<TDgnDbLnk0> FDbLnk0; // the groups checked at OK
     int32_t nZrus = 0;
 
-    void ChooseOutName();
     void BtnOKClick();
 
     QLabel* LabVstup = nullptr;

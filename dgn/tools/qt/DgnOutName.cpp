@@ -1,9 +1,15 @@
 #include "dgn/tools/qt/DgnOutName.h"
 
+#include "dgn/tools/DelMsl1.h" // DgnVystupniJmeno
 #include "foundation/qt/QtFilter.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "shell/ShellDialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace tarvo {
 
@@ -21,6 +27,32 @@ std::optional<std::string> ChooseDgnOut(const std::string& Input, const std::str
         return std::nullopt;
     }
     return name;
+}
+
+QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Row) {
+    Row = new QHBoxLayout;
+    auto* label = new QLabel("&Výstupní soubor", Parent);
+    auto* edit = new QLineEdit(Parent);
+    label->setBuddy(edit);
+    auto* choose = new QToolButton(Parent);
+    choose->setText("...");
+    Row->addWidget(label);
+    Row->addWidget(edit);
+    Row->addWidget(choose);
+    QObject::connect(choose, &QToolButton::clicked, edit, [edit, Input] {
+        if (const auto name = ChooseDgnOut(Input, edit->text().toStdString()))
+            edit->setText(QString::fromStdString(*name));
+    });
+    return edit;
+}
+
+std::optional<std::string> DgnOutForOK(const QLineEdit& OutName, const std::string& Input) {
+    const std::string out = DgnVystupniJmeno(OutName.text().toStdString(), Input);
+    if (SameDgnFile(out, Input)) {
+        ShellDialogs().ShowMessage(DgnSameName);
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace tarvo

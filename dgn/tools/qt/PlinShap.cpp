@@ -2,7 +2,6 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
-#include "dgn/tools/DelMsl1.h" // DgnVystupniJmeno
 #include "dgn/tools/PlinShap.h"
 #include "dgn/tools/qt/DgnOutName.h"
 #include "dgn/tools/qt/ToolSelW.h"
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -32,13 +30,8 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     auto* lay = new QVBoxLayout(this);
     LabVstup = new QLabel(QString::fromStdString(FDgn.fName), this);
     lay->addWidget(LabVstup);
-    auto* out = new QHBoxLayout;
-    out->addWidget(new QLabel("&Výstupní soubor", this));
-    OutName = new QLineEdit(this);
-    auto* choose = new QToolButton(this);
-    choose->setText("...");
-    out->addWidget(OutName);
-    out->addWidget(choose);
+    QHBoxLayout* out = nullptr;
+    OutName = DgnOutRow(this, FDgn.fName, out);
     lay->addLayout(out);
     Vyber = new TDgnToolSelW(this);
     lay->addWidget(Vyber);
@@ -72,7 +65,6 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     Vyber->SetDgn(FDgn);
     connect(OutName, &QLineEdit::textChanged, this,
             [this] { BtnOK->setEnabled(!OutName->text().isEmpty()); });
-    connect(choose, &QToolButton::clicked, this, [this] { ChooseOutName(); });
     connect(RbNevypl, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             CbVypln->setChecked(false);
@@ -93,17 +85,10 @@ void TFPlineShape::Ukaz() {
     FilIndex->setVisible(CbVypln->isChecked() && !RbNevypl->isChecked());
 }
 
-void TFPlineShape::ChooseOutName() {
-    if (const auto name = ChooseDgnOut(FDgn.fName, OutName->text().toStdString()))
-        OutName->setText(QString::fromStdString(*name));
-}
-
 void TFPlineShape::BtnOKClick() {
-    const std::string out = DgnVystupniJmeno(OutName->text().toStdString(), FDgn.fName);
-    if (SameDgnFile(out, FDgn.fName)) {
-        ShellDialogs().ShowMessage(DgnSameName);
+    const auto out = DgnOutForOK(*OutName, FDgn.fName);
+    if (!out)
         return;
-    }
     TPlineShapeVolba v;
     v.Obrys = CbObrys->isChecked();
     v.LinIndex = static_cast<uint8_t>(LinIndex->value());
@@ -116,7 +101,7 @@ void TFPlineShape::BtnOKClick() {
     if (TSelDefParam* def = SharedDefD())
         SestavToolSelDef(Vyber->Volba(), "Line String", *def);
     try {
-        PlineShape(FDgn, out, v);
+        PlineShape(FDgn, *out, v);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
         return;

@@ -22,7 +22,6 @@ public:
     TFPlineShape(TDgnObj& Dgn, QWidget* Owner = nullptr);
 
     TDgnObj& FDgn;
-    void ChooseOutName();
     void BtnOKClick();
 
     TDgnToolSelW* Vyber = nullptr;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,6 @@
 
 namespace tarvo::test {
 namespace {
-
-TDgnBytes Text(uint8_t level, const std::string& chars) {
-    TDgnBytes t(17, level, 24 + static_cast<int32_t>(chars.size() + chars.size() % 2));
-    t.Symbology(3, 0, 0).U8(58, static_cast<uint8_t>(chars.size()));
-    for (size_t i = 0; i < chars.size(); ++i)
-        t.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(chars[i]));
-    return t;
-}
 
 std::vector<std::string> Radky(const QListWidget* l) {
     std::vector<std::string> r;
@@ -62,7 +55,7 @@ protected:
         Broker = std::make_unique<TGDBroker>();
         Main = std::make_unique<TTestMainWindow>(*Broker);
         TDgnFileBytes f;
-        f.Add(Text(1, "12")).Add(Text(2, "123")).Add(Text(3, "a12"));
+        f.Add(DgnTextBytes(1, "12")).Add(DgnTextBytes(2, "123")).Add(DgnTextBytes(3, "a12"));
         In = Folder.Write("in.dgn", f.Bytes());
         Src = TGdsDgn::CreateObj(Broker.get(), In, 34, 0);
     }
@@ -93,7 +86,7 @@ TEST_F(DgnCopyWindows, CaptionsAndTheRemovalCopy) {
     EXPECT_EQ(del.windowTitle().toStdString(), "Rušení databázových linků");
     EXPECT_FALSE(del.BtnOK->isEnabled());
     Dialogs.SaveNames.push_back(In);
-    del.ChooseOutName();
+    del.findChild<QToolButton*>()->click();
     EXPECT_TRUE(del.OutName->text().isEmpty()) << "the input refused";
     EXPECT_EQ(Dialogs.Shown.back(), "Vstup a výstup musí mít různé jméno");
     EXPECT_EQ(Dialogs.SaveSpecs.back().Title, "Výstupní DGN");

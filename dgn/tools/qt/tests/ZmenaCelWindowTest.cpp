@@ -22,20 +22,12 @@ namespace {
 
 using namespace tarvo::test;
 
-TDgnBytes Text(uint8_t level, const std::string& chars) {
-    TDgnBytes t(17, level, 24 + static_cast<int32_t>(chars.size() + chars.size() % 2));
-    t.Symbology(3, 0, 0).U8(58, static_cast<uint8_t>(chars.size()));
-    for (size_t i = 0; i < chars.size(); ++i)
-        t.U8(60 + static_cast<int32_t>(i), static_cast<uint8_t>(chars[i]));
-    return t;
-}
-
 class ZmenaCelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         SetShellDialogs(&dialogs);
         TDgnFileBytes f;
-        f.Add(Text(5, "A")).Add(Text(5, "a")).Add(Text(6, "A"));
+        f.Add(DgnTextBytes(5, "A")).Add(DgnTextBytes(5, "a")).Add(DgnTextBytes(6, "A"));
         in = folder.Write("in.dgn", f.Bytes());
         lib = folder.Write("lib.cel", TestLibrary());
         dgn = std::make_unique<TDgnObj>(in, platform::fmOpenRead, nullptr);
