@@ -9,6 +9,7 @@
 #include "display/DgData_SelDef.h"
 #include "foundation/DbfUtil.h"
 #include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtForms.h" // window placement
 #include "foundation/qt/QtLoops.h"
 #include "platform/Dbf.h"
 #include "platform/Path.h"
@@ -129,6 +130,7 @@ TFAddMsl1::TFAddMsl1(TGdsDgn& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { BtnOKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     RevizeChange();
+    ReadWindowPlacement(*this, "AddMsl1", {fpLocation});
 }
 
 void TFAddMsl1::TestOK() {
@@ -282,6 +284,7 @@ std::string DgnAddMsl1(TGdsDgn* Dgn, QWidget* Owner) {
         return {};
     TFAddMsl1 f(*Dgn, Owner);
     ExecDialog(f);
+    WriteWindowPlacement(f, "AddMsl1");
     return f.JeOK ? f.JmDgn : std::string();
 }
 

@@ -3,6 +3,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/tools/DelMsl1.h"
 #include "dgn/tools/qt/DgnOutName.h"
+#include "foundation/qt/QtForms.h" // window placement
 #include "foundation/qt/QtLoops.h"
 #include "shell/ShellDialogs.h"
 
@@ -45,6 +46,7 @@ TFDelMsl1::TFDelMsl1(TDgnObj& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
             [this] { BtnOK->setEnabled(!OutName->text().isEmpty()); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { BtnOKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ReadWindowPlacement(*this, "DelMsl1", {fpLocation});
 }
 
 void TFDelMsl1::BtnOKClick() {
@@ -70,6 +72,7 @@ void ShowDelMsl1(TDgnObj* Dgn, QWidget* Owner) {
         return;
     TFDelMsl1 f(*Dgn, Owner);
     ExecDialog(f);
+    WriteWindowPlacement(f, "DelMsl1");
 }
 
 } // namespace tarvo

@@ -4,10 +4,12 @@
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/qt/ToolSelW.h"
 #include "display/DgData_SelDef.h"
-#include "display/DgData.h" // GDM_GDSCLOSED
+#include "display/DgData.h"        // GDM_GDSCLOSED
+#include "foundation/qt/QtForms.h" // window placement
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,12 @@ TFDgnHlTxt::TFDgnHlTxt(TGdsDgn& Dgn, QWidget* Owner) : QWidget(Owner, Qt::Tool),
     connect(BtnNajdi, &QPushButton::clicked, this, [this] { NajdiClick(); });
     connect(ListTxt, &QListWidget::currentRowChanged, this, [this](int row) { RadekClick(row); });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    ReadWindowPlacement(*this, "DgnHlTxt", {fpLocation, fpSize});
+}
+
+void TFDgnHlTxt::closeEvent(QCloseEvent* e) {
+    WriteWindowPlacement(*this, "DgnHlTxt");
+    QWidget::closeEvent(e);
 }
 
 TFDgnHlTxt::~TFDgnHlTxt() {

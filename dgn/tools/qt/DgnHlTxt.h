@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QCloseEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -31,6 +32,9 @@ public:
     QPushButton* BtnNajdi = nullptr;
     QListWidget* ListTxt = nullptr;
     QListWidget* ListLnk = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void HandleMessage(platform::TMessage& m);

@@ -6,6 +6,7 @@
 #include "dgn/tools/qt/DgnOutName.h"
 #include "dgn/tools/qt/ToolSelW.h"
 #include "display/DgData_SelDef.h"
+#include "foundation/qt/QtForms.h" // window placement
 #include "foundation/qt/QtLoops.h"
 #include "shell/ShellDialogs.h"
 
@@ -79,6 +80,7 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { BtnOKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Ukaz();
+    ReadWindowPlacement(*this, "PlineShape", {fpLocation});
 }
 
 void TFPlineShape::Ukaz() {
@@ -114,6 +116,7 @@ void ShowPlineShape(TGdsDgn* Dgn, QWidget* Owner) {
         return;
     TFPlineShape f(Dgn->DgnF(), Owner);
     ExecDialog(f);
+    WriteWindowPlacement(f, "PlineShape");
 }
 
 } // namespace tarvo

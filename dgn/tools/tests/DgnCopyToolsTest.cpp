@@ -7,6 +7,8 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/DgData_Dgx.h"
+#include "display/tests/DisplayFakes.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "foundation/DbfUtil.h"
 #include "platform/Dbf.h"
@@ -23,6 +25,15 @@ namespace tarvo {
 namespace {
 
 using namespace tarvo::test;
+
+// A DGN drawing's source as the descriptor's owner.
+class TDgxOwner : public TFakeSource {
+public:
+    explicit TDgxOwner(const std::string& fileName) {
+        FGdsType = gds_Dgn;
+        SetSourceName(fileName);
+    }
+};
 
 bool HaveOgrinfo() {
     return std::system("command -v ogrinfo >/dev/null 2>&1") == 0;
@@ -337,6 +348,15 @@ TEST_F(DgnCopyTools, AdditionChecksTheTableAndRevises) {
     EXPECT_EQ(AddMslDgxText(out, v, stary),
               "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\nHide=MSLINK,X\r\n[TABLES]\r\n"
               "Count=3\r\nTable_0=1,a\r\nTable_1=3,c\r\nTable_2=2,revize\r\n");
+
+    // The descriptor as the drawing's source reads it back.
+    platform::WriteFileAtomic(platform::SideFileName(out, ".DGX"), AddMslDgxText(out, v, stary));
+    TDgxOwner owner(out);
+    TDgxObject dgx(&owner);
+    ASSERT_TRUE(dgx.LoadFromFile());
+    EXPECT_EQ(dgx.Dbt(), "MULTITABLE");
+    EXPECT_EQ(dgx.HidPol(), "MSLINK,X");
+    EXPECT_EQ(dgx.TableList(), (std::vector<TDgxTable>{{"1", "a.DBF"}, {"3", "c.DBF"}, {"2", "revize.DBF"}}));
 
     std::string msg;
     EXPECT_FALSE(AddMslLzeOK("o.dgn", 1, "A.dbf", true, "a.DBF", msg));
