@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <exception>
 
 namespace tarvo {
@@ -111,9 +112,9 @@ TFAddMsl1::TFAddMsl1(TGdsDgn& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     BtnPolozka->setEnabled(false);
     LabNelze->setVisible(!text);
     ListPolozky->setVisible(text);
-    if (const TGdsDbLink* l = Dgn.DbLink(); l && l->IDbt() == MultiTable) {
+    if (TGdsDbLink* l = Dgn.DbLink(); l && l->IDbt() == MultiTable) {
         odbl.jeOldMulti = true;
-        odbl.Hide = const_cast<TGdsDbLink*>(l)->GetHidPol();
+        odbl.Hide = l->GetHidPol();
         for (const std::string& e : l->EntityToTable())
             if (const size_t eq = e.find('='); eq != std::string::npos)
                 odbl.Tabulky.emplace_back(std::atoi(e.substr(0, eq).c_str()), e.substr(eq + 1));
@@ -176,7 +177,7 @@ void TFAddMsl1::Zvoleno() {
     i_Text = -1;
     ListPolozky->clear();
     ListPolozky->setEnabled(false);
-    if (BtnPolozka->isVisible())
+    if (BtnPolozka->isVisibleTo(this))
         BtnPolozka->setEnabled(true);
     TestOK();
 }

@@ -5,7 +5,9 @@
 #include "dgn/tools/ToolSel.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
+#include "dgn/source/tests/CellLibraryFixture.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgData_Dgx.h"
 #include "display/tests/DisplayFakes.h"
@@ -273,6 +275,15 @@ TEST_F(DgnCopyTools, AdditionNumbersOnAndWritesRecordsAndDescriptor) {
             return true;
         });
     }
+    {
+        // A cell behind the texts.
+        TDgnObj w(full, platform::fmOpenReadWrite | platform::fmShareExclusive, nullptr);
+        TDgnCells lib(Folder.Write("lib.cel", TestLibrary()));
+        ASSERT_TRUE(lib.GetCelName("ABC", lib.ActCel));
+        int32_t ier = 0;
+        w.PlaceCell2d(lib, {20000, 30000}, 1, 1, 0, 0, 4, 0, 0, ier);
+        ASSERT_FALSE(w.ErrWriteDgn);
+    }
     TDgnObj d(full, platform::fmOpenRead, nullptr);
     const std::string table =
         Tabulka(Folder, "nova.dbf", {"MSLINK", "MAPID", "DELKA", "LVL", "X", "Y", "TXT"}, {41, 3});
@@ -283,11 +294,14 @@ TEST_F(DgnCopyTools, AdditionNumbersOnAndWritesRecordsAndDescriptor) {
     EXPECT_EQ(out, Folder.Dir + "/vystup.DGN");
     EXPECT_EQ(AddMsl(d, out, v, {}), 1) << "the full element";
     EXPECT_EQ(DbfLinky(out),
-              (std::vector<std::vector<int32_t>>{{42}, {}, {43}, {44}, {45}, {46}, {47}, {48}, {49}}));
+              (std::vector<std::vector<int32_t>>{{42}, {}, {43}, {44}, {45}, {46}, {47}, {48}, {49}, {50}}));
     EXPECT_EQ(Graphic(out)[1].ElLen, Graphic(full)[1].ElLen) << "copied unchanged";
 
     platform::TDbfTable t(table);
-    ASSERT_EQ(t.RecordCount(), 2u + 8u);
+    ASSERT_EQ(t.RecordCount(), 2u + 9u);
+    const TDPoint cell = d.DgnToWorld({20000, 30000});
+    EXPECT_NEAR(t.AsFloat(10, 4), cell.X, 5e-4) << "the cell's origin";
+    EXPECT_NEAR(t.AsFloat(10, 5), cell.Y, 5e-4);
     EXPECT_EQ(t.AsInteger(2, 0), 42);
     EXPECT_EQ(t.AsInteger(2, 1), 12);
     TDgnElement first = Graphic(full)[0];
@@ -305,11 +319,19 @@ TEST_F(DgnCopyTools, AdditionNumbersOnAndWritesRecordsAndDescriptor) {
     // Texts receive the chosen field.
     v.i_Text = 6;
     AddMsl(d, out, v, {});
-    EXPECT_EQ(platform::TDbfTable(table).AsString(10 + 2, 6), "12");
+    EXPECT_EQ(platform::TDbfTable(table).AsString(11 + 2, 6), "12");
+    // A table with a cell field takes the cell's name, and a text's origin no more.
+    v.NovaTabulka = Tabulka(Folder, "bunky.dbf", {"MSLINK", "MAPID", "X", "CELL"}, {});
+    v.i_Text = -1;
+    AddMsl(d, out, v, {});
+    const platform::TDbfTable c(v.NovaTabulka);
+    ASSERT_EQ(c.RecordCount(), 9u);
+    EXPECT_EQ(c.AsString(8, 3), "ABC");
+    EXPECT_TRUE(c.IsNull(2, 2)) << "a text";
 
     if (HaveOgrinfo()) {
         const std::string listing = RunTool("ogrinfo -ro -al -q '" + out + "'");
-        EXPECT_NE(listing.find("MSLink (Integer) = 50"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("MSLink (Integer) = 1"), std::string::npos) << listing;
     }
 }
 
