@@ -23,9 +23,26 @@ struct TColorsContext {
     std::array<uint8_t, 256> TabPalIdx1{};
     std::array<uint8_t, 256> TabPalIdx2{};
     std::array<TColor, 256> PaletaTColor{};
+    // Colour index mappings of the 16 base colours: fills first, drawing second.
+    std::array<std::array<uint8_t, 16>, 2> PrevodBarev = IdentitaBarev();
+    // The default colour index.
+    uint8_t ImplicitniBarva = 14;
+    // Fill pattern number 0..11 to a brush style (platform::TBrushStyle).
+    std::array<uint8_t, 12> VzoryVyplne = {1, 0, 2, 3, 5, 4, 4, 6, 7, 7, 3, 7};
+    // Map windows and colour controls have a black background; the shell loads and saves it.
+    bool CernaOkna = true;
+
+private:
+    static constexpr std::array<std::array<uint8_t, 16>, 2> IdentitaBarev() {
+        std::array<std::array<uint8_t, 16>, 2> t{};
+        for (auto& row : t)
+            for (uint8_t i = 0; i < 16; ++i)
+                row[i] = i;
+        return t;
+    }
 };
 TColorsContext& ColorsCtx();
-// Clears the four tables above, as they are before the display core fills them.
+// Every table above as before the display core fills it (the four index tables zero).
 void NulujTabulkyBarev();
 
 // 256 entries of three bytes (blue, green, red): entry k + 1 becomes colour k, entry 0 colour 255.

@@ -13,16 +13,6 @@ namespace tarvo {
 
 namespace {
 
-// The 16 base colours of the palette's first entries, as (blue, green, red).
-// clang-format off
-constexpr std::array<TRGBQuad, 16> BaseColors = {{
-    {0, 0, 0, 0},       {128, 0, 0, 0},   {0, 128, 0, 0},   {128, 128, 0, 0},
-    {0, 0, 176, 0},     {128, 0, 128, 0}, {0, 64, 128, 0},  {192, 192, 192, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},   {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0},
-}};
-// clang-format on
-
 constexpr const char* StartFontNames[] = {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"};
 constexpr size_t MaxFontNames = 255;
 
@@ -31,7 +21,7 @@ TColor QuadToColor(const TRGBQuad& q) {
 }
 
 bool IsBaseColor(const TRGBQuad& q) {
-    return std::find(BaseColors.begin(), BaseColors.end(), q) != BaseColors.end();
+    return std::find(Barvy16.begin(), Barvy16.end(), q) != Barvy16.end();
 }
 
 // A 5-bit colour component widened to 8 bits so that 0 stays 0 and 31 becomes 255.
@@ -94,8 +84,8 @@ void UpdateMapColorsOf(TPaletteContext& c) {
 TPalette256 MakeMapPalette() {
     TPalette256 pal;
     pal.fill({128, 128, 128, 128});
-    std::copy(BaseColors.begin(), BaseColors.end(), pal.begin());
-    size_t next = BaseColors.size();
+    std::copy(Barvy16.begin(), Barvy16.end(), pal.begin());
+    size_t next = Barvy16.size();
     for (int red : {0, 51, 102, 153, 204, 255})
         for (int green : {0, 32, 64, 96, 128, 160, 192, 224, 255})
             for (int blue : {0, 85, 170, 255}) {
@@ -166,7 +156,7 @@ TPaletteContext TPaletteContext::Built() {
     PaletteToColorTable(DgnV7DefaultColorTable, c.DgnDefaultColors);
     c.MapPaletteHandle = MakeLogPalette(c.MapPalette);
     for (size_t i = 0; i < c.Color16Index.size(); ++i)
-        c.Color16Index[i] = c.InvColorTable[ColorToRgb15(QuadToColor(BaseColors[i % 16]))];
+        c.Color16Index[i] = c.InvColorTable[ColorToRgb15(QuadToColor(Barvy16[i % 16]))];
     UpdateMapColorsOf(c);
     c.MapColorsSaved = c.MapColors;
     c.FontNames.assign(std::begin(StartFontNames), std::end(StartFontNames));

@@ -71,6 +71,16 @@ struct TLogPalette {
 };
 
 using TPalette256 = std::array<TRGBQuad, 256>;
+
+// The 16 base colours, the palette's first entries, as (blue, green, red).
+// clang-format off
+inline constexpr std::array<TRGBQuad, 16> Barvy16 = {{
+    {0, 0, 0, 0},       {128, 0, 0, 0},   {0, 128, 0, 0},   {128, 128, 0, 0},
+    {0, 0, 176, 0},     {128, 0, 128, 0}, {0, 64, 128, 0},  {192, 192, 192, 0},
+    {128, 128, 128, 0}, {255, 0, 0, 0},   {0, 255, 0, 0},   {255, 255, 0, 0},
+    {0, 0, 255, 0},     {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0},
+}};
+// clang-format on
 using TColorTable256 = std::array<TColor, 256>;
 using TInvColorTable = std::array<uint8_t, 65536>;
 

@@ -1,5 +1,6 @@
 #include "tools/VlozFill.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/Format.h"
 #include "platform/IniFile.h"

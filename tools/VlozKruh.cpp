@@ -1,5 +1,6 @@
 #include "tools/VlozKruh.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "foundation/DAGeom.h" // DistDP
 #include "foundation/SIGLIB_Transf.h"

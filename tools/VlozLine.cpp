@@ -1,5 +1,6 @@
 #include "tools/VlozLine.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DGBroker_View.h"
@@ -204,16 +205,22 @@ void TFVlozLine::BuildControls() {
     oeLvl->setRange(1, 127);
     oeLvl->setToolTip("Vrstva pro línie");
     labLvl->setBuddy(oeLvl);
+    Lvl1271 = new TLvl127(PanNeFeat);
+    Lvl1271->setObjectName("Lvl1271");
+    Lvl1271->setToolTip("Vrstva pro línie");
+    Lvl1271->setFixedSize(28, 22);
     auto* labCol = LabCol = new QLabel("&Barva", PanNeFeat);
     oeColDim = new QSpinBox(PanNeFeat);
     oeColDim->setRange(0, 255);
     oeColDim->setToolTip("Barva čáry");
     labCol->setBuddy(oeColDim);
-    ColBtn = new QToolButton(PanNeFeat);
+    ColBtn = new TColButton(PanNeFeat);
+    ColBtn->setObjectName("ColBtn");
     ColBtn->setToolTip("Barva pro línie");
     ColBtn->setFixedSize(22, 22);
     nefeat->addWidget(labLvl);
     nefeat->addWidget(oeLvl);
+    nefeat->addWidget(Lvl1271);
     nefeat->addWidget(labCol);
     nefeat->addWidget(oeColDim);
     nefeat->addWidget(ColBtn);
@@ -281,13 +288,22 @@ void TFVlozLine::BuildControls() {
     new TKeyFilter(*oeLvl, EnterMovesTo(oeColDim, [this] { ApplyLvl(); }));
     new TKeyFilter(*oeColDim, EnterMovesTo(oeLvl, [this] { ApplyCol(); }));
     // Entered, the colour button makes the store's colours the active view's table.
-    new TEnterFilter(*ColBtn, [this] { ShowStoreColours(); });
-    connect(ColBtn, &QToolButton::clicked, this, [this] {
-        PickColour(*ColBtn, oeColDim->value(), [this](int colour) {
-            oeColDim->setValue(colour);
-            ApplyCol();
-        });
-    });
+    ColBtn->OnMouseEnter = [this] { ShowStoreColours(); };
+    ColBtn->OnChange = [this] {
+        if (oeColDim->value() == ColBtn->ColorIndex())
+            return;
+        oeColDim->setValue(ColBtn->ColorIndex());
+        ApplyCol();
+    };
+    // The level field never holds 0: a level 0 picked becomes 1.
+    Lvl1271->OnChange = [this] {
+        const int lvl = std::max<int>(1, Lvl1271->Lvl());
+        if (oeLvl->value() == lvl)
+            return;
+        oeLvl->setValue(lvl);
+        ApplyLvl();
+    };
+    connect(oeLvl, &QSpinBox::valueChanged, this, [this](int v) { Lvl1271->SetLvl(uint8_t(v)); });
     new TClickFilter(*SkupPan, [this] {
         if (FObj && FObj->XSezObj)
             if (auto* skc = new TCisBodEdit(nullptr)) {
@@ -536,9 +552,13 @@ void TFVlozLine::ApplyCol() {
     }
 }
 
-// The colour button shows the store's map colour of the index.
+// The colour button shows the store's map colour of the index, the level button the level.
 void TFVlozLine::PaintColBtn() {
-    PaintColour(*ColBtn, oeColDim->value());
+    Lvl1271->SetLvl(uint8_t(oeLvl->value()));
+    // The index first: the table's change then reports the field's own value back.
+    ColBtn->SetColorIndex(uint8_t(oeColDim->value()));
+    if (FObj && ColBtn->ColPtr() != &FObj->MapColor())
+        ColBtn->SetColPtr(&FObj->MapColor());
 }
 
 void TFVlozLine::SetSmerRed(bool red) {

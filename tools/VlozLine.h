@@ -22,6 +22,8 @@ class QWidget;
 namespace tarvo {
 
 class TBlizkeGds;
+class TColButton;
+class TLvl127;
 struct TFeatureRec;
 class TCisBodEdit;
 
@@ -79,9 +81,10 @@ public:
     // Level and colour, without one.
     QWidget* PanNeFeat = nullptr;
     QSpinBox* oeLvl = nullptr;
+    TLvl127* Lvl1271 = nullptr;
     QLabel* LabCol = nullptr;
     QSpinBox* oeColDim = nullptr;
-    QToolButton* ColBtn = nullptr;
+    TColButton* ColBtn = nullptr;
 
     // The point-number check of the field's text; true when the point has both coordinates.
     bool TestCisBod();

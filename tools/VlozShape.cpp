@@ -1,5 +1,6 @@
 #include "tools/VlozShape.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "platform/Sound.h"
 #include "pointlists/qt/SkcEditQt.h" // TCisBodEdit

@@ -1,5 +1,6 @@
 #include "tools/VlozZnb.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "display/GdsResFont.h"          // TGdsSymParam1, GdsFontLib
 #include "foundation/DLibType.h"         // LibTypeCtx

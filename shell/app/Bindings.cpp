@@ -15,6 +15,7 @@
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "areas/qt/VybFeat.h" // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/qt/FEnParcAdo.h"
@@ -553,6 +554,7 @@ void TProgramBindings::Bind() {
 
     // Element store.
     TReposPorts& r = ReposPorts();
+    BindVybFeat();
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {
         return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==

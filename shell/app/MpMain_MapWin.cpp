@@ -8,6 +8,7 @@
 #include "display/DgData.h"
 #include "display/DgData_DbList.h" // GDM_DBLINK
 #include "display/GdsPm.h"
+#include "foundation/DLibType_Colors.h" // ColorsCtx().CernaOkna
 #include "foundation/DSysUtil_Forms.h" // SendToAllForms
 #include "jobs/InfoObj.h"              // GDM_FORMHIDDEN
 #include "jobs/LstBroDS.h"             // GDM_SHOWLASTGDS, GDM_RASTERCLOSED
@@ -198,7 +199,7 @@ void TMainForm::TileMapWindows() {
 void TMainForm::NewMapWindowMsg() {
     TMainPom& pom = MainPom();
     pom.SetPocetGrOken(pom.PocetGrOken() + 1);
-    MainSettings().CernaOkna = pom.GDB->CerneOkno;
+    ColorsCtx().CernaOkna = MainSettings().CernaOkna = pom.GDB->CerneOkno;
     TRedrawBlock block(*pom.GDB, 1000);
     if (FMdi->subWindowList().size() == 1 && FMdi->activeSubWindow())
         FMdi->activeSubWindow()->showNormal();
@@ -245,7 +246,7 @@ void TMainForm::Switch3dWindow(bool on) {
     TMainPom& pom = MainPom();
     {
         TRedrawBlock block(*pom.GDB, 1000);
-        MainSettings().CernaOkna = pom.GDB->CerneOkno;
+        ColorsCtx().CernaOkna = MainSettings().CernaOkna = pom.GDB->CerneOkno;
         if (FMdi->subWindowList().size() == 1) {
             TileMapWindows();
             MessageBus().processPendingMessages();

@@ -6,6 +6,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // GDM_VIEWCMD, TGDView
 #include "display/DgContext.h"
+#include "foundation/DLibType_Colors.h" // ColorsCtx().CernaOkna
 #include "foundation/DSysUtil_Forms.h" // ArrangeFormsOnScreen, SendToAllForms
 #include "foundation/PrehledKU.h"
 #include "platform/Path.h"
@@ -126,6 +127,7 @@ void TMainForm::UpdateMenuItems() {
 
 void TMainForm::SetCernaOkna(bool black) {
     MainSettings().CernaOkna = black;
+    ColorsCtx().CernaOkna = black; // the colour controls' background
     mnCernaOkna->setChecked(black);
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) {
         pom->GDB->CerneOkno = black;

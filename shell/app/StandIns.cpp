@@ -1,7 +1,5 @@
 #include "shell/app/StandIns.h"
 
-#include "shell/app/FeatChooserStandIn.h"
-
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
@@ -90,9 +88,6 @@ const TStandInRow Rows[] = {
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
-    // A check list of the catalogue's line features in place of the feature editors' chooser.
-    {"appearance and feature editors", "ReposPorts.VybFeat",
-     [](TImpl&) { ReposPorts().VybFeat = VybFeatStandIn; }},
     {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
      [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
@@ -115,14 +110,9 @@ const TStandInRow Rows[] = {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
          ReposPorts().CentrInfoWindow = f.CentrInfo;
      }},
-    // The line tool's least editors: a list of the catalogue's line features as the drawing's feature
-    // window, and in the tool a level field, a colour button of the store's map colours and the
-    // coordinate list's own group field.
+    // A list of the catalogue's line features as the drawing's feature window.
     {"appearance and feature editors", "TFLyxFeat",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); }},
-    {"appearance and feature editors", "TFVlozLine.Lvl1271", [](TImpl&) {}},
-    {"appearance and feature editors", "TFVlozLine.ColBtn", [](TImpl&) {}},
-    {"appearance and feature editors", "TFVlozLine.SkupEdit", [](TImpl&) {}},
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},

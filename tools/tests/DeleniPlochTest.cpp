@@ -1,6 +1,5 @@
 #include "ToolFixture.h"
 
-#include "shell/app/FeatChooserStandIn.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatQyd.h"
 #include "tools/DeleniPloch.h"
@@ -8,13 +7,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace tarvo::test {
 namespace {
@@ -67,44 +64,6 @@ TEST(DeleniPlochParts, ClaimsKeepTheirRemainder) {
     n.PridejDalsi();
     EXPECT_EQ(n.Dily.size(), 2u);
     EXPECT_NEAR(n.Zbytek(), 0, 1e-9);
-}
-
-// The catalogue of three line features and a text feature.
-std::unique_ptr<TFeatureQYD> Catalogue() {
-    auto cat = std::make_unique<TFeatureQYD>();
-    cat->Add(Feature(1, Fea_Line, "Hranice"));
-    cat->Add(Feature(2, Fea_Line, "Plot"));
-    cat->Add(Feature(3, Fea_Text, "Popis"));
-    cat->Add(Feature(4, Fea_Line, "Zed"));
-    return cat;
-}
-
-TEST(FeatChooserStandIn, TheCheckedLineFeaturesBecomeTheBoundaries) {
-    auto cat = Catalogue();
-    TFeatChooserStandIn d(*cat);
-    ASSERT_EQ(d.List->count(), 3) << "line features only";
-    d.List->item(0)->setCheckState(Qt::Checked);
-    d.List->item(2)->setCheckState(Qt::Checked);
-    TEBits bits;
-    TDefTopoRec topo;
-    topo.EBits = &bits;
-    TFeatChooserAnswer a;
-    a.TypObjektu = 5;
-    d.Apply(topo, a);
-    EXPECT_EQ(a.TypObjektu, 0);
-    EXPECT_TRUE(topo.StatF & sfFeat);
-    std::vector<int32_t> on;
-    for (int32_t i = 0; i < bits.Size(); ++i)
-        if (bits.GetBit(i))
-            on.push_back(i);
-    EXPECT_EQ(on, (std::vector<int32_t>{1, 4}));
-    EXPECT_EQ(cat->GetBitsHint(&bits), "Hranice;Zed;");
-
-    QTimer::singleShot(0, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            static_cast<QDialog*>(w)->reject();
-    });
-    EXPECT_FALSE(VybFeatStandIn(*cat, topo, a)) << "cancelled";
 }
 
 // The wizard on the tools' fixture drawing with a rectangle of 20 m × 5 m below its diagonal.

@@ -1,4 +1,9 @@
 #include "ToolFixture.h"
+#include "appearance/pickers/ColGr256.h"
+#include "appearance/pickers/Jxbutt.h"
+#include "appearance/pickers/LvlGr127.h"
+#include "appearance/pickers/MLvl127.h"
+#include "appearance/pickers/Mcol256.h"
 #include "foundation/qt/LsCombo.h"
 
 #include "pointlists/SezObj0.h"
@@ -13,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
@@ -75,6 +81,58 @@ template <class T = QListWidget> T* Popup(const char* name) {
     return nullptr;
 }
 
+// Clicks the picker button and answers the picker window of type T that it opens; a window still
+// open after five seconds is closed.
+template <class T> void PickIn(QWidget* button, std::function<void(T&)> act) {
+    bool seen = false;
+    QTimer answer, giveUp;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* f = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            seen = true;
+            act(*f);
+        }
+    });
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (auto* f = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
+            f->reject();
+    });
+    answer.start(0);
+    giveUp.start(5000);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(seen) << "the button opens its picker";
+}
+
+// Level 7 and colour 12 picked with the buttons are the stored line's.
+TEST_F(VlozLineWindowTest, TheLevelAndColourButtonsPickTheStoredLine) {
+    TFVlozLine& w = Started(false);
+    ASSERT_TRUE(w.Lvl1271->isVisible() && w.ColBtn->isVisible());
+    PickIn<TFLvl127>(w.Lvl1271, [](TFLvl127& f) {
+        f.LvlGr->SetSelection(7);
+        QTest::keyClick(f.LvlGr, Qt::Key_Return);
+    });
+    EXPECT_EQ(w.oeLvl->value(), 7);
+    PickIn<TFcolor256>(w.ColBtn, [](TFcolor256& f) {
+        f.ColGr->SetSelection(12);
+        QTest::keyClick(f.ColGr, Qt::Key_Return);
+    });
+    EXPECT_EQ(w.oeColDim->value(), 12);
+    Click({2, 2});
+    Click({20, 8});
+    Fed(GDM_ACCEPT);
+    Run(TCmd::fnLyxPline);
+    TElem_Set lines;
+    lines.set(115);
+    int stored = 0;
+    ForStored(lines, [&](const TElemObj& el) {
+        ++stored;
+        EXPECT_EQ(el.LvlEl(), 7);
+        EXPECT_EQ(el.dh().PenC, 12);
+    });
+    EXPECT_EQ(stored, 1);
+}
+
 TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
     TFVlozLine& w = Started(false);
     const TActFeature& a = *Q->Repos()->ActFeat;
@@ -97,17 +155,16 @@ TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
     QApplication::sendEvent(w.ColBtn, &enter);
     EXPECT_EQ(PaletteCtx().MapColors[4], Q->Repos()->MapColor()[4])
         << "entered, the button gives the view the store's colours";
-    QTest::mouseClick(w.ColBtn, Qt::LeftButton);
-    QListWidget* colours = Popup("ColourChooser");
-    ASSERT_NE(colours, nullptr) << "the colour button opens the palette";
-    EXPECT_EQ(colours->count(), 256);
-    colours->itemClicked(colours->item(4));
+    const TColor want = Q->Repos()->MapColor()[4];
+    PickIn<TFcolor256>(w.ColBtn, [want](TFcolor256& f) {
+        EXPECT_EQ(f.ColGr->CellColor(4), want) << "the picker shows the store's colours";
+        f.ColGr->SetSelection(4);
+        QTest::keyClick(f.ColGr, Qt::Key_Return);
+    });
     EXPECT_EQ(w.oeColDim->value(), 4);
     EXPECT_EQ(a.EPenC(), 4);
     EXPECT_EQ(a.LineColor(), 4);
-    const uint32_t rgb = Q->Repos()->MapColor()[4];
-    EXPECT_EQ(w.ColBtn->palette().color(QPalette::Button),
-              QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
+    EXPECT_EQ(w.ColBtn->Color(), Q->Repos()->MapColor()[4]) << "the store's colours";
 
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -1,3 +1,5 @@
+#include "areas/qt/VybFeat.h" // TFVybFeat1
+#include "store/FeatQyd.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
@@ -156,6 +158,22 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   r.Ask && r.FreeMemory && r.CreateAuxDrawing,
               "ReposPorts functions");
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
+        {
+            // The feature chooser is the areas' window "Výběr objektů" (cancelled here).
+            bool chooser = false;
+            QTimer answer;
+            answer.setSingleShot(true);
+            QObject::connect(&answer, &QTimer::timeout, [&chooser] {
+                chooser = dynamic_cast<TFVybFeat1*>(QApplication::activeModalWidget()) != nullptr;
+                if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            answer.start(0);
+            TFeatureQYD cat;
+            TDefTopoRec topo;
+            TFeatChooserAnswer a;
+            check(!r.VybFeat(cat, topo, a) && chooser, "ReposPorts.VybFeat");
+        }
         // The code lists are those shipped beside the program, for the store and the work drawing alike.
         r.CadastralDb->NactiCislnikyVFK();
         check(DmLyx().DruPoz_Nazev(13) == "zastavěná plocha a nádvoří", "CadastralDb.NactiCislnikyVFK");
@@ -415,7 +433,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
-        "appearance and feature editors: ReposPorts.VybFeat",
         "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
@@ -425,9 +442,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "appearance and feature editors: TFLyxFeat",
-        "appearance and feature editors: TFVlozLine.Lvl1271",
-        "appearance and feature editors: TFVlozLine.ColBtn",
-        "appearance and feature editors: TFVlozLine.SkupEdit",
         "appearance and feature editors: TFLyxFeaZb",
         "point export, transformations and map sheets: S42ToJtsk",
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
