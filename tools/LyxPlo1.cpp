@@ -1,5 +1,6 @@
 #include "tools/LyxPlo1.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "cadastre/area/PomPloska.h"
 #include "display/DGBroker.h"
 #include "display/PixHled_Lists.h" // TObjSelectMem
@@ -42,7 +43,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -221,10 +221,11 @@ void TFLyxPlo1::BuildControls() {
     grid->addWidget(Pages, 1, 0, 1, 4);
 
     SkupPan = new QLabel("Skupina=", this);
-    ColBtn = new QSpinBox(this);
-    ColBtn->setRange(0, 255);
+    ColBtn = new TColButton(this);
+    ColBtn->setObjectName("ColBtn");
     ColBtn->setToolTip("Barva pro obvod plochy");
-    ColBtn->setValue(WorkGdsCtx().BarvaPlochy);
+    ColBtn->setFixedSize(24, 22);
+    ColBtn->SetColorIndex(WorkGdsCtx().BarvaPlochy);
     OkBtn = new QPushButton("Uložit", this);
     StornoBtn = new QPushButton("&Storno", this);
     BtnOhrada = new QPushButton("Ohrada z plochy", this);
@@ -242,7 +243,7 @@ void TFLyxPlo1::BuildControls() {
     connect(BtnOhrada, &QPushButton::clicked, this, [this] { OhradaClick(); });
     connect(BtnObvod, &QPushButton::clicked, this, [this] { ObvodClick(); });
     connect(BtnTypPloch, &QPushButton::clicked, this, [this] { TypPlochClick(); });
-    connect(ColBtn, &QSpinBox::valueChanged, this, [](int v) { WorkGdsCtx().BarvaPlochy = uint8_t(v); });
+    ColBtn->OnChange = [this] { WorkGdsCtx().BarvaPlochy = ColBtn->ColorIndex(); };
     connect(Lst1, &QTableWidget::cellClicked, this, [this](int r, int c) { KlikBunky(r, c); });
     connect(Lst1, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (c == 1 && !JeCentroid && Lst1->item(r, c))

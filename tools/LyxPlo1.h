@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class QTabBar;
 class QTableWidget;
@@ -27,6 +26,7 @@ class QToolButton;
 namespace tarvo {
 
 class TAbstractRepos;
+class TColButton;
 class TElemObj;
 class TPomPloska;
 struct TEventRec;
@@ -117,7 +117,7 @@ public:
     QLineEdit* edDB = nullptr;
     QLineEdit* edDrupoz = nullptr;
     QLabel* SkupPan = nullptr;
-    QSpinBox* ColBtn = nullptr;
+    TColButton* ColBtn = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* StornoBtn = nullptr;
     QPushButton* BtnOhrada = nullptr;

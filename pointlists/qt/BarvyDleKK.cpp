@@ -1,5 +1,6 @@
 #include "pointlists/qt/BarvyDleKK.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "foundation/qt/QtLoops.h"
 
 #include <QDialogButtonBox>
@@ -9,34 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace tarvo {
-
-TColButtonFactory& ColButtonFactory() {
-    static TColButtonFactory f;
-    return f;
-}
-
-TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick) {
-    if (ColButtonFactory())
-        return ColButtonFactory()(Parent, std::move(OnPick));
-    auto* s = new QSpinBox(Parent);
-    s->setRange(0, 255);
-    QObject::connect(s, &QSpinBox::valueChanged, s, [OnPick](int v) {
-        if (OnPick)
-            OnPick(static_cast<uint8_t>(v));
-    });
-    TColButton b;
-    b.Widget = s;
-    b.Index = [s] { return static_cast<uint8_t>(s->value()); };
-    b.SetIndex = [s](uint8_t v) {
-        const QSignalBlocker blocker(s);
-        s->setValue(v);
-    };
-    return b;
-}
 
 QDialogButtonBox* OkStorno(QWidget* Parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Parent);
@@ -50,6 +26,14 @@ QDialogButtonBox* OkStorno(QWidget* Parent) {
 }
 
 namespace {
+
+// A colour button whose pick goes into the field beside it.
+TColButton* NovaBarva(QWidget* parent, QLineEdit* pole) {
+    auto* b = new TColButton(parent);
+    b->setFixedSize(24, 22);
+    b->OnChange = [b, pole] { pole->setText(QString::number(b->ColorIndex())); };
+    return b;
+}
 
 QLineEdit* BarvaPole(QWidget* parent, int tag) {
     auto* e = new QLineEdit(parent);
@@ -70,10 +54,10 @@ TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
     for (int i = 0; i < 8; ++i) {
         const int tag = i + 1;
         Pole[i] = BarvaPole(this, tag);
-        Tlacitko[i] = NovyColButton(this, [this, i](uint8_t v) { Pole[i]->setText(QString::number(v)); });
-        Tlacitko[i].Widget->setProperty("tag", tag);
+        Tlacitko[i] = NovaBarva(this, Pole[i]);
+        Tlacitko[i]->setProperty("tag", tag);
         grid->addWidget(new QLabel("KK " + QString::number(tag), this), i, 0);
-        grid->addWidget(Tlacitko[i].Widget, i, 1);
+        grid->addWidget(Tlacitko[i], i, 1);
         grid->addWidget(Pole[i], i, 2);
         connect(Pole[i], &QLineEdit::editingFinished, this, [this, tag] { PoleNaTlacitko(tag); });
     }
@@ -81,18 +65,18 @@ TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
     auto* jedna = new QGroupBox(" Jedna barva ", this);
     auto* j = new QHBoxLayout(jedna);
     JednaPole = BarvaPole(jedna, 0);
-    JednaBarva = NovyColButton(jedna, [this](uint8_t v) { JednaPole->setText(QString::number(v)); });
+    JednaBarva = NovaBarva(jedna, JednaPole);
     BtnNastav = new QPushButton("Nastav", jedna);
     BtnNastav->setAutoDefault(false);
-    j->addWidget(JednaBarva.Widget);
+    j->addWidget(JednaBarva);
     j->addWidget(JednaPole);
     j->addWidget(BtnNastav);
     layout->addWidget(jedna);
     connect(JednaPole, &QLineEdit::editingFinished, this, [this] { PoleNaTlacitko(0); });
     connect(BtnNastav, &QPushButton::clicked, this, [this] {
-        const uint8_t v = JednaBarva.Index();
+        const uint8_t v = JednaBarva->ColorIndex();
         for (int i = 0; i < 8; ++i) {
-            Tlacitko[i].SetIndex(v);
+            Tlacitko[i]->SetColorIndex(v);
             Pole[i]->setText(QString::number(v));
         }
     });
@@ -103,7 +87,7 @@ TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         for (int i = 0; i < 8; ++i) {
             PoleNaTlacitko(i + 1);
-            fb[static_cast<size_t>(i)] = Tlacitko[i].Index();
+            fb[static_cast<size_t>(i)] = Tlacitko[i]->ColorIndex();
         }
         accept();
     });
@@ -112,22 +96,22 @@ TFBarvyDleKK::TFBarvyDleKK(QWidget* Owner) : QDialog(Owner) {
 
 void TFBarvyDleKK::showEvent(QShowEvent* e) {
     for (int i = 0; i < 8; ++i) {
-        Tlacitko[i].SetIndex(fb[static_cast<size_t>(i)]);
+        Tlacitko[i]->SetColorIndex(fb[static_cast<size_t>(i)]);
         Pole[i]->setText(QString::number(fb[static_cast<size_t>(i)]));
     }
-    JednaPole->setText(QString::number(JednaBarva.Index()));
+    JednaPole->setText(QString::number(JednaBarva->ColorIndex()));
     QDialog::showEvent(e);
 }
 
 void TFBarvyDleKK::PoleNaTlacitko(int Tag) {
     QLineEdit* pole = Tag == 0 ? JednaPole : Pole[Tag - 1];
-    TColButton& b = Tag == 0 ? JednaBarva : Tlacitko[Tag - 1];
+    TColButton& b = Tag == 0 ? *JednaBarva : *Tlacitko[Tag - 1];
     bool ok = false;
     const int v = pole->text().toInt(&ok);
     if (ok && v >= 0 && v <= 255)
-        b.SetIndex(static_cast<uint8_t>(v));
+        b.SetColorIndex(static_cast<uint8_t>(v));
     else
-        pole->setText(QString::number(b.Index()));
+        pole->setText(QString::number(b.ColorIndex()));
 }
 
 bool EditBarvyDleKK(const QPoint& At, TBarvyDleKK& Colours) {

@@ -1,12 +1,10 @@
-// "Barvy dle KK": the eight colours in which a list layer draws its points by their quality code, and
-// the colour-table button that the list windows pick colours with.
+// "Barvy dle KK": the eight colours in which a list layer draws its points by their quality code.
 #pragma once
 
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QDialogButtonBox;
 class QLineEdit;
@@ -14,17 +12,7 @@ class QPushButton;
 
 namespace tarvo {
 
-// A button that shows and picks an index of the program's 256-colour table.
-struct TColButton {
-    QWidget* Widget = nullptr; // owned by its parent
-    std::function<uint8_t()> Index;
-    std::function<void(uint8_t)> SetIndex; // tells no one
-};
-// Makes such a button in Parent; OnPick hears the index the user picked.
-using TColButtonFactory = std::function<TColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick)>;
-TColButtonFactory& ColButtonFactory();
-// A button of the bound factory; unbound, a field of the index stands in.
-TColButton NovyColButton(QWidget* Parent, std::function<void(uint8_t)> OnPick);
+class TColButton;
 
 // OK and "Storno" of a list window whose fields take Enter themselves: no button is the default.
 QDialogButtonBox* OkStorno(QWidget* Parent);
@@ -39,9 +27,9 @@ public:
     TBarvyDleKK fb{};
 
     // The pairs of quality codes 1 to 8 (index 0 to 7) and the " Jedna barva " pair.
-    TColButton Tlacitko[8];
+    TColButton* Tlacitko[8] = {};
     QLineEdit* Pole[8] = {};
-    TColButton JednaBarva;
+    TColButton* JednaBarva = nullptr;
     QLineEdit* JednaPole = nullptr;
     QPushButton* BtnNastav = nullptr;
     QPushButton* BtnOK = nullptr;

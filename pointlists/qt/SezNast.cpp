@@ -1,5 +1,6 @@
 #include "pointlists/qt/SezNast.h"
 
+#include "appearance/pickers/Jxbutt.h"  // TColButton
 #include "display/DGBroker_View.h"     // TGdsVParam
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
@@ -7,6 +8,7 @@
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/SezNast.h"        // TSezNastKolize
 #include "pointlists/SezObj0.h"
+#include "pointlists/qt/BarvyDleKK.h" // OkStorno, EditBarvyDleKK
 #include "pointlists/qt/HledCb4.h"
 #include "pointlists/qt/SezKolize.h"
 #include "pointlists/qt/SezLst.h"      // SezLstPorts
@@ -250,9 +252,11 @@ QWidget* TFSezNast::StranaVzhled() {
     auto* l = new QVBoxLayout(w);
     auto* popis = new QHBoxLayout;
     CbPopis = new QCheckBox("&Popis čísel bodů", w);
-    BtnPopisColor = NovyColButton(w, [this](uint8_t v) { FwPar.PopisColor = v; });
+    BtnPopisColor = new TColButton(w);
+    BtnPopisColor->setFixedSize(24, 22);
+    BtnPopisColor->OnChange = [this] { FwPar.PopisColor = BtnPopisColor->ColorIndex(); };
     popis->addWidget(CbPopis);
-    popis->addWidget(BtnPopisColor.Widget);
+    popis->addWidget(BtnPopisColor);
     popis->addWidget(new QLabel("&Od měřítka 1 :", w));
     EdMerCisla = new QLineEdit(w);
     EdMerCisla->setObjectName("EdMerCisla");
@@ -264,10 +268,12 @@ QWidget* TFSezNast::StranaVzhled() {
     BarvaBodu = NastVolby(GbBarvaBodu, {"&Dle skupiny ", "&Jednotná", "Dle &kódu kvality(KK)"});
     barvy->addWidget(GbBarvaBodu);
     auto* vpravo = new QVBoxLayout;
-    BtnObrColor = NovyColButton(w, [this](uint8_t v) { FwPar.ObrColorGpu = v; });
+    BtnObrColor = new TColButton(w);
+    BtnObrColor->setFixedSize(24, 22);
+    BtnObrColor->OnChange = [this] { FwPar.ObrColorGpu = BtnObrColor->ColorIndex(); };
     BtnBarvyKK = new QPushButton("barvy dle KK", w);
     BtnBarvyKK->setAutoDefault(false);
-    vpravo->addWidget(BtnObrColor.Widget);
+    vpravo->addWidget(BtnObrColor);
     vpravo->addWidget(BtnBarvyKK);
     vpravo->addStretch(1);
     barvy->addLayout(vpravo);
@@ -327,13 +333,13 @@ void TFSezNast::PopisZmena() {
     const bool on = CbPopis->isChecked();
     FwPar.PopisZobraz = static_cast<uint8_t>(on ? (FwPar.PopisZobraz | 1) : (FwPar.PopisZobraz & ~1u));
     EdMerCisla->setEnabled(on && FMaParam);
-    BtnPopisColor.Widget->setEnabled(on && FMaParam);
+    BtnPopisColor->setEnabled(on && FMaParam);
 }
 
 void TFSezNast::BarvaBoduZmena() {
     const int i = BarvaBodu->checkedId();
     FwPar.BodyZobraz = static_cast<uint8_t>(i);
-    BtnObrColor.Widget->setEnabled(i == 1 && FMaParam);
+    BtnObrColor->setEnabled(i == 1 && FMaParam);
     BtnBarvyKK->setVisible(i == 2);
 }
 
@@ -376,8 +382,8 @@ void TFSezNast::Otevri() {
     FwPar = p ? *p : Dsez.DefSezPar();
     const TGdsSezParamN start = FwPar;
     CbPopis->setChecked((start.PopisZobraz & 1) != 0);
-    BtnPopisColor.SetIndex(start.PopisColor);
-    BtnObrColor.SetIndex(start.ObrColorGpu);
+    BtnPopisColor->SetColorIndex(start.PopisColor);
+    BtnObrColor->SetColorIndex(start.ObrColorGpu);
     NastVyber(BarvaBodu, start.BodyZobraz <= 2 ? start.BodyZobraz : 0);
     EdMerCisla->setText(QString::number(start.BodyMerCisla));
     if (l.JeXY_2())

@@ -6,7 +6,6 @@
 #include "display/DGData_S.h" // TGdsSezParamN
 #include "foundation/DCisBod.h" // TCisloBoduKM
 #include "platform/Messages.h"
-#include "pointlists/qt/BarvyDleKK.h" // TColButton
 
 #include <QDialog>
 
@@ -28,6 +27,7 @@ class QTabWidget;
 namespace tarvo {
 
 class TCisBodEdit;
+class TColButton;
 class TGdsSez0;
 class TGdsVParam;
 class TXyzObj0;
@@ -69,11 +69,11 @@ public:
     QButtonGroup* VolbaPolohy = nullptr;
     // Appearance
     QCheckBox* CbPopis = nullptr;
-    TColButton BtnPopisColor;
+    TColButton* BtnPopisColor = nullptr;
     QLineEdit* EdMerCisla = nullptr;
     QGroupBox* GbBarvaBodu = nullptr;
     QButtonGroup* BarvaBodu = nullptr;
-    TColButton BtnObrColor;
+    TColButton* BtnObrColor = nullptr;
     QPushButton* BtnBarvyKK = nullptr;
     QGroupBox* GbPoloha = nullptr;
     QButtonGroup* Poloha = nullptr;

@@ -819,7 +819,6 @@ void TProgramBindings::Unbind() {
     SezObjHooks() = {};
     SezLstPorts() = {};
     SezNastHook() = nullptr;
-    ColButtonFactory() = nullptr;
     ResetAscToSez();
     SetCreateFsezLst(nullptr);
     ResetReposPorts();

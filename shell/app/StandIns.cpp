@@ -4,14 +4,12 @@
 #include "dgn/source/DgnGds.h"
 #include "formats/aep/AepPorts.h"
 #include "formats/rgt/RgtPorts.h"
-#include "formats/txx/qt/ColorIndexButton.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
 #include "import/ShpLayer.h"
 #include "import/VfzeWorkDb.h"
 #include "platform/Messages.h"
-#include "pointlists/qt/BarvyDleKK.h" // ColButtonFactory
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
@@ -60,15 +58,6 @@ const TStandInRow Rows[] = {
     {"cadastral web services", "KnCuCSVFactory",
      [](TImpl&) { SetKnCuCSVFactory([] { return std::unique_ptr<TFKnCuCSV>(); }); }},
     {"coordinate lists", "GetGlobSezName", [](TImpl&) { SetGetGlobSezName([] { return std::string(); }); }},
-    // The colour-table button of the list windows: a swatch with the grid of the 256 indexes.
-    {"appearance and feature editors", "ColButtonFactory",
-     [](TImpl&) {
-         ColButtonFactory() = [](QWidget* parent, std::function<void(uint8_t)> onPick) {
-             auto* b = new TColorIndexButton(parent);
-             b->OnPick = std::move(onPick);
-             return TColButton{b, [b] { return b->Index(); }, [b](uint8_t v) { b->SetIndex(v); }};
-         };
-     }},
     {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl",
      [](TImpl&) {
          DgnGdsHooks().EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&,

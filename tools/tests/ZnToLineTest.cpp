@@ -1,4 +1,5 @@
 #include "ToolFixture.h"
+#include "areas/qt/VybFeat.h" // BindVybFeat, TFVybFeat1
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "pointlists/SezObj0.h"
@@ -103,6 +104,22 @@ protected:
 
     std::vector<std::string> Items;
 };
+
+// Command 249 asks the areas' chooser "Výběr objektů" for the lines; cancelled there, it ends.
+TEST_F(ZnToLineTest, TheCommandAsksTheFeatureChooser) {
+    BindVybFeat();
+    bool chooser = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&chooser] {
+        chooser = dynamic_cast<TFVybFeat1*>(QApplication::activeModalWidget()) != nullptr;
+        if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    answer.start(0);
+    Run(TCmd::fnLyxZnToLine);
+    EXPECT_TRUE(chooser);
+}
 
 // The road: command 249, the lines chosen, "Kolik" checked, "OK". A point of the list 0.006 m from the
 // foot point does not draw the new vertex to it.

@@ -76,13 +76,15 @@ TEST_F(CzechFileDialog, TheDialogsGiveWhatWasChosen) {
     };
     for (const Case& c : cases) {
         bool czech = false;
+        int tries = 0;
         QTimer step;
         QObject::connect(&step, &QTimer::timeout, [&] {
             if (auto* d = dynamic_cast<TCzechFileDialog*>(QApplication::activeModalWidget());
                 d && d->isVisible()) {
                 czech = d->locale().language() == QLocale::Czech;
                 d->selectFile(c.Choose);
-                QMetaObject::invokeMethod(d, "accept");
+                // A dialog that still refuses after five seconds is closed: the test fails, never hangs.
+                QMetaObject::invokeMethod(d, ++tries < 250 ? "accept" : "reject");
             }
         });
         step.start(20);

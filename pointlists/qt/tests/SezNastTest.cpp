@@ -1,6 +1,7 @@
 #include "pointlists/qt/SezNast.h"
 
-#include "display/DGBroker_View.h" // TGdsVParam
+#include "appearance/pickers/Jxbutt.h" // TColButton
+#include "display/DGBroker_View.h"     // TGdsVParam
 #include "display/tests/DrawFixture.h"
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -234,7 +235,8 @@ TEST_F(SezNastOkna, WithoutViewParametersTheAppearanceStaysAsItWas) {
     TFSezNast f(g, nullptr);
     f.show();
     for (QWidget* w : {static_cast<QWidget*>(f.CbPopis), static_cast<QWidget*>(f.EdMerCisla),
-                       static_cast<QWidget*>(f.GbBarvaBodu), f.BtnObrColor.Widget, f.BtnPopisColor.Widget})
+                       static_cast<QWidget*>(f.GbBarvaBodu), static_cast<QWidget*>(f.BtnObrColor),
+                       static_cast<QWidget*>(f.BtnPopisColor)})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     f.EdMerCisla->setText("500");
     f.BtnOK->click();
@@ -263,6 +265,9 @@ TEST_F(SezNastOkna, TheLabelScaleOfAViewDecidesWhereNumbersAreDrawn) {
         auto* f = dynamic_cast<TFSezNast*>(QApplication::activeModalWidget());
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->oNtb->currentIndex(), 4) << "the appearance page";
+        EXPECT_EQ(f->BtnPopisColor->ColorIndex(), 5);
+        EXPECT_EQ(f->BtnPopisColor->Color(), PaletteCtx().MapColors[5])
+            << "a button of the program's colours";
         f->CbPopis->setChecked(true);
         EXPECT_TRUE(f->EdMerCisla->isEnabled());
         f->EdMerCisla->setText("500");

@@ -427,7 +427,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "cadastral web services: WebBrow08Factory",
         "cadastral web services: KnCuCSVFactory",
         "coordinate lists: GetGlobSezName",
-        "appearance and feature editors: ColButtonFactory",
         "appearance and feature editors: DgnGdsHooks.EditDgnLvl",
         "database layers and registers: DgnSourceLinkKinds.HrobLink",
         "database layers and registers: DgnSourceLinkKinds.TableLink",
