@@ -15,6 +15,7 @@
 #include "foundation/DbfUtil.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,13 @@ TEST_F(DgnCopyTools, AdditionNumbersOnAndWritesRecordsAndDescriptor) {
     if (HaveOgrinfo()) {
         const std::string listing = RunTool("ogrinfo -ro -al -q '" + out + "'");
         EXPECT_NE(listing.find("MSLink (Integer) = 1"), std::string::npos) << listing;
+        // The tables read by an outside reader: the first line string's record, the cell's name.
+        const std::string records = RunTool("ogrinfo -ro -al -q '" + table + "'");
+        const std::string line = platform::Format(
+            "MSLINK (Integer64) = 42\n  MAPID (Integer64) = 12\n  DELKA (Real) = %.3f", {d.DelkaElem(first)});
+        EXPECT_NE(records.find(line), std::string::npos) << records;
+        EXPECT_NE(RunTool("ogrinfo -ro -al -q '" + v.NovaTabulka + "'").find("CELL (String) = ABC"),
+                  std::string::npos);
     }
 }
 
