@@ -5,6 +5,7 @@
 #include "appearance/pickers/MLvl127.h"
 #include "appearance/pickers/Mcol256.h"
 #include "foundation/qt/LsCombo.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -18,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QImage>
 #include <QLineEdit>
@@ -81,27 +81,11 @@ template <class T = QListWidget> T* Popup(const char* name) {
     return nullptr;
 }
 
-// Clicks the picker button and answers the picker window of type T that it opens; a window still
-// open after five seconds is closed.
+// Clicks the picker button and answers the picker window of type T that it opens.
 template <class T> void PickIn(QWidget* button, std::function<void(T&)> act) {
-    bool seen = false;
-    QTimer answer, giveUp;
-    answer.setSingleShot(true);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* f = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            seen = true;
-            act(*f);
-        }
-    });
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-        if (auto* f = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
-            f->reject();
-    });
-    answer.start(0);
-    giveUp.start(5000);
+    TModalAnswer<T> answer(std::move(act));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(seen) << "the button opens its picker";
+    EXPECT_TRUE(answer.Seen) << "the button opens its picker";
 }
 
 // Level 7 and colour 12 picked with the buttons are the stored line's.

@@ -1,5 +1,6 @@
 #include "ToolFixture.h"
 #include "areas/qt/VybFeat.h" // BindVybFeat, TFVybFeat1
+#include "foundation/qt/tests/ModalAnswer.h"
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "pointlists/SezObj0.h"
@@ -108,17 +109,9 @@ protected:
 // Command 249 asks the areas' chooser "Výběr objektů" for the lines; cancelled there, it ends.
 TEST_F(ZnToLineTest, TheCommandAsksTheFeatureChooser) {
     BindVybFeat();
-    bool chooser = false;
-    QTimer answer;
-    answer.setSingleShot(true);
-    QObject::connect(&answer, &QTimer::timeout, [&chooser] {
-        chooser = dynamic_cast<TFVybFeat1*>(QApplication::activeModalWidget()) != nullptr;
-        if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    answer.start(0);
+    TModalAnswer<TFVybFeat1> cancel([](TFVybFeat1& f) { f.reject(); });
     Run(TCmd::fnLyxZnToLine);
-    EXPECT_TRUE(chooser);
+    EXPECT_TRUE(cancel.Seen);
 }
 
 // The road: command 249, the lines chosen, "Kolik" checked, "OK". A point of the list 0.006 m from the

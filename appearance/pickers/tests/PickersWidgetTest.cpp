@@ -5,46 +5,19 @@
 #include "appearance/pickers/MLvl127.h"
 #include "appearance/pickers/Mcol256.h"
 #include "foundation/DLibType_Colors.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace tarvo {
 namespace {
 
-// Acts on the modal window of type T once it is open; one still open after five seconds is closed,
-// so that a test never waits without end.
-template <class T> class TAnswer {
-public:
-    explicit TAnswer(std::function<void(T&)> act) {
-        FAct.setSingleShot(true);
-        QObject::connect(&FAct, &QTimer::timeout, [act, this] {
-            if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-                Seen = true;
-                act(*w);
-            }
-        });
-        FAct.start(0);
-        FGiveUp.setSingleShot(true);
-        QObject::connect(&FGiveUp, &QTimer::timeout, [] {
-            if (auto* w = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
-                w->reject();
-        });
-        FGiveUp.start(5000);
-    }
-    bool Seen = false;
-
-private:
-    QTimer FAct, FGiveUp;
-};
+template <class T> using TAnswer = test::TModalAnswer<T>;
 
 QRgb Rgb(TColor c) {
     return qRgb(platform::ColorRed(c), platform::ColorGreen(c), platform::ColorBlue(c));

@@ -1,51 +1,24 @@
 #include "areas/qt/VybFeat.h"
 
 #include "foundation/DClasses.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/tests/CatalogueBuilder.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
-
-#include <functional>
 
 namespace tarvo {
 namespace {
 
-// Acts on the chooser once it is open; one still open after five seconds is cancelled, so that a
-// test never waits without end.
-class TAnswer {
-public:
-    explicit TAnswer(std::function<void(TFVybFeat1&)> act) {
-        FAct.setSingleShot(true);
-        QObject::connect(&FAct, &QTimer::timeout, [act, this] {
-            if (auto* w = dynamic_cast<TFVybFeat1*>(QApplication::activeModalWidget())) {
-                Seen = true;
-                act(*w);
-            }
-        });
-        FAct.start(0);
-        FGiveUp.setSingleShot(true);
-        QObject::connect(&FGiveUp, &QTimer::timeout, [] {
-            if (auto* w = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
-                w->reject();
-        });
-        FGiveUp.start(5000);
-    }
-    bool Seen = false;
-
-private:
-    QTimer FAct, FGiveUp;
-};
+using TAnswer = test::TModalAnswer<TFVybFeat1>;
 
 std::unique_ptr<TFeatureQYD> Catalogue() {
     auto c = std::make_unique<TFeatureQYD>();

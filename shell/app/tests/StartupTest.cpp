@@ -1,4 +1,5 @@
 #include "areas/qt/VybFeat.h" // TFVybFeat1
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "store/FeatQyd.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
@@ -160,19 +161,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
         {
             // The feature chooser is the areas' window "Výběr objektů" (cancelled here).
-            bool chooser = false;
-            QTimer answer;
-            answer.setSingleShot(true);
-            QObject::connect(&answer, &QTimer::timeout, [&chooser] {
-                chooser = dynamic_cast<TFVybFeat1*>(QApplication::activeModalWidget()) != nullptr;
-                if (auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
-                    d->reject();
-            });
-            answer.start(0);
+            TModalAnswer<TFVybFeat1> cancel([](TFVybFeat1& f) { f.reject(); });
             TFeatureQYD cat;
             TDefTopoRec topo;
             TFeatChooserAnswer a;
-            check(!r.VybFeat(cat, topo, a) && chooser, "ReposPorts.VybFeat");
+            check(!r.VybFeat(cat, topo, a) && cancel.Seen, "ReposPorts.VybFeat");
         }
         // The code lists are those shipped beside the program, for the store and the work drawing alike.
         r.CadastralDb->NactiCislnikyVFK();
