@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -83,6 +84,10 @@ TEST_F(CzechFileDialog, TheDialogsGiveWhatWasChosen) {
                 d && d->isVisible()) {
                 czech = d->locale().language() == QLocale::Czech;
                 d->selectFile(c.Choose);
+                // selectFile leaves the name field alone once it has the focus, as a shown save
+                // dialog gives it sooner or later.
+                if (auto* name = d->findChild<QLineEdit*>("fileNameEdit"))
+                    name->setText(c.Choose);
                 // A dialog that still refuses after five seconds is closed: the test fails, never hangs.
                 QMetaObject::invokeMethod(d, ++tries < 250 ? "accept" : "reject");
             }
