@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+# The compiler cache must hold a whole build, or each build pushes out what the next one needs.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON
 cmake --build build/test
 echo "built in ${SECONDS} s"
