@@ -1,8 +1,8 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "display/DgContext.h"            // Disp
-#include "formats/txx/qt/ColorIndexButton.h"
 #include "formats/txx/qt/TxtSezModel.h"
 #include "foundation/DStream.h"           // TEFileStream
 #include "foundation/DStream_TxFile.h"    // TLstTxtStream
@@ -372,11 +372,11 @@ void TFLoadTxtSez::ApplyGuess(const TTxtSezGuess& g) {
 }
 
 void TFLoadTxtSez::showEvent(QShowEvent* e) {
-    ColorButtonTable() = PaletteCtx().MapColors;
+    Colors = PaletteCtx().MapColors;
     const TMainPom* pom = MainPomPtr();
-    AdjustToBackground(ColorButtonTable(), pom && pom->GDB && pom->GDB->CerneOkno);
-    TxColBtn->SetIndex(DefaultTxtPenC);
-    CenColBtn->SetIndex(CenColBtn->Index()); // its face from the adjusted table
+    AdjustToBackground(Colors, pom && pom->GDB && pom->GDB->CerneOkno);
+    TxColBtn->SetColorIndex(DefaultTxtPenC);
+    CenColBtn->update(); // its face from the adjusted table
     GoToPage(0);
     Poradi[DefaultPoradi]->setChecked(true);
     PoradiClick(DefaultPoradi);

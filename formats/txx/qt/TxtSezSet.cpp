@@ -1,7 +1,7 @@
 #include "formats/txx/qt/TxtSezSet.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "display/DgContext.h"
-#include "formats/txx/qt/ColorIndexButton.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/DSysUtil_Palette.h"
@@ -56,9 +56,11 @@ void TTxtSezDisplayControls::BuildDisplayControls(QWidget* Parent, QBoxLayout* L
     Layout->addWidget(CBxTxt);
     Form = new QFormLayout;
     Layout->addLayout(Form);
-    TxColBtn = new TColorIndexButton(Parent);
+    TxColBtn = new TColButton(Parent);
+    TxColBtn->setFixedSize(32, 22);
     TxColBtn->setToolTip(QString::fromUtf8("Barva textu"));
-    TxColBtn->SetIndex(Par.TxtPenC);
+    TxColBtn->SetColPtr(&Colors);
+    TxColBtn->SetColorIndex(Par.TxtPenC);
     Form->addRow(QString::fromUtf8("Barva textu"), TxColBtn);
     TxHeight = new QDoubleSpinBox(Parent);
     TxHeight->setDecimals(2);
@@ -70,9 +72,11 @@ void TTxtSezDisplayControls::BuildDisplayControls(QWidget* Parent, QBoxLayout* L
     Form->addRow(QString::fromUtf8("P&očet znaků"), edZnaku);
     eTxtMer = Spin(Parent, 1, INT_MAX, std::max(int32_t{Par.TxtMer0}, 1));
     Form->addRow(QString::fromUtf8("&Měřítko textu"), eTxtMer);
-    CenColBtn = new TColorIndexButton(Parent);
+    CenColBtn = new TColButton(Parent);
+    CenColBtn->setFixedSize(32, 22);
     CenColBtn->setToolTip(QString::fromUtf8("Barva okraje"));
-    CenColBtn->SetIndex(Par.CenPenC);
+    CenColBtn->SetColPtr(&Colors);
+    CenColBtn->SetColorIndex(Par.CenPenC);
     Form->addRow(QString::fromUtf8("&Barva bodů"), CenColBtn);
 
     RgTxCentr = new QGroupBox(QString::fromUtf8(" Centr "), Parent);
@@ -101,8 +105,8 @@ void TTxtSezDisplayControls::EnableLabels() {
 
 void TTxtSezDisplayControls::ReadDisplayControls(TTxtSezParLvl& p) const {
     p.Txt = CBxTxt->isChecked() ? 1 : 0;
-    p.TxtPenC = TxColBtn->Index();
-    p.CenPenC = CenColBtn->Index();
+    p.TxtPenC = TxColBtn->ColorIndex();
+    p.CenPenC = CenColBtn->ColorIndex();
     p.TxtHeight = float(TxHeight->value());
     p.TxtZnaku = uint8_t(edZnaku->value());
     p.TxtMer0 = eTxtMer->value();
@@ -115,7 +119,7 @@ TFTxtSezSet::TFTxtSezSet(const TGdsTxtSez& Gds, const TTxtSezParLvl& Par, QWidge
     : QDialog(Parent), FPar(Par) {
     setWindowTitle(QString::fromUtf8("Zobrazení - ") +
                    QString::fromStdString(platform::ExtractFileName(Gds.Obj().FileName())));
-    ColorButtonTable() = PaletteCtx().MapColors;
+    Colors = PaletteCtx().MapColors;
     auto* layout = new QVBoxLayout(this);
     BuildDisplayControls(this, layout, Par);
     edVykScale = Spin(this, 1, INT_MAX, std::max(int32_t{Par.SezMer}, 1));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formats/txx/GdsTxtSez.h"
+#include "foundation/DSysUtil_Palette.h"
 
 #include <QDialog>
 
@@ -20,7 +21,7 @@ class QSpinBox;
 
 namespace tarvo {
 
-class TColorIndexButton;
+class TColButton;
 
 // The justification code of button b (numbered column by column from the top left), and the button
 // of a code (a code outside 0 to 9: button 0).
@@ -37,8 +38,10 @@ struct TTxtSezDisplayControls {
     void ReadDisplayControls(TTxtSezParLvl& Par) const;
 
     QCheckBox* CBxTxt = nullptr;
-    TColorIndexButton* TxColBtn = nullptr;
-    TColorIndexButton* CenColBtn = nullptr;
+    TColButton* TxColBtn = nullptr;
+    TColButton* CenColBtn = nullptr;
+    // The map colours the two buttons show (the wizard swaps them for a black background).
+    TColorTable256 Colors{};
     QDoubleSpinBox* TxHeight = nullptr;
     QSpinBox* edZnaku = nullptr;
     QSpinBox* eTxtMer = nullptr;

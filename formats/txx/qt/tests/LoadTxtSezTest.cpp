@@ -1,10 +1,10 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
-#include "formats/txx/qt/ColorIndexButton.h"
 #include "formats/txx/qt/tests/WidgetTexts.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/tests/QtTestApp.h"
@@ -131,8 +131,8 @@ TEST_F(LoadTxtSezTest, ThePagesWithTheirControls) {
     EXPECT_EQ(w.ChBxUloz->toolTip().toStdString(), "Popisovač pro opakované otvírání seznamu");
     EXPECT_TRUE(w.ChBxUloz->isChecked());
     EXPECT_FALSE(w.CBxTxt->isChecked());
-    EXPECT_EQ(w.CenColBtn->Index(), 12);
-    EXPECT_EQ(w.TxColBtn->Index(), 15);
+    EXPECT_EQ(w.CenColBtn->ColorIndex(), 12);
+    EXPECT_EQ(w.TxColBtn->ColorIndex(), 15);
     EXPECT_EQ(w.edZnaku->value(), 4);
     EXPECT_DOUBLE_EQ(w.TxHeight->value(), 1.7);
     EXPECT_EQ(w.eTxtMer->value(), 1000);
@@ -318,7 +318,6 @@ TEST_F(LoadTxtSezTest, OpeningWritesTheDescriptorAndTheLayer) {
 }
 
 TEST_F(LoadTxtSezTest, TheColourButtonsOnABlackBackground) {
-    std::array<platform::TColor, 256>& t = ColorButtonTable();
     MainPom().GDB->CerneOkno = true;
     const std::string f = dir.Write("body.txt", "1 2 3\r\n");
     TFLoadTxtSez w;
@@ -327,6 +326,8 @@ TEST_F(LoadTxtSezTest, TheColourButtonsOnABlackBackground) {
     PaletteCtx().MapColors[7] = platform::clWhite;
     PaletteCtx().MapColors[0] = platform::clBlack;
     w.show();
+    const TColorTable256& t = w.Colors;
+    EXPECT_EQ(w.CenColBtn->ColPtr(), &t);
     EXPECT_EQ(t[255] & 0xFFFFFF, platform::clBlack);
     EXPECT_EQ(t[7] & 0xFFFFFF, platform::clBlack) << "the old entry 255 becomes the background";
     EXPECT_EQ(t[0] & 0xFFFFFF, platform::clWhite) << "the background becomes the old entry 255";

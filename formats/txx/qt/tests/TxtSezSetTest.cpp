@@ -1,12 +1,15 @@
 #include "formats/txx/qt/TxtSezSet.h"
 
+#include "appearance/pickers/ColGr256.h"
+#include "appearance/pickers/Jxbutt.h"
+#include "appearance/pickers/Mcol256.h"
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
-#include "formats/txx/qt/ColorIndexButton.h"
 #include "formats/txx/qt/tests/WidgetTexts.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -90,6 +94,27 @@ TEST_F(TxtSezSetTest, ControlsWithTheirCaptions) {
     ASSERT_TRUE(w.Changed());
     EXPECT_EQ(int32_t{w.Settings().TxtCentr}, 7);
     EXPECT_EQ(int32_t{w.Settings().SezMer}, 2000);
+}
+
+TEST_F(TxtSezSetTest, TheColourButtonsPickFromTheMapColours) {
+    const platform::TColor red = platform::MakeColor(255, 0, 0);
+    PaletteCtx().MapColors[3] = platform::MakeColor(0, 0, 255);
+    PaletteCtx().MapColors[12] = red;
+    par.TxtPenC = 3;
+    par.CenPenC = 3;
+    TFTxtSezSet w(*gds, par);
+    EXPECT_EQ(w.TxColBtn->ColorIndex(), 3);
+    EXPECT_EQ(w.CenColBtn->Color() & 0xFFFFFF, platform::MakeColor(0, 0, 255));
+    TModalAnswer<TFcolor256> pick([](TFcolor256& f) {
+        f.ColGr->SetSelection(12);
+        QTest::keyClick(f.ColGr, Qt::Key_Return);
+    });
+    w.CenColBtn->Click();
+    EXPECT_TRUE(pick.Seen);
+    EXPECT_EQ(w.CenColBtn->Color() & 0xFFFFFF, red);
+    ASSERT_TRUE(w.Changed());
+    EXPECT_EQ(int32_t{w.Settings().CenPenC}, 12);
+    EXPECT_EQ(int32_t{w.Settings().TxtPenC}, 3);
 }
 
 TEST_F(TxtSezSetTest, AChangeTakesTheViewAndTheDescriptor) {
