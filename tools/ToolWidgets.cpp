@@ -221,24 +221,6 @@ void PickLineType(int current, const QPoint& at, std::function<void(int)> picked
     box->showPopup();
 }
 
-void PaintStoreColour(QToolButton& b, const TAbstractRepos& r, int colour) {
-    const uint32_t rgb = r.MapColor()[size_t(std::clamp(colour, 0, 255))];
-    SetColour(b, QPalette::Button, QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
-}
-
-void PickStoreColour(QToolButton& at, const TAbstractRepos& r, int current, std::function<void(int)> picked) {
-    const auto& colours = r.MapColor();
-    PickList(
-        "ColourChooser", 256, current, at.mapToGlobal(QPoint(0, at.height())),
-        [&colours](int i) {
-            QPixmap swatch(16, 16);
-            const uint32_t rgb = colours[size_t(i)];
-            swatch.fill(QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)));
-            return QIcon(swatch);
-        },
-        std::move(picked));
-}
-
 std::optional<double> ParseValue(const QString& text, double lo, double hi) {
     QString t = text.trimmed();
     t.replace(',', '.');

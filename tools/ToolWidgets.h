@@ -23,7 +23,6 @@ class QToolButton;
 
 namespace tarvo {
 
-class TAbstractRepos;
 class TCisBodEdit;
 class TGdsPoly;
 
@@ -104,10 +103,6 @@ QListWidget* PickList(const char* name, int count, int current, const QPoint& at
 // The list of line types with their pattern samples, popped up at a screen point; choosing an item
 // hands its line-type entry (0 to 22) over and closes the list.
 void PickLineType(int current, const QPoint& at, std::function<void(int)> picked);
-
-// A colour button painted in the store's map colour, and the palette list of the store it opens.
-void PaintStoreColour(QToolButton& b, const TAbstractRepos& r, int colour);
-void PickStoreColour(QToolButton& at, const TAbstractRepos& r, int current, std::function<void(int)> picked);
 
 // A number typed with "." or ","; none when it is no number in the range.
 std::optional<double> ParseValue(const QString& text, double lo, double hi);

@@ -1,5 +1,6 @@
 #include "tools/VlozDim.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
@@ -297,7 +298,8 @@ void TFVlozDim::BuildControls() {
     oeCol = new QSpinBox(kot);
     oeCol->setRange(0, 255);
     oeCol->setValue(15);
-    ColBtn = new QToolButton(kot);
+    ColBtn = new TColButton(kot);
+    ColBtn->setFixedSize(22, 22);
     ColBtn->setToolTip("Barva kóty");
     g->addWidget(new QLabel("Barva", kot), 7, 0);
     g->addWidget(oeCol, 7, 1);
@@ -340,7 +342,8 @@ void TFVlozDim::BuildControls() {
 
     auto* tx = new QWidget;
     auto* gt = new QGridLayout(tx);
-    TxColBtn = new QToolButton(tx);
+    TxColBtn = new TColButton(tx);
+    TxColBtn->setFixedSize(22, 22);
     BtnFont = new QPushButton("Font", tx);
     gt->addWidget(TxColBtn, 0, 0);
     gt->addWidget(BtnFont, 0, 1);
@@ -403,22 +406,15 @@ void TFVlozDim::BuildControls() {
     connect(oeLvl, &QSpinBox::editingFinished, this, [this] { ApplyLvl(); });
     connect(oeCol, &QSpinBox::editingFinished, this, [this] { SelColorAll(oeCol->value()); });
     connect(edTc, &QSpinBox::editingFinished, this, [this] { SelTypcAll(edTc->value()); });
-    connect(ColBtn, &QToolButton::clicked, this, [this] {
-        if (FObj)
-            PickStoreColour(*ColBtn, *FObj, oeCol->value(), [this](int c) {
-                oeCol->setValue(c);
-                SelColorAll(c);
-            });
-    });
-    connect(TxColBtn, &QToolButton::clicked, this, [this] {
-        if (FObj)
-            PickStoreColour(*TxColBtn, *FObj, Tool.OmHdr.TxSymb >> 8, [this](int c) {
-                Tool.OmHdr.TxSymb = uint16_t((Tool.OmHdr.TxSymb & 0x00FF) | c << 8);
-                PaintStoreColour(*TxColBtn, *FObj, c);
-                if (Tool.Ed())
-                    FGDS->DimParamChange(13, {});
-            });
-    });
+    ColBtn->OnChange = [this] {
+        oeCol->setValue(ColBtn->ColorIndex());
+        SelColorAll(ColBtn->ColorIndex());
+    };
+    TxColBtn->OnChange = [this] {
+        Tool.OmHdr.TxSymb = uint16_t((Tool.OmHdr.TxSymb & 0x00FF) | TxColBtn->ColorIndex() << 8);
+        if (Tool.Ed())
+            FGDS->DimParamChange(13, {});
+    };
     // The line-type label opens the type list below and left of its corner.
     new TClickFilter(*LabTc, [this] {
         PickList("LineTypeChooser", 8, edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), {}, [this](int t) {
@@ -508,8 +504,8 @@ void TFVlozDim::SetGDS(TGdsPoly* Value) {
     if (list)
         for (TCisBodEdit* f : {oeBod1, oeBod2})
             InitCisBodEdit(*r->XSezObj, *f, Receiver(), std::string());
-    PaintStoreColour(*ColBtn, *r, oeCol->value());
-    PaintStoreColour(*TxColBtn, *r, Tool.OmHdr.TxSymb >> 8);
+    PaintColour(*ColBtn, oeCol->value());
+    PaintColour(*TxColBtn, Tool.OmHdr.TxSymb >> 8);
     PisCaption();
 }
 
@@ -531,8 +527,7 @@ void TFVlozDim::FillFromSample(const TDleElemValues& v) {
     SelTypcAll(v.TeType >> 3 & 0x1F); // the type bits of the symbology's low byte
     // The text keeps its own colour.
     Tool.OmHdr.TxSymb = uint16_t((Tool.OmHdr.TxSymb & 0x00FF) | v.TxColor << 8);
-    if (FObj)
-        PaintStoreColour(*TxColBtn, *FObj, v.TxColor);
+    PaintColour(*TxColBtn, v.TxColor);
     ShowHdr();
     oeLvl->setValue(std::max<int>(1, v.Lvl));
 }
@@ -555,8 +550,8 @@ void TFVlozDim::SelColorAll(int32_t colour) {
     if (FObj) {
         if (FObj->ActFeat)
             FObj->ActFeat->SetEPenC(uint8_t(colour));
-        PaintStoreColour(*ColBtn, *FObj, colour);
-        PaintStoreColour(*TxColBtn, *FObj, colour);
+        PaintColour(*ColBtn, colour);
+        PaintColour(*TxColBtn, colour);
     }
     if (Tool.Ed())
         FGDS->DimParamChange(13, {});

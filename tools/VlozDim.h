@@ -97,7 +97,7 @@ public:
     TNumEdit* edPozTxt = nullptr;
     QSpinBox* oeLvl = nullptr;
     QSpinBox* oeCol = nullptr;
-    QToolButton* ColBtn = nullptr;
+    TColButton* ColBtn = nullptr;
     QLabel* LabTc = nullptr;
     QSpinBox* edTc = nullptr;
     QPushButton* BtnUlozit = nullptr;
@@ -116,7 +116,7 @@ public:
     TNumEdit* edVcOdsaz = nullptr;
     TNumEdit* edVcPresah = nullptr;
     // "Text"
-    QToolButton* TxColBtn = nullptr;
+    TColButton* TxColBtn = nullptr;
     QPushButton* BtnFont = nullptr;
     TNumEdit* edTxOdsKc = nullptr;
     QCheckBox* CbxTxDo = nullptr;

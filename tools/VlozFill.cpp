@@ -97,12 +97,8 @@ TFVlozFill::TFVlozFill() : TFVlozLineTyp(0, 96, Fea_Fill, {}) {
         if (FGDS)
             FGDS->LineParamChange(lc::NoOutline, int32_t{on ? 0 : 1});
     });
-    connect(ColObvod, &QToolButton::clicked, this, [this] {
-        PickColour(*ColObvod, Fill.V.ColObvod, [this](int c) { SetObvod(uint8_t(c)); });
-    });
-    connect(FillBtn, &QToolButton::clicked, this, [this] {
-        PickColour(*FillBtn, Fill.V.ColFill, [this](int c) { SetVypln(uint8_t(c), Fill.V.Vzor); });
-    });
+    ColObvod->OnChange = [this] { SetObvod(ColObvod->ColorIndex()); };
+    FillBtn->OnChange = [this] { SetVypln(FillBtn->ColorIndex(), Fill.V.Vzor); };
     connect(edVzor, &QSpinBox::valueChanged, this, [this](int v) { SetVypln(Fill.V.ColFill, uint8_t(v)); });
     connect(BtnBodVPlose, &QPushButton::clicked, this, [this] { BodVPlose(); });
     OnEnter(*ColObvod, [this] { ShowStoreColours(); });

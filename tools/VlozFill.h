@@ -49,8 +49,8 @@ public:
     TVlozShapeTool Fill;
     std::array<TUzFill, 4> Uz;
     QCheckBox* CbxObvod = nullptr;
-    QToolButton* ColObvod = nullptr;
-    QToolButton* FillBtn = nullptr;
+    TColButton* ColObvod = nullptr;
+    TColButton* FillBtn = nullptr;
     QSpinBox* edVzor = nullptr;
     QPushButton* BtnBodVPlose = nullptr;
     std::unique_ptr<TFBodvPlose> Picker;

@@ -555,10 +555,7 @@ void TFVlozLine::ApplyCol() {
 // The colour button shows the store's map colour of the index, the level button the level.
 void TFVlozLine::PaintColBtn() {
     Lvl1271->SetLvl(uint8_t(oeLvl->value()));
-    // The index first: the table's change then reports the field's own value back.
-    ColBtn->SetColorIndex(uint8_t(oeColDim->value()));
-    if (FObj && ColBtn->ColPtr() != &FObj->MapColor())
-        ColBtn->SetColPtr(&FObj->MapColor());
+    PaintColour(*ColBtn, oeColDim->value());
 }
 
 void TFVlozLine::SetSmerRed(bool red) {

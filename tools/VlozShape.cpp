@@ -148,10 +148,10 @@ TShapePanel::TShapePanel(QWidget* parent) {
     row->setContentsMargins(0, 0, 0, 0);
     CbxObvod = new QCheckBox("Kreslit obvod", Panel);
     CbxObvod->setChecked(true);
-    ColObvod = new QToolButton(Panel);
+    ColObvod = new TColButton(Panel);
     ColObvod->setToolTip("Barva obvodu");
     ColObvod->setFixedSize(22, 22);
-    FillBtn = new QToolButton(Panel);
+    FillBtn = new TColButton(Panel);
     FillBtn->setToolTip("Zvolte vzor výplně");
     FillBtn->setFixedSize(22, 22);
     row->addWidget(CbxObvod);
@@ -181,22 +181,16 @@ TFVlozShape::TFVlozShape() : TFVlozLine(0, 141) {
         if (FGDS)
             FGDS->LineParamChange(lc::NoOutline, int32_t{on ? 0 : 1});
     });
-    connect(ColObvod, &QToolButton::clicked, this, [this] {
-        PickColour(*ColObvod, Shape.V.ColObvod, [this](int c) {
-            Shape.V.ColObvod = uint8_t(c);
-            PaintButtons();
-            if (FGDS)
-                FGDS->LineParamChange(lc::Outline, int32_t{c});
-        });
-    });
-    connect(FillBtn, &QToolButton::clicked, this, [this] {
-        PickColour(*FillBtn, Shape.V.ColFill, [this](int c) {
-            Shape.V.ColFill = uint8_t(c);
-            PaintButtons();
-            if (FGDS)
-                FGDS->LineParamChange(lc::Fill, int32_t{Shape.V.Vzor * 256 + c});
-        });
-    });
+    ColObvod->OnChange = [this] {
+        Shape.V.ColObvod = ColObvod->ColorIndex();
+        if (FGDS)
+            FGDS->LineParamChange(lc::Outline, int32_t{Shape.V.ColObvod});
+    };
+    FillBtn->OnChange = [this] {
+        Shape.V.ColFill = FillBtn->ColorIndex();
+        if (FGDS)
+            FGDS->LineParamChange(lc::Fill, int32_t{Shape.V.Vzor * 256 + Shape.V.ColFill});
+    };
     OnEnter(*ColObvod, [this] { ShowStoreColours(); });
     OnEnter(*FillBtn, [this] { ShowStoreColours(); });
 }

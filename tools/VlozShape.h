@@ -43,8 +43,8 @@ struct TShapePanel {
     explicit TShapePanel(QWidget* parent);
     QWidget* Panel = nullptr;
     QCheckBox* CbxObvod = nullptr;
-    QToolButton* ColObvod = nullptr;
-    QToolButton* FillBtn = nullptr;
+    TColButton* ColObvod = nullptr;
+    TColButton* FillBtn = nullptr;
 };
 
 // A sample area's outline colour and box, fill colour and pattern into an area tool's choices.
@@ -60,8 +60,8 @@ public:
 
     TVlozShapeTool Shape;
     QCheckBox* CbxObvod = nullptr;
-    QToolButton* ColObvod = nullptr;
-    QToolButton* FillBtn = nullptr;
+    TColButton* ColObvod = nullptr;
+    TColButton* FillBtn = nullptr;
 
 protected:
     void ToolEvent(TEventRec& e) override { Shape.VlozShape(e); }

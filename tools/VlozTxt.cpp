@@ -1,5 +1,6 @@
 #include "tools/VlozTxt.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGBroker.h"
 #include "display/DisplayMsg.h" // GDM_TOOLPARAM
 #include "display/GdsPm.h"
@@ -218,7 +219,7 @@ void TFVlozTxt1::BuildControls() {
     oeCol = new QSpinBox(PanLvl);
     oeCol->setRange(0, 255);
     labCol->setBuddy(oeCol);
-    ColBtn = new QToolButton(PanLvl);
+    ColBtn = new TColButton(PanLvl);
     ColBtn->setToolTip("Barva textu");
     ColBtn->setFixedSize(22, 22);
     lvl->addWidget(labLvl);
@@ -288,8 +289,7 @@ void TFVlozTxt1::BuildControls() {
     connect(oeLvl, &QSpinBox::valueChanged, this, [this] { ApplyLvl(); });
     connect(oeCol, &QSpinBox::valueChanged, this, [this] { ApplyCol(); });
     OnEnter(*ColBtn, [this] { ShowStoreColours(); });
-    connect(ColBtn, &QToolButton::clicked, this,
-            [this] { PickColour(*ColBtn, oeCol->value(), [this](int c) { oeCol->setValue(c); }); });
+    ColBtn->OnChange = [this] { oeCol->setValue(ColBtn->ColorIndex()); };
     new TClickFilter(*ProLabVyber, [this] {
         if (TFeaChooserWindow* c = Chooser(true)) {
             c->SetEditForm(this);

@@ -98,7 +98,7 @@ public:
     QWidget* PanLvl = nullptr;
     QSpinBox* oeLvl = nullptr;
     QSpinBox* oeCol = nullptr;
-    QToolButton* ColBtn = nullptr;
+    TColButton* ColBtn = nullptr;
     QWidget* PanelVyber = nullptr;
     QLabel* ProLabVyber = nullptr;
     QPushButton* BtnOK = nullptr;

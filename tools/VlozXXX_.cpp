@@ -1,5 +1,6 @@
 #include "tools/VlozXXX_.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -15,7 +16,6 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QWheelEvent>
 
 namespace tarvo {
@@ -92,14 +92,12 @@ void TFVlozXXX_::FormClose() {
     MessageBus().Post(MessageBus().MainWindow(), GDM_TOOLCLOSED);
 }
 
-void TFVlozXXX_::PaintColour(QToolButton& b, int colour) {
-    if (FObj)
-        PaintStoreColour(b, *FObj, colour);
-}
-
-void TFVlozXXX_::PickColour(QToolButton& at, int current, std::function<void(int)> picked) {
-    if (FObj)
-        PickStoreColour(at, *FObj, current, std::move(picked));
+void TFVlozXXX_::PaintColour(TColButton& b, int colour) {
+    std::function<void()> change = std::exchange(b.OnChange, nullptr);
+    if (FObj && b.ColPtr() != &FObj->MapColor())
+        b.SetColPtr(&FObj->MapColor());
+    b.SetColorIndex(uint8_t(std::clamp(colour, 0, 255)));
+    b.OnChange = std::move(change);
 }
 
 void TFVlozXXX_::OnEnter(QWidget& w, std::function<void()> entered) {

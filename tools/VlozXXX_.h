@@ -14,11 +14,10 @@
 #include <cstdint>
 #include <functional>
 
-class QToolButton;
-
 namespace tarvo {
 
 class TAbstractRepos;
+class TColButton;
 class TElemObj;
 class TGdsPoly;
 
@@ -74,9 +73,9 @@ protected:
     virtual void FormHide() {}
     // The base's close: JeDleElem cleared and 1274 posted to the main window.
     void FormClose();
-    // A colour button painted in the store's map colour, and the palette list it opens.
-    void PaintColour(QToolButton& b, int colour);
-    void PickColour(QToolButton& at, int current, std::function<void(int)> picked);
+    // A colour button set on the store's map colours and to the index, without its OnChange (which
+    // hears only what the user picks).
+    void PaintColour(TColButton& b, int colour);
     // The active view takes the store's map colours, so that the colour buttons show that palette.
     void ShowStoreColours();
     // The pointer entering a control.

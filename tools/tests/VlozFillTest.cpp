@@ -1,4 +1,5 @@
 #include "ToolFixture.h"
+#include "appearance/pickers/Jxbutt.h"
 
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/IniFile.h"

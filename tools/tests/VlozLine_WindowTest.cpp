@@ -8,6 +8,9 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 
 #include "pointlists/SezObj0.h"
+#include "tools/VlozDim.h"
+#include "tools/VlozFill.h"
+#include "tools/VlozTxt.h"
 #include "pointlists/qt/SkcEditQt.h"
 #include "pointlists/tests/SezTestKit.h" // Bod
 
@@ -115,6 +118,56 @@ TEST_F(VlozLineWindowTest, TheLevelAndColourButtonsPickTheStoredLine) {
         EXPECT_EQ(el.dh().PenC, 12);
     });
     EXPECT_EQ(stored, 1);
+}
+
+// The colour buttons of the text, dimension, shape and fill tools show the store's colours, and the
+// index picked with them is the tool's.
+TEST_F(VlozLineWindowTest, TheOtherToolsPickTheirColoursWithTheColourButton) {
+    Start(false);
+    const TColorTable256* store = &Q->Repos()->MapColor();
+    auto pick = [store](TColButton* b, int index) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->ColPtr(), store);
+        TModalAnswer<TFcolor256> answer([index](TFcolor256& f) {
+            f.ColGr->SetSelection(index);
+            QTest::keyClick(f.ColGr, Qt::Key_Return);
+        });
+        b->Click();
+        EXPECT_TRUE(answer.Seen) << "the button opens the colour picker";
+        EXPECT_EQ(b->ColorIndex(), index);
+    };
+    Run(TCmd::fnLyxVlozTxt);
+    TFVlozTxt1* txt = Win<TFVlozTxt1>(TWinClass::TFVlozTxt1);
+    ASSERT_NE(txt, nullptr);
+    pick(txt->ColBtn, 12);
+    EXPECT_EQ(txt->oeCol->value(), 12);
+
+    Run(TCmd::fnLyxVlozDim);
+    TFVlozDim* dim = Win<TFVlozDim>(TWinClass::TFVlozDim);
+    ASSERT_NE(dim, nullptr);
+    pick(dim->ColBtn, 9);
+    EXPECT_EQ(dim->oeCol->value(), 9);
+    EXPECT_EQ(dim->Tool.OmHdr.TxSymb >> 8, 9) << "the dimension's colour is its text's too";
+    EXPECT_EQ(dim->TxColBtn->ColorIndex(), 9);
+    pick(dim->TxColBtn, 12);
+    EXPECT_EQ(dim->Tool.OmHdr.TxSymb >> 8, 12);
+    EXPECT_EQ(dim->Tool.OmHdr.TeSymb >> 8, 9) << "the text keeps its own colour";
+
+    Run(TCmd::fnLyxShape);
+    TFVlozShape* shape = Win<TFVlozShape>(TWinClass::TFVlozShape);
+    ASSERT_NE(shape, nullptr);
+    pick(shape->ColObvod, 12);
+    pick(shape->FillBtn, 9);
+    EXPECT_EQ(shape->Shape.V.ColObvod, 12);
+    EXPECT_EQ(shape->Shape.V.ColFill, 9);
+
+    Run(TCmd::fnLyxFill);
+    TFVlozFill* fill = Win<TFVlozFill>(TWinClass::TFVlozFill);
+    ASSERT_NE(fill, nullptr);
+    pick(fill->ColObvod, 12);
+    pick(fill->FillBtn, 9);
+    EXPECT_EQ(fill->Fill.V.ColObvod, 12);
+    EXPECT_EQ(fill->Fill.V.ColFill, 9);
 }
 
 TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
