@@ -163,7 +163,6 @@ void TFillButton::Click() {
     const int32_t fill = picker.Execute(ColPtr(), FFillInd, ColorIndex());
     if (fill == FFillInd && Color() == picker.BackColor())
         return;
-    FVal.SetColor(picker.BackColor());
     FVal.SetColorIndex(picker.ColFill->ColorIndex());
     SetFillIndex(fill);
     update();

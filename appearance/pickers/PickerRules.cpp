@@ -114,7 +114,6 @@ uint8_t NearestColorIndex(const TColorTable256& table, TColor c, uint8_t current
 
 bool TColFilValue::SetColPtr(const TColorTable256* table) {
     FColPtr = table;
-    FColor = Entry();
     return true;
 }
 
@@ -122,15 +121,13 @@ bool TColFilValue::SetColorIndex(uint8_t index) {
     if (index == FColInd)
         return false;
     FColInd = index;
-    FColor = Entry();
     return true;
 }
 
 void TColFilValue::SetColor(TColor c) {
-    if (c == FColor || !FColPtr)
+    if (c == Color() || !FColPtr)
         return;
     FColInd = NearestColorIndex(*FColPtr, c, FColInd);
-    FColor = Entry();
 }
 
 TPoint DropDownPos(TPoint btnOrigin, int32_t btnW, int32_t pickW, int32_t pickH, const TRect& screen) {

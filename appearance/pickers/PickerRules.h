@@ -59,7 +59,8 @@ class TColFilValue {
 public:
     const TColorTable256* ColPtr() const { return FColPtr; }
     uint8_t ColorIndex() const { return FColInd; }
-    TColor Color() const { return FColor; }
+    // The table's entry at the index, so that a table filled later shows through.
+    TColor Color() const { return FColPtr ? (*FColPtr)[FColInd] : platform::clBlack; }
 
     // Always fires.
     bool SetColPtr(const TColorTable256* table);
@@ -69,11 +70,8 @@ public:
     void SetColor(TColor c);
 
 private:
-    TColor Entry() const { return FColPtr ? (*FColPtr)[FColInd] : platform::clBlack; }
-
     uint8_t FColInd = 0;
     const TColorTable256* FColPtr = &PaletteCtx().MapColors;
-    TColor FColor = Entry();
 };
 
 // Where a picker of PickW x PickH opens beside a button whose client origin is at BtnOrigin on the
