@@ -24,8 +24,8 @@ namespace tarvo {
 namespace {
 
 constexpr uint8_t NoFillColour = 255;
-constexpr int32_t DrainStep = 500;   // elements between two drains of the message queue
-constexpr uint8_t VertexDot = 5;     // point symbol of the vertex dots
+constexpr int32_t DrainStep = 500;    // elements between two drains of the message queue
+constexpr uint8_t VertexDot = 5;      // point symbol of the vertex dots
 constexpr double VertexDotSize = 0.7; // millimetres
 constexpr uint8_t DotColourOnBlack = 14;
 constexpr uint8_t DotColour = 9;
@@ -35,6 +35,30 @@ bool HasExt(const std::string& f, std::string_view ext) {
 }
 
 } // namespace
+
+uint32_t DgnAtrMaska(uint8_t Atr) {
+    // Indexed by Atr: 8 level, 4 colour, 2 weight, 1 style.
+    static constexpr std::array<uint32_t, 16> maska = [] {
+        std::array<uint32_t, 16> t{};
+        for (uint32_t a = 0; a < 16; ++a)
+            t[a] = (a & 8 ? 0x0000FF00u : 0) | (a & 4 ? 0xFF000000u : 0) | (a & 2 ? 0x00F80000u : 0) |
+                   (a & 1 ? 0x00070000u : 0);
+        return t;
+    }();
+    return Atr < maska.size() ? maska[Atr] : 0;
+}
+
+bool MaskMatches(const TFeatTstRec& m, const TFeatTstRec& e) {
+    const uint32_t M = DgnAtrMaska(m.Atr);
+    return M != 0 && (e.Maska() & M) == (m.Maska() & M);
+}
+
+int32_t MaskGroup(const TFeatTstRecParcA& Masks, const TFeatTstRec& e) {
+    for (size_t i = 0; i < Masks.Rec.size(); ++i)
+        if (MaskMatches(Masks.Rec[i], e))
+            return static_cast<int32_t>(i) + 1;
+    return 0;
+}
 
 TDgnGdsHooks& DgnGdsHooks() {
     static TDgnGdsHooks hooks;
@@ -331,7 +355,9 @@ bool TGdsDgn::SetDhdr(TDgnElement* El, bool Plosny) {
     const TDgnElFeatRec& U = El->FeatRec.Uzi;
     const uint16_t lvlSym = PLvl && V.Lvl >= 1 && V.Lvl <= 63 ? PLvl->Sym[V.Lvl - 1u] : 0;
     const uint8_t one = PLvl ? PLvl->OneColor : 0;
-    const auto style = [this](const TDgnElFeatRec& r) -> uint16_t { return PltStyl && r.Styl <= 7 ? r.Styl : 0; };
+    const auto style = [this](const TDgnElFeatRec& r) -> uint16_t {
+        return PltStyl && r.Styl <= 7 ? r.Styl : 0;
+    };
     uint8_t col = V.Col, fcol = V.FillCol, w = PltSil ? V.Sil : 0;
     uint16_t st = style(U);
     AFill = Plosny && PltFill && V.FillTyp != 0;

@@ -48,6 +48,14 @@ static_assert(sizeof(TDgnParLvl) == 142 && offsetof(TDgnParLvl, Stat) == 8 &&
               offsetof(TDgnParLvl, Sym) == 16);
 static_assert(sizeof(TFeatTstRecParcA) == 36);
 
+// The bits of Maska that a record with this Atr compares (0 for Atr 0 or above 15).
+uint32_t DgnAtrMaska(uint8_t Atr);
+// A parcel text's record (Atr 15) against a group's: equal under the group's attribute mask. A group
+// that is off (Atr 0) or out of range matches nothing.
+bool MaskMatches(const TFeatTstRec& m, const TFeatTstRec& e);
+// The parcel group 1..9 of the first matching record; 0 when none matches.
+int32_t MaskGroup(const TFeatTstRecParcA& Masks, const TFeatTstRec& e);
+
 // The map and category of a drawing that a drawing-registry source owns.
 struct TRegMapRec {
     int32_t CatID = 0;

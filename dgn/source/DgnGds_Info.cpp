@@ -535,23 +535,6 @@ void TGdsDgn::ZobrazDbf(const TObjSelect& oi) {
 
 namespace {
 
-// The entry matches under the comparison its Atr chooses: bit 0 style, 1 weight, 2 colour, 3 level.
-bool MaskMatches(const TFeatTstRec& m, const TFeatTstRec& e) {
-    if (m.Atr == 0 || m.Atr > 15)
-        return false;
-    const uint16_t symb =
-        static_cast<uint16_t>((m.Atr & 1 ? 0x0007 : 0) | (m.Atr & 2 ? 0x00F8 : 0) | (m.Atr & 4 ? 0xFF00 : 0));
-    return !((m.Symb ^ e.Symb) & symb) && (!(m.Atr & 8) || m.Lvl == e.Lvl);
-}
-
-// The numbering group of the first matching entry, 1..9; 0 when none matches.
-int32_t MaskGroup(const TFeatTstRecParcA& Masks, const TFeatTstRec& e) {
-    for (size_t i = 0; i < Masks.Rec.size(); ++i)
-        if (MaskMatches(Masks.Rec[i], e))
-            return static_cast<int32_t>(i) + 1;
-    return 0;
-}
-
 bool WholeNumber(const std::string& s, int32_t& v) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();

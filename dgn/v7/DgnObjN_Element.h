@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TParcIdentN
-#include "foundation/SIGLIB.h"            // TLRect, TDRect
+#include "foundation/SIGLIB.h"           // TLRect, TDRect
 
 #include <array>
 #include <cstddef>
@@ -51,10 +51,14 @@ struct TDgnFeatRec {
 };
 
 // The feature test record of parcel-text masks.
+// Atr: which attributes a group's record tests (8 level, 4 colour, 2 weight, 1 style; 0 a group
+// that is off); Symb: colour x 256 + weight x 8 + style.
 struct TFeatTstRec {
     uint8_t Atr = 0;
     uint8_t Lvl = 0;
     uint16_t Symb = 0;
+    // The record as one number: Atr in bits 0-7, Lvl in 8-15, Symb in 16-31.
+    uint32_t Maska() const { return Atr | uint32_t{Lvl} << 8 | uint32_t{Symb} << 16; }
 };
 
 #pragma pack(pop)
@@ -177,8 +181,8 @@ struct TDgnElement {
     TDRect ElLim;  // range in world coordinates
     TDgnLineStyl LineStyl;
     TUserFeatRec FeatRec;
-    TParcIdentN KN;  // from a parcel linkage
-    TDgnElAdr A;     // the element's index record
+    TParcIdentN KN; // from a parcel linkage
+    TDgnElAdr A;    // the element's index record
     std::array<uint8_t, DgnMaxElemBytes> E{};
 };
 
