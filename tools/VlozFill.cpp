@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -70,10 +69,6 @@ TFVlozFill::TFVlozFill() : TFVlozLineTyp(0, 96, Fea_Fill, {}) {
     CbxObvod = panel.CbxObvod;
     ColObvod = panel.ColObvod;
     FillBtn = panel.FillBtn;
-    edVzor = new QSpinBox(panel.Panel);
-    edVzor->setRange(0, 255);
-    edVzor->setToolTip("Vzor výplně");
-    panel.Panel->layout()->addWidget(edVzor);
     BtnBodVPlose = new QPushButton("Bod v ploše>", panel.Panel);
     BtnBodVPlose->setToolTip("Vypnit plochu zadanou bodem uvnitř plochy");
     panel.Panel->layout()->addWidget(BtnBodVPlose);
@@ -98,8 +93,7 @@ TFVlozFill::TFVlozFill() : TFVlozLineTyp(0, 96, Fea_Fill, {}) {
             FGDS->LineParamChange(lc::NoOutline, int32_t{on ? 0 : 1});
     });
     ColObvod->OnChange = [this] { SetObvod(ColObvod->ColorIndex()); };
-    FillBtn->OnChange = [this] { SetVypln(FillBtn->ColorIndex(), Fill.V.Vzor); };
-    connect(edVzor, &QSpinBox::valueChanged, this, [this](int v) { SetVypln(Fill.V.ColFill, uint8_t(v)); });
+    FillBtn->OnChange = [this] { SetVypln(FillBtn->ColorIndex(), FillBtn->FillIndex()); };
     connect(BtnBodVPlose, &QPushButton::clicked, this, [this] { BodVPlose(); });
     OnEnter(*ColObvod, [this] { ShowStoreColours(); });
     OnEnter(*FillBtn, [this] { ShowStoreColours(); });
@@ -134,9 +128,7 @@ void TFVlozFill::FillFromSample(const TDleElemValues& v) {
 
 void TFVlozFill::PaintButtons() {
     PaintColour(*ColObvod, Fill.V.ColObvod);
-    PaintColour(*FillBtn, Fill.V.ColFill);
-    const QSignalBlocker block(edVzor);
-    edVzor->setValue(Fill.V.Vzor);
+    PaintFill(*FillBtn, Fill.V.ColFill, Fill.V.Vzor);
 }
 
 TUzFill* TFVlozFill::SlotOf(uint16_t idf) {
@@ -202,7 +194,7 @@ void TFVlozFill::SetActIDF(uint16_t Value) {
             Fill.V.ColObvod = f.dh.PenC, Fill.V.ColFill = f.dh.BruC, Fill.V.Vzor = uint8_t(f.dh.BruS);
         CbxObvod->setChecked(!(f.StatX & FeaNoOutline));
         const bool user = f.KrAtr & UserLook;
-        for (QWidget* w : std::initializer_list<QWidget*>{ColObvod, FillBtn, edVzor, LabTc, edTc, edSc, CbxObvod})
+        for (QWidget* w : std::initializer_list<QWidget*>{ColObvod, FillBtn, LabTc, edTc, edSc, CbxObvod})
             w->setEnabled(user);
         PaintButtons();
         if (FGDS && FObj->EdObj)

@@ -50,8 +50,7 @@ public:
     std::array<TUzFill, 4> Uz;
     QCheckBox* CbxObvod = nullptr;
     TColButton* ColObvod = nullptr;
-    TColButton* FillBtn = nullptr;
-    QSpinBox* edVzor = nullptr;
+    TFillButton* FillBtn = nullptr;
     QPushButton* BtnBodVPlose = nullptr;
     std::unique_ptr<TFBodvPlose> Picker;
 

@@ -151,7 +151,7 @@ TShapePanel::TShapePanel(QWidget* parent) {
     ColObvod = new TColButton(Panel);
     ColObvod->setToolTip("Barva obvodu");
     ColObvod->setFixedSize(22, 22);
-    FillBtn = new TColButton(Panel);
+    FillBtn = new TFillButton(Panel);
     FillBtn->setToolTip("Zvolte vzor výplně");
     FillBtn->setFixedSize(22, 22);
     row->addWidget(CbxObvod);
@@ -188,6 +188,7 @@ TFVlozShape::TFVlozShape() : TFVlozLine(0, 141) {
     };
     FillBtn->OnChange = [this] {
         Shape.V.ColFill = FillBtn->ColorIndex();
+        Shape.V.Vzor = FillBtn->FillIndex();
         if (FGDS)
             FGDS->LineParamChange(lc::Fill, int32_t{Shape.V.Vzor * 256 + Shape.V.ColFill});
     };
@@ -223,7 +224,7 @@ void TFVlozShape::FillFromSample(const TDleElemValues& v) {
 
 void TFVlozShape::PaintButtons() {
     PaintColour(*ColObvod, Shape.V.ColObvod);
-    PaintColour(*FillBtn, Shape.V.ColFill);
+    PaintFill(*FillBtn, Shape.V.ColFill, Shape.V.Vzor);
 }
 
 void TFVlozShape::FormShow() {

@@ -13,7 +13,7 @@ class TVlozShapeTool {
 public:
     struct TVolby {
         bool JeCislo = true;
-        bool Obvod = true;    // "Kreslit obvod"
+        bool Obvod = true;     // "Kreslit obvod"
         uint8_t ColObvod = 15; // outline colour
         uint8_t ColFill = 15;  // fill colour
         uint8_t Vzor = 4;      // fill pattern
@@ -44,7 +44,7 @@ struct TShapePanel {
     QWidget* Panel = nullptr;
     QCheckBox* CbxObvod = nullptr;
     TColButton* ColObvod = nullptr;
-    TColButton* FillBtn = nullptr;
+    TFillButton* FillBtn = nullptr;
 };
 
 // A sample area's outline colour and box, fill colour and pattern into an area tool's choices.
@@ -61,7 +61,7 @@ public:
     TVlozShapeTool Shape;
     QCheckBox* CbxObvod = nullptr;
     TColButton* ColObvod = nullptr;
-    TColButton* FillBtn = nullptr;
+    TFillButton* FillBtn = nullptr;
 
 protected:
     void ToolEvent(TEventRec& e) override { Shape.VlozShape(e); }

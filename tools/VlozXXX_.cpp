@@ -92,12 +92,17 @@ void TFVlozXXX_::FormClose() {
     MessageBus().Post(MessageBus().MainWindow(), GDM_TOOLCLOSED);
 }
 
-void TFVlozXXX_::PaintColour(TColButton& b, int colour) {
+void TFVlozXXX_::PaintColour(TColFilBtn& b, int colour) {
     std::function<void()> change = std::exchange(b.OnChange, nullptr);
     if (FObj && b.ColPtr() != &FObj->MapColor())
         b.SetColPtr(&FObj->MapColor());
     b.SetColorIndex(uint8_t(std::clamp(colour, 0, 255)));
     b.OnChange = std::move(change);
+}
+
+void TFVlozXXX_::PaintFill(TFillButton& b, int colour, int pattern) {
+    PaintColour(b, colour);
+    b.SetFillIndex(pattern >= 0 && pattern <= 7 ? pattern : platform::bsSolid);
 }
 
 void TFVlozXXX_::OnEnter(QWidget& w, std::function<void()> entered) {

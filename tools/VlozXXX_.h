@@ -18,6 +18,8 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TColButton;
+class TColFilBtn;
+class TFillButton;
 class TElemObj;
 class TGdsPoly;
 
@@ -73,9 +75,12 @@ protected:
     virtual void FormHide() {}
     // The base's close: JeDleElem cleared and 1274 posted to the main window.
     void FormClose();
-    // A colour button set on the store's map colours and to the index, without its OnChange (which
-    // hears only what the user picks).
-    void PaintColour(TColButton& b, int colour);
+    // A colour or fill button set on the store's map colours and to the index, without its OnChange
+    // (which hears only what the user picks).
+    void PaintColour(TColFilBtn& b, int colour);
+    // The fill button's colour and pattern. A stored pattern above 7 is left as it is and shown solid,
+    // as the map draws it.
+    void PaintFill(TFillButton& b, int colour, int pattern);
     // The active view takes the store's map colours, so that the colour buttons show that palette.
     void ShowStoreColours();
     // The pointer entering a control.

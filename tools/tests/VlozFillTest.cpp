@@ -90,8 +90,8 @@ TEST_F(VlozFillTest, FinishAndUndoAbandon) {
 // The second user fill keeps the pattern chosen for it; other features keep the catalogue's appearance,
 // and a feature without the user-appearance bit locks the appearance controls.
 TEST_F(VlozFillTest, UserFillsKeepTheirChoiceInTheSettings) {
-    Start(true, {FillFeature(1, "Výplň uživ. 1", 0x40, 1, 1, 1), FillFeature(2, "Výplň uživ. 2", 0x40, 5, 6, 2),
-                 FillFeature(3, "Trava", 0, 9, 10, 11)});
+    Start(true, {FillFeature(1, "Výplň uživ. 1", 0x40, 1, 1, 1),
+                 FillFeature(2, "Výplň uživ. 2", 0x40, 5, 6, 2), FillFeature(3, "Trava", 0, 9, 10, 11)});
     Run(TCmd::fnLyxFill);
     TFVlozFill* w = Fill();
     ASSERT_NE(w, nullptr);
@@ -106,7 +106,6 @@ TEST_F(VlozFillTest, UserFillsKeepTheirChoiceInTheSettings) {
     EXPECT_EQ(w->Uz[2].Idf, 0) << "no third user fill in the catalogue";
     w->SetActIDF(2);
     w->SetObvod(12);
-    w->edVzor->setValue(7);
     w->SetVypln(3, 7);
     Run(TCmd::fnLyxFill); // hidden: the settings written
     EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("FeaFill", "feaUz2", ""), "12;3;7");
@@ -122,7 +121,8 @@ TEST_F(VlozFillTest, UserFillsKeepTheirChoiceInTheSettings) {
         EXPECT_TRUE(again.FillBtn->isEnabled());
         again.SetActIDF(3);
         EXPECT_EQ(look(again), (std::vector<int>{9, 10, 11})) << "the catalogue's appearance";
-        for (QWidget* c : std::initializer_list<QWidget*>{again.ColObvod, again.FillBtn, again.edVzor, again.edTc,
+        EXPECT_EQ(again.FillBtn->FillIndex(), 0) << "a pattern above 7 shows solid, as the map draws it";
+        for (QWidget* c : std::initializer_list<QWidget*>{again.ColObvod, again.FillBtn, again.edTc,
                                                           again.edSc, again.CbxObvod})
             EXPECT_FALSE(c->isEnabled());
     }
@@ -283,7 +283,6 @@ TEST_F(BodvPloseTest, HidingClearsTheAreaAndMovingDragsTheTool) {
     EXPECT_EQ(Fill()->pos(), tool + QPoint(40, 30));
 }
 
-
 // A sample area gives the fill tool its outline colour and box, fill colour and pattern.
 TEST_F(VlozFillTest, ASampleAreaGivesItsOutlineAndFill) {
     Start(true);
@@ -300,7 +299,7 @@ TEST_F(VlozFillTest, ASampleAreaGivesItsOutlineAndFill) {
     EXPECT_EQ(Fill()->Fill.V.ColObvod, 12);
     EXPECT_EQ(Fill()->Fill.V.ColFill, 3);
     EXPECT_EQ(Fill()->Fill.V.Vzor, 7);
-    EXPECT_EQ(Fill()->edVzor->value(), 7);
+    EXPECT_EQ(Fill()->FillBtn->FillIndex(), 7);
 }
 
 } // namespace

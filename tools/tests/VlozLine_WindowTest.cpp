@@ -3,6 +3,7 @@
 #include "appearance/pickers/Jxbutt.h"
 #include "appearance/pickers/LvlGr127.h"
 #include "appearance/pickers/MLvl127.h"
+#include "appearance/pickers/MFill9.h"
 #include "appearance/pickers/Mcol256.h"
 #include "foundation/qt/LsCombo.h"
 #include "foundation/qt/tests/ModalAnswer.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QDragEnterEvent>
 #include <QSpinBox>
 #include <QTest>
@@ -136,6 +138,20 @@ TEST_F(VlozLineWindowTest, TheOtherToolsPickTheirColoursWithTheColourButton) {
         EXPECT_TRUE(answer.Seen) << "the button opens the colour picker";
         EXPECT_EQ(b->ColorIndex(), index);
     };
+    // The fill button opens the fill picker; its pattern and inner colour button come back.
+    auto pickFill = [store](TFillButton* b, int colour, int pattern) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->ColPtr(), store);
+        TModalAnswer<TFfill9> answer([&](TFfill9& f) {
+            f.ColFill->SetColorIndex(uint8_t(colour));
+            f.FilGrid->SetSelection(pattern);
+            f.BitBtn1->click();
+        });
+        b->Click();
+        EXPECT_TRUE(answer.Seen) << "the button opens the fill picker";
+        EXPECT_EQ(b->ColorIndex(), colour);
+        EXPECT_EQ(b->FillIndex(), pattern);
+    };
     Run(TCmd::fnLyxVlozTxt);
     TFVlozTxt1* txt = Win<TFVlozTxt1>(TWinClass::TFVlozTxt1);
     ASSERT_NE(txt, nullptr);
@@ -157,17 +173,20 @@ TEST_F(VlozLineWindowTest, TheOtherToolsPickTheirColoursWithTheColourButton) {
     TFVlozShape* shape = Win<TFVlozShape>(TWinClass::TFVlozShape);
     ASSERT_NE(shape, nullptr);
     pick(shape->ColObvod, 12);
-    pick(shape->FillBtn, 9);
     EXPECT_EQ(shape->Shape.V.ColObvod, 12);
+    EXPECT_EQ(shape->FillBtn->FillIndex(), 4) << "the shape's pattern at start";
+    pickFill(shape->FillBtn, 9, 6);
     EXPECT_EQ(shape->Shape.V.ColFill, 9);
+    EXPECT_EQ(shape->Shape.V.Vzor, 6);
 
     Run(TCmd::fnLyxFill);
     TFVlozFill* fill = Win<TFVlozFill>(TWinClass::TFVlozFill);
     ASSERT_NE(fill, nullptr);
     pick(fill->ColObvod, 12);
-    pick(fill->FillBtn, 9);
+    pickFill(fill->FillBtn, 9, 2);
     EXPECT_EQ(fill->Fill.V.ColObvod, 12);
     EXPECT_EQ(fill->Fill.V.ColFill, 9);
+    EXPECT_EQ(fill->Fill.V.Vzor, 2);
 }
 
 TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
