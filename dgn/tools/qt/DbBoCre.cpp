@@ -1,5 +1,6 @@
 #include "dgn/tools/qt/DbBoCre.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/FieldDrag.h"
 #include "dgn/tools/qt/MdbCreat.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,8 +47,8 @@ int BlackIndex() {
     return 255;
 }
 
-platform::TColor ColourOf(const QSpinBox* b) {
-    return PaletteCtx().MapColors[static_cast<size_t>(b->value())];
+platform::TColor ColourOf(const TColButton* b) {
+    return b->Color();
 }
 
 } // namespace
@@ -146,7 +146,8 @@ void TFDbBodCreBase::BuildControls() {
     auto* popis = new QGridLayout(GbPopis);
     ComboBox1 = new QComboBox(GbPopis);
     ComboBox1->setEditable(true);
-    ComboBox1->setToolTip(QString::fromUtf8("Jméno položky databáze\nSpeciální jméno z nabídky\nPrázdné pole "));
+    ComboBox1->setToolTip(
+        QString::fromUtf8("Jméno položky databáze\nSpeciální jméno z nabídky\nPrázdné pole "));
     CBxText = new QCheckBox(QString::fromUtf8("Zobrazit"), GbPopis);
     CBxText->setChecked(Bod.S.TextShow);
     TxColBtn = ColourIndex(GbPopis, BlackIndex(), "Barva textu");
@@ -226,7 +227,8 @@ void TFDbBodCreBase::BuildControls() {
     connect(BtnFirst, &QPushButton::clicked, this, [this] { ShowRecord(0); });
     connect(BtnPrior, &QPushButton::clicked, this, [this] { ShowRecord(FRecord - 1); });
     connect(BtnNext, &QPushButton::clicked, this, [this] { ShowRecord(FRecord + 1); });
-    connect(BtnLast, &QPushButton::clicked, this, [this] { ShowRecord(Bod.IsOpen() ? Bod.Data->RecordCount() - 1 : 0); });
+    connect(BtnLast, &QPushButton::clicked, this,
+            [this] { ShowRecord(Bod.IsOpen() ? Bod.Data->RecordCount() - 1 : 0); });
     connect(BtnMsl, &QPushButton::clicked, this, &TFDbBodCreBase::BtnMslClick);
     connect(BtnZaloz, &QPushButton::clicked, this, &TFDbBodCreBase::BtnZalozClick);
     connect(BtnOK, &QPushButton::clicked, this, &TFDbBodCreBase::BtnOKClick);
@@ -243,10 +245,14 @@ void TFDbBodCreBase::Fail(const std::exception& E) {
 }
 
 void TFDbBodCreBase::ChooseFile() {
-    const std::string filter = Bod.Ado ? "Databáze (*.sqlite)|*.sqlite|dBASE (*.dbf)|*.dbf|Text (*.txt *.csv)|*.txt *.csv"
-                                       : "dBASE (*.dbf)|*.dbf";
-    const auto name = ShellDialogs().OpenFileName(
-        {"Bodová databáze", QtFilter(filter), platform::ExtractFilePath(StdStr(FilenameEdit1->text())), {}, {}});
+    const std::string filter =
+        Bod.Ado ? "Databáze (*.sqlite)|*.sqlite|dBASE (*.dbf)|*.dbf|Text (*.txt *.csv)|*.txt *.csv"
+                : "dBASE (*.dbf)|*.dbf";
+    const auto name = ShellDialogs().OpenFileName({"Bodová databáze",
+                                                   QtFilter(filter),
+                                                   platform::ExtractFilePath(StdStr(FilenameEdit1->text())),
+                                                   {},
+                                                   {}});
     if (!name)
         return;
     FilenameEdit1->setText(QStr(*name));
@@ -308,7 +314,8 @@ void TFDbBodCreBase::ShowTable() {
         for (const std::string& t : Bod.Tables)
             ComboBoxTable->addItem(QStr(t).replace('#', '.'));
         const auto at = std::find(Bod.Tables.begin(), Bod.Tables.end(), Bod.Table);
-        ComboBoxTable->setCurrentIndex(at == Bod.Tables.end() ? -1 : static_cast<int>(at - Bod.Tables.begin()));
+        ComboBoxTable->setCurrentIndex(at == Bod.Tables.end() ? -1
+                                                              : static_cast<int>(at - Bod.Tables.begin()));
         ComboBoxTable->setEnabled(Bod.Tables.size() > 1);
     }
     JmPolX->setText(QStr(Bod.S.FileX));
@@ -351,7 +358,8 @@ void TFDbBodCreBase::UpdateButtons() {
     RgTxCentr->setEnabled(CBxText->isChecked());
     ParseFiltr->setEnabled(CBxText->isChecked());
     BtnOK->setEnabled(Bod.OkEnabled());
-    BtnMsl->setEnabled(Bod.IsOpen() && Bod.Kind != 4 && !JmMsl->text().isEmpty() && !Bod.HasColumn(StdStr(JmMsl->text())));
+    BtnMsl->setEnabled(Bod.IsOpen() && Bod.Kind != 4 && !JmMsl->text().isEmpty() &&
+                       !Bod.HasColumn(StdStr(JmMsl->text())));
     BtnZaloz->setEnabled(!Bod.Ado || Bod.Kind == 3 || (Bod.Kind == 2 && !Bod.IsOpen()));
 }
 

@@ -18,11 +18,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTableWidget;
 class QToolButton;
 
 namespace tarvo {
+
+class TColButton;
 
 // The window both classes share; Ado chooses the one of work databases.
 class TFDbBodCreBase : public QDialog {
@@ -60,13 +61,13 @@ public:
     QCheckBox* JeDgnXY = nullptr;
     QGroupBox* GbCentroid = nullptr;
     QCheckBox* CBxCent = nullptr;
-    QSpinBox* CenColBtn = nullptr;
+    TColButton* CenColBtn = nullptr;
     QCheckBox* CBxVypln = nullptr;
-    QSpinBox* CenFilBtn = nullptr;
+    TColButton* CenFilBtn = nullptr;
     QGroupBox* GbPopis = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QCheckBox* CBxText = nullptr;
-    QSpinBox* TxColBtn = nullptr;
+    TColButton* TxColBtn = nullptr;
     QGroupBox* RgTxCentr = nullptr;
     std::array<QRadioButton*, 9> RbCentr{};
     QLineEdit* ParseFiltr = nullptr;

@@ -1,5 +1,6 @@
 #include "dgn/tools/qt/DbToDgn.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "dgn/source/qt/FrKodToCell.h"
 #include "dgn/source/qt/OpenDGN.h" // ZvolDgn
 #include "dgn/source/qt/SelCell.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -89,7 +89,7 @@ TFDbToDGN::TFDbToDGN(TGdsDbLink& Link, QWidget* Parent) : QDialog(Parent), DbLin
     connect(BtnDale, &QPushButton::clicked, this, &TFDbToDGN::Dale);
     FillFonts();
     RestorePlacement();
-    ColNacrt->setValue(DgnColNac->text().toInt()); // the restored colour, as if typed
+    ColNacrt->SetColorIndex(uint8_t(DgnColNac->text().toInt())); // the restored colour, as if typed
     Reset();
 }
 
@@ -211,9 +211,12 @@ QWidget* TFDbToDGN::PgExport() {
         bool ok = false;
         const int i = s.toInt(&ok);
         if (ok && i >= 0 && i <= 255)
-            ColNacrt->setValue(i);
+            ColNacrt->SetColorIndex(uint8_t(i));
     });
-    connect(ColNacrt, &QSpinBox::valueChanged, this, [this](int i) { DgnColNac->setText(QString::number(i)); });
+    ColNacrt->OnChange = [this] {
+        if (!DgnColNac->hasFocus()) // the field being typed in keeps its text
+            DgnColNac->setText(QString::number(ColNacrt->ColorIndex()));
+    };
     cbxFontCis = new QComboBox(GbText);
     cbxFontCis->setObjectName("cbxFontCis");
     cbxFontCis->setToolTip(U("Font pro číslo bodu"));
@@ -334,7 +337,8 @@ void TFDbToDGN::UpdateButtons() {
     bool next = false;
     if (page == 0) {
         const bool open = FTable1 && FTable1->Active();
-        next = open && FI_X >= 0 && FI_Y >= 0 && FI_Msl >= 0 && (FI_SYM >= 0 || FI_TXT >= 0) && Divisor() != 0;
+        next =
+            open && FI_X >= 0 && FI_Y >= 0 && FI_Msl >= 0 && (FI_SYM >= 0 || FI_TXT >= 0) && Divisor() != 0;
         // A divisor of 0 would divide every coordinate by it: the field is marked and the way on shut.
         DivXY->setStyleSheet(Divisor() == 0 ? "QLineEdit { background: #ffb0b0; }" : "");
     } else if (page == 1) {

@@ -17,12 +17,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 
 namespace tarvo {
 
+class TColButton;
 class TFrKodCell;
 class TShellWindow;
 
@@ -76,7 +76,7 @@ public:
     QGroupBox* GbText = nullptr;
     QLineEdit* DgnLevVyska = nullptr;
     QLineEdit* DgnColNac = nullptr;
-    QSpinBox* ColNacrt = nullptr;
+    TColButton* ColNacrt = nullptr;
     QComboBox* cbxFontCis = nullptr;
     QLineEdit* DgnVysCis = nullptr;
     QGroupBox* rgCentrace = nullptr;

@@ -1,5 +1,6 @@
 #include "dgn/tools/qt/FieldDrag.h"
 
+#include "appearance/pickers/Jxbutt.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/DataSetModel.h" // FieldValueText
 #include "platform/DataSet.h"
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSpinBox>
 
 namespace tarvo {
 
@@ -26,7 +26,8 @@ void ShowFieldRecord(QTableWidget* List, const platform::TDataSet& Data, int32_t
     List->setRowCount(Data.FieldCount());
     for (int32_t f = 0; f < Data.FieldCount(); ++f) {
         List->setItem(f, 0, new QTableWidgetItem(QString::fromStdString(Data.Field(f).Name)));
-        List->setItem(f, 1, new QTableWidgetItem(Record >= 0 && Record < Data.RecordCount()
+        List->setItem(f, 1,
+                      new QTableWidgetItem(Record >= 0 && Record < Data.RecordCount()
                                                ? FieldValueText(Data.Value(Record, f))
                                                : QString()));
     }
@@ -65,19 +66,12 @@ double EditNumber(const QLineEdit* e, double otherwise) {
     return ok ? v : otherwise;
 }
 
-QSpinBox* ColourIndex(QWidget* parent, int index, const char* hint) {
-    auto* b = new QSpinBox(parent);
-    b->setRange(0, 255);
-    b->setValue(index);
+TColButton* ColourIndex(QWidget* parent, int index, const char* hint) {
+    auto* b = new TColButton(parent);
+    b->setFixedSize(22, 22);
+    b->SetColPtr(&PaletteCtx().MapColors);
+    b->SetColorIndex(uint8_t(index));
     b->setToolTip(QString::fromUtf8(hint));
-    auto paint = [b](int i) {
-        const platform::TColor c = PaletteCtx().MapColors[static_cast<size_t>(i)];
-        const QColor q(platform::ColorRed(c), platform::ColorGreen(c), platform::ColorBlue(c));
-        b->setStyleSheet(QString("QSpinBox { background: %1; color: %2; }")
-                             .arg(q.name(), qGray(q.rgb()) < 128 ? "white" : "black"));
-    };
-    paint(index);
-    QObject::connect(b, &QSpinBox::valueChanged, b, paint);
     return b;
 }
 

@@ -1,15 +1,15 @@
 // What the windows over a table share: the list of its columns that a column is dragged from, the
-// entries that take a dropped column name, a number typed into an entry, and a colour index shown in
-// its colour.
+// entries that take a dropped column name, a number typed into an entry, and a colour button.
 #pragma once
 
 #include <QObject>
 #include <QTableWidget>
 
 class QLineEdit;
-class QSpinBox;
 
 namespace tarvo {
+
+class TColButton;
 
 namespace platform {
 class TDataSet;
@@ -40,7 +40,7 @@ protected:
 // The entry's number (a decimal comma taken as a point), otherwise when it holds none.
 double EditNumber(const QLineEdit* e, double otherwise);
 
-// The colour index 0 to 255 on a spin box painted in the colour of the program's colour table.
-QSpinBox* ColourIndex(QWidget* parent, int index, const char* hint);
+// A colour button over the program's colour table, set to the index.
+TColButton* ColourIndex(QWidget* parent, int index, const char* hint);
 
 } // namespace tarvo

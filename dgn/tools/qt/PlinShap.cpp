@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -40,7 +39,7 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     auto* shape = new QGroupBox("Shape", this);
     auto* g = new QGridLayout(shape);
     CbObrys = new QCheckBox("&Obrys", shape);
-    LinIndex = DgnBarva(shape, 1, "Barva obrysu");
+    LinIndex = new TDgnBarva(shape, 1, "Barva obrysu");
     auto* typ = new QGroupBox("Typ výplně", shape);
     auto* tl = new QVBoxLayout(typ);
     RbNevypl = new QRadioButton("Nevyplněný", typ);
@@ -50,7 +49,7 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     for (QRadioButton* r : {RbNevypl, RbVypl, RbObrys})
         tl->addWidget(r);
     CbVypln = new QCheckBox("&Výplň", shape);
-    FilIndex = DgnBarva(shape, 1, "Barva výplně");
+    FilIndex = new TDgnBarva(shape, 1, "Barva výplně");
     g->addWidget(CbObrys, 0, 0);
     g->addWidget(LinIndex, 0, 1);
     g->addWidget(typ, 1, 0, 1, 2);
@@ -64,6 +63,8 @@ TFPlineShape::TFPlineShape(TDgnObj& Dgn, QWidget* Owner) : QDialog(Owner), FDgn(
     lay->addWidget(buttons);
 
     Vyber->SetDgn(FDgn);
+    LinIndex->SetColPtr(&FDgn.MapColor);
+    FilIndex->SetColPtr(&FDgn.MapColor);
     connect(OutName, &QLineEdit::textChanged, this,
             [this] { BtnOK->setEnabled(!OutName->text().isEmpty()); });
     connect(RbNevypl, &QRadioButton::toggled, this, [this](bool on) {

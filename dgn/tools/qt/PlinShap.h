@@ -9,10 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 namespace tarvo {
 
+class TDgnBarva;
 class TDgnObj;
 class TDgnToolSelW;
 class TGdsDgn;
@@ -28,12 +28,12 @@ public:
     QLabel* LabVstup = nullptr;
     QLineEdit* OutName = nullptr;
     QCheckBox* CbObrys = nullptr;
-    QSpinBox* LinIndex = nullptr;
+    TDgnBarva* LinIndex = nullptr;
     QRadioButton* RbNevypl = nullptr;
     QRadioButton* RbVypl = nullptr;
     QRadioButton* RbObrys = nullptr;
     QCheckBox* CbVypln = nullptr;
-    QSpinBox* FilIndex = nullptr;
+    TDgnBarva* FilIndex = nullptr;
     QPushButton* BtnOK = nullptr;
 
 private:

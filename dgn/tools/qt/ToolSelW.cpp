@@ -3,6 +3,8 @@
 #include "dgn/source/SelDgnEl.h"
 #include "dgn/source/qt/FSelDgnEl.h"
 #include "dgn/tools/qt/FieldDrag.h"
+#include "appearance/pickers/Jxbutt.h"
+#include "dgn/model/DgnObjN.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,10 +15,35 @@
 
 namespace tarvo {
 
-QSpinBox* DgnBarva(QWidget* Parent, int Index, const char* Hint) {
-    QSpinBox* s = ColourIndex(Parent, Index, Hint);
-    s->setMaximum(254);
-    return s;
+TDgnBarva::TDgnBarva(QWidget* Parent, int Index, const char* Hint) : QWidget(Parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    Box = new QSpinBox(this);
+    Box->setRange(0, 254);
+    Box->setValue(Index);
+    Box->setToolTip(QString::fromUtf8(Hint));
+    Btn = ColourIndex(this, Index, Hint);
+    row->addWidget(Box);
+    row->addWidget(Btn);
+    connect(Box, &QSpinBox::valueChanged, this, [this](int i) { Btn->SetColorIndex(uint8_t(i)); });
+    Btn->OnChange = [this] {
+        if (!Box->hasFocus())
+            Box->setValue(Btn->ColorIndex());
+    };
+    // Entering the button makes it the active control.
+    Btn->OnMouseEnter = [this] { Btn->setFocus(); };
+}
+
+int TDgnBarva::value() const {
+    return Box->value();
+}
+
+void TDgnBarva::setValue(int Index) {
+    Box->setValue(Index);
+}
+
+void TDgnBarva::SetColPtr(const TColorTable256* Table) {
+    Btn->SetColPtr(Table);
 }
 
 TDgnToolSelW::TDgnToolSelW(QWidget* Parent) : QWidget(Parent) {
@@ -40,7 +67,7 @@ TDgnToolSelW::TDgnToolSelW(QWidget* Parent) : QWidget(Parent) {
     GbVlastnosti = new QGroupBox("Vlastnosti", this);
     auto* g = new QGridLayout(GbVlastnosti);
     CbBarva = new QCheckBox("&Barva", GbVlastnosti);
-    EdBarva = DgnBarva(GbVlastnosti, 0, "Barva prvků");
+    EdBarva = new TDgnBarva(GbVlastnosti, 0, "Barva prvků");
     CbStyl = new QCheckBox("S&tyl", GbVlastnosti);
     EdStyl = new QSpinBox(GbVlastnosti);
     EdStyl->setRange(0, 7);
@@ -49,7 +76,7 @@ TDgnToolSelW::TDgnToolSelW(QWidget* Parent) : QWidget(Parent) {
     EdSila->setRange(0, 15);
     int row = 0;
     for (auto [cb, ed] :
-         {std::pair{CbBarva, EdBarva}, std::pair{CbStyl, EdStyl}, std::pair{CbSila, EdSila}}) {
+         {std::pair<QCheckBox*, QWidget*>{CbBarva, EdBarva}, {CbStyl, EdStyl}, {CbSila, EdSila}}) {
         g->addWidget(cb, row, 0);
         g->addWidget(ed, row++, 1);
         connect(cb, &QCheckBox::toggled, this, [this] { Ukaz(); });
@@ -68,7 +95,7 @@ void TDgnToolSelW::Ukaz() {
     GbVlastnosti->setVisible(CbVlastnosti->isChecked());
     GbVlastnosti->setEnabled(CbVlastnosti->isChecked());
     for (auto [cb, ed] :
-         {std::pair{CbBarva, EdBarva}, std::pair{CbStyl, EdStyl}, std::pair{CbSila, EdSila}}) {
+         {std::pair<QCheckBox*, QWidget*>{CbBarva, EdBarva}, {CbStyl, EdStyl}, {CbSila, EdSila}}) {
         ed->setVisible(cb->isChecked());
         // An unchecked condition's caption in the grey-text colour.
         QPalette p = cb->palette();
@@ -80,6 +107,7 @@ void TDgnToolSelW::Ukaz() {
 }
 
 void TDgnToolSelW::SetDgn(const TDgnObj& Dgn) {
+    EdBarva->SetColPtr(&Dgn.MapColor);
     LstB->Grid.FLvl = PouziteVrstvy(Dgn);
     LstB->update();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dgn/tools/ToolSel.h"
+#include "foundation/DSysUtil_Palette.h" // TColorTable256
 
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class QSpinBox;
 
 namespace tarvo {
 
+class TColButton;
+class TDgnBarva;
 class TDgnLvlGridW;
 class TDgnObj;
 
@@ -30,7 +33,7 @@ public:
     QCheckBox* CbBarva = nullptr;
     QCheckBox* CbStyl = nullptr;
     QCheckBox* CbSila = nullptr;
-    QSpinBox* EdBarva = nullptr;
+    TDgnBarva* EdBarva = nullptr;
     QSpinBox* EdStyl = nullptr;
     QSpinBox* EdSila = nullptr;
 
@@ -38,7 +41,17 @@ private:
     void Ukaz();
 };
 
-// A colour index 0 to 254 over the colour table, as the DGN tools' colour fields are.
-QSpinBox* DgnBarva(QWidget* Parent, int Index, const char* Hint);
+// A DGN colour 0 to 254: its value box and a colour button over the drawing's colour table (the
+// program's until a drawing is given), each following the other.
+class TDgnBarva : public QWidget {
+public:
+    TDgnBarva(QWidget* Parent, int Index, const char* Hint);
+    int value() const;
+    void setValue(int Index);
+    void SetColPtr(const TColorTable256* Table);
+
+    QSpinBox* Box = nullptr;
+    TColButton* Btn = nullptr;
+};
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "dgn/tools/qt/DbBoCre.h"
 #include "dgn/tools/qt/MdbCreat.h"
+#include "appearance/pickers/Jxbutt.h"
 
 #include "dgn/model/tests/DgnFileBuilder.h" // TTempFolder
 #include "foundation/DSysUtil_Palette.h"
@@ -34,7 +35,8 @@ using namespace tarvo::test;
 
 // A table of three points with the given fields among TEXT, X, Y and MSLINK.
 std::string PointTable(const std::string& file, bool mslink) {
-    std::vector<platform::TDbfField> fields = {{"TEXT", 'C', 10, 0, 0}, {"X", 'N', 10, 2, 0}, {"Y", 'N', 10, 2, 0}};
+    std::vector<platform::TDbfField> fields = {
+        {"TEXT", 'C', 10, 0, 0}, {"X", 'N', 10, 2, 0}, {"Y", 'N', 10, 2, 0}};
     if (mslink)
         fields.push_back({"MSLINK", 'N', 7, 0, 0});
     platform::TDbfWriter w(fields, 0x1F);
@@ -89,12 +91,13 @@ TEST_F(DbBodCreWindow, ADbaseTableWithItsLinkColumnGivesTheDescriptor) {
     EXPECT_EQ(dialogs.SaveSpecs.back().FileName, "body.DBP");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     const std::string py = dir.Dir + "/read.py";
-    std::ofstream(py) << "import configparser,sys\n"
-                         "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
-                         "c.read(sys.argv[1],encoding='cp1250')\ns=c['START']\n"
-                         "print('|'.join(k+'='+s[k] for k in ['DATABASE','TABLE','FILE.X','FILE.Y','FILE.LINK',"
-                         "'DIVISOR_XY','TEXT.CENTR','FILE.TEXT','TEXT.FONT','TxtField']))\n"
-                         "print('DbTyp' in s)\n";
+    std::ofstream(py)
+        << "import configparser,sys\n"
+           "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+           "c.read(sys.argv[1],encoding='cp1250')\ns=c['START']\n"
+           "print('|'.join(k+'='+s[k] for k in ['DATABASE','TABLE','FILE.X','FILE.Y','FILE.LINK',"
+           "'DIVISOR_XY','TEXT.CENTR','FILE.TEXT','TEXT.FONT','TxtField']))\n"
+           "print('DbTyp' in s)\n";
     EXPECT_EQ(RunTool("python3 " + py + " " + dir.Dir + "/body.dbp"),
               "DATABASE=|TABLE=body.dbf|FILE.X=X|FILE.Y=Y|FILE.LINK=MSLINK|DIVISOR_XY=0.01|TEXT.CENTR=5|"
               "FILE.TEXT=TEXT|TEXT.FONT=Times New Roman|TxtField=TEXT\nFalse\n");
@@ -110,7 +113,8 @@ TEST_F(DbBodCreWindow, ADbaseTableWithItsLinkColumnGivesTheDescriptor) {
     other.BtnOK->click();
     const std::string text = ReadTestFile(dir.Dir + "/sub/b.dbp");
     EXPECT_NE(text.find("TEXT.CENTR=3"), std::string::npos) << "bottom right";
-    EXPECT_NE(text.find("DATABASE=" + dir.Dir + "/\n"), std::string::npos) << "another folder names the table's";
+    EXPECT_NE(text.find("DATABASE=" + dir.Dir + "/\n"), std::string::npos)
+        << "another folder names the table's";
 }
 
 TEST_F(DbBodCreWindow, OkWaitsForTheLinkColumnWhichIsAddedAndNumbered) {
@@ -158,7 +162,8 @@ TEST_F(DbBodCreWindow, AWorkDatabaseGetsItsTableWithIndexesAndNumbers) {
         w.BtnZaloz->click();
     };
     create("BODY");
-    EXPECT_EQ(Sql(db, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name"), "mslink\ntext\nx\ny\n");
+    EXPECT_EQ(Sql(db, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name"),
+              "mslink\ntext\nx\ny\n");
     EXPECT_EQ(Sql(db, "PRAGMA index_info(mslink)"), "0|3|MSLINK\n");
     EXPECT_EQ(Sql(db, "SELECT \\\"unique\\\" FROM pragma_index_list('BODY') WHERE name='mslink'"), "1\n");
     EXPECT_EQ(w.Bod.Table, "BODY");
@@ -169,7 +174,8 @@ TEST_F(DbBodCreWindow, AWorkDatabaseGetsItsTableWithIndexesAndNumbers) {
     EXPECT_EQ(dialogs.Shown.back(), "Tabulka BODY již existuje");
     EXPECT_EQ(ReadTestFile(db), before) << "nothing written";
 
-    Sql(db, "CREATE TABLE T3 (TEXT TEXT, X DOUBLE, Y DOUBLE); INSERT INTO T3 VALUES ('a',1,2),('b',3,4),('c',5,6)");
+    Sql(db, "CREATE TABLE T3 (TEXT TEXT, X DOUBLE, Y DOUBLE); INSERT INTO T3 VALUES "
+            "('a',1,2),('b',3,4),('c',5,6)");
     TFDbBodCreA again;
     Open(again, db);
     EXPECT_TRUE(again.BtnPripoj->isVisibleTo(&again)) << "two tables wait for Připoj";
@@ -201,8 +207,8 @@ TEST_F(DbBodCreWindow, TheWindowsShowTheirControls) {
     EXPECT_EQ(w.TxScale->text().toStdString(), "1000");
     EXPECT_EQ(w.JeDgnXY->toolTip().toStdString(), "S-JTSK pro zobrazení v DGN");
     EXPECT_EQ(w.CenColBtn->toolTip().toStdString(), "Barva okraje");
-    EXPECT_EQ(w.CenColBtn->value(), 1);
-    EXPECT_EQ(w.CenFilBtn->value(), 14);
+    EXPECT_EQ(w.CenColBtn->ColorIndex(), 1);
+    EXPECT_EQ(w.CenFilBtn->ColorIndex(), 14);
     EXPECT_EQ(w.TxColBtn->toolTip().toStdString(), "Barva textu");
     EXPECT_TRUE(w.CBxTestLink->isChecked());
     EXPECT_EQ(w.CBxTestLink->text().toStdString(), "Pouze >0");

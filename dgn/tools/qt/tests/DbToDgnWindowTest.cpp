@@ -1,4 +1,5 @@
 #include "dgn/tools/qt/DbToDgn.h"
+#include "appearance/pickers/Jxbutt.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
@@ -41,7 +42,9 @@ using platform::TFieldType;
 // Points in centimetres with a code field or not; the fourth without a text.
 platform::TDataSet Points(bool WithCode) {
     platform::TDataSet t;
-    t.FieldDefs = {{"XSOURA", TFieldType::ftFloat, 0}, {"YSOURA", TFieldType::ftFloat, 0}, {"CISLO", TFieldType::ftInteger, 0}};
+    t.FieldDefs = {{"XSOURA", TFieldType::ftFloat, 0},
+                   {"YSOURA", TFieldType::ftFloat, 0},
+                   {"CISLO", TFieldType::ftInteger, 0}};
     if (WithCode)
         t.FieldDefs.push_back({"ZNACKA", TFieldType::ftString, 30});
     t.FieldDefs.push_back({"Popis", TFieldType::ftString, 20});
@@ -89,9 +92,10 @@ TEST_F(DbToDgnWindow, ThePagesCarryTheirCaptionsHintsAndDefaults) {
     std::vector<std::string> labels;
     for (const QLabel* l : w->findChildren<QLabel*>())
         labels.push_back(l->text().toStdString());
-    for (const char* caption : {"Souřadnice  Y", "Souřadnice  X", "MSLINK ", "Kód značky", "Text", "Dělitel souřadnic",
-                                "Poznámka:", "Můžete zadat kód značky,text nebo oba údaje", "&Typ databáze",
-                                "Číslo &entity", "Vrstva", "Barva", "Font", "Výška", "mm * měřítko / 1000"})
+    for (const char* caption :
+         {"Souřadnice  Y", "Souřadnice  X", "MSLINK ", "Kód značky", "Text", "Dělitel souřadnic",
+          "Poznámka:", "Můžete zadat kód značky,text nebo oba údaje", "&Typ databáze", "Číslo &entity",
+          "Vrstva", "Barva", "Font", "Výška", "mm * měřítko / 1000"})
         EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
     EXPECT_EQ(w->Lst1->horizontalHeaderItem(0)->text().toStdString(), "Položka");
     EXPECT_EQ(w->Lst1->horizontalHeaderItem(1)->text().toStdString(), "Hodnota");
@@ -124,8 +128,8 @@ TEST_F(DbToDgnWindow, ThePagesCarryTheirCaptionsHintsAndDefaults) {
     // The colour field and its button follow each other.
     w->DgnColNac->setText("");
     w->DgnColNac->insert("7");
-    EXPECT_EQ(w->ColNacrt->value(), 7);
-    w->ColNacrt->setValue(12);
+    EXPECT_EQ(w->ColNacrt->ColorIndex(), 7);
+    w->ColNacrt->SetColorIndex(12);
     EXPECT_EQ(w->DgnColNac->text().toStdString(), "12");
 }
 
@@ -209,7 +213,8 @@ TEST_F(DbToDgnWindow, TheSettingsComeBackAndTheRememberedDescriptionIsRead) {
     const std::string ini = folder.Dir + "/tarvo.ini";
     {
         platform::TMemIniFile f(ini);
-        for (const auto& [key, value] : {std::pair{"TxtLvl", 12}, {"TxtColor", 5}, {"TxtCentr", 0}, {"TxtVyska", 250}})
+        for (const auto& [key, value] :
+             {std::pair{"TxtLvl", 12}, {"TxtColor", 5}, {"TxtCentr", 0}, {"TxtVyska", 250}})
             f.WriteInteger("BodDb_Dgn", key, value);
         f.WriteString("BodDb_Dgn", "JmKodyDgn", kdd);
         f.UpdateFile();
@@ -219,7 +224,7 @@ TEST_F(DbToDgnWindow, TheSettingsComeBackAndTheRememberedDescriptionIsRead) {
     auto w = Open(t);
     EXPECT_EQ(w->DgnLevVyska->text().toStdString(), "12");
     EXPECT_EQ(w->DgnColNac->text().toStdString(), "5");
-    EXPECT_EQ(w->ColNacrt->value(), 5);
+    EXPECT_EQ(w->ColNacrt->ColorIndex(), 5);
     EXPECT_TRUE(w->RbLT->isChecked());
     EXPECT_EQ(w->DgnVysCis->text().toStdString(), "2.50");
     w->Dale();

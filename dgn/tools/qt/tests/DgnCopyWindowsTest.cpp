@@ -5,6 +5,7 @@
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ToolSelW.h"
+#include "appearance/pickers/Jxbutt.h"
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
@@ -99,6 +100,16 @@ TEST_F(DgnCopyWindows, CaptionsAndTheRemovalCopy) {
     EXPECT_EQ(shape.windowTitle().toStdString(), "Pline -> Shape");
     EXPECT_TRUE(shape.RbVypl->isChecked());
     EXPECT_EQ(shape.LinIndex->value(), 1);
+    // The colour box and button follow each other, over the drawing's colour table.
+    EXPECT_EQ(shape.LinIndex->Btn->ColPtr(), &Src->DgnF().MapColor);
+    EXPECT_EQ(shape.Vyber->EdBarva->Btn->ColPtr(), &Src->DgnF().MapColor);
+    shape.LinIndex->setValue(7);
+    EXPECT_EQ(shape.LinIndex->Btn->ColorIndex(), 7);
+    shape.LinIndex->Btn->SetColorIndex(12);
+    EXPECT_EQ(shape.LinIndex->value(), 12);
+    shape.RbNevypl->setChecked(true);
+    shape.RbVypl->setChecked(true);
+    EXPECT_EQ(shape.FilIndex->value(), 12) << "\"Vyplněný\" takes the outline colour";
     TFAddMsl1 add(*Src, Owner.get());
     EXPECT_EQ(add.windowTitle().toStdString(), "Vytvoření Mslinků");
     EXPECT_EQ(add.CbTyp->currentText().toStdString(), "XBASE");
