@@ -1,8 +1,9 @@
 #include "tools/GreTxt.h"
 
+#include "appearance/pickers/Jxbutt.h" // TLvl127
 #include "display/DGBroker.h"
 #include "display/DgData.h"
-#include "display/DisplayMsg.h" // GDM_TOOLPARAM
+#include "display/DisplayMsg.h"          // GDM_TOOLPARAM
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
@@ -13,7 +14,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellMessages.h"         // GDM_TOOLMSG
 #include "shell/commands/UActLst_Rows.h" // TSnapMode
-#include "tools/ToolWidgets.h"          // the rotation row's controls
+#include "tools/ToolWidgets.h"           // the rotation row's controls
 #include "tools/VlozLine_Tool.h"         // LeftPress
 #include "tools/VlozTxt.h"               // TTextTool, GDM_TXTSMER
 #include "workdrawing/DWorkGds_Msg.h"    // GDM_ENDCMD
@@ -148,10 +149,10 @@ void TFGreTxt1::BuildControls() {
     CBxFixRot = FixRotBox(this, [this] { ApplyRotation(0); });
     auto* labLvl = new QLabel("&Vrstva", this);
     oeLvl = new QSpinBox(this);
-    oeLvl->setRange(-99, 999);
+    oeLvl->setRange(-127, 127); // minus the GRE category, which runs from -127 to 127
     labLvl->setBuddy(oeLvl);
-    Lvl1271 = new QSpinBox(this);
-    Lvl1271->setRange(-99, 999);
+    Lvl1271 = new TLvl127(this);
+    Lvl1271->setFixedSize(28, 22);
     Lvl1271->setToolTip("Vrstva textu");
     row->addWidget(CBxPoloha);
     row->addWidget(CBxFixRot);
@@ -169,27 +170,31 @@ void TFGreTxt1::BuildControls() {
     BtnOK->hide();
     BtnStorno->hide();
 
-    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(TxMemo), static_cast<QObject*>(CBxPoloha)})
+    for (QObject* o :
+         {static_cast<QObject*>(this), static_cast<QObject*>(TxMemo), static_cast<QObject*>(CBxPoloha)})
         o->installEventFilter(this);
 
     connect(TxMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (isVisible())
-            MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, GreText, GreLines(TxMemo->toPlainText()));
+            MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, GreText,
+                              GreLines(TxMemo->toPlainText()));
     });
     OnRotationTyped(*edRotace, [this] {
         FRota = Rotace();
         if (isVisible())
             MessageBus().Send(MessageBus().MainWindow(), GDM_TOOLMSG, GreRot, FRota);
     });
-    // The level box and button mirror each other; the button never shows 0.
+    // The level box and button mirror each other. The button shows levels 1 to 127 only: 0 and the
+    // categories of elements that are not drawn (a negative box) show as 1.
     connect(oeLvl, &QSpinBox::valueChanged, this, [this](int v) {
-        const QSignalBlocker b(Lvl1271);
-        Lvl1271->setValue(v == 0 ? 1 : v);
+        std::function<void()> change = std::exchange(Lvl1271->OnChange, nullptr);
+        Lvl1271->SetLvl(uint8_t(v >= 1 ? v : 1));
+        Lvl1271->OnChange = std::move(change);
     });
-    connect(Lvl1271, &QSpinBox::valueChanged, this, [this](int v) {
+    Lvl1271->OnChange = [this] {
         const QSignalBlocker b(oeLvl);
-        oeLvl->setValue(v);
-    });
+        oeLvl->setValue(Lvl1271->Lvl());
+    };
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (TGDBroker* b = FGDS ? FGDS->Gds().BRO() : nullptr)
             b->RegisterMessage(GDM_ACCEPT, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
@@ -289,7 +294,8 @@ void TFGreTxt1::EditText1(TEventRec& e) noexcept {
             break;
         }
         case GDM_KEYDOWN:
-            if (e.evShift == platform::TShiftState{platform::ssCtrl} && Loaded() && e.Key >= '0' && e.Key <= '9')
+            if (e.evShift == platform::TShiftState{platform::ssCtrl} && Loaded() && e.Key >= '0' &&
+                e.Key <= '9')
                 Change(GreCentr, int32_t(TTextTool::CentrOfDigit(e.Key - '0')));
             break;
         case GDM_FINISH:

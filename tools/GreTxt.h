@@ -24,6 +24,7 @@ class QToolButton;
 namespace tarvo {
 
 class TGDSource;
+class TLvl127;
 struct TEventRec;
 namespace platform {
 struct TMessage;
@@ -101,7 +102,7 @@ public:
     QCheckBox* CBxPoloha = nullptr;
     QCheckBox* CBxFixRot = nullptr;
     QSpinBox* oeLvl = nullptr;
-    QSpinBox* Lvl1271 = nullptr;
+    TLvl127* Lvl1271 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnStorno = nullptr;
 

@@ -1,6 +1,10 @@
+#include "appearance/pickers/Jxbutt.h"
+#include "appearance/pickers/LvlGr127.h"
+#include "appearance/pickers/MLvl127.h"
 #include "display/DGBroker.h"
 #include "display/DisplayMsg.h" // GDM_TOOLPARAM
 #include "display/tests/DisplayFakes.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/ShellMessages.h"
 #include "shell/tests/ShellFixture.h"
@@ -13,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <cmath>
 
@@ -54,7 +59,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         CreateShell();
-        Src = static_cast<TFakeSource*>(MainPom().GDB->InsertComponent(CreateDS<TFakeSource>(MainPom().GDB.get(), "Obr")));
+        Src = static_cast<TFakeSource*>(
+            MainPom().GDB->InsertComponent(CreateDS<TFakeSource>(MainPom().GDB.get(), "Obr")));
         Gre = std::make_unique<TFakeGre>(*Src);
         W = std::make_unique<TFGreTxt1>();
         W->SetGDS(Gre.get());
@@ -96,6 +102,18 @@ TEST_F(GreTxtTest, PickingATextFillsTheWindow) {
     Pick();
     EXPECT_EQ(W->TxMemo->toPlainText().toStdString(), "Ab");
     EXPECT_EQ(W->oeLvl->value(), -5) << "minus the category";
+    EXPECT_EQ(W->Lvl1271->Lvl(), 1) << "the button shows no category of an element that is not drawn";
+    W->oeLvl->setValue(7);
+    EXPECT_EQ(W->Lvl1271->Lvl(), 7);
+    {
+        TModalAnswer<TFLvl127> answer([](TFLvl127& f) {
+            f.LvlGr->SetSelection(12);
+            QTest::keyClick(f.LvlGr, Qt::Key_Return);
+        });
+        W->Lvl1271->Click();
+        EXPECT_TRUE(answer.Seen) << "the button opens the level picker";
+    }
+    EXPECT_EQ(W->oeLvl->value(), 12);
     EXPECT_EQ(Gre->EdInd, -7);
     EXPECT_TRUE(W->isVisible());
     EXPECT_FALSE(W->CBxPoloha->isChecked());
