@@ -1,15 +1,19 @@
 #include "cadastre/parcel/qt/FPrehledLV.h"
+#include "appearance/pickers/Jxbutt.h"
 
 #include "display/DGBroker.h"        // GDM_SELCLEARED, TEventRec
 #include "display/DGBroker_Blizke.h" // TBlizkeGds
 #include "display/DgContext.h"
 #include "display/DgData.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Canvas.h" // TBrushStyle
 #include "platform/IniFile.h"
 #include "shell/ShellContext.h" // CmdLst
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h" // GDM_SELECTIONDONE
 #include "shell/UActLst.h"
+#include "store/DWorkObj_Repos.h" // MapColor
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_VIEWEVENT
 
@@ -30,6 +34,12 @@
 namespace tarvo {
 
 namespace {
+
+// The stored fill index, a brush style 0 to 7; any other value (8 in older settings) draws solid, as the
+// map draws it.
+int32_t StoredFill(int32_t stored) {
+    return stored >= 0 && stored <= 7 ? stored : platform::bsSolid;
+}
 
 constexpr const char* Section = "PrehledLV\\";
 
@@ -87,20 +97,20 @@ TFPrehledLV::TFPrehledLV() {
     LabSel->setObjectName("LabSel");
     CbxVyplnBox = new QCheckBox(QString::fromUtf8("&Vyplňuj"), PanDole);
     CbxVyplnBox->setObjectName("CbxVypln");
-    FillBtn = new QComboBox(PanDole);
+    FillBtn = new TFillButton(PanDole);
     FillBtn->setObjectName("FillBtnSel");
-    for (int fill = 1; fill <= 8; ++fill)
-        FillBtn->addItem(QString::number(fill), fill);
-    for (QWidget* w : std::initializer_list<QWidget*>{CbxZobraz, CbxNajedBox, Button1, Button2, SpUnSel, LabSel,
-                                                      CbxVyplnBox, FillBtn})
+    FillBtn->setFixedSize(22, 22);
+    FillBtn->SetColPtr(&PaletteCtx().MapColors);
+    for (QWidget* w : std::initializer_list<QWidget*>{CbxZobraz, CbxNajedBox, Button1, Button2, SpUnSel,
+                                                      LabSel, CbxVyplnBox, FillBtn})
         bar->addWidget(w);
     layout->addWidget(PanDole);
     resize(520, 560);
 
     if (const std::string ini = IniFileName(); !ini.empty()) {
         const platform::TMemIniFile f(ini);
-        FillBtn->setCurrentIndex(std::max(0, FillBtn->findData(f.ReadInteger(Section, "FillIndex", 1))));
-        FillBtn->setProperty("Color", f.ReadInteger(Section, "FillColor", 4));
+        FillBtn->SetFillIndex(StoredFill(f.ReadInteger(Section, "FillIndex", platform::bsSolid)));
+        FillBtn->SetColorIndex(uint8_t(std::clamp(f.ReadInteger(Section, "FillColor", 4), 0, 255)));
     }
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     Beep = [] { QApplication::beep(); };
@@ -122,10 +132,10 @@ TFPrehledLV::TFPrehledLV() {
             table->StartFn(CmdNo(TCmd::fnUserUnSel));
     });
     connect(CbxVyplnBox, &QCheckBox::toggled, this, [this] { Redraw(); });
-    connect(FillBtn, &QComboBox::activated, this, [this] {
+    FillBtn->OnChange = [this] {
         if (CbxVyplnBox->isChecked())
             Redraw();
-    });
+    };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     RefreshSelCount();
 }
@@ -140,6 +150,9 @@ void TFPrehledLV::SetGDS(TGdsPoly* drawing) {
 
 void TFPrehledLV::SetOwn(TGDSource* own) {
     const std::string error = FModel.SetOwn(own);
+    // The fill is drawn in the drawing's colours.
+    const auto* drawing = dynamic_cast<TGdsPoly*>(own);
+    FillBtn->SetColPtr(drawing && drawing->Repos() ? &drawing->Repos()->MapColor() : &PaletteCtx().MapColors);
     for (QWidget* w : std::initializer_list<QWidget*>{CbxVyplnBox, FillBtn})
         w->setVisible(FModel.JeQYO());
     if (!FModel.JeQYO())
@@ -165,8 +178,8 @@ bool TFPrehledLV::CbxVypln() const {
 
 TFillBtnSel TFPrehledLV::FillBtnSel() const {
     TFillBtnSel s;
-    s.Fill = uint16_t(FillBtn->currentData().toInt());
-    s.Color = uint8_t(FillBtn->property("Color").toInt());
+    s.Fill = FillBtn->FillIndex();
+    s.Color = FillBtn->ColorIndex();
     return s;
 }
 
@@ -276,8 +289,8 @@ void TFPrehledLV::OnMessage(platform::TMessage& m) {
 void TFPrehledLV::hideEvent(QHideEvent* e) {
     if (const std::string ini = IniFileName(); !ini.empty()) {
         platform::TMemIniFile f(ini);
-        f.WriteInteger(Section, "FillIndex", FillBtn->currentData().toInt());
-        f.WriteInteger(Section, "FillColor", FillBtn->property("Color").toInt());
+        f.WriteInteger(Section, "FillIndex", FillBtn->FillIndex());
+        f.WriteInteger(Section, "FillColor", FillBtn->ColorIndex());
         f.UpdateFile();
     }
     QDialog::hideEvent(e);

@@ -5,7 +5,7 @@
 
 #include "cadastre/parcel/PrehledLV.h"
 #include "shell/ShellWindows.h"
-#include "workdrawing/DWorkGds_Okna.h"   // TFPrehledLVPort
+#include "workdrawing/DWorkGds_Okna.h"    // TFPrehledLVPort
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
 
 #include <QDialog>
@@ -25,6 +25,8 @@ class QToolButton;
 class QWidget;
 
 namespace tarvo {
+
+class TFillButton;
 
 class TFPrehledLV : public QDialog, public TShellWindow, public TFPrehledLVPort, public TGdsBoundWindow {
 public:
@@ -62,7 +64,7 @@ public:
     QToolButton* SpUnSel = nullptr;
     QLabel* LabSel = nullptr;
     QCheckBox* CbxVyplnBox = nullptr;
-    QComboBox* FillBtn = nullptr;
+    TFillButton* FillBtn = nullptr;
     // Shows an error text; tests answer it.
     std::function<void(const std::string&)> Message;
     std::function<void()> Beep;

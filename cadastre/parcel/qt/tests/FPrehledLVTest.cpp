@@ -2,11 +2,16 @@
 // object drawing built in the test with areas and centroids for some parcels of one sheet.
 #include "cadastre/parcel/qt/FPrehledLV.h"
 
+#include "appearance/pickers/Jxbutt.h"
+#include "appearance/pickers/MFill9.h"
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
 #include "display/DGBroker_Blizke.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/IniFile.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "workdrawing/DWorkGds_Msg.h"
@@ -37,13 +42,17 @@ protected:
         WorkGdsDrawingTest::SetUp();
         if (ExportVseDb().empty())
             GTEST_SKIP() << "no outside test data";
-        Sheet = Query("SELECT T.CISLO_TEL FROM PAR P JOIN TEL T ON P.TEL_ID = T.ID AND P.STAV_DAT = T.STAV_DAT "
-                      "WHERE P.STAV_DAT < 1 AND P.KATUZE_KOD = 693936 AND P.ZDPAZE_KOD IS NULL AND "
-                      "P.DRUPOZ_KOD <> 13 GROUP BY T.CISLO_TEL HAVING COUNT(*) >= 3 ORDER BY T.CISLO_TEL LIMIT 1")[0][0];
-        for (const auto& r : Query("SELECT P.KMENOVE_CISLO_PAR, COALESCE(P.PODDELENI_CISLA_PAR, 0), "
-                                   "P.DRUH_CISLOVANI_PAR, P.VYMERA_PARCELY FROM PAR P JOIN TEL T ON P.TEL_ID = T.ID "
-                                   "AND P.STAV_DAT = T.STAV_DAT WHERE P.STAV_DAT < 1 AND P.KATUZE_KOD = 693936 AND "
-                                   "T.CISLO_TEL = " + std::to_string(Sheet) + " ORDER BY 3, 1, 2"))
+        Sheet = Query(
+            "SELECT T.CISLO_TEL FROM PAR P JOIN TEL T ON P.TEL_ID = T.ID AND P.STAV_DAT = T.STAV_DAT "
+            "WHERE P.STAV_DAT < 1 AND P.KATUZE_KOD = 693936 AND P.ZDPAZE_KOD IS NULL AND "
+            "P.DRUPOZ_KOD <> 13 GROUP BY T.CISLO_TEL HAVING COUNT(*) >= 3 ORDER BY T.CISLO_TEL LIMIT 1")[0]
+                                                                                                        [0];
+        for (const auto& r :
+             Query("SELECT P.KMENOVE_CISLO_PAR, COALESCE(P.PODDELENI_CISLA_PAR, 0), "
+                   "P.DRUH_CISLOVANI_PAR, P.VYMERA_PARCELY FROM PAR P JOIN TEL T ON P.TEL_ID = T.ID "
+                   "AND P.STAV_DAT = T.STAV_DAT WHERE P.STAV_DAT < 1 AND P.KATUZE_KOD = 693936 AND "
+                   "T.CISLO_TEL = " +
+                   std::to_string(Sheet) + " ORDER BY 3, 1, 2"))
             Parcels.push_back({int32_t(r[0]), int32_t(r[1]), int32_t(r[2]), int32_t(r[3])});
         OpenNew("P.QYD", {Feature(1, 2, "Hranice")});
         G->JeQYO = true;
@@ -64,7 +73,9 @@ protected:
         }
         return rows;
     }
-    TParCisVFKA Number(const TParcel& p) const { return MakeParCisVfkA(0, Ku, 0, 0, 0, p.pod, p.pc, uint8_t(p.sk)); }
+    TParCisVFKA Number(const TParcel& p) const {
+        return MakeParCisVfkA(0, Ku, 0, 0, 0, p.pod, p.pc, uint8_t(p.sk));
+    }
     // An area of the parcel, the square of side a at (x, y), with its centroid in the middle.
     int32_t AreaWithCentroid(const TParcel& p, double x, double y, double a) {
         TElemObj line(&R(), Full(115));
@@ -115,13 +126,15 @@ protected:
     }
     // A sheet of the territory other than the test's.
     int32_t OtherSheet() const {
-        return int32_t(Query("SELECT MIN(T.CISLO_TEL) FROM TEL T WHERE T.KATUZE_KOD = 693936 AND T.STAV_DAT < 1 "
-                             "AND T.CISLO_TEL <> " + std::to_string(Sheet) +
-                             " AND T.ID IN (SELECT TEL_ID FROM PAR WHERE STAV_DAT < 1)")[0][0]);
+        return int32_t(
+            Query("SELECT MIN(T.CISLO_TEL) FROM TEL T WHERE T.KATUZE_KOD = 693936 AND T.STAV_DAT < 1 "
+                  "AND T.CISLO_TEL <> " +
+                  std::to_string(Sheet) + " AND T.ID IN (SELECT TEL_ID FROM PAR WHERE STAV_DAT < 1)")[0][0]);
     }
     int32_t Shown(int64_t mode) const {
-        return int32_t(std::count_if(Main.begin(), Main.end(),
-                                     [&](const platform::TMessage& m) { return m.Msg == GDM_SHOWPLACE && m.WParam == mode; }));
+        return int32_t(std::count_if(Main.begin(), Main.end(), [&](const platform::TMessage& m) {
+            return m.Msg == GDM_SHOWPLACE && m.WParam == mode;
+        }));
     }
     // Red pixels of the grid row as painted.
     int32_t RedPixels(int32_t row) {
@@ -160,12 +173,15 @@ TEST_F(PrehledLVTest, TheSheetCountsAParcelOfTwoAreasOnceAndBothAreasInTheDrawin
         db += p.vymera;
     ASSERT_GE(w.ListBoxLv->count(), 1);
     EXPECT_EQ(w.ListBoxLv->item(0)->text().toStdString(),
-              std::to_string(Parcels.size()) + " parcel (2 ve výkrese), Db=" + std::to_string(db) + " m2  Gr=525.0 m2");
-    EXPECT_EQ(w.ListBoxLv->count(),
-              1 + Query("SELECT COUNT(*) FROM (SELECT DISTINCT V.TEL_ID, V.OPSUB_ID, V.TYPRAV_KOD, V.PODIL_CITATEL, "
-                        "V.PODIL_JMENOVATEL FROM VLA V JOIN TEL T ON V.TEL_ID = T.ID AND T.STAV_DAT < 1 WHERE "
-                        "V.STAV_DAT IN (-1, 0) AND T.KATUZE_KOD = 693936 AND T.CISLO_TEL = " +
-                        std::to_string(Sheet) + ")")[0][0]);
+              std::to_string(Parcels.size()) + " parcel (2 ve výkrese), Db=" + std::to_string(db) +
+                  " m2  Gr=525.0 m2");
+    EXPECT_EQ(
+        w.ListBoxLv->count(),
+        1 + Query(
+                "SELECT COUNT(*) FROM (SELECT DISTINCT V.TEL_ID, V.OPSUB_ID, V.TYPRAV_KOD, V.PODIL_CITATEL, "
+                "V.PODIL_JMENOVATEL FROM VLA V JOIN TEL T ON V.TEL_ID = T.ID AND T.STAV_DAT < 1 WHERE "
+                "V.STAV_DAT IN (-1, 0) AND T.KATUZE_KOD = 693936 AND T.CISLO_TEL = " +
+                std::to_string(Sheet) + ")")[0][0]);
     EXPECT_EQ(w.Lst1->rowCount(), int(Parcels.size()));
     EXPECT_EQ(w.Lst1->item(RowOf(Parcels[0]), 3)->text().toStdString(), "125.0");
     EXPECT_EQ(w.Lst1->item(RowOf(Parcels[2]), 3)->text().toStdString(), "");
@@ -204,6 +220,39 @@ TEST_F(PrehledLVTest, AllOnASheetWithoutDrawnParcelsDoesNothing) {
     EXPECT_EQ(w.ListBoxLv->item(0)->text().toStdString().find("Gr="), std::string::npos);
     w.Button2->click();
     EXPECT_EQ(Shown(2), 0);
+}
+
+// The fill button over the drawing's colours: a stored index it does not know is solid, a picked pattern
+// and colour are what the drawing fills with and what is stored.
+TEST_F(PrehledLVTest, TheFillButtonGivesTheSheetsFill) {
+    FilesCtx().CachedIniName = Path("tarvo.ini");
+    {
+        platform::TMemIniFile f(FilesCtx().CachedIniName);
+        f.WriteInteger("PrehledLV\\", "FillIndex", 8);
+        f.WriteInteger("PrehledLV\\", "FillColor", 9);
+        f.UpdateFile();
+    }
+    TFPrehledLV& w = Bind();
+    EXPECT_EQ(w.FillBtn->ColPtr(), &R().MapColor());
+    EXPECT_EQ(w.FillBtnSel().Fill, platform::bsSolid);
+    EXPECT_EQ(w.FillBtnSel().Color, 9);
+    {
+        TModalAnswer<TFfill9> answer([](TFfill9& f) {
+            f.ColFill->SetColorIndex(12);
+            f.FilGrid->SetSelection(6);
+            f.BitBtn1->click();
+        });
+        w.FillBtn->Click();
+        EXPECT_TRUE(answer.Seen);
+    }
+    EXPECT_EQ(w.FillBtnSel().Fill, 6);
+    EXPECT_EQ(w.FillBtnSel().Color, 12);
+    w.show();
+    w.hide();
+    const platform::TMemIniFile f(FilesCtx().CachedIniName);
+    EXPECT_EQ(f.ReadInteger("PrehledLV\\", "FillIndex", 0), 6);
+    EXPECT_EQ(f.ReadInteger("PrehledLV\\", "FillColor", 0), 12);
+    FilesCtx().CachedIniName.clear();
 }
 
 TEST_F(PrehledLVTest, ALinkOfTheDgnTypeIsNoCadastralDatabase) {
