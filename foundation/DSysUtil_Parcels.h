@@ -279,6 +279,11 @@ uint8_t ParcTypeCode(uint8_t ZDP, uint8_t SK12, int32_t KU_P, bool F);
 // The parcel group 1 to 12 of a cadastral row by its numbering kind SK12 and source code ZDP: codes 3,
 // 4 and 6 as the type codes, every other code the numbering kind itself.
 int32_t ParcSkupina(int32_t SK12, int32_t ZDP, bool hasKuP);
+// The same under the name the register checks use: a PAR row's numbering kind, source code and
+// whether it has an original area.
+inline int32_t ParSkupZPar(int32_t DruhCislovani, int32_t ZdpazeKod, bool KuPuv) {
+    return ParcSkupina(DruhCislovani, ZdpazeKod, KuPuv);
+}
 uint8_t NParCisTypeCode(const TNParCisRec& r, bool F);
 uint8_t CentrTypeCode(const TCentrIndex2& c);
 // An unknown code leaves ZDP and SK12 unchanged.

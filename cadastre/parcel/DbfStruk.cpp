@@ -1,6 +1,7 @@
 #include "cadastre/parcel/DbfStruk.h"
 
 #include "foundation/DbfUtil.h"
+#include "platform/Dbf.h"
 #include "platform/Path.h"
 
 #include <cstdio>
@@ -18,7 +19,8 @@ const std::vector<TMapJmDbPar> Klic = {mp_KATUZE, mp_PARSKU9, mp_ZDPAZE, mp_SK12
                                        mp_PARCIS, mp_PARPOD,  mp_PARDIL, mp_KATUZE_PUV};
 
 // With a file name the structure is written and freed, else handed to the caller.
-std::unique_ptr<TXbaseStruct> Vysledek(std::unique_ptr<TXbaseStruct> s, const std::string& FileName, uint8_t jazyk) {
+std::unique_ptr<TXbaseStruct> Vysledek(std::unique_ptr<TXbaseStruct> s, const std::string& FileName,
+                                       uint8_t jazyk) {
     if (FileName.empty())
         return s;
     s->SaveAsDbfEx(FileName, jazyk);
@@ -41,15 +43,15 @@ void Add(TDefs& defs, std::initializer_list<const char*> texts) {
 
 // The fields of the parcel on the other side of a line or area.
 void DruhaStrana(TDefs& defs, bool idPar = true) {
-    Add(defs, {"KATUZE0 N 6 0", "SK120 N 1 0", "PARCIS0 N 5 0", "PARPOD0 N 3 0", "PARDIL0 N 1 0", "DRUHPOZ0 N 2 0",
-               "POMIND0 N 10 0", "LV0 N 5 0", "JEKNLV N 2 0"});
+    Add(defs, {"KATUZE0 N 6 0", "SK120 N 1 0", "PARCIS0 N 5 0", "PARPOD0 N 3 0", "PARDIL0 N 1 0",
+               "DRUHPOZ0 N 2 0", "POMIND0 N 10 0", "LV0 N 5 0", "JEKNLV N 2 0"});
     if (idPar)
         Add(defs, {"IDPAR C 19 0"});
 }
 
 // The old index belongs to the old table: it goes first, and a failure to remove it does not matter.
 void VytvorDbfTxt(const std::string& FileName, const TDefs& defs) {
-    std::remove(platform::ChangeFileExt(FileName, ".MDX").c_str());
+    platform::DeleteDbfCompanions(FileName, ".mdx");
     WriteEmptyDbf(FileName, defs, JazykTxt);
 }
 
@@ -147,8 +149,8 @@ std::unique_ptr<TXbaseStruct> VytvorDbfVyber(const std::string& FileName) {
     auto s = std::make_unique<TXbaseStruct>();
     s->AddPol("VYBR", 'L', 0, 1);
     s->AddPol("TYP", 'N', 0, 1);
-    s->AddPolA({mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_VYMERA, mp_KVALITA,
-                mp_DRUHPOZ, mp_NEMVYUZ, mp_LVCIS});
+    s->AddPolA({mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_VYMERA,
+                mp_KVALITA, mp_DRUHPOZ, mp_NEMVYUZ, mp_LVCIS});
     s->AddPol("PAR_ID", 'N', 0, 15);
     s->AddPol("TEL_ID", 'N', 0, 15);
     return Vysledek(std::move(s), FileName, JazykStruk);
@@ -180,8 +182,8 @@ void VytvorDbfHrany(const std::string& FileName) {
     TDefs d;
     Add(d, {mp_Entity, mp_Mslink, mp_DEFY, mp_DEFX});
     Add(d, {"P1Y N 12 2", "P1X N 12 2", "PNY N 12 2", "PNX N 12 2", "LEN N 10 2"});
-    Add(d, {mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ, mp_LVCIS,
-            mp_OrigID, mp_POMIND});
+    Add(d, {mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ,
+            mp_LVCIS, mp_OrigID, mp_POMIND});
     DruhaStrana(d);
     VytvorDbfTxt(FileName, d);
 }
@@ -190,8 +192,8 @@ void DbfStrukPlochy(const std::string& FileName, bool Stavby, bool Stav) {
     TDefs d;
     if (Stavby)
         Add(d, {"CISPOR N 5 0"});
-    Add(d, {mp_Entity, mp_Mslink, mp_CISOBJ, mp_DEFY, mp_DEFX, mp_AREA, mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS,
-            mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ});
+    Add(d, {mp_Entity, mp_Mslink, mp_CISOBJ, mp_DEFY, mp_DEFX, mp_AREA, mp_KATUZE, mp_ZDPAZE, mp_SK12,
+            mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ});
     if (Stavby)
         Add(d, {mp_NEMVYUZ});
     Add(d, {mp_LVCIS, mp_POMIND});
@@ -206,8 +208,8 @@ void DbfStrukPlochy(const std::string& FileName, bool Stavby, bool Stav) {
 
 void VytvorDbfBonDily(const std::string& FileName) {
     TDefs d;
-    Add(d, {mp_Entity, mp_Mslink, mp_DEFY, mp_DEFX, mp_AREA, mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD,
-            mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ, mp_LVCIS, mp_Bonita, mp_BPEJVYM, mp_POMIND});
+    Add(d, {mp_Entity, mp_Mslink, mp_DEFY, mp_DEFX, mp_AREA, mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS,
+            mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ, mp_LVCIS, mp_Bonita, mp_BPEJVYM, mp_POMIND});
     Add(d, {"MINVYM N 6 0"});
     DruhaStrana(d, false);
     Add(d, {"GpDil C 10 0", "IDPAR C 19 0"});
@@ -224,7 +226,8 @@ void VytvorDbfStavby(const std::string& FileName) {
 
 void VytvorDbfParcely(const std::string& FileName) {
     TDefs d;
-    Add(d, {mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ, mp_LVCIS});
+    Add(d, {mp_KATUZE, mp_ZDPAZE, mp_SK12, mp_PARCIS, mp_PARPOD, mp_PARDIL, mp_KATUZE_PUV, mp_DRUHPOZ,
+            mp_LVCIS});
     Add(d, {"DELKA N 10 2", "PLOCHA N 10 2", "IDPARCELY C 19 0"});
     VytvorDbfTxt(FileName, d);
 }

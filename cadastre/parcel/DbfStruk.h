@@ -17,9 +17,9 @@ class TXbaseStruct;
 
 // Flag bits of the register-style parcel table.
 enum : int32_t {
-    NyspaMslink = 2, // MSLINK (without bit 8)
-    NyspaKodPar = 4, // KOD_PAR and PAR_ID as text (without bit 8)
-    NyspaVfk = 8,    // KATUZE, the cadastral PAR_ID and TEL_ID; fewer register columns
+    NyspaMslink = 2,   // MSLINK (without bit 8)
+    NyspaKodPar = 4,   // KOD_PAR and PAR_ID as text (without bit 8)
+    NyspaVfk = 8,      // KATUZE, the cadastral PAR_ID and TEL_ID; fewer register columns
     NyspaJenKlic = 16, // KATUZE and the parcel number only
 };
 
@@ -41,6 +41,10 @@ void VytvorDbfVyberSoubor(const std::string& FileName);
 
 // Tables written from text definitions, always with language-driver byte 31.
 void VytvorDbfMapListy(const std::string& FileName);
+// The work table of the register check of parcel texts is the map-sheet table.
+inline void DbfStrukSpiTst(const std::string& FileName) {
+    VytvorDbfMapListy(FileName);
+}
 void VytvorDbfHrany(const std::string& FileName);
 void DbfStrukPlochy(const std::string& FileName, bool Stavby, bool Stav);
 void VytvorDbfBonDily(const std::string& FileName);
