@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "platform/Stream.h"
+#include "raster/CTab256.h" // TbcToPalette
 #include "raster/JpegMemA.h"
 #include "raster/RastrObjA.h"
 
@@ -306,10 +307,9 @@ bool ReadTbcFile(const std::string& TbmFileName, std::array<RGBQUAD, 256>& Palet
     int err = 0;
     if (platform::ReadFileInto(name, bytes, err, 769) != platform::TReadFail::None || bytes.size() != 768)
         return false;
-    for (int k = 0; k < 256; ++k) {
-        const auto* t = reinterpret_cast<const uint8_t*>(bytes.data()) + 3 * k;
-        Palette[(k + 255) % 256] = RGBQUAD{t[0], t[1], t[2], 0};
-    }
+    TTbcTable table;
+    std::memcpy(table.data(), bytes.data(), table.size());
+    TbcToPalette(table, Palette);
     return true;
 }
 

@@ -654,8 +654,18 @@ void TiledBitmap::SetPalItem(int32_t Index, RGBQUAD Color) {
 }
 
 void TiledBitmap::NastavPaletu(const std::array<RGBQUAD, 256>& Colors) {
-    const size_t n = std::min<uint32_t>(+FHDR.bmih.biClrUsed, 255) + 1;
+    const uint32_t bits = FHDR.bmih.biBitCount;
+    const uint32_t used = FHDR.bmih.biClrUsed ? +FHDR.bmih.biClrUsed : bits <= 8 ? 1u << bits : 0u;
+    const size_t n = std::min<uint32_t>(used, 255) + 1;
     std::copy(Colors.begin(), Colors.begin() + static_cast<ptrdiff_t>(n), FHDR.Palette.begin());
+}
+
+void TiledBitmap::SetInvertuj(bool On) {
+    if ((FHDR.Invertuj != 0) == On)
+        return;
+    FHDR.Invertuj = On ? 1 : 0;
+    HDRModified = true;
+    ForgetDecoded();
 }
 
 void TiledBitmap::MapBlackWhite() {

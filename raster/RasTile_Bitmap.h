@@ -133,7 +133,11 @@ public:
     // Palette.
     RGBQUAD GetPalItem(int32_t Index) const;
     void SetPalItem(int32_t Index, RGBQUAD Color);
+    // The palette's colours that the raster uses (the header's count, or 2 to the bit count without one)
+    // and one more.
     void NastavPaletu(const std::array<RGBQUAD, 256>& Colors);
+    // The header's inversion; the tiles decoded under the other one are forgotten.
+    void SetInvertuj(bool On);
     void MapBlackWhite();
     void CalcBegrColor();
     void CalcBegrIndex();

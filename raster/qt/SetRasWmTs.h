@@ -13,6 +13,7 @@ class QSlider;
 namespace tarvo {
 
 class TBaseBitmap;
+class TJasPanel;
 
 class TFWmtsMap : public QDialog {
 public:
@@ -28,10 +29,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    bool eventFilter(QObject* Object, QEvent* Event) override;
 
 private:
-    void FieldLeft();
+    TJasPanel* Jas = nullptr;
 };
 
 // Shows the window modally over the tile raster; true when it was closed with OK.
