@@ -58,6 +58,8 @@ const std::vector<TCursorDef>& CursorDefs() {
         {16, "POINT_2", m, {HBar(m), VBar(m), Octagon(m, 3)}},
         {17, "LINCLEAR", m, {HBar(m), VBar(m), {{19, 12}, {29, 2}}, {{21, 3}, {28, 10}}}},
         {18, "LINDRAW", m, {HBar(m), VBar(m), {{19, 12}, {29, 2}}}},
+        // The arrow with a plus in a box: a dragged item is copied.
+        {-23, "CAT_DRAG_COPY", {1, 1}, {{{1, 1}, {1, 17}, {5, 13}, {9, 21}, {11, 20}, {7, 12}, {12, 12}, {1, 1}}, BoxStroke(16, 16, 28, 28), {{19, 22}, {26, 22}}, {{22, 19}, {22, 26}}}},
     };
     return defs;
 }

@@ -37,7 +37,7 @@ TCursorTable& ScreenCursors();
 
 // The built-in image of a cursor resource; none for an unknown name.
 std::shared_ptr<const platform::TBitmap> CursorResource(const std::string& name);
-// Loads cursors 1 to 6 and 9 to 18 into the table; a cursor without an image is not set.
+// Loads cursors 1 to 6, 9 to 18 and -23 into the table; a cursor without an image is not set.
 void LoadShellCursors(TCursorTable& table);
 // The GPS position symbol ("SYMGPS"), 16 x 16 on clFuchsia.
 std::unique_ptr<platform::TBitmap> MakeGpsBitmap();

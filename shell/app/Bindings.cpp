@@ -103,6 +103,7 @@
 #include "raster/LumoraFns.h"
 #include "raster/UWmsPom.h" // WmsPomCtx
 #include "raster/qt/RasWinHost.h"
+#include "raster/qt/RgbMapU.h"
 #include "raster/qt/SetRasWmTs.h"
 #include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
@@ -733,6 +734,7 @@ void TProgramBindings::Bind() {
     ZalozDirHook() = ZalozDir;
     EditRasWmsHook() = EditRasWmsLayer;
     EditWmTsMapHook() = EditWmTsMap;
+    EditRasInfoHook() = EditRasInfo;
     // Map servers: the registry's ports and the feature-information window.
     BindWmsRegistry();
 
@@ -806,6 +808,7 @@ void TProgramBindings::Unbind() {
     ZalozDirHook() = nullptr;
     EditRasWmsHook() = nullptr;
     EditWmTsMapHook() = nullptr;
+    EditRasInfoHook() = nullptr;
     WmsPomCtx().Ports = {};
     ResetVfkPorts();
     VfkContext().Reset();

@@ -262,6 +262,9 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     QMenu* txx = m->addMenu(QString::fromUtf8("&Textové seznamy"));
     txx->menuAction()->setObjectName("mnTextoveSeznamy");
     connect(txx, &QMenu::aboutToShow, this, [this, txx] { FillLayers(*txx, gds_TxtSez, "Žádný textový seznam"); });
+    QMenu* ras = m->addMenu("Rastry");
+    ras->menuAction()->setObjectName("mnRastry");
+    connect(ras, &QMenu::aboutToShow, this, [this, ras] { FillLayers(*ras, gds_Ras, "Žádný rastr"); });
     Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
         ->setStatusTip(QString::fromUtf8("Do schránky"));
     Add(m, "TBImetafile", "Do metafile", [this] { ExpEmfClick(); });

@@ -60,7 +60,7 @@ TEST_F(ShellTest, HelperAfterCreation) {
     EXPECT_EQ(p.AboutDelay, 0) << "no site options file";
     ASSERT_NE(p.BmpSip, nullptr);
     ASSERT_NE(p.BmpGps, nullptr);
-    for (platform::TCursor n : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+    for (platform::TCursor n : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, -23})
         EXPECT_NE(ScreenCursors().Find(n), nullptr) << n;
     EXPECT_EQ(ScreenCursors().Find(7), nullptr);
     EXPECT_EQ(ScreenCursors().Find(2)->Name, "KRIZEK");

@@ -15,6 +15,10 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
+#include "platform/Path.h"
+#include "raster/RasterOwner.h"
+#include "raster/qt/RgbMapU.h"
+#include "raster/tests/TbmBuilder.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellMessages.h"
 #include "shell/TarvoVersion.h"
@@ -276,6 +280,63 @@ TEST_F(ProgramCmdsTest, ADxfLayerSwitchedOffInItsWindowLeavesTheView) {
             CloseLater(main);
         },
         {leica});
+    EXPECT_EQ(rc, 0);
+}
+
+// A 256-colour tiled raster opened with the program: the map window's "Rastry" opens its information
+// window, and a palette changed there is what the view draws next.
+TEST_F(ProgramCmdsTest, ARastersPaletteChangedInItsWindowRedrawsTheView) {
+    const std::string tbm = Home.Path + "/pal.tbm";
+    TTbmFileHdr h = TbmHeaderOf(200, 100, 8, 2);
+    h.Hdr.Palette[90] = RGBQUAD{128, 128, 128, 0};
+    WriteTbmHeader(tbm, h);
+    {
+        TSilentRasterOwner own;
+        TiledBitmap tb(&own, 2);
+        own.Raster = &tb;
+        tb.OpenFile(tbm, "", false);
+        FillTiles(tb, TTbmLines(100, std::vector<uint8_t>(200, 90)));
+    }
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage before;
+            auto* map = dynamic_cast<TMpChildF*>(ShownMapWindow(main, before));
+            ASSERT_NE(map, nullptr);
+            QAction* item = map->Item("mnRastry");
+            ASSERT_TRUE(item && item->menu());
+            QMenu& rasters = *item->menu();
+            emit rasters.aboutToShow();
+            ASSERT_EQ(rasters.actions().size(), 1);
+            EXPECT_EQ(rasters.actions()[0]->text().toStdString(), "pal.tbm");
+            std::string caption, tab;
+            size_t colours = 0;
+            QTimer::singleShot(0, [&] { // the information window runs modally
+                auto* w = dynamic_cast<TFRgbMap*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                caption = w->windowTitle().toStdString();
+                tab = w->Tabs->tabText(1).toStdString();
+                colours = w->PalGrid->Colours.size();
+                w->EditPalette = [](int32_t, std::array<RGBQUAD, 256>& p, const std::string&) {
+                    p[90] = RGBQUAD{0, 0, 255, 0};
+                    return true;
+                };
+                w->ZmenaBarev();
+                w->Ok();
+            });
+            rasters.actions()[0]->trigger();
+            EXPECT_EQ(platform::ExtractFileName(caption), "pal.tbm");
+            EXPECT_EQ(tab, "Paleta");
+            EXPECT_EQ(colours, 256u);
+            QCoreApplication::processEvents();
+            const QImage after = map->Control().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint c(after.width() / 2, after.height() / 2);
+            EXPECT_EQ(QColor(before.pixel(c)), QColor(128, 128, 128));
+            EXPECT_EQ(QColor(after.pixel(c)), QColor(255, 0, 0)) << "drawn again in the new colour";
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {tbm});
     EXPECT_EQ(rc, 0);
 }
 

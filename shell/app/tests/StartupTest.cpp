@@ -58,6 +58,7 @@
 #include "raster/DGdsRas_Wms.h"
 #include "raster/LumoraFns.h"
 #include "raster/UWmsPom.h"
+#include "raster/qt/RgbMapU.h"
 #include "raster/qt/SetRasWmTs.h"
 #include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
@@ -313,6 +314,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TEditWmts = bool (*)(TBaseBitmap*, const TDRect&);
         const auto* wmtsEdit = EditWmTsMapHook().target<TEditWmts>();
         check(wmtsEdit && *wmtsEdit == &EditWmTsMap, "EditWmTsMapHook");
+        using TEditInfo = bool (*)(TBaseBitmap&, const TDRect&);
+        const auto* infoEdit = EditRasInfoHook().target<TEditInfo>();
+        check(infoEdit && *infoEdit == &EditRasInfo, "EditRasInfoHook");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
