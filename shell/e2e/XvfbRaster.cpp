@@ -2,7 +2,8 @@
 // file and a drawing of one diagonal line over it are named on the command line; the screen shows the
 // line over the image's cells, in their colours at two known cells. Then a SID image of one colour is
 // attached through the open dialog ("Výkres", "Připojit referenční", the filter "Rastr (TBM,SID)") and
-// combines with the image by AND on the white map.
+// combines with the image by AND on the white map. Between the two, the image's information window opens
+// from the map window's "Pohled" menu "Rastry" and closes with Escape.
 //
 // Usage: tarvo_xvfb_raster <path of the tarvo program>
 #include "lumora/tests/TestContainer.h"
@@ -142,6 +143,24 @@ int main(int argc, char** argv) {
     Check(WaitForCells(program, Red, Blue, home + "/image.png", "the image"),
           "the map shows the line over the image's cells in their colours");
 
+    // The image's information window through the map window's "Pohled" menu "Rastry", then Escape.
+    {
+        const QString id = QString::number(program.processId());
+        FocusMainWindow(program);
+        ClickText("Pohled", QRect(0, 0, 1000, 60));
+        Settle(400);
+        ClickText("Rastry", QRect(0, 0, 1000, 800));
+        Settle(400);
+        ClickText("cells.png", QRect(0, 0, 1400, 1000));
+        const QString info = WaitForWindowNamed(id, png, 10000);
+        Check(!info.isEmpty(),
+              "\"Rastry\" opens the image's information window captioned with its file name");
+        GrabScreen().save(home + "/info.png");
+        Xdotool({"key", "Escape"});
+        Check(WaitForCells(program, Red, Blue, home + "/afterinfo.png", "after the window"),
+              "Escape closes the window and the map is as before");
+    }
+
     // The SID image through the open dialog: the filter by its first letter, then the file's name.
     const QString pid = QString::number(program.processId());
     const QStringList shown = WaitForTheMainWindowAlone(program);
@@ -162,7 +181,7 @@ int main(int argc, char** argv) {
     Check(WaitForCells(program, qRgb(0, 0x3C, 0x28), qRgb(0, 0x3C, 0xC8), home + "/and.png", "the AND"),
           "the SID image combines with the image by AND");
     if (Failures > 0)
-        for (const char* shot : {"image.png", "dialog.png", "and.png"}) {
+        for (const char* shot : {"image.png", "info.png", "afterinfo.png", "dialog.png", "and.png"}) {
             const QString kept = QDir::currentPath() + "/tarvo-xvfb-raster-" + shot;
             QFile::remove(kept);
             QFile::copy(home + "/" + shot, kept);
