@@ -166,6 +166,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnKonec, "&Konec", "Konec programu"},
     {TCmd::fnMereni1, "&Měření", "Měření délek a ploch"},
     {TCmd::fnLupa1, "Lupa", "Lupa"},
+    {TCmd::fnSezPorovnej, "Porovnání seznamu", "Porovnání seznamu"},
     {TCmd::fnLyxPline, "Vlož linii", "Vlož linii"},
     {TCmd::fnLyxVlozTxt, "Vlož text", "Vložit text"},
     {TCmd::fnLyxDelElem, "Zruš element", "Zruš element"},

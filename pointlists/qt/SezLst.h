@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h" // TDSezMsg
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -120,6 +121,8 @@ public:
     void SetActRow(int32_t Row);
     bool Najizdej() const;
     bool ZapisMozny() const { return FZapisMozny; }
+    // The open comparison of this list (a child window); empty once it is gone.
+    QPointer<QWidget> FSrovSez;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -96,6 +96,7 @@
 #include "pointlists/qt/SezClipQt.h"
 #include "pointlists/qt/SezLst.h" // BindSezLstWindow
 #include "pointlists/qt/SezNast.h" // BindSezNastOkna
+#include "pointlists/qt/SezSrov.h" // BindSezSrov
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -607,6 +608,7 @@ void TProgramBindings::Bind() {
     };
     BindSezPrehVyb();
     BindSezNastOkna();
+    BindSezSrov();
     BindRedKrovWindow();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();

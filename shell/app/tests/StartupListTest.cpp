@@ -15,13 +15,17 @@
 #include "pointlists/qt/RedKrov1.h"
 #include "pointlists/qt/SezLst.h"
 #include "pointlists/qt/SezNast.h"
+#include "pointlists/qt/SezSrov.h"
 #include "pointlists/tests/SezCiziFiles.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -203,6 +207,53 @@ TEST_F(StartupListTest, TheFindSettingsAndReductionWindowsOpen) {
     EXPECT_TRUE(reduction);
     EXPECT_EQ(reductionTitle, "Red. SJTSK");
     EXPECT_TRUE(once) << "one window";
+}
+
+// Command 149 of a list window with a second list open: the chooser offers it, the comparison window
+// opens owned by the list window and pairs the lists' points by number.
+TEST_F(StartupListTest, TheComparisonOfTwoOpenLists) {
+    const std::string a = List("a.XYZ2"), b = List("b.XYZ2");
+    bool enabled = false, chooser = false, owned = false;
+    std::string menuText, title;
+    int32_t pairs = -1;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([&] { return ListLayer(a) && ListLayer(a)->GridObj() && ListLayer(b); });
+            auto* w = ListLayer(a) ? dynamic_cast<TFsezLst*>(ListLayer(a)->GridObj()) : nullptr;
+            ASSERT_NE(w, nullptr);
+            enabled = TFsezLst::Provadi(149);
+            for (QAction* act : w->findChildren<QAction*>())
+                if (act->text() == QString::fromUtf8("Porovnání seznamu"))
+                    menuText = act->text().toStdString();
+            QTimer::singleShot(0, [&] {
+                auto* d = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                chooser = d->windowTitle() == "Porovnat se seznamem";
+                if (auto* box = d->findChild<QListWidget*>())
+                    box->setCurrentRow(0);
+                d->accept();
+            });
+            platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 149);
+            auto* srov = dynamic_cast<TFSrovSez*>(w->FSrovSez.data());
+            ASSERT_NE(srov, nullptr);
+            owned = srov->parentWidget() == w;
+            title = srov->windowTitle().toStdString();
+            srov->Tabs->setCurrentIndex(0);
+            srov->Button1Click();
+            pairs = srov->Srov.Count();
+            srov->Klik(0, 200); // the point of column 2 shown in the map
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        },
+        {a, b});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(menuText, "Porovnání seznamu");
+    EXPECT_TRUE(chooser);
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(title, "Porovnání seznamů souřadnic");
+    EXPECT_EQ(pairs, 5);
 }
 
 // Opening a list, or a drawing with its list, leaves the main window's commands unlocked: lists of every

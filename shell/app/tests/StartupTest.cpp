@@ -52,6 +52,7 @@
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/qt/AsctoSez.h" // AscToSezPorts
+#include "pointlists/qt/SezLst.h"      // SezLstPorts
 #include "pointlists/qt/SezKolize.h" // SezKolizeDialog
 #include "pointlists/qt/SezNast.h"   // SezNastGdsPar
 #include "raster/DGdsRas_WmTs.h"
@@ -317,6 +318,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TEditInfo = bool (*)(TBaseBitmap&, const TDRect&);
         const auto* infoEdit = EditRasInfoHook().target<TEditInfo>();
         check(infoEdit && *infoEdit == &EditRasInfo, "EditRasInfoHook");
+        check(static_cast<bool>(SezLstPorts().Porovnani), "SezLstPorts.Porovnani");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
