@@ -291,6 +291,30 @@ void TMemIniFile::EraseSection(std::string_view section) {
         Changed();
 }
 
+std::vector<std::string> TMemIniFile::RawLines(std::string_view section) const {
+    std::vector<std::string> out;
+    if (const TSection* s = FindSection(section))
+        for (const TLine& l : s->Lines)
+            if (!l.IsEntry)
+                out.push_back(l.Raw);
+    return out;
+}
+
+void TMemIniFile::AddRawLine(std::string_view section, std::string_view line) {
+    section = Trim(section);
+    if (HasLineBreak(line) || HasLineBreak(section) || section.find(']') != std::string_view::npos)
+        throw Exception("A settings line cannot hold a line break: " + std::string(line));
+    TSection* s = FindSection(section);
+    if (!s) {
+        FSections.push_back({std::string(section), {}});
+        s = &FSections.back();
+    }
+    TLine l;
+    l.Raw = std::string(line);
+    s->Lines.push_back(std::move(l));
+    Changed();
+}
+
 void TMemIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     TSection* s = FindSection(section);
     if (!s)

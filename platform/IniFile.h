@@ -44,6 +44,10 @@ public:
     std::vector<std::string> ReadSection(std::string_view section) const;       // keys
     std::vector<std::string> ReadSectionValues(std::string_view section) const; // "key=value"
     void EraseSection(std::string_view section);
+    // The section's lines that are no entries (comments, say), as they stand in the file.
+    std::vector<std::string> RawLines(std::string_view section) const;
+    // Appends such a line to the section (created when missing); refused with a line break in it.
+    void AddRawLine(std::string_view section, std::string_view line);
     // Forgets everything read, as if the file were missing; the file itself changes only with UpdateFile.
     void Clear();
     void DeleteKey(std::string_view section, std::string_view ident);

@@ -310,8 +310,10 @@ public:
     // The drawing into the file Jm, written whole beside it and renamed over it: non-graphic elements
     // always, graphic ones when selected (if any is) and passing Test, components with their header;
     // under the owning source's transformation key unless it is the identity. Nothing for the own file
-    // (compared without case) or without a test.
-    void CopyToFile(const std::string& Jm, const TDgnCopyTest& Test);
+    // (compared without case) or without a test. Whole: every element, selected or not, and the
+    // components of a copied header shown to Test too (which may change them but not drop them); a
+    // complex header's total length follows what its components grew by.
+    void CopyToFile(const std::string& Jm, const TDgnCopyTest& Test, bool Whole = false);
     // The standard test: the element passes the owning source's selection definition.
     static bool CopyDgn1(TDgnObj& a, platform::TStream& OutF);
     // Every element (with NoData the non-graphic ones) without its entity-0 linkages, the end word and

@@ -161,7 +161,7 @@ bool TDgnObj::CopyTransform(const TDgnCopyTransf& T, std::vector<uint8_t>& e, TL
     }
 }
 
-void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test) {
+void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test, bool Whole) {
     if (!Test || platform::UpperCaseUtf8(platform::ExpandFileName(Jm)) == platform::UpperCaseUtf8(platform::ExpandFileName(fName)))
         return;
     std::optional<TDgnCopyTransf> T;
@@ -194,6 +194,29 @@ void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test) {
             }
             complexPos = -1;
         };
+        // Headers whose components are being copied: where their total length lies in the copy, the
+        // words of components still to come, and what the components written so far grew by.
+        struct TOpenHeader {
+            int64_t Pos;
+            uint16_t Total;
+            int32_t Left;
+            int32_t Grown;
+        };
+        std::vector<TOpenHeader> open;
+        const auto closeHeaders = [&](bool all) {
+            while (!open.empty() && (all || open.back().Left <= 0)) {
+                const TOpenHeader h = open.back();
+                open.pop_back();
+                if (h.Grown == 0)
+                    continue;
+                const int64_t end = out.Position();
+                std::vector<uint8_t> w(2);
+                PutU16(w, 0, static_cast<uint16_t>(h.Total + h.Grown));
+                out.Seek(h.Pos, TSeekOrigin::soBeginning);
+                out.WriteBuffer(w.data(), 2);
+                out.Seek(end, TSeekOrigin::soBeginning);
+            }
+        };
         const int32_t n = CountRec();
         for (int32_t ind = 1; ind <= n; ++ind) {
             TDgnElement& El = Elem;
@@ -202,16 +225,28 @@ void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test) {
             ReadElemTelo(El);
             if (El.ElTyp == 255)
                 continue; // the copy writes its own end
-            if (!El.ElKom)
+            if (!El.ElKom) {
                 fixComplex();
+                closeHeaders(true);
+            }
             const bool graphic = !El.ElNoGraf;
+            const int32_t before = El.ElLen / 2;
             if (El.ElKom && graphic) {
                 if (!headerCopied)
                     continue;
+                if (Whole)
+                    Test(*this, out);
             } else if (graphic) {
-                headerCopied = !(FSelObjCount > 0 && !El.ElSelect) && Test(*this, out);
+                headerCopied = (Whole || !(FSelObjCount > 0 && !El.ElSelect)) && Test(*this, out);
                 if (!headerCopied)
                     continue;
+            }
+            if (Whole) {
+                for (TOpenHeader& h : open) {
+                    h.Left -= before;
+                    h.Grown += El.ElLen / 2 - before;
+                }
+                closeHeaders(false);
             }
             std::vector<uint8_t> e(El.E.begin(), El.E.begin() + El.ElLen);
             const uint8_t t = e[1] & 0x7F;
@@ -233,8 +268,17 @@ void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test) {
                     }
                 }
             }
+            const int64_t at = out.Position();
             out.WriteBuffer(e.data(), static_cast<int32_t>(e.size()));
+            // The total length of a complex header counts its own words beyond the first 19 and every
+            // component's: the components' words are the rest.
+            if (Whole && DgnComplexHeaderType(t) && El.ElLen >= 38) {
+                const uint16_t total = DgnLoadU16(&e[36]);
+                open.push_back({at + 36, total, total + 19 - before, El.ElLen / 2 - before});
+                closeHeaders(false);
+            }
         }
+        closeHeaders(true);
         fixComplex();
         WriteEndAndPadding(out);
     });

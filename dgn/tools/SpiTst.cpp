@@ -3,6 +3,7 @@
 #include "cadastre/parcel/DbfStruk.h" // DbfStrukSpiTst
 #include "dgn/model/DgnObjN.h"
 #include "dgn/tools/BmAlias.h"
+#include "dgn/tools/ParcTx.h"
 #include "display/DgData_D.h"          // TDgnRaw
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_DateTime.h"
@@ -50,15 +51,6 @@ TSpiRow Row(int64_t skup, int64_t cis, int64_t pod, int64_t dil) {
     r.Pod = int32_t(pod);
     r.Dil = int32_t(dil);
     return r;
-}
-
-bool SignedInt(const std::string& s, int32_t& v) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+' && e - b > 1 && b[1] != '-')
-        ++b;
-    const auto [p, ec] = std::from_chars(b, e, v);
-    return b != e && ec == std::errc() && p == e;
 }
 
 std::string Now(bool date) {
@@ -160,11 +152,16 @@ std::string Symbology(const TFeatTstRec& f, const TDPoint& p) {
                   {f.Lvl, f.Symb >> 8, f.Symb & 7, (f.Symb >> 3) & 31, p.Y, p.X});
 }
 
-std::string StoredPath(const std::string& folderOfF, const std::string& target, bool rel) {
-    return rel ? RelativeFolderStored(folderOfF, target) : target;
-}
-
 } // namespace
+
+std::string DgxDatabaseName(const std::string& Dgn, const std::string& Db, bool Rel) {
+    const std::string db = platform::ExpandFileName(Db);
+    if (!Rel)
+        return db;
+    return RelativeFolderStored(platform::ExtractFilePath(platform::ExpandFileName(Dgn)),
+                                platform::ExtractFilePath(db)) +
+           platform::ExtractFileName(db);
+}
 
 void SpiTstDescriptor(const std::string& F, const TSpiTstPar& P) {
     const int32_t porCis = P.Mdb ? 0 : NyspaPorCis(P.Register);
@@ -175,14 +172,12 @@ void SpiTstDescriptor(const std::string& F, const TSpiTstPar& P) {
     const std::string reg = platform::ExpandFileName(P.Register);
     std::vector<std::string> l{"[START]"};
     if (access) {
-        l.push_back(
-            Format("DATABASE=%s", {P.CbxDbRel ? StoredPath(base, platform::ExtractFilePath(reg), true) +
-                                                    platform::ExtractFileName(reg)
-                                              : reg}));
+        l.push_back(Format("DATABASE=%s", {DgxDatabaseName(F, reg, P.CbxDbRel)}));
         l.push_back("Db_TYP=EN_ADO");
         l.push_back("DGN_Entity=" + P.Entity);
     } else {
-        l.push_back(Format("DATABASE=%s", {StoredPath(base, platform::ExtractFilePath(reg), P.CbxDbRel)}));
+        const std::string folder = platform::ExtractFilePath(reg);
+        l.push_back(Format("DATABASE=%s", {P.CbxDbRel ? RelativeFolderStored(base, folder) : folder}));
         l.push_back("Db_TYP=EN_CUZAK");
         l.push_back("DGN_Entity=" + P.Entity);
         l.push_back(Format("KU_PorCis=%d", {porCis}));
@@ -265,21 +260,6 @@ std::array<int32_t, 10> RegisterIncrements(const std::array<bool, 10>& Gra) {
     return x;
 }
 
-bool SpiParcelNumber(const std::string& Text, int32_t& Cis, int32_t& Pod) {
-    std::string t = TrimA(Text);
-    if (!t.empty() && t[0] == '.')
-        t.erase(0, 1);
-    const size_t slash = t.find('/');
-    const std::string rest = slash == std::string::npos ? std::string() : TrimA(t.substr(slash + 1));
-    Cis = Pod = 0;
-    if (!SignedInt(t.substr(0, slash), Cis) || (!rest.empty() && !SignedInt(rest, Pod)))
-        return false;
-    if (Cis == INT32_MIN)
-        return false;
-    Cis = std::abs(Cis);
-    return Cis >= 1 && Cis <= 99999 && Pod <= 999;
-}
-
 std::pair<std::string, std::string> SpiMapSheet(const TDPoint& p, int32_t Mer) {
     const TListKrovak1 l = XYToListJTSK(p);
     const std::string mp50 = Format("%-4.4d", {int32_t(l.ix50) * 256 + l.iy50});
@@ -323,12 +303,8 @@ std::pair<std::string, std::string> SpiMaskTexts(const TFeatTstRecParcA& Masky,
 int32_t NyspaPorCis(const std::string& FileName) {
     std::string name = platform::ExtractFileName(FileName);
     name = name.substr(0, name.find('.'));
-    if (name.size() <= 5)
-        return 0;
-    const std::string t = TrimA(name.substr(5));
     int32_t v = 0;
-    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return ec == std::errc() && p == t.data() + t.size() ? v : 0;
+    return name.size() > 5 && ParcTxInt(TrimA(name.substr(5)), v) ? v : 0;
 }
 
 void SpiTst(TDgnObj* Input, const std::string& F, const TSpiTstPar& P, TSpiTstStav& S) {
@@ -411,7 +387,7 @@ void SpiTst(TDgnObj* Input, const std::string& F, const TSpiTstPar& P, TSpiTstSt
                         S.DefBod = raw.Has(50, 8) ? D.DgnToWorld(raw.LP(50)) : TDPoint{};
                         S.err2 = 1;
                         S.ParcTx = D.GetTxtText(El);
-                        if (SpiParcelNumber(S.ParcTx, S.parcis, S.parpod))
+                        if (ParcTxKontrola(S.ParcTx, S.parcis, S.parpod))
                             S.err2 = 0;
                     }
                     const std::string text = AnsiToUtf8(S.ParcTx);

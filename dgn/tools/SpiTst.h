@@ -46,10 +46,6 @@ struct TSpiTstStav {
 // The register increments of the groups: 1 for a first column whose "Různě zobraz." is checked.
 std::array<int32_t, 10> RegisterIncrements(const std::array<bool, 10>& Gra);
 
-// A group's text as a parcel number: trimmed, one leading "." dropped, split at the first "/" into a
-// signed number and sub-number (0 when empty); true for 1 to 99999 with a sub-number up to 999.
-bool SpiParcelNumber(const std::string& Text, int32_t& Cis, int32_t& Pod);
-
 // The map sheet of a point: MP50 the base sheet's key (column x 256 + row, four digits at least), MAPA
 // the sheet indices down to the scale Mer.
 std::pair<std::string, std::string> SpiMapSheet(const TDPoint& p, int32_t Mer);
@@ -66,6 +62,10 @@ std::pair<std::string, std::string> SpiMaskTexts(const TFeatTstRecParcA& Masky,
 
 // The area's serial number in a NYSPA file name ("NYSPA007.DBF" 7); 0 when none.
 int32_t NyspaPorCis(const std::string& FileName);
+
+// A database file as the drawing Dgn's .dgx names it: absolute, or with Rel its folder relative to the
+// drawing's and its name.
+std::string DgxDatabaseName(const std::string& Dgn, const std::string& Db, bool Rel);
 
 // The link descriptor beside F (its ".DGX", replaced) that function 1 writes: the register as the
 // drawing's database, and with an area code above 99999 the area and the mask texts. Nothing when the

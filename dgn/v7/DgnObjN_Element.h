@@ -67,6 +67,10 @@ static_assert(sizeof(TDgnFeatRec) == 8 && sizeof(TFeatTstRec) == 4);
 static_assert(sizeof(TDgnElFeatRec) == 12 && offsetof(TDgnElFeatRec, Styl) == 6);
 static_assert(sizeof(TUserFeatRec) == 128 && offsetof(TUserFeatRec, Stat) == 24);
 
+// Headers whose word at byte 36 is the total length of their components (and their own words past 19).
+constexpr bool DgnComplexHeaderType(int32_t typ) {
+    return typ == 2 || typ == 7 || typ == 12 || typ == 14 || typ == 18 || typ == 19;
+}
 // Types 5, 8, 9, 10, 34, 56 and 66 carry no graphics.
 constexpr bool DgnNoGrafType(int32_t typ) {
     return typ == 5 || typ == 8 || typ == 9 || typ == 10 || typ == 34 || typ == 56 || typ == 66;

@@ -607,8 +607,12 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         }
         return true;
     case GDM_CMD_DGNDAVKA:
-        if (wDgn && DgnDavka.Run)
-            wDgn->SetAKatuze_Kod(DgnDavka.Run(*wDgn, cmd, wDgn->AKatuze_Kod()));
+        if (wDgn && DgnDavka.Run) {
+            // A tool may wait for the user, who may close the drawing meanwhile.
+            const int32_t kod = DgnDavka.Run(*wDgn, cmd, wDgn->AKatuze_Kod());
+            if (wDgn)
+                wDgn->SetAKatuze_Kod(kod);
+        }
         return true;
     case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches the drawing's definition on, 2 adds links
         if (auto* dgn = dynamic_cast<TGdsDgn*>(wDgn); dgn && cmd == 3)

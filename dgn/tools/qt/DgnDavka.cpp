@@ -7,6 +7,7 @@
 #include "dgn/tools/qt/AddMsl1.h"
 #include "dgn/tools/qt/DelMsl1.h"
 #include "dgn/tools/qt/DgnHlTxt.h"
+#include "dgn/tools/qt/EnMsl1.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ZmenaCel.h"
 
@@ -14,26 +15,30 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t CmdDelMsl = 26, CmdAddMsl = 28, CmdZmenaCel = 30, CmdPlineShape = 72, CmdHlTxt = 78,
-                   CmdEdLnk = 146, CmdOrtog = 160;
+constexpr uint16_t CmdDelMsl = 26, CmdEnMsl = 27, CmdAddMsl = 28, CmdZmenaCel = 30, CmdPlineShape = 72,
+                   CmdHlTxt = 78, CmdEdLnk = 146, CmdOrtog = 160;
 // The filter's command for the addition of links, posted back with its OK.
 constexpr int32_t FiltrAddMsl = 2;
 
 } // namespace
 
 bool DgnDavkaProvadi(uint16_t Cmd) {
-    for (const uint16_t c : {CmdDelMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt, CmdEdLnk, CmdOrtog})
+    for (const uint16_t c :
+         {CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt, CmdEdLnk, CmdOrtog})
         if (Cmd == c)
             return true;
     return false;
 }
 
-void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& /*AKatuze_Kod*/, QWidget* Owner) {
+void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owner) {
     if (!Dgn)
         return;
     switch (Cmd) {
     case CmdDelMsl:
         ShowDelMsl1(&Dgn->DgnF(), Owner);
+        break;
+    case CmdEnMsl:
+        ShowEnMsl1(Dgn, AKatuze_Kod, Owner);
         break;
     case CmdAddMsl: {
         TFSelDgnEl& f = SharedSelDgnEl(Owner);

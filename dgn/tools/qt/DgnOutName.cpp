@@ -29,9 +29,9 @@ std::optional<std::string> ChooseDgnOut(const std::string& Input, const std::str
     return name;
 }
 
-QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Row) {
+QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Row, const char* Caption) {
     Row = new QHBoxLayout;
-    auto* label = new QLabel("&Výstupní soubor", Parent);
+    auto* label = new QLabel(Caption, Parent);
     auto* edit = new QLineEdit(Parent);
     label->setBuddy(edit);
     auto* choose = new QToolButton(Parent);

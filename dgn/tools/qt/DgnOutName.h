@@ -19,9 +19,10 @@ bool SameDgnFile(const std::string& A, const std::string& B);
 // Nothing when cancelled or refused.
 std::optional<std::string> ChooseDgnOut(const std::string& Input, const std::string& Current);
 
-// The row "&Výstupní soubor" with its entry (returned) and the chooser button; the input's own name is
-// cleared when offered.
-QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Row);
+// The row "&Výstupní soubor" (or Caption) with its entry (returned) and the chooser button; the input's own
+// name is cleared when offered.
+QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Row,
+                     const char* Caption = "&Výstupní soubor");
 // The entry's name as the copy is written (DgnVystupniJmeno); nothing, with DgnSameName shown, for the
 // input itself.
 std::optional<std::string> DgnOutForOK(const QLineEdit& OutName, const std::string& Input);

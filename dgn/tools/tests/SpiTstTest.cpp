@@ -156,24 +156,7 @@ protected:
     TSpiTstStav S;
 };
 
-TEST(SpiTstRules, ParcelNumbersMapSheetsSharesAndMasks) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int32_t cis, pod;
-    };
-    const Case cases[] = {{"25", true, 25, 0},      {" .25 ", true, 25, 0}, {"25/3", true, 25, 3},
-                          {"-25/ 3 ", true, 25, 3}, {"25/", true, 25, 0},   {"st. 25", false, 0, 0},
-                          {"123456", false, 0, 0},  {"0", false, 0, 0},     {"25/1000", false, 0, 0},
-                          {"25/a", false, 0, 0},    {"..25", false, 0, 0},  {"+25", true, 25, 0},
-                          {"$1A", false, 0, 0},     {"", false, 0, 0}};
-    for (const Case& c : cases) {
-        int32_t cis = -1, pod = -1;
-        EXPECT_EQ(SpiParcelNumber(c.text, cis, pod), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(cis * 1000 + pod, c.cis * 1000 + c.pod) << c.text;
-        }
-    }
+TEST(SpiTstRules, MapSheetsSharesAndMasks) {
     // A point on the sheet indices 2, 3 and 4 at 1 : 2000.
     bool found = false;
     for (double dy = 0; dy < 2500 && !found; dy += 312.5)

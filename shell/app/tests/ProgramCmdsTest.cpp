@@ -7,6 +7,8 @@
 #include "dgn/source/qt/FDgnOrtog.h"
 #include "dgn/source/qt/FSelDgnEl.h"
 #include "dgn/tools/qt/DgnHlTxt.h"
+#include "dgn/tools/qt/DgnPcFr.h"
+#include "dgn/tools/qt/EnMsl1.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
@@ -35,6 +37,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QTableWidget>
 #include <QPushButton>
@@ -509,6 +513,53 @@ TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
         CloseLater(main);
     });
     EXPECT_EQ(rc, 0);
+}
+
+// The cadastral MSLINK tool opens for the drawing under edit and the opener waits for it; a run gives
+// the drawing the area code entered.
+TEST_F(ProgramCmdsTest, TheCadastralMslinkToolRunsForTheDrawingUnderEdit) {
+    const std::string dgn = Home.Dir("work") + "/small.dgn";
+    std::filesystem::copy_file(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn", dgn);
+    const std::string out = Home.Path + "/work/linked.dgn";
+    bool seen = false;
+    QImage grab;
+    int columns = 0;
+    QTimer user; // the user's part in the open window; a window still open on the next tick is closed
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        TFEnMsl1* w = OpenEnMsl1();
+        if (!w)
+            return;
+        if (seen) {
+            w->close();
+            return;
+        }
+        seen = true;
+        grab = w->FrDgnPc1->grab().toImage();
+        for (int g = 1; g <= 9; ++g)
+            columns += w->FrDgnPc1->Col[size_t(g)].Box->isVisible();
+        w->RbFunkce[0]->click();
+        w->FilenameEdit1->setText(QString::fromStdString(out));
+        w->edKATUZE_KOD->setText("693936");
+        w->BtnOK->click();
+    });
+    user.start(10);
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
+        auto* g = dynamic_cast<TGdsDgn*>(main.wDgn);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(CmdLst().Fn(27)->Enabled());
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 27);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(OpenEnMsl1(), nullptr);
+        EXPECT_EQ(g->AKatuze_Kod(), 693936);
+        EXPECT_TRUE(std::filesystem::exists(out));
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_FALSE(grab.isNull());
+    EXPECT_EQ(columns, 9) << "the frame's nine columns on the page shown";
+    EXPECT_GT(grab.width(), 9 * 20);
 }
 
 } // namespace
