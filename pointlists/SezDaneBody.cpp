@@ -2,6 +2,7 @@
 
 #include "display/DGData_S.h" // TGDSourceS
 #include "display/GdsPm.h"  // TGDSpomEl
+#include "foundation/DStream.h" // fmShareDenyNone
 #include "foundation/PrehledKU.h"
 #include "platform/Format.h"
 #include "platform/Path.h"

@@ -1,5 +1,6 @@
 #include "pointlists/SezXYZ0_Sez.h"
 
+#include "display/DGData_S.h" // TGDSourceS
 #include "display/GdsHlXY.h"
 #include "foundation/DPomUtil.h"        // ProgressList
 #include "foundation/DStream_RecFile.h" // TFile_Rec
