@@ -8,6 +8,7 @@
 #include "dgn/tools/qt/DelMsl1.h"
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/EnMsl1.h"
+#include "dgn/tools/qt/RadniMsl.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ZmenaCel.h"
 
@@ -16,15 +17,15 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t CmdDelMsl = 26, CmdEnMsl = 27, CmdAddMsl = 28, CmdZmenaCel = 30, CmdPlineShape = 72,
-                   CmdHlTxt = 78, CmdEdLnk = 146, CmdOrtog = 160;
+                   CmdHlTxt = 78, CmdRadniMsl = 102, CmdEdLnk = 146, CmdOrtog = 160;
 // The filter's command for the addition of links, posted back with its OK.
 constexpr int32_t FiltrAddMsl = 2;
 
 } // namespace
 
 bool DgnDavkaProvadi(uint16_t Cmd) {
-    for (const uint16_t c :
-         {CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt, CmdEdLnk, CmdOrtog})
+    for (const uint16_t c : {CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt,
+                             CmdRadniMsl, CmdEdLnk, CmdOrtog})
         if (Cmd == c)
             return true;
     return false;
@@ -56,6 +57,9 @@ void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owne
         break;
     case CmdHlTxt:
         ShowDgnHlTxt(Dgn, Owner);
+        break;
+    case CmdRadniMsl:
+        ShowRadniMsl(Dgn, Owner);
         break;
     case CmdEdLnk:
         ShowDgnEdLnk(Dgn, Owner);

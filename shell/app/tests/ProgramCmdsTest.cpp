@@ -492,9 +492,10 @@ TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
     closer.start(10);
     const int rc = Run([&](TMainForm& main) {
         EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
-        for (uint16_t c : {uint16_t{26}, uint16_t{72}, uint16_t{78}, uint16_t{78}})
+        for (uint16_t c : {uint16_t{26}, uint16_t{72}, uint16_t{102}, uint16_t{78}, uint16_t{78}})
             platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, c);
-        EXPECT_EQ(modal, (std::vector<std::string>{"Rušení databázových linků", "Pline -> Shape"}));
+        EXPECT_EQ(modal, (std::vector<std::string>{"Rušení databázových linků", "Pline -> Shape",
+                                                   "Vytvoření linků RADNÍ "}));
         ASSERT_TRUE(DgnHlTxtOkno());
         const QWidgetList all = QApplication::allWidgets();
         EXPECT_EQ(std::count_if(all.begin(), all.end(),
@@ -507,7 +508,7 @@ TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
         EXPECT_TRUE(filter.isVisible());
         EXPECT_EQ(filter.Cmd, 2);
         filter.OkClick();
-        EXPECT_TRUE(WaitFor([&] { return modal.size() == 3; }));
+        EXPECT_TRUE(WaitFor([&] { return modal.size() == 4; }));
         EXPECT_EQ(modal.back(), "Vytvoření Mslinků");
         MainPom().Koncim = true;
         CloseLater(main);

@@ -4,6 +4,8 @@
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/qt/DgnPcFr.h"
+#include "dgn/tools/qt/RadniMsl.h"
+#include "platform/Path.h"
 #include "display/DGBroker.h"
 #include "display/DgData.h"
 #include "display/tests/TestShell.h"
@@ -179,6 +181,28 @@ TEST_F(EnMsl1Window, TheOpenerWaitsForCancelOrARun) {
         w.close();
     };
     ShowEnMsl1(Src.get(), Kod, nullptr);
+}
+
+// The town-hall tool: the group boxes only let it run, the register's page cannot be reached, and the
+// run writes the linked copy and "pok.txt" beside the drawing.
+TEST_F(EnMsl1Window, TheTownHallToolLinksTheCopy) {
+    TFRadniMsl w(*Src, nullptr);
+    w.Validate();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vytvoření linků RADNÍ ");
+    EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "XBASE");
+    EXPECT_EQ(w.FrDgnPc1->Col[4].Box->text().toStdString(), "4");
+    EXPECT_TRUE(w.FrDgnPc1->Col[1].Lvl->isEnabled() && !w.FrDgnPc1->Col[1].eCol->isEnabled());
+    EXPECT_FALSE(w.PageControl->isTabEnabled(1));
+    const std::string out = Root.Path + "/map/radni";
+    w.FilenameEdit1->setText(QString::fromStdString(out));
+    EXPECT_FALSE(w.BtnOK->isEnabled()) << "no group";
+    w.FrDgnPc1->Col[2].Box->click();
+    w.FrDgnPc1->Col[2].Lvl->setText("18");
+    ASSERT_TRUE(w.BtnOK->isEnabled());
+    w.BtnOK->click();
+    EXPECT_TRUE(platform::FileExists(out + ".DGN"));
+    EXPECT_TRUE(platform::FileExists(Root.Path + "/map/pok.txt"));
+    EXPECT_TRUE(Dialogs.Shown.empty());
 }
 
 } // namespace
