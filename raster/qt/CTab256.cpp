@@ -6,6 +6,7 @@
 #include "foundation/qt/QtLoops.h"
 #include "platform/Color.h"
 #include "platform/Path.h"
+#include "raster/qt/PaletteCell.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -83,14 +84,8 @@ protected:
             for (int c = 0; c < 16; ++c) {
                 uint8_t red, green, blue;
                 FTab.Rgb(TCTab256::EntryOf(r, c), red, green, blue);
-                const QRect q(CellPos(r, c), QSize(TabCell, TabCell));
-                p.fillRect(q.adjusted(1, 1, -1, -1), QColor(red, green, blue));
-                p.setPen(palette().color(QPalette::Dark));
-                p.drawLine(q.topLeft(), q.topRight());
-                p.drawLine(q.topLeft(), q.bottomLeft());
-                p.setPen(palette().color(QPalette::Light));
-                p.drawLine(q.bottomLeft(), q.bottomRight());
-                p.drawLine(q.topRight(), q.bottomRight());
+                PaintPaletteCell(p, QRect(CellPos(r, c), QSize(TabCell, TabCell)), QColor(red, green, blue),
+                                 palette());
             }
         if (Sel >= 0 && hasFocus()) {
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -12,6 +12,7 @@
 #include "raster/RasTile_Bitmap.h"
 #include "raster/qt/CTab256.h"
 #include "raster/qt/JasPanel.h"
+#include "raster/qt/PaletteCell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,13 +67,7 @@ void TRasPalGrid::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().color(QPalette::Button));
     for (size_t i = 0; i < Colours.size(); ++i) {
         const QRect q(int(i % 16) * PalCell, int(i / 16) * PalCell, PalCell, PalCell);
-        p.fillRect(q.adjusted(1, 1, -1, -1), Colours[i]);
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(q.topLeft(), q.topRight());
-        p.drawLine(q.topLeft(), q.bottomLeft());
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(q.bottomLeft(), q.bottomRight());
-        p.drawLine(q.topRight(), q.bottomRight());
+        PaintPaletteCell(p, q, Colours[i], palette());
         if (hasFocus() && int(i) == Focused) {
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
             p.drawRect(q.adjusted(1, 1, -2, -2));
