@@ -19,9 +19,9 @@ protected:
         uint16_t bo;
         double x, y, z;
     };
-    std::unique_ptr<TXyzObj0> Seznam(const std::string& jm, const std::vector<TP>& body) {
+    // orez 0 stores millimetres, 1 centimetres.
+    std::unique_ptr<TXyzObj0> Seznam(const std::string& jm, const std::vector<TP>& body, uint8_t orez = 0) {
         std::string lok = "Praha";
-        uint8_t orez = 0;
         auto l = CreateSezObj(Path(jm), fmCreate, lok, orez, 7, 0, {});
         for (const TP& p : body) {
             TDSezRec_2 b = Bod(6930, 84, p.bo, p.x, p.y);
@@ -77,6 +77,27 @@ TEST_F(SezSrovTest, ByNumbersAndByPosition) {
     EXPECT_EQ(s.Radek(1).substr(0, 4), "  x ");
     s.Setrid(true);
     EXPECT_EQ(s.Pair(1).S1.S.Data.cbN().c12().c3.bo, 1);
+}
+
+// A centimetre list against a millimetre list of the same points: every point pairs, each below 5 mm.
+TEST_F(SezSrovTest, ListsOfDifferentRoundingPair) {
+    std::vector<TP> body;
+    for (uint16_t i = 1; i <= 20; ++i)
+        body.push_back({i, 1000 + 3.122 * i, 2000 - 1.01 * i, 0}); // x in millimetres, y in centimetres
+    auto cm = Seznam("cm.XYZ2", body, 1);
+    auto mm = Seznam("mm.XYZ2", body, 0);
+    TSezSrov s(*mm, *cm);
+    ASSERT_EQ(s.Se1, cm.get());
+    TSrovPodminky p;
+    p.Rezim = TSrovRezim::Poloha;
+    p.Radius = 0.14;
+    s.Porovnej(p);
+    ASSERT_EQ(s.Count(), 20);
+    for (int32_t i = 1; i <= s.Count(); ++i) {
+        const TSezSrovRec r = s.Pair(i);
+        EXPECT_LT(r.d, 0.005) << i;
+        EXPECT_EQ(r.S1.S.Data.cbN().c12().c3.bo, r.S2.S.Data.cbN().c12().c3.bo) << i;
+    }
 }
 
 TEST_F(SezSrovTest, GadDtmHeightsAndTheReport) {
