@@ -600,4 +600,24 @@ bool TFCmdLst::FilterView(TCmdAction&) {
     return handled;
 }
 
+TCmdStateGuard::TCmdStateGuard(const std::vector<uint16_t>& Enabled, bool KeepKeys) {
+    TFCmdLst* t = CmdLstPtr();
+    if (!t)
+        return;
+    FOld = t->GetEnabledFn();
+    if (!KeepKeys) {
+        t->SetFnEnabled(Enabled);
+        return;
+    }
+    t->DisabledAllFn();
+    for (uint16_t n : Enabled)
+        if (TCmdAction* a = t->Fn(n))
+            a->SetEnabled(true);
+}
+
+TCmdStateGuard::~TCmdStateGuard() {
+    if (TFCmdLst* t = CmdLstPtr(); t && FOld)
+        t->SetEnabledFn(FOld.get());
+}
+
 } // namespace tarvo

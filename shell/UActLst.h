@@ -173,4 +173,18 @@ private:
     std::vector<uint8_t> FFnLock;       // lock bits, by command number
 };
 
+// While a window that holds the command table lives: only the given commands are enabled (with
+// KeepKeys also the keys DisabledAllFn keeps); the states before come back at its end, unless the
+// command table is gone by then.
+class TCmdStateGuard {
+public:
+    TCmdStateGuard(const std::vector<uint16_t>& Enabled, bool KeepKeys);
+    ~TCmdStateGuard();
+    TCmdStateGuard(const TCmdStateGuard&) = delete;
+    TCmdStateGuard& operator=(const TCmdStateGuard&) = delete;
+
+private:
+    std::unique_ptr<TEBits> FOld;
+};
+
 } // namespace tarvo

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t RadniGroups[] = {1, 2, 4, 5};
 
-TRadLinkRec1 Rec(const void* p) {
+TRadLinkRec1 RadRec(const void* p) {
     TRadLinkRec1 r;
     std::memcpy(&r, p, sizeof r);
     return r;
@@ -108,7 +108,7 @@ int32_t RadniMsl(TDgnObj& Dgn, const std::string& Out, const TDgnPcModel& Groups
     const int32_t npc = fw.NumRec();
     // Equal MSLINKs in file order; all but the first of each are repetitions.
     fw.Sort(TSortComp([](const void* a, const void* b) {
-        const TRadLinkRec1 x = Rec(a), y = Rec(b);
+        const TRadLinkRec1 x = RadRec(a), y = RadRec(b);
         const CompareType c = RecCmp(x.ParcLink, y.ParcLink);
         return c != 0 ? c : RecCmp(x.ElIndex, y.ElIndex);
     }));
@@ -133,7 +133,8 @@ int32_t RadniMsl(TDgnObj& Dgn, const std::string& Out, const TDgnPcModel& Groups
                       for (const std::string& l : pok)
                           out.Writeln(l);
                   });
-    fw.Sort(TSortComp([](const void* a, const void* b) { return RecCmp(Rec(a).ElIndex, Rec(b).ElIndex); }));
+    fw.Sort(
+        TSortComp([](const void* a, const void* b) { return RecCmp(RadRec(a).ElIndex, RadRec(b).ElIndex); }));
 
     RadniCopyPass(Dgn, Out, Groups, fw, DbTyp, Enum);
     return npc;

@@ -8,7 +8,6 @@
 #include "display/DGBroker_View.h" // DsfXorOverlay
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
-#include "foundation/DClasses.h"       // TEBits
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/IniFile.h"
 #include "shell/ShellContext.h"
@@ -94,21 +93,14 @@ TFDgnOrtogon::TFDgnOrtogon(QWidget* Owner)
             [this] { platform::MessageBus().Post(FReceiver, GDM_ORTOGPREPOCET, 0); });
 
     // Only actions 3 and 24 stay enabled while the tool is open.
-    if (TFCmdLst* t = CmdLstPtr()) {
-        OldFn = t->GetEnabledFn();
-        t->DisabledAllFn();
-        for (uint16_t n : {uint16_t{3}, uint16_t{24}})
-            if (TCmdAction* a = t->Fn(n))
-                a->SetEnabled(true);
-    }
+    OldFn = std::make_unique<TCmdStateGuard>(std::vector<uint16_t>{3, 24}, true);
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
 }
 
 TFDgnOrtogon::~TFDgnOrtogon() {
     platform::MessageBus().Unregister(FReceiver);
     Odpoj();
-    if (TFCmdLst* t = CmdLstPtr(); t && OldFn)
-        t->SetEnabledFn(OldFn.get());
+    OldFn.reset();
     MapCursor(OldCur);
     if (GOrtogon == this)
         GOrtogon = nullptr;

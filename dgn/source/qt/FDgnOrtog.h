@@ -21,7 +21,7 @@ class QSpinBox;
 
 namespace tarvo {
 
-class TEBits;
+class TCmdStateGuard;
 class TGdsDgn;
 struct TDgnElement;
 struct TEventRec;
@@ -71,7 +71,7 @@ private:
     bool FMaBo = false;
     std::unique_ptr<TDgnElement> WElem, OldEl;
     TOrtogonNavrh N;
-    std::unique_ptr<TEBits> OldFn;
+    std::unique_ptr<TCmdStateGuard> OldFn;
     int32_t OldCur = 0;
     platform::TReceiverId FReceiver = 0;
 };

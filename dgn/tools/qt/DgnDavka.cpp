@@ -8,6 +8,7 @@
 #include "dgn/tools/qt/DelMsl1.h"
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/EnMsl1.h"
+#include "dgn/tools/qt/ExParCis.h"
 #include "dgn/tools/qt/RadniMsl.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ZmenaCel.h"
@@ -17,7 +18,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t CmdDelMsl = 26, CmdEnMsl = 27, CmdAddMsl = 28, CmdZmenaCel = 30, CmdPlineShape = 72,
-                   CmdHlTxt = 78, CmdRadniMsl = 102, CmdEdLnk = 146, CmdOrtog = 160;
+                   CmdHlTxt = 78, CmdRadniMsl = 102, CmdParCisla = 106, CmdEdLnk = 146, CmdOrtog = 160;
 // The filter's command for the addition of links, posted back with its OK.
 constexpr int32_t FiltrAddMsl = 2;
 
@@ -25,7 +26,7 @@ constexpr int32_t FiltrAddMsl = 2;
 
 bool DgnDavkaProvadi(uint16_t Cmd) {
     for (const uint16_t c : {CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdZmenaCel, CmdPlineShape, CmdHlTxt,
-                             CmdRadniMsl, CmdEdLnk, CmdOrtog})
+                             CmdRadniMsl, CmdParCisla, CmdEdLnk, CmdOrtog})
         if (Cmd == c)
             return true;
     return false;
@@ -60,6 +61,9 @@ void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owne
         break;
     case CmdRadniMsl:
         ShowRadniMsl(Dgn, Owner);
+        break;
+    case CmdParCisla:
+        ShowParCisla(Dgn, Owner);
         break;
     case CmdEdLnk:
         ShowDgnEdLnk(Dgn, Owner);

@@ -9,6 +9,7 @@
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/DgnPcFr.h"
 #include "dgn/tools/qt/EnMsl1.h"
+#include "dgn/tools/qt/ExParCis.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
@@ -561,6 +562,37 @@ TEST_F(ProgramCmdsTest, TheCadastralMslinkToolRunsForTheDrawingUnderEdit) {
     ASSERT_FALSE(grab.isNull());
     EXPECT_EQ(columns, 9) << "the frame's nine columns on the page shown";
     EXPECT_GT(grab.width(), 9 * 20);
+}
+
+// The parcel-number export is opened once and keeps only four commands enabled while it is open.
+TEST_F(ProgramCmdsTest, TheParcelNumberExportHoldsTheCommandTable) {
+    const std::string dgn = Home.Dir("work") + "/small.dgn";
+    std::filesystem::copy_file(TARVO_TESTDATA "/gdal-dgn/smalltest.dgn", dgn);
+    const int rc = Run([&](TMainForm& main) {
+        EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
+        const bool enMsl = CmdLst().Fn(27)->Enabled();
+        EXPECT_TRUE(enMsl && CmdLst().Fn(106)->Enabled() && CmdLst().Fn(102)->Enabled());
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 106);
+        TFParCisla* w = OpenParCisla();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        for (uint16_t n : {3, 16, 17, 77})
+            EXPECT_TRUE(CmdLst().Fn(n)->Enabled()) << n;
+        EXPECT_FALSE(CmdLst().Fn(27)->Enabled());
+        EXPECT_FALSE(CmdLst().Fn(106)->Enabled());
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 106);
+        EXPECT_EQ(OpenParCisla(), w);
+        const QWidgetList all = QApplication::allWidgets();
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const QWidget* x) { return x->windowTitle() == "Parcelní čísla"; }),
+                  1);
+        w->close();
+        EXPECT_TRUE(WaitFor([] { return !OpenParCisla(); }));
+        EXPECT_EQ(CmdLst().Fn(27)->Enabled(), enMsl) << "the states before come back";
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
 }
 
 } // namespace

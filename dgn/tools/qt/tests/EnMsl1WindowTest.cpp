@@ -4,6 +4,7 @@
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/qt/DgnPcFr.h"
+#include "dgn/tools/qt/ExParCis.h"
 #include "dgn/tools/qt/RadniMsl.h"
 #include "platform/Path.h"
 #include "display/DGBroker.h"
@@ -17,9 +18,12 @@
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QButtonGroup>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -203,6 +207,47 @@ TEST_F(EnMsl1Window, TheTownHallToolLinksTheCopy) {
     EXPECT_TRUE(platform::FileExists(out + ".DGN"));
     EXPECT_TRUE(platform::FileExists(Root.Path + "/map/pok.txt"));
     EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+// The parcel-number export: its own ambiguity rule, a drawing without repeated texts going straight to
+// the save, and the export file written.
+TEST_F(EnMsl1Window, TheParcelNumberExportWalksItsThreePages) {
+    auto* w = new TFParCisla(*Src, nullptr);
+    QPointer<TFParCisla> alive(w);
+    w->show();
+    EXPECT_EQ(w->windowTitle().toStdString(), "Parcelní čísla");
+    EXPECT_EQ(w->ComboBox1->currentText().toStdString(), "ODBC");
+    EXPECT_EQ(w->FrDgnPc1->title().toStdString(), " Identifikace parcelních čísel ");
+    EXPECT_EQ(w->FrDgnPc1->Col[3].Box, nullptr);
+    EXPECT_FALSE(w->BtnOK->isEnabled());
+    EXPECT_EQ(TTestDir::Read(Root.Path + "/map/ParCis.err").rfind("Soubor " + In + "  ", 0), 0u);
+    TFrDgnPc& f = *w->FrDgnPc1;
+    f.Col[2].Box->click();
+    f.Col[2].Lvl->setText("18");
+    f.Col[5].Box->click();
+    f.Col[5].Lvl->setText("18");
+    f.Col[5].CbxCol->click();
+    f.Col[5].eCol->setText("3");
+    EXPECT_EQ(w->Errkec->text().toStdString(), "Identifikace parcelních čísel je nedostatečná (1x)");
+    EXPECT_FALSE(w->BtnOK->isEnabled());
+    f.Col[5].Box->click();
+    ASSERT_TRUE(w->BtnOK->isEnabled());
+    w->BtnOK->click();
+    EXPECT_EQ(w->Notebook1->currentIndex(), 1);
+    EXPECT_EQ(w->Errkec->text().toStdString(), "Nalezeno 1 parcelních čísel");
+    EXPECT_TRUE(w->BtnOK->isEnabled()) << "no repeated texts";
+    w->BtnOK->click();
+    EXPECT_EQ(w->BtnOK->text().toStdString(), "&Uložit");
+    EXPECT_FALSE(w->BtnOK->isEnabled());
+    w->JmDgnOut->setText(QString::fromStdString(Root.Path + "/map/cisla"));
+    w->jmOut->setText(QString::fromStdString(Root.Path + "/map/cisla.txt"));
+    ASSERT_TRUE(w->BtnOK->isEnabled());
+    w->BtnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "closed and freed";
+    EXPECT_EQ(OpenParCisla(), nullptr);
+    EXPECT_TRUE(platform::FileExists(Root.Path + "/map/cisla.DGN"));
+    EXPECT_EQ(TTestDir::Read(Root.Path + "/map/cisla.txt").rfind("2;25;3;0;1;1;200025003;", 0), 0u);
 }
 
 } // namespace
