@@ -14,6 +14,7 @@
 
 #include <QAbstractListModel>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -23,7 +24,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -168,10 +168,8 @@ TFSrovSez::TFSrovSez(TXyzObj0& Sez1, TXyzObj0& Sez2, std::unique_ptr<TXyzObj0> S
     dole->addWidget(Button1);
     lay->addLayout(dole);
 
-    Srov.Status = [self = QPointer<TFSrovSez>(this)](const std::string& text) {
-        if (!self)
-            return;
-        self->LabStatus->setText(Qs(text));
+    Srov.Status = [this](const std::string& text) {
+        LabStatus->setText(Qs(text));
         platform::PumpEvents();
     };
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -223,10 +221,9 @@ void TFSrovSez::Button1Click() {
     Pages->setCurrentIndex(1);
     FModel->Obnov();
     Button1->setEnabled(false); // no second comparison while this one lets the program breathe
-    const QPointer<TFSrovSez> self(this);
+    FBezi = true;
     Srov.Porovnej(p);
-    if (!self)
-        return;
+    FBezi = false;
     cbxDleCisel->setChecked(false);
     Obnov();
     Button1->setText(QString::fromUtf8("< &Změna podmínek"));
@@ -246,6 +243,13 @@ void TFSrovSez::Klik(int32_t Row, int X) {
     const TObjSelect* point = X <= 115 ? &FSr.S1.S : &FSr.S2.S;
     platform::TMessageBus& bus = platform::MessageBus();
     bus.Send(bus.MainWindow(), GDM_POINTAT, 0, point);
+}
+
+void TFSrovSez::closeEvent(QCloseEvent* Event) {
+    if (FBezi)
+        Event->ignore();
+    else
+        QWidget::closeEvent(Event);
 }
 
 bool TFSrovSez::eventFilter(QObject* Object, QEvent* Event) {

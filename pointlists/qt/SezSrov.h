@@ -57,9 +57,12 @@ public:
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override;
+    // Refused while a comparison runs: the pairing would be freed in the middle of its loop.
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void Obnov();
+    bool FBezi = false;
 
     std::unique_ptr<TXyzObj0> FSez2Owned;
     std::unique_ptr<TSrovModel> FModel;
