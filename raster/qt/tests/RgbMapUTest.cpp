@@ -5,11 +5,15 @@
 #include "appearance/pickers/Jxbutt.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "lumora/tests/TestContainer.h"
+#include "raster/LumoraFns.h"
 #include "raster/LumoraObj.h"
 #include "raster/RasTile_Bitmap.h"
 #include "raster/RasTile_Geo.h"
 #include "raster/RasterOwner.h"
 #include "raster/qt/JasPanel.h"
+#include "raster/tests/FakeRasterOwner.h"
+#include "raster/tests/TiffBuilder.h" // GridFile, HaveTool
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +23,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -159,7 +166,7 @@ TEST(RgbMapWindow, PaletteRastersShowTheirHeadersColours) {
     EXPECT_EQ(geo.HDR().TranspMode, 2);
 }
 
-TEST(RgbMapWindow, ATwoColourRasterAndASidRaster) {
+TEST(RgbMapWindow, ATwoColourRaster) {
     TSilentRasterOwner own;
     TiledBitmap ras(&own, 2);
     ras.HDR().bmih.biBitCount = 1;
@@ -176,13 +183,53 @@ TEST(RgbMapWindow, ATwoColourRasterAndASidRaster) {
     w.Ok();
     EXPECT_EQ(w.result(), TFRgbMap::Zmeneno);
     EXPECT_EQ(ras.HDR().Invertuj, 1);
+}
 
-    TLumoraObj sid(&own);
-    TFRgbMap s(sid, {});
-    EXPECT_FALSE(s.Tabs->isTabVisible(1));
-    EXPECT_EQ(s.LabKomprese->text().toStdString(), "SID");
-    s.Ok();
-    EXPECT_EQ(s.result(), TFRgbMap::Nezmeneno);
+// A SID image of the library's test decoder: no second tab, the format named, and never a change.
+TEST(RgbMapWindow, ASidRaster) {
+    LumoraFns() = {Lumora_OpenFile,    Lumora_GetNumLevels, Lumora_GetColorSpace, Lumora_GetDimensionsAtLevel,
+                   Lumora_GetTagValue, Lumora_GetData,      Lumora_DestroyHandle};
+    TTestDir dir;
+    lumora::test::TestContainer c;
+    c.Code = 3;
+    c.Levels = {lumora::test::PatternLevel(6, 4, 1, 1), lumora::test::PatternLevel(3, 2, 1, 2)};
+    const std::string file = dir.Write("letecky.sid", c.Bytes());
+    TFakeRasterOwner own;
+    {
+        TLumoraObj sid(&own);
+        own.Raster = &sid;
+        own.Name = file;
+        sid.OpenFile(file);
+        ASSERT_TRUE(sid.HasHandle());
+        TFRgbMap s(sid, {});
+        EXPECT_EQ(s.windowTitle().toStdString(), file);
+        EXPECT_FALSE(s.Tabs->isTabVisible(1));
+        EXPECT_EQ(s.LabKomprese->text().toStdString(), "SID");
+        EXPECT_EQ(s.LabUrovne->text().toStdString(), "2");
+        s.Ok();
+        EXPECT_EQ(s.result(), TFRgbMap::Nezmeneno);
+    }
+    ResetLumoraFns();
+}
+
+// The outside grid made an 8-bit image by GDAL: the window reads its size as gdalinfo gives it.
+TEST(RgbMapWindowOracle, AnEightBitCopyOfTheOutsideGrid) {
+    if (!std::getenv("TARVO_ORACLE"))
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (!HaveTool("gdal_translate") || !std::filesystem::exists(GridFile()))
+        GTEST_SKIP() << "no gdal-bin or no outside grid";
+    TTestDir dir;
+    const std::string cmd = "gdal_translate -q -of GTiff -ot Byte -scale -b 1 '" + GridFile() + "' '" +
+                            dir.Path + "/grid8.tif' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    TSilentRasterOwner own;
+    TGeoBitmap geo(&own);
+    std::string name = dir.Path + "/grid8.tif";
+    geo.OpenFile(name, true);
+    TFRgbMap w(geo, {});
+    EXPECT_EQ(w.LabSirka->text().toStdString(), "Šířka :241 ");
+    EXPECT_EQ(w.LabVyska->text().toStdString(), "Výška :152 ");
+    EXPECT_EQ(w.LabBarvy->text().toStdString(), "Barvy :256 ");
 }
 
 } // namespace
