@@ -1,6 +1,9 @@
 #include "dgn/v7/DgnDavka_Text.h"
 
+#include "foundation/DSysUtil_Numbers.h" // IntToRoman
+#include "foundation/DSysUtil_Text.h"    // TrimA
 #include "platform/Format.h"
+#include "platform/Utf8.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +53,14 @@ std::string DmsToStr(int32_t Decimals, double Angle) {
     const int min = static_cast<int>(d.Min);
     return std::string(Angle < 0 ? "-" : "") + std::to_string(static_cast<int>(d.Deg)) + "°" + (min < 10 ? "0" : "") +
            std::to_string(min) + "´" + sec;
+}
+
+int32_t RomanSheetNumber(std::string_view Text) {
+    const std::string t = platform::UpperCaseUtf8(TrimA(Text));
+    for (int32_t n = 36; n >= 1; --n)
+        if (t == IntToRoman(n))
+            return n;
+    return 0;
 }
 
 } // namespace tarvo

@@ -777,6 +777,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     // The DGN commands open their tools for the DGN drawing under edit.
     main.DgnDavka.Provadi = DgnDavkaProvadi;
     main.DgnDavka.AddMsl = DgnDavkaAddMsl;
+    main.DgnDavka.CopySel = DgnDavkaCopySel;
     main.DgnDavka.Run = [&main](TGDSource& dgn, uint16_t cmd, int32_t katuze) {
         DgnDavkaCmd(cmd, dynamic_cast<TGdsDgn*>(&dgn), katuze, &main);
         return katuze;

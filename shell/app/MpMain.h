@@ -199,6 +199,7 @@ public:
         std::function<int32_t(TGDSource& dgn, uint16_t cmd, int32_t katuze)> Run;
         std::function<bool(uint16_t cmd)> Provadi;
         std::function<std::string(TGDSource& dgn, QWidget* owner)> AddMsl;
+        std::function<void(TGDSource& dgn, QWidget* owner)> CopySel;
     } DgnDavka;
 
     // Menus (MpMain_Menus.cpp).

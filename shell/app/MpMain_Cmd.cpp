@@ -614,9 +614,12 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
                 wDgn->SetAKatuze_Kod(kod);
         }
         return true;
-    case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches the drawing's definition on, 2 adds links
+    case GDM_SELDEFCMD: // the DGN filter confirmed: 3 switches the drawing's definition on, 2 adds links,
+                        // 1 copies the elements it selects
         if (auto* dgn = dynamic_cast<TGdsDgn*>(wDgn); dgn && cmd == 3)
             dgn->DgnF().JeSelDef = true;
+        else if (dgn && cmd == 1 && DgnDavka.CopySel)
+            DgnDavka.CopySel(*dgn, this);
         else if (dgn && cmd == 2 && DgnDavka.AddMsl) {
             // The linked copy replaces the drawing under edit, which is freed then: not used afterwards.
             if (const std::string name = DgnDavka.AddMsl(*dgn, this); !name.empty())

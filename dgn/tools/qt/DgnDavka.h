@@ -19,5 +19,8 @@ void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owne
 // The addition of links to a DGN drawing after the element filter of its command ended with OK: the
 // linked copy's name, empty when none was written (or the source is no DGN drawing).
 std::string DgnDavkaAddMsl(TGDSource& Dgn, QWidget* Owner);
+// The copy of the elements that the element filter of command 29 selects: into a new DGN file the user
+// chooses ("Výstupní DGN", ".DGN" appended); the drawing's own file is refused.
+void DgnDavkaCopySel(TGDSource& Dgn, QWidget* Owner);
 
 } // namespace tarvo

@@ -31,5 +31,15 @@ TEST(DgnDavkaText, SecondsCarryIntoMinutesAndDegrees) {
     EXPECT_EQ(d.Sec, 0);
 }
 
+TEST(DgnDavkaText, RomanSheetNumerals) {
+    struct Case {
+        const char* text;
+        int32_t n;
+    };
+    for (const Case& c :
+         {Case{" xiv ", 14}, {"XXXVI", 36}, {"i", 1}, {"XXXVII", 0}, {"IIII", 0}, {"", 0}, {"XL", 0}})
+        EXPECT_EQ(RomanSheetNumber(c.text), c.n) << c.text;
+}
+
 } // namespace
 } // namespace tarvo

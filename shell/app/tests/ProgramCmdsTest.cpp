@@ -122,20 +122,24 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnDgnAddMsl, true},     //
             {TCmd::fnDgnPlineShape, true}, //
             {TCmd::fnDgnHledTxt, true},    //
-            {TCmd::fnDgnList, false},      // and each of the others on its own
-            {TCmd::fnDgnCopySel, false},   //
-            {TCmd::fnDgnSezSour, false},   //
-            {TCmd::fnDgnListMsl, false},   //
-            {TCmd::fnRasTransf, true},     // the georeferencing window of the active raster
-            {TCmd::fnRasPosun, true},      // and its local shift
-            {TCmd::fnUserSel, false},      // its selection window is not built
-            {TCmd::fnLyxSezTest1, false},  // nobody takes its message
-            {TCmd::fnLyxModVert, true},    // the drawing takes its events itself
-            {TCmd::fnLyxJoint1, true},     //
-            {TCmd::fnLyxUnJoint, true},    //
-            {TCmd::fnLyxProdluzDo, true},  //
-            {TCmd::fnLyxPrus2line, true},  //
-            {TCmd::fnSezSelect, true},     // the selection window of the active list
+            {TCmd::fnDgnList, true},       //
+            {TCmd::fnDgnCopySel, true},    //
+            {TCmd::fnDgnEnMsl1, true},     //
+            {TCmd::fnDgnRadniMsl, true},   //
+            {TCmd::fnDgnExParCis, true},   //
+            {TCmd::fnDgnSezSour, false},   // it has no tool
+
+            {TCmd::fnDgnListMsl, false},  // and the overview of links on its own
+            {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
+            {TCmd::fnRasPosun, true},     // and its local shift
+            {TCmd::fnUserSel, false},     // its selection window is not built
+            {TCmd::fnLyxSezTest1, false}, // nobody takes its message
+            {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
+            {TCmd::fnLyxJoint1, true},    //
+            {TCmd::fnLyxUnJoint, true},   //
+            {TCmd::fnLyxProdluzDo, true}, //
+            {TCmd::fnLyxPrus2line, true}, //
+            {TCmd::fnSezSelect, true},    // the selection window of the active list
             {TCmd::fnOtevrit, true},
             {TCmd::fnNoveOkno, true},
             {TCmd::fnMereni1, true},
@@ -493,10 +497,13 @@ TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
     closer.start(10);
     const int rc = Run([&](TMainForm& main) {
         EXPECT_TRUE(main.Open().OpenDgnForEdit(dgn, false));
-        for (uint16_t c : {uint16_t{26}, uint16_t{72}, uint16_t{102}, uint16_t{78}, uint16_t{78}})
+        for (uint16_t c : {uint16_t{26}, uint16_t{72}, uint16_t{102}, uint16_t{25}, uint16_t{221},
+                           uint16_t{999}, uint16_t{78}, uint16_t{78}})
             platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, c);
         EXPECT_EQ(modal, (std::vector<std::string>{"Rušení databázových linků", "Pline -> Shape",
-                                                   "Vytvoření linků RADNÍ "}));
+                                                   "Vytvoření linků RADNÍ ", "Dgn list"}));
+        EXPECT_TRUE(main.Actions().Fn(TCmd::fnDgnList)->isEnabled());
+        EXPECT_FALSE(main.Actions().Fn(TCmd::fnDgnSezSour)->isEnabled()) << "no tool for it";
         ASSERT_TRUE(DgnHlTxtOkno());
         const QWidgetList all = QApplication::allWidgets();
         EXPECT_EQ(std::count_if(all.begin(), all.end(),
@@ -508,8 +515,12 @@ TEST_F(ProgramCmdsTest, TheDgnCopyCommandsOpenTheirWindows) {
         TFSelDgnEl& filter = SharedSelDgnEl(&main);
         EXPECT_TRUE(filter.isVisible());
         EXPECT_EQ(filter.Cmd, 2);
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 29);
+        EXPECT_EQ(&SharedSelDgnEl(&main), &filter) << "the one filter";
+        EXPECT_EQ(filter.Cmd, 1);
+        platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, 28);
         filter.OkClick();
-        EXPECT_TRUE(WaitFor([&] { return modal.size() == 4; }));
+        EXPECT_TRUE(WaitFor([&] { return modal.size() == 5; }));
         EXPECT_EQ(modal.back(), "Vytvoření Mslinků");
         MainPom().Koncim = true;
         CloseLater(main);

@@ -222,8 +222,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* davka = main.DgnDavka.Provadi.target<TProvadi>();
         using TAddMsl = std::string (*)(TGDSource&, QWidget*);
         const auto* addMsl = main.DgnDavka.AddMsl.target<TAddMsl>();
+        using TCopySel = void (*)(TGDSource&, QWidget*);
+        const auto* copySel = main.DgnDavka.CopySel.target<TCopySel>();
         check(davka && *davka == &DgnDavkaProvadi && main.DgnDavka.Run && addMsl &&
-                  *addMsl == &DgnDavkaAddMsl,
+                  *addMsl == &DgnDavkaAddMsl && copySel && *copySel == &DgnDavkaCopySel,
               "DgnDavka");
         const TDgnGdsHooks& g = DgnGdsHooks();
         check(g.EditDgnLvl && g.Registry, "DgnGdsHooks");

@@ -172,5 +172,30 @@ TEST_F(DgnCopyWindows, OneSearchWindowFindsAndMarks) {
     SharedSelDgnEl(Owner.get()).close();
 }
 
+// The copy of the filter's selection (command 29): the drawing's own name is refused, a new one gets the
+// elements that pass the drawing's definition.
+TEST_F(DgnCopyWindows, TheSelectionIsCopiedIntoANewDrawing) {
+    int32_t katuze = 0;
+    EXPECT_TRUE(DgnDavkaProvadi(29));
+    DgnDavkaCmd(29, Src.get(), katuze, Owner.get());
+    EXPECT_EQ(SharedSelDgnEl(Owner.get()).Cmd, 1);
+    SharedSelDgnEl(Owner.get()).close();
+    Dialogs.SaveNames.push_back(In);
+    DgnDavkaCopySel(*Src, Owner.get());
+    EXPECT_EQ(Dialogs.Shown.back(), "Vstup a výstup musí mít různé jméno");
+    EXPECT_EQ(Dialogs.SaveSpecs.back().Title, "Výstupní DGN");
+    // Only the text on level 2 passes the definition.
+    Src->DgnF().SelDefTest = [](const TDgnElement& e) { return e.ElLev == 2; };
+    Dialogs.SaveNames.push_back(Folder.Dir + "/sel");
+    DgnDavkaCopySel(*Src, Owner.get());
+    ASSERT_TRUE(std::filesystem::exists(Folder.Dir + "/sel.DGN"));
+    TDgnObj copy(Folder.Dir + "/sel.DGN", platform::fmOpenRead, nullptr);
+    int texts = 0;
+    copy.StartElemList();
+    while (copy.NextElemHdr())
+        texts += copy.Elem.ElTyp == 17;
+    EXPECT_EQ(texts, 1) << "the filtered elements only";
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -14,10 +14,12 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPointer>
 #include <QComboBox>
 #include <QLabel>
