@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGData_S.h"
+#include "display/DgData.h"     // GDM_GDSCLOSED
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/qt/QtLoops.h"
 #include "platform/Messages.h"
@@ -172,6 +173,7 @@ TFSrovSez::TFSrovSez(TXyzObj0& Sez1, TXyzObj0& Sez2, std::unique_ptr<TXyzObj0> S
         LabStatus->setText(Qs(text));
         platform::PumpEvents();
     };
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(cbxDleCisel, &QCheckBox::clicked, this, [this](bool on) {
         vlb->setEnabled(false);
@@ -191,7 +193,23 @@ TFSrovSez::TFSrovSez(TXyzObj0& Sez1, TXyzObj0& Sez2, std::unique_ptr<TXyzObj0> S
 }
 
 TFSrovSez::~TFSrovSez() {
+    platform::MessageBus().Unregister(FReceiver);
     Srov.Status = nullptr;
+}
+
+// A list's layer that is freed takes the comparison with it: the window keeps no freed list.
+void TFSrovSez::Zprava(platform::TMessage& M) {
+    if (M.Msg != GDM_GDSCLOSED)
+        return;
+    const auto* g = std::any_cast<TGDSource*>(&M.LParam);
+    if (!g || !*g)
+        return;
+    for (const TXyzObj0* s : {Srov.Se1, Srov.Se2})
+        if (s->SezGds() && static_cast<TGDSource*>(s->SezGds()) == *g) {
+            FBezi = false;
+            close();
+            return;
+        }
 }
 
 void TFSrovSez::Obnov() {

@@ -3,6 +3,7 @@
 // into list 1 and the report. Owned by the window of the list it was opened from.
 #pragma once
 
+#include "platform/Messages.h"
 #include "pointlists/SezSrov.h"
 
 #include <QWidget>
@@ -64,7 +65,10 @@ private:
     void Obnov();
     bool FBezi = false;
 
+    void Zprava(platform::TMessage& M);
+
     std::unique_ptr<TXyzObj0> FSez2Owned;
+    platform::TReceiverId FReceiver = 0;
     std::unique_ptr<TSrovModel> FModel;
     TSezSrovRec FSr; // the pair whose point the main window is shown
 };

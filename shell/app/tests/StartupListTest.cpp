@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -213,7 +214,7 @@ TEST_F(StartupListTest, TheFindSettingsAndReductionWindowsOpen) {
 // opens owned by the list window and pairs the lists' points by number.
 TEST_F(StartupListTest, TheComparisonOfTwoOpenLists) {
     const std::string a = List("a.XYZ2"), b = List("b.XYZ2");
-    bool enabled = false, chooser = false, owned = false;
+    bool enabled = false, chooser = false, owned = false, closed = false;
     std::string menuText, title;
     int32_t pairs = -1;
     const int rc = Run(
@@ -243,6 +244,11 @@ TEST_F(StartupListTest, TheComparisonOfTwoOpenLists) {
             srov->Button1Click();
             pairs = srov->Srov.Count();
             srov->Klik(0, 200); // the point of column 2 shown in the map
+            // The second list's layer freed: the comparison goes with it.
+            const QPointer<TFSrovSez> kept(srov);
+            platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(ListLayer(b)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closed = kept.isNull() && w->FSrovSez.isNull();
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
         },
@@ -254,6 +260,7 @@ TEST_F(StartupListTest, TheComparisonOfTwoOpenLists) {
     EXPECT_TRUE(owned);
     EXPECT_EQ(title, "Porovnání seznamů souřadnic");
     EXPECT_EQ(pairs, 5);
+    EXPECT_TRUE(closed) << "a freed list's layer closes the comparison";
 }
 
 // Opening a list, or a drawing with its list, leaves the main window's commands unlocked: lists of every
