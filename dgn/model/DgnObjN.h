@@ -51,6 +51,11 @@ class TMemRec;
 class TxFile;
 struct TDbLinkRec;
 
+// A linkage of len bytes at p as the link groups read it: DMRS (8 bytes; DbID 0xFF13, EID and MSLINK its
+// second and third word) or a 16-byte user-data linkage (DbID, SecID, EID by the entity form, the
+// link); false for any other. The link goes to MaxLink.
+bool DgnDbLinkKey(const uint8_t* p, int32_t len, TDgnDbLnk0& key);
+
 // A file that the model refuses: not a V7 file, or one that cannot be scanned.
 class EDgnError : public platform::Exception {
 public:

@@ -68,6 +68,23 @@ void SetWordsToFollow(TDgnElement& El) {
 
 } // namespace
 
+bool DgnDbLinkKey(const uint8_t* p, int32_t len, TDgnDbLnk0& key) {
+    key = {};
+    if (IsDmrs(p, len)) {
+        key.DbID = DmrsId;
+        key.EID = W(p, 1);
+        key.MaxLink = W(p, 2);
+    } else if (len == 16) {
+        key.DbID = W(p, 1);
+        key.SecID = W(p, 2);
+        key.EID = key.SecID == EntityForm ? W(p, 3) : key.SecID;
+        key.MaxLink = Link16(p);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TDgnObj::CreateDbLnk0() {
     DbLnk0 = std::make_unique<TMemIdx>(sizeof(TDgnDbLnk0), 64, CompDbLnk0Key);
     ActDbLnk0 = -2;
@@ -98,20 +115,9 @@ void TDgnObj::SetDbLnk0() {
         if (!ReadElemHdr(ind, El) || El.ElZru || El.ElKom || !ReadElemTelo(El))
             continue;
         for (int32_t k = 0; k < El.nAttrN; ++k) {
-            const uint8_t* p = El.E.data() + El.pAttrN[k];
             TDgnDbLnk0 key;
-            if (IsDmrs(p, El.AttrLN[k])) {
-                key.DbID = DmrsId;
-                key.EID = W(p, 1);
-                key.MaxLink = W(p, 2);
-            } else if (El.AttrLN[k] == 16) {
-                key.DbID = W(p, 1);
-                key.SecID = W(p, 2);
-                key.EID = key.SecID == EntityForm ? W(p, 3) : key.SecID;
-                key.MaxLink = Link16(p);
-            } else {
+            if (!DgnDbLinkKey(El.E.data() + El.pAttrN[k], El.AttrLN[k], key))
                 continue;
-            }
             int32_t at = 0;
             if (DbLnk0->AddObj(&key, at)) {
                 auto* e = static_cast<TDgnDbLnk0*>(DbLnk0->GetRecPtr(at));

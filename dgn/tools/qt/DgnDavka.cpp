@@ -13,6 +13,7 @@
 #include "dgn/tools/qt/EnMsl1.h"
 #include "dgn/tools/qt/ExParCis.h"
 #include "dgn/tools/qt/LstDgnN.h"
+#include "dgn/tools/qt/DgnLstMsl.h"
 #include "dgn/tools/qt/RadniMsl.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ZmenaCel.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr uint16_t CmdDgnList = 25, CmdDelMsl = 26, CmdEnMsl = 27, CmdAddMsl = 28, CmdCopySel = 29,
                    CmdZmenaCel = 30, CmdPlineShape = 72, CmdHlTxt = 78, CmdRadniMsl = 102, CmdParCisla = 106,
-                   CmdEdLnk = 146, CmdOrtog = 160;
+                   CmdEdLnk = 146, CmdOrtog = 160, CmdListMsl = 222;
 // The filter's commands posted back with its OK: the copy of the selection, the addition of links.
 constexpr int32_t FiltrCopySel = 1, FiltrAddMsl = 2;
 
@@ -40,8 +41,9 @@ void ShowFilter(TGdsDgn& Dgn, int32_t Cmd, QWidget* Owner) {
 } // namespace
 
 bool DgnDavkaProvadi(uint16_t Cmd) {
-    for (const uint16_t c : {CmdDgnList, CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdCopySel, CmdZmenaCel,
-                             CmdPlineShape, CmdHlTxt, CmdRadniMsl, CmdParCisla, CmdEdLnk, CmdOrtog})
+    for (const uint16_t c :
+         {CmdDgnList, CmdDelMsl, CmdEnMsl, CmdAddMsl, CmdCopySel, CmdZmenaCel, CmdPlineShape, CmdHlTxt,
+          CmdRadniMsl, CmdParCisla, CmdEdLnk, CmdOrtog, CmdListMsl})
         if (Cmd == c)
             return true;
     return false;
@@ -83,6 +85,9 @@ void DgnDavkaCmd(uint16_t Cmd, TGdsDgn* Dgn, int32_t& AKatuze_Kod, QWidget* Owne
         break;
     case CmdEdLnk:
         ShowDgnEdLnk(Dgn, Owner);
+        break;
+    case CmdListMsl:
+        ShowLstMslink(Dgn);
         break;
     case CmdOrtog:
         ShowDgnOrtogon(Dgn, Owner);

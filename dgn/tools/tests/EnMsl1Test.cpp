@@ -5,6 +5,7 @@
 #include "display/DgData_DbList.h" // TDbLinkRec
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/testsupport/TestFiles.h"
 

@@ -9,6 +9,7 @@
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/DgnPcFr.h"
 #include "dgn/tools/qt/EnMsl1.h"
+#include "dgn/tools/qt/DgnLstMsl.h"
 #include "dgn/tools/qt/ExParCis.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
@@ -39,6 +40,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
 #include <QTableWidget>
@@ -129,7 +131,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnDgnExParCis, true},   //
             {TCmd::fnDgnSezSour, false},   // it has no tool
 
-            {TCmd::fnDgnListMsl, false},  // and the overview of links on its own
+            {TCmd::fnDgnListMsl, true},   //
             {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
             {TCmd::fnRasPosun, true},     // and its local shift
             {TCmd::fnUserSel, false},     // its selection window is not built
@@ -455,8 +457,12 @@ TEST_F(ProgramCmdsTest, TheDgnCommandsOpenTheirToolsForTheDrawingUnderEdit) {
         auto* g = dynamic_cast<TGdsDgn*>(main.wDgn);
         ASSERT_NE(g, nullptr);
         const bool opened = CmdLst().Fn(TCmd::fnOtevrit)->Enabled();
-        for (uint16_t c : {uint16_t{146}, uint16_t{160}, uint16_t{160}, uint16_t{221}})
+        for (uint16_t c :
+             {uint16_t{146}, uint16_t{160}, uint16_t{160}, uint16_t{221}, uint16_t{222}, uint16_t{222}})
             platform::MessageBus().Send(main.Receiver(), GDM_CMD_DGNDAVKA, c);
+        ASSERT_NE(OpenLstMslink(), nullptr);
+        EXPECT_EQ(OpenLstMslink()->Dgn(), g);
+        EXPECT_EQ(OpenLstMslink()->LstGroups->count(), 1) << "the filled shape's linkage group";
         TFDgnEdLnk* e = DgnEdLnk();
         TFDgnOrtogon* o = DgnOrtogon();
         ASSERT_TRUE(e && o);
@@ -468,6 +474,10 @@ TEST_F(ProgramCmdsTest, TheDgnCommandsOpenTheirToolsForTheDrawingUnderEdit) {
                                 [](const QWidget* w) { return w->windowTitle() == "Ortogonalizace"; }),
                   1)
             << "a second press opens no second window";
+        EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                                [](const QWidget* w) { return w->windowTitle() == "Přehled MSLINKu"; }),
+                  1);
+        OpenLstMslink()->close();
         EXPECT_TRUE(CmdLst().Fn(TCmd::fnNoveOkno)->Enabled());
         EXPECT_FALSE(CmdLst().Fn(TCmd::fnOtevrit)->Enabled());
         o->close();

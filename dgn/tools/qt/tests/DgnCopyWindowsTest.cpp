@@ -2,6 +2,7 @@
 #include "dgn/tools/qt/AddMsl1.h"
 #include "dgn/tools/qt/DelMsl1.h"
 #include "dgn/tools/qt/DgnDavka.h"
+#include "dgn/tools/qt/DgnLstMsl.h"
 #include "dgn/tools/qt/DgnHlTxt.h"
 #include "dgn/tools/qt/PlinShap.h"
 #include "dgn/tools/qt/ToolSelW.h"
@@ -13,6 +14,8 @@
 #include "dgn/source/qt/FSelDgnEl.h"
 #include "display/DGBroker.h"
 #include "display/DgData_SelDef.h"
+#include "display/DGBroker_View.h"
+#include "display/tests/DisplayFakes.h"
 #include "display/tests/TestShell.h"
 #include "foundation/DLibType.h"
 #include "foundation/DSysUtil_Palette.h"
@@ -23,8 +26,10 @@
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -195,6 +200,63 @@ TEST_F(DgnCopyWindows, TheSelectionIsCopiedIntoANewDrawing) {
     while (copy.NextElemHdr())
         texts += copy.Elem.ElTyp == 17;
     EXPECT_EQ(texts, 1) << "the filtered elements only";
+}
+
+// The overview of links: one per program, its members asked for by a model, marks as colours.
+TEST_F(DgnCopyWindows, TheLinkOverviewListsGroupsAndMembers) {
+    int32_t katuze = 0;
+    EXPECT_TRUE(DgnDavkaProvadi(222));
+    EXPECT_FALSE(DgnDavkaProvadi(221));
+    DgnDavkaCmd(222, Src.get(), katuze, Owner.get());
+    TFLstMslink* w = OpenLstMslink();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LstGroups->count(), 0) << "no linkages";
+    EXPECT_EQ(w->LstMembers->model()->rowCount(), 0);
+    w->MemberClick(0); // nothing to click
+
+    TDgnFileBytes f;
+    for (uint32_t link : {5u, 5u, 5u, 7u}) {
+        std::vector<uint8_t> b = {0x07, 0x10, 0x71, 0x19, 0x81, 0x0F, 3, 0};
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(link >> (8 * i)));
+        b.insert(b.end(), 4, 0);
+        f.Add(TDgnBytes(3, 1, 16).Range(0, 0, 10, 10).Linkage(b));
+    }
+    auto other = TGdsDgn::CreateObj(Broker.get(), Folder.Write("links.dgn", f.Bytes()), 64, 0);
+    DgnDavkaCmd(222, other.get(), katuze, Owner.get());
+    EXPECT_EQ(OpenLstMslink(), w) << "the open overview stays as it is";
+    EXPECT_EQ(w->Dgn(), Src.get());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenLstMslink(), nullptr);
+
+    // A view of the broker to centre.
+    TFakeControl control(true, 512, 512);
+    TGDView view(&control);
+    Broker->AddGDV(&view);
+    ShowLstMslink(other.get());
+    w = OpenLstMslink();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->LstGroups->count(), 1);
+    EXPECT_EQ(w->LstGroups->item(0)->text().toStdString(), "DBF      3    7      4");
+    QAbstractItemModel* m = w->LstMembers->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString().toStdString(), "         5      2");
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(m->data(m->index(3, 0), Qt::BackgroundRole).isValid());
+    ASSERT_EQ(Broker->GDVA(), &view);
+    TDgnObj& d = other->DgnF();
+    ASSERT_TRUE(d.GetElemHdr(5) && d.GetElemTelo());
+    const TDRect r = d.Elem.ElLim;
+    w->MemberClick(3); // the element of MSLINK 7
+    const TDRect c = view.DClipRect();
+    const TDPoint centre = TransformDP(view.CanToWorld, {(c.X1 + c.X2) / 2, (c.Y1 + c.Y2) / 2});
+    EXPECT_NEAR(centre.X, (r.X1 + r.X2) / 2, 1);
+    EXPECT_NEAR(centre.Y, (r.Y1 + r.Y2) / 2, 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

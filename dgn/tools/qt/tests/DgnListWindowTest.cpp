@@ -5,6 +5,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/Files.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QAction>
