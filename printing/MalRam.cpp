@@ -1,5 +1,7 @@
 #include "printing/MalRam.h"
 
+#include "display/DGBroker_Export.h"
+#include "display/DGBroker_View.h"
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, AddPathDelim
@@ -8,9 +10,11 @@
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
+#include "platform/qtprint/PictureDevice.h"
 #include "transform/DatKlice.h"
 
 #include <charconv>
@@ -544,6 +548,48 @@ void TMalRamCl0::Maluj() {
     if ((FStat & 7) != 7 || !FPm)
         return;
     TPainter(*this).Run();
+}
+
+void TMalRamCl0::CreateMF(std::unique_ptr<platform::TPictureDevice>& MF) {
+    platform::TPrintDevice* printer = platform::Printer();
+    if (!printer || !FPm || !FPm->BRO())
+        throw platform::Exception("Tiskárna není definována");
+    TGDExport target;
+    OutPar = GetDeviceParam1(&printer->Caps());
+    target.GetPrinterParameters();
+    OutPar.PageWidth = int32_t(std::lround(OutPar.HSize * OutPar.XPixelsPerInchNom / 25.4));
+    OutPar.PageHeight = int32_t(std::lround(OutPar.Vsize * OutPar.YPixelsPerInchNom / 25.4));
+    TGDBroker& b = *FPm->BRO();
+    auto view = std::make_unique<TGDView>(&target);
+    view->PrnState = 2;
+    b.AddGDV(view.get());
+    // The view goes, also on failure.
+    struct TFree {
+        std::unique_ptr<TGDView>& v;
+        ~TFree() { FreeGdv(std::move(v)); }
+    } release{view};
+    view->ForceScale = true;
+    view->SetClipRect({-target.XMMToPixels(FLT.X), -target.YMMToPixels(FLT.Y),
+                       target.XMMToPixels(OutPar.HSize), target.YMMToPixels(OutPar.Vsize)});
+    // Page millimetres shown 1:1: the frame's top-left corner on the canvas origin.
+    const TDPoint corner{FLT.Y, -FLT.X};
+    view->ShowAt(corner, 0, 0.001);
+    const TDPoint at = TransformDP(view->WorldToCan, corner);
+    view->WorldToCan.A10 -= at.X;
+    view->WorldToCan.A20 -= at.Y;
+    view->ComputeReferLimits();
+    auto picture =
+        std::make_unique<platform::TPictureDevice>(OutPar.HSize, OutPar.Vsize, OutPar.XPixelsPerInchNom);
+    if (!picture->BeginDoc())
+        throw platform::Exception("Tiskárna není definována");
+    {
+        struct TEnd {
+            platform::TPictureDevice& p;
+            ~TEnd() { p.EndDoc(); }
+        } end{*picture};
+        view->Print(picture->Canvas());
+    }
+    MF = std::move(picture);
 }
 
 // Multipliers (A of half the parent's Y extent, B of half its X extent) of the quarters 0..4.

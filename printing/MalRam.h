@@ -4,11 +4,13 @@
 
 #include "foundation/DLibType_Records.h" // TDispHdr, TDPoint
 #include "foundation/DSysUtil_Palette.h" // TFontDescEx
+#include "foundation/JxDevInf.h"         // TDeviceParam1
 #include "platform/Types.h"              // TPoint
 #include "transform/ListJTSK.h"          // TListKrovak1
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +18,9 @@
 namespace tarvo {
 
 namespace platform {
+class TPictureDevice;
 class TViewControl;
-}
+} // namespace platform
 class TGDSpom0;
 struct TRamStatement; // a parsed statement of a frame description
 
@@ -92,6 +95,10 @@ public:
     void LoadFromStrings(const std::vector<std::string>& lines);
     // Paints the command list into PmXX, once scale, centre and left-top are set.
     void Maluj();
+    // Renders PmXX at 1:1 onto a picture of the printer's page whose origin is the frame's top-left
+    // corner, and puts it into MF. Without a printer raises "Tiskárna není definována" and MF is
+    // left as it was.
+    void CreateMF(std::unique_ptr<platform::TPictureDevice>& MF);
 
     // The text of a command (UTF-8), empty when it has none.
     static std::string GetTxN(const TMalRamRec& r);
@@ -126,7 +133,8 @@ public:
     const std::vector<TMalRamRec>& Commands() const { return ms; }
     int32_t nCmd() const { return int32_t(ms.size()); }
 
-    std::string RamPath; // folder of the description file, where images are looked for
+    TDeviceParam1 OutPar; // the printer's page, filled by CreateMF
+    std::string RamPath;  // folder of the description file, where images are looked for
 
 protected:
     platform::TViewControl* FOwn = nullptr;

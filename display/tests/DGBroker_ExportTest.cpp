@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Print.h"
+#include "platform/testsupport/FakePrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -27,46 +28,10 @@ namespace {
 
 using namespace platform;
 using test::TFakeBitmapSource;
+using test::TFakePrinter;
 using test::TFakeSource;
 
 constexpr TColor clRed = 0x0000FF, clBlue = 0xFF0000;
-
-// A printer of chosen capabilities whose page is an image.
-class TFakePrinter : public TPrintDevice, public TDeviceCaps {
-public:
-    TFakePrinter(int32_t w, int32_t h, int32_t dpi, bool banding = false, int32_t colours = -1) {
-        Values = {{HORZRES, w},
-                  {VERTRES, h},
-                  {LOGPIXELSX, dpi},
-                  {LOGPIXELSY, dpi},
-                  {HORZSIZE, int32_t(w * 25.4 / dpi)},
-                  {VERTSIZE, int32_t(h * 25.4 / dpi)},
-                  {PHYSICALWIDTH, w + 100},
-                  {PHYSICALHEIGHT, h + 150},
-                  {PHYSICALOFFSETX, 40},
-                  {PHYSICALOFFSETY, 60},
-                  {NUMCOLORS, colours},
-                  {RASTERCAPS, banding ? RC_BANDING : 0}};
-    }
-    int32_t GetDeviceCaps(int32_t index) const override {
-        auto it = Values.find(index);
-        return it == Values.end() ? 0 : it->second;
-    }
-    const TDeviceCaps& Caps() const override { return *this; }
-    bool BeginDoc() override {
-        Page = std::make_unique<TBitmap>();
-        Page->SetSize(GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES));
-        ++Docs;
-        return true;
-    }
-    void EndDoc() override { Done = std::move(Page); }
-    bool Printing() const override { return Page != nullptr; }
-    TCanvas* Canvas() override { return Page ? &Page->Canvas() : nullptr; }
-
-    std::map<int32_t, int32_t> Values;
-    std::unique_ptr<TBitmap> Page, Done;
-    int Docs = 0;
-};
 
 class ExportTest : public ::testing::Test {
 protected:

@@ -8,7 +8,15 @@
 #include "foundation/DContexts.h"
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "platform/Print.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "platform/testsupport/FakePrinter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -201,12 +209,18 @@ TEST_F(MalRamPaint, CrossesLieEverySpacingAndNeverOnACorner) {
     f.Maluj();
     const auto l = Lines();
     EXPECT_EQ(l.size(), size_t(2 * 6 * 4 + 2 * 2 * 6 + 2 * 2 * 4));
+    // Each line has its centre or an end on a node of the world's 100 m grid or on an edge of the sheet.
+    const auto node = [&](const TDPoint& p) {
+        const double wx = f.Corner(0).X + (p.X - 30), wy = f.Corner(0).Y + (p.Y + 645);
+        const auto on = [](double v, double a, double b) {
+            return std::abs(v - 100 * std::round(v / 100)) < 1e-6 || std::abs(v - a) < 1e-6 ||
+                   std::abs(v - b) < 1e-6;
+        };
+        return on(wx, f.Corner(0).X, f.Corner(2).X) && on(wy, f.Corner(0).Y, f.Corner(1).Y);
+    };
     for (const auto& v : l) {
-        for (const auto& p : v) {
-            // Page X runs 30..530, page Y -20..-645; every line end within an arm of a 100 mm grid line.
-            const double dx = std::fmod(p.X - 30 + 1000, 100.0), dy = std::fmod(-p.Y - 20 + 1000, 100.0);
-            EXPECT_TRUE(std::min(dx, 100 - dx) <= 2.0001 || std::min(dy, 100 - dy) <= 2.0001);
-        }
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_TRUE(node(v[0]) || node(v[1]) || node({(v[0].X + v[1].X) / 2, (v[0].Y + v[1].Y) / 2}));
         const bool corner = (std::abs(v[0].X - 30) < 1e-6 || std::abs(v[0].X - 530) < 1e-6) &&
                             (std::abs(v[0].Y + 20) < 1e-6 || std::abs(v[0].Y + 645) < 1e-6);
         EXPECT_FALSE(corner);
@@ -227,6 +241,53 @@ TEST_F(MalRamPaint, TextsReplaceTheirVariablesAndLabelsGiveWorldCoordinates) {
     // The frame's left-top corner is the sheet's: X = 1154000 at sl5 8, Y = 597500.
     EXPECT_EQ(TextOf(4), "X=1154000.000");
     EXPECT_EQ(TextOf(5), "Y=597500.000");
+}
+
+// A dark pixel within two pixels of (x, y) millimetres of a 300-dpi picture.
+bool DarkNear(const QImage& img, double xmm, double ymm) {
+    const int cx = int(std::lround(xmm * 300 / 25.4)), cy = int(std::lround(ymm * 300 / 25.4));
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        for (int x = cx - 2; x <= cx + 2; ++x)
+            if (img.valid(x, y) && qGray(img.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+TEST_F(MalRamPaint, ThePictureShowsTheFrameAtItsMillimetresAndNeedsAPrinter) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app{argc, argv};
+    f.LoadFromStrings({"RAM", "ROHY", "KRIZKY", "LINE=0,40,E,40"});
+    Place(1000, {1154875, 596100});
+    f.SetLeftTop({0, 0});
+    f.Maluj();
+    std::unique_ptr<platform::TPictureDevice> mf;
+    EXPECT_THROW(f.CreateMF(mf), platform::Exception);
+    EXPECT_FALSE(mf) << "no printer: the picture stays as it was";
+
+    test::TFakePrinter printer(2400, 3285, 300);
+    platform::SetPrinter(&printer);
+    f.CreateMF(mf);
+    platform::SetPrinter(nullptr);
+    ASSERT_TRUE(mf && !mf->Empty());
+    QImage img(mf->PageWidth(), mf->PageHeight(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        mf->Play(p, QRectF(0, 0, img.width(), img.height()));
+    }
+    EXPECT_TRUE(DarkNear(img, 100, 40)) << "the line 40 mm below the frame's top";
+    // The cross nearest the left-top corner lies on the world's 100 m grid inside the sheet.
+    const TDPoint ph = f.Corner(0), lh = f.Corner(1);
+    const double down = 100 * std::trunc((100 + ph.X + 0.001) / 100) - ph.X;
+    const double right = lh.Y - 100 * std::ceil((lh.Y - 0.001) / 100 - 1);
+    EXPECT_TRUE(DarkNear(img, right, down)) << "a cross";
+    EXPECT_TRUE(DarkNear(img, right + 1.5, down)) << "its arm";
+    EXPECT_FALSE(DarkNear(img, right + 3, down + 3)) << "nothing beside it";
+    EXPECT_TRUE(DarkNear(img, 0, 2)) << "the frame's left edge";
+    EXPECT_TRUE(DarkNear(img, 2, 0)) << "its top edge";
+    EXPECT_FALSE(DarkNear(img, 20, 20));
 }
 
 } // namespace
