@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include <cstdint>
+
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QWidget;
@@ -26,5 +29,18 @@ QLineEdit* DgnOutRow(QWidget* Parent, const std::string& Input, QHBoxLayout*& Ro
 // The entry's name as the copy is written (DgnVystupniJmeno); nothing, with DgnSameName shown, for the
 // input itself.
 std::optional<std::string> DgnOutForOK(const QLineEdit& OutName, const std::string& Input);
+
+// The row of the parcel-text tools: "&Typ databáze" with the eight linkage types (item DefaultType
+// chosen), "Číslo &entity" (1 to 65535, "1") and a third number field of its caption and range.
+struct TDgnLinkRow {
+    QHBoxLayout* Row = nullptr;
+    QComboBox* Typ = nullptr;
+    QLineEdit* Entity = nullptr;
+    QLineEdit* Third = nullptr;
+};
+TDgnLinkRow DgnLinkRow(QWidget* Parent, const char* ThirdCaption, int ThirdLo, int ThirdHi,
+                       int DefaultType = 0);
+// The linkage type word of the chosen item.
+uint16_t DgnLinkType(const QComboBox& Typ);
 
 } // namespace tarvo

@@ -2,7 +2,6 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/source/DgnGds.h"
-#include "dgn/tools/DbToDgn.h" // DbToDgnTypes
 #include "dgn/tools/qt/DgnOutName.h"
 #include "dgn/tools/qt/DgnPcFr.h"
 #include "display/DgData.h" // GDM_KATUZE, GDM_GDSCLOSED
@@ -25,7 +24,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,24 +100,13 @@ void TFEnMsl1::Build() {
     top->addLayout(form);
     top->addLayout(outRow);
 
-    auto* line = new QHBoxLayout;
-    ComboBox1 = new QComboBox(this);
-    for (const TDbToDgnType& t : DbToDgnTypes)
-        ComboBox1->addItem(QString::fromUtf8(t.Name.data(), int(t.Name.size())));
-    edEntity = new QLineEdit("1", this);
-    edEntity->setValidator(new QIntValidator(1, 65535, edEntity));
-    edKATUZE_KOD = new QLineEdit(this);
-    edKATUZE_KOD->setValidator(new QIntValidator(0, 999999, edKATUZE_KOD));
+    const TDgnLinkRow link = DgnLinkRow(this, "Kó&d kat.území", 0, 999999);
+    ComboBox1 = link.Typ;
+    edEntity = link.Entity;
+    edKATUZE_KOD = link.Third;
     BtnKatuze = new QPushButton("Vyber", this);
-    for (auto [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"&Typ databáze", ComboBox1}, {"Číslo &entity", edEntity}, {"Kó&d kat.území", edKATUZE_KOD}}) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
-        line->addWidget(l);
-        line->addWidget(w);
-    }
-    line->addWidget(BtnKatuze);
-    top->addLayout(line);
+    link.Row->addWidget(BtnKatuze);
+    top->addLayout(link.Row);
 
     auto* funkce = new QGroupBox("Funkce programu", this);
     auto* fl = new QVBoxLayout(funkce);
@@ -352,7 +339,7 @@ void TFEnMsl1::BtnOKClick() {
     TEnMslLink link;
     link.Masky = p.Masky;
     link.x_Sk = p.x_Sk;
-    link.DbTyp = DbToDgnTypes[size_t(std::max(0, ComboBox1->currentIndex()))].LinkType;
+    link.DbTyp = DgnLinkType(*ComboBox1);
     link.Enum = static_cast<uint16_t>(edEntity->text().toInt());
     const std::string in = Dgn->SourceName();
     BtnOK->setEnabled(false);

@@ -64,23 +64,12 @@ TFParCisla::TFParCisla(TGdsDgn& D, QWidget* Parent) : QDialog(Parent), FDgn(&D) 
     FrDgnPc1 = new TFrDgnPc(DgnPcExportCfg(), true, select);
     FrDgnPc1->setTitle(" Identifikace parcelních čísel ");
     sl->addWidget(FrDgnPc1);
-    auto* line = new QHBoxLayout;
-    ComboBox1 = new QComboBox(select);
-    for (const TDbToDgnType& t : DbToDgnTypes)
-        ComboBox1->addItem(QString::fromUtf8(t.Name.data(), int(t.Name.size())));
-    ComboBox1->setCurrentIndex(DbToDgnDefaultType);
-    edEntity = new QLineEdit("1", select);
-    edEntity->setValidator(new QIntValidator(1, 65535, edEntity));
-    edMapID = new QLineEdit("1", select);
-    edMapID->setValidator(new QIntValidator(1, 65535, edMapID));
-    for (auto [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"&Typ databáze", ComboBox1}, {"Číslo &entity", edEntity}, {"&MapId", edMapID}}) {
-        auto* l = new QLabel(caption, select);
-        l->setBuddy(w);
-        line->addWidget(l);
-        line->addWidget(w);
-    }
-    sl->addLayout(line);
+    const TDgnLinkRow link = DgnLinkRow(select, "&MapId", 1, 65535, DbToDgnDefaultType);
+    ComboBox1 = link.Typ;
+    edEntity = link.Entity;
+    edMapID = link.Third;
+    edMapID->setText("1");
+    sl->addLayout(link.Row);
     Notebook1->addWidget(select);
 
     auto* toTxt = new QWidget(Notebook1);
@@ -214,8 +203,7 @@ void TFParCisla::BtnOKClick() {
         if (!out)
             return;
         try {
-            Work->Save(*out, jmOut->text().trimmed().toStdString(),
-                       DbToDgnTypes[size_t(std::max(0, ComboBox1->currentIndex()))].LinkType);
+            Work->Save(*out, jmOut->text().trimmed().toStdString(), DgnLinkType(*ComboBox1));
         } catch (const std::exception& e) {
             WriteErr();
             ShellDialogs().ShowMessage(e.what());

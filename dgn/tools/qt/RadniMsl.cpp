@@ -1,7 +1,6 @@
 #include "dgn/tools/qt/RadniMsl.h"
 
 #include "dgn/source/DgnGds.h"
-#include "dgn/tools/DbToDgn.h" // DbToDgnTypes
 #include "dgn/tools/RadniMsl.h"
 #include "dgn/tools/qt/DgnOutName.h"
 #include "dgn/tools/qt/DgnPcFr.h"
@@ -11,7 +10,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,22 +29,11 @@ TFRadniMsl::TFRadniMsl(TGdsDgn& D, QWidget* Parent) : QDialog(Parent), Dgn(D) {
     QHBoxLayout* outRow = nullptr;
     FilenameEdit1 = DgnOutRow(this, Dgn.SourceName(), outRow);
     top->addLayout(outRow);
-    auto* line = new QHBoxLayout;
-    ComboBox1 = new QComboBox(this);
-    for (const TDbToDgnType& t : DbToDgnTypes)
-        ComboBox1->addItem(QString::fromUtf8(t.Name.data(), int(t.Name.size())));
-    edEntity = new QLineEdit("1", this);
-    edEntity->setValidator(new QIntValidator(1, 65535, edEntity));
-    edMapID = new QLineEdit(this);
-    edMapID->setValidator(new QIntValidator(1, 65535, edMapID));
-    for (auto [caption, w] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"&Typ databáze", ComboBox1}, {"Číslo &entity", edEntity}, {"&Map ID", edMapID}}) {
-        auto* l = new QLabel(caption, this);
-        l->setBuddy(w);
-        line->addWidget(l);
-        line->addWidget(w);
-    }
-    top->addLayout(line);
+    const TDgnLinkRow link = DgnLinkRow(this, "&Map ID", 1, 65535);
+    ComboBox1 = link.Typ;
+    edEntity = link.Entity;
+    edMapID = link.Third;
+    top->addLayout(link.Row);
     PageControl = new QTabWidget(this);
     FrDgnPc1 = new TFrDgnPc(DgnPcRadniCfg(), false, PageControl);
     PageControl->addTab(FrDgnPc1, "Vlastnosi textů");
@@ -84,7 +71,7 @@ void TFRadniMsl::BtnOKClick() {
     const auto out = DgnOutForOK(*FilenameEdit1, Dgn.SourceName());
     if (!out)
         return;
-    const uint16_t typ = DbToDgnTypes[size_t(std::max(0, ComboBox1->currentIndex()))].LinkType;
+    const uint16_t typ = DgnLinkType(*ComboBox1);
     try {
         RadniMsl(Dgn.DgnF(), *out, FrDgnPc1->Model, typ, static_cast<uint16_t>(edEntity->text().toInt()));
     } catch (const std::exception& e) {
