@@ -1,6 +1,7 @@
 #include "shell/app/MpMain_Protokol.h"
 
 #include "foundation/DStream_TxFile.h"
+#include "jobs/EdDocumentBuffer.h"
 #include "jobs/PrepsatU.h" // prNoFile, prOverwrite, prAppend
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -247,7 +248,8 @@ void TProtokolText::Hledat(TShellDialogs& dialogs) {
     if (!dialogs.FindDialog(r))
         return;
     FFindStr = r.FindText;
-    SearchOptions = r.Options & (ssoMatchCase | ssoWholeWord | ssoBackwards | ssoSelectedOnly | ssoEntireScope);
+    SearchOptions =
+        r.Options & (ssoMatchCase | ssoWholeWord | ssoBackwards | ssoSelectedOnly | ssoEntireScope);
     Search(dialogs);
 }
 
@@ -278,72 +280,15 @@ void TProtokolText::Nahradit(TShellDialogs& dialogs) {
 // Plain-text search from the caret (or the scope's start), inside the selection when asked; a
 // replacement replaces one occurrence, or every one with "replace all".
 bool TProtokolText::Search(TShellDialogs& dialogs) {
+    TEdDocumentBuffer buf(FDoc, Caret());
+    const TEdSearchResult r = EdSearchPlain(buf, FFindStr, FReplaceStr, SearchOptions,
+                                            [&](const std::string& found, const std::string& with) {
+                                                PutCaret(buf.Caret());
+                                                return dialogs.ReplacePrompt(found, with);
+                                            });
     const bool backwards = SearchOptions & ssoBackwards;
-    const bool replace = SearchOptions & ssoReplace;
-    bool all = SearchOptions & ssoReplaceAll;
-    bool prompt = SearchOptions & ssoPrompt;
-    QTextDocument::FindFlags flags;
-    if (SearchOptions & ssoMatchCase)
-        flags |= QTextDocument::FindCaseSensitively;
-    if (SearchOptions & ssoWholeWord)
-        flags |= QTextDocument::FindWholeWords;
-    if (backwards)
-        flags |= QTextDocument::FindBackward;
-
-    QTextCursor caret = Caret();
-    int scopeStart = 0, scopeEnd = FDoc.characterCount() - 1;
-    int from;
-    if ((SearchOptions & ssoSelectedOnly) && caret.hasSelection()) {
-        scopeStart = caret.selectionStart();
-        scopeEnd = caret.selectionEnd();
-        from = backwards ? scopeEnd : scopeStart;
-    } else if (SearchOptions & ssoEntireScope) {
-        from = backwards ? scopeEnd : scopeStart;
-    } else {
-        from = backwards ? caret.selectionStart() : caret.selectionEnd();
-    }
-
-    const QString what = QText(FFindStr);
-    const QString with = QText(FReplaceStr);
-    int found = 0;
-    QTextCursor last;
-    while (!what.isEmpty()) {
-        QTextCursor at(&FDoc);
-        at.setPosition(from);
-        QTextCursor hit = FDoc.find(what, at, flags);
-        if (hit.isNull() || hit.selectionStart() < scopeStart || hit.selectionEnd() > scopeEnd)
-            break;
-        ++found;
-        if (!replace) {
-            last = hit;
-            break;
-        }
-        TReplaceAnswer answer = TReplaceAnswer::Replace;
-        if (prompt) {
-            PutCaret(hit);
-            answer = dialogs.ReplacePrompt(Selected(hit), FReplaceStr);
-        }
-        if (answer == TReplaceAnswer::Cancel)
-            break;
-        if (answer == TReplaceAnswer::ReplaceAll) {
-            prompt = false;
-            all = true;
-        }
-        const int start = hit.selectionStart();
-        if (answer == TReplaceAnswer::Skip) {
-            from = backwards ? start : hit.selectionEnd();
-            continue;
-        }
-        hit.insertText(with);
-        scopeEnd += with.size() - what.size();
-        from = backwards ? start : start + static_cast<int>(with.size());
-        last = hit;
-        if (!all)
-            break;
-    }
-    if (found > 0) {
-        if (!last.isNull())
-            PutCaret(last);
+    if (r.Found > 0) {
+        PutCaret(buf.Caret());
         MenuChanged();
         return true;
     }
@@ -423,7 +368,8 @@ void TFProtokol::BuildPopup() {
         FText->EndUpdate();
     });
     FPopupProt->addSeparator();
-    FOznacVse = FPopupProt->addAction("Označ vše", QKeySequence("Ctrl+A"), FPrnEdit, &QPlainTextEdit::selectAll);
+    FOznacVse =
+        FPopupProt->addAction("Označ vše", QKeySequence("Ctrl+A"), FPrnEdit, &QPlainTextEdit::selectAll);
     FHledat = FPopupProt->addAction("Hledat ...", QKeySequence("Ctrl+F"), this, [this] {
         FText->Hledat(ShellDialogs());
         FPrnEdit->setFocus();
