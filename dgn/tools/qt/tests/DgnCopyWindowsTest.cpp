@@ -21,6 +21,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/testsupport/TestFiles.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tarvo::test {
@@ -200,6 +202,11 @@ TEST_F(DgnCopyWindows, TheSelectionIsCopiedIntoANewDrawing) {
     while (copy.NextElemHdr())
         texts += copy.Elem.ElTyp == 17;
     EXPECT_EQ(texts, 1) << "the filtered elements only";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        const std::string o = RunTool("ogrinfo -ro -al " + Folder.Dir + "/sel.DGN");
+        EXPECT_NE(o.find("Feature Count: 1"), std::string::npos) << o;
+        EXPECT_NE(o.find("Type (Integer) = 17"), std::string::npos) << "another reader sees the text alone";
+    }
 }
 
 // The overview of links: one per program, its members asked for by a model, marks as colours.
