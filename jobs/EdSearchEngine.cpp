@@ -1,7 +1,9 @@
 #include "jobs/EdSearchEngine.h"
 
+#include "platform/RegEx.h"
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvo {
@@ -77,8 +79,15 @@ private:
 
 } // namespace
 
-TEdSearchResult EdSearchPlain(TEdTextBuffer& Buf, const std::string& What, const std::string& With,
-                              TSynSearchOptions Options, const TEdReplacePrompt& Prompt) {
+namespace {
+
+// An occurrence inside lo..hi starting at from or later (forward) or ending by from (backward).
+using TRange = std::optional<std::pair<size_t, size_t>>;
+using TFinder =
+    std::function<TRange(const std::string& s, size_t from, size_t lo, size_t hi, bool backwards)>;
+
+TEdSearchResult Run(TEdTextBuffer& Buf, const TFinder& Find, const std::string& With,
+                    TSynSearchOptions Options, const TEdReplacePrompt& Prompt) {
     const bool backwards = Options & ssoBackwards, replace = Options & ssoReplace;
     bool all = Options & ssoReplaceAll, prompt = (Options & ssoPrompt) && Prompt;
     size_t lo = 0, hi = Buf.Text().size(), from;
@@ -91,9 +100,8 @@ TEdSearchResult EdSearchPlain(TEdTextBuffer& Buf, const std::string& What, const
     } else {
         from = backwards ? Buf.SelStart() : Buf.SelEnd();
     }
-    const TMatcher m(What, Options);
     TEdSearchResult r;
-    while (const auto hit = m.Find(Buf.Text(), from, lo, hi, backwards)) {
+    while (const auto hit = Find(Buf.Text(), from, lo, hi, backwards)) {
         const auto [start, end] = *hit;
         ++r.Found;
         Buf.SetSelection(start, end);
@@ -121,6 +129,59 @@ TEdSearchResult EdSearchPlain(TEdTextBuffer& Buf, const std::string& What, const
             break;
     }
     return r;
+}
+
+size_t NextChar(const std::string& s, size_t p) {
+    do
+        ++p;
+    while (!CharStart(s, p));
+    return p;
+}
+
+} // namespace
+
+TEdSearchResult EdSearchPlain(TEdTextBuffer& Buf, const std::string& What, const std::string& With,
+                              TSynSearchOptions Options, const TEdReplacePrompt& Prompt) {
+    const TMatcher m(What, Options);
+    return Run(
+        Buf,
+        [&](const std::string& s, size_t from, size_t lo, size_t hi, bool back) {
+            return m.Find(s, from, lo, hi, back);
+        },
+        With, Options, Prompt);
+}
+
+TEdSearchResult EdSearchRegex(TEdTextBuffer& Buf, const std::string& What, const std::string& With,
+                              TSynSearchOptions Options, const TEdReplacePrompt& Prompt) {
+    if (What.empty())
+        return {};
+    const platform::TRegEx re((Options & ssoWholeWord) ? "\\b(?:" + What + ")\\b" : What,
+                              !(Options & ssoMatchCase));
+    // The first non-empty match from p on inside the text cut at end.
+    const auto first = [&](const std::string& s, size_t p, size_t end) -> TRange {
+        const std::string_view text(s.data(), end);
+        while (p <= end) {
+            const auto m = re.Find(text, p);
+            if (!m || m->second > m->first)
+                return m;
+            if (m->first >= end)
+                return std::nullopt;
+            p = NextChar(s, m->first);
+        }
+        return std::nullopt;
+    };
+    return Run(
+        Buf,
+        [&](const std::string& s, size_t from, size_t lo, size_t hi, bool back) -> TRange {
+            if (!back)
+                return first(s, std::max(from, lo), hi);
+            const size_t end = std::min(from, hi);
+            TRange last;
+            for (auto m = first(s, lo, end); m; m = first(s, NextChar(s, m->first), end))
+                last = m;
+            return last;
+        },
+        With, Options, Prompt);
 }
 
 } // namespace tarvo

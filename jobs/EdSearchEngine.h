@@ -37,5 +37,10 @@ struct TEdSearchResult {
 // ssoReplaceAll, asking first with ssoPrompt. The last occurrence replaced or found stays selected.
 TEdSearchResult EdSearchPlain(TEdTextBuffer& Buf, const std::string& What, const std::string& With,
                               TSynSearchOptions Options, const TEdReplacePrompt& Prompt = {});
+// The same with What a regular expression (PCRE2, UTF-8): ssoMatchCase and ssoWholeWord as for plain
+// text, empty matches skipped, the replacement taken as it stands. A pattern that does not compile
+// raises platform::Exception with PCRE2's message, before anything is searched.
+TEdSearchResult EdSearchRegex(TEdTextBuffer& Buf, const std::string& What, const std::string& With,
+                              TSynSearchOptions Options, const TEdReplacePrompt& Prompt = {});
 
 } // namespace tarvo

@@ -5,53 +5,12 @@
 #include "foundation/DMath.h" // CurRTol
 #include "foundation/DPomUtil.h"
 #include "pointlists/SezObj0_Kresba.h"
-#include "platform/Exception.h"
-
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "platform/RegEx.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace tarvo {
-
-// A note pattern is the user's text: its matching runs under limits, and reaching one counts as no
-// match.
-struct TXyzSelFiltr::TRegEx {
-    static constexpr uint32_t MatchLimit = 1000000;
-    static constexpr uint32_t DepthLimit = 10000;
-
-    explicit TRegEx(const std::string& pattern) {
-        int err = 0;
-        PCRE2_SIZE at = 0;
-        Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                             PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP, &err, &at, nullptr);
-        if (!Code) {
-            PCRE2_UCHAR msg[256];
-            pcre2_get_error_message(err, msg, sizeof msg);
-            throw platform::Exception(reinterpret_cast<const char*>(msg));
-        }
-        Data = pcre2_match_data_create_from_pattern(Code, nullptr);
-        Context = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(Context, MatchLimit);
-        pcre2_set_depth_limit(Context, DepthLimit);
-    }
-    ~TRegEx() {
-        pcre2_match_context_free(Context);
-        pcre2_match_data_free(Data);
-        pcre2_code_free(Code);
-    }
-    TRegEx(const TRegEx&) = delete;
-    TRegEx& operator=(const TRegEx&) = delete;
-
-    bool Match(const std::string& text) const {
-        return pcre2_match(Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, Data, Context) >= 0;
-    }
-
-    pcre2_code* Code = nullptr;
-    pcre2_match_data* Data = nullptr;
-    pcre2_match_context* Context = nullptr;
-};
 
 TXyzSelFiltr::TXyzSelFiltr(TXyzObj0& aOwner) : FSezObj(aOwner) {}
 
@@ -186,7 +145,7 @@ void TXyzSelFiltr::SetPoznSel(int32_t Value, const std::string& PoznStr) {
     }
     Add(gsPoznSel);
     if (Value == 1 && PoznStr != "*")
-        FRegEx = std::make_unique<TRegEx>(PoznStr);
+        FRegEx = std::make_unique<platform::TRegEx>(PoznStr);
 }
 
 // The tests
@@ -283,8 +242,9 @@ bool TXyzSelFiltr::BodInSel(TDSezRec_2& Bod, const std::string& Pozn) {
     if (a.Contains(gsMetSel) && !(MetBod >> (Bod.atrN & 7) & 1))
         return false;
     if (a.Contains(gsVysSel)) {
-        const bool ok = !VysBod ? Bod.Z == 0
-                                : a.Contains(gsIntVysek) ? ZMin <= Bod.Z && Bod.Z <= ZMax : Bod.Z != 0;
+        const bool ok = !VysBod                  ? Bod.Z == 0
+                        : a.Contains(gsIntVysek) ? ZMin <= Bod.Z && Bod.Z <= ZMax
+                                                 : Bod.Z != 0;
         if (!ok)
             return false;
     }
@@ -347,7 +307,9 @@ int32_t TXyzObj0::VyberBody(bool Pridej, bool JenBodPole) {
         TVyberGuard guard(*this, n, JenBodPole ? "Vybírám bodové pole" : "Vybírám body");
         TXyzActPoint& a = *FXyz->ActBod;
         // The control network: no sketch part in 12 digits, the list's own rule in 15.
-        auto bodPole = [this](const TCisloBoduKM& cb) { return FSezTyp == ss_qy15 ? JeBodPole(cb) : TestPBBP(cb); };
+        auto bodPole = [this](const TCisloBoduKM& cb) {
+            return FSezTyp == ss_qy15 ? JeBodPole(cb) : TestPBBP(cb);
+        };
         for (First(); !Eof(); Next()) {
             if ((!JenBodPole || bodPole(a.FBod().CbN)) && BodSel->BodInSelA(a, a.FPoznamka)) {
                 SetSelectRow(CurRec(), Pridej);

@@ -12,6 +12,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TRegEx;
+}
+
 class TGdsComplexElem;
 class TXyzActPoint;
 class TXyzSelFiltr;
@@ -128,8 +132,6 @@ public:
     std::string FPoznStr;
 
 private:
-    struct TRegEx;
-
     void End(TypXyzSel s);
     void Add(TypXyzSel s);
     void Follow() { JeFiltr = !ActSel.Empty(); }
@@ -140,7 +142,7 @@ private:
 
     TXyzObj0& FSezObj;
     bool FJeQYD = false;
-    std::unique_ptr<TRegEx> FRegEx;
+    std::unique_ptr<platform::TRegEx> FRegEx;
 };
 
 } // namespace tarvo

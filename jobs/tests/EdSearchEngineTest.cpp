@@ -1,5 +1,7 @@
 #include "jobs/EdSearchEngine.h"
 
+#include "platform/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -96,6 +98,29 @@ TEST(EdSearchPlain, ReplacesOnceAllOrAsAnswered) {
     EXPECT_EQ(cancelled.T, "a a");
     EXPECT_EQ(r.Replaced, 0);
     EXPECT_EQ(r.Found, 1);
+}
+
+TEST(EdSearchRegex, MatchesPatternsAtTheBytesOfTheText) {
+    TBuf b("ř a12 abc a7");
+    auto r = EdSearchRegex(b, "a\\d+", "", 0);
+    ASSERT_EQ(r.Found, 1);
+    EXPECT_EQ(b.Sel(), "a12");
+    r = EdSearchRegex(b, "A\\d", "", ssoMatchCase);
+    EXPECT_EQ(r.Found, 0) << "case";
+    b.S = b.E = b.T.size();
+    r = EdSearchRegex(b, "a\\d+", "", ssoBackwards);
+    EXPECT_EQ(b.Sel(), "a7") << "the last one before the caret";
+    r = EdSearchRegex(b, "a.c", "", ssoBackwards);
+    EXPECT_EQ(b.Sel(), "abc");
+    b.S = b.E = 0;
+    r = EdSearchRegex(b, "ab", "", ssoWholeWord);
+    EXPECT_EQ(r.Found, 0) << "whole words only";
+    r = EdSearchRegex(b, "x*", "", 0);
+    EXPECT_EQ(r.Found, 0) << "empty matches are skipped";
+    r = EdSearchRegex(b, "a\\d", "#", ssoReplace | ssoReplaceAll | ssoEntireScope);
+    EXPECT_EQ(b.T, "ř #2 abc #");
+    EXPECT_EQ(r.Replaced, 2);
+    EXPECT_THROW(EdSearchRegex(b, "(", "", 0), platform::Exception);
 }
 
 } // namespace
