@@ -69,10 +69,6 @@ struct TMalRamRec {
         std::memcpy(&v, d, sizeof v);
         return v;
     }
-    template <class T> void Set(const T& v) {
-        std::memset(d, 0, sizeof d);
-        std::memcpy(d, &v, sizeof v);
-    }
 };
 
 constexpr size_t MaxRamText = 4095;
