@@ -2,11 +2,9 @@
 
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtLoops.h"
-#include "jobs/FindDialog.h"
+#include "jobs/EdDialogs.h"
 #include "shell/app/CustomOpenDialog.h"
 #include "jobs/PrepsatU.h"
-#include "jobs/ReplaceDialog.h"
-#include "jobs/ReplacePromptDialog.h"
 #include "shell/DMainPom.h" // TPrinterSetup, AppTitle
 #include "platform/Messages.h"
 
@@ -15,7 +13,6 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -111,13 +108,7 @@ TModalResult TQtShellDialogs::MessageDlg(QWidget* owner, const std::string& titl
 }
 
 bool TQtShellDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt),
-                                               QLineEdit::Normal, Q(value), &ok);
-    if (ok)
-        value = text.toStdString();
-    return ok;
+    return TQtEdDialogs().InputQuery(caption, prompt, value);
 }
 
 namespace {
@@ -213,20 +204,17 @@ int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
     return tarvo::DotazPrepsat(fileName, false);
 }
 
+// The editors' boxes are the ones of jobs.
 bool TQtShellDialogs::FindDialog(TEdSearchRequest& request) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return RunFindDialog(request, true);
+    return TQtEdDialogs().FindDialog(request);
 }
 
 int32_t TQtShellDialogs::ReplaceDialog(TEdSearchRequest& request) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return RunReplaceDialog(request, true);
+    return TQtEdDialogs().ReplaceDialog(request);
 }
 
 TReplaceAnswer TQtShellDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    TdlgReplacePrompt dialog;
-    return dialog.Ask(found, replacement);
+    return TQtEdDialogs().ReplacePrompt(found, replacement);
 }
 
 } // namespace tarvo

@@ -1,0 +1,74 @@
+#include "jobs/EdDialogs.h"
+
+#include "foundation/qt/QtLoops.h"
+#include "jobs/FindDialog.h"
+#include "jobs/ReplaceDialog.h"
+#include "jobs/ReplacePromptDialog.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tarvo {
+
+namespace {
+TEdDialogs* Bound = nullptr;
+} // namespace
+
+// The desktop has one beep; an information box sounds it too.
+void TQtEdDialogs::InformationBeep() {
+    platform::Beep();
+}
+
+void TQtEdDialogs::ShowMessageCentred(const std::string& text) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    ExecDialog(box);
+}
+
+bool TQtEdDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
+                                               QString::fromStdString(prompt), QLineEdit::Normal,
+                                               QString::fromStdString(value), &ok);
+    if (ok)
+        value = text.toStdString();
+    return ok;
+}
+
+bool TQtEdDialogs::FindDialog(TEdSearchRequest& request) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    return RunFindDialog(request, true);
+}
+
+int32_t TQtEdDialogs::ReplaceDialog(TEdSearchRequest& request) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    return RunReplaceDialog(request, true);
+}
+
+TReplaceAnswer TQtEdDialogs::ReplacePrompt(const std::string& found, const std::string& replacement) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    TdlgReplacePrompt dialog;
+    return dialog.Ask(found, replacement);
+}
+
+TEdDialogs& EdDialogs() {
+    static TQtEdDialogs qt;
+    return Bound ? *Bound : qt;
+}
+
+void SetEdDialogs(TEdDialogs* dialogs) {
+    Bound = dialogs;
+}
+
+} // namespace tarvo

@@ -1,0 +1,45 @@
+// The boxes the editor frames ask through. Qt's boxes answer unless another binding is set (tests
+// script one); jobs lies below the shell, so the shell's dialogs port is out of its reach.
+#pragma once
+
+#include "jobs/EdSearch.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+class TEdDialogs {
+public:
+    virtual ~TEdDialogs() = default;
+    // The sound of an information box.
+    virtual void InformationBeep() = 0;
+    // A message box with one OK button in the middle of the screen.
+    virtual void ShowMessageCentred(const std::string& text) = 0;
+    // True when confirmed; value holds the typed text then.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // The find and replace dialogs with regular expressions hidden: find gives true on OK, replace 0
+    // cancelled, 1 OK or mrReplaceAll, the request filled then.
+    virtual bool FindDialog(TEdSearchRequest& request) = 0;
+    virtual int32_t ReplaceDialog(TEdSearchRequest& request) = 0;
+    // The question before a prompted replacement.
+    virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
+};
+
+// Qt's boxes; the desktop's beep through platform/Sound.
+class TQtEdDialogs : public TEdDialogs {
+public:
+    void InformationBeep() override;
+    void ShowMessageCentred(const std::string& text) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool FindDialog(TEdSearchRequest& request) override;
+    int32_t ReplaceDialog(TEdSearchRequest& request) override;
+    TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) override;
+};
+
+// The bound boxes, Qt's while none is bound.
+TEdDialogs& EdDialogs();
+// None goes back to Qt's.
+void SetEdDialogs(TEdDialogs* dialogs);
+
+} // namespace tarvo
