@@ -289,6 +289,20 @@ void TGDSpomEl::ClosePolyg() {
     });
 }
 
+T2DTransf TGDSpomEl::PageTransf() const {
+    return FEList->ED() ? FEList->ED()->E()->TR() : T2DTransf{};
+}
+
+void TGDSpomEl::SetPageTransf(const T2DTransf& t) {
+    TGdsSimpleElem* part = FEList->ED();
+    if (!part)
+        return;
+    TEntita* e = part->E();
+    e->SetTR(t);
+    e->eh.RL = TransformDRect(t, {-1, -1, 1, 1});
+    FEList->ComputeRootLim();
+}
+
 double TGDSpomEl::ComputeArea() const {
     return FEList->ED() ? FEList->ED()->ComputeArea() : 0;
 }

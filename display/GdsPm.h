@@ -64,6 +64,10 @@ public:
     bool ChangeGeom(int32_t Value);
     // Closes the polygon and recomputes the limit of the whole element.
     void ClosePolyg();
+    // A print page (a rectangle given by a transform): the image of the square (-1, -1)..(1, 1) under
+    // the active part's transform. Setting it also sets the limits; nothing is redrawn.
+    T2DTransf PageTransf() const;
+    void SetPageTransf(const T2DTransf& t);
 
     // Queries of the active part, without redraw.
     double ComputeArea() const;

@@ -5,6 +5,7 @@
 
 #include "platform/Print.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -42,10 +43,26 @@ public:
     // EPrintError when nothing was recorded.
     void SaveToFile(const std::string& FileName) const;
 
+    // The picture's EMF form: a header with the paper as frame (0.01 mm) and the page as reference
+    // device, one comment carrying the recorded picture, the end record. An empty picture gives the
+    // empty EMF: header and end record, zero frame.
+    std::string EmfBytes() const;
+    static std::string EmptyEmf();
+    // The length of the EMF that starts at Data: its header's byte count, when the header is whole,
+    // the count lies within Size and the records fill it exactly; 0 otherwise.
+    static size_t EmfLength(const uint8_t* Data, size_t Size);
+    // The picture of the EMF at Data (EmfLength bytes of it): one of ours exactly as recorded, the
+    // empty EMF as an empty picture, another program's replayed from its SVG form; none when the
+    // bytes are no EMF or cannot be replayed.
+    static std::unique_ptr<TPictureDevice> FromEmf(const uint8_t* Data, size_t Size);
+
 protected:
     bool OutputPage(const TBitmap&) override { return true; }
 
 private:
+    // Replays a foreign EMF of Size bytes onto a new picture.
+    static std::unique_ptr<TPictureDevice> FromForeignEmf(const uint8_t* Data, size_t Size);
+
     double FWidthMM, FHeightMM;
     std::unique_ptr<QPicture> FPicture;
     std::unique_ptr<QPainter> FPainter;

@@ -290,10 +290,6 @@ void TFWmsSaveVyrez::RebuildFrame() {
     SubView = WmsFrameTransf(FMfR, ex, ey);
     const TDPoint p1 = TransformDP(SubView, {1, 1}), p2 = TransformDP(SubView, {-1, -1});
     LimList = {std::min(p1.X, p2.X), std::min(p1.Y, p2.Y), std::max(p1.X, p2.X), std::max(p1.Y, p2.Y)};
-    TDRect box;
-    InitDRectEmpty(box);
-    for (const TDPoint& u : {TDPoint{1, 1}, TDPoint{-1, 1}, TDPoint{-1, -1}, TDPoint{1, -1}})
-        DRectIncludePt(TransformDP(SubView, u), box);
     TGDSpom* spom = Disp().SpomGlob;
     if (!spom)
         return;
@@ -302,16 +298,14 @@ void TFWmsSaveVyrez::RebuildFrame() {
         TEntita& e = *reinterpret_cast<TEntita*>(buf.data());
         e.eh.EntTyp = et_PrintPage;
         e.eh.EntSize = 132;
-        e.eh.RL = box;
+        e.eh.RL = TransformDRect(SubView, {-1, -1, 1, 1});
         e.dhdr = {3, 1, 0, 0, 1, 1};
         e.SetTR(SubView);
         PrnWin = spom->AddElem(&e);
         return;
     }
     PrnWin->BeginUpdate();
-    TEntita* e = PrnWin->EList()->ED()->E();
-    e->SetTR(SubView);
-    e->eh.RL = box;
+    PrnWin->SetPageTransf(SubView);
     PrnWin->EndUpdate();
 }
 

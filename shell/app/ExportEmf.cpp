@@ -214,7 +214,7 @@ void TFExportEmf::ShowFields() {
 TDPoint TFExportEmf::FrameCentre() const {
     if (!PrnWin)
         return FMfR.Centr;
-    const T2DTransf t = PrnWin->EList()->ED()->E()->TR();
+    const T2DTransf t = PrnWin->PageTransf();
     return {t.A10, t.A20};
 }
 
@@ -232,10 +232,7 @@ void TFExportEmf::PlaceFrame(const TDPoint& centre) {
         TGDSpomEl* el;
         ~TShow() { el->EndUpdate(); }
     } show{PrnWin};
-    TEntita* e = PrnWin->EList()->ED()->E();
-    e->SetTR(t);
-    e->eh.RL = TransformDRect(t, {-1, -1, 1, 1});
-    PrnWin->EList()->ComputeRootLim();
+    PrnWin->SetPageTransf(t);
 }
 
 void TFExportEmf::ComputeFrame() {

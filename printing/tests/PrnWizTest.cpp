@@ -1,0 +1,483 @@
+#include "printing/PrnWiz_.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgElem_Entita.h"
+#include "display/GdsPm.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DContexts.h"
+#include "foundation/DLibType.h"
+#include "foundation/DStream.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/Print.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "platform/testsupport/FakePrinter.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace tarvo {
+namespace {
+
+// Little-endian bytes written apart from the codec: the expected layout of a file.
+struct TBytes {
+    std::string b;
+    template <class T> TBytes& Put(const T& v) {
+        b.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    TBytes& Zero(size_t n) {
+        b.append(n, '\0');
+        return *this;
+    }
+};
+
+template <class T> T At(const std::string& b, size_t ofs) {
+    T v;
+    std::memcpy(&v, b.data() + ofs, sizeof v);
+    return v;
+}
+
+std::string Saved(TPrnWizObj& w) {
+    TEMemoryStream m("", fmCreate);
+    w.SaveToStream(m);
+    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
+}
+
+void Load(TPrnWizObj& w, const std::string& bytes) {
+    TEMemoryStream m("", fmCreate);
+    m.WriteBuffer(bytes.data(), int32_t(bytes.size()));
+    m.SetPosition(0);
+    w.LoadFromStream(m, "x.prx");
+}
+
+void Fill(TEMemoryStream& m, const std::string& text) {
+    m.SetSize(0);
+    m.WriteBuffer(text.data(), int32_t(text.size()));
+}
+
+std::string Text(TEMemoryStream& m) {
+    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
+}
+
+// A picture of the output page with a black box from (x, y), w x h pixels.
+std::unique_ptr<platform::TPictureDevice> Boxed(int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto d = std::make_unique<platform::TPictureDevice>(50.8, 25.4, 100);
+    EXPECT_TRUE(d->BeginDoc());
+    d->Canvas()->Brush.Color = 0;
+    d->Canvas()->FillRect({x, y, x + w, y + h});
+    d->EndDoc();
+    return d;
+}
+
+bool DarkAt(const platform::TPictureDevice& d, int32_t x, int32_t y) {
+    QImage img(d.PageWidth(), d.PageHeight(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        d.Play(p, QRectF(0, 0, img.width(), img.height()));
+    }
+    return qGray(img.pixel(x, y)) < 128;
+}
+
+class TSnapRecorder : public TSilentMainPom {
+public:
+    uint16_t SetSnap(uint16_t mode) override {
+        Snaps.push_back(mode);
+        return 0;
+    }
+    std::vector<uint16_t> Snaps;
+};
+
+class TOwnerRecorder : public TPrnWizOwner {
+public:
+    void PrnCaption(const std::string&) override {}
+    void PrnMessage(const std::string& text) override { Messages.push_back(text); }
+    std::vector<std::string> Messages;
+};
+
+class PrnWiz : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::StartBroker();
+        platform::SetPrinter(&printer);
+        broker = std::make_unique<TGDBroker>();
+        CreateSpomGlob(*broker);
+        layer = CreateDS<TGDSpom0>(broker.get(), "Ram");
+        view = std::make_unique<TGDView>(&control);
+        broker->AddGDV(view.get());
+        view->ShowAt({1000, 2000}, 0, 0.001);
+        wiz = std::make_unique<TPrnWizObj>(&owner);
+        wiz->spGDVA = view.get();
+        TDeviceParam1 p{};
+        p.HSize = 203;
+        p.Vsize = 278;
+        p.XPixelsPerInchNom = p.YPixelsPerInchNom = 254; // 10 pixels a millimetre
+        p.PageWidth = 2000;
+        p.PageHeight = 2800;
+        p.OLeft = 42;
+        p.OTop = 30;
+        wiz->PrnPa = p;
+        wiz->SetOutPa(p);
+        wiz->SetAvailSpace();
+    }
+    void TearDown() override {
+        wiz.reset();
+        FreeGdv(std::move(view));
+        layer.reset();
+        broker.reset();
+        platform::SetPrinter(nullptr);
+        BindMainPomPort(nullptr);
+        ResetProgramState();
+    }
+
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[1] = {name};
+    QGuiApplication app{argc, argv};
+    test::TFakePrinter printer{2400, 3285, 300};
+    test::TFakeControl control{true, 400, 300};
+    TOwnerRecorder owner;
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TGDSpom0> layer;
+    std::unique_ptr<TGDView> view;
+    std::unique_ptr<TPrnWizObj> wiz;
+};
+
+TEST_F(PrnWiz, TheObjectNeedsAPrinterAndPutsItsWindowIntoTheMap) {
+    ASSERT_TRUE(wiz->PrnWin);
+    EXPECT_EQ(wiz->PrnWin->EList()->ED()->E()->eh.EntTyp, et_PrintPage);
+    EXPECT_EQ(Disp().SpomGlob->IndexOfEl(wiz->PrnWin), int32_t(Disp().SpomGlob->ElColl().size()) - 1);
+    const size_t before = Disp().SpomGlob->ElColl().size();
+    wiz.reset();
+    EXPECT_EQ(Disp().SpomGlob->ElColl().size(), before - 1) << "the print window leaves the map";
+
+    platform::SetPrinter(nullptr);
+    EXPECT_THROW(TPrnWizObj{&owner}, platform::Exception);
+}
+
+TEST_F(PrnWiz, PagesTakeTheLayersAndPlacesOfTheirCreation) {
+    EXPECT_FALSE(wiz->IsHeading()) << "no page yet";
+    TLogPg* paper = wiz->CreateNewPage();
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->idx, 0);
+    EXPECT_FALSE(paper->MF) << "the paper has no map";
+    EXPECT_EQ(paper->FStat, psAllPage | psTransp);
+    EXPECT_DOUBLE_EQ(paper->XWidth, 200);
+    EXPECT_DOUBLE_EQ(paper->YHeight, 280);
+    EXPECT_DOUBLE_EQ(paper->VScale, 0.001);
+    ASSERT_EQ(paper->VParams.size(), 1u) << "the edited auxiliary drawing is left out";
+    EXPECT_EQ(paper->VParams[0]->GDS, layer.get());
+    EXPECT_EQ(paper->OrigGDV, view.get());
+
+    paper->SetIsHeading(true);
+    paper->HeadingHeight = 15;
+    wiz->SetAvailSpace();
+    EXPECT_DOUBLE_EQ(wiz->AvailHeight, 265);
+    TLogPg* first = wiz->CreateNewPage();
+    EXPECT_EQ(wiz->actLogPg, first);
+    EXPECT_DOUBLE_EQ(first->YOfset, 15 + wiz->MinPgTop - wiz->MinPgTopHW) << "below the heading";
+    EXPECT_TRUE(first->MF);
+    TLogPg* second = wiz->CreateNewPage();
+    EXPECT_EQ(second->FStat, psTransp);
+    EXPECT_DOUBLE_EQ(second->XOfset, wiz->MinPgLeft - wiz->MinPgLeftHW + 20);
+    EXPECT_DOUBLE_EQ(second->XWidth, 50);
+
+    second->SetIsAllPage0(true);
+    EXPECT_DOUBLE_EQ(second->XWidth, 50) << "the bit alone";
+    second->SetIsAllPage0(false);
+    second->SetIsAllPage(true);
+    EXPECT_DOUBLE_EQ(second->XOfset, wiz->MinPgLeft - wiz->MinPgLeftHW);
+    EXPECT_DOUBLE_EQ(second->YHeight, 265 - second->YOfset) << "a page made full later is shorter";
+    const double h = second->YHeight;
+    second->SetIsAllPage(true);
+    EXPECT_DOUBLE_EQ(second->YHeight, h) << "no change, nothing happens";
+
+    wiz->ClearLogPages();
+    EXPECT_TRUE(wiz->PagesList.empty());
+    EXPECT_EQ(wiz->actLogPg, nullptr);
+}
+
+TEST_F(PrnWiz, MarginsAndTextFieldsFollowThePrinter) {
+    struct Case {
+        double user, expected;
+    };
+    for (const Case& c : {Case{5.0, 5.0}, Case{3.0, 4.2}}) {
+        wiz->MinPgLeftU = c.user;
+        wiz->SetOutPa(wiz->PrnPa);
+        EXPECT_DOUBLE_EQ(wiz->MinPgLeftHW, 4.2);
+        EXPECT_DOUBLE_EQ(wiz->MinPgLeft, c.expected) << c.user;
+    }
+    EXPECT_DOUBLE_EQ(wiz->MinPgTop, 3.0);
+
+    TTextPg* t1 = wiz->CreateNewTxPage();
+    TTextPg* t2 = wiz->CreateNewTxPage();
+    EXPECT_DOUBLE_EQ(t1->XWidth, 70) << "a quarter of the height";
+    EXPECT_DOUBLE_EQ(t1->YHeight, 20);
+    EXPECT_DOUBLE_EQ(t2->XOfset - t1->XOfset, 10);
+    EXPECT_DOUBLE_EQ(t2->YOfset - t1->YOfset, 10);
+    EXPECT_EQ(wiz->actTextPg, t2);
+    wiz->ClearTextPages();
+    EXPECT_EQ(wiz->actTextPg, nullptr);
+}
+
+TEST_F(PrnWiz, ThePrintWindowIsThePageInTheWorld) {
+    wiz->CreateNewPage();
+    TLogPg* p = wiz->CreateNewPage();
+    p->XWidth = 150;
+    p->SetAvailH(200);
+    EXPECT_DOUBLE_EQ(p->YHeight, 200);
+    p->SetIsHeading(true);
+    p->HeadingHeight = 10;
+    p->SetAvailH(200);
+    EXPECT_DOUBLE_EQ(p->YHeight, 210);
+    EXPECT_DOUBLE_EQ(p->AvailH(), 200);
+    wiz->PrnWin->SetPageTransf(MakeTransfRS(1154875, 596100, 1, 1, 0));
+    wiz->CalculateR1();
+    const T2DTransf t = p->SubView;
+    EXPECT_DOUBLE_EQ(t.A10, 1154875);
+    EXPECT_DOUBLE_EQ(t.A20, 596100);
+    EXPECT_DOUBLE_EQ(t.A11, 100);
+    EXPECT_DOUBLE_EQ(t.A22, 75);
+    EXPECT_DOUBLE_EQ(t.A12, 0);
+    EXPECT_EQ(std::memcmp(&t, &wiz->PrnWin->EList()->ED()->E()->Bytes()[TEntita::BodyOfs], sizeof t), 0);
+
+    p->SetMFIsFill(true);
+    wiz->ZmenaMeritka(500);
+    EXPECT_EQ(wiz->FVScale, 500);
+    EXPECT_DOUBLE_EQ(p->SubView.A11, 50);
+    EXPECT_FALSE(p->MFIsFill());
+
+    p->SetMFIsFill(true);
+    view->VFlag = 0x00F0;
+    wiz->SetMalujTecky(true);
+    EXPECT_EQ(p->VFlags, 0x00F0);
+    EXPECT_FALSE(p->MFIsFill());
+}
+
+TEST_F(PrnWiz, AMapSheetPageFollowsItsFrame) {
+    wiz->CreateNewPage();
+    TLogPg* frameFirst = wiz->CreateNewPage();
+    frameFirst->SetIsRam(true);
+    frameFirst->XOfset = 33;
+    wiz->TestIsmapl();
+    EXPECT_DOUBLE_EQ(wiz->PagesList[0]->XOfset, wiz->MinPgLeft - wiz->MinPgLeftHW) << "index 1: nothing";
+
+    TLogPg* frame = wiz->CreateNewPage();
+    frameFirst->SetIsRam(false);
+    frameFirst->SetIsMapl(true);
+    frameFirst->SetMFIsFill(true);
+    frame->SetIsRam(true);
+    frame->XOfset = 40;
+    frame->YOfset = 50;
+    wiz->TestIsmapl();
+    EXPECT_DOUBLE_EQ(frameFirst->XOfset, 40);
+    EXPECT_DOUBLE_EQ(frameFirst->YOfset, 50);
+    EXPECT_FALSE(frameFirst->MFIsFill());
+}
+
+TEST_F(PrnWiz, ClosingPutsTheSnapModeBackThroughThePort) {
+    TSnapRecorder port;
+    BindMainPomPort(&port);
+    LibTypeCtx().HledTypAkt |= 8;
+    wiz->Start = false;
+    wiz->OldHledPar = 3;
+    wiz.reset();
+    EXPECT_EQ(port.Snaps, std::vector<uint16_t>{3});
+    EXPECT_EQ(LibTypeCtx().HledTypAkt & 8, 0);
+}
+
+// The head as written apart from the codec, for a composition of T texts and P pages.
+TBytes Head(const TPrnWizObj& w, int32_t id, int32_t T, int32_t P) {
+    TBytes h;
+    h.Put(PrnFileSignature).Put(PrnFileVersion).Put(id).Put(T).Put(P).Zero(236);
+    h.Put(w.FVScale)
+        .Put(w.PanPapScale)
+        .Put(w.PrnPa)
+        .Put(w.RasPa)
+        .Put(w.Prn_Ori)
+        .Put(double(w.oxy.X))
+        .Put(double(w.oxy.Y));
+    h.Put(w.ReservedCount).Put(w.CurT).Put(w.actPg).Put(w.ColA4).Put(w.RowA4).Put(w.Overlap);
+    h.Put(w.Mpos.X).Put(w.Mpos.Y).Put(w.Mpos0.X).Put(w.Mpos0.Y);
+    for (double v : {w.PrnHeight, w.PrnWidth, w.PrnFHeight, w.PrnFWidth, w.MinPgLeftHW, w.MinPgTopHW,
+                     w.MinPgLeft, w.MinPgTop, w.MinPgLeftU, w.MinPgTopU, w.AvailHeight, w.AvailWidth})
+        h.Put(v);
+    h.Put(w.spRot).Put(uint8_t(w.IsBlackAndWhite)).Put(uint8_t(w.FractPrint));
+    return h;
+}
+
+TEST_F(PrnWiz, TheFileOfThePaperAloneIsItsHeadAndOnePageRecord) {
+    TLogPg* paper = wiz->CreateNewPage();
+    wiz->FVScale = 2880;
+    wiz->PanPapScale = 0.75;
+    wiz->oxy = {1.5, -2.5};
+    wiz->Mpos = {7, 8};
+    wiz->ColA4 = 2;
+    wiz->FractPrint = true;
+    wiz->spRot = 0.25;
+    const std::string a = Saved(*wiz), b = Saved(*wiz);
+    ASSERT_EQ(a.size(), 681u);
+    EXPECT_EQ(At<int32_t>(a, 12), 0);
+    EXPECT_EQ(At<int32_t>(a, 16), 1);
+    EXPECT_NE(a.substr(8, 4), b.substr(8, 4)) << "the identity differs between saves";
+    EXPECT_EQ(a.substr(0, 8) + a.substr(12), b.substr(0, 8) + b.substr(12));
+
+    TBytes expected = Head(*wiz, At<int32_t>(a, 8), 0, 1);
+    ASSERT_EQ(expected.b.size(), size_t(PrnHeadSize));
+    expected.Put(paper->FStat);
+    for (double v : {paper->XOfset, paper->YOfset, paper->XWidth, paper->YHeight})
+        expected.Put(v);
+    expected.Put(paper->Align.X).Put(paper->Align.Y);
+    for (double v : {0.0, 0.0, paper->VScale, paper->VRotation, paper->SubView.A10, paper->SubView.A11,
+                     paper->SubView.A12, paper->SubView.A20, paper->SubView.A21, paper->SubView.A22})
+        expected.Put(v);
+    expected.Put(int32_t(0)).Put(paper->VFlags).Put(int32_t(0)).Put(int32_t(0));
+    EXPECT_EQ(a, expected.b);
+}
+
+TEST_F(PrnWiz, PagesAndTextFieldsComeBackWithEveryStoredField) {
+    TLogPg* paper = wiz->CreateNewPage();
+    paper->SetIsFooting(true);
+    paper->FootingHeight = 12;
+    Fill(*paper->Zapati, "{\\rtf1 pata}");
+    paper->MFzap = Boxed(10, 10, 20, 20);
+    TLogPg* p = wiz->CreateNewPage();
+    p->FStat = psFrame | psHeading | psLoc | psMFIsFill;
+    p->XOfset = 11.5;
+    p->YOfset = 12.25;
+    p->XWidth = 100.125;
+    p->YHeight = 80.5;
+    p->Align = {2, 1};
+    p->HeadingHeight = 7.5;
+    p->VScale = 1.0 / 2000;
+    p->VRotation = 0.3;
+    p->SubView = {1, 2, 3, 4, 5, 6};
+    p->VFlags = 0x1234;
+    Fill(*p->Zahlavi, "{\\rtf1 hlava}");
+    p->MFzah = Boxed(0, 0, 10, 10);
+    TTextPg* t = wiz->CreateNewTxPage();
+    t->FStat = psTable | psAlign;
+    t->XOfset = 1;
+    t->YOfset = 2;
+    t->XWidth = 3;
+    t->YHeight = 4;
+    t->ofs = 3;
+    Fill(*t->TextStream, "text");
+    t->MFtext = Boxed(150, 50, 20, 20);
+    wiz->CreateNewTxPage(); // empty
+    const std::string bytes = Saved(*wiz);
+
+    wiz->ClearLogPages();
+    wiz->ClearTextPages();
+    Load(*wiz, bytes);
+    ASSERT_EQ(wiz->PagesList.size(), 2u);
+    ASSERT_EQ(wiz->TextsList.size(), 2u);
+    TLogPg& q = *wiz->PagesList[1];
+    EXPECT_EQ(q.FStat, psFrame | psHeading | psLoc) << "MFIsFill cleared";
+    EXPECT_DOUBLE_EQ(q.XOfset, 11.5);
+    EXPECT_DOUBLE_EQ(q.YOfset, 12.25);
+    EXPECT_DOUBLE_EQ(q.XWidth, 100.125);
+    EXPECT_DOUBLE_EQ(q.YHeight, 80.5);
+    EXPECT_EQ(q.Align.X, 2);
+    EXPECT_EQ(q.Align.Y, 1);
+    EXPECT_DOUBLE_EQ(q.HeadingHeight, 7.5);
+    EXPECT_DOUBLE_EQ(q.VScale, 1.0 / 2000);
+    EXPECT_DOUBLE_EQ(q.VRotation, 0.3);
+    EXPECT_DOUBLE_EQ(q.SubView.A22, 6);
+    EXPECT_EQ(q.idx, 1);
+    EXPECT_EQ(q.VFlags, 0x1234);
+    EXPECT_EQ(Text(*q.Zahlavi), "{\\rtf1 hlava}");
+    EXPECT_TRUE(DarkAt(*q.MFzah, 5, 5));
+    EXPECT_TRUE(q.MFzap->Empty());
+    EXPECT_EQ(q.VParams.size(), 1u) << "layers of the view at load time";
+    EXPECT_TRUE(q.MF);
+
+    TLogPg& r = *wiz->PagesList[0];
+    EXPECT_TRUE(r.MFzah->Empty()) << "an empty heading before a footing stays empty";
+    ASSERT_FALSE(r.MFzap->Empty());
+    EXPECT_TRUE(DarkAt(*r.MFzap, 15, 15));
+    EXPECT_EQ(Text(*r.Zapati), "{\\rtf1 pata}");
+    EXPECT_DOUBLE_EQ(wiz->FootingHeight(), 12);
+
+    TTextPg& u = *wiz->TextsList[0];
+    EXPECT_EQ(u.FStat, psTable | psAlign);
+    EXPECT_DOUBLE_EQ(u.YHeight, 4);
+    EXPECT_EQ(u.ofs, 3);
+    EXPECT_EQ(Text(*u.TextStream), "text");
+    EXPECT_TRUE(DarkAt(*u.MFtext, 160, 60));
+    EXPECT_TRUE(wiz->TextsList[1]->MFtext->Empty());
+    q.SetMFIsFill(true);
+    const std::string again = Saved(*wiz);
+    size_t d = 12;
+    while (d < again.size() && d < bytes.size() && again[d] == bytes[d])
+        ++d;
+    EXPECT_EQ(d, bytes.size()) << "read and written again, the same file";
+}
+
+// A file of another writer: an empty heading slot holds nothing, so the footing is read as the heading.
+TEST_F(PrnWiz, AFileWithoutTheEmptyHeadingGivesTheFootingAsHeading) {
+    TLogPg* paper = wiz->CreateNewPage();
+    paper->MFzap = Boxed(10, 10, 20, 20);
+    std::string bytes = Saved(*wiz);
+    const std::string empty = platform::TPictureDevice::EmptyEmf();
+    const size_t slot = PrnHeadSize + PrnLogPgFixed + 8;
+    ASSERT_EQ(bytes.substr(slot, empty.size()), empty);
+    bytes.erase(slot, empty.size());
+    Load(*wiz, bytes);
+    EXPECT_FALSE(wiz->PagesList[0]->MFzah->Empty());
+    EXPECT_TRUE(wiz->PagesList[0]->MFzap->Empty());
+}
+
+TEST_F(PrnWiz, AStreamThatIsNoCompositionIsRefusedAndTheCompositionKept) {
+    wiz->CreateNewPage();
+    wiz->CreateNewPage();
+    wiz->CreateNewTxPage();
+    wiz->FVScale = 750;
+    const std::string good = Saved(*wiz);
+    std::string badSignature = good, badVersion = good, hugeT = good;
+    const int32_t s = 8121, v = 2, t = 2147483647;
+    std::memcpy(badSignature.data(), &s, 4);
+    std::memcpy(badVersion.data() + 4, &v, 4);
+    std::memcpy(hugeT.data() + 12, &t, 4);
+    wiz->FVScale = 1000;
+    for (const std::string& bytes :
+         {badSignature, badVersion, good.substr(0, 300), hugeT, good.substr(0, 700), std::string()}) {
+        try {
+            Load(*wiz, bytes);
+            ADD_FAILURE() << "accepted " << bytes.size();
+        } catch (const platform::Exception& e) {
+            EXPECT_STREQ(e.what(), "Soubor x.prx není uložený tisk");
+        }
+        EXPECT_EQ(wiz->PagesList.size(), 2u);
+        EXPECT_EQ(wiz->TextsList.size(), 1u);
+        EXPECT_EQ(wiz->FVScale, 1000);
+    }
+    Load(*wiz, good);
+    EXPECT_EQ(wiz->FVScale, 750);
+}
+
+TEST_F(PrnWiz, ACompositionFileIsWrittenWholeAndReadBack) {
+    test::TTestDir dir;
+    wiz->CreateNewPage();
+    wiz->CreateNewTxPage();
+    const std::string name = dir.Path + "/Tisk_0.Bin";
+    wiz->SaveToFile(name);
+    wiz->ClearTextPages();
+    wiz->LoadFromFile(name);
+    EXPECT_EQ(wiz->TextsList.size(), 1u);
+    EXPECT_THROW(wiz->LoadFromFile(dir.Path + "/none.prx"), platform::Exception);
+}
+
+} // namespace
+} // namespace tarvo
