@@ -340,6 +340,10 @@ std::string FindXlsTemplate(std::string_view name) {
     return FindInInstallDirs("TemplateXLS/" + platform::ChangeFileExt(name, ".xlsx"));
 }
 
+std::vector<std::string> InstallSearchDirs() {
+    return SearchDirs();
+}
+
 std::string FindInstallFile(const std::string& relative) {
     return FindInInstallDirs(relative);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -98,6 +99,8 @@ std::string FindLyxFeatFile();
 // A file by its path below the program folder, then below the installation folders, its name in
 // another case where the exact one is missing; "" when none.
 std::string FindInstallFile(const std::string& relative);
+// The program folder, then the installation folders, in the order FindInstallFile searches them.
+std::vector<std::string> InstallSearchDirs();
 
 std::string ExistingFileName(std::string_view name);
 int64_t FileSizeByName(const std::string& name); // -1 when nothing is there, 0 for a folder

@@ -98,7 +98,7 @@ bool LatLonToJtskBox(const TDRect& LatLon, TDRect& Jtsk) {
         {LatLon.X1, LatLon.Y1}, {LatLon.X2, LatLon.Y2}, {LatLon.X2, LatLon.Y1}, {LatLon.X1, LatLon.Y2}};
     for (const TDPoint& c : corners) {
         double y = 0, x = 0, z = 0;
-        trans->ETRF_Krov(c.Y, c.X, 100, y, x, z, false);
+        ETRF_KrovShown(*trans, c.Y, c.X, 100, y, x, z, false);
         DRectIncludePt({x, y}, Jtsk);
     }
     return true;

@@ -469,6 +469,11 @@ std::string MerDelLabel(const std::string& number, const TDPoint& p, int32_t dec
 // rounded up to a nice step (at most 3 decimals), in the helper's displayed system.
 std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p);
 
+// The conversion of the displayed systems 2 to 5 that the start-up binds to ConvertSystem.
+TDPoint ConvertSystemCoords(int32_t system, const TDPoint& p, bool toScreen);
+// The program's ETRF2000 transformer: a missing table is reported once, in the protocol and the status line.
+std::unique_ptr<TEtrfKro2000> NewShellEtrfKro(uint32_t Verze);
+
 // The application's title: its Qt name, "Tarvo" without one.
 std::string AppTitle();
 // The site options file beside the program: its name with the extension ".opt".

@@ -5,9 +5,12 @@
 #include "foundation/DMath.h"     // NiceStep
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "transform/EtrfKro.h"
+#include "transform/S42ToJtsk.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvo {
 
@@ -93,6 +96,71 @@ bool TMainPom::Krov_ETRF(double& B, double& L, bool radians, double h, double X,
         return false;
     k->Krov_ETRF(B, L, outH, Y, X, h, radians);
     return true;
+}
+
+TDPoint ConvertSystemCoords(int32_t system, const TDPoint& p, bool toScreen) {
+    constexpr double Ferro = (17 + 40.0 / 60) * std::numbers::pi / 180;
+    TDPoint out = p;
+    double m, g, h;
+    switch (system) {
+    case 2:
+        if (toScreen)
+            JTSKToS42(p.Y, p.X, out.X, out.Y);
+        else
+            S42ToJTSK(p.Y, p.X, out.X, out.Y);
+        break;
+    case 3:
+        if (toScreen) {
+            KrovakToBL(p.Y, p.X, out.X, out.Y, m, g);
+            out.Y -= Ferro;
+        } else {
+            int zone;
+            double L0, x, y;
+            GausZona(6, p.Y * 180 / std::numbers::pi, zone, L0);
+            BLToGaus(zone, p.Y, p.X, x, y, m, g);
+            S42ToJTSK(y, x, out.X, out.Y);
+        }
+        break;
+    case 4: {
+        TMainPom* pom = MainPomPtr();
+        TEtrfKro2000* k = pom ? pom->GetVgsKrov0() : nullptr;
+        if (!k)
+            break;
+        // Radians to the screen, degrees typed back, both at a height of 100 m.
+        if (toScreen)
+            Krov_ETRFShown(*k, out.X, out.Y, h, p.Y, p.X, 100, true);
+        else
+            ETRF_KrovShown(*k, p.X, p.Y, 100, out.Y, out.X, h, false);
+        break;
+    }
+    case 5: {
+        double x, y;
+        if (toScreen)
+            JTSKToUTM(p.Y, p.X, x, y, out.X, out.Y);
+        else
+            UTMToJTSK(p.Y, p.X, out.X, out.Y, x, y);
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+std::unique_ptr<TEtrfKro2000> NewShellEtrfKro(uint32_t Verze) {
+    std::unique_ptr<TEtrfKro2000> k = NewEtrfKro2000(Verze);
+    TMainPom* pom = MainPomPtr();
+    auto report = [pom](const std::string& text) {
+        if (pom) {
+            pom->AddPrn(1, text);
+            pom->PisStatus(text);
+        }
+    };
+    if (!k->JeXY)
+        report(std::string("Chybí tabulka oprav S-JTSK/05 → S-JTSK (") + GridTiffName + ")");
+    if (!k->JeHG)
+        report(std::string("Chybí model kvazigeoidu CR-2005 (") + GeoidTiffName + ")");
+    return k;
 }
 
 std::string PointerReadoutText(const TMainPom& pom, const T2DTransf& worldToCan, const TDPoint& p) {

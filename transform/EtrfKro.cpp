@@ -1,8 +1,406 @@
 #include "transform/EtrfKro.h"
 
 #include "foundation/DContexts.h" // RegisterStateReset
+#include "platform/Format.h"
+#include "transform/Elipsoid.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace tarvo {
+
+namespace {
+
+constexpr double EtPi = std::numbers::pi;
+constexpr double Offset05 = 5000000;
+
+struct TEllipsoidAE {
+    double a, e2;
+};
+constexpr TEllipsoidAE GRS80{6378137, 0.006694380022901};
+constexpr TEllipsoidAE Bessel{6377397.155, 0.00667437223062};
+
+constexpr double SecPerRad = 206264.806248;
+
+// P1..P7: translations (m), scale (ppm), rotations (″); each direction its own published set.
+constexpr double HelmertToBessel[7] = {-572.203,   -85.328,    -461.934,  -3.5393,
+                                       5.24832714, 1.52900087, 4.97311727};
+constexpr double HelmertToEtrf[7] = {572.213, 85.334, 461.94, 3.5378, -5.24836073, -1.52899176, -4.97316164};
+
+constexpr double A[11] = {0,
+                          0.02946529277,
+                          0.02515965696,
+                          1.193845912e-07,
+                          -4.668270147e-07,
+                          9.233980362e-12,
+                          1.523735715e-12,
+                          1.696780024e-18,
+                          4.408314235e-18,
+                          -8.331083518e-24,
+                          -3.689471323e-24};
+
+struct TXYZ {
+    double X, Y, Z;
+};
+
+TXYZ BLHToXYZ(const TEllipsoidAE& e, double B, double L, double h) {
+    const double sB = std::sin(B);
+    const double N = e.a / std::sqrt(1 - e.e2 * sB * sB);
+    return {(N + h) * std::cos(B) * std::cos(L), (N + h) * std::cos(B) * std::sin(L),
+            ((1 - e.e2) * N + h) * sB};
+}
+
+void XYZToBLH(const TEllipsoidAE& e, const TXYZ& p, double& B, double& L, double& h) {
+    const double r = std::hypot(p.X, p.Y);
+    L = std::atan2(p.Y, p.X);
+    B = std::atan(p.Z / (r * (1 - e.e2)));
+    double hPrev = 0;
+    for (int i = 0; i < 50; ++i) {
+        const double sB = std::sin(B);
+        const double N = e.a / std::sqrt(1 - e.e2 * sB * sB);
+        h = r / std::cos(B) - N;
+        const double next = std::atan((p.Z / r) / (1 - e.e2 * N / (N + h)));
+        const bool done = std::fabs(next - B) < 4.8e-11 && std::fabs(h - hPrev) < 0.0003;
+        B = next;
+        hPrev = h;
+        if (done)
+            break;
+    }
+}
+
+TXYZ Helmert7(const double (&P)[7], const TXYZ& v) {
+    const double r1 = P[4] / SecPerRad, r2 = P[5] / SecPerRad, r3 = P[6] / SecPerRad;
+    const double s = 1 + P[3] * 1e-6;
+    const double x = v.X * s, y = v.Y * s, z = v.Z * s;
+    return {x + r1 * y - r2 * z + P[0], -r1 * x + y + r3 * z + P[1], r2 * x - r3 * y + z + P[2]};
+}
+
+double ToRad(double deg) {
+    return deg * EtPi / 180;
+}
+
+} // namespace
+
+TEtrfKro2000::TEtrfKro2000() {
+    SetGridHeader();
+    InitKrovak();
+}
+
+TEtrfKro2000::TEtrfKro2000(uint32_t Verze) : TEtrfKro2000(Verze, EtrfKroDefaultFiles()) {}
+
+TEtrfKro2000::TEtrfKro2000(uint32_t Verze, const TEtrfKroFiles& files)
+    : FFolders(files.Folders), FCacheDir(files.CacheDir) {
+    SetGridHeader();
+    LoadTables(Verze, files);
+    InitKrovak();
+}
+
+TEtrfKro2000::~TEtrfKro2000() = default;
+
+void TEtrfKro2000::SetGridHeader() {
+    FP_O = {};
+    FP_O.dy0 = 424000;
+    FP_O.dyn = 920000;
+    FP_O.dx0 = 920000;
+    FP_O.dxn = 1236000;
+    FP_O.dkrokY = FP_O.dkrokX = 2000;
+    FP_O.ny = static_cast<int32_t>(std::lround((FP_O.dyn - FP_O.dy0) / FP_O.dkrokY)) + 1;
+    FP_O.nx = static_cast<int32_t>(std::lround((FP_O.dxn - FP_O.dx0) / FP_O.dkrokX)) + 1;
+}
+
+void TEtrfKro2000::InitKrovak() {
+    const double phi0 = 0.8639379797371931;
+    de = std::sqrt(Bessel.e2);
+    dalf = std::sqrt(1 + Bessel.e2 * std::pow(std::cos(phi0), 4) / (1 - Bessel.e2));
+    da1 = EtPi / 2 - 1.042168563804743;
+    const double U0 = std::asin(std::sin(phi0) / dalf);
+    const double esin = de * std::sin(phi0);
+    d45 = EtPi / 4;
+    dk = std::tan(U0 / 2 + d45) / std::pow(std::tan(phi0 / 2 + d45), dalf) *
+         std::pow((1 + esin) / (1 - esin), dalf * de / 2);
+    const double R = Bessel.a * std::sqrt(1 - Bessel.e2) / (1 - Bessel.e2 * std::sin(phi0) * std::sin(phi0));
+    ds0 = 1.3700834628155487;
+    dn = std::sin(ds0);
+    dro0 = 0.9999 * R / std::tan(ds0);
+}
+
+void TEtrfKro2000::KrovakModCorr(double X, double Y, double& dX, double& dY) {
+    const double xr = X - 1089000, yr = Y - 654000;
+    const double x2 = xr * xr, y2 = yr * yr;
+    dX = A[1] + A[3] * xr - A[4] * yr + A[5] * (x2 - y2) - 2 * A[6] * xr * yr + A[7] * xr * (x2 - 3 * y2) -
+         A[8] * yr * (3 * x2 - y2) + 4 * A[9] * xr * yr * (x2 - y2) +
+         A[10] * (x2 * x2 + y2 * y2 - 6 * x2 * y2);
+    dY = A[2] + A[3] * yr + A[4] * xr + 2 * A[5] * xr * yr + A[6] * (x2 - y2) + A[7] * yr * (3 * x2 - y2) +
+         A[8] * xr * (x2 - 3 * y2) + A[9] * (x2 * x2 + y2 * y2 - 6 * x2 * y2) -
+         4 * A[10] * xr * yr * (x2 - y2);
+}
+
+void TEtrfKro2000::KrovakPlain(bool forward, double& B, double& L, double& Y, double& X) const {
+    const double tS0 = std::tan(ds0 / 2 + d45);
+    if (forward) {
+        const double esB = de * std::sin(B);
+        const double U = 2 * std::atan(dk * std::pow(std::tan(B / 2 + d45), dalf) /
+                                       std::pow((1 + esB) / (1 - esB), dalf * de / 2)) -
+                         EtPi / 2;
+        const double V = dalf * (ToRad(42.5) - (L + ToRad(17 + 40.0 / 60)));
+        const double S = std::asin(std::cos(da1) * std::sin(U) + std::sin(da1) * std::cos(U) * std::cos(V));
+        const double D = std::asin(std::cos(U) * std::sin(V) / std::cos(S));
+        const double eps = dn * D;
+        const double ro = dro0 * std::pow(tS0 / std::tan(S / 2 + d45), dn);
+        Y = ro * std::sin(eps);
+        X = ro * std::cos(eps);
+        return;
+    }
+    const double ro = std::hypot(X, Y);
+    const double eps = std::atan2(Y, X);
+    const double D = eps / std::sin(ds0);
+    const double S = 2 * std::atan(std::pow(dro0 / ro, 1 / dn) * tS0) - EtPi / 2;
+    const double U = std::asin(std::cos(da1) * std::sin(S) - std::sin(da1) * std::cos(S) * std::cos(D));
+    const double dV = std::asin(std::cos(S) * std::sin(D) / std::cos(U));
+    L = ToRad(24 + 50.0 / 60) - dV / dalf;
+    const double t = std::pow(std::tan(U / 2 + d45) / dk, 1 / dalf);
+    B = U;
+    for (int i = 0; i < 50; ++i) {
+        const double esB = de * std::sin(B);
+        const double next = 2 * std::atan(t * std::pow((1 + esB) / (1 - esB), de / 2)) - EtPi / 2;
+        const bool done = std::fabs(next - B) < 4.852842406854543e-11;
+        B = next;
+        if (done)
+            break;
+    }
+}
+
+void TEtrfKro2000::KrovakMod(bool forward, double& B, double& L, double& Y, double& X) const {
+    double dX, dY;
+    if (forward) {
+        KrovakPlain(true, B, L, Y, X);
+        KrovakModCorr(X, Y, dX, dY);
+        Y = Y - dY + Offset05;
+        X = X - dX + Offset05;
+        return;
+    }
+    double y = Y - Offset05, x = X - Offset05;
+    KrovakModCorr(x, y, dX, dY);
+    y += dY;
+    x += dX;
+    KrovakPlain(false, B, L, y, x);
+}
+
+double TEtrfKro2000::Interpol6(const double x[6], const double y[6], double arg) {
+    int i = -1;
+    for (int k = 0; k < 5; ++k)
+        if (x[k] <= arg && arg < x[k + 1]) {
+            i = k;
+            break;
+        }
+    if (i < 0)
+        throw ETransfError("Chyba v interpolaci: Argument mimo tabulku!");
+    const double u = (arg - x[i]) / (x[i + 1] - x[i]);
+    // d[k][m]: the k-th forward difference at node m (0-based), defined for m <= 5 - k.
+    double d[6][6];
+    for (int m = 0; m < 6; ++m)
+        d[0][m] = y[m];
+    for (int k = 1; k < 6; ++k)
+        for (int m = 0; m <= 5 - k; ++m)
+            d[k][m] = d[k - 1][m + 1] - d[k - 1][m];
+    struct Term {
+        int order, shift;
+        double coef;
+    };
+    const Term terms[5] = {{1, 0, u},
+                           {2, -1, u * (u - 1) / 2},
+                           {3, -1, (u + 1) * u * (u - 1) / 6},
+                           {4, -2, (u + 1) * u * (u - 1) * (u - 2) / 24},
+                           {5, -2, (u + 2) * (u + 1) * u * (u - 1) * (u - 2) / 120}};
+    double r = y[i];
+    for (const Term& t : terms) {
+        const int m = i + t.shift;
+        if (m < 0 || m > 5 - t.order)
+            break;
+        r += t.coef * d[t.order][m];
+    }
+    return r;
+}
+
+double TEtrfKro2000::Interpol6x6(const double xa[6], const double xb[6], const double m[6][6], double a,
+                                 double b) {
+    double col[6], v[6];
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 6; ++r)
+            col[r] = m[r][c];
+        v[c] = Interpol6(xa, col, a);
+    }
+    return Interpol6(xb, v, b);
+}
+
+void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
+    const bool remove = Y > Offset05 && X > Offset05;
+    if (remove) {
+        Y -= Offset05;
+        X -= Offset05;
+    }
+    double dY = 0, dX = 0;
+    const TTable_yx_Dsc& g = FP_O;
+    if (JeXY && g.dy0 <= Y && Y <= g.dyn && g.dx0 <= X && X <= g.dxn) {
+        // The nearest node, ties to even; its window of six nodes must lie in the table.
+        const double fi = std::nearbyint((Y - g.dy0) / g.dkrokY), fj = std::nearbyint((X - g.dx0) / g.dkrokX);
+        if (!(fi >= 2 && fj >= 2 && fi + 3 < g.ny && fj + 3 < g.nx))
+            throw ETransfError(
+                platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
+        const long i0 = long(fi), j0 = long(fj);
+        double ya[6], xa[6], my[6][6], mx[6][6];
+        for (int k = 0; k < 6; ++k) {
+            ya[k] = g.dy0 + double(i0 - 2 + k) * g.dkrokY;
+            xa[k] = g.dx0 + double(j0 - 2 + k) * g.dkrokX;
+        }
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) {
+                const size_t idx = size_t(j0 - 2 + c) * size_t(g.ny) + size_t(i0 - 2 + r);
+                my[r][c] = Fdyta[idx];
+                mx[r][c] = Fdxta[idx];
+                if (std::isnan(my[r][c]) || std::isnan(mx[r][c]))
+                    throw ETransfError(
+                        platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
+            }
+        dY = Interpol6x6(ya, xa, my, Y, X);
+        dX = Interpol6x6(ya, xa, mx, Y, X);
+    }
+    if (remove) {
+        Y -= dY;
+        X -= dX;
+    } else {
+        Y += dY + Offset05;
+        X += dX + Offset05;
+    }
+}
+
+double TEtrfKro2000::GeoidN(double B, double L) const {
+    if (!JeHG)
+        return 0;
+    const TCR_Geoid_Dsc& g = FG_O;
+    const double b = B * 180 / EtPi, l = L * 180 / EtPi;
+    const double fc = std::trunc((l - g.al1) / g.dkrokL), fr = std::trunc((b - g.af1) / g.dkrokF);
+    auto outside = [&] {
+        return ETransfError(
+            platform::Format("Bod B=%0.6f L=%0.6f leží mimo model kvazigeoidu CR-2005", {b, l}));
+    };
+    if (!(fc >= 2 && fr >= 2 && fc + 3 < g.nlam && fr + 3 < g.nfi))
+        throw outside();
+    const long c0 = long(fc), r0 = long(fr);
+    double la[6], fa[6], m[6][6];
+    for (int k = 0; k < 6; ++k) {
+        la[k] = g.al1 + double(c0 - 2 + k) * g.dkrokL;
+        fa[k] = g.af1 + double(r0 - 2 + k) * g.dkrokF;
+    }
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            m[c][r] = Fhg[size_t(r0 - 2 + r) * size_t(g.nlam) + size_t(c0 - 2 + c)];
+            if (std::isnan(m[c][r]))
+                throw outside();
+        }
+    try {
+        return Interpol6x6(la, fa, m, l, b);
+    } catch (const ETransfError&) {
+        return 0;
+    }
+}
+
+void TEtrfKro2000::ETRF_Krov05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                               bool Radiany) {
+    if (!Radiany) {
+        aBP = ToRad(aBP);
+        aLP = ToRad(aLP);
+    }
+    const TXYZ bes = Helmert7(HelmertToBessel, BLHToXYZ(GRS80, aBP, aLP, aHP));
+    double B, L, h;
+    XYZToBLH(Bessel, bes, B, L, h);
+    const double N = GeoidN(aBP, aLP);
+    KrovakMod(true, B, L, aY, aX);
+    aZ = aHP - N;
+}
+
+void TEtrfKro2000::ETRF_Krov(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                             bool Radiany) {
+    ETRF_Krov05(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+    GridCorrection(aY, aX);
+}
+
+void TEtrfKro2000::Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+                             bool Radiany) {
+    double Y = aY, X = aX;
+    if (Y < Offset05 && X < Offset05)
+        GridCorrection(Y, X);
+    double B, L;
+    KrovakMod(false, B, L, Y, X);
+    const double hBessel = aZ + GeoidN(B, L);
+    const TXYZ etrf = Helmert7(HelmertToEtrf, BLHToXYZ(Bessel, B, L, hBessel));
+    double h;
+    XYZToBLH(GRS80, etrf, aB, aL, h);
+    aH = aZ + GeoidN(aB, aL);
+    if (!Radiany) {
+        aB = aB * 180 / EtPi;
+        aL = aL * 180 / EtPi;
+    }
+}
+
+void TEtrfKro2000::EtrfToUTM6(double Brad, double Lrad, double& X, double& Y) const {
+    T_JTSK j;
+    j.Fi = Brad;
+    j.Lambda = Lrad - EtPi / 12;
+    GaussKrugerProj(false, j, Elipsoidy()[ElipsoidWGS1984]);
+    X = 0.9996 * j.X;
+    Y = 0.9996 * j.Y + 500000;
+}
+
+double TEtrfKro2000::DRAD(int32_t S, int32_t M, double V) {
+    const double seconds = (std::abs(double(S)) * 60 + std::abs(double(M))) * 60 + std::fabs(V);
+    const double r = seconds / 206264.806247;
+    return S < 0 || M < 0 || !(V >= 0) ? -r : r;
+}
+
+void TEtrfKro2000::DSAPB(int32_t N, double U, int32_t& H, int32_t& M, double& S) {
+    H = M = 0;
+    S = 0;
+    if (U == 0)
+        return;
+    S = std::fabs(U) * 206264.80624709;
+    if (N < 4)
+        S /= 15;
+    if (N != 3 && N != 6) {
+        M = static_cast<int32_t>(std::trunc(S / 60));
+        S -= 60.0 * M;
+        if (N != 2 && N != 5) {
+            H = M / 60;
+            M -= 60 * H;
+        }
+    }
+    if (U < 0) {
+        if (H != 0)
+            H = -H;
+        else if (M != 0)
+            M = -M;
+        else
+            S = -S;
+    }
+}
+
+void ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                    bool Radiany) {
+    try {
+        k.ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+    } catch (const ETransfError&) {
+        TEtrfKro2000().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+    }
+}
+
+void Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+                    bool Radiany) {
+    try {
+        k.Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+    } catch (const ETransfError&) {
+        TEtrfKro2000().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+    }
+}
 
 TEtrfKroContext& EtrfKroCtx() {
     static TEtrfKroContext context = (RegisterStateReset([] { EtrfKroCtx().Reset(); }), TEtrfKroContext{});
@@ -24,6 +422,10 @@ TEtrfKro2000* EtrfKroGlob() {
     if (!c.Shared && c.Factory)
         c.Shared = c.Factory(1);
     return c.Shared.get();
+}
+
+std::unique_ptr<TEtrfKro2000> NewEtrfKro2000(uint32_t Verze) {
+    return std::make_unique<TEtrfKro2000>(Verze);
 }
 
 } // namespace tarvo

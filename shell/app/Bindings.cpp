@@ -109,6 +109,8 @@
 #include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/DMainPom.h"
+#include "transform/EtrfKro.h"   // SetEtrfKroFactory
+#include "transform/S42ToJtsk.h" // S42ToJtskHook
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
 #include "shell/app/MpChildTB3d.h"
@@ -620,6 +622,8 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
     WorkGdsPorts().NewJvfDb = NewJvfWorkDb;
     BindArcSelTxtDialog();
+    SetEtrfKroFactory(NewShellEtrfKro);
+    S42ToJtskHook() = S42ToJTSK;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GetVgsKrov0() : nullptr;
@@ -767,6 +771,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
         q.ChangeQydFeaFromProj(project);
     };
     Disp().RadiusOkoli = &MainPom().IRadiusOkoli;
+    MainPom().ConvertSystem = ConvertSystemCoords;
     BindSezElemWindow(&main);
     BindSelFontWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };
@@ -798,6 +803,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    SetEtrfKroFactory(nullptr);
+    S42ToJtskHook() = nullptr;
     UnbindPrehledKU();
     GsezPort() = nullptr;
     if (F->CentrTool)

@@ -15,7 +15,6 @@
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeaChooser.h"
 #include "tools/LyxFeat.h"
-#include "transform/S42ToJtsk.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
@@ -105,8 +104,6 @@ const TStandInRow Rows[] = {
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
-    // No S-42 conversion: the georeferencing window's "S42" box stays disabled.
-    {"point export, transformations and map sheets", "S42ToJtsk", [](TImpl&) { S42ToJtskHook() = nullptr; }},
     // No shapefile layer: the shapefile import refuses with the import's message.
     {"shapefile and drawing export", "ShpImportPorts.OpenLayer",
      [](TImpl&) {

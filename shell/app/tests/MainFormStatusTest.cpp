@@ -9,6 +9,13 @@
 #include "shell/app/MpMain_Protokol.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "shell/app/tests/StartupFixture.h"
+#include "dgn/v7/DgnDavka_Text.h" // DmsToStr
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "transform/EtrfKro.h"
+#include "transform/S42ToJtsk.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -18,6 +25,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QToolBar>
+
+#include <filesystem>
+#include <numbers>
 
 namespace tarvo::test {
 namespace {
@@ -80,6 +90,7 @@ TEST_F(MainFormStatus, MessagesOfTheStatusLine) {
         EXPECT_TRUE(b->isEnabled());
 
         // The coordinate-system menu: systems without a conversion are not offered.
+        MainPom().ConvertSystem = nullptr;
         UpdatePopupSyst(*main.PopupSyst(), MainPom());
         const QList<QAction*> items = main.PopupSyst()->actions();
         ASSERT_EQ(items.size(), 6);
@@ -91,6 +102,71 @@ TEST_F(MainFormStatus, MessagesOfTheStatusLine) {
         EXPECT_EQ(bar.Panel(4)->text().toStdString(), "JEDU");
         items[3]->trigger(); // disabled: nothing
         EXPECT_EQ(MainPom().FTypPisSour, 6);
+    });
+}
+
+// The displayed systems on the published grids (the settings file names their folder): the pointer
+// readout of a point of Praha in WGS, S-42 and UTM.
+TEST_F(MainFormStatus, CoordinateSystemsOfTheReadout) {
+    const std::string grids = TARVO_TESTDATA "/proj-cz";
+    if (!std::filesystem::exists(grids + "/" + GridTiffName))
+        GTEST_SKIP() << "no outside test data";
+    Run([&](TMainForm& main) {
+        ASSERT_EQ(EtrfKroShared(), nullptr) << "made on first use";
+        platform::TIniFile(IniFileName()).WriteString("Transformace", "SlozkaTabulek", grids);
+        UpdatePopupSyst(*main.PopupSyst(), MainPom());
+        const QList<QAction*> items = main.PopupSyst()->actions();
+        for (QAction* a : items)
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        T2DTransf view;
+        view.A11 = 0.25; // a step of 1 m, no decimals
+        view.A22 = -0.25;
+        view.A12 = view.A21 = 0;
+        const TDPoint praha{1043009.538, 742805.793};
+        items[3]->trigger();
+        ASSERT_EQ(MainPom().FTypPisSourName, "WGS");
+        TDPoint s;
+        double h;
+        MainPom().WorldToScreen(praha, s, h, 0);
+        EXPECT_NEAR(s.X * 180 / std::numbers::pi, 50.0875, 0.000003);
+        EXPECT_NEAR(s.Y * 180 / std::numbers::pi, 14.4213, 0.000003);
+        EXPECT_EQ(PointerReadoutText(MainPom(), view, praha),
+                  "B=" + DmsToStr(0, s.X) + " L=" + DmsToStr(0, s.Y));
+        EXPECT_EQ(DmsToStr(0, s.X), "50°05´15˝");
+        EXPECT_EQ(DmsToStr(0, s.Y), "14°25´17˝");
+        // Typed back in degrees.
+        TDPoint w;
+        MainPom().ScreenToWorld({50.0875, 14.4213}, w, h, 0);
+        EXPECT_NEAR(w.X, praha.X, 0.01);
+        EXPECT_NEAR(w.Y, praha.Y, 0.01);
+
+        double x, y, N, E;
+        JTSKToS42(praha.Y, praha.X, x, y);
+        items[1]->trigger();
+        EXPECT_EQ(PointerReadoutText(MainPom(), view, praha), platform::Format("X=%0.0f Y=%0.0f", {x, y}));
+        JTSKToUTM(praha.Y, praha.X, x, y, N, E);
+        items[4]->trigger();
+        EXPECT_EQ(PointerReadoutText(MainPom(), view, praha), platform::Format("Y=%0.0f X=%0.0f", {E, N}));
+        EXPECT_EQ(main.FProtokol()->PrnEdit()->toPlainText().toStdString().find("Chybí"), std::string::npos);
+    });
+}
+
+// Without the grids anywhere each missing table is reported once, and the conversion goes on without it.
+TEST_F(MainFormStatus, MissingTablesAreReportedOnce) {
+    Run([](TMainForm& main) {
+        TEtrfKro2000* k = MainPom().GetVgsKrov0();
+        ASSERT_NE(k, nullptr);
+        EXPECT_FALSE(k->JeXY);
+        MainPom().GetVgsKrov0();
+        double Y, X, H;
+        EXPECT_TRUE(MainPom().ETRF_Krov(Y, X, false, H, 300, 14.4213, 50.0875));
+        const std::string text = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        const std::string grid = "Chybí tabulka oprav S-JTSK/05 → S-JTSK (cz_cuzk_table_-y-x_3_v1710.tif)";
+        const std::string geoid = "Chybí model kvazigeoidu CR-2005 (cz_cuzk_CR-2005.tif)";
+        ASSERT_NE(text.find(grid), std::string::npos) << text;
+        EXPECT_EQ(text.find(grid, text.find(grid) + 1), std::string::npos);
+        ASSERT_NE(text.find(geoid), std::string::npos) << text;
+        EXPECT_EQ(text.find(geoid, text.find(geoid) + 1), std::string::npos);
     });
 }
 

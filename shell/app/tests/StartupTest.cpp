@@ -67,6 +67,8 @@
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "lumora/tests/TestContainer.h"
 #include "shell/DMainPom.h"
+#include "transform/EtrfKro.h"
+#include "transform/S42ToJtsk.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellLoop.h"
@@ -247,6 +249,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const TResultOutputPort& out = ResultOutputPort();
         check(!out.Print && !out.Look && !out.Excel, "ResultOutputPort");
         check(&MainPomPort() == &MainPom(), "MainPomPort");
+        // The coordinate conversions: the transformer, the displayed systems and the S-42 input.
+        using TNewEtrf = std::unique_ptr<TEtrfKro2000> (*)(uint32_t);
+        const auto* etrf = EtrfKroCtx().Factory.target<TNewEtrf>();
+        check(etrf && *etrf == &NewShellEtrfKro, "SetEtrfKroFactory");
+        using TConvert = TDPoint (*)(int32_t, const TDPoint&, bool);
+        const auto* convert = MainPom().ConvertSystem.target<TConvert>();
+        check(convert && *convert == &ConvertSystemCoords, "TMainPom.ConvertSystem");
+        using TS42 = void (*)(double, double, double&, double&);
+        const auto* s42 = S42ToJtskHook().target<TS42>();
+        check(s42 && *s42 == &S42ToJTSK, "S42ToJtskHook");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
@@ -443,7 +455,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "drawing tools: ReposPorts.CentrInfoWindow",
         "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFLyxFeaZb",
-        "point export, transformations and map sheets: S42ToJtsk",
         "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "shapefile and drawing export: AepReaderFactory",
