@@ -36,6 +36,23 @@ bool LoadImageFile(const std::string& FileName, TBitmap& Bmp, int64_t MaxBytes, 
     return true;
 }
 
+std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels) {
+    TBitmap bmp;
+    if (!LoadImageFile(FileName, bmp, MaxBytes, MaxPixels))
+        return {};
+    if (QImageReader(QString::fromStdString(FileName)).format() == "jpeg") {
+        std::string bytes;
+        int err = 0;
+        return ReadFileInto(FileName, bytes, err, size_t(MaxBytes)) == TReadFail::None ? bytes
+                                                                                       : std::string();
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !BitmapImage(bmp).save(&buffer, "PNG"))
+        return {};
+    return std::string(png.constData(), size_t(png.size()));
+}
+
 bool SavePngFile(const TBitmap& Bmp, const std::string& FileName) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -73,7 +90,8 @@ void StretchBitmapPart(const TBitmap& Src, int64_t W, int64_t H, int64_t Left, i
         Dst.SetSize(0, 0);
         return;
     }
-    const QImage from = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
+    const QImage from =
+        src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
     auto sourceOf = [](int64_t t, int64_t n, int64_t m) {
         const __int128 s = (__int128(2) * t + 1) * m / (__int128(2) * n);
         return int32_t(std::min<__int128>(s, m - 1));
@@ -84,7 +102,8 @@ void StretchBitmapPart(const TBitmap& Src, int64_t W, int64_t H, int64_t Left, i
     Dst.SetSize(Width, Height);
     QImage& dst = BitmapImage(Dst);
     for (int32_t y = 0; y < Height; ++y) {
-        const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(sourceOf(Top + y, H, from.height())));
+        const auto* s =
+            reinterpret_cast<const QRgb*>(from.constScanLine(sourceOf(Top + y, H, from.height())));
         auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
         for (int32_t x = 0; x < Width; ++x)
             d[x] = 0xFF000000u | s[columns[size_t(x)]];

@@ -12,6 +12,9 @@ class TBitmap;
 // Reads the picture into Bmp. False, Bmp unchanged, when the file is missing, larger than MaxBytes,
 // its image holds more than MaxPixels pixels, or it cannot be decoded.
 bool LoadImageFile(const std::string& FileName, TBitmap& Bmp, int64_t MaxBytes, int64_t MaxPixels);
+// The picture file's bytes for a document that takes PNG and JPEG only: a JPEG file as it is, any
+// other picture decoded and encoded as PNG; empty on the failures of LoadImageFile.
+std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels);
 // Writes the bitmap as a PNG file (a whole-file atomic write); false when it cannot be encoded or
 // written.
 bool SavePngFile(const TBitmap& Bmp, const std::string& FileName);

@@ -1,9 +1,13 @@
 #include "printing/XlsJxMacro.h"
 
 #include "foundation/DSysUtil_Files.h" // FindXlsTemplate
+#include "foundation/RtfRead.h"
+#include "platform/ImageFile.h"
 #include "platform/Path.h"
+#include "platform/qtprint/PictureDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -13,6 +17,10 @@ namespace {
 bool KeyLess(const TJxXlsMacroRec& a, const TJxXlsMacroRec& b) {
     return a.TxID < b.TxID;
 }
+
+constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
+constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
+constexpr double PictureDpi = 300;
 
 // The load flag for a scope, cleared also when the load raises.
 struct TLoading {
@@ -85,11 +93,68 @@ void TFXlsJxMacro::AddStr(std::string_view ID, std::string_view Cast, const std:
         FBook->SetText(r.List, r.Row, r.Col, TX);
 }
 
-void TFXlsJxMacro::AddStringList(std::string_view ID, std::string_view Cast, const std::vector<std::string>& ss) {
+void TFXlsJxMacro::AddStringList(std::string_view ID, std::string_view Cast,
+                                 const std::vector<std::string>& ss) {
     std::string text;
     for (size_t i = 0; i < ss.size(); ++i)
         text += (i ? "\n" : "") + ss[i];
     AddStr(ID, Cast, text);
+}
+
+void TFXlsJxMacro::GetPrintCellSize(int32_t List, int32_t ACol, int32_t ARow, float& AWidth,
+                                    float& AHeight) const {
+    platform::TXlsxRange a;
+    FBook->MergedArea(List, ARow, ACol, a);
+    double pixels = 0, height = 0;
+    for (int32_t c = a.Col; c < a.Col + a.Cols; ++c)
+        pixels += std::nearbyint(FBook->ColumnWidth(List, c) * 7 + 3);
+    for (int32_t r = a.Row; r < a.Row + a.Rows; ++r)
+        height += FBook->RowHeight(List, r);
+    AWidth = float(std::nearbyint(pixels * 0.75));
+    AHeight = float(height);
+}
+
+void TFXlsJxMacro::AddRtf(std::string_view ID, std::string_view Cast, const std::string* ss) {
+    if (!ss)
+        return;
+    const std::vector<std::string> lines = RtfPlainLines(*ss);
+    AddStringList(ID, Cast, lines);
+}
+
+void TFXlsJxMacro::PutPicture(const TJxXlsMacroRec& r, const std::string& bytes) {
+    float w = 0, h = 0;
+    GetPrintCellSize(r.List, r.Col, r.Row, w, h);
+    FBook->AddPicture(r.List, r.Row, r.Col, bytes, w, h);
+}
+
+void TFXlsJxMacro::AddGra(std::string_view ID, std::string_view Cast, const std::string& TX) {
+    TJxXlsMacroRec r;
+    if (TX.empty() || FindMacro(MacroCallKey(ID, Cast), r) < 0)
+        return;
+    const std::string bytes = platform::PictureFileBytes(TX, MaxPictureBytes, MaxPicturePixels);
+    if (!bytes.empty())
+        PutPicture(r, bytes);
+}
+
+void TFXlsJxMacro::AddGra1(std::string_view ID, std::string_view Cast,
+                           std::unique_ptr<platform::TPictureDevice>& MF, bool uvolni) {
+    struct TRelease {
+        std::unique_ptr<platform::TPictureDevice>& mf;
+        bool on;
+        ~TRelease() {
+            if (on)
+                mf.reset();
+        }
+    } release{MF, uvolni};
+    TJxXlsMacroRec r;
+    if (!MF || FindMacro(MacroCallKey(ID, Cast), r) < 0)
+        return;
+    float w = 0, h = 0;
+    GetPrintCellSize(r.List, r.Col, r.Row, w, h);
+    const double px = PictureDpi / 72; // pixels a point
+    const std::string png = MF->PngBytes(int32_t(std::lround(w * px)), int32_t(std::lround(h * px)));
+    if (!png.empty())
+        FBook->AddPicture(r.List, r.Row, r.Col, png, w, h);
 }
 
 } // namespace tarvo

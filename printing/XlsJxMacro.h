@@ -20,13 +20,31 @@ public:
     // collects its macro cells; their number, -1 when a load runs, the template is not found or cannot
     // be opened. A template that cannot be read leaves an empty workbook.
     int32_t LoadXls(const std::string& jm);
+    // Appends every sheet of the workbook jm at the end (values and cell formats, the used range moved to
+    // A1, column widths and row heights) and collects their macros; the number of macro cells added, -1
+    // when a load runs or the file is not found or cannot be opened.
+    int32_t AppendXls(const std::string& jm);
+
+    using TFXlsJxMacro_::FindMacro;
+    using TFXlsJxMacro_::GetPrintCellSize;
     // The record of the key with its index in the sorted table; -1 (TxID the searched key) when it is
     // not there or a load runs.
-    int32_t FindMacro(const std::string& TxId, TJxXlsMacroRec& xx) const;
+    int32_t FindMacro(const std::string& TxId, TJxXlsMacroRec& xx) const override;
+    // Round(w x 7 + 3) pixels per column of width w (characters) of the cell's merged area, x 0.75; the
+    // heights summed.
+    void GetPrintCellSize(int32_t List, int32_t ACol, int32_t ARow, float& AWidth,
+                          float& AHeight) const override;
 
-    // Unknown keys, or calls during a load, do nothing.
     void AddStr(std::string_view ID, std::string_view Cast, const std::string& TX) override;
-    void AddStringList(std::string_view ID, std::string_view Cast, const std::vector<std::string>& ss) override;
+    void AddStringList(std::string_view ID, std::string_view Cast,
+                       const std::vector<std::string>& ss) override;
+    // Only the text reaches the cell: its lines joined with LF.
+    void AddRtf(std::string_view ID, std::string_view Cast, const std::string* ss) override;
+    // The picture file at the macro cell, sized to the cell; a picture that cannot be read adds nothing.
+    void AddGra(std::string_view ID, std::string_view Cast, const std::string& TX) override;
+    // The picture rendered at 300 dpi at the cell's printed size.
+    void AddGra1(std::string_view ID, std::string_view Cast, std::unique_ptr<platform::TPictureDevice>& MF,
+                 bool uvolni) override;
 
     platform::TXlsxBook& Book() { return *FBook; }
     // The files loaded into the workbook, with each one's sheet count.
@@ -35,6 +53,8 @@ public:
 
 private:
     void CollectSheetMacros(int32_t Index);
+    // The picture at the macro cell of the key, sized to the cell.
+    void PutPicture(const TJxXlsMacroRec& r, const std::string& bytes);
 
     std::vector<std::pair<std::string, int32_t>> FSourceList;
     std::unique_ptr<platform::TXlsxBook> FBook;

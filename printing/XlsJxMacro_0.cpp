@@ -1,5 +1,6 @@
 #include "printing/XlsJxMacro_0.h"
 
+#include "platform/Exception.h"
 #include "platform/Utf8.h"
 
 #include <charconv>
@@ -29,6 +30,43 @@ std::string MacroCallKey(std::string_view id, std::string_view cast) {
     std::string key(id);
     key += cast;
     return Cut(platform::UpperCaseUtf8(key));
+}
+
+int32_t TFXlsJxMacro_::FindMacro(const std::string&, TJxXlsMacroRec&) const {
+    throw platform::EAbstractError();
+}
+
+bool TFXlsJxMacro_::FindMacro(const std::string&, int32_t&, int32_t&) const {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::GetPrintCellSize(int32_t, int32_t, int32_t, float&, float&) const {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::GetPrintCellSize(int32_t, int32_t, int32_t&, int32_t&) const {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::AddStr(std::string_view, std::string_view, const std::string&) {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::AddStringList(std::string_view, std::string_view, const std::vector<std::string>&) {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::AddRtf(std::string_view, std::string_view, const std::string*) {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::AddGra(std::string_view, std::string_view, const std::string&) {
+    throw platform::EAbstractError();
+}
+
+void TFXlsJxMacro_::AddGra1(std::string_view, std::string_view, std::unique_ptr<platform::TPictureDevice>&,
+                            bool) {
+    throw platform::EAbstractError();
 }
 
 int32_t TFXlsJxMacro_::GetFirstMacroRow(int32_t Index) const {

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvo {
+
+namespace platform {
+class TPictureDevice;
+}
 
 constexpr size_t MacroKeyLen = 23;
 
@@ -31,13 +36,39 @@ struct TJxXlsMacroRec {
     int32_t Row = 0;
 };
 
-// What every template filler answers; the workbook filler is TFXlsJxMacro.
+// A macro cell of a grid: its key, column and row as the grid counts them (from 0).
+struct TGridMacroRec {
+    std::string TxID;
+    int32_t Col = 0;
+    int32_t Row = 0;
+};
+
+// What every template filler answers; the workbook filler is TFXlsJxMacro. Calling an operation the
+// concrete filler does not have raises the abstract-call error. Fill calls join ID ("$Pro1") and Cast
+// ("_H") into the key; an unknown key, or a call during a load, does nothing.
 class TFXlsJxMacro_ {
 public:
     virtual ~TFXlsJxMacro_() = default;
 
-    virtual void AddStr(std::string_view ID, std::string_view Cast, const std::string& TX) = 0;
-    virtual void AddStringList(std::string_view ID, std::string_view Cast, const std::vector<std::string>& ss) = 0;
+    // The workbook form: the record's index in the sorted table, -1 when not found.
+    virtual int32_t FindMacro(const std::string& TxId, TJxXlsMacroRec& xx) const;
+    // The grid form.
+    virtual bool FindMacro(const std::string& TxId, int32_t& ACol, int32_t& ARow) const;
+    // The workbook form in points, of the cell or its merged area.
+    virtual void GetPrintCellSize(int32_t List, int32_t ACol, int32_t ARow, float& AWidth,
+                                  float& AHeight) const;
+    // The grid form in printer pixels.
+    virtual void GetPrintCellSize(int32_t ACol, int32_t ARow, int32_t& AWidth, int32_t& AHeight) const;
+    virtual void AddStr(std::string_view ID, std::string_view Cast, const std::string& TX);
+    virtual void AddStringList(std::string_view ID, std::string_view Cast,
+                               const std::vector<std::string>& ss);
+    // Rich text (none: nothing happens).
+    virtual void AddRtf(std::string_view ID, std::string_view Cast, const std::string* ss);
+    // The picture file TX.
+    virtual void AddGra(std::string_view ID, std::string_view Cast, const std::string& TX);
+    // A picture; with uvolni the filler frees it (MF empty afterwards) whether the key was found or not.
+    virtual void AddGra1(std::string_view ID, std::string_view Cast,
+                         std::unique_ptr<platform::TPictureDevice>& MF, bool uvolni);
 
     bool LoadedData() const { return FLoadedData; }
     // The row, from 1 at the sheet's first used row, where the sheet's table begins (0 when it has no

@@ -12,6 +12,7 @@ packages=(
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
+    python3-openpyxl python3-pil # the tests' outside reader of workbooks
     fp-compiler # the tests' outside reader of 6-byte reals only
     proj-bin # the tests' outside scale factors of the Křovák projection only
     gpsd-clients socat # the tests' outside NMEA decoder and pseudo-terminal pairs only

@@ -1,7 +1,8 @@
-// Rich text in the RTF subset the program reads and writes: paragraphs and line breaks, bold, italic,
-// underline, font size and font name, the ANSI code page of \ansicpg with its \'xx escapes, and \uN for
-// the characters outside it. Other control words and destinations are passed over.
+// Rich text of a text document in the RTF subset of foundation/RtfRead: read into a document (line
+// breaks as line separators) and written from one.
 #pragma once
+
+#include "foundation/RtfRead.h" // IsRtfText
 
 #include <string>
 #include <string_view>
@@ -10,8 +11,6 @@ class QTextDocument;
 
 namespace tarvo {
 
-// The text begins with "{\rtf" (in any case).
-bool IsRtfText(std::string_view text);
 // Replaces the document's content by the RTF text's.
 void RtfToDocument(std::string_view rtf, QTextDocument& doc);
 // The document as RTF with the Windows-1250 code page.

@@ -5,6 +5,7 @@
 #include "platform/qtprint/PainterCanvas.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -84,6 +85,22 @@ void TPictureDevice::Play(QPainter& Painter, const QRectF& Target) const {
     Painter.restore();
 }
 
+std::string TPictureDevice::PngBytes(int32_t Width, int32_t Height) const {
+    if (!FPicture || Printing() || Width <= 0 || Height <= 0)
+        return {};
+    QImage img(Width, Height, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        Play(p, QRectF(0, 0, Width, Height));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG"))
+        return {};
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
 void TPictureDevice::SaveToFile(const std::string& FileName) const {
     if (!FPicture || Printing())
         throw EPrintError("Nothing to save");
@@ -94,7 +111,8 @@ void TPictureDevice::SaveToFile(const std::string& FileName) const {
     if (IsPdf(FileName)) {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(FDpi);
-        pdf.setPageSize(QPageSize(QSizeF(FWidthMM, FHeightMM), QPageSize::Millimeter, {}, QPageSize::ExactMatch));
+        pdf.setPageSize(
+            QPageSize(QSizeF(FWidthMM, FHeightMM), QPageSize::Millimeter, {}, QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&pdf))

@@ -43,6 +43,10 @@ public:
     // EPrintError when nothing was recorded.
     void SaveToFile(const std::string& FileName) const;
 
+    // The recorded page drawn over a transparent image of Width x Height pixels, as PNG bytes; empty
+    // when nothing was recorded.
+    std::string PngBytes(int32_t Width, int32_t Height) const;
+
     // The picture's EMF form: a header with the paper as frame (0.01 mm) and the page as reference
     // device, one comment carrying the recorded picture, the end record. An empty picture gives the
     // empty EMF: header and end record, zero frame.

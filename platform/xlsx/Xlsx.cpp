@@ -1,6 +1,7 @@
 #include "platform/xlsx/Xlsx.h"
 
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Utf8.h"
 
 #include <libxml/parser.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -39,26 +41,30 @@ TParts EmptyBookParts() {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
     return {
         {"[Content_Types].xml",
-         head + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-                R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                R"(<Default Extension="xml" ContentType="application/xml"/>)"
-                R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-                R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-                R"(</Types>)"},
+         head +
+             R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+             R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+             R"(<Default Extension="xml" ContentType="application/xml"/>)"
+             R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+             R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+             R"(</Types>)"},
         {"_rels/.rels",
-         head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                R"(<Relationship Id="rId1" Type=")" + std::string(RelOfficeDocument) +
-             R"(" Target="xl/workbook.xml"/></Relationships>)"},
+         head +
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+             R"(<Relationship Id="rId1" Type=")" +
+             std::string(RelOfficeDocument) + R"(" Target="xl/workbook.xml"/></Relationships>)"},
         {"xl/workbook.xml",
          head + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
                 R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                 R"(<sheets><sheet name="List1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels",
-         head + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet")"
-                R"( Target="worksheets/sheet1.xml"/></Relationships>)"},
+         head +
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+             R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet")"
+             R"( Target="worksheets/sheet1.xml"/></Relationships>)"},
         {"xl/worksheets/sheet1.xml",
-         head + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"},
+         head +
+             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"},
     };
 }
 
@@ -76,7 +82,8 @@ xmlNode* Child(xmlNode* n, const char* name) {
 // An attribute by its local name, whatever its namespace; empty when missing.
 std::string Attr(const xmlNode* n, const char* name) {
     for (const xmlAttr* a = n->properties; a; a = a->next)
-        if (std::strcmp(reinterpret_cast<const char*>(a->name), name) == 0 && a->children && a->children->content)
+        if (std::strcmp(reinterpret_cast<const char*>(a->name), name) == 0 && a->children &&
+            a->children->content)
             return reinterpret_cast<const char*>(a->children->content);
     return {};
 }
@@ -122,7 +129,8 @@ bool ParseRef(std::string_view ref, int32_t& row, int32_t& col) {
 
 // A part name the package may hold: relative, without "..".
 bool SafePartName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos)
+    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+        name.find(':') != std::string_view::npos)
         return false;
     size_t p = 0;
     while (p <= name.size()) {
@@ -182,6 +190,7 @@ struct TXlsxBook::TImpl {
     TParts Parts;
     std::vector<TSheet> Sheets;
     std::vector<std::string> Shared;
+    std::string BookPart, BookFolder; // "xl/workbook.xml", "xl/"
 
     const std::string* Part(const std::string& name) const {
         for (const auto& [n, b] : Parts)
@@ -215,6 +224,21 @@ struct TXlsxBook::TImpl {
     }
     const TSheet& Sheet(int32_t i) const { return const_cast<TImpl*>(this)->Sheet(i); }
     xmlNode* NewCell(TSheet& s, int32_t row, int32_t col);
+    xmlNode* NewRow(TSheet& s, int32_t row);
+
+    std::string* PartBytes(const std::string& name) {
+        return const_cast<std::string*>(static_cast<const TImpl*>(this)->Part(name));
+    }
+    // The part replaced by the document's bytes, or added.
+    void Store(const std::string& name, xmlDoc* doc);
+    // A new relationship in the relationships part (made when missing); its id.
+    std::string AddRel(const std::string& relsPart, const std::string& type, const std::string& target);
+    void RemoveRel(const std::string& relsPart, const std::string& id);
+    // A content type for a part name, or for an extension (Default) when part starts with no "/".
+    void AddContentType(const std::string& partOrExt, const std::string& type, bool byExtension);
+    void RemoveContentType(const std::string& partName);
+    // A part name "<stem><n><ext>" not taken yet.
+    std::string FreePartName(const std::string& stem, const std::string& ext) const;
 };
 
 void TXlsxBook::TImpl::Load() {
@@ -226,6 +250,8 @@ void TXlsxBook::TImpl::Load() {
         throw EXlsxError("Soubor není sešit XLSX");
     const size_t slash = book.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : book.substr(0, slash + 1);
+    BookPart = book;
+    BookFolder = folder;
     const std::string relsPart = folder + "_rels/" + book.substr(folder.size()) + ".rels";
     const auto rels = Rels(relsPart);
     for (const auto& [id, rel] : rels)
@@ -283,11 +309,9 @@ void TXlsxBook::TImpl::IndexSheet(TSheet& s) {
     }
 }
 
-xmlNode* TXlsxBook::TImpl::NewCell(TSheet& s, int32_t row, int32_t col) {
-    if (row < 1 || row > MaxRow || col < 1 || col > MaxCol)
+xmlNode* TXlsxBook::TImpl::NewRow(TSheet& s, int32_t row) {
+    if (row < 1 || row > MaxRow)
         throw ERangeError("Buňka mimo list");
-    if (const auto it = s.Cells.find({row, col}); it != s.Cells.end())
-        return it->second;
     xmlNode*& r = s.Rows[row];
     if (!r) {
         r = xmlNewNode(s.Data->ns, BAD_CAST "row");
@@ -298,6 +322,15 @@ xmlNode* TXlsxBook::TImpl::NewCell(TSheet& s, int32_t row, int32_t col) {
         else
             xmlAddChild(s.Data, r);
     }
+    return r;
+}
+
+xmlNode* TXlsxBook::TImpl::NewCell(TSheet& s, int32_t row, int32_t col) {
+    if (row < 1 || row > MaxRow || col < 1 || col > MaxCol)
+        throw ERangeError("Buňka mimo list");
+    if (const auto it = s.Cells.find({row, col}); it != s.Cells.end())
+        return it->second;
+    xmlNode* r = NewRow(s, row);
     xmlNode* c = xmlNewNode(s.Data->ns, BAD_CAST "c");
     xmlSetProp(c, BAD_CAST "r", BAD_CAST CellRef(row, col).c_str());
     const auto next = s.Cells.upper_bound({row, col});
@@ -319,6 +352,11 @@ TXlsxBook::~TXlsxBook() = default;
 void TXlsxBook::Open(const std::string& fileName) {
     auto n = std::make_unique<TImpl>();
     F = std::make_unique<TImpl>(); // a failed open leaves no sheets
+    std::string head;
+    int readErr = 0;
+    if (ReadFileInto(fileName, head, readErr, 8) == TReadFail::None &&
+        head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        throw EXlsxError(Format("Soubor %s je ve formátu XLS; program pracuje se sešity XLSX", {fileName}));
     int err = 0;
     zip_t* z = zip_open(fileName.c_str(), ZIP_RDONLY, &err);
     if (!z)
@@ -379,7 +417,8 @@ void TXlsxBook::Save(const std::string& fileName) const {
             throw EXlsxError("Soubor nelze vytvořit: " + fileName);
         for (size_t i = 0; i < data.size(); ++i) {
             zip_source_t* src = zip_source_buffer(z, data[i].data(), data[i].size(), 0);
-            const zip_int64_t k = src ? zip_file_add(z, F->Parts[i].first.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+            const zip_int64_t k =
+                src ? zip_file_add(z, F->Parts[i].first.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
             if (k < 0) {
                 if (src)
                     zip_source_free(src);
@@ -461,7 +500,8 @@ std::string TXlsxBook::CellText(int32_t sheet, int32_t row, int32_t col) const {
     if (t != "s")
         return value;
     int32_t i = -1;
-    return ParseInt(value, i) && i >= 0 && size_t(i) < F->Shared.size() ? F->Shared[size_t(i)] : std::string();
+    return ParseInt(value, i) && i >= 0 && size_t(i) < F->Shared.size() ? F->Shared[size_t(i)]
+                                                                        : std::string();
 }
 
 namespace {
@@ -506,6 +546,569 @@ std::string TXlsxBook::CellRef(int32_t row, int32_t col) {
     for (int32_t c = col; c > 0; c = (c - 1) / 26)
         letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row);
+}
+
+// ---- Package parts
+
+namespace {
+
+constexpr const char* RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* RelWorksheet =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* RelDrawing =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr const char* RelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr const char* TypeWorksheet =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr const char* TypeDrawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
+constexpr double EmuPerPoint = 12700;
+
+std::string Dump(xmlDoc* doc) {
+    xmlChar* buf = nullptr;
+    int len = 0;
+    xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
+    std::string out(reinterpret_cast<const char*>(buf), size_t(len));
+    xmlFree(buf);
+    return out;
+}
+
+std::string FolderOf(const std::string& part) {
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+// The relationships part of a part: "xl/worksheets/_rels/sheet1.xml.rels".
+std::string RelsOf(const std::string& part) {
+    const std::string folder = FolderOf(part);
+    return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+// The target of a part as seen from a part in the folder from.
+std::string RelativeTarget(const std::string& from, const std::string& part) {
+    std::string up;
+    std::string folder = from;
+    while (!folder.empty() && part.rfind(folder, 0) != 0) {
+        folder.pop_back();
+        folder = FolderOf(folder);
+        up += "../";
+    }
+    return up + part.substr(folder.size());
+}
+
+std::string Num(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(const std::string& s, double& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "B3:D4" or "B3".
+bool ParseArea(const std::string& ref, TXlsxRange& a) {
+    const size_t colon = ref.find(':');
+    int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!ParseRef(std::string_view(ref).substr(0, colon), r1, c1))
+        return false;
+    if (colon == std::string::npos) {
+        r2 = r1;
+        c2 = c1;
+    } else if (!ParseRef(std::string_view(ref).substr(colon + 1), r2, c2)) {
+        return false;
+    }
+    a = {std::min(r1, r2), std::min(c1, c2), std::abs(r2 - r1) + 1, std::abs(c2 - c1) + 1};
+    return true;
+}
+
+bool Inside(const TXlsxRange& a, int32_t row, int32_t col) {
+    return row >= a.Row && row < a.Row + a.Rows && col >= a.Col && col < a.Col + a.Cols;
+}
+
+bool Overlap(const TXlsxRange& a, const TXlsxRange& b) {
+    return a.Row < b.Row + b.Rows && b.Row < a.Row + a.Rows && a.Col < b.Col + b.Cols &&
+           b.Col < a.Col + a.Cols;
+}
+
+// The children of a worksheet in the order the format prescribes.
+constexpr const char* SheetOrder[] = {"sheetPr",
+                                      "dimension",
+                                      "sheetViews",
+                                      "sheetFormatPr",
+                                      "cols",
+                                      "sheetData",
+                                      "sheetCalcPr",
+                                      "sheetProtection",
+                                      "protectedRanges",
+                                      "scenarios",
+                                      "autoFilter",
+                                      "sortState",
+                                      "dataConsolidate",
+                                      "customSheetViews",
+                                      "mergeCells",
+                                      "phoneticPr",
+                                      "conditionalFormatting",
+                                      "dataValidations",
+                                      "hyperlinks",
+                                      "printOptions",
+                                      "pageMargins",
+                                      "pageSetup",
+                                      "headerFooter",
+                                      "rowBreaks",
+                                      "colBreaks",
+                                      "customProperties",
+                                      "cellWatches",
+                                      "ignoredErrors",
+                                      "smartTags",
+                                      "drawing",
+                                      "legacyDrawing",
+                                      "legacyDrawingHF",
+                                      "drawingHF",
+                                      "picture",
+                                      "oleObjects",
+                                      "controls",
+                                      "webPublishItems",
+                                      "tableParts",
+                                      "extLst"};
+
+size_t SheetOrderOf(const char* name) {
+    for (size_t i = 0; i < std::size(SheetOrder); ++i)
+        if (std::strcmp(SheetOrder[i], name) == 0)
+            return i;
+    return std::size(SheetOrder);
+}
+
+// The worksheet's child of that name, made in its place when missing.
+xmlNode* SheetChild(xmlNode* root, const char* name) {
+    if (xmlNode* c = Child(root, name))
+        return c;
+    xmlNode* node = xmlNewNode(root->ns, BAD_CAST name);
+    const size_t order = SheetOrderOf(name);
+    for (xmlNode* c = root->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && SheetOrderOf(reinterpret_cast<const char*>(c->name)) > order)
+            return xmlAddPrevSibling(c, node);
+    return xmlAddChild(root, node);
+}
+
+// An element without children and with the attributes of n, in n's namespace.
+xmlNode* CopyElement(xmlNode* n) {
+    xmlNode* c = xmlNewNode(n->ns, n->name);
+    for (const xmlAttr* a = n->properties; a; a = a->next)
+        if (xmlChar* v = xmlGetProp(n, a->name)) {
+            xmlSetProp(c, a->name, v);
+            xmlFree(v);
+        }
+    return c;
+}
+
+void RemoveNode(xmlNode* n) {
+    xmlUnlinkNode(n);
+    xmlFreeNode(n);
+}
+
+// The namespace of relationship ids on the document's root, declared when missing.
+xmlNs* RelNamespace(xmlNode* root) {
+    if (xmlNs* ns = xmlSearchNsByHref(root->doc, root, BAD_CAST RelNs))
+        return ns;
+    return xmlNewNs(root, BAD_CAST RelNs, BAD_CAST "r");
+}
+
+} // namespace
+
+void TXlsxBook::TImpl::Store(const std::string& name, xmlDoc* doc) {
+    std::string bytes = Dump(doc);
+    if (std::string* b = PartBytes(name))
+        *b = std::move(bytes);
+    else
+        Parts.emplace_back(name, std::move(bytes));
+}
+
+std::string TXlsxBook::TImpl::AddRel(const std::string& relsPart, const std::string& type,
+                                     const std::string& target) {
+    TDoc d =
+        Part(relsPart)
+            ? Xml(relsPart)
+            : ParseXml(
+                  R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)",
+                  relsPart);
+    xmlNode* root = xmlDocGetRootElement(d.get());
+    int32_t n = 1;
+    for (xmlNode* r = root->children; r; r = r->next) {
+        int32_t k = 0;
+        const std::string id = Is(r, "Relationship") ? Attr(r, "Id") : std::string();
+        if (id.rfind("rId", 0) == 0 && ParseInt(std::string_view(id).substr(3), k) && k >= n)
+            n = k + 1;
+    }
+    const std::string id = "rId" + std::to_string(n);
+    xmlNode* r = xmlNewChild(root, root->ns, BAD_CAST "Relationship", nullptr);
+    xmlSetProp(r, BAD_CAST "Id", BAD_CAST id.c_str());
+    xmlSetProp(r, BAD_CAST "Type", BAD_CAST type.c_str());
+    xmlSetProp(r, BAD_CAST "Target", BAD_CAST target.c_str());
+    Store(relsPart, d.get());
+    return id;
+}
+
+void TXlsxBook::TImpl::RemoveRel(const std::string& relsPart, const std::string& id) {
+    if (!Part(relsPart))
+        return;
+    TDoc d = Xml(relsPart);
+    for (xmlNode* r = xmlDocGetRootElement(d.get())->children; r; r = r->next)
+        if (Is(r, "Relationship") && Attr(r, "Id") == id) {
+            RemoveNode(r);
+            break;
+        }
+    Store(relsPart, d.get());
+}
+
+void TXlsxBook::TImpl::AddContentType(const std::string& partOrExt, const std::string& type,
+                                      bool byExtension) {
+    const std::string name = "[Content_Types].xml";
+    TDoc d = Xml(name);
+    xmlNode* root = xmlDocGetRootElement(d.get());
+    const char* element = byExtension ? "Default" : "Override";
+    const char* key = byExtension ? "Extension" : "PartName";
+    for (xmlNode* c = root->children; c; c = c->next)
+        if (Is(c, element) && SameTextUtf8(Attr(c, key), partOrExt))
+            return;
+    xmlNode* c = xmlNewChild(root, root->ns, BAD_CAST element, nullptr);
+    xmlSetProp(c, BAD_CAST key, BAD_CAST partOrExt.c_str());
+    xmlSetProp(c, BAD_CAST "ContentType", BAD_CAST type.c_str());
+    Store(name, d.get());
+}
+
+void TXlsxBook::TImpl::RemoveContentType(const std::string& partName) {
+    const std::string name = "[Content_Types].xml";
+    TDoc d = Xml(name);
+    for (xmlNode* c = xmlDocGetRootElement(d.get())->children; c; c = c->next)
+        if (Is(c, "Override") && Attr(c, "PartName") == partName) {
+            RemoveNode(c);
+            break;
+        }
+    Store(name, d.get());
+}
+
+std::string TXlsxBook::TImpl::FreePartName(const std::string& stem, const std::string& ext) const {
+    for (int32_t n = 1;; ++n) {
+        const std::string name = stem + std::to_string(n) + ext;
+        if (!Part(name))
+            return name;
+    }
+}
+
+// ---- Sheets
+
+std::string TXlsxBook::SafeSheetName(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (std::strchr("[]:*?/\\", c) && c != '\0')
+            c = '_';
+    s = Utf8Left(s, 31);
+    return s.empty() ? std::string("List") : s;
+}
+
+int32_t TXlsxBook::AddSheet(const std::string& name0) {
+    const std::string name = SafeSheetName(name0);
+    if (FindSheet(name) > 0)
+        throw EXlsxError("List " + name + " už v sešitu je");
+    const std::string part = F->FreePartName(F->BookFolder + "worksheets/sheet", ".xml");
+    TImpl::TSheet s;
+    s.Name = name;
+    s.Part = part;
+    s.Doc = ParseXml(
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)",
+        part);
+    F->IndexSheet(s);
+    s.Dirty = true;
+    const std::string id = F->AddRel(RelsOf(F->BookPart), RelWorksheet, RelativeTarget(F->BookFolder, part));
+    TDoc wb = F->Xml(F->BookPart);
+    xmlNode* root = xmlDocGetRootElement(wb.get());
+    xmlNode* sheets = Child(root, "sheets");
+    if (!sheets)
+        throw EXlsxError("Sešit je poškozen: " + F->BookPart);
+    int32_t sheetId = 0;
+    for (xmlNode* sh = sheets->children; sh; sh = sh->next) {
+        int32_t k = 0;
+        if (Is(sh, "sheet") && ParseInt(Attr(sh, "sheetId"), k))
+            sheetId = std::max(sheetId, k);
+    }
+    xmlNode* sh = xmlNewChild(sheets, root->ns, BAD_CAST "sheet", nullptr);
+    xmlSetProp(sh, BAD_CAST "name", BAD_CAST name.c_str());
+    xmlSetProp(sh, BAD_CAST "sheetId", BAD_CAST std::to_string(sheetId + 1).c_str());
+    xmlSetNsProp(sh, RelNamespace(root), BAD_CAST "id", BAD_CAST id.c_str());
+    F->Store(F->BookPart, wb.get());
+    F->AddContentType("/" + part, TypeWorksheet, false);
+    F->Parts.emplace_back(part, std::string());
+    F->Sheets.push_back(std::move(s));
+    return SheetCount();
+}
+
+namespace {
+
+// The workbook's sheet element of the sheet with that index (from 1, in the workbook's order).
+xmlNode* SheetElement(xmlNode* root, int32_t sheet) {
+    int32_t i = 0;
+    for (xmlNode* sh = Child(Child(root, "sheets"), "sheet"); sh; sh = sh->next)
+        if (Is(sh, "sheet") && ++i == sheet)
+            return sh;
+    return nullptr;
+}
+
+} // namespace
+
+void TXlsxBook::RenameSheet(int32_t sheet, const std::string& name0) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    const std::string name = SafeSheetName(name0);
+    if (const int32_t other = FindSheet(name); other > 0 && other != sheet)
+        throw EXlsxError("List " + name + " už v sešitu je");
+    TDoc wb = F->Xml(F->BookPart);
+    if (xmlNode* sh = SheetElement(xmlDocGetRootElement(wb.get()), sheet))
+        xmlSetProp(sh, BAD_CAST "name", BAD_CAST name.c_str());
+    F->Store(F->BookPart, wb.get());
+    s.Name = name;
+}
+
+void TXlsxBook::DeleteSheet(int32_t sheet) {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    if (SheetCount() == 1)
+        throw EXlsxError("Sešit musí mít aspoň jeden list");
+    TDoc wb = F->Xml(F->BookPart);
+    if (xmlNode* sh = SheetElement(xmlDocGetRootElement(wb.get()), sheet)) {
+        F->RemoveRel(RelsOf(F->BookPart), Attr(sh, "id"));
+        RemoveNode(sh);
+    }
+    F->Store(F->BookPart, wb.get());
+    F->RemoveContentType("/" + s.Part);
+    const std::string part = s.Part;
+    F->Parts.erase(std::remove_if(F->Parts.begin(), F->Parts.end(),
+                                  [&](const auto& p) { return p.first == part || p.first == RelsOf(part); }),
+                   F->Parts.end());
+    F->Sheets.erase(F->Sheets.begin() + (sheet - 1));
+}
+
+// ---- Merged areas
+
+bool TXlsxBook::MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    for (xmlNode* m = Child(Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells"), "mergeCell"); m;
+         m = m->next) {
+        TXlsxRange a;
+        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && Inside(a, row, col)) {
+            area = a;
+            return true;
+        }
+    }
+    area = {row, col, 1, 1};
+    return false;
+}
+
+namespace {
+
+void CountMerges(xmlNode* cells) {
+    int32_t n = 0;
+    for (xmlNode* m = cells->children; m; m = m->next)
+        n += Is(m, "mergeCell");
+    if (n == 0)
+        RemoveNode(cells);
+    else
+        xmlSetProp(cells, BAD_CAST "count", BAD_CAST std::to_string(n).c_str());
+}
+
+} // namespace
+
+void TXlsxBook::Merge(int32_t sheet, const TXlsxRange& a) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    if (a.Rows < 1 || a.Cols < 1 || a.Row < 1 || a.Col < 1 || a.Row + a.Rows - 1 > MaxRow ||
+        a.Col + a.Cols - 1 > MaxCol)
+        throw ERangeError("Buňka mimo list");
+    xmlNode* cells = SheetChild(xmlDocGetRootElement(s.Doc.get()), "mergeCells");
+    for (xmlNode* m = cells->children; m;) {
+        xmlNode* next = m->next;
+        TXlsxRange b;
+        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), b) && Overlap(a, b))
+            RemoveNode(m);
+        m = next;
+    }
+    if (a.Rows > 1 || a.Cols > 1) {
+        const std::string ref = CellRef(a.Row, a.Col) + ":" + CellRef(a.Row + a.Rows - 1, a.Col + a.Cols - 1);
+        xmlNode* m = xmlNewChild(cells, cells->ns, BAD_CAST "mergeCell", nullptr);
+        xmlSetProp(m, BAD_CAST "ref", BAD_CAST ref.c_str());
+    }
+    CountMerges(cells);
+    s.Dirty = true;
+}
+
+void TXlsxBook::Unmerge(int32_t sheet, int32_t row, int32_t col) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    xmlNode* cells = Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells");
+    if (!cells)
+        return;
+    for (xmlNode* m = cells->children; m; m = m->next) {
+        TXlsxRange a;
+        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && Inside(a, row, col)) {
+            RemoveNode(m);
+            break;
+        }
+    }
+    CountMerges(cells);
+    s.Dirty = true;
+}
+
+// ---- Widths and heights
+
+double TXlsxBook::StandardWidth(int32_t sheet) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    double w = 0;
+    if (xmlNode* f = Child(xmlDocGetRootElement(s.Doc.get()), "sheetFormatPr"))
+        if (ParseDouble(Attr(f, "defaultColWidth"), w) && w >= 0)
+            return w;
+    return 8.43; // the standard column of the standard font
+}
+
+double TXlsxBook::StandardHeight(int32_t sheet) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    double h = 0;
+    if (xmlNode* f = Child(xmlDocGetRootElement(s.Doc.get()), "sheetFormatPr"))
+        if (ParseDouble(Attr(f, "defaultRowHeight"), h) && h >= 0)
+            return h;
+    return 15;
+}
+
+double TXlsxBook::ColumnWidth(int32_t sheet, int32_t col) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    for (xmlNode* c = Child(Child(xmlDocGetRootElement(s.Doc.get()), "cols"), "col"); c; c = c->next) {
+        int32_t lo = 0, hi = 0;
+        double w = 0;
+        if (Is(c, "col") && ParseInt(Attr(c, "min"), lo) && ParseInt(Attr(c, "max"), hi) && col >= lo &&
+            col <= hi)
+            return ParseDouble(Attr(c, "width"), w) && w >= 0 ? w : StandardWidth(sheet);
+    }
+    return StandardWidth(sheet);
+}
+
+void TXlsxBook::SetColumnWidth(int32_t sheet, int32_t col, double width) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    if (col < 1 || col > MaxCol)
+        throw ERangeError("Buňka mimo list");
+    xmlNode* cols = SheetChild(xmlDocGetRootElement(s.Doc.get()), "cols");
+    xmlNode* before = nullptr;
+    for (xmlNode* c = cols->children; c; c = c->next) {
+        int32_t lo = 0, hi = 0;
+        if (!Is(c, "col") || !ParseInt(Attr(c, "min"), lo) || !ParseInt(Attr(c, "max"), hi))
+            continue;
+        if (col >= lo && col <= hi) {
+            // The column taken out of its range: the parts before and after keep the range's look.
+            if (lo < col) {
+                xmlNode* left = xmlAddPrevSibling(c, CopyElement(c));
+                xmlSetProp(left, BAD_CAST "max", BAD_CAST std::to_string(col - 1).c_str());
+            }
+            if (hi > col) {
+                xmlNode* right = xmlAddNextSibling(c, CopyElement(c));
+                xmlSetProp(right, BAD_CAST "min", BAD_CAST std::to_string(col + 1).c_str());
+            }
+            before = c;
+            break;
+        }
+        if (lo > col) {
+            before = xmlAddPrevSibling(c, xmlNewNode(cols->ns, BAD_CAST "col"));
+            break;
+        }
+    }
+    if (!before)
+        before = xmlNewChild(cols, cols->ns, BAD_CAST "col", nullptr);
+    xmlSetProp(before, BAD_CAST "min", BAD_CAST std::to_string(col).c_str());
+    xmlSetProp(before, BAD_CAST "max", BAD_CAST std::to_string(col).c_str());
+    xmlSetProp(before, BAD_CAST "width", BAD_CAST Num(width).c_str());
+    xmlSetProp(before, BAD_CAST "customWidth", BAD_CAST "1");
+    s.Dirty = true;
+}
+
+double TXlsxBook::RowHeight(int32_t sheet, int32_t row) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    double h = 0;
+    if (const auto it = s.Rows.find(row);
+        it != s.Rows.end() && ParseDouble(Attr(it->second, "ht"), h) && h >= 0)
+        return h;
+    return StandardHeight(sheet);
+}
+
+void TXlsxBook::SetRowHeight(int32_t sheet, int32_t row, double height) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    xmlNode* r = F->NewRow(s, row);
+    xmlSetProp(r, BAD_CAST "ht", BAD_CAST Num(height).c_str());
+    xmlSetProp(r, BAD_CAST "customHeight", BAD_CAST "1");
+    s.Dirty = true;
+}
+
+// ---- Pictures
+
+void TXlsxBook::AddPicture(int32_t sheet, int32_t row, int32_t col, const std::string& bytes, double widthPt,
+                           double heightPt) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    if (row < 1 || row > MaxRow || col < 1 || col > MaxCol)
+        throw ERangeError("Buňka mimo list");
+    const bool png = bytes.rfind("\x89PNG\r\n\x1A\n", 0) == 0;
+    const bool jpeg = bytes.rfind("\xFF\xD8\xFF", 0) == 0;
+    if (!png && !jpeg)
+        throw EXlsxError("Obrázek není PNG ani JPEG");
+    const std::string ext = png ? "png" : "jpeg";
+    const std::string media = F->FreePartName(F->BookFolder + "media/image", "." + ext);
+    F->Parts.emplace_back(media, bytes);
+    F->AddContentType(ext, png ? "image/png" : "image/jpeg", true);
+
+    // The sheet's drawing, made when it has none.
+    xmlNode* root = xmlDocGetRootElement(s.Doc.get());
+    std::string drawing;
+    if (xmlNode* d = Child(root, "drawing")) {
+        const auto rels = F->Rels(RelsOf(s.Part));
+        if (const auto it = rels.find(Attr(d, "id")); it != rels.end())
+            drawing = ResolveTarget(FolderOf(s.Part), it->second.second);
+    }
+    if (drawing.empty() || !F->Part(drawing)) {
+        drawing = F->FreePartName(F->BookFolder + "drawings/drawing", ".xml");
+        F->Parts.emplace_back(
+            drawing,
+            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+            R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing")"
+            R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/>)");
+        F->AddContentType("/" + drawing, TypeDrawing, false);
+        const std::string id =
+            F->AddRel(RelsOf(s.Part), RelDrawing, RelativeTarget(FolderOf(s.Part), drawing));
+        if (xmlNode* old = Child(root, "drawing"))
+            RemoveNode(old);
+        xmlSetNsProp(SheetChild(root, "drawing"), RelNamespace(root), BAD_CAST "id", BAD_CAST id.c_str());
+        s.Dirty = true;
+    }
+    const std::string image = F->AddRel(RelsOf(drawing), RelImage, RelativeTarget(FolderOf(drawing), media));
+
+    TDoc d = F->Xml(drawing);
+    xmlNode* wsDr = xmlDocGetRootElement(d.get());
+    int32_t id = 1;
+    for (xmlNode* a = wsDr->children; a; a = a->next)
+        id += a->type == XML_ELEMENT_NODE;
+    const std::string cx = std::to_string(std::llround(widthPt * EmuPerPoint));
+    const std::string cy = std::to_string(std::llround(heightPt * EmuPerPoint));
+    const std::string x = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+    const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    const std::string anchor =
+        R"(<xdr:oneCellAnchor xmlns:xdr=")" + x + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + RelNs + R"(">)" +
+        "<xdr:from><xdr:col>" + std::to_string(col - 1) + "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" +
+        std::to_string(row - 1) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>" + R"(<xdr:ext cx=")" +
+        cx + R"(" cy=")" + cy + R"("/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=")" + std::to_string(id + 1) +
+        R"(" name="Obrázek )" + std::to_string(id) +
+        R"("/><xdr:cNvPicPr><a:picLocks noChangeAspect="1"/></xdr:cNvPicPr></xdr:nvPicPr>)"
+        R"(<xdr:blipFill><a:blip r:embed=")" +
+        image +
+        R"("/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x="0" y="0"/>)"
+        R"(<a:ext cx=")" +
+        cx + R"(" cy=")" + cy +
+        R"("/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/>)"
+        "</xdr:oneCellAnchor>";
+    TDoc fragment = ParseXml(anchor, drawing);
+    xmlNode* copy = xmlDocCopyNode(xmlDocGetRootElement(fragment.get()), d.get(), 1);
+    xmlAddChild(wsDr, copy);
+    xmlReconciliateNs(d.get(), copy);
+    F->Store(drawing, d.get());
 }
 
 } // namespace tarvo::platform

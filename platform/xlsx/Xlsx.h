@@ -33,8 +33,8 @@ public:
     TXlsxBook(const TXlsxBook&) = delete;
     TXlsxBook& operator=(const TXlsxBook&) = delete;
 
-    // Reads the workbook file; raises EXlsxError for a file that cannot be read as one, and the workbook
-    // is then empty of sheets.
+    // Reads the workbook file; raises EXlsxError for a file that cannot be read as one (an old binary
+    // workbook is named as such), and the workbook is then empty of sheets.
     void Open(const std::string& fileName);
     // Writes the whole workbook atomically; raises what the writer raises.
     void Save(const std::string& fileName) const;
@@ -54,6 +54,33 @@ public:
 
     // The cell reference "B3" of row 3, column 2.
     static std::string CellRef(int32_t row, int32_t col);
+
+    // Sheets. A name is cut to 31 characters with []:*?/\ replaced by "_".
+    static std::string SafeSheetName(const std::string& name);
+    // A new empty sheet at the end; its number. A name taken already raises EXlsxError.
+    int32_t AddSheet(const std::string& name);
+    void RenameSheet(int32_t sheet, const std::string& name);
+    // The last sheet cannot go (a workbook holds at least one): raises EXlsxError.
+    void DeleteSheet(int32_t sheet);
+
+    // Merged areas: the area of the cell (the cell alone and false when it lies in none); merging first
+    // unmerges the areas the new one overlaps.
+    bool MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const;
+    void Merge(int32_t sheet, const TXlsxRange& area);
+    void Unmerge(int32_t sheet, int32_t row, int32_t col);
+
+    // Column widths in characters and row heights in points; the sheet's standard ones where none is set.
+    double StandardWidth(int32_t sheet) const;
+    double StandardHeight(int32_t sheet) const;
+    double ColumnWidth(int32_t sheet, int32_t col) const;
+    void SetColumnWidth(int32_t sheet, int32_t col, double width);
+    double RowHeight(int32_t sheet, int32_t row) const;
+    void SetRowHeight(int32_t sheet, int32_t row, double height);
+
+    // A PNG or JPEG picture (its bytes) with its top-left corner at the cell's and a size in points;
+    // other bytes raise EXlsxError.
+    void AddPicture(int32_t sheet, int32_t row, int32_t col, const std::string& bytes, double widthPt,
+                    double heightPt);
 
 private:
     struct TImpl;

@@ -1,6 +1,17 @@
 #include "printing/XlsJxMacro.h"
 
+#include "foundation/DContexts.h"
+#include "foundation/DSysUtil_Startup.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/qtprint/PictureDevice.h"
+
+#include <QGuiApplication>
+
+#include <zip.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +22,10 @@ using test::TTestDir;
 
 TEST(XlsJxMacro, KeysOfMacroCells) {
     const std::pair<const char*, const char*> cases[] = {
-        {"!$Pro1", "$PRO1_H"},   {"!$PRO1_H", "$PRO1_H"}, {"!$pro1_h", "$PRO1_H"}, {"!$_VOL_HT", "$_VOL_HT"},
-        {"!$EDCB_2", "$EDCB_2"}, {"!$", "$_H"},           {"!$žluť", "$ŽLUŤ_H"},
-        {"!$abcdefghijklmnopqrstuvwxyz1234", "$ABCDEFGHIJKLMNOPQRSTUV"},
+        {"!$Pro1", "$PRO1_H"},   {"!$PRO1_H", "$PRO1_H"},
+        {"!$pro1_h", "$PRO1_H"}, {"!$_VOL_HT", "$_VOL_HT"},
+        {"!$EDCB_2", "$EDCB_2"}, {"!$", "$_H"},
+        {"!$žluť", "$ŽLUŤ_H"},   {"!$abcdefghijklmnopqrstuvwxyz1234", "$ABCDEFGHIJKLMNOPQRSTUV"},
     };
     for (const auto& [text, key] : cases)
         EXPECT_EQ(MacroKey(text), key) << text;
@@ -78,6 +90,147 @@ TEST_F(XlsJxMacroTest, AMissingOrUnreadableTemplateLoadsNothing) {
     EXPECT_FALSE(x.LoadedData());
     ASSERT_EQ(x.LoadXls(Template()), 4) << "a later load works";
     EXPECT_EQ(x.SourceList().size(), 1u);
+}
+
+// The filler with its load flag in the test's hand.
+struct TLoadingFiller : TFXlsJxMacro {
+    void SetLoading(bool v) { FLoadedData = v; }
+};
+
+std::string ZipEntry(const std::string& file, const std::string& name) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    std::string out;
+    zip_stat_t st;
+    if (z && zip_stat(z, name.c_str(), 0, &st) == 0) {
+        out.resize(size_t(st.size));
+        zip_file_t* f = zip_fopen(z, name.c_str(), 0);
+        zip_fread(f, out.data(), st.size);
+        zip_fclose(f);
+    }
+    if (z)
+        zip_discard(z);
+    return out;
+}
+
+TEST_F(XlsJxMacroTest, CellSizesPicturesAndTheOperationsAFillerLacks) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app{argc, argv};
+    {
+        platform::TXlsxBook b;
+        b.SetText(1, 5, 4, "!$logo");
+        b.Merge(1, {5, 4, 2, 3});
+        for (int32_t c = 4; c <= 6; ++c)
+            b.SetColumnWidth(1, c, 10);
+        b.SetRowHeight(1, 5, 15);
+        b.SetRowHeight(1, 6, 15);
+        b.SetText(1, 1, 1, "!$pozn");
+        b.Save(Dir.Path + "/g.xlsx");
+    }
+    TLoadingFiller x;
+    ASSERT_EQ(x.LoadXls(Dir.Path + "/g.xlsx"), 2);
+    float w = 0, h = 0;
+    x.GetPrintCellSize(1, 4, 5, w, h);
+    EXPECT_FLOAT_EQ(w, 164) << "Round(73 x 3 x 0.75)";
+    EXPECT_FLOAT_EQ(h, 30);
+
+    int32_t col = 0, row = 0, iw = 0, ih = 0;
+    EXPECT_THROW(x.FindMacro("$LOGO_H", col, row), platform::EAbstractError) << "the grid form";
+    EXPECT_THROW(x.GetPrintCellSize(1, 1, iw, ih), platform::EAbstractError);
+
+    auto mf = std::make_unique<platform::TPictureDevice>(20, 10, 100);
+    ASSERT_TRUE(mf->BeginDoc());
+    mf->Canvas()->Brush.Color = 0;
+    mf->Canvas()->FillRect({0, 0, 40, 20});
+    mf->EndDoc();
+    x.AddGra1("$chybi", "_H", mf, false);
+    EXPECT_TRUE(mf) << "kept without uvolni";
+    x.AddGra1("$chybi", "_H", mf, true);
+    EXPECT_FALSE(mf) << "freed though the key is missing";
+    mf = std::make_unique<platform::TPictureDevice>(20, 10, 100);
+    ASSERT_TRUE(mf->BeginDoc());
+    mf->EndDoc();
+    x.AddGra1("$logo", "_H", mf, true);
+    EXPECT_FALSE(mf);
+
+    x.AddRtf("$pozn", "_H", nullptr);
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 P\\'f8\\'edli\\'9a\\par "
+                            "{\\b tu\\'e8n\\'e9}\\line konec\\par}";
+    x.AddRtf("$pozn", "_H", &rtf);
+    EXPECT_EQ(x.Book().CellText(1, 1, 1), "Příliš\ntučné\nkonec");
+
+    x.SetLoading(true);
+    TJxXlsMacroRec r;
+    EXPECT_EQ(x.FindMacro("$LOGO_H", r), -1) << "during a load";
+    x.AddStr("$pozn", "_H", "nic");
+    EXPECT_EQ(x.Book().CellText(1, 1, 1), "Příliš\ntučné\nkonec");
+    x.SetLoading(false);
+
+    x.Book().Save(Dir.Path + "/out.xlsx");
+    const std::string drawing = ZipEntry(Dir.Path + "/out.xlsx", "xl/drawings/drawing1.xml");
+    EXPECT_NE(drawing.find("<xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>4</xdr:row>"),
+              std::string::npos)
+        << drawing;
+    EXPECT_NE(drawing.find(R"(<xdr:ext cx="2082800" cy="381000"/>)"), std::string::npos);
+    EXPECT_EQ(ZipEntry(Dir.Path + "/out.xlsx", "xl/media/image1.png").substr(1, 3), "PNG");
+}
+
+TEST_F(XlsJxMacroTest, TemplatesAreFoundUnderTheProgramFolderAndOldWorkbooksRefused) {
+    StartupCtx().ProgramFileName = Dir.Path + "/prog/tarvo";
+    {
+        platform::TXlsxBook b;
+        b.SetText(1, 3, 3, "!$_RADEK_1");
+        b.SetText(1, 4, 5, "!$nazev");
+        b.Save(Dir.Write("prog/TemplateXLS/GPVYKAZ.xlsx", ""));
+    }
+    TFXlsJxMacro x;
+    ASSERT_EQ(x.LoadXls("GPVYKAZ"), 2);
+    EXPECT_EQ(x.SourceList()[0].first, Dir.Path + "/prog/TemplateXLS/GPVYKAZ.xlsx");
+    TJxXlsMacroRec r;
+    ASSERT_GE(x.FindMacro("$_RADEK_1", r), 0);
+    EXPECT_EQ(r.Row, 3);
+    EXPECT_EQ(r.Col, 3);
+    EXPECT_EQ(x.GetFirstMacroRow(1), 1) << "counted from the used range's first row";
+
+    const std::string old = Dir.Write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    EXPECT_EQ(x.LoadXls(old), -1);
+    ResetProgramState();
+}
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(XlsJxMacroTest, AnOutsideReaderFindsTheTemplateUnchangedBesideTheFilledCells) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app{argc, argv};
+    const std::string script = "/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' ";
+    const std::string tpl = Dir.Path + "/tpl.xlsx", out = Dir.Path + "/out.xlsx";
+    Output(script + "make '" + tpl + "' '" + Dir.Path + "/logo.png'");
+    TFXlsJxMacro x;
+    ASSERT_EQ(x.LoadXls(tpl), 3);
+    x.AddStr("$nazev", "_H", "Praha");
+    x.AddStringList("$pozn", "_H", {"a", "b"});
+    auto mf = std::make_unique<platform::TPictureDevice>(20, 10, 100);
+    ASSERT_TRUE(mf->BeginDoc());
+    mf->Canvas()->Brush.Color = 0;
+    mf->Canvas()->FillRect({0, 0, 40, 20});
+    mf->EndDoc();
+    x.AddGra1("$logo", "_H", mf, true);
+    x.Book().Save(out);
+    EXPECT_EQ(Output(script + "check '" + tpl + "' '" + out + "' A1=Praha 'A4=a\nb'"), "OK\n");
 }
 
 } // namespace

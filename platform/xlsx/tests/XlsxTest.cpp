@@ -48,23 +48,27 @@ std::vector<std::pair<std::string, std::string>> ForeignBook(const std::string& 
     const std::string rel = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
     const std::string t = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     return {
-        {"[Content_Types].xml", R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"[Content_Types].xml",
+         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
         {"_rels/.rels", "<Relationships " + rel + R"(><Relationship Id="r1" Type=")" + t +
                             R"(officeDocument" Target="/xl/workbook.xml"/></Relationships>)"},
-        {"xl/workbook.xml", "<workbook " + ns +
-                                R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-                                R"(<sheets><sheet name="VYKAZ" sheetId="1" r:id="rId7"/></sheets></workbook>)"},
+        {"xl/workbook.xml",
+         "<workbook " + ns +
+             R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+             R"(<sheets><sheet name="VYKAZ" sheetId="1" r:id="rId7"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels", "<Relationships " + rel + R"(><Relationship Id="rId7" Type=")" + t +
-                                           R"(worksheet" Target=")" + sheetTarget + R"("/><Relationship Id="rId8" Type=")" +
-                                           t + R"(sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+                                           R"(worksheet" Target=")" + sheetTarget +
+                                           R"("/><Relationship Id="rId8" Type=")" + t +
+                                           R"(sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
         {"xl/sharedStrings.xml", "<sst " + ns +
                                      R"(><si><t>!$Pro1</t></si><si><r><t>Žlu</t></r><r><t>ťoučký</t></r>)"
                                      R"(<rPh><t>x</t></rPh></si></sst>)"},
-        {"xl/worksheets/sheet1.xml", "<worksheet " + ns +
-                                         R"(><sheetData><row r="3"><c r="B3" t="s" s="4"><v>0</v></c>)"
-                                         R"(<c r="D3"><v>2.5</v></c></row><row r="5"><c r="C5" t="s"><v>1</v></c>)"
-                                         R"(<c r="E5" s="2"/></row></sheetData><mergeCells count="1">)"
-                                         R"(<mergeCell ref="B3:C3"/></mergeCells></worksheet>)"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + ns +
+             R"(><sheetData><row r="3"><c r="B3" t="s" s="4"><v>0</v></c>)"
+             R"(<c r="D3"><v>2.5</v></c></row><row r="5"><c r="C5" t="s"><v>1</v></c>)"
+             R"(<c r="E5" s="2"/></row></sheetData><mergeCells count="1">)"
+             R"(<mergeCell ref="B3:C3"/></mergeCells></worksheet>)"},
         {"xl/media/logo.bin", std::string("\x00\x01\x02", 3)},
     };
 }
@@ -90,7 +94,7 @@ TEST(Xlsx, AForeignWorkbookReadsItsSharedStringsAndKeepsWhatItDoesNotKnowWhenSav
 
     b.SetText(1, 3, 2, "Kříž & <syn>");
     b.SetNumber(1, 4, 1, 12.25);
-    b.SetText(1, 5, 4, "mezi"); // between two cells of a row
+    b.SetText(1, 5, 4, "mezi");  // between two cells of a row
     b.SetText(1, 1, 1, "první"); // a row before every other
     b.Save(out);
 
@@ -102,7 +106,8 @@ TEST(Xlsx, AForeignWorkbookReadsItsSharedStringsAndKeepsWhatItDoesNotKnowWhenSav
     EXPECT_EQ(c.CellText(1, 1, 1), "první");
     EXPECT_EQ(c.CellText(1, 5, 3), "Žluťoučký");
     const std::string sheet = ReadZipEntry(out, "xl/worksheets/sheet1.xml");
-    EXPECT_NE(sheet.find(R"(<c r="B3" s="4" t="inlineStr">)"), std::string::npos) << "the style stays: " << sheet;
+    EXPECT_NE(sheet.find(R"(<c r="B3" s="4" t="inlineStr">)"), std::string::npos)
+        << "the style stays: " << sheet;
     EXPECT_NE(sheet.find(R"(<mergeCell ref="B3:C3"/>)"), std::string::npos);
     EXPECT_LT(sheet.find(R"(r="A1")"), sheet.find(R"(r="B3")"));
     EXPECT_LT(sheet.find(R"(r="C5")"), sheet.find(R"(r="D5")"));
@@ -143,6 +148,130 @@ TEST(Xlsx, WhatIsNoWorkbookIsRefusedAndLeavesNoSheet) {
         EXPECT_THROW(b.Open(f), EXlsxError) << f;
         EXPECT_EQ(b.SheetCount(), 0) << f;
     }
+}
+
+TEST(Xlsx, AnOldBinaryWorkbookIsNamedAsSuch) {
+    TTestDir dir;
+    const std::string f = dir.Write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest", 12));
+    TXlsxBook b;
+    try {
+        b.Open(f);
+        ADD_FAILURE();
+    } catch (const EXlsxError& e) {
+        EXPECT_EQ(e.what(), "Soubor " + f + " je ve formátu XLS; program pracuje se sešity XLSX");
+    }
+}
+
+TEST(Xlsx, SheetsAreAddedRenamedAndDeletedInThePackage) {
+    TTestDir dir;
+    const std::string f = dir.Path + "/s.xlsx";
+    TXlsxBook b;
+    EXPECT_EQ(TXlsxBook::SafeSheetName("a[b]:c*d?e/f\\g"), "a_b__c_d_e_f_g");
+    EXPECT_EQ(TXlsxBook::SafeSheetName(std::string(40, 'x')), std::string(31, 'x'));
+    EXPECT_EQ(b.AddSheet("Druhý"), 2);
+    EXPECT_EQ(b.AddSheet("Třetí"), 3);
+    EXPECT_THROW(b.AddSheet("druhý"), EXlsxError) << "names differ in more than case";
+    b.SetText(2, 1, 1, "v druhém");
+    b.SetText(3, 2, 2, "ve třetím");
+    b.RenameSheet(1, "První");
+    b.DeleteSheet(2);
+    b.Save(f);
+    TXlsxBook c;
+    c.Open(f);
+    ASSERT_EQ(c.SheetCount(), 2);
+    EXPECT_EQ(c.SheetName(1), "První");
+    EXPECT_EQ(c.SheetName(2), "Třetí");
+    EXPECT_EQ(c.CellText(2, 2, 2), "ve třetím");
+    const std::string types = ReadZipEntry(f, "[Content_Types].xml");
+    EXPECT_NE(types.find("/xl/worksheets/sheet3.xml"), std::string::npos) << types;
+    EXPECT_EQ(types.find("/xl/worksheets/sheet2.xml"), std::string::npos)
+        << "the deleted sheet's type went too";
+    EXPECT_TRUE(ReadZipEntry(f, "xl/worksheets/sheet2.xml").empty());
+    c.DeleteSheet(1);
+    EXPECT_THROW(c.DeleteSheet(1), EXlsxError) << "the last sheet stays";
+}
+
+TEST(Xlsx, MergesWidthsAndHeightsWithTheSheetsStandards) {
+    TTestDir dir;
+    const std::string in = dir.Path + "/in.xlsx", out = dir.Path + "/out.xlsx";
+    auto parts = ForeignBook("worksheets/sheet1.xml");
+    parts[5].second =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<sheetFormatPr defaultRowHeight="12.75" defaultColWidth="9"/>)"
+        R"(<cols><col min="2" max="4" width="10" customWidth="1" style="3"/></cols>)"
+        R"(<sheetData><row r="3" ht="20" customHeight="1"><c r="B3"><v>1</v></c></row></sheetData>)"
+        R"(<mergeCells count="1"><mergeCell ref="B3:C4"/></mergeCells><pageMargins left="1"/>)"
+        R"(</worksheet>)";
+    WriteZip(in, parts);
+    TXlsxBook b;
+    b.Open(in);
+    TXlsxRange a;
+    EXPECT_TRUE(b.MergedArea(1, 4, 3, a));
+    EXPECT_EQ(a.Row, 3);
+    EXPECT_EQ(a.Col, 2);
+    EXPECT_EQ(a.Rows, 2);
+    EXPECT_EQ(a.Cols, 2);
+    EXPECT_FALSE(b.MergedArea(1, 5, 5, a));
+    EXPECT_EQ(a.Rows, 1);
+    EXPECT_DOUBLE_EQ(b.ColumnWidth(1, 3), 10);
+    EXPECT_DOUBLE_EQ(b.ColumnWidth(1, 1), 9) << "the sheet's standard";
+    EXPECT_DOUBLE_EQ(b.RowHeight(1, 3), 20);
+    EXPECT_DOUBLE_EQ(b.RowHeight(1, 4), 12.75);
+    EXPECT_DOUBLE_EQ(TXlsxBook().ColumnWidth(1, 1), 8.43);
+    EXPECT_DOUBLE_EQ(TXlsxBook().RowHeight(1, 1), 15);
+
+    b.SetColumnWidth(1, 3, 20);
+    b.SetColumnWidth(1, 7, 5);
+    b.SetColumnWidth(1, 1, 2.5);
+    b.SetRowHeight(1, 8, 30);
+    b.Merge(1, {4, 3, 2, 3}); // overlaps B3:C4, which goes
+    b.Merge(1, {10, 1, 1, 2});
+    b.Unmerge(1, 10, 2);
+    b.Save(out);
+    TXlsxBook c;
+    c.Open(out);
+    EXPECT_DOUBLE_EQ(c.ColumnWidth(1, 2), 10);
+    EXPECT_DOUBLE_EQ(c.ColumnWidth(1, 3), 20);
+    EXPECT_DOUBLE_EQ(c.ColumnWidth(1, 4), 10);
+    EXPECT_DOUBLE_EQ(c.ColumnWidth(1, 7), 5);
+    EXPECT_DOUBLE_EQ(c.ColumnWidth(1, 1), 2.5);
+    EXPECT_DOUBLE_EQ(c.RowHeight(1, 8), 30);
+    EXPECT_TRUE(c.MergedArea(1, 5, 5, a));
+    EXPECT_EQ(a.Row, 4);
+    EXPECT_EQ(a.Cols, 3);
+    EXPECT_FALSE(c.MergedArea(1, 3, 2, a));
+    EXPECT_FALSE(c.MergedArea(1, 10, 1, a));
+    const std::string sheet = ReadZipEntry(out, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find(R"(<col min="4" max="4" width="10" customWidth="1" style="3"/>)"), std::string::npos)
+        << "the rest of a range keeps its look: " << sheet;
+    EXPECT_LT(sheet.find("<cols>"), sheet.find("<sheetData>"));
+    EXPECT_LT(sheet.find("<mergeCells"), sheet.find("<pageMargins"));
+}
+
+TEST(Xlsx, APictureIsAnchoredAtItsCellWithItsSize) {
+    TTestDir dir;
+    const std::string f = dir.Path + "/p.xlsx";
+    TXlsxBook b;
+    const std::string png("\x89PNG\r\n\x1A\nrest", 12), jpeg("\xFF\xD8\xFF\xE0rest", 8);
+    b.AddPicture(1, 5, 4, png, 164, 30);
+    b.AddPicture(1, 1, 1, jpeg, 10, 10);
+    EXPECT_THROW(b.AddPicture(1, 1, 1, "GIF89a", 1, 1), EXlsxError);
+    b.Save(f);
+    const std::string drawing = ReadZipEntry(f, "xl/drawings/drawing1.xml");
+    EXPECT_NE(drawing.find("<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>4</xdr:row>"),
+              std::string::npos)
+        << drawing;
+    EXPECT_NE(drawing.find(R"(<xdr:ext cx="2082800" cy="381000"/>)"), std::string::npos);
+    EXPECT_EQ(ReadZipEntry(f, "xl/media/image1.png"), png);
+    EXPECT_EQ(ReadZipEntry(f, "xl/media/image1.jpeg"), jpeg);
+    EXPECT_NE(ReadZipEntry(f, "xl/worksheets/_rels/sheet1.xml.rels").find("../drawings/drawing1.xml"),
+              std::string::npos);
+    EXPECT_NE(ReadZipEntry(f, "xl/drawings/_rels/drawing1.xml.rels").find("../media/image1.jpeg"),
+              std::string::npos);
+    EXPECT_NE(ReadZipEntry(f, "xl/worksheets/sheet1.xml").find("<drawing r:id="), std::string::npos);
+    const std::string types = ReadZipEntry(f, "[Content_Types].xml");
+    EXPECT_NE(types.find(R"(Extension="png")"), std::string::npos);
+    EXPECT_NE(types.find("/xl/drawings/drawing1.xml"), std::string::npos);
 }
 
 } // namespace
