@@ -1,0 +1,125 @@
+// A shapefile layer opened for viewing: the index of its records with their boxes and label points, the
+// walk over the records that overlap a window, the conversion between the file's coordinates and
+// S-JTSK (by the coordinate kind decided from the layer box, or the ETRF2000 transformer for a
+// geographic layer), the selection and the XYZ export.
+#pragma once
+
+#include "export/shp/EsriShape.h"
+#include "foundation/SIGLIB_Transf.h"  // T2DTransf
+#include "foundation/DSysUtil_Types.h" // TSelectType
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TDbfTable;
+}
+class TBufStream;
+class TEtrfKro2000;
+
+// The message posted to every form when the selected count changes.
+constexpr uint32_t GDM_SHPSELCHANGED = 1345;
+
+class TEsriObj {
+public:
+    // Opens the shapefile jm (".shp"; its ".shx" beside it) for viewing with the file mode; the create
+    // mode raises "SHP nelze vytvořit", a missing file the stream's open error.
+    TEsriObj(const std::string& jm, uint32_t mode);
+    ~TEsriObj();
+    TEsriObj(const TEsriObj&) = delete;
+    TEsriObj& operator=(const TEsriObj&) = delete;
+
+    int32_t ShapeType() const { return FShapeType; }
+    int32_t ShType() const { return FShType; }
+    bool Plosny() const { return FShType == 3; }
+    const TDRect& Limits() const { return FLimK; }
+    const TDRect& LimD() const { return FLimD; }
+    int32_t Count() const { return FCount; }
+    int32_t ElInd() const { return FElInd; }
+    const std::string& FileName() const { return FFileName; }
+    static std::string GetShapeName(int32_t typ) { return ShapeTypeName(typ); }
+
+    // Coordinates: file units <-> S-JTSK.
+    TDPoint ToKrovak(const TDPoint& Value) const;
+    TDPoint FromKrovak(const TDPoint& Value) const;
+    uint8_t TypKrovak() const { return FTypKrovak; }
+    void SetTypKrovak(uint8_t kind);
+    TEtrfKro2000* TrWgs() const { return FTrWgs; }
+    void SetTrWgs(TEtrfKro2000* T);
+    bool TstWGSKrov() const;
+    static TDPoint PrehodKrovak(const TDPoint& a) { return {-a.Y, -a.X}; }
+    double TstBlizke() const { return FTstBlizke; }
+    // Shapes hidden because the transformer refuses one of their vertices.
+    int32_t Refused() const { return FRefused; }
+
+    // The walk over the records overlapping the S-JTSK window (every record with Cti_Bez_Limit).
+    bool Cti_Bez_Limit = false;
+    bool FDisabledDbf = false;
+    void StartObjekty(const TDRect& WorkRect);
+    bool NextObj(TEsriShape& obj);
+    bool NextObj() { return NextObj(*Fwobj); }
+    bool GotoObj(TEsriShape& obj, int32_t Index);
+    TEsriShape& wobj() { return *Fwobj; }
+
+    // Index entry i from 1.
+    const TEsriAdrRec& AdrRec(int32_t i) const { return FAdr[size_t(i - 1)]; }
+
+    bool SetSelection(int32_t ElInd, TSelectType SelTyp);
+    int32_t SetStat(uint16_t Mask);
+    void ClearStat(uint16_t Mask);
+    void SelectAll();
+    void DeSelectAll();
+    void SetVisibleAll();
+    int32_t SelObjCount() const { return FSelObjCount; }
+    void SetSelObjCount(int32_t n);
+    void BeginUpdateSelObj() { ++FUpdateSelObjCount; }
+    void EndUpdateSelObj(bool SendMsg);
+
+    // The attribute table: a working copy "A_nnnnn.dbf" of the ".dbf" in the temporary folder (language
+    // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name).
+    const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
+    const std::string& DbfWjm() const { return FDbfWjm; }
+    const std::string& DbfError() const { return FDbfError; }
+    // The value of column Index of the current record's row; false when the table is elsewhere.
+    bool GetDbfValue(int32_t Index, std::string& Value) const;
+
+    // Every vertex of every shown record as "%d_%d %0.3f %0.3f %0.3f" (entry, vertex from 1, −Y, −X, Z).
+    void ShpExportXYZ(const std::string& jm);
+
+    // The shape buffers' scratch for a record's content.
+    std::vector<uint8_t>& ReadBuffer() { return FReadBuf; }
+
+private:
+    void ReadIndex(const std::string& shx);
+    void BuildIndex();
+    void ComputeLimK();
+    void ReadShape(TEsriShape& obj, int32_t Index);
+    void OpenDbfCopy(const std::string& jm);
+
+    std::unique_ptr<TBufStream> ShpF;
+    std::unique_ptr<TEsriShape> Fwobj;
+    std::vector<TEsriAdrRec> FAdr;
+    std::vector<uint8_t> FReadBuf;
+    std::unique_ptr<platform::TDbfTable> FDbfTable;
+    std::string FFileName, FDbfWjm, FDbfError;
+    int32_t FDbfRow = 0; // the table's current row, from 1
+    TEtrfKro2000* FTrWgs = nullptr;
+    double FTstBlizke = 0.0005;
+    int32_t FElInd = 0, FCount = 0, FRefused = 0;
+    int32_t FUpdateSelObjCount = 0, FSelObjCount = 0;
+    bool FSelChanged = false;
+    // The geometry records are packed: kept on their natural alignment here.
+    alignas(8) TDRect FLimD;
+    alignas(8) TDRect FLimK;
+    alignas(8) TDRect FLimOknaD;
+    alignas(8) T2DTransf FToKrovak;
+    alignas(8) T2DTransf FFromKrovak;
+    TLRect FLimOknaL;
+    uint8_t FShapeType = 0, FShType = 0, FTypKrovak = 1;
+};
+
+} // namespace tarvo

@@ -1,0 +1,276 @@
+#include "export/shp/EsriObj.h"
+
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "platform/Dbf.h"
+#include "platform/Exception.h"
+#include "platform/Messages.h"
+#include "platform/testsupport/TestFiles.h" // ReadTestFile
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include "platform/Path.h"
+
+namespace tarvo {
+namespace {
+
+const std::string Shapes = TARVO_TESTDATA "/pyshp-shapefiles";
+
+bool HaveShapes() {
+    return std::filesystem::exists(Shapes + "/blockgroups.shp");
+}
+
+// A shapefile of the type with the records' bodies (type included) written as the files lay them out.
+struct TShpBuilder {
+    int32_t Type;
+    alignas(8) TDRect Box;
+    std::vector<std::string> Bodies;
+
+    static void Be(std::string& s, int32_t v) {
+        for (int k = 3; k >= 0; --k)
+            s += char(uint32_t(v) >> (8 * k) & 0xFF);
+    }
+    template <class T> static void Le(std::string& s, T v) {
+        s.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    std::string Head(int32_t words) const {
+        std::string h;
+        Be(h, 9994);
+        h.append(20, '\0');
+        Be(h, words);
+        Le(h, int32_t(1000));
+        Le(h, Type);
+        Le(h, Box);
+        h.append(32, '\0');
+        return h;
+    }
+    static std::string Poly(int32_t type, const std::vector<std::vector<TDPoint>>& parts) {
+        std::string b;
+        Le(b, type);
+        TDRect box;
+        InitDRectEmpty(box);
+        int32_t n = 0;
+        for (const auto& p : parts)
+            for (const TDPoint& q : p)
+                DRectIncludePt(q, box), ++n;
+        Le(b, box);
+        Le(b, int32_t(parts.size()));
+        Le(b, n);
+        int32_t at = 0;
+        for (const auto& p : parts)
+            Le(b, at), at += int32_t(p.size());
+        for (const auto& p : parts)
+            for (const TDPoint& q : p)
+                Le(b, q.X), Le(b, q.Y);
+        return b;
+    }
+    std::string Write(const test::TTestDir& dir, const std::string& name) const {
+        std::string shp, shx;
+        int32_t at = 50;
+        for (const std::string& b : Bodies) {
+            Be(shx, at);
+            Be(shx, int32_t(b.size() / 2));
+            std::string rec;
+            Be(rec, int32_t(&b - Bodies.data()) + 1);
+            Be(rec, int32_t(b.size() / 2));
+            shp += rec + b;
+            at += int32_t((8 + b.size()) / 2);
+        }
+        dir.Write(name + ".shx", Head(int32_t(50 + shx.size() / 2)) + shx);
+        return dir.Write(name + ".shp", Head(at) + shp);
+    }
+};
+
+// Every layer makes its attribute copy in the program's temporary folder.
+class EsriObjTest : public ::testing::Test {
+protected:
+    test::TTempDirGuard Temp;
+};
+
+TEST_F(EsriObjTest, BlockGroupsWalkedWhole) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    TEsriObj layer(Shapes + "/blockgroups.shp", 64);
+    EXPECT_EQ(layer.ShapeType(), 5);
+    EXPECT_EQ(layer.ShType(), 3);
+    EXPECT_EQ(layer.TypKrovak(), 0);
+    EXPECT_EQ(layer.Count(), 663);
+    EXPECT_NEAR(layer.Limits().X1, -122.515048, 1e-6);
+    EXPECT_NEAR(layer.Limits().Y1, 37.652916, 1e-6);
+    EXPECT_NEAR(layer.Limits().X2, -122.327622, 1e-6);
+    EXPECT_NEAR(layer.Limits().Y2, 37.863433, 1e-6);
+    layer.Cti_Bez_Limit = true;
+    layer.StartObjekty(TDRect{});
+    int32_t shapes = 0, parts = 0, points = 0, closed = 0;
+    double area = 0, length = 0;
+    TEsriShape& s = layer.wobj();
+    while (layer.NextObj()) {
+        ++shapes;
+        parts += s.NumParts();
+        points += s.nVertex();
+        closed += s.IsClosed();
+        area += s.GetArea();
+        length += s.GetLength();
+        if (s.FElInd == 1) {
+            EXPECT_NEAR(s.GetArea(), -0.000256440564500, 1e-15);
+            EXPECT_NEAR(s.GetLength(), 0.137290288079335, 1e-12);
+            EXPECT_EQ(s.NumParts(), 4);
+        }
+        // The label lies inside the area when its box is wide enough to be seen.
+        const TDPoint label = s.DefBod();
+        EXPECT_TRUE(DPointInDRectTol(label, layer.Limits(), 0.01)) << s.FElInd;
+    }
+    EXPECT_EQ(shapes, 663);
+    EXPECT_EQ(parts, 679);
+    EXPECT_EQ(points, 10705);
+    EXPECT_EQ(closed, 663);
+    EXPECT_NEAR(area, -0.0169797314455, 0.0169797314455 * 1e-9);
+    EXPECT_NEAR(length, 14.6760019562982, 14.6760019562982 * 1e-9);
+
+    test::TTestDir out;
+    layer.Cti_Bez_Limit = false;
+    layer.ShpExportXYZ(out.Path + "/xyz.txt");
+    EXPECT_FALSE(layer.Cti_Bez_Limit) << "restored";
+    const std::string xyz = test::ReadTestFile(out.Path + "/xyz.txt");
+    EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n'), 10705);
+    EXPECT_EQ(xyz.substr(0, xyz.find("\r\n")), "1_1 -37.863 122.420 0.000");
+    EXPECT_NE(xyz.find("\r\n1_87 "), std::string::npos);
+    EXPECT_EQ(xyz.find("\r\n1_88 "), std::string::npos);
+}
+
+TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    std::string copy;
+    {
+        TEsriObj layer(Shapes + "/blockgroups.shp", 64);
+        ASSERT_NE(layer.FDbf(), nullptr) << layer.DbfError();
+        copy = layer.DbfWjm();
+        EXPECT_EQ(platform::ExtractFileName(copy).substr(0, 2), "A_");
+        EXPECT_EQ(platform::ExtractFileName(copy).size(), 2 + 5 + 4u);
+        EXPECT_EQ(platform::ExtractFilePath(copy), FilesCtx().TempDir);
+        EXPECT_EQ(layer.FDbf()->RecordCount(), 663u);
+        EXPECT_EQ(layer.FDbf()->FieldCount(), 43);
+        EXPECT_EQ(uint8_t(test::ReadTestFile(copy)[29]), 88);
+        const int32_t key = layer.FDbf()->FieldIndex("BKG_KEY");
+        std::string v;
+        EXPECT_FALSE(layer.GetDbfValue(key, v)) << "no record yet";
+        layer.StartObjekty(layer.Limits());
+        ASSERT_TRUE(layer.NextObj());
+        ASSERT_TRUE(layer.GetDbfValue(key, v));
+        EXPECT_EQ(v, "060750179029");
+        EXPECT_FALSE(layer.GetDbfValue(43, v));
+        layer.GotoObj(layer.wobj(), 5);
+        EXPECT_FALSE(layer.GetDbfValue(key, v)) << "the table stayed at the first row";
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "gone with the layer";
+    // A shapefile without its table opens without attributes.
+    test::TTestDir dir;
+    TShpBuilder b{3, {0, 0, 10, 10}, {TShpBuilder::Poly(3, {{{0, 0}, {10, 10}}})}};
+    TEsriObj bare(b.Write(dir, "bare"), 64);
+    EXPECT_EQ(bare.FDbf(), nullptr);
+    EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
+}
+
+TEST_F(EsriObjTest, DamagedAndMissingFiles) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    TEsriObj cut(Shapes + "/corrupt_too_long.shp", 64);
+    EXPECT_EQ(cut.ShapeType(), 3);
+    EXPECT_EQ(cut.Count(), 10);
+    cut.Cti_Bez_Limit = true;
+    cut.StartObjekty(TDRect{});
+    int32_t lines = 0;
+    while (cut.NextObj()) {
+        const TEsriShape& s = cut.wobj();
+        ++lines;
+        ASSERT_EQ(s.NumParts(), 1);
+        ASSERT_EQ(s.nVertex(), 3);
+        EXPECT_EQ(s.FPPoints[0], (TDPoint{1, 1}));
+        EXPECT_EQ(s.FPPoints[1], (TDPoint{1, 2}));
+        EXPECT_EQ(s.FPPoints[2], (TDPoint{2, 2}));
+    }
+    EXPECT_EQ(lines, 10);
+    // No index file: the open error, no layer.
+    EXPECT_THROW(TEsriObj(Shapes + "/latin1.shp", 64), platform::Exception);
+    EXPECT_THROW(TEsriObj(Shapes + "/blockgroups.shp", 0xFF00), platform::Exception);
+    try {
+        TEsriObj(Shapes + "/blockgroups.shp", 0xFF00);
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "SHP nelze vytvořit");
+    }
+}
+
+TEST_F(EsriObjTest, CoordinateKindsFromTheBox) {
+    test::TTestDir dir;
+    struct Case {
+        alignas(8) TDRect box;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {{-750000, -1100000, -700000, -1050000}, 1},
+        {{400000, 900000, 900000, 1300000}, 0},
+        {{-1400000, -1100000, -420000, -1050000}, 0}, // half inside
+        {{-542500, -1100000, -420000, -1050000}, 1},  // 80 % inside
+    };
+    for (const Case& c : cases) {
+        TShpBuilder b{
+            5, c.box, {TShpBuilder::Poly(5, {{c.box.P1(), {c.box.X2, c.box.Y1}, c.box.P2(), c.box.P1()}})}};
+        TEsriObj layer(b.Write(dir, "k"), 64);
+        EXPECT_EQ(layer.TypKrovak(), c.kind) << c.box.X1;
+        if (c.kind == 1) {
+            const TDPoint k = layer.ToKrovak({-740000, -1060000});
+            EXPECT_EQ(k.X, 1060000);
+            EXPECT_EQ(k.Y, 740000);
+            EXPECT_EQ(layer.FromKrovak(k).X, -740000);
+        }
+    }
+}
+
+TEST_F(EsriObjTest, WindowsHiddenRecordsAndSelection) {
+    test::TTestDir dir;
+    TShpBuilder b{3, {0, 0, 300, 10}, {}};
+    for (int i = 0; i < 3; ++i)
+        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 100.0, 0}, {i * 100.0 + 50, 10}}}));
+    TEsriObj layer(b.Write(dir, "w"), 64);
+    ASSERT_EQ(layer.Count(), 3);
+    auto walk = [&](const TDRect& w) {
+        std::vector<int32_t> got;
+        layer.StartObjekty(w);
+        while (layer.NextObj())
+            got.push_back(layer.wobj().FElInd);
+        return got;
+    };
+    EXPECT_EQ(walk({90, 0, 160, 10}), (std::vector<int32_t>{2}));
+    EXPECT_TRUE(walk({1000, 1000, 2000, 2000}).empty()) << "off the layer";
+    layer.SetStat(esHidden);
+    layer.Cti_Bez_Limit = true;
+    EXPECT_TRUE(walk({}).empty()) << "hidden even without the window";
+    layer.SetVisibleAll();
+    EXPECT_EQ(walk({}).size(), 3u);
+
+    // The line's label: the midpoint of its longest edge.
+    EXPECT_EQ(layer.AdrRec(2).DefB.X, 12500);
+    EXPECT_EQ(layer.AdrRec(2).DefB.Y, 500);
+
+    int32_t posted = 0;
+    const platform::TReceiverId form =
+        platform::MessageBus().Register([&](platform::TMessage& m) { posted += m.Msg == GDM_SHPSELCHANGED; });
+    EXPECT_TRUE(layer.SetSelection(1, elSelect));
+    EXPECT_FALSE(layer.SetSelection(1, elSelect)) << "already selected";
+    EXPECT_EQ(layer.SelObjCount(), 1);
+    layer.BeginUpdateSelObj();
+    layer.SelectAll();
+    layer.EndUpdateSelObj(false);
+    EXPECT_EQ(layer.SelObjCount(), 3);
+    EXPECT_TRUE(layer.SetSelection(2, elSwapSelect));
+    EXPECT_EQ(layer.SelObjCount(), 2);
+    platform::MessageBus().processPendingMessages();
+    platform::MessageBus().Unregister(form);
+    EXPECT_EQ(posted, 2) << "the first selection and the swap; the bracket posted none";
+}
+
+} // namespace
+} // namespace tarvo
