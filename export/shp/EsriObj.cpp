@@ -58,7 +58,7 @@ TEsriObj::TEsriObj(const std::string& jm, uint32_t mode) : FFileName(jm) {
         SetTypKrovak(std::fabs(a - i) <= 0.3 * a ? 1 : 0);
     }
     BuildIndex();
-    OpenDbfCopy(jm);
+    OpenDbfCopy();
 }
 
 TEsriObj::~TEsriObj() {
@@ -67,20 +67,32 @@ TEsriObj::~TEsriObj() {
         std::remove(FDbfWjm.c_str());
 }
 
-void TEsriObj::OpenDbfCopy(const std::string& jm) {
-    const std::string dbf = platform::ChangeFileExt(jm, ".dbf");
+std::string TEsriObj::CopyDbfToTemp() const {
+    const std::string dbf = platform::ChangeFileExt(FFileName, ".dbf");
     try {
         const std::string found = platform::FindFileNoCase(dbf);
         std::string bytes = platform::ReadWholeFile(found.empty() ? dbf : found);
+        platform::TDbfTable check(found.empty() ? dbf : found); // a table that cannot be read is no copy
         if (bytes.size() > 29)
             bytes[29] = char(88); // the working copy's language driver
-        FDbfWjm = UniqueTempFileName("A_", ".dbf");
-        platform::WriteFileAtomic(FDbfWjm, bytes, platform::TFileRights::Private);
-        FDbfTable = std::make_unique<platform::TDbfTable>(FDbfWjm);
+        const std::string copy = UniqueTempFileName("A_", ".dbf");
+        platform::WriteFileAtomic(copy, bytes, platform::TFileRights::Private);
+        return copy;
+    } catch (const platform::Exception&) {
+        return {};
+    }
+}
+
+void TEsriObj::OpenDbfCopy() {
+    FDbfWjm = CopyDbfToTemp();
+    try {
+        if (!FDbfWjm.empty())
+            FDbfTable = std::make_unique<platform::TDbfTable>(FDbfWjm);
     } catch (const platform::Exception&) {
         FDbfTable.reset();
-        FDbfError = "Chybí soubor " + dbf;
     }
+    if (!FDbfTable)
+        FDbfError = "Chybí soubor " + platform::ChangeFileExt(FFileName, ".dbf");
 }
 
 bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {

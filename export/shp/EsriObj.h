@@ -64,6 +64,7 @@ public:
     bool NextObj() { return NextObj(*Fwobj); }
     bool GotoObj(TEsriShape& obj, int32_t Index);
     TEsriShape& wobj() { return *Fwobj; }
+    const TEsriShape& wobj() const { return *Fwobj; }
 
     // Index entry i from 1.
     const TEsriAdrRec& AdrRec(int32_t i) const { return FAdr[size_t(i - 1)]; }
@@ -83,6 +84,8 @@ public:
     // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name).
     const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
     const std::string& DbfWjm() const { return FDbfWjm; }
+    // Another working copy of the ".dbf", for the caller to delete; "" when the table cannot be read.
+    std::string CopyDbfToTemp() const;
     const std::string& DbfError() const { return FDbfError; }
     // The value of column Index of the current record's row; false when the table is elsewhere.
     bool GetDbfValue(int32_t Index, std::string& Value) const;
@@ -98,7 +101,7 @@ private:
     void BuildIndex();
     void ComputeLimK();
     void ReadShape(TEsriShape& obj, int32_t Index);
-    void OpenDbfCopy(const std::string& jm);
+    void OpenDbfCopy();
 
     std::unique_ptr<TBufStream> ShpF;
     std::unique_ptr<TEsriShape> Fwobj;

@@ -32,8 +32,9 @@ QString Q(const std::string& utf8) {
 }
 
 // The colours of the colour button: the first entries of the drawing palette.
-const QColor FontColors[] = {Qt::black,    Qt::blue,      Qt::green,    Qt::cyan,     Qt::red,      Qt::magenta,
-                             Qt::yellow,   Qt::white,     Qt::darkGray, Qt::darkBlue, Qt::darkGreen, Qt::darkCyan,
+const QColor FontColors[] = {Qt::black,    Qt::blue,        Qt::green,      Qt::cyan,
+                             Qt::red,      Qt::magenta,     Qt::yellow,     Qt::white,
+                             Qt::darkGray, Qt::darkBlue,    Qt::darkGreen,  Qt::darkCyan,
                              Qt::darkRed,  Qt::darkMagenta, Qt::darkYellow, Qt::gray};
 
 } // namespace
@@ -122,12 +123,12 @@ void TFArcSelTxt::FormShow() {
     typ = t == 2 || t == 3 ? 2 : 0;
     static const char* kinds[] = {"", "body", "linie", "plochy", "bodový"};
     const std::string target = FLoad.FOwn() ? platform::ExtractFileName(FLoad.FOwn()->GetFileName()) : "";
-    setWindowTitle(Q("Import z " + platform::ChangeFileExt(target, " - ") + "typ:" +
-                     (t >= 1 && t <= 4 ? kinds[t] : "")));
+    setWindowTitle(Q("Import z " + platform::ChangeFileExt(target, " - ") +
+                     "typ:" + (t >= 1 && t <= 4 ? kinds[t] : "")));
     std::error_code ec;
     const platform::TDbfTable* dbf = FLayer.FDbf();
     const auto size = dbf ? std::filesystem::file_size(dbf->FileName(), ec) : 0;
-    CheckBoxVytCSV->setChecked(typ == 0 && dbf && !ec && size < 5000000 && !IsXcpName(dbf->FileName()));
+    CheckBoxVytCSV->setChecked(typ == 0 && dbf && !ec && size < 5000000 && !IsXcpName(FLayer.FileName()));
     if (const auto& choose = ShpImportPorts().ChooseFeature)
         choose(typ, FLoad.IDFZnacka, [this](uint16_t idf) {
             ActIDF = idf;

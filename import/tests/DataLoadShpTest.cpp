@@ -1,5 +1,6 @@
 #include "import/tests/LoadFixture.h"
 #include "import/tests/ShpTestLayer.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -32,15 +33,20 @@ protected:
     std::vector<TFeatureRec> Features() const {
         TFeatureRec sym = Feat(7, Fea_Point, "6.56", 0, 12);
         sym.MskT.M = 77;
-        return {Feat(1, Fea_Line, "Hranice"),         Feat(2, Fea_Text, "Popis objektu"),
-                Feat(3, Fea_Centr, "Parcela staveb."), Feat(4, Fea_Centr, "Jiné KU pozem."),
-                Feat(5, Fea_Line, "Pa"),              Feat(6, Fea_Line, "Zj"),
-                sym,                                  Feat(8, Fea_Point, "3.01"),
+        return {Feat(1, Fea_Line, "Hranice"),
+                Feat(2, Fea_Text, "Popis objektu"),
+                Feat(3, Fea_Centr, "Parcela staveb."),
+                Feat(4, Fea_Centr, "Jiné KU pozem."),
+                Feat(5, Fea_Line, "Pa"),
+                Feat(6, Fea_Line, "Zj"),
+                sym,
+                Feat(8, Fea_Point, "3.01"),
                 Feat(9, Fea_Point, "4.02")};
     }
 
     // Imports the shapefile into a new drawing, the protocol lines collected.
-    void Import(const std::string& shp, const TArcSelTxt& choice = {}, bool labels = false, bool csv = false) {
+    void Import(const std::string& shp, const TArcSelTxt& choice = {}, bool labels = false,
+                bool csv = false) {
         Ld.reset();
         G.reset();
         OpenDrawing(Features(), "N" + std::to_string(++Drawings) + ".QYD2");
@@ -60,6 +66,7 @@ protected:
         return {e, m};
     }
 
+    test::TTempDirGuard Temp; // the layers' attribute copies
     std::vector<std::string> Protocol;
     int32_t Drawings = 0;
 };
@@ -96,8 +103,7 @@ TEST_F(DataLoadShpTest, BlockGroupsGiveClosedLinesLabelsLinksAndTheCsv) {
     EXPECT_EQ(texts, 663);
     EXPECT_EQ(lastLink, 663);
     EXPECT_EQ(Protocol, std::vector<std::string>{"%Načteno 679 linií"});
-    const std::vector<std::string> csv =
-        Lines(platform::ReadFileBytes(Path("N1-Popis.CSV")));
+    const std::vector<std::string> csv = Lines(platform::ReadFileBytes(Path("N1-Popis.CSV")));
     ASSERT_EQ(csv.size(), 664u);
     EXPECT_TRUE(csv[0].ends_with(";Y;X")) << csv[0];
     EXPECT_TRUE(csv[1].find(dbf.AsString(0, key)) != std::string::npos) << csv[1];
@@ -108,14 +114,17 @@ TEST_F(DataLoadShpTest, TheExtraByteOfAFileIsIgnoredAndAFileThatCannotBeOpenedRa
     EXPECT_EQ(CountElems(), 10);
     EXPECT_EQ(Protocol, std::vector<std::string>{"%Načteno 10 linií"});
 
-    // A record longer than the file, and a file that is not there: refused before anything is written.
+    // A record longer than the file ends the layer's index before it: nothing is imported.
     TShpTestWriter w(3);
     w.Add({{{0, 0}, {10, 0}}});
     w.Save(Path("bad"));
     std::string bytes = platform::ReadFileBytes(Path("bad.shp"));
     bytes[107] = char(0x7F);
     platform::WriteFileAtomic(Path("bad.shp"), bytes);
-    for (const std::string& f : {Path("bad.shp"), Path("missing.shp")}) {
+    Import(Path("bad.shp"));
+    EXPECT_EQ(CountElems(), 0);
+    // A file that is not there: refused before anything is written.
+    for (const std::string& f : {Path("missing.shp")}) {
         Protocol.clear();
         EXPECT_THROW(
             {
@@ -189,12 +198,13 @@ TEST_F(DataLoadShpTest, AParcelTableGivesCentroidsOfTheParcelGroups) {
     TShpTestWriter w(5);
     w.Add({{{0, 0}, {10, 0}, {10, 10}, {0, 0}}});
     w.Add({{{20, 0}, {30, 0}, {30, 10}, {20, 0}}});
-    const std::vector<platform::TDbfField> fields = {
-        {"KATUZE", 'N', 6, 0, 0}, {"ZDP", 'N', 1, 0, 0},    {"SK12", 'N', 1, 0, 0},
-        {"PARCIS", 'N', 5, 0, 0}, {"PARPOD", 'N', 3, 0, 0}, {"PARDIL", 'N', 1, 0, 0},
-        {"KATUZE_PUV", 'N', 6, 0, 0}, {"DRUHPOZ", 'N', 2, 0, 0}};
+    const std::vector<platform::TDbfField> fields = {{"KATUZE", 'N', 6, 0, 0},     {"ZDP", 'N', 1, 0, 0},
+                                                     {"SK12", 'N', 1, 0, 0},       {"PARCIS", 'N', 5, 0, 0},
+                                                     {"PARPOD", 'N', 3, 0, 0},     {"PARDIL", 'N', 1, 0, 0},
+                                                     {"KATUZE_PUV", 'N', 6, 0, 0}, {"DRUHPOZ", 'N', 2, 0, 0}};
     w.Save(Path("parc"), fields,
-           {{"600016", "4", "2", "12", "3", "0", "600024", "2"}, {"600016", "0", "2", "15", "0", "0", "0", "13"}});
+           {{"600016", "4", "2", "12", "3", "0", "600024", "2"},
+            {"600016", "0", "2", "15", "0", "0", "0", "13"}});
     TArcSelTxt choice;
     choice.Entity = 1;
     Import(Path("parc.shp"), choice, false);
@@ -240,7 +250,7 @@ TEST_F(DataLoadShpTest, TheCsvStopsAtTenThousandLines) {
     TShpTestWriter w(1);
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 10050; ++i) {
-        w.Add({{{double(i), 1}}});
+        w.Add({{{double(i), 1.0 + i % 2}}}); // a box of some area: the file's own coordinates
         rows.push_back({"b" + std::to_string(i) + ";x\"y"});
     }
     w.Save(Path("many"), {{"NAZEV", 'C', 12, 0, 0}}, rows);

@@ -1,9 +1,7 @@
-// Test support of the shapefile import: the tests' shapefile reader (formats/shp/testsupport) behind the
-// import's port, the attribute table through the DBF layer and the label point the centre of the first
-// ring's box, and a writer of small shapefiles.
+// Test support of the shapefile import: a writer of small shapefiles, and the binding of the import's
+// port to the program's shapefile layer with a fixed dialog choice.
 #pragma once
 
-#include "formats/shp/testsupport/ShpTestFile.h"
 #include "import/ShpLayer.h"
 #include "platform/Dbf.h"
 
@@ -12,38 +10,6 @@
 #include <vector>
 
 namespace tarvo::test {
-
-class TShpTestLayer : public IShapeLayer {
-public:
-    // Raises "SHP nelze vytvořit" with the reason for a file that is missing or damaged.
-    explicit TShpTestLayer(const std::string& fileName);
-
-    const std::string& FileName() const override { return FFileName; }
-    int32_t FShType() const override;
-    const platform::TDbfTable* FDbf() const override { return FTable.get(); }
-    std::string DbfWorkCopy() override;
-    int32_t InitPopisJm(const std::string& PolName, bool Nedupl) override;
-    const TShpLabel* Popis(int32_t elInd) const override;
-    std::string DbfAddMsLink(int32_t, const std::string&) override { return {}; }
-    void StartObjekty(const TDRect&) override { FAt = 0; }
-    bool NextObj() override;
-    const TShpShape& wobj() const override { return FShape; }
-    bool DefBod(TDPoint& P) const override;
-    bool TstWGSKrov() const override;
-    void SetTrWgs(TEtrfKro2000*) override {}
-    TDPoint ToKrovak(const TDPoint& P) const override { return P; }
-
-    // The records' offsets in the main file, as the index file gives them.
-    const std::vector<uint32_t>& Offsets() const { return FFile.Offsets(); }
-
-private:
-    std::string FFileName;
-    shptest::TShpTestFile FFile;
-    std::unique_ptr<platform::TDbfTable> FTable;
-    std::vector<TShpLabel> FLabels;
-    size_t FAt = 0;
-    TShpShape FShape;
-};
 
 // A shapefile built in code: records of one type, written with their index file and attribute table.
 class TShpTestWriter {
@@ -61,7 +27,7 @@ private:
     double FBox[4] = {1e300, 1e300, -1e300, -1e300};
 };
 
-// Binds the import's opener to the test layer and, while it lives, the dialog to a fixed choice.
+// Binds the import's opener to the shapefile layer and, while it lives, the dialog to a fixed choice.
 class TShpTestBinding {
 public:
     TShpTestBinding(const TArcSelTxt& choice = {}, bool labels = false, bool disableCsv = true);

@@ -111,6 +111,7 @@
 #include "shell/DMainPom.h"
 #include "transform/EtrfKro.h"   // SetEtrfKroFactory
 #include "transform/S42ToJtsk.h" // S42ToJtskHook
+#include "import/ShpEsriLayer.h"    // OpenShpEsriLayer
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
 #include "shell/app/MpChildTB3d.h"
@@ -624,6 +625,7 @@ void TProgramBindings::Bind() {
     BindArcSelTxtDialog();
     SetEtrfKroFactory(NewShellEtrfKro);
     S42ToJtskHook() = S42ToJTSK;
+    ShpImportPorts().OpenLayer = OpenShpEsriLayer;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GetVgsKrov0() : nullptr;

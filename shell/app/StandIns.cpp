@@ -104,11 +104,6 @@ const TStandInRow Rows[] = {
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
-    // No shapefile layer: the shapefile import refuses with the import's message.
-    {"shapefile and drawing export", "ShpImportPorts.OpenLayer",
-     [](TImpl&) {
-         ShpImportPorts().OpenLayer = [](const std::string&, int32_t) { return std::unique_ptr<IShapeLayer>(); };
-     }},
     // No feature chooser: the shapefile dialog's feature stays "0: nezadán".
     {"appearance and feature editors", "ShpImportPorts.ChooseFeature",
      [](TImpl&) {

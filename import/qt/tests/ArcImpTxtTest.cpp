@@ -1,9 +1,11 @@
 #include "import/qt/ArcImpTxt.h"
 
 #include "import/DataLoad.h"
+#include "import/ShpEsriLayer.h"
 #include "import/tests/ShpTestLayer.h"
+#include "platform/Path.h"
 #include "platform/Files.h"
-#include "foundation/tests/TestFolders.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,13 +58,22 @@ protected:
         return Dir.Path + "/" + name + ".shp";
     }
 
+    // The attribute copies "A_*.dbf" in the program's temporary folder.
+    static int32_t WorkCopies() {
+        int32_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(FilesCtx().TempDir))
+            n += e.path().filename().string().starts_with("A_");
+        return n;
+    }
+
+    TTempDirGuard Temp;
     TTestDir Dir;
     TWorkDataLoad Load{TDataLoadPar{}};
 };
 
 TEST_F(ArcImpTxtTest, APolygonLayerListsItsColumnsAndTheValuesOfTheChosenOne) {
-    TShpTestLayer layer(BlockGroups());
-    std::string copy;
+    const std::unique_ptr<IShapeLayer> opened = OpenShpEsriLayer(BlockGroups(), ShpModeRead);
+    IShapeLayer& layer = *opened;
     {
         TFArcSelTxt w(Load, layer);
         ASSERT_TRUE(w.SetJm());
@@ -89,19 +100,20 @@ TEST_F(ArcImpTxtTest, APolygonLayerListsItsColumnsAndTheValuesOfTheChosenOne) {
         EXPECT_EQ(choice.Height, 1.5);
         EXPECT_EQ(choice.Entity, 7);
         EXPECT_FALSE(layer.FDisabledDbf);
-        copy = Dir.Path + "/A_blockgroups.dbf";
-        EXPECT_TRUE(std::filesystem::exists(copy));
+        EXPECT_EQ(WorkCopies(), 2) << "the layer's and the dialog's";
     }
-    EXPECT_FALSE(std::filesystem::exists(copy)) << "the working copy goes with the dialog";
+    EXPECT_EQ(WorkCopies(), 1) << "the dialog's working copy goes with the dialog";
 }
 
 TEST_F(ArcImpTxtTest, AParcelTableEnablesTheCentroidsAndPointLayersTheCsvBelowFiveMegabytes) {
-    const std::vector<platform::TDbfField> parcel = {
-        {"KATUZE", 'N', 6, 0, 0}, {"ZDP", 'N', 1, 0, 0},    {"SK12", 'N', 1, 0, 0},
-        {"PARCIS", 'N', 5, 0, 0}, {"PARPOD", 'N', 3, 0, 0}, {"PARDIL", 'N', 1, 0, 0},
-        {"KATUZE_PUV", 'N', 6, 0, 0}, {"DRUHPOZ", 'N', 2, 0, 0}};
+    const std::vector<platform::TDbfField> parcel = {{"KATUZE", 'N', 6, 0, 0},     {"ZDP", 'N', 1, 0, 0},
+                                                     {"SK12", 'N', 1, 0, 0},       {"PARCIS", 'N', 5, 0, 0},
+                                                     {"PARPOD", 'N', 3, 0, 0},     {"PARDIL", 'N', 1, 0, 0},
+                                                     {"KATUZE_PUV", 'N', 6, 0, 0}, {"DRUHPOZ", 'N', 2, 0, 0}};
     {
-        TShpTestLayer layer(Layer("parc", 5, parcel, {"600016", "0", "2", "1", "0", "0", "0", "2"}));
+        const std::unique_ptr<IShapeLayer> opened = OpenShpEsriLayer(
+            Layer("parc", 5, parcel, {"600016", "0", "2", "1", "0", "0", "0", "2"}), ShpModeRead);
+        IShapeLayer& layer = *opened;
         TFArcSelTxt w(Load, layer);
         ASSERT_TRUE(w.SetJm());
         w.FormShow();
@@ -115,7 +127,9 @@ TEST_F(ArcImpTxtTest, AParcelTableEnablesTheCentroidsAndPointLayersTheCsvBelowFi
         bool csv;
     };
     for (const Case& c : {Case{"small", 10, true}, Case{"big", 24000, false}, Case{"XCPsmall", 10, false}}) {
-        TShpTestLayer layer(Layer(c.name, 1, wide, {"x"}, c.records));
+        const std::unique_ptr<IShapeLayer> opened =
+            OpenShpEsriLayer(Layer(c.name, 1, wide, {"x"}, c.records), ShpModeRead);
+        IShapeLayer& layer = *opened;
         TFArcSelTxt w(Load, layer);
         ASSERT_TRUE(w.SetJm());
         w.FormShow();
@@ -134,7 +148,8 @@ TEST_F(ArcImpTxtTest, TheDecimalKeyBecomesTheSeparator) {
 
 // The controls stand in the order of the dialog's table, top to bottom, with their captions.
 TEST_F(ArcImpTxtTest, TheGrabShowsTheControlsInOrder) {
-    TShpTestLayer layer(BlockGroups());
+    const std::unique_ptr<IShapeLayer> opened = OpenShpEsriLayer(BlockGroups(), ShpModeRead);
+    IShapeLayer& layer = *opened;
     TFArcSelTxt w(Load, layer);
     ASSERT_TRUE(w.SetJm());
     w.FormShow();
@@ -143,7 +158,8 @@ TEST_F(ArcImpTxtTest, TheGrabShowsTheControlsInOrder) {
     const QImage shot = w.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), w.size());
-    const QWidget* order[] = {w.ListBox1, w.CbxTxt, w.edVelSD, w.edEntity, w.stTyp, w.CheckBoxVytCSV, w.Button1};
+    const QWidget* order[] = {w.ListBox1, w.CbxTxt,         w.edVelSD, w.edEntity,
+                              w.stTyp,    w.CheckBoxVytCSV, w.Button1};
     for (size_t i = 1; i < std::size(order); ++i)
         EXPECT_LT(order[i - 1]->geometry().top(), order[i]->geometry().top()) << i;
     EXPECT_EQ(w.OvcDbColumnList2->headerItem()->text(0), "Hodnoty vybrané položky");

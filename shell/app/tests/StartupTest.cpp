@@ -69,6 +69,7 @@
 #include "shell/DMainPom.h"
 #include "transform/EtrfKro.h"
 #include "transform/S42ToJtsk.h"
+#include "import/ShpEsriLayer.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellLoop.h"
@@ -259,6 +260,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TS42 = void (*)(double, double, double&, double&);
         const auto* s42 = S42ToJtskHook().target<TS42>();
         check(s42 && *s42 == &S42ToJTSK, "S42ToJtskHook");
+        using TOpenShp = std::unique_ptr<IShapeLayer> (*)(const std::string&, int32_t);
+        const auto* shp = ShpImportPorts().OpenLayer.target<TOpenShp>();
+        check(shp && *shp == &OpenShpEsriLayer, "ShpImportPorts.OpenLayer");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
@@ -455,7 +459,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "drawing tools: ReposPorts.CentrInfoWindow",
         "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFLyxFeaZb",
-        "shapefile and drawing export: ShpImportPorts.OpenLayer",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "shapefile and drawing export: AepReaderFactory",
         "database layers and registers: RgtPorts.Open.OBR",
