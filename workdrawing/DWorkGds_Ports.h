@@ -24,7 +24,7 @@ class TAbstractRepos;
 class TAppWindows;
 class TDataTransfObj;
 class TElemObj;
-class TEsriObj;
+class TEsriWriter;
 class TVfzeWorkDb;
 class TFeatureObj0;
 class TFeatureQYD;
@@ -351,7 +351,7 @@ struct TWorkGdsPorts {
     std::function<std::unique_ptr<TJvfWorkDb>()> NewJvfDb;
     // A new shapefile writer (shapefile and drawing export) and a new VFZE work database (land take);
     // none while nothing is bound.
-    std::function<std::unique_ptr<TEsriObj>()> NewEsriObj;
+    std::function<std::unique_ptr<TEsriWriter>()> NewEsriObj;
     std::function<std::unique_ptr<TVfzeWorkDb>()> NewVfzeA;
     // The JVF attribute window (drawing tools); none while it does not exist.
     std::function<TJvfAttrWindow*()> JvfAttrWindow;

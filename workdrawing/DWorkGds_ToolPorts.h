@@ -80,7 +80,7 @@ public:
 
 // A shape of a polygon shapefile: its parts, each a ring of points in the layer's coordinates whose
 // last point ends it.
-struct TEsriShape {
+struct TEsriShapeData {
     std::vector<std::vector<TDPoint>> Parts;
     void AddPart() { Parts.emplace_back(); }
     void AddVert(const TDPoint& p) { Parts.back().push_back(p); }
@@ -89,11 +89,11 @@ struct TEsriShape {
 // The attribute of a field of the shape's row; false when none is supplied.
 using TEsriValues = std::function<bool(int32_t field, platform::TFieldValue& value)>;
 
-// A shapefile being written (TEsriObj of the shapefile and drawing export); it is written whole when the
-// object is freed.
-class TEsriObj {
+// A shapefile being written (the shapefile layer of the shapefile and drawing export); it is written whole
+// when the object is freed.
+class TEsriWriter {
 public:
-    virtual ~TEsriObj() = default;
+    virtual ~TEsriWriter() = default;
     // A new shapefile of the shape type with the attribute structure of the DBF table.
     virtual void CreateNew(const std::string& fileName, int32_t shapeType,
                            const std::string& dbfTemplate) = 0;
@@ -104,8 +104,8 @@ public:
     virtual TDPoint FromKrovak(const TDPoint& p) = 0;
     // A shape with its label point and its attributes field by field, or as a text of "NAME=value" pairs
     // separated by ";".
-    virtual void AppendX(const TEsriShape& shape, const TEsriValues& values, const TDPoint& label) = 0;
-    virtual void AppendX(const TEsriShape& shape, const std::string& values, const TDPoint& label) = 0;
+    virtual void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) = 0;
+    virtual void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) = 0;
 };
 
 // The values of a drawing element taken into the VFZE work database, null where the drawing has none.

@@ -90,8 +90,8 @@ bool LocateRow(TLinkedTable* table, const TElemObj& el) {
 }
 
 // The rings of an area as the parts of a shape, each point in the layer's coordinates.
-TEsriShape ShapeOf(const TElemObj& area, TEsriObj& shp) {
-    TEsriShape shape;
+TEsriShapeData ShapeOf(const TElemObj& area, TEsriWriter& shp) {
+    TEsriShapeData shape;
     for (const std::span<const uint8_t> ring : area.Rings()) {
         const std::unique_ptr<TElemObj> line = TElemObj::CreateFromPel(area.Own, ring);
         shape.AddPart();
@@ -244,7 +244,8 @@ void TGdsPoly::QydZaboryToSHP(const std::string& shpName) {
     const std::string dbf = table->TableFile();
     if (platform::SameTextUtf8(platform::ChangeFileExt(shpName, ""), platform::ChangeFileExt(dbf, "")))
         throw platform::Exception("SHP nemuze mít jméno ZABOBJ.SHP");
-    const std::unique_ptr<TEsriObj> shp = WorkGdsPorts().NewEsriObj ? WorkGdsPorts().NewEsriObj() : nullptr;
+    const std::unique_ptr<TEsriWriter> shp =
+        WorkGdsPorts().NewEsriObj ? WorkGdsPorts().NewEsriObj() : nullptr;
     if (!shp)
         return;
     {
@@ -412,7 +413,8 @@ void TGdsPoly::ToShpChran_Uz(const std::string& shpName) {
     const std::unique_ptr<TArealObj> z = AreasOf(r, {chraneneUzemi, ochrannePasmo});
     if (p->Count() + z->Count() == 0)
         return;
-    const std::unique_ptr<TEsriObj> shp = WorkGdsPorts().NewEsriObj ? WorkGdsPorts().NewEsriObj() : nullptr;
+    const std::unique_ptr<TEsriWriter> shp =
+        WorkGdsPorts().NewEsriObj ? WorkGdsPorts().NewEsriObj() : nullptr;
     if (!shp)
         return;
     std::string defaults = shp->CreateNewCrt(shpName, ShpPolygon, crt);

@@ -9,6 +9,7 @@
 #include "platform/Path.h"
 #include "transform/EtrfKro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,168 @@ TEsriObj::TEsriObj(const std::string& jm, uint32_t mode) : FFileName(jm) {
     OpenDbfCopy();
 }
 
+namespace {
+
+constexpr double ObjMaxD = 1.7976931348623157e308;
+
+// The built-in attribute structures of new files: name, type, length, decimals.
+std::vector<platform::TDbfField> DbStructFields(uint8_t s) {
+    static const char* const defs[6] = {
+        "ID N 8 0;AREA N 19 0;Y N 10 2;X N 10 2;UZIVN6 N 6 0",
+        "ID N 8 0;AREA N 19 0;S_PARCIS C 16 0;PORCIS N 3 0;KATUZE N 6 0;PARSKUP N 1 0;PARCIS N 5 0;PARPOD N "
+        "3 0;"
+        "PARDIL N 1 0;Y N 10 2;X N 10 2;UZIVN6 N 6 0",
+        "ID N 8 0;AREA N 19 0;KOD C 5 0;CENJ N 5 2;CENA N 10 0;Y N 10 2;X N 10 2;UZIVN6 N 6 0",
+        "ID N 8 0;AREA N 19 0;KOD C 9 0;Y N 10 2;X N 10 2;UZIVN6 N 6 0",
+        "ID N 8 0;AREA N 19 0;S_PARCIS C 16 0;KATUZE N 6 0;ZDP N 1 0;SK12 N 1 0;PARCIS N 5 0;PARPOD N 3 0;"
+        "PARDIL N 1 0;KATUZE_PUV N 6 0;DRUHPOZ N 3 0;VYUZITI N 3 0;VYMERA N 8 0;LV N 5 0;PARSKUP N 1 0;"
+        "IDPAR C 30 0;Y N 10 2;X N 10 2;UZIVN6 N 6 0",
+        "ID N 8 0;DILEK N 10 4;DEFY N 10 2;DEFX N 10 2;AREA N 19 2;KATUZE N 6 0;ZDP N 1 0;SK12 N 1 0;"
+        "PARCIS N 5 0;PARPOD N 3 0;PARDIL N 1 0;KATUZE_PUV N 6 0;DRUHPOZ N 3 0;LVCIS N 5 0;PLOCHA N 8 0;"
+        "KATUZE0 N 6 0;ZDP0 N 1 0;SK120 N 1 0;PARCIS0 N 5 0;PARPOD0 N 3 0;PARDIL0 N 1 0;DRUHPOZ0 N 3 0",
+    };
+    std::vector<platform::TDbfField> fields;
+    if (s > 5)
+        return fields;
+    std::string_view all = defs[s];
+    while (!all.empty()) {
+        const size_t e = std::min(all.find(';'), all.size());
+        const std::string item(all.substr(0, e));
+        char name[16] = {}, type = 'C';
+        int len = 0, dec = 0;
+        std::sscanf(item.c_str(), "%15s %c %d %d", name, &type, &len, &dec);
+        fields.push_back({name, type, uint8_t(len), uint8_t(dec), 0});
+        all.remove_prefix(std::min(e + 1, all.size()));
+    }
+    return fields;
+}
+
+void PutBe(std::string& s, size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k)
+        s[at + size_t(k)] = char(uint32_t(v) >> (24 - 8 * k) & 0xFF);
+}
+
+template <class T> void PutLe(std::string& s, size_t at, const T& v) {
+    std::memcpy(s.data() + at, &v, sizeof v);
+}
+
+} // namespace
+
+TEsriObj::TEsriObj(const std::string& jm, int32_t AShapeType, uint8_t ADbStruct)
+    : FFileName(jm), FShapeType(uint8_t(AShapeType)) {
+    FJeExport = true;
+    FDbStruct = ADbStruct;
+    FShType = uint8_t(ShapeDimension(AShapeType));
+    FLimD = {ObjMaxD, ObjMaxD, -ObjMaxD, -ObjMaxD};
+    InitDRectEmpty(FLimK);
+    FRangeZ = FRangeM = {ObjMaxD, -ObjMaxD};
+    FTypKrovak = 255;
+    SetTypKrovak(1);
+    Fwobj = std::make_unique<TEsriShape>(*this);
+    if (ADbStruct <= 5)
+        FNewDbf = std::make_unique<platform::TDbfWriter>(DbStructFields(ADbStruct), uint8_t(31));
+}
+
+void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) {
+    if (!FJeExport)
+        return;
+    TDPoint rz, rm;
+    const TDRect box = aObj.ComputeBox(rz, rm, true);
+    aObj.FPel.eh.RecLenW = aObj.ComputeDataLen() - 8;
+    DRectUnion(box, FLimD);
+    if (aObj.IsRangeZ) {
+        FRangeZ.X = std::min(FRangeZ.X, rz.X);
+        FRangeZ.Y = std::max(FRangeZ.Y, rz.Y);
+    }
+    if (aObj.IsRangeM) {
+        FRangeM.X = std::min(FRangeM.X, rm.X);
+        FRangeM.Y = std::max(FRangeM.Y, rm.Y);
+    }
+    ComputeLimK();
+    TEsriAdrRec e = aObj.FElemA;
+    e.Adr = int32_t(100 + FNewShp.size());
+    e.Lim = aObj.GetAdrLim();
+    e.FID = -1;
+    aObj.FPel.eh.RecNum = int32_t(FAdr.size()) + 1;
+    aObj.FElemA = e;
+    aObj.WriteElem(FNewShp);
+    FAdr.push_back(e);
+    FLenW.push_back(aObj.FPel.eh.RecLenW / 2);
+    FCount = int32_t(FAdr.size());
+    if (!FNewDbf)
+        return;
+    platform::TDbfWriter& w = *FNewDbf;
+    w.Append();
+    auto set = [&w](const char* name, double v) {
+        if (const int32_t f = w.FieldIndex(name); f >= 0)
+            w.SetFloat(f, v);
+    };
+    auto setText = [&w](const char* name, const std::string& v) {
+        if (const int32_t f = w.FieldIndex(name); f >= 0)
+            w.SetString(f, v);
+    };
+    set("ID", aObj.FPel.eh.RecNum - 1);
+    if (FDbStruct == 5) {
+        set("AREA", aObj.GetArea());
+        set("DEFY", DEFB.Y);
+        set("DEFX", DEFB.X);
+        return;
+    }
+    set("AREA", aObj.GetArea());
+    set("Y", DEFB.Y);
+    set("X", DEFB.X);
+    if (FDbStruct == 1 && Data) {
+        int32_t v[6];
+        std::memcpy(v, Data, sizeof v);
+        const char* names[6] = {"PORCIS", "KATUZE", "PARSKUP", "PARCIS", "PARPOD", "PARDIL"};
+        for (int k = 0; k < 6; ++k)
+            set(names[k], v[k]);
+        setText("S_PARCIS",
+                v[4] != 0 ? platform::Format("%d/%d", {v[3], v[4]}) : platform::Format("%d", {v[3]}));
+    } else if ((FDbStruct == 2 || FDbStruct == 3) && Data) {
+        setText("KOD", *static_cast<const std::string*>(Data));
+        if (FDbStruct == 2) {
+            set("CENJ", 0);
+            set("CENA", 0);
+        }
+    }
+}
+
+void TEsriObj::CloseNew() {
+    if (!FJeExport)
+        return;
+    FJeExport = false;
+    const bool z = TypeHasZ(FShapeType), m = TypeHasM(FShapeType);
+    std::string head(100, '\0');
+    PutBe(head, 0, 9994);
+    PutLe(head, 28, int32_t(1000));
+    PutLe(head, 32, int32_t(FShapeType));
+    PutLe(head, 36, FLimD);
+    const TDPoint none{0, 0};
+    PutLe(head, 68, z ? FRangeZ : none);
+    PutLe(head, 84, m ? FRangeM : none);
+    std::string shx = head;
+    PutBe(head, 24, int32_t((100 + FNewShp.size()) / 2));
+    PutBe(shx, 24, int32_t((100 + 8 * FAdr.size()) / 2));
+    for (size_t k = 0; k < FAdr.size(); ++k) {
+        std::string entry(8, '\0');
+        PutBe(entry, 0, FAdr[k].Adr / 2);
+        PutBe(entry, 4, FLenW[k]);
+        shx += entry;
+    }
+    platform::WriteFileAtomic(FFileName, head + FNewShp);
+    platform::WriteFileAtomic(platform::ChangeFileExt(FFileName, ".shx"), shx);
+    if (FNewDbf)
+        FNewDbf->SaveToFile(platform::ChangeFileExt(FFileName, ".dbf"));
+    FNewShp.clear();
+}
+
 TEsriObj::~TEsriObj() {
+    try {
+        CloseNew();
+    } catch (const platform::Exception&) {
+        // A new file that cannot be written is lost with its layer; the old files stay as they were.
+    }
     FDbfTable.reset();
     if (!FDbfWjm.empty())
         std::remove(FDbfWjm.c_str());

@@ -17,7 +17,8 @@ namespace tarvo {
 
 namespace platform {
 class TDbfTable;
-}
+class TDbfWriter;
+} // namespace platform
 class TBufStream;
 class TEtrfKro2000;
 
@@ -29,6 +30,10 @@ public:
     // Opens the shapefile jm (".shp"; its ".shx" beside it) for viewing with the file mode; the create
     // mode raises "SHP nelze vytvořit", a missing file the stream's open error.
     TEsriObj(const std::string& jm, uint32_t mode);
+    // A new shapefile of the type with a built-in attribute structure (0 to 5; 250 no table), written
+    // whole when the layer closes: the ".shp" with its completed header, the ".shx" and the ".dbf". The
+    // layer takes coordinate kind 1.
+    TEsriObj(const std::string& jm, int32_t AShapeType, uint8_t ADbStruct);
     ~TEsriObj();
     TEsriObj(const TEsriObj&) = delete;
     TEsriObj& operator=(const TEsriObj&) = delete;
@@ -93,6 +98,14 @@ public:
     // Every vertex of every shown record as "%d_%d %0.3f %0.3f %0.3f" (entry, vertex from 1, −Y, −X, Z).
     void ShpExportXYZ(const std::string& jm);
 
+    // A new file: appends the shape with its attribute row. Data by the structure: 1 six int32 (PORCIS,
+    // KATUZE, PARSKUP, PARCIS, PARPOD, PARDIL), 2 and 3 a std::string (KOD), others nothing.
+    void AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB);
+    bool JeExport() const { return FJeExport; }
+    uint8_t DbStruct() const { return FDbStruct; }
+    // Writes a new file's three files now (closing does it otherwise); raises the writer's error.
+    void CloseNew();
+
     // The shape buffers' scratch for a record's content.
     std::vector<uint8_t>& ReadBuffer() { return FReadBuf; }
 
@@ -108,6 +121,13 @@ private:
     std::vector<TEsriAdrRec> FAdr;
     std::vector<uint8_t> FReadBuf;
     std::unique_ptr<platform::TDbfTable> FDbfTable;
+    std::unique_ptr<platform::TDbfWriter> FNewDbf; // the table of a new file
+    std::string FNewShp;                           // a new file's records after its header
+    std::vector<int32_t> FLenW;                    // a new file's content lengths in words
+    bool FJeExport = false;
+    uint8_t FDbStruct = 250;
+    alignas(8) TDPoint FRangeZ;
+    alignas(8) TDPoint FRangeM;
     std::string FFileName, FDbfWjm, FDbfError;
     int32_t FDbfRow = 0; // the table's current row, from 1
     TEtrfKro2000* FTrWgs = nullptr;

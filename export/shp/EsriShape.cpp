@@ -289,6 +289,62 @@ void TEsriShape::ReadElem(TBufStream& F) {
         readRange(ed.MRange, FPM, points, true);
 }
 
+void TEsriShape::WriteElem(std::string& F) const {
+    auto be = [&F](int32_t v) {
+        for (int k = 3; k >= 0; --k)
+            F += char(uint32_t(v) >> (8 * k) & 0xFF);
+    };
+    auto le = [&F](const auto& v) { F.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    const TEsriElRec& ed = FPel.ed;
+    const int32_t t = ed.Typ;
+    be(FPel.eh.RecNum);
+    be(FPel.eh.RecLenW / 2);
+    le(t);
+    auto range = [&](const TDPoint& r, const std::vector<double>& v, int32_t n) {
+        le(r.X);
+        le(r.Y);
+        for (int32_t i = 0; i < n; ++i)
+            le(i < int32_t(v.size()) ? v[size_t(i)] : 0.0);
+    };
+    if (IsPointType(t)) {
+        const TDPoint p = FPPoints.empty() ? TDPoint{} : FPPoints[0];
+        le(p.X);
+        le(p.Y);
+        if (t == 11)
+            le(FPZ.empty() ? 0.0 : FPZ[0]);
+        if (t == 11 || t == 21)
+            le(FPM.empty() ? 0.0 : FPM[0]);
+        return;
+    }
+    const bool poly = IsPolyType(t) || t == 31, multi = IsMultiPointType(t);
+    if (!poly && !multi)
+        return;
+    le(ed.Box.X1);
+    le(ed.Box.Y1);
+    le(ed.Box.X2);
+    le(ed.Box.Y2);
+    if (poly)
+        le(ed.NumParts);
+    le(ed.NumPoints);
+    if (poly)
+        for (int32_t i = 0; i < ed.NumParts; ++i)
+            le(FPParts[size_t(i)]);
+    if (t == 31)
+        for (int32_t i = 0; i < ed.NumParts; ++i)
+            le(i < int32_t(FPPartT.size()) ? FPPartT[size_t(i)] : 0);
+    for (int32_t i = 0; i < ed.NumPoints; ++i) {
+        le(FPPoints[size_t(i)].X);
+        le(FPPoints[size_t(i)].Y);
+    }
+    if (TypeHasZ(t))
+        range(ed.ZRange, FPZ, ed.NumPoints);
+    // The Z types carry their M part too; the buffer keeps no M for them, so it holds 0.
+    if (TypeHasZ(t) && !TypeHasM(t))
+        range({0, 0}, {}, ed.NumPoints);
+    else if (TypeHasM(t))
+        range(ed.MRange, FPM, ed.NumPoints);
+}
+
 int32_t TEsriShape::ComputeDataLen() const {
     return ShapeRecordLength(ElTyp(), FPel.ed.NumParts, FPel.ed.NumPoints);
 }

@@ -84,6 +84,8 @@ public:
     // The record at the stream's position. Raises the stream's read error, and "Chybný záznam SHP" when
     // the record's counts do not fit its content length.
     void ReadElem(TBufStream& F);
+    // Appends the record (header from RecNum and RecLenW, the type and the body of the type).
+    void WriteElem(std::string& F) const;
     int32_t ComputeDataLen() const;
     // Reads index entry Index (from 1) and its record; −1 when out of range.
     int32_t GotoObj(int32_t Index);

@@ -77,7 +77,7 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
     {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
-     [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriObj>(); }; }},
+     [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriWriter>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
      [](TImpl&) { WorkGdsPorts().NewVfzeA = [] { return std::unique_ptr<TVfzeWorkDb>(); }; }},
     // No VFZE work database yet: a VFZE import reports it and reads nothing.

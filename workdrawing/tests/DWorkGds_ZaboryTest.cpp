@@ -53,7 +53,7 @@ public:
 struct TShpFile {
     std::string Created;
     struct TShape {
-        TEsriShape Shape;
+        TEsriShapeData Shape;
         TDPoint Label;
         std::string Values; // "N=value;" per field supplied, or the attribute text
     };
@@ -61,7 +61,7 @@ struct TShpFile {
     bool Freed = false;
 };
 
-class TFakeEsri : public TEsriObj {
+class TFakeEsri : public TEsriWriter {
 public:
     explicit TFakeEsri(TShpFile& f) : F(f) {}
     ~TFakeEsri() override { F.Freed = true; }
@@ -73,7 +73,7 @@ public:
         return Defaults;
     }
     TDPoint FromKrovak(const TDPoint& p) override { return {-p.Y, -p.X}; }
-    void AppendX(const TEsriShape& shape, const TEsriValues& values, const TDPoint& label) override {
+    void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) override {
         std::string s;
         TFieldValue v;
         for (int32_t i = 0; values && values(i, v); ++i)
@@ -81,7 +81,7 @@ public:
                  (std::holds_alternative<int32_t>(v) ? std::to_string(std::get<int32_t>(v)) : "?") + ";";
         F.Shapes.push_back({shape, label, s});
     }
-    void AppendX(const TEsriShape& shape, const std::string& values, const TDPoint& label) override {
+    void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) override {
         F.Shapes.push_back({shape, label, values});
     }
     TShpFile& F;

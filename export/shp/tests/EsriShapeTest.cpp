@@ -1,0 +1,189 @@
+#include "export/shp/EsriObj.h"
+
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "platform/Dbf.h"
+#include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace tarvo {
+namespace {
+
+constexpr double MaxD = 1.7976931348623157e308;
+
+class EsriShapeTest : public ::testing::Test {
+protected:
+    // A new layer of the type in file coordinates equal to S-JTSK, as the shapes' owner.
+    std::unique_ptr<TEsriObj> Layer(int32_t type, uint8_t structure = 250) {
+        auto l = std::make_unique<TEsriObj>(Dir.Path + "/l" + std::to_string(++N) + ".shp", type, structure);
+        l->SetTypKrovak(0);
+        return l;
+    }
+    static void Ring(TEsriShape& s, const std::vector<TDPoint>& pts) {
+        s.AddPart();
+        for (const TDPoint& p : pts)
+            s.AddVert(p, 0, 0, false);
+    }
+    test::TTempDirGuard Temp;
+    test::TTestDir Dir;
+    int N = 0;
+};
+
+TEST_F(EsriShapeTest, VerticesNearTheLastAndClosingRings) {
+    auto layer = Layer(5);
+    TEsriShape s(*layer);
+    s.SetElTyp(5);
+    s.Clear();
+    EXPECT_EQ(s.AddVert({0, 0}, 0, 0, false), 0);
+    EXPECT_EQ(s.AddVert({0.0004, 0}, 0, 0, false), 0) << "within the tolerance: nothing stored";
+    EXPECT_EQ(s.AddVert({0.0006, 0}, 0, 0, false), 1);
+    EXPECT_EQ(s.nVertex(), 2);
+    TEsriShape r(*layer);
+    r.SetElTyp(5);
+    r.Clear();
+    r.AddVert({0, 0}, 0, 0, false);
+    EXPECT_EQ(r.AddVert({10, 0}, 0, 0, true), 1) << "two points: no closing point";
+    EXPECT_EQ(r.nVertex(), 2);
+    EXPECT_EQ(r.AddVert({10, 10}, 0, 0, true), 3) << "three and more: the ring is closed";
+    EXPECT_EQ(r.nVertex(), 4);
+    EXPECT_EQ(r.FPPoints[3], r.FPPoints[0]);
+    EXPECT_TRUE(r.IsClosed());
+    EXPECT_FALSE(s.IsClosed());
+
+    // An empty part is dropped when the next one starts.
+    TEsriShape t(*layer);
+    t.SetElTyp(3);
+    t.Clear();
+    t.AddPart();
+    EXPECT_EQ(t.AddPart(), 1);
+    EXPECT_EQ(t.NumParts(), 1);
+}
+
+TEST_F(EsriShapeTest, PositionsOfVertices) {
+    auto layer = Layer(8);
+    TEsriShape s(*layer);
+    s.SetElTyp(8);
+    s.Clear();
+    for (int i = 0; i < 3; ++i)
+        s.SetVertex(i, {double(i), 0}, 0, 0);
+    s.FPel.ed.NumPoints = 3;
+    struct Case {
+        int32_t index, result;
+    };
+    for (const Case& c : {Case{0, 1}, Case{2, 2}, Case{1, 0}, Case{3, -1}}) {
+        int32_t ip, iz, ik;
+        EXPECT_EQ(s.VertTyp(c.index, ip, iz, ik), c.result) << c.index;
+    }
+    EXPECT_EQ(s.NumParts(), -1);
+    EXPECT_EQ(s.nVertex(), 3);
+}
+
+TEST_F(EsriShapeTest, AreasLengthsHolesAndLabels) {
+    auto layer = Layer(5);
+    TEsriShape s(*layer);
+    s.SetElTyp(5);
+    s.Clear();
+    Ring(s, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}});
+    Ring(s, {{4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}});
+    EXPECT_TRUE(s.IsClosed());
+    EXPECT_DOUBLE_EQ(s.GetLength(), 40 + 8) << "closed rings: no extra edge";
+    EXPECT_DOUBLE_EQ(std::fabs(s.GetArea()), 100 - 4) << "the hole runs the other way round: it subtracts";
+    EXPECT_TRUE(s.InAreal({2, 2}));
+    EXPECT_FALSE(s.InAreal({5, 5})) << "in the hole";
+    EXPECT_FALSE(s.InAreal({20, 5}));
+
+    // An L whose centroid lies outside it: the label lies inside.
+    TEsriShape l(*layer);
+    l.SetElTyp(5);
+    l.Clear();
+    Ring(l, {{0, 0}, {0, 100}, {10, 100}, {10, 10}, {100, 10}, {100, 0}, {0, 0}});
+    TDPoint z, m;
+    l.ComputeBox(z, m, true);
+    int32_t rota;
+    TLPoint defb;
+    l.ComputeDefBod(rota, defb);
+    l.FElemA.DefB = defb;
+    EXPECT_TRUE(l.InAreal(l.DefBod())) << l.DefBod().X << " " << l.DefBod().Y;
+
+    // A line's label on the first of two equally long edges.
+    auto lines = Layer(3);
+    TEsriShape line(*lines);
+    line.SetElTyp(3);
+    line.Clear();
+    Ring(line, {{0, 0}, {0, 10}, {5, 10}, {5, 20}});
+    line.ComputeDefBod(rota, defb);
+    EXPECT_EQ(defb.X, 0);
+    EXPECT_EQ(defb.Y, 500);
+    EXPECT_EQ(line.GetArea(), 0) << "an open line";
+}
+
+TEST_F(EsriShapeTest, NewFilesWrittenWhenTheLayerCloses) {
+    const std::string empty = Dir.Path + "/empty.shp";
+    { TEsriObj l(empty, 5, 1); }
+    const std::string head = test::ReadTestFile(empty);
+    ASSERT_EQ(head.size(), 100u);
+    EXPECT_EQ(uint8_t(head[27]), 50);
+    double box[4];
+    std::memcpy(box, head.data() + 36, sizeof box);
+    EXPECT_EQ(box[0], MaxD);
+    EXPECT_EQ(box[2], -MaxD);
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/empty.shx").size(), 100u);
+
+    const std::string shp = Dir.Path + "/parc.shp";
+    std::vector<double> areas;
+    {
+        TEsriObj l(shp, 5, 1);
+        TEsriShape s(l);
+        for (int i = 0; i < 3; ++i) {
+            s.SetElTyp(5);
+            s.Clear();
+            const double x = -700000 - 100 * i, y = -1000000; // kind 1: (−Y, −X) of S-JTSK
+            s.AddPart();
+            for (const TDPoint& p : {TDPoint{x, y}, {x, y + 10}, {x + 10, y + 10}, {x + 10, y}, {x, y}})
+                s.AddVert(p, 0, 0, false);
+            const int32_t data[6] = {1, 600016, 0, 125, i == 1 ? 3 : 0, 0};
+            l.AppendX(s, data, l.ToKrovak(DRectCenter(s.FPel.ed.Box)));
+            areas.push_back(s.GetArea());
+        }
+    }
+    EXPECT_EQ(test::ReadTestFile(shp).size(), 508u);
+    EXPECT_EQ(uint8_t(test::ReadTestFile(shp)[27]), 254);
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/parc.shx").size(), 124u);
+    const platform::TDbfTable dbf(Dir.Path + "/parc.dbf");
+    ASSERT_EQ(dbf.RecordCount(), 3u);
+    EXPECT_EQ(dbf.FieldCount(), 12);
+    EXPECT_EQ(dbf.AsString(0, dbf.FieldIndex("S_PARCIS")), "125");
+    EXPECT_EQ(dbf.AsString(1, dbf.FieldIndex("S_PARCIS")), "125/3");
+    EXPECT_EQ(dbf.AsFloat(2, dbf.FieldIndex("AREA")), std::round(areas[2]));
+    EXPECT_EQ(dbf.AsInteger(2, dbf.FieldIndex("ID")), 2);
+
+    // Read back as a layer.
+    TEsriObj back(shp, 64);
+    EXPECT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.TypKrovak(), 1);
+    back.Cti_Bez_Limit = true;
+    back.StartObjekty({});
+    int n = 0;
+    while (back.NextObj())
+        EXPECT_NEAR(back.wobj().GetArea(), areas[size_t(n++)], 1e-6);
+    EXPECT_EQ(n, 3);
+
+    if (std::getenv("TARVO_ORACLE") == nullptr || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        return;
+    const std::string info = test::RunTool("ogrinfo -ro -al " + shp);
+    EXPECT_NE(info.find("Geometry: Polygon"), std::string::npos) << info;
+    EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << info;
+    for (const char* field : {"ID:", "AREA:", "S_PARCIS:", "PORCIS:", "KATUZE:", "PARSKUP:", "PARCIS:",
+                              "PARPOD:", "PARDIL:", "Y:", "X:", "UZIVN6:"})
+        EXPECT_NE(info.find(field), std::string::npos) << field;
+    EXPECT_NE(info.find("S_PARCIS (String) = 125/3"), std::string::npos) << info;
+    const std::string none = test::RunTool("ogrinfo -ro -al " + empty);
+    EXPECT_NE(none.find("Feature Count: 0"), std::string::npos) << none;
+}
+
+} // namespace
+} // namespace tarvo
