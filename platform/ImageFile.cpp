@@ -36,10 +36,15 @@ bool LoadImageFile(const std::string& FileName, TBitmap& Bmp, int64_t MaxBytes, 
     return true;
 }
 
-std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels) {
+std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels, int32_t* Width,
+                             int32_t* Height) {
     TBitmap bmp;
     if (!LoadImageFile(FileName, bmp, MaxBytes, MaxPixels))
         return {};
+    if (Width)
+        *Width = bmp.Width();
+    if (Height)
+        *Height = bmp.Height();
     if (QImageReader(QString::fromStdString(FileName)).format() == "jpeg") {
         std::string bytes;
         int err = 0;

@@ -13,8 +13,10 @@ class TBitmap;
 // its image holds more than MaxPixels pixels, or it cannot be decoded.
 bool LoadImageFile(const std::string& FileName, TBitmap& Bmp, int64_t MaxBytes, int64_t MaxPixels);
 // The picture file's bytes for a document that takes PNG and JPEG only: a JPEG file as it is, any
-// other picture decoded and encoded as PNG; empty on the failures of LoadImageFile.
-std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels);
+// other picture decoded and encoded as PNG; empty on the failures of LoadImageFile. Width and Height,
+// when given, receive its size in pixels.
+std::string PictureFileBytes(const std::string& FileName, int64_t MaxBytes, int64_t MaxPixels,
+                             int32_t* Width = nullptr, int32_t* Height = nullptr);
 // Writes the bitmap as a PNG file (a whole-file atomic write); false when it cannot be encoded or
 // written.
 bool SavePngFile(const TBitmap& Bmp, const std::string& FileName);

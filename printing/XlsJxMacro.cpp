@@ -1,8 +1,10 @@
 #include "printing/XlsJxMacro.h"
 
+#include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Files.h" // FindXlsTemplate
 #include "foundation/RtfRead.h"
 #include "platform/ImageFile.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/qtprint/PictureDevice.h"
 
@@ -155,6 +157,166 @@ void TFXlsJxMacro::AddGra1(std::string_view ID, std::string_view Cast,
     const std::string png = MF->PngBytes(int32_t(std::lround(w * px)), int32_t(std::lround(h * px)));
     if (!png.empty())
         FBook->AddPicture(r.List, r.Row, r.Col, png, w, h);
+}
+
+int32_t TFXlsJxMacro::AppendXls(const std::string& jm) {
+    if (FLoadedData || !platform::FileExists(jm))
+        return -1;
+    platform::TXlsxBook src;
+    try {
+        src.Open(jm);
+    } catch (const platform::EXlsxError&) {
+        return -1;
+    }
+    const TLoading loading(FLoadedData);
+    const size_t before = JxGridMacro.size();
+    const int32_t offset = FBook->SheetCount();
+    FSourceList.emplace_back(jm, src.SheetCount());
+    SizeHints(offset + src.SheetCount());
+    for (int32_t i = 1; i <= src.SheetCount(); ++i) {
+        std::string name;
+        for (int32_t k = offset + i; name.empty() || FBook->FindSheet(name) > 0; ++k)
+            name = platform::Format("List%d", {k});
+        const int32_t t = FBook->AddSheet(name);
+        const platform::TXlsxRange u = src.UsedRange(i);
+        for (int32_t c = 0; c < u.Cols; ++c)
+            FBook->SetColumnWidth(t, c + 1, src.ColumnWidth(i, u.Col + c));
+        for (int32_t r = 0; r < u.Rows; ++r) {
+            FBook->SetRowHeight(t, r + 1, src.RowHeight(i, u.Row + r));
+            for (int32_t c = 0; c < u.Cols; ++c) {
+                // Fills and borders stay behind; one cell that fails does not stop the others.
+                try {
+                    platform::TXlsxFormat f = src.CellFormat(i, u.Row + r, u.Col + c);
+                    f.Fill.clear();
+                    f.Border.clear();
+                    FBook->SetCellFormat(t, r + 1, c + 1, f);
+                    if (src.HasValue(i, u.Row + r, u.Col + c))
+                        FBook->SetText(t, r + 1, c + 1, src.CellText(i, u.Row + r, u.Col + c));
+                } catch (const platform::Exception&) {
+                }
+            }
+        }
+        CollectSheetMacros(t);
+    }
+    std::stable_sort(JxGridMacro.begin(), JxGridMacro.end(), KeyLess);
+    return int32_t(JxGridMacro.size() - before);
+}
+
+// ---- The postal submission workbook
+
+namespace {
+
+constexpr int32_t PlacesPerSheet = 10;
+constexpr int32_t FooterFirst = 20, FooterLast = 25;
+constexpr size_t MaxFields = 15;
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    size_t from = 0;
+    while (f.size() < MaxFields) {
+        const size_t at = line.find(';', from);
+        f.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 1;
+    }
+    return f;
+}
+
+} // namespace
+
+TVytvorUzivXLS::TVytvorUzivXLS() = default;
+TVytvorUzivXLS::~TVytvorUzivXLS() = default;
+
+void TVytvorUzivXLS::AddSheetLikeTemplate(const std::string& name) {
+    if (FFresh) {
+        MSExcel->RenameSheet(1, name);
+        ws = 1;
+        FFresh = false;
+    } else {
+        ws = MSExcel->AddSheet(name);
+    }
+    iws = 1;
+    const platform::TXlsxBook& t = xlm->Book();
+    MSExcel->CopyPageSetup(t, iws, ws);
+    const platform::TXlsxRange u = t.UsedRange(iws);
+    n_C = u.Cols;
+    for (int32_t i = 1; i <= n_C; ++i)
+        MSExcel->SetColumnWidth(ws, i, t.ColumnWidth(iws, u.Col - 1 + i));
+    a_R = 1;
+}
+
+void TVytvorUzivXLS::CopyTemplateRow(const TJxXlsMacroRec& rec) {
+    MSExcel->CopyRow(xlm->Book(), iws, rec.Row, ws, a_R, n_C);
+}
+
+int32_t TVytvorUzivXLS::PodaniPosta(const std::vector<std::string>& adresy, const std::string& vystup,
+                                    const std::string& Kdo) {
+    xlm = std::make_unique<TFXlsJxMacro>();
+    struct TFree {
+        std::unique_ptr<TFXlsJxMacro>& x;
+        ~TFree() { x.reset(); }
+    } release{xlm};
+    if (xlm->LoadXls("VzorPostaN") < 0)
+        throw platform::Exception("VzorPosta.xlsx ??");
+    MSExcel = std::make_unique<platform::TXlsxBook>();
+    FFresh = true;
+
+    std::string picture;
+    int32_t pw = 0, ph = 0;
+    if (const std::string t = FindXlsTemplate("VzorPosta"); !t.empty())
+        picture = platform::PictureFileBytes(platform::ChangeFileExt(t, ".bmp"), MaxPictureBytes,
+                                             MaxPicturePixels, &pw, &ph);
+    TJxXlsMacroRec sender;
+    const bool hasSender = xlm->FindMacro("$ODESILATEL_H", sender) >= 0;
+    const int32_t F = xlm->GetFirstMacroRow(1);
+    const auto copy = [&](int32_t row) {
+        CopyTemplateRow({{}, iws, 1, row});
+        ++a_R;
+    };
+    const size_t sheets = (adresy.size() + PlacesPerSheet - 1) / PlacesPerSheet;
+    size_t next = 0;
+    for (size_t p = 1; p <= sheets; ++p) {
+        AddSheetLikeTemplate(platform::Format("List%d", {int32_t(p)}));
+        for (int32_t r = 1; r < F; ++r)
+            copy(r);
+        if (!picture.empty())
+            MSExcel->AddPicture(ws, 1, 1, picture, pw * 0.75, ph * 0.75); // its own size at 96 dpi
+        if (hasSender)
+            MSExcel->SetText(ws, sender.Row, sender.Col, Kdo);
+        int32_t place = 1;
+        for (; place <= PlacesPerSheet && next < adresy.size(); ++next) {
+            const std::vector<std::string> f = Fields(adresy[next]);
+            if (f.size() < 4)
+                continue;
+            const int32_t row = a_R;
+            copy(F);
+            TJxXlsMacroRec m;
+            if (xlm->FindMacro(platform::Format("$ADRESA_%d", {place}), m) >= 0) {
+                std::string text = f[0];
+                for (size_t i = 1; i < 4; ++i)
+                    if (!f[i].empty())
+                        text += "\n" + f[i];
+                MSExcel->SetText(ws, row, m.Col, text);
+            }
+            ++place;
+        }
+        for (; place <= PlacesPerSheet; ++place)
+            copy(F);
+        for (int32_t r = FooterFirst; r <= FooterLast; ++r)
+            copy(r);
+    }
+    MSExcel->Save(vystup);
+    return 0;
+}
+
+int32_t TVytvorUzivXLS::PodaniPosta(const std::string& adresy, const std::string& vystup,
+                                    const std::string& Kdo) {
+    std::vector<std::string> lines;
+    const std::unique_ptr<TxFile> f = TxFile::openR(adresy);
+    for (std::string line = f->Readln(); !f->eof() || !line.empty(); line = f->Readln())
+        lines.push_back(line);
+    return PodaniPosta(lines, vystup, Kdo);
 }
 
 } // namespace tarvo

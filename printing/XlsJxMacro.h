@@ -61,4 +61,39 @@ private:
     std::vector<TJxXlsMacroRec> JxGridMacro; // sorted by key once loaded
 };
 
+// The postal submission workbook: sheets "List1", "List2", ... of ten addressees each, built row by
+// row from sheet 1 of the template "VzorPostaN": its heading rows above the first table macro (the
+// sender at $ODESILATEL), one copy of the address row per place (the address at $ADRESA_1 to
+// $ADRESA_10), and its footer rows 20 to 25; "VzorPosta.bmp" beside the template at A1.
+class TVytvorUzivXLS {
+public:
+    TVytvorUzivXLS();
+    ~TVytvorUzivXLS();
+
+    // Lines of fields separated by ";": the first four make the address (empty ones left out); a line
+    // of fewer than four takes no place. The workbook is written to vystup whole, or not at all when
+    // building fails (the error reaches the caller); a template that cannot be loaded raises
+    // "VzorPosta.xlsx ??". The result carries nothing.
+    int32_t PodaniPosta(const std::vector<std::string>& adresy, const std::string& vystup,
+                        const std::string& Kdo);
+    // The lines of a text file: its byte-order mark gives the encoding, else the ANSI code page.
+    int32_t PodaniPosta(const std::string& adresy, const std::string& vystup, const std::string& Kdo);
+
+    platform::TXlsxBook* Output() const { return MSExcel.get(); }
+
+private:
+    // A new output sheet with the template's page setup and column widths.
+    void AddSheetLikeTemplate(const std::string& name);
+    // The template row rec.Row onto output row a_R.
+    void CopyTemplateRow(const TJxXlsMacroRec& rec);
+
+    std::unique_ptr<TFXlsJxMacro> xlm;
+    std::unique_ptr<platform::TXlsxBook> MSExcel;
+    int32_t ws = 0;      // the output sheet
+    int32_t iws = 1;     // the template's sheet
+    int32_t a_R = 1;     // the next output row
+    int32_t n_C = 0;     // the template's columns
+    bool FFresh = false; // the output's first sheet is still the empty one of a new workbook
+};
+
 } // namespace tarvo

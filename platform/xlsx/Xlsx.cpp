@@ -191,6 +191,9 @@ struct TXlsxBook::TImpl {
     std::vector<TSheet> Sheets;
     std::vector<std::string> Shared;
     std::string BookPart, BookFolder; // "xl/workbook.xml", "xl/"
+    std::string StylesPart;           // empty while the workbook has no styles
+    TDoc Styles;
+    bool StylesDirty = false;
 
     const std::string* Part(const std::string& name) const {
         for (const auto& [n, b] : Parts)
@@ -239,6 +242,13 @@ struct TXlsxBook::TImpl {
     void RemoveContentType(const std::string& partName);
     // A part name "<stem><n><ext>" not taken yet.
     std::string FreePartName(const std::string& stem, const std::string& ext) const;
+
+    TXlsxFormat FormatOfXf(int32_t xf) const;
+    // The cell format's index, added to the styles when it is new.
+    int32_t XfOf(const TXlsxFormat& f);
+    void EnsureStyles();
+    // The index of the item of that XML in the styles' list, added when missing; 0 for empty XML.
+    int32_t Intern(const char* list, const char* item, const std::string& xml);
 };
 
 void TXlsxBook::TImpl::Load() {
@@ -254,6 +264,11 @@ void TXlsxBook::TImpl::Load() {
     BookFolder = folder;
     const std::string relsPart = folder + "_rels/" + book.substr(folder.size()) + ".rels";
     const auto rels = Rels(relsPart);
+    for (const auto& [id, rel] : rels)
+        if (rel.first.ends_with("/styles")) {
+            StylesPart = ResolveTarget(folder, rel.second);
+            Styles = Xml(StylesPart);
+        }
     for (const auto& [id, rel] : rels)
         if (rel.first.ends_with("/sharedStrings")) {
             TDoc d = Xml(ResolveTarget(folder, rel.second));
@@ -394,6 +409,10 @@ void TXlsxBook::Open(const std::string& fileName) {
 }
 
 void TXlsxBook::Save(const std::string& fileName) const {
+    if (F->StylesDirty) {
+        F->Store(F->StylesPart, F->Styles.get());
+        F->StylesDirty = false;
+    }
     // The sheets written anew, the other parts as they came.
     std::vector<std::string> data;
     data.reserve(F->Parts.size());
@@ -1109,6 +1128,387 @@ void TXlsxBook::AddPicture(int32_t sheet, int32_t row, int32_t col, const std::s
     xmlAddChild(wsDr, copy);
     xmlReconciliateNs(d.get(), copy);
     F->Store(drawing, d.get());
+}
+
+// ---- Formats
+
+namespace {
+
+constexpr const char* StylesOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
+                                       "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                       "tableStyles",  "colors",  "extLst"};
+constexpr int32_t FirstOwnNumFmt = 164;
+
+// The element as the workbook writes it; empty for none.
+std::string NodeXml(xmlNode* n) {
+    if (!n)
+        return {};
+    xmlBuffer* b = xmlBufferCreate();
+    xmlNodeDump(b, n->doc, n, 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(b)), size_t(xmlBufferLength(b)));
+    xmlBufferFree(b);
+    return out;
+}
+
+xmlNode* NthChild(xmlNode* list, const char* name, int32_t index) {
+    int32_t i = 0;
+    for (xmlNode* c = list ? list->children : nullptr; c; c = c->next)
+        if (Is(c, name) && i++ == index)
+            return c;
+    return nullptr;
+}
+
+int32_t CountChildren(xmlNode* list, const char* name) {
+    int32_t n = 0;
+    for (xmlNode* c = list->children; c; c = c->next)
+        n += Is(c, name);
+    return n;
+}
+
+// The child of that name in the order of StylesOrder, made when missing.
+xmlNode* StylesChild(xmlNode* root, const char* name) {
+    if (xmlNode* c = Child(root, name))
+        return c;
+    size_t order = 0;
+    while (order < std::size(StylesOrder) && std::strcmp(StylesOrder[order], name) != 0)
+        ++order;
+    xmlNode* node = xmlNewNode(root->ns, BAD_CAST name);
+    for (xmlNode* c = root->children; c; c = c->next) {
+        size_t o = 0;
+        while (o < std::size(StylesOrder) && !Is(c, StylesOrder[o]))
+            ++o;
+        if (c->type == XML_ELEMENT_NODE && o > order)
+            return xmlAddPrevSibling(c, node);
+    }
+    return xmlAddChild(root, node);
+}
+
+// The element parsed from XML in the namespaces of the list, appended to it.
+xmlNode* AppendXml(xmlNode* list, const std::string& xml) {
+    xmlNode* nodes = nullptr;
+    if (xmlParseInNodeContext(list, xml.data(), int(xml.size()), XML_PARSE_NONET, &nodes) != XML_ERR_OK ||
+        !nodes) {
+        xmlFreeNodeList(nodes);
+        throw EXlsxError("Formát buňky nelze zapsat");
+    }
+    xmlNode* first = nodes;
+    for (xmlNode* n = nodes; n;) {
+        xmlNode* next = n->next;
+        xmlUnlinkNode(n);
+        xmlAddChild(list, n);
+        n = next;
+    }
+    return first;
+}
+
+int32_t AttrInt(const xmlNode* n, const char* name) {
+    int32_t v = 0;
+    return n && ParseInt(Attr(n, name), v) ? v : 0;
+}
+
+} // namespace
+
+void TXlsxBook::TImpl::EnsureStyles() {
+    if (Styles)
+        return;
+    StylesPart = FreePartName(BookFolder + "styles", ".xml");
+    if (StylesPart == BookFolder + "styles1.xml" && !Part(BookFolder + "styles.xml"))
+        StylesPart = BookFolder + "styles.xml";
+    Styles = ParseXml(
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts>)"
+        R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+        R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+        R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+        R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)"
+        R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)",
+        StylesPart);
+    AddRel(RelsOf(BookPart), "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+           RelativeTarget(BookFolder, StylesPart));
+    AddContentType("/" + StylesPart, "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml",
+                   false);
+    Parts.emplace_back(StylesPart, std::string());
+    StylesDirty = true;
+}
+
+TXlsxFormat TXlsxBook::TImpl::FormatOfXf(int32_t xf) const {
+    TXlsxFormat f;
+    if (!Styles)
+        return f;
+    xmlNode* root = xmlDocGetRootElement(Styles.get());
+    xmlNode* x = NthChild(Child(root, "cellXfs"), "xf", xf);
+    if (!x)
+        return f;
+    f.NumFmtId = AttrInt(x, "numFmtId");
+    if (f.NumFmtId >= FirstOwnNumFmt)
+        for (xmlNode* n = Child(Child(root, "numFmts"), "numFmt"); n; n = n->next)
+            if (Is(n, "numFmt") && AttrInt(n, "numFmtId") == f.NumFmtId)
+                f.NumFmtCode = Attr(n, "formatCode");
+    f.Font = NodeXml(NthChild(Child(root, "fonts"), "font", AttrInt(x, "fontId")));
+    f.Fill = NodeXml(NthChild(Child(root, "fills"), "fill", AttrInt(x, "fillId")));
+    f.Border = NodeXml(NthChild(Child(root, "borders"), "border", AttrInt(x, "borderId")));
+    f.Alignment = NodeXml(Child(x, "alignment"));
+    return f;
+}
+
+int32_t TXlsxBook::TImpl::Intern(const char* list, const char* item, const std::string& xml) {
+    if (xml.empty())
+        return 0;
+    xmlNode* l = StylesChild(xmlDocGetRootElement(Styles.get()), list);
+    int32_t i = 0;
+    for (xmlNode* c = l->children; c; c = c->next)
+        if (Is(c, item)) {
+            if (NodeXml(c) == xml)
+                return i;
+            ++i;
+        }
+    AppendXml(l, xml);
+    xmlSetProp(l, BAD_CAST "count", BAD_CAST std::to_string(i + 1).c_str());
+    StylesDirty = true;
+    return i;
+}
+
+int32_t TXlsxBook::TImpl::XfOf(const TXlsxFormat& f) {
+    if (f == TXlsxFormat() && !Styles)
+        return 0;
+    EnsureStyles();
+    xmlNode* root = xmlDocGetRootElement(Styles.get());
+    int32_t numFmt = f.NumFmtId < FirstOwnNumFmt ? f.NumFmtId : 0;
+    if (!f.NumFmtCode.empty()) {
+        xmlNode* fmts = StylesChild(root, "numFmts");
+        int32_t top = FirstOwnNumFmt - 1;
+        numFmt = 0;
+        for (xmlNode* n = fmts->children; n; n = n->next)
+            if (Is(n, "numFmt")) {
+                top = std::max(top, AttrInt(n, "numFmtId"));
+                if (Attr(n, "formatCode") == f.NumFmtCode)
+                    numFmt = AttrInt(n, "numFmtId");
+            }
+        if (numFmt == 0) {
+            numFmt = top + 1;
+            xmlNode* n = xmlNewChild(fmts, fmts->ns, BAD_CAST "numFmt", nullptr);
+            xmlSetProp(n, BAD_CAST "numFmtId", BAD_CAST std::to_string(numFmt).c_str());
+            xmlSetProp(n, BAD_CAST "formatCode", BAD_CAST f.NumFmtCode.c_str());
+            xmlSetProp(fmts, BAD_CAST "count",
+                       BAD_CAST std::to_string(CountChildren(fmts, "numFmt")).c_str());
+            StylesDirty = true;
+        }
+    }
+    const int32_t font = Intern("fonts", "font", f.Font), fill = Intern("fills", "fill", f.Fill),
+                  border = Intern("borders", "border", f.Border);
+    std::string xf =
+        "<xf numFmtId=\"" + std::to_string(numFmt) + "\" fontId=\"" + std::to_string(font) + "\" fillId=\"" +
+        std::to_string(fill) + "\" borderId=\"" + std::to_string(border) +
+        "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\"";
+    xf += f.Alignment.empty() ? "/>" : " applyAlignment=\"1\">" + f.Alignment + "</xf>";
+    // The new xf in the list's own form, to compare it with those there.
+    xmlNode* xfs = StylesChild(root, "cellXfs");
+    const int32_t before = CountChildren(xfs, "xf");
+    xmlNode* added = AppendXml(xfs, xf);
+    const std::string form = NodeXml(added);
+    int32_t i = 0;
+    for (xmlNode* c = xfs->children; c && c != added; c = c->next)
+        if (Is(c, "xf")) {
+            if (NodeXml(c) == form) {
+                RemoveNode(added);
+                return i;
+            }
+            ++i;
+        }
+    xmlSetProp(xfs, BAD_CAST "count", BAD_CAST std::to_string(before + 1).c_str());
+    StylesDirty = true;
+    return before;
+}
+
+TXlsxFormat TXlsxBook::CellFormat(int32_t sheet, int32_t row, int32_t col) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    const auto it = s.Cells.find({row, col});
+    return F->FormatOfXf(it == s.Cells.end() ? 0 : AttrInt(it->second, "s"));
+}
+
+void TXlsxBook::SetCellFormat(int32_t sheet, int32_t row, int32_t col, const TXlsxFormat& format) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    const int32_t xf = F->XfOf(format);
+    xmlNode* c = F->NewCell(s, row, col);
+    if (xf == 0)
+        xmlUnsetProp(c, BAD_CAST "s");
+    else
+        xmlSetProp(c, BAD_CAST "s", BAD_CAST std::to_string(xf).c_str());
+    s.Dirty = true;
+}
+
+void TXlsxBook::CopyRow(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t toSheet,
+                        int32_t toRow, int32_t cols) {
+    const TImpl::TSheet& src = from.F->Sheet(fromSheet);
+    SetRowHeight(toSheet, toRow, from.RowHeight(fromSheet, fromRow));
+    for (int32_t c = 1; c <= cols; ++c) {
+        const auto it = src.Cells.find({fromRow, c});
+        if (it == src.Cells.end())
+            continue;
+        TXlsxRange a;
+        if (from.MergedArea(fromSheet, fromRow, c, a) && a.Row == fromRow && a.Col == c)
+            Merge(toSheet, {toRow, c, a.Rows, a.Cols});
+        SetCellFormat(toSheet, toRow, c, from.CellFormat(fromSheet, fromRow, c));
+        if (!from.HasValue(fromSheet, fromRow, c))
+            continue;
+        const std::string t = Attr(it->second, "t");
+        double v = 0;
+        if ((t.empty() || t == "n") && ParseDouble(from.CellText(fromSheet, fromRow, c), v))
+            SetNumber(toSheet, toRow, c, v);
+        else if (const std::string text = from.CellText(fromSheet, fromRow, c); !text.empty())
+            SetText(toSheet, toRow, c, text);
+    }
+}
+
+void TXlsxBook::CopyPageSetup(const TXlsxBook& from, int32_t fromSheet, int32_t toSheet) {
+    xmlNode* src = xmlDocGetRootElement(from.F->Sheet(fromSheet).Doc.get());
+    TImpl::TSheet& s = F->Sheet(toSheet);
+    xmlNode* dst = xmlDocGetRootElement(s.Doc.get());
+    const auto replace = [&](xmlNode* parent, xmlNode* copyOf, const char* name) {
+        if (xmlNode* old = Child(parent, name))
+            RemoveNode(old);
+        if (!copyOf)
+            return;
+        xmlNode* to =
+            parent == dst ? SheetChild(dst, name) : xmlNewChild(parent, parent->ns, BAD_CAST name, nullptr);
+        for (const xmlAttr* a = copyOf->properties; a; a = a->next)
+            if (!a->ns) // the printer's settings part is not carried over
+                if (xmlChar* v = xmlGetProp(copyOf, a->name)) {
+                    xmlSetProp(to, a->name, v);
+                    xmlFree(v);
+                }
+        for (xmlNode* c = copyOf->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) {
+                xmlNode* k = xmlNewChild(to, to->ns, c->name, nullptr);
+                if (xmlChar* text = xmlNodeGetContent(c)) {
+                    xmlNodeAddContent(k, text); // raw text: "&L" is no entity
+                    xmlFree(text);
+                }
+            }
+    };
+    replace(SheetChild(dst, "sheetPr"), Child(Child(src, "sheetPr"), "pageSetUpPr"), "pageSetUpPr");
+    for (const char* name : {"printOptions", "pageMargins", "pageSetup", "headerFooter"})
+        replace(dst, Child(src, name), name);
+    s.Dirty = true;
+}
+
+// ---- Page setup
+
+namespace {
+
+// The three sections of a header or footer text ("&Lleft&Ccentre&Rright"); "&&" is a plain "&".
+void SplitSections(const std::string& text, std::string& l, std::string& c, std::string& r) {
+    std::string* to = &c;
+    l.clear();
+    c.clear();
+    r.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            const char k = text[i + 1];
+            if (k == 'L' || k == 'C' || k == 'R') {
+                to = k == 'L' ? &l : k == 'C' ? &c : &r;
+                ++i;
+                continue;
+            }
+            *to += text.substr(i, 2);
+            ++i;
+            continue;
+        }
+        *to += text[i];
+    }
+}
+
+std::string JoinSections(const std::string& l, const std::string& c, const std::string& r) {
+    std::string out;
+    if (!l.empty())
+        out += "&L" + l;
+    if (!c.empty())
+        out += "&C" + c;
+    if (!r.empty())
+        out += "&R" + r;
+    return out;
+}
+
+double AttrDouble(const xmlNode* n, const char* name, double fallback) {
+    double v = 0;
+    return n && ParseDouble(Attr(n, name), v) ? v : fallback;
+}
+
+} // namespace
+
+TXlsxPageSetup TXlsxBook::PageSetup(int32_t sheet) const {
+    xmlNode* root = xmlDocGetRootElement(F->Sheet(sheet).Doc.get());
+    TXlsxPageSetup p;
+    if (xmlNode* ps = Child(root, "pageSetup")) {
+        p.PaperSize = Attr(ps, "paperSize").empty() ? 9 : AttrInt(ps, "paperSize");
+        p.Landscape = Attr(ps, "orientation") == "landscape";
+        p.Zoom = Attr(ps, "scale").empty() ? 100 : AttrInt(ps, "scale");
+        p.FitTall = Attr(ps, "fitToHeight").empty() ? 1 : AttrInt(ps, "fitToHeight");
+        p.FitWide = Attr(ps, "fitToWidth").empty() ? 1 : AttrInt(ps, "fitToWidth");
+    }
+    if (xmlNode* pr = Child(Child(root, "sheetPr"), "pageSetUpPr");
+        pr && (Attr(pr, "fitToPage") == "1" || Attr(pr, "fitToPage") == "true"))
+        p.Zoom = 0;
+    if (xmlNode* o = Child(root, "printOptions"))
+        p.Gridlines = Attr(o, "gridLines") == "1" || Attr(o, "gridLines") == "true";
+    if (xmlNode* m = Child(root, "pageMargins")) {
+        p.Top = AttrDouble(m, "top", p.Top);
+        p.Header = AttrDouble(m, "header", p.Header);
+        p.Left = AttrDouble(m, "left", p.Left);
+        p.Bottom = AttrDouble(m, "bottom", p.Bottom);
+        p.Footer = AttrDouble(m, "footer", p.Footer);
+        p.Right = AttrDouble(m, "right", p.Right);
+    }
+    if (xmlNode* hf = Child(root, "headerFooter")) {
+        if (xmlNode* h = Child(hf, "oddHeader"))
+            SplitSections(Content(h), p.LeftHeader, p.CenterHeader, p.RightHeader);
+        if (xmlNode* f = Child(hf, "oddFooter"))
+            SplitSections(Content(f), p.LeftFooter, p.CenterFooter, p.RightFooter);
+    }
+    return p;
+}
+
+void TXlsxBook::SetPageSetup(int32_t sheet, const TXlsxPageSetup& p) {
+    TImpl::TSheet& s = F->Sheet(sheet);
+    xmlNode* root = xmlDocGetRootElement(s.Doc.get());
+    xmlNode* pr = Child(SheetChild(root, "sheetPr"), "pageSetUpPr");
+    if (!pr) {
+        xmlNode* sheetPr = Child(root, "sheetPr");
+        pr = xmlNewChild(sheetPr, sheetPr->ns, BAD_CAST "pageSetUpPr", nullptr);
+    }
+    xmlSetProp(pr, BAD_CAST "fitToPage", BAD_CAST(p.Zoom == 0 ? "1" : "0"));
+    xmlNode* o = SheetChild(root, "printOptions");
+    xmlSetProp(o, BAD_CAST "gridLines", BAD_CAST(p.Gridlines ? "1" : "0"));
+    xmlNode* m = SheetChild(root, "pageMargins");
+    for (const auto& [name, v] : {std::pair<const char*, double>{"left", p.Left},
+                                  {"right", p.Right},
+                                  {"top", p.Top},
+                                  {"bottom", p.Bottom},
+                                  {"header", p.Header},
+                                  {"footer", p.Footer}})
+        xmlSetProp(m, BAD_CAST name, BAD_CAST Num(v).c_str());
+    xmlNode* ps = SheetChild(root, "pageSetup");
+    xmlSetProp(ps, BAD_CAST "paperSize", BAD_CAST std::to_string(p.PaperSize).c_str());
+    xmlSetProp(ps, BAD_CAST "orientation", BAD_CAST(p.Landscape ? "landscape" : "portrait"));
+    if (p.Zoom > 0)
+        xmlSetProp(ps, BAD_CAST "scale", BAD_CAST std::to_string(p.Zoom).c_str());
+    else
+        xmlUnsetProp(ps, BAD_CAST "scale");
+    xmlSetProp(ps, BAD_CAST "fitToHeight", BAD_CAST std::to_string(p.FitTall).c_str());
+    xmlSetProp(ps, BAD_CAST "fitToWidth", BAD_CAST std::to_string(p.FitWide).c_str());
+    xmlNode* hf = SheetChild(root, "headerFooter");
+    for (xmlNode* c = hf->children; c;) {
+        xmlNode* next = c->next;
+        RemoveNode(c);
+        c = next;
+    }
+    const std::string head = JoinSections(p.LeftHeader, p.CenterHeader, p.RightHeader);
+    const std::string foot = JoinSections(p.LeftFooter, p.CenterFooter, p.RightFooter);
+    if (!head.empty())
+        xmlNodeAddContent(xmlNewChild(hf, hf->ns, BAD_CAST "oddHeader", nullptr), BAD_CAST head.c_str());
+    if (!foot.empty())
+        xmlNodeAddContent(xmlNewChild(hf, hf->ns, BAD_CAST "oddFooter", nullptr), BAD_CAST foot.c_str());
+    s.Dirty = true;
 }
 
 } // namespace tarvo::platform

@@ -25,6 +25,27 @@ struct TXlsxRange {
     int32_t Rows = 0, Cols = 0;
 };
 
+// A cell's format as one value: its number format, font, fill, borders and alignment. Workbooks keep
+// equal formats as one style.
+struct TXlsxFormat {
+    int32_t NumFmtId = 0;                      // a built-in number format (below 164)
+    std::string NumFmtCode;                    // the code of one of the workbook's own (164 and up)
+    std::string Font, Fill, Border, Alignment; // their elements as the workbook writes them; empty: default
+    bool operator==(const TXlsxFormat&) const = default;
+};
+
+// A sheet's page setup; margins in inches as the workbook keeps them.
+struct TXlsxPageSetup {
+    int32_t PaperSize = 9; // the paper-size code: 9 A4
+    bool Landscape = false;
+    bool Gridlines = false;
+    double Top = 0.75, Header = 0.3, Left = 0.7, Bottom = 0.75, Footer = 0.3, Right = 0.7;
+    std::string LeftHeader, CenterHeader, RightHeader, LeftFooter, CenterFooter, RightFooter;
+    int32_t Zoom = 100; // 0: fitted to FitTall pages tall and FitWide wide (0 there: any number)
+    int32_t FitTall = 1, FitWide = 1;
+    bool operator==(const TXlsxPageSetup&) const = default;
+};
+
 class TXlsxBook {
 public:
     // A workbook of one empty sheet "List1".
@@ -76,6 +97,19 @@ public:
     void SetColumnWidth(int32_t sheet, int32_t col, double width);
     double RowHeight(int32_t sheet, int32_t row) const;
     void SetRowHeight(int32_t sheet, int32_t row, double height);
+
+    TXlsxFormat CellFormat(int32_t sheet, int32_t row, int32_t col) const;
+    void SetCellFormat(int32_t sheet, int32_t row, int32_t col, const TXlsxFormat& format);
+    // Row fromRow of sheet fromSheet of the workbook from (this one or another) onto row toRow of sheet
+    // toSheet, columns 1 to cols: the row's height, the merged areas that begin in it, and every existing
+    // cell's format and value.
+    void CopyRow(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t toSheet, int32_t toRow,
+                 int32_t cols);
+    TXlsxPageSetup PageSetup(int32_t sheet) const;
+    void SetPageSetup(int32_t sheet, const TXlsxPageSetup& setup);
+    // The page setup of another sheet: paper, orientation, gridlines, margins, header and footer texts,
+    // zoom or fit to pages.
+    void CopyPageSetup(const TXlsxBook& from, int32_t fromSheet, int32_t toSheet);
 
     // A PNG or JPEG picture (its bytes) with its top-left corner at the cell's and a size in points;
     // other bytes raise EXlsxError.

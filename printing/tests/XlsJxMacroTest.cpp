@@ -12,6 +12,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,118 @@ TEST_F(XlsJxMacroTest, AnOutsideReaderFindsTheTemplateUnchangedBesideTheFilledCe
     x.AddGra1("$logo", "_H", mf, true);
     x.Book().Save(out);
     EXPECT_EQ(Output(script + "check '" + tpl + "' '" + out + "' A1=Praha 'A4=a\nb'"), "OK\n");
+}
+
+class PostalTest : public XlsJxMacroTest {
+protected:
+    void SetUp() override {
+        StartupCtx().ProgramFileName = Dir.Path + "/prog/tarvo";
+        Output(Script() + "postal '" + Dir.Path + "/prog/TemplateXLS'");
+    }
+    void TearDown() override { ResetProgramState(); }
+    static std::string Script() { return "/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' "; }
+    std::string Describe(const std::string& out) {
+        return Output(Script() + "describe '" + Dir.Path + "/prog/TemplateXLS/VzorPostaN.xlsx' '" + out +
+                      "'");
+    }
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[1] = {name};
+    QGuiApplication app{argc, argv};
+};
+
+// Column B of rows 1 to 21 of a sheet: heading (the sender in row 2), ten address rows, the footer.
+std::string SheetRows(const std::string& sheet, const std::vector<std::string>& addresses) {
+    std::string s = sheet + ": |Odesílatel|||";
+    for (size_t i = 0; i < 10; ++i)
+        s += "|" + (i < addresses.size() ? addresses[i] : std::string());
+    return s + "||||||\nsame\n";
+}
+
+TEST_F(PostalTest, TenAddresseesASheetBetweenTheTemplatesHeadingAndFooter) {
+    std::string text = "\xEF\xBB\xBF"
+                       "A;;C;D;e;f\r\nx;y;z\r\n";
+    std::vector<std::string> expected{"A/C/D"};
+    for (int i = 2; i <= 25; ++i) {
+        text += "Jméno " + std::to_string(i) + ";Ulice;Město;PSČ\r\n";
+        expected.push_back("Jméno " + std::to_string(i) + "/Ulice/Město/PSČ");
+    }
+    const std::string in = Dir.Write("adresy.txt", text), out = Dir.Path + "/out_Posta.xlsx";
+    TVytvorUzivXLS v;
+    v.PodaniPosta(in, out, "Odesílatel");
+    EXPECT_EQ(Describe(out), SheetRows("List1", {expected.begin(), expected.begin() + 10}) +
+                                 SheetRows("List2", {expected.begin() + 10, expected.begin() + 20}) +
+                                 SheetRows("List3", {expected.begin() + 20, expected.end()}));
+}
+
+TEST_F(PostalTest, AnEmptyListSavesOneEmptySheetAndAMissingTemplateNothing) {
+    const std::string out = Dir.Path + "/empty.xlsx";
+    TVytvorUzivXLS v;
+    v.PodaniPosta(std::vector<std::string>{}, out, "Kdo");
+    platform::TXlsxBook b;
+    b.Open(out);
+    EXPECT_EQ(b.SheetCount(), 1);
+    EXPECT_EQ(b.UsedRange(1).Rows, 0);
+
+    std::filesystem::remove(Dir.Path + "/prog/TemplateXLS/VzorPostaN.xlsx");
+    try {
+        v.PodaniPosta(std::vector<std::string>{"a;b;c;d"}, Dir.Path + "/none.xlsx", "Kdo");
+        ADD_FAILURE();
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "VzorPosta.xlsx ??");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path + "/none.xlsx"));
+}
+
+TEST_F(XlsJxMacroTest, AppendedSheetsComeAfterTheTemplateWithTheirMacros) {
+    platform::TXlsxBook t;
+    t.SetText(1, 1, 1, "!$hlava");
+    t.Save(Dir.Path + "/t1.xlsx");
+    platform::TXlsxBook a;
+    a.SetText(1, 5, 3, "!$prvni");
+    a.SetColumnWidth(1, 3, 17);
+    a.SetText(1, 6, 4, "text");
+    a.AddSheet("Druhý");
+    a.SetText(2, 2, 2, "!$druhy");
+    a.Save(Dir.Path + "/a.xlsx");
+    TFXlsJxMacro x;
+    ASSERT_EQ(x.LoadXls(Dir.Path + "/t1.xlsx"), 1);
+    EXPECT_EQ(x.AppendXls(Dir.Path + "/none.xlsx"), -1);
+    ASSERT_EQ(x.AppendXls(Dir.Path + "/a.xlsx"), 2);
+    ASSERT_EQ(x.Book().SheetCount(), 3);
+    TJxXlsMacroRec r;
+    ASSERT_GE(x.FindMacro("$PRVNI_H", r), 0);
+    EXPECT_EQ(r.List, 2);
+    EXPECT_EQ(r.Row, 1) << "the used range from C5 lands at A1";
+    EXPECT_EQ(r.Col, 1);
+    EXPECT_EQ(x.Book().CellText(2, 2, 2), "text");
+    EXPECT_DOUBLE_EQ(x.Book().ColumnWidth(2, 1), 17);
+    ASSERT_GE(x.FindMacro("$DRUHY_H", r), 0);
+    EXPECT_EQ(r.List, 3);
+    EXPECT_EQ(x.SourceList().size(), 2u);
+    EXPECT_EQ(x.SourceList()[1].second, 2);
+}
+
+TEST_F(XlsJxMacroTest, TheShippedTemplatesOpenOutsideAndMakeAPostalSheet) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app{argc, argv};
+    const std::string dir = TARVO_XLS_TEMPLATES;
+    EXPECT_EQ(Output("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' open '" + dir +
+                     "/VzorPostaN.xlsx' '" + dir + "/VzorPosta.xlsx' '" + dir + "/VzorPosta.bmp'"),
+              "['Podání']\n['List1']\n(96, 32)\n");
+    StartupCtx().ProgramFileName = dir + "/../tarvo";
+    TVytvorUzivXLS v;
+    v.PodaniPosta(std::vector<std::string>{"Jan Novák;Dlouhá 1;Praha;110 00", "krátká;řádka"},
+                  Dir.Path + "/p.xlsx", "Úřad");
+    platform::TXlsxBook b;
+    b.Open(Dir.Path + "/p.xlsx");
+    EXPECT_EQ(b.SheetName(1), "List1");
+    EXPECT_EQ(b.CellText(1, 2, 2), "Úřad");
+    EXPECT_EQ(b.CellText(1, 6, 2), "Jan Novák\nDlouhá 1\nPraha\n110 00");
+    EXPECT_EQ(b.CellText(1, 17, 1), "Podací pošta:") << "the footer after ten address rows";
+    ResetProgramState();
 }
 
 } // namespace

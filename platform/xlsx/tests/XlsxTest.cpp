@@ -274,5 +274,103 @@ TEST(Xlsx, APictureIsAnchoredAtItsCellWithItsSize) {
     EXPECT_NE(types.find("/xl/drawings/drawing1.xml"), std::string::npos);
 }
 
+TEST(Xlsx, FormatsRowsAndPageSetupCopyBetweenWorkbooks) {
+    TTestDir dir;
+    auto parts = ForeignBook("worksheets/sheet1.xml");
+    const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+    parts[3].second.insert(
+        parts[3].second.find("</Relationships>"),
+        R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)");
+    parts.emplace_back(
+        "xl/styles.xml",
+        "<styleSheet " + ns +
+            R"(><numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+            R"(<fonts count="2"><font><sz val="11"/></font><font><b/><sz val="14"/><name val="Arial"/></font></fonts>)"
+            R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+            R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/></patternFill></fill></fills>)"
+            R"(<borders count="2"><border/><border><left style="thin"/><bottom style="double"/></border></borders>)"
+            R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+            R"(<xf numFmtId="164" fontId="1" fillId="2" borderId="1"><alignment horizontal="center" wrapText="1"/></xf>)"
+            R"(</cellXfs></styleSheet>)");
+    parts[5].second =
+        "<worksheet " + ns +
+        R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetPr><pageSetUpPr fitToPage="1"/></sheetPr>)"
+        R"(<sheetData><row r="3" ht="20" customHeight="1"><c r="B3" s="1"><v>2.5</v></c><c r="D3" s="1" t="inlineStr"><is><t>x &amp; y</t></is></c></row></sheetData>)"
+        R"(<mergeCells count="1"><mergeCell ref="B3:C3"/></mergeCells><printOptions gridLines="1"/>)"
+        R"(<pageMargins left="0.4" right="0.4" top="1" bottom="1" header="0.3" footer="0.3"/>)"
+        R"(<pageSetup paperSize="9" orientation="landscape" fitToHeight="1" r:id="rId1"/>)"
+        R"(<headerFooter><oddHeader>&amp;CHlava</oddHeader></headerFooter></worksheet>)";
+    WriteZip(dir.Path + "/src.xlsx", parts);
+    TXlsxBook src;
+    src.Open(dir.Path + "/src.xlsx");
+    const TXlsxFormat f = src.CellFormat(1, 3, 2);
+    EXPECT_EQ(f.NumFmtCode, "0.000");
+    EXPECT_NE(f.Font.find("Arial"), std::string::npos);
+    EXPECT_NE(f.Alignment.find("center"), std::string::npos);
+    EXPECT_EQ(src.CellFormat(1, 9, 9).Font, "<font><sz val=\"11\"/></font>")
+        << "a missing cell: the first format";
+    EXPECT_EQ(TXlsxBook().CellFormat(1, 1, 1), TXlsxFormat{}) << "a workbook without styles";
+
+    TXlsxBook dst; // a new workbook has no styles yet
+    dst.CopyRow(src, 1, 3, 1, 7, 5);
+    dst.CopyPageSetup(src, 1, 1);
+    dst.SetCellFormat(1, 8, 1, f);
+    dst.Save(dir.Path + "/dst.xlsx");
+    TXlsxBook c;
+    c.Open(dir.Path + "/dst.xlsx");
+    EXPECT_EQ(c.CellFormat(1, 7, 2), f);
+    EXPECT_EQ(c.CellFormat(1, 7, 4), f);
+    EXPECT_EQ(c.CellText(1, 7, 2), "2.5");
+    EXPECT_EQ(c.CellText(1, 7, 4), "x & y");
+    EXPECT_DOUBLE_EQ(c.RowHeight(1, 7), 20);
+    TXlsxRange a;
+    EXPECT_TRUE(c.MergedArea(1, 7, 3, a));
+    EXPECT_EQ(a.Col, 2);
+    const std::string styles = ReadZipEntry(dir.Path + "/dst.xlsx", "xl/styles.xml");
+    size_t xfs = 0;
+    for (size_t at = styles.find("<cellXfs"); (at = styles.find("<xf ", at + 1)) != std::string::npos;)
+        ++xfs;
+    EXPECT_EQ(xfs, 2u) << "the default and the one copied format, shared by three cells: " << styles;
+    const std::string sheet = ReadZipEntry(dir.Path + "/dst.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find(R"(<pageSetup paperSize="9" orientation="landscape" fitToHeight="1"/>)"),
+              std::string::npos)
+        << "without the printer's settings part: " << sheet;
+    EXPECT_NE(sheet.find("<oddHeader>&amp;CHlava</oddHeader>"), std::string::npos);
+    EXPECT_NE(sheet.find(R"(<pageSetUpPr fitToPage="1"/>)"), std::string::npos);
+    EXPECT_LT(sheet.find("<printOptions"), sheet.find("<pageMargins"));
+    EXPECT_NE(ReadZipEntry(dir.Path + "/dst.xlsx", "[Content_Types].xml").find("/xl/styles.xml"),
+              std::string::npos);
+}
+
+TEST(Xlsx, APageSetupIsWrittenAndReadBack) {
+    TTestDir dir;
+    TXlsxBook b;
+    EXPECT_EQ(b.PageSetup(1), TXlsxPageSetup{}) << "the defaults of a sheet without one";
+    TXlsxPageSetup p;
+    p.PaperSize = 8;
+    p.Landscape = true;
+    p.Gridlines = true;
+    p.Left = 0.4;
+    p.Footer = 0.2;
+    p.CenterHeader = "Pošta & spol";
+    p.RightHeader = "&P";
+    p.LeftFooter = "pata";
+    p.Zoom = 0;
+    p.FitTall = 0;
+    p.FitWide = 1;
+    b.SetPageSetup(1, p);
+    b.SetText(1, 1, 1, "x");
+    b.Save(dir.Path + "/p.xlsx");
+    TXlsxBook c;
+    c.Open(dir.Path + "/p.xlsx");
+    EXPECT_EQ(c.PageSetup(1), p);
+    p.Zoom = 75;
+    c.SetPageSetup(1, p);
+    EXPECT_EQ(c.PageSetup(1).Zoom, 75);
+    const std::string sheet = ReadZipEntry(dir.Path + "/p.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_LT(sheet.find("<sheetPr>"), sheet.find("<sheetData"));
+    EXPECT_LT(sheet.find("<pageSetup "), sheet.find("<headerFooter>"));
+}
+
 } // namespace
 } // namespace tarvo::platform

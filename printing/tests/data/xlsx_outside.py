@@ -1,6 +1,7 @@
 # The outside reader of the filler's workbooks (openpyxl): "make" writes a template with fonts, fills,
 # borders, merges, widths, heights, page setup and a logo; "check" compares a filled workbook with its
-# template cell by cell and prints what differs, or OK.
+# template cell by cell and prints what differs, or OK; "postal" writes the postal templates into a
+# folder, "describe" tells the sheets of a postal workbook and "open" opens files as workbooks or pictures.
 import sys
 
 import openpyxl
@@ -83,8 +84,91 @@ def check(template, filled, expected):
     print("\n".join(bad) if bad else "OK")
 
 
+def make_postal(folder):
+    """TemplateXLS/VzorPostaN.xlsx with VzorPosta.xlsx and VzorPosta.bmp beside it."""
+    import os
+    os.makedirs(folder, exist_ok=True)
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws["A1"] = "Podací arch"
+    ws["A1"].font = Font(name="Arial", size=16, bold=True)
+    ws["B2"] = "!$ODESILATEL"
+    thin = Side("thin")
+    for r in range(6, 16):
+        ws.cell(r, 2, "!$ADRESA_%d" % (r - 5))
+    for c in range(1, 6):
+        cell = ws.cell(6, c)
+        cell.border = Border(left=thin, right=thin, top=thin, bottom=Side("medium"))
+        cell.fill = PatternFill("solid", fgColor="FFDDEEFF")
+    ws["A6"] = "č."
+    ws["E6"] = 0
+    ws.merge_cells("B6:D6")
+    ws.row_dimensions[6].height = 48
+    for r in range(20, 26):
+        ws.cell(r, 1, "pata %d" % r)
+    ws.column_dimensions["A"].width = 5
+    ws.column_dimensions["B"].width = 30
+    ws.page_setup.orientation = "landscape"
+    ws.page_setup.paperSize = 9
+    ws.page_setup.fitToHeight = 1
+    ws.page_setup.fitToWidth = 1
+    ws.sheet_properties.pageSetUpPr.fitToPage = True
+    ws.page_margins.left = 0.4
+    ws.oddHeader.center.text = "Pošta"
+    wb.save(os.path.join(folder, "VzorPostaN.xlsx"))
+    openpyxl.Workbook().save(os.path.join(folder, "VzorPosta.xlsx"))
+    PilImage.new("RGB", (8, 6), "blue").save(os.path.join(folder, "VzorPosta.bmp"))
+
+
+def describe_postal(template, output):
+    """One line per sheet: its name, then rows 1 to 21 as column B's value; then what differs from the
+    template in borders, fills, merges, page setup and the picture."""
+    t = openpyxl.load_workbook(template).active
+    o = openpyxl.load_workbook(output)
+    out = []
+    for ws in o.worksheets:
+        out.append(ws.title + ": " + "|".join(str(ws.cell(r, 2).value or "").replace("\n", "/")
+                                             for r in range(1, 22)))
+        bad = []
+        for r in range(6, 16):
+            for c in range(1, 6):
+                a, b = ws.cell(r, c), t.cell(6, c)
+                if (a.border.left.style, a.border.bottom.style, a.fill.fgColor.rgb) != \
+                        (b.border.left.style, b.border.bottom.style, b.fill.fgColor.rgb):
+                    bad.append("look %d,%d" % (r, c))
+            if ws.row_dimensions[r].height != 48:
+                bad.append("height %d" % r)
+        merges = sorted(map(str, ws.merged_cells.ranges))
+        if merges != sorted("B%d:D%d" % (r, r) for r in range(6, 16)):
+            bad.append("merges %r" % merges)
+        if ws.cell(16, 1).value != "pata 20" or ws.cell(21, 1).value != "pata 25":
+            bad.append("footer")
+        ps, pt = ws.page_setup, t.page_setup
+        if (ps.orientation, ps.paperSize, ps.fitToHeight, ps.fitToWidth, ws.page_margins.left,
+                ws.oddHeader.center.text, ws.sheet_properties.pageSetUpPr.fitToPage) != \
+                (pt.orientation, pt.paperSize, pt.fitToHeight, pt.fitToWidth, t.page_margins.left,
+                 t.oddHeader.center.text, t.sheet_properties.pageSetUpPr.fitToPage):
+            bad.append("page setup")
+        if ws.column_dimensions["B"].width != 30:
+            bad.append("width")
+        if [(i.anchor._from.col, i.anchor._from.row) for i in ws._images] != [(0, 0)]:
+            bad.append("picture")
+        out.append(" ".join(bad) if bad else "same")
+    print("\n".join(out))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "postal":
+        make_postal(sys.argv[2])
+    elif sys.argv[1] == "describe":
+        describe_postal(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "open":
+        for f in sys.argv[2:]:
+            if f.endswith(".bmp"):
+                print(PilImage.open(f).size)
+            else:
+                print(openpyxl.load_workbook(f).sheetnames)
     else:
         check(sys.argv[2], sys.argv[3], dict(a.split("=", 1) for a in sys.argv[4:]))
