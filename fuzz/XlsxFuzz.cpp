@@ -1,5 +1,5 @@
-// Workbooks through the XLSX reader: the package, shared strings, sheets with merges, widths and
-// heights, and the drawings a picture adds; then written again.
+// Workbooks through the XLSX reader: the package, shared strings, styles, sheets with merges, widths,
+// heights and page setup, and the drawings a picture adds; then written again.
 #include "fuzz/FuzzTarget.h"
 
 #include "platform/Exception.h"
@@ -20,12 +20,14 @@ void LoadBook(const uint8_t* data, size_t size) {
             b.RowHeight(s, r);
             for (int32_t c = u.Col; c < u.Col + std::min(u.Cols, 50); ++c) {
                 b.CellText(s, r, c);
+                b.SetCellFormat(s, r, c, b.CellFormat(s, r, c));
                 b.ColumnWidth(s, c);
                 platform::TXlsxRange a;
                 b.MergedArea(s, r, c, a);
             }
         }
         b.SetText(s, 1, 1, "x");
+        b.SetPageSetup(s, b.PageSetup(s));
         b.AddPicture(s, 2, 2, std::string("\x89PNG\r\n\x1A\n", 8), 10, 10);
     }
     b.Save(FuzzFolder() + "/again.xlsx");

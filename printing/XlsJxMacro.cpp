@@ -190,8 +190,7 @@ int32_t TFXlsJxMacro::AppendXls(const std::string& jm) {
                     f.Fill.clear();
                     f.Border.clear();
                     FBook->SetCellFormat(t, r + 1, c + 1, f);
-                    if (src.HasValue(i, u.Row + r, u.Col + c))
-                        FBook->SetText(t, r + 1, c + 1, src.CellText(i, u.Row + r, u.Col + c));
+                    FBook->CopyValue(src, i, u.Row + r, u.Col + c, t, r + 1, c + 1);
                 } catch (const platform::Exception&) {
                 }
             }

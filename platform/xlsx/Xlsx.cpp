@@ -1349,15 +1349,22 @@ void TXlsxBook::CopyRow(const TXlsxBook& from, int32_t fromSheet, int32_t fromRo
         if (from.MergedArea(fromSheet, fromRow, c, a) && a.Row == fromRow && a.Col == c)
             Merge(toSheet, {toRow, c, a.Rows, a.Cols});
         SetCellFormat(toSheet, toRow, c, from.CellFormat(fromSheet, fromRow, c));
-        if (!from.HasValue(fromSheet, fromRow, c))
-            continue;
-        const std::string t = Attr(it->second, "t");
-        double v = 0;
-        if ((t.empty() || t == "n") && ParseDouble(from.CellText(fromSheet, fromRow, c), v))
-            SetNumber(toSheet, toRow, c, v);
-        else if (const std::string text = from.CellText(fromSheet, fromRow, c); !text.empty())
-            SetText(toSheet, toRow, c, text);
+        CopyValue(from, fromSheet, fromRow, c, toSheet, toRow, c);
     }
+}
+
+void TXlsxBook::CopyValue(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t fromCol,
+                          int32_t toSheet, int32_t toRow, int32_t toCol) {
+    const TImpl::TSheet& src = from.F->Sheet(fromSheet);
+    const auto it = src.Cells.find({fromRow, fromCol});
+    if (it == src.Cells.end() || !from.HasValue(fromSheet, fromRow, fromCol))
+        return;
+    const std::string t = Attr(it->second, "t"), text = from.CellText(fromSheet, fromRow, fromCol);
+    double v = 0;
+    if ((t.empty() || t == "n") && ParseDouble(text, v))
+        SetNumber(toSheet, toRow, toCol, v);
+    else if (!text.empty())
+        SetText(toSheet, toRow, toCol, text);
 }
 
 void TXlsxBook::CopyPageSetup(const TXlsxBook& from, int32_t fromSheet, int32_t toSheet) {

@@ -100,6 +100,10 @@ public:
 
     TXlsxFormat CellFormat(int32_t sheet, int32_t row, int32_t col) const;
     void SetCellFormat(int32_t sheet, int32_t row, int32_t col, const TXlsxFormat& format);
+    // The value of a cell of the workbook from (this one or another) into a cell: a number stays a
+    // number, anything else becomes its text; an empty value writes nothing.
+    void CopyValue(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t fromCol,
+                   int32_t toSheet, int32_t toRow, int32_t toCol);
     // Row fromRow of sheet fromSheet of the workbook from (this one or another) onto row toRow of sheet
     // toSheet, columns 1 to cols: the row's height, the merged areas that begin in it, and every existing
     // cell's format and value.
