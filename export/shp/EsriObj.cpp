@@ -2,6 +2,7 @@
 
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Files.h" // UniqueTempFileName
+#include "platform/DataSet.h"          // TFieldValue
 #include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace tarvo {
 
@@ -124,6 +126,11 @@ TEsriObj::TEsriObj(const std::string& jm, int32_t AShapeType, uint8_t ADbStruct)
         FNewDbf = std::make_unique<platform::TDbfWriter>(DbStructFields(ADbStruct), uint8_t(31));
 }
 
+void TEsriObj::SetNewFields(std::vector<platform::TDbfField> fields) {
+    if (FJeExport && (FDbStruct == 254 || FDbStruct == 255))
+        FNewDbf = std::make_unique<platform::TDbfWriter>(std::move(fields), uint8_t(31));
+}
+
 void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) {
     if (!FJeExport)
         return;
@@ -162,6 +169,30 @@ void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) 
         if (const int32_t f = w.FieldIndex(name); f >= 0)
             w.SetString(f, v);
     };
+    if (FDbStruct == 254) {
+        // "NAME=value" items; names that are no column and items without "=" are passed over.
+        std::string_view items = Data ? std::string_view(*static_cast<const std::string*>(Data)) : "";
+        while (!items.empty()) {
+            const size_t e = std::min(items.find(';'), items.size());
+            const std::string_view item = items.substr(0, e);
+            if (const size_t eq = item.find('='); eq != std::string_view::npos)
+                setText(std::string(item.substr(0, eq)).c_str(), std::string(item.substr(eq + 1)));
+            items.remove_prefix(std::min(e + 1, items.size()));
+        }
+        return;
+    }
+    if (FDbStruct == 255) {
+        using TFieldFn = std::function<bool(int32_t, platform::TFieldValue&)>;
+        const auto* fn = static_cast<const TFieldFn*>(Data);
+        if (!fn || !*fn)
+            return;
+        for (int32_t f = 0; f < int32_t(w.Fields().size()); ++f) {
+            platform::TFieldValue v;
+            if ((*fn)(f, v))
+                w.SetValue(f, v);
+        }
+        return;
+    }
     set("ID", aObj.FPel.eh.RecNum - 1);
     if (FDbStruct == 5) {
         set("AREA", aObj.GetArea());

@@ -18,6 +18,7 @@ namespace tarvo {
 namespace platform {
 class TDbfTable;
 class TDbfWriter;
+struct TDbfField;
 } // namespace platform
 class TBufStream;
 class TEtrfKro2000;
@@ -98,8 +99,12 @@ public:
     // Every vertex of every shown record as "%d_%d %0.3f %0.3f %0.3f" (entry, vertex from 1, −Y, −X, Z).
     void ShpExportXYZ(const std::string& jm);
 
+    // A new file's table of its own fields (structures 254 from a definition, 255 a table's copy).
+    void SetNewFields(std::vector<platform::TDbfField> fields);
     // A new file: appends the shape with its attribute row. Data by the structure: 1 six int32 (PORCIS,
-    // KATUZE, PARSKUP, PARCIS, PARPOD, PARDIL), 2 and 3 a std::string (KOD), others nothing.
+    // KATUZE, PARSKUP, PARCIS, PARPOD, PARDIL), 2 and 3 a std::string (KOD), 254 a std::string of
+    // "NAME=value" items separated by ";", 255 a std::function<bool(int32_t, platform::TFieldValue&)>
+    // asked for every column index, others nothing.
     void AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB);
     bool JeExport() const { return FJeExport; }
     uint8_t DbStruct() const { return FDbStruct; }

@@ -112,6 +112,7 @@
 #include "transform/EtrfKro.h"   // SetEtrfKroFactory
 #include "transform/S42ToJtsk.h" // S42ToJtskHook
 #include "import/ShpEsriLayer.h"    // OpenShpEsriLayer
+#include "workdrawing/DWorkGds_EsriWriter.h" // NewEsriWriter
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
 #include "shell/app/MpChildTB3d.h"
@@ -626,6 +627,7 @@ void TProgramBindings::Bind() {
     SetEtrfKroFactory(NewShellEtrfKro);
     S42ToJtskHook() = S42ToJTSK;
     ShpImportPorts().OpenLayer = OpenShpEsriLayer;
+    WorkGdsPorts().NewEsriObj = NewEsriWriter;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GetVgsKrov0() : nullptr;

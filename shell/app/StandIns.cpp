@@ -76,8 +76,6 @@ const TStandInRow Rows[] = {
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
-    {"shapefile and drawing export", "WorkGdsPorts.NewEsriObj",
-     [](TImpl&) { WorkGdsPorts().NewEsriObj = [] { return std::unique_ptr<TEsriWriter>(); }; }},
     {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
      [](TImpl&) { WorkGdsPorts().NewVfzeA = [] { return std::unique_ptr<TVfzeWorkDb>(); }; }},
     // No VFZE work database yet: a VFZE import reports it and reads nothing.

@@ -70,6 +70,7 @@
 #include "transform/EtrfKro.h"
 #include "transform/S42ToJtsk.h"
 #include "import/ShpEsriLayer.h"
+#include "workdrawing/DWorkGds_EsriWriter.h"
 #include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellLoop.h"
@@ -263,6 +264,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TOpenShp = std::unique_ptr<IShapeLayer> (*)(const std::string&, int32_t);
         const auto* shp = ShpImportPorts().OpenLayer.target<TOpenShp>();
         check(shp && *shp == &OpenShpEsriLayer, "ShpImportPorts.OpenLayer");
+        using TNewWriter = std::unique_ptr<TEsriWriter> (*)();
+        const auto* writer = WorkGdsPorts().NewEsriObj.target<TNewWriter>();
+        check(writer && *writer == &NewEsriWriter, "WorkGdsPorts.NewEsriObj");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
@@ -449,7 +453,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
-        "shapefile and drawing export: WorkGdsPorts.NewEsriObj",
         "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",

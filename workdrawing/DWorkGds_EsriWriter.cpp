@@ -1,0 +1,116 @@
+#include "workdrawing/DWorkGds_EsriWriter.h"
+
+#include "export/shp/EsriObj.h"
+#include "platform/Dbf.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace tarvo {
+
+namespace {
+
+// The fields of a ".crt" definition ("NAME TYPE LENGTH DECIMALS [= default]" lines; ";" and "#" lines and
+// blank ones skipped, reading ends at the "[MDX]" section) and its defaults as "NAME=value" items.
+std::vector<platform::TDbfField> CrtFields(const std::string& text, std::string& defaults) {
+    std::vector<platform::TDbfField> fields;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        const size_t b = line.find_first_not_of(" \r");
+        if (b == std::string::npos || line[b] == ';' || line[b] == '#')
+            continue;
+        line = line.substr(b);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        if (line.front() == '[') {
+            std::string section = line;
+            std::transform(section.begin(), section.end(), section.begin(), ::toupper);
+            if (section.starts_with("[MDX"))
+                break;
+            continue;
+        }
+        std::string def;
+        if (const size_t eq = line.find('='); eq != std::string::npos) {
+            def = line.substr(eq + 1);
+            def.erase(0, def.find_first_not_of(' '));
+            line.resize(eq);
+        }
+        std::istringstream items(line);
+        std::string name, type;
+        int len = 0, dec = 0;
+        if (!(items >> name >> type))
+            continue;
+        items >> len >> dec;
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        name.resize(std::min<size_t>(name.size(), 10));
+        const char t = char(std::toupper(uint8_t(type[0])));
+        if (len == 0)
+            len = t == 'C' ? 15 : t == 'D' ? 8 : t == 'L' ? 1 : 10;
+        fields.push_back({name, t, uint8_t(len), uint8_t(dec), 0});
+        if (!def.empty())
+            defaults += (defaults.empty() ? "" : ";") + name + "=" + def;
+    }
+    return fields;
+}
+
+class TEsriWriterPort final : public TEsriWriter {
+public:
+    void CreateNew(const std::string& fileName, int32_t shapeType, const std::string& dbfTemplate) override {
+        const platform::TDbfTable table(dbfTemplate);
+        std::vector<platform::TDbfField> fields;
+        for (int32_t i = 0; i < table.FieldCount(); ++i)
+            fields.push_back(table.Field(i));
+        Open(fileName, shapeType, 255, std::move(fields));
+    }
+    std::string CreateNewCrt(const std::string& fileName, int32_t shapeType,
+                             const std::string& crt) override {
+        std::string defaults;
+        std::vector<platform::TDbfField> fields = CrtFields(platform::ReadWholeFile(crt), defaults);
+        Open(fileName, shapeType, 254, std::move(fields));
+        return defaults;
+    }
+    TDPoint FromKrovak(const TDPoint& p) override { return FObj ? FObj->FromKrovak(p) : TDPoint{-p.Y, -p.X}; }
+    void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) override {
+        Append(shape, &values, label);
+    }
+    void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) override {
+        Append(shape, &values, label);
+    }
+
+private:
+    void Open(const std::string& fileName, int32_t shapeType, uint8_t structure,
+              std::vector<platform::TDbfField> fields) {
+        FObj = std::make_unique<TEsriObj>(fileName, shapeType, structure);
+        FObj->SetNewFields(std::move(fields));
+        FShape = std::make_unique<TEsriShape>(*FObj);
+    }
+    void Append(const TEsriShapeData& data, const void* values, const TDPoint& label) {
+        if (!FObj)
+            throw platform::Exception("SHP nelze vytvořit");
+        TEsriShape& s = *FShape;
+        s.SetElTyp(FObj->ShapeType());
+        s.Clear();
+        for (const std::vector<TDPoint>& part : data.Parts) {
+            s.AddPart();
+            for (const TDPoint& p : part)
+                s.AddVert(p, 0, 0, false);
+        }
+        s.NormParts();
+        FObj->AppendX(s, values, label);
+    }
+
+    std::unique_ptr<TEsriObj> FObj;
+    std::unique_ptr<TEsriShape> FShape;
+};
+
+} // namespace
+
+std::unique_ptr<TEsriWriter> NewEsriWriter() {
+    return std::make_unique<TEsriWriterPort>();
+}
+
+} // namespace tarvo
