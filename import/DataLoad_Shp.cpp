@@ -5,7 +5,7 @@
 
 #include "display/DGBroker_View.h" // DefaultDispHdr
 #include "display/GdsResFont.h"    // GdsFontLib
-#include "foundation/DbfUtil.h"     // TestPolozekDbf
+#include "foundation/DbfUtil.h"    // TestPolozekDbf
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "import/ShpLayer.h"
@@ -30,8 +30,8 @@ TShpImportPorts& ShpImportPorts() {
 
 bool IsXcpName(const std::string& fileName) {
     const std::string name = platform::ExtractFileName(fileName);
-    return name.size() >= 3 && std::toupper(uint8_t(name[0])) == 'X' && std::toupper(uint8_t(name[1])) == 'C' &&
-           std::toupper(uint8_t(name[2])) == 'P';
+    return name.size() >= 3 && std::toupper(uint8_t(name[0])) == 'X' &&
+           std::toupper(uint8_t(name[1])) == 'C' && std::toupper(uint8_t(name[2])) == 'P';
 }
 
 bool IsShpParcelTable(const IShapeLayer& layer) {
@@ -423,6 +423,9 @@ void TWorkDataLoad::LoadArcIShp(TAbstractRepos& Sender, const std::string& jmi, 
     if (layer->TstWGSKrov() && ShpImportPorts().GetVgsKrov0)
         if (TEtrfKro2000* t = ShpImportPorts().GetVgsKrov0())
             layer->SetTrWgs(t);
+    if (layer->Refused() > 0)
+        Sender.TiskProt(true, platform::Format("%d objektů leží mimo tabulku oprav ETRF2000 / S-JTSK",
+                                               {layer->Refused()}));
     TShpWalk walk(*this, *layer, choice, labels);
     try {
         layer->StartObjekty(TDRect{});

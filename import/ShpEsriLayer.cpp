@@ -55,6 +55,7 @@ public:
     bool TstWGSKrov() const override { return FObj.TstWGSKrov(); }
     void SetTrWgs(TEtrfKro2000* T) override { FObj.SetTrWgs(T); }
     TDPoint ToKrovak(const TDPoint& P) const override { return FObj.ToKrovak(P); }
+    int32_t Refused() const override { return FObj.Refused(); }
 
 private:
     std::string FName;

@@ -79,6 +79,8 @@ public:
     virtual void SetTrWgs(TEtrfKro2000* T) = 0;
     // A layer point in S-JTSK: through that transformer, else through the layer's affine key.
     virtual TDPoint ToKrovak(const TDPoint& P) const = 0;
+    // Shapes left out because the transformer refuses one of their vertices.
+    virtual int32_t Refused() const = 0;
 };
 
 // What the user chose for a shapefile import.
@@ -99,7 +101,8 @@ struct TShpImportPorts {
     std::function<bool(TWorkDataLoad& loader, IShapeLayer& layer, TArcSelTxt& choice)> ShowDialog;
     // The feature chooser of the feature kind (0 points, 2 lines), shown at the preselected feature; it
     // tells each choice. Unbound, no feature is chosen.
-    std::function<void(int32_t typ, uint16_t preselected, std::function<void(uint16_t idf)> chosen)> ChooseFeature;
+    std::function<void(int32_t typ, uint16_t preselected, std::function<void(uint16_t idf)> chosen)>
+        ChooseFeature;
     // The program's ETRF2000 to S-JTSK transformer; none leaves geographic layers to their affine key.
     std::function<TEtrfKro2000*()> GetVgsKrov0;
 };

@@ -428,6 +428,127 @@ void TEsriShape::NormParts() {
         }
 }
 
+int32_t TEsriShape::InsVert(const TDPoint& P, double Z, double M, int32_t Index) {
+    const int32_t n = nVertex();
+    if (Index < -1 || Index >= n)
+        return -1;
+    const int32_t t = ElTyp();
+    Grow(n + 1);
+    const auto at = size_t(Index + 1);
+    std::copy_backward(FPPoints.begin() + at, FPPoints.begin() + n, FPPoints.begin() + n + 1);
+    if (t == 13 || t == 15 || t == 23 || t == 25)
+        std::copy_backward(FPM.begin() + at, FPM.begin() + n, FPM.begin() + n + 1);
+    if (t == 13 || t == 15)
+        std::copy_backward(FPZ.begin() + at, FPZ.begin() + n, FPZ.begin() + n + 1);
+    SetVertex(Index + 1, P, Z, M);
+    ++FPel.ed.NumPoints;
+    return Index + 1;
+}
+
+bool TEsriShape::DelVertEd(int32_t Index) {
+    const int32_t n = nVertex();
+    if (Index < 0 || Index >= n)
+        return false;
+    const int32_t lt = FOwn.ShapeType();
+    if (!IsPolyType(lt))
+        return true;
+    const bool z = lt == 13 || lt == 15, m = z || lt == 23 || lt == 25;
+    auto erase = [&](auto& v) { std::copy(v.begin() + Index + 1, v.begin() + n, v.begin() + Index); };
+    erase(FPPoints);
+    if (z)
+        erase(FPZ);
+    if (m)
+        erase(FPM);
+    const int32_t last = --FPel.ed.NumPoints - 1;
+    if (IsAreaType(lt) && last > 0) {
+        // The working copy stays a closed ring.
+        const size_t from = Index == 0 ? 0 : size_t(last), to = Index == 0 ? size_t(last) : 0;
+        if (Index == 0 || Index == n - 1) {
+            FPPoints[to] = FPPoints[from];
+            if (z)
+                FPZ[to] = FPZ[from];
+            if (m)
+                FPM[to] = FPM[from];
+        }
+    }
+    return true;
+}
+
+void TEsriShape::CopyTo(TEsriShape& dest, bool LzeUzavrit) const {
+    dest.Clear();
+    if (!IsPolyType(ElTyp()) || !IsPolyType(dest.ElTyp()))
+        return;
+    const bool close = LzeUzavrit && dest.FOwn.ShType() == 3;
+    for (int32_t p = 0; p < FPel.ed.NumParts; ++p) {
+        dest.AddPart();
+        for (int32_t i = PartStart(p); i < PartEnd(p); ++i)
+            dest.AddVert(FPPoints[size_t(i)], FPZ[size_t(i)], FPM[size_t(i)], close && i == PartEnd(p) - 1);
+    }
+}
+
+void TEsriShape::CopyToByPos(int32_t Index, int32_t n, TEsriShape& dest) const {
+    dest.Clear();
+    if (!IsPolyType(ElTyp()) || !IsPolyType(dest.ElTyp()) || Index < 0 || Index >= FPel.ed.NumPoints)
+        return;
+    const int32_t last = std::min(Index + n - 1, nVertex() - 1);
+    int32_t ip, iz, ik;
+    VertTyp(Index, ip, iz, ik);
+    dest.AddPart();
+    for (int32_t i = Index; i <= last; ++i) {
+        if (i > ik) {
+            VertTyp(i, ip, iz, ik);
+            dest.AddPart();
+        }
+        dest.AddVert(FPPoints[size_t(i)], FPZ[size_t(i)], FPM[size_t(i)], false);
+    }
+}
+
+bool TEsriShape::Joint(const TEsriShape& aPoly, double SkipFirst) {
+    if (!IsPolyType(ElTyp()) || !IsPolyType(aPoly.ElTyp()))
+        return false;
+    bool added = false, partAdded = false;
+    for (int32_t p = 0; p < aPoly.FPel.ed.NumParts; ++p) {
+        int32_t from = aPoly.PartStart(p);
+        const bool continues = SkipFirst >= 0 && p == 0;
+        if (continues) {
+            if (FPel.ed.NumPoints > 0 && from < aPoly.PartEnd(p) &&
+                DistDP(FPPoints[size_t(FPel.ed.NumPoints - 1)], aPoly.FPPoints[size_t(from)]) <= SkipFirst)
+                ++from;
+        } else if (FPel.ed.NumParts > 0 || partAdded) {
+            AddPart();
+            partAdded = true;
+        }
+        for (int32_t i = from; i < aPoly.PartEnd(p); ++i) {
+            AddVert(aPoly.FPPoints[size_t(i)], aPoly.FPZ[size_t(i)], aPoly.FPM[size_t(i)], false);
+            added = true;
+        }
+    }
+    return added;
+}
+
+void TEsriShape::TransfTo(TEsriShape* dest, const std::function<TDPoint(const TDPoint&)>& TrF) const {
+    if (!dest)
+        throw platform::Exception("Dest=NIL");
+    if (!TrF)
+        throw platform::Exception("Trans.fn=NIL");
+    if (dest->ElTyp() != ElTyp())
+        throw platform::Exception("Src.Typ<>Dst.Typ");
+    dest->Clear();
+    if (FOwn.ShType() == 1) {
+        const int32_t n = IsPointType(ElTyp()) ? 1 : FPel.ed.NumPoints;
+        for (int32_t i = 0; i < n; ++i)
+            dest->AddPoint(TrF(FPPoints[size_t(i)]), FPZ[size_t(i)], FPM[size_t(i)]);
+        return;
+    }
+    const bool close = dest->FOwn.ShType() == 3;
+    for (int32_t p = 0; p < FPel.ed.NumParts; ++p) {
+        dest->AddPart();
+        for (int32_t i = PartStart(p); i < PartEnd(p); ++i)
+            dest->AddVert(TrF(FPPoints[size_t(i)]), FPZ[size_t(i)], FPM[size_t(i)],
+                          close && i == PartEnd(p) - 1);
+    }
+}
+
 int32_t TEsriShape::PartEnd(int32_t i) const {
     return i + 1 < FPel.ed.NumParts ? FPParts[size_t(i + 1)] : FPel.ed.NumPoints;
 }

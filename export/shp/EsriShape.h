@@ -6,6 +6,7 @@
 #include "foundation/SIGLIB.h" // TDPoint, TDRect, TLRect, TLPoint
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarvo {
@@ -95,6 +96,14 @@ public:
     int32_t AddVert(const TDPoint& P, double Z, double M, bool Uzavirej);
     int32_t AddPart();
     void NormParts();
+
+    int32_t InsVert(const TDPoint& P, double Z, double M, int32_t Index);
+    bool DelVertEd(int32_t Index);
+    void CopyTo(TEsriShape& dest, bool LzeUzavrit) const;
+    void CopyToByPos(int32_t Index, int32_t n, TEsriShape& dest) const;
+    bool Joint(const TEsriShape& aPoly, double SkipFirst);
+    // Every vertex through TrF into dest; raises "Dest=NIL", "Trans.fn=NIL" or "Src.Typ<>Dst.Typ".
+    void TransfTo(TEsriShape* dest, const std::function<TDPoint(const TDPoint&)>& TrF) const;
 
     int32_t NumParts() const;
     int32_t nVertex() const;

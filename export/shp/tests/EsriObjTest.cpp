@@ -2,6 +2,7 @@
 
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Dbf.h"
+#include "transform/EtrfKro.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
@@ -172,6 +173,45 @@ TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
     TEsriObj bare(b.Write(dir, "bare"), 64);
     EXPECT_EQ(bare.FDbf(), nullptr);
     EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
+}
+
+// A geographic layer converts through the shared transformer; a shape with a vertex the correction grid
+// refuses is hidden and counted.
+TEST_F(EsriObjTest, GeographicLayersAndRefusedShapes) {
+    const std::string grids = TARVO_TESTDATA "/proj-cz";
+    if (!std::filesystem::exists(grids + "/" + GridTiffName))
+        GTEST_SKIP() << "no outside test data";
+    test::TTestDir cache;
+    const TEtrfKroFiles files{{grids}, cache.Path, {}};
+    SetEtrfKroFactory([files](uint32_t v) { return std::make_unique<TEtrfKro2000>(v, files); });
+    double B, L, H;
+    Krov_ETRFShown(*EtrfKroGlob(), B, L, H, 905000, 1150000, 0, false); // beside the grid's values
+    test::TTestDir dir;
+    TShpBuilder b{3, {12, 48, 19, 51}, {}};
+    b.Bodies.push_back(TShpBuilder::Poly(3, {{{14.4213, 50.0875}, {14.5, 50.1}}}));
+    b.Bodies.push_back(TShpBuilder::Poly(3, {{{L, B}, {14.5, 50.1}}}));
+    {
+        TEsriObj layer(b.Write(dir, "geo"), 64);
+        EXPECT_EQ(layer.TrWgs(), EtrfKroGlob());
+        EXPECT_EQ(layer.TypKrovak(), 255);
+        EXPECT_EQ(layer.TstBlizke(), 5e-13);
+        EXPECT_EQ(layer.Count(), 2);
+        EXPECT_EQ(layer.Refused(), 1);
+        const TDPoint praha = layer.ToKrovak({14.4213, 50.0875});
+        EXPECT_NEAR(praha.X, 1043009.538, 0.01);
+        EXPECT_NEAR(praha.Y, 742805.793, 0.01);
+        layer.Cti_Bez_Limit = true;
+        layer.StartObjekty({});
+        int n = 0;
+        while (layer.NextObj())
+            ++n;
+        EXPECT_EQ(n, 1) << "the refused shape is hidden";
+        // A window in S-JTSK finds the shape through the degree boxes.
+        layer.Cti_Bez_Limit = false;
+        layer.StartObjekty({1040000, 740000, 1046000, 746000});
+        EXPECT_TRUE(layer.NextObj());
+    }
+    SetEtrfKroFactory(nullptr);
 }
 
 TEST_F(EsriObjTest, DamagedAndMissingFiles) {

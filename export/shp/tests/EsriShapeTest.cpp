@@ -2,6 +2,7 @@
 
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Dbf.h"
+#include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
 
 #include <gtest/gtest.h>
@@ -119,6 +120,67 @@ TEST_F(EsriShapeTest, AreasLengthsHolesAndLabels) {
     EXPECT_EQ(defb.X, 0);
     EXPECT_EQ(defb.Y, 500);
     EXPECT_EQ(line.GetArea(), 0) << "an open line";
+}
+
+TEST_F(EsriShapeTest, EditingTheVerticesOfAWorkingCopy) {
+    auto layer = Layer(5);
+    TEsriShape s(*layer);
+    s.SetElTyp(5);
+    s.Clear();
+    Ring(s, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}});
+    EXPECT_EQ(s.InsVert({5, 10}, 0, 0, 1), 2);
+    EXPECT_EQ(s.nVertex(), 6);
+    EXPECT_EQ(s.FPPoints[2], (TDPoint{5, 10}));
+    EXPECT_EQ(s.FPPoints[3], (TDPoint{10, 10}));
+    EXPECT_EQ(s.InsVert({1, 1}, 0, 0, 6), -1);
+    EXPECT_TRUE(s.DelVertEd(0));
+    EXPECT_EQ(s.nVertex(), 5);
+    EXPECT_EQ(s.FPPoints[0], (TDPoint{0, 10}));
+    EXPECT_EQ(s.FPPoints[4], s.FPPoints[0]) << "the ring stays closed";
+    EXPECT_FALSE(s.DelVertEd(5));
+
+    // Copies: by position across parts, joined, transformed.
+    auto lines = Layer(3);
+    TEsriShape a(*lines), b(*lines);
+    a.SetElTyp(3);
+    a.Clear();
+    Ring(a, {{0, 0}, {1, 0}, {2, 0}});
+    Ring(a, {{5, 5}, {6, 5}});
+    b.SetElTyp(3);
+    a.CopyToByPos(1, 3, b);
+    EXPECT_EQ(b.NumParts(), 2);
+    EXPECT_EQ(b.nVertex(), 3);
+    EXPECT_EQ(b.FPPoints[2], (TDPoint{5, 5}));
+    TEsriShape c(*lines);
+    c.SetElTyp(3);
+    c.Clear();
+    Ring(c, {{-1, 0}, {0, 0}});
+    EXPECT_TRUE(c.Joint(a, 0.001));
+    EXPECT_EQ(c.NumParts(), 2) << "the first part continues the last one";
+    EXPECT_EQ(c.nVertex(), 2 + 2 + 2) << "its first vertex on the last point left out";
+    TEsriShape d(*lines);
+    d.SetElTyp(3);
+    a.TransfTo(&d, [](const TDPoint& p) { return TDPoint{p.X + 100, p.Y}; });
+    EXPECT_EQ(d.nVertex(), 5);
+    EXPECT_EQ(d.FPPoints[0], (TDPoint{100, 0}));
+    struct Case {
+        TEsriShape* dest;
+        std::function<TDPoint(const TDPoint&)> fn;
+        const char* error;
+    };
+    TEsriShape poly(*layer);
+    poly.SetElTyp(5);
+    const Case cases[] = {{nullptr, [](const TDPoint& p) { return p; }, "Dest=NIL"},
+                          {&d, nullptr, "Trans.fn=NIL"},
+                          {&poly, [](const TDPoint& p) { return p; }, "Src.Typ<>Dst.Typ"}};
+    for (const Case& k : cases) {
+        try {
+            a.TransfTo(k.dest, k.fn);
+            ADD_FAILURE() << k.error;
+        } catch (const platform::Exception& e) {
+            EXPECT_EQ(e.Message(), k.error);
+        }
+    }
 }
 
 TEST_F(EsriShapeTest, NewFilesWrittenWhenTheLayerCloses) {
