@@ -5,7 +5,9 @@
 #include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "printing/xlsSylk.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,19 +46,104 @@ std::string Html(const std::string& s) {
     std::string out;
     for (char c : s)
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     return out;
+}
+
+// Days since 30 December 1899 of a calendar date (the spreadsheet's day numbers).
+double DayNumber(const platform::TDate& t) {
+    const int64_t y = t.Month <= 2 ? t.Year - 1 : t.Year;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (t.Month + (t.Month > 2 ? -3 : 9)) + 2) / 5 + t.Day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return double(era * 146097 + doe - 719468 + 25569); // days since 1970, then since 1899-12-30
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The record's cell of a field by the kind of the field; a null number is 0.
+void SylkCell(TFreeExcelS& w, int32_t row, int32_t col, TFieldType type, const TFieldValue& v) {
+    const auto number = [&]() -> double {
+        if (const auto* i = std::get_if<int32_t>(&v))
+            return *i;
+        if (const auto* l = std::get_if<int64_t>(&v))
+            return double(*l);
+        if (const auto* b = std::get_if<bool>(&v))
+            return *b ? 1 : 0;
+        if (const auto* f = std::get_if<double>(&v))
+            return *f;
+        return 0;
+    };
+    switch (type) {
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+        w.NumericType(row, col, number(), 1);
+        break;
+    case TFieldType::ftFloat:
+        w.Float(row, col, number());
+        break;
+    case TFieldType::ftDate:
+        if (const auto* t = std::get_if<platform::TDate>(&v); t && t->Valid())
+            w.Date(row, col, DayNumber(*t));
+        else
+            w.Retezec(row, col, {});
+        break;
+    default:
+        w.Retezec(row, col, Trimmed(platform::FieldText(v)));
+    }
+}
+
+void ExportSylk(const TDataSet& d, const std::string& file, bool header) {
+    TFreeExcelS w(file);
+    w.SetFont(TFonts::CourierNewCE, 10, {});
+    // A failure midway still assembles the cells written so far.
+    try {
+        int32_t row = 1;
+        if (header) {
+            for (int32_t f : ShownFields(d))
+                w.Retezec(row, f + 1, Trimmed(d.Field(f).Name));
+            ++row;
+        }
+        for (int32_t r = 0; r < d.RecordCount(); ++r, ++row)
+            for (int32_t f : ShownFields(d))
+                SylkCell(w, row, f + 1, d.Field(f).DataType, d.Value(r, f));
+    } catch (const platform::Exception&) {
+        try {
+            w.Close();
+        } catch (const platform::Exception&) {
+        }
+        throw;
+    }
+    w.Close();
 }
 
 } // namespace
 
 void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool header, char quote,
                                 char separator) {
+    if (platform::SameTextUtf8(platform::ExtractFileExt(file), ".XLS")) {
+        ExportSylk(d, file, header);
+        return;
+    }
     const std::vector<int32_t> fields = ShownFields(d);
     std::string out;
     const auto line = [&](const std::vector<std::string>& cells, const std::vector<bool>& quoted) {
@@ -87,7 +174,8 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
 
 void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, bool header) {
     const std::vector<int32_t> fields = ShownFields(d);
-    std::string out = "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"></head><body>\r\n<table border=\"1\">\r\n";
+    std::string out =
+        "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"></head><body>\r\n<table border=\"1\">\r\n";
     if (header) {
         out += "<tr>";
         for (int32_t f : fields)
@@ -98,7 +186,8 @@ void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, boo
         out += "<tr>";
         for (int32_t f : fields) {
             const bool number = !IsText(d.Field(f).DataType);
-            out += std::string(number ? "<td align=\"right\">" : "<td>") + Html(platform::FieldText(d.Value(r, f))) + "</td>";
+            out += std::string(number ? "<td align=\"right\">" : "<td>") +
+                   Html(platform::FieldText(d.Value(r, f))) + "</td>";
         }
         out += "</tr>\r\n";
     }

@@ -15,8 +15,12 @@ class TDataSet;
 
 class TDataSetManager {
 public:
-    // Texts are always quoted (inner quotes doubled); numbers, dates and logical values are not.
-    void ExportCSV(const platform::TDataSet& data, const std::string& file, bool header, char quote, char separator);
+    // Texts are always quoted (inner quotes doubled); numbers, dates and logical values are not. A name
+    // ending in ".XLS" (any case) gives a SYLK spreadsheet instead: a header row of the field names, one
+    // row per record, each shown field in its column (the field's index + 1) as a text, number or date
+    // cell in Courier New CE 10 pt.
+    void ExportCSV(const platform::TDataSet& data, const std::string& file, bool header, char quote,
+                   char separator);
     void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
     // Names cut to 10 characters (repeats numbered), texts as wide as their longest value (longer than
     // 254 characters as memos), integers N 11 or N 20, floats N 20.6.

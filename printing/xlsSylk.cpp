@@ -144,10 +144,11 @@ std::string SylkText(const std::string& text) {
 
 TFreeExcelS::TFreeExcelS(const std::string& FileName)
     : FFileName(FileName), FTempFile(platform::ChangeFileExt(FileName, ".$$$")) {
-    // A cell file left by an earlier writer is replaced; the new one is created exclusively.
+    // A cell file left by an earlier writer is replaced; the new one is created exclusively and private
+    // (the cells may be personal data).
     ::unlink(FTempFile.c_str());
     try {
-        FFileStream = platform::OpenFileByMode(FTempFile, platform::fmCreate, 0666,
+        FFileStream = platform::OpenFileByMode(FTempFile, platform::fmCreate, 0600,
                                                platform::ofNoFollow | platform::ofCreateNew);
     } catch (const platform::Exception& e) {
         throw platform::EFCreateError(

@@ -44,11 +44,14 @@ TEST(DataSetManager, CsvWithHeaderReadsBackThroughPythonsCsvModule) {
     Fill(d);
     const std::string file = dir.Path + "/vysledek.csv";
     DataSetManager().ExportCSV(d, file, true, '"', ';');
-    const std::string read = test::RunTool(
-        "python3 -c \"import csv,sys; print(repr(list(csv.reader(open(sys.argv[1], encoding='cp1250', newline=''), "
-        "delimiter=';'))))\" " + file);
-    EXPECT_EQ(read, "[['ID', 'NAZEV', 'VYMERA'], ['12345678', 'Louka; \"U potoka\"', '1250.5'], ['7', '', '0.25'], "
-                    "['8', 'Zahrada č. 5', '3']]\n");
+    const std::string read =
+        test::RunTool("python3 -c \"import csv,sys; print(repr(list(csv.reader(open(sys.argv[1], "
+                      "encoding='cp1250', newline=''), "
+                      "delimiter=';'))))\" " +
+                      file);
+    EXPECT_EQ(read,
+              "[['ID', 'NAZEV', 'VYMERA'], ['12345678', 'Louka; \"U potoka\"', '1250.5'], ['7', '', '0.25'], "
+              "['8', 'Zahrada č. 5', '3']]\n");
     DataSetManager().ExportCSV(d, file, false, '"', ';');
     EXPECT_EQ(test::ReadTestFile(file).substr(0, 39), "12345678;\"Louka; \"\"U potoka\"\"\";1250.5\r\n");
     platform::SetAnsiCodec(nullptr);
@@ -79,6 +82,23 @@ TEST(DataSetManager, DbfAndHtmlOfTheShownColumns) {
     EXPECT_NE(html.find("<tr><th>ID</th><th>NAZEV</th><th>VYMERA</th></tr>"), std::string::npos);
     EXPECT_NE(html.find("<td>Louka; &quot;U potoka&quot;</td>"), std::string::npos);
     EXPECT_EQ(html.find("RecNo_"), std::string::npos);
+}
+
+TEST(DataSetManager, AnXlsNameGivesASylkSpreadsheet) {
+    TTestDir dir;
+    platform::TDataSet d;
+    Fill(d);
+    DataSetManager().ExportCSV(d, dir.Path + "/a.XlS", true, '"', ';');
+    const std::string s = TTestDir::Read(dir.Path + "/a.XlS");
+    ASSERT_EQ(s.substr(0, 13), "ID;PWXL;N;E\r\n");
+    for (const char* part : {"C;Y1;X2;K\"NAZEV\"", "F;P1;FG0R;SM5;Y2;X1 \r\nC;Y2;X1;K1.23456780000000E+007",
+                             "C;Y2;X2;K\"Louka;; \"U potoka\"\"", "C;Y2;X3;K1.25050000000000E+003",
+                             "C;Y3;X2;K\"\"", "C;Y4;X2;K\"Zahrada \xE8. 5\""})
+        EXPECT_NE(s.find(part), std::string::npos) << part;
+    EXPECT_EQ(s.find("X4;"), std::string::npos) << "the hidden column";
+    EXPECT_TRUE(s.ends_with("E\r\n"));
+    DataSetManager().ExportCSV(d, dir.Path + "/a.csv", true, '"', ';');
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/a.csv").substr(0, 5), "\"ID\";");
 }
 
 } // namespace
