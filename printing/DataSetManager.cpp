@@ -5,8 +5,10 @@
 #include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
+#include "platform/xlsx/Xlsx.h"
 #include "printing/xlsSylk.h"
 
 #include <algorithm>
@@ -170,6 +172,59 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
         line(cells, quoted);
     }
     platform::WriteFileAtomic(file, platform::AnsiCodec().FromUtf8(out));
+}
+
+void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header) {
+    constexpr int32_t RowsPerSheet = 65535;
+    const std::vector<int32_t> fields = ShownFields(d);
+    platform::TXlsxBook b;
+    platform::TXlsxFormat head, detail, date;
+    head.Font = R"(<font><b/><sz val="10"/><name val="Arial"/></font>)";
+    detail.Font = R"(<font><sz val="10"/><name val="Arial"/></font>)";
+    date = detail;
+    date.NumFmtId = 14; // the built-in short date
+    int32_t sheet = 1, row = 0;
+    const auto startSheet = [&] {
+        if (row > 0)
+            sheet = b.AddSheet(platform::Format("List%d", {sheet + 1}));
+        row = 0;
+        for (size_t c = 0; c < fields.size(); ++c)
+            b.SetColumnWidth(
+                sheet, int32_t(c) + 1,
+                std::clamp(double(std::max<size_t>(d.Field(fields[c]).Name.size(), 10)), 4.0, 60.0));
+        if (!header)
+            return;
+        ++row;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            b.SetText(sheet, row, int32_t(c) + 1, d.Field(fields[c]).Name);
+            b.SetCellFormat(sheet, row, int32_t(c) + 1, head);
+        }
+    };
+    startSheet();
+    for (int32_t r = 0; r < d.RecordCount(); ++r) {
+        if (row == RowsPerSheet)
+            startSheet();
+        ++row;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int32_t col = int32_t(c) + 1;
+            const TFieldValue& v = d.Value(r, fields[c]);
+            if (const auto* t = std::get_if<platform::TDate>(&v); t && t->Valid()) {
+                b.SetNumber(sheet, row, col, DayNumber(*t));
+                b.SetCellFormat(sheet, row, col, date);
+                continue;
+            }
+            if (const auto* i = std::get_if<int32_t>(&v))
+                b.SetNumber(sheet, row, col, *i);
+            else if (const auto* l = std::get_if<int64_t>(&v))
+                b.SetNumber(sheet, row, col, double(*l));
+            else if (const auto* f = std::get_if<double>(&v))
+                b.SetNumber(sheet, row, col, *f);
+            else if (!std::holds_alternative<std::monostate>(v))
+                b.SetText(sheet, row, col, platform::FieldText(v));
+            b.SetCellFormat(sheet, row, col, detail);
+        }
+    }
+    b.Save(platform::ChangeFileExt(file, ".xlsx"));
 }
 
 void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, bool header) {

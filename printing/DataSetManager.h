@@ -21,6 +21,10 @@ public:
     // cell in Courier New CE 10 pt.
     void ExportCSV(const platform::TDataSet& data, const std::string& file, bool header, char quote,
                    char separator);
+    // A workbook (".xlsx" in place of the name's extension) of the shown fields: sheet "List1" with a
+    // header row of the field names in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
+    // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
+    void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
     void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
     // Names cut to 10 characters (repeats numbered), texts as wide as their longest value (longer than
     // 254 characters as memos), integers N 11 or N 20, floats N 20.6.

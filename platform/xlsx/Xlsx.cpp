@@ -194,6 +194,7 @@ struct TXlsxBook::TImpl {
     std::string StylesPart;           // empty while the workbook has no styles
     TDoc Styles;
     bool StylesDirty = false;
+    std::vector<std::pair<TXlsxFormat, int32_t>> XfCache; // formats written already and their index
 
     const std::string* Part(const std::string& name) const {
         for (const auto& [n, b] : Parts)
@@ -246,6 +247,7 @@ struct TXlsxBook::TImpl {
     TXlsxFormat FormatOfXf(int32_t xf) const;
     // The cell format's index, added to the styles when it is new.
     int32_t XfOf(const TXlsxFormat& f);
+    int32_t AddXf(const TXlsxFormat& f);
     void EnsureStyles();
     // The index of the item of that XML in the styles' list, added when missing; 0 for empty XML.
     int32_t Intern(const char* list, const char* item, const std::string& xml);
@@ -1271,6 +1273,15 @@ int32_t TXlsxBook::TImpl::Intern(const char* list, const char* item, const std::
 int32_t TXlsxBook::TImpl::XfOf(const TXlsxFormat& f) {
     if (f == TXlsxFormat() && !Styles)
         return 0;
+    for (const auto& [known, index] : XfCache)
+        if (known == f)
+            return index;
+    const int32_t index = AddXf(f);
+    XfCache.emplace_back(f, index);
+    return index;
+}
+
+int32_t TXlsxBook::TImpl::AddXf(const TXlsxFormat& f) {
     EnsureStyles();
     xmlNode* root = xmlDocGetRootElement(Styles.get());
     int32_t numFmt = f.NumFmtId < FirstOwnNumFmt ? f.NumFmtId : 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace tarvo {
 namespace {
 
@@ -99,6 +101,49 @@ TEST(DataSetManager, AnXlsNameGivesASylkSpreadsheet) {
     EXPECT_TRUE(s.ends_with("E\r\n"));
     DataSetManager().ExportCSV(d, dir.Path + "/a.csv", true, '"', ';');
     EXPECT_EQ(TTestDir::Read(dir.Path + "/a.csv").substr(0, 5), "\"ID\";");
+}
+
+TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
+    TTestDir dir;
+    platform::TDataSet d;
+    Fill(d);
+    DataSetManager().ExportXLS(d, dir.Path + "/a.csv", true);
+    const std::string script =
+        "import openpyxl\n"
+        "wb = openpyxl.load_workbook('" +
+        dir.Path +
+        "/a.xlsx')\n"
+        "ws = wb['List1']\n"
+        "print(wb.sheetnames, [c.value for c in ws[1]], ws['A1'].font.b, ws['A1'].font.name,\n"
+        "      ws['A2'].value, ws['B4'].value, ws['C2'].value, ws['B3'].value, ws.max_column)\n";
+    const std::string py = dir.Write("read.py", script);
+    const auto run = [](const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[256];
+            while (size_t n = fread(buf, 1, sizeof buf, p))
+                out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    };
+    EXPECT_EQ(run("/usr/bin/python3 '" + py + "'"),
+              "['List1'] ['ID', 'NAZEV', 'VYMERA'] True Arial 12345678 Zahrada č. 5 1250.5 None 3\n");
+
+    platform::TDataSet big;
+    big.FieldDefs = {{"N", TFieldType::ftInteger, 0}};
+    big.CreateDataSet();
+    for (int32_t i = 0; i < 70000; ++i)
+        big.SetValue(big.Append(), 0, i);
+    DataSetManager().ExportXLS(big, dir.Path + "/big.XLS", true);
+    const std::string py2 =
+        dir.Write("big.py", "import openpyxl\n"
+                            "wb = openpyxl.load_workbook('" +
+                                dir.Path +
+                                "/big.xlsx', read_only=True)\n"
+                                "print(wb.sheetnames, [sum(1 for _ in ws.iter_rows()) for ws in wb.worksheets])\n");
+    EXPECT_EQ(run("/usr/bin/python3 '" + py2 + "'"), "['List1', 'List2'] [65535, 4467]\n")
+        << "the header again on the second sheet";
 }
 
 } // namespace
