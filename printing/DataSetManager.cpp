@@ -148,11 +148,16 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
     }
     const std::vector<int32_t> fields = ShownFields(d);
     std::string out;
+    // Texts always in the quote; anything else only when it holds the separator, the quote or a line
+    // break, so that it reads back as one field.
     const auto line = [&](const std::vector<std::string>& cells, const std::vector<bool>& quoted) {
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i)
                 out += separator;
-            out += quoted[i] ? Quoted(cells[i], quote) : cells[i];
+            const std::string cell = Trimmed(cells[i]);
+            const bool special =
+                cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
+            out += quoted[i] || special ? Quoted(cell, quote) : cell;
         }
         out += "\r\n";
     };
@@ -160,7 +165,7 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
         std::vector<std::string> names;
         for (int32_t f : fields)
             names.push_back(d.Field(f).Name);
-        line(names, std::vector<bool>(names.size(), true));
+        line(names, std::vector<bool>(names.size(), false));
     }
     std::vector<bool> quoted;
     for (int32_t f : fields)
@@ -250,57 +255,134 @@ void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, boo
     platform::WriteFileAtomic(file, out);
 }
 
+namespace {
+
+// How a field goes into the dBase table.
+enum class TDbfKind : uint8_t { Text, Memo, Integer, Real, Boolean, Date };
+
+TDbfKind DbfKind(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftMemo:
+        return TDbfKind::Memo;
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return TDbfKind::Integer;
+    case TFieldType::ftFloat:
+        return TDbfKind::Real;
+    case TFieldType::ftBoolean:
+        return TDbfKind::Boolean;
+    case TFieldType::ftDate:
+        return TDbfKind::Date;
+    default:
+        return TDbfKind::Text; // a column without a declared type counts as text
+    }
+}
+
+struct TDbfColumn {
+    int32_t Field = 0;
+    TDbfKind Kind = TDbfKind::Text;
+    size_t Width = 0, Decimals = 0;
+};
+
+constexpr size_t DbfTextMax = 254, DbfNumberMax = 20, DbfMemoFrom = 32;
+constexpr uint8_t DbfCzechDos = 31; // the language driver of code page 852
+
+// The least width a numeric column of that name takes (codes of cadastral areas and parcels).
+size_t LeastWidth(const std::string& name) {
+    const std::string n = platform::UpperCaseUtf8(name);
+    if (n.starts_with("KATUZE"))
+        return 6;
+    if (n.starts_with("PARCIS") || n.starts_with("KMENOVE_CI"))
+        return 5;
+    return 0;
+}
+
+// The field name, cut to 10 characters, made unique: "_" and a counter appended to the name cut to 8
+// (7 from the counter 10, 6 from 100) until no field has it.
+std::string UniqueDbfName(const std::string& name, const std::vector<platform::TDbfField>& defs) {
+    std::string candidate = platform::Utf8Left(name, 10);
+    const auto taken = [&](const std::string& n) {
+        return std::any_of(defs.begin(), defs.end(),
+                           [&](const auto& f) { return platform::SameTextUtf8(f.Name, n); });
+    };
+    for (int32_t counter = 0; taken(candidate); ++counter) {
+        const size_t keep = counter < 10 ? 8 : counter < 100 ? 7 : 6;
+        candidate = platform::Format("%s%s%d", {platform::Utf8Left(candidate, keep), "_", counter});
+    }
+    return candidate;
+}
+
+} // namespace
+
 void TDataSetManager::ExportDBF(const TDataSet& d, const std::string& file) {
-    const std::vector<int32_t> fields = ShownFields(d);
-    std::vector<platform::TDbfField> defs;
-    std::vector<std::string> names;
-    for (int32_t f : fields) {
-        const platform::TFieldDef& def = d.Field(f);
-        std::string name = platform::UpperCaseUtf8(def.Name).substr(0, 10);
-        for (int n = 1; std::find(names.begin(), names.end(), name) != names.end(); ++n) {
-            const std::string tail = std::to_string(n);
-            name = name.substr(0, 10 - tail.size()) + tail;
+    std::vector<TDbfColumn> cols;
+    for (int32_t f : ShownFields(d)) {
+        TDbfColumn c{f, DbfKind(d.Field(f).DataType)};
+        if (c.Kind == TDbfKind::Integer || c.Kind == TDbfKind::Real)
+            c.Width = LeastWidth(d.Field(f).Name);
+        cols.push_back(c);
+    }
+    for (int32_t r = 0; r < d.RecordCount(); ++r)
+        for (TDbfColumn& c : cols) {
+            const std::string text = platform::FieldText(d.Value(r, c.Field));
+            if (c.Kind == TDbfKind::Real) {
+                const size_t dot = text.find('.');
+                c.Width = std::max({c.Width, size_t(1), dot == std::string::npos ? text.size() : dot});
+                if (dot != std::string::npos)
+                    c.Decimals = std::max(c.Decimals, text.size() - dot - 1);
+            } else if (c.Kind == TDbfKind::Text || c.Kind == TDbfKind::Memo || c.Kind == TDbfKind::Integer) {
+                c.Width = std::max({c.Width, size_t(1), platform::Utf8Length(text)});
+            }
         }
-        names.push_back(name);
-        platform::TDbfField df{name, 'C', 1, 0, 0};
-        switch (def.DataType) {
-        case TFieldType::ftInteger:
-            df.Type = 'N', df.Length = 11;
+    std::vector<platform::TDbfField> defs;
+    for (TDbfColumn& c : cols) {
+        if (c.Decimals > 0)
+            c.Width += c.Decimals + 1;
+        platform::TDbfField df{UniqueDbfName(d.Field(c.Field).Name, defs), 'C', 1, 0, 0};
+        const auto width = [&](size_t most) { return uint8_t(std::clamp<size_t>(c.Width, 1, most)); };
+        switch (c.Kind) {
+        case TDbfKind::Integer:
+            df.Type = 'N', df.Length = width(DbfNumberMax);
             break;
-        case TFieldType::ftLargeint:
-            df.Type = 'N', df.Length = 20;
+        case TDbfKind::Real:
+            df.Type = 'N', df.Length = width(DbfNumberMax);
+            df.Decimals = uint8_t(std::min<size_t>(c.Decimals, df.Length > 2 ? df.Length - 2 : 0));
             break;
-        case TFieldType::ftFloat:
-            df.Type = 'N', df.Length = 20, df.Decimals = 6;
-            break;
-        case TFieldType::ftDate:
-            df.Type = 'D', df.Length = 8;
-            break;
-        case TFieldType::ftBoolean:
+        case TDbfKind::Boolean:
             df.Type = 'L', df.Length = 1;
             break;
-        default: {
-            size_t longest = 1;
-            for (int32_t r = 0; r < d.RecordCount(); ++r)
-                longest = std::max(longest, platform::Utf8Length(platform::FieldText(d.Value(r, f))));
-            if (longest > 254 || def.DataType == TFieldType::ftMemo)
+        case TDbfKind::Date:
+            df.Type = 'D', df.Length = 8;
+            break;
+        default: // texts too long for a character field become memos, as memos of 32 and more
+            if ((c.Kind == TDbfKind::Memo && c.Width >= DbfMemoFrom) || c.Width > DbfTextMax)
                 df.Type = 'M', df.Length = 10;
             else
-                df.Length = static_cast<uint8_t>(longest);
-        }
+                df.Length = width(DbfTextMax);
         }
         defs.push_back(df);
     }
-    // Windows-1250: the Czech letters of the results stay as they are.
-    platform::TDbfWriter w(std::move(defs), 0xC8);
+    platform::TDbfWriter w(std::move(defs), DbfCzechDos);
     for (int32_t r = 0; r < d.RecordCount(); ++r) {
         w.Append();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const TFieldValue& v = d.Value(r, fields[i]);
-            if (w.Fields()[i].Type == 'C' || w.Fields()[i].Type == 'M')
-                w.SetString(static_cast<int32_t>(i), platform::FieldText(v));
-            else
-                w.SetValue(static_cast<int32_t>(i), v);
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const TFieldValue& v = d.Value(r, cols[i].Field);
+            const auto field = static_cast<int32_t>(i);
+            switch (cols[i].Kind) {
+            case TDbfKind::Integer:
+            case TDbfKind::Real:
+                if (std::holds_alternative<std::monostate>(v))
+                    w.SetString(field, "0"); // nulls as 0
+                else
+                    w.SetValue(field, v);
+                break;
+            case TDbfKind::Boolean:
+            case TDbfKind::Date:
+                w.SetValue(field, v);
+                break;
+            default:
+                w.SetString(field, platform::FieldText(v));
+            }
         }
     }
     w.SaveToFile(file);

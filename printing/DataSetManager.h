@@ -1,7 +1,7 @@
 // Exports of a table shown in a grid: CSV (with or without a header line, the separator and the text
-// quote given), an HTML table and a dBASE table, of the fields the grids show, in record order. Files
-// are written whole or not at all; texts go into CSV in the program's ANSI code page, into HTML in
-// UTF-8 and into dBASE in Windows-1250.
+// quote given) or SYLK, an XLSX workbook, an HTML table and a dBASE table, of the fields the grids
+// show, in record order. Files are written whole or not at all; texts go into CSV in the program's ANSI
+// code page, into HTML in UTF-8 and into dBASE in code page 852.
 #pragma once
 
 #include <functional>
@@ -26,8 +26,10 @@ public:
     // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
     void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
     void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
-    // Names cut to 10 characters (repeats numbered), texts as wide as their longest value (longer than
-    // 254 characters as memos), integers N 11 or N 20, floats N 20.6.
+    // A dBase table in code page 852 (language byte 31): names cut to 10 characters (repeats as KU_0,
+    // KU_0_1), every column as wide as its longest value (numbers of KATUZE* at least 6, PARCIS* and
+    // KMENOVE_CI* 5 wide; reals with their most decimals), memos of 32 characters and more, and texts
+    // longer than 254, as memo fields; null numbers as 0.
     void ExportDBF(const platform::TDataSet& data, const std::string& file);
 };
 

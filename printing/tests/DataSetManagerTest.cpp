@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdio>
 
 namespace tarvo {
@@ -54,6 +56,7 @@ TEST(DataSetManager, CsvWithHeaderReadsBackThroughPythonsCsvModule) {
     EXPECT_EQ(read,
               "[['ID', 'NAZEV', 'VYMERA'], ['12345678', 'Louka; \"U potoka\"', '1250.5'], ['7', '', '0.25'], "
               "['8', 'Zahrada č. 5', '3']]\n");
+    EXPECT_EQ(test::ReadTestFile(file).substr(0, 17), "ID;NAZEV;VYMERA\r\n") << "names without the quote";
     DataSetManager().ExportCSV(d, file, false, '"', ';');
     EXPECT_EQ(test::ReadTestFile(file).substr(0, 39), "12345678;\"Louka; \"\"U potoka\"\"\";1250.5\r\n");
     platform::SetAnsiCodec(nullptr);
@@ -76,7 +79,7 @@ TEST(DataSetManager, DbfAndHtmlOfTheShownColumns) {
     EXPECT_DOUBLE_EQ(std::stod(t.AsString(1, 2)), 0.25);
     EXPECT_TRUE(t.IsNull(1, 1));
     EXPECT_EQ(t.AsString(2, 1), "Zahrada č. 5");
-    EXPECT_EQ(t.Header().LangDriver, 0xC8);
+    EXPECT_EQ(t.Header().LangDriver, 31) << "code page 852";
     platform::DbfCtx().Reset();
 
     DataSetManager().ExportHTML(d, dir.Path + "/vysledek.html", true);
@@ -100,7 +103,7 @@ TEST(DataSetManager, AnXlsNameGivesASylkSpreadsheet) {
     EXPECT_EQ(s.find("X4;"), std::string::npos) << "the hidden column";
     EXPECT_TRUE(s.ends_with("E\r\n"));
     DataSetManager().ExportCSV(d, dir.Path + "/a.csv", true, '"', ';');
-    EXPECT_EQ(TTestDir::Read(dir.Path + "/a.csv").substr(0, 5), "\"ID\";");
+    EXPECT_EQ(TTestDir::Read(dir.Path + "/a.csv").substr(0, 5), "ID;NA");
 }
 
 TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
@@ -136,14 +139,63 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
     for (int32_t i = 0; i < 70000; ++i)
         big.SetValue(big.Append(), 0, i);
     DataSetManager().ExportXLS(big, dir.Path + "/big.XLS", true);
-    const std::string py2 =
-        dir.Write("big.py", "import openpyxl\n"
-                            "wb = openpyxl.load_workbook('" +
-                                dir.Path +
-                                "/big.xlsx', read_only=True)\n"
-                                "print(wb.sheetnames, [sum(1 for _ in ws.iter_rows()) for ws in wb.worksheets])\n");
+    const std::string py2 = dir.Write(
+        "big.py", "import openpyxl\n"
+                  "wb = openpyxl.load_workbook('" +
+                      dir.Path +
+                      "/big.xlsx', read_only=True)\n"
+                      "print(wb.sheetnames, [sum(1 for _ in ws.iter_rows()) for ws in wb.worksheets])\n");
     EXPECT_EQ(run("/usr/bin/python3 '" + py2 + "'"), "['List1', 'List2'] [65535, 4467]\n")
         << "the header again on the second sheet";
+}
+
+TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {
+    TTestDir dir;
+    BindDbfCodePages();
+    platform::TDataSet d;
+    d.FieldDefs = {{"KATUZE_KOD", TFieldType::ftInteger, 0},
+                   {"VYMERA_PAR1", TFieldType::ftFloat, 0},
+                   {"VYMERA_PAR2", TFieldType::ftMemo, 0},
+                   {"VYMERA_PAR3", TFieldType::ftMemo, 0},
+                   {"Příliš dlouhý název", TFieldType::ftString, 0}};
+    d.CreateDataSet();
+    const std::string memo31(31, 'm'), memo32(32, 'n');
+    for (const auto& [k, v, m1, m2] : {std::tuple{693936, 12.5, memo31, std::string("a")},
+                                       std::tuple{7, -3.25, std::string("b"), memo32}}) {
+        const int32_t r = d.Append();
+        d.SetValue(r, 0, k);
+        d.SetValue(r, 1, v);
+        d.SetValue(r, 2, m1);
+        d.SetValue(r, 3, m2);
+        d.SetValue(r, 4, std::string("žluťoučký kůň"));
+    }
+    const int32_t r = d.Append(); // nulls
+    d.SetValue(r, 4, std::string("x"));
+    const std::string file = dir.Path + "/d.dbf";
+    DataSetManager().ExportDBF(d, file);
+    const platform::TDbfTable t(file);
+    ASSERT_EQ(t.FieldCount(), 5);
+    struct Case {
+        const char* name;
+        char type;
+        int length, decimals;
+    };
+    const Case cases[] = {{"KATUZE_KOD", 'N', 6, 0},
+                          {"VYMERA_PAR", 'N', 5, 2},
+                          {"VYMERA_P_0", 'C', 31, 0},
+                          {"VYMERA_P_1", 'M', 10, 0},
+                          {"Příliš dlo", 'C', 13, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(t.Field(i).Name, cases[i].name) << i;
+        EXPECT_EQ(t.Field(i).Type, cases[i].type) << i;
+        EXPECT_EQ(t.Field(i).Length, cases[i].length) << i;
+        EXPECT_EQ(t.Field(i).Decimals, cases[i].decimals) << i;
+    }
+    EXPECT_EQ(t.Header().LangDriver, 31);
+    EXPECT_EQ(t.AsString(0, 4), "žluťoučký kůň");
+    EXPECT_EQ(t.AsString(1, 1), "-3.25");
+    EXPECT_EQ(t.AsString(2, 0), "0") << "a null number";
+    platform::DbfCtx().Reset();
 }
 
 } // namespace
