@@ -120,17 +120,7 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
         "print(wb.sheetnames, [c.value for c in ws[1]], ws['A1'].font.b, ws['A1'].font.name,\n"
         "      ws['A2'].value, ws['B4'].value, ws['C2'].value, ws['B3'].value, ws.max_column)\n";
     const std::string py = dir.Write("read.py", script);
-    const auto run = [](const std::string& command) {
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[256];
-            while (size_t n = fread(buf, 1, sizeof buf, p))
-                out.append(buf, n);
-            pclose(p);
-        }
-        return out;
-    };
-    EXPECT_EQ(run("/usr/bin/python3 '" + py + "'"),
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py + "'"),
               "['List1'] ['ID', 'NAZEV', 'VYMERA'] True Arial 12345678 Zahrada č. 5 1250.5 None 3\n");
 
     platform::TDataSet big;
@@ -145,7 +135,7 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
                       dir.Path +
                       "/big.xlsx', read_only=True)\n"
                       "print(wb.sheetnames, [sum(1 for _ in ws.iter_rows()) for ws in wb.worksheets])\n");
-    EXPECT_EQ(run("/usr/bin/python3 '" + py2 + "'"), "['List1', 'List2'] [65535, 4467]\n")
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py2 + "'"), "['List1', 'List2'] [65535, 4467]\n")
         << "the header again on the second sheet";
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/qtprint/PictureDevice.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <QGuiApplication>
 
@@ -200,18 +201,6 @@ TEST_F(XlsJxMacroTest, TemplatesAreFoundUnderTheProgramFolderAndOldWorkbooksRefu
     ResetProgramState();
 }
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST_F(XlsJxMacroTest, AnOutsideReaderFindsTheTemplateUnchangedBesideTheFilledCells) {
     int argc = 1;
     char name[] = "test";
@@ -219,7 +208,7 @@ TEST_F(XlsJxMacroTest, AnOutsideReaderFindsTheTemplateUnchangedBesideTheFilledCe
     QGuiApplication app{argc, argv};
     const std::string script = "/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' ";
     const std::string tpl = Dir.Path + "/tpl.xlsx", out = Dir.Path + "/out.xlsx";
-    Output(script + "make '" + tpl + "' '" + Dir.Path + "/logo.png'");
+    test::RunTool(script + "make '" + tpl + "' '" + Dir.Path + "/logo.png'");
     TFXlsJxMacro x;
     ASSERT_EQ(x.LoadXls(tpl), 3);
     x.AddStr("$nazev", "_H", "Praha");
@@ -231,20 +220,20 @@ TEST_F(XlsJxMacroTest, AnOutsideReaderFindsTheTemplateUnchangedBesideTheFilledCe
     mf->EndDoc();
     x.AddGra1("$logo", "_H", mf, true);
     x.Book().Save(out);
-    EXPECT_EQ(Output(script + "check '" + tpl + "' '" + out + "' A1=Praha 'A4=a\nb'"), "OK\n");
+    EXPECT_EQ(test::RunTool(script + "check '" + tpl + "' '" + out + "' A1=Praha 'A4=a\nb'"), "OK\n");
 }
 
 class PostalTest : public XlsJxMacroTest {
 protected:
     void SetUp() override {
         StartupCtx().ProgramFileName = Dir.Path + "/prog/tarvo";
-        Output(Script() + "postal '" + Dir.Path + "/prog/TemplateXLS'");
+        test::RunTool(Script() + "postal '" + Dir.Path + "/prog/TemplateXLS'");
     }
     void TearDown() override { ResetProgramState(); }
     static std::string Script() { return "/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' "; }
     std::string Describe(const std::string& out) {
-        return Output(Script() + "describe '" + Dir.Path + "/prog/TemplateXLS/VzorPostaN.xlsx' '" + out +
-                      "'");
+        return test::RunTool(Script() + "describe '" + Dir.Path + "/prog/TemplateXLS/VzorPostaN.xlsx' '" +
+                             out + "'");
     }
     int argc = 1;
     char name[5] = "test";
@@ -330,8 +319,8 @@ TEST_F(XlsJxMacroTest, TheShippedTemplatesOpenOutsideAndMakeAPostalSheet) {
     char* argv[] = {name};
     QGuiApplication app{argc, argv};
     const std::string dir = TARVO_XLS_TEMPLATES;
-    EXPECT_EQ(Output("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' open '" + dir +
-                     "/VzorPostaN.xlsx' '" + dir + "/VzorPosta.xlsx' '" + dir + "/VzorPosta.bmp'"),
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/xlsx_outside.py' open '" + dir +
+                            "/VzorPostaN.xlsx' '" + dir + "/VzorPosta.xlsx' '" + dir + "/VzorPosta.bmp'"),
               "['Podání']\n['List1']\n(96, 32)\n");
     StartupCtx().ProgramFileName = dir + "/../tarvo";
     TVytvorUzivXLS v;

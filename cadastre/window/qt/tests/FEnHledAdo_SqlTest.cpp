@@ -173,7 +173,7 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     SaveAs = dir.Path + "/vysledek.csv";
     w->fnExpCsvH->trigger();
     EXPECT_EQ(Titles, std::vector<std::string>{"Export CSV"});
-    EXPECT_EQ(ReadTestFile(*SaveAs).substr(0, 17), "\"PARCIS\";\"VYMERA\"");
+    EXPECT_EQ(ReadTestFile(*SaveAs).substr(0, 15), "PARCIS;VYMERA\r\n") << "names without the quote";
 
     w->fnSqlClear->trigger();
     EXPECT_EQ(w->LabCount->text(), "SQL=???");
