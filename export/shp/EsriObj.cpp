@@ -1,8 +1,11 @@
 #include "export/shp/EsriObj.h"
 
+#include "export/shp/EsriFea.h"
+#include "foundation/DMemRec.h"
 #include "foundation/DStream.h"
-#include "foundation/DSysUtil_Files.h" // UniqueTempFileName
-#include "platform/DataSet.h"          // TFieldValue
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/DSysUtil_Files.h"  // UniqueTempFileName
+#include "platform/DataSet.h"           // TFieldValue
 #include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -506,6 +509,74 @@ void TEsriObj::SetSelObjCount(int32_t n) {
 void TEsriObj::EndUpdateSelObj(bool SendMsg) {
     if (FUpdateSelObjCount > 0 && --FUpdateSelObjCount == 0 && SendMsg)
         platform::MessageBus().PostToAllForms(GDM_SHPSELCHANGED, 0, int64_t(0));
+}
+
+void TEsriObj::SetFeat(std::unique_ptr<TEsriFeatObj> feat) {
+    FFeat = std::move(feat);
+}
+
+void TEsriObj::FidFromDBF1() {
+    if (!FFeat || !FDbfTable)
+        return;
+    TEsriFeatObj& f = *FFeat;
+    const platform::TDbfTable& t = *FDbfTable;
+    const int32_t kind = f.cvr.RenderTyp & 15;
+    if (kind == 1) {
+        const std::string_view name(f.cvr.RenderField.Text, std::min<size_t>(f.cvr.RenderField.Len, 11));
+        const int32_t field = t.FieldIndex(AnsiToUtf8(name));
+        if (field < 0)
+            return;
+        TMemRec& table = f.mDh();
+        std::vector<TCoverItem> items(size_t(table.Count()));
+        for (size_t i = 0; i < items.size(); ++i)
+            table.ReadRec(&items[i], int32_t(i));
+        std::stable_sort(items.begin(), items.end(), [](const TCoverItem& a, const TCoverItem& b) {
+            return TEsriFeatObj::CompID(a, b) < 0;
+        });
+        table.Count0();
+        for (const TCoverItem& i : items)
+            table.AppendRecord(&i);
+        for (int32_t k = 0; k < FCount && uint32_t(k) < t.RecordCount(); ++k) {
+            std::string text = Utf8ToAnsi(t.AsString(uint32_t(k), field));
+            text.resize(std::min<size_t>(text.size(), 11));
+            TCoverItem key;
+            key.Cid = f.cvr.Cid;
+            key.Value.Len = uint8_t(text.size());
+            std::memcpy(key.Value.Text, text.data(), text.size());
+            const auto at = std::lower_bound(
+                items.begin(), items.end(), key,
+                [](const TCoverItem& a, const TCoverItem& b) { return TEsriFeatObj::CompID(a, b) < 0; });
+            TEsriAdrRec& e = FAdr[size_t(k)];
+            e.FID = int32_t(at - items.begin());
+            if (text.empty())
+                e.eStat |= esHidden;
+        }
+    } else if (kind == 2) {
+        const std::string_view name(f.cvrEx.NumField.Text, std::min<size_t>(f.cvrEx.NumField.Len, 11));
+        const int32_t field = t.FieldIndex(AnsiToUtf8(name));
+        if (field < 0)
+            return;
+        for (int32_t k = 0; k < FCount && uint32_t(k) < t.RecordCount(); ++k) {
+            double v = 0;
+            t.AsNumber(uint32_t(k), field, v);
+            FAdr[size_t(k)].FID = f.GradClass(v);
+        }
+    }
+}
+
+void TEsriObj::GeteDh(const TEsriShape& obj) {
+    if (!FFeat)
+        return;
+    const TEsriFeatObj& f = *FFeat;
+    const int32_t kind = f.cvr.RenderTyp & 15, fid = obj.FElemA.FID;
+    eDh = f.cvr.FDh;
+    if (kind == 1 && fid >= 0 && fid < FFeat->mDh().Count()) {
+        TCoverItem item;
+        FFeat->mDh().ReadRec(&item, fid);
+        eDh = item.Dh;
+    } else if (kind == 2 && fid >= 0 && fid < 20) {
+        eDh = f.cvrEx.tridy[fid].Dh;
+    }
 }
 
 void TEsriObj::ShpExportXYZ(const std::string& jm) {

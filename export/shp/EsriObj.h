@@ -5,8 +5,9 @@
 #pragma once
 
 #include "export/shp/EsriShape.h"
-#include "foundation/SIGLIB_Transf.h"  // T2DTransf
-#include "foundation/DSysUtil_Types.h" // TSelectType
+#include "foundation/DLibType_Records.h" // TDispHdr
+#include "foundation/SIGLIB_Transf.h"    // T2DTransf
+#include "foundation/DSysUtil_Types.h"   // TSelectType
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class TDbfWriter;
 struct TDbfField;
 } // namespace platform
 class TBufStream;
+class TEsriFeatObj;
 class TEtrfKro2000;
 
 // The message posted to every form when the selected count changes.
@@ -96,6 +98,16 @@ public:
     // The value of column Index of the current record's row; false when the table is elsewhere.
     bool GetDbfValue(int32_t Index, std::string& Value) const;
 
+    // The theme settings the layer draws by (none until set; the layer owns them).
+    TEsriFeatObj* Feat() const { return FFeat.get(); }
+    void SetFeat(std::unique_ptr<TEsriFeatObj> feat);
+    // The theme class of every record from the attribute table: by the unique value of the render column
+    // (an empty value hides the record) or by the graduated class of the number column.
+    void FidFromDBF1();
+    // The display header of the shape by its theme class, in eDh.
+    void GeteDh(const TEsriShape& obj);
+    TDispHdr eDh;
+
     // Every vertex of every shown record as "%d_%d %0.3f %0.3f %0.3f" (entry, vertex from 1, −Y, −X, Z).
     void ShpExportXYZ(const std::string& jm);
 
@@ -126,6 +138,7 @@ private:
     std::vector<TEsriAdrRec> FAdr;
     std::vector<uint8_t> FReadBuf;
     std::unique_ptr<platform::TDbfTable> FDbfTable;
+    std::unique_ptr<TEsriFeatObj> FFeat;
     std::unique_ptr<platform::TDbfWriter> FNewDbf; // the table of a new file
     std::string FNewShp;                           // a new file's records after its header
     std::vector<int32_t> FLenW;                    // a new file's content lengths in words

@@ -1,5 +1,8 @@
 #include "export/shp/EsriObj.h"
 
+#include "export/shp/EsriFea.h"
+#include "foundation/DMemRec.h"
+
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Dbf.h"
 #include "transform/EtrfKro.h"
@@ -212,6 +215,52 @@ TEST_F(EsriObjTest, GeographicLayersAndRefusedShapes) {
         EXPECT_TRUE(layer.NextObj());
     }
     SetEtrfKroFactory(nullptr);
+}
+
+// Graduated classes of blockgroups' POP1990 in four classes over 0 … 4737, and the header each class gives.
+TEST_F(EsriObjTest, ThemeClassesFromTheTable) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    TEsriObj layer(Shapes + "/blockgroups.shp", 64);
+    auto feat = std::make_unique<TEsriFeatObj>(5);
+    feat->cvr.RenderTyp = 2;
+    feat->cvrEx.NumField.Len = 7;
+    std::memcpy(feat->cvrEx.NumField.Text, "POP1990", 7);
+    feat->cvrEx.nTrid = 4;
+    for (int k = 0; k < 3; ++k)
+        feat->cvrEx.Meze[k] = 1184.25 * (k + 1);
+    for (int k = 0; k < 4; ++k)
+        feat->cvrEx.tridy[k].Dh.BruC = uint8_t(40 + k);
+    layer.SetFeat(std::move(feat));
+    layer.FidFromDBF1();
+    int32_t counts[4] = {};
+    for (int32_t i = 1; i <= layer.Count(); ++i)
+        ++counts[layer.AdrRec(i).FID];
+    EXPECT_EQ(counts[0], 365);
+    EXPECT_EQ(counts[1], 263);
+    EXPECT_EQ(counts[2], 26);
+    EXPECT_EQ(counts[3], 9);
+    layer.GotoObj(layer.wobj(), 1);
+    layer.GeteDh(layer.wobj());
+    EXPECT_EQ(layer.eDh.BruC, 40 + layer.AdrRec(1).FID);
+
+    // Unique values: an empty value hides its record.
+    TEsriObj uniq(Shapes + "/blockgroups.shp", 64);
+    auto u = std::make_unique<TEsriFeatObj>(5);
+    u->cvr.RenderTyp = 1;
+    u->cvr.RenderField.Len = 7;
+    std::memcpy(u->cvr.RenderField.Text, "BKG_KEY", 7);
+    TCoverItem item;
+    item.Value.Len = 11;
+    std::memcpy(item.Value.Text, "06075017902", 11); // the key cut to 11 characters
+    item.Dh.BruC = 77;
+    u->mDh().AppendRecord(&item);
+    uniq.SetFeat(std::move(u));
+    uniq.FidFromDBF1();
+    EXPECT_EQ(uniq.AdrRec(1).FID, 0);
+    uniq.GotoObj(uniq.wobj(), 1);
+    uniq.GeteDh(uniq.wobj());
+    EXPECT_EQ(uniq.eDh.BruC, 77);
 }
 
 TEST_F(EsriObjTest, DamagedAndMissingFiles) {
