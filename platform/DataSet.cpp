@@ -1,5 +1,6 @@
 #include "platform/DataSet.h"
 #include "platform/DataSetText.h"
+#include "platform/Format.h"
 
 #include "platform/Utf8.h"
 
@@ -52,8 +53,7 @@ bool TextToFloat(std::string_view text, double& value) {
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
 
-template <typename TInt>
-bool TextToInt(std::string_view text, TInt& value) {
+template <typename TInt> bool TextToInt(std::string_view text, TInt& value) {
     const std::string_view t = Trimmed(text);
     if (t.empty())
         return false;
@@ -95,6 +95,11 @@ void TDataSet::Open() {
 void TDataSet::CheckActive() const {
     if (!FActive)
         throw EDataSetError("Cannot perform this operation on a closed dataset");
+}
+
+TFieldDef& TDataSet::FieldLook(int32_t index) {
+    Field(index);
+    return FFields[static_cast<size_t>(index)];
 }
 
 const TFieldDef& TDataSet::Field(int32_t index) const {
@@ -260,6 +265,20 @@ std::string FieldText(const TFieldValue& v) {
     return std::visit(TText{}, v);
 }
 
+std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v) {
+    const auto* d = std::get_if<double>(&v);
+    const size_t point = f.DisplayFormat.find('.');
+    if (!d || f.DisplayFormat.empty())
+        return FieldText(v);
+    int decimals = 0;
+    if (point != std::string::npos)
+        while (point + 1 + size_t(decimals) < f.DisplayFormat.size() &&
+               (f.DisplayFormat[point + 1 + size_t(decimals)] == '0' ||
+                f.DisplayFormat[point + 1 + size_t(decimals)] == '#'))
+            ++decimals;
+    return Format("%0.*f", {decimals, *d});
+}
+
 void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text) {
     const TFieldDef& def = d.Field(field);
     const std::string_view t = Trimmed(text);
@@ -267,7 +286,9 @@ void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view t
         d.SetValue(record, field, TFieldValue{});
         return;
     }
-    const auto bad = [&] { return EConvertError("'" + std::string(t) + "' is not a valid value of field '" + def.Name + "'"); };
+    const auto bad = [&] {
+        return EConvertError("'" + std::string(t) + "' is not a valid value of field '" + def.Name + "'");
+    };
     switch (def.DataType) {
     case TFieldType::ftInteger: {
         int32_t n = 0;

@@ -13,12 +13,30 @@
 
 namespace tarvo::platform {
 
-enum class TFieldType : uint8_t { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftBoolean, ftMemo, ftLargeint };
+enum class TFieldType : uint8_t {
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftDate,
+    ftBoolean,
+    ftMemo,
+    ftLargeint
+};
 
 struct TFieldDef {
     std::string Name;
     TFieldType DataType = TFieldType::ftUnknown;
     int32_t Size = 0; // characters of a text field
+    // How grids, prints and exports show the field: its caption (the name when empty), its width in
+    // characters (0: the grid's own), its display format ("0.000": a real with three decimals), whether
+    // it may be edited, and the decimals a real keeps.
+    std::string DisplayLabel{};
+    int32_t DisplayWidth = 0;
+    std::string DisplayFormat{};
+    bool ReadOnly = false;
+    int32_t Precision = 0;
+    const std::string& Label() const { return DisplayLabel.empty() ? Name : DisplayLabel; }
     friend bool operator==(const TFieldDef&, const TFieldDef&) = default;
 };
 
@@ -54,6 +72,8 @@ public:
 
     int32_t FieldCount() const { return static_cast<int32_t>(FFields.size()); }
     const TFieldDef& Field(int32_t index) const;
+    // The field for its look (caption, width, format, read-only, precision); its name and type stay.
+    TFieldDef& FieldLook(int32_t index);
     // The index of the field, -1 when none.
     int32_t FindField(std::string_view name) const;
     // Raises EDataSetError "Field '%s' not found".

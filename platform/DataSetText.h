@@ -15,5 +15,8 @@ void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view t
 // The text SetFieldText reads back: numbers in their shortest form with '.', a date d.m.yyyy, a logical
 // True or False, null empty.
 std::string FieldText(const TFieldValue& v);
+// The text a grid shows: a real with a display format ("0.000", "0.##") with as many decimals as the
+// format has after its point (none without one), anything else as FieldText.
+std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v);
 
 } // namespace tarvo::platform

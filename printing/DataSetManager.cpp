@@ -232,6 +232,18 @@ void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool
     b.Save(platform::ChangeFileExt(file, ".xlsx"));
 }
 
+void TDataSetManager::ReviseFields(TDataSet& d) {
+    for (int32_t f = 0; f < d.FieldCount(); ++f) {
+        platform::TFieldDef& def = d.FieldLook(f);
+        const std::string name = platform::UpperCaseUtf8(def.Name);
+        def.ReadOnly = !name.starts_with("SELECT");
+        if (def.DataType == TFieldType::ftFloat) {
+            def.Precision = name.find("STAN") != std::string::npos ? 5 : 2;
+            def.DisplayFormat = "0." + std::string(size_t(def.Precision), '0');
+        }
+    }
+}
+
 void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, bool header) {
     const std::vector<int32_t> fields = ShownFields(d);
     std::string out =

@@ -25,6 +25,9 @@ public:
     // header row of the field names in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
     // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
     void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
+    // Every field read-only unless its name begins with "SELECT"; reals keep 5 decimals when the name
+    // holds "STAN", else 2, shown with as many ("0.00000", "0.00").
+    void ReviseFields(platform::TDataSet& data);
     void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
     // A dBase table in code page 852 (language byte 31): names cut to 10 characters (repeats as KU_0,
     // KU_0_1), every column as wide as its longest value (numbers of KATUZE* at least 6, PARCIS* and

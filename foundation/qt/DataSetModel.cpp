@@ -77,7 +77,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !FDataSet || !FDataSet->Active() || !index.isValid() ||
         index.row() >= FDataSet->RecordCount() || FieldOf(index.column()) >= FDataSet->FieldCount())
         return {};
-    return FieldValueText(FDataSet->Value(index.row(), FieldOf(index.column())));
+    const int32_t f = FieldOf(index.column());
+    return QString::fromStdString(
+        platform::FieldDisplayText(FDataSet->Field(f), FDataSet->Value(index.row(), f)));
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -87,9 +89,9 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
         return section + 1;
     if (!FDataSet || FieldOf(section) < 0 || FieldOf(section) >= FDataSet->FieldCount())
         return {};
-    const std::string& name = FDataSet->Field(FieldOf(section)).Name;
-    const auto title = FTitles.find(platform::UpperCaseUtf8(name));
-    return title != FTitles.end() ? title->second : QString::fromStdString(name);
+    const platform::TFieldDef& f = FDataSet->Field(FieldOf(section));
+    const auto title = FTitles.find(platform::UpperCaseUtf8(f.Name));
+    return title != FTitles.end() ? title->second : QString::fromStdString(f.Label());
 }
 
 void TDataSetModel::SetTitles(std::map<std::string, QString> titles) {

@@ -5,6 +5,7 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
+#include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/testsupport/TestFiles.h"
 
@@ -186,6 +187,28 @@ TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {
     EXPECT_EQ(t.AsString(1, 1), "-3.25");
     EXPECT_EQ(t.AsString(2, 0), "0") << "a null number";
     platform::DbfCtx().Reset();
+}
+
+TEST(DataSetManager, RevisedFieldsAreReadOnlyAndShowTheirDecimals) {
+    platform::TDataSet d;
+    d.FieldDefs = {{"VYMERA", TFieldType::ftFloat, 0},
+                   {"STANICENI", TFieldType::ftFloat, 0},
+                   {"select_x", TFieldType::ftString, 10}};
+    d.CreateDataSet();
+    DataSetManager().ReviseFields(d);
+    EXPECT_TRUE(d.Field(0).ReadOnly);
+    EXPECT_FALSE(d.Field(2).ReadOnly) << "a name beginning with SELECT";
+    EXPECT_EQ(d.Field(0).DisplayFormat, "0.00");
+    EXPECT_EQ(d.Field(1).DisplayFormat, "0.00000");
+    EXPECT_EQ(d.Field(1).Precision, 5);
+    EXPECT_EQ(platform::FieldDisplayText(d.Field(0), 1250.5), "1250.50");
+    EXPECT_EQ(platform::FieldDisplayText(d.Field(1), 2.0), "2.00000");
+    EXPECT_EQ(platform::FieldDisplayText(d.Field(2), std::string("a")), "a");
+    d.FieldLook(0).DisplayFormat = "0";
+    EXPECT_EQ(platform::FieldDisplayText(d.Field(0), 2.5), "3") << "halves away from zero";
+    EXPECT_EQ(d.Field(0).Label(), "VYMERA");
+    d.FieldLook(0).DisplayLabel = "Výměra";
+    EXPECT_EQ(d.Field(0).Label(), "Výměra");
 }
 
 } // namespace
