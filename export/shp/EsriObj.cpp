@@ -579,6 +579,20 @@ void TEsriObj::GeteDh(const TEsriShape& obj) {
     }
 }
 
+void DbfBodyToShp(const std::string& shpName, int32_t iY, int32_t iX) {
+    const platform::TDbfTable table(platform::ChangeFileExt(shpName, ".dbf"));
+    TEsriObj layer(shpName, 1, 250);
+    TEsriShape s(layer);
+    for (uint32_t r = 0; r < table.RecordCount(); ++r) {
+        const TDPoint p{table.AsFloat(r, iX), table.AsFloat(r, iY)};
+        s.SetElTyp(1);
+        s.Clear();
+        s.AddPoint(layer.FromKrovak(p), 0, 0);
+        layer.AppendX(s, nullptr, p);
+    }
+    layer.CloseNew();
+}
+
 void TEsriObj::ShpExportXYZ(const std::string& jm) {
     const bool all = Cti_Bez_Limit, dbf = FDisabledDbf;
     Cti_Bez_Limit = FDisabledDbf = true;

@@ -163,4 +163,8 @@ private:
     uint8_t FShapeType = 0, FShType = 0, FTypKrovak = 1;
 };
 
+// A point shapefile (type 1, no table of its own) from the rows of the table of the same name: the point of
+// each row from its Y and X columns (S-JTSK), so that the table is the new layer's attribute table.
+void DbfBodyToShp(const std::string& shpName, int32_t iY, int32_t iX);
+
 } // namespace tarvo

@@ -247,5 +247,33 @@ TEST_F(EsriShapeTest, NewFilesWrittenWhenTheLayerCloses) {
     EXPECT_NE(none.find("Feature Count: 0"), std::string::npos) << none;
 }
 
+// A point layer made from the rows of a table: one point per row, the table its attribute table.
+TEST_F(EsriShapeTest, PointsFromTheRowsOfATable) {
+    platform::TDbfWriter t({{"NAZEV", 'C', 8, 0, 0}, {"Y", 'N', 10, 2, 0}, {"X", 'N', 10, 2, 0}}, 0);
+    for (int i = 0; i < 3; ++i) {
+        t.Append();
+        t.SetString(0, "b" + std::to_string(i));
+        t.SetFloat(1, 740000 + i);
+        t.SetFloat(2, 1060000);
+    }
+    t.SaveToFile(Dir.Path + "/body.dbf");
+    const std::string dbf = test::ReadTestFile(Dir.Path + "/body.dbf");
+    DbfBodyToShp(Dir.Path + "/body.shp", 1, 2);
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/body.dbf"), dbf) << "the table stays as it was";
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/body.shp").size(), 100 + 3 * 28u);
+    TEsriObj layer(Dir.Path + "/body.shp", 64);
+    EXPECT_EQ(layer.ShapeType(), 1);
+    EXPECT_EQ(layer.TypKrovak(), 1);
+    ASSERT_EQ(layer.Count(), 3);
+    layer.GotoObj(layer.wobj(), 3);
+    EXPECT_EQ(layer.wobj().FPPoints[0], (TDPoint{-740002, -1060000}));
+    layer.Cti_Bez_Limit = true;
+    layer.StartObjekty({});
+    ASSERT_TRUE(layer.NextObj());
+    std::string v;
+    ASSERT_TRUE(layer.GetDbfValue(0, v));
+    EXPECT_EQ(v, "b0");
+}
+
 } // namespace
 } // namespace tarvo
