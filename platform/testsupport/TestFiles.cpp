@@ -1,5 +1,6 @@
 #include "platform/testsupport/TestFiles.h"
 
+#include <zip.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -38,6 +39,23 @@ std::string RunTool(const std::string& command) {
             out.append(buf, n);
         ::pclose(p);
     }
+    return out;
+}
+
+std::string ReadZipEntry(const std::string& file, const std::string& name) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    std::string out;
+    zip_stat_t st;
+    if (z && zip_stat(z, name.c_str(), 0, &st) == 0) {
+        out.resize(size_t(st.size));
+        if (zip_file_t* f = zip_fopen(z, name.c_str(), 0)) {
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    if (z)
+        zip_discard(z);
     return out;
 }
 

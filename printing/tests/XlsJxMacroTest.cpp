@@ -10,8 +10,6 @@
 
 #include <QGuiApplication>
 
-#include <zip.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -99,22 +97,6 @@ struct TLoadingFiller : TFXlsJxMacro {
     void SetLoading(bool v) { FLoadedData = v; }
 };
 
-std::string ZipEntry(const std::string& file, const std::string& name) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    std::string out;
-    zip_stat_t st;
-    if (z && zip_stat(z, name.c_str(), 0, &st) == 0) {
-        out.resize(size_t(st.size));
-        zip_file_t* f = zip_fopen(z, name.c_str(), 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    if (z)
-        zip_discard(z);
-    return out;
-}
-
 TEST_F(XlsJxMacroTest, CellSizesPicturesAndTheOperationsAFillerLacks) {
     int argc = 1;
     char name[] = "test";
@@ -171,12 +153,12 @@ TEST_F(XlsJxMacroTest, CellSizesPicturesAndTheOperationsAFillerLacks) {
     x.SetLoading(false);
 
     x.Book().Save(Dir.Path + "/out.xlsx");
-    const std::string drawing = ZipEntry(Dir.Path + "/out.xlsx", "xl/drawings/drawing1.xml");
+    const std::string drawing = test::ReadZipEntry(Dir.Path + "/out.xlsx", "xl/drawings/drawing1.xml");
     EXPECT_NE(drawing.find("<xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>4</xdr:row>"),
               std::string::npos)
         << drawing;
     EXPECT_NE(drawing.find(R"(<xdr:ext cx="2082800" cy="381000"/>)"), std::string::npos);
-    EXPECT_EQ(ZipEntry(Dir.Path + "/out.xlsx", "xl/media/image1.png").substr(1, 3), "PNG");
+    EXPECT_EQ(test::ReadZipEntry(Dir.Path + "/out.xlsx", "xl/media/image1.png").substr(1, 3), "PNG");
 }
 
 TEST_F(XlsJxMacroTest, TemplatesAreFoundUnderTheProgramFolderAndOldWorkbooksRefused) {

@@ -1,6 +1,7 @@
 #include "platform/xlsx/Xlsx.h"
 
 #include "foundation/tests/TestFolders.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -24,22 +25,7 @@ void WriteZip(const std::string& file, const std::vector<std::pair<std::string, 
     ASSERT_EQ(zip_close(z), 0);
 }
 
-// The bytes of one part of a package; empty when it has none.
-std::string ReadZipEntry(const std::string& file, const std::string& name) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    std::string out;
-    zip_stat_t st;
-    if (z && zip_stat(z, name.c_str(), 0, &st) == 0) {
-        out.resize(size_t(st.size));
-        zip_file_t* f = zip_fopen(z, name.c_str(), 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    if (z)
-        zip_discard(z);
-    return out;
-}
+using test::ReadZipEntry;
 
 // A workbook as another program writes it: shared strings, a rich text run, a style on a cell, and a
 // part this layer does not know.
