@@ -15,6 +15,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h" // GDM_GPSSYMBOL
+#include "transform/EtrfKro.h"      // ETransfError
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,6 +41,17 @@ constexpr int PlotSize = 210;
 
 QString F1(double v) {
     return QString::fromStdString(platform::Format("%0.1f", {v}));
+}
+
+// The fix in S-JTSK; false without the transformer or where its tables refuse the point (a fix abroad).
+bool NaKrovaka(const TGpsPozRecN& a, double& y, double& x, double& z) {
+    if (!MainPomPtr())
+        return false;
+    try {
+        return MainPom().ETRF_Krov(y, x, false, z, a.H + a.G, a.L, a.B);
+    } catch (const ETransfError&) {
+        return false;
+    }
 }
 
 // "Nastavení portu": the device (listed or typed), speed, flow control, or a recorded file to replay.
@@ -289,8 +301,7 @@ void TFGpsDataN::Zobraz() {
     setWindowTitle(caption);
     double y = 0, x = 0, z = 0;
     const bool fix = a.Stat & (gpsFixOk | gpsFixBad);
-    // Without the transformer the position cannot be shown in S-JTSK.
-    const bool converted = fix && MainPomPtr() && MainPom().ETRF_Krov(y, x, false, z, a.H + a.G, a.L, a.B);
+    const bool converted = fix && NaKrovaka(a, y, x, z);
     if (!converted) {
         for (QLabel* l : {stY, StX, StZ, StT, StS, StC})
             l->clear();

@@ -131,3 +131,40 @@ TEST(FGpsDataN, ReplayDrawsTheSkyPlot) {
     EXPECT_TRUE(g.stY->text().isEmpty());
     EXPECT_FALSE(g.SbZobraz->isEnabled());
 }
+
+// A fix outside the correction grid (a receiver abroad) is shown as one that cannot be converted: the
+// values are cleared, "Zobrazuj" is disabled and the position is withdrawn; nothing escapes the window.
+TEST_F(GpsPortTest, AFixOutsideTheGridIsWithdrawn) {
+    struct TAbroad : TScaledKrov {
+        bool Abroad = false;
+        void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool r) override {
+            if (Abroad)
+                throw ETransfError("mimo opravnou tabulku");
+            TScaledKrov::ETRF_Krov(b, l, h, y, x, z, r);
+        }
+    };
+    CreateShell();
+    auto owned = std::make_unique<TAbroad>();
+    TAbroad& krov = *owned;
+    MainPom().SetVgsKrov0(std::move(owned));
+    TFGpsDataN g;
+    g.StartFileMod();
+    const std::string gga = Veta("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    g.RecFromFile(gga);
+    ASSERT_EQ(g.stY->text(), "11516.7");
+    ASSERT_TRUE(g.SbZobraz->isEnabled());
+    Drain();
+    Main->Messages.clear();
+    krov.Abroad = true;
+    EXPECT_NO_THROW(g.RecFromFile(gga));
+    EXPECT_TRUE(g.stY->text().isEmpty());
+    EXPECT_TRUE(g.StX->text().isEmpty());
+    EXPECT_FALSE(g.SbZobraz->isEnabled());
+    Drain();
+    bool withdrawn = false, shown = false;
+    for (const auto& m : Main->Messages)
+        if (m.Msg == GDM_GPSSYMBOL)
+            (std::any_cast<TObjSelect>(&m.LParam) ? shown : withdrawn) = true;
+    EXPECT_TRUE(withdrawn);
+    EXPECT_FALSE(shown);
+}
