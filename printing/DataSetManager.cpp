@@ -1,5 +1,6 @@
 #include "printing/DataSetManager.h"
 
+#include "foundation/DSysUtil_Records.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
 #include "platform/DataSetText.h"
@@ -179,6 +180,16 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
     platform::WriteFileAtomic(file, platform::AnsiCodec().FromUtf8(out));
 }
 
+void TDataSetManager::ExportCSV_D(const TDataSet& d, bool header, const TSaveDialog& ask) {
+    std::string file = ask("Export ", "CSV|*.CSV|XLS|*.XLS|*.*|*.*");
+    if (file.empty())
+        return;
+    if (platform::ExtractFileExt(file).empty())
+        file += ".CSV";
+    const char16_t list = RecordsCtx().UserFormatSettings.ListSeparator;
+    ExportCSV(d, file, header, '"', list > 0 && list < 0x80 ? char(list) : ';');
+}
+
 void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header) {
     constexpr int32_t RowsPerSheet = 65535;
     const std::vector<int32_t> fields = ShownFields(d);
@@ -264,7 +275,8 @@ void TDataSetManager::ExportHTML(const TDataSet& d, const std::string& file, boo
         out += "</tr>\r\n";
     }
     out += "</table>\r\n</body></html>\r\n";
-    platform::WriteFileAtomic(file, out);
+    const bool html = platform::SameTextUtf8(platform::ExtractFileExt(file), ".HTML");
+    platform::WriteFileAtomic(html ? file : platform::ChangeFileExt(file, ".HTML"), out);
 }
 
 namespace {

@@ -21,6 +21,11 @@ public:
     // cell in Courier New CE 10 pt.
     void ExportCSV(const platform::TDataSet& data, const std::string& file, bool header, char quote,
                    char separator);
+    // The save dialog (title, filter "name|pattern|…") giving the chosen path, empty when cancelled.
+    using TSaveDialog = std::function<std::string(const std::string& title, const std::string& filter)>;
+    // Asks for the file ("Export ", CSV or XLS; ".CSV" added to a name without an extension) and exports
+    // to it with the user's list separator and the double quote.
+    void ExportCSV_D(const platform::TDataSet& data, bool header, const TSaveDialog& ask);
     // A workbook (".xlsx" in place of the name's extension) of the shown fields: sheet "List1" with a
     // header row of the field names in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
     // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
@@ -28,6 +33,8 @@ public:
     // Every field read-only unless its name begins with "SELECT"; reals keep 5 decimals when the name
     // holds "STAN", else 2, shown with as many ("0.00000", "0.00").
     void ReviseFields(platform::TDataSet& data);
+    // An HTML page under the name with its extension replaced by ".HTML"; a name already ending in ".html"
+    // in any case is kept as given.
     void ExportHTML(const platform::TDataSet& data, const std::string& file, bool header);
     // A dBase table in code page 852 (language byte 31): names cut to 10 characters (repeats as KU_0,
     // KU_0_1), every column as wide as its longest value (numbers of KATUZE* at least 6, PARCIS* and

@@ -1,7 +1,8 @@
 #include "printing/DataSetManager.h"
 
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
-#include "foundation/DbfUtil.h"       // BindDbfCodePages
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
+#include "foundation/DbfUtil.h"          // BindDbfCodePages
 #include "foundation/tests/TestFolders.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
@@ -88,6 +89,36 @@ TEST(DataSetManager, DbfAndHtmlOfTheShownColumns) {
     EXPECT_NE(html.find("<tr><th>ID</th><th>NAZEV</th><th>VYMERA</th></tr>"), std::string::npos);
     EXPECT_NE(html.find("<td>Louka; &quot;U potoka&quot;</td>"), std::string::npos);
     EXPECT_EQ(html.find("RecNo_"), std::string::npos);
+}
+
+TEST(DataSetManager, HtmlTakesTheHtmlExtensionAndEscapesItsValues) {
+    TTestDir dir;
+    platform::TDataSet d;
+    Fill(d);
+    d.SetValue(1, 1, std::string("<b>&"));
+    DataSetManager().ExportHTML(d, dir.Path + "/a.xls", true);
+    const std::string file = dir.Path + "/a.HTML";
+    EXPECT_NE(test::ReadTestFile(file).find("<td>&lt;b&gt;&amp;</td>"), std::string::npos);
+    EXPECT_EQ(test::RunTool("xmllint --html --noout '" + file + "' 2>&1; echo $?"), "0\n");
+    DataSetManager().ExportHTML(d, dir.Path + "/b.Html", true);
+    EXPECT_FALSE(test::ReadTestFile(dir.Path + "/b.Html").empty()) << "an .html name in any case is kept";
+}
+
+TEST(DataSetManager, CsvThroughTheSaveDialogTakesTheListSeparator) {
+    TTestDir dir;
+    platform::TDataSet d;
+    Fill(d);
+    const char16_t list = RecordsCtx().UserFormatSettings.ListSeparator;
+    RecordsCtx().UserFormatSettings.ListSeparator = u'|';
+    std::string asked;
+    DataSetManager().ExportCSV_D(d, true, [&](const std::string& title, const std::string& filter) {
+        asked = title + filter;
+        return dir.Path + "/vyber";
+    });
+    EXPECT_EQ(asked, "Export CSV|*.CSV|XLS|*.XLS|*.*|*.*");
+    EXPECT_EQ(test::ReadTestFile(dir.Path + "/vyber.CSV").substr(0, 16), "ID|NAZEV|VYMERA\r");
+    DataSetManager().ExportCSV_D(d, false, [](const std::string&, const std::string&) { return std::string(); });
+    RecordsCtx().UserFormatSettings.ListSeparator = list;
 }
 
 TEST(DataSetManager, AnXlsNameGivesASylkSpreadsheet) {
