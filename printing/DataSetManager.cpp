@@ -417,6 +417,10 @@ TResultOutputPort& ResultOutputPort() {
     return port;
 }
 
+void ExportResultXLS(TDataSet& d, const std::string& file) {
+    DataSetManager().ExportXLS(d, file, true);
+}
+
 TDataSetManager& DataSetManager() {
     static TDataSetManager manager;
     return manager;

@@ -47,13 +47,16 @@ public:
 TDataSetManager& DataSetManager();
 
 // What a query window's result needs beyond the exports: the table printer (with a footer definition such
-// as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound by a
-// table printer; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and "Excel".
+// as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound at
+// the program's start-up; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and "Excel".
 struct TResultOutputPort {
     std::function<void(platform::TDataSet& data, const std::string& footer)> Print;
     std::function<void(platform::TDataSet& data)> Look;
     std::function<void(platform::TDataSet& data, const std::string& file)> Excel;
 };
 TResultOutputPort& ResultOutputPort();
+
+// The workbook of a query window's result, with its header row (the port's Excel).
+void ExportResultXLS(platform::TDataSet& data, const std::string& file);
 
 } // namespace tarvo

@@ -78,6 +78,7 @@
 #include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
+#include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
@@ -584,6 +585,7 @@ void TProgramBindings::Bind() {
     };
     BindSezClipboard();
     GsezPort() = OpenFytSezList;
+    ResultOutputPort().Excel = ExportResultXLS;
     SezObjHooks().KatKu = MakeKatKu;
     SezObjHooks().MemSez = MakeDaneMemSez;
     SezObjHooks().DaneBody = MakeDaneBody;
@@ -811,6 +813,7 @@ void TProgramBindings::Unbind() {
     S42ToJtskHook() = nullptr;
     UnbindPrehledKU();
     GsezPort() = nullptr;
+    ResultOutputPort() = {};
     if (F->CentrTool)
         MessageBus().Unregister(std::exchange(F->CentrTool, 0));
     Disp().InfObjWindow = nullptr;

@@ -220,6 +220,21 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
         if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
+    connect(acTisk, &QAction::triggered, this, [this] {
+        if (const auto& print = ResultOutputPort().Print; print && Data.TbHl.Active())
+            print(Data.TbHl, {});
+    });
+    connect(acVzhled, &QAction::triggered, this, [this] {
+        if (const auto& look = ResultOutputPort().Look; look && Data.TbHl.Active())
+            look(Data.TbHl);
+    });
+    connect(acExcel, &QAction::triggered, this, [this] {
+        const auto& excel = ResultOutputPort().Excel;
+        if (!excel || !Data.TbHl.Active())
+            return;
+        if (const std::string f = SaveDialog("Export Excel XLS", "XLS (*.XLS)"); !f.empty())
+            excel(Data.TbHl, f);
+    });
     connect(acNacist, &QAction::triggered, this, [this] {
         const QString f = OpenFileNameCz(
             this, "Dotaz SQL", QS(FSqlFile.empty() ? FilesCtx().DataDir : FSqlFile), "Dotaz SQL (*.SQL)");
@@ -339,9 +354,12 @@ void TFDbParc1::EditorStates() {
 void TFDbParc1::ResultActions(bool enabled) {
     for (QAction* a : {acCsvHead, acCsvNoHead, acHtml, acDbf})
         a->setEnabled(enabled);
-    // Printing, the result's look, workbooks and point shapefiles belong to subsystems not in the program.
-    for (QAction* a : {acVzhled, acTisk, acExcel, acEsriShp})
-        a->setEnabled(false);
+    const TResultOutputPort& out = ResultOutputPort();
+    acTisk->setEnabled(enabled && out.Print);
+    acVzhled->setEnabled(enabled && out.Look);
+    acExcel->setEnabled(enabled && out.Excel);
+    // Point shapefiles belong to the shapefile output, not in the program.
+    acEsriShp->setEnabled(false);
 }
 
 void TFDbParc1::ToggleStates() {

@@ -320,11 +320,19 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     fnPolozka = KnAction(TBPopupMenu3, "fnPolozka", "Položku do schánky");
     fnSouradnice = KnAction(TBPopupMenu3, "fnSouradnice", "Souřadnice do schránky");
     fnSoucty = KnAction(TBPopupMenu3, "fnSoucty", "Součty sloupců");
-    // The result's look, its print, Excel and the point shapefile wait for the printing and shapefile output.
+    // The point shapefile waits for the shapefile output; look, print and Excel follow the result.
     for (QAction* a : {fnGridVzhled, fnGridTisk, fnExpXls, fnExpShp})
         a->setEnabled(false);
+    connect(fnGridTisk, &QAction::triggered, this, [this] {
+        if (const auto& print = ResultOutputPort().Print; print && FSql && FSql->HasResult())
+            print(FDm1->TbHl, {});
+    });
+    connect(fnGridVzhled, &QAction::triggered, this, [this] {
+        if (const auto& look = ResultOutputPort().Look; look && FSql && FSql->HasResult())
+            look(FDm1->TbHl);
+    });
     const std::pair<QAction*, int32_t> exports[] = {
-        {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}};
+        {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}, {fnExpXls, 4}};
     for (const auto& [a, kind] : exports)
         connect(a, &QAction::triggered, this, [this, kind = kind] { Exportuj(kind); });
     connect(fnPolozka, &QAction::triggered, this, [this] {
@@ -601,6 +609,10 @@ void TFEnHledAdo::StavVysledku() {
     }
     for (QAction* a : {fnExpCsv, fnExpCsvH, fnExpHtml, fnExpDbf, fnSoucty, fnPolozka})
         a->setEnabled(rows);
+    const TResultOutputPort& out = ResultOutputPort();
+    fnGridTisk->setEnabled(rows && out.Print);
+    fnGridVzhled->setEnabled(rows && out.Look);
+    fnExpXls->setEnabled(rows && out.Excel);
     ExportVysledku->setEnabled(rows);
     SpButHledDB->setEnabled(rows);
     fnPolozka->setVisible(rows);
@@ -731,14 +743,20 @@ void TFEnHledAdo::Exportuj(int32_t kind) {
         {"Export CSV", "CSV", "", "CSV (*.CSV *.csv);;XLS (*.XLS *.xls);;*.* (*)", dir},
         {"Export Html", "html", "", "Html (*.html)", dir},
         {"Export Dbase DBF", "DBF", "", "DBF (*.DBF *.dbf)", dir},
+        {"Export Excel XLS", "XLS", "", "XLS (*.XLS *.xls)", dir},
     };
+    const auto& excel = ResultOutputPort().Excel;
+    if (kind == 4 && !excel)
+        return;
     const std::optional<std::string> file = FHost.SaveFile ? FHost.SaveFile(dialogs[kind]) : std::nullopt;
     if (!file)
         return;
     FLastExportDir = platform::ExtractFilePath(*file);
     try {
-        const platform::TDataSet& d = FDm1->TbHl;
-        if (kind <= 1)
+        platform::TDataSet& d = FDm1->TbHl;
+        if (kind == 4)
+            excel(d, *file);
+        else if (kind <= 1)
             DataSetManager().ExportCSV(d, *file, kind == 1, '"', ';');
         else if (kind == 2)
             DataSetManager().ExportHTML(d, *file, true);

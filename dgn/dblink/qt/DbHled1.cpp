@@ -13,6 +13,7 @@
 #include "platform/DataSetText.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "printing/DataSetManager.h" // ResultOutputPort
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainSettings
 
@@ -192,7 +193,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     acVytvorit = new QAction(QString::fromUtf8("Vytvořit SQL"), this);
     acVymazat = new QAction("Vymazat SQL", this);
     acSeznam = new QAction("Seznam parcel", this);
-    // No visual query builder, no printing or workbook output here yet, and no parcel list: disabled.
+    // No visual query builder and no parcel list: disabled.
     acVytvorit->setEnabled(false);
     acSeznam->setEnabled(false);
     SqlEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -260,6 +261,21 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
             h += "</tr>\n";
         }
         platform::WriteFileAtomic(f, h + "</table></body></html>\n");
+    });
+    connect(acTisk, &QAction::triggered, this, [this] {
+        if (const auto& print = ResultOutputPort().Print; print && Dm1.TbHl.Active())
+            print(Dm1.TbHl, {});
+    });
+    connect(acVzhled, &QAction::triggered, this, [this] {
+        if (const auto& look = ResultOutputPort().Look; look && Dm1.TbHl.Active())
+            look(Dm1.TbHl);
+    });
+    connect(acExcel, &QAction::triggered, this, [this] {
+        const auto& excel = ResultOutputPort().Excel;
+        if (!excel || !Dm1.TbHl.Active())
+            return;
+        if (const std::string f = SaveDialog("Export Excel XLS", "XLS (*.XLS)"); !f.empty())
+            excel(Dm1.TbHl, f);
     });
     connect(acDoSchranky, &QAction::triggered, this, [this] {
         const QModelIndex i = DBGrid3->currentIndex();
@@ -333,9 +349,10 @@ void TFDbHled1::EditorStates() {
 void TFDbHled1::ResultActions(bool enabled) {
     for (QAction* a : {acCsvHead, acCsvNoHead, acHtml, acDbf, acDoSchranky})
         a->setEnabled(enabled);
-    // Printing, the result's look and workbooks go through the printing subsystem, not in the program.
-    for (QAction* a : {acVzhled, acTisk, acExcel})
-        a->setEnabled(false);
+    const TResultOutputPort& out = ResultOutputPort();
+    acTisk->setEnabled(enabled && out.Print);
+    acVzhled->setEnabled(enabled && out.Look);
+    acExcel->setEnabled(enabled && out.Excel);
 }
 
 void TFDbHled1::ChangeEntNum(TDmDgn1&) {

@@ -7,7 +7,7 @@
 #include "cadastre/register/EnLinks.h" // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
-#include "printing/DataSetManager.h"         // ResultOutputPort
+#include "printing/DataSetManager.h"         // ResultOutputPort, ExportResultXLS
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -247,9 +247,13 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             const auto* evid = EvidovanaVymeraHook().target<TEvidovana>();
             check(evid && *evid == &EvidovanaVymera, "EvidovanaVymeraHook");
         }
-        // No table printer: the query windows keep print, look and workbook disabled.
-        const TResultOutputPort& out = ResultOutputPort();
-        check(!out.Print && !out.Look && !out.Excel, "ResultOutputPort");
+        // The query windows' workbook; no table printer or look dialog yet: print and look stay disabled.
+        {
+            const TResultOutputPort& out = ResultOutputPort();
+            using TExcel = void (*)(platform::TDataSet&, const std::string&);
+            const auto* excel = out.Excel.target<TExcel>();
+            check(!out.Print && !out.Look && excel && *excel == &ExportResultXLS, "ResultOutputPort");
+        }
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         // The coordinate conversions: the transformer, the displayed systems and the S-42 input.
         using TNewEtrf = std::unique_ptr<TEtrfKro2000> (*)(uint32_t);

@@ -14,6 +14,7 @@
 #include "platform/testsupport/TestFiles.h"
 #include "platform/testsupport/UserSqlBypass.h"
 #include "platform/Sound.h"
+#include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
@@ -52,6 +53,7 @@ protected:
         Link.reset();
         Drain();
         EnLinkWindows() = {};
+        ResultOutputPort() = {};
         platform::SetDbfCodecFinder({});
         ToolTest::TearDown();
     }
@@ -139,6 +141,23 @@ TEST_F(DbParc1WindowTest, EveryWayOutOfReadingIsRefused) {
         },
         [&] { return static_cast<int64_t>(platform::TDbfTable(file).RecordCount()); });
     EXPECT_EQ(test::ReadTestFile(file), bytes);
+}
+
+TEST_F(DbParc1WindowTest, TheResultGoesToAWorkbookThroughTheResultOutput) {
+    TFDbParc1& w = Open();
+    Run("SELECT PARCIS, VYMERA FROM NYSPA007");
+    EXPECT_FALSE(w.acExcel->isEnabled()) << "no workbook export bound";
+    ResultOutputPort().Excel = ExportResultXLS;
+    Run("SELECT PARCIS, VYMERA FROM NYSPA007");
+    EXPECT_TRUE(w.acExcel->isEnabled());
+    EXPECT_FALSE(w.acTisk->isEnabled());
+    EXPECT_FALSE(w.acVzhled->isEnabled());
+    w.SaveDialog = [&](const char*, const char*) { return Dir + "/vysledek.XLS"; };
+    w.acExcel->trigger();
+    const std::string book = Dir + "/vysledek.xlsx";
+    EXPECT_NE((test::ReadZipEntry(book, "xl/sharedStrings.xml") + test::ReadZipEntry(book, "xl/worksheets/sheet1.xml"))
+                  .find("PARCIS"),
+              std::string::npos);
 }
 
 TEST_F(DbParc1WindowTest, TheListFilterOrdersByTheListAndAddsItsDefinitionPoints) {

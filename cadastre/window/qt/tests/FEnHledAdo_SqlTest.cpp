@@ -10,6 +10,7 @@
 #include "platform/DataSetText.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
+#include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
+        ResultOutputPort() = {};
         platform::MessageBus().Reset();
     }
     std::unique_ptr<TFEnHledAdo> w;
@@ -131,6 +133,7 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     w->SqlEdit->setPlainText("SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = :KU "
                              "ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR");
     EXPECT_TRUE(w->fnSqlExec->isEnabled());
+    ResultOutputPort().Excel = ExportResultXLS;
     w->ChBxAutoWidth->setChecked(true);
     w->fnSqlExec->trigger();
     QApplication::processEvents();
@@ -174,6 +177,12 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     w->fnExpCsvH->trigger();
     EXPECT_EQ(Titles, std::vector<std::string>{"Export CSV"});
     EXPECT_EQ(ReadTestFile(*SaveAs).substr(0, 15), "PARCIS;VYMERA\r\n") << "names without the quote";
+    EXPECT_TRUE(w->fnExpXls->isEnabled());
+    EXPECT_FALSE(w->fnGridTisk->isEnabled()) << "no table printer bound";
+    SaveAs = dir.Path + "/vysledek.XLS";
+    w->fnExpXls->trigger();
+    EXPECT_EQ(Titles.back(), "Export Excel XLS");
+    EXPECT_NE(ReadZipEntry(dir.Path + "/vysledek.xlsx", "xl/workbook.xml").find("List1"), std::string::npos);
 
     w->fnSqlClear->trigger();
     EXPECT_EQ(w->LabCount->text(), "SQL=???");

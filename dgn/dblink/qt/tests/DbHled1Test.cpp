@@ -12,6 +12,7 @@
 #include "platform/mdb/Mdb.h"
 #include "platform/testsupport/TestFiles.h"
 #include "platform/testsupport/UserSqlBypass.h"
+#include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "display/DisplayMsg.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ protected:
         Seen = platform::MessageBus().Register([this](platform::TMessage& m) { ++Count[m.Msg]; });
     }
     void TearDown() override {
+        ResultOutputPort() = {};
         W.reset();
         Link.reset();
         Drawing.reset();
@@ -125,6 +127,18 @@ TEST_F(DbHled1Test, TheTableQueryAndItsParametersRunAgainstTheCaptionsTable) {
     EXPECT_EQ(W->Hled.RowCount(), 0) << "user SQL only reads";
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(platform::TDbfTable(Dir + "/parcely.dbf").RecordCount(), 3u);
+}
+
+TEST_F(DbHled1Test, TheResultGoesToAWorkbookThroughTheResultOutput) {
+    Run("SELECT * FROM :$TABLENAME");
+    EXPECT_FALSE(W->acExcel->isEnabled()) << "no workbook export bound";
+    ResultOutputPort().Excel = ExportResultXLS;
+    Run("SELECT * FROM :$TABLENAME");
+    EXPECT_TRUE(W->acExcel->isEnabled());
+    EXPECT_FALSE(W->acTisk->isEnabled());
+    W->SaveDialog = [this](const char*, const char*) { return Dir + "/vysledek.xls"; };
+    W->acExcel->trigger();
+    EXPECT_NE(test::ReadZipEntry(Dir + "/vysledek.xlsx", "xl/workbook.xml").find("List1"), std::string::npos);
 }
 
 // The window's query over the dBASE folder and over a copy of an Access file: only reading passes.
