@@ -15,7 +15,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h" // GDM_GPSSYMBOL
-#include "transform/EtrfKro.h"      // ETransfError
+#include "transform/EtrfKro.h"   // ETransfError
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,0 +1,339 @@
+#include "export/layer/ArcInfGds.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/DgSearchStart.h" // CompareObjectNumbers
+#include "export/shp/EsriFea.h"
+#include "export/shp/EsriObj.h"
+#include "export/shp/EsriShape.h"
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t DrainStep = 500; // records between two drains of the message queue
+constexpr int32_t StatHidden = 1, StatSelected = 2, StatEdit = 4;
+constexpr uint8_t SelectedColour = 126;
+constexpr uint8_t EraseColour = 255;
+constexpr uint8_t VertexDotColour = 14;
+
+} // namespace
+
+std::unique_ptr<TArcInfGds> TArcInfGds::CreateObj(TGDBroker* aOwner, uint32_t mode,
+                                                  const std::string& aFileName) {
+    return CreateDS<TArcInfGds>(aOwner, mode, aFileName);
+}
+
+TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV("shp") {
+    FGdsType = gds_Shp;
+    MTecky = std::make_unique<TMemRec>(uint16_t(sizeof(TDPoint)), 128, 128);
+    // The name is kept as given: upper-cased it would name no file on a case-sensitive file system.
+    SetSourceName(aFileName);
+    PrUnitsMM = true;
+    FObj = std::make_unique<TEsriObj>(aFileName, mode);
+    auto feat = std::make_unique<TEsriFeatObj>(FObj->ShapeType());
+    feat->SetLayerDefaults(aFileName);
+    feat->AssignThemeColour(false);
+    try {
+        feat->LoadFromFile(aFileName);
+    } catch (const std::exception&) {
+        // An unreadable theme file leaves the defaults.
+    }
+    if (feat->cvr.ShapeType != FObj->ShapeType()) {
+        feat->cvr.ShapeType = uint8_t(FObj->ShapeType());
+        feat->cvr.ShType = uint8_t(FObj->ShType());
+    }
+    FObj->SetFeat(std::move(feat));
+    FObj->FidFromDBF1();
+}
+
+TArcInfGds::~TArcInfGds() {
+    if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {
+        try {
+            f->SaveToFile(FObj->FileName());
+        } catch (const std::exception&) {
+            // A theme that cannot be kept is lost with the layer, never the layer's files.
+        }
+    }
+    MTecky.reset();
+}
+
+// Drawing parameters
+
+void TArcInfGds::SetDrawParam(int32_t) {
+    TGDView* v = CurrentView;
+    if (!v)
+        return;
+    const TEsriFeatObj* f = FObj->Feat();
+    const double scale = f ? f->cvr.MapScale : GdsScale();
+    MerFaktor = v->FQScale * scale;
+    TextFaktor = scale * 0.001;
+    MalujTexty = f && (f->cvr.RenderTyp & 0xF0);
+    PotlacObvody = MalujTexty && !(f->txtDsc.Flag & 0x01);
+    const uint16_t fl = v->VFlag;
+    const bool detail = MerFaktor > 0.1;
+    PltZnb = detail && (fl & VfPointSymbols);
+    PltZns = detail && (fl & VfLineSymbols);
+    PltPcb = detail && (fl & VfPointNumbers);
+    PltVys = detail && (fl & VfHeights);
+    PltPopis = detail && (fl & VfTexts);
+    PltFill = fl & VfFills;
+    DelatTecky = MerFaktor > 0.5 && !(fl & VfNoVertexDots);
+    Start = true;
+    v->SetMapColor(nullptr);
+}
+
+void TArcInfGds::SetDhdr() {
+    Dvakrat = false;
+    const TEsriFeatObj* f = FObj->Feat();
+    if (!f)
+        return;
+    Dhd = FObj->eDh;
+    Dhd.PenW = Dhd.PenW == 0 ? 2 : uint8_t(3 * Dhd.PenW + 1);
+    if (f->cvr.ShType == 1) {
+        symbol = uint8_t(FObj->eDh.PenS & 0xFF);
+        // The fifth header byte holds the symbol size in tenths.
+        SymbVel = Dhd.xxxx ? Dhd.xxxx * 0.1 : 1;
+        Dhd.xxxx = 0;
+        Dhd.PenS = 0;
+        Dhd.BruS = 0;
+    }
+    const bool area = FObj->Plosny();
+    const bool remout = f->cvr.RemoutLine && (f->cvr.RenderTyp & 15);
+    // Rule F: pattern 1 keeps the area hollow, any other pattern takes the fill flag.
+    const auto fill = [this] {
+        if (Dhd.BruS != 1 && Dhd.BruS != 0)
+            Dhd.BruS |= Disp().GdsDrawGlob.FillStyle;
+    };
+    const uint8_t hilite = CurrentView ? CurrentView->Hilite_Pen : 7;
+    switch (ActMode) {
+    case 1:
+        Dhd.PenC = EraseColour;
+        Dhd.PenS = 0;
+        if (PltFill) {
+            Dhd.BruC = EraseColour;
+            fill();
+            Dvakrat = !f->cvr.RemoutLine;
+        } else {
+            Dhd.BruS = 1;
+        }
+        break;
+    case 2:
+        Dhd.PenC = hilite;
+        if (area) {
+            if (remout)
+                Dhd.PenC = 0, Dhd.PenS = 0;
+            if (PltFill) {
+                Dhd.BruC = hilite;
+                fill();
+                Dvakrat = !f->cvr.RemoutLine;
+            } else {
+                Dhd.BruS = 1;
+            }
+        }
+        break;
+    case 3:
+        break;
+    case 4:
+        Dhd.PenC = hilite;
+        Dhd.BruS = 1;
+        break;
+    default:
+        if (!area) {
+            if (Vybrany)
+                Dhd.PenC = SelectedColour, Dhd.PenS = 2;
+            break;
+        }
+        if (remout)
+            Dhd.PenC = Dhd.BruC;
+        if (PltFill) {
+            if (Vybrany)
+                Dhd.PenC = SelectedColour, Dhd.PenS = 2;
+            fill();
+            if (Vybrany) {
+                Dhd.BruC = Dhd.PenC;
+                Dvakrat = true;
+            } else {
+                Dvakrat = !f->cvr.RemoutLine;
+                if (f->cvr.RemoutLine)
+                    Dhd.PenW = 0, Dhd.PenS = 0;
+            }
+        } else if (Vybrany) {
+            Dhd.PenC = SelectedColour, Dhd.PenS = 2;
+        } else if (Dhd.PenC != 0) {
+            Dhd.BruS = 1;
+        }
+        break;
+    }
+}
+
+bool TArcInfGds::TestDrawing() {
+    const TEsriFeatObj* f = FObj->Feat();
+    if (!f || !f->cvrEx.Vmeritku || !CurrentView || CurrentView->FQScale <= 0)
+        return true;
+    const double d = 1 / CurrentView->FQScale;
+    if (f->cvrEx.MinScale > 0 && d > f->cvrEx.MinScale + 1e-6)
+        return false;
+    if (f->cvrEx.MaxScale > 0)
+        return d >= f->cvrEx.MaxScale - 1e-6;
+    return true;
+}
+
+// Drawing
+
+TEntita* TArcInfGds::GetFirstElemPrim() {
+    TGDView* v = CurrentView;
+    if (!v)
+        return nullptr;
+    ActMode = 0;
+    SetDrawParam(0);
+    MTecky->Clear();
+    FObj->StartObjekty(WorkRect());
+    if (PotlacObvody)
+        return nullptr;
+    const bool dbf = std::exchange(FObj->FDisabledDbf, true);
+    bool aborted = false;
+    try {
+        while (FObj->NextObj()) {
+            const TEsriShape& s = FObj->wobj();
+            if (s.FElInd % DrainStep == 0) {
+                // The bus's messages only: no close or user action runs inside the pass.
+                platform::MessageBus().processPendingMessages();
+                if (PassStopped(v) || v->KeyAbort) {
+                    aborted = true;
+                    break;
+                }
+            }
+            if (!(FObj->AdrRec(s.FElInd).eStat & StatEdit))
+                DrawElement(s, 0);
+        }
+    } catch (...) {
+        FObj->FDisabledDbf = dbf;
+        throw;
+    }
+    FObj->FDisabledDbf = dbf;
+    FlushCash();
+    if (!aborted && DelatTecky)
+        DrawVertexDots();
+    MTecky->Clear();
+    return nullptr;
+}
+
+void TArcInfGds::DrawVertexDots() {
+    if (MTecky->Count() == 0)
+        return;
+    TDispHdr h;
+    h.PenC = h.BruC = VertexDotColour;
+    h.PenW = 1;
+    SetPunktAttr(2, h, 0, 0, 0.7);
+    for (int32_t i = 0; i < MTecky->Count(); ++i) {
+        TDPoint p;
+        MTecky->ReadRec(&p, i);
+        DrawPunkt(ToScrD(p));
+    }
+    FlushCash();
+    MTecky->Clear();
+}
+
+void TArcInfGds::DrawParts(const TEsriShape& S, bool Closed) {
+    const int32_t n = S.FPel.ed.NumParts, points = int32_t(S.FPPoints.size());
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t s = S.FPParts[size_t(k)];
+        const int32_t e = std::min(k + 1 < n ? S.FPParts[size_t(k + 1)] : points, points);
+        if (s < 0 || s >= e)
+            continue;
+        const TDPoint first = FObj->ToKrovak(S.FPPoints[size_t(s)]);
+        if (DelatTecky)
+            MTecky->AppendRecord(&first);
+        PrStartLine_(first, Dhd, 0, 1);
+        for (int32_t i = s + 1; i < e; ++i) {
+            const TDPoint p = FObj->ToKrovak(S.FPPoints[size_t(i)]);
+            PrLineTo_(p);
+            if (DelatTecky && i + 1 < e)
+                MTecky->AppendRecord(&p);
+        }
+        if (Closed)
+            PrLineTo_(first);
+        PrFinishLine_();
+    }
+}
+
+void TArcInfGds::DrawElement(const TEsriShape& El, uint16_t Mode) {
+    if (PotlacObvody || El.FElInd < 1 || El.FElInd > FObj->Count())
+        return;
+    const int32_t stat = FObj->AdrRec(El.FElInd).eStat;
+    if (stat & StatHidden)
+        return;
+    ActMode = Mode;
+    Vybrany = stat & StatSelected;
+    FObj->GeteDh(El);
+    SetDhdr();
+    const int32_t typ = El.ElTyp();
+    if (IsPointType(typ) || IsMultiPointType(typ)) {
+        // Character symbols need the label fonts of the theme dialogs; the layer draws its marker.
+        const uint8_t sym = symbol == 1 || symbol == 255 ? 2 : symbol;
+        SetPunktAttr(sym, Dhd, 0, 0, SymbVel);
+        const size_t n = IsPointType(typ) ? std::min<size_t>(1, El.FPPoints.size()) : El.FPPoints.size();
+        for (size_t i = 0; i < n; ++i)
+            DrawPunkt(ToScrD(FObj->ToKrovak(El.FPPoints[i])));
+    } else if (IsLineType(typ)) {
+        DrawParts(El, false);
+    } else if (IsAreaType(typ)) {
+        if (Dvakrat) {
+            // The fill with a thin plain outline, then the outline alone.
+            const TDispHdr saved = Dhd;
+            Dhd.PenS = 0;
+            Dhd.PenW = 0;
+            DrawParts(El, true);
+            FlushCash();
+            const bool dots = std::exchange(DelatTecky, false);
+            Dhd = saved;
+            Dhd.BruS = 1;
+            DrawParts(El, true);
+            DelatTecky = dots;
+            Dhd = saved;
+        } else {
+            DrawParts(El, true);
+        }
+    }
+}
+
+// Selection and questions
+
+TEntita* TArcInfGds::GetSelObj(const TObjSelect& oi) {
+    if (oi.Data.IDO4 >= 1 && oi.Data.IDO4 <= FObj->Count())
+        FObj->GotoObj(FObj->wobj(), int32_t(oi.Data.IDO4));
+    return nullptr;
+}
+
+int32_t TArcInfGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
+    return CompareObjectNumbers(o1, o2);
+}
+
+int32_t TArcInfGds::CountEnt() {
+    return FObj->Count();
+}
+
+bool TArcInfGds::ClearSelection() {
+    const bool any = FObj->SelObjCount() > 0;
+    FObj->DeSelectAll();
+    return any;
+}
+
+int32_t TArcInfGds::CountSelection() {
+    return FObj ? FObj->SelObjCount() : 0;
+}
+
+TDRect TArcInfGds::GetExtents() {
+    return TransformDRect(TrKlic(), FObj->Limits());
+}
+
+} // namespace tarvo

@@ -1,0 +1,58 @@
+// A shapefile as a map layer: the source owns the layer object, draws its shapes with the layer's theme
+// settings (colours, styles, fills, point symbols, scale range) and answers the display core's questions
+// about extent, count and selection.
+#pragma once
+
+#include "display/DgData_V.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarvo {
+
+class TEsriObj;
+class TEsriShape;
+
+class TArcInfGds : public TGDSourceV {
+public:
+    // Opens the shapefile with the file mode (64 reference, 18 editing); the layer's own theme file is
+    // loaded when readable, else the layer gets the defaults and the next theme colour. The layer's
+    // open error reaches the caller.
+    static std::unique_ptr<TArcInfGds> CreateObj(TGDBroker* aOwner, uint32_t mode,
+                                                 const std::string& aFileName);
+    TArcInfGds(uint32_t mode, const std::string& aFileName);
+    ~TArcInfGds() override;
+
+    TEsriObj& Obj() const { return *FObj; }
+
+    void SetDrawParam(int32_t mode) override;
+    // The display header of the current shape for ActMode.
+    void SetDhdr();
+    bool TestDrawing() override;
+    // Draws the whole layer into the current view and gives none.
+    TEntita* GetFirstElemPrim() override;
+    TEntita* GetNextElemPrim() override { return nullptr; }
+    TEntita* GetSelObj(const TObjSelect& oi) override;
+    int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
+    int32_t UserFind(TObjSelectFile*, void*, const std::string&) override { return 0; }
+    void DrawElement(const TEsriShape& El, uint16_t Mode);
+    void SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2&, TGDSource*) override {}
+    int32_t CountEnt() override;
+    bool ClearSelection() override;
+    int32_t CountSelection() override;
+    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
+    TDRect GetExtents() override;
+
+    uint8_t symbol = 2;        // the point symbol of the current point shape; 1 and 255 a character
+    bool MalujTexty = false;   // the theme's render type has labels
+    bool PotlacObvody = false; // only the labels are drawn
+
+private:
+    void DrawParts(const TEsriShape& S, bool Closed);
+    void DrawVertexDots();
+
+    std::unique_ptr<TEsriObj> FObj;
+};
+
+} // namespace tarvo

@@ -1,0 +1,133 @@
+#include "export/layer/ArcInfGds.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/tests/DisplayFakes.h"
+#include "export/shp/EsriFea.h"
+#include "export/shp/EsriObj.h"
+#include "export/shp/EsriShape.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Bitmap.h"
+#include "platform/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using namespace tarvo::platform;
+
+namespace {
+
+const std::string Shapes = TARVO_TESTDATA "/pyshp-shapefiles";
+constexpr int Side = 2000;
+
+class ArcInfGdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Shapes + "/blockgroups.shp"))
+            GTEST_SKIP() << "no outside test data";
+        StartBroker();
+        InitDrawingPalette();
+        EsriFeaCtx().Reset();
+        // A copy: closing the layer writes its theme file beside it.
+        for (const char* ext : {".shp", ".shx", ".dbf"})
+            std::filesystem::copy_file(Shapes + "/blockgroups" + ext, dir.Path + "/blockgroups" + ext);
+        broker = std::make_unique<TGDBroker>();
+        view = std::make_unique<TGDView>(&control);
+        broker->AddGDV(view.get());
+        view->SetClipRect({0, 0, Side, Side});
+        gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
+    }
+    void TearDown() override {
+        gds.reset();
+        view.reset();
+        broker.reset();
+        MessageBus().Reset();
+    }
+    // The layer drawn into a white image of the view fitted to its extent.
+    void Draw(TBitmap& image) {
+        image.SetSize(Side, Side);
+        image.FillRect({0, 0, Side, Side}, clWhite);
+        view->WCan = &image.Canvas();
+        view->FITALL();
+        view->WCan = &image.Canvas();
+        gds->SetView(view.get());
+        gds->GetFirstElemPrim();
+    }
+
+    TTestDir dir;
+    TFakeControl control{true, Side, Side};
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TGDView> view;
+    std::unique_ptr<TArcInfGds> gds;
+};
+
+} // namespace
+
+// The first layer opened gets the first theme colour: fill 32 with pattern 7 and outline 15; its fill shows
+// inside record 1 and nothing is drawn outside the layer's extent.
+TEST_F(ArcInfGdsTest, TheLayerDrawsWithItsThemeInsideItsExtent) {
+    const TDispHdr h = gds->Obj().Feat()->cvr.FDh; // a copy: the record is packed
+    EXPECT_EQ(h.BruC, 32);
+    EXPECT_EQ(h.PenC, 15);
+    EXPECT_EQ(h.BruS, 7);
+    EXPECT_EQ(gds->CountEnt(), 663);
+    TBitmap image;
+    Draw(image);
+    const TColor fill = PaletteCtx().MapColors[32];
+    TEsriShape& s = gds->Obj().wobj();
+    ASSERT_TRUE(gds->Obj().GotoObj(s, 1));
+    const TDRect box = s.GetLimit();
+    const TPoint a = gds->ToScr(gds->Obj().ToKrovak({box.X1, box.Y1}));
+    const TPoint b = gds->ToScr(gds->Obj().ToKrovak({box.X2, box.Y2}));
+    int inside = 0;
+    for (int y = std::min(a.Y, b.Y); y <= std::max(a.Y, b.Y); ++y)
+        for (int x = std::min(a.X, b.X); x <= std::max(a.X, b.X); ++x)
+            if (x >= 0 && y >= 0 && x < Side && y < Side && image.Pixel(x, y) == fill &&
+                s.InAreal(view->ScrToWorld(x, y)))
+                ++inside;
+    EXPECT_GT(inside, 0) << "fill colour 32 inside record 1's first ring";
+    const TDRect ext = gds->GetExtents();
+    const TPoint e1 = gds->ToScr({ext.X1, ext.Y1}), e2 = gds->ToScr({ext.X2, ext.Y2});
+    const int left = std::min(e1.X, e2.X) - 3, right = std::max(e1.X, e2.X) + 3;
+    const int top = std::min(e1.Y, e2.Y) - 3, bottom = std::max(e1.Y, e2.Y) + 3;
+    int outside = 0, drawn = 0;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            const bool in = x >= left && x <= right && y >= top && y <= bottom;
+            const bool white = image.Pixel(x, y) == clWhite;
+            outside += !in && !white;
+            drawn += in && !white;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(drawn, Side * Side / 20);
+}
+
+// With the scale range on, the layer is drawn from 1:1000 to 1:5000 only.
+TEST_F(ArcInfGdsTest, TheScaleRangeBoundsTheDrawing) {
+    TEsriFeatObj& f = *gds->Obj().Feat();
+    gds->SetView(view.get());
+    EXPECT_TRUE(gds->TestDrawing());
+    f.cvrEx.Vmeritku = 1;
+    f.cvrEx.MinScale = 5000;
+    f.cvrEx.MaxScale = 1000;
+    for (const auto& [denominator, shown] : std::initializer_list<std::pair<double, bool>>{
+             {5001, false}, {5000, true}, {1000, true}, {999, false}}) {
+        view->FQScale = 1 / denominator;
+        EXPECT_EQ(gds->TestDrawing(), shown) << "1:" << denominator;
+    }
+}
+
+// Closing the layer keeps its theme in the theme file beside it, and the next open reads it back.
+TEST_F(ArcInfGdsTest, TheThemeIsKeptBesideTheLayer) {
+    gds->Obj().Feat()->cvr.FDh.BruC = 77;
+    gds->Obj().Feat()->Ulozit = true;
+    gds.reset();
+    ASSERT_TRUE(std::filesystem::exists(dir.Path + "/blockgroups.SHINI"));
+    gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
+    EXPECT_EQ(int(gds->Obj().Feat()->cvr.FDh.BruC), 77);
+}
