@@ -38,6 +38,7 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
     // The name is kept as given: upper-cased it would name no file on a case-sensitive file system.
     SetSourceName(aFileName);
     PrUnitsMM = true;
+    SetGds_RO((mode & 3) == 0);
     FObj = std::make_unique<TEsriObj>(aFileName, mode);
     auto feat = std::make_unique<TEsriFeatObj>(FObj->ShapeType());
     feat->SetLayerDefaults(aFileName);

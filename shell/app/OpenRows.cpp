@@ -10,6 +10,7 @@
 #include "formats/rgt/KnGds.h"
 #include "formats/rgt/RegvGds.h"
 #include "formats/txx/GdsTxtSez.h"
+#include "export/layer/ArcInfGds.h"
 #include "foundation/DStream.h" // fmOpenReadWrite
 #include "foundation/DSysUtil_Records.h" // RecordsCtx().DataLoadPar
 #include "foundation/SIGLIB_Transf.h"    // TransformDRect
@@ -31,7 +32,7 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66;
+constexpr uint32_t ModeReference = 64, ModeDgnEdit = 34, ModeListEdit = 66, ModeShpEdit = 18;
 // The work drawing's open kinds of JVF, VFZE and GML files.
 constexpr int32_t otImportJvf = 18, otImportVfze = 19, otImportGml = 20;
 constexpr uint8_t ListNumberKind = 6;
@@ -143,6 +144,10 @@ void RegisterOpenRows(TOpenTable& table) {
     });
     table.Register(".AEP", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TArcInPGds::CreateObj(&broker, file, ModeReference));
+    });
+    // A shapefile: a reference layer, or opened for editing read and write, exclusive.
+    table.Register(".SHP", [](TGDBroker& broker, const std::string& file, bool readOnly) {
+        return Adopt(broker, TArcInfGds::CreateObj(&broker, readOnly ? ModeReference : ModeShpEdit, file));
     });
     table.Register(".RGT", [](TGDBroker& broker, const std::string& file, bool) {
         return Adopt(broker, TRegvGds::CreateObj(&broker, file, ModeReference));
