@@ -11,9 +11,8 @@
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtLoops.h"
 #include "platform/DataSetText.h"
-#include "platform/Dbf.h"
 #include "platform/Files.h"
-#include "printing/DataSetManager.h" // ResultOutputPort
+#include "printing/DataSetManager.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainSettings
 
@@ -54,36 +53,6 @@ QString QS(const std::string& s) {
 // A result value as the exports write it.
 std::string CellOf(const platform::TDataSet& d, int32_t r, int32_t f) {
     return platform::FieldText(d.Value(r, f));
-}
-
-// ";"-separated with the double quote as text delimiter; texts holding it, ";" or a line break quoted.
-std::string CsvText(const platform::TDataSet& d, bool header) {
-    const auto quote = [](const std::string& s, bool text) {
-        if (!text && s.find_first_of(";\"\r\n") == std::string::npos)
-            return s;
-        std::string q = "\"";
-        for (char c : s)
-            q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + "\"";
-    };
-    std::string out;
-    std::vector<int32_t> fields;
-    for (int32_t f = 0; f < d.FieldCount(); ++f)
-        if (d.FieldVisible(f))
-            fields.push_back(f);
-    if (header) {
-        for (size_t i = 0; i < fields.size(); ++i)
-            out += (i ? ";" : "") + quote(d.Field(fields[i]).Name, false);
-        out += "\r\n";
-    }
-    for (int32_t r = 0; r < d.RecordCount(); ++r) {
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const bool text = d.Field(fields[i]).DataType == platform::TFieldType::ftString;
-            out += (i ? ";" : "") + quote(CellOf(d, r, fields[i]), text);
-        }
-        out += "\r\n";
-    }
-    return out;
 }
 
 } // namespace
@@ -225,42 +194,12 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     connect(acCsvHead, &QAction::triggered, this, [this] { ExportCsv(true); });
     connect(acCsvNoHead, &QAction::triggered, this, [this] { ExportCsv(false); });
     connect(acDbf, &QAction::triggered, this, [this] {
-        const std::string f = SaveDialog("Export Dbase DBF", "DBF (*.DBF)");
-        if (f.empty())
-            return;
-        std::vector<platform::TDbfField> fields;
-        platform::TDataSet& d = Dm1.TbHl;
-        // The result file's own structure, filled from the rows.
-        const platform::TDbfTable shape(Dm1.TbHlName);
-        for (int32_t i = 0; i < shape.FieldCount(); ++i)
-            fields.push_back(shape.Field(i));
-        platform::TDbfWriter w(fields, shape.Header().LangDriver);
-        for (int32_t r = 0; r < d.RecordCount(); ++r) {
-            w.Append();
-            for (int32_t i = 0; i < d.FieldCount() && i < shape.FieldCount(); ++i)
-                w.SetValue(i, d.Value(r, i));
-        }
-        w.SaveToFile(f);
+        if (const std::string f = SaveDialog("Export Dbase DBF", "DBF (*.DBF)"); !f.empty())
+            DataSetManager().ExportDBF(Dm1.TbHl, f);
     });
     connect(acHtml, &QAction::triggered, this, [this] {
-        const std::string f = SaveDialog("Export Html", "Html (*.html)");
-        if (f.empty())
-            return;
-        const platform::TDataSet& d = Dm1.TbHl;
-        const auto esc = [](const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); };
-        std::string h = "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\"><tr>";
-        for (int32_t i = 0; i < d.FieldCount(); ++i)
-            if (d.FieldVisible(i))
-                h += "<th>" + esc(d.Field(i).Name) + "</th>";
-        h += "</tr>\n";
-        for (int32_t r = 0; r < d.RecordCount(); ++r) {
-            h += "<tr>";
-            for (int32_t i = 0; i < d.FieldCount(); ++i)
-                if (d.FieldVisible(i))
-                    h += "<td>" + esc(CellOf(d, r, i)) + "</td>";
-            h += "</tr>\n";
-        }
-        platform::WriteFileAtomic(f, h + "</table></body></html>\n");
+        if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
+            DataSetManager().ExportHTML(Dm1.TbHl, f, true);
     });
     connect(acTisk, &QAction::triggered, this, [this] {
         if (const auto& print = ResultOutputPort().Print; print && Dm1.TbHl.Active())
@@ -489,7 +428,7 @@ void TFDbHled1::FitColumns() {
 void TFDbHled1::ExportCsv(bool header) {
     const std::string f = SaveDialog("Export CSV", "CSV (*.CSV);;XLS (*.XLS);;*.* (*)");
     if (!f.empty())
-        platform::WriteFileAtomic(f, CsvText(Dm1.TbHl, header));
+        DataSetManager().ExportCSV(Dm1.TbHl, f, header, '"', ';');
 }
 
 void TFDbHled1::OnMessage(platform::TMessage& m) {

@@ -129,6 +129,27 @@ TEST_F(DbHled1Test, TheTableQueryAndItsParametersRunAgainstTheCaptionsTable) {
     EXPECT_EQ(platform::TDbfTable(Dir + "/parcely.dbf").RecordCount(), 3u);
 }
 
+TEST_F(DbHled1Test, TheResultIsExportedAsTheOtherDatabaseWindowsExportIt) {
+    Run("SELECT MSLINK FROM :$TABLENAME");
+    std::string file;
+    W->SaveDialog = [&](const char*, const char*) { return file; };
+    file = Dir + "/vysledek.XLS";
+    W->acCsvHead->trigger();
+    EXPECT_EQ(test::ReadTestFile(file).substr(0, 13), "ID;PWXL;N;E\r\n") << "an .XLS name gives SYLK";
+    file = Dir + "/vysledek.csv";
+    W->acCsvHead->trigger();
+    EXPECT_EQ(test::ReadTestFile(file), "MSLINK\r\n101\r\n102\r\n103\r\n");
+    file = Dir + "/vysledek.xls";
+    W->acHtml->trigger();
+    EXPECT_NE(test::ReadTestFile(Dir + "/vysledek.HTML").find("<th>MSLINK</th>"), std::string::npos);
+    file = Dir + "/vysledek.dbf";
+    W->acDbf->trigger();
+    const platform::TDbfTable t(file);
+    ASSERT_EQ(t.FieldCount(), 1);
+    EXPECT_EQ(t.Field(0).Length, 3) << "as wide as the widest value";
+    EXPECT_EQ(t.RecordCount(), 3u);
+}
+
 TEST_F(DbHled1Test, TheResultGoesToAWorkbookThroughTheResultOutput) {
     Run("SELECT * FROM :$TABLENAME");
     EXPECT_FALSE(W->acExcel->isEnabled()) << "no workbook export bound";
