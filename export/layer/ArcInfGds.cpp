@@ -333,6 +333,10 @@ int32_t TArcInfGds::CountSelection() {
     return FObj ? FObj->SelObjCount() : 0;
 }
 
+void TArcInfGds::ShpExportXYZ(const std::string& jm) {
+    FObj->ShpExportXYZ(jm);
+}
+
 TDRect TArcInfGds::GetExtents() {
     return TransformDRect(TrKlic(), FObj->Limits());
 }

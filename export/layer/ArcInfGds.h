@@ -43,6 +43,8 @@ public:
     int32_t CountSelection() override;
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
     TDRect GetExtents() override;
+    // Every vertex of the layer to the text file jm.
+    void ShpExportXYZ(const std::string& jm);
 
     uint8_t symbol = 2;        // the point symbol of the current point shape; 1 and 255 a character
     bool MalujTexty = false;   // the theme's render type has labels

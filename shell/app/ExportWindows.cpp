@@ -1,5 +1,7 @@
 #include "shell/app/ExportWindows.h"
 
+#include "export/layer/ArcInfGds.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 
@@ -51,7 +53,20 @@ private:
 } // namespace
 
 void RegisterExportWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFShpExportXYZ, {}); // a save dialog, no window of its own
     windows.Register(TWinClass::TFQydDgnZeqB, [] { return std::make_unique<TDgnZeqBShellWindow>(); });
+}
+
+void ExportShpXYZ(TGDSource* shp) {
+    auto* layer = dynamic_cast<TArcInfGds*>(shp);
+    if (!layer)
+        return;
+    TFileDialogSpec spec;
+    spec.Title = "Souřadnice vrcholů";
+    spec.DefaultExt = "TXT";
+    spec.Filter = "Souřadnice (*.txt *.TXT)";
+    if (const std::optional<std::string> name = ShellDialogs().SaveFileName(spec))
+        layer->ShpExportXYZ(*name);
 }
 
 } // namespace tarvo

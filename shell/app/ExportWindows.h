@@ -3,8 +3,11 @@
 
 namespace tarvo {
 
+class TGDSource;
 class TShellWindows;
 
 void RegisterExportWindows(TShellWindows& windows);
+// "Export souřadnic" of the shapefile layer open for editing: every vertex to the text file the user names.
+void ExportShpXYZ(TGDSource* shp);
 
 } // namespace tarvo

@@ -3,6 +3,7 @@
 
 #include "shell/ShellContext.h"
 #include "shell/UActLst.h"
+#include "shell/app/ExportWindows.h"
 #include "shell/app/UActLst_Qt.h"
 
 #include <QAction>
@@ -103,6 +104,7 @@ void TMainForm::BuildMenus() {
     mnNapoveda->addAction(a.Fn(TCmd::fnHelpRoot));
     TbShpExportXYZ = mnShp->addAction(QString::fromUtf8("Export souřadnic"));
     TbShpExportXYZ->setObjectName("TbShpExportXYZ");
+    connect(TbShpExportXYZ, &QAction::triggered, this, [this] { ExportShpXYZ(wShp); });
 
     // The bar's corner: the layer switches, the active window's name and the view buttons.
     auto* corner = new QWidget(TBMainMenu);
