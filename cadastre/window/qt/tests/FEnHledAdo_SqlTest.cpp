@@ -189,6 +189,24 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     EXPECT_EQ(w->DBGrid6->Model()->rowCount(), 0);
 }
 
+// Every parcel of a cadastral area into a workbook: the header row and one row per parcel.
+TEST_F(KnPages, TheWholeResultOfAnAreaGoesToTheWorkbook) {
+    ResultOutputPort().Excel = ExportResultXLS;
+    w->OvcNotebook1->setCurrentIndex(5);
+    w->SqlEdit->setPlainText("SELECT * FROM PAR WHERE KATUZE_KOD = 693936");
+    ASSERT_TRUE(w->SpustitSql());
+    ASSERT_EQ(w->LabCount->text().toLongLong(), 615);
+    ASSERT_TRUE(w->fnExpXls->isEnabled());
+    SaveAs = dir.Path + "/par.xls";
+    w->fnExpXls->trigger();
+    const std::string sheet = ReadZipEntry(dir.Path + "/par.xlsx", "xl/worksheets/sheet1.xml");
+    size_t rows = 0;
+    for (size_t at = sheet.find("<row "); at != std::string::npos; at = sheet.find("<row ", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 616u);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
 TEST_F(KnPages, ErrorsAndRefusalsShowTheirTexts) {
     w->OvcNotebook1->setCurrentIndex(5);
     for (const char* text : {"SELECT * FROM NENI", "DELETE FROM PAR"}) {
