@@ -7,7 +7,10 @@
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Numbers.h" // AreaToStr
 #include "foundation/DSysUtil_Palette.h"
+#include "platform/Dbf.h"
+#include "platform/Format.h"
 #include "platform/Messages.h"
 
 #include <algorithm>
@@ -20,10 +23,22 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t DrainStep = 500; // records between two drains of the message queue
-constexpr int32_t StatHidden = 1, StatSelected = 2, StatEdit = 4;
 constexpr uint8_t SelectedColour = 126;
 constexpr uint8_t EraseColour = 255;
 constexpr uint8_t VertexDotColour = 14;
+
+using platform::Format;
+
+// " L=… P=…" of a line with an area or of an area, " L=…" of a line without; nothing for other shapes.
+std::string LengthAreaText(const TEsriShape& s) {
+    const int32_t typ = s.ElTyp();
+    if (!IsPolyType(typ))
+        return {};
+    const double l = s.GetLength(), a = s.GetArea();
+    if (IsLineType(typ) && a <= 0)
+        return Format(" L=%0.2f", {l});
+    return Format(" L=%0.2f P=%s", {l, AreaToStr(a)});
+}
 
 } // namespace
 
@@ -213,7 +228,7 @@ TEntita* TArcInfGds::GetFirstElemPrim() {
                     break;
                 }
             }
-            if (!(FObj->AdrRec(s.FElInd).eStat & StatEdit))
+            if (!(FObj->AdrRec(s.FElInd).eStat & esEdited))
                 DrawElement(s, 0);
         }
     } catch (...) {
@@ -271,10 +286,10 @@ void TArcInfGds::DrawElement(const TEsriShape& El, uint16_t Mode) {
     if (PotlacObvody || El.FElInd < 1 || El.FElInd > FObj->Count())
         return;
     const int32_t stat = FObj->AdrRec(El.FElInd).eStat;
-    if (stat & StatHidden)
+    if (stat & esHidden)
         return;
     ActMode = Mode;
-    Vybrany = stat & StatSelected;
+    Vybrany = stat & esSelected;
     FObj->GeteDh(El);
     SetDhdr();
     const int32_t typ = El.ElTyp();
@@ -308,6 +323,88 @@ void TArcInfGds::DrawElement(const TEsriShape& El, uint16_t Mode) {
 }
 
 // Selection and questions
+
+const TEsriShape* TArcInfGds::Record(const TObjSelect& oi) {
+    if (oi.Data.IDO4 < 1 || oi.Data.IDO4 > FObj->Count())
+        return nullptr;
+    TEsriShape& s = FObj->wobj();
+    return FObj->GotoObj(s, int32_t(oi.Data.IDO4)) ? &s : nullptr;
+}
+
+std::string TArcInfGds::SelObjInfo(const TObjSelect& oi) {
+    const std::string r = TGDSourceV::SelObjInfo(oi);
+    const TEsriShape* s = Record(oi);
+    if (!s)
+        return r;
+    return Format("%s - Index=%d %s", {r, s->FPel.eh.RecNum, TEsriObj::GetShapeName(s->ElTyp())}) +
+           LengthAreaText(*s);
+}
+
+std::string TArcInfGds::LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) {
+    LO = LP = 0;
+    Typ2 = noXYpol;
+    const std::string r = HledObjInfo(oi);
+    const TEsriShape* s = Record(oi);
+    if (!s || !IsPolyType(s->ElTyp()))
+        return r + " : Délka=nedefinována";
+    LO = LP = s->GetLength();
+    return Format("%s : Délka=%0.2fm", {r, LO});
+}
+
+std::string TArcInfGds::AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) {
+    PO = PP = 0;
+    Typ2 = noXYpol;
+    const std::string r = TGDSourceV::SelObjInfo(oi);
+    const TEsriShape* s = Record(oi);
+    const double a = s && IsPolyType(s->ElTyp()) ? s->GetArea() : 0;
+    if (!s || !(IsAreaType(s->ElTyp()) || (IsLineType(s->ElTyp()) && a > 0)))
+        return Typ != 0 ? r + " :Plocha=nedefinována" : std::string();
+    PO = PP = a;
+    return Typ != 0 ? Format("%s :Plocha=%s", {r, AreaToStr(a)}) : Format(" Plocha=%s", {AreaToStr(a)});
+}
+
+void TArcInfGds::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) {
+    const TEsriShape* s = Record(oi);
+    if (!s)
+        return;
+    const int32_t typ = s->ElTyp(), rec = s->FPel.eh.RecNum;
+    const TDPoint d = s->DefBod();
+    std::string line1 = Format("Index=%d %s  (%0.2f %0.2f)", {rec, TEsriObj::GetShapeName(typ), d.Y, d.X});
+    std::string line2;
+    if (IsPolyType(typ)) {
+        line1 += LengthAreaText(*s);
+        TDPoint v;
+        double z = 0, m = 0;
+        int32_t ip = 0, iz = 0, ik = 0;
+        const int32_t vertex = oi.Data.iVert();
+        if (s->GetVert(vertex, v, z, m, ip, iz, ik) >= 0) {
+            std::string t = Format(" YX(%0.2f %0.2f)", {v.Y, v.X});
+            if (TypeHasZ(typ))
+                t = Format("%s Z=%0.2f", {t, z});
+            if (TypeHasM(typ))
+                t = Format("%s M=%0.2f", {t, m});
+            line2 = Format("Segment %d/%d Vrchol %d/%d %s",
+                           {ip + 1, s->NumParts(), vertex - iz + 1, ik - iz + 1, t});
+        }
+    }
+    ss.push_back(line1);
+    if (!line2.empty())
+        ss.push_back(line2);
+    const platform::TDbfTable* t = FObj->FDbf();
+    if (!t || rec < 1 || uint32_t(rec) > t->RecordCount())
+        return;
+    ss.push_back("DBF:");
+    for (int32_t i = 0; i < t->FieldCount(); ++i)
+        ss.push_back(Format("%10s=%s", {t->Field(i).Name, t->AsString(uint32_t(rec - 1), i)}));
+}
+
+bool TArcInfGds::SetSelection(TEntita*, TSelectType SelTyp) {
+    return FObj->SetSelection(FObj->wobj().FElInd, SelTyp);
+}
+
+bool TArcInfGds::SelectObject(const TObjSelect& oi, TSelectType SelTyp) {
+    return Record(oi) && SetSelection(nullptr, SelTyp);
+}
 
 TEntita* TArcInfGds::GetSelObj(const TObjSelect& oi) {
     if (oi.Data.IDO4 >= 1 && oi.Data.IDO4 <= FObj->Count())

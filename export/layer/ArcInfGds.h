@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -36,11 +37,19 @@ public:
     TEntita* GetSelObj(const TObjSelect& oi) override;
     int32_t CompSelObj(const TObjSelect& o1, const TObjSelect& o2) override;
     int32_t UserFind(TObjSelectFile*, void*, const std::string&) override { return 0; }
+    std::string SelObjInfo(const TObjSelect& oi) override;
+    std::string LengthObj(const TObjSelect& oi, double& LO, double& LP, TXYpolType& Typ2) override;
+    std::string AreaObj(const TObjSelect& oi, int32_t Typ, double& PO, double& PP, TXYpolType& Typ2) override;
+    // The record's type, defining point, length and area, the hit vertex and its attribute row.
+    void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
     void DrawElement(const TEsriShape& El, uint16_t Mode);
     void SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2&, TGDSource*) override {}
     int32_t CountEnt() override;
     bool ClearSelection() override;
     int32_t CountSelection() override;
+    // Acts on the working shape's record.
+    bool SetSelection(TEntita* el, TSelectType SelTyp) override;
+    bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
     TDRect GetExtents() override;
     // Every vertex of the layer to the text file jm.
@@ -51,6 +60,8 @@ public:
     bool PotlacObvody = false; // only the labels are drawn
 
 private:
+    // The working shape at the selection's record; none when the layer has no such record.
+    const TEsriShape* Record(const TObjSelect& oi);
     void DrawParts(const TEsriShape& S, bool Closed);
     void DrawVertexDots();
 

@@ -7,6 +7,8 @@
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/DSysUtil_Select.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Bitmap.h"
 #include "platform/Messages.h"
@@ -59,6 +61,7 @@ protected:
         gds->GetFirstElemPrim();
     }
 
+    TTempDirGuard temp; // the attribute table's working copy
     TTestDir dir;
     TFakeControl control{true, Side, Side};
     std::unique_ptr<TGDBroker> broker;
@@ -130,4 +133,41 @@ TEST_F(ArcInfGdsTest, TheThemeIsKeptBesideTheLayer) {
     ASSERT_TRUE(std::filesystem::exists(dir.Path + "/blockgroups.SHINI"));
     gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
     EXPECT_EQ(int(gds->Obj().Feat()->cvr.FDh.BruC), 77);
+}
+
+// Record 1 picked at its first vertex: its type, defining point, length and area, the vertex of its first
+// part and its attribute row; the length and area questions; selecting it and clearing the selection.
+TEST_F(ArcInfGdsTest, ARecordPickedIsDescribedAndSelected) {
+    TObjSelect oi;
+    oi.Source = gds->GdsHandle();
+    oi.Data.IDO4 = 1;
+    oi.Data.SetIVert(0);
+    std::vector<std::string> ss;
+    gds->SelObjList(oi, ss);
+    ASSERT_EQ(ss.size(), 3u + 43u);
+    EXPECT_TRUE(ss[0].starts_with("Index=1 Polygon  (")) << ss[0];
+    EXPECT_NE(ss[0].find(" L=0.14 P="), std::string::npos) << ss[0];
+    EXPECT_TRUE(ss[1].starts_with("Segment 1/4 Vrchol 1/4  YX(")) << ss[1];
+    EXPECT_EQ(ss[2], "DBF:");
+    double lo = 0, lp = 0;
+    TXYpolType t2 = IsGpu;
+    EXPECT_TRUE(gds->LengthObj(oi, lo, lp, t2).ends_with(" : Délka=0.14m"));
+    EXPECT_NEAR(lo, 0.137290288079335, 1e-9);
+    EXPECT_EQ(t2, noXYpol);
+    double po = 0, pp = 0;
+    EXPECT_TRUE(gds->AreaObj(oi, 0, po, pp, t2).starts_with(" Plocha="));
+    EXPECT_NE(po, 0);
+    EXPECT_EQ(po, pp);
+    EXPECT_TRUE(gds->SelObjInfo(oi).starts_with("blockgroups.shp - Index=1 Polygon L=0.14 P="))
+        << gds->SelObjInfo(oi);
+    oi.Data.IDO4 = 664;
+    EXPECT_TRUE(gds->LengthObj(oi, lo, lp, t2).ends_with(" : Délka=nedefinována"));
+    EXPECT_TRUE(gds->AreaObj(oi, 0, po, pp, t2).empty());
+    EXPECT_FALSE(gds->SelectObject(oi, elSelect));
+    oi.Data.IDO4 = 1;
+    EXPECT_TRUE(gds->SelectObject(oi, elSelect));
+    EXPECT_FALSE(gds->SelectObject(oi, elSelect)) << "no change";
+    EXPECT_EQ(gds->CountSelection(), 1);
+    EXPECT_TRUE(gds->ClearSelection());
+    EXPECT_EQ(gds->CountSelection(), 0);
 }
