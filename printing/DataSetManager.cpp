@@ -207,12 +207,13 @@ void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool
         for (size_t c = 0; c < fields.size(); ++c)
             b.SetColumnWidth(
                 sheet, int32_t(c) + 1,
-                std::clamp(double(std::max<size_t>(d.Field(fields[c]).Name.size(), 10)), 4.0, 60.0));
+                std::clamp(double(std::max<size_t>(platform::Utf8Length(d.Field(fields[c]).Label()), 10)), 4.0,
+                           60.0));
         if (!header)
             return;
         ++row;
         for (size_t c = 0; c < fields.size(); ++c) {
-            b.SetText(sheet, row, int32_t(c) + 1, d.Field(fields[c]).Name);
+            b.SetText(sheet, row, int32_t(c) + 1, d.Field(fields[c]).Label());
             b.SetCellFormat(sheet, row, int32_t(c) + 1, head);
         }
     };

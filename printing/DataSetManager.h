@@ -27,7 +27,7 @@ public:
     // to it with the user's list separator and the double quote.
     void ExportCSV_D(const platform::TDataSet& data, bool header, const TSaveDialog& ask);
     // A workbook (".xlsx" in place of the name's extension) of the shown fields: sheet "List1" with a
-    // header row of the field names in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
+    // header row of the fields' captions in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
     // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
     void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
     // Every field read-only unless its name begins with "SELECT"; reals keep 5 decimals when the name

@@ -142,6 +142,7 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
     TTestDir dir;
     platform::TDataSet d;
     Fill(d);
+    d.FieldLook(2).DisplayLabel = "Výměra";
     DataSetManager().ExportXLS(d, dir.Path + "/a.csv", true);
     const std::string script =
         "import openpyxl\n"
@@ -153,7 +154,7 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
         "      ws['A2'].value, ws['B4'].value, ws['C2'].value, ws['B3'].value, ws.max_column)\n";
     const std::string py = dir.Write("read.py", script);
     EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py + "'"),
-              "['List1'] ['ID', 'NAZEV', 'VYMERA'] True Arial 12345678 Zahrada č. 5 1250.5 None 3\n");
+              "['List1'] ['ID', 'NAZEV', 'Výměra'] True Arial 12345678 Zahrada č. 5 1250.5 None 3\n");
 
     platform::TDataSet big;
     big.FieldDefs = {{"N", TFieldType::ftInteger, 0}};
