@@ -2,6 +2,7 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgElem.h"        // TGdsComplexElem
 #include "display/DgSearchStart.h" // CompareObjectNumbers
 #include "export/shp/EsriFea.h"
 #include "export/shp/EsriObj.h"
@@ -432,6 +433,26 @@ int32_t TArcInfGds::CountSelection() {
 
 void TArcInfGds::ShpExportXYZ(const std::string& jm) {
     FObj->ShpExportXYZ(jm);
+}
+
+bool TArcInfGds::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
+    TEsriObj& o = *FObj;
+    o.Cti_Bez_Limit = !Fnc;
+    bool changed = false;
+    o.BeginUpdateSelObj();
+    try {
+        o.StartObjekty(Fnc ? Fnc->GetLimD() : o.Limits());
+        while (o.NextObj())
+            if (!Fnc || o.wobj().FencePresah(*Fnc))
+                changed |= SetSelection(nullptr, SelTyp);
+    } catch (...) {
+        o.EndUpdateSelObj(true);
+        o.Cti_Bez_Limit = false;
+        throw;
+    }
+    o.EndUpdateSelObj(true);
+    o.Cti_Bez_Limit = false;
+    return changed;
 }
 
 TDRect TArcInfGds::GetExtents() {

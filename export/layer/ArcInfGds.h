@@ -50,6 +50,8 @@ public:
     // Acts on the working shape's record.
     bool SetSelection(TEntita* el, TSelectType SelTyp) override;
     bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
+    // Every shape meeting the fence, or every shape without one; the change is posted once.
+    bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
     TDRect GetExtents() override;
     // Every vertex of the layer to the text file jm.

@@ -1,5 +1,6 @@
 #include "export/shp/EsriShape.h"
 
+#include "display/DgElem.h" // TGdsComplexElem
 #include "export/shp/EsriObj.h"
 #include "foundation/DAGeom.h" // BodVPolygonuFn, PrusPrimek
 #include "foundation/DStream.h"
@@ -735,6 +736,31 @@ bool TEsriShape::IsClosed() const {
             if (!closed(p))
                 return false;
         return true;
+    }
+    return false;
+}
+
+bool TEsriShape::FencePresah(TGdsComplexElem& Fence) const {
+    const int32_t typ = ElTyp();
+    const int32_t n = std::min(FPel.ed.NumPoints, int32_t(FPPoints.size()));
+    if (IsPointType(typ) || IsMultiPointType(typ)) {
+        int32_t kind = 0;
+        for (int32_t i = 0; i < (IsPointType(typ) ? std::min(n, 1) : n); ++i)
+            if (Fence.In_Fence(Kr(i), kind))
+                return true;
+        return false;
+    }
+    if (!IsPolyType(typ))
+        return false;
+    for (int32_t p = 0; p < FPel.ed.NumParts; ++p) {
+        const int32_t s = PartStart(p), e = std::min(PartEnd(p), n);
+        for (int32_t i = s + 1; i < e; ++i)
+            if (Fence.TestLine(Kr(i - 1), Kr(i)) > 0)
+                return true;
+        // An open ring of an area is closed for the test.
+        if (IsAreaType(typ) && e - s > 1 && !(FPPoints[size_t(s)] == FPPoints[size_t(e - 1)]) &&
+            Fence.TestLine(Kr(e - 1), Kr(s)) > 0)
+            return true;
     }
     return false;
 }

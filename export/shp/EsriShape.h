@@ -13,6 +13,7 @@ namespace tarvo {
 
 class TBufStream;
 class TEsriObj;
+class TGdsComplexElem;
 
 // Status bits of an index entry.
 enum : int32_t { esHidden = 1, esSelected = 2, esEdited = 4, esDeleted = 8, esChanged = 16 };
@@ -120,6 +121,8 @@ public:
     double GetLength() const;
     bool IsClosed() const;
     bool InAreal(const TDPoint& A) const;
+    // The shape meets the fence (S-JTSK): a point inside it, or an edge inside or crossing it.
+    bool FencePresah(TGdsComplexElem& Fence) const;
     void ComputeDefBod(int32_t& Rota, TLPoint& DefB) const;
 
 private:

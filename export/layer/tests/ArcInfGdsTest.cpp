@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgElem.h"
 #include "display/tests/DisplayFakes.h"
 #include "export/shp/EsriFea.h"
 #include "export/shp/EsriObj.h"
@@ -170,4 +171,28 @@ TEST_F(ArcInfGdsTest, ARecordPickedIsDescribedAndSelected) {
     EXPECT_EQ(gds->CountSelection(), 1);
     EXPECT_TRUE(gds->ClearSelection());
     EXPECT_EQ(gds->CountSelection(), 0);
+}
+
+// A fence selects the shapes it meets; without one every shape is selected, the change posted once.
+TEST_F(ArcInfGdsTest, AFenceSelectsTheShapesItMeets) {
+    TEsriShape& s = gds->Obj().wobj();
+    ASSERT_TRUE(gds->Obj().GotoObj(s, 1));
+    TGdsComplexElem fence(1);
+    ASSERT_TRUE(fence.InitFenceKrSR(gds->Obj().ToKrovak(s.FPPoints[0]), 0.005));
+    EXPECT_TRUE(gds->FenceSelectObject(&fence, elSelect));
+    EXPECT_GE(gds->CountSelection(), 1);
+    EXPECT_LT(gds->CountSelection(), 60);
+    EXPECT_TRUE(gds->Obj().AdrRec(1).eStat & esSelected);
+    EXPECT_FALSE(gds->Obj().Cti_Bez_Limit);
+    int posted = 0;
+    const platform::TReceiverId r =
+        MessageBus().Register([&](TMessage& m) { posted += m.Msg == GDM_SHPSELCHANGED; });
+    MessageBus().processPendingMessages();
+    posted = 0;
+    EXPECT_TRUE(gds->FenceSelectObject(nullptr, elSelect));
+    MessageBus().processPendingMessages();
+    EXPECT_EQ(gds->CountSelection(), 663);
+    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(gds->FenceSelectObject(nullptr, elSelect)) << "nothing changed";
+    MessageBus().Unregister(r);
 }
