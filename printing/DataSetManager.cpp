@@ -418,6 +418,24 @@ TResultOutputPort& ResultOutputPort() {
     return port;
 }
 
+void PrintResult(TDataSet& d, const std::string& footer) {
+    if (const auto& print = ResultOutputPort().Print; print && d.Active())
+        print(d, footer);
+}
+
+void ShowResultLook(TDataSet& d) {
+    if (const auto& look = ResultOutputPort().Look; look && d.Active())
+        look(d);
+}
+
+void ExcelResult(TDataSet& d, const std::function<std::string()>& askFile) {
+    const auto& excel = ResultOutputPort().Excel;
+    if (!excel || !d.Active())
+        return;
+    if (const std::string f = askFile(); !f.empty())
+        excel(d, f);
+}
+
 void ExportResultXLS(TDataSet& d, const std::string& file) {
     DataSetManager().ExportXLS(d, file, true);
 }

@@ -56,6 +56,12 @@ struct TResultOutputPort {
 };
 TResultOutputPort& ResultOutputPort();
 
+// The port's operations on a shown result: nothing when the member is unbound or the result is not open;
+// the workbook's file is asked for (empty: cancelled) only then.
+void PrintResult(platform::TDataSet& data, const std::string& footer);
+void ShowResultLook(platform::TDataSet& data);
+void ExcelResult(platform::TDataSet& data, const std::function<std::string()>& askFile);
+
 // The workbook of a query window's result, with its header row (the port's Excel).
 void ExportResultXLS(platform::TDataSet& data, const std::string& file);
 

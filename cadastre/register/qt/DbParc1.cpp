@@ -220,20 +220,10 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
         if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
-    connect(acTisk, &QAction::triggered, this, [this] {
-        if (const auto& print = ResultOutputPort().Print; print && Data.TbHl.Active())
-            print(Data.TbHl, {});
-    });
-    connect(acVzhled, &QAction::triggered, this, [this] {
-        if (const auto& look = ResultOutputPort().Look; look && Data.TbHl.Active())
-            look(Data.TbHl);
-    });
+    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(Data.TbHl, {}); });
+    connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Data.TbHl); });
     connect(acExcel, &QAction::triggered, this, [this] {
-        const auto& excel = ResultOutputPort().Excel;
-        if (!excel || !Data.TbHl.Active())
-            return;
-        if (const std::string f = SaveDialog("Export Excel XLS", "XLS (*.XLS)"); !f.empty())
-            excel(Data.TbHl, f);
+        ExcelResult(Data.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });
     });
     connect(acNacist, &QAction::triggered, this, [this] {
         const QString f = OpenFileNameCz(

@@ -349,10 +349,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         ExportActions.push_back(a);
     fnGridToExcel = exp->addAction("Excel");
     connect(fnGridTisk, &QAction::triggered, this, [this] { TiskVysledku(); });
-    connect(fnGridVzhled, &QAction::triggered, this, [this] {
-        if (const auto& look = ResultOutputPort().Look; look && DM1.TbHl.Active())
-            look(DM1.TbHl);
-    });
+    connect(fnGridVzhled, &QAction::triggered, this, [this] { ShowResultLook(DM1.TbHl); });
     connect(fnGridToExcel, &QAction::triggered, this, [=, this] {
         if (const auto& excel = ResultOutputPort().Excel)
             exportAs("Export Excel XLS", "XLS (*.XLS)",
@@ -691,10 +688,7 @@ void TFEnHled1::HledejVeVysledku(bool next) {
 }
 
 void TFEnHled1::TiskVysledku() {
-    const auto& print = ResultOutputPort().Print;
-    if (!print || !DM1.TbHl.Active())
-        return;
-    print(DM1.TbHl, PageControl1->currentIndex() == 6 ? std::string(BonityFooter) : std::string());
+    PrintResult(DM1.TbHl, PageControl1->currentIndex() == 6 ? std::string(BonityFooter) : std::string());
 }
 
 void TFEnHled1::ResultShown() {

@@ -324,12 +324,12 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     for (QAction* a : {fnGridVzhled, fnGridTisk, fnExpXls, fnExpShp})
         a->setEnabled(false);
     connect(fnGridTisk, &QAction::triggered, this, [this] {
-        if (const auto& print = ResultOutputPort().Print; print && FSql && FSql->HasResult())
-            print(FDm1->TbHl, {});
+        if (FSql && FSql->HasResult())
+            PrintResult(FDm1->TbHl, {});
     });
     connect(fnGridVzhled, &QAction::triggered, this, [this] {
-        if (const auto& look = ResultOutputPort().Look; look && FSql && FSql->HasResult())
-            look(FDm1->TbHl);
+        if (FSql && FSql->HasResult())
+            ShowResultLook(FDm1->TbHl);
     });
     const std::pair<QAction*, int32_t> exports[] = {
         {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}, {fnExpXls, 4}};

@@ -201,20 +201,10 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
         if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
             DataSetManager().ExportHTML(Dm1.TbHl, f, true);
     });
-    connect(acTisk, &QAction::triggered, this, [this] {
-        if (const auto& print = ResultOutputPort().Print; print && Dm1.TbHl.Active())
-            print(Dm1.TbHl, {});
-    });
-    connect(acVzhled, &QAction::triggered, this, [this] {
-        if (const auto& look = ResultOutputPort().Look; look && Dm1.TbHl.Active())
-            look(Dm1.TbHl);
-    });
+    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(Dm1.TbHl, {}); });
+    connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Dm1.TbHl); });
     connect(acExcel, &QAction::triggered, this, [this] {
-        const auto& excel = ResultOutputPort().Excel;
-        if (!excel || !Dm1.TbHl.Active())
-            return;
-        if (const std::string f = SaveDialog("Export Excel XLS", "XLS (*.XLS)"); !f.empty())
-            excel(Dm1.TbHl, f);
+        ExcelResult(Dm1.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });
     });
     connect(acDoSchranky, &QAction::triggered, this, [this] {
         const QModelIndex i = DBGrid3->currentIndex();
