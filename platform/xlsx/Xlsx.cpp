@@ -1,4 +1,5 @@
 #include "platform/xlsx/Xlsx.h"
+#include "platform/xlsx/XlsxFormat.h"
 
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -116,6 +119,11 @@ std::string Content(const xmlNode* n) {
 bool ParseInt(std::string_view s, int32_t& v) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+int32_t AttrInt(const xmlNode* n, const char* name) {
+    int32_t v = 0;
+    return n && ParseInt(Attr(n, name), v) ? v : 0;
 }
 
 // "AB12" into row 12 and column 28; false for anything else.
@@ -898,6 +906,18 @@ void TXlsxBook::DeleteSheet(int32_t sheet) {
         F->RemoveRel(RelsOf(F->BookPart), Attr(sh, "id"));
         RemoveNode(sh);
     }
+    // Names local to the sheet go with it; those of the sheets after it follow their sheet.
+    for (xmlNode* n = Child(Child(xmlDocGetRootElement(wb.get()), "definedNames"), "definedName"); n;) {
+        xmlNode* next = n->next;
+        if (Is(n, "definedName") && !Attr(n, "localSheetId").empty()) {
+            const int32_t local = AttrInt(n, "localSheetId");
+            if (local == sheet - 1)
+                RemoveNode(n);
+            else if (local > sheet - 1)
+                xmlSetProp(n, BAD_CAST "localSheetId", BAD_CAST std::to_string(local - 1).c_str());
+        }
+        n = next;
+    }
     F->Store(F->BookPart, wb.get());
     F->RemoveContentType("/" + s.Part);
     const std::string part = s.Part;
@@ -1201,11 +1221,6 @@ xmlNode* AppendXml(xmlNode* list, const std::string& xml) {
         n = next;
     }
     return first;
-}
-
-int32_t AttrInt(const xmlNode* n, const char* name) {
-    int32_t v = 0;
-    return n && ParseInt(Attr(n, name), v) ? v : 0;
 }
 
 } // namespace
@@ -1526,6 +1541,146 @@ void TXlsxBook::SetPageSetup(int32_t sheet, const TXlsxPageSetup& p) {
         xmlNodeAddContent(xmlNewChild(hf, hf->ns, BAD_CAST "oddHeader", nullptr), BAD_CAST head.c_str());
     if (!foot.empty())
         xmlNodeAddContent(xmlNewChild(hf, hf->ns, BAD_CAST "oddFooter", nullptr), BAD_CAST foot.c_str());
+    s.Dirty = true;
+}
+
+} // namespace tarvo::platform
+
+// ---- Palette, print area, page breaks
+
+namespace tarvo::platform {
+
+namespace {
+
+constexpr const char* PrintAreaName = "_xlnm.Print_Area";
+
+// The workbook's children after definedNames, in the order the format prescribes.
+constexpr const char* AfterDefinedNames[] = {
+    "calcPr",        "oleSize",       "customWorkbookViews", "pivotCaches",       "smartTagPr",
+    "smartTagTypes", "webPublishing", "fileRecoveryPr",      "webPublishObjects", "extLst"};
+
+xmlNode* FindPrintArea(xmlNode* names, int32_t sheet) {
+    for (xmlNode* n = names ? names->children : nullptr; n; n = n->next)
+        if (Is(n, "definedName") && Attr(n, "name") == PrintAreaName &&
+            AttrInt(n, "localSheetId") == sheet - 1 && !Attr(n, "localSheetId").empty())
+            return n;
+    return nullptr;
+}
+
+std::string Absolute(int32_t row, int32_t col) {
+    const std::string ref = TXlsxBook::CellRef(row, col);
+    const size_t digits = ref.find_first_of("0123456789");
+    return "$" + ref.substr(0, digits) + "$" + ref.substr(digits);
+}
+
+} // namespace
+
+int32_t TXlsxBook::PaletteRgb(int32_t index) const {
+    if (index < 1 || index > 56)
+        return -1;
+    if (F->Styles) {
+        xmlNode* own = Child(Child(xmlDocGetRootElement(F->Styles.get()), "colors"), "indexedColors");
+        if (xmlNode* c = NthChild(own, "rgbColor", index - 1 + XlsxFirstIndexed)) {
+            unsigned v = 0;
+            if (std::sscanf(Attr(c, "rgb").c_str(), "%x", &v) == 1)
+                return int32_t(v & 0xFFFFFF);
+        }
+    }
+    return DefaultPaletteRgb(index);
+}
+
+int32_t TXlsxBook::PaletteIndex(int32_t rgb) const {
+    int32_t best = 1;
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t i = 1; i <= 56; ++i) {
+        const int32_t c = PaletteRgb(i);
+        int64_t d = 0;
+        for (int shift : {16, 8, 0}) {
+            const int64_t delta = ((c >> shift) & 0xFF) - ((rgb >> shift) & 0xFF);
+            d += delta * delta;
+        }
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool TXlsxBook::PrintArea(int32_t sheet, TXlsxRange& area) const {
+    F->Sheet(sheet);
+    TDoc wb = F->Xml(F->BookPart);
+    xmlNode* n = FindPrintArea(Child(xmlDocGetRootElement(wb.get()), "definedNames"), sheet);
+    std::string ref = n ? Content(n) : std::string();
+    ref = ref.substr(ref.rfind('!') + 1);
+    std::erase(ref, '$');
+    area = {};
+    return n && ParseArea(ref, area);
+}
+
+void TXlsxBook::SetPrintArea(int32_t sheet, const TXlsxRange& area) {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    TDoc wb = F->Xml(F->BookPart);
+    xmlNode* root = xmlDocGetRootElement(wb.get());
+    xmlNode* names = Child(root, "definedNames");
+    if (xmlNode* old = FindPrintArea(names, sheet))
+        RemoveNode(old);
+    if (area.Rows > 0 && area.Cols > 0) {
+        if (!names) {
+            names = xmlNewNode(root->ns, BAD_CAST "definedNames");
+            xmlNode* after = nullptr;
+            for (xmlNode* c = root->children; c && !after; c = c->next)
+                for (const char* name : AfterDefinedNames)
+                    if (Is(c, name))
+                        after = c;
+            after ? xmlAddPrevSibling(after, names) : xmlAddChild(root, names);
+        }
+        std::string quoted = "'";
+        for (char ch : s.Name)
+            quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+        const std::string ref = quoted + "'!" + Absolute(area.Row, area.Col) + ":" +
+                                Absolute(area.Row + area.Rows - 1, area.Col + area.Cols - 1);
+        xmlNode* n = xmlNewChild(names, names->ns, BAD_CAST "definedName", nullptr);
+        xmlSetProp(n, BAD_CAST "name", BAD_CAST PrintAreaName);
+        xmlSetProp(n, BAD_CAST "localSheetId", BAD_CAST std::to_string(sheet - 1).c_str());
+        xmlNodeAddContent(n, BAD_CAST ref.c_str());
+    } else if (names && !Child(names, "definedName")) {
+        RemoveNode(names);
+    }
+    F->Store(F->BookPart, wb.get());
+}
+
+std::vector<int32_t> TXlsxBook::RowBreaks(int32_t sheet) const {
+    std::vector<int32_t> rows;
+    xmlNode* breaks = Child(xmlDocGetRootElement(F->Sheet(sheet).Doc.get()), "rowBreaks");
+    for (xmlNode* b = breaks ? breaks->children : nullptr; b; b = b->next)
+        if (Is(b, "brk"))
+            rows.push_back(AttrInt(b, "id") + 1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TXlsxBook::AddRowBreak(int32_t sheet, int32_t row) {
+    if (row < 2 || row > MaxRow)
+        throw ERangeError("Konec stránky mimo list");
+    TImpl::TSheet& s = F->Sheet(sheet);
+    const std::vector<int32_t> rows = RowBreaks(sheet);
+    if (std::binary_search(rows.begin(), rows.end(), row))
+        return;
+    xmlNode* breaks = SheetChild(xmlDocGetRootElement(s.Doc.get()), "rowBreaks");
+    // The break lies after the row before: kept in row order.
+    xmlNode* brk = xmlNewNode(breaks->ns, BAD_CAST "brk");
+    xmlSetProp(brk, BAD_CAST "id", BAD_CAST std::to_string(row - 1).c_str());
+    xmlSetProp(brk, BAD_CAST "max", BAD_CAST std::to_string(MaxCol - 1).c_str());
+    xmlSetProp(brk, BAD_CAST "man", BAD_CAST "1");
+    xmlNode* next = nullptr;
+    for (xmlNode* b = breaks->children; b && !next; b = b->next)
+        if (Is(b, "brk") && AttrInt(b, "id") > row - 1)
+            next = b;
+    next ? xmlAddPrevSibling(next, brk) : xmlAddChild(breaks, brk);
+    const std::string count = std::to_string(rows.size() + 1);
+    xmlSetProp(breaks, BAD_CAST "count", BAD_CAST count.c_str());
+    xmlSetProp(breaks, BAD_CAST "manualBreakCount", BAD_CAST count.c_str());
     s.Dirty = true;
 }
 

@@ -115,6 +115,18 @@ public:
     // zoom or fit to pages.
     void CopyPageSetup(const TXlsxBook& from, int32_t fromSheet, int32_t toSheet);
 
+    // The workbook's palette: the RGB 0xRRGGBB of a colour index (1 to 56), its own colours where it has
+    // them, else the standard ones (-1 outside); and the index of the colour nearest an RGB value.
+    int32_t PaletteRgb(int32_t index) const;
+    int32_t PaletteIndex(int32_t rgb) const;
+
+    // The sheet's print area; false (and no area) when it has none. An area of no rows removes it.
+    bool PrintArea(int32_t sheet, TXlsxRange& area) const;
+    void SetPrintArea(int32_t sheet, const TXlsxRange& area);
+    // Horizontal page breaks: the rows that begin a new page, in order.
+    std::vector<int32_t> RowBreaks(int32_t sheet) const;
+    void AddRowBreak(int32_t sheet, int32_t row);
+
     // A PNG or JPEG picture (its bytes) with its top-left corner at the cell's and a size in points;
     // other bytes raise EXlsxError.
     void AddPicture(int32_t sheet, int32_t row, int32_t col, const std::string& bytes, double widthPt,

@@ -1,4 +1,5 @@
 #include "platform/xlsx/Xlsx.h"
+#include "platform/xlsx/XlsxFormat.h"
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/testsupport/TestFiles.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,6 +358,170 @@ TEST(Xlsx, APageSetupIsWrittenAndReadBack) {
     const std::string sheet = ReadZipEntry(dir.Path + "/p.xlsx", "xl/worksheets/sheet1.xml");
     EXPECT_LT(sheet.find("<sheetPr>"), sheet.find("<sheetData"));
     EXPECT_LT(sheet.find("<pageSetup "), sheet.find("<headerFooter>"));
+}
+
+// One attribute changed on a cell's format, what the outside reader sees of it, and that it reads back.
+struct TAttrCase {
+    const char* Python; // an expression over the cell c
+    const char* Seen;
+    std::function<void(TXlsxFormat&)> Set;
+    std::function<bool(const TXlsxFormat&)> ReadsBack;
+};
+
+TEST(Xlsx, FormatAttributesAreWrittenOneByOneAndReadByAnOutsideReader) {
+    const TXlsxBorderLine thickRed{XlsxContinuous, XlsxThick, {3, -1}};
+    const TXlsxBorderLine dashed{XlsxDash, XlsxMedium, {-1, 0x112233}};
+    const std::vector<TAttrCase> cases = {
+        {"c.number_format", "0.000", [](auto& f) { SetNumberFormat(f, "0.000"); },
+         [](auto& f) { return NumberFormat(f) == "0.000"; }},
+        {"c.number_format", "0.00%", [](auto& f) { SetNumberFormat(f, "0.00%"); },
+         [](auto& f) { return f.NumFmtId == 10 && NumberFormat(f) == "0.00%"; }},
+        {"c.font.name", "Arial", [](auto& f) { SetFontName(f, "Arial"); },
+         [](auto& f) { return FontName(f) == "Arial" && FontSize(f) == 11; }},
+        {"c.font.sz", "14.5", [](auto& f) { SetFontSize(f, 14.5); },
+         [](auto& f) { return FontSize(f) == 14.5; }},
+        {"c.font.color.indexed", "10",
+         [](auto& f) {
+             SetFontColor(f, {3, -1});
+         },
+         [](auto& f) {
+             return FontColor(f) == TXlsxColor{3, -1};
+         }},
+        {"c.font.color.rgb", "FF123456",
+         [](auto& f) {
+             SetFontColor(f, {-1, 0x123456});
+         },
+         [](auto& f) {
+             return FontColor(f) == TXlsxColor{-1, 0x123456};
+         }},
+        {"(c.font.b, c.font.i)", "(True, False)", [](auto& f) { SetFontFlag(f, TXlsxFontFlag::Bold, true); },
+         [](auto& f) { return FontFlag(f, TXlsxFontFlag::Bold) && !FontFlag(f, TXlsxFontFlag::Italic); }},
+        {"(c.font.i, c.font.strike, c.font.outline, c.font.shadow)", "(True, True, True, True)",
+         [](auto& f) {
+             for (auto flag : {TXlsxFontFlag::Italic, TXlsxFontFlag::Strike, TXlsxFontFlag::Outline,
+                               TXlsxFontFlag::Shadow})
+                 SetFontFlag(f, flag, true);
+         },
+         [](auto& f) { return FontFlag(f, TXlsxFontFlag::Shadow) && FontFlag(f, TXlsxFontFlag::Strike); }},
+        {"c.font.u", "double", [](auto& f) { SetFontUnderline(f, "double"); },
+         [](auto& f) { return FontUnderline(f) == "double"; }},
+        {"c.font.vertAlign", "superscript", [](auto& f) { SetFontVertAlign(f, "superscript"); },
+         [](auto& f) { return FontVertAlign(f) == "superscript"; }},
+        {"(c.font.charset, int(c.font.family))", "(238, 2)", [](auto& f) { SetFontCharset(f, 238); },
+         [](auto& f) { return FontCharset(f) == 238 && FontFamily(f) == 2; }},
+        {"(c.fill.fill_type, c.fill.fgColor.indexed, c.fill.bgColor.rgb)", "('darkGrid', 13, 'FFABCDEF')",
+         [](auto& f) {
+             SetFillPattern(f, "darkGrid");
+             SetFillColor(f, {6, -1});
+             SetFillPatternColor(f, {-1, 0xABCDEF});
+         },
+         [](auto& f) {
+             return FillPattern(f) == "darkGrid" && FillColor(f) == TXlsxColor{6, -1};
+         }},
+        {"(c.border.left.style, c.border.left.color.indexed, c.border.bottom.style, "
+         "c.border.bottom.color.rgb)",
+         "('thick', 10, 'mediumDashed', 'FF112233')",
+         [&](auto& f) {
+             SetBorderLine(f, TXlsxEdge::Left, thickRed);
+             SetBorderLine(f, TXlsxEdge::Bottom, dashed);
+             SetBorderLine(f, TXlsxEdge::InsideVertical, thickRed);
+         },
+         [&](auto& f) {
+             return BorderLine(f, TXlsxEdge::Left) == thickRed &&
+                    BorderLine(f, TXlsxEdge::Bottom) == dashed &&
+                    BorderLine(f, TXlsxEdge::Top) == TXlsxBorderLine{} &&
+                    BorderLine(f, TXlsxEdge::InsideVertical) == TXlsxBorderLine{};
+         }},
+        {"(c.border.top.style, c.border.right.style)", "('hair', 'dotted')",
+         [](auto& f) {
+             SetBorderLine(f, TXlsxEdge::Top, {XlsxContinuous, XlsxHairline, {}});
+             SetBorderLine(f, TXlsxEdge::Right, {XlsxDot, XlsxThin, {}});
+         },
+         [](auto& f) { return BorderLine(f, TXlsxEdge::Right).LineStyle == XlsxDot; }},
+        {"(c.border.diagonalDown, c.border.diagonalUp, c.border.diagonal.style)", "(True, False, 'double')",
+         [](auto& f) {
+             SetBorderLine(f, TXlsxEdge::DiagonalUp, {XlsxContinuous, XlsxThin, {}});
+             SetBorderLine(f, TXlsxEdge::DiagonalDown, {XlsxDouble, XlsxThick, {}});
+             SetBorderLine(f, TXlsxEdge::DiagonalUp, {});
+         },
+         [](auto& f) {
+             return BorderLine(f, TXlsxEdge::DiagonalDown).LineStyle == XlsxDouble &&
+                    BorderLine(f, TXlsxEdge::DiagonalUp) == TXlsxBorderLine{};
+         }},
+        {"(c.alignment.horizontal, c.alignment.vertical, c.alignment.wrap_text, c.alignment.shrink_to_fit, "
+         "c.alignment.text_rotation)",
+         "('center', 'top', True, True, 90)",
+         [](auto& f) {
+             SetHorizontalAlignment(f, "center");
+             SetVerticalAlignment(f, "top");
+             SetWrapText(f, true);
+             SetShrinkToFit(f, true);
+             SetOrientation(f, 90);
+         },
+         [](auto& f) { return WrapText(f) && ShrinkToFit(f) && Orientation(f) == 90; }},
+    };
+    TTestDir dir;
+    TXlsxBook b;
+    std::string script = "import openpyxl\nws = openpyxl.load_workbook('" + dir.Path + "/f.xlsx').active\n";
+    std::string seen;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int32_t row = int32_t(i) + 1;
+        TXlsxFormat f = b.CellFormat(1, row, 1);
+        cases[i].Set(f);
+        b.SetCellFormat(1, row, 1, f);
+        b.SetCellFormat(1, row, 2, f); // an equal format shares the style
+        script += "c = ws['A" + std::to_string(row) + "']\nprint(" + cases[i].Python +
+                  ", c.style_id == ws['B" + std::to_string(row) + "'].style_id)\n";
+        seen += std::string(cases[i].Seen) + " True\n";
+    }
+    b.SetPrintArea(1, {2, 1, 19, 3});
+    b.AddRowBreak(1, 21);
+    b.AddRowBreak(1, 11);
+    b.AddRowBreak(1, 21);
+    b.SetPageSetup(1, {});
+    b.Save(dir.Path + "/f.xlsx");
+    script += "print(ws.print_area, [x.id for x in ws.row_breaks.brk])\n";
+    seen += "['$A$2:$C$20'] [10, 20]\n";
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + dir.Write("read.py", script) + "'"), seen);
+
+    TXlsxBook c;
+    c.Open(dir.Path + "/f.xlsx");
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_TRUE(cases[i].ReadsBack(c.CellFormat(1, int32_t(i) + 1, 1))) << cases[i].Python;
+    TXlsxRange area;
+    ASSERT_TRUE(c.PrintArea(1, area));
+    EXPECT_EQ(area.Row, 2);
+    EXPECT_EQ(area.Rows, 19);
+    EXPECT_EQ(area.Cols, 3);
+    EXPECT_EQ(c.RowBreaks(1), (std::vector<int32_t>{11, 21}));
+    const std::string sheet = ReadZipEntry(dir.Path + "/f.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_LT(sheet.find("<headerFooter"), sheet.find("<rowBreaks")) << "schema order";
+    c.SetPrintArea(1, {});
+    EXPECT_FALSE(c.PrintArea(1, area));
+}
+
+TEST(Xlsx, ThePaletteIsTheWorkbooksOwnWhereItHasOne) {
+    TXlsxBook b;
+    EXPECT_EQ(b.PaletteRgb(3), 0xFF0000);
+    EXPECT_EQ(b.PaletteRgb(56), 0x333333);
+    EXPECT_EQ(b.PaletteRgb(0), -1);
+    EXPECT_EQ(b.PaletteIndex(0x33CCCD), 42);
+    TTestDir dir;
+    auto parts = ForeignBook("worksheets/sheet1.xml");
+    std::string colors = "<colors><indexedColors>";
+    for (int i = 0; i < 64; ++i)
+        colors += i == 10 ? R"(<rgbColor rgb="FF0A0B0C"/>)" : R"(<rgbColor rgb="FF000000"/>)";
+    parts.emplace_back("xl/styles.xml",
+                       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" +
+                           colors + "</indexedColors></colors></styleSheet>");
+    std::string& rels = parts[3].second;
+    rels.insert(
+        rels.find("</Relationships>"),
+        R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)");
+    WriteZip(dir.Path + "/own.xlsx", parts);
+    b.Open(dir.Path + "/own.xlsx");
+    EXPECT_EQ(b.PaletteRgb(3), 0x0A0B0C);
+    EXPECT_EQ(b.PaletteIndex(0x0A0B0D), 3);
 }
 
 } // namespace
