@@ -107,6 +107,8 @@ std::vector<std::string> SearchDirs() {
     return dirs;
 }
 
+} // namespace
+
 std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& relative) {
     for (const std::string& dir : dirs) {
         if (dir.empty())
@@ -117,6 +119,8 @@ std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& 
     }
     return {};
 }
+
+namespace {
 
 std::string FindInInstallDirs(const std::string& relative) {
     return FindInDirs(SearchDirs(), relative);

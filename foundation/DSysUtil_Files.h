@@ -101,6 +101,9 @@ std::string FindLyxFeatFile();
 std::string FindInstallFile(const std::string& relative);
 // The program folder, then the installation folders, in the order FindInstallFile searches them.
 std::vector<std::string> InstallSearchDirs();
+// The first of the folders (empty ones skipped) that holds the file, its name in another case where
+// the exact one is missing; "" when none.
+std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& relative);
 
 std::string ExistingFileName(std::string_view name);
 int64_t FileSizeByName(const std::string& name); // -1 when nothing is there, 0 for a folder

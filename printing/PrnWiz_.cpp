@@ -168,14 +168,12 @@ void TPrnPg_::ReadSizedStream(platform::TStream& s, TEMemoryStream& m) {
     m.SetPosition(std::min<int64_t>(pos, n));
 }
 
-TTextPg::TTextPg(TPrnWizObj* aOwn) : TPrnPg_(aOwn) {
+TTextPg::TTextPg(TPrnWizObj* aOwn) : TTextPg(aOwn, TBare{}) {
     const auto t = double(aOwn->TextsList.size());
     XOfset = aOwn->MinPgLeft - aOwn->MinPgLeftHW + 10 * t;
     YOfset = aOwn->MinPgTop - aOwn->MinPgTopHW + 10 * t;
     XWidth = aOwn->AvailHeight * 0.25;
     YHeight = aOwn->AvailWidth * 0.1;
-    TextStream = NewMemoryStream();
-    MFtext = aOwn->NewPicture();
 }
 
 TTextPg::TTextPg(TPrnWizObj* aOwn, TBare) : TPrnPg_(aOwn) {
@@ -206,7 +204,7 @@ void TTextPg::LoadFromStream(platform::TStream& s) {
     ofs = Take<uint8_t>(s);
 }
 
-TLogPg::TLogPg(TPrnWizObj* aOwn) : TPrnPg_(aOwn) {
+TLogPg::TLogPg(TPrnWizObj* aOwn) : TLogPg(aOwn, TBare{}) {
     TGDView* view = aOwn->spGDVA;
     if (view)
         for (const auto& p : view->GDSV)
@@ -228,10 +226,6 @@ TLogPg::TLogPg(TPrnWizObj* aOwn) : TPrnPg_(aOwn) {
         FStat = psAllPage;
     }
     SetIsTransp(true);
-    Zahlavi = NewMemoryStream();
-    Zapati = NewMemoryStream();
-    MFzah = aOwn->NewPicture();
-    MFzap = aOwn->NewPicture();
     if (n != 0)
         MF = aOwn->NewPicture();
     if (view) {
@@ -398,15 +392,10 @@ TTextPg* TPrnWizObj::CreateNewTxPage() {
     return actTextPg;
 }
 
-// Items go from the last to the first; the list is empty afterwards in any case.
+// Items go from the last to the first.
 template <class T> static void ClearItems(std::vector<std::unique_ptr<T>>& list) {
-    for (size_t i = list.size(); i-- > 0;) {
-        try {
-            list[i].reset();
-        } catch (...) { // a failing item does not stop the others
-        }
-    }
-    list.clear();
+    while (!list.empty())
+        list.pop_back();
 }
 
 void TPrnWizObj::ClearLogPages() {
@@ -532,15 +521,11 @@ void TPrnWizObj::SetAvailSpace() {
         return;
     paper->XWidth = AvailWidth;
     paper->YHeight = AvailHeight;
-    if (paper->IsHeading())
-        AvailHeight -= paper->HeadingHeight;
-    if (paper->IsFooting())
-        AvailHeight -= paper->FootingHeight;
+    AvailHeight = paper->AvailH();
 }
 
 void TPrnWizObj::Setscale(double Value) {
-    if (Value != FScale)
-        FScale = Value;
+    FScale = Value;
 }
 
 bool TPrnWizObj::IsHeading() const {

@@ -384,12 +384,22 @@ void TEtrfKro2000::DSAPB(int32_t N, double U, int32_t& H, int32_t& M, double& S)
     }
 }
 
+namespace {
+
+// The transformer without tables: it keeps no state between calls, so one serves every fallback.
+TEtrfKro2000& PlainEtrfKro() {
+    static TEtrfKro2000 plain;
+    return plain;
+}
+
+} // namespace
+
 void ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                     bool Radiany) {
     try {
         k.ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
     } catch (const ETransfError&) {
-        TEtrfKro2000().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+        PlainEtrfKro().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
     }
 }
 
@@ -398,7 +408,7 @@ void Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double 
     try {
         k.Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
     } catch (const ETransfError&) {
-        TEtrfKro2000().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+        PlainEtrfKro().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
     }
 }
 

@@ -397,25 +397,9 @@ std::string TEtrfKro2000::BinCacheBytes(uint32_t Verze) const {
     return out;
 }
 
-namespace {
-
-std::string FindIn(const std::vector<std::string>& folders, const char* name) {
-    if (!name)
-        return {};
-    for (const std::string& f : folders) {
-        if (f.empty())
-            continue;
-        std::string found = platform::FindFileNoCase(platform::IncludeTrailingPathDelimiter(f) + name);
-        if (!found.empty())
-            return found;
-    }
-    return {};
-}
-
-} // namespace
-
 std::string TEtrfKro2000::GetTableFileName(uint32_t Verze) const {
-    return FindIn(FFolders, TableName(Verze));
+    const char* name = TableName(Verze);
+    return name ? FindInDirs(FFolders, name) : std::string();
 }
 
 std::string TEtrfKro2000::GetBinFileName(uint32_t Verze) const {
@@ -427,15 +411,15 @@ std::string TEtrfKro2000::GetBinFileName(uint32_t Verze) const {
 void TEtrfKro2000::LoadTables(uint32_t Verze, const TEtrfKroFiles& files) {
     if (!TableName(Verze))
         return;
-    // The Part's text tables when present, else the published grids (they serve version 1).
+    // The text tables when present, else the published grids (they serve version 1).
     std::string grid = GetTableFileName(Verze);
     const bool gridText = !grid.empty();
     if (!gridText && Verze == 1)
-        grid = FindIn(FFolders, GridTiffName);
-    std::string geoid = FindIn(FFolders, GeoidName);
+        grid = FindInDirs(FFolders, GridTiffName);
+    std::string geoid = FindInDirs(FFolders, GeoidName);
     const bool geoidText = !geoid.empty();
     if (!geoidText)
-        geoid = FindIn(FFolders, GeoidTiffName);
+        geoid = FindInDirs(FFolders, GeoidTiffName);
 
     const std::string key = CacheKey(Verze, {grid, geoid});
     const std::string bin = GetBinFileName(Verze);

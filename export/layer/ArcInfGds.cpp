@@ -125,7 +125,7 @@ void TArcInfGds::SetDhdr() {
     }
     const bool area = FObj->Plosny();
     const bool remout = f->cvr.RemoutLine && (f->cvr.RenderTyp & 15);
-    // Rule F: pattern 1 keeps the area hollow, any other pattern takes the fill flag.
+    // Pattern 1 keeps the area hollow, any other pattern takes the fill flag.
     const auto fill = [this] {
         if (Dhd.BruS != 1 && Dhd.BruS != 0)
             Dhd.BruS |= Disp().GdsDrawGlob.FillStyle;

@@ -187,8 +187,8 @@ TEsriShape::TEsriShape(TEsriObj& AOwn) : FOwn(AOwn) {
 
 void TEsriShape::SetElTyp(int32_t typ) {
     FPel.ed.Typ = typ;
-    IsRangeZ = typ == 11 || typ == 13 || typ == 15 || typ == 18 || typ == 31;
-    IsRangeM = typ == 21 || typ == 23 || typ == 25 || typ == 28 || typ == 31;
+    IsRangeZ = TypeHasZ(typ);
+    IsRangeM = TypeHasM(typ);
 }
 
 void TEsriShape::Clear() {
@@ -754,9 +754,15 @@ bool TEsriShape::FencePresah(TGdsComplexElem& Fence) const {
         return false;
     for (int32_t p = 0; p < FPel.ed.NumParts; ++p) {
         const int32_t s = PartStart(p), e = std::min(PartEnd(p), n);
-        for (int32_t i = s + 1; i < e; ++i)
-            if (Fence.TestLine(Kr(i - 1), Kr(i)) > 0)
-                return true;
+        if (e - s > 1) {
+            TDPoint a = Kr(s);
+            for (int32_t i = s + 1; i < e; ++i) {
+                const TDPoint b = Kr(i);
+                if (Fence.TestLine(a, b) > 0)
+                    return true;
+                a = b;
+            }
+        }
         // An open ring of an area is closed for the test.
         if (IsAreaType(typ) && e - s > 1 && !(FPPoints[size_t(s)] == FPPoints[size_t(e - 1)]) &&
             Fence.TestLine(Kr(e - 1), Kr(s)) > 0)
@@ -832,16 +838,22 @@ void TEsriShape::ComputeDefBod(int32_t& Rota, TLPoint& DefB) const {
     } else if (IsLineType(t)) {
         double best = -1;
         TDPoint a, b;
-        for (int32_t p = 0; p < FPel.ed.NumParts; ++p)
-            for (int32_t i = PartStart(p); i + 1 < PartEnd(p); ++i) {
-                const TDPoint s = Kr(i), e = Kr(i + 1);
+        for (int32_t p = 0; p < FPel.ed.NumParts; ++p) {
+            const int32_t first = PartStart(p), end = PartEnd(p);
+            if (end - first < 2)
+                continue;
+            TDPoint s = Kr(first);
+            for (int32_t i = first; i + 1 < end; ++i) {
+                const TDPoint e = Kr(i + 1); // each vertex is transformed once
                 const double d = DistDP(s, e);
                 if (d > best) {
                     best = d;
                     a = s;
                     b = e;
                 }
+                s = e;
             }
+        }
         if (best < 0) {
             label = FPel.ed.NumPoints > 0 ? Kr(0) : FOwn.ToKrovak(DRectCenter(FPel.ed.Box));
         } else {
