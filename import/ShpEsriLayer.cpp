@@ -1,12 +1,8 @@
 #include "import/ShpEsriLayer.h"
 
 #include "export/shp/EsriObj.h"
-#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
-#include "foundation/DbfUtil.h"          // TestPolozekDbf
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
-
-#include <set>
 
 namespace tarvo {
 
@@ -34,11 +30,13 @@ public:
     }
     const platform::TDbfTable* FDbf() const override { return FObj.FDbf(); }
     std::string DbfWorkCopy() override { return FObj.CopyDbfToTemp(); }
-    int32_t InitPopisJm(const std::string& PolName, bool Nedupl) override;
-    const TShpLabel* Popis(int32_t elInd) const override {
-        return elInd >= 1 && size_t(elInd) <= FLabels.size() ? &FLabels[size_t(elInd - 1)] : nullptr;
+    int32_t InitPopisJm(const std::string& PolName, bool Nedupl) override {
+        return FObj.InitPopisJm(PolName, Nedupl);
     }
-    std::string DbfAddMsLink(int32_t, const std::string&) override { return {}; }
+    const TShpLabel* Popis(int32_t elInd) const override { return FObj.Popis(elInd); }
+    std::string DbfAddMsLink(int32_t Mode, const std::string& FileName) override {
+        return FObj.DbfAddMsLink(Mode, FileName);
+    }
     void StartObjekty(const TDRect& Lim) override {
         FObj.Cti_Bez_Limit = Cti_Bez_Limit;
         FObj.FDisabledDbf = FDisabledDbf;
@@ -60,7 +58,6 @@ public:
 private:
     std::string FName;
     TEsriObj FObj;
-    std::vector<TShpLabel> FLabels;
     TShpShape FShape;
 };
 
@@ -79,43 +76,6 @@ bool TShpEsriLayer::NextObj() {
     else
         FShape.Z.clear();
     return true;
-}
-
-int32_t TShpEsriLayer::InitPopisJm(const std::string& PolName, bool Nedupl) {
-    const platform::TDbfTable* t = FObj.FDbf();
-    if (!t)
-        return 0;
-    const uint32_t n = t->RecordCount();
-    if (PolName == ShpParcelColumn) {
-        FLabels.clear();
-        TMapJmDbPolObj map;
-        TestPolozekDbf(map, t->FileName());
-        auto value = [&](uint32_t r, TMapJmDbPar p) {
-            return map.pset[p] ? int32_t(t->AsInteger(r, map.iPol[p])) : 0;
-        };
-        for (uint32_t r = 0; r < n; ++r) {
-            TShpLabel l;
-            l.Parc = MakeParCisVfkA(0, value(r, mp_KATUZE), uint8_t(value(r, mp_ZDPAZE)),
-                                    value(r, mp_KATUZE_PUV), uint8_t(value(r, mp_PARDIL)),
-                                    value(r, mp_PARPOD), value(r, mp_PARCIS), uint8_t(value(r, mp_SK12)));
-            l.DruhPoz = value(r, mp_DRUHPOZ);
-            FLabels.push_back(l);
-        }
-        return 1;
-    }
-    const int32_t field = t->FieldIndex(PolName);
-    if (field < 0)
-        return 0;
-    FLabels.clear();
-    std::set<std::string> seen;
-    for (uint32_t r = 0; r < n; ++r) {
-        std::string text = t->AsString(r, field);
-        // With Nedupl each distinct text labels its first row only.
-        if (Nedupl && !seen.insert(text).second)
-            text.clear();
-        FLabels.push_back({std::move(text), {}, 0});
-    }
-    return 0;
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // layer object; the import and its dialog see the layer only through this port.
 #pragma once
 
-#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
-#include "foundation/SIGLIB.h"           // TDPoint, TDRect
+#include "export/shp/EsriPopis.h" // TEsriPopis, ShpParcelColumn
+#include "foundation/SIGLIB.h"    // TDPoint, TDRect
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +23,6 @@ class TWorkDataLoad;
 // The open mode of a layer read and never written.
 constexpr int32_t ShpModeRead = 64;
 
-// The label column that asks for parcel labels from the parcel columns.
-inline constexpr const char* ShpParcelColumn = "$SHPSPI";
-
 // The current shape of the walk: its type as stored, the first point index of every part, the points in
 // the layer's coordinates, their heights (empty for a shape without), and its number in the file from 1.
 struct TShpShape {
@@ -37,11 +34,7 @@ struct TShpShape {
 };
 
 // The label record of a shape: the column's text, or the parcel identity and its land type.
-struct TShpLabel {
-    std::string Text; // UTF-8
-    TParCisVFKA Parc;
-    int32_t DruhPoz = 0;
-};
+using TShpLabel = TEsriPopis;
 
 class IShapeLayer {
 public:

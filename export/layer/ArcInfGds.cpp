@@ -75,7 +75,7 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
 TArcInfGds::~TArcInfGds() {
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {
         try {
-            f->SaveToFile(FObj->FileName());
+            f->SaveToFile(FObj->GetOrigFileName());
         } catch (const std::exception&) {
             // A theme that cannot be kept is lost with the layer, never the layer's files.
         }

@@ -3,9 +3,10 @@
 #include "export/shp/EsriFea.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DStream.h"
-#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
-#include "foundation/DSysUtil_Files.h"  // UniqueTempFileName
-#include "platform/DataSet.h"           // TFieldValue
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "foundation/DSysUtil_Files.h"   // UniqueTempFileName
+#include "foundation/DSysUtil_Parcels.h" // NParCisToVfkA, ParcTypeCode
+#include "platform/DataSet.h"            // TFieldValue
 #include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <type_traits>
+#include <variant>
 
 namespace tarvo {
 
@@ -39,7 +42,10 @@ TEsriObj::TEsriObj(const std::string& jm, uint32_t mode) : FFileName(jm) {
     InitDRectEmpty(FLimD);
     InitDRectEmpty(FLimK);
     const std::string shx = platform::ReadWholeFile(platform::ChangeFileExt(jm, ".shx"));
-    ShpF = std::make_unique<TBufStream>(jm, mode, 8192);
+    if (mode == ModeEdit)
+        OpenForEdit(jm, mode);
+    else
+        ShpF = std::make_unique<TBufStream>(jm, mode, 8192);
     if (shx.size() < 100)
         throw platform::Exception(
             platform::Format("Soubor nelze přečíst %s", {platform::ChangeFileExt(jm, ".shx")}));
@@ -103,6 +109,21 @@ std::vector<platform::TDbfField> DbStructFields(uint8_t s) {
     return fields;
 }
 
+// A number the column callback filled, rounded towards zero; 0 for text and none.
+int64_t FieldValueInteger(const platform::TFieldValue& v) {
+    return std::visit(
+        [](const auto& x) -> int64_t {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, bool>)
+                return int64_t(x);
+            else if constexpr (std::is_same_v<T, double>)
+                return std::isfinite(x) && std::fabs(x) < 9e18 ? int64_t(x) : 0;
+            else
+                return 0;
+        },
+        v);
+}
+
 void PutBe(std::string& s, size_t at, int32_t v) {
     for (int k = 0; k < 4; ++k)
         s[at + size_t(k)] = char(uint32_t(v) >> (24 - 8 * k) & 0xFF);
@@ -129,27 +150,24 @@ TEsriObj::TEsriObj(const std::string& jm, int32_t AShapeType, uint8_t ADbStruct)
         FNewDbf = std::make_unique<platform::TDbfWriter>(DbStructFields(ADbStruct), uint8_t(31));
 }
 
-void TEsriObj::SetNewFields(std::vector<platform::TDbfField> fields) {
-    if (FJeExport && (FDbStruct == 254 || FDbStruct == 255))
-        FNewDbf = std::make_unique<platform::TDbfWriter>(std::move(fields), uint8_t(31));
+TEsriObj::TEsriObj(const TEsriObj* Source, const std::string& jm, int32_t NewShapeType)
+    : TEsriObj(jm, Source ? (NewShapeType != 0 ? NewShapeType : Source->ShapeType()) : 0, uint8_t(255)) {
+    if (!Source)
+        throw platform::Exception("Source=NIL");
+    // The copy's records are in the source's units.
+    SetTypKrovak(Source->TypKrovak() == 255 ? 0 : Source->TypKrovak());
+    if (Source->TrWgs())
+        SetTrWgs(Source->TrWgs());
+    if (const platform::TDbfTable* t = Source->FDbf()) {
+        std::vector<platform::TDbfField> fields;
+        for (int32_t f = 0; f < t->FieldCount(); ++f)
+            fields.push_back(t->Field(f));
+        SetNewFields(std::move(fields));
+    }
 }
 
-void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) {
-    if (!FJeExport)
-        return;
-    TDPoint rz, rm;
-    const TDRect box = aObj.ComputeBox(rz, rm, true);
+void TEsriObj::WriteNewRecord(TEsriShape& aObj) {
     aObj.FPel.eh.RecLenW = aObj.ComputeDataLen() - 8;
-    DRectUnion(box, FLimD);
-    if (aObj.IsRangeZ) {
-        FRangeZ.X = std::min(FRangeZ.X, rz.X);
-        FRangeZ.Y = std::max(FRangeZ.Y, rz.Y);
-    }
-    if (aObj.IsRangeM) {
-        FRangeM.X = std::min(FRangeM.X, rm.X);
-        FRangeM.Y = std::max(FRangeM.Y, rm.Y);
-    }
-    ComputeLimK();
     TEsriAdrRec e = aObj.FElemA;
     e.Adr = int32_t(100 + FNewShp.size());
     e.Lim = aObj.GetAdrLim();
@@ -160,6 +178,63 @@ void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) 
     FAdr.push_back(e);
     FLenW.push_back(aObj.FPel.eh.RecLenW / 2);
     FCount = int32_t(FAdr.size());
+}
+
+bool TEsriObj::AppendFrom(TEsriObj& Source) {
+    if (!FJeExport)
+        return false;
+    const TEsriShape& src = Source.wobj();
+    TEsriShape& w = *Fwobj;
+    w.SetElTyp(FShapeType);
+    if (IsPolyType(src.ElTyp()) && IsPolyType(FShapeType)) {
+        src.CopyTo(w, true);
+    } else {
+        w.FPel.ed = src.FPel.ed;
+        w.FPel.ed.Typ = FShapeType;
+        w.FPParts = src.FPParts;
+        w.FPPartT = src.FPPartT;
+        w.FPPoints = src.FPPoints;
+        w.FPZ = src.FPZ;
+        w.FPM = src.FPM;
+    }
+    TDPoint rz, rm;
+    w.ComputeBox(rz, rm, true);
+    DRectUnion(src.FPel.ed.Box, FLimD);
+    ComputeLimK();
+    w.FElemA = src.FElemA;
+    WriteNewRecord(w);
+    const platform::TDbfTable* t = Source.FDbf();
+    if (FNewDbf && t) {
+        const int32_t row = Source.FDbfRow;
+        if (row >= 1 && uint32_t(row) <= t->RecordCount())
+            FNewDbf->AppendFrom(*t, uint32_t(row - 1));
+        else
+            FNewDbf->Append();
+    }
+    return true;
+}
+
+void TEsriObj::SetNewFields(std::vector<platform::TDbfField> fields) {
+    if (FJeExport && (FDbStruct == 254 || FDbStruct == 255))
+        FNewDbf = std::make_unique<platform::TDbfWriter>(std::move(fields), uint8_t(31));
+}
+
+void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) {
+    if (!FJeExport)
+        return;
+    TDPoint rz, rm;
+    const TDRect box = aObj.ComputeBox(rz, rm, true);
+    DRectUnion(box, FLimD);
+    if (aObj.IsRangeZ) {
+        FRangeZ.X = std::min(FRangeZ.X, rz.X);
+        FRangeZ.Y = std::max(FRangeZ.Y, rz.Y);
+    }
+    if (aObj.IsRangeM) {
+        FRangeM.X = std::min(FRangeM.X, rm.X);
+        FRangeM.Y = std::max(FRangeM.Y, rm.Y);
+    }
+    ComputeLimK();
+    WriteNewRecord(aObj);
     if (!FNewDbf)
         return;
     platform::TDbfWriter& w = *FNewDbf;
@@ -198,22 +273,62 @@ void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) 
     }
     set("ID", aObj.FPel.eh.RecNum - 1);
     if (FDbStruct == 5) {
-        set("AREA", aObj.GetArea());
-        set("DEFY", DEFB.Y);
-        set("DEFX", DEFB.X);
+        using TColumnFn = std::function<bool(const std::string&, platform::TFieldValue&)>;
+        const auto* fn = static_cast<const TColumnFn*>(Data);
+        if (!fn || !*fn) {
+            set("AREA", aObj.GetArea());
+            set("DEFY", DEFB.Y);
+            set("DEFX", DEFB.X);
+            return;
+        }
+        for (int32_t f = 1; f < int32_t(w.Fields().size()); ++f) {
+            platform::TFieldValue v;
+            if ((*fn)(w.Fields()[size_t(f)].Name, v))
+                w.SetValue(f, v);
+        }
+        platform::TFieldValue part;
+        if ((*fn)("POMIND0", part))
+            set("DILEK", double(FieldValueInteger(part)) / 10000);
         return;
     }
     set("AREA", aObj.GetArea());
     set("Y", DEFB.Y);
     set("X", DEFB.X);
+    auto setParcel = [&](int32_t parcis, int32_t parpod) {
+        setText("S_PARCIS",
+                parpod != 0 ? platform::Format("%d/%d", {parcis, parpod}) : platform::Format("%d", {parcis}));
+    };
     if (FDbStruct == 1 && Data) {
         int32_t v[6];
         std::memcpy(v, Data, sizeof v);
         const char* names[6] = {"PORCIS", "KATUZE", "PARSKUP", "PARCIS", "PARPOD", "PARDIL"};
         for (int k = 0; k < 6; ++k)
             set(names[k], v[k]);
-        setText("S_PARCIS",
-                v[4] != 0 ? platform::Format("%d/%d", {v[3], v[4]}) : platform::Format("%d", {v[3]}));
+        setParcel(v[3], v[4]);
+    } else if (FDbStruct == 4 && Data) {
+        const auto* b = static_cast<const uint8_t*>(Data);
+        TNParCisRec id;
+        std::memcpy(&id, b, sizeof id);
+        int32_t vymera = 0, lv = 0;
+        int64_t idpar = 0;
+        std::memcpy(&vymera, b + 18, 4);
+        std::memcpy(&lv, b + 22, 4);
+        std::memcpy(&idpar, b + 26, 8);
+        const TParCisVFKA p = NParCisToVfkA(id);
+        set("KATUZE", p.KU);
+        set("ZDP", p.ZDP);
+        set("SK12", p.SK12);
+        set("PARCIS", p.PC);
+        set("PARPOD", p.POD);
+        set("PARDIL", p.DIL);
+        set("KATUZE_PUV", p.KU_P);
+        set("DRUHPOZ", b[16]);
+        set("VYUZITI", b[17]);
+        set("VYMERA", vymera);
+        set("LV", lv);
+        set("PARSKUP", ParcTypeCode(p.ZDP, p.SK12, p.KU_P, false));
+        setText("IDPAR", idpar > 0 ? std::to_string(idpar) : std::string());
+        setParcel(p.PC, p.POD);
     } else if ((FDbStruct == 2 || FDbStruct == 3) && Data) {
         setText("KOD", *static_cast<const std::string*>(Data));
         if (FDbStruct == 2) {
@@ -258,6 +373,7 @@ TEsriObj::~TEsriObj() {
     } catch (const platform::Exception&) {
         // A new file that cannot be written is lost with its layer; the old files stay as they were.
     }
+    CloseEdited();
     FDbfTable.reset();
     if (!FDbfWjm.empty())
         std::remove(FDbfWjm.c_str());
@@ -287,8 +403,18 @@ void TEsriObj::OpenDbfCopy() {
     } catch (const platform::Exception&) {
         FDbfTable.reset();
     }
-    if (!FDbfTable)
+    if (!FDbfTable) {
         FDbfError = "Chybí soubor " + platform::ChangeFileExt(FFileName, ".dbf");
+        if (EsriObjCtx().ShowMessage)
+            EsriObjCtx().ShowMessage(FDbfError);
+        return;
+    }
+    try {
+        const std::string found = platform::FindFileNoCase(platform::ChangeFileExt(FFileName, ".dbf"));
+        FDbfLang = platform::ReadDbfStructure(found).Header.LangDriver;
+    } catch (const platform::Exception&) {
+        FDbfLang = 0;
+    }
 }
 
 bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {
@@ -435,7 +561,7 @@ bool TEsriObj::NextObj(TEsriShape& obj) {
     while (FElInd < FCount) {
         ++FElInd;
         const TEsriAdrRec& e = FAdr[size_t(FElInd - 1)];
-        if (e.eStat & esHidden)
+        if (e.eStat & (esHidden | esDeleted))
             continue;
         if (!Cti_Bez_Limit && !LRectsOverlap(e.Lim, FLimOknaL))
             continue;

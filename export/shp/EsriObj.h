@@ -4,12 +4,14 @@
 // geographic layer), the selection and the XYZ export.
 #pragma once
 
+#include "export/shp/EsriPopis.h"
 #include "export/shp/EsriShape.h"
 #include "foundation/DLibType_Records.h" // TDispHdr
 #include "foundation/SIGLIB_Transf.h"    // T2DTransf
 #include "foundation/DSysUtil_Types.h"   // TSelectType
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,19 +26,37 @@ struct TDbfField;
 class TBufStream;
 class TEsriFeatObj;
 class TEtrfKro2000;
+struct TObjIdent2;
 
 // The message posted to every form when the selected count changes.
 constexpr uint32_t GDM_SHPSELCHANGED = 1345;
 
+// What a layer asks and tells the user, bound by the program: whether to keep the changes of an edited
+// layer ("Dotaz", Yes and No; unset keeps nothing) and the messages of a missing table or a failed save.
+struct TEsriObjContext {
+    std::function<bool(const std::string& text)> AskSave;
+    std::function<void(const std::string& text)> ShowMessage;
+
+    void Reset() { *this = {}; }
+};
+TEsriObjContext& EsriObjCtx();
+
 class TEsriObj {
 public:
-    // Opens the shapefile jm (".shp"; its ".shx" beside it) for viewing with the file mode; the create
-    // mode raises "SHP nelze vytvořit", a missing file the stream's open error.
+    // The file mode of a layer opened for editing (read and write, exclusive).
+    static constexpr uint32_t ModeEdit = 18;
+
+    // Opens the shapefile jm (".shp"; its ".shx" beside it) for viewing with the file mode, or with mode
+    // 18 for editing: the ".shp" stays locked open and records are read from and saved into a private work
+    // copy. The create mode raises "SHP nelze vytvořit", a missing file the stream's open error.
     TEsriObj(const std::string& jm, uint32_t mode);
     // A new shapefile of the type with a built-in attribute structure (0 to 5; 250 no table), written
     // whole when the layer closes: the ".shp" with its completed header, the ".shx" and the ".dbf". The
     // layer takes coordinate kind 1.
     TEsriObj(const std::string& jm, int32_t AShapeType, uint8_t ADbStruct);
+    // A new shapefile (as the constructor above) of the source's type (NewShapeType 0) or another, in the
+    // source's coordinates, whose table has the structure of the source's; raises "Source=NIL" without one.
+    TEsriObj(const TEsriObj* Source, const std::string& jm, int32_t NewShapeType);
     ~TEsriObj();
     TEsriObj(const TEsriObj&) = delete;
     TEsriObj& operator=(const TEsriObj&) = delete;
@@ -48,7 +68,9 @@ public:
     const TDRect& LimD() const { return FLimD; }
     int32_t Count() const { return FCount; }
     int32_t ElInd() const { return FElInd; }
-    const std::string& FileName() const { return FFileName; }
+    // The file records are read from (an edited layer's work copy) and the shapefile's own ".shp".
+    const std::string& FileName() const;
+    const std::string& GetOrigFileName() const { return FFileName; }
     static std::string GetShapeName(int32_t typ) { return ShapeTypeName(typ); }
 
     // Coordinates: file units <-> S-JTSK.
@@ -98,6 +120,26 @@ public:
     // The value of column Index of the current record's row; false when the table is elsewhere.
     bool GetDbfValue(int32_t Index, std::string& Value) const;
 
+    // Label texts, one per index entry, from the column PolNam over the table's rows in order (with Nedupl
+    // a text seen in an earlier row is stored empty), or the parcel labels for "$SHPSPI" (result 1); a
+    // column the table lacks changes nothing (result 0).
+    int32_t InitPopisJm(const std::string& PolNam, bool Nedupl);
+    // The labels of the theme: its label column when labels are switched on.
+    void InitPopisD();
+    bool JeShpSpi() const { return FJeShpSpi; }
+    // The label of entry ElInd from 1; none without labels or outside them.
+    const TEsriPopis* Popis(int32_t ElInd) const {
+        return ElInd >= 1 && size_t(ElInd) <= FPopis.size() ? &FPopis[size_t(ElInd - 1)] : nullptr;
+    }
+    // The link table: a copy of the table as jmShp with "_I.dbf" for its extension, with the columns
+    // MSLINK (1…n) and MAPID (MapID) and a primary index on MSLINK; its file name without folder, "" when
+    // the layer has no table.
+    std::string DbfAddMsLink(int32_t MapID, const std::string& jmShp);
+    // The label points into the table of an edited layer: the columns DEFX and DEFY (added when missing)
+    // of every record's row; the old table stays as "~.dbf". Raises the table's error and then changes
+    // nothing.
+    void DefBodToDBF();
+
     // The theme settings the layer draws by (none until set; the layer owns them).
     TEsriFeatObj* Feat() const { return FFeat.get(); }
     void SetFeat(std::unique_ptr<TEsriFeatObj> feat);
@@ -116,12 +158,38 @@ public:
     // A new file: appends the shape with its attribute row. Data by the structure: 1 six int32 (PORCIS,
     // KATUZE, PARSKUP, PARCIS, PARPOD, PARDIL), 2 and 3 a std::string (KOD), 254 a std::string of
     // "NAME=value" items separated by ";", 255 a std::function<bool(int32_t, platform::TFieldValue&)>
-    // asked for every column index, others nothing.
+    // asked for every column index, 4 the 34 bytes of a packed parcel identifier, land type, land use,
+    // int32 area, int32 ownership sheet and int64 parcel identifier, 5 a
+    // std::function<bool(const std::string&, platform::TFieldValue&)> asked by column name (none: the
+    // area and label point), others nothing.
     void AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB);
+    // A new file made by the copy constructor: appends the source's current record (area parts closed)
+    // with the source's current row. False on layers that are not new files.
+    bool AppendFrom(TEsriObj& Source);
     bool JeExport() const { return FJeExport; }
     uint8_t DbStruct() const { return FDbStruct; }
     // Writes a new file's three files now (closing does it otherwise); raises the writer's error.
     void CloseNew();
+
+    // Editing (mode 18): the record of index entry oi.IDO4 into wobj, marked as being edited; false out of
+    // range, for an unreadable record and for layers of points.
+    bool EditMod() const { return FEditMod; }
+    bool ElEdit() const { return FElEdit; }
+    bool Modify() const { return FModify; }
+    int32_t EdInd() const { return FEdInd; }
+    bool StartEditElem(const TObjIdent2& oi);
+    bool EndEditElem();
+    // Saves wobj as the edited record into the work copy: over the previous version when it is not
+    // longer, else at the work copy's end; the previous version goes to PrecObj.
+    void SaveEdElem();
+    // Marks the entry deleted (left out when the files are rewritten) and hides it.
+    bool DeleteElem(int32_t Index);
+    TEsriShape& PrecObj() { return *FPrecObj; }
+    // Rewrites the edited shapefile now (closing asks whether to): the kept records renumbered 1…n in index
+    // order with their rows, after backups "~.shp" (replaced), "~.shx" and "~.dbf" (an earlier one stays).
+    // The three new files are complete before they replace the old ones; raises the error otherwise and
+    // the old files stay as they were.
+    void SaveEdited();
 
     // The shape buffers' scratch for a record's content.
     std::vector<uint8_t>& ReadBuffer() { return FReadBuf; }
@@ -131,14 +199,26 @@ private:
     void BuildIndex();
     void ComputeLimK();
     void ReadShape(TEsriShape& obj, int32_t Index);
+    void WriteNewRecord(TEsriShape& aObj);
     void OpenDbfCopy();
+    void OpenForEdit(const std::string& jm, uint32_t mode);
+    void ResetEdit();
+    // Closing an edited layer: asks whether to keep its changes and rewrites the files on Yes.
+    void CloseEdited();
 
     std::unique_ptr<TBufStream> ShpF;
+    std::unique_ptr<TBufStream> wShpF; // an edited layer's ".shp", held locked
+    std::unique_ptr<TEsriShape> FPrecObj;
+    bool FEditMod = false, FElEdit = false, FModify = false;
+    int32_t FEdInd = -1, FEdRecNum = 0;
+    uint8_t FDbfLang = 0; // the language driver of the ".dbf" itself
     std::unique_ptr<TEsriShape> Fwobj;
     std::vector<TEsriAdrRec> FAdr;
     std::vector<uint8_t> FReadBuf;
     std::unique_ptr<platform::TDbfTable> FDbfTable;
     std::unique_ptr<TEsriFeatObj> FFeat;
+    std::vector<TEsriPopis> FPopis;
+    bool FJeShpSpi = false;
     std::unique_ptr<platform::TDbfWriter> FNewDbf; // the table of a new file
     std::string FNewShp;                           // a new file's records after its header
     std::vector<int32_t> FLenW;                    // a new file's content lengths in words

@@ -113,6 +113,7 @@
 #include "transform/EtrfKro.h"   // SetEtrfKroFactory
 #include "transform/S42ToJtsk.h" // S42ToJtskHook
 #include "import/ShpEsriLayer.h"    // OpenShpEsriLayer
+#include "export/shp/EsriObj.h"       // EsriObjCtx
 #include "workdrawing/DWorkGds_EsriWriter.h" // NewEsriWriter
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
@@ -630,6 +631,8 @@ void TProgramBindings::Bind() {
     S42ToJtskHook() = S42ToJTSK;
     ShpImportPorts().OpenLayer = OpenShpEsriLayer;
     WorkGdsPorts().NewEsriObj = NewEsriWriter;
+    EsriObjCtx().AskSave = AskSaveShp;
+    EsriObjCtx().ShowMessage = ShowShpMessage;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
         TMainPom* pom = MainPomPtr();
         return pom ? pom->GetVgsKrov0() : nullptr;
@@ -849,6 +852,7 @@ void TProgramBindings::Unbind() {
     SetCreateTxtSezLst({});
     HpglPorts() = {};
     ShpImportPorts() = {};
+    EsriObjCtx().Reset();
     DgnGdsHooks() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);

@@ -184,4 +184,12 @@ void BindSheetOpeners(const TOpenTable& table) {
     };
 }
 
+bool AskSaveShp(const std::string& text) {
+    return ShellDialogs().MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo) == mrYes;
+}
+
+void ShowShpMessage(const std::string& text) {
+    ShellDialogs().ShowMessage(text);
+}
+
 } // namespace tarvo

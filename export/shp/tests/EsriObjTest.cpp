@@ -2,19 +2,22 @@
 
 #include "export/shp/EsriFea.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Select.h" // TObjIdent2
 
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Dbf.h"
 #include "transform/EtrfKro.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
-#include "platform/testsupport/TestFiles.h" // ReadTestFile
+#include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include "platform/Path.h"
 
 namespace tarvo {
@@ -90,8 +93,133 @@ struct TShpBuilder {
 // Every layer makes its attribute copy in the program's temporary folder.
 class EsriObjTest : public ::testing::Test {
 protected:
+    void TearDown() override { EsriObjCtx().Reset(); }
     test::TTempDirGuard Temp;
 };
+
+// A copy of blockgroups ("bg") in the folder, for the layers that write.
+std::string CopyBlockGroups(const test::TTestDir& dir) {
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        std::filesystem::copy_file(Shapes + "/blockgroups" + ext, dir.Path + "/bg" + ext);
+    return dir.Path + "/bg.shp";
+}
+
+std::string Files3(const std::string& shp) {
+    std::string all;
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        all += test::ReadTestFile(platform::ChangeFileExt(shp, ext)) + "|";
+    return all;
+}
+
+// Record 1 gets a vertex (longer: moved to the work copy's end), record 2 loses one (over itself),
+// record 3 is deleted.
+void EditThree(TEsriObj& l) {
+    TObjIdent2 oi;
+    oi.IDO4 = 1;
+    ASSERT_TRUE(l.StartEditElem(oi));
+    EXPECT_TRUE(l.AdrRec(1).eStat & esEdited);
+    TEsriShape& w = l.wobj();
+    const int32_t adr1 = l.AdrRec(1).Adr, adr2 = l.AdrRec(2).Adr, n1 = w.nVertex();
+    const TDPoint a = w.FPPoints[0], b = w.FPPoints[1];
+    w.InsVert({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, 0, 0, 1);
+    ASSERT_EQ(w.nVertex(), n1 + 1);
+    l.SaveEdElem();
+    EXPECT_FALSE(l.ElEdit());
+    EXPECT_GT(l.AdrRec(1).Adr, adr1) << "longer: at the end";
+    EXPECT_EQ(l.AdrRec(1).eStat & (esEdited | esChanged), esChanged);
+    oi.IDO4 = 2;
+    ASSERT_TRUE(l.StartEditElem(oi));
+    ASSERT_TRUE(w.DelVertEd(1));
+    l.SaveEdElem();
+    EXPECT_EQ(l.AdrRec(2).Adr, adr2) << "shorter: in place";
+    EXPECT_TRUE(l.DeleteElem(3));
+    EXPECT_TRUE(l.Modify());
+    // What was saved is what the layer reads.
+    ASSERT_TRUE(l.GotoObj(w, 1));
+    EXPECT_EQ(w.nVertex(), n1 + 1);
+    oi.IDO4 = 664;
+    EXPECT_FALSE(l.StartEditElem(oi));
+}
+
+TEST_F(EsriObjTest, EditedLayersRewrittenOnlyWhenKept) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    test::TTestDir dir;
+    const std::string shp = CopyBlockGroups(dir);
+    const std::string before = Files3(shp);
+    std::vector<std::string> asked;
+    bool keep = false;
+    EsriObjCtx().AskSave = [&](const std::string& text) {
+        asked.push_back(text);
+        return keep;
+    };
+    {
+        TEsriObj l(shp, TEsriObj::ModeEdit);
+        EXPECT_TRUE(l.EditMod());
+        EXPECT_NE(l.FileName(), shp) << "read from a work copy";
+        EXPECT_EQ(l.GetOrigFileName(), shp);
+        EXPECT_THROW(TEsriObj(shp, 64), platform::Exception) << "the edited file is locked";
+        EditThree(l);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Soubor " + shp + " je změněn\rUložit změny ?");
+    EXPECT_EQ(Files3(shp), before) << "No: nothing written";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/bg~.shp"));
+    { TEsriObj unchanged(shp, TEsriObj::ModeEdit); }
+    EXPECT_EQ(asked.size(), 1u) << "nothing asked without changes";
+
+    keep = true;
+    {
+        TEsriObj l(shp, TEsriObj::ModeEdit);
+        EditThree(l);
+    }
+    EXPECT_EQ(Files3(dir.Path + "/bg~.shp"), before) << "the backups";
+    TEsriObj back(shp, 64);
+    ASSERT_EQ(back.Count(), 662);
+    back.Cti_Bez_Limit = true;
+    back.StartObjekty({});
+    int32_t n = 0, points = 0;
+    while (back.NextObj()) {
+        ++n;
+        EXPECT_EQ(back.wobj().FPel.eh.RecNum, n) << "renumbered";
+        points += back.wobj().nVertex();
+    }
+    EXPECT_EQ(n, 662);
+    const platform::TDbfTable orig(dir.Path + "/bg~.dbf"), now(dir.Path + "/bg.dbf");
+    ASSERT_EQ(now.RecordCount(), 662u);
+    EXPECT_EQ(now.FieldCount(), 43);
+    EXPECT_EQ(now.Header().LangDriver, orig.Header().LangDriver);
+    const int32_t key = now.FieldIndex("BKG_KEY");
+    EXPECT_EQ(now.AsString(0, key), "060750179029");
+    EXPECT_EQ(now.AsString(2, key), orig.AsString(3, key)) << "the deleted record's row went with it";
+    if (std::getenv("TARVO_ORACLE") == nullptr || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        return;
+    const std::string info = test::RunTool("ogrinfo -ro -al -so " + shp);
+    EXPECT_NE(info.find("Feature Count: 662"), std::string::npos) << info;
+}
+
+TEST_F(EsriObjTest, AFailedRewriteLeavesTheFiles) {
+    if (!HaveShapes())
+        GTEST_SKIP() << "no outside test data";
+    test::TTestDir dir;
+    const std::string shp = CopyBlockGroups(dir);
+    const std::string before = Files3(shp);
+    std::vector<std::string> shown;
+    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
+    {
+        TEsriObj l(shp, TEsriObj::ModeEdit);
+        EXPECT_TRUE(l.DeleteElem(3));
+        // The work copy loses its records: they can no longer be read back.
+        ASSERT_EQ(::truncate(l.FileName().c_str(), 100), 0);
+        EXPECT_THROW(l.SaveEdited(), platform::Exception);
+        EXPECT_EQ(Files3(shp), before);
+    }
+    EXPECT_EQ(shown.size(), 1u) << "closing tells the failure";
+    EXPECT_EQ(Files3(shp), before);
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_EQ(f.path().filename().string().substr(0, 3), "bg.") << f.path() << " left behind";
+}
 
 TEST_F(EsriObjTest, BlockGroupsWalkedWhole) {
     if (!HaveShapes())

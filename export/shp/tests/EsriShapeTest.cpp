@@ -1,6 +1,9 @@
 #include "export/shp/EsriObj.h"
 
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "export/shp/EsriFea.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "platform/DataSet.h"
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
@@ -273,6 +276,187 @@ TEST_F(EsriShapeTest, PointsFromTheRowsOfATable) {
     std::string v;
     ASSERT_TRUE(layer.GetDbfValue(0, v));
     EXPECT_EQ(v, "b0");
+}
+
+// The parcel structure's identifier columns, the column callback of structure 5, labels by a column, the
+// link table, a copy of a layer and the label points written into the table.
+TEST_F(EsriShapeTest, ParcelRowsLabelsLinkTablesAndCopies) {
+    const std::string shp = Dir.Path + "/par.shp";
+    const int64_t ids[3] = {1234567890123, 0, 7};
+    {
+        TEsriObj l(shp, 5, 4);
+        TEsriShape s(l);
+        for (int i = 0; i < 3; ++i) {
+            s.SetElTyp(5);
+            s.Clear();
+            Ring(s, {{-700000.0 - 20 * i, -1000000},
+                     {-700000.0 - 20 * i, -999990},
+                     {-699990.0 - 20 * i, -999990},
+                     {-700000.0 - 20 * i, -1000000}});
+            uint8_t data[34] = {};
+            const TNParCisRec id = MakeNParCis(0, 600016, 2, 0, 0, i == 0 ? 3 : 0, 125 + i, 0);
+            std::memcpy(data, &id, sizeof id);
+            data[16] = 2;  // land type
+            data[17] = 14; // land use
+            const int32_t area = 50, lv = 10 + i;
+            std::memcpy(data + 18, &area, 4);
+            std::memcpy(data + 22, &lv, 4);
+            std::memcpy(data + 26, &ids[i], 8);
+            l.AppendX(s, data, {740000, 1060000});
+        }
+    }
+    {
+        const platform::TDbfTable t(Dir.Path + "/par.dbf");
+        ASSERT_EQ(t.RecordCount(), 3u);
+        EXPECT_EQ(t.FieldCount(), 19);
+        const int32_t idpar = t.FieldIndex("IDPAR");
+        EXPECT_EQ(t.AsString(0, idpar), "1234567890123");
+        EXPECT_EQ(t.AsString(1, idpar), "") << "no identifier";
+        EXPECT_EQ(t.AsString(0, t.FieldIndex("S_PARCIS")), "125/3");
+        EXPECT_EQ(t.AsString(1, t.FieldIndex("S_PARCIS")), "126");
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("KATUZE")), 600016);
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("ZDP")), 2);
+        EXPECT_EQ(t.AsInteger(2, t.FieldIndex("LV")), 12);
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("VYUZITI")), 14);
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("PARSKUP")), ParcTypeCode(2, 0, 0, false));
+    }
+
+    // Structure 5 asks its callback by column name; POMIND0 gives the part in ten-thousandths.
+    {
+        TEsriObj l(Dir.Path + "/dil.shp", 5, 5);
+        TEsriShape s(l);
+        s.SetElTyp(5);
+        Ring(s, {{-700000, -1000000}, {-700000, -999990}, {-699990, -999990}, {-700000, -1000000}});
+        std::vector<std::string> asked;
+        std::function<bool(const std::string&, platform::TFieldValue&)> fn = [&](const std::string& name,
+                                                                                 platform::TFieldValue& v) {
+            asked.push_back(name);
+            if (name == "PARCIS")
+                v = int32_t(77);
+            else if (name == "POMIND0")
+                v = int32_t(2500);
+            else
+                return false;
+            return true;
+        };
+        l.AppendX(s, &fn, {});
+        EXPECT_EQ(asked.front(), "DILEK") << "from the second column";
+        EXPECT_EQ(asked.back(), "POMIND0");
+    }
+    {
+        const platform::TDbfTable t(Dir.Path + "/dil.dbf");
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("PARCIS")), 77);
+        EXPECT_DOUBLE_EQ(t.AsFloat(0, t.FieldIndex("DILEK")), 0.25);
+        EXPECT_EQ(t.AsString(0, t.FieldIndex("AREA")), "") << "the callback fills the area";
+    }
+
+    TEsriObj par(shp, 64);
+    // Labels by a column, each text once with Nedupl; a column the table lacks changes nothing.
+    EXPECT_EQ(par.InitPopisJm("KATUZE", true), 0);
+    ASSERT_NE(par.Popis(3), nullptr);
+    EXPECT_EQ(par.Popis(1)->Text, "600016");
+    EXPECT_EQ(par.Popis(2)->Text, "");
+    EXPECT_EQ(par.InitPopisJm("NIC", false), 0);
+    EXPECT_EQ(par.Popis(1)->Text, "600016");
+    EXPECT_EQ(par.Popis(4), nullptr);
+    EXPECT_EQ(par.InitPopisJm("$SHPSPI", false), 1);
+    EXPECT_EQ(int32_t(par.Popis(1)->Parc.PC), 125);
+    EXPECT_EQ(par.Popis(1)->DruhPoz, 2);
+    // The theme's label column when labels are on.
+    auto feat = std::make_unique<TEsriFeatObj>(5);
+    feat->cvr.RenderTyp = 0x20;
+    feat->txtDsc.TxtField.Len = 2;
+    std::memcpy(feat->txtDsc.TxtField.Text, "LV", 2);
+    par.SetFeat(std::move(feat));
+    par.InitPopisD();
+    EXPECT_EQ(par.Popis(3)->Text, "12");
+
+    // The link table, also over one that has the columns already.
+    EXPECT_EQ(par.DbfAddMsLink(7, Dir.Path + "/par.shp"), "par_I.dbf");
+    {
+        const platform::TDbfTable t(Dir.Path + "/par_I.dbf");
+        ASSERT_EQ(t.RecordCount(), 3u);
+        EXPECT_EQ(t.FieldCount(), 21);
+        EXPECT_EQ(t.AsInteger(2, t.FieldIndex("MSLINK")), 3);
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("MAPID")), 7);
+        EXPECT_EQ(t.AsString(0, t.FieldIndex("IDPAR")), "1234567890123");
+    }
+    {
+        platform::TDbfWriter w({{"MSLINK", 'N', 11, 0, 0}, {"MAPID", 'N', 11, 0, 0}, {"A", 'C', 2, 0, 0}}, 0);
+        for (int i = 0; i < 2; ++i) {
+            w.Append();
+            w.SetInteger(0, 90 - i);
+        }
+        w.SaveToFile(Dir.Path + "/lnk.dbf");
+        DbfBodyToShp(Dir.Path + "/lnk.shp", 0, 1);
+        TEsriObj lnk(Dir.Path + "/lnk.shp", 64);
+        EXPECT_EQ(lnk.DbfAddMsLink(3, Dir.Path + "/lnk.shp"), "lnk_I.dbf");
+        const platform::TDbfTable t(Dir.Path + "/lnk_I.dbf");
+        EXPECT_EQ(t.FieldCount(), 3);
+        EXPECT_EQ(t.AsInteger(0, 0), 1);
+        EXPECT_EQ(t.AsInteger(1, 0), 2);
+        EXPECT_EQ(t.AsInteger(1, 1), 3);
+    }
+
+    // A copy of the layer gets records 3 and 1 with their rows.
+    EXPECT_THROW(TEsriObj(nullptr, Dir.Path + "/no.shp", 0), platform::Exception);
+    {
+        TEsriObj copy(&par, Dir.Path + "/par_s.shp", 0);
+        for (int32_t i : {3, 1}) {
+            par.StartObjekty(par.Limits());
+            while (par.NextObj() && par.wobj().FElInd != i) {
+            }
+            EXPECT_TRUE(copy.AppendFrom(par));
+        }
+        EXPECT_FALSE(par.AppendFrom(copy)) << "not a new file";
+    }
+    TEsriObj copied(Dir.Path + "/par_s.shp", 64);
+    EXPECT_EQ(copied.ShapeType(), 5);
+    ASSERT_EQ(copied.Count(), 2);
+    EXPECT_EQ(copied.TypKrovak(), 1);
+    const platform::TDbfTable t(Dir.Path + "/par_s.dbf");
+    ASSERT_EQ(t.RecordCount(), 2u);
+    EXPECT_EQ(t.FieldCount(), 19);
+    EXPECT_EQ(t.AsInteger(0, t.FieldIndex("LV")), 12);
+    EXPECT_EQ(t.AsInteger(1, t.FieldIndex("LV")), 10);
+}
+
+// The label points go into the table of an edited layer, every record keeping its row.
+TEST_F(EsriShapeTest, LabelPointsIntoTheTable) {
+    const std::string shp = Dir.Path + "/def.shp";
+    {
+        TEsriObj l(shp, 5, 3);
+        TEsriShape s(l);
+        for (int i = 0; i < 2; ++i) {
+            s.SetElTyp(5);
+            s.Clear();
+            Ring(s, {{-700000.0 - 20 * i, -1000000},
+                     {-700000.0 - 20 * i, -999990},
+                     {-699990.0 - 20 * i, -999990},
+                     {-699990.0 - 20 * i, -1000000},
+                     {-700000.0 - 20 * i, -1000000}});
+            const std::string kod = "K" + std::to_string(i);
+            l.AppendX(s, &kod, {});
+        }
+    }
+    const std::string before = test::ReadTestFile(Dir.Path + "/def.dbf");
+    {
+        TEsriObj l(shp, TEsriObj::ModeEdit);
+        l.DefBodToDBF();
+        ASSERT_NE(l.FDbf(), nullptr);
+        EXPECT_GE(l.FDbf()->FieldIndex("DEFX"), 0) << "the layer goes on with the new table";
+    }
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/def~.dbf"), before);
+    EXPECT_FALSE(std::filesystem::exists(Dir.Path + "/X_def.dbf"));
+    const platform::TDbfTable t(Dir.Path + "/def.dbf");
+    ASSERT_EQ(t.RecordCount(), 2u);
+    EXPECT_EQ(t.AsString(1, t.FieldIndex("KOD")), "K1");
+    const platform::TDbfField& defx = t.Field(t.FieldIndex("DEFX"));
+    EXPECT_EQ(defx.Length, 12);
+    EXPECT_EQ(defx.Decimals, 2);
+    // Kind 1: the label point of the square (−700020 … −700010, −1000000 … −999990) in S-JTSK.
+    EXPECT_NEAR(t.AsFloat(1, t.FieldIndex("DEFY")), 700015, 0.01);
+    EXPECT_NEAR(t.AsFloat(1, t.FieldIndex("DEFX")), 999995, 0.01);
 }
 
 } // namespace

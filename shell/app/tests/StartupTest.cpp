@@ -69,6 +69,8 @@
 #include "shell/DMainPom.h"
 #include "transform/EtrfKro.h"
 #include "transform/S42ToJtsk.h"
+#include "export/shp/EsriObj.h"
+#include "shell/app/OpenRows.h"
 #include "import/ShpEsriLayer.h"
 #include "workdrawing/DWorkGds_EsriWriter.h"
 #include "shell/MpMain_Open.h"
@@ -271,6 +273,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewWriter = std::unique_ptr<TEsriWriter> (*)();
         const auto* writer = WorkGdsPorts().NewEsriObj.target<TNewWriter>();
         check(writer && *writer == &NewEsriWriter, "WorkGdsPorts.NewEsriObj");
+        using TAsk = bool (*)(const std::string&);
+        using TTell = void (*)(const std::string&);
+        const auto* ask = EsriObjCtx().AskSave.target<TAsk>();
+        const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
+        check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.

@@ -1,0 +1,144 @@
+#include "export/shp/EsriObj.h"
+
+#include "export/shp/EsriFea.h"
+#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
+#include "foundation/DbfUtil.h"          // TestPolozekDbf, VytvorMdx
+#include "platform/Dbf.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace tarvo {
+
+int32_t TEsriObj::InitPopisJm(const std::string& PolNam, bool Nedupl) {
+    if (!FDbfTable)
+        return 0;
+    const platform::TDbfTable& t = *FDbfTable;
+    const uint32_t n = std::min<uint32_t>(t.RecordCount(), uint32_t(FCount));
+    if (PolNam == ShpParcelColumn) {
+        FPopis.assign(size_t(FCount), {});
+        TMapJmDbPolObj map;
+        TestPolozekDbf(map, t.FileName());
+        auto value = [&](uint32_t r, TMapJmDbPar p) {
+            return map.pset[p] ? int32_t(t.AsInteger(r, map.iPol[p])) : 0;
+        };
+        for (uint32_t r = 0; r < n; ++r) {
+            TEsriPopis& l = FPopis[r];
+            l.Parc = MakeParCisVfkA(0, value(r, mp_KATUZE), uint8_t(value(r, mp_ZDPAZE)),
+                                    value(r, mp_KATUZE_PUV), uint8_t(value(r, mp_PARDIL)),
+                                    value(r, mp_PARPOD), value(r, mp_PARCIS), uint8_t(value(r, mp_SK12)));
+            l.DruhPoz = value(r, mp_DRUHPOZ);
+        }
+        FJeShpSpi = true;
+        return 1;
+    }
+    const int32_t field = t.FieldIndex(PolNam);
+    if (field < 0)
+        return 0;
+    FPopis.assign(size_t(FCount), {});
+    FJeShpSpi = false;
+    std::set<std::string> seen;
+    for (uint32_t r = 0; r < n; ++r) {
+        std::string text = t.AsString(r, field);
+        // With Nedupl each distinct text labels its first row only.
+        if (Nedupl && !seen.insert(text).second)
+            text.clear();
+        FPopis[r].Text = std::move(text);
+    }
+    return 0;
+}
+
+void TEsriObj::InitPopisD() {
+    if (!FFeat || FFeat->cvr.RenderTyp <= 15)
+        return;
+    const TCoverTxtRec& t = FFeat->txtDsc;
+    InitPopisJm(std::string(t.TxtField.Text, std::min<size_t>(t.TxtField.Len, 11)), (t.Flag & 2) == 0);
+}
+
+namespace {
+
+std::vector<platform::TDbfField> FieldsOf(const platform::TDbfTable& t) {
+    std::vector<platform::TDbfField> fields;
+    for (int32_t f = 0; f < t.FieldCount(); ++f)
+        fields.push_back(t.Field(f));
+    return fields;
+}
+
+void AddNumberField(std::vector<platform::TDbfField>& fields, const char* name, uint8_t length, uint8_t dec) {
+    for (const platform::TDbfField& f : fields)
+        if (platform::UpperCaseUtf8(f.Name) == name)
+            return;
+    fields.push_back({name, 'N', length, dec, 0});
+}
+
+} // namespace
+
+std::string TEsriObj::DbfAddMsLink(int32_t MapID, const std::string& jmShp) {
+    if (!FDbfTable)
+        return {};
+    const platform::TDbfTable& t = *FDbfTable;
+    std::vector<platform::TDbfField> fields = FieldsOf(t);
+    AddNumberField(fields, "MSLINK", 11, 0);
+    AddNumberField(fields, "MAPID", 11, 0);
+    platform::TDbfWriter w(std::move(fields), FDbfLang);
+    const int32_t ms = w.FieldIndex("MSLINK"), map = w.FieldIndex("MAPID");
+    for (uint32_t r = 0; r < t.RecordCount(); ++r) {
+        w.Append();
+        for (int32_t f = 0; f < t.FieldCount(); ++f)
+            w.SetValue(f, t.Value(r, f));
+        w.SetString(ms, std::to_string(r + 1));
+        try {
+            w.SetString(map, std::to_string(MapID));
+        } catch (const platform::EDbfError&) {
+            // a MAPID column too short for the number stays empty
+        }
+    }
+    const std::string name = platform::ChangeFileExt(jmShp, "") + "_I.dbf";
+    w.SaveToFile(name);
+    VytvorMdx(name, {"MSLINK;MSLINK;P"});
+    return platform::ExtractFileName(name);
+}
+
+void TEsriObj::DefBodToDBF() {
+    if (!FEditMod || !FDbfTable)
+        return;
+    const platform::TDbfTable& t = *FDbfTable;
+    std::vector<platform::TDbfField> fields = FieldsOf(t);
+    AddNumberField(fields, "DEFX", 12, 2);
+    AddNumberField(fields, "DEFY", 12, 2);
+    platform::TDbfWriter w(std::move(fields), FDbfLang);
+    const int32_t fx = w.FieldIndex("DEFX"), fy = w.FieldIndex("DEFY");
+    // Every record keeps its row, so that rows and records stay paired.
+    TEsriShape s(*this);
+    for (int32_t i = 1; i <= FCount; ++i) {
+        ReadShape(s, i);
+        const int32_t row = s.FPel.eh.RecNum;
+        w.Append();
+        if (row >= 1 && uint32_t(row) <= t.RecordCount())
+            for (int32_t f = 0; f < t.FieldCount(); ++f)
+                if (const int32_t to = w.FieldIndex(t.Field(f).Name); to >= 0)
+                    w.SetValue(to, t.Value(uint32_t(row - 1), f));
+        const TDPoint p = s.DefBod();
+        w.SetFloat(fy, p.Y);
+        w.SetFloat(fx, p.X);
+    }
+    const std::string dbf = platform::ChangeFileExt(GetOrigFileName(), ".dbf");
+    const std::string found = platform::FindFileNoCase(dbf);
+    const std::string target = found.empty() ? dbf : found;
+    const std::string fresh = platform::ExtractFilePath(target) + "X_" + platform::ExtractFileName(target);
+    w.SaveToFile(fresh);
+    if (!found.empty())
+        platform::KeepBackupOf(target, platform::ChangeFileExt(target, "") + "~.dbf");
+    if (const int err = platform::ReplaceFile(fresh, target); err != 0)
+        throw platform::EDbfError("Soubor nelze vytvořit " + target + ": " + platform::OsErrorText(err));
+    // The layer goes on with the new table.
+    FDbfTable.reset();
+    std::remove(FDbfWjm.c_str());
+    OpenDbfCopy();
+}
+
+} // namespace tarvo

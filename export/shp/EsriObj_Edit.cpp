@@ -1,0 +1,238 @@
+#include "export/shp/EsriObj.h"
+
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Select.h" // TObjIdent2
+#include "platform/Dbf.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace tarvo {
+
+TEsriObjContext& EsriObjCtx() {
+    static TEsriObjContext c;
+    return c;
+}
+
+namespace {
+
+void PutBigEndian(std::string& s, size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k)
+        s[at + size_t(k)] = char(uint32_t(v) >> (24 - 8 * k) & 0xFF);
+}
+
+// A unique file beside the target holding the bytes, synced; its name. Raises the create error.
+std::string WriteBeside(const std::string& target, std::string_view bytes) {
+    std::string name;
+    int err = 0;
+    platform::TFileHandle f =
+        platform::CreateUniqueFile(platform::ExtractFilePath(target), ".~", ".tmp", name, err, 0666);
+    if (!f.Valid() || !platform::WriteAll(f.Fd(), bytes.data(), bytes.size()) ||
+        !platform::SyncFile(f.Fd())) {
+        const int e = f.Valid() ? errno : err;
+        if (!name.empty())
+            ::unlink(name.c_str());
+        throw platform::EFCreateError("Soubor nelze vytvořit " + target + ": " + platform::OsErrorText(e));
+    }
+    return name;
+}
+
+} // namespace
+
+const std::string& TEsriObj::FileName() const {
+    return ShpF ? ShpF->FileName() : FFileName;
+}
+
+void TEsriObj::OpenForEdit(const std::string& jm, uint32_t mode) {
+    wShpF = std::make_unique<TBufStream>(jm, mode, 8192);
+    std::string work;
+    platform::TFileHandle h = CreateTempDirFile("S_", ".shp", work);
+    ShpF = std::make_unique<TBufStream>(work, platform::fmOpenReadWrite | platform::fmShareExclusive, 8192,
+                                        std::move(h));
+    ShpF->SetMarkToDel(true);
+    if (wShpF->GetSize() > 0)
+        ShpF->CopyFrom(*wShpF, 0);
+    ShpF->SetPosition(0);
+    FEditMod = true;
+    FPrecObj = std::make_unique<TEsriShape>(*this);
+}
+
+void TEsriObj::ResetEdit() {
+    FElEdit = false;
+    FEdInd = -1;
+    FEdRecNum = 0;
+}
+
+bool TEsriObj::StartEditElem(const TObjIdent2& oi) {
+    if (!FEditMod)
+        return false;
+    if (FElEdit)
+        EndEditElem();
+    if (oi.IDO4 < 1 || oi.IDO4 > FCount || (FShType != 2 && FShType != 3))
+        return false;
+    const auto index = int32_t(oi.IDO4);
+    try {
+        ReadShape(*Fwobj, index);
+    } catch (const platform::Exception&) {
+        return false;
+    }
+    FEdInd = index;
+    FEdRecNum = Fwobj->FPel.eh.RecNum;
+    FAdr[size_t(index - 1)].eStat |= esEdited;
+    Fwobj->FElemA.eStat |= esEdited;
+    FElEdit = true;
+    return true;
+}
+
+bool TEsriObj::EndEditElem() {
+    if (!FEditMod)
+        return false;
+    if (!FElEdit)
+        return true;
+    FAdr[size_t(FEdInd - 1)].eStat &= ~esEdited;
+    ResetEdit();
+    return true;
+}
+
+void TEsriObj::SaveEdElem() {
+    if (!FEditMod || !FElEdit)
+        return;
+    const int32_t index = FEdInd, recNum = FEdRecNum;
+    ResetEdit();
+    FAdr[size_t(index - 1)].eStat &= ~esEdited;
+    TEsriShape& w = *Fwobj;
+    ReadShape(*FPrecObj, index);
+    // The room the previous version takes: what its counts need, within its stored length.
+    const int32_t room = std::min(FPrecObj->FPel.eh.RecLenW + 8, FPrecObj->ComputeDataLen());
+    TDPoint rz, rm;
+    DRectUnion(w.ComputeBox(rz, rm, true), FLimD);
+    ComputeLimK();
+    TEsriAdrRec& e = FAdr[size_t(index - 1)];
+    const int32_t length = w.ComputeDataLen();
+    if (length > room) {
+        const int64_t end = ShpF->GetSize();
+        if (end > INT32_MAX - length)
+            throw platform::EWriteError("Soubor " + FFileName + " je příliš velký");
+        e.Adr = int32_t(end);
+    }
+    e.eStat = (e.eStat | esChanged) & ~esEdited;
+    e.Lim = w.GetAdrLim();
+    w.FElemA = e;
+    w.FElInd = index;
+    w.FPel.eh.RecNum = recNum;
+    w.FPel.eh.RecLenW = length - 8;
+    std::string rec;
+    w.WriteElem(rec);
+    ShpF->SetPosition(e.Adr);
+    ShpF->WriteBuffer(rec.data(), int32_t(rec.size()));
+    FModify = true;
+}
+
+bool TEsriObj::DeleteElem(int32_t Index) {
+    if (!FEditMod || Index < 1 || Index > FCount)
+        return false;
+    FAdr[size_t(Index - 1)].eStat |= esDeleted;
+    FModify = true;
+    return true;
+}
+
+void TEsriObj::SaveEdited() {
+    if (!FEditMod)
+        return;
+    // Everything is built before any file is touched.
+    std::string head(100, '\0');
+    PutBigEndian(head, 0, 9994);
+    const int32_t version = 1000, type = FShapeType;
+    std::memcpy(head.data() + 28, &version, 4);
+    std::memcpy(head.data() + 32, &type, 4);
+    std::memcpy(head.data() + 36, &FLimD, sizeof FLimD);
+    std::string shp = head, shx = head;
+    std::unique_ptr<platform::TDbfWriter> dbf;
+    if (FDbfTable) {
+        std::vector<platform::TDbfField> fields;
+        for (int32_t f = 0; f < FDbfTable->FieldCount(); ++f)
+            fields.push_back(FDbfTable->Field(f));
+        dbf = std::make_unique<platform::TDbfWriter>(std::move(fields), FDbfLang);
+    }
+    TEsriShape s(*this);
+    int32_t n = 0;
+    for (int32_t i = 1; i <= FCount; ++i) {
+        if (FAdr[size_t(i - 1)].eStat & esDeleted)
+            continue;
+        ReadShape(s, i);
+        const int32_t row = s.FPel.eh.RecNum;
+        s.FPel.eh.RecNum = ++n;
+        s.FPel.eh.RecLenW = s.ComputeDataLen() - 8;
+        std::string entry(8, '\0');
+        PutBigEndian(entry, 0, int32_t(shp.size() / 2));
+        PutBigEndian(entry, 4, s.FPel.eh.RecLenW / 2);
+        shx += entry;
+        s.WriteElem(shp);
+        if (dbf) {
+            if (row >= 1 && uint32_t(row) <= FDbfTable->RecordCount())
+                dbf->AppendFrom(*FDbfTable, uint32_t(row - 1));
+            else
+                dbf->Append(); // a record without a row of its own keeps an empty one
+        }
+    }
+    PutBigEndian(shp, 24, int32_t(shp.size() / 2));
+    PutBigEndian(shx, 24, int32_t(shx.size() / 2));
+
+    const std::string base = platform::ChangeFileExt(FFileName, "");
+    const std::string shxName = platform::ChangeFileExt(FFileName, ".shx");
+    const std::string dbfName = platform::ChangeFileExt(FFileName, ".dbf");
+    platform::KeepBackupOf(FFileName, base + "~.shp");
+    // The index and the table keep an earlier backup.
+    for (const auto& [file, backup] :
+         {std::pair{shxName, base + "~.shx"}, std::pair{dbfName, base + "~.dbf"}}) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && !std::filesystem::exists(backup, ec)) {
+            try {
+                platform::KeepBackupOf(file, backup);
+            } catch (const platform::Exception&) {
+                // as a move that fails: the rewrite goes on
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> ready; // unique file, target
+    try {
+        ready.emplace_back(WriteBeside(FFileName, shp), FFileName);
+        ready.emplace_back(WriteBeside(shxName, shx), shxName);
+        if (dbf) {
+            const std::string name = WriteBeside(dbfName, "");
+            ready.emplace_back(name, dbfName);
+            dbf->SaveToFile(name);
+        }
+    } catch (...) {
+        for (const auto& r : ready)
+            ::unlink(r.first.c_str());
+        throw;
+    }
+    for (const auto& [from, to] : ready)
+        if (const int err = platform::ReplaceFile(from, to); err != 0)
+            throw platform::EFCreateError("Soubor nelze vytvořit " + to + ": " + platform::OsErrorText(err));
+    FModify = false;
+}
+
+void TEsriObj::CloseEdited() {
+    if (!FEditMod)
+        return;
+    if (FModify && EsriObjCtx().AskSave &&
+        EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?")) {
+        try {
+            SaveEdited();
+        } catch (const platform::Exception& e) {
+            if (EsriObjCtx().ShowMessage)
+                EsriObjCtx().ShowMessage(e.what());
+        }
+    }
+    ShpF.reset();
+    wShpF.reset();
+}
+
+} // namespace tarvo
