@@ -2,13 +2,16 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
-#include "display/DgElem.h"        // TGdsComplexElem
-#include "display/DgSearchStart.h" // CompareObjectNumbers
+#include "display/DgElem.h" // TGdsComplexElem
+#include "display/DGBroker_Blizke.h"
+#include "display/DgLayerViews.h"  // DrawInViews
+#include "display/DgSearchStart.h" // CompareObjectNumbers, StartLayerSearch, OfferLineSegments
 #include "export/shp/EsriFea.h"
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
+#include "foundation/DAGeom.h" // PolarniBod
 #include "foundation/DMemRec.h"
-#include "foundation/DSysUtil_Numbers.h" // AreaToStr
+#include "foundation/DSysUtil_Numbers.h" // AreaToStr, IntToAngle
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Dbf.h"
 #include "platform/Format.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 namespace tarvo {
@@ -70,9 +74,13 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
     }
     FObj->SetFeat(std::move(feat));
     FObj->FidFromDBF1();
+    FObj->InitPopisD();
+    SetFeatProc([this](TGdsVParam* Par, int32_t typ) { NastavLvl(Par, typ); });
 }
 
 TArcInfGds::~TArcInfGds() {
+    // The base destructor frees the view parameters: they must not call back into this half.
+    FFeatProc1 = nullptr;
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {
         try {
             f->SaveToFile(FObj->GetOrigFileName());
@@ -211,11 +219,12 @@ TEntita* TArcInfGds::GetFirstElemPrim() {
     if (!v)
         return nullptr;
     ActMode = 0;
-    SetDrawParam(0);
-    MTecky->Clear();
-    FObj->StartObjekty(WorkRect());
-    if (PotlacObvody)
+    const TDRect rect = WorkRect();
+    StartInRect(rect);
+    if (PotlacObvody) {
+        DrawLabels(rect, *v);
         return nullptr;
+    }
     const bool dbf = std::exchange(FObj->FDisabledDbf, true);
     bool aborted = false;
     try {
@@ -238,10 +247,64 @@ TEntita* TArcInfGds::GetFirstElemPrim() {
     }
     FObj->FDisabledDbf = dbf;
     FlushCash();
-    if (!aborted && DelatTecky)
+    if (aborted) {
+        MTecky->Clear();
+        return nullptr;
+    }
+    if (DelatTecky)
         DrawVertexDots();
     MTecky->Clear();
+    DrawLabels(rect, *v);
     return nullptr;
+}
+
+void TArcInfGds::StartInRect(const TDRect& rect) {
+    SetDrawParam(0);
+    MTecky->Clear();
+    FObj->StartObjekty(rect);
+}
+
+// The labels lie over all shapes and dots: a pass of their own.
+void TArcInfGds::DrawLabels(const TDRect& rect, TGDView& v) {
+    if (!MalujTexty || v.KeyAbort)
+        return;
+    const bool dbf = std::exchange(FObj->FDisabledDbf, true);
+    try {
+        FObj->StartObjekty(rect);
+        while (FObj->NextObj()) {
+            const TEsriShape& s = FObj->wobj();
+            if (!(FObj->AdrRec(s.FElInd).eStat & esEdited))
+                DrawText(s, 0);
+        }
+    } catch (...) {
+        FObj->FDisabledDbf = dbf;
+        throw;
+    }
+    FObj->FDisabledDbf = dbf;
+    FlushCash();
+}
+
+void TArcInfGds::DrawText(const TEsriShape& Ela, uint16_t Mode) {
+    const TEsriPopis* label = FObj->Popis(Ela.FElInd);
+    const TEsriFeatObj* f = FObj->Feat();
+    if (!label || label->Text.empty() || !f)
+        return;
+    const TCoverTxtRec& t = f->txtDsc;
+    TGdsTxParam tx;
+    tx.fn = t.Font;
+    tx.fc = uint16_t(t.VerAlig * 64 + t.HorAlig * 16);
+    tx.mx = tx.my = t.VelScaled * TextFaktor;
+    tx.dhdr.PenC = Mode == 2 ? uint8_t(Dhd.PenC + 1) : t.FontColor;
+    if (t.Flag & 0x40) {
+        tx.TypRam = 0x88;
+        tx.ColRam = t.MaskColor;
+    }
+    tx.dhdr.BruS = 1;
+    const double a = IntToAngle(Ela.FElemA.Rota);
+    TDPoint anchor = Ela.DefBod();
+    if (t.PosunTx != 0)
+        anchor = PolarniBod(anchor, {t.PosunTx, std::numbers::pi - a - TrKlicRot});
+    DrawTextQYD(tx, anchor, label->Text, a - TrKlicRot, 0, 0);
 }
 
 void TArcInfGds::DrawVertexDots() {
@@ -457,6 +520,194 @@ bool TArcInfGds::FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) {
 
 TDRect TArcInfGds::GetExtents() {
     return TransformDRect(TrKlic(), FObj->Limits());
+}
+
+// Redraws
+
+void TArcInfGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
+    if (!FBRO || FBRO->Destroying())
+        return;
+    const TEsriShape* s = Record(oi);
+    if (!s || (FObj->AdrRec(s->FElInd).eStat & esEdited))
+        return;
+    const int32_t index = s->FElInd;
+    DrawInViews(*this, false, [&](TGDView& v) {
+        for (const auto& p : v.ParView()->GDSV)
+            if (p->GDS == this && (p->Stat & (GdsvHidden | GdsvExcluded)))
+                return;
+        SetView(&v);
+        SetDrawParam(0);
+        const platform::TPenMode old = v.WCan->Pen.Mode;
+        if (Mode == 3)
+            v.WCan->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+        FObj->GotoObj(FObj->wobj(), index);
+        DrawElement(FObj->wobj(), Mode);
+        FlushCash();
+        if (MalujTexty)
+            DrawText(FObj->wobj(), Mode);
+        FlushCash();
+        v.WCan->Pen.Mode = old;
+    });
+}
+
+void TArcInfGds::RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) {
+    if (!FBRO || ID < 1 || ID > FObj->Count())
+        return;
+    DrawInViews(*this, doBMP, [&](TGDView& v) {
+        XorMod = false;
+        SetView(&v);
+        SetDrawParam(0);
+        if (!FObj->GotoObj(FObj->wobj(), ID))
+            return;
+        if (mode != 0)
+            DelatTecky = false;
+        FixDhd = false;
+        DrawElement(FObj->wobj(), mode);
+        FlushCash();
+        FixDhd = false;
+        if (DelatTecky)
+            DrawVertexDots();
+    });
+}
+
+// Hit-testing
+
+int32_t TArcInfGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) {
+    THledGlob& h = Disp().HledGlob;
+    const TDPoint p = StartLayerSearch(*this, P, aPar, 2 * aDist);
+    try {
+        StartInRect(DRectAroundPtR(p, 2 * std::fabs(aDist)));
+        while (FObj->NextObj()) {
+            const TEsriShape& s = FObj->wobj();
+            bl.o.Data.IDO4 = s.FElInd;
+            if (FObj->AdrRec(s.FElInd).eStat & esEdited)
+                continue;
+            if (FindElement(s, h.HledRecG, *BlObj, bl, esh))
+                break; // inside this area: later shapes are not tested
+        }
+    } catch (...) {
+        h.SetHled(h.HledBod, aDist);
+        throw;
+    }
+    h.SetHled(h.HledBod, aDist);
+    return BlObj->nBlizObj;
+}
+
+bool TArcInfGds::FindElement(const TEsriShape& Ela, THledRec& X, TBlizkeGds& B, TBlizObj& Bl,
+                             const TShiftState& esh) {
+    THledGlob& h = Disp().HledGlob;
+    const int32_t typ = Ela.ElTyp();
+    const auto image = [&](int32_t k) { return FObj->ToKrovak(Ela.FPPoints[size_t(k)]); };
+    auto offerPoint = [&](const TDPoint& q, int32_t vertex) {
+        if (!SnapPoint(0, q, X, Bl))
+            return false;
+        Bl.o.Data.SetIPoz(0);
+        Bl.o.Data.SetIVert(vertex);
+        B.AddBlizObj(Bl, X);
+        return true;
+    };
+    bool inside = false, pointTaken = false;
+    TDPoint pointAt;
+    const double dist = h.HledDist;
+    if (IsPointType(typ)) {
+        if (!Ela.FPPoints.empty() && offerPoint(image(0), 0)) {
+            pointTaken = true;
+            pointAt = image(0);
+        }
+    } else if (IsMultiPointType(typ)) {
+        for (int32_t k = 0; k < int32_t(Ela.FPPoints.size()); ++k)
+            offerPoint(image(k), k);
+    } else if (IsPolyType(typ)) {
+        if (IsAreaType(typ) && Ela.InAreal(h.HledBod)) {
+            inside = true;
+            h.SetHled(h.HledBod, std::max(100 * dist, 10.0));
+            B.Clear();
+        }
+        const int32_t n = Ela.NumParts(), points = int32_t(Ela.FPPoints.size());
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t from = Ela.FPParts[size_t(k)];
+            const int32_t to = std::min(k + 1 < n ? Ela.FPParts[size_t(k + 1)] : points, points) - 1;
+            Bl.o.Data.SetIPoz(k);
+            OfferLineSegments(*this, from, to, image, {3, 0}, X, B, Bl, esh);
+        }
+    }
+    if (MalujTexty && !(pointTaken && DistDP(pointAt, Ela.DefBod()) <= 0.001))
+        offerPoint(Ela.DefBod(), 0);
+    if (inside)
+        h.SetHled(h.HledBod, dist);
+    return inside;
+}
+
+void TArcInfGds::InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                            const TShiftState& esh) {
+    if (!aBlObj || IdEl < 1 || IdEl > FObj->Count() || (FObj->AdrRec(IdEl).eStat & esEdited) ||
+        !FObj->GotoObj(FObj->wobj(), IdEl))
+        return;
+    Bl.o.Data.IDO4 = IdEl;
+    FindElement(FObj->wobj(), X, *aBlObj, Bl, esh);
+}
+
+bool TArcInfGds::SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) {
+    P = oi.Data.P[0];
+    const TEsriShape* s = Record(oi);
+    if (!s || !IsPolyType(s->ElTyp()))
+        return false;
+    const int32_t a = Disp().HledGlob.HledRecG.iHrany, n = int32_t(s->FPPoints.size());
+    if (a < 0 || a + 1 >= n)
+        return false;
+    sm = AzimuthDP(FObj->ToKrovak(s->FPPoints[size_t(a)]), FObj->ToKrovak(s->FPPoints[size_t(a + 1)]));
+    return true;
+}
+
+// Export and the views' blocks
+
+void TArcInfGds::ExportSel(const std::string& jm) {
+    if (FObj->SelObjCount() == 0)
+        throw platform::Exception("Ve výkrese\r" + SourceName() + "\r" + "nejsou vybrány žádné objekty !");
+    if (jm.empty())
+        return;
+    TEsriObj copy(FObj.get(), jm, 0);
+    for (int32_t i = 1; i <= FObj->Count(); ++i)
+        if ((FObj->AdrRec(i).eStat & esSelected) && FObj->GotoObj(FObj->wobj(), i))
+            copy.AppendFrom(*FObj);
+    copy.CloseNew();
+}
+
+void TArcInfGds::NastavLvl(TGdsVParam* Par, int32_t typ) {
+    if (!Par)
+        return;
+    auto attach = [&](std::unique_ptr<std::array<uint8_t, 16>> block) {
+        Par->LvlD = block->data();
+        Par->LvlLen = 16;
+        FLvl[Par->LvlD] = std::move(block);
+    };
+    const auto it = Par->LvlD ? FLvl.find(Par->LvlD) : FLvl.end();
+    switch (typ) {
+    case FeatParCreated:
+        attach(std::make_unique<std::array<uint8_t, 16>>());
+        break;
+    case 1:
+        if (it != FLvl.end()) {
+            UpdateMapColors();
+            if (SetGdsParam(0, 0))
+                Par->Stat |= 2;
+        }
+        break;
+    case FeatParFreed:
+        if (it != FLvl.end()) {
+            FLvl.erase(it);
+            Par->LvlD = nullptr;
+            Par->LvlLen = 0;
+        }
+        break;
+    case FeatParCopied:
+        // The copy points at the old block still; it gets a block of its own.
+        if (it != FLvl.end())
+            attach(std::make_unique<std::array<uint8_t, 16>>(*it->second));
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace tarvo

@@ -5,7 +5,9 @@
 
 #include "display/DgData_V.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,20 @@ public:
     // The record's type, defining point, length and area, the hit vertex and its attribute row.
     void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
     void DrawElement(const TEsriShape& El, uint16_t Mode);
+    // The label of the shape from the layer's label texts, at its defining point and rotation.
+    void DrawText(const TEsriShape& Ela, uint16_t Mode);
+    // The shape of the record in every view that shows the source, with its label.
+    void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
+    // The nearest shapes of the window around P; stops at the first area holding P. The candidates'
+    // identities carry the part and the vertex.
+    int32_t FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) override;
+    // The shape's candidates into B; true when the search point lies inside an area shape, which then
+    // widens the tolerance for the shape to at least 10 and drops the candidates gathered before.
+    bool FindElement(const TEsriShape& Ela, THledRec& X, TBlizkeGds& B, TBlizObj& Bl, const TShiftState& esh);
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                    const TShiftState& esh) override;
+    // The direction of the edge the last search hit.
+    bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) override;
     void SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2&, TGDSource*) override {}
     int32_t CountEnt() override;
     bool ClearSelection() override;
@@ -52,10 +68,16 @@ public:
     bool SelectObject(const TObjSelect& oi, TSelectType SelTyp) override;
     // Every shape meeting the fence, or every shape without one; the change is posted once.
     bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
-    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
+    // The record redrawn in every view that shows the source (into the views' bitmaps with doBMP).
+    void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     TDRect GetExtents() override;
     // Every vertex of the layer to the text file jm.
     void ShpExportXYZ(const std::string& jm);
+    // The selected shapes with their rows to the new shapefile jm (nothing for an empty name); raises
+    // "Ve výkrese\r…\rnejsou vybrány žádné objekty !" without a selection.
+    void ExportSel(const std::string& jm);
+    // The per-view level block of the source: made (typ 0), the theme asked for (1), freed (2), copied (4).
+    void NastavLvl(TGdsVParam* Par, int32_t typ);
 
     uint8_t symbol = 2;        // the point symbol of the current point shape; 1 and 255 a character
     bool MalujTexty = false;   // the theme's render type has labels
@@ -66,8 +88,11 @@ private:
     const TEsriShape* Record(const TObjSelect& oi);
     void DrawParts(const TEsriShape& S, bool Closed);
     void DrawVertexDots();
+    void StartInRect(const TDRect& rect);
+    void DrawLabels(const TDRect& rect, TGDView& v);
 
     std::unique_ptr<TEsriObj> FObj;
+    std::map<const uint8_t*, std::unique_ptr<std::array<uint8_t, 16>>> FLvl; // the views' level blocks
 };
 
 } // namespace tarvo

@@ -205,7 +205,7 @@ bool TEsriObj::AppendFrom(TEsriObj& Source) {
     WriteNewRecord(w);
     const platform::TDbfTable* t = Source.FDbf();
     if (FNewDbf && t) {
-        const int32_t row = Source.FDbfRow;
+        const int32_t row = src.FPel.eh.RecNum;
         if (row >= 1 && uint32_t(row) <= t->RecordCount())
             FNewDbf->AppendFrom(*t, uint32_t(row - 1));
         else

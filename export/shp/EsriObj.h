@@ -164,7 +164,7 @@ public:
     // area and label point), others nothing.
     void AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB);
     // A new file made by the copy constructor: appends the source's current record (area parts closed)
-    // with the source's current row. False on layers that are not new files.
+    // with the source's row of its record number. False on layers that are not new files.
     bool AppendFrom(TEsriObj& Source);
     bool JeExport() const { return FJeExport; }
     uint8_t DbStruct() const { return FDbStruct; }

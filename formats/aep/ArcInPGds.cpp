@@ -22,8 +22,8 @@ using platform::TColor;
 
 namespace {
 
-constexpr int32_t DrainStep = 500;      // shapes between two drains of the message queue
-constexpr uint8_t CharMarker = 255;     // a character of the layer's font
+constexpr int32_t DrainStep = 500;  // shapes between two drains of the message queue
+constexpr uint8_t CharMarker = 255; // a character of the layer's font
 constexpr uint8_t CrossMarker = 5;
 constexpr uint8_t SquareMarker = 4;
 constexpr uint8_t VertexDotColour = 14; // palette index of the vertex dots
@@ -487,44 +487,9 @@ bool TArcInPGds::Offer(const TEsriShape& S, const TDPoint& P, const TShiftState&
 void TArcInPGds::OfferPart(const TEsriShape& S, int32_t From, int32_t To, bool, const TShiftState& esh) {
     if (From < 0 || To >= static_cast<int32_t>(S.FPPoints.size()))
         return;
-    THledRec& X = Disp().HledGlob.HledRecG;
-    const uint16_t kind = Disp().HledGlob.HledPar;
-    int32_t lastTaken = -1;
-    for (int32_t k = From + 1; k <= To; ++k) {
-        if (!SnapLine(0, Map(S.FPPoints[size_t(k) - 1]), Map(S.FPPoints[size_t(k)]), X, bl, esh))
-            continue;
-        if (kind == HledVztazny) {
-            // The part as a whole, by its first vertex.
-            X.dist = 0;
-            X.ia = 0;
-            bl.d_o = 0;
-            bl.d_p = 0;
-            bl.o.Data.SetIVert(0);
-            bl.o.Data.P[0] = DPToRef(Map(S.FPPoints[size_t(From)]));
-            bl.o.Data.P[1] = UndefDPoint;
-            bl.o.Data.KK = {8, 0};
-            BlObj->AddBlizObj(bl, X);
-            return;
-        }
-        const int32_t vertex = k - 1 + X.iv;
-        bl.o.Data.SetIVert(vertex);
-        if (X.BlizVrch)
-            X.ia = uint16_t(vertex);
-        const bool again = X.BlizVrch && lastTaken == X.ia;
-        bool taken = false;
-        if (k == 1)
-            taken = X.iHrany <= 0 || k == To;
-        else if (k == To)
-            taken = X.iHrany > 0 || (X.iHrany == 0 && !again);
-        else
-            taken = X.iHrany == 0 && !again;
-        if (!taken)
-            continue;
-        lastTaken = X.BlizVrch ? X.ia : -1;
-        X.iHrany += k - 1;
-        X.iHra = int8_t(X.iHrany);
-        BlObj->AddBlizObj(bl, X);
-    }
+    OfferLineSegments(
+        *this, From, To, [&](int32_t k) { return Map(S.FPPoints[size_t(k)]); }, {8, 0},
+        Disp().HledGlob.HledRecG, *BlObj, bl, esh);
 }
 
 // Information texts

@@ -1,9 +1,12 @@
 #include "export/layer/ArcInfGds.h"
 
 #include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 #include "display/DgElem.h"
 #include "display/tests/DisplayFakes.h"
+#include "display/tests/FakeFontLib.h"
 #include "export/shp/EsriFea.h"
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
@@ -12,10 +15,13 @@
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Bitmap.h"
+#include "platform/Dbf.h"
+#include "platform/Exception.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -195,4 +201,123 @@ TEST_F(ArcInfGdsTest, AFenceSelectsTheShapesItMeets) {
     EXPECT_EQ(posted, 1);
     EXPECT_FALSE(gds->FenceSelectObject(nullptr, elSelect)) << "nothing changed";
     MessageBus().Unregister(r);
+}
+
+// A point inside an area record ends the search there: the candidates of the records before it are dropped,
+// the area's edges are offered with the widened tolerance, and the tolerance is restored afterwards.
+TEST_F(ArcInfGdsTest, ThePointInsideAnAreaEndsTheSearch) {
+    TBitmap image;
+    Draw(image);
+    TEsriShape& s = gds->Obj().wobj();
+    // The first record after the fourth whose label point lies inside it.
+    int32_t r = 5;
+    while (gds->Obj().GotoObj(s, r) && !s.InAreal(s.DefBod()))
+        ++r;
+    ASSERT_LE(r, 663);
+    const TDPoint p = s.DefBod();
+    const int32_t n = gds->FindNearest(p, HledPata, 0.01, {});
+    ASSERT_GT(n, 0);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_EQ(int64_t(gds->BlObj->BlizkeObj[size_t(i)].o.Data.IDO4), r) << i;
+    EXPECT_DOUBLE_EQ(Disp().HledGlob.HledDist, 0.01) << "restored";
+    // One record alone; its edge direction.
+    TBlizkeGds found;
+    TBlizObj bl;
+    bl.o.Source = gds->GdsHandle();
+    gds->InPolyl_ID(r, Disp().HledGlob.HledRecG, bl, &found, {});
+    EXPECT_GT(found.nBlizObj, 0);
+    TObjSelect oi;
+    oi.Data.IDO4 = r;
+    TDPoint at;
+    double direction = -1;
+    Disp().HledGlob.HledRecG.iHrany = 0; // the first edge
+    EXPECT_TRUE(gds->SmerBlizkyBod(oi, at, direction));
+    EXPECT_GE(direction, 0);
+    // A point far from every shape finds nothing.
+    EXPECT_EQ(gds->FindNearest({p.X + 5, p.Y + 5}, HledPata, 0.0001, {}), 0);
+}
+
+// Labels of the theme's column are drawn over the shapes; without "Kreslit elementy" only the labels.
+TEST_F(ArcInfGdsTest, LabelsOfTheThemeColumn) {
+    TEsriFeatObj& f = *gds->Obj().Feat();
+    f.cvr.RenderTyp = 0x20;
+    f.txtDsc.TxtField.Len = 7;
+    std::memcpy(f.txtDsc.TxtField.Text, "BKG_KEY", 7);
+    f.txtDsc.FontColor = 4;
+    f.txtDsc.VelScaled = 0.003; // degrees: about 28 pixels
+    f.txtDsc.Flag = 0x01;
+    gds->Obj().InitPopisD();
+    ASSERT_NE(gds->Obj().Popis(1), nullptr);
+    EXPECT_EQ(gds->Obj().Popis(1)->Text, "060750179029");
+    auto lib = std::make_unique<TFakeFontLib>();
+    TFakeFontLib& texts = *lib;
+    SetGdsFontLib(std::move(lib));
+    const TColor fill = PaletteCtx().MapColors[32];
+    auto count = [](const TBitmap& image, TColor c) {
+        int n = 0;
+        for (int y = 0; y < Side; y += 2)
+            for (int x = 0; x < Side; x += 2)
+                n += image.Pixel(x, y) == c;
+        return n;
+    };
+    auto drawn = [&](const std::string& text) {
+        return std::count_if(texts.Calls.begin(), texts.Calls.end(),
+                             [&](const TFakeFontLib::TCall& c) { return c.Tx == text; });
+    };
+    TBitmap image;
+    Draw(image);
+    EXPECT_TRUE(gds->MalujTexty);
+    EXPECT_GE(drawn("060750179029"), 1);
+    EXPECT_GT(count(image, fill), 0);
+    f.txtDsc.Flag = 0;
+    texts.Calls.clear();
+    Draw(image);
+    EXPECT_TRUE(gds->PotlacObvody);
+    EXPECT_GE(drawn("060750179029"), 1);
+    EXPECT_EQ(count(image, fill), 0) << "only the labels";
+    SetGdsFontLib(nullptr);
+}
+
+// The selected shapes go to a new shapefile with their rows; with none selected the export is refused.
+TEST_F(ArcInfGdsTest, TheSelectionExportedToANewShapefile) {
+    const std::string out = dir.Path + "/blockgroups_s.shp";
+    try {
+        gds->ExportSel(out);
+        ADD_FAILURE() << "an empty selection exported";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ve výkrese\r" + gds->SourceName() + "\rnejsou vybrány žádné objekty !");
+    }
+    TObjSelect oi;
+    for (int64_t i : {2, 7}) {
+        oi.Data.IDO4 = i;
+        ASSERT_TRUE(gds->SelectObject(oi, elSelect));
+    }
+    gds->ExportSel(out);
+    TEsriObj back(out, 64);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.ShapeType(), 5);
+    ASSERT_NE(back.FDbf(), nullptr);
+    EXPECT_EQ(back.FDbf()->FieldCount(), 43);
+    const platform::TDbfTable& t = *back.FDbf();
+    const platform::TDbfTable orig(dir.Path + "/blockgroups.dbf");
+    const int32_t key = t.FieldIndex("BKG_KEY");
+    EXPECT_EQ(t.AsString(0, key), orig.AsString(1, key));
+    EXPECT_EQ(t.AsString(1, key), orig.AsString(6, key));
+}
+
+// Each view gets a level block of its own, freed with the view's parameter.
+TEST_F(ArcInfGdsTest, TheViewsLevelBlocks) {
+    TGdsVParam par(gds.get());
+    ASSERT_NE(par.LvlD, nullptr);
+    EXPECT_EQ(par.LvlLen, 16);
+    par.LvlD[8] = 5;
+    const std::unique_ptr<TGdsVParam> copy = TGdsVParam::CopyFrom(par);
+    ASSERT_NE(copy->LvlD, par.LvlD);
+    EXPECT_EQ(copy->LvlD[8], 5);
+    bool asked = false;
+    gds->SetGdsPar = [&](TGDSource*, int32_t, int32_t) { return asked = true; };
+    gds->NastavLvl(&par, 1);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(par.Stat & 2);
 }
