@@ -2,7 +2,8 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
-#include "display/DgElem.h" // TGdsComplexElem
+#include "display/DgData_DbList.h" // TDbLinkMRec, TDbSelRec1A
+#include "display/DgElem.h"        // TGdsComplexElem
 #include "display/DGBroker_Blizke.h"
 #include "display/DgLayerViews.h"  // DrawInViews
 #include "display/DgSearchStart.h" // CompareObjectNumbers, StartLayerSearch, OfferLineSegments
@@ -708,6 +709,31 @@ void TArcInfGds::NastavLvl(TGdsVParam* Par, int32_t typ) {
     default:
         break;
     }
+}
+
+bool TArcInfGds::GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) {
+    sel.clear();
+    if (!LinkMap)
+        return false;
+    TObjSelect oi;
+    oi.Data.IDO4 = LinkMap->ID.DbLink4;
+    const TEsriShape* s = Record(oi);
+    if (!s)
+        return false;
+    TDbSelRec1 r;
+    r.ObjID = s->FElInd;
+    r.Typ = 3;
+    r.Okno = s->GetLimit();
+    r.Centr = IsAreaType(s->ElTyp()) || s->FPPoints.empty() || s->ElTyp() == 31
+                  ? s->DefBod()
+                  : FObj->ToKrovak(s->FPPoints[0]);
+    sel.push_back(r);
+    return true;
+}
+
+bool TArcInfGds::GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t, TDbSelRec1A& sel, int32_t) {
+    const TDbLinkMRec m{ID, aMapID};
+    return GetMsLink(&m, sel);
 }
 
 } // namespace tarvo

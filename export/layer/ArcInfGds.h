@@ -71,6 +71,10 @@ public:
     // The record redrawn in every view that shows the source (into the views' bitmaps with doBMP).
     void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     TDRect GetExtents() override;
+    // The record LinkMap.ID.DbLink4: its box and centre (first point, or the defining point of an area).
+    bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) override;
+    bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
+    using TGDSourceV::GetMsLink;
     // Every vertex of the layer to the text file jm.
     void ShpExportXYZ(const std::string& jm);
     // The selected shapes with their rows to the new shapefile jm (nothing for an empty name); raises

@@ -1,5 +1,7 @@
 #include "export/shp/EsriShape.h"
 
+#include "foundation/DMemRec_Variants.h" // TMemXYZD
+
 #include "display/DgElem.h" // TGdsComplexElem
 #include "export/shp/EsriObj.h"
 #include "foundation/DAGeom.h" // BodVPolygonuFn, PrusPrimek
@@ -604,6 +606,19 @@ int32_t TEsriShape::GetVert(int32_t Index, TDPoint& P, double& Z, double& M, int
 
 TDPoint TEsriShape::DefBod() const {
     return {FElemA.DefB.X / 100.0, FElemA.DefB.Y / 100.0};
+}
+
+void TEsriShape::GetMemXYD(TMemXYZD& ob) const {
+    ob.Clear();
+    if (FElemA.eStat & esHidden)
+        return;
+    const int32_t n = IsPointType(ElTyp()) ? std::min<int32_t>(1, int32_t(FPPoints.size())) : nVertex();
+    const bool z = TypeHasZ(ElTyp());
+    for (int32_t i = 0; i < n; ++i) {
+        const TDPoint k = Kr(i);
+        const TDPoint3D p{k.X, k.Y, z && size_t(i) < FPZ.size() ? FPZ[size_t(i)] : 0};
+        ob.AppendRecord(&p);
+    }
 }
 
 TDPoint TEsriShape::Kr(int32_t i) const {

@@ -14,6 +14,7 @@ namespace tarvo {
 class TBufStream;
 class TEsriObj;
 class TGdsComplexElem;
+class TMemXYZD;
 
 // Status bits of an index entry.
 enum : int32_t { esHidden = 1, esSelected = 2, esEdited = 4, esDeleted = 8, esChanged = 16 };
@@ -113,6 +114,8 @@ public:
                     int32_t& ik) const;
     // The label point of the index entry in S-JTSK metres.
     TDPoint DefBod() const;
+    // Every vertex in S-JTSK with its Z (0 without) into ob, emptied first; nothing for a hidden entry.
+    void GetMemXYD(TMemXYZD& ob) const;
 
     TDRect ComputeBox(TDPoint& RangeZ, TDPoint& RangeM, bool save);
     TDRect GetLimit() const;

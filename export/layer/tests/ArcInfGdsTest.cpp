@@ -4,12 +4,14 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
+#include "display/DgData_DbList.h"
 #include "display/DgElem.h"
 #include "display/tests/DisplayFakes.h"
 #include "display/tests/FakeFontLib.h"
 #include "export/shp/EsriFea.h"
 #include "export/shp/EsriObj.h"
 #include "export/shp/EsriShape.h"
+#include "foundation/DMemRec_Variants.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/DSysUtil_Select.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
@@ -320,4 +322,32 @@ TEST_F(ArcInfGdsTest, TheViewsLevelBlocks) {
     gds->NastavLvl(&par, 1);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(par.Stat & 2);
+}
+
+// A database link's record answers its box and defining point; the vertices in S-JTSK for the editors.
+TEST_F(ArcInfGdsTest, ARecordOfADatabaseLink) {
+    TDbLinkMRec link;
+    link.ID.Entity = 1;
+    link.ID.DbLink4 = 1;
+    TDbSelRec1A sel;
+    ASSERT_TRUE(gds->GetMsLink(&link, sel));
+    ASSERT_EQ(sel.size(), 1u);
+    TEsriShape& s = gds->Obj().wobj();
+    ASSERT_TRUE(gds->Obj().GotoObj(s, 1));
+    EXPECT_EQ(sel[0].Typ, 3);
+    const TDPoint centre = sel[0].Centr;
+    EXPECT_EQ(centre, s.DefBod());
+    const TDRect box = s.GetLimit(), okno = sel[0].Okno;
+    EXPECT_EQ(okno.X1, box.X1);
+    EXPECT_EQ(okno.Y2, box.Y2);
+    link.ID.DbLink4 = 664;
+    EXPECT_FALSE(gds->GetMsLink(&link, sel));
+    EXPECT_TRUE(sel.empty());
+    TMemXYZD xyz;
+    s.GetMemXYD(xyz);
+    EXPECT_EQ(xyz.Count(), 87);
+    EXPECT_EQ(xyz.GetXYZD(0).X, gds->Obj().ToKrovak(s.FPPoints[0]).X);
+    s.FElemA.eStat |= esHidden;
+    s.GetMemXYD(xyz);
+    EXPECT_EQ(xyz.Count(), 0);
 }
