@@ -141,6 +141,19 @@ void ExportSylk(const TDataSet& d, const std::string& file, bool header) {
 
 } // namespace
 
+std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
+                    char quote) {
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i)
+            out += separator;
+        const std::string cell = Trimmed(cells[i]);
+        const bool special = cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
+        out += (i < quoted.size() && quoted[i]) || special ? Quoted(cell, quote) : cell;
+    }
+    return out + "\r\n";
+}
+
 void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool header, char quote,
                                 char separator) {
     if (platform::SameTextUtf8(platform::ExtractFileExt(file), ".XLS")) {
@@ -149,18 +162,8 @@ void TDataSetManager::ExportCSV(const TDataSet& d, const std::string& file, bool
     }
     const std::vector<int32_t> fields = ShownFields(d);
     std::string out;
-    // Texts always in the quote; anything else only when it holds the separator, the quote or a line
-    // break, so that it reads back as one field.
     const auto line = [&](const std::vector<std::string>& cells, const std::vector<bool>& quoted) {
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i)
-                out += separator;
-            const std::string cell = Trimmed(cells[i]);
-            const bool special =
-                cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
-            out += quoted[i] || special ? Quoted(cell, quote) : cell;
-        }
-        out += "\r\n";
+        out += CsvLine(cells, quoted, separator, quote);
     };
     if (header) {
         std::vector<std::string> names;
@@ -418,9 +421,9 @@ TResultOutputPort& ResultOutputPort() {
     return port;
 }
 
-void PrintResult(TDataSet& d, const std::string& footer) {
+void PrintResult(QWidget* form, TDataSet& d, const std::string& footer) {
     if (const auto& print = ResultOutputPort().Print; print && d.Active())
-        print(d, footer);
+        print(form, d, footer);
 }
 
 void ShowResultLook(TDataSet& d) {

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+class QWidget;
 
 namespace tarvo {
 
@@ -15,6 +18,18 @@ class TDataSet;
 
 class TDataSetManager {
 public:
+    // The window that asked for the print (callers set it before PrintCurrentTable); it is hidden while
+    // the preview of a print without summary is open.
+    QWidget* Form = nullptr;
+    // The print of the shown fields' texts, one row per record, headed by the fields' captions and by the
+    // heading when it is not empty, in the print preview (printing_qt holds the print and its preview).
+    // Without a summary the dataset's controls are disabled and Form hidden meanwhile, and both are back
+    // afterwards, also on failure; with one, the summary is kept and Form stays visible.
+    void PrintCurrentTable(platform::TDataSet& data, const std::string& heading);
+    void PrintCurrentTable(platform::TDataSet& data, const std::string& summary, const std::string& heading);
+    // The summary of the last print with one (cleared by a print without).
+    const std::string& Sumary() const { return FSumary; }
+
     // Texts are always quoted (inner quotes doubled); numbers, dates and logical values are not. A name
     // ending in ".XLS" (any case) gives a SYLK spreadsheet instead: a header row of the field names, one
     // row per record, each shown field in its column (the field's index + 1) as a text, number or date
@@ -41,16 +56,25 @@ public:
     // KMENOVE_CI* 5 wide; reals with their most decimals), memos of 32 characters and more, and texts
     // longer than 254, as memo fields; null numbers as 0.
     void ExportDBF(const platform::TDataSet& data, const std::string& file);
+
+private:
+    std::string FSumary;
 };
+
+// One line of delimited text ended by CR LF: the cells trimmed of blanks and joined by the separator; a
+// cell in the quote (inner quotes doubled) when it is marked quoted or holds the separator, the quote or a
+// line break, so that it reads back as one field.
+std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
+                    char quote);
 
 // The program's one dataset manager.
 TDataSetManager& DataSetManager();
 
-// What a query window's result needs beyond the exports: the table printer (with a footer definition such
-// as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound at
+// What a query window's result needs beyond the exports: the table printer (of the calling window, with a
+// summary such as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound at
 // the program's start-up; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and "Excel".
 struct TResultOutputPort {
-    std::function<void(platform::TDataSet& data, const std::string& footer)> Print;
+    std::function<void(QWidget* form, platform::TDataSet& data, const std::string& footer)> Print;
     std::function<void(platform::TDataSet& data)> Look;
     std::function<void(platform::TDataSet& data, const std::string& file)> Excel;
 };
@@ -58,7 +82,7 @@ TResultOutputPort& ResultOutputPort();
 
 // The port's operations on a shown result: nothing when the member is unbound or the result is not open;
 // the workbook's file is asked for (empty: cancelled) only then.
-void PrintResult(platform::TDataSet& data, const std::string& footer);
+void PrintResult(QWidget* form, platform::TDataSet& data, const std::string& footer);
 void ShowResultLook(platform::TDataSet& data);
 void ExcelResult(platform::TDataSet& data, const std::function<std::string()>& askFile);
 

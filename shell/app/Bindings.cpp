@@ -79,6 +79,7 @@
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
+#include "printing/qt/DSetPrin.h"     // PrintResultTable
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
@@ -587,6 +588,7 @@ void TProgramBindings::Bind() {
     BindSezClipboard();
     GsezPort() = OpenFytSezList;
     ResultOutputPort().Excel = ExportResultXLS;
+    ResultOutputPort().Print = PrintResultTable;
     SezObjHooks().KatKu = MakeKatKu;
     SezObjHooks().MemSez = MakeDaneMemSez;
     SezObjHooks().DaneBody = MakeDaneBody;

@@ -220,7 +220,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
         if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
-    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(Data.TbHl, {}); });
+    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(window(), Data.TbHl, {}); });
     connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Data.TbHl); });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Data.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });

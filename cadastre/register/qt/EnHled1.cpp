@@ -688,7 +688,7 @@ void TFEnHled1::HledejVeVysledku(bool next) {
 }
 
 void TFEnHled1::TiskVysledku() {
-    PrintResult(DM1.TbHl, PageControl1->currentIndex() == 6 ? std::string(BonityFooter) : std::string());
+    PrintResult(window(), DM1.TbHl, PageControl1->currentIndex() == 6 ? std::string(BonityFooter) : std::string());
 }
 
 void TFEnHled1::ResultShown() {

@@ -325,7 +325,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
         a->setEnabled(false);
     connect(fnGridTisk, &QAction::triggered, this, [this] {
         if (FSql && FSql->HasResult())
-            PrintResult(FDm1->TbHl, {});
+            PrintResult(window(), FDm1->TbHl, {});
     });
     connect(fnGridVzhled, &QAction::triggered, this, [this] {
         if (FSql && FSql->HasResult())

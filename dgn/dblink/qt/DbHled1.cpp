@@ -201,7 +201,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
         if (const std::string f = SaveDialog("Export Html", "Html (*.html)"); !f.empty())
             DataSetManager().ExportHTML(Dm1.TbHl, f, true);
     });
-    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(Dm1.TbHl, {}); });
+    connect(acTisk, &QAction::triggered, this, [this] { PrintResult(window(), Dm1.TbHl, {}); });
     connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Dm1.TbHl); });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Dm1.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });

@@ -8,6 +8,7 @@
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
 #include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"         // ResultOutputPort, ExportResultXLS
+#include "printing/qt/DSetPrin.h"             // PrintResultTable
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -249,12 +250,15 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             const auto* evid = EvidovanaVymeraHook().target<TEvidovana>();
             check(evid && *evid == &EvidovanaVymera, "EvidovanaVymeraHook");
         }
-        // The query windows' workbook; no table printer or look dialog yet: print and look stay disabled.
+        // The query windows' table print and workbook.
         {
             const TResultOutputPort& out = ResultOutputPort();
             using TExcel = void (*)(platform::TDataSet&, const std::string&);
+            using TPrint = void (*)(QWidget*, platform::TDataSet&, const std::string&);
             const auto* excel = out.Excel.target<TExcel>();
-            check(!out.Print && !out.Look && excel && *excel == &ExportResultXLS, "ResultOutputPort");
+            const auto* print = out.Print.target<TPrint>();
+            check(!out.Look && excel && *excel == &ExportResultXLS && print && *print == &PrintResultTable,
+                  "ResultOutputPort");
         }
         check(&MainPomPort() == &MainPom(), "MainPomPort");
         // The coordinate conversions: the transformer, the displayed systems and the S-42 input.

@@ -349,7 +349,8 @@ TEST_F(EnHled1WindowTest, ThePrinterReceivesTheValuationFooter) {
     Run("SELECT * FROM NYSPA007");
     EXPECT_FALSE(w.fnGridTisk->isEnabled()) << "no table printer";
     std::vector<std::string> footers;
-    ResultOutputPort().Print = [&](platform::TDataSet& d, const std::string& footer) {
+    ResultOutputPort().Print = [&](QWidget* form, platform::TDataSet& d, const std::string& footer) {
+        EXPECT_EQ(form, &w);
         EXPECT_EQ(&d, &w.DM1.TbHl);
         footers.push_back(footer);
     };

@@ -6,11 +6,14 @@
 #include "cadastre/window/SqlVfk.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/DbGridFoot.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/DataSetText.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
+#include "printing/qt/DSetPrin.h"     // PrintResultTable
+#include "printing/qt/ReportPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,36 @@ TEST_F(KnPages, TheWholeResultOfAnAreaGoesToTheWorkbook) {
         ++rows;
     EXPECT_EQ(rows, 616u);
     EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
+// "Tisk výsledku" of every parcel of an area: the report's preview, while the window is hidden, exports it to
+// an A4 PDF that holds the captions and the first parcel's number; the window is back afterwards.
+TEST_F(KnPages, ThePrintOfTheResultGoesToPdfWhileTheWindowIsHidden) {
+    ResultOutputPort().Print = PrintResultTable;
+    w->OvcNotebook1->setCurrentIndex(5);
+    w->SqlEdit->setPlainText("SELECT * FROM PAR WHERE KATUZE_KOD = 693936 ORDER BY KMENOVE_CISLO_PAR");
+    ASSERT_TRUE(w->SpustitSql());
+    ASSERT_EQ(w->LabCount->text().toLongLong(), 615);
+    ASSERT_TRUE(w->fnGridTisk->isEnabled());
+    const std::string pdf = dir.Path + "/tisk.pdf";
+    bool hidden = false;
+    {
+        test::TModalAnswer<TReportPreview> answer([&](TReportPreview& p) {
+            hidden = !w->isVisible();
+            p.Export(pdf);
+            p.reject();
+        });
+        w->fnGridTisk->trigger();
+        EXPECT_TRUE(answer.Seen);
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(w->isVisible() && w->isEnabled());
+    EXPECT_NE(RunTool("pdfinfo " + pdf).find("595 x 842 pts (A4)"), std::string::npos);
+    const std::string text = RunTool("pdftotext " + pdf + " -");
+    const std::string first = std::to_string(
+        Rows(ExportVseDb(), "SELECT MIN(KMENOVE_CISLO_PAR) FROM PAR WHERE KATUZE_KOD = 693936"));
+    for (const std::string& s : {std::string("KATUZE_KOD"), first})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
 }
 
 TEST_F(KnPages, ErrorsAndRefusalsShowTheirTexts) {
