@@ -148,7 +148,8 @@ std::string CsvLine(const std::vector<std::string>& cells, const std::vector<boo
         if (i)
             out += separator;
         const std::string cell = Trimmed(cells[i]);
-        const bool special = cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
+        const bool special =
+            cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
         out += (i < quoted.size() && quoted[i]) || special ? Quoted(cell, quote) : cell;
     }
     return out + "\r\n";
@@ -210,8 +211,8 @@ void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool
         for (size_t c = 0; c < fields.size(); ++c)
             b.SetColumnWidth(
                 sheet, int32_t(c) + 1,
-                std::clamp(double(std::max<size_t>(platform::Utf8Length(d.Field(fields[c]).Label()), 10)), 4.0,
-                           60.0));
+                std::clamp(double(std::max<size_t>(platform::Utf8Length(d.Field(fields[c]).Label()), 10)),
+                           4.0, 60.0));
         if (!header)
             return;
         ++row;

@@ -71,8 +71,9 @@ std::string CsvLine(const std::vector<std::string>& cells, const std::vector<boo
 TDataSetManager& DataSetManager();
 
 // What a query window's result needs beyond the exports: the table printer (of the calling window, with a
-// summary such as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export. Bound at
-// the program's start-up; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and "Excel".
+// summary such as "F:Label=CELKEM;G:Expr=SUM(G)", empty for none), the result's look and the workbook export.
+// Bound at the program's start-up; unbound, the windows disable "Tisk výsledku", "Vzhled výsledku" and
+// "Excel".
 struct TResultOutputPort {
     std::function<void(QWidget* form, platform::TDataSet& data, const std::string& footer)> Print;
     std::function<void(platform::TDataSet& data)> Look;

@@ -58,15 +58,17 @@ TFdSetPrin& DSetPrin() {
 }
 
 TReportPreview::TReportPreview(TTableReport report, QPrinter* printer, QWidget* parent)
-    : QPrintPreviewDialog(printer, parent), acExport(new QAction("Export", this)), FReport(std::move(report)) {
+    : QPrintPreviewDialog(printer, parent), acExport(new QAction("Export", this)),
+      FReport(std::move(report)) {
     setWindowTitle("Náhled tisku");
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { PaintTableReport(FReport, *p); });
     if (auto* bar = findChild<QToolBar*>())
         bar->addAction(acExport);
     connect(acExport, &QAction::triggered, this, [this] {
-        std::string file = SaveFileNameCz(this, "Export", {}, "PDF (*.pdf);;CSV (*.csv);;HTML (*.html);;PNG (*.png)")
-                               .toStdString();
+        std::string file =
+            SaveFileNameCz(this, "Export", {}, "PDF (*.pdf);;CSV (*.csv);;HTML (*.html);;PNG (*.png)")
+                .toStdString();
         if (file.empty())
             return;
         if (platform::ExtractFileExt(file).empty())
@@ -79,7 +81,8 @@ void TReportPreview::Export(const std::string& fileName) {
     try {
         SaveTableReport(FReport, fileName);
     } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(e.what()), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromStdString(e.what()),
+                        QMessageBox::Ok, this);
         ExecDialog(box);
     }
 }
@@ -102,7 +105,8 @@ void Preview(platform::TDataSet& d, const std::string& heading, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     TReportPreview preview(std::move(report), &printer, parent);
     ExecDialog(preview);
 }

@@ -69,7 +69,8 @@ TLayout Measure(const TTableReport& r, QPaintDevice& device) {
     }
     // Bands of columns that fit the width, each printed down all rows.
     const auto rowsOn = [&](bool title) {
-        return std::max<size_t>(1, size_t((l.Height - l.HeadHeight - (title ? l.TitleHeight : 0)) / l.RowHeight));
+        return std::max<size_t>(
+            1, size_t((l.Height - l.HeadHeight - (title ? l.TitleHeight : 0)) / l.RowHeight));
     };
     size_t first = 0;
     do {
@@ -178,8 +179,8 @@ std::string Csv(const TTableReport& r) {
 }
 
 std::string Html(const TTableReport& r) {
-    QString out = "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" + Q(r.Title).toHtmlEscaped() +
-                  "</title></head><body>\r\n";
+    QString out = "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" +
+                  Q(r.Title).toHtmlEscaped() + "</title></head><body>\r\n";
     if (!r.Title.empty())
         out += "<h3><u>" + Q(r.Title).toHtmlEscaped() + "</u></h3>\r\n";
     out += "<table border=\"1\" cellspacing=\"0\">\r\n<tr>";

@@ -2,6 +2,7 @@
 
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "printing/tests/WidgetTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QWidget>
 
 namespace tarvo {
@@ -21,14 +21,6 @@ namespace {
 using platform::TFieldType;
 using test::RunTool;
 using test::TTestDir;
-
-// The tests' application, made per test as the other tests of this folder make theirs.
-struct TApp {
-    int argc = 1;
-    char name[15] = "printing_tests";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-};
 
 // Parcels with a caption, a real shown with two decimals and a hidden column.
 void Parcels(platform::TDataSet& d, int32_t rows) {
@@ -63,7 +55,7 @@ TEST(TableReport, FillsShownFieldsUnderTheirCaptionsAsTheGridShowsThem) {
 }
 
 TEST(TableReport, PdfIsA4WithTheHeadingCaptionsAndValues) {
-    TApp app;
+    test::TWidgetTestApp app;
     TTestDir dir;
     platform::TDataSet d;
     Parcels(d, 120); // more rows than one page holds
@@ -88,7 +80,7 @@ TEST(TableReport, PdfIsA4WithTheHeadingCaptionsAndValues) {
 }
 
 TEST(TableReport, ColumnsBeyondThePageWidthGoOnFurtherPages) {
-    TApp app;
+    test::TWidgetTestApp app;
     TTableReport wide;
     for (int32_t c = 0; c < 30; ++c)
         wide.Captions.push_back("SLOUPEC_" + std::to_string(c));
@@ -99,7 +91,7 @@ TEST(TableReport, ColumnsBeyondThePageWidthGoOnFurtherPages) {
 }
 
 TEST(TableReport, ExportsCsvInTheAnsiCodePageHtmlAndPngPages) {
-    TApp app;
+    test::TWidgetTestApp app;
     TTestDir dir;
     TAnsiCodePageCodec cp1250;
     platform::SetAnsiCodec(&cp1250);
@@ -109,7 +101,8 @@ TEST(TableReport, ExportsCsvInTheAnsiCodePageHtmlAndPngPages) {
               cp1250.FromUtf8("Název;Výměra\r\n\"a;b\";1\r\nČerná;2\r\n"));
     SaveTableReport(r, dir.Path + "/t.html");
     EXPECT_EQ(RunTool("xmllint --html --noout " + dir.Path + "/t.html >/dev/null 2>&1; echo $?"), "0\n");
-    EXPECT_NE(test::ReadTestFile(dir.Path + "/t.html").find("<td align=\"center\">Černá</td>"), std::string::npos);
+    EXPECT_NE(test::ReadTestFile(dir.Path + "/t.html").find("<td align=\"center\">Černá</td>"),
+              std::string::npos);
     SaveTableReport(r, dir.Path + "/t.png");
     EXPECT_EQ(test::ReadTestFile(dir.Path + "/t.png").substr(1, 3), "PNG");
     TTableReport two = r;
@@ -124,7 +117,7 @@ TEST(TableReport, ExportsCsvInTheAnsiCodePageHtmlAndPngPages) {
 // The print hides the calling window and disables the dataset's controls while the preview is open; both
 // come back afterwards, the record position kept. The print with a summary leaves the window shown.
 TEST(PrintCurrentTable, HidesTheCallingWindowWhileThePreviewIsOpen) {
-    TApp app;
+    test::TWidgetTestApp app;
     TTestDir dir;
     platform::TDataSet d;
     Parcels(d, 5);

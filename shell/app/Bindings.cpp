@@ -80,6 +80,7 @@
 #include "platform/Bitmap.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"     // PrintResultTable
+#include "printing/qt/SetDtSet.h"     // ShowResultLookDialog
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
@@ -589,6 +590,7 @@ void TProgramBindings::Bind() {
     GsezPort() = OpenFytSezList;
     ResultOutputPort().Excel = ExportResultXLS;
     ResultOutputPort().Print = PrintResultTable;
+    ResultOutputPort().Look = ShowResultLookDialog;
     SezObjHooks().KatKu = MakeKatKu;
     SezObjHooks().MemSez = MakeDaneMemSez;
     SezObjHooks().DaneBody = MakeDaneBody;

@@ -221,7 +221,10 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
             DataSetManager().ExportHTML(Data.TbHl, f, true);
     });
     connect(acTisk, &QAction::triggered, this, [this] { PrintResult(window(), Data.TbHl, {}); });
-    connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Data.TbHl); });
+    connect(acVzhled, &QAction::triggered, this, [this] {
+        ShowResultLook(Data.TbHl);
+        FModel3->Refresh();
+    });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Data.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });
     });

@@ -349,7 +349,10 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
         ExportActions.push_back(a);
     fnGridToExcel = exp->addAction("Excel");
     connect(fnGridTisk, &QAction::triggered, this, [this] { TiskVysledku(); });
-    connect(fnGridVzhled, &QAction::triggered, this, [this] { ShowResultLook(DM1.TbHl); });
+    connect(fnGridVzhled, &QAction::triggered, this, [this] {
+        ShowResultLook(DM1.TbHl);
+        FResultModel->Refresh();
+    });
     connect(fnGridToExcel, &QAction::triggered, this, [=, this] {
         if (const auto& excel = ResultOutputPort().Excel)
             exportAs("Export Excel XLS", "XLS (*.XLS)",

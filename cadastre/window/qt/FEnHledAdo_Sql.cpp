@@ -328,8 +328,10 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
             PrintResult(window(), FDm1->TbHl, {});
     });
     connect(fnGridVzhled, &QAction::triggered, this, [this] {
-        if (FSql && FSql->HasResult())
-            ShowResultLook(FDm1->TbHl);
+        if (!FSql || !FSql->HasResult())
+            return;
+        ShowResultLook(FDm1->TbHl);
+        DBGrid6->Refresh();
     });
     const std::pair<QAction*, int32_t> exports[] = {
         {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}, {fnExpXls, 4}};

@@ -202,7 +202,10 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
             DataSetManager().ExportHTML(Dm1.TbHl, f, true);
     });
     connect(acTisk, &QAction::triggered, this, [this] { PrintResult(window(), Dm1.TbHl, {}); });
-    connect(acVzhled, &QAction::triggered, this, [this] { ShowResultLook(Dm1.TbHl); });
+    connect(acVzhled, &QAction::triggered, this, [this] {
+        ShowResultLook(Dm1.TbHl);
+        FModel->Refresh();
+    });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Dm1.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });
     });

@@ -9,6 +9,7 @@
 #include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"         // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"             // PrintResultTable
+#include "printing/qt/SetDtSet.h"             // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -250,14 +251,17 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             const auto* evid = EvidovanaVymeraHook().target<TEvidovana>();
             check(evid && *evid == &EvidovanaVymera, "EvidovanaVymeraHook");
         }
-        // The query windows' table print and workbook.
+        // The query windows' table print, result look and workbook.
         {
             const TResultOutputPort& out = ResultOutputPort();
             using TExcel = void (*)(platform::TDataSet&, const std::string&);
             using TPrint = void (*)(QWidget*, platform::TDataSet&, const std::string&);
             const auto* excel = out.Excel.target<TExcel>();
+            using TLook = void (*)(platform::TDataSet&);
             const auto* print = out.Print.target<TPrint>();
-            check(!out.Look && excel && *excel == &ExportResultXLS && print && *print == &PrintResultTable,
+            const auto* look = out.Look.target<TLook>();
+            check(excel && *excel == &ExportResultXLS && print && *print == &PrintResultTable && look &&
+                      *look == &ShowResultLookDialog,
                   "ResultOutputPort");
         }
         check(&MainPomPort() == &MainPom(), "MainPomPort");

@@ -158,6 +158,17 @@ TEST_F(DbParc1WindowTest, TheResultGoesToAWorkbookThroughTheResultOutput) {
     EXPECT_NE((test::ReadZipEntry(book, "xl/sharedStrings.xml") + test::ReadZipEntry(book, "xl/worksheets/sheet1.xml"))
                   .find("PARCIS"),
               std::string::npos);
+    // Print and look go through the result output too, the print with the window.
+    std::vector<std::string> asked;
+    ResultOutputPort().Print = [&](QWidget* form, platform::TDataSet& d, const std::string&) {
+        asked.push_back(form == &w && &d == &w.Data.TbHl ? "print" : "?");
+    };
+    ResultOutputPort().Look = [&](platform::TDataSet& d) { asked.push_back(&d == &w.Data.TbHl ? "look" : "?"); };
+    Run("SELECT PARCIS, VYMERA FROM NYSPA007");
+    ASSERT_TRUE(w.acTisk->isEnabled() && w.acVzhled->isEnabled());
+    w.acTisk->trigger();
+    w.acVzhled->trigger();
+    EXPECT_EQ(asked, (std::vector<std::string>{"print", "look"}));
 }
 
 TEST_F(DbParc1WindowTest, TheListFilterOrdersByTheListAndAddsItsDefinitionPoints) {

@@ -6,6 +6,7 @@
 #include "cadastre/window/SqlVfk.h"
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/DbGridFoot.h"
+#include "foundation/qt/KGrid.h"
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/DataSetText.h"
@@ -14,6 +15,7 @@
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"     // PrintResultTable
 #include "printing/qt/ReportPreview.h"
+#include "printing/qt/SetDtSet.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -238,6 +241,28 @@ TEST_F(KnPages, ThePrintOfTheResultGoesToPdfWhileTheWindowIsHidden) {
         Rows(ExportVseDb(), "SELECT MIN(KMENOVE_CISLO_PAR) FROM PAR WHERE KATUZE_KOD = 693936"));
     for (const std::string& s : {std::string("KATUZE_KOD"), first})
         EXPECT_NE(text.find(s), std::string::npos) << s;
+}
+
+// "Vzhled výsledku": a field unticked in the dialog leaves the window's grid.
+TEST_F(KnPages, TheResultLookHidesAnUntickedField) {
+    ResultOutputPort().Look = ShowResultLookDialog;
+    w->OvcNotebook1->setCurrentIndex(5);
+    w->SqlEdit->setPlainText("SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = 693936");
+    ASSERT_TRUE(w->SpustitSql());
+    ASSERT_TRUE(w->fnGridVzhled->isEnabled());
+    ASSERT_EQ(w->DBGrid6->Model()->columnCount(), 2);
+    {
+        test::TModalAnswer<TFSetDataSet> answer([](TFSetDataSet& d) {
+            d.LstH->FocusCell(1, 2);
+            if (auto* box = qobject_cast<QCheckBox*>(d.LstH->Editor()))
+                box->setChecked(false);
+            d.BitBtn1->click();
+        });
+        w->fnGridVzhled->trigger();
+        EXPECT_TRUE(answer.Seen);
+    }
+    EXPECT_EQ(w->DBGrid6->Model()->columnCount(), 1);
+    EXPECT_EQ(w->DBGrid6->Model()->headerData(0, Qt::Horizontal).toString(), "PARCIS");
 }
 
 TEST_F(KnPages, ErrorsAndRefusalsShowTheirTexts) {

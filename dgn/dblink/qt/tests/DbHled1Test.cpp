@@ -160,6 +160,17 @@ TEST_F(DbHled1Test, TheResultGoesToAWorkbookThroughTheResultOutput) {
     W->SaveDialog = [this](const char*, const char*) { return Dir + "/vysledek.xls"; };
     W->acExcel->trigger();
     EXPECT_NE(test::ReadZipEntry(Dir + "/vysledek.xlsx", "xl/workbook.xml").find("List1"), std::string::npos);
+    // Print and look go through the result output too, the print with the window.
+    std::vector<std::string> asked;
+    ResultOutputPort().Print = [&](QWidget* form, platform::TDataSet& d, const std::string&) {
+        asked.push_back(form == W->window() && &d == &Link->DM1->TbHl ? "print" : "?");
+    };
+    ResultOutputPort().Look = [&](platform::TDataSet& d) { asked.push_back(&d == &Link->DM1->TbHl ? "look" : "?"); };
+    Run("SELECT * FROM :$TABLENAME");
+    ASSERT_TRUE(W->acTisk->isEnabled() && W->acVzhled->isEnabled());
+    W->acTisk->trigger();
+    W->acVzhled->trigger();
+    EXPECT_EQ(asked, (std::vector<std::string>{"print", "look"}));
 }
 
 // The window's query over the dBASE folder and over a copy of an Access file: only reading passes.
