@@ -9,7 +9,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
-#include "platform/xlsx/Xlsx.h"
+#include "platform/xlsx/XlsxStream.h"
 #include "printing/xlsSylk.h"
 
 #include <algorithm>
@@ -195,57 +195,70 @@ void TDataSetManager::ExportCSV_D(const TDataSet& d, bool header, const TSaveDia
 }
 
 void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header) {
+    TGridColumns grid;
+    for (int32_t f : ShownFields(d)) {
+        grid.Fields.push_back(f);
+        grid.Widths.push_back(double(std::max<size_t>(platform::Utf8Length(d.Field(f).Label()), 10)));
+    }
+    ExportXLS(grid, d, file, header);
+}
+
+void TDataSetManager::ExportXLS(const TGridColumns& grid, const TDataSet& d, const std::string& file,
+                                bool header) {
+    using platform::TXlsxCell;
     constexpr int32_t RowsPerSheet = 65535;
-    const std::vector<int32_t> fields = ShownFields(d);
-    platform::TXlsxBook b;
-    platform::TXlsxFormat head, detail, date;
-    head.Font = R"(<font><b/><sz val="10"/><name val="Arial"/></font>)";
-    detail.Font = R"(<font><sz val="10"/><name val="Arial"/></font>)";
-    date = detail;
-    date.NumFmtId = 14; // the built-in short date
-    int32_t sheet = 1, row = 0;
+    platform::TXlsxSheetWriter w(platform::ChangeFileExt(file, ".xlsx"));
+    platform::TXlsxFormat headFormat, detailFormat;
+    headFormat.Font = R"(<font><b/><sz val="10"/><name val="Arial"/></font>)";
+    detailFormat.Font = R"(<font><sz val="10"/><name val="Arial"/></font>)";
+    platform::TXlsxFormat dateFormat = detailFormat;
+    dateFormat.NumFmtId = 14; // the built-in short date
+    const int32_t head = w.AddFormat(headFormat), detail = w.AddFormat(detailFormat),
+                  date = w.AddFormat(dateFormat);
+    std::vector<double> widths;
+    for (double width : grid.Widths)
+        widths.push_back(std::clamp(width, 4.0, 60.0));
+    std::vector<TXlsxCell> cells(grid.Fields.size());
+    std::vector<std::string> texts(grid.Fields.size());
+    int32_t sheets = 0;
     const auto startSheet = [&] {
-        if (row > 0)
-            sheet = b.AddSheet(platform::Format("List%d", {sheet + 1}));
-        row = 0;
-        for (size_t c = 0; c < fields.size(); ++c)
-            b.SetColumnWidth(
-                sheet, int32_t(c) + 1,
-                std::clamp(double(std::max<size_t>(platform::Utf8Length(d.Field(fields[c]).Label()), 10)),
-                           4.0, 60.0));
+        w.AddSheet(platform::Format("List%d", {++sheets}), widths);
         if (!header)
             return;
-        ++row;
-        for (size_t c = 0; c < fields.size(); ++c) {
-            b.SetText(sheet, row, int32_t(c) + 1, d.Field(fields[c]).Label());
-            b.SetCellFormat(sheet, row, int32_t(c) + 1, head);
+        for (size_t c = 0; c < grid.Fields.size(); ++c) {
+            texts[c] = d.Field(grid.Fields[c]).Label();
+            cells[c] = {TXlsxCell::TKind::Text, texts[c], 0, head};
         }
+        w.AddRow(cells);
     };
     startSheet();
     for (int32_t r = 0; r < d.RecordCount(); ++r) {
-        if (row == RowsPerSheet)
+        if (w.Rows() == RowsPerSheet)
             startSheet();
-        ++row;
-        for (size_t c = 0; c < fields.size(); ++c) {
-            const int32_t col = int32_t(c) + 1;
-            const TFieldValue& v = d.Value(r, fields[c]);
-            if (const auto* t = std::get_if<platform::TDate>(&v); t && t->Valid()) {
-                b.SetNumber(sheet, row, col, DayNumber(*t));
-                b.SetCellFormat(sheet, row, col, date);
-                continue;
-            }
-            if (const auto* i = std::get_if<int32_t>(&v))
-                b.SetNumber(sheet, row, col, *i);
+        for (size_t c = 0; c < grid.Fields.size(); ++c) {
+            const TFieldValue& v = d.Value(r, grid.Fields[c]);
+            TXlsxCell& cell = cells[c];
+            cell = {TXlsxCell::TKind::Number, {}, 0, detail};
+            if (const auto* t = std::get_if<platform::TDate>(&v); t && t->Valid())
+                cell.Number = DayNumber(*t), cell.Format = date;
+            else if (const auto* i = std::get_if<int32_t>(&v))
+                cell.Number = *i;
             else if (const auto* l = std::get_if<int64_t>(&v))
-                b.SetNumber(sheet, row, col, double(*l));
+                cell.Number = double(*l);
             else if (const auto* f = std::get_if<double>(&v))
-                b.SetNumber(sheet, row, col, *f);
-            else if (!std::holds_alternative<std::monostate>(v))
-                b.SetText(sheet, row, col, platform::FieldText(v));
-            b.SetCellFormat(sheet, row, col, detail);
+                cell.Number = *f;
+            else if (const auto* s = std::get_if<std::string>(&v))
+                cell.Kind = TXlsxCell::TKind::Text, cell.Text = *s;
+            else if (std::holds_alternative<std::monostate>(v))
+                cell.Kind = TXlsxCell::TKind::Empty, cell.Format = 0;
+            else {
+                texts[c] = platform::FieldText(v);
+                cell.Kind = TXlsxCell::TKind::Text, cell.Text = texts[c];
+            }
         }
+        w.AddRow(cells);
     }
-    b.Save(platform::ChangeFileExt(file, ".xlsx"));
+    w.Close();
 }
 
 void TDataSetManager::ReviseFields(TDataSet& d) {

@@ -45,6 +45,15 @@ public:
     // header row of the fields' captions in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
     // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
     void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
+    // The columns a grid shows: the dataset's fields in the grid's order and their widths in characters.
+    struct TGridColumns {
+        std::vector<int32_t> Fields;
+        std::vector<double> Widths;
+    };
+    // The workbook of a grid: its columns in its order and widths (4 to 60 characters), written as the
+    // dataset's workbook is; rows go out one by one, so memory stays flat whatever the table's length.
+    void ExportXLS(const TGridColumns& grid, const platform::TDataSet& data, const std::string& file,
+                   bool header);
     // Every field read-only unless its name begins with "SELECT"; reals keep 5 decimals when the name
     // holds "STAN", else 2, shown with as many ("0.00000", "0.00").
     void ReviseFields(platform::TDataSet& data);

@@ -23,6 +23,8 @@ FLOORS = [
     (r"BM_CrossingPassDense", "BM_CrossingPassDenseFloor"),
     (r"BM_TbmDraw", "BM_TbmDrawFloor"),
     (r"BM_TbmDrawWarm", "BM_TbmDrawFloor"),
+    (r"BM_ExportCsv", "BM_ExportCsvFloor"),
+    (r"BM_ExportXlsx", "BM_ExportXlsxFloor"),
 ]
 NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 

@@ -1159,7 +1159,6 @@ namespace {
 constexpr const char* StylesOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
                                        "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
                                        "tableStyles",  "colors",  "extLst"};
-constexpr int32_t FirstOwnNumFmt = 164;
 
 // The element as the workbook writes it; empty for none.
 std::string NodeXml(xmlNode* n) {
@@ -1257,7 +1256,7 @@ TXlsxFormat TXlsxBook::TImpl::FormatOfXf(int32_t xf) const {
     if (!x)
         return f;
     f.NumFmtId = AttrInt(x, "numFmtId");
-    if (f.NumFmtId >= FirstOwnNumFmt)
+    if (f.NumFmtId >= XlsxFirstOwnNumFmt)
         for (xmlNode* n = Child(Child(root, "numFmts"), "numFmt"); n; n = n->next)
             if (Is(n, "numFmt") && AttrInt(n, "numFmtId") == f.NumFmtId)
                 f.NumFmtCode = Attr(n, "formatCode");
@@ -1299,10 +1298,10 @@ int32_t TXlsxBook::TImpl::XfOf(const TXlsxFormat& f) {
 int32_t TXlsxBook::TImpl::AddXf(const TXlsxFormat& f) {
     EnsureStyles();
     xmlNode* root = xmlDocGetRootElement(Styles.get());
-    int32_t numFmt = f.NumFmtId < FirstOwnNumFmt ? f.NumFmtId : 0;
+    int32_t numFmt = f.NumFmtId < XlsxFirstOwnNumFmt ? f.NumFmtId : 0;
     if (!f.NumFmtCode.empty()) {
         xmlNode* fmts = StylesChild(root, "numFmts");
-        int32_t top = FirstOwnNumFmt - 1;
+        int32_t top = XlsxFirstOwnNumFmt - 1;
         numFmt = 0;
         for (xmlNode* n = fmts->children; n; n = n->next)
             if (Is(n, "numFmt")) {

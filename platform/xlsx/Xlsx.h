@@ -25,6 +25,9 @@ struct TXlsxRange {
     int32_t Rows = 0, Cols = 0;
 };
 
+// Number formats from this number on are the workbook's own; those below are built in.
+constexpr int32_t XlsxFirstOwnNumFmt = 164;
+
 // A cell's format as one value: its number format, font, fill, borders and alignment. Workbooks keep
 // equal formats as one style.
 struct TXlsxFormat {

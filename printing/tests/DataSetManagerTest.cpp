@@ -218,6 +218,11 @@ TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {
     EXPECT_EQ(t.AsString(0, 4), "žluťoučký kůň");
     EXPECT_EQ(t.AsString(1, 1), "-3.25");
     EXPECT_EQ(t.AsString(2, 0), "0") << "a null number";
+    // GDAL reads the same structure and the Czech letters under code page 852.
+    const std::string ogr = test::RunTool("ogrinfo -ro -al -oo ENCODING=CP852 " + file + " 2>&1");
+    for (const char* s : {"KATUZE_KOD: Integer (6.0)", "VYMERA_PAR: Real (5.2)", "VYMERA_P_0: String (31.0)",
+                          "Příliš dlo: String (13.0)", "Příliš dlo (String) = žluťoučký kůň", "VYMERA_PAR (Real) = -3.25"})
+        EXPECT_NE(ogr.find(s), std::string::npos) << s << "\n" << ogr;
     platform::DbfCtx().Reset();
 }
 

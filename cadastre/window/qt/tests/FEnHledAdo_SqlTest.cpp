@@ -4,6 +4,7 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/db/tests/KnTestDb.h"
 #include "cadastre/window/SqlVfk.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/DbGridFoot.h"
 #include "foundation/qt/KGrid.h"
@@ -216,6 +217,7 @@ TEST_F(KnPages, TheWholeResultOfAnAreaGoesToTheWorkbook) {
 // "Tisk výsledku" of every parcel of an area: the report's preview, while the window is hidden, exports it to
 // an A4 PDF that holds the captions and the first parcel's number; the window is back afterwards.
 TEST_F(KnPages, ThePrintOfTheResultGoesToPdfWhileTheWindowIsHidden) {
+    FilesCtx().CachedIniName = dir.Path + "/tarvo.ini"; // hiding keeps the window's placement there
     ResultOutputPort().Print = PrintResultTable;
     w->OvcNotebook1->setCurrentIndex(5);
     w->SqlEdit->setPlainText("SELECT * FROM PAR WHERE KATUZE_KOD = 693936 ORDER BY KMENOVE_CISLO_PAR");
