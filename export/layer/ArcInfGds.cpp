@@ -1,6 +1,8 @@
 #include "export/layer/ArcInfGds.h"
 
 #include "display/DGBroker_View.h"
+#include "dgn/dblink/DgnDbLnk.h" // NewShpDbLink
+#include "dgn/dblink/DmDbDat1.h" // TDmDgn1
 #include "display/DgContext.h"
 #include "display/DgData_DbList.h" // TDbLinkMRec, TDbSelRec1A
 #include "display/DgElem.h"        // TGdsComplexElem
@@ -50,7 +52,50 @@ std::string LengthAreaText(const TEsriShape& s) {
 
 std::unique_ptr<TArcInfGds> TArcInfGds::CreateObj(TGDBroker* aOwner, uint32_t mode,
                                                   const std::string& aFileName) {
-    return CreateDS<TArcInfGds>(aOwner, mode, aFileName);
+    auto gds = CreateDS<TArcInfGds>(aOwner, mode, aFileName);
+    try {
+        gds->CreateDbLink();
+    } catch (const std::exception&) {
+        // The layer stays without its attribute link.
+    }
+    return gds;
+}
+
+namespace {
+
+// What the layer asks of its table's link.
+class TShpLinkState final : public IShpDbLink {
+public:
+    explicit TShpLinkState(const TShpDbLink& Link) : FLink(Link) {}
+    bool ModifyDBF() const override { return FLink.DM1 && FLink.DM1->ModifyDBF; }
+
+private:
+    const TShpDbLink& FLink;
+};
+
+} // namespace
+
+void TArcInfGds::CreateDbLink() {
+    if (!FObj->FDbf() || FObj->DbfWjm().empty())
+        return;
+    std::shared_ptr<TShpDbLink> link = NewShpDbLink(this, FObj->DbfWjm());
+    link->DM1->OrigName = FObj->GetOrigFileName();
+    if (FObj->EditMod())
+        link->SetRead_Only(false);
+    FLinkState = std::make_unique<TShpLinkState>(*link);
+    FObj->SetDbLink(FLinkState.get());
+    SetDbLink(std::move(link));
+}
+
+void TArcInfGds::ZobrazDbf(const TObjSelect& oi) {
+    TGdsDbLink* link = DbLink();
+    if (!link)
+        return;
+    const TDbLinkRec id{1, oi.Data.IDO4};
+    if (Record(oi) && link->GotoDgnMsl(id, 0, 0))
+        link->DbInfoShow();
+    else
+        link->DbInfoHide();
 }
 
 TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV("shp") {

@@ -14,6 +14,7 @@
 
 namespace tarvo {
 
+class IShpDbLink;
 class TEsriObj;
 class TEsriShape;
 
@@ -75,6 +76,8 @@ public:
     bool GetMsLink(const TDbLinkMRec* LinkMap, TDbSelRec1A& sel) override;
     bool GetMsLink(const TDbLinkRec& ID, int32_t aMapID, int32_t aKU, TDbSelRec1A& sel, int32_t dil) override;
     using TGDSourceV::GetMsLink;
+    // Shows the linked record's row in the link's information window, or hides it.
+    void ZobrazDbf(const TObjSelect& oi) override;
     // Every vertex of the layer to the text file jm.
     void ShpExportXYZ(const std::string& jm);
     // The selected shapes with their rows to the new shapefile jm (nothing for an empty name); raises
@@ -93,8 +96,11 @@ private:
     void DrawParts(const TEsriShape& S, bool Closed);
     void DrawVertexDots();
     void StartInRect(const TDRect& rect);
+    // The link of the attribute table's working copy, writable for an edited layer.
+    void CreateDbLink();
     void DrawLabels(const TDRect& rect, TGDView& v);
 
+    std::unique_ptr<IShpDbLink> FLinkState; // outlives FObj, which asks it when closing
     std::unique_ptr<TEsriObj> FObj;
     std::map<const uint8_t*, std::unique_ptr<std::array<uint8_t, 16>>> FLvl; // the views' level blocks
 };

@@ -379,12 +379,17 @@ TEsriObj::~TEsriObj() {
         std::remove(FDbfWjm.c_str());
 }
 
-std::string TEsriObj::CopyDbfToTemp() const {
+std::string TEsriObj::DbfFileName() const {
     const std::string dbf = platform::ChangeFileExt(FFileName, ".dbf");
+    const std::string found = platform::FindFileNoCase(dbf);
+    return found.empty() ? dbf : found;
+}
+
+std::string TEsriObj::CopyDbfToTemp() const {
     try {
-        const std::string found = platform::FindFileNoCase(dbf);
-        std::string bytes = platform::ReadWholeFile(found.empty() ? dbf : found);
-        platform::TDbfTable check(found.empty() ? dbf : found); // a table that cannot be read is no copy
+        const std::string dbf = DbfFileName();
+        std::string bytes = platform::ReadWholeFile(dbf);
+        platform::TDbfTable check(dbf); // a table that cannot be read is no copy
         if (bytes.size() > 29)
             bytes[29] = char(88); // the working copy's language driver
         const std::string copy = UniqueTempFileName("A_", ".dbf");
@@ -410,8 +415,7 @@ void TEsriObj::OpenDbfCopy() {
         return;
     }
     try {
-        const std::string found = platform::FindFileNoCase(platform::ChangeFileExt(FFileName, ".dbf"));
-        FDbfLang = platform::ReadDbfStructure(found).Header.LangDriver;
+        FDbfLang = platform::ReadDbfStructure(DbfFileName()).Header.LangDriver;
     } catch (const platform::Exception&) {
         FDbfLang = 0;
     }

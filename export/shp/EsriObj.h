@@ -31,6 +31,14 @@ struct TObjIdent2;
 // The message posted to every form when the selected count changes.
 constexpr uint32_t GDM_SHPSELCHANGED = 1345;
 
+// The database link of a layer's attribute table, as the layer sees it: whether the user changed the
+// table's data through it.
+class IShpDbLink {
+public:
+    virtual ~IShpDbLink() = default;
+    virtual bool ModifyDBF() const = 0;
+};
+
 // What a layer asks and tells the user, bound by the program: whether to keep the changes of an edited
 // layer ("Dotaz", Yes and No; unset keeps nothing) and the messages of a missing table or a failed save.
 struct TEsriObjContext {
@@ -117,6 +125,10 @@ public:
     // Another working copy of the ".dbf", for the caller to delete; "" when the table cannot be read.
     std::string CopyDbfToTemp() const;
     const std::string& DbfError() const { return FDbfError; }
+    // The database link working on the table's working copy (not owned; none to drop it). An edited layer
+    // closed without changes of its shapes writes the table back when the link changed its data.
+    void SetDbLink(IShpDbLink* ADbLink) { FDbLink = ADbLink; }
+    IShpDbLink* DbLink() const { return FDbLink; }
     // The value of column Index of the current record's row; false when the table is elsewhere.
     bool GetDbfValue(int32_t Index, std::string& Value) const;
 
@@ -201,10 +213,14 @@ private:
     void ReadShape(TEsriShape& obj, int32_t Index);
     void WriteNewRecord(TEsriShape& aObj);
     void OpenDbfCopy();
+    // The ".dbf" beside the ".shp" (found in any case).
+    std::string DbfFileName() const;
     void OpenForEdit(const std::string& jm, uint32_t mode);
     void ResetEdit();
-    // Closing an edited layer: asks whether to keep its changes and rewrites the files on Yes.
+    // Closing an edited layer: asks whether to keep its changes and rewrites the files on Yes; writes the
+    // table back when only its link changed it.
     void CloseEdited();
+    void WriteBackDbf();
 
     std::unique_ptr<TBufStream> ShpF;
     std::unique_ptr<TBufStream> wShpF; // an edited layer's ".shp", held locked
@@ -218,6 +234,7 @@ private:
     std::unique_ptr<platform::TDbfTable> FDbfTable;
     std::unique_ptr<TEsriFeatObj> FFeat;
     std::vector<TEsriPopis> FPopis;
+    IShpDbLink* FDbLink = nullptr;
     bool FJeShpSpi = false;
     std::unique_ptr<platform::TDbfWriter> FNewDbf; // the table of a new file
     std::string FNewShp;                           // a new file's records after its header

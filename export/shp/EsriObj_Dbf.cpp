@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 namespace tarvo {
@@ -126,12 +127,10 @@ void TEsriObj::DefBodToDBF() {
         w.SetFloat(fy, p.Y);
         w.SetFloat(fx, p.X);
     }
-    const std::string dbf = platform::ChangeFileExt(GetOrigFileName(), ".dbf");
-    const std::string found = platform::FindFileNoCase(dbf);
-    const std::string target = found.empty() ? dbf : found;
+    const std::string target = DbfFileName();
     const std::string fresh = platform::ExtractFilePath(target) + "X_" + platform::ExtractFileName(target);
     w.SaveToFile(fresh);
-    if (!found.empty())
+    if (std::filesystem::exists(target))
         platform::KeepBackupOf(target, platform::ChangeFileExt(target, "") + "~.dbf");
     if (const int err = platform::ReplaceFile(fresh, target); err != 0)
         throw platform::EDbfError("Soubor nelze vytvořit " + target + ": " + platform::OsErrorText(err));

@@ -185,7 +185,7 @@ void TEsriObj::SaveEdited() {
 
     const std::string base = platform::ChangeFileExt(FFileName, "");
     const std::string shxName = platform::ChangeFileExt(FFileName, ".shx");
-    const std::string dbfName = platform::ChangeFileExt(FFileName, ".dbf");
+    const std::string dbfName = DbfFileName();
     platform::KeepBackupOf(FFileName, base + "~.shp");
     // The index and the table keep an earlier backup.
     for (const auto& [file, backup] :
@@ -219,17 +219,30 @@ void TEsriObj::SaveEdited() {
     FModify = false;
 }
 
+// The working copy as the link left it, every row in order, under the ".dbf"'s own language driver.
+void TEsriObj::WriteBackDbf() {
+    const platform::TDbfTable work(FDbfWjm);
+    std::vector<platform::TDbfField> fields;
+    for (int32_t f = 0; f < work.FieldCount(); ++f)
+        fields.push_back(work.Field(f));
+    platform::TDbfWriter w(std::move(fields), FDbfLang);
+    for (uint32_t r = 0; r < work.RecordCount(); ++r)
+        w.AppendFrom(work, r);
+    w.SaveToFile(DbfFileName());
+}
+
 void TEsriObj::CloseEdited() {
     if (!FEditMod)
         return;
-    if (FModify && EsriObjCtx().AskSave &&
-        EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?")) {
-        try {
+    try {
+        if (FModify && EsriObjCtx().AskSave &&
+            EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?"))
             SaveEdited();
-        } catch (const platform::Exception& e) {
-            if (EsriObjCtx().ShowMessage)
-                EsriObjCtx().ShowMessage(e.what());
-        }
+        else if (!FModify && FDbLink && FDbLink->ModifyDBF())
+            WriteBackDbf();
+    } catch (const platform::Exception& e) {
+        if (EsriObjCtx().ShowMessage)
+            EsriObjCtx().ShowMessage(e.what());
     }
     ShpF.reset();
     wShpF.reset();

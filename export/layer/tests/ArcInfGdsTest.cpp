@@ -1,5 +1,7 @@
 #include "export/layer/ArcInfGds.h"
 
+#include "dgn/dblink/DgnDbLnk.h"
+#include "dgn/dblink/DmDbDat1.h"
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DGBroker_View.h"
@@ -350,4 +352,41 @@ TEST_F(ArcInfGdsTest, ARecordOfADatabaseLink) {
     s.FElemA.eStat |= esHidden;
     s.GetMemXYD(xyz);
     EXPECT_EQ(xyz.Count(), 0);
+}
+
+// The attribute table's working copy is linked, writable for an edited layer; a change the link made
+// goes back to the table when the layer closes.
+TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
+    ASSERT_NE(gds->DbLink(), nullptr);
+    EXPECT_TRUE(gds->DbLink()->Read_Only());
+    gds.reset();
+    gds = TArcInfGds::CreateObj(broker.get(), 18, dir.Path + "/blockgroups.shp");
+    TGdsDbLink* link = gds->DbLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->Read_Only());
+    EXPECT_EQ(link->EntNum(), 1);
+    EXPECT_TRUE(link->GotoDgnMsl({1, 5}, 0, 0));
+    TObjSelect oi;
+    oi.Data.IDO4 = 5;
+    gds->ZobrazDbf(oi);
+    // The link's edit, as its post leaves the working copy.
+    const std::string work = gds->Obj().DbfWjm();
+    {
+        const platform::TDbfTable t(work);
+        std::vector<platform::TDbfField> fields;
+        for (int32_t f = 0; f < t.FieldCount(); ++f)
+            fields.push_back(t.Field(f));
+        platform::TDbfWriter w(std::move(fields), t.Header().LangDriver);
+        for (uint32_t r = 0; r < t.RecordCount(); ++r) {
+            w.AppendFrom(t, r);
+            if (r == 0)
+                w.SetString(t.FieldIndex("BKG_KEY"), "ZMENA");
+        }
+        w.SaveToFile(work);
+    }
+    static_cast<TShpDbLink*>(link)->DM1->ModifyDBF = true;
+    gds.reset();
+    const platform::TDbfTable back(dir.Path + "/blockgroups.dbf");
+    ASSERT_EQ(back.RecordCount(), 663u);
+    EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA");
 }
