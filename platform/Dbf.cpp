@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvo::platform {
 
@@ -487,6 +488,53 @@ void DbfToDataSet(const TDbfTable& table, TDataSet& dataSet) {
 
 // Writing
 
+namespace {
+constexpr size_t SpillBytes = size_t(4) << 20;
+}
+
+TDbfSpillFile::TDbfSpillFile(TDbfSpillFile&& other) noexcept
+    : FPath(std::exchange(other.FPath, {})), FFd(std::exchange(other.FFd, -1)) {}
+
+TDbfSpillFile& TDbfSpillFile::operator=(TDbfSpillFile&& other) noexcept {
+    std::swap(FPath, other.FPath);
+    std::swap(FFd, other.FFd);
+    return *this;
+}
+
+TDbfSpillFile::~TDbfSpillFile() {
+    if (FFd < 0)
+        return;
+    ::close(FFd);
+    ::unlink(FPath.c_str());
+}
+
+void TDbfSpillFile::Append(std::string_view bytes) {
+    if (FFd < 0) {
+        int err = 0;
+        TFileHandle f = CreateUniqueFile(MakePrivateTempDir(""), "dbf", ".tmp", FPath, err);
+        if (!f.Valid())
+            throw EDbfError("Cannot create a work file: " + std::string(std::strerror(err)));
+        FFd = f.Release();
+    }
+    if (!WriteAll(FFd, bytes.data(), bytes.size()))
+        throw EDbfError("Cannot write the work file " + FPath);
+}
+
+void TDbfSpillFile::ReadAll(const std::function<void(std::string_view)>& piece) const {
+    if (FFd < 0)
+        return;
+    std::string buf(size_t(1) << 20, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(FFd, buf.data(), buf.size(), at);
+        if (n < 0)
+            throw EDbfError("Cannot read the work file " + FPath);
+        if (n == 0)
+            return;
+        piece(std::string_view(buf.data(), size_t(n)));
+        at += n;
+    }
+}
+
 TDbfWriter::TDbfWriter(std::vector<TDbfField> fields, uint8_t langDriver)
     : FFields(std::move(fields)), FLangDriver(langDriver),
       FCodec(&DbfCodecOfCodePage(DbfLangDriverCodePage(langDriver))) {
@@ -542,9 +590,44 @@ int32_t TDbfWriter::FieldIndex(std::string_view name) const {
 }
 
 void TDbfWriter::Append() {
+    if (FCount > 0) {
+        std::string current = FRecords.substr(FRecords.size() - FRecordLen);
+        SealCurrent(current, FMemoBlocks, FNextBlock);
+        FRecords.replace(FRecords.size() - FRecordLen, FRecordLen, current);
+        if (FRecords.size() + FMemoBlocks.size() >= SpillBytes)
+            Spill();
+    }
     FRecords.append(FRecordLen, ' ');
-    FMemos.resize(FMemos.size() + static_cast<size_t>(FMemoFields));
+    FMemos.assign(static_cast<size_t>(FMemoFields), {});
     ++FCount;
+}
+
+void TDbfWriter::Spill() {
+    FSpilledRecords.Append(FRecords);
+    FRecords.clear();
+    FSpilledMemos.Append(FMemoBlocks);
+    FMemoBlocks.clear();
+}
+
+void TDbfWriter::SealCurrent(std::string& record, std::string& memoBlocks, uint32_t& nextBlock) const {
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        if (FMemoSlot[i] < 0)
+            continue;
+        const std::string& memo = FMemos[size_t(FMemoSlot[i])];
+        char buf[16] = "          ";
+        if (!memo.empty()) {
+            std::snprintf(buf, sizeof buf, "%10u", nextBlock);
+            const size_t start = memoBlocks.size();
+            const uint32_t len = static_cast<uint32_t>(memo.size() + 8);
+            memoBlocks.append("\xFF\xFF\x08\x00", 4);
+            memoBlocks.append(reinterpret_cast<const char*>(&len), 4);
+            memoBlocks.append(memo);
+            memoBlocks.append((DbtBlockSize - (memoBlocks.size() - start) % DbtBlockSize) % DbtBlockSize,
+                              '\0');
+            nextBlock += static_cast<uint32_t>((memoBlocks.size() - start) / DbtBlockSize);
+        }
+        std::memcpy(record.data() + FFields[i].Offset, buf, 10);
+    }
 }
 
 void TDbfWriter::CheckCurrent(int32_t field, bool memo) const {
@@ -557,20 +640,20 @@ void TDbfWriter::CheckCurrent(int32_t field, bool memo) const {
 }
 
 char* TDbfWriter::Current(int32_t field) {
-    return FRecords.data() + size_t(FCount - 1) * FRecordLen + FFields[static_cast<size_t>(field)].Offset;
+    return FRecords.data() + FRecords.size() - FRecordLen + FFields[static_cast<size_t>(field)].Offset;
 }
 
 void TDbfWriter::SetDeleted(bool deleted) {
     if (FCount == 0)
         throw EDbfError("No current record");
-    FRecords[size_t(FCount - 1) * FRecordLen] = deleted ? '*' : ' ';
+    FRecords[FRecords.size() - FRecordLen] = deleted ? '*' : ' ';
 }
 
 void TDbfWriter::SetNull(int32_t field) {
     if (field >= 0 && field < static_cast<int32_t>(FFields.size()) &&
         FFields[static_cast<size_t>(field)].IsMemo()) {
         CheckCurrent(field, true);
-        FMemos[size_t(FCount - 1) * FMemoFields + FMemoSlot[static_cast<size_t>(field)]].clear();
+        FMemos[size_t(FMemoSlot[static_cast<size_t>(field)])].clear();
         return;
     }
     CheckCurrent(field, false);
@@ -590,8 +673,7 @@ void TDbfWriter::SetString(int32_t field, std::string_view utf8) {
     if (field >= 0 && field < static_cast<int32_t>(FFields.size()) &&
         FFields[static_cast<size_t>(field)].IsMemo()) {
         CheckCurrent(field, true);
-        FMemos[size_t(FCount - 1) * FMemoFields + FMemoSlot[static_cast<size_t>(field)]] =
-            FCodec->FromUtf8(utf8);
+        FMemos[size_t(FMemoSlot[static_cast<size_t>(field)])] = FCodec->FromUtf8(utf8);
         return;
     }
     CheckCurrent(field, false);
@@ -707,7 +789,7 @@ void TDbfWriter::AppendFrom(const TDbfTable& table, uint32_t rec) {
     for (int32_t i = 0; i < table.FieldCount(); ++i) {
         const TDbfField& f = FFields[static_cast<size_t>(i)];
         if (f.IsMemo()) {
-            FMemos[size_t(FCount - 1) * FMemoFields + FMemoSlot[static_cast<size_t>(i)]] =
+            FMemos[size_t(FMemoSlot[static_cast<size_t>(i)])] =
                 recode && f.Type == 'M' ? FCodec->FromUtf8(table.AsString(rec, i)) : table.MemoBytes(rec, i);
         } else if (recode && f.Type == 'C') {
             SetString(i, table.AsString(rec, i));
@@ -718,25 +800,16 @@ void TDbfWriter::AppendFrom(const TDbfTable& table, uint32_t rec) {
     }
 }
 
-std::string TDbfWriter::MemoFileBytes(const std::string& fileName, std::vector<uint32_t>& blocks) const {
-    std::string bytes = DbtHeaderBytes(fileName);
-    blocks.assign(FMemos.size(), 0);
-    for (size_t i = 0; i < FMemos.size(); ++i) {
-        if (FMemos[i].empty())
-            continue;
-        blocks[i] = static_cast<uint32_t>(bytes.size() / DbtBlockSize);
-        const uint32_t len = static_cast<uint32_t>(FMemos[i].size() + 8);
-        bytes.append("\xFF\xFF\x08\x00", 4);
-        bytes.append(reinterpret_cast<const char*>(&len), 4);
-        bytes.append(FMemos[i]);
-        bytes.append((DbtBlockSize - bytes.size() % DbtBlockSize) % DbtBlockSize, '\0');
-    }
-    const uint32_t nextFree = static_cast<uint32_t>(bytes.size() / DbtBlockSize);
-    std::memcpy(bytes.data(), &nextFree, 4);
-    return bytes;
-}
-
 void TDbfWriter::SaveToFile(const std::string& fileName) const {
+    // The current record is sealed on a copy, so that it stays open for changes.
+    std::string current, lastBlocks = FMemoBlocks;
+    uint32_t nextBlock = FNextBlock;
+    if (FCount > 0) {
+        current = FRecords.substr(FRecords.size() - FRecordLen);
+        SealCurrent(current, lastBlocks, nextBlock);
+    }
+    const std::string_view sealed(FRecords.data(), FRecords.size() - current.size());
+
     TDbfHeader h;
     h.VersionNumber = FMemoFields > 0 ? DbfVersionMemo4 : DbfVersionPlain;
     SetDbfHeaderToday(h);
@@ -744,8 +817,7 @@ void TDbfWriter::SaveToFile(const std::string& fileName) const {
     h.HeaderLen = static_cast<uint16_t>(32 * FFields.size() + 33);
     h.RecordLen = FRecordLen;
     h.LangDriver = FLangDriver;
-
-    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    std::string head(reinterpret_cast<const char*>(&h), sizeof h);
     for (const TDbfField& f : FFields) {
         TDbfFieldDesc d;
         SetDbfDescName(d, FCodec->FromUtf8(f.Name));
@@ -753,28 +825,37 @@ void TDbfWriter::SaveToFile(const std::string& fileName) const {
         d.Address = static_cast<uint16_t>(f.Offset - 1);
         d.FieldLength = f.Length;
         d.Decimals = f.Decimals;
-        bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
+        head.append(reinterpret_cast<const char*>(&d), sizeof d);
     }
-    bytes += '\x0D';
-    const size_t recordsAt = bytes.size();
-    bytes += FRecords;
-    bytes += '\x1A';
+    head += '\x0D';
 
-    if (FMemoFields > 0) {
-        std::vector<uint32_t> blocks;
-        WriteFileReplacing(DbfMemoFileName(fileName), MemoFileBytes(fileName, blocks));
-        for (uint32_t r = 0; r < FCount; ++r)
-            for (size_t i = 0; i < FFields.size(); ++i) {
-                if (FMemoSlot[i] < 0)
-                    continue;
-                const uint32_t block = blocks[size_t(r) * FMemoFields + FMemoSlot[i]];
-                char buf[16] = "          ";
-                if (block != 0)
-                    std::snprintf(buf, sizeof buf, "%10u", block);
-                std::memcpy(bytes.data() + recordsAt + size_t(r) * FRecordLen + FFields[i].Offset, buf, 10);
-            }
-    }
-    WriteFileReplacing(fileName, bytes);
+    // Writes the pieces one after another into a whole new file.
+    const auto write = [](const std::string& name,
+                          const std::function<void(const std::function<void(std::string_view)>&)>& pieces) {
+        try {
+            WriteFileAtomic(name, [&](const TFileHandle& file) {
+                pieces([&](std::string_view bytes) {
+                    if (!WriteAll(file.Fd(), bytes.data(), bytes.size()))
+                        throw EDbfError("Cannot write " + name);
+                });
+            });
+        } catch (const EStreamError& e) {
+            throw EDbfError(e.Message());
+        }
+    };
+    if (FMemoFields > 0)
+        write(DbfMemoFileName(fileName), [&](const auto& out) {
+            out(DbtHeaderBytes(fileName, nextBlock));
+            FSpilledMemos.ReadAll(out);
+            out(lastBlocks);
+        });
+    write(fileName, [&](const auto& out) {
+        out(head);
+        FSpilledRecords.ReadAll(out);
+        out(sealed);
+        out(current);
+        out("\x1A");
+    });
     DeleteDbfCompanions(fileName, ".mdx");
     if (FMemoFields == 0)
         DeleteDbfCompanions(fileName, ".dbt");

@@ -204,7 +204,25 @@ TFieldType DbfFieldDataType(const TDbfField& field);
 // Fills the dataset with the table's fields and records (deleted records left out).
 void DbfToDataSet(const TDbfTable& table, TDataSet& dataSet);
 
-// Builds a table in memory and writes it. The header written has version 3, or 0x8B with a memo
+// A work file of the private temporary folder, deleted with its holder.
+class TDbfSpillFile {
+public:
+    TDbfSpillFile() = default;
+    TDbfSpillFile(TDbfSpillFile&& other) noexcept;
+    TDbfSpillFile& operator=(TDbfSpillFile&& other) noexcept;
+    ~TDbfSpillFile();
+    // Appends the bytes, creating the file first; raises EDbfError when it cannot.
+    void Append(std::string_view bytes);
+    // The bytes written so far, read in pieces.
+    void ReadAll(const std::function<void(std::string_view)>& piece) const;
+
+private:
+    std::string FPath;
+    int FFd = -1;
+};
+
+// Builds a table and writes it. Records and memos beyond a few megabytes wait in private temporary files,
+// so a table of any length takes little memory. The header written has version 3, or 0x8B with a memo
 // field, today's date, MdxFlag 0 (no production index is written) and the language driver given.
 class TDbfWriter {
 public:
@@ -242,17 +260,22 @@ private:
     char* Current(int32_t field);
     void CheckCurrent(int32_t field, bool memo) const;
     void PutNumberText(int32_t field, const std::string& text);
-    std::string MemoFileBytes(const std::string& fileName, std::vector<uint32_t>& blocks) const;
+    // The current record's memos into the memo blocks, their block numbers into the record.
+    void SealCurrent(std::string& record, std::string& memoBlocks, uint32_t& nextBlock) const;
+    void Spill();
 
     std::vector<TDbfField> FFields;
     uint8_t FLangDriver;
     const TAnsiCodec* FCodec;
     uint16_t FRecordLen = 1;
     uint32_t FCount = 0;
-    std::string FRecords;
+    std::string FRecords;           // the records not spilled yet, the current one last
     std::vector<int32_t> FMemoSlot; // per field: its column among the memo fields, -1 for others
     int32_t FMemoFields = 0;
-    std::vector<std::string> FMemos; // per record and memo field, 8-bit bytes
+    std::vector<std::string> FMemos; // the current record's memos, 8-bit bytes
+    std::string FMemoBlocks;         // the memo blocks of the records before the current one, not spilled yet
+    uint32_t FNextBlock = 1;         // the memo block after them (block 0 is the header)
+    TDbfSpillFile FSpilledRecords, FSpilledMemos;
 };
 
 // Options of an index, as the index definitions name them.

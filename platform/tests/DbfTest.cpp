@@ -318,6 +318,35 @@ TEST_F(DbfTest, SavingReplacesTheTableAndDropsStaleCompanions) {
     EXPECT_THROW(w.SaveToFile(Path("no/such/dir/x.dbf")), EDbfError);
 }
 
+// A table beyond what the writer keeps in memory: its records and memos wait in work files and come out
+// whole and in order, the memos' block numbers running on across them; the work files are gone afterwards.
+TEST_F(DbfTest, ALongTableWithMemosComesOutWhole) {
+    constexpr uint32_t Rows = 30000; // about 6 MB of records
+    {
+        TDbfWriter w({{"N", 'N', 6, 0}, {"T", 'C', 200, 0}, {"M", 'M', 10, 0}}, 0);
+        for (uint32_t r = 0; r < Rows; ++r) {
+            w.Append();
+            w.SetInteger(0, r);
+            w.SetString(1, "radek " + std::to_string(r));
+            if (r % 3 == 0)
+                w.SetString(2, "poznamka " + std::to_string(r) + std::string(r % 1500, 'x'));
+        }
+        w.SaveToFile(Path("dlouha.dbf"));
+        w.SetString(1, "zmena"); // the last record stays open after a save
+        w.SaveToFile(Path("dlouha2.dbf"));
+    }
+    const TDbfTable t(Path("dlouha.dbf"));
+    ASSERT_EQ(t.RecordCount(), Rows);
+    for (uint32_t r : {0u, 1u, 12345u, 20001u, Rows - 1}) {
+        EXPECT_EQ(t.AsString(r, 0), std::to_string(r)) << r;
+        EXPECT_EQ(t.AsString(r, 1), "radek " + std::to_string(r)) << r;
+        EXPECT_EQ(t.AsString(r, 2),
+                  r % 3 ? std::string() : "poznamka " + std::to_string(r) + std::string(r % 1500, 'x'))
+            << r;
+    }
+    EXPECT_EQ(TDbfTable(Path("dlouha2.dbf")).AsString(Rows - 1, 1), "zmena");
+}
+
 TEST_F(DbfTest, DbaseThreeMemoBlocksAndDamagedMemos) {
     // dBASE III: 512-byte blocks, the text ends at 0x1A.
     WriteFile(Path("m.dbf"), BuildDbf(0x83, 0, {{"N", 'M', 10, 0}},
