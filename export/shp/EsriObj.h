@@ -106,6 +106,11 @@ public:
 
     // Index entry i from 1.
     const TEsriAdrRec& AdrRec(int32_t i) const { return FAdr[size_t(i - 1)]; }
+    // The theme class of entry i from 1 (a renderer's class); nothing outside the index.
+    void SetEntryClass(int32_t i, int32_t FID) {
+        if (i >= 1 && i <= FCount)
+            FAdr[size_t(i - 1)].FID = FID;
+    }
 
     bool SetSelection(int32_t ElInd, TSelectType SelTyp);
     int32_t SetStat(uint16_t Mask);

@@ -160,6 +160,8 @@ public:
 
 protected:
     virtual void ReadProject(const std::string& FileName) = 0;
+    // Layers are opened only for a project with an owner.
+    bool HasOwner() const { return FOwner != nullptr; }
 
 private:
     TGDSource* FOwner;

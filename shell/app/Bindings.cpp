@@ -116,6 +116,7 @@
 #include "transform/S42ToJtsk.h" // S42ToJtskHook
 #include "import/ShpEsriLayer.h"    // OpenShpEsriLayer
 #include "export/shp/EsriObj.h"       // EsriObjCtx
+#include "formats/aep/ArcIAep.h"      // NewEsriAEPobj
 #include "workdrawing/DWorkGds_EsriWriter.h" // NewEsriWriter
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
@@ -635,6 +636,7 @@ void TProgramBindings::Bind() {
     S42ToJtskHook() = S42ToJTSK;
     ShpImportPorts().OpenLayer = OpenShpEsriLayer;
     WorkGdsPorts().NewEsriObj = NewEsriWriter;
+    aep::SetAepReaderFactory(aep::NewEsriAEPobj);
     EsriObjCtx().AskSave = AskSaveShp;
     EsriObjCtx().ShowMessage = ShowShpMessage;
     ShpImportPorts().GetVgsKrov0 = []() -> TEtrfKro2000* {
@@ -857,6 +859,7 @@ void TProgramBindings::Unbind() {
     HpglPorts() = {};
     ShpImportPorts() = {};
     EsriObjCtx().Reset();
+    aep::SetAepReaderFactory({});
     DgnGdsHooks() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);

@@ -2,7 +2,6 @@
 
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
-#include "formats/aep/AepPorts.h"
 #include "formats/rgt/RgtPorts.h"
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
@@ -107,11 +106,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) {
          ShpImportPorts().ChooseFeature = [](int32_t, uint16_t, std::function<void(uint16_t)>) {};
      }},
-    // No project reader: an ArcExplorer project is refused.
-    {"shapefile and drawing export", "AepReaderFactory",
-     [](TImpl&) {
-         aep::SetAepReaderFactory([](TGDSource*) { return std::unique_ptr<aep::TEsriAEPobj>(); });
-     }},
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) {
@@ -155,7 +149,6 @@ void TStandIns::Unbind() {
     if (F->CentrInfo)
         MessageBus().Unregister(F->CentrInfo);
     F->CentrInfo = 0;
-    aep::SetAepReaderFactory({});
 }
 
 } // namespace tarvo

@@ -31,6 +31,7 @@
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
 #include "formats/aep/AepPorts.h"
+#include "formats/aep/ArcIAep.h"
 #include "formats/GdsResF.h" // FontInfoProc
 #include "formats/GdsResF_Lib.h"
 #include "formats/gre/FytObj.h" // GsezPort
@@ -212,7 +213,11 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(TxtSezSetEditorBound(), "TxtSezSetEditor");
         check(TxtSezLstBound(), "CreateTxtSezLst");
         check(ShellWindows().Get<TTxtSezReaderWindow>(TWinClass::TFLoadTxtSez) != nullptr, "TFLoadTxtSez");
-        check(static_cast<bool>(aep::AepReaderFactory()), "AepReaderFactory");
+        {
+            using TNewAep = std::unique_ptr<aep::TEsriAEPobj> (*)(TGDSource*);
+            const auto* aepReader = aep::AepReaderFactory().target<TNewAep>();
+            check(aepReader && *aepReader == &aep::NewEsriAEPobj, "AepReaderFactory");
+        }
         const TRgtPorts& rgt = RgtPorts();
         check(rgt.Open[VykObr] && rgt.Open[VykTbm] && rgt.Open[VykDgn] && rgt.Open[VykQyd] && rgt.TbmExtent &&
                   rgt.NewVrgKnLink && rgt.NastavBarvyAVyplne && rgt.EditDgnLvl,
@@ -482,7 +487,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFLyxFeaZb",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
-        "shapefile and drawing export: AepReaderFactory",
         "database layers and registers: RgtPorts.Open.OBR",
         "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
         "appearance and feature editors: RgtPorts.EditDgnLvl",

@@ -1,0 +1,436 @@
+#include "formats/aep/ArcIAep.h"
+
+#include "export/shp/EsriObj.h"
+#include "foundation/DIniFile.h"         // StringToColor
+#include "foundation/DSysUtil_Palette.h" // FontNameIndex
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "platform/Dbf.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace tarvo::aep {
+
+namespace {
+
+// A shapefile layer of the project: the shapefile layer object opened for viewing, without theme.
+class TAepShpLayer final : public TEsriObj {
+public:
+    explicit TAepShpLayer(const std::string& Shp) : FObj(Shp, 64) { FShType = FObj.ShType(); }
+
+    void StartObjekty(const TDRect& R) override {
+        FObj.Cti_Bez_Limit = IsDRectEmpty(R);
+        FObj.StartObjekty(R);
+    }
+    bool NextObj(TEsriShape& S) override {
+        if (!FObj.NextObj())
+            return false;
+        Fill(S);
+        return true;
+    }
+    bool GotoObj(TEsriShape& S, int32_t RecordIndex) override {
+        if (!FObj.GotoObj(FObj.wobj(), RecordIndex + 1))
+            return false;
+        Fill(S);
+        return true;
+    }
+    TDPoint ToKrovak(const TDPoint& P) const override { return FObj.ToKrovak(P); }
+    TDRect GetLimits() const override { return FObj.Limits(); }
+    std::string FileName() const override { return FObj.GetOrigFileName(); }
+    bool DbfRecord(int32_t RecordIndex, std::vector<std::pair<std::string, std::string>>& Fields) override {
+        const platform::TDbfTable* t = FObj.FDbf();
+        if (!t || RecordIndex < 0 || uint32_t(RecordIndex) >= t->RecordCount())
+            return false;
+        Fields.clear();
+        for (int32_t f = 0; f < t->FieldCount(); ++f)
+            Fields.emplace_back(t->Field(f).Name, t->AsString(uint32_t(RecordIndex), f));
+        return true;
+    }
+    tarvo::TEsriObj& Layer() { return FObj; }
+
+private:
+    void Fill(TEsriShape& S) {
+        const tarvo::TEsriShape& s = FObj.wobj();
+        S.Type = s.ElTyp();
+        const size_t n =
+            IsPointType(S.Type) ? std::min<size_t>(1, s.FPPoints.size()) : size_t(std::max(s.nVertex(), 0));
+        S.FPPoints.assign(s.FPPoints.begin(), s.FPPoints.begin() + std::ptrdiff_t(n));
+        S.FPParts.assign(s.FPParts.begin(), s.FPParts.begin() + std::max(s.NumParts(), 0));
+        S.RecNo = s.FElInd - 1;
+        S.ClassNo = s.FElemA.FID;
+        FElInd = S.RecNo;
+    }
+
+    tarvo::TEsriObj FObj;
+};
+
+// The items of a value separated by "^", taken from the left.
+class TItems {
+public:
+    explicit TItems(std::string_view v) : FRest(v) {}
+    std::string_view Next() {
+        const size_t e = std::min(FRest.find('^'), FRest.size());
+        const std::string_view item = FRest.substr(0, e);
+        FRest.remove_prefix(std::min(e + 1, FRest.size()));
+        return item;
+    }
+    std::string_view Rest() const { return FRest; }
+    // An item that is no number reads 0.
+    int32_t Int() {
+        const std::string_view t = Next();
+        int32_t v = 0;
+        std::from_chars(t.data() + (t.starts_with('+') ? 1 : 0), t.data() + t.size(), v);
+        return v;
+    }
+    double Real() {
+        std::string t(Next());
+        std::replace(t.begin(), t.end(), ',', '.');
+        double v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return std::isfinite(v) ? v : 0;
+    }
+    platform::TColor Colour() { return StringToColor(Next()); }
+    std::string Text() { return AnsiToUtf8(Next()); }
+
+private:
+    std::string_view FRest;
+};
+
+// The header of a graduated renderer.
+struct TGradHeader {
+    int32_t n = 0;
+    platform::TColor c1 = 0, c2 = 0;
+    int32_t s1 = 0, s2 = 0;
+};
+
+// A label renderer's font.
+struct TLabelFont {
+    std::string Name;
+    int32_t Size = 0;
+    bool Bold = false, Italic = false, StrikeOut = false, Underline = false;
+};
+
+// What the port's layer record does not hold: the class values of unique values, the header of
+// graduated classes, the label font.
+struct TLayerExtra {
+    std::vector<std::string> Values;
+    TGradHeader Grad;
+    TLabelFont Label;
+};
+
+int32_t RoundHalfEven(double v) {
+    return int32_t(std::nearbyint(v));
+}
+
+class TArcIAep final : public TEsriAEPobj {
+public:
+    using TEsriAEPobj::TEsriAEPobj;
+
+protected:
+    void ReadProject(const std::string& FileName) override;
+
+private:
+    enum class TSection { None, Explorer, Map, ScaleBar, Layer };
+    void Clear();
+    int32_t AddStr(const std::string& text);
+    void ReadLine(std::string_view line);
+    void ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view key, std::string_view value);
+    TAepSymbolRec ReadSymbol(TItems& it);
+    void OpenLayers(const std::string& folder);
+    void AepActLayer(size_t n);
+
+    std::vector<TLayerExtra> FExtra;
+    TSection FSection = TSection::None;
+    int32_t FLayer = -1;
+};
+
+void TArcIAep::Clear() {
+    Layers.clear();
+    FExtra.clear();
+    Strings.clear();
+    Mapa = {};
+    ActIObj = INT32_MAX;
+    FSection = TSection::None;
+    FLayer = -1;
+}
+
+int32_t TArcIAep::AddStr(const std::string& text) {
+    if (text.empty())
+        return -1;
+    for (size_t i = 0; i < Strings.size(); ++i)
+        if (platform::SameTextUtf8(Strings[i], text))
+            return int32_t(i);
+    Strings.push_back(text);
+    return int32_t(Strings.size() - 1);
+}
+
+void TArcIAep::ReadProject(const std::string& FileName) {
+    Clear();
+    const std::string folder = platform::ExtractFilePath(FileName);
+    Strings.push_back(folder);
+    const std::string text = platform::ReadWholeFile(FileName);
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t e = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string line = text.substr(at, e - at);
+        at = e + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\x1A'), line.end());
+        const size_t start = std::min(line.find_first_not_of(" \t\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C"
+                                                             "\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18"
+                                                             "\x19\x1B\x1C\x1D\x1E\x1F"),
+                                      line.size());
+        if (start == line.size())
+            continue;
+        try {
+            ReadLine(std::string_view(line).substr(start));
+        } catch (const std::exception&) {
+            // The line is abandoned from its failing item on.
+        }
+    }
+    OpenLayers(folder);
+}
+
+void TArcIAep::ReadLine(std::string_view line) {
+    if (line.front() == '[') {
+        FLayer = -1;
+        FSection = line == "[ARCEXPLORER]" ? TSection::Explorer
+                   : line == "[MAP]"       ? TSection::Map
+                   : line == "[SCALEBAR]"  ? TSection::ScaleBar
+                                           : TSection::None;
+        if (line.starts_with("[MAPLAYER") && line.size() > 10) {
+            const std::string_view n = line.substr(9, line.size() - 10);
+            int32_t v = 0;
+            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+            FSection = TSection::None;
+            if (ec == std::errc() && end == n.data() + n.size()) {
+                FSection = TSection::Layer;
+                FLayer = v;
+            }
+        }
+        return;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return;
+    const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (FSection == TSection::Map && key == "LAYERCOUNT") {
+        int32_t n = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || end != value.data() + value.size() || n < 0)
+            return;
+        Mapa.LAYERCOUNT = n;
+        Layers.clear();
+        Layers.resize(size_t(n));
+        FExtra.assign(size_t(n), {});
+    } else if (FSection == TSection::Layer && FLayer >= 0 && size_t(FLayer) < Layers.size()) {
+        ReadLayerKey(Layers[size_t(FLayer)], FExtra[size_t(FLayer)], key, value);
+    }
+    // The other sections' values describe the map window and the scale bar, which the source does not
+    // show.
+}
+
+TAepSymbolRec TArcIAep::ReadSymbol(TItems& it) {
+    TAepSymbolRec s;
+    s.Color = it.Colour();
+    s.FontNameInd = AddStr(it.Text());
+    it.Real(); // the font size
+    it.Int();  // the symbol type
+    s.Style = it.Int();
+    s.OutlineColor = it.Colour();
+    s.Size = it.Int();
+    it.Int(); // the outline
+    s.CharacterIndex = it.Int();
+    s.Rotation = it.Int();
+    return s;
+}
+
+void TArcIAep::ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view key, std::string_view value) {
+    TItems it(value);
+    if (key == "WORKSPACE") {
+        l.WORKSPACE = it.Text();
+    } else if (key == "RENDERERFIELD") {
+        l.RENDERERFIELD = it.Text();
+    } else if (key == "BASE") {
+        l.BASE.ThemeType = it.Int();
+        l.BASE.ShpName = it.Text();
+        l.BASE.MenuName = AnsiToUtf8(it.Rest());
+    } else if (key == "SYMBOL") {
+        l.SYMBOL = ReadSymbol(it);
+    } else if (key == "RENDERERTYPE") {
+        l.RENDERERTYPE = it.Int();
+    } else if (key == "VISIBLE") {
+        l.VISIBLE = it.Int() != 0;
+    } else if (key == "RENDERER" && !value.empty()) {
+        if (l.RENDERERTYPE == RendClasses) {
+            // "value:" and the symbol items, each entry ended by "|"; entries before a failing one stay.
+            std::string_view rest = value;
+            while (!rest.empty()) {
+                const size_t bar = std::min(rest.find('|'), rest.size());
+                const std::string_view entry = rest.substr(0, bar);
+                rest.remove_prefix(std::min(bar + 1, rest.size()));
+                const size_t colon = entry.find(':');
+                if (colon == std::string_view::npos)
+                    continue;
+                TItems items(entry.substr(colon + 1));
+                const TAepSymbolRec s = ReadSymbol(items);
+                l.RENDERER.Symbols.push_back(s);
+                x.Values.push_back(AnsiToUtf8(entry.substr(0, colon)));
+            }
+        } else if (l.RENDERERTYPE == RendRanges) {
+            TGradHeader h;
+            h.n = it.Int();
+            h.c1 = it.Colour();
+            h.c2 = it.Colour();
+            h.s1 = it.Int();
+            h.s2 = it.Int();
+            x.Grad = h;
+        } else if (l.RENDERERTYPE == RendLabels) {
+            TLabelFont f;
+            f.Name = it.Text();
+            f.Size = it.Int();
+            f.Bold = it.Int() != 0;
+            f.Italic = it.Int() != 0;
+            f.StrikeOut = it.Int() != 0;
+            f.Underline = it.Int() != 0;
+            const platform::TColor text = it.Colour();
+            it.Int(); // the 16-bit item
+            it.Int();
+            it.Int();
+            const bool shapes = it.Int() != 0; // the third of the six bytes
+            x.Label = f;
+            l.RENDERER.TextColor = text;
+            l.RENDERER.DrawShapes = shapes;
+        }
+    }
+}
+
+void TArcIAep::OpenLayers(const std::string& folder) {
+    if (!HasOwner())
+        return;
+    for (size_t n = 0; n < Layers.size(); ++n) {
+        TAepLayerRec& l = Layers[n];
+        if (l.BASE.ThemeType != 0)
+            continue;
+        std::string dir = l.WORKSPACE == "\\" ? folder : l.WORKSPACE;
+        if (!dir.empty() && dir.back() != '\\' && dir.back() != '/')
+            dir += '/';
+        const std::string stored = dir + l.BASE.ShpName;
+        const std::string found = platform::FindStoredFile(stored, folder);
+        l.FObj = std::make_unique<TAepShpLayer>(found.empty() ? stored : found);
+        AepActLayer(n);
+    }
+}
+
+// The class of every record by the renderer's column, or the label font.
+void TArcIAep::AepActLayer(size_t n) {
+    TAepLayerRec& l = Layers[n];
+    const TLayerExtra& x = FExtra[n];
+    auto& layer = static_cast<TAepShpLayer&>(*l.FObj);
+    tarvo::TEsriObj& o = layer.Layer();
+    if (l.RENDERERTYPE == RendLabels) {
+        TFontDesc& f = layer.wfd;
+        f.iFont = uint8_t(FontNameIndex(x.Label.Name));
+        f.Height = uint16_t(std::clamp(RoundHalfEven(x.Label.Size * 25.4), 0, 0xFFFF));
+        f.Styl = uint8_t((x.Label.Bold ? 7 : 4) | (x.Label.Italic ? 0x10 : 0) |
+                         (x.Label.Underline ? 0x20 : 0) | (x.Label.StrikeOut ? 0x40 : 0));
+        return;
+    }
+    if (l.RENDERERTYPE != RendClasses && l.RENDERERTYPE != RendRanges)
+        return;
+    const bool featureId = platform::SameTextUtf8(l.RENDERERFIELD, "FeatureId");
+    const platform::TDbfTable* t = o.FDbf();
+    int32_t field = -1;
+    if (!featureId) {
+        field = t ? t->FieldIndex(l.RENDERERFIELD) : -1;
+        // By name only: a name from the file never reaches a query.
+        if (field < 0 || !platform::SameTextUtf8(t->Field(field).Name, l.RENDERERFIELD))
+            throw platform::Exception(platform::Format(
+                "Sloupec %s v tabulce %s neexistuje",
+                {l.RENDERERFIELD,
+                 platform::ExtractFileName(platform::ChangeFileExt(o.GetOrigFileName(), ".dbf"))}));
+    }
+    const int32_t count = o.Count();
+    const int32_t rows = featureId ? count : std::min<int32_t>(count, int32_t(t->RecordCount()));
+    if (l.RENDERERTYPE == RendClasses) {
+        for (int32_t k = 1; k <= rows; ++k) {
+            const std::string v = featureId ? std::to_string(k) : t->AsString(uint32_t(k - 1), field);
+            int32_t cls = -1;
+            for (size_t i = 0; i < x.Values.size() && !v.empty(); ++i)
+                if (x.Values[i] == v)
+                    cls = int32_t(i);
+            o.SetEntryClass(k, cls);
+        }
+        return;
+    }
+    TGradHeader h = x.Grad;
+    layer.FP_iA.clear();
+    if (h.n < 1)
+        return;
+    if (h.s1 == 0 && h.s2 == 0) {
+        h.s1 = 3;
+        h.s2 = h.n + 3;
+    }
+    auto value = [&](int32_t k) {
+        double v = k;
+        if (!featureId && !t->AsNumber(uint32_t(k - 1), field, v))
+            v = 0;
+        return v;
+    };
+    double lo = 0, hi = 0;
+    if (featureId) {
+        lo = 1;
+        hi = count;
+    } else {
+        bool any = false;
+        for (uint32_t r = 0; r < t->RecordCount(); ++r) {
+            double v = 0;
+            if (!t->AsNumber(r, field, v))
+                continue;
+            lo = any ? std::min(lo, v) : v;
+            hi = any ? std::max(hi, v) : v;
+            any = true;
+        }
+    }
+    const double step = (hi - lo) / h.n;
+    const platform::TColor c1 = h.c1 & 0xFFFFFF, c2 = h.c2 & 0xFFFFFF;
+    auto mix = [&](uint8_t a, uint8_t b, int32_t i) {
+        return uint8_t(std::clamp(RoundHalfEven(i * (double(b) - a) / h.n) + a, 0, 255));
+    };
+    std::vector<TRenderer2_i>& c = layer.FP_iA;
+    c.resize(size_t(h.n));
+    c[0] = {lo, lo + step, h.c1, h.s1};
+    for (int32_t i = 1; i < h.n; ++i) {
+        TRenderer2_i& r = c[size_t(i)];
+        r.mi = c[size_t(i - 1)].ma;
+        r.ma = r.mi + step;
+        r.color = platform::MakeColor(mix(platform::ColorRed(c1), platform::ColorRed(c2), i),
+                                      mix(platform::ColorGreen(c1), platform::ColorGreen(c2), i),
+                                      mix(platform::ColorBlue(c1), platform::ColorBlue(c2), i));
+        r.size = RoundHalfEven(i * double(h.s2 - h.s1) / h.n) + h.s1;
+    }
+    c.back().ma += 1.0;
+    c.back().size = h.s2;
+    for (int32_t k = 1; k <= rows; ++k) {
+        const double v = value(k);
+        int32_t cls = 0;
+        for (int32_t i = 1; i < h.n; ++i)
+            if (c[size_t(i)].mi <= v)
+                cls = i;
+        o.SetEntryClass(k, cls);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TEsriAEPobj> NewEsriAEPobj(TGDSource* Owner) {
+    return std::make_unique<TArcIAep>(Owner);
+}
+
+} // namespace tarvo::aep
