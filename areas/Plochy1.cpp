@@ -1,0 +1,197 @@
+#include "areas/Plochy1.h"
+
+#include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Format.h"
+#include "store/DWorkObj_Plochy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+namespace tarvo {
+
+using platform::Format;
+
+namespace {
+
+constexpr int32_t FlagMarked = 0x80, FlagSimplified = 0x100, FlagBuilding = 0x1000;
+
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The parts of an area's own number; false for none or a text.
+struct TCislo {
+    int32_t PC = 0, POD = 0;
+    bool Stavebni = false, Zjednodusena = false, Oznacena = false;
+};
+bool CisloOf(const TPlochaRec2& r, TCislo& c) {
+    const int32_t flags = r.Pom1_.ccN.Cflag4;
+    uint8_t typ = 0;
+    int32_t dil = 0;
+    if (flags == ParcUnset || (flags & cf_Text) || !ParcRecNumParts(r.Pom1_, typ, c.PC, c.POD, dil))
+        return false;
+    c.Stavebni = IsStParcType(typ) || (flags & FlagBuilding);
+    c.Zjednodusena = flags & FlagSimplified;
+    c.Oznacena = flags & FlagMarked;
+    return true;
+}
+
+bool JeText(const TPlochaRec2& r) {
+    const int32_t flags = r.Pom1_.ccN.Cflag4;
+    return flags != ParcUnset && (flags & cf_Text);
+}
+
+std::string Text(const TPlochaRec2& r) {
+    return "  " + Trimmed(AnsiToUtf8(r.Pom1_.ccN.ADil().Str()));
+}
+
+} // namespace
+
+const std::vector<std::string>& TypHrCaptions() {
+    static const std::vector<std::string> captions = {
+        "Starý stav KN", "Starý stav PK",       "Nový stav KN",     "Nový stav PK",
+        "Díly",          "Díly KN",             "Díly PK",          "Vnitřní kresba",
+        "Bonity",        "Bonity+Bonitní díly", "Vlastní výběr",    "Vlastní výběr(KN)",
+        "Vlastní výběr(PK)", "Křížení Topo1-Topo2", "PÚ-obvody pozem. úprav", "PÚ-mapa druhu pozemků",
+        "PÚ-bonity"};
+    return captions;
+}
+
+uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba) {
+    if (jeZabStavba)
+        return 14;
+    return uint8_t(std::clamp(index, 0, 16) + 1);
+}
+
+std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich) {
+    std::string s = Format("Nalezeno %d ploch", {ploch});
+    if (bezCisla)
+        s += Format(", %d bez čísla", {bezCisla});
+    if (viceCisel)
+        s += Format(", %d více čísel", {viceCisel});
+    if (nekorektnich)
+        s += Format("  (%d x nekorektní spojnice)", {nekorektnich});
+    return s;
+}
+
+std::string OznaceniParcely(const TPlochaRec2& r) {
+    if (JeText(r))
+        return Text(r);
+    TCislo c;
+    if (!CisloOf(r, c))
+        return {};
+    std::string n = (c.Stavebni ? "st. " : "") + std::to_string(c.PC);
+    if (c.POD != 0)
+        n += "/" + std::to_string(c.POD);
+    return "  " + (c.Zjednodusena ? "(" + n + ")" : n);
+}
+
+std::string OznaceniVyrovnani(const TPlochaRec2& r) {
+    if (JeText(r))
+        return Text(r);
+    TCislo c;
+    if (!CisloOf(r, c))
+        return r.nCent > 0 ? "chybné číslo" : "bez čísla   ";
+    const double v = (c.PC + c.POD * 0.001) * (c.Stavebni ? -1 : 1);
+    const std::string n = Format("%8.3f", {v});
+    return (c.Oznacena ? "* " : "  ") + (c.Zjednodusena ? "(" + n + ")" : n);
+}
+
+int32_t Rnd(double x) {
+    return int32_t(std::nearbyint(x));
+}
+
+TVyrovnani VyrovnaniVymer(const std::vector<TVyrovnaniPlocha>& plochy, double blokPG) {
+    if (blokPG == 0)
+        throw EAreasError("Plochy nemají blok: vyrovnání výměr nelze spočítat");
+    TVyrovnani v;
+    const auto n = int32_t(plochy.size());
+    v.B = Rnd(-blokPG);
+    v.Opr.assign(plochy.size(), 0);
+    double sumPG = 0;
+    int32_t sumR = 0;
+    for (const TVyrovnaniPlocha& p : plochy)
+        sumPG += p.PG, sumR += Rnd(p.PG);
+    v.D = v.B - sumR;
+
+    // The passes: scale every area by the share still missing until enough areas change.
+    struct TOprava {
+        int32_t Index, Oprava, Plocha;
+    };
+    std::vector<TOprava> table;
+    int32_t K = 0, d = 0, C = 0, kandidat = -1, kandidatN = 0;
+    for (int32_t pass = 0;; ++pass) {
+        const double f = double(v.B - sumR + K) / v.B;
+        table.clear();
+        C = 0, kandidat = -1;
+        double vaha = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const double pg = plochy[size_t(i)].PG;
+            const int32_t N = Rnd(pg + pg * f);
+            if (N != Rnd(pg)) {
+                table.push_back({i, N - Rnd(pg), N});
+                C += N - Rnd(pg);
+            } else if (const double w = std::fabs((pg - N) * pg); w > vaha) {
+                kandidat = i, kandidatN = N, vaha = w;
+            }
+        }
+        if (int32_t(table.size()) >= std::abs(v.D) || C == v.D || pass == 5)
+            break;
+        d = v.D - C;
+        if (std::abs(d) <= 1)
+            break;
+        K += d;
+    }
+    if (std::abs(d) == 1 && kandidat >= 0)
+        table.push_back({kandidat, d, kandidatN + d});
+
+    if (!table.empty()) {
+        if (C != v.D && table.size() > 1)
+            std::stable_sort(table.begin(), table.end(), [](const TOprava& a, const TOprava& b) {
+                return a.Plocha != b.Plocha ? a.Plocha > b.Plocha : a.Index < b.Index;
+            });
+        int32_t R = v.D;
+        for (const TOprava& o : table) {
+            v.Opr[size_t(o.Index)] = o.Oprava;
+            if (R > 0)
+                R -= o.Oprava;
+            if (R == 0 && d == 0)
+                break;
+        }
+    }
+    // Where the passes leave a difference (D below 0, or d not 0), whole metres go to the largest adjusted
+    // areas first until the adjusted areas add up to B.
+    std::vector<int32_t> order(plochy.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto adjusted = [&](int32_t i) { return Rnd(plochy[size_t(i)].PG) + v.Opr[size_t(i)]; };
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return adjusted(a) > adjusted(b); });
+    int32_t rest = v.B - sumR - std::accumulate(v.Opr.begin(), v.Opr.end(), 0);
+    for (size_t k = 0; rest != 0 && !order.empty(); k = (k + 1) % order.size()) {
+        const int32_t step = rest > 0 ? 1 : -1;
+        v.Opr[size_t(order[k])] += step;
+        rest -= step;
+    }
+
+    v.Lines.push_back("Číslo plochy  Kult.     Plocha   Oprava   Plocha m2");
+    const std::string dashes(52, '-');
+    v.Lines.push_back(dashes);
+    int32_t sumOpr = 0, sumAdj = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TVyrovnaniPlocha& p = plochy[size_t(i)];
+        const int32_t opr = v.Opr[size_t(i)];
+        v.Lines.push_back(Format("%-12s %6s %12.12s %5d %12d",
+                                 {p.Oznaceni, p.Kultura, FloatToStrTrunc(2, p.PG), opr, Rnd(p.PG) + opr}));
+        sumOpr += opr, sumAdj += Rnd(p.PG) + opr;
+    }
+    v.Lines.push_back(dashes);
+    v.Lines.push_back(Format("Součet ploch        %12.2f %5d %12d", {sumPG, sumOpr, sumAdj}));
+    v.Lines.push_back(Format("Plocha bloku        %12.2f       %12.0f", {-blokPG, double(v.B)}));
+    return v;
+}
+
+} // namespace tarvo

@@ -1,0 +1,56 @@
+// The rules of the area window without widgets: the kinds of boundary it builds areas of, the caption of a
+// run's outcome, the written forms of an area's parcel designation and the balancing protocol, which rounds
+// every area to whole square metres and distributes the difference to the rounded block area over them.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+struct TPlochaRec2;
+
+class EAreasError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+// The captions of the 17 kinds of boundary, in the order of their indexes.
+const std::vector<std::string>& TypHrCaptions();
+// The area kind of the new area set for a kind index (17 and on: a project); 14 for land-take buildings.
+uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba);
+
+// "Nalezeno %d ploch" with ", %d bez čísla", ", %d více čísel" and "  (%d x nekorektní spojnice)" where
+// they are not 0.
+std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich);
+
+// The designation of an area in the parcel lists ("  st. 125/3", "  (12)" for simplified evidence, the
+// trimmed text of a text number); empty for an area without a number, which the lists leave out.
+std::string OznaceniParcely(const TPlochaRec2& r);
+// The designation in the balancing protocol: "chybné číslo" for an area with centroids but no number,
+// "bez čísla   " without either, the text of a text number, else "%8.3f" of number + subdivision × 0.001
+// (negative for a building parcel) after "* " when marked, in "(" ")" for simplified evidence.
+std::string OznaceniVyrovnani(const TPlochaRec2& r);
+
+// Rounds to the nearest whole number, halves to the even one.
+int32_t Rnd(double x);
+
+// One area of the balancing, in the set's order.
+struct TVyrovnaniPlocha {
+    double PG = 0;           // its area, m²
+    std::string Oznaceni;    // OznaceniVyrovnani
+    std::string Kultura;     // the land-use name of its first land-use symbol, empty without one
+};
+struct TVyrovnani {
+    int32_t B = 0, D = 0;      // the rounded block area and the whole square metres distributed
+    std::vector<int32_t> Opr;  // the correction of every area
+    std::vector<std::string> Lines; // the protocol, without line ends
+};
+// The balancing to the block of area blokPG (the block record's PG, negative); raises EAreasError when
+// there is no block (blokPG 0). The corrections make the adjusted areas add up to B.
+TVyrovnani VyrovnaniVymer(const std::vector<TVyrovnaniPlocha>& plochy, double blokPG);
+
+} // namespace tarvo

@@ -1,0 +1,128 @@
+#include "areas/Plochy1.h"
+
+#include "foundation/DSysUtil_Parcels.h"
+#include "store/DWorkObj_Plochy.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace tarvo {
+namespace {
+
+TPlochaRec2 Plocha(TNParCisRec cislo, uint16_t centroidu = 1) {
+    TPlochaRec2 r = NewPlochaRec();
+    r.Pom1_.ccN = cislo;
+    r.nCent = centroidu;
+    return r;
+}
+
+TNParCisRec Bez() {
+    TNParCisRec n;
+    n.Cflag4 = ParcUnset;
+    return n;
+}
+
+TEST(Plochy1, RoundingTakesHalvesToTheEvenNumber) {
+    EXPECT_EQ(Rnd(10.5), 10);
+    EXPECT_EQ(Rnd(11.5), 12);
+    EXPECT_EQ(Rnd(-125.5), -126);
+    EXPECT_EQ(Rnd(12.49), 12);
+}
+
+TEST(Plochy1, DesignationsOfTheListsAndOfTheBalancing) {
+    const TNParCisRec pozemek = MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 1700, 2);
+    const TNParCisRec stavebni = MakeNParCis(0, 693936, zdp_KN, 0, 0, 3, 125, 1);
+    struct Case {
+        TPlochaRec2 r;
+        std::string list, balancing;
+    };
+    TNParCisRec marked = pozemek;
+    marked.Cflag4 |= 0x80;
+    TNParCisRec simplified = MakeNParCis(0, 693936, zdp_KN, 0, 0, 2, 44, 2);
+    simplified.Cflag4 |= 0x100;
+    const Case cases[] = {
+        {Plocha(pozemek), "  1700", "  1700.000"},
+        {Plocha(stavebni), "  st. 125/3", "  -125.003"},
+        {Plocha(marked), "  1700", "* 1700.000"},
+        {Plocha(simplified), "  (44/2)", "  (  44.002)"},
+        {Plocha(TextToNParCis("ZAHR ", 693936)), "  ZAHR", "  ZAHR"},
+        {Plocha(Bez(), 0), "", "bez čísla   "},
+        {Plocha(Bez(), 2), "", "chybné číslo"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OznaceniParcely(c.r), c.list) << c.balancing;
+        EXPECT_EQ(OznaceniVyrovnani(c.r), c.balancing) << c.list;
+    }
+}
+
+TEST(Plochy1, TheCaptionNamesWhatIsMissing) {
+    EXPECT_EQ(NalezenoCaption(615, 0, 0, 0), "Nalezeno 615 ploch");
+    EXPECT_EQ(NalezenoCaption(12, 2, 1, 3), "Nalezeno 12 ploch, 2 bez čísla, 1 více čísel  (3 x nekorektní spojnice)");
+    EXPECT_EQ(TypHrCaptions().size(), 17u);
+    EXPECT_EQ(TypHrCaptions()[13], "Křížení Topo1-Topo2");
+    EXPECT_EQ(TypPlochyOfTypHr(0, false), 1);
+    EXPECT_EQ(TypPlochyOfTypHr(16, false), 17);
+    EXPECT_EQ(TypPlochyOfTypHr(20, false), 17) << "a project";
+    EXPECT_EQ(TypPlochyOfTypHr(2, true), 14) << "land-take buildings";
+}
+
+std::vector<TVyrovnaniPlocha> Plochy(std::initializer_list<double> pg) {
+    std::vector<TVyrovnaniPlocha> out;
+    int32_t n = 1;
+    for (double p : pg)
+        out.push_back({p, "  " + std::to_string(n++), ""});
+    return out;
+}
+
+int32_t Adjusted(const std::vector<TVyrovnaniPlocha>& p, const TVyrovnani& v) {
+    int32_t s = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        s += Rnd(p[i].PG) + v.Opr[i];
+    return s;
+}
+
+// The cases of the distribution: what each area gets and that the adjusted areas add up to the block.
+TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
+    struct Case {
+        std::vector<TVyrovnaniPlocha> p;
+        double blok;
+        int32_t D;
+        std::vector<int32_t> opr;
+    };
+    const Case cases[] = {
+        {Plochy({10.4, 20.2, 30.3}), -60.4, 0, {0, 0, 0}},                    // already adds up
+        {Plochy({100.4, 200.4, 300.4, 400.4}), -1002.0, 2, {0, 0, 1, 1}},     // the two largest
+        {Plochy({100.2, 200.3, 300.1}), -599.0, -1, {0, -1, 0}},             // below: the area nearest a half
+        {Plochy({50.0, 50.0}), -105.0, 5, {}},                                // more than the passes give
+    };
+    for (const Case& c : cases) {
+        const TVyrovnani v = VyrovnaniVymer(c.p, c.blok);
+        EXPECT_EQ(v.D, c.D);
+        if (!c.opr.empty()) {
+            EXPECT_EQ(v.Opr, c.opr) << c.D;
+        }
+        EXPECT_EQ(Adjusted(c.p, v), v.B) << c.D;
+    }
+    EXPECT_THROW(VyrovnaniVymer(Plochy({1.0}), 0), EAreasError) << "no block record";
+}
+
+TEST(Plochy1, TheBalancingProtocolLines) {
+    std::vector<TVyrovnaniPlocha> p = {{12.349, "  1700.000", "orná"}, {10.5, "bez čísla   ", ""}};
+    const TVyrovnani v = VyrovnaniVymer(p, -22.849);
+    EXPECT_EQ(v.B, 23);
+    EXPECT_EQ(v.D, 1);
+    const std::vector<std::string> lines = {
+        "Číslo plochy  Kult.     Plocha   Oprava   Plocha m2",
+        std::string(52, '-'),
+        "  1700.000     orná        12.34     1           13",
+        "bez čísla                  10.50     0           10",
+        std::string(52, '-'),
+        "Součet ploch               22.85     1           23",
+        "Plocha bloku               22.85                 23",
+    };
+    EXPECT_EQ(v.Lines, lines);
+}
+
+} // namespace
+} // namespace tarvo
