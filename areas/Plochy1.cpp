@@ -1,10 +1,17 @@
 #include "areas/Plochy1.h"
 
+#include "foundation/DClasses.h" // TEBits, TMProjSelObj
+#include "foundation/DMemRec.h"
+#include "foundation/DPomUtil.h"         // ProgressList
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
+#include "platform/Messages.h" // TickCount
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "store/DWorkObj_Plochy.h"
+#include "store/FeatQyd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +60,23 @@ std::string Text(const TPlochaRec2& r) {
 } // namespace
 
 const std::vector<std::string>& TypHrCaptions() {
-    static const std::vector<std::string> captions = {
-        "Starý stav KN", "Starý stav PK",       "Nový stav KN",     "Nový stav PK",
-        "Díly",          "Díly KN",             "Díly PK",          "Vnitřní kresba",
-        "Bonity",        "Bonity+Bonitní díly", "Vlastní výběr",    "Vlastní výběr(KN)",
-        "Vlastní výběr(PK)", "Křížení Topo1-Topo2", "PÚ-obvody pozem. úprav", "PÚ-mapa druhu pozemků",
-        "PÚ-bonity"};
+    static const std::vector<std::string> captions = {"Starý stav KN",
+                                                      "Starý stav PK",
+                                                      "Nový stav KN",
+                                                      "Nový stav PK",
+                                                      "Díly",
+                                                      "Díly KN",
+                                                      "Díly PK",
+                                                      "Vnitřní kresba",
+                                                      "Bonity",
+                                                      "Bonity+Bonitní díly",
+                                                      "Vlastní výběr",
+                                                      "Vlastní výběr(KN)",
+                                                      "Vlastní výběr(PK)",
+                                                      "Křížení Topo1-Topo2",
+                                                      "PÚ-obvody pozem. úprav",
+                                                      "PÚ-mapa druhu pozemků",
+                                                      "PÚ-bonity"};
     return captions;
 }
 
@@ -66,6 +84,115 @@ uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba) {
     if (jeZabStavba)
         return 14;
     return uint8_t(std::clamp(index, 0, 16) + 1);
+}
+
+namespace {
+
+constexpr int32_t KindCount = 17;
+constexpr int32_t KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
+
+// The progress list's cancel control is withdrawn for a run, and back also when it fails.
+struct TBezPreruseni {
+    TBezPreruseni() { ProgressList().DisableControl(); }
+    ~TBezPreruseni() { ProgressList().EnableControl(); }
+};
+
+} // namespace
+
+TPlochy1::TPlochy1(TAbstractRepos& repos)
+    : BezPlochy(std::make_unique<TMemRec>(uint16_t(sizeof(TCentrPolohaRec)), 0, 256)),
+      NekorCentr(std::make_unique<TMemRec>(uint16_t(2 * sizeof(TCentrPolohaRec)), 0, 256)), FRepos(repos),
+      FBits(repos.LFeaM ? repos.LFeaM->CreateFBits() : std::make_unique<TEBits>()) {
+    Topo1.EBits = FBits.get();
+    FRepos.TestPloProjekt(&ProjList);
+}
+
+TPlochy1::~TPlochy1() {
+    // The store's cursors forget the feature bits, which go.
+    FRepos.TestFreeSEBits(FBits.get());
+}
+
+std::vector<std::string> TPlochy1::Kinds() const {
+    std::vector<std::string> kinds = TypHrCaptions();
+    for (const auto& p : ProjList)
+        kinds.push_back("projekt-" + p->Name);
+    return kinds;
+}
+
+int32_t TPlochy1::NastavTyp(int32_t index) {
+    TypHr = index;
+    FNastaveno = -1;
+    if (!FRepos.LFeaM || index < 0)
+        return FNastaveno;
+    if (index < KindCount)
+        FNastaveno = FRepos.LFeaM->NastavTopo(index, &Topo1, FTypPloch, JePKStav, JeBon, JeZabStavba);
+    else if (size_t(index - KindCount) < ProjList.size())
+        FNastaveno = FRepos.LFeaM->NastavTopoProj(ProjList[size_t(index - KindCount)].get(), &Topo1,
+                                                  FTypPloch, JePKStav, JeBon, JeZabStavba);
+    return FNastaveno;
+}
+
+TArealObj* TPlochy1::WActPl() const {
+    return FRepos.PloA.get();
+}
+
+void TPlochy1::Plochuj(bool bezCisel) {
+    const uint32_t t0 = platform::TickCount();
+    PocParCis = 0;
+    VybranyCentroid = false;
+    BezPlochy->Clear();
+    NekorCentr->Clear();
+    FCaption.clear();
+    if (TypHr < KindCount) {
+        FRepos.ClearStatF(0xFF00, FBits.get());
+        FRepos.StartTopoF(Topo1, *FBits);
+        if (Okno)
+            FRepos.SetTopoLim(Topo1, Lima);
+    }
+    const TBezPreruseni bezPreruseni;
+    FRepos.PloA = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TypPlochyOfTypHr(TypHr, JeZabStavba));
+    uint32_t ms = 0;
+    FRepos.TvorShape(&Topo1, 30, FRepos.PloA, ms, true, TypHr >= 4 && TypHr <= 6, nullptr);
+    TArealObj& P = *FRepos.PloA;
+    if (P.Count() > 0) {
+        P.CreateObjLimIdx_T();
+        if (!bezCisel)
+            Cisluj();
+    }
+    FMs = platform::TickCount() - t0;
+    if (bezCisel)
+        return;
+    FCaption =
+        NalezenoCaption(P.Count(), P.BezCentr, P.VicCentr, P.LasoList ? int32_t(P.LasoList->size()) : 0);
+}
+
+void TPlochy1::Cisluj() {
+    TArealObj& P = *FRepos.PloA;
+    if (JeBon) {
+        std::vector<std::string> kody;
+        std::unique_ptr<TMemRec> strany;
+        FRepos.CislaBonit(P, kody, BezPlochy.get(), strany);
+        FRepos.DoplnNecentr(P);
+        P.COListDokonci();
+        return;
+    }
+    if (TypHr == KindPuObvody || TypHr == KindPuMdp || TypHr == KindPuBonity) {
+        P.ClearTxtCentr();
+        P.CentrTyp = TypHr == KindPuObvody ? 1 : 3;
+        if (TypHr == KindPuBonity)
+            FRepos.CislaBpejPU(P);
+        else if (TypHr == KindPuMdp)
+            FRepos.CislaMdpPU(P);
+        else
+            FRepos.CislaObvoduPU(P);
+        return;
+    }
+    FRepos.CreateCentrIdx();
+    PocParCis +=
+        TypHr < KindCount
+            ? FRepos.CislaPlochN(P, FTypPloch, NekorCentr.get(), BezPlochy.get(), JePKStav, VybranyCentroid)
+            : FRepos.CislaPlochProj(P, ProjList[size_t(TypHr - KindCount)].get(), NekorCentr.get(),
+                                    BezPlochy.get(), JePKStav, VybranyCentroid);
 }
 
 std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich) {
@@ -169,7 +296,8 @@ TVyrovnani VyrovnaniVymer(const std::vector<TVyrovnaniPlocha>& plochy, double bl
     std::vector<int32_t> order(plochy.size());
     std::iota(order.begin(), order.end(), 0);
     const auto adjusted = [&](int32_t i) { return Rnd(plochy[size_t(i)].PG) + v.Opr[size_t(i)]; };
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return adjusted(a) > adjusted(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return adjusted(a) > adjusted(b); });
     int32_t rest = v.B - sumR - std::accumulate(v.Opr.begin(), v.Opr.end(), 0);
     for (size_t k = 0; rest != 0 && !order.empty(); k = (k + 1) % order.size()) {
         const int32_t step = rest > 0 ? 1 : -1;

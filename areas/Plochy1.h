@@ -1,16 +1,26 @@
-// The rules of the area window without widgets: the kinds of boundary it builds areas of, the caption of a
-// run's outcome, the written forms of an area's parcel designation and the balancing protocol, which rounds
-// every area to whole square metres and distributes the difference to the rounded block area over them.
+// The rules of the area window without widgets: the kinds of boundary it builds areas of, a run that
+// builds the drawing's area set and numbers its areas, the caption of a run's outcome, the written forms of
+// an area's parcel designation and the balancing protocol, which rounds every area to whole square metres and
+// distributes the difference to the rounded block area over them.
 #pragma once
 
 #include "platform/Exception.h"
 
+#include "foundation/SIGLIB.h"    // TDRect
+#include "store/DWorkObj_Repos.h" // TDefTopoRec
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
+class TAbstractRepos;
+class TArealObj;
+class TEBits;
+class TMemRec;
+class TMProjSelObj;
 struct TPlochaRec2;
 
 class EAreasError : public platform::Exception {
@@ -22,6 +32,54 @@ public:
 const std::vector<std::string>& TypHrCaptions();
 // The area kind of the new area set for a kind index (17 and on: a project); 14 for land-take buildings.
 uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba);
+
+// One drawing's area building: the kind of boundary, a run over it and what the run found.
+class TPlochy1 {
+public:
+    // The store of the drawing (it keeps the area set as PloA) with its line projects.
+    explicit TPlochy1(TAbstractRepos& repos);
+    ~TPlochy1();
+    TPlochy1(const TPlochy1&) = delete;
+    TPlochy1& operator=(const TPlochy1&) = delete;
+
+    // The kind list: the 17 kinds, then "projekt-" + the name of every line project.
+    std::vector<std::string> Kinds() const;
+    // Chooses the kind of the index (the catalogue's boundary definition); 0 when it can run ("&Start"),
+    // -1 unknown or cancelled, -2 failed.
+    int32_t NastavTyp(int32_t index);
+    bool StartEnabled() const { return FNastaveno == 0; }
+
+    // A run: the areas of the boundaries (inside Lima when Okno), as the store's new area set, numbered
+    // unless bezCisel; raises what the store raises, the progress list's cancel control back in every case.
+    void Plochuj(bool bezCisel);
+    TArealObj* WActPl() const;
+    // "Nalezeno …" of the last run; empty before one.
+    const std::string& Caption() const { return FCaption; }
+    // Milliseconds the last run took.
+    uint32_t Ms() const { return FMs; }
+
+    bool Okno = false;
+    TDRect Lima{};
+
+    int32_t TypHr = 0;
+    TDefTopoRec Topo1{};
+    int32_t FTypPloch = 0;
+    bool JeBon = false, JeZabStavba = false, JePKStav = false;
+    std::vector<std::unique_ptr<TMProjSelObj>> ProjList;
+    // Centroids without an area and conflicting pairs (TCentrPolohaRec and two of them).
+    std::unique_ptr<TMemRec> BezPlochy, NekorCentr;
+    int32_t PocParCis = 0;
+    // The numbering used a selected centroid ("(vybrané)" outputs).
+    bool VybranyCentroid = false;
+
+private:
+    void Cisluj();
+    TAbstractRepos& FRepos;
+    std::unique_ptr<TEBits> FBits;
+    int32_t FNastaveno = -1;
+    std::string FCaption;
+    uint32_t FMs = 0;
+};
 
 // "Nalezeno %d ploch" with ", %d bez čísla", ", %d více čísel" and "  (%d x nekorektní spojnice)" where
 // they are not 0.
@@ -40,13 +98,13 @@ int32_t Rnd(double x);
 
 // One area of the balancing, in the set's order.
 struct TVyrovnaniPlocha {
-    double PG = 0;           // its area, m²
-    std::string Oznaceni;    // OznaceniVyrovnani
-    std::string Kultura;     // the land-use name of its first land-use symbol, empty without one
+    double PG = 0;        // its area, m²
+    std::string Oznaceni; // OznaceniVyrovnani
+    std::string Kultura;  // the land-use name of its first land-use symbol, empty without one
 };
 struct TVyrovnani {
-    int32_t B = 0, D = 0;      // the rounded block area and the whole square metres distributed
-    std::vector<int32_t> Opr;  // the correction of every area
+    int32_t B = 0, D = 0;           // the rounded block area and the whole square metres distributed
+    std::vector<int32_t> Opr;       // the correction of every area
     std::vector<std::string> Lines; // the protocol, without line ends
 };
 // The balancing to the block of area blokPG (the block record's PG, negative); raises EAreasError when

@@ -1,10 +1,14 @@
 #include "areas/Plochy1.h"
 
+#include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
+#include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/tests/ReposFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace tarvo {
@@ -58,7 +62,8 @@ TEST(Plochy1, DesignationsOfTheListsAndOfTheBalancing) {
 
 TEST(Plochy1, TheCaptionNamesWhatIsMissing) {
     EXPECT_EQ(NalezenoCaption(615, 0, 0, 0), "Nalezeno 615 ploch");
-    EXPECT_EQ(NalezenoCaption(12, 2, 1, 3), "Nalezeno 12 ploch, 2 bez čísla, 1 více čísel  (3 x nekorektní spojnice)");
+    EXPECT_EQ(NalezenoCaption(12, 2, 1, 3),
+              "Nalezeno 12 ploch, 2 bez čísla, 1 více čísel  (3 x nekorektní spojnice)");
     EXPECT_EQ(TypHrCaptions().size(), 17u);
     EXPECT_EQ(TypHrCaptions()[13], "Křížení Topo1-Topo2");
     EXPECT_EQ(TypPlochyOfTypHr(0, false), 1);
@@ -91,10 +96,10 @@ TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
         std::vector<int32_t> opr;
     };
     const Case cases[] = {
-        {Plochy({10.4, 20.2, 30.3}), -60.4, 0, {0, 0, 0}},                    // already adds up
-        {Plochy({100.4, 200.4, 300.4, 400.4}), -1002.0, 2, {0, 0, 1, 1}},     // the two largest
-        {Plochy({100.2, 200.3, 300.1}), -599.0, -1, {0, -1, 0}},             // below: the area nearest a half
-        {Plochy({50.0, 50.0}), -105.0, 5, {}},                                // more than the passes give
+        {Plochy({10.4, 20.2, 30.3}), -60.4, 0, {0, 0, 0}},                // already adds up
+        {Plochy({100.4, 200.4, 300.4, 400.4}), -1002.0, 2, {0, 0, 1, 1}}, // the two largest
+        {Plochy({100.2, 200.3, 300.1}), -599.0, -1, {0, -1, 0}},          // below: the area nearest a half
+        {Plochy({50.0, 50.0}), -105.0, 5, {}},                            // more than the passes give
     };
     for (const Case& c : cases) {
         const TVyrovnani v = VyrovnaniVymer(c.p, c.blok);
@@ -126,3 +131,66 @@ TEST(Plochy1, TheBalancingProtocolLines) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo::test {
+namespace {
+
+using TPts = std::vector<TLPoint>;
+
+// Parcel boundaries ("Hranice", a KN boundary class) in centimetres.
+class Plochy1Run : public ReposTest {
+protected:
+    static TBuf Hranice(const TPts& pts) {
+        std::vector<TV> vs;
+        int32_t lim[4] = {pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
+        for (const TLPoint& p : pts) {
+            vs.push_back({p.X, p.Y, 0, uint8_t(vs.empty() ? 0 : 1)});
+            lim[0] = std::min(lim[0], p.X), lim[1] = std::min(lim[1], p.Y);
+            lim[2] = std::max(lim[2], p.X), lim[3] = std::max(lim[3], p.Y);
+        }
+        TBuf rec = Line115(vs, 0);
+        PutU16(rec, 2, 1);
+        PutU16(rec, 28, 0x0002);
+        for (int k = 0; k < 4; ++k)
+            PutI32(rec, size_t(8 + 4 * k), lim[k]);
+        return rec;
+    }
+    // Two squares of 1 m² sharing a side.
+    std::unique_ptr<TLyxRepos> TwoSquares() {
+        const std::vector<TBuf> recs = {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                        Hranice({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                        Hranice({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                        Hranice({{100, 0}, {100, 100}})};
+        return TLyxRepos::Create(Write("p.QYD2", DrawingOf(recs)), omExcl);
+    }
+};
+
+TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    EXPECT_EQ(p.Kinds().size(), 17u) << "no line projects";
+    EXPECT_NE(p.NastavTyp(10), 0) << "no feature chooser: nothing to start";
+    EXPECT_FALSE(p.StartEnabled());
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    EXPECT_TRUE(p.StartEnabled());
+    p.Plochuj(false);
+    ASSERT_NE(p.WActPl(), nullptr);
+    EXPECT_EQ(p.WActPl(), r->PloA.get()) << "the store keeps the set";
+    EXPECT_EQ(p.WActPl()->Count(), 2);
+    EXPECT_EQ(p.WActPl()->TypPlochy, 1) << "the area kind of \"Starý stav KN\"";
+    EXPECT_DOUBLE_EQ(p.WActPl()->Rec(0)->PG, 1);
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 2 bez čísla");
+    EXPECT_EQ(ProgressList().DisableCount(), 0) << "the cancel control is back";
+
+    // Limited to a fence away from the lines, nothing is found.
+    p.Okno = true;
+    p.Lima = {50, 50, 60, 60};
+    p.Plochuj(false);
+    EXPECT_EQ(p.WActPl()->Count(), 0);
+    EXPECT_EQ(p.Caption(), "Nalezeno 0 ploch");
+    p.Plochuj(true);
+    EXPECT_EQ(p.Caption(), "") << "a run without numbers reports nothing";
+}
+
+} // namespace
+} // namespace tarvo::test
