@@ -2,6 +2,7 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h"
 
 namespace tarvo {
 
@@ -28,6 +29,22 @@ void DrawInViews(TGDSource& G, bool ToBitmap, const std::function<void(TGDView&)
         v->WCan = ToBitmap ? &v->CBMP()->Canvas() : v->Can;
         Draw(*v);
         return true;
+    });
+}
+
+void DrawSelInViews(TGDSource& G, uint16_t Mode, const std::function<void(TGDView&)>& Draw) {
+    DrawInViews(G, false, [&](TGDView& v) {
+        for (const auto& p : v.ParView()->GDSV)
+            if (p->GDS == &G && (p->Stat & (GdsvHidden | GdsvExcluded)))
+                return;
+        G.SetView(&v);
+        G.SetDrawParam(0);
+        const platform::TPenMode old = v.WCan->Pen.Mode;
+        if (Mode == 3)
+            v.WCan->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+        Draw(v);
+        G.FlushCash();
+        v.WCan->Pen.Mode = old;
     });
 }
 

@@ -66,5 +66,9 @@ private:
 // that surface as the view's drawing canvas for the call; Draw makes the view current itself. G is
 // held for the walk, which stops when G is leaving.
 void DrawInViews(TGDSource& G, bool ToBitmap, const std::function<void(TGDView&)>& Draw);
+// DrawInViews for one picked element of G in drawing mode Mode: views whose parameter hides or excludes G
+// are passed over; in each other the view is current with G's drawing parameters, mode 3 draws with the
+// display core's XOR pen mode (restored afterwards), and what Draw drew is flushed.
+void DrawSelInViews(TGDSource& G, uint16_t Mode, const std::function<void(TGDView&)>& Draw);
 
 } // namespace tarvo

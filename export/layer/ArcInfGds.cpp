@@ -271,27 +271,19 @@ TEntita* TArcInfGds::GetFirstElemPrim() {
         DrawLabels(rect, *v);
         return nullptr;
     }
-    const bool dbf = std::exchange(FObj->FDisabledDbf, true);
     bool aborted = false;
-    try {
-        while (FObj->NextObj()) {
-            const TEsriShape& s = FObj->wobj();
-            if (s.FElInd % DrainStep == 0) {
-                // The bus's messages only: no close or user action runs inside the pass.
-                platform::MessageBus().processPendingMessages();
-                if (PassStopped(v) || v->KeyAbort) {
-                    aborted = true;
-                    break;
-                }
+    WalkShapes([&](const TEsriShape& s) {
+        if (s.FElInd % DrainStep == 0) {
+            // The bus's messages only: no close or user action runs inside the pass.
+            platform::MessageBus().processPendingMessages();
+            if (PassStopped(v) || v->KeyAbort) {
+                aborted = true;
+                return false;
             }
-            if (!(FObj->AdrRec(s.FElInd).eStat & esEdited))
-                DrawElement(s, 0);
         }
-    } catch (...) {
-        FObj->FDisabledDbf = dbf;
-        throw;
-    }
-    FObj->FDisabledDbf = dbf;
+        DrawElement(s, 0);
+        return true;
+    });
     FlushCash();
     if (aborted) {
         MTecky->Clear();
@@ -314,20 +306,27 @@ void TArcInfGds::StartInRect(const TDRect& rect) {
 void TArcInfGds::DrawLabels(const TDRect& rect, TGDView& v) {
     if (!MalujTexty || v.KeyAbort)
         return;
+    FObj->StartObjekty(rect);
+    WalkShapes([&](const TEsriShape& s) {
+        DrawText(s, 0);
+        return true;
+    });
+    FlushCash();
+}
+
+void TArcInfGds::WalkShapes(const std::function<bool(const TEsriShape&)>& Step) {
     const bool dbf = std::exchange(FObj->FDisabledDbf, true);
     try {
-        FObj->StartObjekty(rect);
         while (FObj->NextObj()) {
             const TEsriShape& s = FObj->wobj();
-            if (!(FObj->AdrRec(s.FElInd).eStat & esEdited))
-                DrawText(s, 0);
+            if (!(FObj->AdrRec(s.FElInd).eStat & esEdited) && !Step(s))
+                break;
         }
     } catch (...) {
         FObj->FDisabledDbf = dbf;
         throw;
     }
     FObj->FDisabledDbf = dbf;
-    FlushCash();
 }
 
 void TArcInfGds::DrawText(const TEsriShape& Ela, uint16_t Mode) {
@@ -577,22 +576,12 @@ void TArcInfGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
     if (!s || (FObj->AdrRec(s->FElInd).eStat & esEdited))
         return;
     const int32_t index = s->FElInd;
-    DrawInViews(*this, false, [&](TGDView& v) {
-        for (const auto& p : v.ParView()->GDSV)
-            if (p->GDS == this && (p->Stat & (GdsvHidden | GdsvExcluded)))
-                return;
-        SetView(&v);
-        SetDrawParam(0);
-        const platform::TPenMode old = v.WCan->Pen.Mode;
-        if (Mode == 3)
-            v.WCan->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+    DrawSelInViews(*this, Mode, [&](TGDView&) {
         FObj->GotoObj(FObj->wobj(), index);
         DrawElement(FObj->wobj(), Mode);
         FlushCash();
         if (MalujTexty)
             DrawText(FObj->wobj(), Mode);
-        FlushCash();
-        v.WCan->Pen.Mode = old;
     });
 }
 
@@ -720,39 +709,12 @@ void TArcInfGds::ExportSel(const std::string& jm) {
 }
 
 void TArcInfGds::NastavLvl(TGdsVParam* Par, int32_t typ) {
-    if (!Par)
+    if (!Par || FLvl.Serve(*Par, typ, [](std::array<uint8_t, 16>&) {}))
         return;
-    auto attach = [&](std::unique_ptr<std::array<uint8_t, 16>> block) {
-        Par->LvlD = block->data();
-        Par->LvlLen = 16;
-        FLvl[Par->LvlD] = std::move(block);
-    };
-    const auto it = Par->LvlD ? FLvl.find(Par->LvlD) : FLvl.end();
-    switch (typ) {
-    case FeatParCreated:
-        attach(std::make_unique<std::array<uint8_t, 16>>());
-        break;
-    case 1:
-        if (it != FLvl.end()) {
-            UpdateMapColors();
-            if (SetGdsParam(0, 0))
-                Par->Stat |= 2;
-        }
-        break;
-    case FeatParFreed:
-        if (it != FLvl.end()) {
-            FLvl.erase(it);
-            Par->LvlD = nullptr;
-            Par->LvlLen = 0;
-        }
-        break;
-    case FeatParCopied:
-        // The copy points at the old block still; it gets a block of its own.
-        if (it != FLvl.end())
-            attach(std::make_unique<std::array<uint8_t, 16>>(*it->second));
-        break;
-    default:
-        break;
+    if (typ == 1 && FLvl.Of(Par)) {
+        UpdateMapColors();
+        if (SetGdsParam(0, 0))
+            Par->Stat |= 2;
     }
 }
 

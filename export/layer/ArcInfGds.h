@@ -4,10 +4,11 @@
 #pragma once
 
 #include "display/DgData_V.h"
+#include "display/DgLayerViews.h" // TViewParBlocks
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,13 +97,15 @@ private:
     void DrawParts(const TEsriShape& S, bool Closed);
     void DrawVertexDots();
     void StartInRect(const TDRect& rect);
+    // Step for every shape of the started walk not under edit, the table left unmoved; false stops.
+    void WalkShapes(const std::function<bool(const TEsriShape&)>& Step);
     // The link of the attribute table's working copy, writable for an edited layer.
     void CreateDbLink();
     void DrawLabels(const TDRect& rect, TGDView& v);
 
     std::unique_ptr<IShpDbLink> FLinkState; // outlives FObj, which asks it when closing
     std::unique_ptr<TEsriObj> FObj;
-    std::map<const uint8_t*, std::unique_ptr<std::array<uint8_t, 16>>> FLvl; // the views' level blocks
+    TViewParBlocks<std::array<uint8_t, 16>> FLvl; // the views' level blocks
 };
 
 } // namespace tarvo

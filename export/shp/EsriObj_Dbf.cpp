@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace tarvo {
@@ -76,17 +77,28 @@ void AddNumberField(std::vector<platform::TDbfField>& fields, const char* name, 
     fields.push_back({name, 'N', length, dec, 0});
 }
 
+// A new table of the fields of t and the two number columns when t lacks them; their indexes.
+std::unique_ptr<platform::TDbfWriter> WithNumbers(const platform::TDbfTable& t, const char* a, const char* b,
+                                                  uint8_t length, uint8_t dec, uint8_t lang, int32_t& ia,
+                                                  int32_t& ib) {
+    std::vector<platform::TDbfField> fields = FieldsOf(t);
+    AddNumberField(fields, a, length, dec);
+    AddNumberField(fields, b, length, dec);
+    auto w = std::make_unique<platform::TDbfWriter>(std::move(fields), lang);
+    ia = w->FieldIndex(a);
+    ib = w->FieldIndex(b);
+    return w;
+}
+
 } // namespace
 
 std::string TEsriObj::DbfAddMsLink(int32_t MapID, const std::string& jmShp) {
     if (!FDbfTable)
         return {};
     const platform::TDbfTable& t = *FDbfTable;
-    std::vector<platform::TDbfField> fields = FieldsOf(t);
-    AddNumberField(fields, "MSLINK", 11, 0);
-    AddNumberField(fields, "MAPID", 11, 0);
-    platform::TDbfWriter w(std::move(fields), FDbfLang);
-    const int32_t ms = w.FieldIndex("MSLINK"), map = w.FieldIndex("MAPID");
+    int32_t ms = 0, map = 0;
+    const auto table = WithNumbers(t, "MSLINK", "MAPID", 11, 0, FDbfLang, ms, map);
+    platform::TDbfWriter& w = *table;
     for (uint32_t r = 0; r < t.RecordCount(); ++r) {
         w.Append();
         for (int32_t f = 0; f < t.FieldCount(); ++f)
@@ -108,11 +120,9 @@ void TEsriObj::DefBodToDBF() {
     if (!FEditMod || !FDbfTable)
         return;
     const platform::TDbfTable& t = *FDbfTable;
-    std::vector<platform::TDbfField> fields = FieldsOf(t);
-    AddNumberField(fields, "DEFX", 12, 2);
-    AddNumberField(fields, "DEFY", 12, 2);
-    platform::TDbfWriter w(std::move(fields), FDbfLang);
-    const int32_t fx = w.FieldIndex("DEFX"), fy = w.FieldIndex("DEFY");
+    int32_t fx = 0, fy = 0;
+    const auto table = WithNumbers(t, "DEFX", "DEFY", 12, 2, FDbfLang, fx, fy);
+    platform::TDbfWriter& w = *table;
     // Every record keeps its row, so that rows and records stay paired.
     TEsriShape s(*this);
     for (int32_t i = 1; i <= FCount; ++i) {

@@ -413,20 +413,10 @@ void TArcInPGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
     const TEsriShape shape = FShape;
     TEsriObj* layer = FObj;
     const int32_t layerIndex = AEP->ActIObj;
-    DrawInViews(*this, false, [&](TGDView& v) {
-        for (const auto& p : v.ParView()->GDSV)
-            if (p->GDS == this && (p->Stat & (GdsvHidden | GdsvExcluded)))
-                return;
-        SetView(&v);
-        SetDrawParam(0);
-        const platform::TPenMode old = v.WCan->Pen.Mode;
-        if (Mode == 3)
-            v.WCan->Pen.Mode = Disp().GlobDrawModes.InvXorPenMode;
+    DrawSelInViews(*this, Mode, [&](TGDView&) {
         AEP->ActIObj = layerIndex;
         FObj = layer;
         DrawElement(shape, Mode);
-        FlushCash();
-        v.WCan->Pen.Mode = old;
     });
 }
 

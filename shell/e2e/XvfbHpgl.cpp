@@ -33,39 +33,6 @@ QRgb At(const QImage& s, int x, int y) {
     return s.pixel(x, y) | 0xFF000000;
 }
 
-// The box of the pixels of one colour; null when there are few.
-QRect InkBox(const QImage& s, QRgb colour, int* count = nullptr) {
-    int x0 = s.width(), y0 = s.height(), x1 = -1, y1 = -1, n = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if (At(s, x, y) == colour) {
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                ++n;
-            }
-    if (count)
-        *count = n;
-    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
-// Grabs until the red drawing shows in the same place twice in a row; the last screen.
-QImage WaitForRed(QProcess& program, QRect& red) {
-    QElapsedTimer t;
-    t.start();
-    QImage screen;
-    QRect last;
-    while (t.elapsed() < 60000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        QThread::msleep(500);
-        screen = GrabScreen();
-        red = InkBox(screen, Red);
-        if (!red.isNull() && red == last)
-            return screen;
-        last = red;
-    }
-    red = QRect();
-    return screen;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,12 +52,12 @@ int main(int argc, char** argv) {
     StartProgram(program, tarvo, ProgramEnvironment(home), {plot, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts with the plot");
     QRect red;
-    WaitForRed(program, red);
+    WaitForSteadyInk(program, Red, red);
     Check(!red.isNull(), "the map shows the plot's red drawing");
     FocusMainWindow(program);
     Xdotool({"key", "F6"});
     Settle(1500);
-    const QImage screen = WaitForRed(program, red);
+    const QImage screen = WaitForSteadyInk(program, Red, red);
     screen.save(kept + "shot.png");
     Check(!red.isNull(), "after \"Zobraz Vše\" the plot's red drawing shows");
     if (!red.isNull()) {

@@ -134,14 +134,38 @@ bool ClickText(const QString& text, const QRect& area, int ms) {
 }
 
 QRect LineInkBox(const QImage& screen) {
+    return InkBox(screen, LineColour);
+}
+
+QRect InkBox(const QImage& screen, QRgb colour, int min, int* count) {
     int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
-            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
+            if ((screen.pixel(x, y) | 0xFF000000) == colour) {
                 ++n;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
-    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+    if (count)
+        *count = n;
+    return n < min ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min) {
+    QElapsedTimer t;
+    t.start();
+    QImage screen;
+    QRect last;
+    while (t.elapsed() < 60000 && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        QThread::msleep(500);
+        screen = GrabScreen();
+        box = InkBox(screen, colour, min);
+        if (!box.isNull() && box == last)
+            return screen;
+        last = box;
+    }
+    box = QRect();
+    return screen;
 }
 
 QRect WaitForTheLineBox(QProcess& program, const QString& shot) {

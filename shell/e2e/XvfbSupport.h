@@ -59,6 +59,11 @@ QImage GrabScreen();
 
 // The box of the known line's colour on the screen; null when too few pixels show it.
 QRect LineInkBox(const QImage& screen);
+// The box of the pixels of one colour; null when fewer than min show it. Count gets their number.
+QRect InkBox(const QImage& screen, QRgb colour, int min = 100, int* count = nullptr);
+// Grabs until the colour's box (InkBox) stands in the same place twice in a row, for a minute at most and
+// while the program runs; the last screen, and the box (null when the time is up).
+QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 100);
 
 // Grabs until the known line shows in the same place twice in a row and the screen stands still; the
 // box of its pixels, null when the time is up. The last screen is saved as shot.

@@ -31,18 +31,6 @@ QRgb CellColour(int c, int r) {
     return c == 1 && r == 0 ? Red : c == 2 && r == 3 ? Blue : Light;
 }
 
-// The box of the pixels of one colour; null when there are few.
-QRect InkBox(const QImage& s, QRgb colour) {
-    int x0 = s.width(), y0 = s.height(), x1 = -1, y1 = -1, n = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if ((s.pixel(x, y) | 0xFF000000) == colour) {
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                ++n;
-            }
-    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
 // The red cell above and left of the blue one by one cell across and three down, both of one size.
 bool CellsInPlace(const QRect& red, const QRect& blue) {
     if (red.isNull() || blue.isNull())
