@@ -4,7 +4,6 @@
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
-#include "foundation/qt/LsCombo.h"
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -201,24 +200,6 @@ QListWidget* PickList(const char* name, int count, int current, const QPoint& at
     list->move(at);
     list->show();
     return list;
-}
-
-void PickLineType(int current, const QPoint& at, std::function<void(int)> picked) {
-    auto* box = new TLsComboBox;
-    box->setObjectName("LineTypeChooser");
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowFlags(Qt::Popup);
-    box->SetTypcary(std::max(box->PositionOf(current), 0));
-    QObject::connect(box, &QComboBox::activated, box, [box, picked = std::move(picked)](int position) {
-        const int entry = box->EntryAt(position);
-        box->close();
-        if (entry >= 0)
-            picked(entry);
-    });
-    box->resize(120, box->sizeHint().height());
-    box->move(at);
-    box->show();
-    box->showPopup();
 }
 
 std::optional<double> ParseValue(const QString& text, double lo, double hi) {

@@ -100,10 +100,6 @@ private:
 QListWidget* PickList(const char* name, int count, int current, const QPoint& at,
                       const std::function<QIcon(int)>& icon, std::function<void(int)> picked);
 
-// The list of line types with their pattern samples, popped up at a screen point; choosing an item
-// hands its line-type entry (0 to 22) over and closes the list.
-void PickLineType(int current, const QPoint& at, std::function<void(int)> picked);
-
 // A number typed with "." or ","; none when it is no number in the range.
 std::optional<double> ParseValue(const QString& text, double lo, double hi);
 

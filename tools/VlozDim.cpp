@@ -1,6 +1,7 @@
 #include "tools/VlozDim.h"
 
 #include "appearance/pickers/Jxbutt.h" // TColButton
+#include "appearance/pickers/SetTypC.h" // VyberTypCary
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/GdsPm.h"
@@ -417,10 +418,11 @@ void TFVlozDim::BuildControls() {
     };
     // The line-type label opens the type list below and left of its corner.
     new TClickFilter(*LabTc, [this] {
-        PickList("LineTypeChooser", 8, edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), {}, [this](int t) {
-            edTc->setValue(t);
-            SelTypcAll(t);
-        });
+        const int32_t t = VyberTypCary(edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)));
+        if (t == edTc->value())
+            return;
+        edTc->setValue(t);
+        SelTypcAll(t);
     });
     new TEnterFilter(*LabTc, [this] { SetColour(*LabTc, QPalette::WindowText, Qt::blue); });
     new TKeyFilter(*oeLvl, EnterMovesTo(oeCol, [this] { ApplyLvl(); }));

@@ -1,6 +1,7 @@
 #include "tools/VlozLine.h"
 
 #include "appearance/pickers/Jxbutt.h"
+#include "appearance/pickers/SetTypC.h" // VyberTypCary
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DGBroker_View.h"
@@ -253,12 +254,13 @@ void TFVlozLine::BuildControls() {
         return false;
     });
     new TClickFilter(*LabTc, [this] {
-        PickLineType(edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)), [this](int type) {
-            edTc->setValue(type);
-            ApplyTc();
-            if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
-                f->NormActLs();
-        });
+        const int32_t type = VyberTypCary(edTc->value(), LabTc->mapToGlobal(QPoint(-40, 35)));
+        if (type == edTc->value())
+            return;
+        edTc->setValue(type);
+        ApplyTc();
+        if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
+            f->NormActLs();
     });
     connect(edSc, &QSpinBox::valueChanged, this, [this] { ApplySc(); });
     connect(edSmer1, &QLineEdit::editingFinished, this, [this] {

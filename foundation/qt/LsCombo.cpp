@@ -33,39 +33,45 @@ public:
 
 } // namespace
 
+std::vector<std::pair<int, int>> LsDashRuns(int32_t Code, int x0, int right) {
+    const int k = int(std::lround(1.0 / StylesCtx().FaktorDelky)) + 1;
+    const TStylCary* styl = Code > 0 ? StylCary(Code) : nullptr;
+    const int n = styl ? std::min<int>(styl->Pocet & 0xFFFF, int(styl->Prvky.size())) : 0;
+    std::vector<std::pair<int, int>> runs;
+    const auto segment = [&](int from, int to) {
+        if (to > from)
+            runs.emplace_back(from, to);
+    };
+    if (n == 0) {
+        segment(x0, right + 1);
+        return runs;
+    }
+    bool draw = true;
+    int cur = x0;
+    for (int start = x0; start <= right; start = cur) {
+        for (int j = 0; j < n; ++j) {
+            int to = start + int(std::lround(k * double(styl->Prvky[size_t(j)])));
+            if (to <= cur)
+                to = cur + 1;
+            if (draw)
+                segment(cur, std::min(to, right + 1));
+            cur = to;
+            draw = !draw;
+        }
+    }
+    return runs;
+}
+
 void DrawLsItem(QPainter& p, const QRect& R, const QString& Text, int32_t Code, bool Selected) {
     // The inner rectangle: 2 pixels in at the left, top and bottom, 3 at the right.
     const int innerRight = R.right() + 1 - 3;
     const int y = R.top() + 2 + (R.height() - 4) / 2;
-    const int k = int(std::lround(1.0 / StylesCtx().FaktorDelky)) + 1;
-    const TStylCary* styl = Code > 0 ? StylCary(Code) : nullptr;
     const QColor ink = Selected ? Qt::white : Qt::black;
     p.setPen(QPen(ink, 1));
     const int x0 = R.left() + p.fontMetrics().horizontalAdvance(QStringLiteral("99")) + 5;
-    const auto segment = [&](int from, int to) {
-        if (to > from)
-            p.drawLine(from, y, to - 1, y);
-    };
-    const int n = styl ? std::min<int>(styl->Pocet & 0xFFFF, int(styl->Prvky.size())) : 0;
-    if (n == 0)
-        segment(x0, innerRight);
-    else {
-        // The pattern repeats from x0, dash and gap alternating across periods, while a period starts
-        // inside the sample.
-        bool draw = true;
-        int cur = x0;
-        for (int start = x0; start <= innerRight; start = cur) {
-            for (int j = 0; j < n; ++j) {
-                int to = start + int(std::lround(k * double(styl->Prvky[size_t(j)])));
-                if (to <= cur)
-                    to = cur + 1;
-                if (draw)
-                    segment(cur, std::min(to, innerRight));
-                cur = to;
-                draw = !draw;
-            }
-        }
-    }
+    // The pattern repeats from x0 while a period starts inside the sample.
+    for (const auto& [from, to] : LsDashRuns(Code, x0, innerRight - 1))
+        p.drawLine(from, y, to - 1, y);
     p.drawText(QRect(R.left() + 2, R.top(), R.width() - 2, R.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
 }

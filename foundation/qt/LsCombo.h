@@ -6,10 +6,18 @@
 #include <QComboBox>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
 namespace tarvo {
+
+// The drawn runs [from, to) of a line style's sample from x0 to right (inclusive): the style's values in
+// millimetres (each the end of a dash or gap from the period's start) at round(1 / screen millimetres per
+// pixel) + 1 pixels a millimetre, dash and gap alternating across periods, each step at least a pixel, while
+// a period starts inside the sample. A code 0 or one not registered: one solid run.
+std::vector<std::pair<int, int>> LsDashRuns(int32_t Code, int x0, int right);
 
 // Draws one item of a line-type list on R: the entry's number and its pattern sample, white on a
 // selected item, black otherwise. A code 0 or one not registered draws a solid line.

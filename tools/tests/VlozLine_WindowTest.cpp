@@ -5,6 +5,7 @@
 #include "appearance/pickers/MLvl127.h"
 #include "appearance/pickers/MFill9.h"
 #include "appearance/pickers/Mcol256.h"
+#include "appearance/pickers/SetTypC.h"
 #include "foundation/qt/LsCombo.h"
 #include "foundation/qt/tests/ModalAnswer.h"
 
@@ -193,11 +194,13 @@ TEST_F(VlozLineWindowTest, TheParameterControlsSetTheActiveLine) {
     TFVlozLine& w = Started(false);
     const TActFeature& a = *Q->Repos()->ActFeat;
 
+    const int before = w.edTc->value();
+    TModalAnswer<TFSetTypC> answer([before](TFSetTypC& d) {
+        EXPECT_EQ(d.Typcary(), before) << "the chooser shows the current type";
+        QTest::mouseRelease(&d, Qt::LeftButton, {}, QPoint(50, 7 * TFSetTypC::RowHeight + 8));
+    });
     QTest::mouseClick(w.LabTc, Qt::LeftButton);
-    TLsComboBox* types = Popup<TLsComboBox>("LineTypeChooser");
-    ASSERT_NE(types, nullptr) << "the label opens the line types";
-    EXPECT_EQ(types->count(), 23);
-    types->activated(types->PositionOf(7));
+    EXPECT_TRUE(answer.Seen) << "the label opens the line types";
     EXPECT_EQ(w.edTc->value(), 7);
     EXPECT_EQ(a.LPenS(), 7);
     EXPECT_NE(w.windowTitle().indexOf("Tc=7"), -1);

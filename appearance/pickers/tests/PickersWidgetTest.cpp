@@ -4,6 +4,9 @@
 #include "appearance/pickers/MFill9.h"
 #include "appearance/pickers/MLvl127.h"
 #include "appearance/pickers/Mcol256.h"
+#include "appearance/pickers/MujHint.h"
+#include "appearance/pickers/SetTypC.h"
+#include "foundation/DLibType_Styles.h"
 #include "foundation/DLibType_Colors.h"
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
@@ -179,6 +182,73 @@ TEST_F(PickersTest, ButtonsDrawTheirColourAndCross) {
     b.setEnabled(false);
     img = b.grab().toImage();
     EXPECT_NE(img.pixel(6, 6) & 0xFFFFFF, 0xFF0000u) << "the disabled cross";
+}
+
+// The line-type chooser shows the current type (a negative one as 0); Escape keeps it, Enter takes the row
+// under selection.
+TEST(LineTypeChooserTest, ChoosesOrKeepsTheType) {
+    TAnswer<TFSetTypC> escape([](TFSetTypC& d) {
+        EXPECT_EQ(d.Typcary(), 0);
+        EXPECT_EQ(d.windowTitle().toStdString(), "Typ=0 ");
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(VyberTypCary(-3, {10, 10}), 0);
+    EXPECT_TRUE(escape.Seen);
+    TAnswer<TFSetTypC> enter([](TFSetTypC& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "Typ=12 (3)neznatelná");
+        QTest::keyClick(&d, Qt::Key_Down);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    EXPECT_EQ(VyberTypCary(12, {10, 10}), 13);
+    EXPECT_TRUE(enter.Seen);
+    EXPECT_EQ(TFSetTypC::RowText(12).toStdString(), "12(3)");
+    EXPECT_EQ(TFSetTypC::RowText(3).toStdString(), " 3");
+}
+
+// Beside the point, kept on the screen: left of the right edge, above a point near the bottom.
+TEST(LineTypeChooserTest, PlacedBesideThePoint) {
+    const QSize size(141, 370), screen(1024, 768);
+    EXPECT_EQ(ChooserPlace({1000, 700}, size, screen), QPoint(1024 - 141 - 2, 700 - (370 + 25)));
+    EXPECT_EQ(ChooserPlace({0, -5}, size, screen), QPoint(2, 2));
+    EXPECT_EQ(ChooserPlace({100, 100}, size, screen), QPoint(100, 100));
+}
+
+// At 0.29 mm a pixel a style (1.0, 2.0) draws 4 pixels of pen and 4 of gap; a style beyond the registered
+// ones draws solid.
+TEST(LineTypeChooserTest, DashSamples) {
+    TStylCary styl;
+    styl.Pocet = 2;
+    styl.Prvky[0] = 1.0f;
+    styl.Prvky[1] = 2.0f;
+    const int32_t code = PridejStylCary(styl);
+    ASSERT_GT(code, 0);
+    StylesCtx().StylyCaryFormatu[size_t(20 - 2)] = uint16_t(code);
+    const QImage dashed = TFSetTypC::Sample(20, false);
+    const int y = TFSetTypC::RowHeight / 2;
+    std::string run;
+    for (int x = 0; x < 14; ++x)
+        run += dashed.pixel(x, y) == qRgb(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(run, ".####....####.");
+    StylesCtx().StylyCaryFormatu[size_t(20 - 2)] = uint16_t(PocetStyluCary() + 1);
+    const QImage solid = TFSetTypC::Sample(20, true);
+    int red = 0;
+    for (int x = 1; x < TFSetTypC::SampleWidth - 1; ++x)
+        red += solid.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, TFSetTypC::SampleWidth - 2);
+    StylesCtx().Reset();
+}
+
+// A hint shown again at its place stays untouched; an empty text hides it.
+TEST(MujHintTest, NewSameAndHidden) {
+    TFMujHint h;
+    EXPECT_EQ(h.ShowHint(QPoint(50, 60), "Funkce"), TFMujHint::TResult::New);
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_EQ(h.pos(), QPoint(50, 60));
+    EXPECT_EQ(h.ShowHint(QPoint(50, 60), "Funkce"), TFMujHint::TResult::Same);
+    EXPECT_EQ(h.ShowHint(QPoint(70, 60), "Funkce"), TFMujHint::TResult::Same);
+    EXPECT_EQ(h.pos(), QPoint(70, 60)) << "moved to the new place";
+    EXPECT_EQ(h.ShowHint(QPoint(70, 60), ""), TFMujHint::TResult::Hidden);
+    EXPECT_FALSE(h.isVisible());
 }
 
 } // namespace
