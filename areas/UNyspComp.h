@@ -1,0 +1,102 @@
+// The comparison of a drawing's parcels with the cadastral database, its rules without widgets: the packed
+// comparison record of the working files and its key, the deviation of a compared parcel against its
+// limit, the colouring settings and the texts of the labels and protocols, and the parcel table of a
+// dBASE folder, whose name from the settings is taken only as a plain ".dbf" file of that folder.
+#pragma once
+
+#include "foundation/SIGLIB.h" // TLPoint
+#include "platform/Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+class ENyspaError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+#pragma pack(push, 1)
+// One record of the working files: "G" drawing, "N" database, "=" the sum line of a group.
+struct TNyspaRec_ {
+    char16_t Typ = u'G';
+    uint8_t kkMax = 0, sk12 = 0, zdp = 0;
+    uint8_t ParSkup0 = 0; // parcel type code; 0 a placeholder
+    uint8_t DbSk = 0;
+    int32_t ParCis = 0;
+    uint16_t ParPod = 0;
+    uint8_t ParDil = 0, KVALITA = 0;
+    double VymeraD = 0;
+    int32_t VymeraI = 0;
+    uint8_t DRUHPOZ = 0;
+    uint16_t NEMOCHR = 0, NEMVYUZ = 0;
+    int32_t BONITA = 0, CPCE = 0, ELCIS = 0, LVCIS = 0;
+    uint8_t VLVZTAH = 0;
+    uint8_t Mapa[6] = {}; // a length byte and up to 5 characters
+    uint8_t UMIST = 0, POM = 0;
+    int32_t PPOLVZ = 0, MsLink = 0;
+    TLPoint DefB{};
+    int32_t Katuze_Kod = 0, Katuze_Kod_PUV = 0, ElInd = 0;
+    double dp = 0;
+    int32_t VyplnInd = -1;
+};
+#pragma pack(pop)
+static_assert(sizeof(TNyspaRec_) == 97);
+static_assert(offsetof(TNyspaRec_, kkMax) == 2 && offsetof(TNyspaRec_, ParCis) == 7 &&
+              offsetof(TNyspaRec_, ParPod) == 11 && offsetof(TNyspaRec_, VymeraD) == 15 &&
+              offsetof(TNyspaRec_, VymeraI) == 23 && offsetof(TNyspaRec_, NEMVYUZ) == 30 &&
+              offsetof(TNyspaRec_, LVCIS) == 44 && offsetof(TNyspaRec_, Mapa) == 49 &&
+              offsetof(TNyspaRec_, PPOLVZ) == 57 && offsetof(TNyspaRec_, DefB) == 65 &&
+              offsetof(TNyspaRec_, Katuze_Kod) == 73 && offsetof(TNyspaRec_, ElInd) == 81 &&
+              offsetof(TNyspaRec_, dp) == 85 && offsetof(TNyspaRec_, VyplnInd) == 93);
+
+// The comparison key: territory, source kind, numbering kind, number, subdivision, territory of origin, each
+// ascending; the part is left out, so the parts of a parcel are one group. Negative, 0 or positive.
+int32_t CompNyspaKey(const TNyspaRec_& a, const TNyspaRec_& b);
+// The type shown: codes 10 and 11 as 6, 12 as 3.
+uint8_t NyspaDbSk(uint8_t typeCode);
+
+// The deviation of a parcel present on both sides (database area VymN in whole m², drawing area VymG).
+struct TNyspaOdchylka {
+    double VymOdch = 0, AbsOdch = 0;
+    int32_t MezOdch = 0; // the limit of the boundary points' highest quality code, rounded
+    int32_t OdchM = 0;   // VymN - RoundInt(VymG)
+    double OdchProc = 0; // |RoundInt(VymG) - VymN| / max(VymN, 1) × 100
+    bool Prekr = false;  // "a": |OdchM| reaches the limit
+};
+TNyspaOdchylka NyspaOdchylka(int32_t kkMax, int32_t VymN, double VymG);
+
+// The colouring of the deviations: the shown range (0: unbounded) and the colours of negative and positive
+// ones.
+struct TNyspaErrFill {
+    int32_t MinErr = 2, MaxErr = 0;
+    uint32_t CoMinus = 0x808080, CoPlus = 0x00FFFF; // grey, yellow (0x00BBGGRR)
+    bool operator==(const TNyspaErrFill&) const = default;
+};
+static_assert(sizeof(TNyspaErrFill) == 16);
+// The setting "ErrFil0": the 16 bytes as 32 hexadecimal digits, low nibble first; any other text gives the
+// defaults.
+std::string ErrFilToText(const TNyspaErrFill& f);
+TNyspaErrFill ErrFilFromText(const std::string& text);
+// Whether an area of that deviation (rounded to whole m²) is coloured.
+bool NyspaColoured(const TNyspaErrFill& f, double deviation);
+
+// The labels of the one-sided rows.
+std::string NyspaLabelN(int32_t rows, double sumN);
+std::string NyspaLabelG(int32_t rows, double sumG0, double sumG);
+// The parcel number of the DIKAT files: "%d  %d" of type code and number, "/%d" with a subdivision.
+std::string DikatCislo(int32_t typeCode, int32_t number, int32_t subdivision);
+// A line of "nyspa<NNN>.vym" for a parcel on both sides, with its verdict "V POŘÁDKU" or "CHYBA".
+std::string DikatVymLine(const std::string& cislo, int32_t dbArea, double drawingArea, double limit);
+
+// The parcel table of a dBASE folder named by the settings: a plain file name (no folder, no "..", nothing a
+// file name cannot hold) ending ".dbf" in any case, of a file that exists in the folder; its path, else
+// ENyspaError "Neplatná tabulka parcel: …" before any SQL runs.
+std::string NyspaDbfTable(const std::string& folder, const std::string& name);
+// The query over the table registered under the name, ordered as the comparison reads it (KATUZE only when
+// the table has it, PARDIL when present); the name quoted as an identifier.
+std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil);
+
+} // namespace tarvo

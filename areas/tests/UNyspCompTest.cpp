@@ -1,0 +1,100 @@
+#include "areas/UNyspComp.h"
+
+#include "foundation/tests/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+TEST(UNyspComp, TheKeyLeavesThePartOut) {
+    TNyspaRec_ a, b;
+    a.Katuze_Kod = b.Katuze_Kod = 693936;
+    a.ParCis = b.ParCis = 1420;
+    a.ParPod = 1, b.ParPod = 1;
+    a.ParDil = 0, b.ParDil = 2;
+    EXPECT_EQ(CompNyspaKey(a, b), 0) << "the parts of a parcel are one group";
+    b.ParPod = 2;
+    EXPECT_LT(CompNyspaKey(a, b), 0);
+    b.ParPod = 1, b.sk12 = 1, a.sk12 = 2;
+    EXPECT_GT(CompNyspaKey(a, b), 0) << "the numbering kind before the number";
+    b.ParCis = 1, b.zdp = 4;
+    EXPECT_LT(CompNyspaKey(a, b), 0) << "the source kind before the numbering kind";
+    EXPECT_EQ(NyspaDbSk(10), 6);
+    EXPECT_EQ(NyspaDbSk(11), 6);
+    EXPECT_EQ(NyspaDbSk(12), 3);
+    EXPECT_EQ(NyspaDbSk(2), 2);
+}
+
+TEST(UNyspComp, DeviationsAgainstTheirLimits) {
+    struct Case {
+        int32_t kk, VymN;
+        double VymG;
+        int32_t mez, odchM;
+        bool prekr;
+    };
+    const Case cases[] = {
+        {6, 400, 400.4, 9, 0, false}, // 0.3 × 20 + 3
+        {3, 100, 97.6, 2, 2, true},   // a class outside 4-8: 2 m², reached exactly
+        {9, 100, 98.6, 2, 1, false},  // below the limit
+        {8, 1700, 1746.0, 102, -46, false}, {4, 0, 0.4, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        const TNyspaOdchylka o = NyspaOdchylka(c.kk, c.VymN, c.VymG);
+        EXPECT_EQ(o.MezOdch, c.mez) << c.VymN;
+        EXPECT_EQ(o.OdchM, c.odchM) << c.VymN;
+        EXPECT_EQ(o.Prekr, c.prekr) << c.VymN;
+        EXPECT_DOUBLE_EQ(o.VymOdch, c.VymN - c.VymG);
+    }
+    EXPECT_DOUBLE_EQ(NyspaOdchylka(6, 0, 3).OdchProc, 300) << "a database area of 0 counts as 1";
+    EXPECT_DOUBLE_EQ(NyspaOdchylka(6, 200, 190).OdchProc, 5);
+}
+
+TEST(UNyspComp, TheColouringSettingAndItsRange) {
+    const TNyspaErrFill defaults;
+    TNyspaErrFill f{5, 100, 0x0000FF, 0x00FF00};
+    const std::string text = ErrFilToText(f);
+    EXPECT_EQ(text.size(), 32u);
+    EXPECT_EQ(text.substr(0, 8), "50000000") << "low nibble first";
+    EXPECT_EQ(ErrFilFromText(text), f);
+    EXPECT_EQ(ErrFilFromText(text.substr(0, 31)), defaults) << "31 characters";
+    EXPECT_EQ(ErrFilFromText(std::string(32, 'x')), defaults);
+    EXPECT_EQ(defaults.MinErr, 2);
+    const TNyspaErrFill all{0, 0, 0, 0};
+    EXPECT_TRUE(NyspaColoured(all, -0.6));
+    EXPECT_FALSE(NyspaColoured(all, 0.4)) << "rounds to 0";
+    EXPECT_FALSE(NyspaColoured(f, 4.2));
+    EXPECT_TRUE(NyspaColoured(f, -5));
+    EXPECT_FALSE(NyspaColoured(f, 101));
+}
+
+TEST(UNyspComp, TheTextsOfLabelsAndDikatLines) {
+    EXPECT_EQ(NyspaLabelN(3, 1250), "N: není v G:3     1250 m2");
+    EXPECT_EQ(NyspaLabelG(1, 12, 12.34), "G: není v N:1     12 m2 (12.34)");
+    EXPECT_EQ(DikatCislo(2, 1420, 1), "2  1420/1");
+    EXPECT_EQ(DikatCislo(1, 125, 0), "1  125");
+    EXPECT_EQ(DikatVymLine("2  1700", 1700, 1746.2, 101.6),
+              "2  1700       1700     1746      102        -46        V POŘÁDKU");
+    EXPECT_EQ(DikatVymLine("2  5", 100, 97.6, 2),
+              "2  5          100      98        2          2          CHYBA");
+}
+
+// The parcel table's name from the settings: only a plain ".dbf" file of the folder is taken.
+TEST(UNyspComp, UnsafeParcelTableNamesAreRefused) {
+    test::TTestDir dir;
+    dir.Write("nyspa007.dbf", "x");
+    dir.Write("jiny.txt", "x");
+    ::mkdir((dir.Path + "/sub").c_str(), 0700);
+    dir.Write("sub/v.dbf", "x");
+    EXPECT_EQ(NyspaDbfTable(dir.Path, "nyspa007.dbf"), dir.Path + "/nyspa007.dbf");
+    EXPECT_EQ(NyspaDbfTable(dir.Path, "NYSPA007.DBF"), dir.Path + "/nyspa007.dbf") << "any case";
+    for (const char* bad : {"../nyspa007.dbf", "sub/v.dbf", "a;b.dbf", "jiny.txt", "chybi.dbf", "", "..",
+                            "x\".dbf", "/etc/passwd"})
+        EXPECT_THROW(NyspaDbfTable(dir.Path, bad), ENyspaError) << bad;
+    EXPECT_EQ(NyspaDbfSql("nyspa007", true, true),
+              "SELECT * FROM \"nyspa007\" ORDER BY KATUZE,PARSKUP,PARCIS,PARPOD,PARDIL");
+    EXPECT_EQ(NyspaDbfSql("a\"b", false, false), "SELECT * FROM \"a\"\"b\" ORDER BY PARSKUP,PARCIS,PARPOD");
+}
+
+} // namespace
+} // namespace tarvo
