@@ -15,6 +15,7 @@
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "areas/qt/Plochy1.h" // TFPlochy1
 #include "areas/qt/VybFeat.h" // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
@@ -711,6 +712,7 @@ void TProgramBindings::Bind() {
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
+    ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
     // The point table's export to DGN, opened by the window of a database layer with its link and table.

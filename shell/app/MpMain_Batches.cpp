@@ -24,6 +24,12 @@ void TMainForm::BindDrawingBatches() {
         {TCmd::fnLyxArealToShape, [](TGdsPoly& q) { q.LyxArealToShape(); }},
         {TCmd::fnLyxArealToLine, [](TGdsPoly& q) { q.LyxArealToLine(); }},
         {TCmd::fnLyxTestLine, [](TGdsPoly& q) { q.TestLine(); }},
+        {TCmd::fnLyxTvorAreal,
+         [](TGdsPoly& q) {
+             int32_t n = 0;
+             uint32_t ms = 0;
+             q.TvorShapeF(nullptr, 0, n, ms, false);
+         }},
         {TCmd::fnLyxPlochyGP, [](TGdsPoly& q) { q.PlochujGP(); }},
         {TCmd::fnLyxPopisGP, [](TGdsPoly& q) { q.PopiskaGP_ZPMZ(); }},
         {TCmd::fnLyxUzly, [](TGdsPoly& q) { q.LyxNajdiUzly(); }},

@@ -83,16 +83,18 @@ void TMainForm::BuildMenus() {
     for (TCmd c : {TCmd::fnInfoObj, TCmd::fnMereni1, TCmd::fnMerDelObj, TCmd::fnUserSel, TCmd::fnUserFind,
                    TCmd::fnDbInfo1, TCmd::fnDbFind1, TCmd::fnLupa1})
         mnSluzby->addAction(a.Fn(c));
-    for (TCmd c : {TCmd::fnImportRastru, TCmd::fnRasSluc, TCmd::fnRasTransf, TCmd::fnRasPosun,
-                   TCmd::fnRasResetTransf})
+    for (TCmd c :
+         {TCmd::fnImportRastru, TCmd::fnRasSluc, TCmd::fnRasTransf, TCmd::fnRasPosun, TCmd::fnRasResetTransf})
         mnRastr1->addAction(a.Fn(c));
     mnRasSetAct = mnRastr1->addAction(a.Fn(TCmd::fnRasSetAct)->text());
     mnRasSetAct->setObjectName("mnRasSetAct");
     connect(mnRasSetAct, &QAction::triggered, a.Fn(TCmd::fnRasSetAct), &QAction::trigger);
-    for (TCmd c : {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
-                   TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
+    for (TCmd c :
+         {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
+          TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
-    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine})
+    for (TCmd c :
+         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine, TCmd::fnLyxTvorAreal})
         mnPoznamky->addAction(a.Fn(c));
     BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
@@ -124,7 +126,8 @@ void TMainForm::BuildMenus() {
         b->setMenu(popup);
         QObject::connect(popup, &QMenu::aboutToShow, this, [this, b, popup] { FillLayerPopup(b, popup); });
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{Sb_F9, Lab_F9, Sb_F10, Lab_F10, Sb_F12, Lab_F12, LabOknoWM})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Sb_F9, Lab_F9, Sb_F10, Lab_F10, Sb_F12, Lab_F12, LabOknoWM})
         row->addWidget(w);
     for (int i = 0; i < 8; ++i) {
         auto* b = new QToolButton(corner);
@@ -179,8 +182,9 @@ void TMainForm::BuildToolbars() {
         int32_t Tag;
         const char* Caption;
     };
-    static const TViewButton buttons[] = {{1, "Vidět vše"}, {2, "Okno"},     {3, "Minulé okno"}, {4, "Zoom -"},
-                                          {5, "Zoom +"},    {6, "Posunout"}, {8, "Centr"},       {7, "Překreslit"}};
+    static const TViewButton buttons[] = {{1, "Vidět vše"}, {2, "Okno"},      {3, "Minulé okno"},
+                                          {4, "Zoom -"},    {5, "Zoom +"},    {6, "Posunout"},
+                                          {8, "Centr"},     {7, "Překreslit"}};
     for (const TViewButton& b : buttons) {
         QAction* act = TBToolPohledy->addAction(QString::fromUtf8(b.Caption));
         act->setData(b.Tag);

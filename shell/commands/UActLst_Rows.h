@@ -279,7 +279,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(72, fnDgnPlineShape, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(73, fnLyxKrizeni, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(74, fnLyxSpojHran, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
-    X(75, fnLyxTvorAreal, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(75, fnLyxTvorAreal, LyxDavka, Main, Win(TFPlochy1), NoStart, NoEnd) \
     X(76, fnSezHledBod, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(77, fnHelpRoot, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(78, fnDgnHledTxt, DgnDavka, Main, NoWin, NoStart, NoEnd) \

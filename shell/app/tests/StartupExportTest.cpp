@@ -1,5 +1,6 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
+#include "areas/qt/Plochy1.h"
 #include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
 #include "platform/Files.h"
@@ -24,7 +25,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -123,6 +126,39 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
     ASSERT_TRUE(platform::FileExists(dgn));
     EXPECT_EQ(platform::ReadWholeFile(dgn).substr(0, 4), platform::ReadWholeFile(seed).substr(0, 4))
         << "a copy of the seed";
+}
+
+// "Uzavřené objekty - plochování" of "&Poznámky" opens the area window over the drawing under edit.
+TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
+    bool registered = false, enabled = false, inMenu = false, shown = false;
+    int kinds = 0;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFPlochy1);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxTvorAreal);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item);
+        item->trigger();
+        shown = WaitFor(
+            [] {
+                return ShellWindows().Find(TWinClass::TFPlochy1) &&
+                       ShellWindows().Find(TWinClass::TFPlochy1)->Showing();
+            },
+            5000);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<TFPlochy1*>(top); w && w->isVisible())
+                kinds = w->CbxTypHr->count();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(kinds, 17);
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#include "areas/qt/Plochy1.h"
+
+#include "areas/Plochy1.h"
+#include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DStream_TxFile.h"   // WriteTextFile
+#include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
+#include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtLoops.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "platform/Path.h"
+#include "store/DWorkObj_Areal.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
+                               "Kultura",    "Plocha.Obr",
+                               "Plocha.Pol", "Plocha.Obv",
+                               "Plocha.Db",  "LV",
+                               "Vrch."};
+const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla", "S číslem",
+                              "S KN číslem", "S PK číslem", "Bez čísla"};
+
+} // namespace
+
+TFPlochy1::TFPlochy1()
+    : CbxTypHr(new QComboBox(this)), Button2(new QPushButton("&Start", this)),
+      ChBxOkno(new QCheckBox("Okno", this)), Vt(new QTreeWidget(this)), CbxVyplnBox(new QComboBox(this)),
+      BtnProtokol(new QPushButton("Protokol", this)) {
+    setObjectName("FPlochy1");
+    setWindowTitle(QString::fromUtf8("Uzavřené objekty - plochování"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    CbxTypHr->setObjectName("CbxTypHr");
+    Button2->setObjectName("Button2");
+    ChBxOkno->setObjectName("ChBxOkno");
+    ChBxOkno->setEnabled(false); // until a fence is stored
+    top->addWidget(CbxTypHr, 1);
+    top->addWidget(ChBxOkno);
+    top->addWidget(Button2);
+    layout->addLayout(top);
+    Vt->setObjectName("Vt");
+    Vt->setColumnCount(int(std::size(Columns)));
+    QStringList header;
+    for (const char* c : Columns)
+        header << QString::fromUtf8(c);
+    Vt->setHeaderLabels(header);
+    Vt->setRootIsDecorated(false);
+    layout->addWidget(Vt, 1);
+    auto* bottom = new QHBoxLayout;
+    CbxVyplnBox->setObjectName("CbxVypln");
+    CbxVyplnBox->addItem(QString::fromUtf8(Vyplne[0]));
+    BtnProtokol->setObjectName("BtnProtokol");
+    auto* protokol = new QMenu(BtnProtokol);
+    pmVyrVymer = protokol->addAction(QString::fromUtf8("Vyrovnání výměr na obvod"));
+    pmVyrVymer->setObjectName("pmVyrVymer");
+    BtnProtokol->setMenu(protokol);
+    BtnProtokol->setEnabled(false);
+    bottom->addWidget(CbxVyplnBox, 1);
+    bottom->addWidget(BtnProtokol);
+    layout->addLayout(bottom);
+    resize(640, 420);
+
+    SaveFile = [this](const std::string& title, const std::string& name, const std::string& folder) {
+        return SaveFileNameCz(this, Q(title), Q(platform::IncludeTrailingPathDelimiter(folder) + name),
+                              "Protokol (*.TXT *.txt)")
+            .toStdString();
+    };
+    Message = [this](const std::string& text) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), Q(text), QMessageBox::Ok, this);
+        ExecDialog(box);
+    };
+    connect(CbxTypHr, &QComboBox::activated, this, [this] { CbxTypHrClick(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
+    connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this,
+            [] { platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL); });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+}
+
+TFPlochy1::~TFPlochy1() {
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+void TFPlochy1::SetGDS(TGdsPoly* drawing) {
+    FGds = drawing;
+    SetRepos(drawing ? drawing->Repos() : nullptr,
+             drawing ? platform::ExtractFilePath(drawing->SourceName()) : std::string());
+}
+
+void TFPlochy1::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing != FGds)
+        return;
+    hide();
+    SetRepos(nullptr, {});
+    FGds = nullptr;
+}
+
+void TFPlochy1::SetRepos(TAbstractRepos* repos, const std::string& folder) {
+    Vt->clear();
+    FPlochy.reset();
+    FFolder = folder;
+    CbxTypHr->clear();
+    if (repos) {
+        FPlochy = std::make_unique<TPlochy1>(*repos);
+        for (const std::string& k : FPlochy->Kinds())
+            CbxTypHr->addItem(Q(k));
+        CbxTypHr->setCurrentIndex(0);
+    }
+    CbxTypHrClick();
+}
+
+void TFPlochy1::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (OnHide)
+        OnHide();
+}
+
+void TFPlochy1::Show() {
+    show();
+    raise();
+}
+
+int32_t TFPlochy1::CbxVypln() const {
+    return CbxVyplnBox->currentIndex();
+}
+
+int32_t TFPlochy1::FTypPloch() const {
+    return FPlochy ? FPlochy->FTypPloch : 0;
+}
+
+void TFPlochy1::CbxTypHrClick() {
+    Button2->setEnabled(FPlochy && FPlochy->NastavTyp(CbxTypHr->currentIndex()) == 0);
+}
+
+void TFPlochy1::Button2Click() {
+    if (!FPlochy || !FPlochy->StartEnabled())
+        return;
+    FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
+    try {
+        FPlochy->Plochuj(false);
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+    NaplnStrom();
+    setWindowTitle(Q(FPlochy->Caption()));
+    // The fill modes of a numbered set.
+    const QSignalBlocker quiet(CbxVyplnBox);
+    CbxVyplnBox->clear();
+    for (const char* v : Vyplne)
+        CbxVyplnBox->addItem(QString::fromUtf8(v));
+    CbxVyplnBox->setCurrentIndex(0);
+    BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
+}
+
+void TFPlochy1::NaplnStrom() {
+    Vt->clear();
+    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    if (!p)
+        return;
+    for (int32_t i = 0; i < p->Count(); ++i) {
+        const TPlochaRec2& r = *p->Rec(i);
+        auto* row = new QTreeWidgetItem(Vt);
+        row->setText(1, Q(OznaceniParcely(r)));
+        row->setText(3, Q(FloatToStrTrunc(2, r.PG)));
+        row->setText(5, Q(platform::Format(" %10.0f", {r.P_0})));
+        row->setText(8, QString::number(r.VCount));
+    }
+}
+
+void TFPlochy1::pmVyrVymerClick() {
+    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    if (!p)
+        return;
+    const std::string file = SaveFile("Protokol výměr", "Plochy.txt", FFolder);
+    if (file.empty())
+        return;
+    std::vector<TVyrovnaniPlocha> plochy;
+    for (int32_t i = 0; i < p->Count(); ++i)
+        plochy.push_back({p->Rec(i)->PG, OznaceniVyrovnani(*p->Rec(i)), {}});
+    try {
+        const double blok = p->PloBlok && p->PloBlok->Count() > 0 ? p->BlokRec(0)->PG : 0;
+        const TVyrovnani v = VyrovnaniVymer(plochy, blok);
+        WriteTextFile(file, [&](TxFile& out) {
+            for (const std::string& line : v.Lines)
+                out.Writeln(line);
+        });
+        for (int32_t i = 0; i < p->Count(); ++i)
+            p->Rec(i)->Opr = v.Opr[size_t(i)];
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFPlochy1::OnMessage(platform::TMessage& m) {
+    if (!isVisible())
+        return;
+    if (m.Msg == GDM_FENCESET) {
+        const TDRect* r = nullptr;
+        if (const auto* ptr = std::any_cast<const TDRect*>(&m.LParam))
+            r = *ptr;
+        else if (const auto* v = std::any_cast<TDRect>(&m.LParam))
+            r = v;
+        if (r && FPlochy) {
+            FPlochy->Lima = *r;
+            ChBxOkno->setEnabled(true);
+        }
+    } else if (m.Msg == GDM_FENCECHANGED) {
+        if (FPlochy)
+            FPlochy->Lima = {};
+        ChBxOkno->setChecked(false);
+        ChBxOkno->setEnabled(false);
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,81 @@
+// The window "Uzavřené objekty - plochování": the closed areas of the work drawing under a chosen kind of
+// boundary, run from "&Start", shown in a table, filled in the map by the chosen fill mode, and balanced to
+// the block into a protocol. Its rules are areas/Plochy1.h; the drawing opens it (TvorShapeF).
+#pragma once
+
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Okna.h"    // TFPlochy1Port
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TPlochy1;
+
+class TFPlochy1 : public QDialog, public TShellWindow, public TFPlochy1Port, public TGdsBoundWindow {
+public:
+    TFPlochy1();
+    ~TFPlochy1() override;
+
+    void SetGDS(TGdsPoly* drawing) override;
+    void ReleaseGds(TGdsPoly* drawing) override;
+    // The store of the drawing (SetGDS gives the drawing's) and the folder of its file.
+    void SetRepos(TAbstractRepos* repos, const std::string& folder);
+    TPlochy1* Plochy() const { return FPlochy.get(); }
+
+    void Show() override;
+    void Hide() override { QDialog::hide(); }
+    bool Showing() const override { return isVisible(); }
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+
+    int32_t CbxVypln() const override;
+    std::string CBoxLV() const override { return {}; }
+    TFillBtnSel FillBtnSel() const override { return {}; }
+    int32_t FTypPloch() const override;
+    void PlochyLpis(int32_t) override {} // no LPIS code table exists
+
+    // "&Start": a run and its table.
+    void Button2Click();
+    // "Vyrovnání výměr na obvod" into the file the dialog gives.
+    void pmVyrVymerClick();
+
+    QComboBox* CbxTypHr;
+    QPushButton* Button2;
+    QCheckBox* ChBxOkno;
+    QTreeWidget* Vt;
+    QComboBox* CbxVyplnBox;
+    QPushButton* BtnProtokol;
+    QAction* pmVyrVymer;
+    // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
+    // window's messages. Tests answer them.
+    std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
+        SaveFile;
+    std::function<void(const std::string&)> Message;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CbxTypHrClick();
+    void NaplnStrom();
+    void OnMessage(platform::TMessage& m);
+
+    std::unique_ptr<TPlochy1> FPlochy;
+    TGdsPoly* FGds = nullptr;
+    std::string FFolder;
+    platform::TReceiverId FReceiver = 0;
+};
+
+} // namespace tarvo

@@ -1,0 +1,117 @@
+#include "areas/qt/Plochy1.h"
+
+#include "areas/Plochy1.h"
+#include "display/DgElem.h"           // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/AnsiCodec.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/tests/ReposFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace tarvo::test {
+namespace {
+
+// Two squares of 1 m² sharing a side, of a KN boundary feature.
+class Plochy1Window : public ReposTest {
+protected:
+    static TBuf Hranice(std::vector<std::pair<int32_t, int32_t>> pts) {
+        std::vector<TV> vs;
+        int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
+        for (const auto& [x, y] : pts) {
+            vs.push_back({x, y, 0, uint8_t(vs.empty() ? 0 : 1)});
+            lim[0] = std::min(lim[0], x), lim[1] = std::min(lim[1], y);
+            lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
+        }
+        TBuf rec = Line115(vs, 0);
+        PutU16(rec, 2, 1);
+        PutU16(rec, 28, 0x0002);
+        for (int k = 0; k < 4; ++k)
+            PutI32(rec, size_t(8 + 4 * k), lim[k]);
+        return rec;
+    }
+    void SetUp() override {
+        ReposTest::SetUp();
+        platform::SetAnsiCodec(&Cp1250);
+        R = TLyxRepos::Create(
+            Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 1)}),
+                                       Hranice({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                       Hranice({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                       Hranice({{100, 0}, {100, 100}})})),
+            omExcl);
+        W = std::make_unique<TFPlochy1>(); // after the fixture's message bus is fresh
+        W->SetRepos(R.get(), Tmp.Root.Path);
+        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+        W->show();
+    }
+    void TearDown() override {
+        W.reset();
+        platform::SetAnsiCodec(nullptr);
+        ReposTest::TearDown();
+    }
+    TAnsiCodePageCodec Cp1250;
+    std::unique_ptr<TLyxRepos> R;
+    std::unique_ptr<TFPlochy1> W;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Uzavřené objekty - plochování"));
+    ASSERT_EQ(W->CbxTypHr->count(), 17);
+    EXPECT_EQ(W->CbxTypHr->itemText(0), QString::fromUtf8("Starý stav KN"));
+    EXPECT_TRUE(W->Button2->isEnabled());
+    EXPECT_FALSE(W->BtnProtokol->isEnabled()) << "nothing built yet";
+    W->Button2->click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    ASSERT_EQ(W->Vt->topLevelItemCount(), 2);
+    EXPECT_EQ(W->Vt->topLevelItem(0)->text(3), "1.00");
+    EXPECT_EQ(W->Vt->headerItem()->text(3), "Plocha.Obr");
+    EXPECT_EQ(W->CbxVyplnBox->count(), 7);
+    W->CbxVyplnBox->setCurrentIndex(TFPlochy1Port::SCislem);
+    EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::SCislem);
+    EXPECT_EQ(W->FTypPloch(), 2) << "the old state's line kind";
+    EXPECT_TRUE(W->BtnProtokol->isEnabled());
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Plochy1Window, TheFenceEnablesOkno) {
+    EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "no fence stored";
+    const TDRect fence{50, 50, 60, 60};
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, &fence);
+    ASSERT_TRUE(W->ChBxOkno->isEnabled());
+    W->ChBxOkno->setChecked(true);
+    W->Button2->click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 0 ploch")) << "only inside the fence";
+    platform::MessageBus().SendToAllForms(GDM_FENCECHANGED, 0, nullptr);
+    EXPECT_FALSE(W->ChBxOkno->isEnabled());
+    EXPECT_FALSE(W->ChBxOkno->isChecked());
+}
+
+// "Vyrovnání výměr na obvod" writes the protocol in the ANSI code page with CR LF.
+TEST_F(Plochy1Window, TheBalancingProtocolGoesToItsFile) {
+    W->Button2->click();
+    const std::string file = Path("Plochy.txt");
+    std::vector<std::string> asked;
+    W->SaveFile = [&](const std::string& title, const std::string& name, const std::string& folder) {
+        asked = {title, name, folder};
+        return file;
+    };
+    W->pmVyrVymer->trigger();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Protokol výměr", "Plochy.txt", Tmp.Root.Path}));
+    const std::string row = "bez čísla" + std::string(19, ' ') + "1.00     0            1\r\n";
+    const std::string expected = "Číslo plochy  Kult.     Plocha   Oprava   Plocha m2\r\n" +
+                                 std::string(52, '-') + "\r\n" + row + row + std::string(52, '-') + "\r\n" +
+                                 "Součet ploch                2.00     0            2\r\n"
+                                 "Plocha bloku                2.00                  2\r\n";
+    EXPECT_EQ(TTestDir::Read(file), Cp1250.FromUtf8(expected));
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
+} // namespace
+} // namespace tarvo::test
