@@ -30,6 +30,100 @@ uint8_t NyspaDbSk(uint8_t typeCode) {
     return typeCode == 10 || typeCode == 11 ? 6 : typeCode == 12 ? 3 : typeCode;
 }
 
+namespace {
+
+// One side's group: its records as listed and the record that stands for it (the last listed).
+struct TNyspaGroup {
+    std::vector<TNyspaRec_> Listed;
+    TNyspaRec_& Rec() { return Listed.back(); }
+};
+
+// The group starting at i (consecutive equal keys); i moves past it.
+TNyspaGroup TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool database) {
+    const size_t first = i;
+    while (i < side.size() && CompNyspaKey(side[i], side[first]) == 0)
+        ++i;
+    TNyspaGroup grp;
+    if (i - first == 1) {
+        grp.Listed.push_back(side[first]);
+        return grp;
+    }
+    TNyspaRec_ sum = side[first];
+    sum.VymeraD = 0, sum.VymeraI = 0;
+    for (size_t k = first; k < i; ++k)
+        if (!database || side[k].ParDil == 0)
+            sum.VymeraD += side[k].VymeraD, sum.VymeraI += side[k].VymeraI;
+    sum.ParDil = 0;
+    sum.Typ = u'=';
+    const bool dropFirst = database && side[first + 1].ParDil != 0;
+    grp.Listed.assign(side.begin() + std::ptrdiff_t(first + (dropFirst ? 1 : 0)),
+                      side.begin() + std::ptrdiff_t(i));
+    grp.Listed.push_back(sum);
+    return grp;
+}
+
+TNyspaRec_ Placeholder(char16_t typ, const TNyspaRec_& other, double dp) {
+    TNyspaRec_ p;
+    p.Typ = typ;
+    p.ParSkup0 = 0;
+    p.Katuze_Kod = other.Katuze_Kod;
+    p.Katuze_Kod_PUV = other.Katuze_Kod_PUV;
+    p.dp = dp;
+    return p;
+}
+
+void Append(std::vector<TNyspaRec_>& out, const TNyspaGroup& grp) {
+    out.insert(out.end(), grp.Listed.begin(), grp.Listed.end());
+}
+
+} // namespace
+
+std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
+                                   TNyspaSums& sums) {
+    std::vector<TNyspaRec_> out;
+    sums = {};
+    size_t i = 0, j = 0;
+    const auto onlyDrawing = [&](TNyspaGroup grp) {
+        TNyspaRec_& r = grp.Rec();
+        r.dp = -r.VymeraD;
+        Append(out, grp);
+        out.push_back(Placeholder(u'N', r, -RoundInt(r.VymeraD)));
+        sums.SumG += r.VymeraD, sums.SumG0 += RoundInt(r.VymeraD);
+    };
+    const auto onlyDatabase = [&](TNyspaGroup grp) {
+        TNyspaRec_& r = grp.Rec();
+        out.push_back(Placeholder(u'G', r, r.VymeraD));
+        sums.SumN += r.VymeraI;
+        r.dp = r.VymeraD;
+        Append(out, grp);
+    };
+    while (i < g.size() || j < n.size()) {
+        if (j == n.size()) {
+            onlyDrawing(TakeGroup(g, i, false));
+            continue;
+        }
+        if (i == g.size()) {
+            onlyDatabase(TakeGroup(n, j, true));
+            continue;
+        }
+        const int32_t c = CompNyspaKey(g[i], n[j]);
+        if (c < 0) {
+            onlyDrawing(TakeGroup(g, i, false));
+        } else if (c > 0) {
+            onlyDatabase(TakeGroup(n, j, true));
+        } else {
+            TNyspaGroup gg = TakeGroup(g, i, false), ng = TakeGroup(n, j, true);
+            TNyspaRec_ &dr = gg.Rec(), &nr = ng.Rec();
+            sums.SumN += nr.VymeraI, sums.SumG += dr.VymeraD, sums.SumG0 += RoundInt(dr.VymeraD);
+            nr.dp = nr.VymeraD - RoundInt(dr.VymeraD);
+            dr.dp = nr.VymeraD - dr.VymeraD;
+            Append(out, gg);
+            Append(out, ng);
+        }
+    }
+    return out;
+}
+
 TNyspaOdchylka NyspaOdchylka(int32_t kkMax, int32_t VymN, double VymG) {
     TNyspaOdchylka o;
     o.VymOdch = VymN - VymG;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -57,6 +58,20 @@ static_assert(offsetof(TNyspaRec_, kkMax) == 2 && offsetof(TNyspaRec_, ParCis) =
 int32_t CompNyspaKey(const TNyspaRec_& a, const TNyspaRec_& b);
 // The type shown: codes 10 and 11 as 6, 12 as 3.
 uint8_t NyspaDbSk(uint8_t typeCode);
+
+// The sums of the merge: the database areas (whole m²), the drawing areas and their rounded values.
+struct TNyspaSums {
+    double SumN = 0, SumG = 0, SumG0 = 0;
+};
+// The merged sequence of the drawing records g and the database records n, each sorted by the key, group
+// by group: a group of several records is listed whole and closed by its sum line ("=", the areas summed, on
+// the database side only the whole parcel's record (part 0) counted, and its first record left out when the
+// second is a part); a group found on one side only is followed (drawing) or preceded (database) by a
+// placeholder of the other side (type code 0, the territory codes only). `dp` of a group's record: on both
+// sides the database area less the drawing area (rounded on the database side); one-sided, minus the drawing
+// area (rounded on the placeholder) or the database area.
+std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
+                                   TNyspaSums& sums);
 
 // The deviation of a parcel present on both sides (database area VymN in whole m², drawing area VymG).
 struct TNyspaOdchylka {

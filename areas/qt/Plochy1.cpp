@@ -11,7 +11,8 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
+#include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,12 +155,19 @@ void TFPlochy1::CbxTypHrClick() {
 void TFPlochy1::Button2Click() {
     if (!FPlochy || !FPlochy->StartEnabled())
         return;
+    // The running command ends first.
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Send(bus.MainWindow(), GDM_ENDCMD, 0, int64_t(MainPomPort().Cmd));
+    bus.processPendingMessages();
     FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
     try {
         FPlochy->Plochuj(false);
     } catch (const std::exception& e) {
         Message(e.what());
     }
+    if (TArealObj* p = FPlochy->WActPl())
+        MainPomPort().PisStatus(
+            platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
     NaplnStrom();
     setWindowTitle(Q(FPlochy->Caption()));
     // The fill modes of a numbered set.

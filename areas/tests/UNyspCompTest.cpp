@@ -1,6 +1,7 @@
 #include "areas/UNyspComp.h"
 
 #include "foundation/tests/TestFolders.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,52 @@ TEST(UNyspComp, TheTextsOfLabelsAndDikatLines) {
               "2  1700       1700     1746      102        -46        V POŘÁDKU");
     EXPECT_EQ(DikatVymLine("2  5", 100, 97.6, 2),
               "2  5          100      98        2          2          CHYBA");
+}
+
+TNyspaRec_ Rec(char16_t typ, int32_t cislo, double area, uint8_t dil = 0) {
+    TNyspaRec_ r;
+    r.Typ = typ;
+    r.Katuze_Kod = 693936;
+    r.sk12 = 2;
+    r.ParSkup0 = 2;
+    r.ParCis = cislo;
+    r.ParDil = dil;
+    r.VymeraD = area;
+    r.VymeraI = int32_t(area);
+    return r;
+}
+
+// The merged sequence as "kind number area dp" lines.
+std::vector<std::string> Lines(const std::vector<TNyspaRec_>& m) {
+    std::vector<std::string> out;
+    for (const TNyspaRec_& r : m)
+        out.push_back(platform::Format("%s %d %d %0.1f %0.1f",
+                                       {std::string(1, char(r.Typ)), r.ParSkup0, r.ParCis, r.VymeraD, r.dp}));
+    return out;
+}
+
+TEST(UNyspComp, TheMergePairsGroupsAndPlacesTheMissingSide) {
+    TNyspaSums sums;
+    // A database parcel in parts: compared by its whole record, the parts listed, then the sum line.
+    const auto parts = NyspaMerge({Rec(u'G', 10, 498.6)},
+                                  {Rec(u'N', 10, 500), Rec(u'N', 10, 300, 1), Rec(u'N', 10, 200, 2)}, sums);
+    EXPECT_EQ(Lines(parts), (std::vector<std::string>{"G 2 10 498.6 1.4", "N 2 10 300.0 0.0",
+                                                      "N 2 10 200.0 0.0", "= 2 10 500.0 1.0"}));
+    EXPECT_EQ(sums.SumN, 500);
+    EXPECT_DOUBLE_EQ(sums.SumG, 498.6);
+    EXPECT_EQ(sums.SumG0, 499);
+
+    // One number on two areas: one group with the summed area; parcels on one side only with placeholders.
+    const auto m = NyspaMerge({Rec(u'G', 5, 40.4), Rec(u'G', 7, 100.2), Rec(u'G', 7, 50.3)},
+                              {Rec(u'N', 6, 80), Rec(u'N', 7, 151)}, sums);
+    EXPECT_EQ(Lines(m), (std::vector<std::string>{"G 2 5 40.4 -40.4", "N 0 0 0.0 -40.0", "G 0 0 0.0 80.0",
+                                                  "N 2 6 80.0 80.0", "G 2 7 100.2 0.0", "G 2 7 50.3 0.0",
+                                                  "= 2 7 150.5 0.5", "N 2 7 151.0 0.0"}));
+    EXPECT_EQ(sums.SumN, 231);
+    EXPECT_DOUBLE_EQ(sums.SumG, 190.9);
+    EXPECT_EQ(sums.SumG0, 191) << "40 + 151: RoundInt takes halves away from zero";
+    const int32_t ku = m[1].Katuze_Kod; // a copy: the record is packed
+    EXPECT_EQ(ku, 693936) << "the placeholder keeps the territory";
 }
 
 // The parcel table's name from the settings: only a plain ".dbf" file of the folder is taken.

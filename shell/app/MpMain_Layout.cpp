@@ -93,8 +93,9 @@ void TMainForm::BuildMenus() {
          {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
           TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
+    // "Spec. line" stays the last item (the desktop check reaches it from the end).
     for (TCmd c :
-         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine, TCmd::fnLyxTvorAreal})
+         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
