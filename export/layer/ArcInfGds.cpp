@@ -19,6 +19,8 @@
 #include "platform/Dbf.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +127,9 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
 }
 
 TArcInfGds::~TArcInfGds() {
+    // A running command may hold this layer: it ends first.
+    if (MainPomPort().Cmd != 0)
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0, 0);
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {

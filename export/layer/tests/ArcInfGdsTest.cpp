@@ -22,6 +22,8 @@
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
 
@@ -389,4 +391,23 @@ TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
     const platform::TDbfTable back(dir.Path + "/blockgroups.dbf");
     ASSERT_EQ(back.RecordCount(), 663u);
     EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA");
+}
+
+// Closing the layer ends a running command first.
+TEST_F(ArcInfGdsTest, ClosingEndsARunningCommand) {
+    std::vector<int64_t> ended;
+    const platform::TReceiverId main = MessageBus().Register([&](TMessage& m) {
+        if (m.Msg == GDM_ENDCMD)
+            ended.push_back(m.WParam);
+    });
+    MessageBus().SetMainWindow(main);
+    gds.reset();
+    EXPECT_TRUE(ended.empty()) << "no command runs";
+    gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
+    MainPomPort().Cmd = 31;
+    gds.reset();
+    MainPomPort().Cmd = 0;
+    EXPECT_EQ(ended, std::vector<int64_t>{0});
+    MessageBus().SetMainWindow(0);
+    MessageBus().Unregister(main);
 }
