@@ -1,7 +1,8 @@
 #include "areas/UNyspComp.h"
 
 #include "foundation/DMath.h" // RoundInt
-#include "platform/Db.h"      // QuoteDbName
+#include "platform/DataSet.h"
+#include "platform/Db.h" // QuoteDbName
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -122,6 +123,181 @@ std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::
         }
     }
     return out;
+}
+
+void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
+    using platform::TFieldType;
+    enum : int32_t {
+        cTyp,
+        cKatuze,
+        cParSkup,
+        cParCis,
+        cParPod,
+        cDruhG,
+        cDruhN,
+        cVymG,
+        cVymN,
+        cOdchM,
+        cMezOdch,
+        cY,
+        cX,
+        cLV,
+        cVymOdch,
+        cAbsOdch,
+        cOdchProc,
+        cPrekr,
+        cKK,
+        cDbKval,
+        cElInd,
+        cKatuzePuv,
+        cArealInd
+    };
+    struct TCol {
+        const char* Name;
+        TFieldType Type;
+        const char* Label;
+        const char* Format;
+    };
+    static const TCol cols[] = {
+        {"Typ", TFieldType::ftInteger, "", ""},
+        {"KATUZE", TFieldType::ftInteger, "", ""},
+        {"ParSkup", TFieldType::ftInteger, "SK", ""},
+        {"ParCis", TFieldType::ftInteger, "Číslo", ""},
+        {"PARPOD", TFieldType::ftInteger, "Podl", ""},
+        {"DruhG", TFieldType::ftInteger, "", ""},
+        {"DruhN", TFieldType::ftInteger, "", ""},
+        {"VymG", TFieldType::ftFloat, "", "0.00"},
+        {"VymN", TFieldType::ftFloat, "", "0"},
+        {"OdchM", TFieldType::ftInteger, "Odch [m]", ""},
+        {"MezOdch", TFieldType::ftInteger, "MezOd", ""},
+        {"Y", TFieldType::ftInteger, "", ""},
+        {"X", TFieldType::ftInteger, "", ""},
+        {"LV", TFieldType::ftInteger, "", ""},
+        {"VymOdch", TFieldType::ftFloat, "Odch.", "0.00"},
+        {"AbsOdch", TFieldType::ftFloat, "Abs(Odch)", "0.00"},
+        {"OdchProc", TFieldType::ftFloat, "Odch[%]", "0.0"},
+        {"Prekr", TFieldType::ftString, "", ""},
+        {"KK", TFieldType::ftInteger, "", ""},
+        {"DbKval", TFieldType::ftInteger, "DbKv", ""},
+        {"ElInd", TFieldType::ftInteger, "", ""},
+        {"KATUZE_PUV", TFieldType::ftInteger, "Katuze_P", ""},
+        {"AREALIND", TFieldType::ftInteger, "", ""},
+    };
+    t.FieldDefs.clear();
+    for (const TCol& c : cols) {
+        platform::TFieldDef d{c.Name, c.Type, c.Type == TFieldType::ftString ? 1 : 0};
+        d.DisplayLabel = c.Label;
+        d.DisplayFormat = c.Format;
+        t.FieldDefs.push_back(d);
+    }
+    t.CreateDataSet();
+    for (size_t i = 0; i < merged.size();) {
+        // The drawing run up to the first database record, then the database run.
+        const TNyspaRec_* g = nullptr;
+        while (i < merged.size() && merged[i].Typ != u'N')
+            g = &merged[i++];
+        const TNyspaRec_* n = nullptr;
+        while (i < merged.size() && (merged[i].Typ == u'N' || merged[i].Typ == u'='))
+            n = &merged[i++];
+        const bool real[2] = {g && g->ParSkup0 != 0, n && n->ParSkup0 != 0};
+        if (!real[0] && !real[1])
+            continue;
+        const int32_t r = t.Append();
+        const auto set = [&](int32_t c, platform::TFieldValue v) { t.SetValue(r, c, std::move(v)); };
+        set(cTyp, int32_t(real[0]) + 2 * int32_t(real[1]));
+        if (real[0]) {
+            set(cKatuze, int32_t(g->Katuze_Kod)), set(cParSkup, int32_t(g->ParSkup0)),
+                set(cParCis, int32_t(g->ParCis));
+            set(cParPod, int32_t(g->ParPod)), set(cDruhG, int32_t(g->DRUHPOZ)),
+                set(cVymG, double(g->VymeraD));
+            const TLPoint def = g->DefB; // a copy: the record is packed
+            set(cY, int32_t(def.X)), set(cX, int32_t(def.Y)), set(cElInd, int32_t(g->ElInd));
+            set(cKatuzePuv, int32_t(g->Katuze_Kod_PUV)), set(cArealInd, int32_t(g->VyplnInd));
+        }
+        if (real[1]) {
+            set(cKatuze, int32_t(n->Katuze_Kod)), set(cDruhN, int32_t(n->DRUHPOZ)),
+                set(cVymN, double(n->VymeraI));
+            set(cLV, int32_t(n->LVCIS)), set(cDbKval, int32_t(n->KVALITA));
+            if (n->VyplnInd >= 0)
+                set(cArealInd, int32_t(n->VyplnInd));
+            if (!real[0]) {
+                set(cParSkup, int32_t(n->ParSkup0)), set(cParCis, int32_t(n->ParCis)),
+                    set(cParPod, int32_t(n->ParPod));
+                set(cKatuzePuv, int32_t(n->Katuze_Kod_PUV)), set(cArealInd, -1);
+            }
+        }
+        if (real[0] && real[1]) {
+            const TNyspaOdchylka o = NyspaOdchylka(g->kkMax, n->VymeraI, g->VymeraD);
+            set(cVymOdch, o.VymOdch), set(cAbsOdch, o.AbsOdch), set(cMezOdch, o.MezOdch),
+                set(cOdchM, o.OdchM);
+            set(cOdchProc, o.OdchProc), set(cKK, int32_t(g->kkMax)),
+                set(cPrekr, std::string(o.Prekr ? "a" : "n"));
+        }
+    }
+}
+
+TNyspaDikat NyspaDikat(const std::vector<TNyspaRec_>& merged, const std::string& drawing) {
+    TNyspaDikat d;
+    d.Vym = {"Protokol o porovnání výměr SPI=>SGS", "Jméno srovnávacího grafického souboru: " + drawing, "",
+             "P.ČÍSLO       SPI      SGS     DOP.ODCH.   ZBÝVÁ     ODCHYLKA"};
+    d.Tma = {"Soubor obsahující parcely, které nejsou ve výkresu.",
+             "Název srovnávacího grafického souboru: " + drawing, "", "P.ČÍSLO"};
+    d.Tdb = {"Soubor obsahující parcely, které nejsou v databázi SPI.",
+             "Název srovnávacího grafického souboru: " + drawing, "", "P.ČÍSLO"};
+    int32_t chyba = 0, jenDb = 0, jenG = 0, vicekrat = 0, zapsano = 0;
+    const auto cislo = [](const TNyspaRec_& r) { return DikatCislo(r.ParSkup0, r.ParCis, r.ParPod); };
+    for (size_t i = 0; i < merged.size();) {
+        const TNyspaRec_* g = nullptr;
+        while (i < merged.size() && merged[i].Typ != u'N')
+            g = &merged[i++];
+        const TNyspaRec_* n = nullptr;
+        while (i < merged.size() && (merged[i].Typ == u'N' || merged[i].Typ == u'='))
+            n = &merged[i++];
+        const bool hasG = g && g->ParSkup0 != 0, hasN = n && n->ParSkup0 != 0;
+        if (hasG && g->Typ == u'=') {
+            d.Chyby.push_back(cislo(*g) + " - Toto KN parcelní číslo je použito v SGS několikrát.");
+            ++vicekrat;
+        }
+        if (hasG && hasN) {
+            const double limit = MezniOdchylkaVymery(g->kkMax, n->VymeraI);
+            const std::string line = DikatVymLine(cislo(*n), n->VymeraI, g->VymeraD, limit);
+            chyba += line.ends_with("CHYBA");
+            ++zapsano;
+            d.Vym.push_back(line);
+        } else if (hasN) {
+            d.Tma.push_back(cislo(*n)), ++jenDb;
+        } else if (hasG) {
+            d.Tdb.push_back(cislo(*g)), ++jenG;
+        }
+    }
+    const std::string stars(62, '*');
+    d.Chyby.insert(d.Chyby.end(),
+                   {"", stars, "********************* Statistika chyb ************************", stars});
+    const std::pair<const char*, int32_t> stats[] = {
+        {"Počet parcel nevycházejících v odchylce:                 %d", chyba},
+        {"Počet parcel chybějicích ve srov. graf. souboru:         %d", jenDb},
+        {"Počet parcel přebytečných ve srov. graf. souboru:        %d", jenG},
+        {"Počet parcel ZE bez parcelního čísla ZE:                 %d", 0},
+        {"Počet parcel ZE, které obsahují několik parc. čísel ZE:  %d", 0},
+        {"Počet parcel KN duplicitních ve srov. graf. souboru:     %d", vicekrat},
+        {"Počet parcel KN s LV obsahující parcely ZE:              %d", 0},
+        {"Počet parcel KN bez LV neobsahující žádné parcely ZE:    %d", 0},
+        {"Počet parcel KN s několika parcelními čísly:             %d", 0},
+        {"Počet parcelních čísel se špatnou strukturou:            %d", 0},
+        {"Počet nulových délek:                                    %d", 0},
+        {"Počet parcel KN bez parcelního čísla:                    %d", 0},
+        {"Počet parcel, které se nepodařilo vytvořit:              %d", 0},
+        {"Počet parcel s nesprávnou strukturou:                    %d", 0},
+    };
+    for (const auto& [text, count] : stats)
+        d.Chyby.push_back(Format(text, {count}));
+    d.Chyby.push_back(stars);
+    d.Chyby.push_back(Format("Počet parcel zapsaných do protokolu výměr:               %d", {zapsano}));
+    return d;
+}
+
+std::string NyspaDikatName(const char* stem, int32_t territory, const char* ext) {
+    return Format("%s%-3.3d.%s", {stem, territory, ext});
 }
 
 TNyspaOdchylka NyspaOdchylka(int32_t kkMax, int32_t VymN, double VymG) {

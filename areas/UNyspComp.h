@@ -14,6 +14,10 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDataSet;
+}
+
 class ENyspaError : public platform::Exception {
 public:
     using Exception::Exception;
@@ -72,6 +76,24 @@ struct TNyspaSums {
 // area (rounded on the placeholder) or the database area.
 std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
                                    TNyspaSums& sums);
+
+// The result table of a merged sequence: one row per compared parcel (the last record before a database run
+// as its drawing record, the run's last as its database record), with the columns Typ (1 drawing only, 2
+// database only, 3 both), KATUZE, ParSkup "SK", ParCis "Číslo", PARPOD "Podl", DruhG, DruhN, VymG "0.00",
+// VymN "0", OdchM "Odch [m]", MezOdch "MezOd", Y, X, LV, VymOdch "Odch." "0.00", AbsOdch "Abs(Odch)" "0.00",
+// OdchProc "Odch[%]" "0.0", Prekr ("a" / "n"), KK, DbKval "DbKv", ElInd, KATUZE_PUV "Katuze_P" and AREALIND
+// (-1 for a database-only row); the deviations only for rows of both sides.
+void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& table);
+
+// The DIKAT-style protocols of a merged sequence, without line ends: "nyspa<NNN>.vym" (the parcels of both
+// sides with their verdicts), ".tma" (database only), ".tdb" (drawing only) and "chyby<NNN>.txt" (numbers
+// used on several areas and the statistics); drawing is the drawing's file name.
+struct TNyspaDikat {
+    std::vector<std::string> Vym, Tma, Tdb, Chyby;
+};
+TNyspaDikat NyspaDikat(const std::vector<TNyspaRec_>& merged, const std::string& drawing);
+// The protocols' names for the territory number: "nyspa007.vym" … and "chyby007.txt".
+std::string NyspaDikatName(const char* stem, int32_t territory, const char* ext);
 
 // The deviation of a parcel present on both sides (database area VymN in whole m², drawing area VymG).
 struct TNyspaOdchylka {

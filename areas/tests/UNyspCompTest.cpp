@@ -1,6 +1,8 @@
 #include "areas/UNyspComp.h"
 
 #include "foundation/tests/TestFolders.h"
+#include "platform/DataSet.h"
+#include "platform/DataSetText.h"
 #include "platform/Format.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,55 @@ TEST(UNyspComp, TheMergePairsGroupsAndPlacesTheMissingSide) {
     EXPECT_EQ(sums.SumG0, 191) << "40 + 151: RoundInt takes halves away from zero";
     const int32_t ku = m[1].Katuze_Kod; // a copy: the record is packed
     EXPECT_EQ(ku, 693936) << "the placeholder keeps the territory";
+
+    // The result table: one row per parcel, the deviations only where both sides have it.
+    platform::TDataSet t;
+    NyspaTable(m, t);
+    ASSERT_EQ(t.RecordCount(), 3);
+    const auto at = [&](int32_t r, const char* f) {
+        return platform::FieldText(t.Value(r, t.FieldByName(f)));
+    };
+    EXPECT_EQ(at(0, "Typ") + at(1, "Typ") + at(2, "Typ"), "123");
+    EXPECT_EQ(at(0, "ParCis"), "5");
+    EXPECT_EQ(at(0, "OdchM"), "") << "drawing only: no deviation";
+    EXPECT_EQ(at(1, "ParCis"), "6");
+    EXPECT_EQ(at(1, "AREALIND"), "-1");
+    EXPECT_EQ(at(1, "VymN"), "80");
+    EXPECT_EQ(at(2, "VymG"), "150.5");
+    EXPECT_EQ(at(2, "OdchM"), "0");
+    EXPECT_EQ(at(2, "MezOdch"), "2");
+    EXPECT_EQ(at(2, "Prekr"), "n");
+    EXPECT_EQ(at(2, "VymOdch"), "0.5");
+    EXPECT_EQ(t.FieldCount(), 23);
+    EXPECT_EQ(t.Field(t.FieldByName("ParCis")).Label(), "Číslo");
+    EXPECT_EQ(t.Field(t.FieldByName("OdchProc")).DisplayFormat, "0.0");
+}
+
+TEST(UNyspComp, TheDikatProtocols) {
+    TNyspaSums sums;
+    const auto m =
+        NyspaMerge({Rec(u'G', 5, 40.4), Rec(u'G', 7, 100.2), Rec(u'G', 7, 50.3), Rec(u'G', 9, 97.6)},
+                   {Rec(u'N', 6, 80), Rec(u'N', 7, 151), Rec(u'N', 9, 100)}, sums);
+    const TNyspaDikat d = NyspaDikat(m, "plan.QYD2");
+    EXPECT_EQ(
+        d.Vym,
+        (std::vector<std::string>{
+            "Protokol o porovnání výměr SPI=>SGS", "Jméno srovnávacího grafického souboru: plan.QYD2", "",
+            "P.ČÍSLO       SPI      SGS     DOP.ODCH.   ZBÝVÁ     ODCHYLKA",
+            "2  7          151      151       2          1          V POŘÁDKU", // 151 - 150.5 rounds to 1
+            "2  9          100      98        2          2          CHYBA"}));
+    EXPECT_EQ(d.Tma.back(), "2  6");
+    EXPECT_EQ(d.Tdb.back(), "2  5");
+    ASSERT_GE(d.Chyby.size(), 20u);
+    EXPECT_EQ(d.Chyby[0], "2  7 - Toto KN parcelní číslo je použito v SGS několikrát.");
+    EXPECT_EQ(d.Chyby[2], std::string(62, '*'));
+    EXPECT_EQ(d.Chyby[5], "Počet parcel nevycházejících v odchylce:                 1");
+    EXPECT_EQ(d.Chyby[6], "Počet parcel chybějicích ve srov. graf. souboru:         1");
+    EXPECT_EQ(d.Chyby[7], "Počet parcel přebytečných ve srov. graf. souboru:        1");
+    EXPECT_EQ(d.Chyby[10], "Počet parcel KN duplicitních ve srov. graf. souboru:     1");
+    EXPECT_EQ(d.Chyby.back(), "Počet parcel zapsaných do protokolu výměr:               2");
+    EXPECT_EQ(NyspaDikatName("nyspa", 7, "vym"), "nyspa007.vym");
+    EXPECT_EQ(NyspaDikatName("chyby", 1234, "txt"), "chyby1234.txt");
 }
 
 // The parcel table's name from the settings: only a plain ".dbf" file of the folder is taken.
