@@ -125,6 +125,9 @@ struct TLayerExtra {
     TLabelFont Label;
 };
 
+// Counts a project declares beyond these are no project's: the layer table and the class table stay empty.
+constexpr int32_t MaxLayers = 10000, MaxClasses = 10000;
+
 int32_t RoundHalfEven(double v) {
     return int32_t(std::nearbyint(v));
 }
@@ -223,7 +226,7 @@ void TArcIAep::ReadLine(std::string_view line) {
     if (FSection == TSection::Map && key == "LAYERCOUNT") {
         int32_t n = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc() || end != value.data() + value.size() || n < 0)
+        if (ec != std::errc() || end != value.data() + value.size() || n < 0 || n > MaxLayers)
             return;
         Mapa.LAYERCOUNT = n;
         Layers.clear();
@@ -371,8 +374,8 @@ void TArcIAep::AepActLayer(size_t n) {
     }
     TGradHeader h = x.Grad;
     layer.FP_iA.clear();
-    if (h.n < 1)
-        return;
+    if (h.n < 1 || h.n > MaxClasses)
+        return; // no class table: the layer draws with its own symbol
     if (h.s1 == 0 && h.s2 == 0) {
         h.s1 = 3;
         h.s2 = h.n + 3;

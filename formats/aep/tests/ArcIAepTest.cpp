@@ -125,6 +125,12 @@ TEST_F(ArcIAepTest, UniqueValuesAndTheFilesEdgeCases) {
 
 // One class; a label font; a column the table lacks fails the load; a project without visible layers.
 TEST_F(ArcIAepTest, OneClassLabelFontsAndRefusedColumns) {
+    // Counts beyond any project's make no tables.
+    EXPECT_TRUE(Open(2000000000, "").Layers.empty());
+    EXPECT_TRUE(
+        Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=2000000000^0^0^0^0\r\n"))
+            .Layers[0]
+            .FObj->FP_iA.empty());
     TEsriAEPobj& one = Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=1^0^0^2^6\r\n"));
     ASSERT_EQ(one.Layers[0].FObj->FP_iA.size(), 1u);
     EXPECT_DOUBLE_EQ(one.Layers[0].FObj->FP_iA[0].ma, 4737 + 1.0);
