@@ -2,7 +2,8 @@
 // copy of the outside layer blockgroups.shp, and a project over it, each named on the command line and
 // fitted with "Zobraz Vše" (F6). The map shows the layer in its theme colour (the first layer's, colour 32
 // of the drawing palette) or in the project's symbol colour, in the aspect of the layer's extent, and no
-// other ink in the map window outside the layer.
+// other ink in the map window outside the layer. "Otevřít" opens the shapefile for editing with its caption,
+// and "Export souřadnic" writes its vertices.
 //
 // Usage: tarvo_xvfb_shp <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
@@ -77,6 +78,70 @@ QRect ShowsTheLayer(const QString& tarvo, const QString& home, const QString& fi
     return box;
 }
 
+// "Výkres" → "Otevřít" on the shapefile: the caption "SHP = " and its name, then "Shp" → "Export souřadnic"
+// into a text file of the layer's 10,705 vertices.
+void OpensForEditingAndExports(const QString& tarvo, const QString& home, const QString& shp,
+                               const QString& txt) {
+    const std::string channel = "xvfbshpedit" + std::to_string(QCoreApplication::applicationPid());
+    QProcess program;
+    StartProgram(program, tarvo, ProgramEnvironment(home), {QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts without a drawing");
+    const QString pid = QString::number(program.processId());
+    const QStringList shown = WaitForTheMainWindowAlone(program);
+    Check(shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown.value(0)}),
+          "the main window takes the focus");
+    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    WaitForNewWindow(program, shown, shown);
+    Xdotool({"key", "o"});
+    const QStringList dialog = WaitForNewWindow(program, shown, shown);
+    Check(dialog.size() > shown.size(), "the open dialog shows");
+    Settle(500);
+    Xdotool({"type", "--delay", "10", shp});
+    Settle(200);
+    Xdotool({"key", "Return"});
+    const QRect bar(0, 0, 1280, 60);
+    const QPoint menu = WaitForText("Shp", bar);
+    Check(!menu.isNull(), "the menu \"Shp\" shows in the menu bar");
+    QElapsedTimer t;
+    t.start();
+    QString caption;
+    while (t.elapsed() < 10000 && !caption.startsWith("SHP = ")) {
+        caption = WindowName(shown.value(0));
+        Settle(200);
+    }
+    // The window system's title adds the active map window and the program's name after it.
+    Check(caption.startsWith("SHP = " + shp + " "),
+          "the caption is \"SHP = \" and the file (" + caption.toStdString() + ")");
+    if (!menu.isNull()) {
+        const QStringList before = VisibleWindows(pid);
+        Xdotool({"mousemove", QString::number(menu.x()), QString::number(menu.y()), "click", "1"});
+        const QStringList open = WaitForNewWindow(program, before, before);
+        QRect popup;
+        for (const QString& w : open)
+            if (!before.contains(w))
+                popup = WindowRect(w);
+        Check(!popup.isEmpty() && ClickText(QString::fromUtf8("Export souřadnic"), popup),
+              "\"Export souřadnic\" is clicked");
+        const QStringList save = WaitForNewWindow(program, before, before);
+        Check(save.size() > before.size(), "the save dialog shows");
+        Settle(500);
+        Xdotool({"type", "--delay", "10", txt});
+        Settle(200);
+        Xdotool({"key", "Return"});
+        t.restart();
+        while (t.elapsed() < 20000 && !QFile::exists(txt))
+            Settle(200);
+        Settle(500);
+        QFile f(txt);
+        const bool read = f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = read ? f.readAll() : QByteArray();
+        std::printf("  %lld lines written\n", static_cast<long long>(bytes.count('\n')));
+        Check(bytes.count('\n') == 10705 && bytes.startsWith("1_1 -37.863 122.420 0.000\r\n"),
+              "\"Export souřadnic\" writes the 10,705 vertices");
+    }
+    Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +176,6 @@ int main(int argc, char** argv) {
     }
     ShowsTheLayer(check.tarvo, check.home, folder + "/bg.shp", themeRgb, "the shapefile", kept + "shp.png",
                   place);
+    OpensForEditingAndExports(check.tarvo, check.home, folder + "/bg.shp", folder + "/vrcholy.txt");
     return Outcome(kept);
 }
