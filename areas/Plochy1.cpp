@@ -25,6 +25,8 @@ using platform::Format;
 namespace {
 
 constexpr int32_t FlagMarked = 0x80, FlagSimplified = 0x100, FlagBuilding = 0x1000;
+constexpr int32_t KindCount = 17;
+constexpr int32_t KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
 
 std::string Trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(' ');
@@ -60,23 +62,13 @@ std::string Text(const TPlochaRec2& r) {
 } // namespace
 
 const std::vector<std::string>& TypHrCaptions() {
-    static const std::vector<std::string> captions = {"Starý stav KN",
-                                                      "Starý stav PK",
-                                                      "Nový stav KN",
-                                                      "Nový stav PK",
-                                                      "Díly",
-                                                      "Díly KN",
-                                                      "Díly PK",
-                                                      "Vnitřní kresba",
-                                                      "Bonity",
-                                                      "Bonity+Bonitní díly",
-                                                      "Vlastní výběr",
-                                                      "Vlastní výběr(KN)",
-                                                      "Vlastní výběr(PK)",
-                                                      "Křížení Topo1-Topo2",
-                                                      "PÚ-obvody pozem. úprav",
-                                                      "PÚ-mapa druhu pozemků",
-                                                      "PÚ-bonity"};
+    // The kind of index i builds areas of kind i + 1, which carry the kind's caption.
+    static const std::vector<std::string> captions = [] {
+        std::vector<std::string> c;
+        for (int32_t i = 0; i < KindCount; ++i)
+            c.push_back(TypPlochyCaption(TTypPlochy(i + 1)));
+        return c;
+    }();
     return captions;
 }
 
@@ -87,9 +79,6 @@ uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba) {
 }
 
 namespace {
-
-constexpr int32_t KindCount = 17;
-constexpr int32_t KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
 
 // The progress list's cancel control is withdrawn for a run, and back also when it fails.
 struct TBezPreruseni {

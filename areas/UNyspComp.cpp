@@ -125,6 +125,26 @@ std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::
     return out;
 }
 
+namespace {
+
+// Each compared parcel of a merged sequence: the last record before a database run (the drawing's) and the
+// run's last record (the database's); none for a placeholder.
+template <class F> void ForEachPair(const std::vector<TNyspaRec_>& merged, F f) {
+    for (size_t i = 0; i < merged.size();) {
+        const TNyspaRec_* g = nullptr;
+        while (i < merged.size() && merged[i].Typ != u'N')
+            g = &merged[i++];
+        const TNyspaRec_* n = nullptr;
+        while (i < merged.size() && (merged[i].Typ == u'N' || merged[i].Typ == u'='))
+            n = &merged[i++];
+        const bool hasG = g && g->ParSkup0 != 0, hasN = n && n->ParSkup0 != 0;
+        if (hasG || hasN)
+            f(hasG ? g : nullptr, hasN ? n : nullptr);
+    }
+}
+
+} // namespace
+
 void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
     using platform::TFieldType;
     enum : int32_t {
@@ -191,17 +211,8 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
         t.FieldDefs.push_back(d);
     }
     t.CreateDataSet();
-    for (size_t i = 0; i < merged.size();) {
-        // The drawing run up to the first database record, then the database run.
-        const TNyspaRec_* g = nullptr;
-        while (i < merged.size() && merged[i].Typ != u'N')
-            g = &merged[i++];
-        const TNyspaRec_* n = nullptr;
-        while (i < merged.size() && (merged[i].Typ == u'N' || merged[i].Typ == u'='))
-            n = &merged[i++];
-        const bool real[2] = {g && g->ParSkup0 != 0, n && n->ParSkup0 != 0};
-        if (!real[0] && !real[1])
-            continue;
+    ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
+        const bool real[2] = {g != nullptr, n != nullptr};
         const int32_t r = t.Append();
         const auto set = [&](int32_t c, platform::TFieldValue v) { t.SetValue(r, c, std::move(v)); };
         set(cTyp, int32_t(real[0]) + 2 * int32_t(real[1]));
@@ -233,7 +244,7 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
             set(cOdchProc, o.OdchProc), set(cKK, int32_t(g->kkMax)),
                 set(cPrekr, std::string(o.Prekr ? "a" : "n"));
         }
-    }
+    });
 }
 
 TNyspaDikat NyspaDikat(const std::vector<TNyspaRec_>& merged, const std::string& drawing) {
@@ -246,30 +257,23 @@ TNyspaDikat NyspaDikat(const std::vector<TNyspaRec_>& merged, const std::string&
              "Název srovnávacího grafického souboru: " + drawing, "", "P.ČÍSLO"};
     int32_t chyba = 0, jenDb = 0, jenG = 0, vicekrat = 0, zapsano = 0;
     const auto cislo = [](const TNyspaRec_& r) { return DikatCislo(r.ParSkup0, r.ParCis, r.ParPod); };
-    for (size_t i = 0; i < merged.size();) {
-        const TNyspaRec_* g = nullptr;
-        while (i < merged.size() && merged[i].Typ != u'N')
-            g = &merged[i++];
-        const TNyspaRec_* n = nullptr;
-        while (i < merged.size() && (merged[i].Typ == u'N' || merged[i].Typ == u'='))
-            n = &merged[i++];
-        const bool hasG = g && g->ParSkup0 != 0, hasN = n && n->ParSkup0 != 0;
-        if (hasG && g->Typ == u'=') {
+    ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
+        if (g && g->Typ == u'=') {
             d.Chyby.push_back(cislo(*g) + " - Toto KN parcelní číslo je použito v SGS několikrát.");
             ++vicekrat;
         }
-        if (hasG && hasN) {
+        if (g && n) {
             const double limit = MezniOdchylkaVymery(g->kkMax, n->VymeraI);
             const std::string line = DikatVymLine(cislo(*n), n->VymeraI, g->VymeraD, limit);
             chyba += line.ends_with("CHYBA");
             ++zapsano;
             d.Vym.push_back(line);
-        } else if (hasN) {
+        } else if (n) {
             d.Tma.push_back(cislo(*n)), ++jenDb;
-        } else if (hasG) {
+        } else {
             d.Tdb.push_back(cislo(*g)), ++jenG;
         }
-    }
+    });
     const std::string stars(62, '*');
     d.Chyby.insert(d.Chyby.end(),
                    {"", stars, "********************* Statistika chyb ************************", stars});

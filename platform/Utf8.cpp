@@ -127,4 +127,25 @@ bool SameTextUtf8(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+void AppendXmlText(std::string& out, std::string_view s) {
+    for (const char c : s)
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+}
+
 } // namespace tarvo::platform

@@ -29,4 +29,8 @@ char32_t UpperChar(char32_t c);
 std::string UpperCaseUtf8(std::string_view s);
 bool SameTextUtf8(std::string_view a, std::string_view b);
 
+// The text as XML or HTML character data appended: & < > " as entities, the control characters neither can
+// hold (all below 0x20 but tab, line feed and carriage return) left out.
+void AppendXmlText(std::string& out, std::string_view s);
+
 } // namespace tarvo::platform

@@ -47,23 +47,7 @@ std::string Quoted(const std::string& s, char quote) {
 
 std::string Html(const std::string& s) {
     std::string out;
-    for (char c : s)
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
+    platform::AppendXmlText(out, s);
     return out;
 }
 

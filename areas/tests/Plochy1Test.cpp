@@ -1,5 +1,6 @@
 #include "areas/Plochy1.h"
 
+#include "areas/tests/AreaDrawing.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "store/DWorkObj_Areal.h"
@@ -135,33 +136,11 @@ TEST(Plochy1, TheBalancingProtocolLines) {
 namespace tarvo::test {
 namespace {
 
-using TPts = std::vector<TLPoint>;
-
-// Parcel boundaries ("Hranice", a KN boundary class) in centimetres.
+// Parcel boundaries ("Hranice", a KN boundary class).
 class Plochy1Run : public ReposTest {
 protected:
-    static TBuf Hranice(const TPts& pts) {
-        std::vector<TV> vs;
-        int32_t lim[4] = {pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
-        for (const TLPoint& p : pts) {
-            vs.push_back({p.X, p.Y, 0, uint8_t(vs.empty() ? 0 : 1)});
-            lim[0] = std::min(lim[0], p.X), lim[1] = std::min(lim[1], p.Y);
-            lim[2] = std::max(lim[2], p.X), lim[3] = std::max(lim[3], p.Y);
-        }
-        TBuf rec = Line115(vs, 0);
-        PutU16(rec, 2, 1);
-        PutU16(rec, 28, 0x0002);
-        for (int k = 0; k < 4; ++k)
-            PutI32(rec, size_t(8 + 4 * k), lim[k]);
-        return rec;
-    }
-    // Two squares of 1 m² sharing a side.
     std::unique_ptr<TLyxRepos> TwoSquares() {
-        const std::vector<TBuf> recs = {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
-                                        Hranice({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                        Hranice({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                        Hranice({{100, 0}, {100, 100}})};
-        return TLyxRepos::Create(Write("p.QYD2", DrawingOf(recs)), omExcl);
+        return TLyxRepos::Create(Write("p.QYD2", TwoSquaresDrawing()), omExcl);
     }
 };
 

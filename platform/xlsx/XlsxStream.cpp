@@ -22,28 +22,6 @@ constexpr const char* PackageRelNs = "http://schemas.openxmlformats.org/package/
 constexpr const char* RelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char* SheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-// A text as XML character data; characters XML cannot hold are left out.
-void AppendXml(std::string& out, std::string_view s) {
-    for (const char c : s)
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                out += c;
-        }
-}
-
 void AppendNumber(std::string& out, double v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -159,7 +137,7 @@ void TXlsxSheetWriter::AddRow(const std::vector<TXlsxCell>& cells) {
         switch (cell.Kind) {
         case TXlsxCell::TKind::Text:
             out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-            AppendXml(out, cell.Text);
+            AppendXmlText(out, cell.Text);
             out += "</t></is></c>";
             break;
         case TXlsxCell::TKind::Number:
@@ -209,7 +187,7 @@ std::string TXlsxSheetWriter::TImpl::Styles() const {
         for (size_t i = 0; i < codes.size(); ++i) {
             out +=
                 "<numFmt numFmtId=\"" + std::to_string(XlsxFirstOwnNumFmt + int32_t(i)) + "\" formatCode=\"";
-            AppendXml(out, codes[i]);
+            AppendXmlText(out, codes[i]);
             out += "\"/>";
         }
         out += "</numFmts>";
@@ -244,7 +222,7 @@ void TXlsxSheetWriter::TImpl::Pack(const std::string& unique) const {
         types +=
             "<Override PartName=\"/xl/worksheets/sheet" + n + ".xml\" ContentType=\"" + SheetType + "\"/>";
         book += "<sheet name=\"";
-        AppendXml(book, Sheets[i].Name);
+        AppendXmlText(book, Sheets[i].Name);
         book += "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + RelType +
                 "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";

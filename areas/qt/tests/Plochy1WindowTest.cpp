@@ -1,6 +1,7 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "areas/tests/AreaDrawing.h"
 #include "display/DgElem.h"           // GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/qt/tests/QtTestApp.h"
@@ -21,30 +22,10 @@ namespace {
 // Two squares of 1 m² sharing a side, of a KN boundary feature.
 class Plochy1Window : public ReposTest {
 protected:
-    static TBuf Hranice(std::vector<std::pair<int32_t, int32_t>> pts) {
-        std::vector<TV> vs;
-        int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
-        for (const auto& [x, y] : pts) {
-            vs.push_back({x, y, 0, uint8_t(vs.empty() ? 0 : 1)});
-            lim[0] = std::min(lim[0], x), lim[1] = std::min(lim[1], y);
-            lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
-        }
-        TBuf rec = Line115(vs, 0);
-        PutU16(rec, 2, 1);
-        PutU16(rec, 28, 0x0002);
-        for (int k = 0; k < 4; ++k)
-            PutI32(rec, size_t(8 + 4 * k), lim[k]);
-        return rec;
-    }
     void SetUp() override {
         ReposTest::SetUp();
         platform::SetAnsiCodec(&Cp1250);
-        R = TLyxRepos::Create(
-            Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 1)}),
-                                       Hranice({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                       Hranice({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                       Hranice({{100, 0}, {100, 100}})})),
-            omExcl);
+        R = TLyxRepos::Create(Write("p.QYD2", TwoSquaresDrawing()), omExcl);
         W = std::make_unique<TFPlochy1>(); // after the fixture's message bus is fresh
         W->SetRepos(R.get(), Tmp.Root.Path);
         W->Message = [this](const std::string& m) { Messages.push_back(m); };

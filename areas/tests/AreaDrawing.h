@@ -1,0 +1,39 @@
+// Drawings for the area tests: lines of one boundary feature in centimetres.
+#pragma once
+
+#include "store/tests/CatalogueBuilder.h"
+#include "store/tests/QydBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tarvo::test {
+
+// A line of feature 1 through the points, with its limits.
+inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts) {
+    std::vector<TV> vs;
+    int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
+    for (const auto& [x, y] : pts) {
+        vs.push_back({x, y, 0, uint8_t(vs.empty() ? 0 : 1)});
+        lim[0] = std::min(lim[0], x), lim[1] = std::min(lim[1], y);
+        lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
+    }
+    TBuf rec = Line115(vs, 0);
+    PutU16(rec, 2, 1);
+    PutU16(rec, 28, 0x0002);
+    for (int k = 0; k < 4; ++k)
+        PutI32(rec, size_t(8 + 4 * k), lim[k]);
+    return rec;
+}
+
+// Two squares of 1 m² sharing a side, of the KN boundary feature "Hranice".
+inline TBuf TwoSquaresDrawing() {
+    return DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                      BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                      BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                      BoundaryLine({{100, 0}, {100, 100}})});
+}
+
+} // namespace tarvo::test
