@@ -14,6 +14,10 @@
 
 namespace tarvo {
 
+namespace platform {
+struct TMessage;
+}
+
 // State bits of a complex element (ElStat).
 enum : uint32_t {
     es_Cleared = 1,
@@ -27,6 +31,8 @@ constexpr uint32_t GDM_FENCESET = 1340;
 // Sent to all forms: a polygon fence was set, wParam its number, lParam the element (TGdsComplexElem*),
 // or the fence was cleared (0, a null element).
 constexpr uint32_t GDM_FENCECHANGED = 1342;
+// The limits of a GDM_FENCESET message (given as a pointer or a value); none for another payload.
+const TDRect* FenceSetRect(const platform::TMessage& m);
 
 // Fence state (Stat): the low four bits are the fence type.
 enum : uint32_t {

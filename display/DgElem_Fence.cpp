@@ -2,8 +2,10 @@
 // "FENCEG"), the WKT polygon and the VFK polygon lines. Points are written Y first, then X.
 #include "display/DgElem.h"
 
+#include "platform/Messages.h"
+
 #include "foundation/DStream_TxFile.h"
-#include "foundation/DSysUtil_Text.h" // TrimA
+#include "foundation/DSysUtil_Text.h"    // TrimA
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the user's decimal separator
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -333,6 +335,12 @@ bool TGdsComplexElem::LoadFromTxt(const std::string& fname) {
     FItem->ClosePolyg();
     FStat |= fs_Complete;
     return ActiveFence();
+}
+
+const TDRect* FenceSetRect(const platform::TMessage& m) {
+    if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
+        return *p;
+    return std::any_cast<TDRect>(&m.LParam);
 }
 
 } // namespace tarvo

@@ -222,11 +222,7 @@ void TFPlochy1::OnMessage(platform::TMessage& m) {
     if (!isVisible())
         return;
     if (m.Msg == GDM_FENCESET) {
-        const TDRect* r = nullptr;
-        if (const auto* ptr = std::any_cast<const TDRect*>(&m.LParam))
-            r = *ptr;
-        else if (const auto* v = std::any_cast<TDRect>(&m.LParam))
-            r = v;
+        const TDRect* r = FenceSetRect(m);
         if (r && FPlochy) {
             FPlochy->Lima = *r;
             ChBxOkno->setEnabled(true);

@@ -26,12 +26,7 @@ void TKnWindowFilter::FenceChanged(TGdsComplexElem* fence) {
 
 bool TKnWindowFilter::FenceMessage(const platform::TMessage& m, TGdsComplexElem* global) {
     if (m.Msg == GDM_FENCESET) {
-        const TDRect* rect = nullptr;
-        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
-            rect = *p;
-        else if (const auto* r = std::any_cast<TDRect>(&m.LParam))
-            rect = r;
-        FenceSet(m.WParam, rect, global);
+        FenceSet(m.WParam, FenceSetRect(m), global);
         return true;
     }
     if (m.Msg == GDM_FENCECHANGED) {

@@ -1,7 +1,7 @@
 #include "pointlists/qt/SezVyb4.h"
 
-#include "display/DGData_S.h" // TGDSourceS
-#include "display/DgElem.h"   // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DGData_S.h"            // TGDSourceS
+#include "display/DgElem.h"              // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/DLibType_Records.h" // NastavGlobFlags
 #include "foundation/DStream_TxFile.h"   // TxFile, WriteTextFile
 #include "foundation/DSysUtil_Text.h"    // TrimS
@@ -11,10 +11,10 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0_Filtr.h"
-#include "pointlists/qt/SezLst.h"      // SezLstPorts
-#include "pointlists/qt/SezPreh_0.h"   // TFSezPreh, CtiPrehData, GDM_POST1
+#include "pointlists/qt/SezLst.h"    // SezLstPorts
+#include "pointlists/qt/SezPreh_0.h" // TFSezPreh, CtiPrehData, GDM_POST1
 #include "pointlists/qt/SezVybM.h"
-#include "pointlists/qt/SkcEditQt.h"   // TCisBodEdit, InitCisBodEdit
+#include "pointlists/qt/SkcEditQt.h" // TCisBodEdit, InitCisBodEdit
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -202,9 +202,11 @@ TFSezVybN::TFSezVybN(QWidget* Owner) : QDialog(Owner) {
     Lista = new QToolBar(this);
     layout->addWidget(Lista);
     // The fence and window commands of the command table.
-    const std::pair<uint16_t, const char*> prikazy[] = {
-        {31, "Výběr oknem"}, {32, "Výběr ohradou"}, {175, "Výběr ohradou s otvory"},
-        {177, "Načti ohradu"}, {178, "Ulož ohradu"}};
+    const std::pair<uint16_t, const char*> prikazy[] = {{31, "Výběr oknem"},
+                                                        {32, "Výběr ohradou"},
+                                                        {175, "Výběr ohradou s otvory"},
+                                                        {177, "Načti ohradu"},
+                                                        {178, "Ulož ohradu"}};
     for (const auto& [cmd, caption] : prikazy) {
         TSezLstCmd info{caption, "", false};
         const bool inTable = SezLstPorts().CmdInfo && SezLstPorts().CmdInfo(cmd, info);
@@ -221,7 +223,8 @@ TFSezVybN::TFSezVybN(QWidget* Owner) : QDialog(Owner) {
     TbLoadSelCB->setToolTip("Vybere body dle seznamu čísel (nebo txt seznamu)");
     TbSaveSelCB = Lista->addAction("Ulož vybrana čísla");
     TbSaveSelCB->setToolTip("Uloží čísla vybraných bodů");
-    connect(TbTextOkno, &QAction::triggered, this, [this] { platform::MessageBus().Post(FReceiver, GDM_POST1); });
+    connect(TbTextOkno, &QAction::triggered, this,
+            [this] { platform::MessageBus().Post(FReceiver, GDM_POST1); });
     connect(TbLoadSelCB, &QAction::triggered, this, [this] { NactiSoubor(); });
     connect(TbSaveSelCB, &QAction::triggered, this, [this] { UlozSoubor(); });
 
@@ -305,10 +308,10 @@ void TFSezVybN::BuildZakl(QWidget* page) {
     gbFiltry = Skupina("Zapnuté filtry", page);
     auto* f = new QGridLayout(gbFiltry);
     const std::pair<QCheckBox**, const char*> filtry[] = {
-        {&cbxInterval, "Interval čísel bodů"}, {&cbxLimita, "Okno"},         {&cbxOhrada, "Ohrada"},
-        {&cbxTrPres, "Kód kvality"},           {&cbxKod, "Kód bodu"},        {&cbxMetoda, "Metoda určení"},
-        {&cbxAtribut, "Atribut bodu"},         {&cbxVyska, "Výška bodu"},    {&cbxKresba, "Body s kresbou"},
-        {&cbxSelQYD, "Na vybrané kresbě"},     {&cbxSelPozn, "Poznámky"},    {&cbxXY2, "Obraz a poloha bodu"}};
+        {&cbxInterval, "Interval čísel bodů"}, {&cbxLimita, "Okno"},      {&cbxOhrada, "Ohrada"},
+        {&cbxTrPres, "Kód kvality"},           {&cbxKod, "Kód bodu"},     {&cbxMetoda, "Metoda určení"},
+        {&cbxAtribut, "Atribut bodu"},         {&cbxVyska, "Výška bodu"}, {&cbxKresba, "Body s kresbou"},
+        {&cbxSelQYD, "Na vybrané kresbě"},     {&cbxSelPozn, "Poznámky"}, {&cbxXY2, "Obraz a poloha bodu"}};
     int i = 0;
     for (const auto& [box, caption] : filtry) {
         *box = new QCheckBox(QString::fromUtf8(caption), gbFiltry);
@@ -477,8 +480,8 @@ void TFSezVybN::BuildOkno(QWidget* page) {
 
     auto* gbMet = Skupina("Metoda určení", page);
     auto* m = new QVBoxLayout(gbMet);
-    const char* metody[] = {"0  neznámá",      "1  geodetická",        "2  fotogrammetrická", "3  kartometrická",
-                            "4  dopočet",      "5  přibližné určení",  "6  zadaný bod",       "7 neznámá"};
+    const char* metody[] = {"0  neznámá", "1  geodetická",       "2  fotogrammetrická", "3  kartometrická",
+                            "4  dopočet", "5  přibližné určení", "6  zadaný bod",       "7 neznámá"};
     for (int k = 0; k < 8; ++k) {
         cbxM[k] = new QCheckBox(QString::fromUtf8(metody[k]), gbMet);
         cbxM[k]->setChecked(true);
@@ -559,7 +562,8 @@ void TFSezVybN::Pripoj(TXyzObj0* l) {
         cbxXY2->setEnabled(false);
     }
     const bool xy2 = l && SXY2(*l);
-    for (QWidget* w : {static_cast<QWidget*>(Cara), static_cast<QWidget*>(lbObraz), static_cast<QWidget*>(lbPoloha)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Cara), static_cast<QWidget*>(lbObraz), static_cast<QWidget*>(lbPoloha)})
         w->setVisible(xy2);
     Stranky->setTabVisible(Stranky->indexOf(StrankaXY2), xy2);
     Titulek();
@@ -663,11 +667,7 @@ void TFSezVybN::Zprava(platform::TMessage& m) {
     case GDM_FENCESET: {
         if (!isVisible())
             break;
-        const TDRect* r = nullptr;
-        if (const auto* p = std::any_cast<const TDRect*>(&m.LParam))
-            r = *p;
-        else if (const auto* v = std::any_cast<TDRect>(&m.LParam))
-            r = v;
+        const TDRect* r = FenceSetRect(m);
         if (!r)
             break;
         eMinY->setText(QString::number(r->Y1, 'f', 2));
@@ -890,9 +890,10 @@ bool TFSezVybN::NastavFiltr() {
     }
     TDRect okno;
     if (cbxLimita->isChecked()) {
-        const std::pair<QLineEdit*, const char*> pole[] = {
-            {eMinY, "Minimální souřadnice Y je chybná"}, {eMaxY, "Maximální souřadnice Y je chybná"},
-            {eMinX, "Minimální souřadnice X je chybná"}, {eMaxX, "Maximální souřadnice X je chybná"}};
+        const std::pair<QLineEdit*, const char*> pole[] = {{eMinY, "Minimální souřadnice Y je chybná"},
+                                                           {eMaxY, "Maximální souřadnice Y je chybná"},
+                                                           {eMinX, "Minimální souřadnice X je chybná"},
+                                                           {eMaxX, "Maximální souřadnice X je chybná"}};
         double v[4];
         for (int k = 0; k < 4; ++k) {
             const std::optional<double> c = Cislo(*pole[k].first);
