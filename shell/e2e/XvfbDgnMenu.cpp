@@ -40,15 +40,7 @@ int main(int argc, char** argv) {
           "the main window takes the focus");
 
     // "Výkres", "Otevřít" by its key, the drawing's path typed into the dialog.
-    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
-    WaitForNewWindow(program, shown, shown);
-    Xdotool({"key", "o"});
-    const QStringList dialog = WaitForNewWindow(program, shown, shown);
-    Check(dialog.size() > shown.size(), "the open dialog shows");
-    Settle(500);
-    Xdotool({"type", "--delay", "10", drawing});
-    Settle(200);
-    Xdotool({"key", "Return"});
+    OpenThroughTheDialog(program, shown, drawing);
 
     // The menu "Dgn" shows once the drawing is under edit.
     const QRect bar(0, 0, 1280, 60);

@@ -90,15 +90,7 @@ void OpensForEditingAndExports(const QString& tarvo, const QString& home, const 
     const QStringList shown = WaitForTheMainWindowAlone(program);
     Check(shown.size() == 1 && Xdotool({"windowfocus", "--sync", shown.value(0)}),
           "the main window takes the focus");
-    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
-    WaitForNewWindow(program, shown, shown);
-    Xdotool({"key", "o"});
-    const QStringList dialog = WaitForNewWindow(program, shown, shown);
-    Check(dialog.size() > shown.size(), "the open dialog shows");
-    Settle(500);
-    Xdotool({"type", "--delay", "10", shp});
-    Settle(200);
-    Xdotool({"key", "Return"});
+    OpenThroughTheDialog(program, shown, shp);
     const QRect bar(0, 0, 1280, 60);
     const QPoint menu = WaitForText("Shp", bar);
     Check(!menu.isNull(), "the menu \"Shp\" shows in the menu bar");

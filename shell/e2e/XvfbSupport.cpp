@@ -374,6 +374,18 @@ QStringList WaitForTheMainWindowAlone(QProcess& program) {
     return shown;
 }
 
+void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QString& file) {
+    Xdotool({"mousemove", "--window", shown.value(0), "25", "12", "click", "1"});
+    WaitForNewWindow(program, shown, shown);
+    Xdotool({"key", "o"});
+    const QStringList dialog = WaitForNewWindow(program, shown, shown);
+    Check(dialog.size() > shown.size(), "the open dialog shows");
+    Settle(500);
+    Xdotool({"type", "--delay", "10", file});
+    Settle(200);
+    Xdotool({"key", "Return"});
+}
+
 int EndThroughTheMenu(QProcess& program) {
     const QStringList shown = WaitForTheMainWindowAlone(program);
     Check(shown.size() == 1, "the main window is the one shown");

@@ -99,6 +99,9 @@ QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const
 // The visible windows of the program once the start's passing windows (the about box) are gone and the
 // main window shows alone, or after the time.
 QStringList WaitForTheMainWindowAlone(QProcess& program);
+// "Výkres" (a click at the main window's top left), "Otevřít" by its key, the file's path typed into the open
+// dialog and Return. The check "the open dialog shows" counts.
+void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QString& file);
 
 // Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
 // left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
