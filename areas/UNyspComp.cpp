@@ -247,6 +247,38 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
     });
 }
 
+std::string NyspaListLine(const TNyspaRec_& r) {
+    std::string cislo = " ";
+    if (r.ParSkup0 != 0) {
+        cislo = Format("%d %d", {int32_t(r.ParSkup0), int32_t(r.ParCis)});
+        cislo += r.ParPod != 0 ? Format("/%-3d", {int32_t(r.ParPod)}) : std::string(4, ' ');
+        cislo += r.ParDil != 0 ? Format(" %d", {int32_t(r.ParDil)}) : std::string(2, ' ');
+        cislo = Format("%-13s", {cislo});
+    }
+    const bool kresba = r.Typ == u'G';
+    std::string odch = Format(kresba ? "%0.2f" : "%0.0f", {double(r.dp)});
+    if (odch == (kresba ? "0.00" : "0") || odch == (kresba ? "-0.00" : "-0"))
+        odch = " ";
+    else if (odch[0] != '-')
+        odch = "+" + odch;
+    if (!kresba && odch != " ")
+        odch += "   ";
+    const char typ[2] = {char(r.Typ), 0};
+    return Format("%s: %s %10.0f %2d %10s", {typ, cislo, double(r.VymeraD), int32_t(r.DRUHPOZ), odch});
+}
+
+std::vector<std::string> NyspaProtokol(const std::vector<TNyspaRec_>& merged, const std::string& time,
+                                       const std::string& drawing, const std::string& databaseLine,
+                                       const std::string& labelG, const std::string& labelN,
+                                       const std::vector<std::string>& findings) {
+    std::vector<std::string> out = {"Porovnání parcel  " + time, "Výkres   : " + drawing, databaseLine};
+    for (const TNyspaRec_& r : merged)
+        out.push_back((r.ParSkup0 == 0 ? "* " : "  ") + NyspaListLine(r));
+    out.insert(out.end(), {" ", labelG, labelN, " "});
+    out.insert(out.end(), findings.begin(), findings.end());
+    return out;
+}
+
 TNyspaDikat NyspaDikat(const std::vector<TNyspaRec_>& merged, const std::string& drawing) {
     TNyspaDikat d;
     d.Vym = {"Protokol o porovnání výměr SPI=>SGS", "Jméno srovnávacího grafického souboru: " + drawing, "",

@@ -85,6 +85,19 @@ std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::
 // (-1 for a database-only row); the deviations only for rows of both sides.
 void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& table);
 
+// A line of the list "2 řádky" for a record of the merged sequence: its kind, the parcel number ("%d %d",
+// "/%-3d" or four blanks, " %d" or two blanks, padded to 13; a blank for a placeholder), the area, the land
+// type and the deviation ("%0.2f" for drawing records, "%0.0f" and three blanks for others; "+" before a
+// positive one, a blank for none).
+std::string NyspaListLine(const TNyspaRec_& r);
+// The text protocol "<drawing>_Nyspa_Dif.TXT" without line ends: the heading with the time ("dd.mm.yyyy
+// hh:mm:ss"), the drawing and the database line ("Databáze : …" or "Nyspa    : …"), every record as in the
+// list ("* " before a placeholder), the two labels and the findings.
+std::vector<std::string> NyspaProtokol(const std::vector<TNyspaRec_>& merged, const std::string& time,
+                                       const std::string& drawing, const std::string& databaseLine,
+                                       const std::string& labelG, const std::string& labelN,
+                                       const std::vector<std::string>& findings);
+
 // The DIKAT-style protocols of a merged sequence, without line ends: "nyspa<NNN>.vym" (the parcels of both
 // sides with their verdicts), ".tma" (database only), ".tdb" (drawing only) and "chyby<NNN>.txt" (numbers
 // used on several areas and the statistics); drawing is the drawing's file name.

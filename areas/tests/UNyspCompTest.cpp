@@ -177,6 +177,28 @@ TEST(UNyspComp, TheDikatProtocols) {
     EXPECT_EQ(NyspaDikatName("chyby", 1234, "txt"), "chyby1234.txt");
 }
 
+TEST(UNyspComp, TheListLinesAndTheTextProtocol) {
+    TNyspaRec_ g = Rec(u'G', 1420, 1235.46);
+    g.ParPod = 1;
+    g.DRUHPOZ = 2;
+    g.dp = 141.54;
+    EXPECT_EQ(NyspaListLine(g), "G: 2 1420/1            1235  2    +141.54");
+    TNyspaRec_ n = Rec(u'N', 1700, 1700, 3);
+    n.dp = -46;
+    n.DRUHPOZ = 14;
+    EXPECT_EQ(NyspaListLine(n), "N: 2 1700     3        1700 14     -46   ");
+    TNyspaRec_ none = Rec(u'N', 0, 0);
+    none.ParSkup0 = 0;
+    EXPECT_EQ(NyspaListLine(none), "N:            0  0           ");
+    const auto lines = NyspaProtokol({g, none}, "30.12.2026 22:40:00", "plan.QYD2", "Nyspa    : nyspa007.dbf",
+                                     "G: …", "N: …", {"Plochy bez parcelního čísla    : 0"});
+    EXPECT_EQ(lines, (std::vector<std::string>{"Porovnání parcel  30.12.2026 22:40:00",
+                                               "Výkres   : plan.QYD2", "Nyspa    : nyspa007.dbf",
+                                               "  G: 2 1420/1            1235  2    +141.54",
+                                               "* N:            0  0           ", " ", "G: …", "N: …", " ",
+                                               "Plochy bez parcelního čísla    : 0"}));
+}
+
 // The parcel table's name from the settings: only a plain ".dbf" file of the folder is taken.
 TEST(UNyspComp, UnsafeParcelTableNamesAreRefused) {
     test::TTestDir dir;

@@ -1,5 +1,7 @@
 #include "foundation/qt/DataSetModel.h"
 
+#include <QTableView>
+
 #include "platform/DataSet.h"
 #include "platform/DataSetText.h"
 #include "platform/Utf8.h"
@@ -99,6 +101,16 @@ void TDataSetModel::SetTitles(std::map<std::string, QString> titles) {
     for (auto& [name, title] : titles)
         FTitles[platform::UpperCaseUtf8(name)] = std::move(title);
     emit headerDataChanged(Qt::Horizontal, 0, std::max(columnCount() - 1, 0));
+}
+
+void ApplyDisplayWidths(QTableView& view, const TDataSetModel& model) {
+    const platform::TDataSet* d = model.DataSet();
+    if (!d || !d->Active())
+        return;
+    const int chars = view.fontMetrics().averageCharWidth();
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (const int f = model.FieldOf(c); f >= 0 && d->Field(f).DisplayWidth > 0)
+            view.setColumnWidth(c, d->Field(f).DisplayWidth * chars + 8);
 }
 
 } // namespace tarvo

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
 #include <map>
 #include <string>
 #include <vector>
@@ -44,10 +46,13 @@ private:
     void TakeShape();
 
     platform::TDataSet* FDataSet = nullptr;
-    std::vector<int> FColumns; // dataset fields of the columns
+    std::vector<int> FColumns;              // dataset fields of the columns
     std::map<std::string, QString> FTitles; // by upper-cased field name
     std::vector<std::string> FNames;        // SetColumns
     int FRows = 0;
 };
+
+// The view's columns whose fields have a display width take that many average characters.
+void ApplyDisplayWidths(QTableView& view, const TDataSetModel& model);
 
 } // namespace tarvo

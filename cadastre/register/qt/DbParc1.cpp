@@ -224,6 +224,7 @@ TFDbParc1::TFDbParc1(TNyspaLink& link, QWidget* parent)
     connect(acVzhled, &QAction::triggered, this, [this] {
         ShowResultLook(Data.TbHl);
         FModel3->Refresh();
+        ApplyDisplayWidths(*DBGrid3, *FModel3);
     });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Data.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });

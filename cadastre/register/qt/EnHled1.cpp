@@ -352,6 +352,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     connect(fnGridVzhled, &QAction::triggered, this, [this] {
         ShowResultLook(DM1.TbHl);
         FResultModel->Refresh();
+        ApplyDisplayWidths(*DBGrid3, *FResultModel);
     });
     connect(fnGridToExcel, &QAction::triggered, this, [=, this] {
         if (const auto& excel = ResultOutputPort().Excel)

@@ -332,6 +332,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
             return;
         ShowResultLook(FDm1->TbHl);
         DBGrid6->Refresh();
+        ApplyDisplayWidths(*DBGrid6->View(), *DBGrid6->Model());
     });
     const std::pair<QAction*, int32_t> exports[] = {
         {fnExpCsv, 0}, {fnExpCsvH, 1}, {fnExpHtml, 2}, {fnExpDbf, 3}, {fnExpXls, 4}};

@@ -205,6 +205,7 @@ TFDbHled1::TFDbHled1(TDgnDbLink& link, QWidget* parent)
     connect(acVzhled, &QAction::triggered, this, [this] {
         ShowResultLook(Dm1.TbHl);
         FModel->Refresh();
+        ApplyDisplayWidths(*DBGrid3, *FModel);
     });
     connect(acExcel, &QAction::triggered, this, [this] {
         ExcelResult(Dm1.TbHl, [this] { return SaveDialog("Export Excel XLS", "XLS (*.XLS)"); });

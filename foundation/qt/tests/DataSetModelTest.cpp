@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableView>
+
 namespace tarvo::test {
 namespace {
 
@@ -14,7 +16,9 @@ using platform::TFieldType;
 
 platform::TDataSet Parcels() {
     platform::TDataSet d;
-    d.FieldDefs = {{"ID", TFieldType::ftLargeint}, {"CISLO", TFieldType::ftInteger}, {"NAZEV", TFieldType::ftString, 20},
+    d.FieldDefs = {{"ID", TFieldType::ftLargeint},
+                   {"CISLO", TFieldType::ftInteger},
+                   {"NAZEV", TFieldType::ftString, 20},
                    {"VYMERA", TFieldType::ftFloat}};
     d.CreateDataSet();
     d.SetValue(d.Append(), 0, int64_t{7000000001});
@@ -55,3 +59,25 @@ TEST(DataSetModel, ShowsTheVisibleFieldsAndFollowsOnRefresh) {
 
 } // namespace
 } // namespace tarvo::test
+
+namespace tarvo {
+namespace {
+
+TEST(DataSetModel, DisplayWidthsSetTheViewsColumns) {
+    platform::TDataSet d;
+    d.FieldDefs = {{"A", platform::TFieldType::ftString, 10}, {"B", platform::TFieldType::ftInteger, 0}};
+    d.FieldDefs[1].DisplayWidth = 20;
+    d.CreateDataSet();
+    TDataSetModel m;
+    m.SetDataSet(&d);
+    m.Refresh();
+    QTableView v;
+    v.setModel(&m);
+    const int before = v.columnWidth(0);
+    ApplyDisplayWidths(v, m);
+    EXPECT_EQ(v.columnWidth(1), 20 * v.fontMetrics().averageCharWidth() + 8);
+    EXPECT_EQ(v.columnWidth(0), before) << "no display width: the view's own";
+}
+
+} // namespace
+} // namespace tarvo

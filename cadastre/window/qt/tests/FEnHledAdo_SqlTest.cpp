@@ -14,7 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
-#include "printing/qt/DSetPrin.h"     // PrintResultTable
+#include "printing/qt/DSetPrin.h"    // PrintResultTable
 #include "printing/qt/ReportPreview.h"
 #include "printing/qt/SetDtSet.h"
 
@@ -137,8 +137,9 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     EXPECT_TRUE(w->TBsql->menuAction()->isVisible());
     EXPECT_EQ(w->LabCount->text(), "SQL=???");
     EXPECT_FALSE(w->fnSqlExec->isEnabled()) << "an empty editor runs nothing";
-    w->SqlEdit->setPlainText("SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = :KU "
-                             "ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR");
+    w->SqlEdit->setPlainText(
+        "SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = :KU "
+        "ORDER BY KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR");
     EXPECT_TRUE(w->fnSqlExec->isEnabled());
     ResultOutputPort().Excel = ExportResultXLS;
     w->ChBxAutoWidth->setChecked(true);
@@ -174,12 +175,14 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     // Find, filter bar and export.
     ASSERT_TRUE(w->Najdi("VYMERA", "25", false));
     EXPECT_EQ(w->LabHled->text(), QString::fromUtf8("V VYMERA hledám \"25\""));
-    EXPECT_TRUE(QString::fromStdString(platform::FieldText(
-                    w->Dm1()->TbHl.Value(grid->currentIndex().row(), 1))).startsWith("25"));
+    EXPECT_TRUE(
+        QString::fromStdString(platform::FieldText(w->Dm1()->TbHl.Value(grid->currentIndex().row(), 1)))
+            .startsWith("25"));
     w->ChBxFiltr->setChecked(true);
     w->SetFiltr(0, "12");
     EXPECT_EQ(w->LabCount->text().toLongLong(),
-              Rows(ExportVseDb(), "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = 693936 AND KMENOVE_CISLO_PAR LIKE '12%'"));
+              Rows(ExportVseDb(),
+                   "SELECT COUNT(*) FROM PAR WHERE KATUZE_KOD = 693936 AND KMENOVE_CISLO_PAR LIKE '12%'"));
     SaveAs = dir.Path + "/vysledek.csv";
     w->fnExpCsvH->trigger();
     EXPECT_EQ(Titles, std::vector<std::string>{"Export CSV"});
@@ -249,7 +252,8 @@ TEST_F(KnPages, ThePrintOfTheResultGoesToPdfWhileTheWindowIsHidden) {
 TEST_F(KnPages, TheResultLookHidesAnUntickedField) {
     ResultOutputPort().Look = ShowResultLookDialog;
     w->OvcNotebook1->setCurrentIndex(5);
-    w->SqlEdit->setPlainText("SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = 693936");
+    w->SqlEdit->setPlainText(
+        "SELECT KMENOVE_CISLO_PAR AS PARCIS, VYMERA_PARCELY AS VYMERA FROM PAR WHERE KATUZE_KOD = 693936");
     ASSERT_TRUE(w->SpustitSql());
     ASSERT_TRUE(w->fnGridVzhled->isEnabled());
     ASSERT_EQ(w->DBGrid6->Model()->columnCount(), 2);
@@ -258,6 +262,9 @@ TEST_F(KnPages, TheResultLookHidesAnUntickedField) {
             d.LstH->FocusCell(1, 2);
             if (auto* box = qobject_cast<QCheckBox*>(d.LstH->Editor()))
                 box->setChecked(false);
+            d.LstH->FocusCell(5, 1); // "Šířka" of the first field
+            if (auto* width = qobject_cast<QLineEdit*>(d.LstH->Editor()))
+                width->setText("30");
             d.BitBtn1->click();
         });
         w->fnGridVzhled->trigger();
@@ -265,6 +272,9 @@ TEST_F(KnPages, TheResultLookHidesAnUntickedField) {
     }
     EXPECT_EQ(w->DBGrid6->Model()->columnCount(), 1);
     EXPECT_EQ(w->DBGrid6->Model()->headerData(0, Qt::Horizontal).toString(), "PARCIS");
+    QTableView* grid = w->DBGrid6->View();
+    EXPECT_EQ(grid->columnWidth(0), 30 * grid->fontMetrics().averageCharWidth() + 8)
+        << "its width in characters";
 }
 
 TEST_F(KnPages, ErrorsAndRefusalsShowTheirTexts) {
