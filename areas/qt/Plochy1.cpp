@@ -45,7 +45,8 @@ const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla
 TFPlochy1::TFPlochy1()
     : CbxTypHr(new QComboBox(this)), Button2(new QPushButton("&Start", this)),
       ChBxOkno(new QCheckBox("Okno", this)), Vt(new QTreeWidget(this)), CbxVyplnBox(new QComboBox(this)),
-      BtnProtokol(new QPushButton("Protokol", this)) {
+      BtnProtokol(new QPushButton("Protokol", this)),
+      BtnSort(new QPushButton(QString::fromUtf8("Seřadit"), this)) {
     setObjectName("FPlochy1");
     setWindowTitle(QString::fromUtf8("Uzavřené objekty - plochování"));
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +76,29 @@ TFPlochy1::TFPlochy1()
     pmVyrVymer->setObjectName("pmVyrVymer");
     BtnProtokol->setMenu(protokol);
     BtnProtokol->setEnabled(false);
+    BtnSort->setObjectName("BtnSort");
+    auto* sorts = new QMenu(BtnSort);
+    const auto sortItem = [&](const char* name, const char* caption) {
+        QAction* a = sorts->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { Serad(a); });
+        return a;
+    };
+    mnSortCislo = sortItem("mnSortCislo", "Seřadit podle čísel ploch");
+    mnSortVym = sortItem("mnSortVym", "Seřadit podle výměr");
+    mnSortPocCentr = sortItem("mnSortPocCentr", "Seřadit podle počtu centroidů");
+    mnSortPocKult = sortItem("mnSortPocKult", "Seřadit podle počtu kultur");
+    mnSortVym0 = sortItem("mnSortVym0", "Seřadit podle výměr obvodu");
+    mnSortVert = sortItem("mnSortVert", "Seřadit podle počtu vrcholů");
+    mnSortLV = sortItem("mnSortLV", "Seřadit podle LV");
+    mnSortCislo->setChecked(true);
+    mnSortCislo->setEnabled(false); // the store has no order by the number key yet
+    mnSortLV->setVisible(false);    // shown with a cadastral database
+    BtnSort->setMenu(sorts);
+    BtnSort->setEnabled(false);
     bottom->addWidget(CbxVyplnBox, 1);
+    bottom->addWidget(BtnSort);
     bottom->addWidget(BtnProtokol);
     layout->addLayout(bottom);
     resize(640, 420);
@@ -168,6 +191,10 @@ void TFPlochy1::Button2Click() {
     if (TArealObj* p = FPlochy->WActPl())
         MainPomPort().PisStatus(
             platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
+    JeSortPlo0 = false;
+    for (QAction* a :
+         {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
+        a->setChecked(a == mnSortCislo);
     NaplnStrom();
     setWindowTitle(Q(FPlochy->Caption()));
     // The fill modes of a numbered set.
@@ -177,10 +204,36 @@ void TFPlochy1::Button2Click() {
         CbxVyplnBox->addItem(QString::fromUtf8(v));
     CbxVyplnBox->setCurrentIndex(0);
     BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
+    BtnSort->setEnabled(BtnProtokol->isEnabled());
+}
+
+void TFPlochy1::Serad(QAction* item) {
+    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    for (QAction* a :
+         {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
+        a->setChecked(a == item);
+    if (!p)
+        return;
+    JeSortPlo0 = item == mnSortVym0;
+    if (item == mnSortVym)
+        p->SortPlocha();
+    else if (item == mnSortPocCentr)
+        p->CentrTyp == 0 ? p->SortNumCentr() : p->CentrTyp == 3 ? p->SortPuNum() : p->SortNumTxtCentr();
+    else if (item == mnSortPocKult)
+        p->SortNumKult();
+    else if (item == mnSortVym0)
+        p->SortPlocha0();
+    else if (item == mnSortVert)
+        p->SortNVert();
+    else if (item == mnSortLV)
+        p->SortLV();
+    p->CreateObjLimIdx_T();
+    NaplnStrom();
 }
 
 void TFPlochy1::NaplnStrom() {
     Vt->clear();
+    Vt->setColumnHidden(5, !JeSortPlo0); // the outer-boundary area only in its own order
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     if (!p)
         return;

@@ -58,6 +58,10 @@ public:
     QComboBox* CbxVyplnBox;
     QPushButton* BtnProtokol;
     QAction* pmVyrVymer;
+    // The sort orders of the table ("Seřadit podle …"): numbers, areas, centroids, land-use symbols,
+    // outer-boundary areas, vertices, ownership sheets.
+    QPushButton* BtnSort;
+    QAction *mnSortCislo, *mnSortVym, *mnSortPocCentr, *mnSortPocKult, *mnSortVym0, *mnSortVert, *mnSortLV;
     // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
     // window's messages. Tests answer them.
     std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
@@ -70,11 +74,14 @@ protected:
 private:
     void CbxTypHrClick();
     void NaplnStrom();
+    // Orders the shown set, rebuilds its spatial index and refills the table.
+    void Serad(QAction* item);
     void OnMessage(platform::TMessage& m);
 
     std::unique_ptr<TPlochy1> FPlochy;
     TGdsPoly* FGds = nullptr;
     std::string FFolder;
+    bool JeSortPlo0 = false;
     platform::TReceiverId FReceiver = 0;
 };
 

@@ -61,6 +61,22 @@ TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
     EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(Plochy1Window, TheSortsReorderTheTable) {
+    EXPECT_FALSE(W->BtnSort->isEnabled());
+    W->Button2->click();
+    ASSERT_TRUE(W->BtnSort->isEnabled());
+    EXPECT_TRUE(W->Vt->isColumnHidden(5)) << "the outer-boundary area only in its order";
+    EXPECT_FALSE(W->mnSortCislo->isEnabled());
+    W->mnSortVym0->trigger();
+    EXPECT_TRUE(W->mnSortVym0->isChecked() && !W->mnSortVym->isChecked());
+    EXPECT_FALSE(W->Vt->isColumnHidden(5));
+    ASSERT_EQ(W->Vt->topLevelItemCount(), 2);
+    EXPECT_EQ(W->Vt->topLevelItem(0)->text(5).trimmed(), "1");
+    W->mnSortVert->trigger();
+    EXPECT_TRUE(W->Vt->isColumnHidden(5));
+    EXPECT_EQ(W->Vt->topLevelItemCount(), 2);
+}
+
 TEST_F(Plochy1Window, TheFenceEnablesOkno) {
     EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "no fence stored";
     const TDRect fence{50, 50, 60, 60};
