@@ -188,15 +188,18 @@ public:
     // Writes a new file's three files now (closing does it otherwise); raises the writer's error.
     void CloseNew();
 
-    // Editing (mode 18): the record of index entry oi.IDO4 into wobj, marked as being edited; false out of
-    // range, for an unreadable record and for layers of points.
+    // Editing (mode 18): the record of index entry oi.IDO4 into EdObj, marked as being edited; false out
+    // of range, for an unreadable record and for layers of points. The walks read into wobj, so that a
+    // repaint during an edit leaves the edited shape alone.
     bool EditMod() const { return FEditMod; }
     bool ElEdit() const { return FElEdit; }
     bool Modify() const { return FModify; }
     int32_t EdInd() const { return FEdInd; }
     bool StartEditElem(const TObjIdent2& oi);
     bool EndEditElem();
-    // Saves wobj as the edited record into the work copy: over the previous version when it is not
+    // The shape being edited (an edited layer only).
+    TEsriShape& EdObj() { return *FEdObj; }
+    // Saves EdObj as the edited record into the work copy: over the previous version when it is not
     // longer, else at the work copy's end; the previous version goes to PrecObj.
     void SaveEdElem();
     // Marks the entry deleted (left out when the files are rewritten) and hides it.
@@ -230,6 +233,7 @@ private:
     std::unique_ptr<TBufStream> ShpF;
     std::unique_ptr<TBufStream> wShpF; // an edited layer's ".shp", held locked
     std::unique_ptr<TEsriShape> FPrecObj;
+    std::unique_ptr<TEsriShape> FEdObj;
     bool FEditMod = false, FElEdit = false, FModify = false;
     int32_t FEdInd = -1, FEdRecNum = 0;
     uint8_t FDbfLang = 0; // the language driver of the ".dbf" itself

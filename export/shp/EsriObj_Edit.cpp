@@ -60,6 +60,7 @@ void TEsriObj::OpenForEdit(const std::string& jm, uint32_t mode) {
     ShpF->SetPosition(0);
     FEditMod = true;
     FPrecObj = std::make_unique<TEsriShape>(*this);
+    FEdObj = std::make_unique<TEsriShape>(*this);
 }
 
 void TEsriObj::ResetEdit() {
@@ -77,14 +78,14 @@ bool TEsriObj::StartEditElem(const TObjIdent2& oi) {
         return false;
     const auto index = int32_t(oi.IDO4);
     try {
-        ReadShape(*Fwobj, index);
+        ReadShape(*FEdObj, index);
     } catch (const platform::Exception&) {
         return false;
     }
     FEdInd = index;
-    FEdRecNum = Fwobj->FPel.eh.RecNum;
+    FEdRecNum = FEdObj->FPel.eh.RecNum;
     FAdr[size_t(index - 1)].eStat |= esEdited;
-    Fwobj->FElemA.eStat |= esEdited;
+    FEdObj->FElemA.eStat |= esEdited;
     FElEdit = true;
     return true;
 }
@@ -105,7 +106,7 @@ void TEsriObj::SaveEdElem() {
     const int32_t index = FEdInd, recNum = FEdRecNum;
     ResetEdit();
     FAdr[size_t(index - 1)].eStat &= ~esEdited;
-    TEsriShape& w = *Fwobj;
+    TEsriShape& w = *FEdObj;
     ReadShape(*FPrecObj, index);
     // The room the previous version takes: what its counts need, within its stored length.
     const int32_t room = std::min(FPrecObj->FPel.eh.RecLenW + 8, FPrecObj->ComputeDataLen());

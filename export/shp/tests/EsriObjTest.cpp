@@ -118,10 +118,17 @@ void EditThree(TEsriObj& l) {
     oi.IDO4 = 1;
     ASSERT_TRUE(l.StartEditElem(oi));
     EXPECT_TRUE(l.AdrRec(1).eStat & esEdited);
-    TEsriShape& w = l.wobj();
+    TEsriShape& w = l.EdObj();
     const int32_t adr1 = l.AdrRec(1).Adr, adr2 = l.AdrRec(2).Adr, n1 = w.nVertex();
-    const TDPoint a = w.FPPoints[0], b = w.FPPoints[1];
-    w.InsVert({(a.X + b.X) / 2, (a.Y + b.Y) / 2}, 0, 0, 1);
+    const TDPoint a = w.FPPoints[0], b = w.FPPoints[1], mid{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+    w.InsVert(mid, 0, 0, 1);
+    ASSERT_EQ(w.nVertex(), n1 + 1);
+    // A repaint walks the layer meanwhile: the edited shape stays as it is.
+    l.Cti_Bez_Limit = true;
+    l.StartObjekty({});
+    while (l.NextObj()) {
+    }
+    l.Cti_Bez_Limit = false;
     ASSERT_EQ(w.nVertex(), n1 + 1);
     l.SaveEdElem();
     EXPECT_FALSE(l.ElEdit());
@@ -135,8 +142,9 @@ void EditThree(TEsriObj& l) {
     EXPECT_TRUE(l.DeleteElem(3));
     EXPECT_TRUE(l.Modify());
     // What was saved is what the layer reads.
-    ASSERT_TRUE(l.GotoObj(w, 1));
-    EXPECT_EQ(w.nVertex(), n1 + 1);
+    ASSERT_TRUE(l.GotoObj(l.wobj(), 1));
+    EXPECT_EQ(l.wobj().nVertex(), n1 + 1);
+    EXPECT_EQ(l.wobj().FPPoints[2], mid);
     oi.IDO4 = 664;
     EXPECT_FALSE(l.StartEditElem(oi));
 }
