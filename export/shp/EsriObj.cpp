@@ -400,11 +400,19 @@ std::string TEsriObj::CopyDbfToTemp() const {
     }
 }
 
+std::unique_ptr<platform::TDbfTable> TEsriObj::OpenWorkTable() const {
+    auto t = std::make_unique<platform::TDbfTable>(FDbfWjm);
+    t->SetCodec(platform::DbfCodecOfCodePage(platform::DbfLangDriverCodePage(FDbfLang)));
+    return t;
+}
+
 void TEsriObj::OpenDbfCopy() {
     FDbfWjm = CopyDbfToTemp();
     try {
-        if (!FDbfWjm.empty())
-            FDbfTable = std::make_unique<platform::TDbfTable>(FDbfWjm);
+        if (!FDbfWjm.empty()) {
+            FDbfLang = platform::ReadDbfStructure(DbfFileName()).Header.LangDriver;
+            FDbfTable = OpenWorkTable();
+        }
     } catch (const platform::Exception&) {
         FDbfTable.reset();
     }
@@ -412,12 +420,6 @@ void TEsriObj::OpenDbfCopy() {
         FDbfError = "Chybí soubor " + platform::ChangeFileExt(FFileName, ".dbf");
         if (EsriObjCtx().ShowMessage)
             EsriObjCtx().ShowMessage(FDbfError);
-        return;
-    }
-    try {
-        FDbfLang = platform::ReadDbfStructure(DbfFileName()).Header.LangDriver;
-    } catch (const platform::Exception&) {
-        FDbfLang = 0;
     }
 }
 

@@ -221,6 +221,9 @@ private:
     void ReadShape(TEsriShape& obj, int32_t Index);
     void WriteNewRecord(TEsriShape& aObj);
     void OpenDbfCopy();
+    // The work copy of the table as it is now, read in the ".dbf"'s own code page (the copy's language
+    // byte names another).
+    std::unique_ptr<platform::TDbfTable> OpenWorkTable() const;
     // The ".dbf" beside the ".shp" (found in any case).
     std::string DbfFileName() const;
     void OpenForEdit(const std::string& jm, uint32_t mode);

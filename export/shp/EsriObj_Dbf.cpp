@@ -119,7 +119,8 @@ std::string TEsriObj::DbfAddMsLink(int32_t MapID, const std::string& jmShp) {
 void TEsriObj::DefBodToDBF() {
     if (!FEditMod || !FDbfTable)
         return;
-    const platform::TDbfTable& t = *FDbfTable;
+    const std::unique_ptr<platform::TDbfTable> table0 = OpenWorkTable(); // with the link's edits
+    const platform::TDbfTable& t = *table0;
     int32_t fx = 0, fy = 0;
     const auto table = WithNumbers(t, "DEFX", "DEFY", 12, 2, FDbfLang, fx, fy);
     platform::TDbfWriter& w = *table;

@@ -153,11 +153,14 @@ void TEsriObj::SaveEdited() {
     std::memcpy(head.data() + 32, &type, 4);
     std::memcpy(head.data() + 36, &FLimD, sizeof FLimD);
     std::string shp = head, shx = head;
+    // The rows as the work copy holds them now, with the link's edits.
+    std::unique_ptr<platform::TDbfTable> table;
     std::unique_ptr<platform::TDbfWriter> dbf;
     if (FDbfTable) {
+        table = OpenWorkTable();
         std::vector<platform::TDbfField> fields;
-        for (int32_t f = 0; f < FDbfTable->FieldCount(); ++f)
-            fields.push_back(FDbfTable->Field(f));
+        for (int32_t f = 0; f < table->FieldCount(); ++f)
+            fields.push_back(table->Field(f));
         dbf = std::make_unique<platform::TDbfWriter>(std::move(fields), FDbfLang);
     }
     TEsriShape s(*this);
@@ -175,8 +178,8 @@ void TEsriObj::SaveEdited() {
         shx += entry;
         s.WriteElem(shp);
         if (dbf) {
-            if (row >= 1 && uint32_t(row) <= FDbfTable->RecordCount())
-                dbf->AppendFrom(*FDbfTable, uint32_t(row - 1));
+            if (row >= 1 && uint32_t(row) <= table->RecordCount())
+                dbf->AppendFrom(*table, uint32_t(row - 1));
             else
                 dbf->Append(); // a record without a row of its own keeps an empty one
         }
@@ -222,13 +225,13 @@ void TEsriObj::SaveEdited() {
 
 // The working copy as the link left it, every row in order, under the ".dbf"'s own language driver.
 void TEsriObj::WriteBackDbf() {
-    const platform::TDbfTable work(FDbfWjm);
+    const std::unique_ptr<platform::TDbfTable> work = OpenWorkTable();
     std::vector<platform::TDbfField> fields;
-    for (int32_t f = 0; f < work.FieldCount(); ++f)
-        fields.push_back(work.Field(f));
+    for (int32_t f = 0; f < work->FieldCount(); ++f)
+        fields.push_back(work->Field(f));
     platform::TDbfWriter w(std::move(fields), FDbfLang);
-    for (uint32_t r = 0; r < work.RecordCount(); ++r)
-        w.AppendFrom(work, r);
+    for (uint32_t r = 0; r < work->RecordCount(); ++r)
+        w.AppendFrom(*work, r);
     w.SaveToFile(DbfFileName());
 }
 

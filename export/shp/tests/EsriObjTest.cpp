@@ -3,6 +3,9 @@
 #include "export/shp/EsriFea.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
+#include "foundation/DbfUtil.h"         // BindDbfCodePages
+#include "platform/DataSet.h"           // TFieldValue
+#include "platform/DbfUpdate.h"
 
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "platform/Dbf.h"
@@ -227,6 +230,60 @@ TEST_F(EsriObjTest, AFailedRewriteLeavesTheFiles) {
     EXPECT_EQ(Files3(shp), before);
     for (const auto& f : std::filesystem::directory_iterator(dir.Path))
         EXPECT_EQ(f.path().filename().string().substr(0, 3), "bg.") << f.path() << " left behind";
+}
+
+struct TFakeLink : IShpDbLink {
+    bool Changed = false;
+    bool ModifyDBF() const override { return Changed; }
+};
+
+// A cp1250 table edited through the link (its work copy) and with the shapes: the Czech texts and the
+// link's row edits reach the rewritten table.
+TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
+    BindDbfCodePages();
+    test::TTestDir dir;
+    TShpBuilder b{3, {0, 0, 30, 10}, {}};
+    for (int i = 0; i < 3; ++i)
+        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
+    const std::string shp = b.Write(dir, "cz");
+    const std::string dbfName = dir.Path + "/cz.dbf";
+    auto writeTable = [&] {
+        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}}, 0xC8);
+        for (const char* v : {"Kočka", "Žába", "Čáp"}) {
+            w.Append();
+            w.SetString(0, v);
+        }
+        w.SaveToFile(dbfName);
+    };
+    auto linkEdit = [](TEsriObj& l, TFakeLink& link) {
+        l.SetDbLink(&link);
+        platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 1,
+                                  {{0, platform::TFieldValue(std::string("Pes"))}});
+        link.Changed = true;
+    };
+    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    for (const bool shapes : {false, true}) {
+        writeTable();
+        TFakeLink link;
+        {
+            TEsriObj l(shp, TEsriObj::ModeEdit);
+            ASSERT_NE(l.FDbf(), nullptr);
+            EXPECT_EQ(l.FDbf()->AsString(0, 0), "Kočka");
+            linkEdit(l, link);
+            if (shapes) {
+                EXPECT_TRUE(l.DeleteElem(3));
+            }
+        }
+        const platform::TDbfTable now(dbfName);
+        EXPECT_EQ(now.Header().LangDriver, 0xC8);
+        ASSERT_EQ(now.RecordCount(), shapes ? 2u : 3u);
+        EXPECT_EQ(now.AsString(0, 0), "Kočka") << shapes;
+        EXPECT_EQ(now.AsString(1, 0), "Pes") << shapes;
+        if (!shapes) {
+            EXPECT_EQ(now.AsString(2, 0), "Čáp");
+        }
+    }
+    platform::SetDbfCodecFinder({});
 }
 
 TEST_F(EsriObjTest, BlockGroupsWalkedWhole) {
