@@ -139,12 +139,9 @@ void TEsriObj::DefBodToDBF() {
         w.SetFloat(fx, p.X);
     }
     const std::string target = DbfFileName();
-    const std::string fresh = platform::ExtractFilePath(target) + "X_" + platform::ExtractFileName(target);
-    w.SaveToFile(fresh);
     if (std::filesystem::exists(target))
         platform::KeepBackupOf(target, platform::ChangeFileExt(target, "") + "~.dbf");
-    if (const int err = platform::ReplaceFile(fresh, target); err != 0)
-        throw platform::EDbfError("Soubor nelze vytvořit " + target + ": " + platform::OsErrorText(err));
+    w.SaveToFile(target);
     // The layer goes on with the new table.
     FDbfTable.reset();
     std::remove(FDbfWjm.c_str());

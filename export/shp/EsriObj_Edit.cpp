@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -24,22 +23,6 @@ namespace {
 void PutBigEndian(std::string& s, size_t at, int32_t v) {
     for (int k = 0; k < 4; ++k)
         s[at + size_t(k)] = char(uint32_t(v) >> (24 - 8 * k) & 0xFF);
-}
-
-// A unique file beside the target holding the bytes, synced; its name. Raises the create error.
-std::string WriteBeside(const std::string& target, std::string_view bytes) {
-    std::string name;
-    int err = 0;
-    platform::TFileHandle f =
-        platform::CreateUniqueFile(platform::ExtractFilePath(target), ".~", ".tmp", name, err, 0666);
-    if (!f.Valid() || !platform::WriteAll(f.Fd(), bytes.data(), bytes.size()) ||
-        !platform::SyncFile(f.Fd())) {
-        const int e = f.Valid() ? errno : err;
-        if (!name.empty())
-            ::unlink(name.c_str());
-        throw platform::EFCreateError("Soubor nelze vytvořit " + target + ": " + platform::OsErrorText(e));
-    }
-    return name;
 }
 
 } // namespace
@@ -203,23 +186,11 @@ void TEsriObj::SaveEdited() {
             }
         }
     }
-    std::vector<std::pair<std::string, std::string>> ready; // unique file, target
-    try {
-        ready.emplace_back(WriteBeside(FFileName, shp), FFileName);
-        ready.emplace_back(WriteBeside(shxName, shx), shxName);
-        if (dbf) {
-            const std::string name = WriteBeside(dbfName, "");
-            ready.emplace_back(name, dbfName);
-            dbf->SaveToFile(name);
-        }
-    } catch (...) {
-        for (const auto& r : ready)
-            ::unlink(r.first.c_str());
-        throw;
-    }
-    for (const auto& [from, to] : ready)
-        if (const int err = platform::ReplaceFile(from, to); err != 0)
-            throw platform::EFCreateError("Soubor nelze vytvořit " + to + ": " + platform::OsErrorText(err));
+    // Each file is complete before it replaces the old one.
+    platform::WriteFileAtomic(FFileName, shp);
+    platform::WriteFileAtomic(shxName, shx);
+    if (dbf)
+        dbf->SaveToFile(dbfName);
     FModify = false;
 }
 

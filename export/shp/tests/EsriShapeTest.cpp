@@ -440,6 +440,9 @@ TEST_F(EsriShapeTest, LabelPointsIntoTheTable) {
         }
     }
     const std::string before = test::ReadTestFile(Dir.Path + "/def.dbf");
+    // The user's own files beside the table stay as they are.
+    Dir.Write("X_def.dbf", "user's table");
+    Dir.Write("X_def.mdx", "user's index");
     {
         TEsriObj l(shp, TEsriObj::ModeEdit);
         l.DefBodToDBF();
@@ -447,7 +450,8 @@ TEST_F(EsriShapeTest, LabelPointsIntoTheTable) {
         EXPECT_GE(l.FDbf()->FieldIndex("DEFX"), 0) << "the layer goes on with the new table";
     }
     EXPECT_EQ(test::ReadTestFile(Dir.Path + "/def~.dbf"), before);
-    EXPECT_FALSE(std::filesystem::exists(Dir.Path + "/X_def.dbf"));
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/X_def.dbf"), "user's table");
+    EXPECT_EQ(test::ReadTestFile(Dir.Path + "/X_def.mdx"), "user's index");
     const platform::TDbfTable t(Dir.Path + "/def.dbf");
     ASSERT_EQ(t.RecordCount(), 2u);
     EXPECT_EQ(t.AsString(1, t.FieldIndex("KOD")), "K1");
