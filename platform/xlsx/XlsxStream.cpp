@@ -22,7 +22,8 @@ constexpr const char* PackageRelNs = "http://schemas.openxmlformats.org/package/
 constexpr const char* RelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char* SheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-void AppendNumber(std::string& out, double v) {
+// A number (integer or shortest real) straight into the sheet's buffer, with no string of its own.
+template <class T> void AppendNumber(std::string& out, T v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
@@ -125,15 +126,28 @@ void TXlsxSheetWriter::AddRow(const std::vector<TXlsxCell>& cells) {
     if (F->Sheets.empty())
         throw EXlsxError("Sešit nemá list");
     std::string& out = F->Buffer;
-    const std::string row = std::to_string(++F->Row);
-    out += "<row r=\"" + row + "\">";
+    out += "<row r=\"";
+    AppendNumber(out, ++F->Row);
+    out += "\">";
+    // Readers place a cell without a reference right after the one before, so only a cell after a skipped
+    // one carries its reference: a reference in every cell doubles what the packing has to deflate.
+    bool skipped = false;
     for (size_t c = 0; c < cells.size(); ++c) {
         const TXlsxCell& cell = cells[c];
-        if (cell.Kind == TXlsxCell::TKind::Empty && cell.Format == 0)
+        if (cell.Kind == TXlsxCell::TKind::Empty && cell.Format == 0) {
+            skipped = true;
             continue;
-        out += "<c r=\"" + TXlsxBook::CellRef(F->Row, int32_t(c) + 1) + "\"";
-        if (cell.Format > 0 && cell.Format <= int32_t(F->Formats.size()))
-            out += " s=\"" + std::to_string(cell.Format) + "\"";
+        }
+        out += "<c";
+        if (skipped) {
+            out += " r=\"" + TXlsxBook::CellRef(F->Row, int32_t(c) + 1) + "\"";
+            skipped = false;
+        }
+        if (cell.Format > 0 && cell.Format <= int32_t(F->Formats.size())) {
+            out += " s=\"";
+            AppendNumber(out, cell.Format);
+            out += '"';
+        }
         switch (cell.Kind) {
         case TXlsxCell::TKind::Text:
             out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";

@@ -67,12 +67,13 @@ TEST(XlsxSheetWriter, RowsOfTwoSheetsReadBackWithTheirFormatsAndWidths) {
     EXPECT_EQ(NumberFormat(book.CellFormat(1, 2, 1)), "0.000");
     EXPECT_EQ(book.CellFormat(1, 3, 1).NumFmtId, 14);
 
-    // An outside reader takes it too.
+    // An outside reader takes it too, cells after a skipped one in their columns.
     const std::string read = test::RunTool(
         "/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); s=b['List1']; "
-        "print(b.sheetnames, s['A1'].value, s['A1'].font.b, s['A2'].value, s['A3'].is_date)\" " +
+        "print(b.sheetnames, s['A1'].value, s['B1'].value, s['A1'].font.b, s['A2'].value, s['A3'].is_date, "
+        "s['B3'].value, repr(s['C3'].value))\" " +
         file);
-    EXPECT_EQ(read, "['List1', 'List2'] Výměra True 1250.5 True\n");
+    EXPECT_EQ(read, "['List1', 'List2'] Výměra Poznámka True 1250.5 True None '  okraje  '\n");
 }
 
 TEST(XlsxSheetWriter, WithoutCloseNothingIsWrittenAndNothingLeft) {
