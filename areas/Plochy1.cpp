@@ -223,11 +223,12 @@ int32_t Rnd(double x) {
 }
 
 TVyrovnani VyrovnaniVymer(const std::vector<TVyrovnaniPlocha>& plochy, double blokPG) {
-    if (blokPG == 0)
-        throw EAreasError("Plochy nemají blok: vyrovnání výměr nelze spočítat");
     TVyrovnani v;
     const auto n = int32_t(plochy.size());
     v.B = Rnd(-blokPG);
+    // A block that rounds to no whole metre cannot be shared out (and would divide by zero).
+    if (v.B == 0)
+        throw EAreasError("Plochy nemají blok: vyrovnání výměr nelze spočítat");
     v.Opr.assign(plochy.size(), 0);
     double sumPG = 0;
     int32_t sumR = 0;

@@ -829,33 +829,43 @@ void TDbfWriter::SaveToFile(const std::string& fileName) const {
     }
     head += '\x0D';
 
-    // Writes the pieces one after another into a whole new file.
-    const auto write = [](const std::string& name,
-                          const std::function<void(const std::function<void(std::string_view)>&)>& pieces) {
-        try {
-            WriteFileAtomic(name, [&](const TFileHandle& file) {
-                pieces([&](std::string_view bytes) {
-                    if (!WriteAll(file.Fd(), bytes.data(), bytes.size()))
-                        throw EDbfError("Cannot write " + name);
-                });
-            });
-        } catch (const EStreamError& e) {
-            throw EDbfError(e.Message());
-        }
-    };
-    if (FMemoFields > 0)
-        write(DbfMemoFileName(fileName), [&](const auto& out) {
-            out(DbtHeaderBytes(fileName, nextBlock));
-            FSpilledMemos.ReadAll(out);
-            out(lastBlocks);
+    // Streams the pieces one after another into an open file.
+    using TPieces = std::function<void(const std::function<void(std::string_view)>&)>;
+    const auto put = [](const TFileHandle& file, const std::string& name, const TPieces& pieces) {
+        pieces([&](std::string_view bytes) {
+            if (!WriteAll(file.Fd(), bytes.data(), bytes.size()))
+                throw EDbfError("Cannot write " + name);
         });
-    write(fileName, [&](const auto& out) {
+    };
+    const TPieces memos = [&](const auto& out) {
+        out(DbtHeaderBytes(fileName, nextBlock));
+        FSpilledMemos.ReadAll(out);
+        out(lastBlocks);
+    };
+    const TPieces records = [&](const auto& out) {
         out(head);
         FSpilledRecords.ReadAll(out);
         out(sealed);
         out(current);
         out("\x1A");
-    });
+    };
+    // Both files are written whole before either replaces its older one, so that a failed write leaves
+    // the old table with its own memo file.
+    try {
+        WriteFileAtomicByName(
+            fileName,
+            [&](const std::string& unique) { put(OpenFileByMode(unique, fmOpenWrite), unique, records); },
+            TFileRights::Usual,
+            [&](const std::function<int()>& rename) {
+                if (FMemoFields > 0) {
+                    const std::string memoName = DbfMemoFileName(fileName);
+                    WriteFileAtomic(memoName, [&](const TFileHandle& file) { put(file, memoName, memos); });
+                }
+                return rename();
+            });
+    } catch (const EStreamError& e) {
+        throw EDbfError(e.Message());
+    }
     DeleteDbfCompanions(fileName, ".mdx");
     if (FMemoFields == 0)
         DeleteDbfCompanions(fileName, ".dbt");

@@ -101,8 +101,10 @@ bool MakePrivate(const std::string& dir) {
 } // namespace
 
 std::string MakePrivateTempDir(std::string root) {
-    if (root.empty())
-        root = "/tmp";
+    if (root.empty()) {
+        const char* t = std::getenv("TMPDIR");
+        root = t && *t && DirectoryExists(t) ? t : "/tmp";
+    }
     root = IncludeTrailingPathDelimiter(root);
     std::string dir = root + "tarvo-" + std::to_string(::geteuid());
     if ((::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) && MakePrivate(dir))

@@ -26,8 +26,9 @@ bool FileExists(const std::string& fileName); // anything but a folder
 bool DirectoryExists(const std::string& dirName);
 // Creates the folder and its missing parents with the given mode; true when it exists afterwards.
 bool ForceDirectories(const std::string& dirName, unsigned mode = 0777);
-// The user's private temporary folder "tarvo-<uid>" (mode 0700) under root ("/tmp" when empty), with its
-// trailing delimiter; a fresh unique one when that name belongs to someone else.
+// The user's private temporary folder "tarvo-<uid>" (mode 0700) under root (when empty: TMPDIR if it is
+// a folder, else "/tmp"), with its trailing delimiter; a fresh unique one when that name belongs to
+// someone else.
 std::string MakePrivateTempDir(std::string root);
 // A folder of the user that nobody else may enter.
 bool IsPrivateDir(const std::string& dir);

@@ -111,6 +111,7 @@ TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
         EXPECT_EQ(Adjusted(c.p, v), v.B) << c.D;
     }
     EXPECT_THROW(VyrovnaniVymer(Plochy({1.0}), 0), EAreasError) << "no block record";
+    EXPECT_THROW(VyrovnaniVymer(Plochy({0.2}), -0.4), EAreasError) << "a block under half a metre";
 }
 
 TEST(Plochy1, TheBalancingProtocolLines) {

@@ -93,9 +93,8 @@ std::string ChannelSocketPath(const std::string& name) {
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x && IsPrivateDir(x)) {
         dir = IncludeTrailingPathDelimiter(x);
     } else {
-        const char* t = std::getenv("TMPDIR");
         try {
-            dir = MakePrivateTempDir(t && *t ? t : "/tmp");
+            dir = MakePrivateTempDir("");
         } catch (const std::exception&) {
             return {};
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tarvo::platform {
@@ -14,6 +15,27 @@ namespace {
 
 using test::TTestDir;
 using TKind = TXlsxCell::TKind;
+
+// The writer's work files go to a temporary folder of the test's own, so that other tests running
+// meanwhile do not change the count.
+class XlsxSheetWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        FOldTmp = old ? old : "";
+        setenv("TMPDIR", FTmp.Path.c_str(), 1);
+    }
+    void TearDown() override {
+        if (FOldTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", FOldTmp.c_str(), 1);
+    }
+
+private:
+    TTestDir FTmp;
+    std::string FOldTmp;
+};
 
 // The writer's sheet files left in the private temporary folder.
 size_t SheetFilesLeft() {
@@ -24,7 +46,7 @@ size_t SheetFilesLeft() {
     return n;
 }
 
-TEST(XlsxSheetWriter, RowsOfTwoSheetsReadBackWithTheirFormatsAndWidths) {
+TEST_F(XlsxSheetWriter, RowsOfTwoSheetsReadBackWithTheirFormatsAndWidths) {
     TTestDir dir;
     const size_t before = SheetFilesLeft();
     const std::string file = dir.Path + "/kniha.xlsx";
@@ -76,7 +98,7 @@ TEST(XlsxSheetWriter, RowsOfTwoSheetsReadBackWithTheirFormatsAndWidths) {
     EXPECT_EQ(read, "['List1', 'List2'] Výměra Poznámka True 1250.5 True None '  okraje  '\n");
 }
 
-TEST(XlsxSheetWriter, WithoutCloseNothingIsWrittenAndNothingLeft) {
+TEST_F(XlsxSheetWriter, WithoutCloseNothingIsWrittenAndNothingLeft) {
     TTestDir dir;
     const size_t before = SheetFilesLeft();
     {
