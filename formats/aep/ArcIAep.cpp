@@ -36,7 +36,7 @@ public:
         return true;
     }
     bool GotoObj(TEsriShape& S, int32_t RecordIndex) override {
-        if (!FObj.GotoObj(FObj.wobj(), RecordIndex + 1))
+        if (RecordIndex < 0 || RecordIndex >= FObj.Count() || !FObj.GotoObj(FObj.wobj(), RecordIndex + 1))
             return false;
         Fill(S);
         return true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ TEST_F(ArcIAepTest, UniqueValuesAndTheFilesEdgeCases) {
     EXPECT_EQ(s.ClassNo, 1);
     ASSERT_TRUE(l.FObj->GotoObj(s, 0));
     EXPECT_EQ(s.ClassNo, -1);
+    for (const int32_t outside : {-1, 100000, std::numeric_limits<int32_t>::max()})
+        EXPECT_FALSE(l.FObj->GotoObj(s, outside)) << outside;
     EXPECT_EQ(p.Layers[1].SYMBOL.Style, 0) << "the line with no colour stored nothing";
     EXPECT_EQ(p.Layers[0].SYMBOL.Color, 255u);
     EXPECT_EQ(p.GetStrA(p.Layers[0].SYMBOL.FontNameInd), "Arial");
