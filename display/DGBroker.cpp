@@ -82,9 +82,23 @@ void TGDBroker::DelGDS(TGDSource* G, bool afree) {
         std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
     if (owned == FComponents.end())
         return;
+    G->QueryClose();
+    // The question may have pumped: the source is found again.
+    owned = std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
+    if (owned == FComponents.end())
+        return;
     std::unique_ptr<TGDSource> freed = std::move(*owned);
     FComponents.erase(owned);
     FreeGds(std::move(freed));
+}
+
+void TGDBroker::QueryCloseAll() {
+    std::vector<TGDSource*> owned;
+    for (const auto& c : FComponents)
+        owned.push_back(c.get());
+    for (TGDSource* g : owned)
+        if (std::any_of(FComponents.begin(), FComponents.end(), [g](const auto& c) { return c.get() == g; }))
+            g->QueryClose();
 }
 
 void TGDBroker::AddGDV(TGDView* NewGDV) {

@@ -133,6 +133,8 @@ public:
     void AddGDS(TGDSource* NewGDS);
     // Frees G with afree only when this broker owns it (InsertComponent); other owners free their own.
     void DelGDS(TGDSource* G, bool afree);
+    // The program ends: every source it owns is asked its QueryClose.
+    void QueryCloseAll();
     void AddGDV(TGDView* NewGDV);
     TGDView* GDVA() const { return fGDVA; }
     void SetGDVA(TGDView* Value);

@@ -508,9 +508,13 @@ TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
     bool ownedGone = false, foreignGone = false;
     TGDSource* owned = broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Qyd", &ownedGone));
     auto foreign = CreateDS<TFakeSource>(broker.get(), "Qyd", &foreignGone);
+    broker->QueryCloseAll();
+    EXPECT_EQ(static_cast<TFakeSource*>(owned)->CloseQueries, 1);
+    EXPECT_EQ(foreign->CloseQueries, 0) << "its owner asks it";
     broker->DelGDS(owned, true);
     broker->DelGDS(foreign.get(), true);
     EXPECT_TRUE(ownedGone);
+    EXPECT_EQ(foreign->CloseQueries, 0);
     EXPECT_FALSE(foreignGone);
     EXPECT_EQ(broker->IndexOf(foreign.get()), -1);
 }

@@ -243,6 +243,7 @@ public:
     double LengthSelectObj() override { return SelLength; }
     void ViewParamChanged() override { ++ParamChanges; }
     void AbortRequests() override { ++Aborts; }
+    void QueryClose() override { ++CloseQueries; }
 
     bool* Destroyed;
     int32_t PossiblePar = -1;
@@ -251,6 +252,7 @@ public:
     double SelLength = 0;
     int ParamChanges = 0;
     int Aborts = 0;
+    int CloseQueries = 0;
 };
 
 // A source over a list of element heads, which is all that the walk and the extent read.

@@ -19,7 +19,7 @@
 #include "platform/Dbf.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/DWorkGds_Launch.h" // EndCommand
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
@@ -126,10 +126,13 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
     SetFeatProc([this](TGdsVParam* Par, int32_t typ) { NastavLvl(Par, typ); });
 }
 
-TArcInfGds::~TArcInfGds() {
-    // A running command may hold this layer: it ends first.
+void TArcInfGds::QueryClose() {
     if (MainPomPort().Cmd != 0)
-        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_ENDCMD, 0, 0);
+        EndCommand();
+    FObj->QueryClose();
+}
+
+TArcInfGds::~TArcInfGds() {
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;
     if (TEsriFeatObj* f = FObj ? FObj->Feat() : nullptr) {

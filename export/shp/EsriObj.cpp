@@ -373,7 +373,6 @@ TEsriObj::~TEsriObj() {
     } catch (const platform::Exception&) {
         // A new file that cannot be written is lost with its layer; the old files stay as they were.
     }
-    CloseEdited();
     FDbfTable.reset();
     if (!FDbfWjm.empty())
         std::remove(FDbfWjm.c_str());

@@ -210,6 +210,10 @@ public:
     // The three new files are complete before they replace the old ones; raises the error otherwise and
     // the old files stay as they were.
     void SaveEdited();
+    // Before the layer is freed, outside its destructor: an edited layer with changes of its shapes asks
+    // whether to keep them and rewrites the files on Yes; one whose link alone changed the table writes
+    // the table back. A failure is told. A layer freed unasked keeps nothing.
+    void QueryClose();
 
     // The shape buffers' scratch for a record's content.
     std::vector<uint8_t>& ReadBuffer() { return FReadBuf; }
@@ -228,9 +232,6 @@ private:
     std::string DbfFileName() const;
     void OpenForEdit(const std::string& jm, uint32_t mode);
     void ResetEdit();
-    // Closing an edited layer: asks whether to keep its changes and rewrites the files on Yes; writes the
-    // table back when only its link changed it.
-    void CloseEdited();
     void WriteBackDbf();
 
     std::unique_ptr<TBufStream> ShpF;

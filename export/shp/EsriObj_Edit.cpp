@@ -206,7 +206,7 @@ void TEsriObj::WriteBackDbf() {
     w.SaveToFile(DbfFileName());
 }
 
-void TEsriObj::CloseEdited() {
+void TEsriObj::QueryClose() {
     if (!FEditMod)
         return;
     try {
@@ -219,8 +219,8 @@ void TEsriObj::CloseEdited() {
         if (EsriObjCtx().ShowMessage)
             EsriObjCtx().ShowMessage(e.what());
     }
-    ShpF.reset();
-    wShpF.reset();
+    FModify = false;
+    FDbLink = nullptr; // asked once
 }
 
 } // namespace tarvo

@@ -356,6 +356,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The layers ask what they must before the program frees them.
+    if (pom && pom->GDB)
+        pom->GDB->QueryCloseAll();
     event->accept();
     Destroy();
 }

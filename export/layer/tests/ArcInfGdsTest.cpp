@@ -387,13 +387,14 @@ TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
         w.SaveToFile(work);
     }
     static_cast<TShpDbLink*>(link)->DM1->ModifyDBF = true;
+    gds->QueryClose();
     gds.reset();
     const platform::TDbfTable back(dir.Path + "/blockgroups.dbf");
     ASSERT_EQ(back.RecordCount(), 663u);
     EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA");
 }
 
-// Closing the layer ends a running command first.
+// Closing the layer ends a running command first; its destructor sends nothing.
 TEST_F(ArcInfGdsTest, ClosingEndsARunningCommand) {
     std::vector<int64_t> ended;
     const platform::TReceiverId main = MessageBus().Register([&](TMessage& m) {
@@ -401,13 +402,14 @@ TEST_F(ArcInfGdsTest, ClosingEndsARunningCommand) {
             ended.push_back(m.WParam);
     });
     MessageBus().SetMainWindow(main);
-    gds.reset();
+    gds->QueryClose();
     EXPECT_TRUE(ended.empty()) << "no command runs";
-    gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
     MainPomPort().Cmd = 31;
+    gds->QueryClose();
+    EXPECT_EQ(ended, std::vector<int64_t>{0});
     gds.reset();
     MainPomPort().Cmd = 0;
-    EXPECT_EQ(ended, std::vector<int64_t>{0});
+    EXPECT_EQ(ended.size(), 1u);
     MessageBus().SetMainWindow(0);
     MessageBus().Unregister(main);
 }

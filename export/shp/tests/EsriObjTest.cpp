@@ -171,18 +171,29 @@ TEST_F(EsriObjTest, EditedLayersRewrittenOnlyWhenKept) {
         EXPECT_EQ(l.GetOrigFileName(), shp);
         EXPECT_THROW(TEsriObj(shp, 64), platform::Exception) << "the edited file is locked";
         EditThree(l);
+        l.QueryClose();
     }
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Soubor " + shp + " je změněn\rUložit změny ?");
     EXPECT_EQ(Files3(shp), before) << "No: nothing written";
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/bg~.shp"));
-    { TEsriObj unchanged(shp, TEsriObj::ModeEdit); }
+    {
+        TEsriObj unchanged(shp, TEsriObj::ModeEdit);
+        unchanged.QueryClose();
+    }
     EXPECT_EQ(asked.size(), 1u) << "nothing asked without changes";
+    {
+        TEsriObj unasked(shp, TEsriObj::ModeEdit);
+        EditThree(unasked);
+    }
+    EXPECT_EQ(asked.size(), 1u) << "the destructor asks nothing";
+    EXPECT_EQ(Files3(shp), before) << "and keeps nothing";
 
     keep = true;
     {
         TEsriObj l(shp, TEsriObj::ModeEdit);
         EditThree(l);
+        l.QueryClose();
     }
     EXPECT_EQ(Files3(dir.Path + "/bg~.shp"), before) << "the backups";
     TEsriObj back(shp, 64);
@@ -225,6 +236,7 @@ TEST_F(EsriObjTest, AFailedRewriteLeavesTheFiles) {
         ASSERT_EQ(::truncate(l.FileName().c_str(), 100), 0);
         EXPECT_THROW(l.SaveEdited(), platform::Exception);
         EXPECT_EQ(Files3(shp), before);
+        l.QueryClose();
     }
     EXPECT_EQ(shown.size(), 1u) << "closing tells the failure";
     EXPECT_EQ(Files3(shp), before);
@@ -273,6 +285,7 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
             if (shapes) {
                 EXPECT_TRUE(l.DeleteElem(3));
             }
+            l.QueryClose();
         }
         const platform::TDbfTable now(dbfName);
         EXPECT_EQ(now.Header().LangDriver, 0xC8);
