@@ -154,6 +154,7 @@ public:
     void SetCodec(const TAnsiCodec& codec) { FCodec = &codec; }
 
     int32_t FieldCount() const { return static_cast<int32_t>(FFields.size()); }
+    const std::vector<TDbfField>& Fields() const { return FFields; }
     const TDbfField& Field(int32_t index) const;
     // Without regard to case; -1 when none.
     int32_t FieldIndex(std::string_view name) const;

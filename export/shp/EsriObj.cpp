@@ -158,12 +158,8 @@ TEsriObj::TEsriObj(const TEsriObj* Source, const std::string& jm, int32_t NewSha
     SetTypKrovak(Source->TypKrovak() == 255 ? 0 : Source->TypKrovak());
     if (Source->TrWgs())
         SetTrWgs(Source->TrWgs());
-    if (const platform::TDbfTable* t = Source->FDbf()) {
-        std::vector<platform::TDbfField> fields;
-        for (int32_t f = 0; f < t->FieldCount(); ++f)
-            fields.push_back(t->Field(f));
-        SetNewFields(std::move(fields));
-    }
+    if (const platform::TDbfTable* t = Source->FDbf())
+        SetNewFields(t->Fields());
 }
 
 void TEsriObj::WriteNewRecord(TEsriShape& aObj) {
@@ -197,9 +193,7 @@ bool TEsriObj::AppendFrom(TEsriObj& Source) {
         w.FPZ = src.FPZ;
         w.FPM = src.FPM;
     }
-    TDPoint rz, rm;
-    w.ComputeBox(rz, rm, true);
-    DRectUnion(src.FPel.ed.Box, FLimD);
+    IncludeShape(w, FLimD, FRangeZ, FRangeM);
     ComputeLimK();
     w.FElemA = src.FElemA;
     WriteNewRecord(w);
@@ -222,17 +216,7 @@ void TEsriObj::SetNewFields(std::vector<platform::TDbfField> fields) {
 void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) {
     if (!FJeExport)
         return;
-    TDPoint rz, rm;
-    const TDRect box = aObj.ComputeBox(rz, rm, true);
-    DRectUnion(box, FLimD);
-    if (aObj.IsRangeZ) {
-        FRangeZ.X = std::min(FRangeZ.X, rz.X);
-        FRangeZ.Y = std::max(FRangeZ.Y, rz.Y);
-    }
-    if (aObj.IsRangeM) {
-        FRangeM.X = std::min(FRangeM.X, rm.X);
-        FRangeM.Y = std::max(FRangeM.Y, rm.Y);
-    }
+    IncludeShape(aObj, FLimD, FRangeZ, FRangeM);
     ComputeLimK();
     WriteNewRecord(aObj);
     if (!FNewDbf)
@@ -338,29 +322,49 @@ void TEsriObj::AppendX(TEsriShape& aObj, const void* Data, const TDPoint& DEFB) 
     }
 }
 
+void TEsriObj::IncludeShape(TEsriShape& s, TDRect& box, TDPoint& rangeZ, TDPoint& rangeM) {
+    TDPoint rz, rm;
+    DRectUnion(s.ComputeBox(rz, rm, true), box);
+    if (s.IsRangeZ) {
+        rangeZ.X = std::min(rangeZ.X, rz.X);
+        rangeZ.Y = std::max(rangeZ.Y, rz.Y);
+    }
+    if (s.IsRangeM) {
+        rangeM.X = std::min(rangeM.X, rm.X);
+        rangeM.Y = std::max(rangeM.Y, rm.Y);
+    }
+}
+
+std::string TEsriObj::ShpHeader(int32_t words, const TDRect& box, const TDPoint& rangeZ,
+                                const TDPoint& rangeM) const {
+    auto range = [](bool has, const TDPoint& r) { return has && r.X <= r.Y ? r : TDPoint{0, 0}; };
+    std::string head(100, '\0');
+    PutBe(head, 0, 9994);
+    PutBe(head, 24, words);
+    PutLe(head, 28, int32_t(1000));
+    PutLe(head, 32, int32_t(FShapeType));
+    PutLe(head, 36, box);
+    PutLe(head, 68, range(TypeHasZ(FShapeType), rangeZ));
+    PutLe(head, 84, range(TypeHasM(FShapeType), rangeM));
+    return head;
+}
+
+std::string TEsriObj::ShxEntry(int32_t offsetW, int32_t lengthW) {
+    std::string entry(8, '\0');
+    PutBe(entry, 0, offsetW);
+    PutBe(entry, 4, lengthW);
+    return entry;
+}
+
 void TEsriObj::CloseNew() {
     if (!FJeExport)
         return;
     FJeExport = false;
-    const bool z = TypeHasZ(FShapeType), m = TypeHasM(FShapeType);
-    std::string head(100, '\0');
-    PutBe(head, 0, 9994);
-    PutLe(head, 28, int32_t(1000));
-    PutLe(head, 32, int32_t(FShapeType));
-    PutLe(head, 36, FLimD);
-    const TDPoint none{0, 0};
-    PutLe(head, 68, z ? FRangeZ : none);
-    PutLe(head, 84, m ? FRangeM : none);
-    std::string shx = head;
-    PutBe(head, 24, int32_t((100 + FNewShp.size()) / 2));
-    PutBe(shx, 24, int32_t((100 + 8 * FAdr.size()) / 2));
-    for (size_t k = 0; k < FAdr.size(); ++k) {
-        std::string entry(8, '\0');
-        PutBe(entry, 0, FAdr[k].Adr / 2);
-        PutBe(entry, 4, FLenW[k]);
-        shx += entry;
-    }
-    platform::WriteFileAtomic(FFileName, head + FNewShp);
+    std::string shx = ShpHeader(int32_t((100 + 8 * FAdr.size()) / 2), FLimD, FRangeZ, FRangeM);
+    for (size_t k = 0; k < FAdr.size(); ++k)
+        shx += ShxEntry(FAdr[k].Adr / 2, FLenW[k]);
+    platform::WriteFileAtomic(FFileName,
+                              ShpHeader(int32_t((100 + FNewShp.size()) / 2), FLimD, FRangeZ, FRangeM) + FNewShp);
     platform::WriteFileAtomic(platform::ChangeFileExt(FFileName, ".shx"), shx);
     if (FNewDbf)
         FNewDbf->SaveToFile(platform::ChangeFileExt(FFileName, ".dbf"));

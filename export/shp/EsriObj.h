@@ -224,6 +224,13 @@ private:
     void ComputeLimK();
     void ReadShape(TEsriShape& obj, int32_t Index);
     void WriteNewRecord(TEsriShape& aObj);
+    // The shape's box (stored into it) and Z and M ranges widen box and ranges.
+    static void IncludeShape(TEsriShape& s, TDRect& box, TDPoint& rangeZ, TDPoint& rangeM);
+    // The 100-byte header of a file of this layer's type: its length in words, the box and the Z and M
+    // ranges (0 for those the type lacks or no record has).
+    std::string ShpHeader(int32_t words, const TDRect& box, const TDPoint& rangeZ, const TDPoint& rangeM) const;
+    // An index entry: offset and content length, both in words.
+    static std::string ShxEntry(int32_t offsetW, int32_t lengthW);
     void OpenDbfCopy();
     // The work copy of the table as it is now, read in the ".dbf"'s own code page (the copy's language
     // byte names another).

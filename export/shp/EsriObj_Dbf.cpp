@@ -63,13 +63,6 @@ void TEsriObj::InitPopisD() {
 
 namespace {
 
-std::vector<platform::TDbfField> FieldsOf(const platform::TDbfTable& t) {
-    std::vector<platform::TDbfField> fields;
-    for (int32_t f = 0; f < t.FieldCount(); ++f)
-        fields.push_back(t.Field(f));
-    return fields;
-}
-
 void AddNumberField(std::vector<platform::TDbfField>& fields, const char* name, uint8_t length, uint8_t dec) {
     for (const platform::TDbfField& f : fields)
         if (platform::UpperCaseUtf8(f.Name) == name)
@@ -81,7 +74,7 @@ void AddNumberField(std::vector<platform::TDbfField>& fields, const char* name, 
 std::unique_ptr<platform::TDbfWriter> WithNumbers(const platform::TDbfTable& t, const char* a, const char* b,
                                                   uint8_t length, uint8_t dec, uint8_t lang, int32_t& ia,
                                                   int32_t& ib) {
-    std::vector<platform::TDbfField> fields = FieldsOf(t);
+    std::vector<platform::TDbfField> fields = t.Fields();
     AddNumberField(fields, a, length, dec);
     AddNumberField(fields, b, length, dec);
     auto w = std::make_unique<platform::TDbfWriter>(std::move(fields), lang);

@@ -18,15 +18,6 @@ TEsriObjContext& EsriObjCtx() {
     return c;
 }
 
-namespace {
-
-void PutBigEndian(std::string& s, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k)
-        s[at + size_t(k)] = char(uint32_t(v) >> (24 - 8 * k) & 0xFF);
-}
-
-} // namespace
-
 const std::string& TEsriObj::FileName() const {
     return ShpF ? ShpF->FileName() : FFileName;
 }
@@ -129,22 +120,16 @@ void TEsriObj::SaveEdited() {
     if (!FEditMod)
         return;
     // Everything is built before any file is touched.
-    std::string head(100, '\0');
-    PutBigEndian(head, 0, 9994);
-    const int32_t version = 1000, type = FShapeType;
-    std::memcpy(head.data() + 28, &version, 4);
-    std::memcpy(head.data() + 32, &type, 4);
-    std::memcpy(head.data() + 36, &FLimD, sizeof FLimD);
-    std::string shp = head, shx = head;
+    std::string shp, shx; // after their headers
+    constexpr double big = 1.7976931348623157e308;
+    alignas(8) TDRect box{big, big, -big, -big};
+    alignas(8) TDPoint rangeZ{big, -big}, rangeM{big, -big};
     // The rows as the work copy holds them now, with the link's edits.
     std::unique_ptr<platform::TDbfTable> table;
     std::unique_ptr<platform::TDbfWriter> dbf;
     if (FDbfTable) {
         table = OpenWorkTable();
-        std::vector<platform::TDbfField> fields;
-        for (int32_t f = 0; f < table->FieldCount(); ++f)
-            fields.push_back(table->Field(f));
-        dbf = std::make_unique<platform::TDbfWriter>(std::move(fields), FDbfLang);
+        dbf = std::make_unique<platform::TDbfWriter>(table->Fields(), FDbfLang);
     }
     TEsriShape s(*this);
     int32_t n = 0;
@@ -154,11 +139,9 @@ void TEsriObj::SaveEdited() {
         ReadShape(s, i);
         const int32_t row = s.FPel.eh.RecNum;
         s.FPel.eh.RecNum = ++n;
+        IncludeShape(s, box, rangeZ, rangeM);
         s.FPel.eh.RecLenW = s.ComputeDataLen() - 8;
-        std::string entry(8, '\0');
-        PutBigEndian(entry, 0, int32_t(shp.size() / 2));
-        PutBigEndian(entry, 4, s.FPel.eh.RecLenW / 2);
-        shx += entry;
+        shx += ShxEntry(int32_t((100 + shp.size()) / 2), s.FPel.eh.RecLenW / 2);
         s.WriteElem(shp);
         if (dbf) {
             if (row >= 1 && uint32_t(row) <= table->RecordCount())
@@ -167,8 +150,10 @@ void TEsriObj::SaveEdited() {
                 dbf->Append(); // a record without a row of its own keeps an empty one
         }
     }
-    PutBigEndian(shp, 24, int32_t(shp.size() / 2));
-    PutBigEndian(shx, 24, int32_t(shx.size() / 2));
+    if (n == 0)
+        box = FLimD;
+    shp = ShpHeader(int32_t((100 + shp.size()) / 2), box, rangeZ, rangeM) + shp;
+    shx = ShpHeader(int32_t((100 + shx.size()) / 2), box, rangeZ, rangeM) + shx;
 
     const std::string base = platform::ChangeFileExt(FFileName, "");
     const std::string shxName = platform::ChangeFileExt(FFileName, ".shx");
@@ -197,10 +182,7 @@ void TEsriObj::SaveEdited() {
 // The working copy as the link left it, every row in order, under the ".dbf"'s own language driver.
 void TEsriObj::WriteBackDbf() {
     const std::unique_ptr<platform::TDbfTable> work = OpenWorkTable();
-    std::vector<platform::TDbfField> fields;
-    for (int32_t f = 0; f < work->FieldCount(); ++f)
-        fields.push_back(work->Field(f));
-    platform::TDbfWriter w(std::move(fields), FDbfLang);
+    platform::TDbfWriter w(work->Fields(), FDbfLang);
     for (uint32_t r = 0; r < work->RecordCount(); ++r)
         w.AppendFrom(*work, r);
     w.SaveToFile(DbfFileName());

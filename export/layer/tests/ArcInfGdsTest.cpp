@@ -375,10 +375,7 @@ TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
     const std::string work = gds->Obj().DbfWjm();
     {
         const platform::TDbfTable t(work);
-        std::vector<platform::TDbfField> fields;
-        for (int32_t f = 0; f < t.FieldCount(); ++f)
-            fields.push_back(t.Field(f));
-        platform::TDbfWriter w(std::move(fields), t.Header().LangDriver);
+        platform::TDbfWriter w(t.Fields(), t.Header().LangDriver);
         for (uint32_t r = 0; r < t.RecordCount(); ++r) {
             w.AppendFrom(t, r);
             if (r == 0)

@@ -422,6 +422,64 @@ TEST_F(EsriShapeTest, ParcelRowsLabelsLinkTablesAndCopies) {
 }
 
 // The label points go into the table of an edited layer, every record keeping its row.
+// The Z range of a PolygonZ file, also after the edited layer's rewrite, and the box of points copied
+// record by record.
+TEST_F(EsriShapeTest, HeadersCarryTheBoxAndTheZRange) {
+    auto header = [](const std::string& f, size_t at, size_t n) {
+        std::vector<double> v(n);
+        std::memcpy(v.data(), test::ReadTestFile(f).data() + at, 8 * n);
+        return v;
+    };
+    const std::string shp = Dir.Path + "/z.shp";
+    {
+        TEsriObj l(shp, 15, 250);
+        TEsriShape s(l);
+        for (int i = 0; i < 2; ++i) {
+            s.SetElTyp(15);
+            s.Clear();
+            s.AddPart();
+            const double x = 10.0 * i;
+            int k = 0;
+            for (const TDPoint& p : {TDPoint{x, 0}, {x, 5}, {x + 5, 5}, {x + 5, 0}, {x, 0}})
+                s.AddVert(p, 100 + 10 * i + k++, 0, false);
+            l.AppendX(s, nullptr, {});
+        }
+    }
+    EXPECT_EQ(header(shp, 68, 2), (std::vector<double>{100, 114}));
+    EXPECT_EQ(header(shp, 84, 2), (std::vector<double>{0, 0})) << "no measures";
+    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    {
+        TEsriObj l(shp, TEsriObj::ModeEdit);
+        EXPECT_TRUE(l.DeleteElem(2));
+        l.QueryClose();
+    }
+    EsriObjCtx().Reset();
+    EXPECT_EQ(header(shp, 36, 4), (std::vector<double>{0, 0, 5, 5})) << "the box of the records kept";
+    EXPECT_EQ(header(shp, 68, 2), (std::vector<double>{100, 104}));
+    EXPECT_EQ(header(platform::ChangeFileExt(shp, ".shx"), 68, 2), (std::vector<double>{100, 104}));
+
+    const std::string points = Dir.Path + "/p.shp", copy = Dir.Path + "/c.shp";
+    {
+        TEsriObj l(points, 1, 250);
+        TEsriShape s(l);
+        for (const TDPoint& p : {TDPoint{-700000, -1000000}, {-700100, -1000050}}) {
+            s.SetElTyp(1);
+            s.Clear();
+            s.AddPoint(p, 0, 0);
+            l.AppendX(s, nullptr, {});
+        }
+    }
+    {
+        TEsriObj src(points, 64);
+        TEsriObj c(&src, copy, 0);
+        src.Cti_Bez_Limit = true;
+        src.StartObjekty({});
+        while (src.NextObj())
+            EXPECT_TRUE(c.AppendFrom(src));
+    }
+    EXPECT_EQ(header(copy, 36, 4), (std::vector<double>{-700100, -1000050, -700000, -1000000}));
+}
+
 TEST_F(EsriShapeTest, LabelPointsIntoTheTable) {
     const std::string shp = Dir.Path + "/def.shp";
     {
