@@ -5,6 +5,7 @@
 #include "foundation/DPomUtil.h"         // ProgressList
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
@@ -27,11 +28,6 @@ namespace {
 constexpr int32_t FlagMarked = 0x80, FlagSimplified = 0x100, FlagBuilding = 0x1000;
 constexpr int32_t KindCount = 17;
 constexpr int32_t KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
-
-std::string Trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // The parts of an area's own number; false for none or a text.
 struct TCislo {
@@ -56,7 +52,7 @@ bool JeText(const TPlochaRec2& r) {
 }
 
 std::string Text(const TPlochaRec2& r) {
-    return "  " + Trimmed(AnsiToUtf8(r.Pom1_.ccN.ADil().Str()));
+    return "  " + TrimBlanks(AnsiToUtf8(r.Pom1_.ccN.ADil().Str()));
 }
 
 } // namespace

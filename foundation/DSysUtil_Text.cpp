@@ -243,6 +243,12 @@ std::string TrimA(std::string_view s) {
     return std::string(s);
 }
 
+std::string TrimBlanks(std::string_view s) {
+    const size_t a = s.find_first_not_of(' ');
+    return a == std::string_view::npos ? std::string()
+                                       : std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
 std::string KeepCharsW(std::string_view s, const TCharSet& set) {
     return KeepIf(Utf8Chars(s), [&](char32_t c) { return set.Has(c); });
 }

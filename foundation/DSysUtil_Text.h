@@ -58,6 +58,8 @@ std::string TrimA(std::string_view s);
 inline std::string TrimS(std::string_view s) {
     return TrimA(s);
 }
+// Without leading and trailing blanks (other control characters kept, unlike TrimA).
+std::string TrimBlanks(std::string_view s);
 std::string KeepCharsW(std::string_view s, const TCharSet& set);
 std::string KeepCharsA(std::string_view s, const TCharSet& set);
 // Without any character that occurs in list.

@@ -1,6 +1,7 @@
 #include "printing/DataSetManager.h"
 
 #include "foundation/DSysUtil_Records.h"
+#include "foundation/DSysUtil_Text.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
 #include "platform/DataSetText.h"
@@ -61,11 +62,6 @@ double DayNumber(const platform::TDate& t) {
     return double(era * 146097 + doe - 719468 + 25569); // days since 1970, then since 1899-12-30
 }
 
-std::string Trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // The record's cell of a field by the kind of the field; a null number is 0.
 void SylkCell(TFreeExcelS& w, int32_t row, int32_t col, TFieldType type, const TFieldValue& v) {
     const auto number = [&]() -> double {
@@ -95,7 +91,7 @@ void SylkCell(TFreeExcelS& w, int32_t row, int32_t col, TFieldType type, const T
             w.Retezec(row, col, {});
         break;
     default:
-        w.Retezec(row, col, Trimmed(platform::FieldText(v)));
+        w.Retezec(row, col, TrimBlanks(platform::FieldText(v)));
     }
 }
 
@@ -107,7 +103,7 @@ void ExportSylk(const TDataSet& d, const std::string& file, bool header) {
         int32_t row = 1;
         if (header) {
             for (int32_t f : ShownFields(d))
-                w.Retezec(row, f + 1, Trimmed(d.Field(f).Name));
+                w.Retezec(row, f + 1, TrimBlanks(d.Field(f).Name));
             ++row;
         }
         for (int32_t r = 0; r < d.RecordCount(); ++r, ++row)
@@ -131,7 +127,7 @@ std::string CsvLine(const std::vector<std::string>& cells, const std::vector<boo
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             out += separator;
-        const std::string cell = Trimmed(cells[i]);
+        const std::string cell = TrimBlanks(cells[i]);
         const bool special =
             cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
         out += (i < quoted.size() && quoted[i]) || special ? Quoted(cell, quote) : cell;

@@ -9,6 +9,7 @@
 #include "foundation/DMath.h"            // MathCtx
 #include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Parcels.h" // KKToStr, NParCisToStrSt
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
@@ -42,10 +43,6 @@ std::string JustText(uint8_t cen) {
     return k < std::size(codes) ? codes[k] : "?";
 }
 
-std::string Trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // "uživ:%d" for a user line style (the type byte's top bit), else the type and the weight.
 std::string StyleText(const TLineAtr& a) {
@@ -176,13 +173,13 @@ void TObjLister::Head() {
         if (El.ElFeat.IDF != El.IdfEl() && R.LFeaM)
             R.LFeaM->GetFeat(El.IdfEl(), El.ElFeat);
         const TFeatureRec& fr = El.ElFeat;
-        std::string name = AnsiToUtf8(Trimmed(fr.Name.Str()));
+        std::string name = AnsiToUtf8(TrimBlanks(fr.Name.Str()));
         if (const int32_t ver = El.CentrVerze(); ver > 0)
             name = Format("%s^%d", {name, ver});
         const bool before = (f & 0x0800) && (f & 0x1000) && (f & 0x0001);
         const bool after = !(f & 0x0800) && (f & 0x0001);
         const char* prec = before ? " - před zpřesněním" : after ? " - po zpřesnění" : "";
-        Add(Format(" %s:<%s> - %s {FID=%d TOPO=%d}%s", {typ, name, AnsiToUtf8(Trimmed(fr.Hint.Str())), int(fr.IDF),
+        Add(Format(" %s:<%s> - %s {FID=%d TOPO=%d}%s", {typ, name, AnsiToUtf8(TrimBlanks(fr.Hint.Str())), int(fr.IDF),
                                                         int(fr.TopN), prec}));
         if (R.JeProjKresleni()) {
             const TMenuFastFnRec* entry = El.ProjInd >= 0 ? R.MProj().GetItemPtr(El.ProjInd) : nullptr;

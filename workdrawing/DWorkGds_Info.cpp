@@ -8,6 +8,7 @@
 #include "foundation/DCisBod.h" // CisloBoduToStr
 #include "foundation/DMath.h"
 #include "foundation/DSysUtil_Numbers.h" // AreaToStr
+#include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -40,18 +41,12 @@ bool English() {
     return Disp().ShellSettings.English;
 }
 
-std::string Trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // The feature name of the loaded element, "????" without a feature.
 std::string FeatName(const TElemObj& el) {
     if (el.IdfEl() == 0)
         return "????";
-    return AnsiToUtf8(Trimmed(el.ElFeat.Name.Str()));
+    return AnsiToUtf8(TrimBlanks(el.ElFeat.Name.Str()));
 }
 
 // " X", " P" or " G" after a length or area by position coordinates.
@@ -131,7 +126,7 @@ std::string LabelSearchText(const TElemObj& el, const std::string& pat, bool upp
 bool ParseDimPattern(const std::string& pat, double& v, double& w, bool& second) {
     auto num = [](std::string t, double& x) {
         std::replace(t.begin(), t.end(), ',', '.');
-        t = Trimmed(t);
+        t = TrimBlanks(t);
         if (t.empty())
             return false;
         char* end = nullptr;
@@ -158,7 +153,7 @@ std::string SearchText(const std::string& t) {
             r += ' ';
         else if (c != '\n')
             r += c;
-    return Trimmed(r);
+    return TrimBlanks(r);
 }
 
 } // namespace objinfo
@@ -479,7 +474,7 @@ int32_t TGdsPoly::UserFind(TObjSelectFile* SeF, void* /*ParObj*/, const std::str
     std::vector<std::string> items;
     for (size_t b = 0;;) {
         const size_t e = pat.find(';', b);
-        items.push_back(Upper(Trimmed(pat.substr(b, e - b))));
+        items.push_back(Upper(TrimBlanks(pat.substr(b, e - b))));
         if (e == std::string::npos)
             break;
         b = e + 1;
