@@ -93,7 +93,7 @@ void TMainForm::BuildMenus() {
          {TCmd::fnDgnList, TCmd::fnDgnCopySel, TCmd::fnDgnZmenaCel, TCmd::fnDgnDelMsl, TCmd::fnDgnEnMsl1,
           TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
-    // "Spec. line" stays the last item (the desktop check reaches it from the end).
+    // The special-line item stays the last one (the desktop check reaches it from the end).
     for (TCmd c :
          {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
