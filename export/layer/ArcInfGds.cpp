@@ -507,12 +507,7 @@ void TArcInfGds::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) 
     ss.push_back(line1);
     if (!line2.empty())
         ss.push_back(line2);
-    const platform::TDbfTable* t = FObj->FDbf();
-    if (!t || rec < 1 || uint32_t(rec) > t->RecordCount())
-        return;
-    ss.push_back("DBF:");
-    for (int32_t i = 0; i < t->FieldCount(); ++i)
-        ss.push_back(Format("%10s=%s", {t->Field(i).Name, t->AsString(uint32_t(rec - 1), i)}));
+    FObj->ListDbfRecord(rec, ss);
 }
 
 bool TArcInfGds::SetSelection(TEntita*, TSelectType SelTyp) {

@@ -434,6 +434,15 @@ bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {
     return true;
 }
 
+void TEsriObj::ListDbfRecord(int32_t rec, std::vector<std::string>& ss) const {
+    const platform::TDbfTable* t = FDbfTable.get();
+    if (!t || rec < 1 || uint32_t(rec) > t->RecordCount())
+        return;
+    ss.push_back("DBF:");
+    for (int32_t i = 0; i < t->FieldCount(); ++i)
+        ss.push_back(platform::Format("%10s=%s", {t->Field(i).Name, t->AsString(uint32_t(rec - 1), i)}));
+}
+
 void TEsriObj::ReadIndex(const std::string& shx) {
     const size_t n = (shx.size() - 100) / 8;
     FAdr.assign(n, TEsriAdrRec{});

@@ -136,6 +136,9 @@ public:
     IShpDbLink* DbLink() const { return FDbLink; }
     // The value of column Index of the current record's row; false when the table is elsewhere.
     bool GetDbfValue(int32_t Index, std::string& Value) const;
+    // "DBF:" and a "%10s=%s" line (name, value) per column of row rec (from 1) into ss; nothing without the
+    // table or outside its rows.
+    void ListDbfRecord(int32_t rec, std::vector<std::string>& ss) const;
 
     // Label texts, one per index entry, from the column PolNam over the table's rows in order (with Nedupl
     // a text seen in an earlier row is stored empty), or the parcel labels for "$SHPSPI" (result 1); a

@@ -128,10 +128,11 @@ public:
     bool FencePresah(TGdsComplexElem& Fence) const;
     void ComputeDefBod(int32_t& Rota, TLPoint& DefB) const;
 
-private:
     // Points of part i: [PartStart(i), PartEnd(i)).
     int32_t PartStart(int32_t i) const { return FPParts[size_t(i)]; }
     int32_t PartEnd(int32_t i) const;
+
+private:
     TDPoint Kr(int32_t i) const; // point i in S-JTSK
     void Grow(int32_t points);
 

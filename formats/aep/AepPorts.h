@@ -1,6 +1,6 @@
-// What the ArcExplorer project layer takes from the shapefile subsystem: the project reader with its
-// layer list and layer walk, the shapefile layer reader and its shape records. The shapefile subsystem
-// registers the factory of its project reader; until one is registered a project cannot be opened.
+// The ArcExplorer project: its layer list with symbols and renderers over shapefile layers, the walk over the
+// drawn layers. The program binds the factory of the project reader; until one is bound a project cannot be
+// opened.
 #pragma once
 
 #include "foundation/DSysUtil_Palette.h" // TFontDesc
@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace tarvo {
+class TEsriObj;
 class TGDSource;
 class TGDView;
 } // namespace tarvo
@@ -60,10 +61,14 @@ struct TAepBaseRec {
     std::string MenuName;
 };
 
-class TEsriObj;
-
 struct TAepLayerRec {
-    std::unique_ptr<TEsriObj> FObj; // none for a layer that is no shapefile theme
+    TAepLayerRec();
+    ~TAepLayerRec();
+    TAepLayerRec(TAepLayerRec&&) noexcept;
+    TAepLayerRec& operator=(TAepLayerRec&&) noexcept;
+
+    std::unique_ptr<TEsriObj>
+        FObj; // the shapefile, opened for viewing; none for a layer that is no shapefile theme
     std::string WORKSPACE;
     TAepBaseRec BASE;
     TAepSymbolRec SYMBOL;
@@ -71,67 +76,13 @@ struct TAepLayerRec {
     std::string RENDERERFIELD;
     TAepRendererRec RENDERER;
     bool VISIBLE = true;
+    std::vector<TRenderer2_i> FP_iA; // the classes of a numeric-range renderer
+    TFontDesc wfd;                   // the layer's text font
+    platform::TFont Font;            // wfd built at scale 1
 };
 
 struct TAepMapRec {
     int32_t LAYERCOUNT = 0;
-};
-
-// Shape types of a shapefile record (with their Z and M variants 10 and 20 above).
-constexpr int32_t ShpPoint = 1;
-constexpr int32_t ShpPolyLine = 3;
-constexpr int32_t ShpPolygon = 5;
-constexpr int32_t ShpMultiPoint = 8;
-// The base type of a record type: 1, 3, 5, 8, or 0 for any other.
-int32_t ShapeBaseType(int32_t Type);
-
-// One shape record in the layer's coordinates.
-struct TEsriShape {
-    int32_t Type = 0;
-    std::vector<int32_t> FPParts; // first point of each part
-    std::vector<TDPoint> FPPoints;
-    int32_t RecNo = 0;   // record index in the file, from 0
-    int32_t ClassNo = 0; // class of the layer's renderer
-
-    int32_t PartCount() const { return static_cast<int32_t>(FPParts.size()); }
-    // Points [PartStart, PartEnd) of part i.
-    int32_t PartStart(int32_t i) const { return FPParts[size_t(i)]; }
-    int32_t PartEnd(int32_t i) const;
-    // P lies inside the rings by the even-odd rule.
-    bool InAreal(const TDPoint& P) const;
-    // The lengths of all parts.
-    double GetLength() const;
-    // The area enclosed by the rings: outer rings clockwise, holes counter-clockwise.
-    double GetArea() const;
-};
-
-// "Point", "PolyLine", "Polygon", "MultiPoint", with "Z" or "M" after the variants.
-std::string ShapeTypeName(int32_t Type);
-
-// A shapefile layer: its shapes in a walk, its attribute table, its conversion to map coordinates.
-class TEsriObj {
-public:
-    virtual ~TEsriObj() = default;
-    // A walk over the shapes whose box meets R (map coordinates); an empty R walks them all.
-    virtual void StartObjekty(const TDRect& R) = 0;
-    // The next shape of the walk into S; false at the end.
-    virtual bool NextObj(TEsriShape& S) = 0;
-    virtual bool GotoObj(TEsriShape& S, int32_t RecordIndex) = 0;
-    // A layer point in map coordinates (S-JTSK).
-    virtual TDPoint ToKrovak(const TDPoint& P) const = 0;
-    // The layer's box in map coordinates; inverted when the layer has no shapes.
-    virtual TDRect GetLimits() const = 0;
-    virtual std::string FileName() const = 0;
-    std::string GetShapeName(int32_t Type) const { return ShapeTypeName(Type); }
-    // The record's fields as name and text; false when the layer has no attribute table or it does
-    // not open.
-    virtual bool DbfRecord(int32_t RecordIndex, std::vector<std::pair<std::string, std::string>>& Fields) = 0;
-
-    int32_t FShType = 0; // 1 point, 2 line, 3 polygon layer
-    int32_t FElInd = -1; // the current record index
-    std::vector<TRenderer2_i> FP_iA;
-    TFontDesc wfd;       // the layer's text font
-    platform::TFont Font; // wfd built at scale 1
 };
 
 // The project: its layers and the walk over the layers that are drawn.

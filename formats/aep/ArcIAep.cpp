@@ -20,57 +20,6 @@ namespace tarvo::aep {
 
 namespace {
 
-// A shapefile layer of the project: the shapefile layer object opened for viewing, without theme.
-class TAepShpLayer final : public TEsriObj {
-public:
-    explicit TAepShpLayer(const std::string& Shp) : FObj(Shp, 64) { FShType = FObj.ShType(); }
-
-    void StartObjekty(const TDRect& R) override {
-        FObj.Cti_Bez_Limit = IsDRectEmpty(R);
-        FObj.StartObjekty(R);
-    }
-    bool NextObj(TEsriShape& S) override {
-        if (!FObj.NextObj())
-            return false;
-        Fill(S);
-        return true;
-    }
-    bool GotoObj(TEsriShape& S, int32_t RecordIndex) override {
-        if (RecordIndex < 0 || RecordIndex >= FObj.Count() || !FObj.GotoObj(FObj.wobj(), RecordIndex + 1))
-            return false;
-        Fill(S);
-        return true;
-    }
-    TDPoint ToKrovak(const TDPoint& P) const override { return FObj.ToKrovak(P); }
-    TDRect GetLimits() const override { return FObj.Limits(); }
-    std::string FileName() const override { return FObj.GetOrigFileName(); }
-    bool DbfRecord(int32_t RecordIndex, std::vector<std::pair<std::string, std::string>>& Fields) override {
-        const platform::TDbfTable* t = FObj.FDbf();
-        if (!t || RecordIndex < 0 || uint32_t(RecordIndex) >= t->RecordCount())
-            return false;
-        Fields.clear();
-        for (int32_t f = 0; f < t->FieldCount(); ++f)
-            Fields.emplace_back(t->Field(f).Name, t->AsString(uint32_t(RecordIndex), f));
-        return true;
-    }
-    tarvo::TEsriObj& Layer() { return FObj; }
-
-private:
-    void Fill(TEsriShape& S) {
-        const tarvo::TEsriShape& s = FObj.wobj();
-        S.Type = s.ElTyp();
-        const size_t n =
-            IsPointType(S.Type) ? std::min<size_t>(1, s.FPPoints.size()) : size_t(std::max(s.nVertex(), 0));
-        S.FPPoints.assign(s.FPPoints.begin(), s.FPPoints.begin() + std::ptrdiff_t(n));
-        S.FPParts.assign(s.FPParts.begin(), s.FPParts.begin() + std::max(s.NumParts(), 0));
-        S.RecNo = s.FElInd - 1;
-        S.ClassNo = s.FElemA.FID;
-        FElInd = S.RecNo;
-    }
-
-    tarvo::TEsriObj FObj;
-};
-
 // The items of a value separated by "^", taken from the left.
 class TItems {
 public:
@@ -127,6 +76,9 @@ struct TLayerExtra {
 
 // Counts a project declares beyond these are no project's: the layer table and the class table stay empty.
 constexpr int32_t MaxLayers = 10000, MaxClasses = 10000;
+
+// The layers are opened for viewing only.
+constexpr uint32_t ViewMode = 64;
 
 int32_t RoundHalfEven(double v) {
     return int32_t(std::nearbyint(v));
@@ -326,7 +278,7 @@ void TArcIAep::OpenLayers(const std::string& folder) {
             dir += '/';
         const std::string stored = dir + l.BASE.ShpName;
         const std::string found = platform::FindStoredFile(stored, folder);
-        l.FObj = std::make_unique<TAepShpLayer>(found.empty() ? stored : found);
+        l.FObj = std::make_unique<TEsriObj>(found.empty() ? stored : found, ViewMode);
         AepActLayer(n);
     }
 }
@@ -335,10 +287,9 @@ void TArcIAep::OpenLayers(const std::string& folder) {
 void TArcIAep::AepActLayer(size_t n) {
     TAepLayerRec& l = Layers[n];
     const TLayerExtra& x = FExtra[n];
-    auto& layer = static_cast<TAepShpLayer&>(*l.FObj);
-    tarvo::TEsriObj& o = layer.Layer();
+    TEsriObj& o = *l.FObj;
     if (l.RENDERERTYPE == RendLabels) {
-        TFontDesc& f = layer.wfd;
+        TFontDesc& f = l.wfd;
         f.iFont = uint8_t(FontNameIndex(x.Label.Name));
         f.Height = uint16_t(std::clamp(RoundHalfEven(x.Label.Size * 25.4), 0, 0xFFFF));
         f.Styl = uint8_t((x.Label.Bold ? 7 : 4) | (x.Label.Italic ? 0x10 : 0) |
@@ -373,7 +324,7 @@ void TArcIAep::AepActLayer(size_t n) {
         return;
     }
     TGradHeader h = x.Grad;
-    layer.FP_iA.clear();
+    l.FP_iA.clear();
     if (h.n < 1 || h.n > MaxClasses)
         return; // no class table: the layer draws with its own symbol
     if (h.s1 == 0 && h.s2 == 0) {
@@ -406,7 +357,7 @@ void TArcIAep::AepActLayer(size_t n) {
     auto mix = [&](uint8_t a, uint8_t b, int32_t i) {
         return uint8_t(std::clamp(RoundHalfEven(i * (double(b) - a) / h.n) + a, 0, 255));
     };
-    std::vector<TRenderer2_i>& c = layer.FP_iA;
+    std::vector<TRenderer2_i>& c = l.FP_iA;
     c.resize(size_t(h.n));
     c[0] = {lo, lo + step, h.c1, h.s1};
     for (int32_t i = 1; i < h.n; ++i) {

@@ -4,6 +4,7 @@
 #include "display/DgContext.h"
 #include "display/DgLayerViews.h" // DrawInViews
 #include "display/DgSearchStart.h"
+#include "export/shp/EsriObj.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Exception.h"
@@ -128,10 +129,15 @@ TColor TArcInPGds::BlackOrWhite() const {
     return CurrentView && CurrentView->FCerneOkno ? platform::clWhite : platform::clBlack;
 }
 
+TDPoint TArcInPGds::Map(const TDPoint& P) const {
+    return FObj->ToKrovak(P);
+}
+
 void TArcInPGds::BuildLayerFont() {
+    TAepLayerRec& l = AEP->ActLayer();
     bool ok = false;
-    if (const platform::TFont* f = FontDescToFont(FObj->wfd, 1, ok); f && ok)
-        FObj->Font = *f;
+    if (const platform::TFont* f = FontDescToFont(l.wfd, 1, ok); f && ok)
+        l.Font = *f;
 }
 
 // A point marker: the marker's own fill, a thin solid pen.
@@ -144,7 +150,7 @@ void TArcInPGds::PointHeader() {
 void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
     const TColor c = ModeColour(Sym.Color);
     SetBrushTrueColor(c);
-    switch (FObj->FShType) {
+    switch (FObj->ShType()) {
     case 1:
         PointHeader();
         symbol = MarkerOf(Sym.Style);
@@ -154,7 +160,7 @@ void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
             // Character 0 keeps the character and font of the symbol before.
             if (Sym.CharacterIndex != 0) {
                 SymbChar = CharText(Sym.CharacterIndex);
-                TFontDesc& d = FObj->wfd;
+                TFontDesc& d = AEP->ActLayer().wfd;
                 d.Rotace = int16_t(std::lround(Sym.Rotation * 10));
                 d.iFont = uint8_t(FontNameIndex(AEP->GetStrA(Sym.FontNameInd)));
                 d.Height = uint16_t(std::clamp<long>(std::lround(Sym.Size * 25.4), 0, 65535));
@@ -195,7 +201,7 @@ void TArcInPGds::ApplySymbol(const TAepSymbolRec& Sym) {
 void TArcInPGds::ApplyRange(const TRenderer2_i& R) {
     const TColor c = ModeColour(R.color);
     SetBrushTrueColor(c);
-    switch (FObj->FShType) {
+    switch (FObj->ShType()) {
     case 1:
         PointHeader();
         SetPenTrueColor(BlackOrWhite());
@@ -222,12 +228,13 @@ void TArcInPGds::ApplyRange(const TRenderer2_i& R) {
 bool TArcInPGds::SetDhdr(const TEsriShape& S) {
     Dvakrat = false;
     const TAepLayerRec& l = AEP->ActLayer();
-    const size_t cls = size_t(S.ClassNo);
+    const int32_t classNo = S.FElemA.FID;
+    const size_t cls = size_t(classNo);
     // A class outside the renderer's table takes the layer's symbol.
-    if (l.RENDERERTYPE == RendClasses && S.ClassNo >= 0 && cls < l.RENDERER.Symbols.size())
+    if (l.RENDERERTYPE == RendClasses && classNo >= 0 && cls < l.RENDERER.Symbols.size())
         ApplySymbol(l.RENDERER.Symbols[cls]);
-    else if (l.RENDERERTYPE == RendRanges && S.ClassNo >= 0 && cls < FObj->FP_iA.size())
-        ApplyRange(FObj->FP_iA[cls]);
+    else if (l.RENDERERTYPE == RendRanges && classNo >= 0 && cls < l.FP_iA.size())
+        ApplyRange(l.FP_iA[cls]);
     else
         ApplySymbol(l.SYMBOL);
     if (l.RENDERERTYPE == RendLabels)
@@ -249,9 +256,9 @@ TEntita* TArcInPGds::GetFirstElemPrim() {
     if (AEP->StartLayer(box, v))
         while (!aborted && AEP->NextLayer()) {
             FObj = AEP->ActLayer().FObj.get();
-            FObj->StartObjekty(box);
-            while (FObj->NextObj(FShape)) {
-                if (FShape.RecNo % DrainStep == 0) {
+            StartWalk(box);
+            while (FObj->NextObj()) {
+                if ((FObj->wobj().FElInd - 1) % DrainStep == 0) { // before the first shape too
                     // The bus's messages only: no close or user action runs inside the pass.
                     platform::MessageBus().processPendingMessages();
                     if (PassStopped(v) || v->KeyAbort) {
@@ -259,7 +266,7 @@ TEntita* TArcInPGds::GetFirstElemPrim() {
                         break;
                     }
                 }
-                DrawElement(FShape, 0);
+                DrawElement(FObj->wobj(), 0);
                 FlushCash();
             }
         }
@@ -298,7 +305,7 @@ void TArcInPGds::DrawElement(const TEsriShape& S, uint16_t Mode) {
             return;
         // The labels' canvas is prepared; no label text is written.
         if (platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr) {
-            c->Font = FObj->Font;
+            c->Font = l.Font;
             c->TextColor = l.RENDERER.TextColor;
             c->BkMode = platform::TRANSPARENT;
             c->TextAlign = platform::TA_BASELINE | platform::TA_CENTER;
@@ -318,7 +325,7 @@ void TArcInPGds::DrawPoint(const TDPoint& P) {
     if (!c)
         return;
     FlushCash();
-    c->Font = FObj->Font;
+    c->Font = AEP->ActLayer().Font;
     c->TextColor = BrushTrueColor();
     c->BkMode = platform::TRANSPARENT;
     c->TextAlign = platform::TA_BASELINE | platform::TA_CENTER;
@@ -327,7 +334,7 @@ void TArcInPGds::DrawPoint(const TDPoint& P) {
 }
 
 void TArcInPGds::DrawParts(const TEsriShape& S, bool Closed) {
-    for (int32_t k = 0; k < S.PartCount(); ++k) {
+    for (int32_t k = 0; k < S.NumParts(); ++k) {
         const int32_t s = S.PartStart(k), e = S.PartEnd(k);
         if (s < 0 || s >= e)
             continue;
@@ -347,20 +354,16 @@ void TArcInPGds::DrawParts(const TEsriShape& S, bool Closed) {
 }
 
 void TArcInPGds::DrawShape(const TEsriShape& S) {
-    switch (ShapeBaseType(S.Type)) {
-    case ShpPoint:
-        if (!S.FPPoints.empty())
-            DrawPoint(Map(S.FPPoints[0]));
-        break;
-    case ShpMultiPoint:
-        for (const TDPoint& p : S.FPPoints)
-            DrawPoint(Map(p));
-        break;
-    case ShpPolyLine:
+    const int32_t typ = S.ElTyp();
+    if (IsPointType(typ)) {
+        DrawPoint(Map(S.FPPoints[0]));
+    } else if (IsMultiPointType(typ)) {
+        for (int32_t i = 0; i < S.nVertex(); ++i)
+            DrawPoint(Map(S.FPPoints[size_t(i)]));
+    } else if (IsLineType(typ)) {
         Dhd.BruS = 1;
         DrawParts(S, false);
-        break;
-    case ShpPolygon:
+    } else if (IsAreaType(typ)) {
         if (Dvakrat) {
             // The fill with a thin pen, then the outline in the pen's colour and weight.
             const TDispHdr outline = Dhd;
@@ -377,9 +380,6 @@ void TArcInPGds::DrawShape(const TEsriShape& S) {
         } else {
             DrawParts(S, true);
         }
-        break;
-    default:
-        break;
     }
 }
 
@@ -395,7 +395,7 @@ const TEsriShape* TArcInPGds::SelShape(const TObjSelect& oi) {
         return nullptr;
     AEP->ActIObj = layer;
     FObj = AEP->ActLayer().FObj.get();
-    return FObj->GotoObj(FShape, int32_t(oi.Data.IDO4)) ? &FShape : nullptr;
+    return FObj->GotoObj(FObj->wobj(), int32_t(oi.Data.IDO4)) ? &FObj->wobj() : nullptr;
 }
 
 TEntita* TArcInPGds::GetSelObj(const TObjSelect& oi) {
@@ -408,9 +408,10 @@ int32_t TArcInPGds::CompSelObj(const TObjSelect& o1, const TObjSelect& o2) {
 }
 
 void TArcInPGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
-    if (!FBRO || FBRO->Destroying() || !SelShape(oi))
+    const TEsriShape* s = FBRO && !FBRO->Destroying() ? SelShape(oi) : nullptr;
+    if (!s)
         return;
-    const TEsriShape shape = FShape;
+    const TEsriShape& shape = *s;
     TEsriObj* layer = FObj;
     const int32_t layerIndex = AEP->ActIObj;
     DrawSelInViews(*this, Mode, [&](TGDView&) {
@@ -422,6 +423,12 @@ void TArcInPGds::DrawSelObj(const TObjSelect& oi, uint16_t Mode) {
 
 // Hit-testing
 
+// The current layer's walk over the shapes whose box meets R; an empty R walks them all.
+void TArcInPGds::StartWalk(const TDRect& R) {
+    FObj->Cti_Bez_Limit = IsDRectEmpty(R);
+    FObj->StartObjekty(R);
+}
+
 int32_t TArcInPGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, const TShiftState& esh) {
     const TDPoint p = StartLayerSearch(*this, P, aPar, aDist);
     SetDrawParam(0);
@@ -430,11 +437,11 @@ int32_t TArcInPGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, c
     if (AEP->StartLayer(box, CurrentView))
         while (AEP->NextLayer()) {
             FObj = AEP->ActLayer().FObj.get();
-            FObj->StartObjekty(box);
-            while (FObj->NextObj(FShape)) {
-                bl.o.Data.IDO4 = FShape.RecNo;
+            StartWalk(box);
+            while (FObj->NextObj()) {
+                bl.o.Data.IDO4 = FObj->wobj().FElInd;
                 bl.o.Data.SetIPoz(AEP->ActIObj);
-                if (Offer(FShape, p, esh))
+                if (Offer(FObj->wobj(), p, esh))
                     break; // inside this polygon: the layer's later shapes are not tested
             }
         }
@@ -443,39 +450,31 @@ int32_t TArcInPGds::FindNearest(const TDPoint& P, uint16_t aPar, double aDist, c
 
 bool TArcInPGds::Offer(const TEsriShape& S, const TDPoint& P, const TShiftState& esh) {
     THledRec& X = Disp().HledGlob.HledRecG;
-    switch (ShapeBaseType(S.Type)) {
-    case ShpPoint:
-        if (!S.FPPoints.empty() && SnapPoint(0, Map(S.FPPoints[0]), X, bl))
+    const int32_t typ = S.ElTyp();
+    if (IsPointType(typ)) {
+        if (SnapPoint(0, Map(S.FPPoints[0]), X, bl))
             BlObj->AddBlizObj(bl, X);
         return false;
-    case ShpMultiPoint:
-        for (const TDPoint& q : S.FPPoints)
-            if (SnapPoint(0, Map(q), X, bl)) {
+    }
+    if (IsMultiPointType(typ)) {
+        for (int32_t i = 0; i < S.nVertex(); ++i)
+            if (SnapPoint(0, Map(S.FPPoints[size_t(i)]), X, bl)) {
                 bl.o.Data.SetIVert(0);
                 BlObj->AddBlizObj(bl, X);
             }
         return false;
-    case ShpPolyLine:
-        for (int32_t k = 0; k < S.PartCount(); ++k)
-            OfferPart(S, S.PartStart(k), S.PartEnd(k) - 1, false, esh);
-        return false;
-    case ShpPolygon: {
-        TEsriShape m = S;
-        for (TDPoint& q : m.FPPoints)
-            q = Map(q);
-        const bool inside = m.InAreal(P);
-        for (int32_t k = 0; k < S.PartCount(); ++k)
-            OfferPart(S, S.PartStart(k), S.PartEnd(k) - 1, true, esh);
-        return inside;
     }
-    default:
+    if (!IsPolyType(typ))
         return false;
-    }
+    const bool inside = S.InAreal(P);
+    for (int32_t k = 0; k < S.NumParts(); ++k)
+        OfferPart(S, S.PartStart(k), S.PartEnd(k) - 1, esh);
+    return inside;
 }
 
 // The line rule over the vertices From to To (indexes within the shape).
-void TArcInPGds::OfferPart(const TEsriShape& S, int32_t From, int32_t To, bool, const TShiftState& esh) {
-    if (From < 0 || To >= static_cast<int32_t>(S.FPPoints.size()))
+void TArcInPGds::OfferPart(const TEsriShape& S, int32_t From, int32_t To, const TShiftState& esh) {
+    if (From < 0 || To >= S.nVertex())
         return;
     OfferLineSegments(
         *this, From, To, [&](int32_t k) { return Map(S.FPPoints[size_t(k)]); }, {8, 0},
@@ -489,19 +488,15 @@ void TArcInPGds::SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) 
     if (!s)
         return;
     using platform::Format;
-    ss.push_back(FObj->FileName());
-    std::string line = Format("Index=%d %s", {s->RecNo, FObj->GetShapeName(s->Type)});
-    if (ShapeBaseType(s->Type) == ShpPolyLine)
+    const int32_t typ = s->ElTyp(), rec = s->FPel.eh.RecNum;
+    ss.push_back(FObj->GetOrigFileName());
+    std::string line = Format("Index=%d %s", {rec, TEsriObj::GetShapeName(typ)});
+    if (IsLineType(typ))
         line += Format(" L=%0.2f", {s->GetLength()});
-    else if (ShapeBaseType(s->Type) == ShpPolygon)
+    else if (IsAreaType(typ))
         line += Format(" L=%0.2f P=%0.1f", {s->GetLength(), s->GetArea()});
     ss.push_back(line);
-    std::vector<std::pair<std::string, std::string>> fields;
-    if (!FObj->DbfRecord(s->RecNo, fields))
-        return;
-    ss.push_back("DBF:");
-    for (const auto& [name, value] : fields)
-        ss.push_back(Format("%10s=%s", {name, value}));
+    FObj->ListDbfRecord(rec, ss);
 }
 
 TDRect TArcInPGds::GetExtents() {

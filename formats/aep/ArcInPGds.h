@@ -14,22 +14,27 @@
 
 namespace tarvo {
 
+class TEsriObj;
+class TEsriShape;
+
 class TArcInPGds : public TGDSourceV {
 public:
     // Reads the project through the registered project reader; without one, or when the project or
     // one of its shapefiles cannot be read, the error reaches the caller and no source is made. The
     // mode is not used: the layer is read-only.
-    static std::unique_ptr<TArcInPGds> CreateObj(TGDBroker* aOwner, const std::string& aFileName, int32_t mode);
+    static std::unique_ptr<TArcInPGds> CreateObj(TGDBroker* aOwner, const std::string& aFileName,
+                                                 int32_t mode);
     explicit TArcInPGds(const std::string& aFileName);
     ~TArcInPGds() override;
 
     aep::TEsriAEPobj& Project() const { return *AEP; }
-    // The shape of a selection of this source, its layer made current; none for another source's.
-    const aep::TEsriShape* SelShape(const TObjSelect& oi);
+    // The shape of a selection of this source (layer index and index entry), its layer made current; none
+    // for another source's.
+    const TEsriShape* SelShape(const TObjSelect& oi);
 
     void SetDrawParam(int32_t mode) override;
     // Colours and styles for a shape of the current layer.
-    bool SetDhdr(const aep::TEsriShape& S);
+    bool SetDhdr(const TEsriShape& S);
     // Draws all visible layers and gives none.
     TEntita* GetFirstElemPrim() override;
     TEntita* GetNextElemPrim() override { return nullptr; }
@@ -39,7 +44,7 @@ public:
     int32_t UserFind(TObjSelectFile*, void*, const std::string&) override { return 0; }
     std::string LengthObj(const TObjSelect&, double&, double&, TXYpolType&) override { return {}; }
     void SelObjList(const TObjSelect& oi, std::vector<std::string>& ss) override;
-    void DrawElement(const aep::TEsriShape& S, uint16_t Mode);
+    void DrawElement(const TEsriShape& S, uint16_t Mode);
     void DrawSelObj(const TObjSelect& oi, uint16_t Mode) override;
     void SelObjVertData(const TBlizObj&, const THledRec&, TSelObjVert_2&, TGDSource*) override {}
     int32_t CountEnt() override { return AEP->Mapa.LAYERCOUNT; }
@@ -47,9 +52,9 @@ public:
     void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
     TDRect GetExtents() override;
 
-    uint8_t symbol = 2;          // the marker kind of the current point symbol; 255 a character
-    aep::TEsriObj* FObj = nullptr; // the layer last drawn or searched
-    std::string SymbChar = " ";  // the character of a character marker
+    uint8_t symbol = 2;         // the marker kind of the current point symbol; 255 a character
+    TEsriObj* FObj = nullptr;   // the layer last drawn or searched
+    std::string SymbChar = " "; // the character of a character marker
 
 private:
     platform::TColor ModeColour(platform::TColor c) const;
@@ -58,17 +63,17 @@ private:
     void ApplySymbol(const aep::TAepSymbolRec& Sym);
     void ApplyRange(const aep::TRenderer2_i& R);
     void BuildLayerFont();
-    TDPoint Map(const TDPoint& P) const { return FObj->ToKrovak(P); }
-    void DrawShape(const aep::TEsriShape& S);
+    TDPoint Map(const TDPoint& P) const;
+    void DrawShape(const TEsriShape& S);
+    void StartWalk(const TDRect& R);
     void DrawPoint(const TDPoint& P);
-    void DrawParts(const aep::TEsriShape& S, bool Closed);
+    void DrawParts(const TEsriShape& S, bool Closed);
     void DrawVertexDots();
     // The shape's hits into the finder; true when P lies inside a polygon.
-    bool Offer(const aep::TEsriShape& S, const TDPoint& P, const TShiftState& esh);
-    void OfferPart(const aep::TEsriShape& S, int32_t From, int32_t To, bool Closed, const TShiftState& esh);
+    bool Offer(const TEsriShape& S, const TDPoint& P, const TShiftState& esh);
+    void OfferPart(const TEsriShape& S, int32_t From, int32_t To, const TShiftState& esh);
 
     std::unique_ptr<aep::TEsriAEPobj> AEP;
-    aep::TEsriShape FShape; // the shape of the walk or of the selection
 };
 
 } // namespace tarvo

@@ -3,6 +3,7 @@
 
 #include "display/DGBroker.h"
 #include "display/tests/DisplayFakes.h"
+#include "export/shp/EsriObj.h"
 #include "formats/aep/ArcInPGds.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,13 +56,9 @@ protected:
     // The classes of the layer's records.
     static std::vector<int32_t> Counts(TEsriAEPobj& P, size_t Layer, size_t Classes) {
         std::vector<int32_t> n(Classes + 1);
-        TEsriObj& o = *P.Layers[Layer].FObj;
-        TEsriShape s;
-        TDRect all;
-        InitDRectEmpty(all);
-        o.StartObjekty(all);
-        while (o.NextObj(s))
-            ++n[size_t(s.ClassNo < 0 ? int32_t(Classes) : s.ClassNo)];
+        const TEsriObj& o = *P.Layers[Layer].FObj;
+        for (int32_t i = 1; i <= o.Count(); ++i)
+            ++n[size_t(o.AdrRec(i).FID < 0 ? int32_t(Classes) : o.AdrRec(i).FID)];
         return n;
     }
 
@@ -80,8 +76,9 @@ TEST_F(ArcIAepTest, GraduatedClassesOfAColumn) {
         Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=4^255^16711680^0^0\r\n"));
     ASSERT_EQ(p.Layers.size(), 1u);
     ASSERT_NE(p.Layers[0].FObj, nullptr);
-    EXPECT_EQ(p.Layers[0].FObj->FileName(), Dir.Path + "/bg.shp") << "WORKSPACE \\ is the project's folder";
-    const std::vector<TRenderer2_i>& c = p.Layers[0].FObj->FP_iA;
+    EXPECT_EQ(p.Layers[0].FObj->GetOrigFileName(), Dir.Path + "/bg.shp")
+        << "WORKSPACE \\ is the project's folder";
+    const std::vector<TRenderer2_i>& c = p.Layers[0].FP_iA;
     ASSERT_EQ(c.size(), 4u);
     EXPECT_DOUBLE_EQ(c[0].mi, 0);
     EXPECT_DOUBLE_EQ(c[1].mi, 1184.25);
@@ -111,15 +108,9 @@ TEST_F(ArcIAepTest, UniqueValuesAndTheFilesEdgeCases) {
     ASSERT_EQ(p.Layers.size(), 2u);
     const TAepLayerRec& l = p.Layers[0];
     ASSERT_EQ(l.RENDERER.Symbols.size(), 3u) << "the renderer before its type is ignored";
-    TEsriShape s;
-    ASSERT_TRUE(l.FObj->GotoObj(s, 1));
-    EXPECT_EQ(s.ClassNo, 2) << "record 2: the later of the two classes of \"2\"";
-    ASSERT_TRUE(l.FObj->GotoObj(s, 2));
-    EXPECT_EQ(s.ClassNo, 1);
-    ASSERT_TRUE(l.FObj->GotoObj(s, 0));
-    EXPECT_EQ(s.ClassNo, -1);
-    for (const int32_t outside : {-1, 100000, std::numeric_limits<int32_t>::max()})
-        EXPECT_FALSE(l.FObj->GotoObj(s, outside)) << outside;
+    EXPECT_EQ(l.FObj->AdrRec(2).FID, 2) << "record 2: the later of the two classes of \"2\"";
+    EXPECT_EQ(l.FObj->AdrRec(3).FID, 1);
+    EXPECT_EQ(l.FObj->AdrRec(1).FID, -1);
     EXPECT_EQ(p.Layers[1].SYMBOL.Style, 0) << "the line with no colour stored nothing";
     EXPECT_EQ(p.Layers[0].SYMBOL.Color, 255u);
     EXPECT_EQ(p.GetStrA(p.Layers[0].SYMBOL.FontNameInd), "Arial");
@@ -133,14 +124,14 @@ TEST_F(ArcIAepTest, OneClassLabelFontsAndRefusedColumns) {
     EXPECT_TRUE(
         Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=2000000000^0^0^0^0\r\n"))
             .Layers[0]
-            .FObj->FP_iA.empty());
+            .FP_iA.empty());
     TEsriAEPobj& one = Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=1^0^0^2^6\r\n"));
-    ASSERT_EQ(one.Layers[0].FObj->FP_iA.size(), 1u);
-    EXPECT_DOUBLE_EQ(one.Layers[0].FObj->FP_iA[0].ma, 4737 + 1.0);
-    EXPECT_EQ(one.Layers[0].FObj->FP_iA[0].size, 6);
+    ASSERT_EQ(one.Layers[0].FP_iA.size(), 1u);
+    EXPECT_DOUBLE_EQ(one.Layers[0].FP_iA[0].ma, 4737 + 1.0);
+    EXPECT_EQ(one.Layers[0].FP_iA[0].size, 6);
     TEsriAEPobj& lab =
         Open(1, Layer(0, "RENDERERTYPE=3\r\nRENDERER=Arial^10^1^0^0^1^255^0^0^0^1^0^0^0^^\r\n"));
-    const TFontDesc f = lab.Layers[0].FObj->wfd;
+    const TFontDesc f = lab.Layers[0].wfd;
     EXPECT_EQ(f.Height, 254);
     EXPECT_EQ(f.Styl, 0x27);
     EXPECT_TRUE(lab.Layers[0].RENDERER.DrawShapes);

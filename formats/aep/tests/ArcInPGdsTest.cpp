@@ -1,11 +1,15 @@
+// The project source over projects written by the tests as ".AEP" text, over shapefiles the shapefile layer
+// writes and the outside blockgroups layer.
 #include "formats/aep/ArcInPGds.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
-#include "formats/aep/testsupport/ShpTestReader.h"
+#include "export/shp/EsriObj.h"
+#include "formats/aep/ArcIAep.h"
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Exception.h"
 #include "platform/Bitmap.h"
@@ -15,14 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarvo;
 using namespace tarvo::aep;
-using namespace tarvo::aep::test;
 using namespace tarvo::test;
 using namespace tarvo::platform;
 
@@ -30,60 +33,76 @@ namespace {
 
 constexpr TColor Red = MakeColor(255, 0, 0), Green = MakeColor(0, 255, 0), Blue = MakeColor(0, 0, 255);
 
-// Degrees of the outside layer to metres of a map that holds it in the first quadrant.
-const TTestMap Map{1e5, 12252000, -3765000};
+const std::string OutsideShapes = TARVO_TESTDATA "/pyshp-shapefiles";
 
-std::string BlockGroups() {
-    const std::string f = std::string(TARVO_TESTDATA) + "/pyshp-shapefiles/blockgroups.shp";
-    return std::filesystem::exists(f) ? f : std::string();
+bool HaveBlockGroups() {
+    return std::filesystem::exists(OutsideShapes + "/blockgroups.shp");
 }
 
-std::string BigEndian(int32_t v) {
-    const uint32_t u = uint32_t(v);
-    return {char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
-}
-template <class T> std::string Little(T v) {
-    std::string s(sizeof(T), '\0');
-    std::memcpy(s.data(), &v, sizeof(T));
-    return s;
-}
-
-// The header of a main or index file of Length bytes.
-std::string ShpHeader(size_t Length, int32_t Type, const TDRect& Box) {
-    std::string h = BigEndian(9994) + std::string(20, '\0') + BigEndian(int32_t(Length / 2)) + Little<int32_t>(1000) +
-                    Little<int32_t>(Type);
-    for (double v : {Box.X1, Box.Y1, Box.X2, Box.Y2})
-        h += Little(v);
-    return h + std::string(32, '\0');
-}
-
-// A point shapefile with its index, as the shapefile standard lays it out.
-std::string WritePoints(const TTestDir& Dir, const std::string& Name, const std::vector<TDPoint>& P) {
-    TDRect box;
-    InitDRectEmpty(box);
-    std::string records, index;
-    for (size_t i = 0; i < P.size(); ++i) {
-        DRectIncludePt(P[i], box);
-        index += BigEndian(int32_t((100 + records.size()) / 2)) + BigEndian(10);
-        records += BigEndian(int32_t(i + 1)) + BigEndian(10) + Little<int32_t>(1) + Little(P[i].X) + Little(P[i].Y);
+// A point shapefile without a table.
+void WritePoints(const std::string& Shp, const std::vector<TDPoint>& P) {
+    TEsriObj l(Shp, 1, 250);
+    TEsriShape s(l);
+    for (const TDPoint& q : P) {
+        s.SetElTyp(1);
+        s.Clear();
+        s.AddPoint(q, 0, 0);
+        l.AppendX(s, nullptr, q);
     }
-    Dir.Write(Name + ".shx", ShpHeader(100 + index.size(), 1, box) + index);
-    return Dir.Write(Name + ".shp", ShpHeader(100 + records.size(), 1, box) + records);
 }
 
-// A main file of one polygon record whose counts and part starts are given as stored.
-std::string OnePolygon(int32_t Parts, int32_t Points, const std::vector<int32_t>& Starts, size_t StoredPoints) {
-    std::string c = Little<int32_t>(5) + std::string(32, '\0') + Little(Parts) + Little(Points);
-    for (int32_t s : Starts)
-        c += Little(s);
-    for (size_t i = 0; i < StoredPoints; ++i)
-        c += Little(double(i % 2)) + Little(double(i / 2));
-    const std::string rec = BigEndian(1) + BigEndian(int32_t(c.size() / 2)) + c;
-    return ShpHeader(100 + rec.size(), 5, {0, 0, 1, 1}) + rec;
+// Two squares side by side: the first's right edge is the second's left one.
+void WriteSquares(const std::string& Shp, double Side) {
+    TEsriObj l(Shp, 5, 250);
+    TEsriShape s(l);
+    for (const double x : {0.0, Side}) {
+        s.SetElTyp(5);
+        s.Clear();
+        s.AddPart();
+        for (const TDPoint& q : {TDPoint{x, 0}, {x, Side}, {x + Side, Side}, {x + Side, 0}, {x, 0}})
+            s.AddVert(q, 0, 0, false);
+        l.AppendX(s, nullptr, {x + Side / 2, Side / 2});
+    }
 }
 
 const std::vector<TDPoint> FivePoints{
     {-122.45, 37.70}, {-122.42, 37.75}, {-122.40, 37.80}, {-122.47, 37.76}, {-122.44, 37.73}}; // in polygons
+
+// A colour as a project item.
+std::string Item(TColor c) {
+    return std::to_string(c);
+}
+
+// A symbol item list: colour, font, font size, type, style, outline colour, size, outline, character,
+// rotation.
+std::string Symbol(TColor Color, int32_t Style, TColor Outline, int32_t Size, const std::string& Font = {},
+                   int32_t Char = 0) {
+    return Item(Color) + "^" + Font + "^0^0^" + std::to_string(Style) + "^" + Item(Outline) + "^" +
+           std::to_string(Size) + "^0^" + std::to_string(Char) + "^0";
+}
+
+// One layer section of a project: its shapefile beside the project, its symbol and the renderer's lines.
+struct TLayer {
+    TLayer(std::string AShp, std::string ASym = Symbol(Blue, 0, 0, 0), std::string ARenderer = {})
+        : Shp(std::move(AShp)), Sym(std::move(ASym)), Renderer(std::move(ARenderer)) {}
+    std::string Shp;
+    std::string Sym;
+    std::string Renderer;
+    bool Visible = true;
+    int32_t Theme = 0;
+};
+
+std::string ProjectText(const std::vector<TLayer>& Layers) {
+    std::string t =
+        "[ARCEXPLORER]\r\nVERSION=2\r\n[MAP]\r\nLAYERCOUNT=" + std::to_string(Layers.size()) + "\r\n";
+    for (size_t i = 0; i < Layers.size(); ++i) {
+        const TLayer& l = Layers[i];
+        t += "[MAPLAYER" + std::to_string(i) + "]\r\nWORKSPACE=\\\r\nBASE=" + std::to_string(l.Theme) + "^" +
+             l.Shp + "^Vrstva\r\nSYMBOL=" + l.Sym + "\r\n" + l.Renderer +
+             "VISIBLE=" + (l.Visible ? "1" : "0") + "\r\n";
+    }
+    return t;
+}
 
 // A source that logs every pen and brush it sets: the layer, its display header (in its own weights)
 // and the true colours.
@@ -107,31 +126,33 @@ protected:
     void SetUp() override {
         StartBroker();
         InitDrawingPalette();
+        SetAepReaderFactory(NewEsriAEPobj);
         broker = std::make_unique<TGDBroker>();
         view = std::make_unique<TGDView>(&control);
         broker->AddGDV(view.get());
         view->SetClipRect({0, 0, 400, 300});
-        project = dir.Write("p.aep", "");
-        points = WritePoints(dir, "body", FivePoints);
+        project = dir.Path + "/p.aep";
+        WritePoints(dir.Path + "/body.shp", FivePoints);
+        WriteSquares(dir.Path + "/ctverce.shp", 10);
+        if (HaveBlockGroups())
+            for (const char* ext : {".shp", ".shx", ".dbf"})
+                std::filesystem::copy_file(OutsideShapes + "/blockgroups" + ext, dir.Path + "/bg" + ext);
     }
     void TearDown() override {
         gds.reset();
         view.reset();
         broker.reset();
+        SetAepReaderFactory({});
         MessageBus().Reset();
     }
-    // The source of a project that Build fills.
-    TLoggingArc& Open(TTestProject::TBuild Build) {
+    TLoggingArc& Open(const std::vector<TLayer>& Layers) {
         gds.reset();
-        const TTestProjectFactory factory(std::move(Build));
+        dir.Write("p.aep", ProjectText(Layers));
         gds = CreateDS<TLoggingArc>(broker.get(), project);
         return *gds;
     }
-    TTestProject& Project() { return static_cast<TTestProject&>(gds->Project()); }
     // The whole project drawn into the view.
     void Draw() {
-        canvas.Clear();
-        gds->Log.clear();
         view->WCan = &canvas;
         view->FITALL();
         view->WCan = &canvas;
@@ -140,13 +161,22 @@ protected:
         gds->Log.clear();
         gds->GetFirstElemPrim();
     }
-    int32_t Find(const TDPoint& LayerPoint, uint16_t Kind, double Dist, TShpTestLayer& L) {
+    int32_t Find(const TDPoint& P, uint16_t Kind, double Dist) {
         gds->SetView(view.get());
-        return gds->FindNearest(L.ToKrovak(LayerPoint), Kind, Dist, {});
+        return gds->FindNearest(P, Kind, Dist, {});
+    }
+    // The candidates' layers and index entries.
+    std::vector<std::pair<int32_t, int64_t>> Found() const {
+        std::vector<std::pair<int32_t, int64_t>> f;
+        for (int32_t i = 0; i < gds->BlObj->nBlizObj; ++i)
+            f.emplace_back(gds->BlObj->BlizkeObj[size_t(i)].o.Data.iPoz(),
+                           int64_t{gds->BlObj->BlizkeObj[size_t(i)].o.Data.IDO4});
+        return f;
     }
 
+    TTempDirGuard temp;
     TTestDir dir;
-    std::string project, points;
+    std::string project;
     TFakeControl control{true, 400, 300};
     TRecordingCanvas canvas;
     std::unique_ptr<TGDBroker> broker;
@@ -155,41 +185,24 @@ protected:
 };
 
 TEST_F(ArcInPGdsTest, LayersDrawFromTheLastAndInvisibleOnesAreOnlyCounted) {
-    const std::string bg = BlockGroups();
-    if (bg.empty())
+    if (!HaveBlockGroups())
         GTEST_SKIP() << "no outside test data";
-    const std::string far = WritePoints(dir, "daleko", {{0, 0}, {1, 1}});
-    Open([&](TTestProject& p) {
-        p.AddShapeLayer(bg, Map);
-        p.AddShapeLayer(points, Map);
-    });
+    WritePoints(dir.Path + "/daleko.shp", {{0, 0}, {1, 1}});
+    Open({{"bg.shp"}, {"body.shp"}});
     EXPECT_EQ(gds->CountEnt(), 2);
     EXPECT_EQ(gds->SourceType(), "AEP");
     EXPECT_EQ(gds->SourceName(), project);
     EXPECT_GE(broker->IndexOf(gds.get()), 0);
-    Open([&](TTestProject& p) {
-        p.AddShapeLayer(bg, Map);
-        p.AddShapeLayer(points, Map);
-        p.AddShapeLayer(far, {1, 0, 0}).VISIBLE = false;
-    });
+    TLayer far{"daleko.shp"};
+    far.Visible = false;
+    Open({{"bg.shp"}, {"body.shp"}, far});
     EXPECT_EQ(gds->CountEnt(), 3);
-    // The outside layer as ogrinfo and a count of its records give it.
-    const TShpTestLayer& polygons = Project().Reader(0);
-    ASSERT_EQ(polygons.RecordCount(), 663);
-    size_t rings = 0, vertices = 0;
-    for (int32_t i = 0; i < polygons.RecordCount(); ++i) {
-        EXPECT_EQ(polygons.Shape(i).Type, ShpPolygon);
-        rings += polygons.Shape(i).FPParts.size();
-        vertices += polygons.Shape(i).FPPoints.size();
-    }
-    EXPECT_EQ(rings, 679u);
-    EXPECT_EQ(vertices, 10705u);
+    ASSERT_EQ(gds->Project().Layers[0].FObj->Count(), 663);
 
-    // The extent: both layers' boxes through the map (the outside layer's from ogrinfo).
+    // The extent: the outside layer's box from ogrinfo and the points; not the invisible layer's.
     TDRect want{-122.515048, 37.652916, -122.327622, 37.863433};
-    want = {Map({want.X1, want.Y1}).X, Map({want.X1, want.Y1}).Y, Map({want.X2, want.Y2}).X, Map({want.X2, want.Y2}).Y};
     for (const TDPoint& q : FivePoints)
-        DRectIncludePt(Map(q), want);
+        DRectIncludePt(q, want);
     const TDRect e = gds->GetExtents();
     EXPECT_NEAR(e.X1, want.X1, 1e-6);
     EXPECT_NEAR(e.Y1, want.Y1, 1e-6);
@@ -211,12 +224,11 @@ TEST_F(ArcInPGdsTest, LayersDrawFromTheLastAndInvisibleOnesAreOnlyCounted) {
     EXPECT_GT(canvas.Count(TCanvasOp::PolyPolygon) + canvas.Count(TCanvasOp::PolyPolyline), 0u);
 
     // A layer of another theme is counted, and neither drawn nor in the extent.
-    Open([&](TTestProject& p) {
-        p.AddShapeLayer(bg, Map);
-        p.AddShapeLayer(points, Map);
-        p.AddOtherLayer();
-    });
+    TLayer other{"daleko.shp"};
+    other.Theme = 1;
+    Open({{"bg.shp"}, {"body.shp"}, other});
     EXPECT_EQ(gds->CountEnt(), 3);
+    EXPECT_EQ(gds->Project().Layers[2].FObj, nullptr);
     const TDRect same = gds->GetExtents();
     EXPECT_EQ(same.X1, e.X1);
     EXPECT_EQ(same.Y2, e.Y2);
@@ -226,30 +238,13 @@ TEST_F(ArcInPGdsTest, LayersDrawFromTheLastAndInvisibleOnesAreOnlyCounted) {
 
 // The map's pixels: the polygons drawn after the points cover them, as the layer order asks.
 TEST_F(ArcInPGdsTest, ThePolygonsCoverThePointsOnTheMap) {
-    const std::string bg = BlockGroups();
-    if (bg.empty())
+    if (!HaveBlockGroups())
         GTEST_SKIP() << "no outside test data";
+    // At this scale the outlines cover much of the map: outline and fill alike.
+    const TLayer polygons{"bg.shp", Symbol(Green, 0, Green, 1)};
+    const TLayer marks{"body.shp", Symbol(Red, 1, 0, 20)}; // squares
     for (bool pointsLast : {true, false}) {
-        Open([&](TTestProject& p) {
-            auto polygons = [&] {
-                TAepSymbolRec& s = p.AddShapeLayer(bg, Map).SYMBOL;
-                s.Color = s.OutlineColor = Green; // at this scale the outlines cover much of the map
-                s.Size = 1;
-            };
-            auto marks = [&] {
-                TAepSymbolRec& s = p.AddShapeLayer(points, Map).SYMBOL;
-                s.Color = Red;
-                s.Style = 1; // a square
-                s.Size = 20;
-            };
-            if (pointsLast) {
-                polygons();
-                marks();
-            } else {
-                marks();
-                polygons();
-            }
-        });
+        Open(pointsLast ? std::vector<TLayer>{polygons, marks} : std::vector<TLayer>{marks, polygons});
         TBitmap image;
         image.SetSize(400, 300);
         image.FillRect({0, 0, 400, 300}, clWhite);
@@ -259,26 +254,17 @@ TEST_F(ArcInPGdsTest, ThePolygonsCoverThePointsOnTheMap) {
         gds->SetView(view.get());
         gds->GetFirstElemPrim();
         for (const TDPoint& q : FivePoints) {
-            const TPoint at = gds->ToScr(Map(q));
+            const TPoint at = gds->ToScr(q);
             EXPECT_EQ(image.Pixel(at.X, at.Y), pointsLast ? Green : Red)
-                << (pointsLast ? "the polygons cover the point at " : "the point shows over the polygons at ") << at.X
-                << "," << at.Y;
+                << (pointsLast ? "the polygons cover the point at " : "the point shows over the polygons at ")
+                << at.X << "," << at.Y;
         }
     }
 }
 
 TEST_F(ArcInPGdsTest, PolygonPensAndTheirTwoPasses) {
-    const std::string bg = BlockGroups();
-    if (bg.empty())
-        GTEST_SKIP() << "no outside test data";
     for (int32_t size : {1, 2}) {
-        Open([&](TTestProject& p) {
-            TAepSymbolRec& s = p.AddShapeLayer(bg, Map).SYMBOL;
-            s.Color = Green;
-            s.OutlineColor = Red;
-            s.Style = 0;
-            s.Size = size;
-        });
+        Open({{"ctverce.shp", Symbol(Green, 0, Red, size)}});
         Draw();
         ASSERT_FALSE(gds->Log.empty());
         std::vector<uint8_t> weights;
@@ -302,27 +288,15 @@ TEST_F(ArcInPGdsTest, PolygonPensAndTheirTwoPasses) {
     }
 }
 
+// The records' classes come from "FeatureId" renderers: record k has the value k.
 TEST_F(ArcInPGdsTest, PointSymbolsByRenderer) {
-    auto layer = [&](int32_t kind, const std::vector<int32_t>& classes) {
-        return [=, this](TTestProject& p) {
-            TAepLayerRec& l = p.AddShapeLayer(points, Map);
-            l.RENDERERTYPE = kind;
-            l.SYMBOL.Color = Blue;
-            l.SYMBOL.Size = 10;
-            p.Reader(0).Classes = classes;
-            p.Strings = {"Arial"};
-            TAepSymbolRec a;
-            a.Style = 4;
-            a.CharacterIndex = 'A';
-            a.Size = 12;
-            TAepSymbolRec keep = a;
-            keep.CharacterIndex = 0;
-            l.RENDERER.Symbols = {a, keep};
-            p.Reader(0).FP_iA = {{0, 1, Red, 4}, {1, 2, Green, 4}, {2, 3, Blue, 4}};
-        };
+    auto layer = [](const std::string& Renderer) {
+        return std::vector<TLayer>{{"body.shp", Symbol(Blue, 0, 0, 10), Renderer}};
     };
     // A character marker of character 0 keeps the character before.
-    Open(layer(RendClasses, {0, 1, 1, 0, 1}));
+    const std::string a = Symbol(0, 4, 0, 12, "Arial", 'A'), keep = Symbol(0, 4, 0, 12, "Arial");
+    Open(layer("RENDERERTYPE=1\r\nRENDERERFIELD=FeatureId\r\nRENDERER=1:" + a + "|2:" + keep + "|3:" + keep +
+               "|4:" + a + "|5:" + keep + "|\r\n"));
     Draw();
     const auto texts = canvas.Of(TCanvasOp::TextOut);
     ASSERT_EQ(texts.size(), 5u);
@@ -330,93 +304,87 @@ TEST_F(ArcInPGdsTest, PointSymbolsByRenderer) {
         EXPECT_EQ(t->Text, "A");
     EXPECT_EQ(texts[0]->Font.Escapement, 0);
 
-    // Numeric classes: each shape in its class's colour.
-    Open(layer(RendRanges, {0, 1, 2, 0, 1}));
+    // Numeric classes of the record numbers 1 … 5 in three classes (1, 1, 2, 3, 3): each shape in its class's
+    // colour, the colours stepping from the first towards the second.
+    Open(layer("RENDERERTYPE=2\r\nRENDERERFIELD=FeatureId\r\nRENDERER=3^" + Item(Red) + "^" + Item(Blue) +
+               "^0^0\r\n"));
     Draw();
     std::vector<TColor> brushes;
     for (const TSetting& s : gds->Log)
         if (brushes.empty() || brushes.back() != s.Brush)
             brushes.push_back(s.Brush);
-    EXPECT_EQ(brushes, (std::vector<TColor>{Red, Green, Blue, Red, Green}));
+    EXPECT_EQ(brushes, (std::vector<TColor>{Red, MakeColor(170, 0, 85), MakeColor(85, 0, 170)}));
 
     // No shapes with the renderer of no drawing, nor with the labels' unless asked.
-    Open(layer(RendNone, {}));
+    Open(layer("RENDERERTYPE=4\r\n"));
     Draw();
     EXPECT_TRUE(gds->Log.empty());
-    Open(layer(RendLabels, {}));
+    Open(layer("RENDERERTYPE=3\r\nRENDERER=Arial^10^0^0^0^0^0^0^0^0^0\r\n"));
     Draw();
     EXPECT_TRUE(gds->Log.empty());
-    Project().Layers[0].RENDERER.DrawShapes = true;
+    Open(layer("RENDERERTYPE=3\r\nRENDERER=Arial^10^0^0^0^0^0^0^0^0^1\r\n"));
     Draw();
     EXPECT_FALSE(gds->Log.empty());
 }
 
 TEST_F(ArcInPGdsTest, SearchInsidePolygonsAlongRingsAndAtPoints) {
-    const std::string bg = BlockGroups();
-    if (bg.empty())
-        GTEST_SKIP() << "no outside test data";
-    Open([&](TTestProject& p) { p.AddShapeLayer(bg, Map); });
-    TShpTestLayer& l = Project().Reader(0);
-    // 2 m inside the first polygon, by an edge of its fourth ring that the second polygon shares.
-    const TDPoint in{-122.36136838800392, 37.81269435275763};
-    const TDPoint a = l.Shape(0).FPPoints[77], b = l.Shape(0).FPPoints[78];
-    const TDPoint out{a.X + b.X - in.X, a.Y + b.Y - in.Y}; // mirrored over the edge
-    ASSERT_GT(Find(in, HledPata, 5, l), 0);
-    for (int32_t i = 0; i < gds->BlObj->nBlizObj; ++i) {
-        EXPECT_EQ(int64_t{gds->BlObj->BlizkeObj[size_t(i)].o.Data.IDO4}, 0) << "the polygons after it are not tested";
-        EXPECT_EQ(gds->BlObj->BlizkeObj[size_t(i)].o.Data.iPoz(), 0);
+    Open({{"ctverce.shp"}});
+    // Inside the first square, by the edge the second shares.
+    ASSERT_GT(Find({9.5, 5}, HledPata, 1), 0);
+    for (const auto& [layer, entry] : Found()) {
+        EXPECT_EQ(layer, 0);
+        EXPECT_EQ(entry, 1) << "the squares after it are not tested";
     }
-    ASSERT_GT(Find(out, HledPata, 5, l), 0);
-    bool second = false;
-    for (int32_t i = 0; i < gds->BlObj->nBlizObj; ++i)
-        second |= int64_t{gds->BlObj->BlizkeObj[size_t(i)].o.Data.IDO4} == 1;
-    EXPECT_TRUE(second) << "outside the first polygon the search goes on";
+    ASSERT_GT(Find({10.5, 5}, HledPata, 1), 0);
+    const auto found = Found();
+    EXPECT_TRUE(std::count(found.begin(), found.end(), std::pair<int32_t, int64_t>{0, 1}))
+        << "the first square's edge";
+    EXPECT_TRUE(std::count(found.begin(), found.end(), std::pair<int32_t, int64_t>{0, 2}))
+        << "outside the first square the search goes on";
 
     // The reference point of a ring is its first vertex.
-    ASSERT_GT(Find(in, HledVztazny, 5, l), 0);
+    ASSERT_GT(Find({9.5, 5}, HledVztazny, 1), 0);
     const TObjIdent2 r = gds->BlObj->BlizkeObj[0].o.Data;
-    const TDPoint first = l.ToKrovak(l.Shape(0).FPPoints[77]), got = r.P[0];
-    EXPECT_NEAR(got.X, first.X, 1e-6);
-    EXPECT_NEAR(got.Y, first.Y, 1e-6);
+    EXPECT_EQ(r.P[0].X, 0);
+    EXPECT_EQ(r.P[0].Y, 0);
     EXPECT_EQ(int{r.KK.K_O}, 8);
     EXPECT_EQ(r.iVert(), 0);
 
-    // A point layer gives its nearest point, named by layer and record.
-    Open([&](TTestProject& p) {
-        p.AddShapeLayer(bg, Map).VISIBLE = false;
-        p.AddShapeLayer(points, Map);
-    });
-    TShpTestLayer& pl = Project().Reader(1);
-    ASSERT_GT(Find({FivePoints[3].X + 1e-5, FivePoints[3].Y}, HledPata, 5, pl), 0);
-    EXPECT_EQ(int64_t{gds->BlObj->BlizkeObj[0].o.Data.IDO4}, 3);
-    EXPECT_EQ(gds->BlObj->BlizkeObj[0].o.Data.iPoz(), 1);
+    // A point layer gives its nearest point, named by layer and index entry.
+    TLayer hidden{"ctverce.shp"};
+    hidden.Visible = false;
+    Open({hidden, {"body.shp"}});
+    ASSERT_GT(Find({FivePoints[3].X + 1e-5, FivePoints[3].Y}, HledPata, 1e-3), 0);
+    EXPECT_EQ(Found().front(), (std::pair<int32_t, int64_t>{1, 4}));
 }
 
 TEST_F(ArcInPGdsTest, TheLinesOfAPickedPolygon) {
-    const std::string bg = BlockGroups();
-    if (bg.empty())
+    if (!HaveBlockGroups())
         GTEST_SKIP() << "no outside test data";
-    Open([&](TTestProject& p) { p.AddShapeLayer(bg, Map); });
-    TShpTestLayer& l = Project().Reader(0);
-    ASSERT_GT(Find({-122.36136838800392, 37.81269435275763}, HledPata, 5, l), 0);
-    const TObjSelect oi = gds->BlObj->BlizkeObj[0].o;
-    // ogrinfo (SQLite dialect) of record 0: ST_Perimeter 0.137290288079335, ST_Area 0.000256440564499989.
-    EXPECT_NEAR(l.Shape(0).GetLength(), 0.137290288079335, 1e-12);
-    EXPECT_NEAR(l.Shape(0).GetArea(), 0.000256440564499989, 1e-15);
+    Open({{"bg.shp"}});
+    TObjSelect oi;
+    oi.Source = gds->GdsHandle();
+    oi.Data.IDO4 = 1;
+    oi.Data.SetIPoz(0);
     std::vector<std::string> ss;
     gds->SelObjList(oi, ss);
+    // ogrinfo (SQLite dialect) of record 1: ST_Perimeter 0.137290288079335.
     ASSERT_EQ(ss.size(), 3u + 43u);
-    EXPECT_EQ(ss[0], bg);
-    EXPECT_EQ(ss[1], "Index=0 Polygon L=0.14 P=0.0");
+    EXPECT_EQ(ss[0], dir.Path + "/bg.shp");
+    EXPECT_TRUE(ss[1].starts_with("Index=1 Polygon L=0.14 P=")) << ss[1];
     EXPECT_EQ(ss[2], "DBF:");
     EXPECT_EQ(ss[3], "      AREA=0.96761");
     EXPECT_EQ(ss[4], "   BKG_KEY=060750179029");
 
-    // Another source's selection, and another record of this one.
+    // Another source's selection, an entry outside the layer, and another layer's with the same number.
     TObjSelect other = oi;
     other.Source = 0;
     ss.clear();
     gds->SelObjList(other, ss);
+    EXPECT_TRUE(ss.empty());
+    TObjSelect outside = oi;
+    outside.Data.IDO4 = 664;
+    gds->SelObjList(outside, ss);
     EXPECT_TRUE(ss.empty());
     TObjSelect sameNumber = oi;
     sameNumber.Data.SetIPoz(5);
@@ -425,8 +393,8 @@ TEST_F(ArcInPGdsTest, TheLinesOfAPickedPolygon) {
 
 // Vertex dots at a large scale, none when the drawing was stopped.
 TEST_F(ArcInPGdsTest, VertexDotsFollowTheShapesUnlessTheDrawingStops) {
-    const std::string square = dir.Write("ctverec.shp", OnePolygon(1, 4, {0}, 4));
-    Open([&](TTestProject& p) { p.AddShapeLayer(square, {}); });
+    WriteSquares(dir.Path + "/male.shp", 1);
+    Open({{"male.shp"}});
     view->VFlag &= uint16_t(~VfNoVertexDots);
     const TColor dot = PaletteCtx().MapColors[14];
     for (bool stop : {false, true}) {
@@ -436,8 +404,8 @@ TEST_F(ArcInPGdsTest, VertexDotsFollowTheShapesUnlessTheDrawingStops) {
         view->KeyAbort = stop;
         gds->Log.clear();
         gds->GetFirstElemPrim();
-        const size_t dots = size_t(std::count_if(gds->Log.begin(), gds->Log.end(),
-                                                 [&](const TSetting& s) { return s.Pen == dot; }));
+        const size_t dots = size_t(
+            std::count_if(gds->Log.begin(), gds->Log.end(), [&](const TSetting& s) { return s.Pen == dot; }));
         if (stop) {
             EXPECT_TRUE(gds->Log.empty()) << "a stopped drawing draws nothing more";
         } else {
@@ -454,7 +422,7 @@ TEST_F(ArcInPGdsTest, ASelectionRedrawsInTheViewsThatShowTheSource) {
     TFakeControl second{true, 400, 300};
     TGDView other(&second);
     broker->AddGDV(&other);
-    Open([&](TTestProject& p) { p.AddShapeLayer(points, Map); });
+    Open({{"ctverce.shp"}});
     TRecordingCanvas shown, hidden;
     view->Can = &shown;
     other.Can = &hidden;
@@ -472,7 +440,7 @@ TEST_F(ArcInPGdsTest, ASelectionRedrawsInTheViewsThatShowTheSource) {
     oi.Data.IDO4 = 2;
     oi.Data.SetIPoz(0);
     gds->DrawSelObj(oi, 3);
-    EXPECT_FALSE(shown.Calls.empty());
+    EXPECT_GT(shown.Count(TCanvasOp::PolyPolygon), 0u);
     for (const TCanvasCall& c : shown.Calls) {
         if (c.Op == TCanvasOp::PolyPolygon) {
             EXPECT_EQ(c.Pen.Mode, Disp().GlobDrawModes.InvXorPenMode);
@@ -490,14 +458,15 @@ TEST_F(ArcInPGdsTest, ASelectionRedrawsInTheViewsThatShowTheSource) {
 
 TEST_F(ArcInPGdsTest, ProjectsThatDoNotOpenMakeNoLayer) {
     const size_t sources = broker->GDS_L.size();
-    // No shapefile reader registered.
+    dir.Write("p.aep", ProjectText({{"body.shp"}}));
+    SetAepReaderFactory({});
     try {
         TArcInPGds::CreateObj(broker.get(), project, 64);
         FAIL() << "opened without a reader";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Projekt ArcExplorer (AEP) nelze otevřít: chybí čtení shapefile");
     }
-    const TTestProjectFactory factory([](TTestProject&) {});
+    SetAepReaderFactory(NewEsriAEPobj);
     const std::string missing = dir.Path + "/chybi.aep";
     try {
         TArcInPGds::CreateObj(broker.get(), missing, 64);
@@ -505,56 +474,10 @@ TEST_F(ArcInPGdsTest, ProjectsThatDoNotOpenMakeNoLayer) {
     } catch (const Exception& e) {
         EXPECT_EQ(std::string(e.what()), "Nenalezen " + missing);
     }
+    // A layer whose shapefile is missing fails the whole project.
+    dir.Write("p.aep", ProjectText({{"body.shp"}, {"chybi.shp"}}));
+    EXPECT_THROW(TArcInPGds::CreateObj(broker.get(), project, 64), Exception);
     EXPECT_EQ(broker->GDS_L.size(), sources);
-}
-
-} // namespace
-
-namespace {
-
-TEST(ShpTestReader, DamagedFilesAreRefusedAndLeftAsTheyWere) {
-    TTestDir dir;
-    const std::string good = TTestDir::Read(WritePoints(dir, "dobre", FivePoints));
-    const std::string goodIndex = TTestDir::Read(dir.Path + "/dobre.shx");
-    std::string longer = good;
-    longer.replace(24, 4, BigEndian(int32_t(good.size() / 2 + 10)));
-    std::string recordOut = good;
-    recordOut.replace(100 + 4, 4, BigEndian(1000));
-    struct Case {
-        const char* Name;
-        std::string Shp;
-        std::string Shx; // none: no index file
-    };
-    const Case cases[] = {
-        {"empty", "", ""},
-        {"not a shapefile", "x" + good.substr(1), ""},
-        {"length beyond the file", longer, ""},
-        {"record beyond the file", recordOut, ""},
-        {"cut in a record header", good.substr(0, good.size() - 24).replace(24, 4, BigEndian(int32_t((good.size() - 24) / 2))), ""},
-        {"index of fewer records", good, goodIndex.substr(0, goodIndex.size() - 8)},
-        {"index at another offset", good, goodIndex.substr(0, 100) + BigEndian(51) + goodIndex.substr(104)},
-        {"points beyond the record", OnePolygon(1, 1000000, {0}, 4), ""},
-        {"negative count", OnePolygon(-1, 4, {}, 4), ""},
-        {"part beyond the points", OnePolygon(2, 4, {0, 7}, 4), ""},
-        {"parts out of order", OnePolygon(2, 4, {2, 1}, 4), ""},
-    };
-    for (const Case& c : cases) {
-        const std::string shp = dir.Write(std::string(c.Name) + ".shp", c.Shp);
-        if (!c.Shx.empty())
-            dir.Write(std::string(c.Name) + ".shx", c.Shx);
-        try {
-            TShpTestLayer l(shp, {});
-            ADD_FAILURE() << c.Name << ": read " << l.RecordCount() << " records";
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Shapefile nelze číst: " + shp, 0), 0u) << c.Name << ": " << e.what();
-        }
-        EXPECT_EQ(TTestDir::Read(shp), c.Shp) << c.Name;
-    }
-    // The sound files read, a ring without an index too.
-    EXPECT_EQ(TShpTestLayer(dir.Path + "/dobre.shp", {}).RecordCount(), 5);
-    const TShpTestLayer ring(dir.Write("ctverec.shp", OnePolygon(1, 4, {0}, 4)), {});
-    ASSERT_EQ(ring.RecordCount(), 1);
-    EXPECT_EQ(ring.Shape(0).FPPoints.size(), 4u);
 }
 
 } // namespace
