@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace tarvo::aep {
 
@@ -28,6 +29,15 @@ TAepLayerRec::TAepLayerRec() = default;
 TAepLayerRec::~TAepLayerRec() = default;
 TAepLayerRec::TAepLayerRec(TAepLayerRec&&) noexcept = default;
 TAepLayerRec& TAepLayerRec::operator=(TAepLayerRec&&) noexcept = default;
+
+bool TAepMapRec::operator==(const TAepMapRec& o) const {
+    auto rect = [](const TDRect& r) { return std::tie(r.X1, r.Y1, r.X2, r.Y2); };
+    return rect(Extent) == rect(o.Extent) &&
+           std::tie(BACKCOLOR, BORDERSTYLE, CANCELACTION, SCROLLBARS, Is3D, MAPUNIT, SCREENUNITS,
+                    SCALEBARUNITS, SELECTCOLOR, LAYERCOUNT) ==
+               std::tie(o.BACKCOLOR, o.BORDERSTYLE, o.CANCELACTION, o.SCROLLBARS, o.Is3D, o.MAPUNIT,
+                        o.SCREENUNITS, o.SCALEBARUNITS, o.SELECTCOLOR, o.LAYERCOUNT);
+}
 
 void TEsriAEPobj::LoadFromAEP(const std::string& FileName) {
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "platform/Color.h"
 #include "platform/Font.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,13 +26,19 @@ namespace tarvo::aep {
 
 // A symbol of a layer, or of one class of a renderer with a symbol per class.
 struct TAepSymbolRec {
+    std::string Value; // a class's value
     platform::TColor Color = platform::clBlack;
-    int32_t FontNameInd = 0; // the font's name in the project's string table
+    int32_t FontNameInd = -1; // the font's name in the project's string table
+    float FontSize = 0;
     int32_t Style = 0;
+    int32_t SymbolType = 0;
     platform::TColor OutlineColor = platform::clBlack;
     int32_t Size = 0; // points; its low byte is also a line width
+    int32_t Outline = 0;
     int32_t CharacterIndex = 0;
-    double Rotation = 0; // degrees
+    int32_t Rotation = 0; // degrees
+
+    bool operator==(const TAepSymbolRec&) const = default;
 };
 
 // A class of a numeric-range renderer.
@@ -49,40 +56,109 @@ constexpr int32_t RendRanges = 2;  // a colour and size per numeric class
 constexpr int32_t RendLabels = 3;
 constexpr int32_t RendNone = 4;
 
-struct TAepRendererRec {
-    std::vector<TAepSymbolRec> Symbols; // kind 1, by class number
-    bool DrawShapes = false;            // kind 3: the shapes are drawn besides the labels
+// The header of a numeric-range renderer.
+struct TAepGradRec {
+    int32_t n = 0;
+    platform::TColor c1 = 0, c2 = 0;
+    int32_t s1 = 0, s2 = 0;
+
+    bool operator==(const TAepGradRec&) const = default;
+};
+
+// A label renderer: its font and text colour, and items carried as read.
+struct TAepLabelRec {
+    std::string FontName;
+    int32_t Size = 0; // points
+    int32_t Bold = 0, Italic = 0, StrikeOut = 0, Underline = 0;
     platform::TColor TextColor = platform::clBlack;
+    int32_t Word = 0;
+    std::array<int32_t, 6> Bytes{}; // the third: the shapes are drawn besides the labels
+    std::string Text1, Text2;
+
+    bool DrawShapes() const { return Bytes[2] != 0; }
+    bool operator==(const TAepLabelRec&) const = default;
+};
+
+// The renderer of kind 4, carried as read: a text, three numbers, a colour, four numbers, a colour, nine
+// numbers.
+struct TAepKeptRec {
+    std::string Text;
+    std::array<int32_t, 18> Items{};
+
+    bool operator==(const TAepKeptRec&) const = default;
+};
+
+// The renderer's data of the kind it was read for (0: none read).
+struct TAepRendererRec {
+    int32_t Kind = RendSingle;
+    std::vector<TAepSymbolRec> Symbols; // kind 1, by class number
+    TAepGradRec Grad;                   // kind 2
+    TAepLabelRec Label;                 // kind 3
+    TAepKeptRec Kept;                   // kind 4
+
+    bool operator==(const TAepRendererRec&) const = default;
 };
 
 struct TAepBaseRec {
     int32_t ThemeType = 0; // 0 a shapefile layer
     std::string ShpName;
     std::string MenuName;
+
+    bool operator==(const TAepBaseRec&) const = default;
 };
 
-struct TAepLayerRec {
-    TAepLayerRec();
-    ~TAepLayerRec();
-    TAepLayerRec(TAepLayerRec&&) noexcept;
-    TAepLayerRec& operator=(TAepLayerRec&&) noexcept;
-
-    std::unique_ptr<TEsriObj>
-        FObj; // the shapefile, opened for viewing; none for a layer that is no shapefile theme
+// What a layer section holds.
+struct TAepLayerKeys {
     std::string WORKSPACE;
     TAepBaseRec BASE;
     TAepSymbolRec SYMBOL;
     int32_t RENDERERTYPE = RendSingle;
     std::string RENDERERFIELD;
     TAepRendererRec RENDERER;
+    int32_t REMOUTLINE = 0;
     bool VISIBLE = true;
+    float ScaleFMin = 0, ScaleFMax = 0;
+    std::string MAPTIPFIELD;
+
+    bool operator==(const TAepLayerKeys&) const = default;
+};
+
+struct TAepLayerRec : TAepLayerKeys {
+    TAepLayerRec();
+    ~TAepLayerRec();
+    TAepLayerRec(TAepLayerRec&&) noexcept;
+    TAepLayerRec& operator=(TAepLayerRec&&) noexcept;
+
+    // The shapefile, opened for viewing; none for a layer that is no shapefile theme.
+    std::unique_ptr<TEsriObj> FObj;
     std::vector<TRenderer2_i> FP_iA; // the classes of a numeric-range renderer
     TFontDesc wfd;                   // the layer's text font
     platform::TFont Font;            // wfd built at scale 1
 };
 
+struct TAepExplorerRec {
+    std::string Version;
+    int32_t DISPLAYOVERVIEW = 0, DISPLAYSCALEBAR = 0, DISPLAYEXPLORER = 1;
+
+    bool operator==(const TAepExplorerRec&) const = default;
+};
+
 struct TAepMapRec {
+    TDRect Extent{0, 0, 0, 0};
+    platform::TColor BACKCOLOR = 0xFFFFFF;
+    int32_t BORDERSTYLE = 0, CANCELACTION = 0;
+    bool SCROLLBARS = false;
+    int32_t Is3D = 1, MAPUNIT = 2, SCREENUNITS = 1, SCALEBARUNITS = 2;
+    platform::TColor SELECTCOLOR = 0x00FFFF;
     int32_t LAYERCOUNT = 0;
+
+    bool operator==(const TAepMapRec& o) const;
+};
+
+struct TAepScaleBarRec {
+    int32_t MAPUNITS = 2, SCREENUNITS = 1, SCALEUNITS = 2;
+
+    bool operator==(const TAepScaleBarRec&) const = default;
 };
 
 // The project: its layers and the walk over the layers that are drawn.
@@ -93,6 +169,8 @@ public:
 
     // Raises "Nenalezen " + FileName when the file is missing; the reader's errors reach the caller.
     void LoadFromAEP(const std::string& FileName);
+    // Writes the project's sections, its layers from 0, as a whole file; raises the writer's error.
+    void SaveToAEP(const std::string& FileName) const;
     // Starts the walk from the last layer; false without an owner.
     bool StartLayer(const TDRect& Rect, TGDView* View);
     // To the previous layer that is a visible shapefile theme with a reader and whose extent meets the
@@ -105,7 +183,9 @@ public:
     TAepLayerRec& ActLayer() { return Layers[size_t(ActIObj)]; }
 
     std::vector<TAepLayerRec> Layers;
+    TAepExplorerRec ExplorerRec;
     TAepMapRec Mapa;
+    TAepScaleBarRec ScBar;
     std::vector<std::string> Strings;
     int32_t ActIObj = -1;
 

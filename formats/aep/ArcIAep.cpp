@@ -52,28 +52,6 @@ private:
     std::string_view FRest;
 };
 
-// The header of a graduated renderer.
-struct TGradHeader {
-    int32_t n = 0;
-    platform::TColor c1 = 0, c2 = 0;
-    int32_t s1 = 0, s2 = 0;
-};
-
-// A label renderer's font.
-struct TLabelFont {
-    std::string Name;
-    int32_t Size = 0;
-    bool Bold = false, Italic = false, StrikeOut = false, Underline = false;
-};
-
-// What the port's layer record does not hold: the class values of unique values, the header of
-// graduated classes, the label font.
-struct TLayerExtra {
-    std::vector<std::string> Values;
-    TGradHeader Grad;
-    TLabelFont Label;
-};
-
 // Counts a project declares beyond these are no project's: the layer table and the class table stay empty.
 constexpr int32_t MaxLayers = 10000, MaxClasses = 10000;
 
@@ -96,21 +74,24 @@ private:
     void Clear();
     int32_t AddStr(const std::string& text);
     void ReadLine(std::string_view line);
-    void ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view key, std::string_view value);
+    void ReadExplorerKey(std::string_view key, TItems& it);
+    void ReadMapKey(std::string_view key, std::string_view value, TItems& it);
+    void ReadScaleBarKey(std::string_view key, TItems& it);
+    void ReadLayerKey(TAepLayerRec& l, std::string_view key, std::string_view value);
     TAepSymbolRec ReadSymbol(TItems& it);
     void OpenLayers(const std::string& folder);
-    void AepActLayer(size_t n);
+    void AepActLayer(TAepLayerRec& l);
 
-    std::vector<TLayerExtra> FExtra;
     TSection FSection = TSection::None;
     int32_t FLayer = -1;
 };
 
 void TArcIAep::Clear() {
     Layers.clear();
-    FExtra.clear();
     Strings.clear();
+    ExplorerRec = {};
     Mapa = {};
+    ScBar = {};
     ActIObj = INT32_MAX;
     FSection = TSection::None;
     FLayer = -1;
@@ -175,43 +156,109 @@ void TArcIAep::ReadLine(std::string_view line) {
     if (eq == std::string_view::npos)
         return;
     const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (FSection == TSection::Map && key == "LAYERCOUNT") {
+    TItems it(value);
+    switch (FSection) {
+    case TSection::Explorer:
+        ReadExplorerKey(key, it);
+        break;
+    case TSection::Map:
+        ReadMapKey(key, value, it);
+        break;
+    case TSection::ScaleBar:
+        ReadScaleBarKey(key, it);
+        break;
+    case TSection::Layer:
+        if (FLayer >= 0 && size_t(FLayer) < Layers.size())
+            ReadLayerKey(Layers[size_t(FLayer)], key, value);
+        break;
+    case TSection::None:
+        break;
+    }
+}
+
+void TArcIAep::ReadExplorerKey(std::string_view key, TItems& it) {
+    TAepExplorerRec& e = ExplorerRec;
+    if (key == "VERSION")
+        e.Version = it.Text();
+    else if (key == "DISPLAYOVERVIEW")
+        e.DISPLAYOVERVIEW = it.Int();
+    else if (key == "DISPLAYSCALEBAR")
+        e.DISPLAYSCALEBAR = it.Int();
+    else if (key == "DISPLAYEXPLORER")
+        e.DISPLAYEXPLORER = it.Int();
+}
+
+void TArcIAep::ReadMapKey(std::string_view key, std::string_view value, TItems& it) {
+    TAepMapRec& m = Mapa;
+    if (key == "EXTENT") {
+        TDRect r;
+        r.X1 = it.Real();
+        r.X2 = it.Real();
+        r.Y1 = it.Real();
+        r.Y2 = it.Real();
+        m.Extent = r;
+    } else if (key == "BACKCOLOR") {
+        m.BACKCOLOR = it.Colour();
+    } else if (key == "SELECTCOLOR") {
+        m.SELECTCOLOR = it.Colour();
+    } else if (key == "BORDERSTYLE") {
+        m.BORDERSTYLE = it.Int();
+    } else if (key == "CANCELACTION") {
+        m.CANCELACTION = it.Int();
+    } else if (key == "SCREENUNITS") {
+        m.SCREENUNITS = it.Int();
+    } else if (key == "SCALEBARUNITS") {
+        m.SCALEBARUNITS = it.Int();
+    } else if (key == "MAPUNITS") {
+        m.MAPUNIT = it.Int();
+    } else if (key == "3D") {
+        m.Is3D = it.Int();
+    } else if (key == "SCROLLBARS") {
+        // Written as a word: the words are read too.
+        m.SCROLLBARS = value == "True" || (value != "False" && it.Int() != 0);
+    } else if (key == "LAYERCOUNT") {
         int32_t n = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
         if (ec != std::errc() || end != value.data() + value.size() || n < 0 || n > MaxLayers)
             return;
-        Mapa.LAYERCOUNT = n;
+        m.LAYERCOUNT = n;
         Layers.clear();
         Layers.resize(size_t(n));
-        FExtra.assign(size_t(n), {});
-    } else if (FSection == TSection::Layer && FLayer >= 0 && size_t(FLayer) < Layers.size()) {
-        ReadLayerKey(Layers[size_t(FLayer)], FExtra[size_t(FLayer)], key, value);
     }
-    // The other sections' values describe the map window and the scale bar, which the source does not
-    // show.
+}
+
+void TArcIAep::ReadScaleBarKey(std::string_view key, TItems& it) {
+    if (key == "MAPUNITS")
+        ScBar.MAPUNITS = it.Int();
+    else if (key == "SCREENUNITS")
+        ScBar.SCREENUNITS = it.Int();
+    else if (key == "SCALEUNITS")
+        ScBar.SCALEUNITS = it.Int();
 }
 
 TAepSymbolRec TArcIAep::ReadSymbol(TItems& it) {
     TAepSymbolRec s;
     s.Color = it.Colour();
     s.FontNameInd = AddStr(it.Text());
-    it.Real(); // the font size
-    it.Int();  // the symbol type
+    s.FontSize = float(it.Real());
+    s.SymbolType = it.Int();
     s.Style = it.Int();
     s.OutlineColor = it.Colour();
     s.Size = it.Int();
-    it.Int(); // the outline
+    s.Outline = it.Int();
     s.CharacterIndex = it.Int();
     s.Rotation = it.Int();
     return s;
 }
 
-void TArcIAep::ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view key, std::string_view value) {
+void TArcIAep::ReadLayerKey(TAepLayerRec& l, std::string_view key, std::string_view value) {
     TItems it(value);
     if (key == "WORKSPACE") {
         l.WORKSPACE = it.Text();
     } else if (key == "RENDERERFIELD") {
         l.RENDERERFIELD = it.Text();
+    } else if (key == "MAPTIPFIELD") {
+        l.MAPTIPFIELD = it.Text();
     } else if (key == "BASE") {
         l.BASE.ThemeType = it.Int();
         l.BASE.ShpName = it.Text();
@@ -220,11 +267,19 @@ void TArcIAep::ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view ke
         l.SYMBOL = ReadSymbol(it);
     } else if (key == "RENDERERTYPE") {
         l.RENDERERTYPE = it.Int();
+    } else if (key == "REMOUTLINE") {
+        l.REMOUTLINE = it.Int();
     } else if (key == "VISIBLE") {
         l.VISIBLE = it.Int() != 0;
+    } else if (key == "SCALEFACTORS") {
+        const float lo = float(it.Real());
+        l.ScaleFMin = lo;
+        l.ScaleFMax = float(it.Real());
     } else if (key == "RENDERER" && !value.empty()) {
+        TAepRendererRec& r = l.RENDERER;
         if (l.RENDERERTYPE == RendClasses) {
             // "value:" and the symbol items, each entry ended by "|"; entries before a failing one stay.
+            r.Kind = RendClasses;
             std::string_view rest = value;
             while (!rest.empty()) {
                 const size_t bar = std::min(rest.find('|'), rest.size());
@@ -234,34 +289,43 @@ void TArcIAep::ReadLayerKey(TAepLayerRec& l, TLayerExtra& x, std::string_view ke
                 if (colon == std::string_view::npos)
                     continue;
                 TItems items(entry.substr(colon + 1));
-                const TAepSymbolRec s = ReadSymbol(items);
-                l.RENDERER.Symbols.push_back(s);
-                x.Values.push_back(AnsiToUtf8(entry.substr(0, colon)));
+                TAepSymbolRec s = ReadSymbol(items);
+                s.Value = AnsiToUtf8(entry.substr(0, colon));
+                r.Symbols.push_back(std::move(s));
             }
         } else if (l.RENDERERTYPE == RendRanges) {
-            TGradHeader h;
+            TAepGradRec h;
             h.n = it.Int();
             h.c1 = it.Colour();
             h.c2 = it.Colour();
             h.s1 = it.Int();
             h.s2 = it.Int();
-            x.Grad = h;
+            r.Grad = h;
+            r.Kind = RendRanges;
         } else if (l.RENDERERTYPE == RendLabels) {
-            TLabelFont f;
-            f.Name = it.Text();
+            TAepLabelRec f;
+            f.FontName = it.Text();
             f.Size = it.Int();
-            f.Bold = it.Int() != 0;
-            f.Italic = it.Int() != 0;
-            f.StrikeOut = it.Int() != 0;
-            f.Underline = it.Int() != 0;
-            const platform::TColor text = it.Colour();
-            it.Int(); // the 16-bit item
-            it.Int();
-            it.Int();
-            const bool shapes = it.Int() != 0; // the third of the six bytes
-            x.Label = f;
-            l.RENDERER.TextColor = text;
-            l.RENDERER.DrawShapes = shapes;
+            f.Bold = it.Int();
+            f.Italic = it.Int();
+            f.StrikeOut = it.Int();
+            f.Underline = it.Int();
+            f.TextColor = it.Colour();
+            f.Word = it.Int();
+            for (int32_t& b : f.Bytes)
+                b = it.Int();
+            f.Text1 = it.Text();
+            f.Text2 = it.Text();
+            r.Label = f;
+            r.Kind = RendLabels;
+        } else if (l.RENDERERTYPE == RendNone) {
+            // A text, three numbers, a colour, four numbers, a colour, nine numbers.
+            TAepKeptRec k;
+            k.Text = it.Text();
+            for (size_t i = 0; i < k.Items.size(); ++i)
+                k.Items[i] = i == 3 || i == 8 ? int32_t(it.Colour()) : it.Int();
+            r.Kept = k;
+            r.Kind = RendNone;
         }
     }
 }
@@ -279,18 +343,19 @@ void TArcIAep::OpenLayers(const std::string& folder) {
         const std::string stored = dir + l.BASE.ShpName;
         const std::string found = platform::FindStoredFile(stored, folder);
         l.FObj = std::make_unique<TEsriObj>(found.empty() ? stored : found, ViewMode);
-        AepActLayer(n);
+        AepActLayer(l);
     }
 }
 
 // The class of every record by the renderer's column, or the label font.
-void TArcIAep::AepActLayer(size_t n) {
-    TAepLayerRec& l = Layers[n];
-    const TLayerExtra& x = FExtra[n];
+void TArcIAep::AepActLayer(TAepLayerRec& l) {
+    const TAepRendererRec& x = l.RENDERER;
     TEsriObj& o = *l.FObj;
+    if (x.Kind != l.RENDERERTYPE)
+        return; // no renderer of the layer's kind
     if (l.RENDERERTYPE == RendLabels) {
         TFontDesc& f = l.wfd;
-        f.iFont = uint8_t(FontNameIndex(x.Label.Name));
+        f.iFont = uint8_t(FontNameIndex(x.Label.FontName));
         f.Height = uint16_t(std::clamp(RoundHalfEven(x.Label.Size * 25.4), 0, 0xFFFF));
         f.Styl = uint8_t((x.Label.Bold ? 7 : 4) | (x.Label.Italic ? 0x10 : 0) |
                          (x.Label.Underline ? 0x20 : 0) | (x.Label.StrikeOut ? 0x40 : 0));
@@ -316,14 +381,14 @@ void TArcIAep::AepActLayer(size_t n) {
         for (int32_t k = 1; k <= rows; ++k) {
             const std::string v = featureId ? std::to_string(k) : t->AsString(uint32_t(k - 1), field);
             int32_t cls = -1;
-            for (size_t i = 0; i < x.Values.size() && !v.empty(); ++i)
-                if (x.Values[i] == v)
+            for (size_t i = 0; i < x.Symbols.size() && !v.empty(); ++i)
+                if (x.Symbols[i].Value == v)
                     cls = int32_t(i);
             o.SetEntryClass(k, cls);
         }
         return;
     }
-    TGradHeader h = x.Grad;
+    TAepGradRec h = x.Grad;
     l.FP_iA.clear();
     if (h.n < 1 || h.n > MaxClasses)
         return; // no class table: the layer draws with its own symbol
@@ -381,7 +446,118 @@ void TArcIAep::AepActLayer(size_t n) {
     }
 }
 
+// A number with two decimals (nine for a scale factor), its trailing zeros and then a trailing point
+// dropped: 12.50 is written 12.5, 10.00 is written 10.
+std::string Trimmed(double v, int32_t decimals) {
+    std::string t = platform::Format(decimals == 9 ? "%0.9f" : "%0.2f", {v});
+    if (t.find('.') != std::string::npos) {
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.')
+            t.pop_back();
+    }
+    return t;
+}
+
+// The project's lines, each ended by CR LF, texts in the system code page.
+class TLines {
+public:
+    TLines& operator()(std::string_view line) {
+        FText.append(line).append("\r\n");
+        return *this;
+    }
+    TLines& Key(std::string_view key, const std::string& value) {
+        return (*this)(std::string(key) + "=" + value);
+    }
+    TLines& Key(std::string_view key, int64_t value) { return Key(key, std::to_string(value)); }
+    const std::string& Text() const { return FText; }
+
+private:
+    std::string FText;
+};
+
+std::string Ansi(const std::string& utf8) {
+    return Utf8ToAnsi(utf8);
+}
+
+std::string Num(int64_t v) {
+    return std::to_string(v);
+}
+
+std::string Colour(platform::TColor c) {
+    return Num(int32_t(c));
+}
+
 } // namespace
+
+void TEsriAEPobj::SaveToAEP(const std::string& FileName) const {
+    auto symbol = [this](const TAepSymbolRec& s) {
+        return Colour(s.Color) + "^" + Ansi(GetStrA(s.FontNameInd)) + "^" + Trimmed(s.FontSize, 2) + "^" +
+               Num(s.SymbolType) + "^" + Num(s.Style) + "^" + Colour(s.OutlineColor) + "^" + Num(s.Size) +
+               "^" + Num(s.Outline) + "^" + Num(s.CharacterIndex) + "^" + Num(s.Rotation);
+    };
+    TLines w;
+    const TAepExplorerRec& e = ExplorerRec;
+    w("[ARCEXPLORER]")
+        .Key("VERSION", Ansi(e.Version))
+        .Key("DISPLAYOVERVIEW", e.DISPLAYOVERVIEW)
+        .Key("DISPLAYSCALEBAR", e.DISPLAYSCALEBAR)
+        .Key("DISPLAYEXPLORER", e.DISPLAYEXPLORER);
+    const TAepMapRec& m = Mapa;
+    w("[MAP]")
+        .Key("EXTENT", platform::Format("%0.9f^%0.9f^%0.9f^%0.9f",
+                                        {m.Extent.X1, m.Extent.X2, m.Extent.Y1, m.Extent.Y2}))
+        .Key("BACKCOLOR", Colour(m.BACKCOLOR))
+        .Key("BORDERSTYLE", m.BORDERSTYLE)
+        .Key("CANCELACTION", m.CANCELACTION)
+        .Key("SCROLLBARS", m.SCROLLBARS ? "True" : "False")
+        .Key("3D", m.Is3D)
+        .Key("LAYERCOUNT", m.LAYERCOUNT)
+        .Key("MAPUNITS", m.MAPUNIT)
+        .Key("SCREENUNITS", m.SCREENUNITS)
+        .Key("SCALEBARUNITS", m.SCALEBARUNITS)
+        .Key("SELECTCOLOR", Colour(m.SELECTCOLOR));
+    for (size_t n = 0; n < Layers.size(); ++n) {
+        const TAepLayerRec& l = Layers[n];
+        const TAepRendererRec& r = l.RENDERER;
+        std::string renderer;
+        if (r.Kind == RendClasses) {
+            for (const TAepSymbolRec& s : r.Symbols)
+                renderer += Ansi(s.Value) + ":" + symbol(s) + "|";
+        } else if (r.Kind == RendRanges) {
+            const TAepGradRec& g = r.Grad;
+            renderer = Num(g.n) + "^" + Colour(g.c1) + "^" + Colour(g.c2) + "^" + Num(g.s1) + "^" + Num(g.s2);
+        } else if (r.Kind == RendLabels) {
+            const TAepLabelRec& f = r.Label;
+            renderer = Ansi(f.FontName) + "^" + Trimmed(f.Size, 2);
+            for (const int64_t v : {int64_t(f.Bold), int64_t(f.Italic), int64_t(f.StrikeOut),
+                                    int64_t(f.Underline), int64_t(int32_t(f.TextColor)), int64_t(f.Word)})
+                renderer += "^" + Num(v);
+            for (const int32_t b : f.Bytes)
+                renderer += "^" + Num(b);
+            renderer += "^" + Ansi(f.Text1) + "^" + Ansi(f.Text2);
+        } else if (r.Kind == RendNone) {
+            renderer = Ansi(r.Kept.Text) + "^" + Trimmed(r.Kept.Items[0], 2);
+            for (size_t i = 1; i < r.Kept.Items.size(); ++i)
+                renderer += "^" + Num(r.Kept.Items[i]);
+        }
+        w("[MAPLAYER" + Num(int64_t(n)) + "]")
+            .Key("WORKSPACE", Ansi(l.WORKSPACE))
+            .Key("BASE", Num(l.BASE.ThemeType) + "^" + Ansi(l.BASE.ShpName) + "^" + Ansi(l.BASE.MenuName))
+            .Key("SYMBOL", symbol(l.SYMBOL))
+            .Key("RENDERERTYPE", l.RENDERERTYPE)
+            .Key("RENDERERFIELD", Ansi(l.RENDERERFIELD))
+            .Key("RENDERER", renderer)
+            .Key("REMOUTLINE", l.REMOUTLINE)
+            .Key("VISIBLE", l.VISIBLE ? 1 : 0)
+            .Key("SCALEFACTORS", Trimmed(l.ScaleFMin, 9) + "^" + Trimmed(l.ScaleFMax, 9))
+            .Key("MAPTIPFIELD", Ansi(l.MAPTIPFIELD))("ADDMATCH=^0^^^^^^^^^^^^^");
+    }
+    w("[SCALEBAR]")
+        .Key("MAPUNITS", ScBar.MAPUNITS)
+        .Key("SCREENUNITS", ScBar.SCREENUNITS)
+        .Key("SCALEUNITS", ScBar.SCALEUNITS)("[AEWEB]")("AEWEBCOUNT=0");
+    platform::WriteFileAtomic(FileName, w.Text());
+}
 
 std::unique_ptr<TEsriAEPobj> NewEsriAEPobj(TGDSource* Owner) {
     return std::make_unique<TArcIAep>(Owner);

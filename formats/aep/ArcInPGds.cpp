@@ -301,12 +301,12 @@ void TArcInPGds::DrawElement(const TEsriShape& S, uint16_t Mode) {
     if (l.RENDERERTYPE == RendNone)
         return;
     if (l.RENDERERTYPE == RendLabels) {
-        if (!l.RENDERER.DrawShapes)
+        if (!l.RENDERER.Label.DrawShapes())
             return;
         // The labels' canvas is prepared; no label text is written.
         if (platform::TCanvas* c = CurrentView ? CurrentView->WCan : nullptr) {
             c->Font = l.Font;
-            c->TextColor = l.RENDERER.TextColor;
+            c->TextColor = l.RENDERER.Label.TextColor;
             c->BkMode = platform::TRANSPARENT;
             c->TextAlign = platform::TA_BASELINE | platform::TA_CENTER;
         }

@@ -134,8 +134,8 @@ TEST_F(ArcIAepTest, OneClassLabelFontsAndRefusedColumns) {
     const TFontDesc f = lab.Layers[0].wfd;
     EXPECT_EQ(f.Height, 254);
     EXPECT_EQ(f.Styl, 0x27);
-    EXPECT_TRUE(lab.Layers[0].RENDERER.DrawShapes);
-    EXPECT_EQ(lab.Layers[0].RENDERER.TextColor, 255u);
+    EXPECT_TRUE(lab.Layers[0].RENDERER.Label.DrawShapes());
+    EXPECT_EQ(lab.Layers[0].RENDERER.Label.TextColor, 255u);
     try {
         Open(1, Layer(0, "RENDERERTYPE=1\r\nRENDERERFIELD=NIC\r\nRENDERER=a:0^^0^0^0^0^0^0^0^0|\r\n"));
         ADD_FAILURE() << "a column the table lacks";
@@ -149,4 +149,61 @@ TEST_F(ArcIAepTest, OneClassLabelFontsAndRefusedColumns) {
         64);
     const TDRect e = Source->Project().GetExtens(nullptr);
     EXPECT_GT(e.X1, e.X2) << "no visible layer: the empty box";
+}
+
+// A project written back and read again gives equal records; the written numbers and words.
+TEST_F(ArcIAepTest, AProjectWrittenBackReadsTheSame) {
+    const std::string text =
+        "[ARCEXPLORER]\r\nVERSION=2.0\r\nDISPLAYOVERVIEW=1\r\nDISPLAYSCALEBAR=1\r\nDISPLAYEXPLORER=0\r\n"
+        "[MAP]\r\nEXTENT=1,5^2,5^3^4\r\nBACKCOLOR=clRed\r\nBORDERSTYLE=1\r\nCANCELACTION=2\r\nSCROLLBARS="
+        "1\r\n"
+        "3D=0\r\nMAPUNITS=3\r\nSCREENUNITS=2\r\nSCALEBARUNITS=4\r\nSELECTCOLOR=65280\r\nLAYERCOUNT=4\r\n"
+        "[SCALEBAR]\r\nMAPUNITS=5\r\nSCREENUNITS=6\r\nSCALEUNITS=7\r\n" +
+        Layer(0,
+              "RENDERERTYPE=1\r\nRENDERERFIELD=FeatureId\r\nRENDERER=1:255^Arial^8^1^2^0^3^1^65^90|"
+              "2:0^^8,25^0^0^0^0^0^0^0|\r\n",
+              "REMOUTLINE=1\r\nSCALEFACTORS=0,5^12,25\r\nMAPTIPFIELD=BKG_KEY\r\n") +
+        Layer(1, "RENDERERTYPE=2\r\nRENDERERFIELD=POP1990\r\nRENDERER=4^255^16711680^0^0\r\n") +
+        Layer(2, "RENDERERTYPE=3\r\nRENDERER=Arial^10^1^0^0^1^255^7^1^2^1^4^5^6^Popis^Druh\xFD\r\n") +
+        Layer(3, "RENDERERTYPE=4\r\nRENDERER=Text^12^1^2^clBlue^3^4^5^6^255^7^8^9^10^11^12^13^14^15\r\n",
+              "BASE=1^jina.shp^Jin\xE1 vrstva\r\n"); // in the system code page
+    TEsriAEPobj& p = Open(0, "");
+    const std::string first = Dir.Write("p.aep", text);
+    p.LoadFromAEP(first);
+    ASSERT_EQ(p.Layers.size(), 4u);
+    EXPECT_EQ(p.Layers[3].BASE.MenuName, "Jiná vrstva");
+    const std::string second = Dir.Path + "/zpet.aep";
+    p.SaveToAEP(second);
+
+    const std::unique_ptr<TEsriAEPobj> q = NewEsriAEPobj(nullptr);
+    q->LoadFromAEP(second);
+    EXPECT_EQ(q->ExplorerRec, p.ExplorerRec);
+    EXPECT_EQ(q->Mapa, p.Mapa);
+    EXPECT_EQ(q->ScBar, p.ScBar);
+    EXPECT_EQ(q->Strings, p.Strings);
+    ASSERT_EQ(q->Layers.size(), p.Layers.size());
+    for (size_t i = 0; i < p.Layers.size(); ++i)
+        EXPECT_TRUE(static_cast<const TAepLayerKeys&>(q->Layers[i]) == p.Layers[i]) << "layer " << i;
+    EXPECT_EQ(p.Mapa.Extent.X1, 1.5);
+    EXPECT_EQ(p.Mapa.BACKCOLOR, 255u);
+    EXPECT_TRUE(p.Mapa.SCROLLBARS);
+    EXPECT_EQ(p.ScBar.SCALEUNITS, 7);
+    EXPECT_EQ(p.Layers[0].ScaleFMax, 12.25f);
+    EXPECT_EQ(p.Layers[0].RENDERER.Symbols[0].Rotation, 90);
+    EXPECT_EQ(p.Layers[2].RENDERER.Label.Text2, "Druhý");
+    EXPECT_EQ(p.Layers[3].RENDERER.Kept.Items[3], 16711680) << "clBlue";
+
+    // The written text: sizes trimmed, SCROLLBARS as a word, the fixed lines; written again, the same bytes.
+    const std::string written = TTestDir::Read(second);
+    EXPECT_EQ(written.rfind("[ARCEXPLORER]\r\nVERSION=2.0\r\n", 0), 0u);
+    for (const char* line :
+         {"\r\nEXTENT=1.500000000^2.500000000^3.000000000^4.000000000\r\n", "\r\nSCROLLBARS=True\r\n",
+          "\r\nRENDERER=1:255^Arial^8^1^2^0^3^1^65^90|2:0^^8.25^0^0^0^0^0^0^0|\r\n",
+          "\r\nSCALEFACTORS=0.5^12.25\r\n", "\r\nADDMATCH=^0^^^^^^^^^^^^^\r\n",
+          "\r\nRENDERER=Arial^10^1^0^0^1^255^7^1^2^1^4^5^6^Popis^Druh\xFD\r\n",
+          "\r\nRENDERER=Text^12^1^2^16711680^3^4^5^6^255^7^8^9^10^11^12^13^14^15\r\n",
+          "\r\nBASE=1^jina.shp^Jin\xE1 vrstva\r\n", "[AEWEB]\r\nAEWEBCOUNT=0\r\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    q->SaveToAEP(Dir.Path + "/znovu.aep");
+    EXPECT_EQ(TTestDir::Read(Dir.Path + "/znovu.aep"), written);
 }
