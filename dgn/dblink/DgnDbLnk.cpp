@@ -98,6 +98,11 @@ void TDgnDbLink::SetEntNum(int32_t Value) {
             f->SetEntNum(*DM1);
 }
 
+void TDgnDbLink::RefillRecordWindow() {
+    if (TDgnRecordWindow* f = Form())
+        f->SetEntNum(*DM1);
+}
+
 void TDgnDbLink::SetRead_Only(bool Value) {
     FReadOnly = Value;
     DM1->TableA.SetReadOnly(Value);
@@ -209,8 +214,9 @@ std::shared_ptr<TShpDbLink> NewShpDbLink(TGDSource* layer, const std::string& Db
     link->SetPriID(DgnDbLinkPriID);
     link->DM1->SetSubTyp(4);
     link->SetMsLinkName("$RECNUM");
-    link->SetDbPath(platform::ExcludeTrailingPathDelimiter(platform::ExtractFilePath(DbfFile)) +
-                    platform::Format(";%d=%s", {1, platform::ChangeFileExt(platform::ExtractFileName(DbfFile), ".dbf")}));
+    link->SetDbPath(
+        platform::ExcludeTrailingPathDelimiter(platform::ExtractFilePath(DbfFile)) +
+        platform::Format(";%d=%s", {1, platform::ChangeFileExt(platform::ExtractFileName(DbfFile), ".dbf")}));
     link->SetEntNum(1);
     return link;
 }

@@ -64,6 +64,8 @@ public:
     // The entity list "number=table" that the data module fills.
     std::vector<std::string>& EntityList() { return FEntityToTable; }
     TGdsDbForm* RecordWindow() const { return DbForm(); }
+    // Refills the record window from the data module, after the module's names changed.
+    void RefillRecordWindow();
     TGdsDbForm* SearchWindow() const { return DbSearch(); }
 
     int32_t GetColCount() override;

@@ -78,10 +78,15 @@ private:
 } // namespace
 
 void TArcInfGds::CreateDbLink() {
+    DgxLoaded();
+    FObj->SetDbLink(nullptr);
+    FLinkState.reset();
+    DbList->Clear();
     if (!FObj->FDbf() || FObj->DbfWjm().empty())
         return;
     std::shared_ptr<TShpDbLink> link = NewShpDbLink(this, FObj->DbfWjm());
     link->DM1->OrigName = FObj->GetOrigFileName();
+    link->RefillRecordWindow(); // its caption is the layer's file name
     if (FObj->EditMod())
         link->SetRead_Only(false);
     FLinkState = std::make_unique<TShpLinkState>(*link);

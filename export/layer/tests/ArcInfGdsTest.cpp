@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -389,6 +390,40 @@ TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
     const platform::TDbfTable back(dir.Path + "/blockgroups.dbf");
     ASSERT_EQ(back.RecordCount(), 663u);
     EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA");
+}
+
+// The record window that a table link makes: the data module's file name when it is refilled.
+class TNamesWindow final : public TDgnRecordWindow {
+public:
+    explicit TNamesWindow(std::vector<std::string>& Names) : FNames(Names) {}
+    void SetEntNum(TDmDgn1& dm) override { FNames.push_back(dm.OrigName); }
+    void OnChangeData(TDmDgn1&) override {}
+    void OnUpdateData(TDmDgn1&) override {}
+    void SetRead_Only(bool) override {}
+    void Show() override {}
+    void Hide() override {}
+    void RemoveFromOwner() override {}
+    void Free() override { delete this; }
+
+private:
+    std::vector<std::string>& FNames;
+};
+
+// The layer's link list holds its table's link alone, whose record window is filled with the layer's
+// file name; the layer's parameter file is loaded first.
+TEST_F(ArcInfGdsTest, TheTablesRecordWindowNamesTheLayer) {
+    std::vector<std::string> names;
+    DgnDbLinkWindows().NewRecordWindow = [&](TDgnDbLink&) -> TDgnRecordWindow* {
+        return new TNamesWindow(names);
+    };
+    gds.reset();
+    gds = TArcInfGds::CreateObj(broker.get(), 64, dir.Path + "/blockgroups.shp");
+    DgnDbLinkWindows().NewRecordWindow = {};
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), dir.Path + "/blockgroups.shp");
+    EXPECT_EQ(gds->DbList->Count(), 1);
+    EXPECT_NE(gds->DgxObj(), nullptr);
+    gds.reset();
 }
 
 // Closing the layer ends a running command first; its destructor sends nothing.
