@@ -9,8 +9,10 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
+#include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/FeatQyd.h"
 
@@ -90,6 +92,8 @@ TPlochy1::TPlochy1(TAbstractRepos& repos)
       FBits(repos.LFeaM ? repos.LFeaM->CreateFBits() : std::make_unique<TEBits>()) {
     Topo1.EBits = FBits.get();
     FRepos.TestPloProjekt(&ProjList);
+    FRepos.InitKultList(CentrKutl);
+    PocetKult.assign(CentrKutl.size(), 0);
 }
 
 TPlochy1::~TPlochy1() {
@@ -178,6 +182,146 @@ void TPlochy1::Cisluj() {
             ? FRepos.CislaPlochN(P, FTypPloch, NekorCentr.get(), BezPlochy.get(), JePKStav, VybranyCentroid)
             : FRepos.CislaPlochProj(P, ProjList[size_t(TypHr - KindCount)].get(), NekorCentr.get(),
                                     BezPlochy.get(), JePKStav, VybranyCentroid);
+    NactiKultury(P, FTypPloch);
+}
+
+void TPlochy1::NactiKultury(TArealObj& P, int32_t typPloch) {
+    PocetKult.assign(CentrKutl.size(), 0);
+    PocKultur = 0;
+    P.Kultury->Clear();
+    for (int32_t i = 0; i < P.Count(); ++i)
+        P.Rec(i)->nKult = 0;
+    if (CentrKutl.empty())
+        return;
+    std::vector<uint16_t> idfs;
+    for (const TKultRec& k : CentrKutl)
+        idfs.push_back(k.IDF);
+    const TProgressRun run("Kultury", 0);
+    TFeatureCursor cursor(FRepos, idfs);
+    while (TElemObj* el = cursor.Next()) {
+        run.Step();
+        const uint16_t flags = el->eh().EFlag;
+        if ((typPloch < 2 && (flags & 0x1000)) || (flags & (0x08 | 0x20)))
+            continue;
+        int32_t kult = -1;
+        JmenoKultury(el->IdfEl(), &kult);
+        const TDPoint at = el->XYD();
+        const int32_t a = kult < 0 ? -1 : P.DpInAreal(at, nullptr, true, false);
+        if (a < 0)
+            continue;
+        TPlochaRec2& r = *P.Rec(a);
+        TPloKultRec k;
+        k.PLID_ = r.PLID_;
+        k.ElInd = el->ElInd;
+        k.KIDF = el->IdfEl();
+        k.Index = r.nKult++;
+        k.DefK = el->XYL();
+        k.Offs = float(DistDP(at, P.DefPoint(r)));
+        P.Kultury->AppendRecord(&k);
+        P.Kultury->Post();
+        ++PocetKult[size_t(kult)];
+        ++PocKultur;
+    }
+    P.PriradKultury();
+}
+
+std::string TPlochy1::JmenoKultury(uint16_t idf, int32_t* index) const {
+    for (size_t i = 0; i < CentrKutl.size(); ++i)
+        if (CentrKutl[i].IDF == idf) {
+            if (index)
+                *index = int32_t(i);
+            return AnsiToUtf8(CentrKutl[i].Name.Str());
+        }
+    if (index)
+        *index = -1;
+    return {};
+}
+
+namespace {
+
+// The land-use feature of the n-th symbol of area i; 0 without one.
+uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n) {
+    const TPlochaRec2& r = *P.Rec(i);
+    if (n >= r.nKult)
+        return 0;
+    P.GetPlorKult(r, n);
+    return P.KRec.KIDF;
+}
+
+} // namespace
+
+std::string TPlochy1::Kultury(TArealObj& P, int32_t i) const {
+    std::string s = JmenoKultury(KultIdf(P, i, 0));
+    if (P.Rec(i)->nKult >= 2)
+        s += " " + JmenoKultury(KultIdf(P, i, 1));
+    return s;
+}
+
+std::vector<std::string> TPlochy1::SoucetKultur(TArealObj& P) const {
+    std::vector<int32_t> pocet(CentrKutl.size() + 1, 0);
+    std::vector<double> soucet(CentrKutl.size() + 1, 0);
+    double celkem = 0;
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        int32_t k = -1;
+        JmenoKultury(KultIdf(P, i, 0), &k);
+        const size_t at = k < 0 ? CentrKutl.size() : size_t(k);
+        ++pocet[at];
+        soucet[at] += P.Rec(i)->PG;
+        celkem += P.Rec(i)->PG;
+    }
+    std::vector<std::string> lines;
+    for (size_t k = 0; k < CentrKutl.size(); ++k)
+        if (pocet[k] > 0)
+            lines.push_back(Format("%2d;%-8s;%5d;%12.2f", {int32_t(CentrKutl[k].Kult),
+                                                         AnsiToUtf8(CentrKutl[k].Name.Str()), pocet[k], soucet[k]}));
+    if (pocet.back() > 0)
+        lines.push_back(Format("0 ;        ;%5d;%12.2f", {pocet.back(), soucet.back()}));
+    lines.push_back(Format("  ;Celkem  ;%5d;%12.2f", {P.Count(), celkem}));
+    return lines;
+}
+
+int32_t TPlochy1::FTypDb() const {
+    return FRepos.KnDbTyp();
+}
+
+bool TPlochy1::SloupceDb(const TArealObj& P) const {
+    const TTypPlochy t = P.TypPlochy;
+    return FTypDb() > 0 && t != 9 && t != 10 && t != 11 && t != 15;
+}
+
+std::array<std::string, 9> TPlochy1::Radek(TArealObj& P, int32_t i, int32_t desc) const {
+    std::array<std::string, 9> c;
+    const TPlochaRec2& r = *P.Rec(i);
+    const TErrCentrDsc* d = r.CO && desc < r.CO->Count() ? &r.CO->Cia[size_t(desc)] : nullptr;
+    if (d) {
+        c[1] = d->Caption31.substr(0, 31);
+        c[1].erase(c[1].find_last_not_of(' ') + 1);
+        c[6] = d->PlDb < 0 ? "není v DB" : d->PlDb > 0 ? std::to_string(d->PlDb) : "";
+        c[7] = d->LV < 0 ? "bez LV" : d->LV > 0 ? std::to_string(d->LV) : desc == 0 ? "jen Tel_ID" : "Tel_ID";
+    }
+    if (desc > 0)
+        return c;
+    c[2] = Kultury(P, i);
+    c[3] = FloatToStrTrunc(2, r.PG);
+    if (FRepos.RepXY_2() >= ss_qyd2 && r.P_GP > 0.01)
+        c[4] = FloatToStrTrunc(2, r.P_GP);
+    c[5] = Format(" %10.0f", {r.P_0});
+    c[8] = std::to_string(r.VCount);
+    return c;
+}
+
+TVyrovnani TPlochy1::Vyrovnani() {
+    TArealObj* p = WActPl();
+    if (!p)
+        throw EAreasError("Plochy nemají blok: vyrovnání výměr nelze spočítat");
+    std::vector<TVyrovnaniPlocha> plochy;
+    for (int32_t i = 0; i < p->Count(); ++i)
+        plochy.push_back({p->Rec(i)->PG, OznaceniVyrovnani(*p->Rec(i)), JmenoKultury(KultIdf(*p, i, 0))});
+    const double blok = p->PloBlok && p->PloBlok->Count() > 0 ? p->BlokRec(0)->PG : 0;
+    TVyrovnani v = VyrovnaniVymer(plochy, blok);
+    for (int32_t i = 0; i < p->Count(); ++i)
+        p->Rec(i)->Opr = v.Opr[size_t(i)];
+    return v;
 }
 
 std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich) {

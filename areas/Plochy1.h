@@ -9,6 +9,7 @@
 #include "foundation/SIGLIB.h"    // TDRect
 #include "store/DWorkObj_Repos.h" // TDefTopoRec
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class TEBits;
 class TMemRec;
 class TMProjSelObj;
 struct TPlochaRec2;
+struct TVyrovnani;
 
 class EAreasError : public platform::Exception {
 public:
@@ -71,6 +73,33 @@ public:
     int32_t PocParCis = 0;
     // The numbering used a selected centroid ("(vybrané)" outputs).
     bool VybranyCentroid = false;
+
+    // The drawing's land-use table (its land-use symbol features), the symbols of each found by the last
+    // assignment and all of them.
+    std::vector<TKultRec> CentrKutl;
+    std::vector<int32_t> PocetKult;
+    int32_t PocKultur = 0;
+    // The land-use symbols inside the areas of the set; below kind 2 the symbols of the other state (0x1000)
+    // are passed over, symbols never used (0x08, 0x20) always.
+    void NactiKultury(TArealObj& P, int32_t typPloch);
+    // The land-use name of a symbol feature; empty and index -1 when it is not in the table.
+    std::string JmenoKultury(uint16_t idf, int32_t* index = nullptr) const;
+    // "Kultura" of area i of the set: its first land use, a blank and the second one's when it has more.
+    std::string Kultury(TArealObj& P, int32_t i) const;
+    // "Součty dle kultur" of the set: a line per land use with areas, one for areas without any, the total.
+    std::vector<std::string> SoucetKultur(TArealObj& P) const;
+
+    // The cadastral database kind of the drawing; 0 or less without one.
+    int32_t FTypDb() const;
+    // Columns 6 and 7 ("Plocha.Db", "LV") show: with a database, for area kinds other than 9, 10, 11 and 15.
+    bool SloupceDb(const TArealObj& P) const;
+    // The texts of the table's columns 0 to 8 for area i of the set: the root row (desc 0) or the child
+    // row of its description desc (1, 2, ...).
+    std::array<std::string, 9> Radek(TArealObj& P, int32_t i, int32_t desc) const;
+
+    // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into
+    // the areas. Raises EAreasError without a block.
+    TVyrovnani Vyrovnani();
 
 private:
     void Cisluj();

@@ -146,6 +146,9 @@ bool TArealObj::AddAreal(const TPlochaRec2& obv, TElemObj& aObj, bool NulOpr, in
         r.Opr = 0;
     TakeElement(r, aObj);
     if (r.PG >= 0) {
+        // Land-use records and the id index find an areal by its id: a template without one gives the next.
+        if (r.PLID_ == 0)
+            r.PLID_ = Count() + 1;
         r.CentrElInd = -10 - Count();
         Plo->AppendRecord(&r);
         Plo->Post();

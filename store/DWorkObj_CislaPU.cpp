@@ -12,6 +12,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_Cisla.h"
+#include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Records.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_VfpId.h"
@@ -47,29 +48,6 @@ std::string EntryText(const TVfpIdRec& r, uint16_t kind) {
         return Format("id=%-4.4d kod=%s cena=%0.2f", {r.id, AnsiToUtf8(r.poz), r.cena});
     return Format("id=%-4.4d dp=%d zv=%d", {r.id, int32_t(r.dp), int32_t(r.zv)});
 }
-
-// The cursor wSt over the elements of the features (it tests their feature numbers, so the set holds
-// those); the cursor forgets the set when it goes.
-class TFeatureCursor {
-public:
-    TFeatureCursor(TAbstractRepos& r, std::initializer_list<uint16_t> idfs) : R(r) {
-        for (const uint16_t idf : idfs)
-            Bits.SetBit(idf, true);
-        TRepStatRec& c = R.wSt;
-        c.TPR.ltyp.set();
-        c.TPR.lkat = Levels1To127();
-        R.StartObjektyF(NoLimits(), true, c, 0, &Bits);
-    }
-    ~TFeatureCursor() { R.TestFreeSEBits(&Bits); }
-    TFeatureCursor(const TFeatureCursor&) = delete;
-    TFeatureCursor& operator=(const TFeatureCursor&) = delete;
-
-    TElemObj* Next() { return R.NextObjekt(R.wSt) ? R.wSt.ActObj.get() : nullptr; }
-
-private:
-    TAbstractRepos& R;
-    TEBits Bits;
-};
 
 // The identifier elements of the feature that carry the attribute of the kind.
 std::vector<TIdentifier> IdentifierElements(TAbstractRepos& r, uint16_t idf, uint16_t kind) {
@@ -195,7 +173,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
     // The code texts, trimmed and at most 31 characters, in 8 bits.
     auto codeOf = [](const TElemObj& el) { return Utf8ToAnsi(platform::Utf8Left(TrimA(el.ElTxt()), 31)); };
     {
-        cislapu::TFeatureCursor cursor(*this, {idfKod, idfNeKod});
+        TFeatureCursor cursor(*this, {idfKod, idfNeKod});
         while (TElemObj* el = cursor.Next())
             if (const std::string code = codeOf(*el); !code.empty()) {
                 const auto at = std::lower_bound(kody.begin(), kody.end(), code);
@@ -205,7 +183,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
     }
     int32_t placed = 0;
     {
-        cislapu::TFeatureCursor cursor(*this, {idfKod, idfNeKod});
+        TFeatureCursor cursor(*this, {idfKod, idfNeKod});
         while (TElemObj* el = cursor.Next()) {
             const std::string code = codeOf(*el);
             if (code.empty() || (el->eh().EFlag & efZrusVFK))

@@ -9,6 +9,8 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,7 +49,8 @@ TFPlochy1::TFPlochy1()
     : CbxTypHr(new QComboBox(this)), Button2(new QPushButton("&Start", this)),
       ChBxOkno(new QCheckBox("Okno", this)), Vt(new QTreeWidget(this)), CbxVyplnBox(new QComboBox(this)),
       BtnProtokol(new QPushButton("Protokol", this)),
-      BtnSort(new QPushButton(QString::fromUtf8("Seřadit"), this)) {
+      BtnSort(new QPushButton(QString::fromUtf8("Seřadit"), this)),
+      BtnSum(new QPushButton(QString::fromUtf8("Součty dle kultur"), this)), PanSum(new QPlainTextEdit(this)) {
     setObjectName("FPlochy1");
     setWindowTitle(QString::fromUtf8("Uzavřené objekty - plochování"));
     auto* layout = new QVBoxLayout(this);
@@ -65,8 +69,11 @@ TFPlochy1::TFPlochy1()
     for (const char* c : Columns)
         header << QString::fromUtf8(c);
     Vt->setHeaderLabels(header);
-    Vt->setRootIsDecorated(false);
     layout->addWidget(Vt, 1);
+    PanSum->setObjectName("PanSum");
+    PanSum->setReadOnly(true);
+    PanSum->setVisible(false);
+    layout->addWidget(PanSum);
     auto* bottom = new QHBoxLayout;
     CbxVyplnBox->setObjectName("CbxVypln");
     CbxVyplnBox->addItem(QString::fromUtf8(Vyplne[0]));
@@ -98,7 +105,10 @@ TFPlochy1::TFPlochy1()
     BtnSort->setMenu(sorts);
     BtnSort->setEnabled(false);
     bottom->addWidget(CbxVyplnBox, 1);
+    BtnSum->setObjectName("BtnSum");
+    BtnSum->setEnabled(false);
     bottom->addWidget(BtnSort);
+    bottom->addWidget(BtnSum);
     bottom->addWidget(BtnProtokol);
     layout->addLayout(bottom);
     resize(640, 420);
@@ -115,6 +125,7 @@ TFPlochy1::TFPlochy1()
     connect(CbxTypHr, &QComboBox::activated, this, [this] { CbxTypHrClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
+    connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
     connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this,
             [] { platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL); });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
@@ -161,6 +172,12 @@ void TFPlochy1::hideEvent(QHideEvent* event) {
 void TFPlochy1::Show() {
     show();
     raise();
+    // A fence stored while the window was hidden.
+    const TMainPom* pom = MainPomPtr();
+    if (TGdsComplexElem* f = pom ? pom->GlobComplexElem.get() : nullptr; f && f->VertCount() > 0) {
+        platform::TMessage m{GDM_FENCESET, 0, TDRect(f->GetLimD())};
+        OnMessage(m);
+    }
 }
 
 int32_t TFPlochy1::CbxVypln() const {
@@ -205,6 +222,8 @@ void TFPlochy1::Button2Click() {
     CbxVyplnBox->setCurrentIndex(0);
     BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
     BtnSort->setEnabled(BtnProtokol->isEnabled());
+    BtnSum->setEnabled(BtnProtokol->isEnabled());
+    PanSum->setVisible(false);
 }
 
 void TFPlochy1::Serad(QAction* item) {
@@ -233,39 +252,51 @@ void TFPlochy1::Serad(QAction* item) {
 
 void TFPlochy1::NaplnStrom() {
     Vt->clear();
-    Vt->setColumnHidden(5, !JeSortPlo0); // the outer-boundary area only in its own order
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    Vt->setColumnHidden(5, !JeSortPlo0); // the outer-boundary area only in its own order
+    const bool db = p && FPlochy->SloupceDb(*p);
+    Vt->setColumnHidden(6, !db);
+    Vt->setColumnHidden(7, !db);
     if (!p)
         return;
+    const auto fill = [](QTreeWidgetItem* row, const std::array<std::string, 9>& texts) {
+        for (size_t c = 0; c < texts.size(); ++c)
+            row->setText(int(c), Q(texts[c]));
+    };
     for (int32_t i = 0; i < p->Count(); ++i) {
-        const TPlochaRec2& r = *p->Rec(i);
         auto* row = new QTreeWidgetItem(Vt);
-        row->setText(1, Q(OznaceniParcely(r)));
-        row->setText(3, Q(FloatToStrTrunc(2, r.PG)));
-        row->setText(5, Q(platform::Format(" %10.0f", {r.P_0})));
-        row->setText(8, QString::number(r.VCount));
+        fill(row, FPlochy->Radek(*p, i, 0));
+        const TPlochaRec2& r = *p->Rec(i);
+        for (int32_t d = 1; r.CO && d < r.CO->Count(); ++d)
+            fill(new QTreeWidgetItem(row), FPlochy->Radek(*p, i, d));
     }
 }
 
-void TFPlochy1::pmVyrVymerClick() {
+void TFPlochy1::BtnSumClick() {
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
-    if (!p)
+    if (PanSum->isVisible() || !p) {
+        PanSum->setVisible(false);
+        return;
+    }
+    QStringList lines;
+    for (const std::string& l : FPlochy->SoucetKultur(*p))
+        lines << Q(l);
+    PanSum->setPlainText(lines.join('\n'));
+    PanSum->setVisible(true);
+}
+
+void TFPlochy1::pmVyrVymerClick() {
+    if (!FPlochy || !FPlochy->WActPl())
         return;
     const std::string file = SaveFile("Protokol výměr", "Plochy.txt", FFolder);
     if (file.empty())
         return;
-    std::vector<TVyrovnaniPlocha> plochy;
-    for (int32_t i = 0; i < p->Count(); ++i)
-        plochy.push_back({p->Rec(i)->PG, OznaceniVyrovnani(*p->Rec(i)), {}});
     try {
-        const double blok = p->PloBlok && p->PloBlok->Count() > 0 ? p->BlokRec(0)->PG : 0;
-        const TVyrovnani v = VyrovnaniVymer(plochy, blok);
+        const TVyrovnani v = FPlochy->Vyrovnani();
         WriteTextFile(file, [&](TxFile& out) {
             for (const std::string& line : v.Lines)
                 out.Writeln(line);
         });
-        for (int32_t i = 0; i < p->Count(); ++i)
-            p->Rec(i)->Opr = v.Opr[size_t(i)];
     } catch (const std::exception& e) {
         Message(e.what());
     }

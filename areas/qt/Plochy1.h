@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -50,6 +51,8 @@ public:
     void Button2Click();
     // "Vyrovnání výměr na obvod" into the file the dialog gives.
     void pmVyrVymerClick();
+    // "Součty dle kultur": the sums by land use in the panel, or the panel hidden when it shows.
+    void BtnSumClick();
 
     QComboBox* CbxTypHr;
     QPushButton* Button2;
@@ -62,6 +65,8 @@ public:
     // outer-boundary areas, vertices, ownership sheets.
     QPushButton* BtnSort;
     QAction *mnSortCislo, *mnSortVym, *mnSortPocCentr, *mnSortPocKult, *mnSortVym0, *mnSortVert, *mnSortLV;
+    QPushButton* BtnSum;
+    QPlainTextEdit* PanSum;
     // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
     // window's messages. Tests answer them.
     std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>

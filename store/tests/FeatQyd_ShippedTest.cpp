@@ -52,4 +52,21 @@ TEST(FeatQydShipped, TheFeaturesTheImportsNameAreThere) {
     }
 }
 
+// An imported VFK drawing builds its parcels: the parcel boundaries take part in the area topology as KN
+// boundaries, the parcel numbers carry their number series, the land-use symbols their land use.
+TEST(FeatQydShipped, TheVfkCodesCarryTheirAreaRoles) {
+    TFeatureQYD c;
+    c.LoadFromBin(TARVO_LYXFEAT);
+    for (const int32_t code : {205, 206, 219}) {
+        const TFeatureRec& f = c.Features()[size_t(c.FindLyxFea(code))];
+        EXPECT_EQ(f.TopN, 1) << code;
+        EXPECT_NE(f.MskT.w1() & 0x3F, 0) << code << ": a KN boundary";
+    }
+    EXPECT_EQ(c.Features()[size_t(c.FindLyxFea(28))].KrAtr >> 8 & 0xF, 1) << "building parcels";
+    EXPECT_EQ(c.Features()[size_t(c.FindLyxFea(18))].KrAtr >> 8 & 0xF, 2) << "land parcels";
+    ASSERT_TRUE(c.GotoName("ZDP 306"));
+    EXPECT_EQ(c.aFeat().mu1, 6) << "a land-use symbol";
+    EXPECT_EQ(c.aFeat().MskT.w1(), 306);
+}
+
 } // namespace

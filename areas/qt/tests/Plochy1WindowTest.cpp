@@ -8,11 +8,14 @@
 #include "platform/AnsiCodec.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/tests/ReposFixture.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // CreateMainPom, ResetShell
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -88,6 +91,31 @@ TEST_F(Plochy1Window, TheFenceEnablesOkno) {
     platform::MessageBus().SendToAllForms(GDM_FENCECHANGED, 0, nullptr);
     EXPECT_FALSE(W->ChBxOkno->isEnabled());
     EXPECT_FALSE(W->ChBxOkno->isChecked());
+}
+
+TEST_F(Plochy1Window, AFenceStoredWhileHiddenEnablesOknoOnShow) {
+    CreateMainPom();
+    W->hide();
+    ASSERT_TRUE(MainPom().GlobComplexElem->InitFenceKrSR({0.5, 0.5}, 0.1));
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{0.4, 0.4, 0.6, 0.6});
+    EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "hidden windows pass the message by";
+    W->Show();
+    EXPECT_TRUE(W->ChBxOkno->isEnabled());
+    ResetShell();
+}
+
+TEST_F(Plochy1Window, TheTableShowsTheDatabaseColumnsOnlyWithADatabase) {
+    W->Button2->click();
+    EXPECT_TRUE(W->Vt->isColumnHidden(6) && W->Vt->isColumnHidden(7));
+    EXPECT_EQ(W->Vt->topLevelItem(0)->text(8), "5") << "vertices, the first again at the end";
+    EXPECT_EQ(W->Vt->topLevelItem(0)->text(2), "") << "no land-use symbols";
+    EXPECT_EQ(W->Vt->topLevelItem(0)->childCount(), 0);
+    W->BtnSum->click();
+    ASSERT_TRUE(W->PanSum->isVisibleTo(W.get()));
+    EXPECT_EQ(W->PanSum->toPlainText(),
+              QString::fromUtf8("0 ;        ;    2;        2.00\n  ;Celkem  ;    2;        2.00"));
+    W->BtnSum->click();
+    EXPECT_FALSE(W->PanSum->isVisibleTo(W.get()));
 }
 
 // "Vyrovnání výměr na obvod" writes the protocol in the ANSI code page with CR LF.

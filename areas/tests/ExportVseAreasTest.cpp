@@ -1,0 +1,198 @@
+// The area run on the outside VFK sample: its work database made by the VFK import, the drawing of all
+// its areas made with the program's own catalogue and linked to that database, the parcels of the old KN
+// state built, numbered, given their land use and balanced to their block. The figures are those GDAL's
+// VFK driver gives (ogrinfo, its SQLite dialect); the oracle check compares every parcel with it.
+#include "areas/Plochy1.h"
+
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb, UnzipExportVse
+#include "foundation/DSysUtil_Text.h"   // TrimBlanks
+#include "import/DataLoad.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Plochy.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace tarvo::test {
+namespace {
+
+class ExportVseAreas : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        if (ExportVseDb().empty())
+            GTEST_SKIP() << "no outside test data";
+        std::filesystem::copy_file(TARVO_LYXFEAT, Path("app/LyxFeat.bin"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+        WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
+            return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
+        };
+        Broker.WorkInt = -1;
+        // The drawing is made once, beside the shared work database.
+        static std::string file;
+        if (file.empty()) {
+            std::unique_ptr<TGdsPoly> made = Open(ExportVseDb(), 11, Path("app/LyxFeat.bin"));
+            ASSERT_TRUE(made && made->Repos());
+            file = made->SourceName();
+            made->CreateAdoDgx(ExportVseDb(), file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
+        }
+        G = Open(file, otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        ASSERT_GT(G->Repos()->KnDbTyp(), 0) << "linked to the work database";
+    }
+    void TearDown() override {
+        P.reset();
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+    // "Starý stav KN" over the whole drawing; the exact polygon areas unless the points on straight edges
+    // are left out ("Vyluč body v přímé", on by default).
+    TArealObj& Run(bool bodyNaPrimce) {
+        G->SetBodyNaPrimce(bodyNaPrimce);
+        P = std::make_unique<TPlochy1>(*G->Repos());
+        EXPECT_EQ(P->NastavTyp(0), 0);
+        P->Plochuj(false);
+        return *P->WActPl();
+    }
+    static std::string Cislo(const TPlochaRec2& r) { return TrimBlanks(OznaceniParcely(r)); }
+    int32_t Index(TArealObj& a, const std::string& cislo) {
+        for (int32_t i = 0; i < a.Count(); ++i)
+            if (Cislo(*a.Rec(i)) == cislo)
+                return i;
+        return -1;
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TPlochy1> P;
+};
+
+TEST_F(ExportVseAreas, TheOldKnStateBuildsTheParcelsWithTheirDatabaseAreas) {
+    TArealObj& a = Run(false);
+    EXPECT_EQ(a.Count(), 615);
+    EXPECT_EQ(P->Caption(), "Nalezeno 615 ploch");
+    double sum = 0;
+    int32_t same = 0;
+    std::set<std::string> differ;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        sum += a.Rec(i)->PG;
+        if (P->Radek(a, i, 0)[6] == std::to_string(Rnd(a.Rec(i)->PG)))
+            ++same;
+        else
+            differ.insert(Cislo(*a.Rec(i)));
+    }
+    EXPECT_NEAR(sum, 3632105.97, 0.05);
+    EXPECT_EQ(same, 609) << "\"Plocha.Db\" is the registered area";
+    EXPECT_EQ(differ, (std::set<std::string>{"1700", "1420/1", "1335/2", "1229/1", "2253/3", "1403"}));
+    const int32_t st = Index(a, "st. 37/1");
+    ASSERT_GE(st, 0) << "building parcels in their own number series";
+    EXPECT_EQ(P->Radek(a, st, 0)[3], "331.65");
+    EXPECT_TRUE(P->SloupceDb(a));
+
+    // The parcels with holes: their outer boundary encloses more than their area.
+    a.SortPlocha0();
+    int32_t withHoles = 0;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        withHoles += a.Rec(i)->P_0 > a.Rec(i)->PG + 0.005;
+    EXPECT_EQ(withHoles, 12);
+
+    // Land use from the parcels' land-use symbols; the rest without one.
+    const std::vector<std::string> sums = P->SoucetKultur(a);
+    ASSERT_EQ(sums.size(), 10u);
+    EXPECT_EQ(sums[2], " 7;ZDP 306 ;  106;   972461.57");
+    EXPECT_EQ(sums[8], "0 ;        ;  285;   753317.28");
+    EXPECT_EQ(sums[9], "  ;Celkem  ;  615;  3632105.97");
+    EXPECT_EQ(P->Kultury(a, Index(a, "1700")), "ZDP 308");
+}
+
+TEST_F(ExportVseAreas, TheBalancingSharesMinusFourteenOverTheParcels) {
+    TArealObj& a = Run(false);
+    int32_t rounded = 0;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        rounded += Rnd(a.Rec(i)->PG);
+    EXPECT_EQ(rounded, 3632120);
+    const TVyrovnani v = P->Vyrovnani();
+    EXPECT_EQ(v.B, 3632106);
+    EXPECT_EQ(v.D, -14);
+    ASSERT_EQ(v.Lines.size(), 615u + 5);
+    EXPECT_EQ(v.Lines[v.Lines.size() - 2], "Součet ploch          3632105.97   -14      3632106");
+    EXPECT_EQ(v.Lines.back(), "Plocha bloku          3632105.97            3632106");
+    int32_t adjusted = 0;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        adjusted += Rnd(a.Rec(i)->PG) + a.Rec(i)->Opr;
+    EXPECT_EQ(adjusted, v.B) << "the corrections are the areas'";
+    const int32_t st = Index(a, "st. 37/1");
+    ASSERT_GE(st, 0);
+    EXPECT_EQ(v.Lines[size_t(st) + 2].substr(0, 12), "   -37.001  ") << "building parcels negative";
+}
+
+TEST_F(ExportVseAreas, PointsOnStraightEdgesAreLeftOutByDefault) {
+    TArealObj& a = Run(true);
+    EXPECT_EQ(a.Count(), 615);
+    const int32_t i = Index(a, "1336/12");
+    ASSERT_GE(i, 0);
+    // Six of its fourteen vertices lie within 1 cm of the edge through their neighbours.
+    EXPECT_NEAR(a.Rec(i)->PG, 4085.587, 0.001);
+}
+
+// The parcel polygons of the territory as GDAL's VFK driver builds them: designation → area, holes.
+std::map<std::string, std::pair<double, int32_t>> GdalParcels(const std::string& folder) {
+    const std::string vfk = UnzipExportVse(folder), csv = folder + "/par.csv";
+    RunTool("ogr2ogr -f CSV '" + csv + "' '" + vfk +
+            "' -dialect SQLite -sql \"SELECT DRUH_CISLOVANI_PAR AS D, KMENOVE_CISLO_PAR AS K, "
+            "PODDELENI_CISLA_PAR AS P, ST_Area(GEOMETRY) AS A, NumInteriorRings(GEOMETRY) AS H FROM PAR "
+            "WHERE KATUZE_KOD = 693936 AND GEOMETRY IS NOT NULL\" 2>/dev/null");
+    std::map<std::string, std::pair<double, int32_t>> parcels;
+    std::istringstream in(TTestDir::Read(csv));
+    std::string line;
+    std::getline(in, line); // the header
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) {
+            std::erase(x, '"');
+            f.push_back(x);
+        }
+        if (f.size() != 5)
+            continue;
+        const std::string cislo = (f[0] == "1" ? "st. " : "") + f[1] + (f[2].empty() ? "" : "/" + f[2]);
+        parcels[cislo] = {std::stod(f[3]), std::stoi(f[4])};
+    }
+    return parcels;
+}
+
+TEST_F(ExportVseAreas, EveryParcelHasTheAreaOfGdalsPolygon) {
+    if (std::getenv("TARVO_ORACLE") == nullptr)
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (std::system("command -v ogr2ogr >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogr2ogr";
+    const std::map<std::string, std::pair<double, int32_t>> gdal = GdalParcels(Root.Dir("gdal"));
+    ASSERT_EQ(gdal.size(), 615u);
+    TArealObj& a = Run(false);
+    a.SortPlocha0();
+    int32_t matched = 0, holes = 0, withHoles = 0;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        const TPlochaRec2& r = *a.Rec(i);
+        const auto it = gdal.find(Cislo(r));
+        ASSERT_NE(it, gdal.end()) << Cislo(r);
+        ++matched;
+        EXPECT_NEAR(r.PG, it->second.first, 0.01) << it->first;
+        EXPECT_EQ(r.P_0 > r.PG + 0.005, it->second.second > 0) << it->first;
+        holes += it->second.second;
+        withHoles += it->second.second > 0;
+    }
+    EXPECT_EQ(matched, 615);
+    EXPECT_EQ(withHoles, 12);
+    EXPECT_EQ(holes, 19);
+}
+
+} // namespace
+} // namespace tarvo::test
