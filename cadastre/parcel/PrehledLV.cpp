@@ -162,7 +162,8 @@ void TPrehledLV::AreasAndExtents() {
                         }
                     } else {
                         e.el_IndA = -1;
-                        const double h = 0.6 * std::sqrt(std::max(0, p.r.VYMERA_PARCELY));
+                        const int32_t vymera = p.r.VYMERA_PARCELY; // a packed field, read by value
+                        const double h = 0.6 * std::sqrt(std::max(0, vymera));
                         DRectUnion(DRectAroundPtR(e.xy, h), lv.Lim);
                     }
                 }
