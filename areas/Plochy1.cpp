@@ -10,10 +10,12 @@
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/DWorkObj_Polyg.h"
 #include "store/FeatQyd.h"
 
 #include <algorithm>
@@ -308,6 +310,45 @@ std::array<std::string, 9> TPlochy1::Radek(TArealObj& P, int32_t i, int32_t desc
     c[5] = Format(" %10.0f", {r.P_0});
     c[8] = std::to_string(r.VCount);
     return c;
+}
+
+std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
+    std::vector<std::string> lines;
+    TArealObj* p = WActPl();
+    if (!p)
+        return lines;
+    const bool dve = FRepos.RepXY_2() >= ss_qyd2;
+    const std::string dashes(dve ? 80 : 56, '-');
+    TElemObj centroid(&FRepos, ToTypElem(2, 116));
+    for (int32_t i = 0; i < p->Count(); ++i) {
+        const TPlochaRec2& r = *p->Rec(i);
+        const std::string oznaceni = OznaceniParcely(r);
+        if (oznaceni.empty() || !p->NactiPlochu(i))
+            continue;
+        if (!vse && !(FRepos.ReadElInd(r.CentrElInd, centroid) && !centroid.ElDelete() &&
+                      (centroid.ElIdx.eStat & 0x02)))
+            continue;
+        TPolygObj& polyg = FRepos.PolygObj();
+        if (polyg.InitPolygObj(p->wObj.get()) != 0)
+            continue;
+        const TPolygPloRec0& st = polyg.st0;
+        const std::string gpu = FloatToStrTrunc(2, std::fabs(st.PloGpu)), obr = FloatToStrTrunc(2, std::fabs(st.Plo));
+        std::string vym = "Vým.Gpu=" + gpu + Format(" m2 MaxKK=%d", {st.MaxTp});
+        if (obr != gpu)
+            vym += Format(" (Obr=%0.2fm2)", {std::fabs(st.Plo)});
+        lines.push_back(Format(body ? "Parcela:%s  %30s" : "Parcela:%s  %s", {oznaceni, vym}));
+        if (!body)
+            continue;
+        lines.push_back(dve ? "      Bod    G    Y.obr        X.obr    KK   Oměrná     Y.pol     X.pol    KK"
+                            : "      Bod    G     Y           X        KK   Oměrná");
+        lines.push_back(dashes);
+        std::vector<std::string> points;
+        polyg.TiskPlochy(&points);
+        lines.insert(lines.end(), points.begin(), points.end());
+        lines.push_back(dashes);
+        lines.push_back("");
+    }
+    return lines;
 }
 
 TVyrovnani TPlochy1::Vyrovnani() {

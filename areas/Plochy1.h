@@ -97,6 +97,11 @@ public:
     // row of its description desc (1, 2, ...).
     std::array<std::string, 9> Radek(TArealObj& P, int32_t i, int32_t desc) const;
 
+    // The parcel list of the last run's numbered areas, in the set's order: "Přehled parcel" (body false)
+    // or "Výpočet výměr" with every parcel's points; vse false takes only the areas whose number element is
+    // selected ("(vybrané)").
+    std::vector<std::string> ProtokolVymer(bool vse, bool body);
+
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into
     // the areas. Raises EAreasError without a block.
     TVyrovnani Vyrovnani();

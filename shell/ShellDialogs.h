@@ -5,6 +5,7 @@
 #include "jobs/EdSearch.h" // TEdSearchRequest, TReplaceAnswer
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace tarvo {
 
+class TxFile;
 struct TPrinterSetup;
 
 enum class TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -93,5 +95,11 @@ public:
 TShellDialogs& ShellDialogs();
 bool ShellDialogsBound();
 void SetShellDialogs(TShellDialogs* dialogs);
+
+// A text file saved through the save dialog of spec and the file-exists prompt: overwritten (or new) or
+// appended to as the prompt answers, the dialog shown again for another name; write fills it. The name
+// written, none when the dialog is cancelled.
+std::optional<std::string> UlozTextDotaz(TShellDialogs& dialogs, const TFileDialogSpec& spec,
+                                         const std::function<void(TxFile& out)>& write);
 
 } // namespace tarvo

@@ -11,6 +11,7 @@
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"  // UlozTextDotaz
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
@@ -79,6 +80,16 @@ TFPlochy1::TFPlochy1()
     CbxVyplnBox->addItem(QString::fromUtf8(Vyplne[0]));
     BtnProtokol->setObjectName("BtnProtokol");
     auto* protokol = new QMenu(BtnProtokol);
+    const auto protokolItem = [&](const char* name, const char* caption, bool vse, bool body) {
+        QAction* a = protokol->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, vse, body] { ProtokolVymer(vse, body); });
+        return a;
+    };
+    pmVypVymer = protokolItem("pmVypVymer", "Výpočet výměr", true, true);
+    mnVypVymerVybr = protokolItem("mnVypVymerVybr", "Výpočet výměr(vybrané)", false, true);
+    mnPrehParc = protokolItem("mnPrehParc", "Přehled parcel", true, false);
+    mnPrehParcVybr = protokolItem("mnPrehParcVybr", "Přehled parcel(vybrané)", false, false);
     pmVyrVymer = protokol->addAction(QString::fromUtf8("Vyrovnání výměr na obvod"));
     pmVyrVymer->setObjectName("pmVyrVymer");
     BtnProtokol->setMenu(protokol);
@@ -224,6 +235,8 @@ void TFPlochy1::Button2Click() {
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
     PanSum->setVisible(false);
+    mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
+    mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }
 
 void TFPlochy1::Serad(QAction* item) {
@@ -269,6 +282,25 @@ void TFPlochy1::NaplnStrom() {
         const TPlochaRec2& r = *p->Rec(i);
         for (int32_t d = 1; r.CO && d < r.CO->Count(); ++d)
             fill(new QTreeWidgetItem(row), FPlochy->Radek(*p, i, d));
+    }
+}
+
+void TFPlochy1::ProtokolVymer(bool vse, bool body) {
+    if (!FPlochy || !FPlochy->WActPl())
+        return;
+    TFileDialogSpec spec;
+    spec.Title = std::string(body ? "Protokol výměr" : "Přehled parcel") + (vse ? "" : "(vybrané)");
+    spec.DefaultExt = "TXT";
+    spec.Filter = "Protokol (*.TXT)";
+    spec.InitialDir = FFolder;
+    const std::vector<std::string> lines = FPlochy->ProtokolVymer(vse, body);
+    try {
+        UlozTextDotaz(ShellDialogs(), spec, [&](TxFile& out) {
+            for (const std::string& line : lines)
+                out.Writeln(line);
+        });
+    } catch (const std::exception& e) {
+        Message(e.what());
     }
 }
 

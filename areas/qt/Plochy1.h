@@ -51,6 +51,9 @@ public:
     void Button2Click();
     // "Vyrovnání výměr na obvod" into the file the dialog gives.
     void pmVyrVymerClick();
+    // "Přehled parcel" / "Výpočet výměr" (body), all numbered areas or the selected ones, into the file the
+    // save dialog and the file-exists prompt give.
+    void ProtokolVymer(bool vse, bool body);
     // "Součty dle kultur": the sums by land use in the panel, or the panel hidden when it shows.
     void BtnSumClick();
 
@@ -61,6 +64,7 @@ public:
     QComboBox* CbxVyplnBox;
     QPushButton* BtnProtokol;
     QAction* pmVyrVymer;
+    QAction *mnPrehParc, *mnPrehParcVybr, *pmVypVymer, *mnVypVymerVybr;
     // The sort orders of the table ("Seřadit podle …"): numbers, areas, centroids, land-use symbols,
     // outer-boundary areas, vertices, ownership sheets.
     QPushButton* BtnSort;

@@ -134,6 +134,22 @@ TEST_F(ExportVseAreas, TheBalancingSharesMinusFourteenOverTheParcels) {
     EXPECT_EQ(v.Lines[size_t(st) + 2].substr(0, 12), "   -37.001  ") << "building parcels negative";
 }
 
+TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {
+    TArealObj& a = Run(false);
+    const std::vector<std::string> list = P->ProtokolVymer(true, false);
+    ASSERT_EQ(list.size(), size_t(a.Count())) << "every area is numbered";
+    EXPECT_EQ(list[size_t(Index(a, "1220"))].substr(0, 42), "Parcela:  1220  Vým.Gpu=3024.06 m2 MaxKK=");
+    EXPECT_TRUE(P->ProtokolVymer(false, false).empty()) << "no number element is selected";
+    // With the points: the parcel line, the header of two coordinate sets, the points between 80 dashes.
+    const std::vector<std::string> body = P->ProtokolVymer(true, true);
+    ASSERT_GT(body.size(), 6u);
+    EXPECT_EQ(body[0], "Parcela:  2298/3         Vým.Gpu=2.29 m2 MaxKK=8");
+    EXPECT_EQ(body[1], "      Bod    G    Y.obr        X.obr    KK   Oměrná     Y.pol     X.pol    KK");
+    EXPECT_EQ(body[2], std::string(80, '-'));
+    EXPECT_EQ(body[7], std::string(80, '-')) << "four vertices of a triangle, the first again";
+    EXPECT_EQ(body[8], "");
+}
+
 TEST_F(ExportVseAreas, PointsOnStraightEdgesAreLeftOutByDefault) {
     TArealObj& a = Run(true);
     EXPECT_EQ(a.Count(), 615);

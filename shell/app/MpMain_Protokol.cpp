@@ -2,7 +2,6 @@
 
 #include "foundation/DStream_TxFile.h"
 #include "jobs/EdDocumentBuffer.h"
-#include "jobs/PrepsatU.h" // prNoFile, prOverwrite, prAppend
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -211,27 +210,13 @@ bool TProtokolText::Uloz(TShellDialogs& dialogs, std::string& prnName) {
     spec.DefaultExt = "TXT";
     spec.Filter = "Protokol (*.TXT)";
     const int32_t lines = LineCount();
-    auto writeLines = [&](TxFile& out) {
+    const std::optional<std::string> name = UlozTextDotaz(dialogs, spec, [&](TxFile& out) {
         for (int32_t i = 0; i < lines; ++i)
             out.Writeln(Line(i));
-    };
-    for (;;) {
-        const std::optional<std::string> name = dialogs.SaveFileName(spec);
-        if (!name)
-            return false;
+    });
+    if (name)
         prnName = *name;
-        const int32_t answer = dialogs.DotazPrepsat(*name);
-        if (answer == prNoFile || answer == prOverwrite) {
-            WriteTextFile(*name, writeLines);
-            return true;
-        }
-        if (answer == prAppend) {
-            auto out = TxFile::openA(*name);
-            writeLines(*out);
-            out->Flush();
-            return true;
-        }
-    }
+    return name.has_value();
 }
 
 std::string TProtokolText::SearchProposal() const {

@@ -9,9 +9,13 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/tests/ReposFixture.h"
 #include "shell/DMainPom.h"
+#include "jobs/PrepsatU.h"      // prNewName, prAppend
 #include "shell/ShellContext.h" // CreateMainPom, ResetShell
+#include "shell/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +120,24 @@ TEST_F(Plochy1Window, TheTableShowsTheDatabaseColumnsOnlyWithADatabase) {
               QString::fromUtf8("0 ;        ;    2;        2.00\n  ;Celkem  ;    2;        2.00"));
     W->BtnSum->click();
     EXPECT_FALSE(W->PanSum->isVisibleTo(W.get()));
+}
+
+// The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
+TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    W->Button2->click();
+    EXPECT_FALSE(W->mnPrehParcVybr->isEnabled()) << "no selected number element";
+    const std::string file = Tmp.Root.Write("prehled.txt", "stare\r\n");
+    dialogs.SaveNames = {std::string(Path("jine.txt")), file};
+    dialogs.PrepsatAnswers = {prNewName, prAppend};
+    W->mnPrehParc->trigger();
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 2u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Přehled parcel");
+    EXPECT_EQ(dialogs.SaveSpecs[0].InitialDir, Tmp.Root.Path);
+    EXPECT_EQ(TTestDir::Read(file), "stare\r\n") << "two areas without numbers add no line";
+    EXPECT_FALSE(std::filesystem::exists(Path("jine.txt")));
+    SetShellDialogs(nullptr);
 }
 
 // "Vyrovnání výměr na obvod" writes the protocol in the ANSI code page with CR LF.
