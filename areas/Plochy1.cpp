@@ -16,6 +16,7 @@
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Polyg.h"
+#include "store/DWorkObj_Records.h" // TypeCode
 #include "store/FeatQyd.h"
 
 #include <algorithm>
@@ -310,6 +311,108 @@ std::array<std::string, 9> TPlochy1::Radek(TArealObj& P, int32_t i, int32_t desc
     c[5] = Format(" %10.0f", {r.P_0});
     c[8] = std::to_string(r.VCount);
     return c;
+}
+
+namespace {
+
+const TCentrPolohaRec* CentrAt(const TMemRec& t, int32_t i, int32_t half = 0) {
+    const auto* r = static_cast<const TCentrPolohaRec*>(const_cast<TMemRec&>(t).GetRecPtr(i));
+    return r ? r + half : nullptr;
+}
+
+// A centroid of an error list as its entry reads: the text, or the number in its written form.
+std::string CentrText(const TCentrPolohaRec& c) {
+    if (c.ccN.Cflag4 != ParcUnset && (c.ccN.Cflag4 & cf_Text))
+        return TrimBlanks(AnsiToUtf8(c.ccN.ADil().Str()));
+    return ParCisToStr(c.ccN);
+}
+
+// One centroid of a conflicting pair: "%8.3f" of number + subdivision / 1000 and "." with the part, or two
+// blanks and the text.
+std::string NekorText(const TCentrPolohaRec& c) {
+    if (c.ccN.Cflag4 != ParcUnset && (c.ccN.Cflag4 & cf_Text))
+        return "  " + TrimBlanks(AnsiToUtf8(c.ccN.ADil().Str()));
+    const int32_t pc = c.ccN.ParPodDil / 10000, pod = c.ccN.ParPodDil % 10000 / 10, dil = c.ccN.ParPodDil % 10;
+    std::string s = Format("%8.3f", {pc + pod / 1000.0});
+    if (dil != 0)
+        s += "." + std::to_string(dil);
+    return s;
+}
+
+} // namespace
+
+std::vector<std::string> TPlochy1::BezPlochyTexty() const {
+    std::vector<std::string> v;
+    for (int32_t i = 0; i < BezPlochy->Count(); ++i)
+        v.push_back(CentrText(*CentrAt(*BezPlochy, i)));
+    return v;
+}
+
+std::vector<std::string> TPlochy1::LasoTexty() const {
+    std::vector<std::string> v;
+    if (const TArealObj* p = WActPl(); p && p->LasoList)
+        for (const int32_t el : *p->LasoList)
+            v.push_back(std::to_string(el));
+    return v;
+}
+
+std::vector<std::string> TPlochy1::NekorTexty() const {
+    std::vector<std::string> v;
+    for (int32_t i = 0; i < NekorCentr->Count(); ++i)
+        v.push_back(NekorText(*CentrAt(*NekorCentr, i, 0)) + " | " + NekorText(*CentrAt(*NekorCentr, i, 1)));
+    return v;
+}
+
+bool TPlochy1::PolohaBezPlochy(int32_t i, TDPoint& p) const {
+    const TCentrPolohaRec* c = i >= 0 && i < BezPlochy->Count() ? CentrAt(*BezPlochy, i) : nullptr;
+    if (c)
+        p = c->XY;
+    return c != nullptr;
+}
+
+bool TPlochy1::PolohaLaso(int32_t i, TDPoint& p) const {
+    const TArealObj* a = WActPl();
+    if (!a || !a->LasoList || i < 0 || size_t(i) >= a->LasoList->size())
+        return false;
+    TElemObj el(&FRepos, ToTypElem(2, 115));
+    if (!FRepos.ReadElInd(std::abs((*a->LasoList)[size_t(i)]), el) || el.ElDelete())
+        return false;
+    const uint8_t kind = TypeCode(el.eh().Typ);
+    if (kind == 's' && el.nVertex() > 0)
+        p = el.GetXY(0);
+    else if (kind == 'y')
+        p = el.XYD();
+    else
+        p = DRectCenter(el.GetLimits());
+    return true;
+}
+
+bool TPlochy1::PolohaNekor(int32_t i, bool second, TDPoint& p) const {
+    const TCentrPolohaRec* c = i >= 0 && i < NekorCentr->Count() ? CentrAt(*NekorCentr, i, second ? 1 : 0) : nullptr;
+    if (c)
+        p = c->XY;
+    return c != nullptr;
+}
+
+bool TPlochy1::BodRadku(TArealObj& P, int32_t i, int32_t desc, TDPoint& p) const {
+    if (!P.NactiPlochu(i))
+        return false;
+    const TPlochaRec2& r = *P.Rec(i);
+    p = r.CO && desc < r.CO->Count() ? r.CO->Cia[size_t(desc)].cp : P.DefPoint(r);
+    return true;
+}
+
+int32_t TPlochy1::NajedZGrafiky(TArealObj& P, const TDPoint& p, int32_t& desc) const {
+    desc = 0;
+    const int32_t a = P.DpInAreal(p, nullptr, true, false);
+    if (a < 0)
+        return -1;
+    const TPlochaRec2& r = *P.Rec(a);
+    double best = 0;
+    for (int32_t d = 0; r.CO && d < r.CO->Count(); ++d)
+        if (const double dist = DistDP(p, r.CO->Cia[size_t(d)].cp); d == 0 || dist < best)
+            best = dist, desc = d;
+    return a;
 }
 
 std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {

@@ -97,6 +97,24 @@ public:
     // row of its description desc (1, 2, ...).
     std::array<std::string, 9> Radek(TArealObj& P, int32_t i, int32_t desc) const;
 
+    // The error lists of the last run, as their entries read: centroids without an area, lines that close
+    // no area, conflicting centroids.
+    std::vector<std::string> BezPlochyTexty() const;
+    std::vector<std::string> LasoTexty() const;
+    std::vector<std::string> NekorTexty() const;
+    // The place an entry shows (for a conflicting pair its first or second centroid; for a line its first
+    // vertex, the point of a line string, else the centre of its box); false without one.
+    bool PolohaBezPlochy(int32_t i, TDPoint& p) const;
+    bool PolohaLaso(int32_t i, TDPoint& p) const;
+    bool PolohaNekor(int32_t i, bool second, TDPoint& p) const;
+
+    // The point of a table row: the description desc (0 the first) of area i, the area's definition point
+    // without one; false when the area cannot be read.
+    bool BodRadku(TArealObj& P, int32_t i, int32_t desc, TDPoint& p) const;
+    // The area under a map point, -1 none, and in desc its description nearest to the point (the first of
+    // equally near ones).
+    int32_t NajedZGrafiky(TArealObj& P, const TDPoint& p, int32_t& desc) const;
+
     // The parcel list of the last run's numbered areas, in the set's order: "Přehled parcel" (body false)
     // or "Výpočet výměr" with every parcel's points; vse false takes only the areas whose number element is
     // selected ("(vybrané)").

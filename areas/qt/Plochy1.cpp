@@ -1,7 +1,10 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h"          // GDM_POINTAT
+#include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream_TxFile.h"   // WriteTextFile
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/qt/QtFileDialog.h"
@@ -9,9 +12,11 @@
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "platform/Sound.h" // Beep
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"  // UlozTextDotaz
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
@@ -21,6 +26,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -41,6 +48,9 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
                                "Plocha.Pol", "Plocha.Obv",
                                "Plocha.Db",  "LV",
                                "Vrch."};
+// Posted to the window itself: apply the focused row.
+constexpr uint32_t GDM_VTCLICK = 3026;
+
 const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla", "S číslem",
                               "S KN číslem", "S PK číslem", "Bez čísla"};
 
@@ -71,6 +81,24 @@ TFPlochy1::TFPlochy1()
         header << QString::fromUtf8(c);
     Vt->setHeaderLabels(header);
     layout->addWidget(Vt, 1);
+    PanChyby = new QWidget(this);
+    PanChyby->setObjectName("PanChyby");
+    auto* chyby = new QHBoxLayout(PanChyby);
+    chyby->setContentsMargins(0, 0, 0, 0);
+    const auto errorList = [&](const char* name, const char* caption) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(QString::fromUtf8(caption), PanChyby));
+        auto* list = new QListWidget(PanChyby);
+        list->setObjectName(name);
+        column->addWidget(list);
+        chyby->addLayout(column);
+        return list;
+    };
+    LbListBezPloch = errorList("LbListBezPloch", "Centroidy bez plochy");
+    LbLasoList = errorList("LbLasoList", "Nekorektní spojnice");
+    LBNekorCentroid = errorList("LBNekorCentroid", "Nekorektní centroidy");
+    PanChyby->setVisible(false);
+    layout->addWidget(PanChyby);
     PanSum->setObjectName("PanSum");
     PanSum->setReadOnly(true);
     PanSum->setVisible(false);
@@ -116,6 +144,23 @@ TFPlochy1::TFPlochy1()
     BtnSort->setMenu(sorts);
     BtnSort->setEnabled(false);
     bottom->addWidget(CbxVyplnBox, 1);
+    ChBxNajedGr = new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this);
+    ChBxNajedGr->setObjectName("ChBxNajedGr");
+    ChBxNajedGr->setChecked(true);
+    auto* popup = new QMenu(Vt);
+    mnCentrujDefB = popup->addAction(QString::fromUtf8("Zobraz definiční bod"));
+    mnCelyObjekt = popup->addAction(QString::fromUtf8("Zobraz celý objekt"));
+    mnNajezdGr = popup->addAction(QString::fromUtf8("Nájezd z grafiky"));
+    for (QAction* a : {mnCentrujDefB, mnCelyObjekt, mnNajezdGr})
+        a->setCheckable(true);
+    mnNajezdGr->setChecked(true);
+    connect(mnNajezdGr, &QAction::toggled, ChBxNajedGr, &QCheckBox::setChecked);
+    connect(ChBxNajedGr, &QCheckBox::toggled, mnNajezdGr, &QAction::setChecked);
+    Vt->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Vt, &QWidget::customContextMenuRequested, popup,
+            [this, popup](const QPoint& at) { popup->popup(Vt->viewport()->mapToGlobal(at)); });
+    connect(Vt, &QTreeWidget::itemClicked, this, [this] { VtClick(); });
+    bottom->addWidget(ChBxNajedGr);
     BtnSum->setObjectName("BtnSum");
     BtnSum->setEnabled(false);
     bottom->addWidget(BtnSort);
@@ -137,6 +182,20 @@ TFPlochy1::TFPlochy1()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
+    connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
+        if (TDPoint p; FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
+            UkazBod(p, 0);
+    });
+    connect(LbLasoList, &QListWidget::itemClicked, this, [this] {
+        if (TDPoint p; FPlochy && FPlochy->PolohaLaso(LbLasoList->currentRow(), p))
+            UkazBod(p, 0);
+    });
+    connect(LBNekorCentroid, &QListWidget::itemPressed, this, [this](QListWidgetItem*) {
+        // The second centroid of the pair when pressed more than 50 pixels from the list's left edge.
+        const int x = LBNekorCentroid->viewport()->mapFromGlobal(QCursor::pos()).x();
+        if (TDPoint p; FPlochy && FPlochy->PolohaNekor(LBNekorCentroid->currentRow(), x > 50, p))
+            UkazBod(p, 0);
+    });
     connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this,
             [] { platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL); });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
@@ -224,6 +283,7 @@ void TFPlochy1::Button2Click() {
          {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
         a->setChecked(a == mnSortCislo);
     NaplnStrom();
+    NaplnChyby();
     setWindowTitle(Q(FPlochy->Caption()));
     // The fill modes of a numbered set.
     const QSignalBlocker quiet(CbxVyplnBox);
@@ -285,6 +345,73 @@ void TFPlochy1::NaplnStrom() {
     }
 }
 
+void TFPlochy1::NaplnChyby() {
+    const auto fill = [](QListWidget* list, const std::vector<std::string>& texts) {
+        list->clear();
+        for (const std::string& t : texts)
+            list->addItem(Q(t));
+        return !texts.empty();
+    };
+    const bool bez = fill(LbListBezPloch, FPlochy->BezPlochyTexty());
+    const bool laso = fill(LbLasoList, FPlochy->LasoTexty());
+    const bool nekor = fill(LBNekorCentroid, FPlochy->NekorTexty());
+    PanChyby->setVisible(bez || laso || nekor);
+}
+
+void TFPlochy1::UkazBod(const TDPoint& p, int64_t wParam, double radius) {
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (!bus.MainWindow())
+        return;
+    TObjSelect o;
+    o.Source = FGds ? FGds->GdsHandle() : 0;
+    o.Data.P[0] = FGds ? FGds->DPToRef(p) : p;
+    o.Data.P[1] = UndefDPoint;
+    o.Data.KK = TKK2Rec{8, 0};
+    std::memcpy(o.Data.Variant, &radius, sizeof radius);
+    bus.Send(bus.MainWindow(), GDM_POINTAT, wParam, o);
+    bus.processPendingMessages();
+}
+
+void TFPlochy1::VtClick() {
+    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    QTreeWidgetItem* row = Vt->currentItem();
+    if (!p || !row)
+        return;
+    QTreeWidgetItem* root = row->parent() ? row->parent() : row;
+    const int32_t area = Vt->indexOfTopLevelItem(root);
+    const int32_t desc = row->parent() ? root->indexOfChild(row) + 1 : 0;
+    TDPoint at;
+    if (!FPlochy->BodRadku(*p, area, desc, at))
+        return;
+    if (mnCelyObjekt->isChecked()) {
+        const TDRect box = p->wObj->GetLimits();
+        UkazBod(DRectCenter(box), 2, 0.5 * DistDP(box.P1(), box.P2()));
+    }
+    UkazBod(at, FZGrafiky && !mnCentrujDefB->isChecked() ? 1 : 0);
+    Vt->setFocus();
+}
+
+void TFPlochy1::NajezdZGrafiky(const TDPoint& world) {
+    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    if (!p || !ChBxNajedGr->isChecked())
+        return;
+    const TDPoint at = FGds ? TransformDP(InvertTransf(FGds->TrKlic()), world) : world;
+    int32_t desc = 0;
+    const int32_t area = FPlochy->NajedZGrafiky(*p, at, desc);
+    QTreeWidgetItem* root = area >= 0 ? Vt->topLevelItem(area) : nullptr;
+    if (!root) {
+        platform::Beep();
+        return;
+    }
+    FZGrafiky = true;
+    QTreeWidgetItem* row = desc > 0 && desc <= root->childCount() ? root->child(desc - 1) : root;
+    if (row != Vt->currentItem()) {
+        Vt->setCurrentItem(row);
+        Vt->scrollToItem(row);
+    }
+    platform::MessageBus().Post(FReceiver, GDM_VTCLICK, 0, int64_t(1));
+}
+
 void TFPlochy1::ProtokolVymer(bool vse, bool body) {
     if (!FPlochy || !FPlochy->WActPl())
         return;
@@ -337,6 +464,16 @@ void TFPlochy1::pmVyrVymerClick() {
 void TFPlochy1::OnMessage(platform::TMessage& m) {
     if (!isVisible())
         return;
+    if (m.Msg == GDM_VTCLICK) {
+        VtClick();
+        return;
+    }
+    if (m.Msg == GDM_VIEWEVENT) {
+        const auto* e = std::any_cast<TEventRec*>(&m.LParam);
+        if (e && *e && (*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft)
+            NajezdZGrafiky((*e)->evP);
+        return;
+    }
     if (m.Msg == GDM_FENCESET) {
         const TDRect* r = FenceSetRect(m);
         if (r && FPlochy) {

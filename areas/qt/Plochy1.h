@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
@@ -71,6 +72,14 @@ public:
     QAction *mnSortCislo, *mnSortVym, *mnSortPocCentr, *mnSortPocKult, *mnSortVym0, *mnSortVert, *mnSortLV;
     QPushButton* BtnSum;
     QPlainTextEdit* PanSum;
+    // The table's popup: "Zobraz definiční bod", "Zobraz celý objekt", "Nájezd z grafiky" (also the box).
+    QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
+    QCheckBox* ChBxNajedGr;
+    // The error panel: centroids without an area, lines that close no area, conflicting centroids.
+    QWidget* PanChyby;
+    QListWidget *LbListBezPloch, *LbLasoList, *LBNekorCentroid;
+    // A row click: the place of its area's description in the map (1346).
+    void VtClick();
     // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
     // window's messages. Tests answer them.
     std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
@@ -86,11 +95,17 @@ private:
     // Orders the shown set, rebuilds its spatial index and refills the table.
     void Serad(QAction* item);
     void OnMessage(platform::TMessage& m);
+    // 1365: a click into the map focuses the row of the area under it.
+    void NajezdZGrafiky(const TDPoint& world);
+    void NaplnChyby();
+    // 1346 with the drawing's point in reference coordinates; wParam 2 fits the view to the radius.
+    void UkazBod(const TDPoint& p, int64_t wParam, double radius = 0);
 
     std::unique_ptr<TPlochy1> FPlochy;
     TGdsPoly* FGds = nullptr;
     std::string FFolder;
     bool JeSortPlo0 = false;
+    bool FZGrafiky = false; // a row was chosen from the map
     platform::TReceiverId FReceiver = 0;
 };
 

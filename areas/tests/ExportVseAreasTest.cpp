@@ -96,6 +96,8 @@ TEST_F(ExportVseAreas, TheOldKnStateBuildsTheParcelsWithTheirDatabaseAreas) {
     ASSERT_GE(st, 0) << "building parcels in their own number series";
     EXPECT_EQ(P->Radek(a, st, 0)[3], "331.65");
     EXPECT_TRUE(P->SloupceDb(a));
+    EXPECT_TRUE(P->BezPlochyTexty().empty() && P->LasoTexty().empty() && P->NekorTexty().empty())
+        << "every boundary closes an area and every number lies in one";
 
     // The parcels with holes: their outer boundary encloses more than their area.
     a.SortPlocha0();

@@ -4,6 +4,8 @@
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
+#include "foundation/DMemRec.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/tests/ReposFixture.h"
 
@@ -170,6 +172,40 @@ TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     EXPECT_EQ(p.Caption(), "Nalezeno 0 ploch");
     p.Plochuj(true);
     EXPECT_EQ(p.Caption(), "") << "a run without numbers reports nothing";
+}
+
+// The error lists as their entries read, and the places they show.
+TEST_F(Plochy1Run, TheErrorListsNameTheirCentroids) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    const auto entry = [](TNParCisRec cislo, TDPoint at) {
+        TCentrPolohaRec c;
+        c.XY = at;
+        c.ccN = cislo;
+        return c;
+    };
+    const TCentrPolohaRec bez = entry(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 1700, 2), {3, 4});
+    p.BezPlochy->AppendRecord(&bez);
+    p.BezPlochy->Post();
+    const TCentrPolohaRec text = entry(TextToNParCis("ZAHR ", 693936), {5, 6});
+    p.BezPlochy->AppendRecord(&text);
+    p.BezPlochy->Post();
+    // 125 and 125/3 part 2.
+    TCentrPolohaRec pair[2] = {entry(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 125, 2), {1, 1}),
+                               entry(MakeNParCis(0, 693936, zdp_KN, 0, 2, 3, 125, 2), {2, 2})};
+    p.NekorCentr->AppendRecord(pair);
+    p.NekorCentr->Post();
+    const std::vector<std::string> bezPlochy = p.BezPlochyTexty();
+    ASSERT_EQ(bezPlochy.size(), 2u);
+    EXPECT_EQ(bezPlochy[1], "ZAHR");
+    EXPECT_EQ(p.NekorTexty(), std::vector<std::string>{" 125.000 |  125.003.2"});
+    TDPoint at;
+    ASSERT_TRUE(p.PolohaNekor(0, true, at));
+    EXPECT_EQ(at, (TDPoint{2, 2})) << "the second of the pair";
+    ASSERT_TRUE(p.PolohaBezPlochy(1, at));
+    EXPECT_EQ(at, (TDPoint{5, 6}));
+    EXPECT_FALSE(p.PolohaBezPlochy(2, at));
+    EXPECT_TRUE(p.LasoTexty().empty()) << "no run yet";
 }
 
 } // namespace

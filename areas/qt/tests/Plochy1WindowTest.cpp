@@ -2,7 +2,10 @@
 
 #include "areas/Plochy1.h"
 #include "areas/tests/AreaDrawing.h"
+#include "display/DGBroker.h"         // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"           // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h"       // GDM_POINTAT
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
@@ -120,6 +123,46 @@ TEST_F(Plochy1Window, TheTableShowsTheDatabaseColumnsOnlyWithADatabase) {
               QString::fromUtf8("0 ;        ;    2;        2.00\n  ;Celkem  ;    2;        2.00"));
     W->BtnSum->click();
     EXPECT_FALSE(W->PanSum->isVisibleTo(W.get()));
+}
+
+// A row click shows its area in the map; a click into the map focuses the row of the area under it.
+TEST_F(Plochy1Window, RowsAndMapClicksFindEachOther) {
+    std::vector<platform::TMessage> main;
+    const platform::TReceiverId id = platform::MessageBus().Register([&](platform::TMessage& m) {
+        if (m.Msg == GDM_POINTAT)
+            main.push_back(m);
+    });
+    platform::MessageBus().SetMainWindow(id);
+    W->Button2->click();
+    EXPECT_FALSE(W->PanChyby->isVisibleTo(W.get())) << "no error list has an entry";
+    main.clear();
+    ASSERT_EQ(W->Vt->topLevelItemCount(), 2);
+    W->Vt->setCurrentItem(W->Vt->topLevelItem(1));
+    W->VtClick();
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_EQ(main[0].Msg, GDM_POINTAT);
+    EXPECT_EQ(main[0].WParam, 0) << "the view is centred on the place";
+    const auto* o = std::any_cast<TObjSelect>(&main[0].LParam);
+    ASSERT_NE(o, nullptr);
+    TArealObj& a = *W->Plochy()->WActPl();
+    EXPECT_EQ(o->Data.P[0], a.DefPoint(*a.Rec(1))) << "the definition point of an area without centroids";
+
+    // The map: the other square.
+    const TDPoint inside = a.DefPoint(*a.Rec(0));
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evP = inside;
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(W->Vt->currentItem(), W->Vt->topLevelItem(0));
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[1].WParam, 1) << "chosen from the map, the view stays";
+    e.evP = {50, 50};
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(main.size(), 2u) << "outside every area nothing is shown";
+    platform::MessageBus().SetMainWindow(0);
+    platform::MessageBus().Unregister(id);
 }
 
 // The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
