@@ -14,7 +14,6 @@
 #include "foundation/DSysUtil_Text.h"    // WholeNumberA
 #include "foundation/SIGLIB_CodePage.h"
 #include "import/DataLoad_Dgn.h" // TPartElemRec
-#include "import/FLyxFeat.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -23,6 +22,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/FeatQyd.h"
+#include "store/FeatQyd_Pop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +111,7 @@ TDPoint FramePoint(const TRectRam& ram, uint8_t just) {
 class TLyxWalk {
 public:
     TLyxWalk(TWorkDataLoad& ld, const std::string& jmi) : L(ld), R(*ld.XOwn), Side(SideName(jmi)) {
-        if (L.FeaM)
-            Pop.SetFeaM(*L.FeaM);
+        Pop.SetFeaM(L.FeaM);
     }
     ~TLyxWalk() {
         if (Open && std::uncaught_exceptions() > 0)
@@ -146,7 +145,7 @@ private:
 
     TWorkDataLoad& L;
     TAbstractRepos& R;
-    TFLyxFeat Pop;
+    TFeatPopTable Pop;
     // The level and its defaults.
     int32_t Lvl = 0, LineCode = 0, StyleDigit = 0, TextCode = 0, TextFont = 1;
     double TextHeight = 1.7;
@@ -471,9 +470,9 @@ void TLyxWalk::FirstLineFeature(bool dashed) {
     L.FeaM->SetIDF(e.idf);
     const TFeatureRec f = L.FeaM->aFeat();
     if (f.TopN == 1 && dashed) {
-        const int32_t pop = Pop.FindPop(f.MskT.w1() | uint32_t(f.MskT.w2() | 0x40) << 16);
-        if (pop >= 0)
-            L.FeaM->SetIDF(Pop.Pop1[size_t(pop)].Idf);
+        uint16_t idf = 0;
+        if (Pop.Find(f.MskT.w1() | uint32_t(f.MskT.w2() | 0x40) << 16, idf) >= 0)
+            L.FeaM->SetIDF(idf);
     }
     const TFeatureRec& c = L.FeaM->aFeat();
     el.ElFeat = c;
