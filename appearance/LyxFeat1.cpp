@@ -106,7 +106,8 @@ void TLyxFeatModel::ShowPage(int32_t page) {
 
 void TLyxFeatModel::UrciActIDF() {
     if (FPage == PgParc) {
-        const uint32_t key = (1u << FPolohopis) + (uint32_t(FMaskDalsi & FMskVn) << 16) + (FSoubeh ? SoubehBit : 0);
+        const uint32_t key =
+            (1u << FPolohopis) + (uint32_t(FMaskDalsi & FMskVn) << 16) + (FSoubeh ? SoubehBit : 0);
         uint16_t idf = 0;
         FActIDF = FPop.Find(key, idf) >= 0 ? idf : 0;
     } else if (const auto& rows = FRows[size_t(FPage)]; !rows.empty()) {
@@ -127,7 +128,8 @@ void TLyxFeatModel::SetActFeat() {
 }
 
 std::string TLyxFeatModel::Caption() const {
-    const std::string name = FFeaM && FFeaM->IDF() == FActIDF ? AnsiToUtf8(FFeaM->aFeat().Name.Str()) : std::string();
+    const std::string name =
+        FFeaM && FFeaM->IDF() == FActIDF ? AnsiToUtf8(FFeaM->aFeat().Name.Str()) : std::string();
     return platform::Format("%d:%s", {int32_t(FActIDF), name});
 }
 

@@ -1,12 +1,8 @@
-// The drawing's feature window "Vlastnosti čáry" as the line tool uses it: the line feature chosen, the
-// line style, and the feature the drawing used last for lines. Until the appearance editors come, a
-// stand-in lists the catalogue's line features.
+// The drawing's feature window "Vlastnosti čáry" as the line tools use it: the line feature chosen, the
+// boundary line type, and the feature the drawing used last for lines (the window: appearance/qt).
 #pragma once
 
-#include "shell/ShellWindows.h"
-
 #include <cstdint>
-#include <memory>
 
 namespace tarvo {
 
@@ -19,16 +15,13 @@ public:
     virtual void SetEditForm(TFVlozXXX_* form) = 0;
     // Selects the feature; the feature the window then has (another one when it refuses it).
     virtual uint16_t SelectIdf(uint16_t idf) = 0;
-    // The active line style 0 to 5, and the style brought back to the feature's own.
-    virtual void SetActLs(int32_t ls) = 0;
-    virtual void NormActLs() = 0;
+    // The boundary line type by the item 0 to 5 of "Atribut spojnice"; the item of a line type selected.
+    virtual void SetActLs(int32_t item) = 0;
+    virtual void NormActLs(int32_t lineType) = 0;
     virtual uint16_t LastLineIdf() const = 0;
     virtual void SetLastLineIdf(uint16_t idf) = 0;
     // Shows the window at the feature.
     virtual void Open(uint16_t idf) = 0;
 };
-
-// The registry's feature window of a drawing (class TWinClass::TFLyxFeat).
-std::unique_ptr<TShellWindow> CreateLyxFeatStandIn();
 
 } // namespace tarvo

@@ -260,7 +260,7 @@ void TFVlozLine::BuildControls() {
         edTc->setValue(type);
         ApplyTc();
         if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
-            f->NormActLs();
+            f->NormActLs(type);
     });
     connect(edSc, &QSpinBox::valueChanged, this, [this] { ApplySc(); });
     connect(edSmer1, &QLineEdit::editingFinished, this, [this] {

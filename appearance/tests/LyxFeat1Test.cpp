@@ -22,15 +22,15 @@ TFeatureRec Line(uint16_t idf, uint16_t topN, uint32_t msk, const char* hint) {
 // "&Budova" (high bit 0), with "&Nová KN" (high bit 5); list features of every page.
 std::unique_ptr<TFeatureQYD> Catalogue(bool boundaries = true) {
     std::vector<TFeatureRec> f{
-        Line(100, 2, 0, "Plot"),          Line(101, 3, 0, "Mez"),           Line(102, 8, 0, "Břemeno"),
-        Line(103, 4, 0, "Úprava"),        Line(110, 5, 0, "Ulice"),         Line(111, 5, 0, "Chodník"),
-        Line(112, 5, 0, "Obrubník"),      Line(113, 5, 0, "Zeď"),           Line(120, 6, 0, "Kabel"),
-        Line(130, 16, 0, "Zábor"),        Line(140, 7, 0, "Jinde"),         Feature(150, Fea_Text, "Text", 2),
+        Line(100, 2, 0, "Plot"),     Line(101, 3, 0, "Mez"),   Line(102, 8, 0, "Břemeno"),
+        Line(103, 4, 0, "Úprava"),   Line(110, 5, 0, "Ulice"), Line(111, 5, 0, "Chodník"),
+        Line(112, 5, 0, "Obrubník"), Line(113, 5, 0, "Zeď"),   Line(120, 6, 0, "Kabel"),
+        Line(130, 16, 0, "Zábor"),   Line(140, 7, 0, "Jinde"), Feature(150, Fea_Text, "Text", 2),
     };
     if (boundaries)
-        for (const TFeatureRec& b : {Line(10, 1, 32, "Parcela"), Line(11, 1, 32 + 64, "Souběh"),
-                                     Line(12, 1, 64, "Zjednodušená"), Line(13, 1, 32 + (1u << 16), "Budova"),
-                                     Line(14, 1, 32 + (1u << 21), "Nová")})
+        for (const TFeatureRec& b :
+             {Line(10, 1, 32, "Parcela"), Line(11, 1, 32 + 64, "Souběh"), Line(12, 1, 64, "Zjednodušená"),
+              Line(13, 1, 32 + (1u << 16), "Budova"), Line(14, 1, 32 + (1u << 21), "Nová")})
             f.push_back(b);
     auto cat = std::make_unique<TFeatureQYD>();
     cat->LoadFromMem(CatalogueBodyOf(f));

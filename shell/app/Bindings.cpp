@@ -15,6 +15,7 @@
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
 
+#include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "areas/qt/Plochy1.h" // TFPlochy1
 #include "areas/qt/VybFeat.h" // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
@@ -567,6 +568,7 @@ void TProgramBindings::Bind() {
     // Element store.
     TReposPorts& r = ReposPorts();
     BindVybFeat();
+    BindAppearanceWindows();
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {
         return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==

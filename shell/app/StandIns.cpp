@@ -13,7 +13,6 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeaChooser.h"
-#include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
@@ -95,9 +94,6 @@ const TStandInRow Rows[] = {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
          ReposPorts().CentrInfoWindow = f.CentrInfo;
      }},
-    // A list of the catalogue's line features as the drawing's feature window.
-    {"appearance and feature editors", "TFLyxFeat",
-     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); }},
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},

@@ -23,7 +23,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "store/tests/ReposFixture.h"
-#include "tools/LyxFeat.h"
+#include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "tools/Tools.h"
 #include "tools/VlozLine.h"
 #include "workdrawing/DWorkGds.h"
@@ -122,7 +122,7 @@ protected:
         WorkGdsPorts().Windows = &ShellWindows();
         WorkGdsPorts().Dialogs = WorkDialogs.get();
         RegisterToolWindows(ShellWindows());
-        ShellWindows().Register(TWinClass::TFLyxFeat, CreateLyxFeatStandIn); // as the start-up's stand-in
+        BindAppearanceWindows();
         File = Root.Write("a.QYD", [&] {
             const TBuf b = ToolDrawing(catalogue, feats, kind);
             return std::string(b.begin(), b.end());

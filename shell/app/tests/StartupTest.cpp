@@ -484,7 +484,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "geometric plan: WorkGdsPorts.NewGpData",
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
-        "appearance and feature editors: TFLyxFeat",
         "appearance and feature editors: TFLyxFeaZb",
         "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "database layers and registers: RgtPorts.Open.OBR",

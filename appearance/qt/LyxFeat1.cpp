@@ -1,0 +1,322 @@
+#include "appearance/qt/LyxFeat1.h"
+
+#include "display/DGBroker.h"            // GDM_FEATCHANGE
+#include "foundation/DSysUtil_Files.h"   // IniFileName
+#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr, ShellWindows
+#include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "tools/VlozXXX_.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* Storage = "FLyxFeat_KM\\";
+
+constexpr std::array<const char*, PolohopisCount> PolohopisItems{
+    "&Stát", "K&raj", "&Okres", "Ob&ec", "&Kat.úz.", "&Parcela", "&Zjed.parc", "&Vnitř.kresba"};
+constexpr std::array<const char*, PropertyCount> PropertyItems{
+    "&Budova",  "Bo&nita",     "O&chr.pásmo", "Chrán.úze&mí", "B&řemeno",
+    "&Nová KN", "Z&rušená KN", "Z&rušená PK", "&Nová PK",     "Pů&vodní hranice"};
+
+// The rows: black text at x = 15 on the box colour, the selection mark before the selected row's text.
+class TMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        p->fillRect(option.rect, option.palette.base());
+        p->setPen(Qt::black);
+        const QRect text = option.rect.adjusted(15, 0, 0, 0);
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+        if (option.state & QStyle::State_Selected) {
+            // A check mark in the 14 pixels before the text.
+            const int y = option.rect.center().y();
+            const int x = option.rect.left() - 1;
+            p->setPen(QPen(Qt::black, 2));
+            p->drawPolyline(QPolygon({QPoint(x + 3, y), QPoint(x + 6, y + 3), QPoint(x + 12, y - 4)}));
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+TFLyxFeat::TFLyxFeat() {
+    setObjectName("FLyxFeat");
+    setWindowTitle("Vlastnosti čáry");
+    setWindowFlags(Qt::Tool);
+    auto* layout = new QVBoxLayout(this);
+    FPages = new QTabWidget(this);
+    layout->addWidget(FPages);
+    BuildParcely();
+    BuildList(PgDalsi, "Další kresba polohopisu KN");
+    BuildList(PgBremena, "Břemena");
+    BuildList(PgUziv, "Pozemkové úpravy");
+    BuildList(PgUziv2, "Účelová mapa");
+    BuildList(PgSite1, "Ostatní sítě");
+    BuildList(PgZabor, "Zábory");
+    connect(FPages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!FSyncing) {
+            FModel.ShowPage(page);
+            Sync();
+        }
+    });
+    FModel.OnActFeat = [this] { FeatChosen(); };
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, f, Storage, {fpState, fpLocation});
+    }
+    Sync();
+}
+
+TFLyxFeat::~TFLyxFeat() {
+    FModel.OnActFeat = nullptr;
+}
+
+void TFLyxFeat::BuildParcely() {
+    auto* page = new QWidget(FPages);
+    auto* grid = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    grid->addLayout(left);
+    auto* pol = new QGroupBox("Polohopis", page);
+    auto* polLayout = new QVBoxLayout(pol);
+    FPolohopis = new QButtonGroup(this);
+    for (int32_t i = 0; i < PolohopisCount; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(PolohopisItems[size_t(i)]), pol);
+        FPolohopis->addButton(b, i);
+        polLayout->addWidget(b);
+    }
+    left->addWidget(pol);
+    FSoubeh = new QCheckBox("Souběh hranice KN a PK", page);
+    left->addWidget(FSoubeh);
+    FLsGroup = new QGroupBox(page);
+    auto* lsLayout = new QHBoxLayout(FLsGroup);
+    FLs = new QButtonGroup(this);
+    for (int32_t i = 0; i < int32_t(LsLineTypes.size()); ++i) {
+        auto* b = new QRadioButton(QString::number(i), FLsGroup);
+        FLs->addButton(b, i);
+        lsLayout->addWidget(b);
+    }
+    left->addWidget(FLsGroup);
+
+    auto* right = new QVBoxLayout;
+    grid->addLayout(right);
+    auto* dalsi = new QGroupBox("Další vlastnost", page);
+    auto* plany = new QGroupBox("Geometrické plány", page);
+    auto* dalsiLayout = new QVBoxLayout(dalsi);
+    auto* planyLayout = new QVBoxLayout(plany);
+    for (int32_t i = 0; i < PropertyCount; ++i) {
+        auto* b = new QCheckBox(QString::fromUtf8(PropertyItems[size_t(i)]), i < BoxNovaKN ? dalsi : plany);
+        (i < BoxNovaKN ? dalsiLayout : planyLayout)->addWidget(b);
+        FBoxes[size_t(i)] = b;
+        connect(b, &QCheckBox::clicked, this, [this, i](bool on) {
+            FModel.SetBox(i, on);
+            Sync();
+        });
+    }
+    FBoxes[BoxZrusenaKN]->setToolTip("Hranice zaniká");
+    FBoxes[BoxPuvodni]->setToolTip("Původní průběh hranice před vložením nových bodů");
+    for (QGroupBox* g : {dalsi, plany}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
+            QMenu menu;
+            connect(menu.addAction("Vypni vše"), &QAction::triggered, this, [this] {
+                FModel.VypniVse();
+                Sync();
+            });
+            menu.exec(g->mapToGlobal(at));
+        });
+        right->addWidget(g);
+    }
+    connect(FPolohopis, &QButtonGroup::idClicked, this, [this](int item) {
+        FModel.SetPolohopis(item);
+        Sync();
+    });
+    connect(FSoubeh, &QCheckBox::clicked, this, [this](bool on) {
+        FModel.SetSoubeh(on);
+        Sync();
+    });
+    connect(FLs, &QButtonGroup::idClicked, this, [this](int item) {
+        FModel.SetActLs(item);
+        Sync();
+    });
+    FPages->addTab(page, "Parcely");
+}
+
+void TFLyxFeat::BuildList(int32_t page, const char* header) {
+    static constexpr const char* Captions[] = {"Parcely", "Další KN", "Břemena", "Uživ_1",
+                                               "Uživ_2",  "Sítě",     "Zábory"};
+    auto* w = new QWidget(FPages);
+    auto* layout = new QVBoxLayout(w);
+    layout->addWidget(new QLabel(QString::fromUtf8(header), w));
+    auto* list = new QListWidget(w);
+    list->setItemDelegate(new TMarkDelegate(list));
+    list->installEventFilter(this);
+    layout->addWidget(list);
+    FLists[size_t(page)] = list;
+    connect(list, &QListWidget::itemClicked, this, [this, page, list](QListWidgetItem* item) {
+        FModel.ClickRow(page, list->row(item));
+        Sync();
+    });
+    FPages->addTab(w, QString::fromUtf8(Captions[page]));
+}
+
+bool TFLyxFeat::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page)
+            if (watched == FLists[size_t(page)]) {
+                const QString typed = static_cast<QKeyEvent*>(event)->text();
+                if (typed.isEmpty() || !typed.at(0).isPrint())
+                    break;
+                if (FModel.KeyJump(page, typed.toStdString()) >= 0)
+                    Sync();
+                return true;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFLyxFeat::FillLists() {
+    for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page) {
+        QListWidget* list = FLists[size_t(page)];
+        list->clear();
+        for (const TLyxFeatRow& r : FModel.Rows(page))
+            list->addItem(QString::fromStdString(r.Hint));
+    }
+}
+
+void TFLyxFeat::Sync() {
+    FSyncing = true;
+    FPages->setCurrentIndex(FModel.Page());
+    if (QAbstractButton* b = FPolohopis->button(FModel.Polohopis()))
+        b->setChecked(true);
+    FSoubeh->setChecked(FModel.Soubeh());
+    FSoubeh->setEnabled(FModel.SoubehEnabled());
+    for (int32_t i = 0; i < PropertyCount; ++i) {
+        FBoxes[size_t(i)]->setChecked(FModel.Box(i));
+        FBoxes[size_t(i)]->setEnabled(FModel.BoxEnabled(i));
+    }
+    if (QAbstractButton* b = FLs->button(FModel.LsItem()))
+        b->setChecked(true);
+    FLsGroup->setTitle(QString::fromUtf8(TLyxFeatModel::LsCaption(FModel.LsItem())));
+    for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page)
+        if (!FModel.Rows(page).empty())
+            FLists[size_t(page)]->setCurrentRow(FModel.Row(page));
+    setWindowTitle(QString::fromStdString(FModel.Caption()));
+    FSyncing = false;
+}
+
+void TFLyxFeat::FeatChosen() {
+    setWindowTitle(QString::fromStdString(FModel.Caption()));
+    if (!FForm)
+        return;
+    TAbstractRepos* r = FForm->FObj;
+    TFeatureRec f;
+    if (r && r->ActFeat && FModel.FeaM() && FModel.FeaM()->GetFeat(FModel.ActIDF(), f))
+        r->ActFeat->SetActFea(f);
+    platform::MessageBus().Send(FForm->Receiver(), GDM_FEATCHANGE, 0, int64_t{FModel.ActLs()});
+    if (TGdsPoly* g = FForm->GDS())
+        g->FeatUpdate();
+}
+
+void TFLyxFeat::SetFeaM(TFeatureQYD* feaM) {
+    const bool other = feaM != FModel.FeaM();
+    FModel.SetFeaM(feaM);
+    if (other)
+        FillLists();
+    if (!feaM)
+        Hide();
+    Sync();
+}
+
+uint16_t TFLyxFeat::SelectIdf(uint16_t idf) {
+    FModel.SetToIDF(idf);
+    Sync();
+    return FModel.ActIDF();
+}
+
+void TFLyxFeat::Open(uint16_t idf) {
+    SelectIdf(idf);
+    Show();
+}
+
+QAbstractButton* TFLyxFeat::PolohopisButton(int32_t item) const {
+    return FPolohopis->button(item);
+}
+
+void TFLyxFeat::Show() {
+    show();
+    raise();
+}
+
+void TFLyxFeat::Hide() {
+    hide();
+}
+
+void TFLyxFeat::hideEvent(QHideEvent* e) {
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, Storage);
+        f.UpdateFile();
+    }
+    if (OnHide)
+        OnHide();
+    QWidget::hideEvent(e);
+}
+
+// Map keys work while the window has the focus.
+void TFLyxFeat::keyPressEvent(QKeyEvent* e) {
+    if (TMainPom* pom = MainPomPtr()) {
+        uint16_t key = VirtualKeyOf(*e);
+        pom->TestKeyDown(key, ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFLyxFeat::keyReleaseEvent(QKeyEvent* e) {
+    if (TMainPom* pom = MainPomPtr(); pom && !e->isAutoRepeat()) {
+        uint16_t key = VirtualKeyOf(*e);
+        pom->TestKeyUp(key, ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+void TFLyxFeat::wheelEvent(QWheelEvent* e) {
+    if (TMainPom* pom = MainPomPtr()) {
+        const QPoint at = e->globalPosition().toPoint();
+        pom->TestMouseWheel(ShiftStateOf(e->modifiers(), e->buttons()), e->angleDelta().y(),
+                            {at.x(), at.y()});
+    }
+    e->accept();
+}
+
+void BindAppearanceWindows() {
+    ShellWindows().Register(TWinClass::TFLyxFeat, [] { return std::make_unique<TFLyxFeat>(); });
+}
+
+} // namespace tarvo

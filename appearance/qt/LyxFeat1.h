@@ -1,0 +1,82 @@
+// The feature-type window "Vlastnosti čáry" of a work drawing: the pages of its state (appearance/LyxFeat1)
+// as tabs, radio groups, check boxes and lists; each choice makes the feature the store's active one and
+// tells the tool window that works with it (1246, wParam 0, lParam the boundary line type).
+#pragma once
+
+#include "appearance/LyxFeat1.h"
+#include "shell/ShellWindows.h"
+#include "tools/LyxFeat.h"
+#include "workdrawing/DWorkGds_Windows.h" // TFeatureWindow
+
+#include <QWidget>
+
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QTabWidget;
+
+namespace tarvo {
+
+class TFLyxFeat : public QWidget, public TShellWindow, public TFeatureWindow, public TLyxFeatWindow {
+public:
+    TFLyxFeat();
+    ~TFLyxFeat() override;
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override { return isVisible(); }
+
+    void SetFeaM(TFeatureQYD* feaM) override;
+    void SetEditForm(TFVlozXXX_* form) override { FForm = form; }
+    uint16_t SelectIdf(uint16_t idf) override;
+    void SetActLs(int32_t item) override { FModel.SetActLs(item); }
+    void NormActLs(int32_t lineType) override { FModel.NormActLs(lineType); }
+    uint16_t LastLineIdf() const override { return FLastLineIdf; }
+    void SetLastLineIdf(uint16_t idf) override { FLastLineIdf = idf; }
+    void Open(uint16_t idf) override;
+
+    TLyxFeatModel& Model() { return FModel; }
+    // The controls, for the tests.
+    QTabWidget* Pages() const { return FPages; }
+    QAbstractButton* PolohopisButton(int32_t item) const;
+    QCheckBox* PropertyBox(int32_t i) const { return FBoxes[size_t(i)]; }
+    QCheckBox* SoubehBox() const { return FSoubeh; }
+    QListWidget* List(int32_t page) const { return FLists[size_t(page)]; }
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildParcely();
+    void BuildList(int32_t page, const char* header);
+    void FillLists();
+    // The controls as the state has them.
+    void Sync();
+    // The store's active feature, the caption and the tool's notice.
+    void FeatChosen();
+
+    TLyxFeatModel FModel;
+    TFVlozXXX_* FForm = nullptr;
+    uint16_t FLastLineIdf = 0;
+    bool FSyncing = false;
+    QTabWidget* FPages = nullptr;
+    QButtonGroup* FPolohopis = nullptr;
+    QButtonGroup* FLs = nullptr;
+    QGroupBox* FLsGroup = nullptr;
+    QCheckBox* FSoubeh = nullptr;
+    std::array<QCheckBox*, PropertyCount> FBoxes{};
+    std::array<QListWidget*, LyxFeatPageCount> FLists{};
+};
+
+// Registers the appearance editors' windows with the shell.
+void BindAppearanceWindows();
+
+} // namespace tarvo

@@ -1,0 +1,75 @@
+// The feature-type window over a drawing under edit, reached through the line tool of the real command table.
+#include "appearance/qt/LyxFeat1.h"
+
+#include "store/tests/CatalogueBuilder.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tarvo::test {
+namespace {
+
+TFeatureRec Line(uint16_t idf, uint16_t topN, uint32_t msk, const char* hint) {
+    TFeatureRec f = Feature(idf, Fea_Line, hint, topN, msk);
+    f.Hint.Assign(Utf8ToAnsi(hint));
+    return f;
+}
+
+class LyxFeatWindowTest : public ToolTest {
+protected:
+    TFLyxFeat& Opened() {
+        Start(true, {Line(10, 1, 32, "Parcela"), Line(12, 1, 64, "Zjednodušená"), Line(100, 2, 0, "Plot"),
+                     Line(101, 3, 0, "Mez")});
+        Run(TCmd::fnLyxPline);
+        QTest::mouseClick(Tool()->PanelVyber, Qt::LeftButton);
+        auto* f = dynamic_cast<TFLyxFeat*>(Q->LyxFeat());
+        EXPECT_NE(f, nullptr) << "the drawing's feature window";
+        EXPECT_TRUE(f && f->Showing()) << "the tool's feature panel opens it";
+        return *f;
+    }
+};
+
+// A row of "Další KN" clicked: the tool hears of it and the stored line carries that feature.
+TEST_F(LyxFeatWindowTest, ARowClickedIsTheStoredLinesFeature) {
+    TFLyxFeat& f = Opened();
+    EXPECT_EQ(f.windowTitle().toStdString(), "10:Parcela");
+    f.Pages()->setCurrentIndex(PgDalsi);
+    QListWidget* l = f.List(PgDalsi);
+    ASSERT_EQ(l->count(), 2);
+    EXPECT_EQ(l->item(0)->text().toStdString(), "Mez");
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
+    EXPECT_EQ(f.windowTitle().toStdString(), "100:Plot");
+    EXPECT_EQ(Tool()->ActIDF(), 100) << "message 1246 reached the tool";
+    Click({10, 10});
+    Click({20, 10});
+    Fed(GDM_ACCEPT);
+    Run(TCmd::fnLyxPline);
+    std::vector<uint16_t> idf;
+    ForStored(ElemTypes({115, 121}), [&](const TElemObj& el) { idf.push_back(el.IdfEl()); });
+    EXPECT_EQ(idf, std::vector<uint16_t>{100});
+}
+
+// The boundary level's rules show in the controls.
+TEST_F(LyxFeatWindowTest, TheControlsFollowTheBoundaryLevel) {
+    TFLyxFeat& f = Opened();
+    f.PolohopisButton(PolZjedParc)->click();
+    EXPECT_EQ(f.windowTitle().toStdString(), "12:Zjednodušená");
+    EXPECT_FALSE(f.PropertyBox(BoxNovaKN)->isEnabled());
+    EXPECT_FALSE(f.SoubehBox()->isEnabled());
+    EXPECT_EQ(f.Model().ActLs(), 12);
+    bool titled = false;
+    for (QGroupBox* g : f.findChildren<QGroupBox*>())
+        titled |= g->title() == "Hranice neznatelná";
+    EXPECT_TRUE(titled) << "the line type group's caption";
+    f.PolohopisButton(5)->click();
+    EXPECT_TRUE(f.PropertyBox(BoxNovaKN)->isEnabled());
+    EXPECT_EQ(f.Model().ActLs(), 1);
+    EXPECT_EQ(Q->Repos()->ActFeat->EIDF(), 10) << "the store's active feature";
+}
+
+} // namespace
+} // namespace tarvo::test
