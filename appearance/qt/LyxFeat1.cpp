@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h"       // ExecMenu
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -149,7 +150,7 @@ void TFLyxFeat::BuildParcely() {
                 FModel.VypniVse();
                 Sync();
             });
-            menu.exec(g->mapToGlobal(at));
+            ExecMenu(menu, g->mapToGlobal(at));
         });
         right->addWidget(g);
     }
