@@ -18,6 +18,7 @@
 #include "store/DWorkObj_Polyg.h"
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
 
 #include <algorithm>
 #include <cmath>
@@ -161,9 +162,8 @@ void TPlochy1::Plochuj(bool bezCisel) {
 void TPlochy1::Cisluj() {
     TArealObj& P = *FRepos.PloA;
     if (JeBon) {
-        std::vector<std::string> kody;
         std::unique_ptr<TMemRec> strany;
-        FRepos.CislaBonit(P, kody, BezPlochy.get(), strany);
+        FRepos.CislaBonit(P, VybBpej, BezPlochy.get(), strany);
         FRepos.DoplnNecentr(P);
         P.COListDokonci();
         return;
@@ -452,6 +452,88 @@ std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
         lines.push_back("");
     }
     return lines;
+}
+
+namespace {
+
+// Twice the signed area of a ring (positive counter-clockwise).
+double Orientace(const std::vector<TDPoint>& ring) {
+    double a = 0;
+    for (size_t k = 0; k + 1 < ring.size(); ++k)
+        a += ring[k].X * ring[k + 1].Y - ring[k + 1].X * ring[k].Y;
+    return a;
+}
+
+} // namespace
+
+int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
+                              TEtrfKro2000* wgs) {
+    TArealObj* p = WActPl();
+    if (!p)
+        return 0;
+    const uint8_t structure = JeBon ? (!VybBpej.empty() && kind != 14 ? 2 : 0)
+                              : TypHr == 13 ? 3
+                              : kind == 14  ? 0
+                              : JeZabStavba ? 3
+                                            : 4;
+    w.CreateStruct(file, 5, structure);
+    if (souradnice == 2 && wgs)
+        w.SetTrWgs(wgs);
+    else
+        w.SetTypKrovak(souradnice == 1 ? 1 : 0);
+    TElemObj centroid(&FRepos, ToTypElem(2, 116));
+    int32_t written = 0;
+    for (int32_t i = 0; i < p->Count(); ++i) {
+        const TPlochaRec2& r = *p->Rec(i);
+        const TErrCentrDsc* d = r.CO && r.CO->Count() > 0 ? &r.CO->Cia[0] : nullptr;
+        const std::string caption = d ? TrimBlanks(d->Caption31) : std::string();
+        if (kind != 14) {
+            const bool exists = d && FRepos.ReadElInd(d->ci.ind, centroid) && !centroid.ElDelete();
+            const bool has = structure == 2 ? !caption.empty() : exists && caption != "bez čísla";
+            if (!has || (kind == 16 && !(exists && (centroid.ElIdx.eStat & 0x02))))
+                continue;
+        }
+        if (!p->NactiPlochu(i))
+            continue;
+        TPolygObj& polyg = FRepos.PolygObj();
+        if (polyg.InitPolygObj(p->wObj.get()) != 0)
+            continue;
+        TEsriShapeData shape;
+        for (size_t c = 0; c < polyg.poList.size(); ++c) {
+            const TCastPolygObj& ring = *polyg.poList[c];
+            std::vector<TDPoint> pts;
+            for (int32_t k = 0; k < ring.sta.nVe && size_t(k) < ring.vvA.size(); ++k)
+                pts.push_back(w.FromKrovak(ring.vvA[size_t(k)].XYD));
+            if (pts.size() < 3)
+                continue;
+            if (pts.front().X != pts.back().X || pts.front().Y != pts.back().Y)
+                pts.push_back(pts.front());
+            if ((Orientace(pts) > 0) == (c == 0))
+                std::reverse(pts.begin(), pts.end());
+            shape.AddPart();
+            for (const TDPoint& pt : pts)
+                shape.AddVert(pt);
+        }
+        if (shape.Parts.empty())
+            continue;
+        const TDPoint label = p->DefPoint(r);
+        if (structure == 4) {
+            TEsriParcelRow row;
+            row.Cislo = r.Pom1_.ccN;
+            if (d) {
+                row.DruPoz = d->ci.DRUPOZ;
+                row.ZpVyPa = d->ci.ZPVYPA;
+                row.Vymera = std::max(d->PlDb, 0);
+                row.LV = std::max(d->LV, 0);
+                row.IdPar = d->ci.ID_PAR;
+            }
+            w.AppendX(shape, row, label);
+        } else {
+            w.AppendX(shape, caption, label);
+        }
+        ++written;
+    }
+    return written;
 }
 
 TVyrovnani TPlochy1::Vyrovnani() {

@@ -19,6 +19,8 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TArealObj;
+class TEsriWriter;
+class TEtrfKro2000;
 class TEBits;
 class TMemRec;
 class TMProjSelObj;
@@ -74,6 +76,9 @@ public:
     // The numbering used a selected centroid ("(vybrané)" outputs).
     bool VybranyCentroid = false;
 
+    // The soil-quality codes the last soil-quality run found.
+    std::vector<std::string> VybBpej;
+
     // The drawing's land-use table (its land-use symbol features), the symbols of each found by the last
     // assignment and all of them.
     std::vector<TKultRec> CentrKutl;
@@ -119,6 +124,13 @@ public:
     // or "Výpočet výměr" with every parcel's points; vse false takes only the areas whose number element is
     // selected ("(vybrané)").
     std::vector<std::string> ProtokolVymer(bool vse, bool body);
+
+    // "Plochy do SHP": the areas of the last run into a new polygon shapefile with the attribute structure
+    // of the kind of boundary: kind 14 every area, 15 those with a centroid, 16 those whose centroid element
+    // is also selected; coordinates 0 as S-JTSK, 1 x = -Y and y = -X, 2 WGS 1984 through wgs. Outer rings
+    // go clockwise, holes the other way. The number of areas written.
+    int32_t PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
+                        TEtrfKro2000* wgs);
 
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into
     // the areas. Raises EAreasError without a block.

@@ -73,12 +73,21 @@ public:
         Open(fileName, shapeType, 254, std::move(fields));
         return defaults;
     }
+    void CreateStruct(const std::string& fileName, int32_t shapeType, uint8_t structure) override {
+        FObj = std::make_unique<TEsriObj>(fileName, shapeType, structure);
+        FShape = std::make_unique<TEsriShape>(*FObj);
+    }
+    void SetTypKrovak(uint8_t kind) override { Obj().SetTypKrovak(kind); }
+    void SetTrWgs(TEtrfKro2000* transformer) override { Obj().SetTrWgs(transformer); }
     TDPoint FromKrovak(const TDPoint& p) override { return FObj ? FObj->FromKrovak(p) : TDPoint{-p.Y, -p.X}; }
     void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) override {
         Append(shape, &values, label);
     }
     void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) override {
         Append(shape, &values, label);
+    }
+    void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) override {
+        Append(shape, &row, label);
     }
 
 private:
@@ -88,9 +97,13 @@ private:
         FObj->SetNewFields(std::move(fields));
         FShape = std::make_unique<TEsriShape>(*FObj);
     }
-    void Append(const TEsriShapeData& data, const void* values, const TDPoint& label) {
+    TEsriObj& Obj() {
         if (!FObj)
             throw platform::Exception("SHP nelze vytvořit");
+        return *FObj;
+    }
+    void Append(const TEsriShapeData& data, const void* values, const TDPoint& label) {
+        Obj();
         TEsriShape& s = *FShape;
         s.SetElTyp(FObj->ShapeType());
         s.Clear();

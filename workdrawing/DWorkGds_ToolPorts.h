@@ -4,7 +4,8 @@
 // work database that the ports make.
 #pragma once
 
-#include "foundation/SIGLIB.h" // TDPoint
+#include "foundation/DSysUtil_Parcels.h" // TNParCisRec
+#include "foundation/SIGLIB.h"            // TDPoint
 #include "platform/DataSet.h"  // TFieldValue
 #include "store/QydHesla.h"    // THesloVyk
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace tarvo {
+
+class TEtrfKro2000;
 
 class TGdsPoly;
 struct TFeatureRec;
@@ -89,6 +92,18 @@ struct TEsriShapeData {
 // The attribute of a field of the shape's row; false when none is supplied.
 using TEsriValues = std::function<bool(int32_t field, platform::TFieldValue& value)>;
 
+#pragma pack(push, 1)
+// The row of the built-in parcel structure 4: the packed parcel identifier, land type and use, the
+// registered area, the ownership sheet and the parcel's identity in the database.
+struct TEsriParcelRow {
+    TNParCisRec Cislo;
+    uint8_t DruPoz = 0, ZpVyPa = 0;
+    int32_t Vymera = 0, LV = 0;
+    int64_t IdPar = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TEsriParcelRow) == 34);
+
 // A shapefile being written (the shapefile layer of the shapefile and drawing export); it is written whole
 // when the object is freed.
 class TEsriWriter {
@@ -100,12 +115,20 @@ public:
     // The same from an attribute definition ".crt"; the definition's default values ("NAME=value;...").
     virtual std::string CreateNewCrt(const std::string& fileName, int32_t shapeType,
                                      const std::string& crt) = 0;
+    // The same with a built-in attribute structure: 0 area and label point, 2 and 3 a code (the text
+    // overload of AppendX), 4 a parcel (TEsriParcelRow).
+    virtual void CreateStruct(const std::string& fileName, int32_t shapeType, uint8_t structure) = 0;
+    // The layer's coordinates: kind 0 as S-JTSK, 1 x = -Y and y = -X, 2 swapped; or WGS 84 in degrees
+    // through the transformer.
+    virtual void SetTypKrovak(uint8_t kind) = 0;
+    virtual void SetTrWgs(TEtrfKro2000* transformer) = 0;
     // An S-JTSK point in the layer's coordinates.
     virtual TDPoint FromKrovak(const TDPoint& p) = 0;
     // A shape with its label point and its attributes field by field, or as a text of "NAME=value" pairs
     // separated by ";".
     virtual void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) = 0;
     virtual void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) = 0;
+    virtual void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) = 0;
 };
 
 // The values of a drawing element taken into the VFZE work database, null where the drawing has none.

@@ -18,7 +18,10 @@
 #include "shell/ShellDialogs.h"  // UlozTextDotaz
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
+#include "transform/EtrfKro.h" // EtrfKroGlob
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"     // WorkGdsPorts
+#include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
@@ -99,6 +102,24 @@ TFPlochy1::TFPlochy1()
     LBNekorCentroid = errorList("LBNekorCentroid", "Nekorektní centroidy");
     PanChyby->setVisible(false);
     layout->addWidget(PanChyby);
+    PageShp = new QWidget(this);
+    PageShp->setObjectName("PageShp");
+    auto* shp = new QHBoxLayout(PageShp);
+    shp->setContentsMargins(0, 0, 0, 0);
+    shp->addWidget(new QLabel(QString::fromUtf8("Výstupní souřadnice"), PageShp));
+    CbxSouradnice = new QComboBox(PageShp);
+    CbxSouradnice->setObjectName("CbxSouradnice");
+    for (const char* c : {"x = X  y = Y   (JTSK)", "x =-Y  y =-X   (JTSK pro DGN)", "WGS 1984"})
+        CbxSouradnice->addItem(QString::fromUtf8(c));
+    shp->addWidget(CbxSouradnice, 1);
+    mnExport = new QPushButton("Exportuj", PageShp);
+    mnExport->setObjectName("mnExport");
+    mnNavrat = new QPushButton(QString::fromUtf8("Návrat do plochování"), PageShp);
+    mnNavrat->setObjectName("mnNavrat");
+    shp->addWidget(mnExport);
+    shp->addWidget(mnNavrat);
+    PageShp->setVisible(false);
+    layout->addWidget(PageShp);
     PanSum->setObjectName("PanSum");
     PanSum->setReadOnly(true);
     PanSum->setVisible(false);
@@ -161,6 +182,22 @@ TFPlochy1::TFPlochy1()
             [this, popup](const QPoint& at) { popup->popup(Vt->viewport()->mapToGlobal(at)); });
     connect(Vt, &QTreeWidget::itemClicked, this, [this] { VtClick(); });
     bottom->addWidget(ChBxNajedGr);
+    BtnExport = new QPushButton("Export", this);
+    BtnExport->setObjectName("BtnExport");
+    auto* exportMenu = new QMenu(BtnExport);
+    QMenu* doShp = exportMenu->addMenu("Plochy do SHP");
+    const auto exportItem = [&](const char* name, const char* caption, int32_t tag) {
+        QAction* a = doShp->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, tag] { OtevriStranku(tag); });
+        return a;
+    };
+    mnShpVse = exportItem("mnShpVse", "Všechny plochy", 14);
+    mnShpCislo = exportItem("mnShpCislo", "Plochy  s číslem", 15);
+    mnShpVybr = exportItem("mnShpVybr", "Vybrané plochy s číslem", 16);
+    BtnExport->setMenu(exportMenu);
+    BtnExport->setEnabled(false);
+    bottom->addWidget(BtnExport);
     BtnSum->setObjectName("BtnSum");
     BtnSum->setEnabled(false);
     bottom->addWidget(BtnSort);
@@ -182,6 +219,8 @@ TFPlochy1::TFPlochy1()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
+    connect(mnExport, &QPushButton::clicked, this, [this] { mnExportClick(); });
+    connect(mnNavrat, &QPushButton::clicked, this, [this] { Navrat(); });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
         if (TDPoint p; FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
             UkazBod(p, 0);
@@ -295,6 +334,8 @@ void TFPlochy1::Button2Click() {
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
     PanSum->setVisible(false);
+    BtnExport->setEnabled(BtnProtokol->isEnabled());
+    mnShpVybr->setEnabled(FPlochy->VybranyCentroid);
     mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
     mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }
@@ -429,6 +470,47 @@ void TFPlochy1::ProtokolVymer(bool vse, bool body) {
     } catch (const std::exception& e) {
         Message(e.what());
     }
+}
+
+void TFPlochy1::OtevriStranku(int32_t expTyp) {
+    ExpTyp = expTyp;
+    setWindowTitle(Q("Plochy do SHP  - " + CbxTypHr->currentText().toStdString()));
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
+        w->setVisible(false);
+    PageShp->setVisible(true);
+}
+
+void TFPlochy1::Navrat() {
+    PageShp->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
+        w->setVisible(true);
+    setWindowTitle(Q(FPlochy && !FPlochy->Caption().empty() ? FPlochy->Caption() : "Plochování"));
+}
+
+void TFPlochy1::mnExportClick() {
+    if (!FPlochy || !FPlochy->WActPl() || !WorkGdsPorts().NewEsriObj)
+        return Navrat();
+    TFileDialogSpec spec;
+    spec.Title = "Plochy do SHP";
+    spec.DefaultExt = "shp";
+    spec.Filter = "ArcInfo SHP (*.shp)";
+    spec.InitialDir = FFolder;
+    spec.FileName = FGds ? platform::ChangeFileExt(platform::ExtractFileName(FGds->SourceName()), "") + "_pl.shp"
+                         : "_pl.shp";
+    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    if (file) {
+        const std::string dir = platform::ExtractFilePath(*file);
+        const std::string name = Q(platform::ExtractFileName(*file)).toLower().toStdString();
+        try {
+            const std::unique_ptr<TEsriWriter> w = WorkGdsPorts().NewEsriObj();
+            const int32_t souradnice = CbxSouradnice->currentIndex();
+            FPlochy->PlochyDoShp(*w, platform::IncludeTrailingPathDelimiter(dir) + name, ExpTyp, souradnice,
+                                 souradnice == 2 ? EtrfKroGlob() : nullptr);
+        } catch (const std::exception& e) {
+            Message(e.what());
+        }
+    }
+    Navrat();
 }
 
 void TFPlochy1::BtnSumClick() {

@@ -80,6 +80,15 @@ public:
     QListWidget *LbListBezPloch, *LbLasoList, *LBNekorCentroid;
     // A row click: the place of its area's description in the map (1346).
     void VtClick();
+    // "Export": "Plochy do SHP" with "Všechny plochy" (14), "Plochy  s číslem" (15), "Vybrané plochy s
+    // číslem" (16), each opening the page of the shapefile output with its "Výstupní souřadnice".
+    QPushButton* BtnExport;
+    QAction *mnShpVse, *mnShpCislo, *mnShpVybr;
+    QWidget* PageShp;
+    QComboBox* CbxSouradnice;
+    QPushButton *mnExport, *mnNavrat;
+    // "Exportuj" of the shapefile page: the save dialog, then the file; back to the table.
+    void mnExportClick();
     // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
     // window's messages. Tests answer them.
     std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
@@ -106,6 +115,9 @@ private:
     std::string FFolder;
     bool JeSortPlo0 = false;
     bool FZGrafiky = false; // a row was chosen from the map
+    int32_t ExpTyp = 0;
+    void OtevriStranku(int32_t expTyp);
+    void Navrat();
     platform::TReceiverId FReceiver = 0;
 };
 

@@ -11,6 +11,9 @@
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "platform/Dbf.h"
+#include "platform/Path.h"
+#include "workdrawing/DWorkGds_EsriWriter.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,34 @@ TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {
     EXPECT_EQ(body[2], std::string(80, '-'));
     EXPECT_EQ(body[7], std::string(80, '-')) << "four vertices of a triangle, the first again";
     EXPECT_EQ(body[8], "");
+}
+
+// "Plochy do SHP" of the numbered parcels: one polygon per parcel with its number, database area and sheet.
+TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
+    TArealObj& a = Run(false);
+    const std::string shp = Root.Dir("shp") + "/export_vse_pl.shp";
+    {
+        const std::unique_ptr<TEsriWriter> w = NewEsriWriter();
+        EXPECT_EQ(P->PlochyDoShp(*w, shp, 15, 1, nullptr), a.Count()) << "x = -Y, y = -X";
+    }
+    const platform::TDbfTable dbf(platform::ChangeFileExt(shp, ".dbf"));
+    ASSERT_EQ(dbf.RecordCount(), size_t(a.Count()));
+    const int32_t cislo = dbf.FieldIndex("S_PARCIS");
+    ASSERT_GE(cislo, 0) << "the parcel structure";
+    size_t row = 0;
+    while (row < dbf.RecordCount() && TrimBlanks(dbf.AsString(row, cislo)) != "1220")
+        ++row;
+    ASSERT_LT(row, dbf.RecordCount());
+    EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("VYMERA")), 3024);
+    EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("LV")), 35);
+    EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("AREA")), 3024);
+    EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("KATUZE")), 693936);
+    if (std::getenv("TARVO_ORACLE") != nullptr && std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        const std::string sum = RunTool("ogrinfo -ro -dialect SQLite -sql \"SELECT COUNT(*) AS N, "
+                                        "SUM(ST_Area(GEOMETRY)) AS A FROM export_vse_pl\" '" + shp + "'");
+        EXPECT_NE(sum.find("N (Integer) = 615"), std::string::npos) << sum;
+        EXPECT_NE(sum.find("A (Real) = 3632105.9"), std::string::npos) << sum;
+    }
 }
 
 TEST_F(ExportVseAreas, PointsOnStraightEdgesAreLeftOutByDefault) {

@@ -371,6 +371,24 @@ void TEsriObj::CloseNew() {
     FNewShp.clear();
 }
 
+std::unique_ptr<TEsriObj> TEsriObj::CreateInfo(const std::string& jm) {
+    return std::unique_ptr<TEsriObj>(new TEsriObj(jm, TInfoOnly{}));
+}
+
+TEsriObj::TEsriObj(const std::string& jm, TInfoOnly) : FFileName(jm) {
+    TBufStream f(jm, platform::fmOpenRead | platform::fmShareDenyNone, 128);
+    uint8_t head[100] = {};
+    if (f.GetSize() < 100)
+        throw platform::Exception(platform::Format("Soubor nelze přečíst %s", {jm}));
+    f.ReadBuffer(head, 100);
+    FShapeType = head[32];
+    FShType = uint8_t(ShapeDimension(FShapeType));
+    std::memcpy(&FLimD, head + 36, sizeof FLimD);
+    std::memcpy(&FRangeZ, head + 68, sizeof FRangeZ);
+    std::memcpy(&FRangeM, head + 84, sizeof FRangeM);
+    FLimK = FLimD;
+}
+
 TEsriObj::~TEsriObj() {
     try {
         CloseNew();

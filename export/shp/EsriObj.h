@@ -65,6 +65,9 @@ public:
     // A new shapefile (as the constructor above) of the source's type (NewShapeType 0) or another, in the
     // source's coordinates, whose table has the structure of the source's; raises "Source=NIL" without one.
     TEsriObj(const TEsriObj* Source, const std::string& jm, int32_t NewShapeType);
+    // Only the ".shp" header (shape type, box, Z and M ranges) and the name of the attribute table; no
+    // index and no shape buffer. Raises the stream's open error, "Soubor nelze přečíst %s" for a short header.
+    static std::unique_ptr<TEsriObj> CreateInfo(const std::string& jm);
     ~TEsriObj();
     TEsriObj(const TEsriObj&) = delete;
     TEsriObj& operator=(const TEsriObj&) = delete;
@@ -74,10 +77,14 @@ public:
     bool Plosny() const { return FShType == 3; }
     const TDRect& Limits() const { return FLimK; }
     const TDRect& LimD() const { return FLimD; }
+    const TDPoint& RangeZ() const { return FRangeZ; }
+    const TDPoint& RangeM() const { return FRangeM; }
     int32_t Count() const { return FCount; }
     int32_t ElInd() const { return FElInd; }
     // The file records are read from (an edited layer's work copy) and the shapefile's own ".shp".
     const std::string& FileName() const;
+    // The attribute table: the ".dbf" beside the ".shp" (found in any case).
+    std::string DbfFileName() const;
     const std::string& GetOrigFileName() const { return FFileName; }
     static std::string GetShapeName(int32_t typ) { return ShapeTypeName(typ); }
 
@@ -238,8 +245,8 @@ private:
     // The work copy of the table as it is now, read in the ".dbf"'s own code page (the copy's language
     // byte names another).
     std::unique_ptr<platform::TDbfTable> OpenWorkTable() const;
-    // The ".dbf" beside the ".shp" (found in any case).
-    std::string DbfFileName() const;
+    struct TInfoOnly {};
+    TEsriObj(const std::string& jm, TInfoOnly);
     void OpenForEdit(const std::string& jm, uint32_t mode);
     void ResetEdit();
     void WriteBackDbf();

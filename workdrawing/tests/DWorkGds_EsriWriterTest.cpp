@@ -70,5 +70,37 @@ TEST(EsriWriterTest, ALayerWithTheStructureOfATable) {
     EXPECT_TRUE(dbf.IsNull(1, 0)) << "no row found: the defaults";
 }
 
+// A layer of the built-in parcel structure in the drawing's own coordinates.
+TEST(EsriWriterTest, AParcelLayerOfTheBuiltInStructure) {
+    test::TTestDir dir;
+    const std::string shp = dir.Path + "/p_pl.shp";
+    {
+        std::unique_ptr<TEsriWriter> w = NewEsriWriter();
+        w->CreateStruct(shp, 5, 4);
+        w->SetTypKrovak(0);
+        EXPECT_EQ(w->FromKrovak({1000000, 700000}), (TDPoint{1000000, 700000}));
+        TEsriShapeData s;
+        s.AddPart();
+        for (const TDPoint& p : Square)
+            s.AddVert(p);
+        TEsriParcelRow row;
+        row.Cislo = MakeNParCis(0, 693936, zdp_KN, 0, 0, 3, 1220, 2);
+        row.DruPoz = 2;
+        row.Vymera = 3024;
+        row.LV = 35;
+        row.IdPar = 2850960306;
+        w->AppendX(s, row, {-700005, -999995});
+    }
+    const platform::TDbfTable dbf(dir.Path + "/p_pl.dbf");
+    ASSERT_EQ(dbf.RecordCount(), 1u);
+    EXPECT_EQ(dbf.AsString(0, dbf.FieldIndex("S_PARCIS")), "1220/3");
+    EXPECT_EQ(dbf.AsInteger(0, dbf.FieldIndex("KATUZE")), 693936);
+    EXPECT_EQ(dbf.AsInteger(0, dbf.FieldIndex("DRUHPOZ")), 2);
+    EXPECT_EQ(dbf.AsInteger(0, dbf.FieldIndex("VYMERA")), 3024);
+    EXPECT_EQ(dbf.AsInteger(0, dbf.FieldIndex("LV")), 35);
+    EXPECT_EQ(dbf.AsString(0, dbf.FieldIndex("IDPAR")), "2850960306");
+    EXPECT_EQ(std::abs(dbf.AsInteger(0, dbf.FieldIndex("AREA"))), 100);
+}
+
 } // namespace
 } // namespace tarvo

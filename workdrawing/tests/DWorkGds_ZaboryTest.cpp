@@ -72,7 +72,11 @@ public:
         F.Created = file + " " + std::to_string(type) + " " + crt;
         return Defaults;
     }
+    void CreateStruct(const std::string&, int32_t, uint8_t) override {}
+    void SetTypKrovak(uint8_t) override {}
+    void SetTrWgs(TEtrfKro2000*) override {}
     TDPoint FromKrovak(const TDPoint& p) override { return {-p.Y, -p.X}; }
+    void AppendX(const TEsriShapeData&, const TEsriParcelRow&, const TDPoint&) override {}
     void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) override {
         std::string s;
         TFieldValue v;

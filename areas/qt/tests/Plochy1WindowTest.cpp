@@ -15,6 +15,9 @@
 #include "jobs/PrepsatU.h"      // prNewName, prAppend
 #include "shell/ShellContext.h" // CreateMainPom, ResetShell
 #include "shell/tests/ScriptedDialogs.h"
+#include "platform/Dbf.h"
+#include "workdrawing/DWorkGds_EsriWriter.h"
+#include "workdrawing/DWorkGds_Ports.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,32 @@ TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
     EXPECT_EQ(dialogs.SaveSpecs[0].InitialDir, Tmp.Root.Path);
     EXPECT_EQ(TTestDir::Read(file), "stare\r\n") << "two areas without numbers add no line";
     EXPECT_FALSE(std::filesystem::exists(Path("jine.txt")));
+    SetShellDialogs(nullptr);
+}
+
+// "Plochy do SHP": the page with the output coordinates, the save dialog, the file under a lower-case name.
+TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    WorkGdsPorts().NewEsriObj = NewEsriWriter;
+    W->Button2->click();
+    ASSERT_TRUE(W->BtnExport->isEnabled());
+    W->mnShpCislo->trigger();
+    EXPECT_TRUE(W->PageShp->isVisibleTo(W.get()));
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do SHP  - Starý stav KN"));
+    EXPECT_EQ(W->CbxSouradnice->count(), 3);
+    W->CbxSouradnice->setCurrentIndex(1);
+    dialogs.SaveNames = {Path("Ctverce_PL.SHP")};
+    W->mnExport->click();
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Plochy do SHP");
+    EXPECT_FALSE(W->PageShp->isVisibleTo(W.get())) << "back to the table";
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    const platform::TDbfTable dbf(Path("ctverce_pl.dbf"));
+    EXPECT_EQ(dbf.RecordCount(), 0u) << "the two squares have no numbers";
+    EXPECT_GE(dbf.FieldIndex("S_PARCIS"), 0) << "the parcel structure";
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    WorkGdsPorts().NewEsriObj = nullptr;
     SetShellDialogs(nullptr);
 }
 

@@ -447,6 +447,20 @@ TEST_F(EsriShapeTest, HeadersCarryTheBoxAndTheZRange) {
     }
     EXPECT_EQ(header(shp, 68, 2), (std::vector<double>{100, 114}));
     EXPECT_EQ(header(shp, 84, 2), (std::vector<double>{0, 0})) << "no measures";
+    {
+        // The header alone, without the index (the ".shx" gone does not matter).
+        const std::string lone = Dir.Path + "/lone.shp";
+        std::filesystem::copy_file(shp, lone);
+        const std::unique_ptr<TEsriObj> info = TEsriObj::CreateInfo(lone);
+        EXPECT_EQ(info->ShapeType(), 15);
+        EXPECT_TRUE(info->Plosny());
+        EXPECT_EQ(info->LimD().X2, 15);
+        EXPECT_EQ(info->RangeZ().Y, 114);
+        EXPECT_EQ(info->Count(), 0);
+        EXPECT_EQ(info->DbfFileName(), Dir.Path + "/lone.dbf");
+        platform::WriteFileAtomic(lone, "short");
+        EXPECT_THROW(TEsriObj::CreateInfo(lone), platform::Exception);
+    }
     EsriObjCtx().AskSave = [](const std::string&) { return true; };
     {
         TEsriObj l(shp, TEsriObj::ModeEdit);
