@@ -4,7 +4,6 @@
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
-#include "foundation/qt/QtLoops.h"       // ExecMenu
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -17,16 +16,10 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
-#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -36,12 +29,6 @@ namespace tarvo {
 namespace {
 
 constexpr const char* Storage = "FLyxFeat_KM\\";
-
-constexpr std::array<const char*, PolohopisCount> PolohopisItems{
-    "&Stát", "K&raj", "&Okres", "Ob&ec", "&Kat.úz.", "&Parcela", "&Zjed.parc", "&Vnitř.kresba"};
-constexpr std::array<const char*, PropertyCount> PropertyItems{
-    "&Budova",  "Bo&nita",     "O&chr.pásmo", "Chrán.úze&mí", "B&řemeno",
-    "&Nová KN", "Z&rušená KN", "Z&rušená PK", "&Nová PK",     "Pů&vodní hranice"};
 
 // The rows: black text at x = 15 on the box colour, the selection mark before the selected row's text.
 class TMarkDelegate : public QStyledItemDelegate {
@@ -100,73 +87,9 @@ TFLyxFeat::~TFLyxFeat() {
 }
 
 void TFLyxFeat::BuildParcely() {
-    auto* page = new QWidget(FPages);
-    auto* grid = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    grid->addLayout(left);
-    auto* pol = new QGroupBox("Polohopis", page);
-    auto* polLayout = new QVBoxLayout(pol);
-    FPolohopis = new QButtonGroup(this);
-    for (int32_t i = 0; i < PolohopisCount; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(PolohopisItems[size_t(i)]), pol);
-        FPolohopis->addButton(b, i);
-        polLayout->addWidget(b);
-    }
-    left->addWidget(pol);
-    FSoubeh = new QCheckBox("Souběh hranice KN a PK", page);
-    left->addWidget(FSoubeh);
-    FLsGroup = new QGroupBox(page);
-    auto* lsLayout = new QHBoxLayout(FLsGroup);
-    FLs = new QButtonGroup(this);
-    for (int32_t i = 0; i < int32_t(LsLineTypes.size()); ++i) {
-        auto* b = new QRadioButton(QString::number(i), FLsGroup);
-        FLs->addButton(b, i);
-        lsLayout->addWidget(b);
-    }
-    left->addWidget(FLsGroup);
-
-    auto* right = new QVBoxLayout;
-    grid->addLayout(right);
-    auto* dalsi = new QGroupBox("Další vlastnost", page);
-    auto* plany = new QGroupBox("Geometrické plány", page);
-    auto* dalsiLayout = new QVBoxLayout(dalsi);
-    auto* planyLayout = new QVBoxLayout(plany);
-    for (int32_t i = 0; i < PropertyCount; ++i) {
-        auto* b = new QCheckBox(QString::fromUtf8(PropertyItems[size_t(i)]), i < BoxNovaKN ? dalsi : plany);
-        (i < BoxNovaKN ? dalsiLayout : planyLayout)->addWidget(b);
-        FBoxes[size_t(i)] = b;
-        connect(b, &QCheckBox::clicked, this, [this, i](bool on) {
-            FModel.SetBox(i, on);
-            Sync();
-        });
-    }
-    FBoxes[BoxZrusenaKN]->setToolTip("Hranice zaniká");
-    FBoxes[BoxPuvodni]->setToolTip("Původní průběh hranice před vložením nových bodů");
-    for (QGroupBox* g : {dalsi, plany}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
-            QMenu menu;
-            connect(menu.addAction("Vypni vše"), &QAction::triggered, this, [this] {
-                FModel.VypniVse();
-                Sync();
-            });
-            ExecMenu(menu, g->mapToGlobal(at));
-        });
-        right->addWidget(g);
-    }
-    connect(FPolohopis, &QButtonGroup::idClicked, this, [this](int item) {
-        FModel.SetPolohopis(item);
-        Sync();
-    });
-    connect(FSoubeh, &QCheckBox::clicked, this, [this](bool on) {
-        FModel.SetSoubeh(on);
-        Sync();
-    });
-    connect(FLs, &QButtonGroup::idClicked, this, [this](int item) {
-        FModel.SetActLs(item);
-        Sync();
-    });
-    FPages->addTab(page, "Parcely");
+    FParcely = new TBoundaryPanel(
+        FModel, [this](int32_t item) { FModel.SetActLs(item); }, [this] { Sync(); }, FPages);
+    FPages->addTab(FParcely, "Parcely");
 }
 
 void TFLyxFeat::BuildList(int32_t page, const char* header) {
@@ -213,17 +136,7 @@ void TFLyxFeat::FillLists() {
 void TFLyxFeat::Sync() {
     FSyncing = true;
     FPages->setCurrentIndex(FModel.Page());
-    if (QAbstractButton* b = FPolohopis->button(FModel.Polohopis()))
-        b->setChecked(true);
-    FSoubeh->setChecked(FModel.Soubeh());
-    FSoubeh->setEnabled(FModel.SoubehEnabled());
-    for (int32_t i = 0; i < PropertyCount; ++i) {
-        FBoxes[size_t(i)]->setChecked(FModel.Box(i));
-        FBoxes[size_t(i)]->setEnabled(FModel.BoxEnabled(i));
-    }
-    if (QAbstractButton* b = FLs->button(FModel.LsItem()))
-        b->setChecked(true);
-    FLsGroup->setTitle(QString::fromUtf8(TLyxFeatModel::LsCaption(FModel.LsItem())));
+    FParcely->Sync(FModel.LsItem());
     for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page)
         if (!FModel.Rows(page).empty())
             FLists[size_t(page)]->setCurrentRow(FModel.Row(page));
@@ -263,10 +176,6 @@ uint16_t TFLyxFeat::SelectIdf(uint16_t idf) {
 void TFLyxFeat::Open(uint16_t idf) {
     SelectIdf(idf);
     Show();
-}
-
-QAbstractButton* TFLyxFeat::PolohopisButton(int32_t item) const {
-    return FPolohopis->button(item);
 }
 
 void TFLyxFeat::Show() {

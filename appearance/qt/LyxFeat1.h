@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appearance/LyxFeat1.h"
+#include "appearance/qt/BoundaryPanel.h"
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeat.h"
 #include "workdrawing/DWorkGds_Windows.h" // TFeatureWindow
@@ -12,10 +13,6 @@
 
 #include <array>
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
 class QListWidget;
 class QTabWidget;
 
@@ -42,9 +39,7 @@ public:
     TLyxFeatModel& Model() { return FModel; }
     // The controls, for the tests.
     QTabWidget* Pages() const { return FPages; }
-    QAbstractButton* PolohopisButton(int32_t item) const;
-    QCheckBox* PropertyBox(int32_t i) const { return FBoxes[size_t(i)]; }
-    QCheckBox* SoubehBox() const { return FSoubeh; }
+    TBoundaryPanel* Parcely() const { return FParcely; }
     QListWidget* List(int32_t page) const { return FLists[size_t(page)]; }
 
 protected:
@@ -68,11 +63,7 @@ private:
     uint16_t FLastLineIdf = 0;
     bool FSyncing = false;
     QTabWidget* FPages = nullptr;
-    QButtonGroup* FPolohopis = nullptr;
-    QButtonGroup* FLs = nullptr;
-    QGroupBox* FLsGroup = nullptr;
-    QCheckBox* FSoubeh = nullptr;
-    std::array<QCheckBox*, PropertyCount> FBoxes{};
+    TBoundaryPanel* FParcely = nullptr;
     std::array<QListWidget*, LyxFeatPageCount> FLists{};
 };
 

@@ -4,6 +4,7 @@
 #include "store/tests/CatalogueBuilder.h"
 #include "tools/tests/ToolFixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -56,17 +57,14 @@ TEST_F(LyxFeatWindowTest, ARowClickedIsTheStoredLinesFeature) {
 // The boundary level's rules show in the controls.
 TEST_F(LyxFeatWindowTest, TheControlsFollowTheBoundaryLevel) {
     TFLyxFeat& f = Opened();
-    f.PolohopisButton(PolZjedParc)->click();
+    f.Parcely()->PolohopisButton(PolZjedParc)->click();
     EXPECT_EQ(f.windowTitle().toStdString(), "12:Zjednodušená");
-    EXPECT_FALSE(f.PropertyBox(BoxNovaKN)->isEnabled());
-    EXPECT_FALSE(f.SoubehBox()->isEnabled());
+    EXPECT_FALSE(f.Parcely()->PropertyBox(BoxNovaKN)->isEnabled());
+    EXPECT_FALSE(f.Parcely()->SoubehBox()->isEnabled());
     EXPECT_EQ(f.Model().ActLs(), 12);
-    bool titled = false;
-    for (QGroupBox* g : f.findChildren<QGroupBox*>())
-        titled |= g->title() == "Hranice neznatelná";
-    EXPECT_TRUE(titled) << "the line type group's caption";
-    f.PolohopisButton(5)->click();
-    EXPECT_TRUE(f.PropertyBox(BoxNovaKN)->isEnabled());
+    EXPECT_EQ(f.Parcely()->LsGroup()->title().toStdString(), "Hranice neznatelná");
+    f.Parcely()->PolohopisButton(5)->click();
+    EXPECT_TRUE(f.Parcely()->PropertyBox(BoxNovaKN)->isEnabled());
     EXPECT_EQ(f.Model().ActLs(), 1);
     EXPECT_EQ(Q->Repos()->ActFeat->EIDF(), 10) << "the store's active feature";
 }
