@@ -13,19 +13,19 @@ namespace {
 
 // The properties with every level but "&Zjed.parc", which leaves out "&Nová KN"; the pairs of
 // "Geometrické plány" exclusive.
-const TBoundaryRules Rules{1023,
-                           991,
-                           0,
-                           {{{},
-                             {},
-                             {},
-                             {},
-                             {},
-                             {BoxZrusenaKN, BoxPuvodni},
-                             {BoxNovaKN, BoxPuvodni},
-                             {BoxNovaPK, BoxPuvodni},
-                             {BoxZrusenaPK, BoxPuvodni},
-                             {BoxNovaKN, BoxZrusenaKN, BoxZrusenaPK, BoxNovaPK}}}};
+const TBoundaryRules WindowRules{1023,
+                                 991,
+                                 0,
+                                 {{{},
+                                   {},
+                                   {},
+                                   {},
+                                   {},
+                                   {BoxZrusenaKN, BoxPuvodni},
+                                   {BoxNovaKN, BoxPuvodni},
+                                   {BoxNovaPK, BoxPuvodni},
+                                   {BoxZrusenaPK, BoxPuvodni},
+                                   {BoxNovaKN, BoxZrusenaKN, BoxZrusenaPK, BoxNovaPK}}}};
 
 // The page of a line group.
 int32_t ListPageOf(TLineGroup g) {
@@ -66,7 +66,7 @@ int32_t LsItemOf(int32_t lineType) {
     }
 }
 
-TLyxFeatModel::TLyxFeatModel() : TBoundaryChoice(Rules) {
+TLyxFeatModel::TLyxFeatModel() : TBoundaryChoice(WindowRules) {
     SetPolohopis(5);
     SetActLs(0);
 }

@@ -18,6 +18,7 @@ namespace platform {
 class TDbfTable;
 }
 class TEtrfKro2000;
+class TFeatureQYD;
 class TWorkDataLoad;
 
 // The open mode of a layer read and never written.
@@ -92,9 +93,10 @@ struct TShpImportPorts {
     // The dialog "Výběr textu pro import" shown modally: fills the choice (Entity and Idf always, the
     // rest on OK) and tells whether labels are wanted.
     std::function<bool(TWorkDataLoad& loader, IShapeLayer& layer, TArcSelTxt& choice)> ShowDialog;
-    // The feature chooser of the feature kind (0 points, 2 lines), shown at the preselected feature; it
-    // tells each choice. Unbound, no feature is chosen.
-    std::function<void(int32_t typ, uint16_t preselected, std::function<void(uint16_t idf)> chosen)>
+    // The feature chooser over the target drawing's catalogue for the feature kind (0 points, 2 lines),
+    // shown at the preselected feature; it tells each choice. Unbound, no feature is chosen.
+    std::function<void(TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
+                       std::function<void(uint16_t idf)> chosen)>
         ChooseFeature;
     // The program's ETRF2000 to S-JTSK transformer; none leaves geographic layers to their affine key.
     std::function<TEtrfKro2000*()> GetVgsKrov0;

@@ -1,21 +1,21 @@
 #include "appearance/qt/LyxFeat1.h"
 
-#include "display/DGBroker.h"            // GDM_FEATCHANGE
-#include "foundation/DSysUtil_Files.h"   // IniFileName
-#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
-#include "foundation/qt/QtForms.h"       // TQtPlacementTarget
-#include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
+#include "appearance/qt/MapKeys.h"
+#include "appearance/qt/SelLyxFe.h"
+#include "display/DGBroker.h"          // GDM_FEATCHANGE
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "import/ShpLayer.h"           // ShpImportPorts
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // MainPomPtr, ShellWindows
+#include "shell/ShellContext.h" // ShellWindows
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "tools/VlozXXX_.h"
 #include "workdrawing/DWorkGds.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -199,34 +199,28 @@ void TFLyxFeat::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
 }
 
-// Map keys work while the window has the focus.
 void TFLyxFeat::keyPressEvent(QKeyEvent* e) {
-    if (TMainPom* pom = MainPomPtr()) {
-        uint16_t key = VirtualKeyOf(*e);
-        pom->TestKeyDown(key, ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
-    }
+    ForwardMapKey(*e, true);
     QWidget::keyPressEvent(e);
 }
 
 void TFLyxFeat::keyReleaseEvent(QKeyEvent* e) {
-    if (TMainPom* pom = MainPomPtr(); pom && !e->isAutoRepeat()) {
-        uint16_t key = VirtualKeyOf(*e);
-        pom->TestKeyUp(key, ShiftStateOf(e->modifiers(), QApplication::mouseButtons()));
-    }
+    ForwardMapKey(*e, false);
     QWidget::keyReleaseEvent(e);
 }
 
 void TFLyxFeat::wheelEvent(QWheelEvent* e) {
-    if (TMainPom* pom = MainPomPtr()) {
-        const QPoint at = e->globalPosition().toPoint();
-        pom->TestMouseWheel(ShiftStateOf(e->modifiers(), e->buttons()), e->angleDelta().y(),
-                            {at.x(), at.y()});
-    }
-    e->accept();
+    ForwardMapWheel(*e);
 }
 
 void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFLyxFeat, [] { return std::make_unique<TFLyxFeat>(); });
+    ShellWindows().Register(TWinClass::TFSelLyxFeat, [] { return std::make_unique<TFSelLyxFeat>(); });
+    ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
+                                        std::function<void(uint16_t)> chosen) {
+        if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)
+            w->Start(catalogue, typ, preselected, std::move(chosen));
+    };
 }
 
 } // namespace tarvo

@@ -67,7 +67,8 @@ private:
     std::array<QListWidget*, LyxFeatPageCount> FLists{};
 };
 
-// Registers the appearance editors' windows with the shell.
+// Registers the appearance editors' windows with the shell and the feature chooser as the shapefile
+// import's.
 void BindAppearanceWindows();
 
 } // namespace tarvo

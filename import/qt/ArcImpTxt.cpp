@@ -130,7 +130,7 @@ void TFArcSelTxt::FormShow() {
     const auto size = dbf ? std::filesystem::file_size(dbf->FileName(), ec) : 0;
     CheckBoxVytCSV->setChecked(typ == 0 && dbf && !ec && size < 5000000 && !IsXcpName(FLayer.FileName()));
     if (const auto& choose = ShpImportPorts().ChooseFeature)
-        choose(typ, FLoad.IDFZnacka, [this](uint16_t idf) {
+        choose(FLoad.FeaM, typ, FLoad.IDFZnacka, [this](uint16_t idf) {
             ActIDF = idf;
             TFeatureRec f;
             if (idf != 0 && FLoad.FeaM && FLoad.FeaM->GetFeat(idf, f))

@@ -6,7 +6,6 @@
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
-#include "import/ShpLayer.h"
 #include "import/VfzeWorkDb.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj_Hooks.h"
@@ -97,11 +96,6 @@ const TStandInRow Rows[] = {
     // The symbol tool's feature chooser: a list of the catalogue's symbol features.
     {"appearance and feature editors", "TFLyxFeaZb",
      [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
-    // No feature chooser: the shapefile dialog's feature stays "0: nezadán".
-    {"appearance and feature editors", "ShpImportPorts.ChooseFeature",
-     [](TImpl&) {
-         ShpImportPorts().ChooseFeature = [](int32_t, uint16_t, std::function<void(uint16_t)>) {};
-     }},
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) {

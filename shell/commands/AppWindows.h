@@ -97,6 +97,7 @@ namespace tarvo {
     X(TFRedukce)        /* scale reduction of the map projection */ \
     X(TFRotacePopisu) \
     X(TFSelFastFn) \
+    X(TFSelLyxFeat)     /* "QYD Feat DKM", the feature chooser by kind */ \
     X(TFSelParCisEx) \
     X(TFSetMonitor) \
     X(TFSetPrn)         /* "Průvodce tiskem" */ \

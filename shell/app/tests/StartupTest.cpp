@@ -485,7 +485,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "appearance and feature editors: TFLyxFeaZb",
-        "appearance and feature editors: ShpImportPorts.ChooseFeature",
         "database layers and registers: RgtPorts.Open.OBR",
         "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
         "appearance and feature editors: RgtPorts.EditDgnLvl",
