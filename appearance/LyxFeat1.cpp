@@ -1,5 +1,6 @@
 #include "appearance/LyxFeat1.h"
 
+#include "foundation/DLibType_Styles.h"  // BoundaryKindOf, BoundaryLineTypes
 #include "foundation/DSysUtil_Compare.h" // UserCollator (KeyJump)
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "platform/Format.h"
@@ -50,20 +51,7 @@ int32_t ListPageOf(TLineGroup g) {
 } // namespace
 
 int32_t LsItemOf(int32_t lineType) {
-    switch (lineType) {
-    case 2:
-        return 1;
-    case 5:
-        return 5;
-    case 10:
-        return 2;
-    case 12:
-        return 3;
-    case 13:
-        return 4;
-    default:
-        return 0;
-    }
+    return std::max(BoundaryKindOf(lineType), 0);
 }
 
 TLyxFeatModel::TLyxFeatModel() : TBoundaryChoice(WindowRules) {
@@ -133,8 +121,8 @@ void TLyxFeatModel::LevelChosen() {
 }
 
 void TLyxFeatModel::SetActLs(int32_t item) {
-    FLsItem = std::clamp(item, 0, int32_t(LsLineTypes.size()) - 1);
-    FActLs = LsLineTypes[size_t(FLsItem)];
+    FLsItem = std::clamp(item, 0, int32_t(BoundaryLineTypes.size()) - 1);
+    FActLs = BoundaryLineTypes[size_t(FLsItem)];
     SetActFeat();
 }
 

@@ -28,9 +28,8 @@ enum TLyxFeatPage : int32_t {
     LyxFeatPageCount
 };
 
-// The boundary line types of the items of "Atribut spojnice".
-constexpr std::array<uint16_t, 6> LsLineTypes{1, 2, 10, 12, 13, 5};
-// The item of a line type: 2 → 1, 5 → 5, 10 → 2, 12 → 3, 13 → 4, others 0.
+// The item of "Atribut spojnice" of a line type (foundation's BoundaryLineTypes): 2 → 1, 5 → 5, 10 → 2,
+// 12 → 3, 13 → 4, others 0.
 int32_t LsItemOf(int32_t lineType);
 
 class TLyxFeatModel : public TBoundaryChoice {

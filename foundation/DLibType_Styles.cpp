@@ -171,6 +171,13 @@ void TStylesContext::Reset() {
     RegistrujPredem(*this);
 }
 
+int32_t BoundaryKindOf(int32_t typ) {
+    for (size_t i = 0; i < BoundaryLineTypes.size(); ++i)
+        if (BoundaryLineTypes[i] == typ)
+            return int32_t(i);
+    return -1;
+}
+
 void InitStylyASrafy() {
     StylesCtx().Reset();
 }

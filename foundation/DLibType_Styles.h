@@ -64,6 +64,11 @@ constexpr int32_t PocetTypuCary = 23;
 // styles of the foreign drawing formats; 0 outside the table. The number may lie above PocetStyluCary().
 uint16_t KodTypuCary(int32_t typ);
 
+// The boundary kinds "(0)normální" … "(5)podzemní" by their line types, and the kind of a line type
+// (−1 for a line type that is no boundary kind).
+constexpr std::array<uint16_t, 6> BoundaryLineTypes{1, 2, 10, 12, 13, 5};
+int32_t BoundaryKindOf(int32_t typ);
+
 // StylesCtx().Reset().
 void InitStylyASrafy();
 

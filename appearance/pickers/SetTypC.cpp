@@ -1,6 +1,6 @@
 #include "appearance/pickers/SetTypC.h"
 
-#include "foundation/DLibType_Styles.h" // PocetTypuCary, KodTypuCary
+#include "foundation/DLibType_Styles.h" // PocetTypuCary, KodTypuCary, BoundaryKindOf
 #include "foundation/qt/LsCombo.h"      // LsDashRuns
 #include "foundation/qt/QtLoops.h"      // ExecDialog
 
@@ -17,26 +17,6 @@ namespace tarvo {
 
 namespace {
 
-// The boundary-kind label number of each line type, −1 for none.
-int32_t LabelNumber(int32_t Typ) {
-    switch (Typ) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 10:
-        return 2;
-    case 12:
-        return 3;
-    case 13:
-        return 4;
-    case 5:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
 constexpr const char* Labels[6] = {"(0)normální", "(1)shora neviditelná", "(2)pohyblivá", "(3)neznatelná",
                                    "(4)sporná",   "(5)podzemní"};
 
@@ -48,12 +28,12 @@ TFSetTypC::TFSetTypC(QWidget* parent) : QDialog(parent) {
 }
 
 std::string TFSetTypC::LabelOf(int32_t Typ) {
-    const int32_t n = LabelNumber(Typ);
+    const int32_t n = BoundaryKindOf(Typ);
     return n < 0 ? std::string() : Labels[n];
 }
 
 QString TFSetTypC::RowText(int32_t Typ) {
-    const int32_t n = LabelNumber(Typ);
+    const int32_t n = BoundaryKindOf(Typ);
     return QStringLiteral("%1").arg(Typ, 2) + (n < 0 ? QString() : QStringLiteral("(%1)").arg(n));
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -94,6 +95,12 @@ void TBoundaryPanel::Sync(int32_t lsItem) {
     if (QAbstractButton* b = FLs->button(lsItem))
         b->setChecked(true);
     FLsGroup->setTitle(QString::fromUtf8(LsCaption(lsItem)));
+}
+
+void FillRows(QListWidget& list, const std::vector<TLyxFeatRow>& rows) {
+    list.clear();
+    for (const TLyxFeatRow& r : rows)
+        list.addItem(QString::fromStdString(r.Hint));
 }
 
 QAbstractButton* TBoundaryPanel::PolohopisButton(int32_t item) const {

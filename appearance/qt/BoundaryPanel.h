@@ -9,11 +9,13 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QListWidget;
 
 namespace tarvo {
 
@@ -39,5 +41,8 @@ private:
     QCheckBox* FSoubeh = nullptr;
     std::array<QCheckBox*, PropertyCount> FBoxes{};
 };
+
+// A list page's rows, the list emptied first.
+void FillRows(QListWidget& list, const std::vector<TLyxFeatRow>& rows);
 
 } // namespace tarvo

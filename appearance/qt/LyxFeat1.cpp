@@ -125,12 +125,8 @@ bool TFLyxFeat::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFLyxFeat::FillLists() {
-    for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page) {
-        QListWidget* list = FLists[size_t(page)];
-        list->clear();
-        for (const TLyxFeatRow& r : FModel.Rows(page))
-            list->addItem(QString::fromStdString(r.Hint));
-    }
+    for (int32_t page = PgDalsi; page < LyxFeatPageCount; ++page)
+        FillRows(*FLists[size_t(page)], FModel.Rows(page));
 }
 
 void TFLyxFeat::Sync() {

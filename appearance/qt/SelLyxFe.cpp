@@ -80,10 +80,8 @@ TFSelLyxFeat::~TFSelLyxFeat() {
 void TFSelLyxFeat::Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected,
                          std::function<void(uint16_t)> Chosen) {
     FModel.BackProcedure = nullptr;
-    const bool other = feaM != FModel.FeaM();
     FModel.SetFeaM(feaM);
-    if (other)
-        FillLists();
+    FillLists(); // the lists other than the lines' are refilled every time
     FModel.BackProcedure = [this, Chosen = std::move(Chosen)] {
         Chosen(FModel.ActIDF());
         if (!FSyncing)
@@ -96,12 +94,8 @@ void TFSelLyxFeat::Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected,
 }
 
 void TFSelLyxFeat::FillLists() {
-    for (int32_t page = SpDalsi; page < SelLyxFeatPageCount; ++page) {
-        QListWidget* list = FLists[size_t(page)];
-        list->clear();
-        for (const TLyxFeatRow& r : FModel.Rows(page))
-            list->addItem(QString::fromStdString(r.Hint));
-    }
+    for (int32_t page = SpDalsi; page < SelLyxFeatPageCount; ++page)
+        FillRows(*FLists[size_t(page)], FModel.Rows(page));
 }
 
 void TFSelLyxFeat::Sync() {

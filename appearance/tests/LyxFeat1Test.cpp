@@ -1,5 +1,6 @@
 #include "appearance/LyxFeat1.h"
 
+#include "foundation/DLibType_Styles.h" // BoundaryLineTypes
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "store/FeatQyd.h"
 #include "store/tests/CatalogueBuilder.h"
@@ -12,25 +13,23 @@
 namespace tarvo::test {
 namespace {
 
-TFeatureRec Line(uint16_t idf, uint16_t topN, uint32_t msk, const char* hint) {
-    TFeatureRec f = Feature(idf, Fea_Line, hint, topN, msk);
-    f.Hint.Assign(Utf8ToAnsi(hint));
-    return f;
-}
-
 // Parcel boundaries by their masks: "&Parcela" (32), coincident (32 + 64), "&Zjed.parc" (64), with
 // "&Budova" (high bit 0), with "&Nová KN" (high bit 5); list features of every page.
 std::unique_ptr<TFeatureQYD> Catalogue(bool boundaries = true) {
     std::vector<TFeatureRec> f{
-        Line(100, 2, 0, "Plot"),     Line(101, 3, 0, "Mez"),   Line(102, 8, 0, "Břemeno"),
-        Line(103, 4, 0, "Úprava"),   Line(110, 5, 0, "Ulice"), Line(111, 5, 0, "Chodník"),
-        Line(112, 5, 0, "Obrubník"), Line(113, 5, 0, "Zeď"),   Line(120, 6, 0, "Kabel"),
-        Line(130, 16, 0, "Zábor"),   Line(140, 7, 0, "Jinde"), Feature(150, Fea_Text, "Text", 2),
+        Described(100, Fea_Line, "Plot", 2, 0),     Described(101, Fea_Line, "Mez", 3, 0),
+        Described(102, Fea_Line, "Břemeno", 8, 0),  Described(103, Fea_Line, "Úprava", 4, 0),
+        Described(110, Fea_Line, "Ulice", 5, 0),    Described(111, Fea_Line, "Chodník", 5, 0),
+        Described(112, Fea_Line, "Obrubník", 5, 0), Described(113, Fea_Line, "Zeď", 5, 0),
+        Described(120, Fea_Line, "Kabel", 6, 0),    Described(130, Fea_Line, "Zábor", 16, 0),
+        Described(140, Fea_Line, "Jinde", 7, 0),    Feature(150, Fea_Text, "Text", 2),
     };
     if (boundaries)
         for (const TFeatureRec& b :
-             {Line(10, 1, 32, "Parcela"), Line(11, 1, 32 + 64, "Souběh"), Line(12, 1, 64, "Zjednodušená"),
-              Line(13, 1, 32 + (1u << 16), "Budova"), Line(14, 1, 32 + (1u << 21), "Nová")})
+             {Described(10, Fea_Line, "Parcela", 1, 32), Described(11, Fea_Line, "Souběh", 1, 32 + 64),
+              Described(12, Fea_Line, "Zjednodušená", 1, 64),
+              Described(13, Fea_Line, "Budova", 1, 32 + (1u << 16)),
+              Described(14, Fea_Line, "Nová", 1, 32 + (1u << 21))})
             f.push_back(b);
     auto cat = std::make_unique<TFeatureQYD>();
     cat->LoadFromMem(CatalogueBodyOf(f));
@@ -147,7 +146,7 @@ TEST_F(LyxFeat1Test, TheBoundaryLineType) {
     m.NormActLs(12);
     EXPECT_EQ(m.LsItem(), 0) << "only on \"Parcely\"";
     for (int32_t t : {1, 2, 10, 12, 13, 5})
-        EXPECT_EQ(LsLineTypes[size_t(LsItemOf(t))], t);
+        EXPECT_EQ(BoundaryLineTypes[size_t(LsItemOf(t))], t);
     EXPECT_EQ(LsItemOf(7), 0);
 }
 

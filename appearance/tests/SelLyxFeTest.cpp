@@ -12,26 +12,19 @@
 namespace tarvo::test {
 namespace {
 
-TFeatureRec Of(uint16_t idf, uint8_t kind, const char* name, uint16_t topN = 0, uint32_t msk = 0,
-               uint8_t mu1 = 0) {
-    TFeatureRec f = Feature(idf, kind, name, topN, msk, mu1);
-    f.Hint.Assign(Utf8ToAnsi(std::string("Popis ") + name));
-    return f;
-}
-
 std::unique_ptr<TFeatureQYD> ChooserCatalogue(bool landUse) {
-    std::vector<TFeatureRec> f{Of(10, Fea_Line, "Parcela", 1, 32),
-                               Of(11, Fea_Line, "Souběh", 1, 32 + 64),
-                               Of(100, Fea_Line, "Plot", 2),
-                               Of(101, Fea_Line, "Mez", 3),
-                               Of(102, Fea_Line, "Kabel", 6),
-                               Of(200, Fea_Text, "Číslo", 0, 0, 10),
-                               Of(201, Fea_Text, "Jiný text", 0, 0, 3),
-                               Of(300, Fea_Centr, "Centroid"),
-                               Of(400, Fea_Point, "Značka", 0, 0, 4),
-                               Of(500, Fea_Dim, "Oměrná", 0, 0, 13)};
+    std::vector<TFeatureRec> f{Described(10, Fea_Line, "Parcela", 1, 32),
+                               Described(11, Fea_Line, "Souběh", 1, 32 + 64),
+                               Described(100, Fea_Line, "Plot", 2),
+                               Described(101, Fea_Line, "Mez", 3),
+                               Described(102, Fea_Line, "Kabel", 6),
+                               Described(200, Fea_Text, "Číslo", 0, 0, 10),
+                               Described(201, Fea_Text, "Jiný text", 0, 0, 3),
+                               Described(300, Fea_Centr, "Centroid"),
+                               Described(400, Fea_Point, "Značka", 0, 0, 4),
+                               Described(500, Fea_Dim, "Oměrná", 0, 0, 13)};
     if (landUse)
-        f.push_back(Of(401, Fea_Point, "Les", 0, 0, 6));
+        f.push_back(Described(401, Fea_Point, "Les", 0, 0, 6));
     auto cat = std::make_unique<TFeatureQYD>();
     cat->LoadFromMem(CatalogueBodyOf(f));
     return cat;
@@ -52,7 +45,7 @@ TEST_F(SelLyxFeTest, TheCatalogueFillsThePagesOfTheirKinds) {
     EXPECT_EQ(m.Typ(), 2);
     EXPECT_EQ(m.Page(), SpParc);
     EXPECT_EQ(m.ActIDF(), 10);
-    EXPECT_EQ(m.Caption(), "Popis Parcela");
+    EXPECT_EQ(m.Caption(), "Parcela");
     EXPECT_EQ(m.EditText(), "Parcela");
     EXPECT_EQ(told, 1);
     ASSERT_EQ(m.Rows(SpPopis).size(), 1u) << "texts of groups 10, 11 and 25";
@@ -85,7 +78,7 @@ TEST_F(SelLyxFeTest, TheLineItemTravelsInTheEditText) {
     m.SetLsItem(3);
     EXPECT_EQ(m.EditText(), "Parcela&3");
     m.ShowPage(SpDalsi);
-    EXPECT_EQ(m.ActIDF(), 101) << "\"Popis Mez\" sorts first";
+    EXPECT_EQ(m.ActIDF(), 101) << "\"Mez\" sorts first";
     EXPECT_EQ(m.EditText(), "Mez");
     m.ShowPage(SpSite);
     EXPECT_EQ(m.ActIDF(), 101) << "no selected row: unchanged";

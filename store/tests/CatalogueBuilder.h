@@ -25,6 +25,14 @@ inline TFeatureRec Feature(uint16_t idf, uint8_t typ, const char* name, uint16_t
     return f;
 }
 
+// A feature whose description is its name.
+inline TFeatureRec Described(uint16_t idf, uint8_t typ, const char* name, uint16_t topN = 0,
+                             uint32_t mskT = 0, uint8_t mu1 = 0) {
+    TFeatureRec f = Feature(idf, typ, name, topN, mskT, mu1);
+    f.Hint.Assign(Utf8ToAnsi(name));
+    return f;
+}
+
 // A stored catalogue of the features (and line styles), numbered by stat.
 inline TBuf CatalogueBodyOf(const std::vector<TFeatureRec>& feats, uint16_t verze = 2, uint16_t stat = 1,
                             const std::vector<TLineSymbRec>& ls = {}) {

@@ -14,17 +14,12 @@
 namespace tarvo::test {
 namespace {
 
-TFeatureRec Line(uint16_t idf, uint16_t topN, uint32_t msk, const char* hint) {
-    TFeatureRec f = Feature(idf, Fea_Line, hint, topN, msk);
-    f.Hint.Assign(Utf8ToAnsi(hint));
-    return f;
-}
-
 class LyxFeatWindowTest : public ToolTest {
 protected:
     TFLyxFeat& Opened() {
-        Start(true, {Line(10, 1, 32, "Parcela"), Line(12, 1, 64, "Zjednodušená"), Line(100, 2, 0, "Plot"),
-                     Line(101, 3, 0, "Mez")});
+        Start(true,
+              {Described(10, Fea_Line, "Parcela", 1, 32), Described(12, Fea_Line, "Zjednodušená", 1, 64),
+               Described(100, Fea_Line, "Plot", 2, 0), Described(101, Fea_Line, "Mez", 3, 0)});
         Run(TCmd::fnLyxPline);
         QTest::mouseClick(Tool()->PanelVyber, Qt::LeftButton);
         auto* f = dynamic_cast<TFLyxFeat*>(Q->LyxFeat());

@@ -19,19 +19,14 @@
 namespace tarvo::test {
 namespace {
 
-TFeatureRec Named(uint16_t idf, uint16_t topN, uint32_t msk, const char* name) {
-    TFeatureRec f = Feature(idf, Fea_Line, name, topN, msk);
-    f.Hint.Assign(Utf8ToAnsi(name));
-    return f;
-}
-
 class SelLyxFeWindowTest : public ToolTest {};
 
 TEST_F(SelLyxFeWindowTest, TheShapefileDialogsFeatureComesFromTheChooser) {
     Start();
     auto cat = std::make_unique<TFeatureQYD>();
     cat->LoadFromMem(
-        CatalogueBodyOf({Named(10, 1, 32, "Parcela"), Named(100, 2, 0, "Plot"), Named(101, 3, 0, "Mez")}));
+        CatalogueBodyOf({Described(10, Fea_Line, "Parcela", 1, 32), Described(100, Fea_Line, "Plot", 2, 0),
+                         Described(101, Fea_Line, "Mez", 3, 0)}));
     const std::string shp = Root.Dir("shp") + "/cary.shp";
     {
         TEsriObj l(shp, 3, 2);
