@@ -163,6 +163,16 @@ void TFLyxFeat::SetFeaM(TFeatureQYD* feaM) {
     Sync();
 }
 
+void TFLyxFeat::SetActLs(int32_t item) {
+    FModel.SetActLs(item);
+    Sync();
+}
+
+void TFLyxFeat::NormActLs(int32_t lineType) {
+    FModel.NormActLs(lineType);
+    Sync();
+}
+
 uint16_t TFLyxFeat::SelectIdf(uint16_t idf) {
     FModel.SetToIDF(idf);
     Sync();

@@ -30,8 +30,8 @@ public:
     void SetFeaM(TFeatureQYD* feaM) override;
     void SetEditForm(TFVlozXXX_* form) override { FForm = form; }
     uint16_t SelectIdf(uint16_t idf) override;
-    void SetActLs(int32_t item) override { FModel.SetActLs(item); }
-    void NormActLs(int32_t lineType) override { FModel.NormActLs(lineType); }
+    void SetActLs(int32_t item) override;
+    void NormActLs(int32_t lineType) override;
     uint16_t LastLineIdf() const override { return FLastLineIdf; }
     void SetLastLineIdf(uint16_t idf) override { FLastLineIdf = idf; }
     void Open(uint16_t idf) override;

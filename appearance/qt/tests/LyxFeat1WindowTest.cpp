@@ -64,5 +64,16 @@ TEST_F(LyxFeatWindowTest, TheControlsFollowTheBoundaryLevel) {
     EXPECT_EQ(Q->Repos()->ActFeat->EIDF(), 10) << "the store's active feature";
 }
 
+// '3' in the map while the line tool runs: the window's boundary line type "Hranice neznatelná" (12), which
+// the tool hears of with the feature.
+TEST_F(LyxFeatWindowTest, AKeyInTheMapSetsTheBoundaryLineType) {
+    TFLyxFeat& f = Opened();
+    Fed(GDM_KEYDOWN, '3');
+    EXPECT_EQ(f.Model().LsItem(), 3);
+    EXPECT_EQ(f.Model().ActLs(), 12);
+    EXPECT_EQ(f.Parcely()->LsGroup()->title().toStdString(), "Hranice neznatelná");
+    EXPECT_EQ(int(Q->Repos()->ActFeat->LPenS()), 12) << "the tool's active line type";
+}
+
 } // namespace
 } // namespace tarvo::test
