@@ -98,6 +98,8 @@ struct TShpImportPorts {
     std::function<void(TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                        std::function<void(uint16_t idf)> chosen)>
         ChooseFeature;
+    // The dialog that asked is gone: the chooser closes and tells nothing more.
+    std::function<void()> EndChooseFeature;
     // The program's ETRF2000 to S-JTSK transformer; none leaves geographic layers to their affine key.
     std::function<TEtrfKro2000*()> GetVgsKrov0;
 };

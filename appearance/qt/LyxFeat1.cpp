@@ -227,6 +227,10 @@ void BindAppearanceWindows() {
         if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)
             w->Start(catalogue, typ, preselected, std::move(chosen));
     };
+    ShpImportPorts().EndChooseFeature = [] {
+        if (auto* w = ShellWindows().Find<TFSelLyxFeat>(TWinClass::TFSelLyxFeat))
+            w->End();
+    };
 }
 
 } // namespace tarvo

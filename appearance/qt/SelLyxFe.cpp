@@ -93,6 +93,11 @@ void TFSelLyxFeat::Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected,
     Show();
 }
 
+void TFSelLyxFeat::End() {
+    FModel.BackProcedure = nullptr;
+    hide();
+}
+
 void TFSelLyxFeat::FillLists() {
     for (int32_t page = SpDalsi; page < SelLyxFeatPageCount; ++page)
         FillRows(*FLists[size_t(page)], FModel.Rows(page));

@@ -33,6 +33,8 @@ public:
 
     // One import's choice: the catalogue, the object kind, the preselection; Chosen hears of each choice.
     void Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected, std::function<void(uint16_t)> Chosen);
+    // The import's choice ends: the window hides and tells nothing more.
+    void End();
 
     TSelLyxFeatModel& Model() { return FModel; }
     QTabWidget* Pages() const { return FPages; }

@@ -85,6 +85,8 @@ TFArcSelTxt::TFArcSelTxt(TWorkDataLoad& Load, IShapeLayer& Layer, QWidget* Paren
 }
 
 TFArcSelTxt::~TFArcSelTxt() {
+    if (const auto& end = ShpImportPorts().EndChooseFeature)
+        end();
     FTab.reset();
     if (!DbfWjm.empty()) {
         std::error_code ec;

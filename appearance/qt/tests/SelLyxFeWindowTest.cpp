@@ -43,7 +43,8 @@ TEST_F(SelLyxFeWindowTest, TheShapefileDialogsFeatureComesFromTheChooser) {
     ASSERT_NE(layer, nullptr);
     TWorkDataLoad load{TDataLoadPar{}};
     load.FeaM = cat.get();
-    TFArcSelTxt w(load, *layer);
+    auto dialog = std::make_unique<TFArcSelTxt>(load, *layer);
+    TFArcSelTxt& w = *dialog;
     w.SetJm();
     w.FormShow();
     auto* c = ShellWindows().Find<TFSelLyxFeat>(TWinClass::TFSelLyxFeat);
@@ -68,7 +69,10 @@ TEST_F(SelLyxFeWindowTest, TheShapefileDialogsFeatureComesFromTheChooser) {
     TArcSelTxt choice;
     w.TakeChoice(choice, true);
     EXPECT_EQ(choice.Idf, 100) << "the import takes the chosen feature";
-    c->Hide();
+    // The dialog gone, the chooser closes and a later click reaches nobody.
+    dialog.reset();
+    EXPECT_FALSE(c->Showing());
+    c->Model().ClickRow(SpDalsi, 0);
 }
 
 } // namespace

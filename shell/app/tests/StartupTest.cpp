@@ -316,7 +316,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         CmdLst().Fn(TCmd::fnWmsInfo)->SetChecked(false);
         CmdLst().Fn(TCmd::fnKnWMS)->SetChecked(false);
         check(ShpImportPorts().OpenLayer && ShpImportPorts().ShowDialog && ShpImportPorts().ChooseFeature &&
-                  ShpImportPorts().GetVgsKrov0,
+                  ShpImportPorts().EndChooseFeature && ShpImportPorts().GetVgsKrov0,
               "ShpImportPorts");
         using TSheetName = std::string (*)(const TDPoint&);
         const auto* sheet = WorkGdsPorts().MapSheets.NazevListuBodu.target<TSheetName>();
