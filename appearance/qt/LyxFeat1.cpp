@@ -187,6 +187,9 @@ void TFLyxFeat::Open(uint16_t idf) {
 void TFLyxFeat::Show() {
     show();
     raise();
+    // Shown, the choice is evaluated.
+    FModel.UrciActIDF();
+    Sync();
 }
 
 void TFLyxFeat::Hide() {
