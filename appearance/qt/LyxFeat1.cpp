@@ -4,9 +4,10 @@
 #include "appearance/qt/SelLyxFe.h"
 #include "display/DGBroker.h"          // GDM_FEATCHANGE
 #include "foundation/DSysUtil_Files.h" // IniFileName
-#include "import/ShpLayer.h"           // ShpImportPorts
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "foundation/qt/QtMarkedRow.h"
+#include "import/ShpLayer.h" // ShpImportPorts
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "shell/ShellContext.h" // ShellWindows
@@ -19,8 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,27 +28,6 @@ namespace tarvo {
 namespace {
 
 constexpr const char* Storage = "FLyxFeat_KM\\";
-
-// The rows: black text at x = 15 on the box colour, the selection mark before the selected row's text.
-class TMarkDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        p->save();
-        p->fillRect(option.rect, option.palette.base());
-        p->setPen(Qt::black);
-        const QRect text = option.rect.adjusted(15, 0, 0, 0);
-        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
-        if (option.state & QStyle::State_Selected) {
-            // A check mark in the 14 pixels before the text.
-            const int y = option.rect.center().y();
-            const int x = option.rect.left() - 1;
-            p->setPen(QPen(Qt::black, 2));
-            p->drawPolyline(QPolygon({QPoint(x + 3, y), QPoint(x + 6, y + 3), QPoint(x + 12, y - 4)}));
-        }
-        p->restore();
-    }
-};
 
 } // namespace
 
@@ -99,7 +77,8 @@ void TFLyxFeat::BuildList(int32_t page, const char* header) {
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(new QLabel(QString::fromUtf8(header), w));
     auto* list = new QListWidget(w);
-    list->setItemDelegate(new TMarkDelegate(list));
+    // Black text at x = 15 on the box colour, the mark just before it.
+    list->setItemDelegate(new TMarkedRowDelegate(-1, 15, false, list));
     list->installEventFilter(this);
     layout->addWidget(list);
     FLists[size_t(page)] = list;

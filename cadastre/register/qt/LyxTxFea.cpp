@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Forms.h"  // ReadFormPlacement
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtMarkedRow.h"
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -15,8 +16,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -28,26 +27,6 @@ namespace tarvo {
 namespace {
 
 constexpr const char* TxFeaStorage = "LyxFeat_KM";
-
-// The name 20 pixels from the left; the selected item has the check mark before it.
-class TFeaDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
-        p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-        if (selected) {
-            QStyleOptionViewItem check = option;
-            check.rect =
-                QRect(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 14) / 2, 14, 14);
-            check.state = QStyle::State_Enabled | QStyle::State_On;
-            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, p);
-        }
-        p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-        p->drawText(option.rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    index.data().toString());
-    }
-};
 
 void SortByName(std::vector<std::pair<std::string, uint16_t>>& items) {
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
@@ -66,7 +45,7 @@ TFLyxFeaTx::TFLyxFeaTx(QWidget* parent)
     FPages->addTab(FVlbPop, QString::fromUtf8("Popis KN"));
     FPages->addTab(FVlbDal, QString::fromUtf8("Popis další"));
     for (QListWidget* box : {FVlbPop, FVlbDal}) {
-        box->setItemDelegate(new TFeaDelegate(box));
+        box->setItemDelegate(new TMarkedRowDelegate(2, 20, true, box)); // the name 20 pixels in
         box->viewport()->installEventFilter(this);
         connect(box, &QListWidget::itemClicked, this, [this] { ListClick(); });
     }
