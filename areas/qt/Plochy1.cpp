@@ -1,6 +1,8 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "appearance/pickers/Jxbutt.h" // TFillButton
+#include "foundation/DSysUtil_Palette.h"
 #include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"          // GDM_POINTAT
@@ -182,6 +184,18 @@ TFPlochy1::TFPlochy1()
             [this, popup](const QPoint& at) { popup->popup(Vt->viewport()->mapToGlobal(at)); });
     connect(Vt, &QTreeWidget::itemClicked, this, [this] { VtClick(); });
     bottom->addWidget(ChBxNajedGr);
+    FillBtn = new TFillButton(this);
+    FillBtn->setObjectName("FillBtnSel");
+    FillBtn->setToolTip(QString::fromUtf8("Vzor výplně plochy s vybraným centroidem"));
+    FillBtn->setFixedSize(22, 22);
+    FillBtn->SetColPtr(&PaletteCtx().MapColors);
+    FillBtn->SetColorIndex(234);
+    // A new pattern or colour shows at once where a mode fills.
+    FillBtn->OnChange = [this] {
+        if (CbxVypln() > TFPlochy1Port::BezVyplne)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    };
+    bottom->addWidget(FillBtn);
     BtnExport = new QPushButton("Export", this);
     BtnExport->setObjectName("BtnExport");
     auto* exportMenu = new QMenu(BtnExport);
@@ -287,6 +301,10 @@ void TFPlochy1::Show() {
         platform::TMessage m{GDM_FENCESET, 0, TDRect(f->GetLimD())};
         OnMessage(m);
     }
+}
+
+TFillBtnSel TFPlochy1::FillBtnSel() const {
+    return {FillBtn->FillIndex(), FillBtn->ColorIndex()};
 }
 
 int32_t TFPlochy1::CbxVypln() const {

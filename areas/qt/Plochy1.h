@@ -24,6 +24,7 @@ class QTreeWidget;
 namespace tarvo {
 
 class TAbstractRepos;
+class TFillButton;
 class TPlochy1;
 
 class TFPlochy1 : public QDialog, public TShellWindow, public TFPlochy1Port, public TGdsBoundWindow {
@@ -44,7 +45,7 @@ public:
 
     int32_t CbxVypln() const override;
     std::string CBoxLV() const override { return {}; }
-    TFillBtnSel FillBtnSel() const override { return {}; }
+    TFillBtnSel FillBtnSel() const override;
     int32_t FTypPloch() const override;
     void PlochyLpis(int32_t) override {} // no LPIS code table exists
 
@@ -63,6 +64,8 @@ public:
     QCheckBox* ChBxOkno;
     QTreeWidget* Vt;
     QComboBox* CbxVyplnBox;
+    // "Vzor výplně plochy s vybraným centroidem": the fill pattern and colour of the fill modes.
+    TFillButton* FillBtn;
     QPushButton* BtnProtokol;
     QAction* pmVyrVymer;
     QAction *mnPrehParc, *mnPrehParcVybr, *pmVypVymer, *mnVypVymerVybr;

@@ -13,6 +13,7 @@
 #include "foundation/DSysUtil_Palette.h"
 #include "import/DataLoad.h"
 #include "import/tests/VfkCatalogue.h"
+#include "shell/e2e/VfkDrawingMaker.h"
 #include "shell/e2e/XvfbSupport.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -39,40 +40,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-// The drawing of all areas of a work database (open kind 11), made through the work drawing with the
-// program's loader and data module; its parcel numbers counted.
-class TDrawingMaker : public WorkGdsTest {
-public:
-    TDrawingMaker() { SetUp(); }
-    ~TDrawingMaker() override { TearDown(); }
-    void TestBody() override {}
-
-    std::string Make(const std::string& db) {
-        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
-        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
-        Broker.WorkInt = -1;
-        std::unique_ptr<TGdsPoly> g = Open(db, 11, Catalogue(VfkFeatures()));
-        if (!g || !g->Repos())
-            return {};
-        TAbstractRepos& r = *g->Repos();
-        r.StartObjekty(NoLimits(), true, r.wSt);
-        while (r.NextObjektRO(r.wSt)) {
-            const TElemObj& el = *r.wSt.ActObj;
-            if (el.IdfEl() == 32 || el.IdfEl() == 33)
-                Numbers.push_back(el.XYCTxD());
-            else if (el.IdfEl() == 12) // the boundaries of code 219
-                for (int32_t i = 0; i < el.nVertex(); ++i)
-                    Vertices.push_back(el.GetXY(i));
-        }
-        const std::string file = g->SourceName();
-        g.reset();
-        return file;
-    }
-
-    std::vector<TDPoint> Numbers;
-    std::vector<TDPoint> Vertices;
-};
 
 QRgb MapColour(uint8_t index) {
     const platform::TColor c = PaletteCtx().MapColors[index];
@@ -289,7 +256,7 @@ int main(int argc, char** argv) {
     const std::string db = home.toStdString() + "/Export_vse.sqlite";
     std::filesystem::copy_file(ExportVseDb(), db);
     TDrawingMaker maker;
-    const std::string drawing = maker.Make(db);
+    const std::string drawing = maker.Make(db, maker.Catalogue(VfkFeatures()));
     Check(!drawing.empty() && std::filesystem::exists(drawing),
           "the work database becomes the drawing " + drawing);
     Check(maker.Numbers.size() == 615 + 8, "the drawing holds the parcel numbers");

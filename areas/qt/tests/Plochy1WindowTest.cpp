@@ -70,6 +70,7 @@ TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
     W->CbxVyplnBox->setCurrentIndex(TFPlochy1Port::SCislem);
     EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::SCislem);
     EXPECT_EQ(W->FTypPloch(), 2) << "the old state's line kind";
+    EXPECT_EQ(W->FillBtnSel().Color, 234) << "the fill button's colour at start";
     EXPECT_TRUE(W->BtnProtokol->isEnabled());
     EXPECT_TRUE(Messages.empty());
 }

@@ -1,0 +1,59 @@
+// The drawing of all areas of a VFK work database (open kind 11), made through the work drawing with the
+// program's loader and data module, as the cadastral window has the main window make it; its parcel
+// numbers and the vertices of its boundaries of code 219 counted.
+#pragma once
+
+#include "import/DataLoad.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+class TDrawingMaker : public WorkGdsTest {
+public:
+    TDrawingMaker() { SetUp(); }
+    ~TDrawingMaker() override { TearDown(); }
+    void TestBody() override {}
+    using WorkGdsTest::Catalogue;
+
+    // The drawing's file made with the catalogue file; empty when it could not be made.
+    std::string Make(const std::string& db, const std::string& catalogue) {
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+        Broker.WorkInt = -1;
+        std::unique_ptr<TGdsPoly> g = Open(db, 11, catalogue);
+        if (!g || !g->Repos())
+            return {};
+        TAbstractRepos& r = *g->Repos();
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt)) {
+            const TElemObj& el = *r.wSt.ActObj;
+            int32_t code = 0;
+            if (r.LFeaM && el.IdfEl() != 0) {
+                r.LFeaM->SetIDF(el.IdfEl());
+                code = r.LFeaM->aFeat().LyxFea;
+            }
+            if (code == 18 || code == 28)
+                Numbers.push_back(el.XYCTxD());
+            else if (code == 219)
+                for (int32_t i = 0; i < el.nVertex(); ++i)
+                    Vertices.push_back(el.GetXY(i));
+        }
+        const std::string file = g->SourceName();
+        g.reset();
+        return file;
+    }
+
+    std::vector<TDPoint> Numbers;
+    std::vector<TDPoint> Vertices;
+};
+
+} // namespace tarvo::test
