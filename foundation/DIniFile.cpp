@@ -115,9 +115,9 @@ int64_t StrToInt(std::string_view text) {
     const uint64_t limit = base == 16 ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v > limit)
         ConvertError("'" + std::string(text) + "' is not a valid integer value");
-    if (base == 16)
-        return static_cast<int32_t>(static_cast<uint32_t>(v)) * (negative ? -1 : 1);
-    return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    // The sign goes on in 64 bits: "-$80000000" negates the lowest 32-bit value.
+    const int64_t r = base == 16 ? static_cast<int32_t>(static_cast<uint32_t>(v)) : static_cast<int64_t>(v);
+    return negative ? -r : r;
 }
 
 // The settings file's text as UTF-8: after a byte-order mark as it is, else from the ANSI code page.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <string_view>
 
@@ -58,8 +59,10 @@ constexpr int32_t MaxLayers = 10000, MaxClasses = 10000;
 // The layers are opened for viewing only.
 constexpr uint32_t ViewMode = 64;
 
+// Values from the file may leave the 32-bit range: they end at its bounds.
 int32_t RoundHalfEven(double v) {
-    return int32_t(std::nearbyint(v));
+    return int32_t(std::nearbyint(std::clamp(v, double(std::numeric_limits<int32_t>::min()),
+                                             double(std::numeric_limits<int32_t>::max()))));
 }
 
 class TArcIAep final : public TEsriAEPobj {
@@ -432,7 +435,7 @@ void TArcIAep::AepActLayer(TAepLayerRec& l) {
         r.color = platform::MakeColor(mix(platform::ColorRed(c1), platform::ColorRed(c2), i),
                                       mix(platform::ColorGreen(c1), platform::ColorGreen(c2), i),
                                       mix(platform::ColorBlue(c1), platform::ColorBlue(c2), i));
-        r.size = RoundHalfEven(i * double(h.s2 - h.s1) / h.n) + h.s1;
+        r.size = RoundHalfEven(i * (double(h.s2) - h.s1) / h.n + h.s1);
     }
     c.back().ma += 1.0;
     c.back().size = h.s2;

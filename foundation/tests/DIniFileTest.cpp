@@ -28,7 +28,9 @@ TEST(DIniFile, ColorNames) {
         TColor color;
     };
     const Read reads[] = {{"CLRED", 0x0000FF}, {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080},
-                          {"255", 0x0000FF},   {"0x10", 0x10},         {"$FFFFFFFF", 0xFFFFFFFF}};
+                          {"255", 0x0000FF},   {"0x10", 0x10},         {"$FFFFFFFF", 0xFFFFFFFF},
+                          {"-$80000000", 0x80000000}, {"-0x80000000", 0x80000000}, {"-$1", 0xFFFFFFFF},
+                          {"-2147483648", 0x80000000}};
     for (const Read& r : reads)
         EXPECT_EQ(StringToColor(r.text), r.color) << r.text;
     for (const char* bad : {"", "red", "$", "12a", "4294967296", "$100000000"})

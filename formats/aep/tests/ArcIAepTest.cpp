@@ -151,6 +151,27 @@ TEST_F(ArcIAepTest, OneClassLabelFontsAndRefusedColumns) {
     EXPECT_GT(e.X1, e.X2) << "no visible layer: the empty box";
 }
 
+// Sizes and label heights at and beyond the 32-bit range: the steps between them and the heights clamped.
+TEST_F(ArcIAepTest, ExtremeSizesAndLabelHeights) {
+    const std::vector<TRenderer2_i>& c =
+        Open(1, Layer(0, "RENDERERTYPE=2\r\nRENDERERFIELD=FeatureId\r\nRENDERER=3^0^0^-2147483648^2147483647\r\n"))
+            .Layers[0]
+            .FP_iA;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].size, -2147483647 - 1);
+    EXPECT_EQ(c[1].size, -715827883);
+    EXPECT_EQ(c[2].size, 2147483647);
+    const struct {
+        const char* Size;
+        uint16_t Height;
+    } heights[] = {{"100000000", 0xFFFF}, {"-100000000", 0}, {"2581", 0xFFFF}};
+    for (const auto& h : heights) {
+        TEsriAEPobj& lab = Open(1, Layer(0, std::string("RENDERERTYPE=3\r\nRENDERER=Arial^") + h.Size +
+                                                "^1^0^0^1^0^0^0^0^0^0^0^0^^\r\n"));
+        EXPECT_EQ(lab.Layers[0].wfd.Height, h.Height) << h.Size;
+    }
+}
+
 // A project written back and read again gives equal records; the written numbers and words.
 TEST_F(ArcIAepTest, AProjectWrittenBackReadsTheSame) {
     const std::string text =
