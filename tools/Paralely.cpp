@@ -18,7 +18,7 @@
 #include "tools/LyxPlo1.h"       // ObrazOnly, KruhVrcholu
 #include "tools/NewCbEdit.h"     // NovyCisloBodu
 #include "tools/ToolWidgets.h"   // VyberTypPloch
-#include "tools/VlozLine_Tool.h" // RunToolEvent, lc, StillOpen
+#include "tools/VlozLine_Tool.h" // RunToolEvent, lc, StillOpen, ReleaseLyxFeat
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Near.h" // ElemTypes
@@ -237,6 +237,8 @@ double TFParalely::Value(const QLineEdit& e) const {
 
 void TFParalely::SetGDS(TGdsPoly* Value) {
     const bool nova = Value != FGDS || (Value && FObj != Value->Repos());
+    if (Value != FGDS)
+        ReleaseLyxFeat(FGDS);
     TFVlozXXX_::SetGDS(Value);
     if (!nova || !FObj)
         return;
@@ -647,9 +649,7 @@ void TFParalely::FormHide() {
     if (QCoreApplication::closingDown() || FClosing)
         return;
     FClosing = true;
-    if (StillOpen(FGDS))
-        if (TAppWindow* f = FGDS->LyxFeat(); f && f->Showing())
-            f->Hide();
+    ReleaseLyxFeat(FGDS);
     WriteSettings();
     Reset();
     if (FGDS && FGDS->PomPloska)

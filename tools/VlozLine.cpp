@@ -342,6 +342,8 @@ void TFVlozLine::CmdEvent(TEventRec& e) {
 }
 
 void TFVlozLine::SetGDS(TGdsPoly* Value) {
+    if (Value != FGDS)
+        ReleaseLyxFeat(FGDS);
     if (Value == FGDS && FObj == (Value ? Value->Repos() : nullptr)) {
         TFVlozXXX_::SetGDS(Value);
         return;
@@ -769,6 +771,15 @@ bool StillOpen(TGdsPoly* g) {
     return g && pom && pom->GDB && pom->GDB->IndexOf(g) >= 0;
 }
 
+void ReleaseLyxFeat(TGdsPoly* g) {
+    if (!StillOpen(g))
+        return;
+    if (auto* f = dynamic_cast<TLyxFeatWindow*>(g->LyxFeat()))
+        f->SetEditForm(nullptr);
+    if (TAppWindow* f = g->LyxFeat(); f && f->Showing())
+        f->Hide();
+}
+
 void TFVlozLine::FormHide() {
     if (FHiding || QCoreApplication::closingDown())
         return;
@@ -785,9 +796,7 @@ void TFVlozLine::FormHide() {
             pom->GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
         }
     }
-    if (StillOpen(FGDS))
-        if (TAppWindow* f = FGDS->LyxFeat(); f && f->Showing())
-            f->Hide();
+    ReleaseLyxFeat(FGDS);
     if (const std::string ini = IniFileName(); !ini.empty()) {
         platform::TMemIniFile f(ini);
         TQtPlacementTarget target(this);

@@ -32,6 +32,8 @@ void RunToolEvent(const std::function<void()>& run) noexcept;
 bool AltOrCtrl(const TEventRec& e);
 // The drawing is still one of the broker's (a drawing freed before its 1252 notice is drained is not).
 bool StillOpen(TGdsPoly* g);
+// The tool leaves the drawing: the drawing's feature window, if still open, serves it no more and hides.
+void ReleaseLyxFeat(TGdsPoly* g);
 bool LeftPress(const TEventRec& e);
 // Writes the drawing's new element under edit; in a drawing with JVF attributes it takes the new
 // identifier that the attribute window gives its type and feature.

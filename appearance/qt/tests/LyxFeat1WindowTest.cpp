@@ -49,6 +49,17 @@ TEST_F(LyxFeatWindowTest, ARowClickedIsTheStoredLinesFeature) {
     EXPECT_EQ(idf, std::vector<uint16_t>{100});
 }
 
+// The tool hidden, the window hides and a later choice reaches neither the tool nor the store.
+TEST_F(LyxFeatWindowTest, AHiddenToolHearsNoMoreOfTheWindow) {
+    TFLyxFeat& f = Opened();
+    EXPECT_EQ(Tool()->ActIDF(), 10);
+    Tool()->hide();
+    EXPECT_FALSE(f.Showing());
+    EXPECT_EQ(f.SelectIdf(100), 100);
+    EXPECT_EQ(Tool()->ActIDF(), 10) << "no 1246 to the hidden tool";
+    EXPECT_EQ(Q->Repos()->ActFeat->EIDF(), 10) << "the store's active feature stays";
+}
+
 // The boundary level's rules show in the controls.
 TEST_F(LyxFeatWindowTest, TheControlsFollowTheBoundaryLevel) {
     TFLyxFeat& f = Opened();
