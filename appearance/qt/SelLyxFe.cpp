@@ -95,6 +95,8 @@ void TFSelLyxFeat::Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected,
 
 void TFSelLyxFeat::End() {
     FModel.BackProcedure = nullptr;
+    // The drawing may close after the import; a later catalogue at the same address is another one.
+    FModel.SetFeaM(nullptr);
     hide();
 }
 

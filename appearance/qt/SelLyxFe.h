@@ -33,7 +33,7 @@ public:
 
     // One import's choice: the catalogue, the object kind, the preselection; Chosen hears of each choice.
     void Start(TFeatureQYD* feaM, int32_t kind, uint16_t preselected, std::function<void(uint16_t)> Chosen);
-    // The import's choice ends: the window hides and tells nothing more.
+    // The import's choice ends: the window hides, forgets the catalogue and tells nothing more.
     void End();
 
     TSelLyxFeatModel& Model() { return FModel; }

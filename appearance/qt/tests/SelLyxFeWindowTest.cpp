@@ -72,6 +72,8 @@ TEST_F(SelLyxFeWindowTest, TheShapefileDialogsFeatureComesFromTheChooser) {
     // The dialog gone, the chooser closes and a later click reaches nobody.
     dialog.reset();
     EXPECT_FALSE(c->Showing());
+    EXPECT_EQ(c->Model().FeaM(), nullptr) << "the catalogue is forgotten";
+    cat.reset(); // the drawing closes after the import
     c->Model().ClickRow(SpDalsi, 0);
 }
 
