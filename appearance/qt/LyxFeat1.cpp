@@ -86,6 +86,13 @@ void TFLyxFeat::BuildList(int32_t page, const char* header) {
         FModel.ClickRow(page, list->row(item));
         Sync();
     });
+    // A row reached by the arrow keys is chosen as a clicked one.
+    connect(list, &QListWidget::currentRowChanged, this, [this, page](int row) {
+        if (!FSyncing && row >= 0) {
+            FModel.ClickRow(page, row);
+            Sync();
+        }
+    });
     FPages->addTab(w, QString::fromUtf8(Captions[page]));
 }
 

@@ -40,6 +40,12 @@ TEST_F(LyxFeatWindowTest, ARowClickedIsTheStoredLinesFeature) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
     EXPECT_EQ(f.windowTitle().toStdString(), "100:Plot");
     EXPECT_EQ(Tool()->ActIDF(), 100) << "message 1246 reached the tool";
+    // The arrow keys choose as a click does.
+    QTest::keyClick(l, Qt::Key_Up);
+    EXPECT_EQ(f.windowTitle().toStdString(), "101:Mez");
+    EXPECT_EQ(Tool()->ActIDF(), 101);
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(Tool()->ActIDF(), 100);
     Click({10, 10});
     Click({20, 10});
     Fed(GDM_ACCEPT);
