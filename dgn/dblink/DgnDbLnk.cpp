@@ -94,8 +94,7 @@ void TDgnDbLink::SetEntNum(int32_t Value) {
     FEntNum = DM1->SetEntNum(Value);
     ActTable = DM1->TableName();
     if (FEntNum != 0)
-        if (TDgnRecordWindow* f = Form())
-            f->SetEntNum(*DM1);
+        RefillRecordWindow();
 }
 
 void TDgnDbLink::RefillRecordWindow() {

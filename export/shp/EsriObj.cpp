@@ -386,7 +386,7 @@ TEsriObj::TEsriObj(const std::string& jm, TInfoOnly) : FFileName(jm) {
     std::memcpy(&FLimD, head + 36, sizeof FLimD);
     std::memcpy(&FRangeZ, head + 68, sizeof FRangeZ);
     std::memcpy(&FRangeM, head + 84, sizeof FRangeM);
-    FLimK = FLimD;
+    ComputeLimK();
 }
 
 TEsriObj::~TEsriObj() {

@@ -1,6 +1,7 @@
 #include "areas/qt/VybFeat.h" // TFVybFeat1
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "store/FeatQyd.h"
+#include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
@@ -372,6 +373,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* actions = WorkGdsPorts().FeaActions.target<TFeaActions>();
         check(actions && *actions == &LyxFeaActions, "WorkGdsPorts.FeaActions");
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
+        check(dynamic_cast<TFLyxFeat*>(ShellWindows().NewWindow(TWinClass::TFLyxFeat).get()) != nullptr,
+              "TFLyxFeat");
         const TAscToSezPorts& asc = AscToSezPorts();
         check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom && asc.NaznacBod &&
                   asc.ShowMessage,
