@@ -103,6 +103,16 @@ void FillRows(QListWidget& list, const std::vector<TLyxFeatRow>& rows) {
         list.addItem(QString::fromStdString(r.Hint));
 }
 
+void ConnectRowChoice(QListWidget& list, QObject& context, const bool& syncing,
+                      std::function<void(int32_t row)> choose) {
+    QObject::connect(&list, &QListWidget::itemClicked, &context,
+                     [&list, choose](QListWidgetItem* item) { choose(list.row(item)); });
+    QObject::connect(&list, &QListWidget::currentRowChanged, &context, [&syncing, choose](int row) {
+        if (!syncing && row >= 0)
+            choose(row);
+    });
+}
+
 QAbstractButton* TBoundaryPanel::PolohopisButton(int32_t item) const {
     return FPolohopis->button(item);
 }

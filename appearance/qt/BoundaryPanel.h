@@ -44,5 +44,8 @@ private:
 
 // A list page's rows, the list emptied first.
 void FillRows(QListWidget& list, const std::vector<TLyxFeatRow>& rows);
+// A row clicked or reached by the keys is chosen; rows the window sets itself (while syncing) are not.
+void ConnectRowChoice(QListWidget& list, QObject& context, const bool& syncing,
+                      std::function<void(int32_t row)> choose);
 
 } // namespace tarvo

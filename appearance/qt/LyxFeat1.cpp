@@ -82,16 +82,9 @@ void TFLyxFeat::BuildList(int32_t page, const char* header) {
     list->installEventFilter(this);
     layout->addWidget(list);
     FLists[size_t(page)] = list;
-    connect(list, &QListWidget::itemClicked, this, [this, page, list](QListWidgetItem* item) {
-        FModel.ClickRow(page, list->row(item));
+    ConnectRowChoice(*list, *this, FSyncing, [this, page](int32_t row) {
+        FModel.ClickRow(page, row);
         Sync();
-    });
-    // A row reached by the arrow keys is chosen as a clicked one.
-    connect(list, &QListWidget::currentRowChanged, this, [this, page](int row) {
-        if (!FSyncing && row >= 0) {
-            FModel.ClickRow(page, row);
-            Sync();
-        }
     });
     FPages->addTab(w, QString::fromUtf8(Captions[page]));
 }

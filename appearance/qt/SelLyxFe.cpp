@@ -54,8 +54,8 @@ TFSelLyxFeat::TFSelLyxFeat() {
         auto* list = new TFeatureList(FPages);
         list->setDragEnabled(page <= SpUziv2);
         FLists[size_t(page)] = list;
-        connect(list, &QListWidget::itemClicked, this, [this, page, list](QListWidgetItem* item) {
-            FModel.ClickRow(page, list->row(item));
+        ConnectRowChoice(*list, *this, FSyncing, [this, page](int32_t row) {
+            FModel.ClickRow(page, row);
             Sync();
         });
         FPages->addTab(list, QString::fromUtf8(PageCaptions[page]));

@@ -62,6 +62,10 @@ TEST_F(SelLyxFeWindowTest, TheShapefileDialogsFeatureComesFromTheChooser) {
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
     EXPECT_EQ(w.stTyp->text().toStdString(), "100: Plot");
     EXPECT_EQ(c->windowTitle().toStdString(), "Plot");
+    QTest::keyClick(l, Qt::Key_Up);
+    EXPECT_EQ(w.stTyp->text().toStdString(), "101: Mez") << "the arrow keys choose as a click does";
+    QTest::keyClick(l, Qt::Key_Down);
+    EXPECT_EQ(w.stTyp->text().toStdString(), "100: Plot");
     const QMimeData* dragged = l->model()->mimeData({l->model()->index(1, 0)});
     ASSERT_NE(dragged, nullptr);
     EXPECT_EQ(dragged->data(FeatureMimeType).toStdString(), "FSelLyxFeat\nPlot");
