@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/SIGLIB.h" // TLPoint
+#include "store/tests/CatalogueBuilder.h"
 #include "store/tests/QydBuilder.h"
 
 #include <algorithm>
@@ -30,12 +31,15 @@ inline TLPoint ParcelCentre(int32_t i, int32_t j) {
     return {i * ParcelSide + ParcelSide / 2, j * ParcelSide + ParcelSide / 2};
 }
 
-inline TBuf ParcelMapDrawing(int32_t n) {
+// With boundary set, the lines are of the feature "Hranice", a KN parcel boundary of the area topology.
+inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false) {
     TBuf b = BuildHeader({});
-    Append(b, CatalogueRecord());
+    Append(b, boundary ? CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}) : CatalogueRecord());
     int32_t oid = 0;
     auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         TBuf r = Line115({{x1, y1, 0, 0}, {x2, y2, 0, 1}}, ++oid);
+        if (boundary)
+            PutU16(r, 2, 1);
         const int32_t lim[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
         for (size_t k = 0; k < 4; ++k)
             PutI32(r, 8 + 4 * k, lim[k]);

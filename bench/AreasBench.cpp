@@ -1,0 +1,132 @@
+// The area window's run ("Starý stav KN", no numbering) over generated parcel maps of 20,000 and 200,000
+// parcels beside GEOS in the same run: the polygonizer over the same segments and an STRtree query per parcel
+// centre. Reported: both times, their ratio, the peak memory of ours, and whether every area equals GEOS's.
+#include "areas/Plochy1.h"
+#include "bench/BenchPaired.h"
+#include "bench/BenchPeak.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "store/DWorkObj_Areal.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/ParcelMap.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+class TAreaMap : public test::WorkGdsTest {
+public:
+    explicit TAreaMap(int32_t n) {
+        SetUp();
+        const test::TBuf b = test::ParcelMapDrawing(n, true);
+        G = Open(WriteBytes("parcels.QYD2", b), otReadOnly);
+    }
+    ~TAreaMap() override {
+        G.reset();
+        TearDown();
+    }
+    void TestBody() override {}
+    std::unique_ptr<TGdsPoly> G;
+};
+
+// The faces GEOS builds of the map's segments (in metres), their areas in the order of an STRtree query at
+// every parcel centre.
+std::vector<double> GeosAreas(int32_t n) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    std::vector<GEOSGeometry*> lines;
+    const double s = test::ParcelSide / 100.0;
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, 2, 2);
+        GEOSCoordSeq_setXY_r(h, cs, 0, x1, y1);
+        GEOSCoordSeq_setXY_r(h, cs, 1, x2, y2);
+        lines.push_back(GEOSGeom_createLineString_r(h, cs));
+    };
+    for (int32_t a = 0; a <= n; ++a)
+        for (int32_t k = 0; k < n; ++k) {
+            line(k * s, a * s, (k + 1) * s, a * s);
+            line(a * s, k * s, a * s, (k + 1) * s);
+        }
+    GEOSGeometry* faces = GEOSPolygonize_r(h, lines.data(), unsigned(lines.size()));
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
+    const int count = faces ? GEOSGetNumGeometries_r(h, faces) : 0;
+    for (int i = 0; i < count; ++i) {
+        const GEOSGeometry* f = GEOSGetGeometryN_r(h, faces, i);
+        GEOSSTRtree_insert_r(h, tree, f, const_cast<GEOSGeometry*>(f));
+    }
+    std::vector<double> areas;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, (i + 0.5) * s, (j + 0.5) * s);
+            struct TFound {
+                GEOSContextHandle_t h;
+                const GEOSGeometry* pt;
+                double area = -1;
+            } found{h, pt};
+            GEOSSTRtree_query_r(
+                h, tree, pt,
+                [](void* item, void* data) {
+                    auto* f = static_cast<TFound*>(data);
+                    if (GEOSContains_r(f->h, static_cast<GEOSGeometry*>(item), f->pt) == 1)
+                        GEOSArea_r(f->h, static_cast<GEOSGeometry*>(item), &f->area);
+                },
+                &found);
+            areas.push_back(found.area);
+            GEOSGeom_destroy_r(h, pt);
+        }
+    GEOSSTRtree_destroy_r(h, tree);
+    if (faces)
+        GEOSGeom_destroy_r(h, faces);
+    for (GEOSGeometry* g : lines)
+        GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+    return areas;
+}
+
+void BM_Plochuj(benchmark::State& state) {
+    [[maybe_unused]] static const TFilesContext& files = FilesCtx(); // outlives the folders
+    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)))));
+    TAreaMap map(n);
+    if (!map.G || !map.G->Repos()) {
+        state.SkipWithError("the map did not open");
+        return;
+    }
+    TPlochy1 p(*map.G->Repos());
+    if (p.NastavTyp(0) != 0) {
+        state.SkipWithError("no boundary kind");
+        return;
+    }
+    std::vector<double> theirs;
+    double peak = -1;
+    bench::TPairedRuns::Run(state, {"geos", "plochuj"},
+                            {[&] { theirs = GeosAreas(n); },
+                             [&] {
+                                 const bench::TPeakMemory m;
+                                 p.Plochuj(true);
+                                 peak = m.AddedMegabytes();
+                             }});
+    TArealObj* a = p.WActPl();
+    std::vector<double> ours;
+    for (int32_t i = 0; a && i < a->Count(); ++i) {
+        const double pg = a->Rec(i)->PG; // a packed field, read by value
+        ours.push_back(pg);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    bool equal = ours.size() == theirs.size();
+    for (size_t i = 0; equal && i < ours.size(); ++i)
+        equal = std::fabs(ours[i] - theirs[i]) <= 0.01;
+    state.counters["parcels"] = double(ours.size());
+    state.counters["equal_to_geos"] = equal ? 1 : 0;
+    state.counters["peak_mb"] = peak;
+}
+BENCHMARK(BM_Plochuj)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
