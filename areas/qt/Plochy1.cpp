@@ -40,6 +40,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tarvo {
 
 namespace {
@@ -192,7 +194,7 @@ TFPlochy1::TFPlochy1()
     FillBtn->SetColorIndex(234);
     // A new pattern or colour shows at once where a mode fills.
     FillBtn->OnChange = [this] {
-        if (CbxVypln() > TFPlochy1Port::BezVyplne)
+        if (CbxVypln() > TFPlochy1Port::BezVyplne) // none while a run builds the set
             platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
     };
     bottom->addWidget(FillBtn);
@@ -236,21 +238,23 @@ TFPlochy1::TFPlochy1()
     connect(mnExport, &QPushButton::clicked, this, [this] { mnExportClick(); });
     connect(mnNavrat, &QPushButton::clicked, this, [this] { Navrat(); });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
-        if (TDPoint p; FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
+        if (TDPoint p; !FBusy && FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
             UkazBod(p, 0);
     });
     connect(LbLasoList, &QListWidget::itemClicked, this, [this] {
-        if (TDPoint p; FPlochy && FPlochy->PolohaLaso(LbLasoList->currentRow(), p))
+        if (TDPoint p; !FBusy && FPlochy && FPlochy->PolohaLaso(LbLasoList->currentRow(), p))
             UkazBod(p, 0);
     });
     connect(LBNekorCentroid, &QListWidget::itemPressed, this, [this](QListWidgetItem*) {
         // The second centroid of the pair when pressed more than 50 pixels from the list's left edge.
         const int x = LBNekorCentroid->viewport()->mapFromGlobal(QCursor::pos()).x();
-        if (TDPoint p; FPlochy && FPlochy->PolohaNekor(LBNekorCentroid->currentRow(), x > 50, p))
+        if (TDPoint p; !FBusy && FPlochy && FPlochy->PolohaNekor(LBNekorCentroid->currentRow(), x > 50, p))
             UkazBod(p, 0);
     });
-    connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this,
-            [] { platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL); });
+    connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FBusy)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
 }
 
@@ -268,11 +272,18 @@ void TFPlochy1::ReleaseGds(TGdsPoly* drawing) {
     if (drawing != FGds)
         return;
     hide();
+    if (FBusy) {
+        FReleasePending = true; // the run still uses the set
+        return;
+    }
+    FReleasePending = false;
     SetRepos(nullptr, {});
     FGds = nullptr;
 }
 
 void TFPlochy1::SetRepos(TAbstractRepos* repos, const std::string& folder) {
+    if (FBusy)
+        return;
     Vt->clear();
     FPlochy.reset();
     FFolder = folder;
@@ -308,7 +319,7 @@ TFillBtnSel TFPlochy1::FillBtnSel() const {
 }
 
 int32_t TFPlochy1::CbxVypln() const {
-    return CbxVyplnBox->currentIndex();
+    return FBusy ? TFPlochy1Port::BezVyplne : CbxVyplnBox->currentIndex(); // no fill of a set being built
 }
 
 int32_t TFPlochy1::FTypPloch() const {
@@ -316,22 +327,21 @@ int32_t TFPlochy1::FTypPloch() const {
 }
 
 void TFPlochy1::CbxTypHrClick() {
+    if (FBusy)
+        return;
     Button2->setEnabled(FPlochy && FPlochy->NastavTyp(CbxTypHr->currentIndex()) == 0);
 }
 
 void TFPlochy1::Button2Click() {
-    if (!FPlochy || !FPlochy->StartEnabled())
+    if (FBusy || !FPlochy || !FPlochy->StartEnabled())
         return;
     // The running command ends first.
     platform::TMessageBus& bus = platform::MessageBus();
     bus.Send(bus.MainWindow(), GDM_ENDCMD, 0, int64_t(MainPomPort().Cmd));
     bus.processPendingMessages();
     FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
-    try {
-        FPlochy->Plochuj(false);
-    } catch (const std::exception& e) {
-        Message(e.what());
-    }
+    if (!Spust())
+        return;
     if (TArealObj* p = FPlochy->WActPl())
         MainPomPort().PisStatus(
             platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
@@ -358,7 +368,35 @@ void TFPlochy1::Button2Click() {
     mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }
 
+bool TFPlochy1::Spust() {
+    {
+        // A drawing closed meanwhile is freed when the hold ends, after the run.
+        std::optional<TPassHold<TGDSource>> hold;
+        if (FGds)
+            hold.emplace(*FGds);
+        FBusy = true;
+        setEnabled(false);
+        struct TKonec {
+            TFPlochy1& W;
+            ~TKonec() {
+                W.FBusy = false;
+                W.setEnabled(true);
+            }
+        } konec{*this};
+        try {
+            FPlochy->Plochuj(false);
+        } catch (const std::exception& e) {
+            Message(e.what());
+        }
+    }
+    if (FReleasePending)
+        ReleaseGds(FGds);
+    return FPlochy != nullptr;
+}
+
 void TFPlochy1::Serad(QAction* item) {
+    if (FBusy)
+        return;
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     for (QAction* a :
          {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
@@ -432,6 +470,8 @@ void TFPlochy1::UkazBod(const TDPoint& p, int64_t wParam, double radius) {
 }
 
 void TFPlochy1::VtClick() {
+    if (FBusy)
+        return;
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     QTreeWidgetItem* row = Vt->currentItem();
     if (!p || !row)
@@ -451,6 +491,8 @@ void TFPlochy1::VtClick() {
 }
 
 void TFPlochy1::NajezdZGrafiky(const TDPoint& world) {
+    if (FBusy)
+        return;
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     if (!p || !ChBxNajedGr->isChecked())
         return;
@@ -472,7 +514,7 @@ void TFPlochy1::NajezdZGrafiky(const TDPoint& world) {
 }
 
 void TFPlochy1::ProtokolVymer(bool vse, bool body) {
-    if (!FPlochy || !FPlochy->WActPl())
+    if (FBusy || !FPlochy || !FPlochy->WActPl())
         return;
     TFileDialogSpec spec;
     spec.Title = std::string(body ? "Protokol výměr" : "Přehled parcel") + (vse ? "" : "(vybrané)");
@@ -506,6 +548,8 @@ void TFPlochy1::Navrat() {
 }
 
 void TFPlochy1::mnExportClick() {
+    if (FBusy)
+        return;
     if (!FPlochy || !FPlochy->WActPl() || !WorkGdsPorts().NewEsriObj)
         return Navrat();
     TFileDialogSpec spec;
@@ -532,6 +576,8 @@ void TFPlochy1::mnExportClick() {
 }
 
 void TFPlochy1::BtnSumClick() {
+    if (FBusy)
+        return;
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     if (PanSum->isVisible() || !p) {
         PanSum->setVisible(false);
@@ -545,7 +591,7 @@ void TFPlochy1::BtnSumClick() {
 }
 
 void TFPlochy1::pmVyrVymerClick() {
-    if (!FPlochy || !FPlochy->WActPl())
+    if (FBusy || !FPlochy || !FPlochy->WActPl())
         return;
     const std::string file = SaveFile("Protokol výměr", "Plochy.txt", FFolder);
     if (file.empty())
@@ -562,7 +608,7 @@ void TFPlochy1::pmVyrVymerClick() {
 }
 
 void TFPlochy1::OnMessage(platform::TMessage& m) {
-    if (!isVisible())
+    if (FBusy || !isVisible())
         return;
     if (m.Msg == GDM_VTCLICK) {
         VtClick();

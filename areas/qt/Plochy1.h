@@ -121,7 +121,12 @@ private:
     int32_t ExpTyp = 0;
     void OtevriStranku(int32_t expTyp);
     void Navrat();
+    // The run of "&Start" with the window locked: its progress pumps the event loop, and nothing the user
+    // does meanwhile may change or free the set being built. False when the drawing went meanwhile.
+    bool Spust();
     platform::TReceiverId FReceiver = 0;
+    bool FBusy = false;           // a run is on: the handlers return
+    bool FReleasePending = false; // the drawing was released during the run
 };
 
 } // namespace tarvo

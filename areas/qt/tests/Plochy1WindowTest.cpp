@@ -6,9 +6,11 @@
 #include "display/DgElem.h"           // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"       // GDM_POINTAT
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "foundation/DPomUtil.h"      // CreateProgressList
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Messages.h" // EventLoop
 #include "store/DWorkObj_Areal.h"
 #include "store/tests/ReposFixture.h"
 #include "shell/DMainPom.h"
@@ -167,6 +169,74 @@ TEST_F(Plochy1Window, RowsAndMapClicksFindEachOther) {
     EXPECT_EQ(main.size(), 2u) << "outside every area nothing is shown";
     platform::MessageBus().SetMainWindow(0);
     platform::MessageBus().Unregister(id);
+}
+
+// The run's progress pumps the event loop: what the user does meanwhile in the window, in the map or to
+// the drawing neither changes nor frees the set being built.
+TEST_F(Plochy1Window, TheRunLocksTheWindowWhileItsProgressPumps) {
+    struct TLabel : TProgressLabel {
+        std::string Caption() const override { return {}; }
+        void SetCaption(const std::string&) override {}
+        void Repaint() override {}
+    } label;
+    struct TGauge : TProgressGauge {
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override {}
+        bool Visible() const override { return false; }
+        void SetVisible(bool) override {}
+    } gauge;
+    TEventRec click;
+    click.ev = GDM_MOUSEDOWN;
+    click.evButton = platform::mbLeft;
+    click.evP = {0.5, 0.5};
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Start again", [this] { W->Button2Click(); }},
+        {"a map click",
+         [&] {
+             platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &click);
+             W->VtClick();
+         }},
+        {"a sort, the sums, the fill", [this] {
+             W->mnSortVym->trigger();
+             W->BtnSumClick();
+             W->CbxVyplnBox->setCurrentIndex(TFPlochy1Port::Vse);
+             EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::BezVyplne) << "no fill of a set being built";
+         }},
+        {"the drawing released", [this] { W->ReleaseGds(nullptr); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        W->SetRepos(R.get(), Tmp.Root.Path);
+        W->show();
+        CreateProgressList(&label, &gauge);
+        bool acted = false;
+        platform::EventLoop().Pump = [&, act = act] {
+            if (std::exchange(acted, true))
+                return;
+            EXPECT_FALSE(W->isEnabled());
+            EXPECT_FALSE(W->Button2->isEnabled());
+            act();
+        };
+        W->Button2->click();
+        platform::EventLoop().Pump = nullptr;
+        FreeProgressList();
+        EXPECT_TRUE(acted) << "the run pumped";
+        EXPECT_TRUE(W->isEnabled());
+        if (std::string(name) == "the drawing released") {
+            EXPECT_EQ(W->Plochy(), nullptr) << "let go once the run returned";
+            EXPECT_FALSE(W->isVisible());
+            continue;
+        }
+        ASSERT_NE(W->Plochy()->WActPl(), nullptr);
+        EXPECT_EQ(W->Plochy()->WActPl()->Count(), 2);
+        EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+        EXPECT_EQ(W->Vt->topLevelItemCount(), 2);
+        EXPECT_EQ(W->Vt->currentItem(), nullptr) << "no row chosen during the run";
+        EXPECT_TRUE(W->mnSortCislo->isChecked());
+        EXPECT_FALSE(W->PanSum->isVisibleTo(W.get()));
+        EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::BezVyplne);
+    }
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
 }
 
 // The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
