@@ -197,6 +197,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
                     out.ind = el->ElInd;
                     out.XY = xy;
                     out.ccN.SetADil(TString5::Of(code));
+                    out.ccN.Cflag4 = cf_Text; // the code reads as it stands, not as a parcel number
                     mimo->AppendRecord(&out);
                     mimo->Post();
                 }

@@ -26,6 +26,7 @@
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -237,6 +238,26 @@ TEST_F(Plochy1Window, TheRunLocksTheWindowWhileItsProgressPumps) {
         EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::BezVyplne);
     }
     EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
+// A soil-quality code outside every area is listed as it reads.
+TEST_F(Plochy1Window, ACodeOutsideEveryAreaIsListedAsItReads) {
+    TBuf kod = TextRecordABC(); // far from the squares
+    PutU16(kod, 2, 2);
+    PutU16(kod, 60, 5);
+    PutBytes(kod, 62, "50111");
+    const auto bon = TLyxRepos::Create(
+        Write("b.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                      Feature(2, Fea_Text, "Kód BPEJ"),
+                                                      Feature(3, Fea_Text, "Kód ne BPEJ")}),
+                                   BoundaryLine({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}), kod})),
+        omExcl);
+    W->SetRepos(bon.get(), Tmp.Root.Path);
+    W->Plochy()->JeBon = true;
+    W->Button2->click();
+    ASSERT_EQ(W->LbListBezPloch->count(), 1);
+    EXPECT_EQ(W->LbListBezPloch->item(0)->text(), "50111");
+    W->SetRepos(nullptr, {});
 }
 
 // The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
