@@ -306,10 +306,15 @@ void TFPlochy1::hideEvent(QHideEvent* event) {
 void TFPlochy1::Show() {
     show();
     raise();
-    // A fence stored while the window was hidden.
-    const TMainPom* pom = MainPomPtr();
-    if (TGdsComplexElem* f = pom ? pom->GlobComplexElem.get() : nullptr; f && f->VertCount() > 0) {
+    // The fence as it stands now, stored or changed while the window was hidden: a rectangular one gives
+    // "Okno", any other takes it away, as their live messages do.
+    TMainPom* pom = MainPomPtr();
+    TGdsComplexElem* f = pom ? pom->GlobFence() : nullptr;
+    if (f && f->ActiveFence() && (f->Stat() & fs_TypeMask) == fs_Rect) {
         platform::TMessage m{GDM_FENCESET, 0, TDRect(f->GetLimD())};
+        OnMessage(m);
+    } else if (pom) {
+        platform::TMessage m{GDM_FENCECHANGED, 0, {}};
         OnMessage(m);
     }
 }

@@ -107,14 +107,28 @@ TEST_F(Plochy1Window, TheFenceEnablesOkno) {
     EXPECT_FALSE(W->ChBxOkno->isChecked());
 }
 
-TEST_F(Plochy1Window, AFenceStoredWhileHiddenEnablesOknoOnShow) {
+// A rectangular fence stored while the window was hidden gives "Okno" on showing; a circle does not, as
+// its live message does not either.
+TEST_F(Plochy1Window, ARectangularFenceStoredWhileHiddenEnablesOknoOnShow) {
     CreateMainPom();
     W->hide();
-    ASSERT_TRUE(MainPom().GlobComplexElem->InitFenceKrSR({0.5, 0.5}, 0.1));
+    TGdsComplexElem& fence = *MainPom().GlobComplexElem;
+    ASSERT_TRUE(fence.InitFenceKrSR({0.5, 0.5}, 0.1));
+    W->Show();
+    EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "a circle";
+    W->hide();
+    fence.Clear();
+    fence.InitElFence(fs_Rect);
+    fence.ED()->Change2Vert(0, {0.4, 0.4}, {0.6, 0.6});
+    fence.SetStat(fence.Stat() | fs_Complete);
     platform::MessageBus().SendToAllForms(GDM_FENCESET, 1, TDRect{0.4, 0.4, 0.6, 0.6});
     EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "hidden windows pass the message by";
     W->Show();
     EXPECT_TRUE(W->ChBxOkno->isEnabled());
+    W->hide();
+    ASSERT_TRUE(fence.InitFenceKrSR({0.5, 0.5}, 0.1));
+    W->Show();
+    EXPECT_FALSE(W->ChBxOkno->isEnabled()) << "a circle stored while hidden takes \"Okno\" away";
     ResetShell();
 }
 
