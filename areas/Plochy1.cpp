@@ -9,6 +9,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
+#include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
@@ -297,7 +298,7 @@ std::array<std::string, 9> TPlochy1::Radek(TArealObj& P, int32_t i, int32_t desc
     const TPlochaRec2& r = *P.Rec(i);
     const TErrCentrDsc* d = r.CO && desc < r.CO->Count() ? &r.CO->Cia[size_t(desc)] : nullptr;
     if (d) {
-        c[1] = d->Caption31.substr(0, 31);
+        c[1] = platform::Utf8Left(d->Caption31, 31); // characters, not bytes
         c[1].erase(c[1].find_last_not_of(' ') + 1);
         c[6] = d->PlDb < 0 ? "není v DB" : d->PlDb > 0 ? std::to_string(d->PlDb) : "";
         c[7] = d->LV < 0 ? "bez LV" : d->LV > 0 ? std::to_string(d->LV) : desc == 0 ? "jen Tel_ID" : "Tel_ID";

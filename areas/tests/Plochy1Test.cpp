@@ -174,6 +174,18 @@ TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     EXPECT_EQ(p.Caption(), "") << "a run without numbers reports nothing";
 }
 
+// Column 1 holds the caption by characters: a label with diacritics keeps all 31.
+TEST_F(Plochy1Run, TheTableRowKeepsACaptionOf31Characters) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    const std::string text = "Ochranné pásmo vodního zdroje I"; // 31 characters, 35 bytes
+    a.AddCOList(*a.Rec(0), a.DefPoint(*a.Rec(0))).AddCiTx(text, 1, a.DefPoint(*a.Rec(0)));
+    EXPECT_EQ(p.Radek(a, 0, 0)[1], text);
+}
+
 // The error lists as their entries read, and the places they show.
 TEST_F(Plochy1Run, TheErrorListsNameTheirCentroids) {
     auto r = TwoSquares();
