@@ -4,6 +4,7 @@
 #include "foundation/DClasses.h" // TEBits
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
@@ -196,8 +197,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
                     TCentrPolohaRec out;
                     out.ind = el->ElInd;
                     out.XY = xy;
-                    out.ccN.SetADil(TString5::Of(code));
-                    out.ccN.Cflag4 = cf_Text; // the code reads as it stands, not as a parcel number
+                    out.ccN = TextToNParCis(AnsiToUtf8(code), 0); // the code as it reads, not a parcel number
                     mimo->AppendRecord(&out);
                     mimo->Post();
                 }
