@@ -18,6 +18,9 @@ public:
     // The boundary line type by the item 0 to 5 of "Atribut spojnice"; the item of a line type selected.
     virtual void SetActLs(int32_t item) = 0;
     virtual void NormActLs(int32_t lineType) = 0;
+    // The parcel boundary of exactly that mask (high word × 65536 + low word) in the window's mask table;
+    // 0 when none.
+    virtual uint16_t FindMask(uint32_t msk) const = 0;
     virtual uint16_t LastLineIdf() const = 0;
     virtual void SetLastLineIdf(uint16_t idf) = 0;
     // Shows the window at the feature.

@@ -25,6 +25,15 @@ namespace tarvo {
 
 namespace {
 
+// The running command's tool when it takes the project function itself.
+TProjektChoiceWindow* RunningChoiceTool() {
+    const TMainPom* pom = MainPomPtr();
+    const TCmdRow* row = pom ? CmdRow(pom->Cmd) : nullptr;
+    return row && row->Win.Class != TWinClass::None
+               ? dynamic_cast<TProjektChoiceWindow*>(ShellWindows().Find(row->Win.Class))
+               : nullptr;
+}
+
 using platform::MessageBus;
 
 constexpr uint32_t GDM_TOOLCLOSED_ = 1274; // a tool window closed: the marks go
@@ -229,6 +238,11 @@ void TFMenuFastFn::Choose(int32_t column, int32_t row) {
     list->setCurrentRow(row);
     ActRow = list->item(row)->data(Qt::UserRole).toInt();
     ShowMarks();
+    if (TProjektChoiceWindow* tool = RunningChoiceTool()) {
+        tool->SelFromProjekt(ActRow);
+        MessageBus().Post(FReceiver, GDM_FASTFN_REFRESH);
+        return;
+    }
     TSelFastFnObj& p = FObj->MProj();
     const int32_t started = p.GotoFn(ActRow);
     if (started == -2 && !repeated) {
@@ -312,6 +326,8 @@ void TFMenuFastFn::closeEvent(QCloseEvent* e) {
 
 void TFMenuFastFn::Close() {
     hide();
+    if (TProjektChoiceWindow* tool = RunningChoiceTool())
+        tool->SelFromProjekt(-1);
     FObj = nullptr;
     for (QListWidget* l : Lists)
         l->clear();

@@ -662,15 +662,7 @@ void TFVlozLine::FeatChanged(int64_t lParam) {
     if (auto* w = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
         w->SetLastLineIdf(f.IDF);
     ApplyPointRule(f);
-    const uint16_t rule = f.KrAtr;
-    if (rule & 0x20) {
-        a.SetLPenS(uint8_t(f.dh.PenS));
-        a.SetLPenW(f.dh.PenW);
-    } else {
-        if (rule & 0x10)
-            a.SetLPenW(f.dh.PenW);
-        a.SetLPenS(uint8_t(lParam & 0xFF));
-    }
+    TakeFeaturePen(a, f, int32_t(lParam));
     PisCaption();
     if (FGDS)
         FGDS->LineParamChange(0, {});

@@ -15,6 +15,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h" // TFeatureRec
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_ParamValue.h"
@@ -60,6 +61,17 @@ bool AltOrCtrl(const TEventRec& e) {
 
 bool LeftPress(const TEventRec& e) {
     return e.evShift.Contains(platform::ssLeft) || e.evButton == platform::mbLeft;
+}
+
+void TakeFeaturePen(TActFeature& a, const TFeatureRec& f, int32_t lineType) {
+    if (f.KrAtr & 0x20) {
+        a.SetLPenS(uint8_t(f.dh.PenS));
+        a.SetLPenW(f.dh.PenW);
+        return;
+    }
+    if (f.KrAtr & 0x10)
+        a.SetLPenW(f.dh.PenW);
+    a.SetLPenS(uint8_t(lineType & 0xFF));
 }
 
 int32_t TVlozLineTool::Vertices() const {

@@ -11,8 +11,10 @@
 
 namespace tarvo {
 
+class TActFeature;
 class TGdsPoly;
 struct TEventRec;
+struct TFeatureRec;
 
 // The tool's own messages, posted to its window.
 constexpr uint32_t GDM_LINEADDPOINT = 3101; // add the point typed into the point-number field
@@ -35,6 +37,9 @@ bool StillOpen(TGdsPoly* g);
 // The tool leaves the drawing: the drawing's feature window, if still open, serves it no more and hides.
 void ReleaseLyxFeat(TGdsPoly* g);
 bool LeftPress(const TEventRec& e);
+// The line type and weight a chosen line feature gives the active appearance: the feature's own with
+// KrAtr 0x20, else the boundary line type and, with 0x10, the feature's weight.
+void TakeFeaturePen(TActFeature& a, const TFeatureRec& f, int32_t lineType);
 // Writes the drawing's new element under edit; in a drawing with JVF attributes it takes the new
 // identifier that the attribute window gives its type and feature.
 void PostNovy(TGdsPoly& g);

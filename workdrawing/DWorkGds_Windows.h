@@ -149,6 +149,14 @@ public:
     virtual void NastavActFn(int32_t cmd) = 0;
 };
 
+// The tool of a command that takes the function chosen in the project menu itself (TFEditLine): the
+// function's index in the project list, -1 when the menu closes.
+class TProjektChoiceWindow {
+public:
+    virtual ~TProjektChoiceWindow() = default;
+    virtual void SelFromProjekt(int32_t index) = 0;
+};
+
 // The parallels window (TFParalely): what it offers, 0 lines, 1 lines and points.
 class TParalelyWindow {
 public:

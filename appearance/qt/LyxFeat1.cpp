@@ -1,5 +1,6 @@
 #include "appearance/qt/LyxFeat1.h"
 
+#include "appearance/qt/EditLine.h"
 #include "appearance/qt/MapKeys.h"
 #include "appearance/qt/SelLyxFe.h"
 #include "display/DGBroker.h"          // GDM_FEATCHANGE
@@ -158,6 +159,11 @@ uint16_t TFLyxFeat::SelectIdf(uint16_t idf) {
     return FModel.ActIDF();
 }
 
+uint16_t TFLyxFeat::FindMask(uint32_t msk) const {
+    uint16_t idf = 0;
+    return FModel.PopTable().Find(msk, idf) >= 0 ? idf : 0;
+}
+
 void TFLyxFeat::Open(uint16_t idf) {
     SelectIdf(idf);
     Show();
@@ -204,6 +210,7 @@ void TFLyxFeat::wheelEvent(QWheelEvent* e) {
 void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFLyxFeat, [] { return std::make_unique<TFLyxFeat>(); });
     ShellWindows().Register(TWinClass::TFSelLyxFeat, [] { return std::make_unique<TFSelLyxFeat>(); });
+    ShellWindows().Register(TWinClass::TFEditLine, [] { return std::make_unique<TFEditLine>(); });
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                                         std::function<void(uint16_t)> chosen) {
         if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)

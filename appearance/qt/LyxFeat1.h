@@ -32,6 +32,7 @@ public:
     uint16_t SelectIdf(uint16_t idf) override;
     void SetActLs(int32_t item) override;
     void NormActLs(int32_t lineType) override;
+    uint16_t FindMask(uint32_t msk) const override;
     uint16_t LastLineIdf() const override { return FLastLineIdf; }
     void SetLastLineIdf(uint16_t idf) override { FLastLineIdf = idf; }
     void Open(uint16_t idf) override;

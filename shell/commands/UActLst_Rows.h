@@ -328,7 +328,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(111, fnExpLyxDikat, LyxDavka, Main, Planned(TFQydDikat), NoStart, NoEnd) \
     X(112, fnZnovuPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(113, fnLyxLimRecalc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(114, fnLyxEdLine, LyxEdit, Drawing, Planned(TFEditLine), \
+    X(114, fnLyxEdLine, LyxEdit, Drawing, Win(TFEditLine), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(115, fnImportTopArc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(116, fnLyxTestLine, LyxDavka, Main, Planned(TFTestSpR_Tr), NoStart, NoEnd) \
