@@ -1,0 +1,418 @@
+#include "areas/TestSpTree.h"
+
+#include "foundation/DAGeom.h" // DistDP
+#include "foundation/DClasses.h"
+#include "foundation/DMath.h" // MathCtx
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
+#include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // GeoKind, IsLineType
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t SkipFlags = 0x0008 | 0x0020 | 0x8000;
+constexpr uint16_t IndexSkipFlags = 0x8028;
+constexpr double StejnyKonec = 0.0005; // line ends closer than this meet
+constexpr uint16_t VypoctenyBod = 8;    // the quality code of a computed point
+
+uint32_t MsSince(std::chrono::steady_clock::time_point t0) {
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+}
+
+bool IsLine(const TElemObj& el) {
+    const uint8_t t = TypeCode(el.TypEl());
+    return t == 115 || t == 121;
+}
+
+// The feature's bit of a feature set, set for a scope when it was not.
+class TFeatureBit {
+public:
+    TFeatureBit(TEBits* bits, uint16_t idf) {
+        if (bits && idf != 0 && !(idf < bits->Size() && bits->GetBit(idf))) {
+            FBits = bits;
+            FIdf = idf;
+            bits->SetBit(idf, true);
+        }
+    }
+    ~TFeatureBit() {
+        if (FBits)
+            FBits->SetBit(FIdf, false);
+    }
+    TFeatureBit(const TFeatureBit&) = delete;
+    TFeatureBit& operator=(const TFeatureBit&) = delete;
+
+private:
+    TEBits* FBits = nullptr;
+    uint16_t FIdf = 0;
+};
+
+struct TKonec {
+    TDPoint P;
+    int32_t ElInd;
+    int32_t Konec; // 0 the start, 1 the end
+};
+
+} // namespace
+
+TestSpRObj::TestSpRObj() {
+    static constexpr double Meze[] = {0.02, 0.05, 0.1, 0.5, 1.0, -1};
+    for (size_t i = 0; i < nVolA.size(); ++i)
+        nVolA[i].Mez = Meze[i];
+}
+
+void TestSpRObj::SetGds(TGdsPoly* g) {
+    FGds = g;
+    ErrO.SetFGds(g ? g->GdsHandle() : 0);
+    nFVOLKON = 0;
+    FVOLKON = 0;
+    TAbstractRepos* r = g ? g->Repos() : nullptr;
+    if (r && r->LFeaM && r->LFeaM->GotoName("Volný konec"))
+        FVOLKON = r->LFeaM->aFeat().IDF;
+}
+
+void TestSpRObj::SetTestPar(double aMinLen, double aMaxLen, double aBlBoD, bool aJeDupl, bool aJeMMin,
+                            bool aJeMMax, bool aJeVolKon, bool aJePruse, bool aJeBlBo) {
+    TTestSpojParam& p = ErrO.FPar;
+    p.MinLen = aMinLen;
+    p.MaxLen = aMaxLen;
+    p.BlBoD = aBlBoD;
+    p.JeDupl = aJeDupl;
+    p.JeMMin = aJeMMin;
+    p.JeMMax = aJeMMax;
+    p.JeVolKon = aJeVolKon;
+    p.JePruse = aJePruse;
+    p.JeBlBo = aJeBlBo;
+}
+
+bool TestSpRObj::VyberTopo() {
+    TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
+    if (!r || !r->LFeaM)
+        return false;
+    TLvl_Set all;
+    all.set();
+    TElem_Set types;
+    types.set();
+    r->ClearStat(0xFF00, all, types);
+    TDefTopoRec& topo = FGds->Topo0();
+    if (!topo.EBits)
+        r->StartTopoF(topo, TEBits{}); // the store makes the selection's set
+    TFeatChooserAnswer answer;
+    const auto& choose = ReposPorts().VybFeat;
+    if (!choose || !choose(*r->LFeaM, topo, answer) || !topo.EBits || topo.EBits->Size() == 0)
+        return false;
+    const TEBits chosen = *topo.EBits;
+    r->StartTopoF(topo, chosen);
+    return true;
+}
+
+void TestSpRObj::NulujTest() {
+    lastBlX = -1.1e199;
+    NumErr = 0;
+    nVolUsecka = 0;
+    for (TVolTrida& c : nVolA)
+        c.Pocet = 0;
+    ErrO.Clear();
+    FSpojeni.clear();
+    if (TAbstractRepos* r = FGds ? FGds->Repos() : nullptr) {
+        // The close-point distance in the drawing's integer units, by its own conversion.
+        const double d = ErrO.FPar.BlBoD;
+        const TLRect a = r->ToLimL({0, 0, 0, 0}), b = r->ToLimL({0, 0, d, d});
+        ErrO.Lim_Inc = std::abs(b.X2 - a.X2);
+    }
+}
+
+uint16_t TestSpRObj::Spojeni(int32_t elInd) const {
+    const auto it = FSpojeni.find(elInd);
+    return it == FSpojeni.end() ? 0 : it->second;
+}
+
+bool TestSpRObj::Vybran(const TElemObj& el) const {
+    const uint16_t f = el.eh().EFlag;
+    if (el.ElDelete() || (f & SkipFlags))
+        return false;
+    return !(f & EFlagVfkZrus) || FGds->Topo0().Ityp == 2;
+}
+
+void TestSpRObj::Indexuj(int32_t& n) {
+    TAbstractRepos& r = *FGds->Repos();
+    TDefTopoRec& topo = FGds->Topo0();
+    tr.Init();
+    trVol.Init();
+    n = 0;
+    nFVOLKON = 0;
+    const TFeatureBit marks((topo.StatF & sfFeat) ? topo.EBits : nullptr, FVOLKON);
+    std::vector<TBranch> entries, marksAt;
+    r.StartObjektyTopo(topo, r.St);
+    while (r.NextObjektRO(r.St)) {
+        const TElemObj& el = *r.St.ActObj;
+        if (!Vybran(el))
+            continue;
+        TLRect box = el.eh().LimL;
+        if (FVOLKON != 0 && el.IdfEl() == FVOLKON) {
+            marksAt.push_back({box, el.ElInd});
+            ++nFVOLKON;
+            continue;
+        }
+        if (el.eh().EFlag & IndexSkipFlags)
+            continue;
+        if (IsLine(el)) {
+            if ((topo.Ityp == 2 || topo.Ityp == 21) && el.MaBodyDiluGP())
+                continue;
+            box = {box.X1 - 1, box.Y1 - 1, box.X2 + 1, box.Y2 + 1};
+        }
+        entries.push_back({box, el.ElInd});
+        ++n;
+    }
+    tr.RTreeLoad(std::move(entries));
+    trVol.RTreeLoad(std::move(marksAt));
+}
+
+void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment) {
+    TObjSelect& s = list.wint.e1;
+    const uint32_t source = s.Source;
+    s = {};
+    s.Source = source;
+    s.Data.IDO4 = el.ElInd;
+    s.Data.P[0] = p;
+    s.Data.P[1] = UndefDPoint;
+    s.Data.KK.SetTpObr(kk);
+    if (segment >= 0)
+        SetSelPart(s, segment);
+    list.AppendRecord(&s);
+    list.Post();
+}
+
+void TestSpRObj::TestDelky(const TElemObj& el) {
+    const TTestSpojParam& p = ErrO.FPar;
+    const int32_t n = el.nVertex();
+    if (n < 2 || GeoKind(el.GetGeom(0)) == 4)
+        return;
+    auto chord = [&](int32_t i, const TDPoint& a, const TDPoint& b, bool arc) {
+        const double len = DistDP(a, b);
+        const TDPoint mid{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+        if (p.JeMMin && len < p.MinLen)
+            AddSel(*ErrO.MMin, el, mid, VypoctenyBod, i);
+        if (!arc && p.JeMMax && len > p.MaxLen)
+            AddSel(*ErrO.MMax, el, mid, VypoctenyBod, i);
+    };
+    for (int32_t i = 0; i + 1 < n;) {
+        const uint8_t kind = GeoKind(el.GetGeom(i + 1));
+        if (kind != 2 && kind != 3) {
+            chord(i, el.GetXY(i), el.GetXY(i + 1), false);
+            ++i;
+            continue;
+        }
+        if (i + 2 < n) {
+            chord(i, el.GetXY(i), el.GetXY(i + 1), true);
+            chord(i, el.GetXY(i + 1), el.GetXY(i + 2), true);
+        }
+        if (kind == 3)
+            return;
+        i += 2;
+    }
+}
+
+bool TestSpRObj::JeOznacen(const TDPoint& p) {
+    if (nFVOLKON == 0)
+        return false;
+    TAbstractRepos& r = *FGds->Repos();
+    const TLRect at = r.ToLimL({p.X, p.Y, p.X, p.Y});
+    std::vector<int32_t> found;
+    trVol.RTreeSearch(trVol.Root, at, [&](int32_t id) {
+        found.push_back(id);
+        return true;
+    });
+    for (const int32_t id : found)
+        if (r.GotoObj_(r.sSt, id) && r.sSt.ActObj->IdfEl() == FVOLKON)
+            return true;
+    return false;
+}
+
+void TestSpRObj::VolneKonce() {
+    TAbstractRepos& r = *FGds->Repos();
+    const TDefTopoRec& topo = FGds->Topo0();
+    std::vector<TKonec> konce;
+    konce.reserve(4096);
+    // The ends to report: taken after the scan, since the mark query moves the second cursor.
+    struct TVolny {
+        int32_t ElInd;
+        TDPoint P, Pol;
+        uint16_t KK;
+    };
+    std::vector<TVolny> volne;
+    r.StartObjektyTopo(topo, r.St);
+    while (r.NextObjektRO(r.St)) {
+        const TElemObj& el = *r.St.ActObj;
+        if (!IsLine(el) || !Vybran(el) || (topo.Ityp == 2 && el.MaBodyDiluGP()))
+            continue;
+        const int32_t n = el.nVertex();
+        if (n < 1)
+            continue;
+        const uint16_t s = Spojeni(el.ElInd);
+        auto end = [&](int32_t i, uint16_t bit, int32_t which) {
+            if ((s & bit) && n >= 2)
+                konce.push_back({el.GetXY(i), el.ElInd, which});
+            else if (!(el.GetLineAtrG(i) & 0x40))
+                volne.push_back({el.ElInd, el.GetXY(i), el.GetXYpol(i), el.GetVeKKop(i).TpObr()});
+        };
+        end(0, SpojenZacatek, 0);
+        end(n - 1, SpojenKonec, 1);
+    }
+    for (const TVolny& v : volne) {
+        if (JeOznacen(v.P))
+            continue;
+        TObjSelect& s = ErrO.VolKon->wint.e1;
+        const uint32_t source = s.Source;
+        s = {};
+        s.Source = source;
+        s.Data.IDO4 = v.ElInd;
+        s.Data.P[0] = v.P;
+        s.Data.P[1] = v.Pol;
+        s.Data.KK.SetTpObr(v.KK);
+        ErrO.VolKon->AppendRecord(&s);
+        ErrO.VolKon->Post();
+    }
+    // Joined ends that meet no other line end.
+    auto less = [](const TKonec& a, const TKonec& b) {
+        if (DistDP(a.P, b.P) < StejnyKonec)
+            return false;
+        return a.P.X != b.P.X ? a.P.X < b.P.X : a.P.Y < b.P.Y;
+    };
+    std::sort(konce.begin(), konce.end(), less);
+    for (size_t i = 0; i < konce.size();) {
+        size_t j = i + 1;
+        while (j < konce.size() && DistDP(konce[i].P, konce[j].P) < StejnyKonec)
+            ++j;
+        if (j - i == 1 && r.GotoObj_(r.sSt, konce[i].ElInd))
+            AddSel(*ErrO.VolKon, *r.sSt.ActObj, konce[i].P, VypoctenyBod, -1);
+        i = j;
+    }
+}
+
+void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec) {
+    T = T1 = 0;
+    n = 0;
+    JeTestTxt = false;
+    if (!FGds || !FGds->Repos())
+        return;
+    TAbstractRepos& r = *FGds->Repos();
+    const TTestSpojParam& p = ErrO.FPar;
+    const bool delky = p.JeMMin || p.JeMMax;
+    const bool index = p.JeDupl || p.JeVolKon || p.JePruse || p.JeBlBo;
+    // The intersections are computed with the check's tolerance.
+    struct TTol {
+        double Old = MathCtx().CurRTol;
+        TTol() { MathCtx().CurRTol = 0.005; }
+        ~TTol() { MathCtx().CurRTol = Old; }
+    } tol;
+    auto t0 = std::chrono::steady_clock::now();
+    int32_t indexed = 0;
+    if (index) {
+        if (kec)
+            kec(-1, -1, true);
+        Indexuj(indexed);
+    }
+    T = MsSince(t0);
+    t0 = std::chrono::steady_clock::now();
+    const TDefTopoRec& topo = FGds->Topo0();
+    const int32_t grow = ErrO.Lim_Inc;
+    int32_t k = 0;
+    std::vector<int32_t> candidates;
+    r.StartObjektyTopo(topo, r.St);
+    while (r.NextObjektRO(r.St)) {
+        const TElemObj& A = *r.St.ActObj;
+        if (!Vybran(A))
+            continue;
+        ++k;
+        if (kec)
+            kec(k, indexed, false);
+        if (!IsLine(A))
+            continue;
+        if (topo.Ityp == 2 && A.MaBodyDiluGP())
+            continue;
+        if (delky)
+            TestDelky(A);
+        if (!index)
+            continue;
+        const TLRect b = A.eh().LimL;
+        candidates.clear();
+        tr.RTreeSearch(tr.Root, {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow}, [&](int32_t id) {
+            if (id >= A.ElInd)
+                candidates.push_back(id);
+            return true;
+        });
+        std::sort(candidates.begin(), candidates.end());
+        for (const int32_t id : candidates)
+            if (r.GotoObj_(r.sSt, id) && IsLine(*r.sSt.ActObj))
+                Kolize(A, *r.sSt.ActObj);
+    }
+    if (kec)
+        kec(k, indexed, true);
+    if (p.JeVolKon)
+        VolneKonce();
+    n = k;
+    T1 = MsSince(t0);
+    // The histogram of loose two-vertex lines by length.
+    const int32_t loose = ErrO.VolKon->Count();
+    for (int32_t i = 0; i < loose; ++i) {
+        const auto& s = *static_cast<const TObjSelect*>(ErrO.VolKon->GetRecPtr(i));
+        if (!r.GotoObj_(r.sSt, s.Data.IDO4))
+            continue;
+        const TElemObj& el = *r.sSt.ActObj;
+        if (!IsLine(el) || el.nVertex() != 2)
+            continue;
+        const double len = DistDP(el.GetXY(0), el.GetXY(1));
+        auto c = std::find_if(nVolA.begin(), nVolA.end() - 1, [&](const TVolTrida& t) { return t.Mez >= len; });
+        ++c->Pocet;
+        ++nVolUsecka;
+    }
+    ErrO.SeradErr();
+    NumErr = ErrO.MMin->Count() + ErrO.MMax->Count() + ErrO.VolKon->Count() + ErrO.Dupl->Count() +
+             ErrO.BlBo->Count() + ErrO.Pruser->Count();
+}
+
+bool TestSpRObj::Feature(const TElemObj& el, TFeatureRec& f) const {
+    const TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
+    return r && r->LFeaM && r->LFeaM->GetFeat(el.IdfEl(), f);
+}
+
+void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x) {
+    TAbstractRepos* r = aGds.Repos();
+    if (!r || !r->LFeaM)
+        return;
+    TestSpRObj t;
+    t.SetGds(&aGds);
+    const TTestSpojParam defaults;
+    t.SetTestPar(defaults.MinLen, defaults.MaxLen, defaults.BlBoD, false, false, false, true, false, false);
+    TDefTopoRec& topo = aGds.Topo0();
+    const std::unique_ptr<TEBits> bits = r->LFeaM->CreateFBits();
+    r->LFeaM->SetFBitsArr(arr, bits.get(), true);
+    r->StartTopoF(topo, *bits);
+    t.NulujTest();
+    uint32_t T = 0, T1 = 0;
+    int32_t n = 0;
+    t.TestujObj(T, T1, n, {});
+    std::vector<int32_t> loose;
+    for (int32_t i = 0; i < t.ErrO.VolKon->Count(); ++i)
+        loose.push_back(int32_t(static_cast<const TObjSelect*>(t.ErrO.VolKon->GetRecPtr(i))->Data.IDO4));
+    std::sort(loose.begin(), loose.end());
+    loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
+    for (const int32_t id : loose) {
+        if (!r->GotoObj_(r->St, id))
+            continue;
+        const TElemObj& el = *r->St.ActObj;
+        if (IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
+            r->DeleteElement(r->St);
+    }
+}
+
+} // namespace tarvo

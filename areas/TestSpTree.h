@@ -1,0 +1,97 @@
+// The line check of a work drawing: segments too short or too long, vertices too close to another line,
+// loose line ends, duplicate lines and lines crossing or touching others away from their end vertices.
+// The chosen lines are indexed by their boxes in an R-tree; each line is tested only against the lines whose
+// boxes meet its own, and each pair once. The findings go to the lists of the error-list object.
+#pragma once
+
+#include "display/PixHled_Lists.h" // TTestSpojErr
+#include "display/r_tree.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvo {
+
+class TElemObj;
+class TGdsPoly;
+struct TFeatureRec;
+struct TPrusElemRec;
+
+// Progress: (-1, -1, true) before indexing, (k, n, false) after the k-th element, (k, n, true) at the end
+// of a pass.
+using TPisKec = std::function<void(int32_t i, int32_t count, bool pis)>;
+
+// A class of the histogram of loose two-vertex lines: lengths up to Mez (the last class: Mez -1, the rest).
+struct TVolTrida {
+    double Mez = 0;
+    int32_t Pocet = 0;
+};
+
+// Joined-end marks of a line: its start and its end touch another line end.
+constexpr uint16_t SpojenZacatek = 256, SpojenKonec = 512;
+
+class TestSpRObj {
+public:
+    TestSpRObj();
+
+    TGdsPoly* Gds() const { return FGds; }
+    // Binds the drawing and its finding lists; finds the feature "Volný konec".
+    void SetGds(TGdsPoly* g);
+    void SetTestPar(double aMinLen, double aMaxLen, double aBlBoD, bool aJeDupl, bool aJeMMin, bool aJeMMax,
+                    bool aJeVolKon, bool aJePruse, bool aJeBlBo);
+    // The tested lines chosen in the topology feature chooser on the drawing's Topo0; false when cancelled
+    // or nothing chosen.
+    bool VyberTopo();
+    // Before a run: the counters, the lists, the close-point distance in the drawing's units.
+    void NulujTest();
+    // The line check: T the indexing time, T1 the test time (ms), n the elements tested.
+    void TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec);
+
+    TTestSpojErr ErrO;
+    int32_t NumErr = 0;
+    int32_t nVolUsecka = 0;
+    int32_t nFVOLKON = 0;
+    uint16_t FVOLKON = 0;
+    double lastBlX = -1.1e199;
+    bool JeTestTxt = false;
+    std::array<TVolTrida, 6> nVolA;
+
+    // The joined-end marks the collision tests gave the lines (by element number).
+    uint16_t Spojeni(int32_t elInd) const;
+
+    // Pair tests (TestSpTree_Kolize.cpp): the lines A and B, possibly one and the same.
+    void Kolize(const TElemObj& A, const TElemObj& B);
+    // A sub-element of a line: a straight segment or an arc through three points.
+    struct TSub;
+
+private:
+    bool Vybran(const TElemObj& el) const;
+    void Indexuj(int32_t& n);
+    void TestDelky(const TElemObj& el);
+    void VolneKonce();
+    bool JeOznacen(const TDPoint& p);
+    void AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment);
+    // Pair tests.
+    bool TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt);
+    void Classify(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt,
+                  const TPrusElemRec& rec);
+    void BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b);
+    void BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoint& p1, const TDPoint& p2);
+    void Spoj(const TElemObj& el, uint16_t bits);
+    void Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TElemObj& B, const TSub& b, int32_t cb,
+                 const TDPoint& p);
+    void Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, const TDPoint& p);
+    bool Feature(const TElemObj& el, TFeatureRec& f) const;
+
+    TGdsPoly* FGds = nullptr;
+    TRTree tr, trVol;
+    std::unordered_map<int32_t, uint16_t> FSpojeni;
+};
+
+// Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning).
+void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);
+
+} // namespace tarvo

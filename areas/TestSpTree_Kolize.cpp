@@ -1,0 +1,294 @@
+// The pair tests of the line check: two lines (or a line with itself) sub-element by sub-element, through
+// the program's intersection routine: crossings, touches, joined ends, duplicates and close vertices.
+#include "areas/TestSpTree.h"
+
+#include "foundation/DAGeom.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // GeoKind
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tarvo {
+
+// A straight segment, or an arc through three points, of a line; Idx its first vertex.
+struct TestSpRObj::TSub {
+    TDPoint P[3]; // first, so that the packed points lie aligned
+    int32_t Kind = ek_Segment;
+    int32_t Idx = 0;
+    int32_t Last = 0; // its last vertex
+    bool FSt = false, FKo = false;
+
+    const TDPoint& End() const { return Kind == ek_Arc3B ? P[2] : P[1]; }
+    TDRect Box(double grow) const {
+        TDRect b{P[0].X, P[0].Y, P[0].X, P[0].Y};
+        for (int32_t i = 1; i < (Kind == ek_Arc3B ? 3 : 2); ++i) {
+            b.X1 = std::min(b.X1, P[i].X);
+            b.Y1 = std::min(b.Y1, P[i].Y);
+            b.X2 = std::max(b.X2, P[i].X);
+            b.Y2 = std::max(b.Y2, P[i].Y);
+        }
+        return {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow};
+    }
+};
+
+namespace {
+
+constexpr double KolTol = 1.5 * 0.005;  // a common point at a vertex
+constexpr uint16_t SpKK = 8;            // the quality code of a computed point
+constexpr uint16_t BezKontroly = 0x0001; // head flag: no duplicates and crossings
+
+using TSub = TestSpRObj::TSub;
+
+std::vector<TSub> SubsOf(const TElemObj& el) {
+    std::vector<TSub> subs;
+    const int32_t n = el.nVertex();
+    if (n < 2 || GeoKind(el.GetGeom(0)) == 4) // a full circle is no line of sub-elements here
+        return subs;
+    for (int32_t i = 0; i + 1 < n;) {
+        TSub s;
+        s.Idx = i;
+        const uint8_t kind = GeoKind(el.GetGeom(i + 1));
+        if ((kind == 2 || kind == 3) && i + 2 < n) {
+            s.Kind = ek_Arc3B;
+            s.P[0] = el.GetXY(i);
+            s.P[1] = el.GetXY(i + 1);
+            s.P[2] = el.GetXY(i + 2);
+            s.Last = i + 2;
+        } else {
+            s.P[0] = el.GetXY(i);
+            s.P[1] = el.GetXY(i + 1);
+            s.Last = i + 1;
+        }
+        s.FSt = i == 0;
+        s.FKo = s.Last == n - 1;
+        i = s.Last;
+        subs.push_back(s);
+    }
+    return subs;
+}
+
+bool Meet(const TDRect& a, const TDRect& b) {
+    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
+}
+
+// Position code of a common point on a sub-element: 3 its first vertex, 4 its last, 5 an arc's middle,
+// 7 inside a segment, inside an arc 6 + the part the routine reports (0 without one).
+int32_t CodeOf(const TSub& s, const TDPoint& p, int32_t part) {
+    if (DistDP(p, s.P[0]) < KolTol)
+        return 3;
+    if (DistDP(p, s.End()) < KolTol)
+        return 4;
+    if (s.Kind != ek_Arc3B)
+        return 7;
+    if (DistDP(p, s.P[1]) < KolTol)
+        return 5;
+    return part >= 1 && part <= 4 ? 6 + part : 0;
+}
+
+bool LineEnd(const TSub& s, int32_t code) {
+    return (code == 3 && s.FSt) || (code == 4 && s.FKo);
+}
+
+bool VertexCode(int32_t code) {
+    return code == 3 || code == 4;
+}
+
+bool Closed(const TElemObj& el) {
+    const int32_t n = el.nVertex();
+    return n > 2 && DistDP(el.GetXY(0), el.GetXY(n - 1)) < KolTol;
+}
+
+// Cadastral boundaries: the role bits of the first word of the feature's topology mask.
+bool Boundary(const TFeatureRec& f) {
+    return f.MskT.w1() & 0x7F;
+}
+
+enum : int32_t { ExemptA = 1, ExemptB = 2 };
+
+} // namespace
+
+void TestSpRObj::Spoj(const TElemObj& el, uint16_t bits) {
+    FSpojeni[el.ElInd] |= bits;
+}
+
+void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
+    const bool same = A.ElInd == B.ElInd;
+    if (same && ErrO.FPar.JeVolKon && Closed(A))
+        Spoj(A, SpojenZacatek | SpojenKonec);
+    int32_t exempt = 0;
+    TFeatureRec fa, fb;
+    if (!same && Feature(A, fa) && Feature(B, fb) && Boundary(fa) && Boundary(fb)) {
+        if ((fa.MskT.w2() & 0x0200) && (fb.MskT.w2() & 0xFF) >= 64)
+            exempt |= ExemptA;
+        if ((fb.MskT.w2() & 0x0200) && (fa.MskT.w2() & 0xFF) >= 64)
+            exempt |= ExemptB;
+    }
+    const std::vector<TSub> sa = SubsOf(A);
+    const std::vector<TSub> sb = same ? sa : SubsOf(B);
+    for (size_t i = 0; i < sa.size(); ++i)
+        for (size_t j = same ? i + 1 : 0; j < sb.size(); ++j)
+            TestUseku(A, sa[i], B, sb[j], exempt);
+}
+
+bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt) {
+    const double grow = ErrO.FPar.BlBoD;
+    if (!Meet(a.Box(grow), b.Box(grow)))
+        return false;
+    const TTestSpojParam& p = ErrO.FPar;
+    if (p.JePruse || p.JeDupl || p.JeVolKon) {
+        TPrusElemRec rec;
+        rec.KindA = a.Kind;
+        rec.KindB = b.Kind;
+        rec.A1 = a.P[0];
+        rec.A2 = a.P[1];
+        rec.A3 = a.P[2];
+        rec.B1 = b.P[0];
+        rec.B2 = b.P[1];
+        rec.B3 = b.P[2];
+        PrusDvouElem(rec);
+        if (rec.Count > 0)
+            Classify(A, a, B, b, exempt, rec);
+    }
+    if (p.JeBlBo && a.Kind == ek_Segment && b.Kind == ek_Segment)
+        BlizkeBody(A, a, B, b);
+    return true;
+}
+
+void TestSpRObj::Classify(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt,
+                          const TPrusElemRec& rec) {
+    const TTestSpojParam& p = ErrO.FPar;
+    const bool same = A.ElInd == B.ElInd;
+    const bool adjacent = same && (a.Last == b.Idx || b.Last == a.Idx);
+    const bool unchecked = (A.eh().EFlag & BezKontroly) || (B.eh().EFlag & BezKontroly);
+    const TDPoint pts[2] = {rec.P, rec.P2};
+    const int32_t partsA[2] = {rec.PosA_P, rec.PosA_P2}, partsB[2] = {rec.PosB_P, rec.PosB_P2};
+    bool atLineEndB = false, atLineEndA = false;
+    for (int32_t k = 0; k < std::min(rec.Count, 2); ++k) {
+        const int32_t ca = CodeOf(a, pts[k], partsA[k]), cb = CodeOf(b, pts[k], partsB[k]);
+        // A line end that touches another line within the tolerance is joined.
+        if (LineEnd(a, ca))
+            Spoj(A, ca == 3 ? SpojenZacatek : SpojenKonec);
+        if (LineEnd(b, cb))
+            Spoj(B, cb == 3 ? SpojenZacatek : SpojenKonec);
+        atLineEndA |= LineEnd(a, ca);
+        atLineEndB |= LineEnd(b, cb);
+    }
+    if (unchecked)
+        return;
+    if ((rec.Flags & pe_Collinear) && rec.Count >= 2) {
+        if (!p.JeDupl || ((exempt & ExemptA) && atLineEndB) || ((exempt & ExemptB) && atLineEndA))
+            return;
+        const bool identical = (DistDP(a.P[0], b.P[0]) < KolTol && DistDP(a.End(), b.End()) < KolTol) ||
+                               (DistDP(a.P[0], b.End()) < KolTol && DistDP(a.End(), b.P[0]) < KolTol);
+        if (identical && exempt != 0)
+            return;
+        Duplicita(A, a, B, b, rec.P);
+        return;
+    }
+    if (!p.JePruse || adjacent)
+        return;
+    for (int32_t k = 0; k < std::min(rec.Count, 2); ++k) {
+        const int32_t ca = CodeOf(a, pts[k], partsA[k]), cb = CodeOf(b, pts[k], partsB[k]);
+        const bool vertices = VertexCode(ca) && VertexCode(cb);
+        if (vertices && LineEnd(a, ca) && LineEnd(b, cb))
+            continue; // two line ends joined in a node
+        if ((exempt & ExemptA) && (LineEnd(b, cb) || vertices))
+            continue;
+        if ((exempt & ExemptB) && (LineEnd(a, ca) || vertices))
+            continue;
+        Pruseck(A, a, ca, B, b, cb, pts[k]);
+    }
+}
+
+void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TElemObj& B, const TSub& b,
+                         int32_t cb, const TDPoint& p) {
+    TIntersectObj& list = *ErrO.Pruser;
+    auto half = [&](TObjSelect& s, const TElemObj& el, const TSub& sub, int32_t code) {
+        const uint32_t source = s.Source;
+        s = {};
+        s.Source = source;
+        s.Data.IDO4 = el.ElInd;
+        s.Data.P[0] = p;
+        s.Data.P[1] = UndefDPoint;
+        s.Data.KK.SetTpObr(SpKK);
+        SetSelPart(s, sub.Idx);
+        SetSelS(s, float(DistDP(sub.P[0], p)));
+        TFeatureRec f;
+        const bool feat = Feature(el, f);
+        const uint16_t tail[3] = {uint16_t(code), el.IdfEl(), uint16_t(feat ? f.TopN : 0)};
+        std::memcpy(s.Data.Variant + 8, tail, sizeof tail);
+        s.Data.Variant[14] = feat ? f.Typ : 0;
+    };
+    half(list.wint.e1, A, a, ca);
+    half(list.wint.e2, B, b, cb);
+    list.AppendRecord(&list.wint);
+    list.Post();
+}
+
+void TestSpRObj::Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, const TDPoint& p) {
+    TObjSelectMem& list = *ErrO.Dupl;
+    TObjSelect& s = list.wint.e1;
+    const uint32_t source = s.Source;
+    s = {};
+    s.Source = source;
+    s.Data.IDO4 = A.ElInd;
+    s.Data.P[0] = p;
+    s.Data.P[1] = UndefDPoint;
+    s.Data.KK.SetTpObr(SpKK);
+    const int32_t tail[3] = {B.ElInd, a.Idx, b.Idx};
+    std::memcpy(s.Data.Variant, tail, sizeof tail);
+    list.AppendRecord(&s);
+    list.Post();
+}
+
+void TestSpRObj::BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b) {
+    auto same = [](const TDPoint& u, const TDPoint& v) { return u.X == v.X && u.Y == v.Y; };
+    if (same(a.P[0], b.P[0]) || same(a.P[0], b.P[1]) || same(a.P[1], b.P[0]) || same(a.P[1], b.P[1]))
+        return;
+    for (const TDPoint& v : {b.P[0], b.P[1]})
+        BodKUsecce(B, v, a.P[0], a.P[1]);
+    for (const TDPoint& v : {a.P[0], a.P[1]})
+        BodKUsecce(A, v, b.P[0], b.P[1]);
+}
+
+// A vertex of owner closer than the close-point distance to the segment p1–p2.
+void TestSpRObj::BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoint& p1, const TDPoint& p2) {
+    const double d = ErrO.FPar.BlBoD;
+    const double len = DistDP(p1, p2);
+    if (len <= 0)
+        return;
+    const double ux = (p2.X - p1.X) / len, uy = (p2.Y - p1.Y) / len;
+    const double t = (v.X - p1.X) * ux + (v.Y - p1.Y) * uy;
+    const double o = (v.Y - p1.Y) * ux - (v.X - p1.X) * uy;
+    if (std::fabs(o) >= d)
+        return;
+    TDPoint nearest{p1.X + t * ux, p1.Y + t * uy};
+    if (t < 0)
+        nearest = p1;
+    else if (t > len)
+        nearest = p2;
+    if ((t < 0 || t > len) && DistDP(v, nearest) > d)
+        return;
+    TObjSelectMem& list = *ErrO.BlBo;
+    TObjSelect& s = list.wint.e1;
+    const uint32_t source = s.Source;
+    s = {};
+    s.Source = source;
+    s.Data.IDO4 = owner.ElInd;
+    s.Data.P[0] = v;
+    s.Data.P[1] = UndefDPoint;
+    s.Data.KK.SetTpObr(SpKK);
+    const TLRect at = FGds->Repos()->ToLimL({nearest.X, nearest.Y, nearest.X, nearest.Y});
+    const int32_t tail[2] = {at.X1, at.Y1};
+    std::memcpy(s.Data.Variant, tail, sizeof tail);
+    list.AppendRecord(&s);
+    list.Post();
+    lastBlX = v.X;
+}
+
+} // namespace tarvo

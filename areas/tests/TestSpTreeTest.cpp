@@ -1,0 +1,151 @@
+// The line check on small drawings built in code: each fault kind, and the cases next to it that are none.
+#include "areas/TestSpTree.h"
+
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tarvo::test {
+namespace {
+
+class TestSpTreeTest : public WorkGdsQy15Test {
+protected:
+    void SetUp() override {
+        WorkGdsQy15Test::SetUp();
+        OpenQy15("a.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    }
+    int32_t Line(const std::vector<TDPoint>& pts) { return AddLine(pts, 1); }
+    // The check with all tests, MinLen 0.05 and MaxLen 10, close distance 0.05.
+    TestSpRObj& Run() {
+        T.SetGds(G.get());
+        T.SetTestPar(0.05, 10, 0.05, true, true, true, true, true, true);
+        T.NulujTest();
+        uint32_t t = 0, t1 = 0;
+        int32_t n = 0;
+        T.TestujObj(t, t1, n, {});
+        return T;
+    }
+    static std::vector<const TObjSelect*> Sels(TObjSelectMem& l) {
+        std::vector<const TObjSelect*> v;
+        for (int32_t i = 0; i < l.Count(); ++i)
+            v.push_back(static_cast<const TObjSelect*>(l.GetRecPtr(i)));
+        return v;
+    }
+    static std::vector<TIntersectRecX> Crossings(TIntersectObj& l) {
+        std::vector<TIntersectRecX> v;
+        for (int32_t i = 0; i < l.Count(); ++i)
+            v.push_back(*static_cast<const TIntersectRecX*>(l.GetRecPtr(i)));
+        return v;
+    }
+    static uint16_t Code(const TObjSelect& s) {
+        uint16_t c = 0;
+        std::memcpy(&c, s.Data.Variant + 8, sizeof c);
+        return c;
+    }
+    TestSpRObj T;
+};
+
+TEST_F(TestSpTreeTest, ASharedEndVertexIsAJoinedNode) {
+    const int32_t a = Line({{0, 0}, {10, 0}}), b = Line({{10, 0}, {10, 5}});
+    TestSpRObj& t = Run();
+    EXPECT_EQ(t.ErrO.Pruser->Count(), 0);
+    EXPECT_EQ(t.ErrO.Dupl->Count(), 0);
+    EXPECT_EQ(t.ErrO.BlBo->Count(), 0);
+    EXPECT_EQ(t.Spojeni(a), SpojenKonec);
+    EXPECT_EQ(t.Spojeni(b), SpojenZacatek);
+    const auto loose = Sels(*t.ErrO.VolKon);
+    ASSERT_EQ(loose.size(), 2u) << "the two outer ends";
+    for (const TObjSelect* s : loose)
+        EXPECT_NE(double(s->Data.P[0].X + s->Data.P[0].Y), 10.0) << "not the node";
+}
+
+TEST_F(TestSpTreeTest, AProperCrossing) {
+    Line({{0, 0}, {10, 10}});
+    Line({{0, 10}, {10, 0}});
+    const auto x = Crossings(*Run().ErrO.Pruser);
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(Code(x[0].e1), 7);
+    EXPECT_EQ(Code(x[0].e2), 7);
+    EXPECT_NEAR(double(x[0].e1.Data.P[0].X), 5, 1e-9);
+}
+
+// A T without a vertex: a crossing with codes 3 and 7 and a close point at distance 0; the end is joined
+// but meets no other line end, so the grouping still reports it (code 8).
+TEST_F(TestSpTreeTest, ATJointInsideASegment) {
+    const int32_t a = Line({{0, 0}, {10, 0}}), b = Line({{5, 0}, {5, 5}});
+    TestSpRObj& t = Run();
+    const auto x = Crossings(*t.ErrO.Pruser);
+    ASSERT_EQ(x.size(), 1u);
+    const TObjSelect& onA = x[0].e1.Data.IDO4 == a ? x[0].e1 : x[0].e2;
+    const TObjSelect& onB = x[0].e1.Data.IDO4 == b ? x[0].e1 : x[0].e2;
+    EXPECT_EQ(Code(onA), 7);
+    EXPECT_EQ(Code(onB), 3);
+    const auto close = Sels(*t.ErrO.BlBo);
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_EQ(int64_t(close[0]->Data.IDO4), b);
+    EXPECT_EQ(double(close[0]->Data.P[0].X), 5);
+    EXPECT_EQ(t.Spojeni(b), SpojenZacatek);
+    bool grouped = false;
+    for (const TObjSelect* s : Sels(*t.ErrO.VolKon))
+        grouped |= s->Data.IDO4 == b && s->Data.P[0].X == 5 && s->Data.P[0].Y == 0 && s->Data.KK.TpObr() == 8;
+    EXPECT_TRUE(grouped);
+}
+
+TEST_F(TestSpTreeTest, ALineEndingOnAnInnerVertex) {
+    Line({{0, 0}, {5, 0}, {10, 0}});
+    const int32_t b = Line({{5, 0}, {5, 5}});
+    TestSpRObj& t = Run();
+    EXPECT_GE(t.ErrO.Pruser->Count(), 1);
+    EXPECT_EQ(t.Spojeni(b), SpojenZacatek);
+    EXPECT_EQ(t.ErrO.BlBo->Count(), 0) << "vertices shared exactly are not close points";
+}
+
+TEST_F(TestSpTreeTest, OneLineAgainstItself) {
+    Line({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_EQ(Run().ErrO.Pruser->Count(), 0) << "consecutive segments never cross";
+    EXPECT_EQ(T.ErrO.Dupl->Count(), 0);
+    G.reset();
+    SetUp();
+    Line({{0, 0}, {10, 0}, {5, 0}});
+    EXPECT_EQ(Run().ErrO.Dupl->Count(), 1) << "a line running back over itself";
+}
+
+TEST_F(TestSpTreeTest, AClosedPolylineHasNoLooseEnd) {
+    const int32_t a = Line({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    TestSpRObj& t = Run();
+    EXPECT_EQ(t.ErrO.VolKon->Count(), 0);
+    EXPECT_EQ(t.Spojeni(a), SpojenZacatek | SpojenKonec);
+    EXPECT_EQ(t.ErrO.Pruser->Count(), 0);
+}
+
+TEST_F(TestSpTreeTest, TheLengthLimitsAreStrict) {
+    Line({{0, 0}, {0.05, 0}, {10.05, 0}, {20.06, 0}, {20.1, 0}});
+    TestSpRObj& t = Run();
+    const auto shorts = Sels(*t.ErrO.MMin), longs = Sels(*t.ErrO.MMax);
+    ASSERT_EQ(shorts.size(), 1u) << "0.05 is not short, 0.04 is";
+    EXPECT_EQ(SelPart(*shorts[0]), 3);
+    ASSERT_EQ(longs.size(), 1u) << "10 is not long, 10.01 is";
+    EXPECT_EQ(SelPart(*longs[0]), 2);
+}
+
+TEST_F(TestSpTreeTest, ALooseShortLineCountsInItsClass) {
+    Line({{0, 0}, {0.05, 0}});
+    TestSpRObj& t = Run();
+    EXPECT_EQ(t.nVolA[0].Pocet, 0);
+    EXPECT_GT(t.nVolA[1].Pocet, 0) << "0.05 m is in the class up to 0.05";
+    EXPECT_EQ(t.nVolUsecka, t.nVolA[1].Pocet);
+}
+
+TEST_F(TestSpTreeTest, ZrusVolneUseckyDeletesOnlyLinesUpToTheLength) {
+    const int32_t a = Line({{0, 0}, {0.02, 0}}), b = Line({{5, 5}, {5.021, 5}});
+    ZrusVolneUsecky(*G, {1}, 0.02);
+    EXPECT_FALSE(R().GotoObj_(R().i_St, a));
+    EXPECT_TRUE(R().GotoObj_(R().i_St, b));
+}
+
+} // namespace
+} // namespace tarvo::test
