@@ -1,6 +1,7 @@
 // The area window's run ("Starý stav KN", no numbering) over generated parcel maps of 20,000 and 200,000
-// parcels beside GEOS in the same run: the polygonizer over the same segments and an STRtree query per parcel
-// centre. Reported: both times, their ratio, the peak memory of ours, and whether every area equals GEOS's.
+// parcels of differing sizes beside GEOS in the same run: the polygonizer over the same segments and an
+// STRtree query per parcel centre. Reported: both times, their ratio, the peak memory of ours, and whether
+// the area found at every parcel centre equals GEOS's there.
 #include "areas/Plochy1.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
@@ -26,7 +27,7 @@ class TAreaMap : public test::WorkGdsTest {
 public:
     explicit TAreaMap(int32_t n) {
         SetUp();
-        const test::TBuf b = test::ParcelMapDrawing(n, true);
+        const test::TBuf b = test::ParcelMapDrawing(n, true, true);
         G = Open(WriteBytes("parcels.QYD2", b), otReadOnly);
     }
     ~TAreaMap() override {
@@ -37,12 +38,16 @@ public:
     std::unique_ptr<TGdsPoly> G;
 };
 
-// The faces GEOS builds of the map's segments (in metres), their areas in the order of an STRtree query at
-// every parcel centre.
+// Grid line a in metres.
+double Node(int32_t a) {
+    return test::ParcelNode(a, true) / 100.0;
+}
+
+// The faces GEOS builds of the map's segments (in metres), the area of the one at the centre of parcel
+// (i, j) at i * n + j, found by an STRtree query.
 std::vector<double> GeosAreas(int32_t n) {
     GEOSContextHandle_t h = GEOS_init_r();
     std::vector<GEOSGeometry*> lines;
-    const double s = test::ParcelSide / 100.0;
     auto line = [&](double x1, double y1, double x2, double y2) {
         GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, 2, 2);
         GEOSCoordSeq_setXY_r(h, cs, 0, x1, y1);
@@ -51,8 +56,8 @@ std::vector<double> GeosAreas(int32_t n) {
     };
     for (int32_t a = 0; a <= n; ++a)
         for (int32_t k = 0; k < n; ++k) {
-            line(k * s, a * s, (k + 1) * s, a * s);
-            line(a * s, k * s, a * s, (k + 1) * s);
+            line(Node(k), Node(a), Node(k + 1), Node(a));
+            line(Node(a), Node(k), Node(a), Node(k + 1));
         }
     GEOSGeometry* faces = GEOSPolygonize_r(h, lines.data(), unsigned(lines.size()));
     GEOSSTRtree* tree = GEOSSTRtree_create_r(h, 10);
@@ -64,7 +69,8 @@ std::vector<double> GeosAreas(int32_t n) {
     std::vector<double> areas;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) {
-            GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, (i + 0.5) * s, (j + 0.5) * s);
+            GEOSGeometry* pt =
+                GEOSGeom_createPointFromXY_r(h, (Node(i) + Node(i + 1)) / 2, (Node(j) + Node(j + 1)) / 2);
             struct TFound {
                 GEOSContextHandle_t h;
                 const GEOSGeometry* pt;
@@ -112,18 +118,29 @@ void BM_Plochuj(benchmark::State& state) {
                                  p.Plochuj(true);
                                  peak = m.AddedMegabytes();
                              }});
+    // Each of our areas goes to the parcel whose cell holds the centre of its limits.
     TArealObj* a = p.WActPl();
-    std::vector<double> ours;
-    for (int32_t i = 0; a && i < a->Count(); ++i) {
-        const double pg = a->Rec(i)->PG; // a packed field, read by value
-        ours.push_back(pg);
+    std::vector<int32_t> nodes;
+    for (int32_t k = 0; k <= n; ++k)
+        nodes.push_back(test::ParcelNode(k, true));
+    auto cell = [&](int32_t v) {
+        return int32_t(std::upper_bound(nodes.begin(), nodes.end(), v) - nodes.begin()) - 1;
+    };
+    std::vector<double> ours(theirs.size(), -1);
+    const int32_t count = a ? a->Count() : 0;
+    bool equal = size_t(count) == theirs.size();
+    for (int32_t r = 0; equal && r < count; ++r) {
+        const TLRect lim = a->Rec(r)->LimL;
+        const double pg = a->Rec(r)->PG; // a packed field, read by value
+        const int32_t i = cell(int32_t((int64_t(lim.X1) + lim.X2) / 2));
+        const int32_t j = cell(int32_t((int64_t(lim.Y1) + lim.Y2) / 2));
+        equal = i >= 0 && i < n && j >= 0 && j < n && ours[size_t(i * n + j)] < 0;
+        if (equal)
+            ours[size_t(i * n + j)] = pg;
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    bool equal = ours.size() == theirs.size();
-    for (size_t i = 0; equal && i < ours.size(); ++i)
-        equal = std::fabs(ours[i] - theirs[i]) <= 0.01;
-    state.counters["parcels"] = double(ours.size());
+    for (size_t k = 0; equal && k < ours.size(); ++k)
+        equal = std::fabs(ours[k] - theirs[k]) <= 0.01;
+    state.counters["parcels"] = double(count);
     state.counters["equal_to_geos"] = equal ? 1 : 0;
     state.counters["peak_mb"] = peak;
 }

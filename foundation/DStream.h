@@ -220,12 +220,14 @@ private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
     void GrowTo(int64_t) override {}
     void WriteBack();
-    // Onward: the load goes on reading where the last one read, with a larger window.
-    void LoadWindow(int64_t start, bool onward);
+    // The window at start with load bytes read.
+    void LoadWindow(int64_t start, int64_t load);
+    // The load of reading on where the last one read: a larger window.
+    int64_t OnwardLoad() const;
+    // The load of a lookup of count bytes: a small window, which reading on from it widens.
+    int64_t SmallLoad(int64_t count) const;
     int32_t ReadPastWindow(uint8_t* out, int32_t count);
     const uint8_t* SpanPastWindow(int64_t ofs, int32_t count);
-    // Count bytes at the position straight from the file, the window left empty after them.
-    void ReadDirect(uint8_t* out, int32_t count);
 
     std::vector<uint8_t> FWindow;
     int64_t FFileSize = 0; // the file's size as far as this stream has seen it: its own writes included

@@ -23,6 +23,8 @@ int32_t WindowSize(int32_t bufSize) {
 
 // The most a load of the window reads once reading goes on from load to load.
 constexpr int64_t MaxLoad = int64_t{1} << 18;
+// The load of a lookup: one system call, enough for a record's head and a small body.
+constexpr int64_t LookupLoad = 512;
 
 } // namespace
 
@@ -81,9 +83,17 @@ void TBufStream::WriteBack() {
 }
 
 // A load that goes on where the last full one ended reads twice as much as that one (up to MaxLoad),
-// so that a walk through the file makes few system calls while a lookup reads one window.
-void TBufStream::LoadWindow(int64_t start, bool onward) {
-    FLoad = onward ? std::min(FLoad * 2, std::max(MaxLoad, FBufSize)) : FBufSize;
+// so that a walk through the file makes few system calls while a lookup reads little.
+int64_t TBufStream::OnwardLoad() const {
+    return std::min(FLoad * 2, std::max(MaxLoad, FBufSize));
+}
+
+int64_t TBufStream::SmallLoad(int64_t count) const {
+    return std::min(FBufSize, std::max(count, LookupLoad));
+}
+
+void TBufStream::LoadWindow(int64_t start, int64_t load) {
+    FLoad = load;
     if (static_cast<int64_t>(FWindow.size()) < FLoad) {
         FWindow.resize(static_cast<size_t>(FLoad));
         FMemory = FWindow.data();
@@ -93,8 +103,8 @@ void TBufStream::LoadWindow(int64_t start, bool onward) {
     FBufEnd = 0;
     FLoadEnd = -1;
     while (FBufEnd < FLoad) {
-        const ssize_t n = ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FLoad - FBufEnd),
-                                  start + FBufEnd);
+        const ssize_t n =
+            ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FLoad - FBufEnd), start + FBufEnd);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -116,24 +126,7 @@ void TBufStream::SetSize(int64_t newSize) {
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
-    LoadWindow(FFileSize, FFileSize == FLoadEnd);
-}
-
-void TBufStream::ReadDirect(uint8_t* out, int32_t count) {
-    const int64_t start = FBufStart + FPosition;
-    for (int32_t done = 0; done < count;) {
-        const ssize_t n = ::pread(fhandle.Fd(), out + done, static_cast<size_t>(count - done), start + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EReadError();
-        done += static_cast<int32_t>(n);
-    }
-    FFileSize = std::max(FFileSize, start + count);
-    // An empty window right after the bytes: a walk that goes on from here loads it.
-    FBufStart = start + count;
-    FPosition = 0;
-    FBufEnd = 0;
+    LoadWindow(FFileSize, FFileSize == FLoadEnd ? OnwardLoad() : FBufSize);
 }
 
 int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
@@ -144,11 +137,10 @@ int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
             // A small read after a jump (one record looked up) does not pay for a whole window.
             const bool jump = FJump;
             FJump = false;
-            if (jump && count - done <= FBufSize / 4) {
-                ReadDirect(out + done, count - done);
-                break;
-            }
-            LoadWindow(FBufStart + FPosition, FBufStart + FPosition == FLoadEnd);
+            const int64_t at = FBufStart + FPosition;
+            LoadWindow(at, jump && count - done <= FBufSize / 4 ? SmallLoad(count - done)
+                           : at == FLoadEnd                     ? OnwardLoad()
+                                                                : FBufSize);
             if (FBufEnd == 0)
                 throw EReadError();
             continue;
@@ -162,13 +154,14 @@ int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
 }
 
 // The window moves to ofs. Bytes that run on across the end of a full load (a record that the last
-// load cut) go on as a walk does, with the larger load.
+// load cut) go on as a walk does, with the larger load; a lookup elsewhere loads a small window, which a
+// walk from there widens.
 const uint8_t* TBufStream::SpanPastWindow(int64_t ofs, int32_t count) {
     if (ofs < 0 || count <= 0 || count > FBufSize)
         return nullptr;
     const bool onward = FBufEnd > 0 && FBufStart + FBufEnd == FLoadEnd && ofs >= FBufStart && ofs <= FLoadEnd;
     WriteBack();
-    LoadWindow(ofs, onward);
+    LoadWindow(ofs, onward ? OnwardLoad() : SmallLoad(count));
     FJump = false;
     if (count > FBufEnd)
         return nullptr;

@@ -6,13 +6,15 @@
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
-#include "store/DWorkObj_Geom.h" // KKSpan
+#include "store/DWorkObj_Geom.h"    // KKSpan
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace tarvo {
 
@@ -41,6 +43,94 @@ bool IsCircleRec(const TPlochaRec2& r) {
     return r.VCount == 1;
 }
 
+// The sizes of the records by position, for the end of a run of nearly equal sizes in log time (a
+// uniform parcel grid makes one run of all its parcels).
+class TSizeRuns {
+public:
+    explicit TSizeRuns(const std::vector<double>& v) : n(int32_t(v.size())) {
+        while (leaves < v.size())
+            leaves *= 2;
+        lo.assign(2 * leaves, Pad);
+        hi.assign(2 * leaves, Pad);
+        for (size_t i = 0; i < v.size(); ++i)
+            lo[leaves + i] = hi[leaves + i] = v[i];
+        for (size_t k = leaves - 1; k > 0; --k)
+            Pull(k);
+    }
+    void Swap(int32_t i, int32_t j) {
+        const size_t a = leaves + size_t(i), b = leaves + size_t(j);
+        std::swap(lo[a], lo[b]);
+        std::swap(hi[a], hi[b]);
+        for (size_t k : {a / 2, b / 2})
+            for (; k > 0; k /= 2)
+                Pull(k);
+    }
+    // The last r >= s with every size of s+1..r within tol of size s.
+    int32_t RunEnd(int32_t s, double tol) const {
+        const double a = lo[leaves + size_t(s)];
+        const int32_t off = FirstOff(1, 0, int32_t(leaves), s + 1, a, tol);
+        return (off < 0 ? n : std::min(off, n)) - 1;
+    }
+
+private:
+    static constexpr double Pad = std::numeric_limits<double>::infinity(); // off every run
+    void Pull(size_t k) {
+        lo[k] = std::min(lo[2 * k], lo[2 * k + 1]);
+        hi[k] = std::max(hi[2 * k], hi[2 * k + 1]);
+    }
+    // "Within tol of a" holds on an interval of sizes, so a node is within when its extremes are.
+    static bool Within(double v, double a, double tol) { return std::abs(v - a) <= tol; }
+    int32_t FirstOff(size_t k, int32_t b, int32_t e, int32_t from, double a, double tol) const {
+        if (e <= from || (Within(lo[k], a, tol) && Within(hi[k], a, tol)))
+            return -1;
+        if (e - b == 1)
+            return b;
+        const int32_t m = (b + e) / 2;
+        const int32_t off = FirstOff(2 * k, b, m, from, a, tol);
+        return off >= 0 ? off : FirstOff(2 * k + 1, m, e, from, a, tol);
+    }
+    int32_t n;
+    size_t leaves = 1;
+    std::vector<double> lo, hi;
+};
+
+// The records' defining points in cells of TwinDist, each record found by its current position.
+class TDefGrid {
+public:
+    explicit TDefGrid(const std::vector<TLPoint>& defs) : pos(defs.size()), at(defs.size()) {
+        cells.reserve(defs.size());
+        for (size_t i = 0; i < defs.size(); ++i) {
+            pos[i] = at[i] = int32_t(i);
+            cells.push_back({Cell(defs[i].X), Cell(defs[i].Y), int32_t(i)});
+        }
+        std::sort(cells.begin(), cells.end());
+    }
+    void Swap(int32_t i, int32_t j) {
+        std::swap(at[size_t(i)], at[size_t(j)]);
+        pos[size_t(at[size_t(i)])] = i;
+        pos[size_t(at[size_t(j)])] = j;
+    }
+    // Calls f with the position of every record whose point may lie under TwinDist from p.
+    template <class F> void ForNear(const TLPoint& p, F&& f) const {
+        const int64_t cx = Cell(p.X), cy = Cell(p.Y);
+        for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+                auto it = std::lower_bound(cells.begin(), cells.end(), TEntry{x, y, -1});
+                for (; it != cells.end() && it->x == x && it->y == y; ++it)
+                    f(pos[size_t(it->rec)]);
+            }
+    }
+
+private:
+    struct TEntry {
+        int64_t x, y;
+        int32_t rec;
+        auto operator<=>(const TEntry&) const = default;
+    };
+    static int64_t Cell(int32_t v) { return int64_t(std::floor(double(v) / TwinDist)); }
+    std::vector<TEntry> cells;
+    std::vector<int32_t> pos, at; // a record's position; the record at a position
+};
 } // namespace
 
 std::string TypPlochyCaption(TTypPlochy t) {
@@ -152,10 +242,21 @@ void TPlochyObj0::SortPlocha() {
 
 void TPlochyObj0::PairTwins() {
     const int32_t n = Count();
+    std::vector<double> sizes(static_cast<size_t>(n));
+    std::vector<TLPoint> defs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        sizes[size_t(i)] = std::abs(Rec(i)->PG);
+        defs[size_t(i)] = Rec(i)->DefB;
+    }
+    TSizeRuns runs(sizes);
+    TDefGrid near(defs);
+    auto exchange = [&](int32_t i, int32_t j) {
+        Plo->Exchange(i, j);
+        runs.Swap(i, j);
+        near.Swap(i, j);
+    };
     for (int32_t s = 0; s < n;) {
-        int32_t r = s;
-        while (r + 1 < n && std::abs(std::abs(Rec(r + 1)->PG) - std::abs(Rec(s)->PG)) <= SameAreaTol)
-            ++r;
+        const int32_t r = runs.RunEnd(s, SameAreaTol);
         if (r == s) {
             ++s;
             continue;
@@ -165,7 +266,7 @@ void TPlochyObj0::PairTwins() {
             TPlochaRec2& second = *Rec(r);
             if (DefDist(first, second) < TwinDist) {
                 if (second.PG < 0 && first.PG > 0) {
-                    Plo->Exchange(s, r);
+                    exchange(s, r);
                 } else if (IsCircleRec(first) && IsCircleRec(second)) {
                     first.PG = -first.PG;
                     second.PG = std::abs(second.PG);
@@ -174,22 +275,25 @@ void TPlochyObj0::PairTwins() {
             s = r + 1;
             continue;
         }
+        // The nearest of the run under TwinDist, the first of equally near ones.
         int32_t cand = -1;
         double best = TwinDist;
-        for (int32_t i = s + 1; i <= r; ++i) {
+        near.ForNear(first.DefB, [&](int32_t i) {
+            if (i <= s || i > r)
+                return;
             const double d = DefDist(first, *Rec(i));
-            if (d < best) {
+            if (d < best || (d == best && i < cand)) {
                 best = d;
                 cand = i;
             }
-        }
+        });
         if (cand < 0) {
             ++s;
             continue;
         }
         if (Rec(s)->PG >= 0) {
             if (Rec(cand)->PG < 0) {
-                Plo->Exchange(s, cand);
+                exchange(s, cand);
                 s = cand == s + 1 ? s + 2 : s;
             } else {
                 ++s;
@@ -197,7 +301,7 @@ void TPlochyObj0::PairTwins() {
             continue;
         }
         if (Rec(cand)->PG > 0 && cand != s + 1)
-            Plo->Exchange(cand, s + 1);
+            exchange(cand, s + 1);
         s += 2;
     }
 }

@@ -1,6 +1,6 @@
-// A generated parcel map for the area search: n x n square parcels of 10 m, every boundary between two
-// neighbouring grid nodes a line of its own (2n(n + 1) lines), as the bytes of a drawing file in
-// centimetres from the drawing's origin.
+// A generated parcel map for the area search: n x n parcels, square ones of 10 m or, uneven, of sides
+// between 7 and 13 m, every boundary between two neighbouring grid nodes a line of its own (2n(n + 1)
+// lines), as the bytes of a drawing file in centimetres from the drawing's origin.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TLPoint
@@ -31,8 +31,13 @@ inline TLPoint ParcelCentre(int32_t i, int32_t j) {
     return {i * ParcelSide + ParcelSide / 2, j * ParcelSide + ParcelSide / 2};
 }
 
+// Grid line a in stored units (the same for both axes); uneven lines are moved by up to 3 m.
+inline int32_t ParcelNode(int32_t a, bool uneven = false) {
+    return a * ParcelSide + (uneven ? int32_t(int64_t(a) * 7919 % 301) : 0);
+}
+
 // With boundary set, the lines are of the feature "Hranice", a KN parcel boundary of the area topology.
-inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false) {
+inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false, bool uneven = false) {
     TBuf b = BuildHeader({});
     Append(b, boundary ? CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}) : CatalogueRecord());
     int32_t oid = 0;
@@ -45,13 +50,14 @@ inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false) {
             PutI32(r, 8 + 4 * k, lim[k]);
         Append(b, r);
     };
+    auto node = [uneven](int32_t a) { return ParcelNode(a, uneven); };
     for (int32_t a = 0; a <= n; ++a)
         for (int32_t k = 0; k < n; ++k) {
-            line(k * ParcelSide, a * ParcelSide, (k + 1) * ParcelSide, a * ParcelSide);
-            line(a * ParcelSide, k * ParcelSide, a * ParcelSide, (k + 1) * ParcelSide);
+            line(node(k), node(a), node(k + 1), node(a));
+            line(node(a), node(k), node(a), node(k + 1));
         }
     Append(b, EndMark());
-    const int32_t lim[4] = {0, 0, n * ParcelSide, n * ParcelSide};
+    const int32_t lim[4] = {node(0), node(0), node(n), node(n)};
     for (size_t k = 0; k < 4; ++k)
         PutI32(b, 8 + 4 * k, lim[k]);
     PutI32(b, 32, oid); // MaxOID
