@@ -90,6 +90,20 @@ int32_t CodeOf(const TSub& s, const TDPoint& p, int32_t part) {
     return part >= 1 && part <= 4 ? 6 + part : 0;
 }
 
+// A point the routine gives lies on the sub-element: within the tolerance of a segment, on the arc by the
+// part the routine reports.
+bool OnSub(const TSub& s, const TDPoint& p, int32_t part) {
+    if (s.Kind == ek_Arc3B)
+        return part == 1 || part == 2;
+    const double len = DistDP(s.P[0], s.P[1]);
+    if (len <= 0)
+        return DistDP(p, s.P[0]) < KolTol;
+    const double ux = (s.P[1].X - s.P[0].X) / len, uy = (s.P[1].Y - s.P[0].Y) / len;
+    const double t = (p.X - s.P[0].X) * ux + (p.Y - s.P[0].Y) * uy;
+    const double o = (p.Y - s.P[0].Y) * ux - (p.X - s.P[0].X) * uy;
+    return std::fabs(o) < KolTol && t > -KolTol && t < len + KolTol;
+}
+
 bool LineEnd(const TSub& s, int32_t code) {
     return (code == 3 && s.FSt) || (code == 4 && s.FKo);
 }
@@ -165,10 +179,21 @@ void TestSpRObj::Classify(const TElemObj& A, const TSub& a, const TElemObj& B, c
     const bool same = A.ElInd == B.ElInd;
     const bool adjacent = same && (a.Last == b.Idx || b.Last == a.Idx);
     const bool unchecked = (A.eh().EFlag & BezKontroly) || (B.eh().EFlag & BezKontroly);
-    const TDPoint pts[2] = {rec.P, rec.P2};
-    const int32_t partsA[2] = {rec.PosA_P, rec.PosA_P2}, partsB[2] = {rec.PosB_P, rec.PosB_P2};
-    bool atLineEndB = false, atLineEndA = false;
+    TDPoint pts[2];
+    int32_t partsA[2], partsB[2], count = 0;
+    // The routine may give the crossing of the lines through the sub-elements: only common points count.
     for (int32_t k = 0; k < std::min(rec.Count, 2); ++k) {
+        const TDPoint p = k == 0 ? rec.P : rec.P2;
+        const int32_t pa = k == 0 ? rec.PosA_P : rec.PosA_P2, pb = k == 0 ? rec.PosB_P : rec.PosB_P2;
+        if (OnSub(a, p, pa) && OnSub(b, p, pb)) {
+            pts[count] = p;
+            partsA[count] = pa;
+            partsB[count] = pb;
+            ++count;
+        }
+    }
+    bool atLineEndB = false, atLineEndA = false;
+    for (int32_t k = 0; k < count; ++k) {
         const int32_t ca = CodeOf(a, pts[k], partsA[k]), cb = CodeOf(b, pts[k], partsB[k]);
         // A line end that touches another line within the tolerance is joined.
         if (LineEnd(a, ca))
@@ -180,19 +205,19 @@ void TestSpRObj::Classify(const TElemObj& A, const TSub& a, const TElemObj& B, c
     }
     if (unchecked)
         return;
-    if ((rec.Flags & pe_Collinear) && rec.Count >= 2) {
+    if ((rec.Flags & pe_Collinear) && count >= 2) {
         if (!p.JeDupl || ((exempt & ExemptA) && atLineEndB) || ((exempt & ExemptB) && atLineEndA))
             return;
         const bool identical = (DistDP(a.P[0], b.P[0]) < KolTol && DistDP(a.End(), b.End()) < KolTol) ||
                                (DistDP(a.P[0], b.End()) < KolTol && DistDP(a.End(), b.P[0]) < KolTol);
         if (identical && exempt != 0)
             return;
-        Duplicita(A, a, B, b, rec.P);
+        Duplicita(A, a, B, b, pts[0]);
         return;
     }
     if (!p.JePruse || adjacent)
         return;
-    for (int32_t k = 0; k < std::min(rec.Count, 2); ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         const int32_t ca = CodeOf(a, pts[k], partsA[k]), cb = CodeOf(b, pts[k], partsB[k]);
         const bool vertices = VertexCode(ca) && VertexCode(cb);
         if (vertices && LineEnd(a, ca) && LineEnd(b, cb))

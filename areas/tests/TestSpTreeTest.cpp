@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <utility>
+
+#include <geos_c.h>
 
 namespace tarvo::test {
 namespace {
@@ -145,6 +149,72 @@ TEST_F(TestSpTreeTest, ZrusVolneUseckyDeletesOnlyLinesUpToTheLength) {
     ZrusVolneUsecky(*G, {1}, 0.02);
     EXPECT_FALSE(R().GotoObj_(R().i_St, a));
     EXPECT_TRUE(R().GotoObj_(R().i_St, b));
+}
+
+// Random two-vertex lines, none of whose ends lies within 0.06 m of another line: the crossing pairs are
+// those GEOS finds intersecting without touching.
+TEST_F(TestSpTreeTest, TheCrossingsAreThoseGeosFinds) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    auto point = [&](const TDPoint& p) { return GEOSGeom_createPointFromXY_r(h, p.X, p.Y); };
+    auto segment = [&](const TDPoint& a, const TDPoint& b) {
+        GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, 2, 2);
+        GEOSCoordSeq_setXY_r(h, cs, 0, a.X, a.Y);
+        GEOSCoordSeq_setXY_r(h, cs, 1, b.X, b.Y);
+        return GEOSGeom_createLineString_r(h, cs);
+    };
+    uint32_t seed = 12345;
+    auto cm = [&](int32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % uint32_t(range)) / 100;
+    };
+    std::vector<GEOSGeometry*> geoms;
+    std::vector<int32_t> ids;
+    while (geoms.size() < 150) {
+        const TDPoint a{cm(6000), cm(6000)};
+        const TDPoint b{a.X + cm(1500) - 7.5, a.Y + cm(1500) - 7.5};
+        GEOSGeometry* g = segment(a, b);
+        bool clear = true;
+        for (GEOSGeometry* o : geoms) {
+            GEOSGeometry *pa = point(a), *pb = point(b);
+            double da = 0, db = 0, dc = 0, dd = 0;
+            GEOSDistance_r(h, pa, o, &da);
+            GEOSDistance_r(h, pb, o, &db);
+            GEOSCoordSequence const* cs = GEOSGeom_getCoordSeq_r(h, o);
+            double x = 0, y = 0;
+            GEOSCoordSeq_getXY_r(h, cs, 0, &x, &y);
+            GEOSGeometry* oa = point({x, y});
+            GEOSCoordSeq_getXY_r(h, cs, 1, &x, &y);
+            GEOSGeometry* ob = point({x, y});
+            GEOSDistance_r(h, oa, g, &dc);
+            GEOSDistance_r(h, ob, g, &dd);
+            for (GEOSGeometry* p : {pa, pb, oa, ob})
+                GEOSGeom_destroy_r(h, p);
+            clear &= std::min({da, db, dc, dd}) > 0.06;
+        }
+        if (!clear || DistDP(a, b) < 0.1) {
+            GEOSGeom_destroy_r(h, g);
+            continue;
+        }
+        geoms.push_back(g);
+        ids.push_back(Line({a, b}));
+    }
+    std::set<std::pair<int64_t, int64_t>> want, got;
+    for (size_t i = 0; i < geoms.size(); ++i)
+        for (size_t j = i + 1; j < geoms.size(); ++j)
+            if (GEOSIntersects_r(h, geoms[i], geoms[j]) == 1 && GEOSTouches_r(h, geoms[i], geoms[j]) == 0)
+                want.insert({ids[i], ids[j]});
+    for (GEOSGeometry* g : geoms)
+        GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+    ASSERT_GT(want.size(), 20u) << "a network with crossings";
+    TestSpRObj& t = Run();
+    for (const TIntersectRecX& x : Crossings(*t.ErrO.Pruser)) {
+        const int64_t a = x.e1.Data.IDO4, b = x.e2.Data.IDO4;
+        got.insert({std::min(a, b), std::max(a, b)});
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(t.ErrO.BlBo->Count(), 0) << "no end lies near another line";
+    EXPECT_EQ(t.ErrO.Dupl->Count(), 0);
 }
 
 } // namespace
