@@ -401,12 +401,19 @@ void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x)
     uint32_t T = 0, T1 = 0;
     int32_t n = 0;
     t.TestujObj(T, T1, n, {});
-    std::vector<int32_t> loose;
-    for (int32_t i = 0; i < t.ErrO.VolKon->Count(); ++i)
-        loose.push_back(int32_t(static_cast<const TObjSelect*>(t.ErrO.VolKon->GetRecPtr(i))->Data.IDO4));
-    std::sort(loose.begin(), loose.end());
-    loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
-    for (const int32_t id : loose) {
+    SmazVolneUsecky(aGds, *t.ErrO.VolKon, x);
+}
+
+void SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x) {
+    TAbstractRepos* r = g.Repos();
+    if (!r)
+        return;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < loose.Count(); ++i)
+        ids.push_back(int32_t(static_cast<const TObjSelect*>(loose.GetRecPtr(i))->Data.IDO4));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const int32_t id : ids) {
         if (!r->GotoObj_(r->St, id))
             continue;
         const TElemObj& el = *r->St.ActObj;

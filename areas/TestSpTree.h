@@ -93,5 +93,7 @@ private:
 
 // Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning).
 void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);
+// Deletes the lines of the loose-end findings that have two vertices and are not longer than x.
+void SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x);
 
 } // namespace tarvo

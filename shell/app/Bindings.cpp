@@ -17,6 +17,7 @@
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "areas/qt/Plochy1.h" // TFPlochy1
+#include "areas/qt/TestSpR_Tr.h" // TFTestSpR_Tr
 #include "areas/qt/VybFeat.h" // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
@@ -715,6 +716,7 @@ void TProgramBindings::Bind() {
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
     ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
+    ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
     // The point table's export to DGN, opened by the window of a database layer with its link and table.

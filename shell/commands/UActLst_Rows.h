@@ -331,7 +331,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(114, fnLyxEdLine, LyxEdit, Drawing, Win(TFEditLine), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(115, fnImportTopArc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(116, fnLyxTestLine, LyxDavka, Main, Planned(TFTestSpR_Tr), NoStart, NoEnd) \
+    X(116, fnLyxTestLine, LyxDavka, Main, Win(TFTestSpR_Tr), NoStart, NoEnd) \
     X(117, fnLyxVybObj, LyxEdit, Drawing, Planned(TFUserSel), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
     X(118, fnExpToQYD, LyxDavka, Main, NoWin, NoStart, NoEnd) \

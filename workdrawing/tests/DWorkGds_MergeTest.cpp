@@ -17,7 +17,7 @@ namespace tarvo::test {
 namespace {
 
 // The choosers of the drawing under test: the indexes to pick, every question answered Yes.
-class TChooserDialogs : public TScriptedDialogs {
+class TChooserDialogs : public TScriptedWorkDialogs {
 public:
     int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
         Prompts.push_back(prompt + " " + std::to_string(files.size()));

@@ -115,7 +115,7 @@ private:
 };
 
 // Dialogs answered from a script; an unexpected dialog fails the test.
-class TScriptedDialogs : public TWorkGdsDialogs {
+class TScriptedWorkDialogs : public TWorkGdsDialogs {
 public:
     TDlgAnswer YesNoCancel(const std::string& title, const std::string& text) override {
         Asked.push_back(title + ": " + text);
@@ -437,7 +437,7 @@ protected:
     TGDBroker Broker;
     std::unique_ptr<TTestMainWindow> Main;
     std::unique_ptr<TFakeMainPom> Pom;
-    TScriptedDialogs Dialogs;
+    TScriptedWorkDialogs Dialogs;
     TFakeWindows Windows;
     TDataLoadPar Dlp;
 };

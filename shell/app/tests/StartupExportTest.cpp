@@ -1,6 +1,7 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
+#include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
 #include "platform/Files.h"
@@ -159,6 +160,34 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
     EXPECT_TRUE(inMenu);
     EXPECT_TRUE(shown);
     EXPECT_EQ(kinds, 17);
+}
+
+// "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.
+TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
+    bool registered = false, enabled = false, inMenu = false, shown = false;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFTestSpR_Tr);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxTestLine);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item);
+        item->trigger();
+        shown = WaitFor(
+            [] {
+                auto* w = ShellWindows().Find<TFTestSpR_Tr>(TWinClass::TFTestSpR_Tr);
+                return w && w->isVisible() && w->windowTitle() == "Test spojnic";
+            },
+            5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

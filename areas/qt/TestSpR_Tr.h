@@ -1,0 +1,108 @@
+// The line-check window "Test spojnic": the tests and their limits, the run over the lines chosen in the
+// topology feature chooser, the findings browsed one by one with the map on each, the drawing commands to
+// repair them, the deletion of short loose lines and the protocol. Its checker is areas/TestSpTree.
+#pragma once
+
+#include "areas/TestSpTree.h"
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+namespace tarvo {
+
+// The lines of the protocol of the last line check (UTF-8), with the drawing's file name and the time.
+std::vector<std::string> ProtokolKontroly(TestSpRObj& t, const std::string& soubor, const std::string& kdy);
+
+class TFTestSpR_Tr : public QWidget, public TShellWindow, public TGdsBoundWindow {
+public:
+    TFTestSpR_Tr();
+    ~TFTestSpR_Tr() override;
+
+    void SetGDS(TGdsPoly* drawing) override;
+    void ReleaseGds(TGdsPoly* drawing) override;
+    void Show() override;
+    void Hide() override { hide(); }
+    bool Showing() const override { return isVisible(); }
+
+    // "Start kontrol" after the chooser answered.
+    void StartKontrol();
+    // The line check with the chosen lines.
+    void Kontrola();
+    TestSpRObj& SpO() { return FSpO; }
+    // The browsed list (ComboBox1's item) and the position in it, 0 the first.
+    void UkazChybu(int32_t i);
+
+    QTabWidget* Pages = nullptr;
+    QCheckBox* cbxMinLen = nullptr;
+    QDoubleSpinBox* edMinLen = nullptr;
+    QCheckBox* cbxMaxLen = nullptr;
+    QDoubleSpinBox* edMaxLen = nullptr;
+    QCheckBox* cbxBlBo = nullptr;
+    QDoubleSpinBox* edBlBo = nullptr;
+    QCheckBox* cbxVolKon = nullptr;
+    QCheckBox* cbxDupl = nullptr;
+    QCheckBox* cbxPrus = nullptr;
+    // The counters in the order short, long, close points, loose ends, duplicates, crossings.
+    std::array<QLabel*, 6> St{};
+    QLabel* LabVolOzn = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* BtnTXT = nullptr;
+    QPushButton* BtnOdznac = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QToolButton* spbFirst = nullptr;
+    QToolButton* spbPrior = nullptr;
+    QToolButton* spbNext = nullptr;
+    QToolButton* spbLast = nullptr;
+    QSpinBox* edAerrInd = nullptr;
+    QPushButton* AttButton1 = nullptr;
+    QLabel* stPozErr = nullptr;
+    QLabel* LabErr = nullptr;
+    QWidget* TBToolbar1 = nullptr;
+    std::vector<QToolButton*> Commands;
+    QPushButton* BtnSelect = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* BtnOprav = nullptr;
+    QDoubleSpinBox* edVolDel = nullptr;
+    QWidget* PanMoznosti = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QDoubleSpinBox* edDgnVelTx = nullptr;
+    QLabel* Label2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void BuildParametry(QWidget* page);
+    void BuildChyby(QWidget* page);
+    TMemRec* List(int32_t item) const;
+    bool TestOn(int32_t item) const;
+    void ListChosen();
+    void Protokol();
+    void OdstranKratsi();
+    void Odznacit();
+    void PocetOznacenych();
+    void SaveSettings();
+
+    TestSpRObj FSpO;
+    int32_t FPos = 0;
+    bool FRunning = false;
+};
+
+} // namespace tarvo

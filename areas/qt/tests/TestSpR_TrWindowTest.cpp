@@ -1,0 +1,139 @@
+// The line-check window over a drawing under edit, opened as command 116 opens it (the drawing's TestLine).
+#include "areas/qt/TestSpR_Tr.h"
+
+#include "foundation/DClasses.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "shell/ShellContext.h" // ShellWindows
+#include "store/DWorkObj_Hooks.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace tarvo::test {
+namespace {
+
+class TestSpRWindowTest : public WorkGdsQy15Test {
+protected:
+    void SetUp() override {
+        WorkGdsQy15Test::SetUp();
+        OpenQy15("a.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
+        WorkGdsPorts().Windows = &ShellWindows();
+        // The chooser takes the boundary feature.
+        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
+            topo.EBits->SetBit(1, true);
+            return true;
+        };
+    }
+    void TearDown() override {
+        ShellWindows().Reset();
+        WorkGdsQy15Test::TearDown();
+    }
+    TFTestSpR_Tr& Opened() {
+        G->TestLine();
+        auto* w = ShellWindows().Find<TFTestSpR_Tr>(TWinClass::TFTestSpR_Tr);
+        EXPECT_TRUE(w && w->isVisible());
+        return *w;
+    }
+};
+
+TEST_F(TestSpRWindowTest, WithoutFindingsTheFindingsPageStaysShut) {
+    AddLine({{0, 0}, {10, 0}, {10, 10}, {0, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    EXPECT_EQ(w.SpO().NumErr, 0);
+    EXPECT_TRUE(w.windowTitle().startsWith("Test spojnic n:1 e:0 (")) << w.windowTitle().toStdString();
+    w.Pages->setCurrentIndex(1);
+    EXPECT_EQ(w.Pages->currentIndex(), 0);
+    EXPECT_FALSE(w.PanMoznosti->isVisible());
+    EXPECT_TRUE(w.Button1->isEnabled()) << "enabled again after the run";
+}
+
+TEST_F(TestSpRWindowTest, ACrossingIsCountedAndBrowsed) {
+    const int32_t a = AddLine({{0, 0}, {10, 10}}, 1), b = AddLine({{0, 10}, {10, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    EXPECT_EQ(w.St[5]->text().toStdString(), "1 ");
+    EXPECT_EQ(w.St[0]->text().toStdString(), "0 ");
+    EXPECT_TRUE(w.PanMoznosti->isVisible());
+    w.Pages->setCurrentIndex(1);
+    ASSERT_EQ(w.Pages->currentIndex(), 1);
+    w.ComboBox1->setCurrentIndex(5);
+    EXPECT_EQ(w.stPozErr->text().toStdString(), " 1/1");
+    EXPECT_EQ(w.LabErr->text().toStdString(),
+              platform::Format("Id1=%d/0:7.07  Id2=%d/0:7.07", {std::min(a, b), std::max(a, b)}));
+    EXPECT_FALSE(w.spbNext->isEnabled());
+    w.ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(w.stPozErr->text().toStdString(), " 0/0");
+    EXPECT_FALSE(w.spbFirst->isEnabled());
+}
+
+// Unchecking a test disables its limit, which then keeps its stored value.
+TEST_F(TestSpRWindowTest, AnUncheckedTestKeepsItsStoredLimit) {
+    TFTestSpR_Tr& w = Opened();
+    w.edMinLen->setValue(0.07);
+    w.hide();
+    w.show();
+    w.cbxMinLen->click();
+    EXPECT_FALSE(w.edMinLen->isEnabled());
+    w.edMinLen->setValue(0.09);
+    w.hide();
+    const platform::TMemIniFile f(IniFileName());
+    EXPECT_DOUBLE_EQ(f.ReadFloat("LyxTestSpoj\\", "MinLen", 0), 0.07);
+}
+
+// "Odstraň kratší než" deletes the loose two-vertex lines up to the length.
+TEST_F(TestSpRWindowTest, ShortLooseLinesAreDeleted) {
+    const int32_t a = AddLine({{0, 0}, {0.05, 0}}, 1), b = AddLine({{5, 5}, {5.5, 5}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    w.Pages->setCurrentIndex(1);
+    w.ComboBox1->setCurrentIndex(3);
+    ASSERT_TRUE(w.BtnOprav->isVisibleTo(&w));
+    EXPECT_TRUE(w.BtnOprav->toolTip().contains(" 0.05m 2x")) << w.BtnOprav->toolTip().toStdString();
+    w.BtnOprav->click();
+    EXPECT_FALSE(R().GotoObj_(R().i_St, a));
+    EXPECT_TRUE(R().GotoObj_(R().i_St, b));
+}
+
+TEST_F(TestSpRWindowTest, TheProtocol) {
+    AddLine({{0, 0}, {10, 10}}, 1);
+    AddLine({{0, 10}, {10, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.cbxDupl->click();
+    w.Button1->click();
+    const std::vector<std::string> want = {
+        "Kontrola spojnic    : a.QY15",
+        "Datum kontroly      : 31.12.2026 4:00:00",
+        "Krátké spojnice     : Min.délka=   0.05m  0 chyb",
+        "Dlouhé spojnice     : Max.délka= 200.01m  0 chyb",
+        "Blízké body         : Min.délka=   0.05m  0 chyb",
+        "Volné konce         : 4 chyb",
+        "Duplicitní spojnice : nekontrolovány",
+        "Křížení hran KN     : 1 chyb",
+        " ",
+        "Volné konce _______________________",
+        "      0.00       0.00",
+        "     10.00       0.00",
+        "      0.00      10.00",
+        "     10.00      10.00",
+        " ",
+        "Křížení hran KN _______________________",
+        "      5.00       5.00",
+        "_______________________",
+    };
+    EXPECT_EQ(ProtokolKontroly(w.SpO(), "a.QY15", "31.12.2026 4:00:00"), want);
+}
+
+} // namespace
+} // namespace tarvo::test
