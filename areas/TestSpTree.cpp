@@ -63,6 +63,14 @@ struct TKonec {
 
 } // namespace
 
+TTolerance::TTolerance() : FOld(MathCtx().CurRTol) {
+    MathCtx().CurRTol = 0.005;
+}
+
+TTolerance::~TTolerance() {
+    MathCtx().CurRTol = FOld;
+}
+
 TestSpRObj::TestSpRObj() {
     static constexpr double Meze[] = {0.02, 0.05, 0.1, 0.5, 1.0, -1};
     for (size_t i = 0; i < nVolA.size(); ++i)
@@ -261,7 +269,7 @@ void TestSpRObj::VolneKonce() {
         auto end = [&](int32_t i, uint16_t bit, int32_t which) {
             if ((s & bit) && n >= 2)
                 konce.push_back({el.GetXY(i), el.ElInd, which});
-            else if (!(el.GetLineAtrG(i) & 0x40))
+            else if (!(el.GetLineAtrS(i) & 0x40))
                 volne.push_back({el.ElInd, el.GetXY(i), el.GetXYpol(i), el.GetVeKKop(i).TpObr()});
         };
         end(0, SpojenZacatek, 0);
@@ -308,12 +316,7 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
     const TTestSpojParam& p = ErrO.FPar;
     const bool delky = p.JeMMin || p.JeMMax;
     const bool index = p.JeDupl || p.JeVolKon || p.JePruse || p.JeBlBo;
-    // The intersections are computed with the check's tolerance.
-    struct TTol {
-        double Old = MathCtx().CurRTol;
-        TTol() { MathCtx().CurRTol = 0.005; }
-        ~TTol() { MathCtx().CurRTol = Old; }
-    } tol;
+    const TTolerance tol;
     auto t0 = std::chrono::steady_clock::now();
     int32_t indexed = 0;
     if (index) {

@@ -33,6 +33,18 @@ struct TVolTrida {
 // Joined-end marks of a line: its start and its end touch another line end.
 constexpr uint16_t SpojenZacatek = 256, SpojenKonec = 512;
 
+// The intersection tolerance of the line check (0.005 m) for a scope.
+class TTolerance {
+public:
+    TTolerance();
+    ~TTolerance();
+    TTolerance(const TTolerance&) = delete;
+    TTolerance& operator=(const TTolerance&) = delete;
+
+private:
+    double FOld;
+};
+
 class TestSpRObj {
 public:
     TestSpRObj();
@@ -49,6 +61,8 @@ public:
     void NulujTest();
     // The line check: T the indexing time, T1 the test time (ms), n the elements tested.
     void TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec);
+    // The edge-crossing repair (TestSpTree_Kriz.cpp) on the lines chosen in the chooser; always 0.
+    int32_t KrizeniHranX();
 
     TTestSpojErr ErrO;
     int32_t NumErr = 0;
@@ -66,6 +80,8 @@ public:
     void Kolize(const TElemObj& A, const TElemObj& B);
     // A sub-element of a line: a straight segment or an arc through three points.
     struct TSub;
+    // A crossing point of the repair.
+    struct TKrizBod;
 
 private:
     bool Vybran(const TElemObj& el) const;
@@ -85,6 +101,9 @@ private:
                  const TDPoint& p);
     void Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, const TDPoint& p);
     bool Feature(const TElemObj& el, TFeatureRec& f) const;
+    // The repair: the crossing points and their numbers; the vertices and the split of one line.
+    std::vector<TKrizBod> PripravBody();
+    void VlozKrizeni(const std::vector<TIntersectRecX>& group, const std::vector<TKrizBod>& body);
 
     TGdsPoly* FGds = nullptr;
     TRTree tr, trVol;

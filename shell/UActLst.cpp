@@ -249,6 +249,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnLyxArealToShape, "Areály na výplně", "Náhrada areálů výplněmi"},
     {TCmd::fnLyxArealToLine, "Areály na linie", "Náhrada areálů liniemi"},
     {TCmd::fnLyxTestLine, "Test spojnic", "Test spojnic"},
+    {TCmd::fnLyxKrizeni, "Křížení hran KN", "Křížení hran KN"},
     {TCmd::fnLyxTvorAreal, "Uzavřené objekty - plochování", "Uzavřené objekty - plochování"},
     {TCmd::fnLyxPlochyGP, "Plochy GP", "Výkaz výměr geometrického plánu"},
     {TCmd::fnLyxPopisGP, "Popiska GP", "Nastavení pro GP a ZPMZ"},

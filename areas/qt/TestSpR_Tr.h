@@ -5,6 +5,7 @@
 
 #include "areas/TestSpTree.h"
 #include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_GpPorts.h"  // TTestSpRWindow
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
 
 #include <QWidget>
@@ -27,7 +28,7 @@ namespace tarvo {
 // The lines of the protocol of the last line check (UTF-8), with the drawing's file name and the time.
 std::vector<std::string> ProtokolKontroly(TestSpRObj& t, const std::string& soubor, const std::string& kdy);
 
-class TFTestSpR_Tr : public QWidget, public TShellWindow, public TGdsBoundWindow {
+class TFTestSpR_Tr : public QWidget, public TShellWindow, public TGdsBoundWindow, public TTestSpRWindow {
 public:
     TFTestSpR_Tr();
     ~TFTestSpR_Tr() override;
@@ -38,6 +39,10 @@ public:
     void Hide() override { hide(); }
     bool Showing() const override { return isVisible(); }
 
+    // The edge-crossing repair with the window's checker, the window not shown.
+    void KrizeniHranX() override { FSpO.KrizeniHranX(); }
+    // No LPIS code table exists: the LPIS check asks nothing.
+    void BtnLpis() override {}
     // "Start kontrol" after the chooser answered.
     void StartKontrol();
     // The line check with the chosen lines.

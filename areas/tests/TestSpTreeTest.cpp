@@ -3,6 +3,9 @@
 
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Hooks.h"
+#include "foundation/DCisBod.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,93 @@ TEST_F(TestSpTreeTest, ZrusVolneUseckyDeletesOnlyLinesUpToTheLength) {
     ZrusVolneUsecky(*G, {1}, 0.02);
     EXPECT_FALSE(R().GotoObj_(R().i_St, a));
     EXPECT_TRUE(R().GotoObj_(R().i_St, b));
+}
+
+// The repair's lines of the drawing, each as its vertices, with the numbers of the vertices.
+struct TRepaired {
+    std::vector<TDPoint> Pts;
+    std::vector<TCisloBoduK> Cbs;
+};
+
+class KrizeniHranTest : public TestSpTreeTest {
+protected:
+    void SetUp() override {
+        TestSpTreeTest::SetUp();
+        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
+            topo.EBits->SetBit(1, true);
+            return true;
+        };
+    }
+    int32_t Numbered(const std::vector<TDPoint>& pts, const std::vector<TCisloBoduK>& cbs) {
+        TElemObj el(&R(), ToTypElem(2, 115));
+        MakeLine(el, pts);
+        for (size_t i = 0; i < cbs.size(); ++i)
+            el.SetVeCbN(int32_t(i), cbs[i]);
+        el.SetTypEl(115);
+        el.SetLvlEl(10);
+        el.SetIdfEl(1);
+        el.SetBezCisel(false);
+        el.ComputeLimits();
+        const TStatBits noSez(R().FStat, rsNoSez); // the drawing has no coordinate list
+        return R().AddObj(el);
+    }
+    std::vector<TRepaired> Lines() {
+        std::vector<TRepaired> out;
+        R().StartObjekty(NoLimits(), true, R().i_St);
+        while (R().NextObjektRO(R().i_St)) {
+            const TElemObj& el = *R().i_St.ActObj;
+            if (TypeCode(el.TypEl()) != 115)
+                continue;
+            TRepaired l;
+            for (int32_t i = 0; i < el.nVertex(); ++i) {
+                l.Pts.push_back(el.GetXY(i));
+                l.Cbs.push_back(el.GetVeCbN(i));
+            }
+            out.push_back(l);
+        }
+        return out;
+    }
+    static int32_t At(const TRepaired& l, const TDPoint& p) {
+        for (size_t i = 0; i < l.Pts.size(); ++i)
+            if (DistDP(l.Pts[i], p) < 1e-6)
+                return int32_t(i);
+        return -1;
+    }
+};
+
+TEST_F(KrizeniHranTest, TwoCrossingLinesBecomeFourMeetingInOneVertex) {
+    Line({{0, 0}, {10, 10}});
+    Line({{0, 10}, {10, 0}});
+    T.SetGds(G.get());
+    EXPECT_EQ(T.KrizeniHranX(), 0);
+    const std::vector<TRepaired> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (const TRepaired& l : lines) {
+        ASSERT_EQ(l.Pts.size(), 2u);
+        EXPECT_GE(At(l, {5, 5}), 0) << "every part ends in the crossing";
+    }
+}
+
+// A crossing on a numbered vertex of one line gives the other line a vertex with that number there; a
+// crossing at a line's own start vertex adds nothing to it.
+TEST_F(KrizeniHranTest, ACrossingOnAVertexTakesItsNumber) {
+    const TCisloBoduK k = MakeCisloBoduM2(-1, 6930, 12, 5, 0);
+    Numbered({{0, 0}, {5, 5}, {10, 10}}, {TCisloBoduK{}, k, TCisloBoduK{}});
+    Numbered({{0, 10}, {10, 0}}, {});
+    Numbered({{5, 5}, {5, 20}}, {}); // starts on the numbered vertex
+    T.SetGds(G.get());
+    T.KrizeniHranX();
+    const std::vector<TRepaired> lines = Lines();
+    int32_t withNumber = 0, starting = 0;
+    for (const TRepaired& l : lines) {
+        const int32_t i = At(l, {5, 5});
+        ASSERT_GE(i, 0);
+        withNumber += l.Cbs[size_t(i)] == k;
+        starting += l.Pts.size() == 2 && l.Pts.back().Y == 20;
+    }
+    EXPECT_EQ(lines.size(), 5u) << "the numbered line and the crossing one split in two, the starting one kept";
+    EXPECT_EQ(withNumber, 4) << "both parts of both lines through it";
+    EXPECT_EQ(starting, 1);
 }
 
 // Random two-vertex lines, none of whose ends lies within 0.06 m of another line: the crossing pairs are

@@ -24,6 +24,7 @@ void TMainForm::BindDrawingBatches() {
         {TCmd::fnLyxArealToShape, [](TGdsPoly& q) { q.LyxArealToShape(); }},
         {TCmd::fnLyxArealToLine, [](TGdsPoly& q) { q.LyxArealToLine(); }},
         {TCmd::fnLyxTestLine, [](TGdsPoly& q) { q.TestLine(); }},
+        {TCmd::fnLyxKrizeni, [](TGdsPoly& q) { q.KrizLineX(); }},
         {TCmd::fnLyxTvorAreal,
          [](TGdsPoly& q) {
              int32_t n = 0;

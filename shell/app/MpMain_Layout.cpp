@@ -95,7 +95,8 @@ void TMainForm::BuildMenus() {
         mnDgn->addAction(a.Fn(c));
     // The special-line item stays the last one (the desktop check reaches it from the end).
     for (TCmd c :
-         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxTestLine, TCmd::fnLyxSpecTxt,
+         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni,
+          TCmd::fnLyxSpecTxt,
           TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildExportMenu();

@@ -277,7 +277,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(2, 5, Kr, 4, Ident, Texts, wOldSnap | wEditForm | wNotShown, Forward), \
       E(eCancelBusy | eOldSnap, Hide)) \
     X(72, fnDgnPlineShape, DgnDavka, Main, NoWin, NoStart, NoEnd) \
-    X(73, fnLyxKrizeni, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(73, fnLyxKrizeni, LyxDavka, Main, Win(TFTestSpR_Tr), NoStart, NoEnd) \
     X(74, fnLyxSpojHran, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(75, fnLyxTvorAreal, LyxDavka, Main, Win(TFPlochy1), NoStart, NoEnd) \
     X(76, fnSezHledBod, SezSluzby, Main, NoWin, NoStart, NoEnd) \

@@ -106,6 +106,21 @@ TEST_F(TestSpRWindowTest, ShortLooseLinesAreDeleted) {
     EXPECT_TRUE(R().GotoObj_(R().i_St, b));
 }
 
+// The drawing's crossing repair uses the window's checker without showing the window.
+TEST_F(TestSpRWindowTest, TheCrossingRepairSplitsTheLines) {
+    AddLine({{0, 0}, {10, 10}}, 1);
+    AddLine({{0, 10}, {10, 0}}, 1);
+    G->KrizLineX();
+    auto* w = ShellWindows().Find<TFTestSpR_Tr>(TWinClass::TFTestSpR_Tr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    int32_t lines = 0;
+    R().StartObjekty(NoLimits(), true, R().i_St);
+    while (R().NextObjektRO(R().i_St))
+        lines += TypeCode(R().i_St.ActObj->TypEl()) == 115;
+    EXPECT_EQ(lines, 4);
+}
+
 TEST_F(TestSpRWindowTest, TheProtocol) {
     AddLine({{0, 0}, {10, 10}}, 1);
     AddLine({{0, 10}, {10, 0}}, 1);

@@ -164,15 +164,20 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
 
 // "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.
 TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
-    bool registered = false, enabled = false, inMenu = false, shown = false;
+    bool registered = false, enabled = false, inMenu = false, shown = false, repairEnabled = false,
+         repairInMenu = false;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFTestSpR_Tr);
         QAction* item = main.Actions().Fn(TCmd::fnLyxTestLine);
+        QAction* repair = main.Actions().Fn(TCmd::fnLyxKrizeni);
         PlanUnderEdit();
         main.UpdateMenuItems();
         enabled = item->isEnabled();
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+        repairEnabled = repair->isEnabled() && repair->text() == QString::fromUtf8("Křížení hran KN");
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky")) {
             inMenu = menu->actions().contains(item);
+            repairInMenu = menu->actions().contains(repair);
+        }
         item->trigger();
         shown = WaitFor(
             [] {
@@ -188,6 +193,8 @@ TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(inMenu);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(repairEnabled) << "the crossing repair beside it";
+    EXPECT_TRUE(repairInMenu);
 }
 
 } // namespace

@@ -1,0 +1,250 @@
+// The edge-crossing repair: every crossing of the chosen lines becomes a vertex of each line through it
+// (with the number of a vertex already there), and each changed line is split at those vertices.
+#include "areas/TestSpTree.h"
+
+#include "foundation/DMath.h" // MathCtx
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h" // GeoKind
+#include "workdrawing/DWorkGds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double KrizTol = 1.5 * 0.005;
+constexpr uint8_t Rozdelit = 128;  // line attribute: the line is split at this vertex
+constexpr uint8_t VolnyKonec = 64; // line attribute: the vertex may stay an unconnected end
+
+} // namespace
+
+struct TestSpRObj::TKrizBod {
+    int32_t Index = 0; // the finding's index in the crossing list
+    TLPoint P;
+    TCisloBoduK Cb;
+    bool MaCislo = false;
+    uint16_t KK = 0;
+};
+
+namespace {
+
+// A vertex with a point number: its number part is not empty (the territory may be -1 either way).
+bool Cislovany(const TCisloBoduK& cb) {
+    return cb.wI1() != 0 || cb.wI2() != 0;
+}
+
+TCisloBoduK BezCisla() {
+    TCisloBoduK cb;
+    cb.Kat = -1;
+    return cb;
+}
+
+uint16_t KodOf(const TObjSelect& s) {
+    uint16_t c = 0;
+    std::memcpy(&c, s.Data.Variant + 8, sizeof c);
+    return c;
+}
+
+bool Straight(const TElemObj& el, int32_t d) {
+    const uint8_t k = d + 1 < el.nVertex() ? GeoKind(el.GetGeom(d + 1)) : 1;
+    return k != 2 && k != 3;
+}
+
+} // namespace
+
+int32_t TestSpRObj::KrizeniHranX() {
+    if (!FGds || !FGds->Repos() || !VyberTopo())
+        return 0;
+    TAbstractRepos& r = *FGds->Repos();
+    const TTestSpojParam keep = ErrO.FPar;
+    SetTestPar(keep.MinLen, keep.MaxLen, keep.BlBoD, false, false, false, false, true, false);
+    ErrO.Clear();
+    FSpojeni.clear();
+    const TTolerance tol;
+    int32_t indexed = 0;
+    Indexuj(indexed);
+    // The drawing's own line code starts the search (121 in a first-generation drawing, else 115).
+    const uint8_t own = r.LineElTyp();
+    const TDefTopoRec& topo = FGds->Topo0();
+    const int32_t grow = ErrO.Lim_Inc;
+    std::vector<int32_t> candidates;
+    r.StartObjektyTopo(topo, r.St);
+    while (r.NextObjektRO(r.St)) {
+        const TElemObj& A = *r.St.ActObj;
+        if (!Vybran(A) || (A.eh().EFlag & 0x8028) || TypeCode(A.TypEl()) != own ||
+            (topo.Ityp == 2 && A.MaBodyDiluGP()))
+            continue;
+        const TLRect b = A.eh().LimL;
+        candidates.clear();
+        tr.RTreeSearch(tr.Root, {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow}, [&](int32_t id) {
+            if (id >= A.ElInd)
+                candidates.push_back(id);
+            return true;
+        });
+        std::sort(candidates.begin(), candidates.end());
+        for (const int32_t id : candidates)
+            if (r.GotoObj_(r.sSt, id)) {
+                const uint8_t t = TypeCode(r.sSt.ActObj->TypEl());
+                if (t == 115 || t == 121)
+                    Kolize(A, *r.sSt.ActObj);
+            }
+    }
+    std::vector<TKrizBod> body = PripravBody();
+    TTestSpojErr::SeradPruseR(*ErrO.Pruser, true);
+    TIntersectObj& list = *ErrO.Pruser;
+    std::vector<TIntersectRecX> group;
+    for (int32_t i = 0; i <= list.Count(); ++i) {
+        const TIntersectRecX* x = i < list.Count() ? static_cast<const TIntersectRecX*>(list.GetRecPtr(i)) : nullptr;
+        if (!group.empty() && (!x || x->e1.Data.IDO4 != group.front().e1.Data.IDO4)) {
+            VlozKrizeni(group, body);
+            group.clear();
+        }
+        if (x)
+            group.push_back(*x);
+    }
+    return 0;
+}
+
+std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
+    TAbstractRepos& r = *FGds->Repos();
+    TIntersectObj& list = *ErrO.Pruser;
+    std::vector<TKrizBod> body;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TIntersectRecX& x = *static_cast<const TIntersectRecX*>(list.GetRecPtr(i));
+        TKrizBod b;
+        b.Index = i;
+        const TDPoint p = x.e1.Data.P[0];
+        const TLRect at = r.ToLimL({p.X, p.Y, p.X, p.Y});
+        b.P = {at.X1, at.Y1};
+        b.Cb = BezCisla();
+        for (const TObjSelect* half : {&x.e1, &x.e2}) {
+            if (!r.GotoObj_(r.sSt, half->Data.IDO4))
+                continue;
+            const TElemObj& el = *r.sSt.ActObj;
+            const int32_t d = SelPart(*half), n = el.nVertex();
+            const uint16_t code = KodOf(*half);
+            auto look = [&](int32_t v, bool coords) {
+                if (v < 0 || v >= n)
+                    return;
+                const uint16_t kk = el.GetVeKKop(v).TpObr();
+                const TCisloBoduK cb = el.GetVeCbN(v);
+                if (Cislovany(cb) && (!b.MaCislo || kk < b.KK)) {
+                    b.Cb = cb;
+                    b.MaCislo = true;
+                    if (coords)
+                        b.P = el.GetLXY(v);
+                }
+                b.KK = std::max(b.KK, kk);
+            };
+            if (Straight(el, d)) {
+                if (code == 3)
+                    look(d, false);
+                else if (code == 4)
+                    look(d + 1, true);
+            } else if (code == 3 || code == 4 || code == 5) {
+                look(code == 3 ? d : code == 5 ? d + 1 : d + 2, true);
+            }
+        }
+        body.push_back(b);
+    }
+    // Equal points take the number and the point of the first of them (numbered ones first).
+    std::vector<size_t> order(body.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const TKrizBod &p = body[a], &q = body[b];
+        if (p.P.X != q.P.X)
+            return p.P.X < q.P.X;
+        if (p.P.Y != q.P.Y)
+            return p.P.Y < q.P.Y;
+        if (p.MaCislo != q.MaCislo)
+            return p.MaCislo;
+        return p.KK < q.KK;
+    });
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i + 1;
+        const TKrizBod first = body[order[i]];
+        while (j < order.size() && body[order[j]].P.X == first.P.X && body[order[j]].P.Y == first.P.Y)
+            ++j;
+        for (size_t k = i; k < j; ++k) {
+            body[order[k]].Cb = first.MaCislo ? first.Cb : BezCisla();
+            body[order[k]].MaCislo = first.MaCislo;
+        }
+        i = j;
+    }
+    for (int32_t i = 0; i < list.Count(); ++i)
+        static_cast<TIntersectRecX*>(list.GetRecPtr(i))->IdBod = i;
+    return body;
+}
+
+void TestSpRObj::VlozKrizeni(const std::vector<TIntersectRecX>& group, const std::vector<TKrizBod>& body) {
+    TAbstractRepos& r = *FGds->Repos();
+    const int64_t id = group.front().e1.Data.IDO4;
+    if (!r.GotoObj_(r.sSt, id))
+        return;
+    TElemObj& el = *r.sSt.ActObj;
+    bool changed = false;
+    int32_t lastD = -1;
+    double lastS = 0;
+    for (size_t g = group.size(); g-- > 0;) {
+        const TObjSelect& half = group[g].e1;
+        const int32_t d = SelPart(half);
+        const uint16_t c = KodOf(half);
+        const double s = SelS(half);
+        const int32_t rec = group[g].IdBod;
+        if (d < 0 || d + 1 >= el.nVertex() || rec < 0 || rec >= int32_t(body.size()) || !Straight(el, d))
+            continue; // arcs and circles keep their vertices
+        if ((d == 0 && c == 3) || c == 4 || (d == lastD && std::fabs(s - lastS) <= KrizTol))
+            continue;
+        lastD = d;
+        lastS = s;
+        changed = true;
+        if (c == 3) {
+            el.SetLineAtrS(d, uint8_t(el.GetLineAtrS(d) | Rozdelit));
+            continue;
+        }
+        TLyxVert_2 v;
+        el.GetVertN(v, d);
+        v.PL.Pid = 0;
+        v.PL.XYL = body[size_t(rec)].P;
+        v.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | 1);
+        v.PL.Atr.Atr_S = Rozdelit | VolnyKonec;
+        v.XYLpol = UndefLPoint;
+        v.StatV = 0;
+        v.cbN = el.BezCisel() ? BezCisla() : body[size_t(rec)].Cb;
+        el.InsVertN(v, d + 1);
+    }
+    if (!changed)
+        return;
+    // The parts between the split vertices become lines of their own; their points are the line's, the
+    // coordinate list is left alone.
+    const TStatBits noSez(r.FStat, rsNoSez);
+    const int32_t n = el.nVertex();
+    for (int32_t a = 0; a < n - 1;) {
+        int32_t b = a + 1;
+        while (b < n - 1 && !(el.GetLineAtrS(b) & Rozdelit))
+            ++b;
+        std::unique_ptr<TElemObj> part = el.CopyToNewByPos(a, b - a + 1);
+        for (int32_t i = 0; i < part->nVertex(); ++i) {
+            TLineAtr at = part->GetLineAtr(i);
+            if (i == 0) {
+                at.Atr_S &= uint8_t(~(VolnyKonec | Rozdelit));
+                at.geo &= 0xF0;
+            } else {
+                at.Atr_S &= uint8_t(~(2 | VolnyKonec | Rozdelit));
+            }
+            part->SetLineAtr(i, at);
+        }
+        part->ComputeLimits();
+        r.AddObj(*part);
+        a = b;
+    }
+    if (r.GotoObj_(r.St, id))
+        r.DeleteElement(r.St);
+}
+
+} // namespace tarvo
