@@ -402,6 +402,7 @@ void TMainForm::Destroy() {
         pom->OnViewCmd = nullptr;
         pom->GridSnap = nullptr;
         pom->FirstMapView = nullptr;
+        pom->DoOpenWorkDrawing = nullptr;
     }
     SavePlacement();
     FActions.reset();
