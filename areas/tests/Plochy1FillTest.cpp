@@ -1,0 +1,124 @@
+// The area window's fill modes in the drawing's view image: "S číslem" fills exactly the numbered areas,
+// "Vše" every area, "Bez výplně" none.
+#include "areas/Plochy1.h"
+
+#include "areas/tests/AreaDrawing.h"
+#include "display/tests/DisplayFakes.h" // Pixels
+#include "foundation/SIGLIB_Transf.h"
+#include "platform/Bitmap.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds_Okna.h"
+#include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/RenderFixture.h" // BindCashOutputs
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarvo::test {
+namespace {
+
+struct TFillWindow : TFakeAppWindow<TFPlochy1Port> {
+    int32_t CbxVypln() const override { return Mode; }
+    std::string CBoxLV() const override { return {}; }
+    TFillBtnSel FillBtnSel() const override { return {0, 234}; }
+    int32_t FTypPloch() const override { return 2; }
+    void PlochyLpis(int32_t) override {}
+    int32_t Mode = BezVyplne;
+};
+
+// Two squares of 10 m, the left one numbered.
+class Plochy1Fill : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        BindCashOutputs();
+        const TBuf b = DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                  BoundaryLine({{1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}}),
+                                  BoundaryLine({{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}),
+                                  BoundaryLine({{1000, 0}, {1000, 1000}})});
+        G = Open(WriteBytes("p.QYD2", b), otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        Views = std::make_unique<TTwoViews>(Broker);
+        // Ten pixels a metre, the drawing's corner 50 pixels from the image's.
+        const TDPoint c0 = World(0, 0), c1 = World(2000, 1000);
+        Views->White.WorldToCan = {50 - 10 * std::min(c0.X, c1.X), 10, 0,
+                                   50 - 10 * std::min(c0.Y, c1.Y), 0,  10};
+        P = std::make_unique<TPlochy1>(*G->Repos());
+        ASSERT_EQ(P->NastavTyp(0), 0);
+        P->Plochuj(false);
+        TArealObj& a = *P->WActPl();
+        ASSERT_EQ(a.Count(), 2);
+        for (int32_t i = 0; i < a.Count(); ++i) {
+            const TDPoint def = a.DefPoint(*a.Rec(i));
+            // The square at the origin gets a text number at its text point.
+            if (a.Rec(i)->DefB.X < 1000) {
+                a.AddCOList(*a.Rec(i), def).AddCiTx("ZAHR", 1, def);
+                a.Rec(i)->DefTx = a.Rec(i)->DefB;
+            }
+        }
+        auto w = std::make_unique<TFillWindow>();
+        Window = w.get();
+        Windows.Put(TWinClass::TFPlochy1, std::move(w));
+    }
+    void TearDown() override {
+        P.reset();
+        G.reset();
+        Views.reset();
+        UnbindCashOutputs();
+        WorkGdsTest::TearDown();
+    }
+    TDPoint World(int32_t x, int32_t y) const { return G->Repos()->TrObj->LP_DP({x, y}); }
+    // A stored point's pixel in the view image.
+    TDPoint Pixel(int32_t x, int32_t y) const {
+        const TDPoint w = World(x, y);
+        const T2DTransf& t = Views->White.WorldToCan;
+        return {t.A10 + t.A11 * w.X + t.A12 * w.Y, t.A20 + t.A21 * w.X + t.A22 * w.Y};
+    }
+    // The fill pixels of the view image about the centres of the squares (the numbered one first).
+    std::pair<int, int> Filled(int32_t mode) {
+        Window->Mode = mode;
+        platform::TBitmap bmp;
+        bmp.SetSize(400, 300);
+        TFakeView& v = Views->White;
+        v.WCan = &bmp.Canvas();
+        G->SetView(&v);
+        G->SetDrawParam(0);
+        bmp.FillRect({0, 0, 400, 300}, platform::clWhite);
+        G->Prekresli(0);
+        const std::vector<platform::TColor> px = Pixels(bmp);
+        const platform::TColor fill = v.FVColTab[234];
+        auto around = [&](int cx, int cy) {
+            int n = 0;
+            for (int y = cy - 30; y <= cy + 30; ++y)
+                for (int x = cx - 30; x <= cx + 30; ++x)
+                    n += x >= 0 && y >= 0 && x < 400 && y < 300 && px[size_t(y) * 400 + x] == fill;
+            return n;
+        };
+        const TDPoint a = Pixel(500, 500), b = Pixel(1500, 500);
+        return {around(int(a.X), int(a.Y)), around(int(b.X), int(b.Y))};
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TTwoViews> Views;
+    std::unique_ptr<TPlochy1> P;
+    TFillWindow* Window = nullptr;
+};
+
+TEST_F(Plochy1Fill, TheFillModesReachTheViewImage) {
+    const int whole = 61 * 61;
+    const auto none = Filled(TFPlochy1Port::BezVyplne);
+    EXPECT_EQ(none, std::make_pair(0, 0));
+    const auto all = Filled(TFPlochy1Port::Vse);
+    EXPECT_GT(all.first, whole / 2);
+    EXPECT_GT(all.second, whole / 2);
+    const auto numbered = Filled(TFPlochy1Port::SCislem);
+    EXPECT_GT(numbered.first, whole / 2) << "the numbered square";
+    EXPECT_EQ(numbered.second, 0) << "the square without a number";
+    const auto without = Filled(TFPlochy1Port::BezCisla);
+    EXPECT_EQ(without.first, 0);
+    EXPECT_GT(without.second, whole / 2);
+}
+
+} // namespace
+} // namespace tarvo::test
