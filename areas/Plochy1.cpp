@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <numeric>
 
 namespace tarvo {
@@ -276,8 +277,9 @@ std::vector<std::string> TPlochy1::SoucetKultur(TArealObj& P) const {
     std::vector<std::string> lines;
     for (size_t k = 0; k < CentrKutl.size(); ++k)
         if (pocet[k] > 0)
-            lines.push_back(Format("%2d;%-8s;%5d;%12.2f", {int32_t(CentrKutl[k].Kult),
-                                                         AnsiToUtf8(CentrKutl[k].Name.Str()), pocet[k], soucet[k]}));
+            lines.push_back(
+                Format("%2d;%-8s;%5d;%12.2f", {int32_t(CentrKutl[k].Kult),
+                                               AnsiToUtf8(CentrKutl[k].Name.Str()), pocet[k], soucet[k]}));
     if (pocet.back() > 0)
         lines.push_back(Format("0 ;        ;%5d;%12.2f", {pocet.back(), soucet.back()}));
     lines.push_back(Format("  ;Celkem  ;%5d;%12.2f", {P.Count(), celkem}));
@@ -333,7 +335,8 @@ std::string CentrText(const TCentrPolohaRec& c) {
 std::string NekorText(const TCentrPolohaRec& c) {
     if (c.ccN.Cflag4 != ParcUnset && (c.ccN.Cflag4 & cf_Text))
         return "  " + TrimBlanks(AnsiToUtf8(c.ccN.ADil().Str()));
-    const int32_t pc = c.ccN.ParPodDil / 10000, pod = c.ccN.ParPodDil % 10000 / 10, dil = c.ccN.ParPodDil % 10;
+    const int32_t pc = c.ccN.ParPodDil / 10000, pod = c.ccN.ParPodDil % 10000 / 10,
+                  dil = c.ccN.ParPodDil % 10;
     std::string s = Format("%8.3f", {pc + pod / 1000.0});
     if (dil != 0)
         s += "." + std::to_string(dil);
@@ -389,7 +392,8 @@ bool TPlochy1::PolohaLaso(int32_t i, TDPoint& p) const {
 }
 
 bool TPlochy1::PolohaNekor(int32_t i, bool second, TDPoint& p) const {
-    const TCentrPolohaRec* c = i >= 0 && i < NekorCentr->Count() ? CentrAt(*NekorCentr, i, second ? 1 : 0) : nullptr;
+    const TCentrPolohaRec* c =
+        i >= 0 && i < NekorCentr->Count() ? CentrAt(*NekorCentr, i, second ? 1 : 0) : nullptr;
     if (c)
         p = c->XY;
     return c != nullptr;
@@ -416,6 +420,12 @@ int32_t TPlochy1::NajedZGrafiky(TArealObj& P, const TDPoint& p, int32_t& desc) c
     return a;
 }
 
+int32_t TPlochy1::StavCentroidu(int32_t elInd, TElemObj& centroid) {
+    if (!FRepos.ReadElInd(elInd, centroid) || centroid.ElDelete())
+        return 0;
+    return (centroid.ElIdx.eStat & 0x02) ? 2 : 1;
+}
+
 std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
     std::vector<std::string> lines;
     TArealObj* p = WActPl();
@@ -429,14 +439,14 @@ std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
         const std::string oznaceni = OznaceniParcely(r);
         if (oznaceni.empty() || !p->NactiPlochu(i))
             continue;
-        if (!vse && !(FRepos.ReadElInd(r.CentrElInd, centroid) && !centroid.ElDelete() &&
-                      (centroid.ElIdx.eStat & 0x02)))
+        if (!vse && StavCentroidu(r.CentrElInd, centroid) != 2)
             continue;
         TPolygObj& polyg = FRepos.PolygObj();
         if (polyg.InitPolygObj(p->wObj.get()) != 0)
             continue;
         const TPolygPloRec0& st = polyg.st0;
-        const std::string gpu = FloatToStrTrunc(2, std::fabs(st.PloGpu)), obr = FloatToStrTrunc(2, std::fabs(st.Plo));
+        const std::string gpu = FloatToStrTrunc(2, std::fabs(st.PloGpu)),
+                          obr = FloatToStrTrunc(2, std::fabs(st.Plo));
         std::string vym = "Vým.Gpu=" + gpu + Format(" m2 MaxKK=%d", {st.MaxTp});
         if (obr != gpu)
             vym += Format(" (Obr=%0.2fm2)", {std::fabs(st.Plo)});
@@ -455,29 +465,26 @@ std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
     return lines;
 }
 
-namespace {
-
-// Twice the signed area of a ring (positive counter-clockwise).
-double Orientace(const std::vector<TDPoint>& ring) {
-    double a = 0;
-    for (size_t k = 0; k + 1 < ring.size(); ++k)
-        a += ring[k].X * ring[k + 1].Y - ring[k + 1].X * ring[k].Y;
-    return a;
-}
-
-} // namespace
-
 int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
                               TEtrfKro2000* wgs) {
     TArealObj* p = WActPl();
     if (!p)
         return 0;
-    const uint8_t structure = JeBon ? (!VybBpej.empty() && kind != 14 ? 2 : 0)
+    const uint8_t structure = JeBon         ? (!VybBpej.empty() && kind != 14 ? 2 : 0)
                               : TypHr == 13 ? 3
                               : kind == 14  ? 0
                               : JeZabStavba ? 3
                                             : 4;
     w.CreateStruct(file, 5, structure);
+    // A failure midway leaves no partial file.
+    struct TDiscardOnFailure {
+        TEsriWriter& w;
+        const int pending = std::uncaught_exceptions();
+        ~TDiscardOnFailure() {
+            if (std::uncaught_exceptions() > pending)
+                w.Discard();
+        }
+    } discard{w};
     if (souradnice == 2 && wgs)
         w.SetTrWgs(wgs);
     else
@@ -489,9 +496,9 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
         const TErrCentrDsc* d = r.CO && r.CO->Count() > 0 ? &r.CO->Cia[0] : nullptr;
         const std::string caption = d ? TrimBlanks(d->Caption31) : std::string();
         if (kind != 14) {
-            const bool exists = d && FRepos.ReadElInd(d->ci.ind, centroid) && !centroid.ElDelete();
-            const bool has = structure == 2 ? !caption.empty() : exists && caption != "bez čísla";
-            if (!has || (kind == 16 && !(exists && (centroid.ElIdx.eStat & 0x02))))
+            const int32_t stav = d ? StavCentroidu(d->ci.ind, centroid) : 0;
+            const bool has = structure == 2 ? !caption.empty() : stav > 0 && caption != "bez čísla";
+            if (!has || (kind == 16 && stav != 2))
                 continue;
         }
         if (!p->NactiPlochu(i))
@@ -507,10 +514,6 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
                 pts.push_back(w.FromKrovak(ring.vvA[size_t(k)].XYD));
             if (pts.size() < 3)
                 continue;
-            if (pts.front().X != pts.back().X || pts.front().Y != pts.back().Y)
-                pts.push_back(pts.front());
-            if ((Orientace(pts) > 0) == (c == 0))
-                std::reverse(pts.begin(), pts.end());
             shape.AddPart();
             for (const TDPoint& pt : pts)
                 shape.AddVert(pt);

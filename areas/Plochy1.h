@@ -138,6 +138,8 @@ public:
 
 private:
     void Cisluj();
+    // The centroid element elInd read into centroid: 0 missing or deleted, 1 there, 2 there and selected.
+    int32_t StavCentroidu(int32_t elInd, TElemObj& centroid);
     TAbstractRepos& FRepos;
     std::unique_ptr<TEBits> FBits;
     int32_t FNastaveno = -1;

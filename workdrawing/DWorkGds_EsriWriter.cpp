@@ -1,6 +1,7 @@
 #include "workdrawing/DWorkGds_EsriWriter.h"
 
 #include "export/shp/EsriObj.h"
+#include "export/shp/EsriShape.h" // IsAreaType
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -57,6 +58,25 @@ std::vector<platform::TDbfField> CrtFields(const std::string& text, std::string&
     return fields;
 }
 
+// Twice the signed area of a ring (positive counter-clockwise).
+double Orientace(const std::vector<TDPoint>& ring) {
+    double a = 0;
+    for (size_t k = 0; k + 1 < ring.size(); ++k)
+        a += ring[k].X * ring[k + 1].Y - ring[k + 1].X * ring[k].Y;
+    return a;
+}
+
+// An area's part closed; the outer ring clockwise, a hole the other way.
+std::vector<TDPoint> AreaPart(std::vector<TDPoint> pts, bool outer) {
+    if (pts.empty())
+        return pts;
+    if (pts.front().X != pts.back().X || pts.front().Y != pts.back().Y)
+        pts.push_back(pts.front());
+    if ((Orientace(pts) > 0) == outer)
+        std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
 class TEsriWriterPort final : public TEsriWriter {
 public:
     void CreateNew(const std::string& fileName, int32_t shapeType, const std::string& dbfTemplate) override {
@@ -89,6 +109,10 @@ public:
     void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) override {
         Append(shape, &row, label);
     }
+    void Discard() override {
+        if (FObj)
+            FObj->DiscardNew();
+    }
 
 private:
     void Open(const std::string& fileName, int32_t shapeType, uint8_t structure,
@@ -107,9 +131,10 @@ private:
         TEsriShape& s = *FShape;
         s.SetElTyp(FObj->ShapeType());
         s.Clear();
-        for (const std::vector<TDPoint>& part : data.Parts) {
+        const bool area = IsAreaType(FObj->ShapeType());
+        for (size_t k = 0; k < data.Parts.size(); ++k) {
             s.AddPart();
-            for (const TDPoint& p : part)
+            for (const TDPoint& p : area ? AreaPart(data.Parts[k], k == 0) : data.Parts[k])
                 s.AddVert(p, 0, 0, false);
         }
         s.NormParts();

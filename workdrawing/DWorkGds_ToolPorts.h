@@ -83,6 +83,8 @@ public:
 
 // A shape of a polygon shapefile: its parts, each a ring of points in the layer's coordinates whose
 // last point ends it.
+// The parts of a shape; an area's parts are closed and turned as the format wants them (the first, the
+// outer ring, clockwise, the holes the other way) when the shape is written.
 struct TEsriShapeData {
     std::vector<std::vector<TDPoint>> Parts;
     void AddPart() { Parts.emplace_back(); }
@@ -129,6 +131,8 @@ public:
     virtual void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) = 0;
     virtual void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) = 0;
     virtual void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) = 0;
+    // The new file is not written: an export that failed midway leaves none.
+    virtual void Discard() {}
 };
 
 // The values of a drawing element taken into the VFZE work database, null where the drawing has none.

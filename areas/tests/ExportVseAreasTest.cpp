@@ -12,6 +12,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "platform/Dbf.h"
+#include "platform/Files.h"
 #include "platform/Path.h"
 #include "workdrawing/DWorkGds_EsriWriter.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -155,7 +157,35 @@ TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {
     EXPECT_EQ(body[8], "");
 }
 
-// "Plochy do SHP" of the numbered parcels: one polygon per parcel with its number, database area and sheet.
+// The program's shapefile writer that fails at the second parcel.
+class TFailingWriter : public TEsriWriter {
+public:
+    void CreateNew(const std::string& f, int32_t t, const std::string& d) override { W->CreateNew(f, t, d); }
+    std::string CreateNewCrt(const std::string& f, int32_t t, const std::string& c) override {
+        return W->CreateNewCrt(f, t, c);
+    }
+    void CreateStruct(const std::string& f, int32_t t, uint8_t s) override { W->CreateStruct(f, t, s); }
+    void SetTypKrovak(uint8_t k) override { W->SetTypKrovak(k); }
+    void SetTrWgs(TEtrfKro2000* t) override { W->SetTrWgs(t); }
+    TDPoint FromKrovak(const TDPoint& p) override { return W->FromKrovak(p); }
+    void AppendX(const TEsriShapeData& s, const TEsriValues& v, const TDPoint& l) override {
+        W->AppendX(s, v, l);
+    }
+    void AppendX(const TEsriShapeData& s, const std::string& v, const TDPoint& l) override {
+        W->AppendX(s, v, l);
+    }
+    void AppendX(const TEsriShapeData& s, const TEsriParcelRow& r, const TDPoint& l) override {
+        if (++Appends == 2)
+            throw platform::Exception("Disk je plný");
+        W->AppendX(s, r, l);
+    }
+    void Discard() override { W->Discard(); }
+    std::unique_ptr<TEsriWriter> W = NewEsriWriter();
+    int Appends = 0;
+};
+
+// "Plochy do SHP" of the numbered parcels: one polygon per parcel with its number, database area and sheet,
+// its rings closed and the outer one clockwise; a failure midway leaves no file.
 TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
     TArealObj& a = Run(false);
     const std::string shp = Root.Dir("shp") + "/export_vse_pl.shp";
@@ -165,6 +195,21 @@ TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
     }
     const platform::TDbfTable dbf(platform::ChangeFileExt(shp, ".dbf"));
     ASSERT_EQ(dbf.RecordCount(), size_t(a.Count()));
+    const std::string bytes = platform::ReadWholeFile(shp);
+    ASSERT_GT(bytes.size(), 100u + 8 + 44);
+    const char* rec = bytes.data() + 100 + 8; // the first record after its header
+    int32_t parts = 0, points = 0;
+    std::memcpy(&parts, rec + 36, 4);
+    std::memcpy(&points, rec + 40, 4);
+    ASSERT_EQ(parts, 1);
+    ASSERT_GE(points, 4);
+    std::vector<TDPoint> pts(static_cast<size_t>(points));
+    std::memcpy(pts.data(), rec + 44 + 4 * parts, pts.size() * sizeof(TDPoint));
+    EXPECT_EQ(pts.front(), pts.back()) << "closed";
+    double twice = 0;
+    for (size_t k = 0; k + 1 < pts.size(); ++k)
+        twice += pts[k].X * pts[k + 1].Y - pts[k + 1].X * pts[k].Y;
+    EXPECT_LT(twice, 0) << "clockwise";
     const int32_t cislo = dbf.FieldIndex("S_PARCIS");
     ASSERT_GE(cislo, 0) << "the parcel structure";
     size_t row = 0;
@@ -175,9 +220,17 @@ TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
     EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("LV")), 35);
     EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("AREA")), 3024);
     EXPECT_EQ(dbf.AsInteger(row, dbf.FieldIndex("KATUZE")), 693936);
+    const std::string failed = Root.Dir("shp") + "/failed_pl.shp";
+    {
+        TFailingWriter w;
+        EXPECT_THROW(P->PlochyDoShp(w, failed, 15, 1, nullptr), platform::Exception);
+    }
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(failed, ext))) << ext;
     if (std::getenv("TARVO_ORACLE") != nullptr && std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
         const std::string sum = RunTool("ogrinfo -ro -dialect SQLite -sql \"SELECT COUNT(*) AS N, "
-                                        "SUM(ST_Area(GEOMETRY)) AS A FROM export_vse_pl\" '" + shp + "'");
+                                        "SUM(ST_Area(GEOMETRY)) AS A FROM export_vse_pl\" '" +
+                                        shp + "'");
         EXPECT_NE(sum.find("N (Integer) = 615"), std::string::npos) << sum;
         EXPECT_NE(sum.find("A (Real) = 3632105.9"), std::string::npos) << sum;
     }

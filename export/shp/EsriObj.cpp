@@ -371,6 +371,12 @@ void TEsriObj::CloseNew() {
     FNewShp.clear();
 }
 
+void TEsriObj::DiscardNew() {
+    FJeExport = false;
+    FNewShp.clear();
+    FNewDbf.reset();
+}
+
 std::unique_ptr<TEsriObj> TEsriObj::CreateInfo(const std::string& jm) {
     return std::unique_ptr<TEsriObj>(new TEsriObj(jm, TInfoOnly{}));
 }

@@ -197,6 +197,8 @@ public:
     uint8_t DbStruct() const { return FDbStruct; }
     // Writes a new file's three files now (closing does it otherwise); raises the writer's error.
     void CloseNew();
+    // A new file's records are dropped and its files never written.
+    void DiscardNew();
 
     // Editing (mode 18): the record of index entry oi.IDO4 into EdObj, marked as being edited; false out
     // of range, for an unreadable record and for layers of points. The walks read into wobj, so that a
