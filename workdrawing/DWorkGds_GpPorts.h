@@ -29,11 +29,11 @@ public:
     virtual void SaveAs(const std::string& fileName) = 0;
 };
 
-// The header data of a geometric plan and of its survey sketch (TGpDataObjN), with the writers of the
+// The header data of a geometric plan and of its survey sketch as the work drawing uses it, with the writers of the
 // spreadsheets that take them.
-class TGpDataObjN {
+class TGpHdrPort {
 public:
-    virtual ~TGpDataObjN() = default;
+    virtual ~TGpHdrPort() = default;
     // The appearance of 2014 is asked for.
     virtual bool GpVzhled2014() const = 0;
     virtual void GPA4ToXLS(TXlsFiller& xls) = 0;
@@ -96,7 +96,7 @@ public:
 class TGpHdrWindow {
 public:
     virtual ~TGpHdrWindow() = default;
-    virtual bool ShowModal(TGpDataObjN& hdr) = 0;
+    virtual bool ShowModal(TGpHdrPort& hdr) = 0;
 };
 
 } // namespace tarvo

@@ -192,7 +192,7 @@ void TGdsPoly::LyxHledNvfID() {
 
 void TGdsPoly::PopiskaGP_ZPMZ() {
     const auto& make = WorkGdsPorts().NewGpDataN;
-    std::unique_ptr<TGpDataObjN> hdr =
+    std::unique_ptr<TGpHdrPort> hdr =
         make ? make(*this, platform::ChangeFileExt(FObj ? FObj->GetFileName() : SourceName(), ".gpl")) : nullptr;
     InitGP();
     TGpDataPort* gp = WorkGdsCtx().UGpData.get();

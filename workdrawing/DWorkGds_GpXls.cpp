@@ -53,7 +53,7 @@ bool UsesHeader(TGpWriter w) {
 }
 
 // The template of the kind loaded into a new filler; raises the kind's message when it is missing.
-std::unique_ptr<TXlsFiller> LoadTemplate(const TGpXlsKind& k, const TGpDataObjN* hdr) {
+std::unique_ptr<TXlsFiller> LoadTemplate(const TGpXlsKind& k, const TGpHdrPort* hdr) {
     const std::string templ = hdr && hdr->GpVzhled2014() ? k.Templ14 : k.Templ;
     const auto& make = WorkGdsPorts().NewXlsFiller;
     std::unique_ptr<TXlsFiller> xls = make ? make() : nullptr;
@@ -89,7 +89,7 @@ void TGdsPoly::GPToXLSxx(int32_t Typ) {
     if (k->Writer == TGpWriter::Plan) {
         gp->SaveToXLS(out, Typ == 100);
     } else {
-        std::unique_ptr<TGpDataObjN> hdr;
+        std::unique_ptr<TGpHdrPort> hdr;
         if (UsesHeader(k->Writer)) {
             const auto& make = WorkGdsPorts().NewGpDataN;
             hdr = make ? make(*this, drawing) : nullptr;

@@ -30,7 +30,7 @@ class TFeatureObj0;
 class TFeatureQYD;
 class TGdsDbLink;
 class TGdsPoly;
-class TGpDataObjN;
+class TGpHdrPort;
 class TIntersectObj;
 class TXlsFiller;
 struct TDataLoadPar;
@@ -302,8 +302,8 @@ public:
     virtual void VykazToXLS(TXlsFiller& /*xls*/) {}
     virtual void BPEJToXLS(TXlsFiller& /*xls*/) {}
     // The plan tables into the header data and back, by kind.
-    virtual void SaveToGpDataObjN(TGpDataObjN& /*hdr*/, int32_t /*kind*/) {}
-    virtual void LoadFromGpDataObjN(TGpDataObjN& /*hdr*/, int32_t /*kind*/) {}
+    virtual void SaveToGpDataObjN(TGpHdrPort& /*hdr*/, int32_t /*kind*/) {}
+    virtual void LoadFromGpDataObjN(TGpHdrPort& /*hdr*/, int32_t /*kind*/) {}
 };
 
 // What a new database link of the drawing is made from: its kind and the parameter file's settings.
@@ -359,7 +359,7 @@ struct TWorkGdsPorts {
     std::function<std::unique_ptr<TGpDataPort>()> NewGpData;
     // New header data of a plan for the drawing with the plan file's name (geometric plan); none while
     // nothing is bound.
-    std::function<std::unique_ptr<TGpDataObjN>(TGdsPoly& drawing, const std::string& fileName)> NewGpDataN;
+    std::function<std::unique_ptr<TGpHdrPort>(TGdsPoly& drawing, const std::string& fileName)> NewGpDataN;
     // A new template filler of workbooks (printing); none while nothing is bound.
     std::function<std::unique_ptr<TXlsFiller>()> NewXlsFiller;
     // A new database link of the drawing (the link classes of the cadastral data, DGN drawings, editors

@@ -86,7 +86,7 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().NewGpData = [] { return std::unique_ptr<TGpDataPort>(); }; }},
     {"geometric plan", "WorkGdsPorts.NewGpDataN",
      [](TImpl&) {
-         WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpDataObjN>(); };
+         WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpHdrPort>(); };
      }},
     {"drawing tools", "ReposPorts.CentrInfoWindow",
      [](TImpl& f) {

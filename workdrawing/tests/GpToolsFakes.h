@@ -83,7 +83,7 @@ public:
             Say("ShowModal");
             return O.Confirm;
         }
-        bool ShowModal(TGpDataObjN&) override {
+        bool ShowModal(TGpHdrPort&) override {
             Say("ShowModal hdr");
             return O.Confirm;
         }
@@ -165,8 +165,8 @@ public:
     }
     void VykazToXLS(TXlsFiller&) override { Log.push_back("plan VykazToXLS"); }
     void BPEJToXLS(TXlsFiller&) override { Log.push_back("plan BPEJToXLS"); }
-    void SaveToGpDataObjN(TGpDataObjN&, int32_t k) override { Log.push_back("plan ToHdr " + std::to_string(k)); }
-    void LoadFromGpDataObjN(TGpDataObjN&, int32_t k) override {
+    void SaveToGpDataObjN(TGpHdrPort&, int32_t k) override { Log.push_back("plan ToHdr " + std::to_string(k)); }
+    void LoadFromGpDataObjN(TGpHdrPort&, int32_t k) override {
         Log.push_back("plan FromHdr " + std::to_string(k));
     }
 
@@ -179,7 +179,7 @@ public:
     std::string File;
 };
 
-class TFakeHdr : public TGpDataObjN {
+class TFakeHdr : public TGpHdrPort {
 public:
     TFakeHdr(TLog& log, bool v14, const std::string& file) : Log(log), V14(v14) { Log.push_back("hdr " + file); }
     ~TFakeHdr() override { Log.push_back("hdr freed"); }
