@@ -33,7 +33,8 @@ TJenParcBoxes JenParcBoxes(uint16_t maskParc, uint16_t maskDalsi) {
 }
 
 uint32_t JenParcMask(uint16_t maskParc, const TJenParcBoxes& b) {
-    uint32_t low = maskParc, high = 0;
+    // An enabled coincidence box decides the coincidence bit; a disabled one leaves it as it is.
+    uint32_t low = b.Enabled[JpSoubeh] ? uint16_t(maskParc & ~ElSoubeh) : maskParc, high = 0;
     for (int32_t i = 0; i < JenParcBoxCount; ++i)
         if (b.Enabled[size_t(i)] && b.Checked[size_t(i)]) {
             if (i == JpSoubeh)
@@ -70,7 +71,8 @@ uint32_t PaVnMask(uint16_t maskParc, int32_t item, bool soubeh) {
     return uint32_t(1u << std::clamp(item, 0, 7)) | (soubeh ? ElSoubeh : 0);
 }
 
-bool ChangeEdges(TElemObj& el, bool all, int32_t edge, std::optional<uint8_t> type, std::optional<uint8_t> width) {
+bool ChangeEdges(TElemObj& el, bool all, int32_t edge, std::optional<uint8_t> type, std::optional<uint8_t> width,
+                 std::optional<uint8_t> ownType, std::optional<uint8_t> ownWidth) {
     bool changed = false;
     auto edgeTo = [&](int32_t i) {
         TLineAtr a = el.GetLineAtr(i);
@@ -91,10 +93,11 @@ bool ChangeEdges(TElemObj& el, bool all, int32_t edge, std::optional<uint8_t> ty
     if (all || edge == 0 || n < 3) {
         TDispHdr& dh = el.dh();
         const TDispHdr old = dh;
-        if (type)
-            dh.PenS = *type;
-        if (width)
-            dh.PenW = *width;
+        // With all edges the element's own type and width both take the fields (ownType/ownWidth).
+        if (type || (all && ownType))
+            dh.PenS = type ? *type : *ownType;
+        if (width || (all && ownWidth))
+            dh.PenW = width ? *width : *ownWidth;
         if (!(old == dh)) {
             el.ElStat |= esHead;
             changed = true;

@@ -48,10 +48,11 @@ uint16_t DalsiWord(uint16_t maskDalsi0, uint16_t plus);
 constexpr uint16_t VnitrniKresba = 128;
 uint32_t PaVnMask(uint16_t maskParc, int32_t item, bool soubeh);
 
-// The line type and weight of a line: with all, the element's own and every edge's; else only edge
-// `edge`'s, and the element's own too when it is the first edge or the line has fewer than 3 vertices.
-// A value not given stays. True when anything differed.
-bool ChangeEdges(TElemObj& el, bool all, int32_t edge, std::optional<uint8_t> type, std::optional<uint8_t> width);
+// The line type and weight of a line: with all, every edge's, and the element's own type and width both
+// (a value not given for the edges from ownType/ownWidth); else only edge `edge`'s, and the element's own
+// too when it is the first edge or the line has fewer than 3 vertices. True when anything differed.
+bool ChangeEdges(TElemObj& el, bool all, int32_t edge, std::optional<uint8_t> type, std::optional<uint8_t> width,
+                 std::optional<uint8_t> ownType = {}, std::optional<uint8_t> ownWidth = {});
 
 // "Lvl=%d ElInd=%d Hrana=%d/%d" while a line is picked (actHrana ≥ 0), else "Změna typu línie".
 std::string EditLineCaption(int32_t lvl, int32_t elInd, int32_t actHrana, int32_t nHran);

@@ -9,6 +9,7 @@
 #include "store/DWorkObj_Vert.h" // GeoKind, IsLineType
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,12 +64,13 @@ struct TKonec {
 
 } // namespace
 
-TTolerance::TTolerance() : FOld(MathCtx().CurRTol) {
+TBehKontroly::TBehKontroly() : FTol(MathCtx().CurRTol), FSnap(MainPomPort().SetSnap(1)) {
     MathCtx().CurRTol = 0.005;
 }
 
-TTolerance::~TTolerance() {
-    MathCtx().CurRTol = FOld;
+TBehKontroly::~TBehKontroly() {
+    MathCtx().CurRTol = FTol;
+    MainPomPort().SetSnap(FSnap);
 }
 
 TestSpRObj::TestSpRObj() {
@@ -123,7 +125,6 @@ bool TestSpRObj::VyberTopo() {
 }
 
 void TestSpRObj::NulujTest() {
-    lastBlX = -1.1e199;
     NumErr = 0;
     nVolUsecka = 0;
     for (TVolTrida& c : nVolA)
@@ -290,20 +291,29 @@ void TestSpRObj::VolneKonce() {
         ErrO.VolKon->Post();
     }
     // Joined ends that meet no other line end.
-    auto less = [](const TKonec& a, const TKonec& b) {
-        if (DistDP(a.P, b.P) < StejnyKonec)
-            return false;
-        return a.P.X != b.P.X ? a.P.X < b.P.X : a.P.Y < b.P.Y;
-    };
-    std::sort(konce.begin(), konce.end(), less);
-    for (size_t i = 0; i < konce.size();) {
-        size_t j = i + 1;
-        while (j < konce.size() && DistDP(konce[i].P, konce[j].P) < StejnyKonec)
-            ++j;
-        if (j - i == 1 && r.GotoObj_(r.sSt, konce[i].ElInd))
+    std::vector<TDPoint> pts;
+    for (const TKonec& k : konce)
+        pts.push_back(k.P);
+    const std::vector<bool> meets = KonceSeSetkaji(pts);
+    for (size_t i = 0; i < konce.size(); ++i)
+        if (!meets[i] && r.GotoObj_(r.sSt, konce[i].ElInd))
             AddSel(*ErrO.VolKon, *r.sSt.ActObj, konce[i].P, VypoctenyBod, -1);
-        i = j;
-    }
+}
+
+std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce) {
+    // Sorted by X, each end is compared with the ends up to 0.0005 m further in X.
+    std::vector<size_t> order(konce.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return konce[a].X != konce[b].X ? konce[a].X < konce[b].X : konce[a].Y < konce[b].Y;
+    });
+    std::vector<bool> meets(konce.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size() && konce[order[j]].X - konce[order[i]].X < StejnyKonec; ++j)
+            if (DistDP(konce[order[i]], konce[order[j]]) < StejnyKonec)
+                meets[order[i]] = meets[order[j]] = true;
+    return meets;
 }
 
 void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec) {
@@ -316,7 +326,7 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
     const TTestSpojParam& p = ErrO.FPar;
     const bool delky = p.JeMMin || p.JeMMax;
     const bool index = p.JeDupl || p.JeVolKon || p.JePruse || p.JeBlBo;
-    const TTolerance tol;
+    const TBehKontroly beh;
     auto t0 = std::chrono::steady_clock::now();
     int32_t indexed = 0;
     if (index) {

@@ -33,16 +33,18 @@ struct TVolTrida {
 // Joined-end marks of a line: its start and its end touch another line end.
 constexpr uint16_t SpojenZacatek = 256, SpojenKonec = 512;
 
-// The intersection tolerance of the line check (0.005 m) for a scope.
-class TTolerance {
+// What a run of the line check sets for its scope and gives back also on failure: the intersection
+// tolerance 0.005 m and the global snap mode 1.
+class TBehKontroly {
 public:
-    TTolerance();
-    ~TTolerance();
-    TTolerance(const TTolerance&) = delete;
-    TTolerance& operator=(const TTolerance&) = delete;
+    TBehKontroly();
+    ~TBehKontroly();
+    TBehKontroly(const TBehKontroly&) = delete;
+    TBehKontroly& operator=(const TBehKontroly&) = delete;
 
 private:
-    double FOld;
+    double FTol;
+    uint16_t FSnap;
 };
 
 class TestSpRObj {
@@ -69,7 +71,6 @@ public:
     int32_t nVolUsecka = 0;
     int32_t nFVOLKON = 0;
     uint16_t FVOLKON = 0;
-    double lastBlX = -1.1e199;
     bool JeTestTxt = false;
     std::array<TVolTrida, 6> nVolA;
 
@@ -109,6 +110,9 @@ private:
     TRTree tr, trVol;
     std::unordered_map<int32_t, uint16_t> FSpojeni;
 };
+
+// Which of the line ends meet another end closer than 0.0005 m (in the order given).
+std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce);
 
 // Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning).
 void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);

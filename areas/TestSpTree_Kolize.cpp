@@ -91,7 +91,8 @@ int32_t CodeOf(const TSub& s, const TDPoint& p, int32_t part) {
 }
 
 // A point the routine gives lies on the sub-element: within the tolerance of a segment, on the arc by the
-// part the routine reports.
+// part the routine reports. The segment routine gives the crossing of the two lines and leaves its
+// positions unclassified (PosA_P, PosB_P stay 0), so a segment is measured here.
 bool OnSub(const TSub& s, const TDPoint& p, int32_t part) {
     if (s.Kind == ek_Arc3B)
         return part == 1 || part == 2;
@@ -112,11 +113,6 @@ bool VertexCode(int32_t code) {
     return code == 3 || code == 4;
 }
 
-bool Closed(const TElemObj& el) {
-    const int32_t n = el.nVertex();
-    return n > 2 && DistDP(el.GetXY(0), el.GetXY(n - 1)) < KolTol;
-}
-
 // Cadastral boundaries: the role bits of the first word of the feature's topology mask.
 bool Boundary(const TFeatureRec& f) {
     return f.MskT.w1() & 0x7F;
@@ -132,7 +128,7 @@ void TestSpRObj::Spoj(const TElemObj& el, uint16_t bits) {
 
 void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
     const bool same = A.ElInd == B.ElInd;
-    if (same && ErrO.FPar.JeVolKon && Closed(A))
+    if (same && ErrO.FPar.JeVolKon && A.GetIsClosed())
         Spoj(A, SpojenZacatek | SpojenKonec);
     int32_t exempt = 0;
     TFeatureRec fa, fb;
@@ -313,7 +309,6 @@ void TestSpRObj::BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoi
     std::memcpy(s.Data.Variant, tail, sizeof tail);
     list.AppendRecord(&s);
     list.Post();
-    lastBlX = v.X;
 }
 
 } // namespace tarvo

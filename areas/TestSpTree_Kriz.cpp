@@ -64,7 +64,7 @@ int32_t TestSpRObj::KrizeniHranX() {
     SetTestPar(keep.MinLen, keep.MaxLen, keep.BlBoD, false, false, false, false, true, false);
     ErrO.Clear();
     FSpojeni.clear();
-    const TTolerance tol;
+    const TBehKontroly beh;
     int32_t indexed = 0;
     Indexuj(indexed);
     // The drawing's own line code starts the search (121 in a first-generation drawing, else 115).
@@ -151,7 +151,10 @@ std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
         }
         body.push_back(b);
     }
-    // Equal points take the number and the point of the first of them (numbered ones first).
+    // Points within the tolerance are one point: the group takes the number and the point of its first
+    // numbered record (else of its first record, without a number).
+    const TLRect a0 = r.ToLimL({0, 0, 0, 0}), a1 = r.ToLimL({0, 0, KrizTol, KrizTol});
+    const double tol = std::abs(double(a1.X2) - a0.X2);
     std::vector<size_t> order(body.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -165,16 +168,30 @@ std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
             return p.MaCislo;
         return p.KK < q.KK;
     });
-    for (size_t i = 0; i < order.size();) {
-        size_t j = i + 1;
-        const TKrizBod first = body[order[i]];
-        while (j < order.size() && body[order[j]].P.X == first.P.X && body[order[j]].P.Y == first.P.Y)
-            ++j;
-        for (size_t k = i; k < j; ++k) {
-            body[order[k]].Cb = first.MaCislo ? first.Cb : BezCisla();
-            body[order[k]].MaCislo = first.MaCislo;
+    std::vector<bool> taken(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (taken[i])
+            continue;
+        std::vector<size_t> group{i};
+        const TLPoint pi = body[order[i]].P;
+        for (size_t j = i + 1; j < order.size() && double(body[order[j]].P.X) - pi.X <= tol; ++j)
+            if (!taken[j] && std::hypot(double(body[order[j]].P.X) - pi.X, double(body[order[j]].P.Y) - pi.Y) <= tol) {
+                taken[j] = true;
+                group.push_back(j);
+            }
+        size_t lead = group.front();
+        for (const size_t g : group)
+            if (body[order[g]].MaCislo) {
+                lead = g;
+                break;
+            }
+        const TKrizBod first = body[order[lead]];
+        for (const size_t g : group) {
+            TKrizBod& b = body[order[g]];
+            b.Cb = first.MaCislo ? first.Cb : BezCisla();
+            b.MaCislo = first.MaCislo;
+            b.P = first.P;
         }
-        i = j;
     }
     for (int32_t i = 0; i < list.Count(); ++i)
         static_cast<TIntersectRecX*>(list.GetRecPtr(i))->IdBod = i;
@@ -229,6 +246,10 @@ void TestSpRObj::VlozKrizeni(const std::vector<TIntersectRecX>& group, const std
         while (b < n - 1 && !(el.GetLineAtrS(b) & Rozdelit))
             ++b;
         std::unique_ptr<TElemObj> part = el.CopyToNewByPos(a, b - a + 1);
+        // A vertex equal to the one before it is not kept.
+        for (int32_t i = part->nVertex() - 1; i > 0; --i)
+            if (part->GetLXY(i) == part->GetLXY(i - 1))
+                part->DelVert(i);
         for (int32_t i = 0; i < part->nVertex(); ++i) {
             TLineAtr at = part->GetLineAtr(i);
             if (i == 0) {
@@ -243,6 +264,7 @@ void TestSpRObj::VlozKrizeni(const std::vector<TIntersectRecX>& group, const std
         r.AddObj(*part);
         a = b;
     }
+    FSpojeni.erase(int32_t(id)); // the split line's marks go with it
     if (r.GotoObj_(r.St, id))
         r.DeleteElement(r.St);
 }

@@ -683,7 +683,8 @@ void TFEditLine::ApplyTypLinie(TElemObj& ed) {
     if (cbxZmTyp->isChecked() || cbxZmSil->isChecked())
         ChangeEdges(ed, cbxAll->isChecked(), ActHrana,
                     cbxZmTyp->isChecked() ? std::optional<uint8_t>(uint8_t(edTc->value())) : std::nullopt,
-                    cbxZmSil->isChecked() ? std::optional<uint8_t>(uint8_t(edSc->value())) : std::nullopt);
+                    cbxZmSil->isChecked() ? std::optional<uint8_t>(uint8_t(edSc->value())) : std::nullopt,
+                    uint8_t(edTc->value()), uint8_t(edSc->value()));
 }
 
 void TFEditLine::GiveMask(TElemObj& ed, uint32_t msk) {
@@ -743,7 +744,9 @@ void TFEditLine::UlozZmenu() {
             if (Je_StaraKN && r.LFeaM->GetFeat(ed.IdfEl(), now) && now.TopN == 1 &&
                 (now.MskT.M != FLineFeat->MskT.M || cbxZmTyp->isChecked())) {
                 TFeatureRec nova;
-                if (r.LFeaM->GetFeat(FindMask(uint32_t(NovaKN) << 16 | now.MskT.w1()), nova)) {
+                // Without further properties (bits 0 to 4), the plan marks kept, marked "&Nová KN".
+                const uint32_t high = uint32_t((now.MskT.w2() & ~0x1F) | NovaKN);
+                if (r.LFeaM->GetFeat(FindMask(high << 16 | now.MskT.w1()), nova)) {
                     ed.SetIdfEl(nova.IDF);
                     ed.SetDHdr(nova.dh);
                     ed.SetLvlEl(nova.Lvl);

@@ -36,6 +36,10 @@ TEST(EditLineRules, JenParcMaskDropsTheFurtherProperties) {
     EXPECT_EQ(JenParcMask(32, b), (32u << 16) | 32 | 64);
     b.Enabled[JpSoubeh] = false;
     EXPECT_EQ(JenParcMask(32, b), (32u << 16) | 32) << "a disabled box counts as unticked";
+    TJenParcBoxes pk = JenParcBoxes(32 | 64, 0);
+    ASSERT_TRUE(pk.Checked[JpSoubeh]);
+    pk.Checked[JpSoubeh] = false;
+    EXPECT_EQ(JenParcMask(32 | 64, pk), 32u) << "unticking the coincidence removes it";
     EXPECT_EQ(JenParcPartner(JpNovaKN), JpZrusKN);
     EXPECT_EQ(JenParcPartner(JpNovaPK), JpZrusPK);
     EXPECT_EQ(JenParcPartner(JpSoubeh), -1);

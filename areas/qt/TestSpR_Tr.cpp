@@ -123,12 +123,10 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
     PanMoznosti = new QWidget(this);
     auto* bottom = new QHBoxLayout(PanMoznosti);
     Button2 = new QPushButton("Protokol", PanMoznosti);
-    Button3 = new QPushButton("Chyby do DGN", PanMoznosti);
-    Button3->setEnabled(false); // the findings in DGN are not written by this program
     edDgnVelTx = Limit(PanMoznosti, 1, 1, 99, 1.5);
     edDgnVelTx->setToolTip("Výška popisu chyb v DGN");
     Label2 = new QLabel(PanMoznosti);
-    for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, edDgnVelTx, Label2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button2, edDgnVelTx, Label2})
         bottom->addWidget(w);
     root->addWidget(PanMoznosti);
     PanMoznosti->hide();
@@ -187,13 +185,10 @@ void TFTestSpR_Tr::BuildParametry(QWidget* page) {
     g->addWidget(LabVolOzn, ChVolne, 1);
     auto* buttons = new QHBoxLayout;
     Button1 = new QPushButton("Start kontrol", page);
-    BtnTXT = new QPushButton("Popisy", page);
-    BtnTXT->setToolTip("Kolize liniové kresby s parc.čísly,texty a značkami kultur");
-    BtnTXT->setEnabled(false); // the label test is not part of this check
     BtnOdznac = new QPushButton("Odznačit volné", page);
     BtnOdznac->setToolTip("Odstraní značky Volný konec ");
     BtnOdznac->setEnabled(false);
-    for (QPushButton* b : {Button1, BtnTXT, BtnOdznac})
+    for (QPushButton* b : {Button1, BtnOdznac})
         buttons->addWidget(b);
     g->addLayout(buttons, ChybCount, 0, 1, 3);
     connect(Button1, &QPushButton::clicked, this, [this] { StartKontrol(); });
@@ -255,14 +250,9 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
     }
     v->addWidget(TBToolbar1);
     auto* opravy = new QHBoxLayout;
-    BtnSelect = new QPushButton("Vybrat ve QYD", page);
-    BtnSelect->setEnabled(false); // the selection of the findings is not offered
-    Button5 = new QPushButton("Označ volné konce", page);
-    Button5->setToolTip("Vloží na volné konce značku Volný konec");
-    Button5->setEnabled(false); // the loose-end marks are not placed by this program
     BtnOprav = new QPushButton("Odstraň kratší než", page);
     edVolDel = Limit(page, 2, 0.01, 999, 0.1);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnSelect, Button5, BtnOprav, edVolDel})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnOprav, edVolDel})
         opravy->addWidget(w);
     v->addLayout(opravy);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
@@ -286,6 +276,11 @@ void TFTestSpR_Tr::ReleaseGds(TGdsPoly* drawing) {
     if (drawing != FSpO.Gds())
         return;
     hide();
+    if (FRunning) {
+        FReleasePending = true; // the run still uses the drawing, which its hold keeps
+        return;
+    }
+    FReleasePending = false;
     FSpO.SetGds(nullptr);
 }
 
@@ -359,10 +354,14 @@ void TFTestSpR_Tr::Kontrola() {
                     cbxMinLen->isChecked(), cbxMaxLen->isChecked(), cbxVolKon->isChecked(), cbxPrus->isChecked(),
                     cbxBlBo->isChecked());
     FSpO.NulujTest();
+    // The progress pumps: a drawing closed meanwhile is freed when the hold ends, after the run.
+    TPassHold<TGDSource> hold(*FSpO.Gds());
+    setEnabled(false);
     struct TEnd {
         TFTestSpR_Tr& W;
         ~TEnd() {
             W.Button1->setEnabled(true);
+            W.setEnabled(true);
             W.FRunning = false;
         }
     } end{*this};
@@ -384,6 +383,10 @@ void TFTestSpR_Tr::Kontrola() {
     for (size_t i = 0; i < St.size(); ++i)
         St[i]->setText(QString::number(counts[i]) + " ");
     PanMoznosti->setVisible(FSpO.NumErr > 0 && Pages->currentIndex() == 0);
+    if (FReleasePending) {
+        FRunning = false;
+        ReleaseGds(FSpO.Gds());
+    }
 }
 
 TMemRec* TFTestSpR_Tr::List(int32_t item) const {
@@ -412,8 +415,6 @@ void TFTestSpR_Tr::ListChosen() {
     for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
         w->setEnabled(on);
     TBToolbar1->setEnabled(on);
-    BtnSelect->setVisible(item == ChKratke || item == ChDlouhe);
-    Button5->setVisible(item == ChVolne && l && l->Count() > 0);
     const bool kratsi = item == ChVolne && FSpO.nVolUsecka > 0;
     BtnOprav->setVisible(kratsi);
     edVolDel->setVisible(kratsi);
@@ -505,10 +506,9 @@ void TFTestSpR_Tr::OdstranKratsi() {
     TGdsPoly* g = FSpO.Gds();
     if (!g || !g->Repos())
         return;
-    TObjSelectMem& loose = *FSpO.ErrO.VolKon;
-    SmazVolneUsecky(*g, loose, edVolDel->value());
-    loose.Clear();
-    FSpO.nVolUsecka = 0;
+    SmazVolneUsecky(*g, *FSpO.ErrO.VolKon, edVolDel->value());
+    // The findings of the deleted lines go: the check runs again on the same lines.
+    Kontrola();
     ListChosen();
 }
 

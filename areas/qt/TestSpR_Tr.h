@@ -65,7 +65,6 @@ public:
     std::array<QLabel*, 6> St{};
     QLabel* LabVolOzn = nullptr;
     QPushButton* Button1 = nullptr;
-    QPushButton* BtnTXT = nullptr;
     QPushButton* BtnOdznac = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QToolButton* spbFirst = nullptr;
@@ -78,13 +77,10 @@ public:
     QLabel* LabErr = nullptr;
     QWidget* TBToolbar1 = nullptr;
     std::vector<QToolButton*> Commands;
-    QPushButton* BtnSelect = nullptr;
-    QPushButton* Button5 = nullptr;
     QPushButton* BtnOprav = nullptr;
     QDoubleSpinBox* edVolDel = nullptr;
     QWidget* PanMoznosti = nullptr;
     QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
     QDoubleSpinBox* edDgnVelTx = nullptr;
     QLabel* Label2 = nullptr;
 
@@ -108,6 +104,7 @@ private:
     TestSpRObj FSpO;
     int32_t FPos = 0;
     bool FRunning = false;
+    bool FReleasePending = false; // the drawing was released during a run
 };
 
 } // namespace tarvo

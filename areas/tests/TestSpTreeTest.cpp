@@ -143,8 +143,15 @@ TEST_F(TestSpTreeTest, ALooseShortLineCountsInItsClass) {
     Line({{0, 0}, {0.05, 0}});
     TestSpRObj& t = Run();
     EXPECT_EQ(t.nVolA[0].Pocet, 0);
-    EXPECT_GT(t.nVolA[1].Pocet, 0) << "0.05 m is in the class up to 0.05";
-    EXPECT_EQ(t.nVolUsecka, t.nVolA[1].Pocet);
+    EXPECT_EQ(t.nVolA[1].Pocet, 2) << "both loose ends of the 0.05 m line, in the class up to 0.05";
+    EXPECT_EQ(t.nVolUsecka, 2);
+}
+
+// Ends closer than 0.0005 m but not equal meet, also with another end between them in X; a far one not.
+TEST(TestSpTreeEnds, NearlyEqualEndsMeet) {
+    const std::vector<TDPoint> ends = {{100, 50}, {100.0001, 80}, {100.0003, 50}, {100.0006, 50}, {90, 0}};
+    EXPECT_EQ(KonceSeSetkaji(ends), (std::vector<bool>{true, false, true, true, false}))
+        << "100.0003 meets both 100 and 100.0006";
 }
 
 TEST_F(TestSpTreeTest, ZrusVolneUseckyDeletesOnlyLinesUpToTheLength) {
@@ -217,6 +224,26 @@ TEST_F(KrizeniHranTest, TwoCrossingLinesBecomeFourMeetingInOneVertex) {
         ASSERT_EQ(l.Pts.size(), 2u);
         EXPECT_GE(At(l, {5, 5}), 0) << "every part ends in the crossing";
     }
+}
+
+// Two crossings within 0.0075 m on one segment give that line one vertex, and both other lines theirs at the
+// same point.
+TEST_F(KrizeniHranTest, CrossingsWithinTheToleranceAreOnePoint) {
+    Line({{0, 0}, {10, 0}});
+    Line({{5, -5}, {5, 5}});
+    Line({{5.004, -5}, {5.004, 5}});
+    T.SetGds(G.get());
+    T.KrizeniHranX();
+    const std::vector<TRepaired> lines = Lines();
+    EXPECT_EQ(lines.size(), 6u) << "each line in two";
+    std::vector<TDPoint> split;
+    for (const TRepaired& l : lines)
+        for (const TDPoint& p : l.Pts)
+            if (std::fabs(p.Y) < 0.01 && p.X > 4 && p.X < 6)
+                split.push_back(p);
+    ASSERT_FALSE(split.empty());
+    for (const TDPoint& p : split)
+        EXPECT_LT(DistDP(p, split.front()), 1e-9) << "one common point";
 }
 
 // A crossing on a numbered vertex of one line gives the other line a vertex with that number there; a
