@@ -121,6 +121,40 @@ TEST_F(EditLineTest, TheTypeGoesToThePickedEdgeOnly) {
     EXPECT_EQ(line().dh().PenS, 7);
 }
 
+// "Všechny hrany" with the type box: every edge takes the type, the element its type and width both.
+TEST_F(EditLineTest, AllEdgesTakeTheType) {
+    TFEditLine& t = Opened(Parcela);
+    t.cbxZmTyp->click();
+    t.cbxAll->click();
+    t.edTc->setValue(7);
+    t.edSc->setValue(3);
+    Click({10, 28});
+    ASSERT_EQ(Stat(), 1);
+    Click({10, 28});
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj_(r.wSt, LastOf(115)));
+    const TElemObj& el = *r.wSt.ActObj;
+    for (int32_t i = 0; i < el.nVertex(); ++i)
+        EXPECT_EQ(el.GetLineAtr(i).stc & 0xFF, 7) << i;
+    EXPECT_EQ(el.dh().PenS, 7);
+    EXPECT_EQ(el.dh().PenW, 3);
+}
+
+// Page "Další vlast": "&Budova" ticked finds the boundary with the building and gives it to the line.
+TEST_F(EditLineTest, DalsiVlastAddsTheBuilding) {
+    TFEditLine& t = Opened(Parcela);
+    t.Pages->setCurrentIndex(ElDalsi);
+    Click({10, 28});
+    ASSERT_EQ(Stat(), 1);
+    EXPECT_EQ(t.LabNovy4->text().toStdString(), " Parcela") << "nothing ticked: the line's own feature";
+    t.CbxDalsi[0]->click();
+    EXPECT_EQ(t.nIDF, ParcelaBudova);
+    EXPECT_EQ(t.LabNovy4->text().toStdString(), " Parcela budova");
+    Click({10, 28});
+    EXPECT_EQ(Stat(), 0);
+    EXPECT_EQ(Stored(), (std::vector<TStoredLine>{{ParcelaBudova, false}}));
+}
+
 // Page "Jen parc" on a boundary with "&Budova": the new mark is given and the building goes.
 TEST_F(EditLineTest, JenParcDropsTheBuilding) {
     TFEditLine& t = Opened(ParcelaBudova);

@@ -3,9 +3,13 @@
 
 #include "foundation/DClasses.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Text.h"  // TAnsiCodePageCodec
+#include "platform/AnsiCodec.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "shell/ShellDialogs.h"
+#include "shell/tests/ScriptedDialogs.h"
 #include "shell/ShellContext.h" // ShellWindows
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"
@@ -119,6 +123,31 @@ TEST_F(TestSpRWindowTest, TheCrossingRepairSplitsTheLines) {
     while (R().NextObjektRO(R().i_St))
         lines += TypeCode(R().i_St.ActObj->TypEl()) == 115;
     EXPECT_EQ(lines, 4);
+}
+
+// "Protokol" writes the lines into the file the save dialog gives: ANSI text with CR LF.
+TEST_F(TestSpRWindowTest, TheProtocolFile) {
+    AddLine({{0, 0}, {10, 10}}, 1);
+    AddLine({{0, 10}, {10, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    TScriptedDialogs dialogs;
+    const std::string file = Root.Path + "/protokol.txt";
+    dialogs.SaveNames.push_back(file);
+    TAnsiCodePageCodec cp1250;
+    platform::SetAnsiCodec(&cp1250);
+    SetShellDialogs(&dialogs);
+    w.Button2->click();
+    SetShellDialogs(nullptr);
+    platform::SetAnsiCodec(nullptr);
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Protokol kontroly spojnic");
+    const std::string bytes = TTestDir::Read(file);
+    const std::string head = "Kontrola spojnic    : " + Path("a.QY15") + "\r\nDatum kontroly      : ";
+    EXPECT_EQ(bytes.rfind(head, 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("\r\nK\xF8\xED\x9E" "en\xED hran KN     : 1 chyb\r\n"), std::string::npos)
+        << "in the ANSI code page";
+    EXPECT_EQ(bytes.substr(bytes.size() - 27), "\r\n_______________________\r\n");
 }
 
 TEST_F(TestSpRWindowTest, TheProtocol) {
