@@ -161,7 +161,8 @@ const uint8_t* TBufStream::SpanPastWindow(int64_t ofs, int32_t count) {
         return nullptr;
     const bool onward = FBufEnd > 0 && FBufStart + FBufEnd == FLoadEnd && ofs >= FBufStart && ofs <= FLoadEnd;
     WriteBack();
-    LoadWindow(ofs, onward ? OnwardLoad() : SmallLoad(count));
+    // Reading on from a small load may ask for more than twice it: the window holds the bytes asked for.
+    LoadWindow(ofs, std::max<int64_t>(onward ? OnwardLoad() : SmallLoad(count), count));
     FJump = false;
     if (count > FBufEnd)
         return nullptr;

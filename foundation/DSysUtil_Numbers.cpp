@@ -3,6 +3,7 @@
 #include "foundation/DMath.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +93,10 @@ double ValFloatDefA(const char* p, double defaultValue) {
 }
 
 std::string FloatToStrTrunc(int32_t n, double x) {
+    // A value below a decimal only by its binary form (0.29 is 0.28999...) keeps that decimal.
+    const double step = std::pow(10.0, -n), q = x / step, whole = std::round(q);
+    if (std::fabs(q - whole) <= 1e-12 * std::max(1.0, std::fabs(q)))
+        return Format("%0.*f", {n, whole * step});
     return Format("%0.*f", {n, TruncToPow10(static_cast<int8_t>(-n), x)});
 }
 

@@ -75,8 +75,7 @@ public:
     // removed.
     void MruClick(TMruList& list, const std::string& name);
 
-    // Command 5: a DGN drawing or a shapefile opened for editing, a drawing of the own family as the
-    // drawing under edit.
+    // Command 5: a DGN drawing or a shapefile opened for editing.
     void Otevrit();
     // Command 33: images chosen in a dialog converted into tiled raster files, which are opened.
     void ImportRastru();
@@ -89,10 +88,6 @@ public:
     // A file that the workspace names for editing: a DGN drawing and a shapefile become the ones under
     // edit, as command 5 makes them; other kinds open editable by their extension.
     bool OpenForEdit(const std::string& name);
-    // The drawing as the drawing under edit: kept when it is already, a layer of it closed first, the
-    // drawing under edit before closed; opened for editing with the program's catalogue, the notes
-    // commands shown, the menus updated and the drawing shown. Raises what the opening raises.
-    bool OpenWorkDrawing(const std::string& name);
     // Commands 104 and 103: graphic notes opened or created.
     void PoznOpen();
     void PoznZaloz();

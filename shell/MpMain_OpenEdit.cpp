@@ -1,5 +1,5 @@
-// Layers opened for editing: the DGN drawing, the shapefile and the drawing under edit (command 5),
-// graphic notes (commands 103 and 104) and the drawing database (1382).
+// Layers opened for editing: the DGN drawing and the shapefile under edit (command 5), graphic notes
+// (commands 103 and 104) and the drawing database (1382).
 #include "shell/MpMain_Open.h"
 
 #include "display/DGBroker.h"
@@ -36,12 +36,6 @@ TGDSource* Create(const std::string& name, bool readOnly) {
 }
 
 constexpr const char* NotesFilter = "Grafické poznámky (*.POG)";
-
-// A drawing of the own family other than notes.
-bool IsOwnDrawing(const std::string& name) {
-    const std::string ext = UpperExt(name);
-    return ext == ".QYD" || ext == ".QYD2" || ext == ".QY15";
-}
 
 } // namespace
 
@@ -86,45 +80,14 @@ void TMainOpen::Otevrit() {
     spec.Title = "Dgn , SHP";
     spec.DefaultExt = "DGN";
     spec.InitialDir = MainPom().DataPath;
-    spec.Filter = "Dgn (*.DGN *.RDL *.GMP *.DGE *.DGP *.DMA *.PCB *.DKM *.KMD);;ArcInfo SHP (*.SHP);;"
-                  "Kartol (QYD,QYD2,QY15) (*.QYD *.QYD2 *.QY15)";
+    spec.Filter = "Dgn (*.DGN *.RDL *.GMP *.DGE *.DGP *.DMA *.PCB *.DKM *.KMD);;ArcInfo SHP (*.SHP)";
     const std::optional<std::string> name = ShellDialogs().OpenFileName(spec);
     if (!name)
         return;
-    // A drawing of the own family is no DGN drawing: it becomes the drawing under edit.
-    if (IsOwnDrawing(*name)) {
-        Shown([&] { OpenWorkDrawing(*name); });
-        return;
-    }
     bool opened = false;
     Shown([&] { opened = UpperExt(*name) == ".SHP" ? OpenShpForEdit(*name) : OpenDgnForEdit(*name, true); });
     if (opened)
         ShowOpenedData();
-}
-
-bool TMainOpen::OpenWorkDrawing(const std::string& name) {
-    TMainPom& pom = MainPom();
-    const int32_t open = pom.GDB->FindSourceName(name);
-    if (open >= 0 && pom.GDB->GDS_L[size_t(open)] == pom.wQyd)
-        return true;
-    Close(name);
-    if (pom.wQyd) {
-        TGDSource* old = pom.wQyd;
-        pom.wQyd = nullptr;
-        pom.GDB->DelGDS(old, true);
-    }
-    const std::string ext = UpperExt(name);
-    InitDataLoadPar(FileExtVersion(ext), 8, false);
-    auto drawing =
-        TGdsPoly::CreateObj(pom.GDB.get(), name, FindLyxFeatFile(), otEdit, ext == ".QY15" ? ss_qy15 : ss_qyd,
-                            false, RecordsCtx().DataLoadPar, true);
-    if (!drawing)
-        return false;
-    pom.wQyd = drawing.get();
-    pom.GDB->InsertComponent(std::move(drawing));
-    NotesTextToFontWindow();
-    NotesUnderEdit(name);
-    return true;
 }
 
 bool TMainOpen::OpenShpForEdit(const std::string& name) {
@@ -282,8 +245,8 @@ void TMainOpen::PoznZaloz() {
 void TMainOpen::CreateNotes(const std::string& name) {
     Shown([&] {
         TMainPom& pom = MainPom();
-        auto notes = TGdsPoly::CreateObj(pom.GDB.get(), name, {}, otNewPog, ss_qyd, false,
-                                         RecordsCtx().DataLoadPar, true);
+        auto notes =
+            TGdsPoly::CreateObj(pom.GDB.get(), name, {}, otNewPog, ss_qyd, false, RecordsCtx().DataLoadPar, true);
         if (!notes)
             return;
         TGdsPoly* created = notes.get();
@@ -313,8 +276,7 @@ void TMainOpen::OpenLyxDb(int64_t workNumber, const std::string& name) {
     }
     Close(name);
     InitDataLoadPar(FileExtVersion(UpperExt(name)), 3, false);
-    auto db = TGdsPoly::CreateObj(pom.GDB.get(), name, catalogue, otLyxDb, ss_qyd, false,
-                                  RecordsCtx().DataLoadPar, true);
+    auto db = TGdsPoly::CreateObj(pom.GDB.get(), name, catalogue, otLyxDb, ss_qyd, false, RecordsCtx().DataLoadPar, true);
     if (!db)
         return;
     TGDSource* g = pom.GDB->InsertComponent(std::move(db));

@@ -109,9 +109,6 @@ public:
     virtual void FnLockEnabled(uint8_t /*bits*/) {}
     virtual void SetEnabledFnLock() {}
     virtual void SetFnChecked(uint16_t /*cmd*/, bool /*checked*/) {}
-    // The drawing file as the drawing under edit, the one before closed; raises what the opening raises.
-    // Without a shell nothing opens (false).
-    virtual bool OpenWorkDrawing(const std::string& /*fileName*/) { return false; }
 
     uint16_t Cmd = 0;  // the running command, 0 none
     uint16_t CmdU = 0; // the running user command, 0 none

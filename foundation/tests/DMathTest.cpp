@@ -107,6 +107,15 @@ TEST(DSysUtilNumbers, DegToDmsStr) {
 
 TEST(DSysUtilNumbers, Texts) {
     EXPECT_EQ(FloatToStrTrunc(2, -1.239), "-1.23");
+    // Truncated, but not below a decimal that the binary form misses by a hair (an area's "12.34").
+    for (const auto& [x, text] : {std::pair{12.349, "12.34"},
+                                  {12.35, "12.35"},
+                                  {0.29, "0.29"},
+                                  {1.15, "1.15"},
+                                  {-0.29, "-0.29"},
+                                  {3632105.97, "3632105.97"},
+                                  {0.2899, "0.28"}})
+        EXPECT_EQ(FloatToStrTrunc(2, x), text) << x;
     NumbersCtx().AreasInHectares = false;
     EXPECT_EQ(AreaToStr(-12345.678), "-12345.67m2");
     NumbersCtx().AreasInHectares = true;
@@ -172,12 +181,12 @@ TEST(DSysUtilNumbers, MulDivRoundsHalvesAwayFromZero) {
         int32_t a, b, c, want;
     };
     const Case cases[] = {
-        {1, 255, 4, 64},     // 63.75
-        {3, 255, 4, 191},    // 191.25
-        {1, 5, 2, 3},        // 2.5
-        {-1, 5, 2, -3},      // -2.5
-        {1, -5, -2, 3},      // 2.5
-        {7, 3, 0, -1},       // no divisor
+        {1, 255, 4, 64},               // 63.75
+        {3, 255, 4, 191},              // 191.25
+        {1, 5, 2, 3},                  // 2.5
+        {-1, 5, 2, -3},                // -2.5
+        {1, -5, -2, 3},                // 2.5
+        {7, 3, 0, -1},                 // no divisor
         {65536, 65536, 2, -1},         // 2^31 does not fit
         {46341, 46341, 2, 1073744141}, // 1073744140.5; the product alone does not fit 32 bits
     };

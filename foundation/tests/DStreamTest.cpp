@@ -235,6 +235,25 @@ TEST(DStream, BufferedSeekInsideTheWindowDoesNotTouchTheFile) {
     EXPECT_EQ(ReadAll(s, 4), "####"); // reloaded
 }
 
+// Records spanned on from a lookup's small window, larger than twice it, come whole from the file.
+TEST(DStream, SpansOnFromALookupHoldTheirBytes) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/f.bin";
+    const std::string original = Pattern(20000);
+    WriteBytes(name, original);
+    TBufStream s(name, fmOpenRead, 8192);
+    const uint8_t* head = s.Span(6000, 16); // a lookup: a small window
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), 16), original.substr(6000, 16));
+    for (const auto& [ofs, count] : {std::pair{6400, 3000}, {9400, 6000}, {15400, 4600}}) {
+        const uint8_t* body = s.Span(ofs, count); // each from the end of the last load
+        ASSERT_NE(body, nullptr) << ofs;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(body), size_t(count)),
+                  original.substr(size_t(ofs), size_t(count)))
+            << ofs;
+    }
+}
+
 // A lookup after a jump reads its bytes alone; what the window held unwritten is in the file first.
 TEST(DStream, BufferedLookupsAfterAJumpSeeTheStreamsOwnWrites) {
     TTestDir dir;

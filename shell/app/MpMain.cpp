@@ -402,7 +402,6 @@ void TMainForm::Destroy() {
         pom->OnViewCmd = nullptr;
         pom->GridSnap = nullptr;
         pom->FirstMapView = nullptr;
-        pom->DoOpenWorkDrawing = nullptr;
     }
     SavePlacement();
     FActions.reset();

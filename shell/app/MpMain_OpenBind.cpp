@@ -55,7 +55,6 @@ void TMainForm::BindOpener() {
     FOpen->UpdateMenuItems = [this] { UpdateMenuItems(); };
     FOpen->SetCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
     ReadFileList = [this](const std::string& listFile) { FOpen->ReadFileList(listFile); };
-    MainPom().DoOpenWorkDrawing = [this](const std::string& file) { return FOpen->OpenWorkDrawing(file); };
     OwnCommands[CmdNo(TCmd::fnReference)] = [this] { FOpen->Reference(); };
     OwnCommands[CmdNo(TCmd::fnOtevrit)] = [this] { FOpen->Otevrit(); };
     OwnCommands[CmdNo(TCmd::fnPoznOpen)] = [this] { FOpen->PoznOpen(); };

@@ -1,6 +1,6 @@
 // The drawing of all areas of a VFK work database (open kind 11), made through the work drawing with the
 // program's loader and data module, as the cadastral window has the main window make it; its parcel
-// numbers and the vertices of its boundaries of code 219 counted.
+// numbers, the vertices of its boundaries of code 219 and the box of all its elements' vertices counted.
 #pragma once
 
 #include "import/DataLoad.h"
@@ -11,6 +11,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/tests/QydBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ public:
             else if (code == 219)
                 for (int32_t i = 0; i < el.nVertex(); ++i)
                     Vertices.push_back(el.GetXY(i));
+            for (int32_t i = 0; i < el.nVertex(); ++i) {
+                const TDPoint p = el.GetXY(i);
+                Box = {std::min(Box.X1, p.X), std::min(Box.Y1, p.Y), std::max(Box.X2, p.X),
+                       std::max(Box.Y2, p.Y)};
+            }
         }
         const std::string file = g->SourceName();
         g.reset();
@@ -54,6 +60,7 @@ public:
 
     std::vector<TDPoint> Numbers;
     std::vector<TDPoint> Vertices;
+    TDRect Box{1e300, 1e300, -1e300, -1e300}; // of every element's vertices
 };
 
 } // namespace tarvo::test

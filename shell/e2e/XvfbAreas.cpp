@@ -1,10 +1,11 @@
 // The area window checked end to end on a real X display (run under xvfb-run): the work database of the
 // sample export is made into a drawing of all its areas with the program's own catalogue, as the
-// cadastral window has the main window make it. The program starts empty; "Výkres" → "Otevřít" makes that
-// drawing the drawing under edit; "&Poznámky" → "Uzavřené objekty - plochování" opens the area window,
-// "&Start" builds the parcels (the window's title then reads "Nalezeno 615 ploch") and the fill mode "Vše"
-// fills them: the map takes the fill colour inside the parcel boundaries' box and nowhere outside the
-// drawing. The grab stays beside the test.
+// cadastral window has the main window make it. The program starts on a file list that puts that drawing,
+// as graphic notes (the same container), under edit; "&Poznámky" → "Uzavřené objekty - plochování" opens
+// the area window, "&Start" builds the parcels (the window's title then reads "Nalezeno 615 ploch") and the
+// fill mode "Vše" fills them: the map shows the fill colour at the parcels' number points and none outside
+// the drawing's box. Where the drawing lies on the screen comes from its boundaries' pixels. The grab stays
+// beside the test.
 //
 // Usage: tarvo_xvfb_areas <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
@@ -17,9 +18,12 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -31,7 +35,8 @@ QRgb MapColour(uint8_t index) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// The pixels that took the colour since the screen before, inside the area but outside the window.
+// The pixels of the map's white ground that took the colour since the screen before, inside the area but
+// outside the window.
 int CountInk(const QImage& before, const QImage& screen, QRgb colour, const QRect& area,
              const QRect& window) {
     int n = 0;
@@ -39,7 +44,8 @@ int CountInk(const QImage& before, const QImage& screen, QRgb colour, const QRec
     auto is = [colour](QRgb p) { return (p | 0xFF000000) == (colour | 0xFF000000); };
     for (int y = a.top(); y <= a.bottom(); ++y)
         for (int x = a.left(); x <= a.right(); ++x)
-            n += !window.contains(x, y) && is(screen.pixel(x, y)) && !is(before.pixel(x, y));
+            n += !window.contains(x, y) && is(screen.pixel(x, y)) &&
+                 (before.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF;
     return n;
 }
 
@@ -64,20 +70,29 @@ int main(int argc, char** argv) {
     const std::string db = home.toStdString() + "/Export_vse.sqlite";
     std::filesystem::copy_file(ExportVseDb(), db);
     std::string drawing;
+    std::vector<TDPoint> numbers, vertices;
+    TDRect whole;
     {
         TDrawingMaker maker;
         drawing = maker.Make(db, TARVO_LYXFEAT);
+        numbers = maker.Numbers;
+        vertices = maker.Vertices;
+        whole = maker.Box;
     }
     Check(!drawing.empty() && std::filesystem::exists(drawing),
           "the work database becomes the drawing " + drawing);
 
+    // The drawing as graphic notes (the same container), under edit through a file list's option "/E".
+    const QString notes = home + "/Export_vse.POG";
+    std::filesystem::copy_file(drawing, notes.toStdString());
+    const QString list = home + "/open.KUK";
+    WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::string channel = "xvfbareas" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    StartProgram(program, check.tarvo, ProgramEnvironment(home), {QString::fromStdString("-OC:" + channel)});
+    StartProgram(program, check.tarvo, ProgramEnvironment(home),
+                 {list, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts");
     const QString pid = QString::number(program.processId());
-    const QStringList shown = WaitForTheMainWindowAlone(program);
-    OpenThroughTheDialog(program, shown, QString::fromStdString(drawing));
 
     InitDrawingPalette();
     const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
@@ -107,12 +122,24 @@ int main(int argc, char** argv) {
     Xdotool({"windowraise", found});
     Settle(500);
 
-    // The drawing's box: the parcel boundaries' box, widened for the parcels in the east whose boundaries the
-    // map leaves undrawn.
+    // The map shows world X downwards and world Y to the left: the boundaries' box on the screen is the box
+    // of their vertices, which gives the scale and the place of every world point.
     const QRect win = WindowRect(found).adjusted(-4, -30, 4, 4);
     const QImage before = GrabScreen();
     const QRect green = InkBox(before, boundary, 2000);
-    const QRect drawn = green.adjusted(-250, -15, 250, 15).intersected(WindowRect(main));
+    TDRect world{1e300, 1e300, -1e300, -1e300};
+    for (const TDPoint& v : vertices)
+        world = {std::min(world.X1, v.X), std::min(world.Y1, v.Y), std::max(world.X2, v.X),
+                 std::max(world.Y2, v.Y)};
+    const double scale = double(green.height() - 1) / (world.X2 - world.X1);
+    auto onScreen = [&](const TDPoint& p) {
+        return QPoint(int(std::lround(green.left() + (world.Y2 - p.Y) * scale)),
+                      int(std::lround(green.top() + (p.X - world.X1) * scale)));
+    };
+    // The whole drawing's box: of every element's vertices, with 3 % for the scale read off the pixels.
+    const QRect extent = QRect(onScreen({whole.X1, whole.Y2}), onScreen({whole.X2, whole.Y1})).normalized();
+    const int mx = 3 + extent.width() * 3 / 100, my = 3 + extent.height() * 3 / 100;
+    const QRect drawn = extent.adjusted(-mx, -my, mx, my).intersected(WindowRect(main));
 
     // "Vše", the fill box's second item.
     const QRect rect = WindowRect(found);
@@ -126,14 +153,25 @@ int main(int argc, char** argv) {
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-areas.png";
     QFile::remove(kept);
     screen.save(kept);
-    const int inside = CountInk(before, screen, fill, green, win);
+    // A number point shows the fill when a fill pixel lies within two pixels of it.
+    size_t shownNumbers = 0, filledNumbers = 0;
+    for (const TDPoint& n : numbers) {
+        const QPoint at = onScreen(n);
+        if (!drawn.contains(at) || win.contains(at))
+            continue;
+        ++shownNumbers;
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy)
+            for (int dx = -2; dx <= 2 && !near; ++dx)
+                near = screen.rect().contains(at + QPoint(dx, dy)) &&
+                       (screen.pixel(at + QPoint(dx, dy)) | 0xFF000000) == (fill | 0xFF000000);
+        filledNumbers += near;
+    }
     const int outside =
         CountInk(before, screen, fill, WindowRect(main), win) - CountInk(before, screen, fill, drawn, win);
-    const int parcels = green.width() * green.height();
-    std::printf(
-        "  fill pixels: %d inside the parcel boundaries' box (%d pixels), %d outside the drawing's box\n",
-        inside, parcels, outside);
-    Check(!green.isNull() && inside * 4 > parcels, "the parcels show the fill colour");
+    std::printf("  %zu of %zu number points on fill pixels; %d fill pixels outside the drawing's box\n",
+                filledNumbers, shownNumbers, outside);
+    Check(shownNumbers > 500 && filledNumbers * 10 >= shownNumbers * 8, "the parcels show the fill colour");
     Check(outside == 0, "no fill outside the drawing");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     return Outcome();

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,96 @@ protected:
     TTestRepos repos;
 };
 
+// The pairing as a plain search over each run of nearly equal sizes (quadratic), for comparison.
+void QuadraticPairing(TPlochyObj0& L) {
+    constexpr double SameAreaTol = 0.00001, TwinDist = 10;
+    auto DefDist = [](const TPlochaRec2& a, const TPlochaRec2& b) {
+        return std::hypot(double(a.DefB.X) - b.DefB.X, double(a.DefB.Y) - b.DefB.Y);
+    };
+    auto IsCircleRec = [](const TPlochaRec2& r) { return r.VCount == 1; };
+    const int32_t n = L.Count();
+    for (int32_t s = 0; s < n;) {
+        int32_t r = s;
+        while (r + 1 < n && std::abs(std::abs(L.Rec(r + 1)->PG) - std::abs(L.Rec(s)->PG)) <= SameAreaTol)
+            ++r;
+        if (r == s) {
+            ++s;
+            continue;
+        }
+        TPlochaRec2& first = *L.Rec(s);
+        if (r == s + 1) {
+            TPlochaRec2& second = *L.Rec(r);
+            if (DefDist(first, second) < TwinDist) {
+                if (second.PG < 0 && first.PG > 0) {
+                    L.Plo->Exchange(s, r);
+                } else if (IsCircleRec(first) && IsCircleRec(second)) {
+                    first.PG = -first.PG;
+                    second.PG = std::abs(second.PG);
+                }
+            }
+            s = r + 1;
+            continue;
+        }
+        int32_t cand = -1;
+        double best = TwinDist;
+        for (int32_t i = s + 1; i <= r; ++i) {
+            const double d = DefDist(first, *L.Rec(i));
+            if (d < best) {
+                best = d;
+                cand = i;
+            }
+        }
+        if (cand < 0) {
+            ++s;
+            continue;
+        }
+        if (L.Rec(s)->PG >= 0) {
+            if (L.Rec(cand)->PG < 0) {
+                L.Plo->Exchange(s, cand);
+                s = cand == s + 1 ? s + 2 : s;
+            } else {
+                ++s;
+            }
+            continue;
+        }
+        if (L.Rec(cand)->PG > 0 && cand != s + 1)
+            L.Plo->Exchange(cand, s + 1);
+        s += 2;
+    }
+}
+
+// Random sets of a few sizes (runs of three and more nearly equal areas, negative and positive, circles)
+// with defining points across cell borders and at equal distances pair as the plain search pairs them.
+TEST_F(PlochyTest, TwinsPairAsThePlainSearchPairsThem) {
+    std::mt19937 g(7);
+    for (int round = 0; round < 400; ++round) {
+        TPlochyObj fast(&repos, 1, 2, 0), plain(&repos, 1, 2, 0);
+        const int n = 3 + int(g() % 40);
+        const int sizes = 1 + int(g() % 4);
+        const int spread = 1 + int(g() % 30);
+        for (int i = 0; i < n; ++i) {
+            TPlochaRec2 r = NewPlochaRec();
+            r.PLID_ = i + 1;
+            r.PG = (g() % 2 ? -1 : 1) * (100 + double(g() % sizes) + double(g() % 3) * 0.000004);
+            r.DefB = {int32_t(g() % spread) - spread / 2, int32_t(g() % spread)};
+            r.VCount = g() % 4 == 0 ? 1 : 5;
+            fast.Plo->AppendRecord(&r);
+            plain.Plo->AppendRecord(&r);
+        }
+        fast.Plo->Post();
+        plain.Plo->Post();
+        fast.SortPlocha();
+        plain.Plo->SetComp(MethodComp<TPlochyObj0>(plain, &TPlochyObj0::CompPlocha));
+        plain.Plo->SetComp(nullptr);
+        QuadraticPairing(plain);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(int32_t(fast.Rec(i)->PLID_), int32_t(plain.Rec(i)->PLID_))
+                << "round " << round << " at " << i;
+            ASSERT_EQ(double(fast.Rec(i)->PG), double(plain.Rec(i)->PG)) << "round " << round << " at " << i;
+        }
+    }
+}
+
 TEST_F(PlochyTest, AreaOrderGroupsNearlyEqualRings) {
     TPlochyObj list(&repos, 1, 2, 0);
     struct Case {
@@ -62,8 +154,8 @@ TEST_F(PlochyTest, AreaOrderGroupsNearlyEqualRings) {
     };
     // r1 negative and larger in magnitude: one group puts it first, the size order last.
     const Case cases[] = {
-        {-100.000004, 100, 5, -1},  {-5000.02, 5000, 5, -1},   {-5000.04, 5000, 5, 1},
-        {-100.000004, 100, 10, 1},  {-5000.02, 5000, 12, 1},   {-100.2, 100, 0, 1},
+        {-100.000004, 100, 5, -1}, {-5000.02, 5000, 5, -1}, {-5000.04, 5000, 5, 1},
+        {-100.000004, 100, 10, 1}, {-5000.02, 5000, 12, 1}, {-100.2, 100, 0, 1},
     };
     for (const auto& c : cases) {
         const TPlochaRec2 a = Rec(1, c.pg1, 0), b = Rec(2, c.pg2, c.dist);

@@ -293,7 +293,6 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
         check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
-        check(bool(MainPom().DoOpenWorkDrawing), "TMainPom.DoOpenWorkDrawing");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
         const TWmsPomPorts& wp = WmsPomCtx().Ports;
