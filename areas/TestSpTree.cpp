@@ -185,8 +185,23 @@ void TestSpRObj::Indexuj(int32_t& n) {
     trVol.RTreeLoad(std::move(marksAt));
 }
 
-void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment) {
-    TObjSelect& s = list.wint.e1;
+void TestSpRObj::KolizeSpoj(const TElemObj& A) {
+    TAbstractRepos& r = *FGds->Repos();
+    const int32_t grow = ErrO.Lim_Inc;
+    const TLRect b = A.eh().LimL;
+    std::vector<int32_t> candidates;
+    tr.RTreeSearch(tr.Root, {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow}, [&](int32_t id) {
+        if (id >= A.ElInd) // each pair once; A meets itself
+            candidates.push_back(id);
+        return true;
+    });
+    std::sort(candidates.begin(), candidates.end());
+    for (const int32_t id : candidates)
+        if (r.GotoObj_(r.sSt, id) && IsLine(*r.sSt.ActObj))
+            Kolize(A, *r.sSt.ActObj);
+}
+
+TObjSelect& TestSpRObj::Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk) {
     const uint32_t source = s.Source;
     s = {};
     s.Source = source;
@@ -194,6 +209,11 @@ void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& 
     s.Data.P[0] = p;
     s.Data.P[1] = UndefDPoint;
     s.Data.KK.SetTpObr(kk);
+    return s;
+}
+
+void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment) {
+    TObjSelect& s = Nalez(list.wint.e1, el, p, kk);
     if (segment >= 0)
         SetSelPart(s, segment);
     list.AppendRecord(&s);
@@ -277,16 +297,10 @@ void TestSpRObj::VolneKonce() {
         end(n - 1, SpojenKonec, 1);
     }
     for (const TVolny& v : volne) {
-        if (JeOznacen(v.P))
+        if (JeOznacen(v.P) || !r.GotoObj_(r.sSt, v.ElInd))
             continue;
-        TObjSelect& s = ErrO.VolKon->wint.e1;
-        const uint32_t source = s.Source;
-        s = {};
-        s.Source = source;
-        s.Data.IDO4 = v.ElInd;
-        s.Data.P[0] = v.P;
+        TObjSelect& s = Nalez(ErrO.VolKon->wint.e1, *r.sSt.ActObj, v.P, v.KK);
         s.Data.P[1] = v.Pol;
-        s.Data.KK.SetTpObr(v.KK);
         ErrO.VolKon->AppendRecord(&s);
         ErrO.VolKon->Post();
     }
@@ -337,9 +351,7 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
     T = MsSince(t0);
     t0 = std::chrono::steady_clock::now();
     const TDefTopoRec& topo = FGds->Topo0();
-    const int32_t grow = ErrO.Lim_Inc;
     int32_t k = 0;
-    std::vector<int32_t> candidates;
     r.StartObjektyTopo(topo, r.St);
     while (r.NextObjektRO(r.St)) {
         const TElemObj& A = *r.St.ActObj;
@@ -354,19 +366,8 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
             continue;
         if (delky)
             TestDelky(A);
-        if (!index)
-            continue;
-        const TLRect b = A.eh().LimL;
-        candidates.clear();
-        tr.RTreeSearch(tr.Root, {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow}, [&](int32_t id) {
-            if (id >= A.ElInd)
-                candidates.push_back(id);
-            return true;
-        });
-        std::sort(candidates.begin(), candidates.end());
-        for (const int32_t id : candidates)
-            if (r.GotoObj_(r.sSt, id) && IsLine(*r.sSt.ActObj))
-                Kolize(A, *r.sSt.ActObj);
+        if (index)
+            KolizeSpoj(A);
     }
     if (kec)
         kec(k, indexed, true);

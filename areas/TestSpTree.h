@@ -91,6 +91,10 @@ private:
     void VolneKonce();
     bool JeOznacen(const TDPoint& p);
     void AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment);
+    // The list's working record as a new finding of the element at the point.
+    static TObjSelect& Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk);
+    // The indexed lines whose boxes meet A's (grown by the close distance), from A's number on, tested.
+    void KolizeSpoj(const TElemObj& A);
     // Pair tests.
     bool TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt);
     void Classify(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt,

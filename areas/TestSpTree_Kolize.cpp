@@ -230,13 +230,7 @@ void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TEl
                          int32_t cb, const TDPoint& p) {
     TIntersectObj& list = *ErrO.Pruser;
     auto half = [&](TObjSelect& s, const TElemObj& el, const TSub& sub, int32_t code) {
-        const uint32_t source = s.Source;
-        s = {};
-        s.Source = source;
-        s.Data.IDO4 = el.ElInd;
-        s.Data.P[0] = p;
-        s.Data.P[1] = UndefDPoint;
-        s.Data.KK.SetTpObr(SpKK);
+        Nalez(s, el, p, SpKK);
         SetSelPart(s, sub.Idx);
         SetSelS(s, float(DistDP(sub.P[0], p)));
         TFeatureRec f;
@@ -253,14 +247,7 @@ void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TEl
 
 void TestSpRObj::Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, const TDPoint& p) {
     TObjSelectMem& list = *ErrO.Dupl;
-    TObjSelect& s = list.wint.e1;
-    const uint32_t source = s.Source;
-    s = {};
-    s.Source = source;
-    s.Data.IDO4 = A.ElInd;
-    s.Data.P[0] = p;
-    s.Data.P[1] = UndefDPoint;
-    s.Data.KK.SetTpObr(SpKK);
+    TObjSelect& s = Nalez(list.wint.e1, A, p, SpKK);
     const int32_t tail[3] = {B.ElInd, a.Idx, b.Idx};
     std::memcpy(s.Data.Variant, tail, sizeof tail);
     list.AppendRecord(&s);
@@ -296,14 +283,7 @@ void TestSpRObj::BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoi
     if ((t < 0 || t > len) && DistDP(v, nearest) > d)
         return;
     TObjSelectMem& list = *ErrO.BlBo;
-    TObjSelect& s = list.wint.e1;
-    const uint32_t source = s.Source;
-    s = {};
-    s.Source = source;
-    s.Data.IDO4 = owner.ElInd;
-    s.Data.P[0] = v;
-    s.Data.P[1] = UndefDPoint;
-    s.Data.KK.SetTpObr(SpKK);
+    TObjSelect& s = Nalez(list.wint.e1, owner, v, SpKK);
     const TLRect at = FGds->Repos()->ToLimL({nearest.X, nearest.Y, nearest.X, nearest.Y});
     const int32_t tail[2] = {at.X1, at.Y1};
     std::memcpy(s.Data.Variant, tail, sizeof tail);

@@ -70,28 +70,13 @@ int32_t TestSpRObj::KrizeniHranX() {
     // The drawing's own line code starts the search (121 in a first-generation drawing, else 115).
     const uint8_t own = r.LineElTyp();
     const TDefTopoRec& topo = FGds->Topo0();
-    const int32_t grow = ErrO.Lim_Inc;
-    std::vector<int32_t> candidates;
     r.StartObjektyTopo(topo, r.St);
     while (r.NextObjektRO(r.St)) {
         const TElemObj& A = *r.St.ActObj;
         if (!Vybran(A) || (A.eh().EFlag & 0x8028) || TypeCode(A.TypEl()) != own ||
             (topo.Ityp == 2 && A.MaBodyDiluGP()))
             continue;
-        const TLRect b = A.eh().LimL;
-        candidates.clear();
-        tr.RTreeSearch(tr.Root, {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow}, [&](int32_t id) {
-            if (id >= A.ElInd)
-                candidates.push_back(id);
-            return true;
-        });
-        std::sort(candidates.begin(), candidates.end());
-        for (const int32_t id : candidates)
-            if (r.GotoObj_(r.sSt, id)) {
-                const uint8_t t = TypeCode(r.sSt.ActObj->TypEl());
-                if (t == 115 || t == 121)
-                    Kolize(A, *r.sSt.ActObj);
-            }
+        KolizeSpoj(A);
     }
     std::vector<TKrizBod> body = PripravBody();
     TTestSpojErr::SeradPruseR(*ErrO.Pruser, true);

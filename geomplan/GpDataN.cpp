@@ -8,6 +8,7 @@
 #include "platform/Utf8.h" // UpperCaseUtf8
 
 #include <filesystem>
+#include <utility>
 
 namespace tarvo {
 
@@ -47,6 +48,20 @@ std::string Urad(const std::string& text, const std::string& prefix) {
     const std::string upper = platform::UpperCaseUtf8(text);
     return upper.rfind(prefix, 0) == 0 ? upper.substr(prefix.size()) : upper;
 }
+
+// The text keys of the header file in their order, around the purpose and maker lines.
+using TText = std::string TGpDataObjN::*;
+constexpr std::pair<const char*, TText> TextyPred[] = {
+    {"HranyOznac", &TGpDataObjN::HranyOznac}, {"MapList", &TGpDataObjN::MapList}, {"Over", &TGpDataObjN::FOver},
+    {"Potvd", &TGpDataObjN::FPotvr},          {"CisloGP", &TGpDataObjN::CisloGP}};
+constexpr std::pair<const char*, TText> TextyPo[] = {
+    {"Zameril", &TGpDataObjN::Zameril},     {"Pristroj", &TGpDataObjN::Pristroj},
+    {"CisloRizeni", &TGpDataObjN::CisloRizeniKU}, {"Okres", &TGpDataObjN::Okres},
+    {"Obec", &TGpDataObjN::Obec},           {"KuNazev", &TGpDataObjN::KuNazev},
+    {"KatUrad", &TGpDataObjN::KatUrad},     {"KatPrac", &TGpDataObjN::KatPrac},
+    {"CjOver", &TGpDataObjN::CjOver},       {"CjOverReg", &TGpDataObjN::CjOverReg},
+    {"CjPotvr", &TGpDataObjN::CjPotvr},     {"Parc1", &TGpDataObjN::Parc1},
+    {"Parc2", &TGpDataObjN::Parc2}};
 
 } // namespace
 
@@ -130,29 +145,15 @@ void TGpDataObjN::SaveToFile() {
     if (!VfkMdb.empty())
         mdb = std::filesystem::path(VfkMdb).lexically_relative(platform::ExtractFilePath(FileName)).string();
     s("VfkMdb", mdb);
-    s("HranyOznac", HranyOznac);
-    s("MapList", MapList);
-    s("Over", FOver);
-    s("Potvd", FPotvr);
-    s("CisloGP", CisloGP);
+    for (const auto& [key, field] : TextyPred)
+        s(key, this->*field);
     s("Pro1", AnsiToUtf8(FPro.Pro1.Str()));
     s("Pro2", AnsiToUtf8(FPro.Pro2.Str()));
     s("Zprac1", AnsiToUtf8(FZprac[0].Str()));
     s("Zprac2", AnsiToUtf8(FZprac[1].Str()));
     s("Zprac3", AnsiToUtf8(FZprac[2].Str()));
-    s("Zameril", Zameril);
-    s("Pristroj", Pristroj);
-    s("CisloRizeni", CisloRizeniKU);
-    s("Okres", Okres);
-    s("Obec", Obec);
-    s("KuNazev", KuNazev);
-    s("KatUrad", KatUrad);
-    s("KatPrac", KatPrac);
-    s("CjOver", CjOver);
-    s("CjOverReg", CjOverReg);
-    s("CjPotvr", CjPotvr);
-    s("Parc1", Parc1);
-    s("Parc2", Parc2);
+    for (const auto& [key, field] : TextyPo)
+        s(key, this->*field);
     WriteList(f, "Nabyv", FNabyvat);
     WriteList(f, "ZpmzObsah", FZpmzObsah);
     WriteList(f, "PodVykaz", PodVykaz);
@@ -193,11 +194,8 @@ void TGpDataObjN::LoadFromFile(const std::string& name) {
     }
     if (!VfkMdb.empty())
         VfkMdb = platform::ExpandFileName(VfkMdb);
-    s("HranyOznac", HranyOznac);
-    s("MapList", MapList);
-    s("Over", FOver);
-    s("Potvd", FPotvr);
-    s("CisloGP", CisloGP);
+    for (const auto& [key, field] : TextyPred)
+        s(key, this->*field);
     auto shortString = [&](const char* key, auto& v) {
         v.Assign(Utf8ToAnsi(f.ReadString(GpHdr, key, AnsiToUtf8(v.Str()))));
     };
@@ -206,23 +204,12 @@ void TGpDataObjN::LoadFromFile(const std::string& name) {
     shortString("Zprac1", FZprac[0]);
     shortString("Zprac2", FZprac[1]);
     shortString("Zprac3", FZprac[2]);
-    s("Zameril", Zameril);
-    s("Pristroj", Pristroj);
-    s("CisloRizeni", CisloRizeniKU);
-    s("Okres", Okres);
-    s("Obec", Obec);
-    s("KuNazev", KuNazev);
-    s("KatUrad", KatUrad);
-    s("KatPrac", KatPrac);
+    for (const auto& [key, field] : TextyPo)
+        s(key, this->*field);
     Obec = platform::UpperCaseUtf8(Obec);
     KuNazev = platform::UpperCaseUtf8(KuNazev);
     KatUrad = Urad(KatUrad, "KATASTRÁLNÍ ÚŘAD PRO ");
     KatPrac = Urad(KatPrac, "KATASTRÁLNÍ PRACOVIŠTĚ ");
-    s("CjOver", CjOver);
-    s("CjOverReg", CjOverReg);
-    s("CjPotvr", CjPotvr);
-    s("Parc1", Parc1);
-    s("Parc2", Parc2);
     ReadList(f, "Nabyv", FNabyvat);
     ReadList(f, "ZpmzObsah", FZpmzObsah);
     ReadList(f, "PodVykaz", PodVykaz);

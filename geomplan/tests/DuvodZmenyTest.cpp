@@ -1,11 +1,8 @@
 // The catalogue of the reasons of change.
 #include "geomplan/DuvodZmeny.h"
 
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"
-#include "foundation/tests/TestFolders.h"
-#include "platform/AnsiCodec.h"
+#include "geomplan/tests/GpFixture.h"
 #include "platform/Path.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +10,13 @@
 namespace tarvo::test {
 namespace {
 
-class DuvodZmenyTest : public ::testing::Test {
+class DuvodZmenyTest : public GpTest {
 protected:
-    void SetUp() override {
-        platform::SetAnsiCodec(&Cp1250);
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-    }
-    void TearDown() override {
-        ResetFolders();
-        platform::SetAnsiCodec(nullptr);
-    }
     static std::pair<std::string, std::string> Lines(const std::string& line) {
         TGpPopiskaPro d;
         EXPECT_TRUE(TDuvodZmenyObj::ParseLine(Utf8ToAnsi(line), d)) << line;
         return {AnsiToUtf8(d.Pro1.Str()), AnsiToUtf8(d.Pro2.Str())};
     }
-    TAnsiCodePageCodec Cp1250;
-    TTestDir Root;
 };
 
 TEST_F(DuvodZmenyTest, TheLinesOfAReason) {

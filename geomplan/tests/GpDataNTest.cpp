@@ -1,11 +1,8 @@
 // The plan's header: its setters and clearing, and the header file (.gpl) written and read back.
 #include "geomplan/GpDataN.h"
 
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"
-#include "foundation/tests/TestFolders.h"
-#include "platform/AnsiCodec.h"
+#include "geomplan/tests/GpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +11,7 @@
 namespace tarvo::test {
 namespace {
 
-class GpDataNTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetAnsiCodec(&Cp1250);
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-    }
-    void TearDown() override {
-        ResetFolders();
-        platform::SetAnsiCodec(nullptr);
-    }
-    TAnsiCodePageCodec Cp1250;
-    TTestDir Root;
-};
+using GpDataNTest = GpTest;
 
 template <class T> bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
