@@ -30,11 +30,6 @@ using namespace tarvo::test;
 
 namespace {
 
-QRgb MapColour(uint8_t index) {
-    const platform::TColor c = PaletteCtx().MapColors[index];
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // The pixels of the map's white ground that took the colour since the screen before, inside the area but
 // outside the window.
 int CountInk(const QImage& before, const QImage& screen, QRgb colour, const QRect& area,
@@ -47,13 +42,6 @@ int CountInk(const QImage& before, const QImage& screen, QRgb colour, const QRec
             n += !window.contains(x, y) && is(screen.pixel(x, y)) &&
                  (before.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF;
     return n;
-}
-
-QString MainWindowOf(const QString& pid) {
-    for (const QString& w : VisibleWindows(pid))
-        if (WindowName(w).startsWith("TARVO"))
-            return w;
-    return {};
 }
 
 } // namespace

@@ -134,10 +134,7 @@ int main(int argc, char** argv) {
 
     // "Služby", "Hledání v databázi": the window of the drawing's database on its area.
     FocusMainWindow(program);
-    QString main;
-    for (const QString& w : VisibleWindows(pid))
-        if (WindowName(w).startsWith("TARVO"))
-            main = w;
+    const QString main = MainWindowOf(pid);
     Xdotool({"mousemove", "--window", main, "100", "8", "click", "1"});
     ClickText(QString::fromUtf8("Hledání v databázi"), QRect(0, 0, 400, 300));
     const QString search =

@@ -602,12 +602,6 @@ uint8_t SketchColour(const QString& name, uint16_t sketch) {
     return uint8_t((k.c3.ku ^ k.c3.na) % 6);
 }
 
-// The pixel colour of a colour index of the map palette.
-QRgb MapColour(uint8_t index) {
-    const platform::TColor c = PaletteCtx().MapColors[index];
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // The centres of the groups of touching pixels of a colour within the area.
 std::vector<QPointF> Blobs(const QImage& screen, const QRect& area, QRgb colour) {
     std::vector<QPointF> centres;

@@ -123,10 +123,7 @@ int main(int argc, char** argv) {
     const TMapping map{box, {std::min(a.X, b.X), std::min(a.Y, b.Y)}, std::abs(b.X - a.X)};
     const QString pid = QString::number(program.processId());
     const QStringList before = VisibleWindows(pid);
-    QString mainWindow;
-    for (const QString& w : before)
-        if (WindowName(w).startsWith("TARVO"))
-            mainWindow = w;
+    const QString mainWindow = MainWindowOf(pid);
     Xdotool({"windowfocus", "--sync", mainWindow});
     const QImage start = GrabScreen();
     // "Kresli dle elementu" comes first on the toolbar, "Vlož linii" second.

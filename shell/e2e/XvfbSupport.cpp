@@ -1,5 +1,6 @@
 #include "shell/e2e/XvfbSupport.h"
 
+#include "foundation/DSysUtil_Palette.h"
 #include "platform/channel/Channel.h"
 #include "store/DWorkLyx_Repos.h"
 #include "store/tests/QydBuilder.h"
@@ -307,12 +308,21 @@ QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString
     return box;
 }
 
-void FocusMainWindow(const QProcess& program) {
-    QString mainWindow;
-    for (const QString& w : VisibleWindows(QString::number(program.processId())))
+QString MainWindowOf(const QString& pid) {
+    QString main;
+    for (const QString& w : VisibleWindows(pid))
         if (WindowName(w).startsWith("TARVO"))
-            mainWindow = w;
-    Xdotool({"windowfocus", "--sync", mainWindow});
+            main = w;
+    return main;
+}
+
+void FocusMainWindow(const QProcess& program) {
+    Xdotool({"windowfocus", "--sync", MainWindowOf(QString::number(program.processId()))});
+}
+
+QRgb MapColour(uint8_t index) {
+    const platform::TColor c = PaletteCtx().MapColors[index];
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 int EndThroughTheChannel(QProcess& program, const std::string& channel) {
@@ -393,11 +403,9 @@ int EndThroughTheMenu(QProcess& program) {
 }
 
 int EndThroughTheMenuOf(QProcess& program) {
-    const QStringList shown = VisibleWindows(QString::number(program.processId()));
-    QString main;
-    for (const QString& w : shown)
-        if (WindowName(w).startsWith("TARVO"))
-            main = w;
+    const QString pid = QString::number(program.processId());
+    const QStringList shown = VisibleWindows(pid);
+    const QString main = MainWindowOf(pid);
     const bool focused = !main.isEmpty() && Xdotool({"windowfocus", "--sync", main});
     Check(focused, "the main window takes the focus");
     Xdotool({"mousemove", "--window", main, "25", "12", "click", "1"});

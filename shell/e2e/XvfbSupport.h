@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,15 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
 QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
                           const QString& shot);
 
-// Gives the program's main window (its name starts with "TARVO") the keyboard.
+// The program's main window among the process's visible windows (its name starts with "TARVO"); empty when
+// none shows.
+QString MainWindowOf(const QString& pid);
+
+// Gives the program's main window the keyboard.
 void FocusMainWindow(const QProcess& program);
+
+// The pixel colour of a colour index of the map palette.
+QRgb MapColour(uint8_t index);
 
 // Ends the program through its channel and waits for it; its exit code, -1 when it did not end.
 int EndThroughTheChannel(QProcess& program, const std::string& channel);

@@ -41,11 +41,6 @@ using namespace tarvo::test;
 
 namespace {
 
-QRgb MapColour(uint8_t index) {
-    const platform::TColor c = PaletteCtx().MapColors[index];
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // The box of the pixels of a colour; null when fewer than min show it.
 QRect InkBox(const QImage& screen, QRgb colour, int min, int& count) {
     int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1;
@@ -345,10 +340,7 @@ int main(int argc, char** argv) {
     const QString pid = QString::number(lists.processId());
     const QString listWindow = WaitForWindowNamed(pid, QFileInfo(list).completeBaseName(), 60000);
     Check(!listWindow.isEmpty(), "the list window shows");
-    QString mainWindow;
-    for (const QString& w : VisibleWindows(pid))
-        if (WindowName(w).startsWith("TARVO"))
-            mainWindow = w;
+    const QString mainWindow = MainWindowOf(pid);
     const QStringList shown = VisibleWindows(pid);
     Xdotool({"windowfocus", "--sync", mainWindow});
     Xdotool({"mousemove", "--window", mainWindow, "25", "12", "click", "1"});
