@@ -3,6 +3,7 @@
 // numbers, the vertices of its boundaries of code 219 and the box of all its elements' vertices counted.
 #pragma once
 
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "import/DataLoad.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -12,6 +13,7 @@
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,13 @@ public:
         const std::string file = g->SourceName();
         g.reset();
         return file;
+    }
+
+    // The same of a copy of the outside sample's work database (Export_vse) made in the folder.
+    std::string MakeFromSample(const std::string& folder, const std::string& catalogue) {
+        const std::string db = folder + "/Export_vse.sqlite";
+        std::filesystem::copy_file(ExportVseDb(), db);
+        return Make(db, catalogue);
     }
 
     std::vector<TDPoint> Numbers;

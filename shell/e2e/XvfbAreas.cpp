@@ -55,14 +55,12 @@ int main(int argc, char** argv) {
         std::printf("no outside test data: skipped\n");
         return 0;
     }
-    const std::string db = home.toStdString() + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
     std::string drawing;
     std::vector<TDPoint> numbers, vertices;
     TDRect whole;
     {
         TDrawingMaker maker;
-        drawing = maker.Make(db, TARVO_LYXFEAT);
+        drawing = maker.MakeFromSample(home.toStdString(), TARVO_LYXFEAT);
         numbers = maker.Numbers;
         vertices = maker.Vertices;
         whole = maker.Box;

@@ -248,10 +248,8 @@ int main(int argc, char** argv) {
         std::printf("no outside test data: skipped\n");
         return 0;
     }
-    const std::string db = home.toStdString() + "/Export_vse.sqlite";
-    std::filesystem::copy_file(ExportVseDb(), db);
     TDrawingMaker maker;
-    const std::string drawing = maker.Make(db, maker.Catalogue(VfkFeatures()));
+    const std::string drawing = maker.MakeFromSample(home.toStdString(), maker.Catalogue(VfkFeatures()));
     Check(!drawing.empty() && std::filesystem::exists(drawing),
           "the work database becomes the drawing " + drawing);
     Check(maker.Numbers.size() == 615 + 8, "the drawing holds the parcel numbers");
