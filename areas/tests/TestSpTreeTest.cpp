@@ -129,6 +129,32 @@ TEST_F(TestSpTreeTest, AClosedPolylineHasNoLooseEnd) {
     EXPECT_EQ(t.ErrO.Pruser->Count(), 0);
 }
 
+// A "Volný konec" symbol on a line end keeps that end out of the findings; the other end is still loose. The
+// lines are chosen by their feature alone: the marks come in through their own feature.
+TEST_F(TestSpTreeTest, AMarkedLooseEndIsNotReported) {
+    OpenQy15("m.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "Volný konec")});
+    ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
+        topo.EBits->SetBit(1, true);
+        return true;
+    };
+    Line({{0, 0}, {10, 0}});
+    TElemObj mark(&R(), ToTypElem(2, 113));
+    mark.SetXYL(R().TrObj->DP_LP({10, 0}));
+    mark.SetSymb(1);
+    mark.SetHeight(0.5);
+    mark.SetLvlEl(10);
+    mark.SetIdfEl(2);
+    mark.ComputeLimits();
+    R().AddObj(mark);
+    T.SetGds(G.get());
+    ASSERT_TRUE(T.VyberTopo());
+    TestSpRObj& t = Run();
+    EXPECT_EQ(t.nFVOLKON, 1);
+    const auto loose = Sels(*t.ErrO.VolKon);
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(double(loose[0]->Data.P[0].X), 0);
+}
+
 TEST_F(TestSpTreeTest, TheLengthLimitsAreStrict) {
     Line({{0, 0}, {0.05, 0}, {10.05, 0}, {20.06, 0}, {20.1, 0}});
     TestSpRObj& t = Run();
