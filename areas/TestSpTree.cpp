@@ -29,11 +29,6 @@ uint32_t MsSince(std::chrono::steady_clock::time_point t0) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
 }
 
-bool IsLine(const TElemObj& el) {
-    const uint8_t t = TypeCode(el.TypEl());
-    return t == 115 || t == 121;
-}
-
 // The feature's bit of a feature set, set for a scope when it was not.
 class TFeatureBit {
 public:
@@ -63,6 +58,16 @@ struct TKonec {
 };
 
 } // namespace
+
+bool TestSpRObj::IsLine(const TElemObj& el) {
+    const uint8_t t = TypeCode(el.TypEl());
+    return t == 115 || t == 121;
+}
+
+bool TestSpRObj::IsCentroid(const TElemObj& el) {
+    const uint8_t t = TypeCode(el.TypEl());
+    return t == 116 || t == 122;
+}
 
 TBehKontroly::TBehKontroly() : FTol(MathCtx().CurRTol), FSnap(MainPomPort().SetSnap(1)) {
     MathCtx().CurRTol = 0.005;
@@ -185,7 +190,7 @@ void TestSpRObj::Indexuj(int32_t& n) {
     trVol.RTreeLoad(std::move(marksAt));
 }
 
-void TestSpRObj::KolizeSpoj(const TElemObj& A) {
+void TestSpRObj::KolizeSpoj(const TElemObj& A, bool centroids) {
     TAbstractRepos& r = *FGds->Repos();
     const int32_t grow = ErrO.Lim_Inc;
     const TLRect b = A.eh().LimL;
@@ -196,8 +201,9 @@ void TestSpRObj::KolizeSpoj(const TElemObj& A) {
         return true;
     });
     std::sort(candidates.begin(), candidates.end());
+    const bool line = IsLine(A);
     for (const int32_t id : candidates)
-        if (r.GotoObj_(r.sSt, id) && IsLine(*r.sSt.ActObj))
+        if (r.GotoObj_(r.sSt, id) && (!line || IsLine(*r.sSt.ActObj) || (centroids && IsCentroid(*r.sSt.ActObj))))
             Kolize(A, *r.sSt.ActObj);
 }
 
@@ -360,14 +366,15 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
         ++k;
         if (kec)
             kec(k, indexed, false);
-        if (!IsLine(A))
+        const bool line = IsLine(A);
+        if (!line && !IsCentroid(A))
             continue;
-        if (topo.Ityp == 2 && A.MaBodyDiluGP())
+        if (line && topo.Ityp == 2 && A.MaBodyDiluGP())
             continue;
-        if (delky)
+        if (line && delky)
             TestDelky(A);
         if (index)
-            KolizeSpoj(A);
+            KolizeSpoj(A, true);
     }
     if (kec)
         kec(k, indexed, true);
@@ -431,7 +438,7 @@ void SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x) {
         if (!r->GotoObj_(r->St, id))
             continue;
         const TElemObj& el = *r->St.ActObj;
-        if (IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
+        if (TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
             r->DeleteElement(r->St);
     }
 }

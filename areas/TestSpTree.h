@@ -77,7 +77,12 @@ public:
     // The joined-end marks the collision tests gave the lines (by element number).
     uint16_t Spojeni(int32_t elInd) const;
 
-    // Pair tests (TestSpTree_Kolize.cpp): the lines A and B, possibly one and the same.
+    // The element kinds the line check tests: lines (115, 121) and centroids (116, 122).
+    static bool IsLine(const TElemObj& el);
+    static bool IsCentroid(const TElemObj& el);
+
+    // Pair tests (TestSpTree_Kolize.cpp) by the kinds of A and B: line against line (possibly one and the same
+    // line), line against a centroid's frame, two centroids' frames.
     void Kolize(const TElemObj& A, const TElemObj& B);
     // A sub-element of a line: a straight segment or an arc through three points.
     struct TSub;
@@ -93,9 +98,18 @@ private:
     void AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment);
     // The list's working record as a new finding of the element at the point.
     static TObjSelect& Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk);
-    // The indexed lines whose boxes meet A's (grown by the close distance), from A's number on, tested.
-    void KolizeSpoj(const TElemObj& A);
+    // The indexed elements whose boxes meet A's (grown by the close distance), from A's number on, tested: a line
+    // against lines and, with centroids, centroids; a centroid against every element.
+    void KolizeSpoj(const TElemObj& A, bool centroids);
     // Pair tests.
+    void KolizeLinii(const TElemObj& A, const TElemObj& B);
+    void KolizeLinieRamec(const TElemObj& A, const TElemObj& B);
+    void KolizeRamcu(const TElemObj& A, const std::vector<TDPoint>& ra, const TElemObj& B,
+                     const std::vector<TDPoint>& rb);
+    // The corners of X's frame inside Y's frame as findings; how many.
+    int32_t RohyUvnitr(const TElemObj& X, const std::vector<TDPoint>& rx, const TElemObj& Y,
+                       const std::vector<TDPoint>& ry);
+    std::vector<TDPoint> RamecCentroidu(const TElemObj& el) const;
     bool TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt);
     void Classify(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt,
                   const TPrusElemRec& rec);

@@ -2,8 +2,10 @@
 // the program's intersection routine: crossings, touches, joined ends, duplicates and close vertices.
 #include "areas/TestSpTree.h"
 
+#include "display/GdsResFont.h" // GdsFontLib
 #include "foundation/DAGeom.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrMem.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
 #include "store/FeatQyd.h"
@@ -120,6 +122,40 @@ bool Boundary(const TFeatureRec& f) {
 
 enum : int32_t { ExemptA = 1, ExemptB = 2 };
 
+TDRect RingBox(const std::vector<TDPoint>& ring) {
+    TDRect b{ring[0].X, ring[0].Y, ring[0].X, ring[0].Y};
+    for (const TDPoint& p : ring)
+        b = {std::min(b.X1, p.X), std::min(b.Y1, p.Y), std::max(b.X2, p.X), std::max(b.Y2, p.Y)};
+    return b;
+}
+
+// The edges of a closed frame, each numbered by its first corner.
+std::vector<TSub> EdgesOf(const std::vector<TDPoint>& ring) {
+    std::vector<TSub> edges;
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+        TSub e;
+        e.P[0] = ring[i];
+        e.P[1] = ring[i + 1];
+        e.Idx = int32_t(i);
+        e.Last = int32_t(i + 1);
+        edges.push_back(e);
+    }
+    return edges;
+}
+
+bool Inside(const TDPoint& p, const std::vector<TDPoint>& ring) {
+    int32_t onEdge = 0;
+    return BodVPolygonu(p, ring.data(), int32_t(ring.size()), onEdge) || onEdge != 0;
+}
+
+// A point of a finding with no sub-element: at index idx, its distance measured from `from`.
+TSub Bod(int32_t idx, const TDPoint& from) {
+    TSub s;
+    s.P[0] = from;
+    s.Idx = idx;
+    return s;
+}
+
 } // namespace
 
 void TestSpRObj::Spoj(const TElemObj& el, uint16_t bits) {
@@ -127,6 +163,19 @@ void TestSpRObj::Spoj(const TElemObj& el, uint16_t bits) {
 }
 
 void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
+    const bool la = IsLine(A), lb = IsLine(B);
+    if (la && lb)
+        KolizeLinii(A, B);
+    else if (la || lb)
+        KolizeLinieRamec(A, B);
+    else if (A.ElInd != B.ElInd && IsCentroid(A) && IsCentroid(B)) {
+        const std::vector<TDPoint> ra = RamecCentroidu(A), rb = RamecCentroidu(B);
+        if (!ra.empty() && !rb.empty() && Meet(RingBox(ra), RingBox(rb)))
+            KolizeRamcu(A, ra, B, rb);
+    }
+}
+
+void TestSpRObj::KolizeLinii(const TElemObj& A, const TElemObj& B) {
     const bool same = A.ElInd == B.ElInd;
     if (same && ErrO.FPar.JeVolKon && A.GetIsClosed())
         Spoj(A, SpojenZacatek | SpojenKonec);
@@ -224,6 +273,76 @@ void TestSpRObj::Classify(const TElemObj& A, const TSub& a, const TElemObj& B, c
             continue;
         Pruseck(A, a, ca, B, b, cb, pts[k]);
     }
+}
+
+// The centroid's label as a closed frame: the number's four corners, with a sub-number the eight corners of both
+// lines; none without a font library.
+std::vector<TDPoint> TestSpRObj::RamecCentroidu(const TElemObj& el) const {
+    if (!GdsFontLib())
+        return {};
+    TWorkCentrRecM m;
+    const_cast<TElemObj&>(el).CentrToMem(m, 0, 0, FGds->TextFaktor); // writes m alone
+    if (m.txhm.empty())
+        return {};
+    std::vector<TDPoint> ring = {m.txrhm[0], m.txrhm[2], m.txrhm[4], m.txrhm[6]};
+    if (!m.txdm.empty())
+        ring.insert(ring.end(), {m.txrdm[4], m.txrdm[6], m.txrdm[0], m.txrdm[2]});
+    ring.push_back(ring.front());
+    return ring;
+}
+
+// A line against a centroid's frame: the frame's edges against the line's sub-elements whose boxes meet the
+// frame's; when they give no crossing, the line's vertices inside the frame.
+void TestSpRObj::KolizeLinieRamec(const TElemObj& A, const TElemObj& B) {
+    const bool lineA = IsLine(A);
+    const TElemObj& line = lineA ? A : B;
+    const TElemObj& label = lineA ? B : A;
+    const std::vector<TDPoint> ring = IsCentroid(label) ? RamecCentroidu(label) : std::vector<TDPoint>{};
+    if (ring.empty())
+        return;
+    const TDRect box = RingBox(ring);
+    const std::vector<TSub> edges = EdgesOf(ring);
+    const int32_t before = ErrO.Pruser->Count();
+    for (const TSub& s : SubsOf(line)) {
+        if (!Meet(s.Box(0), box))
+            continue;
+        for (const TSub& e : edges)
+            lineA ? TestUseku(A, s, B, e, 0) : TestUseku(A, e, B, s, 0);
+    }
+    if (!ErrO.FPar.JePruse || ErrO.Pruser->Count() != before)
+        return;
+    for (int32_t i = 0; i < line.nVertex(); ++i) {
+        const TDPoint v = line.GetXY(i);
+        if (!Inside(v, ring))
+            continue;
+        const TSub onLine = Bod(i, v), onFrame = Bod(0, ring[0]);
+        lineA ? Pruseck(A, onLine, 0, B, onFrame, 0, v) : Pruseck(A, onFrame, 0, B, onLine, 0, v);
+    }
+}
+
+// Two frames: edge against edge; when no edges cross, the corners of one inside the other.
+void TestSpRObj::KolizeRamcu(const TElemObj& A, const std::vector<TDPoint>& ra, const TElemObj& B,
+                             const std::vector<TDPoint>& rb) {
+    const int32_t before = ErrO.Pruser->Count();
+    const std::vector<TSub> ea = EdgesOf(ra), eb = EdgesOf(rb);
+    for (const TSub& a : ea)
+        for (const TSub& b : eb)
+            TestUseku(A, a, B, b, 0);
+    if (!ErrO.FPar.JePruse || ErrO.Pruser->Count() != before)
+        return;
+    if (RohyUvnitr(A, ra, B, rb) == 0)
+        RohyUvnitr(B, rb, A, ra);
+}
+
+int32_t TestSpRObj::RohyUvnitr(const TElemObj& X, const std::vector<TDPoint>& rx, const TElemObj& Y,
+                               const std::vector<TDPoint>& ry) {
+    int32_t n = 0;
+    for (size_t i = 0; i + 1 < rx.size(); ++i)
+        if (Inside(rx[i], ry)) {
+            Pruseck(X, Bod(int32_t(i), rx[i]), 0, Y, Bod(0, ry[0]), 0, rx[i]);
+            ++n;
+        }
+    return n;
 }
 
 void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TElemObj& B, const TSub& b,

@@ -76,7 +76,7 @@ int32_t TestSpRObj::KrizeniHranX() {
         if (!Vybran(A) || (A.eh().EFlag & 0x8028) || TypeCode(A.TypEl()) != own ||
             (topo.Ityp == 2 && A.MaBodyDiluGP()))
             continue;
-        KolizeSpoj(A);
+        KolizeSpoj(A, false); // the repair splits lines at their crossings with lines alone
     }
     std::vector<TKrizBod> body = PripravBody();
     TTestSpojErr::SeradPruseR(*ErrO.Pruser, true);

@@ -1,6 +1,7 @@
 // The line check on small drawings built in code: each fault kind, and the cases next to it that are none.
 #include "areas/TestSpTree.h"
 
+#include "display/tests/FakeFontLib.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -35,6 +36,16 @@ protected:
         int32_t n = 0;
         T.TestujObj(t, t1, n, {});
         return T;
+    }
+    // The same over the elements of feature 1 chosen in the chooser, as the window runs it.
+    TestSpRObj& RunChosen() {
+        ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
+            topo.EBits->SetBit(1, true);
+            return true;
+        };
+        T.SetGds(G.get());
+        EXPECT_TRUE(T.VyberTopo());
+        return Run();
     }
     static std::vector<const TObjSelect*> Sels(TObjSelectMem& l) {
         std::vector<const TObjSelect*> v;
@@ -129,14 +140,10 @@ TEST_F(TestSpTreeTest, AClosedPolylineHasNoLooseEnd) {
     EXPECT_EQ(t.ErrO.Pruser->Count(), 0);
 }
 
-// A "Volný konec" symbol on a line end keeps that end out of the findings; the other end is still loose. The
-// lines are chosen by their feature alone: the marks come in through their own feature.
+// A "Volný konec" symbol on a line end keeps that end out of the findings; the other end is still loose. Only the
+// lines' feature is chosen: the marks come in through their own.
 TEST_F(TestSpTreeTest, AMarkedLooseEndIsNotReported) {
     OpenQy15("m.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "Volný konec")});
-    ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
-        topo.EBits->SetBit(1, true);
-        return true;
-    };
     Line({{0, 0}, {10, 0}});
     TElemObj mark(&R(), ToTypElem(2, 113));
     mark.SetXYL(R().TrObj->DP_LP({10, 0}));
@@ -146,9 +153,7 @@ TEST_F(TestSpTreeTest, AMarkedLooseEndIsNotReported) {
     mark.SetIdfEl(2);
     mark.ComputeLimits();
     R().AddObj(mark);
-    T.SetGds(G.get());
-    ASSERT_TRUE(T.VyberTopo());
-    TestSpRObj& t = Run();
+    TestSpRObj& t = RunChosen();
     EXPECT_EQ(t.nFVOLKON, 1);
     const auto loose = Sels(*t.ErrO.VolKon);
     ASSERT_EQ(loose.size(), 1u);
@@ -171,6 +176,84 @@ TEST_F(TestSpTreeTest, ALooseShortLineCountsInItsClass) {
     EXPECT_EQ(t.nVolA[0].Pocet, 0);
     EXPECT_EQ(t.nVolA[1].Pocet, 2) << "both loose ends of the 0.05 m line, in the class up to 0.05";
     EXPECT_EQ(t.nVolUsecka, 2);
+}
+
+// Centroids are checked against lines and against each other by their labels' frames.
+class TestSpTreeCentroidTest : public TestSpTreeTest {
+protected:
+    void SetUp() override {
+        TestSpTreeTest::SetUp();
+        SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    }
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        TestSpTreeTest::TearDown();
+    }
+    // A centroid whose label "A12" stands at its point; its frame's box in box.
+    std::unique_ptr<TElemObj> Label(const TDPoint& at, TDRect& box) {
+        TBuf r = Head(122, 10, 1, 0, EmptyLim, 44, 0, 0, 7);
+        r.resize(40 + 44);
+        auto c = TElemObj::CreateFromPel(&R(), r);
+        c->SetHeight(2);
+        c->SetWidth(2);
+        c->SetXYD(at);
+        c->SetXYCTxD(at);
+        c->SetCentrCisA("A12", 1);
+        c->ComputeLimits();
+        box = c->GetLimits();
+        return c;
+    }
+    int32_t Centroid(const TDPoint& at, TDRect& box) { return R().AddObj(*Label(at, box)); }
+    // The crossing findings of the pair.
+    int32_t Findings(int32_t a, int32_t b) {
+        int32_t n = 0;
+        for (const TIntersectRecX& x : Crossings(*T.ErrO.Pruser))
+            n += std::minmax(int32_t(x.e1.Data.IDO4), int32_t(x.e2.Data.IDO4)) == std::minmax(a, b);
+        return n;
+    }
+};
+
+TEST_F(TestSpTreeCentroidTest, ALineAgainstALabelFrame) {
+    struct TCase {
+        const char* What;
+        bool LineFirst; // the line has the lower number: it is A of the pair
+        double X1, X2, Y1, Y2; // the line in shares of the frame's box
+        int32_t Want;
+    };
+    const TCase cases[] = {
+        {"through the frame: its two edges", false, 0.5, 0.5, -1, 2, 2},
+        {"through the frame, the line tested first", true, 0.5, 0.5, -1, 2, 2},
+        {"wholly inside: its two vertices", false, 0.25, 0.75, 0.5, 0.5, 2},
+        {"beside the frame", false, 2, 2, -1, 2, 0},
+    };
+    // Each case at its own place in one drawing.
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    double at = 0;
+    for (const TCase& c : cases) {
+        TDRect box{};
+        auto label = Label({at += 100, 50}, box);
+        auto share = [&](double x, double y) {
+            return TDPoint{box.X1 + x * (box.X2 - box.X1), box.Y1 + y * (box.Y2 - box.Y1)};
+        };
+        ASSERT_GT(box.X2 - box.X1, 1) << c.What;
+        const int32_t line = c.LineFirst ? Line({share(c.X1, c.Y1), share(c.X2, c.Y2)}) : 0;
+        const int32_t centroid = R().AddObj(*label);
+        pairs.push_back({centroid, c.LineFirst ? line : Line({share(c.X1, c.Y1), share(c.X2, c.Y2)})});
+    }
+    RunChosen();
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(Findings(pairs[i].first, pairs[i].second), cases[i].Want) << cases[i].What;
+}
+
+TEST_F(TestSpTreeCentroidTest, TwoOverlappingLabelsCollide) {
+    TDRect a{}, b{}, c{};
+    const int32_t first = Centroid({50, 50}, a);
+    const int32_t second = Centroid({50 + (a.X2 - a.X1) / 2, 50 + (a.Y2 - a.Y1) / 2}, b);
+    const int32_t far = Centroid({80, 80}, c);
+    RunChosen();
+    EXPECT_EQ(Findings(first, second), 2) << "two edges crossing";
+    EXPECT_EQ(Findings(first, far), 0);
+    EXPECT_EQ(Findings(second, far), 0);
 }
 
 // Ends closer than 0.0005 m but not equal meet, also with another end between them in X; a far one not.
