@@ -186,6 +186,54 @@ TEST_F(Plochy1Window, RowsAndMapClicksFindEachOther) {
     platform::MessageBus().Unregister(id);
 }
 
+// An area with three descriptions: the root row stands for the first, child rows for the others, so a
+// map click nearest the third focuses the second child and shows that description's place.
+TEST_F(Plochy1Window, AMapClickFocusesTheRowOfTheNearestDescription) {
+    std::vector<TDPoint> shown;
+    const platform::TReceiverId id = platform::MessageBus().Register([&](platform::TMessage& m) {
+        if (const auto* o = std::any_cast<TObjSelect>(&m.LParam); m.Msg == GDM_POINTAT && o)
+            shown.push_back(o->Data.P[0]);
+    });
+    platform::MessageBus().SetMainWindow(id);
+    W->Button2->click();
+    TArealObj& a = *W->Plochy()->WActPl();
+    ASSERT_EQ(a.Count(), 2);
+    ASSERT_TRUE(a.NactiPlochu(1));
+    const TDRect box = a.wObj->GetLimits();
+    const auto at = [&](double f) {
+        return TDPoint{box.P1().X + f * (box.P2().X - box.P1().X),
+                       box.P1().Y + 0.5 * (box.P2().Y - box.P1().Y)};
+    };
+    TPlochyCentrList& co = a.AddCOList(*a.Rec(1), a.DefPoint(*a.Rec(1)));
+    co.AddCiTx("ZAHR", 1, at(0.2));
+    co.AddCiTx("LES", 2, at(0.5));
+    co.AddCiTx("SAD", 3, at(0.8));
+    W->mnSortVert->trigger(); // refills the table
+    int32_t row = -1;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        if (a.Rec(i)->CO == &co)
+            row = i;
+    ASSERT_GE(row, 0);
+    QTreeWidgetItem* root = W->Vt->topLevelItem(row);
+    ASSERT_EQ(root->childCount(), 2);
+    W->Vt->setCurrentItem(W->Vt->topLevelItem(1 - row));
+
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evP = at(0.75);
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(W->Vt->currentItem(), root->child(1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], at(0.8));
+    e.evP = at(0.1);
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(W->Vt->currentItem(), root) << "the first description is the area's own row";
+    platform::MessageBus().SetMainWindow(0);
+    platform::MessageBus().Unregister(id);
+}
+
 // The run's progress pumps the event loop: what the user does meanwhile in the window, in the map or to
 // the drawing neither changes nor frees the set being built.
 TEST_F(Plochy1Window, TheRunLocksTheWindowWhileItsProgressPumps) {
