@@ -1,6 +1,7 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "areas/qt/VybFeat.h"
 #include "areas/tests/AreaDrawing.h"
 #include "display/DGBroker.h"         // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"           // GDM_FENCESET, GDM_FENCECHANGED
@@ -8,10 +9,12 @@
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "foundation/DPomUtil.h"      // CreateProgressList
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h" // EventLoop
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Hooks.h" // ResetReposPorts
 #include "store/tests/ReposFixture.h"
 #include "shell/DMainPom.h"
 #include "jobs/PrepsatU.h"      // prNewName, prAppend
@@ -76,6 +79,25 @@ TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
     EXPECT_EQ(W->FillBtnSel().Color, 234) << "the fill button's colour at start";
     EXPECT_TRUE(W->BtnProtokol->isEnabled());
     EXPECT_TRUE(Messages.empty());
+}
+
+// A kind of boundary the chooser gives: cancelled, nothing can start until another kind is chosen.
+TEST_F(Plochy1Window, ACancelledOwnChoiceLeavesStartDisabled) {
+    BindVybFeat();
+    {
+        test::TModalAnswer<TFVybFeat1> cancel([](TFVybFeat1& f) { f.reject(); });
+        W->CbxTypHr->setCurrentIndex(10);
+        emit W->CbxTypHr->activated(10);
+        EXPECT_TRUE(cancel.Seen);
+    }
+    EXPECT_EQ(W->CbxTypHr->currentText(), QString::fromUtf8("Vlastní výběr"));
+    EXPECT_FALSE(W->Button2->isEnabled());
+    W->Button2->click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Uzavřené objekty - plochování")) << "no run";
+    W->CbxTypHr->setCurrentIndex(0);
+    emit W->CbxTypHr->activated(0);
+    EXPECT_TRUE(W->Button2->isEnabled());
+    ResetReposPorts();
 }
 
 TEST_F(Plochy1Window, TheSortsReorderTheTable) {
