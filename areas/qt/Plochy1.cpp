@@ -80,6 +80,11 @@ TFPlochy1::TFPlochy1()
     top->addWidget(CbxTypHr, 1);
     top->addWidget(ChBxOkno);
     top->addWidget(Button2);
+    TbDilky = new QPushButton(QString::fromUtf8("Dílky PK"), this);
+    TbDilky->setObjectName("TbDilky");
+    TbDilky->setEnabled(false);
+    TbDilky->setVisible(false);
+    top->addWidget(TbDilky);
     layout->addLayout(top);
     Vt->setObjectName("Vt");
     Vt->setColumnCount(int(std::size(Columns)));
@@ -294,6 +299,7 @@ void TFPlochy1::SetRepos(TAbstractRepos* repos, const std::string& folder) {
             CbxTypHr->addItem(Q(k));
         CbxTypHr->setCurrentIndex(0);
     }
+    TbDilky->setVisible(FPlochy && FPlochy->FTypDb() > 0);
     CbxTypHrClick();
 }
 

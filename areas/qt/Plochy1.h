@@ -62,6 +62,9 @@ public:
     QComboBox* CbxTypHr;
     QPushButton* Button2;
     QCheckBox* ChBxOkno;
+    // "Dílky PK": shown only with a cadastral database; its parts of PK parcels are not built, so it stays
+    // disabled.
+    QPushButton* TbDilky;
     QTreeWidget* Vt;
     QComboBox* CbxVyplnBox;
     // "Vzor výplně plochy s vybraným centroidem": the fill pattern and colour of the fill modes.

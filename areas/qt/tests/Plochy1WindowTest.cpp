@@ -157,6 +157,8 @@ TEST_F(Plochy1Window, ARectangularFenceStoredWhileHiddenEnablesOknoOnShow) {
 TEST_F(Plochy1Window, TheTableShowsTheDatabaseColumnsOnlyWithADatabase) {
     W->Button2->click();
     EXPECT_TRUE(W->Vt->isColumnHidden(6) && W->Vt->isColumnHidden(7));
+    EXPECT_FALSE(W->TbDilky->isVisibleTo(W.get())) << "\"Dílky PK\" only with a database";
+    EXPECT_FALSE(W->TbDilky->isEnabled()) << "the PK parts are not built";
     EXPECT_EQ(W->Vt->topLevelItem(0)->text(8), "5") << "vertices, the first again at the end";
     EXPECT_EQ(W->Vt->topLevelItem(0)->text(2), "") << "no land-use symbols";
     EXPECT_EQ(W->Vt->topLevelItem(0)->childCount(), 0);
