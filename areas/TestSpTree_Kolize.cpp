@@ -4,6 +4,7 @@
 
 #include "display/GdsResFont.h" // GdsFontLib
 #include "foundation/DAGeom.h"
+#include "foundation/SIGLIB.h" // DRectOfPoints, DRectsOverlap, InflateDRect
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
 #include "store/DWorkObj_Repos.h"
@@ -26,16 +27,7 @@ struct TestSpRObj::TSub {
     bool FSt = false, FKo = false;
 
     const TDPoint& End() const { return Kind == ek_Arc3B ? P[2] : P[1]; }
-    TDRect Box(double grow) const {
-        TDRect b{P[0].X, P[0].Y, P[0].X, P[0].Y};
-        for (int32_t i = 1; i < (Kind == ek_Arc3B ? 3 : 2); ++i) {
-            b.X1 = std::min(b.X1, P[i].X);
-            b.Y1 = std::min(b.Y1, P[i].Y);
-            b.X2 = std::max(b.X2, P[i].X);
-            b.Y2 = std::max(b.Y2, P[i].Y);
-        }
-        return {b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow};
-    }
+    TDRect Box(double grow) const { return InflateDRect(DRectOfPoints(P, Kind == ek_Arc3B ? 3 : 2), grow); }
 };
 
 namespace {
@@ -72,10 +64,6 @@ std::vector<TSub> SubsOf(const TElemObj& el) {
         subs.push_back(s);
     }
     return subs;
-}
-
-bool Meet(const TDRect& a, const TDRect& b) {
-    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
 }
 
 // Position code of a common point on a sub-element: 3 its first vertex, 4 its last, 5 an arc's middle,
@@ -123,10 +111,7 @@ bool Boundary(const TFeatureRec& f) {
 enum : int32_t { ExemptA = 1, ExemptB = 2 };
 
 TDRect RingBox(const std::vector<TDPoint>& ring) {
-    TDRect b{ring[0].X, ring[0].Y, ring[0].X, ring[0].Y};
-    for (const TDPoint& p : ring)
-        b = {std::min(b.X1, p.X), std::min(b.Y1, p.Y), std::max(b.X2, p.X), std::max(b.Y2, p.Y)};
-    return b;
+    return DRectOfPoints(ring.data(), int32_t(ring.size()));
 }
 
 // The edges of a closed frame, each numbered by its first corner.
@@ -170,7 +155,7 @@ void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
         KolizeLinieRamec(A, B);
     else if (A.ElInd != B.ElInd && IsCentroid(A) && IsCentroid(B)) {
         const std::vector<TDPoint> ra = RamecCentroidu(A), rb = RamecCentroidu(B);
-        if (!ra.empty() && !rb.empty() && Meet(RingBox(ra), RingBox(rb)))
+        if (!ra.empty() && !rb.empty() && DRectsOverlap(RingBox(ra), RingBox(rb)))
             KolizeRamcu(A, ra, B, rb);
     }
 }
@@ -196,7 +181,7 @@ void TestSpRObj::KolizeLinii(const TElemObj& A, const TElemObj& B) {
 
 bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt) {
     const double grow = ErrO.FPar.BlBoD;
-    if (!Meet(a.Box(grow), b.Box(grow)))
+    if (!DRectsOverlap(a.Box(grow), b.Box(grow)))
         return false;
     const TTestSpojParam& p = ErrO.FPar;
     if (p.JePruse || p.JeDupl || p.JeVolKon) {
@@ -304,7 +289,7 @@ void TestSpRObj::KolizeLinieRamec(const TElemObj& A, const TElemObj& B) {
     const std::vector<TSub> edges = EdgesOf(ring);
     const int32_t before = ErrO.Pruser->Count();
     for (const TSub& s : SubsOf(line)) {
-        if (!Meet(s.Box(0), box))
+        if (!DRectsOverlap(s.Box(0), box))
             continue;
         for (const TSub& e : edges)
             lineA ? TestUseku(A, s, B, e, 0) : TestUseku(A, e, B, s, 0);

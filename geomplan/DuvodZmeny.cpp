@@ -1,10 +1,9 @@
 #include "geomplan/DuvodZmeny.h"
 
 #include "foundation/DStream_TxFile.h"  // TxFile, WriteTextFile
-#include "foundation/DSysUtil_Files.h"  // FilesCtx, FindInstallFile
+#include "foundation/DSysUtil_Files.h"  // FilesCtx, FindInDirs, InstallSearchDirs
 #include "foundation/DSysUtil_Text.h"   // TrimA
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
-#include "platform/Path.h"              // FileExists
 
 #include <exception>
 
@@ -21,10 +20,11 @@ TGpPopiskaPro Duvod(const char* pro1, const char* pro2) {
     return d;
 }
 
+// The user's data folder first, then where the program's own files are looked for.
 std::string FoundCatalogue() {
-    if (const std::string& data = FilesCtx().DataDir; !data.empty() && platform::FileExists(data + DuvodZmenyFile))
-        return data + DuvodZmenyFile;
-    return FindInstallFile(DuvodZmenyFile);
+    std::vector<std::string> dirs = InstallSearchDirs();
+    dirs.insert(dirs.begin(), FilesCtx().DataDir);
+    return FindInDirs(dirs, DuvodZmenyFile);
 }
 
 } // namespace

@@ -120,8 +120,6 @@ void TGpDataObjN::Clear() {
 void TGpDataObjN::NewFile(const std::string& name) {
     Clear();
     FileName = name;
-    FTypGP = 0;
-    FGpSpecial = 0;
 }
 
 void TGpDataObjN::SaveToFile() {

@@ -52,7 +52,7 @@ public:
     TGpPopiskaPro FPro;                      // purpose, two lines (ANSI)
     std::array<TShortString<39>, 3> FZprac;  // who made the plan (ANSI)
     std::string VfkMdb, Zameril, Pristroj, Okres, Obec, KuNazev, KatUrad, KatPrac, FOver, FPotvr, CjOverReg,
-        CjOver, CjPotvr, Parc1, Parc2, CisloRizeniKU, FCover;
+        CjOver, CjPotvr, Parc1, Parc2, CisloRizeniKU;
     bool JeZpresneni = false;
     double DatOver = 0, DatPotvr = 0, DatMer = 0; // days since 30 December 1899; 0 not given
     int32_t iMerKN = 0, iMerPK = 0;

@@ -106,10 +106,7 @@ void TFEditLine::BuildTypLinie(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    auto zmenit = [page] {
-        auto* b = new QCheckBox("Změnit", page);
-        return b;
-    };
+    auto zmenit = [page] { return new QCheckBox("Změnit", page); };
     auto* labCol = new QLabel("&Barva čáry", page);
     oeColDim = new QSpinBox(page);
     oeColDim->setRange(0, 255);
@@ -255,10 +252,6 @@ void TFEditLine::BuildBoundaryPages() {
         CbxDalsi[i] = new QCheckBox(QString::fromUtf8(Dalsi[i]), p4);
         v4->addWidget(CbxDalsi[i]);
         connect(CbxDalsi[i], &QCheckBox::clicked, this, [this] {
-            MaskDalsi_Plus = 0;
-            for (size_t k = 0; k < CbxDalsi.size(); ++k)
-                if (CbxDalsi[k]->isChecked())
-                    MaskDalsi_Plus |= uint16_t(1u << k);
             if (MainPomPtr() && MainPom().aC.Stat == 1)
                 LookUp();
         });
@@ -356,7 +349,6 @@ void TFEditLine::SetGDS(TGdsPoly* Value) {
     if (!other || !FObj)
         return;
     FJeProjekt = FObj->JeProjKresleni();
-    edTc->setMaximum(22);
     ShowPages();
     if (FObj->JeFeat && FGDS)
         if (auto* w = dynamic_cast<TFeatureWindow*>(FGDS->LyxFeat())) {
@@ -547,7 +539,6 @@ void TFEditLine::Pick() {
     }
     case ElProjekt: {
         const std::string caption = ed.GetProjCaption(PElemProj);
-        FProjID = PElemProj ? ed.ProjInd : -1;
         LabProjFeat->setText(FLineFeat ? FromAnsi(f.Name.Str()) : QString());
         LabProjFeat->setToolTip(FLineFeat ? FromAnsi(f.Hint.Str()) : QString());
         LabProjFn->setText(PElemProj ? QString::fromStdString(caption) : QString("Mimo projekt"));
@@ -574,12 +565,20 @@ void TFEditLine::Pick() {
     activateWindow();
 }
 
+// The further properties ticked on their page, bit k for box k.
+uint16_t TFEditLine::DalsiPlus() const {
+    uint16_t plus = 0;
+    for (size_t k = 0; k < CbxDalsi.size(); ++k)
+        if (CbxDalsi[k]->isChecked())
+            plus |= uint16_t(1u << k);
+    return plus;
+}
+
 void TFEditLine::LookUp() {
     uint32_t msk = 0;
     QLabel* shown = nullptr;
     if (Page() == ElDalsi) {
-        MaskDalsi_N = DalsiWord(MaskDalsi_0, MaskDalsi_Plus);
-        msk = uint32_t(MaskDalsi_N) << 16 | MaskParc;
+        msk = uint32_t(DalsiWord(MaskDalsi_0, DalsiPlus())) << 16 | MaskParc;
         shown = LabNovy4;
     } else if (Page() == ElPaVn) {
         int32_t item = 0;
@@ -781,7 +780,6 @@ void TFEditLine::Abandon() {
 
 void TFEditLine::Clear() {
     TMainPom& pom = MainPom();
-    FProjID = 0;
     if (FObj)
         FObj->FStat &= uint16_t(~rsEdit);
     pom.aC.Stat = 0;
@@ -817,10 +815,6 @@ void TFEditLine::Clear() {
         break;
     case ElDalsi:
         filter(3, 127);
-        MaskDalsi_Plus = 0;
-        for (size_t k = 0; k < CbxDalsi.size(); ++k)
-            if (CbxDalsi[k]->isChecked())
-                MaskDalsi_Plus |= uint16_t(1u << k);
         break;
     case ElPaVn:
         filter(3, 255);
@@ -841,10 +835,10 @@ void TFEditLine::Clear() {
 
 void TFEditLine::ZmenitRule() {
     const int32_t page = Page();
-    ZmenaPovol = page == ElTypLinie && AnyZmenit();
+    const bool zmenaPovol = page == ElTypLinie && AnyZmenit();
     if (page == ElProjekt)
         ZmenaProj = FAPrj.IDF != 0;
-    if (page == ElTypLinie && !ZmenaPovol && MainPomPtr() && MainPom().aC.Stat == 1 && FGDS) {
+    if (page == ElTypLinie && !zmenaPovol && MainPomPtr() && MainPom().aC.Stat == 1 && FGDS) {
         FGDS->Cancel();
         Clear();
         PisCaption();

@@ -89,19 +89,15 @@ public:
 
     int32_t ActHrana = -1;
     int32_t NHran = 0;
-    int32_t FProjID = -1;
     const TMenuFastFnRec* PElemProj = nullptr;
     TMenuFastFnRec FAPrj;
     bool FJeProjekt = false;
     bool ZmenaProj = false;
-    bool ZmenaPovol = false;
     bool Je_StaraKN = false;
     bool PkSoubeh = false;
     uint16_t MaskParc = 0;
     uint16_t MaskDalsi = 0;
     uint16_t MaskDalsi_0 = 0;
-    uint16_t MaskDalsi_Plus = 0;
-    uint16_t MaskDalsi_N = 0;
     uint16_t nIDF = 0;
 
 protected:
@@ -132,6 +128,7 @@ private:
     void UlozZmenu();
     // The feature of the mask for page "Další vlast" or "Pa<>Vn", shown in "Nový typ:".
     void LookUp();
+    uint16_t DalsiPlus() const;
     void Clear();
     void ZmenitRule();
     void ProjStav();
