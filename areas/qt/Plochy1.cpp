@@ -380,11 +380,11 @@ void TFPlochy1::Button2Click() {
 }
 
 bool TFPlochy1::Spust() {
+    // A drawing closed meanwhile is freed when the hold ends: after the run and after its release here.
+    std::optional<TPassHold<TGDSource>> hold;
+    if (FGds)
+        hold.emplace(*FGds);
     {
-        // A drawing closed meanwhile is freed when the hold ends, after the run.
-        std::optional<TPassHold<TGDSource>> hold;
-        if (FGds)
-            hold.emplace(*FGds);
         FBusy = true;
         setEnabled(false);
         struct TKonec {
