@@ -138,8 +138,9 @@ std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
     }
     // Points within the tolerance are one point: the group takes the number and the point of its first
     // numbered record (else of its first record, without a number).
-    const TLRect a0 = r.ToLimL({0, 0, 0, 0}), a1 = r.ToLimL({0, 0, KrizTol, KrizTol});
-    const double tol = std::abs(double(a1.X2) - a0.X2);
+    // The tolerance in stored units, not rounded to them: points a unit apart in a centimetre drawing are two.
+    const TLRect a0 = r.ToLimL({0, 0, 0, 0}), a1 = r.ToLimL({0, 0, 1, 1});
+    const double tol = KrizTol * std::abs(double(a1.X2) - a0.X2);
     std::vector<size_t> order(body.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;

@@ -24,9 +24,18 @@ class TestSpTreeTest : public WorkGdsQy15Test {
 protected:
     void SetUp() override {
         WorkGdsQy15Test::SetUp();
-        OpenQy15("a.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        OpenQy15("a.QY15", {Hranice()});
     }
     int32_t Line(const std::vector<TDPoint>& pts) { return AddLine(pts, 1); }
+    // The drawing anew, its coordinates kept in millimetres.
+    void OpenMm() {
+        G.reset();
+        std::unique_ptr<TGdsPoly> made = Open(Path("mm.QY15"), otNew, Catalogue({Hranice()}, "cat.bin"), ss_qy15);
+        made->Repos()->SetRoundType(rt_mm);
+        made.reset();
+        G = Open(Path("mm.QY15"), otEdit, {}, ss_qy15);
+    }
+    static TFeatureRec Hranice() { return Feature(1, Fea_Line, "Hranice", 1, 0x0001); }
     // The check with all tests, MinLen 0.05 and MaxLen 10, close distance 0.05.
     TestSpRObj& Run() {
         T.SetGds(G.get());
@@ -355,6 +364,26 @@ TEST_F(KrizeniHranTest, CrossingsWithinTheToleranceAreOnePoint) {
         EXPECT_LT(DistDP(p, split.front()), 1e-9) << "one common point";
 }
 
+// Two crossings on one segment of a millimetre drawing: apart by less than 0.0075 m they are one vertex of the
+// crossed line, from there on two (5.0075 is kept as 5.008).
+TEST_F(KrizeniHranTest, TheToleranceBandOfTheRepair) {
+    for (const auto& [gap, points] : {std::pair{0.005, 1u}, std::pair{0.0075, 2u}, std::pair{0.01, 2u}}) {
+        SCOPED_TRACE(gap);
+        OpenMm();
+        Line({{0, 0}, {10, 0}});
+        Line({{5, -5}, {5, 5}});
+        Line({{5 + gap, -5}, {5 + gap, 5}});
+        T.SetGds(G.get());
+        T.KrizeniHranX();
+        std::set<std::pair<double, double>> onAxis;
+        for (const TRepaired& l : Lines())
+            for (const TDPoint& p : l.Pts)
+                if (std::fabs(p.Y) < 0.01 && p.X > 4 && p.X < 6)
+                    onAxis.insert({p.X, p.Y});
+        EXPECT_EQ(onAxis.size(), points);
+    }
+}
+
 // A crossing on a numbered vertex of one line gives the other line a vertex with that number there; a
 // crossing at a line's own start vertex adds nothing to it.
 TEST_F(KrizeniHranTest, ACrossingOnAVertexTakesItsNumber) {
@@ -375,6 +404,37 @@ TEST_F(KrizeniHranTest, ACrossingOnAVertexTakesItsNumber) {
     EXPECT_EQ(lines.size(), 5u) << "the numbered line and the crossing one split in two, the starting one kept";
     EXPECT_EQ(withNumber, 4) << "both parts of both lines through it";
     EXPECT_EQ(starting, 1);
+}
+
+// A line end stopping the gap short of another line's inside (a millimetre drawing): within the intersection tolerance (1.5 x 0.005 m,
+// exclusive) it touches, a crossing (codes 3 and 7) and a joined end that meets no other end, so still reported;
+// from there on it is loose and only a close point.
+TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
+    struct TCase {
+        double Gap;
+        int32_t Crossings;
+        uint16_t Joined;
+    };
+    for (const TCase c : {TCase{0.005, 1, SpojenZacatek}, TCase{0.0075, 0, 0}, TCase{0.01, 0, 0}}) {
+        SCOPED_TRACE(c.Gap);
+        OpenMm();
+        Line({{0, 0}, {10, 0}});
+        const int32_t b = Line({{5, c.Gap}, {5, 5}});
+        TestSpRObj& t = Run();
+        const auto x = Crossings(*t.ErrO.Pruser);
+        ASSERT_EQ(int32_t(x.size()), c.Crossings);
+        if (!x.empty()) {
+            EXPECT_EQ(Code(x[0].e1.Data.IDO4 == b ? x[0].e1 : x[0].e2), 3);
+        }
+        EXPECT_EQ(t.Spojeni(b), c.Joined);
+        const auto close = Sels(*t.ErrO.BlBo);
+        ASSERT_EQ(close.size(), 1u);
+        EXPECT_EQ(int64_t(close[0]->Data.IDO4), b);
+        int32_t looseAtGap = 0;
+        for (const TObjSelect* s : Sels(*t.ErrO.VolKon))
+            looseAtGap += s->Data.IDO4 == b && s->Data.P[0].Y < 1;
+        EXPECT_EQ(looseAtGap, 1);
+    }
 }
 
 // Random two-vertex lines, none of whose ends lies within 0.06 m of another line: the crossing pairs are
