@@ -312,7 +312,7 @@ protected:
         R().StartObjekty(NoLimits(), true, R().i_St);
         while (R().NextObjektRO(R().i_St)) {
             const TElemObj& el = *R().i_St.ActObj;
-            if (TypeCode(el.TypEl()) != 115)
+            if (!TestSpRObj::IsLine(el))
                 continue;
             TRepaired l;
             for (int32_t i = 0; i < el.nVertex(); ++i) {
@@ -382,6 +382,46 @@ TEST_F(KrizeniHranTest, TheToleranceBandOfTheRepair) {
                     onAxis.insert({p.X, p.Y});
         EXPECT_EQ(onAxis.size(), points);
     }
+}
+
+// The same crossings in a first-generation drawing (lines of code 121) and in a 15-digit one (115) give the same
+// parts; in the first, a line of code 115 is split where the drawing's own lines cross it.
+TEST_F(KrizeniHranTest, AFirstGenerationDrawingIsSplitAsA15DigitOne) {
+    std::vector<std::set<std::vector<std::pair<double, double>>>> parts;
+    for (const TSezTyp family : {ss_qyd, ss_qy15}) {
+        G.reset();
+        const std::string file = Path(family == ss_qyd ? "old.qyd" : "new.QY15");
+        Open(file, otNew, Catalogue({Hranice()}, "cat.bin"), family).reset();
+        G = Open(file, otEdit, {}, family);
+        ASSERT_TRUE(G && G->Repos());
+        const uint8_t own = R().LineElTyp();
+        EXPECT_EQ(own, family == ss_qyd ? 121 : 115);
+        auto line = [&](const std::vector<TDPoint>& pts, uint8_t code) {
+            TElemObj el(&R(), ToTypElem(2, code));
+            el.SetBezCisel(true);
+            for (size_t i = 0; i < pts.size(); ++i)
+                el.AddDPoint(pts[i], i == 0 ? 0 : 1);
+            el.SetLvlEl(10);
+            el.SetIdfEl(1);
+            el.ComputeLimits();
+            ASSERT_GT(R().AddObj(el), 0);
+        };
+        line({{0, 0}, {10, 10}}, own);
+        line({{0, 10}, {10, 0}}, own);
+        line({{2, 0}, {2, 10}}, 115);
+        T.SetGds(G.get());
+        T.KrizeniHranX();
+        std::set<std::vector<std::pair<double, double>>> these;
+        for (const TRepaired& l : Lines()) {
+            std::vector<std::pair<double, double>> pts;
+            for (const TDPoint& p : l.Pts)
+                pts.push_back({std::round(p.X * 100) / 100, std::round(p.Y * 100) / 100});
+            these.insert(pts);
+        }
+        parts.push_back(these);
+    }
+    EXPECT_EQ(parts[0].size(), 9u) << "each line in three";
+    EXPECT_EQ(parts[0], parts[1]);
 }
 
 // A crossing on a numbered vertex of one line gives the other line a vertex with that number there; a
