@@ -21,12 +21,14 @@ namespace tarvo::test {
 namespace {
 
 class TestSpTreeTest : public WorkGdsQy15Test {
+public:
+    int32_t Line(const std::vector<TDPoint>& pts) { return AddLine(pts, 1); }
+
 protected:
     void SetUp() override {
         WorkGdsQy15Test::SetUp();
         OpenQy15("a.QY15", {Hranice()});
     }
-    int32_t Line(const std::vector<TDPoint>& pts) { return AddLine(pts, 1); }
     // The drawing anew, its coordinates kept in millimetres.
     void OpenMm() {
         G.reset();
@@ -477,61 +479,86 @@ TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
     }
 }
 
-// Random two-vertex lines, none of whose ends lies within 0.06 m of another line: the crossing pairs are
-// those GEOS finds intersecting without touching.
-TEST_F(TestSpTreeTest, TheCrossingsAreThoseGeosFinds) {
-    GEOSContextHandle_t h = GEOS_init_r();
-    auto point = [&](const TDPoint& p) { return GEOSGeom_createPointFromXY_r(h, p.X, p.Y); };
-    auto segment = [&](const TDPoint& a, const TDPoint& b) {
-        GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, 2, 2);
-        GEOSCoordSeq_setXY_r(h, cs, 0, a.X, a.Y);
-        GEOSCoordSeq_setXY_r(h, cs, 1, b.X, b.Y);
-        return GEOSGeom_createLineString_r(h, cs);
-    };
-    uint32_t seed = 12345;
-    auto cm = [&](int32_t range) {
-        seed = seed * 1103515245u + 12345u;
-        return double((seed >> 8) % uint32_t(range)) / 100;
-    };
-    std::vector<GEOSGeometry*> geoms;
-    std::vector<int32_t> ids;
-    while (geoms.size() < 150) {
-        const TDPoint a{cm(6000), cm(6000)};
-        const TDPoint b{a.X + cm(1500) - 7.5, a.Y + cm(1500) - 7.5};
-        GEOSGeometry* g = segment(a, b);
-        bool clear = true;
-        for (GEOSGeometry* o : geoms) {
-            GEOSGeometry *pa = point(a), *pb = point(b);
-            double da = 0, db = 0, dc = 0, dd = 0;
-            GEOSDistance_r(h, pa, o, &da);
-            GEOSDistance_r(h, pb, o, &db);
-            GEOSCoordSequence const* cs = GEOSGeom_getCoordSeq_r(h, o);
-            double x = 0, y = 0;
-            GEOSCoordSeq_getXY_r(h, cs, 0, &x, &y);
-            GEOSGeometry* oa = point({x, y});
-            GEOSCoordSeq_getXY_r(h, cs, 1, &x, &y);
-            GEOSGeometry* ob = point({x, y});
-            GEOSDistance_r(h, oa, g, &dc);
-            GEOSDistance_r(h, ob, g, &dd);
-            for (GEOSGeometry* p : {pa, pb, oa, ob})
-                GEOSGeom_destroy_r(h, p);
-            clear &= std::min({da, db, dc, dd}) > 0.06;
-        }
-        if (!clear || DistDP(a, b) < 0.1) {
-            GEOSGeom_destroy_r(h, g);
-            continue;
-        }
-        geoms.push_back(g);
-        ids.push_back(Line({a, b}));
+// Random two-vertex lines in a 60 m square, as GEOS line strings beside the drawing's lines. Every line end lies
+// further than 0.06 m from every other line, or, for the lines started near another one (every near-th line),
+// 0.015 to 0.04 m from it: no case falls in a tolerance band, also with the drawing's millimetres.
+class TGeosNet {
+public:
+    explicit TGeosNet(TestSpTreeTest& t) : T(t), H(GEOS_init_r()) {}
+    ~TGeosNet() {
+        for (GEOSGeometry* g : Geoms)
+            GEOSGeom_destroy_r(H, g);
+        GEOS_finish_r(H);
     }
+    TGeosNet(const TGeosNet&) = delete;
+    TGeosNet& operator=(const TGeosNet&) = delete;
+
+    void Make(size_t count, int32_t near) {
+        while (Geoms.size() < count) {
+            TDPoint a{Cm(6000), Cm(6000)};
+            if (near > 0 && !Geoms.empty() && Geoms.size() % size_t(near) == 0) {
+                // Started beside the middle part of a line, off it by 1 to 4 cm.
+                const auto& [p, q] = Ends[size_t(Cm(100000)) % Ends.size()];
+                const double len = DistDP(p, q), t = 0.3 + Cm(40) / 100, off = 0.015 + Cm(200) / 10000;
+                const double nx = -(q.Y - p.Y) / len, ny = (q.X - p.X) / len;
+                a = {p.X + t * (q.X - p.X) + off * nx, p.Y + t * (q.Y - p.Y) + off * ny};
+            }
+            const TDPoint b{a.X + Cm(1500) - 7.5, a.Y + Cm(1500) - 7.5};
+            if (DistDP(a, b) < 0.1)
+                continue;
+            GEOSGeometry* g = Segment(a, b);
+            bool clear = true;
+            for (size_t i = 0; i < Geoms.size() && clear; ++i)
+                for (const double d : {Dist(a, Geoms[i]), Dist(b, Geoms[i]), Dist(Ends[i].first, g),
+                                       Dist(Ends[i].second, g)})
+                    clear &= d > 0.06 || (near > 0 && d > 0.015 && d < 0.04);
+            if (!clear) {
+                GEOSGeom_destroy_r(H, g);
+                continue;
+            }
+            Geoms.push_back(g);
+            Ends.push_back({a, b});
+            Ids.push_back(T.Line({a, b}));
+        }
+    }
+    double Dist(const TDPoint& p, const GEOSGeometry* g) {
+        GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(H, p.X, p.Y);
+        double d = 0;
+        GEOSDistance_r(H, pt, g, &d);
+        GEOSGeom_destroy_r(H, pt);
+        return d;
+    }
+
+    TestSpTreeTest& T;
+    GEOSContextHandle_t H;
+    std::vector<GEOSGeometry*> Geoms;
+    std::vector<std::pair<TDPoint, TDPoint>> Ends;
+    std::vector<int32_t> Ids;
+
+private:
+    GEOSGeometry* Segment(const TDPoint& a, const TDPoint& b) {
+        GEOSCoordSequence* cs = GEOSCoordSeq_create_r(H, 2, 2);
+        GEOSCoordSeq_setXY_r(H, cs, 0, a.X, a.Y);
+        GEOSCoordSeq_setXY_r(H, cs, 1, b.X, b.Y);
+        return GEOSGeom_createLineString_r(H, cs);
+    }
+    double Cm(int32_t range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return double((Seed >> 8) % uint32_t(range)) / 100;
+    }
+    uint32_t Seed = 12345;
+};
+
+// The crossing pairs are those GEOS finds intersecting without touching.
+TEST_F(TestSpTreeTest, TheCrossingsAreThoseGeosFinds) {
+    TGeosNet net(*this);
+    net.Make(150, 0);
     std::set<std::pair<int64_t, int64_t>> want, got;
-    for (size_t i = 0; i < geoms.size(); ++i)
-        for (size_t j = i + 1; j < geoms.size(); ++j)
-            if (GEOSIntersects_r(h, geoms[i], geoms[j]) == 1 && GEOSTouches_r(h, geoms[i], geoms[j]) == 0)
-                want.insert({ids[i], ids[j]});
-    for (GEOSGeometry* g : geoms)
-        GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
+    for (size_t i = 0; i < net.Geoms.size(); ++i)
+        for (size_t j = i + 1; j < net.Geoms.size(); ++j)
+            if (GEOSIntersects_r(net.H, net.Geoms[i], net.Geoms[j]) == 1 &&
+                GEOSTouches_r(net.H, net.Geoms[i], net.Geoms[j]) == 0)
+                want.insert({net.Ids[i], net.Ids[j]});
     ASSERT_GT(want.size(), 20u) << "a network with crossings";
     TestSpRObj& t = Run();
     for (const TIntersectRecX& x : Crossings(*t.ErrO.Pruser)) {
@@ -541,6 +568,43 @@ TEST_F(TestSpTreeTest, TheCrossingsAreThoseGeosFinds) {
     EXPECT_EQ(got, want);
     EXPECT_EQ(t.ErrO.BlBo->Count(), 0) << "no end lies near another line";
     EXPECT_EQ(t.ErrO.Dupl->Count(), 0);
+}
+
+// The close points, as line ends with the lines they lie near, are those GEOS finds nearer than 0.05 m; the
+// crossings stay those of GEOS.
+TEST_F(TestSpTreeTest, TheClosePointsAreThoseGeosFinds) {
+    OpenMm(); // the started lines keep their offsets
+    TGeosNet net(*this);
+    net.Make(200, 5);
+    std::set<std::pair<int64_t, int64_t>> want, got, crossWant, crossGot;
+    for (size_t i = 0; i < net.Geoms.size(); ++i)
+        for (size_t j = 0; j < net.Geoms.size(); ++j) {
+            if (i == j)
+                continue;
+            if (net.Dist(net.Ends[i].first, net.Geoms[j]) < 0.05 || net.Dist(net.Ends[i].second, net.Geoms[j]) < 0.05)
+                want.insert({net.Ids[i], net.Ids[j]});
+            if (i < j && GEOSIntersects_r(net.H, net.Geoms[i], net.Geoms[j]) == 1 &&
+                GEOSTouches_r(net.H, net.Geoms[i], net.Geoms[j]) == 0)
+                crossWant.insert({net.Ids[i], net.Ids[j]});
+        }
+    ASSERT_GT(want.size(), 20u) << "a network with close points";
+    TestSpRObj& t = Run();
+    // The partner of a finding: the line its nearest point lies on.
+    for (const TObjSelect* s : Sels(*t.ErrO.BlBo)) {
+        int32_t at[2] = {};
+        std::memcpy(at, s->Data.Variant, sizeof at);
+        const TDRect nearest = R().ToLimD({at[0], at[1], at[0], at[1]});
+        const int64_t owner = s->Data.IDO4;
+        for (size_t j = 0; j < net.Geoms.size(); ++j)
+            if (net.Ids[j] != owner && net.Dist(nearest.P1(), net.Geoms[j]) < 0.006)
+                got.insert({owner, net.Ids[j]});
+    }
+    EXPECT_EQ(got, want);
+    for (const TIntersectRecX& x : Crossings(*t.ErrO.Pruser)) {
+        const int64_t a = x.e1.Data.IDO4, b = x.e2.Data.IDO4;
+        crossGot.insert({std::min(a, b), std::max(a, b)});
+    }
+    EXPECT_EQ(crossGot, crossWant);
 }
 
 } // namespace
