@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -132,6 +133,10 @@ private:
 // Which of the line ends meet another end closer than 0.0005 m (in the order given).
 std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce);
 
+// The findings of the last line check as texts of the design file dgnFile (a copy of a seed): a letter of
+// height vyska (metres, times the file's text scale) at each finding of a checked test; n how many were
+// written, also when it raises because the file cannot be opened or written.
+void ChybyDoDgn(const TestSpRObj& t, const std::string& dgnFile, double vyska, int32_t& n);
 // Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning).
 void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);
 // Deletes the lines of the loose-end findings that have two vertices and are not longer than x.

@@ -19,7 +19,9 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -123,14 +125,17 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
     PanMoznosti = new QWidget(this);
     auto* bottom = new QHBoxLayout(PanMoznosti);
     Button2 = new QPushButton("Protokol", PanMoznosti);
+    Button3 = new QPushButton("Chyby do DGN", PanMoznosti);
     edDgnVelTx = Limit(PanMoznosti, 1, 1, 99, 1.5);
     edDgnVelTx->setToolTip("Výška popisu chyb v DGN");
     Label2 = new QLabel(PanMoznosti);
-    for (QWidget* w : std::initializer_list<QWidget*>{Button2, edDgnVelTx, Label2})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, edDgnVelTx, Label2})
         bottom->addWidget(w);
     root->addWidget(PanMoznosti);
     PanMoznosti->hide();
     connect(Button2, &QPushButton::clicked, this, [this] { Protokol(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ChybyDoDgn(); });
+    FSeed = AppDir() + "Zeq/zeq2d.dgn";
     // The findings page opens only when the last run found something.
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1 && FSpO.NumErr == 0) {
@@ -499,6 +504,28 @@ void TFTestSpR_Tr::Protokol() {
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
+}
+
+// "Chyby do DGN": a new design file in the program's data folder, a text per finding.
+void TFTestSpR_Tr::ChybyDoDgn() {
+    Label2->setText("...");
+    std::string file;
+    if (!WorkGdsPorts().Dialogs || !WorkGdsPorts().Dialogs->ZvolDgn(FilesCtx().DataDir, FSeed, file, ""))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (TMainPom* pom = MainPomPtr())
+        pom->PisStatus("Výstup do " + file);
+    int32_t n = 0;
+    try {
+        tarvo::ChybyDoDgn(FSpO, file, edDgnVelTx->value(), n);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        Label2->setNum(n);
+        ShellDialogs().ShowError(e.what());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Label2->setNum(n);
 }
 
 // "Odstraň kratší než": the loose two-vertex lines not longer than the field.

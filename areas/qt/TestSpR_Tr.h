@@ -81,6 +81,7 @@ public:
     QDoubleSpinBox* edVolDel = nullptr;
     QWidget* PanMoznosti = nullptr;
     QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
     QDoubleSpinBox* edDgnVelTx = nullptr;
     QLabel* Label2 = nullptr;
 
@@ -96,12 +97,14 @@ private:
     bool TestOn(int32_t item) const;
     void ListChosen();
     void Protokol();
+    void ChybyDoDgn();
     void OdstranKratsi();
     void Odznacit();
     void PocetOznacenych();
     void SaveSettings();
 
     TestSpRObj FSpO;
+    std::string FSeed; // the seed of the findings' design file, as the dialog last named it
     int32_t FPos = 0;
     bool FRunning = false;
     bool FReleasePending = false; // the drawing was released during a run

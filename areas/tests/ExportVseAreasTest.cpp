@@ -3,6 +3,7 @@
 // state built, numbered, given their land use and balanced to their block. The figures are those GDAL's
 // VFK driver gives (ogrinfo, its SQLite dialect); the oracle check compares every parcel with it.
 #include "areas/Plochy1.h"
+#include "areas/tests/ExportVseDrawing.h"
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb, UnzipExportVse
@@ -29,36 +30,17 @@
 namespace tarvo::test {
 namespace {
 
-class ExportVseAreas : public WorkGdsTest {
+class ExportVseAreas : public ExportVseDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsTest::SetUp();
-        if (ExportVseDb().empty())
-            GTEST_SKIP() << "no outside test data";
-        std::filesystem::copy_file(TARVO_LYXFEAT, Path("app/LyxFeat.bin"),
-                                   std::filesystem::copy_options::overwrite_existing);
-        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
-        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
-        WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
-            return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
-        };
-        Broker.WorkInt = -1;
-        // The drawing is made once, beside the shared work database.
-        static std::string file;
-        if (file.empty()) {
-            std::unique_ptr<TGdsPoly> made = Open(ExportVseDb(), 11, Path("app/LyxFeat.bin"));
-            ASSERT_TRUE(made && made->Repos());
-            file = made->SourceName();
-            made->CreateAdoDgx(ExportVseDb(), file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
+        ExportVseDrawingTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            ASSERT_GT(G->Repos()->KnDbTyp(), 0) << "linked to the work database";
         }
-        G = Open(file, otEdit);
-        ASSERT_TRUE(G && G->Repos());
-        ASSERT_GT(G->Repos()->KnDbTyp(), 0) << "linked to the work database";
     }
     void TearDown() override {
         P.reset();
-        G.reset();
-        WorkGdsTest::TearDown();
+        ExportVseDrawingTest::TearDown();
     }
     // "Starý stav KN" over the whole drawing; the exact polygon areas unless the points on straight edges
     // are left out ("Vyluč body v přímé", on by default).
@@ -76,7 +58,6 @@ protected:
                 return i;
         return -1;
     }
-    std::unique_ptr<TGdsPoly> G;
     std::unique_ptr<TPlochy1> P;
 };
 

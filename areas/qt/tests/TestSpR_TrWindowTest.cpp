@@ -11,6 +11,8 @@
 #include "shell/ShellDialogs.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "shell/ShellContext.h" // ShellWindows
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -177,6 +181,51 @@ TEST_F(TestSpRWindowTest, TheProtocol) {
         "_______________________",
     };
     EXPECT_EQ(ProtokolKontroly(w.SpO(), "a.QY15", "31.12.2026 4:00:00"), want);
+}
+
+// "Chyby do DGN" asks for a new design file in the program's data folder and writes a text per finding.
+TEST_F(TestSpRWindowTest, TheFindingsGoIntoADesignFile) {
+    AddLine({{0, 0}, {10, 10}}, 1);
+    AddLine({{0, 10}, {10, 0}}, 1);
+    Write("app/Zeq/zeq2d.dgn", DgnSeed2D());
+    TFTestSpR_Tr& w = Opened();
+    w.cbxVolKon->click();
+    w.Button1->click();
+    ASSERT_TRUE(w.Button3->isVisible());
+    w.Button3->click(); // no file chosen
+    EXPECT_EQ(w.Label2->text().toStdString(), "...");
+    Dialogs.SaveAs = Path("chyby.dgn");
+    w.Button3->click();
+    ASSERT_EQ(Dialogs.Saves.size(), 2u);
+    EXPECT_EQ(Dialogs.Saves[1].FileName, FilesCtx().DataDir);
+    EXPECT_EQ(w.Label2->text().toStdString(), "1") << "the crossing alone: the loose ends were not checked";
+    EXPECT_GT(std::filesystem::file_size(Path("chyby.dgn")), DgnSeed2D().size());
+}
+
+// The repair toolbar starts the drawing commands in its order.
+TEST_F(TestSpRWindowTest, TheToolbarStartsItsCommands) {
+    std::vector<int32_t> started;
+    TFCmdLst& list = CreateCmdLst();
+    for (const TCmd c : {TCmd::fnLyxPline, TCmd::fnLyxModVert, TCmd::fnLyxDelVert, TCmd::fnLyxInsVert,
+                         TCmd::fnLyxPosunBod, TCmd::fnLyxUnJoint, TCmd::fnLyxPrus2line, TCmd::fnLyxProdluzDo,
+                         TCmd::fnLyxDelElem, TCmd::fnLyxUnDel}) {
+        TCmdAction& a = *list.Fn(c);
+        a.SetBuilt(true);
+        a.SetEnabled(true);
+        a.OnExecute = [&](TCmdAction& x) { started.push_back(x.Tag()); };
+    }
+    AddLine({{0, 0}, {10, 10}}, 1);
+    AddLine({{0, 10}, {10, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    w.Pages->setCurrentIndex(1);
+    w.ComboBox1->setCurrentIndex(5);
+    ASSERT_TRUE(w.TBToolbar1->isEnabled());
+    ASSERT_EQ(w.Commands.size(), 10u);
+    EXPECT_EQ(w.Commands[8]->text().toStdString(), "Zruš element");
+    for (QToolButton* b : w.Commands)
+        b->click();
+    EXPECT_EQ(started, (std::vector<int32_t>{62, 64, 66, 65, 150, 69, 188, 182, 70, 152}));
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+// The drawing of the outside VFK sample: its work database made by the VFK import, the drawing of all its
+// areas made with the program's own catalogue and linked to that database, once per run, opened for editing.
+#pragma once
+
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "import/DataLoad.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarvo::test {
+
+class ExportVseDrawingTest : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        if (ExportVseDb().empty())
+            GTEST_SKIP() << "no outside test data";
+        std::filesystem::copy_file(TARVO_LYXFEAT, Path("app/LyxFeat.bin"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
+        WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
+        WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
+            return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
+        };
+        Broker.WorkInt = -1;
+        // The drawing is made once, beside the shared work database.
+        static std::string file;
+        if (file.empty()) {
+            std::unique_ptr<TGdsPoly> made = Open(ExportVseDb(), 11, Path("app/LyxFeat.bin"));
+            ASSERT_TRUE(made && made->Repos());
+            file = made->SourceName();
+            made->CreateAdoDgx(ExportVseDb(), file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
+        }
+        G = Open(file, otEdit);
+        ASSERT_TRUE(G && G->Repos());
+    }
+    void TearDown() override {
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+
+    std::unique_ptr<TGdsPoly> G;
+};
+
+} // namespace tarvo::test
