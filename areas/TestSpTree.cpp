@@ -69,6 +69,11 @@ bool TestSpRObj::IsCentroid(const TElemObj& el) {
     return t == 116 || t == 122;
 }
 
+bool TestSpRObj::IsLabel(const TElemObj& el) {
+    const uint8_t t = TypeCode(el.TypEl());
+    return t == 17 || t == 108 || t == 125 || t == 113 || t == 120;
+}
+
 TBehKontroly::TBehKontroly() : FTol(MathCtx().CurRTol), FSnap(MainPomPort().SetSnap(1)) {
     MathCtx().CurRTol = 0.005;
 }
@@ -129,9 +134,29 @@ bool TestSpRObj::VyberTopo() {
     return true;
 }
 
+bool TestSpRObj::VyberTopoTxt() {
+    TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
+    if (!r || !r->LFeaM || !ReposPorts().VybAktFeat)
+        return false;
+    TLvl_Set all;
+    all.set();
+    TElem_Set types;
+    types.set();
+    r->ClearStat(0xFF00, all, types);
+    TDefTopoRec& topo = FGds->Topo0();
+    r->StartTopoF(topo, TEBits{}); // a fresh empty set of the catalogue
+    constexpr uint16_t ZnackyLinieCentroidyTextyPcb = 182;
+    if (!topo.EBits || !ReposPorts().VybAktFeat(*r, ZnackyLinieCentroidyTextyPcb, topo, PosRamu))
+        return false;
+    const TEBits chosen = *topo.EBits;
+    r->StartTopoF(topo, chosen);
+    return true;
+}
+
 void TestSpRObj::NulujTest() {
     NumErr = 0;
     nVolUsecka = 0;
+    JePosRamu = false;
     for (TVolTrida& c : nVolA)
         c.Pocet = 0;
     ErrO.Clear();
@@ -164,6 +189,8 @@ void TestSpRObj::Indexuj(int32_t& n) {
     n = 0;
     nFVOLKON = 0;
     const TFeatureBit marks((topo.StatF & sfFeat) ? topo.EBits : nullptr, FVOLKON);
+    const TLRect g0 = r.ToLimL({0, 0, 0, 0}), g1 = r.ToLimL({0, 0, PosRamu * 1.41, PosRamu * 1.41});
+    const int32_t grow = std::abs(g1.X2 - g0.X2);
     std::vector<TBranch> entries, marksAt;
     r.StartObjektyTopo(topo, r.St);
     while (r.NextObjektRO(r.St)) {
@@ -178,10 +205,15 @@ void TestSpRObj::Indexuj(int32_t& n) {
         }
         if (el.eh().EFlag & IndexSkipFlags)
             continue;
+        const uint8_t t = TypeCode(el.TypEl());
+        if (t == 17 && el.ElTxt().empty())
+            continue;
         if (IsLine(el)) {
             if ((topo.Ityp == 2 || topo.Ityp == 21) && el.MaBodyDiluGP())
                 continue;
             box = {box.X1 - 1, box.Y1 - 1, box.X2 + 1, box.Y2 + 1};
+        } else if (JeTestTxt && JePosRamu && (t == 17 || t == 113 || t == 120 || IsCentroid(el))) {
+            box = {box.X1 - grow, box.Y1 - grow, box.X2 + grow, box.Y2 + grow};
         }
         entries.push_back({box, el.ElInd});
         ++n;
@@ -190,8 +222,7 @@ void TestSpRObj::Indexuj(int32_t& n) {
     trVol.RTreeLoad(std::move(marksAt));
 }
 
-void TestSpRObj::KolizeSpoj(const TElemObj& A, bool centroids) {
-    TAbstractRepos& r = *FGds->Repos();
+std::vector<int32_t> TestSpRObj::Kandidati(const TElemObj& A) {
     const int32_t grow = ErrO.Lim_Inc;
     const TLRect b = A.eh().LimL;
     std::vector<int32_t> candidates;
@@ -201,10 +232,27 @@ void TestSpRObj::KolizeSpoj(const TElemObj& A, bool centroids) {
         return true;
     });
     std::sort(candidates.begin(), candidates.end());
+    return candidates;
+}
+
+void TestSpRObj::KolizeSpoj(const TElemObj& A, bool centroids) {
+    TAbstractRepos& r = *FGds->Repos();
     const bool line = IsLine(A);
-    for (const int32_t id : candidates)
+    for (const int32_t id : Kandidati(A))
         if (r.GotoObj_(r.sSt, id) && (!line || IsLine(*r.sSt.ActObj) || (centroids && IsCentroid(*r.sSt.ActObj))))
             Kolize(A, *r.sSt.ActObj);
+}
+
+void TestSpRObj::KolizeTxt(const TElemObj& A) {
+    TAbstractRepos& r = *FGds->Repos();
+    const bool line = IsLine(A);
+    for (const int32_t id : Kandidati(A)) {
+        if (!r.GotoObj_(r.sSt, id))
+            continue;
+        const TElemObj& B = *r.sSt.ActObj;
+        if (!line || IsLabel(B) || IsCentroid(B))
+            Kolize(A, B);
+    }
 }
 
 TObjSelect& TestSpRObj::Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk) {
@@ -399,6 +447,55 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
     ErrO.SeradErr();
     NumErr = ErrO.MMin->Count() + ErrO.MMax->Count() + ErrO.VolKon->Count() + ErrO.Dupl->Count() +
              ErrO.BlBo->Count() + ErrO.Pruser->Count();
+}
+
+int32_t TestSpRObj::TxtPruchod(int32_t count, const TPisKec& kec) {
+    TAbstractRepos& r = *FGds->Repos();
+    int32_t k = 0;
+    r.StartObjektyTopo(FGds->Topo0(), r.St);
+    while (r.NextObjektRO(r.St)) {
+        const TElemObj& A = *r.St.ActObj;
+        if (!Vybran(A))
+            continue;
+        ++k;
+        if (kec)
+            kec(k, count, false);
+        if (IsLine(A) || IsLabel(A) || IsCentroid(A))
+            KolizeTxt(A);
+    }
+    if (kec)
+        kec(k, count, true);
+    return k;
+}
+
+void TestSpRObj::TestujTxtObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec) {
+    T = T1 = 0;
+    n = 0;
+    JeTestTxt = true;
+    if (!FGds || !FGds->Repos())
+        return;
+    const TTestSpojParam& p = ErrO.FPar;
+    SetTestPar(p.MinLen, p.MaxLen, p.BlBoD, false, false, false, false, true, false);
+    const TBehKontroly beh;
+    auto t0 = std::chrono::steady_clock::now();
+    if (kec)
+        kec(-1, -1, true);
+    int32_t indexed = 0;
+    JePosRamu = true; // the boxes of the grown frames
+    Indexuj(indexed);
+    JePosRamu = false;
+    T = MsSince(t0);
+    t0 = std::chrono::steady_clock::now();
+    n = TxtPruchod(indexed, kec);
+    // The exact frames' findings apart, then the grown frames'.
+    ErrO.PrusTx->AsignFrom(*ErrO.Pruser);
+    ErrO.Pruser->Clear();
+    JePosRamu = true;
+    TxtPruchod(n, kec);
+    JePosRamu = false;
+    T1 = MsSince(t0);
+    ErrO.SeradErr();
+    NumErr = ErrO.Pruser->Count() + ErrO.PrusTx->Count();
 }
 
 bool TestSpRObj::Feature(const TElemObj& el, TFeatureRec& f) const {

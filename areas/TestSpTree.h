@@ -62,8 +62,14 @@ public:
     bool VyberTopo();
     // Before a run: the counters, the lists, the close-point distance in the drawing's units.
     void NulujTest();
+    // The tested labels, symbols, lines and centroids chosen in the active feature chooser, which also sets
+    // PosRamu; false when cancelled.
+    bool VyberTopoTxt();
     // The line check: T the indexing time, T1 the test time (ms), n the elements tested.
     void TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec);
+    // The label test: collisions of label frames with lines and with each other, first of the exact frames
+    // (into PrusTx), then of the frames grown by PosRamu (into Pruser).
+    void TestujTxtObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec);
     // The edge-crossing repair (TestSpTree_Kriz.cpp) on the lines chosen in the chooser; always 0.
     int32_t KrizeniHranX();
 
@@ -73,18 +79,25 @@ public:
     int32_t nFVOLKON = 0;
     uint16_t FVOLKON = 0;
     bool JeTestTxt = false;
+    double PosRamu = 0.05; // the margin of grown label frames, metres
+    bool JePosRamu = false; // the frames are grown by PosRamu
     std::array<TVolTrida, 6> nVolA;
 
     // The joined-end marks the collision tests gave the lines (by element number).
     uint16_t Spojeni(int32_t elInd) const;
 
-    // The element kinds the line check tests: lines (115, 121) and centroids (116, 122).
+    // The element kinds the line check tests: lines (115, 121) and centroids (116, 122); the label test also
+    // texts (17), point-number labels (108, 125) and symbols (113, 120).
     static bool IsLine(const TElemObj& el);
     static bool IsCentroid(const TElemObj& el);
+    static bool IsLabel(const TElemObj& el);
 
     // Pair tests (TestSpTree_Kolize.cpp) by the kinds of A and B: line against line (possibly one and the same
-    // line), line against a centroid's frame, two centroids' frames.
+    // line), line against a label's frame, two labels' frames.
     void Kolize(const TElemObj& A, const TElemObj& B);
+    // A label's frame as a closed ring in drawing coordinates (the first corner repeated), grown by PosRamu
+    // along its own axes while JePosRamu is set; empty when it has none.
+    std::vector<TDPoint> Ramec(const TElemObj& el) const;
     // A sub-element of a line: a straight segment or an arc through three points.
     struct TSub;
     // A crossing point of the repair.
@@ -102,6 +115,13 @@ private:
     // The indexed elements whose boxes meet A's (grown by the close distance), from A's number on, tested: a line
     // against lines and, with centroids, centroids; a centroid against every element.
     void KolizeSpoj(const TElemObj& A, bool centroids);
+    // The label test's candidates of A from A's number on: a line against labels and centroids, any other
+    // element against every element.
+    void KolizeTxt(const TElemObj& A);
+    // One pass of the label test over the chosen elements; how many.
+    int32_t TxtPruchod(int32_t count, const TPisKec& kec);
+    // The indexed candidates of A, from A's number on, whose boxes meet A's grown by the close distance.
+    std::vector<int32_t> Kandidati(const TElemObj& A);
     // Pair tests.
     void KolizeLinii(const TElemObj& A, const TElemObj& B);
     void KolizeLinieRamec(const TElemObj& A, const TElemObj& B);
@@ -111,6 +131,9 @@ private:
     int32_t RohyUvnitr(const TElemObj& X, const std::vector<TDPoint>& rx, const TElemObj& Y,
                        const std::vector<TDPoint>& ry);
     std::vector<TDPoint> RamecCentroidu(const TElemObj& el) const;
+    std::vector<TDPoint> RamecTextu(const TElemObj& el) const;
+    std::vector<TDPoint> RamecPcb(const TElemObj& el) const;
+    std::vector<TDPoint> RamecZnacky(const TElemObj& el) const;
     bool TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt);
     void Classify(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt,
                   const TPrusElemRec& rec);

@@ -2,17 +2,20 @@
 // the program's intersection routine: crossings, touches, joined ends, duplicates and close vertices.
 #include "areas/TestSpTree.h"
 
-#include "display/GdsResFont.h" // GdsFontLib
+#include "display/DGBroker_View.h" // TGDView
+#include "display/GdsResFont.h"     // GdsFontLib
 #include "foundation/DAGeom.h"
 #include "foundation/SIGLIB.h" // DRectOfPoints, DRectsOverlap, InflateDRect
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
+#include "store/DWorkObj_Label.h" // TAbstLabelHdr
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -133,6 +136,37 @@ bool Inside(const TDPoint& p, const std::vector<TDPoint>& ring) {
     return BodVPolygonu(p, ring.data(), int32_t(ring.size()), onEdge) || onEdge != 0;
 }
 
+// The four corners of a text frame of the font library, closed.
+std::vector<TDPoint> Rohy(const TRectRam& ram) {
+    return {ram[0], ram[2], ram[4], ram[6], ram[0]};
+}
+
+bool LRectsMeet(const TLRect& a, const TLRect& b) {
+    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
+}
+
+// A closed ring of right-angled corners (a frame, or the outline of two stacked frames) moved outwards by m
+// along its own edges: each corner by the mitre of its two edges' normals.
+void Rozsir(std::vector<TDPoint>& ring, double m) {
+    const size_t n = ring.size() - 1;
+    double area = 0;
+    for (size_t i = 0; i < n; ++i)
+        area += ring[i].X * ring[i + 1].Y - ring[i + 1].X * ring[i].Y;
+    const double side = area >= 0 ? 1 : -1; // outwards is right of a counter-clockwise edge
+    auto normal = [&](const TDPoint& a, const TDPoint& b) {
+        const double len = DistDP(a, b);
+        return len > 0 ? TDPoint{side * (b.Y - a.Y) / len, -side * (b.X - a.X) / len} : TDPoint{0, 0};
+    };
+    std::vector<TDPoint> out(ring.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TDPoint n1 = normal(ring[(i + n - 1) % n], ring[i]), n2 = normal(ring[i], ring[i + 1]);
+        const double k = 1 + n1.X * n2.X + n1.Y * n2.Y;
+        out[i] = k > 1e-9 ? TDPoint{ring[i].X + m * (n1.X + n2.X) / k, ring[i].Y + m * (n1.Y + n2.Y) / k} : ring[i];
+    }
+    out[n] = out[0];
+    ring = std::move(out);
+}
+
 // A point of a finding with no sub-element: at index idx, its distance measured from `from`.
 TSub Bod(int32_t idx, const TDPoint& from) {
     TSub s;
@@ -149,15 +183,81 @@ void TestSpRObj::Spoj(const TElemObj& el, uint16_t bits) {
 
 void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
     const bool la = IsLine(A), lb = IsLine(B);
+    const bool fa = IsLabel(A) || IsCentroid(A), fb = IsLabel(B) || IsCentroid(B);
     if (la && lb)
         KolizeLinii(A, B);
-    else if (la || lb)
+    else if ((la && fb) || (fa && lb))
         KolizeLinieRamec(A, B);
-    else if (A.ElInd != B.ElInd && IsCentroid(A) && IsCentroid(B)) {
-        const std::vector<TDPoint> ra = RamecCentroidu(A), rb = RamecCentroidu(B);
+    else if (fa && fb && A.ElInd != B.ElInd) {
+        // Two texts need their stored boxes to meet first; every pair needs its frames' boxes to.
+        if (TypeCode(A.TypEl()) == 17 && TypeCode(B.TypEl()) == 17 && !LRectsMeet(A.eh().LimL, B.eh().LimL))
+            return;
+        const std::vector<TDPoint> ra = Ramec(A), rb = Ramec(B);
         if (!ra.empty() && !rb.empty() && DRectsOverlap(RingBox(ra), RingBox(rb)))
             KolizeRamcu(A, ra, B, rb);
     }
+}
+
+std::vector<TDPoint> TestSpRObj::Ramec(const TElemObj& el) const {
+    const uint8_t t = TypeCode(el.TypEl());
+    std::vector<TDPoint> ring = t == 17               ? RamecTextu(el)
+                                : t == 108 || t == 125 ? RamecPcb(el)
+                                : t == 113 || t == 120 ? RamecZnacky(el)
+                                : IsCentroid(el)       ? RamecCentroidu(el)
+                                                       : std::vector<TDPoint>{};
+    if (JePosRamu && !ring.empty())
+        Rozsir(ring, PosRamu);
+    return ring;
+}
+
+std::vector<TDPoint> TestSpRObj::RamecTextu(const TElemObj& el) const {
+    const std::string text = el.ElTxt();
+    TGdsResFont* lib = GdsFontLib();
+    if (text.empty() || !lib)
+        return {};
+    // As the store measures its texts: mx the height, my the width, times the store's text scale.
+    const double koef = FGds->Repos()->TxMerKoef();
+    TGdsTxParam p;
+    p.fn = el.ElFont();
+    p.fc = el.ElTxCentr();
+    p.mx = el.Height() * koef;
+    p.my = el.Width() * koef;
+    TRectRam ram{};
+    if (!lib->TextRamMP(p, el.XYD(), text, el.Rotat(), ram))
+        return {};
+    return Rohy(ram);
+}
+
+// The number of a point label at its rotation, or at its rotation against the view's without head flag 0x0010.
+std::vector<TDPoint> TestSpRObj::RamecPcb(const TElemObj& el) const {
+    std::string pred, text;
+    el.GetPcbTxt(pred, text);
+    TGdsResFont* lib = GdsFontLib();
+    if (text.empty() || !lib)
+        return {};
+    // As the drawing draws it: my the height, mx the width; the frame kind by the label's flags.
+    TGdsTxParam p;
+    p.my = el.Height() * FGds->TextFaktor;
+    p.mx = el.Width() * FGds->TextFaktor;
+    p.fn = el.ElFont() != 0 ? el.ElFont() : 1; // a body too short for the font byte reads 0
+    p.fc = el.ElTxCentr();
+    uint16_t flags = 0;
+    if (el.eh().DLen >= int32_t(sizeof(TAbstLabelHdr)))
+        std::memcpy(&flags, el.ed() + offsetof(TAbstLabelHdr, flag), sizeof flags);
+    p.TypRam = (flags & 0x04) ? 48 : (flags & 0x10) ? 16 : 0;
+    TRectRam ram{};
+    const double view = FGds->CurrentView ? FGds->CurrentView->FRotation : 0;
+    if (!lib->TextRamMP(p, el.XYD(), text, (el.eh().EFlag & 0x0010) ? el.Rotat() : el.Rotat() - view, ram))
+        return {};
+    return Rohy(ram);
+}
+
+std::vector<TDPoint> TestSpRObj::RamecZnacky(const TElemObj& el) const {
+    TArrDP8 ram{};
+    TDPoint ref;
+    if (!GdsFontLib() || !el.GetSymbRam(ram, ref))
+        return {};
+    return {ram[0], ram[1], ram[2], ram[3], ram[0]};
 }
 
 void TestSpRObj::KolizeLinii(const TElemObj& A, const TElemObj& B) {
@@ -276,13 +376,13 @@ std::vector<TDPoint> TestSpRObj::RamecCentroidu(const TElemObj& el) const {
     return ring;
 }
 
-// A line against a centroid's frame: the frame's edges against the line's sub-elements whose boxes meet the
+// A line against a label's frame: the frame's edges against the line's sub-elements whose boxes meet the
 // frame's; when they give no crossing, the line's vertices inside the frame.
 void TestSpRObj::KolizeLinieRamec(const TElemObj& A, const TElemObj& B) {
     const bool lineA = IsLine(A);
     const TElemObj& line = lineA ? A : B;
     const TElemObj& label = lineA ? B : A;
-    const std::vector<TDPoint> ring = IsCentroid(label) ? RamecCentroidu(label) : std::vector<TDPoint>{};
+    const std::vector<TDPoint> ring = Ramec(label);
     if (ring.empty())
         return;
     const TDRect box = RingBox(ring);

@@ -144,6 +144,10 @@ struct TReposPorts {
     std::function<void(TFeatureQYD&)> InitIsEdLineVFK;
     // The feature chooser of the feature editors: edits the definition; false when cancelled (headless).
     std::function<bool(TFeatureQYD&, TDefTopoRec&, TFeatChooserAnswer&)> VybFeat;
+    // The active feature chooser of the label test: adds the chosen features of the offered kinds (a set of
+    // feature kinds, 0 all) used in the store to the record's bits and edits the frame margin (metres); false
+    // when cancelled.
+    std::function<bool(TAbstractRepos&, uint16_t kinds, TDefTopoRec&, double& margin)> VybAktFeat;
     // The LPIS settings of the cadastral data are present.
     bool LpisMode = false;
     // The drawing command running in the application (0 none), and the start of a command through the

@@ -7,6 +7,7 @@
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Hooks.h"
 #include "foundation/DCisBod.h"
+#include "store/tests/QydBuilder.h" // TextRecordABC
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,38 @@ protected:
         return c;
     }
     int32_t Centroid(const TDPoint& at, TDRect& box) { return R().AddObj(*Label(at, box)); }
+    // A text of the height at the point; its box in box.
+    int32_t Text(const TDPoint& at, const std::string& text, double h, TDRect& box) {
+        TElemObj el(&R(), Full(17));
+        el.LoadFromPel(TextRecordABC());
+        el.SetElTxt(text);
+        el.SetHeight(h);
+        el.SetWidth(h);
+        el.SetIdfEl(1);
+        el.SetLvlEl(10);
+        el.SetXYD(at);
+        el.ComputeLimits();
+        box = el.GetLimits();
+        return R().AddObj(el);
+    }
+    // The label test over the elements of feature 1, the chooser giving the margin.
+    TestSpRObj& RunLabels(double margin) {
+        ReposPorts().VybAktFeat = [margin](TAbstractRepos&, uint16_t kinds, TDefTopoRec& topo, double& m) {
+            EXPECT_EQ(kinds, 182);
+            topo.EBits->SetBit(1, true);
+            m = margin;
+            return true;
+        };
+        T.SetGds(G.get());
+        EXPECT_TRUE(T.VyberTopoTxt());
+        EXPECT_DOUBLE_EQ(T.PosRamu, margin);
+        T.NulujTest();
+        uint32_t t = 0, t1 = 0;
+        int32_t n = 0;
+        T.TestujTxtObj(t, t1, n, {});
+        EXPECT_TRUE(T.JeTestTxt);
+        return T;
+    }
     // The crossing findings of the pair.
     int32_t Findings(int32_t a, int32_t b) {
         int32_t n = 0;
@@ -265,6 +298,43 @@ TEST_F(TestSpTreeCentroidTest, TwoOverlappingLabelsCollide) {
     EXPECT_EQ(Findings(first, second), 2) << "two edges crossing";
     EXPECT_EQ(Findings(first, far), 0);
     EXPECT_EQ(Findings(second, far), 0);
+}
+
+// A text wholly inside a centroid's frame: no edges cross, its four corners lie inside, in the exact and in the
+// grown frames alike.
+TEST_F(TestSpTreeCentroidTest, ATextWhollyInsideACentroidFrame) {
+    TDRect box{}, tb{};
+    const int32_t c = Centroid({50, 50}, box);
+    const int32_t t = Text({(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2}, "x", 0.2, tb);
+    ASSERT_TRUE(tb.X1 > box.X1 + 0.1 && tb.X2 < box.X2 - 0.1 && tb.Y1 > box.Y1 + 0.1 && tb.Y2 < box.Y2 - 0.1);
+    TestSpRObj& r = RunLabels(0.05);
+    ASSERT_EQ(r.ErrO.PrusTx->Count(), 4);
+    std::set<std::pair<double, double>> corners;
+    for (int32_t i = 0; i < r.ErrO.PrusTx->Count(); ++i) {
+        const auto& x = *static_cast<const TIntersectRecX*>(r.ErrO.PrusTx->GetRecPtr(i));
+        EXPECT_EQ(std::minmax(int32_t(x.e1.Data.IDO4), int32_t(x.e2.Data.IDO4)), std::minmax(c, t));
+        const TDPoint p = x.e1.Data.P[0];
+        EXPECT_TRUE(p.X >= tb.X1 - 1e-6 && p.X <= tb.X2 + 1e-6 && p.Y >= tb.Y1 - 1e-6 && p.Y <= tb.Y2 + 1e-6);
+        corners.insert({p.X, p.Y});
+    }
+    EXPECT_EQ(corners.size(), 4u) << "each corner of the text";
+    EXPECT_EQ(Findings(c, t), 4) << "the grown frames too";
+    EXPECT_EQ(r.NumErr, 8);
+}
+
+// A line 0.03 m below a text: clear of the exact frame, through the frame grown by 0.05 m, whose two sides it
+// crosses; with a margin of 0.02 m clear of both.
+TEST_F(TestSpTreeCentroidTest, ALineNearATextMeetsOnlyItsGrownFrame) {
+    for (const auto& [margin, grown] : {std::pair{0.05, 2}, std::pair{0.02, 0}}) {
+        SCOPED_TRACE(margin);
+        OpenMm();
+        TDRect tb{};
+        const int32_t t = Text({50, 50}, "ABC", 1, tb);
+        const int32_t l = Line({{tb.X1 - 5, tb.Y1 - 0.03}, {tb.X2 + 5, tb.Y1 - 0.03}});
+        TestSpRObj& r = RunLabels(margin);
+        EXPECT_EQ(r.ErrO.PrusTx->Count(), 0);
+        EXPECT_EQ(Findings(t, l), grown);
+    }
 }
 
 // Ends closer than 0.0005 m but not equal meet, also with another end between them in X; a far one not.
