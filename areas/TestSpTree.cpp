@@ -1,5 +1,6 @@
 #include "areas/TestSpTree.h"
 
+#include "areas/VybActFeat.h"
 #include "foundation/DAGeom.h" // DistDP
 #include "foundation/DClasses.h"
 #include "foundation/DMath.h" // MathCtx
@@ -136,7 +137,7 @@ bool TestSpRObj::VyberTopo() {
 
 bool TestSpRObj::VyberTopoTxt() {
     TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
-    if (!r || !r->LFeaM || !ReposPorts().VybAktFeat)
+    if (!r || !r->LFeaM)
         return false;
     TLvl_Set all;
     all.set();
@@ -146,7 +147,7 @@ bool TestSpRObj::VyberTopoTxt() {
     TDefTopoRec& topo = FGds->Topo0();
     r->StartTopoF(topo, TEBits{}); // a fresh empty set of the catalogue
     constexpr uint16_t ZnackyLinieCentroidyTextyPcb = 182;
-    if (!topo.EBits || !ReposPorts().VybAktFeat(*r, ZnackyLinieCentroidyTextyPcb, topo, PosRamu))
+    if (!topo.EBits || !VyberAktFeat(*r, ZnackyLinieCentroidyTextyPcb, topo, PosRamu))
         return false;
     const TEBits chosen = *topo.EBits;
     r->StartTopoF(topo, chosen);

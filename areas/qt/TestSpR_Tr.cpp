@@ -36,6 +36,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace tarvo {
 
 using platform::MessageBus;
@@ -144,6 +146,8 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
             return;
         }
         PanMoznosti->setVisible(page == 0 && FSpO.NumErr > 0);
+        ComboBox1->setVisible(!FSpO.JeTestTxt);
+        ComboBox2->setVisible(FSpO.JeTestTxt);
         if (page == 1)
             ListChosen();
     });
@@ -155,6 +159,7 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
         edMaxLen->setValue(f.ReadFloat(TestSpojStorage, "MaxLen", 200.01));
         edBlBo->setValue(f.ReadFloat(TestSpojStorage, "BlBoD", 0.05));
         edDgnVelTx->setValue(f.ReadFloat(TestSpojStorage, "DgnVelTx", 1.5));
+        FSpO.PosRamu = f.ReadInteger(TestSpojStorage, "PosRamecku", 5) / 100.0;
     }
 }
 
@@ -190,13 +195,16 @@ void TFTestSpR_Tr::BuildParametry(QWidget* page) {
     g->addWidget(LabVolOzn, ChVolne, 1);
     auto* buttons = new QHBoxLayout;
     Button1 = new QPushButton("Start kontrol", page);
+    BtnTXT = new QPushButton("Popisy", page);
+    BtnTXT->setToolTip("Kolize liniové kresby s parc.čísly,texty a značkami kultur");
     BtnOdznac = new QPushButton("Odznačit volné", page);
     BtnOdznac->setToolTip("Odstraní značky Volný konec ");
     BtnOdznac->setEnabled(false);
-    for (QPushButton* b : {Button1, BtnOdznac})
+    for (QPushButton* b : {Button1, BtnTXT, BtnOdznac})
         buttons->addWidget(b);
     g->addLayout(buttons, ChybCount, 0, 1, 3);
     connect(Button1, &QPushButton::clicked, this, [this] { StartKontrol(); });
+    connect(BtnTXT, &QPushButton::clicked, this, [this] { Popisy(); });
     connect(BtnOdznac, &QPushButton::clicked, this, [this] { Odznacit(); });
 }
 
@@ -208,8 +216,13 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
     for (const char* item : ChybItems)
         ComboBox1->addItem(QString::fromUtf8(item));
     lab->setBuddy(ComboBox1);
+    ComboBox2 = new QComboBox(page);
+    for (const char* item : {"Text ramečků popisu", "Test zvětšených rámečků popisu", ""})
+        ComboBox2->addItem(QString::fromUtf8(item));
+    ComboBox2->hide();
     druh->addWidget(lab);
     druh->addWidget(ComboBox1);
+    druh->addWidget(ComboBox2);
     v->addLayout(druh);
     auto* tlac = new QHBoxLayout;
     auto button = [&](const char* text, const char* hint) {
@@ -261,11 +274,12 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
         opravy->addWidget(w);
     v->addLayout(opravy);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
     connect(spbFirst, &QToolButton::clicked, this, [this] { UkazChybu(0); });
     connect(spbPrior, &QToolButton::clicked, this, [this] { UkazChybu(FPos - 1); });
     connect(spbNext, &QToolButton::clicked, this, [this] { UkazChybu(FPos + 1); });
     connect(spbLast, &QToolButton::clicked, this, [this] {
-        if (TMemRec* l = List(ComboBox1->currentIndex()))
+        if (TMemRec* l = List())
             UkazChybu(l->Count() - 1);
     });
     connect(AttButton1, &QPushButton::clicked, this, [this] { UkazChybu(std::max(edAerrInd->value(), 1) - 1); });
@@ -335,7 +349,7 @@ void TFTestSpR_Tr::SaveSettings() {
     if (edBlBo->isEnabled())
         f.WriteFloat(TestSpojStorage, "BlBoD", edBlBo->value());
     f.WriteFloat(TestSpojStorage, "DgnVelTx", edDgnVelTx->value());
-    f.WriteInteger(TestSpojStorage, "PosRamecku", 5);
+    f.WriteInteger(TestSpojStorage, "PosRamecku", int32_t(std::lround(FSpO.PosRamu * 100)));
     f.UpdateFile();
 }
 
@@ -346,6 +360,16 @@ void TFTestSpR_Tr::StartKontrol() {
 }
 
 void TFTestSpR_Tr::Kontrola() {
+    Beh(false);
+}
+
+void TFTestSpR_Tr::Popisy() {
+    if (FRunning || !FSpO.Gds() || !FSpO.VyberTopoTxt())
+        return;
+    Beh(true);
+}
+
+void TFTestSpR_Tr::Beh(bool txt) {
     if (FRunning || !FSpO.Gds())
         return;
     FRunning = true;
@@ -372,31 +396,42 @@ void TFTestSpR_Tr::Kontrola() {
     } end{*this};
     uint32_t t = 0, t1 = 0;
     int32_t n = 0;
-    FSpO.TestujObj(t, t1, n, [this](int32_t i, int32_t count, bool pis) {
+    const char* prubeh = txt ? "Test textů ...%d/%d" : "Test spojnic ...%d/%d";
+    const TPisKec kec = [this, prubeh](int32_t i, int32_t count, bool pis) {
         if (!pis && i % 1000 != 0)
             return;
         setWindowTitle(pis && i == -1 ? QString("Indexuji...")
-                                      : QString::fromStdString(platform::Format("Test spojnic ...%d/%d", {i, count})));
+                                      : QString::fromStdString(platform::Format(prubeh, {i, count})));
         platform::PumpEvents(); // the shell's guarded pump: the window is not freed under it
-    });
+    };
+    txt ? FSpO.TestujTxtObj(t, t1, n, kec) : FSpO.TestujObj(t, t1, n, kec);
     PocetOznacenych();
     TTestSpojErr& e = FSpO.ErrO;
-    setWindowTitle(QString::fromStdString(platform::Format(
-        "Test spojnic n:%d e:%d (%0.1f+%0.1fs)", {n, FSpO.NumErr, t / 1000.0, t1 / 1000.0})));
-    const int32_t counts[] = {e.MMin->Count(), e.MMax->Count(), e.BlBo->Count(),
-                              e.VolKon->Count(), e.Dupl->Count(), e.Pruser->Count()};
+    setWindowTitle(QString::fromStdString(
+        txt ? platform::Format("Test textů n:%d e1:%d e2:%d (%0.1f+%0.1fs)",
+                               {n, e.PrusTx->Count(), e.Pruser->Count(), t / 1000.0, t1 / 1000.0})
+            : platform::Format("Test spojnic n:%d e:%d (%0.1f+%0.1fs)", {n, FSpO.NumErr, t / 1000.0, t1 / 1000.0})));
+    // After a label test the duplicates' counter counts the exact frames' collisions.
+    const int32_t counts[] = {e.MMin->Count(),   e.MMax->Count(), e.BlBo->Count(),
+                              e.VolKon->Count(), txt ? e.PrusTx->Count() : e.Dupl->Count(), e.Pruser->Count()};
     for (size_t i = 0; i < St.size(); ++i)
         St[i]->setText(QString::number(counts[i]) + " ");
     PanMoznosti->setVisible(FSpO.NumErr > 0 && Pages->currentIndex() == 0);
+    if (txt && FSpO.NumErr > 0) {
+        ComboBox2->setCurrentIndex(e.PrusTx->Count() > 0 ? 0 : 1);
+        Pages->setCurrentIndex(1);
+    }
     if (FReleasePending) {
         FRunning = false;
         ReleaseGds(FSpO.Gds());
     }
 }
 
-TMemRec* TFTestSpR_Tr::List(int32_t item) const {
+TMemRec* TFTestSpR_Tr::List() const {
     const TTestSpojErr& e = FSpO.ErrO;
-    switch (item) {
+    if (FSpO.JeTestTxt)
+        return ComboBox2->currentIndex() == 0 ? e.PrusTx.get() : ComboBox2->currentIndex() == 1 ? e.Pruser.get() : nullptr;
+    switch (ComboBox1->currentIndex()) {
     case ChKratke: return e.MMin.get();
     case ChDlouhe: return e.MMax.get();
     case ChBlizke: return e.BlBo.get();
@@ -407,20 +442,27 @@ TMemRec* TFTestSpR_Tr::List(int32_t item) const {
     }
 }
 
-bool TFTestSpR_Tr::TestOn(int32_t item) const {
+bool TFTestSpR_Tr::TestOn() const {
     const TTestSpojParam& p = FSpO.ErrO.FPar;
+    if (FSpO.JeTestTxt)
+        return ComboBox2->currentIndex() == 0 ? FSpO.ErrO.PrusTx->Count() > 0 : p.JePruse;
+    const int32_t item = ComboBox1->currentIndex();
     const bool on[] = {p.JeMMin, p.JeMMax, p.JeBlBo, p.JeVolKon, p.JeDupl, p.JePruse};
     return item >= 0 && item < ChybCount && on[item];
 }
 
+int32_t TFTestSpR_Tr::Druh() const {
+    return FSpO.JeTestTxt ? ChPrus : ComboBox1->currentIndex();
+}
+
 void TFTestSpR_Tr::ListChosen() {
-    const int32_t item = ComboBox1->currentIndex();
-    TMemRec* l = List(item);
-    const bool on = TestOn(item) && l;
+    const int32_t item = Druh();
+    TMemRec* l = List();
+    const bool on = TestOn() && l;
     for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
         w->setEnabled(on);
     TBToolbar1->setEnabled(on);
-    const bool kratsi = item == ChVolne && FSpO.nVolUsecka > 0;
+    const bool kratsi = !FSpO.JeTestTxt && item == ChVolne && FSpO.nVolUsecka > 0;
     BtnOprav->setVisible(kratsi);
     edVolDel->setVisible(kratsi);
     if (kratsi) {
@@ -434,8 +476,8 @@ void TFTestSpR_Tr::ListChosen() {
 }
 
 void TFTestSpR_Tr::UkazChybu(int32_t i) {
-    const int32_t item = ComboBox1->currentIndex();
-    TMemRec* l = List(item);
+    const int32_t item = Druh();
+    TMemRec* l = List();
     const int32_t n = l ? l->Count() : 0;
     if (n == 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd,

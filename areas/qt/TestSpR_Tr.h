@@ -47,6 +47,8 @@ public:
     void StartKontrol();
     // The line check with the chosen lines.
     void Kontrola();
+    // "Popisy": the label test after the active feature chooser answered.
+    void Popisy();
     TestSpRObj& SpO() { return FSpO; }
     // The browsed list (ComboBox1's item) and the position in it, 0 the first.
     void UkazChybu(int32_t i);
@@ -65,8 +67,10 @@ public:
     std::array<QLabel*, 6> St{};
     QLabel* LabVolOzn = nullptr;
     QPushButton* Button1 = nullptr;
+    QPushButton* BtnTXT = nullptr;
     QPushButton* BtnOdznac = nullptr;
     QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr; // the lists of the label test
     QToolButton* spbFirst = nullptr;
     QToolButton* spbPrior = nullptr;
     QToolButton* spbNext = nullptr;
@@ -93,8 +97,13 @@ protected:
 private:
     void BuildParametry(QWidget* page);
     void BuildChyby(QWidget* page);
-    TMemRec* List(int32_t item) const;
-    bool TestOn(int32_t item) const;
+    // A run of the line check or of the label test.
+    void Beh(bool txt);
+    // The browsed list (after a label test ComboBox2's) and its test being on.
+    TMemRec* List() const;
+    bool TestOn() const;
+    // How the browsed list's findings are labelled: ComboBox1's item of its kind.
+    int32_t Druh() const;
     void ListChosen();
     void Protokol();
     void ChybyDoDgn();
