@@ -18,7 +18,8 @@
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
 #include "areas/qt/Plochy1.h" // TFPlochy1
 #include "areas/qt/TestSpR_Tr.h" // TFTestSpR_Tr
-#include "areas/qt/VybFeat.h" // BindVybFeat
+#include "areas/qt/VybActFeat.h" // BindVybActFeat
+#include "areas/qt/VybFeat.h"    // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/qt/FEnParcAdo.h"
@@ -569,6 +570,7 @@ void TProgramBindings::Bind() {
     // Element store.
     TReposPorts& r = ReposPorts();
     BindVybFeat();
+    BindVybActFeat();
     BindAppearanceWindows();
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {

@@ -1,10 +1,13 @@
 // The line-check window over a drawing under edit, opened as command 116 opens it (the drawing's TestLine).
 #include "areas/qt/TestSpR_Tr.h"
+#include "areas/qt/VybActFeat.h"
 
 #include "foundation/DClasses.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Text.h"  // TAnsiCodePageCodec
 #include "platform/AnsiCodec.h"
+#include "display/tests/FakeFontLib.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -15,15 +18,18 @@
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/DWorkObj_Repos.h"
+#include "store/tests/QydBuilder.h" // TextRecordABC
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -226,6 +232,68 @@ TEST_F(TestSpRWindowTest, TheToolbarStartsItsCommands) {
     for (QToolButton* b : w.Commands)
         b->click();
     EXPECT_EQ(started, (std::vector<int32_t>{62, 64, 66, 65, 150, 69, 188, 182, 70, 152}));
+}
+
+// "Popisy": the active feature chooser offers the boundary lines, its margin becomes the checker's; after the
+// label test the duplicates' counter shows the exact frames' collisions and the findings page opens on them.
+TEST_F(TestSpRWindowTest, TheLabelTestThroughTheChooser) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    BindVybActFeat();
+    TElemObj text(&R(), Full(17));
+    text.LoadFromPel(TextRecordABC());
+    text.SetIdfEl(1);
+    text.SetXYD({2, 2});
+    text.ComputeLimits();
+    R().AddObj(text);
+    const TDRect box = text.GetLimits();
+    AddLine({{box.X1 - 5, (box.Y1 + box.Y2) / 2}, {box.X2 + 5, (box.Y1 + box.Y2) / 2}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    std::string tree;
+    TModalAnswer<TFVybActFeat> ok([&](TFVybActFeat& d) {
+        for (int g = 0; g < d.VT->topLevelItemCount(); ++g)
+            tree += d.VT->topLevelItem(g)->text(0).toStdString() + ";";
+        d.edRamecek->setValue(0.1);
+        d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    w.BtnTXT->click();
+    EXPECT_TRUE(ok.Seen);
+    EXPECT_EQ(tree, "Línie (1);") << "the text's feature is a line feature of the boundary role";
+    EXPECT_DOUBLE_EQ(w.SpO().PosRamu, 0.1);
+    EXPECT_TRUE(w.SpO().JeTestTxt);
+    const int32_t exact = w.SpO().ErrO.PrusTx->Count();
+    EXPECT_GT(exact, 0) << "the line runs through the text";
+    EXPECT_EQ(w.St[4]->text().toStdString(), std::to_string(exact) + " ");
+    EXPECT_TRUE(w.windowTitle().startsWith(QString::fromStdString(platform::Format(
+        "Test textů n:2 e1:%d e2:%d (", {exact, w.SpO().ErrO.Pruser->Count()}))))
+        << w.windowTitle().toStdString();
+    EXPECT_EQ(w.Pages->currentIndex(), 1);
+    EXPECT_TRUE(w.ComboBox2->isVisible());
+    EXPECT_FALSE(w.ComboBox1->isVisible());
+    EXPECT_EQ(w.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(w.stPozErr->text().toStdString(), platform::Format(" 1/%d", {exact}));
+    w.hide();
+    const platform::TMemIniFile f(IniFileName());
+    EXPECT_EQ(f.ReadInteger("LyxTestSpoj\\", "PosRamecku", 0), 10) << "the margin in centimetres";
+    SetGdsFontLib(nullptr);
+}
+
+// Cancelling the chooser leaves the record's bits and the caller's margin.
+TEST_F(TestSpRWindowTest, CancellingTheChooserChangesNothing) {
+    BindVybActFeat();
+    AddLine({{0, 0}, {10, 0}}, 1);
+    TDefTopoRec topo;
+    R().StartTopoF(topo, TEBits{});
+    topo.EBits->SetBit(5, true);
+    double margin = 0.07;
+    TModalAnswer<TFVybActFeat> cancel([](TFVybActFeat& d) {
+        d.edRamecek->setValue(0.5);
+        d.reject();
+    });
+    EXPECT_FALSE(ReposPorts().VybAktFeat(R(), 182, topo, margin));
+    EXPECT_TRUE(cancel.Seen);
+    EXPECT_DOUBLE_EQ(margin, 0.07);
+    EXPECT_FALSE(topo.EBits->GetBit(1));
+    EXPECT_TRUE(topo.EBits->GetBit(5));
 }
 
 } // namespace

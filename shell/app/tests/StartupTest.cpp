@@ -165,7 +165,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(static_cast<bool>(d.WebBrow08Factory) && static_cast<bool>(d.KnCuCSVFactory), "WebBrow08Factory");
         check(static_cast<bool>(d.CreateFsezLst) && static_cast<bool>(d.GetGlobSezName), "FsezLst");
         const TReposPorts& r = ReposPorts();
-        check(r.InitIsEdLineVFK && r.VybFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
+        check(r.InitIsEdLineVFK && r.VybFeat && r.VybAktFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
                   r.JmenoZnackyDleID && r.StdCatalogVerze && r.InitDefParams && r.TestDefParams &&
                   r.ZnanSymbolID && r.DokonciDeleteZnKult && r.TestujHesla && r.ShowMessage &&
                   r.Ask && r.FreeMemory && r.CreateAuxDrawing,
