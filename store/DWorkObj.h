@@ -464,6 +464,8 @@ public:
     void AreaAddPl(TElemObj& obj);
     // The data length computed and the definition point of the rings stored in the areal's body.
     void SetArealDefB();
+    // The same with a definition point already known (in stored units).
+    void SetArealDefB(const TLPoint& def);
     // The vertex of an areal by its index over all rings: the ring index, -1 with null.
     int32_t GetAreaVertPtr(uint8_t*& rec, int32_t i);
     int32_t GetAreaVert(std::span<uint8_t> rec, int32_t i);

@@ -99,8 +99,9 @@ bool JeZnackaBodPole(uint32_t symbol) {
 }
 
 CompareType CompDPointTol(const TDPoint& a, const TDPoint& b, double tol) {
-    const double d = std::hypot(a.X - b.X, a.Y - b.Y);
-    if (!(d > tol))
+    // The distance is never below either difference, so a far point needs no distance.
+    const double dx = std::fabs(a.X - b.X), dy = std::fabs(a.Y - b.Y);
+    if (!(dx > tol || dy > tol) && !(std::hypot(dx, dy) > tol))
         return 0;
     if (a.X != b.X)
         return a.X < b.X ? -1 : 1;

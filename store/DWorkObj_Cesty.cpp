@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -72,6 +73,33 @@ private:
     THranaTop FPending;
     bool FHeld = false;
 };
+
+// Sorts an edge file in memory by the start point of each record (points within tol equal), then by its
+// direction there; equal records keep their order.
+void SortEdges(TFile_Rec& f, double tol) {
+    struct TKey {
+        TDPoint xy;
+        double sme;
+        int32_t rec;
+    };
+    const int32_t n = f.NumRec();
+    std::vector<THranaTop> recs(static_cast<size_t>(n));
+    std::vector<TKey> keys(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        THranaTop& r = recs[size_t(i)];
+        if (!f.ReadRecNum(r, i + 1))
+            throw platform::EReadError();
+        keys[size_t(i)] = {r.Dsc.P1.xy, r.Dsc.P1.sme, i};
+    }
+    std::stable_sort(keys.begin(), keys.end(), [tol](const TKey& a, const TKey& b) {
+        if (const CompareType c = CompDPointTol(a.xy, b.xy, tol); c != 0)
+            return c < 0;
+        return a.sme < b.sme;
+    });
+    for (int32_t i = 0; i < n; ++i)
+        if (!f.WriteRecNum(&recs[size_t(keys[size_t(i)].rec)], i + 1))
+            throw platform::EWriteError();
+}
 
 bool IsTwin(const THranaTop& r) {
     return r.IHR_ < 0;
@@ -251,28 +279,29 @@ void TAbstractRepos::TopoNodes(TFile_Rec& in, TFile_Rec& out, bool progress) {
 
 int32_t TAbstractRepos::TopoPaths(TFile_Rec& nodes, platform::TStream& Uzly, platform::TStream& CestyS,
                                   bool progress, int32_t& nUzlu) {
-    nodes.Sort(TSortComp([](const void* p1, const void* p2) -> CompareType {
-        const int32_t a = LoadBytes<int32_t>(static_cast<const uint8_t*>(p1));
-        const int32_t b = LoadBytes<int32_t>(static_cast<const uint8_t*>(p2));
-        if (std::abs(a) != std::abs(b))
-            return std::abs(a) < std::abs(b) ? -1 : 1;
-        return a == b ? 0 : a > b ? -1 : 1; // the own direction first
-    }));
-    TStoreProgress run(progress, "Hrany", nodes.NumRec());
+    // The two records of an edge lie at its two nodes: the one met first waits for the other (the
+    // records between them are a few columns of the drawing), then the edge becomes a path.
+    const int32_t n = nodes.NumRec();
+    TStoreProgress run(progress, "Hrany", n);
+    std::unordered_map<int32_t, THranaTop> first;
     std::vector<TUzelHrRec> ends;
     int32_t count = 0;
-    THranaTop held, r;
-    bool have = false;
-    for (int32_t n = 1; n <= nodes.NumRec() && nodes.ReadRecNum(&r, n); ++n) {
+    for (int32_t k = 1; k <= n; ++k) {
+        THranaTop r;
+        if (!nodes.ReadRecNum(r, k))
+            throw platform::EReadError();
         run.Step();
-        if (!have || held.IDO_ != r.IDO_ || held.IHR_ != -r.IHR_) {
-            held = r;
-            have = true;
+        const auto held = first.find(std::abs(r.IHR_));
+        if (held == first.end()) {
+            first.emplace(std::abs(r.IHR_), r);
             continue;
         }
-        have = false;
-        THranaTop e = held.IHR_ > 0 ? held : r;
-        const THranaTop& t = held.IHR_ > 0 ? r : held;
+        const THranaTop h = held->second;
+        first.erase(held);
+        if (h.IDO_ != r.IDO_ || h.IHR_ != -r.IHR_)
+            continue;
+        THranaTop e = h.IHR_ > 0 ? h : r;
+        const THranaTop& t = h.IHR_ > 0 ? r : h;
         e.Dsc.P2.I = t.Dsc.P2.I;
         e.Dsc.P2.O = t.Dsc.P2.O;
         e.NE = t.NE;
@@ -311,13 +340,7 @@ void TAbstractRepos::Cesty(TDefTopoRec* Topo, int32_t& nHran, bool& ByloZpres, p
     TopoEdges(*Topo, *edges, ByloZpres, Progress);
     const double tol = RoundRec().RTol;
     if (edges->NumRec() > 2)
-        edges->Sort(TSortComp([tol](const void* p1, const void* p2) -> CompareType {
-            const THranaTop& a = *static_cast<const THranaTop*>(p1);
-            const THranaTop& b = *static_cast<const THranaTop*>(p2);
-            if (const CompareType c = CompDPointTol(a.Dsc.P1.xy, b.Dsc.P1.xy, tol); c != 0)
-                return c;
-            return a.Dsc.P1.sme < b.Dsc.P1.sme ? -1 : a.Dsc.P1.sme > b.Dsc.P1.sme ? 1 : 0;
-        }));
+        SortEdges(*edges, tol);
     std::unique_ptr<TFile_Rec> parted;
     if (!BodyDilu && (Topo->Ityp == 2 || Topo->Ityp == 3)) {
         parted = EdgeFile();

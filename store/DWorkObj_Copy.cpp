@@ -353,9 +353,14 @@ void TElemObj::SetArealDefB() {
     ComputeDataLen();
     TDPoint p;
     DeFBod0(p);
+    SetArealDefB(Tr().DP_LP(p));
+}
+
+void TElemObj::SetArealDefB(const TLPoint& def) {
+    ComputeDataLen();
     const TArealLayout l = ArealLayoutOf(Code(), ed(), BodyAvail());
     // DefB lies just before the area value, which precedes the vertex size.
-    SetBodyAt<TLPoint>(size_t(l.lenVOfs - 16), Tr().DP_LP(p));
+    SetBodyAt<TLPoint>(size_t(l.lenVOfs - 16), def);
 }
 
 int32_t TElemObj::ArealFromLine(std::unique_ptr<TElemObj>& areal, double minArea) {

@@ -620,8 +620,13 @@ void TAbstractRepos::SetDbLnk0() {
 }
 
 bool TAbstractRepos::ReadElInd(int32_t elInd, TElemObj& el) {
-    if (!AdrF || elInd < 1 || elInd > AdrF->NumRec() || !AdrF->ReadRecNum(&el.ElIdx, elInd))
-        return false;
+    TObjIndex entry;
+    return AdrF && elInd >= 1 && elInd <= AdrF->NumRec() && AdrF->ReadRecNum(&entry, elInd) &&
+           ReadElInd(elInd, entry, el);
+}
+
+bool TAbstractRepos::ReadElInd(int32_t elInd, const TObjIndex& entry, TElemObj& el) {
+    el.ElIdx = entry;
     el.ElInd = elInd;
     el.ElStat = 0;
     el.ProjInd = -1;

@@ -675,6 +675,8 @@ public:
     // Element elInd read into el without posting: entry, head, body and attributes; false when it
     // cannot be read.
     bool ReadElInd(int32_t elInd, TElemObj& el);
+    // The same with its address-table entry already read.
+    bool ReadElInd(int32_t elInd, const TObjIndex& entry, TElemObj& el);
 
     // Steps: true with the element in the cursor's buffer, false with the position on the last entry.
     // Entries are rejected first (deleted, cells, feature, type, level, under edit); all takes every

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -121,15 +122,27 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
     TStoreProgress run(Progress, "Tvorba uzavřených objektů", nUzlu);
     const bool whole = BodyDilu || (topo.Ityp == 1 && (topo.StatF & 0x80));
     const int64_t nHran = CestyS.GetSize() / int64_t(sizeof(TCestaRec));
+    std::vector<std::pair<int32_t, int32_t>> byElement; // element number, edge id
     for (int32_t id = 1; id <= nHran; ++id) {
         TCestaRec c;
         if (!ReadCesta(CestyS, id, c))
             break;
         c.StatH &= ~(hsWalkedFwd | hsWalkedBack);
         WriteCesta(CestyS, c);
+        byElement.emplace_back(c.ElInd, id);
     }
+    // The address-table entries of the edges' elements, looked up in the table's order.
+    std::sort(byElement.begin(), byElement.end());
+    std::vector<TObjIndex> entries(byElement.size() + 1);
+    std::vector<bool> entered(byElement.size() + 1, false);
+    for (const auto& [elInd, id] : byElement)
+        if (AdrF && elInd >= 1 && elInd <= AdrF->NumRec() && AdrF->ReadRecNum(&entries[size_t(id)], elInd))
+            entered[size_t(id)] = true;
     const uint16_t polyTyp = ToTypElem(TypVykr(), FRepXY_2 < ss_qyd2 ? 121 : 115);
     std::vector<int32_t> walk, elems;
+    // Every edge bounds two faces: read once and kept (unchanged by the joins) for the second.
+    std::unordered_map<int32_t, std::unique_ptr<TElemObj>> otherSide;
+    std::vector<std::unique_ptr<TElemObj>> spare;
     for (int32_t k = 0; k < nUzlu; ++k) {
         run.Step();
         TUzelHrRec u;
@@ -153,26 +166,50 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
 
         TElemObj poly(this, polyTyp);
         elems.clear();
-        TElemObj& el = *St.ActObj;
         for (const int32_t e : walk) {
             TCestaRec c;
-            el.Post();
-            if (!ReadCesta(CestyS, std::abs(e), c) || !ReadElInd(c.ElInd, el))
+            if (!ReadCesta(CestyS, std::abs(e), c))
                 continue;
+            std::unique_ptr<TElemObj> edge;
+            bool keep = false;
+            if (const auto kept = otherSide.find(c.id); kept != otherSide.end()) {
+                edge = std::move(kept->second);
+                otherSide.erase(kept);
+            } else {
+                if (spare.empty()) {
+                    edge = std::make_unique<TElemObj>(this, polyTyp);
+                } else {
+                    edge = std::move(spare.back());
+                    spare.pop_back();
+                }
+                if (!entered[size_t(c.id)] || !ReadElInd(c.ElInd, entries[size_t(c.id)], *edge))
+                    continue;
+                // The face on its other side is still to be walked.
+                keep = (c.StatH & (hsWalkedFwd | hsWalkedBack)) != (hsWalkedFwd | hsWalkedBack);
+            }
+            TElemObj& el = *edge;
             if (WBits)
                 WBits->SetBit(c.ElInd, true);
             elems.push_back(e > 0 ? c.ElInd : -c.ElInd);
             const bool fwd = e > 0;
             if (whole || !(c.StatH & (hsGpStart | hsGpEnd))) {
-                if (fwd)
+                if (fwd) {
                     poly.Joint(&el, SkipShared);
-                else
+                } else if (keep) {
                     poly.JointReverse(&el, SkipShared);
+                } else {
+                    el.Reverse(); // read for this face alone
+                    poly.Joint(&el, SkipShared);
+                }
                 if (poly.AsocID() == 0)
                     poly.SetAsocID(el.AsocID());
             } else {
                 AppendVertices(poly, el, fwd, c.StatH & hsGpStart, c.StatH & hsGpEnd);
             }
+            if (keep)
+                otherSide.emplace(c.id, std::move(edge));
+            else
+                spare.push_back(std::move(edge));
         }
         const int32_t n = poly.nVertex();
         if (n > 0 && poly.GetLXY(0) != poly.GetLXY(n - 1)) {
@@ -286,11 +323,17 @@ void TAbstractRepos::TvorArealy(TArealObj& Plo_X, bool Progress) {
         if (!P.NactiPlochu(s))
             continue;
         areal->AreaAddPl(*P.wObj);
-        for (int32_t h = face ? P.Rec(s)->Pom1_.Next() : -1; h >= 0 && h < n; h = P.Rec(h)->Pom1_.Next()) {
+        const int32_t firstHole = face ? P.Rec(s)->Pom1_.Next() : -1;
+        for (int32_t h = firstHole; h >= 0 && h < n; h = P.Rec(h)->Pom1_.Next()) {
             if (P.NactiPlochu(h))
                 areal->AreaAddPl(*P.wObj);
         }
-        areal->SetArealDefB();
+        // A face without holes is its one ring: the inside point the face found stands (a circle's
+        // limits come from its radius afresh).
+        if (face && !(firstHole >= 0 && firstHole < n) && TrObj && P.Rec(s)->VCount > 1)
+            areal->SetArealDefB(P.Rec(s)->DefB);
+        else
+            areal->SetArealDefB();
         Plo_X.AddAreal(Plo_X.PloR, *areal, false, 0);
     }
     Plo_X.SortPlocha();
