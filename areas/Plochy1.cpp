@@ -22,6 +22,7 @@
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -134,6 +135,7 @@ TArealObj* TPlochy1::WActPl() const {
 void TPlochy1::Plochuj(bool bezCisel) {
     const uint32_t t0 = platform::TickCount();
     PocParCis = 0;
+    JeGetUser1 = false;
     VybranyCentroid = false;
     BezPlochy->Clear();
     NekorCentr->Clear();
@@ -228,6 +230,60 @@ void TPlochy1::NactiKultury(TArealObj& P, int32_t typPloch) {
         ++PocKultur;
     }
     P.PriradKultury();
+}
+
+namespace {
+
+// The digits of a label in their order read as a sheet number; 0 when they make none.
+int32_t CisloLV(const std::string& text) {
+    std::string digits;
+    for (const char ch : text)
+        if ((ch >= '0' && ch <= '9') || ch == 8)
+            digits += ch;
+    int32_t lv = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), lv);
+    return error == std::errc() && end == digits.data() + digits.size() ? lv : 0;
+}
+
+} // namespace
+
+int32_t TPlochy1::CislaLV(uint16_t mi, const std::string& prefix) {
+    TArealObj* P = WActPl();
+    if (JeGetUser1 || !P)
+        return 0;
+    JeGetUser1 = true;
+    int32_t found = 0;
+    const TProgressRun run("LV", 0);
+    TFeatureCursor cursor(FRepos, {mi});
+    while (TElemObj* el = cursor.Next()) {
+        run.Step();
+        const int32_t a = P->DpInAreal(el->XYD(), nullptr, true, false);
+        if (a < 0)
+            continue;
+        const std::string text = el->ElTxt();
+        if (!prefix.empty() && text.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (const int32_t lv = CisloLV(text); lv > 0) {
+            P->Rec(a)->LvCis = lv;
+            ++found;
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, int32_t>> TPlochy1::LvList(TArealObj& P) const {
+    std::vector<std::pair<std::string, int32_t>> list;
+    if (FTypDb() <= 0)
+        return list;
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        const TPlochaRec2& r = *P.Rec(i);
+        if (r.CO && r.CO->Count() > 0 && r.LvCis > 0)
+            list.emplace_back(Format("%d %5d", {r.Pom1_.ccN.KuZdpSk / 100, r.LvCis}), i);
+    }
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.erase(std::unique(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               list.end());
+    return list;
 }
 
 std::string TPlochy1::JmenoKultury(uint16_t idf, int32_t* index) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -57,6 +58,7 @@ public:
     // unless bezCisel; raises what the store raises, the progress list's cancel control back in every case.
     void Plochuj(bool bezCisel);
     TArealObj* WActPl() const;
+    TAbstractRepos& Repos() const { return FRepos; }
     // "Nalezeno …" of the last run; empty before one.
     const std::string& Caption() const { return FCaption; }
     // Milliseconds the last run took.
@@ -75,6 +77,16 @@ public:
     int32_t PocParCis = 0;
     // The numbering used a selected centroid ("(vybrané)" outputs).
     bool VybranyCentroid = false;
+
+    // "Vyhledat čísla LV": the ownership-sheet numbers of the labels of feature mi (with a prefix only the
+    // labels beginning with it) become the LvCis of the areas under them: the label's digits read as a
+    // number, a label of no such number passed over. Once a run (JeGetUser1); the areas numbered.
+    int32_t CislaLV(uint16_t mi, const std::string& prefix);
+    bool JeGetUser1 = false;
+    // The sheets of the table ("Přehled  LV"), sorted without duplicates: "%d %5d" of the cadastral area
+    // and the sheet of every area with descriptions and a sheet, with the first such area; only with a
+    // database.
+    std::vector<std::pair<std::string, int32_t>> LvList(TArealObj& P) const;
 
     // The soil-quality codes the last soil-quality run found.
     std::vector<std::string> VybBpej;

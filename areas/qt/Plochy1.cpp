@@ -2,6 +2,7 @@
 
 #include "areas/Plochy1.h"
 #include "appearance/pickers/Jxbutt.h" // TFillButton
+#include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
 #include "foundation/DSysUtil_Palette.h"
 #include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
@@ -60,6 +61,8 @@ constexpr uint32_t GDM_VTCLICK = 3026;
 
 const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla", "S číslem",
                               "S KN číslem", "S PK číslem", "Bez čísla"};
+// With sheets found in the table.
+const char* const VyplneLV[] = {"Zvolené LV", "Bez LV"};
 
 } // namespace
 
@@ -174,6 +177,11 @@ TFPlochy1::TFPlochy1()
     BtnSort->setMenu(sorts);
     BtnSort->setEnabled(false);
     bottom->addWidget(CbxVyplnBox, 1);
+    CBoxLVBox = new QComboBox(this);
+    CBoxLVBox->setObjectName("CBoxLV");
+    CBoxLVBox->setToolTip(QString::fromUtf8("Přehled  LV"));
+    CBoxLVBox->setVisible(false);
+    bottom->addWidget(CBoxLVBox);
     ChBxNajedGr = new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this);
     ChBxNajedGr->setObjectName("ChBxNajedGr");
     ChBxNajedGr->setChecked(true);
@@ -221,6 +229,10 @@ TFPlochy1::TFPlochy1()
     bottom->addWidget(BtnExport);
     BtnSum->setObjectName("BtnSum");
     BtnSum->setEnabled(false);
+    mnCislaLV = new QPushButton(QString::fromUtf8("Vyhledat čísla LV"), this);
+    mnCislaLV->setObjectName("mnCislaLV");
+    mnCislaLV->setEnabled(false);
+    bottom->addWidget(mnCislaLV);
     bottom->addWidget(BtnSort);
     bottom->addWidget(BtnSum);
     bottom->addWidget(BtnProtokol);
@@ -240,6 +252,10 @@ TFPlochy1::TFPlochy1()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
+    connect(mnCislaLV, &QPushButton::clicked, this, [this] { mnCislaLVClick(); });
+    ChooseLV = [this](uint16_t& idf, std::string& prefix) {
+        return FPlochy && FPlochy->WActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
+    };
     connect(mnExport, &QPushButton::clicked, this, [this] { mnExportClick(); });
     connect(mnNavrat, &QPushButton::clicked, this, [this] { Navrat(); });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
@@ -257,6 +273,10 @@ TFPlochy1::TFPlochy1()
             UkazBod(p, 0);
     });
     connect(CbxVyplnBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FBusy)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    });
+    connect(CBoxLVBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!FBusy)
             platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
     });
@@ -329,6 +349,10 @@ TFillBtnSel TFPlochy1::FillBtnSel() const {
     return {FillBtn->FillIndex(), FillBtn->ColorIndex()};
 }
 
+std::string TFPlochy1::CBoxLV() const {
+    return CBoxLVBox->currentText().toStdString();
+}
+
 int32_t TFPlochy1::CbxVypln() const {
     return FBusy ? TFPlochy1Port::BezVyplne : CbxVyplnBox->currentIndex(); // no fill of a set being built
 }
@@ -351,6 +375,7 @@ void TFPlochy1::Button2Click() {
     bus.Send(bus.MainWindow(), GDM_ENDCMD, 0, int64_t(MainPomPort().Cmd));
     bus.processPendingMessages();
     FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
+    mnCislaLV->setEnabled(false);
     if (!Spust())
         return;
     if (TArealObj* p = FPlochy->WActPl())
@@ -363,12 +388,16 @@ void TFPlochy1::Button2Click() {
     NaplnStrom();
     NaplnChyby();
     setWindowTitle(Q(FPlochy->Caption()));
-    // The fill modes of a numbered set.
+    // The fill modes of a numbered set, the sheet modes when the table found sheets.
     const QSignalBlocker quiet(CbxVyplnBox);
     CbxVyplnBox->clear();
     for (const char* v : Vyplne)
         CbxVyplnBox->addItem(QString::fromUtf8(v));
+    if (CBoxLVBox->count() > 0)
+        for (const char* v : VyplneLV)
+            CbxVyplnBox->addItem(QString::fromUtf8(v));
     CbxVyplnBox->setCurrentIndex(0);
+    mnCislaLV->setEnabled(true);
     BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
@@ -431,9 +460,29 @@ void TFPlochy1::Serad(QAction* item) {
     NaplnStrom();
 }
 
+void TFPlochy1::mnCislaLVClick() {
+    uint16_t idf = 0;
+    std::string prefix;
+    if (FBusy || !FPlochy || FPlochy->JeGetUser1 || !ChooseLV || !ChooseLV(idf, prefix))
+        return;
+    Vt->clear();
+    FPlochy->CislaLV(idf, prefix);
+    mnCislaLV->setEnabled(false);
+    NaplnStrom();
+}
+
 void TFPlochy1::NaplnStrom() {
     Vt->clear();
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    {
+        const QSignalBlocker quiet(CBoxLVBox);
+        CBoxLVBox->clear();
+        if (p)
+            for (const auto& [text, area] : FPlochy->LvList(*p))
+                CBoxLVBox->addItem(Q(text), area);
+        CBoxLVBox->setCurrentIndex(CBoxLVBox->count() > 0 ? 0 : -1);
+        CBoxLVBox->setVisible(CBoxLVBox->count() > 0);
+    }
     Vt->setColumnHidden(5, !JeSortPlo0); // the outer-boundary area only in its own order
     const bool db = p && FPlochy->SloupceDb(*p);
     Vt->setColumnHidden(6, !db);

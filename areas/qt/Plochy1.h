@@ -44,7 +44,7 @@ public:
     platform::TReceiverId Receiver() const override { return FReceiver; }
 
     int32_t CbxVypln() const override;
-    std::string CBoxLV() const override { return {}; }
+    std::string CBoxLV() const override;
     TFillBtnSel FillBtnSel() const override;
     int32_t FTypPloch() const override;
     void PlochyLpis(int32_t) override {} // no LPIS code table exists
@@ -58,6 +58,10 @@ public:
     void ProtokolVymer(bool vse, bool body);
     // "Součty dle kultur": the sums by land use in the panel, or the panel hidden when it shows.
     void BtnSumClick();
+    // "Vyhledat čísla LV": the label feature and prefix of "Výběr čísel LV" (ChooseLV; false cancels), then
+    // the sheets of the areas and the table afresh; once a run.
+    void mnCislaLVClick();
+    std::function<bool(uint16_t& idf, std::string& prefix)> ChooseLV;
 
     QComboBox* CbxTypHr;
     QPushButton* Button2;
@@ -67,6 +71,10 @@ public:
     QPushButton* TbDilky;
     QTreeWidget* Vt;
     QComboBox* CbxVyplnBox;
+    // "Přehled  LV": the sheets of the table ("%d %5d"), shown when there are any; "Zvolené LV" fills its
+    // current one.
+    QComboBox* CBoxLVBox;
+    QPushButton* mnCislaLV;
     // "Vzor výplně plochy s vybraným centroidem": the fill pattern and colour of the fill modes.
     TFillButton* FillBtn;
     QPushButton* BtnProtokol;

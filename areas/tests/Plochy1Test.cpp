@@ -145,6 +145,29 @@ protected:
     std::unique_ptr<TLyxRepos> TwoSquares() {
         return TLyxRepos::Create(Write("p.QYD2", TwoSquaresDrawing()), omExcl);
     }
+    // The two squares with a label in each ({text, feature}: 2 "Číslo LV", 3 another text feature) and
+    // one "LV 99" outside both.
+    std::unique_ptr<TLyxRepos> SquaresWithLabels(const std::pair<const char*, uint16_t> (&labels)[2]) {
+        static const TBuf drawing =
+            DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Text, "Číslo LV"), Feature(3, Fea_Text, "Jiné")}),
+                       BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                       BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                       BoundaryLine({{100, 0}, {100, 100}})});
+        auto r = TLyxRepos::Create(Write("lv" + std::to_string(++Files) + ".QYD2", drawing), omExcl);
+        const std::pair<TLPoint, std::pair<const char*, uint16_t>> texts[] = {
+            {{50, 50}, labels[0]}, {{150, 50}, labels[1]}, {{500, 500}, {"LV 99", 2}}};
+        for (const auto& [at, label] : texts) {
+            TElemObj t(r.get(), Full(17));
+            t.LoadFromPel(TextRecordABC());
+            t.SetElTxt(label.first);
+            t.SetXYD(r->TrObj->LP_DP(at));
+            t.SetIdfEl(label.second);
+            r->AddObj(t);
+        }
+        return r;
+    }
+    int32_t Files = 0;
 };
 
 TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
@@ -172,6 +195,61 @@ TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     EXPECT_EQ(p.Caption(), "Nalezeno 0 ploch");
     p.Plochuj(true);
     EXPECT_EQ(p.Caption(), "") << "a run without numbers reports nothing";
+}
+
+// "Vyhledat čísla LV": the digits of the labels of the chosen feature in an area, with the prefix only the
+// labels that begin with it; once a run.
+TEST_F(Plochy1Run, OwnershipSheetsComeFromTheDigitsOfTheLabels) {
+    struct Case {
+        const char* prefix;
+        std::pair<const char*, uint16_t> labels[2]; // in the left square, in the right one
+        int32_t left, right, found;
+    };
+    const Case cases[] = {
+        {"", {{"LV 12", 2}, {"7-3", 2}}, 12, 73, 2},
+        {"LV", {{"LV 12", 2}, {"7-3", 2}}, 12, 0, 1},
+        {"", {{"LV", 2}, {"0", 2}}, 0, 0, 0},             // no digits, a zero
+        {"", {{"12", 3}, {"1\b2", 2}}, 0, 0, 0},          // another feature, a backspace in the digits
+        {"", {{"99999999999", 2}, {"LV 00042", 2}}, 0, 42, 1}, // beyond a 32-bit number, leading zeros
+    };
+    for (const Case& c : cases) {
+        auto r = SquaresWithLabels(c.labels);
+        ASSERT_TRUE(r);
+        TPlochy1 p(*r);
+        ASSERT_EQ(p.NastavTyp(0), 0);
+        p.Plochuj(false);
+        TArealObj& a = *p.WActPl();
+        ASSERT_EQ(a.Count(), 2);
+        EXPECT_EQ(p.CislaLV(2, c.prefix), c.found) << c.labels[0].first;
+        EXPECT_TRUE(p.JeGetUser1);
+        const bool leftFirst = a.Rec(0)->DefB.X < 100;
+        EXPECT_EQ(int32_t(a.Rec(leftFirst ? 0 : 1)->LvCis), c.left) << c.labels[0].first;
+        EXPECT_EQ(int32_t(a.Rec(leftFirst ? 1 : 0)->LvCis), c.right) << c.labels[1].first;
+        EXPECT_EQ(p.CislaLV(2, ""), 0) << "once a run";
+        p.Plochuj(false);
+        EXPECT_FALSE(p.JeGetUser1) << "a run looks them up afresh";
+        EXPECT_TRUE(p.LvList(*p.WActPl()).empty()) << "no database";
+    }
+}
+
+// "Přehled  LV" with a database: cadastral area and sheet of the areas with descriptions, sorted, once.
+TEST_F(Plochy1Run, TheSheetListNamesTheCadastralAreaAndTheSheet) {
+    auto r = SquaresWithLabels({{"LV 12", 2}, {"LV 12", 2}});
+    r->DbParc1R.flag = 1;
+    r->SetKnDBTyp();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(p.CislaLV(2, "LV"), 2);
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        if (!a.Rec(i)->CO || a.Rec(i)->CO->Count() == 0)
+            a.AddCOList(*a.Rec(i), a.DefPoint(*a.Rec(i))).AddCiTx("12", 1, a.DefPoint(*a.Rec(i)));
+        a.Rec(i)->Pom1_.ccN.KuZdpSk = 69393612;
+    }
+    const std::vector<std::pair<std::string, int32_t>> list = p.LvList(a);
+    ASSERT_EQ(list.size(), 1u) << "one sheet";
+    EXPECT_EQ(list[0], (std::pair<std::string, int32_t>{"693936    12", 0}));
 }
 
 // Column 1 holds the caption by characters: a label with diacritics keeps all 31.

@@ -61,6 +61,33 @@ protected:
     std::vector<std::string> Messages;
 };
 
+// "Vyhledat čísla LV" after a run: the chooser cancelled leaves it as it was; chosen, the sheets are looked
+// up once, until the next run.
+TEST_F(Plochy1Window, TheSheetSearchAsksForTheLabelsOnceARun) {
+    EXPECT_FALSE(W->mnCislaLV->isEnabled()) << "nothing built yet";
+    W->Button2->click();
+    ASSERT_TRUE(W->mnCislaLV->isEnabled());
+    int asked = 0;
+    W->ChooseLV = [&](uint16_t&, std::string&) { return ++asked, false; };
+    W->mnCislaLV->click();
+    EXPECT_TRUE(W->mnCislaLV->isEnabled());
+    EXPECT_FALSE(W->Plochy()->JeGetUser1);
+    W->ChooseLV = [&](uint16_t& idf, std::string& prefix) {
+        idf = 1;
+        prefix = "LV";
+        return ++asked, true;
+    };
+    W->mnCislaLV->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(W->mnCislaLV->isEnabled());
+    EXPECT_TRUE(W->Plochy()->JeGetUser1);
+    EXPECT_EQ(W->Vt->topLevelItemCount(), 2) << "the table afresh";
+    EXPECT_FALSE(W->CBoxLVBox->isVisible()) << "no sheets without a database";
+    EXPECT_EQ(W->CbxVyplnBox->count(), 7) << "no sheet modes";
+    W->Button2->click();
+    EXPECT_TRUE(W->mnCislaLV->isEnabled());
+}
+
 TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Uzavřené objekty - plochování"));
     ASSERT_EQ(W->CbxTypHr->count(), 17);
