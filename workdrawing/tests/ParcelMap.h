@@ -37,11 +37,18 @@ inline int32_t ParcelNode(int32_t a, bool uneven = false) {
 }
 
 // With boundary set, the lines are of the feature "Hranice", a KN parcel boundary of the area topology.
-inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false, bool uneven = false) {
+// With faultEvery, the end of every faultEvery-th line is moved 3 cm back along it and 3 cm across: a loose end
+// close to its own and the crossing line.
+inline TBuf ParcelMapDrawing(int32_t n, bool boundary = false, bool uneven = false, int32_t faultEvery = 0) {
     TBuf b = BuildHeader({});
     Append(b, boundary ? CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}) : CatalogueRecord());
     int32_t oid = 0;
     auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (faultEvery > 0 && (oid + 1) % faultEvery == 0) {
+            const int32_t dx = x2 > x1 ? 3 : x2 < x1 ? -3 : 0, dy = y2 > y1 ? 3 : y2 < y1 ? -3 : 0;
+            x2 += dy - dx;
+            y2 += dx - dy;
+        }
         TBuf r = Line115({{x1, y1, 0, 0}, {x2, y2, 0, 1}}, ++oid);
         if (boundary)
             PutU16(r, 2, 1);
