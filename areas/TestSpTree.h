@@ -83,6 +83,9 @@ public:
     bool JePosRamu = false; // the frames are grown by PosRamu
     std::array<TVolTrida, 6> nVolA;
 
+    // A "Volný konec" mark of the last run's index lies at the point.
+    bool JeOznacen(const TDPoint& p);
+
     // The joined-end marks the collision tests gave the lines (by element number).
     uint16_t Spojeni(int32_t elInd) const;
 
@@ -108,7 +111,6 @@ private:
     void Indexuj(int32_t& n);
     void TestDelky(const TElemObj& el);
     void VolneKonce();
-    bool JeOznacen(const TDPoint& p);
     void AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment);
     // The list's working record as a new finding of the element at the point.
     static TObjSelect& Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk);

@@ -14,6 +14,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_Asoc.h" // ClearAsocLink
+#include "workdrawing/DWorkGds_Hromad.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -34,11 +35,6 @@ constexpr double Pi = std::numbers::pi;
 constexpr uint16_t SkipEFlags = 0x8028;
 constexpr int32_t MaxLoops = 4096;
 constexpr uint16_t SymbolHmul = 50; // in 0.02 units
-
-struct TPlacement {
-    TDPoint P;
-    double Rot = 0;
-};
 
 uint8_t Kind(const TElemObj& el, int32_t i) {
     return el.GetGeom(i) & 0x0F;
@@ -64,7 +60,7 @@ bool Circle(const TElemObj& el, int32_t a, TDPoint& centre, double& r) {
 // The place on the segment that ends at vertex i: on an arc the point of the circle over the segment's
 // middle (arcRot turns the direction from the centre into the rotation), on a circle its point east of
 // the centre, else the segment's middle.
-std::optional<TPlacement> OnSegment(const TElemObj& el, int32_t i, double (*arcRot)(double)) {
+std::optional<TSymbolPlace> OnSegment(const TElemObj& el, int32_t i, double (*arcRot)(double)) {
     const TDPoint a = el.GetXY(i - 1), b = el.GetXY(i);
     TDPoint s;
     double r = 0;
@@ -76,19 +72,19 @@ std::optional<TPlacement> OnSegment(const TElemObj& el, int32_t i, double (*arcR
         if (!Circle(el, c % 2 ? i - 2 : i - 1, s, r))
             return std::nullopt;
         const double e = AzimuthDP(s, Mid(a, b));
-        return TPlacement{PolarniBod(s, {std::fabs(r), e}), arcRot(e)};
+        return TSymbolPlace{PolarniBod(s, {std::fabs(r), e}), arcRot(e)};
     }
     case 3:
         if (!Circle(el, 0, s, r))
             return std::nullopt;
-        return TPlacement{{s.X + std::fabs(r), s.Y}, Pi / 2};
+        return TSymbolPlace{{s.X + std::fabs(r), s.Y}, Pi / 2};
     default:
-        return TPlacement{Mid(a, b), NormAngle(2 * Pi - AzimuthDP(a, b))};
+        return TSymbolPlace{Mid(a, b), NormAngle(2 * Pi - AzimuthDP(a, b))};
     }
 }
 
 // A point element's place: its vertex moved in X by its height.
-TPlacement OnPointElement(TAbstractRepos& r, const TElemObj& el) {
+TSymbolPlace OnPointElement(TAbstractRepos& r, const TElemObj& el) {
     const double z = r.TrObj ? r.TrObj->ToDouble(el.GetVeZL(0)) : 0;
     const TDPoint p = el.GetXY(0);
     return {{p.X + z, p.Y}, Pi / 2};
@@ -102,14 +98,42 @@ double LoopArcRot(double e) {
     return NormAngle(3 * Pi / 2 - e);
 }
 
-// Adds a symbol of the feature for every placement: 'x' of the short body in a drawing of point kinds 0
-// and 1, 'q' of the long one otherwise: an empty point number, quality code 8, no second position, and
-// no height (a symbol on a line) or no second height (the others). The count added.
-int32_t AddSymbols(TAbstractRepos& r, const TFeatureRec& f, const std::vector<TPlacement>& at, bool onLine) {
+// The feature of the name, none without a catalogue or such a feature.
+std::optional<TFeatureRec> FeatureNamed(TAbstractRepos& r, const std::string& name) {
+    if (!r.LFeaM || !r.LFeaM->GotoName(name))
+        return std::nullopt;
+    return r.LFeaM->aFeat();
+}
+
+bool Selected(const TElemObj& el) {
+    return el.ElIdx.eStat & 0x2;
+}
+
+// The symbols of the named feature at the places that the selected elements of the types give, the
+// count shown and returned; 0 without the feature.
+int32_t SymbolsAtSelected(TAbstractRepos& r, const std::string& feature, std::initializer_list<uint8_t> types,
+                          bool onLine, const std::function<std::optional<TSymbolPlace>(const TElemObj&)>& place) {
+    const std::optional<TFeatureRec> f = FeatureNamed(r, feature);
+    if (!f)
+        return 0;
+    std::vector<TSymbolPlace> at;
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes(types), Levels1To127());
+    while (r.NextObjektRO(r.wSt))
+        if (Selected(*r.wSt.ActObj))
+            if (const std::optional<TSymbolPlace> p = place(*r.wSt.ActObj))
+                at.push_back(*p);
+    const int32_t added = AddSymbols(r, *f, at, onLine);
+    MainPomPort().TmpStatus(platform::Format("Vloženo %d značek", {added}));
+    return added;
+}
+
+} // namespace
+
+int32_t AddSymbols(TAbstractRepos& r, const TFeatureRec& f, const std::vector<TSymbolPlace>& at, bool onLine) {
     const bool shortForm = r.RepXY_2() <= ss_qyd;
     TElemObj el(&r, ToTypElem(2, shortForm ? 120 : 113));
     int32_t added = 0;
-    for (const TPlacement& p : at) {
+    for (const TSymbolPlace& p : at) {
         el.InitObj(ToTypElem(2, shortForm ? 120 : 113));
         el.SetXYD(p.P);
         el.SetHeight(SymbolHmul * 0.02);
@@ -137,48 +161,17 @@ int32_t AddSymbols(TAbstractRepos& r, const TFeatureRec& f, const std::vector<TP
     return added;
 }
 
-// The feature of the name, none without a catalogue or such a feature.
-std::optional<TFeatureRec> FeatureNamed(TAbstractRepos& r, const std::string& name) {
-    if (!r.LFeaM || !r.LFeaM->GotoName(name))
-        return std::nullopt;
-    return r.LFeaM->aFeat();
-}
-
-bool Selected(const TElemObj& el) {
-    return el.ElIdx.eStat & 0x2;
-}
-
-// The symbols of the named feature at the places that the selected elements of the types give, the
-// count shown and returned; 0 without the feature.
-int32_t SymbolsAtSelected(TAbstractRepos& r, const std::string& feature, std::initializer_list<uint8_t> types,
-                          bool onLine, const std::function<std::optional<TPlacement>(const TElemObj&)>& place) {
-    const std::optional<TFeatureRec> f = FeatureNamed(r, feature);
-    if (!f)
-        return 0;
-    std::vector<TPlacement> at;
-    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes(types), Levels1To127());
-    while (r.NextObjektRO(r.wSt))
-        if (Selected(*r.wSt.ActObj))
-            if (const std::optional<TPlacement> p = place(*r.wSt.ActObj))
-                at.push_back(*p);
-    const int32_t added = AddSymbols(r, *f, at, onLine);
-    MainPomPort().TmpStatus(platform::Format("Vloženo %d značek", {added}));
-    return added;
-}
-
-} // namespace
-
 int32_t TGdsPoly::NaVybraneCentrZnKult(const std::string& feature) {
     if (!FObj)
         return 0;
-    return SymbolsAtSelected(*FObj, feature, {116, 122}, false, [](const TElemObj& c) -> std::optional<TPlacement> {
+    return SymbolsAtSelected(*FObj, feature, {116, 122}, false, [](const TElemObj& c) -> std::optional<TSymbolPlace> {
         const TDPoint p = c.XYD();
         const double rot = c.Rotat();
         if (c.GetPC_CFlag(0x20)) // a label with an arrow
-            return TPlacement{{p.X - 0.5, p.Y}, 0};
+            return TSymbolPlace{{p.X - 0.5, p.Y}, 0};
         if (rot > 1e-5 || std::isnan(rot))
-            return TPlacement{PolarniBod(p, {2.0, NormAngle(NormAngle(Pi / 2 - rot) + Pi / 2)}), 0};
-        return TPlacement{{p.X - 2.0, p.Y}, 0};
+            return TSymbolPlace{PolarniBod(p, {2.0, NormAngle(NormAngle(Pi / 2 - rot) + Pi / 2)}), 0};
+        return TSymbolPlace{{p.X - 2.0, p.Y}, 0};
     });
 }
 
@@ -186,7 +179,7 @@ int32_t TGdsPoly::NaVybraneVlozZns(const std::string& feature) {
     if (!FObj)
         return 0;
     TAbstractRepos& r = *FObj;
-    return SymbolsAtSelected(r, feature, {115, 121}, true, [&r](const TElemObj& el) -> std::optional<TPlacement> {
+    return SymbolsAtSelected(r, feature, {115, 121}, true, [&r](const TElemObj& el) -> std::optional<TSymbolPlace> {
         const int32_t n = el.nVertex();
         if (n == 0)
             return std::nullopt;
@@ -222,7 +215,7 @@ void TGdsPoly::GenerujSlucky() {
                                                                  {existing, std::string("\r")})))
         return;
     const double l1 = r.DrawScale() / 10.0, l2 = 2 * l1;
-    std::vector<TPlacement> at;
+    std::vector<TSymbolPlace> at;
     r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({115, 121}), Levels1To127());
     while (r.NextObjektRO(r.wSt)) {
         const TElemObj& el = *r.wSt.ActObj;

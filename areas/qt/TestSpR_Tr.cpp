@@ -1,7 +1,10 @@
 #include "areas/qt/TestSpR_Tr.h"
 
 #include "display/DGBroker.h"
+#include "display/DgContext.h"  // Disp
 #include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/GdsPm.h"      // TGDSpom
+#include "foundation/DClasses.h"       // TMProjSelObj
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -19,7 +22,8 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Ports.h" // WorkGdsPorts
+#include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
+#include "workdrawing/DWorkGds_Ports.h"  // WorkGdsPorts
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +40,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tarvo {
 
@@ -164,6 +170,7 @@ TFTestSpR_Tr::TFTestSpR_Tr() {
 }
 
 TFTestSpR_Tr::~TFTestSpR_Tr() {
+    SmazPomocnou();
     if (MessageBus().MainWindow())
         MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
 }
@@ -203,6 +210,10 @@ void TFTestSpR_Tr::BuildParametry(QWidget* page) {
     for (QPushButton* b : {Button1, BtnTXT, BtnOdznac})
         buttons->addWidget(b);
     g->addLayout(buttons, ChybCount, 0, 1, 3);
+    CbxProj = new QComboBox(page);
+    CbxProj->hide();
+    g->addWidget(CbxProj, ChybCount + 1, 0, 1, 3);
+    connect(CbxProj, &QComboBox::activated, this, [this](int i) { Projekt(i); });
     connect(Button1, &QPushButton::clicked, this, [this] { StartKontrol(); });
     connect(BtnTXT, &QPushButton::clicked, this, [this] { Popisy(); });
     connect(BtnOdznac, &QPushButton::clicked, this, [this] { Odznacit(); });
@@ -246,6 +257,7 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
     v->addLayout(tlac);
     LabErr = new QLabel(page);
     LabErr->setToolTip("Kliknutím najedete na element");
+    LabErr->installEventFilter(this);
     v->addWidget(LabErr);
     TBToolbar1 = new QWidget(page);
     auto* tb = new QHBoxLayout(TBToolbar1);
@@ -268,9 +280,12 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
     }
     v->addWidget(TBToolbar1);
     auto* opravy = new QHBoxLayout;
+    BtnSelect = new QPushButton("Vybrat ve QYD", page);
+    Button5 = new QPushButton("Označ volné konce", page);
+    Button5->setToolTip("Vloží na volné konce značku Volný konec");
     BtnOprav = new QPushButton("Odstraň kratší než", page);
     edVolDel = Limit(page, 2, 0.01, 999, 0.1);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnOprav, edVolDel})
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSelect, Button5, BtnOprav, edVolDel})
         opravy->addWidget(w);
     v->addLayout(opravy);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
@@ -283,7 +298,9 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
             UkazChybu(l->Count() - 1);
     });
     connect(AttButton1, &QPushButton::clicked, this, [this] { UkazChybu(std::max(edAerrInd->value(), 1) - 1); });
-    connect(BtnOprav, &QPushButton::clicked, this, [this] { OdstranKratsi(); });
+    connect(BtnOprav, &QPushButton::clicked, this, [this] { Druh() == ChDlouhe ? Rozdelit() : OdstranKratsi(); });
+    connect(BtnSelect, &QPushButton::clicked, this, [this] { VybratVeQyd(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { OznacVolne(); });
 }
 
 void TFTestSpR_Tr::SetGDS(TGdsPoly* drawing) {
@@ -316,6 +333,13 @@ void TFTestSpR_Tr::showEvent(QShowEvent* e) {
     edMaxLen->setEnabled(cbxMaxLen->isChecked());
     edBlBo->setEnabled(cbxBlBo->isChecked());
     PocetOznacenych();
+    ProjList.clear();
+    CbxProj->clear();
+    if (TAbstractRepos* r = FSpO.Gds() ? FSpO.Gds()->Repos() : nullptr)
+        r->TestPloProjekt(&ProjList);
+    for (const auto& pr : ProjList)
+        CbxProj->addItem(QString::fromStdString("projekt-" + pr->Name));
+    CbxProj->setVisible(!ProjList.empty());
     QWidget::showEvent(e);
 }
 
@@ -462,9 +486,17 @@ void TFTestSpR_Tr::ListChosen() {
     for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
         w->setEnabled(on);
     TBToolbar1->setEnabled(on);
-    const bool kratsi = !FSpO.JeTestTxt && item == ChVolne && FSpO.nVolUsecka > 0;
-    BtnOprav->setVisible(kratsi);
+    const int32_t n = l ? l->Count() : 0;
+    const bool cara = !FSpO.JeTestTxt;
+    const bool kratsi = cara && item == ChVolne && FSpO.nVolUsecka > 0;
+    const bool dlouhe = cara && item == ChDlouhe && n > 0;
+    BtnOprav->setVisible(kratsi || dlouhe);
+    BtnOprav->setText(dlouhe ? "Rozdělit" : "Odstraň kratší než");
+    if (dlouhe)
+        BtnOprav->setToolTip("Rozdělí dlouhé úsečky");
     edVolDel->setVisible(kratsi);
+    BtnSelect->setVisible(cara && (item == ChKratke || item == ChDlouhe) && n > 0);
+    Button5->setVisible(cara && item == ChVolne && n > 0);
     if (kratsi) {
         std::string hint = "Úsečky s volným koncem";
         for (size_t c = 0; c + 1 < FSpO.nVolA.size(); ++c)
@@ -476,6 +508,7 @@ void TFTestSpR_Tr::ListChosen() {
 }
 
 void TFTestSpR_Tr::UkazChybu(int32_t i) {
+    SmazPomocnou();
     const int32_t item = Druh();
     TMemRec* l = List();
     const int32_t n = l ? l->Count() : 0;
@@ -507,6 +540,8 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
         const TAbstractRepos* r = FSpO.Gds() ? FSpO.Gds()->Repos() : nullptr;
         const TDRect nearest = r ? r->ToLimD({at[0], at[1], at[0], at[1]}) : TDRect{};
         text = platform::Format("Id=%d d=%0.3f", {int32_t(s.Data.IDO4), DistDP(s.Data.P[0], nearest.P1())});
+        if (TGDSpom* spom = Disp().SpomGlob)
+            ErrEl = spom->AddStraightL(s.Data.P[0], nearest.P1(), 13, 0, 1, 3, 0, 0, 1.0, 1.5, 13, 13);
     } else if (item == ChDupl) {
         int32_t other = 0;
         std::memcpy(&other, s.Data.Variant, sizeof other);
@@ -546,6 +581,126 @@ void TFTestSpR_Tr::Protokol() {
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
+}
+
+void TFTestSpR_Tr::SmazPomocnou() {
+    if (TGDSpom* spom = Disp().SpomGlob)
+        spom->DelElem_(ErrEl);
+    ErrEl = nullptr;
+}
+
+bool TFTestSpR_Tr::eventFilter(QObject* o, QEvent* e) {
+    if (o == LabErr && e->type() == QEvent::MouseButtonPress)
+        NajedNaElement(static_cast<QMouseEvent*>(e)->position().toPoint().x());
+    return QWidget::eventFilter(o, e);
+}
+
+// The first word of the label names the element, or with "Id2" the second part right of the first's width;
+// its number follows "=" up to "/".
+void TFTestSpR_Tr::NajedNaElement(int x) {
+    const std::string text = LabErr->text().toStdString();
+    std::string word = text.substr(0, text.find(' '));
+    if (const size_t two = text.find("  Id2"); two != std::string::npos &&
+                                               x > LabErr->fontMetrics().horizontalAdvance(QString::fromStdString(
+                                                       text.substr(0, two))))
+        word = text.substr(two + 2);
+    const size_t eq = word.find('=');
+    const int32_t id = eq == std::string::npos ? 0 : std::atoi(word.c_str() + eq + 1);
+    TGdsPoly* g = FSpO.Gds();
+    TAbstractRepos* r = g ? g->Repos() : nullptr;
+    TMemRec* l = List();
+    if (id <= 0 || !r || !l || FPos >= l->Count() || !r->GotoObj_(r->St, id))
+        return;
+    TObjSelect s = SelAt(*l, FPos);
+    s.Data.IDO4 = id;
+    g->ClearSelection();
+    g->SetSelectionInd(id, elSelect);
+    if (MessageBus().MainWindow())
+        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, s);
+}
+
+void TFTestSpR_Tr::Projekt(int index) {
+    TGdsPoly* g = FSpO.Gds();
+    TAbstractRepos* r = g ? g->Repos() : nullptr;
+    if (FRunning || !r || !r->LFeaM || index < 0 || size_t(index) >= ProjList.size())
+        return;
+    int32_t typ = 0;
+    bool pk = false, bon = false, zab = false;
+    if (r->LFeaM->NastavTopoProj(ProjList[size_t(index)].get(), &g->Topo0(), typ, pk, bon, zab) == 0)
+        Kontrola();
+}
+
+void TFTestSpR_Tr::VybratVeQyd() {
+    TGdsPoly* g = FSpO.Gds();
+    TMemRec* l = List();
+    if (!g || !l)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int32_t i = 0; i < l->Count(); ++i)
+        g->SetSelectionInd(int32_t(SelAt(*l, i).Data.IDO4), elSelect);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFTestSpR_Tr::Rozdelit() {
+    TGdsPoly* g = FSpO.Gds();
+    TAbstractRepos* r = g ? g->Repos() : nullptr;
+    if (!r)
+        return;
+    TFileDialogSpec spec;
+    spec.Title = "Protokol rozdělení spojnic";
+    spec.DefaultExt = "TXT";
+    spec.Filter = "*.TXT (*.TXT)";
+    spec.InitialDir = platform::ExtractFilePath(g->SourceName());
+    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    std::vector<std::string> lines(1);
+    TTiskProt prot;
+    if (file)
+        prot = [&lines](bool crlf, const std::string& t) {
+            lines.back() += t;
+            if (crlf)
+                lines.emplace_back();
+        };
+    TObjSelectMem& dlouhe = *FSpO.ErrO.MMax;
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < dlouhe.Count(); ++i)
+        ids.push_back(int32_t(SelAt(dlouhe, i).Data.IDO4));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const int32_t id : ids)
+        r->VlozBody(r->St, prot, FSpO.ErrO.FPar.MaxLen, id);
+    dlouhe.Clear();
+    if (file) {
+        if (lines.back().empty())
+            lines.pop_back();
+        try {
+            WriteTextFile(*file, [&](TxFile& out) {
+                for (const std::string& t : lines)
+                    out.Writeln(t);
+            });
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowError(e.what());
+        }
+    }
+    ListChosen();
+}
+
+void TFTestSpR_Tr::OznacVolne() {
+    TGdsPoly* g = FSpO.Gds();
+    TAbstractRepos* r = g ? g->Repos() : nullptr;
+    TFeatureRec f;
+    if (!r || !r->LFeaM || FSpO.FVOLKON == 0 || !r->LFeaM->GetFeat(FSpO.FVOLKON, f))
+        return;
+    g->Cancel();
+    TObjSelectMem& volne = *FSpO.ErrO.VolKon;
+    std::vector<TSymbolPlace> at;
+    for (int32_t i = 0; i < volne.Count(); ++i)
+        if (const TDPoint p = SelAt(volne, i).Data.P[0]; !FSpO.JeOznacen(p))
+            at.push_back({p, 0});
+    FSpO.nFVOLKON += AddSymbols(*r, f, at, false);
+    volne.Clear();
+    Button5->hide();
+    PocetOznacenych();
+    ListChosen();
 }
 
 // "Chyby do DGN": a new design file in the program's data folder, a text per finding.

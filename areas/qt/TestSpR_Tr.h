@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvo {
+
+class TGDSpomEl;
+class TMProjSelObj;
 
 // The lines of the protocol of the last line check (UTF-8), with the drawing's file name and the time.
 std::vector<std::string> ProtokolKontroly(TestSpRObj& t, const std::string& soubor, const std::string& kdy);
@@ -69,6 +73,7 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* BtnTXT = nullptr;
     QPushButton* BtnOdznac = nullptr;
+    QComboBox* CbxProj = nullptr; // the line check of one project's lines
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr; // the lists of the label test
     QToolButton* spbFirst = nullptr;
@@ -81,6 +86,8 @@ public:
     QLabel* LabErr = nullptr;
     QWidget* TBToolbar1 = nullptr;
     std::vector<QToolButton*> Commands;
+    QPushButton* BtnSelect = nullptr;
+    QPushButton* Button5 = nullptr;
     QPushButton* BtnOprav = nullptr;
     QDoubleSpinBox* edVolDel = nullptr;
     QWidget* PanMoznosti = nullptr;
@@ -93,6 +100,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void BuildParametry(QWidget* page);
@@ -108,11 +116,23 @@ private:
     void Protokol();
     void ChybyDoDgn();
     void OdstranKratsi();
+    // "Rozdělit": the long segments of the long-list lines divided, with an optional protocol.
+    void Rozdelit();
+    // "Vybrat ve QYD": the elements of the shown list selected in the drawing.
+    void VybratVeQyd();
+    // "Označ volné konce": a "Volný konec" symbol at every loose end without one.
+    void OznacVolne();
+    // A click on LabErr at x: the element named there found in the drawing.
+    void NajedNaElement(int x);
+    void Projekt(int index);
+    void SmazPomocnou();
     void Odznacit();
     void PocetOznacenych();
     void SaveSettings();
 
     TestSpRObj FSpO;
+    std::vector<std::unique_ptr<TMProjSelObj>> ProjList;
+    TGDSpomEl* ErrEl = nullptr; // the auxiliary line of a close point
     std::string FSeed; // the seed of the findings' design file, as the dialog last named it
     int32_t FPos = 0;
     bool FRunning = false;

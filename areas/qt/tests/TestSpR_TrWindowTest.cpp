@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -294,6 +295,85 @@ TEST_F(TestSpRWindowTest, CancellingTheChooserChangesNothing) {
     EXPECT_DOUBLE_EQ(margin, 0.07);
     EXPECT_FALSE(topo.EBits->GetBit(1));
     EXPECT_TRUE(topo.EBits->GetBit(5));
+}
+
+// "Vybrat ve QYD" selects the short list's lines; a click on the finding's label selects its element.
+TEST_F(TestSpRWindowTest, TheShortListIsSelectedInTheDrawing) {
+    AddLine({{0, 0}, {0.01, 0}, {5, 0}}, 1);
+    AddLine({{0, 5}, {0.02, 5}, {5, 5}}, 1);
+    AddLine({{0, 9}, {5, 9}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    w.Pages->setCurrentIndex(1);
+    w.ComboBox1->setCurrentIndex(0);
+    ASSERT_TRUE(w.BtnSelect->isVisibleTo(&w));
+    w.BtnSelect->click();
+    EXPECT_EQ(G->CountSelection(), 2);
+    G->ClearSelection();
+    QTest::mouseClick(w.LabErr, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(G->CountSelection(), 1) << w.LabErr->text().toStdString();
+}
+
+// "Rozdělit" divides the long segments into equal parts not longer than the limit and writes its protocol.
+TEST_F(TestSpRWindowTest, LongSegmentsAreDivided) {
+    const int32_t a = AddLine({{0, 0}, {25, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.edMaxLen->setValue(10);
+    w.Button1->click();
+    w.Pages->setCurrentIndex(1);
+    w.ComboBox1->setCurrentIndex(1);
+    ASSERT_TRUE(w.BtnOprav->isVisibleTo(&w));
+    EXPECT_EQ(w.BtnOprav->text().toStdString(), "Rozdělit");
+    TScriptedDialogs dialogs;
+    const std::string file = Root.Path + "/rozdeleni.txt";
+    dialogs.SaveNames.push_back(file);
+    SetShellDialogs(&dialogs);
+    w.BtnOprav->click();
+    SetShellDialogs(nullptr);
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Protokol rozdělení spojnic");
+    EXPECT_FALSE(R().GotoObj_(R().i_St, a)) << "the line is replaced";
+    int32_t lines = 0, vertices = 0;
+    R().StartObjekty(NoLimits(), true, R().i_St);
+    while (R().NextObjektRO(R().i_St))
+        if (TypeCode(R().i_St.ActObj->TypEl()) == 115) {
+            ++lines;
+            vertices = R().i_St.ActObj->nVertex();
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(vertices, 4) << "three parts of 8.33 m";
+    EXPECT_FALSE(TTestDir::Read(file).empty());
+    EXPECT_EQ(w.SpO().ErrO.MMax->Count(), 0) << "the list is cleared";
+}
+
+// "Označ volné konce" puts a "Volný konec" symbol on each loose end; the next check reports none and counts the
+// marks.
+TEST_F(TestSpRWindowTest, LooseEndsAreMarked) {
+    TFeatureRec mark = Feature(2, Fea_Point, "Volný konec", 0, 7); // symbol 7
+    mark.Lvl = 20;
+    OpenQy15("b.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001), mark});
+    AddLine({{0, 0}, {10, 0}}, 1);
+    TFTestSpR_Tr& w = Opened();
+    w.Button1->click();
+    ASSERT_EQ(w.SpO().ErrO.VolKon->Count(), 2);
+    w.Pages->setCurrentIndex(1);
+    w.ComboBox1->setCurrentIndex(3);
+    ASSERT_TRUE(w.Button5->isVisibleTo(&w));
+    w.Button5->click();
+    int32_t symbols = 0;
+    R().StartObjekty(NoLimits(), true, R().i_St);
+    while (R().NextObjektRO(R().i_St))
+        symbols += R().i_St.ActObj->IdfEl() == 2 && TypeCode(R().i_St.ActObj->TypEl()) == 113;
+    EXPECT_EQ(symbols, 2);
+    EXPECT_FALSE(w.Button5->isVisibleTo(&w));
+    ReposPorts().VybFeat = [](TFeatureQYD&, TDefTopoRec& topo, TFeatChooserAnswer&) {
+        topo.EBits->SetBit(1, true);
+        return true;
+    };
+    w.Pages->setCurrentIndex(0);
+    w.Button1->click();
+    EXPECT_EQ(w.SpO().ErrO.VolKon->Count(), 0);
+    EXPECT_EQ(w.LabVolOzn->text().toStdString(), "(2 x označen)");
 }
 
 } // namespace
