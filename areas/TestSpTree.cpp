@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace tarvo {
@@ -370,18 +371,30 @@ void TestSpRObj::VolneKonce() {
 }
 
 std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce) {
-    // Sorted by X, each end is compared with the ends up to 0.0005 m further in X.
-    std::vector<size_t> order(konce.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return konce[a].X != konce[b].X ? konce[a].X < konce[b].X : konce[a].Y < konce[b].Y;
-    });
+    // By cells of 0.0005 m: an end meets only ends of its own and the eight neighbouring cells, so that the many
+    // ends of a grid column sharing their X are not compared with each other.
+    using TCell = std::pair<int64_t, int64_t>;
+    auto cellOf = [](const TDPoint& p) {
+        return TCell{int64_t(std::floor(p.X / StejnyKonec)), int64_t(std::floor(p.Y / StejnyKonec))};
+    };
+    std::vector<std::pair<TCell, size_t>> cells(konce.size());
+    for (size_t i = 0; i < konce.size(); ++i)
+        cells[i] = {cellOf(konce[i]), i};
+    std::sort(cells.begin(), cells.end());
     std::vector<bool> meets(konce.size(), false);
-    for (size_t i = 0; i < order.size(); ++i)
-        for (size_t j = i + 1; j < order.size() && konce[order[j]].X - konce[order[i]].X < StejnyKonec; ++j)
-            if (DistDP(konce[order[i]], konce[order[j]]) < StejnyKonec)
-                meets[order[i]] = meets[order[j]] = true;
+    for (size_t i = 0; i < konce.size(); ++i) {
+        const TCell c = cellOf(konce[i]);
+        for (int64_t dx = -1; dx <= 1 && !meets[i]; ++dx)
+            for (int64_t dy = -1; dy <= 1 && !meets[i]; ++dy) {
+                const TCell n{c.first + dx, c.second + dy};
+                for (auto it = std::lower_bound(cells.begin(), cells.end(), std::pair{n, size_t(0)});
+                     it != cells.end() && it->first == n; ++it)
+                    if (it->second != i && DistDP(konce[i], konce[it->second]) < StejnyKonec) {
+                        meets[i] = true;
+                        break;
+                    }
+            }
+    }
     return meets;
 }
 
