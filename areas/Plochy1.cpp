@@ -13,6 +13,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
@@ -269,6 +270,60 @@ int32_t TPlochy1::CislaLV(uint16_t mi, const std::string& prefix) {
         }
     }
     return found;
+}
+
+int32_t TPlochy1::DohledejCisla() {
+    TArealObj* P = WActPl();
+    if (!P)
+        return 0;
+    FRepos.CreateCentrIdx();
+    const int32_t n = FRepos.CentrId ? FRepos.CentrId->Count() : 0;
+    int32_t moved = 0;
+    {
+        const TProgressRun run("Dohledávám parc.čísla", n);
+        TElemObj& el = *FRepos.wSt.ActObj;
+        for (int32_t i = 0; i < n; ++i) {
+            run.Step();
+            const TCentrIndex2* rec = FRepos.CentrId->GetRecPtr(i);
+            el.Post();
+            if (!rec || !FRepos.ReadElInd(rec->ind, el) || el.ElDelete())
+                continue;
+            const uint8_t typ = TypeCode(el.TypEl());
+            if (typ != 't' && typ != 'z')
+                continue;
+            // Expanded as a centroid; the number's flag as it was when the element is written.
+            const bool jeCentr = el.GetPC_CFlag(16);
+            el.SetPC_CFlag(16);
+            el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
+            const TDPoint at = el.XYD();
+            TRectRam ram{};
+            if (!(at == el.XYCTxD()) || !(el.Height() > 0.2) ||
+                !el.CentrNumberFrame(at, el.ElFont(), el.Width(), el.Height(), ram)) {
+                el.ElStat = 0;
+                continue;
+            }
+            const int32_t roh = P->DpInAreal(ram[0], nullptr, true, false);
+            const int32_t stred = P->DpInAreal(ram[9], nullptr, true, false);
+            if (!jeCentr)
+                el.NulPC_CFlag(16);
+            if (stred < 0 || stred == roh) {
+                el.ElStat = 0;
+                continue;
+            }
+            el.SetXYD(ram[9]);
+            el.SetElTxCentr('c');
+            FRepos.SaveElement(el, false);
+            ++moved;
+        }
+    }
+    if (moved > 0)
+        Plochuj(false);
+    return moved;
+}
+
+bool TPlochy1::DohledatEnabled() const {
+    const TArealObj* P = WActPl();
+    return P && TypHr != 8 && P->BezCentr > 0 && (BezPlochy->Count() > 0 || P->VicCentr > 0);
 }
 
 std::vector<std::pair<std::string, int32_t>> TPlochy1::LvList(TArealObj& P) const {

@@ -88,6 +88,14 @@ public:
     // database.
     std::vector<std::pair<std::string, int32_t>> LvList(TArealObj& P) const;
 
+    // "Dohledat čísla parcel": a text or symbol number anchored at its text point (and higher than 0.2)
+    // whose frame has its centre in another area than its lower-left corner moves to the frame's centre,
+    // centred; with any moved, the run again. The numbers moved.
+    int32_t DohledejCisla();
+    // Offered after a run unless the kind is "Bonity", no area lacks a number, or neither a centroid lies
+    // outside the areas nor an area has more numbers.
+    bool DohledatEnabled() const;
+
     // The soil-quality codes the last soil-quality run found.
     std::vector<std::string> VybBpej;
 

@@ -328,6 +328,8 @@ public:
     void CentrDikat(double TxMerKoef);
     void RotCentr(double r);
     void CentrSetSize(uint8_t fnt, uint8_t cen, double width, double height);
+    // The frame of the parcel number (one line) with the stored lettering and no justification.
+    bool CentrNumberFrame(const TDPoint& at, uint8_t fnt, double w, double h, TRectRam& ram) const;
     // The caption suffix in lists; in project mode entry is the element's project-list entry or null.
     std::string GetProjCaption(const TMenuFastFnRec*& entry) const;
     // The centroid-index record of a centroid or area.
@@ -769,8 +771,6 @@ private:
     const TDataTransfObj& Tr() const;
     TSezTyp RepXY() const;
     bool IsCentrNumeric() const;
-    // The frame of the parcel number (one line) with the stored lettering and no justification.
-    bool CentrNumberFrame(const TDPoint& at, uint8_t fnt, double w, double h, TRectRam& ram) const;
     // The point, the text point and, with a font library, the frames of the laid-out label.
     void CentroidLimits(TLRect& r);
     // The line type and weight of the vertices of a line (or of the rings of an area, whose heads get V)

@@ -229,6 +229,11 @@ TFPlochy1::TFPlochy1()
     bottom->addWidget(BtnExport);
     BtnSum->setObjectName("BtnSum");
     BtnSum->setEnabled(false);
+    mnDohledejCisla = new QPushButton(QString::fromUtf8("Dohledat čísla parcel"), this);
+    mnDohledejCisla->setObjectName("mnDohledejCisla");
+    mnDohledejCisla->setToolTip(QString::fromUtf8("Čísla jejichž levý dolní roh a centr jsou v různých plochách"));
+    mnDohledejCisla->setEnabled(false);
+    bottom->addWidget(mnDohledejCisla);
     mnCislaLV = new QPushButton(QString::fromUtf8("Vyhledat čísla LV"), this);
     mnCislaLV->setObjectName("mnCislaLV");
     mnCislaLV->setEnabled(false);
@@ -253,6 +258,7 @@ TFPlochy1::TFPlochy1()
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
     connect(mnCislaLV, &QPushButton::clicked, this, [this] { mnCislaLVClick(); });
+    connect(mnDohledejCisla, &QPushButton::clicked, this, [this] { mnDohledejCislaClick(); });
     ChooseLV = [this](uint16_t& idf, std::string& prefix) {
         return FPlochy && FPlochy->WActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
     };
@@ -376,8 +382,20 @@ void TFPlochy1::Button2Click() {
     bus.processPendingMessages();
     FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
     mnCislaLV->setEnabled(false);
-    if (!Spust())
+    mnDohledejCisla->setEnabled(false);
+    if (Spust([this] { FPlochy->Plochuj(false); }))
+        PoBehu();
+}
+
+void TFPlochy1::mnDohledejCislaClick() {
+    if (FBusy || !FPlochy || !FPlochy->DohledatEnabled())
         return;
+    int32_t moved = 0;
+    if (Spust([this, &moved] { moved = FPlochy->DohledejCisla(); }) && moved > 0)
+        PoBehu();
+}
+
+void TFPlochy1::PoBehu() {
     if (TArealObj* p = FPlochy->WActPl())
         MainPomPort().PisStatus(
             platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
@@ -398,6 +416,7 @@ void TFPlochy1::Button2Click() {
             CbxVyplnBox->addItem(QString::fromUtf8(v));
     CbxVyplnBox->setCurrentIndex(0);
     mnCislaLV->setEnabled(true);
+    mnDohledejCisla->setEnabled(FPlochy->DohledatEnabled());
     BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
@@ -408,7 +427,7 @@ void TFPlochy1::Button2Click() {
     mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }
 
-bool TFPlochy1::Spust() {
+bool TFPlochy1::Spust(const std::function<void()>& beh) {
     // A drawing closed meanwhile is freed when the hold ends: after the run and after its release here.
     std::optional<TPassHold<TGDSource>> hold;
     if (FGds)
@@ -424,7 +443,7 @@ bool TFPlochy1::Spust() {
             }
         } konec{*this};
         try {
-            FPlochy->Plochuj(false);
+            beh();
         } catch (const std::exception& e) {
             Message(e.what());
         }

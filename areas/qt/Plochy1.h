@@ -62,6 +62,9 @@ public:
     // the sheets of the areas and the table afresh; once a run.
     void mnCislaLVClick();
     std::function<bool(uint16_t& idf, std::string& prefix)> ChooseLV;
+    // "Dohledat čísla parcel": numbers whose frame lies mostly in a neighbouring area moved there, and the
+    // run again when any moved.
+    void mnDohledejCislaClick();
 
     QComboBox* CbxTypHr;
     QPushButton* Button2;
@@ -74,7 +77,7 @@ public:
     // "Přehled  LV": the sheets of the table ("%d %5d"), shown when there are any; "Zvolené LV" fills its
     // current one.
     QComboBox* CBoxLVBox;
-    QPushButton* mnCislaLV;
+    QPushButton *mnCislaLV, *mnDohledejCisla;
     // "Vzor výplně plochy s vybraným centroidem": the fill pattern and colour of the fill modes.
     TFillButton* FillBtn;
     QPushButton* BtnProtokol;
@@ -132,9 +135,12 @@ private:
     int32_t ExpTyp = 0;
     void OtevriStranku(int32_t expTyp);
     void Navrat();
-    // The run of "&Start" with the window locked: its progress pumps the event loop, and nothing the user
-    // does meanwhile may change or free the set being built. False when the drawing went meanwhile.
-    bool Spust();
+    // A run ("&Start", the number search) with the window locked: its progress pumps the event loop, and
+    // nothing the user does meanwhile may change or free the set being built. False when the drawing went
+    // meanwhile.
+    bool Spust(const std::function<void()>& beh);
+    // The table, the error lists, the caption and the commands after a run.
+    void PoBehu();
     platform::TReceiverId FReceiver = 0;
     bool FBusy = false;           // a run is on: the handlers return
     bool FReleasePending = false; // the drawing was released during the run

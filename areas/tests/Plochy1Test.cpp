@@ -1,6 +1,7 @@
 #include "areas/Plochy1.h"
 
 #include "areas/tests/AreaDrawing.h"
+#include "display/tests/FakeFontLib.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "store/DWorkObj_Areal.h"
@@ -250,6 +251,65 @@ TEST_F(Plochy1Run, TheSheetListNamesTheCadastralAreaAndTheSheet) {
     const std::vector<std::pair<std::string, int32_t>> list = p.LvList(a);
     ASSERT_EQ(list.size(), 1u) << "one sheet";
     EXPECT_EQ(list[0], (std::pair<std::string, int32_t>{"693936    12", 0}));
+}
+
+// "Dohledat čísla parcel" with frames of a fixed-metric font (two characters as wide as two heights, as
+// high as the width, down from the point): only a number anchored at its text point and higher than
+// 0.2 whose frame's centre lies in another area than its corner moves, to that centre, centred.
+TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    struct Case {
+        const char* what;
+        double x, y, textX, height; // metres from the squares' corner, the text point's x
+        bool moves;
+    };
+    // The drawing's world turns the squares: they lie one above the other, the shared side at y = 1.
+    const Case cases[] = {
+        {"across the shared side", 0.2, 1.1, 0.2, 0.3, true},
+        {"text point elsewhere", 0.2, 1.1, 0.5, 0.3, false},
+        {"height 0.2", 0.2, 1.1, 0.2, 0.2, false},
+        {"centre outside every area", 0.2, 0.1, 0.2, 0.3, false},
+        {"within its area", 0.2, 1.8, 0.2, 0.3, false},
+    };
+    int32_t file = 0;
+    for (const Case& c : cases) {
+        auto r = TLyxRepos::Create(Write("d" + std::to_string(++file) + ".QYD2", TwoSquaresDrawing()), omExcl);
+        ASSERT_TRUE(r);
+        // The squares' lower-left corner in the drawing's world (its axes may run against the stored ones).
+        const TDPoint a = r->TrObj->LP_DP({0, 0}), b = r->TrObj->LP_DP({200, 100});
+        const TDPoint o{std::min(a.X, b.X), std::min(a.Y, b.Y)};
+        ASSERT_NEAR(std::fabs(b.X - a.X), 1, 1e-9) << "the squares' side across";
+        ASSERT_NEAR(std::fabs(b.Y - a.Y), 2, 1e-9) << "both squares up";
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj el(r.get(), Full(116));
+        el.LoadFromPel(rec);
+        el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2));
+        const TDPoint at{o.X + c.x, o.Y + c.y};
+        el.SetXYD(at);
+        el.SetXYCTxD({o.X + c.textX, at.Y});
+        el.SetHeight(c.height);
+        el.SetWidth(0.4);
+        const int32_t ind = r->AddObj(el);
+
+        TPlochy1 p(*r);
+        ASSERT_EQ(p.NastavTyp(0), 0);
+        p.Plochuj(false);
+        TElemObj back(r.get(), Full(116));
+        ASSERT_TRUE(r->ReadElInd(ind, back));
+        const uint32_t flag = back.GetPC_CFlag(16);
+        EXPECT_EQ(p.DohledejCisla(), c.moves ? 1 : 0) << c.what;
+        ASSERT_TRUE(r->ReadElInd(ind, back));
+        if (c.moves) {
+            EXPECT_NEAR(back.XYD().X, at.X + 0.3, 1e-6) << "the frame's centre";
+            EXPECT_NEAR(back.XYD().Y, at.Y - 0.2, 1e-6);
+            EXPECT_EQ(back.ElTxCentr(), 'c');
+            EXPECT_EQ(back.GetPC_CFlag(16), flag) << "the number's flag as it was";
+        } else {
+            EXPECT_EQ(back.XYD(), at) << c.what;
+        }
+    }
+    SetGdsFontLib(nullptr);
 }
 
 // Column 1 holds the caption by characters: a label with diacritics keeps all 31.

@@ -16,6 +16,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Hooks.h" // ResetReposPorts
 #include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h" // Full
 #include "shell/DMainPom.h"
 #include "jobs/PrepsatU.h"      // prNewName, prAppend
 #include "shell/ShellContext.h" // CreateMainPom, ResetShell
@@ -86,6 +87,27 @@ TEST_F(Plochy1Window, TheSheetSearchAsksForTheLabelsOnceARun) {
     EXPECT_EQ(W->CbxVyplnBox->count(), 7) << "no sheet modes";
     W->Button2->click();
     EXPECT_TRUE(W->mnCislaLV->isEnabled());
+}
+
+// "Dohledat čísla parcel" is offered after a run only while a number lies outside the areas or an area has
+// more numbers, and some area lacks one.
+TEST_F(Plochy1Window, TheNumberSearchIsOfferedForNumbersOutsideTheAreas) {
+    W->Button2->click();
+    EXPECT_FALSE(W->mnDohledejCisla->isEnabled()) << "no number anywhere";
+    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+    rec.resize(40 + 52);
+    TElemObj el(R.get(), Full(116));
+    el.LoadFromPel(rec);
+    el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2));
+    el.SetXYD(R->TrObj->LP_DP({500, 500}));
+    el.SetXYCTxD(el.XYD());
+    R->AddObj(el);
+    W->Button2->click();
+    ASSERT_EQ(W->LbListBezPloch->count(), 1);
+    EXPECT_TRUE(W->mnDohledejCisla->isEnabled());
+    W->mnDohledejCisla->click(); // nothing to move without a font library
+    EXPECT_EQ(W->Vt->topLevelItemCount(), 2);
+    EXPECT_TRUE(W->isEnabled()) << "unlocked after the search";
 }
 
 TEST_F(Plochy1Window, StartBuildsTheAreasAndTheTable) {
