@@ -160,8 +160,40 @@ void TPlochy1::Plochuj(bool bezCisel) {
     FMs = platform::TickCount() - t0;
     if (bezCisel)
         return;
+    Razeni = TRazeni::Cisla;
+    if (TypHr != KindPuObvody && TypHr != KindPuMdp && P.Count() > 0) {
+        Razeni = P.BezCentr + P.VicCentr + P.TotCentr < 1 ? TRazeni::Cisla : TRazeni::Centroidy;
+        Serad(P, Razeni);
+    }
     FCaption =
         NalezenoCaption(P.Count(), P.BezCentr, P.VicCentr, P.LasoList ? int32_t(P.LasoList->size()) : 0);
+}
+
+void TPlochy1::Serad(TArealObj& P, TRazeni r) const {
+    switch (r) {
+    case TRazeni::Cisla:
+        JeZabStavba ? P.SortZabStavba() : P.CentrTyp == 3 ? P.SortPuNum() : P.SortCislo();
+        break;
+    case TRazeni::Vymery:
+        P.SortPlocha();
+        break;
+    case TRazeni::Centroidy:
+        P.CentrTyp == 0 ? P.SortNumCentr() : P.CentrTyp == 3 ? P.SortPuNum() : P.SortNumTxtCentr();
+        break;
+    case TRazeni::Kultury:
+        P.SortNumKult();
+        break;
+    case TRazeni::Vymery0:
+        P.SortPlocha0();
+        break;
+    case TRazeni::Vrcholy:
+        P.SortNVert();
+        break;
+    case TRazeni::LV:
+        P.SortLV();
+        break;
+    }
+    P.CreateObjLimIdx_T();
 }
 
 void TPlochy1::Cisluj() {

@@ -38,6 +38,10 @@ const std::vector<std::string>& TypHrCaptions();
 // The area kind of the new area set for a kind index (17 and on: a project); 14 for land-take buildings.
 uint8_t TypPlochyOfTypHr(int32_t index, bool jeZabStavba);
 
+// The orders of the table ("Seřadit podle …"): numbers, areas, centroids, land-use symbols, outer-boundary
+// areas, vertices, ownership sheets.
+enum class TRazeni { Cisla, Vymery, Centroidy, Kultury, Vymery0, Vrcholy, LV };
+
 // One drawing's area building: the kind of boundary, a run over it and what the run found.
 class TPlochy1 {
 public:
@@ -59,6 +63,12 @@ public:
     void Plochuj(bool bezCisel);
     TArealObj* WActPl() const;
     TAbstractRepos& Repos() const { return FRepos; }
+    // Orders the set and rebuilds its spatial index: by number the building or land-consolidation number
+    // for such sets, by centroids the labels for sets of labels.
+    void Serad(TArealObj& P, TRazeni r) const;
+    // The order a numbering run left: by number when every area has exactly one number and one centroid,
+    // else by centroids (the land-consolidation perimeters and land-use maps keep theirs).
+    TRazeni Razeni = TRazeni::Cisla;
     // "Nalezeno …" of the last run; empty before one.
     const std::string& Caption() const { return FCaption; }
     // Milliseconds the last run took.

@@ -543,6 +543,10 @@ CompareType TArealObj::CompPrev(const void* p1, const void* p2) const {
     return CompPlocha(p1, p2);
 }
 
+void TArealObj::SortCislo() {
+    SortBy(MethodComp(*this, &TArealObj::CompCislo));
+}
+
 void TArealObj::SortPuNum() {
     SortBy([this](const void* p1, const void* p2) {
         const auto a = LoadFrom<TPlochaRec2>(p1), b = LoadFrom<TPlochaRec2>(p2);

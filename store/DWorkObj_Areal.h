@@ -61,6 +61,8 @@ public:
     bool PrepisAreal(int32_t Index, TElemObj& aObj);
     int32_t SubElInAreal(const TElemObj&) const { return -1; }
 
+    // By the number key (CompCislo).
+    void SortCislo();
     void SortPuNum();
     void SortZabStavba();
     void SortNumTxtCentr();

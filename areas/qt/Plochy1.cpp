@@ -41,6 +41,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvo {
@@ -172,7 +173,6 @@ TFPlochy1::TFPlochy1()
     mnSortVert = sortItem("mnSortVert", "Seřadit podle počtu vrcholů");
     mnSortLV = sortItem("mnSortLV", "Seřadit podle LV");
     mnSortCislo->setChecked(true);
-    mnSortCislo->setEnabled(false); // the store has no order by the number key yet
     mnSortLV->setVisible(false);    // shown with a cadastral database
     BtnSort->setMenu(sorts);
     BtnSort->setEnabled(false);
@@ -400,9 +400,8 @@ void TFPlochy1::PoBehu() {
         MainPomPort().PisStatus(
             platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
     JeSortPlo0 = false;
-    for (QAction* a :
-         {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
-        a->setChecked(a == mnSortCislo);
+    for (QAction* a : Razeni())
+        a->setChecked(a == Razeni()[size_t(FPlochy->Razeni)]);
     NaplnStrom();
     NaplnChyby();
     setWindowTitle(Q(FPlochy->Caption()));
@@ -457,26 +456,19 @@ void TFPlochy1::Serad(QAction* item) {
     if (FBusy)
         return;
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
-    for (QAction* a :
-         {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV})
+    const std::array<QAction*, 7> items = Razeni();
+    for (QAction* a : items)
         a->setChecked(a == item);
     if (!p)
         return;
     JeSortPlo0 = item == mnSortVym0;
-    if (item == mnSortVym)
-        p->SortPlocha();
-    else if (item == mnSortPocCentr)
-        p->CentrTyp == 0 ? p->SortNumCentr() : p->CentrTyp == 3 ? p->SortPuNum() : p->SortNumTxtCentr();
-    else if (item == mnSortPocKult)
-        p->SortNumKult();
-    else if (item == mnSortVym0)
-        p->SortPlocha0();
-    else if (item == mnSortVert)
-        p->SortNVert();
-    else if (item == mnSortLV)
-        p->SortLV();
-    p->CreateObjLimIdx_T();
+    FPlochy->Serad(*p, TRazeni(std::find(items.begin(), items.end(), item) - items.begin()));
     NaplnStrom();
+}
+
+std::array<QAction*, 7> TFPlochy1::Razeni() const {
+    // In the order of TRazeni.
+    return {mnSortCislo, mnSortVym, mnSortPocCentr, mnSortPocKult, mnSortVym0, mnSortVert, mnSortLV};
 }
 
 void TFPlochy1::mnCislaLVClick() {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +121,7 @@ private:
     void NaplnStrom();
     // Orders the shown set, rebuilds its spatial index and refills the table.
     void Serad(QAction* item);
+    std::array<QAction*, 7> Razeni() const;
     void OnMessage(platform::TMessage& m);
     // 1365: a click into the map focuses the row of the area under it.
     void NajezdZGrafiky(const TDPoint& world);

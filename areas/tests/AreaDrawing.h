@@ -1,8 +1,11 @@
-// Drawings for the area tests: lines of one boundary feature in centimetres.
+// Drawings for the area tests: lines of one boundary feature in centimetres, parcel numbers.
 #pragma once
 
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
 #include "store/tests/CatalogueBuilder.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h" // Full
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +37,19 @@ inline TBuf TwoSquaresDrawing() {
                       BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                       BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                       BoundaryLine({{100, 0}, {100, 100}})});
+}
+
+// A parcel-number centroid (116) of the number at the point (metres) with its text point there; its
+// element number.
+inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPoint& at) {
+    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+    rec.resize(40 + 52);
+    TElemObj el(&r, Full(116));
+    el.LoadFromPel(rec);
+    el.SetNParCis(number);
+    el.SetXYD(at);
+    el.SetXYCTxD(at);
+    return r.AddObj(el);
 }
 
 } // namespace tarvo::test

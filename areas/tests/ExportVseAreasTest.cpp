@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,12 +132,12 @@ TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {
     EXPECT_TRUE(P->ProtokolVymer(false, false).empty()) << "no number element is selected";
     // With the points: the parcel line, the header of two coordinate sets, the points between 80 dashes.
     const std::vector<std::string> body = P->ProtokolVymer(true, true);
-    ASSERT_GT(body.size(), 6u);
-    EXPECT_EQ(body[0], "Parcela:  2298/3         Vým.Gpu=2.29 m2 MaxKK=8");
-    EXPECT_EQ(body[1], "      Bod    G    Y.obr        X.obr    KK   Oměrná     Y.pol     X.pol    KK");
-    EXPECT_EQ(body[2], std::string(80, '-'));
-    EXPECT_EQ(body[7], std::string(80, '-')) << "four vertices of a triangle, the first again";
-    EXPECT_EQ(body[8], "");
+    const auto at = std::find(body.begin(), body.end(), "Parcela:  2298/3         Vým.Gpu=2.29 m2 MaxKK=8");
+    ASSERT_TRUE(body.end() - at > 8);
+    EXPECT_EQ(at[1], "      Bod    G    Y.obr        X.obr    KK   Oměrná     Y.pol     X.pol    KK");
+    EXPECT_EQ(at[2], std::string(80, '-'));
+    EXPECT_EQ(at[7], std::string(80, '-')) << "four vertices of a triangle, the first again";
+    EXPECT_EQ(at[8], "");
 }
 
 // The program's shapefile writer that fails at the second parcel.

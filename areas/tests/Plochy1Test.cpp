@@ -280,17 +280,16 @@ TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea)
         const TDPoint o{std::min(a.X, b.X), std::min(a.Y, b.Y)};
         ASSERT_NEAR(std::fabs(b.X - a.X), 1, 1e-9) << "the squares' side across";
         ASSERT_NEAR(std::fabs(b.Y - a.Y), 2, 1e-9) << "both squares up";
-        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-        rec.resize(40 + 52);
-        TElemObj el(r.get(), Full(116));
-        el.LoadFromPel(rec);
-        el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2));
         const TDPoint at{o.X + c.x, o.Y + c.y};
-        el.SetXYD(at);
-        el.SetXYCTxD({o.X + c.textX, at.Y});
-        el.SetHeight(c.height);
-        el.SetWidth(0.4);
-        const int32_t ind = r->AddObj(el);
+        const int32_t ind = NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), at);
+        {
+            TElemObj el(r.get(), Full(116));
+            ASSERT_TRUE(r->ReadElInd(ind, el));
+            el.SetXYCTxD({o.X + c.textX, at.Y});
+            el.SetHeight(c.height);
+            el.SetWidth(0.4);
+            r->SaveElement(el, false);
+        }
 
         TPlochy1 p(*r);
         ASSERT_EQ(p.NastavTyp(0), 0);
@@ -310,6 +309,25 @@ TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea)
         }
     }
     SetGdsFontLib(nullptr);
+}
+
+// After a numbering run the set is in the order of the numbers when every area has just one number, else
+// in the order of the centroids.
+TEST_F(Plochy1Run, ARunOrdersTheSetByNumberOnlyWhenEveryAreaHasOne) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    EXPECT_EQ(p.Razeni, TRazeni::Centroidy) << "areas without a number";
+    // The square that comes first by area (both 1 m²) gets the higher number.
+    const TPlochaRec2 first = *p.WActPl()->Rec(0), second = *p.WActPl()->Rec(1);
+    NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 9, 2), p.WActPl()->DefPoint(first));
+    NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 3, 2), p.WActPl()->DefPoint(second));
+    p.Plochuj(false);
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch");
+    EXPECT_EQ(p.Razeni, TRazeni::Cisla);
+    EXPECT_EQ(p.WActPl()->Rec(0)->Pom1_.ccN.ParPodDil / 10000, 3) << "by number";
+    EXPECT_EQ(p.WActPl()->Rec(1)->Pom1_.ccN.ParPodDil / 10000, 9);
 }
 
 // Column 1 holds the caption by characters: a label with diacritics keeps all 31.

@@ -16,7 +16,6 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Hooks.h" // ResetReposPorts
 #include "store/tests/ReposFixture.h"
-#include "store/tests/TestRepos.h" // Full
 #include "shell/DMainPom.h"
 #include "jobs/PrepsatU.h"      // prNewName, prAppend
 #include "shell/ShellContext.h" // CreateMainPom, ResetShell
@@ -94,14 +93,7 @@ TEST_F(Plochy1Window, TheSheetSearchAsksForTheLabelsOnceARun) {
 TEST_F(Plochy1Window, TheNumberSearchIsOfferedForNumbersOutsideTheAreas) {
     W->Button2->click();
     EXPECT_FALSE(W->mnDohledejCisla->isEnabled()) << "no number anywhere";
-    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-    rec.resize(40 + 52);
-    TElemObj el(R.get(), Full(116));
-    el.LoadFromPel(rec);
-    el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2));
-    el.SetXYD(R->TrObj->LP_DP({500, 500}));
-    el.SetXYCTxD(el.XYD());
-    R->AddObj(el);
+    NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({500, 500}));
     W->Button2->click();
     ASSERT_EQ(W->LbListBezPloch->count(), 1);
     EXPECT_TRUE(W->mnDohledejCisla->isEnabled());
@@ -154,7 +146,9 @@ TEST_F(Plochy1Window, TheSortsReorderTheTable) {
     W->Button2->click();
     ASSERT_TRUE(W->BtnSort->isEnabled());
     EXPECT_TRUE(W->Vt->isColumnHidden(5)) << "the outer-boundary area only in its order";
-    EXPECT_FALSE(W->mnSortCislo->isEnabled());
+    EXPECT_TRUE(W->mnSortPocCentr->isChecked()) << "areas without a number: by centroids after the run";
+    W->mnSortCislo->trigger();
+    EXPECT_TRUE(W->mnSortCislo->isChecked() && !W->mnSortPocCentr->isChecked());
     W->mnSortVym0->trigger();
     EXPECT_TRUE(W->mnSortVym0->isChecked() && !W->mnSortVym->isChecked());
     EXPECT_FALSE(W->Vt->isColumnHidden(5));
@@ -368,7 +362,7 @@ TEST_F(Plochy1Window, TheRunLocksTheWindowWhileItsProgressPumps) {
         EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
         EXPECT_EQ(W->Vt->topLevelItemCount(), 2);
         EXPECT_EQ(W->Vt->currentItem(), nullptr) << "no row chosen during the run";
-        EXPECT_TRUE(W->mnSortCislo->isChecked());
+        EXPECT_TRUE(W->mnSortPocCentr->isChecked()) << "the order of a run with areas without a number";
         EXPECT_FALSE(W->PanSum->isVisibleTo(W.get()));
         EXPECT_EQ(W->CbxVypln(), TFPlochy1Port::BezVyplne);
     }
