@@ -115,7 +115,9 @@ void TestSpRObj::SetTestPar(double aMinLen, double aMaxLen, double aBlBoD, bool 
     p.JeBlBo = aJeBlBo;
 }
 
-bool TestSpRObj::VyberTopo() {
+// Both choosers: the status bits 0xFF00 of all elements cleared, Topo0's set made fresh (fresh only when
+// missing unless fresh), chosen, and the topology started from the choice.
+bool TestSpRObj::Vyber(bool fresh, const std::function<bool(TAbstractRepos&, TDefTopoRec&)>& choose) {
     TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
     if (!r || !r->LFeaM)
         return false;
@@ -125,40 +127,35 @@ bool TestSpRObj::VyberTopo() {
     types.set();
     r->ClearStat(0xFF00, all, types);
     TDefTopoRec& topo = FGds->Topo0();
-    if (!topo.EBits)
+    if (fresh || !topo.EBits)
         r->StartTopoF(topo, TEBits{}); // the store makes the selection's set
-    TFeatChooserAnswer answer;
-    const auto& choose = ReposPorts().VybFeat;
-    if (!choose || !choose(*r->LFeaM, topo, answer) || !topo.EBits || topo.EBits->Size() == 0)
+    if (!topo.EBits || !choose(*r, topo))
         return false;
     const TEBits chosen = *topo.EBits;
     r->StartTopoF(topo, chosen);
     return true;
 }
 
+bool TestSpRObj::VyberTopo() {
+    return Vyber(false, [](TAbstractRepos& r, TDefTopoRec& topo) {
+        TFeatChooserAnswer answer;
+        const auto& choose = ReposPorts().VybFeat;
+        return choose && choose(*r.LFeaM, topo, answer) && topo.EBits && topo.EBits->Size() > 0;
+    });
+}
+
 bool TestSpRObj::VyberTopoTxt() {
-    TAbstractRepos* r = FGds ? FGds->Repos() : nullptr;
-    if (!r || !r->LFeaM)
-        return false;
-    TLvl_Set all;
-    all.set();
-    TElem_Set types;
-    types.set();
-    r->ClearStat(0xFF00, all, types);
-    TDefTopoRec& topo = FGds->Topo0();
-    r->StartTopoF(topo, TEBits{}); // a fresh empty set of the catalogue
     constexpr uint16_t ZnackyLinieCentroidyTextyPcb = 182;
-    if (!topo.EBits || !VyberAktFeat(*r, ZnackyLinieCentroidyTextyPcb, topo, PosRamu))
-        return false;
-    const TEBits chosen = *topo.EBits;
-    r->StartTopoF(topo, chosen);
-    return true;
+    return Vyber(true, [this](TAbstractRepos& r, TDefTopoRec& topo) {
+        return VyberAktFeat(r, ZnackyLinieCentroidyTextyPcb, topo, PosRamu);
+    });
 }
 
 void TestSpRObj::NulujTest() {
     NumErr = 0;
     nVolUsecka = 0;
     JePosRamu = false;
+    FLastBlX = -1.1e199;
     for (TVolTrida& c : nVolA)
         c.Pocet = 0;
     ErrO.Clear();

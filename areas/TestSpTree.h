@@ -16,8 +16,10 @@
 
 namespace tarvo {
 
+class TAbstractRepos;
 class TElemObj;
 class TGdsPoly;
+struct TDefTopoRec;
 struct TFeatureRec;
 struct TPrusElemRec;
 
@@ -107,6 +109,7 @@ public:
     struct TKrizBod;
 
 private:
+    bool Vyber(bool fresh, const std::function<bool(TAbstractRepos&, TDefTopoRec&)>& choose);
     bool Vybran(const TElemObj& el) const;
     void Indexuj(int32_t& n);
     void TestDelky(const TElemObj& el);
@@ -141,6 +144,8 @@ private:
                   const TPrusElemRec& rec);
     void BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b);
     void BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoint& p1, const TDPoint& p2);
+    void BodKOblouku(const TElemObj& owner, const TDPoint& v, const TSub& arc);
+    void BlizkyBod(const TElemObj& owner, const TDPoint& v, const TDPoint& nearest);
     void Spoj(const TElemObj& el, uint16_t bits);
     void Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TElemObj& B, const TSub& b, int32_t cb,
                  const TDPoint& p);
@@ -151,6 +156,7 @@ private:
     void VlozKrizeni(const std::vector<TIntersectRecX>& group, const std::vector<TKrizBod>& body);
 
     TGdsPoly* FGds = nullptr;
+    double FLastBlX = -1.1e199; // the X of the last close point found at an arc
     TRTree tr, trVol;
     std::unordered_map<int32_t, uint16_t> FSpojeni;
 };

@@ -298,7 +298,7 @@ bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, 
         if (rec.Count > 0)
             Classify(A, a, B, b, exempt, rec);
     }
-    if (p.JeBlBo && a.Kind == ek_Segment && b.Kind == ek_Segment)
+    if (p.JeBlBo)
         BlizkeBody(A, a, B, b);
     return true;
 }
@@ -460,12 +460,38 @@ void TestSpRObj::Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, 
 
 void TestSpRObj::BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b) {
     auto same = [](const TDPoint& u, const TDPoint& v) { return u.X == v.X && u.Y == v.Y; };
-    if (same(a.P[0], b.P[0]) || same(a.P[0], b.P[1]) || same(a.P[1], b.P[0]) || same(a.P[1], b.P[1]))
+    if (same(a.P[0], b.P[0]) || same(a.P[0], b.End()) || same(a.End(), b.P[0]) || same(a.End(), b.End()))
         return;
-    for (const TDPoint& v : {b.P[0], b.P[1]})
-        BodKUsecce(B, v, a.P[0], a.P[1]);
-    for (const TDPoint& v : {a.P[0], a.P[1]})
-        BodKUsecce(A, v, b.P[0], b.P[1]);
+    const bool sa = a.Kind == ek_Segment, sb = b.Kind == ek_Segment;
+    if (sa && sb) {
+        for (const TDPoint& v : {b.P[0], b.P[1]})
+            BodKUsecce(B, v, a.P[0], a.P[1]);
+        for (const TDPoint& v : {a.P[0], a.P[1]})
+            BodKUsecce(A, v, b.P[0], b.P[1]);
+    } else if (sa != sb) {
+        // The arc's three points against the segment, the segment's ends against the arc.
+        const TElemObj &S = sa ? A : B, &R = sa ? B : A;
+        const TSub &s = sa ? a : b, &r = sa ? b : a;
+        for (const TDPoint& v : r.P)
+            BodKUsecce(R, v, s.P[0], s.P[1]);
+        for (const TDPoint& v : {s.P[0], s.P[1]})
+            BodKOblouku(S, v, r);
+    }
+}
+
+// A vertex of owner closer than the close-point distance to the arc's circle where its nearest circle point lies
+// on the arc; a vertex at the X of the last such finding is not tested again.
+void TestSpRObj::BodKOblouku(const TElemObj& owner, const TDPoint& v, const TSub& arc) {
+    if (v.X == FLastBlX)
+        return;
+    double dist = 0;
+    int32_t pos = 3;
+    TDPoint foot;
+    BodNaOblouku3B(arc.P[0], arc.P[1], arc.P[2], v, dist, pos, foot);
+    if (pos == 3 || std::fabs(dist) >= ErrO.FPar.BlBoD)
+        return;
+    BlizkyBod(owner, v, foot);
+    FLastBlX = v.X;
 }
 
 // A vertex of owner closer than the close-point distance to the segment p1–p2.
@@ -486,6 +512,10 @@ void TestSpRObj::BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoi
         nearest = p2;
     if ((t < 0 || t > len) && DistDP(v, nearest) > d)
         return;
+    BlizkyBod(owner, v, nearest);
+}
+
+void TestSpRObj::BlizkyBod(const TElemObj& owner, const TDPoint& v, const TDPoint& nearest) {
     TObjSelectMem& list = *ErrO.BlBo;
     TObjSelect& s = Nalez(list.wint.e1, owner, v, SpKK);
     const TLRect at = FGds->Repos()->ToLimL({nearest.X, nearest.Y, nearest.X, nearest.Y});

@@ -559,22 +559,21 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
         MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, s);
 }
 
-void TFTestSpR_Tr::Protokol() {
-    TGdsPoly* g = FSpO.Gds();
-    if (!g)
-        return;
+// A protocol file of the title asked for in the drawing's folder; none when cancelled.
+std::optional<std::string> TFTestSpR_Tr::ProtokolSoubor(const char* title) const {
     TFileDialogSpec spec;
-    spec.Title = "Protokol kontroly spojnic";
+    spec.Title = title;
     spec.DefaultExt = "TXT";
     spec.Filter = "*.TXT (*.TXT)";
-    spec.InitialDir = platform::ExtractFilePath(g->SourceName());
-    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
-    if (!file)
-        return;
-    const std::vector<std::string> lines =
-        ProtokolKontroly(FSpO, g->SourceName(), FormatDateTime("d.M.yyyy h:mm:ss", LocalNow()));
+    spec.InitialDir = platform::ExtractFilePath(FSpO.Gds()->SourceName());
+    return ShellDialogs().SaveFileName(spec);
+}
+
+namespace {
+
+void ZapisProtokol(const std::string& file, const std::vector<std::string>& lines) {
     try {
-        WriteTextFile(*file, [&](TxFile& out) {
+        WriteTextFile(file, [&](TxFile& out) {
             for (const std::string& l : lines)
                 out.Writeln(l);
         });
@@ -582,6 +581,17 @@ void TFTestSpR_Tr::Protokol() {
         ShellDialogs().ShowError(e.what());
     }
 }
+
+} // namespace
+
+void TFTestSpR_Tr::Protokol() {
+    TGdsPoly* g = FSpO.Gds();
+    if (!g)
+        return;
+    if (const std::optional<std::string> file = ProtokolSoubor("Protokol kontroly spojnic"))
+        ZapisProtokol(*file, ProtokolKontroly(FSpO, g->SourceName(), FormatDateTime("d.M.yyyy h:mm:ss", LocalNow())));
+}
+
 
 void TFTestSpR_Tr::SmazPomocnou() {
     if (TGDSpom* spom = Disp().SpomGlob)
@@ -646,12 +656,7 @@ void TFTestSpR_Tr::Rozdelit() {
     TAbstractRepos* r = g ? g->Repos() : nullptr;
     if (!r)
         return;
-    TFileDialogSpec spec;
-    spec.Title = "Protokol rozdělení spojnic";
-    spec.DefaultExt = "TXT";
-    spec.Filter = "*.TXT (*.TXT)";
-    spec.InitialDir = platform::ExtractFilePath(g->SourceName());
-    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    const std::optional<std::string> file = ProtokolSoubor("Protokol rozdělení spojnic");
     std::vector<std::string> lines(1);
     TTiskProt prot;
     if (file)
@@ -672,14 +677,7 @@ void TFTestSpR_Tr::Rozdelit() {
     if (file) {
         if (lines.back().empty())
             lines.pop_back();
-        try {
-            WriteTextFile(*file, [&](TxFile& out) {
-                for (const std::string& t : lines)
-                    out.Writeln(t);
-            });
-        } catch (const std::exception& e) {
-            ShellDialogs().ShowError(e.what());
-        }
+        ZapisProtokol(*file, lines);
     }
     ListChosen();
 }

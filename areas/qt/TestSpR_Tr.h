@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,7 @@ private:
     int32_t Druh() const;
     void ListChosen();
     void Protokol();
+    std::optional<std::string> ProtokolSoubor(const char* title) const;
     void ChybyDoDgn();
     void OdstranKratsi();
     // "Rozdělit": the long segments of the long-list lines divided, with an optional protocol.

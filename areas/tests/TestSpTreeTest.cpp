@@ -549,6 +549,21 @@ TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
     }
 }
 
+// Close points at an arc: a line end 0.03 m off the arc's circle where the circle's nearest point lies on the arc,
+// and the arc's middle vertex 0.03 m from that line's end; the same end below the arc's circle, off the arc, none.
+TEST_F(TestSpTreeTest, ClosePointsAtAnArc) {
+    const int32_t arc = AddLine({{-5, 0}, {0, 5}, {5, 0}}, 1, {0, 2, 2});
+    const int32_t above = Line({{0, 5.03}, {0, 10}});
+    Line({{0, -5.03}, {0, -10}});
+    std::set<std::pair<int64_t, std::pair<double, double>>> got;
+    for (const TObjSelect* s : Sels(*Run().ErrO.BlBo)) {
+        const int64_t owner = s->Data.IDO4;
+        got.insert({owner, {std::round(s->Data.P[0].X * 100) / 100, std::round(s->Data.P[0].Y * 100) / 100}});
+    }
+    const std::set<std::pair<int64_t, std::pair<double, double>>> want = {{above, {0.0, 5.03}}, {arc, {0.0, 5.0}}};
+    EXPECT_EQ(got, want);
+}
+
 // Random two-vertex lines in a 60 m square, as GEOS line strings beside the drawing's lines. Every line end lies
 // further than 0.06 m from every other line, or, for the lines started near another one (every near-th line),
 // 0.015 to 0.04 m from it: no case falls in a tolerance band, also with the drawing's millimetres.
