@@ -74,27 +74,48 @@ private:
     bool FHeld = false;
 };
 
-// Sorts an edge file in memory by the start point of each record (points within tol equal), then by its
-// direction there; equal records keep their order.
+// The order of the edge ends: by start point (points within tol equal), by direction there, by edge id
+// (coincident lines come in the order of their ids).
+CompareType CompEdgeEnd(const TDPoint& a, double smeA, int32_t idA, const TDPoint& b, double smeB, int32_t idB,
+                        double tol) {
+    if (const CompareType c = CompDPointTol(a, b, tol); c != 0)
+        return c;
+    if (smeA != smeB)
+        return smeA < smeB ? -1 : 1;
+    return idA == idB ? 0 : idA < idB ? -1 : 1;
+}
+
+// The most edge records sorted in memory (about 170 bytes each there); a larger file goes through the
+// external sort, whose memory stays flat.
+constexpr int32_t MaxEdgesInMemory = 400000;
+
+// Sorts an edge file in the order of CompEdgeEnd.
 void SortEdges(TFile_Rec& f, double tol) {
+    const int32_t n = f.NumRec();
+    if (n > MaxEdgesInMemory) {
+        f.Sort(TSortComp([tol](const void* p1, const void* p2) -> CompareType {
+            const THranaTop& a = *static_cast<const THranaTop*>(p1);
+            const THranaTop& b = *static_cast<const THranaTop*>(p2);
+            return CompEdgeEnd(a.Dsc.P1.xy, a.Dsc.P1.sme, a.IHR_, b.Dsc.P1.xy, b.Dsc.P1.sme, b.IHR_, tol);
+        }));
+        return;
+    }
     struct TKey {
         TDPoint xy;
         double sme;
-        int32_t rec;
+        int32_t id, rec;
     };
-    const int32_t n = f.NumRec();
     std::vector<THranaTop> recs(static_cast<size_t>(n));
     std::vector<TKey> keys(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         THranaTop& r = recs[size_t(i)];
         if (!f.ReadRecNum(r, i + 1))
             throw platform::EReadError();
-        keys[size_t(i)] = {r.Dsc.P1.xy, r.Dsc.P1.sme, i};
+        keys[size_t(i)] = {r.Dsc.P1.xy, r.Dsc.P1.sme, r.IHR_, i};
     }
+    // A merge sort: points within the tolerance need not order strictly.
     std::stable_sort(keys.begin(), keys.end(), [tol](const TKey& a, const TKey& b) {
-        if (const CompareType c = CompDPointTol(a.xy, b.xy, tol); c != 0)
-            return c < 0;
-        return a.sme < b.sme;
+        return CompEdgeEnd(a.xy, a.sme, a.id, b.xy, b.sme, b.id, tol) < 0;
     });
     for (int32_t i = 0; i < n; ++i)
         if (!f.WriteRecNum(&recs[size_t(keys[size_t(i)].rec)], i + 1))

@@ -350,7 +350,7 @@ void TElemObj::AddRingCcw(TElemObj& areal, double area) const {
 }
 
 void TElemObj::SetArealDefB() {
-    ComputeDataLen();
+    ComputeDataLen(); // the rings' lengths for the inside point
     TDPoint p;
     DeFBod0(p);
     SetArealDefB(Tr().DP_LP(p));

@@ -42,6 +42,8 @@ constexpr uint32_t hsWalkedBack = 0x0001;
 constexpr uint32_t hsAtNode = hsTwoStart | hsTwoEnd | hsManyStart | hsManyEnd;
 // The shared vertex of two edges is always dropped when they are joined.
 constexpr double SkipShared = 10000000;
+// The most edges kept for the faces on their other side (each an element of a few KB).
+constexpr size_t MaxKeptEdges = 8192;
 
 // The face that leaves a node with the signed edge e0, walked through the previous links of the far ends;
 // true when it comes back to e0. A free end, a circle or an edge already walked this way ends it unclosed.
@@ -50,8 +52,8 @@ bool WalkFace(platform::TStream& cesty, int32_t e0, int64_t nHran, std::vector<i
     int32_t cur = e0;
     for (;;) {
         TCestaRec c;
-        if (!ReadCesta(cesty, std::abs(cur), c))
-            return false;
+        if (!ReadCesta(cesty, std::abs(cur), c) || c.id != std::abs(cur))
+            return false; // past the stream, or a hole of an edge without its twin
         const bool fwd = cur > 0;
         if (c.StatH & (fwd ? hsWalkedFwd : hsWalkedBack))
             return false;
@@ -127,22 +129,26 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
         TCestaRec c;
         if (!ReadCesta(CestyS, id, c))
             break;
+        // An edge left without its twin leaves a hole of zeros in the stream.
+        if (c.id != id)
+            continue;
         c.StatH &= ~(hsWalkedFwd | hsWalkedBack);
         WriteCesta(CestyS, c);
         byElement.emplace_back(c.ElInd, id);
     }
-    // The address-table entries of the edges' elements, looked up in the table's order.
+    // The address-table entries of the edges' elements, looked up in the table's order, by edge id.
     std::sort(byElement.begin(), byElement.end());
-    std::vector<TObjIndex> entries(byElement.size() + 1);
-    std::vector<bool> entered(byElement.size() + 1, false);
+    std::vector<TObjIndex> entries(size_t(nHran) + 1);
+    std::vector<bool> entered(size_t(nHran) + 1, false);
     for (const auto& [elInd, id] : byElement)
         if (AdrF && elInd >= 1 && elInd <= AdrF->NumRec() && AdrF->ReadRecNum(&entries[size_t(id)], elInd))
             entered[size_t(id)] = true;
     const uint16_t polyTyp = ToTypElem(TypVykr(), FRepXY_2 < ss_qyd2 ? 121 : 115);
     std::vector<int32_t> walk, elems;
-    // Every edge bounds two faces: read once and kept (unchanged by the joins) for the second.
+    // Every edge bounds two faces: read once and kept (unchanged by the joins) for the second; the walks
+    // go from node to node in point order, so the kept edges are a front across the drawing.
     std::unordered_map<int32_t, std::unique_ptr<TElemObj>> otherSide;
-    std::vector<std::unique_ptr<TElemObj>> spare;
+    std::vector<std::unique_ptr<TElemObj>> spare; // elements to read into, no more than one walk's
     for (int32_t k = 0; k < nUzlu; ++k) {
         run.Step();
         TUzelHrRec u;
@@ -157,8 +163,15 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
             c.StatH |= e > 0 ? hsWalkedFwd : hsWalkedBack;
             WriteCesta(CestyS, c);
         }
-        if (!closed)
+        if (!closed) {
+            // The edges kept for this side are not needed any more.
+            for (const int32_t e : walk)
+                if (const auto kept = otherSide.find(std::abs(e)); kept != otherSide.end()) {
+                    spare.push_back(std::move(kept->second));
+                    otherSide.erase(kept);
+                }
             continue;
+        }
         std::rotate(walk.begin(),
                     std::min_element(walk.begin(), walk.end(),
                                      [](int32_t a, int32_t b) { return std::abs(a) < std::abs(b); }),
@@ -168,7 +181,7 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
         elems.clear();
         for (const int32_t e : walk) {
             TCestaRec c;
-            if (!ReadCesta(CestyS, std::abs(e), c))
+            if (!ReadCesta(CestyS, std::abs(e), c) || c.id != std::abs(e))
                 continue;
             std::unique_ptr<TElemObj> edge;
             bool keep = false;
@@ -184,8 +197,9 @@ void TAbstractRepos::TvorUzavrObj(platform::TStream& Uzly, platform::TStream& Ce
                 }
                 if (!entered[size_t(c.id)] || !ReadElInd(c.ElInd, entries[size_t(c.id)], *edge))
                     continue;
-                // The face on its other side is still to be walked.
-                keep = (c.StatH & (hsWalkedFwd | hsWalkedBack)) != (hsWalkedFwd | hsWalkedBack);
+                // The face on its other side is still to be walked; past the bound it reads the edge again.
+                keep = (c.StatH & (hsWalkedFwd | hsWalkedBack)) != (hsWalkedFwd | hsWalkedBack) &&
+                       otherSide.size() < MaxKeptEdges;
             }
             TElemObj& el = *edge;
             if (WBits)

@@ -3,6 +3,10 @@
 #include "foundation/DClasses.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h"
+#include "foundation/DStream.h"
+#include "platform/Stream.h"
+#include "store/DWorkObj_Hrana.h"
+#include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/tests/ReposFixture.h"
 
@@ -166,4 +170,69 @@ TEST_F(ShapeTest, EveryFreeOutlineIsKept) {
     auto a = Shape(*r);
     EXPECT_EQ(a->Count(), 16400);
     EXPECT_EQ(a->PloBlok->Count(), 16400);
+}
+
+// Every face without holes keeps the inside point it was found with, as the areal would compute it afresh;
+// over uneven parcels with a line sticking into one, a line drawn twice and an island. The lines in the
+// other order give the same areas.
+TEST_F(ShapeTest, FacesWithoutHolesKeepTheirInsidePoint) {
+    std::vector<TLine> lines;
+    const int32_t node[4] = {0, 730, 1520, 2600}; // uneven sides
+    for (int32_t a = 0; a < 4; ++a)
+        for (int32_t k = 0; k < 3; ++k) {
+            lines.push_back({{node[k], node[a]}, {node[k + 1], node[a]}});
+            lines.push_back({{node[a], node[k]}, {node[a], node[k + 1]}});
+        }
+    lines.push_back({{node[1], node[1]}, {node[1] + 200, node[1] + 300}}); // into parcel (1, 1)
+    lines.push_back({{node[2], node[0]}, {node[2], node[1]}});             // drawn twice
+    lines.push_back(Ring(1700, 1700, 300));                                 // an island in (2, 2)
+    std::vector<double> faces;
+    for (const bool reversed : {false, true}) {
+        std::vector<TLine> order = lines;
+        if (reversed)
+            std::reverse(order.begin(), order.end());
+        auto r = Drawing(order);
+        auto a = Shape(*r);
+        int32_t checked = 0, holed = 0;
+        for (int32_t i = 0; i < a->Count(); ++i) {
+            ASSERT_TRUE(a->NactiPlochu(i));
+            if (a->wObj->AreaLines() > 1) {
+                ++holed;
+                continue;
+            }
+            TDPoint p;
+            a->wObj->DeFBod0(p);
+            EXPECT_EQ(r->TrObj->DP_LP(p), a->Rec(i)->DefB) << "face " << i;
+            ++checked;
+        }
+        EXPECT_EQ(holed, 1) << "the parcel with the island";
+        EXPECT_GE(checked, 7);
+        if (reversed)
+            EXPECT_EQ(Faces(*a), faces) << "the same areas whatever the order of the lines";
+        else
+            faces = Faces(*a);
+    }
+    EXPECT_EQ(faces.size(), 9u) << "eight parcels and the island; the one with the line sticking in fails";
+}
+
+// An edge whose twin was dropped leaves a record of zeros in the path stream: the walks pass over it.
+TEST_F(ShapeTest, AHoleInThePathStreamIsPassedOver) {
+    auto r = Drawing({{{100, 0}, {0, 0}, {0, 100}, {100, 100}},
+                      {{100, 0}, {200, 0}, {200, 100}, {100, 100}},
+                      {{100, 0}, {100, 100}}});
+    TDefTopoRec t = Topo();
+    TEMemoryStream uzly("", fmCreate), cesty("", fmCreate);
+    int32_t nHran = 0, n2 = 0, nUzlu = 0;
+    bool zpres = false;
+    uint32_t ms = 0;
+    r->Cesty(&t, nHran, zpres, nullptr, uzly, cesty, false, false, ms, n2, nUzlu);
+    ASSERT_EQ(nHran, 3);
+    // The stream ends with the zeros of an edge 4 that lost its twin.
+    const TCestaRec hole{};
+    cesty.Seek(0, platform::TSeekOrigin::soEnd);
+    cesty.WriteBuffer(&hole, int32_t(sizeof hole));
+    r->PloP.reset();
+    EXPECT_NO_THROW(r->TvorUzavrObj(uzly, cesty, nUzlu, t, false, false, nullptr));
+    ASSERT_TRUE(r->PloP);
+    EXPECT_EQ(r->PloP->Count(), 3) << "the two faces and their outline";
 }
