@@ -416,30 +416,17 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
     T = MsSince(t0);
     t0 = std::chrono::steady_clock::now();
     const TDefTopoRec& topo = FGds->Topo0();
-    int32_t k = 0;
-    r.StartObjektyTopo(topo, r.St);
-    while (r.NextObjektRO(r.St)) {
-        const TElemObj& A = *r.St.ActObj;
-        if (!Vybran(A))
-            continue;
-        ++k;
-        if (kec)
-            kec(k, indexed, false);
+    n = Pruchod(indexed, kec, [&](const TElemObj& A) {
         const bool line = IsLine(A);
-        if (!line && !IsCentroid(A))
-            continue;
-        if (line && topo.Ityp == 2 && A.MaBodyDiluGP())
-            continue;
+        if ((!line && !IsCentroid(A)) || (line && topo.Ityp == 2 && A.MaBodyDiluGP()))
+            return;
         if (line && delky)
             TestDelky(A);
         if (index)
             KolizeSpoj(A, true);
-    }
-    if (kec)
-        kec(k, indexed, true);
+    });
     if (p.JeVolKon)
         VolneKonce();
-    n = k;
     T1 = MsSince(t0);
     // The histogram of loose two-vertex lines by length.
     const int32_t loose = ErrO.VolKon->Count();
@@ -460,7 +447,7 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
              ErrO.BlBo->Count() + ErrO.Pruser->Count();
 }
 
-int32_t TestSpRObj::TxtPruchod(int32_t count, const TPisKec& kec) {
+int32_t TestSpRObj::Pruchod(int32_t count, const TPisKec& kec, const std::function<void(const TElemObj&)>& test) {
     TAbstractRepos& r = *FGds->Repos();
     int32_t k = 0;
     r.StartObjektyTopo(FGds->Topo0(), r.St);
@@ -471,12 +458,18 @@ int32_t TestSpRObj::TxtPruchod(int32_t count, const TPisKec& kec) {
         ++k;
         if (kec)
             kec(k, count, false);
-        if (IsLine(A) || IsLabel(A) || IsCentroid(A))
-            KolizeTxt(A);
+        test(A);
     }
     if (kec)
         kec(k, count, true);
     return k;
+}
+
+int32_t TestSpRObj::TxtPruchod(int32_t count, const TPisKec& kec) {
+    return Pruchod(count, kec, [this](const TElemObj& A) {
+        if (IsLine(A) || IsLabel(A) || IsCentroid(A))
+            KolizeTxt(A);
+    });
 }
 
 void TestSpRObj::TestujTxtObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec& kec) {

@@ -123,6 +123,8 @@ private:
     // The label test's candidates of A from A's number on: a line against labels and centroids, any other
     // element against every element.
     void KolizeTxt(const TElemObj& A);
+    // A pass over the chosen elements with progress (k of count), each tested; how many.
+    int32_t Pruchod(int32_t count, const TPisKec& kec, const std::function<void(const TElemObj&)>& test);
     // One pass of the label test over the chosen elements; how many.
     int32_t TxtPruchod(int32_t count, const TPisKec& kec);
     // The indexed candidates of A, from A's number on, whose boxes meet A's grown by the close distance.

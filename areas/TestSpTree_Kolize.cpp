@@ -2,20 +2,17 @@
 // the program's intersection routine: crossings, touches, joined ends, duplicates and close vertices.
 #include "areas/TestSpTree.h"
 
-#include "display/DGBroker_View.h" // TGDView
-#include "display/GdsResFont.h"     // GdsFontLib
+#include "display/GdsResFont.h" // GdsFontLib
 #include "foundation/DAGeom.h"
 #include "foundation/SIGLIB.h" // DRectOfPoints, DRectsOverlap, InflateDRect
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
-#include "store/DWorkObj_Label.h" // TAbstLabelHdr
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -141,10 +138,6 @@ std::vector<TDPoint> Rohy(const TRectRam& ram) {
     return {ram[0], ram[2], ram[4], ram[6], ram[0]};
 }
 
-bool LRectsMeet(const TLRect& a, const TLRect& b) {
-    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
-}
-
 // A closed ring of right-angled corners (a frame, or the outline of two stacked frames) moved outwards by m
 // along its own edges: each corner by the mitre of its two edges' normals.
 void Rozsir(std::vector<TDPoint>& ring, double m) {
@@ -189,8 +182,10 @@ void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
     else if ((la && fb) || (fa && lb))
         KolizeLinieRamec(A, B);
     else if (fa && fb && A.ElInd != B.ElInd) {
-        // Two texts need their stored boxes to meet first; every pair needs its frames' boxes to.
-        if (TypeCode(A.TypEl()) == 17 && TypeCode(B.TypEl()) == 17 && !LRectsMeet(A.eh().LimL, B.eh().LimL))
+        // Two texts and two symbols need their stored boxes to meet first; every pair needs its frames' boxes to.
+        const uint8_t ta = TypeCode(A.TypEl()), tb = TypeCode(B.TypEl());
+        const bool texts = ta == 17 && tb == 17, symbols = (ta == 113 || ta == 120) && (tb == 113 || tb == 120);
+        if ((texts || symbols) && !LRectsOverlap(A.eh().LimL, B.eh().LimL))
             return;
         const std::vector<TDPoint> ra = Ramec(A), rb = Ramec(B);
         if (!ra.empty() && !rb.empty() && DRectsOverlap(RingBox(ra), RingBox(rb)))
@@ -212,44 +207,15 @@ std::vector<TDPoint> TestSpRObj::Ramec(const TElemObj& el) const {
 
 std::vector<TDPoint> TestSpRObj::RamecTextu(const TElemObj& el) const {
     const std::string text = el.ElTxt();
-    TGdsResFont* lib = GdsFontLib();
-    if (text.empty() || !lib)
-        return {};
-    // As the store measures its texts: mx the height, my the width, times the store's text scale.
-    const double koef = FGds->Repos()->TxMerKoef();
-    TGdsTxParam p;
-    p.fn = el.ElFont();
-    p.fc = el.ElTxCentr();
-    p.mx = el.Height() * koef;
-    p.my = el.Width() * koef;
     TRectRam ram{};
-    if (!lib->TextRamMP(p, el.XYD(), text, el.Rotat(), ram))
+    if (text.empty() || !GdsFontLib() || !el.TextFrame(ram, text))
         return {};
     return Rohy(ram);
 }
 
-// The number of a point label at its rotation, or at its rotation against the view's without head flag 0x0010.
 std::vector<TDPoint> TestSpRObj::RamecPcb(const TElemObj& el) const {
-    std::string pred, text;
-    el.GetPcbTxt(pred, text);
-    TGdsResFont* lib = GdsFontLib();
-    if (text.empty() || !lib)
-        return {};
-    // As the drawing draws it: my the height, mx the width; the frame kind by the label's flags.
-    TGdsTxParam p;
-    p.my = el.Height() * FGds->TextFaktor;
-    p.mx = el.Width() * FGds->TextFaktor;
-    p.fn = el.ElFont() != 0 ? el.ElFont() : 1; // a body too short for the font byte reads 0
-    p.fc = el.ElTxCentr();
-    uint16_t flags = 0;
-    if (el.eh().DLen >= int32_t(sizeof(TAbstLabelHdr)))
-        std::memcpy(&flags, el.ed() + offsetof(TAbstLabelHdr, flag), sizeof flags);
-    p.TypRam = (flags & 0x04) ? 48 : (flags & 0x10) ? 16 : 0;
     TRectRam ram{};
-    const double view = FGds->CurrentView ? FGds->CurrentView->FRotation : 0;
-    if (!lib->TextRamMP(p, el.XYD(), text, (el.eh().EFlag & 0x0010) ? el.Rotat() : el.Rotat() - view, ram))
-        return {};
-    return Rohy(ram);
+    return FGds->RamecPcb(el, ram) ? Rohy(ram) : std::vector<TDPoint>{};
 }
 
 std::vector<TDPoint> TestSpRObj::RamecZnacky(const TElemObj& el) const {

@@ -80,8 +80,8 @@ void TVybActFeat::Build(bool jenHranice) {
         const uint8_t kind = f.Typ < Captions.size() ? f.Typ : 0;
         if (jenHranice && kind == Fea_Line && f.TopN != 1)
             continue;
-        if (jenHranice && kind == Fea_Point) {
-            const int32_t skup = DmLyx().SkupKod_T_PRV_DOTAZ(f.LyxFea);
+        if (kind == Fea_Point) {
+            const int32_t skup = DmLyx().SkupKod_T_PRV_DOTAZ(f.MskT.w1());
             if (skup != 3 && skup != 6)
                 continue;
         }

@@ -38,8 +38,8 @@ public:
     void SetXSel(uint16_t kinds);
     // "Gds": the features used by the store's elements, then the groups by "Jen hranice" (checked).
     void SetRepos(TAbstractRepos& r);
-    // The groups of the used and offered kinds; with jenHranice a line feature only of the boundary role 1
-    // and a symbol feature only of the group 3 or 6 of the affected-element types.
+    // The groups of the used and offered kinds; with jenHranice a line feature only of the boundary role 1; a
+    // symbol feature only when its mask is of the group 3 or 6 of the affected-element types.
     void Build(bool jenHranice);
     // OK: the checked features' bits (classes above 1) added to the record's set, which must exist.
     static void OK(const std::vector<TAktFeatItem>& checked, TDefTopoRec& topo);

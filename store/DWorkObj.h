@@ -680,6 +680,9 @@ public:
     int32_t CompLineStr(TElemObj& other);
     // The symbol's frame in the view of the store's drawing source.
     bool GetSymbRam(TArrDP8& ram, TDPoint& ref) const;
+    // The stored lettering of a text or label, and the frame of its own text in it.
+    TGdsTxParam TextTxParam() const;
+    bool TextFrame(TRectRam& ram, const std::string& text) const;
     // A raw line record: its signed area with arcs (and that of its position points), the quality span
     // of its vertices and the worst class of its corners; its length up to vertex Index.
     double PlochaPel(std::span<const uint8_t> pel, TKK2Rec& MaxKK, int32_t& MaxTp, bool PolomerZeZaznamu,
@@ -812,9 +815,6 @@ private:
     TDRect LimToD(const TLRect& r) const;
     void LineLimits(TLRect& r) const;
     void IncludeFrame(const TRectRam& ram, TLRect& r) const;
-    // The stored lettering of a text or label, and the frame of its own text in it.
-    TGdsTxParam TextTxParam() const;
-    bool TextFrame(TRectRam& ram, const std::string& text) const;
     TGdsSymRec SymbParams(int32_t index) const;
     int32_t SymbIndex() const;
     void SymbolLimits(TLRect& r) const;

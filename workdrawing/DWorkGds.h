@@ -292,6 +292,9 @@ public:
     // caller redraws.
     bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
     double LengthSelectObj() override;
+    // The frame of a point-number label's number as the drawing draws it (the element's sizes and font, the frame
+    // kind of its flags, turned against the view without head flag 0x0010); false without text or font library.
+    bool RamecPcb(const TElemObj& el, std::array<TDPoint, 10>& ram);
     // The selected parcel-number labels (levels 1 to 127); elem points at a THlParCisRec_2.
     bool FirstSelectCentr(void*& elem) override;
     bool NextSelectCentr(void*& elem) override;
@@ -1126,6 +1129,7 @@ private:
     // feature's appearance flags; the text parameters txx and the rotation of a text-like element.
     bool SkrytyVzhledem() const;
     void NastavTextTxx(const TElemObj& el);
+    void NastavPcbTxx(const TElemObj& el);
     double RotaceTextu(const TElemObj& el) const;
     void KresliPCB(TElemObj& el);
     void KresliPVB(TElemObj& el);

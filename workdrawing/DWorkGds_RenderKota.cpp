@@ -71,24 +71,32 @@ double TGdsPoly::RotaceTextu(const TElemObj& el) const {
     return (el.eh().EFlag & 0x0010) ? el.Rotat() : el.Rotat() - (CurrentView ? CurrentView->FRotation : 0);
 }
 
+// The lettering of a point-number label: the element's, framed by the kind of its flags.
+void TGdsPoly::NastavPcbTxx(const TElemObj& el) {
+    NastavTextTxx(el);
+    const uint16_t f = PriznakyStitku(el);
+    txx.TypRam = uint8_t(((f & 0x04) ? 48 : (f & 0x10) ? 16 : 0) + ((f & 0x08) ? 0x80 : 0));
+}
+
+bool TGdsPoly::RamecPcb(const TElemObj& el, std::array<TDPoint, 10>& ram) {
+    std::string pred, text;
+    el.GetPcbTxt(pred, text);
+    TGdsResFont* lib = GdsFontLib();
+    if (text.empty() || !lib)
+        return false;
+    NastavPcbTxx(el);
+    return lib->TextRamMP(txx, el.XYD(), text, RotaceTextu(el), ram);
+}
+
 void TGdsPoly::KresliPCB(TElemObj& el) {
     if (SkrytyVzhledem())
         return;
     std::string pred, text;
     el.GetPcbTxt(pred, text);
-    NastavTextTxx(el);
-    const uint16_t f = PriznakyStitku(el);
-    int32_t nerus = 0;
-    uint8_t ram = 0;
-    if (f & 0x04) {
-        ram = 48;
-        if (pred.find('=') != std::string::npos)
-            nerus = int32_t(platform::Utf8Length(pred));
-    } else if (f & 0x10)
-        ram = 16;
-    if (f & 0x08)
-        ram += 0x80;
-    txx.TypRam = ram;
+    NastavPcbTxx(el);
+    const int32_t nerus = (PriznakyStitku(el) & 0x04) && pred.find('=') != std::string::npos
+                              ? int32_t(platform::Utf8Length(pred))
+                              : 0;
     DrawTextQYD(txx, el.XYD(), text, RotaceTextu(el), FVzhled, nerus);
     TXyzObj0* sez = FObj->XSezObj.get();
     if (FVlvl && FVlvl->Bod_u_PCB && sez && sez->GetBod(el.ToPcbCb()) && sez->aBod.Bod.Ngraf < 2) {

@@ -1,6 +1,8 @@
 // The line check on small drawings built in code: each fault kind, and the cases next to it that are none.
 #include "areas/TestSpTree.h"
 
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
 #include "display/tests/FakeFontLib.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -8,6 +10,7 @@
 #include "store/DWorkObj_Hooks.h"
 #include "foundation/DCisBod.h"
 #include "store/tests/QydBuilder.h" // TextRecordABC
+#include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +340,81 @@ TEST_F(TestSpTreeCentroidTest, ALineNearATextMeetsOnlyItsGrownFrame) {
     }
 }
 
+// A symbol's frame against a line through it; two symbols whose stored boxes lie 0.04 m apart do not collide, not
+// even in the frames grown by 0.05 m, since their boxes must meet first.
+TEST_F(TestSpTreeCentroidTest, SymbolFrames) {
+    static_cast<TFakeFontLib*>(GdsFontLib())->Symbols = {"", "ZN"};
+    ReposPorts().JmenoZnackyDleKodu = [](uint16_t) { return std::string("ZN"); };
+    auto symbol = [&](const TDPoint& at, TDRect& box) {
+        TElemObj el(&R(), ToTypElem(2, 113));
+        el.SetXYL(R().TrObj->DP_LP(at));
+        el.SetSymb(1);
+        el.SetHeight(0.5);
+        el.SetLvlEl(10);
+        el.SetIdfEl(1);
+        el.ComputeLimits();
+        box = el.GetLimits();
+        return R().AddObj(el);
+    };
+    TDRect a{}, b{};
+    const int32_t first = symbol({50, 50}, a);
+    const double side = a.X2 - a.X1;
+    ASSERT_GT(side, 0.5);
+    const int32_t second = symbol({50 + side + 0.04, 50}, b);
+    ASSERT_NEAR(b.X1 - a.X2, 0.04, 0.011);
+    const int32_t line = Line({{50, a.Y1 - 5}, {50, a.Y2 + 5}});
+    TestSpRObj& r = RunLabels(0.05);
+    EXPECT_EQ(Findings(first, line), 2) << "the grown frame's two sides";
+    EXPECT_EQ(Findings(first, second), 0);
+    int32_t exact = 0;
+    for (int32_t i = 0; i < r.ErrO.PrusTx->Count(); ++i) {
+        const auto& x = *static_cast<const TIntersectRecX*>(r.ErrO.PrusTx->GetRecPtr(i));
+        exact += std::minmax(int32_t(x.e1.Data.IDO4), int32_t(x.e2.Data.IDO4)) == std::minmax(first, line);
+    }
+    EXPECT_EQ(exact, 2) << "the exact frame's two sides";
+}
+
+// A point-number label's frame, as the drawing frames its number, against a line through it.
+TEST_F(TestSpTreeCentroidTest, APointLabelFrame) {
+    TElemObj el(&R(), Full(125));
+    el.SetLvlEl(10);
+    el.SetIdfEl(1);
+    el.SetBezCisel(false);
+    el.SetPcb0({50, 50}, 0, TCisloBoduKM::Of(MakeCisloBoduM2(-1, 1230, 5, 9, 0)), 1, 1, 0, 1);
+    el.ComputeLimits();
+    const TDRect box = el.GetLimits();
+    ASSERT_GT(box.X2 - box.X1, 0.1);
+    const int32_t label = R().AddObj(el);
+    const double x = (box.X1 + box.X2) / 2;
+    const int32_t line = Line({{x, box.Y1 - 5}, {x, box.Y2 + 5}});
+    std::array<TDPoint, 10> ram{};
+    ASSERT_TRUE(G->RamecPcb(el, ram)) << "the drawing's frame of the label";
+    TestSpRObj& r = RunLabels(0.05);
+    EXPECT_EQ(Findings(label, line), 2);
+    EXPECT_GT(r.ErrO.PrusTx->Count(), 0);
+}
+
+// The label test's findings in the design file, read back: "x" on level 57 in colour 192 (symbology 0xC000) for
+// the grown frames, "L" on level 58 for the exact ones.
+TEST_F(TestSpTreeCentroidTest, TheLabelTestsDesignFile) {
+    TDRect box{}, tb{};
+    Centroid({50, 50}, box);
+    Text({(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2}, "x", 0.2, tb);
+    TestSpRObj& r = RunLabels(0.05);
+    const std::string dgn = Write("labels.dgn", DgnSeed2D());
+    int32_t written = 0;
+    ChybyDoDgn(r, dgn, 1.5, written);
+    EXPECT_EQ(written, 8);
+    TDgnObj d(dgn, fmOpenRead | fmShareDenyNone, nullptr);
+    std::multiset<std::string> texts;
+    for (int32_t i = 1; i <= d.CountRec(); ++i)
+        if (d.GetElement(i, d.Elem) && d.Elem.ElTyp == 17)
+            texts.insert(d.GetTxtText(d.Elem) + " " + std::to_string(d.Elem.ElLev) + " " +
+                         std::to_string(d.GetElColor()));
+    EXPECT_EQ(texts, (std::multiset<std::string>{"L 58 1", "L 58 1", "L 58 1", "L 58 1", "x 57 192", "x 57 192",
+                                                 "x 57 192", "x 57 192"}));
+}
+
 // Ends closer than 0.0005 m but not equal meet, also with another end between them in X; a far one not.
 TEST(TestSpTreeEnds, NearlyEqualEndsMeet) {
     const std::vector<TDPoint> ends = {{100, 50}, {100.0001, 80}, {100.0003, 50}, {100.0006, 50}, {90, 0}};
@@ -439,7 +517,8 @@ TEST_F(KrizeniHranTest, CrossingsWithinTheToleranceAreOnePoint) {
 // Two crossings on one segment of a millimetre drawing: apart by less than 0.0075 m they are one vertex of the
 // crossed line, from there on two (5.0075 is kept as 5.008).
 TEST_F(KrizeniHranTest, TheToleranceBandOfTheRepair) {
-    for (const auto& [gap, points] : {std::pair{0.005, 1u}, std::pair{0.0075, 2u}, std::pair{0.01, 2u}}) {
+    for (const auto& [gap, points] : {std::pair{0.005, 1u}, std::pair{0.007, 1u}, std::pair{0.0075, 2u},
+                                      std::pair{0.008, 2u}, std::pair{0.01, 2u}}) {
         SCOPED_TRACE(gap);
         OpenMm();
         Line({{0, 0}, {10, 0}});
@@ -527,7 +606,8 @@ TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
         int32_t Crossings;
         uint16_t Joined;
     };
-    for (const TCase c : {TCase{0.005, 1, SpojenZacatek}, TCase{0.0075, 0, 0}, TCase{0.01, 0, 0}}) {
+    for (const TCase c : {TCase{0.005, 1, SpojenZacatek}, TCase{0.007, 1, SpojenZacatek}, TCase{0.0075, 0, 0},
+                          TCase{0.008, 0, 0}, TCase{0.01, 0, 0}}) {
         SCOPED_TRACE(c.Gap);
         OpenMm();
         Line({{0, 0}, {10, 0}});

@@ -1,8 +1,10 @@
 // The active feature chooser's groups over a drawing built in code.
 #include "areas/VybActFeat.h"
 
+#include "cadastre/register/LyxDm.h" // ResetDmLyx
 #include "foundation/DClasses.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h" // TextRecordABC
 #include "workdrawing/tests/QydBuilder.h"
@@ -86,6 +88,33 @@ TEST_F(VybActFeatTest, OkOnlyAddsBits) {
     EXPECT_TRUE(topo.EBits->GetBit(1));
     EXPECT_FALSE(topo.EBits->GetBit(2)) << "a group node is no feature";
     EXPECT_TRUE(topo.EBits->GetBit(4));
+}
+
+// A symbol feature is offered only when its mask is of the group 3 or 6 of the affected-element types, whether
+// "Jen hranice" is checked or not.
+TEST_F(VybActFeatTest, SymbolFeaturesByTheirGroup) {
+    Write("app/VfkCisel/SC_T_PRV_DOTAZ.csv", "KOD;;SKUP_KOD;;;;TUM_KOD;;POLOHOPIS;;;PLATNOST_DO;;;;;;TYP_PRVKU\n"
+                                             "411;;3;;;;;;n;;;;;;;;;7\n"
+                                             "420;;2;;;;;;n;;;;;;;;;7\n");
+    ResetDmLyx();
+    OpenQy15("s.QY15", {Feature(1, Fea_Point, "Kultura", 0, 411), Feature(2, Fea_Point, "Volný konec", 0, 420)});
+    auto symbol = [&](uint16_t idf) {
+        TElemObj el(&R(), ToTypElem(2, 113));
+        el.SetXYL(R().TrObj->DP_LP({1, 1}));
+        el.SetSymb(1);
+        el.SetLvlEl(10);
+        el.SetIdfEl(idf);
+        el.ComputeLimits();
+        R().AddObj(el);
+    };
+    symbol(1);
+    symbol(2);
+    TVybActFeat v;
+    v.SetRepos(R());
+    EXPECT_EQ(Shown(v), (std::vector<std::string>{"Značky (1): Kultura"}));
+    v.Build(false);
+    EXPECT_EQ(Shown(v), (std::vector<std::string>{"Značky (1): Kultura"}));
+    ResetDmLyx();
 }
 
 } // namespace
