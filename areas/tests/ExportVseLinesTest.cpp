@@ -1,5 +1,6 @@
 // The line check on the outside VFK sample's drawing: its parcel boundaries checked with the window's defaults,
-// against what GEOS and plain arithmetic find on GDAL's reading of the same boundaries (ogr2ogr, WKT), and the
+// against what GEOS and plain arithmetic find on GDAL's reading of the same boundaries (ogr2ogr, WKT: lengths,
+// crossings, shared stretches, ends near other lines, ends of degree 1), and the
 // findings written into a design file that GDAL reads back (ogrinfo).
 #include "areas/TestSpTree.h"
 #include "areas/tests/ExportVseDrawing.h"
@@ -13,7 +14,9 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -91,20 +94,48 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
         geoms.push_back(GEOSGeom_createLineString_r(h, cs));
         GEOSSTRtree_insert_r(h, tree, geoms.back(), geoms.back());
     }
+    // Crossing pairs, pairs sharing a stretch (their interiors meet in a line), and line ends closer than 0.05 m
+    // to another line without touching it; ends met by no other end are loose.
     struct TQuery {
         GEOSContextHandle_t H;
         const GEOSGeometry* G;
-        int32_t* Crossings;
-    };
+        int32_t Crossings = 0, Duplicates = 0, Close = 0;
+    } q{h, nullptr};
     for (const GEOSGeometry* g : geoms) {
-        TQuery q{h, g, &crossings};
+        q.G = g;
         GEOSSTRtree_query_r(h, tree, g, [](void* item, void* data) {
             auto& q = *static_cast<TQuery*>(data);
             const auto* other = static_cast<const GEOSGeometry*>(item);
-            if (other < q.G && GEOSIntersects_r(q.H, q.G, other) == 1 && GEOSTouches_r(q.H, q.G, other) == 0)
-                ++*q.Crossings;
+            if (other >= q.G || GEOSIntersects_r(q.H, q.G, other) != 1)
+                return;
+            q.Crossings += GEOSTouches_r(q.H, q.G, other) == 0;
+            q.Duplicates += GEOSRelatePattern_r(q.H, q.G, other, "1********") == 1;
         }, &q);
     }
+    std::map<std::pair<int64_t, int64_t>, int32_t> degree;
+    auto key = [](const TDPoint& p) { return std::pair{std::llround(p.X * 1e4), std::llround(p.Y * 1e4)}; };
+    for (size_t i = 0; i < hp.size(); ++i)
+        for (const TDPoint& e : {hp[i].front(), hp[i].back()}) {
+            ++degree[key(e)];
+            GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, e.X, e.Y);
+            GEOSGeometry* near = GEOSGeom_createRectangle_r(h, e.X - 0.05, e.Y - 0.05, e.X + 0.05, e.Y + 0.05);
+            struct TNear {
+                GEOSContextHandle_t H;
+                const GEOSGeometry *Own, *Pt;
+                int32_t* Close;
+            } n{h, geoms[i], pt, &q.Close};
+            GEOSSTRtree_query_r(h, tree, near, [](void* item, void* data) {
+                auto& n = *static_cast<TNear*>(data);
+                double d = 1;
+                if (item != n.Own && GEOSDistance_r(n.H, n.Pt, static_cast<GEOSGeometry*>(item), &d) == 1 && d > 0 &&
+                    d < 0.05)
+                    ++*n.Close;
+            }, &n);
+            GEOSGeom_destroy_r(h, near);
+            GEOSGeom_destroy_r(h, pt);
+        }
+    crossings = q.Crossings;
+    const int32_t loose = int32_t(std::count_if(degree.begin(), degree.end(), [](const auto& d) { return d.second == 1; }));
     GEOSSTRtree_destroy_r(h, tree);
     for (GEOSGeometry* g : geoms)
         GEOSGeom_destroy_r(h, g);
@@ -114,6 +145,9 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
     EXPECT_EQ(longOnes, (std::multiset<double>{207.74, 236.62}));
     EXPECT_EQ(shortOnes, 0);
     EXPECT_EQ(crossings, 0);
+    EXPECT_EQ(q.Duplicates, 0);
+    EXPECT_EQ(q.Close, 0);
+    EXPECT_EQ(loose, 0);
 
     Run();
     EXPECT_EQ(N, 4884);
@@ -128,9 +162,9 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
     EXPECT_EQ(found, longOnes);
     EXPECT_EQ(T.ErrO.MMin->Count(), shortOnes);
     EXPECT_EQ(T.ErrO.Pruser->Count(), crossings);
-    EXPECT_EQ(T.ErrO.BlBo->Count(), 0);
-    EXPECT_EQ(T.ErrO.VolKon->Count(), 0);
-    EXPECT_EQ(T.ErrO.Dupl->Count(), 0);
+    EXPECT_EQ(T.ErrO.BlBo->Count(), q.Close);
+    EXPECT_EQ(T.ErrO.VolKon->Count(), loose);
+    EXPECT_EQ(T.ErrO.Dupl->Count(), q.Duplicates);
 
     // "Chyby do DGN": the two as texts "D" on level 60.
     const std::string dgn = Write("chyby.dgn", DgnSeed2D());
