@@ -1,8 +1,11 @@
 // The edge-crossing repair: every crossing of the chosen lines becomes a vertex of each line through it
-// (with the number of a vertex already there), and each changed line is split at those vertices.
+// (with the number of a vertex already there), and each changed line is split at those vertices; an arc
+// crossed inside becomes two arcs with middles of their own.
 #include "areas/TestSpTree.h"
 
-#include "foundation/DMath.h" // MathCtx
+#include "foundation/DAGeom.h" // StredKr3B, StredOblouku
+#include "foundation/DMath.h"  // MathCtx
+#include "foundation/SIGLIB_Transf.h" // TDataTransfObj
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/DWorkObj_Vert.h" // GeoKind
@@ -52,6 +55,35 @@ uint16_t KodOf(const TObjSelect& s) {
 bool Straight(const TElemObj& el, int32_t d) {
     const uint8_t k = d + 1 < el.nVertex() ? GeoKind(el.GetGeom(d + 1)) : 1;
     return k != 2 && k != 3;
+}
+
+// The arc d, d + 1, d + 2 divided at x, a vertex on it: two arcs meeting in x, each with its own middle on the
+// circle (numbered as no point), in place of the arc's middle.
+void RozdelOblouk(TElemObj& el, int32_t d, const TLyxVert_2& x, const TDataTransfObj& tr) {
+    const TDPoint a = el.GetXY(d), m = el.GetXY(d + 1), e = el.GetXY(d + 2);
+    int32_t status = 0;
+    double r = 0;
+    TDPoint c;
+    try {
+        StredKr3B(a, m, e, status, r, c);
+    } catch (const EStredKr3B&) {
+        return; // no circle: the arc keeps its vertices
+    }
+    const TDPoint p = tr.LP_DP(x.PL.XYL);
+    TLyxVert_2 mid;
+    el.GetVertN(mid, d + 1);
+    mid.PL.Pid = 0;
+    mid.PL.Atr.Atr_S = 0;
+    mid.XYLpol = UndefLPoint;
+    mid.StatV = 0;
+    mid.cbN = BezCisla();
+    TLyxVert_2 m1 = mid, m2 = mid;
+    m1.PL.XYL = tr.DP_LP(StredOblouku(a, c, p, r));
+    m2.PL.XYL = tr.DP_LP(StredOblouku(p, c, e, r));
+    el.DelVert(d + 1);
+    el.InsVertN(m2, d + 1);
+    el.InsVertN(x, d + 1);
+    el.InsVertN(m1, d + 1);
 }
 
 } // namespace
@@ -199,27 +231,37 @@ void TestSpRObj::VlozKrizeni(const std::vector<TIntersectRecX>& group, const std
         const uint16_t c = KodOf(half);
         const double s = SelS(half);
         const int32_t rec = group[g].IdBod;
-        if (d < 0 || d + 1 >= el.nVertex() || rec < 0 || rec >= int32_t(body.size()) || !Straight(el, d))
-            continue; // arcs and circles keep their vertices
-        if ((d == 0 && c == 3) || c == 4 || (d == lastD && std::fabs(s - lastS) <= KrizTol))
+        if (d < 0 || d + 1 >= el.nVertex() || rec < 0 || rec >= int32_t(body.size()))
+            continue;
+        const bool arc = !Straight(el, d);
+        if (arc && d + 2 >= el.nVertex())
+            continue;
+        // At the line's first vertex, at the arc's middle and (of a segment) at its last vertex, which starts the
+        // next sub-element, nothing is inserted.
+        if ((d == 0 && c == 3) || c == 5 || (!arc && c == 4) || (arc && c == 4 && d + 2 == el.nVertex() - 1) ||
+            (arc && c != 3 && c != 4 && c != 7 && c != 8) || (d == lastD && std::fabs(s - lastS) <= KrizTol))
             continue;
         lastD = d;
         lastS = s;
         changed = true;
-        if (c == 3) {
-            el.SetLineAtrS(d, uint8_t(el.GetLineAtrS(d) | Rozdelit));
+        if (c == 3 || c == 4) {
+            const int32_t at = c == 3 ? d : d + 2;
+            el.SetLineAtrS(at, uint8_t(el.GetLineAtrS(at) | Rozdelit));
             continue;
         }
         TLyxVert_2 v;
         el.GetVertN(v, d);
         v.PL.Pid = 0;
         v.PL.XYL = body[size_t(rec)].P;
-        v.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | 1);
+        v.PL.Atr.geo = uint8_t((v.PL.Atr.geo & 0xF0) | (arc ? 2 : 1));
         v.PL.Atr.Atr_S = Rozdelit | VolnyKonec;
         v.XYLpol = UndefLPoint;
         v.StatV = 0;
         v.cbN = el.BezCisel() ? BezCisla() : body[size_t(rec)].Cb;
-        el.InsVertN(v, d + 1);
+        if (arc)
+            RozdelOblouk(el, d, v, *r.TrObj);
+        else
+            el.InsVertN(v, d + 1);
     }
     if (!changed)
         return;

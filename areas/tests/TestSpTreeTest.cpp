@@ -575,6 +575,38 @@ TEST_F(KrizeniHranTest, AFirstGenerationDrawingIsSplitAsA15DigitOne) {
     EXPECT_EQ(parts[0], parts[1]);
 }
 
+// Lines crossing an arc inside, in either half: the arc becomes arcs meeting in the crossings, each through a
+// middle of its own on the same circle; the lines are split there too.
+TEST_F(KrizeniHranTest, AnArcCrossedInsideBecomesArcsOfItsCircle) {
+    for (const std::vector<double>& xs : {std::vector<double>{1}, std::vector<double>{1, -2}}) {
+        SCOPED_TRACE(xs.size());
+        OpenQy15("arc.QY15", {Hranice()});
+        AddLine({{-5, 0}, {0, 5}, {5, 0}}, 1, {0, 2, 2});
+        for (const double x : xs)
+            Line({{x, -1}, {x, 10}});
+        T.SetGds(G.get());
+        T.KrizeniHranX();
+        size_t arcs = 0, straight = 0;
+        for (const TRepaired& l : Lines()) {
+            if (l.Pts.size() != 3) {
+                ++straight;
+                continue;
+            }
+            ++arcs;
+            for (const TDPoint& p : l.Pts)
+                EXPECT_NEAR(std::hypot(p.X, p.Y), 5, 0.01) << "on the arc's circle";
+            EXPECT_GT(std::min(DistDP(l.Pts[1], l.Pts[0]), DistDP(l.Pts[1], l.Pts[2])), 0.3) << "a middle of its own";
+            bool atCrossing = false;
+            for (const double x : xs)
+                for (const TDPoint& end : {l.Pts.front(), l.Pts.back()})
+                    atCrossing |= DistDP(end, {x, std::sqrt(25 - x * x)}) < 0.01;
+            EXPECT_TRUE(atCrossing);
+        }
+        EXPECT_EQ(arcs, xs.size() + 1);
+        EXPECT_EQ(straight, 2 * xs.size());
+    }
+}
+
 // A crossing on a numbered vertex of one line gives the other line a vertex with that number there; a
 // crossing at a line's own start vertex adds nothing to it.
 TEST_F(KrizeniHranTest, ACrossingOnAVertexTakesItsNumber) {
