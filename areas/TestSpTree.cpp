@@ -24,7 +24,7 @@ namespace {
 constexpr uint16_t SkipFlags = 0x0008 | 0x0020 | 0x8000;
 constexpr uint16_t IndexSkipFlags = 0x8028;
 constexpr double StejnyKonec = 0.0005; // line ends closer than this meet
-constexpr uint16_t VypoctenyBod = 8;    // the quality code of a computed point
+constexpr uint16_t VypoctenyBod = 8;   // the quality code of a computed point
 
 uint32_t MsSince(std::chrono::steady_clock::time_point t0) {
     return uint32_t(
@@ -238,7 +238,8 @@ void TestSpRObj::KolizeSpoj(const TElemObj& A, bool centroids) {
     TAbstractRepos& r = *FGds->Repos();
     const bool line = IsLine(A);
     for (const int32_t id : Kandidati(A))
-        if (r.GotoObj_(r.sSt, id) && (!line || IsLine(*r.sSt.ActObj) || (centroids && IsCentroid(*r.sSt.ActObj))))
+        if (r.GotoObj_(r.sSt, id) &&
+            (!line || IsLine(*r.sSt.ActObj) || (centroids && IsCentroid(*r.sSt.ActObj))))
             Kolize(A, *r.sSt.ActObj);
 }
 
@@ -265,7 +266,8 @@ TObjSelect& TestSpRObj::Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& 
     return s;
 }
 
-void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment) {
+void TestSpRObj::AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk,
+                        int32_t segment) {
     TObjSelect& s = Nalez(list.wint.e1, el, p, kk);
     if (segment >= 0)
         SetSelPart(s, segment);
@@ -337,7 +339,7 @@ void TestSpRObj::VolneKonce() {
         if (!IsLine(el) || !Vybran(el) || (topo.Ityp == 2 && el.MaBodyDiluGP()))
             continue;
         const int32_t n = el.nVertex();
-        if (n < 1)
+        if (n < 1 || GeoKind(el.GetGeom(0)) == 4) // a circle has no ends
             continue;
         const uint16_t s = Spojeni(el.ElInd);
         auto end = [&](int32_t i, uint16_t bit, int32_t which) {
@@ -368,8 +370,8 @@ void TestSpRObj::VolneKonce() {
 }
 
 std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce) {
-    // By cells of 0.0005 m: an end meets only ends of its own and the eight neighbouring cells, so that the many
-    // ends of a grid column sharing their X are not compared with each other.
+    // By cells of 0.0005 m: an end meets only ends of its own and the eight neighbouring cells, so that the
+    // many ends of a grid column sharing their X are not compared with each other.
     using TCell = std::pair<int64_t, int64_t>;
     auto cellOf = [](const TDPoint& p) {
         return TCell{int64_t(std::floor(p.X / StejnyKonec)), int64_t(std::floor(p.Y / StejnyKonec))};
@@ -438,7 +440,8 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
         if (!IsLine(el) || el.nVertex() != 2)
             continue;
         const double len = DistDP(el.GetXY(0), el.GetXY(1));
-        auto c = std::find_if(nVolA.begin(), nVolA.end() - 1, [&](const TVolTrida& t) { return t.Mez >= len; });
+        auto c =
+            std::find_if(nVolA.begin(), nVolA.end() - 1, [&](const TVolTrida& t) { return t.Mez >= len; });
         ++c->Pocet;
         ++nVolUsecka;
     }
@@ -447,7 +450,8 @@ void TestSpRObj::TestujObj(uint32_t& T, uint32_t& T1, int32_t& n, const TPisKec&
              ErrO.BlBo->Count() + ErrO.Pruser->Count();
 }
 
-int32_t TestSpRObj::Pruchod(int32_t count, const TPisKec& kec, const std::function<void(const TElemObj&)>& test) {
+int32_t TestSpRObj::Pruchod(int32_t count, const TPisKec& kec,
+                            const std::function<void(const TElemObj&)>& test) {
     TAbstractRepos& r = *FGds->Repos();
     int32_t k = 0;
     r.StartObjektyTopo(FGds->Topo0(), r.St);

@@ -103,7 +103,7 @@ public:
     // A label's frame as a closed ring in drawing coordinates (the first corner repeated), grown by PosRamu
     // along its own axes while JePosRamu is set; empty when it has none.
     std::vector<TDPoint> Ramec(const TElemObj& el) const;
-    // A sub-element of a line: a straight segment or an arc through three points.
+    // A sub-element of a line: a straight segment, an arc through three points or a full circle.
     struct TSub;
     // A crossing point of the repair.
     struct TKrizBod;
@@ -147,6 +147,7 @@ private:
     void BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b);
     void BodKUsecce(const TElemObj& owner, const TDPoint& v, const TDPoint& p1, const TDPoint& p2);
     void BodKOblouku(const TElemObj& owner, const TDPoint& v, const TSub& arc);
+    void BodKKruznici(const TElemObj& owner, const TDPoint& v, const TSub& circle);
     void BlizkyBod(const TElemObj& owner, const TDPoint& v, const TDPoint& nearest);
     void Spoj(const TElemObj& el, uint16_t bits);
     void Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TElemObj& B, const TSub& b, int32_t cb,

@@ -14,26 +14,33 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace tarvo {
 
-// A straight segment, or an arc through three points, of a line; Idx its first vertex.
+// A straight segment, an arc through three points or a full circle (P[0] its centre, R its radius) of a line;
+// Idx its first vertex.
 struct TestSpRObj::TSub {
     TDPoint P[3]; // first, so that the packed points lie aligned
     int32_t Kind = ek_Segment;
     int32_t Idx = 0;
     int32_t Last = 0; // its last vertex
     bool FSt = false, FKo = false;
+    double R = 0;
 
     const TDPoint& End() const { return Kind == ek_Arc3B ? P[2] : P[1]; }
-    TDRect Box(double grow) const { return InflateDRect(DRectOfPoints(P, Kind == ek_Arc3B ? 3 : 2), grow); }
+    TDRect Box(double grow) const {
+        if (Kind == ek_CircleSR)
+            return {P[0].X - R - grow, P[0].Y - R - grow, P[0].X + R + grow, P[0].Y + R + grow};
+        return InflateDRect(DRectOfPoints(P, Kind == ek_Arc3B ? 3 : 2), grow);
+    }
 };
 
 namespace {
 
-constexpr double KolTol = 1.5 * 0.005;  // a common point at a vertex
-constexpr uint16_t SpKK = 8;            // the quality code of a computed point
+constexpr double KolTol = 1.5 * 0.005;   // a common point at a vertex
+constexpr uint16_t SpKK = 8;             // the quality code of a computed point
 constexpr uint16_t BezKontroly = 0x0001; // head flag: no duplicates and crossings
 
 using TSub = TestSpRObj::TSub;
@@ -41,7 +48,16 @@ using TSub = TestSpRObj::TSub;
 std::vector<TSub> SubsOf(const TElemObj& el) {
     std::vector<TSub> subs;
     const int32_t n = el.nVertex();
-    if (n < 2 || GeoKind(el.GetGeom(0)) == 4) // a full circle is no line of sub-elements here
+    if (n >= 1 && GeoKind(el.GetGeom(0)) == 4) {
+        TSub c;
+        c.Kind = ek_CircleSR;
+        c.P[0] = c.P[1] = el.GetXY(0);
+        c.R = std::fabs(el.RadiusK());
+        if (c.R > 0)
+            subs.push_back(c);
+        return subs;
+    }
+    if (n < 2)
         return subs;
     for (int32_t i = 0; i + 1 < n;) {
         TSub s;
@@ -69,6 +85,8 @@ std::vector<TSub> SubsOf(const TElemObj& el) {
 // Position code of a common point on a sub-element: 3 its first vertex, 4 its last, 5 an arc's middle,
 // 7 inside a segment, inside an arc 6 + the part the routine reports (0 without one).
 int32_t CodeOf(const TSub& s, const TDPoint& p, int32_t part) {
+    if (s.Kind == ek_CircleSR)
+        return 7; // a circle has no vertices on it
     if (DistDP(p, s.P[0]) < KolTol)
         return 3;
     if (DistDP(p, s.End()) < KolTol)
@@ -86,6 +104,8 @@ int32_t CodeOf(const TSub& s, const TDPoint& p, int32_t part) {
 bool OnSub(const TSub& s, const TDPoint& p, int32_t part) {
     if (s.Kind == ek_Arc3B)
         return part == 1 || part == 2;
+    if (s.Kind == ek_CircleSR)
+        return std::fabs(DistDP(p, s.P[0]) - s.R) < KolTol;
     const double len = DistDP(s.P[0], s.P[1]);
     if (len <= 0)
         return DistDP(p, s.P[0]) < KolTol;
@@ -154,7 +174,8 @@ void Rozsir(std::vector<TDPoint>& ring, double m) {
     for (size_t i = 0; i < n; ++i) {
         const TDPoint n1 = normal(ring[(i + n - 1) % n], ring[i]), n2 = normal(ring[i], ring[i + 1]);
         const double k = 1 + n1.X * n2.X + n1.Y * n2.Y;
-        out[i] = k > 1e-9 ? TDPoint{ring[i].X + m * (n1.X + n2.X) / k, ring[i].Y + m * (n1.Y + n2.Y) / k} : ring[i];
+        out[i] = k > 1e-9 ? TDPoint{ring[i].X + m * (n1.X + n2.X) / k, ring[i].Y + m * (n1.Y + n2.Y) / k}
+                          : ring[i];
     }
     out[n] = out[0];
     ring = std::move(out);
@@ -182,9 +203,11 @@ void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
     else if ((la && fb) || (fa && lb))
         KolizeLinieRamec(A, B);
     else if (fa && fb && A.ElInd != B.ElInd) {
-        // Two texts and two symbols need their stored boxes to meet first; every pair needs its frames' boxes to.
+        // Two texts and two symbols need their stored boxes to meet first; every pair needs its frames' boxes
+        // to.
         const uint8_t ta = TypeCode(A.TypEl()), tb = TypeCode(B.TypEl());
-        const bool texts = ta == 17 && tb == 17, symbols = (ta == 113 || ta == 120) && (tb == 113 || tb == 120);
+        const bool texts = ta == 17 && tb == 17,
+                   symbols = (ta == 113 || ta == 120) && (tb == 113 || tb == 120);
         if ((texts || symbols) && !LRectsOverlap(A.eh().LimL, B.eh().LimL))
             return;
         const std::vector<TDPoint> ra = Ramec(A), rb = Ramec(B);
@@ -195,7 +218,7 @@ void TestSpRObj::Kolize(const TElemObj& A, const TElemObj& B) {
 
 std::vector<TDPoint> TestSpRObj::Ramec(const TElemObj& el) const {
     const uint8_t t = TypeCode(el.TypEl());
-    std::vector<TDPoint> ring = t == 17               ? RamecTextu(el)
+    std::vector<TDPoint> ring = t == 17                ? RamecTextu(el)
                                 : t == 108 || t == 125 ? RamecPcb(el)
                                 : t == 113 || t == 120 ? RamecZnacky(el)
                                 : IsCentroid(el)       ? RamecCentroidu(el)
@@ -245,7 +268,8 @@ void TestSpRObj::KolizeLinii(const TElemObj& A, const TElemObj& B) {
             TestUseku(A, sa[i], B, sb[j], exempt);
 }
 
-bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, int32_t exempt) {
+bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b,
+                           int32_t exempt) {
     const double grow = ErrO.FPar.BlBoD;
     if (!DRectsOverlap(a.Box(grow), b.Box(grow)))
         return false;
@@ -260,6 +284,10 @@ bool TestSpRObj::TestUseku(const TElemObj& A, const TSub& a, const TElemObj& B, 
         rec.B1 = b.P[0];
         rec.B2 = b.P[1];
         rec.B3 = b.P[2];
+        rec.CentreA = a.P[0];
+        rec.RadiusA = a.R;
+        rec.CentreB = b.P[0];
+        rec.RadiusB = b.R;
         PrusDvouElem(rec);
         if (rec.Count > 0)
             Classify(A, a, B, b, exempt, rec);
@@ -326,8 +354,8 @@ void TestSpRObj::Classify(const TElemObj& A, const TSub& a, const TElemObj& B, c
     }
 }
 
-// The centroid's label as a closed frame: the number's four corners, with a sub-number the eight corners of both
-// lines; none without a font library.
+// The centroid's label as a closed frame: the number's four corners, with a sub-number the eight corners of
+// both lines; none without a font library.
 std::vector<TDPoint> TestSpRObj::RamecCentroidu(const TElemObj& el) const {
     if (!GdsFontLib())
         return {};
@@ -402,7 +430,13 @@ void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TEl
     auto half = [&](TObjSelect& s, const TElemObj& el, const TSub& sub, int32_t code) {
         Nalez(s, el, p, SpKK);
         SetSelPart(s, sub.Idx);
-        SetSelS(s, float(DistDP(sub.P[0], p)));
+        // Along a circle: the arc from its east point counter-clockwise.
+        constexpr double Kruh = 2 * std::numbers::pi;
+        const double along =
+            sub.Kind == ek_CircleSR
+                ? sub.R * std::fmod(std::atan2(p.Y - sub.P[0].Y, p.X - sub.P[0].X) + Kruh, Kruh)
+                : DistDP(sub.P[0], p);
+        SetSelS(s, float(along));
         TFeatureRec f;
         const bool feat = Feature(el, f);
         const uint16_t tail[3] = {uint16_t(code), el.IdfEl(), uint16_t(feat ? f.TopN : 0)};
@@ -415,7 +449,8 @@ void TestSpRObj::Pruseck(const TElemObj& A, const TSub& a, int32_t ca, const TEl
     list.Post();
 }
 
-void TestSpRObj::Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b, const TDPoint& p) {
+void TestSpRObj::Duplicita(const TElemObj& A, const TSub& a, const TElemObj& B, const TSub& b,
+                           const TDPoint& p) {
     TObjSelectMem& list = *ErrO.Dupl;
     TObjSelect& s = Nalez(list.wint.e1, A, p, SpKK);
     const int32_t tail[3] = {B.ElInd, a.Idx, b.Idx};
@@ -434,6 +469,14 @@ void TestSpRObj::BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B,
             BodKUsecce(B, v, a.P[0], a.P[1]);
         for (const TDPoint& v : {a.P[0], a.P[1]})
             BodKUsecce(A, v, b.P[0], b.P[1]);
+    } else if (a.Kind == ek_CircleSR || b.Kind == ek_CircleSR) {
+        // The other's end vertices against the circle line.
+        const bool ca = a.Kind == ek_CircleSR;
+        const TElemObj& other = ca ? B : A;
+        const TSub &c = ca ? a : b, &o = ca ? b : a;
+        if (o.Kind != ek_CircleSR)
+            for (const TDPoint& v : {o.P[0], o.End()})
+                BodKKruznici(other, v, c);
     } else if (sa != sb) {
         // The arc's three points against the segment, the segment's ends against the arc.
         const TElemObj &S = sa ? A : B, &R = sa ? B : A;
@@ -445,8 +488,19 @@ void TestSpRObj::BlizkeBody(const TElemObj& A, const TSub& a, const TElemObj& B,
     }
 }
 
-// A vertex of owner closer than the close-point distance to the arc's circle where its nearest circle point lies
-// on the arc; a vertex at the X of the last such finding is not tested again.
+// A vertex of owner closer than the close-point distance to the circle line; the last close X is forgotten.
+void TestSpRObj::BodKKruznici(const TElemObj& owner, const TDPoint& v, const TSub& circle) {
+    double dist = 0;
+    TDPoint foot;
+    BodNaKruznici(circle.P[0], circle.R, v, dist, foot);
+    if (std::fabs(dist) >= ErrO.FPar.BlBoD)
+        return;
+    BlizkyBod(owner, v, foot);
+    FLastBlX = -1.1e199;
+}
+
+// A vertex of owner closer than the close-point distance to the arc's circle where its nearest circle point
+// lies on the arc; a vertex at the X of the last such finding is not tested again.
 void TestSpRObj::BodKOblouku(const TElemObj& owner, const TDPoint& v, const TSub& arc) {
     if (v.X == FLastBlX)
         return;

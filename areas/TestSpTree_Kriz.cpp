@@ -3,8 +3,8 @@
 // crossed inside becomes two arcs with middles of their own.
 #include "areas/TestSpTree.h"
 
-#include "foundation/DAGeom.h" // StredKr3B, StredOblouku
-#include "foundation/DMath.h"  // MathCtx
+#include "foundation/DAGeom.h"        // StredKr3B, StredOblouku
+#include "foundation/DMath.h"         // MathCtx
 #include "foundation/SIGLIB_Transf.h" // TDataTransfObj
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
@@ -57,8 +57,8 @@ bool Straight(const TElemObj& el, int32_t d) {
     return k != 2 && k != 3;
 }
 
-// The arc d, d + 1, d + 2 divided at x, a vertex on it: two arcs meeting in x, each with its own middle on the
-// circle (numbered as no point), in place of the arc's middle.
+// The arc d, d + 1, d + 2 divided at x, a vertex on it: two arcs meeting in x, each with its own middle on
+// the circle (numbered as no point), in place of the arc's middle.
 void RozdelOblouk(TElemObj& el, int32_t d, const TLyxVert_2& x, const TDataTransfObj& tr) {
     const TDPoint a = el.GetXY(d), m = el.GetXY(d + 1), e = el.GetXY(d + 2);
     int32_t status = 0;
@@ -115,7 +115,8 @@ int32_t TestSpRObj::KrizeniHranX() {
     TIntersectObj& list = *ErrO.Pruser;
     std::vector<TIntersectRecX> group;
     for (int32_t i = 0; i <= list.Count(); ++i) {
-        const TIntersectRecX* x = i < list.Count() ? static_cast<const TIntersectRecX*>(list.GetRecPtr(i)) : nullptr;
+        const TIntersectRecX* x =
+            i < list.Count() ? static_cast<const TIntersectRecX*>(list.GetRecPtr(i)) : nullptr;
         if (!group.empty() && (!x || x->e1.Data.IDO4 != group.front().e1.Data.IDO4)) {
             VlozKrizeni(group, body);
             group.clear();
@@ -170,7 +171,8 @@ std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
     }
     // Points within the tolerance are one point: the group takes the number and the point of its first
     // numbered record (else of its first record, without a number).
-    // The tolerance in stored units, not rounded to them: points a unit apart in a centimetre drawing are two.
+    // The tolerance in stored units, not rounded to them: points a unit apart in a centimetre drawing are
+    // two.
     const TLRect a0 = r.ToLimL({0, 0, 0, 0}), a1 = r.ToLimL({0, 0, 1, 1});
     const double tol = KrizTol * std::abs(double(a1.X2) - a0.X2);
     std::vector<size_t> order(body.size());
@@ -193,7 +195,8 @@ std::vector<TestSpRObj::TKrizBod> TestSpRObj::PripravBody() {
         std::vector<size_t> group{i};
         const TLPoint pi = body[order[i]].P;
         for (size_t j = i + 1; j < order.size() && double(body[order[j]].P.X) - pi.X <= tol; ++j)
-            if (!taken[j] && std::hypot(double(body[order[j]].P.X) - pi.X, double(body[order[j]].P.Y) - pi.Y) <= tol) {
+            if (!taken[j] &&
+                std::hypot(double(body[order[j]].P.X) - pi.X, double(body[order[j]].P.Y) - pi.Y) <= tol) {
                 taken[j] = true;
                 group.push_back(j);
             }
@@ -236,10 +239,11 @@ void TestSpRObj::VlozKrizeni(const std::vector<TIntersectRecX>& group, const std
         const bool arc = !Straight(el, d);
         if (arc && d + 2 >= el.nVertex())
             continue;
-        // At the line's first vertex, at the arc's middle and (of a segment) at its last vertex, which starts the
-        // next sub-element, nothing is inserted.
-        if ((d == 0 && c == 3) || c == 5 || (!arc && c == 4) || (arc && c == 4 && d + 2 == el.nVertex() - 1) ||
-            (arc && c != 3 && c != 4 && c != 7 && c != 8) || (d == lastD && std::fabs(s - lastS) <= KrizTol))
+        // At the line's first vertex, at the arc's middle and (of a segment) at its last vertex, which starts
+        // the next sub-element, nothing is inserted.
+        if ((d == 0 && c == 3) || c == 5 || (!arc && c == 4) ||
+            (arc && c == 4 && d + 2 == el.nVertex() - 1) || (arc && c != 3 && c != 4 && c != 7 && c != 8) ||
+            (d == lastD && std::fabs(s - lastS) <= KrizTol))
             continue;
         lastD = d;
         lastS = s;

@@ -1,7 +1,7 @@
 #include "areas/VybActFeat.h"
 
-#include "cadastre/register/LyxDm.h" // SkupKod_T_PRV_DOTAZ
-#include "foundation/DClasses.h"     // TEBits
+#include "cadastre/register/LyxDm.h"    // SkupKod_T_PRV_DOTAZ
+#include "foundation/DClasses.h"        // TEBits
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "store/DWorkObj.h"
@@ -15,8 +15,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::array<const char*, 13> Captions = {"Neznamý", "Značky", "Línie",  "Plochy", "Centroidy",
-                                                  "Texty",   "Kóty",   "Pčb",    "Výplně", "Ploty",
+constexpr std::array<const char*, 13> Captions = {"Neznamý", "Značky", "Línie",    "Plochy", "Centroidy",
+                                                  "Texty",   "Kóty",   "Pčb",      "Výplně", "Ploty",
                                                   "Pvb",     "Srafy",  "NaznacMer"};
 constexpr uint16_t EFlagSkryty = 0x8000;
 

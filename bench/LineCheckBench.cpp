@@ -31,7 +31,8 @@ class TLineNet : public test::WorkGdsTest {
 public:
     explicit TLineNet(int64_t lines) {
         SetUp();
-        G = Open(WriteBytes("net.QYD2", test::ParcelMapDrawing(test::ParcelMapSide(lines), true, true, FaultEvery)),
+        G = Open(WriteBytes("net.QYD2",
+                            test::ParcelMapDrawing(test::ParcelMapSide(lines), true, true, FaultEvery)),
                  otReadOnly);
         if (!G || !G->Repos())
             return;
@@ -82,10 +83,9 @@ public:
             GEOSCoordSeq_setXY_r(H, cs, 0, s[0].X, s[0].Y);
             GEOSCoordSeq_setXY_r(H, cs, 1, s[1].X, s[1].Y);
             Lines.push_back(GEOSGeom_createLineString_r(H, cs));
-            Boxes.push_back(GEOSGeom_createRectangle_r(H, std::min(s[0].X, s[1].X) - 0.05,
-                                                       std::min(s[0].Y, s[1].Y) - 0.05,
-                                                       std::max(s[0].X, s[1].X) + 0.05,
-                                                       std::max(s[0].Y, s[1].Y) + 0.05));
+            Boxes.push_back(GEOSGeom_createRectangle_r(
+                H, std::min(s[0].X, s[1].X) - 0.05, std::min(s[0].Y, s[1].Y) - 0.05,
+                std::max(s[0].X, s[1].X) + 0.05, std::max(s[0].Y, s[1].Y) + 0.05));
         }
     }
     ~TGeosNet() {
@@ -169,8 +169,9 @@ void BM_TestSpojnicGrowth(benchmark::State& state) {
             return;
         }
     }
-    bench::TPairedRuns::Run(state, {"n10000", "n100000", "n300000"},
-                            {[&] { nets[0]->Check(); }, [&] { nets[1]->Check(); }, [&] { nets[2]->Check(); }});
+    bench::TPairedRuns::Run(
+        state, {"n10000", "n100000", "n300000"},
+        {[&] { nets[0]->Check(); }, [&] { nets[1]->Check(); }, [&] { nets[2]->Check(); }});
     state.counters["nlogn_ratio"] = (300000 * std::log(300000.0)) / (10000 * std::log(10000.0));
 }
 BENCHMARK(BM_TestSpojnicGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,9 +1,9 @@
 #include "areas/qt/TestSpR_Tr.h"
 
 #include "display/DGBroker.h"
-#include "display/DgContext.h"  // Disp
-#include "display/DisplayMsg.h" // GDM_POINTAT
-#include "display/GdsPm.h"      // TGDSpom
+#include "display/DgContext.h"         // Disp
+#include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "display/GdsPm.h"             // TGDSpom
 #include "foundation/DClasses.h"       // TMProjSelObj
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_DateTime.h"
@@ -52,14 +52,12 @@ namespace {
 
 constexpr const char* TestSpojStorage = "LyxTestSpoj\\";
 enum : int32_t { ChKratke, ChDlouhe, ChBlizke, ChVolne, ChDupl, ChPrus, ChybCount };
-constexpr const char* ChybItems[ChybCount] = {"Krátké spojnice",     "Dlouhé spojnice", "Blizke body",
-                                              "Volné konce",         "Duplicitní spojnice",
-                                              "Křížení hran KN"};
+constexpr const char* ChybItems[ChybCount] = {"Krátké spojnice", "Dlouhé spojnice",     "Blizke body",
+                                              "Volné konce",     "Duplicitní spojnice", "Křížení hran KN"};
 // The drawing commands of the repair toolbar, a gap before "Zruš element".
-constexpr TCmd OpravyCmds[] = {TCmd::fnLyxPline,     TCmd::fnLyxModVert,   TCmd::fnLyxDelVert,
-                               TCmd::fnLyxInsVert,   TCmd::fnLyxPosunBod,  TCmd::fnLyxUnJoint,
-                               TCmd::fnLyxPrus2line, TCmd::fnLyxProdluzDo, TCmd::fnLyxDelElem,
-                               TCmd::fnLyxUnDel};
+constexpr TCmd OpravyCmds[] = {
+    TCmd::fnLyxPline,   TCmd::fnLyxModVert,   TCmd::fnLyxDelVert,   TCmd::fnLyxInsVert, TCmd::fnLyxPosunBod,
+    TCmd::fnLyxUnJoint, TCmd::fnLyxPrus2line, TCmd::fnLyxProdluzDo, TCmd::fnLyxDelElem, TCmd::fnLyxUnDel};
 
 QDoubleSpinBox* Limit(QWidget* parent, int decimals, double lo, double hi, double value) {
     auto* e = new QDoubleSpinBox(parent);
@@ -101,7 +99,8 @@ std::vector<std::string> ProtokolKontroly(TestSpRObj& t, const std::string& soub
     lines.push_back(pocet("Křížení hran KN     :", p.JePruse, e.Pruser->Count(), " nekontrolováno"));
     static constexpr const char* Nazvy[] = {"Krátké spojnice", "Dlouhé spojnice",     "Blízké body",
                                             "Volné konce",     "Duplicitní spojnice", "Křížení hran KN"};
-    TMemRec* lists[] = {e.MMin.get(), e.MMax.get(), e.BlBo.get(), e.VolKon.get(), e.Dupl.get(), e.Pruser.get()};
+    TMemRec* lists[] = {e.MMin.get(),   e.MMax.get(), e.BlBo.get(),
+                        e.VolKon.get(), e.Dupl.get(), e.Pruser.get()};
     for (size_t k = 0; k < std::size(lists); ++k) {
         TMemRec& l = *lists[k];
         if (l.Count() == 0)
@@ -297,8 +296,10 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
         if (TMemRec* l = List())
             UkazChybu(l->Count() - 1);
     });
-    connect(AttButton1, &QPushButton::clicked, this, [this] { UkazChybu(std::max(edAerrInd->value(), 1) - 1); });
-    connect(BtnOprav, &QPushButton::clicked, this, [this] { Druh() == ChDlouhe ? Rozdelit() : OdstranKratsi(); });
+    connect(AttButton1, &QPushButton::clicked, this,
+            [this] { UkazChybu(std::max(edAerrInd->value(), 1) - 1); });
+    connect(BtnOprav, &QPushButton::clicked, this,
+            [this] { Druh() == ChDlouhe ? Rozdelit() : OdstranKratsi(); });
     connect(BtnSelect, &QPushButton::clicked, this, [this] { VybratVeQyd(); });
     connect(Button5, &QPushButton::clicked, this, [this] { OznacVolne(); });
 }
@@ -404,8 +405,8 @@ void TFTestSpR_Tr::Beh(bool txt) {
     for (QLabel* l : St)
         l->setText("0 ");
     FSpO.SetTestPar(edMinLen->value(), edMaxLen->value(), edBlBo->value(), cbxDupl->isChecked(),
-                    cbxMinLen->isChecked(), cbxMaxLen->isChecked(), cbxVolKon->isChecked(), cbxPrus->isChecked(),
-                    cbxBlBo->isChecked());
+                    cbxMinLen->isChecked(), cbxMaxLen->isChecked(), cbxVolKon->isChecked(),
+                    cbxPrus->isChecked(), cbxBlBo->isChecked());
     FSpO.NulujTest();
     // The progress pumps: a drawing closed meanwhile is freed when the hold ends, after the run.
     TPassHold<TGDSource> hold(*FSpO.Gds());
@@ -434,10 +435,15 @@ void TFTestSpR_Tr::Beh(bool txt) {
     setWindowTitle(QString::fromStdString(
         txt ? platform::Format("Test textů n:%d e1:%d e2:%d (%0.1f+%0.1fs)",
                                {n, e.PrusTx->Count(), e.Pruser->Count(), t / 1000.0, t1 / 1000.0})
-            : platform::Format("Test spojnic n:%d e:%d (%0.1f+%0.1fs)", {n, FSpO.NumErr, t / 1000.0, t1 / 1000.0})));
+            : platform::Format("Test spojnic n:%d e:%d (%0.1f+%0.1fs)",
+                               {n, FSpO.NumErr, t / 1000.0, t1 / 1000.0})));
     // After a label test the duplicates' counter counts the exact frames' collisions.
-    const int32_t counts[] = {e.MMin->Count(),   e.MMax->Count(), e.BlBo->Count(),
-                              e.VolKon->Count(), txt ? e.PrusTx->Count() : e.Dupl->Count(), e.Pruser->Count()};
+    const int32_t counts[] = {e.MMin->Count(),
+                              e.MMax->Count(),
+                              e.BlBo->Count(),
+                              e.VolKon->Count(),
+                              txt ? e.PrusTx->Count() : e.Dupl->Count(),
+                              e.Pruser->Count()};
     for (size_t i = 0; i < St.size(); ++i)
         St[i]->setText(QString::number(counts[i]) + " ");
     PanMoznosti->setVisible(FSpO.NumErr > 0 && Pages->currentIndex() == 0);
@@ -454,15 +460,24 @@ void TFTestSpR_Tr::Beh(bool txt) {
 TMemRec* TFTestSpR_Tr::List() const {
     const TTestSpojErr& e = FSpO.ErrO;
     if (FSpO.JeTestTxt)
-        return ComboBox2->currentIndex() == 0 ? e.PrusTx.get() : ComboBox2->currentIndex() == 1 ? e.Pruser.get() : nullptr;
+        return ComboBox2->currentIndex() == 0   ? e.PrusTx.get()
+               : ComboBox2->currentIndex() == 1 ? e.Pruser.get()
+                                                : nullptr;
     switch (ComboBox1->currentIndex()) {
-    case ChKratke: return e.MMin.get();
-    case ChDlouhe: return e.MMax.get();
-    case ChBlizke: return e.BlBo.get();
-    case ChVolne: return e.VolKon.get();
-    case ChDupl: return e.Dupl.get();
-    case ChPrus: return e.Pruser.get();
-    default: return nullptr;
+    case ChKratke:
+        return e.MMin.get();
+    case ChDlouhe:
+        return e.MMax.get();
+    case ChBlizke:
+        return e.BlBo.get();
+    case ChVolne:
+        return e.VolKon.get();
+    case ChDupl:
+        return e.Dupl.get();
+    case ChPrus:
+        return e.Pruser.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -483,7 +498,8 @@ void TFTestSpR_Tr::ListChosen() {
     const int32_t item = Druh();
     TMemRec* l = List();
     const bool on = TestOn() && l;
-    for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
         w->setEnabled(on);
     TBToolbar1->setEnabled(on);
     const int32_t n = l ? l->Count() : 0;
@@ -513,8 +529,8 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
     TMemRec* l = List();
     const int32_t n = l ? l->Count() : 0;
     if (n == 0) {
-        for (QWidget* w : std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd,
-                                                          AttButton1})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
             w->setEnabled(false);
         const QSignalBlocker b(edAerrInd);
         edAerrInd->setValue(0);
@@ -549,8 +565,8 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
     } else if (item == ChPrus) {
         const auto& x = *static_cast<const TIntersectRecX*>(l->GetRecPtr(FPos));
         text = platform::Format("Id1=%d/%d:%0.2f  Id2=%d/%d:%0.2f",
-                                {int32_t(x.e1.Data.IDO4), SelPart(x.e1), double(SelS(x.e1)), int32_t(x.e2.Data.IDO4),
-                                 SelPart(x.e2), double(SelS(x.e2))});
+                                {int32_t(x.e1.Data.IDO4), SelPart(x.e1), double(SelS(x.e1)),
+                                 int32_t(x.e2.Data.IDO4), SelPart(x.e2), double(SelS(x.e2))});
     } else {
         text = platform::Format("Id=%d", {int32_t(s.Data.IDO4)});
     }
@@ -589,9 +605,9 @@ void TFTestSpR_Tr::Protokol() {
     if (!g)
         return;
     if (const std::optional<std::string> file = ProtokolSoubor("Protokol kontroly spojnic"))
-        ZapisProtokol(*file, ProtokolKontroly(FSpO, g->SourceName(), FormatDateTime("d.M.yyyy h:mm:ss", LocalNow())));
+        ZapisProtokol(
+            *file, ProtokolKontroly(FSpO, g->SourceName(), FormatDateTime("d.M.yyyy h:mm:ss", LocalNow())));
 }
-
 
 void TFTestSpR_Tr::SmazPomocnou() {
     if (TGDSpom* spom = Disp().SpomGlob)
@@ -610,9 +626,9 @@ bool TFTestSpR_Tr::eventFilter(QObject* o, QEvent* e) {
 void TFTestSpR_Tr::NajedNaElement(int x) {
     const std::string text = LabErr->text().toStdString();
     std::string word = text.substr(0, text.find(' '));
-    if (const size_t two = text.find("  Id2"); two != std::string::npos &&
-                                               x > LabErr->fontMetrics().horizontalAdvance(QString::fromStdString(
-                                                       text.substr(0, two))))
+    if (const size_t two = text.find("  Id2");
+        two != std::string::npos &&
+        x > LabErr->fontMetrics().horizontalAdvance(QString::fromStdString(text.substr(0, two))))
         word = text.substr(two + 2);
     const size_t eq = word.find('=');
     const int32_t id = eq == std::string::npos ? 0 : std::atoi(word.c_str() + eq + 1);

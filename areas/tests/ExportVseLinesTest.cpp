@@ -1,11 +1,11 @@
-// The line check on the outside VFK sample's drawing: its parcel boundaries checked with the window's defaults,
-// against what GEOS and plain arithmetic find on GDAL's reading of the same boundaries (ogr2ogr, WKT: lengths,
-// crossings, shared stretches, ends near other lines, ends of degree 1), and the
-// findings written into a design file that GDAL reads back (ogrinfo).
+// The line check on the outside VFK sample's drawing: its parcel boundaries checked with the window's
+// defaults, against what GEOS and plain arithmetic find on GDAL's reading of the same boundaries (ogr2ogr,
+// WKT: lengths, crossings, shared stretches, ends near other lines, ends of degree 1), and the findings
+// written into a design file that GDAL reads back (ogrinfo).
 #include "areas/TestSpTree.h"
 #include "areas/tests/ExportVseDrawing.h"
 
-#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "dgn/model/DgnObjN_Seed.h"         // DgnSeed2D
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h"
@@ -72,8 +72,8 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
         GTEST_SKIP() << "no gdal-bin";
     TTestDir dir;
     const std::vector<std::vector<TDPoint>> hp = HpLines(dir.Path);
-    // What the plain reading finds: the segments longer than 200.01 m and shorter than 0.05 m, and the pairs of
-    // lines crossing without touching (GEOS, through an STR tree).
+    // What the plain reading finds: the segments longer than 200.01 m and shorter than 0.05 m, and the pairs
+    // of lines crossing without touching (GEOS, through an STR tree).
     std::multiset<double> longOnes;
     int32_t segments = 0, shortOnes = 0, crossings = 0;
     GEOSContextHandle_t h = GEOS_init_r();
@@ -94,8 +94,8 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
         geoms.push_back(GEOSGeom_createLineString_r(h, cs));
         GEOSSTRtree_insert_r(h, tree, geoms.back(), geoms.back());
     }
-    // Crossing pairs, pairs sharing a stretch (their interiors meet in a line), and line ends closer than 0.05 m
-    // to another line without touching it; ends met by no other end are loose.
+    // Crossing pairs, pairs sharing a stretch (their interiors meet in a line), and line ends closer than
+    // 0.05 m to another line without touching it; ends met by no other end are loose.
     struct TQuery {
         GEOSContextHandle_t H;
         const GEOSGeometry* G;
@@ -103,14 +103,17 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
     } q{h, nullptr};
     for (const GEOSGeometry* g : geoms) {
         q.G = g;
-        GEOSSTRtree_query_r(h, tree, g, [](void* item, void* data) {
-            auto& q = *static_cast<TQuery*>(data);
-            const auto* other = static_cast<const GEOSGeometry*>(item);
-            if (other >= q.G || GEOSIntersects_r(q.H, q.G, other) != 1)
-                return;
-            q.Crossings += GEOSTouches_r(q.H, q.G, other) == 0;
-            q.Duplicates += GEOSRelatePattern_r(q.H, q.G, other, "1********") == 1;
-        }, &q);
+        GEOSSTRtree_query_r(
+            h, tree, g,
+            [](void* item, void* data) {
+                auto& q = *static_cast<TQuery*>(data);
+                const auto* other = static_cast<const GEOSGeometry*>(item);
+                if (other >= q.G || GEOSIntersects_r(q.H, q.G, other) != 1)
+                    return;
+                q.Crossings += GEOSTouches_r(q.H, q.G, other) == 0;
+                q.Duplicates += GEOSRelatePattern_r(q.H, q.G, other, "1********") == 1;
+            },
+            &q);
     }
     std::map<std::pair<int64_t, int64_t>, int32_t> degree;
     auto key = [](const TDPoint& p) { return std::pair{std::llround(p.X * 1e4), std::llround(p.Y * 1e4)}; };
@@ -118,24 +121,30 @@ TEST_F(ExportVseLines, TheBoundariesHaveTwoLongSegmentsAndNothingElse) {
         for (const TDPoint& e : {hp[i].front(), hp[i].back()}) {
             ++degree[key(e)];
             GEOSGeometry* pt = GEOSGeom_createPointFromXY_r(h, e.X, e.Y);
-            GEOSGeometry* near = GEOSGeom_createRectangle_r(h, e.X - 0.05, e.Y - 0.05, e.X + 0.05, e.Y + 0.05);
+            GEOSGeometry* near =
+                GEOSGeom_createRectangle_r(h, e.X - 0.05, e.Y - 0.05, e.X + 0.05, e.Y + 0.05);
             struct TNear {
                 GEOSContextHandle_t H;
                 const GEOSGeometry *Own, *Pt;
                 int32_t* Close;
             } n{h, geoms[i], pt, &q.Close};
-            GEOSSTRtree_query_r(h, tree, near, [](void* item, void* data) {
-                auto& n = *static_cast<TNear*>(data);
-                double d = 1;
-                if (item != n.Own && GEOSDistance_r(n.H, n.Pt, static_cast<GEOSGeometry*>(item), &d) == 1 && d > 0 &&
-                    d < 0.05)
-                    ++*n.Close;
-            }, &n);
+            GEOSSTRtree_query_r(
+                h, tree, near,
+                [](void* item, void* data) {
+                    auto& n = *static_cast<TNear*>(data);
+                    double d = 1;
+                    if (item != n.Own &&
+                        GEOSDistance_r(n.H, n.Pt, static_cast<GEOSGeometry*>(item), &d) == 1 && d > 0 &&
+                        d < 0.05)
+                        ++*n.Close;
+                },
+                &n);
             GEOSGeom_destroy_r(h, near);
             GEOSGeom_destroy_r(h, pt);
         }
     crossings = q.Crossings;
-    const int32_t loose = int32_t(std::count_if(degree.begin(), degree.end(), [](const auto& d) { return d.second == 1; }));
+    const int32_t loose =
+        int32_t(std::count_if(degree.begin(), degree.end(), [](const auto& d) { return d.second == 1; }));
     GEOSSTRtree_destroy_r(h, tree);
     for (GEOSGeometry* g : geoms)
         GEOSGeom_destroy_r(h, g);

@@ -36,7 +36,8 @@ protected:
     // The drawing anew, its coordinates kept in millimetres.
     void OpenMm() {
         G.reset();
-        std::unique_ptr<TGdsPoly> made = Open(Path("mm.QY15"), otNew, Catalogue({Hranice()}, "cat.bin"), ss_qy15);
+        std::unique_ptr<TGdsPoly> made =
+            Open(Path("mm.QY15"), otNew, Catalogue({Hranice()}, "cat.bin"), ss_qy15);
         made->Repos()->SetRoundType(rt_mm);
         made.reset();
         G = Open(Path("mm.QY15"), otEdit, {}, ss_qy15);
@@ -155,8 +156,8 @@ TEST_F(TestSpTreeTest, AClosedPolylineHasNoLooseEnd) {
     EXPECT_EQ(t.ErrO.Pruser->Count(), 0);
 }
 
-// A "Volný konec" symbol on a line end keeps that end out of the findings; the other end is still loose. Only the
-// lines' feature is chosen: the marks come in through their own.
+// A "Volný konec" symbol on a line end keeps that end out of the findings; the other end is still loose. Only
+// the lines' feature is chosen: the marks come in through their own.
 TEST_F(TestSpTreeTest, AMarkedLooseEndIsNotReported) {
     OpenQy15("m.QY15", {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "Volný konec")});
     Line({{0, 0}, {10, 0}});
@@ -263,7 +264,7 @@ protected:
 TEST_F(TestSpTreeCentroidTest, ALineAgainstALabelFrame) {
     struct TCase {
         const char* What;
-        bool LineFirst; // the line has the lower number: it is A of the pair
+        bool LineFirst;        // the line has the lower number: it is A of the pair
         double X1, X2, Y1, Y2; // the line in shares of the frame's box
         int32_t Want;
     };
@@ -303,8 +304,8 @@ TEST_F(TestSpTreeCentroidTest, TwoOverlappingLabelsCollide) {
     EXPECT_EQ(Findings(second, far), 0);
 }
 
-// A text wholly inside a centroid's frame: no edges cross, its four corners lie inside, in the exact and in the
-// grown frames alike.
+// A text wholly inside a centroid's frame: no edges cross, its four corners lie inside, in the exact and in
+// the grown frames alike.
 TEST_F(TestSpTreeCentroidTest, ATextWhollyInsideACentroidFrame) {
     TDRect box{}, tb{};
     const int32_t c = Centroid({50, 50}, box);
@@ -340,8 +341,8 @@ TEST_F(TestSpTreeCentroidTest, ALineNearATextMeetsOnlyItsGrownFrame) {
     }
 }
 
-// A symbol's frame against a line through it; two symbols whose stored boxes lie 0.04 m apart do not collide, not
-// even in the frames grown by 0.05 m, since their boxes must meet first.
+// A symbol's frame against a line through it; two symbols whose stored boxes lie 0.04 m apart do not collide,
+// not even in the frames grown by 0.05 m, since their boxes must meet first.
 TEST_F(TestSpTreeCentroidTest, SymbolFrames) {
     static_cast<TFakeFontLib*>(GdsFontLib())->Symbols = {"", "ZN"};
     ReposPorts().JmenoZnackyDleKodu = [](uint16_t) { return std::string("ZN"); };
@@ -394,8 +395,8 @@ TEST_F(TestSpTreeCentroidTest, APointLabelFrame) {
     EXPECT_GT(r.ErrO.PrusTx->Count(), 0);
 }
 
-// The label test's findings in the design file, read back: "x" on level 57 in colour 192 (symbology 0xC000) for
-// the grown frames, "L" on level 58 for the exact ones.
+// The label test's findings in the design file, read back: "x" on level 57 in colour 192 (symbology 0xC000)
+// for the grown frames, "L" on level 58 for the exact ones.
 TEST_F(TestSpTreeCentroidTest, TheLabelTestsDesignFile) {
     TDRect box{}, tb{};
     Centroid({50, 50}, box);
@@ -411,8 +412,8 @@ TEST_F(TestSpTreeCentroidTest, TheLabelTestsDesignFile) {
         if (d.GetElement(i, d.Elem) && d.Elem.ElTyp == 17)
             texts.insert(d.GetTxtText(d.Elem) + " " + std::to_string(d.Elem.ElLev) + " " +
                          std::to_string(d.GetElColor()));
-    EXPECT_EQ(texts, (std::multiset<std::string>{"L 58 1", "L 58 1", "L 58 1", "L 58 1", "x 57 192", "x 57 192",
-                                                 "x 57 192", "x 57 192"}));
+    EXPECT_EQ(texts, (std::multiset<std::string>{"L 58 1", "L 58 1", "L 58 1", "L 58 1", "x 57 192",
+                                                 "x 57 192", "x 57 192", "x 57 192"}));
 }
 
 // Ends closer than 0.0005 m but not equal meet, also with another end between them in X; a far one not.
@@ -514,8 +515,8 @@ TEST_F(KrizeniHranTest, CrossingsWithinTheToleranceAreOnePoint) {
         EXPECT_LT(DistDP(p, split.front()), 1e-9) << "one common point";
 }
 
-// Two crossings on one segment of a millimetre drawing: apart by less than 0.0075 m they are one vertex of the
-// crossed line, from there on two (5.0075 is kept as 5.008).
+// Two crossings on one segment of a millimetre drawing: apart by less than 0.0075 m they are one vertex of
+// the crossed line, from there on two (5.0075 is kept as 5.008).
 TEST_F(KrizeniHranTest, TheToleranceBandOfTheRepair) {
     for (const auto& [gap, points] : {std::pair{0.005, 1u}, std::pair{0.007, 1u}, std::pair{0.0075, 2u},
                                       std::pair{0.008, 2u}, std::pair{0.01, 2u}}) {
@@ -535,8 +536,8 @@ TEST_F(KrizeniHranTest, TheToleranceBandOfTheRepair) {
     }
 }
 
-// The same crossings in a first-generation drawing (lines of code 121) and in a 15-digit one (115) give the same
-// parts; in the first, a line of code 115 is split where the drawing's own lines cross it.
+// The same crossings in a first-generation drawing (lines of code 121) and in a 15-digit one (115) give the
+// same parts; in the first, a line of code 115 is split where the drawing's own lines cross it.
 TEST_F(KrizeniHranTest, AFirstGenerationDrawingIsSplitAsA15DigitOne) {
     std::vector<std::set<std::vector<std::pair<double, double>>>> parts;
     for (const TSezTyp family : {ss_qyd, ss_qy15}) {
@@ -595,7 +596,8 @@ TEST_F(KrizeniHranTest, AnArcCrossedInsideBecomesArcsOfItsCircle) {
             ++arcs;
             for (const TDPoint& p : l.Pts)
                 EXPECT_NEAR(std::hypot(p.X, p.Y), 5, 0.01) << "on the arc's circle";
-            EXPECT_GT(std::min(DistDP(l.Pts[1], l.Pts[0]), DistDP(l.Pts[1], l.Pts[2])), 0.3) << "a middle of its own";
+            EXPECT_GT(std::min(DistDP(l.Pts[1], l.Pts[0]), DistDP(l.Pts[1], l.Pts[2])), 0.3)
+                << "a middle of its own";
             bool atCrossing = false;
             for (const double x : xs)
                 for (const TDPoint& end : {l.Pts.front(), l.Pts.back()})
@@ -624,14 +626,15 @@ TEST_F(KrizeniHranTest, ACrossingOnAVertexTakesItsNumber) {
         withNumber += l.Cbs[size_t(i)] == k;
         starting += l.Pts.size() == 2 && l.Pts.back().Y == 20;
     }
-    EXPECT_EQ(lines.size(), 5u) << "the numbered line and the crossing one split in two, the starting one kept";
+    EXPECT_EQ(lines.size(), 5u)
+        << "the numbered line and the crossing one split in two, the starting one kept";
     EXPECT_EQ(withNumber, 4) << "both parts of both lines through it";
     EXPECT_EQ(starting, 1);
 }
 
-// A line end stopping the gap short of another line's inside (a millimetre drawing): within the intersection tolerance (1.5 x 0.005 m,
-// exclusive) it touches, a crossing (codes 3 and 7) and a joined end that meets no other end, so still reported;
-// from there on it is loose and only a close point.
+// A line end stopping the gap short of another line's inside (a millimetre drawing): within the intersection
+// tolerance (1.5 x 0.005 m, exclusive) it touches, a crossing (codes 3 and 7) and a joined end that meets no
+// other end, so still reported; from there on it is loose and only a close point.
 TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
     struct TCase {
         double Gap;
@@ -661,8 +664,9 @@ TEST_F(TestSpTreeTest, TheToleranceBandOfATouch) {
     }
 }
 
-// Close points at an arc: a line end 0.03 m off the arc's circle where the circle's nearest point lies on the arc,
-// and the arc's middle vertex 0.03 m from that line's end; the same end below the arc's circle, off the arc, none.
+// Close points at an arc: a line end 0.03 m off the arc's circle where the circle's nearest point lies on the
+// arc, and the arc's middle vertex 0.03 m from that line's end; the same end below the arc's circle, off the
+// arc, none.
 TEST_F(TestSpTreeTest, ClosePointsAtAnArc) {
     const int32_t arc = AddLine({{-5, 0}, {0, 5}, {5, 0}}, 1, {0, 2, 2});
     const int32_t above = Line({{0, 5.03}, {0, 10}});
@@ -672,13 +676,46 @@ TEST_F(TestSpTreeTest, ClosePointsAtAnArc) {
         const int64_t owner = s->Data.IDO4;
         got.insert({owner, {std::round(s->Data.P[0].X * 100) / 100, std::round(s->Data.P[0].Y * 100) / 100}});
     }
-    const std::set<std::pair<int64_t, std::pair<double, double>>> want = {{above, {0.0, 5.03}}, {arc, {0.0, 5.0}}};
+    const std::set<std::pair<int64_t, std::pair<double, double>>> want = {{above, {0.0, 5.03}},
+                                                                          {arc, {0.0, 5.0}}};
     EXPECT_EQ(got, want);
 }
 
-// Random two-vertex lines in a 60 m square, as GEOS line strings beside the drawing's lines. Every line end lies
-// further than 0.06 m from every other line, or, for the lines started near another one (every near-th line),
-// 0.015 to 0.04 m from it: no case falls in a tolerance band, also with the drawing's millimetres.
+// A full circle: a line through it crosses it twice inside both (codes 7); a line ending 0.03 m outside it is
+// a close point at the circle line; the circle has no ends to be loose.
+TEST_F(TestSpTreeTest, AFullCircle) {
+    TElemObj el(&R(), ToTypElem(2, 115));
+    MakeLine(el, {{50, 50}}, {4});
+    el.SetGeom(0, 4); // the store starts every line with kind 0
+    el.SetTypEl(115);
+    el.SetLvlEl(10);
+    el.SetIdfEl(1);
+    el.SetR_KruhL(R().TrObj->ToLong(5));
+    el.ComputeLimits();
+    const int32_t circle = R().AddObj(el);
+    ASSERT_GT(circle, 0);
+    const int32_t through = Line({{40, 50}, {60, 50}});
+    const int32_t near = Line({{50, 55.03}, {50, 60}});
+    TestSpRObj& t = Run();
+    int32_t crossings = 0;
+    for (const TIntersectRecX& x : Crossings(*t.ErrO.Pruser)) {
+        ASSERT_EQ(std::minmax(int64_t(x.e1.Data.IDO4), int64_t(x.e2.Data.IDO4)),
+                  std::minmax<int64_t>(circle, through));
+        EXPECT_EQ(Code(x.e1), 7);
+        EXPECT_EQ(Code(x.e2), 7);
+        ++crossings;
+    }
+    EXPECT_EQ(crossings, 2);
+    const auto close = Sels(*t.ErrO.BlBo);
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_EQ(int64_t(close[0]->Data.IDO4), near);
+    for (const TObjSelect* s : Sels(*t.ErrO.VolKon))
+        EXPECT_NE(int64_t(s->Data.IDO4), circle);
+}
+
+// Random two-vertex lines in a 60 m square, as GEOS line strings beside the drawing's lines. Every line end
+// lies further than 0.06 m from every other line, or, for the lines started near another one (every near-th
+// line), 0.015 to 0.04 m from it: no case falls in a tolerance band, also with the drawing's millimetres.
 class TGeosNet {
 public:
     explicit TGeosNet(TestSpTreeTest& t) : T(t), H(GEOS_init_r()) {}
@@ -706,8 +743,8 @@ public:
             GEOSGeometry* g = Segment(a, b);
             bool clear = true;
             for (size_t i = 0; i < Geoms.size() && clear; ++i)
-                for (const double d : {Dist(a, Geoms[i]), Dist(b, Geoms[i]), Dist(Ends[i].first, g),
-                                       Dist(Ends[i].second, g)})
+                for (const double d :
+                     {Dist(a, Geoms[i]), Dist(b, Geoms[i]), Dist(Ends[i].first, g), Dist(Ends[i].second, g)})
                     clear &= d > 0.06 || (near > 0 && d > 0.015 && d < 0.04);
             if (!clear) {
                 GEOSGeom_destroy_r(H, g);
@@ -778,7 +815,8 @@ TEST_F(TestSpTreeTest, TheClosePointsAreThoseGeosFinds) {
         for (size_t j = 0; j < net.Geoms.size(); ++j) {
             if (i == j)
                 continue;
-            if (net.Dist(net.Ends[i].first, net.Geoms[j]) < 0.05 || net.Dist(net.Ends[i].second, net.Geoms[j]) < 0.05)
+            if (net.Dist(net.Ends[i].first, net.Geoms[j]) < 0.05 ||
+                net.Dist(net.Ends[i].second, net.Geoms[j]) < 0.05)
                 want.insert({net.Ids[i], net.Ids[j]});
             if (i < j && GEOSIntersects_r(net.H, net.Geoms[i], net.Geoms[j]) == 1 &&
                 GEOSTouches_r(net.H, net.Geoms[i], net.Geoms[j]) == 0)

@@ -90,14 +90,16 @@ TEST_F(VybActFeatTest, OkOnlyAddsBits) {
     EXPECT_TRUE(topo.EBits->GetBit(4));
 }
 
-// A symbol feature is offered only when its mask is of the group 3 or 6 of the affected-element types, whether
-// "Jen hranice" is checked or not.
+// A symbol feature is offered only when its mask is of the group 3 or 6 of the affected-element types,
+// whether "Jen hranice" is checked or not.
 TEST_F(VybActFeatTest, SymbolFeaturesByTheirGroup) {
-    Write("app/VfkCisel/SC_T_PRV_DOTAZ.csv", "KOD;;SKUP_KOD;;;;TUM_KOD;;POLOHOPIS;;;PLATNOST_DO;;;;;;TYP_PRVKU\n"
-                                             "411;;3;;;;;;n;;;;;;;;;7\n"
-                                             "420;;2;;;;;;n;;;;;;;;;7\n");
+    Write("app/VfkCisel/SC_T_PRV_DOTAZ.csv",
+          "KOD;;SKUP_KOD;;;;TUM_KOD;;POLOHOPIS;;;PLATNOST_DO;;;;;;TYP_PRVKU\n"
+          "411;;3;;;;;;n;;;;;;;;;7\n"
+          "420;;2;;;;;;n;;;;;;;;;7\n");
     ResetDmLyx();
-    OpenQy15("s.QY15", {Feature(1, Fea_Point, "Kultura", 0, 411), Feature(2, Fea_Point, "Volný konec", 0, 420)});
+    OpenQy15("s.QY15",
+             {Feature(1, Fea_Point, "Kultura", 0, 411), Feature(2, Fea_Point, "Volný konec", 0, 420)});
     auto symbol = [&](uint16_t idf) {
         TElemObj el(&R(), ToTypElem(2, 113));
         el.SetXYL(R().TrObj->DP_LP({1, 1}));
