@@ -697,6 +697,26 @@ TVyrovnani TPlochy1::Vyrovnani() {
     return v;
 }
 
+std::vector<std::string> SoucetCsv(const std::vector<std::string>& soucet) {
+    std::vector<std::string> csv;
+    for (const std::string& line : soucet) {
+        std::string out;
+        size_t from = 0;
+        for (int32_t field = 0;; ++field) {
+            const size_t semi = line.find(';', from);
+            const std::string text = TrimBlanks(std::string_view(line).substr(from, semi - from));
+            if (field > 0)
+                out += ';';
+            out += field == 1 ? "\" " + text + "\"" : text;
+            if (semi == std::string::npos)
+                break;
+            from = semi + 1;
+        }
+        csv.push_back(out);
+    }
+    return csv;
+}
+
 std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich) {
     std::string s = Format("Nalezeno %d ploch", {ploch});
     if (bezCisla)

@@ -177,6 +177,10 @@ private:
     uint32_t FMs = 0;
 };
 
+// "Export do CSV" of the sums: each line's fields split at ";" and trimmed, the second between double quotes
+// after one blank, joined by ";".
+std::vector<std::string> SoucetCsv(const std::vector<std::string>& soucet);
+
 // "Nalezeno %d ploch" with ", %d bez čísla", ", %d více čísel" and "  (%d x nekorektní spojnice)" where
 // they are not 0.
 std::string NalezenoCaption(int32_t ploch, int32_t bezCisla, int32_t viceCisel, int32_t nekorektnich);

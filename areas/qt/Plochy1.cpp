@@ -137,6 +137,10 @@ TFPlochy1::TFPlochy1()
     PanSum->setReadOnly(true);
     PanSum->setVisible(false);
     layout->addWidget(PanSum);
+    BtnSumCsv = new QPushButton("Export do CSV", this);
+    BtnSumCsv->setObjectName("BtnSumCsv");
+    BtnSumCsv->setVisible(false);
+    layout->addWidget(BtnSumCsv, 0, Qt::AlignLeft);
     auto* bottom = new QHBoxLayout;
     CbxVyplnBox->setObjectName("CbxVypln");
     CbxVyplnBox->addItem(QString::fromUtf8(Vyplne[0]));
@@ -258,6 +262,7 @@ TFPlochy1::TFPlochy1()
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
     connect(mnCislaLV, &QPushButton::clicked, this, [this] { mnCislaLVClick(); });
+    connect(BtnSumCsv, &QPushButton::clicked, this, [this] { ExportdoCSV1Click(); });
     connect(mnDohledejCisla, &QPushButton::clicked, this, [this] { mnDohledejCislaClick(); });
     ChooseLV = [this](uint16_t& idf, std::string& prefix) {
         return FPlochy && FPlochy->WActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
@@ -420,6 +425,7 @@ void TFPlochy1::PoBehu() {
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
     PanSum->setVisible(false);
+    BtnSumCsv->setVisible(false);
     BtnExport->setEnabled(BtnProtokol->isEnabled());
     mnShpVybr->setEnabled(FPlochy->VybranyCentroid);
     mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
@@ -652,6 +658,7 @@ void TFPlochy1::BtnSumClick() {
     TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
     if (PanSum->isVisible() || !p) {
         PanSum->setVisible(false);
+        BtnSumCsv->setVisible(false);
         return;
     }
     QStringList lines;
@@ -659,6 +666,31 @@ void TFPlochy1::BtnSumClick() {
         lines << Q(l);
     PanSum->setPlainText(lines.join('\n'));
     PanSum->setVisible(true);
+    BtnSumCsv->setVisible(true);
+}
+
+void TFPlochy1::ExportdoCSV1Click() {
+    if (FBusy || !PanSum->isVisible())
+        return;
+    TFileDialogSpec spec;
+    spec.Title = "Export do CSV";
+    spec.DefaultExt = "CSV";
+    spec.Filter = "*.CSV (*.CSV *.csv)";
+    spec.InitialDir = FFolder;
+    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    if (!file)
+        return;
+    std::vector<std::string> memo;
+    for (const QString& l : PanSum->toPlainText().split('\n'))
+        memo.push_back(l.toStdString());
+    try {
+        WriteTextFile(*file, [&](TxFile& out) {
+            for (const std::string& line : SoucetCsv(memo))
+                out.Writeln(line);
+        });
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
 }
 
 void TFPlochy1::pmVyrVymerClick() {

@@ -90,6 +90,9 @@ public:
     QAction *mnSortCislo, *mnSortVym, *mnSortPocCentr, *mnSortPocKult, *mnSortVym0, *mnSortVert, *mnSortLV;
     QPushButton* BtnSum;
     QPlainTextEdit* PanSum;
+    // "Export do CSV" of the sums shown, into the file of the save dialog.
+    QPushButton* BtnSumCsv;
+    void ExportdoCSV1Click();
     // The table's popup: "Zobraz definiční bod", "Zobraz celý objekt", "Nájezd z grafiky" (also the box).
     QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
     QCheckBox* ChBxNajedGr;

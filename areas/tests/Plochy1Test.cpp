@@ -92,6 +92,12 @@ int32_t Adjusted(const std::vector<TVyrovnaniPlocha>& p, const TVyrovnani& v) {
 }
 
 // The cases of the distribution: what each area gets and that the adjusted areas add up to the block.
+TEST(Plochy1, TheSumsGoToCsvWithTheNameQuoted) {
+    EXPECT_EQ(SoucetCsv({" 2;orná    ;    3;       12.35", "0 ;        ;    1;        1.00",
+                         "  ;Celkem  ;    4;       13.35", "x"}),
+              (std::vector<std::string>{"2;\" orná\";3;12.35", "0;\" \";1;1.00", ";\" Celkem\";4;13.35", "x"}));
+}
+
 TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
     struct Case {
         std::vector<TVyrovnaniPlocha> p;

@@ -407,6 +407,26 @@ TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
     SetShellDialogs(nullptr);
 }
 
+// "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
+TEST_F(Plochy1Window, TheSumsGoIntoACsvFile) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    W->Button2->click();
+    EXPECT_FALSE(W->BtnSumCsv->isVisibleTo(W.get()));
+    W->BtnSum->click();
+    ASSERT_TRUE(W->BtnSumCsv->isVisibleTo(W.get()));
+    dialogs.SaveNames = {Path("soucty.csv")};
+    W->BtnSumCsv->click();
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].DefaultExt, "CSV");
+    EXPECT_EQ(dialogs.SaveSpecs[0].InitialDir, Tmp.Root.Path);
+    EXPECT_EQ(TTestDir::Read(Path("soucty.csv")), "0;\" \";2;2.00\r\n;\" Celkem\";2;2.00\r\n")
+        << "two areas without land use";
+    W->BtnSum->click();
+    EXPECT_FALSE(W->BtnSumCsv->isVisibleTo(W.get())) << "hidden with the sums";
+    SetShellDialogs(nullptr);
+}
+
 // "Plochy do SHP": the page with the output coordinates, the save dialog, the file under a lower-case name.
 TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     TScriptedDialogs dialogs;
