@@ -13,6 +13,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Atr.h" // atEdgeList
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "store/DWorkObj_FeatCursor.h"
@@ -351,6 +352,38 @@ int32_t TPlochy1::DohledejCisla() {
     if (moved > 0)
         Plochuj(false);
     return moved;
+}
+
+int32_t TPlochy1::VyberElementy(TArealObj& P, int32_t i) {
+    if (!P.NactiPlochu(i))
+        return 0;
+    const TElemObj& areal = *P.wObj;
+    std::vector<int32_t> elements;
+    for (int32_t k = 0; k < areal.AreaLines(); ++k) {
+        const uint8_t* ring = areal.GetAreaPl(k);
+        const uint8_t* atr = areal.GetAreaAtr(k);
+        if (!ring || !atr)
+            continue;
+        const int32_t alen = LoadBytes<TElemHdr>(ring).ALen_;
+        for (int32_t at = 0, rec = 0; rec < 32 && at + 4 <= alen; ++rec) {
+            const int32_t len = LoadBytes<uint16_t>(atr + at), code = LoadBytes<uint16_t>(atr + at + 2);
+            if (len < 4 || at + len > alen)
+                break;
+            if (code == atEdgeList)
+                for (int32_t n = 0; n < (len - 4) / 4; ++n)
+                    elements.push_back(std::abs(LoadBytes<int32_t>(atr + at + 4 + 4 * n)));
+            at += len;
+        }
+    }
+    int32_t selected = 0;
+    FRepos.BeginUpdateSelObj();
+    for (const int32_t e : elements)
+        if (e > 0 && FRepos.GotoObj_(FRepos.wSt, e) && FRepos.wSt.ActObj->SetSelection(elSelect)) {
+            FRepos.wSt.ActObj->Post();
+            ++selected;
+        }
+    FRepos.EndUpdateSelObj(true);
+    return selected;
 }
 
 bool TPlochy1::DohledatEnabled() const {

@@ -106,6 +106,10 @@ public:
     // outside the areas nor an area has more numbers.
     bool DohledatEnabled() const;
 
+    // "Vyber elementy ve výkrese": the boundary elements of area i as the edge lists of its rings give them
+    // (at most 32 attribute records a ring), each selected when it exists; the elements selected.
+    int32_t VyberElementy(TArealObj& P, int32_t i);
+
     // The soil-quality codes the last soil-quality run found.
     std::vector<std::string> VybBpej;
 

@@ -196,6 +196,16 @@ TFPlochy1::TFPlochy1()
     for (QAction* a : {mnCentrujDefB, mnCelyObjekt, mnNajezdGr})
         a->setCheckable(true);
     mnNajezdGr->setChecked(true);
+    TbSelElem = popup->addAction(QString::fromUtf8("Vyber elementy ve výkrese"));
+    TbSelElem->setObjectName("TbSelElem");
+    connect(TbSelElem, &QAction::triggered, this, [this] {
+        QTreeWidgetItem* row = Vt->currentItem();
+        TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+        while (row && row->parent())
+            row = row->parent();
+        if (!FBusy && row && p)
+            FPlochy->VyberElementy(*p, Vt->indexOfTopLevelItem(row));
+    });
     connect(mnNajezdGr, &QAction::toggled, ChBxNajedGr, &QCheckBox::setChecked);
     connect(ChBxNajedGr, &QCheckBox::toggled, mnNajezdGr, &QAction::setChecked);
     Vt->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -95,6 +95,8 @@ public:
     void ExportdoCSV1Click();
     // The table's popup: "Zobraz definiční bod", "Zobraz celý objekt", "Nájezd z grafiky" (also the box).
     QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
+    // "Vyber elementy ve výkrese": the boundary lines of the focused row's area selected in the drawing.
+    QAction* TbSelElem;
     QCheckBox* ChBxNajedGr;
     // The error panel: centroids without an area, lines that close no area, conflicting centroids.
     QWidget* PanChyby;

@@ -336,6 +336,25 @@ TEST_F(Plochy1Run, ARunOrdersTheSetByNumberOnlyWhenEveryAreaHasOne) {
     EXPECT_EQ(p.WActPl()->Rec(1)->Pom1_.ccN.ParPodDil / 10000, 9);
 }
 
+// "Vyber elementy ve výkrese": the lines around one square are selected, the other square's outer line not.
+TEST_F(Plochy1Run, TheBoundaryLinesOfAnAreaAreSelected) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    EXPECT_EQ(p.VyberElementy(a, 0), 2) << "its outer line and the shared side";
+    int32_t selected = 0;
+    for (int32_t el = 3; el <= 5; ++el) {
+        TElemObj e(r.get(), Full(115));
+        ASSERT_TRUE(r->ReadElInd(el, e));
+        selected += (e.ElIdx.eStat & 0x02) ? 1 : 0;
+    }
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(p.VyberElementy(a, 1), 1) << "the shared side is selected already";
+    EXPECT_EQ(p.VyberElementy(a, 7), 0) << "no such area";
+}
+
 // Column 1 holds the caption by characters: a label with diacritics keeps all 31.
 TEST_F(Plochy1Run, TheTableRowKeepsACaptionOf31Characters) {
     auto r = TwoSquares();

@@ -407,6 +407,16 @@ TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
     SetShellDialogs(nullptr);
 }
 
+// The table's "Vyber elementy ve výkrese" selects the boundary lines of the focused row's area.
+TEST_F(Plochy1Window, TheRowsBoundaryLinesAreSelectedInTheDrawing) {
+    W->Button2->click();
+    W->TbSelElem->trigger();
+    EXPECT_EQ(R->SelObjCount(), 0) << "no row focused";
+    W->Vt->setCurrentItem(W->Vt->topLevelItem(1));
+    W->TbSelElem->trigger();
+    EXPECT_EQ(R->SelObjCount(), 2);
+}
+
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
 TEST_F(Plochy1Window, TheSumsGoIntoACsvFile) {
     TScriptedDialogs dialogs;
