@@ -17,6 +17,7 @@
 #include "platform/Path.h"
 #include "platform/Sound.h" // Beep
 #include "shell/DMainPom.h"
+#include "shell/DMainPom_Fence.h" // UlozFence
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"  // UlozTextDotaz
 #include "store/DWorkObj.h"
@@ -199,13 +200,15 @@ TFPlochy1::TFPlochy1()
     TbSelElem = popup->addAction(QString::fromUtf8("Vyber elementy ve výkrese"));
     TbSelElem->setObjectName("TbSelElem");
     connect(TbSelElem, &QAction::triggered, this, [this] {
-        QTreeWidgetItem* row = Vt->currentItem();
-        TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
-        while (row && row->parent())
-            row = row->parent();
-        if (!FBusy && row && p)
-            FPlochy->VyberElementy(*p, Vt->indexOfTopLevelItem(row));
+        if (const int32_t i = AktualniPlocha(); i >= 0)
+            FPlochy->VyberElementy(*FPlochy->WActPl(), i);
     });
+    TbAreaToFence = popup->addAction(QString::fromUtf8("Aktuální plochu jako ohradu"));
+    TbAreaToFence->setObjectName("TbAreaToFence");
+    TbAreaToFenceUloz = popup->addAction(QString::fromUtf8("Ulož aktuální plochu jako ohradu "));
+    TbAreaToFenceUloz->setObjectName("TbAreaToFenceUloz");
+    connect(TbAreaToFence, &QAction::triggered, this, [this] { TbAreaToFenceClick(1); });
+    connect(TbAreaToFenceUloz, &QAction::triggered, this, [this] { TbAreaToFenceClick(2); });
     connect(mnNajezdGr, &QAction::toggled, ChBxNajedGr, &QCheckBox::setChecked);
     connect(ChBxNajedGr, &QCheckBox::toggled, mnNajezdGr, &QAction::setChecked);
     Vt->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -527,6 +530,24 @@ void TFPlochy1::NaplnStrom() {
         for (int32_t d = 1; r.CO && d < r.CO->Count(); ++d)
             fill(new QTreeWidgetItem(row), FPlochy->Radek(*p, i, d));
     }
+}
+
+int32_t TFPlochy1::AktualniPlocha() const {
+    QTreeWidgetItem* row = Vt->currentItem();
+    while (row && row->parent())
+        row = row->parent();
+    return !FBusy && row && FPlochy && FPlochy->WActPl() ? Vt->indexOfTopLevelItem(row) : -1;
+}
+
+void TFPlochy1::TbAreaToFenceClick(int32_t tag) {
+    TMainPom* pom = MainPomPtr();
+    const int32_t i = AktualniPlocha();
+    TArealObj* p = i >= 0 ? FPlochy->WActPl() : nullptr;
+    if (!pom || !pom->GlobComplexElem || !p || !p->NactiPlochu(i) || !p->wObj->AssignToFenceG(pom->GlobComplexElem.get()))
+        return;
+    UlozFence(*pom);
+    if (tag == 2 && pom->Fence.UlozOhradu)
+        pom->Fence.UlozOhradu(FFolder);
 }
 
 void TFPlochy1::NaplnChyby() {

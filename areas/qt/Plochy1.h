@@ -97,6 +97,10 @@ public:
     QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
     // "Vyber elementy ve výkrese": the boundary lines of the focused row's area selected in the drawing.
     QAction* TbSelElem;
+    // "Aktuální plochu jako ohradu" (1) and "Ulož aktuální plochu jako ohradu " (2, then the fence file too):
+    // the focused row's area becomes the fence.
+    QAction *TbAreaToFence, *TbAreaToFenceUloz;
+    void TbAreaToFenceClick(int32_t tag);
     QCheckBox* ChBxNajedGr;
     // The error panel: centroids without an area, lines that close no area, conflicting centroids.
     QWidget* PanChyby;
@@ -131,6 +135,8 @@ private:
     // 1365: a click into the map focuses the row of the area under it.
     void NajezdZGrafiky(const TDPoint& world);
     void NaplnChyby();
+    // The area of the focused row's root, -1 none.
+    int32_t AktualniPlocha() const;
     // 1346 with the drawing's point in reference coordinates; wParam 2 fits the view to the radius.
     void UkazBod(const TDPoint& p, int64_t wParam, double radius = 0);
 

@@ -417,6 +417,24 @@ TEST_F(Plochy1Window, TheRowsBoundaryLinesAreSelectedInTheDrawing) {
     EXPECT_EQ(R->SelObjCount(), 2);
 }
 
+// "Aktuální plochu jako ohradu": the focused row's square becomes the fence, and the window takes it.
+TEST_F(Plochy1Window, TheFocusedAreaBecomesTheFence) {
+    CreateMainPom();
+    W->Button2->click();
+    W->TbAreaToFence->trigger();
+    EXPECT_EQ(MainPom().GlobFence(), nullptr) << "no row focused";
+    W->Vt->setCurrentItem(W->Vt->topLevelItem(0));
+    W->TbAreaToFence->trigger();
+    TGdsComplexElem* fence = MainPom().GlobFence();
+    ASSERT_NE(fence, nullptr);
+    TDPoint def;
+    ASSERT_TRUE(W->Plochy()->BodRadku(*W->Plochy()->WActPl(), 0, 0, def));
+    const TDRect lim = fence->GetLimD();
+    EXPECT_NEAR(lim.X2 - lim.X1, 1, 1e-6) << "the square of 1 m";
+    EXPECT_TRUE(def.X > lim.X1 && def.X < lim.X2 && def.Y > lim.Y1 && def.Y < lim.Y2);
+    ResetShell();
+}
+
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
 TEST_F(Plochy1Window, TheSumsGoIntoACsvFile) {
     TScriptedDialogs dialogs;
