@@ -391,6 +391,15 @@ bool TPlochy1::DohledatEnabled() const {
     return P && TypHr != 8 && P->BezCentr > 0 && (BezPlochy->Count() > 0 || P->VicCentr > 0);
 }
 
+std::string TPlochy1::VyplnujLV(TArealObj& P, int32_t i) const {
+    if (i < 0 || i >= P.Count())
+        return {};
+    const TPlochaRec2& r = *P.Rec(i);
+    if (r.LvCis <= 0 || !r.CO || r.CO->Count() == 0)
+        return {};
+    return Format("%d %5d", {r.Pom1_.ccN.KuZdpSk / 100, r.CO->Cia[0].LV});
+}
+
 std::vector<std::pair<std::string, int32_t>> TPlochy1::LvList(TArealObj& P) const {
     std::vector<std::pair<std::string, int32_t>> list;
     if (FTypDb() <= 0)

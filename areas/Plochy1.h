@@ -97,6 +97,9 @@ public:
     // and the sheet of every area with descriptions and a sheet, with the first such area; only with a
     // database.
     std::vector<std::pair<std::string, int32_t>> LvList(TArealObj& P) const;
+    // The sheet text of "Vyplňuj LV" for area i ("%d %5d" of its cadastral area and the sheet of its first
+    // description); empty, the item hidden, unless the area has a sheet and descriptions.
+    std::string VyplnujLV(TArealObj& P, int32_t i) const;
 
     // "Dohledat čísla parcel": a text or symbol number anchored at its text point (and higher than 0.2)
     // whose frame has its centre in another area than its lower-left corner moves to the frame's centre,

@@ -203,6 +203,27 @@ TFPlochy1::TFPlochy1()
         if (const int32_t i = AktualniPlocha(); i >= 0)
             FPlochy->VyberElementy(*FPlochy->WActPl(), i);
     });
+    VyplnujLV = popup->addAction("LV");
+    VyplnujLV->setObjectName("VyplnujLV");
+    VyplnujLV->setVisible(false);
+    connect(popup, &QMenu::aboutToShow, this, [this] {
+        const int32_t i = AktualniPlocha();
+        const std::string lv = i >= 0 ? FPlochy->VyplnujLV(*FPlochy->WActPl(), i) : std::string();
+        VyplnujLV->setVisible(!lv.empty());
+        VyplnujLV->setText(Q("LV " + lv));
+        VyplnujLV->setData(Q(lv));
+    });
+    connect(VyplnujLV, &QAction::triggered, this, [this] {
+        const int at = CBoxLVBox->findText(VyplnujLV->data().toString());
+        if (FBusy || at < 0)
+            return;
+        {
+            const QSignalBlocker quiet(CBoxLVBox);
+            CBoxLVBox->setCurrentIndex(at);
+        }
+        if (CbxVypln() == TFPlochy1Port::ZvoleneLV)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    });
     TbAreaToFence = popup->addAction(QString::fromUtf8("Aktuální plochu jako ohradu"));
     TbAreaToFence->setObjectName("TbAreaToFence");
     TbAreaToFenceUloz = popup->addAction(QString::fromUtf8("Ulož aktuální plochu jako ohradu "));

@@ -97,6 +97,9 @@ public:
     QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
     // "Vyber elementy ve výkrese": the boundary lines of the focused row's area selected in the drawing.
     QAction* TbSelElem;
+    // "Vyplňuj LV": shown for an area with a sheet, "LV " and its sheet text; chosen, the sheet becomes the
+    // LV list's current one (a redraw only in the mode "Zvolené LV").
+    QAction* VyplnujLV;
     // "Aktuální plochu jako ohradu" (1) and "Ulož aktuální plochu jako ohradu " (2, then the fence file too):
     // the focused row's area becomes the fence.
     QAction *TbAreaToFence, *TbAreaToFenceUloz;

@@ -257,6 +257,12 @@ TEST_F(Plochy1Run, TheSheetListNamesTheCadastralAreaAndTheSheet) {
     const std::vector<std::pair<std::string, int32_t>> list = p.LvList(a);
     ASSERT_EQ(list.size(), 1u) << "one sheet";
     EXPECT_EQ(list[0], (std::pair<std::string, int32_t>{"693936    12", 0}));
+    // "Vyplňuj LV" names the sheet of the area's first description.
+    a.Rec(1)->CO->Cia[0].LV = 12;
+    EXPECT_EQ(p.VyplnujLV(a, 1), "693936    12");
+    a.Rec(1)->LvCis = 0;
+    EXPECT_EQ(p.VyplnujLV(a, 1), "") << "no sheet of its own";
+    EXPECT_EQ(p.VyplnujLV(a, 2), "") << "no such area";
 }
 
 // "Dohledat čísla parcel" with frames of a fixed-metric font (two characters as wide as two heights, as

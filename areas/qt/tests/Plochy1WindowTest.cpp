@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -433,6 +434,38 @@ TEST_F(Plochy1Window, TheFocusedAreaBecomesTheFence) {
     EXPECT_NEAR(lim.X2 - lim.X1, 1, 1e-6) << "the square of 1 m";
     EXPECT_TRUE(def.X > lim.X1 && def.X < lim.X2 && def.Y > lim.Y1 && def.Y < lim.Y2);
     ResetShell();
+}
+
+// "Vyplňuj LV" of the table's popup: shown for an area with a sheet, it makes that sheet the LV list's one.
+TEST_F(Plochy1Window, TheSheetOfTheFocusedAreaBecomesTheListsOne) {
+    R->DbParc1R.flag = 1; // a database kind without a database
+    R->SetKnDBTyp();
+    W->Button2->click();
+    TArealObj& a = *W->Plochy()->WActPl();
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        if (!a.Rec(i)->CO || a.Rec(i)->CO->Count() == 0)
+            a.AddCOList(*a.Rec(i), a.DefPoint(*a.Rec(i))).AddCiTx("x", 1, a.DefPoint(*a.Rec(i)));
+        a.Rec(i)->Pom1_.ccN.KuZdpSk = 69393612;
+        a.Rec(i)->LvCis = 10 + i;
+        a.Rec(i)->CO->Cia[0].LV = 10 + i;
+    }
+    W->mnSortVym->trigger(); // the table afresh, with its sheets
+    ASSERT_EQ(W->CBoxLVBox->count(), 2);
+    EXPECT_TRUE(W->CBoxLVBox->isVisibleTo(W.get()));
+    QMenu* popup = nullptr;
+    for (QObject* o : W->VyplnujLV->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            popup = m;
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    EXPECT_FALSE(W->VyplnujLV->isVisible()) << "no row focused";
+    W->Vt->setCurrentItem(W->Vt->topLevelItem(1));
+    emit popup->aboutToShow();
+    ASSERT_TRUE(W->VyplnujLV->isVisible());
+    const std::string lv = W->Plochy()->VyplnujLV(a, 1);
+    EXPECT_EQ(W->VyplnujLV->text().toStdString(), "LV " + lv);
+    W->VyplnujLV->trigger();
+    EXPECT_EQ(W->CBoxLV(), lv);
 }
 
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
