@@ -3,6 +3,7 @@
 #include "foundation/DClasses.h" // TEBits, TMProjSelObj
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h"         // ProgressList
+#include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <numeric>
@@ -223,6 +225,15 @@ void TPlochy1::Cisluj() {
             ? FRepos.CislaPlochN(P, FTypPloch, NekorCentr.get(), BezPlochy.get(), JePKStav, VybranyCentroid)
             : FRepos.CislaPlochProj(P, ProjList[size_t(TypHr - KindCount)].get(), NekorCentr.get(),
                                     BezPlochy.get(), JePKStav, VybranyCentroid);
+    // The centroids without an area listed by parcel number.
+    if (BezPlochy->Count() > 1) {
+        BezPlochy->SetComp([](const void* a, const void* b) {
+            constexpr size_t at = offsetof(TCentrPolohaRec, ccN);
+            return CompareObjOrStock().CompNParCis(static_cast<const uint8_t*>(a) + at,
+                                                   static_cast<const uint8_t*>(b) + at);
+        });
+        BezPlochy->SetComp(nullptr);
+    }
     NactiKultury(P, FTypPloch);
 }
 

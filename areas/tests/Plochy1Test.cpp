@@ -4,6 +4,7 @@
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Text.h" // TrimBlanks
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "foundation/DMemRec.h"
@@ -321,6 +322,23 @@ TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea)
         }
     }
     SetGdsFontLib(nullptr);
+}
+
+// The centroids that lie in no area are listed by parcel number.
+TEST_F(Plochy1Run, CentroidsWithoutAnAreaAreListedByNumber) {
+    auto r = TwoSquares();
+    for (const int32_t pc : {20, 5, 12})
+        NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2), r->TrObj->LP_DP({500 + 100 * pc, 500}));
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    std::vector<std::string> texts = p.BezPlochyTexty();
+    for (std::string& t : texts)
+        t = TrimBlanks(t);
+    EXPECT_EQ(texts, (std::vector<std::string>{"693936 KN 2 5.000", "693936 KN 2 12.000", "693936 KN 2 20.000"}));
+    TDPoint at;
+    ASSERT_TRUE(p.PolohaBezPlochy(0, at));
+    EXPECT_EQ(at, r->TrObj->LP_DP({1000, 500})) << "the place goes with its entry";
 }
 
 // After a numbering run the set is in the order of the numbers when every area has just one number, else
