@@ -1,0 +1,193 @@
+// Cell-grid tables: printed forms laid out as rows and columns in hundredths of a millimetre, with
+// per-edge border lines, merged cells and cells that carry text or ask their owner for it. A layout is
+// stored in a `.bgr` file.
+#pragma once
+
+#include "foundation/DMemRec_Variants.h" // TMemCell
+#include "foundation/DSysUtil_Palette.h" // TFontDesc
+#include "platform/Types.h"              // TRect
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::platform {
+class TStream;
+} // namespace tarvo::platform
+
+namespace tarvo {
+
+#pragma pack(push, 1)
+
+struct TSirkaBunkyRec {
+    uint8_t Lokraj = 0; // left border width
+    uint8_t Pokraj = 0; // right border width
+    uint16_t Sirka = 0; // inner width
+    int32_t Full() const { return Lokraj + Sirka + Pokraj; }
+    friend bool operator==(const TSirkaBunkyRec&, const TSirkaBunkyRec&) = default;
+};
+
+struct TVyskaBunkyRec {
+    uint8_t Hokraj = 0; // top border
+    uint8_t Dokraj = 0; // bottom border
+    uint16_t Vyska = 0; // inner height
+    int32_t Full() const { return Hokraj + Vyska + Dokraj; }
+    friend bool operator==(const TVyskaBunkyRec&, const TVyskaBunkyRec&) = default;
+};
+
+struct TCaraBunky {
+    uint8_t Sila = 0;  // width, 0.01 mm
+    uint8_t Barva = 0; // colour index
+    uint8_t Styl = 0;  // line style index
+    uint8_t Videt = 0; // non-zero: drawn (a byte, as files may hold any value)
+    friend bool operator==(const TCaraBunky&, const TCaraBunky&) = default;
+};
+
+struct TAtrBunky {
+    TCaraBunky Left, Top, Right, Bottom;
+    // Positive: the top-left cell of a block of nCols + 1 columns and nRows + 1 rows; negative: covered.
+    int16_t nCols = 0;
+    int16_t nRows = 0;
+    // The cell's data object: its 1-based number in the table's TCellGrid, 0 for none. Stored as 0.
+    uint32_t Data = 0;
+    friend bool operator==(const TAtrBunky&, const TAtrBunky&) = default;
+};
+
+struct TDataBunkyAtr {
+    uint8_t Typ = 0;   // text kind
+    uint8_t Alig = 0;  // alignment 1-9
+    uint8_t ColTx = 0; // text colour index
+    uint8_t dva = 0;   // non-zero: two-line cell
+    TFontDesc Dsc;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TSirkaBunkyRec) == 4 && sizeof(TVyskaBunkyRec) == 4 && sizeof(TCaraBunky) == 4);
+static_assert(sizeof(TAtrBunky) == 24 && offsetof(TAtrBunky, nCols) == 16 && offsetof(TAtrBunky, Data) == 20);
+static_assert(sizeof(TDataBunkyAtr) == 12 && offsetof(TDataBunkyAtr, Dsc) == 4);
+
+struct TCellAtr {
+    TAtrBunky ram;
+    platform::TRect rect;  // from the row's and column's top and left edges to the end of the inner area
+    platform::TRect Linky; // border thicknesses in pixels
+};
+
+// The owner's text of a data cell (UTF-8).
+using TGetCellStr = std::function<std::string(int32_t ACol, int32_t ARow)>;
+
+class TDrawTable {
+public:
+    virtual ~TDrawTable() = default;
+    // X and Y pixels per inch.
+    void SetPixSize(double X, double Y);
+    int32_t MmToPixH(double mm) const;
+    int32_t MmToPixW(double mm) const;
+    double PixPerMh() const { return FPixPerMh; }
+    double PixPerMw() const { return FPixPerMw; }
+    double Scale() const { return FScale; }
+    virtual void SetScale(double Value) = 0;
+    // Millimetres.
+    virtual double GetHdrHeight() = 0;
+    virtual double GetHeight() = 0;
+    virtual double GetWidth() = 0;
+
+    TGetCellStr FGetCellStr;
+
+protected:
+    void RecomputeKoef();
+
+    double FScale = 1.0;
+    double FPixPerMh = 96 / 25.4;
+    double FPixPerMw = 96 / 25.4;
+    double HPix = 96;
+    double VKoefH = 0; // pixels per 0.01 mm at the scale
+    double VKoefW = 0;
+};
+
+class TDataBunky {
+public:
+    TDataBunky(TDrawTable* aOwn, const TDataBunkyAtr& aF) : F(aF), FOwn(aOwn) {}
+    // The global name of the font, "Arial" outside the list (UTF-8).
+    std::string FontName() const;
+    int32_t FontVel() const { return F.Dsc.Height; }
+    // The text shown by kind (UTF-8).
+    std::string GetStr(int32_t ACol, int32_t ARow) const;
+
+    std::string Text; // ANSI, as stored
+    TDataBunkyAtr F;
+
+private:
+    TDrawTable* FOwn;
+};
+
+// One TAtrBunky per cell; the cells' data objects live here.
+class TCellGrid : public TMemCell {
+public:
+    TCellGrid(int32_t Cols, int32_t Rows) : TMemCell(sizeof(TAtrBunky), Cols, Rows, 64) {}
+    TAtrBunky Cell(int32_t ACol, int32_t ARow);
+    void SetCell(int32_t ACol, int32_t ARow, const TAtrBunky& a);
+    // None for a cell without data.
+    TDataBunky* Data(const TAtrBunky& a) const;
+    // Replaces the cell's data object (nullptr: none).
+    void SetData(int32_t ACol, int32_t ARow, std::unique_ptr<TDataBunky> d);
+
+private:
+    std::vector<std::unique_ptr<TDataBunky>> FData;
+};
+
+class TBunkyGridu : public TDrawTable {
+public:
+    // A table of one row and one column (15 mm by 5 mm) at the screen's pixels per inch.
+    TBunkyGridu();
+
+    int32_t ColCount() const { return FColCount; }
+    int32_t RowCount() const { return FRowCount; }
+    int32_t HdrRowCount() const { return FHdrRowCount; }
+    double VyskaBunkyKoef() const { return FVyskaBunkyKoef; }
+    void SetVyskaBunkyKoef(double Value) { FVyskaBunkyKoef = Value; }
+    TCellGrid& MemCell() { return *FMemCell; }
+
+    // Rebuilds the sizes from the defaults and replaces every cell by a plain one.
+    void SetColRowCount(int32_t Col, int32_t Row);
+    TVyskaBunkyRec GetVyskaBunky(int32_t Index) const;
+    TSirkaBunkyRec GetSirkaBunky(int32_t Index) const;
+    // EInvalidGridOperation "Grid index out of range" outside the table.
+    void SetVyskaBunky(int32_t Index, const TVyskaBunkyRec& Value);
+    void SetSirkaBunky(int32_t Index, const TSirkaBunkyRec& Value);
+    static TCaraBunky SetCaraBunky(uint8_t aBarva, uint8_t aSila, uint8_t aStyl, bool aVid);
+
+    void SetScale(double Value) override;
+    double GetHdrHeight() override;
+    double GetHeight() override;
+    double GetWidth() override;
+
+    // The layout file. A bad magic, or counts that do not fit the bytes, raise EInvalidGridOperation
+    // "Invalid image" with the table as it was.
+    void SaveToStream(platform::TStream& st);
+    void SaveToFile(const std::string& jm);
+    void LoadFromStream(platform::TStream& mm);
+    // The name with ".bgr"; a relative name is looked for in the program's and installation folders.
+    void LoadFromFile(const std::string& jm);
+    // The layout's bytes as SaveToStream writes them.
+    std::string LayoutBytes();
+    void LoadFromBytes(std::string_view b);
+
+private:
+    double FullRowsMm(int32_t Row1, int32_t Row2) const;
+
+    std::vector<TVyskaBunkyRec> FVyskaBunek;
+    std::vector<TSirkaBunkyRec> FSirkaBunek;
+    std::unique_ptr<TCellGrid> FMemCell;
+    int32_t FColCount = 0;
+    int32_t FRowCount = 0;
+    int32_t FHdrRowCount = 0;
+    double FVyskaBunkyKoef = 1.0;
+    int32_t FDefLineW = 15;
+    double FDefaultRowHeight = 5;
+    double FDefaultColWidth = 15;
+};
+
+} // namespace tarvo
