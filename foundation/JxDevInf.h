@@ -14,6 +14,8 @@ class TDeviceCaps;
 struct TDevInfContext {
     // Set by the monitor settings; 1.0 at start.
     double ScreenPPICorrection = 1.0;
+    // The factor by which cell-table fonts are scaled.
+    double FontKoef = 1.0;
     // Corrected pixels per inch (both equal) and millimetres per pixel, from InitScreenPPI: the one
     // screen scale of the program, which the screen fonts of drawings are sized by.
     double ScreenPPIX = 96;

@@ -21,10 +21,6 @@ namespace {
 constexpr int32_t BgrMagic = 0x0400BC1A;
 constexpr int32_t WriteChunk = 1 << 20;
 
-int32_t Round(double x) {
-    return static_cast<int32_t>(std::nearbyint(x));
-}
-
 [[noreturn]] void InvalidImage() {
     throw EInvalidGridOperation("Invalid image");
 }
@@ -72,6 +68,10 @@ TCaraBunky PlainLine(uint8_t width) {
 } // namespace
 
 // TDrawTable
+
+int32_t TDrawTable::Round(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
+}
 
 void TDrawTable::SetPixSize(double X, double Y) {
     HPix = X;

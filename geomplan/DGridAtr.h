@@ -5,7 +5,8 @@
 
 #include "foundation/DMemRec_Variants.h" // TMemCell
 #include "foundation/DSysUtil_Palette.h" // TFontDesc
-#include "platform/Types.h"              // TRect
+#include "platform/Font.h"
+#include "platform/Types.h" // TRect
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 
 namespace tarvo::platform {
 class TStream;
+class TCanvas;
 } // namespace tarvo::platform
 
 namespace tarvo {
@@ -93,10 +95,13 @@ public:
     virtual double GetHdrHeight() = 0;
     virtual double GetHeight() = 0;
     virtual double GetWidth() = 0;
+    virtual void Draw(int32_t X, int32_t Y, platform::TCanvas& Canv) = 0;
 
     TGetCellStr FGetCellStr;
 
 protected:
+    // To the nearest, ties to even.
+    static int32_t Round(double x);
     void RecomputeKoef();
 
     double FScale = 1.0;
@@ -164,6 +169,25 @@ public:
     double GetHeight() override;
     double GetWidth() override;
 
+    // Pixel rectangles relative to the table's origin. GetCellAtr takes a merged block's right and
+    // bottom from its bottom-right cell.
+    void GetRamAtr(int32_t ACol, int32_t ARow, platform::TRect& Rect, platform::TRect& Linky) const;
+    void GetCellAtr0(int32_t ACol, int32_t ARow, TCellAtr& CellAtr) const;
+    void GetCellAtr(int32_t ACol, int32_t ARow, TCellAtr& CellAtr) const;
+    // A cell font at Kx, Ky pixels per point; strike-out and pitch from F.
+    platform::TFont CreateMujFont(const platform::TFont& F, const TFontDesc& aDsc, double Kx,
+                                  double Ky) const;
+    void NastavFnDsc(const TFontDesc& aDsc, double koefX, double KoefY);
+
+    void Draw(int32_t X, int32_t Y, platform::TCanvas& Canv) override;
+    void DrawRows(int32_t Row1, int32_t Row2, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
+    // The template row's side lines down through Rows data rows; the bottom y.
+    int32_t DrawDataCols(int32_t Rows, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
+    // Record Index of a page in template row Row below the heading; Row 99: a text record.
+    void DrawDataRow(int32_t Row, int32_t Index, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
+
+    platform::TFont AF; // the font cell fonts are realised through
+
     // The layout file. A bad magic, or counts that do not fit the bytes, raise EInvalidGridOperation
     // "Invalid image" with the table as it was.
     void SaveToStream(platform::TStream& st);
@@ -176,6 +200,17 @@ public:
     void LoadFromBytes(std::string_view b);
 
 private:
+    enum : uint8_t { sdTop = 1, sdBottom = 2, sdLeft = 4, sdRight = 8 };
+    void StartPass();
+    // A border line across From..To at At; a non-zero Index makes it grow up (left) from At.
+    void Linka(platform::TCanvas& Canv, const TCaraBunky& c, bool horizontal, int32_t At, int32_t From,
+               int32_t To, int32_t Index) const;
+    void CellLines(platform::TCanvas& Canv, int32_t ACol, int32_t ARow, int32_t X0, int32_t Y0,
+                   uint8_t Sides) const;
+    void DrawCellText(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
+                      const TCellAtr& ca, int32_t Shift, int32_t X0, int32_t Y0, bool DataRow);
+    void DrawTextRecord(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
+                        const TCellAtr& ca, int32_t Shift, int32_t X0, int32_t Y0);
     double FullRowsMm(int32_t Row1, int32_t Row2) const;
 
     std::vector<TVyskaBunkyRec> FVyskaBunek;
@@ -188,6 +223,7 @@ private:
     int32_t FDefLineW = 15;
     double FDefaultRowHeight = 5;
     double FDefaultColWidth = 15;
+    TColorTable256 FBarvy{}; // the colour table of the drawing pass
 };
 
 } // namespace tarvo
