@@ -151,6 +151,8 @@ public:
     int32_t ColCount() const { return FColCount; }
     int32_t RowCount() const { return FRowCount; }
     int32_t HdrRowCount() const { return FHdrRowCount; }
+    // Heading rows at the top; the row below them is the data template.
+    void SetHdrRowCount(int32_t Value) { FHdrRowCount = Value; }
     double VyskaBunkyKoef() const { return FVyskaBunkyKoef; }
     void SetVyskaBunkyKoef(double Value) { FVyskaBunkyKoef = Value; }
     TCellGrid& MemCell() { return *FMemCell; }

@@ -159,8 +159,7 @@ TEST_F(GridDrawTest, CellFontsAndOwnerTexts) {
 
 TEST_F(GridDrawTest, DataRowsRepeatTheTemplateRowBelowTheHeading) {
     Lay(2, 2);
-    g.LoadFromBytes(g.LayoutBytes().replace(16, 1, 1, '\1')); // one heading row
-    ASSERT_EQ(g.HdrRowCount(), 1);
+    g.SetHdrRowCount(1);
     Data(0, 1, 2, 7, "");
     Data(1, 1, 2, 7, "");
     g.FGetCellStr = [](int32_t c, int32_t r) {
