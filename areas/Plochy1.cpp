@@ -136,9 +136,14 @@ TArealObj* TPlochy1::WActPl() const {
     return FRepos.PloA.get();
 }
 
+TArealObj* TPlochy1::VtActPl() const {
+    return FDilky ? PlDil.get() : WActPl();
+}
+
 void TPlochy1::Plochuj(bool bezCisel) {
     const uint32_t t0 = platform::TickCount();
     PocParCis = 0;
+    FDilky = false;
     JeGetUser1 = false;
     VybranyCentroid = false;
     BezPlochy->Clear();
@@ -365,6 +370,119 @@ int32_t TPlochy1::DohledejCisla() {
     return moved;
 }
 
+std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk) {
+    std::unique_ptr<TArealObj> P = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
+    TDefTopoRec topo{};
+    topo.EBits = FBits.get();
+    if (!FRepos.LFeaM || !FRepos.LFeaM->SetFBitsLine(2, maska, 0, &topo, 0))
+        return P;
+    FRepos.ClearStatF(0xFF00, FBits.get());
+    FRepos.StartTopoF(topo, *FBits);
+    uint32_t ms = 0;
+    FRepos.TvorShape(&topo, 30, P, ms, true, false, nullptr);
+    if (P->Count() > 0) {
+        P->CreateObjLimIdx_T();
+        bool vybrany = false;
+        PocParCis += FRepos.CislaPlochN(*P, 2, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
+        NactiKultury(*P, 2);
+    }
+    return P;
+}
+
+namespace {
+
+// The first description of the area of P under the point d, or the marker text without one.
+TErrCentrDsc PopisPod(TArealObj& P, const TDPoint& d, int32_t marker, const char* neni) {
+    const int32_t a = P.Count() > 0 ? P.DpInAreal(d, nullptr, true, false) : -1;
+    const TPlochaRec2* r = a >= 0 ? P.Rec(a) : nullptr;
+    if (r && r->CO && r->CO->Count() > 0)
+        return r->CO->Cia[0];
+    TErrCentrDsc e;
+    e.Caption31 = neni;
+    e.cp = d;
+    e.ci.ind = marker;
+    e.JinCentr = true;
+    return e;
+}
+
+} // namespace
+
+void TPlochy1::DilkyPK() {
+    PocParCis = 0;
+    if (FTypDb() <= 0)
+        throw EAreasError("Není databáze !");
+    FRepos.CreateCentrIdx();
+    FDilky = false;
+    PlKN.reset();
+    PlPK.reset();
+    PlDil.reset();
+    BezPlochy->Clear();
+    NekorCentr->Clear();
+    const TBezPreruseni bezPreruseni;
+    PlKN = SadaDilku(1, 0x3F, false);
+    PlPK = SadaDilku(2, 0x40, true);
+    PlDil = SadaDilku(13, 0x7F, true);
+    FTypPloch = 2;
+    TArealObj& D = *PlDil;
+    if (D.Count() == 0)
+        return;
+    D.COPripravDilKP();
+    for (int32_t i = 0; i < D.Count(); ++i) {
+        TPlochaRec2& r = *D.Rec(i);
+        if (!r.CO)
+            continue;
+        const TDPoint d = D.DefPoint(r);
+        r.CO->Cia.push_back(PopisPod(*PlPK, d, MarkerNoPK, "  neleží v PK"));
+        r.CO->Cia.push_back(PopisPod(*PlKN, d, MarkerNoKN, "  neleží v KN"));
+    }
+    D.COListDokonciDilPK();
+    D.SortNumCentr();
+    D.CreateObjLimIdx_T();
+    FDilky = true;
+}
+
+std::pair<double, double> VelikostCislaDilu(double pg) {
+    return pg < 30 ? std::pair{1.139, 1.005} : std::pair{1.7, 1.5};
+}
+
+std::vector<int32_t> TPlochy1::Ocisluj(TArealObj& dil) {
+    std::vector<int32_t> added;
+    if (dil.COList.empty())
+        return added;
+    TElemObj el(&FRepos, ToTypElem(FRepos.TypVykr(), FRepos.RepXY_2() < ss_qyd2 ? 122 : 116));
+    const bool ramecek = FRepos.Hdr0.TypCentr == 2;
+    for (int32_t i = 0; i < dil.Count(); ++i) {
+        const TPlochaRec2& r = *dil.Rec(i);
+        if (!r.CO || r.CO->Count() < 2)
+            continue;
+        const TErrCentrDsc& dilek = r.CO->Cia[0];
+        const TErrCentrDsc& pk = r.CO->Cia[1];
+        if (!dilek.JeGener || pk.LV <= 0 || IsMarkerInd(pk.ci.ind) || !FRepos.ReadElInd(pk.ci.ind, el) ||
+            el.ElDelete())
+            continue;
+        el.SetXYD(dilek.cp);
+        el.SetXYCTxD(dilek.cp);
+        el.NulPC_CFlag(0x1E8);
+        el.SetPC_CFlag(16);
+        const auto [h, w] = VelikostCislaDilu(double(r.PG));
+        el.SetHeight(h);
+        el.SetWidth(w);
+        TRectRam ram{};
+        if (ramecek && el.CentrNumberFrame(dilek.cp, el.ElFont(), w, h, ram)) {
+            // Inside the part by a margin the frame's corner carries the number, else only its text moves.
+            if (dil.DpInAreal({ram[0].X + 0.05, ram[0].Y + 0.05}, nullptr, true, false) == i)
+                el.SetXYD(ram[0]);
+            else
+                el.SetXYCTxD(ram[9]);
+            el.CentrDikat(FRepos.TxMerKoef());
+        }
+        const int32_t n = FRepos.AddObj(el);
+        if (n > 0)
+            added.push_back(n);
+    }
+    return added;
+}
+
 int32_t TPlochy1::VyberElementy(TArealObj& P, int32_t i) {
     if (!P.NactiPlochu(i))
         return 0;
@@ -420,8 +538,10 @@ std::vector<std::pair<std::string, int32_t>> TPlochy1::LvList(TArealObj& P) cons
         if (r.CO && r.CO->Count() > 0 && r.LvCis > 0)
             list.emplace_back(Format("%d %5d", {r.Pom1_.ccN.KuZdpSk / 100, r.LvCis}), i);
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    list.erase(std::unique(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.erase(std::unique(list.begin(), list.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
                list.end());
     return list;
 }

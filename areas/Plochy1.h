@@ -62,6 +62,8 @@ public:
     // unless bezCisel; raises what the store raises, the progress list's cancel control back in every case.
     void Plochuj(bool bezCisel);
     TArealObj* WActPl() const;
+    // The set the table shows: the last run's, or the part set of "Dílky PK" after it.
+    TArealObj* VtActPl() const;
     TAbstractRepos& Repos() const { return FRepos; }
     // Orders the set and rebuilds its spatial index: by number the building or land-consolidation number
     // for such sets, by centroids the labels for sets of labels.
@@ -108,6 +110,19 @@ public:
     // Offered after a run unless the kind is "Bonity", no area lacks a number, or neither a centroid lies
     // outside the areas nor an area has more numbers.
     bool DohledatEnabled() const;
+
+    // "Dílky PK": the KN areas, the PK areas and the parts (areas of the PK and KN boundaries together),
+    // each part given the first description of the PK and of the KN area under it ("  neleží v PK" / " neleží
+    // v KN" without one) and evaluated; the parts ordered by their centroids. Raises EAreasError "Není
+    // databáze !" without a database.
+    void DilkyPK();
+    std::unique_ptr<TArealObj> PlKN, PlPK, PlDil;
+
+    // "Očísluj": every part whose first description is marked to be numbered and whose second (its PK
+    // parcel) has a sheet above 0 gets a copy of the PK parcel's number at its first description, generated
+    // (flag 16, the number flags 0x1E8 cleared), lettered smaller under 30 m²; in drawings of framed
+    // numbers placed by the frame. The elements added.
+    std::vector<int32_t> Ocisluj(TArealObj& dil);
 
     // "Vyber elementy ve výkrese": the boundary elements of area i as the edge lists of its rings give them
     // (at most 32 attribute records a ring), each selected when it exists; the elements selected.
@@ -175,6 +190,9 @@ public:
 
 private:
     void Cisluj();
+    // An area set of "Dílky PK": the boundaries of line kind 2 and the state mask, numbered.
+    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk);
+    bool FDilky = false; // the table shows PlDil
     // The centroid element elInd read into centroid: 0 missing or deleted, 1 there, 2 there and selected.
     int32_t StavCentroidu(int32_t elInd, TElemObj& centroid);
     TAbstractRepos& FRepos;
@@ -187,6 +205,9 @@ private:
 // "Export do CSV" of the sums: each line's fields split at ";" and trimmed, the second between double quotes
 // after one blank, joined by ";".
 std::vector<std::string> SoucetCsv(const std::vector<std::string>& soucet);
+
+// The text height and width of a number "Očísluj" generates for a part of pg m².
+std::pair<double, double> VelikostCislaDilu(double pg);
 
 // "Nalezeno %d ploch" with ", %d bez čísla", ", %d více čísel" and "  (%d x nekorektní spojnice)" where
 // they are not 0.

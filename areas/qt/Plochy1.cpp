@@ -1,12 +1,12 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
-#include "appearance/pickers/Jxbutt.h" // TFillButton
+#include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
 #include "foundation/DSysUtil_Palette.h"
-#include "display/DGBroker.h"            // TEventRec, GDM_MOUSEDOWN
-#include "display/DgElem.h"              // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h"          // GDM_POINTAT
+#include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
+#include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream_TxFile.h"   // WriteTextFile
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
@@ -18,15 +18,15 @@
 #include "platform/Sound.h" // Beep
 #include "shell/DMainPom.h"
 #include "shell/DMainPom_Fence.h" // UlozFence
-#include "shell/ShellContext.h" // MainPomPtr
-#include "shell/ShellDialogs.h"  // UlozTextDotaz
+#include "shell/ShellContext.h"   // MainPomPtr
+#include "shell/ShellDialogs.h"   // UlozTextDotaz
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "transform/EtrfKro.h" // EtrfKroGlob
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"     // WorkGdsPorts
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
-#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
+#include "workdrawing/DWorkGds_Msg.h"       // GDM_REDRAWALL, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
@@ -73,7 +73,8 @@ TFPlochy1::TFPlochy1()
       ChBxOkno(new QCheckBox("Okno", this)), Vt(new QTreeWidget(this)), CbxVyplnBox(new QComboBox(this)),
       BtnProtokol(new QPushButton("Protokol", this)),
       BtnSort(new QPushButton(QString::fromUtf8("Seřadit"), this)),
-      BtnSum(new QPushButton(QString::fromUtf8("Součty dle kultur"), this)), PanSum(new QPlainTextEdit(this)) {
+      BtnSum(new QPushButton(QString::fromUtf8("Součty dle kultur"), this)),
+      PanSum(new QPlainTextEdit(this)) {
     setObjectName("FPlochy1");
     setWindowTitle(QString::fromUtf8("Uzavřené objekty - plochování"));
     auto* layout = new QVBoxLayout(this);
@@ -87,9 +88,12 @@ TFPlochy1::TFPlochy1()
     top->addWidget(Button2);
     TbDilky = new QPushButton(QString::fromUtf8("Dílky PK"), this);
     TbDilky->setObjectName("TbDilky");
-    TbDilky->setEnabled(false);
     TbDilky->setVisible(false);
     top->addWidget(TbDilky);
+    TbDilkyCis = new QPushButton(QString::fromUtf8("Očísluj"), this);
+    TbDilkyCis->setObjectName("TbDilkyCis");
+    TbDilkyCis->setVisible(false);
+    top->addWidget(TbDilkyCis);
     layout->addLayout(top);
     Vt->setObjectName("Vt");
     Vt->setColumnCount(int(std::size(Columns)));
@@ -178,7 +182,7 @@ TFPlochy1::TFPlochy1()
     mnSortVert = sortItem("mnSortVert", "Seřadit podle počtu vrcholů");
     mnSortLV = sortItem("mnSortLV", "Seřadit podle LV");
     mnSortCislo->setChecked(true);
-    mnSortLV->setVisible(false);    // shown with a cadastral database
+    mnSortLV->setVisible(false); // shown with a cadastral database
     BtnSort->setMenu(sorts);
     BtnSort->setEnabled(false);
     bottom->addWidget(CbxVyplnBox, 1);
@@ -201,14 +205,14 @@ TFPlochy1::TFPlochy1()
     TbSelElem->setObjectName("TbSelElem");
     connect(TbSelElem, &QAction::triggered, this, [this] {
         if (const int32_t i = AktualniPlocha(); i >= 0)
-            FPlochy->VyberElementy(*FPlochy->WActPl(), i);
+            FPlochy->VyberElementy(*FPlochy->VtActPl(), i);
     });
     VyplnujLV = popup->addAction("LV");
     VyplnujLV->setObjectName("VyplnujLV");
     VyplnujLV->setVisible(false);
     connect(popup, &QMenu::aboutToShow, this, [this] {
         const int32_t i = AktualniPlocha();
-        const std::string lv = i >= 0 ? FPlochy->VyplnujLV(*FPlochy->WActPl(), i) : std::string();
+        const std::string lv = i >= 0 ? FPlochy->VyplnujLV(*FPlochy->VtActPl(), i) : std::string();
         VyplnujLV->setVisible(!lv.empty());
         VyplnujLV->setText(Q("LV " + lv));
         VyplnujLV->setData(Q(lv));
@@ -269,7 +273,8 @@ TFPlochy1::TFPlochy1()
     BtnSum->setEnabled(false);
     mnDohledejCisla = new QPushButton(QString::fromUtf8("Dohledat čísla parcel"), this);
     mnDohledejCisla->setObjectName("mnDohledejCisla");
-    mnDohledejCisla->setToolTip(QString::fromUtf8("Čísla jejichž levý dolní roh a centr jsou v různých plochách"));
+    mnDohledejCisla->setToolTip(
+        QString::fromUtf8("Čísla jejichž levý dolní roh a centr jsou v různých plochách"));
     mnDohledejCisla->setEnabled(false);
     bottom->addWidget(mnDohledejCisla);
     mnCislaLV = new QPushButton(QString::fromUtf8("Vyhledat čísla LV"), this);
@@ -293,13 +298,15 @@ TFPlochy1::TFPlochy1()
     };
     connect(CbxTypHr, &QComboBox::activated, this, [this] { CbxTypHrClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(TbDilky, &QPushButton::clicked, this, [this] { TbDilkyClick(); });
+    connect(TbDilkyCis, &QPushButton::clicked, this, [this] { TbDilkyCisClick(); });
     connect(pmVyrVymer, &QAction::triggered, this, [this] { pmVyrVymerClick(); });
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
     connect(mnCislaLV, &QPushButton::clicked, this, [this] { mnCislaLVClick(); });
     connect(BtnSumCsv, &QPushButton::clicked, this, [this] { ExportdoCSV1Click(); });
     connect(mnDohledejCisla, &QPushButton::clicked, this, [this] { mnDohledejCislaClick(); });
     ChooseLV = [this](uint16_t& idf, std::string& prefix) {
-        return FPlochy && FPlochy->WActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
+        return FPlochy && FPlochy->VtActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
     };
     connect(mnExport, &QPushButton::clicked, this, [this] { mnExportClick(); });
     connect(mnNavrat, &QPushButton::clicked, this, [this] { Navrat(); });
@@ -420,10 +427,29 @@ void TFPlochy1::Button2Click() {
     bus.Send(bus.MainWindow(), GDM_ENDCMD, 0, int64_t(MainPomPort().Cmd));
     bus.processPendingMessages();
     FPlochy->Okno = ChBxOkno->isEnabled() && ChBxOkno->isChecked();
+    TbDilkyCis->setVisible(false);
     mnCislaLV->setEnabled(false);
     mnDohledejCisla->setEnabled(false);
     if (Spust([this] { FPlochy->Plochuj(false); }))
         PoBehu();
+}
+
+void TFPlochy1::TbDilkyClick() {
+    if (FBusy || !FPlochy)
+        return;
+    TbDilkyCis->setVisible(false);
+    if (!Spust([this] { FPlochy->DilkyPK(); }) || FPlochy->VtActPl() != FPlochy->PlDil.get())
+        return;
+    NaplnStrom();
+    TbDilkyCis->setVisible(FPlochy->PlDil->nGener > 0);
+}
+
+void TFPlochy1::TbDilkyCisClick() {
+    if (FBusy || !FPlochy || !FPlochy->PlDil)
+        return;
+    TbDilkyCis->setVisible(false);
+    FPlochy->Ocisluj(*FPlochy->PlDil);
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
 void TFPlochy1::mnDohledejCislaClick() {
@@ -435,7 +461,7 @@ void TFPlochy1::mnDohledejCislaClick() {
 }
 
 void TFPlochy1::PoBehu() {
-    if (TArealObj* p = FPlochy->WActPl())
+    if (TArealObj* p = FPlochy->VtActPl())
         MainPomPort().PisStatus(
             platform::Format("%d Nalezeno- %0.2f sec.", {p->Count(), FPlochy->Ms() / 1000.0}));
     JeSortPlo0 = false;
@@ -455,7 +481,7 @@ void TFPlochy1::PoBehu() {
     CbxVyplnBox->setCurrentIndex(0);
     mnCislaLV->setEnabled(true);
     mnDohledejCisla->setEnabled(FPlochy->DohledatEnabled());
-    BtnProtokol->setEnabled(FPlochy->WActPl() && FPlochy->WActPl()->Count() > 0);
+    BtnProtokol->setEnabled(FPlochy->VtActPl() && FPlochy->VtActPl()->Count() > 0);
     BtnSort->setEnabled(BtnProtokol->isEnabled());
     BtnSum->setEnabled(BtnProtokol->isEnabled());
     PanSum->setVisible(false);
@@ -495,7 +521,7 @@ bool TFPlochy1::Spust(const std::function<void()>& beh) {
 void TFPlochy1::Serad(QAction* item) {
     if (FBusy)
         return;
-    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    TArealObj* p = FPlochy ? FPlochy->VtActPl() : nullptr;
     const std::array<QAction*, 7> items = Razeni();
     for (QAction* a : items)
         a->setChecked(a == item);
@@ -524,7 +550,7 @@ void TFPlochy1::mnCislaLVClick() {
 
 void TFPlochy1::NaplnStrom() {
     Vt->clear();
-    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    TArealObj* p = FPlochy ? FPlochy->VtActPl() : nullptr;
     {
         const QSignalBlocker quiet(CBoxLVBox);
         CBoxLVBox->clear();
@@ -557,14 +583,15 @@ int32_t TFPlochy1::AktualniPlocha() const {
     QTreeWidgetItem* row = Vt->currentItem();
     while (row && row->parent())
         row = row->parent();
-    return !FBusy && row && FPlochy && FPlochy->WActPl() ? Vt->indexOfTopLevelItem(row) : -1;
+    return !FBusy && row && FPlochy && FPlochy->VtActPl() ? Vt->indexOfTopLevelItem(row) : -1;
 }
 
 void TFPlochy1::TbAreaToFenceClick(int32_t tag) {
     TMainPom* pom = MainPomPtr();
     const int32_t i = AktualniPlocha();
-    TArealObj* p = i >= 0 ? FPlochy->WActPl() : nullptr;
-    if (!pom || !pom->GlobComplexElem || !p || !p->NactiPlochu(i) || !p->wObj->AssignToFenceG(pom->GlobComplexElem.get()))
+    TArealObj* p = i >= 0 ? FPlochy->VtActPl() : nullptr;
+    if (!pom || !pom->GlobComplexElem || !p || !p->NactiPlochu(i) ||
+        !p->wObj->AssignToFenceG(pom->GlobComplexElem.get()))
         return;
     UlozFence(*pom);
     if (tag == 2 && pom->Fence.UlozOhradu)
@@ -601,7 +628,7 @@ void TFPlochy1::UkazBod(const TDPoint& p, int64_t wParam, double radius) {
 void TFPlochy1::VtClick() {
     if (FBusy)
         return;
-    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    TArealObj* p = FPlochy ? FPlochy->VtActPl() : nullptr;
     QTreeWidgetItem* row = Vt->currentItem();
     if (!p || !row)
         return;
@@ -622,7 +649,7 @@ void TFPlochy1::VtClick() {
 void TFPlochy1::NajezdZGrafiky(const TDPoint& world) {
     if (FBusy)
         return;
-    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    TArealObj* p = FPlochy ? FPlochy->VtActPl() : nullptr;
     if (!p || !ChBxNajedGr->isChecked())
         return;
     const TDPoint at = FGds ? TransformDP(InvertTransf(FGds->TrKlic()), world) : world;
@@ -643,7 +670,7 @@ void TFPlochy1::NajezdZGrafiky(const TDPoint& world) {
 }
 
 void TFPlochy1::ProtokolVymer(bool vse, bool body) {
-    if (FBusy || !FPlochy || !FPlochy->WActPl())
+    if (FBusy || !FPlochy || !FPlochy->VtActPl())
         return;
     TFileDialogSpec spec;
     spec.Title = std::string(body ? "Protokol výměr" : "Přehled parcel") + (vse ? "" : "(vybrané)");
@@ -679,15 +706,16 @@ void TFPlochy1::Navrat() {
 void TFPlochy1::mnExportClick() {
     if (FBusy)
         return;
-    if (!FPlochy || !FPlochy->WActPl() || !WorkGdsPorts().NewEsriObj)
+    if (!FPlochy || !FPlochy->VtActPl() || !WorkGdsPorts().NewEsriObj)
         return Navrat();
     TFileDialogSpec spec;
     spec.Title = "Plochy do SHP";
     spec.DefaultExt = "shp";
     spec.Filter = "ArcInfo SHP (*.shp)";
     spec.InitialDir = FFolder;
-    spec.FileName = FGds ? platform::ChangeFileExt(platform::ExtractFileName(FGds->SourceName()), "") + "_pl.shp"
-                         : "_pl.shp";
+    spec.FileName =
+        FGds ? platform::ChangeFileExt(platform::ExtractFileName(FGds->SourceName()), "") + "_pl.shp"
+             : "_pl.shp";
     const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
     if (file) {
         const std::string dir = platform::ExtractFilePath(*file);
@@ -707,7 +735,7 @@ void TFPlochy1::mnExportClick() {
 void TFPlochy1::BtnSumClick() {
     if (FBusy)
         return;
-    TArealObj* p = FPlochy ? FPlochy->WActPl() : nullptr;
+    TArealObj* p = FPlochy ? FPlochy->VtActPl() : nullptr;
     if (PanSum->isVisible() || !p) {
         PanSum->setVisible(false);
         BtnSumCsv->setVisible(false);
@@ -746,7 +774,7 @@ void TFPlochy1::ExportdoCSV1Click() {
 }
 
 void TFPlochy1::pmVyrVymerClick() {
-    if (FBusy || !FPlochy || !FPlochy->WActPl())
+    if (FBusy || !FPlochy || !FPlochy->VtActPl())
         return;
     const std::string file = SaveFile("Protokol výměr", "Plochy.txt", FFolder);
     if (file.empty())

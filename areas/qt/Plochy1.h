@@ -70,9 +70,12 @@ public:
     QComboBox* CbxTypHr;
     QPushButton* Button2;
     QCheckBox* ChBxOkno;
-    // "Dílky PK": shown only with a cadastral database; its parts of PK parcels are not built, so it stays
-    // disabled.
-    QPushButton* TbDilky;
+    // "Dílky PK": shown only with a cadastral database; the parts of PK parcels in the table, "Očísluj"
+    // shown when some part is to be numbered.
+    QPushButton *TbDilky, *TbDilkyCis;
+    void TbDilkyClick();
+    // "Očísluj": the numbers of the parts to be numbered added to the drawing; the command hidden.
+    void TbDilkyCisClick();
     QTreeWidget* Vt;
     QComboBox* CbxVyplnBox;
     // "Přehled  LV": the sheets of the table ("%d %5d"), shown when there are any; "Zvolené LV" fills its

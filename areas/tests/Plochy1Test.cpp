@@ -94,9 +94,10 @@ int32_t Adjusted(const std::vector<TVyrovnaniPlocha>& p, const TVyrovnani& v) {
 
 // The cases of the distribution: what each area gets and that the adjusted areas add up to the block.
 TEST(Plochy1, TheSumsGoToCsvWithTheNameQuoted) {
-    EXPECT_EQ(SoucetCsv({" 2;orná    ;    3;       12.35", "0 ;        ;    1;        1.00",
-                         "  ;Celkem  ;    4;       13.35", "x"}),
-              (std::vector<std::string>{"2;\" orná\";3;12.35", "0;\" \";1;1.00", ";\" Celkem\";4;13.35", "x"}));
+    EXPECT_EQ(
+        SoucetCsv({" 2;orná    ;    3;       12.35", "0 ;        ;    1;        1.00",
+                   "  ;Celkem  ;    4;       13.35", "x"}),
+        (std::vector<std::string>{"2;\" orná\";3;12.35", "0;\" \";1;1.00", ";\" Celkem\";4;13.35", "x"}));
 }
 
 TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
@@ -216,8 +217,8 @@ TEST_F(Plochy1Run, OwnershipSheetsComeFromTheDigitsOfTheLabels) {
     const Case cases[] = {
         {"", {{"LV 12", 2}, {"7-3", 2}}, 12, 73, 2},
         {"LV", {{"LV 12", 2}, {"7-3", 2}}, 12, 0, 1},
-        {"", {{"LV", 2}, {"0", 2}}, 0, 0, 0},             // no digits, a zero
-        {"", {{"12", 3}, {"1\b2", 2}}, 0, 0, 0},          // another feature, a backspace in the digits
+        {"", {{"LV", 2}, {"0", 2}}, 0, 0, 0},                  // no digits, a zero
+        {"", {{"12", 3}, {"1\b2", 2}}, 0, 0, 0},               // another feature, a backspace in the digits
         {"", {{"99999999999", 2}, {"LV 00042", 2}}, 0, 42, 1}, // beyond a 32-bit number, leading zeros
     };
     for (const Case& c : cases) {
@@ -286,7 +287,8 @@ TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea)
     };
     int32_t file = 0;
     for (const Case& c : cases) {
-        auto r = TLyxRepos::Create(Write("d" + std::to_string(++file) + ".QYD2", TwoSquaresDrawing()), omExcl);
+        auto r =
+            TLyxRepos::Create(Write("d" + std::to_string(++file) + ".QYD2", TwoSquaresDrawing()), omExcl);
         ASSERT_TRUE(r);
         // The squares' lower-left corner in the drawing's world (its axes may run against the stored ones).
         const TDPoint a = r->TrObj->LP_DP({0, 0}), b = r->TrObj->LP_DP({200, 100});
@@ -324,6 +326,102 @@ TEST_F(Plochy1Run, TheNumberSearchMovesNumbersWhoseFrameCentreLiesInAnotherArea)
     SetGdsFontLib(nullptr);
 }
 
+// "Dílky PK" needs the database; with one, every part is told the PK and the KN area it lies in.
+TEST_F(Plochy1Run, PartsOfPkParcelsNameTheirPkAndKnAreas) {
+    auto r = TwoSquares();
+    const TDPoint in = r->TrObj->LP_DP({50, 50});
+    const int32_t ind = NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), in);
+    TPlochy1 p(*r);
+    try {
+        p.DilkyPK();
+        ADD_FAILURE() << "no database";
+    } catch (const EAreasError& e) {
+        EXPECT_STREQ(e.what(), "Není databáze !");
+    }
+    EXPECT_EQ(p.PlDil, nullptr) << "abandoned";
+
+    r->DbParc1R.flag = 1;
+    r->SetKnDBTyp();
+    p.DilkyPK();
+    ASSERT_TRUE(p.PlKN && p.PlPK && p.PlDil);
+    EXPECT_EQ(p.PlKN->Count(), 2);
+    EXPECT_EQ(p.PlPK->Count(), 0) << "no PK boundary";
+    ASSERT_EQ(p.PlDil->Count(), 2);
+    EXPECT_EQ(p.VtActPl(), p.PlDil.get()) << "the table shows the parts";
+    int32_t numbered = 0;
+    for (int32_t i = 0; i < p.PlDil->Count(); ++i) {
+        const TPlochyCentrList* co = p.PlDil->Rec(i)->CO;
+        ASSERT_TRUE(co);
+        ASSERT_EQ(co->Count(), 3);
+        EXPECT_EQ(co->Cia[1].Caption31, "  neleží v PK");
+        EXPECT_EQ(co->Cia[1].ci.ind, MarkerNoPK);
+        numbered += co->Cia[2].ci.ind == ind;
+        if (co->Cia[2].ci.ind != ind) {
+            EXPECT_EQ(co->Cia[2].ci.ind, MarkerNoOwn) << "the KN area without a number";
+        }
+    }
+    EXPECT_EQ(numbered, 1) << "the KN area's number";
+    EXPECT_EQ(p.PlDil->nGener, 0) << "nothing to number without a PK parcel";
+    p.Plochuj(false);
+    EXPECT_EQ(p.VtActPl(), p.WActPl()) << "a run shows its set again";
+}
+
+// "Očísluj": a part marked to be numbered whose PK parcel has a sheet gets a copy of that parcel's number at
+// its own point, generated, smaller under 30 m².
+TEST_F(Plochy1Run, NumberedPartsTakeTheTextSizeOfTheirArea) {
+    struct Case {
+        double pg;
+        bool marked;
+        int32_t lv;
+        double height, width; // 0: no number
+    };
+    const Case cases[] = {
+        {29.99, true, 5, 1.139, 1.005}, {30, true, 5, 1.7, 1.5}, {30.01, true, 5, 1.7, 1.5},
+        {10, false, 5, 0, 0},           {10, true, 0, 0, 0},
+    };
+    int32_t file = 0;
+    for (const Case& c : cases) {
+        auto r =
+            TLyxRepos::Create(Write("o" + std::to_string(++file) + ".QYD2", TwoSquaresDrawing()), omExcl);
+        ASSERT_TRUE(r);
+        const TDPoint in = r->TrObj->LP_DP({50, 50});
+        const int32_t ind = NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), in);
+        TPlochy1 p(*r);
+        ASSERT_EQ(p.NastavTyp(0), 0);
+        p.Plochuj(false);
+        TArealObj& a = *p.WActPl();
+        ASSERT_EQ(a.Count(), 2);
+        const int32_t k = a.Rec(0)->CO->Cia[0].ci.ind == ind ? 0 : 1, dil = 1 - k;
+        TPlochaRec2& r2 = *a.Rec(dil);
+        r2.PG = c.pg;
+        TErrCentrDsc own = r2.CO->Cia[0];
+        own.JeGener = c.marked;
+        own.cp = a.DefPoint(r2);
+        TErrCentrDsc pk = a.Rec(k)->CO->Cia[0];
+        pk.LV = c.lv;
+        r2.CO->Cia = {own, pk};
+
+        const std::vector<int32_t> added = p.Ocisluj(a);
+        if (c.height == 0) {
+            EXPECT_TRUE(added.empty()) << c.pg << " " << c.marked << " " << c.lv;
+            continue;
+        }
+        ASSERT_EQ(added.size(), 1u) << c.pg;
+        TElemObj el(r.get(), Full(116));
+        ASSERT_TRUE(r->ReadElInd(added[0], el));
+        EXPECT_NEAR(el.Height(), c.height, 0.02) << c.pg << " (stored in 0.02)";
+        EXPECT_NEAR(el.Width(), c.width, 0.02) << c.pg;
+        EXPECT_NEAR(el.XYD().X, own.cp.X, 1e-6);
+        EXPECT_NEAR(el.XYD().Y, own.cp.Y, 1e-6);
+        EXPECT_EQ(el.XYCTxD(), el.XYD()) << "the text point with it";
+        EXPECT_NE(el.GetPC_CFlag(16), 0u) << "generated";
+        EXPECT_EQ(el.GetPC_CFlag(0x1E8), 0u);
+        TElemObj src(r.get(), Full(116));
+        ASSERT_TRUE(r->ReadElInd(ind, src));
+        EXPECT_EQ(src.XYD(), in) << "the PK number stays";
+    }
+}
+
 // The centroids that lie in no area are listed by parcel number.
 TEST_F(Plochy1Run, CentroidsWithoutAnAreaAreListedByNumber) {
     auto r = TwoSquares();
@@ -335,7 +433,8 @@ TEST_F(Plochy1Run, CentroidsWithoutAnAreaAreListedByNumber) {
     std::vector<std::string> texts = p.BezPlochyTexty();
     for (std::string& t : texts)
         t = TrimBlanks(t);
-    EXPECT_EQ(texts, (std::vector<std::string>{"693936 KN 2 5.000", "693936 KN 2 12.000", "693936 KN 2 20.000"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"693936 KN 2 5.000", "693936 KN 2 12.000", "693936 KN 2 20.000"}));
     TDPoint at;
     ASSERT_TRUE(p.PolohaBezPlochy(0, at));
     EXPECT_EQ(at, r->TrObj->LP_DP({1000, 500})) << "the place goes with its entry";

@@ -12,8 +12,10 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Messages.h" // EventLoop
+#include "platform/Messages.h"           // EventLoop
+#include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Hooks.h" // ResetReposPorts
 #include "store/tests/ReposFixture.h"
 #include "shell/DMainPom.h"
@@ -202,7 +204,9 @@ TEST_F(Plochy1Window, TheTableShowsTheDatabaseColumnsOnlyWithADatabase) {
     W->Button2->click();
     EXPECT_TRUE(W->Vt->isColumnHidden(6) && W->Vt->isColumnHidden(7));
     EXPECT_FALSE(W->TbDilky->isVisibleTo(W.get())) << "\"Dílky PK\" only with a database";
-    EXPECT_FALSE(W->TbDilky->isEnabled()) << "the PK parts are not built";
+    W->TbDilkyClick();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Není databáze !"});
+    EXPECT_EQ(W->Vt->topLevelItemCount(), 2) << "the run's table stays";
     EXPECT_EQ(W->Vt->topLevelItem(0)->text(8), "5") << "vertices, the first again at the end";
     EXPECT_EQ(W->Vt->topLevelItem(0)->text(2), "") << "no land-use symbols";
     EXPECT_EQ(W->Vt->topLevelItem(0)->childCount(), 0);
@@ -327,7 +331,8 @@ TEST_F(Plochy1Window, TheRunLocksTheWindowWhileItsProgressPumps) {
              platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &click);
              W->VtClick();
          }},
-        {"a sort, the sums, the fill", [this] {
+        {"a sort, the sums, the fill",
+         [this] {
              W->mnSortVym->trigger();
              W->BtnSumClick();
              W->CbxVyplnBox->setCurrentIndex(TFPlochy1Port::Vse);
@@ -466,6 +471,36 @@ TEST_F(Plochy1Window, TheSheetOfTheFocusedAreaBecomesTheListsOne) {
     EXPECT_EQ(W->VyplnujLV->text().toStdString(), "LV " + lv);
     W->VyplnujLV->trigger();
     EXPECT_EQ(W->CBoxLV(), lv);
+}
+
+// "Dílky PK" with a database shows the parts; "Očísluj" numbers those marked to be numbered.
+TEST_F(Plochy1Window, ThePartsOfPkParcelsAreShownAndNumbered) {
+    const int32_t ind =
+        NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    R->DbParc1R.flag = 1;
+    R->SetKnDBTyp();
+    W->SetRepos(R.get(), Tmp.Root.Path);
+    ASSERT_TRUE(W->TbDilky->isVisibleTo(W.get()));
+    W->TbDilky->click();
+    EXPECT_TRUE(Messages.empty());
+    ASSERT_EQ(W->Vt->topLevelItemCount(), 2) << "the two parts";
+    EXPECT_EQ(W->Vt->topLevelItem(0)->childCount(), 2) << "their PK and KN descriptions";
+    EXPECT_FALSE(W->TbDilkyCis->isVisibleTo(W.get())) << "no part to number";
+
+    // A part marked to be numbered, its PK parcel with a sheet.
+    TArealObj& d = *W->Plochy()->PlDil;
+    TPlochaRec2& part = *d.Rec(0);
+    const TPlochyCentrList* other = d.Rec(1)->CO;
+    TErrCentrDsc pk = other->Cia[0].ci.ind == ind ? other->Cia[0] : other->Cia[2];
+    ASSERT_EQ(pk.ci.ind, ind);
+    pk.LV = 5;
+    part.CO->Cia[0].JeGener = true;
+    part.CO->Cia[1] = pk;
+    W->TbDilkyCis->click();
+    TElemObj el(R.get(), Full(116));
+    ASSERT_TRUE(R->ReadElInd(ind + 1, el)) << "the number added";
+    EXPECT_NEAR(el.Height(), 1.139, 0.02) << "a part under 30 m²";
+    EXPECT_EQ(el.XYD(), part.CO->Cia[0].cp) << "at the part's own point";
 }
 
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
