@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <numeric>
 
 namespace tarvo {
@@ -600,6 +601,43 @@ std::vector<std::string> TPlochy1::SoucetKultur(TArealObj& P) const {
         lines.push_back(Format("0 ;        ;%5d;%12.2f", {pocet.back(), soucet.back()}));
     lines.push_back(Format("  ;Celkem  ;%5d;%12.2f", {P.Count(), celkem}));
     return lines;
+}
+
+int32_t TPlochy1::BarvaBunky(TArealObj& P, int32_t i, int32_t desc, int32_t col) const {
+    constexpr int32_t Magenta = 0xFF00FF, Red = 0xFF0000, Silver = 0xC0C0C0, Lime = 0x00FF00,
+                      Orange = 0xFFA000, Yellow = 0xFFFF00, Aqua = 0x00FFFF, Olive = 0x808000;
+    const TPlochaRec2* r = i >= 0 && i < P.Count() ? P.Rec(i) : nullptr;
+    if (!r || !r->CO || desc < 0 || desc >= r->CO->Count())
+        return -1;
+    const int32_t n = r->CO->nDupC;
+    const TErrCentrDsc& d = r->CO->Cia[size_t(desc)];
+    const bool root = desc == 0;
+    // The lowest four values stand for a description without an element.
+    const bool element = d.ci.ind > std::numeric_limits<int32_t>::min() + 3;
+    switch (col) {
+    case 1:
+        if (n >= 2)
+            return d.JinCentr ? Magenta : Red;
+        if (root && n >= -1000 && n <= -8)
+            return Silver;
+        if (root && n >= -7 && n <= -1)
+            return Lime;
+        if (n == 0)
+            return element ? Orange : Yellow;
+        if (n == 1 && root && !element)
+            return Yellow;
+        if (n == 1 && d.JinCentr)
+            return Aqua;
+        return n == 1 && d.jeDupl ? Olive : -1;
+    case 2:
+        return d.jeDupl ? Olive : -1;
+    case 6:
+        return d.PlDb == -1 ? Silver : -1;
+    case 7:
+        return d.LV < 0 ? Silver : d.JinLV ? Red : -1;
+    default:
+        return -1;
+    }
 }
 
 int32_t TPlochy1::FTypDb() const {

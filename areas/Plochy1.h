@@ -154,6 +154,11 @@ public:
     // row of its description desc (1, 2, ...).
     std::array<std::string, 9> Radek(TArealObj& P, int32_t i, int32_t desc) const;
 
+    // The background (0xRRGGBB) of column col of the row of area i and its description desc that marks a
+    // doubtful number, -1 none: several numbers, none, a duplicate, one foreign to the kind, no database
+    // area or sheet.
+    int32_t BarvaBunky(TArealObj& P, int32_t i, int32_t desc, int32_t col) const;
+
     // The error lists of the last run, as their entries read: centroids without an area, lines that close
     // no area, conflicting centroids.
     std::vector<std::string> BezPlochyTexty() const;

@@ -26,10 +26,12 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"     // WorkGdsPorts
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
-#include "workdrawing/DWorkGds_Msg.h"       // GDM_REDRAWALL, GDM_ENDCMD
+#include "platform/qtprint/PrintReport.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,6 +40,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -145,7 +149,14 @@ TFPlochy1::TFPlochy1()
     BtnSumCsv = new QPushButton("Export do CSV", this);
     BtnSumCsv->setObjectName("BtnSumCsv");
     BtnSumCsv->setVisible(false);
-    layout->addWidget(BtnSumCsv, 0, Qt::AlignLeft);
+    BtnTiskSum = new QPushButton(QString::fromUtf8("Tisk součtu"), this);
+    BtnTiskSum->setObjectName("BtnTiskSum");
+    BtnTiskSum->setVisible(false);
+    auto* sumButtons = new QHBoxLayout;
+    sumButtons->addWidget(BtnSumCsv);
+    sumButtons->addWidget(BtnTiskSum);
+    sumButtons->addStretch(1);
+    layout->addLayout(sumButtons);
     auto* bottom = new QHBoxLayout;
     CbxVyplnBox->setObjectName("CbxVypln");
     CbxVyplnBox->addItem(QString::fromUtf8(Vyplne[0]));
@@ -304,6 +315,7 @@ TFPlochy1::TFPlochy1()
     connect(BtnSum, &QPushButton::clicked, this, [this] { BtnSumClick(); });
     connect(mnCislaLV, &QPushButton::clicked, this, [this] { mnCislaLVClick(); });
     connect(BtnSumCsv, &QPushButton::clicked, this, [this] { ExportdoCSV1Click(); });
+    connect(BtnTiskSum, &QPushButton::clicked, this, [this] { isksoutu1Click(); });
     connect(mnDohledejCisla, &QPushButton::clicked, this, [this] { mnDohledejCislaClick(); });
     ChooseLV = [this](uint16_t& idf, std::string& prefix) {
         return FPlochy && FPlochy->VtActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
@@ -486,6 +498,7 @@ void TFPlochy1::PoBehu() {
     BtnSum->setEnabled(BtnProtokol->isEnabled());
     PanSum->setVisible(false);
     BtnSumCsv->setVisible(false);
+    BtnTiskSum->setVisible(false);
     BtnExport->setEnabled(BtnProtokol->isEnabled());
     mnShpVybr->setEnabled(FPlochy->VybranyCentroid);
     mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
@@ -566,16 +579,20 @@ void TFPlochy1::NaplnStrom() {
     Vt->setColumnHidden(7, !db);
     if (!p)
         return;
-    const auto fill = [](QTreeWidgetItem* row, const std::array<std::string, 9>& texts) {
-        for (size_t c = 0; c < texts.size(); ++c)
+    const auto fill = [this, p](QTreeWidgetItem* row, int32_t i, int32_t d) {
+        const std::array<std::string, 9> texts = FPlochy->Radek(*p, i, d);
+        for (size_t c = 0; c < texts.size(); ++c) {
             row->setText(int(c), Q(texts[c]));
+            if (const int32_t rgb = FPlochy->BarvaBunky(*p, i, d, int32_t(c)); rgb >= 0)
+                row->setBackground(int(c), QColor(QRgb(uint32_t(rgb))));
+        }
     };
     for (int32_t i = 0; i < p->Count(); ++i) {
         auto* row = new QTreeWidgetItem(Vt);
-        fill(row, FPlochy->Radek(*p, i, 0));
+        fill(row, i, 0);
         const TPlochaRec2& r = *p->Rec(i);
         for (int32_t d = 1; r.CO && d < r.CO->Count(); ++d)
-            fill(new QTreeWidgetItem(row), FPlochy->Radek(*p, i, d));
+            fill(new QTreeWidgetItem(row), i, d);
     }
 }
 
@@ -739,6 +756,7 @@ void TFPlochy1::BtnSumClick() {
     if (PanSum->isVisible() || !p) {
         PanSum->setVisible(false);
         BtnSumCsv->setVisible(false);
+        BtnTiskSum->setVisible(false);
         return;
     }
     QStringList lines;
@@ -747,6 +765,26 @@ void TFPlochy1::BtnSumClick() {
     PanSum->setPlainText(lines.join('\n'));
     PanSum->setVisible(true);
     BtnSumCsv->setVisible(true);
+    BtnTiskSum->setVisible(true);
+}
+
+std::vector<std::string> TFPlochy1::SumLines() const {
+    std::vector<std::string> memo;
+    for (const QString& l : PanSum->toPlainText().split('\n'))
+        memo.push_back(l.toStdString());
+    return memo;
+}
+
+void TFPlochy1::isksoutu1Click() {
+    if (FBusy || !PanSum->isVisible())
+        return;
+    const std::vector<std::string> lines = SumLines();
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QString::fromUtf8("Tisk součtu"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&lines](QPrinter* p) { platform::PaintTextReport(*p, lines); });
+    ExecDialog(preview);
 }
 
 void TFPlochy1::ExportdoCSV1Click() {
@@ -760,9 +798,7 @@ void TFPlochy1::ExportdoCSV1Click() {
     const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
     if (!file)
         return;
-    std::vector<std::string> memo;
-    for (const QString& l : PanSum->toPlainText().split('\n'))
-        memo.push_back(l.toStdString());
+    const std::vector<std::string> memo = SumLines();
     try {
         WriteTextFile(*file, [&](TxFile& out) {
             for (const std::string& line : SoucetCsv(memo))

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -96,6 +97,9 @@ public:
     // "Export do CSV" of the sums shown, into the file of the save dialog.
     QPushButton* BtnSumCsv;
     void ExportdoCSV1Click();
+    // "Tisk součtu": the sums shown, a line a band, in the print preview.
+    QPushButton* BtnTiskSum;
+    void isksoutu1Click();
     // The table's popup: "Zobraz definiční bod", "Zobraz celý objekt", "Nájezd z grafiky" (also the box).
     QAction *mnCentrujDefB, *mnCelyObjekt, *mnNajezdGr;
     // "Vyber elementy ve výkrese": the boundary lines of the focused row's area selected in the drawing.
@@ -141,6 +145,8 @@ private:
     // 1365: a click into the map focuses the row of the area under it.
     void NajezdZGrafiky(const TDPoint& world);
     void NaplnChyby();
+    // The lines of the sums panel.
+    std::vector<std::string> SumLines() const;
     // The area of the focused row's root, -1 none.
     int32_t AktualniPlocha() const;
     // 1346 with the drawing's point in reference coordinates; wParam 2 fits the view to the radius.

@@ -422,6 +422,59 @@ TEST_F(Plochy1Run, NumberedPartsTakeTheTextSizeOfTheirArea) {
     }
 }
 
+// The colours that mark doubtful rows: by the number count of the area and the row's description.
+TEST_F(Plochy1Run, DoubtfulRowsAreColoured) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 1), 0xFFFF00) << "an area without a number";
+    EXPECT_EQ(p.BarvaBunky(a, 0, 1, 1), -1) << "no such description";
+    EXPECT_EQ(p.BarvaBunky(a, 5, 0, 1), -1) << "no such area";
+
+    struct Case {
+        int32_t n, desc;
+        bool element, jinCentr, dupl;
+        int32_t col, rgb;
+    };
+    const Case cases[] = {
+        {2, 1, true, true, false, 1, 0xFF00FF},   {2, 0, true, false, false, 1, 0xFF0000},
+        {-8, 0, true, false, false, 1, 0xC0C0C0}, {-1000, 0, true, false, false, 1, 0xC0C0C0},
+        {-1001, 0, true, false, false, 1, -1},    {-7, 0, true, false, false, 1, 0x00FF00},
+        {-1, 1, true, false, false, 1, -1},       {0, 1, true, false, false, 1, 0xFFA000},
+        {0, 1, false, false, false, 1, 0xFFFF00}, {1, 0, false, false, false, 1, 0xFFFF00},
+        {1, 1, false, false, false, 1, -1},       {1, 1, true, true, false, 1, 0x00FFFF},
+        {1, 1, true, false, true, 1, 0x808000},   {3, 1, true, false, true, 2, 0x808000},
+        {1, 0, true, false, false, 1, -1},        {1, 0, true, false, false, 2, -1},
+    };
+    TPlochyCentrList& co = *a.Rec(0)->CO;
+    for (const Case& c : cases) {
+        TErrCentrDsc d;
+        d.ci.ind = c.element ? 7 : MarkerNoOwn;
+        d.JinCentr = c.jinCentr;
+        d.jeDupl = c.dupl;
+        co.Cia = {d, d};
+        co.nDupC = c.n;
+        EXPECT_EQ(p.BarvaBunky(a, 0, c.desc, c.col), c.rgb)
+            << "n " << c.n << " desc " << c.desc << " col " << c.col;
+    }
+    // The database columns: no database area, a negative sheet, a sheet of another owner.
+    TErrCentrDsc d;
+    d.ci.ind = 7;
+    co.Cia = {d};
+    co.nDupC = 1;
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 6), 0xC0C0C0);
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 7), 0xC0C0C0);
+    co.Cia[0].PlDb = 3;
+    co.Cia[0].LV = 12;
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 6), -1);
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 7), -1);
+    co.Cia[0].JinLV = true;
+    EXPECT_EQ(p.BarvaBunky(a, 0, 0, 7), 0xFF0000);
+}
+
 // The centroids that lie in no area are listed by parcel number.
 TEST_F(Plochy1Run, CentroidsWithoutAnAreaAreListedByNumber) {
     auto r = TwoSquares();

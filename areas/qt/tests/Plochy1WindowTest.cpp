@@ -13,6 +13,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Messages.h"           // EventLoop
+#include "platform/qtprint/PrintReport.h"
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
@@ -35,6 +36,8 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -501,6 +504,32 @@ TEST_F(Plochy1Window, ThePartsOfPkParcelsAreShownAndNumbered) {
     ASSERT_TRUE(R->ReadElInd(ind + 1, el)) << "the number added";
     EXPECT_NEAR(el.Height(), 1.139, 0.02) << "a part under 30 m²";
     EXPECT_EQ(el.XYD(), part.CO->Cia[0].cp) << "at the part's own point";
+}
+
+// "Tisk součtu" shows the sums in the print preview, a line a band; unnumbered areas are yellow rows.
+TEST_F(Plochy1Window, TheSumsArePrintedFromThePreview) {
+    W->Button2->click();
+    EXPECT_EQ(W->Vt->topLevelItem(0)->background(1).color(), QColor(255, 255, 0)) << "no number";
+    EXPECT_EQ(W->Vt->topLevelItem(0)->background(0).style(), Qt::NoBrush);
+    EXPECT_FALSE(W->BtnTiskSum->isVisibleTo(W.get()));
+    W->BtnSum->click();
+    ASSERT_TRUE(W->BtnTiskSum->isVisibleTo(W.get()));
+    TModalAnswer<QPrintPreviewDialog> preview([](QPrintPreviewDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Tisk součtu"));
+        d.reject();
+    });
+    W->BtnTiskSum->click();
+    EXPECT_TRUE(preview.Seen);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(Tmp.Root.Path + "/sum.pdf"));
+    EXPECT_EQ(platform::PaintTextReport(printer, {"a", "b", "c"}), 1);
+    QPrinter longer;
+    longer.setOutputFormat(QPrinter::PdfFormat);
+    longer.setOutputFileName(QString::fromStdString(Tmp.Root.Path + "/long.pdf"));
+    EXPECT_GE(platform::PaintTextReport(longer, std::vector<std::string>(300, "řádek")), 2)
+        << "pages as needed";
 }
 
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
