@@ -157,24 +157,22 @@ TBunkyGridu::TBunkyGridu() {
     SetColRowCount(1, 1);
 }
 
+// Rows (columns) of mm each: the first with a leading edge, every one with a trailing edge.
+template <class R> std::vector<R> TBunkyGridu::DefaultSizes(int32_t n, double mm) const {
+    const auto edge = static_cast<uint8_t>(FDefLineW);
+    std::vector<R> out(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t lead = i == 0 ? edge : 0;
+        out[i] = {lead, edge, static_cast<uint16_t>(Round(mm * 100) - lead - edge)};
+    }
+    return out;
+}
+
 void TBunkyGridu::SetColRowCount(int32_t Col, int32_t Row) {
     FColCount = std::max(Col, 0);
     FRowCount = std::max(Row, 0);
-    const auto edge = static_cast<uint8_t>(FDefLineW);
-    FVyskaBunek.assign(FRowCount, {});
-    for (int32_t r = 0; r < FRowCount; ++r) {
-        auto& v = FVyskaBunek[r];
-        v.Hokraj = r == 0 ? edge : 0;
-        v.Dokraj = edge;
-        v.Vyska = static_cast<uint16_t>(Round(FDefaultRowHeight * 100) - v.Hokraj - v.Dokraj);
-    }
-    FSirkaBunek.assign(FColCount, {});
-    for (int32_t c = 0; c < FColCount; ++c) {
-        auto& s = FSirkaBunek[c];
-        s.Lokraj = c == 0 ? edge : 0;
-        s.Pokraj = edge;
-        s.Sirka = static_cast<uint16_t>(Round(FDefaultColWidth * 100) - s.Lokraj - s.Pokraj);
-    }
+    FVyskaBunek = DefaultSizes<TVyskaBunkyRec>(FRowCount, FDefaultRowHeight);
+    FSirkaBunek = DefaultSizes<TSirkaBunkyRec>(FColCount, FDefaultColWidth);
     FMemCell = std::make_unique<TCellGrid>(FColCount, FRowCount);
     for (int32_t r = 0; r < FRowCount; ++r)
         for (int32_t c = 0; c < FColCount; ++c) {

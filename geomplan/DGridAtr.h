@@ -214,6 +214,7 @@ private:
     void DrawTextRecord(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
                         const TCellAtr& ca, int32_t Shift, int32_t X0, int32_t Y0);
     double FullRowsMm(int32_t Row1, int32_t Row2) const;
+    template <class R> std::vector<R> DefaultSizes(int32_t n, double mm) const;
 
     std::vector<TVyskaBunkyRec> FVyskaBunek;
     std::vector<TSirkaBunkyRec> FSirkaBunek;
