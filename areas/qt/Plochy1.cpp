@@ -11,6 +11,9 @@
 #include "foundation/DStream_TxFile.h"   // WriteTextFile
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -26,6 +29,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"     // WorkGdsPorts
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
+#include "platform/IniFile.h"
 #include "platform/qtprint/PrintReport.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
 #include "workdrawing/MainPomPort.h"
@@ -62,6 +66,7 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
                                "Plocha.Pol", "Plocha.Obv",
                                "Plocha.Db",  "LV",
                                "Vrch."};
+constexpr const char* Plochy1Storage = "LyxPlochy1\\";
 // Posted to the window itself: apply the focused row.
 constexpr uint32_t GDM_VTCLICK = 3026;
 
@@ -308,6 +313,14 @@ TFPlochy1::TFPlochy1()
         ExecDialog(box);
     };
     connect(CbxTypHr, &QComboBox::activated, this, [this] { CbxTypHrClick(); });
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, f, Plochy1Storage, {fpState, fpLocation});
+        FillBtn->SetFillIndex(f.ReadInteger(Plochy1Storage, "FillIndex", FillBtn->FillIndex()));
+        FillBtn->SetColorIndex(
+            uint8_t(f.ReadInteger(Plochy1Storage, "FillColor", FillBtn->ColorIndex()) & 0xFF));
+    }
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(TbDilky, &QPushButton::clicked, this, [this] { TbDilkyClick(); });
     connect(TbDilkyCis, &QPushButton::clicked, this, [this] { TbDilkyCisClick(); });
@@ -389,6 +402,14 @@ void TFPlochy1::SetRepos(TAbstractRepos* repos, const std::string& folder) {
 
 void TFPlochy1::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, Plochy1Storage);
+        f.WriteInteger(Plochy1Storage, "FillIndex", FillBtn->FillIndex());
+        f.WriteInteger(Plochy1Storage, "FillColor", FillBtn->ColorIndex());
+        f.UpdateFile();
+    }
     if (OnHide)
         OnHide();
 }

@@ -1,6 +1,7 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "appearance/pickers/Jxbutt.h" // TFillButton
 #include "areas/qt/VybFeat.h"
 #include "areas/tests/AreaDrawing.h"
 #include "display/DGBroker.h"         // TEventRec, GDM_MOUSEDOWN
@@ -12,8 +13,10 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
-#include "platform/Messages.h"           // EventLoop
+#include "platform/Messages.h" // EventLoop
+#include "platform/IniFile.h"
 #include "platform/qtprint/PrintReport.h"
+#include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
@@ -530,6 +533,25 @@ TEST_F(Plochy1Window, TheSumsArePrintedFromThePreview) {
     longer.setOutputFileName(QString::fromStdString(Tmp.Root.Path + "/long.pdf"));
     EXPECT_GE(platform::PaintTextReport(longer, std::vector<std::string>(300, "řádek")), 2)
         << "pages as needed";
+}
+
+// The fill pattern and colour of the fill button are kept in "LyxPlochy1" for the next window.
+TEST_F(Plochy1Window, TheFillButtonIsKeptForTheNextWindow) {
+    struct TIni {
+        explicit TIni(const std::string& name) { FilesCtx().CachedIniName = name; }
+        ~TIni() { FilesCtx().CachedIniName.clear(); }
+    } ini(Tmp.Root.Path + "/tarvo.ini");
+    EXPECT_EQ(W->FillBtnSel().Color, 234) << "at start";
+    W->FillBtn->SetFillIndex(3);
+    W->FillBtn->SetColorIndex(17);
+    W->hide();
+    {
+        const platform::TMemIniFile f(IniFileName());
+        EXPECT_EQ(f.ReadInteger("LyxPlochy1\\", "FillColor", 0), 17);
+    }
+    TFPlochy1 next;
+    EXPECT_EQ(next.FillBtn->FillIndex(), 3);
+    EXPECT_EQ(next.FillBtn->ColorIndex(), 17);
 }
 
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
