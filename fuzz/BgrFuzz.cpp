@@ -14,7 +14,12 @@ void LoadBgr(const uint8_t* data, size_t size) {
     } catch (const EInvalidGridOperation&) {
         return;
     }
-    g.LayoutBytes();
+    // What was written loads again and is written the same.
+    const std::string bytes = g.LayoutBytes();
+    TBunkyGridu again;
+    again.LoadFromBytes(bytes);
+    if (again.LayoutBytes() != bytes)
+        __builtin_trap();
     g.GetHeight();
     g.GetHdrHeight();
 }

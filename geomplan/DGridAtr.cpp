@@ -9,6 +9,7 @@
 #include "platform/Stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,9 @@ private:
     std::string_view FB;
     size_t FPos = 0;
 };
+
+// Records are copied as they lie in the file, which holds them little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 template <class T> void Put(std::string& out, const T& v) {
     out.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -327,14 +331,18 @@ void TBunkyGridu::LoadFromBytes(std::string_view b) {
     in.Get<int32_t>();
     if (rows < 0 || cols < 0)
         InvalidImage();
-    in.Need((int64_t{rows} + cols) * 4 + int64_t{rows} * cols * int64_t{sizeof(TAtrBunky)});
+    // Each count against the bytes left before any product, so that no product can wrap.
+    const uint64_t cellCount = uint64_t(rows) * uint64_t(cols);
+    if (cellCount > in.Left() / sizeof(TAtrBunky))
+        InvalidImage();
+    in.Need((int64_t{rows} + cols) * 4 + int64_t(cellCount * sizeof(TAtrBunky)));
     std::vector<TVyskaBunkyRec> heights(rows);
     for (auto& v : heights)
         v = in.Get<TVyskaBunkyRec>();
     std::vector<TSirkaBunkyRec> widths(cols);
     for (auto& s : widths)
         s = in.Get<TSirkaBunkyRec>();
-    const std::string_view cells = in.Bytes(int64_t{rows} * cols * int64_t{sizeof(TAtrBunky)});
+    const std::string_view cells = in.Bytes(int64_t(cellCount * sizeof(TAtrBunky)));
     const std::string_view fontBlock = in.Bytes(in.Get<int32_t>());
     const auto n = in.Get<int32_t>();
     constexpr int64_t minData = 3 * 4 + sizeof(TDataBunkyAtr);
@@ -353,11 +361,17 @@ void TBunkyGridu::LoadFromBytes(std::string_view b) {
     FHdrRowCount = hdr;
     FVyskaBunek = std::move(heights);
     FSirkaBunek = std::move(widths);
-    for (int32_t i = 0; i < rows * cols; ++i) {
+    for (uint64_t i = 0; i < cellCount; ++i) {
         TAtrBunky a;
-        std::memcpy(&a, cells.data() + size_t(i) * sizeof a, sizeof a);
+        std::memcpy(&a, cells.data() + i * sizeof a, sizeof a);
         a.Data = 0;
-        FMemCell->SetCell(i % cols, i / cols, a);
+        const auto col = int32_t(i % uint64_t(cols)), row = int32_t(i / uint64_t(cols));
+        // A block reaches no further than the table.
+        if (a.nCols > 0)
+            a.nCols = int16_t(std::min<int32_t>(a.nCols, cols - 1 - col));
+        if (a.nRows > 0)
+            a.nRows = int16_t(std::min<int32_t>(a.nRows, rows - 1 - row));
+        FMemCell->SetCell(col, row, a);
     }
     for (size_t at = 0; at < fontBlock.size();) {
         const size_t end = std::min(fontBlock.find('\0', at), fontBlock.size());
@@ -389,6 +403,9 @@ void TBunkyGridu::LoadFromFile(const std::string& jm) {
         name = FindInstallFile(name);
     if (name.empty())
         throw platform::EFOpenError("Soubor nelze otevřít " + platform::ChangeFileExt(jm, ".bgr"));
+    std::error_code ec;
+    if (std::filesystem::file_size(name, ec) > INT32_MAX && !ec)
+        InvalidImage();
     LoadFromBytes(platform::ReadWholeFile(name));
 }
 
