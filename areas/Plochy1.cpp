@@ -41,7 +41,7 @@ namespace {
 
 constexpr int32_t FlagMarked = 0x80, FlagSimplified = 0x100, FlagBuilding = 0x1000;
 constexpr int32_t KindCount = 17;
-constexpr int32_t KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
+constexpr int32_t KindKrizeni = 13, KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
 
 // The parts of an area's own number; false for none or a text.
 struct TCislo {
@@ -147,6 +147,9 @@ void TPlochy1::Plochuj(bool bezCisel) {
     FDilky = false;
     JeGetUser1 = false;
     VybranyCentroid = false;
+    VybranyTxtCentr = false;
+    FTxtCentr = false;
+    BezTxtCent.clear();
     BezPlochy->Clear();
     NekorCentr->Clear();
     FCaption.clear();
@@ -169,6 +172,11 @@ void TPlochy1::Plochuj(bool bezCisel) {
     FMs = platform::TickCount() - t0;
     if (bezCisel)
         return;
+    if (!JeBon && TypHr == KindKrizeni && P.Count() > 0)
+        if (uint16_t idf = 0; Vymera(idf)) {
+            VybranyTxtCentr = TextCentroidy({idf}, P);
+            Serad(P, TRazeni::Centroidy);
+        }
     Razeni = TRazeni::Cisla;
     if (TypHr != KindPuObvody && TypHr != KindPuMdp && P.Count() > 0) {
         Razeni = P.BezCentr + P.VicCentr + P.TotCentr < 1 ? TRazeni::Cisla : TRazeni::Centroidy;
@@ -241,6 +249,96 @@ void TPlochy1::Cisluj() {
         BezPlochy->SetComp(nullptr);
     }
     NactiKultury(P, FTypPloch);
+}
+
+bool TPlochy1::Vymera(uint16_t& idf) const {
+    if (!FRepos.LFeaM || !FRepos.LFeaM->GotoName("Výměra"))
+        return false;
+    idf = FRepos.LFeaM->aFeat().IDF;
+    return true;
+}
+
+bool TPlochy1::TextCentroidy(const std::vector<uint16_t>& idfs, TArealObj& P) {
+    BezTxtCent.clear();
+    BezPlochy->Clear();
+    NekorCentr->Clear();
+    FTxtCentr = true;
+    P.ClearTxtCentr();
+    P.CentrTyp = 1;
+    P.CentrTyp1 = FRepos.Hdr0.TypCentr;
+    // The area under the element, whose text centroid it becomes when the area has none yet; null with no
+    // area, the label listed.
+    const auto area = [&](TElemObj& el, const std::string& text, bool& first) -> TPlochaRec2* {
+        const int32_t a = P.Count() > 0 ? P.DpInAreal(el.XYD(), nullptr, true, false) : -1;
+        if (a < 0) {
+            BezTxtCent.emplace_back(text, el.ElInd);
+            return nullptr;
+        }
+        TPlochaRec2& r = *P.Rec(a);
+        first = r.nTxtID == 0;
+        if (first) {
+            r.TxtID = el.ElInd;
+            r.DefTx = r.DefB = el.XYL();
+        }
+        ++r.nTxtID;
+        return &r;
+    };
+    bool vybrany = false;
+    if (FRepos.Hdr0.TypCentr == cen_Kartol) {
+        FRepos.CreateCentrIdx();
+        const int32_t n = FRepos.CentrId ? FRepos.CentrId->Count() : 0;
+        const TProgressRun run("Text Centr", n);
+        TElemObj el(&FRepos, ToTypElem(2, 116));
+        for (int32_t i = 0; i < n; ++i) {
+            run.Step();
+            const TCentrIndex2* rec = FRepos.CentrId->GetRecPtr(i);
+            if (!rec || !FRepos.ReadElInd(rec->ind, el) || el.ElDelete())
+                continue;
+            bool first = false;
+            if (TPlochaRec2* r = area(el, el.CentrToListStr(), first); r && first)
+                r->Pom1_.ccN = rec->ccN;
+        }
+    } else {
+        const TProgressRun run("Text Centr", 0);
+        TFeatureCursor cursor(FRepos, idfs);
+        while (TElemObj* el = cursor.Next()) {
+            run.Step();
+            const std::string text = el->ElTxt();
+            bool first = false;
+            if (text.empty()) {
+                BezTxtCent.emplace_back(text, el->ElInd);
+                continue;
+            }
+            TPlochaRec2* r = area(*el, text, first);
+            if (!r || !first)
+                continue;
+            if (r->CO)
+                r->CO->AddCiTx(text, el->ElInd, el->XYD());
+            vybrany = vybrany || (el->ElIdx.eStat & 0x02);
+        }
+    }
+    // Without a label or with more than one the area counts as without a number or with more.
+    P.BezCentr = P.VicCentr = 0;
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        const TPlochaRec2& r = *P.Rec(i);
+        const int32_t n = P.CentrTyp != 0 ? r.nTxtID : r.nCent;
+        P.BezCentr += n == 0;
+        P.VicCentr += n > 1;
+    }
+    FCaption = NalezenoCaption(P.Count(), P.BezCentr, P.VicCentr, 0);
+    return vybrany;
+}
+
+bool TPlochy1::TextCentroid() {
+    TArealObj* P = WActPl();
+    uint16_t idf = 0;
+    if (!P || !Vymera(idf))
+        return false;
+    FDilky = false;
+    VybranyTxtCentr = TextCentroidy({idf}, *P);
+    Razeni = TRazeni::Centroidy;
+    Serad(*P, Razeni);
+    return true;
 }
 
 void TPlochy1::NactiKultury(TArealObj& P, int32_t typPloch) {
@@ -701,6 +799,11 @@ std::string NekorText(const TCentrPolohaRec& c) {
 
 std::vector<std::string> TPlochy1::BezPlochyTexty() const {
     std::vector<std::string> v;
+    if (FTxtCentr) {
+        for (const auto& t : BezTxtCent)
+            v.push_back(t.first);
+        return v;
+    }
     for (int32_t i = 0; i < BezPlochy->Count(); ++i)
         v.push_back(CentrText(*CentrAt(*BezPlochy, i)));
     return v;
@@ -722,6 +825,16 @@ std::vector<std::string> TPlochy1::NekorTexty() const {
 }
 
 bool TPlochy1::PolohaBezPlochy(int32_t i, TDPoint& p) const {
+    if (FTxtCentr) {
+        // Only a label of the drawing shows.
+        if (i < 0 || size_t(i) >= BezTxtCent.size() || BezTxtCent[size_t(i)].second <= 2)
+            return false;
+        TElemObj el(&FRepos, ToTypElem(2, 17));
+        if (!FRepos.ReadElInd(BezTxtCent[size_t(i)].second, el) || el.ElDelete())
+            return false;
+        p = el.XYD();
+        return true;
+    }
     const TCentrPolohaRec* c = i >= 0 && i < BezPlochy->Count() ? CentrAt(*BezPlochy, i) : nullptr;
     if (c)
         p = c->XY;

@@ -90,6 +90,17 @@ public:
     // The numbering used a selected centroid ("(vybrané)" outputs).
     bool VybranyCentroid = false;
 
+    // Text centroids: the labels of the features become the text centroids of the areas under them (in a
+    // drawing whose centroids are labels, its centroids with their numbers), the first of an area its
+    // centroid, every one counted; those under no area or empty go to BezTxtCent, which the list of
+    // centroids without an area then shows. True when the first label of some area is selected.
+    bool TextCentroidy(const std::vector<uint16_t>& idfs, TArealObj& P);
+    // "Text centroid": the labels of "Výměra" as text centroids of the store's set, ordered by their count;
+    // false, nothing done, without the feature or a set.
+    bool TextCentroid();
+    std::vector<std::pair<std::string, int32_t>> BezTxtCent; // the text and the element of each label
+    bool VybranyTxtCentr = false; // a selected label is an area's text centroid ("Vybrané plochy s číslem")
+
     // "Vyhledat čísla LV": the ownership-sheet numbers of the labels of feature mi (with a prefix only the
     // labels beginning with it) become the LvCis of the areas under them: the label's digits read as a
     // number, a label of no such number passed over. Once a run (JeGetUser1); the areas numbered.
@@ -197,7 +208,10 @@ private:
     void Cisluj();
     // An area set of "Dílky PK": the boundaries of line kind 2 and the state mask, numbered.
     std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk);
-    bool FDilky = false; // the table shows PlDil
+    bool FDilky = false;    // the table shows PlDil
+    bool FTxtCentr = false; // the list of centroids without an area shows BezTxtCent
+    // The feature "Výměra" of the catalogue; false without it.
+    bool Vymera(uint16_t& idf) const;
     // The centroid element elInd read into centroid: 0 missing or deleted, 1 there, 2 there and selected.
     int32_t StavCentroidu(int32_t elInd, TElemObj& centroid);
     TAbstractRepos& FRepos;

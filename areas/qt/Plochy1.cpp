@@ -293,6 +293,10 @@ TFPlochy1::TFPlochy1()
         QString::fromUtf8("Čísla jejichž levý dolní roh a centr jsou v různých plochách"));
     mnDohledejCisla->setEnabled(false);
     bottom->addWidget(mnDohledejCisla);
+    TBItem2 = new QPushButton(QString::fromUtf8("Text centroid"), this);
+    TBItem2->setObjectName("TBItem2");
+    TBItem2->setEnabled(false);
+    bottom->addWidget(TBItem2);
     mnCislaLV = new QPushButton(QString::fromUtf8("Vyhledat čísla LV"), this);
     mnCislaLV->setObjectName("mnCislaLV");
     mnCislaLV->setEnabled(false);
@@ -330,6 +334,7 @@ TFPlochy1::TFPlochy1()
     connect(BtnSumCsv, &QPushButton::clicked, this, [this] { ExportdoCSV1Click(); });
     connect(BtnTiskSum, &QPushButton::clicked, this, [this] { isksoutu1Click(); });
     connect(mnDohledejCisla, &QPushButton::clicked, this, [this] { mnDohledejCislaClick(); });
+    connect(TBItem2, &QPushButton::clicked, this, [this] { TBItem2Click(); });
     ChooseLV = [this](uint16_t& idf, std::string& prefix) {
         return FPlochy && FPlochy->VtActPl() && VyberTextLV(FPlochy->Repos(), idf, prefix);
     };
@@ -493,6 +498,14 @@ void TFPlochy1::mnDohledejCislaClick() {
         PoBehu();
 }
 
+void TFPlochy1::TBItem2Click() {
+    if (FBusy || !FPlochy)
+        return;
+    bool done = false;
+    if (Spust([this, &done] { done = FPlochy->TextCentroid(); }) && done)
+        PoBehu();
+}
+
 void TFPlochy1::PoBehu() {
     if (TArealObj* p = FPlochy->VtActPl())
         MainPomPort().PisStatus(
@@ -521,7 +534,8 @@ void TFPlochy1::PoBehu() {
     BtnSumCsv->setVisible(false);
     BtnTiskSum->setVisible(false);
     BtnExport->setEnabled(BtnProtokol->isEnabled());
-    mnShpVybr->setEnabled(FPlochy->VybranyCentroid);
+    TBItem2->setEnabled(BtnProtokol->isEnabled());
+    mnShpVybr->setEnabled(FPlochy->VybranyCentroid || FPlochy->VybranyTxtCentr);
     mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
     mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }

@@ -67,6 +67,9 @@ public:
     // "Dohledat čísla parcel": numbers whose frame lies mostly in a neighbouring area moved there, and the
     // run again when any moved.
     void mnDohledejCislaClick();
+    // "Text centroid": the labels of "Výměra" as the areas' text centroids, the table afresh; nothing
+    // without the feature.
+    void TBItem2Click();
 
     QComboBox* CbxTypHr;
     QPushButton* Button2;
@@ -82,7 +85,7 @@ public:
     // "Přehled  LV": the sheets of the table ("%d %5d"), shown when there are any; "Zvolené LV" fills its
     // current one.
     QComboBox* CBoxLVBox;
-    QPushButton *mnCislaLV, *mnDohledejCisla;
+    QPushButton *mnCislaLV, *mnDohledejCisla, *TBItem2;
     // "Vzor výplně plochy s vybraným centroidem": the fill pattern and colour of the fill modes.
     TFillButton* FillBtn;
     QPushButton* BtnProtokol;

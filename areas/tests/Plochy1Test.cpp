@@ -166,15 +166,28 @@ protected:
         auto r = TLyxRepos::Create(Write("lv" + std::to_string(++Files) + ".QYD2", drawing), omExcl);
         const std::pair<TLPoint, std::pair<const char*, uint16_t>> texts[] = {
             {{50, 50}, labels[0]}, {{150, 50}, labels[1]}, {{500, 500}, {"LV 99", 2}}};
-        for (const auto& [at, label] : texts) {
-            TElemObj t(r.get(), Full(17));
-            t.LoadFromPel(TextRecordABC());
-            t.SetElTxt(label.first);
-            t.SetXYD(r->TrObj->LP_DP(at));
-            t.SetIdfEl(label.second);
-            r->AddObj(t);
-        }
+        for (const auto& [at, label] : texts)
+            Label(*r, at, label.first, label.second);
         return r;
+    }
+    // A label of the feature at the point (centimetres); its element number.
+    static int32_t Label(TAbstractRepos& r, const TLPoint& at, const char* text, uint16_t idf) {
+        TElemObj t(&r, Full(17));
+        t.LoadFromPel(TextRecordABC());
+        t.SetElTxt(text);
+        t.SetXYD(r.TrObj->LP_DP(at));
+        t.SetIdfEl(idf);
+        return r.AddObj(t);
+    }
+    // The two squares of the crossing boundary "x_1" (also a KN boundary class) with no labels yet of the
+    // text feature "Výměra" (2).
+    std::unique_ptr<TLyxRepos> CrossingSquares() {
+        static const TBuf drawing = DrawingOf(
+            {CatalogueRecordOf({Feature(1, Fea_Line, "x_1", 1, 0x0001), Feature(2, Fea_Text, "Výměra")}),
+             BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+             BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+             BoundaryLine({{100, 0}, {100, 100}})});
+        return TLyxRepos::Create(Write("x" + std::to_string(++Files) + ".QYD2", drawing), omExcl);
     }
     int32_t Files = 0;
 };
@@ -575,6 +588,88 @@ TEST_F(Plochy1Run, TheErrorListsNameTheirCentroids) {
     EXPECT_EQ(at, (TDPoint{5, 6}));
     EXPECT_FALSE(p.PolohaBezPlochy(2, at));
     EXPECT_TRUE(p.LasoTexty().empty()) << "no run yet";
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// Text centroids: the labels of "Výměra" in a run of "Křížení Topo1-Topo2" and through "Text centroid"; the
+// first label of an area centres it, every one counts, those outside or empty are listed.
+TEST_F(Plochy1Run, LabelsOfTheAreaFeatureBecomeTextCentroids) {
+    auto r = CrossingSquares();
+    const int32_t left = Label(*r, {50, 50}, "12.5", 2);
+    Label(*r, {150, 40}, "A", 2);
+    Label(*r, {150, 60}, "B", 2);
+    const int32_t outside = Label(*r, {500, 500}, "C", 2);
+    Label(*r, {60, 60}, "", 2);
+    r->Hdr0.TypCentr = cen_None; // centroids of their own, not labels
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(13), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(int32_t(a.CentrTyp), 1);
+    EXPECT_EQ(p.Razeni, TRazeni::Centroidy) << "one area has two labels";
+    // Ordered by the count of labels: the left square first.
+    EXPECT_EQ(int32_t(a.Rec(0)->nTxtID), 1);
+    EXPECT_EQ(int32_t(a.Rec(0)->TxtID), left);
+    EXPECT_EQ(int32_t(a.Rec(0)->DefTx.X), int32_t(a.Rec(0)->DefB.X)) << "the label is the area's point";
+    EXPECT_EQ(int32_t(a.Rec(1)->nTxtID), 2);
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 1 více čísel");
+    EXPECT_EQ(p.BezPlochyTexty(), (std::vector<std::string>{"C", ""}));
+    TDPoint at;
+    ASSERT_TRUE(p.PolohaBezPlochy(0, at));
+    EXPECT_EQ(at, r->TrObj->LP_DP({500, 500})) << "the label's own position";
+    EXPECT_EQ(p.BezTxtCent[0].second, outside);
+    EXPECT_FALSE(p.VybranyTxtCentr);
+
+    // The same through "Text centroid" after a run of another kind; a run afresh lists centroids again.
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    EXPECT_EQ(int32_t(p.WActPl()->Rec(0)->nTxtID), 0);
+    EXPECT_TRUE(p.BezPlochyTexty().empty());
+    ASSERT_TRUE(p.TextCentroid());
+    EXPECT_EQ(int32_t(p.WActPl()->Rec(0)->nTxtID) + int32_t(p.WActPl()->Rec(1)->nTxtID), 3);
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 1 více čísel");
+    EXPECT_EQ(p.BezPlochyTexty().size(), 2u);
+}
+
+// In a drawing whose centroids are map labels, its centroids become the text centroids with their numbers.
+TEST_F(Plochy1Run, CentroidsOfALabelDrawingBecomeTextCentroids) {
+    auto r = CrossingSquares();
+    ASSERT_EQ(int32_t(r->Hdr0.TypCentr), int32_t(cen_Kartol));
+    Label(*r, {150, 50}, "A", 2);
+    const TNParCisRec n12 = MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2);
+    const int32_t c12 = NumberAt(*r, n12, r->TrObj->LP_DP({50, 50}));
+    NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r->TrObj->LP_DP({500, 500}));
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    ASSERT_TRUE(p.TextCentroid());
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(a.Count(), 2);
+    const TPlochaRec2& left = *a.Rec(a.Rec(0)->DefB.X < 100 ? 0 : 1);
+    const TPlochaRec2& right = *a.Rec(a.Rec(0)->DefB.X < 100 ? 1 : 0);
+    EXPECT_EQ(int32_t(left.TxtID), c12);
+    EXPECT_EQ(int32_t(left.nTxtID), 1);
+    EXPECT_EQ(int32_t(left.Pom1_.ccN.ParPodDil), int32_t(n12.ParPodDil)) << "the number is the area's";
+    EXPECT_EQ(int32_t(right.nTxtID), 0) << "the label of the feature is not read";
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 1 bez čísla");
+    EXPECT_EQ(p.BezPlochyTexty().size(), 1u) << "the number outside";
+}
+
+TEST_F(Plochy1Run, TextCentroidNeedsTheAreaFeature) {
+    auto r = TwoSquares();
+    TPlochy1 p(*r);
+    EXPECT_FALSE(p.TextCentroid()) << "no set yet";
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    EXPECT_FALSE(p.TextCentroid()) << "no \"Výměra\"";
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 2 bez čísla");
+    EXPECT_EQ(int32_t(p.WActPl()->CentrTyp), 0);
 }
 
 } // namespace

@@ -401,6 +401,30 @@ TEST_F(Plochy1Window, ACodeOutsideEveryAreaIsListedAsItReads) {
     W->SetRepos(nullptr, {});
 }
 
+// "Text centroid" after a run: the labels of "Výměra" as the areas' text centroids, one outside every area
+// listed as it reads.
+TEST_F(Plochy1Window, TextCentroidListsTheLabelsOutsideTheAreas) {
+    EXPECT_FALSE(W->TBItem2->isEnabled()) << "nothing built yet";
+    TBuf label = TextRecordABC(); // far from the square
+    PutU16(label, 2, 2);
+    const auto vym = TLyxRepos::Create(
+        Write("v.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                      Feature(2, Fea_Text, "Výměra")}),
+                                   BoundaryLine({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}), label})),
+        omExcl);
+    vym->Hdr0.TypCentr = cen_None; // labels, not centroids, become text centroids
+    W->SetRepos(vym.get(), Tmp.Root.Path);
+    W->Button2->click();
+    ASSERT_TRUE(W->TBItem2->isEnabled());
+    EXPECT_EQ(W->LbListBezPloch->count(), 0);
+    W->TBItem2->click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 1 ploch, 1 bez čísla"));
+    ASSERT_EQ(W->LbListBezPloch->count(), 1);
+    EXPECT_EQ(W->LbListBezPloch->item(0)->text(), "ABC");
+    EXPECT_TRUE(W->PanChyby->isVisibleTo(W.get()));
+    W->SetRepos(nullptr, {});
+}
+
 // The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
 TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
     TScriptedDialogs dialogs;
