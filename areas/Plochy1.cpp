@@ -162,7 +162,10 @@ void TPlochy1::Plochuj(bool bezCisel) {
     const TBezPreruseni bezPreruseni;
     FRepos.PloA = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TypPlochyOfTypHr(TypHr, JeZabStavba));
     uint32_t ms = 0;
-    FRepos.TvorShape(&Topo1, 30, FRepos.PloA, ms, true, TypHr >= 4 && TypHr <= 6, nullptr);
+    if (JeZabStavba)
+        ArealyStaveb(*FRepos.PloA);
+    else
+        FRepos.TvorShape(&Topo1, 30, FRepos.PloA, ms, true, TypHr >= 4 && TypHr <= 6, nullptr);
     TArealObj& P = *FRepos.PloA;
     if (P.Count() > 0) {
         P.CreateObjLimIdx_T();
@@ -213,8 +216,75 @@ void TPlochy1::Serad(TArealObj& P, TRazeni r) const {
     P.CreateObjLimIdx_T();
 }
 
+void TPlochy1::ArealyStaveb(TArealObj& P) {
+    P.LasoList = std::make_unique<std::vector<int32_t>>();
+    TRepStatRec& c = FRepos.wSt;
+    c.TPR.ltyp.set();
+    c.TPR.lkat = Levels1To127();
+    FRepos.StartObjektyF(NoLimits(), true, c, 0, FBits.get());
+    while (FRepos.NextObjekt(c)) {
+        TElemObj& line = *c.ActObj;
+        const uint8_t kind = TypeCode(line.TypEl());
+        if (kind != 's' && kind != 'y')
+            continue;
+        std::unique_ptr<TElemObj> areal;
+        if (line.ArealFromLine(areal, 0.1) != 0) {
+            P.LasoList->push_back(line.ElInd);
+            continue;
+        }
+        TPlochaRec2 t = NewPlochaRec();
+        t.PLID_ = P.Count() + 1;
+        P.AddAreal(t, *areal, true, 0);
+        if (line.AsocID() == 0)
+            P.LasoList->push_back(line.ElInd);
+    }
+}
+
+void TPlochy1::PopisyStaveb(TArealObj& P) {
+    std::vector<int32_t> used;
+    TElemObj text(&FRepos, ToTypElem(2, 17));
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        TPlochaRec2& r = *P.Rec(i);
+        TAsocIndRec key{r.AsocID, 0, 0};
+        if (r.AsocID == 0 || !FRepos.FAsocIndA || !FRepos.FAsocIndA->BinSearch(&key))
+            continue;
+        const int32_t ind =
+            static_cast<const TAsocIndRec*>(FRepos.FAsocIndA->GetRecPtr(FRepos.FAsocIndA->FindInd()))->TxtInd;
+        if (ind <= 0 || !FRepos.ReadElInd(ind, text) || text.ElDelete())
+            continue;
+        const std::string s = TrimBlanks(text.ElTxt());
+        if (s.empty())
+            continue;
+        if (!r.CO)
+            P.AddCOList(r, P.DefPoint(r));
+        r.CO->AddCiTx(s, ind, text.XYD());
+        used.push_back(ind);
+    }
+    std::sort(used.begin(), used.end());
+    if (FRepos.LFeaM && FRepos.LFeaM->GotoName("Označení stavby")) {
+        TFeatureCursor cursor(FRepos, {FRepos.LFeaM->aFeat().IDF});
+        while (TElemObj* el = cursor.Next()) {
+            if (TypeCode(el->TypEl()) != 17 || std::binary_search(used.begin(), used.end(), el->ElInd))
+                continue;
+            TCentrPolohaRec out;
+            out.ind = el->ElInd;
+            out.XY = el->XYD();
+            out.nic = 1; // a text
+            out.ccN = TextToNParCis(platform::Utf8Left(el->ElTxt(), 15), 0);
+            BezPlochy->AppendRecord(&out);
+            BezPlochy->Post();
+        }
+    }
+    FRepos.DoplnNecentr(P);
+    P.COListDokonci();
+}
+
 void TPlochy1::Cisluj() {
     TArealObj& P = *FRepos.PloA;
+    if (JeZabStavba) {
+        PopisyStaveb(P);
+        return;
+    }
     if (JeBon) {
         std::unique_ptr<TMemRec> strany;
         FRepos.CislaBonit(P, VybBpej, BezPlochy.get(), strany);

@@ -206,6 +206,12 @@ public:
 
 private:
     void Cisluj();
+    // Land-take buildings: every closed line of the boundary features is an area of its own; a line that
+    // closes none, or that no text is associated with, goes to the list of incorrect lines.
+    void ArealyStaveb(TArealObj& P);
+    // The texts associated with the buildings' lines describe their areas; the other texts of "Označení
+    // stavby" are listed as centroids without an area.
+    void PopisyStaveb(TArealObj& P);
     // An area set of "Dílky PK": the boundaries of line kind 2 and the state mask, numbered.
     std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk);
     bool FDilky = false;    // the table shows PlDil

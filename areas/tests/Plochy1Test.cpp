@@ -661,6 +661,46 @@ TEST_F(Plochy1Run, CentroidsOfALabelDrawingBecomeTextCentroids) {
     EXPECT_EQ(p.BezPlochyTexty().size(), 1u) << "the number outside";
 }
 
+// Land-take buildings: each closed line is an area of its own, described by the text associated with it; a
+// line that closes nothing or has no text is an incorrect line; a building text of no area is listed.
+TEST_F(Plochy1Run, ClosedBuildingLinesBecomeAreasDescribedByTheirTexts) {
+    const auto asoc = [](TBuf rec, uint8_t id) {
+        PutU16(rec, 30, 10);
+        Append(rec, TBuf{10, 0, 0x6B, 0x10, id, 0, 0, 0, 0, 0});
+        return rec;
+    };
+    TBuf text = TextRecordABC(); // "ABC" of "Označení stavby", far from the lines
+    PutU16(text, 2, 2);
+    const TBuf drawing =
+        DrawingOf({CatalogueRecordOf(
+                       {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Text, "Označení stavby")}),
+                   asoc(BoundaryLine({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}), 9),
+                   BoundaryLine({{200, 0}, {300, 0}, {300, 100}, {200, 100}, {200, 0}}), // closed, no text
+                   asoc(BoundaryLine({{400, 0}, {500, 0}, {500, 100}}), 8),              // open
+                   asoc(text, 9), text});
+    auto r = TLyxRepos::Create(Write("zab.QYD2", drawing), omExcl);
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.JeZabStavba = true; // as the feature chooser answers
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(int32_t(a.TypPlochy), 14);
+    ASSERT_TRUE(a.LasoList);
+    EXPECT_EQ(*a.LasoList, (std::vector<int32_t>{4, 5}));
+    int32_t described = 0;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        if (const TPlochaRec2& rec = *a.Rec(i); rec.CO && rec.CO->Count() > 0 && rec.CO->Cia[0].ci.ind == 6) {
+            EXPECT_EQ(rec.CO->Cia[0].Caption31, "ABC");
+            EXPECT_DOUBLE_EQ(rec.PG, 1);
+            ++described;
+        }
+    EXPECT_EQ(described, 1);
+    EXPECT_EQ(p.BezPlochyTexty(), (std::vector<std::string>{"ABC"})) << "the text of no area";
+    EXPECT_EQ(p.LasoTexty(), (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(p.Caption(), "Nalezeno 2 ploch, 1 bez čísla  (2 x nekorektní spojnice)");
+}
+
 TEST_F(Plochy1Run, TextCentroidNeedsTheAreaFeature) {
     auto r = TwoSquares();
     TPlochy1 p(*r);
