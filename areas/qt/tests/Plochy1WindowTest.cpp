@@ -425,6 +425,22 @@ TEST_F(Plochy1Window, TextCentroidListsTheLabelsOutsideTheAreas) {
     W->SetRepos(nullptr, {});
 }
 
+// Land-take buildings through "&Start": an open line is listed as an incorrect line, the caption counts it.
+TEST_F(Plochy1Window, BuildingsListTheLinesThatCloseNothing) {
+    const auto zab = TLyxRepos::Create(
+        Write("z.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                   BoundaryLine({{0, 0}, {100, 0}, {100, 100}})})),
+        omExcl);
+    W->SetRepos(zab.get(), Tmp.Root.Path);
+    W->Plochy()->JeZabStavba = true; // as the feature chooser answers
+    W->Button2->click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 0 ploch  (1 x nekorektní spojnice)"));
+    ASSERT_EQ(W->LbLasoList->count(), 1);
+    EXPECT_EQ(W->LbLasoList->item(0)->text(), "3");
+    EXPECT_TRUE(W->PanChyby->isVisibleTo(W.get()));
+    W->SetRepos(nullptr, {});
+}
+
 // The parcel list goes to the file the save dialog names, appended to it when the prompt says so.
 TEST_F(Plochy1Window, TheParcelListAsksForItsFile) {
     TScriptedDialogs dialogs;
