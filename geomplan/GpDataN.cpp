@@ -62,6 +62,17 @@ constexpr std::pair<const char*, TText> TextyPo[] = {
     {"CjOver", &TGpDataObjN::CjOver},       {"CjOverReg", &TGpDataObjN::CjOverReg},
     {"CjPotvr", &TGpDataObjN::CjPotvr},     {"Parc1", &TGpDataObjN::Parc1},
     {"Parc2", &TGpDataObjN::Parc2}};
+// The lists, dates and singles after them, kept as hex of their bits.
+constexpr std::pair<const char*, std::vector<std::string> TGpDataObjN::*> Seznamy[] = {
+    {"Nabyv", &TGpDataObjN::FNabyvat},
+    {"ZpmzObsah", &TGpDataObjN::FZpmzObsah},
+    {"PodVykaz", &TGpDataObjN::PodVykaz},
+    {"NadPopis", &TGpDataObjN::NadPopis}};
+constexpr std::pair<const char*, double TGpDataObjN::*> Data[] = {
+    {"DatOver", &TGpDataObjN::DatOver}, {"DatPotvr", &TGpDataObjN::DatPotvr}, {"DatMer", &TGpDataObjN::DatMer}};
+constexpr std::pair<const char*, float TGpDataObjN::*> Jednoduche[] = {
+    {"SdKN", &TGpDataObjN::SdKN}, {"SvKN", &TGpDataObjN::SvKN}, {"PKN", &TGpDataObjN::PKN},
+    {"SdPK", &TGpDataObjN::SdPK}, {"SvPK", &TGpDataObjN::SvPK}, {"PPK", &TGpDataObjN::PPK}};
 
 } // namespace
 
@@ -152,19 +163,12 @@ void TGpDataObjN::SaveToFile() {
     s("Zprac3", AnsiToUtf8(FZprac[2].Str()));
     for (const auto& [key, field] : TextyPo)
         s(key, this->*field);
-    WriteList(f, "Nabyv", FNabyvat);
-    WriteList(f, "ZpmzObsah", FZpmzObsah);
-    WriteList(f, "PodVykaz", PodVykaz);
-    WriteList(f, "NadPopis", NadPopis);
-    s("DatOver", Hex(DatOver));
-    s("DatPotvr", Hex(DatPotvr));
-    s("DatMer", Hex(DatMer));
-    s("SdKN", Hex(SdKN));
-    s("SvKN", Hex(SvKN));
-    s("PKN", Hex(PKN));
-    s("SdPK", Hex(SdPK));
-    s("SvPK", Hex(SvPK));
-    s("PPK", Hex(PPK));
+    for (const auto& [key, field] : Seznamy)
+        WriteList(f, key, this->*field);
+    for (const auto& [key, field] : Data)
+        s(key, Hex(this->*field));
+    for (const auto& [key, field] : Jednoduche)
+        s(key, Hex(this->*field));
     f.UpdateFile();
 }
 
@@ -208,19 +212,12 @@ void TGpDataObjN::LoadFromFile(const std::string& name) {
     KuNazev = platform::UpperCaseUtf8(KuNazev);
     KatUrad = Urad(KatUrad, "KATASTRÁLNÍ ÚŘAD PRO ");
     KatPrac = Urad(KatPrac, "KATASTRÁLNÍ PRACOVIŠTĚ ");
-    ReadList(f, "Nabyv", FNabyvat);
-    ReadList(f, "ZpmzObsah", FZpmzObsah);
-    ReadList(f, "PodVykaz", PodVykaz);
-    ReadList(f, "NadPopis", NadPopis);
-    FromHex(f, "DatOver", DatOver);
-    FromHex(f, "DatPotvr", DatPotvr);
-    FromHex(f, "DatMer", DatMer);
-    FromHex(f, "SdKN", SdKN);
-    FromHex(f, "SvKN", SvKN);
-    FromHex(f, "PKN", PKN);
-    FromHex(f, "SdPK", SdPK);
-    FromHex(f, "SvPK", SvPK);
-    FromHex(f, "PPK", PPK);
+    for (const auto& [key, field] : Seznamy)
+        ReadList(f, key, this->*field);
+    for (const auto& [key, field] : Data)
+        FromHex(f, key, this->*field);
+    for (const auto& [key, field] : Jednoduche)
+        FromHex(f, key, this->*field);
 }
 
 } // namespace tarvo
