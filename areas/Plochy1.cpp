@@ -309,7 +309,8 @@ void TPlochy1::Cisluj() {
             ? FRepos.CislaPlochN(P, FTypPloch, NekorCentr.get(), BezPlochy.get(), JePKStav, VybranyCentroid)
             : FRepos.CislaPlochProj(P, ProjList[size_t(TypHr - KindCount)].get(), NekorCentr.get(),
                                     BezPlochy.get(), JePKStav, VybranyCentroid);
-    // The centroids without an area listed by parcel number.
+    // The centroids without an area listed by parcel number: setting the comparison sorts the table; it is
+    // dropped again so that later additions keep their order.
     if (BezPlochy->Count() > 1) {
         BezPlochy->SetComp([](const void* a, const void* b) {
             constexpr size_t at = offsetof(TCentrPolohaRec, ccN);
