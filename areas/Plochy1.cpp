@@ -1,5 +1,7 @@
 #include "areas/Plochy1.h"
 
+#include "areas/Plosky.h"
+
 #include "foundation/DClasses.h" // TEBits, TMProjSelObj
 #include "foundation/DMemRec.h"
 #include "foundation/DPomUtil.h"         // ProgressList
@@ -23,6 +25,7 @@
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
+#include "workdrawing/DWorkGds_Windows.h"   // AppWindowAs
 
 #include <algorithm>
 #include <charconv>
@@ -1238,6 +1241,12 @@ TVyrovnani VyrovnaniVymer(const std::vector<TVyrovnaniPlocha>& plochy, double bl
     v.Lines.push_back(Format("Součet ploch        %12.2f %5d %12d", {sumPG, sumOpr, sumAdj}));
     v.Lines.push_back(Format("Plocha bloku        %12.2f       %12.0f", {-blokPG, double(v.B)}));
     return v;
+}
+
+void OznamPlosky(bool value) {
+    for (const TWinClass c : {TWinClass::TFTestKN1, TWinClass::TFNyspaComp})
+        if (TPloskyWindow* w = AppWindowAs<TPloskyWindow>(c))
+            w->SetPlosky(value);
 }
 
 } // namespace tarvo

@@ -890,6 +890,9 @@ public:
     void RedrawSource() override;
     // The area loaded into the set (its work element) with its own header in the fill and colour.
     void KresliPlochuVyplni(TPlochyObj0& plochy, uint16_t fill, uint8_t color, uint16_t aMod);
+    // The area loaded into the set highlighted on the windows of the views: its own header fixed, filled,
+    // the program-wide fill style 0, mode 2; the settings put back also after a failure.
+    void ZvyrazniPlochu(TPlochyObj0& plochy);
 
     // Single-element redraws and the XOR overlay (DWorkGds_RedrawElem.cpp), in every view that shows the
     // drawing. DrawElem_ draws on the windows with XorMod as given, DrawEdElem in XOR, DrawElemToBmp

@@ -121,21 +121,7 @@ void TQydDgnZeqB::ListBox1Click(int32_t i) {
     std::memcpy(Selo.Data.Variant, &radius, sizeof radius);
     platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_NAJEZD, 2, Selo);
     platform::MessageBus().processPendingMessages();
-    if (!WActPl->wObj)
-        return;
-    // The area's own header, drawn fixed and filled; the settings are put back also after a failure.
-    struct TRestore {
-        TGdsPoly& g;
-        bool fix, fill;
-        ~TRestore() {
-            g.FixDhd = fix;
-            g.PltFill = fill;
-        }
-    } restore{*FGds, FGds->FixDhd, FGds->PltFill};
-    r.DhElem = WActPl->wObj->DHdr();
-    FGds->FixDhd = true;
-    FGds->PltFill = true;
-    FGds->RedrawElemMode(WActPl->wObj.get(), nullptr, 2, false);
+    FGds->ZvyrazniPlochu(*WActPl);
 }
 
 std::string TQydDgnZeqB::DefaultDgnName(const std::string& drawingFile, int32_t ku, int32_t zpmz) {

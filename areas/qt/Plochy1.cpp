@@ -1,6 +1,7 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
 #include "foundation/DSysUtil_Palette.h"
@@ -363,10 +364,12 @@ TFPlochy1::TFPlochy1()
             platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
     });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+    OznamPlosky(false);
 }
 
 TFPlochy1::~TFPlochy1() {
     platform::MessageBus().Unregister(FReceiver);
+    OznamPlosky(true);
 }
 
 void TFPlochy1::SetGDS(TGdsPoly* drawing) {
@@ -695,6 +698,8 @@ void TFPlochy1::VtClick() {
         UkazBod(DRectCenter(box), 2, 0.5 * DistDP(box.P1(), box.P2()));
     }
     UkazBod(at, FZGrafiky && !mnCentrujDefB->isChecked() ? 1 : 0);
+    if (FGds)
+        FGds->ZvyrazniPlochu(*p);
     Vt->setFocus();
 }
 

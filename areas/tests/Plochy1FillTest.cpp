@@ -2,7 +2,10 @@
 // "Vše" every area, "Bez výplně" none.
 #include "areas/Plochy1.h"
 
+#include "areas/Plosky.h"
+
 #include "areas/tests/AreaDrawing.h"
+#include "display/DgContext.h"         // Disp
 #include "display/tests/DisplayFakes.h" // Pixels
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Bitmap.h"
@@ -118,6 +121,54 @@ TEST_F(Plochy1Fill, TheFillModesReachTheViewImage) {
     const auto without = Filled(TFPlochy1Port::BezCisla);
     EXPECT_EQ(without.first, 0);
     EXPECT_GT(without.second, whole / 2);
+}
+
+// A row's highlight: the area loaded into the set drawn on the view's window in its own header, its
+// neighbour untouched, and the program-wide fill style put back.
+TEST_F(Plochy1Fill, TheHighlightDrawsTheLoadedAreaOnly) {
+    TArealObj& a = *P->WActPl();
+    const int32_t left = a.Rec(0)->DefB.X < 1000 ? 0 : 1;
+    ASSERT_TRUE(a.NactiPlochu(left));
+    platform::TBitmap bmp;
+    bmp.SetSize(400, 300);
+    bmp.FillRect({0, 0, 400, 300}, platform::clWhite);
+    Views->White.Can = &bmp.Canvas();
+    Views->Black.Can = nullptr;
+    Disp().GdsDrawGlob.FillStyle = 5;
+    G->ZvyrazniPlochu(a);
+    EXPECT_EQ(Disp().GdsDrawGlob.FillStyle, 5);
+    Disp().GdsDrawGlob.FillStyle = 0;
+    const std::vector<platform::TColor> px = Pixels(bmp);
+    const platform::TColor own = Views->White.FVColTab[a.wObj->DHdr().PenC];
+    // Drawn pixels left and right of the shared edge (x of the drawing 1000), edge excluded.
+    const int edge = int(Pixel(1000, 0).X);
+    int links = 0, rechts = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (px[size_t(y) * 400 + x] != own)
+                continue;
+            else if (x < edge - 5)
+                ++links;
+            else if (x > edge + 5)
+                ++rechts;
+    EXPECT_GT(links, 100);
+    EXPECT_EQ(rechts, 0);
+}
+
+struct TPloskyFake : TFakeAppWindow<TPloskyWindow> {
+    void SetPlosky(bool value) override { Calls.push_back(value); }
+    std::vector<bool> Calls;
+};
+
+// The comparison window that is open hears that area building is busy and free again; an absent one
+// (TFTestKN1 here) is skipped.
+TEST_F(Plochy1Fill, TheOpenComparisonWindowIsToldAboutAreaBuilding) {
+    auto w = std::make_unique<TPloskyFake>();
+    TPloskyFake& comp = *w;
+    Windows.Put(TWinClass::TFNyspaComp, std::move(w));
+    OznamPlosky(false);
+    OznamPlosky(true);
+    EXPECT_EQ(comp.Calls, (std::vector<bool>{false, true}));
 }
 
 } // namespace
