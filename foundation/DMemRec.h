@@ -225,6 +225,12 @@ private:
     TSortComp Fcomp;
 };
 
+// A table of records with a layout of their own: a stream block of another record length is refused.
+class TFixedMemRec : public TMemRec {
+public:
+    TFixedMemRec(uint16_t lenr, int32_t Delta) : TMemRec(lenr, 0, Delta) { FFixedLenRec = true; }
+};
+
 // Whether two tables hold the same data (the same object, or equal record length, count and bytes);
 // pending changes are posted first.
 bool SameMemRec(TMemRec* A, TMemRec* B);

@@ -2,6 +2,10 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace tarvo {
@@ -65,6 +69,58 @@ std::string DateTimeToStr(const std::tm& t, const TFormatSettings& f) {
 
 std::tm LocalNow() {
     return platform::LocalTimeNow();
+}
+
+namespace {
+
+constexpr std::chrono::sys_days DayZero = std::chrono::sys_days(std::chrono::year(1899) / 12 / 30);
+
+// A number of 1 to 4 digits at the start of text, which moves past it.
+bool DateNumber(std::string_view& text, int32_t& v) {
+    const char* end = text.data() + std::min<size_t>(text.size(), 4);
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr == text.data() || v < 0)
+        return false;
+    text.remove_prefix(size_t(r.ptr - text.data()));
+    return true;
+}
+
+} // namespace
+
+double EncodeDateDays(int32_t year, int32_t month, int32_t day) {
+    using namespace std::chrono;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return 0;
+    const year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                             std::chrono::day(unsigned(day))};
+    return ymd.ok() ? double((sys_days(ymd) - DayZero).count()) : 0;
+}
+
+std::string DateToShortStr(double days) {
+    using namespace std::chrono;
+    if (days == 0 || !std::isfinite(days) || std::fabs(days) > 3e6)
+        return {};
+    const year_month_day ymd{DayZero + std::chrono::days(int64_t(std::floor(days)))};
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%u.%u.%d", unsigned(ymd.day()), unsigned(ymd.month()), int(ymd.year()));
+    return buf;
+}
+
+double ShortStrToDate(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    int32_t d = 0, m = 0, y = 0;
+    if (!DateNumber(text, d) || text.empty() || text.front() != '.')
+        return 0;
+    text.remove_prefix(1);
+    if (!DateNumber(text, m) || text.empty() || text.front() != '.')
+        return 0;
+    text.remove_prefix(1);
+    if (!DateNumber(text, y) || !text.empty())
+        return 0;
+    return EncodeDateDays(y, m, d);
 }
 
 } // namespace tarvo

@@ -1,8 +1,10 @@
-// Date and time as text by a pattern of the format settings ("d.M.yyyy", "h:mm:ss").
+// Date and time as text by a pattern of the format settings ("d.M.yyyy", "h:mm:ss"), and the day numbers
+// of stored dates (days since 30 December 1899) in the program's short date form.
 #pragma once
 
 #include "foundation/DSysUtil_Records.h" // TFormatSettings
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -16,5 +18,12 @@ std::string FormatDateTime(std::string_view pattern, const std::tm& t);
 std::string DateTimeToStr(const std::tm& t, const TFormatSettings& f);
 // The local time now.
 std::tm LocalNow();
+
+// Days since 30 December 1899 of a calendar date; 0 when there is no such date.
+double EncodeDateDays(int32_t year, int32_t month, int32_t day);
+// The program's short date form "d.M.yyyy" of the day; empty for 0 (no date).
+std::string DateToShortStr(double days);
+// The day of a short date "d.M.yyyy" (blanks around it allowed); 0 when empty or no date.
+double ShortStrToDate(std::string_view text);
 
 } // namespace tarvo

@@ -90,6 +90,9 @@ public:
     double PixPerMh() const { return FPixPerMh; }
     double PixPerMw() const { return FPixPerMw; }
     double Scale() const { return FScale; }
+    // Pixels per 0.01 mm at the scale.
+    double GetVKoefH() const { return VKoefH; }
+    double GetVKoefW() const { return VKoefW; }
     virtual void SetScale(double Value) = 0;
     // Millimetres.
     virtual double GetHdrHeight() = 0;

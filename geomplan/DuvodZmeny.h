@@ -3,7 +3,8 @@
 // which are then written to the user's data folder when the catalogue goes.
 #pragma once
 
-#include "foundation/DSysUtil_Types.h" // TShortString
+#include "foundation/DSysUtil_Types.h"      // TShortString
+#include "workdrawing/DWorkGds_GpRecords.h" // TGpPopiskaPro
 
 #include <cstdint>
 #include <string>
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace tarvo {
-
-#pragma pack(push, 1)
-// One reason: its first and second line (ANSI).
-struct TGpPopiskaPro {
-    TShortString<31> Pro1;
-    TShortString<31> Pro2;
-};
-#pragma pack(pop)
-static_assert(sizeof(TGpPopiskaPro) == 64);
 
 constexpr const char* DuvodZmenyFile = "GpDuvodZmeny.txt";
 constexpr int32_t MaxDuvodu = 4096;

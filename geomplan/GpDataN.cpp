@@ -3,6 +3,7 @@
 #include "foundation/DSysUtil_DateTime.h" // LocalNow
 #include "foundation/DSysUtil_Text.h"     // BufToHex, HexToBuf
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8, Utf8ToAnsi
+#include "geomplan/GpRecords.h"           // TGpParcDataRec
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h" // UpperCaseUtf8
@@ -15,7 +16,6 @@ namespace tarvo {
 namespace {
 
 constexpr const char* GpHdr = "GP_HDR";
-constexpr int32_t ParcRec = 76;
 
 int32_t CurrentYear() {
     return LocalNow().tm_year + 1900;
@@ -79,7 +79,7 @@ constexpr std::pair<const char*, float TGpDataObjN::*> Jednoduche[] = {
 const std::array<const char*, 6> GpMapTypes = {"Neuveden", "DKM", "KM-D", "Grafická", "Graf/DKM", "KMD"};
 const std::array<const char*, 7> GpMeritka = {"1:1000", "1:1250", "1:1440", "1:2000", "1:2500", "1:2880", "1:5000"};
 
-TGpParcData::TGpParcData(TGpDataObjN* own) : TMemRec(uint16_t(ParcRec), 128, 128), FOwn(own) {}
+TGpParcData::TGpParcData(TGpDataObjN* own) : TMemRec(uint16_t(sizeof(TGpParcDataRec)), 128, 128), FOwn(own) {}
 
 TGpDataObjN::TGpDataObjN(TGDSource* own) : ROK(CurrentYear()), FGds(own) {}
 

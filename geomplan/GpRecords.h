@@ -1,4 +1,4 @@
-// The parcel and part records of a geometric plan. The plan's tables stored beside the drawing hold them
+// The parcel, part, soil-quality and header records of a geometric plan. The plan's tables stored beside the drawing hold them
 // byte for byte, so their layouts are binding.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Types.h"   // TShortString
 #include "foundation/SIGLIB.h"           // TLPoint
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -57,6 +58,60 @@ struct TDilPlochGPN {
     uint32_t pNew = 0;
 };
 
+
+// The header of the plan's tables file.
+struct TGplanHdr {
+    int32_t mag0 = 0;
+    uint16_t Verze = 0;
+    uint8_t TypGP = 0;
+    uint8_t TestMDB = 0; // a Boolean; stored files may hold any byte
+    int32_t PodCount = 0, NadCount = 0, NabCount = 0;
+    int32_t PopisAdr = 0, PopisLen = 0;
+    int32_t KnCount = 0, PkCount = 0, KnNCount = 0;
+    int32_t ZPMZAdr = 0, ZPMZLen = 0, ObsahZpmzAdr = 0, ObsahZpmzLen = 0, BonityAdr = 0;
+    int32_t PkNCount = 0;
+};
+
+// One parcel of a soil-quality table.
+struct TGpBParRecN {
+    int32_t IdBon = 0;
+    uint16_t Stat = 0, BdpCount = 0;
+    TCentrIndex2 ci2;
+    int32_t ElInd_cc = 0, ElInd_zn = 0; // drawing elements
+    int32_t VYMERA = 0;                 // m²
+    uint8_t ZPURVY_KOD = 0, ZPOCHN_KOD = 0;
+};
+
+// One parcel × soil-quality code.
+struct TGpBdpMemRecN {
+    int32_t IdBon = 0;
+    int32_t Kod = 0; // five digits
+    int32_t Plo = 0; // m²
+    TNParCisRec ccN;
+};
+
+struct TGpBonityHdr {
+    uint16_t verze = 0;
+    uint8_t bbb1 = 0;
+    uint8_t GpSpecial = 0;
+    int32_t BKnCount = 0, BPkCount = 0, BKnNCount = 0, BPkNCount = 0, BKnNDCount = 0, BPkNDCount = 0;
+    int32_t DilPlochCount = 0, DilPlochAdr = 0, BodyResCount = 0, BodyResAdr = 0, TxtVyhlaskyA = 0;
+    std::array<uint8_t, 16> Rezerva = {};
+};
+
+// A parcel of the header data's parcel tables, as the plan's tables hand it over.
+struct TGpParcDataRec {
+    TCentrIndex2 ci2;
+    double area = 0;
+    int32_t PloUz = 0;
+    uint16_t Rez1 = 0;
+    uint8_t ZPURVY_KOD = 0;
+    uint8_t Rez2 = 0;
+    int64_t TEL_ID = 0;
+    int64_t Rez3 = 0;
+    int64_t BUD_ID = 0;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(TGpPloMemRecN) == 139);
@@ -78,5 +133,16 @@ static_assert(offsetof(TDilPlochGPN, IndKnN) == 4 && offsetof(TDilPlochGPN, IndP
               offsetof(TDilPlochGPN, MyInd) == 240 && offsetof(TDilPlochGPN, LVCis) == 244 &&
               offsetof(TDilPlochGPN, WGrp) == 248 && offsetof(TDilPlochGPN, pOld) == 252 &&
               offsetof(TDilPlochGPN, pNew) == 256);
+
+static_assert(sizeof(TGplanHdr) == 64 && offsetof(TGplanHdr, PodCount) == 8 &&
+              offsetof(TGplanHdr, ZPMZAdr) == 40 && offsetof(TGplanHdr, PkNCount) == 60);
+static_assert(sizeof(TGpBParRecN) == 58 && offsetof(TGpBParRecN, ElInd_cc) == 44 &&
+              offsetof(TGpBParRecN, VYMERA) == 52 && offsetof(TGpBParRecN, ZPOCHN_KOD) == 57);
+static_assert(sizeof(TGpParcDataRec) == 76 && offsetof(TGpParcDataRec, area) == 36 &&
+              offsetof(TGpParcDataRec, ZPURVY_KOD) == 50 && offsetof(TGpParcDataRec, TEL_ID) == 52 &&
+              offsetof(TGpParcDataRec, BUD_ID) == 68);
+static_assert(sizeof(TGpBdpMemRecN) == 28 && offsetof(TGpBdpMemRecN, ccN) == 12);
+static_assert(sizeof(TGpBonityHdr) == 64 && offsetof(TGpBonityHdr, DilPlochAdr) == 32 &&
+              offsetof(TGpBonityHdr, TxtVyhlaskyA) == 44);
 
 } // namespace tarvo

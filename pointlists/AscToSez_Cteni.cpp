@@ -1,7 +1,8 @@
 // The readers of the coordinate import: free and fixed text formats, CSV, dBASE tables and other lists.
 #include "pointlists/AscToSez.h"
 
-#include "foundation/DSysUtil_Numbers.h" // NowDT
+#include "foundation/DSysUtil_DateTime.h" // EncodeDateDays
+#include "foundation/DSysUtil_Numbers.h"  // NowDT
 #include "pointlists/SezObj0.h"
 #include "platform/Dbf.h"
 #include "platform/Format.h"
@@ -55,15 +56,6 @@ bool AscCele(const std::string& s, int32_t& v) {
 
 uint16_t AscKKSlovo(int32_t v) {
     return static_cast<uint16_t>(v);
-}
-
-// Days since 30 December 1899 of a calendar date; 0 when it is none.
-double AscDenDT(int32_t y, int32_t m, int32_t d) {
-    using namespace std::chrono;
-    const year_month_day ymd{year(y), month(unsigned(m)), day(unsigned(d))};
-    if (!ymd.ok())
-        return 0;
-    return static_cast<double>((sys_days(ymd) - sys_days(year(1899) / December / 30)).count());
 }
 
 bool AscCislice(char c) {
@@ -736,12 +728,12 @@ void TAscToSez::AnalDbf(const platform::TDbfTable& Table) {
             const int32_t fd = ip[8];
             if (fd >= 0 && Table.Field(fd).Type == 'D') {
                 const platform::TDate d = Table.AsDate(r, fd);
-                if (const double dt = d.Valid() ? AscDenDT(d.Year, d.Month, d.Day) : 0; dt != 0)
+                if (const double dt = d.Valid() ? EncodeDateDays(d.Year, d.Month, d.Day) : 0; dt != 0)
                     b.DT = dt;
             } else if (fd >= 0) {
                 const std::string t = AscTrim(Table.AsString(r, fd));
                 if (t.size() == 8 && std::all_of(t.begin(), t.end(), AscCislice))
-                    if (const double dt = AscDenDT(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),
+                    if (const double dt = EncodeDateDays(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),
                                                    std::stoi(t.substr(6, 2)));
                         dt != 0)
                         b.DT = dt;

@@ -47,7 +47,7 @@ void TGdsPoly::GpSetKATUZE_KOD() {
     if (z.ROK == 0) {
         const std::chrono::year_month_day today{
             std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
-        z.ROK = int16_t(int32_t(today.year()));
+        z.ROK = uint16_t(int32_t(today.year()));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/DSysUtil_Types.h" // TSezTyp
 #include "foundation/SIGLIB.h"         // TDPoint
+#include "workdrawing/DWorkGds_GpRecords.h" // TGpPopiska4, TGpZpmzPopis
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,8 @@ public:
     virtual bool NovyQyd(const std::string& fileName, bool keepsList, TReposHdrM1& hdr, std::string& hint,
                          int32_t defScale) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+    // A task-modal warning box with its caption; without a box of its own a port shows the message.
+    virtual void Warning(const std::string& /*caption*/, const std::string& text) { ShowMessage(text); }
     // A message at the screen position (x, y); -1, -1 at the mouse cursor.
     virtual void ShowMessagePos(const std::string& text, int32_t /*x*/, int32_t /*y*/) { ShowMessage(text); }
     // The DGN file dialog in create mode (ZvolDgn): proposes defaultName (its folder, else startDir) and
@@ -267,18 +270,6 @@ public:
     // Shows the attributes of the element with that id (its row of the element table with its
     // catalogue entry).
     virtual void ZobrazPrvek(int64_t /*idVyk*/) {}
-};
-
-// The header records of a geometric plan, in the lengths of the plan's data.
-struct TGpPopiska4 {
-    TShortString<31> KU, okres, obec;
-};
-struct TGpZpmzPopis {
-    int32_t CisloKU = 0;
-    int16_t ROK = 0;
-    TShortString<31> KU;
-    TShortString<69> KatUrad, KatPrac;
-    int32_t ZpmzN = 0;
 };
 
 // The geometric-plan data (geometric plan) as a drawing binds and fills it.

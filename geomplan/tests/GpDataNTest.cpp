@@ -13,10 +13,6 @@ namespace {
 
 using GpDataNTest = GpTest;
 
-template <class T> bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 TEST_F(GpDataNTest, TheMapKindSetsTheCoordinateSystemOnlyWhenItChanges) {
     TGpDataObjN h;
     h.SetTypGP(4);

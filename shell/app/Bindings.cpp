@@ -236,6 +236,9 @@ public:
         return NovyQydDialog(TQtPlacementTarget::MainForm(), fileName, keepsList, hdr, hint, defScale);
     }
     void ShowMessage(const std::string& text) override { ShellDialogs().ShowMessage(text); }
+    void Warning(const std::string& caption, const std::string& text) override {
+        ShellDialogs().MessageDlg(nullptr, caption, text, TMsgDlgType::mtWarning, mbOK);
+    }
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         ShellDialogs().ShowMessagePos(text, x, y);
     }

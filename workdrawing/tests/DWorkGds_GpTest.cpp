@@ -35,10 +35,10 @@ protected:
         Gp = gp.get();
         G->aGP = std::move(gp);
     }
-    static int16_t ThisYear() {
+    static uint16_t ThisYear() {
         const std::chrono::year_month_day d{
             std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
-        return int16_t(int32_t(d.year()));
+        return uint16_t(int32_t(d.year()));
     }
     TFakeGp* Gp = nullptr;
 };

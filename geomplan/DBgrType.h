@@ -1,0 +1,198 @@
+// The stored half of a geometric plan: the area statement, the description block, the text lines, the
+// acquirers, the parcel area records of the four states, the soil-quality records, the parts, the result
+// points and the regulation texts, kept in one binary file beside the work drawing ("GeoPlan.gpN"). The
+// reader takes every earlier version of the file; the object always writes the current one. Also the base
+// of tables whose texts come from a data object, and the description block.
+#pragma once
+
+#include "foundation/DMemRec.h"
+#include "foundation/JxDevInf.h" // TDeviceParam1
+#include "geomplan/GpRecords.h"
+#include "workdrawing/DWorkGds_GpRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TCanvas;
+class TPictureDevice;
+class TStream;
+} // namespace platform
+
+class TBunkyGridu;
+class TDuvodZmenyObj;
+class TGDSource;
+class TGpDataObj;
+class TGpDataObjN;
+class TGpReader;
+struct TPlochaRec2;
+
+constexpr int32_t GpMagic = 0x0C00BC1A;
+constexpr int32_t GpMagicOld = 0x0700BC1A; // versions up to 8
+constexpr uint16_t GpVerze = 13;
+constexpr uint16_t GpZpmzLen = 768;
+
+// The statement row: kind (0-4 template rows, 99 a text row), area of the part in hundredths of m²,
+// ordinal, then the 19 column texts (ANSI short strings) or, in a text row, the column and its text.
+constexpr int32_t VykazRecLen = 238;
+constexpr int16_t VykazTextRow = 99;
+struct TVykazCol {
+    uint16_t Ofs;
+    uint8_t Cap;
+};
+extern const std::array<TVykazCol, 19> VykazCols;
+constexpr TVykazCol VykazText{12, 225}; // the text of a text row; its column index is the int32 at 8
+
+// A short string at Ofs of a record (ANSI): the length byte clamped to the capacity.
+std::string ShortStrAt(const uint8_t* rec, TVykazCol f);
+void SetShortStrAt(uint8_t* rec, TVykazCol f, std::string_view ansi);
+
+using TPloArrayN = std::vector<TGpPloMemRecN>;
+
+// A table whose cell texts come from a data object: its cell-grid layout loaded on first use.
+class TDataCelObj0 {
+public:
+    TDataCelObj0();
+    virtual ~TDataCelObj0();
+    TDataCelObj0(const TDataCelObj0&) = delete;
+    TDataCelObj0& operator=(const TDataCelObj0&) = delete;
+
+    const std::string& BgrName() const { return FBgrName; }
+    // Frees the current layout: the next use loads the new one.
+    virtual void SetBgrName(const std::string& Value);
+    // Texts in UTF-8.
+    virtual std::string GetCellStr(int32_t ACol, int32_t ARow) = 0;
+    virtual void SetCellStr(int32_t ACol, int32_t ARow, const std::string& Value) = 0;
+    virtual void LoadFromStream(platform::TStream& ss);
+    virtual void SaveToStream(platform::TStream& ss);
+    virtual void InitData() {}
+
+    // Any failure of the read is swallowed and InitData runs instead.
+    void LoadFromFile(const std::string& Jm);
+    void SaveToFile(const std::string& Jm);
+
+    // Loads the layout BgrName on first use (a missing file raises its error once; the table then keeps
+    // the default layout); whether a layout exists.
+    bool GridLoaded();
+    void SetPixSize(double X, double Y);
+    // Without a layout: round(mm), ties to even.
+    int32_t MmToPixH(double mm);
+    int32_t MmToPixW(double mm);
+    void Draw(int32_t X0, int32_t Y0, platform::TCanvas& Canv);
+    // Without a layout 1.0 (Width and Height 0) and the setters do nothing.
+    double Scale();
+    void SetScale(double Value);
+    double VyskaBunkyKoef();
+    void SetVyskaBunkyKoef(double Value);
+    double VKoefW();
+    double VKoefH();
+    double Width();
+    double Height();
+
+    TGpDataObj* OBJ = nullptr; // not owned
+
+protected:
+    std::string FBgrName;
+    std::unique_ptr<TBunkyGridu> FBunkyGridu;
+};
+
+// The description block ("GPPOPIS"): the plan's description texts.
+class TDataGPopis : public TDataCelObj0 {
+public:
+    TDataGPopis();
+    std::string GetCellStr(int32_t ACol, int32_t ARow) override;
+    void SetCellStr(int32_t ACol, int32_t ARow, const std::string& Value) override;
+    void LoadFromStream(platform::TStream& ss) override;
+    void SaveToStream(platform::TStream& ss) override;
+    void InitData() override;
+};
+
+class TGpDataObj {
+public:
+    // Loads the statement layout "GPVYKAZ"; a missing layout raises the file error.
+    TGpDataObj();
+    // Saves to FileName when it is set.
+    ~TGpDataObj();
+    TGpDataObj(const TGpDataObj&) = delete;
+    TGpDataObj& operator=(const TGpDataObj&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& Jm) { FFileName = Jm; }
+    double VyskaBunkyKoef() const { return FVyskaBunkyKoef; }
+    // Given to the statement layout; the description block keeps 1.01.
+    void SetVyskaBunkyKoef(double Value);
+    TGDSource* Gds() const { return FGds; }
+
+    uint16_t iColX = 0, iRowX = 0;
+    int32_t OrigVerze = 0; // the version last read
+    std::unique_ptr<TDuvodZmenyObj> DuvodZmenyObj;
+    TDeviceParam1 OutPar{};
+    std::unique_ptr<platform::TPictureDevice> MF; // receives a statement page
+    TGplanHdr Hdr;
+    TGpPopiska4 GP;
+    TGpZpmzPopis ZPMZ;
+    std::optional<std::string> ZpmzObsah; // the survey record's content, ANSI (RTF in older files)
+    TDataGPopis Foot;
+    std::unique_ptr<TBunkyGridu> VykazBun;
+    bool TiskVykaz = false, TiskNabyv_Zrus = false, TiskPopis = false, TestMDB = false;
+    uint8_t TypGP = 0, GpSpecial = 0;
+    int32_t NumPages = 0, PgNabyv1 = 0, NumLastRow0 = 0, NumLastRow = 0;
+    double TopA4 = 0, LeftA4 = 0;
+    std::vector<TShortString<77>> Nabyv;
+    std::vector<TShortString<149>> PodVykaz, NadPopis;
+    TPloArrayN GPloKn, GPloPk, GPloKnN, GPloPkN;
+    TFixedMemRec Vykaz{VykazRecLen, 64};
+    TGpBonityHdr BonHdr;
+    std::vector<TGpBParRecN> BKn, BPk, BKnN, BPkN;
+    std::vector<TGpBdpMemRecN> BKnND, BPkND;
+    TFixedMemRec DilPlochN{sizeof(TDilPlochGPN), 64};
+    TFixedMemRec BodyResN{12, 64}; // TCisloBoduK
+    std::vector<std::string> TxtVyhlasky; // ANSI
+
+    // Clears GP and ZPMZ and empties Nabyv.
+    void InitData();
+    void ClearBKnND();
+    // 0 read; 1 not opened or not read: InitData has run and FileName is cleared, so that the file is
+    // not overwritten when the object goes.
+    int32_t LoadFromFile(const std::string& Jm, TGDSource* Own);
+    // Through the atomic writer.
+    void SaveToFile(const std::string& Jm);
+    // Raises "Chybná data GP", "Data GP vznikla ve vyšší verzi programu" or the stream's read error.
+    void LoadFromStream(platform::TStream& ss, TGDSource* Own);
+    void SaveToStream(platform::TStream& ss);
+
+    void GpToZpmz();
+    void ZpmzToGp();
+    // Nothing without ng.
+    void SaveToGpDataObjN(TGpDataObjN* ng, bool JenHdr);
+    void LoadFromGpDataObjN(TGpDataObjN* ng, bool JenHdr);
+
+    // Exactly one part of r's number becomes the current record.
+    bool FindDilPloch(const TDilPlochGPN& r);
+    static int32_t PloIndex(const TPloArrayN& Plo, const TCentrIndex2& ci);
+    static int32_t PloIndexEx(const TPloArrayN& Plo, const TCentrIndex2& cix, int32_t& ind2);
+    static int32_t PloIndexEx(const TPloArrayN& Plo, const TPlochaRec2& PloR, int32_t& ind2);
+
+    // The statement layout's text of the current row of Vykaz (UTF-8); ARow -1 a text row.
+    std::string StatementCell(int32_t ACol, int32_t ARow);
+
+private:
+    void ReadAreas(TGpReader& rd, uint16_t verze, TGDSource* Own);
+    void ReadStatement(TGpReader& rd, uint16_t verze);
+    void ReadBonity(TGpReader& rd, uint16_t verze);
+    // The reason selected in DuvodZmenyObj as one line, cut to 79 characters; empty when none.
+    std::string DuvodLine() const;
+
+    std::string FFileName;
+    double FVyskaBunkyKoef = 1.0;
+    TGDSource* FGds = nullptr;
+};
+
+} // namespace tarvo
