@@ -13,6 +13,7 @@
 #include "geomplan/DuvodZmeny.h"
 #include "geomplan/GpDataN.h"
 #include "platform/Files.h" // WriteFileAtomic
+#include "platform/Path.h"  // FileExists
 #include "platform/Format.h"
 #include "platform/Utf8.h" // UpperCaseUtf8
 #include "platform/qtprint/PictureDevice.h"
@@ -323,8 +324,10 @@ int32_t TGpDataObj::LoadFromFile(const std::string& Jm, TGDSource* Own) {
         return 0;
     } catch (const std::exception&) {
         InitData();
-        // An unreadable plan is never overwritten by the empty one when the object goes.
-        FFileName.clear();
+        // An unreadable plan is never overwritten by the empty one when the object goes; a plan whose
+        // file does not exist yet is written there.
+        if (platform::FileExists(Jm))
+            FFileName.clear();
         return 1;
     }
 }

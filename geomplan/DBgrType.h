@@ -159,8 +159,8 @@ public:
     // Clears GP and ZPMZ and empties Nabyv.
     void InitData();
     void ClearBKnND();
-    // 0 read; 1 not opened or not read: InitData has run and FileName is cleared, so that the file is
-    // not overwritten when the object goes.
+    // 0 read; 1 not opened or not read: InitData has run, and FileName is cleared when the file exists,
+    // so that it is not overwritten when the object goes.
     int32_t LoadFromFile(const std::string& Jm, TGDSource* Own);
     // Through the atomic writer.
     void SaveToFile(const std::string& Jm);

@@ -966,7 +966,7 @@ public:
     TPrusPomRec PrusPomR;
     std::unique_ptr<TAppWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
     TAppWindow* FCentrInfo = nullptr;     // application-owned
-    std::unique_ptr<TGpDataPort> aGP; // the drawing's geometric plan
+    TGpDataPort* aGP = nullptr; // the drawing's geometric plan, owned by the application's plan data
     std::unique_ptr<TAppWindow> aGPN;
     int32_t OknoTyp = 0;
     std::unique_ptr<THledRas_Tree_> RaH;

@@ -12,6 +12,7 @@ namespace tarvo {
 
 class TAppWindow;
 class TGdsPoly;
+class TGpDataObjN;
 
 // A window made for one piece of work, closed when the work ends, also after a failure.
 struct TCloseWindow {
@@ -34,6 +35,8 @@ public:
 class TGpHdrPort {
 public:
     virtual ~TGpHdrPort() = default;
+    // The header object the plan's tables copy to and from; none: nothing is copied.
+    virtual TGpDataObjN* HeaderData() { return nullptr; }
     // The appearance of 2014 is asked for.
     virtual bool GpVzhled2014() const = 0;
     virtual void GPA4ToXLS(TXlsFiller& xls) = 0;

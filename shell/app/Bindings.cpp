@@ -56,6 +56,7 @@
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
+#include "geomplan/UGpDataObj.h" // BindGeomPlan
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
@@ -607,6 +608,8 @@ void TProgramBindings::Bind() {
 
     // The work drawing: its hooks, dialogs and windows (the helper binds itself as it is created).
     BindWorkGdsHooks();
+    BindGeomPlan();
+    GeomPlanPorts().VyskaBunkyKoef = [] { return MainPom().VyskaBunkyKoef; };
     BindSezLayerHooks(); // after the drawing's: a list layer redraws its own points
     BindSezLstWindow();
     BindAscToSez();

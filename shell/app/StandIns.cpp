@@ -82,8 +82,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
-    {"geometric plan", "WorkGdsPorts.NewGpData",
-     [](TImpl&) { WorkGdsPorts().NewGpData = [] { return std::unique_ptr<TGpDataPort>(); }; }},
     {"geometric plan", "WorkGdsPorts.NewGpDataN",
      [](TImpl&) {
          WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpHdrPort>(); };

@@ -31,15 +31,16 @@ protected:
                  "Katastrální pracoviště Trutnov"};
             return true;
         };
-        auto gp = std::make_unique<TFakeGp>();
-        Gp = gp.get();
-        G->aGP = std::move(gp);
+        Owned = std::make_unique<TFakeGp>();
+        Gp = Owned.get();
+        G->aGP = Gp;
     }
     static uint16_t ThisYear() {
         const std::chrono::year_month_day d{
             std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
         return uint16_t(int32_t(d.year()));
     }
+    std::unique_ptr<TFakeGp> Owned;
     TFakeGp* Gp = nullptr;
 };
 

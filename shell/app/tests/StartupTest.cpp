@@ -29,6 +29,7 @@
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
+#include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
 #include "formats/aep/AepPorts.h"
@@ -342,6 +343,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewJvf = std::unique_ptr<TJvfWorkDb> (*)();
         const auto* jvf = WorkGdsPorts().NewJvfDb.target<TNewJvf>();
         check(jvf && *jvf == &NewJvfWorkDb, "WorkGdsPorts.NewJvfDb");
+        using TNewGp = std::unique_ptr<TGpDataPort> (*)();
+        const auto* gp = WorkGdsPorts().NewGpData.target<TNewGp>();
+        check(gp && *gp == &NewUGpData, "WorkGdsPorts.NewGpData");
+        check(static_cast<bool>(GeomPlanPorts().VyskaBunkyKoef), "GeomPlanPorts.VyskaBunkyKoef");
         using TOpenFyt = std::unique_ptr<TFeatureFytSource> (*)(const std::string&, bool);
         const auto* fyt = FeatureFytPorts().Open.target<TOpenFyt>();
         check(fyt && *fyt == &OpenFytObrSource, "FeatureFytPorts.Open");
@@ -484,7 +489,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
-        "geometric plan: WorkGdsPorts.NewGpData",
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "appearance and feature editors: TFLyxFeaZb",

@@ -1,0 +1,167 @@
+// The geometric plan being prepared on a work drawing: the old and new parcels of the cadastre and of the
+// older land register, the parts the new boundaries cut the old parcels into, and the groups of parts
+// balanced against the registered areas. It owns the plan's stored tables and is the work drawing's plan
+// data (TGpDataPort); the drawing it is bound to frees it.
+#pragma once
+
+#include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Types.h" // CompareType, TSezTyp
+#include "geomplan/GpRecords.h"
+#include "workdrawing/DWorkGds_Ports.h" // TGpDataPort
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TAdoEnLink;
+class TArealObj;
+class TGdsPoly;
+class TGpDataObj;
+class TUGpDataObj;
+class TxFile;
+struct TPlochaRec2;
+
+// What the plan asks of the program: the main window's row-height factor of the statement.
+struct TGeomPlanPorts {
+    std::function<double()> VyskaBunkyKoef;
+};
+TGeomPlanPorts& GeomPlanPorts();
+
+// A parcel table: records stay in the order they were added.
+class TGpPloMem : public TMemRec {
+public:
+    TGpPloMem(TArealObj* area, TGdsPoly* aGds);
+    TGdsPoly* fGds;
+    TArealObj* farea;
+    TShortString<15> pc;
+    int32_t SumPl = 0;   // rounded drawing areas
+    int32_t SumPlUz = 0; // PloUz
+
+    void Clear();
+    // A record made from the area record (the caller posts it).
+    void AddPl(int32_t Index, const TPlochaRec2& pr, uint8_t Gpsp);
+    // The last record of that ind_ / parcel number, made current; -1 with the cursor unchanged.
+    int32_t FindInd(int32_t Value);
+    int32_t FindCislo(const TNParCisRec& cc);
+    bool GotoCislo(const TNParCisRec& cc);
+    TGpPloMemRecN& Rec(int32_t Index) { return *static_cast<TGpPloMemRecN*>(RecAt(Index)); }
+
+private:
+    void* RecAt(int32_t Index) { return Memory() + size_t(Index) * sizeof(TGpPloMemRecN); }
+};
+
+// One entry of a balancing group: the part, then its new parcel's code, rounded area, correction,
+// adjusted area and group.
+#pragma pack(push, 1)
+struct TGpDilCastRec {
+    TDilPlochGPN d;
+    int32_t Kval = 0; // 0: the area may be adjusted
+    int32_t PlGr = 0;
+    int32_t Opr = 0;
+    int32_t PlUz = 0;
+    int32_t Skup = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGpDilCastRec) == 280);
+
+enum class TTypListDilu : uint8_t { tlKN, tlPK, tlKN_2, tlPK_KN, tlSestDil };
+
+class TListGpCastiParcely;
+
+// A balancing group: the parts of a run of old parcels of one title deed.
+class TGpCastiParcely {
+public:
+    TGpCastiParcely(TListGpCastiParcely* aOwn, int32_t aSkup);
+    TListGpCastiParcely* FLObj;
+    TUGpDataObj* FOwn;
+    TGpPloMem* FPlo; // the owner's old KN parcels
+    int32_t FISkup;
+    TMemRec FDily{sizeof(TGpDilCastRec), 0, 64};
+    int32_t SumPlOld = 0, SumPlGr = 0, SumOpr = 0, SumPlUz = 0;
+
+    void AddDil(const TDilPlochGPN& d, int32_t aSkup, bool nove);
+    void DilyUzi0();
+    void Pis(TxFile& tx);
+    TGpDilCastRec& Entry(int32_t i) {
+        return *reinterpret_cast<TGpDilCastRec*>(FDily.Memory() + size_t(i) * sizeof(TGpDilCastRec));
+    }
+};
+
+class TListGpCastiParcely {
+public:
+    TListGpCastiParcely(TUGpDataObj* aOwn, TTypListDilu aTypL);
+    TUGpDataObj* FOwn;
+    TTypListDilu FTypL;
+    TGpCastiParcely* wdilo = nullptr;
+    int32_t IndSkup0 = 0, VseSumPlOld = 0, VseSumPlUz = 0;
+    std::vector<std::unique_ptr<TGpCastiParcely>> Items;
+
+    void Clear();
+    // The group whose first entry's new KN parcel is ccN, into wdilo.
+    bool FindCast(const TNParCisRec& ccN);
+    void DilyUzi0();
+    void Pis(TxFile& tx);
+};
+
+class TUGpDataObj : public TGpDataPort {
+public:
+    // Loads the cadastral code lists once.
+    TUGpDataObj();
+    ~TUGpDataObj() override;
+    TUGpDataObj(const TUGpDataObj&) = delete;
+    TUGpDataObj& operator=(const TUGpDataObj&) = delete;
+
+    // The work drawing's plan data.
+    TGpPopiska4& GP() override;
+    TGpZpmzPopis& ZPMZ() override;
+    // Binds to the drawing: opens its plan file (GeoPlan.gpN, converting an older GeoPlan.gp).
+    void SetGds(TGdsPoly* Value) override;
+    bool GpSpecial() const override;
+    int32_t PocetParcel() const override;
+    bool MaDbLink() const override { return FAdoLnk != nullptr; }
+    std::string FileName() const override;
+    void SaveToFile() override;
+    void SaveToGpDataObjN(TGpHdrPort& hdr, int32_t kind) override;
+    void LoadFromGpDataObjN(TGpHdrPort& hdr, int32_t kind) override;
+
+    std::string GetKultKec(int32_t DruPoz, int32_t zpvypo) const;
+    // The part of dily whose ciDil.ind is Value, from the last down; -1 before the parts are built.
+    int32_t FindDilInd(int32_t Value);
+    CompareType CompCisKnN(const void* p1, const void* p2) const;
+    CompareType CompDilyGPX(const void* p1, const void* p2) const;
+    CompareType CompDilyGpxPk(const void* p1, const void* p2) const;
+
+    // The area computation: groups by title deed, balanced, written to vypo0.txt beside the drawing.
+    void VypocetVymer0();
+
+    TGdsPoly* fGds = nullptr;
+    TAdoEnLink* FAdoLnk = nullptr;
+    bool FByloPloch = false, FJePKStav = false, FBylyDotcene = false;
+    TSezTyp FJeXY2 = ss_qyd2;
+    std::unique_ptr<TListGpCastiParcely> ListGpCastiKN, ListGpCastiPK, ListGpNove_2, ListGpSestavDily;
+    std::unique_ptr<TGpDataObj> FAgp;
+    TFixedMemRec dily{sizeof(TDilPlochGPN), 64}, dilyPK{sizeof(TDilPlochGPN), 64},
+        dilyOld{sizeof(TDilPlochGPN), 64}, dilyOldPk{sizeof(TDilPlochGPN), 64};
+    std::unique_ptr<TArealObj> PloKn, PloPk, PloPkN, PloKnN, PloDil, PloDilPK;
+    std::unique_ptr<TGpPloMem> GplKn, GplKnN, GplPk, GplPkN;
+    // The in-memory links of the parts of dilyOld (their stored slots stay 0), by part index.
+    std::vector<const TGpPloMemRecN*> pOld, pNew;
+    bool FDilyHotovo = false; // PDilyA: the parts are built
+    bool Prepocitat = false, PkStav = false, JeTestMdb = true;
+    int32_t nPK = 0, FNovID0 = 0, TypPloch = 0, SumDilu = 0;
+    double pldily2 = 0;
+    std::vector<int32_t> ListKN, ListPK;
+
+private:
+    void OpenGpTables();
+};
+
+// A new plan data object: what the start-up binds the work drawing's plan data to (BindGeomPlan).
+std::unique_ptr<TGpDataPort> NewUGpData();
+void BindGeomPlan();
+
+} // namespace tarvo

@@ -1,0 +1,302 @@
+// The plan data bound to a work drawing: its parcel tables, the plan file opened (and an older one
+// converted), the part finders and orders, and the area computation with its protocol.
+#include "geomplan/UGpDataObj.h"
+
+#include "foundation/DMath.h"
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/SIGLIB_CodePage.h"
+#include "geomplan/DBgrType.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "store/DWorkObj_Plochy.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+class UGpDataObjTest : public WorkGdsDrawingTest {
+protected:
+    void SetUp() override {
+        WorkGdsDrawingTest::SetUp();
+        platform::SetAnsiCodec(&Cp1250);
+        FilesCtx().DataDir = Root.Dir("data") + "/";
+        for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
+            std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f);
+        Root.Dir("plan");
+        OpenNew("plan/G.QYD", {Feature(1, 2, "Hranice")});
+    }
+    void TearDown() override {
+        Gp.reset();
+        WorkGdsDrawingTest::TearDown();
+        platform::SetAnsiCodec(nullptr);
+    }
+    TUGpDataObj& Bound() {
+        Gp = std::make_unique<TUGpDataObj>();
+        Gp->SetGds(G.get());
+        return *Gp;
+    }
+    std::string PlanFile(const char* name) const { return Path(std::string("plan/") + name); }
+    TAnsiCodePageCodec Cp1250;
+    std::unique_ptr<TUGpDataObj> Gp;
+};
+
+TNParCisRec Cislo(int32_t pc, int32_t pod = 0) {
+    return MakeNParCis(0, 693936, 0, 0, 0, pod, pc, 2);
+}
+
+TPlochaRec2 Plocha(double pg, const TNParCisRec& cc) {
+    TPlochaRec2 r = NewPlochaRec();
+    r.PG = pg;
+    r.Pom1_.ccN = cc;
+    return r;
+}
+
+TEST_F(UGpDataObjTest, AParcelRecordTakesTheRoundedAreaAndTheLaterOfTwoNumbersIsFound) {
+    TUGpDataObj& o = Bound();
+    TGpPloMem& t = *o.GplKn;
+    t.AddPl(7, Plocha(12.5, Cislo(10)), 0);
+    t.AddPl(8, Plocha(12.49, Cislo(10)), 1);
+    t.Post();
+    EXPECT_EQ(Val(t.Rec(0).PloUz), 13);
+    EXPECT_EQ(Val(t.Rec(1).PloUz), 12);
+    EXPECT_EQ(t.SumPl, 25);
+    EXPECT_EQ(t.SumPlUz, 25);
+    EXPECT_EQ(Val(t.Rec(0).ci2.DRUPOZ), 255);
+    EXPECT_EQ(Val(t.Rec(1).GpSpecial), 1);
+    EXPECT_EQ(t.FindCislo(Cislo(10)), 1);
+    EXPECT_EQ(t.FindInd(7), 0);
+    t.GetRec(1);
+    EXPECT_EQ(t.FindCislo(Cislo(11)), -1);
+    EXPECT_EQ(t.CurRec(), 1) << "the cursor stays";
+    t.Clear();
+    EXPECT_EQ(t.SumPl, 0);
+}
+
+TEST_F(UGpDataObjTest, PartsAreFoundOnlyOnceBuiltAndTheLaterOfTwo) {
+    TUGpDataObj& o = Bound();
+    for (int32_t ind : {4, 9, 4}) {
+        TDilPlochGPN d;
+        d.ciDil.ind = ind;
+        d.MyInd = o.dily.Count();
+        o.dily.AppendRecord(&d);
+    }
+    o.dily.Post();
+    EXPECT_EQ(o.FindDilInd(4), -1) << "not built yet";
+    o.FDilyHotovo = true;
+    EXPECT_EQ(o.FindDilInd(4), 2);
+    EXPECT_EQ(o.FindDilInd(9), 1);
+    EXPECT_EQ(o.FindDilInd(5), -1);
+
+    TDilPlochGPN a, b;
+    a.ciKnN.ind = -1; // no new KN area: after every one
+    b.ciKnN.ind = 3;
+    EXPECT_EQ(o.CompCisKnN(&a, &b), 1);
+    a.ciKnN.ind = 3;
+    a.IndKnN = 1;
+    b.IndKnN = 2;
+    EXPECT_EQ(o.CompCisKnN(&a, &b), -1);
+}
+
+TEST_F(UGpDataObjTest, AnOlderPlanFileIsBackedUpAndMovedWithoutAQuestionWhenNoNewOneExists) {
+    {
+        TGpDataObj old;
+        old.GP.cGP.Assign("1/2020");
+        old.SaveToFile(PlanFile("GeoPlan.gp"));
+    }
+    const std::string bytes = platform::ReadWholeFile(PlanFile("GeoPlan.gp"));
+    TUGpDataObj& o = Bound();
+    EXPECT_TRUE(Dialogs.Asked.empty());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0], "Geoplan.gp byl zálohován jako\nGeoplan.gp.old a převeden do\nGeoplan.gpN");
+    EXPECT_FALSE(platform::FileExists(PlanFile("GeoPlan.gp")));
+    EXPECT_EQ(platform::ReadWholeFile(PlanFile("GeoPlan.gp.old")), bytes);
+    EXPECT_EQ(platform::ReadWholeFile(PlanFile("GeoPlan.gpN")), bytes);
+    EXPECT_EQ(o.GP().cGP.Str(), "1/2020");
+    EXPECT_EQ(G->aGP, &o) << "the drawing's plan";
+    EXPECT_EQ(o.FileName(), PlanFile("GeoPlan.gpN"));
+}
+
+TEST_F(UGpDataObjTest, BothFilesAndTheAnswerNoMoveNothingAndTheNewOneIsLoaded) {
+    for (const char* name : {"GeoPlan.gp", "GeoPlan.gpN"}) {
+        TGpDataObj p;
+        p.GP.cGP.Assign(name);
+        p.SaveToFile(PlanFile(name));
+    }
+    Dialogs.Answers = {TDlgAnswer::No};
+    TUGpDataObj& o = Bound();
+    ASSERT_EQ(Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(Dialogs.Asked[0], "Dotaz: Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?");
+    EXPECT_TRUE(platform::FileExists(PlanFile("GeoPlan.gp")));
+    EXPECT_FALSE(platform::FileExists(PlanFile("GeoPlan.gp.old")));
+    EXPECT_EQ(o.GP().cGP.Str(), "GeoPlan.gpN");
+}
+
+TEST_F(UGpDataObjTest, ANewPlanIsWrittenBesideTheDrawingWhenItsDataGo) {
+    Bound().GP().cGP.Assign("5/2026");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    Gp.reset();
+    TGpDataObj back;
+    ASSERT_EQ(back.LoadFromFile(PlanFile("GeoPlan.gpN"), nullptr), 0);
+    EXPECT_EQ(back.GP.cGP.Str(), "5/2026");
+    back.SetFileName("");
+}
+
+// A balancing case: old parcels (number, registered area, title deed) and parts (old number, new number,
+// drawn area, the new parcel's code), in old-parcel order.
+struct TOld {
+    int32_t Pc, PloUz, Lv;
+};
+struct TDil {
+    int32_t Old, New;
+    double Plo;
+    uint8_t Kval;
+};
+
+void Fill(TUGpDataObj& o, const std::vector<TOld>& olds, const std::vector<TDil>& dily) {
+    for (const TOld& s : olds) {
+        o.GplKn->AddPl(0, Plocha(s.PloUz, Cislo(s.Pc)), 0);
+        o.GplKn->Post();
+        TGpPloMemRecN& r = o.GplKn->Rec(o.GplKn->Count() - 1);
+        r.PloUz = s.PloUz;
+        r.LvN = s.Lv;
+    }
+    for (const TDil& d : dily) {
+        if (o.GplKnN->FindCislo(Cislo(d.New, 1)) < 0) {
+            o.GplKnN->AddPl(0, Plocha(0, Cislo(d.New, 1)), 0);
+            o.GplKnN->Post();
+        }
+        TGpPloMemRecN& n = o.GplKnN->Rec(o.GplKnN->FindCislo(Cislo(d.New, 1)));
+        n.kval = d.Kval;
+        n.area += d.Plo;
+        n.PloUz = RoundInt(n.area);
+        TDilPlochGPN p;
+        p.ciKn.ccN = Cislo(d.Old);
+        p.ciKnN.ccN = Cislo(d.New, 1);
+        p.pDil = d.Plo;
+        p.pDilUz = RoundInt(d.Plo);
+        p.MyInd = o.dily.Count();
+        o.dily.AppendRecord(&p);
+        o.dilyOld.AppendRecord(&p);
+    }
+    o.dily.Post();
+    o.dilyOld.Post();
+}
+
+std::vector<int32_t> Field(TGpCastiParcely& g, int32_t TGpDilCastRec::*f) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < g.FDily.Count(); ++i)
+        v.push_back(g.Entry(i).*f);
+    return v;
+}
+
+TEST_F(UGpDataObjTest, BalancingSpreadsTheDifferenceOverTheAdjustablePartsAsThePartComputesIt) {
+    const struct {
+        const char* Name;
+        std::vector<TDil> Parts;
+        int32_t Registered;
+        std::vector<int32_t> Opr, PlUz;
+    } cases[] = {
+        {"600 and 396 of 1000", {{1, 10, 600, 0}, {1, 11, 396, 0}}, 1000, {2, 2}, {602, 398}},
+        {"500, 500 and 3 of 1000", {{1, 10, 500, 0}, {1, 11, 500, 0}, {1, 12, 3, 0}}, 1000, {-1, -2, 0}, {499, 498, 3}},
+        {"five of 100 of 502",
+         {{1, 10, 100, 0}, {1, 11, 100, 0}, {1, 12, 100, 0}, {1, 13, 100, 0}, {1, 14, 100, 0}},
+         502,
+         {2, 0, 0, 0, 0},
+         {102, 100, 100, 100, 100}},
+        {"a part of a code-2 parcel keeps its area", {{1, 10, 990, 2}}, 1000, {0}, {990}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUGpDataObj& o = Bound();
+        Fill(o, {{1, c.Registered, 5}}, c.Parts);
+        o.VypocetVymer0();
+        ASSERT_EQ(o.ListGpCastiKN->Items.size(), 1u);
+        TGpCastiParcely& g = *o.ListGpCastiKN->Items[0];
+        EXPECT_EQ(g.SumPlOld, c.Registered);
+        EXPECT_EQ(Field(g, &TGpDilCastRec::Opr), c.Opr);
+        EXPECT_EQ(Field(g, &TGpDilCastRec::PlUz), c.PlUz);
+        for (size_t i = 0; i < c.PlUz.size(); ++i) {
+            TDilPlochGPN d;
+            std::memcpy(static_cast<void*>(&d), o.dily.Memory() + i * sizeof d, sizeof d);
+            EXPECT_EQ(Val(d.pDilUz), c.PlUz[i]) << "written back to the part";
+            EXPECT_EQ(Val(o.GplKnN->Rec(o.GplKnN->FindCislo(d.ciKnN.ccN)).PloUz), c.PlUz[i]);
+        }
+        const std::string protocol = platform::ReadWholeFile(PlanFile("vypo0.txt"));
+        EXPECT_NE(protocol.find(Utf8ToAnsi(platform::Format("%8d rozdíl", {g.SumPlUz - c.Registered}))),
+                  std::string::npos);
+    }
+}
+
+TEST_F(UGpDataObjTest, GroupsAreRunsOfOneTitleDeedAndTheProtocolHasThePartsLines) {
+    TUGpDataObj& o = Bound();
+    o.GP().cGP.Assign("12-345/2026");
+    o.GP().KU.Assign(Utf8ToAnsi("Bílá Třemešná"));
+    o.GP().ML.Assign("Trutnov 3-1/12");
+    // Parcels 1 and 3 share title deed 5 but parcel 2 of deed 6 lies between them.
+    Fill(o, {{1, 1000, 5}, {2, 200, 6}, {3, 300, 5}},
+         {{1, 10, 600, 0}, {1, 11, 396, 0}, {2, 12, 201, 0}, {3, 13, 300, 2}});
+    o.VypocetVymer0();
+    ASSERT_EQ(o.ListGpCastiKN->Items.size(), 3u);
+    EXPECT_EQ(o.ListGpCastiKN->Items[0]->FISkup, 1);
+    EXPECT_EQ(o.ListGpCastiKN->Items[2]->FISkup, 3);
+    EXPECT_EQ(o.ListGpCastiKN->Items[1]->SumPlUz, 200);
+    EXPECT_TRUE(o.ListGpCastiKN->FindCast(Cislo(12, 1)));
+    EXPECT_EQ(o.ListGpCastiKN->wdilo, o.ListGpCastiKN->Items[1].get());
+
+    // The expected protocol from the formats.
+    auto f = [](const char* p, auto... a) {
+        char b[200];
+        std::snprintf(b, sizeof b, p, a...);
+        return std::string(b);
+    };
+    std::string e;
+    auto line = [&](const std::string& s) { e += Utf8ToAnsi(s) + "\r\n"; };
+    e = Utf8ToAnsi("z.č. ") + f("%-14.14s   ", "12-345/2026") + Utf8ToAnsi("k.ú. ") +
+        f("%-31.31s", Utf8ToAnsi("Bílá Třemešná").c_str()) + "\r\n";
+    line("l.m. Trutnov 3-1/12");
+    line("Skupiny KN");
+    auto part = [&](const char* label, int32_t old, int32_t oldUz, int32_t nova, int32_t gr, int32_t kv, int32_t opr,
+                    int32_t uz) {
+        const std::string col = old ? f("%-4.4s%-11.11s %8d", label, f("   %4d", old).c_str(), oldUz)
+                                    : std::string(24, ' ');
+        const std::string nove = f("   %-8s %-2.2s", f("%4d/%d", nova, 1).c_str(), "");
+        line(f("%s %s %8d %d %5d %8d", col.c_str(), nove.c_str(), gr, kv, opr, uz));
+    };
+    auto sums = [&](int32_t old, int32_t gr, int32_t opr, int32_t uz) {
+        line(std::string(49, '-'));
+        line(f("                %8d                %8d %7d %8d", old, gr, opr, uz));
+        line("");
+        line(f("                %8d dosavadní stav", -old));
+        line(f("                %8d nový stav", uz));
+        line("                --------");
+        line(f("                %8d rozdíl", uz - old));
+        line("");
+    };
+    part("1.", 1, 1000, 10, 600, 0, 2, 602);
+    part("", 0, 0, 11, 396, 0, 2, 398);
+    sums(1000, 996, 4, 1000);
+    part("2.", 2, 200, 12, 201, 0, -1, 200);
+    sums(200, 201, -1, 200);
+    part("3.", 3, 300, 13, 300, 2, 0, 300);
+    sums(300, 300, 0, 300);
+    EXPECT_EQ(platform::ReadWholeFile(PlanFile("vypo0.txt")), e);
+}
+
+TEST_F(UGpDataObjTest, WithoutPartsTheProtocolHoldsItsTwoHeadingLines) {
+    TUGpDataObj& o = Bound();
+    o.VypocetVymer0();
+    const std::string p = platform::ReadWholeFile(PlanFile("vypo0.txt"));
+    EXPECT_EQ(std::count(p.begin(), p.end(), '\n'), 2);
+    EXPECT_EQ(p.rfind(Utf8ToAnsi("z.č. "), 0), 0u);
+}
+
+} // namespace
+} // namespace tarvo::test
