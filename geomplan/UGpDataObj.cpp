@@ -204,9 +204,7 @@ int32_t TUGpDataObj::FindDilInd(int32_t Value) {
     if (!FDilyHotovo)
         return -1;
     for (int32_t i = dily.Count() - 1; i >= 0; --i) {
-        TDilPlochGPN d;
-        std::memcpy(static_cast<void*>(&d), dily.Memory() + size_t(i) * sizeof d, sizeof d);
-        if (d.ciDil.ind == Value)
+        if (PartAt(dily, i).ciDil.ind == Value)
             return i;
     }
     return -1;

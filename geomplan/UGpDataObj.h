@@ -6,10 +6,12 @@
 
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Types.h" // CompareType, TSezTyp
+#include "foundation/SIGLIB.h"         // TDRect
 #include "geomplan/GpRecords.h"
 #include "workdrawing/DWorkGds_Ports.h" // TGpDataPort
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@ namespace tarvo {
 
 class TAdoEnLink;
 class TArealObj;
+class TEBits;
+struct TDefTopoRec;
 class TGdsPoly;
 class TGpDataObj;
 class TUGpDataObj;
@@ -68,6 +72,16 @@ struct TGpDilCastRec {
 #pragma pack(pop)
 static_assert(sizeof(TGpDilCastRec) == 280);
 
+// A part record of a part table, by value (the table's records are packed bytes).
+inline TDilPlochGPN PartAt(const TMemRec& t, int32_t i) {
+    TDilPlochGPN d;
+    std::memcpy(static_cast<void*>(&d), t.Memory() + size_t(i) * sizeof d, sizeof d);
+    return d;
+}
+inline void SetPartAt(TMemRec& t, int32_t i, const TDilPlochGPN& d) {
+    std::memcpy(t.Memory() + size_t(i) * sizeof d, &d, sizeof d);
+}
+
 enum class TTypListDilu : uint8_t { tlKN, tlPK, tlKN_2, tlPK_KN, tlSestDil };
 
 class TListGpCastiParcely;
@@ -107,6 +121,20 @@ public:
     void Pis(TxFile& tx);
 };
 
+// A candidate old parcel of the plan as the calling window lists it: its text, its area (or centroid
+// entry) and its state (0 not chosen, 1 chosen, 2 not usable).
+struct TGpKandidat {
+    std::string Text; // UTF-8
+    int32_t Obj = 0;
+    uint8_t Stav = 0;
+};
+
+// The main number and the rest of two packed numbers: the same parcel, or A is B's parent.
+bool SameParcelOrParent(const TNParCisRec& A, const TNParCisRec& B);
+// The candidate text of a numeric parcel: two blanks, "%8.3f" of number.subdivision (negated for building
+// parcels), parentheses, " *", " +", " díl=%d" by its marks.
+std::string KandidatText(const TNParCisRec& cc, bool negateBuiltLand);
+
 class TUGpDataObj : public TGpDataPort {
 public:
     // Loads the cadastral code lists once.
@@ -135,6 +163,24 @@ public:
     CompareType CompDilyGPX(const void* p1, const void* p2) const;
     CompareType CompDilyGpxPk(const void* p1, const void* p2) const;
 
+    // Collecting parcels and parts (UGpDataObj_Plochy.cpp). Plochuj builds the closed areas of aa from the
+    // boundary lines of topology kind aTyp and mask msk (aLim 1: within LimA, 2: LimB); their number.
+    int32_t Plochuj(std::unique_ptr<TArealObj>& aa, int32_t aTyp, bool BodyDilu, int32_t msk, int32_t aLim);
+    // The candidate old parcels of the areas (or, in the special kind, of the centroid index).
+    std::vector<TGpKandidat> MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk, bool aPkstav,
+                                         int32_t aLim);
+    void StartDily();
+    void StareKN();
+    void StarePK();
+    void NoveKN();
+    void NovePK();
+    void NoveDily();
+    void PriradKn();
+    void PriradKnN();
+    // NoveDily from the built parts on: statement order, the sorted copies, and the part row each old and
+    // new parcel is shown on.
+    void UrciRadky();
+
     // The area computation: groups by title deed, balanced, written to vypo0.txt beside the drawing.
     void VypocetVymer0();
 
@@ -155,9 +201,17 @@ public:
     int32_t nPK = 0, FNovID0 = 0, TypPloch = 0, SumDilu = 0;
     double pldily2 = 0;
     std::vector<int32_t> ListKN, ListPK;
+    TDRect LimA{}, LimB{};
+    TArealObj* ActPl = nullptr;
 
 private:
     void OpenGpTables();
+    struct TParRow;
+    // The PAR row of a parcel by its identifier, or by its number; false when there is none.
+    bool NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row);
+    void ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy);
+    std::unique_ptr<TDefTopoRec> Topo1;
+    std::unique_ptr<TEBits> FBits;
 };
 
 // A new plan data object: what the start-up binds the work drawing's plan data to (BindGeomPlan).

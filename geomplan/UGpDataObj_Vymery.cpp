@@ -20,16 +20,6 @@ namespace tarvo {
 
 namespace {
 
-TDilPlochGPN PartAt(TMemRec& t, int32_t i) {
-    TDilPlochGPN d;
-    std::memcpy(static_cast<void*>(&d), t.Memory() + size_t(i) * sizeof d, sizeof d);
-    return d;
-}
-
-void SetPartAt(TMemRec& t, int32_t i, const TDilPlochGPN& d) {
-    std::memcpy(t.Memory() + size_t(i) * sizeof d, &d, sizeof d);
-}
-
 template <class... A> std::string F(const char* pattern, A... a) {
     char buf[256];
     std::snprintf(buf, sizeof buf, pattern, a...);

@@ -300,3 +300,67 @@ TEST_F(UGpDataObjTest, WithoutPartsTheProtocolHoldsItsTwoHeadingLines) {
 
 } // namespace
 } // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(GpKandidat, TheCandidateTextsOfTheParcelNumbers) {
+    EXPECT_EQ(KandidatText(MakeNParCis(0, 693936, 0, 0, 0, 3, 25, 1), true), "   -25.003") << "building parcel 25/3";
+    EXPECT_EQ(KandidatText(MakeNParCis(cf_Minus | cf_Plus, 693936, 0, 0, 0, 0, 7, 2), true), "     7.000 * +");
+    EXPECT_EQ(KandidatText(MakeNParCis(cf_Brackets, 693936, 0, 0, 0, 0, 12, 2), true), "  (12.000)");
+    EXPECT_EQ(KandidatText(MakeNParCis(cf_Sk1To2, 693936, 0, 0, 0, 0, 57, 2), true), "   -57.000");
+    EXPECT_EQ(KandidatText(MakeNParCis(cf_Sk1To2, 693936, 0, 0, 0, 0, 57, 2), false), "    57.000");
+}
+
+TEST(GpKandidat, ASubParcelBelongsToItsParentOnly) {
+    EXPECT_TRUE(SameParcelOrParent(Cislo(120), Cislo(120, 2)));
+    EXPECT_TRUE(SameParcelOrParent(Cislo(120, 2), Cislo(120, 2)));
+    EXPECT_FALSE(SameParcelOrParent(Cislo(120, 2), Cislo(120)));
+    EXPECT_FALSE(SameParcelOrParent(Cislo(120, 1), Cislo(120, 2)));
+    EXPECT_FALSE(SameParcelOrParent(Cislo(121), Cislo(120, 2)));
+}
+
+TEST_F(UGpDataObjTest, EveryOldAndNewParcelIsShownOnExactlyOnePartRow) {
+    TUGpDataObj& o = Bound();
+    o.StartDily();
+    for (int32_t pc : {120, 121}) {
+        o.GplKn->AddPl(0, Plocha(100, Cislo(pc)), 0);
+        o.GplKn->Post();
+    }
+    o.GplKnN->AddPl(0, Plocha(150, Cislo(120, 2)), 0);
+    o.GplKnN->Post();
+    // New parcel 120/2 made of a part of 121 (first in area order) and a part of 120.
+    auto part = [&](int32_t old, int32_t kn, int32_t ind) {
+        TDilPlochGPN d;
+        d.ciKn.ccN = Cislo(old);
+        d.ciKn.ind = kn;
+        d.ciKnN.ccN = Cislo(120, 2);
+        d.ciKnN.ind = 0;
+        d.ciDil.ind = ind;
+        d.ciPk.ind = d.ciPkN.ind = -2;
+        o.dily.AppendRecord(&d);
+    };
+    part(121, 1, 0);
+    part(120, 0, 1);
+    o.dily.Post();
+    o.UrciRadky();
+    const TDilPlochGPN a = PartAt(o.dily, 0), b = PartAt(o.dily, 1);
+    EXPECT_EQ(Val(a.ciKn.ind), 0) << "ordered by the old area when the new ones are equal";
+    EXPECT_EQ(Val(a.IndKn), 0) << "120 on the first part that is its sub-parcel's";
+    EXPECT_TRUE(a.DstatX & 0x10);
+    EXPECT_EQ(Val(a.IndKnN), 0);
+    EXPECT_TRUE(a.DstatX & 0x20);
+    EXPECT_EQ(Val(b.IndKn), 1) << "121 on the other part";
+    EXPECT_EQ(Val(b.IndKnN), -1) << "the new parcel only once";
+    EXPECT_EQ(Val(a.MyInd), 0);
+    EXPECT_EQ(Val(b.MyInd), 1);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(o.GplKn->Rec(i).Stat_PlN & 0x1);
+    EXPECT_TRUE(o.GplKnN->Rec(0).Stat_PlN & 0x1);
+    EXPECT_EQ(o.dilyOld.Count(), 2);
+    EXPECT_EQ(Val(PartAt(o.dilyOld, 0).ciKn.ccN), Cislo(120)) << "the copy by old parcel";
+    EXPECT_EQ(o.FindDilInd(0), 1) << "found once built";
+}
+
+} // namespace
+} // namespace tarvo::test
