@@ -279,7 +279,8 @@ TGpDataObj::TGpDataObj()
     VykazBun->FGetCellStr = [this](int32_t c, int32_t r) { return StatementCell(c, r); };
     Foot.OBJ = this;
     SetVyskaBunkyKoef(1.0);
-    TestMDB = true;
+    // A new plan asks no database; a plan read from its file says whether it does.
+    TestMDB = false;
 }
 
 TGpDataObj::~TGpDataObj() {

@@ -182,7 +182,7 @@ std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa
                 continue;
             std::string s = KandidatText(c.ccN, false);
             TParRow row;
-            if (!NajdiPar(0, c.ccN, row)) {
+            if (FAdoLnk && !NajdiPar(0, c.ccN, row)) {
                 if (JeTestMdb)
                     continue;
                 s += "  MDB=?";
@@ -213,8 +213,8 @@ std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa
         } else {
             s = KandidatText(cc, true);
             TParRow row;
-            found = NajdiPar(p.ID_PARx, cc, row);
-            if (found && !row.PAR_ID.empty()) {
+            found = !FAdoLnk || NajdiPar(p.ID_PARx, cc, row); // without a link nothing is looked up
+            if (FAdoLnk && found && !row.PAR_ID.empty()) {
                 bool ok = false;
                 p.Par_ID = ToInt64(row.PAR_ID, ok);
                 aa->JsouDily = ok && p.Par_ID != 0;
@@ -462,10 +462,12 @@ void TUGpDataObj::NoveDily() {
     auto area = [](TArealObj* plo, const TDPoint& pt) {
         return plo && plo->Count() > 0 ? plo->DpInAreal(pt, nullptr, true, false) : -1;
     };
-    auto take = [](TArealObj& plo, int32_t i, TCentrIndex2& c, double& p) {
+    // The identification and area of area i into a part's centroid and area fields; its title deed.
+    auto take = [](TArealObj& plo, int32_t i, TCentrIndex2& c, void* area) {
         const TPlochaRec2& pr = *plo.Rec(i);
         c.ccN = pr.Pom1_.ccN;
-        p = pr.PG;
+        const double pg = pr.PG;
+        std::memcpy(area, &pg, sizeof pg); // a packed field
         return pr.LvCis;
     };
     if (PkStav && Plochuj(PloDilPK, 3, true, 64, 2) > 0) {
@@ -478,10 +480,10 @@ void TUGpDataObj::NoveDily() {
             d.ciPkN.ind = area(PloPkN.get(), pt);
             if (d.ciPkN.ind >= 0 || d.ciPk.ind < 0 || PloPk->Rec(d.ciPk.ind)->PloStat != 1)
                 continue;
-            d.LVCis = take(*PloPk, d.ciPk.ind, d.ciPk, d.pPk);
+            d.LVCis = take(*PloPk, d.ciPk.ind, d.ciPk, &d.pPk);
             d.ciKnN.ind = area(PloKnN.get(), pt);
             if (d.ciKnN.ind >= 0)
-                take(*PloKnN, d.ciKnN.ind, d.ciKnN, d.pKnN);
+                take(*PloKnN, d.ciKnN.ind, d.ciKnN, &d.pKnN);
             dilyPK.AppendRecord(&d);
         }
         dilyPK.Post();
@@ -496,20 +498,20 @@ void TUGpDataObj::NoveDily() {
             d.ciKn.ind = area(PloKn.get(), pt);
             if (d.ciKn.ind >= 0 && PloKn->Rec(d.ciKn.ind)->PloStat == 1) {
                 counted = true;
-                d.LVCis = take(*PloKn, d.ciKn.ind, d.ciKn, d.pKn);
+                d.LVCis = take(*PloKn, d.ciKn.ind, d.ciKn, &d.pKn);
             }
             if (PkStav) {
                 d.ciPk.ind = area(PloPk.get(), pt);
                 if (d.ciPk.ind >= 0 && PloPk->Rec(d.ciPk.ind)->PloStat == 1) {
                     counted = true;
-                    d.LVCis = take(*PloPk, d.ciPk.ind, d.ciPk, d.pPk);
+                    d.LVCis = take(*PloPk, d.ciPk.ind, d.ciPk, &d.pPk);
                 } else {
                     d.ciPk.ind = -1;
                 }
                 if (counted) {
                     d.ciPkN.ind = area(PloPkN.get(), pt);
                     if (d.ciPkN.ind >= 0)
-                        take(*PloPkN, d.ciPkN.ind, d.ciPkN, d.pPkN);
+                        take(*PloPkN, d.ciPkN.ind, d.ciPkN, &d.pPkN);
                 }
             } else {
                 d.ciPk.ind = d.ciPkN.ind = -2;
@@ -518,7 +520,7 @@ void TUGpDataObj::NoveDily() {
                 continue;
             d.ciKnN.ind = area(PloKnN.get(), pt);
             if (d.ciKnN.ind >= 0)
-                take(*PloKnN, d.ciKnN.ind, d.ciKnN, d.pKnN);
+                take(*PloKnN, d.ciKnN.ind, d.ciKnN, &d.pKnN);
             if (PloDil->Rec(i)->IndList == -1)
                 PloDil->Rec(i)->IndList = dily.Count();
             dily.AppendRecord(&d);

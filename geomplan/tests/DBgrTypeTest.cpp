@@ -63,6 +63,7 @@ TDilPlochGPN Part(int32_t pc, int32_t pod) {
 void FillAll(TGpDataObj& o) {
     o.TypGP = 2;
     o.GpSpecial = 0;
+    o.TestMDB = true;
     o.GP.cGP.Assign("123-45/2026");
     o.GP.HrOzn.Assign(Utf8ToAnsi("kolíky"));
     o.ZPMZ.ZpmzN = 321;

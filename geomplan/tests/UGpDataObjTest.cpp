@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -360,6 +361,86 @@ TEST_F(UGpDataObjTest, EveryOldAndNewParcelIsShownOnExactlyOnePartRow) {
     EXPECT_EQ(o.dilyOld.Count(), 2);
     EXPECT_EQ(Val(PartAt(o.dilyOld, 0).ciKn.ccN), Cislo(120)) << "the copy by old parcel";
     EXPECT_EQ(o.FindDilInd(0), 1) << "found once built";
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// A drawing of boundary squares (feature 1, boundary kind 1) with a parcel-number centroid in each.
+class UGpCollectTest : public UGpDataObjTest {
+protected:
+    void SetUp() override {
+        UGpDataObjTest::SetUp();
+        G.reset();
+        Open(PlanFile("K.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice", 1, 0x0001)}), ss_qyd2).reset();
+        G = Open(PlanFile("K.QYD2"), otEdit, {}, ss_qyd2);
+    }
+    // A square of side 10 at x0 with the centroid of parcel pc (flags).
+    void Square(double x0, int32_t pc, int32_t flags) {
+        TAbstractRepos& r = *G->Repos();
+        const TDPoint sq[] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
+        for (int32_t i = 0; i < 4; ++i) {
+            TElemObj line(&r, Full(115));
+            MakeLine(line, {sq[i], sq[(i + 1) % 4]});
+            line.SetIdfEl(1);
+            line.ComputeLimits();
+            r.AddObj(line);
+        }
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj c(&r, Full(116));
+        c.LoadFromPel(rec);
+        c.SetNParCis(MakeNParCis(flags, 693936, 0, 0, 0, 0, pc, 2));
+        c.SetXYD({x0 + 5, 5});
+        c.SetXYCTxD({x0 + 5, 5});
+        r.AddObj(c);
+    }
+};
+
+TEST_F(UGpCollectTest, ARunWithoutADatabaseCollectsTheParcelsMakesUpIdsAndBalancesTheParts) {
+    Square(0, 15, 0);
+    Square(20, 16, 0);
+    TUGpDataObj& o = Bound();
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 1, 63, false, 0);
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].Text, "    15.000 (693936)") << "no database link: nothing is looked up";
+    EXPECT_EQ(k[0].Stav, 0);
+    EXPECT_EQ(k[1].Text, "    16.000 (693936)") << "another area than the drawing's";
+    // The user ticks both.
+    for (const TGpKandidat& c : k) {
+        o.PloKn->Rec(c.Obj)->PloStat = 1;
+        o.ListKN.push_back(c.Obj);
+    }
+    o.StartDily();
+    o.StareKN();
+    ASSERT_EQ(o.GplKn->Count(), 2);
+    EXPECT_EQ(Val(o.GplKn->Rec(0).PloUz), 100);
+    o.NoveKN();
+    ASSERT_EQ(o.GplKnN->Count(), 2) << "each old number continues as a new parcel";
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).ci2.ID_PAR), 100999);
+    EXPECT_EQ(Val(o.GplKnN->Rec(1).ci2.ID_PAR), 200999);
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).kval), 2);
+    EXPECT_TRUE(o.GplKn->Rec(0).Stat_PlN & 0x4);
+    o.NoveDily();
+    EXPECT_TRUE(o.FByloPloch);
+    ASSERT_EQ(o.dily.Count(), 2);
+    EXPECT_DOUBLE_EQ(o.pldily2, 200);
+    EXPECT_EQ(o.SumDilu, 200);
+    for (int32_t i = 0; i < 2; ++i) {
+        const TDilPlochGPN d = PartAt(o.dily, i);
+        EXPECT_EQ(Val(d.IndKn), i);
+        EXPECT_EQ(Val(d.IndKnN), i);
+        EXPECT_EQ(Val(d.ciDil.ccN), Val(d.ciKn.ccN));
+    }
+    o.StartDily();
+    EXPECT_EQ(o.dily.Count(), 0);
+    EXPECT_EQ(o.FindDilInd(0), -1);
+    o.StareKN();
+    o.NoveKN();
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).ci2.ID_PAR), 100999) << "a new run counts from the start";
 }
 
 } // namespace
