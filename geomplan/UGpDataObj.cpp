@@ -244,22 +244,23 @@ CompareType TUGpDataObj::CompCisKnN(const void* p1, const void* p2) const {
     return Cmp(Key(a.ciDil.ind), Key(b.ciDil.ind));
 }
 
-CompareType TUGpDataObj::CompDilyGPX(const void* p1, const void* p2) const {
+namespace {
+
+// Two parts by one parcel's packed number, then by another's.
+CompareType ByNumbers(const TNParCisRec& a1, const TNParCisRec& b1, const TNParCisRec& a2, const TNParCisRec& b2) {
     const TCompareObject& cmp = CompareObjOrStock();
-    const TNParCisRec a1 = Part(p1).ciKn.ccN, b1 = Part(p2).ciKn.ccN;
-    if (const CompareType c = cmp.CompNParCis(&a1, &b1); c != 0)
-        return c;
-    const TNParCisRec a2 = Part(p1).ciKnN.ccN, b2 = Part(p2).ciKnN.ccN;
-    return cmp.CompNParCis(&a2, &b2);
+    const CompareType c = cmp.CompNParCis(&a1, &b1);
+    return c != 0 ? c : cmp.CompNParCis(&a2, &b2);
+}
+
+} // namespace
+
+CompareType TUGpDataObj::CompDilyGPX(const void* p1, const void* p2) const {
+    return ByNumbers(Part(p1).ciKn.ccN, Part(p2).ciKn.ccN, Part(p1).ciKnN.ccN, Part(p2).ciKnN.ccN);
 }
 
 CompareType TUGpDataObj::CompDilyGpxPk(const void* p1, const void* p2) const {
-    const TCompareObject& cmp = CompareObjOrStock();
-    const TNParCisRec a1 = Part(p1).ciPk.ccN, b1 = Part(p2).ciPk.ccN;
-    if (const CompareType c = cmp.CompNParCis(&a1, &b1); c != 0)
-        return c;
-    const TNParCisRec a2 = Part(p1).ciPkN.ccN, b2 = Part(p2).ciPkN.ccN;
-    return cmp.CompNParCis(&a2, &b2);
+    return ByNumbers(Part(p1).ciPk.ccN, Part(p2).ciPk.ccN, Part(p1).ciPkN.ccN, Part(p2).ciPkN.ccN);
 }
 
 std::unique_ptr<TGpDataPort> NewUGpData() {

@@ -210,6 +210,9 @@ private:
     // The PAR row of a parcel by its identifier, or by its number; false when there is none.
     bool NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row);
     void ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy);
+    void TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent, bool ploUz);
+    static void TakeStoredPloUz(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s);
+    bool AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row);
     std::unique_ptr<TDefTopoRec> Topo1;
     std::unique_ptr<TEBits> FBits;
 };

@@ -241,23 +241,58 @@ void TUGpDataObj::StartDily() {
     InitDRectEmpty(LimB);
 }
 
+// The stored row's fields into a collected parcel (the building fields, the identification mark and,
+// without a recomputation, the used area the table's sum follows, when asked).
+void TUGpDataObj::TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent,
+                             bool ploUz) {
+    p.LvN = s.LvN;
+    p.kval = s.kval;
+    p.kult = s.kult;
+    p.ci2.DRUPOZ = s.ci2.DRUPOZ;
+    p.ci2.ZPVYPA = s.ci2.ZPVYPA;
+    if (budovy) {
+        p.ZpVyBud = s.ZpVyBud;
+        p.DruhBud = s.DruhBud;
+        p.budo = s.budo;
+    }
+    if (neIdent)
+        p.NeIdent = s.NeIdent;
+    if (ploUz && !Prepocitat)
+        TakeStoredPloUz(t, p, s);
+}
+
+void TUGpDataObj::TakeStoredPloUz(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s) {
+    const int32_t stored = s.PloUz, now = p.PloUz;
+    if (stored != 0 && stored != now) {
+        t.SumPlUz += stored - now;
+        p.PloUz = stored;
+    }
+}
+
+// The special kind: the parcel of centroid entry index added to t (its row into row); false when the entry
+// or its element is not there.
+bool TUGpDataObj::AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row) {
+    TAbstractRepos* r = fGds->Repos();
+    TCentrIndex2 c;
+    if (!r->CentrId || !r->CentrId->ReadRec(c, index) || !r->GotoObj_(r->dSt, c.ind))
+        return false;
+    TPlochaRec2 pr = NewPlochaRec();
+    pr.Pom1_.ccN = c.ccN;
+    pr.DefB = r->TrObj->DP_LP(r->dSt.ActObj->XYD());
+    pr.ID_PARx = NajdiPar(0, c.ccN, row) ? row.ID : 0;
+    t.AddPl(index, pr, 1);
+    t.Post();
+    return true;
+}
+
 void TUGpDataObj::StareKN() {
     TAbstractRepos* r = fGds->Repos();
     for (const int32_t index : ListKN) {
         if (GpSpecial()) {
-            TCentrIndex2 c;
-            if (!r->CentrId || !r->CentrId->ReadRec(c, index) || !r->GotoObj_(r->dSt, c.ind))
-                continue;
-            TPlochaRec2 pr = NewPlochaRec();
-            pr.Pom1_.ccN = c.ccN;
-            pr.DefB = r->TrObj->DP_LP(r->dSt.ActObj->XYD());
             TParRow row;
-            const bool found = NajdiPar(0, c.ccN, row);
-            pr.ID_PARx = found ? row.ID : 0;
-            GplKn->AddPl(index, pr, 1);
-            GplKn->Post();
-            if (pr.ID_PARx > 0) {
-                TGpPloMemRecN& p = GplKn->Rec(GplKn->Count() - 1);
+            if (!AddCentroidParcel(*GplKn, index, row))
+                continue;
+            if (TGpPloMemRecN& p = GplKn->Rec(GplKn->Count() - 1); p.ci2.ID_PAR > 0) {
                 bool ok = false;
                 const int64_t tel = ToInt64(row.TEL_ID, ok);
                 p.LvN = FAdoLnk && FAdoLnk->DM1->JeTelT ? FAdoLnk->DM1->TEL_IdToLV(tel) : ok && tel > 0 ? -1 : 0;
@@ -283,9 +318,8 @@ void TUGpDataObj::StareKN() {
             if (Prepocitat || !s) {
                 GplKn->SumPlUz += row.VYMERA_PARCELY - RoundInt(p.area);
                 p.PloUz = row.VYMERA_PARCELY;
-            } else if (s->PloUz != 0 && s->PloUz != p.PloUz) {
-                GplKn->SumPlUz += s->PloUz - p.PloUz;
-                p.PloUz = s->PloUz;
+            } else {
+                TakeStoredPloUz(*GplKn, p, *s);
             }
             if (FAdoLnk->DM1->JeTelT) {
                 bool ok = false;
@@ -294,18 +328,7 @@ void TUGpDataObj::StareKN() {
                 p.LvN = s->LvN;
             }
         } else if (s) {
-            p.LvN = s->LvN;
-            p.kval = s->kval;
-            p.kult = s->kult;
-            p.ci2.DRUPOZ = s->ci2.DRUPOZ;
-            p.ci2.ZPVYPA = s->ci2.ZPVYPA;
-            p.ZpVyBud = s->ZpVyBud;
-            p.DruhBud = s->DruhBud;
-            p.budo = s->budo;
-            if (!Prepocitat && s->PloUz != 0 && s->PloUz != p.PloUz) {
-                GplKn->SumPlUz += s->PloUz - p.PloUz;
-                p.PloUz = s->PloUz;
-            }
+            TakeStored(*GplKn, p, *s, true, false, true);
         }
         DRectUnion(r->ToLimD(pr.LimL), LimB);
     }
@@ -316,16 +339,8 @@ void TUGpDataObj::StarePK() {
     for (const int32_t index : ListPK) {
         ++nPK;
         if (GpSpecial()) {
-            TCentrIndex2 c;
-            if (!r->CentrId || !r->CentrId->ReadRec(c, index) || !r->GotoObj_(r->dSt, c.ind))
-                continue;
-            TPlochaRec2 pr = NewPlochaRec();
-            pr.Pom1_.ccN = c.ccN;
-            pr.DefB = r->TrObj->DP_LP(r->dSt.ActObj->XYD());
             TParRow row;
-            pr.ID_PARx = NajdiPar(0, c.ccN, row) ? row.ID : 0;
-            GplPk->AddPl(index, pr, 1);
-            GplPk->Post();
+            AddCentroidParcel(*GplPk, index, row);
             continue;
         }
         if (index < 0 || index >= PloPk->Count())
@@ -344,11 +359,7 @@ void TUGpDataObj::StarePK() {
             GplPk->SumPlUz += row.VYMERA_PARCELY - p.PloUz;
             p.PloUz = row.VYMERA_PARCELY;
         } else if (s) {
-            p.LvN = s->LvN;
-            p.kval = s->kval;
-            p.kult = s->kult;
-            p.ci2.DRUPOZ = s->ci2.DRUPOZ;
-            p.ci2.ZPVYPA = s->ci2.ZPVYPA;
+            TakeStored(*GplPk, p, *s, false, false, false);
         }
     }
 }
@@ -388,19 +399,7 @@ void TUGpDataObj::NoveKN() {
         p.NeIdent = Prepocitat && FAdoLnk && a >= 0 && oldLv == 0;
         TParRow row;
         if (const TGpPloMemRecN* s = Stored(FAgp->GPloKnN, pr)) {
-            p.LvN = s->LvN;
-            p.kval = s->kval;
-            p.kult = s->kult;
-            p.ci2.DRUPOZ = s->ci2.DRUPOZ;
-            p.ci2.ZPVYPA = s->ci2.ZPVYPA;
-            p.ZpVyBud = s->ZpVyBud;
-            p.DruhBud = s->DruhBud;
-            p.budo = s->budo;
-            p.NeIdent = s->NeIdent;
-            if (!Prepocitat && s->PloUz != 0 && s->PloUz != p.PloUz) {
-                GplKnN->SumPlUz += s->PloUz - p.PloUz;
-                p.PloUz = s->PloUz;
-            }
+            TakeStored(*GplKnN, p, *s, true, true, true);
         } else if (FAdoLnk && pr.ID_PARx > 0) {
             if (NajdiPar(pr.ID_PARx, cc, row))
                 ZPar(p, row, true);
@@ -426,18 +425,8 @@ void TUGpDataObj::NovePK() {
         GplPkN->AddPl(i, pr, 0);
         GplPkN->Post();
         TGpPloMemRecN& p = GplPkN->Rec(GplPkN->Count() - 1);
-        if (const TGpPloMemRecN* s = Stored(FAgp->GPloPkN, pr)) {
-            p.LvN = s->LvN;
-            p.kval = s->kval;
-            p.kult = s->kult;
-            p.ci2.DRUPOZ = s->ci2.DRUPOZ;
-            p.ci2.ZPVYPA = s->ci2.ZPVYPA;
-            p.NeIdent = s->NeIdent;
-            if (!Prepocitat && s->PloUz != 0 && s->PloUz != p.PloUz) {
-                GplPkN->SumPlUz += s->PloUz - p.PloUz;
-                p.PloUz = s->PloUz;
-            }
-        }
+        if (const TGpPloMemRecN* s = Stored(FAgp->GPloPkN, pr))
+            TakeStored(*GplPkN, p, *s, false, true, true);
     }
 }
 

@@ -26,17 +26,6 @@ protected:
         ResetDmLyx();
         GpTablesTest::TearDown();
     }
-    void Read(TGpDataObj& o, const std::string& b) {
-        TEMemoryStream m("", fmCreate);
-        m.WriteBuffer(b.data(), int32_t(b.size()));
-        m.SetPosition(0);
-        o.LoadFromStream(m, nullptr);
-    }
-    static std::string Saved(TGpDataObj& o) {
-        TEMemoryStream m("", fmCreate);
-        o.SaveToStream(m);
-        return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
-    }
     static TNParCisRec Converted(int32_t ku, int32_t kuPuv) {
         TNParCisRec r;
         RecToNParCis(OldPlanNumber, ku, kuPuv, r);
@@ -50,7 +39,7 @@ TEST_F(DBgrTypeOldTest, EveryOlderVersionReadsIntoTheCurrentRecordsAndIsSavedAsV
         Dialogs.Shown.clear();
         Beeps = 0;
         TGpDataObj o;
-        Read(o, OldPlan(v, v == 8 ? GpMagicOld : GpMagic));
+        ReadPlan(o, OldPlan(v, v == 8 ? GpMagicOld : GpMagic));
         EXPECT_EQ(Val(o.OrigVerze), v);
         EXPECT_EQ(Val(o.Hdr.Verze), 13);
         EXPECT_EQ(Val(o.TestMDB), v >= 11);
@@ -172,13 +161,13 @@ TEST_F(DBgrTypeOldTest, EveryOlderVersionReadsIntoTheCurrentRecordsAndIsSavedAsV
         }
         // Saved as the current version; reading it fills the survey record's empty maker lines once,
         // after that it reads and saves the same.
-        const std::string b = Saved(o);
+        const std::string b = PlanBytes(o);
         EXPECT_EQ(reinterpret_cast<const TGplanHdr*>(b.data())->Verze, 13);
         TGpDataObj again, third;
-        Read(again, b);
-        const std::string b2 = Saved(again);
-        Read(third, b2);
-        EXPECT_EQ(FirstDiff(Saved(third), b2), -1);
+        ReadPlan(again, b);
+        const std::string b2 = PlanBytes(again);
+        ReadPlan(third, b2);
+        EXPECT_EQ(FirstDiff(PlanBytes(third), b2), -1);
     }
 }
 
@@ -188,18 +177,18 @@ TEST_F(DBgrTypeOldTest, VersionTwoToEightRebuildTheLandUseTextFromTheCodeLists) 
     const std::string zkr = Utf8ToAnsi(DmLyx().DruPoz_Zkr(2));
     ASSERT_FALSE(zkr.empty());
     TGpDataObj o;
-    Read(o, OldPlan(5, GpMagic));
+    ReadPlan(o, OldPlan(5, GpMagic));
     EXPECT_EQ(o.GPloKn[0].kult.Str(), zkr) << "arable land alone";
     TGpDataObj v9;
-    Read(v9, OldPlan(9, GpMagic));
+    ReadPlan(v9, OldPlan(9, GpMagic));
     EXPECT_EQ(v9.GPloKn[0].kult.Str(), "orná") << "version 9 keeps its text";
 }
 
 TEST_F(DBgrTypeOldTest, TheOldMagicIsTakenUpToVersionEightOnly) {
     TGpDataObj o;
-    EXPECT_NO_THROW(Read(o, OldPlan(8, GpMagicOld)));
+    EXPECT_NO_THROW(ReadPlan(o, OldPlan(8, GpMagicOld)));
     try {
-        Read(o, OldPlan(9, GpMagicOld));
+        ReadPlan(o, OldPlan(9, GpMagicOld));
         ADD_FAILURE();
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.Message(), "Chybná data GP");

@@ -9,6 +9,7 @@
 #include "foundation/DStream.h"
 #include "geomplan/GpDataN.h"
 #include "geomplan/tests/GpFixture.h"
+#include "geomplan/tests/GpOldPlan.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,7 @@ TEST_F(DBgrTypeSampleTest, VersionNineTakesTheAreaCodesOfTheParcelRowOfTheWorkDa
     ASSERT_EQ(ku, 693936);
     auto read = [](const std::string& b, TGDSource* own) {
         TGpDataObj o;
-        TEMemoryStream m("", fmCreate);
-        m.WriteBuffer(b.data(), int32_t(b.size()));
-        m.SetPosition(0);
-        o.LoadFromStream(m, own);
+        ReadPlan(o, b, own);
         return o.GPloKn.at(0).ci2.ccN;
     };
     const TCentrCisloX number{0x10, 2, 0, 1444, 0};

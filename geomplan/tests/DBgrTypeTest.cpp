@@ -11,6 +11,7 @@
 #include "geomplan/DuvodZmeny.h"
 #include "geomplan/GpDataN.h"
 #include "geomplan/tests/GpFixture.h"
+#include "geomplan/tests/GpOldPlan.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,6 @@
 
 namespace tarvo::test {
 namespace {
-
-std::string Bytes(TGpDataObj& o) {
-    TEMemoryStream m("", fmCreate);
-    o.SaveToStream(m);
-    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
-}
-
-void Load(TGpDataObj& o, const std::string& b) {
-    TEMemoryStream m("", fmCreate);
-    m.WriteBuffer(b.data(), int32_t(b.size()));
-    m.SetPosition(0);
-    o.LoadFromStream(m, nullptr);
-}
 
 template <class T> T At(const std::string& b, size_t ofs) {
     T v;
@@ -120,7 +108,7 @@ class DBgrTypeTest : public GpTablesTest {};
 
 TEST_F(DBgrTypeTest, AnEmptyPlanWritesZeroRecordsAndTwoZeroBytesOfTextAndReadsBackUnchanged) {
     TGpDataObj o;
-    const std::string b = Bytes(o);
+    const std::string b = PlanBytes(o);
     const auto h = At<TGplanHdr>(b, 0);
     EXPECT_EQ(Val(h.mag0), GpMagic);
     EXPECT_EQ(Val(h.Verze), 13);
@@ -139,8 +127,8 @@ TEST_F(DBgrTypeTest, AnEmptyPlanWritesZeroRecordsAndTwoZeroBytesOfTextAndReadsBa
     EXPECT_EQ(At<int32_t>(b, size_t(bon.BodyResAdr) + 4), 12);
     EXPECT_EQ(size_t(bon.BodyResAdr) + 16, b.size());
     TGpDataObj back;
-    Load(back, b);
-    EXPECT_EQ(FirstDiff(Bytes(back), b), -1);
+    ReadPlan(back, b);
+    EXPECT_EQ(FirstDiff(PlanBytes(back), b), -1);
     EXPECT_EQ(back.Vykaz.Count(), 0);
     EXPECT_TRUE(back.TxtVyhlasky.empty());
     EXPECT_FALSE(back.ZpmzObsah.has_value());
@@ -150,9 +138,9 @@ TEST_F(DBgrTypeTest, AnEmptyPlanWritesZeroRecordsAndTwoZeroBytesOfTextAndReadsBa
 TEST_F(DBgrTypeTest, OneOfEverythingReadsBackFieldForFieldAndIsWrittenAgainByteIdentical) {
     TGpDataObj o;
     FillAll(o);
-    const std::string b = Bytes(o);
+    const std::string b = PlanBytes(o);
     TGpDataObj back;
-    Load(back, b);
+    ReadPlan(back, b);
     EXPECT_EQ(Val(back.OrigVerze), 13);
     EXPECT_EQ(Val(back.TypGP), 2);
     EXPECT_TRUE(back.TestMDB);
@@ -185,7 +173,7 @@ TEST_F(DBgrTypeTest, OneOfEverythingReadsBackFieldForFieldAndIsWrittenAgainByteI
     EXPECT_EQ(reinterpret_cast<const TCisloBoduK*>(back.BodyResN.Memory())->Kat, 693936);
     EXPECT_EQ(Val(back.TxtVyhlasky), o.TxtVyhlasky);
     EXPECT_EQ(Val(back.ZpmzObsah), o.ZpmzObsah);
-    EXPECT_EQ(FirstDiff(Bytes(back), b), -1);
+    EXPECT_EQ(FirstDiff(PlanBytes(back), b), -1);
 }
 
 TEST_F(DBgrTypeTest, AreaRecordIndexesAreResetOnReading) {
@@ -196,7 +184,7 @@ TEST_F(DBgrTypeTest, AreaRecordIndexesAreResetOnReading) {
     p.ci2.indA = 9;
     o.GPloKnN = {p};
     TGpDataObj back;
-    Load(back, Bytes(o));
+    ReadPlan(back, PlanBytes(o));
     EXPECT_EQ(Val(back.GPloKnN[0].ind_), -1);
     EXPECT_EQ(Val(back.GPloKnN[0].ci2.ind), -1);
     EXPECT_EQ(Val(back.GPloKnN[0].ci2.indA), -1);
@@ -207,7 +195,7 @@ TEST_F(DBgrTypeTest, RefusedFilesGiveResultOneAndStayOnDiskByteForByte) {
     {
         TGpDataObj o;
         FillAll(o);
-        good = Bytes(o);
+        good = PlanBytes(o);
     }
     auto withHeader = [&](int32_t mag, uint16_t verze) {
         std::string b = good;
@@ -239,7 +227,7 @@ TEST_F(DBgrTypeTest, RefusedFilesGiveResultOneAndStayOnDiskByteForByte) {
         if (c.Message) {
             TGpDataObj o;
             try {
-                Load(o, c.File);
+                ReadPlan(o, c.File);
                 ADD_FAILURE() << "read";
             } catch (const platform::Exception& e) {
                 EXPECT_EQ(e.Message(), c.Message);

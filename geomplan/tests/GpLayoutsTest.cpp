@@ -9,19 +9,12 @@
 namespace tarvo::test {
 namespace {
 
-class GpLayoutsTest : public GpTest {
+class GpLayoutsTest : public GpTablesTest {
 protected:
-    void SetUp() override {
-        GpTest::SetUp();
-        Saved = StartupCtx().ProgramFileName;
-        StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/tarvo";
-    }
     void TearDown() override {
-        StartupCtx().ProgramFileName = Saved;
         PaletteCtx().Reset();
-        GpTest::TearDown();
+        GpTablesTest::TearDown();
     }
-    std::string Saved;
 };
 
 TEST_F(GpLayoutsTest, TheStatementHasNineteenColumnsAndItsTemplateRowsBelowTheHeading) {

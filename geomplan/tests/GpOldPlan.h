@@ -1,4 +1,5 @@
-// Plan files of the earlier versions written from their own layouts, for the tests and the fuzz seeds.
+// Plan files of the earlier versions written from their own layouts, and a plan's bytes written and read
+// through memory, for the tests and the fuzz target.
 #pragma once
 
 #include "foundation/DMemRec.h"
@@ -12,6 +13,20 @@
 #include <string_view>
 
 namespace tarvo::test {
+
+inline std::string PlanBytes(TGpDataObj& o) {
+    TEMemoryStream m("", fmCreate);
+    o.SaveToStream(m);
+    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
+}
+
+inline void ReadPlan(TGpDataObj& o, std::string_view b, TGDSource* own = nullptr) {
+    TEMemoryStream m("", fmCreate);
+    if (!b.empty())
+        m.WriteBuffer(b.data(), int32_t(b.size()));
+    m.SetPosition(0);
+    o.LoadFromStream(m, own);
+}
 
 // A growing file image.
 class TPlanImage {

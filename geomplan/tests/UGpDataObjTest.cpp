@@ -380,23 +380,8 @@ protected:
     }
     // A square of side 10 at x0 with the centroid of parcel pc (flags).
     void Square(double x0, int32_t pc, int32_t flags) {
-        TAbstractRepos& r = *G->Repos();
-        const TDPoint sq[] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
-        for (int32_t i = 0; i < 4; ++i) {
-            TElemObj line(&r, Full(115));
-            MakeLine(line, {sq[i], sq[(i + 1) % 4]});
-            line.SetIdfEl(1);
-            line.ComputeLimits();
-            r.AddObj(line);
-        }
-        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-        rec.resize(40 + 52);
-        TElemObj c(&r, Full(116));
-        c.LoadFromPel(rec);
-        c.SetNParCis(MakeNParCis(flags, 693936, 0, 0, 0, 0, pc, 2));
-        c.SetXYD({x0 + 5, 5});
-        c.SetXYCTxD({x0 + 5, 5});
-        r.AddObj(c);
+        AddSquare(*G->Repos(), {x0, 0}, 10, 1);
+        AddCentroid(*G->Repos(), MakeNParCis(flags, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 5});
     }
 };
 

@@ -187,23 +187,9 @@ TEST_F(WorkGdsToolsTest, TheAreasOfTheBoundaryLinesAreNumberedByTheirCentroids) 
     Open(Path("K.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice", 1, 0x0001)}), ss_qyd2).reset();
     G = Open(Path("K.QYD2"), otEdit, {}, ss_qyd2);
     TAbstractRepos& r = *G->Repos();
-    const TDPoint sq[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    for (int32_t i = 0; i < 4; ++i) {
-        TElemObj line(&r, Full(115));
-        MakeLine(line, {sq[i], sq[(i + 1) % 4]});
-        line.SetIdfEl(1);
-        line.ComputeLimits();
-        r.AddObj(line);
-    }
+    AddSquare(r, {0, 0}, 10, 1);
     EXPECT_EQ(G->TestKresbyKnPk(), 0) << "no centroid, no number";
-    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-    rec.resize(40 + 52);
-    TElemObj c(&r, Full(116));
-    c.LoadFromPel(rec);
-    c.SetNParCis(MakeNParCis(0, 727181, 0, 0, 0, 0, 15, 2));
-    c.SetXYD({5, 5});
-    c.SetXYCTxD({5, 5});
-    r.AddObj(c);
+    AddCentroid(r, MakeNParCis(0, 727181, 0, 0, 0, 0, 15, 2), {5, 5});
     EXPECT_EQ(G->TestKresbyKnPk(), 1) << "the square takes the number of its centroid";
 }
 

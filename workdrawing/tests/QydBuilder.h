@@ -356,6 +356,30 @@ inline void MakeLine(TElemObj& el, const std::vector<TDPoint>& pts, const std::v
         el.AddDPoint(pts[i], i < geo.size() ? geo[i] : 1);
 }
 
+// A square of boundary lines of feature idf from x0, y0, one line per side.
+inline void AddSquare(TAbstractRepos& r, const TDPoint& p0, double side, uint16_t idf) {
+    const TDPoint sq[] = {p0, {p0.X + side, p0.Y}, {p0.X + side, p0.Y + side}, {p0.X, p0.Y + side}};
+    for (int32_t i = 0; i < 4; ++i) {
+        TElemObj line(&r, Full(115));
+        MakeLine(line, {sq[i], sq[(i + 1) % 4]});
+        line.SetIdfEl(idf);
+        line.ComputeLimits();
+        r.AddObj(line);
+    }
+}
+
+// A parcel-number centroid at p.
+inline void AddCentroid(TAbstractRepos& r, const TNParCisRec& cc, const TDPoint& p) {
+    TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+    rec.resize(40 + 52);
+    TElemObj c(&r, Full(116));
+    c.LoadFromPel(rec);
+    c.SetNParCis(cc);
+    c.SetXYD(p);
+    c.SetXYCTxD(p);
+    r.AddObj(c);
+}
+
 // Elements built in memory over a small store (15-digit lines and areas of the QYD2 kind), in metres.
 class TElemBuilder {
 public:
