@@ -111,8 +111,8 @@ bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     if (id <= 0) {
         int32_t stav = -1;
         id = fGds->GetPar_IDFromMdb(cc, stav);
-        if (stav != 0)
-            id = 0; // a row of another state counts as none
+        if (stav > 0)
+            id = 0; // a row of another data state counts as none (the import stores an empty state as -1)
     }
     if (id <= 0)
         return false;
