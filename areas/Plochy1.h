@@ -204,6 +204,10 @@ public:
     // the areas. Raises EAreasError without a block.
     TVyrovnani Vyrovnani();
 
+    // An area set of the kind from the boundaries of line kind 2 and the state mask, numbered (the former
+    // state's numbers with pk), with its land uses ("Dílky PK", the database comparison).
+    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk);
+
 private:
     void Cisluj();
     // Land-take buildings: every closed line of the boundary features is an area of its own; a line that
@@ -212,8 +216,6 @@ private:
     // The texts associated with the buildings' lines describe their areas; the other texts of "Označení
     // stavby" are listed as centroids without an area.
     void PopisyStaveb(TArealObj& P);
-    // An area set of "Dílky PK": the boundaries of line kind 2 and the state mask, numbered.
-    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk);
     bool FDilky = false;    // the table shows PlDil
     bool FTxtCentr = false; // the list of centroids without an area shows BezTxtCent
     // The feature "Výměra" of the catalogue; false without it.

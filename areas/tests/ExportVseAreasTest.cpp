@@ -4,6 +4,9 @@
 // VFK driver gives (ogrinfo, its SQLite dialect); the oracle check compares every parcel with it.
 #include "areas/Plochy1.h"
 #include "areas/tests/ExportVseDrawing.h"
+#include "areas/UNyspBeh.h"
+#include "platform/DataSet.h"
+#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb, UnzipExportVse
@@ -277,6 +280,62 @@ TEST_F(ExportVseAreas, EveryParcelHasTheAreaOfGdalsPolygon) {
     EXPECT_EQ(matched, 615);
     EXPECT_EQ(withHoles, 12);
     EXPECT_EQ(holes, 19);
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+using ExportVseNyspa = ExportVseDrawingTest;
+
+// The comparison with the work database: the 615 parcels pair on both sides; six differ by the figures
+// ogrinfo's polygons give, and two more whose areas end in .4968 m², which the whole-metre rounding takes
+// up (to hundredths first); with the quality codes of their boundary points (8; 3 for 2276/1) none
+// reaches its limit.
+TEST_F(ExportVseNyspa, TheDrawingsParcelsPairWithTheDatabaseAndEightDiffer) {
+    auto* link = dynamic_cast<TCadastralLink*>(G->Repos()->AdoLnk);
+    ASSERT_TRUE(link && link->Connection());
+    G->SetBodyNaPrimce(false); // the exact polygons, as ogrinfo's
+    TNyspaBeh beh(*G->Repos());
+    beh.Vykres(2);
+    beh.Databaze(*link->Connection());
+    platform::TDataSet t;
+    beh.Porovnej(t);
+    const int32_t typ = t.FieldByName("Typ"), cis = t.FieldByName("ParCis"), pod = t.FieldByName("PARPOD"),
+                  odch = t.FieldByName("OdchM"), mez = t.FieldByName("MezOdch"),
+                  prekr = t.FieldByName("Prekr");
+    int32_t both = 0;
+    std::map<std::string, std::pair<int32_t, int32_t>> differ;
+    for (int32_t r = 0; r < t.RecordCount(); ++r) {
+        if (std::get<int32_t>(t.Value(r, typ)) != 3)
+            continue;
+        ++both;
+        EXPECT_EQ(std::get<std::string>(t.Value(r, prekr)), "n");
+        if (const int32_t d = std::get<int32_t>(t.Value(r, odch)); d != 0) {
+            std::string c = std::to_string(std::get<int32_t>(t.Value(r, cis)));
+            if (const int32_t p = std::get<int32_t>(t.Value(r, pod)); p != 0)
+                c += "/" + std::to_string(p);
+            differ[c] = {d, std::get<int32_t>(t.Value(r, mez))};
+        }
+    }
+    EXPECT_EQ(both, 615);
+    EXPECT_EQ(t.RecordCount(), 615);
+    const std::map<std::string, std::pair<int32_t, int32_t>> expected = {
+        {"1700", {-46, 1805}}, {"1420/1", {141, 239}}, {"1335/2", {1, 1159}}, {"1229/1", {1, 237}},
+        {"2253/3", {-1, 83}},  {"1403", {-1, 359}},    {"1208/3", {-1, 173}}, {"2276/1", {-1, 2}}};
+    EXPECT_EQ(differ, expected);
+    EXPECT_EQ(beh.Nalezy.front(), "Plochy bez parcelního čísla    : 0");
+    // The DIKAT protocol: every parcel within its limit.
+    const TNyspaDikat d = NyspaDikat(beh.Merged, "vse.QYD2");
+    ASSERT_EQ(d.Vym.size(), 4u + 615u);
+    EXPECT_EQ(std::count_if(d.Vym.begin(), d.Vym.end(),
+                            [](const std::string& l) { return l.ends_with("V POŘÁDKU"); }),
+              615);
+    EXPECT_NE(std::find(d.Chyby.begin(), d.Chyby.end(),
+                        "Počet parcel nevycházejících v odchylce:                 0"),
+              d.Chyby.end());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "areas/Plosky.h"
 
 #include "areas/tests/AreaDrawing.h"
-#include "display/DgContext.h"         // Disp
+#include "display/DgContext.h"          // Disp
 #include "display/tests/DisplayFakes.h" // Pixels
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Bitmap.h"

@@ -1,0 +1,224 @@
+#include "areas/UNyspBeh.h"
+
+#include "areas/Plochy1.h"
+#include "foundation/DMath.h" // RoundInt
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/DSysUtil_Text.h" // TrimBlanks
+#include "platform/DataSet.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Plochy.h"
+#include "transform/ListJTSK.h" // NazevListuBodu
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tarvo {
+
+using platform::Format;
+
+TNyspaBeh::TNyspaBeh(TAbstractRepos& repos) : FRepos(repos), FPlochy(std::make_unique<TPlochy1>(repos)) {}
+
+TNyspaBeh::~TNyspaBeh() = default;
+
+namespace {
+
+// An integer cell, -1 when null.
+int32_t Cele(const platform::TDataSet& t, int32_t row, int32_t col) {
+    const platform::TFieldValue& v = t.Value(row, col);
+    return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
+}
+
+// The digits of the 1:1000 map sheet of the point, at most five, after a length byte.
+void MapaBodu(const TDPoint& p, uint8_t (&mapa)[6]) {
+    std::string digits;
+    for (const char c : NazevListuBodu({std::fabs(p.X), std::fabs(p.Y)}))
+        if (std::isdigit(static_cast<unsigned char>(c)) && digits.size() < 5)
+            digits += c;
+    mapa[0] = uint8_t(digits.size());
+    std::copy(digits.begin(), digits.end(), mapa + 1);
+}
+
+// The placeholders of a list of n bound values.
+std::string Otazniky(size_t n) {
+    std::string q;
+    for (size_t i = 0; i < n; ++i)
+        q += i == 0 ? "?" : ",?";
+    return q;
+}
+
+bool BezCisla(const TPlochaRec2& r) {
+    uint8_t typ = 0;
+    int32_t pc = 0, pod = 0, dil = 0;
+    return r.nCent == 0 || !ParcRecNumParts(r.Pom1_, typ, pc, pod, dil);
+}
+
+} // namespace
+
+void TNyspaBeh::Zaznamy(TArealObj& P) {
+    const bool updated = FRepos.RepXY_2() >= ss_qyd2;
+    P.SortCislo();
+    for (int32_t i = 0; i < P.Count(); ++i) {
+        const TPlochaRec2& a = *P.Rec(i);
+        uint8_t typ = 0;
+        int32_t pc = 0, pod = 0, dil = 0;
+        if (a.nCent == 0 || !ParcRecNumParts(a.Pom1_, typ, pc, pod, dil) || !P.NactiPlochu(i))
+            continue;
+        const TNParCisRec& c = a.Pom1_.ccN;
+        TNyspaRec_ r;
+        r.Typ = u'G';
+        const bool gp = updated && a.P_GP > 0.01;
+        const TKK2Rec kk = P.wObj->ElMaxKK(); // over the boundary points, read with the area
+        r.kkMax = uint8_t(std::max<int8_t>(gp ? kk.K_P : kk.K_O, 0));
+        r.VymeraD = gp ? a.P_GP : a.PG;
+        r.VymeraI = RoundInt(r.VymeraD);
+        r.sk12 = uint8_t(c.KuZdpSk % 10);
+        r.zdp = uint8_t(c.KuZdpSk % 100 / 10);
+        r.ParSkup0 = typ;
+        const uint8_t shown = r.zdp == 0 && (c.Cflag4 & cf_Sk1To2) ? 2 : typ;
+        r.DbSk = NyspaDbSk(shown);
+        r.ParCis = pc;
+        r.ParPod = uint16_t(pod);
+        r.ParDil = uint8_t(dil);
+        r.Katuze_Kod = c.KuZdpSk / 100;
+        r.Katuze_Kod_PUV = c.KuPuv;
+        if (a.nKult > 0) {
+            P.GetPlorKult(a, 0);
+            r.NEMVYUZ = P.KRec.KIDF;
+            r.DRUHPOZ = uint8_t(TAbstractRepos::KultListIDFtoKult(FPlochy->CentrKutl, P.KRec.KIDF));
+        }
+        r.ElInd = a.CentrElInd;
+        r.MsLink = shown * 100000000 + pc * 1000 + pod;
+        r.DefB = a.DefB;
+        MapaBodu(P.DefPoint(a), r.Mapa);
+        if (PloVypln->AddAreal(a, *P.wObj, false, 1)) {
+            r.VyplnInd = PloVypln->Count() - 1;
+            PloVypln->Rec(r.VyplnInd)->dh.BruS = 1;
+        }
+        G.push_back(r);
+    }
+}
+
+void TNyspaBeh::Vykres(int32_t typPloch) {
+    G.clear();
+    Nalezy.clear();
+    PloVypln = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TTypPlochy(typPloch));
+    FRepos.CreateCentrIdx();
+    TPlochy1& p = *FPlochy;
+    p.BezPlochy->Clear();
+    p.NekorCentr->Clear();
+    std::unique_ptr<TArealObj> kn = p.SadaDilku(uint8_t(typPloch), 0x3F, false);
+    FRepos.DoplnNecentr(*kn);
+    kn->COListDokonci();
+    BezCentr = VicCentr = 0;
+    std::vector<std::string> vice;
+    for (int32_t i = 0; i < kn->Count(); ++i) {
+        const TPlochaRec2& r = *kn->Rec(i);
+        if (BezCisla(r) && r.nTxtID == 0)
+            ++BezCentr;
+        if (r.nCent > 1 || r.nTxtID > 1) {
+            ++VicCentr;
+            std::string line;
+            for (int32_t d = 0; r.CO && d < r.CO->Count(); ++d)
+                line += (d > 0 ? "; " : "") + TrimBlanks(r.CO->Cia[size_t(d)].Caption31);
+            vice.push_back(line);
+        }
+    }
+    const std::vector<std::string> mimo = p.BezPlochyTexty();
+    Nalezy.push_back(Format("Plochy bez parcelního čísla    : %d", {BezCentr}));
+    Nalezy.push_back(Format("Plochy s více parcelními čísly : %d", {VicCentr}));
+    Nalezy.insert(Nalezy.end(), vice.begin(), vice.end());
+    Nalezy.push_back(Format("Parcelní čísla mimo parcely    : %d", {int32_t(mimo.size())}));
+    Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
+    Zaznamy(*kn);
+    std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true);
+    Zaznamy(*pk);
+    std::stable_sort(G.begin(), G.end(),
+                     [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
+    KuList.clear();
+    for (const TNyspaRec_& r : G)
+        if (const int32_t ku = r.Katuze_Kod; KuList.empty() || KuList.back() != ku)
+            KuList.push_back(ku);
+}
+
+void TNyspaBeh::Databaze(platform::TDbConnection& db) {
+    N.clear();
+    platform::TDbStatement tel =
+        db.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)='TEL'");
+    const bool sTel = tel.Step();
+    platform::TDbStatement s = db.Prepare(
+        std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
+                    "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
+                    "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, ") +
+        (sTel ? "TEL.CISLO_TEL FROM PAR LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID " : "0 FROM PAR ") +
+        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND PAR.KATUZE_KOD IN (" +
+        Otazniky(KuList.size()) + ")");
+    for (size_t i = 0; i < KuList.size(); ++i)
+        s.BindInt64(int(i + 1), KuList[i]);
+    const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0
+    while (s.Step()) {
+        TNyspaRec_ r;
+        r.Typ = u'N';
+        r.Katuze_Kod = i32(0);
+        r.zdp = uint8_t(i32(1));
+        r.sk12 = uint8_t(i32(2));
+        r.ParCis = i32(3);
+        r.ParPod = uint16_t(i32(4));
+        r.ParDil = uint8_t(i32(5));
+        r.DRUHPOZ = uint8_t(i32(6));
+        r.VymeraI = i32(7);
+        r.VymeraD = r.VymeraI;
+        r.KVALITA = uint8_t(i32(8));
+        r.Katuze_Kod_PUV = i32(9);
+        r.NEMVYUZ = uint16_t(i32(10));
+        r.LVCIS = i32(11);
+        r.ParSkup0 = ParcTypeCode(r.zdp, r.sk12, r.Katuze_Kod_PUV, false);
+        r.DbSk = NyspaDbSk(r.ParSkup0);
+        N.push_back(r);
+    }
+    // The parts of a parcel in their order, the whole parcel (part 0) first.
+    std::stable_sort(N.begin(), N.end(), [](const TNyspaRec_& a, const TNyspaRec_& b) {
+        const int32_t c = CompNyspaKey(a, b);
+        return c != 0 ? c < 0 : a.ParDil < b.ParDil;
+    });
+}
+
+void TNyspaBeh::Porovnej(platform::TDataSet& table) {
+    Merged = NyspaMerge(G, N, Sums);
+    NyspaTable(Merged, table);
+    if (!PloVypln)
+        return;
+    const int32_t ind = table.FieldByName("AREALIND"), odch = table.FieldByName("VymOdch");
+    for (int32_t row = 0; row < table.RecordCount(); ++row) {
+        const int32_t a = Cele(table, row, ind);
+        const platform::TFieldValue& d = table.Value(row, odch);
+        if (a >= 0 && a < PloVypln->Count() && std::holds_alternative<double>(d))
+            PloVypln->Rec(a)->P_GP = std::get<double>(d);
+    }
+}
+
+int32_t TNyspaBeh::Obarvi(const platform::TDataSet& table, const TNyspaErrFill& f) {
+    if (!PloVypln)
+        return 0;
+    for (int32_t a = 0; a < PloVypln->Count(); ++a)
+        PloVypln->Rec(a)->dh.BruS = 1;
+    int32_t shown = 0;
+    const int32_t ind = table.FieldByName("AREALIND");
+    for (int32_t row = 0; row < table.RecordCount(); ++row) {
+        const int32_t a = Cele(table, row, ind);
+        if (a < 0 || a >= PloVypln->Count())
+            continue;
+        TPlochaRec2& r = *PloVypln->Rec(a);
+        if (!NyspaColoured(f, r.P_GP))
+            continue;
+        r.dh.BruS = 0;
+        r.FillColor = RoundInt(r.P_GP) < 0 ? f.CoMinus : f.CoPlus;
+        ++shown;
+    }
+    return shown;
+}
+
+} // namespace tarvo
