@@ -13,13 +13,14 @@
 #include "shell/app/VyberGdsPoly.h"
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
-#include "shell/MpMain_Settings.h" // UcetNeuveden, HesloNeuvedeno
+#include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
-#include "areas/qt/Plochy1.h" // TFPlochy1
-#include "areas/qt/TestSpR_Tr.h" // TFTestSpR_Tr
-#include "areas/qt/VybActFeat.h" // BindVybActFeat
-#include "areas/qt/VybFeat.h"    // BindVybFeat
+#include "areas/qt/Plochy1.h"       // TFPlochy1
+#include "areas/qt/UNyspComp.h"     // TFNyspaComp
+#include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
+#include "areas/qt/VybActFeat.h"    // BindVybActFeat
+#include "areas/qt/VybFeat.h"       // BindVybFeat
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/parcel/qt/FEnParcAdo.h"
@@ -37,34 +38,34 @@
 #include "cadastre/vfk/qt/VFKValidation.h" // OdpseudonymizujVFK
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
 
-#include "dgn/source/DgnGds.h" // BindDgnSourceHooks
+#include "dgn/source/DgnGds.h"     // BindDgnSourceHooks
 #include "dgn/source/qt/OpenDGN.h" // ZvolDgn
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
 #include "display/DgFontMetrics.h"
-#include "display/DgLvlColor.h" // LvlColorGlob
-#include "display/GdsPm.h" // TGDSpom
+#include "display/DgLvlColor.h"    // LvlColorGlob
+#include "display/GdsPm.h"         // TGDSpom
 #include "display/PixHled_Lists.h" // TIntersectObj
 #include "display/qt/SelFont.h"
 #include "display/qt/SezElem.h"
-#include "foundation/DCisBod.h"   // StrToCisloBoduTyp
-#include "foundation/DClasses.h"  // TEBits
-#include "foundation/DPomUtil.h"  // CreateProgressList, ProgressList
-#include "foundation/DSort.h"     // SortNotify
-#include "foundation/DStream.h"   // SetStreamNotice
+#include "foundation/DCisBod.h"  // StrToCisloBoduTyp
+#include "foundation/DClasses.h" // TEBits
+#include "foundation/DPomUtil.h" // CreateProgressList, ProgressList
+#include "foundation/DSort.h"    // SortNotify
+#include "foundation/DStream.h"  // SetStreamNotice
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "geomplan/UGpDataObj.h" // BindGeomPlan
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
-#include "dgn/dblink/DgnSourceLink.h"  // CreateDgnSourceLink
-#include "dgn/dblink/qt/DbDgnF0.h" // BindDgnDbLinkWindows
-#include "dblayers/qt/FGpsDataN.h" // BindGpsWindow
-#include "dblayers/qt/FHledAdr.h"  // BindHledAdr
-#include "dblayers/qt/FPrehledKU.h" // BindPrehledKU
-#include "dgn/tools/qt/DbToDgn.h"  // CreateDbToDgn
-#include "dgn/tools/qt/DgnDavka.h" // DgnDavkaCmd, DgnDavkaProvadi, DgnDavkaAddMsl
+#include "dgn/dblink/DgnSourceLink.h" // CreateDgnSourceLink
+#include "dgn/dblink/qt/DbDgnF0.h"    // BindDgnDbLinkWindows
+#include "dblayers/qt/FGpsDataN.h"    // BindGpsWindow
+#include "dblayers/qt/FHledAdr.h"     // BindHledAdr
+#include "dblayers/qt/FPrehledKU.h"   // BindPrehledKU
+#include "dgn/tools/qt/DbToDgn.h"     // CreateDbToDgn
+#include "dgn/tools/qt/DgnDavka.h"    // DgnDavkaCmd, DgnDavkaProvadi, DgnDavkaAddMsl
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtViewControl.h" // SetCursorResolver
 #include "formats/GdsResF_Lib.h"         // SetFontLibMessageProc
@@ -72,21 +73,21 @@
 #include "formats/txx/qt/LoadTxtSez.h"
 #include "formats/txx/qt/TxtSezLst.h"
 #include "formats/txx/qt/TxtSezSet.h"
-#include "formats/gre/FytObj.h"      // GsezPort
+#include "formats/gre/FytObj.h"     // GsezPort
 #include "formats/gre/qt/InfoHDR.h" // ShowInfoHDR
-#include "formats/hpgl/HpglObj.h"    // HpglPorts
-#include "formats/rgt/RgtPorts.h"    // ResetRgtPorts
-#include "formats/shx/Dshx.h" // ShxZnxCtx
-#include "import/DataLoad.h" // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
-#include "import/JvfA.h"     // NewJvfWorkDb
-#include "import/ShpLayer.h" // ShpImportPorts
-#include "import/qt/ArcImpTxt.h" // BindArcSelTxtDialog
+#include "formats/hpgl/HpglObj.h"   // HpglPorts
+#include "formats/rgt/RgtPorts.h"   // ResetRgtPorts
+#include "formats/shx/Dshx.h"       // ShxZnxCtx
+#include "import/DataLoad.h"        // NewWorkDataLoad, NewKnCadastralDb, DgnOriginOfFile, OpenFytObrSource
+#include "import/JvfA.h"            // NewJvfWorkDb
+#include "import/ShpLayer.h"        // ShpImportPorts
+#include "import/qt/ArcImpTxt.h"    // BindArcSelTxtDialog
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
-#include "printing/qt/DSetPrin.h"     // PrintResultTable
-#include "printing/qt/SetDtSet.h"     // ShowResultLookDialog
-#include "platform/Canvas_Image.h" // BitmapImage
+#include "printing/qt/DSetPrin.h"    // PrintResultTable
+#include "printing/qt/SetDtSet.h"    // ShowResultLookDialog
+#include "platform/Canvas_Image.h"   // BitmapImage
 #include "shell/DMainPom_Cursors.h"
 #include "platform/Canvas.h"
 #include "platform/Controls.h"
@@ -102,7 +103,7 @@
 #include "pointlists/SezDaneBody.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SezClipQt.h"
-#include "pointlists/qt/SezLst.h" // BindSezLstWindow
+#include "pointlists/qt/SezLst.h"  // BindSezLstWindow
 #include "pointlists/qt/SezNast.h" // BindSezNastOkna
 #include "pointlists/qt/SezSrov.h" // BindSezSrov
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
@@ -117,11 +118,11 @@
 #include "raster/qt/SetRasWmsU.h"
 #include "raster/qt/UZalozDir.h"
 #include "shell/DMainPom.h"
-#include "transform/EtrfKro.h"   // SetEtrfKroFactory
-#include "transform/S42ToJtsk.h" // S42ToJtskHook
-#include "import/ShpEsriLayer.h"    // OpenShpEsriLayer
-#include "export/shp/EsriObj.h"       // EsriObjCtx
-#include "formats/aep/ArcIAep.h"      // NewEsriAEPobj
+#include "transform/EtrfKro.h"               // SetEtrfKroFactory
+#include "transform/S42ToJtsk.h"             // S42ToJtskHook
+#include "import/ShpEsriLayer.h"             // OpenShpEsriLayer
+#include "export/shp/EsriObj.h"              // EsriObjCtx
+#include "formats/aep/ArcIAep.h"             // NewEsriAEPobj
 #include "workdrawing/DWorkGds_EsriWriter.h" // NewEsriWriter
 #include "shell/app/ExportWindows.h"
 #include "shell/app/FenceFrm.h"
@@ -144,8 +145,8 @@
 #include "shell/app/StandIns.h"
 #include "shell/app/WmsRegistry.h"
 #include "store/DWorkObj_Hooks.h"
-#include "store/FeatObj.h" // FeatureFytPorts
-#include "workdrawing/DWorkGds.h" // BindWorkGdsHooks
+#include "store/FeatObj.h"                // FeatureFytPorts
+#include "workdrawing/DWorkGds.h"         // BindWorkGdsHooks
 #include "workdrawing/DWorkGds_FeatMap.h" // LoadFeatureMapping
 #include "workdrawing/DWorkGds_Ports.h"
 
@@ -243,14 +244,16 @@ public:
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override {
         ShellDialogs().ShowMessagePos(text, x, y);
     }
-    int32_t Choose(const std::string& caption, const std::vector<std::string>& items, int32_t preset) override {
+    int32_t Choose(const std::string& caption, const std::vector<std::string>& items,
+                   int32_t preset) override {
         const int32_t i = ZobrazVolbu(caption, items, {}, preset, false);
         return i < 0 ? preset : i;
     }
     int32_t VyberGdsPoly(const std::string& prompt, const std::vector<std::string>& files) override {
         return ZobrazVolbu(prompt, files, {}, 0, true);
     }
-    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt, const std::vector<std::string>& files) override {
+    std::vector<int32_t> VyberGdsPolyM(const std::string& prompt,
+                                       const std::vector<std::string>& files) override {
         return tarvo::VyberGdsPolyM(prompt, files);
     }
     // The drawing tools' pickers of a crossing and of the way an extension ends.
@@ -297,10 +300,13 @@ public:
                mrYes;
     }
     int32_t ZobrazVolbu(const std::string& text, const std::vector<std::string>& items,
-                        const std::vector<std::string>& descriptions, int32_t itemIndex, bool showCancel) override {
+                        const std::vector<std::string>& descriptions, int32_t itemIndex,
+                        bool showCancel) override {
         return tarvo::ZobrazVolbu(text, items, descriptions, itemIndex, showCancel);
     }
-    int32_t OdpseudonymizujVFK(const std::string& fileName) override { return tarvo::OdpseudonymizujVFK(fileName); }
+    int32_t OdpseudonymizujVFK(const std::string& fileName) override {
+        return tarvo::OdpseudonymizujVFK(fileName);
+    }
 };
 
 namespace {
@@ -447,7 +453,7 @@ struct TProgramBindings::TImpl {
     TStandIns StandIns;
     TVfkUi VfkUi;
     TCadastralCodeLists CadastralDb;
-    std::unique_ptr<TFInfObj> InfObj; // the resident object-information window
+    std::unique_ptr<TFInfObj> InfObj;    // the resident object-information window
     platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
@@ -551,9 +557,9 @@ void TProgramBindings::Bind() {
     // (white on black; on white its contrast), not hidden by an empty table.
     LvlColorGlob().Default.fill(15);
     d.DgxHooks.ConfirmPath = [](const std::string& key, const std::string& path) {
-        return ShellDialogs().MessageDlg(nullptr, "Dotaz",
-                                         "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",
-                                         TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+        return ShellDialogs().MessageDlg(
+                   nullptr, "Dotaz", "Cesta " + key + " vede mimo složku výkresu:\n" + path + "\nPoužít ji?",
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     };
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
@@ -578,8 +584,8 @@ void TProgramBindings::Bind() {
     BindAppearanceWindows();
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {
-        return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
-               mrYes;
+        return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation,
+                                         mbYes | mbNo) == mrYes;
     };
     r.FreeMemory = FreePhysicalMemory;
     r.RunningCommand = [] {
@@ -717,13 +723,15 @@ void TProgramBindings::Bind() {
         return true;
     };
     DgnGdsHooks().CreateDbLink = CreateDgnSourceLink;
-    DgnSourceLinkKinds().EnLink = [](TGdsDgn& g, const TDgxObject& x, uint16_t) -> std::shared_ptr<TGdsDbLink> {
+    DgnSourceLinkKinds().EnLink = [](TGdsDgn& g, const TDgxObject& x,
+                                     uint16_t) -> std::shared_ptr<TGdsDbLink> {
         return NewEnLink(&g, x.NysKatal(), x.Databaze(), DgnDbLinkPriID, x.PorCis());
     };
     AdoEnLinkWindows().NewKnWindow = NewLinkKnWindow;
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
     ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
+    ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);

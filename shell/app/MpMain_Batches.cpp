@@ -31,6 +31,7 @@ void TMainForm::BindDrawingBatches() {
              uint32_t ms = 0;
              q.TvorShapeF(nullptr, 0, n, ms, false);
          }},
+        {TCmd::fnLyxTestKresbyMdb, [](TGdsPoly& q) { q.NyspaCompare(2); }},
         {TCmd::fnLyxPlochyGP, [](TGdsPoly& q) { q.PlochujGP(); }},
         {TCmd::fnLyxPopisGP, [](TGdsPoly& q) { q.PopiskaGP_ZPMZ(); }},
         {TCmd::fnLyxUzly, [](TGdsPoly& q) { q.LyxNajdiUzly(); }},

@@ -522,7 +522,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(262, fnExpVfkBonity, LyxEdit, Drawing, Planned(TFExpVfkBonity), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindOnce, IfShown), E(eWaitDrain, Close)) \
     X(263, fnMenuSelFn, LyxDavka, Main, Win(TFMenuFastFn), NoStart, NoEnd) \
-    X(264, fnLyxTestKresbyMdb, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
+    X(264, fnLyxTestKresbyMdb, LyxDavka, Main, Win(TFNyspaComp), NoStart, NoEnd) \
     X(265, fn_F12, Single, Main, NoWin, NoStart, NoEnd) \
     X(266, fnLyxKmdDotransf, LyxDavka, Drawing, Planned(TFTrObrKMD), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \

@@ -1,6 +1,7 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
+#include "areas/qt/UNyspComp.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
@@ -24,6 +25,8 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 
+#include <QPushButton>
+#include <QTableWidget>
 #include <QAction>
 #include <QLineEdit>
 #include <QComboBox>
@@ -160,6 +163,38 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
     EXPECT_TRUE(inMenu);
     EXPECT_TRUE(shown);
     EXPECT_EQ(kinds, 17);
+}
+
+// "Porovnání s databází" of "&Poznámky" opens the database comparison over the drawing under edit; without
+// a database link the drawing says so and the window stays empty.
+TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
+    bool registered = false, enabled = false, inMenu = false, shown = false, empty = false;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFNyspaComp);
+        QAction* item = main.Actions().Fn(TCmd::fnLyxTestKresbyMdb);
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item);
+        item->trigger();
+        shown = WaitFor(
+            [] {
+                return ShellWindows().Find(TWinClass::TFNyspaComp) &&
+                       ShellWindows().Find(TWinClass::TFNyspaComp)->Showing();
+            },
+            5000);
+        if (auto* w = dynamic_cast<TFNyspaComp*>(ShellWindows().Find(TWinClass::TFNyspaComp)))
+            empty = w->Grid->rowCount() == 0 && !w->TBuloz->isEnabled();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(empty);
 }
 
 // "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.

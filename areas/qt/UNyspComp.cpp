@@ -1,0 +1,451 @@
+#include "areas/qt/UNyspComp.h"
+
+#include "areas/UNyspBeh.h"
+#include "areas/qt/UNyspVizual.h"
+#include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/SIGLIB_Transf.h"
+#include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/qt/QtLoops.h" // ExecDialog
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Db.h"
+#include "platform/Path.h"
+#include "printing/DataSetManager.h" // ExportXLS
+#include "shell/ShellDialogs.h"
+#include "shell/UActLst.h" // TCmdStateGuard
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Areal.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
+#include "workdrawing/DWorkGds_Msg.h"    // GDM_REDRAWALL
+#include "shell/ShellMessages.h"         // GDM_SELECTIONDONE
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColor>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* NyspaStorage = "FNyspaComp\\";
+// Posted to the window itself: colour the areas again.
+constexpr uint32_t GDM_NYSPAVIZ = 3025;
+// The commands left to the user while a comparison runs: new window, zoom, point overview, point search
+// and the two object selections.
+const std::vector<uint16_t> CommandsDuringRun = {3, 24, 36, 76, 117, 127};
+
+std::string CellText(const platform::TFieldValue& v, const std::string& format) {
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v)) {
+        const size_t dot = format.find('.');
+        const int32_t decimals = dot == std::string::npos ? 0 : int32_t(format.size() - dot - 1);
+        return platform::Format("%0.*f", {decimals, *d});
+    }
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    return {};
+}
+
+int32_t CellInt(const platform::TDataSet& t, int32_t row, const char* field) {
+    const platform::TFieldValue& v = t.Value(row, t.FieldByName(field));
+    return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+}
+
+} // namespace
+
+TFNyspaComp::TFNyspaComp()
+    : TbRestart(new QPushButton("Obnovit tabulku", this)),
+      TBuloz(new QPushButton(QString::fromUtf8("Uložit"), this)), TBDikat(new QPushButton("Dikat", this)),
+      TBItem2(new QPushButton("XLS", this)), TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
+      TbVizualizace(new QPushButton("Vizualizace", this)),
+      CbxNajed(new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this)),
+      CBxZobraz(new QCheckBox("Zobrazit", this)), LblVyber(new QLabel("(0)", this)),
+      LblG(new QLabel("G:", this)), LblN(new QLabel("N:", this)), LblPocet(new QLabel(this)),
+      Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)), Grid(new QTableWidget(this)),
+      LbNalezy(new QListWidget(this)) {
+    setObjectName("FNyspaComp");
+    setWindowTitle(QString::fromUtf8("Porovnání a databází"));
+    TbRestart->setObjectName("TbRestart");
+    TBuloz->setObjectName("TBuloz");
+    TBDikat->setObjectName("TBDikat");
+    TBDikat->setToolTip(QString::fromUtf8("Vytvoří protokoly ve stylu DIKATu"));
+    TBItem2->setObjectName("TBItem2");
+    TBItem2->setToolTip(QString::fromUtf8("Uloží akuální obsah tabulky do XLS (Excel)"));
+    TbVyberVeQYD->setObjectName("TbVyberVeQYD");
+    TbVyberVeQYD->setToolTip(
+        QString::fromUtf8("Vybere parcelní čísla ve výkrese dle aktuálního obsahu tabulky"));
+    TbVizualizace->setObjectName("TbVizualizace");
+    CbxNajed->setObjectName("CbxNajed");
+    CBxZobraz->setObjectName("CBxZobraz");
+    CBxZobraz->setEnabled(false);
+    LblVyber->setObjectName("LblVyber");
+    LblVyber->setEnabled(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{TbRestart, TBuloz, TBDikat, TBItem2, CbxNajed,
+                                                      TbVyberVeQYD, LblVyber, TbVizualizace, CBxZobraz})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    Lb2Radky->setObjectName("Lb2Radky");
+    Lb2Radky->setFont(QFont("Courier New", 9));
+    Grid->setObjectName("Grid");
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->setVisible(false);
+    auto* radek = new QWidget(this);
+    auto* radekLayout = new QVBoxLayout(radek);
+    radekLayout->setContentsMargins(0, 0, 0, 0);
+    radekLayout->addWidget(Grid, 1);
+    LblPocet->setObjectName("LblPocet");
+    radekLayout->addWidget(LblPocet);
+    Pages->addTab(Lb2Radky, QString::fromUtf8("2 řádky"));
+    Pages->addTab(radek, QString::fromUtf8("1 řádek"));
+    layout->addWidget(Pages, 1);
+    LblG->setObjectName("LblG");
+    LblN->setObjectName("LblN");
+    layout->addWidget(LblG);
+    layout->addWidget(LblN);
+    LbNalezy->setObjectName("LbNalezy");
+    LbNalezy->setMaximumHeight(90);
+    layout->addWidget(LbNalezy);
+    resize(560, 480);
+    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TbVyberVeQYD, TbVizualizace, TbRestart})
+        b->setEnabled(false);
+
+    SaveFile = [this](const std::string& title, const std::string& name, const std::string& folder) {
+        const bool xls = name.ends_with(".xlsx");
+        return SaveFileNameCz(this, QString::fromStdString(title),
+                              QString::fromStdString(platform::IncludeTrailingPathDelimiter(folder) + name),
+                              xls ? "Excel (*.xlsx)" : "Protokol (*.TXT *.txt)")
+            .toStdString();
+    };
+    Message = [](const std::string& text) {
+        if (ShellDialogsBound())
+            ShellDialogs().ShowError(text);
+    };
+    Viz = [](TFUNyspaViz& d) { return ExecDialog(d) == QDialog::Accepted; };
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, f, NyspaStorage, {fpState, fpLocation});
+        ErrFil0 = ErrFilFromText(f.ReadString(NyspaStorage, "ErrFil0", ""));
+        FVyska = f.ReadInteger(NyspaStorage, "ErrVys", 40) / 10.0;
+    }
+    connect(TbRestart, &QPushButton::clicked, this, [this] { TbRestartClick(); });
+    connect(TBuloz, &QPushButton::clicked, this, [this] { TBulozClick(); });
+    connect(TBDikat, &QPushButton::clicked, this, [this] { TBDikatClick(); });
+    connect(TBItem2, &QPushButton::clicked, this, [this] { TBItem2Click(); });
+    connect(TbVyberVeQYD, &QPushButton::clicked, this, [this] { TbVyberVeQYDClick(); });
+    connect(TbVizualizace, &QPushButton::clicked, this, [this] { TbVizualizaceClick(); });
+    connect(CBxZobraz, &QCheckBox::toggled, this,
+            [] { platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL); });
+    connect(Lb2Radky, &QListWidget::itemClicked, this, [this] {
+        const int32_t i = Lb2Radky->currentRow();
+        if (FBeh && i >= 0 && size_t(i) < FBeh->Merged.size()) {
+            const TNyspaRec_& r = FBeh->Merged[size_t(i)];
+            if (r.Typ == u'G' && r.ParSkup0 != 0)
+                UkazBod(r.DefB);
+        }
+    });
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2)
+            UkazBod({CellInt(FTable, row, "Y"), CellInt(FTable, row, "X")});
+    });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+}
+
+TFNyspaComp::~TFNyspaComp() {
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+void TFNyspaComp::Show() {
+    show();
+    raise();
+}
+
+void TFNyspaComp::Close() {
+    hide();
+    FQyd = nullptr;
+    if (FFreeing)
+        return;
+    FFreeing = true;
+    // Freed once the events under way are through, never under the handler that closes it.
+    QTimer::singleShot(0, [] { WorkFreeWindow(TWinClass::TFNyspaComp); });
+}
+
+void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing != FQyd)
+        return;
+    hide();
+    FQyd = nullptr;
+    FBeh.reset();
+    FTable = platform::TDataSet();
+}
+
+void TFNyspaComp::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Close();
+}
+
+void TFNyspaComp::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, NyspaStorage);
+        f.WriteString(NyspaStorage, "ErrFil0", ErrFilToText(ErrFil0));
+        f.WriteInteger(NyspaStorage, "ErrVys", int32_t(std::lround(FVyska * 10)));
+        f.UpdateFile();
+    }
+    if (OnHide)
+        OnHide();
+}
+
+void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
+    FQyd = drawing;
+    FTypPloch = typPloch;
+    TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
+    if (!r || r->KnDbTyp() <= 0) {
+        TGdsPoly::NeniDB();
+        return;
+    }
+    FLock = std::make_unique<TCmdStateGuard>(CommandsDuringRun, false);
+    // The commands come back whatever happens below.
+    struct TVratit {
+        TFNyspaComp& W;
+        ~TVratit() { W.EnableQYD(); }
+    } vratit{*this};
+    setWindowTitle(QString::fromUtf8("Porovnání s databází"));
+    try {
+        Porovnej();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFNyspaComp::EnableQYD() {
+    FLock.reset();
+}
+
+void TFNyspaComp::Porovnej() {
+    auto* link = dynamic_cast<TCadastralLink*>(FQyd->Repos()->AdoLnk);
+    platform::TDbConnection* db = link ? link->Connection() : nullptr;
+    if (!db)
+        throw ENyspaError("Výkres není připojen k pracovní databázi katastru.");
+    FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+    FBeh->Vykres(FTypPloch);
+    FBeh->Databaze(*db);
+    FBeh->Porovnej(FTable);
+    NaplnSeznam();
+    NaplnTabulku();
+    LbNalezy->clear();
+    for (const std::string& s : FBeh->Nalezy)
+        LbNalezy->addItem(QString::fromStdString(s));
+    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TbVyberVeQYD, TbVizualizace, TbRestart})
+        b->setEnabled(true);
+    platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
+}
+
+void TFNyspaComp::NaplnSeznam() {
+    Lb2Radky->clear();
+    for (const TNyspaRec_& r : FBeh->Merged) {
+        auto* item = new QListWidgetItem(QString::fromStdString(NyspaListLine(r)), Lb2Radky);
+        if (r.Typ == u'=')
+            item->setBackground(QColor(Qt::yellow));
+        else if (r.Typ == u'N')
+            item->setBackground(r.ParSkup0 == 0 ? QColor(Qt::red) : palette().button().color());
+        else if (r.ParSkup0 == 0)
+            item->setBackground(QColor(Qt::green)); // lime
+    }
+    int32_t jenG = 0, jenN = 0;
+    for (int32_t row = 0; row < FTable.RecordCount(); ++row) {
+        const int32_t typ = CellInt(FTable, row, "Typ");
+        jenG += typ == 1;
+        jenN += typ == 2;
+    }
+    LblN->setText(QString::fromStdString(NyspaLabelN(jenG, FBeh->Sums.SumN)));
+    LblG->setText(QString::fromStdString(NyspaLabelG(jenN, FBeh->Sums.SumG0, FBeh->Sums.SumG)));
+}
+
+void TFNyspaComp::NaplnTabulku() {
+    Grid->clear();
+    Grid->setColumnCount(FTable.FieldCount());
+    Grid->setRowCount(FTable.RecordCount());
+    QStringList labels;
+    for (int32_t c = 0; c < FTable.FieldCount(); ++c)
+        labels << QString::fromStdString(FTable.Field(c).Label());
+    Grid->setHorizontalHeaderLabels(labels);
+    for (int32_t row = 0; row < FTable.RecordCount(); ++row)
+        for (int32_t c = 0; c < FTable.FieldCount(); ++c)
+            Grid->setItem(row, c,
+                          new QTableWidgetItem(QString::fromStdString(
+                              CellText(FTable.Value(row, c), FTable.Field(c).DisplayFormat))));
+    static const int widths[] = {24, 50, 19, 36, 24, 36, 36, 54, 46, 50, 40, 40, 50, 56, 47, 28, 20, 28, 64};
+    for (int c = 0; c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
+        Grid->setColumnWidth(c, widths[c] * 2);
+    LblPocet->setText(QString::number(FTable.RecordCount()));
+}
+
+void TFNyspaComp::TbRestartClick() {
+    if (!FQyd)
+        return;
+    const int row = Grid->currentRow();
+    Testuj(FQyd, FTypPloch);
+    if (row >= 0 && row < Grid->rowCount())
+        Grid->setCurrentCell(row, 0);
+}
+
+std::string TFNyspaComp::Slozka() const {
+    return FQyd ? platform::ExtractFilePath(FQyd->SourceName()) : std::string();
+}
+
+std::string TFNyspaComp::JmenoVykresu() const {
+    return FQyd ? platform::ExtractFileName(FQyd->SourceName()) : std::string();
+}
+
+void TFNyspaComp::TBulozClick() {
+    if (!FBeh || !FQyd)
+        return;
+    const std::string jmeno = platform::ChangeFileExt(JmenoVykresu(), "") + "_Nyspa_Dif.TXT";
+    const std::string file = SaveFile(QString::fromUtf8("Uložit").toStdString(), jmeno, Slozka());
+    if (file.empty())
+        return;
+    std::vector<std::string> nalezy;
+    for (int i = 0; i < LbNalezy->count(); ++i)
+        nalezy.push_back(LbNalezy->item(i)->text().toStdString());
+    const std::string cas = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
+    auto* link = dynamic_cast<TCadastralLink*>(FQyd->Repos()->AdoLnk);
+    const platform::TDbConnection* c = link ? link->Connection() : nullptr;
+    const std::string db = "Databáze : " + (c ? c->FileName() : std::string());
+    const std::vector<std::string> lines =
+        NyspaProtokol(FBeh->Merged, cas, FQyd->SourceName(), db, LblG->text().toStdString(),
+                      LblN->text().toStdString(), nalezy);
+    try {
+        WriteTextFile(file, [&](TxFile& out) {
+            for (const std::string& l : lines)
+                out.Writeln(l);
+        });
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFNyspaComp::TBDikatClick() {
+    if (!FBeh || !FQyd)
+        return;
+    const TNyspaDikat d = NyspaDikat(FBeh->Merged, JmenoVykresu());
+    const int32_t ku = FQyd->Repos()->Hdr0.hdrM.En_KU;
+    const std::string dir = platform::IncludeTrailingPathDelimiter(Slozka());
+    try {
+        for (const auto& [name, lines] : {std::pair{NyspaDikatName("nyspa", ku, "vym"), &d.Vym},
+                                          std::pair{NyspaDikatName("nyspa", ku, "tma"), &d.Tma},
+                                          std::pair{NyspaDikatName("nyspa", ku, "tdb"), &d.Tdb},
+                                          std::pair{NyspaDikatName("chyby", ku, "txt"), &d.Chyby}})
+            WriteTextFile(dir + name, [&](TxFile& out) {
+                for (const std::string& l : *lines)
+                    out.Writeln(l);
+            });
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFNyspaComp::TBItem2Click() {
+    if (!FBeh || !FQyd)
+        return;
+    const std::string jmeno = platform::ChangeFileExt(JmenoVykresu(), "") + "_Nyspa_Dif.xlsx";
+    const std::string file = SaveFile("XLS", jmeno, Slozka());
+    if (file.empty())
+        return;
+    try {
+        TDataSetManager().ExportXLS(FTable, file, true);
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFNyspaComp::TbVyberVeQYDClick() {
+    if (!FQyd || !FQyd->Repos())
+        return;
+    TAbstractRepos& r = *FQyd->Repos();
+    FQyd->ClearSelection();
+    r.BeginUpdateSelObj();
+    for (int32_t row = 0; row < FTable.RecordCount(); ++row)
+        if (CellInt(FTable, row, "Typ") != 2 && r.GotoElInd(CellInt(FTable, row, "ElInd"), r.wSt) &&
+            r.wSt.ActObj && r.wSt.ActObj->SetSelection(elSelect))
+            r.wSt.ActObj->Post();
+    r.EndUpdateSelObj(true);
+}
+
+void TFNyspaComp::TbVizualizaceClick() {
+    TFUNyspaViz d(this);
+    d.SetHodnoty(ErrFil0, FVyska);
+    if (!Viz(d))
+        return;
+    const TNyspaErrFill f = d.ErrFil();
+    const double vyska = d.Vyska();
+    if (f == ErrFil0 && vyska == FVyska)
+        return;
+    ErrFil0 = f;
+    FVyska = vyska;
+    platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
+}
+
+void TFNyspaComp::Obarvi() {
+    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, ErrFil0) : 0;
+    CBxZobraz->setEnabled(shown > 0);
+    if (CBxZobraz->isChecked())
+        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
+bool TFNyspaComp::FVyplnuj() const {
+    return CBxZobraz->isChecked() && CBxZobraz->isEnabled();
+}
+
+TArealObj* TFNyspaComp::FPloVypln() {
+    return FBeh ? FBeh->PloVypln.get() : nullptr;
+}
+
+void TFNyspaComp::UkazBod(const TLPoint& p) {
+    if (!FQyd || !FQyd->Repos() || !FQyd->Repos()->TrObj)
+        return;
+    TObjSelect o;
+    o.Source = FQyd->GdsHandle();
+    o.Data.P[0] = FQyd->DPToRef(FQyd->Repos()->TrObj->LP_DP(p));
+    o.Data.P[1] = UndefDPoint;
+    o.Data.KK = TKK2Rec{8, 0};
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, o);
+}
+
+void TFNyspaComp::OnMessage(platform::TMessage& m) {
+    if (m.Msg == GDM_NYSPAVIZ)
+        Obarvi();
+    else if (m.Msg == GDM_SELECTIONDONE && FQyd && FQyd->Repos()) {
+        const int32_t n = FQyd->Repos()->SelObjCount();
+        LblVyber->setText(QString::fromStdString(platform::Format("(%d)", {n})));
+        LblVyber->setEnabled(n > 0);
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,127 @@
+// The window "Porovnání s databází": a drawing's parcels against its cadastral work database, as the list
+// "2 řádky" of the merged records and the table "1 řádek" of the compared parcels, the findings, the
+// colouring of the deviations in the map, the selection of the compared parcels in the drawing, and the
+// text and DIKAT protocols and the workbook. Its rules are areas/UNyspBeh.h; the drawing opens it
+// (NyspaCompare) and frees it with itself.
+#pragma once
+
+#include "areas/Plosky.h"
+#include "areas/UNyspComp.h" // TNyspaErrFill
+#include "platform/DataSet.h"
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Okna.h"    // TFNyspaCompPort
+#include "workdrawing/DWorkGds_Windows.h" // TNyspaCompRuns
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace tarvo {
+
+class TCmdStateGuard;
+class TFUNyspaViz;
+class TNyspaBeh;
+
+class TFNyspaComp : public QDialog,
+                    public TShellWindow,
+                    public TNyspaCompRuns,
+                    public TFNyspaCompPort,
+                    public TPloskyWindow,
+                    public TGdsBoundWindow {
+public:
+    TFNyspaComp();
+    ~TFNyspaComp() override;
+
+    void Show() override;
+    void Hide() override { QDialog::hide(); }
+    bool Showing() const override { return isVisible(); }
+    // Closing frees the window once the events are through; the drawing is forgotten at once.
+    void Close() override;
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+    // The drawing comes with Testuj; when it is freed the window hides and lets its areas go.
+    void SetGDS(TGdsPoly*) override {}
+    void ReleaseGds(TGdsPoly* drawing) override;
+
+    // A comparison of the drawing's parcels of the area kind with its database; the commands are locked
+    // meanwhile and come back in every case.
+    void Testuj(TGdsPoly* drawing, int32_t typPloch) override;
+    // The land-use symbol test and placing are not offered by this window.
+    void TestZnKultzKN(TGdsPoly*, int32_t, int32_t) override {}
+    int32_t ZNkultzKN(TGdsPoly*, int32_t) override { return 0; }
+    int32_t ZNkultzKN_N(TGdsPoly*, int32_t) override { return 0; }
+    void EnableQYD() override;
+
+    bool FVyplnuj() const override;
+    TArealObj* FPloVypln() override;
+    double FErrFilVyska() const override { return FVyska; }
+    void SetPlosky(bool value) override { FPlosky = value; }
+    bool Plosky() const { return FPlosky; }
+
+    // "Obnovit tabulku": the comparison again for the last kind, the table's position kept.
+    void TbRestartClick();
+    // "Uložit": the text protocol into the file the save dialog gives.
+    void TBulozClick();
+    // "Dikat": the four DIKAT-style protocols in the drawing's folder.
+    void TBDikatClick();
+    // "XLS": the table as a workbook into the file the save dialog gives.
+    void TBItem2Click();
+    // "Vyber ve QYD": the centroids of the table's parcels of the drawing selected in it.
+    void TbVyberVeQYDClick();
+    // "Vizualizace": the colouring settings (TFUNyspaViz; Viz answers it in tests), then the colours.
+    void TbVizualizaceClick();
+    // The colours of the areas by their deviation; "Zobrazit" available when one is shown.
+    void Obarvi();
+
+    QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TbVyberVeQYD, *TbVizualizace;
+    QCheckBox *CbxNajed, *CBxZobraz;
+    QLabel *LblVyber, *LblG, *LblN, *LblPocet;
+    QTabWidget* Pages;
+    QListWidget* Lb2Radky; // "2 řádky"
+    QTableWidget* Grid;    // "1 řádek"
+    QListWidget* LbNalezy;
+    const platform::TDataSet& Tabulka() const { return FTable; }
+    const TNyspaBeh* Beh() const { return FBeh.get(); }
+    TNyspaErrFill ErrFil0;
+
+    // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; the
+    // window's messages; the colouring dialog run (false: cancelled). Tests answer them.
+    std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
+        SaveFile;
+    std::function<void(const std::string&)> Message;
+    std::function<bool(TFUNyspaViz&)> Viz;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Porovnej();
+    void NaplnSeznam();
+    void NaplnTabulku();
+    void OnMessage(platform::TMessage& m);
+    // 1346 to the main window with the drawing's stored point.
+    void UkazBod(const TLPoint& p);
+    std::string Slozka() const;
+    std::string JmenoVykresu() const;
+
+    TGdsPoly* FQyd = nullptr;
+    int32_t FTypPloch = 2;
+    std::unique_ptr<TNyspaBeh> FBeh;
+    std::unique_ptr<TCmdStateGuard> FLock;
+    platform::TDataSet FTable;
+    double FVyska = 4.0;
+    bool FPlosky = true;
+    bool FFreeing = false;
+    platform::TReceiverId FReceiver = 0;
+};
+
+} // namespace tarvo
