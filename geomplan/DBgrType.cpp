@@ -423,10 +423,10 @@ void TGpDataObj::SaveToStream(platform::TStream& ss) {
     Hdr = h;
 }
 
-std::string TGpDataObj::DuvodLine() const {
+std::optional<std::string> TGpDataObj::DuvodLine() const {
     const int32_t i = DuvodZmenyObj ? DuvodZmenyObj->Zmena_Dudvodu : -1;
     if (i < 0 || i >= DuvodZmenyObj->Count())
-        return {};
+        return std::nullopt;
     const TGpPopiskaPro& d = DuvodZmenyObj->Duvody()[size_t(i)];
     const std::string p2 = d.Pro2.Str();
     return p2.empty() ? d.Pro1.Str() : d.Pro1.Str() + " " + p2;
@@ -441,8 +441,8 @@ void TGpDataObj::GpToZpmz() {
     ZPMZ.ML = GP.ML;
     ZPMZ.CjOver = GP.CjOver;
     ZPMZ.DatOver = GP.DatOver;
-    if (const std::string d = DuvodLine(); !d.empty()) {
-        ZPMZ.DuvodZmeny.Assign(d);
+    if (const std::optional<std::string> d = DuvodLine()) {
+        ZPMZ.DuvodZmeny.Assign(*d);
         DuvodZmenyObj->Zmena_Dudvodu = -1;
     }
 }
@@ -560,8 +560,8 @@ void TGpDataObj::LoadFromGpDataObjN(TGpDataObjN* ng, bool /*JenHdr*/) {
     SetU8(ZPMZ.CjOverReg, ng->CjOverReg);
     if (DuvodZmenyObj)
         DuvodZmenyObj->Zmena_Dudvodu = ng->DuvodZmenyObjN.Zmena_Dudvodu;
-    if (const std::string d = DuvodLine(); !d.empty())
-        ZPMZ.DuvodZmeny.Assign(d);
+    if (const std::optional<std::string> d = DuvodLine())
+        ZPMZ.DuvodZmeny.Assign(*d);
     if (ZPMZ.DuvodZmeny.Len == 0)
         ZPMZ.DuvodZmeny.Assign(GP.pro.Pro1.Str() + " " + GP.pro.Pro2.Str());
     ZPMZ.Zprac = ng->FZprac;

@@ -187,8 +187,9 @@ private:
     void ReadAreas(TGpReader& rd, uint16_t verze, TGDSource* Own);
     void ReadStatement(TGpReader& rd, uint16_t verze);
     void ReadBonity(TGpReader& rd, uint16_t verze);
-    // The reason selected in DuvodZmenyObj as one line, cut to 79 characters; empty when none.
-    std::string DuvodLine() const;
+    // The reason selected in DuvodZmenyObj as one line (its first line, a blank and its second line when
+    // there is one); none when no reason is selected.
+    std::optional<std::string> DuvodLine() const;
 
     std::string FFileName;
     double FVyskaBunkyKoef = 1.0;

@@ -19,7 +19,7 @@ struct TGpPloMemRecN {
     int32_t ind_ = 0;        // the parcel's area in its areal list (in the special kind: its centroid entry)
     int32_t LvN = 0;         // title deed
     uint8_t kval = 0;        // how the area was determined (ZPURVY_KOD); 2 for a new parcel without a record
-    bool NeIdent = false;    // parcel flag of new parcels
+    uint8_t NeIdent = 0;     // parcel flag of new parcels (a Boolean; stored files may hold any byte)
     uint16_t Stat_PlN = 0;   // 0x1 assigned to a part row, 0x2 marked with 0x80, 0x4 continues as a new parcel
     TCentrIndex2 ci2;        // identification
     double area = 0;         // computed from the drawing, m²

@@ -396,7 +396,7 @@ void TUGpDataObj::NoveKN() {
         GplKnN->AddPl(i, pr, 0);
         GplKnN->Post();
         TGpPloMemRecN& p = GplKnN->Rec(GplKnN->Count() - 1);
-        p.NeIdent = Prepocitat && FAdoLnk && a >= 0 && oldLv == 0;
+        p.NeIdent = Prepocitat && FAdoLnk && a >= 0 && oldLv == 0 ? 1 : 0;
         TParRow row;
         if (const TGpPloMemRecN* s = Stored(FAgp->GPloKnN, pr)) {
             TakeStored(*GplKnN, p, *s, true, true, true);

@@ -179,6 +179,7 @@ TEST_F(DBgrTypeTest, OneOfEverythingReadsBackFieldForFieldAndIsWrittenAgainByteI
 TEST_F(DBgrTypeTest, AreaRecordIndexesAreResetOnReading) {
     TGpDataObj o;
     TGpPloMemRecN p = Area(5, 10, "x");
+    p.NeIdent = 7; // any byte a file may hold
     p.ind_ = 7;
     p.ci2.ind = 8;
     p.ci2.indA = 9;
@@ -188,6 +189,21 @@ TEST_F(DBgrTypeTest, AreaRecordIndexesAreResetOnReading) {
     EXPECT_EQ(Val(back.GPloKnN[0].ind_), -1);
     EXPECT_EQ(Val(back.GPloKnN[0].ci2.ind), -1);
     EXPECT_EQ(Val(back.GPloKnN[0].ci2.indA), -1);
+    EXPECT_EQ(Val(back.GPloKnN[0].NeIdent), 7) << "kept as it was stored";
+}
+
+TEST_F(DBgrTypeTest, APlanWhoseFileIsMissingStartsEmptyAndIsWrittenThereWhenItGoes) {
+    const std::string file = Root.Dir("plans") + "/GeoPlan.gpN";
+    {
+        TGpDataObj o;
+        EXPECT_EQ(o.LoadFromFile(file, nullptr), 1);
+        EXPECT_EQ(o.FileName(), file);
+        o.GP.cGP.Assign("3/2026");
+    }
+    TGpDataObj back;
+    ASSERT_EQ(back.LoadFromFile(file, nullptr), 0);
+    EXPECT_EQ(back.GP.cGP.Str(), "3/2026");
+    back.SetFileName("");
 }
 
 TEST_F(DBgrTypeTest, RefusedFilesGiveResultOneAndStayOnDiskByteForByte) {
@@ -326,6 +342,14 @@ TEST_F(DBgrTypeTest, AReasonOfChangeGoesToTheSurveyRecordAndBack) {
     o.ZpmzToGp();
     EXPECT_TRUE(SameBits(o.GP.pro, d));
     EXPECT_EQ(o.GP.cGP.Str(), "7/2026");
+
+    // From the header data a selected reason is the survey record's, and stays selected.
+    TGpDataObjN ng;
+    ng.DuvodZmenyObjN.Zmena_Dudvodu = 0;
+    o.ZPMZ.DuvodZmeny.Assign("starý");
+    o.LoadFromGpDataObjN(&ng, true);
+    EXPECT_EQ(o.ZPMZ.DuvodZmeny.Str(), line.substr(0, 79));
+    EXPECT_EQ(o.DuvodZmenyObj->Zmena_Dudvodu, 0);
 }
 
 TEST_F(DBgrTypeTest, FindersAnswerOnlyAnUnambiguousPartAndTheNearestArea) {

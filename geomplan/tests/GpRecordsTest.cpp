@@ -19,7 +19,7 @@ TEST(GpRecords, TheParcelRecordHasTheLayoutsBytes) {
     r.ind_ = 7;
     r.LvN = 1234;
     r.kval = 2;
-    r.NeIdent = true;
+    r.NeIdent = 1;
     r.Stat_PlN = 0x5;
     r.ci2.ID_PAR = 987654321012;
     r.ci2.ccN.ParPodDil = 1700 * 10000 + 30;
