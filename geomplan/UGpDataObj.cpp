@@ -141,24 +141,30 @@ void TUGpDataObj::OpenGpTables() {
     FAgp = std::make_unique<TGpDataObj>();
     TAbstractRepos* repos = fGds ? fGds->Repos() : nullptr;
     const std::string d = repos ? platform::ExtractFilePath(repos->GetFileName()) : std::string();
-    const std::string oldName = d + "GeoPlan.gp", newName = d + "GeoPlan.gpN";
+    // Files copied from another system may have their names in another case.
+    const std::string oldName = d.empty() ? std::string() : platform::FindFileNoCase(d + "GeoPlan.gp");
+    const std::string foundNew = d.empty() ? std::string() : platform::FindFileNoCase(d + "GeoPlan.gpN");
+    const std::string newName = foundNew.empty() ? d + "GeoPlan.gpN" : foundNew;
     TWorkGdsDialogs* dlg = WorkGdsPorts().Dialogs;
-    if (!d.empty() && platform::FileExists(oldName) &&
-        (!platform::FileExists(newName) ||
+    bool failed = false;
+    if (!oldName.empty() &&
+        (foundNew.empty() ||
          (dlg && dlg->YesNo("Dotaz", "Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?")))) {
         // The backup is complete before the file moves; one rename then replaces the new name.
         try {
-            platform::WriteFileAtomic(oldName + ".old", platform::ReadWholeFile(oldName));
+            platform::KeepBackupOf(oldName, oldName + ".old");
             if (const int err = platform::ReplaceFile(oldName, newName); err != 0)
                 throw platform::Exception("Soubor nelze přejmenovat " + oldName + ": " + std::strerror(err));
             if (dlg)
                 dlg->ShowMessage("Geoplan.gp byl zálohován jako\nGeoplan.gp.old a převeden do\nGeoplan.gpN");
         } catch (const platform::Exception& e) {
+            failed = true;
             if (dlg)
                 dlg->ShowMessage(e.Message());
         }
     }
-    if (!d.empty()) {
+    // After a failed conversion an empty plan must not be written where the old one should have gone.
+    if (!d.empty() && (!failed || platform::FileExists(newName))) {
         FAgp->LoadFromFile(newName, fGds);
         const auto& koef = GeomPlanPorts().VyskaBunkyKoef;
         FAgp->SetVyskaBunkyKoef(koef ? koef() : 1.0);

@@ -194,8 +194,6 @@ public:
         dilyOld{sizeof(TDilPlochGPN), 64}, dilyOldPk{sizeof(TDilPlochGPN), 64};
     std::unique_ptr<TArealObj> PloKn, PloPk, PloPkN, PloKnN, PloDil, PloDilPK;
     std::unique_ptr<TGpPloMem> GplKn, GplKnN, GplPk, GplPkN;
-    // The in-memory links of the parts of dilyOld (their stored slots stay 0), by part index.
-    std::vector<const TGpPloMemRecN*> pOld, pNew;
     bool FDilyHotovo = false; // PDilyA: the parts are built
     bool Prepocitat = false, PkStav = false, JeTestMdb = true;
     int32_t nPK = 0, FNovID0 = 0, TypPloch = 0, SumDilu = 0;

@@ -202,8 +202,6 @@ void TUGpDataObj::VypocetVymer0() {
         d.WGrp = grp;
         SetPartAt(dilyOld, i, d);
     }
-    pOld.assign(size_t(n), nullptr);
-    pNew.assign(size_t(n), nullptr);
     std::unique_ptr<TGpCastiParcely> g;
     for (int32_t i = 0; i < n; ++i) {
         TDilPlochGPN d = PartAt(dilyOld, i);
@@ -215,12 +213,10 @@ void TUGpDataObj::VypocetVymer0() {
         if (i == 0 || !(d.ciKn.ccN == PartAt(dilyOld, i - 1).ciKn.ccN)) {
             if (const int32_t k = GplKn->FindCislo(d.ciKn.ccN); k >= 0) {
                 const TGpPloMemRecN& old = GplKn->Rec(k);
+                // The indexes are the part's links to its old and new parcel.
                 d.IndKn = k;
-                pOld[size_t(i)] = &old;
                 g->SumPlOld += old.PloUz;
-                const int32_t m = GplKnN->FindCislo(old.ci2.ccN);
-                d.IndKnN = m;
-                pNew[size_t(i)] = m >= 0 ? &GplKnN->Rec(m) : nullptr;
+                d.IndKnN = GplKnN->FindCislo(old.ci2.ccN);
             }
             SetPartAt(dilyOld, i, d);
         }

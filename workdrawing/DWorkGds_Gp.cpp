@@ -14,10 +14,12 @@ void TGdsPoly::InitGP() {
     TWorkGdsContext& c = WorkGdsCtx();
     if (c.UGpData || !WorkGdsPorts().NewGpData)
         return;
-    c.UGpData = WorkGdsPorts().NewGpData();
-    if (!c.UGpData)
+    // Bound before it becomes the application's: a binding that fails leaves no plan data behind.
+    std::unique_ptr<TGpDataPort> p = WorkGdsPorts().NewGpData();
+    if (!p)
         return;
-    c.UGpData->SetGds(this);
+    p->SetGds(this);
+    c.UGpData = std::move(p);
     c.UGpDataGds = this;
 }
 

@@ -140,6 +140,45 @@ TEST_F(UGpDataObjTest, BothFilesAndTheAnswerNoMoveNothingAndTheNewOneIsLoaded) {
     EXPECT_EQ(o.GP().cGP.Str(), "GeoPlan.gpN");
 }
 
+TEST_F(UGpDataObjTest, APlanFileInAnotherCaseIsTheDrawingsPlan) {
+    {
+        TGpDataObj p;
+        p.GP.cGP.Assign("velka");
+        p.SaveToFile(PlanFile("GEOPLAN.GPN"));
+    }
+    TUGpDataObj& o = Bound();
+    EXPECT_EQ(o.GP().cGP.Str(), "velka");
+    EXPECT_EQ(o.FileName(), PlanFile("GEOPLAN.GPN"));
+    Gp.reset();
+    EXPECT_FALSE(platform::FileExists(PlanFile("GeoPlan.gpN"))) << "no second plan";
+}
+
+TEST_F(UGpDataObjTest, AConversionThatFailsLeavesTheOldPlanAndWritesNoEmptyOne) {
+    {
+        TGpDataObj old;
+        old.GP.cGP.Assign("1/2020");
+        old.SaveToFile(PlanFile("GeoPlan.gp"));
+    }
+    std::filesystem::create_directory(PlanFile("GeoPlan.gpN")); // the move cannot replace a folder
+    TUGpDataObj& o = Bound();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].rfind("Soubor nelze přejmenovat ", 0), 0u) << Dialogs.Messages[0];
+    EXPECT_EQ(o.FileName(), "");
+    Gp.reset();
+    TGpDataObj back;
+    EXPECT_EQ(back.LoadFromFile(PlanFile("GeoPlan.gp"), nullptr), 0);
+    EXPECT_EQ(back.GP.cGP.Str(), "1/2020") << "the old plan stays";
+    back.SetFileName("");
+}
+
+TEST_F(UGpDataObjTest, APlanDataThatCannotBeBoundIsNotTheApplications) {
+    std::filesystem::remove(Root.Dir("app") + "/GPVYKAZ.bgr");
+    WorkGdsPorts().NewGpData = &NewUGpData;
+    EXPECT_THROW(G->InitGP(), platform::EFOpenError);
+    EXPECT_FALSE(WorkGdsCtx().UGpData);
+    EXPECT_EQ(G->aGP, nullptr);
+}
+
 TEST_F(UGpDataObjTest, ANewPlanIsWrittenBesideTheDrawingWhenItsDataGo) {
     Bound().GP().cGP.Assign("5/2026");
     EXPECT_TRUE(Dialogs.Messages.empty());

@@ -346,7 +346,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewGp = std::unique_ptr<TGpDataPort> (*)();
         const auto* gp = WorkGdsPorts().NewGpData.target<TNewGp>();
         check(gp && *gp == &NewUGpData, "WorkGdsPorts.NewGpData");
-        check(static_cast<bool>(GeomPlanPorts().VyskaBunkyKoef), "GeomPlanPorts.VyskaBunkyKoef");
+        check(GeomPlanPorts().VyskaBunkyKoef && GeomPlanPorts().VyskaBunkyKoef() == MainPom().VyskaBunkyKoef,
+              "GeomPlanPorts.VyskaBunkyKoef");
         using TOpenFyt = std::unique_ptr<TFeatureFytSource> (*)(const std::string&, bool);
         const auto* fyt = FeatureFytPorts().Open.target<TOpenFyt>();
         check(fyt && *fyt == &OpenFytObrSource, "FeatureFytPorts.Open");
