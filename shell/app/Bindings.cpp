@@ -58,6 +58,7 @@
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/qt/QtDeviceCaps.h"
 #include "geomplan/UGpDataObj.h" // BindGeomPlan
+#include "geomplan/qt/TvorGP1.h"
 #include "dgn/dblink/DgnDbLnk.h"      // NewDgnDbLink
 #include "dgn/dblink/DgnSourceLink.h" // CreateDgnSourceLink
 #include "dgn/dblink/qt/DbDgnF0.h"    // BindDgnDbLinkWindows
@@ -731,6 +732,7 @@ void TProgramBindings::Bind() {
     AdoEnLinkWindows().NewParcInfo = NewAdoParcInfo;
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
     ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
+    RegisterGeomPlanWindows(ShellWindows());
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);

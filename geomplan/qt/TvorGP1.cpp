@@ -1,0 +1,577 @@
+#include "geomplan/qt/TvorGP1.h"
+
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/DmKnA.h"
+#include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
+#include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
+#include "geomplan/DBgrType.h"
+#include "geomplan/UGpDataObj.h"
+#include "platform/DataSet.h" // TDisableControlsGuard
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Sound.h"
+#include "shell/ShellDialogs.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace tarvo {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+constexpr std::array<const char*, 5> KindCaptions{"DKM", "KM-D", "Grafickou", "Grafická s návazností na DKM", "KMD"};
+
+constexpr const char* Instrukce[] = {"Funkce  předpokládá jednočarovou ,topologicky ",
+                                     "čistou kresbu polohopisu doplněnou o:",
+                                     "  1. Zákres nových parcelních hranic",
+                                     "  2. Označení rušených hranic",
+                                     "  3. Zákres původního průběhu rozdělených hranic",
+                                     "  4. Označní bodů používaných pouze pro výpočet ploch dílů",
+                                     "  5. Označení rušených parcelních čísel",
+                                     "  6. Popis nových parcel a výpočetních dílů parcel"};
+
+// The candidates of the old state: boundaries of topology kind 2 of the cadastre (mask 63) or of the
+// older register (64).
+constexpr int32_t KandidatTyp = 2, MaskKN = 63, MaskPK = 64;
+
+Qt::CheckState CheckOf(uint8_t stav) {
+    return stav == 1 ? Qt::Checked : stav == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+uint8_t StavOf(Qt::CheckState s) {
+    return s == Qt::Checked ? 1 : s == Qt::PartiallyChecked ? 2 : 0;
+}
+
+QCheckBox* Volba(QWidget* parent, QVBoxLayout* layout, const char* name, const char* caption) {
+    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+    c->setObjectName(name);
+    layout->addWidget(c);
+    return c;
+}
+
+QLabel* Popis(QWidget* parent, const char* name, const char* caption = "") {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+TFTvorGP1::TFTvorGP1() {
+    setObjectName("FTvorGP1");
+    setWindowTitle(QString::fromUtf8("Plochování geometrického plánu"));
+    auto* layout = new QVBoxLayout(this);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName("Pages");
+    Pages->addWidget(StartPage());
+    Pages->addWidget(ParcelPage());
+    Pages->addWidget(TablesPage());
+    layout->addWidget(Pages, 1);
+    auto* bar = new QHBoxLayout;
+    BtnFunkce = new QToolButton(this);
+    BtnFunkce->setObjectName("BtnFunkce");
+    BtnFunkce->setText("Funkce");
+    BtnFunkce->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(BtnFunkce);
+    // The state editors and the lists and exports of the plan are not in the program: present, disabled.
+    menu->addAction(QString::fromUtf8("Nový stav"))->setEnabled(false);
+    ActVypocet = menu->addAction(QString::fromUtf8("Výpočet ploch"), this, [this] { VypocetPloch(); });
+    menu->addAction(QString::fromUtf8("Plochy z MDB"))->setEnabled(false);
+    menu->addSeparator();
+    for (const char* c : {"Tisk ploch", "Zpřesněné parcely", "Do Gromy"})
+        menu->addAction(QString::fromUtf8(c))->setEnabled(false);
+    BtnFunkce->setMenu(menu);
+    BtnZpet = new QPushButton(QString::fromUtf8("< Zpět"), this);
+    BtnZpet->setObjectName("BtnZpet");
+    BtnDalsi = new QPushButton(QString::fromUtf8("Pokračuj >"), this);
+    BtnDalsi->setObjectName("BtnDalsi");
+    bar->addWidget(BtnFunkce);
+    bar->addStretch(1);
+    bar->addWidget(BtnZpet);
+    bar->addWidget(BtnDalsi);
+    layout->addLayout(bar);
+    connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
+    connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
+    resize(640, 520);
+    Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
+    UpdateButtons();
+}
+
+TFTvorGP1::~TFTvorGP1() {
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+QWidget* TFTvorGP1::StartPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("Start");
+    auto* layout = new QVBoxLayout(page);
+    QString text;
+    for (const char* line : Instrukce)
+        text += QString::fromUtf8(line) + "\n";
+    layout->addWidget(Popis(page, "LabInstrukce"));
+    static_cast<QLabel*>(page->findChild<QLabel*>("LabInstrukce"))->setText(text.trimmed());
+    auto* group = new QGroupBox(QString::fromUtf8("Geometrický plán  pro mapu "), page);
+    group->setObjectName("GrpTyp");
+    auto* kinds = new QVBoxLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    for (int32_t i = 0; i < 5; ++i) {
+        BtnTyp[size_t(i)] = new QRadioButton(QString::fromUtf8(KindCaptions[size_t(i)]), group);
+        BtnTyp[size_t(i)]->setObjectName(QString("BtnTyp%1").arg(i + 1));
+        buttons->addButton(BtnTyp[size_t(i)], i + 1);
+        kinds->addWidget(BtnTyp[size_t(i)]);
+    }
+    connect(buttons, &QButtonGroup::idClicked, this, [this](int id) { NastavTyp(id); });
+    LabTypMapy = Popis(group, "LabTypMapy", "Zvolte typ mapy ");
+    kinds->addWidget(LabTypMapy);
+    layout->addWidget(group);
+    PanVolby = new QWidget(page);
+    PanVolby->setObjectName("PanVolby");
+    auto* volby = new QVBoxLayout(PanVolby);
+    volby->setContentsMargins(0, 0, 0, 0);
+    cbxOkno = Volba(PanVolby, volby, "cbxOkno", "Omezit výběr oknem");
+    cbxPKstav = Volba(PanVolby, volby, "cbxPKstav", "Parcely dřívější poz. evidence");
+    oePK = new QLineEdit("PK", PanVolby);
+    oePK->setObjectName("oePK");
+    oePK->setMaxLength(5);
+    volby->addWidget(oePK);
+    CbxPlochy = Volba(PanVolby, volby, "CbxPlochy", "Dosadit plochy z grafiky");
+    CbxSpecLV = Volba(PanVolby, volby, "CbxSpecLV", "Dosazuj čísla LV (pouze pro spec. účely)");
+    CBxTestMDB = Volba(PanVolby, volby, "CBxTestMDB", "Vybírat vstupní parcely jen jsou-li v databázi ");
+    CBxTestMDB->setToolTip(QString::fromUtf8("Vypnutí potlačí kontrolu pro export GP do VFK(GP jen pro tisk)"));
+    CBxBremena = Volba(PanVolby, volby, "CBxBremena", "GP pro vymezení rozsahu věcného břemene");
+    // The easement plan needs the identification of the older register's parcels, not in the program.
+    CBxBremena->setEnabled(false);
+    layout->addWidget(PanVolby);
+    layout->addStretch(1);
+    connect(CBxTestMDB, &QCheckBox::toggled, this, [this](bool on) {
+        CBxTestMDB->setStyleSheet(on ? QString() : QString("color: red"));
+        if (TUGpDataObj* d = Data()) {
+            d->JeTestMdb = on;
+            d->FAgp->TestMDB = on;
+        }
+    });
+    connect(cbxPKstav, &QCheckBox::toggled, this, [this](bool on) { ZobrazPK(on); });
+    return page;
+}
+
+QWidget* TFTvorGP1::ParcelPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("DotceneKN");
+    auto* layout = new QHBoxLayout(page);
+    const auto block = [&](QWidget* parent, const char* caption, const char* list, const char* sel,
+                           const char* count, QLabel*& label, QListWidget*& check, QListWidget*& chosen) {
+        auto* box = new QVBoxLayout(parent);
+        box->addWidget(Popis(parent, "", caption));
+        check = new QListWidget(parent);
+        check->setObjectName(list);
+        check->setContextMenuPolicy(Qt::ActionsContextMenu);
+        QListWidget* c = check;
+        check->addAction(QString::fromUtf8("&Připoj vše"), this, [this, c] { VsePolozky(c, true); });
+        check->addAction(QString::fromUtf8("&Odpoj vše"), this, [this, c] { VsePolozky(c, false); });
+        box->addWidget(check, 2);
+        label = Popis(parent, count, "Vybráno: 0");
+        box->addWidget(label);
+        chosen = new QListWidget(parent);
+        chosen->setObjectName(sel);
+        box->addWidget(chosen, 1);
+    };
+    auto* kn = new QWidget(page);
+    block(kn, "Vyberte parcely KN", "CheckListKN", "ListKNSel", "LabVybranoKN", LabVybranoKN, CheckListKN, ListKNSel);
+    PanPK = new QWidget(page);
+    PanPK->setObjectName("PanPK");
+    block(PanPK, "Vyberte parcely PK", "CheckListPK", "ListPKSel", "LabVybranoPK", LabVybranoPK, CheckListPk,
+          ListPKSel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(kn, 1);
+    LabPlocha = Popis(page, "LabPlocha");
+    left->addWidget(LabPlocha);
+    layout->addLayout(left, 1);
+    layout->addWidget(PanPK, 1);
+    for (auto [check, sel, count] : {std::tuple{CheckListKN, ListKNSel, LabVybranoKN},
+                                     std::tuple{CheckListPk, ListPKSel, LabVybranoPK}}) {
+        connect(check, &QListWidget::itemChanged, this,
+                [this, check, sel, count](QListWidgetItem* item) {
+                    StavPolozky(check, item, true);
+                    Vybrane(check, sel, count);
+                });
+        connect(sel, &QListWidget::itemClicked, this, [this, check](QListWidgetItem* item) {
+            const QList<QListWidgetItem*> found = check->findItems(item->text(), Qt::MatchExactly);
+            if (found.isEmpty())
+                return;
+            check->setCurrentItem(found.front());
+            StavPolozky(check, found.front(), false);
+        });
+    }
+    return page;
+}
+
+QWidget* TFTvorGP1::TablesPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("LvKult");
+    auto* layout = new QVBoxLayout(page);
+    LabOldKN = Popis(page, "LabOldKN");
+    LabOldPK = Popis(page, "LabOldPK");
+    LabNovKN = Popis(page, "LabNovKN");
+    LabNovPK = Popis(page, "LabNovPK");
+    LabDily = Popis(page, "LabDily");
+    for (QLabel* l : {LabOldKN, LabOldPK, LabNovKN, LabNovPK, LabDily})
+        layout->addWidget(l);
+    layout->addWidget(Popis(page, "", "Chyby a varování"));
+    ListChyby = new QListWidget(page);
+    ListChyby->setObjectName("ListChyby");
+    layout->addWidget(ListChyby, 1);
+    return page;
+}
+
+TUGpDataObj* TFTvorGP1::Data() const {
+    return dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
+}
+
+TGDSource* TFTvorGP1::FGds() const {
+    return FGdsP;
+}
+
+void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
+    FGdsP = drawing;
+    if (!drawing)
+        return;
+    if (!drawing->aGP || !Data())
+        drawing->InitGP();
+    TUGpDataObj* d = Data();
+    if (!d || !d->FAgp)
+        return;
+    TGpDataObj& gp = *d->FAgp;
+    CBxTestMDB->setChecked(d->JeTestMdb);
+    emit CBxTestMDB->toggled(d->JeTestMdb);
+    std::string caption = platform::Format("Plochování geometrického plánu KU=%d  ", {drawing->AKatuze_Kod()});
+    if (CBxTestMDB->isChecked())
+        caption += d->FAdoLnk && d->FAdoLnk->DM1 ? d->FAdoLnk->DM1->KatuzeToName(drawing->AKatuze_Kod())
+                                                 : std::string(" - chybí MDB !!!");
+    setWindowTitle(Q(caption));
+    CBxBremena->setChecked(gp.GpSpecial == 1);
+    const bool editVfk = drawing->Repos() && drawing->Repos()->ModEditVFK();
+    FPages.TypGP = TTvorGP1Pages::StartKind(gp.TypGP, editVfk);
+    gp.TypGP = uint8_t(FPages.TypGP);
+    for (int32_t k = 1; k <= 5; ++k) {
+        QRadioButton* b = BtnTyp[size_t(k - 1)];
+        b->setAutoExclusive(false);
+        b->setChecked(k == FPages.TypGP);
+        b->setAutoExclusive(true);
+        b->setEnabled(TTvorGP1Pages::KindEnabled(k, editVfk));
+    }
+    cbxPKstav->setChecked(gp.Hdr.PkCount > 0);
+    d->PkStav = cbxPKstav->isChecked();
+    ZobrazPK(cbxPKstav->isChecked());
+    FPages.Page = TTvorGP1Pages::pgStart;
+    Pages->setCurrentIndex(0);
+    UpdateStart();
+}
+
+void TFTvorGP1::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing != FGdsP)
+        return;
+    hide();
+    FGdsP = nullptr;
+}
+
+void TFTvorGP1::DotceneDoCSV() {
+    if (FGdsP && (!FGdsP->aGP || !Data()))
+        FGdsP->InitGP();
+    TUGpDataObj* d = Data();
+    if (!d || !d->FAdoLnk)
+        throw platform::Exception("Chybí MDB !!!");
+}
+
+void TFTvorGP1::Show() {
+    if (TUGpDataObj* d = Data())
+        CbxPlochy->setChecked(!d->FBylyDotcene);
+    TGdsComplexElem* fence = MainPomPort().GlobFence();
+    const bool active = fence && fence->ActiveFence();
+    cbxOkno->setEnabled(active);
+    cbxOkno->setChecked(active);
+    if (active)
+        if (TUGpDataObj* d = Data())
+            d->LimA = fence->GetLimD();
+    ZobrazPK(cbxPKstav->isChecked());
+    show();
+    raise();
+}
+
+void TFTvorGP1::Close() {
+    hide();
+    FGdsP = nullptr;
+    if (FFreeing)
+        return;
+    FFreeing = true;
+    // Freed once the events under way are through, never under the handler that closes it.
+    QTimer::singleShot(0, [] { WorkFreeWindow(TWinClass::TFTvorGP1); });
+}
+
+void TFTvorGP1::closeEvent(QCloseEvent* e) {
+    e->accept();
+    Close();
+}
+
+void TFTvorGP1::ZobrazPK(bool on) {
+    PanPK->setVisible(on);
+}
+
+void TFTvorGP1::UpdateStart() {
+    LabTypMapy->setVisible(FPages.PromptVisible());
+    PanVolby->setVisible(FPages.OptionsVisible());
+    cbxPKstav->setVisible(FPages.PkVisible());
+    oePK->setVisible(FPages.PkVisible());
+    UpdateButtons();
+}
+
+void TFTvorGP1::UpdateButtons() {
+    BtnZpet->setVisible(FPages.BackVisible());
+    BtnDalsi->setVisible(FPages.NextVisible());
+    BtnFunkce->setVisible(FPages.Page == TTvorGP1Pages::pgLvKult);
+}
+
+void TFTvorGP1::NastavTyp(int32_t kind) {
+    FPages.TypGP = kind;
+    BtnTyp[size_t(kind - 1)]->setChecked(true);
+    if (TUGpDataObj* d = Data()) {
+        d->FAgp->TypGP = uint8_t(kind);
+        if (kind == 1 || kind == 5) {
+            d->FAgp->Hdr.TypGP = uint8_t(kind);
+            d->FAgp->ZPMZ.SourSystemISKN = 1;
+        }
+    }
+    UpdateStart();
+}
+
+void TFTvorGP1::Zpet() {
+    if (FPages.Page > TTvorGP1Pages::pgStart)
+        Prejdi(FPages.Page - 1);
+}
+
+void TFTvorGP1::Pokracuj() {
+    if (FPages.NextVisible())
+        Prejdi(FPages.Page + 1);
+}
+
+void TFTvorGP1::Prejdi(int32_t page) {
+    TUGpDataObj* d = Data();
+    const TTvorGP1Pages::TAkce akce = FPages.Prejdi(page);
+    Pages->setCurrentIndex(page);
+    UpdateButtons();
+    if (!d)
+        return;
+    try {
+        if (akce == TTvorGP1Pages::TAkce::Kandidati) {
+            d->FAgp->Hdr.TypGP = uint8_t(FPages.TypGP);
+            if (FPages.TypGP == 1 || FPages.TypGP == 5)
+                d->FAgp->ZPMZ.SourSystemISKN = 1;
+            Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
+            if (cbxPKstav->isChecked())
+                Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
+        } else if (akce == TTvorGP1Pages::TAkce::Tabulky) {
+            NactiStavy();
+        }
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return nullptr;
+    return list == CheckListPk ? d->PloPk.get() : d->PloKn.get();
+}
+
+void TFTvorGP1::Kandidati(QListWidget* list, QListWidget* sel, QLabel* count, bool pk) {
+    TUGpDataObj& d = *Data();
+    const int32_t lim = cbxOkno->isChecked() ? 1 : 0;
+    const std::vector<TGpKandidat> rows =
+        d.MoznePlochy(pk ? d.PloPk : d.PloKn, KandidatTyp, pk ? MaskPK : MaskKN, pk, lim);
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const TGpKandidat& k : rows) {
+            auto* item = new QListWidgetItem(Q(k.Text), list);
+            item->setData(Qt::UserRole, k.Obj);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(CheckOf(k.Stav));
+        }
+    }
+    Vybrane(list, sel, count);
+}
+
+void TFTvorGP1::StavPolozky(QListWidget* list, QListWidgetItem* item, bool user) {
+    TUGpDataObj* d = Data();
+    TArealObj* a = Plochy(list);
+    if (!d || !a || !item)
+        return;
+    const int32_t obj = item->data(Qt::UserRole).toInt();
+    d->ActPl = a;
+    if (CBxTestMDB->isChecked() && item->text().contains("MDB") && item->checkState() != Qt::PartiallyChecked) {
+        platform::Beep();
+        const QSignalBlocker quiet(list);
+        item->setCheckState(Qt::PartiallyChecked);
+    }
+    if (obj < 0 || obj >= a->Count())
+        return;
+    TPlochaRec2& p = *a->Rec(obj);
+    if (user)
+        p.PloStat = StavOf(item->checkState());
+    LabPlocha->setText(Q(platform::Format("P=%0.2f m2", {p.PG})));
+}
+
+void TFTvorGP1::Vybrane(QListWidget* list, QListWidget* sel, QLabel* count) {
+    sel->clear();
+    for (int32_t i = 0; i < list->count(); ++i)
+        if (QListWidgetItem* item = list->item(i); item->checkState() == Qt::Checked) {
+            auto* s = new QListWidgetItem(item->text(), sel);
+            s->setData(Qt::UserRole, item->data(Qt::UserRole));
+        }
+    count->setText(Q(platform::Format("Vybráno: %d", {sel->count()})));
+}
+
+void TFTvorGP1::VsePolozky(QListWidget* list, bool checked) {
+    TArealObj* a = Plochy(list);
+    {
+        const QSignalBlocker quiet(list);
+        for (int32_t i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+            if (const int32_t obj = item->data(Qt::UserRole).toInt(); a && obj >= 0 && obj < a->Count())
+                a->Rec(obj)->PloStat = checked ? 1 : 0;
+        }
+    }
+    Vybrane(list, list == CheckListPk ? ListPKSel : ListKNSel, list == CheckListPk ? LabVybranoPK : LabVybranoKN);
+}
+
+std::vector<int32_t> TFTvorGP1::CheckListPK() const {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < CheckListPk->count(); ++i)
+        if (CheckListPk->item(i)->checkState() == Qt::Checked)
+            v.push_back(CheckListPk->item(i)->data(Qt::UserRole).toInt());
+    return v;
+}
+
+void TFTvorGP1::NactiStavy() {
+    TUGpDataObj& d = *Data();
+    ListChyby->clear();
+    // The parcel query's controls stay still while the page is filled, also on failure.
+    std::optional<platform::TDisableControlsGuard> still;
+    if (d.FAdoLnk && d.FAdoLnk->DM1)
+        still.emplace(d.FAdoLnk->DM1->QParT);
+    d.Prepocitat = CbxPlochy->isChecked();
+    const auto ticked = [](QListWidget* list) {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                v.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        return v;
+    };
+    d.StartDily();
+    d.ListKN = ticked(CheckListKN);
+    d.StareKN();
+    LabOldKN->setText(Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d.GplKn->SumPl, d.GplKn->SumPlUz})));
+    d.nPK = 0;
+    const bool pk = cbxPKstav->isChecked();
+    LabOldPK->setVisible(pk);
+    LabNovPK->setVisible(pk);
+    if (pk) {
+        d.ListPK = ticked(CheckListPk);
+        d.StarePK();
+        LabOldPK->setText(Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d.GplPk->SumPl, d.GplPk->SumPlUz})));
+    }
+    d.NoveKN();
+    LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d.GplKnN->SumPl, d.GplKnN->SumPlUz})));
+    if (pk) {
+        d.NovePK();
+        LabNovPK->setText(Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d.GplPkN->SumPl, d.GplPkN->SumPlUz})));
+    }
+    d.NoveDily();
+    LabDily->setText(Q(platform::Format(" Díly    %0.2f m2 (%d)", {d.pldily2, d.SumDilu})));
+}
+
+void TFTvorGP1::VypocetPloch() {
+    if (TUGpDataObj* d = Data()) {
+        try {
+            d->VypocetVymer0();
+        } catch (const std::exception& e) {
+            Message(e.what());
+        }
+    }
+}
+
+void TFTvorGP1::OnMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_FENCESET:
+        if (const TDRect* r = FenceSetRect(m)) {
+            if (TUGpDataObj* d = Data())
+                d->LimA = *r;
+            cbxOkno->setEnabled(true);
+        }
+        break;
+    case GDM_FENCECHANGED:
+        if (TUGpDataObj* d = Data())
+            d->LimA = TDRect{};
+        cbxOkno->setChecked(false);
+        cbxOkno->setEnabled(false);
+        break;
+    case GDM_VIEWEVENT: {
+        const auto* p = std::any_cast<TEventRec*>(&m.LParam);
+        if (p && *p && (*p)->ev == GDM_MOUSEDOWN && isVisible() && FPages.Page == TTvorGP1Pages::pgDotceneKN)
+            Najed((*p)->evP);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TFTvorGP1::Najed(const TDPoint& p) {
+    // "Nájezd": the KN area under the point is selected (not checked) in its list.
+    TArealObj* a = Plochy(CheckListKN);
+    if (!a || a->Count() == 0)
+        return;
+    const int32_t obj = a->DpInAreal(p, nullptr, false, true);
+    if (obj < 0)
+        return;
+    for (int32_t i = 0; i < CheckListKN->count(); ++i)
+        if (CheckListKN->item(i)->data(Qt::UserRole).toInt() == obj) {
+            CheckListKN->setCurrentRow(i);
+            StavPolozky(CheckListKN, CheckListKN->item(i), false);
+            return;
+        }
+}
+
+void RegisterGeomPlanWindows(TShellWindows& windows) {
+    windows.Register(TWinClass::TFTvorGP1, [] { return std::make_unique<TFTvorGP1>(); });
+}
+
+} // namespace tarvo

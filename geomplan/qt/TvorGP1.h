@@ -1,0 +1,144 @@
+// The window "Plochování geometrického plánu": the map kind and options of the plan, the affected parcels
+// chosen from the candidates of the work drawing's plan data, then the old and new state and the parts
+// collected and balanced. All data live in the plan data; the window holds only view state.
+#pragma once
+
+#include "geomplan/TvorGP1Pages.h"
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TTvorGP1Window
+#include "workdrawing/DWorkGds_Okna.h"    // TFTvorGP1Port
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+
+namespace tarvo {
+
+class TArealObj;
+struct TDPoint;
+class TShellWindows;
+class TUGpDataObj;
+
+class TFTvorGP1 : public QDialog,
+                  public TShellWindow,
+                  public TGdsBoundWindow,
+                  public TTvorGP1Window,
+                  public TFTvorGP1Port {
+public:
+    TFTvorGP1();
+    ~TFTvorGP1() override;
+
+    // The drawing's setter: binds the plan data and prepares the start page.
+    void SetGDS(TGdsPoly* drawing) override;
+    void ReleaseGds(TGdsPoly* drawing) override;
+    // Raises "Chybí MDB !!!" when the plan data have no database link.
+    void DotceneDoCSV() override;
+
+    void Show() override;
+    void Hide() override { QDialog::hide(); }
+    bool Showing() const override { return isVisible(); }
+    // Hides and frees the window once the events under way are through.
+    void Close() override;
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+
+    TGDSource* FGds() const override;
+    bool CbxKnZ() const override { return false; }
+    bool CbxPkZ() const override { return false; }
+    bool CbxKnNZ() const override { return false; }
+    bool CbxDilZ() const override { return false; }
+    TFillBtnSel FillBtnKn() const override { return {0, 230}; }
+    TFillBtnSel FillBtnKnLv0() const override { return {0, 244}; }
+    TFillBtnSel FillBtnPk() const override { return {0, 48}; }
+    TFillBtnSel FillBtnKnN() const override { return {2, 14}; }
+    TFillBtnSel FillBtnDil() const override { return {4, 10}; }
+    std::vector<int32_t> CheckListPK() const override;
+    const TGpPlochy* GpData() const override { return nullptr; }
+
+    // "< Zpět" and "Pokračuj >".
+    void Zpet();
+    void Pokracuj();
+    // A map-kind button (1 to 5).
+    void NastavTyp(int32_t kind);
+    const TTvorGP1Pages& Stranky() const { return FPages; }
+
+    QStackedWidget* Pages = nullptr;
+    QLabel* LabTypMapy = nullptr; // "Zvolte typ mapy "
+    std::array<QRadioButton*, 5> BtnTyp{};
+    QWidget* PanVolby = nullptr;
+    QCheckBox* cbxOkno = nullptr;
+    QCheckBox* cbxPKstav = nullptr;
+    QCheckBox* CbxPlochy = nullptr;
+    QCheckBox* CbxSpecLV = nullptr;
+    QCheckBox* CBxTestMDB = nullptr;
+    QCheckBox* CBxBremena = nullptr;
+    QLineEdit* oePK = nullptr;
+    QListWidget* CheckListKN = nullptr;
+    QListWidget* CheckListPk = nullptr;
+    QListWidget* ListKNSel = nullptr;
+    QListWidget* ListPKSel = nullptr;
+    QLabel* LabVybranoKN = nullptr;
+    QLabel* LabVybranoPK = nullptr;
+    QWidget* PanPK = nullptr;
+    QLabel* LabPlocha = nullptr; // "P=%0.2f m2" of the clicked area
+    QLabel* LabOldKN = nullptr;
+    QLabel* LabOldPK = nullptr;
+    QLabel* LabNovKN = nullptr;
+    QLabel* LabNovPK = nullptr;
+    QLabel* LabDily = nullptr;
+    QListWidget* ListChyby = nullptr; // "Chyby a varování"
+    QToolButton* BtnFunkce = nullptr;
+    QAction* ActVypocet = nullptr; // "Výpočet ploch"
+    QPushButton* BtnZpet = nullptr;
+    QPushButton* BtnDalsi = nullptr;
+    // Shows an error text; tests answer it.
+    std::function<void(const std::string&)> Message;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    TUGpDataObj* Data() const;
+    QWidget* StartPage();
+    QWidget* ParcelPage();
+    QWidget* TablesPage();
+    void UpdateStart();
+    void UpdateButtons();
+    void Prejdi(int32_t page);
+    void Kandidati(QListWidget* list, QListWidget* sel, QLabel* count, bool pk);
+    void NactiStavy();
+    void VypocetPloch();
+    void StavPolozky(QListWidget* list, QListWidgetItem* item, bool user);
+    void Vybrane(QListWidget* list, QListWidget* sel, QLabel* count);
+    void VsePolozky(QListWidget* list, bool checked);
+    TArealObj* Plochy(QListWidget* list) const;
+    void ZobrazPK(bool on);
+    void OnMessage(platform::TMessage& m);
+    void Najed(const TDPoint& p);
+
+    TGdsPoly* FGdsP = nullptr;
+    TTvorGP1Pages FPages;
+    platform::TReceiverId FReceiver = 0;
+    bool FFreeing = false;
+};
+
+// Registers the plan's windows with the shell.
+void RegisterGeomPlanWindows(TShellWindows& windows);
+
+} // namespace tarvo

@@ -1,0 +1,209 @@
+// The plan window headless over a drawing of two boundary squares with their parcel centroids, without a
+// database: the start page's map kinds, the candidates and their checks, the map pick, the old and new
+// state with the parts, and the area computation.
+#include "geomplan/qt/TvorGP1.h"
+
+#include "display/DGBroker.h" // TEventRec
+#include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DSysUtil_Text.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "geomplan/DBgrType.h"
+#include "geomplan/UGpDataObj.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Sound.h"
+#include "store/DWorkObj_Areal.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+class TvorGP1Test : public WorkGdsDrawingTest {
+protected:
+    void SetUp() override {
+        WorkGdsDrawingTest::SetUp();
+        platform::SetAnsiCodec(&Cp1250);
+        FilesCtx().DataDir = Root.Dir("data") + "/";
+        for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
+            std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f);
+        Root.Dir("plan");
+        Open(Path("plan/K.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice", 1, 0x0001)}), ss_qyd2).reset();
+        G = Open(Path("plan/K.QYD2"), otEdit, {}, ss_qyd2);
+        G->SetAKatuze_Kod(693936);
+        WorkGdsPorts().NewGpData = &NewUGpData;
+        platform::SetBeepHandler([this] { ++Beeps; });
+        for (const auto& [x0, pc] : {std::pair{0.0, 15}, {20.0, 16}}) {
+            AddSquare(*G->Repos(), {x0, 0}, 10, 1);
+            AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 5});
+        }
+        W = std::make_unique<TFTvorGP1>();
+        W->Message = [this](const std::string& t) { Shown.push_back(t); };
+        W->SetGDS(G.get());
+    }
+    void TearDown() override {
+        W.reset();
+        platform::SetBeepHandler(nullptr);
+        WorkGdsDrawingTest::TearDown();
+        platform::SetAnsiCodec(nullptr);
+    }
+    TUGpDataObj& Data() { return *dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); }
+    bool Seen(QWidget* w) const { return !w->isHidden(); }
+    std::vector<Qt::CheckState> Checks() const {
+        std::vector<Qt::CheckState> v;
+        for (int i = 0; i < W->CheckListKN->count(); ++i)
+            v.push_back(W->CheckListKN->item(i)->checkState());
+        return v;
+    }
+    void Pick(const TDPoint& p) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evP = p;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    }
+
+    TAnsiCodePageCodec Cp1250;
+    std::unique_ptr<TFTvorGP1> W;
+    std::vector<std::string> Shown;
+    int32_t Beeps = 0;
+};
+
+TEST_F(TvorGP1Test, ADrawingOfTheGraphicMapOffersItsKindsAndWaitsForOne) {
+    EXPECT_EQ(W->windowTitle().toStdString(), "Plochování geometrického plánu KU=693936  ");
+    EXPECT_FALSE(W->CBxTestMDB->isChecked()) << "a new plan tests no database";
+    EXPECT_FALSE(W->BtnTyp[0]->isEnabled()) << "DKM is for drawings edited as VFK data";
+    EXPECT_TRUE(W->BtnTyp[1]->isEnabled());
+    EXPECT_TRUE(W->BtnTyp[2]->isEnabled());
+    EXPECT_FALSE(W->BtnTyp[4]->isEnabled());
+    EXPECT_TRUE(Seen(W->LabTypMapy));
+    EXPECT_FALSE(Seen(W->BtnDalsi));
+    EXPECT_FALSE(Seen(W->BtnZpet));
+    EXPECT_FALSE(Seen(W->PanVolby));
+    W->BtnTyp[1]->click();
+    EXPECT_EQ(Data().FAgp->TypGP, 2);
+    EXPECT_FALSE(Seen(W->LabTypMapy));
+    EXPECT_TRUE(Seen(W->BtnDalsi));
+    EXPECT_TRUE(Seen(W->cbxPKstav));
+    EXPECT_FALSE(W->CBxBremena->isEnabled()) << "no identification of the older register";
+}
+
+TEST_F(TvorGP1Test, WithTheDatabaseTestOnTheCaptionNamesTheMissingDatabase) {
+    Data().JeTestMdb = true;
+    W->SetGDS(G.get());
+    EXPECT_TRUE(W->CBxTestMDB->isChecked());
+    EXPECT_EQ(W->windowTitle().toStdString(), "Plochování geometrického plánu KU=693936   - chybí MDB !!!");
+    EXPECT_TRUE(W->CBxTestMDB->styleSheet().isEmpty());
+    W->CBxTestMDB->setChecked(false);
+    EXPECT_FALSE(Data().JeTestMdb);
+    EXPECT_FALSE(W->CBxTestMDB->styleSheet().isEmpty()) << "red caption when off";
+}
+
+TEST_F(TvorGP1Test, AStoredKindTheDrawingDoesNotAllowIsCleared) {
+    Data().FAgp->TypGP = 1;
+    W->SetGDS(G.get());
+    EXPECT_EQ(Data().FAgp->TypGP, 0);
+    EXPECT_TRUE(Seen(W->LabTypMapy));
+    Data().FAgp->TypGP = 3;
+    W->SetGDS(G.get());
+    EXPECT_TRUE(W->BtnTyp[2]->isChecked());
+    EXPECT_TRUE(Seen(W->BtnDalsi));
+}
+
+TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
+    W->BtnTyp[1]->click();
+    W->Show();
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->Pages->currentIndex(), 1);
+    ASSERT_EQ(W->CheckListKN->count(), 2);
+    EXPECT_EQ(W->CheckListKN->item(0)->text().toStdString(), "    15.000");
+    EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 0");
+    W->CheckListKN->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 1");
+    EXPECT_EQ(W->ListKNSel->item(0)->text().toStdString(), "    15.000");
+    EXPECT_EQ(W->LabPlocha->text().toStdString(), "P=100.00 m2");
+    const int32_t obj = W->CheckListKN->item(0)->data(Qt::UserRole).toInt();
+    EXPECT_EQ(Data().PloKn->Rec(obj)->PloStat, 1);
+    // A click in the second square selects its candidate without checking it.
+    Pick({25, 5});
+    EXPECT_EQ(W->CheckListKN->currentRow(), 1);
+    EXPECT_EQ(W->CheckListKN->item(1)->checkState(), Qt::Unchecked);
+    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 2");
+
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->Pages->currentIndex(), 2);
+    EXPECT_TRUE(Shown.empty()) << Shown.front();
+    EXPECT_EQ(W->LabOldKN->text().toStdString(), " Dosavadní stav KN=200 (200) m2");
+    EXPECT_EQ(W->LabNovKN->text().toStdString(), " Nový stav KN=200 m2 (200)");
+    EXPECT_EQ(W->LabDily->text().toStdString(), " Díly    200.00 m2 (200)");
+    EXPECT_EQ(Data().dily.Count(), 2);
+    EXPECT_FALSE(Seen(W->BtnDalsi)) << "the last page";
+    EXPECT_TRUE(Seen(W->BtnFunkce));
+    // A map pick on the tables page changes nothing.
+    Pick({5, 5});
+    EXPECT_EQ(W->CheckListKN->currentRow(), 1);
+
+    W->ActVypocet->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Path("plan/vypo0.txt")));
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+    W->BtnDalsi->click();
+    EXPECT_EQ(W->LabOldKN->text().toStdString(), " Dosavadní stav KN=100 (100) m2");
+    W->BtnZpet->click();
+    EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Checked}));
+    W->CheckListKN->item(0)->setCheckState(Qt::Checked);
+    W->BtnDalsi->click();
+    EXPECT_EQ(W->LabOldKN->text().toStdString(), " Dosavadní stav KN=200 (200) m2") << "always rebuilt";
+    W->BtnZpet->click();
+    W->BtnZpet->click();
+    W->BtnDalsi->click();
+    EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Unchecked})) << "candidates anew, ticked by the plan's stored rows";
+    // The pop-up's "Připoj vše" and "Odpoj vše" tick and untick every candidate and its area.
+    W->CheckListKN->actions()[0]->trigger();
+    EXPECT_EQ(Checks(), (std::vector{Qt::Checked, Qt::Checked}));
+    EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 2");
+    W->CheckListKN->actions()[1]->trigger();
+    EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Unchecked}));
+    EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 0");
+    for (int32_t i = 0; i < Data().PloKn->Count(); ++i)
+        EXPECT_EQ(Data().PloKn->Rec(i)->PloStat, 0);
+}
+
+TEST_F(TvorGP1Test, TheFenceOptionFollowsTheFence) {
+    W->Show();
+    EXPECT_FALSE(W->cbxOkno->isEnabled()) << "no fence";
+    const TDRect box{0, 0, 12, 12};
+    platform::MessageBus().SendToAllForms(GDM_FENCESET, 0, &box);
+    EXPECT_TRUE(W->cbxOkno->isEnabled());
+    W->cbxOkno->setChecked(true);
+    platform::MessageBus().SendToAllForms(GDM_FENCECHANGED, 0, {});
+    EXPECT_FALSE(W->cbxOkno->isEnabled());
+    EXPECT_FALSE(W->cbxOkno->isChecked());
+}
+
+TEST_F(TvorGP1Test, WithoutADatabaseTheAffectedParcelsCannotBeListed) {
+    try {
+        W->DotceneDoCSV();
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Chybí MDB !!!");
+    }
+}
+
+} // namespace
+} // namespace tarvo::test
