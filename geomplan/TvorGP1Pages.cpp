@@ -1,5 +1,11 @@
 #include "geomplan/TvorGP1Pages.h"
 
+#include "foundation/DMath.h" // RoundInt
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "geomplan/UGpDataObj.h"
+#include "platform/Format.h"
+
 namespace tarvo {
 
 bool TTvorGP1Pages::KindEnabled(int32_t kind, bool editVfk) {
@@ -27,6 +33,66 @@ TTvorGP1Pages::TAkce TTvorGP1Pages::Prejdi(int32_t page) {
     default:
         return TAkce::Nic;
     }
+}
+
+namespace {
+
+std::string Trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string ParcelText(const TNParCisRec& cc) {
+    return Trimmed(NParCisToStr(cc));
+}
+
+} // namespace
+
+std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
+    std::vector<TGpNalez> out;
+    TGpPloMem& old = *d.GplKn;
+    TGpPloMem& nov = *d.GplKnN;
+    for (int32_t i = 0; i < old.Count(); ++i) {
+        const TGpPloMemRecN p = old.Rec(i);
+        if (!(p.Stat_PlN & 0x6) && nov.FindCislo(p.ci2.ccN) < 0)
+            out.push_back({ParcelText(p.ci2.ccN) + " - nezrušená parcela není v novém stavu GP", i});
+    }
+    const TCompareObject& cmp = CompareObjOrStock();
+    for (int32_t j = 0; j < nov.Count(); ++j) {
+        const TGpPloMemRecN p = nov.Rec(j);
+        double sum = 0;
+        bool any = false;
+        for (int32_t k = 0; k < d.dily.Count(); ++k) {
+            const TDilPlochGPN dil = PartAt(d.dily, k);
+            if (cmp.CompNParCisEx(&dil.ciKnN.ccN, &p.ci2.ccN) == 0) {
+                sum += dil.pDil;
+                any = true;
+            }
+        }
+        const std::string text = ParcelText(p.ci2.ccN);
+        if (!any)
+            out.push_back({text + " - parcela nenalezena v dílech", j});
+        else if (RoundInt(p.area) != RoundInt(sum))
+            out.push_back(
+                {platform::Format("%s - nová plocha %7.2f <> součtu dílů %7.2f", {text, p.area, sum}), j});
+    }
+    for (int32_t k = 0; k < d.dily.Count(); ++k) {
+        TDilPlochGPN dil = PartAt(d.dily, k);
+        if (dil.IndKn < 0)
+            continue;
+        const std::string text = ParcelText(dil.ciDil.ccN);
+        dil.DstatX &= ~0x8;
+        if (const int32_t i = old.FindCislo(dil.ciKn.ccN); i >= 0 && old.Rec(i).LvN == 0) {
+            dil.DstatX |= 0x8;
+            if (dil.IndPk < 0)
+                out.push_back({text + " - díl není na LV !!!", k});
+        }
+        if (dil.ciKnN.ccN.Cflag4 <= 0)
+            out.push_back({text + " - díl nelze přiřadit k novému stavu", k});
+        SetPartAt(d.dily, k, dil);
+    }
+    return out;
 }
 
 } // namespace tarvo

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tarvo {
+
+class TUGpDataObj;
 
 class TTvorGP1Pages {
 public:
@@ -36,5 +40,16 @@ public:
     // The last page the window has.
     int32_t LastPage = pgLvKult;
 };
+
+// A finding of the statement's checks: its text and the index of its row, centroid or part.
+struct TGpNalez {
+    std::string Text;
+    int32_t Index = 0;
+};
+
+// The checks of the new state once the new parcels and the parts are built: old parcels that neither end
+// nor continue, new parcels without parts or whose area differs from their parts', parts without title
+// deed or new parcel. Flag 8 of a part's DstatX is set anew for an old parcel without title deed.
+std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d);
 
 } // namespace tarvo

@@ -45,7 +45,8 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-constexpr std::array<const char*, 5> KindCaptions{"DKM", "KM-D", "Grafickou", "Grafická s návazností na DKM", "KMD"};
+constexpr std::array<const char*, 5> KindCaptions{"DKM", "KM-D", "Grafickou", "Grafická s návazností na DKM",
+                                                  "KMD"};
 
 constexpr const char* Instrukce[] = {"Funkce  předpokládá jednočarovou ,topologicky ",
                                      "čistou kresbu polohopisu doplněnou o:",
@@ -164,7 +165,8 @@ QWidget* TFTvorGP1::StartPage() {
     CbxPlochy = Volba(PanVolby, volby, "CbxPlochy", "Dosadit plochy z grafiky");
     CbxSpecLV = Volba(PanVolby, volby, "CbxSpecLV", "Dosazuj čísla LV (pouze pro spec. účely)");
     CBxTestMDB = Volba(PanVolby, volby, "CBxTestMDB", "Vybírat vstupní parcely jen jsou-li v databázi ");
-    CBxTestMDB->setToolTip(QString::fromUtf8("Vypnutí potlačí kontrolu pro export GP do VFK(GP jen pro tisk)"));
+    CBxTestMDB->setToolTip(
+        QString::fromUtf8("Vypnutí potlačí kontrolu pro export GP do VFK(GP jen pro tisk)"));
     CBxBremena = Volba(PanVolby, volby, "CBxBremena", "GP pro vymezení rozsahu věcného břemene");
     // The easement plan needs the identification of the older register's parcels, not in the program.
     CBxBremena->setEnabled(false);
@@ -203,7 +205,8 @@ QWidget* TFTvorGP1::ParcelPage() {
         box->addWidget(chosen, 1);
     };
     auto* kn = new QWidget(page);
-    block(kn, "Vyberte parcely KN", "CheckListKN", "ListKNSel", "LabVybranoKN", LabVybranoKN, CheckListKN, ListKNSel);
+    block(kn, "Vyberte parcely KN", "CheckListKN", "ListKNSel", "LabVybranoKN", LabVybranoKN, CheckListKN,
+          ListKNSel);
     PanPK = new QWidget(page);
     PanPK->setObjectName("PanPK");
     block(PanPK, "Vyberte parcely PK", "CheckListPK", "ListPKSel", "LabVybranoPK", LabVybranoPK, CheckListPk,
@@ -216,11 +219,10 @@ QWidget* TFTvorGP1::ParcelPage() {
     layout->addWidget(PanPK, 1);
     for (auto [check, sel, count] : {std::tuple{CheckListKN, ListKNSel, LabVybranoKN},
                                      std::tuple{CheckListPk, ListPKSel, LabVybranoPK}}) {
-        connect(check, &QListWidget::itemChanged, this,
-                [this, check, sel, count](QListWidgetItem* item) {
-                    StavPolozky(check, item, true);
-                    Vybrane(check, sel, count);
-                });
+        connect(check, &QListWidget::itemChanged, this, [this, check, sel, count](QListWidgetItem* item) {
+            StavPolozky(check, item, true);
+            Vybrane(check, sel, count);
+        });
         connect(sel, &QListWidget::itemClicked, this, [this, check](QListWidgetItem* item) {
             const QList<QListWidgetItem*> found = check->findItems(item->text(), Qt::MatchExactly);
             if (found.isEmpty())
@@ -270,7 +272,8 @@ void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
     TGpDataObj& gp = *d->FAgp;
     CBxTestMDB->setChecked(d->JeTestMdb);
     emit CBxTestMDB->toggled(d->JeTestMdb);
-    std::string caption = platform::Format("Plochování geometrického plánu KU=%d  ", {drawing->AKatuze_Kod()});
+    std::string caption =
+        platform::Format("Plochování geometrického plánu KU=%d  ", {drawing->AKatuze_Kod()});
     if (CBxTestMDB->isChecked())
         caption += d->FAdoLnk && d->FAdoLnk->DM1 ? d->FAdoLnk->DM1->KatuzeToName(drawing->AKatuze_Kod())
                                                  : std::string(" - chybí MDB !!!");
@@ -435,7 +438,8 @@ void TFTvorGP1::StavPolozky(QListWidget* list, QListWidgetItem* item, bool user)
         return;
     const int32_t obj = item->data(Qt::UserRole).toInt();
     d->ActPl = a;
-    if (CBxTestMDB->isChecked() && item->text().contains("MDB") && item->checkState() != Qt::PartiallyChecked) {
+    if (CBxTestMDB->isChecked() && item->text().contains("MDB") &&
+        item->checkState() != Qt::PartiallyChecked) {
         platform::Beep();
         const QSignalBlocker quiet(list);
         item->setCheckState(Qt::PartiallyChecked);
@@ -469,7 +473,8 @@ void TFTvorGP1::VsePolozky(QListWidget* list, bool checked) {
                 a->Rec(obj)->PloStat = checked ? 1 : 0;
         }
     }
-    Vybrane(list, list == CheckListPk ? ListPKSel : ListKNSel, list == CheckListPk ? LabVybranoPK : LabVybranoKN);
+    Vybrane(list, list == CheckListPk ? ListPKSel : ListKNSel,
+            list == CheckListPk ? LabVybranoPK : LabVybranoKN);
 }
 
 std::vector<int32_t> TFTvorGP1::CheckListPK() const {
@@ -498,7 +503,8 @@ void TFTvorGP1::NactiStavy() {
     d.StartDily();
     d.ListKN = ticked(CheckListKN);
     d.StareKN();
-    LabOldKN->setText(Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d.GplKn->SumPl, d.GplKn->SumPlUz})));
+    LabOldKN->setText(
+        Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d.GplKn->SumPl, d.GplKn->SumPlUz})));
     d.nPK = 0;
     const bool pk = cbxPKstav->isChecked();
     LabOldPK->setVisible(pk);
@@ -506,16 +512,22 @@ void TFTvorGP1::NactiStavy() {
     if (pk) {
         d.ListPK = ticked(CheckListPk);
         d.StarePK();
-        LabOldPK->setText(Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d.GplPk->SumPl, d.GplPk->SumPlUz})));
+        LabOldPK->setText(
+            Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d.GplPk->SumPl, d.GplPk->SumPlUz})));
     }
     d.NoveKN();
     LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d.GplKnN->SumPl, d.GplKnN->SumPlUz})));
     if (pk) {
         d.NovePK();
-        LabNovPK->setText(Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d.GplPkN->SumPl, d.GplPkN->SumPlUz})));
+        LabNovPK->setText(
+            Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d.GplPkN->SumPl, d.GplPkN->SumPlUz})));
     }
     d.NoveDily();
     LabDily->setText(Q(platform::Format(" Díly    %0.2f m2 (%d)", {d.pldily2, d.SumDilu})));
+    for (const TGpNalez& n : KontrolyStavu(d)) {
+        auto* item = new QListWidgetItem(Q(n.Text), ListChyby);
+        item->setData(Qt::UserRole, n.Index);
+    }
 }
 
 void TFTvorGP1::VypocetPloch() {

@@ -15,8 +15,17 @@ TEST(TvorGP1Pages, TheMapKindsFollowTheDrawingsEditMode) {
         bool editVfk;
         int32_t start;
     };
-    for (const TCase c : {TCase{2, true, 0}, {3, true, 0}, {1, true, 1}, {4, true, 4}, {5, true, 5},
-                          {2, false, 2}, {3, false, 3}, {1, false, 0}, {5, false, 0}, {0, false, 0}, {7, true, 0}})
+    for (const TCase c : {TCase{2, true, 0},
+                          {3, true, 0},
+                          {1, true, 1},
+                          {4, true, 4},
+                          {5, true, 5},
+                          {2, false, 2},
+                          {3, false, 3},
+                          {1, false, 0},
+                          {5, false, 0},
+                          {0, false, 0},
+                          {7, true, 0}})
         EXPECT_EQ(TTvorGP1Pages::StartKind(c.stored, c.editVfk), c.start) << c.stored << " " << c.editVfk;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
+#include "geomplan/TvorGP1Pages.h" // KontrolyStavu
 #include "platform/AnsiCodec.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -409,6 +410,59 @@ namespace tarvo::test {
 namespace {
 
 // A drawing of boundary squares (feature 1, boundary kind 1) with a parcel-number centroid in each.
+// The statement's checks over hand-built tables: one old parcel 10 (title deed 5) into new parcels by the
+// parts of each case.
+TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
+    struct TCase {
+        double area;               // of new parcel 10/1
+        std::vector<double> parts; // of old 10 into 10/1
+        int32_t lv;                // of old 10
+        int32_t indPk;             // of the parts
+        std::vector<std::string> findings;
+        int32_t dstat; // of the first part
+    };
+    const std::vector<TCase> cases{
+        {100.6, {60.2, 40.2}, 5, -1, {"10/1 - nová plocha  100.60 <> součtu dílů  100.40"}, 0},
+        {100.2, {100.4}, 5, -1, {}, 0},
+        {100.0,
+         {},
+         5,
+         -1,
+         {"10 - nezrušená parcela není v novém stavu GP", "10/1 - parcela nenalezena v dílech"},
+         0},
+        {100.0, {100.0}, 0, -1, {"10/1 - díl není na LV !!!"}, 8},
+        {100.0, {100.0}, 0, 3, {}, 8},
+    };
+    for (const TCase& c : cases) {
+        TUGpDataObj& o = Bound();
+        o.GplKn->AddPl(0, Plocha(100, Cislo(10)), 0);
+        o.GplKn->Post();
+        o.GplKn->Rec(0).LvN = c.lv;
+        o.GplKnN->AddPl(0, Plocha(c.area, Cislo(10, 1)), 0);
+        o.GplKnN->Post();
+        for (const double pl : c.parts) {
+            TDilPlochGPN p;
+            p.IndKn = 0;
+            p.IndPk = c.indPk;
+            p.ciKn.ccN = Cislo(10);
+            p.ciKnN.ccN = Cislo(10, 1);
+            p.ciDil.ccN = Cislo(10, 1);
+            p.pDil = pl;
+            o.dily.AppendRecord(&p);
+        }
+        o.dily.Post();
+        if (!c.parts.empty())
+            o.GplKn->Rec(0).Stat_PlN |= 0x4;
+        std::vector<std::string> texts;
+        for (const TGpNalez& n : KontrolyStavu(o))
+            texts.push_back(n.Text);
+        EXPECT_EQ(texts, c.findings) << c.area;
+        if (!c.parts.empty()) {
+            EXPECT_EQ(Val(PartAt(o.dily, 0).DstatX), c.dstat) << c.area;
+        }
+    }
+}
+
 class UGpCollectTest : public UGpDataObjTest {
 protected:
     void SetUp() override {

@@ -147,6 +147,8 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
     EXPECT_EQ(W->LabNovKN->text().toStdString(), " Nový stav KN=200 m2 (200)");
     EXPECT_EQ(W->LabDily->text().toStdString(), " Díly    200.00 m2 (200)");
     EXPECT_EQ(Data().dily.Count(), 2);
+    ASSERT_EQ(W->ListChyby->count(), 2) << "without a database no old parcel has a title deed";
+    EXPECT_EQ(W->ListChyby->item(0)->text().toStdString(), "15 - díl není na LV !!!");
     EXPECT_FALSE(Seen(W->BtnDalsi)) << "the last page";
     EXPECT_TRUE(Seen(W->BtnFunkce));
     // A map pick on the tables page changes nothing.
@@ -164,6 +166,8 @@ TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
     W->CheckListKN->item(1)->setCheckState(Qt::Checked);
     W->BtnDalsi->click();
     EXPECT_EQ(W->LabOldKN->text().toStdString(), " Dosavadní stav KN=100 (100) m2");
+    ASSERT_EQ(W->ListChyby->count(), 1);
+    EXPECT_EQ(W->ListChyby->item(0)->text().toStdString(), "16 - díl není na LV !!!");
     W->BtnZpet->click();
     EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Checked}));
     W->CheckListKN->item(0)->setCheckState(Qt::Checked);
@@ -172,7 +176,8 @@ TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
     W->BtnZpet->click();
     W->BtnZpet->click();
     W->BtnDalsi->click();
-    EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Unchecked})) << "candidates anew, ticked by the plan's stored rows";
+    EXPECT_EQ(Checks(), (std::vector{Qt::Unchecked, Qt::Unchecked}))
+        << "candidates anew, ticked by the plan's stored rows";
     // The pop-up's "Připoj vše" and "Odpoj vše" tick and untick every candidate and its area.
     W->CheckListKN->actions()[0]->trigger();
     EXPECT_EQ(Checks(), (std::vector{Qt::Checked, Qt::Checked}));
