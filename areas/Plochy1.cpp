@@ -543,7 +543,7 @@ int32_t TPlochy1::DohledejCisla() {
     return moved;
 }
 
-std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk) {
+std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t typCis) {
     std::unique_ptr<TArealObj> P = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
     TDefTopoRec topo{};
     topo.EBits = FBits.get();
@@ -556,8 +556,8 @@ std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska
     if (P->Count() > 0) {
         P->CreateObjLimIdx_T();
         bool vybrany = false;
-        PocParCis += FRepos.CislaPlochN(*P, 2, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
-        NactiKultury(*P, 2);
+        PocParCis += FRepos.CislaPlochN(*P, typCis, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
+        NactiKultury(*P, typCis);
     }
     return P;
 }

@@ -81,7 +81,7 @@ public:
     int32_t nFVOLKON = 0;
     uint16_t FVOLKON = 0;
     bool JeTestTxt = false;
-    double PosRamu = 0.05; // the margin of grown label frames, metres
+    double PosRamu = 0.05;  // the margin of grown label frames, metres
     bool JePosRamu = false; // the frames are grown by PosRamu
     std::array<TVolTrida, 6> nVolA;
 
@@ -97,8 +97,8 @@ public:
     static bool IsCentroid(const TElemObj& el);
     static bool IsLabel(const TElemObj& el);
 
-    // Pair tests (TestSpTree_Kolize.cpp) by the kinds of A and B: line against line (possibly one and the same
-    // line), line against a label's frame, two labels' frames.
+    // Pair tests (TestSpTree_Kolize.cpp) by the kinds of A and B: line against line (possibly one and the
+    // same line), line against a label's frame, two labels' frames.
     void Kolize(const TElemObj& A, const TElemObj& B);
     // A label's frame as a closed ring in drawing coordinates (the first corner repeated), grown by PosRamu
     // along its own axes while JePosRamu is set; empty when it has none.
@@ -117,8 +117,8 @@ private:
     void AddSel(TObjSelectMem& list, const TElemObj& el, const TDPoint& p, uint16_t kk, int32_t segment);
     // The list's working record as a new finding of the element at the point.
     static TObjSelect& Nalez(TObjSelect& s, const TElemObj& el, const TDPoint& p, uint16_t kk);
-    // The indexed elements whose boxes meet A's (grown by the close distance), from A's number on, tested: a line
-    // against lines and, with centroids, centroids; a centroid against every element.
+    // The indexed elements whose boxes meet A's (grown by the close distance), from A's number on, tested: a
+    // line against lines and, with centroids, centroids; a centroid against every element.
     void KolizeSpoj(const TElemObj& A, bool centroids);
     // The label test's candidates of A from A's number on: a line against labels and centroids, any other
     // element against every element.

@@ -110,7 +110,9 @@ void TNyspaBeh::Vykres(int32_t typPloch) {
     TPlochy1& p = *FPlochy;
     p.BezPlochy->Clear();
     p.NekorCentr->Clear();
-    std::unique_ptr<TArealObj> kn = p.SadaDilku(uint8_t(typPloch), 0x3F, false);
+    // The store's numbering by its kinds of areas: the KN kind for the current state, the PK kind for the
+    // former one.
+    std::unique_ptr<TArealObj> kn = p.SadaDilku(1, 0x3F, false, 1);
     FRepos.DoplnNecentr(*kn);
     kn->COListDokonci();
     BezCentr = VicCentr = 0;
@@ -134,7 +136,7 @@ void TNyspaBeh::Vykres(int32_t typPloch) {
     Nalezy.push_back(Format("Parcelní čísla mimo parcely    : %d", {int32_t(mimo.size())}));
     Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
     Zaznamy(*kn);
-    std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true);
+    std::unique_ptr<TArealObj> pk = p.SadaDilku(2, 0x40, true);
     Zaznamy(*pk);
     std::stable_sort(G.begin(), G.end(),
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
@@ -179,11 +181,7 @@ void TNyspaBeh::Databaze(platform::TDbConnection& db) {
         r.DbSk = NyspaDbSk(r.ParSkup0);
         N.push_back(r);
     }
-    // The parts of a parcel in their order, the whole parcel (part 0) first.
-    std::stable_sort(N.begin(), N.end(), [](const TNyspaRec_& a, const TNyspaRec_& b) {
-        const int32_t c = CompNyspaKey(a, b);
-        return c != 0 ? c < 0 : a.ParDil < b.ParDil;
-    });
+    SortNyspa(N);
 }
 
 void TNyspaBeh::Porovnej(platform::TDataSet& table) {

@@ -2,7 +2,9 @@
 
 #include "foundation/DMath.h" // RoundInt
 #include "platform/DataSet.h"
-#include "platform/Db.h" // QuoteDbName
+#include "foundation/DSysUtil_Parcels.h" // ParcTypeToZdpSk
+#include "platform/Db.h"                 // QuoteDbName
+#include "platform/DbfSql.h"             // TDbfFolderDb
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace tarvo {
 
@@ -420,6 +423,71 @@ std::string NyspaDbfTable(const std::string& folder, const std::string& name) {
 std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil) {
     return "SELECT * FROM " + platform::QuoteDbName(table) + " ORDER BY " + (hasKatuze ? "KATUZE," : "") +
            "PARSKUP,PARCIS,PARPOD" + (hasPardil ? ",PARDIL" : "");
+}
+
+std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku) {
+    const std::string file = NyspaDbfTable(folder, name);
+    platform::TDbfFolderDb dbf(folder);
+    const std::string table = platform::ChangeFileExt(platform::ExtractFileName(file), "");
+    dbf.RegisterTable(table, file); // false: the folder's own registration holds it already
+    platform::TDbConnection& db = dbf.Connection();
+    std::map<std::string, int> cols;
+    {
+        platform::TDbStatement probe =
+            db.Prepare("SELECT * FROM " + platform::QuoteDbName(table) + " LIMIT 0");
+        for (int i = 0; i < probe.ColumnCount(); ++i)
+            cols[platform::UpperCaseUtf8(probe.ColumnName(i))] = i;
+    }
+    platform::TDbStatement s =
+        db.Prepare(NyspaDbfSql(table, cols.count("KATUZE") > 0, cols.count("PARDIL") > 0));
+    // A column the table lacks reads 0.
+    const auto cislo = [&](const char* c) {
+        const auto it = cols.find(c);
+        return it == cols.end() ? 0 : int32_t(s.ColumnInt64(it->second));
+    };
+    std::vector<TNyspaRec_> out;
+    while (s.Step()) {
+        TNyspaRec_ r;
+        r.Typ = u'N';
+        r.Katuze_Kod = cislo("KATUZE") != 0 ? cislo("KATUZE") : ku;
+        r.Katuze_Kod_PUV = cislo("KATUZE_PUV");
+        r.ParSkup0 = uint8_t(cislo("PARSKUP"));
+        ParcTypeToZdpSk(r.ParSkup0, r.zdp, r.sk12);
+        r.DbSk = NyspaDbSk(r.ParSkup0);
+        r.ParCis = cislo("PARCIS");
+        r.ParPod = uint16_t(cislo("PARPOD"));
+        r.ParDil = uint8_t(cislo("PARDIL"));
+        r.KVALITA = uint8_t(cislo("KVALITA"));
+        const auto vymera = cols.find("VYMERA");
+        r.VymeraD = vymera == cols.end() ? 0 : s.ColumnDouble(vymera->second);
+        r.VymeraI = RoundInt(r.VymeraD);
+        r.DRUHPOZ = uint8_t(cislo("DRUHPOZ"));
+        r.NEMOCHR = uint16_t(cislo("NEMOCHR"));
+        r.NEMVYUZ = uint16_t(cislo("NEMVYUZ"));
+        r.BONITA = cislo("BONITA");
+        r.CPCE = cislo("CPCE");
+        r.ELCIS = cislo("ELCIS");
+        r.LVCIS = cislo("LVCIS");
+        r.VLVZTAH = uint8_t(cislo("VLVZTAH"));
+        if (const auto mapa = cols.find("MAPA"); mapa != cols.end()) {
+            const std::string m = s.ColumnText(mapa->second).substr(0, 5);
+            r.Mapa[0] = uint8_t(m.size());
+            std::memcpy(r.Mapa + 1, m.data(), m.size());
+        }
+        r.UMIST = uint8_t(cislo("UMIST"));
+        r.POM = uint8_t(cislo("POM"));
+        r.PPOLVZ = cislo("PPOLVZ");
+        out.push_back(r);
+    }
+    SortNyspa(out);
+    return out;
+}
+
+void SortNyspa(std::vector<TNyspaRec_>& records) {
+    std::stable_sort(records.begin(), records.end(), [](const TNyspaRec_& a, const TNyspaRec_& b) {
+        const int32_t c = CompNyspaKey(a, b);
+        return c != 0 ? c < 0 : a.ParDil < b.ParDil;
+    });
 }
 
 } // namespace tarvo

@@ -148,5 +148,11 @@ std::string NyspaDbfTable(const std::string& folder, const std::string& name);
 // The query over the table registered under the name, ordered as the comparison reads it (KATUZE only when
 // the table has it, PARDIL when present); the name quoted as an identifier.
 std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil);
+// The database side from that table: an "N" record per row, a missing column 0 (MAPA empty, at most 5
+// characters kept), a territory 0 the drawing's ku, the source and numbering kinds from PARSKUP; sorted by
+// the key, the parts of a parcel in their order.
+std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku);
+// By the key, a parcel's parts (the whole parcel, part 0, first) in their order.
+void SortNyspa(std::vector<TNyspaRec_>& records);
 
 } // namespace tarvo

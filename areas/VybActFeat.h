@@ -14,7 +14,8 @@ class TAbstractRepos;
 class TEBits;
 struct TDefTopoRec;
 
-// A feature offered: its name (UTF-8), identifier and node class (2, for a line feature 15 × min(TopN, 8) + 3).
+// A feature offered: its name (UTF-8), identifier and node class (2, for a line feature 15 × min(TopN, 8) +
+// 3).
 struct TAktFeatItem {
     std::string Name;
     uint16_t Idf = 0;

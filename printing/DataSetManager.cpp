@@ -174,17 +174,18 @@ void TDataSetManager::ExportCSV_D(const TDataSet& d, bool header, const TSaveDia
     ExportCSV(d, file, header, '"', list > 0 && list < 0x80 ? char(list) : ';');
 }
 
-void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header) {
+void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header,
+                                const std::string& sheet) {
     TGridColumns grid;
     for (int32_t f : ShownFields(d)) {
         grid.Fields.push_back(f);
         grid.Widths.push_back(double(std::max<size_t>(platform::Utf8Length(d.Field(f).Label()), 10)));
     }
-    ExportXLS(grid, d, file, header);
+    ExportXLS(grid, d, file, header, sheet);
 }
 
 void TDataSetManager::ExportXLS(const TGridColumns& grid, const TDataSet& d, const std::string& file,
-                                bool header) {
+                                bool header, const std::string& sheet) {
     using platform::TXlsxCell;
     constexpr int32_t RowsPerSheet = 65535;
     platform::TXlsxSheetWriter w(platform::ChangeFileExt(file, ".xlsx"));
@@ -202,7 +203,11 @@ void TDataSetManager::ExportXLS(const TGridColumns& grid, const TDataSet& d, con
     std::vector<std::string> texts(grid.Fields.size());
     int32_t sheets = 0;
     const auto startSheet = [&] {
-        w.AddSheet(platform::Format("List%d", {++sheets}), widths);
+        ++sheets;
+        w.AddSheet(sheet.empty() ? platform::Format("List%d", {sheets})
+                   : sheets == 1 ? sheet
+                                 : sheet + std::to_string(sheets),
+                   widths);
         if (!header)
             return;
         for (size_t c = 0; c < grid.Fields.size(); ++c) {

@@ -43,8 +43,10 @@ public:
     void ExportCSV_D(const platform::TDataSet& data, bool header, const TSaveDialog& ask);
     // A workbook (".xlsx" in place of the name's extension) of the shown fields: sheet "List1" with a
     // header row of the fields' captions in Arial 10 pt bold when asked, the records in Arial 10 pt, numbers
-    // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again.
-    void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header);
+    // and dates as such; 65,535 rows a sheet, further rows on "List2", ... under the header again. A sheet
+    // name given names the first sheet, the further ones with their number after it ("KN", "KN2", ...).
+    void ExportXLS(const platform::TDataSet& data, const std::string& file, bool header,
+                   const std::string& sheet = {});
     // The columns a grid shows: the dataset's fields in the grid's order and their widths in characters.
     struct TGridColumns {
         std::vector<int32_t> Fields;
@@ -53,7 +55,7 @@ public:
     // The workbook of a grid: its columns in its order and widths (4 to 60 characters), written as the
     // dataset's workbook is; rows go out one by one, so memory stays flat whatever the table's length.
     void ExportXLS(const TGridColumns& grid, const platform::TDataSet& data, const std::string& file,
-                   bool header);
+                   bool header, const std::string& sheet = {});
     // Every field read-only unless its name begins with "SELECT"; reals keep 5 decimals when the name
     // holds "STAN", else 2, shown with as many ("0.00000", "0.00").
     void ReviseFields(platform::TDataSet& data);

@@ -5,7 +5,7 @@
 
 #include "areas/TestSpTree.h"
 #include "shell/ShellWindows.h"
-#include "workdrawing/DWorkGds_GpPorts.h"  // TTestSpRWindow
+#include "workdrawing/DWorkGds_GpPorts.h" // TTestSpRWindow
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
 
 #include <QWidget>
@@ -135,7 +135,7 @@ private:
     TestSpRObj FSpO;
     std::vector<std::unique_ptr<TMProjSelObj>> ProjList;
     TGDSpomEl* ErrEl = nullptr; // the auxiliary line of a close point
-    std::string FSeed; // the seed of the findings' design file, as the dialog last named it
+    std::string FSeed;          // the seed of the findings' design file, as the dialog last named it
     int32_t FPos = 0;
     bool FRunning = false;
     bool FReleasePending = false; // the drawing was released during a run

@@ -225,7 +225,8 @@ void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
     FQyd = drawing;
     FTypPloch = typPloch;
     TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
-    if (!r || r->KnDbTyp() <= 0) {
+    // A link, or the parcel table the drawing's settings name.
+    if (!r || (r->KnDbTyp() <= 0 && r->DbParc1R.jmtb.empty())) {
         TGdsPoly::NeniDB();
         return;
     }
@@ -248,13 +249,21 @@ void TFNyspaComp::EnableQYD() {
 }
 
 void TFNyspaComp::Porovnej() {
-    auto* link = dynamic_cast<TCadastralLink*>(FQyd->Repos()->AdoLnk);
+    TAbstractRepos& r = *FQyd->Repos();
+    auto* link = dynamic_cast<TCadastralLink*>(r.AdoLnk);
     platform::TDbConnection* db = link ? link->Connection() : nullptr;
-    if (!db)
-        throw ENyspaError("Výkres není připojen k pracovní databázi katastru.");
-    FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+    const TDbParc1RecN& tabulka = r.DbParc1R;
+    if (!db && tabulka.jmtb.empty())
+        throw ENyspaError("Výkres není připojen k databázi katastru.");
+    FBeh = std::make_unique<TNyspaBeh>(r);
     FBeh->Vykres(FTypPloch);
-    FBeh->Databaze(*db);
+    if (db) {
+        FBeh->Databaze(*db);
+        FDatabaze = "Databáze : " + db->FileName();
+    } else {
+        FBeh->N = NyspaDbfZaznamy(tabulka.jmdb, tabulka.jmtb, r.Hdr0.hdrM.En_KU);
+        FDatabaze = "Nyspa    : " + tabulka.jmtb;
+    }
     FBeh->Porovnej(FTable);
     NaplnSeznam();
     NaplnTabulku();
@@ -334,11 +343,8 @@ void TFNyspaComp::TBulozClick() {
     for (int i = 0; i < LbNalezy->count(); ++i)
         nalezy.push_back(LbNalezy->item(i)->text().toStdString());
     const std::string cas = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
-    auto* link = dynamic_cast<TCadastralLink*>(FQyd->Repos()->AdoLnk);
-    const platform::TDbConnection* c = link ? link->Connection() : nullptr;
-    const std::string db = "Databáze : " + (c ? c->FileName() : std::string());
     const std::vector<std::string> lines =
-        NyspaProtokol(FBeh->Merged, cas, FQyd->SourceName(), db, LblG->text().toStdString(),
+        NyspaProtokol(FBeh->Merged, cas, FQyd->SourceName(), FDatabaze, LblG->text().toStdString(),
                       LblN->text().toStdString(), nalezy);
     try {
         WriteTextFile(file, [&](TxFile& out) {
@@ -378,7 +384,7 @@ void TFNyspaComp::TBItem2Click() {
     if (file.empty())
         return;
     try {
-        TDataSetManager().ExportXLS(FTable, file, true);
+        DataSetManager().ExportXLS(FTable, file, true, "KN");
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -118,6 +118,7 @@ private:
     std::unique_ptr<TNyspaBeh> FBeh;
     std::unique_ptr<TCmdStateGuard> FLock;
     platform::TDataSet FTable;
+    std::string FDatabaze; // the protocol's database line
     double FVyska = 4.0;
     bool FPlosky = true;
     bool FFreeing = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/DataSet.h"
+#include "platform/Dbf.h"
 #include "platform/DataSetText.h"
 #include "platform/Format.h"
 
@@ -214,6 +215,41 @@ TEST(UNyspComp, UnsafeParcelTableNamesAreRefused) {
     EXPECT_EQ(NyspaDbfSql("nyspa007", true, true),
               "SELECT * FROM \"nyspa007\" ORDER BY KATUZE,PARSKUP,PARCIS,PARPOD,PARDIL");
     EXPECT_EQ(NyspaDbfSql("a\"b", false, false), "SELECT * FROM \"a\"\"b\" ORDER BY PARSKUP,PARCIS,PARPOD");
+}
+
+// The parcel table of a dBASE folder without KATUZE: the drawing's territory, the kinds from PARSKUP, the
+// parts of a parcel after its whole record, missing columns 0, MAPA cut to five characters.
+TEST(UNyspComp, TheDbaseParcelTableGivesTheDatabaseRecords) {
+    test::TTestDir dir;
+    platform::TDbfWriter w({{"PARSKUP", 'N', 2, 0},
+                            {"PARCIS", 'N', 5, 0},
+                            {"PARPOD", 'N', 3, 0},
+                            {"PARDIL", 'N', 1, 0},
+                            {"VYMERA", 'N', 9, 0},
+                            {"LVCIS", 'N', 5, 0},
+                            {"MAPA", 'C', 8, 0}},
+                           0xC8);
+    const std::vector<std::vector<std::string>> rows = {{"2", "12", "345", "1", "500", "10", "5-7"},
+                                                        {"1", "7", "0", "0", "230", "11", "5-8/123"},
+                                                        {"2", "12", "345", "0", "1500", "10", "5-7"}};
+    for (const auto& row : rows) {
+        w.Append();
+        for (size_t i = 0; i < row.size(); ++i)
+            w.SetString(int32_t(i), row[i]);
+    }
+    w.SaveToFile(dir.Path + "/nyspa007.dbf");
+    const std::vector<TNyspaRec_> n = NyspaDbfZaznamy(dir.Path, "NYSPA007.DBF", 693936);
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(int32_t(n[0].ParCis), 7); // building parcels (numbering kind 1) first
+    EXPECT_EQ(int32_t(n[0].sk12), 1);
+    EXPECT_EQ(int32_t(n[0].Katuze_Kod), 693936);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(n[0].Mapa + 1), n[0].Mapa[0]), "5-8/1");
+    EXPECT_EQ(int32_t(n[1].ParDil), 0);
+    EXPECT_EQ(int32_t(n[2].ParDil), 1);
+    EXPECT_EQ(int32_t(n[1].VymeraI), 1500);
+    EXPECT_EQ(int32_t(n[1].LVCIS), 10);
+    EXPECT_EQ(int32_t(n[1].KVALITA), 0) << "a column the table lacks";
+    EXPECT_THROW(NyspaDbfZaznamy(dir.Path, "../nyspa007.dbf", 693936), ENyspaError);
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST(DataSetManager, CsvThroughTheSaveDialogTakesTheListSeparator) {
     });
     EXPECT_EQ(asked, "Export CSV|*.CSV|XLS|*.XLS|*.*|*.*");
     EXPECT_EQ(test::ReadTestFile(dir.Path + "/vyber.CSV").substr(0, 16), "ID|NAZEV|VYMERA\r");
-    DataSetManager().ExportCSV_D(d, false, [](const std::string&, const std::string&) { return std::string(); });
+    DataSetManager().ExportCSV_D(d, false,
+                                 [](const std::string&, const std::string&) { return std::string(); });
     RecordsCtx().UserFormatSettings.ListSeparator = list;
 }
 
@@ -170,6 +171,11 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
                       "print(wb.sheetnames, [sum(1 for _ in ws.iter_rows()) for ws in wb.worksheets])\n");
     EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py2 + "'"), "['List1', 'List2'] [65535, 4467]\n")
         << "the header again on the second sheet";
+
+    DataSetManager().ExportXLS(d, dir.Path + "/kn.xlsx", true, "KN");
+    const std::string py3 = dir.Write("kn.py", "import openpyxl\nprint(openpyxl.load_workbook('" + dir.Path +
+                                                   "/kn.xlsx').sheetnames)\n");
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py3 + "'"), "['KN']\n") << "the sheet named by the caller";
 }
 
 TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {
@@ -220,8 +226,9 @@ TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {
     EXPECT_EQ(t.AsString(2, 0), "0") << "a null number";
     // GDAL reads the same structure and the Czech letters under code page 852.
     const std::string ogr = test::RunTool("ogrinfo -ro -al -oo ENCODING=CP852 " + file + " 2>&1");
-    for (const char* s : {"KATUZE_KOD: Integer (6.0)", "VYMERA_PAR: Real (5.2)", "VYMERA_P_0: String (31.0)",
-                          "Příliš dlo: String (13.0)", "Příliš dlo (String) = žluťoučký kůň", "VYMERA_PAR (Real) = -3.25"})
+    for (const char* s :
+         {"KATUZE_KOD: Integer (6.0)", "VYMERA_PAR: Real (5.2)", "VYMERA_P_0: String (31.0)",
+          "Příliš dlo: String (13.0)", "Příliš dlo (String) = žluťoučký kůň", "VYMERA_PAR (Real) = -3.25"})
         EXPECT_NE(ogr.find(s), std::string::npos) << s << "\n" << ogr;
     platform::DbfCtx().Reset();
 }
