@@ -543,11 +543,11 @@ int32_t TPlochy1::DohledejCisla() {
     return moved;
 }
 
-std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t typCis) {
+std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind) {
     std::unique_ptr<TArealObj> P = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
     TDefTopoRec topo{};
     topo.EBits = FBits.get();
-    if (!FRepos.LFeaM || !FRepos.LFeaM->SetFBitsLine(2, maska, 0, &topo, 0))
+    if (!FRepos.LFeaM || !FRepos.LFeaM->SetFBitsLine(uint16_t(lineKind), maska, 0, &topo, 0))
         return P;
     FRepos.ClearStatF(0xFF00, FBits.get());
     FRepos.StartTopoF(topo, *FBits);
@@ -556,8 +556,8 @@ std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska
     if (P->Count() > 0) {
         P->CreateObjLimIdx_T();
         bool vybrany = false;
-        PocParCis += FRepos.CislaPlochN(*P, typCis, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
-        NactiKultury(*P, typCis);
+        PocParCis += FRepos.CislaPlochN(*P, lineKind, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
+        NactiKultury(*P, lineKind);
     }
     return P;
 }

@@ -204,10 +204,10 @@ public:
     // the areas. Raises EAreasError without a block.
     TVyrovnani Vyrovnani();
 
-    // An area set of the kind from the boundaries of line kind 2 and the state mask, numbered by the
-    // numbering kind (the former state's numbers with pk), with its land uses ("Dílky PK", the database
-    // comparison).
-    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t typCis = 2);
+    // An area set of the kind from the boundaries of the line kind and the state mask, numbered and given
+    // its land uses by that kind (the former state's numbers with pk): "Dílky PK" (line kind 2), the
+    // database comparison (its area kind).
+    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind = 2);
 
 private:
     void Cisluj();

@@ -10,7 +10,8 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
-#include "transform/ListJTSK.h" // NazevListuBodu
+#include "store/DWorkObj_Records.h" // TypeCode
+#include "transform/ListJTSK.h"     // NazevListuBodu
 
 #include <algorithm>
 #include <cctype>
@@ -70,9 +71,11 @@ void TNyspaBeh::Zaznamy(TArealObj& P) {
         const TNParCisRec& c = a.Pom1_.ccN;
         TNyspaRec_ r;
         r.Typ = u'G';
-        const bool gp = updated && a.P_GP > 0.01;
+        // The updated polygon's area differs from the original one's; the original quality code is kept
+        // negative by the store (its single code is the absolute value).
+        const bool gp = updated && a.P_GP > 0.01 && std::fabs(a.P_GP - a.PG) > 0.001;
         const TKK2Rec kk = P.wObj->ElMaxKK(); // over the boundary points, read with the area
-        r.kkMax = uint8_t(std::max<int8_t>(gp ? kk.K_P : kk.K_O, 0));
+        r.kkMax = uint8_t(gp ? std::max<int8_t>(kk.K_P, 0) : std::abs(int32_t(kk.K_O)));
         r.VymeraD = gp ? a.P_GP : a.PG;
         r.VymeraI = RoundInt(r.VymeraD);
         r.sk12 = uint8_t(c.KuZdpSk % 10);
@@ -96,7 +99,10 @@ void TNyspaBeh::Zaznamy(TArealObj& P) {
         MapaBodu(P.DefPoint(a), r.Mapa);
         if (PloVypln->AddAreal(a, *P.wObj, false, 1)) {
             r.VyplnInd = PloVypln->Count() - 1;
-            PloVypln->Rec(r.VyplnInd)->dh.BruS = 1;
+            TPlochaRec2& kopie = *PloVypln->Rec(r.VyplnInd);
+            kopie.dh.BruS = 1;
+            kopie.P_GP = 0; // the deviation, set only for parcels on both sides
+            kopie.FillColor = 0;
         }
         G.push_back(r);
     }
@@ -110,9 +116,7 @@ void TNyspaBeh::Vykres(int32_t typPloch) {
     TPlochy1& p = *FPlochy;
     p.BezPlochy->Clear();
     p.NekorCentr->Clear();
-    // The store's numbering by its kinds of areas: the KN kind for the current state, the PK kind for the
-    // former one.
-    std::unique_ptr<TArealObj> kn = p.SadaDilku(1, 0x3F, false, 1);
+    std::unique_ptr<TArealObj> kn = p.SadaDilku(uint8_t(typPloch), 0x3F, false, typPloch);
     FRepos.DoplnNecentr(*kn);
     kn->COListDokonci();
     BezCentr = VicCentr = 0;
@@ -136,7 +140,7 @@ void TNyspaBeh::Vykres(int32_t typPloch) {
     Nalezy.push_back(Format("Parcelní čísla mimo parcely    : %d", {int32_t(mimo.size())}));
     Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
     Zaznamy(*kn);
-    std::unique_ptr<TArealObj> pk = p.SadaDilku(2, 0x40, true);
+    std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true, typPloch);
     Zaznamy(*pk);
     std::stable_sort(G.begin(), G.end(),
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
@@ -155,7 +159,10 @@ void TNyspaBeh::Databaze(platform::TDbConnection& db) {
         std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
                     "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
                     "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, ") +
-        (sTel ? "TEL.CISLO_TEL FROM PAR LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID " : "0 FROM PAR ") +
+        // As the data module's title-deed lookup answers: no deed 0, a deed id without its row -1.
+        (sTel ? "COALESCE(TEL.CISLO_TEL, CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END) FROM PAR "
+                "LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
+              : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END FROM PAR ") +
         "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND PAR.KATUZE_KOD IN (" +
         Otazniky(KuList.size()) + ")");
     for (size_t i = 0; i < KuList.size(); ++i)

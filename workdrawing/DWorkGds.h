@@ -902,9 +902,10 @@ public:
     void DrawElemToBmp(TElemObj* el, uint16_t mode);
     // An element, a picked list point (bod), or with neither the list point in RedrObj; on the window
     // the view is first painted from its back buffer. Areas of plain, area and fill features are drawn
-    // again outlined.
+    // again outlined. With vlastniVyplni the element is drawn in its own display header, fixed and filled.
     using TGDSource::RedrawElemMode;
-    void RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode, bool doBMP);
+    void RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode, bool doBMP,
+                        bool vlastniVyplni = false);
     // The element of that number (also one under edit); nothing when not found.
     void RedrawElemMode_ID(int32_t ID, uint16_t mode, bool doBMP) override;
     // The first element of every intersection record (TIntersectRecX) on the windows.

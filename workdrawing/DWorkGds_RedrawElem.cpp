@@ -115,7 +115,8 @@ void TGdsPoly::DrawElemToBmp(TElemObj* el, uint16_t mode) {
         DoPohledu(*el, mode, true, false);
 }
 
-void TGdsPoly::RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode, bool doBMP) {
+void TGdsPoly::RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode, bool doBMP,
+                              bool vlastniVyplni) {
     VPohledech(doBMP, [&](TGDView& v) {
         if (!doBMP && !FObj->UpdateMode())
             v.Paint(nullptr); // the window from the back buffer: no earlier overlay stays
@@ -135,7 +136,11 @@ void TGdsPoly::RedrawElemMode(TElemObj* el, const TObjSelect* bod, uint16_t mode
         if (mode != 0)
             DelatTecky = false;
         TVypnout fix{FixDhd};
-        FixDhd = false;
+        FixDhd = el && vlastniVyplni;
+        if (FixDhd) {
+            FObj->DhElem = el->DHdr();
+            PltFill = true;
+        }
         DrawElement(el, mode);
         const uint8_t druh = FObj->aFeat().Typ;
         if (el && FObj->LFeaM && JePlosnyTyp(el->TypEl()) &&

@@ -56,22 +56,10 @@ void TGdsPoly::KresliPlochuVyplni(TPlochyObj0& plochy, uint16_t fill, uint8_t co
 void TGdsPoly::ZvyrazniPlochu(TPlochyObj0& plochy) {
     if (!FObj || !plochy.wObj)
         return;
-    TElemObj& el = *plochy.wObj;
     TVratit<uint16_t> styl(Disp().GdsDrawGlob.FillStyle);
     Disp().GdsDrawGlob.FillStyle = 0;
-    VPohledech(false, [&](TGDView& v) {
-        if (!FObj->UpdateMode())
-            v.Paint(nullptr); // the window from the back buffer: no earlier highlight stays
-        XorMod = false;
-        SetView(&v);
-        SetDrawParam(0);
-        TVratit<bool> fill(PltFill), fix(FixDhd);
-        PltFill = true;
-        FObj->DhElem = el.DHdr();
-        FixDhd = true;
-        DrawElement(&el, 2);
-        FlushCash();
-    });
+    TVratit<bool> fill(PltFill), fix(FixDhd);
+    RedrawElemMode(plochy.wObj.get(), nullptr, 2, false, true);
 }
 
 void TGdsPoly::VyplnPrehleduLV(uint16_t aMod) {

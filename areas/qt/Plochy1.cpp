@@ -698,8 +698,9 @@ void TFPlochy1::VtClick() {
         UkazBod(DRectCenter(box), 2, 0.5 * DistDP(box.P1(), box.P2()));
     }
     UkazBod(at, FZGrafiky && !mnCentrujDefB->isChecked() ? 1 : 0);
-    if (FGds)
-        FGds->ZvyrazniPlochu(*p);
+    // The pumps above may have loaded other areas of the set (the fills) or replaced it.
+    if (TArealObj* q = FPlochy ? FPlochy->VtActPl() : nullptr; FGds && q && q->NactiPlochu(area))
+        FGds->ZvyrazniPlochu(*q);
     Vt->setFocus();
 }
 

@@ -292,8 +292,7 @@ using ExportVseNyspa = ExportVseDrawingTest;
 
 // The comparison with the work database: the 615 parcels pair on both sides; six differ by the figures
 // ogrinfo's polygons give, and two more whose areas end in .4968 m², which the whole-metre rounding takes
-// up (to hundredths first); with the quality codes of their boundary points (8; 3 for 2276/1) none
-// reaches its limit.
+// up (to hundredths first); with the quality code 8 of their boundary points none reaches its limit.
 TEST_F(ExportVseNyspa, TheDrawingsParcelsPairWithTheDatabaseAndEightDiffer) {
     auto* link = dynamic_cast<TCadastralLink*>(G->Repos()->AdoLnk);
     ASSERT_TRUE(link && link->Connection());
@@ -324,7 +323,7 @@ TEST_F(ExportVseNyspa, TheDrawingsParcelsPairWithTheDatabaseAndEightDiffer) {
     EXPECT_EQ(t.RecordCount(), 615);
     const std::map<std::string, std::pair<int32_t, int32_t>> expected = {
         {"1700", {-46, 1805}}, {"1420/1", {141, 239}}, {"1335/2", {1, 1159}}, {"1229/1", {1, 237}},
-        {"2253/3", {-1, 83}},  {"1403", {-1, 359}},    {"1208/3", {-1, 173}}, {"2276/1", {-1, 2}}};
+        {"2253/3", {-1, 83}},  {"1403", {-1, 359}},    {"1208/3", {-1, 173}}, {"2276/1", {-1, 84}}};
     EXPECT_EQ(differ, expected);
     EXPECT_EQ(beh.Nalezy.front(), "Plochy bez parcelního čísla    : 0");
     // The DIKAT protocol: every parcel within its limit.

@@ -112,6 +112,13 @@ TEST_F(NyspaWindow, TheComparisonShowsItsTableLabelsAndDikatFiles) {
             EXPECT_EQ(uint32_t(a->Rec(i)->FillColor), 0x00FFFFu);
         }
     EXPECT_EQ(shown, 1);
+    // 13 is in the drawing only: no deviation, never coloured.
+    for (const TNyspaRec_& g : W->Beh()->G)
+        if (g.ParCis == 13) {
+            ASSERT_GE(int32_t(g.VyplnInd), 0);
+            EXPECT_EQ(uint16_t(a->Rec(g.VyplnInd)->dh.BruS), 1);
+            EXPECT_EQ(double(a->Rec(g.VyplnInd)->P_GP), 0.0);
+        }
 }
 
 } // namespace
