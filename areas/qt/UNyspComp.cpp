@@ -65,6 +65,14 @@ std::string CellText(const platform::TFieldValue& v, const std::string& format) 
     return {};
 }
 
+// The lines as a whole text file in the program's code page with CR LF, written atomically.
+void ZapisRadky(const std::string& file, const std::vector<std::string>& lines) {
+    WriteTextFile(file, [&](TxFile& out) {
+        for (const std::string& l : lines)
+            out.Writeln(l);
+    });
+}
+
 int32_t CellInt(const platform::TDataSet& t, int32_t row, const char* field) {
     const platform::TFieldValue& v = t.Value(row, t.FieldByName(field));
     return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
@@ -347,10 +355,7 @@ void TFNyspaComp::TBulozClick() {
         NyspaProtokol(FBeh->Merged, cas, FQyd->SourceName(), FDatabaze, LblG->text().toStdString(),
                       LblN->text().toStdString(), nalezy);
     try {
-        WriteTextFile(file, [&](TxFile& out) {
-            for (const std::string& l : lines)
-                out.Writeln(l);
-        });
+        ZapisRadky(file, lines);
     } catch (const std::exception& e) {
         Message(e.what());
     }
@@ -367,10 +372,7 @@ void TFNyspaComp::TBDikatClick() {
                                           std::pair{NyspaDikatName("nyspa", ku, "tma"), &d.Tma},
                                           std::pair{NyspaDikatName("nyspa", ku, "tdb"), &d.Tdb},
                                           std::pair{NyspaDikatName("chyby", ku, "txt"), &d.Chyby}})
-            WriteTextFile(dir + name, [&](TxFile& out) {
-                for (const std::string& l : *lines)
-                    out.Writeln(l);
-            });
+            ZapisRadky(dir + name, *lines);
     } catch (const std::exception& e) {
         Message(e.what());
     }
