@@ -14,7 +14,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
-#include "workdrawing/tests/QydBuilder.h"
+#include "geomplan/tests/GpDrawingTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +24,21 @@
 namespace tarvo::test {
 namespace {
 
-class UGpDataObjTest : public WorkGdsDrawingTest {
+class UGpDataObjTest : public GpDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsDrawingTest::SetUp();
-        platform::SetAnsiCodec(&Cp1250);
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-        for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
-            std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f);
-        Root.Dir("plan");
+        GpDrawingTest::SetUp();
         OpenNew("plan/G.QYD", {Feature(1, 2, "Hranice")});
     }
     void TearDown() override {
         Gp.reset();
-        WorkGdsDrawingTest::TearDown();
-        platform::SetAnsiCodec(nullptr);
+        GpDrawingTest::TearDown();
     }
     TUGpDataObj& Bound() {
         Gp = std::make_unique<TUGpDataObj>();
         Gp->SetGds(G.get());
         return *Gp;
     }
-    std::string PlanFile(const char* name) const { return Path(std::string("plan/") + name); }
-    TAnsiCodePageCodec Cp1250;
     std::unique_ptr<TUGpDataObj> Gp;
 };
 

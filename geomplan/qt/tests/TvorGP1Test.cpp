@@ -5,15 +5,13 @@
 
 #include "display/DGBroker.h" // TEventRec
 #include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
-#include "foundation/DSysUtil_Text.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
-#include "workdrawing/tests/QydBuilder.h"
+#include "geomplan/tests/GpDrawingTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,17 +27,12 @@
 namespace tarvo::test {
 namespace {
 
-class TvorGP1Test : public WorkGdsDrawingTest {
+class TvorGP1Test : public GpDrawingTest {
 protected:
     void SetUp() override {
-        WorkGdsDrawingTest::SetUp();
-        platform::SetAnsiCodec(&Cp1250);
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-        for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
-            std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f);
-        Root.Dir("plan");
-        Open(Path("plan/K.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice", 1, 0x0001)}), ss_qyd2).reset();
-        G = Open(Path("plan/K.QYD2"), otEdit, {}, ss_qyd2);
+        GpDrawingTest::SetUp();
+        Open(PlanFile("K.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice", 1, 0x0001)}), ss_qyd2).reset();
+        G = Open(PlanFile("K.QYD2"), otEdit, {}, ss_qyd2);
         G->SetAKatuze_Kod(693936);
         WorkGdsPorts().NewGpData = &NewUGpData;
         platform::SetBeepHandler([this] { ++Beeps; });
@@ -54,8 +47,7 @@ protected:
     void TearDown() override {
         W.reset();
         platform::SetBeepHandler(nullptr);
-        WorkGdsDrawingTest::TearDown();
-        platform::SetAnsiCodec(nullptr);
+        GpDrawingTest::TearDown();
     }
     TUGpDataObj& Data() { return *dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); }
     bool Seen(QWidget* w) const { return !w->isHidden(); }
@@ -72,7 +64,6 @@ protected:
         platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
     }
 
-    TAnsiCodePageCodec Cp1250;
     std::unique_ptr<TFTvorGP1> W;
     std::vector<std::string> Shown;
     int32_t Beeps = 0;
