@@ -253,7 +253,11 @@ QWidget* TFTvorGP1::TablesPage() {
 }
 
 TUGpDataObj* TFTvorGP1::Data() const {
-    return dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
+    // The application's plan data only while they belong to this window's drawing.
+    const TWorkGdsContext& c = WorkGdsCtx();
+    if (!FGdsP || c.UGpDataGds != FGdsP)
+        return nullptr;
+    return dynamic_cast<TUGpDataObj*>(c.UGpData.get());
 }
 
 TGDSource* TFTvorGP1::FGds() const {
@@ -298,10 +302,8 @@ void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFTvorGP1::ReleaseGds(TGdsPoly* drawing) {
-    if (drawing != FGdsP)
-        return;
-    hide();
-    FGdsP = nullptr;
+    if (drawing == FGdsP)
+        Close();
 }
 
 void TFTvorGP1::DotceneDoCSV() {
@@ -361,6 +363,8 @@ void TFTvorGP1::UpdateButtons() {
 }
 
 void TFTvorGP1::NastavTyp(int32_t kind) {
+    if (kind < 1 || kind > 5)
+        return;
     FPages.TypGP = kind;
     BtnTyp[size_t(kind - 1)]->setChecked(true);
     if (TUGpDataObj* d = Data()) {
@@ -379,8 +383,15 @@ void TFTvorGP1::Zpet() {
 }
 
 void TFTvorGP1::Pokracuj() {
-    if (FPages.NextVisible())
-        Prejdi(FPages.Page + 1);
+    if (!FPages.NextVisible())
+        return;
+    // The candidates of an easement plan are centroid entries, whose identification window is not in the
+    // program: such a plan is refused before anything is written.
+    if (TUGpDataObj* d = Data(); d && d->GpSpecial() && FPages.Page == TTvorGP1Pages::pgStart) {
+        Message("GP pro vymezení rozsahu věcného břemene program nezpracuje.");
+        return;
+    }
+    Prejdi(FPages.Page + 1);
 }
 
 void TFTvorGP1::Prejdi(int32_t page) {

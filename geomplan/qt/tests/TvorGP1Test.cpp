@@ -192,6 +192,34 @@ TEST_F(TvorGP1Test, TheFenceOptionFollowsTheFence) {
     EXPECT_FALSE(W->cbxOkno->isChecked());
 }
 
+TEST_F(TvorGP1Test, AnEasementPlanIsRefusedBeforeItsCandidatesAreWritten) {
+    Data().FAgp->GpSpecial = 1;
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    EXPECT_EQ(W->Pages->currentIndex(), 0);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(W->CheckListKN->count(), 0);
+}
+
+TEST_F(TvorGP1Test, ThePlanDataOfAnotherDrawingAreNotTheWindows) {
+    WorkGdsCtx().UGpDataGds = nullptr;
+    W->BtnTyp[2]->click();
+    EXPECT_EQ(Data().FAgp->TypGP, 0) << "nothing written";
+    WorkGdsCtx().UGpDataGds = G.get();
+    W->NastavTyp(0);
+    W->NastavTyp(6);
+    EXPECT_EQ(W->Stranky().TypGP, 3) << "kinds out of 1 to 5 are ignored";
+}
+
+TEST_F(TvorGP1Test, TheDrawingsEndClosesTheWindow) {
+    W->Show();
+    W->ReleaseGds(nullptr);
+    EXPECT_TRUE(W->isVisible()) << "another drawing";
+    W->ReleaseGds(G.get());
+    EXPECT_FALSE(W->isVisible());
+    EXPECT_EQ(W->FGds(), nullptr);
+}
+
 TEST_F(TvorGP1Test, WithoutADatabaseTheAffectedParcelsCannotBeListed) {
     try {
         W->DotceneDoCSV();
