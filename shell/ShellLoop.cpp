@@ -15,12 +15,42 @@
 #include <cassert>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace tarvo {
 
 namespace {
 
 void CarryOutProgramEnd();
+
+struct TAfterFrames {
+    std::vector<std::function<void()>> Queue;
+    bool Posted = false;
+};
+
+TAfterFrames& AfterFrames() {
+    static TAfterFrames a;
+    return a;
+}
+
+void CarryOutAfterFrames() {
+    TAfterFrames& a = AfterFrames();
+    a.Posted = false;
+    if (ShellLoopState().Depth > 0)
+        return; // the outermost frame's return posts it again
+    const std::vector<std::function<void()>> queue = std::move(a.Queue);
+    a.Queue.clear();
+    for (const std::function<void()>& f : queue)
+        f();
+}
+
+void PostAfterFrames() {
+    TAfterFrames& a = AfterFrames();
+    if (a.Posted || a.Queue.empty())
+        return;
+    a.Posted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), CarryOutAfterFrames);
+}
 
 // The end of the program closes the open menus and ends the modal windows as cancelled, top first, so
 // that their loops return; a modal one that is not a dialog is asked to close.
@@ -51,7 +81,10 @@ void EnterPumpFrame() {
 // code that started the frame has returned too.
 void LeavePumpFrame() {
     TShellLoopState& s = ShellLoopState();
-    if (--s.Depth > 0 || !s.EndRequested || s.EndPosted)
+    if (--s.Depth > 0)
+        return;
+    PostAfterFrames();
+    if (!s.EndRequested || s.EndPosted)
         return;
     s.EndPosted = true;
     QTimer::singleShot(0, QCoreApplication::instance(), CarryOutProgramEnd);
@@ -141,6 +174,16 @@ void ShellWaitUntil(const std::function<bool()>& done) {
 
 int32_t ShellLoopDepth() {
     return ShellLoopState().Depth;
+}
+
+void AfterShellFrames(std::function<void()> f) {
+    if (!QCoreApplication::instance()) {
+        f();
+        return;
+    }
+    AfterFrames().Queue.push_back(std::move(f));
+    if (ShellLoopState().Depth == 0)
+        PostAfterFrames();
 }
 
 bool DeferProgramEnd() {

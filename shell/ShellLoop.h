@@ -16,6 +16,9 @@ void ShellWaitUntil(const std::function<bool()>& done);
 
 // Frames now running (pumps, waits, modal windows).
 int32_t ShellLoopDepth();
+// Runs f from the event loop once no frame runs: on the loop's next turn, or once the outermost running
+// frame has returned (so that the handler under way returns first); at once without an application.
+void AfterShellFrames(std::function<void()> f);
 // A close of the program while a frame runs: the end is recorded, the running input aborted, the
 // transfers stopped and the modal windows cancelled; true when the end waits for the frames (the caller
 // then leaves the close undone).

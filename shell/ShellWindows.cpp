@@ -1,5 +1,7 @@
 #include "shell/ShellWindows.h"
 
+#include "shell/ShellLoop.h"
+
 namespace tarvo {
 
 void TShellWindows::Register(TWinClass c, TFactory factory) {
@@ -25,12 +27,31 @@ TShellWindow* TShellWindows::Get(TWinClass c) {
 }
 
 void TShellWindows::Close(TWinClass c) {
+    if (ShellLoopDepth() > 0) {
+        FreeWindow(c);
+        return;
+    }
     const auto it = FWindows.find(c);
     if (it == FWindows.end())
         return;
     // The window may ask for its class while it is freed.
     std::unique_ptr<TShellWindow> w = std::move(it->second);
     FWindows.erase(it);
+}
+
+void TShellWindows::FreeWindow(TWinClass c) {
+    const auto it = FWindows.find(c);
+    if (it == FWindows.end())
+        return;
+    FFreed.push_back(std::move(it->second));
+    FWindows.erase(it);
+    AfterShellFrames([this] {
+        // Freed one by one: a window may free another while it goes.
+        while (!FFreed.empty()) {
+            std::unique_ptr<TShellWindow> w = std::move(FFreed.back());
+            FFreed.pop_back();
+        }
+    });
 }
 
 TAppWindow* TShellWindows::AppWindow(TWinClass c, bool create) {
@@ -48,6 +69,8 @@ void TShellWindows::Reset() {
     std::map<TWinClass, std::unique_ptr<TShellWindow>> windows = std::move(FWindows);
     FWindows.clear();
     windows.clear();
+    std::vector<std::unique_ptr<TShellWindow>> freed = std::move(FFreed);
+    FFreed.clear();
     FFactories.clear();
 }
 

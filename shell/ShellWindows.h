@@ -122,17 +122,20 @@ public:
     // The window of the class as what the caller asks of it; none when it is not that.
     template <class T> T* Get(TWinClass c) { return dynamic_cast<T*>(Get(c)); }
     template <class T> T* Find(TWinClass c) const { return dynamic_cast<T*>(Find(c)); }
-    // Frees the window of the class when it exists.
+    // Frees the window of the class when it exists; while a frame runs, as FreeWindow does.
     void Close(TWinClass c);
     TAppWindow* AppWindow(TWinClass c, bool create) override;
     std::unique_ptr<TAppWindow> NewWindow(TWinClass c) override;
-    void FreeWindow(TWinClass c) override { Close(c); }
+    // The registry forgets the window at once; it is freed from the event loop once no frame runs, so a
+    // window may ask for its own freeing from its handlers.
+    void FreeWindow(TWinClass c) override;
     // Frees every window and forgets the factories.
     void Reset();
 
 private:
     std::map<TWinClass, TFactory> FFactories;
     std::map<TWinClass, std::unique_ptr<TShellWindow>> FWindows;
+    std::vector<std::unique_ptr<TShellWindow>> FFreed; // forgotten, waiting for the frames to return
 };
 
 } // namespace tarvo

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <variant>
@@ -197,8 +196,7 @@ void TFNyspaComp::Close() {
     if (FFreeing)
         return;
     FFreeing = true;
-    // Freed once the events under way are through, never under the handler that closes it.
-    QTimer::singleShot(0, [] { WorkFreeWindow(TWinClass::TFNyspaComp); });
+    WorkFreeWindow(TWinClass::TFNyspaComp);
 }
 
 void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {

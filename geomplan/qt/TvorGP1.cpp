@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -335,8 +334,7 @@ void TFTvorGP1::Close() {
     if (FFreeing)
         return;
     FFreeing = true;
-    // Freed once the events under way are through, never under the handler that closes it.
-    QTimer::singleShot(0, [] { WorkFreeWindow(TWinClass::TFTvorGP1); });
+    WorkFreeWindow(TWinClass::TFTvorGP1);
 }
 
 void TFTvorGP1::closeEvent(QCloseEvent* e) {
