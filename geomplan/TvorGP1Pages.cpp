@@ -49,6 +49,17 @@ std::string ParcelText(const TNParCisRec& cc) {
 
 } // namespace
 
+void NulujDvojicePK(TGpPloMem& t) {
+    const TCompareObject& cmp = CompareObjOrStock();
+    for (int32_t i = t.Count() - 1; i > 0; --i) {
+        const TNParCisRec a = t.Rec(i - 1).ci2.ccN, b = t.Rec(i).ci2.ccN;
+        if (cmp.CompNParCisEx(&a, &b) == 0) {
+            t.SumPlUz -= t.Rec(i - 1).PloUz;
+            t.Rec(i - 1).PloUz = 0;
+        }
+    }
+}
+
 std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
     std::vector<TGpNalez> out;
     TGpPloMem& old = *d.GplKn;

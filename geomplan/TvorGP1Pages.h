@@ -8,6 +8,7 @@
 
 namespace tarvo {
 
+class TGpPloMem;
 class TUGpDataObj;
 
 class TTvorGP1Pages {
@@ -51,5 +52,9 @@ struct TGpNalez {
 // nor continue, new parcels without parts or whose area differs from their parts', parts without title
 // deed or new parcel. Flag 8 of a part's DstatX is set anew for an old parcel without title deed.
 std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d);
+
+// With the areas taken from the drawing: of two adjacent new PK rows of one parcel (scanning from the end)
+// the earlier keeps no area of its own, so the parcel counts once.
+void NulujDvojicePK(TGpPloMem& t);
 
 } // namespace tarvo

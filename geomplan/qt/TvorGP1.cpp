@@ -528,6 +528,8 @@ void TFTvorGP1::NactiStavy() {
     LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d.GplKnN->SumPl, d.GplKnN->SumPlUz})));
     if (pk) {
         d.NovePK();
+        if (CbxPlochy->isChecked())
+            NulujDvojicePK(*d.GplPkN);
         LabNovPK->setText(
             Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d.GplPkN->SumPl, d.GplPkN->SumPlUz})));
     }

@@ -455,6 +455,22 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
     }
 }
 
+TEST_F(UGpDataObjTest, OfTwoAdjacentNewPkRowsOfOneParcelTheEarlierKeepsNoArea) {
+    TUGpDataObj& o = Bound();
+    TGpPloMem& t = *o.GplPkN;
+    for (const auto& [pl, pc] : {std::pair{5.0, 10}, {7.0, 10}, {3.0, 11}, {4.0, 10}}) {
+        t.AddPl(0, Plocha(pl, Cislo(pc)), 0);
+        t.Post();
+    }
+    ASSERT_EQ(t.SumPlUz, 19);
+    NulujDvojicePK(t);
+    EXPECT_EQ(Val(t.Rec(0).PloUz), 0);
+    EXPECT_EQ(Val(t.Rec(1).PloUz), 7);
+    EXPECT_EQ(Val(t.Rec(2).PloUz), 3);
+    EXPECT_EQ(Val(t.Rec(3).PloUz), 4) << "not adjacent to the others";
+    EXPECT_EQ(t.SumPlUz, 14);
+}
+
 class UGpCollectTest : public UGpDataObjTest {
 protected:
     void SetUp() override {
