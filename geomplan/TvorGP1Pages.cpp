@@ -5,6 +5,10 @@
 #include "foundation/DSysUtil_Parcels.h"
 #include "geomplan/UGpDataObj.h"
 #include "platform/Format.h"
+#include "store/DWorkObj.h" // TElemObj
+#include "store/DWorkObj_CentrIdx.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
 
 namespace tarvo {
 
@@ -47,6 +51,24 @@ std::string ParcelText(const TNParCisRec& cc) {
     return Trimmed(NParCisToStr(cc));
 }
 
+constexpr int32_t cfKolo = 0x40;              // the number is drawn in a circle
+constexpr uint16_t efPlanOrMap = 0x08 | 0x20; // an element of a geometric plan or of the orientation map
+
+// Circled numbers of the drawing's own parcels that the new state leaves out.
+void NepouzitaKolecka(TUGpDataObj& d, std::vector<TGpNalez>& out) {
+    TAbstractRepos* r = d.fGds ? d.fGds->Repos() : nullptr;
+    TCentrIndex* idx = r ? r->CentrId.get() : nullptr;
+    for (int32_t i = 0; idx && i < idx->Count(); ++i) {
+        TCentrIndex2 c;
+        if (!idx->ReadRec(c, i) || !(c.ccN.Cflag4 & cfKolo) || (c.ccN.Cflag4 & cf_Text))
+            continue;
+        if (r->GotoObj_(r->dSt, c.ind) && (r->dSt.ActObj->eh().EFlag & efPlanOrMap))
+            continue;
+        if (d.GplKnN->FindCislo(c.ccN) < 0)
+            out.push_back({ParcelText(c.ccN) + " - parcela v kolečku nepoužitá v GP", i});
+    }
+}
+
 } // namespace
 
 void NulujDvojicePK(TGpPloMem& t) {
@@ -69,6 +91,7 @@ std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
         if (!(p.Stat_PlN & 0x6) && nov.FindCislo(p.ci2.ccN) < 0)
             out.push_back({ParcelText(p.ci2.ccN) + " - nezrušená parcela není v novém stavu GP", i});
     }
+    NepouzitaKolecka(d, out);
     const TCompareObject& cmp = CompareObjOrStock();
     for (int32_t j = 0; j < nov.Count(); ++j) {
         const TGpPloMemRecN p = nov.Rec(j);

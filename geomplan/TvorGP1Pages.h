@@ -49,8 +49,9 @@ struct TGpNalez {
 };
 
 // The checks of the new state once the new parcels and the parts are built: old parcels that neither end
-// nor continue, new parcels without parts or whose area differs from their parts', parts without title
-// deed or new parcel. Flag 8 of a part's DstatX is set anew for an old parcel without title deed.
+// nor continue, circled numbers of the drawing left out of it, new parcels without parts or whose area
+// differs from their parts', parts without title deed or new parcel. Flag 8 of a part's DstatX is set anew
+// for an old parcel without title deed.
 std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d);
 
 // With the areas taken from the drawing: of two adjacent new PK rows of one parcel (scanning from the end)

@@ -412,6 +412,7 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
         int32_t indPk;             // of the parts
         std::vector<std::string> findings;
         int32_t dstat; // of the first part
+        int32_t kolo = 0, koloPod = 0; // a circled number drawn in the drawing of its own
     };
     const std::vector<TCase> cases{
         {100.6, {60.2, 40.2}, 5, -1, {"10/1 - nová plocha  100.60 <> součtu dílů  100.40"}, 0},
@@ -424,8 +425,17 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
          0},
         {100.0, {100.0}, 0, -1, {"10/1 - díl není na LV !!!"}, 8},
         {100.0, {100.0}, 0, 3, {}, 8},
+        {100.0, {100.0}, 5, -1, {"11 - parcela v kolečku nepoužitá v GP"}, 0, 11},
+        {100.0, {100.0}, 5, -1, {}, 0, 10, 1},
     };
-    for (const TCase& c : cases) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const TCase& c = cases[n];
+        if (c.kolo) {
+            Gp.reset();
+            OpenNew(platform::Format("plan/K%d.QYD", {int32_t(n)}), {Feature(1, 2, "Hranice")});
+            AddCentroid(R(), MakeNParCis(0x40, 693936, 0, 0, 0, c.koloPod, c.kolo, 2), {5, 5});
+            R().CreateCentrIdx();
+        }
         TUGpDataObj& o = Bound();
         o.GplKn->AddPl(0, Plocha(100, Cislo(10)), 0);
         o.GplKn->Post();
