@@ -219,6 +219,27 @@ TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     EXPECT_EQ(p.Caption(), "") << "a run without numbers reports nothing";
 }
 
+// A part point of the boundaries (here in the middle of a square's side) stays in the outline for the three
+// part kinds ("Díly", "Díly KN", "Díly PK"); of the states only "Nový stav PK" keeps it, whose lines the store
+// takes whole.
+TEST_F(Plochy1Run, PartPointsStayInTheOutlinesOfThePartKinds) {
+    static const TBuf drawing =
+        DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0041)}),
+                   BoundaryLine({{0, 0}, {100, 0}, {100, 50}}, {2}),
+                   BoundaryLine({{100, 50}, {100, 100}, {0, 100}, {0, 0}}, {0})});
+    for (int32_t kind = 0; kind <= 6; ++kind) {
+        auto r = TLyxRepos::Create(Write("dp" + std::to_string(kind) + ".QYD2", drawing), omExcl);
+        ASSERT_TRUE(r);
+        TPlochy1 p(*r);
+        ASSERT_EQ(p.NastavTyp(kind), 0) << p.Kinds()[size_t(kind)];
+        p.Plochuj(false);
+        ASSERT_EQ(p.WActPl()->Count(), 1) << p.Kinds()[size_t(kind)];
+        const TPlochaRec2& a = *p.WActPl()->Rec(0);
+        EXPECT_DOUBLE_EQ(a.PG, 1) << p.Kinds()[size_t(kind)];
+        EXPECT_EQ(a.VCount, kind >= 3 ? 6 : 5) << p.Kinds()[size_t(kind)];
+    }
+}
+
 // "Vyhledat čísla LV": the digits of the labels of the chosen feature in an area, with the prefix only the
 // labels that begin with it; once a run.
 TEST_F(Plochy1Run, OwnershipSheetsComeFromTheDigitsOfTheLabels) {
