@@ -94,8 +94,9 @@ void TMainForm::BuildMenus() {
           TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
     // The special-line item stays the last one (the desktop check reaches it from the end).
-    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxTestKresbyMdb,
-                   TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt, TCmd::fnLyxSpecLine})
+    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP,
+                   TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
+                   TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})

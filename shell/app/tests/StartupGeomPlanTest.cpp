@@ -1,4 +1,4 @@
-// "Plochy GP" in the running program: the area-statement window over the drawing under edit.
+// "Plochy GP" of "&Poznámky" in the running program: the area-statement window over the drawing under edit.
 #include "geomplan/qt/TvorGP1.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,7 +22,7 @@ namespace tarvo::test {
 namespace {
 
 TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
-    bool registered = false, enabled = false, shown = false, kindsOfTheGraphicMap = false;
+    bool registered = false, enabled = false, inMenu = false, shown = false, kindsOfTheGraphicMap = false;
     std::string caption;
     int candidates = -1;
     const int rc = Run([&](TMainForm& main) {
@@ -43,6 +44,8 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
         main.UpdateMenuItems();
         QAction* item = main.Actions().Fn(TCmd::fnLyxPlochyGP);
         enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            inMenu = menu->actions().contains(item);
         item->trigger();
         shown = WaitFor([] {
             return ShellWindows().Find(TWinClass::TFTvorGP1) &&
@@ -62,6 +65,7 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
     EXPECT_TRUE(enabled);
+    EXPECT_TRUE(inMenu);
     EXPECT_TRUE(shown);
     EXPECT_EQ(caption, "Plochování geometrického plánu KU=693936  ");
     EXPECT_TRUE(kindsOfTheGraphicMap);
