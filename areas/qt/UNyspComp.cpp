@@ -324,8 +324,18 @@ void TFNyspaComp::NaplnTabulku() {
 void TFNyspaComp::TbRestartClick() {
     if (!FQyd)
         return;
-    const int row = Grid->currentRow();
+    // The rows move when either side changed: find the drawing's parcel again by its element; a
+    // database-only row has no element and keeps its place.
+    int row = Grid->currentRow();
+    const bool vykres = row >= 0 && row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2;
+    const int32_t elInd = vykres ? CellInt(FTable, row, "ElInd") : 0;
     Testuj(FQyd, FTypPloch);
+    if (vykres) {
+        row = -1;
+        for (int32_t r = 0; r < FTable.RecordCount() && row < 0; ++r)
+            if (CellInt(FTable, r, "Typ") != 2 && CellInt(FTable, r, "ElInd") == elInd)
+                row = r;
+    }
     if (row >= 0 && row < Grid->rowCount())
         Grid->setCurrentCell(row, 0);
 }

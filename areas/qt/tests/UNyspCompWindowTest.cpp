@@ -38,6 +38,15 @@ protected:
         // 12 on the left square (1 m²), 13 on the right; the table has 12 with 3 m² and 14.
         NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
         NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
+        Folder = platform::ExtractFileDir(G->SourceName());
+        ZapisTabulku({"12", "14"});
+        r.DbParc1R.jmdb = Folder;
+        r.DbParc1R.jmtb = "nyspa007.dbf";
+        W = std::make_unique<TFNyspaComp>();
+        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+    }
+    // The dBASE parcel table: the given parcel numbers, each with 3 m².
+    void ZapisTabulku(std::initializer_list<const char*> cisla) {
         platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
                                 {"PARSKUP", 'N', 2, 0},
                                 {"PARCIS", 'N', 5, 0},
@@ -45,7 +54,7 @@ protected:
                                 {"VYMERA", 'N', 9, 0},
                                 {"KVALITA", 'N', 1, 0}},
                                0xC8);
-        for (const char* cis : {"12", "14"}) {
+        for (const char* cis : cisla) {
             w.Append();
             w.SetString(0, "693936");
             w.SetString(1, "2");
@@ -53,12 +62,14 @@ protected:
             w.SetString(4, "3");
             w.SetString(5, "1");
         }
-        Folder = platform::ExtractFileDir(G->SourceName());
         w.SaveToFile(Folder + "/nyspa007.dbf");
-        r.DbParc1R.jmdb = Folder;
-        r.DbParc1R.jmtb = "nyspa007.dbf";
-        W = std::make_unique<TFNyspaComp>();
-        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+    }
+    int RadekParcely(int32_t parCis) const {
+        const platform::TDataSet& t = W->Tabulka();
+        for (int32_t row = 0; row < t.RecordCount(); ++row)
+            if (t.Value(row, t.FieldByName("ParCis")) == platform::TFieldValue(parCis))
+                return row;
+        return -1;
     }
     void TearDown() override {
         W.reset();
@@ -119,6 +130,21 @@ TEST_F(NyspaWindow, TheComparisonShowsItsTableLabelsAndDikatFiles) {
             EXPECT_EQ(uint16_t(a->Rec(g.VyplnInd)->dh.BruS), 1);
             EXPECT_EQ(double(a->Rec(g.VyplnInd)->P_GP), 0.0);
         }
+}
+
+TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const int pred = RadekParcely(13);
+    ASSERT_GE(pred, 0);
+    W->Grid->setCurrentCell(pred, 0);
+    ZapisTabulku({"10", "12", "14"}); // a parcel ahead of 13 moves its row down
+    W->TbRestartClick();
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    ASSERT_EQ(W->Grid->rowCount(), 4);
+    const int po = RadekParcely(13);
+    ASSERT_NE(po, pred);
+    EXPECT_EQ(W->Grid->currentRow(), po);
 }
 
 } // namespace
