@@ -47,8 +47,14 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
+// Messages write building parcels with "st." and a part number as "D%d".
 std::string ParcelText(const TNParCisRec& cc) {
-    return Trimmed(NParCisToStr(cc));
+    uint8_t typ = 0, dil = 0;
+    int32_t ku = 0;
+    std::string s = Trimmed(NParCisToStrSt(cc, 1, typ, dil, ku));
+    if (dil != 0)
+        s += platform::Format("D%d", {int32_t(dil)});
+    return s;
 }
 
 constexpr int32_t cfKolo = 0x40;              // the number is drawn in a circle

@@ -413,6 +413,8 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
         std::vector<std::string> findings;
         int32_t dstat; // of the first part
         int32_t kolo = 0, koloPod = 0; // a circled number drawn in the drawing of its own
+        uint8_t koloSk = 2;            // 1 for a building parcel
+        uint8_t dilCis = 0;            // part number of the parts' label
     };
     const std::vector<TCase> cases{
         {100.6, {60.2, 40.2}, 5, -1, {"10/1 - nová plocha  100.60 <> součtu dílů  100.40"}, 0},
@@ -424,16 +426,18 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
          {"10 - nezrušená parcela není v novém stavu GP", "10/1 - parcela nenalezena v dílech"},
          0},
         {100.0, {100.0}, 0, -1, {"10/1 - díl není na LV !!!"}, 8},
+        {100.0, {100.0}, 0, -1, {"10/1D2 - díl není na LV !!!"}, 8, 0, 0, 2, 2},
         {100.0, {100.0}, 0, 3, {}, 8},
         {100.0, {100.0}, 5, -1, {"11 - parcela v kolečku nepoužitá v GP"}, 0, 11},
         {100.0, {100.0}, 5, -1, {}, 0, 10, 1},
+        {100.0, {100.0}, 5, -1, {"st.11 - parcela v kolečku nepoužitá v GP"}, 0, 11, 0, 1},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         const TCase& c = cases[n];
         if (c.kolo) {
             Gp.reset();
             OpenNew(platform::Format("plan/K%d.QYD", {int32_t(n)}), {Feature(1, 2, "Hranice")});
-            AddCentroid(R(), MakeNParCis(0x40, 693936, 0, 0, 0, c.koloPod, c.kolo, 2), {5, 5});
+            AddCentroid(R(), MakeNParCis(0x40, 693936, 0, 0, 0, c.koloPod, c.kolo, c.koloSk), {5, 5});
             R().CreateCentrIdx();
         }
         TUGpDataObj& o = Bound();
@@ -448,7 +452,7 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
             p.IndPk = c.indPk;
             p.ciKn.ccN = Cislo(10);
             p.ciKnN.ccN = Cislo(10, 1);
-            p.ciDil.ccN = Cislo(10, 1);
+            p.ciDil.ccN = MakeNParCis(0, 693936, 0, 0, c.dilCis, 1, 10, 2);
             p.pDil = pl;
             o.dily.AppendRecord(&p);
         }
