@@ -102,6 +102,7 @@ TFNyspaComp::TFNyspaComp()
         QString::fromUtf8("Vybere parcelní čísla ve výkrese dle aktuálního obsahu tabulky"));
     TbVizualizace->setObjectName("TbVizualizace");
     CbxNajed->setObjectName("CbxNajed");
+    CbxNajed->setEnabled(false); // the table does not follow picks in the map
     CBxZobraz->setObjectName("CBxZobraz");
     CBxZobraz->setEnabled(false);
     LblVyber->setObjectName("LblVyber");

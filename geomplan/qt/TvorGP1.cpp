@@ -169,6 +169,9 @@ QWidget* TFTvorGP1::StartPage() {
     CBxBremena = Volba(PanVolby, volby, "CBxBremena", "GP pro vymezení rozsahu věcného břemene");
     // The easement plan needs the identification of the older register's parcels, not in the program.
     CBxBremena->setEnabled(false);
+    // Both serve only the statement page, which the window does not offer.
+    oePK->setEnabled(false);
+    CbxSpecLV->setEnabled(false);
     layout->addWidget(PanVolby);
     layout->addStretch(1);
     connect(CBxTestMDB, &QCheckBox::toggled, this, [this](bool on) {

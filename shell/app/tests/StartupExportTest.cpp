@@ -134,23 +134,13 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
 
 // "Uzavřené objekty - plochování" of "&Poznámky" opens the area window over the drawing under edit.
 TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
-    bool registered = false, enabled = false, inMenu = false, shown = false;
+    bool registered = false;
+    TNotesCommand chosen;
     int kinds = 0;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPlochy1);
-        QAction* item = main.Actions().Fn(TCmd::fnLyxTvorAreal);
         PlanUnderEdit();
-        main.UpdateMenuItems();
-        enabled = item->isEnabled();
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
-            inMenu = menu->actions().contains(item);
-        item->trigger();
-        shown = WaitFor(
-            [] {
-                return ShellWindows().Find(TWinClass::TFPlochy1) &&
-                       ShellWindows().Find(TWinClass::TFPlochy1)->Showing();
-            },
-            5000);
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxTvorAreal, TWinClass::TFPlochy1);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* w = dynamic_cast<TFPlochy1*>(top); w && w->isVisible())
                 kinds = w->CbxTypHr->count();
@@ -159,31 +149,21 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
-    EXPECT_TRUE(enabled);
-    EXPECT_TRUE(inMenu);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
     EXPECT_EQ(kinds, 17);
 }
 
 // "Porovnání s databází" of "&Poznámky" opens the database comparison over the drawing under edit; without
 // a database link the drawing says so and the window stays empty.
 TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
-    bool registered = false, enabled = false, inMenu = false, shown = false, empty = false;
+    bool registered = false, empty = false;
+    TNotesCommand chosen;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFNyspaComp);
-        QAction* item = main.Actions().Fn(TCmd::fnLyxTestKresbyMdb);
         PlanUnderEdit();
-        main.UpdateMenuItems();
-        enabled = item->isEnabled();
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
-            inMenu = menu->actions().contains(item);
-        item->trigger();
-        shown = WaitFor(
-            [] {
-                return ShellWindows().Find(TWinClass::TFNyspaComp) &&
-                       ShellWindows().Find(TWinClass::TFNyspaComp)->Showing();
-            },
-            5000);
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxTestKresbyMdb, TWinClass::TFNyspaComp);
         if (auto* w = dynamic_cast<TFNyspaComp*>(ShellWindows().Find(TWinClass::TFNyspaComp)))
             empty = w->Grid->rowCount() == 0 && !w->TBuloz->isEnabled();
         Dialogs.Answers.push_back(mrYes);
@@ -191,9 +171,9 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
-    EXPECT_TRUE(enabled);
-    EXPECT_TRUE(inMenu);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
     EXPECT_TRUE(empty);
 }
 

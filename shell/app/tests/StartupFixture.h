@@ -5,11 +5,13 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/channel/Channel.h"
 #include "shell/DMainPom.h"
+#include "shell/ShellWindows.h"
 #include "shell/ShellContext.h"
 #include "foundation/qt/QtViewControl.h"
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/TarvoStartup.h"
+#include "shell/app/UActLst_Qt.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QThread>
@@ -73,6 +76,23 @@ protected:
         }
         return true;
     }
+    // A command of "&Poznámky" chosen as the user does: the menu state brought up to date, the item enabled
+    // and listed in the menu, triggered, and its window of the class shown.
+    struct TNotesCommand {
+        bool Enabled = false, InMenu = false, Shown = false;
+    };
+    static TNotesCommand ChooseNotesCommand(TMainForm& main, TCmd cmd, TWinClass window) {
+        TNotesCommand r;
+        QAction* item = main.Actions().Fn(cmd);
+        main.UpdateMenuItems();
+        r.Enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            r.InMenu = menu->actions().contains(item);
+        item->trigger();
+        r.Shown = WaitFor(
+            [window] { return ShellWindows().Find(window) && ShellWindows().Find(window)->Showing(); });
+        return r;
+    }
     // The first map window once its map shows something else than its background; none after the time.
     static QMdiSubWindow* ShownMapWindow(TMainForm& main, QImage& image) {
         QMdiSubWindow* w = nullptr;
@@ -127,7 +147,8 @@ protected:
     void SendFrame(platform::TChannelFrame frame) {
         if (FSender.joinable())
             FSender.join();
-        FSender = std::thread([name = Channel, frame] { EXPECT_TRUE(platform::ChannelSend(name, frame, 20000)); });
+        FSender =
+            std::thread([name = Channel, frame] { EXPECT_TRUE(platform::ChannelSend(name, frame, 20000)); });
     }
     // The partner's frame that ends the program.
     void SendPartnersEnd() { SendFrame({platform::ChannelData, -1, {}}); }

@@ -22,7 +22,8 @@ namespace tarvo::test {
 namespace {
 
 TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
-    bool registered = false, enabled = false, inMenu = false, shown = false, kindsOfTheGraphicMap = false;
+    bool registered = false, kindsOfTheGraphicMap = false;
+    TNotesCommand chosen;
     std::string caption;
     int candidates = -1;
     const int rc = Run([&](TMainForm& main) {
@@ -41,16 +42,7 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
         MainPom().GDB->InsertComponent(std::move(d));
         MainPom().wQyd = &g;
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
-        main.UpdateMenuItems();
-        QAction* item = main.Actions().Fn(TCmd::fnLyxPlochyGP);
-        enabled = item->isEnabled();
-        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
-            inMenu = menu->actions().contains(item);
-        item->trigger();
-        shown = WaitFor([] {
-            return ShellWindows().Find(TWinClass::TFTvorGP1) &&
-                   ShellWindows().Find(TWinClass::TFTvorGP1)->Showing();
-        });
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
         if (auto* w = dynamic_cast<TFTvorGP1*>(ShellWindows().Find(TWinClass::TFTvorGP1))) {
             caption = w->windowTitle().toStdString();
             kindsOfTheGraphicMap = !w->BtnTyp[0]->isEnabled() && w->BtnTyp[1]->isEnabled();
@@ -64,9 +56,9 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
-    EXPECT_TRUE(enabled);
-    EXPECT_TRUE(inMenu);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
     EXPECT_EQ(caption, "Plochování geometrického plánu KU=693936  ");
     EXPECT_TRUE(kindsOfTheGraphicMap);
     EXPECT_EQ(candidates, 2);
