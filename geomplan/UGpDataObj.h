@@ -158,7 +158,7 @@ public:
 
     std::string GetKultKec(int32_t DruPoz, int32_t zpvypo) const;
     // The part of dily whose ciDil.ind is Value, from the last down; -1 before the parts are built.
-    int32_t FindDilInd(int32_t Value);
+    int32_t FindDilInd(int32_t Value) override;
     CompareType CompCisKnN(const void* p1, const void* p2) const;
     CompareType CompDilyGPX(const void* p1, const void* p2) const;
     CompareType CompDilyGpxPk(const void* p1, const void* p2) const;

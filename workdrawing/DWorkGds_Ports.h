@@ -295,6 +295,9 @@ public:
     // The plan tables into the header data and back, by kind.
     virtual void SaveToGpDataObjN(TGpHdrPort& /*hdr*/, int32_t /*kind*/) {}
     virtual void LoadFromGpDataObjN(TGpHdrPort& /*hdr*/, int32_t /*kind*/) {}
+    // The part of the plan whose part area is Value, -1 none: how the soil-quality overlay of the areas
+    // finds the part of an area it overlays.
+    virtual int32_t FindDilInd(int32_t /*Value*/) { return -1; }
 };
 
 // What a new database link of the drawing is made from: its kind and the parameter file's settings.

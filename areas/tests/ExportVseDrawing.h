@@ -45,6 +45,21 @@ protected:
         WorkGdsTest::TearDown();
     }
 
+    // G becomes a copy named stem beside the drawing (linked to the same work database), for a test that
+    // changes it: the drawing the other tests open stays as made.
+    void OpenCopy(const std::string& stem) {
+        const std::filesystem::path made(G->SourceName());
+        G.reset();
+        for (const auto& f : std::filesystem::directory_iterator(made.parent_path())) {
+            const std::string ext = f.path().extension().string();
+            if (f.path().stem() == made.stem() && ext != ".sqlite" && ext != ".vfk")
+                std::filesystem::copy_file(f.path(), made.parent_path() / (stem + ext),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        G = Open((made.parent_path() / (stem + made.extension().string())).string(), otEdit);
+        ASSERT_TRUE(G && G->Repos());
+    }
+
     std::unique_ptr<TGdsPoly> G;
 };
 

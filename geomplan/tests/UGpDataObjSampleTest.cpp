@@ -1,42 +1,30 @@
-// The plan data on the drawing of the outside VFK sample, linked to its work database.
+// The plan data on the drawing of the outside VFK sample, linked to its work database: the candidates, the
+// old parcel's data, and a plan dividing parcel 1444 whose parts python computes exactly.
 #include "geomplan/UGpDataObj.h"
 
-#include "areas/tests/ExportVseDrawing.h"
 #include "geomplan/tests/GpFixture.h" // Val
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
-#include "platform/AnsiCodec.h"
+#include "geomplan/tests/GpSampleDrawing.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj_Areal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
 
-class UGpSampleTest : public ExportVseDrawingTest {
-protected:
-    void SetUp() override {
-        platform::SetAnsiCodec(&Cp1250);
-        ExportVseDrawingTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-        for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
-            std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        ExportVseDrawingTest::TearDown();
-        platform::SetAnsiCodec(nullptr);
-    }
-    TAnsiCodePageCodec Cp1250;
-};
+using UGpSampleTest = GpSampleTest;
+
+const TGpKandidat* Find(const std::vector<TGpKandidat>& k, const std::string& text) {
+    const auto i = std::find_if(k.begin(), k.end(), [&](const TGpKandidat& c) { return c.Text == text; });
+    return i == k.end() ? nullptr : &*i;
+}
 
 TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase) {
-    G->SetAKatuze_Kod(693936); // the surveyor's area
     TUGpDataObj o;
     o.SetGds(G.get());
     ASSERT_TRUE(o.MaDbLink());
@@ -49,8 +37,8 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const TGpKandidat& c) { return c.Text == "  1444.000"; }), 1);
 
     // Parcel 1444 chosen: its registered area, land kind and title deed from the work database.
-    const auto p1444 = std::find_if(k.begin(), k.end(), [](const TGpKandidat& c) { return c.Text == "  1444.000"; });
-    ASSERT_NE(p1444, k.end());
+    const TGpKandidat* p1444 = Find(k, "  1444.000");
+    ASSERT_TRUE(p1444);
     o.PloKn->Rec(p1444->Obj)->PloStat = 1;
     o.ListKN = {p1444->Obj};
     o.StartDily();
@@ -63,6 +51,116 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_EQ(Val(p.ci2.DRUPOZ), 2);
     EXPECT_EQ(Val(p.kval), 0);
     EXPECT_GT(Val(p.LvN), 0) << "the title deed's number";
+}
+
+// The exact areas of the parts from their stored vertices (one part a line of "x y x y ..."), rounded to
+// hundredths, and the used areas the balancing gives them against the registered area.
+constexpr const char* PartsOracle = R"PY(
+import sys
+from fractions import Fraction as F
+rmul, registered = F(sys.argv[2]), int(sys.argv[3])
+def half_away(x, unit):
+    n = int(abs(x) / unit + F(1, 2))
+    return (n if x >= 0 else -n) * unit
+def round_int(x):  # to hundredths, the tenths cut, then halves away from zero
+    t = int(half_away(x, F(1, 100)) * 10)
+    return 0 if t == 0 else (t + 5) // 10 if t > 0 else -((-t + 5) // 10)
+dil = []
+for line in open(sys.argv[1]):
+    v = list(map(int, line.split()))
+    p = list(zip(v[0::2], v[1::2]))
+    s = sum(p[i][0] * p[i - 1][1] - p[i - 1][0] * p[i][1] for i in range(len(p)))
+    dil.append(half_away(abs(F(s, 2)) / (rmul * rmul), F(1, 100)))
+gr = [round_int(a) for a in dil]
+d = registered - sum(gr)
+opr = [0] * len(gr)
+if d:
+    opr = [round_int(g * F(d, sum(gr))) for g in gr]
+    opr[gr.index(max(gr))] += d - sum(opr)
+for a, g, o in zip(dil, gr, opr):
+    print('%.2f %d' % (a, g + o))
+)PY";
+
+TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegisteredArea) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    Divide1444();
+    if (HasFatalFailure())
+        return;
+    TUGpDataObj o;
+    o.SetGds(G.get());
+    // The old state as the window takes it: 1444 is still one area, the new parcels are not in it.
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    const TGpKandidat* p1444 = Find(k, "  1444.000 *");
+    ASSERT_TRUE(p1444);
+    EXPECT_FALSE(Find(k, "  1444.001 +"));
+    o.PloKn->Rec(p1444->Obj)->PloStat = 1;
+    o.ListKN = {p1444->Obj};
+    o.StartDily();
+    o.StareKN();
+    ASSERT_EQ(o.GplKn->Count(), 1);
+    EXPECT_EQ(Val(o.GplKn->Rec(0).PloUz), 1545);
+    o.NoveKN();
+    ASSERT_EQ(o.GplKnN->Count(), 2) << "1444 ceases, 1444/1 and 1444/2 are new";
+    TAbstractRepos& r = *G->Repos();
+    for (int32_t i = 0; i < 2; ++i) {
+        const TGpPloMemRecN& n = o.GplKnN->Rec(i);
+        EXPECT_EQ(NParCisToVfkA(n.ci2.ccN).POD, i + 1);
+        EXPECT_EQ(o.PloKnN->DpInAreal(r.TrObj->LP_DP(i == 0 ? North : South), nullptr, true, false),
+                  Val(n.ind_))
+            << "1444/1 in the north";
+    }
+    o.NoveDily();
+    ASSERT_EQ(o.dily.Count(), 2);
+
+    // Each part's vertices as stored, for python.
+    const std::string file = Path("parts.txt");
+    {
+        std::ofstream out(file);
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_TRUE(o.PloDil->NactiPlochu(PartAt(o.dily, i).ciDil.ind));
+            const TElemObj& w = *o.PloDil->wObj;
+            for (int32_t v = 0; v < w.nVertex(); ++v)
+                out << w.GetLXY(v).X << ' ' << w.GetLXY(v).Y << ' ';
+            out << '\n';
+        }
+    }
+    const std::string py = Path("parts.py");
+    std::ofstream(py) << PartsOracle;
+    char args[64];
+    std::snprintf(args, sizeof args, " %.0f 1545", r.TrObj->rRec().Rmul);
+    std::istringstream oracle(RunTool("python3 '" + py + "' '" + file + "'" + args));
+    std::string dil[2];
+    int32_t uz[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(oracle >> dil[i] >> uz[i]) << "python's answer";
+
+    int32_t oldRows = 0, newRows[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        const TDilPlochGPN d = PartAt(o.dily, i);
+        char pDil[32];
+        std::snprintf(pDil, sizeof pDil, "%.2f", d.pDil);
+        EXPECT_EQ(pDil, dil[i]) << "part " << i;
+        EXPECT_EQ(Val(d.ciKn.ind), p1444->Obj) << "both parts of 1444";
+        oldRows += d.IndKn == 0;
+        if (d.IndKnN >= 0 && d.IndKnN < 2)
+            ++newRows[d.IndKnN];
+    }
+    EXPECT_EQ(oldRows, 1) << "1444 on one part row";
+    EXPECT_EQ(newRows[0], 1);
+    EXPECT_EQ(newRows[1], 1);
+
+    // Both new parcels adjustable: the parts' used areas follow the rule and make up 1545.
+    for (int32_t i = 0; i < 2; ++i)
+        o.GplKnN->Rec(i).kval = 0;
+    o.VypocetVymer0();
+    int32_t sum = 0;
+    for (int32_t i = 0; i < 2; ++i) {
+        const TDilPlochGPN d = PartAt(o.dily, i);
+        EXPECT_EQ(Val(d.pDilUz), uz[i]) << "part " << i;
+        sum += d.pDilUz;
+    }
+    EXPECT_EQ(sum, 1545);
 }
 
 } // namespace

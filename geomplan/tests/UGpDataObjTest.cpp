@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "geomplan/tests/GpDrawingTest.h"
+#include "geomplan/tests/GpFixture.h" // Val
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ TEST_F(UGpDataObjTest, PartsAreFoundOnlyOnceBuiltAndTheLaterOfTwo) {
     EXPECT_EQ(o.FindDilInd(4), 2);
     EXPECT_EQ(o.FindDilInd(9), 1);
     EXPECT_EQ(o.FindDilInd(5), -1);
+    TGpDataPort& port = o;
+    EXPECT_EQ(port.FindDilInd(4), 2) << "what the drawing's plan answers";
 
     TDilPlochGPN a, b;
     a.ciKnN.ind = -1; // no new KN area: after every one

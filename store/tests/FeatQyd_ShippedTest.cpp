@@ -2,6 +2,9 @@
 // gaps, and holding every feature that the imports look up by name or by their code of exchange data.
 #include "store/FeatQyd.h"
 
+#include "foundation/DClasses.h" // TEBits
+#include "store/DWorkObj_Repos.h" // TDefTopoRec
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +70,41 @@ TEST(FeatQydShipped, TheVfkCodesCarryTheirAreaRoles) {
     ASSERT_TRUE(c.GotoName("ZDP 306"));
     EXPECT_EQ(c.aFeat().mu1, 6) << "a land-use symbol";
     EXPECT_EQ(c.aFeat().MskT.w1(), 306);
+}
+
+// A geometric plan draws its new and its cancelled KN boundaries with features of their own: each is a
+// boundary of one state only, where the plan's collection looks for the old state (2), the new one (1) and
+// the parts (3); the boundaries of the VFK data are in both.
+TEST(FeatQydShipped, ThePlansBoundariesBelongToTheirState) {
+    TFeatureQYD c;
+    c.LoadFromBin(TARVO_LYXFEAT);
+    ASSERT_TRUE(c.GotoName("HP nová"));
+    const int32_t nova = c.aFeat().IDF;
+    ASSERT_TRUE(c.GotoName("HP rušená"));
+    const int32_t rusena = c.aFeat().IDF;
+    const int32_t vfk = int32_t(c.FindLyxFea(219)) + 1;
+    struct Case {
+        uint16_t ityp;
+        bool vfk, nova, rusena;
+    };
+    for (const Case& k : {Case{0, true, false, false}, Case{1, true, true, false}, Case{2, true, false, true},
+                          Case{3, true, true, false}}) {
+        for (const bool vfkEdit : {false, true}) {
+            c.ModEditVFK = vfkEdit;
+            TEBits bits;
+            TDefTopoRec t;
+            t.EBits = &bits;
+            ASSERT_TRUE(c.SetFBitsLine(k.ityp, 63, 0, &t, 0));
+            EXPECT_EQ(bits.GetBit(vfk), k.vfk) << k.ityp;
+            EXPECT_EQ(bits.GetBit(nova), k.nova) << k.ityp;
+            EXPECT_EQ(bits.GetBit(rusena), k.rusena) << k.ityp;
+        }
+    }
+    for (const int32_t f : {nova, rusena}) {
+        c.SetIDF(uint16_t(f));
+        EXPECT_EQ(c.aFeat().MskT.w1(), 1) << "a KN boundary";
+        EXPECT_EQ(c.aFeat().StatX & 1, 0) << "no target of the import";
+    }
 }
 
 } // namespace
