@@ -1,11 +1,18 @@
 #include "geomplan/qt/TvorGP1.h"
 
+#include "appearance/pickers/Jxbutt.h" // TFillButton
+
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/register/LyxDm.h"
+#include "cadastre/register/qt/LyxMenu.h"
 #include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DSysUtil_Palette.h"
+#include "foundation/qt/QtLoops.h" // ExecMenu
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/qt/TvorGP1Tables.h"
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -14,7 +21,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_REDRAWALL
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -31,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,11 +107,15 @@ TFTvorGP1::TFTvorGP1() {
     BtnFunkce->setText("Funkce");
     BtnFunkce->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(BtnFunkce);
-    // The state editors and the lists and exports of the plan are not in the program: present, disabled.
-    menu->addAction(QString::fromUtf8("Nový stav"))->setEnabled(false);
+    menu->setToolTipsVisible(true);
+    ActNovyStav = menu->addAction(QString::fromUtf8("Nový stav"), this, [this] { NovyStavPloch(); });
+    ActNovyStav->setToolTip(QString::fromUtf8("Doplní u parcel nového stavu kvalitu výměry a druh pozemku"));
     ActVypocet = menu->addAction(QString::fromUtf8("Výpočet ploch"), this, [this] { VypocetPloch(); });
-    menu->addAction(QString::fromUtf8("Plochy z MDB"))->setEnabled(false);
+    ActPlochyMdb = menu->addAction(QString::fromUtf8("Plochy z MDB"), this, [this] { PlochyMdb(); });
+    ActPlochyMdb->setToolTip(
+        QString::fromUtf8("U celých parcel bude v novém stavu KN Vým.uži  naplněn z databáze"));
     menu->addSeparator();
+    // The lists and exports of the plan are not in the program: present, disabled.
     for (const char* c : {"Tisk ploch", "Zpřesněné parcely", "Do Gromy"})
         menu->addAction(QString::fromUtf8(c))->setEnabled(false);
     BtnFunkce->setMenu(menu);
@@ -120,12 +132,21 @@ TFTvorGP1::TFTvorGP1() {
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
     resize(640, 520);
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    Otazka = [this](const std::string& title, const std::string& text) {
+        return ShellDialogs().MessageDlg(this, title, text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
+    };
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
     UpdateButtons();
 }
 
 TFTvorGP1::~TFTvorGP1() {
+    // The tables ask this window for the plan data while they go.
+    delete Pages;
     platform::MessageBus().Unregister(FReceiver);
+    if (FNabidka) {
+        DmLyx().DruPozVyuz = nullptr;
+        DmLyx().DruBud = nullptr;
+    }
 }
 
 QWidget* TFTvorGP1::StartPage() {
@@ -245,13 +266,259 @@ QWidget* TFTvorGP1::TablesPage() {
     LabNovKN = Popis(page, "LabNovKN");
     LabNovPK = Popis(page, "LabNovPK");
     LabDily = Popis(page, "LabDily");
-    for (QLabel* l : {LabOldKN, LabOldPK, LabNovKN, LabNovPK, LabDily})
-        layout->addWidget(l);
+    const auto zobraz = [page](const char* name) {
+        auto* c = new QCheckBox("Zobraz", page);
+        c->setObjectName(name);
+        return c;
+    };
+    ChbKnZ = zobraz("CbxKnZ");
+    ChbPkZ = zobraz("CbxPkZ");
+    ChbKnNZ = zobraz("CbxKnNZ");
+    ChbDilZ = zobraz("CbxDilZ");
+    BtnFillKn = Vypln(page, "FillBtnKn", 0, 230, ChbKnZ);
+    BtnFillKnLv0 = Vypln(page, "FillBtnKnLv0", 0, 244, ChbKnZ);
+    BtnFillPk = Vypln(page, "FillBtnPk", 0, 48, ChbPkZ);
+    BtnFillKnN = Vypln(page, "FillBtnKnN", 2, 14, ChbKnNZ);
+    BtnFillDil = Vypln(page, "FillBtnDil", 4, 10, ChbDilZ);
+    for (QCheckBox* c : {ChbKnZ, ChbPkZ, ChbKnNZ, ChbDilZ})
+        connect(c, &QCheckBox::toggled, this, [this] { Prekresli(); });
+    layout->addWidget(Tabulka(page, TGpTab::OldKn, "TabOldKN1", LabOldKN,
+                              {ChbKnZ, BtnFillKn, Popis(page, "LabLv0", "LV=0"), BtnFillKnLv0}),
+                      2);
+    layout->addWidget(Tabulka(page, TGpTab::OldPk, "TabOldPk1", LabOldPK, {ChbPkZ, BtnFillPk}), 1);
+    layout->addWidget(Tabulka(page, TGpTab::NovKn, "TabNovKn1", LabNovKN, {ChbKnNZ, BtnFillKnN}), 2);
+    layout->addWidget(Tabulka(page, TGpTab::NovPk, "TabNovPk1", LabNovPK, {}), 1);
+    layout->addWidget(Tabulka(page, TGpTab::Dil, "TabDil1", LabDily, {ChbDilZ, BtnFillDil}), 2);
+    LabPlochaTab = Popis(page, "LabPlochaTab");
+    layout->addWidget(LabPlochaTab);
     layout->addWidget(Popis(page, "", "Chyby a varování"));
     ListChyby = new QListWidget(page);
     ListChyby->setObjectName("ListChyby");
     layout->addWidget(ListChyby, 1);
+    connect(Tab[size_t(TGpTab::Dil)]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { VyberDil(i.row()); });
     return page;
+}
+
+QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel* header,
+                            std::initializer_list<QWidget*> extras) {
+    auto* block = new QWidget(page);
+    block->setObjectName(QString(name) + "Blok");
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(header, 1);
+    for (QWidget* w : extras)
+        row->addWidget(w);
+    layout->addLayout(row);
+    auto* v = new QTableView(block);
+    v->setObjectName(name);
+    auto* m = new TGpTableModel(tab, [this] { return Data(); }, v);
+    v->setModel(m);
+    v->setItemDelegate(new TGpCellEditor(v));
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed);
+    m->Edited = [this] { Hlavicky(); };
+    connect(v, &QTableView::doubleClicked, this, [this, tab](const QModelIndex& i) { Dvojklik(tab, i.row()); });
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v, &QWidget::customContextMenuRequested, this, [this, tab, v](const QPoint& at) {
+        const QModelIndex i = v->indexAt(at);
+        if (!i.isValid())
+            return;
+        v->setCurrentIndex(i);
+        if (const std::unique_ptr<QMenu> menu = Nabidka(tab, i.column()))
+            ExecMenu(*menu, v->viewport()->mapToGlobal(at));
+    });
+    if (tab == TGpTab::OldKn || tab == TGpTab::NovKn) {
+        // Ctrl+C: the selected cell's text as shown.
+        auto* copy = new QAction(v);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        v->addAction(copy);
+        connect(copy, &QAction::triggered, this, [v] {
+            if (WorkGdsPorts().SetClipboardText && v->currentIndex().isValid())
+                WorkGdsPorts().SetClipboardText(v->currentIndex().data().toString().toStdString());
+        });
+    }
+    Tab[size_t(tab)] = v;
+    Model[size_t(tab)] = m;
+    return block;
+}
+
+TFillButton* TFTvorGP1::Vypln(QWidget* parent, const char* name, uint8_t fill, uint8_t color, QCheckBox* zobraz) {
+    auto* b = new TFillButton(parent);
+    b->setObjectName(name);
+    b->setFixedSize(22, 22);
+    b->SetColPtr(&PaletteCtx().MapColors);
+    b->SetColorIndex(color);
+    b->SetFillIndex(fill);
+    b->OnChange = [this, zobraz] {
+        if (zobraz->isChecked())
+            Prekresli();
+    };
+    return b;
+}
+
+void TFTvorGP1::Prekresli() {
+    platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
+bool TFTvorGP1::CbxKnZ() const {
+    return ChbKnZ->isChecked();
+}
+
+bool TFTvorGP1::CbxPkZ() const {
+    return ChbPkZ->isChecked();
+}
+
+bool TFTvorGP1::CbxKnNZ() const {
+    return ChbKnNZ->isChecked();
+}
+
+bool TFTvorGP1::CbxDilZ() const {
+    return ChbDilZ->isChecked();
+}
+
+TFillBtnSel TFTvorGP1::FillBtnKn() const {
+    return {BtnFillKn->FillIndex(), BtnFillKn->ColorIndex()};
+}
+
+TFillBtnSel TFTvorGP1::FillBtnKnLv0() const {
+    return {BtnFillKnLv0->FillIndex(), BtnFillKnLv0->ColorIndex()};
+}
+
+TFillBtnSel TFTvorGP1::FillBtnPk() const {
+    return {BtnFillPk->FillIndex(), BtnFillPk->ColorIndex()};
+}
+
+TFillBtnSel TFTvorGP1::FillBtnKnN() const {
+    return {BtnFillKnN->FillIndex(), BtnFillKnN->ColorIndex()};
+}
+
+TFillBtnSel TFTvorGP1::FillBtnDil() const {
+    return {BtnFillDil->FillIndex(), BtnFillDil->ColorIndex()};
+}
+
+const TGpPlochy* TFTvorGP1::GpData() const {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return nullptr;
+    FPlochy = {};
+    FPlochy.GpSpecial = d->GpSpecial() ? 1 : 0;
+    FPlochy.PloKn = d->PloKn.get();
+    for (int32_t i = 0; i < d->GplKn->Count(); ++i)
+        FPlochy.GplKn.push_back({int32_t(d->GplKn->Rec(i).ind_), int32_t(d->GplKn->Rec(i).LvN)});
+    FPlochy.PloPk = d->PloPk.get();
+    FPlochy.PloKnN = d->PloKnN.get();
+    FPlochy.PloDil = d->PloDil.get();
+    return &FPlochy;
+}
+
+void TFTvorGP1::Hlavicky() {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    LabOldKN->setText(
+        Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d->GplKn->SumPl, d->GplKn->SumPlUz})));
+    LabOldPK->setText(
+        Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d->GplPk->SumPl, d->GplPk->SumPlUz})));
+    LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d->GplKnN->SumPl, d->GplKnN->SumPlUz})));
+    LabNovPK->setText(
+        Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d->GplPkN->SumPl, d->GplPkN->SumPlUz})));
+    LabDily->setText(Q(platform::Format(" Díly    %0.2f m2 (%d)", {d->pldily2, d->SumDilu})));
+}
+
+void TFTvorGP1::Obnov(std::initializer_list<TGpTab> tabs) {
+    for (const TGpTab t : tabs)
+        Model[size_t(t)]->Obnov();
+    const bool pk = cbxPKstav->isChecked();
+    for (int32_t c = 0; c < Model[size_t(TGpTab::Dil)]->columnCount(); ++c)
+        Tab[size_t(TGpTab::Dil)]->setColumnHidden(c, !pk && TGpTabulka::PkColumn(TGpTab::Dil, c));
+}
+
+void TFTvorGP1::VyberDil(int32_t part) {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    const TGpRadkyDilu r = RadkyDilu(*d, part);
+    const auto vyber = [this](TGpTab t, int32_t row) {
+        if (row >= 0)
+            Tab[size_t(t)]->setCurrentIndex(Model[size_t(t)]->index(row, 0));
+    };
+    vyber(TGpTab::OldKn, r.Kn);
+    vyber(TGpTab::NovKn, r.KnN);
+    vyber(TGpTab::OldPk, r.Pk);
+    vyber(TGpTab::NovPk, r.PkN);
+}
+
+std::unique_ptr<QMenu> TFTvorGP1::Nabidka(TGpTab tab, int32_t col) {
+    const bool druh = (tab == TGpTab::OldKn && col == 5) || (tab == TGpTab::NovKn && col == 7);
+    const bool budova = tab == TGpTab::NovKn && col == 8;
+    if (!druh && !budova)
+        return nullptr;
+    TDmLyx& lyx = DmLyx();
+    FNabidka = true;
+    if (budova) {
+        lyx.DruBud = [this, tab](const TLyxMenuItem& item) { Zvol(tab, item, true); };
+        return PopTypBudVyuzMenu(lyx, this);
+    }
+    lyx.DruPozVyuz = [this, tab](const TLyxMenuItem& item) { Zvol(tab, item, false); };
+    return PopDruPozVyuzMenu(lyx, this);
+}
+
+void TFTvorGP1::Zvol(TGpTab tab, const TLyxMenuItem& item, bool budova) {
+    TUGpDataObj* d = Data();
+    const int32_t row = Tab[size_t(tab)]->currentIndex().row();
+    TGpPloMem* t = d ? TGpTabulka(*d, tab).Table() : nullptr;
+    if (!t || row < 0 || row >= t->Count())
+        return;
+    ZvolDruh(t->Rec(row), item.Tag, item.Caption, budova);
+    Obnov({tab});
+    Tab[size_t(tab)]->setCurrentIndex(Model[size_t(tab)]->index(row, budova ? 8 : tab == TGpTab::OldKn ? 5 : 7));
+}
+
+void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
+    TUGpDataObj* d = Data();
+    if (!d || row < 0)
+        return;
+    TArealObj* a = nullptr;
+    int32_t ind = -1;
+    if (tab == TGpTab::Dil) {
+        a = d->PloDil.get();
+        ind = row < d->dily.Count() ? PartAt(d->dily, row).ciDil.ind : -1;
+    } else if (TGpPloMem* t = TGpTabulka(*d, tab).Table(); row < t->Count()) {
+        a = tab == TGpTab::OldKn ? d->PloKn.get()
+            : tab == TGpTab::OldPk ? d->PloPk.get()
+            : tab == TGpTab::NovKn ? d->PloKnN.get()
+                                   : d->PloPkN.get();
+        ind = t->Rec(row).ind_;
+    }
+    if (!a || ind < 0 || ind >= a->Count())
+        return;
+    d->ActPl = a;
+    LabPlochaTab->setText(Q(platform::Format("P=%0.2f m2", {a->Rec(ind)->PG})));
+}
+
+void TFTvorGP1::NovyStavPloch() {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    try {
+        NovyStav(*d);
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+    Obnov({TGpTab::NovKn});
+}
+
+void TFTvorGP1::PlochyMdb() {
+    TUGpDataObj* d = Data();
+    if (!d || !Otazka("Varování", "   ---  FUNKCE PRO SPECIÁLNÍ ÚČELY  ---   \rDo uživatelských výměr nového stavu "
+                                  "a dílu\rbudou dosazeny výměry z databáze ISKN !"))
+        return;
+    if (PlochyZMdb(*d))
+        Obnov({TGpTab::NovKn, TGpTab::Dil});
 }
 
 TUGpDataObj* TFTvorGP1::Data() const {
@@ -504,6 +771,14 @@ void TFTvorGP1::NactiStavy() {
     std::optional<platform::TDisableControlsGuard> still;
     if (d.FAdoLnk && d.FAdoLnk->DM1)
         still.emplace(d.FAdoLnk->DM1->QParT);
+    // The tables show what they are built of, also when a step fails.
+    struct TObnov {
+        TFTvorGP1& w;
+        ~TObnov() {
+            w.Hlavicky();
+            w.Obnov({TGpTab::OldKn, TGpTab::OldPk, TGpTab::NovKn, TGpTab::NovPk, TGpTab::Dil});
+        }
+    } obnov{*this};
     d.Prepocitat = CbxPlochy->isChecked();
     const auto ticked = [](QListWidget* list) {
         std::vector<int32_t> v;
@@ -515,29 +790,21 @@ void TFTvorGP1::NactiStavy() {
     d.StartDily();
     d.ListKN = ticked(CheckListKN);
     d.StareKN();
-    LabOldKN->setText(
-        Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d.GplKn->SumPl, d.GplKn->SumPlUz})));
     d.nPK = 0;
     const bool pk = cbxPKstav->isChecked();
-    LabOldPK->setVisible(pk);
-    LabNovPK->setVisible(pk);
+    for (const char* blok : {"TabOldPk1Blok", "TabNovPk1Blok"})
+        findChild<QWidget*>(blok)->setVisible(pk);
     if (pk) {
         d.ListPK = ticked(CheckListPk);
         d.StarePK();
-        LabOldPK->setText(
-            Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d.GplPk->SumPl, d.GplPk->SumPlUz})));
     }
     d.NoveKN();
-    LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d.GplKnN->SumPl, d.GplKnN->SumPlUz})));
     if (pk) {
         d.NovePK();
         if (CbxPlochy->isChecked())
             NulujDvojicePK(*d.GplPkN);
-        LabNovPK->setText(
-            Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d.GplPkN->SumPl, d.GplPkN->SumPlUz})));
     }
     d.NoveDily();
-    LabDily->setText(Q(platform::Format(" Díly    %0.2f m2 (%d)", {d.pldily2, d.SumDilu})));
     for (const TGpNalez& n : KontrolyStavu(d)) {
         auto* item = new QListWidgetItem(Q(n.Text), ListChyby);
         item->setData(Qt::UserRole, n.Index);
@@ -551,6 +818,8 @@ void TFTvorGP1::VypocetPloch() {
         } catch (const std::exception& e) {
             Message(e.what());
         }
+        Obnov({TGpTab::Dil, TGpTab::NovKn});
+        Hlavicky();
     }
 }
 

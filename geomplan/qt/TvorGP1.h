@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geomplan/TvorGP1Pages.h"
+#include "geomplan/TvorGP1Tabulky.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TTvorGP1Window
 #include "workdrawing/DWorkGds_Okna.h"    // TFTvorGP1Port
@@ -14,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,15 +26,20 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 
 namespace tarvo {
 
 class TArealObj;
+class TFillButton;
+class TGpTableModel;
+struct TLyxMenuItem;
 struct TDPoint;
 class TShellWindows;
 class TUGpDataObj;
@@ -59,17 +67,17 @@ public:
     platform::TReceiverId Receiver() const override { return FReceiver; }
 
     TGDSource* FGds() const override;
-    bool CbxKnZ() const override { return false; }
-    bool CbxPkZ() const override { return false; }
-    bool CbxKnNZ() const override { return false; }
-    bool CbxDilZ() const override { return false; }
-    TFillBtnSel FillBtnKn() const override { return {0, 230}; }
-    TFillBtnSel FillBtnKnLv0() const override { return {0, 244}; }
-    TFillBtnSel FillBtnPk() const override { return {0, 48}; }
-    TFillBtnSel FillBtnKnN() const override { return {2, 14}; }
-    TFillBtnSel FillBtnDil() const override { return {4, 10}; }
+    bool CbxKnZ() const override;
+    bool CbxPkZ() const override;
+    bool CbxKnNZ() const override;
+    bool CbxDilZ() const override;
+    TFillBtnSel FillBtnKn() const override;
+    TFillBtnSel FillBtnKnLv0() const override;
+    TFillBtnSel FillBtnPk() const override;
+    TFillBtnSel FillBtnKnN() const override;
+    TFillBtnSel FillBtnDil() const override;
     std::vector<int32_t> CheckListPK() const override;
-    const TGpPlochy* GpData() const override { return nullptr; }
+    const TGpPlochy* GpData() const override;
 
     // "< Zpět" and "Pokračuj >".
     void Zpet();
@@ -77,6 +85,15 @@ public:
     // A map-kind button (1 to 5).
     void NastavTyp(int32_t kind);
     const TTvorGP1Pages& Stranky() const { return FPages; }
+    // The pop-up of a table's column: land kinds, buildings, or none.
+    std::unique_ptr<QMenu> Nabidka(TGpTab tab, int32_t col);
+    // A pop-up choice on the selected row of the table.
+    void Zvol(TGpTab tab, const TLyxMenuItem& item, bool budova);
+    // A double click on a row: the area's size in the status label.
+    void Dvojklik(TGpTab tab, int32_t row);
+    // "Nový stav" and "Plochy z MDB".
+    void NovyStavPloch();
+    void PlochyMdb();
 
     QStackedWidget* Pages = nullptr;
     QLabel* LabTypMapy = nullptr; // "Zvolte typ mapy "
@@ -103,12 +120,29 @@ public:
     QLabel* LabNovPK = nullptr;
     QLabel* LabDily = nullptr;
     QListWidget* ListChyby = nullptr; // "Chyby a varování"
+    // TabOldKN1, TabOldPk1, TabNovKn1, TabNovPk1, TabDil1, in the order of TGpTab.
+    std::array<QTableView*, 5> Tab{};
+    std::array<TGpTableModel*, 5> Model{};
+    QCheckBox* ChbKnZ = nullptr;
+    QCheckBox* ChbPkZ = nullptr;
+    QCheckBox* ChbKnNZ = nullptr;
+    QCheckBox* ChbDilZ = nullptr;
+    TFillButton* BtnFillKn = nullptr;
+    TFillButton* BtnFillKnLv0 = nullptr;
+    TFillButton* BtnFillPk = nullptr;
+    TFillButton* BtnFillKnN = nullptr;
+    TFillButton* BtnFillDil = nullptr;
+    QLabel* LabPlochaTab = nullptr; // "P=%0.2f m2" of the double-clicked row
+    QAction* ActNovyStav = nullptr;
+    QAction* ActPlochyMdb = nullptr;
     QToolButton* BtnFunkce = nullptr;
     QAction* ActVypocet = nullptr; // "Výpočet ploch"
     QPushButton* BtnZpet = nullptr;
     QPushButton* BtnDalsi = nullptr;
     // Shows an error text; tests answer it.
     std::function<void(const std::string&)> Message;
+    // Asks a question (title, text) with a warning; true for Yes. Tests answer it.
+    std::function<bool(const std::string&, const std::string&)> Otazka;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -131,11 +165,20 @@ private:
     void ZobrazPK(bool on);
     void OnMessage(platform::TMessage& m);
     void Najed(const TDPoint& p);
+    QWidget* Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel* header,
+                     std::initializer_list<QWidget*> extras);
+    TFillButton* Vypln(QWidget* parent, const char* name, uint8_t fill, uint8_t color, QCheckBox* zobraz);
+    void Hlavicky();
+    void Obnov(std::initializer_list<TGpTab> tabs);
+    void VyberDil(int32_t part);
+    void Prekresli();
 
     TGdsPoly* FGdsP = nullptr;
     TTvorGP1Pages FPages;
     platform::TReceiverId FReceiver = 0;
     bool FFreeing = false;
+    mutable TGpPlochy FPlochy;
+    bool FNabidka = false; // the code lists' pop-up events are bound to this window
 };
 
 // Registers the plan's windows with the shell.

@@ -8,6 +8,8 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
 #include "geomplan/TvorGP1Pages.h" // KontrolyStavu
+#include "geomplan/TvorGP1Tabulky.h"
+#include "cadastre/register/LyxDm.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -544,6 +546,166 @@ TEST_F(UGpCollectTest, ARunWithoutADatabaseCollectsTheParcelsMakesUpIdsAndBalanc
     o.StareKN();
     o.NoveKN();
     EXPECT_EQ(Val(o.GplKnN->Rec(0).ci2.ID_PAR), 100999) << "a new run counts from the start";
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The statement page's tables over hand-built parcel tables and parts.
+class GpTabulkyTest : public UGpDataObjTest {
+protected:
+    void SetUp() override {
+        UGpDataObjTest::SetUp();
+        G->SetAKatuze_Kod(693936);
+        Bound().StartDily();
+    }
+    TGpPloMemRecN& Add(TGpPloMem& t, const TNParCisRec& cc, double area, int32_t lv = 5) {
+        t.AddPl(0, Plocha(area, cc), 0);
+        t.Post();
+        TGpPloMemRecN& p = t.Rec(t.Count() - 1);
+        p.LvN = lv;
+        return p;
+    }
+    void Part(const TNParCisRec& old, const TNParCisRec& nova, double pDil) {
+        TDilPlochGPN d;
+        d.ciDil.ccN = nova;
+        d.ciKn.ccN = old;
+        d.ciKn.ind = 0;
+        d.ciKnN.ccN = nova;
+        d.ciKnN.ind = 0;
+        d.ciPk.ind = d.ciPkN.ind = -1;
+        d.pDil = pDil;
+        d.pDilUz = RoundInt(pDil);
+        Gp->dily.AppendRecord(&d);
+        Gp->dily.Post();
+    }
+};
+
+TEST_F(GpTabulkyTest, TheOldParcelsShowTheirDataInTheColoursOfTheirState) {
+    TUGpDataObj& o = *Gp;
+    Add(*o.GplKn, Cislo(120), 100.6);
+    Add(*o.GplKn, Cislo(121), 50, 0);
+    Add(*o.GplKn, Cislo(122), 50).Stat_PlN = 0x2;
+    Add(*o.GplKn, Cislo(123), 50, -1);
+    Add(*o.GplKn, MakeNParCis(0, 600001, 0, 0, 0, 0, 7, 2), 50);
+    const TGpTabulka t(o, TGpTab::OldKn);
+    ASSERT_EQ(t.Rows(), 5);
+    EXPECT_EQ(t.Header(1), "KN číslo");
+    EXPECT_EQ(t.Cell(0, 0).Text, "1");
+    EXPECT_EQ(t.Cell(0, 1).Text, "120");
+    EXPECT_EQ(t.Cell(0, 2).Text, "101") << "the drawing's area rounded";
+    EXPECT_EQ(t.Cell(0, 7).Text, "5");
+    struct TCase {
+        int32_t row, col;
+        uint32_t color;
+    };
+    for (const TCase& c : {TCase{0, 3, NoColour}, {1, 3, 0xC0C0C0}, {1, 7, 0xC0C0C0}, {2, 3, 0xCCCCFF},
+                           {3, 3, 0xFFFF00}, {4, 1, 0x0000FF}, {4, 3, NoColour}})
+        EXPECT_EQ(t.Cell(c.row, c.col).Color, c.color) << c.row << ", " << c.col;
+    EXPECT_EQ(t.Edit(3), TGpTabulka::TEdit::None) << "the old KN areas are the database's";
+}
+
+TEST_F(GpTabulkyTest, AnEditedUserAreaMovesItsTablesSumAndOutOfRangeValuesAreRefused) {
+    TUGpDataObj& o = *Gp;
+    Add(*o.GplKnN, Cislo(120, 1), 60.2).ci2.ccN.Cflag4 |= 0x40;
+    Add(*o.GplKnN, Cislo(120, 2), 40);
+    Part(Cislo(120), Cislo(120, 1), 60.2);
+    o.SumDilu = 60;
+    ASSERT_EQ(o.GplKnN->SumPlUz, 100);
+    TGpTabulka t(o, TGpTab::NovKn);
+    EXPECT_EQ(t.Cell(0, 2).Color, 0x006099u) << "a circled number";
+    EXPECT_EQ(t.Edit(5), TGpTabulka::TEdit::Integer);
+    EXPECT_TRUE(t.Set(0, 5, 65));
+    EXPECT_EQ(o.GplKnN->SumPlUz, 105);
+    EXPECT_EQ(t.Cell(0, 5).Text, "65");
+    EXPECT_FALSE(t.Set(0, 5, -1));
+    EXPECT_FALSE(t.Set(0, 6, 3)) << "area codes are 0 to 2";
+    EXPECT_TRUE(t.Set(0, 6, 2));
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).kval), 2);
+    EXPECT_TRUE(t.Set(1, 1, 1));
+    EXPECT_EQ(Val(o.GplKnN->Rec(1).NeIdent), 1);
+    EXPECT_FALSE(t.Set(0, 2, 5)) << "the number is not edited";
+    EXPECT_TRUE(t.Set(1, 5, 2147483647));
+    EXPECT_EQ(o.GplKnN->SumPlUz, 2147483647) << "the sum stays in its range";
+
+    TGpTabulka dily(o, TGpTab::Dil);
+    EXPECT_EQ(dily.Cell(0, 6).Text, "60.20");
+    EXPECT_TRUE(dily.Set(0, 7, 0));
+    EXPECT_EQ(Val(PartAt(o.dily, 0).pDilUz), 0);
+    EXPECT_EQ(o.SumDilu, 0);
+    EXPECT_TRUE(TGpTabulka::PkColumn(TGpTab::Dil, 3));
+}
+
+TEST_F(GpTabulkyTest, APartLeadsToItsParcelsRowsAndAWholeParcelTakesTheRegisteredArea) {
+    TUGpDataObj& o = *Gp;
+    Add(*o.GplKn, Cislo(119), 80).PloUz = 81;
+    Add(*o.GplKn, Cislo(120), 100).PloUz = 103;
+    Add(*o.GplKn, Cislo(121), 100).PloUz = 99;
+    Add(*o.GplKnN, Cislo(119), 80);
+    Add(*o.GplKnN, Cislo(120, 1), 60);
+    Part(Cislo(119), Cislo(119), 80);
+    Part(Cislo(120), Cislo(120, 1), 30);
+    Part(Cislo(121), Cislo(120, 1), 30);
+    const TGpRadkyDilu r = RadkyDilu(o, 2);
+    EXPECT_EQ(r.Kn, 2);
+    EXPECT_EQ(r.KnN, 1);
+    EXPECT_EQ(r.Pk, -1) << "no older register";
+    EXPECT_TRUE(PlochyZMdb(o));
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).PloUz), 81) << "119 stays whole";
+    EXPECT_EQ(Val(PartAt(o.dily, 0).pDilUz), 81);
+    EXPECT_EQ(Val(o.GplKnN->Rec(1).PloUz), 60) << "a parcel of two parts keeps its area";
+    EXPECT_EQ(Val(PartAt(o.dily, 1).pDilUz), 30);
+    EXPECT_FALSE(PlochyZMdb(o)) << "nothing left to change";
+}
+
+TEST_F(GpTabulkyTest, ANewParcelTakesTheLandKindOfItsLargestPart) {
+    // The program's code lists, in the user's data folder.
+    std::filesystem::copy(std::string(TARVO_PROGRAM_DIR) + "/VfkCisel", Root.Dir("data/VfkCisel"));
+    ResetDmLyx();
+    struct TFree {
+        ~TFree() { ResetDmLyx(); }
+    } free;
+    const std::string a = DmLyx().POZEMEK_VYUZITI_Kec(11, 6), b = DmLyx().POZEMEK_VYUZITI_Kec(14, 16);
+    ASSERT_FALSE(a.empty() || b.empty()) << "the shipped code lists";
+    TUGpDataObj& o = *Gp;
+    Add(*o.GplKn, Cislo(120), 100).ci2.DRUPOZ = 11;
+    Add(*o.GplKn, Cislo(121), 100).ci2.DRUPOZ = 14;
+    o.GplKn->Rec(0).ci2.ZPVYPA = 6;
+    o.GplKn->Rec(1).ci2.ZPVYPA = 16;
+    Add(*o.GplKnN, Cislo(120, 1), 100).ci2.DRUPOZ = 255;
+    Add(*o.GplKnN, Cislo(120, 2), 100).ci2.DRUPOZ = 255;
+    Part(Cislo(120), Cislo(120, 1), 30.4);
+    Part(Cislo(121), Cislo(120, 1), 69.6);
+    Part(Cislo(120), Cislo(120, 2), 50.2);
+    Part(Cislo(121), Cislo(120, 2), 49.6);
+    NovyStav(o);
+    EXPECT_EQ(Val(o.GplKnN->Rec(0).ci2.DRUPOZ), 14);
+    EXPECT_EQ(AnsiToUtf8(o.GplKnN->Rec(0).kult.Str()), b);
+    EXPECT_EQ(Val(o.GplKnN->Rec(1).ci2.DRUPOZ), 11) << "50 against 50: the smaller kind";
+    EXPECT_EQ(AnsiToUtf8(o.GplKnN->Rec(1).kult.Str()), a);
+}
+
+TEST_F(GpTabulkyTest, TheLandKindChoicesSetTheTextAndBothCodes) {
+    TGpPloMemRecN p{};
+    ZvolDruh(p, 2000, "orná půda", false);
+    EXPECT_EQ(AnsiToUtf8(p.kult.Str()), "orná půda");
+    EXPECT_EQ(Val(p.ci2.DRUPOZ), 2);
+    EXPECT_EQ(Val(p.ci2.ZPVYPA), 255) << "no use";
+    ZvolDruh(p, 18003, "garáž", true);
+    EXPECT_EQ(Val(p.DruhBud), 18);
+    EXPECT_EQ(Val(p.ZpVyBud), 3);
+    ZvolDruh(p, -1, "Vymazat", false);
+    EXPECT_TRUE(p.kult.Str().empty());
+    EXPECT_EQ(Val(p.ci2.DRUPOZ), 255);
+    EXPECT_EQ(Val(p.ci2.ZPVYPA), 255);
+    ZvolDruh(p, 2000, "orná půda", false);
+    EXPECT_FALSE(PustDruh(p, "nic takového", false));
+    EXPECT_EQ(Val(p.ci2.DRUPOZ), 2) << "an unknown text changes nothing";
+    EXPECT_TRUE(PustDruh(p, "", false));
+    EXPECT_EQ(Val(p.ci2.DRUPOZ), 255);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
+#include "cadastre/register/LyxDm.h" // TLyxMenuItem
 #include "geomplan/UGpDataObj.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj_Areal.h"
@@ -14,12 +15,15 @@
 #include "geomplan/tests/GpDrawingTest.h"
 
 #include <QAction>
+#include <QColor>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <filesystem>
@@ -148,6 +152,87 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
 
     W->ActVypocet->trigger();
     EXPECT_TRUE(std::filesystem::exists(Path("plan/vypo0.txt")));
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->Pages->currentIndex(), 2);
+    QTableView* oldKn = W->Tab[size_t(TGpTab::OldKn)];
+    QTableView* novKn = W->Tab[size_t(TGpTab::NovKn)];
+    QTableView* dily = W->Tab[size_t(TGpTab::Dil)];
+    EXPECT_EQ(oldKn->objectName().toStdString(), "TabOldKN1");
+    QAbstractItemModel& m = *oldKn->model();
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "KN číslo");
+    EXPECT_EQ(m.index(0, 1).data().toString().toStdString(), "15");
+    EXPECT_EQ(m.index(0, 7).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192)) << "no title deed";
+    EXPECT_TRUE(dily->isColumnHidden(3)) << "no older register";
+    EXPECT_FALSE(dily->isColumnHidden(4));
+    EXPECT_TRUE(W->findChild<QWidget*>("TabOldPk1Blok")->isHidden());
+
+    // A user area typed into the new state moves its header's sum; a code above 2 is refused.
+    QAbstractItemModel& n = *novKn->model();
+    EXPECT_TRUE(n.setData(n.index(0, 5), 105));
+    EXPECT_EQ(W->LabNovKN->text().toStdString(), " Nový stav KN=200 m2 (205)");
+    EXPECT_FALSE(n.setData(n.index(0, 6), 3));
+    EXPECT_TRUE(n.flags(n.index(0, 1)) & Qt::ItemIsUserCheckable) << "Neidentifikovat";
+    EXPECT_FALSE(n.flags(n.index(0, 2)) & Qt::ItemIsEditable);
+
+    // A part row leads the other tables to its parcels.
+    dily->setCurrentIndex(dily->model()->index(1, 1));
+    EXPECT_EQ(oldKn->currentIndex().row(), 1);
+    EXPECT_EQ(novKn->currentIndex().row(), 1);
+
+    // Ctrl+C copies the cell as shown.
+    std::string clip;
+    WorkGdsPorts().SetClipboardText = [&clip](const std::string& t) { clip = t; };
+    oldKn->setCurrentIndex(m.index(1, 1));
+    ASSERT_EQ(oldKn->actions().size(), 1);
+    oldKn->actions()[0]->trigger();
+    EXPECT_EQ(clip, "16");
+
+    // The land-kind pop-up of its columns acts on the selected row.
+    EXPECT_TRUE(W->Nabidka(TGpTab::OldKn, 5));
+    EXPECT_FALSE(W->Nabidka(TGpTab::OldKn, 4));
+    EXPECT_TRUE(W->Nabidka(TGpTab::NovKn, 8)) << "buildings";
+    TLyxMenuItem orna;
+    orna.Caption = "orná půda";
+    orna.Tag = 2000;
+    W->Zvol(TGpTab::OldKn, orna, false);
+    EXPECT_EQ(m.index(1, 5).data().toString().toStdString(), "orná půda");
+    EXPECT_EQ(Data().GplKn->Rec(1).ci2.DRUPOZ, 2);
+
+    W->Dvojklik(TGpTab::NovKn, 0);
+    EXPECT_EQ(W->LabPlochaTab->text().toStdString(), "P=100.00 m2");
+
+    // What the map's redraw reads of the window.
+    EXPECT_FALSE(W->CbxKnNZ());
+    W->ChbKnNZ->setChecked(true);
+    EXPECT_TRUE(W->CbxKnNZ());
+    EXPECT_EQ(W->FillBtnKnN().Fill, 2);
+    EXPECT_EQ(W->FillBtnKnN().Color, 14);
+    EXPECT_EQ(W->FillBtnDil().Color, 10);
+    const TGpPlochy* gp = W->GpData();
+    ASSERT_TRUE(gp);
+    EXPECT_EQ(gp->GplKn.size(), 2u);
+    EXPECT_EQ(gp->PloKnN, Data().PloKnN.get());
+
+    // "Plochy z MDB" asks first; No changes nothing.
+    std::vector<std::string> asked;
+    W->Otazka = [&asked](const std::string& title, const std::string& text) {
+        asked.push_back(title + "|" + text);
+        return false;
+    };
+    W->ActPlochyMdb->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Varování|   ---  FUNKCE PRO SPECIÁLNÍ ÚČELY  ---   \rDo uživatelských výměr nového "
+                        "stavu a dílu\rbudou dosazeny výměry z databáze ISKN !");
+    EXPECT_EQ(Data().GplKnN->Rec(0).PloUz, 105);
+    W->ActNovyStav->trigger();
     EXPECT_TRUE(Shown.empty());
 }
 

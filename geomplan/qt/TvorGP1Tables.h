@@ -1,0 +1,45 @@
+// The statement page's tables as Qt models over the plan data, in place, and their cell editors.
+#pragma once
+
+#include "geomplan/TvorGP1Tabulky.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace tarvo {
+
+class TUGpDataObj;
+
+class TGpTableModel : public QAbstractTableModel {
+public:
+    // data: the plan data while the window has them, else none (an empty table).
+    TGpTableModel(TGpTab tab, std::function<TUGpDataObj*()> data, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // The tables were rebuilt or changed elsewhere.
+    void Obnov();
+    TGpTab Tab() const { return FTab; }
+    // A committed edit; the window rewrites the table's header.
+    std::function<void()> Edited;
+
+private:
+    TGpTab FTab;
+    std::function<TUGpDataObj*()> FData;
+};
+
+// Whole numbers 0..2147483647 in at most 11 characters, area codes 0..2 in one; borderless.
+class TGpCellEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace tarvo
