@@ -25,10 +25,11 @@ struct TGridsHere {
     TEtrfKroFiles Files() const { return {{Grids}, Cache, {}}; }
 };
 
-// Points over the territory, the same for each run.
+// Points over the territory, the same for each run: a box inside the border, so that the chain is timed
+// and not the refusal of points abroad (each one an exception).
 template <class F> void ForPoints(size_t n, F&& f) {
     std::mt19937_64 rnd(42);
-    std::uniform_real_distribution<double> lon(12.2, 18.8), lat(48.6, 51.0);
+    std::uniform_real_distribution<double> lon(13.3, 17.3), lat(49.2, 50.2);
     for (size_t i = 0; i < n; ++i)
         f(lat(rnd), lon(rnd));
 }
@@ -94,19 +95,22 @@ void BM_EtrfKro_Reverse(benchmark::State& state) {
     TEtrfKro2000 k(1, here.Files());
     const size_t n = 1'000'000;
     double sum = 0;
+    size_t refused = 0;
     for (auto _ : state) {
         std::mt19937_64 rnd(7);
-        std::uniform_real_distribution<double> y(460000, 880000), x(950000, 1220000);
+        std::uniform_real_distribution<double> y(560000, 800000), x(1060000, 1160000);
         for (size_t i = 0; i < n; ++i) {
             double B, L, H;
             try {
                 k.Krov_ETRF(B, L, H, y(rnd), x(rnd), 300, false);
                 sum += B;
             } catch (const ETransfError&) {
+                ++refused;
             }
         }
     }
     benchmark::DoNotOptimize(sum);
+    state.counters["refused"] = double(refused) / state.iterations();
     state.counters["points_per_s"] =
         benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
 }

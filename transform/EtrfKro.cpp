@@ -50,22 +50,25 @@ TXYZ BLHToXYZ(const TEllipsoidAE& e, double B, double L, double h) {
             ((1 - e.e2) * N + h) * sB};
 }
 
+// The latitude iterated through its tangent, so that each step needs no arc function.
 void XYZToBLH(const TEllipsoidAE& e, const TXYZ& p, double& B, double& L, double& h) {
     const double r = std::hypot(p.X, p.Y);
     L = std::atan2(p.Y, p.X);
-    B = std::atan(p.Z / (r * (1 - e.e2)));
+    double t = p.Z / (r * (1 - e.e2));
     double hPrev = 0;
     for (int i = 0; i < 50; ++i) {
-        const double sB = std::sin(B);
+        const double cB = 1 / std::sqrt(1 + t * t), sB = t * cB;
         const double N = e.a / std::sqrt(1 - e.e2 * sB * sB);
-        h = r / std::cos(B) - N;
-        const double next = std::atan((p.Z / r) / (1 - e.e2 * N / (N + h)));
-        const bool done = std::fabs(next - B) < 4.8e-11 && std::fabs(h - hPrev) < 0.0003;
-        B = next;
+        h = r / cB - N;
+        const double next = (p.Z / r) / (1 - e.e2 * N / (N + h));
+        // The step in latitude is the step in its tangent times cos^2 B.
+        const bool done = std::fabs(next - t) * cB * cB < 4.8e-11 && std::fabs(h - hPrev) < 0.0003;
+        t = next;
         hPrev = h;
         if (done)
             break;
     }
+    B = std::atan(t);
 }
 
 TXYZ Helmert7(const double (&P)[7], const TXYZ& v) {
@@ -143,10 +146,12 @@ void TEtrfKro2000::KrovakPlain(bool forward, double& B, double& L, double& Y, do
                                        std::pow((1 + esB) / (1 - esB), dalf * de / 2)) -
                          EtPi / 2;
         const double V = dalf * (ToRad(42.5) - (L + ToRad(17 + 40.0 / 60)));
-        const double S = std::asin(std::cos(da1) * std::sin(U) + std::sin(da1) * std::cos(U) * std::cos(V));
-        const double D = std::asin(std::cos(U) * std::sin(V) / std::cos(S));
+        // S itself is not needed: cos S and tan(S/2 + 45°) follow from sin S.
+        const double sS = std::cos(da1) * std::sin(U) + std::sin(da1) * std::cos(U) * std::cos(V);
+        const double cS = std::sqrt(1 - sS * sS);
+        const double D = std::asin(std::cos(U) * std::sin(V) / cS);
         const double eps = dn * D;
-        const double ro = dro0 * std::pow(tS0 / std::tan(S / 2 + d45), dn);
+        const double ro = dro0 * std::pow(tS0 * cS / (1 + sS), dn);
         Y = ro * std::sin(eps);
         X = ro * std::cos(eps);
         return;
@@ -186,7 +191,11 @@ void TEtrfKro2000::KrovakMod(bool forward, double& B, double& L, double& Y, doub
     KrovakPlain(false, B, L, y, x);
 }
 
-double TEtrfKro2000::Interpol6(const double x[6], const double y[6], double arg) {
+namespace {
+
+// Gauss forward over six nodes is linear in the six values: their weights at arg, found once for every
+// table read over the same nodes.
+void Weights6(const double x[6], double arg, double w[6]) {
     int i = -1;
     for (int k = 0; k < 5; ++k)
         if (x[k] <= arg && arg < x[k + 1]) {
@@ -196,41 +205,58 @@ double TEtrfKro2000::Interpol6(const double x[6], const double y[6], double arg)
     if (i < 0)
         throw ETransfError("Chyba v interpolaci: Argument mimo tabulku!");
     const double u = (arg - x[i]) / (x[i + 1] - x[i]);
-    // d[k][m]: the k-th forward difference at node m (0-based), defined for m <= 5 - k.
-    double d[6][6];
-    for (int m = 0; m < 6; ++m)
-        d[0][m] = y[m];
-    for (int k = 1; k < 6; ++k)
-        for (int m = 0; m <= 5 - k; ++m)
-            d[k][m] = d[k - 1][m + 1] - d[k - 1][m];
-    struct Term {
-        int order, shift;
-        double coef;
-    };
-    const Term terms[5] = {{1, 0, u},
-                           {2, -1, u * (u - 1) / 2},
-                           {3, -1, (u + 1) * u * (u - 1) / 6},
-                           {4, -2, (u + 1) * u * (u - 1) * (u - 2) / 24},
-                           {5, -2, (u + 2) * (u + 1) * u * (u - 1) * (u - 2) / 120}};
-    double r = y[i];
-    for (const Term& t : terms) {
-        const int m = i + t.shift;
-        if (m < 0 || m > 5 - t.order)
+    // Term k adds coef[k] times the k-th forward difference at node i + shift[k], which is the sum over t
+    // of Row[k][t] y[m + t]; the series stops at the first difference the six nodes do not define.
+    const double coef[6] = {1,
+                            u,
+                            u * (u - 1) / 2,
+                            (u + 1) * u * (u - 1) / 6,
+                            (u + 1) * u * (u - 1) * (u - 2) / 24,
+                            (u + 2) * (u + 1) * u * (u - 1) * (u - 2) / 120};
+    static constexpr int Shift[6] = {0, 0, -1, -1, -2, -2};
+    static constexpr double Row[6][6] = {
+        {1}, {-1, 1}, {1, -2, 1}, {-1, 3, -3, 1}, {1, -4, 6, -4, 1}, {-1, 5, -10, 10, -5, 1}};
+    for (int k = 0; k < 6; ++k)
+        w[k] = 0;
+    w[i] = 1;
+    for (int k = 1; k < 6; ++k) {
+        const int m = i + Shift[k];
+        if (m < 0 || m > 5 - k)
             break;
-        r += t.coef * d[t.order][m];
+        for (int t = 0; t <= k; ++t)
+            w[m + t] += coef[k] * Row[k][t];
     }
+}
+
+// The six-by-six read with the weights of both directions: value(ra, cb) is the node of row a, column b.
+template <class F> double Weighted6x6(const double wa[6], const double wb[6], F&& value) {
+    double r = 0;
+    for (int c = 0; c < 6; ++c) {
+        double v = 0;
+        for (int k = 0; k < 6; ++k)
+            v += wa[k] * value(k, c);
+        r += wb[c] * v;
+    }
+    return r;
+}
+
+} // namespace
+
+double TEtrfKro2000::Interpol6(const double x[6], const double y[6], double arg) {
+    double w[6];
+    Weights6(x, arg, w);
+    double r = 0;
+    for (int k = 0; k < 6; ++k)
+        r += w[k] * y[k];
     return r;
 }
 
 double TEtrfKro2000::Interpol6x6(const double xa[6], const double xb[6], const double m[6][6], double a,
                                  double b) {
-    double col[6], v[6];
-    for (int c = 0; c < 6; ++c) {
-        for (int r = 0; r < 6; ++r)
-            col[r] = m[r][c];
-        v[c] = Interpol6(xa, col, a);
-    }
-    return Interpol6(xb, v, b);
+    double wa[6], wb[6];
+    Weights6(xa, a, wa);
+    Weights6(xb, b, wb);
+    return Weighted6x6(wa, wb, [&](int r, int c) { return m[r][c]; });
 }
 
 void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
@@ -248,22 +274,23 @@ void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
             throw ETransfError(
                 platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
         const long i0 = long(fi), j0 = long(fj);
-        double ya[6], xa[6], my[6][6], mx[6][6];
+        double ya[6], xa[6], wa[6], wb[6];
         for (int k = 0; k < 6; ++k) {
             ya[k] = g.dy0 + double(i0 - 2 + k) * g.dkrokY;
             xa[k] = g.dx0 + double(j0 - 2 + k) * g.dkrokX;
         }
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 6; ++c) {
-                const size_t idx = size_t(j0 - 2 + c) * size_t(g.ny) + size_t(i0 - 2 + r);
-                my[r][c] = Fdyta[idx];
-                mx[r][c] = Fdxta[idx];
-                if (std::isnan(my[r][c]) || std::isnan(mx[r][c]))
-                    throw ETransfError(
-                        platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
-            }
-        dY = Interpol6x6(ya, xa, my, Y, X);
-        dX = Interpol6x6(ya, xa, mx, Y, X);
+        Weights6(ya, Y, wa);
+        Weights6(xa, X, wb);
+        const size_t at = size_t(j0 - 2) * size_t(g.ny) + size_t(i0 - 2);
+        const auto node = [&](const std::vector<double>& t) {
+            return [&t, at, ny = size_t(g.ny)](int r, int c) { return t[at + size_t(c) * ny + size_t(r)]; };
+        };
+        dY = Weighted6x6(wa, wb, node(Fdyta));
+        dX = Weighted6x6(wa, wb, node(Fdxta));
+        // A missing node (NaN) carries into the sum whatever its weight.
+        if (std::isnan(dY) || std::isnan(dX))
+            throw ETransfError(
+                platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
     }
     if (remove) {
         Y -= dY;
@@ -287,22 +314,24 @@ double TEtrfKro2000::GeoidN(double B, double L) const {
     if (!(fc >= 2 && fr >= 2 && fc + 3 < g.nlam && fr + 3 < g.nfi))
         throw outside();
     const long c0 = long(fc), r0 = long(fr);
-    double la[6], fa[6], m[6][6];
+    double la[6], fa[6], wl[6], wf[6];
     for (int k = 0; k < 6; ++k) {
         la[k] = g.al1 + double(c0 - 2 + k) * g.dkrokL;
         fa[k] = g.af1 + double(r0 - 2 + k) * g.dkrokF;
     }
-    for (int c = 0; c < 6; ++c)
-        for (int r = 0; r < 6; ++r) {
-            m[c][r] = Fhg[size_t(r0 - 2 + r) * size_t(g.nlam) + size_t(c0 - 2 + c)];
-            if (std::isnan(m[c][r]))
-                throw outside();
-        }
     try {
-        return Interpol6x6(la, fa, m, l, b);
+        Weights6(la, l, wl);
+        Weights6(fa, b, wf);
     } catch (const ETransfError&) {
         return 0;
     }
+    const size_t at = size_t(r0 - 2) * size_t(g.nlam) + size_t(c0 - 2);
+    const double n =
+        Weighted6x6(wl, wf, [&](int c, int r) { return Fhg[at + size_t(r) * size_t(g.nlam) + size_t(c)]; });
+    // A missing node (NaN) carries into the sum whatever its weight.
+    if (std::isnan(n))
+        throw outside();
+    return n;
 }
 
 void TEtrfKro2000::ETRF_Krov05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
@@ -394,21 +423,25 @@ TEtrfKro2000& PlainEtrfKro() {
 
 } // namespace
 
-void ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+bool ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                     bool Radiany) {
     try {
         k.ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+        return true;
     } catch (const ETransfError&) {
         PlainEtrfKro().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+        return false;
     }
 }
 
-void Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+bool Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
                     bool Radiany) {
     try {
         k.Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+        return true;
     } catch (const ETransfError&) {
         PlainEtrfKro().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+        return false;
     }
 }
 

@@ -118,10 +118,10 @@ private:
 };
 
 // The conversions for display and map-service boxes: where the tables refuse a point, the chain without
-// the grid and the quasigeoid.
-void ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+// the grid and the quasigeoid. True when the tables took the point (the height is then a normal height).
+bool ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                     bool Radiany);
-void Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+bool Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
                     bool Radiany);
 
 // Makes a converter of the table version.

@@ -15,7 +15,7 @@
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h" // GDM_GPSSYMBOL
-#include "transform/EtrfKro.h"   // ETransfError
+#include "transform/EtrfKro.h"   // ETRF_KrovShown
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -43,15 +43,14 @@ QString F1(double v) {
     return QString::fromStdString(platform::Format("%0.1f", {v}));
 }
 
-// The fix in S-JTSK; false without the transformer or where its tables refuse the point (a fix abroad).
-bool NaKrovaka(const TGpsPozRecN& a, double& y, double& x, double& z) {
-    if (!MainPomPtr())
+// The fix in S-JTSK; false without the transformer. A fix the tables refuse (a receiver beyond the grid)
+// is still placed, converted without them; normal is then false: its height is not a normal height.
+bool NaKrovaka(const TGpsPozRecN& a, double& y, double& x, double& z, bool& normal) {
+    TEtrfKro2000* k = MainPomPtr() ? MainPom().GetVgsKrov0() : nullptr;
+    if (!k)
         return false;
-    try {
-        return MainPom().ETRF_Krov(y, x, false, z, a.H + a.G, a.L, a.B);
-    } catch (const ETransfError&) {
-        return false;
-    }
+    normal = ETRF_KrovShown(*k, a.B, a.L, a.H + a.G, y, x, z, false);
+    return true;
 }
 
 // "Nastavení portu": the device (listed or typed), speed, flow control, or a recorded file to replay.
@@ -300,8 +299,9 @@ void TFGpsDataN::Zobraz() {
     const QString caption = QString::fromStdString(platform::Format("GPS  satelity:%d", {int32_t(a.NSat)}));
     setWindowTitle(caption);
     double y = 0, x = 0, z = 0;
+    bool normal = false;
     const bool fix = a.Stat & (gpsFixOk | gpsFixBad);
-    const bool converted = fix && NaKrovaka(a, y, x, z);
+    const bool converted = fix && NaKrovaka(a, y, x, z, normal);
     if (!converted) {
         for (QLabel* l : {stY, StX, StZ, StT, StS, StC})
             l->clear();
@@ -313,7 +313,8 @@ void TFGpsDataN::Zobraz() {
     Y = y, X = x, Z = z;
     stY->setText(F1(Y));
     StX->setText(F1(X));
-    StZ->setText(a.Stat & gpsAlt ? QString::fromStdString(platform::Format("%0.0f", {Z})) : QString());
+    StZ->setText((a.Stat & gpsAlt) && normal ? QString::fromStdString(platform::Format("%0.0f", {Z}))
+                                             : QString());
     const double secs = std::round((a.dtG - std::floor(a.dtG)) * 86400);
     const int s = int(secs);
     StT->setText(a.Stat & gpsTime ? QString::asprintf("%02d:%02d:%02d", s / 3600 % 24, s / 60 % 60, s % 60)

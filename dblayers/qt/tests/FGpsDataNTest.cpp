@@ -132,9 +132,9 @@ TEST(FGpsDataN, ReplayDrawsTheSkyPlot) {
     EXPECT_FALSE(g.SbZobraz->isEnabled());
 }
 
-// A fix outside the correction grid (a receiver abroad) is shown as one that cannot be converted: the
-// values are cleared, "Zobrazuj" is disabled and the position is withdrawn; nothing escapes the window.
-TEST_F(GpsPortTest, AFixOutsideTheGridIsWithdrawn) {
+// A fix the correction tables refuse (a receiver beyond the grid) is still placed on the map, converted
+// without the tables, with no height shown; nothing escapes the window.
+TEST_F(GpsPortTest, AFixOutsideTheGridIsPlacedWithoutTheTables) {
     struct TAbroad : TScaledKrov {
         bool Abroad = false;
         void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool r) override {
@@ -152,19 +152,22 @@ TEST_F(GpsPortTest, AFixOutsideTheGridIsWithdrawn) {
     const std::string gga = Veta("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     g.RecFromFile(gga);
     ASSERT_EQ(g.stY->text(), "11516.7");
-    ASSERT_TRUE(g.SbZobraz->isEnabled());
+    ASSERT_FALSE(g.StZ->text().isEmpty());
     Drain();
     Main->Messages.clear();
     krov.Abroad = true;
     EXPECT_NO_THROW(g.RecFromFile(gga));
-    EXPECT_TRUE(g.stY->text().isEmpty());
-    EXPECT_TRUE(g.StX->text().isEmpty());
-    EXPECT_FALSE(g.SbZobraz->isEnabled());
+    double y, x, z;
+    TEtrfKro2000().ETRF_Krov(48 + 7.038 / 60, 11 + 31.0 / 60, 545.4 + 46.9, y, x, z, false);
+    EXPECT_NEAR(g.stY->text().toDouble(), y, 0.2) << "the chain without the tables";
+    EXPECT_NEAR(g.StX->text().toDouble(), x, 0.2);
+    EXPECT_TRUE(g.StZ->text().isEmpty()) << "not a normal height";
+    EXPECT_TRUE(g.SbZobraz->isEnabled());
     Drain();
     bool withdrawn = false, shown = false;
     for (const auto& m : Main->Messages)
         if (m.Msg == GDM_GPSSYMBOL)
             (std::any_cast<TObjSelect>(&m.LParam) ? shown : withdrawn) = true;
-    EXPECT_TRUE(withdrawn);
-    EXPECT_FALSE(shown);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(withdrawn);
 }
