@@ -97,12 +97,20 @@ TEST_F(ShellTest, AnOpenDialogWithTheCreatePromptTakesANewNameWhenConfirmed) {
     spec.InitialDir = dir.Path;
     spec.CreatePrompt = true;
     QStringList questions;
-    int dialogs = 0;
+    int dialogs = 0, ticks = 0;
     QTimer step;
     QObject::connect(&step, &QTimer::timeout, [&] {
         QWidget* w = QApplication::activeModalWidget();
+        if (++ticks > 250) { // five seconds: never wait without end
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            return;
+        }
         if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
             ++dialogs;
+            // The dialog leaves a name typed into a focused name box as it is: the box gives up focus first.
+            if (QWidget* f = d->focusWidget())
+                f->clearFocus();
             d->selectFile("nove");
             QMetaObject::invokeMethod(d, "accept");
         } else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
