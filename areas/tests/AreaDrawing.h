@@ -14,10 +14,10 @@
 
 namespace tarvo::test {
 
-// A line of feature 1 through the points, with its limits; the vertices of partPoints are part points of a
-// geometric plan.
+// A line of the feature (1: "Hranice") through the points, with its limits; the vertices of partPoints are
+// part points of a geometric plan.
 inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
-                         const std::vector<size_t>& partPoints = {}) {
+                         const std::vector<size_t>& partPoints = {}, uint16_t feature = 1) {
     std::vector<TV> vs;
     int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
     for (const auto& [x, y] : pts) {
@@ -27,7 +27,7 @@ inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
         lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
     }
     TBuf rec = Line115(vs, 0);
-    PutU16(rec, 2, 1);
+    PutU16(rec, 2, feature);
     PutU16(rec, 28, 0x0002);
     for (int k = 0; k < 4; ++k)
         PutI32(rec, size_t(8 + 4 * k), lim[k]);

@@ -9,6 +9,7 @@
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "foundation/DMemRec.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/tests/FakeParcelDb.h"
 #include "store/tests/ReposFixture.h"
 
 #include <gtest/gtest.h>
@@ -220,13 +221,12 @@ TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
 }
 
 // A part point of the boundaries (here in the middle of a square's side) stays in the outline for the three
-// part kinds ("Díly", "Díly KN", "Díly PK"); of the states only "Nový stav PK" keeps it, whose lines the store
-// takes whole.
+// part kinds ("Díly", "Díly KN", "Díly PK"); of the states only "Nový stav PK" keeps it, whose lines the
+// store takes whole.
 TEST_F(Plochy1Run, PartPointsStayInTheOutlinesOfThePartKinds) {
-    static const TBuf drawing =
-        DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0041)}),
-                   BoundaryLine({{0, 0}, {100, 0}, {100, 50}}, {2}),
-                   BoundaryLine({{100, 50}, {100, 100}, {0, 100}, {0, 0}}, {0})});
+    static const TBuf drawing = DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0041)}),
+                                           BoundaryLine({{0, 0}, {100, 0}, {100, 50}}, {2}),
+                                           BoundaryLine({{100, 50}, {100, 100}, {0, 100}, {0, 0}}, {0})});
     for (int32_t kind = 0; kind <= 6; ++kind) {
         auto r = TLyxRepos::Create(Write("dp" + std::to_string(kind) + ".QYD2", drawing), omExcl);
         ASSERT_TRUE(r);
@@ -454,6 +454,87 @@ TEST_F(Plochy1Run, NumberedPartsTakeTheTextSizeOfTheirArea) {
         ASSERT_TRUE(r->ReadElInd(ind, src));
         EXPECT_EQ(src.XYD(), in) << "the PK number stays";
     }
+}
+
+// "Dílky PK" then "Očísluj" on a drawing of KN and PK boundaries (side a): a KN parcel (12, known to the
+// database without a sheet) over x 0..2a and a PK parcel (7, with sheet 5) over x a..3a give three parts;
+// only the middle one, in both parcels and without a number of its own, is to be numbered, and "Očísluj"
+// gives it a generated copy of the PK number at its own point (a framed number: at the frame's corner).
+TEST_F(Plochy1Run, APartOfAPkParcelWithoutANumberIsNumberedFromThePkParcel) {
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    struct Case {
+        int32_t a;     // centimetres
+        uint8_t frame; // the drawing's centroid kind
+        double height, width;
+    };
+    const Case cases[] = {
+        {100, 0, 1.139, 1.005}, {1000, 0, 1.7, 1.5}, {1000, 2, 1.7, 1.5}, {100, 2, 1.139, 1.005}};
+    int32_t file = 0;
+    for (const Case& c : cases) {
+        const int32_t a = c.a;
+        // Feature 1 bounds KN parcels, 2 PK parcels, 3 both.
+        const TBuf drawing =
+            DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Line, "Hranice PK", 1, 0x0040),
+                                          Feature(3, Fea_Line, "Hranice KN a PK", 1, 0x0041)}),
+                       BoundaryLine({{a, 0}, {0, 0}, {0, a}, {a, a}}), BoundaryLine({{2 * a, 0}, {2 * a, a}}),
+                       BoundaryLine({{a, 0}, {2 * a, 0}}, {}, 3), BoundaryLine({{a, a}, {2 * a, a}}, {}, 3),
+                       BoundaryLine({{a, 0}, {a, a}}, {}, 2),
+                       BoundaryLine({{2 * a, 0}, {3 * a, 0}, {3 * a, a}, {2 * a, a}}, {}, 2)});
+        auto r = TLyxRepos::Create(Write("dp" + std::to_string(++file) + ".QYD2", drawing), omExcl);
+        ASSERT_TRUE(r);
+        r->Hdr0.TypCentr = c.frame;
+        const TNParCisRec kn = MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2);
+        const TNParCisRec pk = MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 7, 1);
+        NumberAt(*r, kn, r->TrObj->LP_DP({a / 2, a / 2}));
+        const int32_t pkInd = NumberAt(*r, pk, r->TrObj->LP_DP({5 * a / 2, a / 2}));
+        TFakeParcelDb db;
+        db.Parcels = {{kn, 120, 2, -1, 0}, {pk, 70, 2, 5, 9}};
+        r->FKnDbTyp = 3;
+        r->AdoLnk = &db;
+        TPlochy1 p(*r);
+        p.DilkyPK();
+        ASSERT_TRUE(p.PlDil);
+        TArealObj& d = *p.PlDil;
+        ASSERT_EQ(d.Count(), 3) << a;
+        EXPECT_EQ(d.nGener, 1) << a;
+        const TDPoint middle = r->TrObj->LP_DP({3 * a / 2, a / 2});
+        const int32_t part = d.DpInAreal(middle, nullptr, true, false);
+        ASSERT_GE(part, 0);
+        const TErrCentrDsc own = d.Rec(part)->CO->Cia[0];
+        EXPECT_TRUE(own.JeGener) << "the middle part";
+        EXPECT_EQ(own.Caption31, "  Doplnit díl PK");
+        EXPECT_EQ(own.LV, 5) << "the PK parcel's sheet";
+
+        const std::vector<int32_t> added = p.Ocisluj(d);
+        ASSERT_EQ(added.size(), 1u) << "only the middle part";
+        TElemObj el(r.get(), Full(116));
+        ASSERT_TRUE(r->ReadElInd(added[0], el));
+        TNParCisRec copy{};
+        el.ToNParCisRec(copy);
+        EXPECT_EQ(copy.ParPodDil, pk.ParPodDil) << "a copy of the PK number";
+        EXPECT_EQ(copy.KuZdpSk, pk.KuZdpSk);
+        EXPECT_NE(el.GetPC_CFlag(16), 0u) << "generated";
+        EXPECT_NEAR(el.Height(), c.height, 0.02) << a;
+        EXPECT_NEAR(el.Width(), c.width, 0.02) << a;
+        // A framed number goes to the frame's corner when the frame starts inside the part.
+        TDPoint at = own.cp;
+        TRectRam ram{};
+        if (c.frame == 2) {
+            ASSERT_TRUE(el.CentrNumberFrame(own.cp, el.ElFont(), c.width, c.height, ram)) << a;
+            ASSERT_EQ(d.DpInAreal({ram[0].X + 0.05, ram[0].Y + 0.05}, nullptr, true, false), part) << a;
+            at = ram[0];
+        }
+        EXPECT_NEAR(el.XYD().X, at.X, 1e-6) << a << " frame " << +c.frame;
+        EXPECT_NEAR(el.XYD().Y, at.Y, 1e-6) << a << " frame " << +c.frame;
+        EXPECT_EQ(el.XYCTxD(), el.XYD()) << "the text point with it";
+        EXPECT_EQ(d.DpInAreal(el.XYD(), nullptr, true, false), part) << a;
+        TElemObj src(r.get(), Full(116));
+        ASSERT_TRUE(r->ReadElInd(pkInd, src));
+        EXPECT_EQ(src.XYD(), r->TrObj->LP_DP({5 * a / 2, a / 2})) << "the PK number stays";
+        r->AdoLnk = nullptr;
+    }
+    SetGdsFontLib(nullptr);
 }
 
 // The colours that mark doubtful rows: by the number count of the area and the row's description.

@@ -4,6 +4,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_CentrIdx.h"
+#include "store/tests/FakeParcelDb.h"
 #include "store/tests/ReposFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,55 +32,6 @@ TNParCisRec PkNum(int32_t pc, int32_t flags = 0) {
     return MakeNParCis(flags, CislaKu, 3, 0, 0, 0, pc, 1);
 }
 
-// The parcel queries of a database that knows some parcels.
-class TFakeParcelDb : public TReposParcelDb {
-public:
-    struct TParcel {
-        TNParCisRec cc;
-        int64_t id = 0;
-        int32_t vymera = 0;
-        int32_t lv = 0;
-        int64_t tel = 0;
-    };
-    bool SelWorkPar(bool) override {
-        Row = 0;
-        return true;
-    }
-    bool GetSelWorkPar(TMemParQydRec& row) override {
-        if (Row >= Parcels.size())
-            return false;
-        const TParcel& p = Parcels[Row];
-        row = TMemParQydRec{};
-        row.ccV = NParCisToVfkA(p.cc);
-        row.ID_PAR = p.id;
-        row.VYMERA_PARCELY = p.vymera;
-        row.LV = p.lv;
-        row.TEL_ID = p.tel;
-        return true;
-    }
-    bool NextWorkPar() override { return ++Row < Parcels.size(); }
-    bool GotoCentrCislo(const TNParCisRec& value, bool) override {
-        for (const TParcel& p : Parcels)
-            if (p.cc.ParPodDil == value.ParPodDil && p.cc.KuZdpSk == value.KuZdpSk) {
-                Found = p;
-                return true;
-            }
-        return false;
-    }
-    std::string ColumnText(std::string_view column) override {
-        if (column == "ID")
-            return std::to_string(Found.id);
-        return column == "STAV_DAT" ? "0" : "";
-    }
-    void DisableControls() override { ++Disabled; }
-    void EnableControls() override { ++Enabled; }
-
-    std::vector<TParcel> Parcels; // by parcel number
-    size_t Row = 0;
-    TParcel Found;
-    int32_t Disabled = 0, Enabled = 0;
-};
-
 class CislaTest : public ReposTest {
 protected:
     void SetUp() override {
@@ -87,7 +39,8 @@ protected:
         NewDrawing();
     }
     void NewDrawing() {
-        R = TLyxRepos::Create(Write("c" + std::to_string(++Files) + ".QYD2", DrawingOf({CatalogueRecord()})), omExcl);
+        R = TLyxRepos::Create(Write("c" + std::to_string(++Files) + ".QYD2", DrawingOf({CatalogueRecord()})),
+                              omExcl);
     }
     // A centroid of the number, or of a text number, at p (metres); its element number.
     int32_t Centroid(const TNParCisRec& cc, const TDPoint& p) {
@@ -387,9 +340,10 @@ TEST_F(CislaTest, CentroidFlagsAndTerritories) {
 }
 
 TEST_F(CislaTest, CultureSymbolsOfNumberedAreas) {
-    R = TLyxRepos::Create(Write("k.QYD2", DrawingOf({CatalogueRecordOf({Feature(5, Fea_Point, "Orná"),
-                                                                         Feature(6, Fea_Point, "Les")})})),
-                          omExcl);
+    R = TLyxRepos::Create(
+        Write("k.QYD2",
+              DrawingOf({CatalogueRecordOf({Feature(5, Fea_Point, "Orná"), Feature(6, Fea_Point, "Les")})})),
+        omExcl);
     auto symbol = [&](uint16_t idf, const TDPoint& p, bool cancelled) {
         TElemObj sym(R.get(), Full(113));
         sym.LoadFromPel(SymbolRecord113());
