@@ -113,10 +113,13 @@ void TUGpDataObj::SetGds(TGdsPoly* Value) {
     TAbstractRepos* repos = fGds ? fGds->Repos() : nullptr;
     if (repos)
         FJeXY2 = repos->RepXY_2();
-    OpenGpTables();
+    const bool novy = OpenGpTables();
     if (repos)
         repos->CreateCentrIdx();
     FAdoLnk = fGds ? dynamic_cast<TAdoEnLink*>(fGds->DbLink()) : nullptr;
+    // A new plan checks its parcels against the work database when the drawing has one.
+    if (novy)
+        FAgp->TestMDB = FAdoLnk != nullptr;
     JeTestMdb = FAgp->TestMDB;
     FBylyDotcene = FAgp->GPloKn.size() + FAgp->GPloPk.size() > 0;
     // Area type, colour and level of each areal list.
@@ -135,9 +138,9 @@ void TUGpDataObj::SetGds(TGdsPoly* Value) {
     GplPkN = std::make_unique<TGpPloMem>(PloPkN.get(), fGds);
 }
 
-void TUGpDataObj::OpenGpTables() {
+bool TUGpDataObj::OpenGpTables() {
     if (FAgp)
-        return;
+        return false;
     FAgp = std::make_unique<TGpDataObj>();
     TAbstractRepos* repos = fGds ? fGds->Repos() : nullptr;
     const std::string d = repos ? platform::ExtractFilePath(repos->GetFileName()) : std::string();
@@ -164,7 +167,9 @@ void TUGpDataObj::OpenGpTables() {
         }
     }
     // After a failed conversion an empty plan must not be written where the old one should have gone.
+    bool novy = true;
     if (!d.empty() && (!failed || platform::FileExists(newName))) {
+        novy = !platform::FileExists(newName);
         FAgp->LoadFromFile(newName, fGds);
         const auto& koef = GeomPlanPorts().VyskaBunkyKoef;
         FAgp->SetVyskaBunkyKoef(koef ? koef() : 1.0);
@@ -173,6 +178,7 @@ void TUGpDataObj::OpenGpTables() {
         fGds->aGP = this;
         fGds->GpSetKATUZE_KOD();
     }
+    return novy;
 }
 
 bool TUGpDataObj::GpSpecial() const {

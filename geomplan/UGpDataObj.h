@@ -203,7 +203,8 @@ public:
     TArealObj* ActPl = nullptr;
 
 private:
-    void OpenGpTables();
+    // Opens the drawing's plan file; true when the plan is new (no file yet).
+    bool OpenGpTables();
     struct TParRow;
     // The PAR row of a parcel by its identifier, or by its number; false when there is none.
     bool NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row);

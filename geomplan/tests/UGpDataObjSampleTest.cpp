@@ -4,15 +4,12 @@
 
 #include "geomplan/tests/GpFixture.h" // Val
 #include "geomplan/tests/GpSampleDrawing.h"
-#include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj_Areal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -28,6 +25,7 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     TUGpDataObj o;
     o.SetGds(G.get());
     ASSERT_TRUE(o.MaDbLink());
+    EXPECT_TRUE(o.JeTestMdb) << "a new plan on a drawing with its database checks against it";
     const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 1, 63, false, 0);
     EXPECT_GT(k.size(), 100u);
     EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const TGpKandidat& c) {
@@ -52,34 +50,6 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_EQ(Val(p.kval), 0);
     EXPECT_GT(Val(p.LvN), 0) << "the title deed's number";
 }
-
-// The exact areas of the parts from their stored vertices (one part a line of "x y x y ..."), rounded to
-// hundredths, and the used areas the balancing gives them against the registered area.
-constexpr const char* PartsOracle = R"PY(
-import sys
-from fractions import Fraction as F
-rmul, registered = F(sys.argv[2]), int(sys.argv[3])
-def half_away(x, unit):
-    n = int(abs(x) / unit + F(1, 2))
-    return (n if x >= 0 else -n) * unit
-def round_int(x):  # to hundredths, the tenths cut, then halves away from zero
-    t = int(half_away(x, F(1, 100)) * 10)
-    return 0 if t == 0 else (t + 5) // 10 if t > 0 else -((-t + 5) // 10)
-dil = []
-for line in open(sys.argv[1]):
-    v = list(map(int, line.split()))
-    p = list(zip(v[0::2], v[1::2]))
-    s = sum(p[i][0] * p[i - 1][1] - p[i - 1][0] * p[i][1] for i in range(len(p)))
-    dil.append(half_away(abs(F(s, 2)) / (rmul * rmul), F(1, 100)))
-gr = [round_int(a) for a in dil]
-d = registered - sum(gr)
-opr = [0] * len(gr)
-if d:
-    opr = [round_int(g * F(d, sum(gr))) for g in gr]
-    opr[gr.index(max(gr))] += d - sum(opr)
-for a, g, o in zip(dil, gr, opr):
-    print('%.2f %d' % (a, g + o))
-)PY";
 
 TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegisteredArea) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0)
@@ -106,41 +76,22 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
     for (int32_t i = 0; i < 2; ++i) {
         const TGpPloMemRecN& n = o.GplKnN->Rec(i);
         EXPECT_EQ(NParCisToVfkA(n.ci2.ccN).POD, i + 1);
-        EXPECT_EQ(o.PloKnN->DpInAreal(r.TrObj->LP_DP(i == 0 ? North : South), nullptr, true, false),
+        EXPECT_EQ(o.PloKnN->DpInAreal(r.TrObj->LP_DP(i == 0 ? GpSample1444::North : GpSample1444::South),
+                                      nullptr, true, false),
                   Val(n.ind_))
             << "1444/1 in the north";
     }
     o.NoveDily();
     ASSERT_EQ(o.dily.Count(), 2);
 
-    // Each part's vertices as stored, for python.
-    const std::string file = Path("parts.txt");
-    {
-        std::ofstream out(file);
-        for (int32_t i = 0; i < 2; ++i) {
-            ASSERT_TRUE(o.PloDil->NactiPlochu(PartAt(o.dily, i).ciDil.ind));
-            const TElemObj& w = *o.PloDil->wObj;
-            for (int32_t v = 0; v < w.nVertex(); ++v)
-                out << w.GetLXY(v).X << ' ' << w.GetLXY(v).Y << ' ';
-            out << '\n';
-        }
-    }
-    const std::string py = Path("parts.py");
-    std::ofstream(py) << PartsOracle;
-    char args[64];
-    std::snprintf(args, sizeof args, " %.0f 1545", r.TrObj->rRec().Rmul);
-    std::istringstream oracle(RunTool("python3 '" + py + "' '" + file + "'" + args));
-    std::string dil[2];
-    int32_t uz[2] = {};
-    for (int32_t i = 0; i < 2; ++i)
-        ASSERT_TRUE(oracle >> dil[i] >> uz[i]) << "python's answer";
-
+    const std::vector<TOracleDil> oracle = OracleDily(o, 1545, Root.Path);
+    ASSERT_EQ(oracle.size(), 2u) << "python's answer";
     int32_t oldRows = 0, newRows[2] = {};
     for (int32_t i = 0; i < 2; ++i) {
         const TDilPlochGPN d = PartAt(o.dily, i);
         char pDil[32];
         std::snprintf(pDil, sizeof pDil, "%.2f", d.pDil);
-        EXPECT_EQ(pDil, dil[i]) << "part " << i;
+        EXPECT_EQ(pDil, oracle[size_t(i)].Dil) << "part " << i;
         EXPECT_EQ(Val(d.ciKn.ind), p1444->Obj) << "both parts of 1444";
         oldRows += d.IndKn == 0;
         if (d.IndKnN >= 0 && d.IndKnN < 2)
@@ -157,7 +108,7 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
     int32_t sum = 0;
     for (int32_t i = 0; i < 2; ++i) {
         const TDilPlochGPN d = PartAt(o.dily, i);
-        EXPECT_EQ(Val(d.pDilUz), uz[i]) << "part " << i;
+        EXPECT_EQ(Val(d.pDilUz), oracle[size_t(i)].Uz) << "part " << i;
         sum += d.pDilUz;
     }
     EXPECT_EQ(sum, 1545);

@@ -1,5 +1,11 @@
-// "Plochy GP" of "&Poznámky" in the running program: the area-statement window over the drawing under edit.
+// "Plochy GP" of "&Poznámky" in the running program: the area-statement window over the drawing under edit,
+// also on the drawing of the outside VFK sample with a plan dividing one of its parcels.
 #include "geomplan/qt/TvorGP1.h"
+
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "display/DGBroker.h"           // TEventRec
+#include "geomplan/UGpDataObj.h"
+#include "geomplan/tests/GpSample1444.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
@@ -13,10 +19,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace tarvo::test {
 namespace {
@@ -62,6 +70,96 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     EXPECT_EQ(caption, "Plochování geometrického plánu KU=693936  ");
     EXPECT_TRUE(kindsOfTheGraphicMap);
     EXPECT_EQ(candidates, 2);
+}
+
+// The drawing the program makes of the sample's work database with its own catalogue, linked to it, under
+// edit, and the plan dividing 1444 drawn on it.
+TGdsPoly& SampleDrawing(const std::string& db) {
+    // The new drawing's dialog is answered as the test support's drawings are.
+    TScriptedWorkDialogs scripted;
+    TWorkGdsDialogs* const real = WorkGdsPorts().Dialogs;
+    WorkGdsPorts().Dialogs = &scripted;
+    struct TRestore {
+        TWorkGdsDialogs* Real;
+        ~TRestore() { WorkGdsPorts().Dialogs = Real; }
+    } restore{real};
+    TDataLoadPar dlp;
+    const std::string catalogue = TARVO_PROGRAM_DIR "/LyxFeat.bin";
+    std::string file;
+    {
+        std::unique_ptr<TGdsPoly> made =
+            TGdsPoly::CreateObj(MainPom().GDB.get(), db, catalogue, 11, ss_qyd, false, dlp, true);
+        file = made->SourceName();
+        made->CreateAdoDgx(db, file, 693936, made->Repos()->Hdr0.hdrM.En_KU);
+    }
+    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, {}, otEdit, ss_qyd, false, dlp, true);
+    TGdsPoly& g = *d;
+    g.SetAKatuze_Kod(693936);
+    Divide1444(g);
+    MainPom().GDB->InsertComponent(std::move(d));
+    MainPom().wQyd = &g;
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+    return g;
+}
+
+TEST_F(StartupTest, PlochyGpOnTheSampleDividesParcel1444IntoTwoPartsOfTheExactAreas) {
+    const std::string db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    std::string caption, selected, oldKn, count;
+    bool vfkKinds = true;
+    int newParcels = -1, findings = -1;
+    std::vector<std::string> shown, parts;
+    std::vector<TOracleDil> oracle;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = SampleDrawing(db);
+        if (::testing::Test::HasFatalFailure())
+            return CloseLater(main);
+        ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
+        auto* w = dynamic_cast<TFTvorGP1*>(ShellWindows().Find(TWinClass::TFTvorGP1));
+        if (!w)
+            return CloseLater(main);
+        w->Message = [&shown](const std::string& t) { shown.push_back(t); };
+        caption = w->windowTitle().toStdString();
+        vfkKinds = w->BtnTyp[0]->isEnabled() || !w->BtnTyp[1]->isEnabled();
+        w->BtnTyp[1]->click();
+        w->BtnDalsi->click();
+        // A click in the map on the area of 1444 finds its candidate; the surveyor ticks it.
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evP = g.Repos()->TrObj->LP_DP(GpSample1444::North);
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+        if (QListWidgetItem* item = w->CheckListKN->currentItem()) {
+            selected = item->text().toStdString();
+            item->setCheckState(Qt::Checked);
+        }
+        count = w->LabVybranoKN->text().toStdString();
+        w->BtnDalsi->click();
+        oldKn = w->LabOldKN->text().toStdString();
+        newParcels = w->Tab[size_t(TGpTab::NovKn)]->model()->rowCount();
+        QAbstractItemModel& dily = *w->Tab[size_t(TGpTab::Dil)]->model();
+        for (int r = 0; r < dily.rowCount(); ++r)
+            parts.push_back(dily.index(r, 6).data().toString().toStdString());
+        findings = w->ListChyby->count();
+        if (auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()))
+            oracle = OracleDily(*d, 1545, Home.Dir("oracle"));
+        w->close();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(caption, "Plochování geometrického plánu KU=693936  Jáma");
+    EXPECT_FALSE(vfkKinds) << "a drawing not edited as VFK data offers the graphic kinds";
+    EXPECT_EQ(selected, "  1444.000 *");
+    EXPECT_EQ(count, "Vybráno: 1");
+    EXPECT_EQ(oldKn, " Dosavadní stav KN=1545 (1545) m2");
+    EXPECT_EQ(newParcels, 2);
+    ASSERT_EQ(oracle.size(), 2u) << "python's answer";
+    EXPECT_EQ(parts, (std::vector{oracle[0].Dil, oracle[1].Dil})) << "the parts' Vým.gra";
+    EXPECT_EQ(findings, 0);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 } // namespace
