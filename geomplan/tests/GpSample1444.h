@@ -29,7 +29,29 @@ struct GpSample1444 {
     static constexpr TLPoint From{116319930, 78157807}, To{116325015, 78158131};
     // Inside the northern and the southern part.
     static constexpr TLPoint North{116323134, 78159650}, South{116322805, 78157049};
+    // The ends of 1444's boundary line to its south-western neighbour, and a point 1 m inside the neighbour.
+    static constexpr TLPoint WestFrom{116322475, 78155270}, WestTo{116319930, 78157807};
+    static constexpr TLPoint Neighbour{116321102, 78156438};
 };
+
+// The parcel's centroids marked as ceasing (mark "-"), as a surveyor marks them; how many.
+inline int32_t MarkCeasing(TAbstractRepos& r, const TNParCisRec& parcel) {
+    const TParCisVFKA p = NParCisToVfkA(parcel);
+    int32_t marked = 0;
+    for (int32_t i = 0; i < r.CentrId->Count(); ++i) {
+        TCentrIndex2 c;
+        const TParCisVFKA v = r.CentrId->ReadRec(c, i) ? NParCisToVfkA(c.ccN) : TParCisVFKA{};
+        if (v.KU != p.KU || v.PC != p.PC || v.POD != p.POD || v.SK12 != p.SK12 || !r.GotoObj_(r.St, c.ind))
+            continue;
+        TNParCisRec cc;
+        r.St.ActObj->ToNParCisRec(cc);
+        cc.Cflag4 |= cf_Minus;
+        r.St.ActObj->SetNParCis(cc);
+        r.SaveElement(*r.St.ActObj, false);
+        ++marked;
+    }
+    return marked;
+}
 
 // The new boundary across 1444 (feature "HP nová"), the new parcels 1444/1 in the north and 1444/2 in the
 // south (mark "+"), and 1444 marked as ceasing (mark "-").
@@ -44,20 +66,7 @@ inline void Divide1444(TGdsPoly& g) {
     line.ComputeLimits();
     r.AddObj(line);
 
-    int32_t marked = 0;
-    for (int32_t i = 0; i < r.CentrId->Count(); ++i) {
-        TCentrIndex2 c;
-        const TParCisVFKA v = r.CentrId->ReadRec(c, i) ? NParCisToVfkA(c.ccN) : TParCisVFKA{};
-        if (v.KU != 693936 || v.PC != 1444 || v.POD != 0 || v.SK12 != 2 || !r.GotoObj_(r.St, c.ind))
-            continue;
-        TNParCisRec cc;
-        r.St.ActObj->ToNParCisRec(cc);
-        cc.Cflag4 |= cf_Minus;
-        r.St.ActObj->SetNParCis(cc);
-        r.SaveElement(*r.St.ActObj, false);
-        ++marked;
-    }
-    ASSERT_EQ(marked, 1);
+    ASSERT_EQ(MarkCeasing(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 1444, 2)), 1);
     AddCentroid(r, MakeNParCis(cf_Plus, 693936, 0, 0, 0, 1, 1444, 2), r.TrObj->LP_DP(GpSample1444::North));
     AddCentroid(r, MakeNParCis(cf_Plus, 693936, 0, 0, 0, 2, 1444, 2), r.TrObj->LP_DP(GpSample1444::South));
 }

@@ -114,5 +114,70 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
     EXPECT_EQ(sum, 1545);
 }
 
+TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
+    OpenCopy("Export_vse_gp");
+    ASSERT_FALSE(HasFatalFailure());
+    G->SetAKatuze_Kod(693936);
+    TAbstractRepos& r = *G->Repos();
+    TNParCisRec soused;
+    {
+        TUGpDataObj probe;
+        probe.SetGds(G.get());
+        probe.MoznePlochy(probe.PloKn, 2, 63, false, 0);
+        const int32_t nb =
+            probe.PloKn->DpInAreal(r.TrObj->LP_DP(GpSample1444::Neighbour), nullptr, true, false);
+        ASSERT_GE(nb, 0);
+        soused = probe.PloKn->Rec(nb)->Pom1_.ccN;
+    }
+    // The boundary between 1444 and its neighbour cancelled, both numbers ceasing, one new parcel 1444/5.
+    ASSERT_TRUE(r.LFeaM->GotoName("HP rušená"));
+    const uint16_t rusena = r.LFeaM->aFeat().IDF;
+    int32_t cancelled = 0;
+    r.StartObjekty(NoLimits(), true, r.wSt);
+    while (r.NextObjekt(r.wSt)) {
+        TElemObj& e = *r.wSt.ActObj;
+        if (e.nVertex() == 2 && e.GetLXY(0) == GpSample1444::WestFrom && e.GetLXY(1) == GpSample1444::WestTo) {
+            e.SetIdfEl(rusena);
+            r.SaveElement(e, false);
+            ++cancelled;
+        }
+    }
+    ASSERT_EQ(cancelled, 1);
+    ASSERT_EQ(MarkCeasing(r, MakeNParCis(0, 693936, 0, 0, 0, 0, 1444, 2)), 1);
+    ASSERT_EQ(MarkCeasing(r, soused), 1);
+    AddCentroid(r, MakeNParCis(cf_Plus, 693936, 0, 0, 0, 5, 1444, 2), r.TrObj->LP_DP(GpSample1444::North));
+    // The store's area builds see the new feature of an existing line once the drawing is opened again.
+    const std::string copy = G->SourceName();
+    G.reset();
+    G = Open(copy, otEdit);
+    G->SetAKatuze_Kod(693936);
+    TUGpDataObj o;
+    o.SetGds(G.get());
+
+    // The old state keeps both parcels; the new one is their union, cut into one part of each.
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    for (const std::string& text : {std::string("  1444.000 *"), KandidatText(soused, true) + " *"}) {
+        const TGpKandidat* c = Find(k, text);
+        ASSERT_TRUE(c) << text;
+        o.PloKn->Rec(c->Obj)->PloStat = 1;
+        o.ListKN.push_back(c->Obj);
+    }
+    o.StartDily();
+    o.StareKN();
+    ASSERT_EQ(o.GplKn->Count(), 2);
+    o.NoveKN();
+    ASSERT_EQ(o.GplKnN->Count(), 1);
+    EXPECT_EQ(NParCisToVfkA(o.GplKnN->Rec(0).ci2.ccN).POD, 5);
+    o.NoveDily();
+    ASSERT_EQ(o.dily.Count(), 2) << "a part of each old parcel";
+    const TDilPlochGPN a = PartAt(o.dily, 0), b = PartAt(o.dily, 1);
+    EXPECT_FALSE(a.ciKn.ccN == b.ciKn.ccN);
+    EXPECT_TRUE(a.ciKnN.ccN == b.ciKnN.ccN);
+    o.GplKnN->Rec(0).kval = 0;
+    o.VypocetVymer0();
+    EXPECT_EQ(PartAt(o.dily, 0).pDilUz + PartAt(o.dily, 1).pDilUz, o.GplKn->SumPlUz)
+        << "the registered areas of both";
+}
+
 } // namespace
 } // namespace tarvo::test

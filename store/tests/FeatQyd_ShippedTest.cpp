@@ -72,9 +72,10 @@ TEST(FeatQydShipped, TheVfkCodesCarryTheirAreaRoles) {
     EXPECT_EQ(c.aFeat().MskT.w1(), 306);
 }
 
-// A geometric plan draws its new and its cancelled KN boundaries with features of their own: each is a
-// boundary of one state only, where the plan's collection looks for the old state (2), the new one (1) and
-// the parts (3); the boundaries of the VFK data are in both.
+// A geometric plan draws its new and its cancelled KN boundaries with features of their own, of the state
+// bits the VFK import gives such lines: a new boundary is out of the old state (2), a cancelled one out of
+// the new state (1) and, in VFK edit mode, out of the old one too; both bound the parts (3) and are lines of
+// the plan's change (4), where the VFK boundaries are not.
 TEST(FeatQydShipped, ThePlansBoundariesBelongToTheirState) {
     TFeatureQYD c;
     c.LoadFromBin(TARVO_LYXFEAT);
@@ -85,20 +86,19 @@ TEST(FeatQydShipped, ThePlansBoundariesBelongToTheirState) {
     const int32_t vfk = int32_t(c.FindLyxFea(219)) + 1;
     struct Case {
         uint16_t ityp;
-        bool vfk, nova, rusena;
+        bool vfkEdit, vfk, nova, rusena;
     };
-    for (const Case& k : {Case{0, true, false, false}, Case{1, true, true, false}, Case{2, true, false, true},
-                          Case{3, true, true, false}}) {
-        for (const bool vfkEdit : {false, true}) {
-            c.ModEditVFK = vfkEdit;
-            TEBits bits;
-            TDefTopoRec t;
-            t.EBits = &bits;
-            ASSERT_TRUE(c.SetFBitsLine(k.ityp, 63, 0, &t, 0));
-            EXPECT_EQ(bits.GetBit(vfk), k.vfk) << k.ityp;
-            EXPECT_EQ(bits.GetBit(nova), k.nova) << k.ityp;
-            EXPECT_EQ(bits.GetBit(rusena), k.rusena) << k.ityp;
-        }
+    for (const Case& k : {Case{0, false, true, false, true}, Case{1, false, true, true, false},
+                          Case{2, false, true, false, true}, Case{2, true, true, false, false},
+                          Case{3, false, true, true, true}, Case{4, false, false, true, true}}) {
+        c.ModEditVFK = k.vfkEdit;
+        TEBits bits;
+        TDefTopoRec t;
+        t.EBits = &bits;
+        ASSERT_TRUE(c.SetFBitsLine(k.ityp, 63, 0, &t, 0));
+        EXPECT_EQ(bits.GetBit(vfk), k.vfk) << k.ityp << (k.vfkEdit ? " in VFK edit mode" : "");
+        EXPECT_EQ(bits.GetBit(nova), k.nova) << k.ityp << (k.vfkEdit ? " in VFK edit mode" : "");
+        EXPECT_EQ(bits.GetBit(rusena), k.rusena) << k.ityp << (k.vfkEdit ? " in VFK edit mode" : "");
     }
     for (const int32_t f : {nova, rusena}) {
         c.SetIDF(uint16_t(f));
