@@ -113,12 +113,11 @@ public:
     // Calls f with the position of every record whose point may lie under TwinDist from p.
     template <class F> void ForNear(const TLPoint& p, F&& f) const {
         const int64_t cx = Cell(p.X), cy = Cell(p.Y);
+        // The three cells of a column lie together in the sorted entries: one search a column.
         for (int64_t x = cx - 1; x <= cx + 1; ++x)
-            for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-                auto it = std::lower_bound(cells.begin(), cells.end(), TEntry{x, y, -1});
-                for (; it != cells.end() && it->x == x && it->y == y; ++it)
-                    f(pos[size_t(it->rec)]);
-            }
+            for (auto it = std::lower_bound(cells.begin(), cells.end(), TEntry{x, cy - 1, -1});
+                 it != cells.end() && it->x == x && it->y <= cy + 1; ++it)
+                f(pos[size_t(it->rec)]);
     }
 
 private:
