@@ -8,6 +8,8 @@
 #include "cadastre/register/qt/LyxMenu.h"
 #include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/qt/QtLoops.h" // ExecMenu
 #include "geomplan/DBgrType.h"
@@ -315,7 +317,7 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     v->setObjectName(name);
     auto* m = new TGpTableModel(tab, [this] { return Data(); }, v);
     v->setModel(m);
-    v->setItemDelegate(new TGpCellEditor(v));
+    v->setItemDelegate(new TGpCellEditor([this](const std::string& text) { Message(text); }, v));
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
@@ -482,12 +484,18 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
     TUGpDataObj* d = Data();
     if (!d || row < 0)
         return;
+    TGpPloMem* t = TGpTabulka(*d, tab).Table();
+    if (t && row < t->Count() && d->GpSpecial()) {
+        // A row of an easement plan stands for a centroid entry: shown by its point, no area read.
+        UkazBod(t->Rec(row).DefB);
+        return;
+    }
     TArealObj* a = nullptr;
     int32_t ind = -1;
     if (tab == TGpTab::Dil) {
         a = d->PloDil.get();
         ind = row < d->dily.Count() ? PartAt(d->dily, row).ciDil.ind : -1;
-    } else if (TGpPloMem* t = TGpTabulka(*d, tab).Table(); row < t->Count()) {
+    } else if (t && row < t->Count()) {
         a = tab == TGpTab::OldKn ? d->PloKn.get()
             : tab == TGpTab::OldPk ? d->PloPk.get()
             : tab == TGpTab::NovKn ? d->PloKnN.get()
@@ -498,6 +506,27 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
         return;
     d->ActPl = a;
     LabPlochaTab->setText(Q(platform::Format("P=%0.2f m2", {a->Rec(ind)->PG})));
+    UkazPlochu(*a, ind);
+}
+
+void TFTvorGP1::UkazBod(const TLPoint& p) {
+    platform::TMessageBus& bus = platform::MessageBus();
+    if (!FGdsP || !FGdsP->Repos() || !bus.MainWindow())
+        return;
+    TObjSelect selo;
+    selo.Source = FGdsP->GdsHandle();
+    selo.Data.P[0] = FGdsP->DPToRef(FGdsP->Repos()->TrObj->LP_DP(p));
+    selo.Data.P[1] = UndefDPoint;
+    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+}
+
+void TFTvorGP1::UkazPlochu(TArealObj& a, int32_t ind) {
+    if (!a.NactiPlochu(ind))
+        return;
+    UkazBod(a.PloR.DefB);
+    // The main window's handling may have loaded another area of the list.
+    if (FGdsP && a.NactiPlochu(ind))
+        FGdsP->ZvyrazniPlochu(a);
 }
 
 void TFTvorGP1::NovyStavPloch() {
@@ -729,6 +758,7 @@ void TFTvorGP1::StavPolozky(QListWidget* list, QListWidgetItem* item, bool user)
     if (user)
         p.PloStat = StavOf(item->checkState());
     LabPlocha->setText(Q(platform::Format("P=%0.2f m2", {p.PG})));
+    UkazPlochu(*a, obj);
 }
 
 void TFTvorGP1::Vybrane(QListWidget* list, QListWidget* sel, QLabel* count) {

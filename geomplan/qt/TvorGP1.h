@@ -41,6 +41,7 @@ class TFillButton;
 class TGpTableModel;
 struct TLyxMenuItem;
 struct TDPoint;
+struct TLPoint;
 class TShellWindows;
 class TUGpDataObj;
 
@@ -172,6 +173,9 @@ private:
     void Obnov(std::initializer_list<TGpTab> tabs);
     void VyberDil(int32_t part);
     void Prekresli();
+    // Shows the point (stored units) of the drawing in the map; the area also highlighted.
+    void UkazBod(const TLPoint& p);
+    void UkazPlochu(TArealObj& a, int32_t ind);
 
     TGdsPoly* FGdsP = nullptr;
     TTvorGP1Pages FPages;

@@ -3,8 +3,12 @@
 #include "geomplan/UGpDataObj.h"
 
 #include <QColor>
-#include <QIntValidator>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace tarvo {
 
@@ -95,14 +99,56 @@ void TGpTableModel::Obnov() {
     endResetModel();
 }
 
+TGpCellEditor::TGpCellEditor(std::function<void(const std::string&)> refused, QObject* parent)
+    : QStyledItemDelegate(parent), FRefused(std::move(refused)) {}
+
+namespace {
+
+bool JeKval(const QModelIndex& index) {
+    const auto* m = dynamic_cast<const TGpTableModel*>(index.model());
+    return m && TGpTabulka::EditOf(m->Tab(), index.column()) == TGpTabulka::TEdit::Kval;
+}
+
+} // namespace
+
 QWidget* TGpCellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
-    const auto* m = dynamic_cast<const TGpTableModel*>(index.model());
-    const bool kval = m && TGpTabulka::EditOf(m->Tab(), index.column()) == TGpTabulka::TEdit::Kval;
-    e->setMaxLength(kval ? 1 : 11);
-    e->setValidator(new QIntValidator(0, kval ? 2 : 2147483647, e));
+    e->setMaxLength(JeKval(index) ? 1 : 11);
+    // Digits only, whatever the system's number format; the range is checked on commit.
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
     return e;
+}
+
+void TGpCellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* e = static_cast<QLineEdit*>(editor);
+    if (FPendingAt.isValid() && FPendingAt == index) {
+        e->setText(FPending);
+        FPendingAt = QPersistentModelIndex();
+        return;
+    }
+    e->setText(QString::number(index.data(Qt::EditRole).toLongLong()));
+}
+
+void TGpCellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* e = static_cast<QLineEdit*>(editor);
+    bool ok = false;
+    const qlonglong v = QLocale::c().toLongLong(e->text(), &ok);
+    if (ok && model->setData(index, v, Qt::EditRole))
+        return;
+    if (FRefused)
+        FRefused(JeKval(index) ? "Hodnota musí být 0 až 2" : "Hodnota musí být 0 až 2147483647");
+    // The editor closes after this; a new one on the cell keeps the text.
+    auto* view = editor->parentWidget() ? qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget())
+                                        : nullptr;
+    if (!view)
+        return;
+    FPendingAt = index;
+    FPending = e->text();
+    QTimer::singleShot(0, view, [view, at = QPersistentModelIndex(index)] {
+        if (at.isValid())
+            view->edit(at);
+    });
 }
 
 } // namespace tarvo

@@ -4,9 +4,11 @@
 #include "geomplan/TvorGP1Tabulky.h"
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <string>
 
 namespace tarvo {
 
@@ -35,11 +37,20 @@ private:
     std::function<TUGpDataObj*()> FData;
 };
 
-// Whole numbers 0..2147483647 in at most 11 characters, area codes 0..2 in one; borderless.
+// Whole numbers 0..2147483647 in at most 11 characters, area codes 0..2 in one; borderless. A value out of
+// the range is refused with a message and the editor opens again with what was typed.
 class TGpCellEditor : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TGpCellEditor(std::function<void(const std::string&)> refused, QObject* parent);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    std::function<void(const std::string&)> FRefused;
+    // The refused text, shown again by the editor that reopens on its cell.
+    mutable QPersistentModelIndex FPendingAt;
+    mutable QString FPending;
 };
 
 } // namespace tarvo

@@ -5,6 +5,8 @@
 
 #include "display/DGBroker.h" // TEventRec
 #include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
 #include "cadastre/register/LyxDm.h" // TLyxMenuItem
@@ -15,6 +17,9 @@
 #include "geomplan/tests/GpDrawingTest.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QColor>
 #include <QMenu>
 #include <QCheckBox>
@@ -208,6 +213,9 @@ TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
 
     W->Dvojklik(TGpTab::NovKn, 0);
     EXPECT_EQ(W->LabPlochaTab->text().toStdString(), "P=100.00 m2");
+    // ... and shows it in the map: its point inside square 15.
+    const TDPoint at = std::any_cast<TObjSelect>(Main->Last(GDM_POINTAT).LParam).Data.P[0];
+    EXPECT_TRUE(at.X > 0 && at.X < 10 && at.Y > 0 && at.Y < 10) << at.X << " " << at.Y;
 
     // What the map's redraw reads of the window.
     EXPECT_FALSE(W->CbxKnNZ());
@@ -234,6 +242,82 @@ TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
     EXPECT_EQ(Data().GplKnN->Rec(0).PloUz, 105);
     W->ActNovyStav->trigger();
     EXPECT_TRUE(Shown.empty());
+}
+
+// The view's open cell editor; none when no editor is open.
+QLineEdit* Editor(QTableView* v) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+TEST_F(TvorGP1Test, AValueOutOfItsRangeIsRefusedWithAMessageAndKeptInTheEditor) {
+    W->BtnTyp[1]->click();
+    W->Show();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    QTableView* novKn = W->Tab[size_t(TGpTab::NovKn)];
+    QAbstractItemModel& n = *novKn->model();
+    struct TCase {
+        int col;
+        const char* typed;
+        const char* message;
+    };
+    for (const TCase& c : {TCase{6, "3", "Hodnota musí být 0 až 2"},
+                           {5, "2147483648", "Hodnota musí být 0 až 2147483647"},
+                           {5, "", "Hodnota musí být 0 až 2147483647"}}) {
+        Shown.clear();
+        const QModelIndex at = n.index(0, c.col);
+        const QVariant before = at.data(Qt::EditRole);
+        novKn->setCurrentIndex(at);
+        novKn->edit(at);
+        QLineEdit* e = Editor(novKn);
+        ASSERT_TRUE(e);
+        e->setText(c.typed);
+        QTest::keyClick(e, Qt::Key_Return);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(Shown, std::vector<std::string>{c.message}) << c.typed;
+        EXPECT_EQ(at.data(Qt::EditRole), before) << "nothing written";
+        QLineEdit* again = Editor(novKn);
+        ASSERT_TRUE(again) << "the editor is open again";
+        EXPECT_EQ(again->text().toStdString(), c.typed) << "with what was typed";
+        QTest::keyClick(again, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    // A good value goes through the same editor.
+    const QModelIndex kval = n.index(0, 6);
+    novKn->setCurrentIndex(kval);
+    novKn->edit(kval);
+    QLineEdit* e = Editor(novKn);
+    ASSERT_TRUE(e);
+    e->setText("2");
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data().GplKnN->Rec(0).kval, 2);
+}
+
+TEST_F(TvorGP1Test, ARowOfAnEasementPlanIsShownByItsPointWithoutReadingAnArea) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    W->LabPlochaTab->clear();
+    TUGpDataObj& d = Data();
+    d.FAgp->GpSpecial = 1; // its rows stand for centroid entries
+    d.GplKn->Rec(1).DefB = {2500, 500};
+    d.ActPl = nullptr;
+    W->Dvojklik(TGpTab::OldKn, 1);
+    const TDPoint at = std::any_cast<TObjSelect>(Main->Last(GDM_POINTAT).LParam).Data.P[0];
+    const TDPoint expected = G->DPToRef(G->Repos()->TrObj->LP_DP({2500, 500}));
+    EXPECT_DOUBLE_EQ(at.X, expected.X);
+    EXPECT_DOUBLE_EQ(at.Y, expected.Y);
+    EXPECT_TRUE(W->LabPlochaTab->text().isEmpty()) << "no area's size";
+    EXPECT_EQ(d.ActPl, nullptr);
+    d.FAgp->GpSpecial = 0;
 }
 
 TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
