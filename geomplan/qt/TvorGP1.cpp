@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,7 +133,7 @@ TFTvorGP1::TFTvorGP1() {
     layout->addLayout(bar);
     connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
-    resize(640, 520);
+    resize(800, 760); // five tables on the statement page
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     Otazka = [this](const std::string& title, const std::string& text) {
         return ShellDialogs().MessageDlg(this, title, text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
@@ -313,8 +314,10 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     for (QWidget* w : extras)
         row->addWidget(w);
     layout->addLayout(row);
-    auto* v = new QTableView(block);
+    auto* v = new TGpTableView(block);
     v->setObjectName(name);
+    layout->addWidget(v, 1);
+    v->verticalHeader()->hide(); // the rows carry their number in "N"
     auto* m = new TGpTableModel(tab, [this] { return Data(); }, v);
     v->setModel(m);
     v->setItemDelegate(new TGpCellEditor([this](const std::string& text) { Message(text); }, v));
@@ -322,6 +325,12 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
     m->Edited = [this] { Hlavicky(); };
+    if (tab == TGpTab::OldKn || tab == TGpTab::NovKn) {
+        v->setDragEnabled(true);
+        v->setDragDropMode(tab == TGpTab::NovKn ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
+        v->setDefaultDropAction(Qt::CopyAction);
+        v->setDragDropOverwriteMode(true);
+    }
     connect(v, &QTableView::doubleClicked, this, [this, tab](const QModelIndex& i) { Dvojklik(tab, i.row()); });
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(v, &QWidget::customContextMenuRequested, this, [this, tab, v](const QPoint& at) {

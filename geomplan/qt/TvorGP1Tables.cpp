@@ -1,8 +1,12 @@
 #include "geomplan/qt/TvorGP1Tables.h"
 
+#include "foundation/qt/QtLoops.h" // ExecDrag
 #include "geomplan/UGpDataObj.h"
+#include "platform/Sound.h"
 
 #include <QColor>
+#include <QDrag>
+#include <QMimeData>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +20,12 @@ namespace {
 
 QColor Barva(uint32_t c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
+
+// The land-kind (0) and building (1) columns of a table; -1 for others.
+int32_t DruhSloupce(TGpTab t, int32_t col) {
+    const int32_t first = t == TGpTab::OldKn ? 5 : t == TGpTab::NovKn ? 7 : -1;
+    return first >= 0 && (col == first || col == first + 1) ? col - first : -1;
 }
 
 } // namespace
@@ -67,6 +77,8 @@ Qt::ItemFlags TGpTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!d || !index.isValid())
         return f;
+    if (DruhSloupce(FTab, index.column()) >= 0)
+        f |= FTab == TGpTab::NovKn ? Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled : Qt::ItemIsDragEnabled;
     switch (TGpTabulka(*d, FTab).Edit(index.column())) {
     case TGpTabulka::TEdit::Check:
         return f | Qt::ItemIsUserCheckable;
@@ -92,6 +104,44 @@ bool TGpTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (Edited)
         Edited();
     return true;
+}
+
+QStringList TGpTableModel::mimeTypes() const {
+    return {"text/plain"};
+}
+
+QMimeData* TGpTableModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || DruhSloupce(FTab, indexes.front().column()) < 0)
+        return nullptr;
+    auto* m = new QMimeData;
+    m->setText(indexes.front().data().toString());
+    return m;
+}
+
+bool TGpTableModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int column,
+                                 const QModelIndex& parent) {
+    TUGpDataObj* d = FData();
+    const QModelIndex at = parent.isValid() ? parent : index(row, column);
+    const int32_t druh = DruhSloupce(FTab, at.column());
+    TGpPloMem* t = d ? TGpTabulka(*d, FTab).Table() : nullptr;
+    if (FTab != TGpTab::NovKn || !data || druh < 0 || !t || at.row() < 0 || at.row() >= t->Count())
+        return false;
+    if (!PustDruh(t->Rec(at.row()), data->text().toStdString(), druh == 1)) {
+        platform::Beep();
+        return false;
+    }
+    emit dataChanged(index(at.row(), 0), index(at.row(), columnCount() - 1));
+    return true;
+}
+
+void TGpTableView::startDrag(Qt::DropActions) {
+    const QModelIndex at = currentIndex();
+    QMimeData* m = at.isValid() ? model()->mimeData({at}) : nullptr;
+    if (!m)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(m);
+    ExecDrag(*drag, Qt::CopyAction);
 }
 
 void TGpTableModel::Obnov() {

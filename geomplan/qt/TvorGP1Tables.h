@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <functional>
 #include <string>
@@ -25,6 +26,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Land kinds and buildings are dragged as their text out of the old and the new KN table and dropped on
+    // the new one, whose row takes the text's codes; an unknown text beeps and changes nothing.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
     // The tables were rebuilt or changed elsewhere.
     void Obnov();
@@ -35,6 +43,15 @@ public:
 private:
     TGpTab FTab;
     std::function<TUGpDataObj*()> FData;
+};
+
+// A table view whose drags run through the program's guarded loop.
+class TGpTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void startDrag(Qt::DropActions actions) override;
 };
 
 // Whole numbers 0..2147483647 in at most 11 characters, area codes 0..2 in one; borderless. A value out of

@@ -694,6 +694,9 @@ TEST_F(GpTabulkyTest, TheLandKindChoicesSetTheTextAndBothCodes) {
     EXPECT_EQ(AnsiToUtf8(p.kult.Str()), "orná půda");
     EXPECT_EQ(Val(p.ci2.DRUPOZ), 2);
     EXPECT_EQ(Val(p.ci2.ZPVYPA), 255) << "no use";
+    ZvolDruh(p, 3012, "chmelnice", false);
+    EXPECT_EQ(Val(p.ci2.DRUPOZ), 3);
+    EXPECT_EQ(Val(p.ci2.ZPVYPA), 12);
     ZvolDruh(p, 18003, "garáž", true);
     EXPECT_EQ(Val(p.DruhBud), 18);
     EXPECT_EQ(Val(p.ZpVyBud), 3);

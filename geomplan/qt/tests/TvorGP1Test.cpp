@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QColor>
+#include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -211,6 +213,25 @@ TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
     EXPECT_EQ(m.index(1, 5).data().toString().toStdString(), "orná půda");
     EXPECT_EQ(Data().GplKn->Rec(1).ci2.DRUPOZ, 2);
 
+    // Dragged out of the old state as its text and dropped on a new parcel: an unknown text beeps and
+    // changes nothing, an empty one clears the kind.
+    EXPECT_TRUE(m.flags(m.index(1, 5)) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(m.flags(m.index(1, 4)) & Qt::ItemIsDragEnabled);
+    EXPECT_TRUE(n.flags(n.index(0, 7)) & Qt::ItemIsDropEnabled);
+    const std::unique_ptr<QMimeData> dragged(m.mimeData({m.index(1, 5)}));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->text().toStdString(), "orná půda");
+    Data().GplKnN->Rec(0).ci2.DRUPOZ = 7;
+    QMimeData unknown;
+    unknown.setText("nic takového");
+    EXPECT_FALSE(n.dropMimeData(&unknown, Qt::CopyAction, -1, -1, n.index(0, 7)));
+    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Data().GplKnN->Rec(0).ci2.DRUPOZ, 7);
+    QMimeData empty;
+    empty.setText("");
+    EXPECT_TRUE(n.dropMimeData(&empty, Qt::CopyAction, -1, -1, n.index(0, 7)));
+    EXPECT_EQ(Data().GplKnN->Rec(0).ci2.DRUPOZ, 255);
+
     W->Dvojklik(TGpTab::NovKn, 0);
     EXPECT_EQ(W->LabPlochaTab->text().toStdString(), "P=100.00 m2");
     // ... and shows it in the map: its point inside square 15.
@@ -318,6 +339,33 @@ TEST_F(TvorGP1Test, ARowOfAnEasementPlanIsShownByItsPointWithoutReadingAnArea) {
     EXPECT_TRUE(W->LabPlochaTab->text().isEmpty()) << "no area's size";
     EXPECT_EQ(d.ActPl, nullptr);
     d.FAgp->GpSpecial = 0;
+}
+
+// The share of an image's pixels that differ from its corner's.
+double NotBlank(const QImage& image) {
+    const QRgb bg = image.pixel(0, 0);
+    int64_t n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != bg;
+    return image.isNull() ? 0 : double(n) / (double(image.width()) * image.height());
+}
+
+TEST_F(TvorGP1Test, EachPageShowsItsControlsOffscreen) {
+    W->BtnTyp[1]->click();
+    W->Show();
+    const auto grab = [this] {
+        QCoreApplication::processEvents(); // the page's layout
+        return W->Pages->currentWidget()->grab().toImage();
+    };
+    EXPECT_GT(NotBlank(grab()), 0.01) << "the start page";
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    EXPECT_GT(NotBlank(grab()), 0.01) << "the parcel page";
+    W->BtnDalsi->click();
+    EXPECT_GT(NotBlank(grab()), 0.01) << "the tables page";
+    for (QTableView* t : {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
+        EXPECT_GT(NotBlank(t->viewport()->grab().toImage()), 0.001) << t->objectName().toStdString();
 }
 
 TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
