@@ -1,9 +1,9 @@
 #include "transform/EtrfKro.h"
 
 #include "foundation/DContexts.h" // RegisterStateReset
-#include "platform/Format.h"
 #include "transform/Elipsoid.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -259,7 +259,7 @@ double TEtrfKro2000::Interpol6x6(const double xa[6], const double xb[6], const d
     return Weighted6x6(wa, wb, [&](int r, int c) { return m[r][c]; });
 }
 
-void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
+bool TEtrfKro2000::GridAt(double& Y, double& X, TRefusal& why) const {
     const bool remove = Y > Offset05 && X > Offset05;
     if (remove) {
         Y -= Offset05;
@@ -270,9 +270,10 @@ void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
     if (JeXY && g.dy0 <= Y && Y <= g.dyn && g.dx0 <= X && X <= g.dxn) {
         // The nearest node, ties to even; its window of six nodes must lie in the table.
         const double fi = std::nearbyint((Y - g.dy0) / g.dkrokY), fj = std::nearbyint((X - g.dx0) / g.dkrokX);
-        if (!(fi >= 2 && fj >= 2 && fi + 3 < g.ny && fj + 3 < g.nx))
-            throw ETransfError(
-                platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
+        if (!(fi >= 2 && fj >= 2 && fi + 3 < g.ny && fj + 3 < g.nx)) {
+            why = {false, Y, X};
+            return false;
+        }
         const long i0 = long(fi), j0 = long(fj);
         double ya[6], xa[6], wa[6], wb[6];
         for (int k = 0; k < 6; ++k) {
@@ -288,9 +289,10 @@ void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
         dY = Weighted6x6(wa, wb, node(Fdyta));
         dX = Weighted6x6(wa, wb, node(Fdxta));
         // A missing node (NaN) carries into the sum whatever its weight.
-        if (std::isnan(dY) || std::isnan(dX))
-            throw ETransfError(
-                platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {Y, X}));
+        if (std::isnan(dY) || std::isnan(dX)) {
+            why = {false, Y, X};
+            return false;
+        }
     }
     if (remove) {
         Y -= dY;
@@ -299,20 +301,25 @@ void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
         Y += dY + Offset05;
         X += dX + Offset05;
     }
+    return true;
 }
 
-double TEtrfKro2000::GeoidN(double B, double L) const {
+void TEtrfKro2000::GridCorrection(double& Y, double& X) const {
+    TRefusal why;
+    if (!GridAt(Y, X, why))
+        Refuse(why);
+}
+
+bool TEtrfKro2000::GeoidAt(double B, double L, double& N, TRefusal& why) const {
+    N = 0;
     if (!JeHG)
-        return 0;
+        return true;
     const TCR_Geoid_Dsc& g = FG_O;
     const double b = B * 180 / EtPi, l = L * 180 / EtPi;
     const double fc = std::trunc((l - g.al1) / g.dkrokL), fr = std::trunc((b - g.af1) / g.dkrokF);
-    auto outside = [&] {
-        return ETransfError(
-            platform::Format("Bod B=%0.6f L=%0.6f leží mimo model kvazigeoidu CR-2005", {b, l}));
-    };
+    why = {true, b, l};
     if (!(fc >= 2 && fr >= 2 && fc + 3 < g.nlam && fr + 3 < g.nfi))
-        throw outside();
+        return false;
     const long c0 = long(fc), r0 = long(fr);
     double la[6], fa[6], wl[6], wf[6];
     for (int k = 0; k < 6; ++k) {
@@ -323,53 +330,104 @@ double TEtrfKro2000::GeoidN(double B, double L) const {
         Weights6(la, l, wl);
         Weights6(fa, b, wf);
     } catch (const ETransfError&) {
-        return 0;
+        return true;
     }
     const size_t at = size_t(r0 - 2) * size_t(g.nlam) + size_t(c0 - 2);
-    const double n =
-        Weighted6x6(wl, wf, [&](int c, int r) { return Fhg[at + size_t(r) * size_t(g.nlam) + size_t(c)]; });
+    N = Weighted6x6(wl, wf, [&](int c, int r) { return Fhg[at + size_t(r) * size_t(g.nlam) + size_t(c)]; });
     // A missing node (NaN) carries into the sum whatever its weight.
-    if (std::isnan(n))
-        throw outside();
-    return n;
+    return !std::isnan(N);
 }
 
-void TEtrfKro2000::ETRF_Krov05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
-                               bool Radiany) {
+double TEtrfKro2000::GeoidN(double B, double L) const {
+    double N;
+    TRefusal why;
+    if (!GeoidAt(B, L, N, why))
+        Refuse(why);
+    return N;
+}
+
+// "%0.2f" and "%0.6f" of the messages, without the cost of the printf machinery.
+namespace {
+
+std::string Fixed(double v, int digits) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+void TEtrfKro2000::Refuse(const TRefusal& why) {
+    if (why.Geoid)
+        throw ETransfError("Bod B=" + Fixed(why.A, 6) + " L=" + Fixed(why.B, 6) +
+                           " leží mimo model kvazigeoidu CR-2005");
+    throw ETransfError("Bod Y=" + Fixed(why.A, 2) + " X=" + Fixed(why.B, 2) +
+                       " leží mimo tabulku oprav S-JTSK/05");
+}
+
+bool TEtrfKro2000::Chain05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                           bool Radiany, TRefusal& why) const {
     if (!Radiany) {
         aBP = ToRad(aBP);
         aLP = ToRad(aLP);
     }
+    // The quasigeoid window first: a point beyond it costs nothing more.
+    double B, L, h, N;
+    if (!GeoidAt(aBP, aLP, N, why))
+        return false;
     const TXYZ bes = Helmert7(HelmertToBessel, BLHToXYZ(GRS80, aBP, aLP, aHP));
-    double B, L, h;
     XYZToBLH(Bessel, bes, B, L, h);
-    const double N = GeoidN(aBP, aLP);
     KrovakMod(true, B, L, aY, aX);
     aZ = aHP - N;
+    return true;
+}
+
+void TEtrfKro2000::ETRF_Krov05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                               bool Radiany) {
+    TRefusal why;
+    if (!Chain05(aBP, aLP, aHP, aY, aX, aZ, Radiany, why))
+        Refuse(why);
+}
+
+bool TEtrfKro2000::ETRF_KrovOk(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                               bool Radiany, TRefusal& why) {
+    return Chain05(aBP, aLP, aHP, aY, aX, aZ, Radiany, why) && GridAt(aY, aX, why);
 }
 
 void TEtrfKro2000::ETRF_Krov(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                              bool Radiany) {
-    ETRF_Krov05(aBP, aLP, aHP, aY, aX, aZ, Radiany);
-    GridCorrection(aY, aX);
+    TRefusal why;
+    if (!ETRF_KrovOk(aBP, aLP, aHP, aY, aX, aZ, Radiany, why))
+        Refuse(why);
 }
 
-void TEtrfKro2000::Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ,
-                             bool Radiany) {
+bool TEtrfKro2000::Krov_ETRFOk(double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+                               bool Radiany, TRefusal& why) {
     double Y = aY, X = aX;
-    if (Y < Offset05 && X < Offset05)
-        GridCorrection(Y, X);
-    double B, L;
+    if (Y < Offset05 && X < Offset05 && !GridAt(Y, X, why))
+        return false;
+    double B, L, N;
     KrovakMod(false, B, L, Y, X);
-    const double hBessel = aZ + GeoidN(B, L);
-    const TXYZ etrf = Helmert7(HelmertToEtrf, BLHToXYZ(Bessel, B, L, hBessel));
+    if (!GeoidAt(B, L, N, why))
+        return false;
+    const TXYZ etrf = Helmert7(HelmertToEtrf, BLHToXYZ(Bessel, B, L, aZ + N));
     double h;
     XYZToBLH(GRS80, etrf, aB, aL, h);
-    aH = aZ + GeoidN(aB, aL);
+    if (!GeoidAt(aB, aL, N, why))
+        return false;
+    aH = aZ + N;
     if (!Radiany) {
         aB = aB * 180 / EtPi;
         aL = aL * 180 / EtPi;
     }
+    return true;
+}
+
+void TEtrfKro2000::Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+                             bool Radiany) {
+    TRefusal why;
+    if (!Krov_ETRFOk(aB, aL, aH, aY, aX, aZ, Radiany, why))
+        Refuse(why);
 }
 
 void TEtrfKro2000::EtrfToUTM6(double Brad, double Lrad, double& X, double& Y) const {
@@ -425,24 +483,20 @@ TEtrfKro2000& PlainEtrfKro() {
 
 bool ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                     bool Radiany) {
-    try {
-        k.ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+    TEtrfKro2000::TRefusal why;
+    if (k.ETRF_KrovOk(aBP, aLP, aHP, aY, aX, aZ, Radiany, why))
         return true;
-    } catch (const ETransfError&) {
-        PlainEtrfKro().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
-        return false;
-    }
+    PlainEtrfKro().ETRF_Krov(aBP, aLP, aHP, aY, aX, aZ, Radiany);
+    return false;
 }
 
 bool Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
                     bool Radiany) {
-    try {
-        k.Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+    TEtrfKro2000::TRefusal why;
+    if (k.Krov_ETRFOk(aB, aL, aH, aY, aX, aZ, Radiany, why))
         return true;
-    } catch (const ETransfError&) {
-        PlainEtrfKro().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
-        return false;
-    }
+    PlainEtrfKro().Krov_ETRF(aB, aL, aH, aY, aX, aZ, Radiany);
+    return false;
 }
 
 TEtrfKroContext& EtrfKroCtx() {

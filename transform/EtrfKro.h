@@ -55,15 +55,27 @@ public:
     TEtrfKro2000(uint32_t Verze, const TEtrfKroFiles& files);
     virtual ~TEtrfKro2000();
 
+    // A point the tables refuse: a grid window (A = Y, B = X) or a quasigeoid window (A = B, B = L, degrees).
+    struct TRefusal {
+        bool Geoid = false;
+        double A = 0, B = 0;
+    };
     // ETRF2000 latitude aBP, longitude aLP (degrees, radians with Radiany) and ellipsoidal height aHP to
-    // S-JTSK aY, aX and the normal height aZ.
-    virtual void ETRF_Krov(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
-                           bool Radiany);
+    // S-JTSK aY, aX and the normal height aZ; raises ETransfError where the tables refuse the point.
+    void ETRF_Krov(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ, bool Radiany);
     // The same without the correction grid, to S-JTSK/05 with 5 000 000 added to each coordinate.
     virtual void ETRF_Krov05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
                              bool Radiany);
     // S-JTSK aY, aX (or S-JTSK/05 with the offset) and normal height aZ to ETRF2000 aB, aL and aH.
-    virtual void Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ, bool Radiany);
+    void Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ, bool Radiany);
+    // Both directions without an exception, for conversions of many points: false where the tables refuse
+    // the point, with why (the two above raise its message).
+    virtual bool ETRF_KrovOk(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,
+                             bool Radiany, TRefusal& why);
+    virtual bool Krov_ETRFOk(double& aB, double& aL, double& aH, double aY, double aX, double aZ,
+                             bool Radiany, TRefusal& why);
+    // The message of a refused point, raised.
+    [[noreturn]] static void Refuse(const TRefusal& why);
     // Latitude and longitude in radians to UTM zone 33 northing X and easting Y.
     void EtrfToUTM6(double Brad, double Lrad, double& X, double& Y) const;
     static double DRAD(int32_t S, int32_t M, double V);
@@ -105,6 +117,11 @@ public:
     std::string BinCacheBytes(uint32_t Verze) const;
 
 private:
+    // The steps without exceptions: false where the tables refuse, with what into why.
+    bool GridAt(double& Y, double& X, TRefusal& why) const;
+    bool GeoidAt(double B, double L, double& N, TRefusal& why) const;
+    bool Chain05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ, bool Radiany,
+                 TRefusal& why) const;
     void InitKrovak();
     void SetGridHeader();
     void LoadTables(uint32_t Verze, const TEtrfKroFiles& files);

@@ -9,11 +9,14 @@
 namespace tarvo::test {
 
 struct TLinearEtrfKro : TEtrfKro2000 {
-    void ETRF_Krov(double b, double l, double, double& y, double& x, double& z, bool) override {
+    bool ETRF_KrovOk(double b, double l, double, double& y, double& x, double& z, bool, TRefusal&) override {
         y = l * 1000, x = b * 1000, z = 0;
+        return true;
     }
     void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
-    void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
+    bool Krov_ETRFOk(double&, double&, double&, double, double, double, bool, TRefusal&) override {
+        return true;
+    }
 };
 
 // Every converter made from now on is the linear one (SetEtrfKroFactory(nullptr) restores the real one).

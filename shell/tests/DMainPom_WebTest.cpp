@@ -18,18 +18,22 @@ struct TTestKro : TEtrfKro2000 {
     static inline int Alive = 0;
     TTestKro() { ++Alive; }
     ~TTestKro() override { --Alive; }
-    void ETRF_Krov(double aBP, double aLP, double, double& aY, double& aX, double& aZ, bool) override {
+    bool ETRF_KrovOk(double aBP, double aLP, double, double& aY, double& aX, double& aZ, bool,
+                     TRefusal&) override {
         aY = aLP * 1000;
         aX = aBP * 1000;
         aZ = 1;
+        return true;
     }
     void ETRF_Krov05(double, double, double, double& aY, double& aX, double& aZ, bool) override {
         aY = aX = aZ = 5;
     }
-    void Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double, bool) override {
+    bool Krov_ETRFOk(double& aB, double& aL, double& aH, double aY, double aX, double, bool,
+                     TRefusal&) override {
         aB = aX / 1000;
         aL = aY / 1000;
         aH = 2;
+        return true;
     }
 };
 

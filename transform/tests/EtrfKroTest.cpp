@@ -201,6 +201,28 @@ TEST_F(EtrfKroTest, PointsWhoseWindowMeetsNoValueAreRefused) {
     EXPECT_EQ(ErrorOf([&] { k.GeoidN(47 * DegE, 15 * DegE); }),
               "Bod B=47.000000 L=15.000000 leží mimo model kvazigeoidu CR-2005");
     EXPECT_NEAR(k.GeoidN(50.0875 * DegE, 14.4213 * DegE), 44.8894, 0.002);
+
+    // The chains without an exception refuse the same points and say why; the raising ones give that text.
+    TEtrfKro2000 c(1, Files());
+    for (const auto& p : {std::pair{428500.0, 1000000.0}, {905000.0, 1150000.0}}) {
+        double B, L, H;
+        TEtrfKro2000::TRefusal why;
+        EXPECT_FALSE(c.Krov_ETRFOk(B, L, H, p.first, p.second, 300, false, why));
+        EXPECT_FALSE(why.Geoid);
+        EXPECT_EQ(why.A, p.first);
+        EXPECT_EQ(why.B, p.second);
+        EXPECT_EQ(ErrorOf([&] { c.Krov_ETRF(B, L, H, p.first, p.second, 300, false); }),
+                  ErrorOf([&] { TEtrfKro2000::Refuse(why); }));
+    }
+    double y, x, z, Y2, X2, Z2;
+    TEtrfKro2000::TRefusal why;
+    EXPECT_FALSE(c.ETRF_KrovOk(47, 15, 300, y, x, z, false, why)) << "beyond the quasigeoid";
+    EXPECT_TRUE(why.Geoid);
+    ASSERT_TRUE(c.ETRF_KrovOk(50.0875, 14.4213, 300, y, x, z, false, why));
+    c.ETRF_Krov(50.0875, 14.4213, 300, Y2, X2, Z2, false);
+    EXPECT_EQ(y, Y2);
+    EXPECT_EQ(x, X2);
+    EXPECT_EQ(z, Z2);
 }
 
 TEST_F(EtrfKroTest, TheCacheIsWrittenReadAndRebuilt) {

@@ -36,13 +36,17 @@ bool Cervena(QRgb c) {
 
 // A converter that makes S-JTSK of ETRF2000 by scaling: Y = 1000 L, X = 1000 B.
 struct TScaledKrov : TEtrfKro2000 {
-    void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool) override {
+    bool ETRF_KrovOk(double b, double l, double h, double& y, double& x, double& z, bool,
+                     TRefusal&) override {
         y = 1000 * l;
         x = 1000 * b;
         z = h;
+        return true;
     }
     void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
-    void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
+    bool Krov_ETRFOk(double&, double&, double&, double, double, double, bool, TRefusal&) override {
+        return true;
+    }
 };
 
 using GpsPortTest = test::ShellTest;
@@ -137,10 +141,9 @@ TEST(FGpsDataN, ReplayDrawsTheSkyPlot) {
 TEST_F(GpsPortTest, AFixOutsideTheGridIsPlacedWithoutTheTables) {
     struct TAbroad : TScaledKrov {
         bool Abroad = false;
-        void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool r) override {
-            if (Abroad)
-                throw ETransfError("mimo opravnou tabulku");
-            TScaledKrov::ETRF_Krov(b, l, h, y, x, z, r);
+        bool ETRF_KrovOk(double b, double l, double h, double& y, double& x, double& z, bool r,
+                         TRefusal& why) override {
+            return !Abroad && TScaledKrov::ETRF_KrovOk(b, l, h, y, x, z, r, why);
         }
     };
     CreateShell();

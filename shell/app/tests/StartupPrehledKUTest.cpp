@@ -162,13 +162,17 @@ TEST_F(StartupPrehledKUTest, TheAddressSearchCentresTheMapWindowOnTheFoundPoint)
 
 // S-JTSK of ETRF2000 by a shift, for the GPS window: Y = L + 1000, X = B + 2000.
 struct TShiftedKrov : TEtrfKro2000 {
-    void ETRF_Krov(double b, double l, double h, double& y, double& x, double& z, bool) override {
+    bool ETRF_KrovOk(double b, double l, double h, double& y, double& x, double& z, bool,
+                     TRefusal&) override {
         y = l + 1000;
         x = b + 2000;
         z = h;
+        return true;
     }
     void ETRF_Krov05(double, double, double, double&, double&, double&, bool) override {}
-    void Krov_ETRF(double&, double&, double&, double, double, double, bool) override {}
+    bool Krov_ETRFOk(double&, double&, double&, double, double, double, bool, TRefusal&) override {
+        return true;
+    }
 };
 
 // A replayed position of the GPS window goes to the main window, which puts the GPS symbol there.
