@@ -13,8 +13,9 @@
 #include "geomplan/UGpDataObj.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj_Areal.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_REDRAWALL
 #include "geomplan/tests/GpDrawingTest.h"
+#include "workdrawing/tests/RenderFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -366,6 +367,38 @@ TEST_F(TvorGP1Test, EachPageShowsItsControlsOffscreen) {
     EXPECT_GT(NotBlank(grab()), 0.01) << "the tables page";
     for (QTableView* t : {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
         EXPECT_GT(NotBlank(t->viewport()->grab().toImage()), 0.001) << t->objectName().toStdString();
+}
+
+TEST_F(TvorGP1Test, ShowingTheNewParcelsRedrawsTheMapWithThemFilled) {
+    BindCashOutputs();
+    G->Repos()->SetDrawScale(1000);
+    TTwoViews views(Broker);
+    G->SetView(&views.White);
+    G->SetDrawParam(0);
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    TFTvorGP1& w = *W;
+    Windows.Put(TWinClass::TFTvorGP1, std::move(W)); // the window the redraw asks
+    const auto fills = [&] {
+        views.CanWhite.Clear();
+        G->GetFirstElemPrim();
+        std::vector<uint32_t> colours;
+        for (const auto* c : views.CanWhite.Of(platform::TCanvasOp::PolyPolygon))
+            colours.push_back(c->Brush.Color);
+        return colours;
+    };
+    EXPECT_TRUE(fills().empty()) << "nothing shown yet";
+    const size_t before = Main->Count(GDM_REDRAWALL);
+    w.ChbKnNZ->setChecked(true);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_EQ(Main->Count(GDM_REDRAWALL), before + 1) << "the map asked to redraw";
+    const uint32_t yellow = views.White.FVColTab[14];
+    EXPECT_EQ(fills(), (std::vector<uint32_t>{yellow, yellow})) << "both new parcels in colour 14";
+    Windows.Put(TWinClass::TFTvorGP1, nullptr);
+    G.reset(); // before its views
+    UnbindCashOutputs();
 }
 
 TEST_F(TvorGP1Test, GoingBackKeepsTheChecksAndOnlyTheStartRerunsTheCandidates) {
