@@ -48,7 +48,21 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_EQ(o.GplKn->SumPlUz, 1545);
     EXPECT_EQ(Val(p.ci2.DRUPOZ), 2);
     EXPECT_EQ(Val(p.kval), 0);
-    EXPECT_GT(Val(p.LvN), 0) << "the title deed's number";
+    EXPECT_EQ(Val(p.LvN), 319) << "the title deed's number (ogrinfo: CISLO_TEL of its TEL_ID 674700306)";
+}
+
+TEST_F(UGpSampleTest, TheDrawingsPlanIsBoundByItsDrawingAndSavedWhenTheDrawingGoes) {
+    WorkGdsPorts().NewGpData = &NewUGpData;
+    G->InitGP();
+    ASSERT_TRUE(G->aGP);
+    EXPECT_EQ(WorkGdsCtx().UGpDataGds, G.get());
+    EXPECT_EQ(WorkGdsCtx().UGpData.get(), G->aGP);
+    const std::string file = G->aGP->FileName();
+    ASSERT_FALSE(file.empty());
+    std::filesystem::remove(file);
+    G.reset();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "saved with the drawing";
+    EXPECT_FALSE(WorkGdsCtx().UGpData) << "nothing left to save it again";
 }
 
 TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegisteredArea) {

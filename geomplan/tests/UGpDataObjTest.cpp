@@ -15,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Atr.h" // atParId
 #include "store/DWorkObj_Plochy.h"
 #include "geomplan/tests/GpDrawingTest.h"
 #include "geomplan/tests/GpFixture.h" // Val
@@ -504,6 +505,84 @@ protected:
         AddCentroid(*G->Repos(), MakeNParCis(flags, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 5});
     }
 };
+
+TEST_F(UGpCollectTest, OnlyPartsOfTheChosenOldParcelsAreStored) {
+    Square(0, 15, 0);
+    Square(20, 16, 0);
+    TUGpDataObj& o = Bound();
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 1, 63, false, 0);
+    ASSERT_EQ(k.size(), 2u);
+    o.PloKn->Rec(k[0].Obj)->PloStat = 1; // 15 only
+    o.ListKN = {k[0].Obj};
+    o.StartDily();
+    o.StareKN();
+    o.NoveKN();
+    o.NoveDily();
+    ASSERT_EQ(o.dily.Count(), 1) << "the part of 16 lies in no chosen old parcel";
+    EXPECT_EQ(PartAt(o.dily, 0).ciKn.ccN, Cislo(15));
+}
+
+TEST_F(UGpCollectTest, APartOutsideEveryNewAreaHasNoNewParcel) {
+    G.reset();
+    Open(PlanFile("C.QYD2"), otNew,
+         Catalogue({Feature(1, 2, "Hranice", 1, 0x0001), Feature(2, 2, "HP rušená", 1, 0x00400001)}), ss_qyd2)
+        .reset();
+    G = Open(PlanFile("C.QYD2"), otEdit, {}, ss_qyd2);
+    // A square whose western side is cancelled: one old parcel, no closed area of the new state.
+    const TDPoint sq[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int32_t i = 0; i < 4; ++i) {
+        TElemObj line(G->Repos(), Full(115));
+        MakeLine(line, {sq[i], sq[(i + 1) % 4]});
+        line.SetIdfEl(i == 3 ? 2 : 1);
+        line.ComputeLimits();
+        G->Repos()->AddObj(line);
+    }
+    AddCentroid(*G->Repos(), MakeNParCis(cf_Minus, 693936, 0, 0, 0, 0, 15, 2), {5, 5});
+    TUGpDataObj& o = Bound();
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    ASSERT_EQ(k.size(), 1u);
+    o.PloKn->Rec(k[0].Obj)->PloStat = 1;
+    o.ListKN = {k[0].Obj};
+    o.StartDily();
+    o.StareKN();
+    o.NoveKN();
+    o.NoveDily();
+    ASSERT_EQ(o.dily.Count(), 1) << "the cancelled side still bounds the part";
+    EXPECT_EQ(Val(PartAt(o.dily, 0).ciKnN.ind), -1);
+}
+
+TEST_F(UGpCollectTest, ANewBuildingParcelNotedAsOfTheLandSeriesContinuesItsOldLandParcel) {
+    G->Repos()->SetModEditVFK(true);
+    AddSquare(*G->Repos(), {0, 0}, 10, 1);
+    // Centroids of the VFK data with their cadastral ids: land parcel 57 ceasing, building parcel st. 57
+    // noted " sk1>2 " in its place.
+    const auto centroid = [&](const TNParCisRec& cc, const TDPoint& at, int64_t parId) {
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj c(G->Repos(), Full(116));
+        c.LoadFromPel(rec);
+        c.SetNParCis(cc);
+        c.SetXYD(at);
+        c.SetXYCTxD(at);
+        c.eh().EFlag |= 0x0800; // of the VFK data
+        c.AddElAtrI64(atParId, parId);
+        G->Repos()->AddObj(c);
+    };
+    centroid(MakeNParCis(cf_Minus, 693936, 0, 0, 0, 0, 57, 2), {3, 5}, 5700);
+    centroid(MakeNParCis(cf_Sk1To2, 693936, 0, 0, 0, 0, 57, 1), {7, 5}, 5701);
+    TUGpDataObj& o = Bound();
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].Text, "    57.000 * (693936)");
+    o.PloKn->Rec(k[0].Obj)->PloStat = 1;
+    o.ListKN = {k[0].Obj};
+    o.StartDily();
+    o.StareKN();
+    o.NoveKN();
+    ASSERT_EQ(o.GplKnN->Count(), 1);
+    EXPECT_EQ(NParCisToVfkA(o.GplKnN->Rec(0).ci2.ccN).SK12, 1) << "st. 57";
+    EXPECT_TRUE(o.GplKn->Rec(0).Stat_PlN & 0x4) << "57 continues as st. 57";
+}
 
 TEST_F(UGpCollectTest, ARunWithoutADatabaseCollectsTheParcelsMakesUpIdsAndBalancesTheParts) {
     Square(0, 15, 0);
