@@ -11,6 +11,7 @@
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
 #include "foundation/qt/QtLoops.h" // ExecMenu
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
@@ -54,6 +55,9 @@ namespace {
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// The window's place in the program's settings.
+constexpr const char* Umisteni = "PlochGP\\";
 
 constexpr std::array<const char*, 5> KindCaptions{"DKM", "KM-D", "Grafickou", "Grafická s návazností na DKM",
                                                   "KMD"};
@@ -134,6 +138,7 @@ TFTvorGP1::TFTvorGP1() {
     connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
     resize(800, 760); // five tables on the statement page
+    ReadWindowPlacement(*this, Umisteni, {fpState, fpSize, fpLocation});
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     Otazka = [this](const std::string& title, const std::string& text) {
         return ShellDialogs().MessageDlg(this, title, text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
@@ -643,6 +648,11 @@ void TFTvorGP1::Close() {
         return;
     FFreeing = true;
     WorkFreeWindow(TWinClass::TFTvorGP1);
+}
+
+void TFTvorGP1::hideEvent(QHideEvent* e) {
+    WriteWindowPlacement(*this, Umisteni);
+    QDialog::hideEvent(e);
 }
 
 void TFTvorGP1::closeEvent(QCloseEvent* e) {
