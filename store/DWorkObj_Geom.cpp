@@ -734,6 +734,56 @@ bool TElemObj::GetSubEl_Pel(std::span<const uint8_t> pel, TPolySubEl2& seg) {
 // Inside point: the centre of the limits until the scans over the element's crossings take over.
 namespace {
 
+// The crossings of the scan line with el's segments, along it. A segment whose ends lie clearly on
+// either side of the line crosses it once, where the walk's segment intersection puts that crossing;
+// a segment with an end near the line goes through the walk, whose tolerances decide vertex hits and
+// overlaps, and whose table keeps one crossing of each vertex.
+std::vector<double> ScanCrossings(TElemObj& el, const std::vector<TCrossSpan>& segs, TIntersectObj& inter,
+                                  TElemObj& scan, bool vertical, double at) {
+    constexpr double Clear = 0.1; // beyond every tolerance of the segment intersection
+    std::vector<double> along;
+    if (!CrossLimitsMeet(scan.GetLimits(), el.GetLimits()))
+        return along;
+    TObsBodData a1, a2;
+    scan.GetObsBod(a1, 0);
+    scan.GetObsBod(a2, 1);
+    const bool plain = !(a1.obst & 1) && !(a2.obst & 1); // no positions: the walk meets images only
+    std::vector<TCrossSpan> near;
+    for (const TCrossSpan& t : segs) {
+        const TDPoint b1 = t.v[0].XY[0], b2 = t.v[1].XY[0];
+        const double d1 = (vertical ? b1.X : b1.Y) - at, d2 = (vertical ? b2.X : b2.Y) - at;
+        if (plain && ((d1 > Clear && d2 < -Clear) || (d1 < -Clear && d2 > Clear))) {
+            const TDPoint q = Prus2Primky(a1.XY[0], a2.XY[0], b1, b2);
+            along.push_back(vertical ? q.Y : q.X);
+        } else if (!plain || !((d1 > Clear && d2 > Clear) || (d1 < -Clear && d2 < -Clear))) {
+            near.push_back(t);
+        }
+    }
+    if (near.empty())
+        return along;
+    // The records as scan.Intersection(el, &inter) enters them into a new table.
+    inter.Count0();
+    TIntersectRecX w = inter.wint; // as the table made it: the walk works on this copy
+    w.e1.Data.IDO4 = 1;
+    w.e2.Data.IDO4 = 2;
+    const uint32_t eStat = el.ElIdx.eStat;
+    const uint16_t elStat = el.ElStat;
+    std::vector<TIntersectRecX> found;
+    CrossWith(scan, el, &near, w, found);
+    for (const TIntersectRecX& rec : found)
+        inter.AppendRecord(&rec);
+    el.ElIdx.eStat = eStat;
+    el.ElStat = elStat;
+    for (int32_t i = 0; i < inter.Count(); ++i) {
+        TDPoint q;
+        std::memcpy(&q, static_cast<const uint8_t*>(inter.GetRecPtr(i)) + offsetof(TIntersectRecX, e1) +
+                            offsetof(TObjSelect, Data) + offsetof(TObjIdent2, P),
+                    sizeof q);
+        along.push_back(vertical ? q.Y : q.X);
+    }
+    return along;
+}
+
 // The longest chord of el on the scan line through at (vertical: x = at), running 1 m beyond the
 // limits; its length, and its middle into mid. The scan marks nothing on el. segs are el's segments as
 // the crossing walk takes them, inter the crossings' table (emptied here): both serve every scan of el.
@@ -744,27 +794,7 @@ double ScanChord(TElemObj& el, const std::vector<TCrossSpan>& segs, TIntersectOb
     scan.AddDPoint(vertical ? TDPoint{at, lim.Y1 - Beyond} : TDPoint{lim.X1 - Beyond, at}, 0);
     scan.AddDPoint(vertical ? TDPoint{at, lim.Y2 + Beyond} : TDPoint{lim.X2 + Beyond, at}, 1);
     scan.ComputeLimits();
-    // The records as scan.Intersection(el, &inter) enters them into a new table.
-    inter.Count0();
-    TIntersectRecX w = inter.wint; // as the table made it: the walk works on this copy
-    w.e1.Data.IDO4 = 1;
-    w.e2.Data.IDO4 = 2;
-    const uint32_t eStat = el.ElIdx.eStat;
-    const uint16_t elStat = el.ElStat;
-    std::vector<TIntersectRecX> found;
-    CrossWith(scan, el, &segs, w, found);
-    for (const TIntersectRecX& rec : found)
-        inter.AppendRecord(&rec);
-    el.ElIdx.eStat = eStat;
-    el.ElStat = elStat;
-    std::vector<double> along;
-    for (int32_t i = 0; i < inter.Count(); ++i) {
-        TDPoint q;
-        std::memcpy(&q, static_cast<const uint8_t*>(inter.GetRecPtr(i)) + offsetof(TIntersectRecX, e1) +
-                            offsetof(TObjSelect, Data) + offsetof(TObjIdent2, P),
-                    sizeof q);
-        along.push_back(vertical ? q.Y : q.X);
-    }
+    std::vector<double> along = ScanCrossings(el, segs, inter, scan, vertical, at);
     std::sort(along.begin(), along.end());
     double best = 0;
     bool afterTouch = false;
