@@ -4,6 +4,7 @@
 
 #include "platform/Utf8.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -84,6 +85,12 @@ void TDataSet::CreateDataSet() {
     FRecords.clear();
     FRecNo = -1;
     FActive = true;
+    Changed();
+}
+
+void TDataSet::Changed() {
+    static std::atomic<uint64_t> last{0};
+    FVersion = ++last;
 }
 
 void TDataSet::Open() {
@@ -126,6 +133,7 @@ int32_t TDataSet::FieldByName(std::string_view name) const {
 int32_t TDataSet::Append() {
     CheckActive();
     FRecords.emplace_back(FFields.size());
+    Changed();
     FRecNo = RecordCount() - 1;
     return FRecNo;
 }
@@ -149,6 +157,7 @@ void TDataSet::SetValue(int32_t record, int32_t field, TFieldValue value) {
     if (!std::holds_alternative<std::monostate>(value) && !Fits(def.DataType, value))
         throw EDataSetError("Type mismatch for field '" + def.Name + "'");
     FRecords[static_cast<size_t>(record)][static_cast<size_t>(field)] = std::move(value);
+    Changed();
 }
 
 void TDataSet::SetRecNo(int32_t record) {

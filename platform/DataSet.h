@@ -80,6 +80,9 @@ public:
     int32_t FieldByName(std::string_view name) const;
 
     int32_t RecordCount() const { return static_cast<int32_t>(FRecords.size()); }
+    // Another value after every change of the fields or the records, never one an earlier state had: an
+    // index built over the records is up to date while this stays.
+    uint64_t Version() const { return FVersion; }
     // A record of null values at the end, which becomes the current one; returns its index.
     int32_t Append();
     const TFieldValue& Value(int32_t record, int32_t field) const;
@@ -114,8 +117,11 @@ private:
     std::vector<TFieldDef> FFields;
     std::vector<bool> FVisible;
     std::vector<std::vector<TFieldValue>> FRecords;
+    void Changed();
+
     int32_t FRecNo = -1;
     int32_t FDisabled = 0;
+    uint64_t FVersion = 0;
     bool FActive = false;
 };
 

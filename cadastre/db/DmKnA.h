@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -451,6 +452,10 @@ private:
     // territory of origin); OldState asks for STAV_DAT 1.
     bool LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod, int32_t Dil,
                       std::optional<int32_t> KuPuv, bool OldState);
+    // QParT's rows by stem number, in row order, made anew once QParT has changed.
+    const std::vector<int32_t>* ParRowsOfNumber(int32_t Cislo);
+    std::unordered_map<int32_t, std::vector<int32_t>> FParByNumber;
+    uint64_t FParByNumberVersion = 0;
     bool SwitchTerritoryFor(int32_t Ku);
     bool GotoParts(int32_t Ku, int32_t Kind, int32_t Cislo, int32_t Pod, int32_t Dil);
     int32_t PripravPrava(const char* Sekce);

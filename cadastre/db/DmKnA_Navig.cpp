@@ -321,12 +321,13 @@ bool TDmKnAdo::LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod,
     if (QParT.IsEmpty())
         return false;
     const int32_t fZdp = QParT.FieldByName("ZDPAZE_KOD"), fSk = QParT.FieldByName("DRUH_CISLOVANI_PAR"),
-                  fCislo = QParT.FieldByName("KMENOVE_CISLO_PAR"),
                   fPod = QParT.FieldByName("PODDELENI_CISLA_PAR"), fDil = QParT.FieldByName("DIL_PARCELY"),
                   fKuPuv = QParT.FieldByName("KATUZE_KOD_PUV"), fStav = QParT.FieldByName("STAV_DAT");
-    for (int32_t r = 0; r < QParT.RecordCount(); ++r) {
-        const TFieldValue& number = QParT.Value(r, fCislo);
-        if (IsNullValue(number) || IntOrZero(number) != Cislo || !MatchesOrNull(QParT.Value(r, fZdp), Zdp) ||
+    const std::vector<int32_t>* rows = ParRowsOfNumber(Cislo);
+    if (!rows)
+        return false;
+    for (const int32_t r : *rows) {
+        if (!MatchesOrNull(QParT.Value(r, fZdp), Zdp) ||
             !MatchesOrNull(QParT.Value(r, fSk), Sk) || !MatchesOrNull(QParT.Value(r, fPod), Pod) ||
             !MatchesOrNull(QParT.Value(r, fDil), Dil) ||
             (KuPuv && !MatchesOrNull(QParT.Value(r, fKuPuv), *KuPuv)) ||
@@ -336,6 +337,20 @@ bool TDmKnAdo::LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod,
         return true;
     }
     return false;
+}
+
+const std::vector<int32_t>* TDmKnAdo::ParRowsOfNumber(int32_t Cislo) {
+    // A lookup per parcel number of a drawing: one walk over the rows, not one for each lookup.
+    if (FParByNumberVersion != QParT.Version()) {
+        FParByNumber.clear();
+        const int32_t f = QParT.FieldByName("KMENOVE_CISLO_PAR");
+        for (int32_t r = 0; r < QParT.RecordCount(); ++r)
+            if (const TFieldValue& number = QParT.Value(r, f); !IsNullValue(number))
+                FParByNumber[IntOrZero(number)].push_back(r);
+        FParByNumberVersion = QParT.Version();
+    }
+    const auto it = FParByNumber.find(Cislo);
+    return it == FParByNumber.end() ? nullptr : &it->second;
 }
 
 bool TDmKnAdo::GotoCentrCislo(const TNParCisRec& Value, bool) {

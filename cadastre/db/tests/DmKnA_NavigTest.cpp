@@ -212,6 +212,25 @@ TEST_F(DmKnANavigBuilt, LookupsByNumber) {
     EXPECT_EQ(int64_t{building.ID_PAR}, 3);
 }
 
+TEST_F(DmKnANavigBuilt, LookupsByNumberFollowTheRowsOfTheTerritoryLoadedNow) {
+    ASSERT_TRUE(dm.GotoMslink(200012003, 100, 0));
+    EXPECT_EQ(CurrentId(dm), 1);
+    dm.SetKuCis(300);
+    EXPECT_FALSE(dm.GotoMslink(200012003, 300, 0)) << "12/3 is not a parcel of 300";
+    ASSERT_TRUE(dm.GotoMslink(200001000, 300, 0));
+    EXPECT_EQ(CurrentId(dm), 8);
+    // Rows read again: a parcel added meanwhile is found, the first row of its number first.
+    platform::TDbConnection c(db.File, platform::TDbConnection::TOpen::ReadWrite);
+    c.Exec("INSERT INTO PAR (ID, STAV_DAT, KATUZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR) VALUES "
+           "(9, 0, 300, 2, 77), (10, 0, 300, 2, 77);");
+    dm.QParT.Open();
+    ASSERT_TRUE(dm.GotoMslink(200077000, 300, 0));
+    EXPECT_EQ(CurrentId(dm), 9);
+    dm.SetKuCis(100);
+    ASSERT_TRUE(dm.GotoMslink(200012003, 100, 1));
+    EXPECT_EQ(CurrentId(dm), 2);
+}
+
 TEST_F(DmKnANavigBuilt, TerritorySwitchWithoutLinkAndOrigins) {
     const int32_t shown = main.Count(GDM_SHOWPLACE);
     EXPECT_FALSE(dm.GotoMslink(200001000, 300, 0)) << "no link to tell";
