@@ -399,7 +399,8 @@ bool TGdsPoly::VerzeVfkPosunu(int32_t id, TElemObj& el, bool uplna, const TDSezR
     if (topN != 1) {
         // The element goes on in place under the next feature.
         if (r.LFeaM->GetFeat(uint16_t(el.IdfEl() + 1), f)) {
-            el.SetIdfEl(f.IDF);
+            // Head and address entry alike: topology and area builds read the entry's feature.
+            r.PutFeature(el, f);
             el.SetDHdr(f.dh);
         }
         r.ReWriteElement_1(el, false);

@@ -208,6 +208,7 @@ TEST_F(WorkGdsPointEditTest, AMovedPointVersionsVfkBoundariesAndShiftsOtherKinds
     EXPECT_EQ(Get(hranice).IdfEl(), 5) << "the old version stays";
     EXPECT_EQ(Get(hranice).GetLXY(0), L(p.XY));
     EXPECT_EQ(Get(budova).IdfEl(), 3) << "a building goes on under the next feature";
+    EXPECT_EQ(Get(budova).ElIdx.eid.IDF, 3) << "its address entry follows, so topology sees the new feature";
     EXPECT_EQ(Get(budova).GetLXY(1), L({100, 103}));
     ASSERT_EQ(R().Count(), count + 1);
     TElemObj& nova = Get(count + 1);
