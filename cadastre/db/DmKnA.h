@@ -454,7 +454,7 @@ private:
                       std::optional<int32_t> KuPuv, bool OldState);
     // QParT's rows by stem number, in row order, made anew once QParT has changed.
     const std::vector<int32_t>* ParRowsOfNumber(int32_t Cislo);
-    std::unordered_map<int32_t, std::vector<int32_t>> FParByNumber;
+    std::unordered_map<int64_t, std::vector<int32_t>> FParByNumber; // stored numbers are 64-bit
     uint64_t FParByNumberVersion = 0;
     bool SwitchTerritoryFor(int32_t Ku);
     bool GotoParts(int32_t Ku, int32_t Kind, int32_t Cislo, int32_t Pod, int32_t Dil);

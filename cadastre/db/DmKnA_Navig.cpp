@@ -349,7 +349,7 @@ const std::vector<int32_t>* TDmKnAdo::ParRowsOfNumber(int32_t Cislo) {
                 FParByNumber[IntOrZero(number)].push_back(r);
         FParByNumberVersion = QParT.Version();
     }
-    const auto it = FParByNumber.find(Cislo);
+    const auto it = FParByNumber.find(int64_t{Cislo});
     return it == FParByNumber.end() ? nullptr : &it->second;
 }
 

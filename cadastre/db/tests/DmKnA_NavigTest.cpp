@@ -222,10 +222,11 @@ TEST_F(DmKnANavigBuilt, LookupsByNumberFollowTheRowsOfTheTerritoryLoadedNow) {
     // Rows read again: a parcel added meanwhile is found, the first row of its number first.
     platform::TDbConnection c(db.File, platform::TDbConnection::TOpen::ReadWrite);
     c.Exec("INSERT INTO PAR (ID, STAV_DAT, KATUZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR) VALUES "
-           "(9, 0, 300, 2, 77), (10, 0, 300, 2, 77);");
+           "(9, 0, 300, 2, 77), (10, 0, 300, 2, 77), (11, 0, 300, 2, 4294967374);");
     dm.QParT.Open();
     ASSERT_TRUE(dm.GotoMslink(200077000, 300, 0));
     EXPECT_EQ(CurrentId(dm), 9);
+    EXPECT_FALSE(dm.GotoMslink(200078000, 300, 0)) << "2^32 + 78 is not 78";
     dm.SetKuCis(100);
     ASSERT_TRUE(dm.GotoMslink(200012003, 100, 1));
     EXPECT_EQ(CurrentId(dm), 2);
