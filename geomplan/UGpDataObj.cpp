@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
 #include "geomplan/GpDataN.h"
+#include "platform/Db.h" // the kept statements
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"

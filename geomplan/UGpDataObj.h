@@ -19,6 +19,11 @@
 
 namespace tarvo {
 
+namespace platform {
+class TDbConnection;
+class TDbStatement;
+} // namespace platform
+
 class TAdoEnLink;
 class TArealObj;
 class TEBits;
@@ -212,8 +217,12 @@ private:
     void TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent, bool ploUz);
     static void TakeStoredPloUz(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s);
     bool AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row);
+    // The statement of sql on c, prepared once and kept while c is the link's connection.
+    static platform::TDbStatement& Dotaz(std::unique_ptr<platform::TDbStatement>& q, platform::TDbConnection& c,
+                                         const char* sql);
     std::unique_ptr<TDefTopoRec> Topo1;
     std::unique_ptr<TEBits> FBits;
+    std::unique_ptr<platform::TDbStatement> FParQ, FBudQ; // NajdiPar's and ZPar's look-ups by id
 };
 
 // A new plan data object: what the start-up binds the work drawing's plan data to (BindGeomPlan).

@@ -104,6 +104,14 @@ int32_t TUGpDataObj::Plochuj(std::unique_ptr<TArealObj>& aa, int32_t aTyp, bool 
     return aa->Count();
 }
 
+platform::TDbStatement& TUGpDataObj::Dotaz(std::unique_ptr<platform::TDbStatement>& q, platform::TDbConnection& c,
+                                           const char* sql) {
+    if (!q || !q->PreparedOn(c))
+        q = std::make_unique<platform::TDbStatement>(c.Prepare(sql));
+    q->Reset();
+    return *q;
+}
+
 bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     platform::TDbConnection* c = FAdoLnk ? FAdoLnk->Connection() : nullptr;
     if (!c)
@@ -116,9 +124,10 @@ bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     }
     if (id <= 0)
         return false;
-    platform::TDbStatement q = c->Prepare(
-        "SELECT ID, PAR_ID, ZPURVY_KOD, DRUPOZ_KOD, ZPVYPA_KOD, VYMERA_PARCELY, TEL_ID, IDENT_BUD, BUD_ID FROM PAR "
-        "WHERE ID = ? ORDER BY STAV_DAT");
+    platform::TDbStatement& q =
+        Dotaz(FParQ, *c,
+              "SELECT ID, PAR_ID, ZPURVY_KOD, DRUPOZ_KOD, ZPVYPA_KOD, VYMERA_PARCELY, TEL_ID, IDENT_BUD, BUD_ID FROM PAR "
+              "WHERE ID = ? ORDER BY STAV_DAT");
     q.BindInt64(1, id);
     if (!q.Step())
         return false;
@@ -132,6 +141,7 @@ bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     row.TEL_ID = q.ColumnNull(6) ? std::string() : q.ColumnText(6);
     row.IDENT_BUD = q.ColumnNull(7) ? std::string() : q.ColumnText(7);
     row.BUD_ID = q.ColumnNull(8) ? 0 : q.ColumnInt64(8);
+    q.Reset(); // no read lock kept between look-ups
     return true;
 }
 
@@ -143,12 +153,13 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
     platform::TDbConnection* c = FAdoLnk ? FAdoLnk->Connection() : nullptr;
     if (!budovy || row.IDENT_BUD != "a" || row.BUD_ID == 0 || !c)
         return;
-    platform::TDbStatement q = c->Prepare("SELECT TYPBUD_KOD, ZPVYBU_KOD FROM BUD WHERE ID = ? ORDER BY STAV_DAT");
+    platform::TDbStatement& q = Dotaz(FBudQ, *c, "SELECT TYPBUD_KOD, ZPVYBU_KOD FROM BUD WHERE ID = ? ORDER BY STAV_DAT");
     q.BindInt64(1, row.BUD_ID);
     if (!q.Step())
         return;
     const int32_t typ = q.ColumnNull(0) ? 0 : int32_t(q.ColumnInt64(0));
     const int32_t vyu = q.ColumnNull(1) ? 0 : int32_t(q.ColumnInt64(1));
+    q.Reset();
     p.DruhBud = uint8_t(typ);
     p.ZpVyBud = uint8_t(vyu);
     p.budo.Assign(Utf8ToAnsi(DmLyx().BUDOVA_VYUZITI_Kec(typ, vyu)));

@@ -69,6 +69,10 @@ TDbStatement& TDbStatement::operator=(TDbStatement&& o) noexcept {
     return *this;
 }
 
+bool TDbStatement::PreparedOn(const TDbConnection& db) const {
+    return FStmt && FDb == db.Handle();
+}
+
 TDbStatement::~TDbStatement() {
     sqlite3_finalize(FStmt);
 }

@@ -40,6 +40,8 @@ inline constexpr const char* OneStatementText = "SQL sm√≠ obsahovat jen jeden p≈
 // The name in double quotes, inner quotes doubled.
 std::string QuoteDbName(std::string_view name);
 
+class TDbConnection;
+
 class TDbStatement {
 public:
     TDbStatement() = default;
@@ -50,6 +52,9 @@ public:
     ~TDbStatement();
 
     bool Prepared() const { return FStmt != nullptr; }
+    // True when prepared on that connection: a closed connection's handle stays taken while a statement
+    // of it lives, so a later connection never passes for it.
+    bool PreparedOn(const TDbConnection& db) const;
     // True when running it cannot change a database (the engine's own judgement of the statement).
     bool ReadsOnly() const;
     // Parameters count from 1.
