@@ -43,8 +43,11 @@ void TShellWindows::FreeWindow(TWinClass c) {
     const auto it = FWindows.find(c);
     if (it == FWindows.end())
         return;
+    const bool queued = !FFreed.empty();
     FFreed.push_back(std::move(it->second));
     FWindows.erase(it);
+    if (queued)
+        return; // the job already queued frees this one too
     AfterShellFrames([this] {
         // Freed one by one: a window may free another while it goes.
         while (!FFreed.empty()) {

@@ -251,14 +251,6 @@ double TEtrfKro2000::Interpol6(const double x[6], const double y[6], double arg)
     return r;
 }
 
-double TEtrfKro2000::Interpol6x6(const double xa[6], const double xb[6], const double m[6][6], double a,
-                                 double b) {
-    double wa[6], wb[6];
-    Weights6(xa, a, wa);
-    Weights6(xb, b, wb);
-    return Weighted6x6(wa, wb, [&](int r, int c) { return m[r][c]; });
-}
-
 bool TEtrfKro2000::GridAt(double& Y, double& X, TRefusal& why) const {
     const bool remove = Y > Offset05 && X > Offset05;
     if (remove) {
@@ -326,12 +318,8 @@ bool TEtrfKro2000::GeoidAt(double B, double L, double& N, TRefusal& why) const {
         la[k] = g.al1 + double(c0 - 2 + k) * g.dkrokL;
         fa[k] = g.af1 + double(r0 - 2 + k) * g.dkrokF;
     }
-    try {
-        Weights6(la, l, wl);
-        Weights6(fa, b, wf);
-    } catch (const ETransfError&) {
-        return true;
-    }
+    Weights6(la, l, wl);
+    Weights6(fa, b, wf);
     const size_t at = size_t(r0 - 2) * size_t(g.nlam) + size_t(c0 - 2);
     N = Weighted6x6(wl, wf, [&](int c, int r) { return Fhg[at + size_t(r) * size_t(g.nlam) + size_t(c)]; });
     // A missing node (NaN) carries into the sum whatever its weight.

@@ -96,8 +96,6 @@ public:
     static void KrovakModCorr(double X, double Y, double& dX, double& dY);
     // Gauss forward over six nodes x[0] < ... < x[5]; raises ETransfError outside them.
     static double Interpol6(const double x[6], const double y[6], double arg);
-    static double Interpol6x6(const double xa[6], const double xb[6], const double m[6][6], double a,
-                              double b);
 
     const TTable_yx_Dsc& P_O() const { return FP_O; }
     const TCR_Geoid_Dsc& G_O() const { return FG_O; }

@@ -52,6 +52,15 @@ namespace tarvo {
 
 namespace {
 
+// The list items' numbers (their user data) of the checked items, in list order.
+std::vector<int32_t> Zaskrtnute(const QListWidget* list) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            v.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    return v;
+}
+
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -806,11 +815,7 @@ void TFTvorGP1::VsePolozky(QListWidget* list, bool checked) {
 }
 
 std::vector<int32_t> TFTvorGP1::CheckListPK() const {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < CheckListPk->count(); ++i)
-        if (CheckListPk->item(i)->checkState() == Qt::Checked)
-            v.push_back(CheckListPk->item(i)->data(Qt::UserRole).toInt());
-    return v;
+    return Zaskrtnute(CheckListPk);
 }
 
 void TFTvorGP1::NactiStavy() {
@@ -829,22 +834,15 @@ void TFTvorGP1::NactiStavy() {
         }
     } obnov{*this};
     d.Prepocitat = CbxPlochy->isChecked();
-    const auto ticked = [](QListWidget* list) {
-        std::vector<int32_t> v;
-        for (int32_t i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked)
-                v.push_back(list->item(i)->data(Qt::UserRole).toInt());
-        return v;
-    };
     d.StartDily();
-    d.ListKN = ticked(CheckListKN);
+    d.ListKN = Zaskrtnute(CheckListKN);
     d.StareKN();
     d.nPK = 0;
     const bool pk = cbxPKstav->isChecked();
     for (const char* blok : {"TabOldPk1Blok", "TabNovPk1Blok"})
         findChild<QWidget*>(blok)->setVisible(pk);
     if (pk) {
-        d.ListPK = ticked(CheckListPk);
+        d.ListPK = Zaskrtnute(CheckListPk);
         d.StarePK();
     }
     d.NoveKN();
