@@ -9,6 +9,7 @@
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"
+#include "foundation/DStream_TxFile.h"  // WriteTextFile
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
@@ -1093,6 +1094,14 @@ TVyrovnani TPlochy1::Vyrovnani() {
     for (int32_t i = 0; i < p->Count(); ++i)
         p->Rec(i)->Opr = v.Opr[size_t(i)];
     return v;
+}
+
+void TPlochy1::UlozVyrovnani(const std::string& file) {
+    const TVyrovnani v = Vyrovnani();
+    WriteTextFile(file, [&](TxFile& out) {
+        for (const std::string& line : v.Lines)
+            out.Writeln(line);
+    });
 }
 
 std::vector<std::string> SoucetCsv(const std::vector<std::string>& soucet) {

@@ -203,6 +203,8 @@ public:
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into
     // the areas. Raises EAreasError without a block.
     TVyrovnani Vyrovnani();
+    // The same protocol into the file "Plochy.txt" the user chose: ANSI text, CR LF, written whole.
+    void UlozVyrovnani(const std::string& file);
 
     // An area set of the kind from the boundaries of the line kind and the state mask, numbered and given
     // its land uses by that kind (the former state's numbers with pk): "Dílky PK" (line kind 2), the

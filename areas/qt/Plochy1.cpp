@@ -36,6 +36,7 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -70,6 +71,16 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
 constexpr const char* Plochy1Storage = "LyxPlochy1\\";
 // Posted to the window itself: apply the focused row.
 constexpr uint32_t GDM_VTCLICK = 3026;
+
+struct TCsvVolba {
+    const char* Name;
+    const char* Caption;
+};
+const TCsvVolba CsvVolby[] = {{"CBxDefBod", "Definiční bod"},
+                              {"CBxCisloLV", "Číslo LV"},
+                              {"CBxCislaParcel", "Čísla parcel"},
+                              {"CBxZahlavi", "První řádek obsahuje záhlaví sloupečků"},
+                              {"CBxVymera", "Výměra"}};
 
 const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla", "S číslem",
                               "S KN číslem", "S PK číslem", "Bez čísla"};
@@ -148,6 +159,19 @@ TFPlochy1::TFPlochy1()
     shp->addWidget(mnNavrat);
     PageShp->setVisible(false);
     layout->addWidget(PageShp);
+    // The CSV page's choices, kept by the storage; the page opens with its export.
+    PageCsv = new QWidget(this);
+    PageCsv->setObjectName("PageCsv");
+    auto* csv = new QVBoxLayout(PageCsv);
+    csv->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < CsvBoxes.size(); ++i) {
+        CsvBoxes[i] = new QCheckBox(QString::fromUtf8(CsvVolby[i].Caption), PageCsv);
+        CsvBoxes[i]->setObjectName(CsvVolby[i].Name);
+        CsvBoxes[i]->setChecked(true);
+        csv->addWidget(CsvBoxes[i]);
+    }
+    PageCsv->setVisible(false);
+    layout->addWidget(PageCsv);
     PanSum->setObjectName("PanSum");
     PanSum->setReadOnly(true);
     PanSum->setVisible(false);
@@ -325,6 +349,8 @@ TFPlochy1::TFPlochy1()
         FillBtn->SetFillIndex(f.ReadInteger(Plochy1Storage, "FillIndex", FillBtn->FillIndex()));
         FillBtn->SetColorIndex(
             uint8_t(f.ReadInteger(Plochy1Storage, "FillColor", FillBtn->ColorIndex()) & 0xFF));
+        for (QCheckBox* b : CsvBoxes)
+            b->setChecked(f.ReadBool(Plochy1Storage, b->objectName().toStdString(), b->isChecked()));
     }
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(TbDilky, &QPushButton::clicked, this, [this] { TbDilkyClick(); });
@@ -416,10 +442,24 @@ void TFPlochy1::hideEvent(QHideEvent* event) {
         WriteFormPlacement(target, f, Plochy1Storage);
         f.WriteInteger(Plochy1Storage, "FillIndex", FillBtn->FillIndex());
         f.WriteInteger(Plochy1Storage, "FillColor", FillBtn->ColorIndex());
+        for (const QCheckBox* b : CsvBoxes)
+            f.WriteBool(Plochy1Storage, b->objectName().toStdString(), b->isChecked());
         f.UpdateFile();
     }
     if (OnHide)
         OnHide();
+}
+
+void TFPlochy1::closeEvent(QCloseEvent* event) {
+    if (PisiVykresy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TFPlochy1::reject() {
+    if (!PisiVykresy)
+        QDialog::reject();
 }
 
 void TFPlochy1::Show() {
@@ -857,11 +897,7 @@ void TFPlochy1::pmVyrVymerClick() {
     if (file.empty())
         return;
     try {
-        const TVyrovnani v = FPlochy->Vyrovnani();
-        WriteTextFile(file, [&](TxFile& out) {
-            for (const std::string& line : v.Lines)
-                out.Writeln(line);
-        });
+        FPlochy->UlozVyrovnani(file);
     } catch (const std::exception& e) {
         Message(e.what());
     }

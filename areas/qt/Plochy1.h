@@ -127,6 +127,13 @@ public:
     QWidget* PageShp;
     QComboBox* CbxSouradnice;
     QPushButton *mnExport, *mnNavrat;
+    // The CSV page: "Definiční bod", "Číslo LV", "Čísla parcel", "První řádek obsahuje záhlaví sloupečků",
+    // "Výměra"; kept in the storage.
+    QWidget* PageCsv;
+    std::array<QCheckBox*, 5> CsvBoxes{};
+    // Set while areas are written into separate drawings: the window refuses to close meanwhile.
+    bool PisiVykresy = false;
+    void reject() override;
     // "Exportuj" of the shapefile page: the save dialog, then the file; back to the table.
     void mnExportClick();
     // The save dialog (title, default name, folder) giving the chosen file, empty when cancelled; and the
@@ -137,6 +144,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CbxTypHrClick();

@@ -5,6 +5,7 @@
 #include "areas/Plochy1.h"
 #include "areas/tests/ExportVseDrawing.h"
 #include "areas/UNyspBeh.h"
+#include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 
@@ -24,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iconv.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,19 @@
 
 namespace tarvo::test {
 namespace {
+
+// UTF-8 text in Windows-1250, by the C library's converter.
+std::string IconvCp1250(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP1250", "UTF-8");
+    std::string in = utf8, out(utf8.size(), '\0');
+    char *src = in.data(), *dst = out.data();
+    size_t left = in.size(), room = out.size();
+    const size_t done = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    EXPECT_NE(done, size_t(-1)) << utf8;
+    out.resize(out.size() - room);
+    return out;
+}
 
 class ExportVseAreas : public ExportVseDrawingTest {
 protected:
@@ -64,6 +81,7 @@ protected:
         return -1;
     }
     std::unique_ptr<TPlochy1> P;
+    TAnsiCodePageCodec Cp1250;
 };
 
 TEST_F(ExportVseAreas, TheOldKnStateBuildsTheParcelsWithTheirDatabaseAreas) {
@@ -125,6 +143,34 @@ TEST_F(ExportVseAreas, TheBalancingSharesMinusFourteenOverTheParcels) {
     const int32_t st = Index(a, "st. 37/1");
     ASSERT_GE(st, 0);
     EXPECT_EQ(v.Lines[size_t(st) + 2].substr(0, 12), "   -37.001  ") << "building parcels negative";
+
+    // "Plochy.txt" byte for byte: Windows-1250, CR LF, the rows from the areas' own figures.
+    platform::SetAnsiCodec(&Cp1250);
+    P->UlozVyrovnani(Path("Plochy.txt"));
+    platform::SetAnsiCodec(nullptr);
+    const auto printf = [](const char* format, auto... values) {
+        char b[160];
+        std::snprintf(b, sizeof b, format, values...);
+        return std::string(b);
+    };
+    const std::string crlf = "\r\n", dashes = std::string(52, '-') + crlf;
+    std::string expected = IconvCp1250("Číslo plochy  Kult.     Plocha   Oprava   Plocha m2") + crlf + dashes;
+    double sumPG = 0;
+    int32_t sumOpr = 0, sumAdj = 0;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        const TPlochaRec2& r = *a.Rec(i);
+        a.GetPlorKult(r, 0);
+        const std::string kultura = r.nKult > 0 ? P->JmenoKultury(a.KRec.KIDF) : "";
+        const std::string plocha = printf("%.2f", std::floor(r.PG * 100 + 1e-6) / 100);
+        expected += printf("%-12s %6s %12.12s %5d %12d", IconvCp1250(OznaceniVyrovnani(r)).c_str(),
+                           IconvCp1250(kultura).c_str(), plocha.c_str(), r.Opr, Rnd(r.PG) + r.Opr) +
+                    crlf;
+        sumPG += r.PG, sumOpr += r.Opr, sumAdj += Rnd(r.PG) + r.Opr;
+    }
+    expected += dashes + IconvCp1250(printf("Součet ploch        %12.2f %5d %12d", sumPG, sumOpr, sumAdj)) +
+                crlf + printf("Plocha bloku        %12.2f       %12.0f", -a.BlokRec(0)->PG, double(v.B)) +
+                crlf;
+    EXPECT_EQ(TTestDir::Read(Path("Plochy.txt")), expected);
 }
 
 TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {

@@ -113,6 +113,8 @@ TEST(Plochy1, TheBalancingDistributesTheDifferenceToTheBlock) {
         {Plochy({100.4, 200.4, 300.4, 400.4}), -1002.0, 2, {0, 0, 1, 1}}, // the two largest
         {Plochy({100.2, 200.3, 300.1}), -599.0, -1, {0, -1, 0}},          // below: the area nearest a half
         {Plochy({50.0, 50.0}), -105.0, 5, {}},                            // more than the passes give
+        {Plochy({30.0, 60.0, 10.0}), -110.0, 10, {3, 6, 1}},              // the rest to the largest
+        {Plochy({30.0, 60.0, 10.0}), -90.0, -10, {-3, -6, -1}},           // also below
     };
     for (const Case& c : cases) {
         const TVyrovnani v = VyrovnaniVymer(c.p, c.blok);
@@ -192,6 +194,22 @@ protected:
     }
     int32_t Files = 0;
 };
+
+// "Plocha.Obr" truncates an area of 12.349 m², "Součty dle kultur" rounds it.
+TEST_F(Plochy1Run, TheTableTruncatesWhereTheSumsRound) {
+    auto r = TLyxRepos::Create(
+        Write("s.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                   BoundaryLine({{0, 0}, {10, 0}, {10, 12349}, {0, 12349}, {0, 0}})})),
+        omExcl);
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    TArealObj& a = *p.WActPl();
+    ASSERT_EQ(a.Count(), 1);
+    EXPECT_EQ(p.Radek(a, 0, 0)[3], "12.34");
+    EXPECT_EQ(p.SoucetKultur(a),
+              (std::vector<std::string>{"0 ;        ;    1;       12.35", "  ;Celkem  ;    1;       12.35"}));
+}
 
 TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     auto r = TwoSquares();

@@ -2,7 +2,7 @@
 // gaps, and holding every feature that the imports look up by name or by their code of exchange data.
 #include "store/FeatQyd.h"
 
-#include "foundation/DClasses.h" // TEBits
+#include "foundation/DClasses.h"  // TEBits
 #include "store/DWorkObj_Repos.h" // TDefTopoRec
 
 #include <gtest/gtest.h>
@@ -23,30 +23,87 @@ TEST(FeatQydShipped, EveryFeatureIsFoundByItsNumber) {
     }
 }
 
-TEST(FeatQydShipped, TheFeaturesTheImportsNameAreThere) {
+// Every feature the imports, the area window and its helpers look up by name, of the kind and role they
+// take it for: the soil-quality boundaries (topology 3, mask bit 1) bound the areas of the kind "Bonity".
+TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
     TFeatureQYD c;
     c.LoadFromBin(TARVO_LYXFEAT);
     struct Case {
         const char* name;
         uint8_t typ;
+        uint16_t topN = 0;
+        uint32_t mask = 0;
     };
     const Case cases[] = {
-        {"KRIZEK", Fea_Point},        {"x_1", Fea_Line},          {"Lokalita A", Fea_Area},
-        {"Pa", Fea_Line},             {"Zj", Fea_Line},           {"Vn", Fea_Line},
-        {"Parcela staveb.", Fea_Centr}, {"Parcela pozem.", Fea_Centr}, {"Popis objektu", Fea_Text},
-        {"Číslo popisné", Fea_Text},  {"vrstevnice 5m", Fea_Line}, {"vrstevnice 1m", Fea_Line},
+        {"KRIZEK", Fea_Point},
+        {"x_1", Fea_Line},
+        {"x_2", Fea_Line},
+        {"Lokalita A", Fea_Area},
+        {"Pa", Fea_Line},
+        {"Zj", Fea_Line},
+        {"Vn", Fea_Line},
+        {"Parcela staveb.", Fea_Centr},
+        {"Parcela pozem.", Fea_Centr},
+        {"Popis objektu", Fea_Text},
+        {"vrstevnice 5m", Fea_Line},
+        {"vrstevnice 1m", Fea_Line},
+        {"2.18", Fea_Line},
+        {"4.02", Fea_Point},
+        {"1.05", Fea_Point},
+        {"3.04", Fea_Point},
+        {"Název ulice", Fea_Text},
+        {"Výměra", Fea_Text},
+        {"Druh povrchu", Fea_Text},
+        {"Výplň uživ. 1", Fea_Fill},
+        {"Výplň uživ. 2", Fea_Fill},
+        {"Výplň uživ. 3", Fea_Fill},
+        {"Výplň uživ. 4", Fea_Fill},
+        {"Díl uživatel", Fea_Centr},
+        {"Kód BPEJ", Fea_Text},
+        {"Kód ne BPEJ", Fea_Text},
+        {"Bonity", Fea_Line, 3, 1},
+        {"Bonity_Nh", Fea_Line, 3, 1},
+        {"Bonity_Sh", Fea_Line, 3, 1},
+        {"Bonitní díly", Fea_Line, 3, 2},
+        {"rozh.kultur", Fea_Line},
+        {"Označení stavby", Fea_Text},
+        {"Číslo popisné", Fea_Text},
+        {"Číslo pop.pom", Fea_Text},
+        {"Číslo evidenční", Fea_Text},
+        {"Číslo orientační", Fea_Text},
+        {"Číslo zapsané", Fea_Text},
+        {"Volný konec", Fea_Point},
+        {"Pomocná 3", Fea_Line},
+        {"Chrán. území", Fea_Line},
+        {"Chrán. území_Nh", Fea_Line},
+        {"Chrán. území_Sh", Fea_Line},
+        {"Ochran. pásmo", Fea_Line},
+        {"Ochran. pásmo_Nh", Fea_Line},
+        {"Ochran. pásmo_Sh", Fea_Line},
+        {"Zábor A", Fea_Area},
+        {"Zábor jin.správ. A", Fea_Area},
+        {"Zábor bez výkupu A", Fea_Area},
+        {"Zábor dočasný A", Fea_Area},
+        {"Záb.doča.do 1rok A", Fea_Area},
+        {"Záb.doča.nad rok A", Fea_Area},
+        {"Zábor stavba", Fea_Line},
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(c.GotoName(k.name)) << k.name;
         EXPECT_EQ(c.aFeat().Typ, k.typ) << k.name;
+        EXPECT_EQ(c.aFeat().TopN, k.topN) << k.name;
+        if (k.topN != 0) {
+            EXPECT_EQ(c.aFeat().MskT.M, k.mask) << k.name;
+        }
     }
     // The VFK drawing finds its features by their codes: boundaries, buildings, easements, parcel numbers.
     struct Code {
         int32_t code;
         uint8_t typ;
     };
-    for (const Code& k : {Code{219, Fea_Line}, Code{217, Fea_Line}, Code{237, Fea_Line}, Code{1040, Fea_Line},
-                          Code{18, Fea_Centr}, Code{28, Fea_Centr}, Code{404, Fea_Point}, Code{1016, Fea_Pcb}}) {
+    for (const Code& k :
+         {Code{219, Fea_Line}, Code{217, Fea_Line}, Code{237, Fea_Line}, Code{1040, Fea_Line},
+          Code{18, Fea_Centr}, Code{28, Fea_Centr}, Code{404, Fea_Point}, Code{1016, Fea_Pcb}}) {
         const int32_t at = c.FindLyxFea(k.code);
         ASSERT_GE(at, 0) << k.code;
         const TFeatureRec& f = c.Features()[size_t(at)];

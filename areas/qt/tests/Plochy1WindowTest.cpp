@@ -575,8 +575,9 @@ TEST_F(Plochy1Window, TheSumsArePrintedFromThePreview) {
         << "pages as needed";
 }
 
-// The fill pattern and colour of the fill button are kept in "LyxPlochy1" for the next window.
-TEST_F(Plochy1Window, TheFillButtonIsKeptForTheNextWindow) {
+// The fill pattern and colour of the fill button and the choices of the CSV page are kept in "LyxPlochy1"
+// for the next window.
+TEST_F(Plochy1Window, TheStorageKeepsTheFillButtonAndTheCsvChoices) {
     struct TIni {
         explicit TIni(const std::string& name) { FilesCtx().CachedIniName = name; }
         ~TIni() { FilesCtx().CachedIniName.clear(); }
@@ -584,6 +585,9 @@ TEST_F(Plochy1Window, TheFillButtonIsKeptForTheNextWindow) {
     EXPECT_EQ(W->FillBtnSel().Color, 234) << "at start";
     W->FillBtn->SetFillIndex(3);
     W->FillBtn->SetColorIndex(17);
+    const std::array<bool, 5> csv = {false, true, false, false, true};
+    for (size_t i = 0; i < csv.size(); ++i)
+        W->CsvBoxes[i]->setChecked(csv[i]);
     W->hide();
     {
         const platform::TMemIniFile f(IniFileName());
@@ -592,6 +596,21 @@ TEST_F(Plochy1Window, TheFillButtonIsKeptForTheNextWindow) {
     TFPlochy1 next;
     EXPECT_EQ(next.FillBtn->FillIndex(), 3);
     EXPECT_EQ(next.FillBtn->ColorIndex(), 17);
+    for (size_t i = 0; i < csv.size(); ++i)
+        EXPECT_EQ(next.CsvBoxes[i]->isChecked(), csv[i]) << next.CsvBoxes[i]->text().toStdString();
+    EXPECT_FALSE(next.PageCsv->isVisibleTo(&next)) << "the page opens with its export";
+}
+
+// While areas are written into separate drawings the window stays open, to the close button and to Esc.
+TEST_F(Plochy1Window, TheWindowStaysOpenWhileSeparateDrawingsAreWritten) {
+    EXPECT_FALSE(W->PisiVykresy) << "cleared at creation";
+    W->PisiVykresy = true;
+    W->close();
+    W->reject();
+    EXPECT_TRUE(W->isVisible());
+    W->PisiVykresy = false;
+    W->close();
+    EXPECT_FALSE(W->isVisible());
 }
 
 // "Export do CSV" of the sums shown: the save dialog, the lines with the name quoted, ANSI with CR LF.
