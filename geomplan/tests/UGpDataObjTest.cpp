@@ -115,7 +115,8 @@ TEST_F(UGpDataObjTest, AnOlderPlanFileIsBackedUpAndMovedWithoutAQuestionWhenNoNe
     TUGpDataObj& o = Bound();
     EXPECT_TRUE(Dialogs.Asked.empty());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0], "Geoplan.gp byl zálohován jako\nGeoplan.gp.old a převeden do\nGeoplan.gpN");
+    EXPECT_EQ(Dialogs.Messages[0],
+              "Geoplan.gp byl zálohován jako\nGeoplan.gp.old a převeden do\nGeoplan.gpN");
     EXPECT_FALSE(platform::FileExists(PlanFile("GeoPlan.gp")));
     EXPECT_EQ(platform::ReadWholeFile(PlanFile("GeoPlan.gp.old")), bytes);
     EXPECT_EQ(platform::ReadWholeFile(PlanFile("GeoPlan.gpN")), bytes);
@@ -133,7 +134,8 @@ TEST_F(UGpDataObjTest, BothFilesAndTheAnswerNoMoveNothingAndTheNewOneIsLoaded) {
     Dialogs.Answers = {TDlgAnswer::No};
     TUGpDataObj& o = Bound();
     ASSERT_EQ(Dialogs.Asked.size(), 1u);
-    EXPECT_EQ(Dialogs.Asked[0], "Dotaz: Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?");
+    EXPECT_EQ(Dialogs.Asked[0],
+              "Dotaz: Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?");
     EXPECT_TRUE(platform::FileExists(PlanFile("GeoPlan.gp")));
     EXPECT_FALSE(platform::FileExists(PlanFile("GeoPlan.gp.old")));
     EXPECT_EQ(o.GP().cGP.Str(), "GeoPlan.gpN");
@@ -244,7 +246,11 @@ TEST_F(UGpDataObjTest, BalancingSpreadsTheDifferenceOverTheAdjustablePartsAsTheP
         std::vector<int32_t> Opr, PlUz;
     } cases[] = {
         {"600 and 396 of 1000", {{1, 10, 600, 0}, {1, 11, 396, 0}}, 1000, {2, 2}, {602, 398}},
-        {"500, 500 and 3 of 1000", {{1, 10, 500, 0}, {1, 11, 500, 0}, {1, 12, 3, 0}}, 1000, {-1, -2, 0}, {499, 498, 3}},
+        {"500, 500 and 3 of 1000",
+         {{1, 10, 500, 0}, {1, 11, 500, 0}, {1, 12, 3, 0}},
+         1000,
+         {-1, -2, 0},
+         {499, 498, 3}},
         {"five of 100 of 502",
          {{1, 10, 100, 0}, {1, 11, 100, 0}, {1, 12, 100, 0}, {1, 13, 100, 0}, {1, 14, 100, 0}},
          502,
@@ -302,10 +308,10 @@ TEST_F(UGpDataObjTest, GroupsAreRunsOfOneTitleDeedAndTheProtocolHasThePartsLines
         f("%-31.31s", Utf8ToAnsi("Bílá Třemešná").c_str()) + "\r\n";
     line("l.m. Trutnov 3-1/12");
     line("Skupiny KN");
-    auto part = [&](const char* label, int32_t old, int32_t oldUz, int32_t nova, int32_t gr, int32_t kv, int32_t opr,
-                    int32_t uz) {
-        const std::string col = old ? f("%-4.4s%-11.11s %8d", label, f("   %4d", old).c_str(), oldUz)
-                                    : std::string(24, ' ');
+    auto part = [&](const char* label, int32_t old, int32_t oldUz, int32_t nova, int32_t gr, int32_t kv,
+                    int32_t opr, int32_t uz) {
+        const std::string col =
+            old ? f("%-4.4s%-11.11s %8d", label, f("   %4d", old).c_str(), oldUz) : std::string(24, ' ');
         const std::string nove = f("   %-8s %-2.2s", f("%4d/%d", nova, 1).c_str(), "");
         line(f("%s %s %8d %d %5d %8d", col.c_str(), nove.c_str(), gr, kv, opr, uz));
     };
@@ -344,8 +350,10 @@ namespace tarvo::test {
 namespace {
 
 TEST(GpKandidat, TheCandidateTextsOfTheParcelNumbers) {
-    EXPECT_EQ(KandidatText(MakeNParCis(0, 693936, 0, 0, 0, 3, 25, 1), true), "   -25.003") << "building parcel 25/3";
-    EXPECT_EQ(KandidatText(MakeNParCis(cf_Minus | cf_Plus, 693936, 0, 0, 0, 0, 7, 2), true), "     7.000 * +");
+    EXPECT_EQ(KandidatText(MakeNParCis(0, 693936, 0, 0, 0, 3, 25, 1), true), "   -25.003")
+        << "building parcel 25/3";
+    EXPECT_EQ(KandidatText(MakeNParCis(cf_Minus | cf_Plus, 693936, 0, 0, 0, 0, 7, 2), true),
+              "     7.000 * +");
     EXPECT_EQ(KandidatText(MakeNParCis(cf_Brackets, 693936, 0, 0, 0, 0, 12, 2), true), "  (12.000)");
     EXPECT_EQ(KandidatText(MakeNParCis(cf_Sk1To2, 693936, 0, 0, 0, 0, 57, 2), true), "   -57.000");
     EXPECT_EQ(KandidatText(MakeNParCis(cf_Sk1To2, 693936, 0, 0, 0, 0, 57, 2), false), "    57.000");
@@ -401,6 +409,34 @@ TEST_F(UGpDataObjTest, EveryOldAndNewParcelIsShownOnExactlyOnePartRow) {
     EXPECT_EQ(o.FindDilInd(0), 1) << "found once built";
 }
 
+// Old parcel 10 split into three new parcels by three parts: the old parcel is shown on the first part only.
+TEST_F(UGpDataObjTest, AnOldParcelSplitIntoThreePartsIsShownOnTheFirst) {
+    TUGpDataObj& o = Bound();
+    o.StartDily();
+    o.GplKn->AddPl(0, Plocha(100, Cislo(10)), 0);
+    o.GplKn->Post();
+    for (int32_t pod = 1; pod <= 3; ++pod) {
+        o.GplKnN->AddPl(0, Plocha(pod == 1 ? 40 : 30, Cislo(10, pod)), 0);
+        o.GplKnN->Post();
+        TDilPlochGPN d;
+        d.ciKn.ccN = Cislo(10);
+        d.ciKn.ind = 0;
+        d.ciKnN.ccN = Cislo(10, pod);
+        d.ciKnN.ind = pod - 1;
+        d.ciDil.ind = pod - 1;
+        d.ciPk.ind = d.ciPkN.ind = -2;
+        o.dily.AppendRecord(&d);
+    }
+    o.dily.Post();
+    o.UrciRadky();
+    for (int32_t i = 0; i < 3; ++i) {
+        const TDilPlochGPN d = PartAt(o.dily, i);
+        EXPECT_EQ(Val(d.ciKnN.ind), i);
+        EXPECT_EQ(Val(d.IndKn), i == 0 ? 0 : -1) << "part " << i;
+        EXPECT_EQ(Val(d.IndKnN), i) << "each new parcel on its own part";
+    }
+}
+
 } // namespace
 } // namespace tarvo::test
 
@@ -417,7 +453,7 @@ TEST_F(UGpDataObjTest, TheChecksOfTheNewStateReportWhatDoesNotAddUp) {
         int32_t lv;                // of old 10
         int32_t indPk;             // of the parts
         std::vector<std::string> findings;
-        int32_t dstat; // of the first part
+        int32_t dstat;                 // of the first part
         int32_t kolo = 0, koloPod = 0; // a circled number drawn in the drawing of its own
         uint8_t koloSk = 2;            // 1 for a building parcel
         uint8_t dilCis = 0;            // part number of the parts' label
@@ -681,8 +717,13 @@ TEST_F(GpTabulkyTest, TheOldParcelsShowTheirDataInTheColoursOfTheirState) {
         int32_t row, col;
         uint32_t color;
     };
-    for (const TCase& c : {TCase{0, 3, NoColour}, {1, 3, 0xC0C0C0}, {1, 7, 0xC0C0C0}, {2, 3, 0xCCCCFF},
-                           {3, 3, 0xFFFF00}, {4, 1, 0x0000FF}, {4, 3, NoColour}})
+    for (const TCase& c : {TCase{0, 3, NoColour},
+                           {1, 3, 0xC0C0C0},
+                           {1, 7, 0xC0C0C0},
+                           {2, 3, 0xCCCCFF},
+                           {3, 3, 0xFFFF00},
+                           {4, 1, 0x0000FF},
+                           {4, 3, NoColour}})
         EXPECT_EQ(t.Cell(c.row, c.col).Color, c.color) << c.row << ", " << c.col;
     EXPECT_EQ(t.Edit(3), TGpTabulka::TEdit::None) << "the old KN areas are the database's";
 }

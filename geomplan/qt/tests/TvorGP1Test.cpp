@@ -3,9 +3,9 @@
 // state with the parts, and the area computation.
 #include "geomplan/qt/TvorGP1.h"
 
-#include "display/DGBroker.h" // TEventRec
-#include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DGBroker.h"           // TEventRec
+#include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -163,6 +164,32 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
     EXPECT_TRUE(Shown.empty());
 }
 
+// A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
+TEST_F(TvorGP1Test, ACandidateMissingFromTheDatabaseTurnsGreyWhileTheTestIsOn) {
+    W->BtnTyp[1]->click();
+    W->Show();
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->CheckListKN->count(), 2);
+    QListWidgetItem* item = W->CheckListKN->item(0);
+    const int32_t obj = item->data(Qt::UserRole).toInt();
+    {
+        const QSignalBlocker quiet(W->CheckListKN); // the text the candidates give such a parcel
+        item->setText(item->text() + "  MDB=?");
+    }
+    W->CBxTestMDB->setChecked(true);
+    for (int32_t n = 1; n <= 2; ++n) {
+        item->setCheckState(Qt::Checked);
+        EXPECT_EQ(Beeps, n);
+        EXPECT_EQ(item->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(Data().PloKn->Rec(obj)->PloStat, 2);
+        EXPECT_EQ(W->LabVybranoKN->text().toStdString(), "Vybráno: 0");
+    }
+    W->CBxTestMDB->setChecked(false);
+    item->setCheckState(Qt::Checked);
+    EXPECT_EQ(Beeps, 2) << "taken without the test";
+    EXPECT_EQ(Data().PloKn->Rec(obj)->PloStat, 1);
+}
+
 TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
     W->BtnTyp[1]->click();
     W->BtnDalsi->click();
@@ -177,7 +204,8 @@ TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "KN číslo");
     EXPECT_EQ(m.index(0, 1).data().toString().toStdString(), "15");
-    EXPECT_EQ(m.index(0, 7).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192)) << "no title deed";
+    EXPECT_EQ(m.index(0, 7).data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192))
+        << "no title deed";
     EXPECT_TRUE(dily->isColumnHidden(3)) << "no older register";
     EXPECT_FALSE(dily->isColumnHidden(4));
     EXPECT_TRUE(W->findChild<QWidget*>("TabOldPk1Blok")->isHidden());
@@ -365,7 +393,8 @@ TEST_F(TvorGP1Test, EachPageShowsItsControlsOffscreen) {
     EXPECT_GT(NotBlank(grab()), 0.01) << "the parcel page";
     W->BtnDalsi->click();
     EXPECT_GT(NotBlank(grab()), 0.01) << "the tables page";
-    for (QTableView* t : {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
+    for (QTableView* t :
+         {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
         EXPECT_GT(NotBlank(t->viewport()->grab().toImage()), 0.001) << t->objectName().toStdString();
 }
 
