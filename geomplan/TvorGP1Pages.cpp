@@ -48,7 +48,7 @@ std::string Trimmed(std::string s) {
 }
 
 // Messages write building parcels with "st." and a part number as "D%d".
-std::string ParcelText(const TNParCisRec& cc) {
+std::string NalezCislo(const TNParCisRec& cc) {
     uint8_t typ = 0, dil = 0;
     int32_t ku = 0;
     std::string s = Trimmed(NParCisToStrSt(cc, 1, typ, dil, ku));
@@ -57,7 +57,6 @@ std::string ParcelText(const TNParCisRec& cc) {
     return s;
 }
 
-constexpr int32_t cfKolo = 0x40;              // the number is drawn in a circle
 constexpr uint16_t efPlanOrMap = 0x08 | 0x20; // an element of a geometric plan or of the orientation map
 
 // Circled numbers of the drawing's own parcels that the new state leaves out.
@@ -71,7 +70,7 @@ void NepouzitaKolecka(TUGpDataObj& d, std::vector<TGpNalez>& out) {
         if (r->GotoObj_(r->dSt, c.ind) && (r->dSt.ActObj->eh().EFlag & efPlanOrMap))
             continue;
         if (d.GplKnN->FindCislo(c.ccN) < 0)
-            out.push_back({ParcelText(c.ccN) + " - parcela v kolečku nepoužitá v GP", i});
+            out.push_back({NalezCislo(c.ccN) + " - parcela v kolečku nepoužitá v GP", i});
     }
 }
 
@@ -95,7 +94,7 @@ std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
     for (int32_t i = 0; i < old.Count(); ++i) {
         const TGpPloMemRecN p = old.Rec(i);
         if (!(p.Stat_PlN & 0x6) && nov.FindCislo(p.ci2.ccN) < 0)
-            out.push_back({ParcelText(p.ci2.ccN) + " - nezrušená parcela není v novém stavu GP", i});
+            out.push_back({NalezCislo(p.ci2.ccN) + " - nezrušená parcela není v novém stavu GP", i});
     }
     NepouzitaKolecka(d, out);
     const TCompareObject& cmp = CompareObjOrStock();
@@ -110,7 +109,7 @@ std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
                 any = true;
             }
         }
-        const std::string text = ParcelText(p.ci2.ccN);
+        const std::string text = NalezCislo(p.ci2.ccN);
         if (!any)
             out.push_back({text + " - parcela nenalezena v dílech", j});
         else if (RoundInt(p.area) != RoundInt(sum))
@@ -121,7 +120,7 @@ std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
         TDilPlochGPN dil = PartAt(d.dily, k);
         if (dil.IndKn < 0)
             continue;
-        const std::string text = ParcelText(dil.ciDil.ccN);
+        const std::string text = NalezCislo(dil.ciDil.ccN);
         dil.DstatX &= ~0x8;
         if (const int32_t i = old.FindCislo(dil.ciKn.ccN); i >= 0 && old.Rec(i).LvN == 0) {
             dil.DstatX |= 0x8;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t clRed = 0x0000FF, clAqua = 0xFFFF00, clSilver = 0xC0C0C0;
 constexpr uint32_t clZrusena = 0xCCCCFF, clKremova = 0xF0FBFF, clKolo = 0x006099;
-constexpr int32_t cfKolo = 0x40; // the number is drawn in a circle
 constexpr uint8_t Nezadano = 255;
 
 // A table cell's parcel: its text and part, "" for an empty key.
@@ -55,10 +54,11 @@ struct TSloupce {
     int32_t Count;
 };
 
-constexpr const char* OldKnCols[] = {"N", "KN číslo", "Vým.gra", "Vým.DB", "Kval", "Druh pozemku", "Budova", "LV"};
+constexpr const char* OldKnCols[] = {"N",    "KN číslo",     "Vým.gra", "Vým.DB",
+                                     "Kval", "Druh pozemku", "Budova",  "LV"};
 constexpr const char* OldPkCols[] = {"N", "PK číslo", "Vým.gra", "Vým.DB", "LV"};
-constexpr const char* NovKnCols[] = {"N",       "Neidentifikovat", "KnN číslo",    "Vým.obr", "Vým.GPU",
-                                     "Vým.uži", "Kval",            "Druh pozemku", "Budova"};
+constexpr const char* NovKnCols[] = {"N",    "Neidentifikovat", "KnN číslo", "Vým.obr", "Vým.GPU", "Vým.uži",
+                                     "Kval", "Druh pozemku",    "Budova"};
 constexpr const char* NovPkCols[] = {"N", "PkN číslo", "Vým.gra", "Vým.uži"};
 constexpr const char* DilCols[] = {"N",         "Díl",       "Kn číslo", "Pk číslo",
                                    "KnN číslo", "PkN číslo", "Vým.gra",  "Vým.uži"};
@@ -88,7 +88,8 @@ bool JineKu(const TUGpDataObj& d, const TGpPloMemRecN& p) {
 // range however large the areas typed in.
 int32_t NovaPlocha(int32_t old, int32_t& suma, int64_t value) {
     const int64_t s = int64_t(suma) + value - old;
-    suma = int32_t(std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    suma = int32_t(
+        std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     return int32_t(value);
 }
 
@@ -147,8 +148,13 @@ TGpBunka TGpTabulka::Cell(int32_t row, int32_t col) const {
         b.Text = Num(row + 1);
     if (T == TGpTab::Dil) {
         const TDilPlochGPN p = PartAt(D.dily, row);
-        const std::string texts[] = {b.Text,           Cislo(p.ciDil.ccN), Cislo(p.ciKn),  Cislo(p.ciPk),
-                                     Cislo(p.ciKnN),   Cislo(p.ciPkN),     platform::Format("%0.2f", {p.pDil}),
+        const std::string texts[] = {b.Text,
+                                     Cislo(p.ciDil.ccN),
+                                     Cislo(p.ciKn),
+                                     Cislo(p.ciPk),
+                                     Cislo(p.ciKnN),
+                                     Cislo(p.ciPkN),
+                                     platform::Format("%0.2f", {p.pDil}),
                                      Num(p.pDilUz)};
         b.Text = col >= 0 && col < 8 ? texts[col] : "";
         const bool lv0 = p.DstatX & 0x8;
@@ -164,7 +170,7 @@ TGpBunka TGpTabulka::Cell(int32_t row, int32_t col) const {
     const bool zrusena = p.Stat_PlN & 0x2;
     switch (T) {
     case TGpTab::OldKn: {
-        const std::string texts[] = {b.Text,     Cislo(p.ci2.ccN), Num(RoundInt(p.area)), Num(p.PloUz),
+        const std::string texts[] = {b.Text,      Cislo(p.ci2.ccN), Num(RoundInt(p.area)), Num(p.PloUz),
                                      Num(p.kval), Text(p.kult),     Text(p.budo),          Num(p.LvN)};
         b.Text = col >= 0 && col < 8 ? texts[col] : "";
         b.Color = zrusena ? clZrusena : p.LvN < 0 ? clAqua : p.LvN == 0 ? clSilver : NoColour;
@@ -175,7 +181,8 @@ TGpBunka TGpTabulka::Cell(int32_t row, int32_t col) const {
         break;
     }
     case TGpTab::OldPk: {
-        const std::string texts[] = {b.Text, Cislo(p.ci2.ccN, 15), Num(RoundInt(p.area)), Num(p.PloUz), Num(p.LvN)};
+        const std::string texts[] = {b.Text, Cislo(p.ci2.ccN, 15), Num(RoundInt(p.area)), Num(p.PloUz),
+                                     Num(p.LvN)};
         b.Text = col >= 0 && col < 5 ? texts[col] : "";
         b.Color = zrusena ? clKremova : NoColour;
         if (col <= 2 && JineKu(D, p))
@@ -185,8 +192,9 @@ TGpBunka TGpTabulka::Cell(int32_t row, int32_t col) const {
         break;
     }
     case TGpTab::NovKn: {
-        const std::string texts[] = {b.Text,       "",           Cislo(p.ci2.ccN), Num(RoundInt(p.area)),
-                                     Num(RoundInt(p.areaGP)), Num(p.PloUz), Num(p.kval), Text(p.kult), Text(p.budo)};
+        const std::string texts[] = {
+            b.Text,       "",          Cislo(p.ci2.ccN), Num(RoundInt(p.area)), Num(RoundInt(p.areaGP)),
+            Num(p.PloUz), Num(p.kval), Text(p.kult),     Text(p.budo)};
         b.Text = col >= 0 && col < 9 ? texts[col] : "";
         if (col == 2 && (p.ci2.ccN.Cflag4 & cfKolo))
             b.Color = clKolo;

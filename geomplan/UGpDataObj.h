@@ -172,9 +172,12 @@ public:
     // boundary lines of topology kind aTyp and mask msk (aLim 1: within LimA, 2: LimB); their number.
     int32_t Plochuj(std::unique_ptr<TArealObj>& aa, int32_t aTyp, bool BodyDilu, int32_t msk, int32_t aLim);
     // The candidate old parcels of the areas (or, in the special kind, of the centroid index).
-    std::vector<TGpKandidat> MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk, bool aPkstav,
-                                         int32_t aLim);
+    std::vector<TGpKandidat> MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk,
+                                         bool aPkstav, int32_t aLim);
     void StartDily();
+    // The special kind: the parcel of centroid entry index added to t with its title deed from the
+    // database (-1 unknown, 0 none); false when the entry or its element is not there.
+    bool PridejParceluCentroidu(TGpPloMem& t, int32_t index);
     void StareKN();
     void StarePK();
     void NoveKN();
@@ -214,12 +217,13 @@ private:
     // The PAR row of a parcel by its identifier, or by its number; false when there is none.
     bool NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row);
     void ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy);
-    void TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent, bool ploUz);
+    void TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent,
+                    bool ploUz);
     static void TakeStoredPloUz(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s);
     bool AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row);
     // The statement of sql on c, prepared once and kept while c is the link's connection.
-    static platform::TDbStatement& Dotaz(std::unique_ptr<platform::TDbStatement>& q, platform::TDbConnection& c,
-                                         const char* sql);
+    static platform::TDbStatement& Dotaz(std::unique_ptr<platform::TDbStatement>& q,
+                                         platform::TDbConnection& c, const char* sql);
     std::unique_ptr<TDefTopoRec> Topo1;
     std::unique_ptr<TEBits> FBits;
     std::unique_ptr<platform::TDbStatement> FParQ, FBudQ; // NajdiPar's and ZPar's look-ups by id

@@ -104,8 +104,8 @@ int32_t TUGpDataObj::Plochuj(std::unique_ptr<TArealObj>& aa, int32_t aTyp, bool 
     return aa->Count();
 }
 
-platform::TDbStatement& TUGpDataObj::Dotaz(std::unique_ptr<platform::TDbStatement>& q, platform::TDbConnection& c,
-                                           const char* sql) {
+platform::TDbStatement& TUGpDataObj::Dotaz(std::unique_ptr<platform::TDbStatement>& q,
+                                           platform::TDbConnection& c, const char* sql) {
     if (!q || !q->PreparedOn(c))
         q = std::make_unique<platform::TDbStatement>(c.Prepare(sql));
     q->Reset();
@@ -124,10 +124,10 @@ bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     }
     if (id <= 0)
         return false;
-    platform::TDbStatement& q =
-        Dotaz(FParQ, *c,
-              "SELECT ID, PAR_ID, ZPURVY_KOD, DRUPOZ_KOD, ZPVYPA_KOD, VYMERA_PARCELY, TEL_ID, IDENT_BUD, BUD_ID FROM PAR "
-              "WHERE ID = ? ORDER BY STAV_DAT");
+    platform::TDbStatement& q = Dotaz(FParQ, *c,
+                                      "SELECT ID, PAR_ID, ZPURVY_KOD, DRUPOZ_KOD, ZPVYPA_KOD, "
+                                      "VYMERA_PARCELY, TEL_ID, IDENT_BUD, BUD_ID FROM PAR "
+                                      "WHERE ID = ? ORDER BY STAV_DAT");
     q.BindInt64(1, id);
     if (!q.Step())
         return false;
@@ -153,7 +153,8 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
     platform::TDbConnection* c = FAdoLnk ? FAdoLnk->Connection() : nullptr;
     if (!budovy || row.IDENT_BUD != "a" || row.BUD_ID == 0 || !c)
         return;
-    platform::TDbStatement& q = Dotaz(FBudQ, *c, "SELECT TYPBUD_KOD, ZPVYBU_KOD FROM BUD WHERE ID = ? ORDER BY STAV_DAT");
+    platform::TDbStatement& q =
+        Dotaz(FBudQ, *c, "SELECT TYPBUD_KOD, ZPVYBU_KOD FROM BUD WHERE ID = ? ORDER BY STAV_DAT");
     q.BindInt64(1, row.BUD_ID);
     if (!q.Step())
         return;
@@ -166,7 +167,7 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
 }
 
 std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk,
-                                                 bool aPkstav, int32_t aLim) {
+                                                  bool aPkstav, int32_t aLim) {
     std::vector<TGpKandidat> out;
     TAbstractRepos* r = fGds ? fGds->Repos() : nullptr;
     if (!r)
@@ -254,8 +255,8 @@ void TUGpDataObj::StartDily() {
 
 // The stored row's fields into a collected parcel (the building fields, the identification mark and,
 // without a recomputation, the used area the table's sum follows, when asked).
-void TUGpDataObj::TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy, bool neIdent,
-                             bool ploUz) {
+void TUGpDataObj::TakeStored(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s, bool budovy,
+                             bool neIdent, bool ploUz) {
     p.LvN = s.LvN;
     p.kval = s.kval;
     p.kult = s.kult;
@@ -296,18 +297,23 @@ bool TUGpDataObj::AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row) {
     return true;
 }
 
+bool TUGpDataObj::PridejParceluCentroidu(TGpPloMem& t, int32_t index) {
+    TParRow row;
+    if (!AddCentroidParcel(t, index, row))
+        return false;
+    if (TGpPloMemRecN& p = t.Rec(t.Count() - 1); p.ci2.ID_PAR > 0) {
+        bool ok = false;
+        const int64_t tel = ToInt64(row.TEL_ID, ok);
+        p.LvN = FAdoLnk && FAdoLnk->DM1->JeTelT ? FAdoLnk->DM1->TEL_IdToLV(tel) : ok && tel > 0 ? -1 : 0;
+    }
+    return true;
+}
+
 void TUGpDataObj::StareKN() {
     TAbstractRepos* r = fGds->Repos();
     for (const int32_t index : ListKN) {
         if (GpSpecial()) {
-            TParRow row;
-            if (!AddCentroidParcel(*GplKn, index, row))
-                continue;
-            if (TGpPloMemRecN& p = GplKn->Rec(GplKn->Count() - 1); p.ci2.ID_PAR > 0) {
-                bool ok = false;
-                const int64_t tel = ToInt64(row.TEL_ID, ok);
-                p.LvN = FAdoLnk && FAdoLnk->DM1->JeTelT ? FAdoLnk->DM1->TEL_IdToLV(tel) : ok && tel > 0 ? -1 : 0;
-            }
+            PridejParceluCentroidu(*GplKn, index);
             continue;
         }
         if (index < 0 || index >= PloKn->Count())

@@ -6,21 +6,24 @@
 #include "cadastre/db/DmKnA.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxMenu.h"
-#include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
-#include "display/DgElem.h"   // GDM_FENCESET, GDM_FENCECHANGED
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DGBroker.h"           // TEventRec, GDM_MOUSEDOWN
+#include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
-#include "foundation/qt/QtForms.h" // ReadWindowPlacement, WriteWindowPlacement
-#include "foundation/qt/QtLoops.h" // ExecMenu
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
+#include "foundation/qt/QtLoops.h"      // ExecMenu
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Sound.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h" // ShellWaitUntil
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -149,6 +152,7 @@ TFTvorGP1::TFTvorGP1() {
     resize(800, 760); // five tables on the statement page
     ReadWindowPlacement(*this, Umisteni, {fpState, fpSize, fpLocation});
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    CekejNaIdent = [](const std::function<bool()>& done) { ShellWaitUntil(done); };
     Otazka = [this](const std::string& title, const std::string& text) {
         return ShellDialogs().MessageDlg(this, title, text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
     };
@@ -205,8 +209,7 @@ QWidget* TFTvorGP1::StartPage() {
     CBxTestMDB->setToolTip(
         QString::fromUtf8("Vypnutí potlačí kontrolu pro export GP do VFK(GP jen pro tisk)"));
     CBxBremena = Volba(PanVolby, volby, "CBxBremena", "GP pro vymezení rozsahu věcného břemene");
-    // The easement plan needs the identification of the older register's parcels, not in the program.
-    CBxBremena->setEnabled(false);
+    connect(CBxBremena, &QCheckBox::clicked, this, [this](bool on) { Bremena(on); });
     // Both serve only the statement page, which the window does not offer.
     oePK->setEnabled(false);
     CbxSpecLV->setEnabled(false);
@@ -332,7 +335,8 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     v->setObjectName(name);
     layout->addWidget(v, 1);
     v->verticalHeader()->hide(); // the rows carry their number in "N"
-    auto* m = new TGpTableModel(tab, [this] { return Data(); }, v);
+    auto* m = new TGpTableModel(
+        tab, [this] { return Data(); }, v);
     v->setModel(m);
     v->setItemDelegate(new TGpCellEditor([this](const std::string& text) { Message(text); }, v));
     v->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -345,7 +349,8 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
         v->setDefaultDropAction(Qt::CopyAction);
         v->setDragDropOverwriteMode(true);
     }
-    connect(v, &QTableView::doubleClicked, this, [this, tab](const QModelIndex& i) { Dvojklik(tab, i.row()); });
+    connect(v, &QTableView::doubleClicked, this,
+            [this, tab](const QModelIndex& i) { Dvojklik(tab, i.row()); });
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(v, &QWidget::customContextMenuRequested, this, [this, tab, v](const QPoint& at) {
         const QModelIndex i = v->indexAt(at);
@@ -371,7 +376,8 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     return block;
 }
 
-TFillButton* TFTvorGP1::Vypln(QWidget* parent, const char* name, uint8_t fill, uint8_t color, QCheckBox* zobraz) {
+TFillButton* TFTvorGP1::Vypln(QWidget* parent, const char* name, uint8_t fill, uint8_t color,
+                              QCheckBox* zobraz) {
     auto* b = new TFillButton(parent);
     b->setObjectName(name);
     b->setFixedSize(22, 22);
@@ -448,7 +454,8 @@ void TFTvorGP1::Hlavicky() {
         Q(platform::Format(" Dosavadní stav KN=%d (%d) m2", {d->GplKn->SumPl, d->GplKn->SumPlUz})));
     LabOldPK->setText(
         Q(platform::Format(" Dosavadní stav PK=%d m2 (%d)", {d->GplPk->SumPl, d->GplPk->SumPlUz})));
-    LabNovKN->setText(Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d->GplKnN->SumPl, d->GplKnN->SumPlUz})));
+    LabNovKN->setText(
+        Q(platform::Format(" Nový stav KN=%d m2 (%d)", {d->GplKnN->SumPl, d->GplKnN->SumPlUz})));
     LabNovPK->setText(
         Q(platform::Format(" Nový stav PK=%d m2 (%d)", {d->GplPkN->SumPl, d->GplPkN->SumPlUz})));
     LabDily->setText(Q(platform::Format(" Díly    %0.2f m2 (%d)", {d->pldily2, d->SumDilu})));
@@ -500,7 +507,9 @@ void TFTvorGP1::Zvol(TGpTab tab, const TLyxMenuItem& item, bool budova) {
         return;
     ZvolDruh(t->Rec(row), item.Tag, item.Caption, budova);
     Obnov({tab});
-    Tab[size_t(tab)]->setCurrentIndex(Model[size_t(tab)]->index(row, budova ? 8 : tab == TGpTab::OldKn ? 5 : 7));
+    Tab[size_t(tab)]->setCurrentIndex(Model[size_t(tab)]->index(row, budova                 ? 8
+                                                                     : tab == TGpTab::OldKn ? 5
+                                                                                            : 7));
 }
 
 void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
@@ -519,7 +528,7 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
         a = d->PloDil.get();
         ind = row < d->dily.Count() ? PartAt(d->dily, row).ciDil.ind : -1;
     } else if (t && row < t->Count()) {
-        a = tab == TGpTab::OldKn ? d->PloKn.get()
+        a = tab == TGpTab::OldKn   ? d->PloKn.get()
             : tab == TGpTab::OldPk ? d->PloPk.get()
             : tab == TGpTab::NovKn ? d->PloKnN.get()
                                    : d->PloPkN.get();
@@ -566,8 +575,9 @@ void TFTvorGP1::NovyStavPloch() {
 
 void TFTvorGP1::PlochyMdb() {
     TUGpDataObj* d = Data();
-    if (!d || !Otazka("Varování", "   ---  FUNKCE PRO SPECIÁLNÍ ÚČELY  ---   \rDo uživatelských výměr nového stavu "
-                                  "a dílu\rbudou dosazeny výměry z databáze ISKN !"))
+    if (!d ||
+        !Otazka("Varování", "   ---  FUNKCE PRO SPECIÁLNÍ ÚČELY  ---   \rDo uživatelských výměr nového stavu "
+                            "a dílu\rbudou dosazeny výměry z databáze ISKN !"))
         return;
     if (PlochyZMdb(*d))
         Obnov({TGpTab::NovKn, TGpTab::Dil});
@@ -604,6 +614,9 @@ void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
                                                  : std::string(" - chybí MDB !!!");
     setWindowTitle(Q(caption));
     CBxBremena->setChecked(gp.GpSpecial == 1);
+    // An easement plan's candidates are the entries of the drawing's centroid index.
+    if (gp.GpSpecial == 1 && drawing->Repos())
+        drawing->Repos()->CreateCentrIdx();
     const bool editVfk = drawing->Repos() && drawing->Repos()->ModEditVFK();
     FPages.TypGP = TTvorGP1Pages::StartKind(gp.TypGP, editVfk);
     gp.TypGP = uint8_t(FPages.TypGP);
@@ -650,7 +663,30 @@ void TFTvorGP1::Show() {
     raise();
 }
 
+// The easement plan: the parts are the old parcels, the statement's two texts name the deed.
+void TFTvorGP1::Bremena(bool on) {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    d->FAgp->GpSpecial = on ? 1 : 0;
+    if (on) {
+        d->FAgp->TxtVyhlasky = {Utf8ToAnsi("Oprávněný: dle listiny"),
+                                Utf8ToAnsi("Druh věcného břemene: dle listiny")};
+        if (FGdsP && FGdsP->Repos())
+            FGdsP->Repos()->CreateCentrIdx();
+    } else {
+        CBxTestMDB->setEnabled(false);
+    }
+}
+
+void TFTvorGP1::KonecIdentPK() {
+    JedePkKn = false;
+    setEnabled(true);
+}
+
 void TFTvorGP1::Close() {
+    if (FIdentPK)
+        FIdentPK->Zavri();
     hide();
     FGdsP = nullptr;
     if (FFreeing)
@@ -710,12 +746,6 @@ void TFTvorGP1::Zpet() {
 void TFTvorGP1::Pokracuj() {
     if (!FPages.NextVisible())
         return;
-    // The candidates of an easement plan are centroid entries, whose identification window is not in the
-    // program: such a plan is refused before anything is written.
-    if (TUGpDataObj* d = Data(); d && d->GpSpecial() && FPages.Page == TTvorGP1Pages::pgStart) {
-        Message("GP pro vymezení rozsahu věcného břemene program nezpracuje.");
-        return;
-    }
     Prejdi(FPages.Page + 1);
 }
 
@@ -845,6 +875,23 @@ void TFTvorGP1::NactiStavy() {
         d.ListPK = Zaskrtnute(CheckListPk);
         d.StarePK();
     }
+    if (d.GpSpecial()) {
+        // The old parcels stay as they are; their parts come from the identification of the PK parcels.
+        d.GplKnN->AsignFrom(*d.GplKn);
+        d.GplKnN->SumPl = d.GplKn->SumPl, d.GplKnN->SumPlUz = d.GplKn->SumPlUz;
+        if (pk) {
+            d.GplPkN->AsignFrom(*d.GplPk);
+            d.GplPkN->SumPl = d.GplPk->SumPl, d.GplPkN->SumPlUz = d.GplPk->SumPlUz;
+        }
+        FIdentPK = SpustIdentPK(*this, d);
+        if (FIdentPK) {
+            // The end of the program asked for meanwhile ends the identification too.
+            CekejNaIdent([this] { return !JedePkKn || ProgramEndRequested(); });
+            FIdentPK->Zavri();
+            FIdentPK.reset();
+        }
+        return;
+    }
     d.NoveKN();
     if (pk) {
         d.NovePK();
@@ -887,7 +934,8 @@ void TFTvorGP1::OnMessage(platform::TMessage& m) {
         break;
     case GDM_VIEWEVENT: {
         const auto* p = std::any_cast<TEventRec*>(&m.LParam);
-        if (p && *p && (*p)->ev == GDM_MOUSEDOWN && isVisible() && FPages.Page == TTvorGP1Pages::pgDotceneKN)
+        if (p && *p && (*p)->ev == GDM_MOUSEDOWN && isVisible() && !JedePkKn &&
+            FPages.Page == TTvorGP1Pages::pgDotceneKN)
             Najed((*p)->evP);
         break;
     }

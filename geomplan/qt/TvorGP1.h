@@ -37,6 +37,7 @@ class QWidget;
 namespace tarvo {
 
 class TArealObj;
+class TFGpIdentPK;
 class TFillButton;
 class TGpTableModel;
 struct TLyxMenuItem;
@@ -140,6 +141,14 @@ public:
     QAction* ActVypocet = nullptr; // "Výpočet ploch"
     QPushButton* BtnZpet = nullptr;
     QPushButton* BtnDalsi = nullptr;
+    // An easement plan's identification of the PK parcels runs: view events are passed over, and the
+    // window waits disabled until it ends.
+    bool JedePkKn = false;
+    TFGpIdentPK* IdentPK() const { return FIdentPK.get(); }
+    // The identification window ends: the window works again.
+    void KonecIdentPK();
+    // The wait for the identification: the shell's guarded loop until done; tests answer it.
+    std::function<void(const std::function<bool()>& done)> CekejNaIdent;
     // Shows an error text; tests answer it.
     std::function<void(const std::string&)> Message;
     // Asks a question (title, text) with a warning; true for Yes. Tests answer it.
@@ -184,6 +193,8 @@ private:
     bool FFreeing = false;
     mutable TGpPlochy FPlochy;
     bool FNabidka = false; // the code lists' pop-up events are bound to this window
+    std::unique_ptr<TFGpIdentPK> FIdentPK;
+    void Bremena(bool on);
 };
 
 // Registers the plan's windows with the shell.

@@ -1,5 +1,6 @@
 // The plan data bound to a work drawing: its parcel tables, the plan file opened (and an older one
 // converted), the part finders and orders, and the area computation with its protocol.
+#include "geomplan/GpIdentPK.h"
 #include "geomplan/UGpDataObj.h"
 
 #include "foundation/DMath.h"
@@ -407,6 +408,27 @@ TEST_F(UGpDataObjTest, EveryOldAndNewParcelIsShownOnExactlyOnePartRow) {
     EXPECT_EQ(o.dilyOld.Count(), 2);
     EXPECT_EQ(Val(PartAt(o.dilyOld, 0).ciKn.ccN), Cislo(120)) << "the copy by old parcel";
     EXPECT_EQ(o.FindDilInd(0), 1) << "found once built";
+}
+
+// An easement plan's walk: old parcels with a title deed become parts of their own, only the one without
+// stops it.
+TEST_F(UGpDataObjTest, TheIdentificationStopsOnlyAtParcelsWithoutATitleDeed) {
+    TUGpDataObj& o = Bound();
+    o.StartDily();
+    for (const auto& [pc, lv] : {std::pair{10, 5}, {11, 0}, {12, 7}}) {
+        o.GplKn->AddPl(0, Plocha(100, Cislo(pc)), 1);
+        o.GplKn->Rec(o.GplKn->Count() - 1).LvN = lv;
+        o.GplKn->Post();
+    }
+    TGpIdentPK walk(o);
+    EXPECT_EQ(walk.Dalsi(), 1);
+    ASSERT_EQ(o.dily.Count(), 1);
+    EXPECT_EQ(Val(PartAt(o.dily, 0).ciDil.ccN), Cislo(10)) << "a part of its own";
+    EXPECT_EQ(Val(PartAt(o.dily, 0).IndPk), -1);
+    walk.Prijmi({});
+    EXPECT_EQ(walk.Dalsi(), -1) << "the end of the old parcels";
+    ASSERT_EQ(o.dily.Count(), 2);
+    EXPECT_EQ(Val(PartAt(o.dily, 1).ciKn.ccN), Cislo(12));
 }
 
 // Old parcel 10 split into three new parcels by three parts: the old parcel is shown on the first part only.

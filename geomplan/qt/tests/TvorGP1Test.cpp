@@ -2,6 +2,7 @@
 // database: the start page's map kinds, the candidates and their checks, the map pick, the old and new
 // state with the parts, and the area computation.
 #include "geomplan/qt/TvorGP1.h"
+#include "geomplan/qt/GpIdentPK.h"
 
 #include "display/DGBroker.h"           // TEventRec
 #include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
@@ -98,7 +99,8 @@ TEST_F(TvorGP1Test, ADrawingOfTheGraphicMapOffersItsKindsAndWaitsForOne) {
     EXPECT_FALSE(Seen(W->LabTypMapy));
     EXPECT_TRUE(Seen(W->BtnDalsi));
     EXPECT_TRUE(Seen(W->cbxPKstav));
-    EXPECT_FALSE(W->CBxBremena->isEnabled()) << "no identification of the older register";
+    EXPECT_TRUE(W->CBxBremena->isEnabled());
+    EXPECT_FALSE(W->CBxBremena->isChecked());
 }
 
 TEST_F(TvorGP1Test, WithTheDatabaseTestOnTheCaptionNamesTheMissingDatabase) {
@@ -471,13 +473,121 @@ TEST_F(TvorGP1Test, TheFenceOptionFollowsTheFence) {
     EXPECT_FALSE(W->cbxOkno->isChecked());
 }
 
-TEST_F(TvorGP1Test, AnEasementPlanIsRefusedBeforeItsCandidatesAreWritten) {
-    Data().FAgp->GpSpecial = 1;
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    EXPECT_EQ(W->Pages->currentIndex(), 0);
-    ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(W->CheckListKN->count(), 0);
+// An easement plan: PK parcels 7 and 8 (of the older register) beside KN parcels 15 and 16, both KN
+// parcels chosen; the plan then waits for the identification of their PK parcels.
+class TvorGP1Bremena : public TvorGP1Test {
+protected:
+    void SetUp() override {
+        TvorGP1Test::SetUp();
+        for (const auto& [x0, pc] : {std::pair{0.0, 7}, {20.0, 8}})
+            AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 1, 0, 0, 0, pc, 2), {x0 + 3, 3});
+        W->BtnTyp[1]->click();
+        W->cbxPKstav->setChecked(true);
+        W->CBxBremena->click();
+        W->Show();
+        W->BtnDalsi->click();
+        W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
+    }
+    // Page 2 with the identification answered by answer (the window, its list) as its posts arrive.
+    void Tabulky(const std::function<void(TFGpIdentPK&)>& answer) {
+        W->CekejNaIdent = [&](const std::function<bool()>& done) {
+            ++Waits;
+            platform::MessageBus().processPendingMessages();
+            ASSERT_NE(W->IdentPK(), nullptr);
+            answer(*W->IdentPK());
+            EXPECT_TRUE(done());
+        };
+        W->BtnDalsi->click();
+        W->CekejNaIdent = [](const std::function<bool()>&) { ADD_FAILURE() << "an unexpected wait"; };
+    }
+    // Checks the PK items of the rows, then "Další KN bez LV" and the posts it makes.
+    static void Odpovez(TFGpIdentPK& w, std::initializer_list<int> rows) {
+        for (int r : rows)
+            w.ChkListPK->item(r)->setCheckState(Qt::Checked);
+        w.BnDalsiKn->click();
+        platform::MessageBus().processPendingMessages();
+    }
+    std::vector<Qt::CheckState> Predvolby(TFGpIdentPK& w) const {
+        std::vector<Qt::CheckState> v;
+        for (int i = 0; i < w.ChkListPK->count(); ++i)
+            v.push_back(w.ChkListPK->item(i)->checkState());
+        return v;
+    }
+    int32_t Waits = 0;
+};
+
+TEST_F(TvorGP1Bremena, EachParcelWithoutATitleDeedIsAnsweredByItsPkParcels) {
+    EXPECT_EQ(Data().FAgp->GpSpecial, 1);
+    EXPECT_EQ(Data().FAgp->TxtVyhlasky.size(), 2u) << "the deed's two texts";
+    ASSERT_EQ(W->CheckListKN->count(), 2) << "the centroid entries of the KN parcels";
+    ASSERT_EQ(W->CheckListPk->count(), 2);
+    const QPoint at = W->pos();
+    Tabulky([&](TFGpIdentPK& w) {
+        EXPECT_FALSE(W->isEnabled()) << "the plan's window waits";
+        EXPECT_TRUE(W->JedePkKn);
+        EXPECT_EQ(W->pos(), at) << "not moved away";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle().toStdString().rfind("Parcely PK pro KN =", 0), 0u);
+        EXPECT_NE(w.windowTitle().toStdString().find("15"), std::string::npos);
+        ASSERT_EQ(w.ChkListPK->count(), 2);
+        EXPECT_EQ(w.ChkListPK->item(0)->text(), W->CheckListPk->item(0)->text()) << "the same items";
+        EXPECT_FALSE(w.BnDalsiKn->isEnabled()) << "nothing checked";
+        EXPECT_EQ(w.Panel1->text().toStdString(), "Vybráno: 0");
+        w.ChkListPK->item(0)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(w.BnDalsiKn->isEnabled());
+        EXPECT_EQ(w.Panel1->text().toStdString(), "Vybráno: 1");
+        Odpovez(w, {});
+        EXPECT_NE(w.windowTitle().toStdString().find("16"), std::string::npos);
+        EXPECT_EQ(Predvolby(w), (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked}));
+        Odpovez(w, {1});
+        EXPECT_FALSE(w.isVisible()) << "the end of the old parcels";
+    });
+    EXPECT_EQ(Waits, 1);
+    EXPECT_TRUE(W->isEnabled());
+    EXPECT_FALSE(W->JedePkKn);
+    EXPECT_EQ(W->IdentPK(), nullptr);
+    TUGpDataObj& d = Data();
+    ASSERT_EQ(d.dily.Count(), 2);
+    ASSERT_EQ(d.GplPk->Count(), 2);
+    EXPECT_EQ(d.GplKnN->Count(), 2) << "the old parcels stay";
+    for (int32_t i = 0; i < 2; ++i) {
+        const TDilPlochGPN p = PartAt(d.dily, i);
+        const TNParCisRec kn = p.ciKn.ccN, pk = p.ciPk.ccN;
+        EXPECT_EQ(int32_t(NParCisToVfkA(kn).PC), 15 + i);
+        EXPECT_EQ(int32_t(NParCisToVfkA(pk).PC), 7 + i);
+        EXPECT_EQ(int32_t(p.IndPk), i);
+        EXPECT_EQ(W->CheckListPk->item(i)->checkState(), Qt::Checked) << "checked in the plan's list too";
+    }
+
+    // The parts stored with the plan still match and cover both parcels: no identification.
+    d.FAgp->DilPlochN.AsignFrom(d.dily);
+    W->BtnZpet->click();
+    Tabulky([](TFGpIdentPK&) { ADD_FAILURE() << "no window expected"; });
+    EXPECT_EQ(Waits, 1);
+    EXPECT_EQ(d.dily.Count(), 2);
+}
+
+// Stored parts that cover both parcels in three parts (more than the new parcels): the window opens with each
+// parcel's answers preset from them.
+TEST_F(TvorGP1Bremena, TheStoredPartsPresetTheAnswers) {
+    Tabulky([&](TFGpIdentPK& w) {
+        Odpovez(w, {0, 1});
+        Odpovez(w, {1});
+    });
+    TUGpDataObj& d = Data();
+    ASSERT_EQ(d.dily.Count(), 3);
+    d.FAgp->DilPlochN.AsignFrom(d.dily);
+    W->BtnZpet->click();
+    Tabulky([&](TFGpIdentPK& w) {
+        EXPECT_EQ(Predvolby(w), (std::vector<Qt::CheckState>{Qt::Checked, Qt::Checked})) << "parcel 15";
+        EXPECT_TRUE(w.BnDalsiKn->isEnabled());
+        Odpovez(w, {});
+        EXPECT_EQ(Predvolby(w), (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked})) << "parcel 16";
+        Odpovez(w, {});
+    });
+    EXPECT_EQ(Waits, 2);
+    EXPECT_EQ(d.dily.Count(), 3);
+    EXPECT_EQ(d.GplPk->Count(), 2) << "a PK parcel already there is not added again";
 }
 
 TEST_F(TvorGP1Test, ThePlanDataOfAnotherDrawingAreNotTheWindows) {
