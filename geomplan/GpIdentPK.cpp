@@ -24,6 +24,15 @@ bool ReadEntry(TUGpDataObj& d, int32_t entry, TCentrIndex2& c) {
 
 } // namespace
 
+int32_t VybranyCentroid(TGdsPoly& g) {
+    TAbstractRepos* r = g.Repos();
+    if (!r || !r->CentrId || !g.VybranEdObj(ElemTypes({114, 116, 122, 123})))
+        return -1;
+    TCentrIndex2 c;
+    r->wSt.ActObj->ToCentrIndex2(c);
+    return r->CentrId->CentrIdxGotoKey(c) ? r->CentrId->CurRec() : -1;
+}
+
 bool UlozeneDilyPlati(TUGpDataObj& d) {
     d.dily.Clear();
     TFixedMemRec& stored = d.FAgp->DilPlochN;

@@ -10,7 +10,12 @@
 
 namespace tarvo {
 
+class TGdsPoly;
 class TUGpDataObj;
+
+// The entry of the drawing's centroid index of the centroid picked last in the map; -1 when the pick was
+// no centroid of the drawing.
+int32_t VybranyCentroid(TGdsPoly& g);
 
 // The plan's stored parts as the parts, when every one's old parcels are in the tables and every old KN
 // parcel without a title deed has a part with a PK parcel (else the parts are left empty); true when they

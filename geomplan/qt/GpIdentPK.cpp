@@ -7,8 +7,10 @@
 #include "platform/Format.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
+#include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -91,6 +93,20 @@ void TFGpIdentPK::OnMessage(platform::TMessage& m) {
     case IdZavri:
         Zavri();
         break;
+    case GDM_VIEWEVENT: {
+        // A PK centroid picked in the map selects its item; cadastral ones (evidence 0 to 2) do not.
+        const auto* p = std::any_cast<TEventRec*>(&m.LParam);
+        if (!p || !*p || (*p)->ev != GDM_MOUSEDOWN || !isVisible() || !D.fGds)
+            break;
+        TCentrIndex2 c;
+        const int32_t entry = VybranyCentroid(*D.fGds);
+        if (entry < 0 || !D.fGds->Repos()->CentrId->ReadRec(c, entry) || c.ccN.KuZdpSk % 100 < 30)
+            break;
+        for (int32_t i = 0; i < ChkListPK->count(); ++i)
+            if (ChkListPK->item(i)->data(Qt::UserRole).toInt() == entry)
+                ChkListPK->setCurrentRow(i);
+        break;
+    }
     default:
         break;
     }

@@ -15,6 +15,7 @@
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
 #include "foundation/qt/QtLoops.h"      // ExecMenu
 #include "geomplan/DBgrType.h"
+#include "geomplan/GpIdentPK.h" // VybranyCentroid
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/TvorGP1Tables.h"
@@ -945,11 +946,15 @@ void TFTvorGP1::OnMessage(platform::TMessage& m) {
 }
 
 void TFTvorGP1::Najed(const TDPoint& p) {
-    // "Nájezd": the KN area under the point is selected (not checked) in its list.
+    // "Nájezd": the KN area under the point (an easement plan: the centroid picked) is selected (not
+    // checked) in its list.
+    TUGpDataObj* d = Data();
     TArealObj* a = Plochy(CheckListKN);
-    if (!a || a->Count() == 0)
-        return;
-    const int32_t obj = a->DpInAreal(p, nullptr, false, true);
+    int32_t obj = -1;
+    if (d && d->GpSpecial())
+        obj = FGdsP ? VybranyCentroid(*FGdsP) : -1;
+    else if (a && a->Count() > 0)
+        obj = a->DpInAreal(p, nullptr, false, true);
     if (obj < 0)
         return;
     for (int32_t i = 0; i < CheckListKN->count(); ++i)

@@ -4,7 +4,10 @@
 #include "geomplan/qt/TvorGP1.h"
 #include "geomplan/qt/GpIdentPK.h"
 
-#include "display/DGBroker.h"           // TEventRec
+#include "display/DGBroker.h"        // TEventRec
+#include "display/DGBroker_Blizke.h" // TBlizkeGds
+#include "display/DgContext.h"       // Disp
+#include "store/DWorkObj_CentrIdx.h"
 #include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DSysUtil_Select.h" // TObjSelect
@@ -480,7 +483,7 @@ protected:
     void SetUp() override {
         TvorGP1Test::SetUp();
         for (const auto& [x0, pc] : {std::pair{0.0, 7}, {20.0, 8}})
-            AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 1, 0, 0, 0, pc, 2), {x0 + 3, 3});
+            AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 3, 0, 0, 0, pc, 2), {x0 + 3, 3});
         W->BtnTyp[1]->click();
         W->cbxPKstav->setChecked(true);
         W->CBxBremena->click();
@@ -513,8 +516,40 @@ protected:
             v.push_back(w.ChkListPK->item(i)->checkState());
         return v;
     }
+    // A click in the map that picks the centroid of the entry.
+    void PickCentroid(int32_t entry) {
+        TCentrIndex2 c;
+        ASSERT_TRUE(G->Repos()->CentrId->ReadRec(c, entry));
+        if (!Disp().BlizkeGlob)
+            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+        Disp().BlizkeGlob->Clear();
+        TBlizObj b;
+        b.o.Source = G->GdsHandle();
+        b.o.Data.IDO4 = c.ind;
+        Disp().BlizkeGlob->AddBlizObj(b, THledRec{});
+        Pick({});
+    }
+    static int32_t Entry(QListWidget* list, int row) { return list->item(row)->data(Qt::UserRole).toInt(); }
     int32_t Waits = 0;
 };
+
+// A map pick of an easement plan takes the centroid picked: a KN centroid on the parcel page, a PK centroid
+// in the identification (a KN centroid there is passed over).
+TEST_F(TvorGP1Bremena, APickSelectsThePickedCentroidsItem) {
+    PickCentroid(Entry(W->CheckListKN, 1));
+    EXPECT_EQ(W->CheckListKN->currentRow(), 1);
+    EXPECT_EQ(W->CheckListKN->item(1)->checkState(), Qt::Checked) << "selected, not changed";
+    Tabulky([&](TFGpIdentPK& w) {
+        const int before = W->CheckListKN->currentRow();
+        PickCentroid(Entry(w.ChkListPK, 1));
+        EXPECT_EQ(w.ChkListPK->currentRow(), 1);
+        PickCentroid(Entry(W->CheckListKN, 0));
+        EXPECT_EQ(w.ChkListPK->currentRow(), 1) << "a KN centroid";
+        EXPECT_EQ(W->CheckListKN->currentRow(), before) << "the plan's window waits";
+        Odpovez(w, {0});
+        Odpovez(w, {0});
+    });
+}
 
 TEST_F(TvorGP1Bremena, EachParcelWithoutATitleDeedIsAnsweredByItsPkParcels) {
     EXPECT_EQ(Data().FAgp->GpSpecial, 1);
