@@ -2,9 +2,10 @@
 // 50001 ...) linked to a work database (the outside sample's, with a row for each generated parcel): 150
 // of the parcels, spread over the map, divided by a new diagonal boundary into two new parcels each, 300
 // parts. Measured: the candidates, the collection of the old and new parcels and of the parts and the
-// balancing, beside their floor in the same run: the store's closed-area builds of the same four areal
-// lists alone. Reported: both times, their ratio, the memory the plan adds, and the parts and candidates
-// found (none of them "MDB=?").
+// balancing, beside their floor in the same run, step by step in turn so that both share the same seconds
+// of the machine: the store's closed-area builds of the same four areal lists alone. Reported: both
+// times, their ratio, the memory the first plan adds, and the parts and candidates found (none of them
+// "MDB=?").
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "cadastre/db/AdoEnLnk.h"
@@ -129,42 +130,69 @@ public:
     std::unique_ptr<TGdsPoly> G;
 };
 
-// What the plan's window runs: the candidates of both registers, the divided parcels ticked, the old
-// and new parcels, the parts and the balancing.
-void Plan(TUGpDataObj& o, int32_t& parts, int32_t& candidates, int32_t& unknown) {
-    const std::vector<TGpKandidat> kn = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
-    o.MoznePlochy(o.PloPk, 2, 64, true, 0);
-    candidates = int32_t(kn.size());
-    unknown = int32_t(std::count_if(kn.begin(), kn.end(), [](const TGpKandidat& c) {
-        return c.Text.find("MDB=?") != std::string::npos;
-    }));
-    o.ListKN.clear();
-    for (const TGpKandidat& c : kn) {
-        TPlochaRec2& p = *o.PloKn->Rec(c.Obj);
-        const int32_t k = NParCisToVfkA(p.Pom1_.ccN).PC - FirstNumber;
-        p.PloStat = IsDivided(k) ? 1 : 0;
-        if (p.PloStat)
-            o.ListKN.push_back(c.Obj);
+// What the plan's window runs, in four steps: the candidates of both registers with the divided parcels
+// ticked, the old parcels, the new ones, the parts and the balancing.
+constexpr int32_t Steps = 4;
+
+struct TPlanCounts {
+    int32_t Parts = 0, Candidates = 0, Unknown = 0;
+};
+
+void PlanStep(TUGpDataObj& o, int32_t step, TPlanCounts& n) {
+    switch (step) {
+    case 0: {
+        const std::vector<TGpKandidat> kn = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+        n.Candidates = int32_t(kn.size());
+        n.Unknown = int32_t(std::count_if(kn.begin(), kn.end(), [](const TGpKandidat& c) {
+            return c.Text.find("MDB=?") != std::string::npos;
+        }));
+        o.ListKN.clear();
+        for (const TGpKandidat& c : kn) {
+            TPlochaRec2& p = *o.PloKn->Rec(c.Obj);
+            const int32_t k = NParCisToVfkA(p.Pom1_.ccN).PC - FirstNumber;
+            p.PloStat = IsDivided(k) ? 1 : 0;
+            if (p.PloStat)
+                o.ListKN.push_back(c.Obj);
+        }
+        break;
     }
-    o.StartDily();
-    o.StareKN();
-    o.StarePK();
-    o.NoveKN();
-    for (int32_t i = 0; i < o.GplKnN->Count(); ++i)
-        o.GplKnN->Rec(i).kval = 0;
-    o.NovePK();
-    o.NoveDily();
-    o.VypocetVymer0();
-    parts = o.dily.Count();
+    case 1:
+        o.MoznePlochy(o.PloPk, 2, 64, true, 0);
+        o.StartDily();
+        o.StareKN();
+        o.StarePK();
+        break;
+    case 2:
+        o.NoveKN();
+        for (int32_t i = 0; i < o.GplKnN->Count(); ++i)
+            o.GplKnN->Rec(i).kval = 0;
+        o.NovePK();
+        break;
+    default:
+        o.NoveDily();
+        o.VypocetVymer0();
+        n.Parts = o.dily.Count();
+        break;
+    }
 }
 
-// The same four areal lists built by the store alone, within the plan's limits.
-void Floor(TUGpDataObj& f, const TDRect& limits) {
-    f.Plochuj(f.PloKn, 2, false, 63, 0);
-    f.Plochuj(f.PloPk, 2, false, 64, 0);
-    f.LimB = limits;
-    f.Plochuj(f.PloKnN, 1, false, 63, 2);
-    f.Plochuj(f.PloDil, 3, true, 127, 2);
+// The same four areal lists built by the store alone, the new ones within the plan's limits.
+void FloorStep(TUGpDataObj& f, int32_t step, const TDRect& limits) {
+    switch (step) {
+    case 0:
+        f.Plochuj(f.PloKn, 2, false, 63, 0);
+        break;
+    case 1:
+        f.Plochuj(f.PloPk, 2, false, 64, 0);
+        break;
+    case 2:
+        f.LimB = limits;
+        f.Plochuj(f.PloKnN, 1, false, 63, 2);
+        break;
+    default:
+        f.Plochuj(f.PloDil, 3, true, 127, 2);
+        break;
+    }
 }
 
 void BM_GpCollect(benchmark::State& state) {
@@ -181,22 +209,24 @@ void BM_GpCollect(benchmark::State& state) {
     TUGpDataObj o, f;
     o.SetGds(map.G.get());
     f.SetGds(map.G.get());
-    int32_t parts = 0, candidates = 0, unknown = 0;
-    double peak = -1;
-    Plan(o, parts, candidates, unknown); // the plan's limits for the floor
-    bench::TPairedRuns::Run(state, {"floor", "plan"},
-                            {[&] { Floor(f, o.LimB); },
-                             [&] {
-                                 const bench::TPeakMemory m;
-                                 Plan(o, parts, candidates, unknown);
-                                 peak = m.AddedMegabytes();
-                             }});
-    state.counters["candidates"] = candidates;
-    state.counters["mdb_unknown"] = unknown;
-    state.counters["parts"] = parts;
+    TPlanCounts n;
+    // A first plan, untimed: the memory it adds and its limits for the floor.
+    const bench::TPeakMemory m;
+    for (int32_t s = 0; s < Steps; ++s)
+        PlanStep(o, s, n);
+    state.counters["peak_mb"] = m.AddedMegabytes();
+    const TDRect limits = o.LimB;
+    bench::TPairedRuns::RunInSteps(state, {"floor", "plan"}, Steps, [&](size_t work, int32_t step) {
+        if (work == 0)
+            FloorStep(f, step, limits);
+        else
+            PlanStep(o, step, n);
+    });
+    state.counters["candidates"] = n.Candidates;
+    state.counters["mdb_unknown"] = n.Unknown;
+    state.counters["parts"] = n.Parts;
     state.counters["new_parcels"] = o.GplKnN->Count();
-    state.counters["peak_mb"] = peak;
 }
-BENCHMARK(BM_GpCollect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GpCollect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -112,8 +112,12 @@ platform::TDbStatement& TUGpDataObj::Dotaz(std::unique_ptr<platform::TDbStatemen
     return *q;
 }
 
+platform::TDbConnection* TUGpDataObj::Db() const {
+    return FAdoLnk ? FAdoLnk->Connection() : nullptr;
+}
+
 bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
-    platform::TDbConnection* c = FAdoLnk ? FAdoLnk->Connection() : nullptr;
+    platform::TDbConnection* c = Db();
     if (!c)
         return false;
     if (id <= 0) {
@@ -150,7 +154,7 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
     p.ci2.DRUPOZ = uint8_t(row.DRUPOZ_KOD);
     p.ci2.ZPVYPA = uint8_t(row.ZPVYPA_KOD);
     p.kult.Assign(Utf8ToAnsi(GetKultKec(row.DRUPOZ_KOD, row.ZPVYPA_KOD)));
-    platform::TDbConnection* c = FAdoLnk ? FAdoLnk->Connection() : nullptr;
+    platform::TDbConnection* c = Db();
     if (!budovy || row.IDENT_BUD != "a" || row.BUD_ID == 0 || !c)
         return;
     platform::TDbStatement& q =
@@ -168,6 +172,7 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
 
 std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk,
                                                   bool aPkstav, int32_t aLim) {
+    const platform::TDbReadPass pass(Db());
     std::vector<TGpKandidat> out;
     TAbstractRepos* r = fGds ? fGds->Repos() : nullptr;
     if (!r)
@@ -310,6 +315,7 @@ bool TUGpDataObj::PridejParceluCentroidu(TGpPloMem& t, int32_t index) {
 }
 
 void TUGpDataObj::StareKN() {
+    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     for (const int32_t index : ListKN) {
         if (GpSpecial()) {
@@ -352,6 +358,7 @@ void TUGpDataObj::StareKN() {
 }
 
 void TUGpDataObj::StarePK() {
+    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     for (const int32_t index : ListPK) {
         ++nPK;
@@ -382,6 +389,7 @@ void TUGpDataObj::StarePK() {
 }
 
 void TUGpDataObj::NoveKN() {
+    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     if (Plochuj(PloKnN, 1, false, 63, 2) == 0)
         return;
@@ -429,6 +437,7 @@ void TUGpDataObj::NoveKN() {
 }
 
 void TUGpDataObj::NovePK() {
+    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     if (Plochuj(PloPkN, 1, false, 64, 2) == 0)
         return;
@@ -448,6 +457,7 @@ void TUGpDataObj::NovePK() {
 }
 
 void TUGpDataObj::NoveDily() {
+    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     pldily2 = 0;
     SumDilu = 0;

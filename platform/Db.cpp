@@ -346,6 +346,16 @@ void TDbTransaction::Commit() {
     FOpen = false;
 }
 
+TDbReadPass::TDbReadPass(TDbConnection* db) {
+    if (db && !db->InTransaction() && db->TryExec("BEGIN"))
+        FDb = db;
+}
+
+TDbReadPass::~TDbReadPass() {
+    if (FDb && FDb->InTransaction() && !FDb->TryExec("COMMIT"))
+        FDb->TryExec("ROLLBACK");
+}
+
 // The atomic database write
 
 namespace {

@@ -172,6 +172,20 @@ private:
     bool FOpen = true;
 };
 
+// The reads of one pass in one transaction, so that the file is locked once for the pass and not again at
+// every statement; nothing when there is no connection or it is in a transaction already. The pass ends
+// with a commit whatever it did, as its statements would each have ended on their own.
+class TDbReadPass {
+public:
+    explicit TDbReadPass(TDbConnection* db);
+    ~TDbReadPass();
+    TDbReadPass(const TDbReadPass&) = delete;
+    TDbReadPass& operator=(const TDbReadPass&) = delete;
+
+private:
+    TDbConnection* FDb = nullptr;
+};
+
 // Writes a whole database file atomically (WriteFileAtomicByName). The older database of the name is
 // settled first and locked exclusively until the new file has taken its name: its hot journal is rolled
 // back into it and a write-ahead log is checkpointed and removed, so that neither is ever applied to the

@@ -251,9 +251,12 @@ int32_t TArealObj::DpInAreal(const TDPoint& P, std::vector<int32_t>* NaHr, bool 
     if (NaHr)
         NaHr->clear();
     if (ObjLimIdx && !NaHr) {
-        int32_t hit = -1;
-        auto test = [this, &hit](int32_t i, const TLPoint&, bool& abort) {
-            if (!LPointInLRect(Flp_, LimOf(*Rec(i))) || !NactiPlochu(i))
+        int32_t hit = -1, loaded = -1;
+        auto test = [this, &hit, &loaded](int32_t i, const TLPoint&, bool& abort) {
+            if (!LPointInLRect(Flp_, LimOf(*Rec(i))))
+                return false;
+            loaded = NactiPlochu(i) ? i : -1;
+            if (loaded < 0)
                 return false;
             bool edge = false;
             if (!wObj->DpInAreal(FDp_, edge, true))
@@ -265,6 +268,8 @@ int32_t TArealObj::DpInAreal(const TDPoint& P, std::vector<int32_t>* NaHr, bool 
         };
         bool kon = false;
         ObjLimIdx->LpInObjLim(Flp_, test, kon);
+        if (hit >= 0 && hit == loaded)
+            return hit; // loaded already
         result = hit;
     } else {
         int32_t best = -1;

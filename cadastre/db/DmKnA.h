@@ -452,10 +452,15 @@ private:
     // territory of origin); OldState asks for STAV_DAT 1.
     bool LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod, int32_t Dil,
                       std::optional<int32_t> KuPuv, bool OldState);
-    // QParT's rows by stem number, in row order, made anew once QParT has changed.
-    const std::vector<int32_t>* ParRowsOfNumber(int32_t Cislo);
-    std::unordered_map<int64_t, std::vector<int32_t>> FParByNumber; // stored numbers are 64-bit
-    uint64_t FParByNumberVersion = 0;
+    // QParT's rows by stem number, in row order, with the columns LocateParcel compares; made anew once
+    // QParT has changed.
+    struct TParIndex {
+        std::unordered_map<int64_t, std::vector<int32_t>> Rows; // stored numbers are 64-bit
+        int32_t Zdp = -1, Sk = -1, Pod = -1, Dil = -1, KuPuv = -1, Stav = -1;
+        uint64_t Version = 0;
+    };
+    const TParIndex& ParIndex();
+    TParIndex FParIndex;
     bool SwitchTerritoryFor(int32_t Ku);
     bool GotoParts(int32_t Ku, int32_t Kind, int32_t Cislo, int32_t Pod, int32_t Dil);
     int32_t PripravPrava(const char* Sekce);

@@ -320,18 +320,15 @@ bool TDmKnAdo::LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod,
                             std::optional<int32_t> KuPuv, bool OldState) {
     if (QParT.IsEmpty())
         return false;
-    const int32_t fZdp = QParT.FieldByName("ZDPAZE_KOD"), fSk = QParT.FieldByName("DRUH_CISLOVANI_PAR"),
-                  fPod = QParT.FieldByName("PODDELENI_CISLA_PAR"), fDil = QParT.FieldByName("DIL_PARCELY"),
-                  fKuPuv = QParT.FieldByName("KATUZE_KOD_PUV"), fStav = QParT.FieldByName("STAV_DAT");
-    const std::vector<int32_t>* rows = ParRowsOfNumber(Cislo);
-    if (!rows)
+    const TParIndex& x = ParIndex();
+    const auto rows = x.Rows.find(int64_t{Cislo});
+    if (rows == x.Rows.end())
         return false;
-    for (const int32_t r : *rows) {
-        if (!MatchesOrNull(QParT.Value(r, fZdp), Zdp) ||
-            !MatchesOrNull(QParT.Value(r, fSk), Sk) || !MatchesOrNull(QParT.Value(r, fPod), Pod) ||
-            !MatchesOrNull(QParT.Value(r, fDil), Dil) ||
-            (KuPuv && !MatchesOrNull(QParT.Value(r, fKuPuv), *KuPuv)) ||
-            (OldState && IntOrZero(QParT.Value(r, fStav)) != 1))
+    for (const int32_t r : rows->second) {
+        if (!MatchesOrNull(QParT.Value(r, x.Zdp), Zdp) || !MatchesOrNull(QParT.Value(r, x.Sk), Sk) ||
+            !MatchesOrNull(QParT.Value(r, x.Pod), Pod) || !MatchesOrNull(QParT.Value(r, x.Dil), Dil) ||
+            (KuPuv && !MatchesOrNull(QParT.Value(r, x.KuPuv), *KuPuv)) ||
+            (OldState && IntOrZero(QParT.Value(r, x.Stav)) != 1))
             continue;
         QParT.MoveTo(r);
         return true;
@@ -339,18 +336,24 @@ bool TDmKnAdo::LocateParcel(int32_t Zdp, int32_t Sk, int32_t Cislo, int32_t Pod,
     return false;
 }
 
-const std::vector<int32_t>* TDmKnAdo::ParRowsOfNumber(int32_t Cislo) {
+const TDmKnAdo::TParIndex& TDmKnAdo::ParIndex() {
     // A lookup per parcel number of a drawing: one walk over the rows, not one for each lookup.
-    if (FParByNumberVersion != QParT.Version()) {
-        FParByNumber.clear();
-        const int32_t f = QParT.FieldByName("KMENOVE_CISLO_PAR");
-        for (int32_t r = 0; r < QParT.RecordCount(); ++r)
-            if (const TFieldValue& number = QParT.Value(r, f); !IsNullValue(number))
-                FParByNumber[IntOrZero(number)].push_back(r);
-        FParByNumberVersion = QParT.Version();
-    }
-    const auto it = FParByNumber.find(int64_t{Cislo});
-    return it == FParByNumber.end() ? nullptr : &it->second;
+    TParIndex& x = FParIndex;
+    if (x.Version == QParT.Version())
+        return x;
+    x.Rows.clear();
+    const int32_t f = QParT.FieldByName("KMENOVE_CISLO_PAR");
+    for (int32_t r = 0; r < QParT.RecordCount(); ++r)
+        if (const TFieldValue& number = QParT.Value(r, f); !IsNullValue(number))
+            x.Rows[IntOrZero(number)].push_back(r);
+    x.Zdp = QParT.FieldByName("ZDPAZE_KOD");
+    x.Sk = QParT.FieldByName("DRUH_CISLOVANI_PAR");
+    x.Pod = QParT.FieldByName("PODDELENI_CISLA_PAR");
+    x.Dil = QParT.FieldByName("DIL_PARCELY");
+    x.KuPuv = QParT.FieldByName("KATUZE_KOD_PUV");
+    x.Stav = QParT.FieldByName("STAV_DAT");
+    x.Version = QParT.Version();
+    return x;
 }
 
 bool TDmKnAdo::GotoCentrCislo(const TNParCisRec& Value, bool) {

@@ -165,6 +165,34 @@ TEST(Db, TransactionRolledBackByException) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
 }
 
+TEST(Db, AReadPassHoldsOneTransactionAndKeepsWhatItDid) {
+    TDbDir dir;
+    const std::string name = dir.File("a.sqlite");
+    MakeDb(name, 3);
+    TDbConnection db(name, TDbConnection::TOpen::ReadWrite), other(name, TDbConnection::TOpen::ReadWrite);
+    other.SetBusyTimeout(50);
+    { const TDbReadPass none(nullptr); }
+    TDbStatement pending = db.Prepare("SELECT ID FROM T");
+    {
+        const TDbReadPass pass(&db);
+        EXPECT_TRUE(db.InTransaction());
+        EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 3);
+        db.Exec("DELETE FROM T WHERE ID=0");
+        ASSERT_TRUE(pending.Step()); // a statement still on a row when the pass ends
+    }
+    EXPECT_FALSE(db.InTransaction());
+    pending.Reset();
+    EXPECT_NO_THROW(other.Exec("DELETE FROM T WHERE ID=1")); // the file is free again
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 1);
+    // Within a transaction of its own the pass leaves that one to its owner.
+    db.Exec("BEGIN");
+    db.Exec("DELETE FROM T");
+    { const TDbReadPass inner(&db); }
+    EXPECT_TRUE(db.InTransaction());
+    db.Exec("ROLLBACK");
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 1);
+}
+
 // Ends db's transaction from another thread a moment later, while the test waits on it.
 std::thread CommitLater(TDbConnection& db) {
     return std::thread([&db] {
