@@ -22,6 +22,9 @@
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "store/DWorkObj_CentrIdx.h"
+#include "platform/Path.h"
+#include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "platform/Sound.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellWaitUntil
@@ -143,11 +146,15 @@ TFTvorGP1::TFTvorGP1() {
     BtnZpet->setObjectName("BtnZpet");
     BtnDalsi = new QPushButton(QString::fromUtf8("Pokračuj >"), this);
     BtnDalsi->setObjectName("BtnDalsi");
+    BtnVybraneCsv = new QPushButton(QString::fromUtf8("Vybrané do CSV"), this);
+    BtnVybraneCsv->setObjectName("BtnVybraneCsv");
     bar->addWidget(BtnFunkce);
+    bar->addWidget(BtnVybraneCsv);
     bar->addStretch(1);
     bar->addWidget(BtnZpet);
     bar->addWidget(BtnDalsi);
     layout->addLayout(bar);
+    connect(BtnVybraneCsv, &QPushButton::clicked, this, [this] { VybraneDoCsv(); });
     connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
     resize(800, 760); // five tables on the statement page
@@ -614,6 +621,7 @@ void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
         caption += d->FAdoLnk && d->FAdoLnk->DM1 ? d->FAdoLnk->DM1->KatuzeToName(drawing->AKatuze_Kod())
                                                  : std::string(" - chybí MDB !!!");
     setWindowTitle(Q(caption));
+    BtnVybraneCsv->setToolTip(Q(DotceneCsv()));
     CBxBremena->setChecked(gp.GpSpecial == 1);
     // An easement plan's candidates are the entries of the drawing's centroid index.
     if (gp.GpSpecial == 1 && drawing->Repos())
@@ -680,6 +688,25 @@ void TFTvorGP1::Bremena(bool on) {
     }
 }
 
+std::string TFTvorGP1::DotceneCsv() const {
+    TAbstractRepos* r = FGdsP ? FGdsP->Repos() : nullptr;
+    if (!r)
+        return {};
+    return platform::IncludeTrailingPathDelimiter(platform::ExtractFilePath(FGdsP->SourceName())) +
+           DotceneCsvJmeno(r->Hdr0.KATUZE_KOD, r->Hdr0.SkcM.Zpmz);
+}
+
+void TFTvorGP1::VybraneDoCsv() {
+    TUGpDataObj* d = Data();
+    if (!d || !FGdsP)
+        return;
+    try {
+        ZapisDotcene(*d, Zaskrtnute(CheckListKN), Zaskrtnute(CheckListPk), DotceneCsv());
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
 void TFTvorGP1::KonecIdentPK() {
     JedePkKn = false;
     setEnabled(true);
@@ -722,6 +749,7 @@ void TFTvorGP1::UpdateButtons() {
     BtnZpet->setVisible(FPages.BackVisible());
     BtnDalsi->setVisible(FPages.NextVisible());
     BtnFunkce->setVisible(FPages.Page == TTvorGP1Pages::pgLvKult);
+    BtnVybraneCsv->setVisible(FPages.Page == TTvorGP1Pages::pgDotceneKN);
 }
 
 void TFTvorGP1::NastavTyp(int32_t kind) {

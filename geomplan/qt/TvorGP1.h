@@ -139,6 +139,11 @@ public:
     QAction* ActPlochyMdb = nullptr;
     QToolButton* BtnFunkce = nullptr;
     QAction* ActVypocet = nullptr; // "Výpočet ploch"
+    // "Vybrané do CSV" (the parcel page): the checked candidates into the list of affected parcels beside
+    // the drawing, whose name its hint shows.
+    QPushButton* BtnVybraneCsv = nullptr;
+    void VybraneDoCsv();
+    std::string DotceneCsv() const;
     QPushButton* BtnZpet = nullptr;
     QPushButton* BtnDalsi = nullptr;
     // An easement plan's identification of the PK parcels runs: view events are passed over, and the

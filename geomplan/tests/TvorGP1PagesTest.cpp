@@ -2,6 +2,8 @@
 // page change recomputes.
 #include "geomplan/TvorGP1Pages.h"
 
+#include "foundation/DSysUtil_Parcels.h" // MakeNParCis
+
 #include <gtest/gtest.h>
 
 namespace tarvo::test {
@@ -56,6 +58,14 @@ TEST(TvorGP1Pages, OnlyEnteringTheParcelPageFromTheStartRerunsTheCandidates) {
     EXPECT_EQ(p.Prejdi(1), TAkce::Nic);
     EXPECT_EQ(p.Prejdi(0), TAkce::Nic);
     EXPECT_EQ(p.Prejdi(1), TAkce::Kandidati);
+}
+
+// The list of affected parcels: its name from the cadastral area and the survey record, its lines.
+TEST(TvorGP1Pages, TheAffectedParcelsListNamesItsAreaAndRecord) {
+    EXPECT_EQ(DotceneCsvJmeno(600725, 123), "GP60072500123.CSV");
+    EXPECT_EQ(DotceneCsvJmeno(600725, 0), "chybi KU ZPMZ");
+    EXPECT_EQ(DotcenaRadka(MakeNParCis(0, 600725, 0, 0, 0, 0, 45, 2)), "600725;2;45;;;;");
+    EXPECT_EQ(DotcenaRadka(MakeNParCis(0, 600725, 3, 600800, 2, 4, 45, 1)), "600725;1;45;4;2;3;600800");
 }
 
 } // namespace

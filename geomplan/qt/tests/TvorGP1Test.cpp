@@ -169,6 +169,23 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
     EXPECT_TRUE(Shown.empty());
 }
 
+// "Vybrané do CSV" of the parcel page: the checked candidates into the list named by the area and record.
+TEST_F(TvorGP1Test, TheCheckedCandidatesGoIntoTheAffectedParcelsList) {
+    G->Repos()->Hdr0.KATUZE_KOD = 693936;
+    G->Repos()->Hdr0.SkcM.Zpmz = 123;
+    W->SetGDS(G.get());
+    const std::string file = PlanFile("GP69393600123.CSV");
+    EXPECT_EQ(W->BtnVybraneCsv->toolTip().toStdString(), file);
+    W->BtnTyp[1]->click();
+    W->Show();
+    EXPECT_FALSE(Seen(W->BtnVybraneCsv)) << "the parcel page's";
+    W->BtnDalsi->click();
+    EXPECT_TRUE(Seen(W->BtnVybraneCsv));
+    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+    W->BtnVybraneCsv->click();
+    EXPECT_EQ(TTestDir::Read(file), "693936;2;16;;;;\r\n");
+}
+
 // A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
 TEST_F(TvorGP1Test, ACandidateMissingFromTheDatabaseTurnsGreyWhileTheTestIsOn) {
     W->BtnTyp[1]->click();
@@ -549,6 +566,15 @@ TEST_F(TvorGP1Bremena, APickSelectsThePickedCentroidsItem) {
         Odpovez(w, {0});
         Odpovez(w, {0});
     });
+}
+
+// An easement plan lists the parcels of its checked centroid entries, KN first; without a survey record the
+// list takes the stand-in name.
+TEST_F(TvorGP1Bremena, TheAffectedParcelsAreThoseOfTheCheckedCentroids) {
+    W->CheckListPk->item(1)->setCheckState(Qt::Checked);
+    W->BtnVybraneCsv->click();
+    EXPECT_EQ(TTestDir::Read(PlanFile("chybi KU ZPMZ")),
+              "693936;2;15;;;;\r\n693936;2;16;;;;\r\n693936;2;8;;;3;\r\n");
 }
 
 TEST_F(TvorGP1Bremena, EachParcelWithoutATitleDeedIsAnsweredByItsPkParcels) {
