@@ -589,8 +589,7 @@ private:
     // A number of polyline-encoded data from its digits read as one value (the terminator the most
     // significant digit): bit 0 the sign, with fraction bits scaled, then × the scale, in stored units.
     int64_t PeValue(uint64_t v) const {
-        const auto magnitude = static_cast<int64_t>(std::min<uint64_t>(v >> 1, uint64_t(1) << 40));
-        const int64_t value = v & 1 ? -magnitude : magnitude;
+        const int64_t value = PeUnits(v);
         if (FracBits <= 0 && Scale == 1000)
             return value * 1000;
         double d = double(value);
@@ -626,10 +625,15 @@ private:
     // of the coding would make the compiler read fields back after each.
     static constexpr int64_t MaxTriples = std::numeric_limits<int32_t>::max() / 3;
 
-    static int64_t PlainPeValue(uint64_t v) {
+    // The number of a PE's digits before its scale: bit 0 the sign, the magnitude above.
+    static int64_t PeUnits(uint64_t v) {
         const auto magnitude = static_cast<int64_t>(std::min<uint64_t>(v >> 1, uint64_t(1) << 40));
         const int64_t sign = -int64_t(v & 1);
-        return ((magnitude ^ sign) - sign) * 1000;
+        return (magnitude ^ sign) - sign;
+    }
+
+    static bool InInt32(int64_t v) {
+        return uint64_t(v) + uint64_t(0x80000000u) <= 0xFFFFFFFFu;
     }
 
     // The coded triples of the PE so far into the stream; the head goes first, its counts set at the end.
@@ -661,30 +665,47 @@ private:
         TPeOut st;
         uint8_t* out = FCoded;
         uint8_t* const outLast = FCoded + sizeof FCoded - HpglPeMaxBytes;
-        int64_t count = 0, px = 0;
+        int64_t count = 0;
+        uint64_t px = 0; // the first number of a pair, its digits
+        int64_t pxValue = 0;
         bool haveX = false, abs = false;
+        bool coded = false; // a point coded: from then on the coded point is the current one
         int32_t kind = HpglPenDown, codedX = 0, codedY = 0;
         int32_t cx = O.CurPos.X, cy = O.CurPos.Y;
         TLRect lim = O.LimL;
         // A number with the marks that came before it: a pen number, the first of a pair, or the second,
         // which reaches the pair's point.
-        const auto number = [&](int64_t v, uint32_t m) __attribute__((always_inline)) {
+        const auto value = [&](uint64_t v) { return plain ? PeUnits(v) * 1000 : PeValue(v); };
+        const auto number = [&](uint64_t v, uint32_t m) __attribute__((always_inline)) {
             kind = m & peUp ? HpglPenUp : kind;
             abs |= (m & peAbs) != 0;
             if (m & pePen) {
-                out = HpglPeCodePen(out, ClampI32(double(v)));
+                out = HpglPeCodePen(out, ClampI32(double(value(v))));
             } else if (!haveX) {
                 px = v;
+                pxValue = value(v); // in the scale of its time
                 haveX = true;
                 return;
             } else {
                 haveX = false;
-                cx = Clamp32(abs ? px : px + cx);
-                cy = Clamp32(abs ? v : v + cy);
+                const int64_t ux = PeUnits(px), uy = PeUnits(v);
+                const int64_t nx = cx + ux * 1000, ny = cy + uy * 1000;
+                if (plain && coded && !abs && pxValue == ux * 1000 && InInt32(nx) && InInt32(ny)) [[likely]] {
+                    // A relative point after another: its offsets from the coded point are its numbers,
+                    // whole thousands.
+                    cx = int32_t(nx), cy = int32_t(ny);
+                    out = PutVarint(PutVarint(out, ZigZag(ux) << 3 | uint32_t(kind) | HpglPeThousands),
+                                    ZigZag(uy));
+                } else {
+                    const int64_t x = pxValue, y = value(v);
+                    cx = Clamp32(abs ? x : x + cx);
+                    cy = Clamp32(abs ? y : y + cy);
+                    out = HpglPeCodePoint(out, kind, int64_t(cx) - codedX, int64_t(cy) - codedY);
+                    coded = true;
+                }
                 abs = false;
                 lim.X1 = std::min(lim.X1, cx), lim.X2 = std::max(lim.X2, cx);
                 lim.Y1 = std::min(lim.Y1, cy), lim.Y2 = std::max(lim.Y2, cy);
-                out = HpglPeCodePoint(out, kind, int64_t(cx) - codedX, int64_t(cy) - codedY);
                 codedX = cx, codedY = cy;
                 kind = HpglPenDown;
             }
@@ -710,7 +731,7 @@ private:
             }
             if (e & peTerm) {
                 const uint64_t v = low + (uint64_t(e & 0xFF) << (sh & 63));
-                number(plain ? PlainPeValue(v) : PeValue(v), marks);
+                number(v, marks);
                 low = 0, sh = 0, marks = 0;
                 if (count >= MaxTriples) [[unlikely]]
                     break;
