@@ -3,11 +3,9 @@
 #include "foundation/DMath.h" // RoundInt
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Parcels.h"
-#include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "geomplan/UGpDataObj.h"
 #include "platform/Format.h"
 #include "store/DWorkObj.h" // TElemObj
-#include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
@@ -134,39 +132,6 @@ std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d) {
         SetPartAt(d.dily, k, dil);
     }
     return out;
-}
-
-std::string DotceneCsvJmeno(int32_t ku, int32_t zpmz) {
-    if (ku <= 0 || ku > 999999 || zpmz <= 0 || zpmz > 99999)
-        return "chybi KU ZPMZ";
-    return platform::Format("GP%-6.6d%-5.5d.CSV", {ku, zpmz});
-}
-
-std::string DotcenaRadka(const TNParCisRec& cc) {
-    const TParCisVFKA v = NParCisToVfkA(cc);
-    const auto pole = [](int32_t n) { return n == 0 ? std::string() : std::to_string(n); };
-    return platform::Format("%d;%d;%d;", {v.KU, int32_t(v.SK12), v.PC}) + pole(v.POD) + ";" + pole(v.DIL) +
-           ";" + pole(v.ZDP) + ";" + pole(v.KU_P);
-}
-
-void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vector<int32_t>& pk,
-                  const std::string& file) {
-    TAbstractRepos* r = d.fGds ? d.fGds->Repos() : nullptr;
-    std::vector<std::string> lines;
-    for (const auto& [objs, a] : {std::pair{&kn, d.PloKn.get()}, {&pk, d.PloPk.get()}})
-        for (const int32_t obj : *objs) {
-            TCentrIndex2 c;
-            if (d.GpSpecial()) {
-                if (r && r->CentrId && r->CentrId->ReadRec(c, obj))
-                    lines.push_back(DotcenaRadka(c.ccN));
-            } else if (a && obj >= 0 && obj < a->Count()) {
-                lines.push_back(DotcenaRadka(a->Rec(obj)->Pom1_.ccN));
-            }
-        }
-    WriteTextFile(file, [&](TxFile& out) {
-        for (const std::string& line : lines)
-            out.Writeln(line);
-    });
 }
 
 } // namespace tarvo

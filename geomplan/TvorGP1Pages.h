@@ -9,7 +9,6 @@
 namespace tarvo {
 
 class TGpPloMem;
-struct TNParCisRec;
 class TUGpDataObj;
 
 class TTvorGP1Pages {
@@ -54,16 +53,6 @@ struct TGpNalez {
 // differs from their parts', parts without title deed or new parcel. Flag 8 of a part's DstatX is set anew
 // for an old parcel without title deed.
 std::vector<TGpNalez> KontrolyStavu(TUGpDataObj& d);
-
-// The list of affected parcels ("Vybrané do CSV"): its file name "GP%-6.6d%-5.5d.CSV" of the cadastral area
-// and the survey record, "chybi KU ZPMZ" when they cannot form it; a parcel's line
-// "KU;SK12;PC;POD;DIL;ZDP;KU_P" with the last four empty when 0.
-std::string DotceneCsvJmeno(int32_t ku, int32_t zpmz);
-std::string DotcenaRadka(const TNParCisRec& cc);
-// The list into the file: the KN candidates, then the PK ones (an easement plan's centroid entries, other
-// plans' areas of PloKn / PloPk); entries that cannot be read are left out.
-void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vector<int32_t>& pk,
-                  const std::string& file);
 
 // With the areas taken from the drawing: of two adjacent new PK rows of one parcel (scanning from the end)
 // the earlier keeps no area of its own, so the parcel counts once.

@@ -16,6 +16,7 @@
 #include "foundation/qt/QtLoops.h"      // ExecMenu
 #include "geomplan/DBgrType.h"
 #include "geomplan/GpIdentPK.h" // VybranyCentroid
+#include "geomplan/GpSeznamy.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/TvorGP1Tables.h"
@@ -138,8 +139,10 @@ TFTvorGP1::TFTvorGP1() {
     ActPlochyMdb->setToolTip(
         QString::fromUtf8("U celých parcel bude v novém stavu KN Vým.uži  naplněn z databáze"));
     menu->addSeparator();
-    // The lists and exports of the plan are not in the program: present, disabled.
-    for (const char* c : {"Tisk ploch", "Zpřesněné parcely", "Do Gromy"})
+    ActTiskPloch = menu->addAction(QString::fromUtf8("Tisk ploch"), this, [this] { TiskPloch(); });
+    ActTiskPloch->setToolTip(QString::fromUtf8("Tisk protokolu výpočtu výměr"));
+    // The other list and the export of the plan are not in the program: present, disabled.
+    for (const char* c : {"Zpřesněné parcely", "Do Gromy"})
         menu->addAction(QString::fromUtf8(c))->setEnabled(false);
     BtnFunkce->setMenu(menu);
     BtnZpet = new QPushButton(QString::fromUtf8("< Zpět"), this);
@@ -702,6 +705,21 @@ void TFTvorGP1::VybraneDoCsv() {
         return;
     try {
         ZapisDotcene(*d, Zaskrtnute(CheckListKN), Zaskrtnute(CheckListPk), DotceneCsv());
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFTvorGP1::TiskPloch() {
+    TUGpDataObj* d = Data();
+    if (!d || !FGdsP)
+        return;
+    try {
+        const std::vector<std::string> lines = ProtokolPloch(*d);
+        WriteTextFile(ProtokolPlochJmeno(FGdsP->SourceName()), [&](TxFile& out) {
+            for (const std::string& line : lines)
+                out.Writeln(line);
+        });
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -139,6 +139,9 @@ public:
     QAction* ActPlochyMdb = nullptr;
     QToolButton* BtnFunkce = nullptr;
     QAction* ActVypocet = nullptr; // "Výpočet ploch"
+    // "Tisk ploch": the area protocol of the plan's parcels and parts beside the drawing ("_gpl.txt").
+    QAction* ActTiskPloch = nullptr;
+    void TiskPloch();
     // "Vybrané do CSV" (the parcel page): the checked candidates into the list of affected parcels beside
     // the drawing, whose name its hint shows.
     QPushButton* BtnVybraneCsv = nullptr;

@@ -1,6 +1,7 @@
 // The plan window's page logic without widgets: the map kinds by the drawing's edit mode and what each
 // page change recomputes.
 #include "geomplan/TvorGP1Pages.h"
+#include "geomplan/GpSeznamy.h"
 
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 

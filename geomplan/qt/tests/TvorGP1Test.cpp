@@ -15,6 +15,7 @@
 #include "geomplan/DBgrType.h"
 #include "cadastre/register/LyxDm.h" // TLyxMenuItem
 #include "geomplan/UGpDataObj.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Sound.h"
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_REDRAWALL
@@ -40,6 +41,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -184,6 +186,35 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGoIntoTheAffectedParcelsList) {
     W->CheckListKN->item(1)->setCheckState(Qt::Checked);
     W->BtnVybraneCsv->click();
     EXPECT_EQ(TTestDir::Read(file), "693936;2;16;;;;\r\n");
+}
+
+// "Tisk ploch": each old and new KN parcel and each part with its area protocol, block by block.
+TEST_F(TvorGP1Test, TheAreaProtocolListsTheParcelsAndPartsByState) {
+    W->BtnTyp[1]->click();
+    W->Show();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
+    W->BtnDalsi->click();
+    ASSERT_TRUE(W->ActTiskPloch->isEnabled());
+    W->ActTiskPloch->trigger();
+    std::istringstream in(TTestDir::Read(PlanFile("K_gpl.txt")));
+    std::vector<std::string> bloky, parcely;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_TRUE(!line.empty() && line.back() == '\r') << "CR LF";
+        line.pop_back();
+        line = platform::AnsiCodec().ToUtf8(line);
+        if (line == "Starý stav KN" || line == "Nový stav KN" || line == "Starý stav PK" || line == "Díly")
+            bloky.push_back(line);
+        if (line.rfind("Parcela:", 0) == 0)
+            parcely.push_back((bloky.empty() ? "" : bloky.back()) + " " + line);
+    }
+    EXPECT_EQ(bloky, (std::vector<std::string>{"Starý stav KN", "Nový stav KN", "Díly"}))
+        << "no PK without it";
+    // The parcel's display form (its number in a field of its own) after two blanks.
+    const std::string c15 = "Parcela:         15       ", c16 = "Parcela:         16       ";
+    EXPECT_EQ(parcely,
+              (std::vector<std::string>{"Starý stav KN " + c15, "Starý stav KN " + c16, "Nový stav KN " + c15,
+                                        "Nový stav KN " + c16, "Díly " + c15, "Díly " + c16}));
 }
 
 // A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
