@@ -36,7 +36,6 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -450,13 +449,7 @@ void TFPlochy1::hideEvent(QHideEvent* event) {
         OnHide();
 }
 
-void TFPlochy1::closeEvent(QCloseEvent* event) {
-    if (PisiVykresy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
+// The close button and Esc both end here (QDialog's close runs reject and stays open while visible).
 void TFPlochy1::reject() {
     if (!PisiVykresy)
         QDialog::reject();

@@ -131,7 +131,8 @@ public:
     // "Výměra"; kept in the storage.
     QWidget* PageCsv;
     std::array<QCheckBox*, 5> CsvBoxes{};
-    // Set while areas are written into separate drawings: the window refuses to close meanwhile.
+    // Set while areas are written into separate drawings (the export of separate drawings sets and clears
+    // it): the window refuses to close meanwhile.
     bool PisiVykresy = false;
     void reject() override;
     // "Exportuj" of the shapefile page: the save dialog, then the file; back to the table.
@@ -144,7 +145,6 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CbxTypHrClick();

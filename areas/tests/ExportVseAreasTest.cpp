@@ -42,6 +42,10 @@ namespace {
 // UTF-8 text in Windows-1250, by the C library's converter.
 std::string IconvCp1250(const std::string& utf8) {
     iconv_t cd = iconv_open("CP1250", "UTF-8");
+    if (cd == iconv_t(-1)) {
+        ADD_FAILURE() << "no CP1250 converter";
+        return {};
+    }
     std::string in = utf8, out(utf8.size(), '\0');
     char *src = in.data(), *dst = out.data();
     size_t left = in.size(), room = out.size();
@@ -171,6 +175,12 @@ TEST_F(ExportVseAreas, TheBalancingSharesMinusFourteenOverTheParcels) {
                 crlf + printf("Plocha bloku        %12.2f       %12.0f", -a.BlokRec(0)->PG, double(v.B)) +
                 crlf;
     EXPECT_EQ(TTestDir::Read(Path("Plochy.txt")), expected);
+    // Two rows as they stand: a building parcel without land use, and the largest parcel, which takes two
+    // of the corrections.
+    const std::string file = TTestDir::Read(Path("Plochy.txt"));
+    for (const char* row : {"   -37.001                331.65     0          332",
+                            "  1700.000   ZDP 308    796215.06    -2       796213"})
+        EXPECT_NE(file.find(std::string(row) + "\r\n"), std::string::npos) << row;
 }
 
 TEST_F(ExportVseAreas, TheParcelListsNameEveryNumberedParcel) {

@@ -131,5 +131,34 @@ TEST_F(VybFeatTest, ListPages) {
     EXPECT_TRUE(V.JeZabStavba);
 }
 
+// With the program's own catalogue the soil-quality lines and the land-take buildings chosen on "Jiná kresba"
+// set their flags, which the descriptions of the features carry.
+TEST(VybFeatShipped, TheCataloguesSoilAndBuildingLinesSetTheirFlags) {
+    TFeatureQYD c;
+    c.LoadFromBin(TARVO_LYXFEAT);
+    struct Case {
+        const char* name;
+        bool bon, zab;
+    };
+    for (const Case& k :
+         {Case{"Bonity", true, false}, Case{"Bonity_Nh", true, false}, Case{"Bonity_Sh", true, false},
+          Case{"Bonitní díly", true, false}, Case{"Zábor stavba", false, true}}) {
+        ASSERT_TRUE(c.GotoName(k.name)) << k.name;
+        const uint16_t idf = c.aFeat().IDF;
+        TVybFeat v;
+        v.SetFeaM(&c);
+        const std::unique_ptr<TEBits> bits = c.CreateFBits();
+        TDefTopoRec t;
+        t.EBits = bits.get();
+        TVybFeatBoxes b;
+        b.Page = vfDalsi;
+        b.Checked = {idf};
+        v.OK(b, t);
+        EXPECT_EQ(On(*bits), (std::vector<int32_t>{idf})) << k.name << " is on the page";
+        EXPECT_EQ(v.JeBon, k.bon) << k.name;
+        EXPECT_EQ(v.JeZabStavba, k.zab) << k.name;
+    }
+}
+
 } // namespace
 } // namespace tarvo

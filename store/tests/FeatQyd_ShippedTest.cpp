@@ -2,8 +2,9 @@
 // gaps, and holding every feature that the imports look up by name or by their code of exchange data.
 #include "store/FeatQyd.h"
 
-#include "foundation/DClasses.h"  // TEBits
-#include "store/DWorkObj_Repos.h" // TDefTopoRec
+#include "foundation/DClasses.h"        // TEBits
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "store/DWorkObj_Repos.h"       // TDefTopoRec
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         uint8_t typ;
         uint16_t topN = 0;
         uint32_t mask = 0;
+        const char* hint = ""; // a text the code looks for in the description
     };
     const Case cases[] = {
         {"KRIZEK", Fea_Point},
@@ -61,10 +63,10 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         {"Díl uživatel", Fea_Centr},
         {"Kód BPEJ", Fea_Text},
         {"Kód ne BPEJ", Fea_Text},
-        {"Bonity", Fea_Line, 3, 1},
-        {"Bonity_Nh", Fea_Line, 3, 1},
-        {"Bonity_Sh", Fea_Line, 3, 1},
-        {"Bonitní díly", Fea_Line, 3, 2},
+        {"Bonity", Fea_Line, 3, 1, "bonit"},
+        {"Bonity_Nh", Fea_Line, 3, 1, "bonit"},
+        {"Bonity_Sh", Fea_Line, 3, 1, "bonit"},
+        {"Bonitní díly", Fea_Line, 3, 2, "bonit"},
         {"rozh.kultur", Fea_Line},
         {"Označení stavby", Fea_Text},
         {"Číslo popisné", Fea_Text},
@@ -86,7 +88,7 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         {"Zábor dočasný A", Fea_Area},
         {"Záb.doča.do 1rok A", Fea_Area},
         {"Záb.doča.nad rok A", Fea_Area},
-        {"Zábor stavba", Fea_Line},
+        {"Zábor stavba", Fea_Line, 16, 0, "Zábor stavební objekty"},
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(c.GotoName(k.name)) << k.name;
@@ -95,21 +97,25 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         if (k.topN != 0) {
             EXPECT_EQ(c.aFeat().MskT.M, k.mask) << k.name;
         }
+        EXPECT_NE(AnsiToUtf8(c.aFeat().Hint.Str()).find(k.hint), std::string::npos) << k.name;
     }
-    // The VFK drawing finds its features by their codes: boundaries, buildings, easements, parcel numbers.
+    // The VFK drawing finds its features by their codes: boundaries, buildings, easements, parcel numbers,
+    // soil-quality codes ("Kód BPEJ").
     struct Code {
         int32_t code;
         uint8_t typ;
     };
-    for (const Code& k :
-         {Code{219, Fea_Line}, Code{217, Fea_Line}, Code{237, Fea_Line}, Code{1040, Fea_Line},
-          Code{18, Fea_Centr}, Code{28, Fea_Centr}, Code{404, Fea_Point}, Code{1016, Fea_Pcb}}) {
+    for (const Code& k : {Code{219, Fea_Line}, Code{217, Fea_Line}, Code{237, Fea_Line}, Code{1040, Fea_Line},
+                          Code{18, Fea_Centr}, Code{28, Fea_Centr}, Code{404, Fea_Point}, Code{1016, Fea_Pcb},
+                          Code{1042, Fea_Text}}) {
         const int32_t at = c.FindLyxFea(k.code);
         ASSERT_GE(at, 0) << k.code;
         const TFeatureRec& f = c.Features()[size_t(at)];
         EXPECT_EQ(f.Typ, k.typ) << k.code;
         EXPECT_EQ(f.StatX & 1, 1) << k.code << ": a target of the import";
     }
+    EXPECT_EQ(AnsiToUtf8(c.Features()[size_t(c.FindLyxFea(1042))].Name.Str()), "Kód BPEJ")
+        << "the soil-quality codes under the name the area tools look up";
 }
 
 // An imported VFK drawing builds its parcels: the parcel boundaries take part in the area topology as KN
