@@ -37,8 +37,9 @@ public:
     }
 
     // The same in steps: each iteration runs step 0 of every work, then step 1, ..., the first work of a
-    // step taken in turn, so that the works share every second of the machine; a work's figure is the
-    // sum of its steps. One untimed round first warms caches and allocations.
+    // step taken in turn from step to step and from iteration to iteration, so that the works share every
+    // second of the machine and none always follows the other; a work's figure is the sum of its steps.
+    // One untimed round first warms caches and allocations.
     static void RunInSteps(benchmark::State& state, const std::vector<std::string>& names, int32_t steps,
                            const std::function<void(size_t work, int32_t step)>& work) {
         const size_t n = names.size();
@@ -46,17 +47,19 @@ public:
             for (size_t i = 0; i < n; ++i)
                 work(i, s);
         std::vector<std::vector<double>> ms(n);
+        size_t round = 0;
         for (auto _ : state) {
             std::vector<double> sum(n, 0.0);
             for (int32_t s = 0; s < steps; ++s)
                 for (size_t k = 0; k < n; ++k) {
-                    const size_t i = (k + size_t(s)) % n;
+                    const size_t i = (k + size_t(s) + round) % n;
                     const double t0 = ThreadMs();
                     work(i, s);
                     sum[i] += ThreadMs() - t0;
                 }
             for (size_t i = 0; i < n; ++i)
                 ms[i].push_back(sum[i]);
+            ++round;
         }
         Report(state, names, ms);
     }

@@ -227,6 +227,6 @@ void BM_GpCollect(benchmark::State& state) {
     state.counters["parts"] = n.Parts;
     state.counters["new_parcels"] = o.GplKnN->Count();
 }
-BENCHMARK(BM_GpCollect)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GpCollect)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace

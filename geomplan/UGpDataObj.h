@@ -221,8 +221,8 @@ private:
                     bool ploUz);
     static void TakeStoredPloUz(TGpPloMem& t, TGpPloMemRecN& p, const TGpPloMemRecN& s);
     bool AddCentroidParcel(TGpPloMem& t, int32_t index, TParRow& row);
-    // The work database of the drawing's link, null without one; each collection pass reads it in one
-    // transaction, so that its look-ups lock the file once.
+    // The work database of the drawing's link, null without one; the look-up loop of a collection pass
+    // reads it in one transaction, so that its look-ups lock the file once.
     platform::TDbConnection* Db() const;
     // The statement of sql on c, prepared once and kept while c is the link's connection.
     static platform::TDbStatement& Dotaz(std::unique_ptr<platform::TDbStatement>& q,

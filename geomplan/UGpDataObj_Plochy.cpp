@@ -145,7 +145,7 @@ bool TUGpDataObj::NajdiPar(int64_t id, const TNParCisRec& cc, TParRow& row) {
     row.TEL_ID = q.ColumnNull(6) ? std::string() : q.ColumnText(6);
     row.IDENT_BUD = q.ColumnNull(7) ? std::string() : q.ColumnText(7);
     row.BUD_ID = q.ColumnNull(8) ? 0 : q.ColumnInt64(8);
-    q.Reset(); // no read lock kept between look-ups
+    q.Reset(); // outside a read pass no lock is kept between look-ups
     return true;
 }
 
@@ -172,7 +172,6 @@ void TUGpDataObj::ZPar(TGpPloMemRecN& p, const TParRow& row, bool budovy) {
 
 std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa, int32_t aTyp, int32_t msk,
                                                   bool aPkstav, int32_t aLim) {
-    const platform::TDbReadPass pass(Db());
     std::vector<TGpKandidat> out;
     TAbstractRepos* r = fGds ? fGds->Repos() : nullptr;
     if (!r)
@@ -190,6 +189,7 @@ std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa
     };
     if (GpSpecial()) {
         FJePKStav = aPkstav;
+        const platform::TDbReadPass pass(Db());
         TCentrIndex* idx = r->CentrId.get();
         for (int32_t i = 0; idx && i < idx->Count(); ++i) {
             TCentrIndex2 c;
@@ -216,6 +216,7 @@ std::vector<TGpKandidat> TUGpDataObj::MoznePlochy(std::unique_ptr<TArealObj>& aa
     FJePKStav = aPkstav;
     if (r->CislaPlochGP(*aa, aTyp, aPkstav) == 0)
         return out;
+    const platform::TDbReadPass pass(Db());
     for (int32_t i = 0; i < aa->Count(); ++i) {
         TPlochaRec2& p = *aa->Rec(i);
         p.IndList = -1;
@@ -389,12 +390,12 @@ void TUGpDataObj::StarePK() {
 }
 
 void TUGpDataObj::NoveKN() {
-    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     if (Plochuj(PloKnN, 1, false, 63, 2) == 0)
         return;
     FJePKStav = false;
     r->CislaPlochGP(*PloKnN, 1, false);
+    const platform::TDbReadPass pass(Db());
     for (int32_t i = 0; i < PloKnN->Count(); ++i) {
         const TPlochaRec2& pr = *PloKnN->Rec(i);
         if (pr.nCent == 0)
@@ -437,7 +438,6 @@ void TUGpDataObj::NoveKN() {
 }
 
 void TUGpDataObj::NovePK() {
-    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     if (Plochuj(PloPkN, 1, false, 64, 2) == 0)
         return;
@@ -457,7 +457,6 @@ void TUGpDataObj::NovePK() {
 }
 
 void TUGpDataObj::NoveDily() {
-    const platform::TDbReadPass pass(Db());
     TAbstractRepos* r = fGds->Repos();
     pldily2 = 0;
     SumDilu = 0;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
 #include <cctype>
 #include <memory>
 #include <string_view>
@@ -352,8 +353,11 @@ TDbReadPass::TDbReadPass(TDbConnection* db) {
 }
 
 TDbReadPass::~TDbReadPass() {
-    if (FDb && FDb->InTransaction() && !FDb->TryExec("COMMIT"))
-        FDb->TryExec("ROLLBACK");
+    if (!FDb || !FDb->InTransaction())
+        return;
+    const bool wrote = sqlite3_txn_state(FDb->Handle(), nullptr) == SQLITE_TXN_WRITE;
+    assert(!wrote && "a read pass writes nothing");
+    sqlite3_exec(FDb->Handle(), wrote ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // The atomic database write

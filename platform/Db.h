@@ -173,8 +173,9 @@ private:
 };
 
 // The reads of one pass in one transaction, so that the file is locked once for the pass and not again at
-// every statement; nothing when there is no connection or it is in a transaction already. The pass ends
-// with a commit whatever it did, as its statements would each have ended on their own.
+// every statement; nothing when there is no connection or it is in a transaction already. The pass only
+// reads and ends by rolling back, also when left by an exception; a write inside it is a misuse, which is
+// committed rather than lost.
 class TDbReadPass {
 public:
     explicit TDbReadPass(TDbConnection* db);

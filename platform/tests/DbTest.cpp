@@ -165,7 +165,7 @@ TEST(Db, TransactionRolledBackByException) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
 }
 
-TEST(Db, AReadPassHoldsOneTransactionAndKeepsWhatItDid) {
+TEST(Db, AReadPassHoldsOneTransactionUntilItEnds) {
     TDbDir dir;
     const std::string name = dir.File("a.sqlite");
     MakeDb(name, 3);
@@ -177,13 +177,20 @@ TEST(Db, AReadPassHoldsOneTransactionAndKeepsWhatItDid) {
         const TDbReadPass pass(&db);
         EXPECT_TRUE(db.InTransaction());
         EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 3);
-        db.Exec("DELETE FROM T WHERE ID=0");
         ASSERT_TRUE(pending.Step()); // a statement still on a row when the pass ends
     }
     EXPECT_FALSE(db.InTransaction());
     pending.Reset();
-    EXPECT_NO_THROW(other.Exec("DELETE FROM T WHERE ID=1")); // the file is free again
-    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 1);
+    EXPECT_NO_THROW(other.Exec("DELETE FROM T WHERE ID=0")); // the file is free again
+    // Left by an exception it ends as well.
+    try {
+        const TDbReadPass pass(&db);
+        EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
+        throw std::runtime_error("injected");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_NO_THROW(other.Exec("DELETE FROM T WHERE ID=1"));
     // Within a transaction of its own the pass leaves that one to its owner.
     db.Exec("BEGIN");
     db.Exec("DELETE FROM T");

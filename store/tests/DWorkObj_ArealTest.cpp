@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ protected:
         std::vector<TDPoint> p = {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}};
         if (clockwise)
             std::reverse(p.begin(), p.end());
+        return Ring(p);
+    }
+    std::unique_ptr<TElemObj> Ring(const std::vector<TDPoint>& p) {
         auto el = std::make_unique<TElemObj>(&repos, Full(115));
         el->LoadFromPel(Line115({{0, 0, 0, 0}}));
         el->SetnVertex(0);
@@ -49,9 +53,11 @@ protected:
         return el;
     }
     std::unique_ptr<TElemObj> Areal(double x, double y, double a, bool clockwise = false) {
-        auto ring = Square(x, y, a, clockwise);
+        return ArealOf(*Square(x, y, a, clockwise));
+    }
+    std::unique_ptr<TElemObj> ArealOf(TElemObj& ring) {
         auto el = std::make_unique<TElemObj>(&repos, Full(114));
-        el->AreaAddPl(*ring);
+        el->AreaAddPl(ring);
         el->ComputeLimits();
         return el;
     }
@@ -106,6 +112,36 @@ TEST_F(ArealTest, PointSearches) {
     list.ObjLimIdx.reset();
     const int32_t without = list.DpInAreal({210, 10}, nullptr, true, false);
     EXPECT_EQ(without, withIndex);
+}
+
+// Counts the areals loaded.
+class TCountedAreals : public TArealObj {
+public:
+    using TArealObj::TArealObj;
+    bool NactiPlochu(int32_t Index) override {
+        ++Loads;
+        return TArealObj::NactiPlochu(Index);
+    }
+    int32_t Loads = 0;
+};
+
+TEST_F(ArealTest, TheIndexedSearchLeavesTheAreaFoundLoaded) {
+    // The triangle's box holds the square's point too: whichever of them the index tries last, the square
+    // is found and loaded, loaded again only when the triangle came after it.
+    auto square = Areal(0, 0, 100), triangle = ArealOf(*Ring({{0, 0}, {100, 0}, {100, 100}, {0, 0}}));
+    const double squareArea = std::fabs(square->ComputeArea());
+    for (const bool squareFirst : {true, false}) {
+        TCountedAreals list(&repos, 1, 2, 0, 1);
+        Add(list, squareFirst ? *square : *triangle);
+        Add(list, squareFirst ? *triangle : *square);
+        list.CreateObjLimIdx_T();
+        list.Loads = 0;
+        const int32_t found = list.DpInAreal({10, 90}, nullptr, true, false);
+        EXPECT_EQ(found, squareFirst ? 0 : 1);
+        EXPECT_EQ(list.aInd, found);
+        EXPECT_NEAR(std::fabs(list.wObj->ComputeArea()), squareArea, 1e-6) << squareFirst;
+        EXPECT_EQ(list.Loads, squareFirst ? 3 : 2) << squareFirst;
+    }
 }
 
 TEST_F(ArealTest, RefusedAndStoredElements) {
