@@ -26,7 +26,7 @@ bool ReadEntry(TUGpDataObj& d, int32_t entry, TCentrIndex2& c) {
 
 int32_t VybranyCentroid(TGdsPoly& g) {
     TAbstractRepos* r = g.Repos();
-    if (!r || !r->CentrId || !g.VybranEdObj(ElemTypes({114, 116, 122, 123})))
+    if (!r || !r->CentrId || !g.VybranEdObj(ElemTypes({116, 122})))
         return -1;
     TCentrIndex2 c;
     r->wSt.ActObj->ToCentrIndex2(c);
@@ -99,7 +99,8 @@ bool TGpIdentPK::Predvolen(int32_t entry) {
     return false;
 }
 
-void TGpIdentPK::Prijmi(const std::vector<int32_t>& entries) {
+std::vector<int32_t> TGpIdentPK::Prijmi(const std::vector<int32_t>& entries) {
+    std::vector<int32_t> added;
     for (const int32_t entry : entries) {
         TCentrIndex2 c;
         if (!ReadEntry(D, entry, c))
@@ -108,7 +109,8 @@ void TGpIdentPK::Prijmi(const std::vector<int32_t>& entries) {
         if (at < 0) {
             if (!D.PridejParceluCentroidu(*D.GplPk, entry))
                 continue;
-            at = D.GplPk->Count() - 1;
+            at = D.GplPk->Count() - 1; // the table keeps the order records were added in
+            added.push_back(entry);
         }
         const TGpPloMemRecN& pk = D.GplPk->Rec(at);
         Dp.ciDil = Dp.ciPk = Dp.ciPkN = pk.ci2;
@@ -117,6 +119,7 @@ void TGpIdentPK::Prijmi(const std::vector<int32_t>& entries) {
         D.dily.Post();
     }
     Nacti = true;
+    return added;
 }
 
 } // namespace tarvo

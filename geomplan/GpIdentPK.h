@@ -13,8 +13,8 @@ namespace tarvo {
 class TGdsPoly;
 class TUGpDataObj;
 
-// The entry of the drawing's centroid index of the centroid picked last in the map; -1 when the pick was
-// no centroid of the drawing.
+// The entry of the drawing's centroid index of the centroid (116, 122) picked last in the map; -1 when the
+// pick was no centroid of the drawing.
 int32_t VybranyCentroid(TGdsPoly& g);
 
 // The plan's stored parts as the parts, when every one's old parcels are in the tables and every old KN
@@ -34,8 +34,8 @@ public:
     // The PK parcel of the centroid entry was a part of the current KN parcel when the walk began.
     bool Predvolen(int32_t entry);
     // The PK parcels of the centroid entries (added to GplPk when not there yet) as parts of the current
-    // KN parcel; the walk then moves on.
-    void Prijmi(const std::vector<int32_t>& entries);
+    // KN parcel; the walk then moves on. The entries whose parcels were added.
+    std::vector<int32_t> Prijmi(const std::vector<int32_t>& entries);
 
 private:
     TUGpDataObj& D;

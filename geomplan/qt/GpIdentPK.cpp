@@ -7,12 +7,13 @@
 #include "platform/Format.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
-#include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
-#include "display/DisplayMsg.h" // GDM_POINTAT
+#include "display/DGBroker.h" // TEventRec, GDM_MOUSEDOWN
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCloseEvent>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -118,7 +119,11 @@ void TFGpIdentPK::Ukaz() {
     {
         const QSignalBlocker quiet(ChkListPK);
         ChkListPK->clear();
-        for (const TGpKandidat& k : D.MoznePlochy(D.PloPk, 0, 0, true, 0)) {
+        // The candidates' listing also sets the plan's PK state; the plan keeps its own.
+        const bool pkStav = D.FJePKStav;
+        const std::vector<TGpKandidat> pk = D.MoznePlochy(D.PloPk, 0, 0, true, 0);
+        D.FJePKStav = pkStav;
+        for (const TGpKandidat& k : pk) {
             auto* item = new QListWidgetItem(QString::fromStdString(k.Text), ChkListPK);
             item->setData(Qt::UserRole, k.Obj);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -160,36 +165,34 @@ void TFGpIdentPK::Vybrane() {
     BnDalsiKn->setEnabled(ListSelPK->count() > 0);
 }
 
-// "Další KN bez LV": the checked PK parcels become parts of the KN parcel, checked in the statement
-// window's PK list too (the same items in the same order).
+// "Další KN bez LV": the checked PK parcels become parts of the KN parcel; one taken into the plan's old PK
+// parcels is checked in the statement window's PK list too (the same items in the same order).
 void TFGpIdentPK::DalsiKn() {
     if (!FWalk)
         return;
     std::vector<int32_t> entries;
     for (int32_t i = 0; i < ChkListPK->count(); ++i)
-        if (QListWidgetItem* item = ChkListPK->item(i); item->checkState() == Qt::Checked) {
+        if (QListWidgetItem* item = ChkListPK->item(i); item->checkState() == Qt::Checked)
             entries.push_back(item->data(Qt::UserRole).toInt());
-            if (QListWidgetItem* own = FOwn.CheckListPk->item(i))
-                own->setCheckState(Qt::Checked);
-        }
-    FWalk->Prijmi(entries);
+    const std::vector<int32_t> added = FWalk->Prijmi(entries);
+    {
+        const QSignalBlocker quiet(FOwn.CheckListPk);
+        for (int32_t i = 0; i < ChkListPK->count(); ++i)
+            if (std::find(added.begin(), added.end(), ChkListPK->item(i)->data(Qt::UserRole).toInt()) !=
+                added.end())
+                if (QListWidgetItem* own = FOwn.CheckListPk->item(i))
+                    own->setCheckState(Qt::Checked);
+    }
+    FOwn.VybranePK();
     platform::MessageBus().Post(FReceiver, IdDalsi);
 }
 
-// The parcel of the centroid entry in the map (1346 at its element's point).
+// The parcel of the centroid entry in the map, at its element's point.
 void TFGpIdentPK::UkazParcelu(int32_t entry) {
-    TGdsPoly* g = D.fGds;
-    TAbstractRepos* r = g ? g->Repos() : nullptr;
-    platform::TMessageBus& bus = platform::MessageBus();
+    TAbstractRepos* r = D.fGds ? D.fGds->Repos() : nullptr;
     TCentrIndex2 c;
-    if (!r || !r->CentrId || !r->CentrId->ReadRec(c, entry) || !r->GotoObj_(r->dSt, c.ind) ||
-        !bus.MainWindow())
-        return;
-    TObjSelect selo;
-    selo.Source = g->GdsHandle();
-    selo.Data.P[0] = g->DPToRef(r->dSt.ActObj->XYD());
-    selo.Data.P[1] = UndefDPoint;
-    bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
+    if (r && r->CentrId && r->CentrId->ReadRec(c, entry) && r->GotoObj_(r->dSt, c.ind))
+        FOwn.UkazBod(r->dSt.ActObj->XYD());
 }
 
 void TFGpIdentPK::Zavri() {

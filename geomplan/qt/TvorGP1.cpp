@@ -530,7 +530,7 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
     TGpPloMem* t = TGpTabulka(*d, tab).Table();
     if (t && row < t->Count() && d->GpSpecial()) {
         // A row of an easement plan stands for a centroid entry: shown by its point, no area read.
-        UkazBod(t->Rec(row).DefB);
+        UkazBod(FGdsP->Repos()->TrObj->LP_DP(t->Rec(row).DefB));
         return;
     }
     TArealObj* a = nullptr;
@@ -552,21 +552,23 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
     UkazPlochu(*a, ind);
 }
 
-void TFTvorGP1::UkazBod(const TLPoint& p) {
+void TFTvorGP1::UkazBod(const TDPoint& p) {
     platform::TMessageBus& bus = platform::MessageBus();
-    if (!FGdsP || !FGdsP->Repos() || !bus.MainWindow())
+    if (!FGdsP || !bus.MainWindow())
         return;
     TObjSelect selo;
     selo.Source = FGdsP->GdsHandle();
-    selo.Data.P[0] = FGdsP->DPToRef(FGdsP->Repos()->TrObj->LP_DP(p));
+    selo.Data.P[0] = FGdsP->DPToRef(p);
     selo.Data.P[1] = UndefDPoint;
+    selo.Data.KK.K_O = 8;
     bus.Send(bus.MainWindow(), GDM_POINTAT, 0, selo);
 }
 
 void TFTvorGP1::UkazPlochu(TArealObj& a, int32_t ind) {
     if (!a.NactiPlochu(ind))
         return;
-    UkazBod(a.PloR.DefB);
+    if (FGdsP && FGdsP->Repos())
+        UkazBod(FGdsP->Repos()->TrObj->LP_DP(a.PloR.DefB));
     // The main window's handling may have loaded another area of the list.
     if (FGdsP && a.NactiPlochu(ind))
         FGdsP->ZvyrazniPlochu(a);
@@ -607,6 +609,8 @@ TGDSource* TFTvorGP1::FGds() const {
 }
 
 void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
+    if (FIdentPK)
+        FIdentPK->Zavri();
     FGdsP = drawing;
     if (!drawing)
         return;
@@ -661,6 +665,8 @@ void TFTvorGP1::DotceneDoCSV() {
 }
 
 void TFTvorGP1::Show() {
+    if (FIdentPK)
+        FIdentPK->Zavri();
     if (TUGpDataObj* d = Data())
         CbxPlochy->setChecked(!d->FBylyDotcene);
     TGdsComplexElem* fence = MainPomPort().GlobFence();
@@ -678,8 +684,11 @@ void TFTvorGP1::Show() {
 // The easement plan: the parts are the old parcels, the statement's two texts name the deed.
 void TFTvorGP1::Bremena(bool on) {
     TUGpDataObj* d = Data();
-    if (!d)
+    if (!d) {
+        const QSignalBlocker quiet(CBxBremena);
+        CBxBremena->setChecked(!on);
         return;
+    }
     d->FAgp->GpSpecial = on ? 1 : 0;
     if (on) {
         d->FAgp->TxtVyhlasky = {Utf8ToAnsi("Oprávněný: dle listiny"),
@@ -723,6 +732,10 @@ void TFTvorGP1::TiskPloch() {
     } catch (const std::exception& e) {
         Message(e.what());
     }
+}
+
+void TFTvorGP1::VybranePK() {
+    Vybrane(CheckListPk, ListPKSel, LabVybranoPK);
 }
 
 void TFTvorGP1::KonecIdentPK() {
@@ -857,7 +870,8 @@ void TFTvorGP1::StavPolozky(QListWidget* list, QListWidgetItem* item, bool user)
         const QSignalBlocker quiet(list);
         item->setCheckState(Qt::PartiallyChecked);
     }
-    if (obj < 0 || obj >= a->Count())
+    // An easement plan's items are centroid entries, not areas of the list.
+    if (d->GpSpecial() || obj < 0 || obj >= a->Count())
         return;
     TPlochaRec2& p = *a->Rec(obj);
     if (user)
@@ -895,61 +909,70 @@ std::vector<int32_t> TFTvorGP1::CheckListPK() const {
     return Zaskrtnute(CheckListPk);
 }
 
+void TFTvorGP1::ObnovTabulky() {
+    Hlavicky();
+    Obnov({TGpTab::OldKn, TGpTab::OldPk, TGpTab::NovKn, TGpTab::NovPk, TGpTab::Dil});
+}
+
 void TFTvorGP1::NactiStavy() {
     TUGpDataObj& d = *Data();
+    TGdsPoly* const drawing = FGdsP;
     ListChyby->clear();
-    // The parcel query's controls stay still while the page is filled, also on failure.
-    std::optional<platform::TDisableControlsGuard> still;
-    if (d.FAdoLnk && d.FAdoLnk->DM1)
-        still.emplace(d.FAdoLnk->DM1->QParT);
-    // The tables show what they are built of, also when a step fails.
-    struct TObnov {
-        TFTvorGP1& w;
-        ~TObnov() {
-            w.Hlavicky();
-            w.Obnov({TGpTab::OldKn, TGpTab::OldPk, TGpTab::NovKn, TGpTab::NovPk, TGpTab::Dil});
+    {
+        // The tables show what they are built of, also when a step fails.
+        struct TObnov {
+            TFTvorGP1& w;
+            ~TObnov() { w.ObnovTabulky(); }
+        } obnov{*this};
+        // The parcel query's controls stay still while the page is filled, also on failure.
+        std::optional<platform::TDisableControlsGuard> still;
+        if (d.FAdoLnk && d.FAdoLnk->DM1)
+            still.emplace(d.FAdoLnk->DM1->QParT);
+        d.Prepocitat = CbxPlochy->isChecked();
+        d.StartDily();
+        d.ListKN = Zaskrtnute(CheckListKN);
+        d.StareKN();
+        d.nPK = 0;
+        const bool pk = cbxPKstav->isChecked();
+        for (const char* blok : {"TabOldPk1Blok", "TabNovPk1Blok"})
+            findChild<QWidget*>(blok)->setVisible(pk);
+        if (pk) {
+            d.ListPK = Zaskrtnute(CheckListPk);
+            d.StarePK();
         }
-    } obnov{*this};
-    d.Prepocitat = CbxPlochy->isChecked();
-    d.StartDily();
-    d.ListKN = Zaskrtnute(CheckListKN);
-    d.StareKN();
-    d.nPK = 0;
-    const bool pk = cbxPKstav->isChecked();
-    for (const char* blok : {"TabOldPk1Blok", "TabNovPk1Blok"})
-        findChild<QWidget*>(blok)->setVisible(pk);
-    if (pk) {
-        d.ListPK = Zaskrtnute(CheckListPk);
-        d.StarePK();
-    }
-    if (d.GpSpecial()) {
-        // The old parcels stay as they are; their parts come from the identification of the PK parcels.
+        if (!d.GpSpecial()) {
+            d.NoveKN();
+            if (pk) {
+                d.NovePK();
+                if (CbxPlochy->isChecked())
+                    NulujDvojicePK(*d.GplPkN);
+            }
+            d.NoveDily();
+            for (const TGpNalez& n : KontrolyStavu(d)) {
+                auto* item = new QListWidgetItem(Q(n.Text), ListChyby);
+                item->setData(Qt::UserRole, n.Index);
+            }
+            return;
+        }
+        // An easement plan's old parcels stay as they are.
         d.GplKnN->AsignFrom(*d.GplKn);
         d.GplKnN->SumPl = d.GplKn->SumPl, d.GplKnN->SumPlUz = d.GplKn->SumPlUz;
         if (pk) {
             d.GplPkN->AsignFrom(*d.GplPk);
             d.GplPkN->SumPl = d.GplPk->SumPl, d.GplPkN->SumPlUz = d.GplPk->SumPlUz;
         }
-        FIdentPK = SpustIdentPK(*this, d);
-        if (FIdentPK) {
-            // The end of the program asked for meanwhile ends the identification too.
-            CekejNaIdent([this] { return !JedePkKn || ProgramEndRequested(); });
-            FIdentPK->Zavri();
-            FIdentPK.reset();
-        }
-        return;
     }
-    d.NoveKN();
-    if (pk) {
-        d.NovePK();
-        if (CbxPlochy->isChecked())
-            NulujDvojicePK(*d.GplPkN);
+    // Its parts come from the identification of the PK parcels. Nothing of the plan data is held across the
+    // wait: the drawing (and its plan) may go meanwhile, and the end of the program ends the wait too.
+    FIdentPK = SpustIdentPK(*this, d);
+    if (FIdentPK) {
+        CekejNaIdent([this] { return !JedePkKn || ProgramEndRequested(); });
+        FIdentPK->Zavri();
+        FIdentPK.reset();
+        if (FGdsP != drawing || Data() != &d)
+            return;
     }
-    d.NoveDily();
-    for (const TGpNalez& n : KontrolyStavu(d)) {
-        auto* item = new QListWidgetItem(Q(n.Text), ListChyby);
-        item->setData(Qt::UserRole, n.Index);
-    }
+    ObnovTabulky();
 }
 
 void TFTvorGP1::VypocetPloch() {

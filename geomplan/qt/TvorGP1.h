@@ -155,6 +155,10 @@ public:
     TFGpIdentPK* IdentPK() const { return FIdentPK.get(); }
     // The identification window ends: the window works again.
     void KonecIdentPK();
+    // The PK list's selected items and count afresh (the identification checks items under a blocker).
+    void VybranePK();
+    // Shows the drawing's point (drawing coordinates) in the map: 1346 with quality code 8.
+    void UkazBod(const TDPoint& p);
     // The wait for the identification: the shell's guarded loop until done; tests answer it.
     std::function<void(const std::function<bool()>& done)> CekejNaIdent;
     // Shows an error text; tests answer it.
@@ -188,11 +192,11 @@ private:
                      std::initializer_list<QWidget*> extras);
     TFillButton* Vypln(QWidget* parent, const char* name, uint8_t fill, uint8_t color, QCheckBox* zobraz);
     void Hlavicky();
+    void ObnovTabulky();
     void Obnov(std::initializer_list<TGpTab> tabs);
     void VyberDil(int32_t part);
     void Prekresli();
     // Shows the point (stored units) of the drawing in the map; the area also highlighted.
-    void UkazBod(const TLPoint& p);
     void UkazPlochu(TArealObj& a, int32_t ind);
 
     TGdsPoly* FGdsP = nullptr;

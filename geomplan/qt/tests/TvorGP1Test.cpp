@@ -533,7 +533,7 @@ protected:
         for (const auto& [x0, pc] : {std::pair{0.0, 7}, {20.0, 8}})
             AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 3, 0, 0, 0, pc, 2), {x0 + 3, 3});
         W->BtnTyp[1]->click();
-        W->cbxPKstav->setChecked(true);
+        W->cbxPKstav->setChecked(Pk);
         W->CBxBremena->click();
         W->Show();
         W->BtnDalsi->click();
@@ -579,7 +579,52 @@ protected:
     }
     static int32_t Entry(QListWidget* list, int row) { return list->item(row)->data(Qt::UserRole).toInt(); }
     int32_t Waits = 0;
+    bool Pk = true; // "Parcely dřívější poz. evidence"
 };
+
+// The same plan without the older register's tables: the plan window lists no PK parcels.
+class TvorGP1BremenaBezPk : public TvorGP1Bremena {
+protected:
+    void SetUp() override {
+        Pk = false;
+        TvorGP1Bremena::SetUp();
+    }
+};
+
+TEST_F(TvorGP1BremenaBezPk, TheIdentificationRunsWithoutThePlansPkList) {
+    ASSERT_EQ(W->CheckListPk->count(), 0);
+    Tabulky([&](TFGpIdentPK& w) {
+        ASSERT_EQ(w.ChkListPK->count(), 2) << "the drawing's PK parcels all the same";
+        Odpovez(w, {0});
+        Odpovez(w, {1});
+    });
+    EXPECT_EQ(Data().dily.Count(), 2);
+    EXPECT_EQ(Data().GplPk->Count(), 2);
+}
+
+// The identification closed after the first parcel: the parts made so far stand, the window works again.
+TEST_F(TvorGP1Bremena, ClosingTheIdentificationKeepsThePartsMadeSoFar) {
+    Tabulky([&](TFGpIdentPK& w) {
+        Odpovez(w, {0});
+        w.close();
+    });
+    EXPECT_TRUE(W->isEnabled());
+    ASSERT_EQ(Data().dily.Count(), 1);
+    const TNParCisRec pk = PartAt(Data().dily, 0).ciPk.ccN;
+    EXPECT_EQ(int32_t(NParCisToVfkA(pk).PC), 7);
+}
+
+// The drawing closed while the identification waits: the wait ends and nothing of the freed plan is touched
+// (the sanitizer watches).
+TEST_F(TvorGP1Bremena, TheDrawingsEndDuringTheIdentificationEndsTheWait) {
+    Tabulky([&](TFGpIdentPK&) {
+        W->ReleaseGds(G.get());
+        G.reset();
+    });
+    EXPECT_EQ(W->IdentPK(), nullptr);
+    EXPECT_FALSE(W->JedePkKn);
+    EXPECT_EQ(W->FGds(), nullptr);
+}
 
 // A map pick of an easement plan takes the centroid picked: a KN centroid on the parcel page, a PK centroid
 // in the identification (a KN centroid there is passed over).
