@@ -2,6 +2,12 @@
 // old parcel's data, and a plan dividing parcel 1444 whose parts python computes exactly.
 #include "geomplan/UGpDataObj.h"
 
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/db/DmKnA.h"
+#include "geomplan/DBgrType.h"
+#include "geomplan/GpIdentPK.h"
+#include "store/DWorkObj.h"
+
 #include "geomplan/tests/GpFixture.h" // Val
 #include "geomplan/tests/GpSampleDrawing.h"
 #include "store/DWorkObj_Areal.h"
@@ -49,6 +55,58 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_EQ(Val(p.ci2.DRUPOZ), 2);
     EXPECT_EQ(Val(p.kval), 0);
     EXPECT_EQ(Val(p.LvN), 319) << "the title deed's number (ogrinfo: CISLO_TEL of its TEL_ID 674700306)";
+}
+
+// An easement plan on the sample: its candidates are the centroid entries, a PK parcel the database lacks is
+// offered with "MDB=?" only while the database test is off, and a PK parcel taken by the identification
+// gets its title deed from the title-deed table (-1, unknown, without one).
+TEST_F(UGpSampleTest, AnEasementPlansPkParcelsAreCheckedAgainstTheDatabase) {
+    OpenCopy("Export_vse_vb");
+    ASSERT_FALSE(HasFatalFailure());
+    G->SetAKatuze_Kod(693936);
+    const TDRect& lim = G->Repos()->Limits();
+    AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 3, 0, 0, 0, 99999, 2),
+                {(lim.X1 + lim.X2) / 2, (lim.Y1 + lim.Y2) / 2});
+    TUGpDataObj o;
+    o.SetGds(G.get());
+    ASSERT_TRUE(o.MaDbLink());
+    // The plan is kept beside the drawings of the folder, which the other tests open: it leaves as an
+    // ordinary plan, the database link as it was.
+    struct TZpet {
+        TUGpDataObj& o;
+        bool telT;
+        ~TZpet() {
+            o.FAgp->GpSpecial = 0;
+            o.FAdoLnk->DM1->JeTelT = telT;
+        }
+    } zpet{o, o.FAdoLnk->DM1->JeTelT};
+    o.FAgp->GpSpecial = 1;
+    G->Repos()->CreateCentrIdx();
+    const auto missing = [&] {
+        const std::vector<TGpKandidat> pk = o.MoznePlochy(o.PloPk, 0, 0, true, 0);
+        const auto i = std::find_if(pk.begin(), pk.end(), [](const TGpKandidat& c) {
+            return c.Text.find("99999") != std::string::npos;
+        });
+        return i == pk.end() ? std::string("(not offered)") : i->Text;
+    };
+    o.JeTestMdb = false;
+    EXPECT_EQ(missing(), "  99999.000  MDB=?");
+    o.JeTestMdb = true;
+    EXPECT_EQ(missing(), "(not offered)");
+
+    const std::vector<TGpKandidat> kn = o.MoznePlochy(o.PloKn, 0, 0, false, 0);
+    const TGpKandidat* p1444 = Find(kn, "  1444.000");
+    ASSERT_TRUE(p1444);
+    for (const bool telT : {true, false}) {
+        o.FAdoLnk->DM1->JeTelT = telT;
+        o.StartDily();
+        TGpIdentPK walk(o);
+        EXPECT_EQ(walk.Prijmi({p1444->Obj}), std::vector<int32_t>{p1444->Obj});
+        ASSERT_EQ(o.GplPk->Count(), 1);
+        EXPECT_EQ(Val(o.GplPk->Rec(0).LvN), telT ? 319 : -1)
+            << (telT ? "the title deed's number" : "unknown");
+        EXPECT_EQ(o.dily.Count(), 1);
+    }
 }
 
 TEST_F(UGpSampleTest, TheDrawingsPlanIsBoundByItsDrawingAndSavedWhenTheDrawingGoes) {
