@@ -431,15 +431,17 @@ int32_t THlParCis_N::NajdiJenPc(const THlParCisRec_2& r) {
     return i < 0 ? -1 : i;
 }
 
+std::string ParCisCsvRadka(const TParCisVFKA& v) {
+    return std::to_string(v.KU) + ';' + std::to_string(v.SK12) + ';' + std::to_string(v.PC) + ';' +
+           NeboNic(v.POD) + ';' + NeboNic(v.DIL) + ';' + NeboNic(v.ZDP) + ';' + NeboNic(v.KU_P);
+}
+
 void THlParCis_N::SaveToCSV(const std::string& FileName) {
     Post();
     WriteTextFile(FileName, [this](TxFile& out) {
-        for (int32_t i = 0; i < Count(); ++i) {
-            const TParCisVFKA v = LoadFrom<THlParCisRec_2>(Memory() + static_cast<int64_t>(i) * LenRec()).ciV;
-            out.WritelnA(std::to_string(v.KU) + ';' + std::to_string(v.SK12) + ';' + std::to_string(v.PC) +
-                         ';' + NeboNic(v.POD) + ';' + NeboNic(v.DIL) + ';' + NeboNic(v.ZDP) + ';' +
-                         NeboNic(v.KU_P));
-        }
+        for (int32_t i = 0; i < Count(); ++i)
+            out.WritelnA(
+                ParCisCsvRadka(LoadFrom<THlParCisRec_2>(Memory() + static_cast<int64_t>(i) * LenRec()).ciV));
     });
 }
 

@@ -13,6 +13,9 @@
 
 namespace tarvo {
 
+// A parcel's line of a parcel list: KU;SK12;PC;POD;DIL;ZDP;KU_P, the last four empty when 0.
+std::string ParCisCsvRadka(const TParCisVFKA& v);
+
 // The parcels a user wants to find or mark in a drawing. Records are THlParCisRec_2; Cflag4 of an entry
 // read has cf_Pod for a subdivision and cf_Dil for a part.
 class THlParCis_N : public TMemRec {

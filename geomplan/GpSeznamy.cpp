@@ -1,5 +1,6 @@
 #include "geomplan/GpSeznamy.h"
 
+#include "foundation/DMemRec_ParCis.h" // ParCisCsvRadka
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"   // TrimBlanks
@@ -23,13 +24,6 @@ std::string DotceneCsvJmeno(int32_t ku, int32_t zpmz) {
     return platform::Format("GP%-6.6d%-5.5d.CSV", {ku, zpmz});
 }
 
-std::string DotcenaRadka(const TNParCisRec& cc) {
-    const TParCisVFKA v = NParCisToVfkA(cc);
-    const auto pole = [](int32_t n) { return n == 0 ? std::string() : std::to_string(n); };
-    return platform::Format("%d;%d;%d;", {v.KU, int32_t(v.SK12), v.PC}) + pole(v.POD) + ";" + pole(v.DIL) +
-           ";" + pole(v.ZDP) + ";" + pole(v.KU_P);
-}
-
 void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vector<int32_t>& pk,
                   const std::string& file) {
     TAbstractRepos* r = d.fGds ? d.fGds->Repos() : nullptr;
@@ -39,9 +33,9 @@ void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vec
             TCentrIndex2 c;
             if (d.GpSpecial()) {
                 if (r && r->CentrId && r->CentrId->ReadRec(c, obj))
-                    lines.push_back(DotcenaRadka(c.ccN));
+                    lines.push_back(ParCisCsvRadka(NParCisToVfkA(c.ccN)));
             } else if (a && obj >= 0 && obj < a->Count()) {
-                lines.push_back(DotcenaRadka(a->Rec(obj)->Pom1_.ccN));
+                lines.push_back(ParCisCsvRadka(NParCisToVfkA(a->Rec(obj)->Pom1_.ccN)));
             }
         }
     WriteTextFile(file, [&](TxFile& out) {

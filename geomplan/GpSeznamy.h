@@ -8,15 +8,13 @@
 
 namespace tarvo {
 
-struct TNParCisRec;
 class TUGpDataObj;
 
 // The list of affected parcels ("Vybrané do CSV"): its file name "GP%-6.6d%-5.5d.CSV" of the cadastral area
-// and the survey record, "chybi KU ZPMZ" when they cannot form it; a parcel's line
-// "KU;SK12;PC;POD;DIL;ZDP;KU_P" with the last four empty when 0.
+// and the survey record, "chybi KU ZPMZ" when they cannot form it.
 std::string DotceneCsvJmeno(int32_t ku, int32_t zpmz);
-std::string DotcenaRadka(const TNParCisRec& cc);
-// The list into the file: the KN candidates, then the PK ones (an easement plan's centroid entries, other
+// The list into the file, a parcel a line as the parcel lists write them (ParCisCsvRadka): the KN
+// candidates, then the PK ones (an easement plan's centroid entries, other
 // plans' areas of PloKn / PloPk); entries that cannot be read are left out.
 void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vector<int32_t>& pk,
                   const std::string& file);

@@ -3,6 +3,7 @@
 #include "geomplan/TvorGP1Pages.h"
 #include "geomplan/GpSeznamy.h"
 
+#include "foundation/DMemRec_ParCis.h"   // ParCisCsvRadka
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 
 #include <gtest/gtest.h>
@@ -65,8 +66,9 @@ TEST(TvorGP1Pages, OnlyEnteringTheParcelPageFromTheStartRerunsTheCandidates) {
 TEST(TvorGP1Pages, TheAffectedParcelsListNamesItsAreaAndRecord) {
     EXPECT_EQ(DotceneCsvJmeno(600725, 123), "GP60072500123.CSV");
     EXPECT_EQ(DotceneCsvJmeno(600725, 0), "chybi KU ZPMZ");
-    EXPECT_EQ(DotcenaRadka(MakeNParCis(0, 600725, 0, 0, 0, 0, 45, 2)), "600725;2;45;;;;");
-    EXPECT_EQ(DotcenaRadka(MakeNParCis(0, 600725, 3, 600800, 2, 4, 45, 1)), "600725;1;45;4;2;3;600800");
+    EXPECT_EQ(ParCisCsvRadka(NParCisToVfkA(MakeNParCis(0, 600725, 0, 0, 0, 0, 45, 2))), "600725;2;45;;;;");
+    EXPECT_EQ(ParCisCsvRadka(NParCisToVfkA(MakeNParCis(0, 600725, 3, 600800, 2, 4, 45, 1))),
+              "600725;1;45;4;2;3;600800");
 }
 
 } // namespace
