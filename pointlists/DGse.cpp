@@ -96,8 +96,8 @@ static void KopirujBlok(uint8_t* kam, const uint8_t* odkud) {
 }
 
 void TGsez::CtiBlokSouboru(uint16_t n, uint8_t* data) {
-    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet) {
-        KopirujBlok(data, FOkno.data() + size_t(n - FOknoOd) * GseBlokLen);
+    if (const uint8_t* b = VOkne(n)) {
+        KopirujBlok(data, b);
         return;
     }
     std::memset(data, 0, GseBlokLen);
@@ -131,12 +131,15 @@ const uint8_t* TGsez::NactiOkno(uint16_t n) {
     return FOkno.data();
 }
 
+bool TGsez::Drzi(uint16_t n) const {
+    return tnac.cislo == n || tseq.cislo == n || buf.cislo == n || preh.cislo == n || pomb.cislo == n;
+}
+
 const uint8_t* TGsez::BodyZOkna(uint16_t n) {
-    if (buf.pis || JeZapsat || tnac.cislo == n || tseq.cislo == n || buf.cislo == n || preh.cislo == n ||
-        pomb.cislo == n)
+    if (buf.pis || JeZapsat || Drzi(n))
         return nullptr;
-    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
-        return FOkno.data() + size_t(n - FOknoOd) * GseBlokLen;
+    if (const uint8_t* b = VOkne(n))
+        return b;
     if (int64_t(n - 1) * GseBlokLen >= FVelikost)
         return nullptr;
     return NactiOkno(n);
@@ -163,8 +166,8 @@ void TGsez::ZapisBlok(uint16_t n, const uint8_t* data) {
     F->Seek(int64_t(n - 1) * GseBlokLen, TSeekOrigin::soBeginning);
     F->WriteBuffer(data, GseBlokLen);
     FVelikost = std::max(FVelikost, int64_t(n) * GseBlokLen);
-    if (n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet)
-        KopirujBlok(FOkno.data() + size_t(n - FOknoOd) * GseBlokLen, data);
+    if (uint8_t* b = VOkne(n))
+        KopirujBlok(b, data);
 }
 
 void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {

@@ -377,6 +377,17 @@ private:
     // Point block n straight from the read-ahead window, refilled from n when n lies beyond it; null when
     // the block must be loaded into buf: buf has a write pending, a slot holds n, or n is past the end.
     const uint8_t* BodyZOkna(uint16_t n);
+    // The same step where it is simple: the next entry of the cursor's sequence block, or the first of the
+    // next group's sequence block, read in place where the window holds it, to a point block the window
+    // holds; p moved and the block given, or null with p unchanged.
+    const uint8_t* DalsiVOkne(TPoloha& p);
+    // Block n where the window holds it, else null.
+    uint8_t* VOkne(uint16_t n) {
+        return n >= FOknoOd && int32_t(n - FOknoOd) < FOknoPocet ? FOkno.data() + size_t(n - FOknoOd) * GseBlokLen
+                                                                 : nullptr;
+    }
+    // A cache slot holds block n.
+    bool Drzi(uint16_t n) const;
     // The cursor fields of a run's point kept apart, as the block they are read from may change.
     void Uloz() {
         if (!FBehDo)
@@ -394,6 +405,7 @@ private:
     void Zastav() {
         Uloz();
         FBeh = false;
+        FSeqVOkne = nullptr;
     }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
@@ -435,6 +447,8 @@ private:
     int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0;
     const uint8_t* FBod = nullptr;
     const uint8_t* FBehDo = nullptr;
+    // The cursor's sequence block where the walk reads it in the window while tseq holds another block.
+    const uint8_t* FSeqVOkne = nullptr;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
     std::vector<uint8_t> FOkno;

@@ -331,6 +331,7 @@ bool TGsez::NaKlicSmer(TPoloha& p, const GseTklc& k, TKrok smer) {
 
 void TGsez::Kurzor(const TPoloha& p) {
     Uloz();
+    FSeqVOkne = nullptr;
     if (&p != &FKurzor)
         FKurzor = p;
     FKurzorOk = true;
@@ -357,8 +358,7 @@ bool TGsez::ZacniBeh() {
     if (FBodInd >= 0 && FBodInd >= bodu())
         return false;
     uint32_t dal = GseBity(FBlok) & ~((2u << FKurzor.slot) - 1);
-    const bool blok = dal == 0;
-    if (blok && (dal = DalsiBlok()) == 0)
+    if (dal == 0 && (dal = DalsiBlok()) == 0)
         return false;
     const int32_t s = std::countr_zero(dal);
     int32_t n = std::countr_one(dal >> s);
@@ -374,10 +374,6 @@ bool TGsez::ZacniBeh() {
         FIndMaska = 0;
     }
     PorBodu = s;
-    if (blok) { // perhaps of another group
-        FBodKey.ku = TkuKu(FKurzor.iKU);
-        FBodKey.na = tnac.Klic(FKurzor.iNA);
-    }
     FKurzor.slot = s;
     FBod = FBlok + GseRecLen * (s + 1);
     FBehDo = FBod + GseRecLen * (n - 1);
@@ -385,31 +381,77 @@ bool TGsez::ZacniBeh() {
     return true;
 }
 
-uint32_t TGsez::DalsiBlok() {
-    TPoloha& p = FKurzor;
-    if (tnac.cislo != p.nac || tseq.cislo != p.seq)
-        return 0;
-    const TDopredu dopredu(FDopredu, true);
-    if (!NaDalsiSeq(p, TKrok::Vpred))
-        return 0;
-    const uint16_t n = tseq.Blok(p.iSQ);
+const uint8_t* TGsez::DalsiVOkne(TPoloha& p) {
+    const uint8_t* seq = tseq.cislo == p.seq ? tseq.d.data() : FSeqVOkne;
+    if (!seq || buf.pis || JeZapsat)
+        return nullptr;
+    uint16_t s = p.seq;
+    int32_t iNA = p.iNA, iSQ = p.iSQ + 1;
+    if (iSQ > GseW(seq, 14)) {
+        if (GseW(seq, 6) != 0 || iNA >= tnac.pocet())
+            return nullptr;
+        s = tnac.Blok(++iNA);
+        if (s < 2 || s > nbloku())
+            Vadny();
+        if (Drzi(s) || !(seq = VOkne(s)))
+            return nullptr;
+        if (seq[0] != GseSeq || GseW(seq, 14) > GseMaxSp)
+            Vadny();
+        iSQ = 1;
+        if (GseW(seq, 14) == 0)
+            return nullptr;
+    }
+    const uint16_t n = GseW(seq, 18 + 4 * (iSQ - 1));
     if (n < 2 || n > nbloku())
         Vadny();
-    // Without a write pending the block is read where the read-ahead window holds it, not copied into buf.
-    const uint8_t* b = BodyZOkna(n);
-    if (b) {
-        if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
-            Vadny();
-    } else {
-        NactiTyp(buf, n, GseBody);
-        b = buf.d.data();
+    const uint8_t* b = Drzi(n) ? nullptr : VOkne(n);
+    if (!b)
+        return nullptr;
+    if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
+        Vadny();
+    if (s != p.seq) {
+        p.iNA = iNA;
+        p.seq = s;
+        FSeqVOkne = seq;
+        FBodKey.na = tnac.Klic(iNA);
     }
+    p.iSQ = iSQ;
     p.body = n;
+    return b;
+}
+
+uint32_t TGsez::DalsiBlok() {
+    TPoloha& p = FKurzor;
+    if (tnac.cislo != p.nac)
+        return 0;
+    const uint8_t* b = DalsiVOkne(p);
+    if (!b) {
+        if (tseq.cislo != p.seq)
+            return 0;
+        const TDopredu dopredu(FDopredu, true);
+        if (!NaDalsiSeq(p, TKrok::Vpred))
+            return 0;
+        const uint16_t n = tseq.Blok(p.iSQ);
+        if (n < 2 || n > nbloku())
+            Vadny();
+        // Without a write pending the block is read where the read-ahead window holds it, not copied into buf.
+        b = BodyZOkna(n);
+        if (b) {
+            if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
+                Vadny();
+        } else {
+            NactiTyp(buf, n, GseBody);
+            b = buf.d.data();
+        }
+        p.body = n;
+        FBodKey.ku = TkuKu(p.iKU); // perhaps of another group
+        FBodKey.na = tnac.Klic(p.iNA);
+    }
     p.slot = -1;
     FBlok = b;
     FVOkne = b != buf.d.data();
     FBoZaklad = GseW(b, 8) * GseSlotu;
-    FAdrZaklad = int32_t(uint32_t(n) << 16);
+    FAdrZaklad = int32_t(uint32_t(p.body) << 16);
     return GseBity(b); // without points Krok goes on from this block
 }
 

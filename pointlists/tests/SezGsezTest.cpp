@@ -429,6 +429,56 @@ TEST_F(SezGsez, AWalkRewritesThePointItStandsOn) {
     }
 }
 
+// A walk over a list several times its read-ahead gives every point once, in order, whether or not a
+// lookup elsewhere comes between its steps, and reads each piece of the file once. The groups differ in
+// size, so that the pieces end anywhere: between a sequence block and its point blocks, between the
+// point blocks of one sequence block, before the next group's sequence block.
+TEST_F(SezGsez, AWalkOverManyReadAheadsGivesEveryPointOnce) {
+    constexpr int32_t Skupin = 150;
+    auto cislo = [](int32_t g, int32_t i) {
+        return GseTklc{uint16_t(10 + g / 100), uint16_t(1 + g % 100), uint16_t(1 + 2 * i)};
+    };
+    std::vector<GseTklc> klice;
+    {
+        auto g = Novy("v.SEZ");
+        for (int32_t s = 0; s < Skupin; ++s)
+            for (int32_t i = 0, n = 1 + s * 37 % 140; i < n; ++i) {
+                klice.push_back(cislo(s, i));
+                ASSERT_EQ(g->GsePis(klice.back(), GseRecOf(int32_t(klice.size()), s)), 0);
+            }
+    }
+    const int64_t kusu = (int64_t(Bytes("v.SEZ").size()) / GseBlokLen + TGsez::OknoBloku - 1) / TGsez::OknoBloku;
+    ASSERT_GE(kusu, 4);
+    struct TRadek {
+        const char* co;
+        uint32_t mode;
+        bool hledej; // a lookup of a point further on between the steps
+    };
+    for (const TRadek& t : {TRadek{"read only", OpenRO, false}, TRadek{"read only, lookups", OpenRO, true},
+                            TRadek{"read and write, lookups", OpenRW, true}}) {
+        auto g = Otevri("v.SEZ", t.mode);
+        const int64_t pred = g->CteniBloku;
+        size_t n = 0;
+        for (g->First(); !g->eof; g->Next()) {
+            ASSERT_LT(n, klice.size()) << t.co;
+            ASSERT_EQ(g->BodKey(), klice[n]) << t.co << " " << n;
+            ASSERT_EQ(int32_t{g->BodRec().Ys}, int32_t(n + 1)) << t.co;
+            ASSERT_EQ(g->BodInd(), int32_t(n + 1)) << t.co;
+            ++n;
+            if (t.hledej) {
+                GseRec r;
+                bool nasel = false;
+                g->GseCti(klice[(n * 97) % klice.size()], r, nasel);
+                ASSERT_TRUE(nasel) << t.co;
+            }
+        }
+        EXPECT_EQ(n, klice.size()) << t.co;
+        if (!t.hledej) {
+            EXPECT_LE(g->CteniBloku - pred, kusu + 1) << "reads of the walk";
+        }
+    }
+}
+
 TEST_F(SezGsez, TheWalkOfEveryPointClearsTheCountOfAnEmptyPointBlock) {
     {
         auto g = Novy("e.SEZ");
