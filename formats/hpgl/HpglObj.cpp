@@ -731,6 +731,17 @@ private:
             }
             if (e & peTerm) {
                 const uint64_t v = low + (uint64_t(e & 0xFF) << (sh & 63));
+                if ((sh | marks) == 0 && !haveX && i + 1 < n && plain) {
+                    // The common pair of two terminators alone: the first taken as it stands.
+                    if (const uint32_t e1 = pe->Entry[s[i + 1]]; e1 & peTerm) {
+                        px = v, pxValue = PeUnits(v) * 1000, haveX = true;
+                        number(e1 & 0xFF, 0);
+                        ++i;
+                        if (count >= MaxTriples) [[unlikely]]
+                            break;
+                        continue;
+                    }
+                }
                 number(v, marks);
                 low = 0, sh = 0, marks = 0;
                 if (count >= MaxTriples) [[unlikely]]
