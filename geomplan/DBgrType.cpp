@@ -672,6 +672,16 @@ int32_t TGpDataObj::PloIndexEx(const TPloArrayN& Plo, const TPlochaRec2& PloR, i
     return best;
 }
 
+int64_t TGpDataObj::PlochaDilu(int32_t row) {
+    if (row < 0 || row >= Vykaz.Count())
+        return 0;
+    if (size_t(row) < VykazDil.size())
+        return VykazDil[size_t(row)];
+    uint16_t w = 0;
+    std::memcpy(&w, static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)) + 2, 2);
+    return w;
+}
+
 std::string TGpDataObj::StatementCell(int32_t ACol, int32_t ARow) {
     const auto* row = static_cast<const uint8_t*>(Vykaz.CurRec() >= 0 ? Vykaz.WorkRec() : nullptr);
     if (!row)

@@ -149,6 +149,9 @@ public:
     std::vector<TShortString<149>> PodVykaz, NadPopis;
     TPloArrayN GPloKn, GPloPk, GPloKnN, GPloPkN;
     TFixedMemRec Vykaz{VykazRecLen, 64};
+    // The graphic areas of the part rows in hundredths of m² as the build made them, row by row: the stored
+    // word at offset 2 holds only those below 65536. Empty for rows read from a file.
+    std::vector<int64_t> VykazDil;
     TGpBonityHdr BonHdr;
     std::vector<TGpBParRecN> BKn, BPk, BKnN, BPkN;
     std::vector<TGpBdpMemRecN> BKnND, BPkND;
@@ -180,6 +183,8 @@ public:
     static int32_t PloIndexEx(const TPloArrayN& Plo, const TCentrIndex2& cix, int32_t& ind2);
     static int32_t PloIndexEx(const TPloArrayN& Plo, const TPlochaRec2& PloR, int32_t& ind2);
 
+    // A row's graphic part area in hundredths of m²: the build's full value, else the stored word.
+    int64_t PlochaDilu(int32_t row);
     // The statement layout's text of the current row of Vykaz (UTF-8); ARow -1 a text row.
     std::string StatementCell(int32_t ACol, int32_t ARow);
 

@@ -217,6 +217,7 @@ void TGpDataObj::ReadAreas(TGpReader& rd, uint16_t v, TGDSource* Own) {
 }
 
 void TGpDataObj::ReadStatement(TGpReader& rd, uint16_t v) {
+    VykazDil.clear();
     if (v > 8) {
         rd.Block(Vykaz);
         return;

@@ -4,8 +4,10 @@
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/DmKnA.h"
+#include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
 #include "geomplan/GpIdentPK.h"
+#include "geomplan/GpVykaz.h"
 #include "store/DWorkObj.h"
 
 #include "geomplan/tests/GpFixture.h" // Val
@@ -184,6 +186,24 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
         sum += d.pDilUz;
     }
     EXPECT_EQ(sum, 1545);
+
+    // The statement: 1444 ceases, each new parcel on its own row with its part.
+    TvorVykaz(o, {});
+    TGpDataObj& gp = *o.FAgp;
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < gp.Vykaz.Count(); ++i) {
+        const auto* b = static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(i));
+        std::string s;
+        for (int32_t c : {0, 5, 12, 15, 16, 17})
+            s += AnsiToUtf8(ShortStrAt(b, VykazCols[size_t(c)])) + "|";
+        rows.push_back(s);
+    }
+    const auto area = [&](int32_t i) {
+        const std::array<std::string, 3> f = VymeraHaAM(oracle[size_t(i)].Uz);
+        return f[0] + "|" + f[1] + "|" + f[2] + "|";
+    };
+    EXPECT_EQ(rows, (std::vector<std::string>{"1444|zaniká|||||", "|1444/1|1444|" + area(0),
+                                              "|1444/2|1444|" + area(1), "||||||"}));
 }
 
 TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {

@@ -1,0 +1,212 @@
+// The statement of areas built from hand-made plans: the rows of whole, cancelled and divided parcels,
+// the area fields, the regulation texts and the part areas too large for the stored row.
+#include "geomplan/GpVykaz.h"
+
+#include "foundation/SIGLIB_CodePage.h"
+#include "geomplan/DBgrType.h"
+#include "geomplan/UGpDataObj.h"
+#include "store/DWorkObj_Plochy.h"
+#include "geomplan/tests/GpDrawingTest.h"
+#include "geomplan/tests/GpFixture.h" // Val
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+namespace {
+
+TNParCisRec Cislo(int32_t pc, int32_t pod = 0) {
+    return MakeNParCis(0, 693936, 0, 0, 0, pod, pc, 2);
+}
+
+// A row as its kind and the texts of the columns asked for, "|" between them.
+std::string Radek(TGpDataObj& gp, int32_t row, std::initializer_list<int32_t> cols) {
+    const auto* b = static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(row));
+    uint16_t kind = 0;
+    std::memcpy(&kind, b, 2);
+    std::string s = std::to_string(kind);
+    if (kind == VykazTextRow)
+        return s + ":" + AnsiToUtf8(ShortStrAt(b, VykazText));
+    for (int32_t c : cols)
+        s += "|" + AnsiToUtf8(ShortStrAt(b, VykazCols[size_t(c)]));
+    return s;
+}
+
+std::vector<std::string> Radky(TGpDataObj& gp, std::initializer_list<int32_t> cols) {
+    std::vector<std::string> r;
+    for (int32_t i = 0; i < gp.Vykaz.Count(); ++i)
+        r.push_back(Radek(gp, i, cols));
+    return r;
+}
+
+class GpVykazTest : public GpDrawingTest {
+protected:
+    void SetUp() override {
+        GpDrawingTest::SetUp();
+        OpenNew("plan/G.QYD", {Feature(1, 2, "Hranice")});
+        O = std::make_unique<TUGpDataObj>();
+        O->SetGds(G.get());
+        O->StartDily();
+    }
+    void TearDown() override {
+        O.reset();
+        GpDrawingTest::TearDown();
+    }
+
+public: // the cases' plans build through these
+    static void Parcela(TGpPloMem& t, const TNParCisRec& cc, int32_t plocha, const char* kult = "orná půda") {
+        TPlochaRec2 r = NewPlochaRec();
+        r.PG = plocha;
+        r.Pom1_.ccN = cc;
+        t.AddPl(t.Count(), r, 0);
+        t.Rec(t.Count() - 1).PloUz = plocha;
+        t.Rec(t.Count() - 1).kult.Assign(Utf8ToAnsi(kult));
+        t.Post();
+    }
+    // A part of old parcel old (row kn) into new parcel nov (row knN); its label is the new parcel's.
+    void Dil(const TNParCisRec& old, int32_t kn, const TNParCisRec& nov, int32_t knN, double pDil,
+             int32_t pDilUz) {
+        TDilPlochGPN d;
+        d.ciKn.ccN = old;
+        d.ciKn.ind = kn;
+        d.ciKnN.ccN = nov;
+        d.ciKnN.ind = knN;
+        d.ciDil = d.ciKnN;
+        d.ciPk.ind = d.ciPkN.ind = -2;
+        d.pKn = O->GplKn->Rec(kn).PloUz;
+        d.pDil = pDil;
+        d.pDilUz = pDilUz;
+        O->dily.AppendRecord(&d);
+        O->dily.Post();
+    }
+    TGpDataObj& Stav() {
+        O->UrciRadky();
+        TvorVykaz(*O, {});
+        return *O->FAgp;
+    }
+    std::unique_ptr<TUGpDataObj> O;
+};
+
+constexpr std::initializer_list<int32_t> Plochy = {0, 3, 5, 8, 12, 17, 18};
+
+TEST_F(GpVykazTest, RowsFollowTheOldAndNewParcelsOfEachGroup) {
+    struct TCase {
+        const char* name;
+        std::function<void(GpVykazTest&)> plan;
+        std::vector<std::string> rows; // kind|old|units|new|units|part's parcel|units|label
+    };
+    const std::vector<TCase> cases = {
+        {"a whole old parcel renumbered",
+         [](GpVykazTest& t) {
+             Parcela(*t.O->GplKn, Cislo(10), 100);
+             Parcela(*t.O->GplKnN, Cislo(10, 1), 100);
+             t.Dil(Cislo(10), 0, Cislo(10, 1), 0, 100.04, 100);
+         },
+         {"3|10|00|10/1|00|10|00|celá", "4||00||00|||"}},
+        {"a cancelled parcel divided in two",
+         [](GpVykazTest& t) {
+             Parcela(*t.O->GplKn, Cislo(10), 1545);
+             t.O->GplKn->Rec(0).Stat_PlN |= 0x2;
+             Parcela(*t.O->GplKnN, Cislo(10, 1), 1000);
+             Parcela(*t.O->GplKnN, Cislo(10, 2), 545);
+             t.Dil(Cislo(10), 0, Cislo(10, 1), 0, 1000.2, 1000);
+             t.Dil(Cislo(10), 0, Cislo(10, 2), 1, 544.8, 545);
+         },
+         {"0|10|45|zaniká||||", "2|||10/1|00|10|00|", "3|||10/2|45|10|45|", "4||45||45|||"}},
+        {"three old parcels merged into one",
+         [](GpVykazTest& t) {
+             for (int32_t pc : {10, 11, 12})
+                 Parcela(*t.O->GplKn, Cislo(pc), 7);
+             Parcela(*t.O->GplKnN, Cislo(10), 21);
+             for (int32_t i = 0; i < 3; ++i)
+                 t.Dil(Cislo(10 + i), i, Cislo(10), 0, 7, 7);
+         },
+         {"0|10| 7|10|21|10| 7|celá", "0|11| 7|zaniká||11| 7|celá", "1|12| 7|zaniká||12| 7|celá",
+          "3||||||21|", "4||21||21|||"}},
+    };
+    for (const TCase& c : cases) {
+        O->StartDily();
+        O->FAgp->DilPlochN.Clear(); // the previous case's parts
+        c.plan(*this);
+        EXPECT_EQ(Radky(Stav(), Plochy), c.rows) << c.name;
+    }
+}
+
+TEST(GpVykaz, AnAreaIsSplitIntoHectaresHundredsAndUnits) {
+    const struct {
+        int32_t A;
+        std::array<std::string, 3> f;
+    } cases[] = {{123456, {"12", "34", "56"}},
+                 {10001, {"1", "00", "01"}},
+                 {305, {"", "3", "05"}},
+                 {7, {"", "", " 7"}},
+                 {0, {"", "", " 0"}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VymeraHaAM(c.A), c.f) << c.A;
+}
+
+TEST_F(GpVykazTest, APartWithoutAUserAreaKeepsItsGraphicAreaBesideItsRow) {
+    Parcela(*O->GplKn, Cislo(10), 1305);
+    Parcela(*O->GplKnN, Cislo(10, 1), 1000);
+    Parcela(*O->GplKnN, Cislo(10, 2), 305);
+    Dil(Cislo(10), 0, Cislo(10, 1), 0, 1000.0, 0);
+    Dil(Cislo(10), 0, Cislo(10, 2), 1, 305.25, 0);
+    TGpDataObj& gp = Stav();
+    for (const auto& [row, setiny, word] : {std::tuple{0, 100000, 0}, {1, 30525, 30525}}) {
+        EXPECT_EQ(gp.PlochaDilu(row), setiny) << row;
+        uint16_t w = 0;
+        std::memcpy(&w, static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(row)) + 2, 2);
+        EXPECT_EQ(w, word) << "the stored word of row " << row;
+    }
+    gp.VykazDil.clear();
+    EXPECT_EQ(gp.PlochaDilu(0), 0) << "a row read back holds only the word";
+    EXPECT_EQ(gp.PlochaDilu(1), 30525);
+}
+
+TEST_F(GpVykazTest, TheRegulationTextsEndTheStatementAndReplaceTheEarlierOnes) {
+    Parcela(*O->GplKn, Cislo(10), 100);
+    Parcela(*O->GplKnN, Cislo(10, 1), 100);
+    Dil(Cislo(10), 0, Cislo(10, 1), 0, 100, 100);
+    O->FAgp->TxtVyhlasky = {Utf8ToAnsi("Oprávněný: dle listiny"),
+                            Utf8ToAnsi("Druh věcného břemene: dle listiny")};
+    TGpDataObj& gp = Stav();
+    std::vector<std::string> rows = Radky(gp, {});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2], "99:  Oprávněný: dle listiny");
+    EXPECT_EQ(rows[3], "99:  Druh věcného břemene: dle listiny");
+
+    gp.TxtVyhlasky = {"a~b~~c", std::string(300, 'x')};
+    PridejTexty(gp);
+    rows = Radky(gp, {});
+    ASSERT_EQ(rows.size(), 5u) << "the old texts go, an empty segment ends its line";
+    EXPECT_EQ(rows[2], "99:  a");
+    EXPECT_EQ(rows[3], "99:  b");
+    EXPECT_EQ(rows[4], "99:  " + std::string(223, 'x'));
+    EXPECT_EQ(gp.VykazDil.size(), 5u);
+}
+
+TEST_F(GpVykazTest, TheStatementGoesIntoThePlanWithItsParcelsAndParts) {
+    Parcela(*O->GplKn, Cislo(10), 100);
+    Parcela(*O->GplKnN, Cislo(10, 1), 60);
+    Parcela(*O->GplKnN, Cislo(10, 2), 40);
+    Dil(Cislo(10), 0, Cislo(10, 1), 0, 60, 60);
+    Dil(Cislo(10), 0, Cislo(10, 2), 1, 40, 40);
+    TGpDataObj& gp = Stav();
+    EXPECT_EQ(gp.GPloKn.size(), 1u);
+    EXPECT_EQ(gp.GPloKnN.size(), 2u);
+    EXPECT_EQ(Val(gp.Hdr.KnNCount), 2);
+    EXPECT_EQ(gp.DilPlochN.Count(), 2);
+    std::vector<int32_t> ordinals;
+    for (int32_t i = 0; i < gp.Vykaz.Count(); ++i) {
+        int32_t n = 0;
+        std::memcpy(&n, static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(i)) + 4, 4);
+        ordinals.push_back(n);
+    }
+    EXPECT_EQ(ordinals, (std::vector<int32_t>{0, 1, 2}));
+}
+
+} // namespace
+} // namespace tarvo::test
