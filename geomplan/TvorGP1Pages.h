@@ -39,7 +39,7 @@ public:
     int32_t OldPg = pgStart;
     int32_t TypGP = 0;
     // The last page the window has.
-    int32_t LastPage = pgLvKult;
+    int32_t LastPage = pgDalsi;
 };
 
 // A finding of the statement's checks: its text and the index of its row, centroid or part.

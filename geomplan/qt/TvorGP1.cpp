@@ -17,9 +17,11 @@
 #include "geomplan/DBgrType.h"
 #include "geomplan/GpIdentPK.h" // VybranyCentroid
 #include "geomplan/GpSeznamy.h"
+#include "geomplan/GpVykaz.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/TvorGP1Tables.h"
+#include "geomplan/qt/TvorGP1Vykaz.h"
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -124,6 +126,7 @@ TFTvorGP1::TFTvorGP1() {
     Pages->addWidget(StartPage());
     Pages->addWidget(ParcelPage());
     Pages->addWidget(TablesPage());
+    Pages->addWidget(StatementPage());
     layout->addWidget(Pages, 1);
     auto* bar = new QHBoxLayout;
     BtnFunkce = new QToolButton(this);
@@ -353,7 +356,13 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
-    m->Edited = [this] { Hlavicky(); };
+    m->Edited = [this, tab](int32_t col) {
+        Hlavicky();
+        // A user area of a new parcel or of a part changes the statement.
+        const bool uzita = TGpTabulka::EditOf(tab, col) == TGpTabulka::TEdit::Integer;
+        if (uzita && (tab == TGpTab::NovKn || tab == TGpTab::Dil))
+            TvorVykaz();
+    };
     if (tab == TGpTab::OldKn || tab == TGpTab::NovKn) {
         v->setDragEnabled(true);
         v->setDragDropMode(tab == TGpTab::NovKn ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
@@ -826,10 +835,45 @@ void TFTvorGP1::Prejdi(int32_t page) {
                 Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
         } else if (akce == TTvorGP1Pages::TAkce::Tabulky) {
             NactiStavy();
+        } else if (akce == TTvorGP1Pages::TAkce::Vykaz) {
+            TvorVykaz();
         }
     } catch (const std::exception& e) {
         Message(e.what());
     }
+}
+
+QWidget* TFTvorGP1::StatementPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName("dalsi");
+    auto* layout = new QVBoxLayout(page);
+    GridVykaz = new QTableView(page);
+    GridVykaz->setObjectName("GridVykaz");
+    GridVykaz->verticalHeader()->hide();
+    GridVykaz->horizontalHeader()->hide();
+    ModelVykaz = new TGpVykazModel(
+        [this]() -> TGpDataObj* {
+            TUGpDataObj* d = Data();
+            return d ? d->FAgp.get() : nullptr;
+        },
+        GridVykaz);
+    GridVykaz->setModel(ModelVykaz);
+    GridVykaz->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(GridVykaz, 1);
+    return page;
+}
+
+void TFTvorGP1::TvorVykaz() {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    TVykazVolby v;
+    v.SpecLV = CbxSpecLV->isChecked();
+    v.JenVDb = CBxTestMDB->isChecked();
+    v.OznPK = oePK->text().toStdString();
+    tarvo::TvorVykaz(*d, v);
+    ModelVykaz->Obnov();
 }
 
 TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {

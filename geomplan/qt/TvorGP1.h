@@ -40,6 +40,7 @@ class TArealObj;
 class TFGpIdentPK;
 class TFillButton;
 class TGpTableModel;
+class TGpVykazModel;
 struct TLyxMenuItem;
 struct TDPoint;
 struct TLPoint;
@@ -147,6 +148,12 @@ public:
     QPushButton* BtnVybraneCsv = nullptr;
     void VybraneDoCsv();
     std::string DotceneCsv() const;
+    // The statement page "dalsi": its grid over the plan's statement rows.
+    QTableView* GridVykaz = nullptr;
+    TGpVykazModel* ModelVykaz = nullptr;
+    // Builds the statement anew from the plan data with the window's options.
+    void TvorVykaz();
+    int32_t HelpContext() const { return 751; }
     QPushButton* BtnZpet = nullptr;
     QPushButton* BtnDalsi = nullptr;
     // An easement plan's identification of the PK parcels runs: view events are passed over, and the
@@ -175,6 +182,7 @@ private:
     QWidget* StartPage();
     QWidget* ParcelPage();
     QWidget* TablesPage();
+    QWidget* StatementPage();
     void UpdateStart();
     void UpdateButtons();
     void Prejdi(int32_t page);

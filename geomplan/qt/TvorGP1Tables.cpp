@@ -102,7 +102,7 @@ bool TGpTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     emit dataChanged(index, index);
     if (Edited)
-        Edited();
+        Edited(index.column());
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     // The tables were rebuilt or changed elsewhere.
     void Obnov();
     TGpTab Tab() const { return FTab; }
-    // A committed edit; the window rewrites the table's header.
-    std::function<void()> Edited;
+    // A committed edit of a column; the window rewrites the table's header.
+    std::function<void(int32_t col)> Edited;
 
 private:
     TGpTab FTab;

@@ -53,6 +53,8 @@ TEST(TvorGP1Pages, OnlyEnteringTheParcelPageFromTheStartRerunsTheCandidates) {
     EXPECT_TRUE(p.BackVisible());
     EXPECT_TRUE(p.NextVisible());
     EXPECT_EQ(p.Prejdi(2), TAkce::Tabulky);
+    EXPECT_TRUE(p.NextVisible());
+    EXPECT_EQ(p.Prejdi(3), TAkce::Vykaz);
     EXPECT_FALSE(p.NextVisible()) << "the last page";
     EXPECT_EQ(p.Prejdi(1), TAkce::Nic) << "back keeps the checks";
     EXPECT_EQ(p.OldPg, 1);

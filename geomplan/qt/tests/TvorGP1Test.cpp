@@ -160,7 +160,7 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGiveTheOldAndNewStateAndTheParts) {
     EXPECT_EQ(Data().dily.Count(), 2);
     ASSERT_EQ(W->ListChyby->count(), 2) << "without a database no old parcel has a title deed";
     EXPECT_EQ(W->ListChyby->item(0)->text().toStdString(), "15 - díl není na LV !!!");
-    EXPECT_FALSE(Seen(W->BtnDalsi)) << "the last page";
+    EXPECT_TRUE(Seen(W->BtnDalsi)) << "on to the statement";
     EXPECT_TRUE(Seen(W->BtnFunkce));
     // A map pick on the tables page changes nothing.
     Pick({5, 5});
@@ -356,6 +356,42 @@ QLineEdit* Editor(QTableView* v) {
     return nullptr;
 }
 
+// The statement page: its grid holds the plan's rows; a part's user area 0 rebuilds them at once, and the
+// part's row then carries its graphic area.
+TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
+    EXPECT_EQ(W->HelpContext(), 751);
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    EXPECT_FALSE(W->BtnDalsi->isHidden());
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->Pages->currentIndex(), 3);
+    EXPECT_TRUE(W->BtnDalsi->isHidden()) << "the last page";
+    TGpDataObj& gp = *Data().FAgp;
+    QAbstractItemModel& g = *W->GridVykaz->model();
+    ASSERT_EQ(g.rowCount(), 3) << "15, 16 and the totals";
+    const auto cells = [&g](int row) {
+        std::string s;
+        for (int c : {0, 5, 12, 17, 18})
+            s += g.index(row, c).data().toString().toStdString() + "|";
+        return s;
+    };
+    EXPECT_EQ(cells(0), "15|15|15|00|celá|");
+    EXPECT_EQ(gp.PlochaDilu(0), 0) << "a user area of its own";
+
+    QAbstractItemModel& dily = *W->Tab[size_t(TGpTab::Dil)]->model();
+    ASSERT_EQ(dily.headerData(7, Qt::Horizontal).toString().toStdString(), "Vým.uži");
+    ASSERT_TRUE(dily.setData(dily.index(0, 7), 0));
+    EXPECT_EQ(gp.PlochaDilu(0), 10000);
+    EXPECT_EQ(cells(0), "15|15|15| 0|celá|");
+    EXPECT_EQ(g.index(0, 15).data(Qt::ToolTipRole).toString().toStdString(), "100.00");
+
+    // A cell edit is cut to its field.
+    ASSERT_TRUE(g.setData(g.index(0, 18), QString("x").repeated(40)));
+    EXPECT_EQ(g.index(0, 18).data().toString().size(), 39);
+}
+
 TEST_F(TvorGP1Test, AValueOutOfItsRangeIsRefusedWithAMessageAndKeptInTheEditor) {
     W->BtnTyp[1]->click();
     W->Show();
@@ -449,6 +485,8 @@ TEST_F(TvorGP1Test, EachPageShowsItsControlsOffscreen) {
     for (QTableView* t :
          {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
         EXPECT_GT(NotBlank(t->viewport()->grab().toImage()), 0.001) << t->objectName().toStdString();
+    W->BtnDalsi->click();
+    EXPECT_GT(NotBlank(W->GridVykaz->viewport()->grab().toImage()), 0.001) << "the statement page";
 }
 
 TEST_F(TvorGP1Test, ShowingTheNewParcelsRedrawsTheMapWithThemFilled) {
