@@ -2,6 +2,7 @@
 
 #include "areas/UNyspBeh.h"
 #include "areas/qt/UNyspVizual.h"
+#include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -22,7 +23,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
-#include "workdrawing/DWorkGds_Msg.h"    // GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Msg.h"    // GDM_REDRAWALL, GDM_VIEWEVENT
 #include "shell/ShellMessages.h"         // GDM_SELECTIONDONE
 
 #include <QCheckBox>
@@ -102,7 +103,6 @@ TFNyspaComp::TFNyspaComp()
         QString::fromUtf8("Vybere parcelní čísla ve výkrese dle aktuálního obsahu tabulky"));
     TbVizualizace->setObjectName("TbVizualizace");
     CbxNajed->setObjectName("CbxNajed");
-    CbxNajed->setEnabled(false); // the table does not follow picks in the map
     CBxZobraz->setObjectName("CBxZobraz");
     CBxZobraz->setEnabled(false);
     LblVyber->setObjectName("LblVyber");
@@ -331,12 +331,23 @@ void TFNyspaComp::TbRestartClick() {
     const bool vykres = row >= 0 && row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2;
     const int32_t elInd = vykres ? CellInt(FTable, row, "ElInd") : 0;
     Testuj(FQyd, FTypPloch);
-    if (vykres) {
-        row = -1;
-        for (int32_t r = 0; r < FTable.RecordCount() && row < 0; ++r)
-            if (CellInt(FTable, r, "Typ") != 2 && CellInt(FTable, r, "ElInd") == elInd)
-                row = r;
-    }
+    if (vykres)
+        row = RadekElementu(elInd);
+    if (row >= 0 && row < Grid->rowCount())
+        Grid->setCurrentCell(row, 0);
+}
+
+int TFNyspaComp::RadekElementu(int32_t elInd) const {
+    for (int32_t r = 0; r < FTable.RecordCount(); ++r)
+        if (CellInt(FTable, r, "Typ") != 2 && CellInt(FTable, r, "ElInd") == elInd)
+            return r;
+    return -1;
+}
+
+void TFNyspaComp::NajezdZGrafiky() {
+    if (!FQyd || !FQyd->Repos() || !FQyd->VybranEdObj(ElemTypes({116, 122})))
+        return;
+    const int row = RadekElementu(FQyd->Repos()->wSt.ActObj->ElInd);
     if (row >= 0 && row < Grid->rowCount())
         Grid->setCurrentCell(row, 0);
 }
@@ -458,6 +469,12 @@ void TFNyspaComp::UkazBod(const TLPoint& p) {
 void TFNyspaComp::OnMessage(platform::TMessage& m) {
     if (m.Msg == GDM_NYSPAVIZ)
         Obarvi();
+    else if (m.Msg == GDM_VIEWEVENT) {
+        const auto* e = std::any_cast<TEventRec*>(&m.LParam);
+        if (e && *e && (*e)->ev == GDM_MOUSEDOWN && isVisible() && Pages->currentIndex() == 1 &&
+            CbxNajed->isChecked())
+            NajezdZGrafiky();
+    }
     else if (m.Msg == GDM_SELECTIONDONE && FQyd && FQyd->Repos()) {
         const int32_t n = FQyd->Repos()->SelObjCount();
         LblVyber->setText(QString::fromStdString(platform::Format("(%d)", {n})));

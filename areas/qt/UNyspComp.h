@@ -108,6 +108,10 @@ private:
     void NaplnSeznam();
     void NaplnTabulku();
     void OnMessage(platform::TMessage& m);
+    // The grid row of the drawing's parcel with the centroid element; -1 when none.
+    int RadekElementu(int32_t elInd) const;
+    // 1365: a centroid of the drawing picked in the map moves the grid to its parcel's row.
+    void NajezdZGrafiky();
     // 1346 to the main window with the drawing's stored point.
     void UkazBod(const TLPoint& p);
     std::string Slozka() const;

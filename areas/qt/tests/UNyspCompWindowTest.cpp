@@ -4,6 +4,9 @@
 
 #include "areas/UNyspBeh.h"
 #include "areas/tests/AreaDrawing.h"
+#include "display/DGBroker.h"        // TEventRec
+#include "display/DGBroker_Blizke.h" // TBlizkeGds
+#include "display/DgContext.h"       // Disp
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
@@ -14,6 +17,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace tarvo::test {
@@ -36,8 +41,8 @@ protected:
         ASSERT_TRUE(G && G->Repos());
         TAbstractRepos& r = *G->Repos();
         // 12 on the left square (1 m²), 13 on the right; the table has 12 with 3 m² and 14.
-        NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
-        NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
+        El12 = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
+        El13 = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
         Folder = platform::ExtractFileDir(G->SourceName());
         ZapisTabulku({"12", "14"});
         r.DbParc1R.jmdb = Folder;
@@ -71,7 +76,21 @@ protected:
                 return row;
         return -1;
     }
+    // The nearby-object finder's nearest object: element n of the source; none for n 0.
+    static void Nearest(uint32_t source, int32_t n) {
+        if (!Disp().BlizkeGlob)
+            Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+        Disp().BlizkeGlob->Clear();
+        if (n == 0)
+            return;
+        TBlizObj b;
+        b.o.Source = source;
+        b.o.Data.IDO4 = n;
+        Disp().BlizkeGlob->AddBlizObj(b, THledRec{});
+    }
     void TearDown() override {
+        if (Disp().BlizkeGlob)
+            Disp().BlizkeGlob->Clear();
         W.reset();
         G.reset();
         platform::SetAnsiCodec(nullptr);
@@ -82,6 +101,7 @@ protected:
     std::unique_ptr<TFNyspaComp> W;
     std::string Folder;
     std::vector<std::string> Messages;
+    int32_t El12 = 0, El13 = 0;
 };
 
 TEST_F(NyspaWindow, TheComparisonShowsItsTableLabelsAndDikatFiles) {
@@ -145,6 +165,51 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
     const int po = RadekParcely(13);
     ASSERT_NE(po, pred);
     EXPECT_EQ(W->Grid->currentRow(), po);
+}
+
+// A click in the map moves the grid to the parcel of the centroid picked, only on the grid page with
+// "Nájezd z grafiky" checked and only for a centroid of this drawing.
+TEST_F(NyspaWindow, AMapPickOfACentroidMovesTheGridToItsParcel) {
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    W->Show();
+    const int r12 = RadekParcely(12), r13 = RadekParcely(13);
+    ASSERT_GE(r12, 0);
+    ASSERT_GE(r13, 0);
+    TAbstractRepos& r = *G->Repos();
+    int32_t line = 0;
+    for (int32_t n = 1; n <= r.Count() && line == 0; ++n)
+        if (r.GotoObj_(r.i_St, n) && r.i_St.ActObj->TypEl() == 115)
+            line = n;
+    ASSERT_GT(line, 0);
+    const uint32_t own = G->GdsHandle();
+    const struct {
+        const char* what;
+        uint32_t source;
+        int32_t element; // 0: nothing near
+        int page;
+        bool najezd;
+        int row;
+    } cases[] = {
+        {"a centroid of the drawing", own, El13, 1, true, r13},
+        {"not checked", own, El13, 1, false, r12},
+        {"the list page shown", own, El13, 0, true, r12},
+        {"a boundary line", own, line, 1, true, r12},
+        {"another drawing's element", own + 1, El13, 1, true, r12},
+        {"nothing near", own, 0, 1, true, r12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        W->Pages->setCurrentIndex(c.page);
+        W->CbxNajed->setChecked(c.najezd);
+        W->Grid->setCurrentCell(r12, 0);
+        Nearest(c.source, c.element);
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evButton = platform::mbLeft;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+        EXPECT_EQ(W->Grid->currentRow(), c.row);
+    }
 }
 
 } // namespace
