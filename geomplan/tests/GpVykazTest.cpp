@@ -82,6 +82,14 @@ public: // the cases' plans build through these
         O->dily.AppendRecord(&d);
         O->dily.Post();
     }
+    // Old parcel 10 divided into 10/1 and 10/2 by two parts of these graphic and user areas.
+    void Rozdel(int32_t plocha, double pDil1, double pDil2, int32_t uz1, int32_t uz2) {
+        Parcela(*O->GplKn, Cislo(10), plocha);
+        Parcela(*O->GplKnN, Cislo(10, 1), int32_t(pDil1 + 0.5));
+        Parcela(*O->GplKnN, Cislo(10, 2), int32_t(pDil2 + 0.5));
+        Dil(Cislo(10), 0, Cislo(10, 1), 0, pDil1, uz1);
+        Dil(Cislo(10), 0, Cislo(10, 2), 1, pDil2, uz2);
+    }
     TGpDataObj& Stav() {
         O->UrciRadky();
         TvorVykaz(*O, {});
@@ -108,12 +116,8 @@ TEST_F(GpVykazTest, RowsFollowTheOldAndNewParcelsOfEachGroup) {
          {"3|10|00|10/1|00|10|00|celá", "4||00||00|||"}},
         {"a cancelled parcel divided in two",
          [](GpVykazTest& t) {
-             Parcela(*t.O->GplKn, Cislo(10), 1545);
+             t.Rozdel(1545, 1000.2, 544.8, 1000, 545);
              t.O->GplKn->Rec(0).Stat_PlN |= 0x2;
-             Parcela(*t.O->GplKnN, Cislo(10, 1), 1000);
-             Parcela(*t.O->GplKnN, Cislo(10, 2), 545);
-             t.Dil(Cislo(10), 0, Cislo(10, 1), 0, 1000.2, 1000);
-             t.Dil(Cislo(10), 0, Cislo(10, 2), 1, 544.8, 545);
          },
          {"0|10|45|zaniká||||", "2|||10/1|00|10|00|", "3|||10/2|45|10|45|", "4||45||45|||"}},
         {"three old parcels merged into one",
@@ -149,11 +153,7 @@ TEST(GpVykaz, AnAreaIsSplitIntoHectaresHundredsAndUnits) {
 }
 
 TEST_F(GpVykazTest, APartWithoutAUserAreaKeepsItsGraphicAreaBesideItsRow) {
-    Parcela(*O->GplKn, Cislo(10), 1305);
-    Parcela(*O->GplKnN, Cislo(10, 1), 1000);
-    Parcela(*O->GplKnN, Cislo(10, 2), 305);
-    Dil(Cislo(10), 0, Cislo(10, 1), 0, 1000.0, 0);
-    Dil(Cislo(10), 0, Cislo(10, 2), 1, 305.25, 0);
+    Rozdel(1305, 1000.0, 305.25, 0, 0);
     TGpDataObj& gp = Stav();
     for (const auto& [row, setiny, word] : {std::tuple{0, 100000, 0}, {1, 30525, 30525}}) {
         EXPECT_EQ(gp.PlochaDilu(row), setiny) << row;
@@ -189,11 +189,7 @@ TEST_F(GpVykazTest, TheRegulationTextsEndTheStatementAndReplaceTheEarlierOnes) {
 }
 
 TEST_F(GpVykazTest, TheStatementGoesIntoThePlanWithItsParcelsAndParts) {
-    Parcela(*O->GplKn, Cislo(10), 100);
-    Parcela(*O->GplKnN, Cislo(10, 1), 60);
-    Parcela(*O->GplKnN, Cislo(10, 2), 40);
-    Dil(Cislo(10), 0, Cislo(10, 1), 0, 60, 60);
-    Dil(Cislo(10), 0, Cislo(10, 2), 1, 40, 40);
+    Rozdel(100, 60, 40, 60, 40);
     TGpDataObj& gp = Stav();
     EXPECT_EQ(gp.GPloKn.size(), 1u);
     EXPECT_EQ(gp.GPloKnN.size(), 2u);
