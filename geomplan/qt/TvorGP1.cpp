@@ -702,6 +702,8 @@ void TFTvorGP1::Bremena(bool on) {
     if (on) {
         d->FAgp->TxtVyhlasky = {Utf8ToAnsi("Oprávněný: dle listiny"),
                                 Utf8ToAnsi("Druh věcného břemene: dle listiny")};
+        PridejTexty(*d->FAgp);
+        ModelVykaz->Obnov();
         if (FGdsP && FGdsP->Repos())
             FGdsP->Repos()->CreateCentrIdx();
     } else {

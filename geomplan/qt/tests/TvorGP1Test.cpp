@@ -641,6 +641,13 @@ TEST_F(TvorGP1BremenaBezPk, TheIdentificationRunsWithoutThePlansPkList) {
 }
 
 // The identification closed after the first parcel: the parts made so far stand, the window works again.
+TEST_F(TvorGP1Bremena, TheDeedTextsEndTheStatement) {
+    const QAbstractItemModel& g = *W->GridVykaz->model();
+    ASSERT_EQ(g.rowCount(), 2);
+    EXPECT_EQ(g.index(0, 0).data().toString().toStdString(), "  Oprávněný: dle listiny");
+    EXPECT_EQ(g.index(1, 0).data().toString().toStdString(), "  Druh věcného břemene: dle listiny");
+}
+
 TEST_F(TvorGP1Bremena, ClosingTheIdentificationKeepsThePartsMadeSoFar) {
     Tabulky([&](TFGpIdentPK& w) {
         Odpovez(w, {0});
