@@ -704,6 +704,7 @@ void TFTvorGP1::Bremena(bool on) {
                                 Utf8ToAnsi("Druh věcného břemene: dle listiny")};
         PridejTexty(*d->FAgp);
         ModelVykaz->Obnov();
+        SpojTextoveRadky(*GridVykaz, *ModelVykaz);
         if (FGdsP && FGdsP->Repos())
             FGdsP->Repos()->CreateCentrIdx();
     } else {
@@ -860,6 +861,8 @@ QWidget* TFTvorGP1::StatementPage() {
         },
         GridVykaz);
     GridVykaz->setModel(ModelVykaz);
+    GridVykaz->setItemDelegate(new TGpVykazDelegate(GridVykaz));
+    GridVykaz->setShowGrid(false); // the delegate draws the form's lines
     GridVykaz->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     layout->addWidget(GridVykaz, 1);
@@ -876,6 +879,7 @@ void TFTvorGP1::TvorVykaz() {
     v.OznPK = oePK->text().toStdString();
     tarvo::TvorVykaz(*d, v);
     ModelVykaz->Obnov();
+    SpojTextoveRadky(*GridVykaz, *ModelVykaz);
 }
 
 TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {

@@ -4,6 +4,9 @@
 #include "geomplan/DBgrType.h"
 #include "platform/Format.h"
 
+#include <QPainter>
+#include <QTableView>
+
 #include <cstring>
 
 namespace tarvo {
@@ -22,7 +25,18 @@ bool Textovy(const uint8_t* b) {
     return k == VykazTextRow;
 }
 
-int32_t StartTextu(const uint8_t* b) {
+// The left border of column c (c = 19 the right edge of the table).
+Qt::PenStyle StylSloupce(int32_t c) {
+    return c == 2 || c == 3 || c == 7 || c == 8 || c == 16 || c == 17 ? Qt::DotLine : Qt::SolidLine;
+}
+int32_t SirkaSloupce(int32_t c) {
+    return c == 0 || c == 5 || c == 12 || c == 19 ? 2 : 1;
+}
+bool TextovySloupec(int32_t c) {
+    return c == 0 || c == 4 || c == 5 || c == 9 || c == 10 || c == 12 || c == 13 || c == 18;
+}
+
+int32_t TextOd(const uint8_t* b) {
     int32_t c = 0;
     std::memcpy(&c, b + 8, 4);
     return c;
@@ -50,8 +64,8 @@ QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
     const int32_t col = index.column();
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (Textovy(b))
-            return StartTextu(b) == col ? QString::fromStdString(AnsiToUtf8(ShortStrAt(b, VykazText)))
-                                        : QString();
+            return TextOd(b) == col ? QString::fromStdString(AnsiToUtf8(ShortStrAt(b, VykazText)))
+                                    : QString();
         return QString::fromStdString(AnsiToUtf8(ShortStrAt(b, VykazCols[size_t(col)])));
     }
     if (role == Qt::ToolTipRole && col >= 15 && col <= 17 && !Textovy(b)) {
@@ -69,7 +83,7 @@ Qt::ItemFlags TGpVykazModel::flags(const QModelIndex& index) const {
         return f;
     const uint8_t* b = Radek(*gp, index.row());
     // A text row is edited where its text starts.
-    return Textovy(b) && StartTextu(b) != index.column() ? f : f | Qt::ItemIsEditable;
+    return Textovy(b) && TextOd(b) != index.column() ? f : f | Qt::ItemIsEditable;
 }
 
 bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -79,7 +93,7 @@ bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int
     uint8_t* b = Radek(*gp, index.row());
     const std::string text = Utf8ToAnsi(value.toString().toStdString());
     if (Textovy(b)) {
-        if (StartTextu(b) != index.column())
+        if (TextOd(b) != index.column())
             return false;
         SetShortStrAt(b, VykazText, text);
     } else
@@ -91,6 +105,59 @@ bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int
 void TGpVykazModel::Obnov() {
     beginResetModel();
     endResetModel();
+}
+
+int32_t TGpVykazModel::Druh(int32_t row) const {
+    TGpDataObj* gp = FPlan();
+    if (!gp || row < 0 || row >= gp->Vykaz.Count())
+        return -1;
+    uint16_t k = 0;
+    std::memcpy(&k, Radek(*gp, row), 2);
+    return k;
+}
+
+int32_t TGpVykazModel::StartTextu(int32_t row) const {
+    TGpDataObj* gp = FPlan();
+    if (Druh(row) != VykazTextRow)
+        return -1;
+    return TextOd(Radek(*gp, row));
+}
+
+void SpojTextoveRadky(QTableView& grid, const TGpVykazModel& model) {
+    grid.clearSpans();
+    for (int32_t r = 0; r < model.rowCount(); ++r) {
+        const int32_t c = model.StartTextu(r);
+        if (c >= 0 && c < SloupcuVykazu - 1)
+            grid.setSpan(r, c, 1, SloupcuVykazu - c);
+    }
+}
+
+void TGpVykazDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const auto* m = static_cast<const TGpVykazModel*>(index.model());
+    const int32_t row = index.row(), col = index.column(), kind = m->Druh(row);
+    const QRect r = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    p->save();
+    p->fillRect(r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    const bool text = kind == VykazTextRow;
+    const int32_t right = text ? SloupcuVykazu : col + 1;
+    const QColor face = option.palette.color(QPalette::Button);
+    p->setPen(QPen(face, SirkaSloupce(col), StylSloupce(col)));
+    p->drawLine(r.topLeft(), r.bottomLeft());
+    p->setPen(QPen(face, SirkaSloupce(right), StylSloupce(right)));
+    p->drawLine(r.topRight(), r.bottomRight());
+    const auto under = [col](int32_t from, int32_t to) { return col >= from && col <= to; };
+    p->setPen(QPen(option.palette.color(QPalette::WindowText), 1));
+    if ((kind == 1 && under(15, 17)) || (kind == 2 && under(12, 18)) || kind == 3 ||
+        (kind == 4 && under(0, 11)))
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+    if (kind == 4 && under(0, 11))
+        p->drawLine(r.topLeft(), r.topRight());
+    p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const Qt::Alignment align = text || TextovySloupec(col) ? Qt::AlignLeft : Qt::AlignRight;
+    p->drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), index.data().toString());
+    p->restore();
 }
 
 } // namespace tarvo

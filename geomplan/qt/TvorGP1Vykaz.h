@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 #include <functional>
+
+class QTableView;
 
 namespace tarvo {
 
@@ -24,9 +27,23 @@ public:
 
     // The statement was rebuilt.
     void Obnov();
+    // The row's kind (0-4, 99 a text row) and a text row's start column; -1 outside the rows.
+    int32_t Druh(int32_t row) const;
+    int32_t StartTextu(int32_t row) const;
 
 private:
     std::function<TGpDataObj*()> FPlan;
 };
+
+// Draws a statement cell as the printed form has it: the column borders (dotted inside an area, wide at
+// the parcel blocks and the right edge), the lines of the row's kind, text columns left-aligned.
+class TGpVykazDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The grid's text rows span from their start column to the right edge.
+void SpojTextoveRadky(QTableView& grid, const TGpVykazModel& model);
 
 } // namespace tarvo

@@ -486,7 +486,18 @@ TEST_F(TvorGP1Test, EachPageShowsItsControlsOffscreen) {
          {W->Tab[size_t(TGpTab::OldKn)], W->Tab[size_t(TGpTab::NovKn)], W->Tab[size_t(TGpTab::Dil)]})
         EXPECT_GT(NotBlank(t->viewport()->grab().toImage()), 0.001) << t->objectName().toStdString();
     W->BtnDalsi->click();
-    EXPECT_GT(NotBlank(W->GridVykaz->viewport()->grab().toImage()), 0.001) << "the statement page";
+    QCoreApplication::processEvents();
+    const QImage grid = W->GridVykaz->viewport()->grab().toImage();
+    EXPECT_GT(NotBlank(grid), 0.001) << "the statement page";
+    // The lines of the row kinds: 15 ends a group (under the part columns), 16 the table (under all).
+    const auto line = [&](int row, int col) {
+        const QRect r = W->GridVykaz->visualRect(W->GridVykaz->model()->index(row, col));
+        return grid.pixelColor(r.center().x(), r.bottom()).lightness() < 100;
+    };
+    EXPECT_FALSE(line(0, 1));
+    EXPECT_TRUE(line(0, 15));
+    EXPECT_TRUE(line(1, 1));
+    EXPECT_TRUE(line(1, 15));
 }
 
 TEST_F(TvorGP1Test, ShowingTheNewParcelsRedrawsTheMapWithThemFilled) {
