@@ -405,7 +405,7 @@ private:
     void Zastav() {
         Uloz();
         FBeh = false;
-        FSeqVOkne = nullptr;
+        FSeqVOkneN = 0;
     }
     int32_t PredKlicem(const GseTklc& k);
     bool GseLstPoloha(GseTklc& HledKl, const GseTklc& MaxKl, TPoloha& p);
@@ -447,8 +447,9 @@ private:
     int32_t FBoZaklad = 0, FAdrZaklad = 0, FIndZaklad = -1, FIndMaska = 0;
     const uint8_t* FBod = nullptr;
     const uint8_t* FBehDo = nullptr;
-    // The cursor's sequence block where the walk reads it in the window while tseq holds another block.
-    const uint8_t* FSeqVOkne = nullptr;
+    // The cursor's sequence block where the walk reads it in the window while tseq holds another block:
+    // its number, good only while it is p.seq's, as the walk's other steps move p.seq without it.
+    uint16_t FSeqVOkneN = 0;
     // A forward walk reads the blocks ahead of the one it needs in one call: a window of the file from
     // block FOknoOd, which the writes keep in step. Lookups read single blocks (or from the window).
     std::vector<uint8_t> FOkno;

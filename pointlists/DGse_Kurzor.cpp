@@ -331,7 +331,7 @@ bool TGsez::NaKlicSmer(TPoloha& p, const GseTklc& k, TKrok smer) {
 
 void TGsez::Kurzor(const TPoloha& p) {
     Uloz();
-    FSeqVOkne = nullptr;
+    FSeqVOkneN = 0;
     if (&p != &FKurzor)
         FKurzor = p;
     FKurzorOk = true;
@@ -382,7 +382,9 @@ bool TGsez::ZacniBeh() {
 }
 
 const uint8_t* TGsez::DalsiVOkne(TPoloha& p) {
-    const uint8_t* seq = tseq.cislo == p.seq ? tseq.d.data() : FSeqVOkne;
+    const uint8_t* seq = tseq.cislo == p.seq                         ? tseq.d.data()
+                         : FSeqVOkneN == p.seq && !Drzi(p.seq) ? VOkne(p.seq)
+                                                                : nullptr;
     if (!seq || buf.pis || JeZapsat)
         return nullptr;
     uint16_t s = p.seq;
@@ -412,7 +414,7 @@ const uint8_t* TGsez::DalsiVOkne(TPoloha& p) {
     if (s != p.seq) {
         p.iNA = iNA;
         p.seq = s;
-        FSeqVOkne = seq;
+        FSeqVOkneN = s;
         FBodKey.na = tnac.Klic(iNA);
     }
     p.iSQ = iSQ;

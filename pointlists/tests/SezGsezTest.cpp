@@ -432,7 +432,9 @@ TEST_F(SezGsez, AWalkRewritesThePointItStandsOn) {
 // A walk over a list several times its read-ahead gives every point once, in order, whether or not a
 // lookup elsewhere comes between its steps, and reads each piece of the file once. The groups differ in
 // size, so that the pieces end anywhere: between a sequence block and its point blocks, between the
-// point blocks of one sequence block, before the next group's sequence block.
+// point blocks of one sequence block, before the next group's sequence block. One group is larger than
+// a sequence block holds, so that its sequence block goes on in others, written after point blocks of
+// their own: the walk goes back once for each of them.
 TEST_F(SezGsez, AWalkOverManyReadAheadsGivesEveryPointOnce) {
     constexpr int32_t Skupin = 150;
     auto cislo = [](int32_t g, int32_t i) {
@@ -442,20 +444,29 @@ TEST_F(SezGsez, AWalkOverManyReadAheadsGivesEveryPointOnce) {
     {
         auto g = Novy("v.SEZ");
         for (int32_t s = 0; s < Skupin; ++s)
-            for (int32_t i = 0, n = 1 + s * 37 % 140; i < n; ++i) {
+            for (int32_t i = 0, n = s == 70 ? 4000 : 1 + s * 37 % 140; i < n; ++i) {
                 klice.push_back(cislo(s, i));
                 ASSERT_EQ(g->GsePis(klice.back(), GseRecOf(int32_t(klice.size()), s)), 0);
             }
     }
-    const int64_t kusu = (int64_t(Bytes("v.SEZ").size()) / GseBlokLen + TGsez::OknoBloku - 1) / TGsez::OknoBloku;
+    const std::string soubor = Bytes("v.SEZ");
+    const int64_t kusu = (int64_t(soubor.size()) / GseBlokLen + TGsez::OknoBloku - 1) / TGsez::OknoBloku;
     ASSERT_GE(kusu, 4);
+    int64_t zpet = 0;
+    for (size_t k = 0; k < soubor.size(); k += GseBlokLen)
+        zpet += uint8_t(soubor[k]) == GseSeq && (soubor[k + 6] != 0 || soubor[k + 7] != 0);
+    ASSERT_GE(zpet, 1);
     struct TRadek {
         const char* co;
         uint32_t mode;
         bool hledej; // a lookup of a point further on between the steps
+        bool chybi;  // ... of a number no point has
     };
-    for (const TRadek& t : {TRadek{"read only", OpenRO, false}, TRadek{"read only, lookups", OpenRO, true},
-                            TRadek{"read and write, lookups", OpenRW, true}}) {
+    for (const TRadek& t : {TRadek{"read only", OpenRO, false, false},
+                            TRadek{"read only, lookups", OpenRO, true, false},
+                            TRadek{"read and write, lookups", OpenRW, true, false},
+                            TRadek{"read only, lookups of missing numbers", OpenRO, true, true},
+                            TRadek{"read and write, lookups of missing numbers", OpenRW, true, true}}) {
         auto g = Otevri("v.SEZ", t.mode);
         const int64_t pred = g->CteniBloku;
         size_t n = 0;
@@ -468,13 +479,18 @@ TEST_F(SezGsez, AWalkOverManyReadAheadsGivesEveryPointOnce) {
             if (t.hledej) {
                 GseRec r;
                 bool nasel = false;
-                g->GseCti(klice[(n * 97) % klice.size()], r, nasel);
-                ASSERT_TRUE(nasel) << t.co;
+                // A missing number past the points of the walk's own group or of another one, which
+                // reads their sequence block and no point block.
+                GseTklc k = klice[t.chybi && n % 2 ? n - 1 : (n * 97) % klice.size()];
+                if (t.chybi)
+                    k.bo = 60000;
+                g->GseCti(k, r, nasel);
+                ASSERT_EQ(nasel, !t.chybi) << t.co;
             }
         }
         EXPECT_EQ(n, klice.size()) << t.co;
         if (!t.hledej) {
-            EXPECT_LE(g->CteniBloku - pred, kusu + 1) << "reads of the walk";
+            EXPECT_LE(g->CteniBloku - pred, kusu + 1 + zpet) << "reads of the walk";
         }
     }
 }
