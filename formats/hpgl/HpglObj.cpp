@@ -734,7 +734,7 @@ private:
                 if ((sh | marks) == 0 && !haveX && i + 1 < n && plain) {
                     // The common pair of two terminators alone: the first taken as it stands.
                     if (const uint32_t e1 = pe->Entry[s[i + 1]]; e1 & peTerm) {
-                        px = v, pxValue = PeUnits(v) * 1000, haveX = true;
+                        number(v, 0);
                         number(e1 & 0xFF, 0);
                         ++i;
                         if (count >= MaxTriples) [[unlikely]]

@@ -152,11 +152,14 @@ TEST(HpglObj, PolylineEncodedData) {
     EXPECT_EQ(d.Triples[4], (TTriple{HpglPenDown, -2147482000, 2147482000}));
 }
 
-// Polyline-encoded data of 8-bit mode read character by character as the format defines it: the triples
-// and the last point a decoder must give.
+// Polyline-encoded data read character by character as the format defines it: the triples and the last
+// point a decoder must give. 8-bit mode: digits of 6 bits from 63, terminators from 191; 7-bit mode:
+// digits of 5 bits from 63, terminators from 95.
 struct TPeModel {
     std::vector<TTriple> Triples;
     int64_t X = 0, Y = 0;
+    int32_t Bits = 6;
+    uint32_t T0 = 191;
 
     static int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
     void Read(const std::string& data) {
@@ -165,11 +168,11 @@ struct TPeModel {
         bool up = false, abs = false, pen = false, haveX = false;
         int64_t px = 0;
         for (const unsigned char c : data) {
-            if (c >= 63 && c <= 126) {
+            if (c >= 63 && c < 63u + (1u << Bits)) {
                 if (digits < 9)
-                    low += uint64_t(c - 63) << (6 * digits++);
-            } else if (c >= 191 && c <= 254) {
-                const uint64_t v = low + (uint64_t(c - 191) << (6 * digits));
+                    low += uint64_t(c - 63) << (Bits * digits++);
+            } else if (c >= T0 && c < T0 + (1u << Bits)) {
+                const uint64_t v = low + (uint64_t(c - T0) << (Bits * digits));
                 const int64_t m = int64_t(std::min<uint64_t>(v >> 1, uint64_t(1) << 40)) * 1000;
                 const int64_t value = v & 1 ? -m : m;
                 kind = up ? HpglPenUp : kind;
@@ -195,26 +198,38 @@ struct TPeModel {
 };
 
 TEST(HpglObj, PolylineEncodedDataOfAnyShape) {
-    // Marks, stray bytes and long numbers anywhere, against a model of the encoding.
-    std::mt19937 rnd(11);
+    // Marks, stray bytes and long numbers anywhere, against a model of the encoding, in both modes.
     const char stray[] = {'<', '=', ':', '\n', '0', ' ', char(130), char(255)};
-    for (int32_t k = 0; k < 300; ++k) {
-        std::string data;
-        const int32_t strays = int32_t(rnd() % 4);
-        for (int32_t i = 0, n = int32_t(rnd() % 700); i < n; ++i) {
-            const uint32_t r = rnd() % 100;
-            data += r < uint32_t(2 * strays)       ? stray[rnd() % sizeof stray]
-                    : r < (k % 7 == 0 ? 85u : 40u) ? char(63 + rnd() % 64)
-                    : r < 48                       ? '<'
-                                                   : char(191 + rnd() % 64);
+    for (const bool bits8 : {true, false}) {
+        std::mt19937 rnd(11);
+        TPeModel mode;
+        mode.Bits = bits8 ? 6 : 5;
+        mode.T0 = bits8 ? 191 : 95;
+        const uint32_t base = 1u << mode.Bits;
+        for (int32_t k = 0; k < 300; ++k) {
+            std::string data = bits8 ? "" : "7";
+            const int32_t strays = int32_t(rnd() % 4);
+            for (int32_t i = 0, n = int32_t(rnd() % 700); i < n; ++i) {
+                const uint32_t r = rnd() % 100;
+                data += r < uint32_t(2 * strays)       ? stray[rnd() % sizeof stray]
+                        : r < (k % 7 == 0 ? 85u : 40u) ? char(63 + rnd() % base)
+                        : r < 48                       ? '<'
+                                                       : char(mode.T0 + rnd() % base);
+            }
+            TPeModel model = mode;
+            model.X = model.Y = 5000;
+            model.Read(data);
+            const TDecoded d = Decode("PA5,5;PE" + data + ";PU;");
+            ASSERT_EQ(d.Triples, model.Triples) << bits8 << " " << k;
+            EXPECT_EQ(d.Obj->CurPos, (TLPoint{int32_t(model.X), int32_t(model.Y)})) << bits8 << " " << k;
         }
-        TPeModel model;
-        model.X = model.Y = 5000;
-        model.Read(data);
-        const TDecoded d = Decode("PA5,5;PE" + data + ";PU;");
-        ASSERT_EQ(d.Triples, model.Triples) << k;
-        EXPECT_EQ(d.Obj->CurPos, (TLPoint{int32_t(model.X), int32_t(model.Y)})) << k;
     }
+    // Pairs of two lone terminators: in 7-bit mode, and after fraction bits of 0 bring the plain scale back.
+    TDecoded d = Decode("PE7=acca;PE>\xBF\xC1\xC3\xC3\xC1;");
+    EXPECT_EQ(d.Triples, (std::vector<TTriple>{{HpglPenDown, 1000, 2000},
+                                               {HpglPenDown, 3000, 3000},
+                                               {HpglPenDown, 4000, 5000},
+                                               {HpglPenDown, 6000, 6000}}));
 }
 
 TEST(HpglObj, EndOfFileMessages) {
