@@ -5,6 +5,7 @@
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
 #include "platform/Format.h"
+#include "platform/Utf8.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -61,7 +62,8 @@ public:
     void Stav() {
         Gp.Vykaz.Clear();
         Gp.VykazDil.clear();
-        PkBlok = D.PkStav && D.nPK != 0;
+        // No block of the older register without its parcels: its heading would end the table.
+        PkBlok = D.PkStav && D.nPK != 0 && D.GplPk->Count() > 0;
         if (PkBlok) {
             R.Clear();
             R.SetU8(13, V.OznPK);
@@ -197,7 +199,7 @@ private:
                 R.Set(14, platform::Format("%d", {lv}));
             R.Area(15, p.pDilUz);
             sumDilu += p.pDilUz;
-            R.SetU8(18, Utf8Prefix(Popis(p, zdroj), 29));
+            R.SetU8(18, platform::Utf8Left(Popis(p, zdroj), 29));
             const int64_t setiny = p.pDilUz == 0 ? int64_t(std::llround(p.pDil * 100)) : 0;
             R.Word(setiny > 0 && setiny < 65536 ? uint16_t(setiny) : 0);
             const uint16_t kind = first == last ? konec : j == last ? rkLastPart : rkPlain;
@@ -273,16 +275,6 @@ private:
     static int32_t Lv(TGpPloMem& t, const TNParCisRec& cc) {
         const int32_t i = t.FindCislo(cc);
         return i >= 0 ? t.Rec(i).LvN : 0;
-    }
-
-    // At most n characters of a UTF-8 text.
-    static std::string Utf8Prefix(const std::string& s, size_t n) {
-        size_t i = 0;
-        for (size_t chars = 0; i < s.size() && chars < n; ++chars)
-            do
-                ++i;
-            while (i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80);
-        return s.substr(0, i);
     }
 
     void Pridej(uint16_t kind, int64_t setiny) {

@@ -360,8 +360,13 @@ QWidget* TFTvorGP1::Tabulka(QWidget* page, TGpTab tab, const char* name, QLabel*
         Hlavicky();
         // A user area of a new parcel or of a part changes the statement.
         const bool uzita = TGpTabulka::EditOf(tab, col) == TGpTabulka::TEdit::Integer;
-        if (uzita && (tab == TGpTab::NovKn || tab == TGpTab::Dil))
+        if (!uzita || (tab != TGpTab::NovKn && tab != TGpTab::Dil))
+            return;
+        try {
             TvorVykaz();
+        } catch (const std::exception& e) {
+            Message(e.what()); // an edit's rebuild must not throw into the event loop
+        }
     };
     if (tab == TGpTab::OldKn || tab == TGpTab::NovKn) {
         v->setDragEnabled(true);

@@ -204,5 +204,13 @@ TEST_F(GpVykazTest, TheStatementGoesIntoThePlanWithItsParcelsAndParts) {
     EXPECT_EQ(ordinals, (std::vector<int32_t>{0, 1, 2}));
 }
 
+TEST_F(GpVykazTest, NoOlderRegisterBlockIsWrittenWithoutItsParcels) {
+    Rozdel(1000, 600.2, 399.8, 600, 400);
+    const std::vector<std::string> bez = Radky(Stav(), {0, 5});
+    O->PkStav = true;
+    O->nPK = 1; // counted, but no parcel of the older register was collected
+    EXPECT_EQ(Radky(Stav(), {0, 5}), bez);
+}
+
 } // namespace
 } // namespace tarvo::test
