@@ -1,19 +1,20 @@
 #include "geomplan/DBgrType.h"
 #include "geomplan/DBgrType_Read.h" // TextLines
 
-#include "display/DgData.h"         // TGDSource::DbLink
-#include "display/DgData_DbList.h"  // TGdsDbLink
-#include "foundation/DStream.h"     // TEMemoryStream
+#include "display/DgData.h"        // TGDSource::DbLink
+#include "display/DgData_DbList.h" // TGdsDbLink
+#include "foundation/DStream.h"    // TEMemoryStream
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_DateTime.h" // DateToShortStr, ShortStrToDate
 #include "foundation/PrehledKU.h"
-#include "foundation/RtfRead.h"          // IsRtfText, RtfPlainLines
-#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8, Utf8ToAnsi
+#include "foundation/RtfRead.h"         // IsRtfText, RtfPlainLines
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
 #include "geomplan/DGridAtr.h"
 #include "geomplan/DuvodZmeny.h"
 #include "geomplan/GpDataN.h"
-#include "platform/Files.h" // WriteFileAtomic
-#include "platform/Path.h"  // FileExists
+#include "geomplan/GpVykaz.h" // VymeraHaAM
+#include "platform/Files.h"   // WriteFileAtomic
+#include "platform/Path.h"    // FileExists
 #include "platform/Format.h"
 #include "platform/Utf8.h" // UpperCaseUtf8
 #include "platform/qtprint/PictureDevice.h"
@@ -46,6 +47,14 @@ const std::array<TVykazCol, 19> VykazCols = {{{8, 13},
 
 std::string ShortStrAt(const uint8_t* rec, TVykazCol f) {
     return std::string(reinterpret_cast<const char*>(rec + f.Ofs + 1), std::min<size_t>(rec[f.Ofs], f.Cap));
+}
+
+int32_t VykazDelkaEditu(int32_t ACol, bool textovy) {
+    if (textovy)
+        return VykazText.Cap;
+    if (ACol < 0 || ACol >= int32_t(VykazCols.size()))
+        return 0;
+    return ACol == 18 ? 29 : VykazCols[size_t(ACol)].Cap;
 }
 
 void SetShortStrAt(uint8_t* rec, TVykazCol f, std::string_view ansi) {
@@ -336,7 +345,8 @@ int32_t TGpDataObj::LoadFromFile(const std::string& Jm, TGDSource* Own) {
 void TGpDataObj::SaveToFile(const std::string& Jm) {
     TEMemoryStream m("", fmCreate);
     SaveToStream(m);
-    platform::WriteFileAtomic(Jm, std::string_view(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size())));
+    platform::WriteFileAtomic(Jm,
+                              std::string_view(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size())));
 }
 
 namespace {
@@ -675,25 +685,43 @@ int32_t TGpDataObj::PloIndexEx(const TPloArrayN& Plo, const TPlochaRec2& PloR, i
 int64_t TGpDataObj::PlochaDilu(int32_t row) {
     if (row < 0 || row >= Vykaz.Count())
         return 0;
+    return PlochaRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)), row);
+}
+
+int64_t TGpDataObj::PlochaRadku(const uint8_t* rec, int32_t row) const {
     if (size_t(row) < VykazDil.size())
         return VykazDil[size_t(row)];
     uint16_t w = 0;
-    std::memcpy(&w, static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)) + 2, 2);
+    std::memcpy(&w, rec + 2, 2);
     return w;
 }
 
-std::string TGpDataObj::StatementCell(int32_t ACol, int32_t ARow) {
-    const auto* row = static_cast<const uint8_t*>(Vykaz.CurRec() >= 0 ? Vykaz.WorkRec() : nullptr);
-    if (!row)
-        return {};
-    if (ARow == -1) {
+std::string TGpDataObj::BunkaRadku(const uint8_t* rec, int32_t row, int32_t ACol) const {
+    uint16_t kind = 0;
+    std::memcpy(&kind, rec, 2);
+    if (kind == VykazTextRow) {
         int32_t col = 0;
-        std::memcpy(&col, row + 8, 4);
-        return col == ACol ? AnsiToUtf8(ShortStrAt(row, VykazText)) : std::string();
+        std::memcpy(&col, rec + 8, 4);
+        return col == ACol ? AnsiToUtf8(ShortStrAt(rec, VykazText)) : std::string();
     }
     if (ACol < 0 || ACol >= int32_t(VykazCols.size()))
         return {};
-    return AnsiToUtf8(ShortStrAt(row, VykazCols[size_t(ACol)]));
+    // A part without a user area of its own shows its graphic area in whole m².
+    const int64_t setiny = ACol >= 15 && ACol <= 17 ? PlochaRadku(rec, row) : 0;
+    if (setiny > 0)
+        return VymeraHaAM(int32_t((setiny + 50) / 100))[size_t(ACol - 15)];
+    return AnsiToUtf8(ShortStrAt(rec, VykazCols[size_t(ACol)]));
+}
+
+std::string TGpDataObj::VykazBunka(int32_t ACol, int32_t row) {
+    if (row < 0 || row >= Vykaz.Count())
+        return {};
+    return BunkaRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)), row, ACol);
+}
+
+std::string TGpDataObj::StatementCell(int32_t ACol, int32_t /*ARow*/) {
+    const int32_t row = Vykaz.CurRec();
+    return row < 0 ? std::string() : BunkaRadku(static_cast<const uint8_t*>(Vykaz.WorkRec()), row, ACol);
 }
 
 } // namespace tarvo

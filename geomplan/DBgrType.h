@@ -53,6 +53,9 @@ constexpr TVykazCol VykazText{12, 225}; // the text of a text row; its column in
 // A short string at Ofs of a record (ANSI): the length byte clamped to the capacity.
 std::string ShortStrAt(const uint8_t* rec, TVykazCol f);
 void SetShortStrAt(uint8_t* rec, TVykazCol f, std::string_view ansi);
+// The characters an edit of column ACol keeps (a text row's text when textovy): the field's length, but
+// 29 of the label's 39.
+int32_t VykazDelkaEditu(int32_t ACol, bool textovy);
 
 using TPloArrayN = std::vector<TGpPloMemRecN>;
 
@@ -156,7 +159,7 @@ public:
     std::vector<TGpBParRecN> BKn, BPk, BKnN, BPkN;
     std::vector<TGpBdpMemRecN> BKnND, BPkND;
     TFixedMemRec DilPlochN{sizeof(TDilPlochGPN), 64};
-    TFixedMemRec BodyResN{12, 64}; // TCisloBoduK
+    TFixedMemRec BodyResN{12, 64};        // TCisloBoduK
     std::vector<std::string> TxtVyhlasky; // ANSI
 
     // Clears GP and ZPMZ and empties Nabyv.
@@ -185,10 +188,16 @@ public:
 
     // A row's graphic part area in hundredths of m²: the build's full value, else the stored word.
     int64_t PlochaDilu(int32_t row);
-    // The statement layout's text of the current row of Vykaz (UTF-8); ARow -1 a text row.
+    // The text of column ACol of statement row `row` (UTF-8) as the grid and the pages show it: a text
+    // row's text in its start column; a part row with a graphic area shows it in the area columns 15-17.
+    std::string VykazBunka(int32_t ACol, int32_t row);
+    // VykazBunka of the current row of Vykaz as the statement layout asks for it.
     std::string StatementCell(int32_t ACol, int32_t ARow);
 
 private:
+    // Of the record rec of statement row `row`, which need not be the stored one (the work record).
+    int64_t PlochaRadku(const uint8_t* rec, int32_t row) const;
+    std::string BunkaRadku(const uint8_t* rec, int32_t row, int32_t ACol) const;
     void ReadAreas(TGpReader& rd, uint16_t verze, TGDSource* Own);
     void ReadStatement(TGpReader& rd, uint16_t verze);
     void ReadBonity(TGpReader& rd, uint16_t verze);

@@ -1,9 +1,10 @@
 #include "geomplan/qt/TvorGP1Vykaz.h"
 
-#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
 #include "platform/Format.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
 
@@ -62,12 +63,8 @@ QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
         return {};
     const uint8_t* b = Radek(*gp, index.row());
     const int32_t col = index.column();
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (Textovy(b))
-            return TextOd(b) == col ? QString::fromStdString(AnsiToUtf8(ShortStrAt(b, VykazText)))
-                                    : QString();
-        return QString::fromStdString(AnsiToUtf8(ShortStrAt(b, VykazCols[size_t(col)])));
-    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromStdString(gp->VykazBunka(col, index.row()));
     if (role == Qt::ToolTipRole && col >= 15 && col <= 17 && !Textovy(b)) {
         const int64_t setiny = gp->PlochaDilu(index.row());
         if (setiny > 0)
@@ -91,15 +88,21 @@ bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return false;
     uint8_t* b = Radek(*gp, index.row());
-    const std::string text = Utf8ToAnsi(value.toString().toStdString());
-    if (Textovy(b)) {
-        if (TextOd(b) != index.column())
-            return false;
-        SetShortStrAt(b, VykazText, text);
-    } else
-        SetShortStrAt(b, VykazCols[size_t(index.column())], text);
+    const bool textovy = Textovy(b);
+    if (textovy && TextOd(b) != index.column())
+        return false;
+    const std::string text = Utf8ToAnsi(value.toString().toStdString())
+                                 .substr(0, size_t(VykazDelkaEditu(index.column(), textovy)));
+    SetShortStrAt(b, textovy ? VykazText : VykazCols[size_t(index.column())], text);
     emit dataChanged(index, index);
     return true;
+}
+
+int32_t TGpVykazModel::DelkaEditu(int32_t row, int32_t col) const {
+    TGpDataObj* gp = FPlan();
+    if (!gp || row < 0 || row >= gp->Vykaz.Count())
+        return 0;
+    return VykazDelkaEditu(col, Textovy(Radek(*gp, row)));
 }
 
 void TGpVykazModel::Obnov() {
@@ -130,6 +133,15 @@ void SpojTextoveRadky(QTableView& grid, const TGpVykazModel& model) {
         if (c >= 0 && c < SloupcuVykazu - 1)
             grid.setSpan(r, c, 1, SloupcuVykazu - c);
     }
+}
+
+QWidget* TGpVykazDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setMaxLength(
+            static_cast<const TGpVykazModel*>(index.model())->DelkaEditu(index.row(), index.column()));
+    return w;
 }
 
 void TGpVykazDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

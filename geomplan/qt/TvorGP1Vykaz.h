@@ -1,5 +1,5 @@
 // The statement page's grid as a Qt model over the plan's statement rows, in place: the 19 columns of a
-// row, a text row's text in its start column, and cell edits cut to the field's length.
+// row, a text row's text in its start column, and cell edits cut to the field's edit length.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -20,7 +20,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The part-area columns of a part row tell its graphic area as their hint.
+    // The cells as the pages show them; the part-area columns also tell the graphic area in hundredths as
+    // their hint.
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -30,6 +31,8 @@ public:
     // The row's kind (0-4, 99 a text row) and a text row's start column; -1 outside the rows.
     int32_t Druh(int32_t row) const;
     int32_t StartTextu(int32_t row) const;
+    // The characters an edit of the cell keeps; 0 outside the rows.
+    int32_t DelkaEditu(int32_t row, int32_t col) const;
 
 private:
     std::function<TGpDataObj*()> FPlan;
@@ -40,6 +43,9 @@ private:
 class TGpVykazDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The editor holds no more than the field keeps.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 

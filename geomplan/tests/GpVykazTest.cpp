@@ -161,9 +161,23 @@ TEST_F(GpVykazTest, APartWithoutAUserAreaKeepsItsGraphicAreaBesideItsRow) {
         std::memcpy(&w, static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(row)) + 2, 2);
         EXPECT_EQ(w, word) << "the stored word of row " << row;
     }
+    // The area columns show the graphic area, for the grid and for the pages alike.
+    const auto area = [&gp](int32_t row) {
+        std::string grid, page;
+        for (int32_t c = 15; c <= 17; ++c)
+            grid += gp.VykazBunka(c, row) + "|";
+        gp.Vykaz.GetRec(row);
+        for (int32_t c = 15; c <= 17; ++c)
+            page += gp.StatementCell(c, row) + "|";
+        EXPECT_EQ(page, grid) << row;
+        return grid;
+    };
+    EXPECT_EQ(area(0), "|10|00|") << "1000.00 m²";
+    EXPECT_EQ(area(1), "|3|05|");
     gp.VykazDil.clear();
     EXPECT_EQ(gp.PlochaDilu(0), 0) << "a row read back holds only the word";
     EXPECT_EQ(gp.PlochaDilu(1), 30525);
+    EXPECT_EQ(area(0), "|| 0|") << "its stored area columns";
 }
 
 TEST_F(GpVykazTest, TheRegulationTextsEndTheStatementAndReplaceTheEarlierOnes) {

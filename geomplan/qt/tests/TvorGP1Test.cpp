@@ -373,23 +373,33 @@ TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
     ASSERT_EQ(g.rowCount(), 3) << "15, 16 and the totals";
     const auto cells = [&g](int row) {
         std::string s;
-        for (int c : {0, 5, 12, 17, 18})
+        for (int c : {0, 5, 12, 16, 17, 18})
             s += g.index(row, c).data().toString().toStdString() + "|";
         return s;
     };
-    EXPECT_EQ(cells(0), "15|15|15|00|celá|");
+    EXPECT_EQ(cells(0), "15|15|15|1|00|celá|");
     EXPECT_EQ(gp.PlochaDilu(0), 0) << "a user area of its own";
 
     QAbstractItemModel& dily = *W->Tab[size_t(TGpTab::Dil)]->model();
     ASSERT_EQ(dily.headerData(7, Qt::Horizontal).toString().toStdString(), "Vým.uži");
     ASSERT_TRUE(dily.setData(dily.index(0, 7), 0));
     EXPECT_EQ(gp.PlochaDilu(0), 10000);
-    EXPECT_EQ(cells(0), "15|15|15| 0|celá|");
+    EXPECT_EQ(cells(0), "15|15|15|1|00|celá|") << "the graphic area, not the user area 0";
     EXPECT_EQ(g.index(0, 15).data(Qt::ToolTipRole).toString().toStdString(), "100.00");
 
-    // A cell edit is cut to its field.
+    // A cell edit is cut to what its field keeps, and the editor holds no more.
     ASSERT_TRUE(g.setData(g.index(0, 18), QString("x").repeated(40)));
-    EXPECT_EQ(g.index(0, 18).data().toString().size(), 39);
+    EXPECT_EQ(g.index(0, 18).data().toString().size(), 29);
+    W->Show();
+    for (const auto& [col, len] : {std::pair{18, 29}, {0, 13}, {11, 1}}) {
+        W->GridVykaz->setCurrentIndex(g.index(0, col));
+        W->GridVykaz->edit(g.index(0, col));
+        QLineEdit* e = Editor(W->GridVykaz);
+        ASSERT_TRUE(e) << col;
+        EXPECT_EQ(e->maxLength(), len) << col;
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TvorGP1Test, AValueOutOfItsRangeIsRefusedWithAMessageAndKeptInTheEditor) {
