@@ -54,7 +54,7 @@ int32_t VykazDelkaEditu(int32_t ACol, bool textovy) {
         return VykazText.Cap;
     if (ACol < 0 || ACol >= int32_t(VykazCols.size()))
         return 0;
-    return ACol == 18 ? 29 : VykazCols[size_t(ACol)].Cap;
+    return ACol == 18 ? VykazPopisCap : VykazCols[size_t(ACol)].Cap;
 }
 
 void SetShortStrAt(uint8_t* rec, TVykazCol f, std::string_view ansi) {

@@ -48,6 +48,8 @@ struct TVykazCol {
     uint8_t Cap;
 };
 extern const std::array<TVykazCol, 19> VykazCols;
+// The part label (column 18) is stored in 39 bytes, but a label holds at most this many characters.
+constexpr int32_t VykazPopisCap = 29;
 constexpr TVykazCol VykazText{12, 225}; // the text of a text row; its column index is the int32 at 8
 
 // A short string at Ofs of a record (ANSI): the length byte clamped to the capacity.

@@ -17,12 +17,12 @@ bool SameKey(const TCentrIndex2& a, const TCentrIndex2& b) {
     return CompareObjOrStock().CompCentrIndex2_PC(&a, &b) == 0;
 }
 
+} // namespace
+
 bool ReadEntry(TUGpDataObj& d, int32_t entry, TCentrIndex2& c) {
     TAbstractRepos* r = d.fGds ? d.fGds->Repos() : nullptr;
     return r && r->CentrId && r->CentrId->ReadRec(c, entry);
 }
-
-} // namespace
 
 int32_t VybranyCentroid(TGdsPoly& g) {
     TAbstractRepos* r = g.Repos();

@@ -11,11 +11,14 @@
 namespace tarvo {
 
 class TGdsPoly;
+struct TCentrIndex2;
 class TUGpDataObj;
 
 // The entry of the drawing's centroid index of the centroid (116, 122) picked last in the map; -1 when the
 // pick was no centroid of the drawing.
 int32_t VybranyCentroid(TGdsPoly& g);
+// Entry entry of the drawing's centroid index into c; false without a drawing, index or such entry.
+bool ReadEntry(TUGpDataObj& d, int32_t entry, TCentrIndex2& c);
 
 // The plan's stored parts as the parts, when every one's old parcels are in the tables and every old KN
 // parcel without a title deed has a part with a PK parcel (else the parts are left empty); true when they

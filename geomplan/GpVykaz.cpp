@@ -20,14 +20,13 @@ namespace {
 // Row kinds.
 constexpr uint16_t rkPlain = 0, rkLastPart = 1, rkGroupEnd = 2, rkTableEnd = 3, rkTotals = 4;
 constexpr int32_t MaxSegmentu = 51;
-constexpr size_t TextCap = 225;
 
 // A text row starting at column col, cut to its capacity.
 void PridejTextovy(TGpDataObj& gp, int32_t col, const std::string& ansi) {
     uint8_t row[VykazRecLen] = {};
     std::memcpy(row, &VykazTextRow, 2);
     std::memcpy(row + 8, &col, 4);
-    SetShortStrAt(row, VykazText, ansi.substr(0, TextCap));
+    SetShortStrAt(row, VykazText, ansi); // cut to the field
     if (gp.VykazDil.size() == size_t(gp.Vykaz.Count()))
         gp.VykazDil.push_back(0);
     gp.Vykaz.AppendRecord(row);
@@ -199,7 +198,7 @@ private:
                 R.Set(14, platform::Format("%d", {lv}));
             R.Area(15, p.pDilUz);
             sumDilu += p.pDilUz;
-            R.SetU8(18, platform::Utf8Left(Popis(p, zdroj), 29));
+            R.SetU8(18, platform::Utf8Left(Popis(p, zdroj), VykazPopisCap));
             const int64_t setiny = p.pDilUz == 0 ? int64_t(std::llround(p.pDil * 100)) : 0;
             R.Word(setiny > 0 && setiny < 65536 ? uint16_t(setiny) : 0);
             const uint16_t kind = first == last ? konec : j == last ? rkLastPart : rkPlain;

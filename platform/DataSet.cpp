@@ -90,7 +90,7 @@ void TDataSet::CreateDataSet() {
 
 void TDataSet::Changed() {
     static std::atomic<uint64_t> last{0};
-    FVersion = ++last;
+    FVersion = last.fetch_add(1, std::memory_order_relaxed) + 1; // unique is all it must be
 }
 
 void TDataSet::Open() {

@@ -1,9 +1,9 @@
 #include "transform/EtrfKro.h"
 
 #include "foundation/DContexts.h" // RegisterStateReset
+#include "platform/Format.h"
 #include "transform/Elipsoid.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -334,23 +334,11 @@ double TEtrfKro2000::GeoidN(double B, double L) const {
     return N;
 }
 
-// "%0.2f" and "%0.6f" of the messages, without the cost of the printf machinery.
-namespace {
-
-std::string Fixed(double v, int digits) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
-    return std::string(buf, r.ptr);
-}
-
-} // namespace
-
 void TEtrfKro2000::Refuse(const TRefusal& why) {
     if (why.Geoid)
-        throw ETransfError("Bod B=" + Fixed(why.A, 6) + " L=" + Fixed(why.B, 6) +
-                           " leží mimo model kvazigeoidu CR-2005");
-    throw ETransfError("Bod Y=" + Fixed(why.A, 2) + " X=" + Fixed(why.B, 2) +
-                       " leží mimo tabulku oprav S-JTSK/05");
+        throw ETransfError(
+            platform::Format("Bod B=%0.6f L=%0.6f leží mimo model kvazigeoidu CR-2005", {why.A, why.B}));
+    throw ETransfError(platform::Format("Bod Y=%0.2f X=%0.2f leží mimo tabulku oprav S-JTSK/05", {why.A, why.B}));
 }
 
 bool TEtrfKro2000::Chain05(double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,

@@ -101,11 +101,13 @@ void TFGpIdentPK::OnMessage(platform::TMessage& m) {
             break;
         TCentrIndex2 c;
         const int32_t entry = VybranyCentroid(*D.fGds);
-        if (entry < 0 || !D.fGds->Repos()->CentrId->ReadRec(c, entry) || c.ccN.KuZdpSk % 100 < 30)
+        if (entry < 0 || !ReadEntry(D, entry, c) || c.ccN.KuZdpSk % 100 < 30)
             break;
         for (int32_t i = 0; i < ChkListPK->count(); ++i)
-            if (ChkListPK->item(i)->data(Qt::UserRole).toInt() == entry)
+            if (ChkListPK->item(i)->data(Qt::UserRole).toInt() == entry) {
                 ChkListPK->setCurrentRow(i);
+                break;
+            }
         break;
     }
     default:
@@ -191,7 +193,7 @@ void TFGpIdentPK::DalsiKn() {
 void TFGpIdentPK::UkazParcelu(int32_t entry) {
     TAbstractRepos* r = D.fGds ? D.fGds->Repos() : nullptr;
     TCentrIndex2 c;
-    if (r && r->CentrId && r->CentrId->ReadRec(c, entry) && r->GotoObj_(r->dSt, c.ind))
+    if (ReadEntry(D, entry, c) && r->GotoObj_(r->dSt, c.ind))
         FOwn.UkazBod(r->dSt.ActObj->XYD());
 }
 

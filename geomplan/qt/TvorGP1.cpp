@@ -224,9 +224,6 @@ QWidget* TFTvorGP1::StartPage() {
         QString::fromUtf8("Vypnutí potlačí kontrolu pro export GP do VFK(GP jen pro tisk)"));
     CBxBremena = Volba(PanVolby, volby, "CBxBremena", "GP pro vymezení rozsahu věcného břemene");
     connect(CBxBremena, &QCheckBox::clicked, this, [this](bool on) { Bremena(on); });
-    // Both serve only the statement page, which the window does not offer.
-    oePK->setEnabled(false);
-    CbxSpecLV->setEnabled(false);
     layout->addWidget(PanVolby);
     layout->addStretch(1);
     connect(CBxTestMDB, &QCheckBox::toggled, this, [this](bool on) {
