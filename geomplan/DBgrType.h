@@ -22,6 +22,7 @@ namespace tarvo {
 
 namespace platform {
 class TCanvas;
+class TDeviceCaps;
 class TPictureDevice;
 class TStream;
 } // namespace platform
@@ -187,6 +188,33 @@ public:
     static int32_t PloIndex(const TPloArrayN& Plo, const TCentrIndex2& ci);
     static int32_t PloIndexEx(const TPloArrayN& Plo, const TCentrIndex2& cix, int32_t& ind2);
     static int32_t PloIndexEx(const TPloArrayN& Plo, const TPlochaRec2& PloR, int32_t& ind2);
+
+    // ---- Pages of the statement (DBgrType_Print.cpp). Positions are pixels of the target canvas.
+    static constexpr int32_t RadkuNaStranku = 54;
+    // Pixels per inch of the statement layout and the description block.
+    void SetPixSize(double X, double Y);
+    // The scale of the statement layout and of the description block.
+    void Scale(double value);
+    double Scale() const;
+    // n = statement rows + lines below + 1: the pages of 54 rows and the rows of the last one.
+    void GetNumPages(int32_t& nPages, int32_t& nLastRows);
+    // Pagination for the printer dc (none: the A4 page at 300 dpi): OutPar, TopA4, LeftA4 (mm),
+    // NumPages, NumLastRow.
+    void PocetStranek(const platform::TDeviceCaps* dc);
+    // The free-text font (Arial, height 600, italic) realised through the statement layout.
+    void SetFontTx(platform::TCanvas& mfc);
+    // The description block's height in mm with the lines above it.
+    double PopisHeight();
+    // At most three lines above the description block, then the block.
+    void DrawPopis(int32_t X0, int32_t Y0, platform::TCanvas& Canv);
+    // One statement page of at most 54 rows from row TopLine, and after the last row the lines below the
+    // statement; the y below what it drew.
+    int32_t TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t Poc, platform::TCanvas& Canv);
+    // Page `page` (0-based) recorded into MF, a picture of the printable area at the printer's nominal
+    // resolution, with the statement at (x0, y0).
+    void GpVykStr(int32_t x0, int32_t y0, int32_t page);
+    // GpVykStr at the page origin (LeftA4, TopA4), at the printer's nominal resolution.
+    void StrankaVykazu(int32_t page);
 
     // A row's graphic part area in hundredths of m²: the build's full value, else the stored word.
     int64_t PlochaDilu(int32_t row);

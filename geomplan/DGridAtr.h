@@ -188,7 +188,8 @@ public:
     void DrawRows(int32_t Row1, int32_t Row2, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
     // The template row's side lines down through Rows data rows; the bottom y.
     int32_t DrawDataCols(int32_t Rows, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
-    // Record Index of a page in template row Row below the heading; Row 99: a text record.
+    // Record Index of a page, Index rows below the first template row, drawn with template row Row below
+    // the heading (the row kind); Row 99: a text record.
     void DrawDataRow(int32_t Row, int32_t Index, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
 
     platform::TFont AF; // the font cell fonts are realised through

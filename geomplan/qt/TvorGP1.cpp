@@ -22,6 +22,9 @@
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
+#include "platform/Print.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "platform/qtprint/QtPrinter.h"
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -49,7 +52,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QHeaderView>
 #include <QTableView>
@@ -166,6 +174,7 @@ TFTvorGP1::TFTvorGP1() {
     resize(800, 760); // five tables on the statement page
     ReadWindowPlacement(*this, Umisteni, {fpState, fpSize, fpLocation});
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    Tiskarna = [] { return dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer()); };
     CekejNaIdent = [](const std::function<bool()>& done) { ShellWaitUntil(done); };
     Otazka = [this](const std::string& title, const std::string& text) {
         return ShellDialogs().MessageDlg(this, title, text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
@@ -852,23 +861,147 @@ QWidget* TFTvorGP1::StatementPage() {
     auto* page = new QWidget(this);
     page->setObjectName("dalsi");
     auto* layout = new QVBoxLayout(page);
-    GridVykaz = new QTableView(page);
+    const std::function<TGpDataObj*()> plan = [this]() -> TGpDataObj* {
+        TUGpDataObj* d = Data();
+        return d ? d->FAgp.get() : nullptr;
+    };
+    ListyVykazu = new QTabWidget(page);
+    ListyVykazu->setObjectName("ListyVykazu");
+    GridVykaz = new QTableView(ListyVykazu);
     GridVykaz->setObjectName("GridVykaz");
     GridVykaz->verticalHeader()->hide();
     GridVykaz->horizontalHeader()->hide();
-    ModelVykaz = new TGpVykazModel(
-        [this]() -> TGpDataObj* {
-            TUGpDataObj* d = Data();
-            return d ? d->FAgp.get() : nullptr;
-        },
-        GridVykaz);
+    ModelVykaz = new TGpVykazModel(plan, GridVykaz);
     GridVykaz->setModel(ModelVykaz);
     GridVykaz->setItemDelegate(new TGpVykazDelegate(GridVykaz));
     GridVykaz->setShowGrid(false); // the delegate draws the form's lines
     GridVykaz->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    layout->addWidget(GridVykaz, 1);
+    ListyVykazu->addTab(GridVykaz, "Data");
+    auto* scroll = new QScrollArea(ListyVykazu);
+    scroll->setObjectName("ScrollNahled");
+    Nahled = new TGpNahled(plan, scroll);
+    Nahled->setObjectName("Nahled");
+    scroll->setWidget(Nahled);
+    ListyVykazu->addTab(scroll, QString::fromUtf8("Náhled"));
+    layout->addWidget(ListyVykazu, 1);
+
+    auto* bar = new QHBoxLayout;
+    BtnTextyVyhl = new QPushButton(QString::fromUtf8("Texty § vyhlášky"), page);
+    BtnTextyVyhl->setObjectName("BtnTextyVyhl");
+    BtnTextyVyhl->setEnabled(false); // the decree texts' editor is not in the program
+    CbxVykaz = new QCheckBox(QString::fromUtf8("Výkaz"), page);
+    CbxVykaz->setObjectName("CbxVykaz");
+    CbxVykaz->setChecked(true);
+    CbxPopiska = new QCheckBox("Popiska", page);
+    CbxPopiska->setObjectName("CbxPopiska");
+    CbxPopiska->setChecked(true);
+    auto* labStr = new QLabel(QString::fromUtf8("Stránka"), page);
+    SeStranka = new QSpinBox(page);
+    SeStranka->setObjectName("SeStranka");
+    SeStranka->setRange(1, 1);
+    LabStranek = new QLabel(page);
+    LabStranek->setObjectName("LabStranek");
+    BtnTisk = new QPushButton("&Tisk", page);
+    BtnTisk->setObjectName("BtnTisk");
+    bar->addWidget(BtnTextyVyhl);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CbxVykaz, CbxPopiska, labStr, SeStranka, LabStranek, BtnTisk})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    const auto naNahledu = [this, labStr] {
+        const bool n = ListyVykazu->currentIndex() == 1;
+        BtnTextyVyhl->setVisible(!n);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{CbxVykaz, CbxPopiska, labStr, SeStranka, LabStranek, BtnTisk})
+            w->setVisible(n);
+        if (n)
+            NahledVykazu();
+    };
+    connect(ListyVykazu, &QTabWidget::currentChanged, this, naNahledu);
+    for (QCheckBox* c : {CbxVykaz, CbxPopiska})
+        connect(c, &QCheckBox::toggled, this, [this] { NahledVykazu(); });
+    connect(SeStranka, &QSpinBox::valueChanged, this, [this](int v) {
+        GPActPg = v - 1;
+        KresliStranku();
+    });
+    connect(BtnTisk, &QPushButton::clicked, this, [this] { TiskVykazu(); });
+    naNahledu();
     return page;
+}
+
+void TFTvorGP1::NahledVykazu() {
+    TUGpDataObj* d = Data();
+    if (!d || ListyVykazu->currentIndex() != 1)
+        return;
+    TGpDataObj& gp = *d->FAgp;
+    try {
+        gp.TiskVykaz = CbxVykaz->isChecked();
+        gp.TiskPopis = CbxPopiska->isChecked();
+        platform::TQtPrinterDevice* prn = Tiskarna ? Tiskarna() : nullptr;
+        gp.PocetStranek(prn ? &prn->Caps() : nullptr);
+        if (GPActPg >= gp.NumPages)
+            GPActPg = 0;
+        {
+            const QSignalBlocker quiet(SeStranka);
+            SeStranka->setRange(1, std::max(gp.NumPages, 1));
+            SeStranka->setValue(GPActPg + 1);
+        }
+        LabStranek->setText(Q(platform::Format("z %d", {gp.NumPages})));
+        BtnTisk->setEnabled(gp.NumPages > 0);
+        KresliStranku();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFTvorGP1::KresliStranku() {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    TGpDataObj& gp = *d->FAgp;
+    if (GPActPg < gp.NumPages)
+        gp.StrankaVykazu(GPActPg);
+    else
+        gp.MF = std::make_unique<platform::TPictureDevice>(gp.OutPar.HSize, gp.OutPar.Vsize);
+    Nahled->Obnov();
+}
+
+void TFTvorGP1::TiskVykazu() {
+    TUGpDataObj* d = Data();
+    if (!d || d->FAgp->NumPages <= 0)
+        return;
+    TGpDataObj& gp = *d->FAgp;
+    platform::TQtPrinterDevice* prn = Tiskarna ? Tiskarna() : nullptr;
+    if (!prn) {
+        Message("Tiskárna není definována");
+        return;
+    }
+    // The preview comes back as it was, also when the job fails.
+    struct TNahledZnovu {
+        TFTvorGP1& w;
+        TGpDataObj& gp;
+        double scale;
+        ~TNahledZnovu() {
+            gp.Scale(scale);
+            w.NahledVykazu();
+        }
+    } znovu{*this, gp, gp.Scale()};
+    gp.Scale(1.0);
+    gp.PocetStranek(&prn->Caps());
+    bool ok = false;
+    try {
+        ok = prn->PaintPages(gp.NumPages, [&gp](int32_t i, QPainter& p) {
+            gp.StrankaVykazu(i);
+            gp.MF->Play(p, QRectF(0, 0, gp.MF->PageWidth(), gp.MF->PageHeight()));
+        });
+    } catch (const std::exception& e) {
+        Message(e.what());
+        return;
+    }
+    if (!ok)
+        Message("Tisk se nezdařil");
 }
 
 void TFTvorGP1::TvorVykaz() {

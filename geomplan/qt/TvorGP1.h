@@ -29,17 +29,24 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QStackedWidget;
+class QTabWidget;
 class QTableView;
 class QToolButton;
 class QWidget;
 
 namespace tarvo {
 
+namespace platform {
+class TQtPrinterDevice;
+}
+
 class TArealObj;
 class TFGpIdentPK;
 class TFillButton;
 class TGpTableModel;
+class TGpNahled;
 class TGpVykazModel;
 struct TLyxMenuItem;
 struct TDPoint;
@@ -153,6 +160,24 @@ public:
     TGpVykazModel* ModelVykaz = nullptr;
     // Builds the statement anew from the plan data with the window's options.
     void TvorVykaz();
+    // The sheets "Data" (the grid) and "Náhled" (the pages), with the page controls of "Náhled".
+    QTabWidget* ListyVykazu = nullptr;
+    QPushButton* BtnTextyVyhl = nullptr; // "Texty § vyhlášky"
+    QCheckBox* CbxVykaz = nullptr;       // "Výkaz"
+    QCheckBox* CbxPopiska = nullptr;     // "Popiska"
+    QSpinBox* SeStranka = nullptr;       // "Stránka"
+    QLabel* LabStranek = nullptr;        // "z %d"
+    QPushButton* BtnTisk = nullptr;      // "&Tisk"
+    TGpNahled* Nahled = nullptr;
+    // The pages for the printer afresh, the current page kept when it is still there, and drawn.
+    void NahledVykazu();
+    // Page GPActPg of the statement into the preview.
+    void KresliStranku();
+    // Every page of the statement on the printer, the preview drawn again afterwards, also on failure.
+    void TiskVykazu();
+    int32_t GPActPg = 0;
+    // The printer the statement is printed on (and paginated for); none: "Tiskárna není definována".
+    std::function<platform::TQtPrinterDevice*()> Tiskarna;
     int32_t HelpContext() const { return 751; }
     QPushButton* BtnZpet = nullptr;
     QPushButton* BtnDalsi = nullptr;

@@ -2,9 +2,12 @@
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
+#include "foundation/JxDevInf.h" // DevInfCtx
 #include "platform/Format.h"
+#include "platform/qtprint/PictureDevice.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPainter>
 #include <QTableView>
 
@@ -170,6 +173,49 @@ void TGpVykazDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const Qt::Alignment align = text || TextovySloupec(col) ? Qt::AlignLeft : Qt::AlignRight;
     p->drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), index.data().toString());
     p->restore();
+}
+
+namespace {
+double MmOf(int32_t pixels, int32_t ppi) {
+    return ppi > 0 ? pixels * 25.4 / ppi : 0;
+}
+} // namespace
+
+TGpNahled::TGpNahled(std::function<TGpDataObj*()> plan, QWidget* parent)
+    : QWidget(parent), FPlan(std::move(plan)) {}
+
+double TGpNahled::Px(double mm) const {
+    return mm * DevInfCtx().ScreenPPIX / 25.4;
+}
+
+QSize TGpNahled::sizeHint() const {
+    const TGpDataObj* gp = FPlan();
+    const TDeviceParam1 o = gp ? gp->OutPar : TDeviceParam1{};
+    return {int(Px(MmOf(o.FWIDTH, o.XPixelsPerInchNom))) + 20,
+            int(Px(MmOf(o.FHEIGHT, o.YPixelsPerInchNom))) + 20};
+}
+
+void TGpNahled::Obnov() {
+    setMinimumSize(sizeHint());
+    update();
+}
+
+void TGpNahled::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    TGpDataObj* gp = FPlan();
+    if (!gp)
+        return;
+    const TDeviceParam1& o = gp->OutPar;
+    const QRectF sheet(10, 10, Px(MmOf(o.FWIDTH, o.XPixelsPerInchNom)),
+                       Px(MmOf(o.FHEIGHT, o.YPixelsPerInchNom)));
+    p.fillRect(sheet, Qt::white);
+    const QRectF area(sheet.left() + Px(MmOf(o.OLeft, o.XPixelsPerInchNom)),
+                      sheet.top() + Px(MmOf(o.OTop, o.YPixelsPerInchNom)), Px(o.HSize), Px(o.Vsize));
+    if (gp->MF && !gp->MF->Empty())
+        gp->MF->Play(p, area);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(area);
 }
 
 } // namespace tarvo

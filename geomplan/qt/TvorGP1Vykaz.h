@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QWidget>
 
 #include <functional>
 
@@ -47,6 +48,24 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The preview sheet "Náhled": the page of the paper with its printable area and the recorded statement page
+// (the plan's MF) drawn there, at the screen's millimetres.
+class TGpNahled : public QWidget {
+public:
+    TGpNahled(std::function<TGpDataObj*()> plan, QWidget* parent);
+    // The sheet's size changed with the printer's page.
+    void Obnov();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // Preview pixels of the millimetres.
+    double Px(double mm) const;
+    std::function<TGpDataObj*()> FPlan;
 };
 
 // The grid's text rows span from their start column to the right edge.

@@ -184,6 +184,19 @@ TEST_F(GridDrawTest, DataRowsRepeatTheTemplateRowBelowTheHeading) {
     EXPECT_EQ(g.DrawDataCols(3, 0, 0, rec), 98 + 50 * 2 + 1);
 }
 
+TEST_F(GridDrawTest, ARecordOfAnotherKindLiesWhereTheFirstTemplateRowsWould) {
+    Lay(1, 3);
+    g.SetHdrRowCount(1);
+    Data(0, 1, 2, 7, "");
+    Data(0, 2, 2, 7, "");
+    g.FGetCellStr = [](int32_t, int32_t r) { return "R" + std::to_string(r); };
+    g.DrawDataRow(1, 2, 0, 0, rec); // the kind-1 template two rows below the first
+    const auto t = Texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0]->Text, "R2") << "the kind's template texts";
+    EXPECT_EQ(t[0]->Rect.Top, 151) << "the third record's place, not one row lower";
+}
+
 TEST_F(GridDrawTest, ADashedLineAlternatesStretchesFromItsStartAndEndsAtItsEnd) {
     Lay(1, 1);
     TAtrBunky a;

@@ -43,6 +43,18 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
     return painter.end();
 }
 
+bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page) {
+    QPainter painter;
+    if (!painter.begin(FPrinter.get()))
+        return false;
+    for (int32_t i = 0; i < Count; ++i) {
+        if (i > 0 && !FPrinter->newPage())
+            return false;
+        Page(i, painter);
+    }
+    return painter.end();
+}
+
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())

@@ -4,8 +4,11 @@
 
 #include "platform/Print.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
+class QPainter;
 class QPrinter;
 
 namespace tarvo::platform {
@@ -16,6 +19,9 @@ public:
     explicit TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dpi = 300);
     ~TQtPrinterDevice() override;
     QPrinter& QtPrinter() { return *FPrinter; }
+    // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
+    // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
+    bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
 
 protected:
     bool OutputPage(const TBitmap& Page) override;

@@ -4,13 +4,16 @@
 #include "platform/Canvas.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace tarvo::platform {
 namespace {
@@ -44,6 +47,30 @@ TEST(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
     char magic[4] = {};
     in.read(magic, 4);
     EXPECT_EQ(std::string(magic, 4), "%PDF");
+    std::remove(f.c_str());
+}
+
+// Pages painted as vectors: one job, a page each, the text kept as text.
+TEST(QtPrinter, PagesPaintedAsVectorsMakeOneDocument) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app(argc, argv);
+    const std::string f = ::testing::TempDir() + "qtprinter_pages.pdf";
+    auto q = std::make_unique<QPrinter>();
+    q->setOutputFormat(QPrinter::PdfFormat);
+    q->setOutputFileName(QString::fromStdString(f));
+    TQtPrinterDevice d(std::move(q), 100);
+    std::vector<int32_t> painted;
+    ASSERT_TRUE(d.PaintPages(2, [&](int32_t i, QPainter& p) {
+        painted.push_back(i);
+        p.drawText(100, 100, QString("page %1").arg(i));
+    }));
+    EXPECT_EQ(painted, (std::vector<int32_t>{0, 1}));
+    std::ifstream in(f, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos) << "no page image";
     std::remove(f.c_str());
 }
 
