@@ -14,6 +14,7 @@
 #include "store/DWorkObj_Polyg.h"
 #include "workdrawing/DWorkGds.h"
 
+#include <cmath>
 #include <utility>
 
 namespace tarvo {
@@ -97,6 +98,48 @@ std::vector<std::string> ProtokolPloch(TUGpDataObj& d) {
 
 std::string ProtokolPlochJmeno(const std::string& drawing) {
     return platform::ChangeFileExt(drawing, "") + "_gpl.txt";
+}
+
+std::vector<TZpresPlocha> ZpresPlochy(TArealObj& a) {
+    std::vector<TZpresPlocha> v;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        v.push_back({a.Rec(i)->Pom1_.ccN, a.Rec(i)->PG});
+    return v;
+}
+
+std::optional<std::vector<std::string>> ZpresneneParcely(TUGpDataObj& d,
+                                                         const std::vector<TZpresPlocha>& pred,
+                                                         const std::vector<TZpresPlocha>& po,
+                                                         int32_t& rozdilu) {
+    rozdilu = 0;
+    if (pred.size() != po.size())
+        return std::nullopt;
+    std::vector<std::string> out{"Katuze;ParCis;PloDB;Graf ISKN;Graf Zpres;Rozdil"};
+    double sum[3] = {};
+    for (size_t i = 0; i < pred.size(); ++i) {
+        const TZpresPlocha& a = pred[i];
+        const TZpresPlocha& b = po[i];
+        if (!(a.cc == b.cc) || std::fabs(a.Plocha - b.Plocha) <= 0.005)
+            continue;
+        const int32_t k = d.GplKn->FindCislo(a.cc);
+        const int32_t ploUz = k >= 0 ? d.GplKn->Rec(k).PloUz : 0;
+        int32_t ku = 0;
+        uint8_t dil = 0, typ = 0;
+        const std::string text = NParCisToStrParts(a.cc, ku, dil, typ);
+        const double rozdil = a.Plocha - b.Plocha;
+        out.push_back(platform::Format("%d;%s;%d;%0.2f;%0.2f;%0.2f",
+                                       {NParCisToVfkA(a.cc).KU, text, ploUz, a.Plocha, b.Plocha, rozdil}));
+        sum[0] += a.Plocha;
+        sum[1] += b.Plocha;
+        sum[2] += rozdil;
+        ++rozdilu;
+    }
+    out.push_back(platform::Format(";Soucty;;%0.2f;%0.2f;%0.2f", {sum[0], sum[1], sum[2]}));
+    return out;
+}
+
+std::string ZpresneneJmeno(const std::string& drawing) {
+    return platform::ChangeFileExt(drawing, "") + "_zpres.csv";
 }
 
 } // namespace tarvo

@@ -15,6 +15,7 @@
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
 #include "foundation/qt/QtLoops.h"      // ExecMenu
 #include "geomplan/DBgrType.h"
+#include "geomplan/GpGroma.h"
 #include "geomplan/GpIdentPK.h" // VybranyCentroid
 #include "geomplan/GpSeznamy.h"
 #include "geomplan/GpVykaz.h"
@@ -152,9 +153,15 @@ TFTvorGP1::TFTvorGP1() {
     menu->addSeparator();
     ActTiskPloch = menu->addAction(QString::fromUtf8("Tisk ploch"), this, [this] { TiskPloch(); });
     ActTiskPloch->setToolTip(QString::fromUtf8("Tisk protokolu výpočtu výměr"));
-    // The other list and the export of the plan are not in the program: present, disabled.
-    for (const char* c : {"Zpřesněné parcely", "Do Gromy"})
-        menu->addAction(QString::fromUtf8(c))->setEnabled(false);
+    ActZpresnene =
+        menu->addAction(QString::fromUtf8("Zpřesněné parcely"), this, [this] { ZpresneneParcely(); });
+    // Only a drawing whose old parcels were refined has the list to write.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        TUGpDataObj* d = Data();
+        ActZpresnene->setEnabled(d && d->PloKn && d->PloKn->ByloZpres);
+    });
+    ActDoGromy = menu->addAction(QString::fromUtf8("Do Gromy"), this, [this] { DoGromy(); });
+    ActDoGromy->setToolTip(QString::fromUtf8("Export podkladů pro Gromu"));
     BtnFunkce->setMenu(menu);
     BtnZpet = new QPushButton(QString::fromUtf8("< Zpět"), this);
     BtnZpet->setObjectName("BtnZpet");
@@ -737,6 +744,58 @@ void TFTvorGP1::VybraneDoCsv() {
         return;
     try {
         ZapisDotcene(*d, Zaskrtnute(CheckListKN), Zaskrtnute(CheckListPk), DotceneCsv());
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFTvorGP1::ZpresneneParcely() {
+    TUGpDataObj* d = Data();
+    TAbstractRepos* r = FGdsP ? FGdsP->Repos() : nullptr;
+    if (!d || !r)
+        return;
+    // The plan's active list is its own again afterwards, also on failure.
+    struct TAktivni {
+        TUGpDataObj& d;
+        TArealObj* a;
+        ~TAktivni() { d.ActPl = a; }
+    } aktivni{*d, d->ActPl};
+    try {
+        std::unique_ptr<TArealObj> pred = std::make_unique<TArealObj>(r, 100, 4, 0, 1);
+        std::unique_ptr<TArealObj> po = std::make_unique<TArealObj>(r, 100, 4, 0, 1);
+        std::string soubor;
+        int32_t rozdilu = 0;
+        if (d->Plochuj(pred, 2, false, 63, 0) > 0 && r->CislaPlochGP(*pred, 2, false) >= 0 &&
+            d->Plochuj(po, 21, false, 63, 0) > 0 && r->CislaPlochGP(*po, 21, false) >= 0) {
+            const std::optional<std::vector<std::string>> lines =
+                tarvo::ZpresneneParcely(*d, ZpresPlochy(*pred), ZpresPlochy(*po), rozdilu);
+            if (!lines) {
+                Message("Počet ploch před a po zpřesnění se liší! Chybná kresba!");
+            } else {
+                soubor = ZpresneneJmeno(FGdsP->SourceName());
+                WriteTextFile(soubor, [&](TxFile& out) {
+                    for (const std::string& line : *lines)
+                        out.Writeln(line);
+                });
+            }
+        }
+        Message(platform::Format("%sPočet rozdílů: %d ",
+                                 {soubor.empty() ? std::string() : "Soubor: " + soubor + "\r", rozdilu}));
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFTvorGP1::DoGromy() {
+    TUGpDataObj* d = Data();
+    if (!d || !FGdsP)
+        return;
+    try {
+        const std::vector<std::string> lines = tarvo::DoGromy(*d);
+        WriteTextFile(GromaJmeno(FGdsP->SourceName()), [&](TxFile& out) {
+            for (const std::string& line : lines)
+                out.Writeln(line);
+        });
     } catch (const std::exception& e) {
         Message(e.what());
     }

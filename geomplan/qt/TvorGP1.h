@@ -150,6 +150,13 @@ public:
     // "Tisk ploch": the area protocol of the plan's parcels and parts beside the drawing ("_gpl.txt").
     QAction* ActTiskPloch = nullptr;
     void TiskPloch();
+    // "Zpřesněné parcely": the drawing's parcels whose area its refinement changed, beside the drawing
+    // ("_zpres.csv"); the number written is shown.
+    QAction* ActZpresnene = nullptr;
+    void ZpresneneParcely();
+    // "Do Gromy": the plan's parcels and parts for Groma beside the drawing ("_Groma.gp").
+    QAction* ActDoGromy = nullptr;
+    void DoGromy();
     // "Vybrané do CSV" (the parcel page): the checked candidates into the list of affected parcels beside
     // the drawing, whose name its hint shows.
     QPushButton* BtnVybraneCsv = nullptr;

@@ -1,6 +1,9 @@
 // The statement of areas built from hand-made plans: the rows of whole, cancelled and divided parcels,
-// the area fields, the regulation texts and the part areas too large for the stored row.
+// the area fields, the regulation texts and the part areas too large for the stored row; and the Groma
+// file and the refined list of such plans.
 #include "geomplan/GpVykaz.h"
+#include "geomplan/GpGroma.h"
+#include "geomplan/GpSeznamy.h"
 
 #include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +228,100 @@ TEST_F(GpVykazTest, NoOlderRegisterBlockIsWrittenWithoutItsParcels) {
     O->PkStav = true;
     O->nPK = 1; // counted, but no parcel of the older register was collected
     EXPECT_EQ(Radky(Stav(), {0, 5}), bez);
+}
+
+// The Groma file of hand-made plans: the settings of the title block, part numbers and the older register.
+class GpGromaTest : public GpVykazTest {
+protected:
+    std::vector<std::string> Sekce(const std::string& name) {
+        const std::vector<std::string> all = DoGromy(*O);
+        std::vector<std::string> lines;
+        auto i = std::find(all.begin(), all.end(), "[" + name + "]");
+        for (++i; i < all.end() && !i->empty(); ++i)
+            lines.push_back(*i);
+        return lines;
+    }
+    std::string Klic(const std::string& key) {
+        for (const std::string& l : DoGromy(*O))
+            if (l.rfind(key + "=", 0) == 0)
+                return l;
+        return "<none>";
+    }
+};
+
+TEST_F(GpGromaTest, TheTitleBlockGivesTheSettingsAndAnEasementPlanItsFlag) {
+    TGpPopiska4& g = O->FAgp->GP;
+    g.pro.Pro1.Assign(Utf8ToAnsi("  rozdělení"));
+    g.pro.Pro2.Assign("pozemku  ");
+    g.Zhot[0].Assign("  Geodet");
+    g.Zhot[1].Assign("s.r.o.");
+    O->FAgp->ZPMZ.CisloKU = 693936;
+    O->FAgp->ZPMZ.SourSystem = 3;
+    EXPECT_EQ(Klic("Nazev"), "Nazev=rozdělení pozemku");
+    EXPECT_EQ(Klic("Zhotovil"), "Zhotovil=\"Geodet s.r.o.\"");
+    EXPECT_EQ(Klic("CilsoKu"), "CilsoKu=693936");
+    EXPECT_EQ(Klic("SourSystem"), "SourSystem=1");
+    EXPECT_EQ(Klic("VecneBremeno"), "VecneBremeno=0");
+    O->FAgp->GpSpecial = 1;
+    EXPECT_EQ(Klic("VecneBremeno"), "VecneBremeno=1");
+}
+
+TEST_F(GpGromaTest, PartNumbersFollowTheirOwnParcelsInTheCadastresParts) {
+    Parcela(*O->GplKn, MakeNParCis(0, 693936, 0, 0, 2, 0, 10, 2), 100);
+    Parcela(*O->GplKnN, MakeNParCis(0, 693936, 0, 0, 3, 1, 10, 2), 100);
+    Dil(O->GplKn->Rec(0).ci2.ccN, 0, O->GplKnN->Rec(0).ci2.ccN, 0, 99.6, 100);
+    O->UrciRadky();
+    const std::vector<std::string> kn = Sekce("KN");
+    ASSERT_EQ(kn.size(), 1u);
+    EXPECT_EQ(kn[0].substr(0, kn[0].find(",PART")), "OLDPARC=10D2,NEWPARC=10/1D3");
+    EXPECT_NE(kn[0].find("AREA1=100,"), std::string::npos) << kn[0];
+}
+
+TEST_F(GpGromaTest, AKeptOlderRegisterParcelPassingPartsToTwoNewParcelsIsListedOnce) {
+    const TNParCisRec pk = MakeNParCis(0, 693936, 4, 0, 0, 0, 77, 2);
+    Parcela(*O->GplKn, Cislo(10), 100);
+    Parcela(*O->GplKnN, Cislo(10, 1), 60);
+    Parcela(*O->GplKnN, Cislo(10, 2), 40);
+    Parcela(*O->GplPk, pk, 100);
+    Parcela(*O->GplPkN, pk, 100);
+    Dil(Cislo(10), 0, Cislo(10, 1), 0, 60.2, 60);
+    Dil(Cislo(10), 0, Cislo(10, 2), 1, 39.8, 40);
+    for (int32_t i = 0; i < 2; ++i) {
+        TDilPlochGPN d = PartAt(O->dily, i);
+        d.ciPk.ccN = pk;
+        d.ciPk.ind = 0;
+        SetPartAt(O->dily, i, d);
+    }
+    O->UrciRadky();
+    EXPECT_EQ(Sekce("DPE"),
+              (std::vector<std::string>{
+                  "PARC=77,AREA=100,LVNUM=0,ORIGIN=PK,CORR=,NOADJ=,INCOMPL=0,DISAPPEAR=2,PARID=\"\""}));
+    const std::string tail = ",DPEPART=,AREA1=%,DETTYPE1=\"\",AREA2=,DETTYPE2=\"\",MAPSHEET=\"\",ADJ=2";
+    const auto line = [&](const std::string& head, const char* area) {
+        std::string t = tail;
+        return head + t.replace(t.find('%'), 1, area);
+    };
+    EXPECT_EQ(Sekce("DPEParts"),
+              (std::vector<std::string>{line("OLDPARC=,NEWPARC=,NEWPART=,DPEPARC=77", ""),
+                                        line("OLDPARC=10,NEWPARC=10/1,NEWPART=,DPEPARC=77", "60"),
+                                        line("OLDPARC=10,NEWPARC=10/2,NEWPART=,DPEPARC=77", "40")}));
+}
+
+TEST_F(GpVykazTest, TheRefinedListHoldsTheParcelsWhoseAreaChangedByMoreThanAHalfHundredth) {
+    Parcela(*O->GplKn, Cislo(45), 120);
+    const std::vector<TZpresPlocha> pred = {{Cislo(44), 120.004}, {Cislo(45), 120.01}, {Cislo(46), 80}};
+    const std::vector<TZpresPlocha> po = {{Cislo(44), 120.000}, {Cislo(45), 120.00}, {Cislo(47), 70}};
+    int32_t rozdilu = -1;
+    const auto lines = ZpresneneParcely(*O, pred, po, rozdilu);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines,
+              (std::vector<std::string>{"Katuze;ParCis;PloDB;Graf ISKN;Graf Zpres;Rozdil",
+                                        "693936;45;120;120.01;120.00;0.01", ";Soucty;;120.01;120.00;0.01"}))
+        << "44 differs too little, 46 and 47 are not the same parcel";
+    EXPECT_EQ(rozdilu, 1);
+    EXPECT_FALSE(ZpresneneParcely(*O, pred, {po[0], po[1]}, rozdilu)) << "a faulty drawing";
+    EXPECT_EQ(rozdilu, 0);
+    EXPECT_EQ(ZpresneneJmeno("/a/b/K.QYD2"), "/a/b/K_zpres.csv");
 }
 
 } // namespace

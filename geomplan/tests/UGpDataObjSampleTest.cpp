@@ -6,6 +6,8 @@
 #include "cadastre/db/DmKnA.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
+#include "cadastre/register/LyxDm.h"
+#include "geomplan/GpGroma.h"
 #include "geomplan/GpIdentPK.h"
 #include "geomplan/GpVykaz.h"
 #include "store/DWorkObj.h"
@@ -36,11 +38,11 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
     EXPECT_TRUE(o.JeTestMdb) << "a new plan on a drawing with its database checks against it";
     const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 1, 63, false, 0);
     EXPECT_GT(k.size(), 100u);
-    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const TGpKandidat& c) {
-                  return c.Text.find("MDB=?") != std::string::npos;
-              }),
+    EXPECT_EQ(std::count_if(k.begin(), k.end(),
+                            [](const TGpKandidat& c) { return c.Text.find("MDB=?") != std::string::npos; }),
               0);
-    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const TGpKandidat& c) { return c.Text == "  1444.000"; }), 1);
+    EXPECT_EQ(std::count_if(k.begin(), k.end(), [](const TGpKandidat& c) { return c.Text == "  1444.000"; }),
+              1);
 
     // Parcel 1444 chosen: its registered area, land kind and title deed from the work database.
     const TGpKandidat* p1444 = Find(k, "  1444.000");
@@ -228,7 +230,8 @@ TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
     r.StartObjekty(NoLimits(), true, r.wSt);
     while (r.NextObjekt(r.wSt)) {
         TElemObj& e = *r.wSt.ActObj;
-        if (e.nVertex() == 2 && e.GetLXY(0) == GpSample1444::WestFrom && e.GetLXY(1) == GpSample1444::WestTo) {
+        if (e.nVertex() == 2 && e.GetLXY(0) == GpSample1444::WestFrom &&
+            e.GetLXY(1) == GpSample1444::WestTo) {
             e.SetIdfEl(rusena);
             r.SaveElement(e, false);
             ++cancelled;
@@ -269,6 +272,97 @@ TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
     o.VypocetVymer0();
     EXPECT_EQ(PartAt(o.dily, 0).pDilUz + PartAt(o.dily, 1).pDilUz, o.GplKn->SumPlUz)
         << "the registered areas of both";
+}
+
+TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndParts) {
+    Divide1444();
+    if (HasFatalFailure())
+        return;
+    TUGpDataObj o;
+    o.SetGds(G.get());
+    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    const TGpKandidat* p1444 = Find(k, "  1444.000 *");
+    ASSERT_TRUE(p1444);
+    o.PloKn->Rec(p1444->Obj)->PloStat = 1;
+    o.ListKN = {p1444->Obj};
+    o.StartDily();
+    o.StareKN();
+    o.NoveKN();
+    o.NoveDily();
+    ASSERT_EQ(o.dily.Count(), 2);
+    // The kinds as the tables' pop-ups set them; 1444/1 of a graphic area, 1444/2 of coordinates.
+    o.GplKn->Rec(0).ci2.DRUPOZ = 2;
+    o.GplKnN->Rec(0).ci2.DRUPOZ = 13;
+    o.GplKnN->Rec(1).ci2.DRUPOZ = 14;
+    o.GplKnN->Rec(0).kval = 0;
+    o.GplKnN->Rec(1).kval = 2;
+    const std::string orna = DmLyx().DruPoz_Nazev(2); // the code lists' name
+    std::vector<std::string> expected = {
+        "[Header]", "Application=Groma", "Module=GP", "File=ParcList", "FileVersion=1",
+        "",         "[Settings]",        "Nazev=",    "Zhotovil=\"\""};
+    for (const char* l : {"Cislo=",
+                          "Okres=",
+                          "Obec=",
+                          "Ku=",
+                          "CilsoKu=1",
+                          "NazevKu=",
+                          "CisloZpmz=0",
+                          "Ml=",
+                          "Hranice=",
+                          "Pristroj=",
+                          "Zameril=",
+                          "ZamerilDatum=",
+                          "Vypocetl=",
+                          "VypocetlDatum=",
+                          "Overil=",
+                          "OverilDatum=",
+                          "OverilCislo=",
+                          "Potvrdil=",
+                          "PotvrdilDatum=",
+                          "PotvrdilCislo=",
+                          "DuvodZmeny=",
+                          "Objednatel=",
+                          "Nadpis=0",
+                          "SourSystem=0",
+                          "TypMapy=1",
+                          "KodKvality=3",
+                          "SingleOwner=0",
+                          "VecneBremeno=0",
+                          "CorrectOldStateSum=0",
+                          "KnInBrackets=0",
+                          "CorrectOldStateSumParagraph=",
+                          "ReportCorrectOldStateSum=1",
+                          "ReportMergeDpeParcs=1",
+                          "ReportOwnersManualId=0",
+                          "BpejAdjust=1",
+                          "CorrectInComparison=0",
+                          "CorrectInComparisonParagraph=",
+                          "",
+                          "[MapSheets]",
+                          "TYPE=KN,NAME=\"\",SCALE=1000,SD=0.00,SV=0.00,P=0.00",
+                          "TYPE=DPE,NAME=\"\",SCALE=2880,SD=0.00,SV=0.00,P=0.00",
+                          "",
+                          "[OldState]"})
+        expected.emplace_back(l);
+    expected.push_back("PARC=1444,AREA=1545,QUALITY=\"0 - graficky\",PARCTYPE=\"" + orna +
+                       "\",USAGE=\"\",LVNUM=319,PARID=\"\",CORR=0,DISAPPEAR=2");
+    for (const char* l :
+         {"", "[NewState]",
+          "PARC=1444/1,AREA=0,DETTYPE=\"0 - graficky\",PARCTYPE=\"zast. "
+          "plocha\",USAGE=\"\",NOADJ=0,NEWOWNER=\"\"",
+          "PARC=1444/2,AREA=658,DETTYPE=\"2 - S-JTSK\",PARCTYPE=\"ostatní "
+          "plochy\",USAGE=\"\",NOADJ=0,NEWOWNER=\"\"",
+          "", "[KN]",
+          "OLDPARC=1444,NEWPARC=1444/1,PART=,AREA1=888,DETTYPE1=\"0 - graficky\",AREA2=888,DETTYPE2=\"0 - "
+          "graficky\",MAPSHEET=\"\",ADJ=2",
+          "OLDPARC=1444,NEWPARC=1444/2,PART=,AREA1=658,DETTYPE1=\"2 - S-JTSK\",AREA2=658,DETTYPE2=\"0 - "
+          "graficky\",MAPSHEET=\"\",ADJ=2",
+          "", "[DPE]", "", "[DPEParts]", "", "[Texts]"})
+        expected.emplace_back(l);
+    const std::vector<std::string> lines = DoGromy(o);
+    for (size_t i = 0; i < std::max(lines.size(), expected.size()); ++i)
+        EXPECT_EQ(i < lines.size() ? lines[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
+            << "line " << i + 1;
 }
 
 } // namespace
