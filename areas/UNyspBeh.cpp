@@ -108,7 +108,7 @@ void TNyspaBeh::Zaznamy(TArealObj& P) {
     }
 }
 
-void TNyspaBeh::Vykres(int32_t typPloch) {
+void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     G.clear();
     Nalezy.clear();
     PloVypln = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TTypPlochy(typPloch));
@@ -140,8 +140,10 @@ void TNyspaBeh::Vykres(int32_t typPloch) {
     Nalezy.push_back(Format("Parcelní čísla mimo parcely    : %d", {int32_t(mimo.size())}));
     Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
     Zaznamy(*kn);
-    std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true, typPloch);
-    Zaznamy(*pk);
+    if (predchozi) {
+        std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true, typPloch);
+        Zaznamy(*pk);
+    }
     std::stable_sort(G.begin(), G.end(),
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
     KuList.clear();

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "areas/UNyspComp.h"
+#include "workdrawing/DWorkGds_Hromad.h" // TSymbolPlace
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -20,7 +22,13 @@ class TDbConnection;
 
 class TAbstractRepos;
 class TArealObj;
+class TGdsPoly;
 class TPlochy1;
+
+// The symbol the code lists and the drawing's catalogue prescribe for a database record (its land type
+// and use); code 0 of land type 2 is "301", of land type 13 without use "402". The code lists are read
+// first; "Nenalezeny číselníky ISKN" when they are missing.
+TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
 
 class TNyspaBeh {
 public:
@@ -31,8 +39,10 @@ public:
 
     // The drawing side for the area kind: the areas of the current-state boundaries (mask 63) and of the
     // former-state ones (64), numbered; a "G" record per numbered area (its copy, hidden, in PloVypln),
-    // sorted by the key; the findings of the current state.
-    void Vykres(int32_t typPloch);
+    // sorted by the key; the findings of the current state. Without predchozi the current state only.
+    void Vykres(int32_t typPloch, bool predchozi = true);
+    // The territories of the drawing's parcel numbers, else the drawing's own territory ku.
+    void UzemiCentroidu(int32_t ku);
     // The database side: the parcels of the work database in their current state in the drawing's
     // territories, the ownership sheet of each from the title-deed table when there is one; sorted by the
     // key.
@@ -42,6 +52,13 @@ public:
     // The areas of the table's rows shown in their colour when their rounded deviation is in the range,
     // the others hidden; the number shown.
     int32_t Obarvi(const platform::TDataSet& table, const TNyspaErrFill& f);
+
+    // The land-use symbols of the database parcels placed in the drawing, each where the role lets it:
+    // at every parcel-number centroid of a number found in the database (N read), or beside the number
+    // inside each area whose symbol differs (G and N read, area kind 1). The count placed; every view
+    // is redrawn when one was.
+    int32_t ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role);
+    int32_t ZnackyDoPloch(TGdsPoly& qyd, int32_t role);
 
     std::vector<TNyspaRec_> G, N, Merged;
     TNyspaSums Sums;
@@ -55,6 +72,7 @@ public:
 
 private:
     void Zaznamy(TArealObj& P);
+    int32_t Pridej(const std::vector<std::pair<int32_t, TSymbolPlace>>& znacky);
     TAbstractRepos& FRepos;
     std::unique_ptr<TPlochy1> FPlochy;
 };

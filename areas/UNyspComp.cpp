@@ -1,6 +1,7 @@
 #include "areas/UNyspComp.h"
 
-#include "foundation/DMath.h" // RoundInt
+#include "cadastre/register/LyxDm.h" // NemVyuzDbf
+#include "foundation/DMath.h"           // RoundInt
 #include "platform/DataSet.h"
 #include "foundation/DSysUtil_Parcels.h" // ParcTypeToZdpSk
 #include "platform/Db.h"                 // QuoteDbName
@@ -12,6 +13,7 @@
 #include "pointlists/DGseRoot.h" // MezniOdchylkaVymery
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -132,6 +134,25 @@ namespace {
 
 // Each compared parcel of a merged sequence: the last record before a database run (the drawing's) and the
 // run's last record (the database's); none for a placeholder.
+struct TNyspaCol {
+    const char* Name;
+    platform::TFieldType Type;
+    const char* Label;
+    const char* Format;
+    int32_t Size = 1; // of a string
+};
+
+template <size_t N> void DefineTable(platform::TDataSet& t, const TNyspaCol (&cols)[N]) {
+    t.FieldDefs.clear();
+    for (const TNyspaCol& c : cols) {
+        platform::TFieldDef d{c.Name, c.Type, c.Type == platform::TFieldType::ftString ? c.Size : 0};
+        d.DisplayLabel = c.Label;
+        d.DisplayFormat = c.Format;
+        t.FieldDefs.push_back(d);
+    }
+    t.CreateDataSet();
+}
+
 template <class F> void ForEachPair(const std::vector<TNyspaRec_>& merged, F f) {
     for (size_t i = 0; i < merged.size();) {
         const TNyspaRec_* g = nullptr;
@@ -175,13 +196,7 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
         cKatuzePuv,
         cArealInd
     };
-    struct TCol {
-        const char* Name;
-        TFieldType Type;
-        const char* Label;
-        const char* Format;
-    };
-    static const TCol cols[] = {
+    static const TNyspaCol cols[] = {
         {"Typ", TFieldType::ftInteger, "", ""},
         {"KATUZE", TFieldType::ftInteger, "", ""},
         {"ParSkup", TFieldType::ftInteger, "SK", ""},
@@ -206,14 +221,7 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
         {"KATUZE_PUV", TFieldType::ftInteger, "Katuze_P", ""},
         {"AREALIND", TFieldType::ftInteger, "", ""},
     };
-    t.FieldDefs.clear();
-    for (const TCol& c : cols) {
-        platform::TFieldDef d{c.Name, c.Type, c.Type == TFieldType::ftString ? 1 : 0};
-        d.DisplayLabel = c.Label;
-        d.DisplayFormat = c.Format;
-        t.FieldDefs.push_back(d);
-    }
-    t.CreateDataSet();
+    DefineTable(t, cols);
     ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
         const bool real[2] = {g != nullptr, n != nullptr};
         const int32_t r = t.Append();
@@ -425,7 +433,8 @@ std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil
            "PARSKUP,PARCIS,PARPOD" + (hasPardil ? ",PARDIL" : "");
 }
 
-std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku) {
+std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku,
+                                        bool vyuziti) {
     const std::string file = NyspaDbfTable(folder, name);
     platform::TDbfFolderDb dbf(folder);
     const std::string table = platform::ChangeFileExt(platform::ExtractFileName(file), "");
@@ -477,6 +486,8 @@ std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::st
         r.UMIST = uint8_t(cislo("UMIST"));
         r.POM = uint8_t(cislo("POM"));
         r.PPOLVZ = cislo("PPOLVZ");
+        if (vyuziti && cols.count("PPOLVZ"))
+            r.NEMVYUZ = uint16_t(TDmLyx::NemVyuzDbf(r.DRUHPOZ, r.NEMVYUZ));
         out.push_back(r);
     }
     SortNyspa(out);
@@ -488,6 +499,129 @@ void SortNyspa(std::vector<TNyspaRec_>& records) {
         const int32_t c = CompNyspaKey(a, b);
         return c != 0 ? c < 0 : a.ParDil < b.ParDil;
     });
+}
+
+std::string NyspaKodZnaku(int32_t kod) {
+    return Format("%0.2f", {kod / 100.0});
+}
+
+bool NyspaRoleZnaku(int32_t role, int32_t kod) {
+    switch (role) {
+    case -1:
+        return kod != 301;
+    case 0:
+        return true;
+    case 5:
+        return kod == 319 || kod == 402;
+    default:
+        return kod == role;
+    }
+}
+
+bool NyspaZnakJiny(const TNyspaZnak& ocekavany, int32_t idfG, int32_t kodG, int32_t role) {
+    if (ocekavany.Idf == idfG)
+        return false;
+    return !(ocekavany.Kod == 402 && kodG == 404) && !(ocekavany.Kod == 301 && role == 0);
+}
+
+std::vector<TNyspaZnkPar> NyspaZnkPary(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n) {
+    std::vector<TNyspaZnkPar> out;
+    const auto end = [](const std::vector<TNyspaRec_>& side, size_t i) {
+        size_t k = i;
+        while (k < side.size() && CompNyspaKey(side[k], side[i]) == 0)
+            ++k;
+        return k;
+    };
+    size_t i = 0, j = 0;
+    while (i < g.size() || j < n.size()) {
+        const int32_t c = i == g.size() ? 1 : j == n.size() ? -1 : CompNyspaKey(g[i], n[j]);
+        TNyspaZnkPar p;
+        if (c <= 0) {
+            const size_t e = end(g, i);
+            p.G = &g[i];
+            for (; i < e; ++i)
+                p.VymG += g[i].VymeraD;
+        }
+        if (c >= 0) {
+            const size_t e = end(n, j);
+            if (n[j].ParSkup0 < 3) {
+                p.N = &n[j];
+                p.VymN = p.VymN0 = n[j].VymeraI;
+                for (size_t k = j + 1; k < e; ++k)
+                    if (n[k].ParDil == 0)
+                        p.VymN += n[k].VymeraI;
+            }
+            j = e;
+        }
+        if (p.G || p.N)
+            out.push_back(p);
+    }
+    return out;
+}
+
+void NyspaZnkTabulka(const std::vector<TNyspaZnkPar>& pary, const TNyspaOcekavany& ocekavany,
+                     const TNyspaKodG& kodZnaku, int32_t role, platform::TDataSet& t) {
+    using platform::TFieldType;
+    enum : int32_t { cTyp, cParSkup, cParCis, cParPod, cDruh, cVyuz, cZnD, cZnG, cVymG, cVymN, cVymOdch, cY, cX, cLV };
+    static const TNyspaCol cols[] = {
+        {"Typ", TFieldType::ftInteger, "", ""},       {"ParSkup", TFieldType::ftInteger, "SK", ""},
+        {"ParCis", TFieldType::ftInteger, "Číslo", ""}, {"PARPOD", TFieldType::ftInteger, "Podl.", ""},
+        {"DRUH", TFieldType::ftInteger, "", ""},      {"VYUZ", TFieldType::ftInteger, "", ""},
+        {"ZnD", TFieldType::ftString, "", "", 8},     {"ZnG", TFieldType::ftString, "", "", 8},
+        {"VymG", TFieldType::ftFloat, "", "0.00"},    {"VymN", TFieldType::ftFloat, "", "0"},
+        {"VymOdch", TFieldType::ftFloat, "Odch.", "0.00"}, {"Y", TFieldType::ftInteger, "", ""},
+        {"X", TFieldType::ftInteger, "", ""},         {"LV", TFieldType::ftInteger, "", ""},
+    };
+    DefineTable(t, cols);
+    using TRow = std::vector<platform::TFieldValue>;
+    std::vector<TRow> rows;
+    for (const TNyspaZnkPar& p : pary) {
+        TRow row(std::size(cols));
+        const TNyspaRec_& key = p.G ? *p.G : *p.N;
+        row[cParSkup] = int32_t(key.ParSkup0), row[cParCis] = int32_t(key.ParCis), row[cParPod] = int32_t(key.ParPod);
+        const int32_t idfG = p.G ? p.G->NEMVYUZ : 0;
+        const int32_t kodG = idfG > 0 ? kodZnaku(idfG) : 0;
+        if (p.G) {
+            if (idfG > 0 && kodG > 0)
+                row[cZnG] = NyspaKodZnaku(kodG);
+            row[cVymG] = p.VymG;
+            const TLPoint def = p.G->DefB; // a copy: the record is packed
+            row[cY] = int32_t(def.X), row[cX] = int32_t(def.Y);
+        }
+        int32_t typ = 1;
+        if (p.N) {
+            const TNyspaZnak z = ocekavany(*p.N);
+            row[cDruh] = int32_t(p.N->DRUHPOZ), row[cVyuz] = int32_t(p.N->NEMVYUZ);
+            if (z.Chyba)
+                row[cZnD] = std::string("CHYBA");
+            else if (z.Kod > 0)
+                row[cZnD] = NyspaKodZnaku(z.Kod);
+            row[cVymN] = double(p.VymN), row[cLV] = int32_t(p.N->LVCIS);
+            typ = 2;
+            if (p.G) {
+                const bool vymera = p.VymN0 != RoundInt(p.VymG);
+                const bool znak = NyspaZnakJiny(z, idfG, kodG, role);
+                if (!vymera && !znak)
+                    continue;
+                typ = znak ? (vymera ? 4 : 3) : 5;
+                if (const double d = p.VymN - p.VymG; std::fabs(d) >= 0.5)
+                    row[cVymOdch] = d;
+            }
+        }
+        row[cTyp] = typ;
+        rows.push_back(std::move(row));
+    }
+    const auto key = [](const TRow& r) {
+        return std::array<int32_t, 4>{std::get<int32_t>(r[cTyp]), std::get<int32_t>(r[cParSkup]),
+                                      std::get<int32_t>(r[cParCis]), std::get<int32_t>(r[cParPod])};
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const TRow& a, const TRow& b) { return key(a) < key(b); });
+    for (TRow& row : rows) {
+        const int32_t r = t.Append();
+        for (int32_t c = 0; c < int32_t(row.size()); ++c)
+            if (!std::holds_alternative<std::monostate>(row[size_t(c)]))
+                t.SetValue(r, c, std::move(row[size_t(c)]));
+    }
 }
 
 } // namespace tarvo

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,46 @@ std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil
 // The database side from that table: an "N" record per row, a missing column 0 (MAPA empty, at most 5
 // characters kept), a territory 0 the drawing's ku, the source and numbering kinds from PARSKUP; sorted by
 // the key, the parts of a parcel in their order.
-std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku);
+// With vyuziti, a table of the older register (a PPOLVZ column) has its land use converted from its culture
+// and use.
+std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku,
+                                        bool vyuziti = false);
 // By the key, a parcel's parts (the whole parcel, part 0, first) in their order.
 void SortNyspa(std::vector<TNyspaRec_>& records);
+
+// The land-use symbol a database parcel prescribes: its feature in the drawing's catalogue (0 none) and its
+// code; Chyba when the code lists cannot resolve the land type and use.
+struct TNyspaZnak {
+    int32_t Idf = 0, Kod = 0;
+    bool Chyba = false;
+};
+// The code as shown: divided by 100 with two decimals ("3.01").
+std::string NyspaKodZnaku(int32_t kod);
+// Whether the role lets a symbol of the code be placed: -1 all but 301, 0 all, 5 only 319 and 402, any
+// other value only that code.
+bool NyspaRoleZnaku(int32_t role, int32_t kod);
+// Whether the drawing's symbol (feature, code) differs from the prescribed one: 402 prescribed with 404
+// drawn is none, nor, with role 0, a prescribed 301.
+bool NyspaZnakJiny(const TNyspaZnak& ocekavany, int32_t idfG, int32_t kodG, int32_t role);
+
+// A parcel group of the symbol test: the drawing group's first record and summed area, the database
+// group's first record, its area (the first record's and every further whole parcel's) and the first
+// record's; a side missing is null. Database groups of type code 3 or more are left out.
+struct TNyspaZnkPar {
+    const TNyspaRec_* G = nullptr;
+    const TNyspaRec_* N = nullptr;
+    double VymG = 0;
+    int32_t VymN = 0, VymN0 = 0;
+};
+std::vector<TNyspaZnkPar> NyspaZnkPary(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n);
+// The result table of the symbol test, ordered by Typ, ParSkup, ParCis, PARPOD: Typ (1 drawing only, 2
+// database only, 3 symbol differs, 4 symbol and area, 5 area), ParSkup "SK", ParCis "Číslo", PARPOD
+// "Podl.", DRUH, VYUZ, ZnD ("CHYBA" unresolved, empty none), ZnG, VymG "0.00", VymN "0", VymOdch "Odch."
+// "0.00" (empty below 0.5), Y, X, LV; parcels of both sides only when something differs. ocekavany gives
+// a database record's symbol, kodG the code of a drawing feature.
+using TNyspaOcekavany = std::function<TNyspaZnak(const TNyspaRec_& n)>;
+using TNyspaKodG = std::function<int32_t(int32_t idf)>;
+void NyspaZnkTabulka(const std::vector<TNyspaZnkPar>& pary, const TNyspaOcekavany& ocekavany,
+                     const TNyspaKodG& kodG, int32_t role, platform::TDataSet& table);
 
 } // namespace tarvo

@@ -24,6 +24,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 #include "workdrawing/DWorkGds_Msg.h"    // GDM_REDRAWALL, GDM_VIEWEVENT
+#include "workdrawing/MainPomPort.h"
 #include "shell/ShellMessages.h"         // GDM_SELECTIONDONE
 
 #include <QCheckBox>
@@ -176,8 +177,9 @@ TFNyspaComp::TFNyspaComp()
         }
     });
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2)
-            UkazBod({CellInt(FTable, row, "Y"), CellInt(FTable, row, "X")});
+        const platform::TDataSet& t = *FShown;
+        if (row < t.RecordCount() && CellInt(t, row, "Typ") != 2)
+            UkazBod({CellInt(t, row, "Y"), CellInt(t, row, "X")});
     });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
 }
@@ -207,6 +209,8 @@ void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {
     FQyd = nullptr;
     FBeh.reset();
     FTable = platform::TDataSet();
+    FZnacky = platform::TDataSet();
+    NaplnTabulku(FTable);
 }
 
 void TFNyspaComp::closeEvent(QCloseEvent* event) {
@@ -228,15 +232,25 @@ void TFNyspaComp::hideEvent(QHideEvent* event) {
         OnHide();
 }
 
-void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
+bool TFNyspaComp::MaDatabazi(TGdsPoly* drawing) {
     FQyd = drawing;
-    FTypPloch = typPloch;
     TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
     // A link, or the parcel table the drawing's settings name.
     if (!r || (r->KnDbTyp() <= 0 && r->DbParc1R.jmtb.empty())) {
         TGdsPoly::NeniDB();
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
+    FTypPloch = typPloch;
+    if (!MaDatabazi(drawing))
+        return;
+    TbRestart->setVisible(true);
+    TBDikat->setVisible(true);
+    TBuloz->setVisible(true);
+    Pages->setTabVisible(0, true);
     FLock = std::make_unique<TCmdStateGuard>(CommandsDuringRun, false);
     // The commands come back whatever happens below.
     struct TVratit {
@@ -255,25 +269,29 @@ void TFNyspaComp::EnableQYD() {
     FLock.reset();
 }
 
-void TFNyspaComp::Porovnej() {
+void TFNyspaComp::NactiDatabazi(bool vyuziti) {
     TAbstractRepos& r = *FQyd->Repos();
     auto* link = dynamic_cast<TCadastralLink*>(r.AdoLnk);
     platform::TDbConnection* db = link ? link->Connection() : nullptr;
     const TDbParc1RecN& tabulka = r.DbParc1R;
     if (!db && tabulka.jmtb.empty())
         throw ENyspaError("Výkres není připojen k databázi katastru.");
-    FBeh = std::make_unique<TNyspaBeh>(r);
-    FBeh->Vykres(FTypPloch);
     if (db) {
         FBeh->Databaze(*db);
         FDatabaze = "Databáze : " + db->FileName();
     } else {
-        FBeh->N = NyspaDbfZaznamy(tabulka.jmdb, tabulka.jmtb, r.Hdr0.hdrM.En_KU);
+        FBeh->N = NyspaDbfZaznamy(tabulka.jmdb, tabulka.jmtb, r.Hdr0.hdrM.En_KU, vyuziti);
         FDatabaze = "Nyspa    : " + tabulka.jmtb;
     }
+}
+
+void TFNyspaComp::Porovnej() {
+    FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+    FBeh->Vykres(FTypPloch);
+    NactiDatabazi(false);
     FBeh->Porovnej(FTable);
     NaplnSeznam();
-    NaplnTabulku();
+    NaplnTabulku(FTable);
     LbNalezy->clear();
     for (const std::string& s : FBeh->Nalezy)
         LbNalezy->addItem(QString::fromStdString(s));
@@ -303,23 +321,78 @@ void TFNyspaComp::NaplnSeznam() {
     LblG->setText(QString::fromStdString(NyspaLabelG(jenN, FBeh->Sums.SumG0, FBeh->Sums.SumG)));
 }
 
-void TFNyspaComp::NaplnTabulku() {
+void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
+    FShown = &t;
     Grid->clear();
-    Grid->setColumnCount(FTable.FieldCount());
-    Grid->setRowCount(FTable.RecordCount());
+    Grid->setColumnCount(t.FieldCount());
+    Grid->setRowCount(t.RecordCount());
     QStringList labels;
-    for (int32_t c = 0; c < FTable.FieldCount(); ++c)
-        labels << QString::fromStdString(FTable.Field(c).Label());
+    for (int32_t c = 0; c < t.FieldCount(); ++c)
+        labels << QString::fromStdString(t.Field(c).Label());
     Grid->setHorizontalHeaderLabels(labels);
-    for (int32_t row = 0; row < FTable.RecordCount(); ++row)
-        for (int32_t c = 0; c < FTable.FieldCount(); ++c)
+    for (int32_t row = 0; row < t.RecordCount(); ++row)
+        for (int32_t c = 0; c < t.FieldCount(); ++c)
             Grid->setItem(row, c,
                           new QTableWidgetItem(QString::fromStdString(
-                              CellText(FTable.Value(row, c), FTable.Field(c).DisplayFormat))));
+                              CellText(t.Value(row, c), t.Field(c).DisplayFormat))));
     static const int widths[] = {24, 50, 19, 36, 24, 36, 36, 54, 46, 50, 40, 40, 50, 56, 47, 28, 20, 28, 64};
-    for (int c = 0; c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
+    for (int c = 0; &t == &FTable && c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
         Grid->setColumnWidth(c, widths[c] * 2);
-    LblPocet->setText(QString::number(FTable.RecordCount()));
+    LblPocet->setText(QString::number(t.RecordCount()));
+}
+
+void TFNyspaComp::TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t role) {
+    TbRestart->setVisible(false);
+    TBDikat->setVisible(false);
+    if (!MaDatabazi(drawing))
+        return;
+    TBuloz->setVisible(false);
+    Pages->setTabVisible(0, false);
+    Pages->setCurrentIndex(1);
+    MainPomPort().TmpStatus("Testuji značky kultur");
+    try {
+        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+        FBeh->Vykres(typPloch, false);
+        NactiDatabazi(true);
+        TGdsPoly& q = *FQyd;
+        NyspaZnkTabulka(
+            NyspaZnkPary(FBeh->G, FBeh->N), [&q](const TNyspaRec_& n) { return NyspaOcekavany(q, n); },
+            [&q](int32_t idf) { return q.IDF_POZEMEK_VYUZITI_TYPPPD(idf); }, role, FZnacky);
+    } catch (const std::exception& e) {
+        FZnacky = platform::TDataSet();
+        Message(e.what());
+    }
+    NaplnTabulku(FZnacky);
+    Lb2Radky->clear();
+    TBItem2->setEnabled(FZnacky.Active());
+}
+
+int32_t TFNyspaComp::Umisti(TGdsPoly* drawing, int32_t role, bool doPloch) {
+    if (!MaDatabazi(drawing))
+        return 0;
+    MainPomPort().TmpStatus("Znacky kultur z databaze");
+    try {
+        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+        if (doPloch)
+            FBeh->Vykres(1, false);
+        else
+            FBeh->UzemiCentroidu(FQyd->Repos()->Hdr0.hdrM.En_KU);
+        NactiDatabazi(true);
+        return doPloch ? FBeh->ZnackyDoPloch(*FQyd, role) : FBeh->ZnackyNaCentroidy(*FQyd, role);
+    } catch (const std::exception& e) {
+        Message(e.what());
+        return 0;
+    }
+}
+
+int32_t TFNyspaComp::ZNkultzKN(TGdsPoly* drawing, int32_t role) {
+    return Umisti(drawing, role, false);
+}
+
+int32_t TFNyspaComp::ZNkultzKN_N(TGdsPoly* drawing, int32_t role) {
+    TbRestart->setVisible(true);
+    TBDikat->setVisible(true);
+    return Umisti(drawing, role, true);
 }
 
 void TFNyspaComp::TbRestartClick() {
@@ -345,7 +418,7 @@ int TFNyspaComp::RadekElementu(int32_t elInd) const {
 }
 
 void TFNyspaComp::NajezdZGrafiky() {
-    if (!FQyd || !FQyd->Repos() || !FQyd->VybranEdObj(ElemTypes({116, 122})))
+    if (FShown != &FTable || !FQyd || !FQyd->Repos() || !FQyd->VybranEdObj(ElemTypes({116, 122})))
         return;
     const int row = RadekElementu(FQyd->Repos()->wSt.ActObj->ElInd);
     if (row >= 0 && row < Grid->rowCount())
@@ -401,12 +474,14 @@ void TFNyspaComp::TBDikatClick() {
 void TFNyspaComp::TBItem2Click() {
     if (!FBeh || !FQyd)
         return;
-    const std::string jmeno = platform::ChangeFileExt(JmenoVykresu(), "") + "_Nyspa_Dif.xlsx";
+    const bool znacky = FShown == &FZnacky;
+    const std::string jmeno =
+        platform::ChangeFileExt(JmenoVykresu(), "") + (znacky ? "_Test_ZNK.xlsx" : "_Nyspa_Dif.xlsx");
     const std::string file = SaveFile("XLS", jmeno, Slozka());
     if (file.empty())
         return;
     try {
-        DataSetManager().ExportXLS(FTable, file, true, "KN");
+        DataSetManager().ExportXLS(*FShown, file, true, "KN");
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -54,10 +54,12 @@ public:
     // A comparison of the drawing's parcels of the area kind with its database; the commands are locked
     // meanwhile and come back in every case.
     void Testuj(TGdsPoly* drawing, int32_t typPloch) override;
-    // The land-use symbol test and placing are not offered by this window.
-    void TestZnKultzKN(TGdsPoly*, int32_t, int32_t) override {}
-    int32_t ZNkultzKN(TGdsPoly*, int32_t) override { return 0; }
-    int32_t ZNkultzKN_N(TGdsPoly*, int32_t) override { return 0; }
+    // The land-use symbols against the database: the test's rows in the grid (its workbook
+    // "<drawing>_Test_ZNK.xlsx"), and the two ways of placing them, each giving the count placed (0 on an
+    // error, which the window reports).
+    void TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t role) override;
+    int32_t ZNkultzKN(TGdsPoly* drawing, int32_t role) override;
+    int32_t ZNkultzKN_N(TGdsPoly* drawing, int32_t role) override;
     void EnableQYD() override;
 
     bool FVyplnuj() const override;
@@ -89,6 +91,7 @@ public:
     QTableWidget* Grid;    // "1 řádek"
     QListWidget* LbNalezy;
     const platform::TDataSet& Tabulka() const { return FTable; }
+    const platform::TDataSet& TabulkaZnacek() const { return FZnacky; }
     const TNyspaBeh* Beh() const { return FBeh.get(); }
     TNyspaErrFill ErrFil0;
 
@@ -105,8 +108,15 @@ protected:
 
 private:
     void Porovnej();
+    // The drawing's database: a new run over the drawing and its database side read; vyuziti converts
+    // the land use of an older register's dBASE table.
+    void NactiDatabazi(bool vyuziti);
+    // The drawing has a link or names a parcel table; else "Není vazba na databázi".
+    bool MaDatabazi(TGdsPoly* drawing);
+    int32_t Umisti(TGdsPoly* drawing, int32_t role, bool doPloch);
     void NaplnSeznam();
-    void NaplnTabulku();
+    // The grid shows the table (the comparison's or the symbol test's).
+    void NaplnTabulku(const platform::TDataSet& table);
     void OnMessage(platform::TMessage& m);
     // The grid row of the drawing's parcel with the centroid element; -1 when none.
     int RadekElementu(int32_t elInd) const;
@@ -121,7 +131,8 @@ private:
     int32_t FTypPloch = 2;
     std::unique_ptr<TNyspaBeh> FBeh;
     std::unique_ptr<TCmdStateGuard> FLock;
-    platform::TDataSet FTable;
+    platform::TDataSet FTable, FZnacky;
+    const platform::TDataSet* FShown = &FTable;
     std::string FDatabaze; // the protocol's database line
     double FVyska = 4.0;
     bool FPlosky = true;

@@ -252,5 +252,73 @@ TEST(UNyspComp, TheDbaseParcelTableGivesTheDatabaseRecords) {
     EXPECT_THROW(NyspaDbfZaznamy(dir.Path, "../nyspa007.dbf", 693936), ENyspaError);
 }
 
+// The land-use symbol rules: the roles, the differences and the test's rows of both sides.
+TEST(UNyspComp, LandUseSymbolsAgainstTheDatabase) {
+    EXPECT_EQ(NyspaKodZnaku(301), "3.01");
+    const struct {
+        int32_t role, kod;
+        bool placed;
+    } roles[] = {{-1, 301, false}, {-1, 306, true}, {0, 301, true}, {5, 319, true}, {5, 402, true},
+                 {5, 306, false}, {306, 306, true}, {306, 308, false}};
+    for (const auto& c : roles)
+        EXPECT_EQ(NyspaRoleZnaku(c.role, c.kod), c.placed) << c.role << " " << c.kod;
+    EXPECT_FALSE(NyspaZnakJiny({5, 402}, 4, 404, -1)) << "402 prescribed, 404 drawn";
+    EXPECT_FALSE(NyspaZnakJiny({2, 301}, 0, 0, 0)) << "role 0: a prescribed 301 never counts";
+    EXPECT_TRUE(NyspaZnakJiny({2, 301}, 0, 0, -1));
+    EXPECT_FALSE(NyspaZnakJiny({3, 306}, 3, 306, 0));
+
+    const auto rec = [](char16_t typ, int32_t pc, uint8_t skup, double vym, uint8_t druh, uint16_t vyuz) {
+        TNyspaRec_ r;
+        r.Typ = typ;
+        r.Katuze_Kod = 693936;
+        r.ParSkup0 = skup;
+        r.sk12 = skup == 1 ? 1 : 2;
+        r.ParCis = pc;
+        r.VymeraD = vym;
+        r.VymeraI = int32_t(vym);
+        r.DRUHPOZ = druh;
+        r.NEMVYUZ = vyuz;
+        return r;
+    };
+    // Drawing: NEMVYUZ the symbol's feature (3: 306, 4: 404); database: land type (7: 306, 13: 402, 2: 301).
+    const std::vector<TNyspaRec_> g = {rec(u'G', 10, 2, 100, 0, 4), rec(u'G', 11, 2, 50, 0, 0),
+                                       rec(u'G', 12, 2, 80, 0, 0),  rec(u'G', 13, 2, 30, 0, 0),
+                                       rec(u'G', 16, 2, 40.2, 0, 3), rec(u'G', 16, 2, 1, 0, 0)};
+    std::vector<TNyspaRec_> n = {rec(u'N', 10, 2, 100, 13, 0), rec(u'N', 11, 2, 50, 2, 0),
+                                 rec(u'N', 12, 2, 81, 7, 0),   rec(u'N', 14, 2, 20, 99, 0),
+                                 rec(u'N', 15, 3, 20, 2, 0),   rec(u'N', 16, 2, 41, 7, 0)};
+    const TNyspaOcekavany ocekavany = [](const TNyspaRec_& r) -> TNyspaZnak {
+        switch (r.DRUHPOZ) {
+        case 13:
+            return {5, 402};
+        case 2:
+            return {2, 301};
+        case 7:
+            return {3, 306};
+        default:
+            return {0, 0, true};
+        }
+    };
+    const TNyspaKodG kod = [](int32_t idf) { return idf == 4 ? 404 : idf == 3 ? 306 : idf == 2 ? 301 : -1; };
+    const auto rows = [&](int32_t role) {
+        platform::TDataSet t;
+        NyspaZnkTabulka(NyspaZnkPary(g, n), ocekavany, kod, role, t);
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < t.RecordCount(); ++r) {
+            const auto& znd = t.Value(r, t.FieldByName("ZnD"));
+            out.push_back(std::to_string(std::get<int32_t>(t.Value(r, t.FieldByName("Typ")))) + " " +
+                          std::to_string(std::get<int32_t>(t.Value(r, t.FieldByName("ParCis")))) + " " +
+                          (std::holds_alternative<std::string>(znd) ? std::get<std::string>(znd) : ""));
+        }
+        return out;
+    };
+    // 13 drawing only, 14 database only (unresolved), 12 symbol and area, 16 area only (40.2 + 1 m² against
+    // 41: no, its rounded drawing area 41 equals); 15 a former-state parcel left out.
+    EXPECT_EQ(rows(0), (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "4 12 3.06"}));
+    EXPECT_EQ(rows(-1), (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "3 11 3.01", "4 12 3.06"}));
+    n.back().VymeraI = 43;
+    EXPECT_EQ(rows(0).back(), "5 16 3.06");
+}
+
 } // namespace
 } // namespace tarvo

@@ -250,6 +250,8 @@ private:
     // The drawing exports of the drawing under edit (MpMain_Export.cpp): their commands and their menu.
     void BindExportCommands();
     void BuildExportMenu();
+    // The land-use symbol items after the database comparison in "&Poznámky".
+    void BuildLandUseItems();
     void RunOwnCommand(uint16_t cmd);
     void LyxDavka(uint16_t cmd);
     // Command 83 after its question: the drawing's elements deleted, the count shown.

@@ -1,5 +1,6 @@
 // The drawing exports of the drawing under edit (1162): the Lyx text and the copy in the own format ask
-// for their file, the others open the export windows on the drawing; the menu "Export" of the drawing.
+// for their file, the others open the export windows on the drawing; the menu "Export" of the drawing and
+// the land-use symbol items of "&Poznámky", which also work on the drawing under edit.
 #include "shell/app/MpMain.h"
 
 #include "display/DGBroker.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -124,6 +126,39 @@ void TMainForm::BuildExportMenu() {
         for (const auto& [item, cls] : made)
             item->setEnabled(ShellWindows().Registered(cls));
     });
+}
+
+void TMainForm::BuildLandUseItems() {
+    // No command starts them; usable while a drawing is under edit. The placing ones tell their count.
+    struct TItem {
+        const char* Name;
+        const char* Caption;
+        std::function<void(TGdsPoly&)> Run;
+    };
+    const auto placed = [](int32_t n) { MainPom().PisStatus(platform::Format("Vloženo %d značek", {n})); };
+    const TItem items[] = {
+        {"mnTestZnKult", "Test značek kultur", [](TGdsPoly& q) { q.TestZNkultKN(2, 0); }},
+        {"mnZnKultzKN", "Značky kultur z databáze", [placed](TGdsPoly& q) { placed(q.ZNkultzKN(0)); }},
+        {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
+    };
+    QAction* before = mnPoznamky->actions().value(mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
+    std::vector<QAction*> made;
+    for (const TItem& i : items) {
+        auto* item = new QAction(QString::fromUtf8(i.Caption), mnPoznamky);
+        item->setObjectName(i.Name);
+        mnPoznamky->insertAction(before, item);
+        connect(item, &QAction::triggered, this, [run = i.Run] {
+            if (TGdsPoly* q = DrawingUnderEdit())
+                run(*q);
+        });
+        made.push_back(item);
+    }
+    const auto update = [made] {
+        for (QAction* item : made)
+            item->setEnabled(DrawingUnderEdit() != nullptr);
+    };
+    update();
+    connect(mnPoznamky, &QMenu::aboutToShow, this, update);
 }
 
 } // namespace tarvo

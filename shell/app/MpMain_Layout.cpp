@@ -98,6 +98,7 @@ void TMainForm::BuildMenus() {
                    TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
                    TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
+    BuildLandUseItems();
     BuildExportMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
         mnOkna->addAction(a.Fn(c));

@@ -4,9 +4,12 @@
 
 #include "areas/UNyspBeh.h"
 #include "areas/tests/AreaDrawing.h"
+#include "cadastre/register/LyxDm.h"
 #include "display/DGBroker.h"        // TEventRec
 #include "display/DGBroker_Blizke.h" // TBlizkeGds
 #include "display/DgContext.h"       // Disp
+#include "display/tests/FakeFontLib.h"
+#include "foundation/DSysUtil_Files.h"   // FilesCtx
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
@@ -17,6 +20,8 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/DWorkObj_Records.h" // TypeCode
+#include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -28,6 +33,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <filesystem>
+#include <map>
 
 namespace tarvo::test {
 namespace {
@@ -210,6 +218,171 @@ TEST_F(NyspaWindow, AMapPickOfACentroidMovesTheGridToItsParcel) {
         platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
         EXPECT_EQ(W->Grid->currentRow(), c.row);
     }
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The land-use symbols of three squares against a dBASE table with land types: 10 prescribed "402" with
+// "4.04" drawn, 11 "301" with none, 12 "306" with "3.01"; 14 only in the table (and on a centroid whose
+// number is a text), 15 a former-state parcel of the table.
+class NyspaZnaky : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        platform::SetAnsiCodec(&Cp1250);
+        // The user's lists: copies of the shipped ones, read by a fresh instance.
+        FilesCtx().DataDir = Root.Dir("data") + "/";
+        std::filesystem::copy(TARVO_VFKCISEL, Root.Dir("data/VfkCisel"));
+        ResetDmLyx();
+        ASSERT_FALSE(DmLyx().NeniPOZEMEK_VYUZITI());
+        WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
+        SetGdsFontLib(std::make_unique<TFakeFontLib>()); // number frames of a fixed metric
+        const TBuf drawing = DrawingOf(
+            {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "3.01", 0, 301, 6),
+                                Feature(3, Fea_Point, "3.06", 0, 306, 6), Feature(4, Fea_Point, "4.02", 0, 402, 8),
+                                Feature(5, Fea_Point, "4.04 SPI", 0, 404, 8)}),
+             BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}), BoundaryLine({{100, 0}, {200, 0}}),
+             BoundaryLine({{100, 100}, {200, 100}}), BoundaryLine({{200, 0}, {300, 0}, {300, 100}, {200, 100}}),
+             BoundaryLine({{100, 0}, {100, 100}}), BoundaryLine({{200, 0}, {200, 100}})});
+        G = Open(WriteBytes("z.QYD2", drawing), otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        TAbstractRepos& r = *G->Repos();
+        for (int32_t pc : {10, 11, 12})
+            Centroidy[pc] = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2),
+                                     r.TrObj->LP_DP({(pc - 10) * 100 + 50, 50}));
+        NumberAt(r, MakeNParCis(cf_Text, 693936, zdp_KN, 0, 0, 0, 14, 2), r.TrObj->LP_DP({500, 500}));
+        Symbol(5, r.TrObj->LP_DP({20, 20}));
+        Symbol(2, r.TrObj->LP_DP({220, 20}));
+        const std::string folder = platform::ExtractFileDir(G->SourceName());
+        platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
+                                {"PARSKUP", 'N', 2, 0},
+                                {"PARCIS", 'N', 5, 0},
+                                {"PARPOD", 'N', 3, 0},
+                                {"VYMERA", 'N', 9, 0},
+                                {"DRUHPOZ", 'N', 2, 0},
+                                {"NEMVYUZ", 'N', 2, 0}},
+                               0xC8);
+        for (const auto& row : std::vector<std::vector<const char*>>{{"2", "10", "0", "1", "13"},
+                                                                      {"2", "11", "0", "1", "2"},
+                                                                      {"2", "12", "0", "1", "7"},
+                                                                      {"2", "14", "0", "1", "7"},
+                                                                      {"3", "15", "0", "1", "2"}}) {
+            w.Append();
+            w.SetString(0, "693936");
+            for (size_t i = 0; i < row.size(); ++i)
+                w.SetString(int32_t(i + 1), row[i]);
+            w.SetString(6, "0");
+        }
+        w.SaveToFile(folder + "/nyspa007.dbf");
+        r.DbParc1R.jmdb = folder;
+        r.DbParc1R.jmtb = "nyspa007.dbf";
+        W = std::make_unique<TFNyspaComp>();
+        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+    }
+    void TearDown() override {
+        W.reset();
+        G.reset();
+        ResetDmLyx();
+        SetGdsFontLib(nullptr);
+        FilesCtx().DataDir.clear();
+        platform::SetAnsiCodec(nullptr);
+        WorkGdsTest::TearDown();
+    }
+    void Symbol(uint16_t feature, const TDPoint& at) {
+        TElemObj el(G->Repos(), Full(113));
+        el.LoadFromPel(SymbolRecord113());
+        el.SetIdfEl(feature);
+        el.SetXYD(at);
+        el.ComputeLimits();
+        Puvodni.push_back(G->Repos()->AddObj(el));
+    }
+    // The symbols the drawing gained: feature, position, rotation.
+    struct TNova {
+        TDPoint P; // first: the point is packed
+        double Rot;
+        uint16_t Idf;
+    };
+    std::vector<TNova> Nove() {
+        TAbstractRepos& r = *G->Repos();
+        std::vector<TNova> out;
+        for (int32_t n = 1; n <= r.Count(); ++n)
+            if (r.GotoObj_(r.i_St, n) && TypeCode(r.i_St.ActObj->TypEl()) == 113 &&
+                std::find(Puvodni.begin(), Puvodni.end(), n) == Puvodni.end())
+                out.push_back({r.i_St.ActObj->XYD(), r.i_St.ActObj->Rotat(), r.i_St.ActObj->IdfEl()});
+        return out;
+    }
+    TDPoint CentroidXY(int32_t pc) {
+        TAbstractRepos& r = *G->Repos();
+        EXPECT_TRUE(r.GotoElInd(Centroidy[pc], r.i_St));
+        return r.i_St.ActObj->XYD();
+    }
+    TAnsiCodePageCodec Cp1250;
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TFNyspaComp> W;
+    std::vector<std::string> Messages;
+    std::map<int32_t, int32_t> Centroidy;
+    std::vector<int32_t> Puvodni;
+};
+
+TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
+    W->TestZnKultzKN(G.get(), 2, 0);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const platform::TDataSet& t = W->TabulkaZnacek();
+    std::vector<std::vector<std::string>> rows;
+    for (int32_t row = 0; row < t.RecordCount(); ++row) {
+        std::vector<std::string> cells;
+        for (const char* f : {"Typ", "ParCis", "ZnD", "ZnG"}) {
+            const platform::TFieldValue& v = t.Value(row, t.FieldByName(f));
+            cells.push_back(std::holds_alternative<int32_t>(v)   ? std::to_string(std::get<int32_t>(v))
+                            : std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                                     : "");
+        }
+        rows.push_back(cells);
+    }
+    // 10 (402 with 404 drawn) and 11 (301, role 0) are no difference; 15 is a former-state parcel.
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"2", "14", "3.06", ""}, {"3", "12", "3.06", "3.01"}}));
+    EXPECT_EQ(W->Grid->rowCount(), 2);
+    EXPECT_FALSE(W->TbRestart->isVisible());
+    EXPECT_EQ(W->Lb2Radky->count(), 0);
+}
+
+TEST_F(NyspaZnaky, SymbolsArePlacedAtTheCentroidsByTheRole) {
+    EXPECT_EQ(W->ZNkultzKN(G.get(), -1), 2) << "no 301 with role -1";
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    std::vector<uint16_t> idfs;
+    for (const TNova& s : Nove())
+        idfs.push_back(s.Idf);
+    EXPECT_EQ(idfs, (std::vector<uint16_t>{4, 3})) << "402 at 10, 306 at 12; none for the text number 14";
+
+    EXPECT_EQ(W->ZNkultzKN(G.get(), 0), 3);
+    const std::vector<TNova> nove = Nove();
+    ASSERT_EQ(nove.size(), 5u);
+    const TNova& s11 = nove[3];
+    EXPECT_EQ(s11.Idf, 2) << "301 at 11";
+    const TDPoint c = CentroidXY(11);
+    const double x = s11.P.X, y = s11.P.Y, cx = c.X, cy = c.Y;
+    EXPECT_NEAR(x, cx - 2.0, 0.01) << "2 m above the number (X grows southwards)";
+    EXPECT_NEAR(y, cy, 0.5) << "over the middle of its frame";
+    EXPECT_EQ(s11.Rot, 0);
+}
+
+TEST_F(NyspaZnaky, SymbolsAreAddedInsideTheAreasWhoseSymbolDiffers) {
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), 0), 1);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const std::vector<TNova> nove = Nove();
+    ASSERT_EQ(nove.size(), 1u);
+    EXPECT_EQ(nove[0].Idf, 3) << "306 in 12";
+    // 2 m beside the number is outside the square of 1 m², and half way too: on the number's point.
+    const TDPoint c = CentroidXY(12);
+    const double x = nove[0].P.X, y = nove[0].P.Y, cx = c.X, cy = c.Y;
+    EXPECT_DOUBLE_EQ(x, cx);
+    EXPECT_DOUBLE_EQ(y, cy);
+    EXPECT_EQ(nove[0].Rot, 0);
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), 6), 0) << "role 6: only 319 and 402 count";
 }
 
 } // namespace

@@ -159,6 +159,7 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
 // a database link the drawing says so and the window stays empty.
 TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
     bool registered = false, empty = false;
+    int symbolItems = 0;
     TNotesCommand chosen;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFNyspaComp);
@@ -166,6 +167,15 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
         chosen = ChooseNotesCommand(main, TCmd::fnLyxTestKresbyMdb, TWinClass::TFNyspaComp);
         if (auto* w = dynamic_cast<TFNyspaComp*>(ShellWindows().Find(TWinClass::TFNyspaComp)))
             empty = w->Grid->rowCount() == 0 && !w->TBuloz->isEnabled();
+        // The land-use symbol items follow it, usable over the drawing under edit.
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky")) {
+            emit menu->aboutToShow();
+            const QList<QAction*> items = menu->actions();
+            const qsizetype at = items.indexOf(main.Actions().Fn(TCmd::fnLyxTestKresbyMdb));
+            for (const char* name : {"mnTestZnKult", "mnZnKultzKN", "mnZnKultzKN_N"})
+                if (auto* item = main.findChild<QAction*>(name))
+                    symbolItems += item->isEnabled() && items.indexOf(item) > at && items.indexOf(item) <= at + 3;
+        }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -175,6 +185,7 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
     EXPECT_TRUE(chosen.InMenu);
     EXPECT_TRUE(chosen.Shown);
     EXPECT_TRUE(empty);
+    EXPECT_EQ(symbolItems, 3);
 }
 
 // "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.
