@@ -175,6 +175,19 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
     EXPECT_EQ(W->Grid->currentRow(), po);
 }
 
+// A parcel table that the settings name outside the folder or with a separator is refused before any
+// statement: the window says so and shows nothing.
+TEST_F(NyspaWindow, AnUnsafeParcelTableNameIsRefused) {
+    for (const char* name : {"../x.dbf", "a;b.dbf"}) {
+        Messages.clear();
+        G->Repos()->DbParc1R.jmtb = name;
+        W->Testuj(G.get(), 2);
+        ASSERT_EQ(Messages.size(), 1u) << name;
+        EXPECT_EQ(Messages[0], std::string("Neplatná tabulka parcel: ") + name);
+        EXPECT_EQ(W->Grid->rowCount(), 0);
+    }
+}
+
 // A click in the map moves the grid to the parcel of the centroid picked, only on the grid page with
 // "Nájezd z grafiky" checked and only for a centroid of this drawing.
 TEST_F(NyspaWindow, AMapPickOfACentroidMovesTheGridToItsParcel) {
