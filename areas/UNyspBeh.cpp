@@ -193,9 +193,13 @@ void TNyspaBeh::Databaze(platform::TDbConnection& db) {
     SortNyspa(N);
 }
 
-void TNyspaBeh::Porovnej(platform::TDataSet& table) {
+void TNyspaBeh::Porovnej(platform::TDataSet& table, const TNyspaFiltr& keep) {
     Merged = NyspaMerge(G, N, Sums);
-    NyspaTable(Merged, table);
+    Tabulka(table, keep);
+}
+
+void TNyspaBeh::Tabulka(platform::TDataSet& table, const TNyspaFiltr& keep) {
+    NyspaTable(Merged, table, keep);
     if (!PloVypln)
         return;
     const int32_t ind = table.FieldByName("AREALIND"), odch = table.FieldByName("VymOdch");

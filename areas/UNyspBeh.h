@@ -47,8 +47,11 @@ public:
     // territories, the ownership sheet of each from the title-deed table when there is one; sorted by the
     // key.
     void Databaze(platform::TDbConnection& db);
-    // The merge of both sides, its sums and the result table; each coloured area gets its deviation.
-    void Porovnej(platform::TDataSet& table);
+    // The merge of both sides, its sums and the result table (of the rows keep keeps); each coloured area
+    // gets its deviation.
+    void Porovnej(platform::TDataSet& table, const TNyspaFiltr& keep = {});
+    // The result table of the merged records again.
+    void Tabulka(platform::TDataSet& table, const TNyspaFiltr& keep);
     // The areas of the table's rows shown in their colour when their rounded deviation is in the range,
     // the others hidden; the number shown.
     int32_t Obarvi(const platform::TDataSet& table, const TNyspaErrFill& f);

@@ -2,6 +2,7 @@
 
 #include "cadastre/register/LyxDm.h" // NemVyuzDbf
 #include "foundation/DMath.h"           // RoundInt
+#include "foundation/DMemRec_ParCis.h"  // THlParCisSorted
 #include "platform/DataSet.h"
 #include "foundation/DSysUtil_Parcels.h" // ParcTypeToZdpSk
 #include "platform/Db.h"                 // QuoteDbName
@@ -169,7 +170,7 @@ template <class F> void ForEachPair(const std::vector<TNyspaRec_>& merged, F f) 
 
 } // namespace
 
-void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
+void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, const TNyspaFiltr& keep) {
     using platform::TFieldType;
     enum : int32_t {
         cTyp,
@@ -223,6 +224,8 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t) {
     };
     DefineTable(t, cols);
     ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
+        if (keep && !keep(g ? *g : *n, n))
+            return;
         const bool real[2] = {g != nullptr, n != nullptr};
         const int32_t r = t.Append();
         const auto set = [&](int32_t c, platform::TFieldValue v) { t.SetValue(r, c, std::move(v)); };
@@ -499,6 +502,24 @@ void SortNyspa(std::vector<TNyspaRec_>& records) {
         const int32_t c = CompNyspaKey(a, b);
         return c != 0 ? c < 0 : a.ParDil < b.ParDil;
     });
+}
+
+TNyspaFiltr NyspaSeznamFiltr(const THlParCisSorted& list) {
+    return [&list](const TNyspaRec_& k, const TNyspaRec_* n) {
+        TParCisVFKA v;
+        v.KU = k.Katuze_Kod;
+        v.ZDP = k.zdp;
+        v.SK12 = k.sk12;
+        v.PC = k.ParCis;
+        v.POD = k.ParPod;
+        v.KU_P = k.Katuze_Kod_PUV;
+        if (list.Find(v))
+            return true;
+        if (!n || n->DRUHPOZ != 13 || v.SK12 != 1)
+            return false;
+        v.SK12 = 2;
+        return list.Find(v) != nullptr;
+    };
 }
 
 std::string NyspaKodZnaku(int32_t kod) {

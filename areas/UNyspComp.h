@@ -18,6 +18,7 @@ namespace tarvo {
 namespace platform {
 class TDataSet;
 }
+class THlParCisSorted;
 
 class ENyspaError : public platform::Exception {
 public:
@@ -84,7 +85,14 @@ std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::
 // VymN "0", OdchM "Odch [m]", MezOdch "MezOd", Y, X, LV, VymOdch "Odch." "0.00", AbsOdch "Abs(Odch)" "0.00",
 // OdchProc "Odch[%]" "0.0", Prekr ("a" / "n"), KK, DbKval "DbKv", ElInd, KATUZE_PUV "Katuze_P" and AREALIND
 // (-1 for a database-only row); the deviations only for rows of both sides.
-void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& table);
+// With keep, only the rows it keeps (given the row's drawing record, else its database one, and the
+// database record, null when missing).
+using TNyspaFiltr = std::function<bool(const TNyspaRec_& parcel, const TNyspaRec_* n)>;
+void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& table, const TNyspaFiltr& keep = {});
+// The parcel filter of a list (held while the filter is used): a row of a listed parcel (territory, type,
+// territory of origin, subdivision, number), or of a built-up parcel (database land type 13) numbered as a
+// building parcel whose number the list holds as a land parcel.
+TNyspaFiltr NyspaSeznamFiltr(const THlParCisSorted& list);
 
 // A line of the list "2 řádky" for a record of the merged sequence: its kind, the parcel number ("%d %d",
 // "/%-3d" or four blanks, " %d" or two blanks, padded to 13; a blank for a placeholder), the area, the land

@@ -4,6 +4,7 @@
 #include "areas/qt/UNyspVizual.h"
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
 #include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "foundation/DMemRec_ParCis.h" // THlParCis_N
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -84,7 +85,7 @@ int32_t CellInt(const platform::TDataSet& t, int32_t row, const char* field) {
 TFNyspaComp::TFNyspaComp()
     : TbRestart(new QPushButton("Obnovit tabulku", this)),
       TBuloz(new QPushButton(QString::fromUtf8("Uložit"), this)), TBDikat(new QPushButton("Dikat", this)),
-      TBItem2(new QPushButton("XLS", this)), TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
+      TBItem2(new QPushButton("XLS", this)), TBItem1(new QPushButton("Seznam parcel", this)), TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
       TbVizualizace(new QPushButton("Vizualizace", this)),
       CbxNajed(new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this)),
       CBxZobraz(new QCheckBox("Zobrazit", this)), LblVyber(new QLabel("(0)", this)),
@@ -99,6 +100,8 @@ TFNyspaComp::TFNyspaComp()
     TBDikat->setToolTip(QString::fromUtf8("Vytvoří protokoly ve stylu DIKATu"));
     TBItem2->setObjectName("TBItem2");
     TBItem2->setToolTip(QString::fromUtf8("Uloží akuální obsah tabulky do XLS (Excel)"));
+    TBItem1->setObjectName("TBItem1");
+    TBItem1->setToolTip(QString::fromUtf8("Omezí porovnání dle zadaného výběru parcel "));
     TbVyberVeQYD->setObjectName("TbVyberVeQYD");
     TbVyberVeQYD->setToolTip(
         QString::fromUtf8("Vybere parcelní čísla ve výkrese dle aktuálního obsahu tabulky"));
@@ -110,7 +113,7 @@ TFNyspaComp::TFNyspaComp()
     LblVyber->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{TbRestart, TBuloz, TBDikat, TBItem2, CbxNajed,
+    for (QWidget* w : std::initializer_list<QWidget*>{TbRestart, TBuloz, TBDikat, TBItem2, TBItem1, CbxNajed,
                                                       TbVyberVeQYD, LblVyber, TbVizualizace, CBxZobraz})
         bar->addWidget(w);
     bar->addStretch(1);
@@ -138,7 +141,7 @@ TFNyspaComp::TFNyspaComp()
     LbNalezy->setMaximumHeight(90);
     layout->addWidget(LbNalezy);
     resize(560, 480);
-    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TbVyberVeQYD, TbVizualizace, TbRestart})
+    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TBItem1, TbVyberVeQYD, TbVizualizace, TbRestart})
         b->setEnabled(false);
 
     SaveFile = [this](const std::string& title, const std::string& name, const std::string& folder) {
@@ -146,6 +149,11 @@ TFNyspaComp::TFNyspaComp()
         return SaveFileNameCz(this, QString::fromStdString(title),
                               QString::fromStdString(platform::IncludeTrailingPathDelimiter(folder) + name),
                               xls ? "Excel (*.xlsx)" : "Protokol (*.TXT *.txt)")
+            .toStdString();
+    };
+    OpenFile = [this](const std::string& title, const std::string& folder) {
+        return OpenFileNameCz(this, QString::fromStdString(title), QString::fromStdString(folder),
+                              "Seznam parcel (*.csv *.CSV *.txt *.TXT *.dbf *.DBF)")
             .toStdString();
     };
     Message = [](const std::string& text) {
@@ -164,6 +172,7 @@ TFNyspaComp::TFNyspaComp()
     connect(TBuloz, &QPushButton::clicked, this, [this] { TBulozClick(); });
     connect(TBDikat, &QPushButton::clicked, this, [this] { TBDikatClick(); });
     connect(TBItem2, &QPushButton::clicked, this, [this] { TBItem2Click(); });
+    connect(TBItem1, &QPushButton::clicked, this, [this] { TBItem1Click(); });
     connect(TbVyberVeQYD, &QPushButton::clicked, this, [this] { TbVyberVeQYDClick(); });
     connect(TbVizualizace, &QPushButton::clicked, this, [this] { TbVizualizaceClick(); });
     connect(CBxZobraz, &QCheckBox::toggled, this,
@@ -245,8 +254,13 @@ bool TFNyspaComp::MaDatabazi(TGdsPoly* drawing) {
 
 void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
     FTypPloch = typPloch;
-    if (!MaDatabazi(drawing))
-        return;
+    FSeznamHledani.reset();
+    FSeznam.reset();
+    if (MaDatabazi(drawing))
+        Spust();
+}
+
+void TFNyspaComp::Spust() {
     TbRestart->setVisible(true);
     TBDikat->setVisible(true);
     TBuloz->setVisible(true);
@@ -257,7 +271,8 @@ void TFNyspaComp::Testuj(TGdsPoly* drawing, int32_t typPloch) {
         TFNyspaComp& W;
         ~TVratit() { W.EnableQYD(); }
     } vratit{*this};
-    setWindowTitle(QString::fromUtf8("Porovnání s databází"));
+    if (!FSeznam)
+        setWindowTitle(QString::fromUtf8("Porovnání s databází"));
     try {
         Porovnej();
     } catch (const std::exception& e) {
@@ -289,13 +304,13 @@ void TFNyspaComp::Porovnej() {
     FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
     FBeh->Vykres(FTypPloch);
     NactiDatabazi(false);
-    FBeh->Porovnej(FTable);
+    FBeh->Porovnej(FTable, Filtr());
     NaplnSeznam();
     NaplnTabulku(FTable);
     LbNalezy->clear();
     for (const std::string& s : FBeh->Nalezy)
         LbNalezy->addItem(QString::fromStdString(s));
-    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TbVyberVeQYD, TbVizualizace, TbRestart})
+    for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TBItem1, TbVyberVeQYD, TbVizualizace, TbRestart})
         b->setEnabled(true);
     platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
 }
@@ -395,19 +410,57 @@ int32_t TFNyspaComp::ZNkultzKN_N(TGdsPoly* drawing, int32_t role) {
     return Umisti(drawing, role, true);
 }
 
-void TFNyspaComp::TbRestartClick() {
-    if (!FQyd)
-        return;
-    // The rows move when either side changed: find the drawing's parcel again by its element; a
-    // database-only row has no element and keeps its place.
+void TFNyspaComp::ZachovejRadek(const std::function<void()>& rebuild) {
     int row = Grid->currentRow();
-    const bool vykres = row >= 0 && row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2;
+    const bool vykres =
+        FShown == &FTable && row >= 0 && row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2;
     const int32_t elInd = vykres ? CellInt(FTable, row, "ElInd") : 0;
-    Testuj(FQyd, FTypPloch);
+    rebuild();
     if (vykres)
         row = RadekElementu(elInd);
     if (row >= 0 && row < Grid->rowCount())
         Grid->setCurrentCell(row, 0);
+}
+
+void TFNyspaComp::TbRestartClick() {
+    // The rows move when either side changed.
+    if (FQyd)
+        ZachovejRadek([this] {
+            if (MaDatabazi(FQyd))
+                Spust();
+        });
+}
+
+TNyspaFiltr TFNyspaComp::Filtr() const {
+    return FSeznamHledani ? NyspaSeznamFiltr(*FSeznamHledani) : TNyspaFiltr{};
+}
+
+void TFNyspaComp::TBItem1Click() {
+    if (!FBeh || !FQyd)
+        return;
+    FSeznamHledani.reset();
+    FSeznam.reset();
+    const std::string file = OpenFile("Seznam parcel", Slozka());
+    int32_t n = -1;
+    if (!file.empty()) {
+        FSeznam = std::make_unique<THlParCis_N>(false, false, false);
+        FSeznam->AKatuze_Kod = FQyd->Repos()->Hdr0.hdrM.En_KU;
+        bool iskn = false;
+        n = FSeznam->NactiParcis(file, iskn, 0);
+        if (n > 0)
+            FSeznamHledani = std::make_unique<THlParCisSorted>(*FSeznam);
+        else if (n < 0)
+            FSeznam.reset();
+    }
+    setWindowTitle(QString::fromStdString(
+        FSeznam ? platform::Format("Porovnání a databází (filtr = %s - %d)", {platform::ExtractFileName(file), n})
+                : std::string("Porovnání a databází")));
+    ZachovejRadek([this] {
+        FBeh->Tabulka(FTable, Filtr());
+        NaplnSeznam();
+        NaplnTabulku(FTable);
+    });
+    platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
 }
 
 int TFNyspaComp::RadekElementu(int32_t elInd) const {

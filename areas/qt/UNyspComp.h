@@ -28,6 +28,8 @@ class QTableWidget;
 namespace tarvo {
 
 class TCmdStateGuard;
+class THlParCis_N;
+class THlParCisSorted;
 class TFUNyspaViz;
 class TNyspaBeh;
 
@@ -68,8 +70,11 @@ public:
     void SetPlosky(bool value) override { FPlosky = value; }
     bool Plosky() const { return FPlosky; }
 
-    // "Obnovit tabulku": the comparison again for the last kind, the table's position kept.
+    // "Obnovit tabulku": the comparison again for the last kind (and parcel filter), the table's position
+    // kept.
     void TbRestartClick();
+    // "Seznam parcel": the table limited to the parcels of the list file chosen (none: not limited).
+    void TBItem1Click();
     // "Uložit": the text protocol into the file the save dialog gives.
     void TBulozClick();
     // "Dikat": the four DIKAT-style protocols in the drawing's folder.
@@ -83,7 +88,7 @@ public:
     // The colours of the areas by their deviation; "Zobrazit" available when one is shown.
     void Obarvi();
 
-    QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TbVyberVeQYD, *TbVizualizace;
+    QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TBItem1, *TbVyberVeQYD, *TbVizualizace;
     QCheckBox *CbxNajed, *CBxZobraz;
     QLabel *LblVyber, *LblG, *LblN, *LblPocet;
     QTabWidget* Pages;
@@ -99,6 +104,8 @@ public:
     // window's messages; the colouring dialog run (false: cancelled). Tests answer them.
     std::function<std::string(const std::string& title, const std::string& name, const std::string& folder)>
         SaveFile;
+    // The open dialog (title, folder) giving the chosen file, empty when cancelled.
+    std::function<std::string(const std::string& title, const std::string& folder)> OpenFile;
     std::function<void(const std::string&)> Message;
     std::function<bool(TFUNyspaViz&)> Viz;
 
@@ -108,6 +115,12 @@ protected:
 
 private:
     void Porovnej();
+    // The comparison run with the commands locked meanwhile.
+    void Spust();
+    // The rebuild with the grid kept on its current drawing parcel, found again by its element (a
+    // database-only row, having none, keeps its row number).
+    void ZachovejRadek(const std::function<void()>& rebuild);
+    TNyspaFiltr Filtr() const;
     // The drawing's database: a new run over the drawing and its database side read; vyuziti converts
     // the land use of an older register's dBASE table.
     void NactiDatabazi(bool vyuziti);
@@ -131,6 +144,8 @@ private:
     int32_t FTypPloch = 2;
     std::unique_ptr<TNyspaBeh> FBeh;
     std::unique_ptr<TCmdStateGuard> FLock;
+    std::unique_ptr<THlParCis_N> FSeznam;
+    std::unique_ptr<THlParCisSorted> FSeznamHledani;
     platform::TDataSet FTable, FZnacky;
     const platform::TDataSet* FShown = &FTable;
     std::string FDatabaze; // the protocol's database line

@@ -35,7 +35,9 @@
 #include <QTableWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -173,6 +175,45 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
     const int po = RadekParcely(13);
     ASSERT_NE(po, pred);
     EXPECT_EQ(W->Grid->currentRow(), po);
+}
+
+// "Seznam parcel": the table limited to the listed parcels, a built-up parcel numbered as a building
+// parcel in the database kept when the list names it as a land parcel; no list, every row again.
+TEST_F(NyspaWindow, TheParcelListLimitsTheTable) {
+    platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
+                            {"PARSKUP", 'N', 2, 0},
+                            {"PARCIS", 'N', 5, 0},
+                            {"PARPOD", 'N', 3, 0},
+                            {"VYMERA", 'N', 9, 0},
+                            {"DRUHPOZ", 'N', 2, 0}},
+                           0xC8);
+    for (const auto& [skup, cis, druh] : {std::tuple{"2", "12", "2"}, {"1", "14", "13"}, {"2", "15", "2"}}) {
+        w.Append();
+        w.SetString(0, "693936");
+        w.SetString(1, skup);
+        w.SetString(2, cis);
+        w.SetString(4, "3");
+        w.SetString(5, druh);
+    }
+    w.SaveToFile(Folder + "/nyspa007.dbf");
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    ASSERT_EQ(W->Grid->rowCount(), 4);
+    const std::string list = Folder + "/seznam.csv";
+    std::ofstream(list, std::ios::binary) << "693936;2;12;;;;\r\n693936;2;14;;;;\r\n";
+    std::string chosen = list;
+    W->OpenFile = [&](const std::string&, const std::string&) { return chosen; };
+    W->TBItem1Click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází (filtr = seznam.csv - 2)"));
+    ASSERT_EQ(W->Grid->rowCount(), 2);
+    EXPECT_GE(RadekParcely(12), 0);
+    EXPECT_GE(RadekParcely(14), 0) << "land type 13, a building parcel in the database";
+    W->TbRestartClick();
+    EXPECT_EQ(W->Grid->rowCount(), 2) << "a refresh keeps the list";
+    chosen.clear();
+    W->TBItem1Click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází"));
+    EXPECT_EQ(W->Grid->rowCount(), 4);
 }
 
 // A parcel table that the settings name outside the folder or with a separator is refused before any
