@@ -9,6 +9,7 @@
 #include "display/DGBroker.h"           // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"         // GDM_POINTAT
+#include "foundation/DMemRec_ParCis.h"  // THlParCis_N
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
@@ -65,7 +66,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <optional>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -169,18 +172,25 @@ TFTvorGP1::TFTvorGP1() {
     BtnDalsi->setObjectName("BtnDalsi");
     BtnVybraneCsv = new QPushButton(QString::fromUtf8("Vybrané do CSV"), this);
     BtnVybraneCsv->setObjectName("BtnVybraneCsv");
+    BtnNactiCsv = new QPushButton(QString::fromUtf8("Načti dotčtené z CSV"), this);
+    BtnNactiCsv->setObjectName("BtnNactiCsv");
+    LabNactiCsv = Popis(this, "LabNactiCsv", "Načtení přepíše stávající data GP !!!");
     bar->addWidget(BtnFunkce);
     bar->addWidget(BtnVybraneCsv);
+    bar->addWidget(BtnNactiCsv);
+    bar->addWidget(LabNactiCsv);
     bar->addStretch(1);
     bar->addWidget(BtnZpet);
     bar->addWidget(BtnDalsi);
     layout->addLayout(bar);
     connect(BtnVybraneCsv, &QPushButton::clicked, this, [this] { VybraneDoCsv(); });
+    connect(BtnNactiCsv, &QPushButton::clicked, this, [this] { NactiDotceneCsv(); });
     connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
     resize(800, 760); // five tables on the statement page
     ReadWindowPlacement(*this, Umisteni, {fpState, fpSize, fpLocation});
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    OtevriSoubor = [](const TFileDialogSpec& spec) { return ShellDialogs().OpenFileName(spec); };
     Tiskarna = [] { return dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer()); };
     CekejNaIdent = [](const std::function<bool()>& done) { ShellWaitUntil(done); };
     Otazka = [this](const std::string& title, const std::string& text) {
@@ -749,6 +759,107 @@ void TFTvorGP1::VybraneDoCsv() {
     }
 }
 
+void TFTvorGP1::NovyGP() {
+    TUGpDataObj* d = Data();
+    const uint8_t typ = d->FAgp->TypGP;
+    const uint8_t bremena = d->FAgp->GpSpecial;
+    const std::string plan = d->FileName();
+    // The plan goes (written to its file) and its file becomes the one backup, replacing an older one.
+    WorkGdsCtx().UGpData.reset();
+    WorkGdsCtx().UGpDataGds = nullptr;
+    std::error_code ec;
+    if (!plan.empty() && std::filesystem::exists(plan, ec))
+        std::filesystem::rename(plan, platform::ChangeFileExt(plan, ".gpNold"), ec);
+    for (QListWidget* l : {CheckListKN, CheckListPk, ListKNSel, ListPKSel})
+        l->clear();
+    FGdsP->InitGP();
+    d = Data();
+    if (!d)
+        throw platform::Exception("Data GP nelze vytvořit");
+    d->FAgp->TypGP = typ;
+    if (bremena == 1)
+        Bremena(true);
+    CbxPlochy->setChecked(true);
+    d->PkStav = cbxPKstav->isChecked();
+    if (ec)
+        throw platform::Exception("Soubor nelze přejmenovat " + plan);
+}
+
+void TFTvorGP1::NactiDotceneCsv() {
+    if (!Data() || !FGdsP ||
+        !Otazka("Varování",
+                "Načtení seznamu parcel z CSV  \rpřepíše stávající data GP !!!\rChcete pokračovat ?"))
+        return;
+    TFileDialogSpec spec;
+    spec.Title = "Seznam dotčených parcel";
+    spec.Filter = "*.csv (*.csv)";
+    spec.DefaultExt = "CSV";
+    spec.InitialDir = platform::ExtractFileDir(FGdsP->SourceName());
+    const std::optional<std::string> file = OtevriSoubor(spec);
+    if (!file)
+        return;
+    try {
+        NovyGP();
+        TUGpDataObj& d = *Data();
+        Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
+        if (cbxPKstav->isChecked())
+            Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
+        THlParCis_N seznam(false, false, false);
+        seznam.AKatuze_Kod = FGdsP->AKatuze_Kod();
+        bool iskn = false;
+        seznam.NactiParcis(*file, iskn, 0);
+        // The areas by their parcel keys; an easement plan's candidates are centroid entries.
+        std::array<std::unordered_map<int64_t, int32_t>, 2> plochy;
+        if (!d.GpSpecial())
+            for (size_t pk = 0; pk < 2; ++pk) {
+                TMemRec index(20, 0, 64);
+                (pk ? d.PloPk : d.PloKn)->IndexParCis(&index);
+                for (int32_t i = 0; i < index.Count(); ++i) {
+                    const auto* b = static_cast<const uint8_t*>(index.GetRecPtr(i));
+                    TNParCisRec cc;
+                    int32_t ind = 0;
+                    std::memcpy(&cc, b, sizeof cc);
+                    std::memcpy(&ind, b + sizeof cc, 4);
+                    plochy[pk].emplace(cc.Par64(), ind);
+                }
+            }
+        TAbstractRepos* r = FGdsP->Repos();
+        int32_t predchozi = -1; // the centroid entry the entry before took
+        for (int32_t i = 0; i < seznam.Count(); ++i) {
+            THlParCisRec_2 e;
+            seznam.ReadRec(&e, i);
+            const TNParCisRec cc = VfkAToNParCis(e.ciV);
+            const bool pk = e.ciV.ZDP != 0;
+            int32_t obj = -1;
+            if (d.GpSpecial()) {
+                for (int32_t k = 0; r && r->CentrId && k < r->CentrId->Count() && obj < 0; ++k) {
+                    TCentrIndex2 c;
+                    if (k != predchozi && r->CentrId->ReadRec(c, k) && c.ccN.Par64() == cc.Par64())
+                        obj = k;
+                }
+                predchozi = obj >= 0 ? obj : predchozi;
+            } else if (const auto f = plochy[pk].find(cc.Par64()); f != plochy[pk].end()) {
+                obj = f->second;
+            }
+            QListWidget* list = pk ? CheckListPk : CheckListKN;
+            for (int32_t k = 0; obj >= 0 && k < list->count(); ++k)
+                if (QListWidgetItem* item = list->item(k); item->data(Qt::UserRole).toInt() == obj) {
+                    {
+                        const QSignalBlocker quiet(list);
+                        item->setCheckState(Qt::Checked);
+                    }
+                    list->setCurrentItem(item);
+                    StavPolozky(list, item, true);
+                    break;
+                }
+        }
+        Vybrane(CheckListKN, ListKNSel, LabVybranoKN);
+        Vybrane(CheckListPk, ListPKSel, LabVybranoPK);
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
 void TFTvorGP1::ZpresneneParcely() {
     TUGpDataObj* d = Data();
     TAbstractRepos* r = FGdsP ? FGdsP->Repos() : nullptr;
@@ -862,7 +973,8 @@ void TFTvorGP1::UpdateButtons() {
     BtnZpet->setVisible(FPages.BackVisible());
     BtnDalsi->setVisible(FPages.NextVisible());
     BtnFunkce->setVisible(FPages.Page == TTvorGP1Pages::pgLvKult);
-    BtnVybraneCsv->setVisible(FPages.Page == TTvorGP1Pages::pgDotceneKN);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnVybraneCsv, BtnNactiCsv, LabNactiCsv})
+        w->setVisible(FPages.Page == TTvorGP1Pages::pgDotceneKN);
 }
 
 void TFTvorGP1::NastavTyp(int32_t kind) {

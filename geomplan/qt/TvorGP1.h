@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct TLyxMenuItem;
 struct TDPoint;
 struct TLPoint;
 class TShellWindows;
+struct TFileDialogSpec;
 class TUGpDataObj;
 
 class TFTvorGP1 : public QDialog,
@@ -162,6 +164,13 @@ public:
     QPushButton* BtnVybraneCsv = nullptr;
     void VybraneDoCsv();
     std::string DotceneCsv() const;
+    // "Načti dotčtené z CSV": after the warning, the plan starts anew (its file kept as ".gpNold") and the
+    // candidates of a chosen list are checked as when clicked.
+    QPushButton* BtnNactiCsv = nullptr;
+    QLabel* LabNactiCsv = nullptr; // "Načtení přepíše stávající data GP !!!"
+    void NactiDotceneCsv();
+    // The file dialog of the list; tests answer it.
+    std::function<std::optional<std::string>(const TFileDialogSpec&)> OtevriSoubor;
     // The statement page "dalsi": its grid over the plan's statement rows.
     QTableView* GridVykaz = nullptr;
     TGpVykazModel* ModelVykaz = nullptr;
@@ -247,6 +256,8 @@ private:
     bool FNabidka = false; // the code lists' pop-up events are bound to this window
     std::unique_ptr<TFGpIdentPK> FIdentPK;
     void Bremena(bool on);
+    // The plan anew, of the same map kind and easement flag; the old plan's file renamed ".gpNold".
+    void NovyGP();
 };
 
 // Registers the plan's windows with the shell.

@@ -20,6 +20,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT, GDM_REDRAWALL
 #include "geomplan/tests/GpDrawingTest.h"
+#include "shell/ShellDialogs.h" // TFileDialogSpec
 #include "workdrawing/tests/RenderFixture.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace tarvo::test {
@@ -186,6 +188,52 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGoIntoTheAffectedParcelsList) {
     W->CheckListKN->item(1)->setCheckState(Qt::Checked);
     W->BtnVybraneCsv->click();
     EXPECT_EQ(TTestDir::Read(file), "693936;2;16;;;;\r\n");
+}
+
+TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) {
+    G->Repos()->Hdr0.KATUZE_KOD = 693936;
+    G->Repos()->Hdr0.SkcM.Zpmz = 123;
+    W->SetGDS(G.get());
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+    W->BtnVybraneCsv->click();
+    const std::string list = PlanFile("GP69393600123.CSV");
+    W->CheckListKN->item(1)->setCheckState(Qt::Unchecked);
+    W->CheckListKN->item(0)->setCheckState(Qt::Checked);
+    const std::string plan = Data().FileName();
+    const std::string backup = std::filesystem::path(plan).replace_extension(".gpNold").string();
+    std::ofstream(backup, std::ios::binary) << "an older backup";
+
+    std::vector<std::string> asked;
+    W->Otazka = [&](const std::string& title, const std::string& text) {
+        asked.push_back(title + ": " + text);
+        return false;
+    };
+    W->OtevriSoubor = [&](const TFileDialogSpec& spec) -> std::optional<std::string> {
+        asked.push_back(spec.Title);
+        return list;
+    };
+    W->BtnNactiCsv->click();
+    EXPECT_EQ(
+        asked,
+        (std::vector<std::string>{
+            "Varování: Načtení seznamu parcel z CSV  \rpřepíše stávající data GP !!!\rChcete pokračovat ?"}));
+    EXPECT_EQ(Checks(), (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked}))
+        << "declined: nothing read";
+
+    W->Otazka = [](const std::string&, const std::string&) { return true; };
+    TUGpDataObj* before = &Data();
+    W->BtnNactiCsv->click();
+    EXPECT_NE(&Data(), before) << "a new plan";
+    EXPECT_EQ(Data().FAgp->TypGP, 2) << "of the same map kind";
+    EXPECT_TRUE(W->CbxPlochy->isChecked());
+    EXPECT_EQ(Checks(), (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked})) << "the list's parcel 16";
+    EXPECT_EQ(W->ListKNSel->count(), 1);
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    EXPECT_NE(TTestDir::Read(backup), "an older backup") << "the plan replaced the older backup";
+    EXPECT_FALSE(std::filesystem::exists(plan)) << "the new plan is not written yet";
 }
 
 // "Tisk ploch": each old and new KN parcel and each part with its area protocol, block by block.
