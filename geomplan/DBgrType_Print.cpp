@@ -21,10 +21,6 @@ constexpr double OdsazeniTextu = 5;  // mm of their indent
 constexpr double Okraj = 7;          // mm the tables keep from the top and right edges
 constexpr double RadekPopisu = 4.15; // mm of a statement row, to fit the description block
 constexpr int32_t MaxNadPopisem = 3; // lines above the description block that are drawn
-
-double Mm(int32_t pixels, int32_t ppi) {
-    return ppi > 0 ? pixels * 25.4 / ppi : 0;
-}
 } // namespace
 
 void TGpDataObj::SetPixSize(double X, double Y) {
@@ -49,9 +45,9 @@ void TGpDataObj::GetNumPages(int32_t& nPages, int32_t& nLastRows) {
 
 void TGpDataObj::PocetStranek(const platform::TDeviceCaps* dc) {
     OutPar = GetDeviceParam1(dc);
-    const double t = Mm(OutPar.OTop, OutPar.YPixelsPerInchNom);
+    const double t = PixelsToMm(OutPar.OTop, OutPar.YPixelsPerInchNom);
     TopA4 = t < Okraj ? Okraj - t : 0;
-    const double r = Mm(OutPar.ORight, OutPar.XPixelsPerInchNom);
+    const double r = PixelsToMm(OutPar.ORight, OutPar.XPixelsPerInchNom);
     const double c = r < Okraj ? Okraj - r : 0;
     LeftA4 = OutPar.HSize - c - std::max(VykazBun->GetWidth(), Foot.Width());
     NumPages = NumLastRow = 0;
@@ -69,7 +65,7 @@ void TGpDataObj::PocetStranek(const platform::TDeviceCaps* dc) {
 
 void TGpDataObj::SetFontTx(platform::TCanvas& mfc) {
     TFontDesc f;
-    f.iFont = uint8_t(std::max(FontNameIndex("Arial"), 0));
+    f.iFont = uint8_t(FontNameIndex("Arial"));
     f.Height = 600;
     f.Styl = 16;
     const double kx = VykazBun->PixPerMw() * 25.4 / 72;
@@ -128,24 +124,18 @@ int32_t TGpDataObj::TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t 
 }
 
 void TGpDataObj::GpVykStr(int32_t x0, int32_t y0, int32_t page) {
-    auto mf = std::make_unique<platform::TPictureDevice>(OutPar.HSize, OutPar.Vsize,
-                                                         std::max(OutPar.XPixelsPerInchNom, 1));
-    if (!mf->BeginDoc())
+    auto mf = platform::TPictureDevice::Record(
+        OutPar.HSize, OutPar.Vsize, std::max(OutPar.XPixelsPerInchNom, 1), [&](platform::TCanvas& c) {
+            if (TiskVykaz) {
+                const int32_t poc = Vykaz.Count() - page * RadkuNaStranku;
+                if (poc + int32_t(PodVykaz.size()) > 0)
+                    TiskVykaz0(x0, y0, page * RadkuNaStranku, poc, c);
+            }
+            if (TiskPopis && page + 1 == NumPages)
+                DrawPopis(x0, VykazBun->MmToPixH(OutPar.Vsize - PopisHeight()), c);
+        });
+    if (!mf)
         throw platform::EPrintError("Stránku výkazu nelze vytvořit");
-    {
-        struct TEnd {
-            platform::TPictureDevice& p;
-            ~TEnd() { p.EndDoc(); }
-        } end{*mf};
-        platform::TCanvas& c = *mf->Canvas();
-        if (TiskVykaz) {
-            const int32_t poc = Vykaz.Count() - page * RadkuNaStranku;
-            if (poc + int32_t(PodVykaz.size()) > 0)
-                TiskVykaz0(x0, y0, page * RadkuNaStranku, poc, c);
-        }
-        if (TiskPopis && page + 1 == NumPages)
-            DrawPopis(x0, VykazBun->MmToPixH(OutPar.Vsize - PopisHeight()), c);
-    }
     MF = std::move(mf);
 }
 

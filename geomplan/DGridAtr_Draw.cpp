@@ -272,15 +272,16 @@ void TBunkyGridu::DrawDataRow(int32_t Row, int32_t Index, int32_t X0, int32_t Y0
         return;
     std::vector<int32_t> dataCols;
     int32_t shift = 0;
-    // Every kind's record lies where the first template row's would: Index pitches below it.
+    // Every kind's record lies where the first template row's would: Index of its pitches below it.
     platform::TRect first, firstLines;
     GetRamAtr(0, FHdrRowCount, first, firstLines);
+    const int32_t pitch = firstLines.Bottom + first.Bottom - first.Top;
     for (int32_t c = 0; c < FColCount; ++c) {
         TCellAtr ca;
         GetCellAtr(c, tr, ca);
         if (ca.ram.nCols != 0 || ca.ram.nRows != 0)
             break;
-        shift = Index * (ca.Linky.Bottom + ca.rect.Bottom - ca.rect.Top) + first.Top - ca.rect.Top;
+        shift = Index * pitch + first.Top - ca.rect.Top;
         const int32_t right = ca.rect.Right + ca.Linky.Right + X0;
         Linka(Canv, ca.ram.Top, true, ca.rect.Top + shift + Y0, ca.rect.Left + X0, right, tr);
         Linka(Canv, ca.ram.Bottom, true, ca.rect.Bottom + ca.Linky.Bottom + shift + Y0, ca.rect.Left + X0,

@@ -578,17 +578,10 @@ void TMalRamCl0::CreateMF(std::unique_ptr<platform::TPictureDevice>& MF) {
     view->WorldToCan.A10 -= at.X;
     view->WorldToCan.A20 -= at.Y;
     view->ComputeReferLimits();
-    auto picture =
-        std::make_unique<platform::TPictureDevice>(OutPar.HSize, OutPar.Vsize, OutPar.XPixelsPerInchNom);
-    if (!picture->BeginDoc())
+    auto picture = platform::TPictureDevice::Record(OutPar.HSize, OutPar.Vsize, OutPar.XPixelsPerInchNom,
+                                                    [&view](platform::TCanvas& c) { view->Print(&c); });
+    if (!picture)
         throw platform::Exception("Tiskárna není definována");
-    {
-        struct TEnd {
-            platform::TPictureDevice& p;
-            ~TEnd() { p.EndDoc(); }
-        } end{*picture};
-        view->Print(picture->Canvas());
-    }
     MF = std::move(picture);
 }
 

@@ -733,6 +733,7 @@ void TFTvorGP1::Bremena(bool on) {
         PridejTexty(*d->FAgp);
         ModelVykaz->Obnov();
         SpojTextoveRadky(*GridVykaz, *ModelVykaz);
+        NahledVykazu();
         if (FGdsP && FGdsP->Repos())
             FGdsP->Repos()->CreateCentrIdx();
     } else {
@@ -1121,10 +1122,11 @@ void TFTvorGP1::NahledVykazu() {
         }
         LabStranek->setText(Q(platform::Format("z %d", {gp.NumPages})));
         BtnTisk->setEnabled(gp.NumPages > 0);
-        KresliStranku();
     } catch (const std::exception& e) {
         Message(e.what());
+        return;
     }
+    KresliStranku();
 }
 
 void TFTvorGP1::KresliStranku() {
@@ -1132,10 +1134,14 @@ void TFTvorGP1::KresliStranku() {
     if (!d)
         return;
     TGpDataObj& gp = *d->FAgp;
-    if (GPActPg < gp.NumPages)
-        gp.StrankaVykazu(GPActPg);
-    else
-        gp.MF = std::make_unique<platform::TPictureDevice>(gp.OutPar.HSize, gp.OutPar.Vsize);
+    try {
+        if (GPActPg < gp.NumPages)
+            gp.StrankaVykazu(GPActPg);
+        else
+            gp.MF = std::make_unique<platform::TPictureDevice>(gp.OutPar.HSize, gp.OutPar.Vsize);
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
     Nahled->Obnov();
 }
 
@@ -1163,9 +1169,15 @@ void TFTvorGP1::TiskVykazu() {
     gp.PocetStranek(&prn->Caps());
     bool ok = false;
     try {
-        ok = prn->PaintPages(gp.NumPages, [&gp](int32_t i, QPainter& p) {
+        // Every page is drawn before the job starts: a page that fails leaves nothing printed.
+        std::vector<std::unique_ptr<platform::TPictureDevice>> stranky;
+        for (int32_t i = 0; i < gp.NumPages; ++i) {
             gp.StrankaVykazu(i);
-            gp.MF->Play(p, QRectF(0, 0, gp.MF->PageWidth(), gp.MF->PageHeight()));
+            stranky.push_back(std::move(gp.MF));
+        }
+        ok = prn->PaintPages(gp.NumPages, [&stranky](int32_t i, QPainter& p) {
+            const platform::TPictureDevice& s = *stranky[size_t(i)];
+            s.Play(p, QRectF(0, 0, s.PageWidth(), s.PageHeight()));
         });
     } catch (const std::exception& e) {
         Message(e.what());
@@ -1186,6 +1198,7 @@ void TFTvorGP1::TvorVykaz() {
     tarvo::TvorVykaz(*d, v);
     ModelVykaz->Obnov();
     SpojTextoveRadky(*GridVykaz, *ModelVykaz);
+    NahledVykazu();
 }
 
 TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {

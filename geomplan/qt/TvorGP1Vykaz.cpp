@@ -2,7 +2,7 @@
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
-#include "foundation/JxDevInf.h" // DevInfCtx
+#include "foundation/JxDevInf.h" // DevInfCtx, PixelsToMm
 #include "platform/Format.h"
 #include "platform/qtprint/PictureDevice.h"
 
@@ -175,12 +175,6 @@ void TGpVykazDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->restore();
 }
 
-namespace {
-double MmOf(int32_t pixels, int32_t ppi) {
-    return ppi > 0 ? pixels * 25.4 / ppi : 0;
-}
-} // namespace
-
 TGpNahled::TGpNahled(std::function<TGpDataObj*()> plan, QWidget* parent)
     : QWidget(parent), FPlan(std::move(plan)) {}
 
@@ -191,8 +185,8 @@ double TGpNahled::Px(double mm) const {
 QSize TGpNahled::sizeHint() const {
     const TGpDataObj* gp = FPlan();
     const TDeviceParam1 o = gp ? gp->OutPar : TDeviceParam1{};
-    return {int(Px(MmOf(o.FWIDTH, o.XPixelsPerInchNom))) + 20,
-            int(Px(MmOf(o.FHEIGHT, o.YPixelsPerInchNom))) + 20};
+    return {int(Px(PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom))) + 20,
+            int(Px(PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom))) + 20};
 }
 
 void TGpNahled::Obnov() {
@@ -207,11 +201,11 @@ void TGpNahled::paintEvent(QPaintEvent*) {
     if (!gp)
         return;
     const TDeviceParam1& o = gp->OutPar;
-    const QRectF sheet(10, 10, Px(MmOf(o.FWIDTH, o.XPixelsPerInchNom)),
-                       Px(MmOf(o.FHEIGHT, o.YPixelsPerInchNom)));
+    const QRectF sheet(10, 10, Px(PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom)),
+                       Px(PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom)));
     p.fillRect(sheet, Qt::white);
-    const QRectF area(sheet.left() + Px(MmOf(o.OLeft, o.XPixelsPerInchNom)),
-                      sheet.top() + Px(MmOf(o.OTop, o.YPixelsPerInchNom)), Px(o.HSize), Px(o.Vsize));
+    const QRectF area(sheet.left() + Px(PixelsToMm(o.OLeft, o.XPixelsPerInchNom)),
+                      sheet.top() + Px(PixelsToMm(o.OTop, o.YPixelsPerInchNom)), Px(o.HSize), Px(o.Vsize));
     if (gp->MF && !gp->MF->Empty())
         gp->MF->Play(p, area);
     p.setPen(palette().color(QPalette::Dark));

@@ -189,12 +189,14 @@ TEST_F(GridDrawTest, ARecordOfAnotherKindLiesWhereTheFirstTemplateRowsWould) {
     g.SetHdrRowCount(1);
     Data(0, 1, 2, 7, "");
     Data(0, 2, 2, 7, "");
+    g.SetVyskaBunky(2, {0, 60, 480}); // the kind-1 template of a thicker bottom edge: pitch 54
     g.FGetCellStr = [](int32_t, int32_t r) { return "R" + std::to_string(r); };
     g.DrawDataRow(1, 2, 0, 0, rec); // the kind-1 template two rows below the first
     const auto t = Texts();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0]->Text, "R2") << "the kind's template texts";
-    EXPECT_EQ(t[0]->Rect.Top, 151) << "the third record's place, not one row lower";
+    EXPECT_EQ(t[0]->Rect.Top, 151)
+        << "the third record's place at the first template row's pitch, as the column lines";
 }
 
 TEST_F(GridDrawTest, ADashedLineAlternatesStretchesFromItsStartAndEndsAtItsEnd) {

@@ -38,6 +38,19 @@ TPictureDevice::~TPictureDevice() {
     EndDoc();
 }
 
+std::unique_ptr<TPictureDevice> TPictureDevice::Record(double WidthMM, double HeightMM, int32_t Dpi,
+                                                       const std::function<void(TCanvas&)>& Draw) {
+    auto p = std::make_unique<TPictureDevice>(WidthMM, HeightMM, Dpi);
+    if (!p->BeginDoc())
+        return nullptr;
+    struct TEnd {
+        TPictureDevice& p;
+        ~TEnd() { p.EndDoc(); }
+    } end{*p};
+    Draw(*p->Canvas());
+    return p;
+}
+
 void TPictureDevice::SetPaper(double WidthMM, double HeightMM) {
     if (Printing())
         return;

@@ -6,6 +6,7 @@
 #include "platform/Print.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ class TPictureDevice final : public TPagePrintDevice {
 public:
     TPictureDevice(double WidthMM, double HeightMM, int32_t Dpi = 600);
     ~TPictureDevice() override;
+    // A picture of the paper with what Draw drew on its canvas, closed also when Draw raises; none when no
+    // picture can be started.
+    static std::unique_ptr<TPictureDevice> Record(double WidthMM, double HeightMM, int32_t Dpi,
+                                                  const std::function<void(TCanvas&)>& Draw);
 
     // A new paper size; ignored while a picture is recorded.
     void SetPaper(double WidthMM, double HeightMM);

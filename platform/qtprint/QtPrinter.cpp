@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -47,10 +48,26 @@ bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_
     QPainter painter;
     if (!painter.begin(FPrinter.get()))
         return false;
-    for (int32_t i = 0; i < Count; ++i) {
-        if (i > 0 && !FPrinter->newPage())
-            return false;
-        Page(i, painter);
+    // A job that fails is not sent with the pages drawn so far; a file the printer cannot abort is removed
+    // once ended.
+    const auto zrus = [&] {
+        if (FPrinter->abort())
+            return;
+        painter.end();
+        if (const QString f = FPrinter->outputFileName(); !f.isEmpty())
+            QFile::remove(f);
+    };
+    try {
+        for (int32_t i = 0; i < Count; ++i) {
+            if (i > 0 && !FPrinter->newPage()) {
+                zrus();
+                return false;
+            }
+            Page(i, painter);
+        }
+    } catch (...) {
+        zrus();
+        throw;
     }
     return painter.end();
 }

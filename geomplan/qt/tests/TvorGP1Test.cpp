@@ -13,6 +13,8 @@
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
+#include "geomplan/qt/TvorGP1Vykaz.h"
+#include "platform/qtprint/PictureDevice.h"
 #include "cadastre/register/LyxDm.h" // TLyxMenuItem
 #include "geomplan/UGpDataObj.h"
 #include "platform/AnsiCodec.h"
@@ -26,6 +28,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QSpinBox>
 #include <QTest>
 #include <QColor>
 #include <QImage>
@@ -406,6 +410,28 @@ QLineEdit* Editor(QTableView* v) {
 
 // The statement page: its grid holds the plan's rows; a part's user area 0 rebuilds them at once, and the
 // part's row then carries its graphic area.
+TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    W->BtnDalsi->click();
+    W->ListyVykazu->setCurrentIndex(1);
+    EXPECT_EQ(W->LabStranek->text().toStdString(), "z 1");
+    TGpDataObj& gp = *Data().FAgp;
+    const platform::TPictureDevice* shown = gp.MF.get();
+    // Lines below the statement enough for a second page; the rows are built again.
+    for (int i = 0; i < 60; ++i)
+        gp.PodVykaz.emplace_back().Assign("line");
+    W->BtnZpet->click();
+    W->BtnDalsi->click();
+    EXPECT_EQ(W->LabStranek->text().toStdString(), "z 2");
+    EXPECT_EQ(W->SeStranka->maximum(), 2);
+    EXPECT_NE(gp.MF.get(), shown) << "the page drawn again";
+    W->SeStranka->setValue(2);
+    EXPECT_EQ(W->GPActPg, 1);
+}
+
 TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
     EXPECT_EQ(W->HelpContext(), 751);
     W->BtnTyp[1]->click();

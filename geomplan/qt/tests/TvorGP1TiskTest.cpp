@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -140,8 +141,7 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
     };
     const std::string zanika = lineWith("zaniká");
     EXPECT_NE(zanika.find("1444"), std::string::npos) << text;
-    for (int32_t row : {1, 2}) {
-        const std::string number = gp.VykazBunka(5, row);
+    for (const auto& [row, number] : {std::pair<int32_t, std::string>{1, "1444/1"}, {2, "1444/2"}}) {
         const std::string l = lineWith(number);
         ASSERT_FALSE(l.empty()) << number << "\n" << text;
         size_t at = l.find(number);
@@ -174,6 +174,29 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
             ink = std::min(ink, page.At(x + dx, y));
         EXPECT_LT(ink, 128) << "column " << c << " at " << x << "," << y;
     }
+    // The bottom line the last row's kind draws, at the row's place below the first template row.
+    const int32_t last = gp.Vykaz.Count() - 1;
+    uint16_t kind = 0;
+    std::memcpy(&kind, gp.Vykaz.GetRecPtr(last), 2);
+    TCellAtr first;
+    l.GetCellAtr(0, l.HdrRowCount(), first);
+    const int32_t pitch = first.Linky.Bottom + first.rect.Bottom - first.rect.Top;
+    int32_t drawn = 0;
+    for (int32_t c = 0; c < 19; ++c) {
+        TCellAtr ca;
+        l.GetCellAtr(c, l.HdrRowCount() + kind, ca);
+        if (!ca.ram.Bottom.Videt || ca.ram.Bottom.Sila == 0)
+            continue;
+        ++drawn;
+        const int32_t x = x0 + (ca.rect.Left + ca.rect.Right) / 2;
+        const int32_t y =
+            y0 + first.rect.Top + last * pitch + (ca.rect.Bottom - ca.rect.Top) + ca.Linky.Bottom;
+        int32_t ink = 255;
+        for (int32_t dy = -3; dy <= 3; ++dy)
+            ink = std::min(ink, page.At(x, y + dy));
+        EXPECT_LT(ink, 128) << "kind " << kind << " column " << c << " at " << x << "," << y;
+    }
+    EXPECT_GT(drawn, 0) << "the last row's kind " << kind << " draws a bottom line";
 }
 
 TEST_F(TvorGP1TiskTest, OnlyTheDescriptionBlockGivesOnePageWithTheBlockAtItsFoot) {

@@ -74,5 +74,27 @@ TEST(QtPrinter, PagesPaintedAsVectorsMakeOneDocument) {
     std::remove(f.c_str());
 }
 
+// A page that fails aborts the job: nothing of it is printed.
+TEST(QtPrinter, AJobWhosePageFailsIsAborted) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QGuiApplication app(argc, argv);
+    const std::string f = ::testing::TempDir() + "qtprinter_aborted.pdf";
+    std::remove(f.c_str());
+    auto q = std::make_unique<QPrinter>();
+    q->setOutputFormat(QPrinter::PdfFormat);
+    q->setOutputFileName(QString::fromStdString(f));
+    TQtPrinterDevice d(std::move(q), 100);
+    EXPECT_THROW(d.PaintPages(3,
+                              [](int32_t i, QPainter& p) {
+                                  if (i == 1)
+                                      throw EPrintError("page 2");
+                                  p.drawText(100, 100, "page 1");
+                              }),
+                 EPrintError);
+    EXPECT_FALSE(std::ifstream(f).good()) << "no document of the first page";
+}
+
 } // namespace
 } // namespace tarvo::platform
