@@ -3,7 +3,9 @@
 #include "areas/UNyspBeh.h"
 #include "areas/qt/UNyspVizual.h"
 #include "display/DGBroker.h"          // TEventRec, GDM_MOUSEDOWN
+#include "cadastre/area/PomPloska.h"
 #include "display/DisplayMsg.h"        // GDM_POINTAT
+#include "foundation/DSysUtil_Text.h"  // TrimBlanks
 #include "foundation/DMemRec_ParCis.h" // THlParCis_N
 #include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -18,6 +20,7 @@
 #include "platform/Db.h"
 #include "platform/Path.h"
 #include "printing/DataSetManager.h" // ExportXLS
+#include "shell/DMainPom.h"
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h" // TCmdStateGuard
 #include "store/DWorkObj.h"
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,7 +52,8 @@ namespace tarvo {
 namespace {
 
 constexpr const char* NyspaStorage = "FNyspaComp\\";
-// Posted to the window itself: colour the areas again.
+// Posted to the window itself: close once the area input has ended; colour the areas again.
+constexpr uint32_t GDM_NYSPAZAVRI = 3024;
 constexpr uint32_t GDM_NYSPAVIZ = 3025;
 // The commands left to the user while a comparison runs: new window, zoom, point overview, point search
 // and the two object selections.
@@ -87,11 +92,13 @@ TFNyspaComp::TFNyspaComp()
       TBuloz(new QPushButton(QString::fromUtf8("Uložit"), this)), TBDikat(new QPushButton("Dikat", this)),
       TBItem2(new QPushButton("XLS", this)), TBItem1(new QPushButton("Seznam parcel", this)), TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
       TbVizualizace(new QPushButton("Vizualizace", this)),
+      TbPlochy(new QPushButton("Plochy", this)),
       CbxNajed(new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this)),
       CBxZobraz(new QCheckBox("Zobrazit", this)), LblVyber(new QLabel("(0)", this)),
       LblG(new QLabel("G:", this)), LblN(new QLabel("N:", this)), LblPocet(new QLabel(this)),
+      LblPlocha(new QLabel(this)),
       Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)), Grid(new QTableWidget(this)),
-      LbNalezy(new QListWidget(this)) {
+      LbNalezy(new QListWidget(this)), LbPlochy(new QListWidget(this)) {
     setObjectName("FNyspaComp");
     setWindowTitle(QString::fromUtf8("Porovnání a databází"));
     TbRestart->setObjectName("TbRestart");
@@ -140,6 +147,18 @@ TFNyspaComp::TFNyspaComp()
     LbNalezy->setObjectName("LbNalezy");
     LbNalezy->setMaximumHeight(90);
     layout->addWidget(LbNalezy);
+    auto* mereni = new QHBoxLayout;
+    TbPlochy->setObjectName("TbPlochy");
+    TbPlochy->setToolTip(QString::fromUtf8("Měření ploch"));
+    TbPlochy->setCheckable(true);
+    LblPlocha->setObjectName("LblPlocha");
+    LbPlochy->setObjectName("LbPlochy");
+    LbPlochy->setMaximumHeight(60);
+    LbPlochy->hide();
+    mereni->addWidget(TbPlochy);
+    mereni->addWidget(LblPlocha);
+    mereni->addWidget(LbPlochy, 1);
+    layout->addLayout(mereni);
     resize(560, 480);
     for (QPushButton* b : {TBuloz, TBDikat, TBItem2, TBItem1, TbVyberVeQYD, TbVizualizace, TbRestart})
         b->setEnabled(false);
@@ -173,6 +192,7 @@ TFNyspaComp::TFNyspaComp()
     connect(TBDikat, &QPushButton::clicked, this, [this] { TBDikatClick(); });
     connect(TBItem2, &QPushButton::clicked, this, [this] { TBItem2Click(); });
     connect(TBItem1, &QPushButton::clicked, this, [this] { TBItem1Click(); });
+    connect(TbPlochy, &QPushButton::toggled, this, [this](bool down) { TbPlochyToggled(down); });
     connect(TbVyberVeQYD, &QPushButton::clicked, this, [this] { TbVyberVeQYDClick(); });
     connect(TbVizualizace, &QPushButton::clicked, this, [this] { TbVizualizaceClick(); });
     connect(CBxZobraz, &QCheckBox::toggled, this,
@@ -194,6 +214,7 @@ TFNyspaComp::TFNyspaComp()
 }
 
 TFNyspaComp::~TFNyspaComp() {
+    TbPlochy->setChecked(false); // the area input ends with the window
     platform::MessageBus().Unregister(FReceiver);
 }
 
@@ -214,6 +235,7 @@ void TFNyspaComp::Close() {
 void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {
     if (drawing != FQyd)
         return;
+    TbPlochy->setChecked(false);
     hide();
     FQyd = nullptr;
     FBeh.reset();
@@ -223,8 +245,61 @@ void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {
 }
 
 void TFNyspaComp::closeEvent(QCloseEvent* event) {
+    if (TbPlochy->isChecked()) {
+        // Not while measuring: the input ends first, the close comes after it.
+        event->ignore();
+        TbPlochy->setChecked(false);
+        platform::MessageBus().Post(FReceiver, GDM_NYSPAZAVRI);
+        return;
+    }
     event->accept();
     Close();
+}
+
+void TFNyspaComp::TbPlochyToggled(bool down) {
+    TMainPom& pom = MainPom();
+    if (!down) {
+        LbPlochy->hide();
+        if (pom.FAGds) {
+            if (pom.FAGds->Repos() && pom.FAGds->Repos()->EdObj)
+                pom.FAGds->Cancel();
+            pom.Stop_TopoArea();
+            if (pom.GDB)
+                pom.GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
+        }
+        return;
+    }
+    if (FQyd && FQyd->Repos()) {
+        if (!FQyd->PomPloska)
+            FQyd->PomPloska = std::make_unique<TPomPloska>(*FQyd);
+        if (FQyd->Repos()->EdObj)
+            FQyd->Cancel();
+        if (pom.Start_TopoArea(*FQyd, [this](TEventRec& e) { return PlochyKlik(e); })) {
+            LbPlochy->clear();
+            LbPlochy->show();
+            return;
+        }
+    }
+    const QSignalBlocker still(TbPlochy);
+    TbPlochy->setChecked(false);
+}
+
+bool TFNyspaComp::PlochyKlik(TEventRec& e) {
+    auto* f = FQyd ? dynamic_cast<TPomPloska*>(FQyd->PomPloska.get()) : nullptr;
+    if (!f)
+        return false;
+    bool jePol = false;
+    double plochaPol = 0, plocha = 0;
+    const int32_t found = f->BodPlosky(e, true, jePol, plochaPol, plocha, 1);
+    if (found == -1) {
+        TbPlochy->setChecked(false);
+    } else if (found == 1) {
+        LbPlochy->clear();
+        for (const TErrCentrDsc& c : f->mec)
+            LbPlochy->addItem(QString::fromStdString(TrimBlanks(c.Caption31)));
+        LblPlocha->setText(QString::fromStdString(platform::Format("%0.1f", {std::trunc(plocha * 10) / 10})));
+    }
+    return true;
 }
 
 void TFNyspaComp::hideEvent(QHideEvent* event) {
@@ -597,6 +672,8 @@ void TFNyspaComp::UkazBod(const TLPoint& p) {
 void TFNyspaComp::OnMessage(platform::TMessage& m) {
     if (m.Msg == GDM_NYSPAVIZ)
         Obarvi();
+    else if (m.Msg == GDM_NYSPAZAVRI)
+        Close();
     else if (m.Msg == GDM_VIEWEVENT) {
         const auto* e = std::any_cast<TEventRec*>(&m.LParam);
         if (e && *e && (*e)->ev == GDM_MOUSEDOWN && isVisible() && Pages->currentIndex() == 1 &&

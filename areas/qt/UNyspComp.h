@@ -19,6 +19,7 @@
 #include <string>
 
 class QCheckBox;
+struct TEventRec;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -87,14 +88,20 @@ public:
     void TbVizualizaceClick();
     // The colours of the areas by their deviation; "Zobrazit" available when one is shown.
     void Obarvi();
+    // "Plochy" down: the drawing's area input measures the areas clicked in the map; up: the input ends.
+    void TbPlochyToggled(bool down);
+    // A click of the area input: the area around the point, its parcel numbers listed; a cancelled input
+    // releases the button.
+    bool PlochyKlik(TEventRec& e);
 
-    QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TBItem1, *TbVyberVeQYD, *TbVizualizace;
+    QPushButton *TbRestart, *TBuloz, *TBDikat, *TBItem2, *TBItem1, *TbVyberVeQYD, *TbVizualizace, *TbPlochy;
     QCheckBox *CbxNajed, *CBxZobraz;
-    QLabel *LblVyber, *LblG, *LblN, *LblPocet;
+    QLabel *LblVyber, *LblG, *LblN, *LblPocet, *LblPlocha;
     QTabWidget* Pages;
     QListWidget* Lb2Radky; // "2 řádky"
     QTableWidget* Grid;    // "1 řádek"
     QListWidget* LbNalezy;
+    QListWidget* LbPlochy; // the parcel numbers of the measured area
     const platform::TDataSet& Tabulka() const { return FTable; }
     const platform::TDataSet& TabulkaZnacek() const { return FZnacky; }
     const TNyspaBeh* Beh() const { return FBeh.get(); }

@@ -4,6 +4,7 @@
 
 #include "areas/UNyspBeh.h"
 #include "areas/tests/AreaDrawing.h"
+#include "cadastre/area/PomPloska.h"
 #include "cadastre/register/LyxDm.h"
 #include "display/DGBroker.h"        // TEventRec
 #include "display/DGBroker_Blizke.h" // TBlizkeGds
@@ -214,6 +215,23 @@ TEST_F(NyspaWindow, TheParcelListLimitsTheTable) {
     W->TBItem1Click();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází"));
     EXPECT_EQ(W->Grid->rowCount(), 4);
+}
+
+// "Plochy": a click of the area input inside 12 measures its square and lists its number.
+TEST_F(NyspaWindow, AClickOfTheAreaInputMeasuresTheAreaAroundIt) {
+    W->Testuj(G.get(), 2);
+    auto finder = std::make_unique<TPomPloska>(*G);
+    finder->StartPlosky();
+    G->PomPloska = std::move(finder);
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evShift = {platform::ssLeft};
+    e.evP = G->Repos()->TrObj->LP_DP({50, 50});
+    EXPECT_TRUE(W->PlochyKlik(e));
+    EXPECT_EQ(W->LblPlocha->text(), "1.0");
+    ASSERT_EQ(W->LbPlochy->count(), 1);
+    EXPECT_NE(W->LbPlochy->item(0)->text().indexOf("12"), -1) << W->LbPlochy->item(0)->text().toStdString();
+    G->PomPloska.reset();
 }
 
 // A parcel table that the settings name outside the folder or with a separator is refused before any
