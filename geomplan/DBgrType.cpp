@@ -45,6 +45,20 @@ const std::array<TVykazCol, 19> VykazCols = {{{8, 13},
                                               {195, 2},
                                               {198, 39}}};
 
+int32_t DruhRadku(const uint8_t* rec) {
+    uint16_t kind = 0;
+    std::memcpy(&kind, rec, 2);
+    return kind;
+}
+
+int32_t TextOdRadku(const uint8_t* rec) {
+    if (DruhRadku(rec) != VykazTextRow)
+        return -1;
+    int32_t col = 0;
+    std::memcpy(&col, rec + 8, 4);
+    return col;
+}
+
 std::string ShortStrAt(const uint8_t* rec, TVykazCol f) {
     return std::string(reinterpret_cast<const char*>(rec + f.Ofs + 1), std::min<size_t>(rec[f.Ofs], f.Cap));
 }
@@ -696,14 +710,17 @@ int64_t TGpDataObj::PlochaRadku(const uint8_t* rec, int32_t row) const {
     return w;
 }
 
+int32_t TGpDataObj::VykazDruh(int32_t row) {
+    return row < 0 || row >= Vykaz.Count() ? -1 : DruhRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
+}
+
+int32_t TGpDataObj::VykazTextOd(int32_t row) {
+    return row < 0 || row >= Vykaz.Count() ? -1 : TextOdRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
+}
+
 std::string TGpDataObj::BunkaRadku(const uint8_t* rec, int32_t row, int32_t ACol) const {
-    uint16_t kind = 0;
-    std::memcpy(&kind, rec, 2);
-    if (kind == VykazTextRow) {
-        int32_t col = 0;
-        std::memcpy(&col, rec + 8, 4);
-        return col == ACol ? AnsiToUtf8(ShortStrAt(rec, VykazText)) : std::string();
-    }
+    if (DruhRadku(rec) == VykazTextRow)
+        return TextOdRadku(rec) == ACol ? AnsiToUtf8(ShortStrAt(rec, VykazText)) : std::string();
     if (ACol < 0 || ACol >= int32_t(VykazCols.size()))
         return {};
     // A part without a user area of its own shows its graphic area in whole m².

@@ -53,6 +53,10 @@ extern const std::array<TVykazCol, 19> VykazCols;
 constexpr int32_t VykazPopisCap = 29;
 constexpr TVykazCol VykazText{12, 225}; // the text of a text row; its column index is the int32 at 8
 
+// Of a statement record: its kind word (0-4, 99 a text row), and a text row's start column (-1 for other
+// rows).
+int32_t DruhRadku(const uint8_t* rec);
+int32_t TextOdRadku(const uint8_t* rec);
 // A short string at Ofs of a record (ANSI): the length byte clamped to the capacity.
 std::string ShortStrAt(const uint8_t* rec, TVykazCol f);
 void SetShortStrAt(uint8_t* rec, TVykazCol f, std::string_view ansi);
@@ -216,6 +220,9 @@ public:
     // GpVykStr at the page origin (LeftA4, TopA4), at the printer's nominal resolution.
     void StrankaVykazu(int32_t page);
 
+    // DruhRadku and TextOdRadku of statement row `row`; -1 outside the rows.
+    int32_t VykazDruh(int32_t row);
+    int32_t VykazTextOd(int32_t row);
     // A row's graphic part area in hundredths of m²: the build's full value, else the stored word.
     int64_t PlochaDilu(int32_t row);
     // The text of column ACol of statement row `row` (UTF-8) as the grid and the pages show it: a text

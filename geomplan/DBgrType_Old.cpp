@@ -116,7 +116,7 @@ void OldRowToNew(const uint8_t* o, int32_t oldLen, int32_t pos, uint8_t* row) {
     // The new columns of each old field; a capacity 0 marks 12 bytes of columns copied as they stand.
     static constexpr int32_t NewCol[] = {0, 1, 4, 5, 6, 9, 11, 12, 13, 14, 15, 18};
     std::memcpy(row, o, 2);
-    const int16_t kind = At<int16_t>(o, 0);
+    const int32_t kind = DruhRadku(o);
     if (rows144) {
         const int32_t ordinal = pos;
         std::memcpy(row + 4, &ordinal, 4);

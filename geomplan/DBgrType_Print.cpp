@@ -101,9 +101,7 @@ int32_t TGpDataObj::TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t 
         y = VykazBun->DrawDataCols(Poc, X0, Y0, Canv);
         for (int32_t i = 0; i < Poc; ++i) {
             Vykaz.SetCurRec(TopLine + i);
-            uint16_t kind = 0;
-            std::memcpy(&kind, Vykaz.WorkRec(), 2);
-            VykazBun->DrawDataRow(kind, i, X0, Y0, Canv);
+            VykazBun->DrawDataRow(DruhRadku(static_cast<const uint8_t*>(Vykaz.WorkRec())), i, X0, Y0, Canv);
         }
     }
     // The lines below follow the statement's last row, once, on the page that ends it.

@@ -306,12 +306,6 @@ private:
     int32_t Poradi = 0, SumOld = 0, SumNew = 0;
 };
 
-bool JeTextovy(TGpDataObj& gp, int32_t row) {
-    uint16_t k = 0;
-    std::memcpy(&k, gp.Vykaz.GetRecPtr(row), 2);
-    return k == VykazTextRow;
-}
-
 } // namespace
 
 std::array<std::string, 3> VymeraHaAM(int32_t A) {
@@ -335,7 +329,7 @@ void TvorVykaz(TUGpDataObj& d, const TVykazVolby& v) {
 
 void PridejTexty(TGpDataObj& gp) {
     int32_t n = gp.Vykaz.Count();
-    while (n > 0 && JeTextovy(gp, n - 1))
+    while (n > 0 && gp.VykazDruh(n - 1) == VykazTextRow)
         --n;
     gp.Vykaz.SetCount(n);
     if (gp.VykazDil.size() > size_t(n))

@@ -1,4 +1,5 @@
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/GpTexty.h" // VytvorGpTexty, ZrusGpTexty
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/register/LyxDm.h"
@@ -282,6 +283,11 @@ std::unique_ptr<TGpDataPort> NewUGpData() {
 
 void BindGeomPlan() {
     WorkGdsPorts().NewGpData = &NewUGpData;
+    VytvorGpTexty();
+}
+
+void UnbindGeomPlan() {
+    ZrusGpTexty();
 }
 
 } // namespace tarvo

@@ -234,6 +234,9 @@ private:
 
 // A new plan data object: what the start-up binds the work drawing's plan data to (BindGeomPlan).
 std::unique_ptr<TGpDataPort> NewUGpData();
+// The start-up's binding also makes the program's catalogues of plan texts; the end frees them (writing
+// the markings when they changed).
 void BindGeomPlan();
+void UnbindGeomPlan();
 
 } // namespace tarvo

@@ -22,6 +22,7 @@
 #include "geomplan/GpVykaz.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/qt/GpIdentPK.h"
+#include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
 #include "geomplan/qt/TvorGP1Tables.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
 #include "platform/Print.h"
@@ -731,9 +732,7 @@ void TFTvorGP1::Bremena(bool on) {
         d->FAgp->TxtVyhlasky = {Utf8ToAnsi("Oprávněný: dle listiny"),
                                 Utf8ToAnsi("Druh věcného břemene: dle listiny")};
         PridejTexty(*d->FAgp);
-        ModelVykaz->Obnov();
-        SpojTextoveRadky(*GridVykaz, *ModelVykaz);
-        NahledVykazu();
+        ObnovVykaz();
         if (FGdsP && FGdsP->Repos())
             FGdsP->Repos()->CreateCentrIdx();
     } else {
@@ -1061,7 +1060,6 @@ QWidget* TFTvorGP1::StatementPage() {
     auto* bar = new QHBoxLayout;
     BtnTextyVyhl = new QPushButton(QString::fromUtf8("Texty § vyhlášky"), page);
     BtnTextyVyhl->setObjectName("BtnTextyVyhl");
-    BtnTextyVyhl->setEnabled(false); // the decree texts' editor is not in the program
     CbxVykaz = new QCheckBox(QString::fromUtf8("Výkaz"), page);
     CbxVykaz->setObjectName("CbxVykaz");
     CbxVykaz->setChecked(true);
@@ -1099,8 +1097,23 @@ QWidget* TFTvorGP1::StatementPage() {
         KresliStranku();
     });
     connect(BtnTisk, &QPushButton::clicked, this, [this] { TiskVykazu(); });
+    connect(BtnTextyVyhl, &QPushButton::clicked, this, [this] { TextyVyhlasky(); });
     naNahledu();
     return page;
+}
+
+void TFTvorGP1::TextyVyhlasky() {
+    TUGpDataObj* d = Data();
+    if (!d || !UpravTextyVyhlasky(d->FAgp->TxtVyhlasky, this))
+        return;
+    PridejTexty(*d->FAgp);
+    ObnovVykaz();
+}
+
+void TFTvorGP1::ObnovVykaz() {
+    ModelVykaz->Obnov();
+    SpojTextoveRadky(*GridVykaz, *ModelVykaz);
+    NahledVykazu();
 }
 
 void TFTvorGP1::NahledVykazu() {
@@ -1196,9 +1209,7 @@ void TFTvorGP1::TvorVykaz() {
     v.JenVDb = CBxTestMDB->isChecked();
     v.OznPK = oePK->text().toStdString();
     tarvo::TvorVykaz(*d, v);
-    ModelVykaz->Obnov();
-    SpojTextoveRadky(*GridVykaz, *ModelVykaz);
-    NahledVykazu();
+    ObnovVykaz();
 }
 
 TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {

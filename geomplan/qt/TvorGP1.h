@@ -179,6 +179,10 @@ public:
     // The sheets "Data" (the grid) and "Náhled" (the pages), with the page controls of "Náhled".
     QTabWidget* ListyVykazu = nullptr;
     QPushButton* BtnTextyVyhl = nullptr; // "Texty § vyhlášky"
+    // The plan's decree texts edited ("Texty z § vyhlášky"); after OK they end the statement anew.
+    void TextyVyhlasky();
+    // The grid and the preview over the rows built anew.
+    void ObnovVykaz();
     QCheckBox* CbxVykaz = nullptr;       // "Výkaz"
     QCheckBox* CbxPopiska = nullptr;     // "Popiska"
     QSpinBox* SeStranka = nullptr;       // "Stránka"

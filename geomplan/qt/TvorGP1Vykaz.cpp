@@ -23,12 +23,6 @@ uint8_t* Radek(TGpDataObj& gp, int32_t row) {
     return static_cast<uint8_t*>(gp.Vykaz.GetRecPtr(row));
 }
 
-bool Textovy(const uint8_t* b) {
-    uint16_t k = 0;
-    std::memcpy(&k, b, 2);
-    return k == VykazTextRow;
-}
-
 // The left border of column c (c = 19 the right edge of the table).
 Qt::PenStyle StylSloupce(int32_t c) {
     return c == 2 || c == 3 || c == 7 || c == 8 || c == 16 || c == 17 ? Qt::DotLine : Qt::SolidLine;
@@ -38,12 +32,6 @@ int32_t SirkaSloupce(int32_t c) {
 }
 bool TextovySloupec(int32_t c) {
     return c == 0 || c == 4 || c == 5 || c == 9 || c == 10 || c == 12 || c == 13 || c == 18;
-}
-
-int32_t TextOd(const uint8_t* b) {
-    int32_t c = 0;
-    std::memcpy(&c, b + 8, 4);
-    return c;
 }
 
 } // namespace
@@ -64,11 +52,10 @@ QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
     TGpDataObj* gp = FPlan();
     if (!gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return {};
-    const uint8_t* b = Radek(*gp, index.row());
     const int32_t col = index.column();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return QString::fromStdString(gp->VykazBunka(col, index.row()));
-    if (role == Qt::ToolTipRole && col >= 15 && col <= 17 && !Textovy(b)) {
+    if (role == Qt::ToolTipRole && col >= 15 && col <= 17 && gp->VykazDruh(index.row()) != VykazTextRow) {
         const int64_t setiny = gp->PlochaDilu(index.row());
         if (setiny > 0)
             return QString::fromStdString(platform::Format("%0.2f", {double(setiny) / 100}));
@@ -81,22 +68,22 @@ Qt::ItemFlags TGpVykazModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return f;
-    const uint8_t* b = Radek(*gp, index.row());
     // A text row is edited where its text starts.
-    return Textovy(b) && TextOd(b) != index.column() ? f : f | Qt::ItemIsEditable;
+    const int32_t od = gp->VykazTextOd(index.row());
+    return od >= 0 && od != index.column() ? f : f | Qt::ItemIsEditable;
 }
 
 bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     TGpDataObj* gp = FPlan();
     if (role != Qt::EditRole || !gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return false;
-    uint8_t* b = Radek(*gp, index.row());
-    const bool textovy = Textovy(b);
-    if (textovy && TextOd(b) != index.column())
+    const int32_t od = gp->VykazTextOd(index.row());
+    const bool textovy = od >= 0;
+    if (textovy && od != index.column())
         return false;
     const std::string text = Utf8ToAnsi(value.toString().toStdString())
                                  .substr(0, size_t(VykazDelkaEditu(index.column(), textovy)));
-    SetShortStrAt(b, textovy ? VykazText : VykazCols[size_t(index.column())], text);
+    SetShortStrAt(Radek(*gp, index.row()), textovy ? VykazText : VykazCols[size_t(index.column())], text);
     emit dataChanged(index, index);
     return true;
 }
@@ -105,7 +92,7 @@ int32_t TGpVykazModel::DelkaEditu(int32_t row, int32_t col) const {
     TGpDataObj* gp = FPlan();
     if (!gp || row < 0 || row >= gp->Vykaz.Count())
         return 0;
-    return VykazDelkaEditu(col, Textovy(Radek(*gp, row)));
+    return VykazDelkaEditu(col, gp->VykazDruh(row) == VykazTextRow);
 }
 
 void TGpVykazModel::Obnov() {
@@ -115,18 +102,12 @@ void TGpVykazModel::Obnov() {
 
 int32_t TGpVykazModel::Druh(int32_t row) const {
     TGpDataObj* gp = FPlan();
-    if (!gp || row < 0 || row >= gp->Vykaz.Count())
-        return -1;
-    uint16_t k = 0;
-    std::memcpy(&k, Radek(*gp, row), 2);
-    return k;
+    return gp ? gp->VykazDruh(row) : -1;
 }
 
 int32_t TGpVykazModel::StartTextu(int32_t row) const {
     TGpDataObj* gp = FPlan();
-    if (Druh(row) != VykazTextRow)
-        return -1;
-    return TextOd(Radek(*gp, row));
+    return gp ? gp->VykazTextOd(row) : -1;
 }
 
 void SpojTextoveRadky(QTableView& grid, const TGpVykazModel& model) {

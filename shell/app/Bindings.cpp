@@ -862,6 +862,7 @@ void TProgramBindings::Unbind() {
     WmsPomCtx().Ports = {};
     ResetVfkPorts();
     VfkContext().Reset();
+    UnbindGeomPlan(); // writes the plan's new boundary markings
     ResetWorkGdsPorts();
     EnLinkWindows() = {};
     EvidovanaVymeraHook() = nullptr;

@@ -13,7 +13,9 @@
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/DBgrType.h"
+#include "geomplan/qt/GpTexty.h"
 #include "geomplan/qt/TvorGP1Vykaz.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "cadastre/register/LyxDm.h" // TLyxMenuItem
 #include "geomplan/UGpDataObj.h"
@@ -28,6 +30,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QSpinBox>
 #include <QTest>
@@ -430,6 +433,29 @@ TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
     EXPECT_NE(gp.MF.get(), shown) << "the page drawn again";
     W->SeStranka->setValue(2);
     EXPECT_EQ(W->GPActPg, 1);
+}
+
+TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger();
+    W->BtnDalsi->click();
+    W->BtnDalsi->click();
+    ASSERT_FALSE(W->BtnTextyVyhl->isHidden()) << "on the sheet \"Data\"";
+    ASSERT_TRUE(W->BtnTextyVyhl->isEnabled());
+    TModalAnswer<TFGpTxtVyhl> edit([](TFGpTxtVyhl& w) {
+        EXPECT_EQ(w.windowTitle().toStdString(), "Texty z § vyhlášky");
+        w.Memo1->setPlainText(QString::fromUtf8("Podle § 5 vyhlášky"));
+        w.accept();
+    });
+    W->BtnTextyVyhl->click();
+    EXPECT_TRUE(edit.Seen);
+    TGpDataObj& gp = *Data().FAgp;
+    ASSERT_EQ(gp.TxtVyhlasky.size(), 1u);
+    const int32_t last = gp.Vykaz.Count() - 1;
+    EXPECT_EQ(W->ModelVykaz->Druh(last), VykazTextRow);
+    EXPECT_EQ(W->GridVykaz->model()->index(last, W->ModelVykaz->StartTextu(last)).data().toString().toStdString(),
+              "  Podle § 5 vyhlášky");
 }
 
 TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {

@@ -29,6 +29,7 @@
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
+#include "geomplan/GpTexty.h"     // GpTexty
 #include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
@@ -346,6 +347,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewGp = std::unique_ptr<TGpDataPort> (*)();
         const auto* gp = WorkGdsPorts().NewGpData.target<TNewGp>();
         check(gp && *gp == &NewUGpData, "WorkGdsPorts.NewGpData");
+        check(GpTexty() != nullptr, "GpTexty");
         check(GeomPlanPorts().VyskaBunkyKoef && GeomPlanPorts().VyskaBunkyKoef() == MainPom().VyskaBunkyKoef,
               "GeomPlanPorts.VyskaBunkyKoef");
         using TOpenFyt = std::unique_ptr<TFeatureFytSource> (*)(const std::string&, bool);

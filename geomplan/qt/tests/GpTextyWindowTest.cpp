@@ -1,0 +1,90 @@
+// The windows of the standard texts headless: the paragraph window of a faulty decree file, and a catalogue
+// text inserted at the caret's line of the plan's decree texts.
+#include "geomplan/qt/GpTexty.h"
+
+#include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/tests/ModalAnswer.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/AnsiCodec.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+class GpTextyWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetAnsiCodec(&Cp1250);
+        FilesCtx().DataDir = Root.Dir("data") + "/";
+    }
+    void TearDown() override {
+        ZrusGpTexty();
+        ResetFolders();
+        platform::SetAnsiCodec(nullptr);
+    }
+    void Vyhl(const std::string& utf8) {
+        std::ofstream(FilesCtx().DataDir + "GpVyhl.txt", std::ios::binary) << Utf8ToAnsi(utf8);
+        VytvorGpTexty();
+    }
+    TAnsiCodePageCodec Cp1250;
+    TTestDir Root;
+};
+
+TEST_F(GpTextyWindowTest, AFaultyDecreeFileIsReportedAndThePickCloses) {
+    Vyhl("no bar\r\n");
+    TFGpParagraf p(nullptr);
+    std::vector<std::string> shown;
+    p.Message = [&](const std::string& t) { shown.push_back(t); };
+    EXPECT_EQ(p.Spust(), QDialog::Rejected);
+    EXPECT_EQ(shown, (std::vector<std::string>{"GpVyhl.txt soubor má chybný obsah!"}));
+    EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(GpTextyWindowTest, APickedTextBecomesTheCaretsLineOfTheList) {
+    Vyhl("§ 1|první text\r\n§ 2|druhý text\r\n");
+    std::vector<std::string> texty = {Utf8ToAnsi("a"), "b", "c", "d", "e"};
+    bool answered = false;
+    TModalAnswer<TFGpTxtVyhl> edit([&](TFGpTxtVyhl& w) {
+        QTextCursor c(w.Memo1->document()->findBlockByNumber(2));
+        c.movePosition(QTextCursor::EndOfBlock);
+        w.Memo1->setTextCursor(c);
+        TModalAnswer<TFGpParagraf> pick([&](TFGpParagraf& p) {
+            EXPECT_EQ(p.LstH->horizontalHeaderItem(1)->text().toStdString(), "   $");
+            EXPECT_EQ(p.LstH->rowCount(), 2);
+            EXPECT_EQ(p.LstH->item(1, 0)->text().toStdString(), "2");
+            EXPECT_EQ(p.LstH->item(1, 2)->toolTip().toStdString(), "druhý text");
+            p.LstH->setCurrentCell(1, 2);
+            answered = true;
+            p.accept();
+        });
+        w.BtnVzory->click();
+        w.accept();
+    });
+    ASSERT_TRUE(UpravTextyVyhlasky(texty, nullptr));
+    EXPECT_TRUE(answered);
+    std::vector<std::string> u8;
+    for (const std::string& t : texty)
+        u8.push_back(AnsiToUtf8(t));
+    EXPECT_EQ(u8, (std::vector<std::string>{"a", "b", "druhý text", "c", "d", "e"}));
+
+    TModalAnswer<TFGpTxtVyhl> cancel([](TFGpTxtVyhl& w) {
+        w.Memo1->setPlainText("changed");
+        w.reject();
+    });
+    EXPECT_FALSE(UpravTextyVyhlasky(texty, nullptr));
+    EXPECT_EQ(texty.size(), 6u) << "kept";
+}
+
+} // namespace
+} // namespace tarvo::test
