@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 
@@ -26,18 +27,6 @@ std::string Quoted(const std::string& s) {
 
 std::string Cislo(int64_t v) {
     return std::to_string(v);
-}
-
-// The key's text; with its part number after it ("D%d") unless plain.
-std::string Text(const TNParCisRec& cc, bool plain = false) {
-    int32_t ku = 0;
-    uint8_t dil = 0, typ = 0;
-    const std::string s = NParCisToStrParts(cc, ku, dil, typ);
-    return plain || dil == 0 ? s : s + "D" + std::to_string(dil);
-}
-
-bool TextovyKlic(const TNParCisRec& cc) {
-    return cc.Cflag4 != -1 && (cc.Cflag4 & cf_Text);
 }
 
 std::string Kvalita(int32_t kval) {
@@ -145,13 +134,16 @@ void Hlavicka(TUGpDataObj& d, std::vector<std::string>& out) {
 } // namespace
 
 std::vector<std::string> DoGromy(TUGpDataObj& d) {
+    // The parts go in the order of their sorted copy, which must hold them all.
+    if (d.dilyOld.Count() != d.dily.Count())
+        throw platform::Exception("Díly nejsou seřazeny, export do Gromy nelze provést");
     std::vector<std::string> out;
     Hlavicka(d, out);
     const TDmLyx& lyx = DmLyx();
     out.insert(out.end(), {"", "[OldState]"});
     for (int32_t i = 0; i < d.GplKn->Count(); ++i) {
         const TGpPloMemRecN& p = d.GplKn->Rec(i);
-        out.push_back(Radek({{"PARC", Text(p.ci2.ccN)},
+        out.push_back(Radek({{"PARC", GpParcText(p.ci2.ccN)},
                              {"AREA", Cislo(p.PloUz)},
                              {"QUALITY", Quoted(Kvalita(p.kval))},
                              {"PARCTYPE", Quoted(Druh(p.ci2.DRUPOZ))},
@@ -164,7 +156,7 @@ std::vector<std::string> DoGromy(TUGpDataObj& d) {
     out.insert(out.end(), {"", "[NewState]"});
     for (int32_t i = 0; i < d.GplKnN->Count(); ++i) {
         const TGpPloMemRecN& p = d.GplKnN->Rec(i);
-        out.push_back(Radek({{"PARC", Text(p.ci2.ccN)},
+        out.push_back(Radek({{"PARC", GpParcText(p.ci2.ccN)},
                              {"AREA", Cislo(p.kval == 2 ? RoundInt(p.area) : 0)},
                              {"DETTYPE", Quoted(Kvalita(p.kval))},
                              {"PARCTYPE", Quoted(Druh(p.ci2.DRUPOZ))},
@@ -172,15 +164,15 @@ std::vector<std::string> DoGromy(TUGpDataObj& d) {
                              {"NOADJ", "0"},
                              {"NEWOWNER", Quoted("")}}));
     }
-    const int32_t dilu = std::min(d.dilyOld.Count(), d.dily.Count());
+    const int32_t dilu = d.dilyOld.Count();
     out.insert(out.end(), {"", "[KN]"});
     for (int32_t i = 0; i < dilu; ++i) {
         const TDilPlochGPN p = PartAt(d.dilyOld, i);
         const int32_t n = d.GplKnN->FindCislo(p.ciKnN.ccN);
         const std::string plocha = Cislo(RoundInt(p.pDil));
-        out.push_back(Radek({{"OLDPARC", Text(p.ciKn.ccN)},
-                             {"NEWPARC", Text(p.ciKnN.ccN)},
-                             {"PART", TextovyKlic(p.ciDil.ccN) ? Text(p.ciDil.ccN) : ""},
+        out.push_back(Radek({{"OLDPARC", GpParcText(p.ciKn.ccN)},
+                             {"NEWPARC", GpParcText(p.ciKnN.ccN)},
+                             {"PART", JeTextovyKlic(p.ciDil.ccN) ? GpParcText(p.ciDil.ccN, true) : ""},
                              {"AREA1", plocha},
                              {"DETTYPE1", Quoted(Kvalita(n >= 0 ? d.GplKnN->Rec(n).kval : 0))},
                              {"AREA2", plocha},
@@ -191,7 +183,7 @@ std::vector<std::string> DoGromy(TUGpDataObj& d) {
     out.insert(out.end(), {"", "[DPE]"});
     for (int32_t i = 0; i < d.GplPk->Count(); ++i) {
         const TGpPloMemRecN& p = d.GplPk->Rec(i);
-        out.push_back(Radek({{"PARC", Text(p.ci2.ccN)},
+        out.push_back(Radek({{"PARC", GpParcText(p.ci2.ccN)},
                              {"AREA", Cislo(p.PloUz)},
                              {"LVNUM", Cislo(p.LvN)},
                              {"ORIGIN", Puvod(p.ci2.ccN)},
@@ -221,11 +213,11 @@ std::vector<std::string> DoGromy(TUGpDataObj& d) {
         const TDilPlochGPN p = PartAt(d.dilyOld, i);
         if (p.ciPk.ind < 0)
             continue;
-        const std::string pk = Text(p.ciPk.ccN, true);
+        const std::string pk = GpParcText(p.ciPk.ccN, true);
         if (d.GplPkN->FindCislo(p.ciPk.ccN) >= 0 && zustavaji.insert(pk).second)
             out.push_back(radekDpe("", "", "", pk, ""));
-        out.push_back(radekDpe(Text(p.ciKn.ccN, true), Text(p.ciKnN.ccN, true),
-                               TextovyKlic(p.ciDil.ccN) ? Text(p.ciDil.ccN, true) : "", pk,
+        out.push_back(radekDpe(GpParcText(p.ciKn.ccN, true), GpParcText(p.ciKnN.ccN, true),
+                               JeTextovyKlic(p.ciDil.ccN) ? GpParcText(p.ciDil.ccN, true) : "", pk,
                                Cislo(RoundInt(p.pDil))));
     }
     out.insert(out.end(), {"", "[Texts]"});

@@ -10,7 +10,8 @@ namespace tarvo {
 class TUGpDataObj;
 
 // The file's lines (UTF-8): [Header], [Settings], [MapSheets], [OldState], [NewState], [KN], [DPE],
-// [DPEParts] and [Texts]; the parts in the order of dilyOld.
+// [DPEParts] and [Texts]; the parts in the order of dilyOld. Raises an error when dilyOld does not hold
+// every part (the parts changed since they were sorted).
 std::vector<std::string> DoGromy(TUGpDataObj& d);
 // The drawing's file name without its extension followed by "_Groma.gp".
 std::string GromaJmeno(const std::string& drawing);

@@ -139,7 +139,7 @@ private:
             return cela ? "celá" : "";
         if (p.ciDil.ccN.ParPodDil == 0)
             return "chyba";
-        if (p.ciDil.ccN.Cflag4 & cf_Text)
+        if (JeTextovyKlic(p.ciDil.ccN))
             return KnText(p.ciDil.ccN);
         return cela ? "celá" : "";
     }

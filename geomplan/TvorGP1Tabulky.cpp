@@ -25,16 +25,7 @@ constexpr uint8_t Nezadano = 255;
 
 // A table cell's parcel: its text and part, "" for an empty key.
 std::string Cislo(const TNParCisRec& cc, size_t max = std::string::npos) {
-    if (cc.Cflag4 == -1)
-        return {};
-    int32_t ku = 0;
-    uint8_t dil = 0, typ = 0;
-    std::string s = NParCisToStrParts(cc, ku, dil, typ);
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    if (dil != 0)
-        s += platform::Format("D%d", {int32_t(dil)});
-    return s.substr(0, max);
+    return GpParcText(cc).substr(0, max);
 }
 
 std::string Cislo(const TCentrIndex2& c, size_t max = std::string::npos) {

@@ -5,11 +5,13 @@
 #include "cadastre/register/LyxDm.h"
 #include "foundation/DMath.h" // RoundInt
 #include "foundation/DSysUtil_Compare.h"
+#include "foundation/DSysUtil_Text.h"   // TrimBlanks
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
 #include "geomplan/GpDataN.h"
 #include "platform/Db.h" // the kept statements
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Repos.h"
@@ -83,6 +85,21 @@ bool TGpPloMem::GotoCislo(const TNParCisRec& cc) {
     return FindCislo(cc) >= 0 && !Eof();
 }
 
+std::string GpParcText(const TNParCisRec& cc, bool plain) {
+    if (cc.Cflag4 == -1)
+        return {};
+    int32_t ku = 0;
+    uint8_t dil = 0, typ = 0;
+    std::string s = TrimBlanks(NParCisToStrParts(cc, ku, dil, typ));
+    if (dil != 0 && !plain)
+        s += platform::Format("D%d", {int32_t(dil)});
+    return s;
+}
+
+bool JeTextovyKlic(const TNParCisRec& cc) {
+    return cc.Cflag4 != -1 && (cc.Cflag4 & cf_Text) != 0;
+}
+
 // ---- TUGpDataObj
 
 TUGpDataObj::TUGpDataObj() {
@@ -154,7 +171,8 @@ bool TUGpDataObj::OpenGpTables() {
     bool failed = false;
     if (!oldName.empty() &&
         (foundNew.empty() ||
-         (dlg && dlg->YesNo("Dotaz", "Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?")))) {
+         (dlg &&
+          dlg->YesNo("Dotaz", "Soubor Geoplan.gp byl již převeden na Geoplan.gpN\nZopakovat převod ?")))) {
         // The backup is complete before the file moves; one rename then replaces the new name.
         try {
             platform::KeepBackupOf(oldName, oldName + ".old");
@@ -261,7 +279,8 @@ CompareType TUGpDataObj::CompCisKnN(const void* p1, const void* p2) const {
 namespace {
 
 // Two parts by one parcel's packed number, then by another's.
-CompareType ByNumbers(const TNParCisRec& a1, const TNParCisRec& b1, const TNParCisRec& a2, const TNParCisRec& b2) {
+CompareType ByNumbers(const TNParCisRec& a1, const TNParCisRec& b1, const TNParCisRec& a2,
+                      const TNParCisRec& b2) {
     const TCompareObject& cmp = CompareObjOrStock();
     const CompareType c = cmp.CompNParCis(&a1, &b1);
     return c != 0 ? c : cmp.CompNParCis(&a2, &b2);

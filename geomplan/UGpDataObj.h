@@ -136,6 +136,11 @@ struct TGpKandidat {
 
 // The main number and the rest of two packed numbers: the same parcel, or A is B's parent.
 bool SameParcelOrParent(const TNParCisRec& A, const TNParCisRec& B);
+// A parcel key as the plan's tables and files write it: NParCisToStrParts without the blanks around it and,
+// unless plain, "D%d" after it for a part; "" for an unset key (flags -1).
+std::string GpParcText(const TNParCisRec& cc, bool plain = false);
+// A key that is a text (flags set, the text flag among them).
+bool JeTextovyKlic(const TNParCisRec& cc);
 // The candidate text of a numeric parcel: two blanks, "%8.3f" of number.subdivision (negated for building
 // parcels), parentheses, " *", " +", " díl=%d" by its marks.
 std::string KandidatText(const TNParCisRec& cc, bool negateBuiltLand);

@@ -125,8 +125,7 @@ void TGpCastiParcely::Pis(TxFile& tx) {
         }
         prev = e.d.ciKn.ccN;
         first = false;
-        const std::string letter =
-            (e.d.ciDil.ccN.Cflag4 & cf_Text) != 0 ? e.d.ciDil.ccN.ADil().Str() : std::string();
+        const std::string letter = JeTextovyKlic(e.d.ciDil.ccN) ? e.d.ciDil.ccN.ADil().Str() : std::string();
         const std::string nova = F("%s %-2.2s", ParcelText(e.d.ciKnN.ccN).c_str(), letter.c_str());
         tx.WritelnA(F("%s %s %8d %d %5d %8d", col.c_str(), nova.c_str(), int32_t(e.PlGr), int32_t(e.Kval),
                       int32_t(e.Opr), int32_t(e.PlUz)));
@@ -179,7 +178,8 @@ void TListGpCastiParcely::Pis(TxFile& tx) {
 // ---- TUGpDataObj
 
 void TUGpDataObj::VypocetVymer0() {
-    for (TListGpCastiParcely* l : {ListGpCastiKN.get(), ListGpCastiPK.get(), ListGpNove_2.get(), ListGpSestavDily.get()})
+    for (TListGpCastiParcely* l :
+         {ListGpCastiKN.get(), ListGpCastiPK.get(), ListGpNove_2.get(), ListGpSestavDily.get()})
         l->Clear();
     ListGpCastiKN->IndSkup0 = 1;
     ListGpCastiKN->VseSumPlOld = ListGpCastiKN->VseSumPlUz = 0;

@@ -4,6 +4,7 @@
 #include "geomplan/GpVykaz.h"
 #include "geomplan/GpGroma.h"
 #include "geomplan/GpSeznamy.h"
+#include "platform/Exception.h"
 
 #include "foundation/SIGLIB_CodePage.h"
 #include "geomplan/DBgrType.h"
@@ -266,19 +267,33 @@ TEST_F(GpGromaTest, TheTitleBlockGivesTheSettingsAndAnEasementPlanItsFlag) {
     EXPECT_EQ(Klic("VecneBremeno"), "VecneBremeno=1");
 }
 
-TEST_F(GpGromaTest, PartNumbersFollowTheirOwnParcelsInTheCadastresParts) {
-    Parcela(*O->GplKn, MakeNParCis(0, 693936, 0, 0, 2, 0, 10, 2), 100);
+TEST_F(GpGromaTest, PartNumbersFollowTheirOwnParcelsAndATextLabelNamesItsPart) {
+    Parcela(*O->GplKn, MakeNParCis(0, 693936, 0, 0, 2, 0, 10, 2), 140);
     Parcela(*O->GplKnN, MakeNParCis(0, 693936, 0, 0, 3, 1, 10, 2), 100);
+    O->GplKnN->Rec(0).kval = 2;
     Dil(O->GplKn->Rec(0).ci2.ccN, 0, O->GplKnN->Rec(0).ci2.ccN, 0, 99.6, 100);
+    // A part into parcel 11, missing from the new state, labelled with the text "A".
+    Dil(O->GplKn->Rec(0).ci2.ccN, 0, Cislo(11), 5, 40.2, 40);
+    TDilPlochGPN d = PartAt(O->dily, 1);
+    d.ciDil.ccN = TextToNParCis("A", 693936);
+    SetPartAt(O->dily, 1, d);
     O->UrciRadky();
-    const std::vector<std::string> kn = Sekce("KN");
-    ASSERT_EQ(kn.size(), 1u);
-    EXPECT_EQ(kn[0].substr(0, kn[0].find(",PART")), "OLDPARC=10D2,NEWPARC=10/1D3");
-    EXPECT_NE(kn[0].find("AREA1=100,"), std::string::npos) << kn[0];
+    std::vector<std::string> kn = Sekce("KN");
+    std::sort(kn.begin(), kn.end());
+    EXPECT_EQ(
+        kn,
+        (std::vector<std::string>{
+            "OLDPARC=10D2,NEWPARC=10/1D3,PART=,AREA1=100,DETTYPE1=\"2 - S-JTSK\",AREA2=100,DETTYPE2=\"0 - "
+            "graficky\",MAPSHEET=\"\",ADJ=2",
+            "OLDPARC=10D2,NEWPARC=11,PART=A,AREA1=40,DETTYPE1=\"0 - graficky\",AREA2=40,DETTYPE2=\"0 - "
+            "graficky\",MAPSHEET=\"\",ADJ=2"}));
+    O->dily.AppendRecord(&d); // a part not sorted yet
+    O->dily.Post();
+    EXPECT_THROW(DoGromy(*O), platform::Exception) << "no part is left out";
 }
 
 TEST_F(GpGromaTest, AKeptOlderRegisterParcelPassingPartsToTwoNewParcelsIsListedOnce) {
-    const TNParCisRec pk = MakeNParCis(0, 693936, 4, 0, 0, 0, 77, 2);
+    const TNParCisRec pk = MakeNParCis(0, 693936, 4, 0, 1, 0, 77, 2); // part 1 of PK parcel 77
     Parcela(*O->GplKn, Cislo(10), 100);
     Parcela(*O->GplKnN, Cislo(10, 1), 60);
     Parcela(*O->GplKnN, Cislo(10, 2), 40);
@@ -295,7 +310,7 @@ TEST_F(GpGromaTest, AKeptOlderRegisterParcelPassingPartsToTwoNewParcelsIsListedO
     O->UrciRadky();
     EXPECT_EQ(Sekce("DPE"),
               (std::vector<std::string>{
-                  "PARC=77,AREA=100,LVNUM=0,ORIGIN=PK,CORR=,NOADJ=,INCOMPL=0,DISAPPEAR=2,PARID=\"\""}));
+                  "PARC=77D1,AREA=100,LVNUM=0,ORIGIN=PK,CORR=,NOADJ=,INCOMPL=0,DISAPPEAR=2,PARID=\"\""}));
     const std::string tail = ",DPEPART=,AREA1=%,DETTYPE1=\"\",AREA2=,DETTYPE2=\"\",MAPSHEET=\"\",ADJ=2";
     const auto line = [&](const std::string& head, const char* area) {
         std::string t = tail;

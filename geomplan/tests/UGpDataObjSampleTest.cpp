@@ -290,13 +290,17 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
     o.NoveKN();
     o.NoveDily();
     ASSERT_EQ(o.dily.Count(), 2);
-    // The kinds as the tables' pop-ups set them; 1444/1 of a graphic area, 1444/2 of coordinates.
+    // The code lists beside the program; the kinds as the tables' pop-ups set them; 1444/1 of a graphic area,
+    // 1444/2 of coordinates.
+    std::filesystem::copy(TARVO_PROGRAM_DIR "/VfkCisel", FilesCtx().DataDir + "VfkCisel");
+    ResetDmLyx();
+    DmLyx().NactiCislnikyVFK();
     o.GplKn->Rec(0).ci2.DRUPOZ = 2;
+    o.GplKn->Rec(0).ci2.ZPVYPA = 2;
     o.GplKnN->Rec(0).ci2.DRUPOZ = 13;
     o.GplKnN->Rec(1).ci2.DRUPOZ = 14;
     o.GplKnN->Rec(0).kval = 0;
     o.GplKnN->Rec(1).kval = 2;
-    const std::string orna = DmLyx().DruPoz_Nazev(2); // the code lists' name
     std::vector<std::string> expected = {
         "[Header]", "Application=Groma", "Module=GP", "File=ParcList", "FileVersion=1",
         "",         "[Settings]",        "Nazev=",    "Zhotovil=\"\""};
@@ -344,8 +348,9 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
                           "",
                           "[OldState]"})
         expected.emplace_back(l);
-    expected.push_back("PARC=1444,AREA=1545,QUALITY=\"0 - graficky\",PARCTYPE=\"" + orna +
-                       "\",USAGE=\"\",LVNUM=319,PARID=\"\",CORR=0,DISAPPEAR=2");
+    expected.push_back("PARC=1444,AREA=1545,QUALITY=\"0 - graficky\",PARCTYPE=\"orná "
+                       "půda\",USAGE=\"školka\",LVNUM=319,PARID=\"\","
+                       "CORR=0,DISAPPEAR=2");
     for (const char* l :
          {"", "[NewState]",
           "PARC=1444/1,AREA=0,DETTYPE=\"0 - graficky\",PARCTYPE=\"zast. "
@@ -360,6 +365,7 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
           "", "[DPE]", "", "[DPEParts]", "", "[Texts]"})
         expected.emplace_back(l);
     const std::vector<std::string> lines = DoGromy(o);
+    ResetDmLyx();
     for (size_t i = 0; i < std::max(lines.size(), expected.size()); ++i)
         EXPECT_EQ(i < lines.size() ? lines[i] : "<none>", i < expected.size() ? expected[i] : "<none>")
             << "line " << i + 1;

@@ -272,6 +272,35 @@ TEST_F(TvorGP1Test, TheAreaProtocolListsTheParcelsAndPartsByState) {
                                         "Nový stav KN " + c16, "Díly " + c15, "Díly " + c16}));
 }
 
+// "Do Gromy": the file beside the drawing in the ANSI code page with CR LF; "Zpřesněné parcely" only for a
+// refined drawing.
+TEST_F(TvorGP1Test, TheGromaFileIsWrittenBesideTheDrawingAndTheRefinedListNeedsARefinedDrawing) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
+    W->BtnDalsi->click();
+    Data().GplKnN->Rec(0).ci2.DRUPOZ = 14;
+    Data().GplKnN->Rec(0).kval = 1;
+    ASSERT_TRUE(W->ActDoGromy->isEnabled());
+    EXPECT_EQ(W->ActDoGromy->toolTip().toStdString(), "Export podkladů pro Gromu");
+    W->ActDoGromy->trigger();
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+    const std::string bytes = TTestDir::Read(PlanFile("K_Groma.gp"));
+    EXPECT_EQ(bytes.rfind("[Header]\r\nApplication=Groma\r\n", 0), 0u);
+    for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+        ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "CR LF at " << i;
+    EXPECT_NE(bytes.find("PARC=15,AREA=0,DETTYPE=\"1 - jin\xFD \xE8.zp.\",PARCTYPE=\"ostatn\xED plochy\""),
+              std::string::npos)
+        << "code page 1250";
+
+    QMenu* menu = W->BtnFunkce->menu();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(W->ActZpresnene->isEnabled()) << "the drawing was not refined";
+    Data().PloKn->ByloZpres = true;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(W->ActZpresnene->isEnabled());
+}
+
 // A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
 TEST_F(TvorGP1Test, ACandidateMissingFromTheDatabaseTurnsGreyWhileTheTestIsOn) {
     W->BtnTyp[1]->click();
@@ -454,8 +483,9 @@ TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
     ASSERT_EQ(gp.TxtVyhlasky.size(), 1u);
     const int32_t last = gp.Vykaz.Count() - 1;
     EXPECT_EQ(W->ModelVykaz->Druh(last), VykazTextRow);
-    EXPECT_EQ(W->GridVykaz->model()->index(last, W->ModelVykaz->StartTextu(last)).data().toString().toStdString(),
-              "  Podle § 5 vyhlášky");
+    EXPECT_EQ(
+        W->GridVykaz->model()->index(last, W->ModelVykaz->StartTextu(last)).data().toString().toStdString(),
+        "  Podle § 5 vyhlášky");
 }
 
 TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
