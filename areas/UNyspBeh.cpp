@@ -211,15 +211,16 @@ void TNyspaBeh::Tabulka(platform::TDataSet& table, const TNyspaFiltr& keep) {
     }
 }
 
-int32_t TNyspaBeh::Obarvi(const platform::TDataSet& table, const TNyspaErrFill& f) {
+int32_t TNyspaBeh::Obarvi(const platform::TDataSet& table, const std::vector<int32_t>& rows,
+                          const TNyspaErrFill& f) {
     if (!PloVypln)
         return 0;
     for (int32_t a = 0; a < PloVypln->Count(); ++a)
         PloVypln->Rec(a)->dh.BruS = 1;
     int32_t shown = 0;
     const int32_t ind = table.FieldByName("AREALIND");
-    for (int32_t row = 0; row < table.RecordCount(); ++row) {
-        const int32_t a = Cele(table, row, ind);
+    for (const int32_t row : rows) {
+        const int32_t a = row >= 0 && row < table.RecordCount() ? Cele(table, row, ind) : -1;
         if (a < 0 || a >= PloVypln->Count())
             continue;
         TPlochaRec2& r = *PloVypln->Rec(a);

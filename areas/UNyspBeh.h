@@ -52,9 +52,9 @@ public:
     void Porovnej(platform::TDataSet& table, const TNyspaFiltr& keep = {});
     // The result table of the merged records again.
     void Tabulka(platform::TDataSet& table, const TNyspaFiltr& keep);
-    // The areas of the table's rows shown in their colour when their rounded deviation is in the range,
-    // the others hidden; the number shown.
-    int32_t Obarvi(const platform::TDataSet& table, const TNyspaErrFill& f);
+    // The areas of the table's rows (those given) shown in their colour when their rounded deviation is in
+    // the range, the others hidden; the number shown.
+    int32_t Obarvi(const platform::TDataSet& table, const std::vector<int32_t>& rows, const TNyspaErrFill& f);
 
     // The land-use symbols of the database parcels placed in the drawing, each where the role lets it:
     // at every parcel-number centroid of a number found in the database (N read), or beside the number

@@ -40,11 +40,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
 #include <variant>
 
 namespace tarvo {
@@ -52,6 +55,19 @@ namespace tarvo {
 namespace {
 
 constexpr const char* NyspaStorage = "FNyspaComp\\";
+// The value a grid cell sorts by: numbers as numbers, texts as texts.
+constexpr int SortValue = Qt::UserRole + 1;
+
+class TNyspaItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override {
+        const QVariant a = data(SortValue), b = other.data(SortValue);
+        if (a.isValid() != b.isValid())
+            return !a.isValid(); // empty cells first
+        return a.isValid() ? a.toDouble() < b.toDouble() : QTableWidgetItem::operator<(other);
+    }
+};
 // Posted to the window itself: close once the area input has ended; colour the areas again.
 constexpr uint32_t GDM_NYSPAZAVRI = 3024;
 constexpr uint32_t GDM_NYSPAVIZ = 3025;
@@ -98,6 +114,7 @@ TFNyspaComp::TFNyspaComp()
       LblG(new QLabel("G:", this)), LblN(new QLabel("N:", this)), LblPocet(new QLabel(this)),
       LblPlocha(new QLabel(this)),
       Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)), Grid(new QTableWidget(this)),
+      FiltrBar(new QTableWidget(1, 0, this)),
       LbNalezy(new QListWidget(this)), LbPlochy(new QListWidget(this)) {
     setObjectName("FNyspaComp");
     setWindowTitle(QString::fromUtf8("Porovnání a databází"));
@@ -131,9 +148,26 @@ TFNyspaComp::TFNyspaComp()
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->verticalHeader()->setVisible(false);
+    Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the merge's order at first
+    Grid->setSortingEnabled(true);
+    FiltrBar->setObjectName("FiltrBar");
+    FiltrBar->horizontalHeader()->setVisible(false);
+    FiltrBar->verticalHeader()->setVisible(false);
+    FiltrBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FiltrBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FiltrBar->setFixedHeight(FiltrBar->verticalHeader()->defaultSectionSize() + 2);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, FiltrBar,
+            [this](int c, int, int width) { FiltrBar->setColumnWidth(c, width); });
+    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, FiltrBar->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(FiltrBar, &QTableWidget::itemChanged, this, [this] {
+        Filtruj();
+        platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
+    });
     auto* radek = new QWidget(this);
     auto* radekLayout = new QVBoxLayout(radek);
     radekLayout->setContentsMargins(0, 0, 0, 0);
+    radekLayout->addWidget(FiltrBar);
     radekLayout->addWidget(Grid, 1);
     LblPocet->setObjectName("LblPocet");
     radekLayout->addWidget(LblPocet);
@@ -205,9 +239,10 @@ TFNyspaComp::TFNyspaComp()
                 UkazBod(r.DefB);
         }
     });
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int gridRow) {
         const platform::TDataSet& t = *FShown;
-        if (row < t.RecordCount() && CellInt(t, row, "Typ") != 2)
+        const int32_t row = RadekTabulky(gridRow);
+        if (row >= 0 && row < t.RecordCount() && CellInt(t, row, "Typ") != 2)
             UkazBod({CellInt(t, row, "Y"), CellInt(t, row, "X")});
     });
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { OnMessage(m); });
@@ -412,7 +447,15 @@ void TFNyspaComp::NaplnSeznam() {
 }
 
 void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
+    // The filter texts and the sort kind stay while the same table is shown again.
+    if (FShown != &t || FiltrBar->columnCount() != t.FieldCount()) {
+        const QSignalBlocker quiet(FiltrBar);
+        FiltrBar->clear();
+        FiltrBar->setColumnCount(t.FieldCount());
+        Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     FShown = &t;
+    Grid->setSortingEnabled(false);
     Grid->clear();
     Grid->setColumnCount(t.FieldCount());
     Grid->setRowCount(t.RecordCount());
@@ -421,14 +464,63 @@ void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
         labels << QString::fromStdString(t.Field(c).Label());
     Grid->setHorizontalHeaderLabels(labels);
     for (int32_t row = 0; row < t.RecordCount(); ++row)
-        for (int32_t c = 0; c < t.FieldCount(); ++c)
-            Grid->setItem(row, c,
-                          new QTableWidgetItem(QString::fromStdString(
-                              CellText(t.Value(row, c), t.Field(c).DisplayFormat))));
+        for (int32_t c = 0; c < t.FieldCount(); ++c) {
+            const platform::TFieldValue& v = t.Value(row, c);
+            auto* item = new TNyspaItem(QString::fromStdString(CellText(v, t.Field(c).DisplayFormat)));
+            if (const auto* i = std::get_if<int32_t>(&v))
+                item->setData(SortValue, double(*i));
+            else if (const auto* d = std::get_if<double>(&v))
+                item->setData(SortValue, *d);
+            if (c == 0)
+                item->setData(Qt::UserRole, row);
+            Grid->setItem(row, c, item);
+        }
     static const int widths[] = {24, 50, 19, 36, 24, 36, 36, 54, 46, 50, 40, 40, 50, 56, 47, 28, 20, 28, 64};
     for (int c = 0; &t == &FTable && c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
         Grid->setColumnWidth(c, widths[c] * 2);
-    LblPocet->setText(QString::number(t.RecordCount()));
+    for (int c = 0; c < Grid->columnCount(); ++c)
+        FiltrBar->setColumnWidth(c, Grid->columnWidth(c));
+    Grid->setSortingEnabled(true); // the last sort kind again
+    Filtruj();
+}
+
+int32_t TFNyspaComp::RadekTabulky(int gridRow) const {
+    const QTableWidgetItem* item = gridRow >= 0 && gridRow < Grid->rowCount() ? Grid->item(gridRow, 0) : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+int TFNyspaComp::RadekMrizky(int32_t tabRow) const {
+    for (int r = 0; tabRow >= 0 && r < Grid->rowCount(); ++r)
+        if (RadekTabulky(r) == tabRow)
+            return r;
+    return -1;
+}
+
+std::vector<int32_t> TFNyspaComp::ViditelneRadky() const {
+    std::vector<int32_t> rows;
+    for (int r = 0; r < Grid->rowCount(); ++r)
+        if (!Grid->isRowHidden(r))
+            rows.push_back(RadekTabulky(r));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TFNyspaComp::Filtruj() {
+    std::vector<std::pair<int, QString>> texts;
+    for (int c = 0; c < FiltrBar->columnCount(); ++c)
+        if (const QTableWidgetItem* f = FiltrBar->item(0, c); f && !f->text().trimmed().isEmpty())
+            texts.emplace_back(c, f->text().trimmed());
+    int shown = 0;
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        bool keep = true;
+        for (const auto& [c, text] : texts) {
+            const QTableWidgetItem* cell = c < Grid->columnCount() ? Grid->item(r, c) : nullptr;
+            keep = keep && cell && cell->text().contains(text, Qt::CaseInsensitive);
+        }
+        Grid->setRowHidden(r, !keep);
+        shown += keep;
+    }
+    LblPocet->setText(QString::number(shown));
 }
 
 void TFNyspaComp::TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t role) {
@@ -486,15 +578,15 @@ int32_t TFNyspaComp::ZNkultzKN_N(TGdsPoly* drawing, int32_t role) {
 }
 
 void TFNyspaComp::ZachovejRadek(const std::function<void()>& rebuild) {
-    int row = Grid->currentRow();
+    const int gridRow = Grid->currentRow();
+    const int32_t row = RadekTabulky(gridRow);
     const bool vykres =
         FShown == &FTable && row >= 0 && row < FTable.RecordCount() && CellInt(FTable, row, "Typ") != 2;
     const int32_t elInd = vykres ? CellInt(FTable, row, "ElInd") : 0;
     rebuild();
-    if (vykres)
-        row = RadekElementu(elInd);
-    if (row >= 0 && row < Grid->rowCount())
-        Grid->setCurrentCell(row, 0);
+    const int target = vykres ? RadekMrizky(RadekElementu(elInd)) : gridRow;
+    if (target >= 0 && target < Grid->rowCount())
+        Grid->setCurrentCell(target, 0);
 }
 
 void TFNyspaComp::TbRestartClick() {
@@ -548,8 +640,8 @@ int TFNyspaComp::RadekElementu(int32_t elInd) const {
 void TFNyspaComp::NajezdZGrafiky() {
     if (FShown != &FTable || !FQyd || !FQyd->Repos() || !FQyd->VybranEdObj(ElemTypes({116, 122})))
         return;
-    const int row = RadekElementu(FQyd->Repos()->wSt.ActObj->ElInd);
-    if (row >= 0 && row < Grid->rowCount())
+    const int row = RadekMrizky(RadekElementu(FQyd->Repos()->wSt.ActObj->ElInd));
+    if (row >= 0)
         Grid->setCurrentCell(row, 0);
 }
 
@@ -621,7 +713,7 @@ void TFNyspaComp::TbVyberVeQYDClick() {
     TAbstractRepos& r = *FQyd->Repos();
     FQyd->ClearSelection();
     r.BeginUpdateSelObj();
-    for (int32_t row = 0; row < FTable.RecordCount(); ++row)
+    for (const int32_t row : FShown == &FTable ? ViditelneRadky() : std::vector<int32_t>{})
         if (CellInt(FTable, row, "Typ") != 2 && r.GotoElInd(CellInt(FTable, row, "ElInd"), r.wSt) &&
             r.wSt.ActObj && r.wSt.ActObj->SetSelection(elSelect))
             r.wSt.ActObj->Post();
@@ -643,7 +735,12 @@ void TFNyspaComp::TbVizualizaceClick() {
 }
 
 void TFNyspaComp::Obarvi() {
-    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, ErrFil0) : 0;
+    std::vector<int32_t> rows = ViditelneRadky();
+    if (FShown != &FTable) {
+        rows.resize(size_t(std::max(FTable.RecordCount(), 0)));
+        std::iota(rows.begin(), rows.end(), 0);
+    }
+    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, rows, ErrFil0) : 0;
     CBxZobraz->setEnabled(shown > 0);
     if (CBxZobraz->isChecked())
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);

@@ -99,7 +99,8 @@ public:
     QLabel *LblVyber, *LblG, *LblN, *LblPocet, *LblPlocha;
     QTabWidget* Pages;
     QListWidget* Lb2Radky; // "2 řádky"
-    QTableWidget* Grid;    // "1 řádek"
+    QTableWidget* Grid;    // "1 řádek"; sorted by a click on a column's header
+    QTableWidget* FiltrBar; // the grid's filter bar: a row is shown when its cells hold every text typed
     QListWidget* LbNalezy;
     QListWidget* LbPlochy; // the parcel numbers of the measured area
     const platform::TDataSet& Tabulka() const { return FTable; }
@@ -138,8 +139,15 @@ private:
     // The grid shows the table (the comparison's or the symbol test's).
     void NaplnTabulku(const platform::TDataSet& table);
     void OnMessage(platform::TMessage& m);
-    // The grid row of the drawing's parcel with the centroid element; -1 when none.
+    // The table row of the drawing's parcel with the centroid element; -1 when none.
     int RadekElementu(int32_t elInd) const;
+    // The shown table's row of a grid row and back (the grid sorts); -1 when none.
+    int32_t RadekTabulky(int gridRow) const;
+    int RadekMrizky(int32_t tabRow) const;
+    // The table rows the filter bar lets through, in the table's order.
+    std::vector<int32_t> ViditelneRadky() const;
+    // The filter bar applied to the grid.
+    void Filtruj();
     // 1365: a centroid of the drawing picked in the map moves the grid to its parcel's row.
     void NajezdZGrafiky();
     // 1346 to the main window with the drawing's stored point.

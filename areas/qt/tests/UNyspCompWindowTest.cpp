@@ -9,6 +9,7 @@
 #include "display/DGBroker.h"        // TEventRec
 #include "display/DGBroker_Blizke.h" // TBlizkeGds
 #include "display/DgContext.h"       // Disp
+#include "display/tests/DisplayFakes.h" // Pixels
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DSysUtil_Files.h"   // FilesCtx
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
@@ -17,6 +18,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Dbf.h"
+#include "platform/Bitmap.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
@@ -25,10 +27,12 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/tests/QydBuilder.h"
+#include "workdrawing/tests/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -215,6 +219,93 @@ TEST_F(NyspaWindow, TheParcelListLimitsTheTable) {
     W->TBItem1Click();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází"));
     EXPECT_EQ(W->Grid->rowCount(), 4);
+}
+
+// A click on a column's header sorts the grid by its values, the filter bar shows the rows holding its
+// texts; "Vyber ve QYD" and the colouring take the rows shown, and a refresh keeps both.
+TEST_F(NyspaWindow, TheGridSortsAndFiltersAndARefreshKeepsBoth) {
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const int cis = W->Tabulka().FieldByName("ParCis");
+    const auto cisla = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < W->Grid->rowCount(); ++r)
+            if (!W->Grid->isRowHidden(r))
+                out.push_back(W->Grid->item(r, cis)->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"12", "13", "14"})) << "the merge's order";
+    W->Grid->horizontalHeader()->setSortIndicator(cis, Qt::DescendingOrder);
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"}));
+    W->FiltrBar->setItem(0, cis, new QTableWidgetItem("1"));
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"}));
+    W->FiltrBar->item(0, cis)->setText("3");
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"13"}));
+    EXPECT_EQ(W->LblPocet->text(), "1");
+    W->TbVyberVeQYDClick();
+    EXPECT_EQ(G->Repos()->SelObjCount(), 1) << "the centroid of 13 only";
+    W->FiltrBar->item(0, cis)->setText("");
+    W->Grid->setCurrentCell(2, 0); // 12
+    W->TbRestartClick();
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"})) << "sorted as before";
+    EXPECT_EQ(W->Grid->currentRow(), 2);
+    W->FiltrBar->item(0, cis)->setText("2");
+    W->TbRestartClick();
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"12"})) << "filtered as before";
+    // Every deviation coloured, of the rows shown: 12.
+    W->ErrFil0 = TNyspaErrFill{0, 0, 0x808080, 0x00FFFF};
+    W->Obarvi();
+    EXPECT_TRUE(W->CBxZobraz->isEnabled());
+    W->FiltrBar->item(0, cis)->setText("13");
+    W->Obarvi();
+    EXPECT_FALSE(W->CBxZobraz->isEnabled()) << "13 is in the drawing only";
+}
+
+// The deviations drawn by the drawing's redraw in a view: with the range 0 / 0 and "Zobrazit", 12 (+2 m²)
+// filled in the positive colour, 13 (drawing only) not at all; unticked, nothing.
+TEST_F(NyspaWindow, TheRedrawFillsTheDeviationsInTheirColours) {
+    BindCashOutputs();
+    TTwoViews views(Broker);
+    views.White.ShowAt(G->Repos()->TrObj->LP_DP({100, 50}), 0, 100); // both squares in the view
+    G->SetView(&views.White);
+    G->SetDrawParam(0);
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    W->ErrFil0 = TNyspaErrFill{0, 0, 0x808080, 0x00FFFF};
+    W->Obarvi();
+    W->CBxZobraz->setChecked(true);
+    TFNyspaComp& w = *W;
+    Windows.Put(TWinClass::TFNyspaComp, std::move(W)); // where the redraw looks for it
+    const auto fills = [&] {
+        views.CanWhite.Clear();
+        EXPECT_EQ(G->GetFirstElemPrim(), nullptr);
+        std::vector<uint32_t> out; // the fills' colours
+        for (const auto* c : views.CanWhite.Of(platform::TCanvasOp::PolyPolygon))
+            out.push_back(uint32_t(c->Brush.Color));
+        return out;
+    };
+    const auto shown = fills();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], 0x00FFFFu);
+    // Onto an image: the pixels of one square in the colour, none in the grey.
+    platform::TBitmap bmp;
+    bmp.SetSize(400, 300);
+    views.White.WCan = &bmp.Canvas();
+    G->SetView(&views.White);
+    G->SetDrawParam(0);
+    const auto count = [&](uint32_t colour) {
+        bmp.FillRect({0, 0, 400, 300}, platform::clWhite);
+        G->Prekresli(0);
+        const std::vector<platform::TColor> px = Pixels(bmp);
+        return std::count(px.begin(), px.end(), platform::TColor(colour));
+    };
+    // The two squares fill the view side by side: 12's half is coloured, 13's not.
+    EXPECT_NEAR(double(count(0x00FFFF)) / (400 * 300), 0.5, 0.05);
+    EXPECT_EQ(count(0x808080), 0);
+    w.CBxZobraz->setChecked(false);
+    EXPECT_TRUE(fills().empty());
+    EXPECT_EQ(count(0x00FFFF), 0);
+    UnbindCashOutputs();
 }
 
 // "Plochy": a click of the area input inside 12 measures its square and lists its number.
