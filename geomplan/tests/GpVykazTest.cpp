@@ -28,7 +28,7 @@ TNParCisRec Cislo(int32_t pc, int32_t pod = 0) {
 }
 
 // A row as its kind and the texts of the columns asked for, "|" between them.
-std::string Radek(TGpDataObj& gp, int32_t row, std::initializer_list<int32_t> cols) {
+std::string Radek(TGpDataObj& gp, int32_t row, const std::vector<int32_t>& cols) {
     const auto* b = static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(row));
     uint16_t kind = 0;
     std::memcpy(&kind, b, 2);
@@ -40,7 +40,7 @@ std::string Radek(TGpDataObj& gp, int32_t row, std::initializer_list<int32_t> co
     return s;
 }
 
-std::vector<std::string> Radky(TGpDataObj& gp, std::initializer_list<int32_t> cols) {
+std::vector<std::string> Radky(TGpDataObj& gp, const std::vector<int32_t>& cols) {
     std::vector<std::string> r;
     for (int32_t i = 0; i < gp.Vykaz.Count(); ++i)
         r.push_back(Radek(gp, i, cols));
@@ -95,21 +95,25 @@ public: // the cases' plans build through these
         Dil(Cislo(10), 0, Cislo(10, 1), 0, pDil1, uz1);
         Dil(Cislo(10), 0, Cislo(10, 2), 1, pDil2, uz2);
     }
-    TGpDataObj& Stav() {
+    TGpDataObj& Stav(const TVykazVolby& v = {}) {
         O->UrciRadky();
-        TvorVykaz(*O, {});
+        TvorVykaz(*O, v);
         return *O->FAgp;
     }
     std::unique_ptr<TUGpDataObj> O;
 };
 
-constexpr std::initializer_list<int32_t> Plochy = {0, 3, 5, 8, 12, 17, 18};
+const std::vector<int32_t> Plochy = {0, 3, 5, 8, 12, 17, 18};
+// With the older register's parcel and the title deed.
+const std::vector<int32_t> PlochyLv = {0, 3, 5, 8, 12, 13, 14, 17, 18};
 
 TEST_F(GpVykazTest, RowsFollowTheOldAndNewParcelsOfEachGroup) {
     struct TCase {
         const char* name;
         std::function<void(GpVykazTest&)> plan;
         std::vector<std::string> rows; // kind|old|units|new|units|part's parcel|units|label
+        TVykazVolby volby = {};
+        const std::vector<int32_t>* cols = &Plochy;
     };
     const std::vector<TCase> cases = {
         {"a whole old parcel renumbered",
@@ -135,12 +139,89 @@ TEST_F(GpVykazTest, RowsFollowTheOldAndNewParcelsOfEachGroup) {
          },
          {"0|10| 7|10|21|10| 7|celá", "0|11| 7|zaniká||11| 7|celá", "1|12| 7|zaniká||12| 7|celá",
           "3||||||21|", "4||21||21|||"}},
+        {"two groups: the first's sum row is a group's end",
+         [](GpVykazTest& t) {
+             for (int32_t pc : {10, 11, 12})
+                 Parcela(*t.O->GplKn, Cislo(pc), 7);
+             Parcela(*t.O->GplKnN, Cislo(10), 14);
+             Parcela(*t.O->GplKnN, Cislo(12), 7);
+             t.Dil(Cislo(10), 0, Cislo(10), 0, 7, 7);
+             t.Dil(Cislo(11), 1, Cislo(10), 0, 7, 7);
+             t.Dil(Cislo(12), 2, Cislo(12), 1, 7, 7);
+         },
+         {"0|10| 7|10|14|10| 7|celá", "1|11| 7|zaniká||11| 7|celá", "2||||||14|", "3|12| 7|12| 7|12| 7|celá",
+          "4||21||21|||"}},
+        {"a label that is no parcel number",
+         [](GpVykazTest& t) {
+             t.Rozdel(100, 60, 40, 60, 40);
+             TDilPlochGPN d = PartAt(t.O->dily, 1);
+             d.ciDil.ccN = {};
+             d.ciDil.ind = 99;
+             SetPartAt(t.O->dily, 1, d);
+         },
+         {"2|10|00|10/1|60|10|60|", "3|||10/2|40|10|40|chyba", "4||00||00|||"}},
+        {"a new parcel not identified: one row for its group",
+         [](GpVykazTest& t) {
+             Parcela(*t.O->GplKn, Cislo(10), 50);
+             Parcela(*t.O->GplKn, Cislo(11), 50);
+             Parcela(*t.O->GplKnN, Cislo(10), 100);
+             t.O->GplKnN->Rec(0).NeIdent = 1;
+             t.Dil(Cislo(10), 0, Cislo(10), 0, 50, 50);
+             t.Dil(Cislo(11), 1, Cislo(10), 0, 50, 50);
+         },
+         {"3|11|50|10|00|||", "4||00||00|||"}},
+        {"the title deeds on request",
+         [](GpVykazTest& t) {
+             t.Rozdel(100, 60, 40, 60, 40);
+             t.O->GplKn->Rec(0).Stat_PlN |= 0x2;
+             t.O->GplKn->Rec(0).LvN = 55;
+         },
+         {"0|10|00|zaniká||||55||", "2|||10/1|60|10||55|60|", "3|||10/2|40|10||55|40|", "4||00||00|||||"},
+         {true},
+         &PlochyLv},
+        {"the older register's block",
+         [](GpVykazTest& t) {
+             t.Rozdel(100, 60, 40, 60, 40);
+             t.O->PkStav = true;
+             t.O->nPK = 2;
+             Parcela(*t.O->GplPk, MakeNParCis(0, 693936, 4, 0, 0, 0, 77, 2), 30);
+             Parcela(*t.O->GplPk, MakeNParCis(0, 693936, 4, 0, 0, 0, 78, 2), 20);
+             Parcela(*t.O->GplPkN, MakeNParCis(0, 693936, 4, 0, 0, 0, 77, 2), 30);
+             t.O->GplPk->Rec(0).LvN = 7;
+         },
+         {"0||||||PK staré|||", "2|10|00|10/1|60|10|||60|", "3|||10/2|40|10|||40|", "4||00||00|||||",
+          "0|||||||||", "99:  Parcely zjednodušené evidence.  ", "0|77|30|77|30|||7||",
+          "3|78|20|zaniká||||||"},
+         {false, false, "PK staré"},
+         &PlochyLv},
+        {"an easement plan: a row per part",
+         [](GpVykazTest& t) {
+             t.O->FAgp->GpSpecial = 1;
+             Parcela(*t.O->GplKn, Cislo(10), 100);
+             Parcela(*t.O->GplKn, Cislo(11), 100);
+             t.O->GplKn->Rec(1).LvN = 9;
+             for (int32_t i : {0, 0, 1}) {
+                 TDilPlochGPN d;
+                 d.IndKn = i;
+                 d.ciKn = t.O->GplKn->Rec(i).ci2;
+                 d.ciKn.ind = i;
+                 d.ciPk.ind = d.ciPkN.ind = d.ciKnN.ind = -2;
+                 t.O->dily.AppendRecord(&d);
+                 t.O->dily.Post();
+             }
+         },
+         {"0|10||||10||||", "2|||||10||||", "3|11||||11||9||"},
+         {},
+         &PlochyLv},
     };
     for (const TCase& c : cases) {
         O->StartDily();
         O->FAgp->DilPlochN.Clear(); // the previous case's parts
+        O->FAgp->GpSpecial = 0;
+        O->PkStav = false;
+        O->nPK = 0;
         c.plan(*this);
-        EXPECT_EQ(Radky(Stav(), Plochy), c.rows) << c.name;
+        EXPECT_EQ(Radky(Stav(c.volby), *c.cols), c.rows) << c.name;
     }
 }
 
