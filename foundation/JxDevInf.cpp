@@ -50,10 +50,6 @@ int32_t BitsForColors(int32_t colors) {
 }
 } // namespace
 
-double PixelsToMm(int32_t pixels, int32_t ppi) {
-    return ppi > 0 ? pixels * 25.4 / ppi : 0;
-}
-
 TDeviceParam1 GetDeviceParam1(const TDeviceCaps* dc) {
     TDeviceParam1 p;
     if (!dc) {

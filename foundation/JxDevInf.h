@@ -56,9 +56,6 @@ struct TDeviceParam1 {
 static_assert(sizeof(TDeviceParam) == 36 && sizeof(TDeviceParam1) == 56);
 static_assert(offsetof(TDeviceParam1, OLeft) == 24 && offsetof(TDeviceParam1, FWIDTH) == 48);
 
-// Millimetres of a number of device pixels at ppi pixels per inch; 0 without a resolution.
-double PixelsToMm(int32_t pixels, int32_t ppi);
-
 // All zero without a device.
 TDeviceParam GetDeviceParam(const platform::TDeviceCaps* dc);
 // Without a device the A4 page at 300 dpi. With one, the right and bottom margins are what the

@@ -6,7 +6,8 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "geomplan/DGridAtr.h"
 #include "platform/Canvas.h"
-#include "platform/Print.h" // EPrintError
+#include "platform/DeviceCaps.h" // PixelsToMm
+#include "platform/Print.h"      // EPrintError
 #include "platform/qtprint/PictureDevice.h"
 
 #include <algorithm>
@@ -45,9 +46,9 @@ void TGpDataObj::GetNumPages(int32_t& nPages, int32_t& nLastRows) {
 
 void TGpDataObj::PocetStranek(const platform::TDeviceCaps* dc) {
     OutPar = GetDeviceParam1(dc);
-    const double t = PixelsToMm(OutPar.OTop, OutPar.YPixelsPerInchNom);
+    const double t = platform::PixelsToMm(OutPar.OTop, OutPar.YPixelsPerInchNom);
     TopA4 = t < Okraj ? Okraj - t : 0;
-    const double r = PixelsToMm(OutPar.ORight, OutPar.XPixelsPerInchNom);
+    const double r = platform::PixelsToMm(OutPar.ORight, OutPar.XPixelsPerInchNom);
     const double c = r < Okraj ? Okraj - r : 0;
     LeftA4 = OutPar.HSize - c - std::max(VykazBun->GetWidth(), Foot.Width());
     NumPages = NumLastRow = 0;

@@ -30,6 +30,9 @@ constexpr int32_t RC_BANDING = 2; // the device prints in bands
 constexpr int32_t DT_RASDISPLAY = 1;
 constexpr int32_t DT_RASPRINTER = 2;
 
+// Millimetres of a number of device pixels at ppi pixels per inch; 0 without a resolution.
+double PixelsToMm(int32_t pixels, int32_t ppi);
+
 class TDeviceCaps {
 public:
     virtual ~TDeviceCaps() = default;

@@ -13,9 +13,13 @@
 
 namespace tarvo::platform {
 
+double PixelsToMm(int32_t pixels, int32_t ppi) {
+    return ppi > 0 ? pixels * 25.4 / ppi : 0;
+}
+
 namespace {
 int32_t Millimetres(int32_t pixels, int32_t dpi) {
-    return dpi > 0 ? int32_t(std::lround(pixels * 25.4 / dpi)) : 0;
+    return int32_t(std::lround(PixelsToMm(pixels, dpi)));
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "printing/PrnWiz_.h"
+#include "platform/DeviceCaps.h" // PixelsToMm
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_Export.h"
@@ -505,17 +506,17 @@ void TPrnWizObj::SetOutPa(const TDeviceParam1& Value) {
         if (std::isnan(hw) || std::isnan(user) || hw > user)
             user = hw;
     };
-    MinPgLeftHW = FOutPa.OLeft * 25.4 / FOutPa.XPixelsPerInchNom;
+    MinPgLeftHW = platform::PixelsToMm(FOutPa.OLeft, FOutPa.XPixelsPerInchNom);
     raise(MinPgLeftHW, MinPgLeftU);
-    MinPgTopHW = FOutPa.OTop * 25.4 / FOutPa.YPixelsPerInchNom;
+    MinPgTopHW = platform::PixelsToMm(FOutPa.OTop, FOutPa.YPixelsPerInchNom);
     raise(MinPgTopHW, MinPgTopU);
     MinPgLeft = MinPgLeftU;
     MinPgTop = MinPgTopU;
 }
 
 void TPrnWizObj::SetAvailSpace() {
-    AvailWidth = PrnWidth = FOutPa.PageWidth * 25.4 / FOutPa.XPixelsPerInchNom;
-    AvailHeight = PrnHeight = FOutPa.PageHeight * 25.4 / FOutPa.YPixelsPerInchNom;
+    AvailWidth = PrnWidth = platform::PixelsToMm(FOutPa.PageWidth, FOutPa.XPixelsPerInchNom);
+    AvailHeight = PrnHeight = platform::PixelsToMm(FOutPa.PageHeight, FOutPa.YPixelsPerInchNom);
     TLogPg* paper = Paper();
     if (!paper)
         return;

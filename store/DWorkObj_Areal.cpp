@@ -396,15 +396,9 @@ void TArealObj::IndexParCis(TMemRec* mm) {
         return;
     mm->Count0();
     mm->SetComp(nullptr);
-#pragma pack(push, 1)
-    struct TRow {
-        TNParCisRec cc;
-        int32_t i;
-    };
-#pragma pack(pop)
     for (int32_t i = 0; i < Count(); ++i) {
         const TPlochaRec2 r = *Rec(i);
-        TRow row{};
+        TParCisIndex row{};
         row.i = i;
         if (r.CO) {
             int32_t iz = 0, ik = 0;

@@ -51,7 +51,15 @@ public:
     // The centroid list of the loaded areal (PloR): -1 none, 0 a numbered centroid of the index, 1 or 2
     // a text (s).
     int32_t JeCentrCislo(int32_t& iz, int32_t& ik, std::string& s, TCentrIndex2& pp);
-    // mm: records of a TNParCisRec and an Int32 record number, sorted by number.
+    // A record of IndexParCis: an area's parcel key and its record number.
+#pragma pack(push, 1)
+    struct TParCisIndex {
+        TNParCisRec cc;
+        int32_t i;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(TParCisIndex) == 20);
+    // mm: records of TParCisIndex, sorted by number.
     void IndexParCis(TMemRec* mm);
     void ListCisel(const std::string& jm);
     // A new drawing jm beside the list's drawing with the areals (feature "Pomocná 3") and their numbers

@@ -764,12 +764,17 @@ void TFTvorGP1::NovyGP() {
     const uint8_t typ = d->FAgp->TypGP;
     const uint8_t bremena = d->FAgp->GpSpecial;
     const std::string plan = d->FileName();
-    // The plan goes (written to its file) and its file becomes the one backup, replacing an older one.
+    // The plan goes (written to its file) and its file becomes the one backup, replacing an older one; a
+    // file that cannot be renamed keeps its plan, taken up again.
     WorkGdsCtx().UGpData.reset();
     WorkGdsCtx().UGpDataGds = nullptr;
     std::error_code ec;
     if (!plan.empty() && std::filesystem::exists(plan, ec))
         std::filesystem::rename(plan, platform::ChangeFileExt(plan, ".gpNold"), ec);
+    if (ec) {
+        FGdsP->InitGP();
+        throw platform::Exception("Soubor nelze přejmenovat " + plan);
+    }
     for (QListWidget* l : {CheckListKN, CheckListPk, ListKNSel, ListPKSel})
         l->clear();
     FGdsP->InitGP();
@@ -781,8 +786,6 @@ void TFTvorGP1::NovyGP() {
         Bremena(true);
     CbxPlochy->setChecked(true);
     d->PkStav = cbxPKstav->isChecked();
-    if (ec)
-        throw platform::Exception("Soubor nelze přejmenovat " + plan);
 }
 
 void TFTvorGP1::NactiDotceneCsv() {
@@ -790,37 +793,39 @@ void TFTvorGP1::NactiDotceneCsv() {
         !Otazka("Varování",
                 "Načtení seznamu parcel z CSV  \rpřepíše stávající data GP !!!\rChcete pokračovat ?"))
         return;
+    // The dialogs run loops: the drawing may have gone meanwhile.
+    if (!Data() || !FGdsP)
+        return;
     TFileDialogSpec spec;
     spec.Title = "Seznam dotčených parcel";
-    spec.Filter = "*.csv (*.csv)";
+    spec.Filter = "*.csv (*.csv *.CSV)";
     spec.DefaultExt = "CSV";
     spec.InitialDir = platform::ExtractFileDir(FGdsP->SourceName());
     const std::optional<std::string> file = OtevriSoubor(spec);
-    if (!file)
+    if (!file || !Data() || !FGdsP)
         return;
     try {
+        // The list is read first: a list that cannot be read leaves the plan as it is.
+        THlParCis_N seznam(false, false, false);
+        seznam.AKatuze_Kod = FGdsP->AKatuze_Kod();
+        bool iskn = false;
+        if (seznam.NactiParcis(*file, iskn, 0) <= 0)
+            throw platform::Exception("Seznam parcel nelze načíst: " + *file);
         NovyGP();
         TUGpDataObj& d = *Data();
         Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
         if (cbxPKstav->isChecked())
             Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
-        THlParCis_N seznam(false, false, false);
-        seznam.AKatuze_Kod = FGdsP->AKatuze_Kod();
-        bool iskn = false;
-        seznam.NactiParcis(*file, iskn, 0);
         // The areas by their parcel keys; an easement plan's candidates are centroid entries.
         std::array<std::unordered_map<int64_t, int32_t>, 2> plochy;
         if (!d.GpSpecial())
             for (size_t pk = 0; pk < 2; ++pk) {
-                TMemRec index(20, 0, 64);
+                TMemRec index(sizeof(TArealObj::TParCisIndex), 0, 64);
                 (pk ? d.PloPk : d.PloKn)->IndexParCis(&index);
                 for (int32_t i = 0; i < index.Count(); ++i) {
-                    const auto* b = static_cast<const uint8_t*>(index.GetRecPtr(i));
-                    TNParCisRec cc;
-                    int32_t ind = 0;
-                    std::memcpy(&cc, b, sizeof cc);
-                    std::memcpy(&ind, b + sizeof cc, 4);
-                    plochy[pk].emplace(cc.Par64(), ind);
+                    TArealObj::TParCisIndex row{};
+                    index.ReadRec(&row, i);
+                    plochy[pk].emplace(row.cc.Par64(), row.i);
                 }
             }
         TAbstractRepos* r = FGdsP->Repos();
@@ -1168,36 +1173,40 @@ void TFTvorGP1::TiskVykazu() {
         Message("Tiskárna není definována");
         return;
     }
-    // The preview comes back as it was, also when the job fails.
-    struct TNahledZnovu {
-        TFTvorGP1& w;
-        TGpDataObj& gp;
-        double scale;
-        ~TNahledZnovu() {
-            gp.Scale(scale);
-            w.NahledVykazu();
+    std::string chyba;
+    {
+        // The preview comes back as it was, also when the job fails; the plan is asked for again, as it may
+        // have gone by then.
+        struct TNahledZnovu {
+            TFTvorGP1& w;
+            double scale;
+            ~TNahledZnovu() {
+                if (TUGpDataObj* d = w.Data())
+                    d->FAgp->Scale(scale);
+                w.NahledVykazu();
+            }
+        } znovu{*this, gp.Scale()};
+        gp.Scale(1.0);
+        gp.PocetStranek(&prn->Caps());
+        try {
+            // Every page is drawn before the job starts: a page that fails leaves no job.
+            std::vector<std::unique_ptr<platform::TPictureDevice>> stranky;
+            for (int32_t i = 0; i < gp.NumPages; ++i) {
+                gp.StrankaVykazu(i);
+                stranky.push_back(std::move(gp.MF));
+            }
+            if (!prn->PaintPages(gp.NumPages, [&stranky](int32_t i, QPainter& p) {
+                    const platform::TPictureDevice& s = *stranky[size_t(i)];
+                    s.Play(p, QRectF(0, 0, s.PageWidth(), s.PageHeight()));
+                }))
+                chyba = "Tisk se nezdařil";
+        } catch (const std::exception& e) {
+            chyba = e.what();
         }
-    } znovu{*this, gp, gp.Scale()};
-    gp.Scale(1.0);
-    gp.PocetStranek(&prn->Caps());
-    bool ok = false;
-    try {
-        // Every page is drawn before the job starts: a page that fails leaves nothing printed.
-        std::vector<std::unique_ptr<platform::TPictureDevice>> stranky;
-        for (int32_t i = 0; i < gp.NumPages; ++i) {
-            gp.StrankaVykazu(i);
-            stranky.push_back(std::move(gp.MF));
-        }
-        ok = prn->PaintPages(gp.NumPages, [&stranky](int32_t i, QPainter& p) {
-            const platform::TPictureDevice& s = *stranky[size_t(i)];
-            s.Play(p, QRectF(0, 0, s.PageWidth(), s.PageHeight()));
-        });
-    } catch (const std::exception& e) {
-        Message(e.what());
-        return;
     }
-    if (!ok)
-        Message("Tisk se nezdařil");
+    // Shown once nothing of the plan is held: the message box runs a loop.
+    if (!chyba.empty())
+        Message(chyba);
 }
 
 void TFTvorGP1::TvorVykaz() {

@@ -2,7 +2,8 @@
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
-#include "foundation/JxDevInf.h" // DevInfCtx, PixelsToMm
+#include "foundation/JxDevInf.h" // DevInfCtx
+#include "platform/DeviceCaps.h" // PixelsToMm
 #include "platform/Format.h"
 #include "platform/qtprint/PictureDevice.h"
 
@@ -166,8 +167,8 @@ double TGpNahled::Px(double mm) const {
 QSize TGpNahled::sizeHint() const {
     const TGpDataObj* gp = FPlan();
     const TDeviceParam1 o = gp ? gp->OutPar : TDeviceParam1{};
-    return {int(Px(PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom))) + 20,
-            int(Px(PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom))) + 20};
+    return {int(Px(platform::PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom))) + 20,
+            int(Px(platform::PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom))) + 20};
 }
 
 void TGpNahled::Obnov() {
@@ -182,11 +183,12 @@ void TGpNahled::paintEvent(QPaintEvent*) {
     if (!gp)
         return;
     const TDeviceParam1& o = gp->OutPar;
-    const QRectF sheet(10, 10, Px(PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom)),
-                       Px(PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom)));
+    const QRectF sheet(10, 10, Px(platform::PixelsToMm(o.FWIDTH, o.XPixelsPerInchNom)),
+                       Px(platform::PixelsToMm(o.FHEIGHT, o.YPixelsPerInchNom)));
     p.fillRect(sheet, Qt::white);
-    const QRectF area(sheet.left() + Px(PixelsToMm(o.OLeft, o.XPixelsPerInchNom)),
-                      sheet.top() + Px(PixelsToMm(o.OTop, o.YPixelsPerInchNom)), Px(o.HSize), Px(o.Vsize));
+    const QRectF area(sheet.left() + Px(platform::PixelsToMm(o.OLeft, o.XPixelsPerInchNom)),
+                      sheet.top() + Px(platform::PixelsToMm(o.OTop, o.YPixelsPerInchNom)), Px(o.HSize),
+                      Px(o.Vsize));
     if (gp->MF && !gp->MF->Empty())
         gp->MF->Play(p, area);
     p.setPen(palette().color(QPalette::Dark));

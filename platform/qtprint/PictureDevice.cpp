@@ -41,14 +41,18 @@ TPictureDevice::~TPictureDevice() {
 std::unique_ptr<TPictureDevice> TPictureDevice::Record(double WidthMM, double HeightMM, int32_t Dpi,
                                                        const std::function<void(TCanvas&)>& Draw) {
     auto p = std::make_unique<TPictureDevice>(WidthMM, HeightMM, Dpi);
-    if (!p->BeginDoc())
-        return nullptr;
+    return p->Record(Draw) ? std::move(p) : nullptr;
+}
+
+bool TPictureDevice::Record(const std::function<void(TCanvas&)>& Draw) {
+    if (!BeginDoc())
+        return false;
     struct TEnd {
         TPictureDevice& p;
         ~TEnd() { p.EndDoc(); }
-    } end{*p};
-    Draw(*p->Canvas());
-    return p;
+    } end{*this};
+    Draw(*Canvas());
+    return true;
 }
 
 void TPictureDevice::SetPaper(double WidthMM, double HeightMM) {

@@ -26,6 +26,8 @@ public:
     // picture can be started.
     static std::unique_ptr<TPictureDevice> Record(double WidthMM, double HeightMM, int32_t Dpi,
                                                   const std::function<void(TCanvas&)>& Draw);
+    // A new picture of this device's paper the same way; false when it cannot be started.
+    bool Record(const std::function<void(TCanvas&)>& Draw);
 
     // A new paper size; ignored while a picture is recorded.
     void SetPaper(double WidthMM, double HeightMM);

@@ -21,7 +21,9 @@ public:
     QPrinter& QtPrinter() { return *FPrinter; }
     // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
     // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
-    // A job that fails (a refused page, Page raising, which is passed on) is aborted.
+    // A job that fails (a refused page, Page raising, which is passed on) is aborted where the printer can
+    // abort; a PDF file it cannot abort is removed, but a system queue then gets the pages painted so far,
+    // so callers record every page before the job.
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
 
 protected:

@@ -339,12 +339,11 @@ void TFExportEmf::Render() {
     print->ShowAt(FrameCentre(), VRotation, VScale);
     print->PrnState = FMfR.Rastry ? 3 : 2;
     b->NotPrintXor = NeXor;
-    if (!MF->BeginDoc())
+    if (!MF->Record([&](platform::TCanvas& canvas) {
+            canvas.SetClipRect(platform::TRect{0, 0, MF->PageWidth(), MF->PageHeight()});
+            print->Print(&canvas);
+        }))
         return;
-    platform::TCanvas* canvas = MF->Canvas();
-    canvas->SetClipRect(platform::TRect{0, 0, MF->PageWidth(), MF->PageHeight()});
-    print->Print(canvas);
-    MF->EndDoc();
     ShowPreview();
 }
 

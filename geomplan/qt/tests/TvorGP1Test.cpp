@@ -231,6 +231,23 @@ TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) 
 
     W->Otazka = [](const std::string&, const std::string&) { return true; };
     TUGpDataObj* before = &Data();
+    // A file that is no list of parcels: the plan stays as it is.
+    const std::string bad = PlanFile("bad.csv");
+    std::ofstream(bad, std::ios::binary) << "neither;a;list\r\nof;parcels;here\r\n";
+    W->OtevriSoubor = [&](const TFileDialogSpec&) -> std::optional<std::string> { return bad; };
+    W->BtnNactiCsv->click();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Seznam parcel nelze načíst: " + bad}));
+    EXPECT_EQ(&Data(), before) << "the plan kept";
+    EXPECT_EQ(TTestDir::Read(backup), "an older backup");
+    Shown.clear();
+
+    // The plan as it was is what the backup holds afterwards.
+    Data().SaveToFile();
+    const std::string planBytes = TTestDir::Read(plan);
+    W->OtevriSoubor = [&](const TFileDialogSpec& spec) -> std::optional<std::string> {
+        EXPECT_EQ(spec.Filter, "*.csv (*.csv *.CSV)");
+        return list;
+    };
     W->BtnNactiCsv->click();
     EXPECT_NE(&Data(), before) << "a new plan";
     EXPECT_EQ(Data().FAgp->TypGP, 2) << "of the same map kind";
@@ -239,7 +256,7 @@ TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) 
     EXPECT_EQ(W->ListKNSel->count(), 1);
     EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
     EXPECT_TRUE(std::filesystem::exists(backup));
-    EXPECT_NE(TTestDir::Read(backup), "an older backup") << "the plan replaced the older backup";
+    EXPECT_EQ(TTestDir::Read(backup), planBytes) << "the plan replaced the older backup";
     EXPECT_FALSE(std::filesystem::exists(plan)) << "the new plan is not written yet";
 }
 
@@ -440,8 +457,7 @@ QLineEdit* Editor(QTableView* v) {
     return nullptr;
 }
 
-// The statement page: its grid holds the plan's rows; a part's user area 0 rebuilds them at once, and the
-// part's row then carries its graphic area.
+// The preview sheet follows a rebuild of the rows.
 TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
     W->BtnTyp[1]->click();
     W->BtnDalsi->click();
@@ -464,6 +480,7 @@ TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
     EXPECT_EQ(W->GPActPg, 1);
 }
 
+// "Texty § vyhlášky": the plan's decree texts edited end the statement.
 TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
     W->BtnTyp[1]->click();
     W->BtnDalsi->click();
@@ -488,6 +505,8 @@ TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
         "  Podle § 5 vyhlášky");
 }
 
+// The statement page: its grid holds the plan's rows; a part's user area 0 rebuilds them at once, and the
+// part's row then carries its graphic area.
 TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
     EXPECT_EQ(W->HelpContext(), 751);
     W->BtnTyp[1]->click();

@@ -96,6 +96,16 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
         return;
     TGpDataObj& gp = Plan();
     ASSERT_EQ(gp.Vykaz.Count(), 4) << "1444 ceasing, 1444/1, 1444/2, the totals";
+    // The last row's kind of a taller template row than the first's: its row keeps the first's pitch.
+    const int32_t last = gp.Vykaz.Count() - 1;
+    const int32_t kind = gp.VykazDruh(last);
+    ASSERT_GT(kind, 0);
+    {
+        TBunkyGridu& l = *gp.VykazBun;
+        TVyskaBunkyRec v = l.GetVyskaBunky(l.HdrRowCount() + kind);
+        v.Vyska = uint16_t(v.Vyska + 300);
+        l.SetVyskaBunky(l.HdrRowCount() + kind, v);
+    }
 
     const std::string pdf = Root.Path + "/vykaz.pdf";
     auto q = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -175,9 +185,6 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
         EXPECT_LT(ink, 128) << "column " << c << " at " << x << "," << y;
     }
     // The bottom line the last row's kind draws, at the row's place below the first template row.
-    const int32_t last = gp.Vykaz.Count() - 1;
-    uint16_t kind = 0;
-    std::memcpy(&kind, gp.Vykaz.GetRecPtr(last), 2);
     TCellAtr first;
     l.GetCellAtr(0, l.HdrRowCount(), first);
     const int32_t pitch = first.Linky.Bottom + first.rect.Bottom - first.rect.Top;
