@@ -21,7 +21,8 @@ namespace tarvo {
 
 using platform::Format;
 
-TNyspaBeh::TNyspaBeh(TAbstractRepos& repos) : FRepos(repos), FPlochy(std::make_unique<TPlochy1>(repos)) {}
+TNyspaBeh::TNyspaBeh(TAbstractRepos& repos, int32_t ku)
+    : FRepos(repos), FKu(ku), FPlochy(std::make_unique<TPlochy1>(repos)) {}
 
 TNyspaBeh::~TNyspaBeh() = default;
 
@@ -146,10 +147,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     }
     std::stable_sort(G.begin(), G.end(),
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
-    KuList.clear();
-    for (const TNyspaRec_& r : G)
-        if (const int32_t ku = r.Katuze_Kod; KuList.empty() || KuList.back() != ku)
-            KuList.push_back(ku);
+    Uzemi();
 }
 
 void TNyspaBeh::Databaze(platform::TDbConnection& db) {

@@ -5,12 +5,10 @@
 #pragma once
 
 #include "areas/UNyspComp.h"
-#include "workdrawing/DWorkGds_Hromad.h" // TSymbolPlace
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -32,7 +30,8 @@ TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
 
 class TNyspaBeh {
 public:
-    explicit TNyspaBeh(TAbstractRepos& repos);
+    // ku: the drawing's territory (its source's cadastral area).
+    TNyspaBeh(TAbstractRepos& repos, int32_t ku);
     ~TNyspaBeh();
     TNyspaBeh(const TNyspaBeh&) = delete;
     TNyspaBeh& operator=(const TNyspaBeh&) = delete;
@@ -41,8 +40,9 @@ public:
     // former-state ones (64), numbered; a "G" record per numbered area (its copy, hidden, in PloVypln),
     // sorted by the key; the findings of the current state. Without predchozi the current state only.
     void Vykres(int32_t typPloch, bool predchozi = true);
-    // The territories of the drawing's parcel numbers, else the drawing's own territory ku.
-    void UzemiCentroidu(int32_t ku);
+    // The territories the database side reads: those of the drawing's parcel numbers (its centroid index,
+    // made before), the drawing's own when they name none.
+    void Uzemi();
     // The database side: the parcels of the work database in their current state in the drawing's
     // territories, the ownership sheet of each from the title-deed table when there is one; sorted by the
     // key.
@@ -57,7 +57,7 @@ public:
     int32_t Obarvi(const platform::TDataSet& table, const std::vector<int32_t>& rows, const TNyspaErrFill& f);
 
     // The land-use symbols of the database parcels placed in the drawing, each where the role lets it:
-    // at every parcel-number centroid of a number found in the database (N read), or beside the number
+    // at every parcel number of the centroid index found in the database (N read), or beside the number
     // inside each area whose symbol differs (G and N read, area kind 1). The count placed; every view
     // is redrawn when one was.
     int32_t ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role);
@@ -75,8 +75,8 @@ public:
 
 private:
     void Zaznamy(TArealObj& P);
-    int32_t Pridej(const std::vector<std::pair<int32_t, TSymbolPlace>>& znacky);
     TAbstractRepos& FRepos;
+    int32_t FKu;
     std::unique_ptr<TPlochy1> FPlochy;
 };
 

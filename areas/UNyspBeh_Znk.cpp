@@ -7,17 +7,22 @@
 #include "foundation/DSysUtil_Parcels.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
+#include "workdrawing/DWorkGds_Msg.h"    // GDM_REDRAWALL
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace tarvo {
 
@@ -25,29 +30,73 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The centroid element of a parcel number, ready in the store's wSt; null for another element.
-TElemObj* Centroid(TAbstractRepos& r, int32_t elInd) {
-    if (!r.GotoElInd(elInd, r.wSt) || !r.wSt.ActObj)
-        return nullptr;
+// The parcel number's element as the placing reads it: its point, the middle of its number frame's
+// upper side (its second and third corners; the point itself without a frame), its rotation and whether
+// it is a label with an arrow (flag 32).
+struct TMistoCisla {
+    TDPoint P, Hrana;
+    double Rot = 0;
+    bool Sipka = false;
+};
+
+// The element of a parcel number; none when the rule refuses its type: only centroids (116, 122), or every
+// element but the types 133 and 139.
+std::optional<TMistoCisla> MistoCisla(TAbstractRepos& r, int32_t elInd, bool jenCentroidy) {
+    if (!r.GotoElInd(elInd, r.wSt) || !r.wSt.ActObj || r.wSt.ActObj->ElDelete())
+        return std::nullopt;
     TElemObj& el = *r.wSt.ActObj;
     const uint8_t typ = TypeCode(el.TypEl());
-    if (el.ElDelete() || (typ != 116 && typ != 122))
-        return nullptr;
-    el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
-    return &el;
+    const bool centroid = typ == 116 || typ == 122;
+    if (jenCentroidy ? !centroid : el.TypEl() == 133 || el.TypEl() == 139)
+        return std::nullopt;
+    TMistoCisla c{el.XYD(), el.XYD(), el.Rotat(), el.GetPC_CFlag(0x20) != 0};
+    if (centroid) {
+        el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
+        const TRectRam& ram = el.wd.txrhm;
+        if (!(ram[2] == ram[4]))
+            c.Hrana = {(ram[2].X + ram[4].X) / 2, (ram[2].Y + ram[4].Y) / 2};
+    }
+    return c;
 }
 
-// The middle of the number frame's upper side (its second and third corners); the number's point
-// without a frame (no fonts).
-TDPoint HornaHrana(const TElemObj& el) {
-    const TRectRam& ram = el.wd.txrhm;
-    if (ram[2] == ram[4])
-        return el.XYD();
-    return {(ram[2].X + ram[4].X) / 2, (ram[2].Y + ram[4].Y) / 2};
-}
-
-TDPoint Stred(const TDPoint& a, const TDPoint& b) {
+TDPoint StredUsecky(const TDPoint& a, const TDPoint& b) {
     return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+}
+
+// How far beside the number a symbol of the feature goes in the direction: 0.8 beyond its frame's near
+// edge when the symbol has a frame, else 2.0.
+double OdstupZnacky(TAbstractRepos& r, const TFeatureRec& f, double smer, double rot) {
+    TElemObj el(&r, ToTypElem(2, r.RepXY_2() <= ss_qyd ? 120 : 113));
+    InitSymbol(el, r, f, {{0, 0}, rot}, false);
+    TArrDP8 ram{};
+    TDPoint ref;
+    if (!el.GetSymbRam(ram, ref))
+        return 2.0;
+    double blizko = std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < 4; ++k)
+        blizko = std::min(blizko, (ram[k].X - ref.X) * std::cos(smer) + (ram[k].Y - ref.Y) * std::sin(smer));
+    return 0.8 - blizko;
+}
+
+// The symbols added, each of its feature at its place; every view redrawn when one was.
+int32_t PridejZnacky(TAbstractRepos& r, const std::vector<std::pair<TFeatureRec, TSymbolPlace>>& znacky) {
+    int32_t added = 0;
+    for (const auto& [f, place] : znacky)
+        added += AddSymbols(r, f, {place}, false);
+    if (added > 0)
+        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    return added;
+}
+
+std::optional<TFeatureRec> PrvekZnacky(TAbstractRepos& r, int32_t idf) {
+    TFeatureRec f;
+    if (idf <= 0 || !r.LFeaM || !r.LFeaM->GetFeat(uint16_t(idf), f))
+        return std::nullopt;
+    return f;
+}
+
+bool PodleKliceNyspa(const TNyspaRec_& a, const TNyspaRec_& b) {
+    return CompNyspaKey(a, b) < 0;
 }
 
 } // namespace
@@ -68,36 +117,22 @@ TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n) {
     return {idf, qyd.IDF_POZEMEK_VYUZITI_TYPPPD(idf), false};
 }
 
-void TNyspaBeh::UzemiCentroidu(int32_t ku) {
-    FRepos.CreateCentrIdx();
+void TNyspaBeh::Uzemi() {
     KuList.clear();
     TCentrIndex& idx = *FRepos.CentrId;
     for (int32_t i = 0; i < idx.Count(); ++i)
         if (const int32_t k = idx.GetRecPtr(i)->ccN.KuZdpSk / 100; k > 0)
             KuList.push_back(k);
-    if (KuList.empty())
-        KuList.push_back(ku);
     std::sort(KuList.begin(), KuList.end());
     KuList.erase(std::unique(KuList.begin(), KuList.end()), KuList.end());
-}
-
-int32_t TNyspaBeh::Pridej(const std::vector<std::pair<int32_t, TSymbolPlace>>& znacky) {
-    TAbstractRepos& r = FRepos;
-    int32_t added = 0;
-    for (const auto& [idf, place] : znacky) {
-        TFeatureRec f;
-        if (r.LFeaM && r.LFeaM->GetFeat(uint16_t(idf), f))
-            added += AddSymbols(r, f, {place}, false);
-    }
-    if (added > 0)
-        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
-    return added;
+    // One territory is the one the numbers name (the sample's drawing keeps a serial number of its own).
+    if (KuList.empty() && FKu > 0)
+        KuList = {FKu};
 }
 
 int32_t TNyspaBeh::ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role) {
     TAbstractRepos& r = FRepos;
-    r.CreateCentrIdx();
-    // The numbers of the centroids, as records of the comparison key.
+    // The numbers of the centroid index (made with the territories), as records of the comparison key.
     std::vector<TNyspaRec_> centroidy;
     TCentrIndex& idx = *r.CentrId;
     for (int32_t i = 0; i < idx.Count(); ++i) {
@@ -117,60 +152,54 @@ int32_t TNyspaBeh::ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role) {
         k.ElInd = e.ind;
         centroidy.push_back(k);
     }
-    std::stable_sort(centroidy.begin(), centroidy.end(),
-                     [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
-    std::vector<std::pair<int32_t, TSymbolPlace>> znacky;
-    const auto pred = [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; };
+    std::stable_sort(centroidy.begin(), centroidy.end(), PodleKliceNyspa);
+    std::vector<std::pair<TFeatureRec, TSymbolPlace>> znacky;
     for (const TNyspaRec_& c : centroidy) {
-        const auto n = std::lower_bound(N.begin(), N.end(), c, pred);
+        const auto n = std::lower_bound(N.begin(), N.end(), c, PodleKliceNyspa);
         if (n == N.end() || CompNyspaKey(*n, c) != 0 || n->ParSkup0 > 2)
             continue;
         const TNyspaZnak z = NyspaOcekavany(qyd, *n);
-        if (!NyspaRoleZnaku(role, z.Kod) || z.Idf <= 0)
+        const std::optional<TFeatureRec> f = NyspaRoleZnaku(role, z.Kod) ? PrvekZnacky(r, z.Idf) : std::nullopt;
+        const std::optional<TMistoCisla> cislo = f ? MistoCisla(r, c.ElInd, false) : std::nullopt;
+        if (!cislo)
             continue;
-        const TElemObj* el = Centroid(r, c.ElInd);
-        if (!el)
-            continue;
-        const TDPoint p = el->XYD();
-        TSymbolPlace at{{p.X - 0.5, p.Y}, 0};
-        if (!el->GetPC_CFlag(0x20)) // no arrow: left of the number, at its upper side
-            at.P = {p.X - 2.0, HornaHrana(*el).Y};
-        znacky.emplace_back(z.Idf, at);
+        // An arrow label: just before its point; else left of the number, at its upper side.
+        const TDPoint at = cislo->Sipka ? TDPoint{cislo->P.X - 0.5, cislo->P.Y} : TDPoint{cislo->P.X - 2.0, cislo->Hrana.Y};
+        znacky.emplace_back(*f, TSymbolPlace{at, 0});
     }
-    return Pridej(znacky);
+    return PridejZnacky(r, znacky);
 }
 
 int32_t TNyspaBeh::ZnackyDoPloch(TGdsPoly& qyd, int32_t role) {
     TAbstractRepos& r = FRepos;
-    std::vector<std::pair<int32_t, TSymbolPlace>> znacky;
+    std::vector<std::pair<TFeatureRec, TSymbolPlace>> znacky;
     for (const TNyspaZnkPar& p : NyspaZnkPary(G, N)) {
         if (!p.G || !p.N)
             continue;
         const TNyspaZnak z = NyspaOcekavany(qyd, *p.N);
         const int32_t idfG = p.G->NEMVYUZ;
         const int32_t kodG = idfG > 0 ? qyd.IDF_POZEMEK_VYUZITI_TYPPPD(idfG) : 0;
-        if (z.Idf <= 0 || !NyspaZnakJiny(z, idfG, kodG, role) ||
-            (role == 6 && z.Kod != 319 && z.Kod != 402))
+        if (!NyspaZnakJiny(z, idfG, kodG, role) || (role == 6 && z.Kod != 319 && z.Kod != 402))
             continue;
-        const TElemObj* el = Centroid(r, p.G->ElInd);
-        if (!el)
+        const std::optional<TFeatureRec> f = PrvekZnacky(r, z.Idf);
+        const std::optional<TMistoCisla> cislo = f ? MistoCisla(r, p.G->ElInd, true) : std::nullopt;
+        if (!cislo)
             continue;
-        const TDPoint c = el->XYD();
-        const double rot = el->Rotat();
-        TSymbolPlace at{{c.X - 0.5, c.Y}, rot};
-        if (!el->GetPC_CFlag(0x20)) {
+        TSymbolPlace at{{cislo->P.X - 0.5, cislo->P.Y}, cislo->Rot};
+        if (!cislo->Sipka) {
             // Beside the number against its lettering, else half way there, else on the number's point.
-            const TDPoint start = HornaHrana(*el);
-            const TDPoint first = PolarniBod(start, {2.0, NormAngle(Pi - (rot == 0 ? 2 * Pi : rot))});
+            const double smer = NormAngle(Pi - (cislo->Rot == 0 ? 2 * Pi : cislo->Rot));
+            const TDPoint prvni = PolarniBod(cislo->Hrana, {OdstupZnacky(r, *f, smer, cislo->Rot), smer});
+            const TDPoint pulka = StredUsecky(cislo->Hrana, prvni);
             const int32_t area = p.G->VyplnInd;
             const auto inside = [&](const TDPoint& q) {
                 return PloVypln && area >= 0 && PloVypln->DpInAreal(q, nullptr, true, false) == area;
             };
-            at.P = inside(first) ? first : inside(Stred(start, first)) ? Stred(start, first) : c;
+            at.P = inside(prvni) ? prvni : inside(pulka) ? pulka : cislo->P;
         }
-        znacky.emplace_back(z.Idf, at);
+        znacky.emplace_back(*f, at);
     }
-    return Pridej(znacky);
+    return PridejZnacky(r, znacky);
 }
 
 } // namespace tarvo

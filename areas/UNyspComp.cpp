@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace tarvo {
 
@@ -39,8 +40,10 @@ uint8_t NyspaDbSk(uint8_t typeCode) {
 
 namespace {
 
-// One side's group: its records as listed and the record that stands for it (the last listed).
+// One side's group: its first record, its records as listed and the record that stands for it (the last
+// listed).
 struct TNyspaGroup {
+    TNyspaRec_ First;
     std::vector<TNyspaRec_> Listed;
     TNyspaRec_& Rec() { return Listed.back(); }
 };
@@ -51,6 +54,7 @@ TNyspaGroup TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool datab
     while (i < side.size() && CompNyspaKey(side[i], side[first]) == 0)
         ++i;
     TNyspaGroup grp;
+    grp.First = side[first];
     if (i - first == 1) {
         grp.Listed.push_back(side[first]);
         return grp;
@@ -83,58 +87,58 @@ void Append(std::vector<TNyspaRec_>& out, const TNyspaGroup& grp) {
     out.insert(out.end(), grp.Listed.begin(), grp.Listed.end());
 }
 
+// The groups of both sides (each sorted by the key) in key order: f(drawing group, database group), a side
+// without the group null.
+template <class F> void ForEachGroup(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n, F f) {
+    size_t i = 0, j = 0;
+    while (i < g.size() || j < n.size()) {
+        const int32_t c = i == g.size() ? 1 : j == n.size() ? -1 : CompNyspaKey(g[i], n[j]);
+        std::optional<TNyspaGroup> gg, ng;
+        if (c <= 0)
+            gg = TakeGroup(g, i, false);
+        if (c >= 0)
+            ng = TakeGroup(n, j, true);
+        f(gg ? &*gg : nullptr, ng ? &*ng : nullptr);
+    }
+}
+
 } // namespace
 
 std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
                                    TNyspaSums& sums) {
     std::vector<TNyspaRec_> out;
     sums = {};
-    size_t i = 0, j = 0;
-    const auto onlyDrawing = [&](TNyspaGroup grp) {
+    const auto onlyDrawing = [&](TNyspaGroup& grp) {
         TNyspaRec_& r = grp.Rec();
         r.dp = -r.VymeraD;
         Append(out, grp);
         out.push_back(Placeholder(u'N', r, -RoundInt(r.VymeraD)));
         sums.SumG += r.VymeraD, sums.SumG0 += RoundInt(r.VymeraD);
     };
-    const auto onlyDatabase = [&](TNyspaGroup grp) {
+    const auto onlyDatabase = [&](TNyspaGroup& grp) {
         TNyspaRec_& r = grp.Rec();
         out.push_back(Placeholder(u'G', r, r.VymeraD));
         sums.SumN += r.VymeraI;
         r.dp = r.VymeraD;
         Append(out, grp);
     };
-    while (i < g.size() || j < n.size()) {
-        if (j == n.size()) {
-            onlyDrawing(TakeGroup(g, i, false));
-            continue;
-        }
-        if (i == g.size()) {
-            onlyDatabase(TakeGroup(n, j, true));
-            continue;
-        }
-        const int32_t c = CompNyspaKey(g[i], n[j]);
-        if (c < 0) {
-            onlyDrawing(TakeGroup(g, i, false));
-        } else if (c > 0) {
-            onlyDatabase(TakeGroup(n, j, true));
-        } else {
-            TNyspaGroup gg = TakeGroup(g, i, false), ng = TakeGroup(n, j, true);
-            TNyspaRec_ &dr = gg.Rec(), &nr = ng.Rec();
-            sums.SumN += nr.VymeraI, sums.SumG += dr.VymeraD, sums.SumG0 += RoundInt(dr.VymeraD);
-            nr.dp = nr.VymeraD - RoundInt(dr.VymeraD);
-            dr.dp = nr.VymeraD - dr.VymeraD;
-            Append(out, gg);
-            Append(out, ng);
-        }
-    }
+    ForEachGroup(g, n, [&](TNyspaGroup* gg, TNyspaGroup* ng) {
+        if (!ng)
+            return onlyDrawing(*gg);
+        if (!gg)
+            return onlyDatabase(*ng);
+        TNyspaRec_ &dr = gg->Rec(), &nr = ng->Rec();
+        sums.SumN += nr.VymeraI, sums.SumG += dr.VymeraD, sums.SumG0 += RoundInt(dr.VymeraD);
+        nr.dp = nr.VymeraD - RoundInt(dr.VymeraD);
+        dr.dp = nr.VymeraD - dr.VymeraD;
+        Append(out, *gg);
+        Append(out, *ng);
+    });
     return out;
 }
 
 namespace {
 
-// Each compared parcel of a merged sequence: the last record before a database run (the drawing's) and the
-// run's last record (the database's); none for a placeholder.
 struct TNyspaCol {
     const char* Name;
     platform::TFieldType Type;
@@ -154,6 +158,8 @@ template <size_t N> void DefineTable(platform::TDataSet& t, const TNyspaCol (&co
     t.CreateDataSet();
 }
 
+// Each compared parcel of a merged sequence: the last record before a database run (the drawing's) and the
+// run's last record (the database's); none for a placeholder.
 template <class F> void ForEachPair(const std::vector<TNyspaRec_>& merged, F f) {
     for (size_t i = 0; i < merged.size();) {
         const TNyspaRec_* g = nullptr;
@@ -547,36 +553,20 @@ bool NyspaZnakJiny(const TNyspaZnak& ocekavany, int32_t idfG, int32_t kodG, int3
 
 std::vector<TNyspaZnkPar> NyspaZnkPary(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n) {
     std::vector<TNyspaZnkPar> out;
-    const auto end = [](const std::vector<TNyspaRec_>& side, size_t i) {
-        size_t k = i;
-        while (k < side.size() && CompNyspaKey(side[k], side[i]) == 0)
-            ++k;
-        return k;
-    };
-    size_t i = 0, j = 0;
-    while (i < g.size() || j < n.size()) {
-        const int32_t c = i == g.size() ? 1 : j == n.size() ? -1 : CompNyspaKey(g[i], n[j]);
+    ForEachGroup(g, n, [&](TNyspaGroup* gg, TNyspaGroup* ng) {
         TNyspaZnkPar p;
-        if (c <= 0) {
-            const size_t e = end(g, i);
-            p.G = &g[i];
-            for (; i < e; ++i)
-                p.VymG += g[i].VymeraD;
+        if (gg) {
+            p.G = gg->First;
+            p.VymG = gg->Rec().VymeraD;
         }
-        if (c >= 0) {
-            const size_t e = end(n, j);
-            if (n[j].ParSkup0 < 3) {
-                p.N = &n[j];
-                p.VymN = p.VymN0 = n[j].VymeraI;
-                for (size_t k = j + 1; k < e; ++k)
-                    if (n[k].ParDil == 0)
-                        p.VymN += n[k].VymeraI;
-            }
-            j = e;
+        if (ng && ng->First.ParSkup0 < 3) {
+            p.N = ng->First;
+            p.VymN = ng->Rec().VymeraI;
+            p.VymN0 = ng->First.VymeraI;
         }
         if (p.G || p.N)
             out.push_back(p);
-    }
+    });
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,12 +183,11 @@ bool NyspaRoleZnaku(int32_t role, int32_t kod);
 // drawn is none, nor, with role 0, a prescribed 301.
 bool NyspaZnakJiny(const TNyspaZnak& ocekavany, int32_t idfG, int32_t kodG, int32_t role);
 
-// A parcel group of the symbol test: the drawing group's first record and summed area, the database
-// group's first record, its area (the first record's and every further whole parcel's) and the first
-// record's; a side missing is null. Database groups of type code 3 or more are left out.
+// A parcel group of the symbol test, grouped as the merge does: the drawing group's first record and
+// summed area, the database group's first record, its area (its whole parcel records summed) and the first
+// record's; a side missing is empty. Database groups of type code 3 or more are left out.
 struct TNyspaZnkPar {
-    const TNyspaRec_* G = nullptr;
-    const TNyspaRec_* N = nullptr;
+    std::optional<TNyspaRec_> G, N;
     double VymG = 0;
     int32_t VymN = 0, VymN0 = 0;
 };

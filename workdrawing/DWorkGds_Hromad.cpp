@@ -129,32 +129,36 @@ int32_t SymbolsAtSelected(TAbstractRepos& r, const std::string& feature, std::in
 
 } // namespace
 
-int32_t AddSymbols(TAbstractRepos& r, const TFeatureRec& f, const std::vector<TSymbolPlace>& at, bool onLine) {
+void InitSymbol(TElemObj& el, TAbstractRepos& r, const TFeatureRec& f, const TSymbolPlace& p, bool onLine) {
     const bool shortForm = r.RepXY_2() <= ss_qyd;
-    TElemObj el(&r, ToTypElem(2, shortForm ? 120 : 113));
+    el.InitObj(ToTypElem(2, shortForm ? 120 : 113));
+    el.SetXYD(p.P);
+    el.SetHeight(SymbolHmul * 0.02);
+    el.SetWidth(SymbolHmul * 0.02);
+    el.SetRotat(p.Rot);
+    el.SetSymbFont(uint16_t(WorkGdsCtx().FnZnan));
+    el.SetSymb(f.MskT.w1());
+    if (!shortForm) {
+        el.SetSymbCBNK(UndefCisloBoduK);
+        el.SetSymbKK({8, 0});
+        el.SetXYLpol(UndefLPoint);
+        if (onLine)
+            el.SetSymbZ(UndefCoordL);
+        else
+            el.SetSymbZpol(UndefCoordL);
+    }
+    r.PutFeature(el, f);
+    el.SetJenNacrt(f.StatX & 0x80);
+    el.SetBezCisel(f.KrAtr & 3);
+    el.ElStat |= esSize;
+    el.ComputeLimits();
+}
+
+int32_t AddSymbols(TAbstractRepos& r, const TFeatureRec& f, const std::vector<TSymbolPlace>& at, bool onLine) {
+    TElemObj el(&r, ToTypElem(2, r.RepXY_2() <= ss_qyd ? 120 : 113));
     int32_t added = 0;
     for (const TSymbolPlace& p : at) {
-        el.InitObj(ToTypElem(2, shortForm ? 120 : 113));
-        el.SetXYD(p.P);
-        el.SetHeight(SymbolHmul * 0.02);
-        el.SetWidth(SymbolHmul * 0.02);
-        el.SetRotat(p.Rot);
-        el.SetSymbFont(uint16_t(WorkGdsCtx().FnZnan));
-        el.SetSymb(f.MskT.w1());
-        if (!shortForm) {
-            el.SetSymbCBNK(UndefCisloBoduK);
-            el.SetSymbKK({8, 0});
-            el.SetXYLpol(UndefLPoint);
-            if (onLine)
-                el.SetSymbZ(UndefCoordL);
-            else
-                el.SetSymbZpol(UndefCoordL);
-        }
-        r.PutFeature(el, f);
-        el.SetJenNacrt(f.StatX & 0x80);
-        el.SetBezCisel(f.KrAtr & 3);
-        el.ElStat |= esSize;
-        el.ComputeLimits();
+        InitSymbol(el, r, f, p, onLine);
         if (r.AddObj(el) > 0)
             ++added;
     }

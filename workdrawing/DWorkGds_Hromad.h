@@ -9,6 +9,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TElemObj;
 struct TFeatureRec;
 
 struct TSymbolPlace {
@@ -16,6 +17,8 @@ struct TSymbolPlace {
     double Rot = 0;
 };
 
+// The symbol element of the feature at the place, as AddSymbols adds it.
+void InitSymbol(TElemObj& el, TAbstractRepos& r, const TFeatureRec& f, const TSymbolPlace& p, bool onLine);
 // Adds a symbol of the feature (size 50/50) for every place: 'x' of the short body in a drawing of point kinds
 // 0 and 1, 'q' of the long one otherwise: an empty point number, quality code 8, no second position, and no
 // height (a symbol on a line) or no second height (the others). The count added.

@@ -411,7 +411,7 @@ void TFNyspaComp::NactiDatabazi(bool vyuziti) {
 }
 
 void TFNyspaComp::Porovnej() {
-    FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+    FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
     FBeh->Vykres(FTypPloch);
     NactiDatabazi(false);
     FBeh->Porovnej(FTable, Filtr());
@@ -533,7 +533,7 @@ void TFNyspaComp::TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t rol
     Pages->setCurrentIndex(1);
     MainPomPort().TmpStatus("Testuji značky kultur");
     try {
-        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
         FBeh->Vykres(typPloch, false);
         NactiDatabazi(true);
         TGdsPoly& q = *FQyd;
@@ -554,11 +554,13 @@ int32_t TFNyspaComp::Umisti(TGdsPoly* drawing, int32_t role, bool doPloch) {
         return 0;
     MainPomPort().TmpStatus("Znacky kultur z databaze");
     try {
-        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos());
+        FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
         if (doPloch)
             FBeh->Vykres(1, false);
-        else
-            FBeh->UzemiCentroidu(FQyd->Repos()->Hdr0.hdrM.En_KU);
+        else {
+            FQyd->Repos()->CreateCentrIdx();
+            FBeh->Uzemi();
+        }
         NactiDatabazi(true);
         return doPloch ? FBeh->ZnackyDoPloch(*FQyd, role) : FBeh->ZnackyNaCentroidy(*FQyd, role);
     } catch (const std::exception& e) {

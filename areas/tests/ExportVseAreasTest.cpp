@@ -353,7 +353,7 @@ TEST_F(ExportVseNyspa, TheDrawingsParcelsPairWithTheDatabaseAndEightDiffer) {
     auto* link = dynamic_cast<TCadastralLink*>(G->Repos()->AdoLnk);
     ASSERT_TRUE(link && link->Connection());
     G->SetBodyNaPrimce(false); // the exact polygons, as ogrinfo's
-    TNyspaBeh beh(*G->Repos());
+    TNyspaBeh beh(*G->Repos(), G->AKatuze_Kod());
     beh.Vykres(2);
     beh.Databaze(*link->Connection());
     platform::TDataSet t;

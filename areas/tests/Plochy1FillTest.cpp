@@ -173,7 +173,7 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
             "(0, 2, 693936, 2, 3, 10, 9), (0, 2, 654205, 2, 4, 10, 5), (1, 2, 693936, 2, 5, 10, 5)");
     }
     platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadOnly);
-    TNyspaBeh beh(*G->Repos());
+    TNyspaBeh beh(*G->Repos(), G->AKatuze_Kod());
     beh.KuList = {693936};
     beh.Databaze(db);
     ASSERT_EQ(beh.N.size(), 3u);

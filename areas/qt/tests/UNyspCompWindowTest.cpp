@@ -23,6 +23,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 namespace tarvo::test {
@@ -325,6 +327,26 @@ TEST_F(NyspaWindow, AClickOfTheAreaInputMeasuresTheAreaAroundIt) {
     G->PomPloska.reset();
 }
 
+// The territories the database side reads: the one the numbers name, several as named, the drawing's own
+// without numbers.
+TEST_F(NyspaWindow, TheDatabaseSideReadsTheTerritoriesOfTheNumbers) {
+    TAbstractRepos& r = *G->Repos();
+    TNyspaBeh beh(r, 777);
+    r.CreateCentrIdx();
+    beh.Uzemi();
+    EXPECT_EQ(beh.KuList, std::vector<int32_t>{693936});
+    NumberAt(r, MakeNParCis(0, 600001, zdp_KN, 0, 0, 0, 5, 2), r.TrObj->LP_DP({500, 500}));
+    r.CreateCentrIdx();
+    beh.Uzemi();
+    EXPECT_EQ(beh.KuList, (std::vector<int32_t>{600001, 693936}));
+    std::unique_ptr<TGdsPoly> bez = Open(WriteBytes("bez.QYD2", TwoSquaresDrawing()), otEdit);
+    ASSERT_TRUE(bez && bez->Repos());
+    TNyspaBeh jen(*bez->Repos(), 777);
+    bez->Repos()->CreateCentrIdx();
+    jen.Uzemi();
+    EXPECT_EQ(jen.KuList, std::vector<int32_t>{777});
+}
+
 // A parcel table that the settings name outside the folder or with a separator is refused before any
 // statement: the window says so and shows nothing.
 TEST_F(NyspaWindow, AnUnsafeParcelTableNameIsRefused) {
@@ -389,9 +411,10 @@ TEST_F(NyspaWindow, AMapPickOfACentroidMovesTheGridToItsParcel) {
 namespace tarvo::test {
 namespace {
 
-// The land-use symbols of three squares against a dBASE table with land types: 10 prescribed "402" with
-// "4.04" drawn, 11 "301" with none, 12 "306" with "3.01"; 14 only in the table (and on a centroid whose
-// number is a text), 15 a former-state parcel of the table.
+// The land-use symbols of three squares of 10 m against a dBASE table with land types: 10 prescribed "402"
+// with "4.04" drawn, 11 "301" with none (its number near the upper edge), 12 "306" with "3.01" (its number
+// turned by 0.5); 14 only in the table (and on a centroid whose number is a text), 15 a former-state parcel
+// of the table.
 class NyspaZnaky : public WorkGdsTest {
 protected:
     void SetUp() override {
@@ -403,23 +426,26 @@ protected:
         ResetDmLyx();
         ASSERT_FALSE(DmLyx().NeniPOZEMEK_VYUZITI());
         WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
-        SetGdsFontLib(std::make_unique<TFakeFontLib>()); // number frames of a fixed metric
+        auto fonts = std::make_unique<TFakeFontLib>(); // number frames of a fixed metric
+        Fonts = fonts.get();
+        SetGdsFontLib(std::move(fonts));
         const TBuf drawing = DrawingOf(
             {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "3.01", 0, 301, 6),
                                 Feature(3, Fea_Point, "3.06", 0, 306, 6), Feature(4, Fea_Point, "4.02", 0, 402, 8),
                                 Feature(5, Fea_Point, "4.04 SPI", 0, 404, 8)}),
-             BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}), BoundaryLine({{100, 0}, {200, 0}}),
-             BoundaryLine({{100, 100}, {200, 100}}), BoundaryLine({{200, 0}, {300, 0}, {300, 100}, {200, 100}}),
-             BoundaryLine({{100, 0}, {100, 100}}), BoundaryLine({{200, 0}, {200, 100}})});
+             BoundaryLine({{1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}}), BoundaryLine({{1000, 0}, {2000, 0}}),
+             BoundaryLine({{1000, 1000}, {2000, 1000}}),
+             BoundaryLine({{2000, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}}),
+             BoundaryLine({{1000, 0}, {1000, 1000}}), BoundaryLine({{2000, 0}, {2000, 1000}})});
         G = Open(WriteBytes("z.QYD2", drawing), otEdit);
         ASSERT_TRUE(G && G->Repos());
         TAbstractRepos& r = *G->Repos();
-        for (int32_t pc : {10, 11, 12})
-            Centroidy[pc] = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2),
-                                     r.TrObj->LP_DP({(pc - 10) * 100 + 50, 50}));
-        NumberAt(r, MakeNParCis(cf_Text, 693936, zdp_KN, 0, 0, 0, 14, 2), r.TrObj->LP_DP({500, 500}));
-        Symbol(5, r.TrObj->LP_DP({20, 20}));
-        Symbol(2, r.TrObj->LP_DP({220, 20}));
+        Centroidy[10] = Number(10, {500, 500}, 0);
+        Centroidy[11] = Number(11, {1500, 850}, 0);
+        Centroidy[12] = Number(12, {2500, 500}, 0.5);
+        NumberAt(r, MakeNParCis(cf_Text, 693936, zdp_KN, 0, 0, 0, 14, 2), r.TrObj->LP_DP({5000, 5000}));
+        Symbol(5, r.TrObj->LP_DP({200, 200}));
+        Symbol(2, r.TrObj->LP_DP({2200, 200}));
         const std::string folder = platform::ExtractFileDir(G->SourceName());
         platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
                                 {"PARSKUP", 'N', 2, 0},
@@ -429,11 +455,11 @@ protected:
                                 {"DRUHPOZ", 'N', 2, 0},
                                 {"NEMVYUZ", 'N', 2, 0}},
                                0xC8);
-        for (const auto& row : std::vector<std::vector<const char*>>{{"2", "10", "0", "1", "13"},
-                                                                      {"2", "11", "0", "1", "2"},
-                                                                      {"2", "12", "0", "1", "7"},
-                                                                      {"2", "14", "0", "1", "7"},
-                                                                      {"3", "15", "0", "1", "2"}}) {
+        for (const auto& row : std::vector<std::vector<const char*>>{{"2", "10", "0", "100", "13"},
+                                                                      {"2", "11", "0", "100", "2"},
+                                                                      {"2", "12", "0", "100", "7"},
+                                                                      {"2", "14", "0", "100", "7"},
+                                                                      {"3", "15", "0", "100", "2"}}) {
             w.Append();
             w.SetString(0, "693936");
             for (size_t i = 0; i < row.size(); ++i)
@@ -454,6 +480,19 @@ protected:
         FilesCtx().DataDir.clear();
         platform::SetAnsiCodec(nullptr);
         WorkGdsTest::TearDown();
+    }
+    // The centroid of a land parcel's number at the point (centimetres), its lettering turned by rot.
+    int32_t Number(int32_t pc, const TLPoint& at, double rot) {
+        TAbstractRepos& r = *G->Repos();
+        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
+        rec.resize(40 + 52);
+        TElemObj el(&r, Full(116));
+        el.LoadFromPel(rec);
+        el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2));
+        el.SetXYD(r.TrObj->LP_DP(at));
+        el.SetXYCTxD(r.TrObj->LP_DP(at));
+        el.SetRotat(rot);
+        return r.AddObj(el);
     }
     void Symbol(uint16_t feature, const TDPoint& at) {
         TElemObj el(G->Repos(), Full(113));
@@ -478,10 +517,20 @@ protected:
                 out.push_back({r.i_St.ActObj->XYD(), r.i_St.ActObj->Rotat(), r.i_St.ActObj->IdfEl()});
         return out;
     }
-    TDPoint CentroidXY(int32_t pc) {
+    // A number's point and the middle of the upper side of its frame, as the centroid lays it out.
+    std::pair<TDPoint, TDPoint> Cislo(int32_t pc) {
         TAbstractRepos& r = *G->Repos();
         EXPECT_TRUE(r.GotoElInd(Centroidy[pc], r.i_St));
-        return r.i_St.ActObj->XYD();
+        TElemObj& el = *r.i_St.ActObj;
+        el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
+        const TRectRam& ram = el.wd.txrhm;
+        return {el.XYD(), {(ram[2].X + ram[4].X) / 2, (ram[2].Y + ram[4].Y) / 2}};
+    }
+    // At the point to the stored centimetre.
+    static void ExpectAt(const TNova& s, const TDPoint& p) {
+        const double x = s.P.X, y = s.P.Y, px = p.X, py = p.Y;
+        EXPECT_NEAR(x, px, 0.0051);
+        EXPECT_NEAR(y, py, 0.0051);
     }
     TAnsiCodePageCodec Cp1250;
     std::unique_ptr<TGdsPoly> G;
@@ -489,6 +538,7 @@ protected:
     std::vector<std::string> Messages;
     std::map<int32_t, int32_t> Centroidy;
     std::vector<int32_t> Puvodni;
+    TFakeFontLib* Fonts = nullptr;
 };
 
 TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
@@ -524,28 +574,43 @@ TEST_F(NyspaZnaky, SymbolsArePlacedAtTheCentroidsByTheRole) {
     EXPECT_EQ(W->ZNkultzKN(G.get(), 0), 3);
     const std::vector<TNova> nove = Nove();
     ASSERT_EQ(nove.size(), 5u);
-    const TNova& s11 = nove[3];
-    EXPECT_EQ(s11.Idf, 2) << "301 at 11";
-    const TDPoint c = CentroidXY(11);
-    const double x = s11.P.X, y = s11.P.Y, cx = c.X, cy = c.Y;
-    EXPECT_NEAR(x, cx - 2.0, 0.01) << "2 m above the number (X grows southwards)";
-    EXPECT_NEAR(y, cy, 0.5) << "over the middle of its frame";
-    EXPECT_EQ(s11.Rot, 0);
+    EXPECT_EQ(nove[3].Idf, 2) << "301 at 11";
+    // 2 m above the number (X grows southwards), at the height of its frame's upper side; unturned.
+    const auto [p, hrana] = Cislo(11);
+    ExpectAt(nove[3], {p.X - 2.0, hrana.Y});
+    EXPECT_EQ(nove[3].Rot, 0);
 }
 
-TEST_F(NyspaZnaky, SymbolsAreAddedInsideTheAreasWhoseSymbolDiffers) {
-    EXPECT_EQ(W->ZNkultzKN_N(G.get(), 0), 1);
+TEST_F(NyspaZnaky, SymbolsAreAddedBesideTheNumbersWhoseSymbolDiffers) {
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), 6), 0) << "role 6: only 319 and 402 count";
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), -1), 2) << "11 (301, none drawn) and 12 (306 against 301)";
     ASSERT_TRUE(Messages.empty()) << Messages.front();
     const std::vector<TNova> nove = Nove();
-    ASSERT_EQ(nove.size(), 1u);
-    EXPECT_EQ(nove[0].Idf, 3) << "306 in 12";
-    // 2 m beside the number is outside the square of 1 m², and half way too: on the number's point.
-    const TDPoint c = CentroidXY(12);
-    const double x = nove[0].P.X, y = nove[0].P.Y, cx = c.X, cy = c.Y;
-    EXPECT_DOUBLE_EQ(x, cx);
-    EXPECT_DOUBLE_EQ(y, cy);
+    ASSERT_EQ(nove.size(), 2u);
+    // 11 unturned, against its lettering (π): 2 m from its frame's upper side leaves the square, half way not.
+    EXPECT_EQ(nove[0].Idf, 2);
+    const TDPoint h11 = Cislo(11).second;
+    ExpectAt(nove[0], {h11.X - 1.0, h11.Y});
     EXPECT_EQ(nove[0].Rot, 0);
-    EXPECT_EQ(W->ZNkultzKN_N(G.get(), 6), 0) << "role 6: only 319 and 402 count";
+    // 12 turned by 0.5: 2 m along π - 0.5, inside, and turned as its number.
+    EXPECT_EQ(nove[1].Idf, 3);
+    const TDPoint h12 = Cislo(12).second;
+    ExpectAt(nove[1], {h12.X + 2.0 * std::cos(std::numbers::pi - 0.5), h12.Y + 2.0 * std::sin(std::numbers::pi - 0.5)});
+    EXPECT_NEAR(nove[1].Rot, 0.5, 1e-6);
+}
+
+// A symbol with a frame keeps 0.8 from the number beyond its frame's near edge: a square frame of half side
+// 5 takes 12's symbol out of the square, half way not; 11's leaves it both ways and goes on its number.
+TEST_F(NyspaZnaky, AFramedSymbolKeepsItsDistanceBeyondItsFrame) {
+    ReposPorts().JmenoZnackyDleKodu = [](uint16_t) { return std::string("Z"); };
+    Fonts->Symbols = {"", "Z"};
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), -1), 2);
+    const std::vector<TNova> nove = Nove();
+    ASSERT_EQ(nove.size(), 2u);
+    ExpectAt(nove[0], Cislo(11).first);
+    const double a = std::numbers::pi - 0.5, d = 0.8 + 5 * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+    const TDPoint h12 = Cislo(12).second;
+    ExpectAt(nove[1], {h12.X + d / 2 * std::cos(a), h12.Y + d / 2 * std::sin(a)});
 }
 
 } // namespace
