@@ -56,7 +56,8 @@ int32_t TextOdRadku(const uint8_t* rec) {
         return -1;
     int32_t col = 0;
     std::memcpy(&col, rec + 8, 4);
-    return col;
+    // A column read from a file outside the row holds no text there.
+    return col >= 0 && col < int32_t(VykazCols.size()) ? col : -1;
 }
 
 std::string ShortStrAt(const uint8_t* rec, TVykazCol f) {
@@ -711,11 +712,13 @@ int64_t TGpDataObj::PlochaRadku(const uint8_t* rec, int32_t row) const {
 }
 
 int32_t TGpDataObj::VykazDruh(int32_t row) {
-    return row < 0 || row >= Vykaz.Count() ? -1 : DruhRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
+    return row < 0 || row >= Vykaz.Count() ? -1
+                                           : DruhRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
 }
 
 int32_t TGpDataObj::VykazTextOd(int32_t row) {
-    return row < 0 || row >= Vykaz.Count() ? -1 : TextOdRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
+    return row < 0 || row >= Vykaz.Count() ? -1
+                                           : TextOdRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)));
 }
 
 std::string TGpDataObj::BunkaRadku(const uint8_t* rec, int32_t row, int32_t ACol) const {

@@ -54,7 +54,7 @@ constexpr int32_t VykazPopisCap = 29;
 constexpr TVykazCol VykazText{12, 225}; // the text of a text row; its column index is the int32 at 8
 
 // Of a statement record: its kind word (0-4, 99 a text row), and a text row's start column (-1 for other
-// rows).
+// rows and for a stored column outside the 19).
 int32_t DruhRadku(const uint8_t* rec);
 int32_t TextOdRadku(const uint8_t* rec);
 // A short string at Ofs of a record (ANSI): the length byte clamped to the capacity.

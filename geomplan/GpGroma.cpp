@@ -134,8 +134,8 @@ void Hlavicka(TUGpDataObj& d, std::vector<std::string>& out) {
 } // namespace
 
 std::vector<std::string> DoGromy(TUGpDataObj& d) {
-    // The parts go in the order of their sorted copy, which must hold them all.
-    if (d.dilyOld.Count() != d.dily.Count())
+    // The parts go in the order of their sorted copy, made after the last collection and holding them all.
+    if ((d.dily.Count() > 0 && !d.FDilyHotovo) || d.dilyOld.Count() != d.dily.Count())
         throw platform::Exception("Díly nejsou seřazeny, export do Gromy nelze provést");
     std::vector<std::string> out;
     Hlavicka(d, out);

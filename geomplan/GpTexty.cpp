@@ -1,11 +1,9 @@
 #include "geomplan/GpTexty.h"
 
-#include "foundation/DStream_TxFile.h"  // WriteTextFile
-#include "foundation/DSysUtil_Files.h"  // FilesCtx, AppDir, InstallSearchDirs, FindInDirs
-#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
-#include "platform/Files.h"             // ReadWholeFile
-#include "platform/Path.h"              // FileExists
-#include "platform/Utf8.h"              // UpperCaseUtf8
+#include "foundation/DStream_TxFile.h" // TxFile, WriteTextFile
+#include "foundation/DSysUtil_Files.h" // FilesCtx, AppDir, InstallSearchDirs, FindInDirs
+#include "platform/Path.h"             // FileExists
+#include "platform/Utf8.h"             // UpperCaseUtf8
 
 #include <algorithm>
 
@@ -21,23 +19,6 @@ std::unique_ptr<TGpTextyObj>& Holder() {
     return h;
 }
 
-// The file's lines without their ends (CR LF or LF); a final empty line is none.
-std::vector<std::string> Radky(const std::string& bytes) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string l = bytes.substr(at, end - at);
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        out.push_back(std::move(l));
-        at = end + 1;
-    }
-    return out;
-}
-
 std::string StabHranUzivatele() {
     return FilesCtx().DataDir + StabHranJmeno;
 }
@@ -48,9 +29,10 @@ bool NactiStabHran(std::vector<std::string>& out) {
         if (!platform::FileExists(f))
             continue;
         try {
-            for (const std::string& l : Radky(platform::ReadWholeFile(f)))
-                if (!l.empty())
-                    out.push_back(AnsiToUtf8(l));
+            const std::unique_ptr<TxFile> tx = TxFile::openR(f);
+            while (!tx->eof())
+                if (std::string l = tx->Readln(); !l.empty())
+                    out.push_back(std::move(l));
             return true;
         } catch (const std::exception&) {
             out.clear();
@@ -70,26 +52,24 @@ TGpTextyObj::TGpTextyObj() {
     for (const std::string& d : InstallSearchDirs())
         dirs.push_back(d);
     const std::string vyhl = FindInDirs(dirs, VyhlJmeno);
-    std::string bytes;
-    try {
-        if (!vyhl.empty())
-            bytes = platform::ReadWholeFile(vyhl);
-    } catch (const std::exception&) {
-        bytes.clear();
-    }
     if (vyhl.empty()) {
         ErrTx = "GpVyhl.txt soubor nenalezen !";
         return;
     }
-    const bool utf8 = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
-    for (const std::string& l : Radky(utf8 ? bytes.substr(3) : bytes)) {
-        const size_t bar = l.find('|');
-        if (bar == std::string::npos || bar == 0 || bar + 1 == l.size())
-            continue;
-        TGpParagTxt p;
-        p.Par.Assign(utf8 ? Utf8ToAnsi(l.substr(0, bar)) : l.substr(0, bar));
-        p.Txt.Assign(utf8 ? Utf8ToAnsi(l.substr(bar + 1)) : l.substr(bar + 1));
-        ParagTxtA.push_back(p);
+    try {
+        const std::unique_ptr<TxFile> tx = TxFile::openR(vyhl);
+        while (!tx->eof()) {
+            const std::string l = tx->ReadlnA();
+            const size_t bar = l.find('|');
+            if (bar == std::string::npos || bar == 0 || bar + 1 == l.size())
+                continue;
+            TGpParagTxt p;
+            p.Par.Assign(l.substr(0, bar));
+            p.Txt.Assign(l.substr(bar + 1));
+            ParagTxtA.push_back(p);
+        }
+    } catch (const std::exception&) {
+        ParagTxtA.clear();
     }
     if (ParagTxtA.empty())
         ErrTx = "GpVyhl.txt soubor má chybný obsah!";

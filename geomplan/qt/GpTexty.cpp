@@ -54,7 +54,6 @@ TFGpParagraf::TFGpParagraf(QWidget* parent) : QDialog(parent) {
         cell->setToolTip(text); // the text cell's hint is the whole text
         LstH->setItem(r, 2, cell);
     }
-    LstH->setToolTip(QString::fromStdString(AnsiToUtf8(GpParagTxt.Txt.Str())));
     connect(LstH, &QTableWidget::currentCellChanged, this, [this](int row) { Vyber(row); });
 }
 

@@ -69,18 +69,17 @@ Qt::ItemFlags TGpVykazModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return f;
-    // A text row is edited where its text starts.
-    const int32_t od = gp->VykazTextOd(index.row());
-    return od >= 0 && od != index.column() ? f : f | Qt::ItemIsEditable;
+    // A text row is edited where its text starts (nowhere when its stored column is out of the row).
+    const bool textovy = gp->VykazDruh(index.row()) == VykazTextRow;
+    return textovy && gp->VykazTextOd(index.row()) != index.column() ? f : f | Qt::ItemIsEditable;
 }
 
 bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     TGpDataObj* gp = FPlan();
     if (role != Qt::EditRole || !gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
         return false;
-    const int32_t od = gp->VykazTextOd(index.row());
-    const bool textovy = od >= 0;
-    if (textovy && od != index.column())
+    const bool textovy = gp->VykazDruh(index.row()) == VykazTextRow;
+    if (textovy && gp->VykazTextOd(index.row()) != index.column())
         return false;
     const std::string text = Utf8ToAnsi(value.toString().toStdString())
                                  .substr(0, size_t(VykazDelkaEditu(index.column(), textovy)));

@@ -57,11 +57,13 @@ TEST_F(GpTextyTest, DecreeLinesNeedBothSidesOfTheirBar) {
         {"no bar here\r\nnor here\r\n", {}, "GpVyhl.txt soubor má chybný obsah!"},
         {"§ 1|first\r\n|no paragraph\r\n§ 2|\r\n§ 3|a|b\r\n", {"§ 1=first", "§ 3=a|b"}, ""},
         {"0123456789012345678901|t\r\n", {"0123456789012345678=t"}, ""},
+        {"\xEF\xBB\xBF§ 1|č\r§ 2|d", {"§ 1=č", "§ 2=d"}, ""}, // UTF-8 with its mark, CR line ends
     };
     for (const TCase& c : cases) {
         std::remove(Data("GpVyhl.txt").c_str());
         if (c.file)
-            Write("GpVyhl.txt", Utf8ToAnsi(c.file));
+            Write("GpVyhl.txt",
+                  std::string(c.file).rfind("\xEF\xBB\xBF", 0) == 0 ? c.file : Utf8ToAnsi(c.file));
         TGpTextyObj t;
         std::vector<std::string> got;
         for (const TGpParagTxt& p : t.ParagTxtA)
@@ -69,6 +71,13 @@ TEST_F(GpTextyTest, DecreeLinesNeedBothSidesOfTheirBar) {
         EXPECT_EQ(got, c.entries) << (c.file ? c.file : "none");
         EXPECT_EQ(t.ErrTx, c.err);
     }
+}
+
+TEST_F(GpTextyTest, ADecreeTextKeepsItsFirst255Characters) {
+    Write("GpVyhl.txt", "§ 9|" + std::string(300, 'x') + "\r\n");
+    TGpTextyObj t;
+    ASSERT_EQ(t.ParagTxtA.size(), 1u);
+    EXPECT_EQ(t.ParagTxtA[0].Txt.Str(), std::string(255, 'x'));
 }
 
 TEST_F(GpTextyTest, TheHolderLivesFromTheStartToTheEnd) {

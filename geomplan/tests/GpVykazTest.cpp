@@ -371,6 +371,14 @@ TEST_F(GpGromaTest, PartNumbersFollowTheirOwnParcelsAndATextLabelNamesItsPart) {
     O->dily.AppendRecord(&d); // a part not sorted yet
     O->dily.Post();
     EXPECT_THROW(DoGromy(*O), platform::Exception) << "no part is left out";
+    // Parts collected again, as many as before, but not sorted since.
+    const TDilPlochGPN a = PartAt(O->dily, 0), b = PartAt(O->dily, 1);
+    O->StartDily();
+    for (const TDilPlochGPN& p : {a, b}) {
+        O->dily.AppendRecord(&p);
+        O->dily.Post();
+    }
+    EXPECT_THROW(DoGromy(*O), platform::Exception) << "no stale sorted parts";
 }
 
 TEST_F(GpGromaTest, AKeptOlderRegisterParcelPassingPartsToTwoNewParcelsIsListedOnce) {

@@ -48,6 +48,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -455,6 +456,26 @@ QLineEdit* Editor(QTableView* v) {
         if (e->isVisible())
             return e;
     return nullptr;
+}
+
+// A stored text row whose column lies outside the row shows nothing and is edited nowhere.
+TEST_F(TvorGP1Test, ADamagedTextRowStaysReadOnly) {
+    TGpDataObj gp;
+    uint8_t row[VykazRecLen] = {};
+    const int32_t col = -3;
+    std::memcpy(row, &VykazTextRow, 2);
+    std::memcpy(row + 8, &col, 4);
+    SetShortStrAt(row, VykazText, "text");
+    gp.Vykaz.AppendRecord(row);
+    gp.Vykaz.Post();
+    TGpVykazModel m([&gp] { return &gp; }, nullptr);
+    for (int c = 0; c < 19; ++c) {
+        EXPECT_FALSE(m.flags(m.index(0, c)) & Qt::ItemIsEditable) << c;
+        EXPECT_FALSE(m.setData(m.index(0, c), "x", Qt::EditRole)) << c;
+        EXPECT_EQ(m.index(0, c).data().toString().toStdString(), "") << c;
+    }
+    EXPECT_EQ(std::memcmp(gp.Vykaz.GetRecPtr(0), row, VykazRecLen), 0) << "the row as it was";
+    EXPECT_EQ(m.StartTextu(0), -1);
 }
 
 // The preview sheet follows a rebuild of the rows.

@@ -4,13 +4,13 @@
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
-#include "dgn/dblink/DgnDbLnk.h" // DgnDbLinkWindows
-#include "cadastre/register/EnLinks.h" // EnLinkWindows
+#include "dgn/dblink/DgnDbLnk.h"          // DgnDbLinkWindows
+#include "cadastre/register/EnLinks.h"    // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
-#include "tools/UpravPlo.h"                 // EvidovanaVymeraHook
-#include "printing/DataSetManager.h"         // ResultOutputPort, ExportResultXLS
-#include "printing/qt/DSetPrin.h"             // PrintResultTable
-#include "printing/qt/SetDtSet.h"             // ShowResultLookDialog
+#include "tools/UpravPlo.h"               // EvidovanaVymeraHook
+#include "printing/DataSetManager.h"      // ResultOutputPort, ExportResultXLS
+#include "printing/qt/DSetPrin.h"         // PrintResultTable
+#include "printing/qt/SetDtSet.h"         // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/source/DgnGds.h"
@@ -29,7 +29,7 @@
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
-#include "geomplan/GpTexty.h"     // GpTexty
+#include "geomplan/GpTexty.h"    // GpTexty
 #include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
@@ -57,8 +57,8 @@
 #include "pointlists/DGdsSez1.h" // SezNastHook
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
-#include "pointlists/qt/AsctoSez.h" // AscToSezPorts
-#include "pointlists/qt/SezLst.h"      // SezLstPorts
+#include "pointlists/qt/AsctoSez.h"  // AscToSezPorts
+#include "pointlists/qt/SezLst.h"    // SezLstPorts
 #include "pointlists/qt/SezKolize.h" // SezKolizeDialog
 #include "pointlists/qt/SezNast.h"   // SezNastGdsPar
 #include "raster/DGdsRas_WmTs.h"
@@ -119,6 +119,8 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 
 namespace tarvo::test {
@@ -163,14 +165,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(d.MarkColors[7] == 7, "MarkColors");
         check(d.GdbHilitePens.Pen == 13 && d.GdbHilitePens.New == 11, "GdbHilitePens");
         const TDgxHooks& x = d.DgxHooks;
-        check(x.ReposSetDbLnk0 && x.ReposSetJeToVFK && x.DgnSetDbLnk0 && x.ConfirmPath && x.SaveFailed, "DgxHooks");
-        check(static_cast<bool>(d.WebBrow08Factory) && static_cast<bool>(d.KnCuCSVFactory), "WebBrow08Factory");
+        check(x.ReposSetDbLnk0 && x.ReposSetJeToVFK && x.DgnSetDbLnk0 && x.ConfirmPath && x.SaveFailed,
+              "DgxHooks");
+        check(static_cast<bool>(d.WebBrow08Factory) && static_cast<bool>(d.KnCuCSVFactory),
+              "WebBrow08Factory");
         check(static_cast<bool>(d.CreateFsezLst) && static_cast<bool>(d.GetGlobSezName), "FsezLst");
         const TReposPorts& r = ReposPorts();
-        check(r.InitIsEdLineVFK && r.VybFeat && r.VybAktFeat && r.RunningCommand && r.StartFn && r.JmenoZnackyDleKodu &&
-                  r.JmenoZnackyDleID && r.StdCatalogVerze && r.InitDefParams && r.TestDefParams &&
-                  r.ZnanSymbolID && r.DokonciDeleteZnKult && r.TestujHesla && r.ShowMessage &&
-                  r.Ask && r.FreeMemory && r.CreateAuxDrawing,
+        check(r.InitIsEdLineVFK && r.VybFeat && r.VybAktFeat && r.RunningCommand && r.StartFn &&
+                  r.JmenoZnackyDleKodu && r.JmenoZnackyDleID && r.StdCatalogVerze && r.InitDefParams &&
+                  r.TestDefParams && r.ZnanSymbolID && r.DokonciDeleteZnKult && r.TestujHesla &&
+                  r.ShowMessage && r.Ask && r.FreeMemory && r.CreateAuxDrawing,
               "ReposPorts functions");
         check(r.CadastralDb && r.CentrInfoWindow && r.CentrToolWindow, "ReposPorts objects");
         {
@@ -190,8 +194,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         SezClipboard().Put(TLSezClipBRecN{});
         check(QGuiApplication::clipboard()->mimeData()->hasFormat(SezClipMime), "SezClipboard");
         const TSezObjHooks& s = SezObjHooks();
-        check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh && s.SelVyb &&
-                  s.RedrawElem && s.AppDestroying && s.Kolize,
+        check(s.KatKu && s.MemSez && s.DaneBody && s.GridReceiver && s.JeSeznamVrstva && s.SezPreh &&
+                  s.SelVyb && s.RedrawElem && s.AppDestroying && s.Kolize,
               "SezObjHooks");
         {
             using TKolizeFn = int32_t (*)(TXyzObj0&, const TDSezRec_2&, const TDSezRec_2&, int32_t,
@@ -384,8 +388,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(dynamic_cast<TFLyxFeat*>(ShellWindows().NewWindow(TWinClass::TFLyxFeat).get()) != nullptr,
               "TFLyxFeat");
         const TAscToSezPorts& asc = AscToSezPorts();
-        check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom && asc.NaznacBod &&
-                  asc.ShowMessage,
+        check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom &&
+                  asc.NaznacBod && asc.ShowMessage,
               "AscToSezPorts");
         using TGet = std::string (*)(const std::string&);
         const auto* get = VendorPorts().Get.target<TGet>();
@@ -427,6 +431,23 @@ TEST(ProgramLinks, TheSidLibraryByImport) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t line = out.rfind('\n', at) + 1;
     EXPECT_NE(out.substr(line, at - line).find("(NEEDED)"), std::string::npos) << out;
+}
+
+TEST_F(StartupTest, ANewBoundaryMarkingIsKeptWhenTheProgramEnds) {
+    std::string data;
+    ASSERT_EQ(Run([&](TMainForm& main) {
+                  data = FilesCtx().DataDir;
+                  if (GpTexty())
+                      GpTexty()->DoplnHrStab("kolíky");
+                  Dialogs.Answers.push_back(mrYes);
+                  CloseLater(main);
+              }),
+              0);
+    EXPECT_FALSE(GpTexty()) << "freed with the program";
+    ASSERT_FALSE(data.empty());
+    std::ifstream in(data + "GpStabHran.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("plotem\r\nkol\xEDky\r\n"), std::string::npos) << "after the defaults, in CP1250";
 }
 
 TEST_F(StartupTest, TheEndReleasesEveryShapeFontAndSymbolLibrary) {
@@ -701,8 +722,12 @@ TEST_F(StartupTest, DxfDrawingsThroughTheOpenPath) {
             if (QMdiSubWindow* w = ShownMapWindow(main, image))
                 title = w->windowTitle().section(' ', 0, 0).toStdString();
             if (auto* dxf = dynamic_cast<TGdsDxf*>(Layer(leica)))
-                type = {dxf->SourceType(), std::to_string(dxf->GdsType() == gds_Dxf), std::to_string(int(dxf->GdsScale())),
-                        dxf->SName(), std::to_string(dxf->CountEnt()), std::to_string(dxf->Gds_RO())};
+                type = {dxf->SourceType(),
+                        std::to_string(dxf->GdsType() == gds_Dxf),
+                        std::to_string(int(dxf->GdsScale())),
+                        dxf->SName(),
+                        std::to_string(dxf->CountEnt()),
+                        std::to_string(dxf->Gds_RO())};
             again = main.Open().OpenFileByExt(leica, true);
             layers = MainPom().GDB->GDS_L.size();
             temps = std::distance(std::filesystem::directory_iterator(Home.Path + "/tmp"),
@@ -761,21 +786,23 @@ TEST_F(StartupTest, ADgnDrawingThroughTheOpenPath) {
 TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
     {
         platform::TDbConnection db(Home.Path + "/kn.sqlite", platform::TDbConnection::TOpen::Create);
-        db.Exec("CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
-                "KATUZE_KOD INTEGER, HJPV_ID BIGINT);"
-                "CREATE TABLE SBP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, BP_ID BIGINT, "
-                "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI CHAR(10), "
-                "ZVB_ID BIGINT);"
-                "INSERT INTO ZVB VALUES (4107000001, 0, 2, 30500, 693936, NULL);"
-                "INSERT INTO SBP VALUES (1, 0, 2, 11, 1, NULL, NULL, NULL, NULL, 4107000001);"
-                "CREATE TABLE PAR (ID BIGINT, STAV_DAT SMALLINT, BUD_ID BIGINT);"
-                "CREATE TABLE OB (ID BIGINT, BUD_ID BIGINT, TYPPPD_KOD BIGINT);"
-                "CREATE TABLE SOBR (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_ZPMZ INTEGER, "
-                "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, "
-                "SOURADNICE_X FLOAT, KODCHB_KOD SMALLINT);"
-                "INSERT INTO PAR VALUES (5, 0, 50);"
-                "INSERT INTO OB VALUES (4102000007, 50, 404), (4102000008, 50, 404);"
-                "INSERT INTO SOBR VALUES (21, 0, 693936, 12, NULL, 5, 693900120005, 700000.5, 1100000.5, 3);");
+        db.Exec(
+            "CREATE TABLE ZVB (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, TYPPPD_KOD BIGINT, "
+            "KATUZE_KOD INTEGER, HJPV_ID BIGINT);"
+            "CREATE TABLE SBP (ID BIGINT, STAV_DAT SMALLINT, PRIZNAK_KONTEXTU SMALLINT, BP_ID BIGINT, "
+            "PORADOVE_CISLO_BODU INTEGER, OB_ID BIGINT, HP_ID BIGINT, DPM_ID BIGINT, PARAMETRY_SPOJENI "
+            "CHAR(10), "
+            "ZVB_ID BIGINT);"
+            "INSERT INTO ZVB VALUES (4107000001, 0, 2, 30500, 693936, NULL);"
+            "INSERT INTO SBP VALUES (1, 0, 2, 11, 1, NULL, NULL, NULL, NULL, 4107000001);"
+            "CREATE TABLE PAR (ID BIGINT, STAV_DAT SMALLINT, BUD_ID BIGINT);"
+            "CREATE TABLE OB (ID BIGINT, BUD_ID BIGINT, TYPPPD_KOD BIGINT);"
+            "CREATE TABLE SOBR (ID BIGINT, STAV_DAT SMALLINT, KATUZE_KOD INTEGER, CISLO_ZPMZ INTEGER, "
+            "CISLO_TL SMALLINT, CISLO_BODU BIGINT, UPLNE_CISLO BIGINT, SOURADNICE_Y FLOAT, "
+            "SOURADNICE_X FLOAT, KODCHB_KOD SMALLINT);"
+            "INSERT INTO PAR VALUES (5, 0, 50);"
+            "INSERT INTO OB VALUES (4102000007, 50, 404), (4102000008, 50, 404);"
+            "INSERT INTO SOBR VALUES (21, 0, 693936, 12, NULL, 5, 693900120005, 700000.5, 1100000.5, 3);");
     }
     TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("vfk.QYD2", std::string(b.begin(), b.end()));
@@ -799,8 +826,8 @@ TEST_F(StartupTest, EasementsBuildingsAndPointsFromTheDrawingsWorkDatabase) {
             missing = WorkGdsPorts().BremenoTyp(4107000002, t);
             buildings = kn.Par_IdToBud_Id(5);
             points = kn.IntitVfkSez(ss_qyd, tr, table);
-            numbers = kn.CislaBoduSOBR(ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"},
-                                       sobr);
+            numbers = kn.CislaBoduSOBR(
+                ss_qyd, {"SELECT S.KATUZE_KOD, S.UPLNE_CISLO, S.STAV_DAT", "FROM SOBR S"}, sobr);
             MainPom().FAGds = nullptr;
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
