@@ -512,13 +512,7 @@ void SortNyspa(std::vector<TNyspaRec_>& records) {
 
 TNyspaFiltr NyspaSeznamFiltr(const THlParCisSorted& list) {
     return [&list](const TNyspaRec_& k, const TNyspaRec_* n) {
-        TParCisVFKA v;
-        v.KU = k.Katuze_Kod;
-        v.ZDP = k.zdp;
-        v.SK12 = k.sk12;
-        v.PC = k.ParCis;
-        v.POD = k.ParPod;
-        v.KU_P = k.Katuze_Kod_PUV;
+        TParCisVFKA v = MakeParCisVfkA(0, k.Katuze_Kod, k.zdp, k.Katuze_Kod_PUV, 0, k.ParPod, k.ParCis, k.sk12);
         if (list.Find(v))
             return true;
         if (!n || n->DRUHPOZ != 13 || v.SK12 != 1)

@@ -42,9 +42,9 @@ inline TBuf TwoSquaresDrawing() {
                       BoundaryLine({{100, 0}, {100, 100}})});
 }
 
-// A parcel-number centroid (116) of the number at the point (metres) with its text point there; its
-// element number.
-inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPoint& at) {
+// A parcel-number centroid (116) of the number at the point (metres) with its text point there, its
+// lettering turned by rot; its element number.
+inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPoint& at, double rot = 0) {
     TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
     rec.resize(40 + 52);
     TElemObj el(&r, Full(116));
@@ -52,6 +52,7 @@ inline int32_t NumberAt(TAbstractRepos& r, const TNParCisRec& number, const TDPo
     el.SetNParCis(number);
     el.SetXYD(at);
     el.SetXYCTxD(at);
+    el.SetRotat(rot);
     return r.AddObj(el);
 }
 

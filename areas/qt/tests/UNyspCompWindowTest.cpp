@@ -44,7 +44,6 @@
 #include <fstream>
 #include <map>
 #include <numbers>
-#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -61,28 +60,35 @@ protected:
         El12 = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
         El13 = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
         Folder = platform::ExtractFileDir(G->SourceName());
-        ZapisTabulku({"12", "14"});
+        ZapisTabulku({{"12"}, {"14"}});
         r.DbParc1R.jmdb = Folder;
         r.DbParc1R.jmtb = "nyspa007.dbf";
         W = std::make_unique<TFNyspaComp>();
         W->Message = [this](const std::string& m) { Messages.push_back(m); };
     }
-    // The dBASE parcel table: the given parcel numbers, each with 3 m².
-    void ZapisTabulku(std::initializer_list<const char*> cisla) {
+    // The dBASE parcel table: the given parcels (land parcels of land type 2 unless said), each with 3 m².
+    struct TRadek {
+        const char* Cis;
+        const char* Skup = "2";
+        const char* Druh = "2";
+    };
+    void ZapisTabulku(std::initializer_list<TRadek> radky) {
         platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
                                 {"PARSKUP", 'N', 2, 0},
                                 {"PARCIS", 'N', 5, 0},
                                 {"PARPOD", 'N', 3, 0},
                                 {"VYMERA", 'N', 9, 0},
-                                {"KVALITA", 'N', 1, 0}},
+                                {"KVALITA", 'N', 1, 0},
+                                {"DRUHPOZ", 'N', 2, 0}},
                                0xC8);
-        for (const char* cis : cisla) {
+        for (const TRadek& r : radky) {
             w.Append();
             w.SetString(0, "693936");
-            w.SetString(1, "2");
-            w.SetString(2, cis);
+            w.SetString(1, r.Skup);
+            w.SetString(2, r.Cis);
             w.SetString(4, "3");
             w.SetString(5, "1");
+            w.SetString(6, r.Druh);
         }
         w.SaveToFile(Folder + "/nyspa007.dbf");
     }
@@ -175,7 +181,7 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
     const int pred = RadekParcely(13);
     ASSERT_GE(pred, 0);
     W->Grid->setCurrentCell(pred, 0);
-    ZapisTabulku({"10", "12", "14"}); // a parcel ahead of 13 moves its row down
+    ZapisTabulku({{"10"}, {"12"}, {"14"}}); // a parcel ahead of 13 moves its row down
     W->TbRestartClick();
     ASSERT_TRUE(Messages.empty()) << Messages.front();
     ASSERT_EQ(W->Grid->rowCount(), 4);
@@ -187,22 +193,7 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
 // "Seznam parcel": the table limited to the listed parcels, a built-up parcel numbered as a building
 // parcel in the database kept when the list names it as a land parcel; no list, every row again.
 TEST_F(NyspaWindow, TheParcelListLimitsTheTable) {
-    platform::TDbfWriter w({{"KATUZE", 'N', 6, 0},
-                            {"PARSKUP", 'N', 2, 0},
-                            {"PARCIS", 'N', 5, 0},
-                            {"PARPOD", 'N', 3, 0},
-                            {"VYMERA", 'N', 9, 0},
-                            {"DRUHPOZ", 'N', 2, 0}},
-                           0xC8);
-    for (const auto& [skup, cis, druh] : {std::tuple{"2", "12", "2"}, {"1", "14", "13"}, {"2", "15", "2"}}) {
-        w.Append();
-        w.SetString(0, "693936");
-        w.SetString(1, skup);
-        w.SetString(2, cis);
-        w.SetString(4, "3");
-        w.SetString(5, druh);
-    }
-    w.SaveToFile(Folder + "/nyspa007.dbf");
+    ZapisTabulku({{"12"}, {"14", "1", "13"}, {"15"}});
     W->Testuj(G.get(), 2);
     ASSERT_TRUE(Messages.empty()) << Messages.front();
     ASSERT_EQ(W->Grid->rowCount(), 4);
@@ -484,15 +475,7 @@ protected:
     // The centroid of a land parcel's number at the point (centimetres), its lettering turned by rot.
     int32_t Number(int32_t pc, const TLPoint& at, double rot) {
         TAbstractRepos& r = *G->Repos();
-        TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
-        rec.resize(40 + 52);
-        TElemObj el(&r, Full(116));
-        el.LoadFromPel(rec);
-        el.SetNParCis(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2));
-        el.SetXYD(r.TrObj->LP_DP(at));
-        el.SetXYCTxD(r.TrObj->LP_DP(at));
-        el.SetRotat(rot);
-        return r.AddObj(el);
+        return NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, pc, 2), r.TrObj->LP_DP(at), rot);
     }
     void Symbol(uint16_t feature, const TDPoint& at) {
         TElemObj el(G->Repos(), Full(113));
