@@ -39,6 +39,10 @@ void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vec
                 lines.push_back(ParCisCsvRadka(NParCisToVfkA(a->Rec(obj)->Pom1_.ccN)));
             }
         }
+    ZapisRadky(file, lines);
+}
+
+void ZapisRadky(const std::string& file, const std::vector<std::string>& lines) {
     WriteTextFile(file, [&](TxFile& out) {
         for (const std::string& line : lines)
             out.Writeln(line);

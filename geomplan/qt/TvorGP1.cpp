@@ -33,7 +33,6 @@
 #include "platform/Format.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "platform/Path.h"
-#include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "platform/Sound.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ShellWaitUntil
@@ -889,10 +888,7 @@ void TFTvorGP1::ZpresneneParcely() {
                 Message("Počet ploch před a po zpřesnění se liší! Chybná kresba!");
             } else {
                 soubor = ZpresneneJmeno(FGdsP->SourceName());
-                WriteTextFile(soubor, [&](TxFile& out) {
-                    for (const std::string& line : *lines)
-                        out.Writeln(line);
-                });
+                ZapisRadky(soubor, *lines);
             }
         }
         Message(platform::Format("%sPočet rozdílů: %d ",
@@ -907,11 +903,7 @@ void TFTvorGP1::DoGromy() {
     if (!d || !FGdsP)
         return;
     try {
-        const std::vector<std::string> lines = tarvo::DoGromy(*d);
-        WriteTextFile(GromaJmeno(FGdsP->SourceName()), [&](TxFile& out) {
-            for (const std::string& line : lines)
-                out.Writeln(line);
-        });
+        ZapisRadky(GromaJmeno(FGdsP->SourceName()), tarvo::DoGromy(*d));
     } catch (const std::exception& e) {
         Message(e.what());
     }
@@ -922,11 +914,7 @@ void TFTvorGP1::TiskPloch() {
     if (!d || !FGdsP)
         return;
     try {
-        const std::vector<std::string> lines = ProtokolPloch(*d);
-        WriteTextFile(ProtokolPlochJmeno(FGdsP->SourceName()), [&](TxFile& out) {
-            for (const std::string& line : lines)
-                out.Writeln(line);
-        });
+        ZapisRadky(ProtokolPlochJmeno(FGdsP->SourceName()), ProtokolPloch(*d));
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -31,6 +31,17 @@ const TGpKandidat* Find(const std::vector<TGpKandidat>& k, const std::string& te
     return i == k.end() ? nullptr : &*i;
 }
 
+// The divided drawing's candidates as the window takes them (1444 is still one area there), 1444 chosen.
+const TGpKandidat* Vyber1444(TUGpDataObj& o, std::vector<TGpKandidat>& k) {
+    k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
+    const TGpKandidat* p = Find(k, "  1444.000 *");
+    if (p) {
+        o.PloKn->Rec(p->Obj)->PloStat = 1;
+        o.ListKN = {p->Obj};
+    }
+    return p;
+}
+
 TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase) {
     TUGpDataObj o;
     o.SetGds(G.get());
@@ -135,13 +146,10 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
         return;
     TUGpDataObj o;
     o.SetGds(G.get());
-    // The old state as the window takes it: 1444 is still one area, the new parcels are not in it.
-    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
-    const TGpKandidat* p1444 = Find(k, "  1444.000 *");
+    std::vector<TGpKandidat> k;
+    const TGpKandidat* p1444 = Vyber1444(o, k);
     ASSERT_TRUE(p1444);
-    EXPECT_FALSE(Find(k, "  1444.001 +"));
-    o.PloKn->Rec(p1444->Obj)->PloStat = 1;
-    o.ListKN = {p1444->Obj};
+    EXPECT_FALSE(Find(k, "  1444.001 +")) << "the new parcels are not in the old state";
     o.StartDily();
     o.StareKN();
     ASSERT_EQ(o.GplKn->Count(), 1);
@@ -280,11 +288,8 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
         return;
     TUGpDataObj o;
     o.SetGds(G.get());
-    const std::vector<TGpKandidat> k = o.MoznePlochy(o.PloKn, 2, 63, false, 0);
-    const TGpKandidat* p1444 = Find(k, "  1444.000 *");
-    ASSERT_TRUE(p1444);
-    o.PloKn->Rec(p1444->Obj)->PloStat = 1;
-    o.ListKN = {p1444->Obj};
+    std::vector<TGpKandidat> k;
+    ASSERT_TRUE(Vyber1444(o, k));
     o.StartDily();
     o.StareKN();
     o.NoveKN();

@@ -2,13 +2,10 @@
 // text inserted at the caret's line of the plan's decree texts.
 #include "geomplan/qt/GpTexty.h"
 
-#include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
-#include "foundation/tests/TestFolders.h"
-#include "platform/AnsiCodec.h"
+#include "geomplan/tests/GpFixture.h" // GpTest
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,23 +19,16 @@
 namespace tarvo::test {
 namespace {
 
-class GpTextyWindowTest : public ::testing::Test {
+class GpTextyWindowTest : public GpTest {
 protected:
-    void SetUp() override {
-        platform::SetAnsiCodec(&Cp1250);
-        FilesCtx().DataDir = Root.Dir("data") + "/";
-    }
     void TearDown() override {
         ZrusGpTexty();
-        ResetFolders();
-        platform::SetAnsiCodec(nullptr);
+        GpTest::TearDown();
     }
     void Vyhl(const std::string& utf8) {
         std::ofstream(FilesCtx().DataDir + "GpVyhl.txt", std::ios::binary) << Utf8ToAnsi(utf8);
         VytvorGpTexty();
     }
-    TAnsiCodePageCodec Cp1250;
-    TTestDir Root;
 };
 
 TEST_F(GpTextyWindowTest, AFaultyDecreeFileIsReportedAndThePickCloses) {

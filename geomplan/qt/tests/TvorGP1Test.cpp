@@ -79,6 +79,13 @@ protected:
         GpDrawingTest::TearDown();
     }
     TUGpDataObj& Data() { return *dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); }
+    // The graphic map's plan of both parcels ("Připoj vše") walked to its tables page.
+    void NaTabulky() {
+        W->BtnTyp[1]->click();
+        W->BtnDalsi->click();
+        W->CheckListKN->actions()[0]->trigger();
+        W->BtnDalsi->click();
+    }
     bool Seen(QWidget* w) const { return !w->isHidden(); }
     std::vector<Qt::CheckState> Checks() const {
         std::vector<Qt::CheckState> v;
@@ -293,10 +300,7 @@ TEST_F(TvorGP1Test, TheAreaProtocolListsTheParcelsAndPartsByState) {
 // "Do Gromy": the file beside the drawing in the ANSI code page with CR LF; "Zpřesněné parcely" only for a
 // refined drawing.
 TEST_F(TvorGP1Test, TheGromaFileIsWrittenBesideTheDrawingAndTheRefinedListNeedsARefinedDrawing) {
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
-    W->BtnDalsi->click();
+    NaTabulky();
     Data().GplKnN->Rec(0).ci2.DRUPOZ = 14;
     Data().GplKnN->Rec(0).kval = 1;
     ASSERT_TRUE(W->ActDoGromy->isEnabled());
@@ -346,10 +350,7 @@ TEST_F(TvorGP1Test, ACandidateMissingFromTheDatabaseTurnsGreyWhileTheTestIsOn) {
 }
 
 TEST_F(TvorGP1Test, TheTablesShowThePlanInPlaceAndTheirEditsMoveTheSums) {
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger(); // "Připoj vše"
-    W->BtnDalsi->click();
+    NaTabulky();
     ASSERT_EQ(W->Pages->currentIndex(), 2);
     QTableView* oldKn = W->Tab[size_t(TGpTab::OldKn)];
     QTableView* novKn = W->Tab[size_t(TGpTab::NovKn)];
@@ -480,10 +481,7 @@ TEST_F(TvorGP1Test, ADamagedTextRowStaysReadOnly) {
 
 // The preview sheet follows a rebuild of the rows.
 TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger();
-    W->BtnDalsi->click();
+    NaTabulky();
     W->BtnDalsi->click();
     W->ListyVykazu->setCurrentIndex(1);
     EXPECT_EQ(W->LabStranek->text().toStdString(), "z 1");
@@ -503,10 +501,7 @@ TEST_F(TvorGP1Test, ThePreviewFollowsARebuildOfTheStatement) {
 
 // "Texty § vyhlášky": the plan's decree texts edited end the statement.
 TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger();
-    W->BtnDalsi->click();
+    NaTabulky();
     W->BtnDalsi->click();
     ASSERT_FALSE(W->BtnTextyVyhl->isHidden()) << "on the sheet \"Data\"";
     ASSERT_TRUE(W->BtnTextyVyhl->isEnabled());
@@ -530,10 +525,7 @@ TEST_F(TvorGP1Test, TheDecreeTextsEditedFromTheStatementEndIt) {
 // part's row then carries its graphic area.
 TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
     EXPECT_EQ(W->HelpContext(), 751);
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger();
-    W->BtnDalsi->click();
+    NaTabulky();
     EXPECT_FALSE(W->BtnDalsi->isHidden());
     W->BtnDalsi->click();
     ASSERT_EQ(W->Pages->currentIndex(), 3);
@@ -620,10 +612,7 @@ TEST_F(TvorGP1Test, AValueOutOfItsRangeIsRefusedWithAMessageAndKeptInTheEditor) 
 }
 
 TEST_F(TvorGP1Test, ARowOfAnEasementPlanIsShownByItsPointWithoutReadingAnArea) {
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger();
-    W->BtnDalsi->click();
+    NaTabulky();
     W->LabPlochaTab->clear();
     TUGpDataObj& d = Data();
     d.FAgp->GpSpecial = 1; // its rows stand for centroid entries
@@ -686,10 +675,7 @@ TEST_F(TvorGP1Test, ShowingTheNewParcelsRedrawsTheMapWithThemFilled) {
     TTwoViews views(Broker);
     G->SetView(&views.White);
     G->SetDrawParam(0);
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->actions()[0]->trigger();
-    W->BtnDalsi->click();
+    NaTabulky();
     TFTvorGP1& w = *W;
     Windows.Put(TWinClass::TFTvorGP1, std::move(W)); // the window the redraw asks
     const auto fills = [&] {

@@ -18,17 +18,26 @@
 namespace tarvo::platform {
 namespace {
 
-// The printer's PDF output stands in for a printer: the page is measured and printed like one.
-TEST(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
+class QtPrinter : public ::testing::Test {
+protected:
+    // The printer's PDF output into the file, A4.
+    static std::unique_ptr<QPrinter> PdfPrinter(const std::string& f) {
+        auto q = std::make_unique<QPrinter>();
+        q->setOutputFormat(QPrinter::PdfFormat);
+        q->setOutputFileName(QString::fromStdString(f));
+        q->setPageSize(QPageSize(QPageSize::A4));
+        return q;
+    }
     int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QGuiApplication app(argc, argv);
+    char name[5] = "test";
+    char* argv[1] = {name};
+    QGuiApplication app{argc, argv};
+};
+
+// The printer's PDF output stands in for a printer: the page is measured and printed like one.
+TEST_F(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
     const std::string f = ::testing::TempDir() + "qtprinter.pdf";
-    auto q = std::make_unique<QPrinter>();
-    q->setOutputFormat(QPrinter::PdfFormat);
-    q->setOutputFileName(QString::fromStdString(f));
-    q->setPageSize(QPageSize(QPageSize::A4));
+    auto q = PdfPrinter(f);
     q->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     TQtPrinterDevice d(std::move(q), 100);
     const TDeviceCaps& c = d.Caps();
@@ -51,15 +60,9 @@ TEST(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
 }
 
 // Pages painted as vectors: one job, a page each, the text kept as text.
-TEST(QtPrinter, PagesPaintedAsVectorsMakeOneDocument) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QGuiApplication app(argc, argv);
+TEST_F(QtPrinter, PagesPaintedAsVectorsMakeOneDocument) {
     const std::string f = ::testing::TempDir() + "qtprinter_pages.pdf";
-    auto q = std::make_unique<QPrinter>();
-    q->setOutputFormat(QPrinter::PdfFormat);
-    q->setOutputFileName(QString::fromStdString(f));
+    auto q = PdfPrinter(f);
     TQtPrinterDevice d(std::move(q), 100);
     std::vector<int32_t> painted;
     ASSERT_TRUE(d.PaintPages(2, [&](int32_t i, QPainter& p) {
@@ -75,16 +78,10 @@ TEST(QtPrinter, PagesPaintedAsVectorsMakeOneDocument) {
 }
 
 // A page that fails aborts the job: nothing of it is printed.
-TEST(QtPrinter, AJobWhosePageFailsIsAborted) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QGuiApplication app(argc, argv);
+TEST_F(QtPrinter, AJobWhosePageFailsIsAborted) {
     const std::string f = ::testing::TempDir() + "qtprinter_aborted.pdf";
     std::remove(f.c_str());
-    auto q = std::make_unique<QPrinter>();
-    q->setOutputFormat(QPrinter::PdfFormat);
-    q->setOutputFileName(QString::fromStdString(f));
+    auto q = PdfPrinter(f);
     TQtPrinterDevice d(std::move(q), 100);
     EXPECT_THROW(d.PaintPages(3,
                               [](int32_t i, QPainter& p) {
