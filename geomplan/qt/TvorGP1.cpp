@@ -771,7 +771,11 @@ void TFTvorGP1::NovyGP() {
     if (!plan.empty() && std::filesystem::exists(plan, ec))
         std::filesystem::rename(plan, platform::ChangeFileExt(plan, ".gpNold"), ec);
     if (ec) {
+        // The window's candidates are those of the plan taken up again.
         FGdsP->InitGP();
+        Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
+        if (cbxPKstav->isChecked())
+            Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
         throw platform::Exception("Soubor nelze přejmenovat " + plan);
     }
     for (QListWidget* l : {CheckListKN, CheckListPk, ListKNSel, ListPKSel})

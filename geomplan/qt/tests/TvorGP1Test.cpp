@@ -17,6 +17,7 @@
 #include "geomplan/qt/TvorGP1Vykaz.h"
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "platform/qtprint/PictureDevice.h"
+#include "platform/qtprint/QtPrinter.h"
 #include "cadastre/register/LyxDm.h" // TLyxMenuItem
 #include "geomplan/UGpDataObj.h"
 #include "platform/AnsiCodec.h"
@@ -41,6 +42,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -266,6 +268,77 @@ TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) 
     EXPECT_TRUE(std::filesystem::exists(backup));
     EXPECT_EQ(TTestDir::Read(backup), planBytes) << "the plan replaced the older backup";
     EXPECT_FALSE(std::filesystem::exists(plan)) << "the new plan is not written yet";
+}
+
+// A plan file that cannot be renamed keeps its plan, and the window's candidates are that plan's.
+TEST_F(TvorGP1Test, APlanFileThatCannotBeRenamedKeepsThePlanAndItsCandidates) {
+    G->Repos()->Hdr0.KATUZE_KOD = 693936;
+    G->Repos()->Hdr0.SkcM.Zpmz = 123;
+    W->SetGDS(G.get());
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+    W->BtnVybraneCsv->click();
+    const std::string list = PlanFile("GP69393600123.CSV");
+    const std::string plan = Data().FileName();
+    // A folder in the backup's place, not empty: the rename fails whoever runs it.
+    const std::string backup = std::filesystem::path(plan).replace_extension(".gpNold").string();
+    std::filesystem::create_directories(backup + "/inside");
+    W->Otazka = [](const std::string&, const std::string&) { return true; };
+    W->OtevriSoubor = [&](const TFileDialogSpec&) -> std::optional<std::string> { return list; };
+    W->BtnNactiCsv->click();
+    ASSERT_EQ(Shown, (std::vector<std::string>{"Soubor nelze přejmenovat " + plan}));
+    ASSERT_EQ(W->CheckListKN->count(), 2) << "the candidates of the plan taken up again";
+    W->CheckListKN->item(0)->setCheckState(Qt::Checked);
+    const int32_t obj = W->CheckListKN->item(0)->data(Qt::UserRole).toInt();
+    EXPECT_EQ(Data().PloKn->Rec(obj)->PloStat, 1) << "a check lands in the plan";
+}
+
+// The drawing or the plan gone while a dialog of the list is up: nothing happens.
+TEST_F(TvorGP1Test, TheDrawingOrPlanGoneDuringTheListsDialogsEndsTheRead) {
+    W->BtnTyp[1]->click();
+    W->BtnDalsi->click();
+    W->Otazka = [this](const std::string&, const std::string&) {
+        W->SetGDS(nullptr);
+        return true;
+    };
+    bool asked = false;
+    W->OtevriSoubor = [&](const TFileDialogSpec&) -> std::optional<std::string> {
+        asked = true;
+        return PlanFile("none.csv");
+    };
+    W->BtnNactiCsv->click();
+    EXPECT_FALSE(asked) << "no file dialog without the drawing";
+    W->SetGDS(G.get());
+    W->Otazka = [](const std::string&, const std::string&) { return true; };
+    W->OtevriSoubor = [&](const TFileDialogSpec&) -> std::optional<std::string> {
+        WorkGdsCtx().UGpData.reset();
+        WorkGdsCtx().UGpDataGds = nullptr;
+        return PlanFile("none.csv");
+    };
+    W->BtnNactiCsv->click();
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+    EXPECT_FALSE(WorkGdsCtx().UGpData) << "no plan made anew";
+}
+
+// A printer that refuses: the message, shown once nothing of the plan is held, may see the plan go.
+TEST_F(TvorGP1Test, APrinterThatRefusesIsReportedAndThePlanMayGoMeanwhile) {
+    NaTabulky();
+    W->BtnDalsi->click();
+    auto q = std::make_unique<QPrinter>();
+    q->setOutputFormat(QPrinter::PdfFormat);
+    q->setOutputFileName(QString::fromStdString(PlanFile("no/such/folder/v.pdf")));
+    platform::TQtPrinterDevice prn(std::move(q), 100);
+    W->Tiskarna = [&prn] { return &prn; };
+    W->ListyVykazu->setCurrentIndex(1);
+    ASSERT_TRUE(W->BtnTisk->isEnabled());
+    W->Message = [this](const std::string& t) {
+        Shown.push_back(t);
+        WorkGdsCtx().UGpData.reset();
+        WorkGdsCtx().UGpDataGds = nullptr;
+    };
+    W->BtnTisk->click();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Tisk se nezdařil"}));
 }
 
 // "Tisk ploch": each old and new KN parcel and each part with its area protocol, block by block.
