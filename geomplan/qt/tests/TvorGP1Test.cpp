@@ -81,6 +81,17 @@ protected:
         GpDrawingTest::TearDown();
     }
     TUGpDataObj& Data() { return *dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); }
+    // The list of affected parcels of area 693936, record 123, written with parcel 16 checked; its name.
+    std::string Seznam16() {
+        G->Repos()->Hdr0.KATUZE_KOD = 693936;
+        G->Repos()->Hdr0.SkcM.Zpmz = 123;
+        W->SetGDS(G.get());
+        W->BtnTyp[1]->click();
+        W->BtnDalsi->click();
+        W->CheckListKN->item(1)->setCheckState(Qt::Checked);
+        W->BtnVybraneCsv->click();
+        return PlanFile("GP69393600123.CSV");
+    }
     // The graphic map's plan of both parcels ("Připoj vše") walked to its tables page.
     void NaTabulky() {
         W->BtnTyp[1]->click();
@@ -208,14 +219,7 @@ TEST_F(TvorGP1Test, TheCheckedCandidatesGoIntoTheAffectedParcelsList) {
 }
 
 TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) {
-    G->Repos()->Hdr0.KATUZE_KOD = 693936;
-    G->Repos()->Hdr0.SkcM.Zpmz = 123;
-    W->SetGDS(G.get());
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
-    W->BtnVybraneCsv->click();
-    const std::string list = PlanFile("GP69393600123.CSV");
+    const std::string list = Seznam16();
     W->CheckListKN->item(1)->setCheckState(Qt::Unchecked);
     W->CheckListKN->item(0)->setCheckState(Qt::Checked);
     const std::string plan = Data().FileName();
@@ -272,14 +276,7 @@ TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) 
 
 // A plan file that cannot be renamed keeps its plan, and the window's candidates are that plan's.
 TEST_F(TvorGP1Test, APlanFileThatCannotBeRenamedKeepsThePlanAndItsCandidates) {
-    G->Repos()->Hdr0.KATUZE_KOD = 693936;
-    G->Repos()->Hdr0.SkcM.Zpmz = 123;
-    W->SetGDS(G.get());
-    W->BtnTyp[1]->click();
-    W->BtnDalsi->click();
-    W->CheckListKN->item(1)->setCheckState(Qt::Checked);
-    W->BtnVybraneCsv->click();
-    const std::string list = PlanFile("GP69393600123.CSV");
+    const std::string list = Seznam16();
     const std::string plan = Data().FileName();
     // A folder in the backup's place, not empty: the rename fails whoever runs it.
     const std::string backup = std::filesystem::path(plan).replace_extension(".gpNold").string();
