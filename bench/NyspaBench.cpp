@@ -20,7 +20,7 @@ struct TSides {
 };
 
 // A district of n parcels in ten territories, in a shuffled order on both sides: every 50th parcel in
-// two parts on the database side, every 100th only in the drawing, every 97th only in the database, the
+// two parts on the database side, every 100th only in the database, every 97th only in the drawing, the
 // drawing areas off by up to a metre.
 TSides District(int32_t n) {
     TSides s;

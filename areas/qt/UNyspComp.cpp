@@ -405,7 +405,7 @@ void TFNyspaComp::NactiDatabazi(bool vyuziti) {
         FBeh->Databaze(*db);
         FDatabaze = "Databáze : " + db->FileName();
     } else {
-        FBeh->N = NyspaDbfZaznamy(tabulka.jmdb, tabulka.jmtb, r.Hdr0.hdrM.En_KU, vyuziti);
+        FBeh->N = NyspaDbfZaznamy(tabulka.jmdb, tabulka.jmtb, r.Hdr0.KATUZE_KOD, vyuziti);
         FDatabaze = "Nyspa    : " + tabulka.jmtb;
     }
 }
@@ -610,12 +610,23 @@ void TFNyspaComp::TBItem1Click() {
     FSeznamHledani.reset();
     FSeznam.reset();
     const std::string file = OpenFile("Seznam parcel", Slozka());
+    if (!FBeh || !FQyd || !FQyd->Repos()) // the drawing may have gone while the dialog ran
+        return;
     int32_t n = -1;
     if (!file.empty()) {
-        FSeznam = std::make_unique<THlParCis_N>(false, false, false);
-        FSeznam->AKatuze_Kod = FQyd->Repos()->Hdr0.hdrM.En_KU;
-        bool iskn = false;
-        n = FSeznam->NactiParcis(file, iskn, 0);
+        // Read with the drawing's numbering: its territory for lines without one, its land type 13 rule.
+        const TAbstractRepos& r = *FQyd->Repos();
+        FSeznam = std::make_unique<THlParCis_N>(false, r.RepXY_2() > ss_qyd, r.Hdr0.JePOZEM_2_13 != 0);
+        FSeznam->AKatuze_Kod = r.Hdr0.KATUZE_KOD;
+        try {
+            bool iskn = false;
+            n = FSeznam->NactiParcis(file, iskn, 0);
+            if (n < 0)
+                Message(platform::Format("Nerozpoznaný formát seznamu parcel: %s", {file}));
+        } catch (const std::exception& e) {
+            n = -1;
+            Message(e.what());
+        }
         if (n > 0)
             FSeznamHledani = std::make_unique<THlParCisSorted>(*FSeznam);
         else if (n < 0)

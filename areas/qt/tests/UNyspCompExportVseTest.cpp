@@ -70,22 +70,32 @@ TEST_F(ExportVseNyspaWindow, TheWorkbookHoldsTheGridRowByRow) {
 
     const std::string out = RunTool(
         "/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); print(b.sheetnames); "
-        "[print('\\t'.join('' if c is None else str(c) for c in r)) for r in b['KN'].iter_rows(values_only=True)]\" " +
+        "[print('\\t'.join(type(c).__name__ + '|' + ('' if c is None else str(c)) for c in r)) "
+        "for r in b['KN'].iter_rows(values_only=True)]\" " +
         file);
     std::vector<std::vector<std::string>> book = Lines(out);
     ASSERT_FALSE(book.empty());
     EXPECT_EQ(book.front(), std::vector<std::string>{"['KN']"});
     book.erase(book.begin());
     ASSERT_EQ(book.size(), size_t(w.Grid->rowCount()) + 1) << "the headers and a row per grid row";
-    for (int c = 0; c < w.Grid->columnCount(); ++c)
-        EXPECT_EQ(book[0][size_t(c)], w.Grid->horizontalHeaderItem(c)->text().toStdString()) << c;
+    const size_t columns = size_t(w.Grid->columnCount());
+    for (const auto& row : book)
+        ASSERT_EQ(row.size(), columns) << "as many cells as the grid has columns";
+    for (size_t c = 0; c < columns; ++c)
+        EXPECT_EQ(book[0][c], "str|" + w.Grid->horizontalHeaderItem(int(c))->text().toStdString()) << c;
+    // Each cell: the grid's value, a number as a number, an empty cell as none.
     int32_t differ = 0;
     for (int r = 0; r < w.Grid->rowCount(); ++r)
-        for (int c = 0; c < w.Grid->columnCount(); ++c) {
-            const std::string g = w.Grid->item(r, c)->text().toStdString();
-            const std::string b = size_t(c) < book[size_t(r) + 1].size() ? book[size_t(r) + 1][size_t(c)] : "";
-            if (!Same(g, b) && ++differ < 5)
-                ADD_FAILURE() << "row " << r << " column " << c << ": " << g << " / " << b;
+        for (size_t c = 0; c < columns; ++c) {
+            const std::string g = w.Grid->item(r, int(c))->text().toStdString();
+            const std::string& cell = book[size_t(r) + 1][c];
+            const std::string type = cell.substr(0, cell.find('|')), b = cell.substr(cell.find('|') + 1);
+            char* end = nullptr;
+            std::strtod(g.c_str(), &end);
+            const bool number = !g.empty() && *end == '\0';
+            const bool typed = g.empty() ? type == "NoneType" : number ? type == "int" || type == "float" : type == "str";
+            if ((!typed || !Same(g, b)) && ++differ < 5)
+                ADD_FAILURE() << "row " << r << " column " << c << ": " << g << " / " << cell;
         }
     EXPECT_EQ(differ, 0);
 }

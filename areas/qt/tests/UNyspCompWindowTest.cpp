@@ -193,25 +193,47 @@ TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
 // "Seznam parcel": the table limited to the listed parcels, a built-up parcel numbered as a building
 // parcel in the database kept when the list names it as a land parcel; no list, every row again.
 TEST_F(NyspaWindow, TheParcelListLimitsTheTable) {
-    ZapisTabulku({{"12"}, {"14", "1", "13"}, {"15"}});
+    ZapisTabulku({{"12"}, {"14", "1", "13"}, {"15"}, {"16", "1", "2"}});
+    G->Repos()->Hdr0.KATUZE_KOD = 693936;
     W->Testuj(G.get(), 2);
     ASSERT_TRUE(Messages.empty()) << Messages.front();
-    ASSERT_EQ(W->Grid->rowCount(), 4);
+    ASSERT_EQ(W->Grid->rowCount(), 5);
     const std::string list = Folder + "/seznam.csv";
-    std::ofstream(list, std::ios::binary) << "693936;2;12;;;;\r\n693936;2;14;;;;\r\n";
+    std::ofstream(list, std::ios::binary) << "693936;2;12;;;;\r\n693936;2;14;;;;\r\n693936;2;16;;;;\r\n";
     std::string chosen = list;
     W->OpenFile = [&](const std::string&, const std::string&) { return chosen; };
     W->TBItem1Click();
-    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází (filtr = seznam.csv - 2)"));
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází (filtr = seznam.csv - 3)"));
     ASSERT_EQ(W->Grid->rowCount(), 2);
     EXPECT_GE(RadekParcely(12), 0);
     EXPECT_GE(RadekParcely(14), 0) << "land type 13, a building parcel in the database";
+    EXPECT_LT(RadekParcely(16), 0) << "a building parcel of another land type is not the listed land parcel";
     W->TbRestartClick();
     EXPECT_EQ(W->Grid->rowCount(), 2) << "a refresh keeps the list";
+    // Plain numbers: the drawing's territory.
+    const std::string plain = Folder + "/cisla.txt";
+    std::ofstream(plain, std::ios::binary) << "12\r\n14\r\n";
+    chosen = plain;
+    W->TBItem1Click();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází (filtr = cisla.txt - 2)"));
+    EXPECT_EQ(W->Grid->rowCount(), 2);
     chosen.clear();
     W->TBItem1Click();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází"));
-    EXPECT_EQ(W->Grid->rowCount(), 4);
+    EXPECT_EQ(W->Grid->rowCount(), 5);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    // A damaged table and a layout the reader does not know: said, and no filter.
+    const std::string damaged = Folder + "/zly.dbf", unknown = Folder + "/jiny.csv";
+    std::ofstream(damaged, std::ios::binary) << "not a table";
+    std::ofstream(unknown, std::ios::binary) << "12;2\r\n14,2\r\n"; // two separators
+    for (const std::string& bad : {damaged, unknown}) {
+        Messages.clear();
+        chosen = bad;
+        W->TBItem1Click();
+        EXPECT_EQ(Messages.size(), 1u) << bad;
+        EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Porovnání a databází")) << bad;
+        EXPECT_EQ(W->Grid->rowCount(), 5) << bad;
+    }
 }
 
 // A click on a column's header sorts the grid by its values, the filter bar shows the rows holding its
