@@ -288,6 +288,14 @@ std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v) {
     return Format("%0.*f", {decimals, *d});
 }
 
+bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters) {
+    for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f)
+        if (!filters[f].empty() &&
+            UpperCaseUtf8(FieldText(d.Value(record, static_cast<int32_t>(f)))).rfind(UpperCaseUtf8(filters[f]), 0) != 0)
+            return false;
+    return true;
+}
+
 void SetFieldText(TDataSet& d, int32_t record, int32_t field, std::string_view text) {
     const TFieldDef& def = d.Field(field);
     const std::string_view t = Trimmed(text);

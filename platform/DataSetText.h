@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -18,5 +19,8 @@ std::string FieldText(const TFieldValue& v);
 // The text a grid shows: a real with a display format ("0.000", "0.##") with as many decimals as the
 // format has after its point (none without one), anything else as FieldText.
 std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v);
+// A grid's filter bar: each field's text (by field index; empty passes) begins the record's value, without
+// regard to case.
+bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters);
 
 } // namespace tarvo::platform

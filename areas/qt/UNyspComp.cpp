@@ -14,6 +14,9 @@
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h" // ExecDialog
+#include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
+#include "foundation/qt/ResultFilterBar.h"
+#include "platform/DataSetText.h" // ProchaziFiltrem
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -21,6 +24,7 @@
 #include "platform/Path.h"
 #include "printing/DataSetManager.h" // ExportXLS
 #include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h" // TCmdStateGuard
 #include "store/DWorkObj.h"
@@ -48,6 +52,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <variant>
 
 namespace tarvo {
@@ -114,7 +119,12 @@ TFNyspaComp::TFNyspaComp()
       LblG(new QLabel("G:", this)), LblN(new QLabel("N:", this)), LblPocet(new QLabel(this)),
       LblPlocha(new QLabel(this)),
       Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)), Grid(new QTableWidget(this)),
-      FiltrBar(new QTableWidget(1, 0, this)),
+      FiltrBar(new TResultFilterBar(this, [this](int c, const QString& t) {
+          FFiltry.resize(size_t(std::max(c + 1, int(FFiltry.size()))));
+          FFiltry[size_t(c)] = t.toStdString();
+          Filtruj();
+          platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
+      })),
       LbNalezy(new QListWidget(this)), LbPlochy(new QListWidget(this)) {
     setObjectName("FNyspaComp");
     setWindowTitle(QString::fromUtf8("Porovnání a databází"));
@@ -150,20 +160,7 @@ TFNyspaComp::TFNyspaComp()
     Grid->verticalHeader()->setVisible(false);
     Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the merge's order at first
     Grid->setSortingEnabled(true);
-    FiltrBar->setObjectName("FiltrBar");
-    FiltrBar->horizontalHeader()->setVisible(false);
-    FiltrBar->verticalHeader()->setVisible(false);
-    FiltrBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FiltrBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FiltrBar->setFixedHeight(FiltrBar->verticalHeader()->defaultSectionSize() + 2);
-    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, FiltrBar,
-            [this](int c, int, int width) { FiltrBar->setColumnWidth(c, width); });
-    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, FiltrBar->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(FiltrBar, &QTableWidget::itemChanged, this, [this] {
-        Filtruj();
-        platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
-    });
+    FiltrBar->setVisible(true);
     auto* radek = new QWidget(this);
     auto* radekLayout = new QVBoxLayout(radek);
     radekLayout->setContentsMargins(0, 0, 0, 0);
@@ -292,12 +289,20 @@ void TFNyspaComp::closeEvent(QCloseEvent* event) {
 }
 
 void TFNyspaComp::TbPlochyToggled(bool down) {
-    TMainPom& pom = MainPom();
+    TMainPom* main = MainPomPtr();
+    if (!main) {
+        const QSignalBlocker still(TbPlochy);
+        TbPlochy->setChecked(false);
+        return;
+    }
+    TMainPom& pom = *main;
     if (!down) {
         LbPlochy->hide();
-        if (pom.FAGds) {
-            if (pom.FAGds->Repos() && pom.FAGds->Repos()->EdObj)
-                pom.FAGds->Cancel();
+        // Only this window's input: another may have started since.
+        TGdsPoly* mereni = std::exchange(FMereni, nullptr);
+        if (mereni && pom.FAGds == mereni) {
+            if (mereni->Repos() && mereni->Repos()->EdObj)
+                mereni->Cancel();
             pom.Stop_TopoArea();
             if (pom.GDB)
                 pom.GDB->RegisterMessage(GDM_FINISH, 0, 0, {}, platform::mbLeft, {}, nullptr, 0);
@@ -310,6 +315,7 @@ void TFNyspaComp::TbPlochyToggled(bool down) {
         if (FQyd->Repos()->EdObj)
             FQyd->Cancel();
         if (pom.Start_TopoArea(*FQyd, [this](TEventRec& e) { return PlochyKlik(e); })) {
+            FMereni = FQyd;
             LbPlochy->clear();
             LbPlochy->show();
             return;
@@ -332,13 +338,22 @@ bool TFNyspaComp::PlochyKlik(TEventRec& e) {
         LbPlochy->clear();
         for (const TErrCentrDsc& c : f->mec)
             LbPlochy->addItem(QString::fromStdString(TrimBlanks(c.Caption31)));
-        LblPlocha->setText(QString::fromStdString(platform::Format("%0.1f", {std::trunc(plocha * 10) / 10})));
+        LblPlocha->setText(QString::fromStdString(FloatToStrTrunc(1, plocha)));
     }
     return true;
 }
 
+void TFNyspaComp::SetPlosky(bool value) {
+    if (!value) {
+        TbPlochy->setChecked(false);
+        LblPlocha->clear();
+    }
+    TbPlochy->setEnabled(value);
+}
+
 void TFNyspaComp::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
+    TbPlochy->setChecked(false); // a hidden window measures nothing
     if (const std::string ini = IniFileName(); !ini.empty()) {
         platform::TMemIniFile f(ini);
         TQtPlacementTarget target(this);
@@ -448,10 +463,9 @@ void TFNyspaComp::NaplnSeznam() {
 
 void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
     // The filter texts and the sort kind stay while the same table is shown again.
-    if (FShown != &t || FiltrBar->columnCount() != t.FieldCount()) {
-        const QSignalBlocker quiet(FiltrBar);
-        FiltrBar->clear();
-        FiltrBar->setColumnCount(t.FieldCount());
+    const bool jina = FShown != &t || Grid->columnCount() != t.FieldCount();
+    if (jina) {
+        FFiltry.clear();
         Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
     FShown = &t;
@@ -478,8 +492,8 @@ void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
     static const int widths[] = {24, 50, 19, 36, 24, 36, 36, 54, 46, 50, 40, 40, 50, 56, 47, 28, 20, 28, 64};
     for (int c = 0; &t == &FTable && c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
         Grid->setColumnWidth(c, widths[c] * 2);
-    for (int c = 0; c < Grid->columnCount(); ++c)
-        FiltrBar->setColumnWidth(c, Grid->columnWidth(c));
+    if (jina)
+        FiltrBar->Fill(Grid->columnCount(), [this](int c) { return Grid->columnWidth(c); });
     Grid->setSortingEnabled(true); // the last sort kind again
     Filtruj();
 }
@@ -506,17 +520,10 @@ std::vector<int32_t> TFNyspaComp::ViditelneRadky() const {
 }
 
 void TFNyspaComp::Filtruj() {
-    std::vector<std::pair<int, QString>> texts;
-    for (int c = 0; c < FiltrBar->columnCount(); ++c)
-        if (const QTableWidgetItem* f = FiltrBar->item(0, c); f && !f->text().trimmed().isEmpty())
-            texts.emplace_back(c, f->text().trimmed());
     int shown = 0;
     for (int r = 0; r < Grid->rowCount(); ++r) {
-        bool keep = true;
-        for (const auto& [c, text] : texts) {
-            const QTableWidgetItem* cell = c < Grid->columnCount() ? Grid->item(r, c) : nullptr;
-            keep = keep && cell && cell->text().contains(text, Qt::CaseInsensitive);
-        }
+        const int32_t row = RadekTabulky(r);
+        const bool keep = row >= 0 && platform::ProchaziFiltrem(*FShown, row, FFiltry);
         Grid->setRowHidden(r, !keep);
         shown += keep;
     }
@@ -654,7 +661,7 @@ void TFNyspaComp::NajezdZGrafiky() {
     if (FShown != &FTable || !FQyd || !FQyd->Repos() || !FQyd->VybranEdObj(ElemTypes({116, 122})))
         return;
     const int row = RadekMrizky(RadekElementu(FQyd->Repos()->wSt.ActObj->ElInd));
-    if (row >= 0)
+    if (row >= 0 && !Grid->isRowHidden(row))
         Grid->setCurrentCell(row, 0);
 }
 
@@ -726,7 +733,7 @@ void TFNyspaComp::TbVyberVeQYDClick() {
     TAbstractRepos& r = *FQyd->Repos();
     FQyd->ClearSelection();
     r.BeginUpdateSelObj();
-    for (const int32_t row : FShown == &FTable ? ViditelneRadky() : std::vector<int32_t>{})
+    for (const int32_t row : ViditelneRadky())
         if (CellInt(FTable, row, "Typ") != 2 && r.GotoElInd(CellInt(FTable, row, "ElInd"), r.wSt) &&
             r.wSt.ActObj && r.wSt.ActObj->SetSelection(elSelect))
             r.wSt.ActObj->Post();
@@ -748,12 +755,7 @@ void TFNyspaComp::TbVizualizaceClick() {
 }
 
 void TFNyspaComp::Obarvi() {
-    std::vector<int32_t> rows = ViditelneRadky();
-    if (FShown != &FTable) {
-        rows.resize(size_t(std::max(FTable.RecordCount(), 0)));
-        std::iota(rows.begin(), rows.end(), 0);
-    }
-    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, rows, ErrFil0) : 0;
+    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, ViditelneRadky(), ErrFil0) : 0;
     CBxZobraz->setEnabled(shown > 0);
     if (CBxZobraz->isChecked())
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
@@ -785,6 +787,10 @@ void TFNyspaComp::OnMessage(platform::TMessage& m) {
     else if (m.Msg == GDM_NYSPAZAVRI)
         Close();
     else if (m.Msg == GDM_VIEWEVENT) {
+        if (TbPlochy->isChecked() && (!MainPomPtr() || MainPomPtr()->FAGds != FMereni)) {
+            FMereni = nullptr; // the input was ended elsewhere
+            TbPlochy->setChecked(false);
+        }
         const auto* e = std::any_cast<TEventRec*>(&m.LParam);
         if (e && *e && (*e)->ev == GDM_MOUSEDOWN && isVisible() && Pages->currentIndex() == 1 &&
             CbxNajed->isChecked())

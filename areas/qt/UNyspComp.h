@@ -29,6 +29,7 @@ class QTableWidget;
 namespace tarvo {
 
 class TCmdStateGuard;
+class TResultFilterBar;
 class THlParCis_N;
 class THlParCisSorted;
 class TFUNyspaViz;
@@ -68,8 +69,8 @@ public:
     bool FVyplnuj() const override;
     TArealObj* FPloVypln() override;
     double FErrFilVyska() const override { return FVyska; }
-    void SetPlosky(bool value) override { FPlosky = value; }
-    bool Plosky() const { return FPlosky; }
+    // The area builder starts (false) or ends building: "Plochy" released and unavailable meanwhile.
+    void SetPlosky(bool value) override;
 
     // "Obnovit tabulku": the comparison again for the last kind (and parcel filter), the table's position
     // kept.
@@ -100,7 +101,7 @@ public:
     QTabWidget* Pages;
     QListWidget* Lb2Radky; // "2 řádky"
     QTableWidget* Grid;    // "1 řádek"; sorted by a click on a column's header
-    QTableWidget* FiltrBar; // the grid's filter bar: a row is shown when its cells hold every text typed
+    TResultFilterBar* FiltrBar; // the grid's filter bar: a row is shown when its values begin with the texts
     QListWidget* LbNalezy;
     QListWidget* LbPlochy; // the parcel numbers of the measured area
     const platform::TDataSet& Tabulka() const { return FTable; }
@@ -118,6 +119,8 @@ public:
     std::function<bool(TFUNyspaViz&)> Viz;
 
 protected:
+    // Esc closes as the close button does.
+    void reject() override { close(); }
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -165,7 +168,8 @@ private:
     const platform::TDataSet* FShown = &FTable;
     std::string FDatabaze; // the protocol's database line
     double FVyska = 4.0;
-    bool FPlosky = true;
+    std::vector<std::string> FFiltry; // the filter bar's texts by field
+    TGdsPoly* FMereni = nullptr;      // the drawing whose area input "Plochy" started
     bool FFreeing = false;
     platform::TReceiverId FReceiver = 0;
 };

@@ -125,9 +125,6 @@ size_t ValueLength(const TFieldValue& v) {
     return platform::Utf8Length(TrimA(platform::FieldText(v)));
 }
 
-bool BeginsWith(const std::string& upperText, const TFieldValue& v) {
-    return platform::UpperCaseUtf8(platform::FieldText(v)).rfind(upperText, 0) == 0;
-}
 
 } // namespace
 
@@ -320,13 +317,6 @@ std::vector<int32_t> TSqlVfk::AutoWidths() const {
         out.push_back(w);
     }
     return out;
-}
-
-bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters) {
-    for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f)
-        if (!filters[f].empty() && !BeginsWith(platform::UpperCaseUtf8(filters[f]), d.Value(record, static_cast<int32_t>(f))))
-            return false;
-    return true;
 }
 
 int32_t ColumnPixels(int32_t characters, int32_t tenCharsPixels) {

@@ -109,10 +109,6 @@ private:
     std::string FDbFile;
 };
 
-// The filter bar: each field's text (by field index; empty passes) begins the record's value, without
-// regard to case.
-bool ProchaziFiltrem(const platform::TDataSet& d, int32_t record, const std::vector<std::string>& filters);
-
 // The pixel width of a column of that many characters, for a text "W234567890" of that pixel width.
 int32_t ColumnPixels(int32_t characters, int32_t tenCharsPixels);
 

@@ -35,9 +35,12 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -252,26 +255,35 @@ TEST_F(NyspaWindow, TheGridSortsAndFiltersAndARefreshKeepsBoth) {
     EXPECT_EQ(cisla(), (std::vector<std::string>{"12", "13", "14"})) << "the merge's order";
     W->Grid->horizontalHeader()->setSortIndicator(cis, Qt::DescendingOrder);
     EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"}));
-    W->FiltrBar->setItem(0, cis, new QTableWidgetItem("1"));
+    // A field of the bar typed in: the rows whose value begins with it.
+    const auto filtr = [&](const char* text) {
+        auto* e = W->findChild<QLineEdit*>(QString("Filtr%1").arg(cis));
+        ASSERT_TRUE(e);
+        e->setText(text);
+        emit e->textEdited(text);
+    };
+    filtr("1");
     EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"}));
-    W->FiltrBar->item(0, cis)->setText("3");
+    filtr("3");
+    EXPECT_TRUE(cisla().empty()) << "the value's start, not any part of it";
+    filtr("13");
     EXPECT_EQ(cisla(), (std::vector<std::string>{"13"}));
     EXPECT_EQ(W->LblPocet->text(), "1");
     W->TbVyberVeQYDClick();
     EXPECT_EQ(G->Repos()->SelObjCount(), 1) << "the centroid of 13 only";
-    W->FiltrBar->item(0, cis)->setText("");
+    filtr("");
     W->Grid->setCurrentCell(2, 0); // 12
     W->TbRestartClick();
     EXPECT_EQ(cisla(), (std::vector<std::string>{"14", "13", "12"})) << "sorted as before";
     EXPECT_EQ(W->Grid->currentRow(), 2);
-    W->FiltrBar->item(0, cis)->setText("2");
+    filtr("12");
     W->TbRestartClick();
     EXPECT_EQ(cisla(), (std::vector<std::string>{"12"})) << "filtered as before";
     // Every deviation coloured, of the rows shown: 12.
     W->ErrFil0 = TNyspaErrFill{0, 0, 0x808080, 0x00FFFF};
     W->Obarvi();
     EXPECT_TRUE(W->CBxZobraz->isEnabled());
-    W->FiltrBar->item(0, cis)->setText("13");
+    filtr("13");
     W->Obarvi();
     EXPECT_FALSE(W->CBxZobraz->isEnabled()) << "13 is in the drawing only";
 }
@@ -358,6 +370,26 @@ TEST_F(NyspaWindow, TheDatabaseSideReadsTheTerritoriesOfTheNumbers) {
     bez->Repos()->CreateCentrIdx();
     jen.Uzemi();
     EXPECT_EQ(jen.KuList, std::vector<int32_t>{777});
+}
+
+// The area builder at work takes "Plochy" away (released, its area cleared) and gives it back; Esc closes the
+// window as its close button does.
+TEST_F(NyspaWindow, TheAreaBuilderTakesPlochyAwayAndEscCloses) {
+    W->Show();
+    {
+        const QSignalBlocker quiet(W->TbPlochy); // down without starting the area input
+        W->TbPlochy->setChecked(true);
+    }
+    W->LblPlocha->setText("1.0");
+    W->SetPlosky(false);
+    EXPECT_FALSE(W->TbPlochy->isChecked());
+    EXPECT_FALSE(W->TbPlochy->isEnabled());
+    EXPECT_TRUE(W->LblPlocha->text().isEmpty());
+    W->SetPlosky(true);
+    EXPECT_TRUE(W->TbPlochy->isEnabled());
+    ASSERT_TRUE(W->isVisible());
+    QTest::keyClick(W.get(), Qt::Key_Escape);
+    EXPECT_FALSE(W->isVisible());
 }
 
 // A parcel table that the settings name outside the folder or with a separator is refused before any

@@ -10,7 +10,6 @@
 #include "cadastre/register/EnHled1.h"
 #include "cadastre/register/qt/DbParc1.h"    // DbParc1LabelDialog
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
-#include "cadastre/window/SqlVfk.h"          // ProchaziFiltrem
 #include "display/DgElem.h"                  // GDM_FENCESET, GDM_FENCECHANGED
 #include "platform/Files.h"
 #include "shell/DMainPom.h"
