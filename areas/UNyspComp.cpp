@@ -40,10 +40,11 @@ uint8_t NyspaDbSk(uint8_t typeCode) {
 
 namespace {
 
-// One side's group: its first record, its records as listed and the record that stands for it (the last
-// listed).
+// One side's group: its first record, how many records it took, its records as listed and the record that
+// stands for it (the last listed).
 struct TNyspaGroup {
     TNyspaRec_ First;
+    size_t Count = 1;
     std::vector<TNyspaRec_> Listed;
     TNyspaRec_& Rec() { return Listed.back(); }
 };
@@ -55,7 +56,8 @@ TNyspaGroup TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool datab
         ++i;
     TNyspaGroup grp;
     grp.First = side[first];
-    if (i - first == 1) {
+    grp.Count = i - first;
+    if (grp.Count == 1) {
         grp.Listed.push_back(side[first]);
         return grp;
     }
@@ -555,7 +557,8 @@ std::vector<TNyspaZnkPar> NyspaZnkPary(const std::vector<TNyspaRec_>& g, const s
         }
         if (ng && ng->First.ParSkup0 < 3) {
             p.N = ng->First;
-            p.VymN = ng->Rec().VymeraI;
+            // The first record counts even when it is a part; the merge's sum holds part-0 records only.
+            p.VymN = ng->Rec().VymeraI + (ng->Count > 1 && ng->First.ParDil != 0 ? ng->First.VymeraI : 0);
             p.VymN0 = ng->First.VymeraI;
         }
         if (p.G || p.N)

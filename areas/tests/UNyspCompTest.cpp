@@ -267,8 +267,10 @@ TEST(UNyspComp, LandUseSymbolsAgainstTheDatabase) {
     EXPECT_TRUE(NyspaZnakJiny({2, 301}, 0, 0, -1));
     EXPECT_FALSE(NyspaZnakJiny({3, 306}, 3, 306, 0));
 
-    const auto rec = [](char16_t typ, int32_t pc, uint8_t skup, double vym, uint8_t druh, uint16_t vyuz) {
+    const auto rec = [](char16_t typ, int32_t pc, uint8_t skup, double vym, uint8_t druh, uint16_t vyuz,
+                        uint8_t dil = 0) {
         TNyspaRec_ r;
+        r.ParDil = dil;
         r.Typ = typ;
         r.Katuze_Kod = 693936;
         r.ParSkup0 = skup;
@@ -281,10 +283,12 @@ TEST(UNyspComp, LandUseSymbolsAgainstTheDatabase) {
         return r;
     };
     // Drawing: NEMVYUZ the symbol's feature (3: 306, 4: 404); database: land type (7: 306, 13: 402, 2: 301).
-    const std::vector<TNyspaRec_> g = {rec(u'G', 10, 2, 100, 0, 4), rec(u'G', 11, 2, 50, 0, 0),
-                                       rec(u'G', 12, 2, 80, 0, 0),  rec(u'G', 13, 2, 30, 0, 0),
-                                       rec(u'G', 16, 2, 40.2, 0, 3), rec(u'G', 16, 2, 1, 0, 0)};
-    std::vector<TNyspaRec_> n = {rec(u'N', 10, 2, 100, 13, 0), rec(u'N', 11, 2, 50, 2, 0),
+    const std::vector<TNyspaRec_> g = {rec(u'G', 9, 2, 30.4, 0, 0),  rec(u'G', 10, 2, 100, 0, 4),
+                                       rec(u'G', 11, 2, 50, 0, 0),   rec(u'G', 12, 2, 80, 0, 0),
+                                       rec(u'G', 13, 2, 30, 0, 0),   rec(u'G', 16, 2, 40.2, 0, 3),
+                                       rec(u'G', 16, 2, 1, 0, 0)};
+    std::vector<TNyspaRec_> n = {rec(u'N', 9, 2, 30, 7, 0, 1),    rec(u'N', 9, 2, 20, 7, 0, 2),
+                                 rec(u'N', 10, 2, 100, 13, 0),   rec(u'N', 11, 2, 50, 2, 0),
                                  rec(u'N', 12, 2, 81, 7, 0),   rec(u'N', 14, 2, 20, 99, 0),
                                  rec(u'N', 15, 3, 20, 2, 0),   rec(u'N', 16, 2, 41, 7, 0)};
     const TNyspaOcekavany ocekavany = [](const TNyspaRec_& r) -> TNyspaZnak {
@@ -313,9 +317,12 @@ TEST(UNyspComp, LandUseSymbolsAgainstTheDatabase) {
         return out;
     };
     // 13 drawing only, 14 database only (unresolved), 12 symbol and area, 16 area only (40.2 + 1 m² against
-    // 41: no, its rounded drawing area 41 equals); 15 a former-state parcel left out.
-    EXPECT_EQ(rows(0), (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "4 12 3.06"}));
-    EXPECT_EQ(rows(-1), (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "3 11 3.01", "4 12 3.06"}));
+    // 41: no, its rounded drawing area 41 equals); 15 a former-state parcel left out; 9 listed only as parts
+    // (30 + 20 m²): symbol only, its area the first part's 30.
+    EXPECT_EQ(rows(0), (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "3 9 3.06", "4 12 3.06"}));
+    EXPECT_EQ(rows(-1),
+              (std::vector<std::string>{"1 13 ", "2 14 CHYBA", "3 9 3.06", "3 11 3.01", "4 12 3.06"}));
+    EXPECT_EQ(NyspaZnkPary(g, n).front().VymN, 30);
     n.back().VymeraI = 43;
     EXPECT_EQ(rows(0).back(), "5 16 3.06");
 }
