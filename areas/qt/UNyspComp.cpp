@@ -639,6 +639,8 @@ void TFNyspaComp::TBItem1Click() {
         else if (n < 0)
             FSeznam.reset();
     }
+    if (!FBeh || !FQyd) // the drawing may have gone while a message was up
+        return;
     setWindowTitle(QString::fromStdString(
         FSeznam ? platform::Format("Porovnání a databází (filtr = %s - %d)", {platform::ExtractFileName(file), n})
                 : std::string("Porovnání a databází")));
@@ -728,7 +730,7 @@ void TFNyspaComp::TBItem2Click() {
 }
 
 void TFNyspaComp::TbVyberVeQYDClick() {
-    if (!FQyd || !FQyd->Repos())
+    if (FShown != &FTable || !FTable.Active() || !FQyd || !FQyd->Repos())
         return;
     TAbstractRepos& r = *FQyd->Repos();
     FQyd->ClearSelection();
@@ -755,7 +757,9 @@ void TFNyspaComp::TbVizualizaceClick() {
 }
 
 void TFNyspaComp::Obarvi() {
-    const int32_t shown = FBeh ? FBeh->Obarvi(FTable, ViditelneRadky(), ErrFil0) : 0;
+    // The symbol test's grid has no comparison to colour.
+    const bool porovnani = FShown == &FTable && FTable.Active();
+    const int32_t shown = FBeh && porovnani ? FBeh->Obarvi(FTable, ViditelneRadky(), ErrFil0) : 0;
     CBxZobraz->setEnabled(shown > 0);
     if (CBxZobraz->isChecked())
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);

@@ -600,6 +600,22 @@ TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
     EXPECT_EQ(W->Lb2Radky->count(), 0);
 }
 
+// Typing in the symbol test's filter bar shows the matching rows; the colouring it posts has no
+// comparison to colour there and must not throw out of the message handler.
+TEST_F(NyspaZnaky, TypingInTheSymbolTestsFilterColoursNothing) {
+    W->TestZnKultzKN(G.get(), 2, 0);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    auto* e = W->findChild<QLineEdit*>(QString("Filtr%1").arg(W->TabulkaZnacek().FieldByName("ParCis")));
+    ASSERT_TRUE(e);
+    e->setText("12");
+    emit e->textEdited("12");
+    EXPECT_NO_THROW(platform::MessageBus().processPendingMessages());
+    EXPECT_FALSE(W->CBxZobraz->isEnabled());
+    EXPECT_EQ(W->LblPocet->text(), "1");
+    W->TbVyberVeQYDClick();
+    EXPECT_EQ(G->Repos()->SelObjCount(), 0) << "no comparison rows to select";
+}
+
 TEST_F(NyspaZnaky, SymbolsArePlacedAtTheCentroidsByTheRole) {
     EXPECT_EQ(W->ZNkultzKN(G.get(), -1), 2) << "no 301 with role -1";
     EXPECT_TRUE(Messages.empty()) << Messages.front();
