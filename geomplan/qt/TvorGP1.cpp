@@ -773,6 +773,8 @@ void TFTvorGP1::NovyGP() {
     if (ec) {
         // The window's candidates are those of the plan taken up again.
         FGdsP->InitGP();
+        if (!Data())
+            throw platform::Exception("Data GP nelze vytvořit");
         Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
         if (cbxPKstav->isChecked())
             Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);

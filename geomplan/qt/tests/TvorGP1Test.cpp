@@ -288,6 +288,7 @@ TEST_F(TvorGP1Test, APlanFileThatCannotBeRenamedKeepsThePlanAndItsCandidates) {
     ASSERT_EQ(W->CheckListKN->count(), 2) << "the candidates of the plan taken up again";
     W->CheckListKN->item(0)->setCheckState(Qt::Checked);
     const int32_t obj = W->CheckListKN->item(0)->data(Qt::UserRole).toInt();
+    ASSERT_LT(obj, Data().PloKn->Count()) << "an area of the plan taken up again";
     EXPECT_EQ(Data().PloKn->Rec(obj)->PloStat, 1) << "a check lands in the plan";
 }
 

@@ -437,6 +437,7 @@ TEST_F(StartupTest, ANewBoundaryMarkingIsKeptWhenTheProgramEnds) {
     std::string data;
     ASSERT_EQ(Run([&](TMainForm& main) {
                   data = FilesCtx().DataDir;
+                  EXPECT_TRUE(GpTexty()) << "made at start-up";
                   if (GpTexty())
                       GpTexty()->DoplnHrStab("kolíky");
                   Dialogs.Answers.push_back(mrYes);
