@@ -28,6 +28,12 @@ TEST_F(GpLayoutsTest, TheStatementHasNineteenColumnsAndItsTemplateRowsBelowTheHe
         EXPECT_EQ(d->F.Typ, 2);
     }
     EXPECT_NEAR(g.GetWidth(), 196, 10);
+    // The unit of the area columns survives the layout's code page.
+    for (int32_t c : {2, 7, 16}) {
+        const TDataBunky* d = g.MemCell().Data(g.MemCell().Cell(c, 2));
+        ASSERT_NE(d, nullptr) << c;
+        EXPECT_EQ(d->GetStr(c, 2), "m2") << c;
+    }
 }
 
 TEST_F(GpLayoutsTest, TheDescriptionBlockHoldsTheCellsTheTablesFill) {

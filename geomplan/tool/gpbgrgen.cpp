@@ -21,6 +21,8 @@ constexpr uint8_t AlCentre = 5; // middle centred
 constexpr uint8_t AlRight = 6;  // middle right
 constexpr uint16_t Caption = 800;
 constexpr uint16_t Title = 1200;
+// The layouts are kept in the Windows-1250 code page, which has no superscript two.
+constexpr const char* SquareMetres = "m2";
 constexpr uint8_t Bold = 7;
 
 struct TLayout {
@@ -129,7 +131,7 @@ void WriteGpVykaz(const std::string& file) {
         t.Text(c + 1, 1, "Výměra");
         t.Text(c + 1, 2, "ha");
         t.Merge(c + 2, 2, 2, 1);
-        t.Text(c + 2, 2, "m²");
+        t.Text(c + 2, 2, SquareMetres);
         t.Merge(c + 4, 1, 1, 2);
         t.Text(c + 4, 1, "Druh pozemku");
     }
@@ -147,7 +149,7 @@ void WriteGpVykaz(const std::string& file) {
     t.Text(15, 1, "Výměra dílu");
     t.Text(15, 2, "ha");
     t.Merge(16, 2, 2, 1);
-    t.Text(16, 2, "m²");
+    t.Text(16, 2, SquareMetres);
     t.Merge(last, 1, 1, 2);
     t.Text(last, 1, "Označení dílu");
     t.g.SetHdrRowCount(3);
