@@ -5,6 +5,7 @@
 #include "foundation/DAGeom.h"           // PolarniBod
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/DSysUtil_Parcels.h"
+#include "foundation/SIGLIB.h" // MidPointDP
 #include "platform/Messages.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -54,13 +55,9 @@ std::optional<TMistoCisla> MistoCisla(TAbstractRepos& r, int32_t elInd, bool jen
         el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
         const TRectRam& ram = el.wd.txrhm;
         if (!(ram[2] == ram[4]))
-            c.Hrana = {(ram[2].X + ram[4].X) / 2, (ram[2].Y + ram[4].Y) / 2};
+            c.Hrana = MidPointDP(ram[2], ram[4]);
     }
     return c;
-}
-
-TDPoint StredUsecky(const TDPoint& a, const TDPoint& b) {
-    return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
 }
 
 // How far beside the number a symbol of the feature goes in the direction: 0.8 beyond its frame's near
@@ -103,7 +100,6 @@ bool PodleKliceNyspa(const TNyspaRec_& a, const TNyspaRec_& b) {
 
 TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n) {
     TDmLyx& lyx = DmLyx();
-    lyx.NactiCislnikyVFK();
     int32_t druhy = 0;
     const int32_t kod = lyx.DruPozZpVyPo_TYPPPD(n.DRUHPOZ, n.NEMVYUZ, druhy);
     if (kod < 0)
@@ -179,7 +175,7 @@ int32_t TNyspaBeh::ZnackyDoPloch(TGdsPoly& qyd, int32_t role) {
         const TNyspaZnak z = NyspaOcekavany(qyd, *p.N);
         const int32_t idfG = p.G->NEMVYUZ;
         const int32_t kodG = idfG > 0 ? qyd.IDF_POZEMEK_VYUZITI_TYPPPD(idfG) : 0;
-        if (!NyspaZnakJiny(z, idfG, kodG, role) || (role == 6 && z.Kod != 319 && z.Kod != 402))
+        if (!NyspaZnakJiny(z, idfG, kodG, role) || (role == 6 && !NyspaRoleZnaku(5, z.Kod)))
             continue;
         const std::optional<TFeatureRec> f = PrvekZnacky(r, z.Idf);
         const std::optional<TMistoCisla> cislo = f ? MistoCisla(r, p.G->ElInd, true) : std::nullopt;
@@ -190,7 +186,7 @@ int32_t TNyspaBeh::ZnackyDoPloch(TGdsPoly& qyd, int32_t role) {
             // Beside the number against its lettering, else half way there, else on the number's point.
             const double smer = NormAngle(Pi - (cislo->Rot == 0 ? 2 * Pi : cislo->Rot));
             const TDPoint prvni = PolarniBod(cislo->Hrana, {OdstupZnacky(r, *f, smer, cislo->Rot), smer});
-            const TDPoint pulka = StredUsecky(cislo->Hrana, prvni);
+            const TDPoint pulka = MidPointDP(cislo->Hrana, prvni);
             const int32_t area = p.G->VyplnInd;
             const auto inside = [&](const TDPoint& q) {
                 return PloVypln && area >= 0 && PloVypln->DpInAreal(q, nullptr, true, false) == area;
