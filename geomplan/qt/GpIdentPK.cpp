@@ -193,7 +193,7 @@ void TFGpIdentPK::DalsiKn() {
 void TFGpIdentPK::UkazParcelu(int32_t entry) {
     TAbstractRepos* r = D.fGds ? D.fGds->Repos() : nullptr;
     TCentrIndex2 c;
-    if (ReadEntry(D, entry, c) && r->GotoObj_(r->dSt, c.ind))
+    if (r && ReadEntry(D, entry, c) && r->GotoObj_(r->dSt, c.ind))
         FOwn.UkazBod(r->dSt.ActObj->XYD());
 }
 

@@ -567,7 +567,8 @@ void TFTvorGP1::Dvojklik(TGpTab tab, int32_t row) {
     TGpPloMem* t = TGpTabulka(*d, tab).Table();
     if (t && row < t->Count() && d->GpSpecial()) {
         // A row of an easement plan stands for a centroid entry: shown by its point, no area read.
-        UkazBod(FGdsP->Repos()->TrObj->LP_DP(t->Rec(row).DefB));
+        if (FGdsP->Repos())
+            UkazBod(FGdsP->Repos()->TrObj->LP_DP(t->Rec(row).DefB));
         return;
     }
     TArealObj* a = nullptr;
