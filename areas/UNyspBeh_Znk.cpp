@@ -32,46 +32,54 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 // The parcel number's element as the placing reads it: its point, the middle of its number frame's
-// upper side (its second and third corners; the point itself without a frame), its rotation and whether
-// it is a label with an arrow (flag 32).
+// upper side (its second and third corners; the point itself without a frame) and the direction of that
+// side (a unit vector, none without a frame), its rotation and whether it is a label with an arrow (flag 32).
 struct TMistoCisla {
-    TDPoint P, Hrana;
+    TDPoint P, Hrana, Podel;
     double Rot = 0;
     bool Sipka = false;
 };
 
-// The element of a parcel number; none when the rule refuses its type: only centroids (116, 122), or every
-// element but the types 133 and 139.
+// The element of a parcel number; with jenCentroidy none unless it is a centroid (116, 122). The centroid
+// index holds only centroids and texts, both taken otherwise.
 std::optional<TMistoCisla> MistoCisla(TAbstractRepos& r, int32_t elInd, bool jenCentroidy) {
     if (!r.GotoElInd(elInd, r.wSt) || !r.wSt.ActObj || r.wSt.ActObj->ElDelete())
         return std::nullopt;
     TElemObj& el = *r.wSt.ActObj;
     const uint8_t typ = TypeCode(el.TypEl());
     const bool centroid = typ == 116 || typ == 122;
-    if (jenCentroidy ? !centroid : el.TypEl() == 133 || el.TypEl() == 139)
+    if (jenCentroidy && !centroid)
         return std::nullopt;
-    TMistoCisla c{el.XYD(), el.XYD(), el.Rotat(), el.GetPC_CFlag(0x20) != 0};
+    TMistoCisla c{el.XYD(), el.XYD(), {0, 0}, el.Rotat(), el.GetPC_CFlag(0x20) != 0};
     if (centroid) {
         el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
         const TRectRam& ram = el.wd.txrhm;
-        if (!(ram[2] == ram[4]))
+        if (const double d = DistDP(ram[2], ram[4]); d > 0) {
             c.Hrana = MidPointDP(ram[2], ram[4]);
+            c.Podel = {(ram[4].X - ram[2].X) / d, (ram[4].Y - ram[2].Y) / d};
+        }
     }
     return c;
 }
 
-// How far beside the number a symbol of the feature goes in the direction: 0.8 beyond its frame's near
-// edge when the symbol has a frame, else 2.0.
-double OdstupZnacky(TAbstractRepos& r, const TFeatureRec& f, double smer, double rot) {
+// How far from the number's side a symbol of the feature goes in the direction smer: when the symbol has a
+// frame, 0.8 beyond the frame's near side, the frame measured along the number frame's side (podel; the
+// direction itself without it); else 2.0.
+double OdstupZnacky(TAbstractRepos& r, const TFeatureRec& f, double smer, double rot, TDPoint podel) {
     TElemObj el(&r, ToTypElem(2, r.RepXY_2() <= ss_qyd ? 120 : 113));
     InitSymbol(el, r, f, {{0, 0}, rot}, false);
     TArrDP8 ram{};
     TDPoint ref;
     if (!el.GetSymbRam(ram, ref))
         return 2.0;
+    const TDPoint u{std::cos(smer), std::sin(smer)};
+    if (podel.X == 0 && podel.Y == 0)
+        podel = u;
+    else if (podel.X * u.X + podel.Y * u.Y < 0)
+        podel = {-podel.X, -podel.Y}; // the side's way that leads off the number
     double blizko = std::numeric_limits<double>::infinity();
     for (size_t k = 0; k < 4; ++k)
-        blizko = std::min(blizko, (ram[k].X - ref.X) * std::cos(smer) + (ram[k].Y - ref.Y) * std::sin(smer));
+        blizko = std::min(blizko, (ram[k].X - ref.X) * podel.X + (ram[k].Y - ref.Y) * podel.Y);
     return 0.8 - blizko;
 }
 
@@ -185,7 +193,8 @@ int32_t TNyspaBeh::ZnackyDoPloch(TGdsPoly& qyd, int32_t role) {
         if (!cislo->Sipka) {
             // Beside the number against its lettering, else half way there, else on the number's point.
             const double smer = NormAngle(Pi - (cislo->Rot == 0 ? 2 * Pi : cislo->Rot));
-            const TDPoint prvni = PolarniBod(cislo->Hrana, {OdstupZnacky(r, *f, smer, cislo->Rot), smer});
+            const TDPoint prvni =
+                PolarniBod(cislo->Hrana, {OdstupZnacky(r, *f, smer, cislo->Rot, cislo->Podel), smer});
             const TDPoint pulka = MidPointDP(cislo->Hrana, prvni);
             const int32_t area = p.G->VyplnInd;
             const auto inside = [&](const TDPoint& q) {

@@ -289,10 +289,14 @@ std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v) {
 }
 
 bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters) {
-    for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f)
-        if (!filters[f].empty() &&
-            UpperCaseUtf8(FieldText(d.Value(record, static_cast<int32_t>(f)))).rfind(UpperCaseUtf8(filters[f]), 0) != 0)
+    for (size_t f = 0; f < filters.size() && f < static_cast<size_t>(d.FieldCount()); ++f) {
+        if (filters[f].empty())
+            continue;
+        const auto field = static_cast<int32_t>(f);
+        const std::string shown = UpperCaseUtf8(FieldDisplayText(d.Field(field), d.Value(record, field)));
+        if (!shown.starts_with(UpperCaseUtf8(filters[f])))
             return false;
+    }
     return true;
 }
 

@@ -19,8 +19,8 @@ std::string FieldText(const TFieldValue& v);
 // The text a grid shows: a real with a display format ("0.000", "0.##") with as many decimals as the
 // format has after its point (none without one), anything else as FieldText.
 std::string FieldDisplayText(const TFieldDef& f, const TFieldValue& v);
-// A grid's filter bar: each field's text (by field index; empty passes) begins the record's value, without
-// regard to case.
+// A grid's filter bar: each field's text (by field index; empty passes) begins the text the grid shows for
+// the record's value (FieldDisplayText), without regard to case.
 bool ProchaziFiltrem(const TDataSet& d, int32_t record, const std::vector<std::string>& filters);
 
 } // namespace tarvo::platform

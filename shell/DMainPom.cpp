@@ -206,6 +206,7 @@ void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
         o.KrStat = GDB->KrStat;
         o.SnapEdi = GDB->SnapEdi();
         FVnorena_Fn = std::move(fn);
+        ++FVnorenaCislo;
         return;
     }
     FVnorena_Fn = nullptr;

@@ -254,6 +254,9 @@ public:
     // calls it with each map event before the running command, which gets the event only on true.
     void SetVnorena_Fn(TVnorenaFn fn) override;
     bool HasVnorena_Fn() const override { return static_cast<bool>(FVnorena_Fn); }
+    // The nested input running now by its number, a new one for each installed; 0 for none. A window tells by
+    // it whether its own input still runs.
+    uint32_t Vnorena_Cislo() const { return FVnorena_Fn ? FVnorenaCislo : 0; }
     bool CallVnorena_Fn(TEventRec& e);
     bool Can_Close();
 
@@ -443,6 +446,7 @@ private:
     platform::TReceiverId FReceiver = 0;
     std::string FMujHint;
     TVnorenaFn FVnorena_Fn;
+    uint32_t FVnorenaCislo = 0;
     // What picking a direction from an element saved, put back when it stops.
     struct TStocSaved {
         bool Running = false;

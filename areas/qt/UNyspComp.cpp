@@ -80,19 +80,6 @@ constexpr uint32_t GDM_NYSPAVIZ = 3025;
 // and the two object selections.
 const std::vector<uint16_t> CommandsDuringRun = {3, 24, 36, 76, 117, 127};
 
-std::string CellText(const platform::TFieldValue& v, const std::string& format) {
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return std::to_string(*i);
-    if (const auto* d = std::get_if<double>(&v)) {
-        const size_t dot = format.find('.');
-        const int32_t decimals = dot == std::string::npos ? 0 : int32_t(format.size() - dot - 1);
-        return platform::Format("%0.*f", {decimals, *d});
-    }
-    if (const auto* s = std::get_if<std::string>(&v))
-        return *s;
-    return {};
-}
-
 // The lines as a whole text file in the program's code page with CR LF, written atomically.
 void ZapisRadky(const std::string& file, const std::vector<std::string>& lines) {
     WriteTextFile(file, [&](TxFile& out) {
@@ -111,20 +98,21 @@ int32_t CellInt(const platform::TDataSet& t, int32_t row, const char* field) {
 TFNyspaComp::TFNyspaComp()
     : TbRestart(new QPushButton("Obnovit tabulku", this)),
       TBuloz(new QPushButton(QString::fromUtf8("Uložit"), this)), TBDikat(new QPushButton("Dikat", this)),
-      TBItem2(new QPushButton("XLS", this)), TBItem1(new QPushButton("Seznam parcel", this)), TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
-      TbVizualizace(new QPushButton("Vizualizace", this)),
-      TbPlochy(new QPushButton("Plochy", this)),
+      TBItem2(new QPushButton("XLS", this)), TBItem1(new QPushButton("Seznam parcel", this)),
+      TbVyberVeQYD(new QPushButton("Vyber ve QYD", this)),
+      TbVizualizace(new QPushButton("Vizualizace", this)), TbPlochy(new QPushButton("Plochy", this)),
       CbxNajed(new QCheckBox(QString::fromUtf8("Nájezd z grafiky"), this)),
       CBxZobraz(new QCheckBox("Zobrazit", this)), LblVyber(new QLabel("(0)", this)),
       LblG(new QLabel("G:", this)), LblN(new QLabel("N:", this)), LblPocet(new QLabel(this)),
-      LblPlocha(new QLabel(this)),
-      Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)), Grid(new QTableWidget(this)),
-      FiltrBar(new TResultFilterBar(this, [this](int c, const QString& t) {
-          FFiltry.resize(size_t(std::max(c + 1, int(FFiltry.size()))));
-          FFiltry[size_t(c)] = t.toStdString();
-          Filtruj();
-          platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
-      })),
+      LblPlocha(new QLabel(this)), Pages(new QTabWidget(this)), Lb2Radky(new QListWidget(this)),
+      Grid(new QTableWidget(this)),
+      FiltrBar(new TResultFilterBar(this, *Grid,
+                                    [this](int c, const QString& t) {
+                                        FFiltry.resize(size_t(std::max(c + 1, int(FFiltry.size()))));
+                                        FFiltry[size_t(c)] = t.toStdString();
+                                        Filtruj();
+                                        platform::MessageBus().Post(FReceiver, GDM_NYSPAVIZ);
+                                    })),
       LbNalezy(new QListWidget(this)), LbPlochy(new QListWidget(this)) {
     setObjectName("FNyspaComp");
     setWindowTitle(QString::fromUtf8("Porovnání a databází"));
@@ -298,9 +286,9 @@ void TFNyspaComp::TbPlochyToggled(bool down) {
     TMainPom& pom = *main;
     if (!down) {
         LbPlochy->hide();
-        // Only this window's input: another may have started since.
+        // Only this window's input: another may have started since, on this drawing too.
         TGdsPoly* mereni = std::exchange(FMereni, nullptr);
-        if (mereni && pom.FAGds == mereni) {
+        if (mereni && pom.FAGds == mereni && pom.Vnorena_Cislo() == FVstup) {
             if (mereni->Repos() && mereni->Repos()->EdObj)
                 mereni->Cancel();
             pom.Stop_TopoArea();
@@ -316,6 +304,7 @@ void TFNyspaComp::TbPlochyToggled(bool down) {
             FQyd->Cancel();
         if (pom.Start_TopoArea(*FQyd, [this](TEventRec& e) { return PlochyKlik(e); })) {
             FMereni = FQyd;
+            FVstup = pom.Vnorena_Cislo();
             LbPlochy->clear();
             LbPlochy->show();
             return;
@@ -480,7 +469,7 @@ void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
     for (int32_t row = 0; row < t.RecordCount(); ++row)
         for (int32_t c = 0; c < t.FieldCount(); ++c) {
             const platform::TFieldValue& v = t.Value(row, c);
-            auto* item = new TNyspaItem(QString::fromStdString(CellText(v, t.Field(c).DisplayFormat)));
+            auto* item = new TNyspaItem(QString::fromStdString(platform::FieldDisplayText(t.Field(c), v)));
             if (const auto* i = std::get_if<int32_t>(&v))
                 item->setData(SortValue, double(*i));
             else if (const auto* d = std::get_if<double>(&v))
@@ -493,7 +482,7 @@ void TFNyspaComp::NaplnTabulku(const platform::TDataSet& t) {
     for (int c = 0; &t == &FTable && c < int(std::size(widths)) && c < Grid->columnCount(); ++c)
         Grid->setColumnWidth(c, widths[c] * 2);
     if (jina)
-        FiltrBar->Fill(Grid->columnCount(), [this](int c) { return Grid->columnWidth(c); });
+        FiltrBar->Fill(Grid->columnCount());
     Grid->setSortingEnabled(true); // the last sort kind again
     Filtruj();
 }
@@ -791,7 +780,7 @@ void TFNyspaComp::OnMessage(platform::TMessage& m) {
     else if (m.Msg == GDM_NYSPAZAVRI)
         Close();
     else if (m.Msg == GDM_VIEWEVENT) {
-        if (TbPlochy->isChecked() && (!MainPomPtr() || MainPomPtr()->FAGds != FMereni)) {
+        if (TbPlochy->isChecked() && (!MainPomPtr() || MainPomPtr()->Vnorena_Cislo() != FVstup)) {
             FMereni = nullptr; // the input was ended elsewhere
             TbPlochy->setChecked(false);
         }

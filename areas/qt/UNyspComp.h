@@ -170,6 +170,7 @@ private:
     double FVyska = 4.0;
     std::vector<std::string> FFiltry; // the filter bar's texts by field
     TGdsPoly* FMereni = nullptr;      // the drawing whose area input "Plochy" started
+    uint32_t FVstup = 0;              // that input's number (TMainPom::Vnorena_Cislo)
     bool FFreeing = false;
     platform::TReceiverId FReceiver = 0;
 };

@@ -88,18 +88,20 @@ public:
         Calls.push_back({"GdsTextMP", P, Tx, Rot});
         Strokes(gds, TxPar, P, Tx);
     }
-    // A symbol is the square of half-size mx about its point.
+    // A symbol is the square of half-size mx about its point; with SymbolHalf the rectangle of those half
+    // sizes along and across its lettering, turned with the symbol as a text frame is.
     bool SymbRam(const TGdsSymRec& SymPar, TArrDP8& SyRam) override {
         if (FailFont || SymPar.S.symb >= Symbols.size()) {
             std::fill_n(SyRam.begin(), 5, TDPoint{0, 0});
             return false;
         }
-        const double h = SymPar.S.mx;
+        const bool given = SymbolHalf.X > 0;
+        const double a = given ? SymbolHalf.X : SymPar.S.mx, b = given ? SymbolHalf.Y : SymPar.S.mx;
+        const double c = given ? std::cos(SymPar.Rot) : 1, s = given ? std::sin(SymPar.Rot) : 0;
+        const TDPoint local[4] = {{-a, -b}, {-a, b}, {a, b}, {a, -b}};
         const TDPoint& p = SymPar.P;
-        SyRam[0] = {p.X - h, p.Y + h};
-        SyRam[1] = {p.X - h, p.Y - h};
-        SyRam[2] = {p.X + h, p.Y - h};
-        SyRam[3] = {p.X + h, p.Y + h};
+        for (int i = 0; i < 4; ++i)
+            SyRam[size_t(i)] = {p.X + local[i].X * c + local[i].Y * s, p.Y + local[i].X * s - local[i].Y * c};
         SyRam[4] = SyRam[0];
         return true;
     }
@@ -159,6 +161,7 @@ public:
 
     bool FailFont = false;            // no font can be set up
     std::vector<std::string> Symbols; // map symbols by index
+    TDPoint SymbolHalf{0, 0};         // half sizes of the symbol frames along and across; none: squares
     std::vector<TCall> Calls;
 };
 

@@ -1,42 +1,69 @@
 #include "foundation/qt/ResultFilterBar.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace tarvo {
 
-TResultFilterBar::TResultFilterBar(QWidget* parent, TEdited edited)
-    : QWidget(parent), FEdited(std::move(edited)) {
+TResultFilterBar::TResultFilterBar(QWidget* parent, QTableView& grid, TEdited edited)
+    : QWidget(parent), FGrid(grid), FEdited(std::move(edited)) {
     setObjectName("FilterBar");
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
+    setFixedHeight(QLineEdit().sizeHint().height());
     setVisible(false);
+    QHeaderView* header = grid.horizontalHeader();
+    const auto place = [this] { Place(); };
+    connect(header, &QHeaderView::sectionResized, this, place);
+    connect(header, &QHeaderView::sectionMoved, this, place);
+    connect(header, &QHeaderView::geometriesChanged, this, place);
+    connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, this, place);
+    // The vertical header or the frame moves the columns too.
+    header->installEventFilter(this);
+}
+
+bool TResultFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        Place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TResultFilterBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Place();
 }
 
 void TResultFilterBar::Empty() {
-    while (QLayoutItem* item = layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    qDeleteAll(findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly));
 }
 
-void TResultFilterBar::Fill(int columns, const std::function<int(int)>& width) {
+void TResultFilterBar::Fill(int columns) {
     Empty();
     for (int c = 0; c < columns; ++c) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString("Filtr%1").arg(c));
-        if (width)
-            e->setFixedWidth(width(c));
-        layout()->addWidget(e);
         connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { FEdited(c, t); });
     }
-    static_cast<QHBoxLayout*>(layout())->addStretch(1);
+    Place();
 }
 
 void TResultFilterBar::ClearTexts() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->clear();
+}
+
+void TResultFilterBar::Place() {
+    const QHeaderView& header = *FGrid.horizontalHeader();
+    // Where the header's sections start, in the bar's coordinates.
+    const int origin = mapFromGlobal(header.viewport()->mapToGlobal(QPoint(0, 0))).x();
+    for (QLineEdit* e : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        const int c = e->objectName().mid(5).toInt();
+        const bool shown = c < header.count() && !header.isSectionHidden(c) && header.sectionSize(c) > 0;
+        e->setVisible(shown);
+        if (shown)
+            e->setGeometry(origin + header.sectionViewportPosition(c), 0, header.sectionSize(c), height());
+    }
 }
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
-// The filter bar under a query result's grid: one field per shown column, named "Filtr<column>", each
-// edit reported with its column. Hidden until the user turns filtering on.
+// The filter bar over a query result's grid: one field per column, named "Filtr<column>", each edit
+// reported with its column. The fields stand over their columns and follow them when a column is resized
+// or moved and when the grid scrolls sideways. Hidden until the user turns filtering on.
 #pragma once
 
 #include <QWidget>
@@ -7,21 +8,30 @@
 #include <functional>
 
 class QString;
+class QTableView;
 
 namespace tarvo {
 
 class TResultFilterBar : public QWidget {
 public:
     using TEdited = std::function<void(int column, const QString& text)>;
-    TResultFilterBar(QWidget* parent, TEdited edited);
-    // New empty fields for the columns, as wide as width(column) when given.
-    void Fill(int columns, const std::function<int(int)>& width = {});
+    // The bar over the grid's columns.
+    TResultFilterBar(QWidget* parent, QTableView& grid, TEdited edited);
+    // New empty fields for the columns.
+    void Fill(int columns);
     // No fields.
     void Empty();
     // The fields' texts cleared.
     void ClearTexts();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Each field over its column's section as the grid shows it now.
+    void Place();
+    QTableView& FGrid;
     TEdited FEdited;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tarvo::platform {
 namespace {
@@ -51,6 +52,31 @@ TEST(DataSet, TypedText) {
     EXPECT_EQ(d.Value(0, 1), TFieldValue(int32_t{42})) << "a refused text keeps the value";
     SetFieldText(d, 0, 1, "");
     EXPECT_EQ(d.Value(0, 1), TFieldValue{}) << "empty is null";
+}
+
+// The filter bar matches the start of the text the grid shows: a float with a display format by its
+// shown decimals, not by its shortest form.
+TEST(DataSet, TheFilterMatchesTheShownText) {
+    TDataSet d = Sample();
+    d.FieldDefs[2].DisplayFormat = "0.00";
+    d.CreateDataSet();
+    d.Append();
+    d.SetValue(0, 0, std::string("Louka"));
+    d.SetValue(0, 1, int32_t{125});
+    d.SetValue(0, 2, 100.0);
+    const struct {
+        int field;
+        const char* text;
+        bool pass;
+    } cases[] = {
+        {2, "100.0", true}, {2, "100.00", true}, {2, "100.000", false}, {2, "00", false},
+        {1, "12", true},    {1, "25", false},    {0, "lou", true},      {0, "ouka", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> filters(5);
+        filters[size_t(c.field)] = c.text;
+        EXPECT_EQ(ProchaziFiltrem(d, 0, filters), c.pass) << c.field << " " << c.text;
+    }
 }
 
 TEST(DataSet, ValuesAsNumbers) {

@@ -545,6 +545,8 @@ TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
     ASSERT_TRUE(p.Start_TopoArea(q, fn));
     EXPECT_EQ(p.FAGds, &q);
     EXPECT_TRUE(p.HasVnorena_Fn());
+    const uint32_t first = p.Vnorena_Cislo();
+    EXPECT_NE(first, 0u);
     EXPECT_EQ(p.MujHint(), "Zadejte bod uvnitř plochy");
     EXPECT_EQ(B().GDBCursor, 9);
     EXPECT_EQ(Disp().HledGlob.HledPar, 0);
@@ -554,12 +556,16 @@ TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
     EXPECT_EQ(f.Stops, 1);
     EXPECT_EQ(p.FAGds, nullptr);
     EXPECT_FALSE(p.HasVnorena_Fn());
+    EXPECT_EQ(p.Vnorena_Cislo(), 0u);
     EXPECT_EQ(p.MujHint(), "before");
     EXPECT_EQ(B().GDBCursor, 2);
     EXPECT_EQ(Disp().HledGlob.HledPar, 2);
     EXPECT_EQ(B().KrStat, TKrStat::FromBits(17));
     p.Stop_TopoArea();
     EXPECT_EQ(f.Stops, 1) << "nothing to stop";
+    ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    EXPECT_NE(p.Vnorena_Cislo(), first) << "another input on the same drawing is another input";
+    p.Stop_TopoArea();
     platform::SetBeepHandler(nullptr);
 }
 

@@ -23,6 +23,8 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"     // CreateMainPom, ResetShell
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "workdrawing/DWorkGds_Ports.h"
@@ -286,6 +288,13 @@ TEST_F(NyspaWindow, TheGridSortsAndFiltersAndARefreshKeepsBoth) {
     filtr("13");
     W->Obarvi();
     EXPECT_FALSE(W->CBxZobraz->isEnabled()) << "13 is in the drawing only";
+    // The text the grid shows is matched: both squares' areas read "1.00".
+    filtr("");
+    auto* vym = W->findChild<QLineEdit*>(QString("Filtr%1").arg(W->Tabulka().FieldByName("VymG")));
+    ASSERT_TRUE(vym);
+    vym->setText("1.0");
+    emit vym->textEdited("1.0");
+    EXPECT_EQ(cisla(), (std::vector<std::string>{"13", "12"}));
 }
 
 // The deviations drawn by the drawing's redraw in a view: with the range 0 / 0 and "Zobrazit", 12 (+2 m²)
@@ -350,6 +359,48 @@ TEST_F(NyspaWindow, AClickOfTheAreaInputMeasuresTheAreaAroundIt) {
     ASSERT_EQ(W->LbPlochy->count(), 1);
     EXPECT_NE(W->LbPlochy->item(0)->text().indexOf("12"), -1) << W->LbPlochy->item(0)->text().toStdString();
     G->PomPloska.reset();
+}
+
+// "Plochy" pressed runs the drawing's area input with the window's clicks; another input started meanwhile,
+// on the same drawing too, releases the button and is left running; released, the window's own input ends.
+TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
+    CreateMainPom();
+    TMainPom& pom = MainPom();
+    const auto vybFeat = ReposPorts().VybFeat;
+    ReposPorts().VybFeat = [](auto&, auto&, auto&) { return true; }; // the boundaries as they are
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    W->Show();
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    ASSERT_TRUE(W->TbPlochy->isChecked());
+    EXPECT_EQ(pom.FAGds, G.get());
+    ASSERT_TRUE(pom.HasVnorena_Fn());
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evShift = {platform::ssLeft};
+    e.evP = G->Repos()->TrObj->LP_DP({50, 50});
+    pom.CallVnorena_Fn(e);
+    EXPECT_EQ(W->LblPlocha->text(), "1.0");
+    EXPECT_TRUE(W->LbPlochy->isVisible());
+    TEventRec move;
+    move.ev = GDM_MOUSEMOVE;
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &move);
+    EXPECT_TRUE(W->TbPlochy->isChecked()) << "its own input still runs";
+    ASSERT_TRUE(pom.Start_TopoArea(*G, [](TEventRec&) { return true; }));
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &move);
+    EXPECT_FALSE(W->TbPlochy->isChecked()) << "another input on the same drawing";
+    EXPECT_TRUE(pom.HasVnorena_Fn()) << "the other input is not the window's to end";
+    EXPECT_FALSE(W->LbPlochy->isVisible());
+    pom.Stop_TopoArea();
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    ASSERT_TRUE(W->TbPlochy->isChecked());
+    ASSERT_TRUE(pom.HasVnorena_Fn());
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    EXPECT_FALSE(W->TbPlochy->isChecked());
+    EXPECT_FALSE(pom.HasVnorena_Fn());
+    EXPECT_EQ(pom.FAGds, nullptr);
+    ReposPorts().VybFeat = vybFeat;
+    ResetShell();
 }
 
 // The territories the database side reads: the one the numbers name, several as named, the drawing's own
@@ -664,6 +715,21 @@ TEST_F(NyspaZnaky, AFramedSymbolKeepsItsDistanceBeyondItsFrame) {
     const double a = std::numbers::pi - 0.5, d = 0.8 + 5 * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
     const TDPoint h12 = Cislo(12).second;
     ExpectAt(nove[1], {h12.X + d / 2 * std::cos(a), h12.Y + d / 2 * std::sin(a)});
+}
+
+// An oblong frame turned with its symbol is measured along the number's side: 0.8 beyond its half length
+// there (8), whatever its width across; 12's symbol then leaves the square, half way not.
+TEST_F(NyspaZnaky, AnOblongFrameIsMeasuredAlongTheNumbersSide) {
+    ReposPorts().JmenoZnackyDleKodu = [](uint16_t) { return std::string("Z"); };
+    Fonts->Symbols = {"", "Z"};
+    Fonts->SymbolHalf = {8, 2};
+    EXPECT_EQ(W->ZNkultzKN_N(G.get(), -1), 2);
+    const std::vector<TNova> nove = Nove();
+    ASSERT_EQ(nove.size(), 2u);
+    const double a = std::numbers::pi - 0.5, d = 0.8 + 8;
+    const TDPoint h12 = Cislo(12).second;
+    ExpectAt(nove[1], {h12.X + d / 2 * std::cos(a), h12.Y + d / 2 * std::sin(a)});
+    EXPECT_NEAR(nove[1].Rot, 0.5, 1e-6);
 }
 
 } // namespace

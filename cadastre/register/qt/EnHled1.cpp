@@ -242,8 +242,9 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     LbParc->setObjectName("LbParc");
     ol->addWidget(DBGridOwn, 2);
     ol->addWidget(LbParc, 1);
-    FilterBar = new TResultFilterBar(this, [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
     DBGrid3 = new QTableView(this);
+    FilterBar = new TResultFilterBar(this, *DBGrid3,
+                                     [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
     DBGrid3->setObjectName("DBGrid3");
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FResultModel = new TDataSetModel(this);
@@ -663,7 +664,7 @@ void TFEnHled1::FillFilterBar() {
     if (!DM1.TbHl.Active())
         FilterBar->Empty();
     else
-        FilterBar->Fill(FResultModel->columnCount(), [this](int c) { return DBGrid3->columnWidth(c); });
+        FilterBar->Fill(FResultModel->columnCount());
 }
 
 void TFEnHled1::SetFiltr(int column, const std::string& text) {

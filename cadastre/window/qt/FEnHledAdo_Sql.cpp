@@ -249,12 +249,12 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
     auto* rl = new QVBoxLayout(results);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
-    FilterBar =
-        new TResultFilterBar(results, [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
-    rl->addWidget(FilterBar);
     DBGrid6 = new TDbGridFoot(results);
     DBGrid6->setObjectName("DBGrid6");
     QTableView* grid = DBGrid6->View();
+    FilterBar = new TResultFilterBar(results, *grid,
+                                     [this](int c, const QString& t) { SetFiltr(c, t.toStdString()); });
+    rl->addWidget(FilterBar);
     // The result is read-only: no edit starts in it.
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -642,15 +642,12 @@ void TFEnHledAdo::StavVysledku() {
 
 void TFEnHledAdo::SetWidthsOfGrid(const std::vector<int32_t>& widths) {
     const int ten = DBGrid6->View()->fontMetrics().horizontalAdvance("W234567890");
-    const QList<QLineEdit*> edits = FilterBar->findChildren<QLineEdit*>();
     for (int c = 0; c < DBGrid6->ColumnCount(); ++c) {
         const int f = DBGrid6->FieldOf(c);
         if (f < 0 || f >= static_cast<int>(widths.size()))
             continue;
         const int px = ColumnPixels(widths[static_cast<size_t>(f)], ten);
         DBGrid6->View()->setColumnWidth(c, px);
-        if (c < edits.size())
-            edits[c]->setFixedWidth(px);
     }
 }
 
