@@ -217,7 +217,8 @@ public:
     // Page `page` (0-based) recorded into MF, a picture of the printable area at the printer's nominal
     // resolution, with the statement at (x0, y0).
     void GpVykStr(int32_t x0, int32_t y0, int32_t page);
-    // GpVykStr at the page origin (LeftA4, TopA4), at the printer's nominal resolution.
+    // GpVykStr at the page origin (LeftA4, TopA4), at the printer's nominal resolution and natural size;
+    // the tables' pixel size and scale are as they were afterwards.
     void StrankaVykazu(int32_t page);
 
     // DruhRadku and TextOdRadku of statement row `row`; -1 outside the rows.

@@ -139,7 +139,17 @@ void TGpDataObj::GpVykStr(int32_t x0, int32_t y0, int32_t page) {
 }
 
 void TGpDataObj::StrankaVykazu(int32_t page) {
+    // The screen's grid and heading keep their pixels and zoom, also when the page fails.
+    struct TZpet {
+        TGpDataObj& gp;
+        double x, y, scale;
+        ~TZpet() {
+            gp.SetPixSize(x, y);
+            gp.Scale(scale);
+        }
+    } zpet{*this, VykazBun->PixPerMw() * 25.4, VykazBun->PixPerMh() * 25.4, Scale()};
     SetPixSize(OutPar.XPixelsPerInchNom, OutPar.YPixelsPerInchNom);
+    Scale(1.0);
     GpVykStr(VykazBun->MmToPixW(LeftA4), VykazBun->MmToPixH(TopA4), page);
 }
 

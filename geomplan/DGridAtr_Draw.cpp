@@ -202,7 +202,6 @@ void TBunkyGridu::DrawRows(int32_t Row1, int32_t Row2, int32_t X0, int32_t Y0, p
 void TBunkyGridu::DrawCellText(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
                                const TCellAtr& ca, int32_t Shift, int32_t X0, int32_t Y0, bool DataRow) {
     const double k = HPix / 72;
-    const double ky = k * VKoefH / VKoefW;
     TTextState keep(Canv);
     const platform::TRect& r = ca.rect;
     Canv.SetClipRect(platform::TRect{r.Left + X0, r.Top + Shift + Y0, r.Right + X0, r.Bottom + Shift + Y0});
@@ -235,12 +234,20 @@ void TBunkyGridu::DrawCellText(platform::TCanvas& Canv, const TDataBunky& d, con
         }
         return;
     }
+    PisTextBunky(Canv, d, text, platform::TRect{L, T, R, B}, X0, Y0, DataRow);
+}
+
+void TBunkyGridu::PisTextBunky(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
+                               const platform::TRect& Area, int32_t X0, int32_t Y0, bool DataRow) const {
+    const double k = HPix / 72;
+    const double ky = k * VKoefH / VKoefW;
     Canv.Font = CreateMujFont(AF, d.F.Dsc, k, ky);
     const int32_t h = Canv.TextExtent("W").Y;
     const int32_t w = Canv.TextExtent(text).X;
     const int32_t above = DataRow ? Round(ky) : Round(k);
     const int32_t alig = d.F.Alig >= 1 && d.F.Alig <= 9 ? d.F.Alig : 4;
     const int32_t col = (alig - 1) % 3;
+    const auto [L, T, R, B] = Area;
     const int32_t x = col == 0 ? L + Round(k) : col == 1 ? L + (R - L) / 2 - w / 2 : R - w - Round(3 * k);
     const int32_t y = alig <= 3 ? B - h - above : alig <= 6 ? std::max((T + B - h) / 2, 1) : T + 1;
     Canv.TextOut(x + X0, y + Y0, text);

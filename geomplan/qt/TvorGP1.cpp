@@ -12,6 +12,7 @@
 #include "foundation/DMemRec_ParCis.h"  // THlParCis_N
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
+#include "foundation/JxDevInf.h"        // DevInfCtx
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
 #include "foundation/qt/QtLoops.h"      // ExecMenu
@@ -47,6 +48,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +59,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -684,6 +687,7 @@ void TFTvorGP1::SetGDS(TGdsPoly* drawing) {
     cbxPKstav->setChecked(gp.Hdr.PkCount > 0);
     d->PkStav = cbxPKstav->isChecked();
     ZobrazPK(cbxPKstav->isChecked());
+    SirkySloupcu();
     FPages.Page = TTvorGP1Pages::pgStart;
     Pages->setCurrentIndex(0);
     UpdateStart();
@@ -1038,17 +1042,30 @@ QWidget* TFTvorGP1::StatementPage() {
     };
     ListyVykazu = new QTabWidget(page);
     ListyVykazu->setObjectName("ListyVykazu");
-    GridVykaz = new QTableView(ListyVykazu);
+    auto* data = new QWidget(ListyVykazu);
+    auto* dataLayout = new QVBoxLayout(data);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    dataLayout->setSpacing(0);
+    Hlavicka = new TGpHlavicka(plan, data);
+    Hlavicka->setObjectName("Hlavicka");
+    dataLayout->addWidget(Hlavicka);
+    GridVykaz = new QTableView(data);
     GridVykaz->setObjectName("GridVykaz");
     GridVykaz->verticalHeader()->hide();
     GridVykaz->horizontalHeader()->hide();
+    GridVykaz->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(GridVykaz->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int x) {
+        Hlavicka->HdrPosX = x;
+        Hlavicka->update();
+    });
+    dataLayout->addWidget(GridVykaz, 1);
     ModelVykaz = new TGpVykazModel(plan, GridVykaz);
     GridVykaz->setModel(ModelVykaz);
     GridVykaz->setItemDelegate(new TGpVykazDelegate(GridVykaz));
     GridVykaz->setShowGrid(false); // the delegate draws the form's lines
     GridVykaz->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    ListyVykazu->addTab(GridVykaz, "Data");
+    ListyVykazu->addTab(data, "Data");
     auto* scroll = new QScrollArea(ListyVykazu);
     scroll->setObjectName("ScrollNahled");
     Nahled = new TGpNahled(plan, scroll);
@@ -1058,6 +1075,17 @@ QWidget* TFTvorGP1::StatementPage() {
     layout->addWidget(ListyVykazu, 1);
 
     auto* bar = new QHBoxLayout;
+    CbZoom = new QComboBox(page);
+    CbZoom->setObjectName("CbZoom");
+    for (const char* z : {" 50 %", " 75 %", "100 %", "125 %", "150 %", "175 %", "200 %"})
+        CbZoom->addItem(z);
+    CbZoom->setCurrentIndex(2);
+    connect(CbZoom, &QComboBox::currentIndexChanged, this, [this] {
+        SirkySloupcu();
+        GridVykaz->viewport()->update();
+        KresliStranku();
+    });
+    bar->addWidget(CbZoom);
     BtnTextyVyhl = new QPushButton(QString::fromUtf8("Texty § vyhlášky"), page);
     BtnTextyVyhl->setObjectName("BtnTextyVyhl");
     CbxVykaz = new QCheckBox(QString::fromUtf8("Výkaz"), page);
@@ -1113,7 +1141,22 @@ void TFTvorGP1::TextyVyhlasky() {
 void TFTvorGP1::ObnovVykaz() {
     ModelVykaz->Obnov();
     SpojTextoveRadky(*GridVykaz, *ModelVykaz);
+    SirkySloupcu();
     NahledVykazu();
+}
+
+double TFTvorGP1::Meritko() const {
+    return 0.5 + 0.25 * std::max(CbZoom->currentIndex(), 0);
+}
+
+void TFTvorGP1::SirkySloupcu() {
+    TUGpDataObj* d = Data();
+    if (!d)
+        return;
+    // A new plan's tables come at the screen's pixels and natural size.
+    d->FAgp->SetPixSize(DevInfCtx().ScreenPPIX, DevInfCtx().ScreenPPIY);
+    d->FAgp->Scale(Meritko());
+    tarvo::SirkySloupcu(*GridVykaz, *Hlavicka, *d->FAgp->VykazBun);
 }
 
 void TFTvorGP1::NahledVykazu() {
@@ -1174,14 +1217,8 @@ void TFTvorGP1::TiskVykazu() {
         // have gone by then.
         struct TNahledZnovu {
             TFTvorGP1& w;
-            double scale;
-            ~TNahledZnovu() {
-                if (TUGpDataObj* d = w.Data())
-                    d->FAgp->Scale(scale);
-                w.NahledVykazu();
-            }
-        } znovu{*this, gp.Scale()};
-        gp.Scale(1.0);
+            ~TNahledZnovu() { w.NahledVykazu(); }
+        } znovu{*this};
         gp.PocetStranek(&prn->Caps());
         try {
             // Every page is drawn before the job starts: a page that fails leaves no job.

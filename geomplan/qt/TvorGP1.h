@@ -23,6 +23,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,6 +48,7 @@ class TArealObj;
 class TFGpIdentPK;
 class TFillButton;
 class TGpTableModel;
+class TGpHlavicka;
 class TGpNahled;
 class TGpVykazModel;
 struct TLyxMenuItem;
@@ -183,11 +185,17 @@ public:
     void TextyVyhlasky();
     // The grid and the preview over the rows built anew.
     void ObnovVykaz();
-    QCheckBox* CbxVykaz = nullptr;       // "Výkaz"
-    QCheckBox* CbxPopiska = nullptr;     // "Popiska"
-    QSpinBox* SeStranka = nullptr;       // "Stránka"
-    QLabel* LabStranek = nullptr;        // "z %d"
-    QPushButton* BtnTisk = nullptr;      // "&Tisk"
+    // The heading drawn by the layout above the grid, and the zoom box " 50 %" ... "200 %" of the tables.
+    TGpHlavicka* Hlavicka = nullptr;
+    QComboBox* CbZoom = nullptr;
+    double Meritko() const;
+    // The plan's tables at the screen's pixels and the zoom, the grid and heading fitted to them.
+    void SirkySloupcu();
+    QCheckBox* CbxVykaz = nullptr;   // "Výkaz"
+    QCheckBox* CbxPopiska = nullptr; // "Popiska"
+    QSpinBox* SeStranka = nullptr;   // "Stránka"
+    QLabel* LabStranek = nullptr;    // "z %d"
+    QPushButton* BtnTisk = nullptr;  // "&Tisk"
     TGpNahled* Nahled = nullptr;
     // The pages for the printer afresh, the current page kept when it is still there, and drawn.
     void NahledVykazu();

@@ -2,12 +2,16 @@
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "geomplan/DBgrType.h"
+#include "geomplan/DGridAtr.h"
 #include "foundation/JxDevInf.h" // DevInfCtx
 #include "platform/DeviceCaps.h" // PixelsToMm
 #include "platform/Format.h"
+#include "platform/qtprint/PainterCanvas.h"
 #include "platform/qtprint/PictureDevice.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPalette>
 #include <QPainter>
 #include <QTableView>
@@ -122,9 +126,12 @@ void SpojTextoveRadky(QTableView& grid, const TGpVykazModel& model) {
 QWidget* TGpVykazDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setMaxLength(
-            static_cast<const TGpVykazModel*>(index.model())->DelkaEditu(index.row(), index.column()));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const auto* m = static_cast<const TGpVykazModel*>(index.model());
+        e->setMaxLength(m->DelkaEditu(index.row(), index.column()));
+        const bool text = m->Druh(index.row()) == VykazTextRow || TextovySloupec(index.column());
+        e->setAlignment(text ? Qt::AlignLeft : Qt::AlignRight);
+    }
     return w;
 }
 
@@ -150,17 +157,72 @@ void TGpVykazDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawLine(r.bottomLeft(), r.bottomRight());
     if (kind == 4 && under(0, 11))
         p->drawLine(r.topLeft(), r.topRight());
-    p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const Qt::Alignment align = text || TextovySloupec(col) ? Qt::AlignLeft : Qt::AlignRight;
-    p->drawText(r.adjusted(3, 0, -3, 0), int(align | Qt::AlignVCenter), index.data().toString());
+    TGpDataObj* gp = m->Plan();
+    const std::string s = index.data().toString().toStdString();
+    if (gp && !s.empty()) {
+        TBunkyGridu& l = *gp->VykazBun;
+        const int32_t tr = l.HdrRowCount() + (text ? 0 : kind);
+        if (const TDataBunky* d = tr < l.RowCount() ? l.MemCell().Data(l.MemCell().Cell(col, tr)) : nullptr) {
+            platform::TPainterCanvas c(*p);
+            const QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            c.TextColor = platform::MakeColor(uint8_t(ink.red()), uint8_t(ink.green()), uint8_t(ink.blue()));
+            c.BkMode = platform::TRANSPARENT;
+            c.TextAlign = platform::TA_LEFT | platform::TA_TOP;
+            const platform::TRect cell{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            c.SetClipRect(cell);
+            l.PisTextBunky(c, *d, s, cell, 0, 0, true);
+        }
+    }
     p->restore();
+}
+
+TGpHlavicka::TGpHlavicka(std::function<TGpDataObj*()> plan, QWidget* parent)
+    : QWidget(parent), FPlan(std::move(plan)) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+void TGpHlavicka::paintEvent(QPaintEvent*) {
+    TGpDataObj* gp = FPlan();
+    if (!gp)
+        return;
+    QPainter p(this);
+    platform::TPainterCanvas c(p);
+    TBunkyGridu& l = *gp->VykazBun;
+    l.DrawRows(0, l.HdrRowCount() - 1, Okraj - HdrPosX, 0, c);
+}
+
+void SirkySloupcu(QTableView& grid, TGpHlavicka& hdr, TBunkyGridu& layout) {
+    TCellAtr ca;
+    layout.GetCellAtr(0, layout.HdrRowCount(), ca);
+    hdr.setFixedHeight(std::max(ca.rect.Top, 1));
+    QHeaderView& rows = *grid.verticalHeader();
+    rows.setMinimumSectionSize(1);
+    rows.setSectionResizeMode(QHeaderView::Fixed);
+    rows.setDefaultSectionSize(std::max(ca.rect.Bottom - ca.rect.Top + ca.Linky.Bottom, 1));
+    grid.horizontalHeader()->setMinimumSectionSize(1);
+    // From one cell's left to the next one's, so that the columns stay under the heading's.
+    for (int32_t c = 0; c < SloupcuVykazu; ++c) {
+        layout.GetCellAtr(c, layout.HdrRowCount(), ca);
+        int32_t right = ca.rect.Right + ca.Linky.Right;
+        if (c + 1 < layout.ColCount()) {
+            TCellAtr next;
+            layout.GetCellAtr(c + 1, layout.HdrRowCount(), next);
+            right = next.rect.Left;
+        }
+        grid.setColumnWidth(c, std::max(right - ca.rect.Left, 1));
+    }
+    hdr.Okraj = grid.frameWidth();
+    hdr.HdrPosX = grid.horizontalScrollBar()->value();
+    hdr.update();
 }
 
 TGpNahled::TGpNahled(std::function<TGpDataObj*()> plan, QWidget* parent)
     : QWidget(parent), FPlan(std::move(plan)) {}
 
 double TGpNahled::Px(double mm) const {
-    return mm * DevInfCtx().ScreenPPIX / 25.4;
+    const TGpDataObj* gp = FPlan();
+    return mm * DevInfCtx().ScreenPPIX / 25.4 * (gp ? gp->Scale() : 1.0);
 }
 
 QSize TGpNahled::sizeHint() const {

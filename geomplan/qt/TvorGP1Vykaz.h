@@ -12,6 +12,7 @@ class QTableView;
 
 namespace tarvo {
 
+class TBunkyGridu;
 class TGpDataObj;
 
 class TGpVykazModel : public QAbstractTableModel {
@@ -29,6 +30,7 @@ public:
 
     // The statement was rebuilt.
     void Obnov();
+    TGpDataObj* Plan() const { return FPlan(); }
     // The row's kind (0-4, 99 a text row) and a text row's start column; -1 outside the rows.
     int32_t Druh(int32_t row) const;
     int32_t StartTextu(int32_t row) const;
@@ -40,7 +42,8 @@ private:
 };
 
 // Draws a statement cell as the printed form has it: the column borders (dotted inside an area, wide at
-// the parcel blocks and the right edge), the lines of the row's kind, text columns left-aligned.
+// the parcel blocks and the right edge), the lines of the row's kind, the text in the font and alignment
+// of the layout's template cell of the row's kind (text rows: of the first template row).
 class TGpVykazDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,6 +52,25 @@ public:
                           const QModelIndex& index) const override;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+// The statement's heading above the grid, drawn by the layout and shifted with the grid's scrolling.
+class TGpHlavicka : public QWidget {
+public:
+    TGpHlavicka(std::function<TGpDataObj*()> plan, QWidget* parent);
+    // The layout's x of the grid's first visible column, and where the grid's cells start in this box.
+    int32_t HdrPosX = 0;
+    int32_t Okraj = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::function<TGpDataObj*()> FPlan;
+};
+
+// The grid and its heading fitted to the layout at its pixels and scale: the heading's height is the first
+// template row's top, the rows are that row's pitch, the columns the widths of its cells.
+void SirkySloupcu(QTableView& grid, TGpHlavicka& hdr, TBunkyGridu& layout);
 
 // The preview sheet "Náhled": the page of the paper with its printable area and the recorded statement page
 // (the plan's MF) drawn there, at the screen's millimetres.

@@ -29,10 +29,11 @@ TEST_F(GpLayoutsTest, TheStatementHasNineteenColumnsAndItsTemplateRowsBelowTheHe
     }
     EXPECT_NEAR(g.GetWidth(), 196, 10);
     // The unit of the area columns survives the layout's code page.
+    const int32_t units = g.HdrRowCount() - 1;
     for (int32_t c : {2, 7, 16}) {
-        const TDataBunky* d = g.MemCell().Data(g.MemCell().Cell(c, 2));
+        const TDataBunky* d = g.MemCell().Data(g.MemCell().Cell(c, units));
         ASSERT_NE(d, nullptr) << c;
-        EXPECT_EQ(d->GetStr(c, 2), "m2") << c;
+        EXPECT_EQ(d->GetStr(c, units), "m2") << c;
     }
 }
 

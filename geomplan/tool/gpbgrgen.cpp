@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 namespace tarvo {
@@ -19,7 +20,11 @@ constexpr uint8_t Dotted = 9;   // the line type of 0.3 mm dots
 constexpr uint8_t AlLeft = 4;   // middle left
 constexpr uint8_t AlCentre = 5; // middle centred
 constexpr uint8_t AlRight = 6;  // middle right
-constexpr uint16_t Caption = 800;
+// Font heights: a caption line's, a group title's, a data cell's and a label's of the description block.
+constexpr uint16_t Caption = 500;
+constexpr uint16_t GroupTitle = 600;
+constexpr uint16_t DataText = 550;
+constexpr uint16_t Label = 600;
 constexpr uint16_t Title = 1200;
 // The layouts are kept in the Windows-1250 code page, which has no superscript two.
 constexpr const char* SquareMetres = "m2";
@@ -74,6 +79,18 @@ struct TLayout {
               uint8_t styl = 0, uint8_t dva = 0) {
         Data(c, r, 0, alig, height, styl, dva).Text = Utf8ToAnsi(text);
     }
+    // A block of cols x rows cells from (c, r) with its text centred.
+    void Block(int32_t c, int32_t r, int32_t cols, int32_t rows, const char* text, uint16_t height = Caption,
+               uint8_t styl = 0) {
+        if (cols > 1 || rows > 1)
+            Merge(c, r, cols, rows);
+        Text(c, r, text, AlCentre, height, styl);
+    }
+    // A caption of one line a row down from row r of column c.
+    void Lines(int32_t c, int32_t r, std::initializer_list<const char*> lines) {
+        for (const char* l : lines)
+            Text(c, r++, l);
+    }
     TDataBunky& Data(int32_t c, int32_t r, uint8_t typ, uint8_t alig, uint16_t height = Caption,
                      uint8_t styl = 0, uint8_t dva = 0) {
         TDataBunkyAtr f;
@@ -90,12 +107,14 @@ struct TLayout {
 };
 
 // 19 columns: the old state, the new state and the parts, each area in hectares, hundreds and units of
-// square metres; three heading rows and one template row for each row kind 0-4 below them.
+// square metres; six heading rows (two of group titles, four of column captions, one line each) and one
+// template row for each row kind 0-4 below them. Every text fits its cell at the program's fonts.
 void WriteGpVykaz(const std::string& file) {
-    TLayout t({1400, 800, 500, 500, 1600, 1400, 800, 500, 500, 1600, 1700, 700, 1300, 1300, 900, 700, 500,
-               500, 1400},
-              {560, 900, 460, 460, 460, 460, 460, 460});
+    TLayout t({1600, 800, 500, 500, 1400, 1600, 800, 500, 500, 1400, 1400, 1000, 1600, 1600, 900, 700, 500,
+               500, 1300},
+              {400, 400, 320, 320, 320, 320, 460, 460, 460, 460, 460});
     const int32_t last = 18;
+    const int32_t hdr = 6;
     t.ColumnEdge(-1, Thick);
     for (int32_t c = 0; c < last; ++c) {
         const int32_t next = c + 1;
@@ -104,61 +123,56 @@ void WriteGpVykaz(const std::string& file) {
     }
     t.ColumnEdge(last, Thick);
     t.RowEdge(-1, Thick, 0, last, Thick);
-    t.RowEdge(0, Thin, 0, last, Thin);
     t.RowEdge(1, Thin, 0, last, Thin);
-    t.RowEdge(2, Thick, 0, last, Thick);
+    t.RowEdge(3, Thin, 12, 13, Thin);
+    for (int32_t c : {1, 6, 15})
+        t.RowEdge(4, Thin, c, c + 2, Thin);
+    t.RowEdge(hdr - 1, Thick, 0, last, Thick);
     // The template rows share one pitch; their kinds differ in the line below them.
     for (int32_t kind = 0; kind < 5; ++kind) {
-        const int32_t r = 3 + kind;
+        const int32_t r = hdr + kind;
         const uint8_t below = kind == 0 ? 0 : kind == 3 || kind == 4 ? Thick : Thin;
         t.RowEdge(r, Thick, kind == 1 ? 12 : 0, last, below);
         for (int32_t c = 0; c <= last; ++c) {
             const bool text =
                 c == 0 || c == 4 || c == 5 || c == 9 || c == 10 || c == 12 || c == 13 || c == last;
-            t.Data(c, r, 2, text ? AlLeft : AlRight, 900, 0, c == 4 || c == 9 || c == 10 ? 1 : 0);
+            t.Data(c, r, 2, text ? AlLeft : AlRight, DataText, 0, c == 4 || c == 9 || c == 10 ? 1 : 0);
         }
     }
-    t.Merge(0, 0, 5, 1);
-    t.Text(0, 0, "Dosavadní stav", AlCentre, Caption, Bold);
-    t.Merge(5, 0, 7, 1);
-    t.Text(5, 0, "Nový stav", AlCentre, Caption, Bold);
-    t.Merge(12, 0, 7, 1);
-    t.Text(12, 0, "Porovnání se stavem evidence právních vztahů", AlCentre, Caption, Bold);
-    for (int32_t c : {0, 5}) {
-        t.Merge(c, 1, 1, 2);
-        t.Text(c, 1, "Parcelní číslo");
-        t.Merge(c + 1, 1, 3, 1);
-        t.Text(c + 1, 1, "Výměra");
-        t.Text(c + 1, 2, "ha");
-        t.Merge(c + 2, 2, 2, 1);
-        t.Text(c + 2, 2, SquareMetres);
-        t.Merge(c + 4, 1, 1, 2);
-        t.Text(c + 4, 1, "Druh pozemku");
+    t.Block(0, 0, 5, 2, "Dosavadní stav", GroupTitle, Bold);
+    t.Block(5, 0, 7, 2, "Nový stav", GroupTitle, Bold);
+    t.Block(12, 0, 7, 1, "Porovnání se stavem evidence", GroupTitle, Bold);
+    t.Block(12, 1, 7, 1, "právních vztahů", GroupTitle, Bold);
+    // The captions' lines, rows 2-5.
+    for (int32_t c : {0, 5})
+        t.Lines(c, 3, {"Parcelní", "číslo"});
+    for (int32_t c : {1, 6}) {
+        t.Block(c, 2, 3, 3, "Výměra");
+        t.Lines(c, hdr - 1, {"ha"});
+        t.Block(c + 1, hdr - 1, 2, 1, SquareMetres);
     }
-    t.Merge(10, 1, 1, 2);
-    t.Text(10, 1, "Způsob využití");
-    t.Merge(11, 1, 1, 2);
-    t.Text(11, 1, "Způsob určení výměry", AlCentre, 600, 0, 0);
-    t.Merge(12, 1, 2, 1);
-    t.Text(12, 1, "Díl přechází z pozemku označeného v", AlCentre, 700);
-    t.Text(12, 2, "katastru nemovitostí", AlCentre, 600);
-    t.Text(13, 2, "dřívější poz. evidenci", AlCentre, 600);
-    t.Merge(14, 1, 1, 2);
-    t.Text(14, 1, "Číslo listu vlastnictví", AlCentre, 600);
-    t.Merge(15, 1, 3, 1);
-    t.Text(15, 1, "Výměra dílu");
-    t.Text(15, 2, "ha");
-    t.Merge(16, 2, 2, 1);
-    t.Text(16, 2, SquareMetres);
-    t.Merge(last, 1, 1, 2);
-    t.Text(last, 1, "Označení dílu");
-    t.g.SetHdrRowCount(3);
+    for (int32_t c : {4, 9})
+        t.Lines(c, 3, {"Druh", "pozemku"});
+    t.Lines(10, 3, {"Způsob", "využití"});
+    t.Lines(11, 2, {"Způsob", "určení", "výměry"});
+    t.Block(12, 2, 2, 1, "Díl přechází z pozemku");
+    t.Block(12, 3, 2, 1, "označeného v");
+    t.Lines(12, 4, {"katastru", "nemovitostí"});
+    t.Lines(13, 4, {"dřívější poz.", "evidenci"});
+    t.Lines(14, 2, {"Číslo", "listu", "vlast-", "nictví"});
+    t.Block(15, 2, 3, 3, "Výměra dílu");
+    t.Lines(15, hdr - 1, {"ha"});
+    t.Block(16, hdr - 1, 2, 1, SquareMetres);
+    t.Lines(last, 3, {"Označení", "dílu"});
+    t.g.SetHdrRowCount(hdr);
     t.g.SaveToFile(file);
 }
 
 // 16 columns by 19 rows; the cells the tables object fills hold data of kind 2.
 void WriteGpPopis(const std::string& file) {
-    std::vector<uint16_t> widths(16, 1100);
+    // The dates and numbers of row 15 get the wider columns 7, 13 and 15.
+    const std::vector<uint16_t> widths = {1600, 1100, 1100, 1100, 1100, 1100, 800, 1700,
+                                          1000, 1100, 1100, 1100, 800,  1700, 800, 1500};
     std::vector<uint16_t> heights(19, 500);
     heights[0] = 900;
     TLayout t(widths, heights);
@@ -180,12 +194,12 @@ void WriteGpPopis(const std::string& file) {
     auto field = [&](int32_t c, int32_t r, int32_t cols) {
         if (cols > 1)
             t.Merge(c, r, cols, 1);
-        t.Data(c, r, 2, AlLeft, 900);
+        t.Data(c, r, 2, AlLeft, DataText);
     };
     auto label = [&](int32_t c, int32_t r, int32_t cols, const char* text) {
         if (cols > 1)
             t.Merge(c, r, cols, 1);
-        t.Text(c, r, text, AlLeft);
+        t.Text(c, r, text, AlLeft, Label);
     };
     t.Merge(0, 0, 16, 1);
     t.Text(0, 0, "GEOMETRICKÝ PLÁN", AlCentre, Title, Bold);
@@ -200,9 +214,9 @@ void WriteGpPopis(const std::string& file) {
         label(0, 8 + i, 3, captions[i]);
         field(3, 8 + i, 13);
     }
-    label(0, 13, 6, "Stejnopis ověřil úředně oprávněný zeměměřický inženýr:");
+    label(0, 13, 6, "Stejnopis ověřil úředně oprávněný");
+    label(0, 14, 6, "zeměměřický inženýr:");
     field(6, 13, 6);
-    label(12, 14, 4, "Náležitostmi a přesností odpovídá právním předpisům.");
     field(12, 13, 4);
     label(6, 14, 6, "Jméno, příjmení:");
     label(6, 15, 1, "Dne:");
@@ -213,7 +227,8 @@ void WriteGpPopis(const std::string& file) {
     field(13, 15, 1);
     label(14, 15, 1, "Č.j.:");
     field(15, 15, 1);
-    label(0, 17, 16, "Katastrální úřad souhlasí s očíslováním parcel.");
+    label(0, 17, 8, "Katastrální úřad souhlasí s očíslováním parcel.");
+    label(8, 17, 8, "Náležitostmi a přesností odpovídá právním předpisům.");
     label(0, 18, 1, "Označení:");
     field(1, 18, 15);
     t.g.SaveToFile(file);

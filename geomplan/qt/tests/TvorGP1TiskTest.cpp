@@ -4,12 +4,15 @@
 #include "geomplan/qt/TvorGP1Vykaz.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/JxDevInf.h" // DevInfCtx
 #include "geomplan/DBgrType.h"
 #include "geomplan/DGridAtr.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/tests/GpSampleDrawing.h"
+#include "platform/Bitmap.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/qtprint/QtPrinter.h"
+#include "platform/testsupport/CanvasRecording.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 
 #include <QCheckBox>
@@ -19,10 +22,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableView>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -51,6 +59,19 @@ TPgm ReadPgm(const std::string& file) {
     in.read(p.Px.data(), std::streamsize(p.Px.size()));
     return in ? p : TPgm{};
 }
+
+// Logs each call and measures texts in the fonts the program has.
+class TMeasuringCanvas : public platform::TRecordingCanvas {
+public:
+    TMeasuringCanvas() { FBmp.SetSize(1, 1); }
+    platform::TPoint TextExtent(std::string_view text) override {
+        FBmp.Canvas().Font = Font;
+        return FBmp.Canvas().TextExtent(text);
+    }
+
+private:
+    platform::TBitmap FBmp;
+};
 
 class TvorGP1TiskTest : public GpSampleTest {
 protected:
@@ -82,6 +103,9 @@ protected:
         W->BtnDalsi->click();
         ASSERT_EQ(W->Pages->currentIndex(), 3);
     }
+
+    // 100 mm in the screen's pixels.
+    static int32_t Fit100Mm() { return int32_t(std::lround(100 * DevInfCtx().ScreenPPIX / 25.4)); }
 
     std::unique_ptr<TFTvorGP1> W;
     std::vector<std::string> Shown;
@@ -130,8 +154,11 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
             dark += qGray(shown.pixel(x, y)) < 100;
     EXPECT_GT(dark, 200) << "the preview shows the page";
 
+    const int gridColumn = W->GridVykaz->columnWidth(0);
     W->BtnTisk->click();
     EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+    EXPECT_EQ(gp.VykazBun->MmToPixW(100), Fit100Mm()) << "the tables are back at the screen's pixels";
+    EXPECT_EQ(W->GridVykaz->columnWidth(0), gridColumn);
     const std::string info = RunTool("pdfinfo '" + pdf + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
@@ -172,6 +199,7 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
     TPgm page = ReadPgm(base + "-1.pgm");
     ASSERT_GT(page.W, 0) << "pdftoppm's page";
     TBunkyGridu& l = *gp.VykazBun;
+    gp.SetPixSize(gp.OutPar.XPixelsPerInchNom, gp.OutPar.YPixelsPerInchNom);
     const int32_t x0 = gp.OutPar.OLeft + l.MmToPixW(gp.LeftA4);
     const int32_t y0 = gp.OutPar.OTop + l.MmToPixH(gp.TopA4);
     for (int32_t c : {0, 5, 12, 15, 18}) {
@@ -204,6 +232,98 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
         EXPECT_LT(ink, 128) << "kind " << kind << " column " << c << " at " << x << "," << y;
     }
     EXPECT_GT(drawn, 0) << "the last row's kind " << kind << " draws a bottom line";
+}
+
+TEST_F(TvorGP1TiskTest, TheGridAndItsHeadingFollowTheLayoutAndTheZoom) {
+    NaVykaz();
+    if (HasFatalFailure())
+        return;
+    TBunkyGridu& l = *Plan().VykazBun;
+    const auto fits = [&](const char* zoom) {
+        TCellAtr first;
+        l.GetCellAtr(0, l.HdrRowCount(), first);
+        EXPECT_EQ(W->Hlavicka->height(), first.rect.Top) << zoom;
+        EXPECT_EQ(W->GridVykaz->rowHeight(0), first.rect.Bottom - first.rect.Top + first.Linky.Bottom)
+            << zoom;
+        // Each column ends where the layout's next one starts.
+        int32_t x = 0;
+        for (int32_t c = 0; c < 19; ++c) {
+            TCellAtr ca;
+            l.GetCellAtr(c, l.HdrRowCount(), ca);
+            EXPECT_EQ(x, ca.rect.Left) << zoom << " column " << c;
+            x += W->GridVykaz->columnWidth(c);
+            if (c == 18) {
+                EXPECT_EQ(x, ca.rect.Right + ca.Linky.Right) << zoom;
+            }
+        }
+    };
+    ASSERT_EQ(W->CbZoom->currentText().toStdString(), "100 %");
+    EXPECT_DOUBLE_EQ(Plan().Scale(), 1.0);
+    fits("100 %");
+    const int width100 = W->GridVykaz->columnWidth(0);
+    W->ListyVykazu->setCurrentIndex(1);
+    const int sheet100 = W->Nahled->minimumWidth();
+    W->CbZoom->setCurrentText("200 %");
+    EXPECT_DOUBLE_EQ(Plan().Scale(), 2.0);
+    fits("200 %");
+    EXPECT_NEAR(W->GridVykaz->columnWidth(0), 2 * width100, 1);
+    EXPECT_NEAR(W->Nahled->minimumWidth() - 20, 2 * (sheet100 - 20), 2) << "the preview's sheet grows";
+    W->CbZoom->setCurrentText(" 50 %");
+    fits(" 50 %");
+    W->CbZoom->setCurrentText("100 %");
+    W->ListyVykazu->setCurrentIndex(0);
+
+    // The heading carries the layout's captions, and moves with the grid.
+    W->resize(500, 600);
+    W->show();
+    QApplication::processEvents();
+    const QImage before = W->Hlavicka->grab().toImage();
+    W->GridVykaz->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(W->Hlavicka->HdrPosX, 100);
+    const QImage after = W->Hlavicka->grab().toImage();
+    int dark = 0, moved = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 100; x < before.width(); ++x)
+            if (qGray(before.pixel(x, y)) < 100) {
+                ++dark;
+                moved += qGray(after.pixel(x - 100, y)) < 100;
+            }
+    EXPECT_GT(dark, 300) << "the heading's lines and texts";
+    EXPECT_GT(moved, dark * 9 / 10) << "the heading moved left with the grid";
+}
+
+// A text wider than its cell runs into its neighbours' digits or is cut, on the page and in its preview.
+TEST_F(TvorGP1TiskTest, EveryTextOfThePageFitsTheCellItIsClippedTo) {
+    NaVykaz();
+    if (HasFatalFailure())
+        return;
+    TGpDataObj& gp = Plan();
+    gp.GP.cGP.Assign("1234-567/2026");
+    gp.GP.okres.Assign("Jihlava");
+    gp.GP.KU.Assign("Jáma");
+    gp.GP.DatOver.Assign("31.12.2026");
+    gp.GP.CjOver.Assign("1234/2026");
+    for (const double ppi : {96.0, 300.0}) {
+        gp.SetPixSize(ppi, ppi);
+        TMeasuringCanvas c;
+        gp.TiskVykaz0(0, 0, 0, gp.Vykaz.Count(), c);
+        gp.DrawPopis(0, 0, c);
+        int32_t cells = 0;
+        for (const platform::TCanvasCall* t : c.Of(platform::TCanvasOp::TextOut)) {
+            if (!t->Clip || t->Text.empty())
+                continue; // the free lines run across the page
+            ++cells;
+            c.Font = t->Font;
+            const platform::TPoint e = c.TextExtent(t->Text);
+            const platform::TRect& clip = *t->Clip;
+            EXPECT_TRUE(t->Rect.Left >= clip.Left && t->Rect.Left + e.X <= clip.Right &&
+                        t->Rect.Top >= clip.Top && t->Rect.Top + e.Y <= clip.Bottom)
+                << "'" << t->Text << "' at " << ppi << " ppi: " << t->Rect.Left << ".." << t->Rect.Left + e.X
+                << " x " << t->Rect.Top << ".." << t->Rect.Top + e.Y << " in " << clip.Left << ".."
+                << clip.Right << " x " << clip.Top << ".." << clip.Bottom;
+        }
+        EXPECT_GT(cells, 40) << "the headings, the rows' digits and the description block";
+    }
 }
 
 TEST_F(TvorGP1TiskTest, OnlyTheDescriptionBlockGivesOnePageWithTheBlockAtItsFoot) {
