@@ -67,6 +67,14 @@ public:
         return Make(db, catalogue);
     }
 
+    // The drawing's copy (of the same container, beside it) linked to the sample's work database as the
+    // cadastral window links a drawing: its ".DGX" beside the copy.
+    void LinkCopy(const std::string& drawing, const std::string& copy, const std::string& db) {
+        std::unique_ptr<TGdsPoly> g = Open(drawing, otEdit);
+        if (g && g->Repos())
+            g->CreateAdoDgx(db, copy, 693936, g->Repos()->Hdr0.hdrM.En_KU);
+    }
+
     std::vector<TDPoint> Numbers;
     std::vector<TDPoint> Vertices;
     TDRect Box{1e300, 1e300, -1e300, -1e300}; // of every element's vertices

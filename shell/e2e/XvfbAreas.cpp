@@ -108,20 +108,9 @@ int main(int argc, char** argv) {
     Xdotool({"windowraise", found});
     Settle(500);
 
-    // The map shows world X downwards and world Y to the left: the boundaries' box on the screen is the box
-    // of their vertices, which gives the scale and the place of every world point.
     const QRect win = WindowRect(found).adjusted(-4, -30, 4, 4);
     const QImage before = GrabScreen();
-    const QRect green = InkBox(before, boundary, 2000);
-    TDRect world{1e300, 1e300, -1e300, -1e300};
-    for (const TDPoint& v : vertices)
-        world = {std::min(world.X1, v.X), std::min(world.Y1, v.Y), std::max(world.X2, v.X),
-                 std::max(world.Y2, v.Y)};
-    const double scale = double(green.height() - 1) / (world.X2 - world.X1);
-    auto onScreen = [&](const TDPoint& p) {
-        return QPoint(int(std::lround(green.left() + (world.Y2 - p.Y) * scale)),
-                      int(std::lround(green.top() + (p.X - world.X1) * scale)));
-    };
+    const TMapOnScreen onScreen(before, boundary, vertices);
     // The whole drawing's box: of every element's vertices, with 3 % for the scale read off the pixels.
     const QRect extent = QRect(onScreen({whole.X1, whole.Y2}), onScreen({whole.X2, whole.Y1})).normalized();
     const int mx = 3 + extent.width() * 3 / 100, my = 3 + extent.height() * 3 / 100;

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -323,6 +324,53 @@ void FocusMainWindow(const QProcess& program) {
 QRgb MapColour(uint8_t index) {
     const platform::TColor c = PaletteCtx().MapColors[index];
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices) {
+    const QRect box = InkBox(screen, ink, 2000);
+    for (const TDPoint& v : vertices)
+        FWorld = {std::min(FWorld.X1, v.X), std::min(FWorld.Y1, v.Y), std::max(FWorld.X2, v.X),
+                  std::max(FWorld.Y2, v.Y)};
+    if (box.isNull() || FWorld.X2 <= FWorld.X1)
+        return;
+    FLeft = box.left();
+    FTop = box.top();
+    FScale = double(box.height() - 1) / (FWorld.X2 - FWorld.X1);
+    std::vector<bool> on(size_t(screen.width()) * size_t(screen.height()));
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            on[size_t(y) * size_t(screen.width()) + size_t(x)] =
+                (screen.pixel(x, y) | 0xFF000000) == (ink | 0xFF000000);
+    const auto hits = [&](double left, double top, double scale) {
+        int n = 0;
+        for (size_t i = 0; i < vertices.size(); i += 3) {
+            const long x = std::lround(left + (FWorld.Y2 - vertices[i].Y) * scale);
+            const long y = std::lround(top + (vertices[i].X - FWorld.X1) * scale);
+            n += x >= 0 && y >= 0 && x < screen.width() && y < screen.height() &&
+                 on[size_t(y) * size_t(screen.width()) + size_t(x)];
+        }
+        return n;
+    };
+    // Up to 5 % in the scale and 12 pixels in the place.
+    double best = FLeft, bestTop = FTop, bestScale = FScale;
+    int most = hits(FLeft, FTop, FScale);
+    for (int f = -20; f <= 20; ++f)
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx)
+                if (const int n = hits(FLeft + dx, FTop + dy, FScale * (1 + f * 0.0025)); n > most) {
+                    most = n;
+                    best = FLeft + dx;
+                    bestTop = FTop + dy;
+                    bestScale = FScale * (1 + f * 0.0025);
+                }
+    FLeft = best;
+    FTop = bestTop;
+    FScale = bestScale;
+}
+
+QPoint TMapOnScreen::operator()(const TDPoint& p) const {
+    return QPoint(int(std::lround(FLeft + (FWorld.Y2 - p.Y) * FScale)),
+                  int(std::lround(FTop + (p.X - FWorld.X1) * FScale)));
 }
 
 int EndThroughTheChannel(QProcess& program, const std::string& channel) {

@@ -143,6 +143,20 @@ QString MainWindowOf(const QString& pid);
 // Gives the program's main window the keyboard.
 void FocusMainWindow(const QProcess& program);
 
+// Where the map shows a world point, read off the boundaries drawn in the colour ink on the screen: the map
+// shows world X downwards and world Y to the left. The box of the ink is taken for the box of the vertices
+// first; then the scale and the place are fitted so that the most vertices fall on the ink, as boundaries
+// drawn in another colour leave the box short.
+class TMapOnScreen {
+public:
+    TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices);
+    QPoint operator()(const TDPoint& p) const;
+
+private:
+    TDRect FWorld{1e300, 1e300, -1e300, -1e300};
+    double FLeft = 0, FTop = 0, FScale = 0;
+};
+
 // The pixel colour of a colour index of the map palette.
 QRgb MapColour(uint8_t index);
 

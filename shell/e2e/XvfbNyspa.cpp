@@ -1,0 +1,151 @@
+// The comparison with the cadastral database checked end to end on a real X display (run under xvfb-run):
+// the sample's drawing made with the program's own catalogue, as graphic notes (the same container) under
+// edit and linked to the sample's work database; "&Poznámky" → "Porovnání s databází" compares its parcels,
+// "Vizualizace" sets the coloured range to 0 / 0 and "Zobrazit" fills the parcels of a non-zero deviation:
+// 1700 (−46 m²) in the colour of the negative ones, 1420/1 (+141 m²) in that of the positive ones, and 1420/2
+// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one. The grab
+// stays beside the test.
+//
+// Usage: tarvo_xvfb_nyspa <path of the tarvo program>
+#include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "foundation/DSysUtil_Palette.h"
+#include "shell/e2e/VfkDrawingMaker.h"
+#include "shell/e2e/XvfbSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Points inside the parcels, from the sample itself:
+//   ogrinfo -ro -dialect SQLite -sql "SELECT KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR,
+//     ST_AsText(ST_PointOnSurface(GEOMETRY)) FROM PAR" Export_vse.vfk
+// gives (easting, northing) = (−Y, −X) of the drawing's world.
+struct TParcela {
+    const char* Name;
+    TDPoint At;
+};
+const TParcela Minus{"1700", {1163590.14, 780727.945779}};
+const TParcela Plus{"1420/1", {1162952.6, 781254.652443}};
+const TParcela Zero{"1420/2", {1163050.88, 781227.255302}};
+const TParcela One{"1335/2", {1162792.575, 782701.249507}}; // +1 m²: shown only with the range from 0
+
+// The share of the 7 × 7 pixels about the point that show the colour.
+double Share(const QImage& screen, const QPoint& at, QRgb colour) {
+    int n = 0, all = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!screen.rect().contains(p))
+                continue;
+            ++all;
+            n += (screen.pixel(p) | 0xFF000000) == (colour | 0xFF000000);
+        }
+    return all == 0 ? 0 : double(n) / all;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TXvfbRun check(argc, argv);
+    if (check.tarvo.isEmpty())
+        return 2;
+    const QString& home = check.home;
+    if (ExportVseDb().empty()) {
+        std::printf("no outside test data: skipped\n");
+        return 0;
+    }
+    const QString notes = home + "/Export_vse.POG";
+    std::vector<TDPoint> vertices;
+    {
+        TDrawingMaker maker;
+        const std::string drawing = maker.MakeFromSample(home.toStdString(), TARVO_LYXFEAT);
+        Check(!drawing.empty() && std::filesystem::exists(drawing), "the work database becomes the drawing");
+        if (drawing.empty())
+            return Outcome();
+        std::filesystem::copy_file(drawing, notes.toStdString());
+        maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite");
+        vertices = maker.Vertices;
+    }
+    Check(std::filesystem::exists((home + "/Export_vse.DGX").toStdString()),
+          "the notes are linked to the database");
+
+    const QString list = home + "/open.KUK";
+    WriteFile(list, (notes + " /E\r\n").toUtf8());
+    const std::string channel = "xvfbnyspa" + std::to_string(QCoreApplication::applicationPid());
+    QProcess program;
+    StartProgram(program, check.tarvo, ProgramEnvironment(home),
+                 {list, QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts");
+    const QString pid = QString::number(program.processId());
+
+    InitDrawingPalette();
+    const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
+    QRect box;
+    WaitForSteadyInk(program, boundary, box, 2000);
+    Check(!box.isNull(), "the drawing under edit shows its parcel boundaries");
+    const QString main = MainWindowOf(pid);
+    const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
+    Xdotool({"windowfocus", "--sync", main});
+    Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
+    Settle(500);
+    Check(ClickText(QString::fromUtf8("Porovnání s databází"), QRect(0, 0, 1280, 1024)),
+          "its item \"Porovnání s databází\" shows");
+    const QString window = WaitForWindowNamed(pid, QString::fromUtf8("Porovnání s databází"), 180000);
+    Check(!window.isEmpty(), "the comparison window shows its comparison");
+    if (window.isEmpty())
+        return Outcome();
+    // At the screen's bottom left, clear of the parcels checked.
+    Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
+    Xdotool({"windowraise", window});
+    Settle(800);
+
+    const QImage before = GrabScreen();
+    const TMapOnScreen onScreen(before, boundary, vertices);
+    Check(ClickText("Vizualizace", WindowRect(window)), "its \"Vizualizace\" shows");
+    const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 20000);
+    Check(!viz.isEmpty(), "the colouring dialog opens");
+    // The range 0 / 0: every non-zero deviation.
+    Xdotool({"windowfocus", "--sync", viz});
+    Xdotool({"key", "ctrl+a"});
+    Xdotool({"type", "0"});
+    Xdotool({"key", "Tab"});
+    Xdotool({"key", "ctrl+a"});
+    Xdotool({"type", "0"});
+    Xdotool({"key", "Return"});
+    Settle(800);
+    Xdotool({"windowraise", window});
+    Settle(500);
+    Check(ClickText("Zobrazit", WindowRect(window)), "\"Zobrazit\" shows");
+    const QRgb minus = 0xFF808080, plus = 0xFFFFFF00; // the default colours: grey and yellow
+    QRect filled;
+    const QImage screen = WaitForSteadyInk(program, plus, filled, 50);
+    const QString kept = QDir::currentPath() + "/tarvo-xvfb-nyspa.png";
+    QFile::remove(kept);
+    screen.save(kept);
+    const QRect win = WindowRect(window).adjusted(-4, -30, 4, 4);
+    for (const auto& [p, colour, want] :
+         {std::tuple{Minus, minus, true}, std::tuple{Plus, plus, true}, std::tuple{One, plus, true},
+          std::tuple{Zero, minus, false}, std::tuple{Zero, plus, false}}) {
+        const QPoint at = onScreen(p.At);
+        const double share = Share(screen, at, colour);
+        std::printf("  %s at (%d, %d): %.0f %% of colour %06x\n", p.Name, at.x(), at.y(), share * 100,
+                    unsigned(colour & 0xFFFFFF));
+        Check(!win.contains(at) && WindowRect(main).contains(at), std::string(p.Name) + " is in the map");
+        Check(want ? share >= 0.5 : share == 0,
+              std::string(p.Name) + (want ? " shows its deviation's colour" : " shows no deviation colour"));
+    }
+    Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
+    return Outcome();
+}
