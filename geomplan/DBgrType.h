@@ -214,6 +214,8 @@ public:
     // One statement page of at most 54 rows from row TopLine, and after the last row the lines below the
     // statement; the y below what it drew.
     int32_t TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t Poc, platform::TCanvas& Canv);
+    // The acquirers' page part, which is not printed: nothing is drawn and the answer is Y0.
+    int32_t TiskNabyv0(int32_t X0, int32_t Y0, int32_t Page, platform::TCanvas& Canv);
     // Page `page` (0-based) recorded into MF, a picture of the printable area at the printer's nominal
     // resolution, with the statement at (x0, y0).
     void GpVykStr(int32_t x0, int32_t y0, int32_t page);

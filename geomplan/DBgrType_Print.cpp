@@ -122,6 +122,10 @@ int32_t TGpDataObj::TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t 
     return y;
 }
 
+int32_t TGpDataObj::TiskNabyv0(int32_t, int32_t Y0, int32_t, platform::TCanvas&) {
+    return Y0;
+}
+
 void TGpDataObj::GpVykStr(int32_t x0, int32_t y0, int32_t page) {
     auto mf = platform::TPictureDevice::Record(
         OutPar.HSize, OutPar.Vsize, std::max(OutPar.XPixelsPerInchNom, 1), [&](platform::TCanvas& c) {

@@ -134,5 +134,13 @@ TEST_F(GpPagesTest, TheLinesBelowFollowTheLastRowOnlyOnThePageThatEndsTheStateme
     EXPECT_EQ(gp->TiskVykaz0(0, 70, 56, 0, none), 70) << "nothing after the last page";
 }
 
+TEST_F(GpPagesTest, TheAcquirersAreNotPrinted) {
+    gp->Nabyv.emplace_back().Assign("Jan Novák");
+    gp->SetPixSize(254, 254);
+    platform::TRecordingCanvas c;
+    EXPECT_EQ(gp->TiskNabyv0(10, 70, 0, c), 70);
+    EXPECT_TRUE(c.Calls.empty());
+}
+
 } // namespace
 } // namespace tarvo::test
