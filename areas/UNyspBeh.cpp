@@ -70,7 +70,7 @@ void TNyspaBeh::Zaznamy(TArealObj& P) {
         if (a.nCent == 0 || !ParcRecNumParts(a.Pom1_, typ, pc, pod, dil) || !P.NactiPlochu(i))
             continue;
         const TNParCisRec& c = a.Pom1_.ccN;
-        TNyspaRec_ r;
+        TNyspaRec_ r = NyspaKlic(c);
         r.Typ = u'G';
         // The updated polygon's area differs from the original one's; the original quality code is kept
         // negative by the store (its single code is the absolute value).
@@ -79,16 +79,9 @@ void TNyspaBeh::Zaznamy(TArealObj& P) {
         r.kkMax = uint8_t(gp ? std::max<int8_t>(kk.K_P, 0) : std::abs(int32_t(kk.K_O)));
         r.VymeraD = gp ? a.P_GP : a.PG;
         r.VymeraI = RoundInt(r.VymeraD);
-        r.sk12 = uint8_t(c.KuZdpSk % 10);
-        r.zdp = uint8_t(c.KuZdpSk % 100 / 10);
         r.ParSkup0 = typ;
         const uint8_t shown = r.zdp == 0 && (c.Cflag4 & cf_Sk1To2) ? 2 : typ;
         r.DbSk = NyspaDbSk(shown);
-        r.ParCis = pc;
-        r.ParPod = uint16_t(pod);
-        r.ParDil = uint8_t(dil);
-        r.Katuze_Kod = c.KuZdpSk / 100;
-        r.Katuze_Kod_PUV = c.KuPuv;
         if (a.nKult > 0) {
             P.GetPlorKult(a, 0);
             r.NEMVYUZ = P.KRec.KIDF;
@@ -113,7 +106,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     G.clear();
     Nalezy.clear();
     PloVypln = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, TTypPlochy(typPloch));
-    FRepos.CreateCentrIdx();
+    Centroidy();
     TPlochy1& p = *FPlochy;
     p.BezPlochy->Clear();
     p.NekorCentr->Clear();
@@ -147,7 +140,6 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     }
     std::stable_sort(G.begin(), G.end(),
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
-    Uzemi();
 }
 
 void TNyspaBeh::Databaze(platform::TDbConnection& db) {

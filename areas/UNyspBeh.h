@@ -20,6 +20,7 @@ class TDbConnection;
 
 class TAbstractRepos;
 class TArealObj;
+struct TNParCisRec;
 class TGdsPoly;
 class TPlochy1;
 
@@ -27,6 +28,9 @@ class TPlochy1;
 // and use); code 0 of land type 2 is "301", of land type 13 without use "402". The code lists are read
 // first; "Nenalezeny číselníky ISKN" when they are missing.
 TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
+// The comparison key of a parcel number of the drawing (the rest of the record empty): territory, source and
+// numbering kinds, number, subdivision, part and territory of origin.
+TNyspaRec_ NyspaKlic(const TNParCisRec& c);
 
 class TNyspaBeh {
 public:
@@ -40,9 +44,9 @@ public:
     // former-state ones (64), numbered; a "G" record per numbered area (its copy, hidden, in PloVypln),
     // sorted by the key; the findings of the current state. Without predchozi the current state only.
     void Vykres(int32_t typPloch, bool predchozi = true);
-    // The territories the database side reads: those of the drawing's parcel numbers (its centroid index,
-    // made before), the drawing's own when they name none.
-    void Uzemi();
+    // The drawing's centroid index made, and the territories the database side reads taken from it: those
+    // of the drawing's parcel numbers, the drawing's own when they name none (KuList).
+    void Centroidy();
     // The database side: the parcels of the work database in their current state in the drawing's
     // territories, the ownership sheet of each from the title-deed table when there is one; sorted by the
     // key.
@@ -74,6 +78,7 @@ public:
     std::unique_ptr<TArealObj> PloVypln;
 
 private:
+    void Uzemi();
     void Zaznamy(TArealObj& P);
     TAbstractRepos& FRepos;
     int32_t FKu;

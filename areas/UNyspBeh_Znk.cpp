@@ -121,6 +121,24 @@ TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n) {
     return {idf, qyd.IDF_POZEMEK_VYUZITI_TYPPPD(idf), false};
 }
 
+TNyspaRec_ NyspaKlic(const TNParCisRec& c) {
+    const TParCisVFKA p = NParCisToVfkA(c);
+    TNyspaRec_ r;
+    r.Katuze_Kod = p.KU;
+    r.zdp = p.ZDP;
+    r.sk12 = p.SK12;
+    r.ParCis = p.PC;
+    r.ParPod = p.POD;
+    r.ParDil = p.DIL;
+    r.Katuze_Kod_PUV = p.KU_P;
+    return r;
+}
+
+void TNyspaBeh::Centroidy() {
+    FRepos.CreateCentrIdx();
+    Uzemi();
+}
+
 void TNyspaBeh::Uzemi() {
     KuList.clear();
     TCentrIndex& idx = *FRepos.CentrId;
@@ -136,7 +154,7 @@ void TNyspaBeh::Uzemi() {
 
 int32_t TNyspaBeh::ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role) {
     TAbstractRepos& r = FRepos;
-    // The numbers of the centroid index (made with the territories), as records of the comparison key.
+    // The numbers of the centroid index (made by Centroidy), as records of the comparison key.
     std::vector<TNyspaRec_> centroidy;
     TCentrIndex& idx = *r.CentrId;
     for (int32_t i = 0; i < idx.Count(); ++i) {
@@ -144,15 +162,9 @@ int32_t TNyspaBeh::ZnackyNaCentroidy(TGdsPoly& qyd, int32_t role) {
         const TNParCisRec& c = e.ccN;
         if (c.Cflag4 & (cf_Text | cf_Minus))
             continue;
-        TNyspaRec_ k;
-        k.Katuze_Kod = c.KuZdpSk / 100;
-        k.zdp = uint8_t(c.KuZdpSk % 100 / 10);
-        k.sk12 = uint8_t(c.KuZdpSk % 10 + ((c.Cflag4 & cf_Sk1To2) ? 1 : 0));
-        int32_t pc = 0, pod = 0, dil = 0;
-        SplitParNum(c.ParPodDil, pc, pod, dil);
-        k.ParCis = pc;
-        k.ParPod = uint16_t(pod);
-        k.Katuze_Kod_PUV = c.KuPuv;
+        TNyspaRec_ k = NyspaKlic(c);
+        if (c.Cflag4 & cf_Sk1To2) // a building parcel noted as a land parcel is placed as one
+            ++k.sk12;
         k.ElInd = e.ind;
         centroidy.push_back(k);
     }

@@ -553,10 +553,8 @@ int32_t TFNyspaComp::Umisti(TGdsPoly* drawing, int32_t role, bool doPloch) {
         FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
         if (doPloch)
             FBeh->Vykres(1, false);
-        else {
-            FQyd->Repos()->CreateCentrIdx();
-            FBeh->Uzemi();
-        }
+        else
+            FBeh->Centroidy();
         NactiDatabazi(true);
         return doPloch ? FBeh->ZnackyDoPloch(*FQyd, role) : FBeh->ZnackyNaCentroidy(*FQyd, role);
     } catch (const std::exception& e) {

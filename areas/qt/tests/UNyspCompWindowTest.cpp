@@ -408,18 +408,15 @@ TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
 TEST_F(NyspaWindow, TheDatabaseSideReadsTheTerritoriesOfTheNumbers) {
     TAbstractRepos& r = *G->Repos();
     TNyspaBeh beh(r, 777);
-    r.CreateCentrIdx();
-    beh.Uzemi();
+    beh.Centroidy();
     EXPECT_EQ(beh.KuList, std::vector<int32_t>{693936});
     NumberAt(r, MakeNParCis(0, 600001, zdp_KN, 0, 0, 0, 5, 2), r.TrObj->LP_DP({500, 500}));
-    r.CreateCentrIdx();
-    beh.Uzemi();
+    beh.Centroidy();
     EXPECT_EQ(beh.KuList, (std::vector<int32_t>{600001, 693936}));
     std::unique_ptr<TGdsPoly> bez = Open(WriteBytes("bez.QYD2", TwoSquaresDrawing()), otEdit);
     ASSERT_TRUE(bez && bez->Repos());
     TNyspaBeh jen(*bez->Repos(), 777);
-    bez->Repos()->CreateCentrIdx();
-    jen.Uzemi();
+    jen.Centroidy();
     EXPECT_EQ(jen.KuList, std::vector<int32_t>{777});
 }
 
