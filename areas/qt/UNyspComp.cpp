@@ -16,7 +16,7 @@
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/qt/ResultFilterBar.h"
-#include "platform/DataSetText.h" // ProchaziFiltrem
+#include "platform/DataSetText.h" // FieldDisplayText
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -509,13 +509,7 @@ std::vector<int32_t> TFNyspaComp::ViditelneRadky() const {
 }
 
 void TFNyspaComp::Filtruj() {
-    int shown = 0;
-    for (int r = 0; r < Grid->rowCount(); ++r) {
-        const int32_t row = RadekTabulky(r);
-        const bool keep = row >= 0 && platform::ProchaziFiltrem(*FShown, row, FFiltry);
-        Grid->setRowHidden(r, !keep);
-        shown += keep;
-    }
+    const int shown = FiltrBar->Filtruj(*FShown, FFiltry, [this](int r) { return RadekTabulky(r); });
     LblPocet->setText(QString::number(shown));
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/qt/ResultFilterBar.h"
 
+#include "platform/DataSetText.h" // ProchaziFiltrem
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -51,6 +53,19 @@ void TResultFilterBar::Fill(int columns) {
 void TResultFilterBar::ClearTexts() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->clear();
+}
+
+int TResultFilterBar::Filtruj(const platform::TDataSet& d, const std::vector<std::string>& filters,
+                              const std::function<int32_t(int row)>& record) const {
+    const int rows = FGrid.model() ? FGrid.model()->rowCount() : 0;
+    int shown = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int32_t rec = record ? record(r) : r;
+        const bool pass = rec >= 0 && rec < d.RecordCount() && platform::ProchaziFiltrem(d, rec, filters);
+        FGrid.setRowHidden(r, !pass);
+        shown += pass;
+    }
+    return shown;
 }
 
 void TResultFilterBar::Place() {

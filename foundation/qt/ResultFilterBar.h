@@ -5,12 +5,19 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QString;
 class QTableView;
 
 namespace tarvo {
+
+namespace platform {
+class TDataSet;
+}
 
 class TResultFilterBar : public QWidget {
 public:
@@ -23,6 +30,10 @@ public:
     void Empty();
     // The fields' texts cleared.
     void ClearTexts();
+    // The grid's rows hidden whose record does not pass the filters (by field, platform::ProchaziFiltrem): a
+    // row's record is record(row) when given (-1 none, hidden), else the row's number. The rows shown.
+    int Filtruj(const platform::TDataSet& d, const std::vector<std::string>& filters,
+                const std::function<int32_t(int row)>& record = {}) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -674,13 +674,7 @@ void TFEnHled1::SetFiltr(int column, const std::string& text) {
     FFilters.resize(static_cast<size_t>(d.FieldCount()));
     if (const int f = FResultModel->FieldOf(column); f >= 0)
         FFilters[static_cast<size_t>(f)] = text;
-    int shown = 0;
-    for (int r = 0; r < d.RecordCount(); ++r) {
-        const bool pass = ProchaziFiltrem(d, r, FFilters);
-        DBGrid3->setRowHidden(r, !pass);
-        shown += pass;
-    }
-    PanDole->setText(QString::number(shown));
+    PanDole->setText(QString::number(FilterBar->Filtruj(d, FFilters)));
 }
 
 void TFEnHled1::HledejVeVysledku(bool next) {

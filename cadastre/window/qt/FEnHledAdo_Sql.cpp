@@ -15,7 +15,6 @@
 #include "foundation/DStream_RecFile.h" // TObjSelectFile
 #include "foundation/qt/DataSetModel.h"
 #include "foundation/qt/DbGridFoot.h"
-#include "platform/DataSetText.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -667,13 +666,7 @@ void TFEnHledAdo::SetFiltr(int column, const std::string& text) {
     FFilters.resize(static_cast<size_t>(d.FieldCount()));
     if (const int f = DBGrid6->FieldOf(column); f >= 0)
         FFilters[static_cast<size_t>(f)] = text;
-    int shown = 0;
-    for (int r = 0; r < d.RecordCount(); ++r) {
-        const bool pass = ProchaziFiltrem(d, r, FFilters);
-        DBGrid6->View()->setRowHidden(r, !pass);
-        shown += pass;
-    }
-    LabCount->setText(QString::number(shown));
+    LabCount->setText(QString::number(FilterBar->Filtruj(d, FFilters)));
     if (DBGrid6->ShowFooter()) {
         DBGrid6->CalculateTotals();
         QTimer::singleShot(0, DBGrid6, [this] { DBGrid6->update(); });
