@@ -3,16 +3,19 @@
 // edit and linked to the sample's work database; "&Poznámky" → "Porovnání s databází" compares its parcels,
 // "Vizualizace" sets the coloured range to 0 / 0 and "Zobrazit" fills the parcels of a non-zero deviation:
 // 1700 (−46 m²) in the colour of the negative ones, 1420/1 (+141 m²) in that of the positive ones, and 1420/2
-// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one. The grab
-// stays beside the test.
+// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one. A refresh
+// that runs into an error (the parcel table renamed away) keeps the commands locked while its message shows:
+// the drawing toolbar's "Vlož linii" is unavailable then and back afterwards. The grabs stay beside the test.
 //
 // Usage: tarvo_xvfb_nyspa <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "foundation/DSysUtil_Palette.h"
+#include "platform/Db.h"
 #include "shell/e2e/VfkDrawingMaker.h"
 #include "shell/e2e/XvfbSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -98,6 +101,12 @@ int main(int argc, char** argv) {
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     Xdotool({"windowfocus", "--sync", main});
+    // Where the drawing toolbar's "Vlož linii" (command 62) and the menu "Okna" stand.
+    const QImage start = GrabScreen();
+    const QPoint linie = TextOnScreen(start, QString::fromUtf8("Vlož linii"), QRect(0, 40, 200, 400));
+    const QPoint okna = TextOnScreen(start, "Okna", bar);
+    Check(!linie.isNull() && !okna.isNull(), "\"Vlož linii\" shows enabled, and the menu \"Okna\"");
+    const QRect linieBox(linie.x() - 70, linie.y() - 12, 140, 24);
     Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
     Settle(500);
     Check(ClickText(QString::fromUtf8("Porovnání s databází"), QRect(0, 0, 1280, 1024)),
@@ -106,6 +115,7 @@ int main(int argc, char** argv) {
     Check(!window.isEmpty(), "the comparison window shows its comparison");
     if (window.isEmpty())
         return Outcome();
+    Settle(500);
     // At the screen's bottom left, clear of the parcels checked.
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
     Xdotool({"windowraise", window});
@@ -146,6 +156,40 @@ int main(int argc, char** argv) {
         Check(want ? share >= 0.5 : share == 0,
               std::string(p.Name) + (want ? " shows its deviation's colour" : " shows no deviation colour"));
     }
+
+    // A run keeps the commands locked, but for six, until it is over, its message too: with the parcel table
+    // gone, "Obnovit tabulku" runs into an error, and while its message shows "Vlož linii" (command 62) is
+    // unavailable; it is back once the message is closed.
+    {
+        platform::TDbConnection db(home.toStdString() + "/Export_vse.sqlite",
+                                   platform::TDbConnection::TOpen::ReadWrite);
+        db.Exec("ALTER TABLE PAR RENAME TO PAR_PRYC");
+    }
+    Check(!TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+          "\"Vlož linii\" is available beside the window");
+    const QStringList shown = VisibleWindows(pid);
+    Check(ClickText("Obnovit tabulku", WindowRect(window)), "\"Obnovit tabulku\" shows");
+    QString message;
+    for (QElapsedTimer t;
+         message.isEmpty() && (!t.isValid() || t.elapsed() < 120000) && program.state() == QProcess::Running;
+         Settle(200)) {
+        if (!t.isValid())
+            t.start();
+        for (const QString& w : VisibleWindows(pid))
+            if (!shown.contains(w))
+                message = w;
+    }
+    Check(!message.isEmpty(), "the refresh reports its error");
+    Settle(800);
+    const QImage locked = GrabScreen();
+    locked.save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");
+    Check(TextOnScreen(locked, QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+          "\"Vlož linii\" is unavailable while the run's message shows");
+    Xdotool({"windowfocus", "--sync", message});
+    Xdotool({"key", "Return"});
+    Settle(1000);
+    Check(!TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+          "the commands come back when the run is over");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     return Outcome();
 }
