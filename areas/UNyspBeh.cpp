@@ -142,8 +142,8 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
                      [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
 }
 
-void TNyspaBeh::Databaze(platform::TDbConnection& db) {
-    N.clear();
+std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
+    std::vector<TNyspaRec_> N;
     platform::TDbStatement tel =
         db.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)='TEL'");
     const bool sTel = tel.Step();
@@ -156,9 +156,9 @@ void TNyspaBeh::Databaze(platform::TDbConnection& db) {
                 "LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
               : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END FROM PAR ") +
         "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND PAR.KATUZE_KOD IN (" +
-        Otazniky(KuList.size()) + ")");
-    for (size_t i = 0; i < KuList.size(); ++i)
-        s.BindInt64(int(i + 1), KuList[i]);
+        Otazniky(kuList.size()) + ")");
+    for (size_t i = 0; i < kuList.size(); ++i)
+        s.BindInt64(int(i + 1), kuList[i]);
     const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0
     while (s.Step()) {
         TNyspaRec_ r;
@@ -181,6 +181,7 @@ void TNyspaBeh::Databaze(platform::TDbConnection& db) {
         N.push_back(r);
     }
     SortNyspa(N);
+    return N;
 }
 
 void TNyspaBeh::Porovnej(platform::TDataSet& table, const TNyspaFiltr& keep) {

@@ -28,6 +28,10 @@ class TPlochy1;
 // and use); code 0 of land type 2 is "301", of land type 13 without use "402". The code lists are read
 // first; "Nenalezeny číselníky ISKN" when they are missing.
 TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
+// The database side of a comparison: an "N" record of every parcel of the work database in its current state
+// in the territories, with the ownership sheet from the title-deed table when there is one; sorted by the
+// key.
+std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
 // The comparison key of a parcel number of the drawing (the rest of the record empty): territory, source and
 // numbering kinds, number, subdivision, part and territory of origin.
 TNyspaRec_ NyspaKlic(const TNParCisRec& c);
@@ -47,10 +51,8 @@ public:
     // The drawing's centroid index made, and the territories the database side reads taken from it: those
     // of the drawing's parcel numbers, the drawing's own when they name none (KuList).
     void Centroidy();
-    // The database side: the parcels of the work database in their current state in the drawing's
-    // territories, the ownership sheet of each from the title-deed table when there is one; sorted by the
-    // key.
-    void Databaze(platform::TDbConnection& db);
+    // The database side in the drawing's territories (NyspaDatabaze).
+    void Databaze(platform::TDbConnection& db) { N = NyspaDatabaze(db, KuList); }
     // The merge of both sides, its sums and the result table (of the rows keep keeps); each coloured area
     // gets its deviation.
     void Porovnej(platform::TDataSet& table, const TNyspaFiltr& keep = {});

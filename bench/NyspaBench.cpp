@@ -1,15 +1,21 @@
-// The comparison of a drawing's parcels with the cadastral database: the records of both sides in their
-// reading order, sorted by the comparison key, merged group by group and made into the result table,
-// beside its floor (the same records sorted twice with std::sort and merged in one pass).
+// The comparison of a drawing's parcels with the cadastral database: the drawing's records sorted by the
+// comparison key, the database side read from its work database as the comparison reads it, both merged
+// group by group and made into the result table, beside its floor (the same records sorted twice with
+// std::sort and merged in one pass).
+#include "areas/UNyspBeh.h"
 #include "areas/UNyspComp.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/DataSet.h"
+#include "platform/Db.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tarvo {
@@ -62,10 +68,57 @@ TSides District(int32_t n) {
     return s;
 }
 
-void Compare(const TSides& d) {
-    std::vector<TNyspaRec_> g = d.G, n = d.N;
+// The district's database side as a work database of the cadastre: its parcels (PAR, indexed by the key as
+// the import indexes it) with their title deeds (TEL, a deed for every 40 parcels), in the shuffled order.
+class TWorkDb {
+public:
+    explicit TWorkDb(const TSides& d) {
+        const std::string file = Dir.Path + "/work.sqlite";
+        {
+            platform::TDbConnection db(file, platform::TDbConnection::TOpen::Create);
+            db.Exec(
+                "CREATE TABLE PAR (ID INTEGER, KATUZE_KOD INTEGER, ZDPAZE_KOD INTEGER, DRUH_CISLOVANI_PAR "
+                "INTEGER, KMENOVE_CISLO_PAR INTEGER, PODDELENI_CISLA_PAR INTEGER, DIL_PARCELY INTEGER, "
+                "DRUPOZ_KOD INTEGER, VYMERA_PARCELY INTEGER, ZPURVY_KOD INTEGER, KATUZE_KOD_PUV INTEGER, "
+                "ZPVYPA_KOD INTEGER, TEL_ID INTEGER, STAV_DAT INTEGER, PRIZNAK_KONTEXTU INTEGER)");
+            db.Exec("CREATE TABLE TEL (ID INTEGER, CISLO_TEL INTEGER)");
+            db.Exec("BEGIN");
+            platform::TDbStatement par = db.Prepare("INSERT INTO PAR VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,0,3)");
+            for (size_t i = 0; i < d.N.size(); ++i) {
+                const TNyspaRec_& r = d.N[i];
+                const int64_t v[] = {
+                    int64_t(i) + 1, r.Katuze_Kod, r.zdp, r.sk12, r.ParCis,           r.ParPod, r.ParDil, 2,
+                    r.VymeraI,      r.KVALITA,    0,     0,      int64_t(i / 40) + 1};
+                for (int c = 0; c < int(std::size(v)); ++c)
+                    par.BindInt64(c + 1, v[c]);
+                par.Step();
+                par.Reset();
+            }
+            platform::TDbStatement tel = db.Prepare("INSERT INTO TEL VALUES (?,?)");
+            for (size_t t = 0; t <= d.N.size() / 40; ++t) {
+                tel.BindInt64(1, int64_t(t) + 1);
+                tel.BindInt64(2, int64_t(t) + 100);
+                tel.Step();
+                tel.Reset();
+            }
+            db.Exec("COMMIT");
+            db.Exec(
+                "CREATE INDEX PAR_CIS ON PAR (KATUZE_KOD, ZDPAZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR, "
+                "PODDELENI_CISLA_PAR, DIL_PARCELY)");
+            db.Exec("CREATE UNIQUE INDEX TEL_ID ON TEL (ID)");
+        }
+        Db = std::make_unique<platform::TDbConnection>(file, platform::TDbConnection::TOpen::ReadOnly);
+    }
+    test::TTestDir Dir;
+    std::unique_ptr<platform::TDbConnection> Db;
+    std::vector<int32_t> KuList{600000, 600001, 600002, 600003, 600004,
+                                600005, 600006, 600007, 600008, 600009};
+};
+
+void Compare(const TSides& d, TWorkDb& w) {
+    std::vector<TNyspaRec_> g = d.G;
     SortNyspa(g);
-    SortNyspa(n);
+    const std::vector<TNyspaRec_> n = NyspaDatabaze(*w.Db, w.KuList);
     TNyspaSums sums;
     const std::vector<TNyspaRec_> merged = NyspaMerge(g, n, sums);
     platform::TDataSet t;
@@ -85,16 +138,23 @@ void Floor(const TSides& d) {
 }
 
 // Paired: the comparison and its floor at 50,000 and 200,000 parcels (ratio_compare_200k_floor_200k);
-// growth is the 200,000 figure over four times the 50,000 one; the memory one comparison of 200,000 adds.
+// growth is the 200,000 figure over four times the 50,000 one, beside the floor's own; the label gives the
+// verdict: linear while the comparison grows no faster than 1.25 or its floor, whichever is more. The memory
+// one comparison of 200,000 adds.
 void BM_NyspaCompare(benchmark::State& state) {
     const TSides small = District(50000), large = District(200000);
+    TWorkDb smallDb(small), largeDb(large);
     bench::TPairedRuns::Run(state, {"floor_200k", "floor_50k", "compare_50k", "compare_200k"},
-                            {[&] { Floor(large); }, [&] { Floor(small); }, [&] { Compare(small); },
-                             [&] { Compare(large); }});
+                            {[&] { Floor(large); }, [&] { Floor(small); }, [&] { Compare(small, smallDb); },
+                             [&] { Compare(large, largeDb); }});
     const auto ms = [&](const char* k) { return double(state.counters[k]); };
-    state.counters["growth_200k_4x50k"] = ms("ms_compare_200k") / (4 * ms("ms_compare_50k"));
+    const double growth = ms("ms_compare_200k") / (4 * ms("ms_compare_50k"));
+    const double floorGrowth = ms("ms_floor_200k") / (4 * ms("ms_floor_50k"));
+    state.counters["growth_200k_4x50k"] = growth;
+    state.counters["floor_growth_200k_4x50k"] = floorGrowth;
+    state.SetLabel(growth <= std::max(1.25, floorGrowth) ? "growth linear" : "growth above linear");
     const bench::TPeakMemory m;
-    Compare(large);
+    Compare(large, largeDb);
     m.Report(state);
 }
 BENCHMARK(BM_NyspaCompare)->Unit(benchmark::kMillisecond)->Iterations(3);
