@@ -24,7 +24,8 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "shell/DMainPom.h"
-#include "shell/ShellContext.h"     // CreateMainPom, ResetShell
+#include "shell/ShellContext.h"     // CreateCmdLst, CreateMainPom, ResetShell
+#include "shell/UActLst.h"          // TFCmdLst
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "workdrawing/DWorkGds_Ports.h"
@@ -400,6 +401,37 @@ TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
     EXPECT_FALSE(pom.HasVnorena_Fn());
     EXPECT_EQ(pom.FAGds, nullptr);
     ReposPorts().VybFeat = vybFeat;
+    ResetShell();
+}
+
+// A run locks the commands but six (new window, zoom, point overview, point search, the object selections)
+// until it is over, its error message too; then they are as they were.
+TEST_F(NyspaWindow, ARunLocksTheCommandsButSixUntilItIsOver) {
+    TFCmdLst& list = CreateCmdLst();
+    const struct {
+        TCmd Cmd;
+        bool Before, During;
+    } cases[] = {
+        {TCmd::fnNoveOkno, true, true},   {TCmd::fnLupa1, false, true},    {TCmd::fnSezPrehBod, true, true},
+        {TCmd::fnSezHledBod, true, true}, {TCmd::fnLyxVybObj, true, true}, {TCmd::fnUserSel, true, true},
+        {TCmd::fnLyxPline, true, false},  {TCmd::fnOtevrit, true, false},
+    };
+    for (const auto& c : cases) {
+        list.Fn(c.Cmd)->SetBuilt(true);
+        list.Fn(c.Cmd)->SetEnabled(c.Before);
+    }
+    std::vector<bool> during;
+    W->Message = [&](const std::string&) {
+        for (const auto& c : cases)
+            during.push_back(list.Fn(c.Cmd)->Enabled());
+    };
+    G->Repos()->DbParc1R.jmtb = "../x.dbf"; // the run ends in its message
+    W->Testuj(G.get(), 2);
+    ASSERT_EQ(during.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(during[i], cases[i].During) << CmdNo(cases[i].Cmd);
+        EXPECT_EQ(list.Fn(cases[i].Cmd)->Enabled(), cases[i].Before) << CmdNo(cases[i].Cmd) << " afterwards";
+    }
     ResetShell();
 }
 
