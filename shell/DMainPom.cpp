@@ -193,6 +193,7 @@ TModalResult TMainPom::mujDialog(QWidget* owner, const std::string& title, TMsgD
 // Nested input and the close question
 
 void TMainPom::SetVnorena_Fn(TVnorenaFn fn) {
+    EndAreaPick();
     TOldFnStatRec& o = FOldFnStat;
     if (fn) {
         o.aC = aC;

@@ -251,7 +251,8 @@ public:
     void PrinterSetupDialog();
 
     // Nested input: installing saves the command state, removing (none) restores it; the main window
-    // calls it with each map event before the running command, which gets the event only on true.
+    // calls it with each map event before the running command, which gets the event only on true. Any
+    // change ends a running area pick, so FAGds names a drawing only while its pick is the input.
     void SetVnorena_Fn(TVnorenaFn fn) override;
     bool HasVnorena_Fn() const override { return static_cast<bool>(FVnorena_Fn); }
     // The nested input running now by its number, a new one for each installed; 0 for none. A window tells by
@@ -442,6 +443,7 @@ private:
     void ReadProxySettings(const std::string& iniName);
     void ReadPrinterSetup(const std::string& iniName);
     void SetFenceActions();
+    void EndAreaPick();
 
     platform::TReceiverId FReceiver = 0;
     std::string FMujHint;

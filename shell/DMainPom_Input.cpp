@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace tarvo {
 
@@ -453,8 +454,10 @@ bool TMainPom::Start_TopoArea(TGdsPoly& q, TVnorenaFn fn) {
         platform::Beep();
         return false;
     }
-    FAGds = &q;
+    if (FAGds == &q)
+        FAGds = nullptr; // its finder has just started anew: installing must not stop it
     SetVnorena_Fn(std::move(fn));
+    FAGds = &q;
     PisStatus(Disp().ShellSettings.English ? "Enter point inside area" : "Zadejte bod uvnitř plochy");
     Set_Cursor(9);
     Disp().HledGlob.HledPar = 0;
@@ -464,12 +467,13 @@ bool TMainPom::Start_TopoArea(TGdsPoly& q, TVnorenaFn fn) {
 
 // Without a running pick there is no saved command state to put back.
 void TMainPom::Stop_TopoArea() {
-    if (!FAGds)
-        return;
-    if (FAGds->PomPloska)
-        FAGds->PomPloska->StopPlosky();
-    SetVnorena_Fn(nullptr);
-    FAGds = nullptr;
+    if (FAGds)
+        SetVnorena_Fn(nullptr);
+}
+
+void TMainPom::EndAreaPick() {
+    if (TGdsPoly* q = std::exchange(FAGds, nullptr); q && q->PomPloska)
+        q->PomPloska->StopPlosky();
 }
 
 void TMainPom::StredOknaYX() {

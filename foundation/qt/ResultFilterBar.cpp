@@ -11,7 +11,7 @@
 namespace tarvo {
 
 TResultFilterBar::TResultFilterBar(QWidget* parent, QTableView& grid, TEdited edited)
-    : QWidget(parent), FGrid(grid), FEdited(std::move(edited)) {
+    : QWidget(parent), FGrid(grid), FEdited(std::move(edited)), FFields(new QWidget(this)) {
     setObjectName("FilterBar");
     setFixedHeight(QLineEdit().sizeHint().height());
     setVisible(false);
@@ -37,13 +37,13 @@ void TResultFilterBar::resizeEvent(QResizeEvent* event) {
 }
 
 void TResultFilterBar::Empty() {
-    qDeleteAll(findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(FFields->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly));
 }
 
 void TResultFilterBar::Fill(int columns) {
     Empty();
     for (int c = 0; c < columns; ++c) {
-        auto* e = new QLineEdit(this);
+        auto* e = new QLineEdit(FFields);
         e->setObjectName(QString("Filtr%1").arg(c));
         connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { FEdited(c, t); });
     }
@@ -70,14 +70,14 @@ int TResultFilterBar::Filtruj(const platform::TDataSet& d, const std::vector<std
 
 void TResultFilterBar::Place() {
     const QHeaderView& header = *FGrid.horizontalHeader();
-    // Where the header's sections start, in the bar's coordinates.
-    const int origin = mapFromGlobal(header.viewport()->mapToGlobal(QPoint(0, 0))).x();
-    for (QLineEdit* e : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    const QWidget& sections = *header.viewport();
+    FFields->setGeometry(mapFromGlobal(sections.mapToGlobal(QPoint(0, 0))).x(), 0, sections.width(), height());
+    for (QLineEdit* e : FFields->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         const int c = e->objectName().mid(5).toInt();
         const bool shown = c < header.count() && !header.isSectionHidden(c) && header.sectionSize(c) > 0;
         e->setVisible(shown);
         if (shown)
-            e->setGeometry(origin + header.sectionViewportPosition(c), 0, header.sectionSize(c), height());
+            e->setGeometry(header.sectionViewportPosition(c), 0, header.sectionSize(c), height());
     }
 }
 

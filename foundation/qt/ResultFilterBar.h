@@ -1,6 +1,7 @@
 // The filter bar over a query result's grid: one field per column, named "Filtr<column>", each edit
 // reported with its column. The fields stand over their columns and follow them when a column is resized
-// or moved and when the grid scrolls sideways. Hidden until the user turns filtering on.
+// or moved and when the grid scrolls sideways, cut where the columns are: not over the row numbers nor the
+// scroll bar. Hidden until the user turns filtering on.
 #pragma once
 
 #include <QWidget>
@@ -44,6 +45,7 @@ private:
     void Place();
     QTableView& FGrid;
     TEdited FEdited;
+    QWidget* FFields; // the fields' parent over the header's viewport, which cuts them to it
 };
 
 } // namespace tarvo

@@ -564,8 +564,20 @@ TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
     p.Stop_TopoArea();
     EXPECT_EQ(f.Stops, 1) << "nothing to stop";
     ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    EXPECT_EQ(f.Stops, 1) << "a pick started anew on the same drawing is left running";
+    EXPECT_EQ(p.FAGds, &q);
     EXPECT_NE(p.Vnorena_Cislo(), first) << "another input on the same drawing is another input";
+    p.SetVnorena_Fn(fn);
+    EXPECT_EQ(f.Stops, 2) << "another nested input ends the pick";
+    EXPECT_EQ(p.FAGds, nullptr);
+    EXPECT_TRUE(p.HasVnorena_Fn());
     p.Stop_TopoArea();
+    EXPECT_TRUE(p.HasVnorena_Fn()) << "not an area pick";
+    ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    p.SetVnorena_Fn(nullptr);
+    EXPECT_EQ(f.Stops, 3) << "removing the input ends the pick";
+    EXPECT_EQ(p.FAGds, nullptr);
     platform::SetBeepHandler(nullptr);
 }
 

@@ -121,11 +121,14 @@ protected:
         if (Disp().BlizkeGlob)
             Disp().BlizkeGlob->Clear();
         W.reset();
+        ReposPorts().VybFeat = VybFeat0;
+        ResetShell();
         G.reset();
         platform::SetAnsiCodec(nullptr);
         WorkGdsTest::TearDown();
     }
     TAnsiCodePageCodec Cp1250;
+    const decltype(ReposPorts().VybFeat) VybFeat0 = ReposPorts().VybFeat;
     std::unique_ptr<TGdsPoly> G;
     std::unique_ptr<TFNyspaComp> W;
     std::string Folder;
@@ -363,11 +366,11 @@ TEST_F(NyspaWindow, AClickOfTheAreaInputMeasuresTheAreaAroundIt) {
 }
 
 // "Plochy" pressed runs the drawing's area input with the window's clicks; another input started meanwhile,
-// on the same drawing too, releases the button and is left running; released, the window's own input ends.
+// an area pick on the same drawing or any other nested input, releases the button and is left running;
+// released, the window's own input ends.
 TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
     CreateMainPom();
     TMainPom& pom = MainPom();
-    const auto vybFeat = ReposPorts().VybFeat;
     ReposPorts().VybFeat = [](auto&, auto&, auto&) { return true; }; // the boundaries as they are
     W->Testuj(G.get(), 2);
     ASSERT_TRUE(Messages.empty()) << Messages.front();
@@ -393,6 +396,16 @@ TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
     EXPECT_TRUE(pom.HasVnorena_Fn()) << "the other input is not the window's to end";
     EXPECT_FALSE(W->LbPlochy->isVisible());
     pom.Stop_TopoArea();
+
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    ASSERT_TRUE(W->TbPlochy->isChecked());
+    pom.SetVnorena_Fn([](TEventRec&) { return true; }); // as closing a line starts its choice
+    EXPECT_EQ(pom.FAGds, nullptr) << "the area pick ended with it";
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &move);
+    EXPECT_FALSE(W->TbPlochy->isChecked()) << "another nested input";
+    EXPECT_TRUE(pom.HasVnorena_Fn());
+    pom.SetVnorena_Fn(nullptr);
+
     QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
     ASSERT_TRUE(W->TbPlochy->isChecked());
     ASSERT_TRUE(pom.HasVnorena_Fn());
@@ -400,8 +413,6 @@ TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
     EXPECT_FALSE(W->TbPlochy->isChecked());
     EXPECT_FALSE(pom.HasVnorena_Fn());
     EXPECT_EQ(pom.FAGds, nullptr);
-    ReposPorts().VybFeat = vybFeat;
-    ResetShell();
 }
 
 // A run locks the commands but six (new window, zoom, point overview, point search, the object selections)
@@ -432,7 +443,6 @@ TEST_F(NyspaWindow, ARunLocksTheCommandsButSixUntilItIsOver) {
         EXPECT_EQ(during[i], cases[i].During) << CmdNo(cases[i].Cmd);
         EXPECT_EQ(list.Fn(cases[i].Cmd)->Enabled(), cases[i].Before) << CmdNo(cases[i].Cmd) << " afterwards";
     }
-    ResetShell();
 }
 
 // The territories the database side reads: the one the numbers name, several as named, the drawing's own

@@ -1,5 +1,5 @@
 // The filter bar's fields stand over their grid columns and follow them when a column is resized or hidden
-// and when the grid scrolls sideways.
+// and when the grid scrolls sideways; no field shows over the row numbers or the scroll bar.
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -25,6 +25,8 @@ TEST(ResultFilterBar, TheFieldsFollowTheirColumns) {
     l->addWidget(bar);
     l->addWidget(grid);
     w.resize(300, 200);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // columns cut at both edges
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (int c = 0; c < grid->columnCount(); ++c)
         grid->setColumnWidth(c, 80);
     bar->Fill(grid->columnCount());
@@ -41,6 +43,11 @@ TEST(ResultFilterBar, TheFieldsFollowTheirColumns) {
             grid->mapFromGlobal(h.viewport()->mapToGlobal(QPoint(0, 0))).x() + h.sectionViewportPosition(c);
         EXPECT_EQ(x, section) << c;
         EXPECT_EQ(e->width(), h.sectionSize(c)) << c;
+        const QRect seen = e->visibleRegion().boundingRect().translated(e->mapToGlobal(QPoint(0, 0)));
+        const QRect columns(h.viewport()->mapToGlobal(QPoint(0, 0)), h.viewport()->size());
+        EXPECT_TRUE(seen.isEmpty() || (seen.left() >= columns.left() && seen.right() <= columns.right()))
+            << c << ": " << seen.left() << ".." << seen.right() << " beyond " << columns.left() << ".."
+            << columns.right();
         return e;
     };
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -48,8 +55,13 @@ TEST(ResultFilterBar, TheFieldsFollowTheirColumns) {
     grid->setColumnWidth(1, 150);
     over(1);
     over(2);
+    grid->horizontalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->horizontalScrollBar()->value(), 40) << "the grid is wider than its window";
+    ASSERT_LT(h.sectionViewportPosition(0), 0) << "the first column cut on the left";
+    for (int c = 0; c < grid->columnCount(); ++c)
+        over(c);
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-    ASSERT_GT(grid->horizontalScrollBar()->value(), 0) << "the grid is wider than its window";
     for (int c = 0; c < grid->columnCount(); ++c)
         over(c);
     grid->setColumnHidden(3, true);
