@@ -403,9 +403,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
             return;
         FilterBar->ClearTexts();
         FFilters.clear();
-        for (int r = 0; r < FResultModel->rowCount(); ++r)
-            DBGrid3->setRowHidden(r, false);
-        PanDole->setText(QString::number(DM1.TbHl.Active() ? DM1.TbHl.RecordCount() : 0));
+        PanDole->setText(QString::number(FilterBar->Filtruj(DM1.TbHl, FFilters)));
     });
     connect(fnSqlRead, &QAction::triggered, this, [this] {
         const QString f = OpenFileNameCz(

@@ -407,8 +407,7 @@ void TFEnHledAdo::BuildSqlPage(QWidget* tab) {
         FilterBar->ClearTexts();
         if (FSql && FSql->HasResult()) {
             FFilters.clear();
-            for (int r = 0; r < DBGrid6->Model()->rowCount(); ++r)
-                DBGrid6->View()->setRowHidden(r, false);
+            LabCount->setText(QString::number(FilterBar->Filtruj(FDm1->TbHl, FFilters)));
             if (ChBxAutoWidth->isChecked())
                 QTimer::singleShot(0, this, [this] { AutoSirka(); });
         }

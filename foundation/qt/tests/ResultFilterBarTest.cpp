@@ -1,8 +1,10 @@
 // The filter bar's fields stand over their grid columns and follow them when a column is resized or hidden
-// and when the grid scrolls sideways; no field shows over the row numbers or the scroll bar.
+// and when the grid scrolls sideways; no field shows over the row numbers or the scroll bar. The filter
+// hides the rows whose record does not pass or that have none.
 #include "foundation/qt/ResultFilterBar.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/DataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,32 @@ TEST(ResultFilterBar, TheFieldsFollowTheirColumns) {
     emit e->textEdited("12");
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0], std::make_pair(2, QString("12")));
+}
+
+// Rows mapped to their records, as a sorted grid's are: a row without a record or past the records is
+// hidden and not counted, as is a row whose record the filters refuse.
+TEST(ResultFilterBar, TheFilterShowsTheRowsOfRecordsThatPass) {
+    platform::TDataSet d;
+    d.FieldDefs = {{"PARCIS", platform::TFieldType::ftInteger, 0}};
+    d.CreateDataSet();
+    for (const int32_t c : {12, 125, 7})
+        d.SetValue(d.Append(), 0, c);
+    QTableWidget grid(6, 1);
+    TResultFilterBar bar(nullptr, grid, [](int, const QString&) {});
+    const std::vector<int32_t> records = {2, -1, 1, 3, 0, 7};
+    const auto record = [&](int row) { return records[size_t(row)]; };
+    const auto hidden = [&] {
+        std::vector<bool> h;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            h.push_back(grid.isRowHidden(r));
+        return h;
+    };
+    EXPECT_EQ(bar.Filtruj(d, {}, record), 3);
+    EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false, true, false, true}));
+    EXPECT_EQ(bar.Filtruj(d, {"12"}, record), 2);
+    EXPECT_EQ(hidden(), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_EQ(bar.Filtruj(d, {}), 3) << "rows as records: the three past them hidden";
+    EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false, true, true, true}));
 }
 
 } // namespace

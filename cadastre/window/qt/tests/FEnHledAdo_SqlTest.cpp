@@ -193,6 +193,12 @@ TEST_F(KnPages, TheSqlPageShowsTheResultInItsGrid) {
     w->fnExpXls->trigger();
     EXPECT_EQ(Titles.back(), "Export Excel XLS");
     EXPECT_NE(ReadZipEntry(dir.Path + "/vysledek.xlsx", "xl/workbook.xml").find("List1"), std::string::npos);
+    const QString all = QString::number(w->Dm1()->TbHl.RecordCount());
+    ASSERT_NE(w->LabCount->text(), all);
+    w->ChBxFiltr->setChecked(false);
+    EXPECT_EQ(w->LabCount->text(), all) << "filtering off counts every row again";
+    for (int r = 0; r < w->Dm1()->TbHl.RecordCount(); ++r)
+        ASSERT_FALSE(grid->isRowHidden(r)) << r;
 
     w->fnSqlClear->trigger();
     EXPECT_EQ(w->LabCount->text(), "SQL=???");
