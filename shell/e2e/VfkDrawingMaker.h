@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,12 @@ public:
     void TestBody() override {}
     using WorkGdsTest::Catalogue;
 
-    // The drawing's file made with the catalogue file; empty when it could not be made.
-    std::string Make(const std::string& db, const std::string& catalogue) {
+    // The drawing's file made with the catalogue file; empty when it could not be made. Work is the number
+    // the cadastral window hands over: minus the chosen area's code for the drawing of all areas.
+    std::string Make(const std::string& db, const std::string& catalogue, int32_t work) {
         WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
-        Broker.WorkInt = -1;
+        Broker.WorkInt = work;
         std::unique_ptr<TGdsPoly> g = Open(db, 11, catalogue);
         if (!g || !g->Repos())
             return {};
@@ -64,15 +66,25 @@ public:
     std::string MakeFromSample(const std::string& folder, const std::string& catalogue) {
         const std::string db = folder + "/Export_vse.sqlite";
         std::filesystem::copy_file(ExportVseDb(), db);
-        return Make(db, catalogue);
+        return Make(db, catalogue, -SampleKu);
     }
+
+    // The drawing opened for edit and changed in place.
+    void Edit(const std::string& drawing, const std::function<void(TGdsPoly&)>& change) {
+        std::unique_ptr<TGdsPoly> g = Open(drawing, otEdit);
+        if (g && g->Repos())
+            change(*g);
+    }
+
+    // The sample's cadastral area (Jáma).
+    static constexpr int32_t SampleKu = 693936;
 
     // The drawing's copy (of the same container, beside it) linked to the sample's work database as the
     // cadastral window links a drawing: its ".DGX" beside the copy.
     void LinkCopy(const std::string& drawing, const std::string& copy, const std::string& db) {
         std::unique_ptr<TGdsPoly> g = Open(drawing, otEdit);
         if (g && g->Repos())
-            g->CreateAdoDgx(db, copy, 693936, g->Repos()->Hdr0.hdrM.En_KU);
+            g->CreateAdoDgx(db, copy, SampleKu, g->Repos()->Hdr0.hdrM.En_KU);
     }
 
     std::vector<TDPoint> Numbers;

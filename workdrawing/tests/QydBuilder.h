@@ -3,7 +3,7 @@
 // scripted fakes of the ports.
 #pragma once
 
-#include "dgn/model/DgnObjN_Seed.h"     // CopyDgnSeed
+#include "dgn/model/DgnObjN_Seed.h"   // CopyDgnSeed
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words
 
 #include "display/DGBroker.h"
@@ -97,13 +97,13 @@ public:
     bool SmerInput = false, SmerPick = false, SmerPicked = false;
     std::string Prefix;
     std::vector<uint8_t> LockFlags; // the lock flags shown
-    std::vector<uint16_t> Snaps; // the modes ticked
+    std::vector<uint16_t> Snaps;    // the modes ticked
     platform::TCursor Cursor = 0;
     bool Digit = false;
     bool FixAutoSmer = true;
     uint32_t FixSmerFlags = 0;
-    uint32_t FixSmerFlags_ = 0; // what the line input reads
-    std::vector<double> FixSmer; // the directions set
+    uint32_t FixSmerFlags_ = 0;     // what the line input reads
+    std::vector<double> FixSmer;    // the directions set
     platform::TReceiverId Lupa = 0; // the magnifier's receiver while it shows
     TDPoint LupaPoint;
     std::vector<std::string> Status;
@@ -225,7 +225,9 @@ public:
         }
         void DoDleElem() override { FOwn.Log.push_back(FClass + " DoDleElem"); }
         void PisCaption() override { FOwn.Log.push_back(FClass + " PisCaption"); }
-        void SetFeaM(TFeatureQYD* feaM) override { FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil")); }
+        void SetFeaM(TFeatureQYD* feaM) override {
+            FOwn.Log.push_back(FClass + (feaM ? " SetFeaM" : " SetFeaM nil"));
+        }
         void DeselectGds(TGDSource*) override { FOwn.Log.push_back(FClass + " DeselectGds"); }
         int32_t PocElement() const override { return 0; }
         bool GetElement(int32_t, TSelObjRecN&) const override { return false; }
@@ -254,9 +256,12 @@ public:
             FOwn.Log.push_back(FClass + " StartEditMod " + std::to_string(m));
         }
         void StartCentroid(const TCentrIndex2& rec, bool knCuzk) override {
-            FOwn.Log.push_back(FClass + " StartCentroid " + std::to_string(rec.ind) + " " + std::to_string(knCuzk));
+            FOwn.Log.push_back(FClass + " StartCentroid " + std::to_string(rec.ind) + " " +
+                               std::to_string(knCuzk));
         }
-        void SetKuDleElem(int32_t ku) override { FOwn.Log.push_back(FClass + " KuDleElem " + std::to_string(ku)); }
+        void SetKuDleElem(int32_t ku) override {
+            FOwn.Log.push_back(FClass + " KuDleElem " + std::to_string(ku));
+        }
         void SetCaption(const std::string& c) override { FOwn.Log.push_back(FClass + " Caption " + c); }
         void ExportVfkBDP() override {
             FOwn.Log.push_back(FClass + " ExportVfkBDP");
@@ -266,12 +271,16 @@ public:
         void SetJeEditMod(bool e) override { FOwn.Log.push_back(FClass + " JeEditMod " + std::to_string(e)); }
         void SetWIDF(int32_t idf) override { FOwn.Log.push_back(FClass + " WIDF " + std::to_string(idf)); }
         TFocusControl* Memo1() override { return reinterpret_cast<TFocusControl*>(this); }
-        void NastavActFn(int32_t cmd) override { FOwn.Log.push_back(FClass + " NastavActFn " + std::to_string(cmd)); }
+        void NastavActFn(int32_t cmd) override {
+            FOwn.Log.push_back(FClass + " NastavActFn " + std::to_string(cmd));
+        }
         int32_t EditFormMsg(int32_t wp, int32_t lp) override {
             FOwn.Log.push_back(FClass + " 1177 " + std::to_string(wp) + " " + std::to_string(lp));
             return FOwn.EditFormAnswer;
         }
-        void CmdEvent(TEventRec& e) override { FOwn.Log.push_back(FClass + " Event " + std::to_string(e.ev)); }
+        void CmdEvent(TEventRec& e) override {
+            FOwn.Log.push_back(FClass + " Event " + std::to_string(e.ev));
+        }
 
     private:
         int32_t FOldSnap = 0;
@@ -377,6 +386,7 @@ inline void AddCentroid(TAbstractRepos& r, const TNParCisRec& cc, const TDPoint&
     c.SetNParCis(cc);
     c.SetXYD(p);
     c.SetXYCTxD(p);
+    c.ComputeLimits(); // where the point lies, as the drawing's extent counts it
     r.AddObj(c);
 }
 
@@ -435,12 +445,15 @@ protected:
     }
 
     std::string Path(const std::string& rel) const { return Root.Path + "/" + rel; }
-    std::string Write(const std::string& rel, const std::string& content) const { return Root.Write(rel, content); }
+    std::string Write(const std::string& rel, const std::string& content) const {
+        return Root.Write(rel, content);
+    }
     std::string WriteBytes(const std::string& rel, const TBuf& b) const {
         return Root.Write(rel, std::string(b.begin(), b.end()));
     }
     // A catalogue file of the features; by default the one the program finds in its folder.
-    std::string Catalogue(const std::vector<TFeatureRec>& feats, const std::string& rel = "app/LyxFeat.bin") const {
+    std::string Catalogue(const std::vector<TFeatureRec>& feats,
+                          const std::string& rel = "app/LyxFeat.bin") const {
         return WriteBytes(rel, CatalogueBodyOf(feats));
     }
 
