@@ -3,9 +3,10 @@
 // edit and linked to the sample's work database; "&Poznámky" → "Porovnání s databází" compares its parcels,
 // "Vizualizace" sets the coloured range to 0 / 0 and "Zobrazit" fills the parcels of a non-zero deviation:
 // 1700 (−46 m²) in the colour of the negative ones, 1420/1 (+141 m²) in that of the positive ones, and 1420/2
-// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one. A refresh
-// that runs into an error (the parcel table renamed away) keeps the commands locked while its message shows:
-// the drawing toolbar's "Vlož linii" is unavailable then and back afterwards. The grabs stay beside the test.
+// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one; none of them
+// in either colour before. A refresh that runs into an error (the parcel table renamed away) keeps the
+// commands locked while its message shows: the drawing toolbar's "Vlož linii" shows unavailable then and is
+// back afterwards, with the menu's "Nové okno". The grabs stay beside the test.
 //
 // Usage: tarvo_xvfb_nyspa <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace tarvo;
@@ -96,33 +96,32 @@ int main(int argc, char** argv) {
     InitDrawingPalette();
     const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
     QRect box;
-    WaitForSteadyInk(program, boundary, box, 2000);
+    // The world is placed on the screen while the map shows alone.
+    const QImage clear = WaitForSteadyInk(program, boundary, box, 2000);
     Check(!box.isNull(), "the drawing under edit shows its parcel boundaries");
+    const TMapOnScreen onScreen(clear, boundary, vertices);
+    std::printf("  %.0f %% of the vertices fall on the boundaries drawn\n", onScreen.OnInk() * 100);
+    Check(onScreen.OnInk() >= 0.6, "the world is placed on the screen by the drawn boundaries");
+    Check(Share(clear, onScreen(Zero.At), boundary) == 0, std::string(Zero.Name) + " is inside, off its boundary");
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     Xdotool({"windowfocus", "--sync", main});
     // Where the drawing toolbar's "Vlož linii" (command 62) and the menu "Okna" stand.
-    const QImage start = GrabScreen();
-    const QPoint linie = TextOnScreen(start, QString::fromUtf8("Vlož linii"), QRect(0, 40, 200, 400));
-    const QPoint okna = TextOnScreen(start, "Okna", bar);
+    const QPoint linie = TextOnScreen(clear, QString::fromUtf8("Vlož linii"), QRect(0, 40, 200, 400));
+    const QPoint okna = TextOnScreen(clear, "Okna", bar);
     Check(!linie.isNull() && !okna.isNull(), "\"Vlož linii\" shows enabled, and the menu \"Okna\"");
     const QRect linieBox(linie.x() - 70, linie.y() - 12, 140, 24);
     Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
-    Settle(500);
     Check(ClickText(QString::fromUtf8("Porovnání s databází"), QRect(0, 0, 1280, 1024)),
           "its item \"Porovnání s databází\" shows");
     const QString window = WaitForWindowNamed(pid, QString::fromUtf8("Porovnání s databází"), 180000);
     Check(!window.isEmpty(), "the comparison window shows its comparison");
     if (window.isEmpty())
         return Outcome();
-    Settle(500);
     // At the screen's bottom left, clear of the parcels checked.
     Xdotool({"windowmove", "--sync", window, "0", QString::number(1024 - WindowRect(window).height() - 40)});
     Xdotool({"windowraise", window});
-    Settle(800);
 
-    const QImage before = GrabScreen();
-    const TMapOnScreen onScreen(before, boundary, vertices);
     Check(ClickText("Vizualizace", WindowRect(window)), "its \"Vizualizace\" shows");
     const QString viz = WaitForWindowNamed(pid, "Nyspa-vizualizace odchylek", 20000);
     Check(!viz.isEmpty(), "the colouring dialog opens");
@@ -134,32 +133,54 @@ int main(int argc, char** argv) {
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "0"});
     Xdotool({"key", "Return"});
-    Settle(800);
+    Check(WaitForWindowGone(pid, viz), "the colouring dialog takes the range and closes");
     Xdotool({"windowraise", window});
-    Settle(500);
-    Check(ClickText("Zobrazit", WindowRect(window)), "\"Zobrazit\" shows");
+    const QRect win = WindowRect(window).adjusted(-4, -30, 4, 4);
     const QRgb minus = 0xFF808080, plus = 0xFFFFFF00; // the default colours: grey and yellow
-    QRect filled;
-    const QImage screen = WaitForSteadyInk(program, plus, filled, 50);
+    const struct {
+        const TParcela& P;
+        QRgb Colour; // 0: none
+    } parcels[] = {{Minus, minus}, {Plus, plus}, {One, plus}, {Zero, 0}};
+    // Before "Zobrazit" no parcel checked shows either colour, so what shows after comes from it.
+    const QImage before = GrabScreen();
+    for (const auto& [p, colour] : parcels) {
+        const QPoint at = onScreen(p.At);
+        Check(!win.contains(at) && WindowRect(main).contains(at), std::string(p.Name) + " is in the map");
+        Check(Share(before, at, minus) == 0 && Share(before, at, plus) == 0,
+              std::string(p.Name) + " shows no deviation colour before \"Zobrazit\"");
+    }
+    Check(ClickText("Zobrazit", WindowRect(window)), "\"Zobrazit\" shows");
+    // The fill itself: each coloured parcel at least half in its colour.
+    const auto filled = [&](const QImage& s) {
+        for (const auto& [p, colour] : parcels)
+            if (colour && Share(s, onScreen(p.At), colour) < 0.5)
+                return false;
+        return true;
+    };
+    QImage screen = WaitForScreen(program, filled);
+    Check(!screen.isNull(), "the map fills the parcels of a deviation");
+    if (screen.isNull())
+        screen = GrabScreen();
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-nyspa.png";
     QFile::remove(kept);
     screen.save(kept);
-    const QRect win = WindowRect(window).adjusted(-4, -30, 4, 4);
-    for (const auto& [p, colour, want] :
-         {std::tuple{Minus, minus, true}, std::tuple{Plus, plus, true}, std::tuple{One, plus, true},
-          std::tuple{Zero, minus, false}, std::tuple{Zero, plus, false}}) {
+    for (const auto& [p, colour] : parcels) {
         const QPoint at = onScreen(p.At);
-        const double share = Share(screen, at, colour);
-        std::printf("  %s at (%d, %d): %.0f %% of colour %06x\n", p.Name, at.x(), at.y(), share * 100,
-                    unsigned(colour & 0xFFFFFF));
-        Check(!win.contains(at) && WindowRect(main).contains(at), std::string(p.Name) + " is in the map");
-        Check(want ? share >= 0.5 : share == 0,
-              std::string(p.Name) + (want ? " shows its deviation's colour" : " shows no deviation colour"));
+        for (const QRgb c : {minus, plus}) {
+            const double share = Share(screen, at, c);
+            std::printf("  %s at (%d, %d): %.0f %% of colour %06x\n", p.Name, at.x(), at.y(), share * 100,
+                        unsigned(c & 0xFFFFFF));
+            if (c == colour)
+                Check(share >= 0.5, std::string(p.Name) + " shows its deviation's colour");
+            else
+                Check(share == 0, std::string(p.Name) + " shows no other deviation colour");
+        }
     }
 
     // A run keeps the commands locked, but for six, until it is over, its message too: with the parcel table
     // gone, "Obnovit tabulku" runs into an error, and while its message shows "Vlož linii" (command 62) is
-    // unavailable; it is back once the message is closed.
+    // unavailable; it is back once the message is closed, and so is "Nové okno" (command 3, one of the six:
+    // it stands only in the menu "Okna", which the message keeps closed).
     {
         platform::TDbConnection db(home.toStdString() + "/Export_vse.sqlite",
                                    platform::TDbConnection::TOpen::ReadWrite);
@@ -180,16 +201,23 @@ int main(int argc, char** argv) {
                 message = w;
     }
     Check(!message.isEmpty(), "the refresh reports its error");
-    Settle(800);
-    const QImage locked = GrabScreen();
-    locked.save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");
-    Check(TextOnScreen(locked, QString::fromUtf8("Vlož linii"), linieBox).isNull(),
-          "\"Vlož linii\" is unavailable while the run's message shows");
+    const QRect said = WindowRect(message);
+    Check(!said.intersects(linieBox), "the message leaves \"Vlož linii\" in sight");
+    Check(!WaitForText("no such table: PAR", said).isNull(), "the message names the missing table");
+    const QPoint grey = WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 20000, TCaption::Disabled);
+    GrabScreen().save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");
+    Check(!grey.isNull(), "\"Vlož linii\" shows unavailable while the run's message shows");
+    Check(TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+          "and not available");
     Xdotool({"windowfocus", "--sync", message});
     Xdotool({"key", "Return"});
-    Settle(1000);
-    Check(!TextOnScreen(GrabScreen(), QString::fromUtf8("Vlož linii"), linieBox).isNull(),
+    Check(WaitForWindowGone(pid, message), "the message closes");
+    Check(!WaitForText(QString::fromUtf8("Vlož linii"), linieBox).isNull(),
           "the commands come back when the run is over");
+    Check(ClickText("Okna", bar), "the menu \"Okna\" opens");
+    Check(!WaitForText(QString::fromUtf8("Nové okno"), QRect(0, 0, 1280, 1024)).isNull(),
+          "its \"Nové okno\" is available");
+    Xdotool({"key", "Escape"});
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     return Outcome();
 }

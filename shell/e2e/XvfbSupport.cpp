@@ -68,11 +68,22 @@ QString WaitForWindowNamed(const QString& pid, const QString& name, int ms) {
     return {};
 }
 
+bool WaitForWindowGone(const QString& pid, const QString& window, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (VisibleWindows(pid).contains(window)) {
+        if (t.elapsed() >= ms)
+            return false;
+        Settle(200);
+    }
+    return true;
+}
+
 QImage GrabScreen() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area) {
+QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area, TCaption caption) {
     // The text as the program draws it (the same font and its rendering): its ink and the paper between.
     const QFont font = QGuiApplication::font();
     const QRect box = QFontMetrics(font).boundingRect(text).adjusted(-1, -1, 1, 1);
@@ -96,6 +107,9 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
     // The place with the fewest wrong pixels, the first from the top of those: captions that share
     // most of their letters ("Vlož linii", "Vlož kótu ->") differ in few pixels.
     const QRect where = area.intersected(screen.rect());
+    // The ink's greys and the paper's lightest: an unavailable caption's grey is neither dark nor paper.
+    const bool grey = caption == TCaption::Disabled;
+    const int inkFrom = grey ? 150 : 0, inkTo = grey ? 215 : 150, paperFrom = grey ? 225 : 150;
     const size_t all = ink.size() + paper.size();
     size_t allowed = all / 20;
     QPoint best;
@@ -103,10 +117,11 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
         for (int x = where.left(); x + box.width() <= where.right() + 1; ++x) {
             size_t wrong = 0;
             for (const QPoint& q : ink)
-                if (qGray(screen.pixel(x + q.x(), y + q.y())) >= 150 && ++wrong > allowed)
+                if (const int g = qGray(screen.pixel(x + q.x(), y + q.y()));
+                    (g < inkFrom || g >= inkTo) && ++wrong > allowed)
                     break;
             for (size_t i = 0; i < paper.size() && wrong <= allowed; ++i)
-                wrong += qGray(screen.pixel(x + paper[i].x(), y + paper[i].y())) <= 150;
+                wrong += qGray(screen.pixel(x + paper[i].x(), y + paper[i].y())) <= paperFrom;
             if (!ink.empty() && wrong <= allowed) {
                 best = {x + box.width() / 2, y + box.height() / 2};
                 if (wrong == 0)
@@ -117,10 +132,10 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
     return best;
 }
 
-QPoint WaitForText(const QString& text, const QRect& area, int ms) {
+QPoint WaitForText(const QString& text, const QRect& area, int ms, TCaption caption) {
     QPoint at;
     for (QElapsedTimer t; at.isNull() && (t.isValid() || (t.start(), true)) && t.elapsed() < ms;) {
-        at = TextOnScreen(GrabScreen(), text, area);
+        at = TextOnScreen(GrabScreen(), text, area, caption);
         if (at.isNull())
             Settle(300);
     }
@@ -168,6 +183,22 @@ QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min) {
     }
     box = QRect();
     return screen;
+}
+
+QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms) {
+    QElapsedTimer t;
+    t.start();
+    bool held = false;
+    while (t.elapsed() < ms && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        QImage screen = GrabScreen();
+        const bool now = holds(screen);
+        if (now && held)
+            return screen;
+        held = now;
+        QThread::msleep(300);
+    }
+    return {};
 }
 
 QRect WaitForTheLineBox(QProcess& program, const QString& shot) {
@@ -366,6 +397,19 @@ TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDP
     FLeft = best;
     FTop = bestTop;
     FScale = bestScale;
+    // A vertex drawn a pixel aside still lies on its boundary.
+    int near = 0;
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        const QPoint at = (*this)(vertices[i]);
+        bool hit = false;
+        for (int dy = -1; dy <= 1 && !hit; ++dy)
+            for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                const QPoint p = at + QPoint(dx, dy);
+                hit = screen.rect().contains(p) && on[size_t(p.y()) * size_t(screen.width()) + size_t(p.x())];
+            }
+        near += hit;
+    }
+    FOnInk = double(near) / double((vertices.size() + 2) / 3);
 }
 
 QPoint TMapOnScreen::operator()(const TDPoint& p) const {

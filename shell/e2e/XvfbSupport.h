@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,18 @@ struct TXvfbRun {
 // the exit code.
 int Outcome(const QString& kept = {});
 
+// How a caption shows: dark on light when its command is available, light grey when not.
+enum class TCaption { Enabled, Disabled };
+
 // The centre of the place in the area of the screen that shows the text best as the program draws it in
-// its font, dark on light (a button's caption, a tab's title), the first from the top of equals; null
-// when none does.
-QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area);
+// its font, dark on light (a button's caption, a tab's title) or, asked so, in the grey of an unavailable
+// one, the first from the top of equals; null when none does.
+QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area,
+                    TCaption caption = TCaption::Enabled);
 
 // Waits up to ms for the text to show in the area of the screen (TextOnScreen); its centre, null when the
 // time is up.
-QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000);
+QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000, TCaption caption = TCaption::Enabled);
 
 // Clicks the text once it shows in the area; false, and the check failed, when it did not show in time.
 bool ClickText(const QString& text, const QRect& area, int ms = 20000);
@@ -65,6 +70,10 @@ QRect InkBox(const QImage& screen, QRgb colour, int min = 100, int* count = null
 // Grabs until the colour's box (InkBox) stands in the same place twice in a row, for a minute at most and
 // while the program runs; the last screen, and the box (null when the time is up).
 QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 100);
+
+// Grabs until the condition holds for the screen in two grabs in a row, for ms at most and while the program
+// runs; the last of those screens, null when the time is up.
+QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms = 60000);
 
 // Grabs until the known line shows in the same place twice in a row and the screen stands still; the
 // box of its pixels, null when the time is up. The last screen is saved as shot.
@@ -85,6 +94,8 @@ void Settle(int ms = 600);
 
 // The first visible window of the process whose caption starts so; empty when none shows within the time.
 QString WaitForWindowNamed(const QString& pid, const QString& name, int ms = 10000);
+// Waits until the window is no longer among the process's visible ones; false when it still is after ms.
+bool WaitForWindowGone(const QString& pid, const QString& window, int ms = 20000);
 
 // Ctrl+I in the main window, the window "Informace o objektu" moved below it, and a click at the screen
 // point; the window's text (empty, the check failed, when the window does not show). The screen after the
@@ -151,10 +162,13 @@ class TMapOnScreen {
 public:
     TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices);
     QPoint operator()(const TDPoint& p) const;
+    // The share of the vertices tried that the fit puts on the ink or a pixel beside it. Lines of other
+    // colours keep it below 1; a fit a few pixels off still finds ink for a third or so in a dense map.
+    double OnInk() const { return FOnInk; }
 
 private:
     TDRect FWorld{1e300, 1e300, -1e300, -1e300};
-    double FLeft = 0, FTop = 0, FScale = 0;
+    double FLeft = 0, FTop = 0, FScale = 0, FOnInk = 0;
 };
 
 // The pixel colour of a colour index of the map palette.
