@@ -300,7 +300,8 @@ TGpDataObj::TGpDataObj()
     : DuvodZmenyObj(std::make_unique<TDuvodZmenyObj>()),
       MF(std::make_unique<platform::TPictureDevice>(210, 297)), VykazBun(std::make_unique<TBunkyGridu>()) {
     VykazBun->LoadFromFile("GPVYKAZ");
-    VykazBun->FGetCellStr = [this](int32_t c, int32_t r) { return StatementCell(c, r); };
+    // The layout asks by its template row; the row shown is the current one of Vykaz.
+    VykazBun->FGetCellStr = [this](int32_t c, int32_t) { return StatementCell(c); };
     Foot.OBJ = this;
     SetVyskaBunkyKoef(1.0);
     // A new plan asks no database; a plan read from its file says whether it does.
@@ -739,7 +740,7 @@ std::string TGpDataObj::VykazBunka(int32_t ACol, int32_t row) {
     return BunkaRadku(static_cast<const uint8_t*>(Vykaz.GetRecPtr(row)), row, ACol);
 }
 
-std::string TGpDataObj::StatementCell(int32_t ACol, int32_t /*ARow*/) {
+std::string TGpDataObj::StatementCell(int32_t ACol) {
     const int32_t row = Vykaz.CurRec();
     return row < 0 ? std::string() : BunkaRadku(static_cast<const uint8_t*>(Vykaz.WorkRec()), row, ACol);
 }

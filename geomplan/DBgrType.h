@@ -232,9 +232,13 @@ public:
     // row's text in its start column; a part row with a graphic area shows it in the area columns 15-17.
     std::string VykazBunka(int32_t ACol, int32_t row);
     // VykazBunka of the current row of Vykaz as the statement layout asks for it.
-    std::string StatementCell(int32_t ACol, int32_t ARow);
+    std::string StatementCell(int32_t ACol);
 
 private:
+    // The first count of the free text lines from (X0 + the indent, Y) down, one line pitch apart, in the
+    // free-text font; the y below the last.
+    int32_t PisVolneRadky(platform::TCanvas& Canv, int32_t X0, int32_t Y,
+                          const std::vector<TShortString<149>>& lines, size_t count);
     // Of the record rec of statement row `row`, which need not be the stored one (the work record).
     int64_t PlochaRadku(const uint8_t* rec, int32_t row) const;
     std::string BunkaRadku(const uint8_t* rec, int32_t row, int32_t ACol) const;

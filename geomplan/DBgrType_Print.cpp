@@ -78,17 +78,22 @@ double TGpDataObj::PopisHeight() {
     return Foot.Height() + double(NadPopis.size()) * RadekTextu;
 }
 
-void TGpDataObj::DrawPopis(int32_t X0, int32_t Y0, platform::TCanvas& Canv) {
-    if (!NadPopis.empty()) {
-        SetFontTx(Canv);
-        Canv.BkMode = platform::TRANSPARENT;
-        Canv.TextAlign = platform::TA_LEFT | platform::TA_TOP;
-        const int32_t x = X0 + VykazBun->MmToPixW(OdsazeniTextu);
-        for (size_t i = 0; i < std::min<size_t>(NadPopis.size(), MaxNadPopisem); ++i) {
-            Canv.TextOut(x, Y0, AnsiToUtf8(NadPopis[i].Str()));
-            Y0 += VykazBun->MmToPixH(RadekTextu);
-        }
+int32_t TGpDataObj::PisVolneRadky(platform::TCanvas& Canv, int32_t X0, int32_t Y,
+                                   const std::vector<TShortString<149>>& lines, size_t count) {
+    SetFontTx(Canv);
+    Canv.BkMode = platform::TRANSPARENT;
+    Canv.TextAlign = platform::TA_LEFT | platform::TA_TOP;
+    const int32_t x = X0 + VykazBun->MmToPixW(OdsazeniTextu);
+    for (size_t i = 0; i < std::min(count, lines.size()); ++i) {
+        Canv.TextOut(x, Y, AnsiToUtf8(lines[i].Str()));
+        Y += VykazBun->MmToPixH(RadekTextu);
     }
+    return Y;
+}
+
+void TGpDataObj::DrawPopis(int32_t X0, int32_t Y0, platform::TCanvas& Canv) {
+    if (!NadPopis.empty())
+        Y0 = PisVolneRadky(Canv, X0, Y0, NadPopis, MaxNadPopisem);
     Foot.Draw(X0, Y0, Canv);
 }
 
@@ -109,17 +114,7 @@ int32_t TGpDataObj::TiskVykaz0(int32_t X0, int32_t Y0, int32_t TopLine, int32_t 
     const bool konec = Poc > 0 ? TopLine + Poc >= rows : rows == 0 && TopLine == 0;
     if (!konec || PodVykaz.empty())
         return y;
-    SetFontTx(Canv);
-    Canv.BkMode = platform::TRANSPARENT;
-    Canv.TextAlign = platform::TA_LEFT | platform::TA_TOP;
-    const int32_t step = VykazBun->MmToPixH(RadekTextu);
-    const int32_t indent = VykazBun->MmToPixW(OdsazeniTextu);
-    y += step;
-    for (const auto& line : PodVykaz) {
-        Canv.TextOut(X0 + indent, y, AnsiToUtf8(line.Str()));
-        y += step;
-    }
-    return y;
+    return PisVolneRadky(Canv, X0, y + VykazBun->MmToPixH(RadekTextu), PodVykaz, PodVykaz.size());
 }
 
 int32_t TGpDataObj::TiskNabyv0(int32_t, int32_t Y0, int32_t, platform::TCanvas&) {

@@ -97,12 +97,12 @@ TEST_F(DBgrTypeOldTest, EveryOlderVersionReadsIntoTheCurrentRecordsAndIsSavedAsV
             EXPECT_EQ(area, v <= 2 ? 0 : 500 + i);
             EXPECT_EQ(ordinal, v <= 2 ? i : 10 + i);
             if (i == 1) {
-                EXPECT_EQ(o.StatementCell(4, -1), "text row");
+                EXPECT_EQ(o.StatementCell(4), "text row");
             } else {
-                EXPECT_EQ(o.StatementCell(0, i), "1444");
-                EXPECT_EQ(o.StatementCell(1, i), "abc");
-                EXPECT_EQ(o.StatementCell(4, i), "orna");
-                EXPECT_EQ(o.StatementCell(18, i), "x");
+                EXPECT_EQ(o.StatementCell(0), "1444");
+                EXPECT_EQ(o.StatementCell(1), "abc");
+                EXPECT_EQ(o.StatementCell(4), "orna");
+                EXPECT_EQ(o.StatementCell(18), "x");
             }
         }
         // The survey record.

@@ -157,12 +157,12 @@ TEST_F(DBgrTypeTest, OneOfEverythingReadsBackFieldForFieldAndIsWrittenAgainByteI
     }
     ASSERT_EQ(back.Vykaz.Count(), 2);
     back.Vykaz.First();
-    EXPECT_EQ(back.StatementCell(4, 0), "orná\\půda");
-    EXPECT_EQ(back.StatementCell(18, 0), "x");
-    EXPECT_EQ(back.StatementCell(19, 0), "");
+    EXPECT_EQ(back.StatementCell(4), "orná\\půda");
+    EXPECT_EQ(back.StatementCell(18), "x");
+    EXPECT_EQ(back.StatementCell(19), "");
     back.Vykaz.Next();
-    EXPECT_EQ(back.StatementCell(4, -1), "Text across the statement");
-    EXPECT_EQ(back.StatementCell(3, -1), "");
+    EXPECT_EQ(back.StatementCell(4), "Text across the statement");
+    EXPECT_EQ(back.StatementCell(3), "");
     EXPECT_EQ(Val(back.BKnN[0].IdBon), 2);
     EXPECT_EQ(Val(back.BPk[0].IdBon), 3);
     EXPECT_EQ(Val(back.BPkND[0].Kod), 54321);

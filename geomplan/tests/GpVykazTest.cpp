@@ -254,7 +254,7 @@ TEST_F(GpVykazTest, APartWithoutAUserAreaKeepsItsGraphicAreaBesideItsRow) {
             grid += gp.VykazBunka(c, row) + "|";
         gp.Vykaz.GetRec(row);
         for (int32_t c = 15; c <= 17; ++c)
-            page += gp.StatementCell(c, row) + "|";
+            page += gp.StatementCell(c) + "|";
         EXPECT_EQ(page, grid) << row;
         return grid;
     };
