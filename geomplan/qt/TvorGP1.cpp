@@ -780,9 +780,7 @@ void TFTvorGP1::NovyGP() {
         FGdsP->InitGP();
         if (!Data())
             throw platform::Exception("Data GP nelze vytvořit");
-        Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
-        if (cbxPKstav->isChecked())
-            Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
+        KandidatiKnPk();
         throw platform::Exception("Soubor nelze přejmenovat " + plan);
     }
     for (QListWidget* l : {CheckListKN, CheckListPk, ListKNSel, ListPKSel})
@@ -823,9 +821,7 @@ void TFTvorGP1::NactiDotceneCsv() {
             throw platform::Exception("Seznam parcel nelze načíst: " + *file);
         NovyGP();
         TUGpDataObj& d = *Data();
-        Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
-        if (cbxPKstav->isChecked())
-            Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
+        KandidatiKnPk();
         // The areas by their parcel keys; an easement plan's candidates are centroid entries.
         std::array<std::unordered_map<int64_t, int32_t>, 2> plochy;
         if (!d.GpSpecial())
@@ -1019,9 +1015,7 @@ void TFTvorGP1::Prejdi(int32_t page) {
             d->FAgp->Hdr.TypGP = uint8_t(FPages.TypGP);
             if (FPages.TypGP == 1 || FPages.TypGP == 5)
                 d->FAgp->ZPMZ.SourSystemISKN = 1;
-            Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
-            if (cbxPKstav->isChecked())
-                Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
+            KandidatiKnPk();
         } else if (akce == TTvorGP1Pages::TAkce::Tabulky) {
             NactiStavy();
         } else if (akce == TTvorGP1Pages::TAkce::Vykaz) {
@@ -1258,6 +1252,12 @@ TArealObj* TFTvorGP1::Plochy(QListWidget* list) const {
     if (!d)
         return nullptr;
     return list == CheckListPk ? d->PloPk.get() : d->PloKn.get();
+}
+
+void TFTvorGP1::KandidatiKnPk() {
+    Kandidati(CheckListKN, ListKNSel, LabVybranoKN, false);
+    if (cbxPKstav->isChecked())
+        Kandidati(CheckListPk, ListPKSel, LabVybranoPK, true);
 }
 
 void TFTvorGP1::Kandidati(QListWidget* list, QListWidget* sel, QLabel* count, bool pk) {

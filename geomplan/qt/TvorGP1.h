@@ -240,6 +240,8 @@ private:
     void UpdateButtons();
     void Prejdi(int32_t page);
     void Kandidati(QListWidget* list, QListWidget* sel, QLabel* count, bool pk);
+    // The KN candidates and, with "Parcely dřívější poz. evidence", the PK ones afresh.
+    void KandidatiKnPk();
     void NactiStavy();
     void VypocetPloch();
     void StavPolozky(QListWidget* list, QListWidgetItem* item, bool user);
