@@ -79,7 +79,7 @@ double TGpDataObj::PopisHeight() {
 }
 
 int32_t TGpDataObj::PisVolneRadky(platform::TCanvas& Canv, int32_t X0, int32_t Y,
-                                   const std::vector<TShortString<149>>& lines, size_t count) {
+                                  const std::vector<TShortString<149>>& lines, size_t count) {
     SetFontTx(Canv);
     Canv.BkMode = platform::TRANSPARENT;
     Canv.TextAlign = platform::TA_LEFT | platform::TA_TOP;

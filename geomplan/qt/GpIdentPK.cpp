@@ -40,6 +40,13 @@ QWidget* Sloupec(QWidget* parent, const char* heading, QListWidget* list) {
 
 } // namespace
 
+int32_t RadekObjektu(const QListWidget& list, int32_t obj) {
+    for (int32_t i = 0; i < list.count(); ++i)
+        if (list.item(i)->data(Qt::UserRole).toInt() == obj)
+            return i;
+    return -1;
+}
+
 TFGpIdentPK::TFGpIdentPK(TFTvorGP1& own, TUGpDataObj& data)
     : ChkListPK(new QListWidget), ListSelPK(new QListWidget), Panel1(new QLabel(this)),
       BnDalsiKn(new QPushButton(QString::fromUtf8("Další KN bez LV"), this)), Splitter1(new QSplitter(this)),
@@ -103,11 +110,8 @@ void TFGpIdentPK::OnMessage(platform::TMessage& m) {
         const int32_t entry = VybranyCentroid(*D.fGds);
         if (entry < 0 || !ReadEntry(D, entry, c) || c.ccN.KuZdpSk % 100 < 30)
             break;
-        for (int32_t i = 0; i < ChkListPK->count(); ++i)
-            if (ChkListPK->item(i)->data(Qt::UserRole).toInt() == entry) {
-                ChkListPK->setCurrentRow(i);
-                break;
-            }
+        if (const int32_t row = RadekObjektu(*ChkListPK, entry); row >= 0)
+            ChkListPK->setCurrentRow(row);
         break;
     }
     default:

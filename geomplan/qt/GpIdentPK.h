@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace tarvo {
 class TFTvorGP1;
 class TGpIdentPK;
 class TUGpDataObj;
+
+// The row of the list's item whose object (Qt::UserRole) is obj: an area or a centroid entry; -1 for none.
+int32_t RadekObjektu(const QListWidget& list, int32_t obj);
 
 class TFGpIdentPK : public QDialog {
 public:

@@ -845,7 +845,7 @@ void TFTvorGP1::NactiDotceneCsv() {
             if (d.GpSpecial()) {
                 for (int32_t k = 0; r && r->CentrId && k < r->CentrId->Count() && obj < 0; ++k) {
                     TCentrIndex2 c;
-                    if (k != predchozi && r->CentrId->ReadRec(c, k) && c.ccN.Par64() == cc.Par64())
+                    if (k != predchozi && ReadEntry(d, k, c) && c.ccN.Par64() == cc.Par64())
                         obj = k;
                 }
                 predchozi = obj >= 0 ? obj : predchozi;
@@ -853,16 +853,14 @@ void TFTvorGP1::NactiDotceneCsv() {
                 obj = f->second;
             }
             QListWidget* list = pk ? CheckListPk : CheckListKN;
-            for (int32_t k = 0; obj >= 0 && k < list->count(); ++k)
-                if (QListWidgetItem* item = list->item(k); item->data(Qt::UserRole).toInt() == obj) {
-                    {
-                        const QSignalBlocker quiet(list);
-                        item->setCheckState(Qt::Checked);
-                    }
-                    list->setCurrentItem(item);
-                    StavPolozky(list, item, true);
-                    break;
+            if (QListWidgetItem* item = obj >= 0 ? list->item(RadekObjektu(*list, obj)) : nullptr) {
+                {
+                    const QSignalBlocker quiet(list);
+                    item->setCheckState(Qt::Checked);
                 }
+                list->setCurrentItem(item);
+                StavPolozky(list, item, true);
+            }
         }
         Vybrane(CheckListKN, ListKNSel, LabVybranoKN);
         Vybrane(CheckListPk, ListPKSel, LabVybranoPK);
@@ -1447,12 +1445,10 @@ void TFTvorGP1::Najed(const TDPoint& p) {
         obj = a->DpInAreal(p, nullptr, false, true);
     if (obj < 0)
         return;
-    for (int32_t i = 0; i < CheckListKN->count(); ++i)
-        if (CheckListKN->item(i)->data(Qt::UserRole).toInt() == obj) {
-            CheckListKN->setCurrentRow(i);
-            StavPolozky(CheckListKN, CheckListKN->item(i), false);
-            return;
-        }
+    if (const int32_t row = RadekObjektu(*CheckListKN, obj); row >= 0) {
+        CheckListKN->setCurrentRow(row);
+        StavPolozky(CheckListKN, CheckListKN->item(row), false);
+    }
 }
 
 void RegisterGeomPlanWindows(TShellWindows& windows) {
