@@ -80,11 +80,13 @@ public:
     static constexpr int32_t SampleKu = 693936;
 
     // The drawing's copy (of the same container, beside it) linked to the sample's work database as the
-    // cadastral window links a drawing: its ".DGX" beside the copy.
-    void LinkCopy(const std::string& drawing, const std::string& copy, const std::string& db) {
+    // cadastral window links a drawing: its ".DGX" beside the copy. False when the link was not written.
+    bool LinkCopy(const std::string& drawing, const std::string& copy, const std::string& db) {
         std::unique_ptr<TGdsPoly> g = Open(drawing, otEdit);
-        if (g && g->Repos())
-            g->CreateAdoDgx(db, copy, SampleKu, g->Repos()->Hdr0.hdrM.En_KU);
+        if (!g || !g->Repos())
+            return false;
+        g->CreateAdoDgx(db, copy, SampleKu, g->Repos()->Hdr0.hdrM.En_KU);
+        return std::filesystem::exists(std::filesystem::path(copy).replace_extension(".DGX"));
     }
 
     std::vector<TDPoint> Numbers;

@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
             north = g.Repos()->TrObj->LP_DP(GpSample1444::North);
         });
         std::filesystem::copy_file(drawing, notes.toStdString());
-        maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite");
+        Check(maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite"),
+              "the notes are linked to the database");
         vertices = maker.Vertices;
     }
 

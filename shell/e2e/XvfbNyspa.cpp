@@ -78,11 +78,10 @@ int main(int argc, char** argv) {
         if (drawing.empty())
             return Outcome();
         std::filesystem::copy_file(drawing, notes.toStdString());
-        maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite");
+        Check(maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite"),
+              "the notes are linked to the database");
         vertices = maker.Vertices;
     }
-    Check(std::filesystem::exists((home + "/Export_vse.DGX").toStdString()),
-          "the notes are linked to the database");
 
     const QString list = home + "/open.KUK";
     WriteFile(list, (notes + " /E\r\n").toUtf8());
