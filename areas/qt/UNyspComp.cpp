@@ -389,6 +389,9 @@ void TFNyspaComp::Spust() {
         setWindowTitle(QString::fromUtf8("Porovnání s databází"));
     try {
         Porovnej();
+    } catch (const platform::EDbError& e) {
+        // The database's own words (in English) as the detail of the window's.
+        Message(std::string("Chyba při čtení databáze katastru: ") + e.what());
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -202,7 +202,9 @@ int main(int argc, char** argv) {
     Check(!message.isEmpty(), "the refresh reports its error");
     const QRect said = WindowRect(message);
     Check(!said.intersects(linieBox), "the message leaves \"Vlož linii\" in sight");
-    Check(!WaitForText("no such table: PAR", said).isNull(), "the message names the missing table");
+    Check(!WaitForText(QString::fromUtf8("Chyba při čtení databáze katastru"), said).isNull() &&
+              !TextOnScreen(GrabScreen(), "no such table: PAR", said).isNull(),
+          "the message tells the database's error and names the missing table");
     const QPoint grey = WaitForText(QString::fromUtf8("Vlož linii"), linieBox, 20000, TCaption::Disabled);
     GrabScreen().save(QDir::currentPath() + "/tarvo-xvfb-nyspa-lock.png");
     Check(!grey.isNull(), "\"Vlož linii\" shows unavailable while the run's message shows");

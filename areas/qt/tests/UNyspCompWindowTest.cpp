@@ -17,6 +17,7 @@
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Db.h"
 #include "platform/Dbf.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
@@ -28,6 +29,7 @@
 #include "shell/UActLst.h"          // TFCmdLst
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/DWorkObj_Records.h" // TypeCode
+#include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/tests/QydBuilder.h"
@@ -443,6 +445,24 @@ TEST_F(NyspaWindow, ARunLocksTheCommandsButSixUntilItIsOver) {
         EXPECT_EQ(during[i], cases[i].During) << CmdNo(cases[i].Cmd);
         EXPECT_EQ(list.Fn(cases[i].Cmd)->Enabled(), cases[i].Before) << CmdNo(cases[i].Cmd) << " afterwards";
     }
+}
+
+// A database that fails the reading (no parcel table) is reported in the window's words, the database's
+// own after them.
+TEST_F(NyspaWindow, ADatabaseErrorIsReportedInTheWindowsWords) {
+    struct TLink : TCadastralLink {
+        explicit TLink(const std::string& file) : Db(file, platform::TDbConnection::TOpen::Create) {}
+        int64_t Par_IDtoOP_ID(int64_t) override { return 0; }
+        bool TestRuianIsknMdb() override { return false; }
+        platform::TDbConnection* Connection() override { return &Db; }
+        platform::TDbConnection Db;
+    } link(Folder + "/prazdna.sqlite");
+    G->Repos()->AdoLnk = &link;
+    W->Testuj(G.get(), 2);
+    G->Repos()->AdoLnk = nullptr;
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Chyba při čtení databáze katastru: ", 0), 0u) << Messages[0];
+    EXPECT_NE(Messages[0].find("PAR"), std::string::npos) << Messages[0];
 }
 
 // The territories the database side reads: the one the numbers name, several as named, the drawing's own
