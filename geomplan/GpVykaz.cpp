@@ -183,19 +183,7 @@ private:
                     Pridej(konec, 0);
                 continue;
             }
-            double zdroj = 0;
-            int32_t lv = 0;
-            if (p.ciPk.ind >= 0) {
-                R.SetU8(13, Text(p.ciPk.ccN, false));
-                zdroj = p.pPk;
-                lv = Lv(*D.GplPk, p.ciPk.ccN);
-            } else {
-                R.SetU8(12, KnText(p.ciKn.ccN));
-                zdroj = p.pKn;
-                lv = Lv(*D.GplKn, p.ciKn.ccN);
-            }
-            if (lv != 0)
-                R.Set(14, platform::Format("%d", {lv}));
+            const double zdroj = Zdroj(p);
             R.Area(15, p.pDilUz);
             sumDilu += p.pDilUz;
             R.SetU8(18, platform::Utf8Left(Popis(p, zdroj), VykazPopisCap));
@@ -211,6 +199,17 @@ private:
         }
     }
 
+    // The part's source parcel: of the older register in column 13, else the old KN parcel in column 12,
+    // with that parcel's ownership sheet in column 14 (empty for none); the source's area.
+    double Zdroj(const TDilPlochGPN& p) {
+        const bool pk = p.ciPk.ind >= 0;
+        const auto& cc = pk ? p.ciPk.ccN : p.ciKn.ccN;
+        R.SetU8(pk ? 13 : 12, pk ? Text(cc, false) : KnText(cc));
+        const int32_t lv = Lv(pk ? *D.GplPk : *D.GplKn, cc);
+        R.Set(14, lv != 0 ? platform::Format("%d", {lv}) : std::string());
+        return pk ? p.pPk : p.pKn;
+    }
+
     // An easement plan: a row per part with its parcels only.
     void Bremeno(int32_t first, int32_t last, bool posledni) {
         const TDilPlochGPN a = PartAt(D.dily, first);
@@ -219,15 +218,7 @@ private:
             const TDilPlochGPN p = PartAt(D.dily, j);
             if (const TGpPloMemRecN* o = Stara(a))
                 R.SetU8(0, j == first ? KnText(o->ci2.ccN) : std::string());
-            int32_t lv = 0;
-            if (p.ciPk.ind >= 0) {
-                R.SetU8(13, Text(p.ciPk.ccN, false));
-                lv = Lv(*D.GplPk, p.ciPk.ccN);
-            } else {
-                R.SetU8(12, KnText(p.ciKn.ccN));
-                lv = Lv(*D.GplKn, p.ciKn.ccN);
-            }
-            R.Set(14, lv != 0 ? platform::Format("%d", {lv}) : std::string());
+            Zdroj(p);
             Pridej(j < last ? rkPlain : posledni ? rkTableEnd : rkGroupEnd, 0);
         }
     }
