@@ -53,9 +53,14 @@ int TGpVykazModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : SloupcuVykazu;
 }
 
-QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
+TGpDataObj* TGpVykazModel::PlanRadku(const QModelIndex& index) const {
     TGpDataObj* gp = FPlan();
-    if (!gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
+    return gp && index.isValid() && index.row() < gp->Vykaz.Count() ? gp : nullptr;
+}
+
+QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
+    TGpDataObj* gp = PlanRadku(index);
+    if (!gp)
         return {};
     const int32_t col = index.column();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -69,9 +74,9 @@ QVariant TGpVykazModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags TGpVykazModel::flags(const QModelIndex& index) const {
-    TGpDataObj* gp = FPlan();
+    TGpDataObj* gp = PlanRadku(index);
     const Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
+    if (!gp)
         return f;
     // A text row is edited where its text starts (nowhere when its stored column is out of the row).
     const bool textovy = gp->VykazDruh(index.row()) == VykazTextRow;
@@ -79,8 +84,8 @@ Qt::ItemFlags TGpVykazModel::flags(const QModelIndex& index) const {
 }
 
 bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    TGpDataObj* gp = FPlan();
-    if (role != Qt::EditRole || !gp || !index.isValid() || index.row() >= gp->Vykaz.Count())
+    TGpDataObj* gp = PlanRadku(index);
+    if (role != Qt::EditRole || !gp)
         return false;
     const bool textovy = gp->VykazDruh(index.row()) == VykazTextRow;
     if (textovy && gp->VykazTextOd(index.row()) != index.column())
@@ -94,9 +99,8 @@ bool TGpVykazModel::setData(const QModelIndex& index, const QVariant& value, int
 
 int32_t TGpVykazModel::DelkaEditu(int32_t row, int32_t col) const {
     TGpDataObj* gp = FPlan();
-    if (!gp || row < 0 || row >= gp->Vykaz.Count())
-        return 0;
-    return VykazDelkaEditu(col, gp->VykazDruh(row) == VykazTextRow);
+    const int32_t druh = gp ? gp->VykazDruh(row) : -1; // -1 outside the rows
+    return druh < 0 ? 0 : VykazDelkaEditu(col, druh == VykazTextRow);
 }
 
 void TGpVykazModel::Obnov() {

@@ -38,6 +38,8 @@ public:
     int32_t DelkaEditu(int32_t row, int32_t col) const;
 
 private:
+    // The plan when the index is one of its rows, else none.
+    TGpDataObj* PlanRadku(const QModelIndex& index) const;
     std::function<TGpDataObj*()> FPlan;
 };
 
