@@ -7,10 +7,14 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "geomplan/tests/GpFixture.h" // GpTest
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,24 @@ TEST_F(GpTextyWindowTest, AFaultyDecreeFileIsReportedAndThePickCloses) {
     EXPECT_EQ(p.Spust(), QDialog::Rejected);
     EXPECT_EQ(shown, (std::vector<std::string>{"GpVyhl.txt soubor má chybný obsah!"}));
     EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(GpTextyWindowTest, PointingAtATextShowsItAsTheHintAndElsewhereClearsIt) {
+    Vyhl("§ 1|první text\r\n§ 2|druhý text\r\n");
+    TFGpParagraf p(nullptr);
+    p.show();
+    QApplication::processEvents();
+    const auto hintAt = [&p](int row, int col) {
+        const QPoint at = p.LstH->visualItemRect(p.LstH->item(row, col)).center();
+        QHelpEvent e(QEvent::ToolTip, at, p.LstH->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(p.LstH->viewport(), &e);
+        QTest::qWait(400); // a hint goes after its short delay
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(hintAt(1, 2), "druhý text");
+    EXPECT_EQ(hintAt(1, 0), "") << "the row's number";
+    EXPECT_EQ(hintAt(0, 2), "první text");
+    EXPECT_EQ(hintAt(0, 1), "") << "the paragraph";
 }
 
 TEST_F(GpTextyWindowTest, APickedTextBecomesTheCaretsLineOfTheList) {
