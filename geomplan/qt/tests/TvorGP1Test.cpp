@@ -946,6 +946,28 @@ TEST_F(TvorGP1Bremena, TheAffectedParcelsAreThoseOfTheCheckedCentroids) {
               "693936;2;15;;;;\r\n693936;2;16;;;;\r\n693936;2;8;;;3;\r\n");
 }
 
+// Read back, the list of an easement plan checks the same centroid entries in a plan started anew.
+TEST_F(TvorGP1Bremena, ItsListReadBackChecksTheSameCentroids) {
+    W->CheckListKN->item(0)->setCheckState(Qt::Unchecked);
+    W->CheckListPk->item(0)->setCheckState(Qt::Unchecked);
+    W->CheckListPk->item(1)->setCheckState(Qt::Checked);
+    W->BtnVybraneCsv->click();
+    const std::string list = PlanFile("chybi KU ZPMZ");
+    ASSERT_EQ(TTestDir::Read(list), "693936;2;16;;;;\r\n693936;2;8;;;3;\r\n");
+    TUGpDataObj* before = &Data();
+    W->Otazka = [](const std::string&, const std::string&) { return true; };
+    W->OtevriSoubor = [&](const TFileDialogSpec&) -> std::optional<std::string> { return list; };
+    W->BtnNactiCsv->click();
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+    EXPECT_NE(&Data(), before) << "a new plan";
+    EXPECT_EQ(Data().FAgp->GpSpecial, 1) << "still an easement plan";
+    EXPECT_EQ(Checks(), (std::vector<Qt::CheckState>{Qt::Unchecked, Qt::Checked}));
+    ASSERT_EQ(W->CheckListPk->count(), 2);
+    EXPECT_EQ(W->CheckListPk->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(W->CheckListPk->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(W->ListKNSel->count() + W->ListPKSel->count(), 2);
+}
+
 TEST_F(TvorGP1Bremena, EachParcelWithoutATitleDeedIsAnsweredByItsPkParcels) {
     EXPECT_EQ(Data().FAgp->GpSpecial, 1);
     EXPECT_EQ(Data().FAgp->TxtVyhlasky.size(), 2u) << "the deed's two texts";
