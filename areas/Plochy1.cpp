@@ -9,7 +9,7 @@
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"
-#include "foundation/DStream_TxFile.h"  // WriteTextFile
+#include "foundation/DStream_TxFile.h"  // WriteTextLines
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Messages.h" // TickCount
@@ -1097,11 +1097,7 @@ TVyrovnani TPlochy1::Vyrovnani() {
 }
 
 void TPlochy1::UlozVyrovnani(const std::string& file) {
-    const TVyrovnani v = Vyrovnani();
-    WriteTextFile(file, [&](TxFile& out) {
-        for (const std::string& line : v.Lines)
-            out.Writeln(line);
-    });
+    WriteTextLines(file, Vyrovnani().Lines);
 }
 
 std::vector<std::string> SoucetCsv(const std::vector<std::string>& soucet) {

@@ -41,6 +41,13 @@ void WriteTextFile(const std::string& fileName, const std::function<void(TxFile&
         rights);
 }
 
+void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines) {
+    WriteTextFile(fileName, [&lines](TxFile& out) {
+        for (const std::string& l : lines)
+            out.Writeln(l);
+    });
+}
+
 std::unique_ptr<TxFile> TxFile::openR(const std::string& jm) {
     std::unique_ptr<TxFile> f(new TxFile(jm, fmOpenRead | fmShareDenyNone, false));
     f->buf.resize(bLen);

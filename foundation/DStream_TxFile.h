@@ -42,6 +42,8 @@ constexpr uint32_t GDM_LSTLINE = 1141;
 // flushed before the file takes the name.
 void WriteTextFile(const std::string& fileName, const std::function<void(TxFile& out)>& write,
                    platform::TFileRights rights = platform::TFileRights::Usual);
+// The lines (UTF-8) as a whole text file the same way, one line each.
+void WriteTextLines(const std::string& fileName, const std::vector<std::string>& lines);
 
 class TxFile : public TEFileStream {
 public:

@@ -1,7 +1,7 @@
 #include "geomplan/GpSeznamy.h"
 
 #include "foundation/DMemRec_ParCis.h" // ParCisCsvRadka
-#include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/DSysUtil_Text.h"   // TrimBlanks
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
@@ -39,14 +39,7 @@ void ZapisDotcene(TUGpDataObj& d, const std::vector<int32_t>& kn, const std::vec
                 lines.push_back(ParCisCsvRadka(NParCisToVfkA(a->Rec(obj)->Pom1_.ccN)));
             }
         }
-    ZapisRadky(file, lines);
-}
-
-void ZapisRadky(const std::string& file, const std::vector<std::string>& lines) {
-    WriteTextFile(file, [&](TxFile& out) {
-        for (const std::string& line : lines)
-            out.Writeln(line);
-    });
+    WriteTextLines(file, lines);
 }
 
 namespace {

@@ -14,9 +14,6 @@ namespace tarvo {
 class TArealObj;
 class TUGpDataObj;
 
-// UTF-8 lines into the file in the ANSI code page with CR LF, whole (the atomic writer).
-void ZapisRadky(const std::string& file, const std::vector<std::string>& lines);
-
 // The list of affected parcels ("Vybrané do CSV"): its file name "GP%-6.6d%-5.5d.CSV" of the cadastral area
 // and the survey record, "chybi KU ZPMZ" when they cannot form it.
 std::string DotceneCsvJmeno(int32_t ku, int32_t zpmz);

@@ -1,6 +1,6 @@
 #include "geomplan/GpTexty.h"
 
-#include "foundation/DStream_TxFile.h" // TxFile, WriteTextFile
+#include "foundation/DStream_TxFile.h" // TxFile, WriteTextLines
 #include "foundation/DSysUtil_Files.h" // FilesCtx, AppDir, InstallSearchDirs, FindInDirs
 #include "platform/Path.h"             // FileExists
 #include "platform/Utf8.h"             // UpperCaseUtf8
@@ -79,10 +79,7 @@ TGpTextyObj::~TGpTextyObj() {
     if (!FHrStabMod || FilesCtx().DataDir.empty())
         return;
     try {
-        WriteTextFile(StabHranUzivatele(), [this](TxFile& out) {
-            for (const std::string& l : HrStabTx)
-                out.Writeln(l);
-        });
+        WriteTextLines(StabHranUzivatele(), HrStabTx);
     } catch (const std::exception&) {
         // The program ends; the file stays as it was (atomic writer).
     }

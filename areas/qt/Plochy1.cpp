@@ -9,7 +9,7 @@
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/SIGLIB_Transf.h"
-#include "foundation/DStream_TxFile.h"   // WriteTextFile
+#include "foundation/DStream_TxFile.h"   // TxFile, WriteTextLines
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
@@ -874,10 +874,7 @@ void TFPlochy1::ExportdoCSV1Click() {
         return;
     const std::vector<std::string> memo = SumLines();
     try {
-        WriteTextFile(*file, [&](TxFile& out) {
-            for (const std::string& line : SoucetCsv(memo))
-                out.Writeln(line);
-        });
+        WriteTextLines(*file, SoucetCsv(memo));
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -5,7 +5,7 @@
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "display/GdsPm.h"             // TGDSpom
 #include "foundation/DClasses.h"       // TMProjSelObj
-#include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -589,10 +589,7 @@ namespace {
 
 void ZapisProtokol(const std::string& file, const std::vector<std::string>& lines) {
     try {
-        WriteTextFile(file, [&](TxFile& out) {
-            for (const std::string& l : lines)
-                out.Writeln(l);
-        });
+        WriteTextLines(file, lines);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }

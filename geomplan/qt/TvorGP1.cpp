@@ -10,6 +10,7 @@
 #include "display/DgElem.h"             // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h"         // GDM_POINTAT
 #include "foundation/DMemRec_ParCis.h"  // THlParCis_N
+#include "foundation/DStream_TxFile.h"  // WriteTextLines
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/JxDevInf.h"        // DevInfCtx
@@ -893,7 +894,7 @@ void TFTvorGP1::ZpresneneParcely() {
                 Message("Počet ploch před a po zpřesnění se liší! Chybná kresba!");
             } else {
                 soubor = ZpresneneJmeno(FGdsP->SourceName());
-                ZapisRadky(soubor, *lines);
+                WriteTextLines(soubor, *lines);
             }
         }
         Message(platform::Format("%sPočet rozdílů: %d ",
@@ -908,7 +909,7 @@ void TFTvorGP1::DoGromy() {
     if (!d || !FGdsP)
         return;
     try {
-        ZapisRadky(GromaJmeno(FGdsP->SourceName()), tarvo::DoGromy(*d));
+        WriteTextLines(GromaJmeno(FGdsP->SourceName()), tarvo::DoGromy(*d));
     } catch (const std::exception& e) {
         Message(e.what());
     }
@@ -919,7 +920,7 @@ void TFTvorGP1::TiskPloch() {
     if (!d || !FGdsP)
         return;
     try {
-        ZapisRadky(ProtokolPlochJmeno(FGdsP->SourceName()), ProtokolPloch(*d));
+        WriteTextLines(ProtokolPlochJmeno(FGdsP->SourceName()), ProtokolPloch(*d));
     } catch (const std::exception& e) {
         Message(e.what());
     }

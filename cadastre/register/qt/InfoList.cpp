@@ -1,6 +1,6 @@
 #include "cadastre/register/qt/InfoList.h"
 
-#include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/qt/QtFileDialog.h"
 
 #include <QDialogButtonBox>
@@ -43,11 +43,7 @@ std::vector<std::string> TFInfoList::Lines() const {
 }
 
 void TFInfoList::Uloz(const std::string& fileName) const {
-    const std::vector<std::string> lines = Lines();
-    WriteTextFile(fileName, [&](TxFile& out) {
-        for (const std::string& l : lines)
-            out.Writeln(l);
-    });
+    WriteTextLines(fileName, Lines());
 }
 
 } // namespace tarvo
