@@ -4,14 +4,17 @@
 // "Vizualizace" sets the coloured range to 0 / 0 and "Zobrazit" fills the parcels of a non-zero deviation:
 // 1700 (−46 m²) in the colour of the negative ones, 1420/1 (+141 m²) in that of the positive ones, and 1420/2
 // (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one; none of them
-// in either colour before. A refresh that runs into an error (the parcel table renamed away) keeps the
-// commands locked while its message shows: the drawing toolbar's "Vlož linii" shows unavailable then and is
-// back afterwards, with the menu's "Nové okno". The grabs stay beside the test.
+// in either colour before; the settings keep the range 0 / 0 afterwards (over a kept 2 / 500). A refresh that
+// runs into an error (the parcel table renamed away) keeps the commands locked while its message shows: the
+// drawing toolbar's "Vlož linii" shows unavailable then and is back afterwards, with the menu's "Nové okno".
+// The grabs stay beside the test.
 //
 // Usage: tarvo_xvfb_nyspa <path of the tarvo program>
+#include "areas/UNyspComp.h"            // ErrFilFromText, ErrFilToText
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Db.h"
+#include "platform/IniFile.h"
 #include "shell/e2e/VfkDrawingMaker.h"
 #include "shell/e2e/XvfbSupport.h"
 
@@ -83,6 +86,10 @@ int main(int argc, char** argv) {
         vertices = maker.Vertices;
     }
 
+    // A kept range of 2 / 500, so that the maximum typed is seen taken: 0 is also its default.
+    const QString ini = check.docs + "/tarvo.ini";
+    WriteFile(ini, QByteArray("[FNyspaComp\\]\r\nErrFil0=") +
+                       QByteArray::fromStdString(ErrFilToText(TNyspaErrFill{2, 500})) + "\r\n");
     const QString list = home + "/open.KUK";
     WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::string channel = "xvfbnyspa" + std::to_string(QCoreApplication::applicationPid());
@@ -220,5 +227,10 @@ int main(int argc, char** argv) {
           "its \"Nové okno\" is available");
     Xdotool({"key", "Escape"});
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
+    // The range typed is the one kept: 0 / 0, the maximum too, which the colours alone cannot tell.
+    const TNyspaErrFill kept0 =
+        ErrFilFromText(platform::TMemIniFile(ini.toStdString()).ReadString("FNyspaComp\\", "ErrFil0", ""));
+    std::printf("  the range kept: %d / %d\n", kept0.MinErr, kept0.MaxErr);
+    Check(kept0.MinErr == 0 && kept0.MaxErr == 0, "the range 0 / 0 is kept in the settings");
     return Outcome();
 }
