@@ -134,6 +134,23 @@ TEST_F(GpPagesTest, TheLinesBelowFollowTheLastRowOnlyOnThePageThatEndsTheStateme
     EXPECT_EQ(gp->TiskVykaz0(0, 70, 56, 0, none), 70) << "nothing after the last page";
 }
 
+// A full page of the program's statement layout, its heading and 54 rows, ends inside the A4 sheet, also with
+// the rows of the program's default height factor.
+TEST_F(GpPagesTest, AFullPageOfTheStatementFitsTheSheet) {
+    Rows(54);
+    for (const double koef : {1.0, 1.07}) {
+        gp->SetVyskaBunkyKoef(koef);
+        gp->SetPixSize(300, 300);
+        gp->TiskVykaz = true;
+        gp->PocetStranek(nullptr);
+        platform::TRecordingCanvas c;
+        const TBunkyGridu& l = *gp->VykazBun;
+        const int32_t bottom = gp->TiskVykaz0(0, l.MmToPixH(gp->TopA4), 0, 54, c);
+        EXPECT_LE(bottom, l.MmToPixH(gp->OutPar.Vsize)) << koef;
+        EXPECT_GT(bottom, l.MmToPixH(gp->OutPar.Vsize / 2)) << koef << ": the rows were drawn";
+    }
+}
+
 TEST_F(GpPagesTest, TheAcquirersAreNotPrinted) {
     gp->Nabyv.emplace_back().Assign("Jan Novák");
     gp->SetPixSize(254, 254);

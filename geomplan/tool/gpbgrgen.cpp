@@ -108,11 +108,12 @@ struct TLayout {
 
 // 19 columns: the old state, the new state and the parts, each area in hectares, hundreds and units of
 // square metres; six heading rows (two of group titles, four of column captions, one line each) and one
-// template row for each row kind 0-4 below them. Every text fits its cell at the program's fonts.
+// template row for each row kind 0-4 below them, 4.15 mm with its line, so that 54 rows and the heading fill
+// no more than an A4 page. Every text fits its cell at the program's fonts.
 void WriteGpVykaz(const std::string& file) {
     TLayout t({1600, 800, 500, 500, 1400, 1600, 800, 500, 500, 1400, 1400, 1000, 1600, 1600, 900, 700, 500,
                500, 1300},
-              {400, 400, 320, 320, 320, 320, 460, 460, 460, 460, 460});
+              {400, 400, 320, 320, 320, 320, 375, 375, 375, 375, 375});
     const int32_t last = 18;
     const int32_t hdr = 6;
     t.ColumnEdge(-1, Thick);
@@ -183,12 +184,13 @@ void WriteGpPopis(const std::string& file) {
     for (int32_t r : {0, 2, 7, 12, 16, 17})
         t.RowEdge(r, Thin, 0, last, Thin);
     t.RowEdge(18, Thick, 0, last, Thick);
-    // The verifying surveyor's and the office's parts of rows 13-16 side by side.
+    // The verifying surveyor's and the office's parts of rows 13-16 side by side, and their statements
+    // under each of them in rows 17-18.
     for (int32_t c : {5, 11}) {
         TSirkaBunkyRec e = t.g.GetSirkaBunky(c);
         e.Pokraj = Thin;
         t.g.SetSirkaBunky(c, e);
-        for (int32_t r = 13; r <= 16; ++r)
+        for (int32_t r = 13; r <= (c == 11 ? 18 : 16); ++r)
             t.Line(c, r, &TAtrBunky::Right, Thin, 0);
     }
     auto field = [&](int32_t c, int32_t r, int32_t cols) {
@@ -227,10 +229,11 @@ void WriteGpPopis(const std::string& file) {
     field(13, 15, 1);
     label(14, 15, 1, "Č.j.:");
     field(15, 15, 1);
-    label(0, 17, 8, "Katastrální úřad souhlasí s očíslováním parcel.");
-    label(8, 17, 8, "Náležitostmi a přesností odpovídá právním předpisům.");
+    label(0, 17, 12, "Náležitostmi a přesností odpovídá právním předpisům.");
+    label(12, 17, 4, "Katastrální úřad souhlasí");
+    label(12, 18, 4, "s očíslováním parcel.");
     label(0, 18, 1, "Označení:");
-    field(1, 18, 15);
+    field(1, 18, 11);
     t.g.SaveToFile(file);
 }
 
