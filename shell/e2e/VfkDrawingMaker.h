@@ -69,11 +69,13 @@ public:
         return Make(db, catalogue, -SampleKu);
     }
 
-    // The drawing opened for edit and changed in place.
-    void Edit(const std::string& drawing, const std::function<void(TGdsPoly&)>& change) {
+    // The drawing opened for edit and changed in place; false when it does not open.
+    bool Edit(const std::string& drawing, const std::function<void(TGdsPoly&)>& change) {
         std::unique_ptr<TGdsPoly> g = Open(drawing, otEdit);
-        if (g && g->Repos())
-            change(*g);
+        if (!g || !g->Repos())
+            return false;
+        change(*g);
+        return true;
     }
 
     // The sample's cadastral area (Jáma).

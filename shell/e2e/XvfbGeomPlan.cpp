@@ -78,13 +78,15 @@ int DarkIn(const QImage& screen, const QRect& r) {
     return n;
 }
 
-int WhiteIn(const QImage& screen, const QRect& r) {
-    int n = 0;
-    const QRect a = r.intersected(screen.rect());
+// The box of the white pixels of the area (the preview's sheet).
+QRect WhiteBox(const QImage& screen, const QRect& area) {
+    QRect box;
+    const QRect a = area.intersected(screen.rect());
     for (int y = a.top(); y <= a.bottom(); ++y)
         for (int x = a.left(); x <= a.right(); ++x)
-            n += (screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF;
-    return n;
+            if ((screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 void Keep(const QImage& screen, const char* name) {
@@ -113,10 +115,13 @@ int main(int argc, char** argv) {
         Check(!drawing.empty() && std::filesystem::exists(drawing), "the work database becomes the drawing");
         if (drawing.empty())
             return Outcome();
-        maker.Edit(drawing, [&north](TGdsPoly& g) {
-            Divide1444(g);
+        bool divided = false;
+        const bool edited = maker.Edit(drawing, [&](TGdsPoly& g) {
+            Divide1444(g); // its assertions return early from it
             north = g.Repos()->TrObj->LP_DP(GpSample1444::North);
+            divided = !::testing::Test::HasFatalFailure();
         });
+        Check(edited && divided, "1444 is divided on the drawing");
         std::filesystem::copy_file(drawing, notes.toStdString());
         Check(maker.LinkCopy(drawing, notes.toStdString(), home.toStdString() + "/Export_vse.sqlite"),
               "the notes are linked to the database");
@@ -195,7 +200,6 @@ int main(int argc, char** argv) {
         {"mousemove", "--sync", QString::number(current.left() + 10), QString::number(current.center().y())});
     Xdotool({"click", "1"});
     Check(!WaitForText(QString::fromUtf8("Vybráno: 1"), win).isNull(), "it is ticked");
-    Check(!WaitForText("1444.000 *", win).isNull(), "1444 is the one ticked");
     Check(ClickText(QString::fromUtf8("Pokračuj >"), win), "on to the tables");
     win = Win();
     Check(!WaitForText("Funkce", win, 60000).isNull(), "the tables of the old and new state show");
@@ -245,15 +249,24 @@ int main(int argc, char** argv) {
     Settle(1000);
     const QImage preview = GrabScreen();
     Keep(preview, "tarvo-xvfb-geomplan-nahled.png");
-    const QRect sheetArea = win.adjusted(10, 60, -10, -80);
-    const int white = WhiteIn(preview, sheetArea), ink = DarkIn(preview, sheetArea);
-    std::printf("  the preview: %d white and %d dark pixels\n", white, ink);
-    Check(white > sheetArea.width() * sheetArea.height() / 3 && ink > 500, "the preview shows the page");
+    // The sheet: the white box of the window; the statement's heading and rows in its top part.
+    const QRect sheet = WhiteBox(preview, win);
+    const QRect sheetTop(sheet.left(), sheet.top(), sheet.width(), sheet.height() / 4);
+    const int ink = DarkIn(preview, sheetTop);
+    std::printf("  the preview's sheet %d,%d %dx%d with %d dark pixels at its top\n", sheet.x(), sheet.y(),
+                sheet.width(), sheet.height(), ink);
+    Check(sheet.width() > 500 && sheet.height() > 300 && ink > 2000,
+          "the preview shows the page on its sheet");
     // No printer queue on this system: the print says so.
     const QStringList before = VisibleWindows(pid);
     Check(ClickText("Tisk", win), "\"&Tisk\" is there");
     const QStringList message = WaitForNewWindow(program, before, {});
-    Check(message.size() > before.size(), "the print answers without a printer");
+    QRect answer;
+    for (const QString& m : message)
+        if (!before.contains(m))
+            answer = WindowRect(m);
+    Check(!WaitForText(QString::fromUtf8("Tiskárna není definována"), answer).isNull(),
+          "the print says there is no printer");
     Xdotool({"key", "Return"});
     Settle(500);
 
@@ -266,16 +279,24 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(plan, copy, ec);
     TGpDataObj gp;
     Check(!ec && gp.LoadFromFile(copy, nullptr) == 0, "the plan file reads back");
-    const std::vector<std::vector<std::string>> rows = {{"1444", "zaniká"}, {"", "1444/1"}, {"", "1444/2"}};
-    Check(gp.Vykaz.Count() == 4, "with the statement's four rows");
-    for (int32_t r = 0; r < std::min<int32_t>(gp.Vykaz.Count(), 3); ++r) {
-        const std::string old = gp.VykazBunka(0, r), now = gp.VykazBunka(5, r);
-        std::printf("  row %d: '%s' '%s' part %s %s %s\n", r, old.c_str(), now.c_str(),
-                    gp.VykazBunka(15, r).c_str(), gp.VykazBunka(16, r).c_str(), gp.VykazBunka(17, r).c_str());
-        Check(old == rows[size_t(r)][0] && now == rows[size_t(r)][1],
-              "row " + std::to_string(r) + " as shown");
+    // Every cell and kind of the rows the grid showed: 1444 ceasing, 1444/1 and 1444/2 each with its part of
+    // the balanced areas (888 and 658 m², above the 16-bit word of the stored row), the totals.
+    const std::vector<std::string> rows = {
+        "0:1444||15|45||zaniká|||||||||||||",
+        "2:|||||1444/1||8|88|||2|1444||319||8|88|",
+        "3:|||||1444/2||6|58|||2|1444||319||6|58|",
+        "4:||15|45||||15|46||||||||||",
+    };
+    std::vector<std::string> back;
+    for (int32_t r = 0; r < gp.Vykaz.Count(); ++r) {
+        std::string row = std::to_string(gp.VykazDruh(r)) + ":";
+        for (int32_t c = 0; c < 19; ++c)
+            row += gp.VykazBunka(c, r) + (c < 18 ? "|" : "");
+        std::printf("  row %d: %s\n", r, row.c_str());
+        back.push_back(row);
     }
-    Check(gp.Vykaz.Count() == 4 && gp.VykazDruh(3) == 4, "the last row the totals");
+    Check(back == rows, "the plan file holds the statement's rows as the grid showed them");
+    Check(gp.TypGP == 3, "of the graphic map");
     platform::SetAnsiCodec(nullptr);
     return Outcome();
 }
