@@ -191,8 +191,9 @@ public:
     // Record Index of a page, Index rows below the first template row, drawn with template row Row below
     // the heading (the row kind); Row 99: a text record.
     void DrawDataRow(int32_t Row, int32_t Index, int32_t X0, int32_t Y0, platform::TCanvas& Canv);
-    // The cell's one-line text placed in Area (relative to X0, Y0) by its alignment in its font, as the
-    // table's rows place it; the canvas's clip, colour and mode are the caller's.
+    // The cell's text placed in Area (relative to X0, Y0) as the table's rows place it: by its alignment in
+    // its font, a data row's two-line cell with a backslash as a fraction; the canvas's clip, colour and mode
+    // are the caller's.
     void PisTextBunky(platform::TCanvas& Canv, const TDataBunky& d, const std::string& text,
                       const platform::TRect& Area, int32_t X0, int32_t Y0, bool DataRow) const;
 

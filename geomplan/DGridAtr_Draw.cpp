@@ -213,25 +213,15 @@ void TBunkyGridu::DrawCellText(platform::TCanvas& Canv, const TDataBunky& d, con
     const int32_t T = DataRow ? r.Top + Shift : r.Top + ca.Linky.Top;
     const int32_t B = r.Bottom + Shift;
     const size_t slash = text.find('\\');
-    if (d.F.dva != 0 && slash != std::string::npos) {
+    if (d.F.dva != 0 && slash != std::string::npos && !DataRow) {
         Canv.Font = CreateMujFont(AF, d.F.Dsc, 0.7 * k, 0.7 * k);
         const std::string up = text.substr(0, slash);
         const std::string down = text.substr(slash + 1);
         const int32_t h = Canv.TextExtent("W").Y;
-        const int32_t wUp = Canv.TextExtent(up).X;
-        const int32_t wDown = Canv.TextExtent(down).X;
-        if (DataRow) {
-            const int32_t m = (T + B) / 2;
-            Canv.TextOut(L + (R - L) / 2 - wUp / 2 + X0, m - h - 1 + Y0, up);
-            Canv.TextOut(L + (R - L) / 2 - wDown / 2 + X0, m + 1 + Y0, down);
-            const int32_t u = std::max((R - L - std::max(wUp, wDown)) / 2, 10);
-            Linka(Canv, SetCaraBunky(0, 10, 0, true), true, m + Y0, L + u + X0, R - u + X0, 0);
-        } else {
-            Canv.TextOut(L + (R - L) / 2 - wUp / 2 + X0, T + 1 + Y0, up);
-            Canv.TextOut(L + (R - L) / 2 - wDown / 2 + X0, B - h - Round(k) + Y0, down);
-            Linka(Canv, SetCaraBunky(0, 15, 0, true), true, (T + B) / 2 + Y0, r.Left + 16 + X0,
-                  r.Right - 8 + X0, 0);
-        }
+        Canv.TextOut(L + (R - L) / 2 - Canv.TextExtent(up).X / 2 + X0, T + 1 + Y0, up);
+        Canv.TextOut(L + (R - L) / 2 - Canv.TextExtent(down).X / 2 + X0, B - h - Round(k) + Y0, down);
+        Linka(Canv, SetCaraBunky(0, 15, 0, true), true, (T + B) / 2 + Y0, r.Left + 16 + X0, r.Right - 8 + X0,
+              0);
         return;
     }
     PisTextBunky(Canv, d, text, platform::TRect{L, T, R, B}, X0, Y0, DataRow);
@@ -241,13 +231,29 @@ void TBunkyGridu::PisTextBunky(platform::TCanvas& Canv, const TDataBunky& d, con
                                const platform::TRect& Area, int32_t X0, int32_t Y0, bool DataRow) const {
     const double k = HPix / 72;
     const double ky = k * VKoefH / VKoefW;
+    const auto [L, T, R, B] = Area;
+    const size_t slash = text.find('\\');
+    if (d.F.dva != 0 && slash != std::string::npos && DataRow) {
+        // A data row's fraction: the parts above and below the cell's middle, a line between them.
+        Canv.Font = CreateMujFont(AF, d.F.Dsc, 0.7 * k, 0.7 * k);
+        const std::string up = text.substr(0, slash);
+        const std::string down = text.substr(slash + 1);
+        const int32_t h = Canv.TextExtent("W").Y;
+        const int32_t wUp = Canv.TextExtent(up).X;
+        const int32_t wDown = Canv.TextExtent(down).X;
+        const int32_t m = (T + B) / 2;
+        Canv.TextOut(L + (R - L) / 2 - wUp / 2 + X0, m - h - 1 + Y0, up);
+        Canv.TextOut(L + (R - L) / 2 - wDown / 2 + X0, m + 1 + Y0, down);
+        const int32_t u = std::max((R - L - std::max(wUp, wDown)) / 2, 10);
+        Linka(Canv, SetCaraBunky(0, 10, 0, true), true, m + Y0, L + u + X0, R - u + X0, 0);
+        return;
+    }
     Canv.Font = CreateMujFont(AF, d.F.Dsc, k, ky);
     const int32_t h = Canv.TextExtent("W").Y;
     const int32_t w = Canv.TextExtent(text).X;
     const int32_t above = DataRow ? Round(ky) : Round(k);
     const int32_t alig = d.F.Alig >= 1 && d.F.Alig <= 9 ? d.F.Alig : 4;
     const int32_t col = (alig - 1) % 3;
-    const auto [L, T, R, B] = Area;
     const int32_t x = col == 0 ? L + Round(k) : col == 1 ? L + (R - L) / 2 - w / 2 : R - w - Round(3 * k);
     const int32_t y = alig <= 3 ? B - h - above : alig <= 6 ? std::max((T + B - h) / 2, 1) : T + 1;
     Canv.TextOut(x + X0, y + Y0, text);

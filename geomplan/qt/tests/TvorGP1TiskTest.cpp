@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -290,6 +292,52 @@ TEST_F(TvorGP1TiskTest, TheGridAndItsHeadingFollowTheLayoutAndTheZoom) {
             }
     EXPECT_GT(dark, 300) << "the heading's lines and texts";
     EXPECT_GT(moved, dark * 9 / 10) << "the heading moved left with the grid";
+}
+
+// The grid's cells are drawn as the layout's template cells: a land kind of two parts as a fraction, digits
+// at the right edge, parcel numbers at the left.
+TEST_F(TvorGP1TiskTest, TheGridsCellsTakeTheLayoutsPlacement) {
+    NaVykaz();
+    if (HasFatalFailure())
+        return;
+    QAbstractItemModel& m = *W->GridVykaz->model();
+    ASSERT_TRUE(m.setData(m.index(1, 4), QString::fromUtf8("orná\\půda")));
+    const auto cell = [&](int row, int col) {
+        QStyleOptionViewItem o;
+        o.initFrom(W->GridVykaz);
+        o.rect = QRect(0, 0, W->GridVykaz->columnWidth(col), W->GridVykaz->rowHeight(row));
+        o.palette.setColor(QPalette::Button, Qt::white); // the column borders out of the way
+        QImage img(o.rect.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        W->GridVykaz->itemDelegate()->paint(&p, o, m.index(row, col));
+        return img;
+    };
+    const auto ink = [](const QImage& img) {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QImage kind = cell(1, 4);
+    const QRect k = ink(kind);
+    ASSERT_FALSE(k.isNull());
+    int longest = 0; // the fraction's line across the cell's middle
+    for (int y = k.top(); y <= k.bottom(); ++y) {
+        int run = 0;
+        for (int x = 0; x < kind.width(); ++x)
+            longest = std::max(longest, run = qGray(kind.pixel(x, y)) < 128 ? run + 1 : 0);
+    }
+    EXPECT_GT(longest, kind.width() / 3) << "a fraction line";
+    EXPECT_LT(k.top(), kind.height() / 2 - 2) << "a part above the middle";
+    EXPECT_GT(k.bottom(), kind.height() / 2 + 2) << "a part below it";
+    const QRect digits = ink(cell(1, 17)), number = ink(cell(1, 5));
+    const int w17 = W->GridVykaz->columnWidth(17), w5 = W->GridVykaz->columnWidth(5);
+    EXPECT_GT(digits.right(), w17 - 8) << "digits at the right edge";
+    EXPECT_LT(number.left(), 6) << "a parcel number at the left";
+    EXPECT_LT(number.right(), w5 - 6);
 }
 
 // A text wider than its cell runs into its neighbours' digits or is cut, on the page and in its preview.
