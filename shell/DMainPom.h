@@ -255,6 +255,7 @@ public:
     // change ends a running area pick, so FAGds names a drawing only while its pick is the input.
     void SetVnorena_Fn(TVnorenaFn fn) override;
     bool HasVnorena_Fn() const override { return static_cast<bool>(FVnorena_Fn); }
+    void GdsFreed(TGdsPoly& q) override;
     // The nested input running now by its number, a new one for each installed; 0 for none. A window tells by
     // it whether its own input still runs.
     uint32_t Vnorena_Cislo() const { return FVnorena_Fn ? FVnorenaCislo : 0; }

@@ -471,6 +471,11 @@ void TMainPom::Stop_TopoArea() {
         SetVnorena_Fn(nullptr);
 }
 
+void TMainPom::GdsFreed(TGdsPoly& q) {
+    if (FAGds == &q)
+        SetVnorena_Fn(nullptr);
+}
+
 void TMainPom::EndAreaPick() {
     if (TGdsPoly* q = std::exchange(FAGds, nullptr); q && q->PomPloska)
         q->PomPloska->StopPlosky();

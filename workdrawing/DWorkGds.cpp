@@ -95,6 +95,7 @@ TGdsPoly::~TGdsPoly() {
     // A tool window hidden after the drawing would read a freed store.
     ReleaseWindows();
     SezElemGdsFreed(*this);
+    MainPomPort().GdsFreed(*this);
     Stop_VyberClosePoly(); // its nested input calls this drawing
     // The base destructor frees the view parameters: they must not call back into this half.
     FFeatProc1 = nullptr;

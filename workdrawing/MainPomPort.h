@@ -87,6 +87,8 @@ public:
     using TVnorenaFn = std::function<bool(TEventRec& e)>;
     virtual void SetVnorena_Fn(TVnorenaFn) {}
     virtual bool HasVnorena_Fn() const { return false; }
+    // A drawing is being freed (its parts still whole): an area pick on it ends with it.
+    virtual void GdsFreed(TGdsPoly&) {}
     // The modal input of a direction and length runs; the pick of the active direction from an
     // element runs, and one event of it (true when it set a new active direction).
     virtual bool ZadavaSmer() const { return false; }

@@ -356,6 +356,8 @@ void TFNyspaComp::hideEvent(QHideEvent* event) {
 }
 
 bool TFNyspaComp::MaDatabazi(TGdsPoly* drawing) {
+    if (drawing != FQyd)
+        TbPlochy->setChecked(false); // the area input measures the drawing it started on
     FQyd = drawing;
     TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
     // A link, or the parcel table the drawing's settings name.

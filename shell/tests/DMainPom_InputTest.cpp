@@ -578,6 +578,35 @@ TEST_F(InputTest, PointInsideAnAreaRunsAsTheNestedInput) {
     p.SetVnorena_Fn(nullptr);
     EXPECT_EQ(f.Stops, 3) << "removing the input ends the pick";
     EXPECT_EQ(p.FAGds, nullptr);
+
+    // A pick started on another drawing ends the first drawing's pick, not its own.
+    TBareDrawing q2;
+    auto finder2 = std::make_unique<TFakeAreaFinder>();
+    TFakeAreaFinder& f2 = *finder2;
+    f2.Accepts = true;
+    q2.PomPloska = std::move(finder2);
+    ASSERT_TRUE(p.Start_TopoArea(q, fn));
+    ASSERT_TRUE(p.Start_TopoArea(q2, fn));
+    EXPECT_EQ(f.Stops, 4);
+    EXPECT_EQ(f2.Stops, 0);
+    EXPECT_EQ(p.FAGds, &q2);
+    p.Stop_TopoArea();
+    EXPECT_EQ(f2.Stops, 1);
+
+    // A drawing freed during its pick ends the pick with it: no later input reaches the freed drawing.
+    auto freed = std::make_unique<TBareDrawing>();
+    auto finder3 = std::make_unique<TFakeAreaFinder>();
+    finder3->Accepts = true;
+    freed->PomPloska = std::move(finder3);
+    p.PisStatus("before");
+    ASSERT_TRUE(p.Start_TopoArea(*freed, fn));
+    freed.reset();
+    EXPECT_EQ(p.FAGds, nullptr);
+    EXPECT_FALSE(p.HasVnorena_Fn());
+    EXPECT_EQ(p.MujHint(), "before") << "the command state is back";
+    p.SetVnorena_Fn(fn);
+    p.SetVnorena_Fn(nullptr);
+    EXPECT_EQ(f2.Stops, 1);
     platform::SetBeepHandler(nullptr);
 }
 

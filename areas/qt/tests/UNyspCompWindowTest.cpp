@@ -417,6 +417,31 @@ TEST_F(NyspaWindow, PlochyRunsTheAreaInputUntilAnotherInputTakesOver) {
     EXPECT_EQ(pom.FAGds, nullptr);
 }
 
+// The comparison run on another drawing ends the area input on the first: closing that drawing afterwards
+// leaves nothing naming it, and a nested input on the other drawing touches none of it.
+TEST_F(NyspaWindow, AComparisonOnAnotherDrawingEndsTheAreaInputOnTheFirst) {
+    CreateMainPom();
+    TMainPom& pom = MainPom();
+    ReposPorts().VybFeat = [](auto&, auto&, auto&) { return true; };
+    std::unique_ptr<TGdsPoly> other = Open(WriteBytes("q.QYD2", TwoSquaresDrawing()), otEdit);
+    ASSERT_TRUE(other && other->Repos());
+    other->Repos()->DbParc1R = G->Repos()->DbParc1R;
+    W->Testuj(G.get(), 2);
+    W->Show();
+    QTest::mouseClick(W->TbPlochy, Qt::LeftButton);
+    ASSERT_EQ(pom.FAGds, G.get());
+    W->Testuj(other.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_FALSE(W->TbPlochy->isChecked());
+    EXPECT_EQ(pom.FAGds, nullptr);
+    EXPECT_FALSE(pom.HasVnorena_Fn());
+    G.reset();
+    pom.SetVnorena_Fn([](TEventRec&) { return true; }); // as closing a line in the other drawing
+    pom.SetVnorena_Fn(nullptr);
+    EXPECT_EQ(pom.FAGds, nullptr);
+    W.reset();
+}
+
 // A run locks the commands but six (new window, zoom, point overview, point search, the object selections)
 // until it is over, its error message too; then they are as they were.
 TEST_F(NyspaWindow, ARunLocksTheCommandsButSixUntilItIsOver) {
