@@ -835,7 +835,8 @@ void TFTvorGP1::NactiDotceneCsv() {
                     plochy[pk].emplace(row.cc.Par64(), row.i);
                 }
             }
-        TAbstractRepos* r = FGdsP->Repos();
+        // The centroid entries counted and read from the plan's drawing alike.
+        TAbstractRepos* r = d.fGds ? d.fGds->Repos() : nullptr;
         int32_t predchozi = -1; // the centroid entry the entry before took
         for (int32_t i = 0; i < seznam.Count(); ++i) {
             THlParCisRec_2 e;
