@@ -113,6 +113,11 @@ TEST_F(GpPagesTest, OfFiveLinesAboveTheBlockAllCountAndThreeAreWritten) {
         EXPECT_TRUE(t[i]->Font.Italic);
         EXPECT_EQ(t[i]->Font.Face, "Arial");
     }
+    // The block starts one pitch below the last line written.
+    int32_t top = INT32_MAX;
+    for (const platform::TCanvasCall* c : rec.Of(TCanvasOp::FillRect))
+        top = std::min(top, c->Rect.Top);
+    EXPECT_EQ(top, 1000 + 3 * 39);
 }
 
 TEST_F(GpPagesTest, TheLinesBelowFollowTheLastRowOnlyOnThePageThatEndsTheStatement) {
@@ -129,6 +134,12 @@ TEST_F(GpPagesTest, TheLinesBelowFollowTheLastRowOnlyOnThePageThatEndsTheStateme
         if (c->Text.rfind("line", 0) == 0)
             below.push_back(c->Text);
     EXPECT_EQ(below, (std::vector<std::string>{"line 1", "line 2"}));
+    // One blank pitch below the rows, each line a pitch lower, indented 5 mm; the answer below the last.
+    const auto t = second.Of(TCanvasOp::TextOut);
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t[t.size() - 2]->Rect.Top, y2 - 2 * 39);
+    EXPECT_EQ(t.back()->Rect.Top, y2 - 39);
+    EXPECT_EQ(t.back()->Rect.Left, 50);
     EXPECT_GT(y1, y2) << "54 rows reach lower than 2 rows and two lines";
     platform::TRecordingCanvas none;
     EXPECT_EQ(gp->TiskVykaz0(0, 70, 56, 0, none), 70) << "nothing after the last page";
