@@ -1,11 +1,12 @@
 // The comparison of a drawing's parcels with the cadastral database: the drawing's records sorted by the
 // comparison key, the database side read from its work database as the comparison reads it, both merged
 // group by group and made into the result table, beside its floor (the same records sorted twice with
-// std::sort and merged in one pass).
+// std::sort and merged in one pass, the database side in the order its query delivers it).
 #include "areas/UNyspBeh.h"
 #include "areas/UNyspComp.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
+#include "cadastre/vfk/CtiVKF.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/DataSet.h"
 #include "platform/Db.h"
@@ -30,7 +31,7 @@ struct TSides {
 // drawing areas off by up to a metre.
 TSides District(int32_t n) {
     TSides s;
-    std::mt19937 rnd(227);
+    std::mt19937 rnd(5489);
     for (int32_t i = 0; i < n; ++i) {
         TNyspaRec_ r;
         r.Katuze_Kod = 600000 + i % 10;
@@ -68,8 +69,9 @@ TSides District(int32_t n) {
     return s;
 }
 
-// The district's database side as a work database of the cadastre: its parcels (PAR, indexed by the key as
-// the import indexes it) with their title deeds (TEL, a deed for every 40 parcels), in the shuffled order.
+// The district's database side as a work database of the cadastre: its parcels (PAR, indexed as the import
+// indexes it) with their title deeds (TEL, a deed for every 40 parcels), in the shuffled order. Read holds
+// the district as the comparison's query reads it (in key order, by the import's index).
 class TWorkDb {
 public:
     explicit TWorkDb(const TSides& d) {
@@ -102,20 +104,21 @@ public:
                 tel.Reset();
             }
             db.Exec("COMMIT");
-            db.Exec(
-                "CREATE INDEX PAR_CIS ON PAR (KATUZE_KOD, ZDPAZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR, "
-                "PODDELENI_CISLA_PAR, DIL_PARCELY)");
-            db.Exec("CREATE UNIQUE INDEX TEL_ID ON TEL (ID)");
+            VytvorIndexyVfk(db, nullptr);
         }
         Db = std::make_unique<platform::TDbConnection>(file, platform::TDbConnection::TOpen::ReadOnly);
+        for (const TNyspaRec_& r : d.N)
+            if (const int32_t ku = r.Katuze_Kod; std::find(KuList.begin(), KuList.end(), ku) == KuList.end())
+                KuList.push_back(ku); // the record is packed: find takes the code by reference
+        Read = NyspaDatabaze(*Db, KuList);
     }
     test::TTestDir Dir;
     std::unique_ptr<platform::TDbConnection> Db;
-    std::vector<int32_t> KuList{600000, 600001, 600002, 600003, 600004,
-                                600005, 600006, 600007, 600008, 600009};
+    std::vector<int32_t> KuList;
+    std::vector<TNyspaRec_> Read;
 };
 
-void Compare(const TSides& d, TWorkDb& w) {
+void Compare(const TSides& d, const TWorkDb& w) {
     std::vector<TNyspaRec_> g = d.G;
     SortNyspa(g);
     const std::vector<TNyspaRec_> n = NyspaDatabaze(*w.Db, w.KuList);
@@ -126,8 +129,8 @@ void Compare(const TSides& d, TWorkDb& w) {
     benchmark::DoNotOptimize(t.RecordCount());
 }
 
-void Floor(const TSides& d) {
-    std::vector<TNyspaRec_> g = d.G, n = d.N;
+void Floor(const TSides& d, const TWorkDb& w) {
+    std::vector<TNyspaRec_> g = d.G, n = w.Read;
     const auto less = [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; };
     std::sort(g.begin(), g.end(), less);
     std::sort(n.begin(), n.end(), less);
@@ -143,10 +146,15 @@ void Floor(const TSides& d) {
 // one comparison of 200,000 adds.
 void BM_NyspaCompare(benchmark::State& state) {
     const TSides small = District(50000), large = District(200000);
-    TWorkDb smallDb(small), largeDb(large);
+    const TWorkDb smallDb(small), largeDb(large);
+    // A query that missed part of the district would time a trivial merge.
+    if (smallDb.Read.size() != small.N.size() || largeDb.Read.size() != large.N.size()) {
+        state.SkipWithError("the work database does not read back the whole district");
+        return;
+    }
     bench::TPairedRuns::Run(state, {"floor_200k", "floor_50k", "compare_50k", "compare_200k"},
-                            {[&] { Floor(large); }, [&] { Floor(small); }, [&] { Compare(small, smallDb); },
-                             [&] { Compare(large, largeDb); }});
+                            {[&] { Floor(large, largeDb); }, [&] { Floor(small, smallDb); },
+                             [&] { Compare(small, smallDb); }, [&] { Compare(large, largeDb); }});
     const auto ms = [&](const char* k) { return double(state.counters[k]); };
     const double growth = ms("ms_compare_200k") / (4 * ms("ms_compare_50k"));
     const double floorGrowth = ms("ms_floor_200k") / (4 * ms("ms_floor_50k"));
