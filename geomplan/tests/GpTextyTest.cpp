@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tarvo::test {
@@ -70,6 +71,38 @@ TEST_F(GpTextyTest, DecreeLinesNeedBothSidesOfTheirBar) {
             got.push_back(AnsiToUtf8(p.Par.Str()) + "=" + AnsiToUtf8(p.Txt.Str()));
         EXPECT_EQ(got, c.entries) << (c.file ? c.file : "none");
         EXPECT_EQ(t.ErrTx, c.err);
+    }
+}
+
+// Beside the user's folder the catalogues come from the program's folder and the installation folders,
+// never from the current folder.
+TEST_F(GpTextyTest, TheCataloguesBesideTheUsersFolderComeFromTheInstallationNotTheCurrentFolder) {
+    struct TBack { // the program and the current folder restored also when a check fails
+        std::string program = StartupCtx().ProgramFileName;
+        std::filesystem::path cwd = std::filesystem::current_path();
+        ~TBack() {
+            std::filesystem::current_path(cwd);
+            StartupCtx().ProgramFileName = program;
+        }
+    } back;
+    StartupCtx().ProgramFileName = Root.Dir("app") + "/tarvo";
+    FilesCtx().DefaultInstallDirs = ";" + Root.Dir("inst");
+    std::filesystem::current_path(Root.Dir("cwd"));
+    std::ofstream(Root.Dir("cwd") + "/GpVyhl.txt", std::ios::binary) << "§ 1|current\r\n";
+    std::ofstream(Root.Dir("app") + "/GpStabHran.txt", std::ios::binary) << Utf8ToAnsi("kolíky\r\n");
+    {
+        TGpTextyObj t;
+        EXPECT_EQ(t.ErrTx, "GpVyhl.txt soubor nenalezen !") << "the current folder is not searched";
+        EXPECT_EQ(t.HrStabTx, std::vector<std::string>{"kolíky"}) << "the program's folder";
+        EXPECT_FALSE(t.FHrStabMod);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Data("GpStabHran.txt"))) << "nothing changed, nothing written";
+    std::ofstream(Root.Dir("inst") + "/GpVyhl.txt", std::ios::binary) << Utf8ToAnsi("§ 2|instalace\r\n");
+    {
+        TGpTextyObj t;
+        EXPECT_EQ(t.ErrTx, "");
+        ASSERT_EQ(t.ParagTxtA.size(), 1u);
+        EXPECT_EQ(t.ParagTxtA[0].Txt.Str(), "instalace");
     }
 }
 

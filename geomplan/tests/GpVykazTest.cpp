@@ -286,6 +286,15 @@ TEST_F(GpVykazTest, TheRegulationTextsEndTheStatementAndReplaceTheEarlierOnes) {
     EXPECT_EQ(rows[3], "99:  b");
     EXPECT_EQ(rows[4], "99:  " + std::string(223, 'x'));
     EXPECT_EQ(gp.VykazDil.size(), 5u);
+
+    std::string dlouhy = "s0";
+    for (int i = 1; i < 60; ++i)
+        dlouhy += "~s" + std::to_string(i);
+    gp.TxtVyhlasky = {dlouhy};
+    PridejTexty(gp);
+    rows = Radky(gp, {});
+    ASSERT_EQ(rows.size(), 2u + 51u) << "a line gives at most 51 rows";
+    EXPECT_EQ(rows.back(), "99:  s50");
 }
 
 TEST_F(GpVykazTest, TheStatementGoesIntoThePlanWithItsParcelsAndParts) {

@@ -394,6 +394,29 @@ TEST_F(TvorGP1Test, TheGromaFileIsWrittenBesideTheDrawingAndTheRefinedListNeedsA
     EXPECT_TRUE(W->ActZpresnene->isEnabled());
 }
 
+// The refined list compares the areas before the refinement with those after it.
+TEST_F(TvorGP1Test, TheRefinedListIsWrittenOnlyWhenTheAreasBeforeAndAfterTheRefinementMatch) {
+    NaTabulky();
+    Data().PloKn->ByloZpres = true;
+    emit W->BtnFunkce->menu()->aboutToShow();
+    ASSERT_TRUE(W->ActZpresnene->isEnabled());
+    W->ActZpresnene->trigger();
+    EXPECT_EQ(Shown, std::vector<std::string>{"Soubor: " + PlanFile("K_zpres.csv") + "\rPočet rozdílů: 0 "});
+    ASSERT_TRUE(std::filesystem::remove(PlanFile("K_zpres.csv")));
+
+    TElemObj line(G->Repos(), Full(115)); // a line of the state before only: one more area beside parcel 15
+    MakeLine(line, {{10, 0}, {15, 5}, {10, 10}});
+    line.SetIdfEl(1);
+    line.eh().EFlag |= 0x0001; // refined
+    line.ComputeLimits();
+    G->Repos()->AddObj(line);
+    Shown.clear();
+    W->ActZpresnene->trigger();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Počet ploch před a po zpřesnění se liší! Chybná kresba!",
+                                               "Počet rozdílů: 0 "}));
+    EXPECT_FALSE(std::filesystem::exists(PlanFile("K_zpres.csv")));
+}
+
 // A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
 TEST_F(TvorGP1Test, ACandidateMissingFromTheDatabaseTurnsGreyWhileTheTestIsOn) {
     W->BtnTyp[1]->click();
