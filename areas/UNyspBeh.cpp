@@ -138,8 +138,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
         std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true, typPloch);
         Zaznamy(*pk);
     }
-    std::stable_sort(G.begin(), G.end(),
-                     [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
+    SortNyspaKey(G);
 }
 
 std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {

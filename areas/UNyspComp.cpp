@@ -512,6 +512,11 @@ void SortNyspa(std::vector<TNyspaRec_>& records) {
     });
 }
 
+void SortNyspaKey(std::vector<TNyspaRec_>& records) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
+}
+
 TNyspaFiltr NyspaSeznamFiltr(const THlParCisSorted& list) {
     return [&list](const TNyspaRec_& k, const TNyspaRec_* n) {
         TParCisVFKA v = MakeParCisVfkA(0, k.Katuze_Kod, k.zdp, k.Katuze_Kod_PUV, 0, k.ParPod, k.ParCis, k.sk12);

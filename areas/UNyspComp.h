@@ -167,6 +167,8 @@ std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::st
                                         bool vyuziti = false);
 // By the key, a parcel's parts (the whole parcel, part 0, first) in their order.
 void SortNyspa(std::vector<TNyspaRec_>& records);
+// By the key only, records of one key in their reading order (the drawing side).
+void SortNyspaKey(std::vector<TNyspaRec_>& records);
 
 // The land-use symbol a database parcel prescribes: its feature in the drawing's catalogue (0 none) and its
 // code; Chyba when the code lists cannot resolve the land type and use.

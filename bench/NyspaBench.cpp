@@ -120,7 +120,7 @@ public:
 
 void Compare(const TSides& d, const TWorkDb& w) {
     std::vector<TNyspaRec_> g = d.G;
-    SortNyspa(g);
+    SortNyspaKey(g);
     const std::vector<TNyspaRec_> n = NyspaDatabaze(*w.Db, w.KuList);
     TNyspaSums sums;
     const std::vector<TNyspaRec_> merged = NyspaMerge(g, n, sums);
