@@ -71,13 +71,9 @@ int main(int argc, char** argv) {
     // The drawing as graphic notes (the same container), under edit through a file list's option "/E".
     const QString notes = home + "/Export_vse.POG";
     std::filesystem::copy_file(drawing, notes.toStdString());
-    const QString list = home + "/open.KUK";
-    WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::string channel = "xvfbareas" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    StartProgram(program, check.tarvo, ProgramEnvironment(home),
-                 {list, QString::fromStdString("-OC:" + channel)});
-    Check(program.waitForStarted(10000), "the program starts");
+    StartOnNotesUnderEdit(program, check.tarvo, home, notes, channel);
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();

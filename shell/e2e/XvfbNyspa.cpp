@@ -90,13 +90,9 @@ int main(int argc, char** argv) {
     const QString ini = check.docs + "/tarvo.ini";
     WriteFile(ini, QByteArray("[FNyspaComp\\]\r\nErrFil0=") +
                        QByteArray::fromStdString(ErrFilToText(TNyspaErrFill{2, 500})) + "\r\n");
-    const QString list = home + "/open.KUK";
-    WriteFile(list, (notes + " /E\r\n").toUtf8());
     const std::string channel = "xvfbnyspa" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    StartProgram(program, check.tarvo, ProgramEnvironment(home),
-                 {list, QString::fromStdString("-OC:" + channel)});
-    Check(program.waitForStarted(10000), "the program starts");
+    StartOnNotesUnderEdit(program, check.tarvo, home, notes, channel);
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();

@@ -340,6 +340,14 @@ QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString
     return box;
 }
 
+void StartOnNotesUnderEdit(QProcess& program, const QString& tarvo, const QString& home, const QString& notes,
+                           const std::string& channel) {
+    const QString list = home + "/open.KUK";
+    WriteFile(list, (notes + " /E\r\n").toUtf8());
+    StartProgram(program, tarvo, ProgramEnvironment(home), {list, QString::fromStdString("-OC:" + channel)});
+    Check(program.waitForStarted(10000), "the program starts");
+}
+
 QString MainWindowOf(const QString& pid) {
     QString main;
     for (const QString& w : VisibleWindows(pid))

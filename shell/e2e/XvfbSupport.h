@@ -147,6 +147,11 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
 QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
                           const QString& shot);
 
+// Starts the program on a prepared home with the notes under edit (a file list's option "/E") and its command
+// channel; fails the check when it does not start.
+void StartOnNotesUnderEdit(QProcess& program, const QString& tarvo, const QString& home, const QString& notes,
+                           const std::string& channel);
+
 // The program's main window among the process's visible windows (its name starts with "TARVO"); empty when
 // none shows.
 QString MainWindowOf(const QString& pid);
