@@ -16,6 +16,7 @@ packages=(
     fp-compiler # the tests' outside reader of 6-byte reals only
     proj-bin # the tests' outside scale factors of the Křovák projection only
     gpsd-clients socat # the tests' outside NMEA decoder and pseudo-terminal pairs only
+    cups-daemon cups-client # the end-to-end test's private print queue only
     hershey-fonts-data xvfb xauth xdotool x11-utils
 )
 

@@ -130,6 +130,9 @@ struct TSiteOptions {
 // empty.
 TSiteOptions ReadSiteOptions(const std::string& fileName);
 
+// The height factor of the statement grids' rows the program starts with.
+inline constexpr double DefaultVyskaBunkyKoef = 1.07;
+
 // The helper is the work drawing's view of the shell (TMainPomPort: Cmd, aC, wQyd, xQyd, wSezObj).
 struct TDSezMsg;
 
@@ -168,7 +171,7 @@ public:
     int32_t FTypPisSour = 1;
     std::string FTypPisSourName = "JTSK";
     int32_t IRadiusOkoli = 0;
-    double VyskaBunkyKoef = 1.07;
+    double VyskaBunkyKoef = DefaultVyskaBunkyKoef;
     bool Koncim = false;
     bool CloseMain = false;
     bool Jede_smd = false;

@@ -4,9 +4,9 @@
 // database. "&Poznámky" → "Plochy GP" opens the window "Plochování geometrického plánu" titled with the
 // drawing's area and its name; the graphic map is chosen, 1444 picked in the map and ticked, and the steps
 // lead to the statement: its grid under the layout's heading carries the areas in its rows, and "Náhled"
-// shows the page on its sheet. "&Tisk" without a printer says so. The program ends through its channel and
-// the plan file it leaves beside the drawing reads back with the statement's rows. The grabs stay beside
-// the test.
+// shows the page on its sheet. "&Tisk" prints it to the default printer, a print queue of the check's own
+// whose file holds the page. The program ends through its channel and the plan file it leaves beside the
+// drawing reads back with the statement's rows. The grabs stay beside the test.
 //
 // Usage: tarvo_xvfb_geomplan <path of the tarvo program>
 #include "cadastre/db/tests/KnTestDb.h"  // ExportVseDb
@@ -17,6 +17,9 @@
 #include "geomplan/DGridAtr.h"
 #include "geomplan/tests/GpSample1444.h"
 #include "platform/AnsiCodec.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "shell/DMainPom.h"                 // DefaultVyskaBunkyKoef
+#include "shell/e2e/PrivatePrintQueue.h"
 #include "shell/e2e/VfkDrawingMaker.h"
 #include "shell/e2e/XvfbSupport.h"
 
@@ -27,6 +30,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -128,9 +132,15 @@ int main(int argc, char** argv) {
         vertices = maker.Vertices;
     }
 
+    // The program finds the private queue "PDF" as the system's default printer.
+    const TPrivatePrintQueue queue;
+    Check(queue.Error().isEmpty(), "the private print queue takes jobs" +
+                                       (queue.Error().isEmpty() ? "" : ": " + queue.Error().toStdString()));
+    if (!queue.Error().isEmpty())
+        return Outcome();
     const std::string channel = "xvfbgeomplan" + std::to_string(QCoreApplication::applicationPid());
     QProcess program;
-    StartOnNotesUnderEdit(program, check.tarvo, home, notes, channel);
+    StartOnNotesUnderEdit(program, check.tarvo, home, notes, channel, queue.Environment());
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();
@@ -144,7 +154,6 @@ int main(int argc, char** argv) {
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     Xdotool({"windowfocus", "--sync", main});
     Check(ClickText(QString::fromUtf8("Poznámky"), bar), "the drawing menu \"&Poznámky\" is there");
-    Settle(500);
     Check(ClickText("Plochy GP", QRect(0, 0, 1280, 1024)), "its item \"Plochy GP\" shows");
     const QString window =
         WaitForWindowNamed(pid, QString::fromUtf8("Plochování geometrického plánu"), 20000);
@@ -161,35 +170,36 @@ int main(int argc, char** argv) {
     Xdotool({"windowsize", "--sync", window, QString::number(w), QString::number(h)});
     Xdotool({"windowmove", "--sync", window, QString::number(1280 - w), QString::number(y)});
     Xdotool({"windowraise", window});
-    Settle(800);
-    // Its place as it is now: the pages' controls change its size.
-    const auto Win = [&window] { return WindowRect(window); };
+    // Its place once it stands still: the pages' controls change its size.
+    const auto Win = [&] { return WaitForStillWindow(program, window); };
     QRect win = Win();
     std::printf("  window at %d,%d %dx%d; 1444 at %d,%d\n", win.x(), win.y(), win.width(), win.height(),
                 at1444.x(), at1444.y());
 
     Check(ClickText("Grafickou", win), "the map kind \"Grafickou\" shows");
-    Settle(500);
     win = Win();
     Check(ClickText(QString::fromUtf8("Pokračuj >"), win), "\"Pokračuj >\" leads on");
-    Settle(500);
     win = Win();
     Check(!WaitForText("Vyberte parcely KN", win).isNull(), "the parcel page asks for the KN parcels");
     // 1444 picked in the map becomes the list's current item, then ticked.
     Check(!win.adjusted(-4, -30, 4, 4).contains(at1444) && WindowRect(main).contains(at1444),
           "1444 lies in the map");
     // The current item shows highlighted (light on the selection's colour), its check box at its left; the
-    // pick is tried again while the map may still have taken the click for itself.
+    // pick is tried again while the map may still have taken the click for itself. The click raises the main
+    // window, so the plan's window is raised again to be seen.
     QRect current;
+    const auto picked = [&](const QImage& screen) {
+        current = ColouredBox(screen, win);
+        return current.width() > 300;
+    };
     for (int i = 0; i < 5 && current.width() <= 300; ++i) {
         Xdotool({"mousemove", "--sync", QString::number(at1444.x()), QString::number(at1444.y())});
         Xdotool({"click", "1"});
-        Settle(1000);
         Xdotool({"windowraise", window});
-        Settle(500);
-        const QImage picked = GrabScreen();
-        Keep(picked, "tarvo-xvfb-geomplan-picked.png");
-        current = ColouredBox(picked, win);
+        if (const QImage screen = WaitForScreen(program, picked, 3000); !screen.isNull())
+            Keep(screen, "tarvo-xvfb-geomplan-picked.png");
+        else
+            Keep(GrabScreen(), "tarvo-xvfb-geomplan-picked.png");
     }
     Check(current.width() > 300, "the picked parcel is the list's current item");
     Xdotool(
@@ -197,74 +207,89 @@ int main(int argc, char** argv) {
     Xdotool({"click", "1"});
     Check(!WaitForText(QString::fromUtf8("Vybráno: 1"), win).isNull(), "it is ticked");
     Check(ClickText(QString::fromUtf8("Pokračuj >"), win), "on to the tables");
-    win = Win();
     Check(!WaitForText("Funkce", win, 60000).isNull(), "the tables of the old and new state show");
     win = Win();
     Check(ClickText(QString::fromUtf8("Pokračuj >"), win), "on to the statement");
-    win = Win();
     Check(!WaitForText(QString::fromUtf8("Texty § vyhlášky"), win, 60000).isNull(),
           "the statement page shows");
-    Settle(800);
     win = Win();
 
     // The grid under the heading: the heading's top line gives the layout's scale on the screen; the
     // rows of 1444/1 and 1444/2 carry the new and the part areas.
-    const QImage data = GrabScreen();
-    Keep(data, "tarvo-xvfb-geomplan.png");
     FilesCtx().DefaultInstallDirs = TARVO_PROGRAM_DIR;
     TAnsiCodePageCodec cp1250;
     platform::SetAnsiCodec(&cp1250);
     TBunkyGridu layout;
     layout.LoadFromFile("GPVYKAZ");
-    const QRect top = LongestDarkRun(data, win);
-    std::printf("  the heading's top line: %d pixels from (%d, %d)\n", top.width(), top.x(), top.y());
-    Check(top.width() > 500, "the statement's heading shows");
-    const double ppi = top.width() / layout.GetWidth() * 25.4;
-    layout.SetPixSize(ppi, ppi);
-    layout.SetVyskaBunkyKoef(1.07); // the rows' height factor of the program's settings in a fresh home
-    TCellAtr first;
-    layout.GetCellAtr(0, layout.HdrRowCount(), first);
-    const int pitch = first.rect.Bottom - first.rect.Top + first.Linky.Bottom;
-    const auto cells = [&](int row, int c1, int c2) {
-        TCellAtr a, b;
+    layout.SetVyskaBunkyKoef(DefaultVyskaBunkyKoef); // the program's rows in a fresh home
+    const auto cells = [&](const QRect& top, int row, int c1, int c2) {
+        const double ppi = top.width() / layout.GetWidth() * 25.4;
+        layout.SetPixSize(ppi, ppi);
+        TCellAtr first, a, b;
+        layout.GetCellAtr(0, layout.HdrRowCount(), first);
+        const int pitch = first.rect.Bottom - first.rect.Top + first.Linky.Bottom;
         layout.GetCellAtr(c1, layout.HdrRowCount(), a);
         layout.GetCellAtr(c2, layout.HdrRowCount(), b);
         const int y = top.y() + first.rect.Top + row * pitch;
         return QRect(QPoint(top.x() + a.rect.Left + 2, y + 2),
                      QPoint(top.x() + b.rect.Right - 2, y + pitch - 3));
     };
-    for (const auto& [row, name] : {std::pair{1, "1444/1"}, {2, "1444/2"}})
-        for (const auto& [c1, c2, what] : {std::tuple{6, 8, "new area"}, {15, 17, "part area"}}) {
-            const int ink = DarkIn(data, cells(row, c1, c2));
-            std::printf("  %s, %s: %d dark pixels\n", name, what, ink);
-            Check(ink > 10, std::string("the row of ") + name + " shows its " + what);
-        }
+    const std::vector<std::tuple<int, int, int, std::string>> areas = {{1, 6, 8, "1444/1, new area"},
+                                                                       {1, 15, 17, "1444/1, part area"},
+                                                                       {2, 6, 8, "1444/2, new area"},
+                                                                       {2, 15, 17, "1444/2, part area"}};
+    const auto filled = [&](const QImage& screen) {
+        const QRect top = LongestDarkRun(screen, win);
+        return top.width() > 500 && std::all_of(areas.begin(), areas.end(), [&](const auto& a) {
+                   return DarkIn(screen, cells(top, std::get<0>(a), std::get<1>(a), std::get<2>(a))) > 10;
+               });
+    };
+    QImage data = WaitForScreen(program, filled, 20000);
+    if (data.isNull())
+        data = GrabScreen();
+    Keep(data, "tarvo-xvfb-geomplan.png");
+    const QRect top = LongestDarkRun(data, win);
+    std::printf("  the heading's top line: %d pixels from (%d, %d)\n", top.width(), top.x(), top.y());
+    Check(top.width() > 500, "the statement's heading shows");
+    for (const auto& [row, c1, c2, what] : areas) {
+        const int ink = DarkIn(data, cells(top, row, c1, c2));
+        std::printf("  %s: %d dark pixels\n", what.c_str(), ink);
+        Check(ink > 10, "the row of " + what + " shows");
+    }
 
-    // "Náhled": the page on its white sheet.
+    // "Náhled": the page on its white sheet, the statement's heading and rows in its top part.
     Check(ClickText(QString::fromUtf8("Náhled"), win), "the sheet \"Náhled\" is there");
-    Settle(1000);
-    const QImage preview = GrabScreen();
+    QRect sheet;
+    int ink = 0;
+    const auto page = [&](const QImage& screen) {
+        sheet = WhiteBox(screen, win);
+        ink = DarkIn(screen, QRect(sheet.left(), sheet.top(), sheet.width(), sheet.height() / 4));
+        return sheet.width() > 500 && sheet.height() > 300 && ink > 2000;
+    };
+    QImage preview = WaitForScreen(program, page, 20000);
+    if (preview.isNull())
+        preview = GrabScreen();
     Keep(preview, "tarvo-xvfb-geomplan-nahled.png");
-    // The sheet: the white box of the window; the statement's heading and rows in its top part.
-    const QRect sheet = WhiteBox(preview, win);
-    const QRect sheetTop(sheet.left(), sheet.top(), sheet.width(), sheet.height() / 4);
-    const int ink = DarkIn(preview, sheetTop);
+    page(preview);
     std::printf("  the preview's sheet %d,%d %dx%d with %d dark pixels at its top\n", sheet.x(), sheet.y(),
                 sheet.width(), sheet.height(), ink);
-    Check(sheet.width() > 500 && sheet.height() > 300 && ink > 2000,
-          "the preview shows the page on its sheet");
-    // No printer queue on this system: the print says so.
+    Check(page(preview), "the preview shows the page on its sheet");
+    Check(!WaitForText("z 1", win).isNull(), "the preview counts one page");
+
+    // "&Tisk" to the default printer: the private queue's file holds the page, and no message shows.
     const QStringList before = VisibleWindows(pid);
     Check(ClickText("Tisk", win), "\"&Tisk\" is there");
-    const QStringList message = WaitForNewWindow(program, before, {});
-    QRect answer;
-    for (const QString& m : message)
-        if (!before.contains(m))
-            answer = WindowRect(m);
-    Check(!WaitForText(QString::fromUtf8("Tiskárna není definována"), answer).isNull(),
-          "the print says there is no printer");
-    Xdotool({"key", "Return"});
-    Settle(500);
+    Check(queue.WaitForOutput(), "the print job reaches the queue's file");
+    const std::string pdf = queue.Output().toStdString();
+    const std::string text = RunTool("pdftotext -layout '" + pdf + "' -");
+    const std::string info = RunTool("pdfinfo '" + pdf + "'");
+    std::printf("  pdfinfo:\n%s", info.c_str());
+    Check(text.find("1444/1") != std::string::npos, "the printed page holds \"1444/1\"");
+    Check(info.find("(A4)") != std::string::npos, "on A4");
+    const size_t pages = info.find("Pages:");
+    Check(pages != std::string::npos && std::atoi(info.c_str() + pages + 6) == 1,
+          "one page, as the preview counts");
+    Check(VisibleWindows(pid) == before, "the print shows no message");
 
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     // The plan file beside the drawing, read back from a copy.

@@ -201,6 +201,24 @@ QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>
     return {};
 }
 
+QRect WaitForStillWindow(QProcess& program, const QString& window, int ms) {
+    QElapsedTimer t;
+    t.start();
+    QRect place = WindowRect(window), before;
+    QImage shown, previous;
+    while (t.elapsed() < ms && program.state() == QProcess::Running) {
+        QCoreApplication::processEvents();
+        place = WindowRect(window);
+        shown = GrabScreen().copy(place);
+        if (!place.isEmpty() && place == before && shown == previous)
+            break;
+        before = place;
+        previous = shown;
+        QThread::msleep(200);
+    }
+    return place;
+}
+
 QRect WaitForTheLineBox(QProcess& program, const QString& shot) {
     QElapsedTimer t;
     t.start();
@@ -341,10 +359,12 @@ QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString
 }
 
 void StartOnNotesUnderEdit(QProcess& program, const QString& tarvo, const QString& home, const QString& notes,
-                           const std::string& channel) {
+                           const std::string& channel, const QProcessEnvironment& further) {
     const QString list = home + "/open.KUK";
     WriteFile(list, (notes + " /E\r\n").toUtf8());
-    StartProgram(program, tarvo, ProgramEnvironment(home), {list, QString::fromStdString("-OC:" + channel)});
+    QProcessEnvironment env = ProgramEnvironment(home);
+    env.insert(further);
+    StartProgram(program, tarvo, env, {list, QString::fromStdString("-OC:" + channel)});
     Check(program.waitForStarted(10000), "the program starts");
 }
 

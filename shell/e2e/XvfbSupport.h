@@ -75,6 +75,10 @@ QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 10
 // runs; the last of those screens, null when the time is up.
 QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms = 60000);
 
+// Grabs until the window stands in the same place with the same pixels in two grabs in a row, for ms at most and
+// while the program runs; its place then, or the last one seen when the time is up.
+QRect WaitForStillWindow(QProcess& program, const QString& window, int ms = 10000);
+
 // Grabs until the known line shows in the same place twice in a row and the screen stands still; the
 // box of its pixels, null when the time is up. The last screen is saved as shot.
 QRect WaitForTheLineBox(QProcess& program, const QString& shot);
@@ -148,9 +152,9 @@ QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString
                           const QString& shot);
 
 // Starts the program on a prepared home with the notes under edit (a file list's option "/E") and its command
-// channel; fails the check when it does not start.
+// channel, the further variables added to its environment; fails the check when it does not start.
 void StartOnNotesUnderEdit(QProcess& program, const QString& tarvo, const QString& home, const QString& notes,
-                           const std::string& channel);
+                           const std::string& channel, const QProcessEnvironment& further = {});
 
 // The program's main window among the process's visible windows (its name starts with "TARVO"); empty when
 // none shows.

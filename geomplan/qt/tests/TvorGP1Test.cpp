@@ -339,6 +339,18 @@ TEST_F(TvorGP1Test, APrinterThatRefusesIsReportedAndThePlanMayGoMeanwhile) {
     EXPECT_EQ(Shown, (std::vector<std::string>{"Tisk se nezdařil"}));
 }
 
+// No printer on the system: the print says so and the preview stays.
+TEST_F(TvorGP1Test, WithoutAPrinterThePrintSaysSo) {
+    NaTabulky();
+    W->BtnDalsi->click();
+    W->Tiskarna = [] { return nullptr; };
+    W->ListyVykazu->setCurrentIndex(1);
+    ASSERT_TRUE(W->BtnTisk->isEnabled());
+    W->BtnTisk->click();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Tiskárna není definována"}));
+    EXPECT_EQ(W->ListyVykazu->currentIndex(), 1);
+}
+
 // "Tisk ploch": each old and new KN parcel and each part with its area protocol, block by block.
 TEST_F(TvorGP1Test, TheAreaProtocolListsTheParcelsAndPartsByState) {
     W->BtnTyp[1]->click();
