@@ -52,6 +52,17 @@ std::string Otazniky(size_t n) {
     return q;
 }
 
+// How many parcels the territories hold, and the whole table.
+std::pair<int64_t, int64_t> PoctyParcel(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
+    platform::TDbStatement asked =
+        db.Prepare("SELECT count(*) FROM PAR WHERE KATUZE_KOD IN (" + Otazniky(kuList.size()) + ")");
+    for (size_t i = 0; i < kuList.size(); ++i)
+        asked.BindInt64(int(i + 1), kuList[i]);
+    platform::TDbStatement all = db.Prepare("SELECT count(*) FROM PAR");
+    asked.Step(), all.Step();
+    return {asked.ColumnInt64(0), all.ColumnInt64(0)};
+}
+
 bool BezCisla(const TPlochaRec2& r) {
     uint8_t typ = 0;
     int32_t pc = 0, pod = 0, dil = 0;
@@ -146,6 +157,12 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
     platform::TDbStatement tel =
         db.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)='TEL'");
     const bool sTel = tel.Step();
+    // The parcels asked for (sorted by the key below) are read by one pass over the table when they hold a
+    // quarter of it or more: through the key index each costs a lookup in the table, several times a step
+    // of the pass. "+" keeps the territory test off the index.
+    const auto [asked, all] = PoctyParcel(db, kuList);
+    const char* const ku = 4 * asked >= all ? "+PAR.KATUZE_KOD" : "PAR.KATUZE_KOD";
+    N.reserve(size_t(asked));
     platform::TDbStatement s = db.Prepare(
         std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
                     "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
@@ -154,8 +171,8 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
         (sTel ? "COALESCE(TEL.CISLO_TEL, CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END) FROM PAR "
                 "LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
               : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END FROM PAR ") +
-        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND PAR.KATUZE_KOD IN (" +
-        Otazniky(kuList.size()) + ")");
+        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND " + ku + " IN (" + Otazniky(kuList.size()) +
+        ")");
     for (size_t i = 0; i < kuList.size(); ++i)
         s.BindInt64(int(i + 1), kuList[i]);
     const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0

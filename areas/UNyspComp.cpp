@@ -19,19 +19,20 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace tarvo {
 
 using platform::Format;
 
 int32_t CompNyspaKey(const TNyspaRec_& a, const TNyspaRec_& b) {
-    const auto cmp = [](auto x, auto y) { return x < y ? -1 : x > y ? 1 : 0; };
-    for (const int32_t c :
-         {cmp(a.Katuze_Kod, b.Katuze_Kod), cmp(a.zdp, b.zdp), cmp(a.sk12, b.sk12), cmp(a.ParCis, b.ParCis),
-          cmp(a.ParPod, b.ParPod), cmp(a.Katuze_Kod_PUV, b.Katuze_Kod_PUV)})
-        if (c != 0)
-            return c;
-    return 0;
+    // Copies of the fields (the record is packed), compared up to the first that differs.
+    const auto key = [](const TNyspaRec_& r) {
+        return std::tuple(int32_t(r.Katuze_Kod), r.zdp, r.sk12, int32_t(r.ParCis), uint16_t(r.ParPod),
+                          int32_t(r.Katuze_Kod_PUV));
+    };
+    const auto c = key(a) <=> key(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 uint8_t NyspaDbSk(uint8_t typeCode) {
@@ -49,17 +50,18 @@ struct TNyspaGroup {
     TNyspaRec_& Rec() { return Listed.back(); }
 };
 
-// The group starting at i (consecutive equal keys); i moves past it.
-TNyspaGroup TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool database) {
+// The group starting at i (consecutive equal keys) into grp, whose room is kept from group to group; i
+// moves past it.
+void TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool database, TNyspaGroup& grp) {
     const size_t first = i;
     while (i < side.size() && CompNyspaKey(side[i], side[first]) == 0)
         ++i;
-    TNyspaGroup grp;
     grp.First = side[first];
     grp.Count = i - first;
+    grp.Listed.clear();
     if (grp.Count == 1) {
         grp.Listed.push_back(side[first]);
-        return grp;
+        return;
     }
     TNyspaRec_ sum = side[first];
     sum.VymeraD = 0, sum.VymeraI = 0;
@@ -72,7 +74,6 @@ TNyspaGroup TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool datab
     grp.Listed.assign(side.begin() + std::ptrdiff_t(first + (dropFirst ? 1 : 0)),
                       side.begin() + std::ptrdiff_t(i));
     grp.Listed.push_back(sum);
-    return grp;
 }
 
 TNyspaRec_ Placeholder(char16_t typ, const TNyspaRec_& other, double dp) {
@@ -93,14 +94,14 @@ void Append(std::vector<TNyspaRec_>& out, const TNyspaGroup& grp) {
 // without the group null.
 template <class F> void ForEachGroup(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n, F f) {
     size_t i = 0, j = 0;
+    TNyspaGroup gg, ng;
     while (i < g.size() || j < n.size()) {
         const int32_t c = i == g.size() ? 1 : j == n.size() ? -1 : CompNyspaKey(g[i], n[j]);
-        std::optional<TNyspaGroup> gg, ng;
         if (c <= 0)
-            gg = TakeGroup(g, i, false);
+            TakeGroup(g, i, false, gg);
         if (c >= 0)
-            ng = TakeGroup(n, j, true);
-        f(gg ? &*gg : nullptr, ng ? &*ng : nullptr);
+            TakeGroup(n, j, true, ng);
+        f(c <= 0 ? &gg : nullptr, c >= 0 ? &ng : nullptr);
     }
 }
 
@@ -109,6 +110,7 @@ template <class F> void ForEachGroup(const std::vector<TNyspaRec_>& g, const std
 std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
                                    TNyspaSums& sums) {
     std::vector<TNyspaRec_> out;
+    out.reserve(g.size() + n.size()); // and the few sum lines and placeholders
     sums = {};
     const auto onlyDrawing = [&](TNyspaGroup& grp) {
         TNyspaRec_& r = grp.Rec();
@@ -235,8 +237,8 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, co
         if (keep && !keep(g ? *g : *n, n))
             return;
         const bool real[2] = {g != nullptr, n != nullptr};
-        const int32_t r = t.Append();
-        const auto set = [&](int32_t c, platform::TFieldValue v) { t.SetValue(r, c, std::move(v)); };
+        std::vector<platform::TFieldValue> row(std::size(cols));
+        const auto set = [&](int32_t c, platform::TFieldValue v) { row[size_t(c)] = std::move(v); };
         set(cTyp, int32_t(real[0]) + 2 * int32_t(real[1]));
         if (real[0]) {
             set(cKatuze, int32_t(g->Katuze_Kod)), set(cParSkup, int32_t(g->ParSkup0)),
@@ -266,6 +268,7 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, co
             set(cOdchProc, o.OdchProc), set(cKK, int32_t(g->kkMax)),
                 set(cPrekr, std::string(o.Prekr ? "a" : "n"));
         }
+        t.Append(std::move(row));
     });
 }
 
@@ -629,12 +632,8 @@ void NyspaZnkTabulka(const std::vector<TNyspaZnkPar>& pary, const TNyspaOcekavan
                                       std::get<int32_t>(r[cParCis]), std::get<int32_t>(r[cParPod])};
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const TRow& a, const TRow& b) { return key(a) < key(b); });
-    for (TRow& row : rows) {
-        const int32_t r = t.Append();
-        for (int32_t c = 0; c < int32_t(row.size()); ++c)
-            if (!std::holds_alternative<std::monostate>(row[size_t(c)]))
-                t.SetValue(r, c, std::move(row[size_t(c)]));
-    }
+    for (TRow& row : rows)
+        t.Append(std::move(row));
 }
 
 } // namespace tarvo

@@ -165,7 +165,7 @@ void BM_NyspaCompare(benchmark::State& state) {
     Compare(large, largeDb);
     m.Report(state);
 }
-BENCHMARK(BM_NyspaCompare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NyspaCompare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace tarvo

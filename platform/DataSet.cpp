@@ -35,6 +35,12 @@ bool Fits(TFieldType type, const TFieldValue& value) {
     return false;
 }
 
+// Null fits every field.
+void CheckFits(const TFieldDef& def, const TFieldValue& value) {
+    if (!std::holds_alternative<std::monostate>(value) && !Fits(def.DataType, value))
+        throw EDataSetError("Type mismatch for field '" + def.Name + "'");
+}
+
 std::string_view Trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(' ');
     if (b == std::string_view::npos)
@@ -138,6 +144,18 @@ int32_t TDataSet::Append() {
     return FRecNo;
 }
 
+int32_t TDataSet::Append(std::vector<TFieldValue> values) {
+    CheckActive();
+    if (values.size() != FFields.size())
+        throw EDataSetError("Record has another number of values than fields");
+    for (size_t f = 0; f < values.size(); ++f)
+        CheckFits(FFields[f], values[f]);
+    FRecords.push_back(std::move(values));
+    Changed();
+    FRecNo = RecordCount() - 1;
+    return FRecNo;
+}
+
 const std::vector<TFieldValue>& TDataSet::Row(int32_t record) const {
     CheckActive();
     if (record < 0 || record >= RecordCount())
@@ -154,8 +172,7 @@ const TFieldValue& TDataSet::Value(int32_t record, int32_t field) const {
 void TDataSet::SetValue(int32_t record, int32_t field, TFieldValue value) {
     Row(record);
     const TFieldDef& def = Field(field);
-    if (!std::holds_alternative<std::monostate>(value) && !Fits(def.DataType, value))
-        throw EDataSetError("Type mismatch for field '" + def.Name + "'");
+    CheckFits(def, value);
     FRecords[static_cast<size_t>(record)][static_cast<size_t>(field)] = std::move(value);
     Changed();
 }

@@ -85,6 +85,9 @@ public:
     uint64_t Version() const { return FVersion; }
     // A record of null values at the end, which becomes the current one; returns its index.
     int32_t Append();
+    // A record of these values, one per field and checked as SetValue checks them, at the end, which
+    // becomes the current one; returns its index. Raises EDataSetError for another count of values.
+    int32_t Append(std::vector<TFieldValue> values);
     const TFieldValue& Value(int32_t record, int32_t field) const;
     // Raises EDataSetError for a value of another type than the field's (null fits every field).
     void SetValue(int32_t record, int32_t field, TFieldValue value);

@@ -5,6 +5,7 @@
 #include "areas/Plosky.h"
 #include "areas/UNyspBeh.h"
 #include "cadastre/db/tests/KnTestDb.h" // KnPar
+#include "cadastre/vfk/CtiVKF.h"         // VytvorIndexyVfk
 #include "platform/Db.h"
 
 #include "areas/tests/AreaDrawing.h"
@@ -159,27 +160,38 @@ TEST_F(Plochy1Fill, TheHighlightDrawsTheLoadedAreaOnly) {
 }
 
 // The database side's ownership sheet answers as the data module's title-deed lookup: no deed 0, a deed
-// 77, a deed id whose row is missing -1; only the drawing's territories are read.
+// 77, a deed id whose row is missing -1; only the drawing's territories are read, by a pass over the table
+// while they hold most of it and through the import's key index when another territory holds most.
 TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
-    const std::string file = Path("work.sqlite");
-    {
-        platform::TDbConnection db(file, platform::TDbConnection::TOpen::Create);
-        db.Exec(KnPar);
-        db.Exec("CREATE TABLE TEL (ID BIGINT, CISLO_TEL INTEGER)");
-        db.Exec("INSERT INTO TEL VALUES (5, 77)");
-        db.Exec(
-            "INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, KMENOVE_CISLO_PAR, "
-            "VYMERA_PARCELY, TEL_ID) VALUES (0, 2, 693936, 2, 1, 10, NULL), (0, 2, 693936, 2, 2, 10, 5), "
-            "(0, 2, 693936, 2, 3, 10, 9), (0, 2, 654205, 2, 4, 10, 5), (1, 2, 693936, 2, 5, 10, 5)");
+    for (const int32_t others : {0, 40}) {
+        SCOPED_TRACE(others);
+        const std::string file = Path("work" + std::to_string(others) + ".sqlite");
+        {
+            platform::TDbConnection db(file, platform::TDbConnection::TOpen::Create);
+            db.Exec(KnPar);
+            db.Exec("CREATE TABLE TEL (ID BIGINT, CISLO_TEL INTEGER)");
+            db.Exec("INSERT INTO TEL VALUES (5, 77)");
+            db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
+                    "KMENOVE_CISLO_PAR, VYMERA_PARCELY, TEL_ID) VALUES (0, 2, 693936, 2, 3, 10, 9), "
+                    "(0, 2, 693936, 2, 1, 10, NULL), (0, 2, 654205, 2, 4, 10, 5), (0, 2, 693936, 2, 2, 10, 5), "
+                    "(1, 2, 693936, 2, 5, 10, 5)");
+            for (int32_t i = 0; i < others; ++i)
+                db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
+                        "KMENOVE_CISLO_PAR, VYMERA_PARCELY) VALUES (0, 2, 654205, 2, " +
+                        std::to_string(i + 10) + ", 10)");
+            VytvorIndexyVfk(db, nullptr);
+        }
+        platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadOnly);
+        TNyspaBeh beh(*G->Repos(), G->AKatuze_Kod());
+        beh.KuList = {693936};
+        beh.Databaze(db);
+        ASSERT_EQ(beh.N.size(), 3u);
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_EQ(int32_t(beh.N[size_t(k)].ParCis), k + 1);
+        EXPECT_EQ(int32_t(beh.N[0].LVCIS), 0);
+        EXPECT_EQ(int32_t(beh.N[1].LVCIS), 77);
+        EXPECT_EQ(int32_t(beh.N[2].LVCIS), -1);
     }
-    platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadOnly);
-    TNyspaBeh beh(*G->Repos(), G->AKatuze_Kod());
-    beh.KuList = {693936};
-    beh.Databaze(db);
-    ASSERT_EQ(beh.N.size(), 3u);
-    EXPECT_EQ(int32_t(beh.N[0].LVCIS), 0);
-    EXPECT_EQ(int32_t(beh.N[1].LVCIS), 77);
-    EXPECT_EQ(int32_t(beh.N[2].LVCIS), -1);
 }
 
 struct TPloskyFake : TFakeAppWindow<TPloskyWindow> {

@@ -36,6 +36,22 @@ TEST(DataSet, CurrentRecord) {
     EXPECT_EQ(d.RecNo(), -1);
 }
 
+// A whole record appended at once is checked as values set one by one: the count of values, each type
+// (null fits every field); a refused record leaves the dataset as it was.
+TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
+    TDataSet d = Sample();
+    EXPECT_EQ(d.Append({std::string("Louka"), int32_t{3}, 2.5, true, TDate{2024, 2, 29}}), 0);
+    EXPECT_EQ(d.Append({{}, {}, 1.0, {}, {}}), 1);
+    EXPECT_EQ(d.RecNo(), 1) << "the appended record is current";
+    EXPECT_EQ(std::get<std::string>(d.Value(0, 0)), "Louka");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(d.Value(1, 0)));
+    const uint64_t version = d.Version();
+    EXPECT_THROW(d.Append({std::string("Louka"), int32_t{3}, 2.5, true}), EDataSetError) << "a value short";
+    EXPECT_THROW(d.Append({{}, 3.0, {}, {}, {}}), EDataSetError) << "a real in an integer field";
+    EXPECT_EQ(d.RecordCount(), 2);
+    EXPECT_EQ(d.Version(), version);
+}
+
 TEST(DataSet, TypedText) {
     TDataSet d = Sample();
     d.Append();
