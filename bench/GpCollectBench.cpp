@@ -77,7 +77,6 @@ public:
         WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
             return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
         };
-        Broker.WorkInt = -1;
         const std::string file = Path("plan.QYD2");
         Open(file, otNew,
              Catalogue({test::Feature(1, Fea_Line, "Hranice", 1, 0x0001),

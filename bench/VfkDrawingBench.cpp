@@ -77,7 +77,6 @@ public:
         WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
         Cat = Catalogue(test::VfkFeatures());
-        Broker.WorkInt = -1;
     }
     ~TVfkDrawingSetup() override { TearDown(); }
     void TestBody() override {}
@@ -87,7 +86,7 @@ public:
         const std::string folder = Root.Dir("run" + std::to_string(++Runs));
         const std::string copy = folder + "/" + std::filesystem::path(db).filename().string();
         std::filesystem::copy_file(db, copy);
-        const std::unique_ptr<TGdsPoly> g = Open(copy, 11, Cat);
+        const std::unique_ptr<TGdsPoly> g = OpenAllAreas(copy, 693936, Cat); // chosen: the sample's area
         Points = g && g->Repos()->XSezObj ? g->Repos()->XSezObj->Count() : -1;
         return g ? g->Repos()->Count() : -1;
     }

@@ -28,11 +28,10 @@ protected:
         WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
             return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
         };
-        Broker.WorkInt = -1;
         // The drawing is made once, beside the shared work database.
         static std::string file;
         if (file.empty()) {
-            std::unique_ptr<TGdsPoly> made = Open(ExportVseDb(), 11, Path("app/LyxFeat.bin"));
+            std::unique_ptr<TGdsPoly> made = OpenAllAreas(ExportVseDb(), 693936, Path("app/LyxFeat.bin"));
             ASSERT_TRUE(made && made->Repos());
             file = made->SourceName();
             made->CreateAdoDgx(ExportVseDb(), file, 693936, made->Repos()->Hdr0.hdrM.En_KU);

@@ -110,8 +110,10 @@ TEST_F(GpPagesTest, OfFiveLinesAboveTheBlockAllCountAndThreeAreWritten) {
         EXPECT_EQ(t[i]->Text, "line " + std::to_string(i + 1));
         EXPECT_EQ(t[i]->Rect.Left, 150) << i;
         EXPECT_EQ(t[i]->Rect.Top, int32_t(1000 + 39 * i)) << i;
+        // Arial of height 600, italic: −round(600 × 0.01 × 254 / 72 × 4/3) pixels at 254 pixels an inch.
         EXPECT_TRUE(t[i]->Font.Italic);
         EXPECT_EQ(t[i]->Font.Face, "Arial");
+        EXPECT_EQ(t[i]->Font.Height, -28);
     }
     // The block starts one pitch below the last line written.
     int32_t top = INT32_MAX;

@@ -26,7 +26,6 @@ protected:
         for (const char* f : {"GPVYKAZ.bgr", "GPPOPIS.bgr"})
             std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/" + f, Root.Dir("app") + "/" + f,
                                        std::filesystem::copy_options::overwrite_existing);
-        G->SetAKatuze_Kod(693936); // the surveyor's area
     }
     void TearDown() override {
         ExportVseDrawingTest::TearDown();
@@ -38,7 +37,6 @@ protected:
         OpenCopy("Export_vse_gp");
         if (HasFatalFailure())
             return;
-        G->SetAKatuze_Kod(693936);
         test::Divide1444(*G);
     }
 

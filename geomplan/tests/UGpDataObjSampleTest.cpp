@@ -78,7 +78,6 @@ TEST_F(UGpSampleTest, TheCandidatesAreTheDrawingsAreasAllFoundInTheWorkDatabase)
 TEST_F(UGpSampleTest, AnEasementPlansPkParcelsAreCheckedAgainstTheDatabase) {
     OpenCopy("Export_vse_vb");
     ASSERT_FALSE(HasFatalFailure());
-    G->SetAKatuze_Kod(693936);
     const TDRect& lim = G->Repos()->Limits();
     AddCentroid(*G->Repos(), MakeNParCis(0, 693936, 3, 0, 0, 0, 99999, 2),
                 {(lim.X1 + lim.X2) / 2, (lim.Y1 + lim.Y2) / 2});
@@ -219,7 +218,6 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
 TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
     OpenCopy("Export_vse_gp");
     ASSERT_FALSE(HasFatalFailure());
-    G->SetAKatuze_Kod(693936);
     TAbstractRepos& r = *G->Repos();
     TNParCisRec soused;
     {
@@ -253,7 +251,6 @@ TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
     const std::string copy = G->SourceName();
     G.reset();
     G = Open(copy, otEdit);
-    G->SetAKatuze_Kod(693936);
     TUGpDataObj o;
     o.SetGds(G.get());
 
@@ -313,7 +310,7 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
                           "Okres=",
                           "Obec=",
                           "Ku=",
-                          "CilsoKu=1",
+                          "CilsoKu=693936",
                           "NazevKu=",
                           "CisloZpmz=0",
                           "Ml=",

@@ -28,13 +28,11 @@ public:
     void TestBody() override {}
     using WorkGdsTest::Catalogue;
 
-    // The drawing's file made with the catalogue file; empty when it could not be made. Work is the number
-    // the cadastral window hands over: minus the chosen area's code for the drawing of all areas.
-    std::string Make(const std::string& db, const std::string& catalogue, int32_t work) {
+    // The drawing's file of the area made with the catalogue file; empty when it could not be made.
+    std::string Make(const std::string& db, const std::string& catalogue, int32_t ku) {
         WorkGdsPorts().Import.NewLoader = NewWorkDataLoad;
         WorkGdsPorts().Import.NewCadastralDb = NewKnCadastralDb;
-        Broker.WorkInt = work;
-        std::unique_ptr<TGdsPoly> g = Open(db, 11, catalogue);
+        std::unique_ptr<TGdsPoly> g = OpenAllAreas(db, ku, catalogue);
         if (!g || !g->Repos())
             return {};
         TAbstractRepos& r = *g->Repos();
@@ -66,7 +64,7 @@ public:
     std::string MakeFromSample(const std::string& folder, const std::string& catalogue) {
         const std::string db = folder + "/Export_vse.sqlite";
         std::filesystem::copy_file(ExportVseDb(), db);
-        return Make(db, catalogue, -SampleKu);
+        return Make(db, catalogue, SampleKu);
     }
 
     // The drawing opened for edit and changed in place; false when it does not open.

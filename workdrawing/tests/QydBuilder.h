@@ -469,6 +469,12 @@ protected:
                                    TSezTyp family = ss_qyd, bool ticho = true) {
         return TGdsPoly::CreateObj(&Broker, file, feaLyx, kind, family, false, Dlp, ticho);
     }
+    // The drawing of all areas of a work database as the cadastral window has it made for the chosen area:
+    // it hands over minus the area's code, and the drawing belongs to that area.
+    std::unique_ptr<TGdsPoly> OpenAllAreas(const std::string& db, int32_t ku, const std::string& feaLyx) {
+        Broker.WorkInt = -ku;
+        return Open(db, 11, feaLyx);
+    }
 
     TTestDir Root;
     TGDBroker Broker;

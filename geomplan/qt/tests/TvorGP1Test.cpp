@@ -407,26 +407,78 @@ TEST_F(TvorGP1Test, TheGromaFileIsWrittenBesideTheDrawingAndTheRefinedListNeedsA
 }
 
 // The refined list compares the areas before the refinement with those after it.
+// Each case changes the drawing of the case before: the same areas before and after the refinement; parcel
+// 15's side refined outwards (the side of before only seen by the state before, its replacement, cancelled
+// and refined, only by the state after); one more area of the state before only.
 TEST_F(TvorGP1Test, TheRefinedListIsWrittenOnlyWhenTheAreasBeforeAndAfterTheRefinementMatch) {
     NaTabulky();
     Data().PloKn->ByloZpres = true;
     emit W->BtnFunkce->menu()->aboutToShow();
     ASSERT_TRUE(W->ActZpresnene->isEnabled());
-    W->ActZpresnene->trigger();
-    EXPECT_EQ(Shown, std::vector<std::string>{"Soubor: " + PlanFile("K_zpres.csv") + "\rPočet rozdílů: 0 "});
-    ASSERT_TRUE(std::filesystem::remove(PlanFile("K_zpres.csv")));
-
-    TElemObj line(G->Repos(), Full(115)); // a line of the state before only: one more area beside parcel 15
-    MakeLine(line, {{10, 0}, {15, 5}, {10, 10}});
-    line.SetIdfEl(1);
-    line.eh().EFlag |= 0x0001; // refined
-    line.ComputeLimits();
-    G->Repos()->AddObj(line);
-    Shown.clear();
-    W->ActZpresnene->trigger();
-    EXPECT_EQ(Shown, (std::vector<std::string>{"Počet ploch před a po zpřesnění se liší! Chybná kresba!",
-                                               "Počet rozdílů: 0 "}));
-    EXPECT_FALSE(std::filesystem::exists(PlanFile("K_zpres.csv")));
+    TAbstractRepos& r = *G->Repos();
+    const auto line = [&r](std::vector<TDPoint> points, uint16_t flags) {
+        TElemObj el(&r, Full(115));
+        MakeLine(el, points);
+        el.SetIdfEl(1);
+        el.eh().EFlag |= flags;
+        el.ComputeLimits();
+        r.AddObj(el);
+    };
+    const std::string file = PlanFile("K_zpres.csv");
+    const std::string header = "Katuze;ParCis;PloDB;Graf ISKN;Graf Zpres;Rozdil";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> shown, lines; // no lines: no file
+    };
+    const Case cases[] = {
+        {"the same areas",
+         [] {},
+         {"Soubor: " + file + "\rPočet rozdílů: 0 "},
+         {header, ";Soucty;;0.00;0.00;0.00"}},
+        {"parcel 15 refined",
+         [&] {
+             TElemObj side(&r, Full(115)); // the fixture's side of parcel 15 from (0, 10) to (0, 0)
+             int32_t ind = 1;
+             while (r.ReadElInd(ind, side) &&
+                    !(side.eh().Typ == 115 && side.nVertex() == 2 && side.GetXY(0) == TDPoint{0, 10} &&
+                      side.GetXY(1) == TDPoint{0, 0}))
+                 ++ind;
+             ASSERT_EQ(side.GetXY(0), (TDPoint{0, 10}));
+             side.eh().EFlag |= 0x0001;
+             side.ElStat |= esHead;
+             r.SaveElement(side, false);
+             line({{0, 0}, {-0.1, 5}, {0, 10}}, EFlagVfkZrus | 0x0001); // half a square metre more
+         },
+         {"Soubor: " + file + "\rPočet rozdílů: 1 "},
+         {header, "693936;15;100;100.00;100.50;-0.50", ";Soucty;;100.00;100.50;-0.50"}},
+        {"one more area before",
+         [&] {
+             line({{10, 0}, {15, 5}, {10, 10}}, 0x0001);
+         },
+         {"Počet ploch před a po zpřesnění se liší! Chybná kresba!", "Počet rozdílů: 0 "},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        if (HasFatalFailure())
+            return;
+        Shown.clear();
+        W->ActZpresnene->trigger();
+        EXPECT_EQ(Shown, c.shown);
+        if (c.lines.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l.substr(0, l.find('\r')));
+        EXPECT_EQ(lines, c.lines);
+        in.close();
+        ASSERT_TRUE(std::filesystem::remove(file));
+    }
 }
 
 // A candidate the database lacks ("MDB=?") cannot be taken while the database test is on: a beep and grey.
@@ -655,16 +707,19 @@ TEST_F(TvorGP1Test, TheStatementIsRebuiltWhenAPartsUserAreaIsCleared) {
     EXPECT_EQ(cells(0), "15|15|15|1|00|celá|") << "the graphic area, not the user area 0";
     EXPECT_EQ(g.index(0, 15).data(Qt::ToolTipRole).toString().toStdString(), "100.00");
 
-    // A cell edit is cut to what its field keeps, and the editor holds no more.
+    // A cell edit is cut to what its field keeps, and the editor holds no more; it is aligned as the column's
+    // texts or numbers.
     ASSERT_TRUE(g.setData(g.index(0, 18), QString("x").repeated(40)));
     EXPECT_EQ(g.index(0, 18).data().toString().size(), 29);
     W->Show();
-    for (const auto& [col, len] : {std::pair{18, 29}, {0, 13}, {11, 1}}) {
+    for (const auto& [col, len, align] :
+         {std::tuple{18, 29, Qt::AlignLeft}, {0, 13, Qt::AlignLeft}, {11, 1, Qt::AlignRight}}) {
         W->GridVykaz->setCurrentIndex(g.index(0, col));
         W->GridVykaz->edit(g.index(0, col));
         QLineEdit* e = Editor(W->GridVykaz);
         ASSERT_TRUE(e) << col;
         EXPECT_EQ(e->maxLength(), len) << col;
+        EXPECT_EQ(e->alignment() & Qt::AlignHorizontal_Mask, align) << col;
         QTest::keyClick(e, Qt::Key_Escape);
         QCoreApplication::processEvents();
     }

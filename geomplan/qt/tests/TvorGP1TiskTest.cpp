@@ -10,6 +10,7 @@
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/tests/GpSampleDrawing.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas_Qt.h" // ToQFont
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/qtprint/QtPrinter.h"
 #include "platform/testsupport/CanvasRecording.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -338,6 +340,25 @@ TEST_F(TvorGP1TiskTest, TheGridsCellsTakeTheLayoutsPlacement) {
     EXPECT_GT(digits.right(), w17 - 8) << "digits at the right edge";
     EXPECT_LT(number.left(), 6) << "a parcel number at the left";
     EXPECT_LT(number.right(), w5 - 6);
+
+    // The digits in the font of the layout's template cell at the zoom: as high as its glyphs, twice so at
+    // "200 %", where the grid's own font would keep its size. The new area's column has no line below it.
+    TBunkyGridu& l = *Plan().VykazBun;
+    const TDataBunky* d = l.MemCell().Data(l.MemCell().Cell(8, l.HdrRowCount() + Plan().VykazDruh(1)));
+    ASSERT_TRUE(d);
+    const QString text = m.index(1, 8).data().toString();
+    const auto glyphs = [&] {
+        const double k = l.PixPerMw() * 25.4 / 72;
+        const QFont f =
+            platform::ToQFont(l.CreateMujFont(l.AF, d->F.Dsc, k, k * l.GetVKoefH() / l.GetVKoefW()));
+        return QFontMetrics(f).tightBoundingRect(text).height();
+    };
+    const int at100 = glyphs();
+    EXPECT_NEAR(ink(cell(1, 8)).height(), at100, 1) << text.toStdString();
+    W->CbZoom->setCurrentText("200 %");
+    EXPECT_GT(glyphs(), at100 * 3 / 2);
+    EXPECT_NEAR(ink(cell(1, 8)).height(), glyphs(), 1);
+    EXPECT_NEAR(glyphs(), 2 * at100, 2);
 }
 
 // A text wider than its cell runs into its neighbours' digits or is cut, on the page and in its preview.
