@@ -58,8 +58,10 @@ if [ -n "$6" ]; then cp "$6" "$out.part"; else cat >"$out.part"; fi && chmod 644
 } // namespace
 
 TPrivatePrintQueue::TPrivatePrintQueue() : FDir(QDir::tempPath() + "/tarvo-cups.XXXXXX") {
+    // Both in a system folder that a user's search path may lack.
     const QString cupsd = QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/usr/local/sbin"});
-    if (cupsd.isEmpty() || QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"}).isEmpty()) {
+    const QString lpadmin = QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"});
+    if (cupsd.isEmpty() || lpadmin.isEmpty()) {
         FError = "no CUPS scheduler (cupsd, lpadmin): install cups-daemon and cups-client "
                  "(scripts/install-deps.sh)";
         return;
@@ -82,8 +84,7 @@ TPrivatePrintQueue::TPrivatePrintQueue() : FDir(QDir::tempPath() + "/tarvo-cups.
         FError = "the scheduler did not start: " + QString::fromLocal8Bit(log.readAll());
         return;
     }
-    if (!AddQueue())
-        FError = "the queue \"PDF\" cannot be set up";
+    FError = AddQueue(lpadmin);
 }
 
 TPrivatePrintQueue::~TPrivatePrintQueue() {
@@ -128,25 +129,32 @@ bool TPrivatePrintQueue::Configure() {
     return ok;
 }
 
-bool TPrivatePrintQueue::AddQueue() {
+QString TPrivatePrintQueue::AddQueue(const QString& lpadmin) {
     QProcess admin;
-    admin.setProcessEnvironment([this] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(Environment());
-        return env;
-    }());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(Environment());
+    admin.setProcessEnvironment(env);
     admin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto run = [&admin](const QStringList& args) {
-        admin.start("lpadmin", args);
-        return admin.waitForFinished(20000) && admin.exitStatus() == QProcess::NormalExit &&
-               admin.exitCode() == 0;
-    };
-    return run({"-p", "PDF", "-E", "-v", "pdfout:" + Output(), "-m", "raw"}) && run({"-d", "PDF"});
+    for (const QStringList& args : {QStringList{"-p", "PDF", "-E", "-v", "pdfout:" + Output(), "-m", "raw"},
+                                    QStringList{"-d", "PDF"}}) {
+        admin.start(lpadmin, args);
+        if (!admin.waitForFinished(20000))
+            return "the queue \"PDF\" cannot be set up: " + admin.errorString();
+        if (admin.exitStatus() != QProcess::NormalExit || admin.exitCode() != 0)
+            return "the queue \"PDF\" cannot be set up: lpadmin " + args.join(' ') + " ended with " +
+                   QString::number(admin.exitCode());
+    }
+    return {};
 }
 
+// The client's own settings (client.conf, lpoptions) are looked for in the private folder too, and the
+// destination variables that would win over the scheduler's default name the private queue.
 QProcessEnvironment TPrivatePrintQueue::Environment() const {
     QProcessEnvironment env;
     env.insert("CUPS_SERVER", FDir.path() + "/sock");
+    env.insert("CUPS_SERVERROOT", FDir.path());
+    env.insert("PRINTER", "PDF");
+    env.insert("LPDEST", "PDF");
     return env;
 }
 

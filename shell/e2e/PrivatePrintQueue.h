@@ -21,7 +21,7 @@ public:
 
     // Empty when the queue takes jobs.
     const QString& Error() const { return FError; }
-    // What a client needs to reach the scheduler (CUPS_SERVER).
+    // What a client needs to reach the scheduler and take "PDF" for its default printer.
     QProcessEnvironment Environment() const;
     // The file the queue's jobs are written to.
     QString Output() const;
@@ -30,7 +30,8 @@ public:
 
 private:
     bool Configure();
-    bool AddQueue();
+    // The queue "PDF" added and made the default; why not, empty when it was.
+    QString AddQueue(const QString& lpadmin);
     QTemporaryDir FDir;
     QProcess FScheduler;
     QString FError;

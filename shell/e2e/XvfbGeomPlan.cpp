@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -91,6 +92,21 @@ QRect WhiteBox(const QImage& screen, const QRect& area) {
             if ((screen.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// Whether the preview's page count "z N" shows in the area as this count: its text, and no longer number
+// beginning so beside it.
+bool PageCountShows(int pages, const QRect& area) {
+    const QString count = "z " + QString::number(pages);
+    const QPoint at = WaitForText(count, area);
+    if (at.isNull())
+        return false;
+    const QImage screen = GrabScreen();
+    const QRect beside(at - QPoint(60, 20), at + QPoint(60, 20));
+    for (int d = 0; d <= 9; ++d)
+        if (!TextOnScreen(screen, count + QString::number(d), beside).isNull())
+            return false;
+    return true;
 }
 
 void Keep(const QImage& screen, const char* name) {
@@ -274,22 +290,22 @@ int main(int argc, char** argv) {
     std::printf("  the preview's sheet %d,%d %dx%d with %d dark pixels at its top\n", sheet.x(), sheet.y(),
                 sheet.width(), sheet.height(), ink);
     Check(page(preview), "the preview shows the page on its sheet");
-    Check(!WaitForText("z 1", win).isNull(), "the preview counts one page");
 
-    // "&Tisk" to the default printer: the private queue's file holds the page, and no message shows.
+    // "&Tisk" to the default printer: the private queue's file holds the pages the preview counts, on A4, and
+    // no message shows.
     const QStringList before = VisibleWindows(pid);
     Check(ClickText("Tisk", win), "\"&Tisk\" is there");
     Check(queue.WaitForOutput(), "the print job reaches the queue's file");
     const std::string pdf = queue.Output().toStdString();
-    const std::string text = RunTool("pdftotext -layout '" + pdf + "' -");
+    const std::string printed = RunTool("pdftotext -layout '" + pdf + "' -");
     const std::string info = RunTool("pdfinfo '" + pdf + "'");
-    std::printf("  pdfinfo:\n%s", info.c_str());
-    Check(text.find("1444/1") != std::string::npos, "the printed page holds \"1444/1\"");
+    std::printf("  pdfinfo:\n%s  pdftotext:\n%s", info.c_str(), printed.c_str());
     Check(info.find("(A4)") != std::string::npos, "on A4");
-    const size_t pages = info.find("Pages:");
-    Check(pages != std::string::npos && std::atoi(info.c_str() + pages + 6) == 1,
-          "one page, as the preview counts");
-    Check(VisibleWindows(pid) == before, "the print shows no message");
+    const size_t pagesAt = info.find("Pages:");
+    const int pages = pagesAt == std::string::npos ? 0 : std::atoi(info.c_str() + pagesAt + 6);
+    Check(pages > 0 && PageCountShows(pages, win),
+          "as many pages as the preview counts: " + std::to_string(pages));
+    Check(WaitForNewWindow(program, before, {}, 3000).size() <= before.size(), "the print shows no message");
 
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     // The plan file beside the drawing, read back from a copy.
@@ -318,6 +334,30 @@ int main(int argc, char** argv) {
     }
     Check(back == rows, "the plan file holds the statement's rows as the grid showed them");
     Check(gp.TypGP == 3, "of the graphic map");
+    // The printed page: 1444 with "zaniká", the rows of 1444/1 and 1444/2 with their part areas as the plan
+    // holds them, and the description block.
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(printed);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+    }
+    const auto lineWith = [&lines](const std::string& what) {
+        const auto l = std::find_if(lines.begin(), lines.end(), [&what](const std::string& l) {
+            return l.find(what) != std::string::npos;
+        });
+        return l == lines.end() ? std::string() : *l;
+    };
+    Check(lineWith(std::string("zaniká")).find("1444") != std::string::npos, "1444 printed as ceasing");
+    for (const auto& [row, number] : {std::pair<int32_t, std::string>{1, "1444/1"}, {2, "1444/2"}}) {
+        const std::string l = lineWith(number);
+        size_t at = l.find(number);
+        for (int32_t c = 15; c <= 17 && at != std::string::npos; ++c)
+            if (const std::string cell = gp.VykazBunka(c, row); !cell.empty())
+                at = (at = l.find(cell, at)) == std::string::npos ? at : at + cell.size();
+        Check(!l.empty() && at != std::string::npos, number + " printed with its part area: " + l);
+    }
+    Check(printed.find("GEOMETRICKÝ PLÁN") != std::string::npos, "the description block printed");
     platform::SetAnsiCodec(nullptr);
     return Outcome();
 }

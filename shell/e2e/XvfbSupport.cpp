@@ -202,20 +202,19 @@ QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>
 }
 
 QRect WaitForStillWindow(QProcess& program, const QString& window, int ms) {
-    QElapsedTimer t;
-    t.start();
     QRect place = WindowRect(window), before;
-    QImage shown, previous;
-    while (t.elapsed() < ms && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        place = WindowRect(window);
-        shown = GrabScreen().copy(place);
-        if (!place.isEmpty() && place == before && shown == previous)
-            break;
-        before = place;
-        previous = shown;
-        QThread::msleep(200);
-    }
+    QImage previous;
+    WaitForScreen(
+        program,
+        [&](const QImage& screen) {
+            place = WindowRect(window);
+            QImage shown = screen.copy(place);
+            const bool still = !place.isEmpty() && place == before && shown == previous;
+            before = place;
+            previous = std::move(shown);
+            return still;
+        },
+        ms);
     return place;
 }
 
@@ -479,11 +478,11 @@ std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
     return lines;
 }
 
-QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other) {
+QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other, int ms) {
     QElapsedTimer t;
     t.start();
     QStringList now;
-    while (t.elapsed() < 10000 && program.state() == QProcess::Running) {
+    while (t.elapsed() < ms && program.state() == QProcess::Running) {
         now = VisibleWindows(QString::number(program.processId()));
         if (now.size() > before.size() && now != other)
             break;

@@ -75,8 +75,8 @@ QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 10
 // runs; the last of those screens, null when the time is up.
 QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms = 60000);
 
-// Grabs until the window stands in the same place with the same pixels in two grabs in a row, for ms at most and
-// while the program runs; its place then, or the last one seen when the time is up.
+// Grabs until the window stands in the same place with the same pixels as in the grab before, in two grabs in a
+// row (WaitForScreen), for ms at most and while the program runs; its place then, or the last one seen.
 QRect WaitForStillWindow(QProcess& program, const QString& window, int ms = 10000);
 
 // Grabs until the known line shows in the same place twice in a row and the screen stands still; the
@@ -109,8 +109,10 @@ QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& sho
 // A window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
 QString CopiedText(const QString& window);
 
-// Waits until the visible windows of the process are more than before and differ from other.
-QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other);
+// Waits up to ms until the visible windows of the process are more than before and differ from other; the
+// visible windows then.
+QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other,
+                             int ms = 10000);
 
 // The visible windows of the program once the start's passing windows (the about box) are gone and the
 // main window shows alone, or after the time.
