@@ -71,8 +71,12 @@ TEST_F(GpTextyWindowTest, APickedTextBecomesTheCaretsLineOfTheList) {
         QTextCursor c(w.Memo1->document()->findBlockByNumber(2));
         c.movePosition(QTextCursor::EndOfBlock);
         w.Memo1->setTextCursor(c);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Texty z § vyhlášky");
+        EXPECT_EQ(w.BtnVzory->text().toStdString(), "Vzory textů");
         TModalAnswer<TFGpParagraf> pick([&](TFGpParagraf& p) {
-            EXPECT_EQ(p.LstH->horizontalHeaderItem(1)->text().toStdString(), "   $");
+            EXPECT_EQ(p.windowTitle().toStdString(), "GP -paragrafy");
+            for (const auto& [c, caption] : {std::pair{0, "N"}, {1, "   $"}, {2, "Text"}})
+                EXPECT_EQ(p.LstH->horizontalHeaderItem(c)->text().toStdString(), caption);
             EXPECT_EQ(p.LstH->rowCount(), 2);
             EXPECT_EQ(p.LstH->item(1, 0)->text().toStdString(), "2");
             EXPECT_EQ(p.LstH->item(1, 2)->toolTip().toStdString(), "druhý text");

@@ -259,6 +259,7 @@ TEST_F(TvorGP1Test, AListReadBackStartsThePlanAnewWithTheSameCandidatesChecked) 
     Data().SaveToFile();
     const std::string planBytes = TTestDir::Read(plan);
     W->OtevriSoubor = [&](const TFileDialogSpec& spec) -> std::optional<std::string> {
+        EXPECT_EQ(spec.Title, "Seznam dotčených parcel");
         EXPECT_EQ(spec.Filter, "*.csv (*.csv *.CSV)");
         return list;
     };

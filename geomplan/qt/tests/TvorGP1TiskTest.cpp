@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -144,7 +146,20 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
     W->Tiskarna = [&prn] { return &prn; };
 
     EXPECT_TRUE(W->BtnTisk->isHidden()) << "the page controls only on the preview";
+    EXPECT_EQ(W->ListyVykazu->tabText(0).toStdString(), "Data");
+    EXPECT_EQ(W->ListyVykazu->tabText(1).toStdString(), "Náhled");
     W->ListyVykazu->setCurrentIndex(1);
+    std::vector<std::string> captions;
+    for (const QWidget* c : W->BtnTisk->parentWidget()->findChildren<QWidget*>()) {
+        if (c->isHidden())
+            continue;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(c))
+            captions.push_back(b->text().toStdString());
+        else if (const auto* l = qobject_cast<const QLabel*>(c))
+            captions.push_back(l->text().toStdString());
+    }
+    for (const char* caption : {"Výkaz", "Popiska", "Stránka", "z 1", "&Tisk"})
+        EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
     EXPECT_FALSE(W->BtnTisk->isHidden());
     EXPECT_TRUE(W->BtnTextyVyhl->isHidden());
     EXPECT_EQ(gp.NumPages, 1);
@@ -294,6 +309,21 @@ TEST_F(TvorGP1TiskTest, TheGridAndItsHeadingFollowTheLayoutAndTheZoom) {
             }
     EXPECT_GT(dark, 300) << "the heading's lines and texts";
     EXPECT_GT(moved, dark * 9 / 10) << "the heading moved left with the grid";
+}
+
+// "Dosazuj čísla LV" of the start page puts the old parcel's title deed into its row when the statement is
+// built again.
+TEST_F(TvorGP1TiskTest, TheTitleDeedsOptionOfTheStartPageReachesTheStatement) {
+    NaVykaz();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Plan().VykazBunka(5, 0), "zaniká");
+    EXPECT_EQ(Plan().VykazBunka(14, 0), "");
+    W->CbxSpecLV->setChecked(true);
+    W->BtnZpet->click();
+    W->BtnDalsi->click();
+    ASSERT_EQ(W->Pages->currentIndex(), 3);
+    EXPECT_EQ(Plan().VykazBunka(14, 0), "319") << "1444's title deed";
 }
 
 // The grid's cells are drawn as the layout's template cells: a land kind of two parts as a fraction, digits
