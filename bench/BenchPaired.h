@@ -1,6 +1,7 @@
 // Paired runs: one piece of work at several sizes, timed in turn inside each iteration, so that the
 // ratios between the sizes come from the same minutes of a shared machine. Each size's figure is the
-// median of its processor times (of this thread), in milliseconds.
+// median of its processor times (of this thread), in milliseconds, or of wall times for work that spreads
+// over threads.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,24 +15,30 @@
 
 namespace tarvo::bench {
 
-inline double ThreadMs() {
+inline double ClockMs(clockid_t clock) {
     timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    ::clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+inline double ThreadMs() {
+    return ClockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+inline double WallMs() {
+    return ClockMs(CLOCK_MONOTONIC);
 }
 
 class TPairedRuns {
 public:
     // Runs every work once an iteration, in turn, and reports each one's median as ms_<name> and the
-    // ratio of the last to the first as ratio_<last>_<first>.
+    // ratio of the last to the first as ratio_<last>_<first>; timed by the clock given.
     static void Run(benchmark::State& state, const std::vector<std::string>& names,
-                    const std::vector<std::function<void()>>& works) {
+                    const std::vector<std::function<void()>>& works, double (*clock)() = ThreadMs) {
         std::vector<std::vector<double>> ms(works.size());
         for (auto _ : state)
             for (size_t i = 0; i < works.size(); ++i) {
-                const double t0 = ThreadMs();
+                const double t0 = clock();
                 works[i]();
-                ms[i].push_back(ThreadMs() - t0);
+                ms[i].push_back(clock() - t0);
             }
         Report(state, names, ms);
     }

@@ -1,6 +1,8 @@
 // The HP-GL decoder on a plot of about 100 MB made by repeating the body of the outside sample BF_ISO.plt
 // (its instructions between the header and the closing PG), paired with its floor, a plain byte scan of
-// the same file; the peak memory the decoding adds is reported beside the size of its command stream.
+// the same file, in wall time (the decoder spreads the pieces of a large plot over worker threads; the
+// processor time of all threads is reported beside); the peak memory the decoding adds is reported beside
+// the size of its command stream.
 // One replay of the decoded plot into a 1024 x 768 headless view is timed apart.
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
@@ -66,15 +68,20 @@ void BM_HpglDecode(benchmark::State& state) {
         return;
     }
     int64_t streamBytes = 0;
-    double peak = -1;
-    bench::TPairedRuns::Run(state, {"floor", "decode"},
-                            {[&] { benchmark::DoNotOptimize(ByteScan(plot.Name)); },
-                             [&] {
-                                 const bench::TPeakMemory p;
-                                 THpglObj o(plot.Name);
-                                 streamBytes = o.StreamBytes();
-                                 peak = p.AddedMegabytes();
-                             }});
+    double peak = -1, cpu = 0;
+    bench::TPairedRuns::Run(
+        state, {"floor", "decode"},
+        {[&] { benchmark::DoNotOptimize(ByteScan(plot.Name)); },
+         [&] {
+             const bench::TPeakMemory p;
+             const double c0 = bench::ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+             THpglObj o(plot.Name);
+             cpu = bench::ClockMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+             streamBytes = o.StreamBytes();
+             peak = p.AddedMegabytes();
+         }},
+        bench::WallMs);
+    state.counters["cpu_ms_decode_last"] = cpu;
     state.counters["stream_MB"] = double(streamBytes) / (1 << 20);
     state.counters["peak_MB_added"] = peak;
 }

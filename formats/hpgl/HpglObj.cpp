@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace tarvo {
@@ -135,27 +139,81 @@ THpglContext& HpglCtx() {
     return c;
 }
 
-// The reading loop and the processing of each instruction; lives only while the file is decoded.
+// The reading loop and the processing of each instruction, from one boundary of the plot file on: to its
+// end, or to the first boundary at or past a stop. Without a stream to write through (a piece decoded on
+// a worker) it shows nothing and keeps all it makes in its effects.
 class THpglObj::TDecoder {
-    // The plot file read byte by byte through a 16 KB buffer.
-    class TByteReader {
+public:
+    enum : uint8_t {
+        stCur = 1,
+        stAbsolute = 2,
+        stPenLimit = 4,
+        stPattern = 8,
+        stWidth = 16,
+        stLabelTerm = 32,
+        stAll = 63
+    };
+
+    // The state an instruction leaves to the ones after it, and its parts as bits: what a decoding of a
+    // piece has set itself, and what it took on trust from the state assumed at its start.
+    struct THpglState {
+        TLPoint Cur{};
+        bool Absolute = true;
+        int32_t PenLimit = 8;
+        int32_t LastPattern = 0;
+        int32_t LastWidth = 0;
+        uint8_t LabelTerm = 3;
+    };
+
+    // Where the reading stands between two instructions: the offset of the next byte, and a capital letter
+    // already read as the first of the next mnemonic (-1 none), which then is the byte before the offset.
+    struct THpglBoundary {
+        int64_t Pos = 0;
+        int Pending = -1;
+    };
+
+    // What one decoding adds to the plot, in its order: the stream's bytes not written yet, the counts, the
+    // extents, the pens and colours, and the messages for the user.
+    struct THpglEffects {
+        std::vector<uint8_t> Out;
+        int32_t Count = 0;
+        int64_t Words = 0;
+        TLRect Lim{2147483647, 2147483647, -2147483647, -2147483647};
+        TLRect MaxIW{2147483647, 2147483647, -2147483647, -2147483647};
+        bool JeIW = false;
+        bool Hpgl2 = false;
+        std::bitset<256> Pens;
+        std::vector<std::pair<int32_t, platform::TColor>> Colors; // of PC: pen, colour
+        std::vector<std::string> Messages;
+    };
+
+    // The plot file read byte by byte: from the file through a 16 KB buffer, or a piece of it held in memory.
+    class THpglReader {
     public:
-        explicit TByteReader(const std::string& name) : FFile(name, fmOpenRead | fmShareDenyWrite) {
-            FSize = FFile.GetSize();
+        // The file from the offset on.
+        THpglReader(TEFileStream& file, int64_t from, int64_t size) : FFile(&file), FSize(size), FBase(from) {
+            file.Seek(from, TSeekOrigin::soBeginning);
         }
+        // The bytes of the file from the offset on, held in memory.
+        THpglReader(const std::vector<uint8_t>& piece, int64_t from, int64_t size)
+            : FSize(size), FData(piece.data()), FBase(from), FEnd(int32_t(piece.size())) {}
         int64_t Size() const { return FSize; }
-        // The next byte, -1 at the end of the file.
+        // The offset of the next byte in the file.
+        int64_t Pos() const { return FBase + FPos; }
+        // Whether the bytes end where the file ends.
+        bool ToFileEnd() const { return FFile || FBase + FEnd >= FSize; }
+        // The next byte, -1 at the end.
         int Next() {
             if (FPos == FEnd && !Fill())
                 return -1;
-            return FBuf[FPos++];
+            return FData[FPos++];
         }
         // The bytes before the stop byte in the buffer, filled first when it is read out: Span gets their
-        // start and count and the reader passes over them and the stop byte. False at the end of the file.
+        // start and count and the reader passes over them and the stop byte. False at the end.
         bool Until(uint8_t stop, const uint8_t*& span, int32_t& count, bool& found) {
             if (FPos == FEnd && !Fill())
                 return false;
-            span = FBuf.data() + FPos;
+            span = FData + FPos;
             const auto* hit = static_cast<const uint8_t*>(std::memchr(span, stop, size_t(FEnd - FPos)));
             found = hit != nullptr;
             count = found ? int32_t(hit - span) : FEnd - FPos;
@@ -165,23 +223,32 @@ class THpglObj::TDecoder {
 
     private:
         bool Fill() {
-            FEnd = std::max(FFile.Read(FBuf.data(), static_cast<int32_t>(FBuf.size())), 0);
+            if (!FFile)
+                return false;
+            FBase += FEnd;
+            FEnd = std::max(FFile->Read(FBuf.data(), static_cast<int32_t>(FBuf.size())), 0);
             FPos = 0;
+            FData = FBuf.data();
             return FEnd > 0;
         }
 
-        TEFileStream FFile;
+        TEFileStream* FFile = nullptr;
         int64_t FSize = 0;
         std::array<uint8_t, 16384> FBuf{};
+        const uint8_t* FData = FBuf.data();
+        int64_t FBase = 0; // the offset of FData[0]
         int32_t FPos = 0;
         int32_t FEnd = 0;
     };
 
-public:
-    TDecoder(THpglObj& o, const std::string& jm) : O(o), In(jm) { Buf.resize(TextBufSize); }
+    TDecoder(THpglReader& in, const THpglState& start, uint8_t known, TBufStream* sink)
+        : St(start), Known(known), In(in), Sink(sink) {
+        Buf.resize(4096); // grown as instructions need it: a piece's decoding is short
+    }
 
-    void Run() {
-        int pending = -1; // a capital letter that ended the last instruction
+    // From the boundary's pending letter on; true when it stopped at the stop, false at the end of its bytes.
+    bool Run(int pending, int64_t stop) {
+        End = {In.Pos(), pending};
         try {
             for (;;) {
                 uint8_t a = 0, b = 0;
@@ -190,14 +257,84 @@ public:
                 pending = -1;
                 if (!Instruction(a, b, pending))
                     break;
+                End = {In.Pos(), pending};
+                if (Sink && E.Out.size() >= size_t(MB)) {
+                    Sink->Write(E.Out.data(), int32_t(E.Out.size()));
+                    E.Out.clear();
+                }
+                if (End.Pos >= stop)
+                    return true;
             }
         } catch (const std::exception& e) {
-            Message(std::string("Except: ") + e.what());
-            return;
+            E.Messages.push_back(std::string("Except: ") + e.what());
+            Failed = true;
+            return false;
         }
         const std::string text = BufferText();
-        if (text != "PG")
-            Message("Except: " + text);
+        if (In.ToFileEnd() && text != "PG")
+            E.Messages.push_back("Except: " + text);
+        return false;
+    }
+
+    THpglEffects E;
+    THpglBoundary End;
+    THpglState St;
+    uint8_t Known = 0;   // parts of St the decoding set or was given
+    uint8_t Trusted = 0; // parts it read before it set them
+    std::optional<int32_t> WidthAsked; // the width of a PW compared with a width it did not know
+    bool Failed = false;
+
+    // The effects into the plot, in their order; the messages shown.
+    void Into(THpglObj& o) {
+        if (!E.Out.empty())
+            o.fo->Write(E.Out.data(), int32_t(E.Out.size()));
+        o.FCount += E.Count;
+        o.FWords += E.Words;
+        const auto join = [](TLRect& r, const TLRect& a) {
+            r = {std::min(r.X1, a.X1), std::min(r.Y1, a.Y1), std::max(r.X2, a.X2), std::max(r.Y2, a.Y2)};
+        };
+        join(o.LimL, E.Lim);
+        if (E.JeIW)
+            join(o.MaxIW, E.MaxIW), o.JeIW = true;
+        o.Hpgl2 |= E.Hpgl2;
+        o.Pens |= E.Pens;
+        for (const auto& [pen, c] : E.Colors)
+            if (pen == 0)
+                o.Pen0Color = c;
+            else
+                o.MapColor[size_t(pen - 1)] = c;
+        for (const std::string& m : E.Messages)
+            Message(m);
+        E = {};
+    }
+
+    // The state after the decoding: the parts it set, the others as they were before it.
+    THpglState After(const THpglState& before) const {
+        THpglState s = before;
+        if (Known & stCur)
+            s.Cur = St.Cur;
+        if (Known & stAbsolute)
+            s.Absolute = St.Absolute;
+        if (Known & stPenLimit)
+            s.PenLimit = St.PenLimit;
+        if (Known & stPattern)
+            s.LastPattern = St.LastPattern;
+        if (Known & stWidth)
+            s.LastWidth = St.LastWidth;
+        if (Known & stLabelTerm)
+            s.LabelTerm = St.LabelTerm;
+        return s;
+    }
+
+    // Whether the decoding from the assumed state decides as it would have from the real one: every part
+    // it read before setting it is the same in both, and a width it compared is equal in both or in none.
+    bool Holds(const THpglState& assumed, const THpglState& real) const {
+        const auto same = [&](uint8_t part, bool equal) { return !(Trusted & part) || equal; };
+        return same(stCur, assumed.Cur == real.Cur) && same(stAbsolute, assumed.Absolute == real.Absolute) &&
+               same(stPenLimit, assumed.PenLimit == real.PenLimit) &&
+               same(stPattern, assumed.LastPattern == real.LastPattern) &&
+               same(stLabelTerm, assumed.LabelTerm == real.LabelTerm) &&
+               (!WidthAsked || (assumed.LastWidth == *WidthAsked) == (real.LastWidth == *WidthAsked));
     }
 
 private:
@@ -217,7 +354,7 @@ private:
             if (c == '\n' || c == '\r' || c == ' ')
                 continue;
             if (c == 27) {
-                O.Hpgl2 = true;
+                E.Hpgl2 = true;
                 continue;
             }
             if (n == 0)
@@ -237,7 +374,7 @@ private:
                 over = true;
                 continue;
             }
-            Buf[Len++] = static_cast<uint8_t>(c);
+            Keep(c);
             if (Buf[0] == '%') {
                 const bool sw = (Len == 4 && Buf[1] == '-' && Buf[3] == 'B') || (Len == 3 && Buf[1] == '0' && Buf[2] == 'B');
                 if (!sw)
@@ -282,18 +419,25 @@ private:
             if (Len >= TextBufSize)
                 over = true;
             else
-                Buf[Len++] = static_cast<uint8_t>(c);
+                Keep(c);
         }
         if (idx == 0 || over)
             return true;
         if (idx == hpDT) {
             if (Len > 2)
-                HpglCtx().LabelTerm = Buf[2];
+                St.LabelTerm = Buf[2], Known |= stLabelTerm;
             return true;
         }
         if (ParseParams())
             Process(idx);
         return true;
+    }
+
+    // A byte of an ordinary instruction into the buffer, grown by doubling up to its limit.
+    void Keep(int c) {
+        if (size_t(Len) == Buf.size())
+            Buf.resize(std::min(2 * Buf.size(), size_t(TextBufSize)));
+        Buf[Len++] = static_cast<uint8_t>(c);
     }
 
     // Raw bytes behind the mnemonic up to the stop byte; false when the file ended inside them.
@@ -303,7 +447,9 @@ private:
             int32_t n = 0;
             bool found = false;
             if (!In.Until(stop, span, n, found)) {
-                Message(platform::Format("Chyba načítání polylinie na pozici %d", {Len}));
+                if (In.ToFileEnd())
+                    E.Messages.push_back(
+                        platform::Format("Chyba načítání polylinie na pozici %d", {Len}));
                 return false;
             }
             // Grows in 1 MB steps, never beyond the file's size; what does not fit is dropped.
@@ -313,7 +459,7 @@ private:
             const int32_t before = Len;
             std::memcpy(Buf.data() + Len, span, size_t(n));
             Len += n;
-            if (Len / MB > before / MB)
+            if (Len / MB > before / MB && Sink)
                 Caption(platform::Format("Načítám ... %d MB", {Len / MB}));
             if (found)
                 return true;
@@ -321,7 +467,8 @@ private:
     }
 
     bool Label(int& pending) {
-        const bool complete = ReadRaw(HpglCtx().LabelTerm);
+        Uses(stLabelTerm);
+        const bool complete = ReadRaw(St.LabelTerm);
         const int32_t n = Len - 2;
         if (n > 0) {
             std::vector<int32_t> words((n + 3) / 4, 0);
@@ -382,14 +529,15 @@ private:
     }
 
     void Include(int64_t x, int64_t y) {
-        TLRect& l = O.LimL;
+        TLRect& l = E.Lim;
         const int32_t a = Clamp32(x), b = Clamp32(y);
         l.X1 = std::min(l.X1, a), l.X2 = std::max(l.X2, a), l.Y1 = std::min(l.Y1, b), l.Y2 = std::max(l.Y2, b);
     }
 
     void SetCur(int64_t x, int64_t y) {
-        O.CurPos = {Clamp32(x), Clamp32(y)};
-        Include(O.CurPos.X, O.CurPos.Y);
+        St.Cur = {Clamp32(x), Clamp32(y)};
+        Known |= stCur;
+        Include(St.Cur.X, St.Cur.Y);
     }
 
     // Step 5: the processing table.
@@ -402,11 +550,12 @@ private:
             if (n == 3)
                 P.push_back(HpglDefaultChord);
             if (P.size() == 4) {
+                Uses(stCur);
                 double cx = P[0], cy = P[1];
                 if (idx == hpAR)
-                    cx += O.CurPos.X, cy += O.CurPos.Y;
+                    cx += St.Cur.X, cy += St.Cur.Y;
                 const double a = P[2] / 1000.0 * std::numbers::pi / 180;
-                const double dx = O.CurPos.X - cx, dy = O.CurPos.Y - cy;
+                const double dx = St.Cur.X - cx, dy = St.Cur.Y - cy;
                 SetCur(ClampI32(cx + dx * std::cos(a) - dy * std::sin(a)),
                        ClampI32(cy + dx * std::sin(a) + dy * std::cos(a)));
                 store = true;
@@ -422,9 +571,10 @@ private:
             if (n == 1)
                 P.push_back(HpglDefaultChord);
             if (P.size() == 2) {
+                Uses(stCur);
                 const int64_t r = std::abs(int64_t(P[0]));
-                Include(O.CurPos.X - r, O.CurPos.Y - r);
-                Include(O.CurPos.X + r, O.CurPos.Y + r);
+                Include(St.Cur.X - r, St.Cur.Y - r);
+                Include(St.Cur.X + r, St.Cur.Y + r);
                 store = true;
             }
             break;
@@ -442,8 +592,10 @@ private:
         case hpRA:
         case hpRR:
             if (n == 2) {
-                if (idx == hpER || idx == hpRR)
-                    P[0] = ClampI32(double(P[0]) + O.CurPos.X), P[1] = ClampI32(double(P[1]) + O.CurPos.Y);
+                if (idx == hpER || idx == hpRR) {
+                    Uses(stCur);
+                    P[0] = ClampI32(double(P[0]) + St.Cur.X), P[1] = ClampI32(double(P[1]) + St.Cur.Y);
+                }
                 Include(P[0], P[1]);
                 store = true;
             }
@@ -455,8 +607,9 @@ private:
             if (P.size() == 4) {
                 if (P[0] < 0)
                     P[0] = ClampI32(-double(P[0])), P[1] = ClampI32(double(P[1]) + 180000);
+                Uses(stCur);
                 const double deg = std::numbers::pi / 180000;
-                const T2DTransf t = MakeTransfRS(O.CurPos.X, O.CurPos.Y, P[0], P[0], 0);
+                const T2DTransf t = MakeTransfRS(St.Cur.X, St.Cur.Y, P[0], P[0], 0);
                 const TDRect r = LimitElOblouk(t, P[2] * deg, P[1] * deg);
                 Include(ClampI32(r.X1), ClampI32(r.Y1));
                 Include(ClampI32(r.X2), ClampI32(r.Y2));
@@ -482,9 +635,9 @@ private:
             break;
         case hpIW:
             if (n == 4) {
-                O.JeIW = true;
-                LRectIncludeXY(P[0], P[1], O.MaxIW);
-                LRectIncludeXY(P[2], P[3], O.MaxIW);
+                E.JeIW = true;
+                LRectIncludeXY(P[0], P[1], E.MaxIW);
+                LRectIncludeXY(P[2], P[3], E.MaxIW);
             }
             store = n == 0 || n == 4;
             break;
@@ -497,25 +650,29 @@ private:
                     P[0] = 1000;
                 P[0] /= 1000;
                 if (P[0] == 99)
-                    P[0] = LastPattern;
-                LastPattern = P[0];
+                    Uses(stPattern), P[0] = St.LastPattern;
+                St.LastPattern = P[0];
+                Known |= stPattern;
             }
             store = true;
             break;
         case hpNP:
-            PenLimit = (n == 0 ? 8 : P[0] / 1000) - 1;
+            St.PenLimit = (n == 0 ? 8 : P[0] / 1000) - 1;
+            Known |= stPenLimit;
             break;
         case hpPA:
         case hpPD:
         case hpPR:
         case hpPU:
-            if (idx == hpPA)
-                Absolute = true;
-            else if (idx == hpPR)
-                Absolute = false;
+            if (idx == hpPA || idx == hpPR)
+                St.Absolute = idx == hpPA, Known |= stAbsolute;
             for (size_t i = 0; i + 1 < P.size(); i += 2) {
-                if (!Absolute)
-                    P[i] = ClampI32(double(P[i]) + O.CurPos.X), P[i + 1] = ClampI32(double(P[i + 1]) + O.CurPos.Y);
+                Uses(stAbsolute);
+                if (!St.Absolute) {
+                    Uses(stCur);
+                    P[i] = ClampI32(double(P[i]) + St.Cur.X);
+                    P[i + 1] = ClampI32(double(P[i + 1]) + St.Cur.Y);
+                }
                 SetCur(P[i], P[i + 1]);
             }
             store = true;
@@ -526,10 +683,8 @@ private:
                 const platform::TColor c =
                     platform::MakeColor(static_cast<uint8_t>(P[1] / 1000), static_cast<uint8_t>(P[2] / 1000),
                                         static_cast<uint8_t>(P[3] / 1000));
-                if (pen >= 1 && pen <= 255)
-                    O.MapColor[pen - 1] = c;
-                else if (pen == 0)
-                    O.Pen0Color = c;
+                if (pen >= 0 && pen <= 255)
+                    E.Colors.emplace_back(pen, c);
             }
             break;
         case hpPM:
@@ -542,9 +697,11 @@ private:
         case hpPT:
         case hpPW:
             if (n == 1) {
-                if (P[0] == LastWidth)
+                if (!(Known & stWidth))
+                    WidthAsked = P[0], Known |= stWidth;
+                if (P[0] == St.LastWidth)
                     break;
-                LastWidth = P[0];
+                St.LastWidth = P[0];
             }
             store = n == 1 || n == 2;
             break;
@@ -560,10 +717,11 @@ private:
             if (n == 0)
                 P.push_back(0);
             P[0] /= 1000;
-            if (PenLimit < P[0])
-                P[0] = PenLimit <= 0 ? 1 : (P[0] - 1) % PenLimit;
+            Uses(stPenLimit);
+            if (St.PenLimit < P[0])
+                P[0] = St.PenLimit <= 0 ? 1 : (P[0] - 1) % St.PenLimit;
             if (P[0] >= 0 && P[0] <= 255)
-                O.Pens.set(static_cast<size_t>(P[0]));
+                E.Pens.set(static_cast<size_t>(P[0]));
             store = P.size() == 1;
             break;
         default:
@@ -573,18 +731,26 @@ private:
             Store(idx, P.data(), static_cast<int32_t>(P.size()));
     }
 
+    void Put(const void* bytes, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        E.Out.insert(E.Out.end(), b, b + n);
+    }
+
     void Head(uint16_t idx, int32_t words) {
-        O.fo->Write(&idx, 2);
-        O.fo->Write(&words, 4);
+        Put(&idx, 2);
+        Put(&words, 4);
     }
 
     void Store(uint16_t idx, const int32_t* words, int32_t count) {
         Head(idx, count);
         if (count > 0)
-            O.fo->Write(words, 4 * count);
-        O.FWords += count;
-        ++O.FCount;
+            Put(words, 4 * size_t(count));
+        E.Words += count;
+        ++E.Count;
     }
+
+    // A part of the state read: taken on trust while the decoding has not set it.
+    void Uses(uint8_t part) { Trusted |= uint8_t(part & ~Known); }
 
     // A number of polyline-encoded data from its digits read as one value (the terminator the most
     // significant digit): bit 0 the sign, with fraction bits scaled, then × the scale, in stored units.
@@ -644,14 +810,14 @@ private:
     };
     void PeFlush(TPeOut& st, const uint8_t* end, int64_t count) {
         if (st.HeadAt < 0) {
-            st.HeadAt = O.fo->Tell();
+            st.HeadAt = int64_t(E.Out.size());
             Head(hpPE, 0);
             const int32_t bytes = 0;
-            O.fo->Write(&bytes, 4);
+            Put(&bytes, 4);
         }
-        O.fo->Write(FCoded, int32_t(end - FCoded));
+        Put(FCoded, size_t(end - FCoded));
         st.Bytes += end - FCoded;
-        for (; count * 12 >= st.NextMB * MB; ++st.NextMB)
+        for (; Sink && count * 12 >= st.NextMB * MB; ++st.NextMB)
             Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
     }
 
@@ -671,8 +837,9 @@ private:
         bool haveX = false, abs = false;
         bool coded = false; // a point coded: from then on the coded point is the current one
         int32_t kind = HpglPenDown, codedX = 0, codedY = 0;
-        int32_t cx = O.CurPos.X, cy = O.CurPos.Y;
-        TLRect lim = O.LimL;
+        int32_t cx = St.Cur.X, cy = St.Cur.Y;
+        bool fromCur = false; // the first point relative to the position before the PE
+        TLRect lim = E.Lim;
         // A number with the marks that came before it: a pen number, the first of a pair, or the second,
         // which reaches the pair's point.
         const auto value = [&](uint64_t v) { return plain ? PeUnits(v) * 1000 : PeValue(v); };
@@ -698,6 +865,7 @@ private:
                                     ZigZag(uy));
                 } else {
                     const int64_t x = pxValue, y = value(v);
+                    fromCur |= !coded && !abs;
                     cx = Clamp32(abs ? x : x + cx);
                     cy = Clamp32(abs ? y : y + cy);
                     out = HpglPeCodePoint(out, kind, int64_t(cx) - codedX, int64_t(cy) - codedY);
@@ -763,20 +931,21 @@ private:
             }
             marks |= e;
         }
-        O.CurPos = {cx, cy};
-        O.LimL = lim;
+        if (fromCur)
+            Uses(stCur);
+        if (coded)
+            Known |= stCur;
+        St.Cur = {cx, cy};
+        E.Lim = lim;
         if (count == 0)
             return;
         PeFlush(st, out, count);
         const int32_t words = static_cast<int32_t>(3 * count);
         const auto bytes = static_cast<int32_t>(st.Bytes);
-        const int64_t end = O.fo->Tell();
-        O.fo->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
-        O.fo->Write(&words, 4);
-        O.fo->Write(&bytes, 4);
-        O.fo->Seek(end, TSeekOrigin::soBeginning);
-        O.FWords += words;
-        ++O.FCount;
+        std::memcpy(E.Out.data() + st.HeadAt + 2, &words, 4);
+        std::memcpy(E.Out.data() + st.HeadAt + 6, &bytes, 4);
+        E.Words += words;
+        ++E.Count;
     }
 
     // The instruction buffer's text up to its first zero byte, at most 1024 characters.
@@ -787,22 +956,246 @@ private:
         return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(Buf.data()), static_cast<size_t>(n)));
     }
 
-    THpglObj& O;
+    THpglReader& In;
+    TBufStream* Sink; // the plot's stream, which the bytes go to between instructions; null: kept
     uint8_t FCoded[16384]; // the coded triples of one write
-    TByteReader In;
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
     std::vector<int32_t> P;
-    bool Absolute = true;
-    int32_t PenLimit = 8;
-    int32_t LastPattern = 0;
-    int32_t LastWidth = 0;
     int32_t FracBits = 0;
     double FracM = 1;
     double Scale = 1000;
 };
 
-THpglObj::THpglObj(const std::string& jm) {
+// A plot of several pieces: the first decoded here, the others on worker threads from the state the first
+// left, each taken in its order when its decoding stopped where the next piece begins, it begins where the
+// decoding before it stopped, and the state it assumed decides as the real one; otherwise it is decoded
+// again here from where the decoding before it stopped. At most two pieces more than workers are held;
+// the workers are joined before the plot is done, also when the decoding fails.
+class THpglObj::TPieces {
+    using THpglState = TDecoder::THpglState;
+    using THpglBoundary = TDecoder::THpglBoundary;
+    using THpglReader = TDecoder::THpglReader;
+
+    // Where a piece of the plot file begins: an instruction that sets the position absolutely, and the blanks
+    // and line ends just before it.
+    struct THpglCut {
+        int64_t Pos = 0;
+        int64_t Lead = 0;
+    };
+
+    static bool Blank(uint8_t c) {
+        return c == ' ' || c == '\r' || c == '\n';
+    }
+
+    // Past every multiple of the piece size, the first "PA" with a number or "PE" whose first point is
+    // absolute ("=" or "<=" before any number) within the piece's size, read in steps; none where there
+    // is none. A cut that is no start of an instruction (such letters inside a label or coded data) is
+    // found out when the pieces are joined.
+    static std::vector<THpglCut> HpglCuts(TEFileStream& file, int64_t size, int64_t pieceBytes) {
+        constexpr int64_t Step = 16384, Back = 64;
+        std::vector<THpglCut> cuts;
+        std::vector<uint8_t> w;
+        int64_t scanned = 0; // the places before it were looked at
+        for (int64_t t = pieceBytes; t < size; t += pieceBytes) {
+            if (t < scanned)
+                continue;
+            const int64_t from = std::max<int64_t>(t - Back, 0), last = std::min(t + pieceBytes, size);
+            size_t i = size_t(t - from);
+            w.clear();
+            file.Seek(from, TSeekOrigin::soBeginning);
+            for (bool found = false; !found && from + int64_t(i) < last;) {
+                // The next step's bytes; the last three places of a step wait for the bytes after them.
+                const size_t have = w.size();
+                const int64_t more = std::min(Step, size - from - int64_t(have));
+                if (more <= 0)
+                    break;
+                w.resize(have + size_t(more));
+                file.ReadBuffer(w.data() + have, int32_t(more));
+                for (; i + 3 < w.size() && from + int64_t(i) < last; ++i) {
+                    if (w[i] != 'P')
+                        continue;
+                    const uint8_t a = w[i + 1], b = w[i + 2];
+                    const bool pe = a == 'E' && (b == '=' || (b == '<' && w[i + 3] == '='));
+                    const bool pa = a == 'A' && ((b >= '0' && b <= '9') || b == '-' || b == '+' || b == '.');
+                    if (!pe && !pa)
+                        continue;
+                    size_t lead = 0;
+                    while (lead < i && Blank(w[i - lead - 1]))
+                        ++lead;
+                    if (from + int64_t(i - lead) > 0)
+                        cuts.push_back({from + int64_t(i), int64_t(lead)});
+                    found = true;
+                    break;
+                }
+            }
+            scanned = from + int64_t(i) + 1;
+        }
+        return cuts;
+    }
+
+    static constexpr int64_t NoStop = std::numeric_limits<int64_t>::max();
+
+public:
+    TPieces(THpglObj& o, TEFileStream& file, int64_t pieceBytes)
+        : O(o), File(file), Size(file.GetSize()), PieceBytes(pieceBytes) {
+        Real.Cur = o.CurPos;
+        Real.LabelTerm = HpglCtx().LabelTerm;
+    }
+    ~TPieces() {
+        {
+            const std::lock_guard lock(M);
+            Quit = true;
+        }
+        Work.notify_all();
+        for (std::thread& t : Workers)
+            t.join();
+    }
+    TPieces(const TPieces&) = delete;
+    TPieces& operator=(const TPieces&) = delete;
+
+    // A failure of the file or the stream is shown; the plot keeps what was decoded before it.
+    void Run() {
+        try {
+            const std::vector<THpglCut> cuts = HpglCuts(File, Size, PieceBytes);
+            const auto threads = int32_t(std::min(8u, std::thread::hardware_concurrency()));
+            THpglBoundary b;
+            if (cuts.empty() || threads < 2) {
+                Here(b, NoStop);
+            } else if (Here(b, cuts[0].Pos - cuts[0].Lead)) {
+                Assumed = Real;
+                for (int32_t i = 0; i < threads; ++i)
+                    Workers.emplace_back([this] { Decode(); });
+                Join(cuts, size_t(threads) + 2, b);
+            }
+        } catch (const std::exception& e) {
+            Message(std::string("Except: ") + e.what());
+        }
+        O.CurPos = Real.Cur;
+        HpglCtx().LabelTerm = Real.LabelTerm;
+    }
+
+private:
+    struct TPiece {
+        THpglCut Cut;
+        int64_t Stop = NoStop; // the next piece's start less its lead
+        uint8_t First = 0;     // the byte at the cut
+        std::vector<uint8_t> Bytes; // from the cut to a window past the stop
+        std::unique_ptr<THpglReader> In;
+        std::unique_ptr<TDecoder> D;
+        bool Stopped = false, Done = false;
+    };
+
+    // Decodes here from the boundary with the real state to the first boundary at or past the stop; the
+    // effects go into the plot. Whether it stopped there (false: the file ended).
+    bool Here(THpglBoundary& b, int64_t stop) {
+        if (b.Pos >= stop)
+            return true; // a decoding before went past it already
+        THpglReader in(File, b.Pos, Size);
+        TDecoder d(in, Real, TDecoder::stAll, O.fo.get());
+        const bool stopped = d.Run(b.Pending, stop);
+        d.Into(O);
+        Real = d.St;
+        b = d.End;
+        return stopped;
+    }
+
+    // The pieces after the first in order, as many as ahead handed to the workers.
+    void Join(const std::vector<THpglCut>& cuts, size_t ahead, THpglBoundary& b) {
+        size_t next = 0; // the next cut to hand out
+        int64_t shownMB = 0;
+        for (size_t k = 0; k < cuts.size(); ++k) {
+            for (; next < cuts.size() && next < k + ahead; ++next)
+                Hand(Pieces.emplace_back(), cuts, next);
+            TPiece& p = Pieces.front();
+            {
+                std::unique_lock lock(M);
+                Finished.wait(lock, [&] { return p.Done; });
+            }
+            if (Takes(p, b)) {
+                p.D->Into(O);
+                Real = p.D->After(Real);
+                b = p.D->End;
+            } else if (!Here(b, p.Stop)) {
+                break; // the file ended: the pieces after hold nothing more
+            }
+            Pieces.pop_front();
+            if (b.Pos / MB > shownMB)
+                Caption(platform::Format("Načítám ... %d MB", {int32_t(shownMB = b.Pos / MB)}));
+        }
+    }
+
+    // The piece of cut k: its bytes read here; a piece too long to hold is left to be decoded here.
+    void Hand(TPiece& p, const std::vector<THpglCut>& cuts, size_t k) {
+        p.Cut = cuts[k];
+        p.Stop = k + 1 < cuts.size() ? cuts[k + 1].Pos - cuts[k + 1].Lead : NoStop;
+        const int64_t to = p.Stop == NoStop ? Size : std::min(cuts[k + 1].Pos + 65536, Size);
+        if (to - p.Cut.Pos > 16 * std::max<int64_t>(PieceBytes, MB)) {
+            p.Done = true;
+            return;
+        }
+        p.Bytes.resize(size_t(to - p.Cut.Pos));
+        File.Seek(p.Cut.Pos, TSeekOrigin::soBeginning);
+        File.ReadBuffer(p.Bytes.data(), int32_t(p.Bytes.size()));
+        p.First = p.Bytes.empty() ? 0 : p.Bytes[0];
+        {
+            const std::lock_guard lock(M);
+            Queue.push_back(&p);
+        }
+        Work.notify_one();
+    }
+
+    // A worker: the pieces handed out, each from the assumed state, silent.
+    void Decode() {
+        for (;;) {
+            TPiece* p = nullptr;
+            {
+                std::unique_lock lock(M);
+                Work.wait(lock, [&] { return Quit || !Queue.empty(); });
+                if (Quit)
+                    return;
+                p = Queue.front();
+                Queue.pop_front();
+            }
+            try {
+                p->In = std::make_unique<THpglReader>(p->Bytes, p->Cut.Pos, Size);
+                p->D = std::make_unique<TDecoder>(*p->In, Assumed, 0, nullptr);
+                p->Stopped = p->D->Run(-1, p->Stop);
+            } catch (...) {
+                p->D.reset(); // decoded again here, where the failure shows
+            }
+            {
+                const std::lock_guard lock(M);
+                p->Done = true;
+            }
+            Finished.notify_all();
+        }
+    }
+
+    // Whether the piece's decoding stands for the real one from the boundary b on.
+    bool Takes(const TPiece& p, const THpglBoundary& b) const {
+        if (!p.D || p.D->Failed || (!p.Stopped && p.Stop != NoStop))
+            return false;
+        const bool at = (b.Pending < 0 && b.Pos >= p.Cut.Pos - p.Cut.Lead && b.Pos <= p.Cut.Pos) ||
+                        (b.Pending == p.First && b.Pos == p.Cut.Pos + 1);
+        return at && p.D->Holds(Assumed, Real);
+    }
+
+    THpglObj& O;
+    TEFileStream& File;
+    const int64_t Size;
+    const int64_t PieceBytes;
+    THpglState Real;    // after what was taken
+    THpglState Assumed; // at the start of every piece after the first
+    std::mutex M;
+    std::condition_variable Work, Finished;
+    std::deque<TPiece> Pieces; // handed out and not taken yet; freed after the workers are joined
+    std::deque<TPiece*> Queue;
+    bool Quit = false;
+    std::vector<std::thread> Workers;
+};
+
+THpglObj::THpglObj(const std::string& jm, int64_t pieceBytes) {
     InitLRectEmpty(MaxIW);
     InitLRectEmpty(PredIW);
     InitLRectEmpty(LimL);
@@ -810,9 +1203,9 @@ THpglObj::THpglObj(const std::string& jm) {
     MapColor[255] = platform::MakeColor(255, 255, 255);
     DefPrimitiveLineStyles();
     {
-        TDecoder d(*this, jm); // opens the file first: a missing one leaves no temporary file
+        TEFileStream file(jm, fmOpenRead | fmShareDenyWrite); // first: a missing file leaves no temporary one
         fo = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
-        d.Run();
+        TPieces(*this, file, pieceBytes).Run();
     }
     Caption({});
     StartCmd();
@@ -973,6 +1366,14 @@ void THpglObj::DefPrimitiveLineStyles() {
 
 int64_t THpglObj::StreamBytes() const {
     return fo->GetSize();
+}
+
+std::string THpglObj::Stream() {
+    std::string s(size_t(fo->GetSize()), '\0');
+    fo->Seek(0, TSeekOrigin::soBeginning);
+    fo->ReadBuffer(s.data(), int32_t(s.size()));
+    StartCmd();
+    return s;
 }
 
 uint16_t THpglObj::PenStyle(int32_t LineType) const {

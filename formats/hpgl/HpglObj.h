@@ -54,10 +54,13 @@ struct THpglContext {
 };
 THpglContext& HpglCtx();
 
+// A plot file of several pieces of this size is decoded piece by piece on worker threads.
+constexpr int64_t HpglPieceBytes = 256 << 10;
+
 class THpglObj {
 public:
     // Decodes the whole file; a file that cannot be opened raises the file system's error.
-    explicit THpglObj(const std::string& jm);
+    explicit THpglObj(const std::string& jm, int64_t pieceBytes = HpglPieceBytes);
     ~THpglObj();
     THpglObj(const THpglObj&) = delete;
     THpglObj& operator=(const THpglObj&) = delete;
@@ -80,6 +83,8 @@ public:
     int64_t StreamWords() const { return FWords; }
     // The size of the command stream in bytes.
     int64_t StreamBytes() const;
+    // The command stream's bytes; the reading starts over from the first instruction.
+    std::string Stream();
 
     int32_t FCount = 0; // stored instructions
     TColorTable256 MapColor{};
@@ -101,6 +106,7 @@ public:
 
 private:
     class TDecoder;
+    class TPieces;
     // The next triple of the current PE into FPeTriple; false at its end or on a broken code.
     bool NextPeTriple();
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -330,6 +332,92 @@ TEST(HpglObj, OutsidePlots) {
         if (std::string(c.Name) == "PLOTFILE.plt") {
             EXPECT_NE(std::find(d.Stored.begin(), d.Stored.end(), "CI 2785000 2000"), d.Stored.end());
         }
+    }
+}
+
+// A plot decoded in pieces on worker threads, with pieces so small that cuts fall everywhere (also inside
+// labels and coded data, where they are no starts of instructions), gives the stream byte for byte and
+// all the plot's findings as decoded whole.
+void ExpectSameAsWhole(const std::string& file, const std::string& what) {
+    HpglCtx().Reset();
+    TDecoded whole = DecodeFile(file, std::numeric_limits<int64_t>::max());
+    const uint8_t term = HpglCtx().LabelTerm;
+    const std::string stream = whole.Obj->Stream();
+    for (const int64_t piece : {1, 64, 4096}) {
+        HpglCtx().Reset();
+        TDecoded d = DecodeFile(file, piece);
+        const THpglObj &a = *whole.Obj, &b = *d.Obj;
+        ASSERT_EQ(d.Obj->Stream(), stream) << what << " pieces of " << piece;
+        EXPECT_EQ(b.FCount, a.FCount) << what;
+        EXPECT_EQ(b.StreamWords(), a.StreamWords()) << what;
+        EXPECT_EQ((std::vector<int32_t>{b.LimL.X1, b.LimL.Y1, b.LimL.X2, b.LimL.Y2}),
+                  (std::vector<int32_t>{a.LimL.X1, a.LimL.Y1, a.LimL.X2, a.LimL.Y2}))
+            << what;
+        EXPECT_EQ((std::vector<int32_t>{b.MaxIW.X1, b.MaxIW.Y1, b.MaxIW.X2, b.MaxIW.Y2, b.JeIW}),
+                  (std::vector<int32_t>{a.MaxIW.X1, a.MaxIW.Y1, a.MaxIW.X2, a.MaxIW.Y2, a.JeIW}))
+            << what;
+        EXPECT_EQ(b.CurPos, a.CurPos) << what;
+        EXPECT_TRUE(b.MapColor == a.MapColor) << what;
+        EXPECT_EQ(b.Pen0Color, a.Pen0Color) << what;
+        EXPECT_EQ(b.Pens, a.Pens) << what;
+        EXPECT_EQ(b.Hpgl2, a.Hpgl2) << what;
+        EXPECT_EQ(HpglCtx().LabelTerm, term) << what;
+        EXPECT_EQ(d.Messages, whole.Messages) << what;
+    }
+    HpglCtx().Reset();
+}
+
+// One instruction of a random plot: every kind the decoder keeps state for, relative and absolute
+// positions, coded polylines starting either way, labels with other terminators, ended by ";", by the next
+// mnemonic or by line ends.
+std::string RandomInstruction(std::mt19937& rnd) {
+    const auto num = [&](int32_t range) {
+        return std::to_string(int32_t(rnd() % uint32_t(2 * range)) - range);
+    };
+    const auto pe = [&] {
+        std::string s = rnd() % 2 ? "<=" : "";
+        for (int32_t i = 0, n = 2 + int32_t(rnd() % 20); i < n; ++i)
+            s += char(rnd() % 5 == 0 ? '<' : 63 + rnd() % 64), s += char(191 + rnd() % 64);
+        return s;
+    };
+    switch (rnd() % 16) {
+    case 0: return "PA" + num(9000) + "," + num(9000);
+    case 1: return "PR" + num(300) + "," + num(300);
+    case 2: return "PD" + num(300) + "," + num(300) + "," + num(300) + "," + num(300);
+    case 3: return "PU";
+    case 4: return "PW0." + std::to_string(rnd() % 3 + 1);
+    case 5: return rnd() % 2 ? "LT99" : "LT" + std::to_string(rnd() % 6);
+    case 6: return "NP" + std::to_string(rnd() % 5 + 2);
+    case 7: return "SP" + std::to_string(rnd() % 9);
+    case 8: return rnd() % 2 ? "DT#" : "DT\x03";
+    case 9: return "LBPA1,2;PE<=x\x03#";
+    case 10: return "CI" + num(500);
+    case 11: return "ER" + num(400) + "," + num(400);
+    case 12: return "PC" + std::to_string(rnd() % 4) + ",10,20," + std::to_string(rnd() % 256);
+    case 13: return "IW0,0," + num(9000) + "," + num(9000);
+    default: return "PE" + pe();
+    }
+}
+
+TEST(HpglObj, PiecesDecodeAsTheWhole) {
+    for (const char* name : {"BF_ISO.plt", "HSG_ISO.plt", "PLOTFILE.plt"})
+        if (const std::string file = OutsidePlot(name); !file.empty())
+            ExpectSameAsWhole(file, name);
+    TTempFolder t;
+    std::mt19937 rnd(208);
+    const char* const ends[] = {";", "", ";\r\n", "\n"};
+    for (int32_t k = 0; k < 30; ++k) {
+        std::string plot = "IN;";
+        for (int32_t i = 0, n = 50 + int32_t(rnd() % 300); i < n; ++i)
+            plot += RandomInstruction(rnd) + ends[rnd() % 4];
+        if (k % 5 != 4)
+            plot += "PG;";
+        const std::string file = t.Folder + "/random.plt";
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(plot.data(), 1, plot.size(), f);
+        std::fclose(f);
+        ExpectSameAsWhole(file, "random " + std::to_string(k));
     }
 }
 

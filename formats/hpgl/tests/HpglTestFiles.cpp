@@ -45,11 +45,11 @@ std::string Words(THpglObj& o) {
 
 } // namespace
 
-TDecoded DecodeFile(const std::string& file) {
+TDecoded DecodeFile(const std::string& file, int64_t pieceBytes) {
     TDecoded d;
     HpglPorts().Message = [&d](const std::string& text) { d.Messages.push_back(text); };
     HpglPorts().Caption = [](const std::string&) {};
-    d.Obj = std::make_unique<THpglObj>(file);
+    d.Obj = std::make_unique<THpglObj>(file, pieceBytes);
     HpglPorts() = {};
     THpglObj& o = *d.Obj;
     for (o.StartCmd(); !o.Eof; o.StartNextCmd()) {
@@ -66,9 +66,9 @@ TDecoded DecodeFile(const std::string& file) {
     return d;
 }
 
-TDecoded Decode(const std::string& bytes) {
+TDecoded Decode(const std::string& bytes, int64_t pieceBytes) {
     const std::string file = TempEnvironment->FInputs->Write("plot.plt", bytes);
-    return DecodeFile(file);
+    return DecodeFile(file, pieceBytes);
 }
 
 std::string OutsidePlot(const char* name) {

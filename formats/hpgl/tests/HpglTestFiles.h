@@ -24,9 +24,9 @@ struct TDecoded {
     std::vector<std::string> Messages;
 };
 
-// The bytes written to a plot file and decoded; messages and captions are recorded meanwhile.
-TDecoded Decode(const std::string& bytes);
-TDecoded DecodeFile(const std::string& file);
+// The bytes written to a plot file and decoded (in pieces of that size); messages are recorded meanwhile.
+TDecoded Decode(const std::string& bytes, int64_t pieceBytes = HpglPieceBytes);
+TDecoded DecodeFile(const std::string& file, int64_t pieceBytes = HpglPieceBytes);
 // A file of the outside test data, empty when it is missing.
 std::string OutsidePlot(const char* name);
 
