@@ -303,9 +303,12 @@ int main(int argc, char** argv) {
     Check(info.find("(A4)") != std::string::npos, "on A4");
     const size_t pagesAt = info.find("Pages:");
     const int pages = pagesAt == std::string::npos ? 0 : std::atoi(info.c_str() + pagesAt + 6);
-    Check(pages > 0 && PageCountShows(pages, win),
-          "as many pages as the preview counts: " + std::to_string(pages));
-    Check(WaitForNewWindow(program, before, {}, 3000).size() <= before.size(), "the print shows no message");
+    // Four rows and the description block fit one page.
+    Check(pages == 1 && PageCountShows(pages, win),
+          "one page, as the preview counts: " + std::to_string(pages));
+    // A failed job would have shown its message before the program went on to the preview again.
+    WaitForStillWindow(program, window);
+    Check(VisibleWindows(pid) == before, "the print shows no message");
 
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
     // The plan file beside the drawing, read back from a copy.
@@ -334,8 +337,8 @@ int main(int argc, char** argv) {
     }
     Check(back == rows, "the plan file holds the statement's rows as the grid showed them");
     Check(gp.TypGP == 3, "of the graphic map");
-    // The printed page: 1444 with "zaniká", the rows of 1444/1 and 1444/2 with their part areas as the plan
-    // holds them, and the description block.
+    // The printed page: the rows of 1444 ceasing, 1444/1 and 1444/2 with every cell as the plan holds them
+    // (the part areas too), and the description block.
     std::vector<std::string> lines;
     {
         std::istringstream in(printed);
@@ -348,14 +351,19 @@ int main(int argc, char** argv) {
         });
         return l == lines.end() ? std::string() : *l;
     };
-    Check(lineWith(std::string("zaniká")).find("1444") != std::string::npos, "1444 printed as ceasing");
-    for (const auto& [row, number] : {std::pair<int32_t, std::string>{1, "1444/1"}, {2, "1444/2"}}) {
-        const std::string l = lineWith(number);
-        size_t at = l.find(number);
-        for (int32_t c = 15; c <= 17 && at != std::string::npos; ++c)
-            if (const std::string cell = gp.VykazBunka(c, row); !cell.empty())
-                at = (at = l.find(cell, at)) == std::string::npos ? at : at + cell.size();
-        Check(!l.empty() && at != std::string::npos, number + " printed with its part area: " + l);
+    for (const auto& [row, mark] :
+         {std::pair<int32_t, std::string>{0, "zaniká"}, {1, "1444/1"}, {2, "1444/2"}}) {
+        // Every cell of the row in column order, each after the one before: the part area's cells repeat the
+        // new area's, so they are found only after the source parcel's cells between them.
+        const std::string l = lineWith(mark);
+        size_t at = 0;
+        for (int32_t c = 0; c < 19 && at != std::string::npos; ++c) {
+            const std::string cell = gp.VykazBunka(c, row);
+            if (!cell.empty() && (at = l.find(cell, at)) != std::string::npos)
+                at += cell.size();
+        }
+        Check(!l.empty() && at != std::string::npos,
+              "the row of \"" + mark + "\" printed with all its cells: " + l);
     }
     Check(printed.find("GEOMETRICKÝ PLÁN") != std::string::npos, "the description block printed");
     platform::SetAnsiCodec(nullptr);

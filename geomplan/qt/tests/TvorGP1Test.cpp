@@ -440,12 +440,11 @@ TEST_F(TvorGP1Test, TheRefinedListIsWrittenOnlyWhenTheAreasBeforeAndAfterTheRefi
         {"parcel 15 refined",
          [&] {
              TElemObj side(&r, Full(115)); // the fixture's side of parcel 15 from (0, 10) to (0, 0)
-             int32_t ind = 1;
-             while (r.ReadElInd(ind, side) &&
-                    !(side.eh().Typ == 115 && side.nVertex() == 2 && side.GetXY(0) == TDPoint{0, 10} &&
-                      side.GetXY(1) == TDPoint{0, 0}))
-                 ++ind;
-             ASSERT_EQ(side.GetXY(0), (TDPoint{0, 10}));
+             bool found = false;
+             for (int32_t ind = 1; !found && r.ReadElInd(ind, side); ++ind)
+                 found = side.eh().Typ == 115 && side.nVertex() == 2 && side.GetXY(0) == TDPoint{0, 10} &&
+                         side.GetXY(1) == TDPoint{0, 0};
+             ASSERT_TRUE(found);
              side.eh().EFlag |= 0x0001;
              side.ElStat |= esHead;
              r.SaveElement(side, false);
