@@ -198,21 +198,20 @@ void TGsez::Nacti(TSeznamRec& slot, uint16_t n) {
     slot.pis = false;
 }
 
-void TGsez::Kontrola(const TSeznamRec& b, uint8_t typ) const {
-    if (b.typb() != typ)
-        Vadny();
+bool TGsez::JeTypu(const uint8_t* d, uint8_t typ) {
     const int32_t mez = typ == GsePre ? GseMaxPre : typ == GseBody ? GseSlotu : GseMaxSp;
-    if (b.pocet() > mez)
+    return d[0] == typ && GseW(d, 14) <= mez;
+}
+
+void TGsez::Kontrola(const uint8_t* d, uint8_t typ) const {
+    if (!JeTypu(d, typ))
         Vadny();
 }
 
 void TGsez::NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ) {
-    if (n < 2 || n > nbloku())
-        Vadny();
+    KontrolaCisla(n);
     Nacti(slot, n);
-    if (slot.typb() != typ || slot.pocet() > (typ == GsePre    ? GseMaxPre
-                                              : typ == GseBody ? GseSlotu
-                                                               : GseMaxSp)) {
+    if (!JeTypu(slot.d.data(), typ)) {
         if (&slot == &buf)
             Zastav();
         slot.cislo = 0;
@@ -222,8 +221,7 @@ void TGsez::NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ) {
 }
 
 void TGsez::Nahled(uint16_t n, uint8_t typ, TSeznamRec& out) {
-    if (n < 2 || n > nbloku())
-        Vadny();
+    KontrolaCisla(n);
     const TSeznamRec* held = nullptr;
     for (const TSeznamRec* s : {&tnac, &tseq, &buf, &preh, &pomb})
         if (s->cislo == n)
@@ -240,8 +238,7 @@ void TGsez::Nahled(uint16_t n, uint8_t typ, TSeznamRec& out) {
 uint16_t TGsez::Alokuj(TSeznamRec& slot, uint8_t typ) {
     uint16_t n = indzrus();
     if (n != 0) {
-        if (n < 2 || n > nbloku())
-            Vadny();
+        KontrolaCisla(n);
         Nacti(slot, n);
         if (slot.typb() != 0) {
             slot.cislo = 0;
@@ -658,8 +655,6 @@ int32_t TGsez::GsePis(const GseTklc& KLIC, const GseRec& UDAJ) {
         int32_t kroku = 0;
         TSeznamRec b;
         for (uint16_t c = indzrus(); c != 0 && kroku < 6; c = b.W(12), ++kroku) {
-            if (c < 2 || c > nbloku())
-                Vadny();
             Nahled(c, 0, b);
         }
         if (kroku < 6 && int32_t(nbloku()) + 6 - kroku > 0xFFFF)

@@ -310,7 +310,15 @@ private:
     void NactiTyp(TSeznamRec& slot, uint16_t n, uint8_t typ);
     // Block n of kind typ, from the slot that holds it or from the file, without touching the caches.
     void Nahled(uint16_t n, uint8_t typ, TSeznamRec& out);
-    void Kontrola(const TSeznamRec& b, uint8_t typ) const;
+    // Whether a block's bytes are of kind typ and hold no more entries than that kind can.
+    static bool JeTypu(const uint8_t* d, uint8_t typ);
+    // Vadny unless the block is of kind typ (JeTypu); a block number outside the file's blocks likewise.
+    void Kontrola(const uint8_t* d, uint8_t typ) const;
+    void Kontrola(const TSeznamRec& b, uint8_t typ) const { Kontrola(b.d.data(), typ); }
+    void KontrolaCisla(uint16_t n) const {
+        if (n < 2 || n > nbloku())
+            Vadny();
+    }
     void Zmenen(TSeznamRec& slot) { slot.pis = true; }
     void ZmenenSe() { FSe.pis = true; }
     uint16_t Alokuj(TSeznamRec& slot, uint8_t typ);
@@ -357,6 +365,17 @@ private:
     // NaDalsiSeq, and its point block loaded.
     bool DalsiSeq(TPoloha& p, TKrok smer);
     bool DalsiNac(TPoloha& p, TKrok smer);
+    // Where the forward step from p's sequence entry goes, its sequence block having pocet entries and its
+    // chain going on at block kam (0: ending there): the block's next entry, the chain's next block, the
+    // first entry of the sketch block's next entry, or on through DalsiNac.
+    enum class TVpred : uint8_t { Zaznam, Retez, Skica, Dale };
+    TVpred KamVpred(const TPoloha& p, uint16_t pocet, uint16_t kam) const {
+        if (p.seq && p.iSQ < pocet)
+            return TVpred::Zaznam;
+        if (p.seq && kam)
+            return TVpred::Retez;
+        return p.nac && p.iNA < tnac.pocet() ? TVpred::Skica : TVpred::Dale;
+    }
     // Oprav: a point block found without points while its count says otherwise gets the count 0.
     bool Krok(TPoloha& p, TKrok smer, bool Oprav = false);
     void Obnov(TPoloha& p);

@@ -222,11 +222,12 @@ bool TGsez::NaDalsiSeq(TPoloha& p, TKrok smer) {
         if (kroku > 2 * int32_t(nbloku()) + 2)
             Vadny();
         if (vpred) {
-            if (p.seq && p.iSQ < tseq.pocet()) {
+            const TVpred kam = KamVpred(p, tseq.pocet(), tseq.kam());
+            if (kam == TVpred::Zaznam) {
                 ++p.iSQ;
                 break;
             }
-            if (p.seq && tseq.kam()) {
+            if (kam == TVpred::Retez) {
                 NactiTyp(tseq, tseq.kam(), GseSeq);
                 p.seq = tseq.cislo;
                 p.iSQ = 0;
@@ -389,28 +390,28 @@ const uint8_t* TGsez::DalsiVOkne(TPoloha& p) {
         return nullptr;
     uint16_t s = p.seq;
     int32_t iNA = p.iNA, iSQ = p.iSQ + 1;
-    if (iSQ > GseW(seq, 14)) {
-        if (GseW(seq, 6) != 0 || iNA >= tnac.pocet())
-            return nullptr;
+    switch (KamVpred(p, GseW(seq, 14), GseW(seq, 6))) {
+    case TVpred::Zaznam:
+        break;
+    case TVpred::Skica:
         s = tnac.Blok(++iNA);
-        if (s < 2 || s > nbloku())
-            Vadny();
+        KontrolaCisla(s);
         if (Drzi(s) || !(seq = VOkne(s)))
             return nullptr;
-        if (seq[0] != GseSeq || GseW(seq, 14) > GseMaxSp)
-            Vadny();
+        Kontrola(seq, GseSeq);
         iSQ = 1;
         if (GseW(seq, 14) == 0)
             return nullptr;
+        break;
+    default:
+        return nullptr; // a chain's next block, or past the sketch block
     }
     const uint16_t n = GseW(seq, 18 + 4 * (iSQ - 1));
-    if (n < 2 || n > nbloku())
-        Vadny();
+    KontrolaCisla(n);
     const uint8_t* b = Drzi(n) ? nullptr : VOkne(n);
     if (!b)
         return nullptr;
-    if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
-        Vadny();
+    Kontrola(b, GseBody);
     if (s != p.seq) {
         p.iNA = iNA;
         p.seq = s;
@@ -434,13 +435,11 @@ uint32_t TGsez::DalsiBlok() {
         if (!NaDalsiSeq(p, TKrok::Vpred))
             return 0;
         const uint16_t n = tseq.Blok(p.iSQ);
-        if (n < 2 || n > nbloku())
-            Vadny();
+        KontrolaCisla(n);
         // Without a write pending the block is read where the read-ahead window holds it, not copied into buf.
         b = BodyZOkna(n);
         if (b) {
-            if (b[0] != GseBody || GseW(b, 14) > GseSlotu)
-                Vadny();
+            Kontrola(b, GseBody);
         } else {
             NactiTyp(buf, n, GseBody);
             b = buf.d.data();
