@@ -17,6 +17,7 @@
 #include <limits>
 #include <mutex>
 #include <numbers>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -1064,9 +1065,16 @@ public:
                 Here(b, NoStop);
             } else if (Here(b, cuts[0].Pos - cuts[0].Lead)) {
                 Assumed = Real;
-                for (int32_t i = 0; i < threads; ++i)
-                    Workers.emplace_back([this] { Decode(); });
-                Join(cuts, size_t(threads) + 2, b);
+                try {
+                    for (int32_t i = 0; i < threads; ++i)
+                        Workers.emplace_back([this] { Decode(); });
+                } catch (const std::system_error&) {
+                    // No more threads: the ones started decode the pieces; with none the rest is decoded here.
+                }
+                if (Workers.empty())
+                    Here(b, NoStop);
+                else
+                    Join(cuts, Workers.size() + 2, b);
             }
         } catch (const std::exception& e) {
             Message(std::string("Except: ") + e.what());
