@@ -77,10 +77,9 @@ int main(int argc, char** argv) {
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();
-    const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
+    const QRgb boundary = ParcelBoundaryColour;
     QRect box;
-    WaitForSteadyInk(program, boundary, box, 2000);
-    Check(!box.isNull(), "the drawing under edit shows its parcel boundaries");
+    WaitForTheBoundaries(program, boundary, box);
 
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
@@ -125,18 +124,14 @@ int main(int argc, char** argv) {
     QFile::remove(kept);
     screen.save(kept);
     // A number point shows the fill when a fill pixel lies within two pixels of it.
+    const TInkMask fillInk(screen, fill);
     size_t shownNumbers = 0, filledNumbers = 0;
     for (const TDPoint& n : numbers) {
         const QPoint at = onScreen(n);
         if (!drawn.contains(at) || win.contains(at))
             continue;
         ++shownNumbers;
-        bool near = false;
-        for (int dy = -2; dy <= 2 && !near; ++dy)
-            for (int dx = -2; dx <= 2 && !near; ++dx)
-                near = screen.rect().contains(at + QPoint(dx, dy)) &&
-                       (screen.pixel(at + QPoint(dx, dy)) | 0xFF000000) == (fill | 0xFF000000);
-        filledNumbers += near;
+        filledNumbers += fillInk.Near(at, 2);
     }
     const int outside =
         CountInk(before, screen, fill, WindowRect(main), win) - CountInk(before, screen, fill, drawn, win);

@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -92,16 +91,6 @@ std::vector<TStored> ElementsOf(const std::string& file) {
     }
     return out;
 }
-
-// World X grows down the screen, world Y to the left, at one scale.
-struct TMapping {
-    QPoint Pixel0;
-    TDPoint World0;
-    double Scale = 1; // metres a pixel
-    TDPoint World(QPoint p) const {
-        return {World0.X + (p.y() - Pixel0.y()) * Scale, World0.Y - (p.x() - Pixel0.x()) * Scale};
-    }
-};
 
 class TFirstDrawing {
 public:
@@ -262,10 +251,10 @@ int main(int argc, char** argv) {
             inked.insert(inked.end(), e.Vertices.begin(), e.Vertices.end());
         else if (e.Type == 113 || e.Type == 120)
             inked.push_back(e.At);
-    TMapping m;
+    TScreenMap m;
     if (l && l->Vertices.size() == 3) {
         const double scaleM = std::abs(l->Vertices[1].Y - l->Vertices[0].Y) / (line[1].x() - line[0].x());
-        m = TMapping{line[0], l->Vertices[0], scaleM};
+        m = TScreenMap::Program(l->Vertices[0], line[0], 1 / scaleM);
         const double near = 3 * scaleM;
         std::printf("  %.4f m a pixel\n", scaleM);
         Check(Dist(m.World(line[2]), l->Vertices[2]) <= near, "the line's vertices lie at its clicks");
@@ -291,14 +280,17 @@ int main(int argc, char** argv) {
     StartProgram(again, tarvo, env, {notes, QString::fromStdString("-OC:" + channel)});
     Check(again.waitForStarted(10000), "the program starts again with the notes");
     const QStringList shown2 = WaitForTheMainWindowAlone(again);
-    QImage shownAgain, previous;
-    for (QElapsedTimer t; (t.isValid() || (t.start(), true)) && t.elapsed() < 30000;) {
-        Settle(500);
-        shownAgain = GrabScreen();
-        if (shownAgain == previous)
-            break;
-        previous = shownAgain;
-    }
+    QImage previous;
+    QImage shownAgain = WaitForScreen(
+        again,
+        [&previous](const QImage& now) {
+            const bool still = now == previous;
+            previous = now;
+            return still;
+        },
+        30000);
+    if (shownAgain.isNull())
+        shownAgain = previous;
     shownAgain.save(kept + "again.png");
     const double scale2 = CaptionScale(shown2.value(0));
     std::printf("  scales 1:%.0f and 1:%.0f\n", scale1, scale2);
@@ -307,9 +299,9 @@ int main(int argc, char** argv) {
         // Pixels of the second view: the first's pixels scaled about the first line vertex, then moved.
         const double k = scale1 / scale2;
         std::vector<QPointF> at;
+        const TScreenMap second = m.Zoomed(k, line[0], {});
         for (const TDPoint& w : inked)
-            at.push_back(QPointF(line[0].x() - (w.Y - m.World0.Y) / m.Scale * k,
-                                 line[0].y() + (w.X - m.World0.X) / m.Scale * k));
+            at.push_back(second(w));
         for (int dy = -400; dy <= 400; dy += 2)
             for (int dx = -600; dx <= 600; dx += 2) {
                 size_t on = 0;

@@ -160,11 +160,9 @@ int main(int argc, char** argv) {
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();
-    const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
     QRect box;
-    const QImage map = WaitForSteadyInk(program, boundary, box, 2000);
-    Check(!box.isNull(), "the drawing under edit shows its parcel boundaries");
-    const TMapOnScreen onScreen(map, boundary, vertices);
+    const QImage map = WaitForTheBoundaries(program, ParcelBoundaryColour, box);
+    const TMapOnScreen onScreen(map, ParcelBoundaryColour, vertices);
     const QPoint at1444 = onScreen(north);
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));

@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
-#include <QThread>
 
 #include <cmath>
 #include <cstdio>
@@ -28,22 +27,11 @@ namespace {
 // The map's background.
 constexpr QRgb Background = 0xFFFFFFFF;
 
-// The map's screen axes: world X grows downwards, world Y to the left. The known line runs from the
-// world origin, the box's top right, to (s, s), its bottom left.
-struct TMapping {
-    QRect Box;
-    TDPoint Origin;  // the known line's end at the box's top right
-    double Span = 0; // the known line's world extent along each axis
-    TDPoint World(QPoint p) const {
-        return {Origin.X + double(p.y() - Box.top()) / Box.height() * Span,
-                Origin.Y + double(Box.right() - p.x()) / Box.width() * Span};
-    }
-    QPoint Pixel(const TDPoint& w) const {
-        return {int(std::lround(Box.right() - (w.Y - Origin.Y) / Span * Box.width())),
-                int(std::lround(Box.top() + (w.X - Origin.X) / Span * Box.height()))};
-    }
-    double PixelSize() const { return Span / std::min(Box.width(), Box.height()); }
-};
+// The map at the known line, which runs from the world origin at its box's top right to (span, span) at its
+// bottom left.
+TScreenMap KnownLineMap(const QRect& box, const TDPoint& origin, double span) {
+    return TScreenMap::Program(origin, box.topRight(), (box.width() + box.height() - 2) / (2 * span));
+}
 
 // Every step along the segment has a pixel other than the background within two pixels across.
 bool Drawn(const QImage& screen, QPoint a, QPoint b) {
@@ -120,7 +108,9 @@ int main(int argc, char** argv) {
     Check(!box.isNull(), "the map shows the known line");
     const TDPoint a = known[0][0], b = known[0][1];
     std::printf("  known line %.3f, %.3f .. %.3f, %.3f\n", a.X, a.Y, b.X, b.Y);
-    const TMapping map{box, {std::min(a.X, b.X), std::min(a.Y, b.Y)}, std::abs(b.X - a.X)};
+    const TDPoint origin{std::min(a.X, b.X), std::min(a.Y, b.Y)};
+    const double extent = std::abs(b.X - a.X);
+    const TScreenMap map = KnownLineMap(box, origin, extent);
     const QString pid = QString::number(program.processId());
     const QStringList before = VisibleWindows(pid);
     const QString mainWindow = MainWindowOf(pid);
@@ -169,17 +159,17 @@ int main(int argc, char** argv) {
     const QRect box2 = WaitForTheLineBox(again, home + "/again.png");
     const QImage shown = GrabScreen();
     shown.save(kept + "again.png");
-    const TMapping map2{box2, map.Origin, map.Span};
+    const TScreenMap map2 = KnownLineMap(box2, origin, extent);
     const TDPoint w[] = {map.World(clicks[0]), map.World(clicks[1]), map.World(clicks[2])};
-    Check(!box2.isNull() && Drawn(shown, map2.Pixel(w[0]), map2.Pixel(w[1])) &&
-              Drawn(shown, map2.Pixel(w[1]), map2.Pixel(w[2])) &&
+    Check(!box2.isNull() && Drawn(shown, map2(w[0]).toPoint(), map2(w[1]).toPoint()) &&
+              Drawn(shown, map2(w[1]).toPoint(), map2(w[2]).toPoint()) &&
               Drawn(shown, box2.bottomLeft(), box2.topRight()),
           "started again, the screen shows both lines");
     Check(EndThroughTheChannel(again, channel) == 0, "the second run ends through its channel");
 
     const std::vector<std::vector<TDPoint>> lines = LinesOf(notes.toStdString());
     Check(lines.size() == 2, "the notes hold two lines");
-    const double tolerance = 2 * map.PixelSize();
+    const double tolerance = 2 / -map.Sx;
     bool found = false;
     for (const std::vector<TDPoint>& l : lines) {
         if (l.size() != 3)

@@ -3,11 +3,11 @@
 // edit and linked to the sample's work database; "&Poznámky" → "Porovnání s databází" compares its parcels,
 // "Vizualizace" sets the coloured range to 0 / 0 and "Zobrazit" fills the parcels of a non-zero deviation:
 // 1700 (−46 m²) in the colour of the negative ones, 1420/1 (+141 m²) in that of the positive ones, and 1420/2
-// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one; none of them
-// in either colour before; the settings keep the range 0 / 0 afterwards (over a kept 2 / 500). A refresh that
-// runs into an error (the parcel table renamed away) keeps the commands locked while its message shows: the
-// drawing toolbar's "Vlož linii" shows unavailable then and is back afterwards, with the menu's "Nové okno".
-// The grabs stay beside the test.
+// (a deviation of 0) in neither, 1335/2 (+1 m², below the default range's 2) in the positive one; none of
+// them in either colour before; the settings keep the range 0 / 0 afterwards (over a kept 2 / 500). A refresh
+// that runs into an error (the parcel table renamed away) keeps the commands locked while its message shows:
+// the drawing toolbar's "Vlož linii" shows unavailable then and is back afterwards, with the menu's "Nové
+// okno". The grabs stay beside the test.
 //
 // Usage: tarvo_xvfb_nyspa <path of the tarvo program>
 #include "areas/UNyspComp.h"            // ErrFilFromText, ErrFilToText
@@ -96,15 +96,15 @@ int main(int argc, char** argv) {
     const QString pid = QString::number(program.processId());
 
     InitDrawingPalette();
-    const QRgb boundary = 0xFF008000; // the parcel boundaries as the program's catalogue draws them
+    const QRgb boundary = ParcelBoundaryColour;
     QRect box;
     // The world is placed on the screen while the map shows alone.
-    const QImage clear = WaitForSteadyInk(program, boundary, box, 2000);
-    Check(!box.isNull(), "the drawing under edit shows its parcel boundaries");
+    const QImage clear = WaitForTheBoundaries(program, boundary, box);
     const TMapOnScreen onScreen(clear, boundary, vertices);
     std::printf("  %.0f %% of the vertices fall on the boundaries drawn\n", onScreen.OnInk() * 100);
     Check(onScreen.OnInk() >= 0.6, "the world is placed on the screen by the drawn boundaries");
-    Check(Share(clear, onScreen(Zero.At), boundary) == 0, std::string(Zero.Name) + " is inside, off its boundary");
+    Check(Share(clear, onScreen(Zero.At), boundary) == 0,
+          std::string(Zero.Name) + " is inside, off its boundary");
     const QString main = MainWindowOf(pid);
     const QRect bar = WindowRect(main).adjusted(0, 0, 0, -(WindowRect(main).height() - 60));
     Xdotool({"windowfocus", "--sync", main});

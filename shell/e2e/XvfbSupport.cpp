@@ -168,21 +168,18 @@ QRect InkBox(const QImage& screen, QRgb colour, int min, int* count) {
 }
 
 QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min) {
-    QElapsedTimer t;
-    t.start();
-    QImage screen;
-    QRect last;
-    while (t.elapsed() < 60000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        QThread::msleep(500);
-        screen = GrabScreen();
-        box = InkBox(screen, colour, min);
-        if (!box.isNull() && box == last)
-            return screen;
-        last = box;
-    }
-    box = QRect();
-    return screen;
+    QRect before;
+    QImage last;
+    const QImage screen = WaitForScreen(program, [&](const QImage& now) {
+        last = now;
+        box = InkBox(now, colour, min);
+        const bool steady = !box.isNull() && box == before;
+        before = box;
+        return steady;
+    });
+    if (screen.isNull())
+        box = QRect();
+    return screen.isNull() ? last : screen;
 }
 
 QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms) {
@@ -219,25 +216,22 @@ QRect WaitForStillWindow(QProcess& program, const QString& window, int ms) {
 }
 
 QRect WaitForTheLineBox(QProcess& program, const QString& shot) {
-    QElapsedTimer t;
-    t.start();
-    QRect before;
+    QRect box, before;
     QImage last, previous;
-    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        last = GrabScreen();
-        const QRect box = LineInkBox(last);
-        if (!box.isNull() && box == before && last == previous && box.width() > 200) {
-            last.save(shot);
-            return box;
-        }
-        before = box;
-        previous = last;
-        QThread::msleep(400);
-    }
+    const QImage screen = WaitForScreen(
+        program,
+        [&](const QImage& now) {
+            last = now;
+            box = LineInkBox(now);
+            const bool still = !box.isNull() && box == before && now == previous && box.width() > 200;
+            before = box;
+            previous = now;
+            return still;
+        },
+        30000);
     if (!last.isNull())
         last.save(shot);
-    return {};
+    return screen.isNull() ? QRect() : box;
 }
 
 bool Xdotool(const QStringList& args) {
@@ -295,7 +289,8 @@ QString CopiedText(const QString& window) {
 QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& shot) {
     FocusMainWindow(program);
     Xdotool({"key", "ctrl+i"});
-    const QString info = WaitForWindowNamed(QString::number(program.processId()), QString::fromUtf8("Informace o objektu"));
+    const QString info =
+        WaitForWindowNamed(QString::number(program.processId()), QString::fromUtf8("Informace o objektu"));
     Check(!info.isEmpty(), "Ctrl+I shows the window \"Informace o objektu\"");
     if (info.isEmpty())
         return {};
@@ -345,8 +340,8 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
     program.start(tarvo, args);
 }
 
-QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
-                          const QString& shot) {
+QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home,
+                          const std::string& channel, const QString& shot) {
     const QString notes = WriteKnownLineNotes(home, 100000);
     const QString list = home + "/open.KUK";
     WriteFile(list, (notes + "\r\n").toUtf8());
@@ -384,64 +379,127 @@ QRgb MapColour(uint8_t index) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices) {
-    const QRect box = InkBox(screen, ink, 2000);
-    for (const TDPoint& v : vertices)
-        FWorld = {std::min(FWorld.X1, v.X), std::min(FWorld.Y1, v.Y), std::max(FWorld.X2, v.X),
-                  std::max(FWorld.Y2, v.Y)};
-    if (box.isNull() || FWorld.X2 <= FWorld.X1)
-        return;
-    FLeft = box.left();
-    FTop = box.top();
-    FScale = double(box.height() - 1) / (FWorld.X2 - FWorld.X1);
-    std::vector<bool> on(size_t(screen.width()) * size_t(screen.height()));
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            on[size_t(y) * size_t(screen.width()) + size_t(x)] =
-                (screen.pixel(x, y) | 0xFF000000) == (ink | 0xFF000000);
-    const auto hits = [&](double left, double top, double scale) {
-        int n = 0;
-        for (size_t i = 0; i < vertices.size(); i += 3) {
-            const long x = std::lround(left + (FWorld.Y2 - vertices[i].Y) * scale);
-            const long y = std::lround(top + (vertices[i].X - FWorld.X1) * scale);
-            n += x >= 0 && y >= 0 && x < screen.width() && y < screen.height() &&
-                 on[size_t(y) * size_t(screen.width()) + size_t(x)];
-        }
-        return n;
-    };
-    // Up to 5 % in the scale and 12 pixels in the place.
-    double best = FLeft, bestTop = FTop, bestScale = FScale;
-    int most = hits(FLeft, FTop, FScale);
-    for (int f = -20; f <= 20; ++f)
-        for (int dy = -12; dy <= 12; ++dy)
-            for (int dx = -12; dx <= 12; ++dx)
-                if (const int n = hits(FLeft + dx, FTop + dy, FScale * (1 + f * 0.0025)); n > most) {
-                    most = n;
-                    best = FLeft + dx;
-                    bestTop = FTop + dy;
-                    bestScale = FScale * (1 + f * 0.0025);
-                }
-    FLeft = best;
-    FTop = bestTop;
-    FScale = bestScale;
-    // A vertex drawn a pixel aside still lies on its boundary.
-    int near = 0;
-    for (size_t i = 0; i < vertices.size(); i += 3) {
-        const QPoint at = (*this)(vertices[i]);
-        bool hit = false;
-        for (int dy = -1; dy <= 1 && !hit; ++dy)
-            for (int dx = -1; dx <= 1 && !hit; ++dx) {
-                const QPoint p = at + QPoint(dx, dy);
-                hit = screen.rect().contains(p) && on[size_t(p.y()) * size_t(screen.width()) + size_t(p.x())];
-            }
-        near += hit;
-    }
-    FOnInk = double(near) / double((vertices.size() + 2) / 3);
+TInkMask::TInkMask(const QImage& screen, QRgb colour)
+    : W(screen.width()), H(screen.height()), Ink(size_t(W) * size_t(H)) {
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            Ink[size_t(y) * size_t(W) + size_t(x)] =
+                (screen.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
 }
 
-QPoint TMapOnScreen::operator()(const TDPoint& p) const {
-    return QPoint(int(std::lround(FLeft + (FWorld.Y2 - p.Y) * FScale)),
-                  int(std::lround(FTop + (p.X - FWorld.X1) * FScale)));
+bool TInkMask::Near(QPointF at, int r) const {
+    const int cx = int(std::lround(at.x())), cy = int(std::lround(at.y()));
+    for (int y = std::max(0, cy - r); y <= std::min(H - 1, cy + r); ++y)
+        for (int x = std::max(0, cx - r); x <= std::min(W - 1, cx + r); ++x)
+            if (Ink[size_t(y) * size_t(W) + size_t(x)])
+                return true;
+    return false;
+}
+
+std::vector<QPoint> TInkMask::Inside(const QRect& area) const {
+    std::vector<QPoint> v;
+    for (int y = std::max(0, area.top()); y <= std::min(H - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(W - 1, area.right()); ++x)
+            if (Ink[size_t(y) * size_t(W) + size_t(x)])
+                v.emplace_back(x, y);
+    return v;
+}
+
+double TInkMask::Chance(const QRect& area, int r) const {
+    size_t near = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2, ++all)
+            near += Near(QPointF(x, y), r);
+    return std::clamp(double(near) / double(std::max<size_t>(all, 1)), 0.01, 0.99);
+}
+
+TDPoint TScreenMap::World(QPointF p) const {
+    const double a = (p.x() - Ox) / Sx, b = (p.y() - Oy) / Sy;
+    return Swap ? TDPoint{b, a} : TDPoint{a, b};
+}
+
+TScreenMap TScreenMap::Zoomed(double k, QPointF c, QPointF d) const {
+    return {Swap, Sx * k, Sy * k, c.x() + k * (Ox - c.x()) + d.x(), c.y() + k * (Oy - c.y()) + d.y()};
+}
+
+TScreenMap TScreenMap::Program(const TDPoint& w, QPointF p, double scale) {
+    return {true, -scale, scale, p.x() + scale * w.Y, p.y() - scale * w.X};
+}
+
+double TFit::Surprise(double chance) const {
+    const double n = double(Shown);
+    return n > 0 ? (double(On) - chance * n) / std::sqrt(n * chance * (1 - chance)) : 0;
+}
+
+TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMask& ink, const QRect& area,
+           int r) {
+    TFit f;
+    for (const TDPoint& w : points) {
+        const QPointF p = m(w);
+        if (!area.contains(p.toPoint()))
+            continue;
+        ++f.Shown;
+        f.On += ink.Near(p, r);
+    }
+    return f;
+}
+
+namespace {
+
+// The vertices' box onto the ink's box, for the exchange and the signs of the axes that put most vertices on
+// the ink.
+TScreenMap BoxMap(const std::vector<TDPoint>& vertices, const QRect& box, const TInkMask& ink) {
+    TScreenMap best;
+    double most = -1;
+    for (const bool swap : {false, true})
+        for (const double gx : {1.0, -1.0})
+            for (const double gy : {1.0, -1.0}) {
+                double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+                for (const TDPoint& p : vertices) {
+                    const double a = swap ? p.Y : p.X, b = swap ? p.X : p.Y;
+                    a0 = std::min(a0, a), a1 = std::max(a1, a), b0 = std::min(b0, b), b1 = std::max(b1, b);
+                }
+                const double s = ((box.width() - 1) / (a1 - a0) + (box.height() - 1) / (b1 - b0)) / 2;
+                TScreenMap m{swap, gx * s, gy * s, 0, 0};
+                m.Ox = (box.left() + box.right()) / 2.0 - m.Sx * (a0 + a1) / 2;
+                m.Oy = (box.top() + box.bottom()) / 2.0 - m.Sy * (b0 + b1) / 2;
+                if (const double on = FitOf(m, vertices, ink, box.adjusted(-2, -2, 2, 2), 2).OnInk();
+                    on > most)
+                    most = on, best = m;
+            }
+    return best;
+}
+
+} // namespace
+
+TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices) {
+    const QRect box = InkBox(screen, ink, 2000);
+    if (box.isNull() || vertices.size() < 2)
+        return;
+    const TInkMask mask(screen, ink);
+    FMap = BoxMap(vertices, box, mask);
+    // Every third vertex, on the ink itself: up to 5 % in the scale (about the box's corner) and 12 pixels in
+    // the place.
+    std::vector<TDPoint> some;
+    for (size_t i = 0; i < vertices.size(); i += 3)
+        some.push_back(vertices[i]);
+    const TScreenMap start = FMap;
+    size_t most = FitOf(start, some, mask, screen.rect(), 0).On;
+    for (int f = -20; f <= 20; ++f)
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx) {
+                const TScreenMap m = start.Zoomed(1 + f * 0.0025, box.topLeft(), QPointF(dx, dy));
+                if (const size_t n = FitOf(m, some, mask, screen.rect(), 0).On; n > most)
+                    most = n, FMap = m;
+            }
+    // A vertex drawn a pixel aside still lies on its boundary.
+    FOnInk = FitOf(FMap, some, mask, screen.rect(), 1).OnInk();
+}
+
+QImage WaitForTheBoundaries(QProcess& program, QRgb colour, QRect& box) {
+    const QImage screen = WaitForSteadyInk(program, colour, box, 2000);
+    Check(!box.isNull(), "the map shows the parcel boundaries");
+    return screen;
 }
 
 int EndThroughTheChannel(QProcess& program, const std::string& channel) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -53,7 +54,8 @@ QPoint TextOnScreen(const QImage& screen, const QString& text, const QRect& area
 
 // Waits up to ms for the text to show in the area of the screen (TextOnScreen); its centre, null when the
 // time is up.
-QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000, TCaption caption = TCaption::Enabled);
+QPoint WaitForText(const QString& text, const QRect& area, int ms = 20000,
+                   TCaption caption = TCaption::Enabled);
 
 // Clicks the text once it shows in the area; false, and the check failed, when it did not show in time.
 bool ClickText(const QString& text, const QRect& area, int ms = 20000);
@@ -67,7 +69,7 @@ QImage GrabScreen();
 QRect LineInkBox(const QImage& screen);
 // The box of the pixels of one colour; null when fewer than min show it. Count gets their number.
 QRect InkBox(const QImage& screen, QRgb colour, int min = 100, int* count = nullptr);
-// Grabs until the colour's box (InkBox) stands in the same place twice in a row, for a minute at most and
+// Grabs until the colour's box (InkBox) stands in the same place (WaitForScreen), for a minute at most and
 // while the program runs; the last screen, and the box (null when the time is up).
 QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 100);
 
@@ -75,12 +77,12 @@ QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 10
 // runs; the last of those screens, null when the time is up.
 QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms = 60000);
 
-// Grabs until the window stands in the same place with the same pixels as in the grab before, in two grabs in a
-// row (WaitForScreen), for ms at most and while the program runs; its place then, or the last one seen.
+// Grabs until the window stands in the same place with the same pixels as in the grab before, in two grabs in
+// a row (WaitForScreen), for ms at most and while the program runs; its place then, or the last one seen.
 QRect WaitForStillWindow(QProcess& program, const QString& window, int ms = 10000);
 
-// Grabs until the known line shows in the same place twice in a row and the screen stands still; the
-// box of its pixels, null when the time is up. The last screen is saved as shot.
+// Grabs until the known line shows in the same place and the screen stands still (WaitForScreen); the box
+// of its pixels, null when the time is up. The last screen is saved as shot.
 QRect WaitForTheLineBox(QProcess& program, const QString& shot);
 
 bool Xdotool(const QStringList& args);
@@ -150,8 +152,8 @@ void StartProgram(QProcess& program, const QString& tarvo, const QProcessEnviron
 // Starts the program on a prepared home that opens the known line's notes, with its command channel,
 // and waits until the map shows the line (the first screen kept as the shot); the line's box, null when
 // the program does not start or the line never shows.
-QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home, const std::string& channel,
-                          const QString& shot);
+QRect StartOnTheKnownLine(QProcess& program, const QString& tarvo, const QString& home,
+                          const std::string& channel, const QString& shot);
 
 // Starts the program on a prepared home with the notes under edit (a file list's option "/E") and its command
 // channel, the further variables added to its environment; fails the check when it does not start.
@@ -165,22 +167,74 @@ QString MainWindowOf(const QString& pid);
 // Gives the program's main window the keyboard.
 void FocusMainWindow(const QProcess& program);
 
-// Where the map shows a world point, read off the boundaries drawn in the colour ink on the screen: the map
-// shows world X downwards and world Y to the left. The box of the ink is taken for the box of the vertices
-// first; then the scale and the place are fitted so that the most vertices fall on the ink, as boundaries
-// drawn in another colour leave the box short.
+// The pixels of one colour on a screen.
+class TInkMask {
+public:
+    TInkMask(const QImage& screen, QRgb colour);
+    // Whether an inked pixel lies within r pixels of the point (across and along).
+    bool Near(QPointF at, int r) const;
+    // The inked pixels inside the rectangle.
+    std::vector<QPoint> Inside(const QRect& area) const;
+    // The share of the area's points (every second pixel) with ink within r pixels: what a point put at
+    // random finds.
+    double Chance(const QRect& area, int r) const;
+
+private:
+    int W, H;
+    std::vector<uint8_t> Ink;
+};
+
+// Where a world point falls on the screen: a signed scale per screen axis, the world axes possibly
+// exchanged, and the offset.
+struct TScreenMap {
+    bool Swap = false;
+    double Sx = 1, Sy = 1, Ox = 0, Oy = 0;
+    QPointF operator()(const TDPoint& p) const {
+        return {Ox + Sx * (Swap ? p.Y : p.X), Oy + Sy * (Swap ? p.X : p.Y)};
+    }
+    TDPoint World(QPointF p) const;
+    // This map zoomed k times about the screen point c, then moved by d.
+    TScreenMap Zoomed(double k, QPointF c, QPointF d) const;
+    // Whether it has the axes of the program's maps: world X downwards, world Y to the left.
+    bool ProgramsAxes() const { return Swap && Sx < 0 && Sy > 0; }
+    // The program's axes at scale pixels a world unit, the world point w at the pixel p.
+    static TScreenMap Program(const TDPoint& w, QPointF p, double scale);
+};
+
+// How many of the points fall inside the area, and the share of those on ink within r pixels.
+struct TFit {
+    size_t Shown = 0, On = 0;
+    double OnInk() const { return Shown ? double(On) / double(Shown) : 0; }
+    // How far the fit beats chance (TInkMask::Chance), in standard deviations.
+    double Surprise(double chance) const;
+};
+TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMask& ink, const QRect& area,
+           int r);
+
+// Where the map shows world points, read off the boundaries drawn in the colour ink on the screen. The box of
+// the ink is taken for the box of the vertices, with the exchange and the signs of the axes that put most
+// vertices on the ink; then the scale and the place are fitted so that the most vertices fall on the ink, as
+// boundaries drawn in another colour leave the box short.
 class TMapOnScreen {
 public:
     TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices);
-    QPoint operator()(const TDPoint& p) const;
+    QPoint operator()(const TDPoint& p) const { return FMap(p).toPoint(); }
+    const TScreenMap& Map() const { return FMap; }
     // The share of the vertices tried that the fit puts on the ink or a pixel beside it. Lines of other
     // colours keep it below 1; a fit a few pixels off still finds ink for a third or so in a dense map.
     double OnInk() const { return FOnInk; }
 
 private:
-    TDRect FWorld{1e300, 1e300, -1e300, -1e300};
-    double FLeft = 0, FTop = 0, FScale = 0, FOnInk = 0;
+    TScreenMap FMap;
+    double FOnInk = 0;
 };
+
+// The parcel boundaries as the program's catalogue draws them.
+constexpr QRgb ParcelBoundaryColour = 0xFF008000;
+
+// Waits until the map shows the parcel boundaries of the colour in one place (WaitForSteadyInk) and checks
+// that it does; the screen then, and their box.
+QImage WaitForTheBoundaries(QProcess& program, QRgb colour, QRect& box);
 
 // The pixel colour of a colour index of the map palette.
 QRgb MapColour(uint8_t index);

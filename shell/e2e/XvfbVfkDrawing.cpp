@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -40,19 +39,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-// The box of the pixels of a colour; null when fewer than min show it.
-QRect InkBox(const QImage& screen, QRgb colour, int min, int& count) {
-    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1;
-    count = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            if ((screen.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000)) {
-                ++count;
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-    return count < min ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
 
 // The map: the run of white rows at the screen's left edge around the box's middle row, and the run of
 // white columns along the map's second row.
@@ -68,111 +54,6 @@ QRect MapArea(const QImage& screen, const QRect& box) {
     while (right + 1 < screen.width() && white(right + 1, top + 1))
         ++right;
     return QRect(QPoint(0, top), QPoint(right, bottom));
-}
-
-// The pixels of one colour, asked whether any lies within r pixels of a point.
-class TInkMask {
-public:
-    TInkMask(const QImage& screen, QRgb colour) : W(screen.width()), H(screen.height()), Ink(size_t(W) * H) {
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                Ink[size_t(y) * W + x] = (screen.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
-    }
-    bool Near(QPointF at, int r) const {
-        const int cx = int(std::lround(at.x())), cy = int(std::lround(at.y()));
-        for (int y = std::max(0, cy - r); y <= std::min(H - 1, cy + r); ++y)
-            for (int x = std::max(0, cx - r); x <= std::min(W - 1, cx + r); ++x)
-                if (Ink[size_t(y) * W + x])
-                    return true;
-        return false;
-    }
-    // The inked pixels inside the rectangle.
-    std::vector<QPoint> Inside(const QRect& area) const {
-        std::vector<QPoint> v;
-        for (int y = std::max(0, area.top()); y <= std::min(H - 1, area.bottom()); ++y)
-            for (int x = std::max(0, area.left()); x <= std::min(W - 1, area.right()); ++x)
-                if (Ink[size_t(y) * W + x])
-                    v.emplace_back(x, y);
-        return v;
-    }
-
-private:
-    int W, H;
-    std::vector<uint8_t> Ink;
-};
-
-// Where a world point falls on the screen: a signed scale per screen axis, the world axes possibly
-// exchanged, and the offset.
-struct TScreenMap {
-    bool Swap = false;
-    double Sx = 1, Sy = 1, Ox = 0, Oy = 0;
-    QPointF operator()(const TDPoint& p) const {
-        return {Ox + Sx * (Swap ? p.Y : p.X), Oy + Sy * (Swap ? p.X : p.Y)};
-    }
-    // This map zoomed k times about the screen point c, then moved by d.
-    TScreenMap Zoomed(double k, QPointF c, QPointF d) const {
-        return {Swap, Sx * k, Sy * k, c.x() + k * (Ox - c.x()) + d.x(), c.y() + k * (Oy - c.y()) + d.y()};
-    }
-};
-
-// How many of the points fall inside the area, and the share of those on ink within r pixels.
-struct TFit {
-    size_t Shown = 0;
-    double OnInk = 0;
-};
-
-TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMask& ink, const QRect& area,
-           int r) {
-    size_t on = 0;
-    TFit f;
-    for (const TDPoint& w : points) {
-        const QPointF p = m(w);
-        if (!area.contains(p.toPoint()))
-            continue;
-        ++f.Shown;
-        on += ink.Near(p, r);
-    }
-    f.OnInk = f.Shown ? double(on) / double(f.Shown) : 0;
-    return f;
-}
-
-// The map of the whole drawing: the vertices' box onto the boundaries' box on the screen, for the
-// exchange and the signs of the axes that put most vertices on boundary pixels.
-TScreenMap WholeDrawingMap(const std::vector<TDPoint>& vertices, const QRect& box, const TInkMask& ink) {
-    TScreenMap best;
-    double bestOnInk = -1;
-    for (const bool swap : {false, true})
-        for (const double gx : {1.0, -1.0})
-            for (const double gy : {1.0, -1.0}) {
-                double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
-                for (const TDPoint& p : vertices) {
-                    const double a = swap ? p.Y : p.X, b = swap ? p.X : p.Y;
-                    a0 = std::min(a0, a), a1 = std::max(a1, a), b0 = std::min(b0, b), b1 = std::max(b1, b);
-                }
-                const double s = (box.width() / (a1 - a0) + box.height() / (b1 - b0)) / 2;
-                TScreenMap m{swap, gx * s, gy * s, 0, 0};
-                m.Ox = (box.left() + box.right()) / 2.0 - m.Sx * (a0 + a1) / 2;
-                m.Oy = (box.top() + box.bottom()) / 2.0 - m.Sy * (b0 + b1) / 2;
-                const double onInk = FitOf(m, vertices, ink, box.adjusted(-2, -2, 2, 2), 2).OnInk;
-                if (onInk > bestOnInk)
-                    bestOnInk = onInk, best = m;
-            }
-    return best;
-}
-
-// How far a fit beats chance, in standard deviations: the vertices on ink against the share of the
-// area's pixels that have ink within the same distance.
-double Surprise(const TFit& f, double chance) {
-    const double n = double(f.Shown);
-    return n > 0 ? (f.OnInk * n - chance * n) / std::sqrt(n * chance * (1 - chance)) : 0;
-}
-
-double ChanceOfInk(const TInkMask& ink, const QRect& area, int r) {
-    size_t near = 0, all = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2, ++all)
-            near += ink.Near(QPointF(x, y), r);
-    return std::clamp(double(near) / double(std::max<size_t>(all, 1)), 0.01, 0.99);
 }
 
 // The zoom about the map's middle (and the few pixels the middle may be off) that puts the vertices
@@ -199,41 +80,23 @@ TZoomed ZoomedMap(const TScreenMap& whole, const QRect& map, const std::vector<T
     double bestZ = -1e300;
     auto tryAt = [&](const std::vector<TDPoint>& points, double k, QPointF d, int r, double chance) {
         const TFit f = FitOf(whole.Zoomed(k, c, d), points, ink, map, r);
-        if (const double z = Surprise(f, chance); z > bestZ)
+        if (const double z = f.Surprise(chance); z > bestZ)
             bestZ = z, best = {whole.Zoomed(k, c, d), k, chance, f}, bestD = d;
     };
-    const double chance2 = ChanceOfInk(ink, map, 2);
+    const double chance2 = ink.Chance(map, 2);
     for (double k = 2; k < 40; k *= 1.015)
         for (int dy = -32; dy <= 32; dy += 4)
             for (int dx = -32; dx <= 32; dx += 4)
                 tryAt(some, k, QPointF(dx, dy), 2, chance2);
     const double coarseK = best.Zoom;
     const QPointF coarseD = bestD;
-    const double chance1 = ChanceOfInk(ink, map, 1);
+    const double chance1 = ink.Chance(map, 1);
     bestZ = -1e300;
     for (double k = coarseK * 0.98; k < coarseK * 1.02; k *= 1.001)
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx)
                 tryAt(shown, k, coarseD + QPointF(dx, dy), 1, chance1);
     return best;
-}
-
-// Grabs until the boundaries show in the same box twice in a row; that box, null when the time is up.
-QRect WaitForTheBoundaries(QProcess& program, QRgb colour, QImage& screen) {
-    QElapsedTimer t;
-    t.start();
-    QRect before;
-    while (t.elapsed() < 60000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        screen = GrabScreen();
-        int n = 0;
-        const QRect box = InkBox(screen, colour, 2000, n);
-        if (!box.isNull() && box == before)
-            return box;
-        before = box;
-        QThread::msleep(500);
-    }
-    return {};
 }
 
 } // namespace
@@ -262,18 +125,18 @@ int main(int argc, char** argv) {
     InitDrawingPalette();
     // Most boundaries are of code 21900, the feature of 219; the numbers are of the features of 18 and 28.
     const QRgb boundary = MapColour(12), number = MapColour(32);
-    QImage screen;
-    const QRect box = WaitForTheBoundaries(program, boundary, screen);
+    QRect box;
+    QImage screen = WaitForTheBoundaries(program, boundary, box);
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-vfkdrawing.png";
     QFile::remove(kept);
     screen.save(kept);
-    Check(!box.isNull(), "the map shows the parcel boundaries");
     // The drawing fitted into the map: the boundaries span most of the map in one direction.
     const QRect map = MapArea(screen, box);
-    const TScreenMap whole = WholeDrawingMap(maker.Vertices, box, TInkMask(screen, boundary));
+    const TScreenMap whole = TMapOnScreen(screen, boundary, maker.Vertices).Map();
     const TFit wholeFit = FitOf(whole, maker.Vertices, TInkMask(screen, boundary), map, 2);
-    Check(wholeFit.OnInk >= 0.75, "the boundaries are drawn through the drawing's vertices (" +
-                                      std::to_string(int(wholeFit.OnInk * 100)) + " % of them on them)");
+    Check(wholeFit.OnInk() >= 0.75, "the boundaries are drawn through the drawing's vertices (" +
+                                        std::to_string(int(wholeFit.OnInk() * 100)) + " % of them on them)");
+    Check(whole.ProgramsAxes(), "the map shows world X downwards and world Y to the left");
     Check(box.width() * 4 > map.width() * 3 || box.height() * 4 > map.height() * 3,
           "the boundaries fill the drawing's box in the map (" + std::to_string(box.width()) + " x " +
               std::to_string(box.height()) + " of " + std::to_string(map.width()) + " x " +
@@ -286,16 +149,18 @@ int main(int argc, char** argv) {
         Settle(800);
     }
     QImage before;
-    for (int i = 0; i < 20 && screen != before; ++i) {
-        before = screen;
-        Settle(500);
-        screen = GrabScreen();
-    }
+    screen = WaitForScreen(program, [&before](const QImage& now) {
+        const bool still = now == before;
+        before = now;
+        return still;
+    });
+    if (screen.isNull())
+        screen = before;
     const QString zoomed = QDir::currentPath() + "/tarvo-xvfb-vfkdrawing-zoom.png";
     QFile::remove(zoomed);
     screen.save(zoomed);
     int inked = 0;
-    InkBox(screen, number, 1, inked);
+    InkBox(screen, number, 1, &inked);
     // Where the zoom put the drawing, from the boundaries; then the numbers' pixels at their text points:
     // most numbers shown have them within 6 pixels, nearly all of them lie so near a number, and the
     // same points moved by 40 pixels mostly miss them.
@@ -318,12 +183,12 @@ int main(int argc, char** argv) {
     std::printf(
         "  zoom %.2f: %zu vertices shown, %.0f %% on boundary pixels (chance %.0f %%); %zu numbers shown, "
         "%.0f %% with ink within 6 px (moved: %.0f %%), %.0f %% of the number pixels near a number\n",
-        view.Zoom, view.Fit.Shown, view.Fit.OnInk * 100, view.Chance * 100, numbersFit.Shown,
-        numbersFit.OnInk * 100, movedFit.OnInk * 100, pixelsNear * 100);
-    Check(view.Fit.Shown >= 200 && view.Fit.OnInk >= 0.5,
+        view.Zoom, view.Fit.Shown, view.Fit.OnInk() * 100, view.Chance * 100, numbersFit.Shown,
+        numbersFit.OnInk() * 100, movedFit.OnInk() * 100, pixelsNear * 100);
+    Check(view.Fit.Shown >= 200 && view.Fit.OnInk() >= 0.5,
           "zoomed, the boundaries still go through the drawing's vertices");
     Check(inked >= 200, "the zoomed map shows the parcel numbers as text");
-    Check(numbersFit.Shown >= 20 && numbersFit.OnInk >= 0.7 && movedFit.OnInk < 0.3 && pixelsNear >= 0.9,
+    Check(numbersFit.Shown >= 20 && numbersFit.OnInk() >= 0.7 && movedFit.OnInk() < 0.3 && pixelsNear >= 0.9,
           "the numbers' text pixels stand at the numbers' text points");
     Check(EndThroughTheChannel(program, channel) == 0, "it ends with exit code 0");
 
