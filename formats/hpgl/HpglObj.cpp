@@ -16,6 +16,7 @@
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -110,6 +111,11 @@ uint16_t FindMnemonic(uint8_t a, uint8_t b) {
         if (static_cast<uint8_t>(Mnemonics[2 * i + 1]) == b)
             return static_cast<uint16_t>(i + 1);
     return 0;
+}
+
+// The bytes the reading passes over between instructions; a piece's cut takes those before it as its lead.
+bool HpglBlank(int c) {
+    return c == '\n' || c == '\r' || c == ' ';
 }
 
 void Caption(const std::string& text) {
@@ -259,10 +265,8 @@ public:
                 if (!Instruction(a, b, pending))
                     break;
                 End = {In.Pos(), pending};
-                if (Sink && E.Out.size() >= size_t(MB)) {
-                    Sink->Write(E.Out.data(), int32_t(E.Out.size()));
-                    E.Out.clear();
-                }
+                if (Sink && E.Out.size() >= size_t(MB))
+                    Drain();
                 if (End.Pos >= stop)
                     return true;
             }
@@ -352,7 +356,7 @@ private:
             const int c = In.Next();
             if (c < 0)
                 return false;
-            if (c == '\n' || c == '\r' || c == ' ')
+            if (HpglBlank(c))
                 continue;
             if (c == 27) {
                 E.Hpgl2 = true;
@@ -732,6 +736,12 @@ private:
             Store(idx, P.data(), static_cast<int32_t>(P.size()));
     }
 
+    // The bytes kept so far into the stream written through.
+    void Drain() {
+        Sink->Write(E.Out.data(), int32_t(E.Out.size()));
+        E.Out.clear();
+    }
+
     void Put(const void* bytes, size_t n) {
         const auto* b = static_cast<const uint8_t*>(bytes);
         E.Out.insert(E.Out.end(), b, b + n);
@@ -804,20 +814,25 @@ private:
     }
 
     // The coded triples of the PE so far into the stream; the head goes first, its counts set at the end.
+    // Written through, a large PE is held 16 KB at a time.
     struct TPeOut {
-        int64_t HeadAt = -1; // where the head went, once triples followed it
+        int64_t HeadAt = -1; // where the head went (in the stream written through), once triples followed it
         int64_t Bytes = 0;   // of the coded triples in the stream
         int64_t NextMB = 1;
     };
     void PeFlush(TPeOut& st, const uint8_t* end, int64_t count) {
         if (st.HeadAt < 0) {
-            st.HeadAt = int64_t(E.Out.size());
+            if (Sink)
+                Drain();
+            st.HeadAt = Sink ? Sink->Tell() : int64_t(E.Out.size());
             Head(hpPE, 0);
             const int32_t bytes = 0;
             Put(&bytes, 4);
         }
         Put(FCoded, size_t(end - FCoded));
         st.Bytes += end - FCoded;
+        if (Sink)
+            Drain();
         for (; Sink && count * 12 >= st.NextMB * MB; ++st.NextMB)
             Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
     }
@@ -943,8 +958,16 @@ private:
         PeFlush(st, out, count);
         const int32_t words = static_cast<int32_t>(3 * count);
         const auto bytes = static_cast<int32_t>(st.Bytes);
-        std::memcpy(E.Out.data() + st.HeadAt + 2, &words, 4);
-        std::memcpy(E.Out.data() + st.HeadAt + 6, &bytes, 4);
+        if (Sink) {
+            const int64_t end = Sink->Tell();
+            Sink->Seek(st.HeadAt + 2, TSeekOrigin::soBeginning);
+            Sink->Write(&words, 4);
+            Sink->Write(&bytes, 4);
+            Sink->Seek(end, TSeekOrigin::soBeginning);
+        } else {
+            std::memcpy(E.Out.data() + st.HeadAt + 2, &words, 4);
+            std::memcpy(E.Out.data() + st.HeadAt + 6, &bytes, 4);
+        }
         E.Words += words;
         ++E.Count;
     }
@@ -971,8 +994,9 @@ private:
 // A plot of several pieces: the first decoded here, the others on worker threads from the state the first
 // left, each taken in its order when its decoding stopped where the next piece begins, it begins where the
 // decoding before it stopped, and the state it assumed decides as the real one; otherwise it is decoded
-// again here from where the decoding before it stopped. At most two pieces more than workers are held;
-// the workers are joined before the plot is done, also when the decoding fails.
+// again here from where the decoding before it stopped. At most two pieces more than workers are held,
+// each at most about twice the piece size (a longer one is decoded here alone); the workers are joined
+// before the plot is done, also when the decoding fails.
 class THpglObj::TPieces {
     using THpglState = TDecoder::THpglState;
     using THpglBoundary = TDecoder::THpglBoundary;
@@ -984,10 +1008,6 @@ class THpglObj::TPieces {
         int64_t Pos = 0;
         int64_t Lead = 0;
     };
-
-    static bool Blank(uint8_t c) {
-        return c == ' ' || c == '\r' || c == '\n';
-    }
 
     // Past every multiple of the piece size, the first "PA" with a number or "PE" whose first point is
     // absolute ("=" or "<=" before any number) within the piece's size, read in steps; none where there
@@ -1022,7 +1042,7 @@ class THpglObj::TPieces {
                     if (!pe && !pa)
                         continue;
                     size_t lead = 0;
-                    while (lead < i && Blank(w[i - lead - 1]))
+                    while (lead < i && HpglBlank(w[i - lead - 1]))
                         ++lead;
                     if (from + int64_t(i - lead) > 0)
                         cuts.push_back({from + int64_t(i), int64_t(lead)});
@@ -1036,10 +1056,14 @@ class THpglObj::TPieces {
     }
 
     static constexpr int64_t NoStop = std::numeric_limits<int64_t>::max();
+    // A piece holds this much past its stop, where a worker's decoding may run on to the next boundary.
+    static constexpr int64_t Window = 65536;
 
 public:
-    TPieces(THpglObj& o, TEFileStream& file, int64_t pieceBytes)
-        : O(o), File(file), Size(file.GetSize()), PieceBytes(pieceBytes) {
+    TPieces(THpglObj& o, TEFileStream& file, int64_t pieceBytes, int32_t workers)
+        : O(o), File(file), Size(file.GetSize()), PieceBytes(std::max<int64_t>(pieceBytes, 1)),
+          Hold(2 * std::max(std::min(PieceBytes, Size), Window) + Window),
+          Threads(workers > 0 ? workers : int32_t(std::min(8u, std::thread::hardware_concurrency()))) {
         Real.Cur = o.CurPos;
         Real.LabelTerm = HpglCtx().LabelTerm;
     }
@@ -1059,14 +1083,13 @@ public:
     void Run() {
         try {
             const std::vector<THpglCut> cuts = HpglCuts(File, Size, PieceBytes);
-            const auto threads = int32_t(std::min(8u, std::thread::hardware_concurrency()));
             THpglBoundary b;
-            if (cuts.empty() || threads < 2) {
+            if (cuts.empty() || Threads < 2) {
                 Here(b, NoStop);
             } else if (Here(b, cuts[0].Pos - cuts[0].Lead)) {
                 Assumed = Real;
                 try {
-                    for (int32_t i = 0; i < threads; ++i)
+                    for (int32_t i = 0; i < Threads; ++i)
                         Workers.emplace_back([this] { Decode(); });
                 } catch (const std::system_error&) {
                     // No more threads: the ones started decode the pieces; with none the rest is decoded here.
@@ -1124,8 +1147,11 @@ private:
                 p.D->Into(O);
                 Real = p.D->After(Real);
                 b = p.D->End;
-            } else if (!Here(b, p.Stop)) {
-                break; // the file ended: the pieces after hold nothing more
+                ++O.PieceCounts.Taken;
+            } else {
+                ++(p.Bytes.empty() ? O.PieceCounts.Unheld : O.PieceCounts.Again);
+                if (!Here(b, p.Stop))
+                    break; // the file ended: the pieces after hold nothing more
             }
             Pieces.pop_front();
             if (b.Pos / MB > shownMB)
@@ -1133,19 +1159,25 @@ private:
         }
     }
 
-    // The piece of cut k: its bytes read here; a piece too long to hold is left to be decoded here.
+    // The piece of cut k: its bytes read here; a piece too long to hold, or with no memory for its bytes,
+    // is left to be decoded here.
     void Hand(TPiece& p, const std::vector<THpglCut>& cuts, size_t k) {
         p.Cut = cuts[k];
         p.Stop = k + 1 < cuts.size() ? cuts[k + 1].Pos - cuts[k + 1].Lead : NoStop;
-        const int64_t to = p.Stop == NoStop ? Size : std::min(cuts[k + 1].Pos + 65536, Size);
-        if (to - p.Cut.Pos > 16 * std::max<int64_t>(PieceBytes, MB)) {
-            p.Done = true;
-            return;
+        const int64_t to = p.Stop == NoStop ? Size : std::min(cuts[k + 1].Pos + Window, Size);
+        p.Done = to - p.Cut.Pos > Hold;
+        if (!p.Done) {
+            try {
+                p.Bytes.resize(size_t(to - p.Cut.Pos));
+            } catch (const std::bad_alloc&) {
+                p.Done = true;
+            }
         }
-        p.Bytes.resize(size_t(to - p.Cut.Pos));
+        if (p.Done)
+            return;
         File.Seek(p.Cut.Pos, TSeekOrigin::soBeginning);
         File.ReadBuffer(p.Bytes.data(), int32_t(p.Bytes.size()));
-        p.First = p.Bytes.empty() ? 0 : p.Bytes[0];
+        p.First = p.Bytes[0];
         {
             const std::lock_guard lock(M);
             Queue.push_back(&p);
@@ -1193,6 +1225,8 @@ private:
     TEFileStream& File;
     const int64_t Size;
     const int64_t PieceBytes;
+    const int64_t Hold; // the most bytes of one piece held
+    const int32_t Threads;
     THpglState Real;    // after what was taken
     THpglState Assumed; // at the start of every piece after the first
     std::mutex M;
@@ -1203,7 +1237,7 @@ private:
     std::vector<std::thread> Workers;
 };
 
-THpglObj::THpglObj(const std::string& jm, int64_t pieceBytes) {
+THpglObj::THpglObj(const std::string& jm, int64_t pieceBytes, int32_t workers) {
     InitLRectEmpty(MaxIW);
     InitLRectEmpty(PredIW);
     InitLRectEmpty(LimL);
@@ -1213,7 +1247,7 @@ THpglObj::THpglObj(const std::string& jm, int64_t pieceBytes) {
     {
         TEFileStream file(jm, fmOpenRead | fmShareDenyWrite); // first: a missing file leaves no temporary one
         fo = std::make_unique<TBufStream>("$.$", fmCreate, 32768);
-        TPieces(*this, file, pieceBytes).Run();
+        TPieces(*this, file, pieceBytes, workers).Run();
     }
     Caption({});
     StartCmd();

@@ -57,10 +57,19 @@ THpglContext& HpglCtx();
 // A plot file of several pieces of this size is decoded piece by piece on worker threads.
 constexpr int64_t HpglPieceBytes = 256 << 10;
 
+// How the pieces after the first went: decoded on a worker and taken, decoded on a worker and again on
+// the calling thread, or too long to hold (or not held for want of memory) and decoded there alone.
+struct THpglPieceCounts {
+    int32_t Taken = 0;
+    int32_t Again = 0;
+    int32_t Unheld = 0;
+};
+
 class THpglObj {
 public:
-    // Decodes the whole file; a file that cannot be opened raises the file system's error.
-    explicit THpglObj(const std::string& jm, int64_t pieceBytes = HpglPieceBytes);
+    // Decodes the whole file; a file that cannot be opened raises the file system's error. Workers 0: as
+    // many as the hardware has, at most 8.
+    explicit THpglObj(const std::string& jm, int64_t pieceBytes = HpglPieceBytes, int32_t workers = 0);
     ~THpglObj();
     THpglObj(const THpglObj&) = delete;
     THpglObj& operator=(const THpglObj&) = delete;
@@ -87,6 +96,7 @@ public:
     std::string Stream();
 
     int32_t FCount = 0; // stored instructions
+    THpglPieceCounts PieceCounts;
     TColorTable256 MapColor{};
     // The colour PC gave pen 0, which has no entry of the table (entries 0 to 255 are pens 1 to 256).
     std::optional<platform::TColor> Pen0Color;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -335,17 +336,23 @@ TEST(HpglObj, OutsidePlots) {
     }
 }
 
-// A plot decoded in pieces on worker threads, with pieces so small that cuts fall everywhere (also inside
-// labels and coded data, where they are no starts of instructions), gives the stream byte for byte and
-// all the plot's findings as decoded whole.
-void ExpectSameAsWhole(const std::string& file, const std::string& what) {
+// A plot decoded in pieces on two worker threads, with pieces so small that cuts fall everywhere (also
+// inside labels and coded data, where they are no starts of instructions), gives the stream byte for byte
+// and all the plot's findings as decoded whole. How the pieces went, by piece size, is added to counts.
+using TCountsBySize = std::map<int64_t, THpglPieceCounts>;
+void ExpectSameAsWhole(const std::string& file, const std::string& what, TCountsBySize& counts,
+                       std::initializer_list<int64_t> pieces = {1, 64, 4096}) {
     HpglCtx().Reset();
     TDecoded whole = DecodeFile(file, std::numeric_limits<int64_t>::max());
     const uint8_t term = HpglCtx().LabelTerm;
     const std::string stream = whole.Obj->Stream();
-    for (const int64_t piece : {1, 64, 4096}) {
+    for (const int64_t piece : pieces) {
         HpglCtx().Reset();
-        TDecoded d = DecodeFile(file, piece);
+        TDecoded d = DecodeFile(file, piece, 2);
+        THpglPieceCounts& c = counts[piece];
+        c.Taken += d.Obj->PieceCounts.Taken;
+        c.Again += d.Obj->PieceCounts.Again;
+        c.Unheld += d.Obj->PieceCounts.Unheld;
         const THpglObj &a = *whole.Obj, &b = *d.Obj;
         ASSERT_EQ(d.Obj->Stream(), stream) << what << " pieces of " << piece;
         EXPECT_EQ(b.FCount, a.FCount) << what;
@@ -399,12 +406,20 @@ std::string RandomInstruction(std::mt19937& rnd) {
     }
 }
 
+void WriteFile(const std::string& file, const std::string& bytes) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
 TEST(HpglObj, PiecesDecodeAsTheWhole) {
+    TCountsBySize counts;
     for (const char* name : {"BF_ISO.plt", "HSG_ISO.plt", "PLOTFILE.plt"})
         if (const std::string file = OutsidePlot(name); !file.empty())
-            ExpectSameAsWhole(file, name);
+            ExpectSameAsWhole(file, name, counts);
     TTempFolder t;
-    std::mt19937 rnd(208);
+    std::mt19937 rnd(5489);
     const char* const ends[] = {";", "", ";\r\n", "\n"};
     for (int32_t k = 0; k < 30; ++k) {
         std::string plot = "IN;";
@@ -413,12 +428,38 @@ TEST(HpglObj, PiecesDecodeAsTheWhole) {
         if (k % 5 != 4)
             plot += "PG;";
         const std::string file = t.Folder + "/random.plt";
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(plot.data(), 1, plot.size(), f);
-        std::fclose(f);
-        ExpectSameAsWhole(file, "random " + std::to_string(k));
+        WriteFile(file, plot);
+        ExpectSameAsWhole(file, "random " + std::to_string(k), counts);
     }
+    // Both ways of a piece happen: taken as the workers decoded it, and decoded again.
+    for (const int64_t piece : {1, 64}) {
+        EXPECT_GT(counts[piece].Taken, 0) << "pieces of " << piece;
+        EXPECT_GT(counts[piece].Again, 0) << "pieces of " << piece;
+    }
+    // A piece size of none or less is one byte.
+    const std::string small = "PA1,1;PR2,2;PA3,3;PG;";
+    for (const int64_t piece : {0, -5})
+        EXPECT_EQ(Decode(small, piece).Stored, Decode(small).Stored) << piece;
+}
+
+// A stretch of relative drawing has no place to cut: the piece over it is too long to hold and is
+// decoded on the calling thread, between pieces the workers decoded.
+TEST(HpglObj, APieceTooLongToHoldIsDecodedAlone) {
+    std::string plot = "IN;SP1;";
+    for (int32_t i = 0; i < 12000; ++i)
+        plot += "PA" + std::to_string(i % 997) + ",5;";
+    plot += "PD;";
+    for (int32_t i = 0; i < 40000; ++i)
+        plot += i % 7 ? "PR3,-2;" : "PR-9,4;";
+    for (int32_t i = 0; i < 12000; ++i)
+        plot += "PA7," + std::to_string(i % 991) + ";";
+    TTempFolder t;
+    const std::string file = t.Folder + "/stretch.plt";
+    WriteFile(file, plot);
+    TCountsBySize counts;
+    ExpectSameAsWhole(file, "stretch", counts, {4096});
+    EXPECT_GT(counts[4096].Unheld, 0);
+    EXPECT_GT(counts[4096].Taken, 0);
 }
 
 TEST(HpglObj, ColourTableSwitch) {

@@ -45,11 +45,11 @@ std::string Words(THpglObj& o) {
 
 } // namespace
 
-TDecoded DecodeFile(const std::string& file, int64_t pieceBytes) {
+TDecoded DecodeFile(const std::string& file, int64_t pieceBytes, int32_t workers) {
     TDecoded d;
     HpglPorts().Message = [&d](const std::string& text) { d.Messages.push_back(text); };
     HpglPorts().Caption = [](const std::string&) {};
-    d.Obj = std::make_unique<THpglObj>(file, pieceBytes);
+    d.Obj = std::make_unique<THpglObj>(file, pieceBytes, workers);
     HpglPorts() = {};
     THpglObj& o = *d.Obj;
     for (o.StartCmd(); !o.Eof; o.StartNextCmd()) {

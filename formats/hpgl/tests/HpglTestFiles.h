@@ -24,9 +24,10 @@ struct TDecoded {
     std::vector<std::string> Messages;
 };
 
-// The bytes written to a plot file and decoded (in pieces of that size); messages are recorded meanwhile.
+// The bytes written to a plot file and decoded (in pieces of that size, on that many workers, 0 the
+// machine's); messages are recorded meanwhile.
 TDecoded Decode(const std::string& bytes, int64_t pieceBytes = HpglPieceBytes);
-TDecoded DecodeFile(const std::string& file, int64_t pieceBytes = HpglPieceBytes);
+TDecoded DecodeFile(const std::string& file, int64_t pieceBytes = HpglPieceBytes, int32_t workers = 0);
 // A file of the outside test data, empty when it is missing.
 std::string OutsidePlot(const char* name);
 
