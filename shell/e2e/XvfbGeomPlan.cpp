@@ -15,6 +15,7 @@
 #include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
 #include "geomplan/DBgrType.h"
 #include "geomplan/DGridAtr.h"
+#include "geomplan/tests/GpPrintedRows.h"
 #include "geomplan/tests/GpSample1444.h"
 #include "platform/AnsiCodec.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
@@ -33,7 +34,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
     // Four rows and the description block fit one page.
     Check(pages == 1 && PageCountShows(pages, win),
           "one page, as the preview counts: " + std::to_string(pages));
-    // A failed job would have shown its message before the program went on to the preview again.
+    // A failed job's message is opened in the click's handler, after the job is handed over and the preview
+    // drawn again, so by the time the queue's file shows; the window standing still lets it be drawn.
     WaitForStillWindow(program, window);
     Check(VisibleWindows(pid) == before, "the print shows no message");
 
@@ -335,34 +336,11 @@ int main(int argc, char** argv) {
     }
     Check(back == rows, "the plan file holds the statement's rows as the grid showed them");
     Check(gp.TypGP == 3, "of the graphic map");
-    // The printed page: the rows of 1444 ceasing, 1444/1 and 1444/2 with every cell as the plan holds them
-    // (the part areas too), and the description block.
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(printed);
-        for (std::string l; std::getline(in, l);)
-            lines.push_back(l);
-    }
-    const auto lineWith = [&lines](const std::string& what) {
-        const auto l = std::find_if(lines.begin(), lines.end(), [&what](const std::string& l) {
-            return l.find(what) != std::string::npos;
-        });
-        return l == lines.end() ? std::string() : *l;
-    };
-    for (const auto& [row, mark] :
-         {std::pair<int32_t, std::string>{0, "zaniká"}, {1, "1444/1"}, {2, "1444/2"}}) {
-        // Every cell of the row in column order, each after the one before: the part area's cells repeat the
-        // new area's, so they are found only after the source parcel's cells between them.
-        const std::string l = lineWith(mark);
-        size_t at = 0;
-        for (int32_t c = 0; c < 19 && at != std::string::npos; ++c) {
-            const std::string cell = gp.VykazBunka(c, row);
-            if (!cell.empty() && (at = l.find(cell, at)) != std::string::npos)
-                at += cell.size();
-        }
-        Check(!l.empty() && at != std::string::npos,
-              "the row of \"" + mark + "\" printed with all its cells: " + l);
-    }
+    // The printed page: every row of the plan (1444 ceasing, 1444/1 and 1444/2 with their part areas, the
+    // totals) with all its cells on its line, each row below the one before, and the description block.
+    const std::vector<int> at = PrintedRows(TextLines(printed), gp);
+    for (size_t r = 0; r < at.size(); ++r)
+        Check(at[r] >= 0, "row " + std::to_string(r) + " printed with all its cells");
     Check(printed.find("GEOMETRICKÝ PLÁN") != std::string::npos, "the description block printed");
     platform::SetAnsiCodec(nullptr);
     return Outcome();

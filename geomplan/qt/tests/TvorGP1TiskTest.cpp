@@ -8,6 +8,7 @@
 #include "geomplan/DBgrType.h"
 #include "geomplan/DGridAtr.h"
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/tests/GpPrintedRows.h"
 #include "geomplan/tests/GpSampleDrawing.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Qt.h" // ToQFont
@@ -40,7 +41,6 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -182,34 +182,11 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
 
+    // Every row with all its cells (the part areas after the new areas they repeat), the totals last.
     const std::string text = RunTool("pdftotext -layout '" + pdf + "' -");
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);)
-            lines.push_back(l);
-    }
-    const auto lineWith = [&](const std::string& what) {
-        for (const std::string& l : lines)
-            if (l.find(what) != std::string::npos)
-                return l;
-        return std::string();
-    };
-    const std::string zanika = lineWith("zaniká");
-    EXPECT_NE(zanika.find("1444"), std::string::npos) << text;
-    for (const auto& [row, number] : {std::pair<int32_t, std::string>{1, "1444/1"}, {2, "1444/2"}}) {
-        const std::string l = lineWith(number);
-        ASSERT_FALSE(l.empty()) << number << "\n" << text;
-        size_t at = l.find(number);
-        for (int32_t c : {15, 16, 17}) {
-            const std::string cell = gp.VykazBunka(c, row);
-            if (cell.empty())
-                continue;
-            const size_t f = l.find(cell, at);
-            EXPECT_NE(f, std::string::npos) << number << " column " << c << " '" << cell << "' in " << l;
-            at = f == std::string::npos ? at : f + cell.size();
-        }
-    }
+    const std::vector<int> rows = PrintedRows(TextLines(text), gp);
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_GE(rows[r], 0) << "row " << r << " printed with its cells\n" << text;
     EXPECT_NE(text.find("GEOMETRICKÝ PLÁN"), std::string::npos) << "the description block";
 
     // The grid's column lines at the layout's positions, in the first data row.
