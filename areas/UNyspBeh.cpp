@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numeric>
 
 namespace tarvo {
 
@@ -152,27 +153,34 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     SortNyspaKey(G);
 }
 
-std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
-    std::vector<TNyspaRec_> N;
+TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
     platform::TDbStatement tel =
         db.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND upper(name)='TEL'");
     const bool sTel = tel.Step();
-    // The parcels asked for (sorted by the key below) are read by one pass over the table when they hold a
-    // quarter of it or more: through the key index each costs a lookup in the table, several times a step
-    // of the pass. "+" keeps the territory test off the index.
+    // The parcels asked for (sorted by the key afterwards) are read by one pass over the table when they
+    // hold a quarter of it or more: through the key index each costs a lookup in the table, several times
+    // a step of the pass. "+" keeps the territory test off the index.
     const auto [asked, all] = PoctyParcel(db, kuList);
     const char* const ku = 4 * asked >= all ? "+PAR.KATUZE_KOD" : "PAR.KATUZE_KOD";
-    N.reserve(size_t(asked));
-    platform::TDbStatement s = db.Prepare(
-        std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
-                    "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
-                    "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, ") +
-        // As the data module's title-deed lookup answers: no deed 0, a deed id without its row -1.
-        (sTel ? "COALESCE(TEL.CISLO_TEL, CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END) FROM PAR "
-                "LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
-              : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END FROM PAR ") +
-        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND " + ku + " IN (" + Otazniky(kuList.size()) +
-        ")");
+    return {std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
+                        "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
+                        "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, ") +
+                // As the data module's title-deed lookup answers: no deed 0, a deed id without its row -1.
+                (sTel ? "COALESCE(TEL.CISLO_TEL, CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END), PAR.rowid "
+                        "FROM PAR LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
+                      : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END, PAR.rowid FROM PAR ") +
+                "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND " + ku + " IN (" +
+                Otazniky(kuList.size()) + ")",
+            asked};
+}
+
+std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
+    std::vector<TNyspaRec_> N;
+    const TNyspaDotaz q = NyspaDatabazeDotaz(db, kuList);
+    N.reserve(size_t(q.Parcel));
+    std::vector<int64_t> rows;
+    rows.reserve(size_t(q.Parcel));
+    platform::TDbStatement s = db.Prepare(q.Sql);
     for (size_t i = 0; i < kuList.size(); ++i)
         s.BindInt64(int(i + 1), kuList[i]);
     const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0
@@ -195,6 +203,18 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
         r.ParSkup0 = ParcTypeCode(r.zdp, r.sk12, r.Katuze_Kod_PUV, false);
         r.DbSk = NyspaDbSk(r.ParSkup0);
         N.push_back(r);
+        rows.push_back(s.ColumnInt64(12));
+    }
+    // Records equal in key and part (a null reads as 0) keep the table's order, whichever plan was taken.
+    if (!std::is_sorted(rows.begin(), rows.end())) {
+        std::vector<uint32_t> order(N.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) { return rows[a] < rows[b]; });
+        std::vector<TNyspaRec_> byRow;
+        byRow.reserve(N.size());
+        for (const uint32_t i : order)
+            byRow.push_back(N[i]);
+        N.swap(byRow);
     }
     SortNyspa(N);
     return N;

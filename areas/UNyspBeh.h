@@ -32,6 +32,13 @@ TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
 // in the territories, with the ownership sheet from the title-deed table when there is one; sorted by the
 // key.
 std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
+// The statement the database side is read with (its parameters the territories; the parcel's row id last)
+// and how many parcels the territories hold.
+struct TNyspaDotaz {
+    std::string Sql;
+    int64_t Parcel = 0;
+};
+TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
 // The comparison key of a parcel number of the drawing (the rest of the record empty): territory, source and
 // numbering kinds, number, subdivision, part and territory of origin.
 TNyspaRec_ NyspaKlic(const TNParCisRec& c);

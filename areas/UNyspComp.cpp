@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <tuple>
 
 namespace tarvo {

@@ -137,11 +137,7 @@ int32_t TDataSet::FieldByName(std::string_view name) const {
 }
 
 int32_t TDataSet::Append() {
-    CheckActive();
-    FRecords.emplace_back(FFields.size());
-    Changed();
-    FRecNo = RecordCount() - 1;
-    return FRecNo;
+    return Append(std::vector<TFieldValue>(FFields.size()));
 }
 
 int32_t TDataSet::Append(std::vector<TFieldValue> values) {

@@ -161,7 +161,9 @@ TEST_F(Plochy1Fill, TheHighlightDrawsTheLoadedAreaOnly) {
 
 // The database side's ownership sheet answers as the data module's title-deed lookup: no deed 0, a deed
 // 77, a deed id whose row is missing -1; only the drawing's territories are read, by a pass over the table
-// while they hold most of it and through the import's key index when another territory holds most.
+// while they hold most of it and through the import's key index when another territory holds most. Two
+// records of one parcel, a part 0 and a part null (which the index puts first), come in the table's order
+// on both plans.
 TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
     for (const int32_t others : {0, 40}) {
         SCOPED_TRACE(others);
@@ -175,6 +177,9 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
                     "KMENOVE_CISLO_PAR, VYMERA_PARCELY, TEL_ID) VALUES (0, 2, 693936, 2, 3, 10, 9), "
                     "(0, 2, 693936, 2, 1, 10, NULL), (0, 2, 654205, 2, 4, 10, 5), (0, 2, 693936, 2, 2, 10, 5), "
                     "(1, 2, 693936, 2, 5, 10, 5)");
+            db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
+                    "KMENOVE_CISLO_PAR, DIL_PARCELY, DRUPOZ_KOD) VALUES (0, 2, 693936, 2, 6, 0, 2), "
+                    "(0, 2, 693936, 2, 6, NULL, 7)");
             for (int32_t i = 0; i < others; ++i)
                 db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
                         "KMENOVE_CISLO_PAR, VYMERA_PARCELY) VALUES (0, 2, 654205, 2, " +
@@ -184,13 +189,22 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
         platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadOnly);
         TNyspaBeh beh(*G->Repos(), G->AKatuze_Kod());
         beh.KuList = {693936};
+        platform::TDbStatement plan = db.Prepare("EXPLAIN QUERY PLAN " + NyspaDatabazeDotaz(db, beh.KuList).Sql);
+        plan.BindInt64(1, 693936);
+        std::string steps;
+        while (plan.Step())
+            steps += plan.ColumnText(3) + "\n";
+        EXPECT_EQ(steps.find("SCAN PAR") != std::string::npos, others == 0) << steps;
+        EXPECT_EQ(steps.find("INDEX PAR_CIS") != std::string::npos, others != 0) << steps;
         beh.Databaze(db);
-        ASSERT_EQ(beh.N.size(), 3u);
-        for (int32_t k = 0; k < 3; ++k)
-            EXPECT_EQ(int32_t(beh.N[size_t(k)].ParCis), k + 1);
+        ASSERT_EQ(beh.N.size(), 5u);
+        for (int32_t k = 0; k < 5; ++k)
+            EXPECT_EQ(int32_t(beh.N[size_t(k)].ParCis), k < 3 ? k + 1 : 6);
         EXPECT_EQ(int32_t(beh.N[0].LVCIS), 0);
         EXPECT_EQ(int32_t(beh.N[1].LVCIS), 77);
         EXPECT_EQ(int32_t(beh.N[2].LVCIS), -1);
+        EXPECT_EQ(int32_t(beh.N[3].DRUHPOZ), 2);
+        EXPECT_EQ(int32_t(beh.N[4].DRUHPOZ), 7);
     }
 }
 
