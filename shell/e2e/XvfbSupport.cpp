@@ -473,9 +473,16 @@ TScreenMap BoxMap(const std::vector<TDPoint>& vertices, const QRect& box, const 
 } // namespace
 
 TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices) {
+    TDRect world{1e300, 1e300, -1e300, -1e300};
+    for (const TDPoint& v : vertices)
+        world = {std::min(world.X1, v.X), std::min(world.Y1, v.Y), std::max(world.X2, v.X),
+                 std::max(world.Y2, v.Y)};
     const QRect box = InkBox(screen, ink, 2000);
-    if (box.isNull() || vertices.size() < 2)
+    // No scale without a box on either side.
+    if (box.isNull() || world.X2 <= world.X1 || world.Y2 <= world.Y1) {
+        Check(false, "the world is placed on the screen by the ink of its vertices");
         return;
+    }
     const TInkMask mask(screen, ink);
     FMap = BoxMap(vertices, box, mask);
     // Every third vertex, on the ink itself: up to 5 % in the scale (about the box's corner) and 12 pixels in
@@ -492,8 +499,9 @@ TMapOnScreen::TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDP
                 if (const size_t n = FitOf(m, some, mask, screen.rect(), 0).On; n > most)
                     most = n, FMap = m;
             }
-    // A vertex drawn a pixel aside still lies on its boundary.
-    FOnInk = FitOf(FMap, some, mask, screen.rect(), 1).OnInk();
+    // A vertex drawn a pixel aside still lies on its boundary; one off the screen misses.
+    FOnInk = double(FitOf(FMap, some, mask, screen.rect(), 1).On) / double(some.size());
+    Check(FMap.ProgramsAxes(), "the map shows world X downwards and world Y to the left");
 }
 
 QImage WaitForTheBoundaries(QProcess& program, QRgb colour, QRect& box) {

@@ -214,7 +214,8 @@ TFit FitOf(const TScreenMap& m, const std::vector<TDPoint>& points, const TInkMa
 // Where the map shows world points, read off the boundaries drawn in the colour ink on the screen. The box of
 // the ink is taken for the box of the vertices, with the exchange and the signs of the axes that put most
 // vertices on the ink; then the scale and the place are fitted so that the most vertices fall on the ink, as
-// boundaries drawn in another colour leave the box short.
+// boundaries drawn in another colour leave the box short. The checks fail when there is no box to fit and
+// when the axes found are not the program's.
 class TMapOnScreen {
 public:
     TMapOnScreen(const QImage& screen, QRgb ink, const std::vector<TDPoint>& vertices);

@@ -136,7 +136,6 @@ int main(int argc, char** argv) {
     const TFit wholeFit = FitOf(whole, maker.Vertices, TInkMask(screen, boundary), map, 2);
     Check(wholeFit.OnInk() >= 0.75, "the boundaries are drawn through the drawing's vertices (" +
                                         std::to_string(int(wholeFit.OnInk() * 100)) + " % of them on them)");
-    Check(whole.ProgramsAxes(), "the map shows world X downwards and world Y to the left");
     Check(box.width() * 4 > map.width() * 3 || box.height() * 4 > map.height() * 3,
           "the boundaries fill the drawing's box in the map (" + std::to_string(box.width()) + " x " +
               std::to_string(box.height()) + " of " + std::to_string(map.width()) + " x " +
