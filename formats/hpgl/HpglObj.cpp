@@ -191,6 +191,7 @@ public:
         bool Hpgl2 = false;
         std::bitset<256> Pens;
         std::vector<std::pair<int32_t, platform::TColor>> Colors; // of PC: pen, colour
+        std::vector<std::string> Captions; // of a decoding that shows nothing itself
         std::vector<std::string> Messages;
     };
 
@@ -308,6 +309,8 @@ public:
                 o.Pen0Color = c;
             else
                 o.MapColor[size_t(pen - 1)] = c;
+        for (const std::string& c : E.Captions)
+            Caption(c);
         for (const std::string& m : E.Messages)
             Message(m);
         E = {};
@@ -464,8 +467,8 @@ private:
             const int32_t before = Len;
             std::memcpy(Buf.data() + Len, span, size_t(n));
             Len += n;
-            if (Len / MB > before / MB && Sink)
-                Caption(platform::Format("Načítám ... %d MB", {Len / MB}));
+            if (Len / MB > before / MB)
+                Show(platform::Format("Načítám ... %d MB", {Len / MB}));
             if (found)
                 return true;
         }
@@ -736,6 +739,14 @@ private:
             Store(idx, P.data(), static_cast<int32_t>(P.size()));
     }
 
+    // A caption shown now, or by the plot when it takes this decoding.
+    void Show(const std::string& text) {
+        if (Sink)
+            Caption(text);
+        else
+            E.Captions.push_back(text);
+    }
+
     // The bytes kept so far into the stream written through.
     void Drain() {
         Sink->Write(E.Out.data(), int32_t(E.Out.size()));
@@ -833,8 +844,8 @@ private:
         st.Bytes += end - FCoded;
         if (Sink)
             Drain();
-        for (; Sink && count * 12 >= st.NextMB * MB; ++st.NextMB)
-            Caption(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
+        for (; count * 12 >= st.NextMB * MB; ++st.NextMB)
+            Show(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
     }
 
     void DecodePE(const uint8_t* s, int32_t n) {
@@ -1134,7 +1145,6 @@ private:
     // The pieces after the first in order, as many as ahead handed to the workers.
     void Join(const std::vector<THpglCut>& cuts, size_t ahead, THpglBoundary& b) {
         size_t next = 0; // the next cut to hand out
-        int64_t shownMB = 0;
         for (size_t k = 0; k < cuts.size(); ++k) {
             for (; next < cuts.size() && next < k + ahead; ++next)
                 Hand(Pieces.emplace_back(), cuts, next);
@@ -1154,8 +1164,6 @@ private:
                     break; // the file ended: the pieces after hold nothing more
             }
             Pieces.pop_front();
-            if (b.Pos / MB > shownMB)
-                Caption(platform::Format("Načítám ... %d MB", {int32_t(shownMB = b.Pos / MB)}));
         }
     }
 

@@ -370,6 +370,7 @@ void ExpectSameAsWhole(const std::string& file, const std::string& what, TCounts
         EXPECT_EQ(b.Hpgl2, a.Hpgl2) << what;
         EXPECT_EQ(HpglCtx().LabelTerm, term) << what;
         EXPECT_EQ(d.Messages, whole.Messages) << what;
+        EXPECT_EQ(d.Captions, whole.Captions) << what;
     }
     HpglCtx().Reset();
 }
@@ -460,6 +461,28 @@ TEST(HpglObj, APieceTooLongToHoldIsDecodedAlone) {
     ExpectSameAsWhole(file, "stretch", counts, {4096});
     EXPECT_GT(counts[4096].Unheld, 0);
     EXPECT_GT(counts[4096].Taken, 0);
+}
+
+// A worker's large coded polyline shows its caption when its piece is taken.
+TEST(HpglObj, APieceShowsTheCaptionsOfItsPolyline) {
+    // Cut past 128 KB and at the first PA past the polyline, which lies inside the piece between.
+    std::string plot = "IN;";
+    while (plot.size() < 140000)
+        plot += "PA1,1;";
+    plot += "PE=";
+    for (int32_t i = 0; i < 90000; ++i)
+        plot += "\xC5\xC7";
+    plot += ";";
+    while (plot.size() < 420000)
+        plot += "PA2,2;";
+    TTempFolder t;
+    const std::string file = t.Folder + "/polyline.plt";
+    WriteFile(file, plot);
+    TCountsBySize counts;
+    ExpectSameAsWhole(file, "polyline", counts, {128 << 10});
+    EXPECT_GT(counts[128 << 10].Taken, 0);
+    EXPECT_EQ(DecodeFile(file, std::numeric_limits<int64_t>::max()).Captions,
+              (std::vector<std::string>{"Dekoduji ... 1 MB", ""}));
 }
 
 TEST(HpglObj, ColourTableSwitch) {

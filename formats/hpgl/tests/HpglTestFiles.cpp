@@ -48,7 +48,7 @@ std::string Words(THpglObj& o) {
 TDecoded DecodeFile(const std::string& file, int64_t pieceBytes, int32_t workers) {
     TDecoded d;
     HpglPorts().Message = [&d](const std::string& text) { d.Messages.push_back(text); };
-    HpglPorts().Caption = [](const std::string&) {};
+    HpglPorts().Caption = [&d](const std::string& text) { d.Captions.push_back(text); };
     d.Obj = std::make_unique<THpglObj>(file, pieceBytes, workers);
     HpglPorts() = {};
     THpglObj& o = *d.Obj;

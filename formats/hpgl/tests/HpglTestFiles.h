@@ -22,6 +22,7 @@ struct TDecoded {
     std::map<std::string, int32_t> Kinds; // instructions by mnemonic
     std::vector<TTriple> Triples;         // of every PE
     std::vector<std::string> Messages;
+    std::vector<std::string> Captions;
 };
 
 // The bytes written to a plot file and decoded (in pieces of that size, on that many workers, 0 the
