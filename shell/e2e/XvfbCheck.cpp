@@ -169,24 +169,6 @@ bool WaitForTheLine(QProcess& program, const QString& shot) {
     return false;
 }
 
-// Grabs the screen until two grabs half a second apart are the same and show more than one colour
-// (the windows have settled), or the time is up.
-bool WaitForAStillScreen(QProcess& program) {
-    QElapsedTimer t;
-    t.start();
-    QImage before;
-    while (t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        const QImage now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        if (!before.isNull() && now == before &&
-            now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
-            return true;
-        before = now;
-        QThread::msleep(500);
-    }
-    return false;
-}
-
 // The program's visible window whose title starts with the text (xdotool's own search by name also
 // finds windows of other titles); "" when there is none.
 QString WindowTitled(QProcess& program, const QString& title) {
@@ -287,7 +269,7 @@ QString ImportInTheWindow(QProcess& program, const std::string& vfk, const std::
     Check(caption.contains("Export_vse.sqlite"), "the window shows the new work database in its caption");
     if (!caption.contains("Export_vse.sqlite"))
         std::printf("  caption: %s\n", caption.toUtf8().constData());
-    WaitForAStillScreen(program);
+    WaitForStillScreen(program);
     // The grid fills the lower part of the window: its middle holds the rows' text, not one colour.
     const QStringList geometry = WindowGeometry(kn).split(QRegularExpression("[\\s,x]+"), Qt::SkipEmptyParts);
     const QImage screen = GrabScreen();
@@ -411,7 +393,7 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
     t.start();
     while (!WindowTitled(program, "Tarvo ").isEmpty() && t.elapsed() < 10000)
         QThread::msleep(250);
-    Check(WaitForAStillScreen(program), "the map shows the DXF");
+    Check(!WaitForStillScreen(program).isNull(), "the map shows the DXF");
     const QStringList main{WindowTitled(program, "TARVO")};
     const QString protocol = ProtocolText(main.value(0));
     Check(protocol.contains("Připojen výkres: " + dxf), "the protocol names the attached DXF");
@@ -440,7 +422,7 @@ void CheckDxfLayersAndProtocol(const QString& tarvo, const QProcessEnvironment& 
     t.restart();
     while (!WindowTitled(program, "DXF (").isEmpty() && t.elapsed() < 10000)
         QThread::msleep(250);
-    WaitForAStillScreen(program);
+    WaitForStillScreen(program);
     const QImage after = GrabScreen();
     // The map as it was before (the menus' hints and the focus change other pixels of the window).
     const QRect map = MapArea(before);
@@ -523,7 +505,7 @@ void CheckLineCommand(const QString& tarvo, const QProcessEnvironment& env, cons
     Xdotool({"key", "Right", "Right", "Down"});
     QThread::msleep(300);
     Xdotool({"key", "Up", "Return"}); // its last item, "Spec. line"
-    WaitForAStillScreen(program);
+    WaitForStillScreen(program);
     const QImage before = GrabScreen();
     // The rectangle's corners, clockwise from the top left, in the reference line's box above the line
     // (it runs from the box's bottom left to its top right), so that nothing of it is picked.
@@ -547,7 +529,7 @@ void CheckLineCommand(const QString& tarvo, const QProcessEnvironment& env, cons
     Xdotool({"key", "Return"});
     // The pointer off the map, so that nothing of it shows there; then the map drawn again.
     Xdotool({"mousemove", "1250", "1000"});
-    WaitForAStillScreen(program);
+    WaitForStillScreen(program);
     const QImage after = GrabScreen();
     after.save(folder + "/after.png");
     Check(ShowsTheRectangle(before, after, QRect(corners[0], corners[2])), "the map shows the closed line");
@@ -674,7 +656,7 @@ void CheckCoordinateLists(const QString& tarvo, const QProcessEnvironment& env, 
         // The list window out of the way of the map.
         const QString window = WindowTitled(program, caption);
         Xdotool({"windowunmap", "--sync", window});
-        WaitForAStillScreen(program);
+        WaitForStillScreen(program);
         const QImage screen = GrabScreen();
         const QString kept = QDir::currentPath() + "/tarvo-xvfb-" + QFileInfo(name).completeBaseName() + ".png";
         QFile::remove(kept);
@@ -769,7 +751,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < ends; ++i) {
         QProcess program;
         StartProgram(program, tarvo, env, drawings);
-        if (!program.waitForStarted(10000) || !WaitForAStillScreen(program)) {
+        if (!program.waitForStarted(10000) || WaitForStillScreen(program).isNull()) {
             Check(false, "the program shows its drawings, end " + std::to_string(i + 1));
             program.kill();
             program.waitForFinished();

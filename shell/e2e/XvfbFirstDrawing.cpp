@@ -280,17 +280,10 @@ int main(int argc, char** argv) {
     StartProgram(again, tarvo, env, {notes, QString::fromStdString("-OC:" + channel)});
     Check(again.waitForStarted(10000), "the program starts again with the notes");
     const QStringList shown2 = WaitForTheMainWindowAlone(again);
-    QImage previous;
-    QImage shownAgain = WaitForScreen(
-        again,
-        [&previous](const QImage& now) {
-            const bool still = now == previous;
-            previous = now;
-            return still;
-        },
-        30000);
+    QImage shownAgain = WaitForStillScreen(again);
+    Check(!shownAgain.isNull(), "the map shows the notes again and stands still");
     if (shownAgain.isNull())
-        shownAgain = previous;
+        shownAgain = GrabScreen();
     shownAgain.save(kept + "again.png");
     const double scale2 = CaptionScale(shown2.value(0));
     std::printf("  scales 1:%.0f and 1:%.0f\n", scale1, scale2);

@@ -198,6 +198,19 @@ QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>
     return {};
 }
 
+QImage WaitForStillScreen(QProcess& program, int ms) {
+    QImage previous;
+    return WaitForScreen(
+        program,
+        [&previous](const QImage& now) {
+            const bool still =
+                now == previous && now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2);
+            previous = now;
+            return still;
+        },
+        ms);
+}
+
 QRect WaitForStillWindow(QProcess& program, const QString& window, int ms) {
     QRect place = WindowRect(window), before;
     QImage previous;

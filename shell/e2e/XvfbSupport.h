@@ -77,6 +77,10 @@ QImage WaitForSteadyInk(QProcess& program, QRgb colour, QRect& box, int min = 10
 // runs; the last of those screens, null when the time is up.
 QImage WaitForScreen(QProcess& program, const std::function<bool(const QImage&)>& holds, int ms = 60000);
 
+// Grabs until the screen is the same as the grab before, in two grabs in a row (WaitForScreen), and shows
+// more than one colour, for ms at most and while the program runs; that screen, null when the time is up.
+QImage WaitForStillScreen(QProcess& program, int ms = 30000);
+
 // Grabs until the window stands in the same place with the same pixels as in the grab before, in two grabs in
 // a row (WaitForScreen), for ms at most and while the program runs; its place then, or the last one seen.
 QRect WaitForStillWindow(QProcess& program, const QString& window, int ms = 10000);

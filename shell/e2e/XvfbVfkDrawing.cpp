@@ -147,14 +147,10 @@ int main(int argc, char** argv) {
         Xdotool({"key", "plus"});
         Settle(800);
     }
-    QImage before;
-    screen = WaitForScreen(program, [&before](const QImage& now) {
-        const bool still = now == before;
-        before = now;
-        return still;
-    });
+    screen = WaitForStillScreen(program, 60000);
+    Check(!screen.isNull(), "the zoomed map stands still");
     if (screen.isNull())
-        screen = before;
+        screen = GrabScreen();
     const QString zoomed = QDir::currentPath() + "/tarvo-xvfb-vfkdrawing-zoom.png";
     QFile::remove(zoomed);
     screen.save(zoomed);
