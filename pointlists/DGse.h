@@ -312,7 +312,7 @@ private:
     void Nahled(uint16_t n, uint8_t typ, TSeznamRec& out);
     // Whether a block's bytes are of kind typ and hold no more entries than that kind can.
     static bool JeTypu(const uint8_t* d, uint8_t typ);
-    // Vadny unless the block is of kind typ (JeTypu); a block number outside the file's blocks likewise.
+    // Vadny unless the block is of kind typ (JeTypu); the block's number is checked by KontrolaCisla.
     void Kontrola(const uint8_t* d, uint8_t typ) const;
     void Kontrola(const TSeznamRec& b, uint8_t typ) const { Kontrola(b.d.data(), typ); }
     void KontrolaCisla(uint16_t n) const {
@@ -374,8 +374,10 @@ private:
             return TVpred::Zaznam;
         if (p.seq && kam)
             return TVpred::Retez;
-        return p.nac && p.iNA < tnac.pocet() ? TVpred::Skica : TVpred::Dale;
+        return DalsiNaSkice(p) ? TVpred::Skica : TVpred::Dale;
     }
+    // Whether the sketch block of p has an entry after p's.
+    bool DalsiNaSkice(const TPoloha& p) const { return p.nac && p.iNA < tnac.pocet(); }
     // Oprav: a point block found without points while its count says otherwise gets the count 0.
     bool Krok(TPoloha& p, TKrok smer, bool Oprav = false);
     void Obnov(TPoloha& p);

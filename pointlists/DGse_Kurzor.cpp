@@ -151,7 +151,7 @@ bool TGsez::DalsiNac(TPoloha& p, TKrok smer) {
         if (kroku > 2 * int32_t(nbloku()) + 2)
             Vadny();
         if (vpred) {
-            if (p.nac && p.iNA < tnac.pocet()) {
+            if (DalsiNaSkice(p)) {
                 ++p.iNA;
                 break;
             }

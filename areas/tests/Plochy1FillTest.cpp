@@ -194,8 +194,10 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
         std::string steps;
         while (plan.Step())
             steps += plan.ColumnText(3) + "\n";
-        EXPECT_EQ(steps.find("SCAN PAR") != std::string::npos, others == 0) << steps;
-        EXPECT_EQ(steps.find("INDEX PAR_CIS") != std::string::npos, others != 0) << steps;
+        // Older SQLite words the steps "SCAN TABLE PAR" and "SEARCH TABLE PAR USING INDEX PAR_CIS".
+        const auto has = [&](const char* step) { return steps.find(step) != std::string::npos; };
+        EXPECT_EQ(has("SCAN PAR") || has("SCAN TABLE PAR"), others == 0) << steps;
+        EXPECT_EQ(has("USING INDEX PAR_CIS") || has("USING COVERING INDEX PAR_CIS"), others != 0) << steps;
         beh.Databaze(db);
         ASSERT_EQ(beh.N.size(), 5u);
         for (int32_t k = 0; k < 5; ++k)
