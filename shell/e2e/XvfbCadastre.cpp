@@ -43,14 +43,12 @@ int MapInk(const QImage& s) {
     return white > 100000 ? coloured : 0;
 }
 
-// Waits until the file exists and the map shows more than min coloured pixels; their number.
-int WaitForTheDrawing(const QString& file, int min) {
+// Waits while the program runs until the file exists and the map shows more than min coloured pixels
+// (WaitForScreen); their number.
+int WaitForTheDrawing(QProcess& program, const QString& file, int min) {
     int ink = 0;
-    for (QElapsedTimer t; (t.isValid() || (t.start(), true)) && t.elapsed() < 120000;) {
-        Settle(1000);
-        if (QFile::exists(file) && (ink = MapInk(GrabScreen())) > min)
-            break;
-    }
+    WaitForScreen(
+        program, [&](const QImage& now) { return QFile::exists(file) && (ink = MapInk(now)) > min; }, 120000);
     return ink;
 }
 
@@ -127,7 +125,7 @@ int main(int argc, char** argv) {
     ConfirmNewDrawing(pid);
     const QString drawing =
         QString::fromStdString(std::filesystem::path(vfk).replace_extension(".QY15").string());
-    const int ink = WaitForTheDrawing(drawing, 2000);
+    const int ink = WaitForTheDrawing(program, drawing, 2000);
     GrabScreen().save(kept + "drawing.png");
     std::printf("  %d coloured pixels in the map\n", ink);
     Check(ink > 2000, "the drawing " + drawing.toStdString() + " shows in the map");
@@ -166,7 +164,7 @@ int main(int argc, char** argv) {
     StartProgram(again, check.tarvo, env, {gml});
     Check(again.waitForStarted(10000), "the program starts with the GML file");
     ConfirmNewDrawing(QString::number(again.processId()));
-    const int gmlInk = WaitForTheDrawing(check.home + "/OB_UKSH.qyd", 2000);
+    const int gmlInk = WaitForTheDrawing(again, check.home + "/OB_UKSH.qyd", 2000);
     GrabScreen().save(kept + "gml.png");
     std::printf("  %d coloured pixels in the map\n", gmlInk);
     Check(gmlInk > 2000, "the GML file's drawing shows in the map");

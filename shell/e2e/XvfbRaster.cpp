@@ -44,38 +44,27 @@ QByteArray WorldFile(double xmin, double ymax, double cell) {
     return QString::asprintf("%.6f\n0\n0\n%.6f\n%.6f\n%.6f\n", cell, -cell, -ymax, -xmin).toUtf8();
 }
 
-// The box of the line's pixels on the screen; null when there are few.
-QRect LineBox(const QImage& screen) {
-    int x0 = screen.width(), y0 = screen.height(), x1 = -1, y1 = -1, n = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            if ((screen.pixel(x, y) | 0xFF000000) == LineColour) {
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                ++n;
-            }
-    return n < 100 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
 QRgb CellOnScreen(const QImage& screen, const QRect& box, int c, int r) {
     return screen.pixel(box.left() + int((c + 0.5) * box.width() / Cells),
                         box.top() + int((r + 0.5) * box.height() / Cells)) |
            0xFF000000;
 }
 
-// Grabs the screen until the line shows and the two cells have the colours, or the time is up.
+// Grabs the screen until the line shows and the two cells have the colours (WaitForScreen), or the time
+// is up.
 bool WaitForCells(QProcess& program, QRgb red, QRgb blue, const QString& shot, const char* what) {
-    QElapsedTimer t;
-    t.start();
     QImage screen;
     QRect box;
-    bool ok = false;
-    while (!ok && t.elapsed() < 30000 && program.state() == QProcess::Running) {
-        QCoreApplication::processEvents();
-        QThread::msleep(300);
-        screen = GrabScreen();
-        box = LineBox(screen);
-        ok = !box.isNull() && CellOnScreen(screen, box, 1, 0) == red && CellOnScreen(screen, box, 2, 3) == blue;
-    }
+    const bool ok = !WaitForScreen(
+                         program,
+                         [&](const QImage& now) {
+                             screen = now;
+                             box = LineInkBox(now);
+                             return !box.isNull() && CellOnScreen(now, box, 1, 0) == red &&
+                                    CellOnScreen(now, box, 2, 3) == blue;
+                         },
+                         30000)
+                         .isNull();
     if (!screen.isNull())
         screen.save(shot);
     if (!ok && !box.isNull())

@@ -9,7 +9,6 @@
 #include "store/tests/QydBuilder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
 
@@ -85,13 +84,13 @@ int main(int argc, char** argv) {
         // next.
         for (int step = 0; step < 8 && detail != -overview; ++step) {
             Xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "5"});
-            QElapsedTimer t;
-            t.start();
-            do {
-                Settle(500);
-                screen = GrabScreen();
-                detail = Slope(screen);
-            } while (detail != -overview && t.elapsed() < 8000);
+            WaitForScreen(
+                program,
+                [&](const QImage& now) {
+                    screen = now;
+                    return (detail = Slope(now)) == -overview;
+                },
+                8000);
         }
         screen.save(kept + "detail.png");
         Check(detail == -overview, "zoomed in, the map shows the detail sheets across the other diagonal");
