@@ -18,7 +18,6 @@
 #include <mutex>
 #include <new>
 #include <numbers>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -1066,6 +1065,13 @@ class THpglObj::TPieces {
         return cuts;
     }
 
+    // One worker per core, at most 8; none on a single core, where a worker would only take turns with
+    // the calling thread.
+    static int32_t MachineWorkers() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores < 2 ? 0 : int32_t(std::min(8u, cores));
+    }
+
     static constexpr int64_t NoStop = std::numeric_limits<int64_t>::max();
     // A piece holds this much past its stop, where a worker's decoding may run on to the next boundary.
     static constexpr int64_t Window = 65536;
@@ -1074,7 +1080,7 @@ public:
     TPieces(THpglObj& o, TEFileStream& file, int64_t pieceBytes, int32_t workers)
         : O(o), File(file), Size(file.GetSize()), PieceBytes(std::max<int64_t>(pieceBytes, 1)),
           Hold(2 * std::max(std::min(PieceBytes, Size), Window) + Window),
-          Threads(workers > 0 ? workers : int32_t(std::min(8u, std::thread::hardware_concurrency()))) {
+          Threads(workers > 0 ? workers : MachineWorkers()) {
         Real.Cur = o.CurPos;
         Real.LabelTerm = HpglCtx().LabelTerm;
     }
@@ -1095,15 +1101,16 @@ public:
         try {
             const std::vector<THpglCut> cuts = HpglCuts(File, Size, PieceBytes);
             THpglBoundary b;
-            if (cuts.empty() || Threads < 2) {
+            if (cuts.empty() || Threads < 1) {
                 Here(b, NoStop);
             } else if (Here(b, cuts[0].Pos - cuts[0].Lead)) {
                 Assumed = Real;
                 try {
                     for (int32_t i = 0; i < Threads; ++i)
                         Workers.emplace_back([this] { Decode(); });
-                } catch (const std::system_error&) {
-                    // No more threads: the ones started decode the pieces; with none the rest is decoded here.
+                } catch (const std::exception&) {
+                    // No more threads (none given, or no memory for one): the ones started decode the
+                    // pieces; with none the rest is decoded here.
                 }
                 if (Workers.empty())
                     Here(b, NoStop);

@@ -68,7 +68,7 @@ struct THpglPieceCounts {
 class THpglObj {
 public:
     // Decodes the whole file; a file that cannot be opened raises the file system's error. Workers 0: as
-    // many as the hardware has, at most 8.
+    // many as the hardware has, at most 8 (none on a single core).
     explicit THpglObj(const std::string& jm, int64_t pieceBytes = HpglPieceBytes, int32_t workers = 0);
     ~THpglObj();
     THpglObj(const THpglObj&) = delete;

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarvo;
@@ -336,41 +337,47 @@ TEST(HpglObj, OutsidePlots) {
     }
 }
 
-// A plot decoded in pieces on two worker threads, with pieces so small that cuts fall everywhere (also
-// inside labels and coded data, where they are no starts of instructions), gives the stream byte for byte
-// and all the plot's findings as decoded whole. How the pieces went, by piece size, is added to counts.
-using TCountsBySize = std::map<int64_t, THpglPieceCounts>;
-void ExpectSameAsWhole(const std::string& file, const std::string& what, TCountsBySize& counts,
+// A plot decoded in pieces on one worker thread or two, with pieces so small that cuts fall everywhere
+// (also inside labels and coded data, where they are no starts of instructions), gives the stream byte for
+// byte and all the plot's findings as decoded whole. How the pieces went, by piece size and workers, is added
+// to counts.
+using TCountsBySize = std::map<std::pair<int64_t, int32_t>, THpglPieceCounts>;
+constexpr int32_t PieceWorkers[] = {1, 2};
+void ExpectSameAsWhole(const std::string& file, const std::string& whatFile, TCountsBySize& counts,
                        std::initializer_list<int64_t> pieces = {1, 64, 4096}) {
     HpglCtx().Reset();
     TDecoded whole = DecodeFile(file, std::numeric_limits<int64_t>::max());
     const uint8_t term = HpglCtx().LabelTerm;
     const std::string stream = whole.Obj->Stream();
     for (const int64_t piece : pieces) {
-        HpglCtx().Reset();
-        TDecoded d = DecodeFile(file, piece, 2);
-        THpglPieceCounts& c = counts[piece];
-        c.Taken += d.Obj->PieceCounts.Taken;
-        c.Again += d.Obj->PieceCounts.Again;
-        c.Unheld += d.Obj->PieceCounts.Unheld;
-        const THpglObj &a = *whole.Obj, &b = *d.Obj;
-        ASSERT_EQ(d.Obj->Stream(), stream) << what << " pieces of " << piece;
-        EXPECT_EQ(b.FCount, a.FCount) << what;
-        EXPECT_EQ(b.StreamWords(), a.StreamWords()) << what;
-        EXPECT_EQ((std::vector<int32_t>{b.LimL.X1, b.LimL.Y1, b.LimL.X2, b.LimL.Y2}),
-                  (std::vector<int32_t>{a.LimL.X1, a.LimL.Y1, a.LimL.X2, a.LimL.Y2}))
-            << what;
-        EXPECT_EQ((std::vector<int32_t>{b.MaxIW.X1, b.MaxIW.Y1, b.MaxIW.X2, b.MaxIW.Y2, b.JeIW}),
-                  (std::vector<int32_t>{a.MaxIW.X1, a.MaxIW.Y1, a.MaxIW.X2, a.MaxIW.Y2, a.JeIW}))
-            << what;
-        EXPECT_EQ(b.CurPos, a.CurPos) << what;
-        EXPECT_TRUE(b.MapColor == a.MapColor) << what;
-        EXPECT_EQ(b.Pen0Color, a.Pen0Color) << what;
-        EXPECT_EQ(b.Pens, a.Pens) << what;
-        EXPECT_EQ(b.Hpgl2, a.Hpgl2) << what;
-        EXPECT_EQ(HpglCtx().LabelTerm, term) << what;
-        EXPECT_EQ(d.Messages, whole.Messages) << what;
-        EXPECT_EQ(d.Captions, whole.Captions) << what;
+        for (const int32_t workers : PieceWorkers) {
+            const std::string what = whatFile + ", pieces of " + std::to_string(piece) + " on " +
+                                     std::to_string(workers) + " workers";
+            HpglCtx().Reset();
+            TDecoded d = DecodeFile(file, piece, workers);
+            THpglPieceCounts& c = counts[{piece, workers}];
+            c.Taken += d.Obj->PieceCounts.Taken;
+            c.Again += d.Obj->PieceCounts.Again;
+            c.Unheld += d.Obj->PieceCounts.Unheld;
+            const THpglObj &a = *whole.Obj, &b = *d.Obj;
+            ASSERT_EQ(d.Obj->Stream(), stream) << what;
+            EXPECT_EQ(b.FCount, a.FCount) << what;
+            EXPECT_EQ(b.StreamWords(), a.StreamWords()) << what;
+            EXPECT_EQ((std::vector<int32_t>{b.LimL.X1, b.LimL.Y1, b.LimL.X2, b.LimL.Y2}),
+                      (std::vector<int32_t>{a.LimL.X1, a.LimL.Y1, a.LimL.X2, a.LimL.Y2}))
+                << what;
+            EXPECT_EQ((std::vector<int32_t>{b.MaxIW.X1, b.MaxIW.Y1, b.MaxIW.X2, b.MaxIW.Y2, b.JeIW}),
+                      (std::vector<int32_t>{a.MaxIW.X1, a.MaxIW.Y1, a.MaxIW.X2, a.MaxIW.Y2, a.JeIW}))
+                << what;
+            EXPECT_EQ(b.CurPos, a.CurPos) << what;
+            EXPECT_TRUE(b.MapColor == a.MapColor) << what;
+            EXPECT_EQ(b.Pen0Color, a.Pen0Color) << what;
+            EXPECT_EQ(b.Pens, a.Pens) << what;
+            EXPECT_EQ(b.Hpgl2, a.Hpgl2) << what;
+            EXPECT_EQ(HpglCtx().LabelTerm, term) << what;
+            EXPECT_EQ(d.Messages, whole.Messages) << what;
+            EXPECT_EQ(d.Captions, whole.Captions) << what;
+        }
     }
     HpglCtx().Reset();
 }
@@ -433,10 +440,11 @@ TEST(HpglObj, PiecesDecodeAsTheWhole) {
         ExpectSameAsWhole(file, "random " + std::to_string(k), counts);
     }
     // Both ways of a piece happen: taken as the workers decoded it, and decoded again.
-    for (const int64_t piece : {1, 64}) {
-        EXPECT_GT(counts[piece].Taken, 0) << "pieces of " << piece;
-        EXPECT_GT(counts[piece].Again, 0) << "pieces of " << piece;
-    }
+    for (const int64_t piece : {1, 64})
+        for (const int32_t workers : PieceWorkers) {
+            EXPECT_GT((counts[{piece, workers}].Taken), 0) << "pieces of " << piece << " on " << workers;
+            EXPECT_GT((counts[{piece, workers}].Again), 0) << "pieces of " << piece << " on " << workers;
+        }
     // A piece size of none or less is one byte.
     const std::string small = "PA1,1;PR2,2;PA3,3;PG;";
     for (const int64_t piece : {0, -5})
@@ -459,8 +467,10 @@ TEST(HpglObj, APieceTooLongToHoldIsDecodedAlone) {
     WriteFile(file, plot);
     TCountsBySize counts;
     ExpectSameAsWhole(file, "stretch", counts, {4096});
-    EXPECT_GT(counts[4096].Unheld, 0);
-    EXPECT_GT(counts[4096].Taken, 0);
+    for (const int32_t workers : PieceWorkers) {
+        EXPECT_GT((counts[{4096, workers}].Unheld), 0) << workers;
+        EXPECT_GT((counts[{4096, workers}].Taken), 0) << workers;
+    }
 }
 
 // A worker's large coded polyline shows its caption when its piece is taken.
@@ -480,7 +490,8 @@ TEST(HpglObj, APieceShowsTheCaptionsOfItsPolyline) {
     WriteFile(file, plot);
     TCountsBySize counts;
     ExpectSameAsWhole(file, "polyline", counts, {128 << 10});
-    EXPECT_GT(counts[128 << 10].Taken, 0);
+    for (const int32_t workers : PieceWorkers)
+        EXPECT_GT((counts[{128 << 10, workers}].Taken), 0) << workers;
     EXPECT_EQ(DecodeFile(file, std::numeric_limits<int64_t>::max()).Captions,
               (std::vector<std::string>{"Dekoduji ... 1 MB", ""}));
 }
