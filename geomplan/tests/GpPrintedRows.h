@@ -3,30 +3,40 @@
 #pragma once
 
 #include "geomplan/DBgrType.h"
+#include "geomplan/DBgrType_Read.h" // TextLines
 
-#include <sstream>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo::test {
 
-inline std::vector<std::string> TextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
-    return lines;
+inline bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The first place at or after `from` where the cell stands as a whole blank-separated token, so that
+// merged cells ("888" for 8 and 88) or a digit inside a neighbouring number do not count; npos if none.
+inline size_t TokenAt(std::string_view line, std::string_view cell, size_t from) {
+    for (size_t at = line.find(cell, from); at != std::string_view::npos; at = line.find(cell, at + 1)) {
+        const size_t end = at + cell.size();
+        if ((at == 0 || IsBlank(line[at - 1])) && (end == line.size() || IsBlank(line[end])))
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 // Whether the line holds the row's non-empty cells in column order, each after the one before: cells that
 // repeat earlier ones (a part's area after the new parcel's) are found only in their own place.
-inline bool HoldsRow(const std::string& line, TGpDataObj& gp, int32_t row) {
+inline bool HoldsRow(std::string_view line, TGpDataObj& gp, int32_t row) {
     size_t at = 0;
-    for (int32_t c = 0; c < 19; ++c) {
-        const std::string cell = gp.VykazBunka(c, row);
+    for (int32_t c = 0; c < int32_t(VykazCols.size()); ++c) {
+        const std::string padded = gp.VykazBunka(c, row);
+        std::string_view cell = padded;
+        while (!cell.empty() && IsBlank(cell.front())) // the ares come padded (" 7")
+            cell.remove_prefix(1);
         if (cell.empty())
             continue;
-        if ((at = line.find(cell, at)) == std::string::npos)
+        if ((at = TokenAt(line, cell, at)) == std::string_view::npos)
             return false;
         at += cell.size();
     }

@@ -329,8 +329,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> back;
     for (int32_t r = 0; r < gp.Vykaz.Count(); ++r) {
         std::string row = std::to_string(gp.VykazDruh(r)) + ":";
-        for (int32_t c = 0; c < 19; ++c)
-            row += gp.VykazBunka(c, r) + (c < 18 ? "|" : "");
+        for (int32_t c = 0; c < int32_t(VykazCols.size()); ++c)
+            row += gp.VykazBunka(c, r) + (c + 1 < int32_t(VykazCols.size()) ? "|" : "");
         std::printf("  row %d: %s\n", r, row.c_str());
         back.push_back(row);
     }
