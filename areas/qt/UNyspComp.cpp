@@ -7,7 +7,7 @@
 #include "display/DisplayMsg.h"        // GDM_POINTAT
 #include "foundation/DSysUtil_Text.h"  // TrimBlanks
 #include "foundation/DMemRec_ParCis.h" // THlParCis_N
-#include "foundation/DStream_TxFile.h" // WriteTextFile
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/SIGLIB_Transf.h"
@@ -79,14 +79,6 @@ constexpr uint32_t GDM_NYSPAVIZ = 3025;
 // The commands left to the user while a comparison runs: new window, zoom, point overview, point search
 // and the two object selections.
 const std::vector<uint16_t> CommandsDuringRun = {3, 24, 36, 76, 117, 127};
-
-// The lines as a whole text file in the program's code page with CR LF, written atomically.
-void ZapisRadky(const std::string& file, const std::vector<std::string>& lines) {
-    WriteTextFile(file, [&](TxFile& out) {
-        for (const std::string& l : lines)
-            out.Writeln(l);
-    });
-}
 
 int32_t CellInt(const platform::TDataSet& t, int32_t row, const char* field) {
     const platform::TFieldValue& v = t.Value(row, t.FieldByName(field));
@@ -676,7 +668,7 @@ void TFNyspaComp::TBulozClick() {
         NyspaProtokol(FBeh->Merged, cas, FQyd->SourceName(), FDatabaze, LblG->text().toStdString(),
                       LblN->text().toStdString(), nalezy);
     try {
-        ZapisRadky(file, lines);
+        WriteTextLines(file, lines);
     } catch (const std::exception& e) {
         Message(e.what());
     }
@@ -693,7 +685,7 @@ void TFNyspaComp::TBDikatClick() {
                                           std::pair{NyspaDikatName("nyspa", ku, "tma"), &d.Tma},
                                           std::pair{NyspaDikatName("nyspa", ku, "tdb"), &d.Tdb},
                                           std::pair{NyspaDikatName("chyby", ku, "txt"), &d.Chyby}})
-            ZapisRadky(dir + name, *lines);
+            WriteTextLines(dir + name, *lines);
     } catch (const std::exception& e) {
         Message(e.what());
     }

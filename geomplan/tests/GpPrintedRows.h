@@ -1,5 +1,5 @@
-// The statement's rows on a printed page as pdftotext -layout gives its text: each row on a line of its own
-// below the one before, its cells in column order.
+// The statement's rows as text, and on a printed page as pdftotext -layout gives its text: each row on a
+// line of its own below the one before, its cells in column order.
 #pragma once
 
 #include "geomplan/DBgrType.h"
@@ -11,6 +11,28 @@
 #include <vector>
 
 namespace tarvo::test {
+
+// The statement's rows of the plan dividing 1444 (GpSample1444.h) as StatementRows gives them: 1444 ceasing,
+// 1444/1 and 1444/2 each with its part of the balanced areas (888 and 658 m², above the 16-bit word of a
+// stored row), the totals.
+inline const std::vector<std::string> Sample1444Rows = {
+    "0:1444||15|45||zaniká|||||||||||||",
+    "2:|||||1444/1||8|88|||2|1444||319||8|88|",
+    "3:|||||1444/2||6|58|||2|1444||319||6|58|",
+    "4:||15|45||||15|46||||||||||",
+};
+
+// Each of the statement's rows as "kind:" and its cells joined by "|".
+inline std::vector<std::string> StatementRows(TGpDataObj& gp) {
+    std::vector<std::string> rows;
+    for (int32_t r = 0; r < gp.Vykaz.Count(); ++r) {
+        std::string row = std::to_string(gp.VykazDruh(r)) + ":";
+        for (int32_t c = 0; c < int32_t(VykazCols.size()); ++c)
+            row += (c > 0 ? "|" : "") + gp.VykazBunka(c, r);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 inline bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

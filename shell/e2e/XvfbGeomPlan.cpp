@@ -318,23 +318,11 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(plan, copy, ec);
     TGpDataObj gp;
     Check(!ec && gp.LoadFromFile(copy, nullptr) == 0, "the plan file reads back");
-    // Every cell and kind of the rows the grid showed: 1444 ceasing, 1444/1 and 1444/2 each with its part of
-    // the balanced areas (888 and 658 m², above the 16-bit word of the stored row), the totals.
-    const std::vector<std::string> rows = {
-        "0:1444||15|45||zaniká|||||||||||||",
-        "2:|||||1444/1||8|88|||2|1444||319||8|88|",
-        "3:|||||1444/2||6|58|||2|1444||319||6|58|",
-        "4:||15|45||||15|46||||||||||",
-    };
-    std::vector<std::string> back;
-    for (int32_t r = 0; r < gp.Vykaz.Count(); ++r) {
-        std::string row = std::to_string(gp.VykazDruh(r)) + ":";
-        for (int32_t c = 0; c < int32_t(VykazCols.size()); ++c)
-            row += gp.VykazBunka(c, r) + (c + 1 < int32_t(VykazCols.size()) ? "|" : "");
-        std::printf("  row %d: %s\n", r, row.c_str());
-        back.push_back(row);
-    }
-    Check(back == rows, "the plan file holds the statement's rows as the grid showed them");
+    // Every cell and kind of the rows the grid showed.
+    const std::vector<std::string> back = StatementRows(gp);
+    for (size_t r = 0; r < back.size(); ++r)
+        std::printf("  row %zu: %s\n", r, back[r].c_str());
+    Check(back == Sample1444Rows, "the plan file holds the statement's rows as the grid showed them");
     Check(gp.TypGP == 3, "of the graphic map");
     // The printed page: every row of the plan (1444 ceasing, 1444/1 and 1444/2 with their part areas, the
     // totals) with all its cells on its line, each row below the one before, and the description block.

@@ -182,7 +182,9 @@ TEST_F(TvorGP1TiskTest, TheSampleStatementPrintsToAnA4PdfWithItsTextsAndGridLine
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
 
-    // Every row with all its cells (the part areas after the new areas they repeat), the totals last.
+    // Every row with all its cells (the part areas after the new areas they repeat), the totals last: the
+    // sample's own cells first, so that cells the plan lost cannot pass as printed.
+    EXPECT_EQ(StatementRows(gp), Sample1444Rows);
     const std::string text = RunTool("pdftotext -layout '" + pdf + "' -");
     const std::vector<int> rows = PrintedRows(TextLines(text), gp);
     for (size_t r = 0; r < rows.size(); ++r)
