@@ -21,6 +21,7 @@ namespace tarvo {
 namespace {
 
 constexpr const char* OptionsSection = "Ed_FindOptions";
+constexpr const char* FindNextName = "dlgFindNext";
 
 QGroupBox* Group(QWidget* owner, const char* caption, std::initializer_list<QWidget*> items) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), owner);
@@ -42,7 +43,11 @@ TdlgFind::TdlgFind(QWidget* owner, bool replace)
       rbBackward(new QRadioButton("&Zpět", this)), rbGlobal(new QRadioButton("V &celém textu", this)),
       rbSelectedOnly(new QRadioButton("&Vybraný text", this)),
       rbFromCursor(new QRadioButton(replace ? "Od  &kurzoru" : "Od &kurzoru", this)),
-      rbEntireScope(new QRadioButton("&Od počátku textu", this)) {
+      rbEntireScope(new QRadioButton("&Od počátku textu", this)),
+      gbOptions(Group(this, " Možnosti ", {cbMatchCase, cbWholeWord, cbRegularExpr})),
+      gbDirection(Group(this, replace ? " Směr hledání " : " Směr hledání", {rbForward, rbBackward})),
+      gbScope(Group(this, " Rozsah  ", {rbGlobal, rbSelectedOnly})),
+      gbPosition(Group(this, replace ? " Pozice " : " Pozice  ", {rbFromCursor, rbEntireScope})) {
     setObjectName(replace ? "dlgReplace" : "dlgFind");
     setWindowTitle(replace ? "Nahradit text" : "Hledej text");
     cbFindText->SetIniSection(replace ? "ED_REPLACE_FIND" : "ED_FIND_TEXT");
@@ -53,10 +58,8 @@ TdlgFind::TdlgFind(QWidget* owner, bool replace)
     grid->addWidget(cbFindText, 0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(Group(this, " Možnosti ", {cbMatchCase, cbWholeWord, cbRegularExpr}));
-    layout->addWidget(Group(this, replace ? " Směr hledání " : " Směr hledání", {rbForward, rbBackward}));
-    layout->addWidget(Group(this, " Rozsah  ", {rbGlobal, rbSelectedOnly}));
-    layout->addWidget(Group(this, replace ? " Pozice " : " Pozice  ", {rbFromCursor, rbEntireScope}));
+    for (QGroupBox* box : {gbOptions, gbDirection, gbScope, gbPosition})
+        layout->addWidget(box);
     auto* buttons = new QDialogButtonBox(this);
     auto* btnFind = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     btnFind->setDefault(true);
@@ -94,10 +97,21 @@ void TdlgFind::done(int result) {
     QDialog::done(result);
 }
 
+void TdlgFind::accept() {
+    if (!OnFindNext) {
+        QDialog::accept();
+        return;
+    }
+    const QString text = cbFindText->currentText();
+    cbFindText->AddItemToList(text);
+    OnFindNext(text.toStdString());
+}
+
 void TdlgFind::FormClose() {
     cbFindText->WriteList();
     const std::string iniName = IniFileName();
-    if (iniName.empty())
+    // The find-next mode shows fixed switches; the saved ones stay for the editors.
+    if (iniName.empty() || OnFindNext)
         return;
     platform::TMemIniFile ini(iniName);
     auto write = [&](QAbstractButton* b, const char* key) { ini.WriteBool(OptionsSection, key, b->isChecked()); };
@@ -138,6 +152,25 @@ bool RunFindDialog(TEdSearchRequest& request, bool hideRegularExpr) {
     request.RegularExpr = dialog.cbRegularExpr->isChecked();
     request.Options = dialog.SwitchOptions();
     return true;
+}
+
+TdlgFind* OpenFindNext(QWidget* owner, std::function<void(const std::string&)> onFind) {
+    auto* dialog = owner->findChild<TdlgFind*>(FindNextName, Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        dialog = new TdlgFind(owner);
+        dialog->setObjectName(FindNextName);
+        for (QGroupBox* box : {dialog->gbOptions, dialog->gbDirection, dialog->gbScope, dialog->gbPosition})
+            box->hide();
+        for (QCheckBox* off : {dialog->cbMatchCase, dialog->cbWholeWord, dialog->cbRegularExpr})
+            off->setChecked(false);
+        for (QRadioButton* on : {dialog->rbForward, dialog->rbGlobal, dialog->rbFromCursor})
+            on->setChecked(true);
+    }
+    dialog->OnFindNext = std::move(onFind);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
 }
 
 } // namespace tarvo

@@ -12,12 +12,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tarvo::test {
 namespace {
@@ -162,6 +165,58 @@ TEST_F(JobsDialogs, FindAndReplaceRequests) {
     EXPECT_TRUE(r.Options & ssoReplace);
     EXPECT_TRUE(r.Options & ssoReplaceAll);
     EXPECT_TRUE(r.Options & ssoPrompt);
+}
+
+TEST_F(JobsDialogs, FindNextStaysOpenAndKeepsSavedSwitches) {
+    const std::string ini = FilesCtx().CachedIniName;
+    {
+        platform::TMemIniFile saved(ini);
+        saved.WriteBool("Ed_FindOptions", "cbMatchCase", true);
+        saved.WriteBool("Ed_FindOptions", "rbBackward", true);
+        saved.WriteBool("Ed_FindOptions", "rbForward", false);
+        saved.UpdateFile();
+    }
+    const std::string before = Dir.Read(ini);
+
+    QWidget owner;
+    std::vector<std::string> found;
+    TdlgFind* d = OpenFindNext(&owner, [&](const std::string& text) { found.push_back(text); });
+    EXPECT_EQ(d->parent(), &owner);
+    EXPECT_FALSE(d->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(d->isVisible());
+    for (QGroupBox* hidden : {d->gbOptions, d->gbDirection, d->gbScope, d->gbPosition})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->title().toStdString();
+    EXPECT_EQ(d->SwitchOptions(), 0); // downwards, whole text, from the cursor, any case
+
+    QPushButton* ok = nullptr;
+    QPushButton* storno = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>()) {
+        if (b->text() == "OK")
+            ok = b;
+        else if (b->text() == "&Storno")
+            storno = b;
+    }
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(storno, nullptr);
+    d->cbFindText->setEditText("slovo");
+    ok->click();
+    ok->click();
+    EXPECT_EQ(found, (std::vector<std::string>{"slovo", "slovo"}));
+    EXPECT_TRUE(d->isVisible());
+
+    storno->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(Dir.Read(ini), before); // the hidden switches are not saved
+
+    // Asked again, the same dialog comes back with the new receiver.
+    int again = 0;
+    EXPECT_EQ(OpenFindNext(&owner, [&](const std::string&) { ++again; }), d);
+    EXPECT_TRUE(d->isVisible());
+    ok->click();
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(found.size(), 2u);
 }
 
 TEST_F(JobsDialogs, ReplaceQuestionAnswers) {
