@@ -715,45 +715,64 @@ TEST_F(SezGsez, FaultyFilesAreRefusedAndLeftAsTheyWere) {
     }
 }
 
-// A walk refuses a damaged list where it meets the fault, and leaves it as it was: the group (10, 1)
-// holds the points 1..100, and the damage lies in the point block of the points 31..61, in the sequence
-// entry that names it, or in the header's point count.
+// A walk refuses a damaged list where it meets the fault, and leaves it as it was: each group (10, na)
+// holds the points 1..100. In the one-group list the damage lies in the point block of the points
+// 31..61, in the sequence entry that names it, or in the header's point count; in the three-group list
+// it lies in the second group's sequence block or in the sketch entry that names it, so the walk's
+// step to the next group refuses it after the first group's points.
 TEST_F(SezGsez, AWalkRefusesADamagedListWhereItMeetsTheFault) {
-    {
-        auto g = Novy("d.SEZ");
-        for (uint16_t bo = 1; bo <= 100; ++bo)
-            g->GsePis({10, 1, bo}, GseRecOf(bo, bo));
+    for (const uint16_t skupin : {1, 3}) {
+        auto g = Novy("d" + std::to_string(skupin) + ".SEZ");
+        for (uint16_t na = 1; na <= skupin; ++na)
+            for (uint16_t bo = 1; bo <= 100; ++bo)
+                g->GsePis({10, na, bo}, GseRecOf(bo, bo));
     }
-    const std::string good = Bytes("d.SEZ");
-    size_t body = 0, seq = 0;
+    const std::string good = Bytes("d1.SEZ"), good3 = Bytes("d3.SEZ");
+    size_t body = 0, seq = 0, nac = 0;
     for (size_t k = GseBlokLen; k + GseBlokLen <= good.size(); k += GseBlokLen) {
         if (uint8_t(good[k]) == GseBody && uint8_t(good[k + 8]) == 1)
             body = k;
         if (uint8_t(good[k]) == GseSeq)
             seq = k;
     }
-    ASSERT_TRUE(body != 0 && seq != 0);
+    for (size_t k = GseBlokLen; k + GseBlokLen <= good3.size(); k += GseBlokLen)
+        if (uint8_t(good3[k]) == GseNac)
+            nac = k;
+    ASSERT_TRUE(body != 0 && seq != 0 && nac != 0);
+    ASSERT_EQ(uint8_t(good3[nac + 14]), 3);
+    // The second group's sequence block, from its entry in the sketch block.
+    const size_t seq2 = size_t(uint8_t(good3[nac + 22]) + 256 * uint8_t(good3[nac + 23]) - 1) * GseBlokLen;
+    ASSERT_LE(seq2 + GseBlokLen, good3.size());
+    ASSERT_EQ(uint8_t(good3[seq2]), GseSeq);
+    ASSERT_EQ(good3[nac + 23], 0); // so that the row below makes it block 0
     struct TPripad {
         const char* co;
+        const std::string* soubor;
         size_t at;
         uint8_t value;
         int32_t videno; // the points walked before the refusal
     };
     const TPripad pripady[] = {
-        {"the point block of another kind", body, GseSeq, 30},
-        {"the point block's count past 31", body + 14, 32, 30},
-        {"the sequence entry past the last block", seq + 23, 0xFF, 30},
-        {"the header's count too small", 504, 50, 50},
+        {"the point block of another kind", &good, body, GseSeq, 30},
+        {"the point block's count past 31", &good, body + 14, 32, 30},
+        {"the sequence entry past the last block", &good, seq + 23, 0xFF, 30},
+        {"the header's count too small", &good, 504, 50, 50},
+        {"the next group's sequence block of another kind", &good3, seq2, GseBody, 100},
+        {"the next group's sequence block's count past 124", &good3, seq2 + 14, GseMaxSp + 1, 100},
+        {"the next group's sketch entry past the last block", &good3, nac + 23, 0xFF, 100},
+        {"the next group's sketch entry of no block", &good3, nac + 22, 0, 100},
     };
     for (const TPripad& t : pripady) {
-        std::string bad = good;
+        std::string bad = *t.soubor;
         bad[t.at] = char(t.value);
         platform::WriteFileAtomic(Path("bad.SEZ"), bad);
         int32_t n = 0;
         try {
             auto g = Otevri("bad.SEZ");
-            for (g->First(); !g->eof; g->Next())
-                ASSERT_EQ(int32_t{g->BodKey().bo}, ++n) << t.co;
+            for (g->First(); !g->eof; g->Next()) {
+                ASSERT_EQ(int32_t{g->BodKey().bo}, n % 100 + 1) << t.co;
+                ++n;
+            }
             ADD_FAILURE() << t.co;
         } catch (const ENeSezError& e) {
             EXPECT_NE(std::string(e.what()).find("\rSoubor není seznam souřadnic"), std::string::npos) << t.co;
