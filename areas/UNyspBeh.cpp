@@ -53,12 +53,17 @@ std::string Otazniky(size_t n) {
     return q;
 }
 
+// Binds the territories to the placeholders Otazniky made, in order.
+void BindKu(platform::TDbStatement& stmt, const std::vector<int32_t>& kuList) {
+    for (size_t i = 0; i < kuList.size(); ++i)
+        stmt.BindInt64(int(i + 1), kuList[i]);
+}
+
 // How many parcels the territories hold, and the whole table.
 std::pair<int64_t, int64_t> PoctyParcel(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
     platform::TDbStatement asked =
         db.Prepare("SELECT count(*) FROM PAR WHERE KATUZE_KOD IN (" + Otazniky(kuList.size()) + ")");
-    for (size_t i = 0; i < kuList.size(); ++i)
-        asked.BindInt64(int(i + 1), kuList[i]);
+    BindKu(asked, kuList);
     platform::TDbStatement all = db.Prepare("SELECT count(*) FROM PAR");
     asked.Step(), all.Step();
     return {asked.ColumnInt64(0), all.ColumnInt64(0)};
@@ -181,8 +186,7 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
     std::vector<int64_t> rows;
     rows.reserve(size_t(q.Parcel));
     platform::TDbStatement s = db.Prepare(q.Sql);
-    for (size_t i = 0; i < kuList.size(); ++i)
-        s.BindInt64(int(i + 1), kuList[i]);
+    BindKu(s, kuList);
     const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0
     while (s.Step()) {
         TNyspaRec_ r;

@@ -473,7 +473,7 @@ void TMainPom::Stop_TopoArea() {
 
 void TMainPom::GdsFreed(TGdsPoly& q) {
     if (FAGds == &q)
-        SetVnorena_Fn(nullptr);
+        Stop_TopoArea();
 }
 
 void TMainPom::EndAreaPick() {

@@ -248,8 +248,9 @@ public:
         int32_t FEnd = 0;
     };
 
-    TDecoder(THpglReader& in, const THpglState& start, uint8_t known, TBufStream* sink)
-        : St(start), Known(known), In(in), Sink(sink) {
+    // With the plot's stream the start is the real state; without it, an assumption to be checked.
+    TDecoder(THpglReader& in, const THpglState& start, TBufStream* sink)
+        : St(start), Known(sink ? stAll : 0), In(in), Sink(sink) {
         Buf.resize(4096); // grown as instructions need it: a piece's decoding is short
     }
 
@@ -1141,7 +1142,7 @@ private:
         if (b.Pos >= stop)
             return true; // a decoding before went past it already
         THpglReader in(File, b.Pos, Size);
-        TDecoder d(in, Real, TDecoder::stAll, O.fo.get());
+        TDecoder d(in, Real, O.fo.get());
         const bool stopped = d.Run(b.Pending, stop);
         d.Into(O);
         Real = d.St;
@@ -1214,7 +1215,7 @@ private:
             }
             try {
                 p->In = std::make_unique<THpglReader>(p->Bytes, p->Cut.Pos, Size);
-                p->D = std::make_unique<TDecoder>(*p->In, Assumed, 0, nullptr);
+                p->D = std::make_unique<TDecoder>(*p->In, Assumed, nullptr);
                 p->Stopped = p->D->Run(-1, p->Stop);
             } catch (...) {
                 p->D.reset(); // decoded again here, where the failure shows

@@ -4,11 +4,11 @@
 #include "foundation/DLibType_Styles.h"
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Color.h"
+#include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <filesystem>
 #include <initializer_list>
@@ -414,13 +414,6 @@ std::string RandomInstruction(std::mt19937& rnd) {
     }
 }
 
-void WriteFile(const std::string& file, const std::string& bytes) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 TEST(HpglObj, PiecesDecodeAsTheWhole) {
     TCountsBySize counts;
     for (const char* name : {"BF_ISO.plt", "HSG_ISO.plt", "PLOTFILE.plt"})
@@ -436,7 +429,7 @@ TEST(HpglObj, PiecesDecodeAsTheWhole) {
         if (k % 5 != 4)
             plot += "PG;";
         const std::string file = t.Folder + "/random.plt";
-        WriteFile(file, plot);
+        platform::WriteFileAtomic(file, plot);
         ExpectSameAsWhole(file, "random " + std::to_string(k), counts);
     }
     // Both ways of a piece happen: taken as the workers decoded it, and decoded again.
@@ -464,7 +457,7 @@ TEST(HpglObj, APieceTooLongToHoldIsDecodedAlone) {
         plot += "PA7," + std::to_string(i % 991) + ";";
     TTempFolder t;
     const std::string file = t.Folder + "/stretch.plt";
-    WriteFile(file, plot);
+    platform::WriteFileAtomic(file, plot);
     TCountsBySize counts;
     ExpectSameAsWhole(file, "stretch", counts, {4096});
     for (const int32_t workers : PieceWorkers) {
@@ -487,7 +480,7 @@ TEST(HpglObj, APieceShowsTheCaptionsOfItsPolyline) {
         plot += "PA2,2;";
     TTempFolder t;
     const std::string file = t.Folder + "/polyline.plt";
-    WriteFile(file, plot);
+    platform::WriteFileAtomic(file, plot);
     TCountsBySize counts;
     ExpectSameAsWhole(file, "polyline", counts, {128 << 10});
     for (const int32_t workers : PieceWorkers)
