@@ -35,6 +35,13 @@ public:
     std::string GetBytes(std::string_view utf8) const override { return std::string(utf8); }
 };
 
+// UTF-8 after its byte-order mark, for texts the ANSI code page cannot hold.
+class TUTF8Encoding final : public TTextEncoding {
+public:
+    std::string GetPreamble() const override { return "\xEF\xBB\xBF"; }
+    std::string GetBytes(std::string_view utf8) const override { return std::string(utf8); }
+};
+
 // Posted to the main window after every protocol line written.
 constexpr uint32_t GDM_LSTLINE = 1141;
 

@@ -51,6 +51,8 @@ TEST(CodePage, RecodeHighChars) {
     EXPECT_EQ(RecodeHighChars(Tab1250Iso, "\x9A\x8A\x9E\x8E\x9D\x8D\xF8"), "\xB9\xA9\xBE\xAE\xBB\xAB\xF8");
     // Where Kamenický has no letter CP852 may: 0x9F is ť in Kamenický, č in CP852; 0xAC is ¼ vs Č.
     EXPECT_EQ(RecodeHighChars(TabDos1250, "\x9F\xAC\x87"), "\x9D\xC8\xE8");
+    // Kamenický's Greek and mathematical signs give way to CP852's Czech letters: Ó ň Š š Ú Ý Ř.
+    EXPECT_EQ(RecodeHighChars(TabDos1250, "\xE0\xE5\xE6\xE7\xE9\xED\xFC"), "\xD3\xF2\x8A\x9A\xDA\xDD\xD8");
 }
 
 TEST(CodePage, TabCp1250Unicode) {

@@ -1,0 +1,246 @@
+#include "printing/qt/CtiTXT.h"
+
+#include "foundation/DStream_TxFile.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/JxGrids.h"
+#include "foundation/tests/StreamTestFiles.h"
+#include "jobs/FindDialog.h"
+#include "jobs/MRUCombo.h"
+#include "printing/tests/WidgetTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::test;
+
+const std::string Kun = "Příliš žluťoučký kůň";
+
+// A text file of numbered lines; lines 3 and 6 hold the searched word.
+std::string NumberedLines(int32_t n) {
+    std::string text;
+    for (int32_t i = 1; i <= n; ++i)
+        text += "Řádek " + std::to_string(i) + (i == 3 || i == 6 ? " hledaný" : "") + "\r\n";
+    return Utf8ToAnsi(text);
+}
+
+class CtiTxtWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FilesCtx().CachedIniName = temp.Root.Path + "/tarvo.ini";
+        SetShellDialogs(&dialogs);
+        lines = temp.Root.Write("radky.txt", NumberedLines(100));
+        w = std::make_unique<TCtiTxtF>();
+        w->show();
+    }
+    void TearDown() override {
+        w.reset();
+        SetShellDialogs(nullptr);
+        TxFileCtx() = {};
+    }
+
+    void Open(const std::string& file) {
+        dialogs.OpenNames.push_back(file);
+        w->Otevrit1->trigger();
+    }
+    std::string Text(const QLabel* l) const { return l->text().toStdString(); }
+
+    TWidgetTestApp app;
+    TTempDirGuard temp;
+    TScriptedDialogs dialogs;
+    std::string lines;
+    std::unique_ptr<TCtiTxtF> w;
+};
+
+TEST_F(CtiTxtWindow, AFileShowsItsLinesAndTheStatusFollowsTheSelection) {
+    EXPECT_EQ(Text(w->Panel2), " Řádků: 0");
+    EXPECT_EQ(Text(w->Panel3), "Vyberte soubor");
+    EXPECT_TRUE(w->ntb->isHidden());
+    EXPECT_FALSE(w->Hledej1->isEnabled());
+    EXPECT_FALSE(w->VlozDoSchranky1->isEnabled());
+    EXPECT_FALSE(w->Fonty->menuAction()->isVisible());
+    EXPECT_FALSE(w->ZahlaviStranky1->menuAction()->isVisible());
+
+    Open(lines);
+    EXPECT_EQ(dialogs.Shown.back(), "Soubor pro tisk");
+    EXPECT_EQ(Text(w->Panel2), " Řádků: 100");
+    EXPECT_FALSE(w->ntb->isHidden());
+    EXPECT_EQ(w->LstGrid->RowCount(), 100);
+    EXPECT_EQ(w->ss->GetLine(100), "Řádek 100");
+    EXPECT_EQ(w->windowTitle().toStdString(), lines);
+    EXPECT_TRUE(w->Hledej1->isEnabled());
+    EXPECT_TRUE(w->Fonty->menuAction()->isVisible());
+    EXPECT_FALSE(w->ZahlaviStranky1->menuAction()->isEnabled()) << "until the header is on";
+    w->VyberRadek(41);
+    EXPECT_EQ(Text(w->Panel3), "     42  Označeno 0 ");
+    EXPECT_EQ(w->FindLine, 42);
+
+    Open(temp.Root.Path + "/none.txt");
+    EXPECT_FALSE(dialogs.Shown.back().empty()) << "the file stream's error";
+    EXPECT_FALSE(w->ss);
+    EXPECT_TRUE(w->ntb->isHidden());
+    EXPECT_EQ(Text(w->Panel3), "Vyberte soubor");
+
+    dialogs.OpenNames.push_back(std::nullopt);
+    w->Otevrit1->trigger();
+    EXPECT_FALSE(w->isVisible()) << "a cancelled open closes the window";
+}
+
+TEST_F(CtiTxtWindow, SearchStartsAfterTheSelectionAndOverTheTopAfterTheEnd) {
+    Open(lines);
+    w->VyberRadek(4); // line 5: the hits are lines 3 and 6
+    w->Hledej1->trigger();
+    TdlgFind* find = w->findChild<TdlgFind*>();
+    ASSERT_TRUE(find);
+    EXPECT_EQ(w->FindLine, 0) << "a new search starts at the top";
+    w->VyberRadek(4);
+    find->cbFindText->setEditText("HLEDANÝ");
+    const struct {
+        int32_t Line;  // found, 0: the end was passed
+        int32_t Row;   // the row selected then
+    } steps[] = {{6, 5}, {0, 5}, {3, 2}};
+    for (const auto& s : steps) {
+        dialogs.Shown.clear();
+        find->accept();
+        EXPECT_EQ(w->FindLine, s.Line);
+        EXPECT_EQ(w->LstGrid->Selection().Top, s.Row);
+        EXPECT_EQ(dialogs.Shown, s.Line ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"HLEDANÝ\nDalší nenalezen"});
+    }
+    EXPECT_TRUE(find->isVisible());
+}
+
+// The DOS table reads Kamenický where both code pages hold a letter (CP852's "ž" is Kamenický's "Ô"), so
+// the CP852 file holds letters the two code pages do not share a place for.
+TEST_F(CtiTxtWindow, DosLettersAreRecodedForTheGridAndTheClipboard) {
+    const std::string sarka = "Šárka řeší Údolí";
+    const std::string dos = temp.Root.Write("dos.txt", Utf8ToCodePageEx(TCodePage::Cp852, sarka + "\r\n", '?'));
+    const std::string kam = temp.Root.Write("kam.txt", Utf8ToCodePageEx(TCodePage::Kamenicky, Kun + "\r\n", '?'));
+    const struct {
+        const std::string& File;
+        QAction* Item;
+        bool Plain; // "Vypnuta"
+        std::string Line;
+    } cases[] = {
+        {dos, w->Cestina2, false, sarka},
+        {dos, w->Cestina2, true, "Sarka resi Udoli"},
+        {kam, w->Cestina3, false, Kun},
+        {kam, w->Cestina3, true, "Prilis zlutoucky kun"},
+        {kam, w->Cestina1, false, CodePageToUtf8(TCodePage::Cp1250, Utf8ToCodePageEx(TCodePage::Kamenicky, Kun, '?'))},
+    };
+    for (const auto& c : cases) {
+        if (w->Diakritika1->isChecked() != c.Plain)
+            w->Diakritika1->trigger();
+        Open(c.File);
+        c.Item->trigger();
+        EXPECT_TRUE(c.Item->isChecked());
+        EXPECT_EQ(w->ss->GetLine(1), c.Line);
+        w->LstGrid->SetSelectRow(0, true);
+        w->VlozDoSchranky1->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.Line + "\r\n");
+    }
+    EXPECT_EQ(TxFileCtx().LstTxtRecodeTable, nullptr) << "CP1250 reads as it stands";
+}
+
+TEST_F(CtiTxtWindow, CheckMarksAndTheFontComeBackButTheTableDoesNot) {
+    QFont f("DejaVu Sans Mono", 14);
+    w->ChooseFont = [&f](const QFont&, bool fixed) -> std::optional<QFont> {
+        EXPECT_TRUE(fixed);
+        return f;
+    };
+    Open(lines);
+    w->Neproporcionalni1->trigger();
+    w->Cestina2->trigger();
+    w->Diakritika1->trigger();
+    EXPECT_EQ(w->LstGrid->DefaultColWidth(), 14 * 128);
+    w->Konec1->trigger();
+    TxFileCtx() = {};
+
+    TCtiTxtF again;
+    EXPECT_TRUE(again.Cestina2->isChecked());
+    EXPECT_FALSE(again.Cestina1->isChecked());
+    EXPECT_TRUE(again.Diakritika1->isChecked());
+    EXPECT_EQ(again.LstGrid->font().family(), f.family());
+    EXPECT_EQ(again.LstGrid->font().pointSize(), 14);
+    EXPECT_EQ(TxFileCtx().LstTxtRecodeTable, nullptr);
+}
+
+TEST_F(CtiTxtWindow, PrintSettingsCountLinesAndPagesOnTheDefaultPage) {
+    Open(lines);
+    w->ntb->setCurrentWidget(w->tsNastaveni);
+    // No printer: A4 at 300 dpi, 3285 pixels high less the margins 15 + 5 mm; a 10-point line is 56 pixels.
+    EXPECT_EQ(w->windowTitle().toStdString(), "PDF");
+    EXPECT_EQ(w->VyskaRad, 56);
+    EXPECT_EQ(Text(w->lbRadku), "Řádků na stránce (max 53)");
+    EXPECT_EQ(w->SeRadku->value(), 53);
+    EXPECT_EQ(Text(w->lbVsechny), "Vše    2");
+    EXPECT_EQ(Text(w->lbOznacene), "Výběr  0");
+    w->SeRadku->setValue(0);
+    EXPECT_EQ(w->SeRadku->value(), 1) << "a page never takes less than one line";
+    EXPECT_EQ(Text(w->lbVsechny), "Vše    100");
+
+    EXPECT_FALSE(w->MeZahlavi->isEnabled());
+    w->CbZahlavi->click();
+    EXPECT_TRUE(w->MeZahlavi->isEnabled());
+    EXPECT_TRUE(w->ZahlaviStranky1->menuAction()->isEnabled());
+    const struct {
+        const char* Memo;
+        int32_t Lines;  // as the memo counts them
+        int32_t SeRadku;
+        int32_t Used;   // header lines printed
+    } cases[] = {
+        {"", 0, 40, 0},
+        {"Strana #\n", 1, 40, 1},
+        {"\n", 1, 40, 1},
+        {"a\nb", 2, 40, 2},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16", 16, 40, 15},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16", 16, 5, 3},
+    };
+    for (const auto& c : cases) {
+        w->MeZahlavi->setPlainText(c.Memo);
+        w->SeRadku->setValue(c.SeRadku);
+        EXPECT_EQ(w->RadkyZahlavi().size(), size_t(c.Lines)) << c.Memo;
+        EXPECT_EQ(w->PocetRadkuZahlavi(), c.Used) << c.Memo;
+    }
+    w->MeZahlavi->setPlainText(QString(900, 'x'));
+    EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 800);
+}
+
+TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldThem) {
+    Open(lines);
+    const struct {
+        const char* Memo;
+        std::string Bytes;
+    } cases[] = {
+        {"Strana #\nČást ř", Utf8ToAnsi("Strana #\r\nČást ř\r\n")},
+        {"Σ #", "\xEF\xBB\xBFΣ #\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = temp.Root.Path + "/hlavicka.zah";
+        w->MeZahlavi->setPlainText(QString::fromUtf8(c.Memo));
+        dialogs.SaveNames.push_back(file);
+        w->Ulozit1->trigger();
+        EXPECT_EQ(dialogs.SaveSpecs.back().DefaultExt, "ZAH");
+        EXPECT_EQ(TTestDir::Read(file), c.Bytes);
+        w->MeZahlavi->clear();
+        dialogs.OpenNames.push_back(file);
+        w->Nacist1->trigger();
+        EXPECT_EQ(dialogs.Shown.back(), "Záhlaví tiskové stránky");
+        EXPECT_EQ(w->MeZahlavi->toPlainText().toStdString(), c.Memo);
+    }
+}
+
+} // namespace
+} // namespace tarvo
