@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -258,6 +259,55 @@ TEST_F(HpglGdsTest, ThePenZeroBoxOfPlotfileIsFilled) {
     const int box = (x1 - x0 + 1) * (y1 - y0 + 1);
     std::printf("  magenta %d pixels in %d,%d .. %d,%d\n", n, x0, y0, x1, y1);
     EXPECT_GE(n * 10, box * 9) << "its box is filled, not outlined";
+}
+
+// The outside plots drawn whole and zoomed into a 1200 x 840 view, labels with the program's font. The
+// digests were taken when the stream still held every PE triple as three whole words: its compact coding
+// draws the same pixels (and a plot decoded in pieces writes the whole decoding's stream byte for byte).
+TEST_F(HpglGdsTest, OutsidePlotsDrawThePixelsOfTheWholeWordStream) {
+    struct TCase {
+        const char* Name;
+        uint64_t Whole, Zoomed;
+    };
+    const TCase cases[] = {
+        {"BF_ISO.plt", 0x14595051498293c4, 0x6cfa680c45b9462d},
+        {"HSG_ISO.plt", 0xcdab1a06fbe937c6, 0xf3e759164f583cd1},
+        {"PLOTFILE.plt", 0x1c2a41b748bbe497, 0x49a9fe3e3c514ea5},
+    };
+    // FNV-1a over the colours of the pixels.
+    auto digest = [](const TBitmap& b) {
+        uint64_t h = 14695981039346656037ull;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                const TColor c = b.Pixel(x, y) & 0xFFFFFF;
+                for (int k = 0; k < 3; ++k)
+                    h = (h ^ ((c >> (8 * k)) & 0xFF)) * 1099511628211ull;
+            }
+        return h;
+    };
+    SetGdsFontLib(std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn));
+    view.reset();
+    control.Width = 1200;
+    control.Height = 840;
+    view = std::make_unique<TGDView>(&control);
+    broker->AddGDV(view.get());
+    for (const TCase& c : cases) {
+        const std::string f = OutsidePlot(c.Name);
+        if (f.empty())
+            GTEST_SKIP() << "no outside test data";
+        gds.reset();
+        gds = THpglGds::CreateObj(broker.get(), f);
+        view->FITALL();
+        const uint64_t whole = digest(*view->CBMP());
+        // A window an eighth of the plot's size about its middle.
+        const TDRect e = gds->GetExtents();
+        const double cx = (e.X1 + e.X2) / 2, cy = (e.Y1 + e.Y2) / 2;
+        const double w = (e.X2 - e.X1) / 16, h = (e.Y2 - e.Y1) / 16;
+        view->SubView({cx - w, cy - h, cx + w, cy + h});
+        const uint64_t zoomed = digest(*view->CBMP());
+        EXPECT_EQ(whole, c.Whole) << c.Name << std::hex << " whole " << whole;
+        EXPECT_EQ(zoomed, c.Zoomed) << c.Name << std::hex << " zoomed " << zoomed;
+    }
 }
 
 TEST_F(HpglGdsTest, WedgesLeavePolygonModeAsItWas) {
