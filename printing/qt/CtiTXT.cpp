@@ -32,6 +32,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -63,6 +65,23 @@ int32_t ScreenDpi(const QWidget& w) {
 // The column width of the grid: the font's size in points times 128 pixels.
 int32_t ColumnWidth(const QFont& f) {
     return static_cast<int32_t>(std::nearbyint(f.pointSizeF())) * 128;
+}
+
+// The job on the program's printer, or a PDF file on A4 when there is none.
+std::unique_ptr<QPrinter> NovaUloha() {
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (auto* qt = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer())) {
+        job->setPrinterName(qt->QtPrinter().printerName());
+        job->setPageLayout(qt->QtPrinter().pageLayout());
+    } else {
+        job->setOutputFormat(QPrinter::PdfFormat);
+        job->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return job;
+}
+
+int32_t Zaokrouhli(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
 }
 
 } // namespace
@@ -121,6 +140,20 @@ TCtiTxtF::TCtiTxtF(QWidget* owner)
         if (ExecDialog(d) != QDialog::Accepted)
             return std::nullopt;
         return d.selectedFont();
+    };
+    PrintDialog = [this](QPrinter& job, int32_t lastPage) -> std::optional<TTiskVolba> {
+        QPrintDialog d(&job, this);
+        d.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                     QAbstractPrintDialog::PrintSelection);
+        d.setMinMax(1, lastPage);
+        d.setPrintRange(QAbstractPrintDialog::AllPages);
+        if (ExecDialog(d) != QDialog::Accepted)
+            return std::nullopt;
+        TTiskVolba v;
+        v.Vyber = d.printRange() == QAbstractPrintDialog::Selection;
+        if (d.printRange() == QAbstractPrintDialog::PageRange)
+            v.Rozsah = TTxtRozsah{d.fromPage(), d.toPage()};
+        return v;
     };
 
     ReadWindowPlacement(*this, FormSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
@@ -251,7 +284,6 @@ QWidget* TCtiTxtF::BuildNastaveni() {
     sl->addWidget(lbOznacene);
     BtnTiskarna = new QPushButton("Tiskárna", page);
     BtnTisk = new QPushButton("Tisk", page);
-    BtnTisk->setEnabled(false);
 
     auto* vpravo = new QVBoxLayout;
     vpravo->addWidget(CbZahlavi);
@@ -280,6 +312,7 @@ QWidget* TCtiTxtF::BuildNastaveni() {
         }
     });
     connect(SeRadku, &QSpinBox::valueChanged, this, [this] { PopisStranek(); });
+    connect(BtnTisk, &QPushButton::clicked, this, [this] { Tisk(); });
     connect(BtnTiskarna, &QPushButton::clicked, this, [this] {
         MainPom().PrinterSetupDialog();
         Spocitej();
@@ -573,6 +606,69 @@ void TCtiTxtF::UlozZahlavi() {
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
+}
+
+TTiskMira TCtiTxtF::MiraTisku(const platform::TDeviceCaps& caps) const {
+    const TDeviceParam1 p = GetDeviceParam1(&caps);
+    TTiskMira m;
+    m.Top = Zaokrouhli(SeHor->value() * p.YPixelsPerInchNom / 25.4);
+    m.Left = Zaokrouhli(SeLev->value() * p.XPixelsPerInchNom / 25.4);
+    const int32_t a = std::max(FontHeight(LstGrid->font(), p.YPixelsPerInchNom), 1);
+    m.VyskaRad = a + a / 3;
+    m.Font = LstGrid->font();
+    m.Font.setPixelSize(a);
+    return m;
+}
+
+void TCtiTxtF::KresliList(QPainter& p, const TTxtList& list, const TTiskMira& m) const {
+    p.setClipping(false);
+    p.setFont(m.Font);
+    p.setPen(Qt::black);
+    const int ascent = p.fontMetrics().ascent();
+    int32_t y = m.Top;
+    const auto radek = [&](const std::string& text) {
+        p.drawText(QPoint(m.Left, y + ascent), QString::fromStdString(text));
+        y += m.VyskaRad;
+    };
+    for (const std::string& z : list.Zahlavi)
+        radek(z);
+    for (const int32_t line : list.Radky)
+        radek(ss->GetLine(line));
+}
+
+void TCtiTxtF::Tisk() {
+    if (!ss)
+        return;
+    TTxtTiskVolby v;
+    v.PocetRadku = ss->Count();
+    if (CbZahlavi->isChecked()) {
+        v.Zahlavi = RadkyZahlavi();
+        v.PocCis = SePocCis->value();
+    }
+    v.Radku = SeRadku->value();
+    std::unique_ptr<QPrinter> job = NovaUloha();
+    const std::optional<TTiskVolba> volba = PrintDialog(*job, PosledniStranka(v.Radku, v.PocetRadku));
+    if (!volba)
+        return;
+    if (volba->Vyber)
+        v.Vybrano = [this](int32_t line) { return LstGrid->GetSelectRow(line - 1); };
+    v.Rozsah = volba->Rozsah;
+    const std::vector<TTxtList> listy = RozvrhTisku(v);
+    if (listy.empty())
+        return;
+    std::string chyba;
+    try {
+        // The printer chosen in the dialog may have a resolution of its own: the layout follows it.
+        platform::TQtPrinterDevice prn(std::move(job), Prn_ly);
+        const TTiskMira m = MiraTisku(prn.Caps());
+        if (!prn.PaintPages(static_cast<int32_t>(listy.size()),
+                            [&](int32_t i, QPainter& p) { KresliList(p, listy[size_t(i)], m); }))
+            chyba = "Tisk se nezdařil";
+    } catch (const std::exception& e) {
+        chyba = e.what();
+    }
+    if (!chyba.empty())
+        ShellDialogs().ShowError(chyba);
 }
 
 bool TCtiTxtF::event(QEvent* event) {

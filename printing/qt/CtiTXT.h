@@ -19,11 +19,16 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+
+namespace tarvo::platform {
+class TDeviceCaps;
+}
 
 namespace tarvo {
 
@@ -35,6 +40,14 @@ class TLstTxtStream;
 struct TTiskVolba {
     bool Vyber = false;
     std::optional<TTxtRozsah> Rozsah;
+};
+
+// A sheet's layout in the printer's pixels: the corner of the first line and the line pitch.
+struct TTiskMira {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t VyskaRad = 1;
+    QFont Font; // the grid's font, its height in printer pixels
 };
 
 class TCtiTxtF : public QDialog {
@@ -94,6 +107,8 @@ public:
 
     // The font dialog: the chosen font, none when cancelled (replaced by tests).
     std::function<std::optional<QFont>(const QFont& current, bool fixedPitch)> ChooseFont;
+    // The print dialog over the job with pages 1 .. lastPage (replaced by tests); none when cancelled.
+    std::function<std::optional<TTiskVolba>(QPrinter& job, int32_t lastPage)> PrintDialog;
 
     void VycistiSoubor();
     // Opens the file; its failure is shown and the window stays without a file.
@@ -106,6 +121,10 @@ public:
     std::string VybraneRadky() const;
     // The memo's lines: an empty memo has none, and a last line end starts none.
     std::vector<std::string> RadkyZahlavi() const;
+    void Tisk();
+    TTiskMira MiraTisku(const platform::TDeviceCaps& caps) const;
+    // The sheet's header and text lines from the corner down, neither wrapped nor cut.
+    void KresliList(QPainter& p, const TTxtList& list, const TTiskMira& m) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,10 +6,15 @@
 #include "foundation/tests/StreamTestFiles.h"
 #include "jobs/FindDialog.h"
 #include "jobs/MRUCombo.h"
+#include "platform/DeviceCaps.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,10 +26,37 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tarvo {
 namespace {
 
 using namespace tarvo::test;
+
+bool HasPopplerTools() {
+    return !RunTool("command -v pdftotext").empty() && !RunTool("command -v pdfinfo").empty();
+}
+
+// The pages of pdftotext -layout, each as its lines without the empty ones.
+std::vector<std::vector<std::string>> PdfPages(const std::string& pdf) {
+    std::vector<std::vector<std::string>> pages(1);
+    const std::string text = RunTool("pdftotext -layout " + pdf + " -");
+    std::string line;
+    for (char c : text) {
+        if (c != '\n' && c != '\f') {
+            line += c;
+            continue;
+        }
+        if (const size_t b = line.find_first_not_of(' '); b != std::string::npos)
+            pages.back().push_back(line.substr(b));
+        line.clear();
+        if (c == '\f')
+            pages.emplace_back();
+    }
+    if (pages.back().empty())
+        pages.pop_back();
+    return pages;
+}
 
 const std::string Kun = "Příliš žluťoučký kůň";
 
@@ -240,6 +272,114 @@ TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldT
         EXPECT_EQ(dialogs.Shown.back(), "Záhlaví tiskové stránky");
         EXPECT_EQ(w->MeZahlavi->toPlainText().toStdString(), c.Memo);
     }
+}
+
+class CtiTxtPrint : public CtiTxtWindow {
+protected:
+    void SetUp() override {
+        CtiTxtWindow::SetUp();
+        w->PrintDialog = [this](QPrinter& job, int32_t lastPage) -> std::optional<TTiskVolba> {
+            LastPage = lastPage;
+            job.setOutputFileName(QString::fromStdString(Pdf));
+            return Volba;
+        };
+    }
+    void Header(const char* text, int32_t first, int32_t lines) {
+        w->ntb->setCurrentWidget(w->tsNastaveni);
+        w->CbZahlavi->click();
+        w->MeZahlavi->setPlainText(text);
+        w->SePocCis->setValue(first);
+        w->SeRadku->setValue(lines);
+    }
+
+    std::string Pdf = temp.Root.Path + "/tisk.pdf";
+    std::optional<TTiskVolba> Volba = TTiskVolba{};
+    int32_t LastPage = 0;
+};
+
+TEST_F(CtiTxtPrint, SheetsCarryTheNumberedHeaderAndTheLinesInOrder) {
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "no pdftotext";
+    Open(lines);
+    Header("Strana #", 1, 40);
+    w->BtnTisk->click();
+    EXPECT_EQ(LastPage, 3);
+    std::string info = RunTool("pdfinfo " + Pdf);
+    std::erase(info, ' ');
+    EXPECT_NE(info.find("Pages:3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const auto pages = PdfPages(Pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        ASSERT_EQ(pages[p].size(), p < 2 ? 41u : 21u) << p;
+        EXPECT_EQ(pages[p][0], "Strana " + std::to_string(p + 1));
+        for (size_t i = 1; i < pages[p].size(); ++i)
+            EXPECT_EQ(pages[p][i], w->ss->GetLine(int32_t(p * 40 + i)));
+    }
+
+    // The selection prints only its lines; the dialog still counts the pages of all.
+    for (int32_t row = 40; row < 45; ++row)
+        w->LstGrid->SetSelectRow(row, true);
+    Volba->Vyber = true;
+    w->BtnTisk->click();
+    EXPECT_EQ(LastPage, 3);
+    EXPECT_EQ(PdfPages(Pdf), (std::vector<std::vector<std::string>>{
+                                 {"Strana 1", "Řádek 41", "Řádek 42", "Řádek 43", "Řádek 44", "Řádek 45"}}));
+
+    // Pages 3 to 4 of a file numbered from 0: the first printed sheet is "0"; nothing when cancelled.
+    Volba = TTiskVolba{false, TTxtRozsah{3, 4}};
+    Header("Strana #", 0, 40);
+    w->CbZahlavi->setChecked(true);
+    w->BtnTisk->click();
+    ASSERT_EQ(PdfPages(Pdf).size(), 1u);
+    EXPECT_EQ(PdfPages(Pdf)[0][0], "Strana 0");
+    std::filesystem::remove(Pdf);
+    Volba.reset();
+    w->BtnTisk->click();
+    EXPECT_FALSE(std::filesystem::exists(Pdf));
+
+    Volba = TTiskVolba{};
+    Pdf = temp.Root.Path + "/none/tisk.pdf";
+    w->BtnTisk->click();
+    EXPECT_EQ(dialogs.Shown.back(), "Tisk se nezdařil") << "a job the printer refuses";
+}
+
+TEST_F(CtiTxtPrint, KamenickyLettersReachThePaperAndALongLineRunsPastTheEdgeUncut) {
+    if (!HasPopplerTools())
+        GTEST_SKIP() << "no pdftotext";
+    const std::string longLine = std::string(300, 'W') + "KONEC";
+    Open(temp.Root.Write("kam.txt", Utf8ToCodePageEx(TCodePage::Kamenicky, Kun + "\r\n" + longLine + "\r\n", '?')));
+    w->Cestina3->trigger();
+    w->ntb->setCurrentWidget(w->tsNastaveni);
+    w->BtnTisk->click();
+    const auto pages = PdfPages(Pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][0], Kun);
+    ASSERT_EQ(pages[0].size(), 2u) << "no part of the long line wrapped onto a line of its own";
+    EXPECT_EQ(pages[0][1].find_first_not_of('W'), std::string::npos) << "the text beyond the page is not kept";
+
+    // The PDF keeps no glyph outside its page: the same sheet drawn twice as wide shows the tail's ink.
+    struct TA4 : platform::TDeviceCaps {
+        int32_t GetDeviceCaps(int32_t i) const override {
+            return i == platform::LOGPIXELSX || i == platform::LOGPIXELSY ? 300 : 0;
+        }
+    } caps;
+    const TTiskMira m = w->MiraTisku(caps);
+    EXPECT_EQ(m.Top, 177);
+    EXPECT_EQ(m.Left, 236);
+    EXPECT_EQ(m.VyskaRad, 56);
+    const int32_t width = 2480;
+    QImage sheet(2 * width, 600, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        w->KresliList(p, TTxtList{{}, {2}}, m);
+    }
+    int32_t inkBeyond = 0;
+    for (int32_t x = width; x < sheet.width(); ++x)
+        for (int32_t y = m.Top; y < m.Top + m.VyskaRad; ++y)
+            inkBeyond += qGray(sheet.pixel(x, y)) < 128;
+    EXPECT_GT(inkBeyond, 0);
 }
 
 } // namespace
