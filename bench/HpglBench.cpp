@@ -1,8 +1,8 @@
-// The HP-GL decoder on a plot of about 100 MB made by repeating the body of the outside sample BF_ISO.plt
+// The HP-GL decoder on plots of about 100 and 400 MB made by repeating the body of the outside sample BF_ISO.plt
 // (its instructions between the header and the closing PG), paired with its floor, a plain byte scan of
 // the same file, in wall time (the decoder spreads the pieces of a large plot over worker threads; the
 // processor time of all threads is reported beside); the peak memory the decoding adds is reported beside
-// the size of its command stream.
+// the size of its command stream: flat, the larger plot's peak is that of the smaller.
 // One replay of the decoded plot into a 1024 x 768 headless view is timed apart.
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
@@ -25,11 +25,9 @@ using namespace tarvo::test;
 
 namespace {
 
-constexpr int64_t PlotBytes = 100 << 20;
-
-// The repeated plot in a temporary folder; no file when the sample is missing.
+// The repeated plot of about that many bytes in a temporary folder; no file when the sample is missing.
 struct TBigPlot {
-    TBigPlot() {
+    explicit TBigPlot(int64_t plotBytes = 100 << 20) {
         const std::string sample = ReadTestFile(std::string(TARVO_TESTDATA) + "/ezdxf-dxf-hpgl-shx/BF_ISO.plt");
         const size_t from = sample.find(';') + 1, to = sample.rfind("PG;");
         if (sample.empty() || to == std::string::npos || to <= from)
@@ -37,7 +35,7 @@ struct TBigPlot {
         const std::string body = sample.substr(from, to - from);
         std::ofstream o(Name, std::ios::binary);
         o << sample.substr(0, from);
-        for (int64_t n = 0; n < PlotBytes; n += int64_t(body.size()))
+        for (int64_t n = 0; n < plotBytes; n += int64_t(body.size()))
             o << body;
         o << "PG;";
         Made = bool(o);
@@ -62,7 +60,7 @@ int64_t ByteScan(const std::string& name) {
 }
 
 void BM_HpglDecode(benchmark::State& state) {
-    const TBigPlot plot;
+    const TBigPlot plot(state.range(0) << 20);
     if (!plot.Made) {
         state.SkipWithError("no outside test data");
         return;
@@ -85,7 +83,7 @@ void BM_HpglDecode(benchmark::State& state) {
     state.counters["stream_MB"] = double(streamBytes) / (1 << 20);
     state.counters["peak_MB_added"] = peak;
 }
-BENCHMARK(BM_HpglDecode)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglDecode)->Arg(100)->Arg(400)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // One replay of the decoded plot into a view fitted to it.
 void BM_HpglReplay(benchmark::State& state) {

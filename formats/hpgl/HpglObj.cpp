@@ -266,8 +266,6 @@ public:
                 if (!Instruction(a, b, pending))
                     break;
                 End = {In.Pos(), pending};
-                if (Sink && E.Out.size() >= size_t(MB))
-                    Drain();
                 if (End.Pos >= stop)
                     return true;
             }
@@ -747,13 +745,11 @@ private:
             E.Captions.push_back(text);
     }
 
-    // The bytes kept so far into the stream written through.
-    void Drain() {
-        Sink->Write(E.Out.data(), int32_t(E.Out.size()));
-        E.Out.clear();
-    }
-
     void Put(const void* bytes, size_t n) {
+        if (Sink) {
+            Sink->Write(bytes, int32_t(n));
+            return;
+        }
         const auto* b = static_cast<const uint8_t*>(bytes);
         E.Out.insert(E.Out.end(), b, b + n);
     }
@@ -833,8 +829,6 @@ private:
     };
     void PeFlush(TPeOut& st, const uint8_t* end, int64_t count) {
         if (st.HeadAt < 0) {
-            if (Sink)
-                Drain();
             st.HeadAt = Sink ? Sink->Tell() : int64_t(E.Out.size());
             Head(hpPE, 0);
             const int32_t bytes = 0;
@@ -842,8 +836,6 @@ private:
         }
         Put(FCoded, size_t(end - FCoded));
         st.Bytes += end - FCoded;
-        if (Sink)
-            Drain();
         for (; count * 12 >= st.NextMB * MB; ++st.NextMB)
             Show(platform::Format("Dekoduji ... %d MB", {int32_t(st.NextMB)}));
     }
@@ -992,7 +984,7 @@ private:
     }
 
     THpglReader& In;
-    TBufStream* Sink; // the plot's stream, which the bytes go to between instructions; null: kept
+    TBufStream* Sink; // the plot's stream, which the bytes go straight to; null: kept in E.Out
     uint8_t FCoded[16384]; // the coded triples of one write
     std::vector<uint8_t> Buf; // the current instruction: mnemonic, then its text
     int32_t Len = 0;
