@@ -32,6 +32,14 @@ if command -v ogrinfo >/dev/null; then
         time ogr2ogr -f GPKG "$gpkg" "$f" >/dev/null 2>&1
         rm -f "$gpkg"
     done
+    # Beside BM_ShpImport: GDAL's copy of the same shapefiles into a GeoPackage, with its peak memory.
+    for f in "${TMPDIR:-/tmp}"/tarvo-bench-shp-*.shp; do
+        [ -f "$f" ] || continue
+        gpkg="${f%.shp}.gpkg"
+        rm -f "$gpkg"
+        /usr/bin/time -f "ogr2ogr -f GPKG $(basename "$f"): %e s, peak %M KB" ogr2ogr -f GPKG "$gpkg" "$f" 2>&1 >/dev/null | tail -1
+        rm -f "$gpkg"
+    done
     # Beside BM_DgnWrite: GDAL's DGN writer on the same shapes, taken from a GeoPackage made untimed.
     for f in "${TMPDIR:-/tmp}"/tarvo-bench-dgnw-*.dgn; do
         [ -f "$f" ] || continue

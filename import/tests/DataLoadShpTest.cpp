@@ -1,6 +1,9 @@
 #include "import/tests/LoadFixture.h"
 #include "import/tests/ShpTestLayer.h"
+#include "display/GdsHlXY.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -9,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace tarvo::test {
@@ -261,6 +266,51 @@ TEST_F(DataLoadShpTest, TheCsvStopsAtTenThousandLines) {
     ASSERT_EQ(csv.size(), 10000u);
     EXPECT_EQ(csv[0], "NAZEV;Y;X");
     EXPECT_EQ(csv[1], "\"b0;x\"\"y\";1.000;0.000");
+}
+
+// Parcels of a grid share their corners and the middles of their sides, as those of a cadastral map do:
+// each place becomes one point of the drawing's list, and the list's position index holds every point
+// once, at its record, where a search of the place finds it.
+TEST_F(DataLoadShpTest, SharedVerticesAreOnePointEachInTheListAndItsPositionIndex) {
+    TShpTestWriter w(5);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y) {
+            std::vector<TDPoint> ring;
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {0, 5}, {0, 10}, {5, 10}, {10, 10}, {10, 5}, {10, 0},
+                                         {5, 0}, {0, 0}})
+                ring.push_back({10.0 * x + dx, 10.0 * y + dy});
+            w.Add({ring});
+        }
+    w.Save(Path("grid"));
+    OpenDrawing(Features(), "grid.QYD");
+    const TShpTestBinding bind;
+    R().ReposLoadData(Dlp, Path("grid.shp"), R().GetFileName(),
+                      [&](TAbstractRepos& s, const std::string& jmi, const std::string& jmo) {
+                          Ld->Load(TImportLoader::ArcIShp, s, jmi, jmo);
+                      });
+    TXyzObj0& list = *R().XSezObj;
+    std::map<int64_t, TDPoint> byRecord;
+    TXyzActPoint a(list.XYZData());
+    for (int32_t i = 0; i <= list.XYZData()->GetCount() + 1; ++i)
+        if (list.XYZData()->ReadBodA(a, i))
+            byRecord[a.FDIndex] = a.FBod().XY;
+    EXPECT_EQ(byRecord.size(), 7u * 5u - 6u) << "the places of a 5 m lattice but the parcels' middles";
+
+    TGdsHledXY& ind = *list.HledInd();
+    std::set<int64_t> indexed;
+    ind.StartInRect({-1e6, -1e6, 1e6, 1e6});
+    for (TObjIdent2 o; ind.NextFromRect(o);) {
+        EXPECT_TRUE(byRecord.contains(o.IDO4)) << o.IDO4;
+        EXPECT_TRUE(indexed.insert(o.IDO4).second) << "once: " << o.IDO4;
+    }
+    EXPECT_EQ(indexed.size(), byRecord.size());
+    for (const auto& [record, p] : byRecord) {
+        std::set<int64_t> found;
+        ind.StartInRect({p.X - 0.01, p.Y - 0.01, p.X + 0.01, p.Y + 0.01});
+        for (TObjIdent2 o; ind.NextFromRect(o);)
+            found.insert(o.IDO4);
+        EXPECT_TRUE(found.contains(record)) << p.X << " " << p.Y;
+    }
 }
 
 } // namespace
