@@ -250,24 +250,43 @@ BENCHMARK(BM_NearestPointFloor)->Apply(Sizes);
 
 // Entries put one by one into a new position index, each into a cell of its own in random order, as an
 // import that puts every vertex into the drawing's list makes them: 100k, 300k and 1M, paired. Goal:
-// linear growth, the exponent of the time from 100k to 1M at most 1.1.
+// linear growth, the exponent of the time over the three sizes (the least-squares slope of log time on
+// log size) at most 1.1; the exponent of each step beside it.
 void BM_PositionIndexInsert(benchmark::State& state) {
     TTempDirGuard temp;
+    const int64_t sizes[] = {100000, 300000, 1000000};
     std::vector<std::function<void()>> works;
-    for (const int64_t n : {100000, 300000, 1000000})
+    for (const int64_t n : sizes)
         works.push_back([n] {
-            TGdsHledXY x(nullptr, nullptr, nullptr, "$.$", 10, 0);
-            TObjIdent2 o;
-            for (int64_t i = 0; i < n; ++i) {
-                const int64_t k = i * 7919 % n; // every cell once, scattered
-                o.IDO4 = k + 1;
-                o.P[0] = o.P[1] = {double(k % Rada) * 10 + 5, double(k / Rada) * 10 + 5};
-                x.AddObj_S(o, x.XYOkoID(o.P[0]));
+            {
+                TGdsHledXY x(nullptr, nullptr, nullptr, "$.$", 10, 0);
+                TObjIdent2 o;
+                for (int64_t i = 0; i < n; ++i) {
+                    const int64_t k = i * 7919 % n; // every cell once, scattered
+                    o.IDO4 = k + 1;
+                    o.P[0] = o.P[1] = {double(k % Rada) * 10 + 5, double(k / Rada) * 10 + 5};
+                    x.AddObj_S(o, x.XYOkoID(o.P[0]));
+                }
+                benchmark::DoNotOptimize(x.PocetOk());
             }
-            benchmark::DoNotOptimize(x.PocetOk());
+            // Each size starts on a heap handed back to the system, as a program's first index does:
+            // otherwise the smaller ones take the pages the 1M index freed and only it touches fresh ones.
+            ::malloc_trim(0);
         });
-    bench::TPairedRuns::Run(state, {"100k", "300k", "1M"}, works);
-    state.counters["exponent"] = std::log(state.counters["ratio_1M_100k"]) / std::log(10.0);
+    const char* names[] = {"100k", "300k", "1M"};
+    bench::TPairedRuns::Run(state, {names[0], names[1], names[2]}, works);
+    double lx[3], ly[3], mx = 0, my = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        lx[i] = std::log(double(sizes[i]));
+        ly[i] = std::log(state.counters[std::string("ms_") + names[i]]);
+        mx += lx[i] / 3, my += ly[i] / 3;
+    }
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < 3; ++i)
+        sxy += (lx[i] - mx) * (ly[i] - my), sxx += (lx[i] - mx) * (lx[i] - mx);
+    state.counters["exponent"] = sxy / sxx;
+    state.counters["exponent_100k_300k"] = (ly[1] - ly[0]) / (lx[1] - lx[0]);
+    state.counters["exponent_300k_1M"] = (ly[2] - ly[1]) / (lx[2] - lx[1]);
 }
 BENCHMARK(BM_PositionIndexInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 

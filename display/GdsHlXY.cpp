@@ -251,7 +251,7 @@ bool TGdsHledXY::UseOko(TOkoID a, bool zaloz) {
     if (FAdrInd >= 0 && FAdr.ID == a)
         return true;
     Post();
-    if (FAdrInd >= 0)
+    if (FAdrInd >= 0 && FbufL.size() > ShortChain)
         FRetezy[FAdr.ID.L()] = std::move(FbufL);
     FAdrInd = -1;
     if (const int32_t ind = NajdiOko(a); ind >= 0) {

@@ -314,8 +314,10 @@ private:
     mutable size_t FSerazeno = 0;
     std::vector<std::unique_ptr<TGdsHledBlok>> FBloky; // the blocks held, by record number - 1
     std::vector<TGdsHledBlok*> FbufL;                  // buffer i: block i + 1 of the current cell
-    // The chains of the other cells worked on, so that going back to a cell of thousands of blocks
-    // does not walk its chain again.
+    // The chains longer than ShortChain blocks of the other cells worked on, so that going back to a cell
+    // of thousands of blocks does not walk its chain again; a short one is walked again in the blocks
+    // held, which costs less than keeping a chain for each of a million cells of one block.
+    static constexpr size_t ShortChain = 8;
     std::unordered_map<uint32_t, std::vector<TGdsHledBlok*>> FRetezy;
     int32_t FnBufL = 0;                                // buffers as the header counts them: never fewer
     std::unordered_map<uint32_t, TOkoPolohy> FPolohy;  // by cell
