@@ -213,10 +213,10 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view ident, 
     if (HasLineBreak(value))
         throw Exception("A settings value cannot hold a line break: " + std::string(ident));
     if (!FUtf8) {
+        // The file's own other form keeps every letter: UTF-8 after a byte-order mark, read back as such.
         bool lossless = true;
         AnsiCodec().FromUtf8(std::string(section) + std::string(ident) + std::string(value), &lossless);
-        if (!lossless)
-            throw Exception("The settings file's code page cannot hold the text of " + std::string(ident));
+        FUtf8 = !lossless;
     }
 
     TSection* s = FindSection(section);

@@ -1,7 +1,8 @@
 // Settings files in the INI format: [sections] of key=value lines, names compared without regard
 // to case (trimmed), the first of duplicate names wins. Files are 8-bit text in the legacy code
 // page (AnsiCodec), or UTF-8 when they start with a byte-order mark; comments and blank lines are
-// kept. Writing goes through a temporary file that is renamed over the file.
+// kept. A file turns UTF-8 once it is given a text its code page cannot hold. Writing goes through a
+// temporary file that is renamed over the file.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,8 @@ public:
     // '.' or ',' as the decimal separator.
     double ReadFloat(std::string_view section, std::string_view ident, double def) const;
 
-    // Throws for names that the format cannot hold (empty key, '=' or ']' in names, line breaks)
-    // and for text that the code page cannot hold; nothing is changed then.
+    // Throws for names that the format cannot hold (empty key, '=' or ']' in names, line breaks);
+    // nothing is changed then. Text the code page cannot hold makes the file UTF-8.
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
     void WriteBool(std::string_view section, std::string_view ident, bool value);
@@ -81,7 +82,7 @@ private:
     std::string FFileName;
     std::vector<TLine> FHead; // lines before the first section
     std::vector<TSection> FSections;
-    bool FUtf8 = false; // the file starts with a byte-order mark
+    bool FUtf8 = false; // the file starts (or is to start) with a byte-order mark
     bool FCrLf = false; // line ends of the file as read
 };
 

@@ -316,7 +316,8 @@ TEST(DSysUtilText, CodePageCodecBindsTheSettingsFilesToWindows1250) {
     platform::TMemIniFile ini("");
     ini.WriteString("Účty", "Jméno", "Řehoř");
     EXPECT_EQ(ini.ReadString("ÚČTY", "JMÉNO", ""), "Řehoř");
-    EXPECT_THROW(ini.WriteString("A", "b", "日本"), platform::Exception);
+    ini.WriteString("A", "b", "日本");
+    EXPECT_EQ(ini.ReadString("A", "b", ""), "日本") << "kept: the file turns UTF-8";
     platform::SetAnsiCodec(nullptr);
 }
 

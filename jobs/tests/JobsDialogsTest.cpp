@@ -219,6 +219,40 @@ TEST_F(JobsDialogs, FindNextStaysOpenAndKeepsSavedSwitches) {
     EXPECT_EQ(found.size(), 2u);
 }
 
+// A find text the settings' code page lacks ("ř" in the default Latin-1) is remembered as typed when the
+// dialog closes, from the editors' dialog and from the find-next one alike.
+TEST_F(JobsDialogs, FindTextsOutsideTheCodePageAreRemembered) {
+    const struct {
+        const char* Text;
+        std::function<void(const char*)> FindAndClose;
+    } cases[] = {
+        {"řeka",
+         [](const char* text) {
+             OnModal<TdlgFind>([text](TdlgFind& d) {
+                 d.cbFindText->setEditText(QString::fromUtf8(text));
+                 d.reject();
+             });
+             TEdSearchRequest r;
+             EXPECT_FALSE(RunFindDialog(r, true));
+         }},
+        {"Příliš žluťoučký kůň",
+         [](const char* text) {
+             QWidget owner;
+             TdlgFind* d = OpenFindNext(&owner, [](const std::string&) {});
+             d->cbFindText->setEditText(QString::fromUtf8(text));
+             d->reject();
+         }},
+    };
+    for (const auto& c : cases) {
+        c.FindAndClose(c.Text);
+        TMRUComboBox again;
+        again.SetIniSection("ED_FIND_TEXT");
+        again.SetIniFile(IniFileNameN());
+        ASSERT_GT(again.count(), 0);
+        EXPECT_EQ(again.itemText(0).toStdString(), c.Text);
+    }
+}
+
 TEST_F(JobsDialogs, ReplaceQuestionAnswers) {
     struct Case {
         std::function<void(TdlgReplacePrompt&)> act;

@@ -145,7 +145,6 @@ TEST_F(IniFileTest, BadNamesAndValuesChangeNothing) {
     EXPECT_THROW(ini.WriteString("S", "a=b", "v"), Exception);
     EXPECT_THROW(ini.WriteString("S]", "a", "v"), Exception);
     EXPECT_THROW(ini.WriteString("S", "a", "line\nbreak"), Exception);
-    EXPECT_THROW(ini.WriteString("S", "a", "日本"), Exception) << "the default code page has no such bytes";
     EXPECT_TRUE(ini.ReadSections().empty());
 }
 
@@ -180,6 +179,17 @@ TEST_F(IniFileTest, EightBitFilesGoThroughTheCodePageAndUtf8FilesStayUtf8) {
     utf8.WriteString("A", "more", "ž");
     utf8.UpdateFile();
     EXPECT_EQ(Read(), "\xEF\xBB\xBF[A]\nname=日本\nmore=ž\n");
+}
+
+// A text the code page cannot hold (a find text with "ř" in a Latin-1 file) turns the whole file UTF-8:
+// the entries there before are kept, and the file reads back the same.
+TEST_F(IniFileTest, TextTheCodePageCannotHoldTurnsTheFileUtf8) {
+    Write("; note\n[A]\nname=\xE8\xE9\n");
+    TMemIniFile ini(file);
+    ini.WriteString("ED_FIND_TEXT", "MRU_0", "řeka 日本");
+    ini.UpdateFile();
+    EXPECT_EQ(Read(), "\xEF\xBB\xBF; note\n[A]\nname=èé\n[ED_FIND_TEXT]\nMRU_0=řeka 日本\n");
+    EXPECT_EQ(TMemIniFile(file).ReadString("ED_FIND_TEXT", "MRU_0", ""), "řeka 日本");
 }
 
 TEST(AnsiCodec, DefaultPassesAsciiAndReportsWhatItCannotHold) {
