@@ -163,6 +163,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnReference, "&Připojit referenční", "Připojení referenčních výkresů"},
     {TCmd::fnUzavrit, "&Uzavřít", "Uzavření výkresu"},
     {TCmd::fnTisk1, "&Tisk", "Tisk výkresu"},
+    {TCmd::fnTiskSoubor, "Tisk souboru", "Tisk souboru"},
     {TCmd::fnKonec, "&Konec", "Konec programu"},
     {TCmd::fnMereni1, "&Měření", "Měření délek a ploch"},
     {TCmd::fnLupa1, "Lupa", "Lupa"},

@@ -18,6 +18,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellWindows.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -695,6 +696,37 @@ void TCtiTxtF::done(int result) {
             ini.WriteBool(FormSection, a->objectName().toStdString() + ".Checked", a->isChecked());
     });
     QDialog::done(result);
+}
+
+namespace {
+
+class TCtiTxtShellWindow : public TShellWindow {
+public:
+    void Show() override {
+        if (FOkno)
+            return;
+        TCtiTxtF w(TQtPlacementTarget::MainForm());
+        FOkno = &w;
+        struct TKonec {
+            TCtiTxtF*& Okno;
+            ~TKonec() { Okno = nullptr; }
+        } konec{FOkno};
+        ExecDialog(w);
+    }
+    void Hide() override {
+        if (FOkno)
+            FOkno->close();
+    }
+    bool Showing() const override { return FOkno != nullptr; }
+
+private:
+    TCtiTxtF* FOkno = nullptr; // while its loop runs
+};
+
+} // namespace
+
+void RegisterCtiTxtWindow(TShellWindows& windows) {
+    windows.Register(TWinClass::TFTiskSoubor, [] { return std::make_unique<TCtiTxtShellWindow>(); });
 }
 
 } // namespace tarvo

@@ -35,6 +35,7 @@ namespace tarvo {
 class TDrawJxGrid;
 class TEFileStream;
 class TLstTxtStream;
+class TShellWindows;
 
 // What the print dialog gave: the selection, or the requested pages (none: all).
 struct TTiskVolba {
@@ -153,5 +154,9 @@ private:
 
     std::string FileName;
 };
+
+// Registers the window of "Tisk souboru": made for each showing, modal over the main window, and freed
+// once its loop has returned.
+void RegisterCtiTxtWindow(TShellWindows& windows);
 
 } // namespace tarvo

@@ -86,6 +86,7 @@
 #include "jobs/InfoObj.h"
 #include "platform/Bitmap.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
+#include "printing/qt/CtiTXT.h"      // RegisterCtiTxtWindow
 #include "printing/qt/DSetPrin.h"    // PrintResultTable
 #include "printing/qt/SetDtSet.h"    // ShowResultLookDialog
 #include "platform/Canvas_Image.h"   // BitmapImage
@@ -733,6 +734,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFPrehledLV, [] { return std::make_unique<TFPrehledLV>(); });
     ShellWindows().Register(TWinClass::TFPlochy1, [] { return std::make_unique<TFPlochy1>(); });
     RegisterGeomPlanWindows(ShellWindows());
+    RegisterCtiTxtWindow(ShellWindows());
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);

@@ -74,7 +74,7 @@ void TMainForm::BuildMenus() {
     TCmdQActions& a = *FActions;
     // The notes are opened and created here too: their own menu shows only while notes are under edit.
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnOtevrit, TCmd::fnPoznOpen, TCmd::fnPoznZaloz, TCmd::fnReference,
-                   TCmd::fnUzavrit, TCmd::fnTisk1})
+                   TCmd::fnUzavrit, TCmd::fnTisk1, TCmd::fnTiskSoubor})
         mnVykres->addAction(a.Fn(c));
     mnNastaveni = mnVykres->addMenu(QString::fromUtf8("Nastavení"));
     mnNastaveni->setObjectName("mnNastaveni");
