@@ -8,6 +8,7 @@
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtLoops.h"
 #include "jobs/FindDialog.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -68,12 +70,33 @@ int32_t ColumnWidth(const QFont& f) {
     return static_cast<int32_t>(std::nearbyint(f.pointSizeF())) * 128;
 }
 
-// The job on the program's printer, or a PDF file on A4 when there is none.
-std::unique_ptr<QPrinter> NovaUloha() {
+int32_t Zaokrouhli(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
+}
+
+// The line pitch of the font at dpi: the character height a (at least a pixel) and a third of it between lines.
+struct TRadkovani {
+    int32_t Vyska;
+    int32_t Mezera;
+    int32_t VyskaRad;
+};
+TRadkovani Radkovani(const QFont& f, int32_t dpi) {
+    const int32_t a = std::max(FontHeight(f, dpi), 1);
+    return {a, a / 3, a + a / 3};
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> TiskovaUloha() {
     auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (auto* qt = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer())) {
-        job->setPrinterName(qt->QtPrinter().printerName());
-        job->setPageLayout(qt->QtPrinter().pageLayout());
+        const QPrinter& prn = qt->QtPrinter();
+        job->setOutputFormat(prn.outputFormat());
+        if (prn.outputFormat() == QPrinter::NativeFormat)
+            job->setPrinterName(prn.printerName());
+        job->setOutputFileName(prn.outputFileName());
+        job->setPageLayout(prn.pageLayout());
+        job->setCopyCount(prn.copyCount());
     } else {
         job->setOutputFormat(QPrinter::PdfFormat);
         job->setPageSize(QPageSize(QPageSize::A4));
@@ -81,9 +104,19 @@ std::unique_ptr<QPrinter> NovaUloha() {
     return job;
 }
 
-int32_t Zaokrouhli(double x) {
-    return static_cast<int32_t>(std::nearbyint(x));
+TTiskVolba VolbaTisku(const QAbstractPrintDialog& d, const QPrinter& job) {
+    TTiskVolba v;
+    v.Vyber = d.printRange() == QAbstractPrintDialog::Selection;
+    if (d.printRange() != QAbstractPrintDialog::PageRange)
+        return v;
+    const QList<QPageRanges::Range> ranges = job.pageRanges().toRangeList();
+    if (ranges.size() > 1)
+        throw platform::Exception("Stránky tisku zadejte jedním souvislým rozsahem (např. 2-5)");
+    v.Rozsah = ranges.empty() ? TTxtRozsah{d.fromPage(), d.toPage()} : TTxtRozsah{ranges[0].from, ranges[0].to};
+    return v;
 }
+
+namespace {
 
 } // namespace
 
@@ -150,11 +183,7 @@ TCtiTxtF::TCtiTxtF(QWidget* owner)
         d.setPrintRange(QAbstractPrintDialog::AllPages);
         if (ExecDialog(d) != QDialog::Accepted)
             return std::nullopt;
-        TTiskVolba v;
-        v.Vyber = d.printRange() == QAbstractPrintDialog::Selection;
-        if (d.printRange() == QAbstractPrintDialog::PageRange)
-            v.Rozsah = TTxtRozsah{d.fromPage(), d.toPage()};
-        return v;
+        return VolbaTisku(d, job);
     };
 
     ReadWindowPlacement(*this, FormSection, {fpState, fpSize, fpLocation}, [this](const platform::TMemIniFile& ini) {
@@ -407,7 +436,7 @@ void TCtiTxtF::HledejDalsi(const std::string& text) {
     if (!ss)
         return;
     const std::string hledany = platform::UpperCaseUtf8(text);
-    for (int32_t i = FindLine + 1; i <= ss->Count(); ++i) {
+    for (int32_t i = FindLine + 1; !hledany.empty() && i <= ss->Count(); ++i) {
         if (platform::UpperCaseUtf8(ss->GetLine(i)).find(hledany) != std::string::npos) {
             FindLine = i;
             VyberRadek(i - 1);
@@ -445,20 +474,20 @@ void TCtiTxtF::VyberFont(bool fixedPitch) {
 
 void TCtiTxtF::VelikostPodleFontu() {
     const QFont& f = LstGrid->font();
-    const int32_t a = FontHeight(f, ScreenDpi(*this));
+    const int32_t vyska = Radkovani(f, ScreenDpi(*this)).VyskaRad;
     LstGrid->SetDefaultColWidth(ColumnWidth(f));
-    LstGrid->SetDefaultRowHeight(a + a / 3);
+    LstGrid->SetDefaultRowHeight(vyska);
     paVzor->setFont(f);
-    paVzor->setFixedHeight(a + a / 3 + 2);
+    paVzor->setFixedHeight(vyska + 2);
 }
 
-// The caption of a page: the file name on "Data" (the window's own name without a file), the printer's
-// name on the print settings.
+// The caption of a page: the file name on "Data" (empty without a file), the printer's name on the print
+// settings.
 void TCtiTxtF::NastavTitulek() {
     if (ntb->currentWidget() == tsNastaveni)
         setWindowTitle(QString::fromStdString(Prn_Name));
     else
-        setWindowTitle(ss ? QString::fromStdString(FileName) : QStringLiteral("Tisk souboru"));
+        setWindowTitle(ss ? QString::fromStdString(FileName) : QString());
 }
 
 void TCtiTxtF::ZmenaStranky() {
@@ -521,9 +550,9 @@ int32_t TCtiTxtF::PocetRadkuZahlavi() const {
 void TCtiTxtF::SpocitejStranku() {
     MeZahlavi->setFont(LstGrid->font());
     NactiTiskarnu();
-    const int32_t a = FontHeight(LstGrid->font(), Prn_ly);
-    MezRad = a / 3;
-    VyskaRad = a + a / 3;
+    const TRadkovani r = Radkovani(LstGrid->font(), Prn_ly);
+    MezRad = r.Mezera;
+    VyskaRad = r.VyskaRad;
     MaxRad = SpocitejMaxRad(Prn_ry, SeHor->value(), SeDol->value(), PrnPixelSizeY, VyskaRad,
                             CbZahlavi->isChecked() ? PocetRadkuZahlavi() : 0);
     SeRadku->setMaximum(MaxRad);
@@ -551,7 +580,7 @@ void TCtiTxtF::PopisStranek() {
 
 // The memo takes no more than its limit while typing.
 void TCtiTxtF::OmezZahlavi() {
-    if (MeZahlavi->document()->characterCount() - 1 <= MaxZahlavi)
+    if (!Napsano || MeZahlavi->document()->characterCount() - 1 <= MaxZahlavi)
         return;
     QTextCursor c(MeZahlavi->document());
     c.setPosition(MaxZahlavi);
@@ -570,13 +599,17 @@ void TCtiTxtF::NactiZahlavi() {
         return;
     try {
         const std::unique_ptr<TxFile> f = TxFile::openR(*name);
-        QStringList lines;
+        // Every line with its end, as RadkyZahlavi reads the memo back: a last blank line stays a line.
+        std::string text;
         while (!f->eof()) {
             std::string line = f->Readln();
             if (!f->eof() || !line.empty())
-                lines.push_back(QString::fromStdString(line));
+                text += line + '\n';
         }
-        MeZahlavi->setPlainText(lines.join('\n'));
+        const bool typed = Napsano;
+        Napsano = false; // the limit is the typing's; a file comes whole
+        MeZahlavi->setPlainText(QString::fromStdString(text));
+        Napsano = typed;
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
     }
@@ -614,10 +647,10 @@ TTiskMira TCtiTxtF::MiraTisku(const platform::TDeviceCaps& caps) const {
     TTiskMira m;
     m.Top = Zaokrouhli(SeHor->value() * p.YPixelsPerInchNom / 25.4);
     m.Left = Zaokrouhli(SeLev->value() * p.XPixelsPerInchNom / 25.4);
-    const int32_t a = std::max(FontHeight(LstGrid->font(), p.YPixelsPerInchNom), 1);
-    m.VyskaRad = a + a / 3;
+    const TRadkovani r = Radkovani(LstGrid->font(), p.YPixelsPerInchNom);
+    m.VyskaRad = r.VyskaRad;
     m.Font = LstGrid->font();
-    m.Font.setPixelSize(a);
+    m.Font.setPixelSize(r.Vyska);
     return m;
 }
 
@@ -647,18 +680,18 @@ void TCtiTxtF::Tisk() {
         v.PocCis = SePocCis->value();
     }
     v.Radku = SeRadku->value();
-    std::unique_ptr<QPrinter> job = NovaUloha();
-    const std::optional<TTiskVolba> volba = PrintDialog(*job, PosledniStranka(v.Radku, v.PocetRadku));
-    if (!volba)
-        return;
-    if (volba->Vyber)
-        v.Vybrano = [this](int32_t line) { return LstGrid->GetSelectRow(line - 1); };
-    v.Rozsah = volba->Rozsah;
-    const std::vector<TTxtList> listy = RozvrhTisku(v);
-    if (listy.empty())
-        return;
     std::string chyba;
     try {
+        std::unique_ptr<QPrinter> job = TiskovaUloha();
+        const std::optional<TTiskVolba> volba = PrintDialog(*job, PosledniStranka(v.Radku, v.PocetRadku));
+        if (!volba)
+            return;
+        if (volba->Vyber)
+            v.Vybrano = [this](int32_t line) { return LstGrid->GetSelectRow(line - 1); };
+        v.Rozsah = volba->Rozsah;
+        const std::vector<TTxtList> listy = RozvrhTisku(v);
+        if (listy.empty())
+            return;
         // The printer chosen in the dialog may have a resolution of its own: the layout follows it.
         platform::TQtPrinterDevice prn(std::move(job), Prn_ly);
         const TTiskMira m = MiraTisku(prn.Caps());
@@ -668,6 +701,7 @@ void TCtiTxtF::Tisk() {
     } catch (const std::exception& e) {
         chyba = e.what();
     }
+    // Shown once the job is gone: the message box runs a loop.
     if (!chyba.empty())
         ShellDialogs().ShowError(chyba);
 }

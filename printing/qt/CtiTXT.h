@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractPrintDialog;
 class QAction;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -153,7 +154,14 @@ private:
     void Spocitej();
 
     std::string FileName;
+    bool Napsano = true; // memo changes come from typing (the length limit holds)
 };
+
+// A print job like the program's printer (its printer or file, page and copies); a PDF job on A4 when the
+// program has no printer.
+std::unique_ptr<QPrinter> TiskovaUloha();
+// What the confirmed print dialog over job asks for; a list of pages with gaps is refused.
+TTiskVolba VolbaTisku(const QAbstractPrintDialog& d, const QPrinter& job);
 
 // Registers the window of "Tisk souboru": made for each showing, modal over the main window, and freed
 // once its loop has returned.

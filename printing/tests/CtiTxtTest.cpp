@@ -7,12 +7,18 @@
 #include "jobs/FindDialog.h"
 #include "jobs/MRUCombo.h"
 #include "platform/DeviceCaps.h"
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Print.h"
+#include "platform/qtprint/QtPrinter.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QImage>
 #include <QPainter>
+#include <QPageRanges>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QCheckBox>
@@ -33,8 +39,9 @@ namespace {
 
 using namespace tarvo::test;
 
-bool HasPopplerTools() {
-    return !RunTool("command -v pdftotext").empty() && !RunTool("command -v pdfinfo").empty();
+void AssertPopplerTools() {
+    for (const char* tool : {"pdftotext", "pdfinfo"})
+        ASSERT_FALSE(RunTool(std::string("command -v ") + tool).empty()) << "poppler-utils: " << tool;
 }
 
 // The pages of pdftotext -layout, each as its lines without the empty ones.
@@ -97,6 +104,7 @@ protected:
 };
 
 TEST_F(CtiTxtWindow, AFileShowsItsLinesAndTheStatusFollowsTheSelection) {
+    EXPECT_EQ(w->windowTitle().toStdString(), "") << "no file, no name";
     EXPECT_EQ(Text(w->Panel2), " Řádků: 0");
     EXPECT_EQ(Text(w->Panel3), "Vyberte soubor");
     EXPECT_TRUE(w->ntb->isHidden());
@@ -118,6 +126,20 @@ TEST_F(CtiTxtWindow, AFileShowsItsLinesAndTheStatusFollowsTheSelection) {
     w->VyberRadek(41);
     EXPECT_EQ(Text(w->Panel3), "     42  Označeno 0 ");
     EXPECT_EQ(w->FindLine, 42);
+    // A click on the third row shown selects it: the status and the search follow.
+    const int32_t row = w->LstGrid->TopRow() + 2;
+    const platform::TRect cell = w->LstGrid->CellRect(0, row);
+    const int32_t x = cell.Left + 5, y = (cell.Top + cell.Bottom) / 2;
+    w->LstGrid->MouseDown(platform::mbLeft, {}, x, y);
+    w->LstGrid->MouseUp(platform::mbLeft, {}, x, y);
+    EXPECT_EQ(Text(w->Panel3), platform::Format(" %6d  Označeno 1 ", {row + 1}));
+    EXPECT_EQ(w->FindLine, row + 1);
+    EXPECT_TRUE(w->LstGrid->GetSelectRow(row));
+    // "Vypnuta" works on the open file at once.
+    w->Diakritika1->trigger();
+    EXPECT_EQ(w->ss->GetLine(3), "Radek 3 hledany");
+    w->Diakritika1->trigger();
+    EXPECT_EQ(w->ss->GetLine(3), "Řádek 3 hledaný");
 
     Open(temp.Root.Path + "/none.txt");
     EXPECT_FALSE(dialogs.Shown.back().empty()) << "the file stream's error";
@@ -152,6 +174,11 @@ TEST_F(CtiTxtWindow, SearchStartsAfterTheSelectionAndOverTheTopAfterTheEnd) {
                                         : std::vector<std::string>{"HLEDANÝ\nDalší nenalezen"});
     }
     EXPECT_TRUE(find->isVisible());
+    w->VyberRadek(4);
+    find->cbFindText->setEditText("");
+    find->accept();
+    EXPECT_EQ(dialogs.Shown.back(), "\nDalší nenalezen") << "nothing matches an empty text";
+    EXPECT_EQ(w->FindLine, 0);
 }
 
 // The DOS table reads Kamenický where both code pages hold a letter (CP852's "ž" is Kamenický's "Ô"), so
@@ -258,10 +285,13 @@ TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldT
     } cases[] = {
         {"Strana #\nČást ř", Utf8ToAnsi("Strana #\r\nČást ř\r\n")},
         {"Σ #", "\xEF\xBB\xBFΣ #\r\n"},
+        {"Strana #\n\n", "Strana #\r\n\r\n"},
+        {"\n", "\r\n"},
     };
     for (const auto& c : cases) {
         const std::string file = temp.Root.Path + "/hlavicka.zah";
         w->MeZahlavi->setPlainText(QString::fromUtf8(c.Memo));
+        const std::vector<std::string> saved = w->RadkyZahlavi();
         dialogs.SaveNames.push_back(file);
         w->Ulozit1->trigger();
         EXPECT_EQ(dialogs.SaveSpecs.back().DefaultExt, "ZAH");
@@ -270,8 +300,13 @@ TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldT
         dialogs.OpenNames.push_back(file);
         w->Nacist1->trigger();
         EXPECT_EQ(dialogs.Shown.back(), "Záhlaví tiskové stránky");
-        EXPECT_EQ(w->MeZahlavi->toPlainText().toStdString(), c.Memo);
+        EXPECT_EQ(w->RadkyZahlavi(), saved) << "the same header lines come back";
     }
+    // The memo's limit is the typing's: a longer file loads whole.
+    const std::string file = temp.Root.Write("dlouha.zah", std::string(900, 'x') + "\r\n");
+    dialogs.OpenNames.push_back(file);
+    w->Nacist1->trigger();
+    EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 901);
 }
 
 class CtiTxtPrint : public CtiTxtWindow {
@@ -298,8 +333,9 @@ protected:
 };
 
 TEST_F(CtiTxtPrint, SheetsCarryTheNumberedHeaderAndTheLinesInOrder) {
-    if (!HasPopplerTools())
-        GTEST_SKIP() << "no pdftotext";
+    AssertPopplerTools();
+    if (HasFatalFailure())
+        return;
     Open(lines);
     Header("Strana #", 1, 40);
     w->BtnTisk->click();
@@ -345,8 +381,9 @@ TEST_F(CtiTxtPrint, SheetsCarryTheNumberedHeaderAndTheLinesInOrder) {
 }
 
 TEST_F(CtiTxtPrint, KamenickyLettersReachThePaperAndALongLineRunsPastTheEdgeUncut) {
-    if (!HasPopplerTools())
-        GTEST_SKIP() << "no pdftotext";
+    AssertPopplerTools();
+    if (HasFatalFailure())
+        return;
     const std::string longLine = std::string(300, 'W') + "KONEC";
     Open(temp.Root.Write("kam.txt", Utf8ToCodePageEx(TCodePage::Kamenicky, Kun + "\r\n" + longLine + "\r\n", '?')));
     w->Cestina3->trigger();
@@ -375,11 +412,77 @@ TEST_F(CtiTxtPrint, KamenickyLettersReachThePaperAndALongLineRunsPastTheEdgeUncu
         QPainter p(&sheet);
         w->KresliList(p, TTxtList{{}, {2}}, m);
     }
-    int32_t inkBeyond = 0;
-    for (int32_t x = width; x < sheet.width(); ++x)
+    int32_t inkBeyond = 0, firstInk = -1;
+    for (int32_t x = 0; x < sheet.width(); ++x)
         for (int32_t y = m.Top; y < m.Top + m.VyskaRad; ++y)
-            inkBeyond += qGray(sheet.pixel(x, y)) < 128;
+            if (qGray(sheet.pixel(x, y)) < 128) {
+                inkBeyond += x >= width;
+                if (firstInk < 0)
+                    firstInk = x;
+            }
     EXPECT_GT(inkBeyond, 0);
+    EXPECT_GE(firstInk, m.Left) << "the line starts at the left margin";
+    EXPECT_LT(firstInk, m.Left + 8);
+}
+
+TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
+    QPrinter job(QPrinter::HighResolution);
+    job.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog d(&job);
+    d.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+    d.setMinMax(1, 5);
+    const auto pages = [](std::initializer_list<std::pair<int, int>> ranges) {
+        QPageRanges r;
+        for (const auto& [from, to] : ranges)
+            r.addRange(from, to);
+        return r;
+    };
+    const struct {
+        QAbstractPrintDialog::PrintRange Range;
+        QPageRanges Pages;
+        bool Vyber;
+        std::optional<std::pair<int32_t, int32_t>> Rozsah; // none: all pages
+    } cases[] = {
+        {QAbstractPrintDialog::AllPages, {}, false, std::nullopt},
+        {QAbstractPrintDialog::Selection, {}, true, std::nullopt},
+        {QAbstractPrintDialog::PageRange, pages({{2, 4}}), false, std::pair{2, 4}},
+        {QAbstractPrintDialog::PageRange, pages({{2, 3}, {4, 4}}), false, std::pair{2, 4}},
+    };
+    for (const auto& c : cases) {
+        d.setPrintRange(c.Range);
+        job.setPageRanges(c.Pages);
+        const TTiskVolba v = VolbaTisku(d, job);
+        EXPECT_EQ(v.Vyber, c.Vyber);
+        ASSERT_EQ(v.Rozsah.has_value(), c.Rozsah.has_value());
+        if (c.Rozsah) {
+            EXPECT_EQ(std::pair(v.Rozsah->Od, v.Rozsah->Do), *c.Rozsah);
+        }
+    }
+    d.setPrintRange(QAbstractPrintDialog::PageRange);
+    job.setPageRanges(pages({{1, 1}, {3, 3}}));
+    EXPECT_THROW(VolbaTisku(d, job), platform::Exception) << "pages with a gap between them";
+
+    // The program's printer writing a landscape PDF: the job keeps its file, page and copies, and the window's
+    // lines per page follow the shorter page.
+    Open(lines);
+    w->ntb->setCurrentWidget(w->tsNastaveni);
+    const int32_t portrait = w->MaxRad;
+    auto q = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    q->setOutputFormat(QPrinter::PdfFormat);
+    q->setOutputFileName(QString::fromStdString(Pdf));
+    q->setPageSize(QPageSize(QPageSize::A4));
+    q->setPageOrientation(QPageLayout::Landscape);
+    q->setCopyCount(2);
+    platform::TQtPrinterDevice prn(std::move(q), 300);
+    platform::SetPrinter(&prn);
+    const std::unique_ptr<QPrinter> uloha = TiskovaUloha();
+    EXPECT_EQ(uloha->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(uloha->outputFileName().toStdString(), Pdf);
+    EXPECT_EQ(uloha->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(uloha->copyCount(), 2);
+    w->SpocitejStranku();
+    EXPECT_LT(w->MaxRad, portrait);
+    platform::SetPrinter(nullptr);
 }
 
 } // namespace
