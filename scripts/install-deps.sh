@@ -10,6 +10,7 @@ packages=(
     libemf2svg-dev libtiff-dev libtiff-tools libjpeg62-turbo-dev libpng-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
     libcpp-httplib-dev nlohmann-json3-dev mdbtools-dev gdal-bin libgeos-dev python3 locales
     libxml2-utils sqlite3 # the benchmarks' outside XML reader, the tests' look into work databases
+    time # the benchmarks' peak of an outside program (/usr/bin/time)
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
     python3-openpyxl python3-pil # the tests' outside reader of workbooks

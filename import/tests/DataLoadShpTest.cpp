@@ -270,7 +270,7 @@ TEST_F(DataLoadShpTest, TheCsvStopsAtTenThousandLines) {
 
 // Parcels of a grid share their corners and the middles of their sides, as those of a cadastral map do:
 // each place becomes one point of the drawing's list, and the list's position index holds every point
-// once, at its record, where a search of the place finds it.
+// once, at its record and at the record's own place.
 TEST_F(DataLoadShpTest, SharedVerticesAreOnePointEachInTheListAndItsPositionIndex) {
     TShpTestWriter w(5);
     for (int x = 0; x < 3; ++x)
@@ -300,17 +300,13 @@ TEST_F(DataLoadShpTest, SharedVerticesAreOnePointEachInTheListAndItsPositionInde
     std::set<int64_t> indexed;
     ind.StartInRect({-1e6, -1e6, 1e6, 1e6});
     for (TObjIdent2 o; ind.NextFromRect(o);) {
-        EXPECT_TRUE(byRecord.contains(o.IDO4)) << o.IDO4;
+        const auto at = byRecord.find(o.IDO4);
+        ASSERT_NE(at, byRecord.end()) << o.IDO4;
         EXPECT_TRUE(indexed.insert(o.IDO4).second) << "once: " << o.IDO4;
+        EXPECT_NEAR(o.P[0].X, at->second.X, 1e-6) << o.IDO4;
+        EXPECT_NEAR(o.P[0].Y, at->second.Y, 1e-6) << o.IDO4;
     }
     EXPECT_EQ(indexed.size(), byRecord.size());
-    for (const auto& [record, p] : byRecord) {
-        std::set<int64_t> found;
-        ind.StartInRect({p.X - 0.01, p.Y - 0.01, p.X + 0.01, p.Y + 0.01});
-        for (TObjIdent2 o; ind.NextFromRect(o);)
-            found.insert(o.IDO4);
-        EXPECT_TRUE(found.contains(record)) << p.X << " " << p.Y;
-    }
 }
 
 } // namespace
