@@ -29,6 +29,14 @@ public:
     virtual TCanvas* Canvas() = 0;
 };
 
+// The printer the user chose in the printer set-up.
+struct TPrinterChoice {
+    std::string Name; // "" the system's default printer
+    int32_t Copies = 1;
+    bool Landscape = false;
+    std::string PaperKey; // the page size's key ("A4"), "" the printer's own
+};
+
 // The printer that print targets use; none when there is no printer.
 struct TPrintContext {
     TPrintDevice* Printer = nullptr; // SetPrinter's, not owned

@@ -23,6 +23,10 @@
 
 class QWidget;
 
+namespace tarvo::platform {
+struct TPrinterChoice;
+}
+
 namespace tarvo {
 
 namespace platform {
@@ -98,6 +102,7 @@ struct TPrinterSetup {
     bool Landscape = false;
     std::string PaperSize; // Qt's page-size key, "" the printer's default
 };
+platform::TPrinterChoice PrinterChoice(const TPrinterSetup& s);
 
 // A file to open: the open kind and the name (at most 255 code points).
 struct TOpenListRec {
@@ -250,8 +255,11 @@ public:
     void ToFront();
     TModalResult mujDialog(QWidget* owner, const std::string& title, TMsgDlgButtons buttons, TMsgDlgType type,
                            const std::string& message);
-    // The printer set-up dialog; a confirmed choice is kept beside the settings file.
+    // The printer set-up dialog; a confirmed choice is kept beside the settings file and handed to
+    // PrinterSetupChanged.
     void PrinterSetupDialog();
+    // Bound by the program: applies PrinterSetup to its printer.
+    std::function<void()> PrinterSetupChanged;
 
     // Nested input: installing saves the command state, removing (none) restores it; the main window
     // calls it with each map event before the running command, which gets the event only on true. Any

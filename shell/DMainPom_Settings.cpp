@@ -2,6 +2,8 @@
 // settings (the password in the per-user secret store) and the printer set-up.
 #include "shell/DMainPom.h"
 
+#include "platform/Print.h" // TPrinterChoice
+
 #include "foundation/DSysUtil_Files.h" // AppDir, AppNameUpper, IniFileName
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -101,6 +103,10 @@ void TMainPom::SetIndyProxy(const TIndyProxyRec& value) {
         platform::Secrets().Remove(ProxyPassSecret);
 }
 
+platform::TPrinterChoice PrinterChoice(const TPrinterSetup& s) {
+    return {s.PrinterName, s.Copies, s.Landscape, s.PaperSize};
+}
+
 void TMainPom::ReadPrinterSetup(const std::string& iniName) {
     const std::string name = PrinterSetupFileName(iniName);
     if (platform::FindFileNoCase(name).empty())
@@ -117,6 +123,8 @@ void TMainPom::PrinterSetupDialog() {
     if (!ShellDialogs().PrinterSetup(setup))
         return;
     PrinterSetup = setup;
+    if (PrinterSetupChanged)
+        PrinterSetupChanged();
     const std::string iniName = IniFileName();
     if (iniName.empty())
         return;

@@ -3,7 +3,10 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
 
+#include <algorithm>
+
 #include <QFile>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +23,10 @@ std::unique_ptr<QPrinter> WithResolution(std::unique_ptr<QPrinter> p, int32_t dp
 
 TQtPrinterDevice::TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dpi)
     : TPagePrintDevice(0, 0, 0), FPrinter(WithResolution(std::move(Printer), Dpi)) {
+    Measure();
+}
+
+void TQtPrinterDevice::Measure() {
     const int32_t dpi = FPrinter->resolution();
     const QPageLayout layout = FPrinter->pageLayout();
     const QRect paint = layout.paintRectPixels(dpi);
@@ -34,6 +41,29 @@ TQtPrinterDevice::TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dp
 }
 
 TQtPrinterDevice::~TQtPrinterDevice() = default;
+
+void TQtPrinterDevice::Choose(const TPrinterChoice& c) {
+    const int32_t dpi = FPrinter->resolution();
+    SetUpPrinter(*FPrinter, c);
+    FPrinter->setResolution(dpi); // another printer may bring its own
+    Measure();
+}
+
+void SetUpPrinter(QPrinter& p, const TPrinterChoice& c) {
+    if (p.outputFormat() == QPrinter::NativeFormat)
+        p.setPrinterName(c.Name.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(c.Name));
+    p.setCopyCount(std::max(c.Copies, 1));
+    p.setPageOrientation(c.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (c.PaperKey.empty())
+        return;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (size.key() == QString::fromStdString(c.PaperKey)) {
+            p.setPageSize(size);
+            return;
+        }
+    }
+}
 
 // The painter's origin is the printable area's corner.
 bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {

@@ -19,6 +19,9 @@ public:
     explicit TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dpi = 300);
     ~TQtPrinterDevice() override;
     QPrinter& QtPrinter() { return *FPrinter; }
+    // Takes the choice and measures the page again; the device stays the same object (its users keep it).
+    // A printer writing a file keeps its file.
+    void Choose(const TPrinterChoice& c);
     // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
     // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
     // A job that fails (a refused page, Page raising, which is passed on) is aborted where the printer can
@@ -30,8 +33,13 @@ protected:
     bool OutputPage(const TBitmap& Page) override;
 
 private:
+    void Measure();
+
     std::unique_ptr<QPrinter> FPrinter;
 };
+
+// Sets the printer up as chosen: its name (of a system printer), copies, orientation and page size.
+void SetUpPrinter(QPrinter& p, const TPrinterChoice& c);
 
 // The default printer of the system; none when there is none.
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();

@@ -462,8 +462,8 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     job.setPageRanges(pages({{1, 1}, {3, 3}}));
     EXPECT_THROW(VolbaTisku(d, job), platform::Exception) << "pages with a gap between them";
 
-    // The program's printer writing a landscape PDF: the job keeps its file, page and copies, and the window's
-    // lines per page follow the shorter page.
+    // The program's printer writing a PDF, set up for landscape and two copies: the job keeps its file, page
+    // and copies, and the window's lines per page follow the shorter page.
     Open(lines);
     w->ntb->setCurrentWidget(w->tsNastaveni);
     const int32_t portrait = w->MaxRad;
@@ -471,9 +471,8 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     q->setOutputFormat(QPrinter::PdfFormat);
     q->setOutputFileName(QString::fromStdString(Pdf));
     q->setPageSize(QPageSize(QPageSize::A4));
-    q->setPageOrientation(QPageLayout::Landscape);
-    q->setCopyCount(2);
     platform::TQtPrinterDevice prn(std::move(q), 300);
+    prn.Choose({"", 2, true, "A4"});
     platform::SetPrinter(&prn);
     const std::unique_ptr<QPrinter> uloha = TiskovaUloha();
     EXPECT_EQ(uloha->outputFormat(), QPrinter::PdfFormat);

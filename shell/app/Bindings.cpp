@@ -788,6 +788,11 @@ void TProgramBindings::Bind() {
     F->StandIns.Bind();
 }
 
+void ApplyPrinterSetup() {
+    if (auto* printer = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer()))
+        printer->Choose(PrinterChoice(MainPom().PrinterSetup));
+}
+
 void TProgramBindings::BindMainWindow(TMainForm& main) {
     Disp().MapWindowOf = [](const TGDView& v) -> platform::TPlacementTarget* {
         TMpChildF_* w = TMpChildF_::Of(v);
@@ -813,6 +818,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     };
     Disp().RadiusOkoli = &MainPom().IRadiusOkoli;
     MainPom().ConvertSystem = ConvertSystemCoords;
+    MainPom().PrinterSetupChanged = ApplyPrinterSetup;
+    ApplyPrinterSetup();
     BindSezElemWindow(&main);
     BindSelFontWindow(&main);
     SezLstPorts().Owner = [&main]() -> QWidget* { return &main; };

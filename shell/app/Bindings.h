@@ -10,6 +10,9 @@ namespace tarvo {
 class TMainForm;
 class TWorkGdsDialogs;
 
+// The shell's printer set-up applied to the program's printer (the set-up's hook, and once at start-up).
+void ApplyPrinterSetup();
+
 // The work drawing's dialogs through the shell's one dialogs port, as the start-up binds them.
 std::unique_ptr<TWorkGdsDialogs> NewWorkDialogs();
 

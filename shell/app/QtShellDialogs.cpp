@@ -7,6 +7,7 @@
 #include "jobs/PrepsatU.h"
 #include "shell/DMainPom.h" // TPrinterSetup, AppTitle
 #include "platform/Messages.h"
+#include "platform/qtprint/QtPrinter.h" // SetUpPrinter
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,18 +176,7 @@ std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spe
 bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QPrinter printer;
-    if (!setup.PrinterName.empty())
-        printer.setPrinterName(Q(setup.PrinterName));
-    printer.setCopyCount(setup.Copies);
-    printer.setPageOrientation(setup.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!setup.PaperSize.empty())
-        for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
-            const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
-            if (size.key() == Q(setup.PaperSize)) {
-                printer.setPageSize(size);
-                break;
-            }
-        }
+    platform::SetUpPrinter(printer, PrinterChoice(setup));
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     dlg.setWindowTitle("Nastavení tiskárny");
     if (ExecDialog(dlg) != QDialog::Accepted)

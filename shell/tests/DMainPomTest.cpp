@@ -6,6 +6,7 @@
 #include "display/GdsPm.h"
 #include "formats/GdsResF_Lib.h"
 #include "platform/Bitmap.h"
+#include "platform/Print.h" // TPrinterChoice
 #include "shell/DMainPom_Cursors.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
@@ -161,13 +162,19 @@ TEST_F(ShellTest, PrinterSetupIsKeptBesideTheSettings) {
     CreateShell();
     EXPECT_EQ(MainPom().PrinterSetup.Copies, 1);
     EXPECT_EQ(MainPom().PrinterSetup.PrinterName, "") << "the default printer";
+    int applied = 0;
+    MainPom().PrinterSetupChanged = [&] { ++applied; };
     Dialogs.PrinterAnswers = {true};
     Dialogs.PrinterChoice = {"Laser", 3, true, "A3"};
     Fn(TCmd::fnSetprinter).Execute();
     EXPECT_EQ(MainPom().PrinterSetup.PrinterName, "Laser");
+    EXPECT_EQ(applied, 1) << "a confirmed choice goes to the program's printer";
     Dialogs.PrinterAnswers = {false};
     Fn(TCmd::fnSetprinter).Execute();
     EXPECT_EQ(MainPom().PrinterSetup.Copies, 3);
+    EXPECT_EQ(applied, 1);
+    const platform::TPrinterChoice c = PrinterChoice(MainPom().PrinterSetup);
+    EXPECT_EQ(std::tuple(c.Name, c.Copies, c.Landscape, c.PaperKey), std::tuple("Laser", 3, true, "A3"));
 
     ResetShell();
     SetShellDialogs(&Dialogs);

@@ -34,6 +34,21 @@ protected:
     QGuiApplication app{argc, argv};
 };
 
+// A choice of the printer set-up reconfigures the same device: its page is measured again, the PDF file kept.
+TEST_F(QtPrinter, AChoiceReconfiguresTheSameDevice) {
+    const std::string f = ::testing::TempDir() + "choice.pdf";
+    TQtPrinterDevice d(PdfPrinter(f), 100);
+    const int32_t width = d.Caps().GetDeviceCaps(HORZRES), height = d.Caps().GetDeviceCaps(VERTRES);
+    d.Choose({"", 2, true, ""});
+    EXPECT_EQ(d.Caps().GetDeviceCaps(HORZRES), height) << "landscape";
+    EXPECT_EQ(d.Caps().GetDeviceCaps(VERTRES), width);
+    EXPECT_EQ(d.Caps().GetDeviceCaps(LOGPIXELSY), 100);
+    EXPECT_EQ(d.QtPrinter().copyCount(), 2);
+    EXPECT_EQ(d.QtPrinter().outputFileName().toStdString(), f);
+    d.Choose({"", 1, false, "A3"});
+    EXPECT_NEAR(d.Caps().GetDeviceCaps(PHYSICALWIDTH), 297 / 25.4 * 100, 2);
+}
+
 // The printer's PDF output stands in for a printer: the page is measured and printed like one.
 TEST_F(QtPrinter, APageOfThePrinterIsMeasuredAndPrinted) {
     const std::string f = ::testing::TempDir() + "qtprinter.pdf";

@@ -7,6 +7,7 @@
 #include "dgn/dblink/DgnDbLnk.h"          // DgnDbLinkWindows
 #include "cadastre/register/EnLinks.h"    // EnLinkWindows
 #include "cadastre/register/qt/DbParc1.h" // DbParc1LabelDialog
+#include "shell/app/Bindings.h"           // ApplyPrinterSetup
 #include "tools/UpravPlo.h"               // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"      // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"         // PrintResultTable
@@ -284,6 +285,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TConvert = TDPoint (*)(int32_t, const TDPoint&, bool);
         const auto* convert = MainPom().ConvertSystem.target<TConvert>();
         check(convert && *convert == &ConvertSystemCoords, "TMainPom.ConvertSystem");
+        using TApply = void (*)();
+        const auto* apply = MainPom().PrinterSetupChanged.target<TApply>();
+        check(apply && *apply == &ApplyPrinterSetup, "TMainPom.PrinterSetupChanged");
         using TS42 = void (*)(double, double, double&, double&);
         const auto* s42 = S42ToJtskHook().target<TS42>();
         check(s42 && *s42 == &S42ToJTSK, "S42ToJtskHook");
