@@ -232,11 +232,13 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, co
         {"AREALIND", TFieldType::ftInteger, "", ""},
     };
     DefineTable(t, cols);
+    t.Reserve(int32_t(std::min<size_t>(merged.size(), INT32_MAX))); // rows are at most the records
+    std::vector<platform::TFieldValue> row(std::size(cols));
     ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
         if (keep && !keep(g ? *g : *n, n))
             return;
         const bool real[2] = {g != nullptr, n != nullptr};
-        std::vector<platform::TFieldValue> row(std::size(cols));
+        std::fill(row.begin(), row.end(), platform::TFieldValue{});
         const auto set = [&](int32_t c, platform::TFieldValue v) { row[size_t(c)] = std::move(v); };
         set(cTyp, int32_t(real[0]) + 2 * int32_t(real[1]));
         if (real[0]) {
@@ -267,7 +269,7 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, co
             set(cOdchProc, o.OdchProc), set(cKK, int32_t(g->kkMax)),
                 set(cPrekr, std::string(o.Prekr ? "a" : "n"));
         }
-        t.Append(std::move(row));
+        t.Append(row);
     });
 }
 

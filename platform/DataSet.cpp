@@ -4,41 +4,62 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace tarvo::platform {
 
 namespace {
 
-bool Fits(TFieldType type, const TFieldValue& value) {
+// The alternative of a field's column: the index of the type's alternative in TFieldValue (0, null only,
+// for a field of no type).
+size_t ColumnOf(TFieldType type) {
     switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftMemo:
-        return std::holds_alternative<std::string>(value);
+        return 1;
     case TFieldType::ftInteger:
-        return std::holds_alternative<int32_t>(value);
+        return 2;
     case TFieldType::ftFloat:
-        return std::holds_alternative<double>(value);
+        return 3;
     case TFieldType::ftBoolean:
-        return std::holds_alternative<bool>(value);
+        return 4;
     case TFieldType::ftDate:
-        return std::holds_alternative<TDate>(value);
+        return 5;
     case TFieldType::ftLargeint:
-        return std::holds_alternative<int64_t>(value);
+        return 6;
     case TFieldType::ftUnknown:
         break;
     }
-    return false;
+    return 0;
 }
 
-// Null fits every field.
-void CheckFits(const TFieldDef& def, const TFieldValue& value) {
-    if (!std::holds_alternative<std::monostate>(value) && !Fits(def.DataType, value))
-        throw EDataSetError("Type mismatch for field '" + def.Name + "'");
+template <typename TVariant, size_t... I> TVariant Alternative(size_t index, std::index_sequence<I...>) {
+    TVariant v;
+    ((I == index ? void(v.template emplace<I>()) : void()), ...);
+    return v;
+}
+
+// The value type of a column's vector as TFieldValue holds it.
+template <typename TValues>
+using TCell =
+    std::conditional_t<std::is_same_v<TValues, std::vector<uint8_t>>, bool, typename TValues::value_type>;
+
+// Calls f with the column's vector, unless the column keeps only nulls.
+template <typename TVariant, typename F> void WithValues(TVariant& values, F&& f) {
+    std::visit(
+        [&](auto& v) {
+            if constexpr (!std::is_same_v<std::remove_const_t<std::remove_reference_t<decltype(v)>>,
+                                          std::monostate>)
+                f(v);
+        },
+        values);
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -78,6 +99,51 @@ bool TDate::Valid() const {
     return Month != 2 || Day < 29 || leap;
 }
 
+// The columns' alternatives follow TFieldValue's, so that a value fits a column of its own index.
+static_assert(std::is_same_v<std::variant_alternative_t<1, TFieldValue>, std::string> &&
+              std::is_same_v<std::variant_alternative_t<2, TFieldValue>, int32_t> &&
+              std::is_same_v<std::variant_alternative_t<3, TFieldValue>, double> &&
+              std::is_same_v<std::variant_alternative_t<4, TFieldValue>, bool> &&
+              std::is_same_v<std::variant_alternative_t<5, TFieldValue>, TDate> &&
+              std::is_same_v<std::variant_alternative_t<6, TFieldValue>, int64_t>);
+
+TFieldValue TDataSet::TColumn::Get(size_t record) const {
+    TFieldValue out;
+    if (!Null[record])
+        WithValues(Values, [&](const auto& v) { out = TCell<std::decay_t<decltype(v)>>(v[record]); });
+    return out;
+}
+
+// The value fits the column.
+void TDataSet::TColumn::Push(const TFieldValue& value) {
+    WithValues(Values, [&](auto& v) {
+        using TValues = std::decay_t<decltype(v)>;
+        const auto* cell = std::get_if<TCell<TValues>>(&value);
+        v.push_back(cell ? typename TValues::value_type(*cell) : typename TValues::value_type{});
+    });
+    Null.push_back(value.index() == 0);
+}
+
+// The value fits the column; a null frees what the slot held.
+void TDataSet::TColumn::Set(size_t record, TFieldValue&& value) {
+    WithValues(Values, [&](auto& v) {
+        using TValues = std::decay_t<decltype(v)>;
+        auto* cell = std::get_if<TCell<TValues>>(&value);
+        v[record] = cell ? typename TValues::value_type(std::move(*cell)) : typename TValues::value_type{};
+    });
+    Null[record] = value.index() == 0;
+}
+
+void TDataSet::TColumn::Reserve(size_t records) {
+    WithValues(Values, [&](auto& v) { v.reserve(records); });
+    Null.reserve(records);
+}
+
+void TDataSet::TColumn::Truncate(size_t records) {
+    WithValues(Values, [&](auto& v) { v.resize(records); });
+    Null.resize(records);
+}
+
 void TDataSet::CreateDataSet() {
     for (size_t i = 0; i < FieldDefs.size(); ++i) {
         if (FieldDefs[i].Name.empty())
@@ -88,7 +154,13 @@ void TDataSet::CreateDataSet() {
     }
     FFields = FieldDefs;
     FVisible.assign(FFields.size(), true);
-    FRecords.clear();
+    FColumns.clear();
+    for (const TFieldDef& f : FFields)
+        FColumns.push_back({Alternative<decltype(TColumn::Values)>(
+                                ColumnOf(f.DataType),
+                                std::make_index_sequence<std::variant_size_v<decltype(TColumn::Values)>>()),
+                            {}});
+    FCount = 0;
     FRecNo = -1;
     FActive = true;
     Changed();
@@ -137,48 +209,73 @@ int32_t TDataSet::FieldByName(std::string_view name) const {
 }
 
 int32_t TDataSet::Append() {
-    return Append(std::vector<TFieldValue>(FFields.size()));
+    CheckActive();
+    const TFieldValue null;
+    return Added(&null, 0);
 }
 
-int32_t TDataSet::Append(std::vector<TFieldValue> values) {
+int32_t TDataSet::Append(const std::vector<TFieldValue>& values) {
     CheckActive();
     if (values.size() != FFields.size())
         throw EDataSetError("Record has another number of values than fields");
     for (size_t f = 0; f < values.size(); ++f)
-        CheckFits(FFields[f], values[f]);
-    FRecords.push_back(std::move(values));
+        CheckFits(f, values[f]);
+    return Added(values.data(), 1);
+}
+
+// Field f gets values[f * step], which fit; when the memory runs out no field keeps the record.
+int32_t TDataSet::Added(const TFieldValue* values, size_t step) {
+    try {
+        for (size_t f = 0; f < FColumns.size(); ++f)
+            FColumns[f].Push(values[f * step]);
+    } catch (...) {
+        for (TColumn& c : FColumns)
+            c.Truncate(static_cast<size_t>(FCount));
+        throw;
+    }
+    ++FCount;
     Changed();
-    FRecNo = RecordCount() - 1;
+    FRecNo = FCount - 1;
     return FRecNo;
 }
 
-const std::vector<TFieldValue>& TDataSet::Row(int32_t record) const {
+void TDataSet::Reserve(int32_t records) {
+    for (TColumn& c : FColumns)
+        c.Reserve(static_cast<size_t>(std::max(records, 0)));
+}
+
+void TDataSet::CheckRecord(int32_t record) const {
     CheckActive();
     if (record < 0 || record >= RecordCount())
         throw EDataSetError("Record index out of range");
-    return FRecords[static_cast<size_t>(record)];
 }
 
-const TFieldValue& TDataSet::Value(int32_t record, int32_t field) const {
-    const std::vector<TFieldValue>& row = Row(record);
+// Null fits every field.
+void TDataSet::CheckFits(size_t field, const TFieldValue& value) const {
+    if (value.index() != 0 && value.index() != FColumns[field].Values.index())
+        throw EDataSetError("Type mismatch for field '" + FFields[field].Name + "'");
+}
+
+TFieldValue TDataSet::Value(int32_t record, int32_t field) const {
+    CheckRecord(record);
     Field(field);
-    return row[static_cast<size_t>(field)];
+    return FColumns[static_cast<size_t>(field)].Get(static_cast<size_t>(record));
 }
 
 void TDataSet::SetValue(int32_t record, int32_t field, TFieldValue value) {
-    Row(record);
-    const TFieldDef& def = Field(field);
-    CheckFits(def, value);
-    FRecords[static_cast<size_t>(record)][static_cast<size_t>(field)] = std::move(value);
+    CheckRecord(record);
+    Field(field);
+    CheckFits(static_cast<size_t>(field), value);
+    FColumns[static_cast<size_t>(field)].Set(static_cast<size_t>(record), std::move(value));
     Changed();
 }
 
 void TDataSet::SetRecNo(int32_t record) {
-    Row(record);
+    CheckRecord(record);
     FRecNo = record;
 }
 
-const TFieldValue& TDataSet::Current(int32_t field) const {
+TFieldValue TDataSet::Current(int32_t field) const {
     CheckActive();
     if (FRecNo < 0)
         throw EDataSetError("No current record");

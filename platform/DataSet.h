@@ -79,16 +79,20 @@ public:
     // Raises EDataSetError "Field '%s' not found".
     int32_t FieldByName(std::string_view name) const;
 
-    int32_t RecordCount() const { return static_cast<int32_t>(FRecords.size()); }
+    int32_t RecordCount() const { return FCount; }
     // Another value after every change of the fields or the records, never one an earlier state had: an
     // index built over the records is up to date while this stays.
     uint64_t Version() const { return FVersion; }
     // A record of null values at the end, which becomes the current one; returns its index.
     int32_t Append();
     // A record of these values, one per field and checked as SetValue checks them, at the end, which
-    // becomes the current one; returns its index. Raises EDataSetError for another count of values.
-    int32_t Append(std::vector<TFieldValue> values);
-    const TFieldValue& Value(int32_t record, int32_t field) const;
+    // becomes the current one; returns its index. Raises EDataSetError for another count of values; a
+    // refused record leaves the dataset as it was.
+    int32_t Append(const std::vector<TFieldValue>& values);
+    // Room for this many records, so that appending up to them moves no values.
+    void Reserve(int32_t records);
+    // A copy: the records keep their values by field, not as TFieldValue.
+    TFieldValue Value(int32_t record, int32_t field) const;
     // Raises EDataSetError for a value of another type than the field's (null fits every field).
     void SetValue(int32_t record, int32_t field, TFieldValue value);
 
@@ -113,15 +117,32 @@ public:
     bool ControlsDisabled() const { return FDisabled > 0; }
 
 private:
+    // The values of one field: a vector of the field's own type, in the order of TFieldValue's
+    // alternatives (none for a field only null fits; a logical value as a byte), and the nulls.
+    struct TColumn {
+        std::variant<std::monostate, std::vector<std::string>, std::vector<int32_t>, std::vector<double>,
+                     std::vector<uint8_t>, std::vector<TDate>, std::vector<int64_t>>
+            Values;
+        std::vector<bool> Null;
+        TFieldValue Get(size_t record) const;
+        void Push(const TFieldValue& value);
+        void Set(size_t record, TFieldValue&& value);
+        void Reserve(size_t records);
+        void Truncate(size_t records);
+    };
+
     void CheckActive() const;
-    const std::vector<TFieldValue>& Row(int32_t record) const;
-    const TFieldValue& Current(int32_t field) const;
+    void CheckRecord(int32_t record) const;
+    void CheckFits(size_t field, const TFieldValue& value) const;
+    int32_t Added(const TFieldValue* values, size_t step);
+    TFieldValue Current(int32_t field) const;
 
     std::vector<TFieldDef> FFields;
     std::vector<bool> FVisible;
-    std::vector<std::vector<TFieldValue>> FRecords;
+    std::vector<TColumn> FColumns;
     void Changed();
 
+    int32_t FCount = 0;
     int32_t FRecNo = -1;
     int32_t FDisabled = 0;
     uint64_t FVersion = 0;

@@ -176,7 +176,7 @@ int32_t FieldIndex(const std::vector<TFieldDef>& defs, const std::string& name) 
 
 // Field
 
-const TFieldValue& TDbField::Value() const {
+TFieldValue TDbField::Value() const {
     return FDataSet.Value(FDataSet.RecNo(), FIndex);
 }
 
@@ -239,6 +239,7 @@ void TDbDataSet::Load(TDbStatement& s) {
     for (const std::string& calc : CalcFields)
         FieldDefs.push_back({calc, TFieldType::ftString, 0});
     CreateDataSet();
+    Reserve(static_cast<int32_t>(rows.size()));
     for (auto& row : rows) {
         const int32_t r = Append();
         for (int i = 0; i < n; ++i)

@@ -27,7 +27,7 @@ public:
     int32_t AsInteger() const;
     int64_t AsLargeInt() const;
     double AsFloat() const;
-    const TFieldValue& Value() const;
+    TFieldValue Value() const;
     const std::string& Name() const;
 
 private:

@@ -232,11 +232,9 @@ void TDataSetManager::ExportXLS(const TGridColumns& grid, const TDataSet& d, con
                 cell.Number = double(*l);
             else if (const auto* f = std::get_if<double>(&v))
                 cell.Number = *f;
-            else if (const auto* s = std::get_if<std::string>(&v))
-                cell.Kind = TXlsxCell::TKind::Text, cell.Text = *s;
             else if (std::holds_alternative<std::monostate>(v))
                 cell.Kind = TXlsxCell::TKind::Empty, cell.Format = 0;
-            else {
+            else { // the cell views its text until the row is written; the value read is a copy
                 texts[c] = platform::FieldText(v);
                 cell.Kind = TXlsxCell::TKind::Text, cell.Text = texts[c];
             }

@@ -52,6 +52,67 @@ TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
     EXPECT_EQ(d.Version(), version);
 }
 
+// Each type keeps its values and its nulls: appended whole or as nulls, set over and set back to null, a
+// value of another type refused by a field and by a whole record (which then leaves every record as it
+// was), read as values that stay what they were while later records come, with or without room reserved.
+TEST(DataSet, EveryTypeKeepsItsValuesAndNulls) {
+    struct TCase {
+        TFieldType Type;
+        TFieldValue Value, Other;
+    };
+    const TCase cases[] = {
+        {TFieldType::ftString, std::string("Zahrada u potoka za humny"), std::string("a")},
+        {TFieldType::ftMemo, std::string(40, 'm'), std::string()},
+        {TFieldType::ftInteger, int32_t{-7}, int32_t{2147483647}},
+        {TFieldType::ftFloat, 1290.75, -0.5},
+        {TFieldType::ftBoolean, true, false},
+        {TFieldType::ftDate, TDate{2024, 2, 29}, TDate{}},
+        {TFieldType::ftLargeint, int64_t{1} << 40, int64_t{-1}},
+        {TFieldType::ftUnknown, TFieldValue{}, TFieldValue{}},
+    };
+    for (const bool reserve : {false, true}) {
+        TDataSet d;
+        std::vector<TFieldValue> row;
+        for (const TCase& c : cases) {
+            d.FieldDefs.push_back({"F" + std::to_string(row.size()), c.Type, 0});
+            row.push_back(c.Value);
+        }
+        d.CreateDataSet();
+        if (reserve)
+            d.Reserve(2);
+        EXPECT_EQ(d.Append(row), 0);
+        EXPECT_EQ(d.Append(), 1);
+        const TFieldValue& first = d.Value(0, 0);
+        for (int i = 0; i < 1000; ++i)
+            d.Append(row);
+        EXPECT_EQ(first, cases[0].Value) << "a value read is no view into the records";
+        for (int32_t f = 0; f < d.FieldCount(); ++f) {
+            const TCase& c = cases[f];
+            SCOPED_TRACE(d.Field(f).Name);
+            EXPECT_EQ(d.Value(0, f), c.Value);
+            EXPECT_EQ(d.Value(1, f), TFieldValue{});
+            d.SetValue(1, f, c.Other);
+            EXPECT_EQ(d.Value(1, f), c.Other);
+            d.SetValue(0, f, TFieldValue{});
+            EXPECT_EQ(d.Value(0, f), TFieldValue{});
+            const TFieldValue wrong = std::holds_alternative<std::string>(c.Value)
+                                          ? TFieldValue(int32_t{1})
+                                          : TFieldValue(std::string("1"));
+            EXPECT_THROW(d.SetValue(1, f, wrong), EDataSetError);
+            EXPECT_EQ(d.Value(1, f), c.Other);
+            std::vector<TFieldValue> bad = row;
+            bad[size_t(f)] = wrong;
+            EXPECT_THROW(d.Append(bad), EDataSetError);
+            EXPECT_EQ(d.RecordCount(), 1002);
+            EXPECT_EQ(d.Value(1001, f), c.Value);
+        }
+        d.Close();
+        EXPECT_THROW(d.Value(0, 0), EDataSetError);
+        d.Open();
+        EXPECT_EQ(d.Value(1, 0), cases[0].Other);
+    }
+}
+
 TEST(DataSet, TypedText) {
     TDataSet d = Sample();
     d.Append();

@@ -176,6 +176,23 @@ TEST(DataSetManager, AWorkbookOfTheShownFieldsTakesNewSheetsAfter65535Rows) {
     const std::string py3 = dir.Write("kn.py", "import openpyxl\nprint(openpyxl.load_workbook('" + dir.Path +
                                                    "/kn.xlsx').sheetnames)\n");
     EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py3 + "'"), "['KN']\n") << "the sheet named by the caller";
+
+    platform::TDataSet texts;
+    texts.FieldDefs = {
+        {"A", TFieldType::ftString, 60}, {"B", TFieldType::ftMemo, 0}, {"C", TFieldType::ftString, 60}};
+    texts.CreateDataSet();
+    texts.Append({std::string("Zahrada u potoka za humny"), std::string(40, 'm'),
+                  std::string("Louka pod lesem, díl 2")});
+    texts.Append({std::string("Pole u cesty na Horní Ves"), std::string("poznámka"), std::string("krátký")});
+    DataSetManager().ExportXLS(texts, dir.Path + "/texts.xlsx", true);
+    const std::string py4 = dir.Write(
+        "texts.py",
+        "import openpyxl\nws = openpyxl.load_workbook('" + dir.Path +
+            "/texts.xlsx').active\nprint([[c.value for c in r] for r in ws.iter_rows(min_row=2)])\n");
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + py4 + "'"),
+              "[['Zahrada u potoka za humny', '" + std::string(40, 'm') +
+                  "', 'Louka pod lesem, díl 2'], ['Pole u cesty na Horní Ves', 'poznámka', 'krátký']]\n")
+        << "each row's texts, longer ones too";
 }
 
 TEST(DataSetManager, DbfColumnsAreMeasuredAndNamedAsTheTableFormatWants) {

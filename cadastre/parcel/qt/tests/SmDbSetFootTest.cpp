@@ -85,8 +85,8 @@ TEST(SmDbSetFoot, SumsOfNumericColumnsThenOkShowTheTotals) {
     int64_t ids = 0, kmen = 0;
     for (int32_t r = 0; r < p.d.RecordCount(); ++r) {
         kmen += std::get<int32_t>(p.d.Value(r, 0));
-        if (const auto* v = std::get_if<double>(&p.d.Value(r, 2)))
-            area += *v;
+        if (const platform::TFieldValue v = p.d.Value(r, 2); const auto* a = std::get_if<double>(&v))
+            area += *a;
         ids += std::get<int64_t>(p.d.Value(r, 4));
     }
     EXPECT_DOUBLE_EQ(g.FooterValue(0).toDouble(), double(kmen));
