@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/DSysUtil_Text.h"
-#include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
@@ -126,10 +125,7 @@ std::string FileText(const std::string& fileName) {
     int err = 0;
     if (platform::ReadFileInto(fileName, bytes, err) != platform::TReadFail::None)
         return {};
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(bom))
-        return bytes.substr(bom.size());
-    return platform::AnsiCodec().ToUtf8(bytes);
+    return platform::SettingsFileText(bytes);
 }
 
 } // namespace

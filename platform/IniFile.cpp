@@ -66,12 +66,14 @@ void TMemIniFile::Load() {
             return;
         throw Exception("Cannot open file " + FFileName);
     }
-    if (bytes.starts_with(Bom)) {
-        FUtf8 = true;
-        Parse(std::string_view(bytes).substr(Bom.size()));
-    } else {
-        Parse(AnsiCodec().ToUtf8(bytes));
-    }
+    Parse(SettingsFileText(bytes, &FUtf8));
+}
+
+std::string SettingsFileText(std::string_view bytes, bool* utf8) {
+    const bool bom = bytes.starts_with(Bom);
+    if (utf8)
+        *utf8 = bom;
+    return bom ? std::string(bytes.substr(Bom.size())) : AnsiCodec().ToUtf8(bytes);
 }
 
 void TMemIniFile::Parse(std::string_view text) {

@@ -12,6 +12,10 @@
 
 namespace tarvo::platform {
 
+// A settings file's bytes as UTF-8 text: after a byte-order mark as they are (utf8 set), else from the
+// legacy code page.
+std::string SettingsFileText(std::string_view bytes, bool* utf8 = nullptr);
+
 // Writes stay in memory until UpdateFile.
 class TMemIniFile {
 public:

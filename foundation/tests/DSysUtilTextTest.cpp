@@ -1,6 +1,7 @@
 #include "foundation/DSysUtil_Text.h"
 #include "foundation/SIGLIB.h"
 #include "platform/Exception.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -312,12 +313,20 @@ TEST(DSysUtilText, CodePageCodecBindsTheSettingsFilesToWindows1250) {
     EXPECT_FALSE(lossless);
     EXPECT_EQ(codec.ToUtf8("\x8A\xE8"), "Šč");
 
+    // A text Windows-1250 cannot hold turns a file of it UTF-8, its other entries kept.
     platform::SetAnsiCodec(&codec);
-    platform::TMemIniFile ini("");
-    ini.WriteString("Účty", "Jméno", "Řehoř");
-    EXPECT_EQ(ini.ReadString("ÚČTY", "JMÉNO", ""), "Řehoř");
-    ini.WriteString("A", "b", "日本");
-    EXPECT_EQ(ini.ReadString("A", "b", ""), "日本") << "kept: the file turns UTF-8";
+    test::TTestDir dir;
+    const std::string file = dir.Write("tarvo.ini", "[\xDA\xE8ty]\nJm\xE9no=\xD8" "eho\xF8\n");
+    {
+        platform::TMemIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("ÚČTY", "JMÉNO", ""), "Řehoř");
+        ini.WriteString("A", "b", "日本");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(test::TTestDir::Read(file), "\xEF\xBB\xBF[Účty]\nJméno=Řehoř\n[A]\nb=日本\n");
+    const platform::TMemIniFile again(file);
+    EXPECT_EQ(again.ReadString("A", "b", ""), "日本");
+    EXPECT_EQ(again.ReadString("Účty", "Jméno", ""), "Řehoř");
     platform::SetAnsiCodec(nullptr);
 }
 

@@ -244,12 +244,15 @@ TEST_F(JobsDialogs, FindTextsOutsideTheCodePageAreRemembered) {
          }},
     };
     for (const auto& c : cases) {
+        Dir.Write("tarvo.iniN", "[ED_FIND_TEXT]\nMRU_0=slovo\n"); // 8-bit, as a new file starts
         c.FindAndClose(c.Text);
         TMRUComboBox again;
         again.SetIniSection("ED_FIND_TEXT");
         again.SetIniFile(IniFileNameN());
-        ASSERT_GT(again.count(), 0);
+        ASSERT_EQ(again.count(), 2);
         EXPECT_EQ(again.itemText(0).toStdString(), c.Text);
+        EXPECT_EQ(again.itemText(1).toStdString(), "slovo");
+        EXPECT_TRUE(Dir.Read(IniFileNameN()).starts_with("\xEF\xBB\xBF"));
     }
 }
 

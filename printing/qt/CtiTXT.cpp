@@ -19,7 +19,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
-#include "shell/ShellWindows.h"
+#include "shell/ModalShellWindow.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -734,27 +734,9 @@ void TCtiTxtF::done(int result) {
 
 namespace {
 
-class TCtiTxtShellWindow : public TShellWindow {
+class TCtiTxtShellWindow : public TModalShellWindow<TCtiTxtF> {
 public:
-    void Show() override {
-        if (FOkno)
-            return;
-        TCtiTxtF w(TQtPlacementTarget::MainForm());
-        FOkno = &w;
-        struct TKonec {
-            TCtiTxtF*& Okno;
-            ~TKonec() { Okno = nullptr; }
-        } konec{FOkno};
-        ExecDialog(w);
-    }
-    void Hide() override {
-        if (FOkno)
-            FOkno->close();
-    }
-    bool Showing() const override { return FOkno != nullptr; }
-
-private:
-    TCtiTxtF* FOkno = nullptr; // while its loop runs
+    void Show() override { RunModal({}); }
 };
 
 } // namespace

@@ -95,24 +95,15 @@ void TFKnImport::Importuj(const std::string& vfkFile) {
     Run(false, vfkFile);
 }
 
-void TFKnImport::Hide() {
-    if (FWindow)
-        FWindow->close();
-}
-
 void TFKnImport::Run(bool jeTarvo, const std::string& startParam) {
-    if (FWindow)
-        return;
-    TFEnHledAdo w(ShellHost(), TQtPlacementTarget::MainForm());
-    w.ZalozDm1();
-    w.JeTarvo = jeTarvo;
-    w.StartParam = startParam;
-    w.setWindowModality(Qt::ApplicationModal);
-    FWindow = &w;
-    ExecDialog(w);
-    FWindow = nullptr;
-    if (OnHide)
-        OnHide();
+    RunModal(
+        [&](TFEnHledAdo& w) {
+            w.ZalozDm1();
+            w.JeTarvo = jeTarvo;
+            w.StartParam = startParam;
+            w.setWindowModality(Qt::ApplicationModal);
+        },
+        ShellHost());
 }
 
 } // namespace tarvo

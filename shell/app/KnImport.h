@@ -2,7 +2,7 @@
 // with its own data module, in the normal style and modal; an opened file is imported as it shows.
 #pragma once
 
-#include "shell/ShellWindows.h"
+#include "shell/ModalShellWindow.h"
 
 #include <string>
 
@@ -16,20 +16,17 @@ class TKnSearchWindow;
 // link's source and data module, shown when the user asks for the link's search window.
 TKnSearchWindow* NewLinkKnWindow(TAdoEnLink& link);
 
-class TFKnImport : public TShellWindow {
+class TFKnImport : public TModalShellWindow<TFEnHledAdo> {
 public:
     // "Import VFK": the window opened by the command.
     void Show() override;
-    void Hide() override;
-    bool Showing() const override { return FWindow != nullptr; }
     // A VFK file opened: the window imports it as it shows.
     void Importuj(const std::string& vfkFile);
     // The window while it shows.
-    TFEnHledAdo* Window() const { return FWindow; }
+    TFEnHledAdo* Window() const { return Form(); }
 
 private:
     void Run(bool jeTarvo, const std::string& startParam);
-    TFEnHledAdo* FWindow = nullptr;
 };
 
 } // namespace tarvo

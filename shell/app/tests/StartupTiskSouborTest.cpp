@@ -4,6 +4,7 @@
 
 #include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "printing/qt/CtiTXT.h"
 #include "shell/UActLst.h"
 
@@ -21,7 +22,9 @@ TEST_F(StartupTest, TheTextFilePrintOpensFromTheDrawingMenuAndEndsFreed) {
         text += "Řádek " + std::to_string(i) + "\r\n";
     const std::string file = Home.Write("radky.txt", Utf8ToAnsi(text));
     Dialogs.OpenNames.push_back(file);
-    bool inMenu = false, enabled = false, modal = false, owned = false, ranDuring = false, freed = false;
+    bool inMenu = false, enabled = false, modal = false, owned = false, ranDuring = false, freed = false,
+         seen = false, hidden = false;
+    int hides = 0;
     std::string caption, panel, last;
     const int rc = Run([&](TMainForm& main) {
         QAction* item = main.Actions().Fn(TCmd::fnTiskSoubor);
@@ -30,27 +33,29 @@ TEST_F(StartupTest, TheTextFilePrintOpensFromTheDrawingMenuAndEndsFreed) {
         enabled = item->isEnabled();
         caption = item->text().toStdString();
         QPointer<TCtiTxtF> okno;
-        bool ended = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* w = dynamic_cast<TCtiTxtF*>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            poll.stop();
-            okno = w;
-            modal = w->isModal();
-            owned = w->parentWidget() == &main;
-            ranDuring = ShellWindows().Find(TWinClass::TFTiskSoubor)->Showing();
-            w->Otevrit1->trigger();
-            panel = w->Panel2->text().toStdString();
-            last = w->ss ? w->ss->GetLine(100) : "";
-            w->Konec1->trigger();
-            ended = true;
-        });
-        poll.start(10);
-        item->trigger();
-        WaitFor([&] { return ended && okno.isNull(); });
-        freed = ended && okno.isNull() && !ShellWindows().Find(TWinClass::TFTiskSoubor)->Showing();
+        {
+            TModalAnswer<TCtiTxtF> answer([&](TCtiTxtF& w) {
+                okno = &w;
+                modal = w.isModal();
+                owned = w.parentWidget() == &main;
+                ranDuring = ShellWindows().Find(TWinClass::TFTiskSoubor)->Showing();
+                w.Otevrit1->trigger();
+                panel = w.Panel2->text().toStdString();
+                last = w.ss ? w.ss->GetLine(100) : "";
+                w.Konec1->trigger();
+            });
+            item->trigger(); // returns once the window's loop has
+            seen = answer.Seen;
+        }
+        TShellWindow* registered = ShellWindows().Find(TWinClass::TFTiskSoubor);
+        freed = okno.isNull() && registered && !registered->Showing();
+        // The shell closes it as well, and hears of it.
+        if (registered) {
+            registered->OnHide = [&] { ++hides; };
+            TModalAnswer<TCtiTxtF> close([&](TCtiTxtF&) { registered->Hide(); });
+            item->trigger();
+            hidden = close.Seen && !registered->Showing();
+        }
         Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
         CloseLater(main);
     });
@@ -58,12 +63,15 @@ TEST_F(StartupTest, TheTextFilePrintOpensFromTheDrawingMenuAndEndsFreed) {
     EXPECT_TRUE(inMenu);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(caption, "Tisk souboru");
+    EXPECT_TRUE(seen);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(owned) << "the main window owns it";
     EXPECT_TRUE(ranDuring);
     EXPECT_EQ(panel, " Řádků: 100");
     EXPECT_EQ(last, "Řádek 100");
     EXPECT_TRUE(freed);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(hides, 1);
 }
 
 } // namespace
