@@ -22,7 +22,8 @@ std::unique_ptr<QPrinter> WithResolution(std::unique_ptr<QPrinter> p, int32_t dp
 } // namespace
 
 TQtPrinterDevice::TQtPrinterDevice(std::unique_ptr<QPrinter> Printer, int32_t Dpi)
-    : TPagePrintDevice(0, 0, 0), FPrinter(WithResolution(std::move(Printer), Dpi)) {
+    : TPagePrintDevice(0, 0, 0), FPrinter(WithResolution(std::move(Printer), Dpi)),
+      FSystem(FPrinter->outputFormat() == QPrinter::NativeFormat) {
     Measure();
 }
 
@@ -42,27 +43,36 @@ void TQtPrinterDevice::Measure() {
 
 TQtPrinterDevice::~TQtPrinterDevice() = default;
 
-void TQtPrinterDevice::Choose(const TPrinterChoice& c) {
+bool TQtPrinterDevice::Choose(const TPrinterChoice& c) {
     const int32_t dpi = FPrinter->resolution();
-    SetUpPrinter(*FPrinter, c);
+    const bool found = SetUpPrinter(*FPrinter, c, FSystem);
     FPrinter->setResolution(dpi); // another printer may bring its own
     Measure();
+    return found;
 }
 
-void SetUpPrinter(QPrinter& p, const TPrinterChoice& c) {
-    if (p.outputFormat() == QPrinter::NativeFormat)
-        p.setPrinterName(c.Name.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(c.Name));
+bool SetUpPrinter(QPrinter& p, const TPrinterChoice& c, bool system) {
+    bool found = true;
+    if (system) {
+        // A name Qt does not know would turn the printer into a PDF writer without a file.
+        QString name = QString::fromStdString(c.Name);
+        found = name.isEmpty() || QPrinterInfo::availablePrinterNames().contains(name);
+        if (!found || name.isEmpty())
+            name = QPrinterInfo::defaultPrinterName();
+        if (!name.isEmpty())
+            p.setPrinterName(name);
+    }
     p.setCopyCount(std::max(c.Copies, 1));
     p.setPageOrientation(c.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (c.PaperKey.empty())
-        return;
-    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
-        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
-        if (size.key() == QString::fromStdString(c.PaperKey)) {
-            p.setPageSize(size);
-            return;
+    if (!c.PaperKey.empty())
+        for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+            const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+            if (size.key() == QString::fromStdString(c.PaperKey)) {
+                p.setPageSize(size);
+                break;
+            }
         }
-    }
+    return found;
 }
 
 // The painter's origin is the printable area's corner.

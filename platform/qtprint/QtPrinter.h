@@ -20,8 +20,9 @@ public:
     ~TQtPrinterDevice() override;
     QPrinter& QtPrinter() { return *FPrinter; }
     // Takes the choice and measures the page again; the device stays the same object (its users keep it).
-    // A printer writing a file keeps its file.
-    void Choose(const TPrinterChoice& c);
+    // A printer writing a file keeps its file. False when the chosen printer is not there: the system's
+    // default one is taken then.
+    bool Choose(const TPrinterChoice& c);
     // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
     // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
     // A job that fails (a refused page, Page raising, which is passed on) is aborted where the printer can
@@ -36,10 +37,12 @@ private:
     void Measure();
 
     std::unique_ptr<QPrinter> FPrinter;
+    bool FSystem; // a printer of the system, not a file
 };
 
-// Sets the printer up as chosen: its name (of a system printer), copies, orientation and page size.
-void SetUpPrinter(QPrinter& p, const TPrinterChoice& c);
+// Sets the printer up as chosen: copies, orientation, page size and, for a printer of the system, the
+// chosen one; false when that one is not there (the default one is taken then, when there is one).
+bool SetUpPrinter(QPrinter& p, const TPrinterChoice& c, bool system);
 
 // The default printer of the system; none when there is none.
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();

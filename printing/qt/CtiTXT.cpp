@@ -43,6 +43,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,10 +92,12 @@ std::unique_ptr<QPrinter> TiskovaUloha() {
     auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (auto* qt = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer())) {
         const QPrinter& prn = qt->QtPrinter();
-        job->setOutputFormat(prn.outputFormat());
+        // A file name given switches a job to PDF, an empty one to the system printer: the format goes last.
+        if (!prn.outputFileName().isEmpty())
+            job->setOutputFileName(prn.outputFileName());
         if (prn.outputFormat() == QPrinter::NativeFormat)
             job->setPrinterName(prn.printerName());
-        job->setOutputFileName(prn.outputFileName());
+        job->setOutputFormat(prn.outputFormat());
         job->setPageLayout(prn.pageLayout());
         job->setCopyCount(prn.copyCount());
     } else {
@@ -115,10 +118,6 @@ TTiskVolba VolbaTisku(const QAbstractPrintDialog& d, const QPrinter& job) {
     v.Rozsah = ranges.empty() ? TTxtRozsah{d.fromPage(), d.toPage()} : TTxtRozsah{ranges[0].from, ranges[0].to};
     return v;
 }
-
-namespace {
-
-} // namespace
 
 TCtiTxtF::TCtiTxtF(QWidget* owner)
     : QDialog(owner), ntb(new QTabWidget(this)), tsData(new QWidget), Panel2(new QLabel(this)),
@@ -330,10 +329,9 @@ QWidget* TCtiTxtF::BuildNastaveni() {
     l->addLayout(vpravo);
 
     connect(CbZahlavi, &QCheckBox::clicked, this, [this] { ZahlaviKlik(); });
-    connect(MeZahlavi, &QPlainTextEdit::textChanged, this, [this] {
-        OmezZahlavi();
-        Spocitej();
-    });
+    connect(MeZahlavi->document(), &QTextDocument::contentsChange, this,
+            [this](int at, int, int added) { OmezZahlavi(at, added); });
+    connect(MeZahlavi, &QPlainTextEdit::textChanged, this, [this] { Spocitej(); });
     connect(SeLev, &QDoubleSpinBox::valueChanged, this, [this] {
         try {
             SpocitejStranku();
@@ -578,13 +576,16 @@ void TCtiTxtF::PopisStranek() {
         QString::fromStdString(platform::Format("Výběr  %d", {PocetStranek(r, LstGrid->SelCount())})));
 }
 
-// The memo takes no more than its limit while typing.
-void TCtiTxtF::OmezZahlavi() {
-    if (!Napsano || MeZahlavi->document()->characterCount() - 1 <= MaxZahlavi)
+// Typing takes no more than the memo's limit: of the characters just inserted at `at`, those over it are
+// refused; text already there stays.
+void TCtiTxtF::OmezZahlavi(int at, int added) {
+    const int navic = MeZahlavi->document()->characterCount() - 1 - MaxZahlavi;
+    if (!Napsano || added <= 0 || navic <= 0)
         return;
+    const int pryc = std::min(navic, added);
     QTextCursor c(MeZahlavi->document());
-    c.setPosition(MaxZahlavi);
-    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.setPosition(at + added - pryc);
+    c.setPosition(at + added, QTextCursor::KeepAnchor);
     c.removeSelectedText();
 }
 

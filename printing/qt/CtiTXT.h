@@ -149,7 +149,7 @@ private:
     void NactiZahlavi();
     void UlozZahlavi();
     void UkazStav(int32_t row);
-    void OmezZahlavi();
+    void OmezZahlavi(int at, int added);
     // The layout computed, its failure shown in the error box.
     void Spocitej();
 

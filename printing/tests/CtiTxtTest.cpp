@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,12 @@ TEST_F(CtiTxtWindow, PrintSettingsCountLinesAndPagesOnTheDefaultPage) {
         EXPECT_EQ(w->RadkyZahlavi().size(), size_t(c.Lines)) << c.Memo;
         EXPECT_EQ(w->PocetRadkuZahlavi(), c.Used) << c.Memo;
     }
-    w->MeZahlavi->setPlainText(QString(900, 'x'));
-    EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 800);
+    // Typing stops at 800 characters.
+    w->MeZahlavi->setPlainText(QString(790, 'x'));
+    QTextCursor typing(w->MeZahlavi->document());
+    typing.movePosition(QTextCursor::End);
+    typing.insertText(QString(20, 'y'));
+    EXPECT_EQ(w->MeZahlavi->toPlainText(), QString(790, 'x') + QString(10, 'y'));
 }
 
 TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldThem) {
@@ -307,6 +312,12 @@ TEST_F(CtiTxtWindow, HeaderFilesAreAnsiWithCrLfAndUtf8WhenTheCodePageCannotHoldT
     dialogs.OpenNames.push_back(file);
     w->Nacist1->trigger();
     EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 901);
+    QTextCursor end(w->MeZahlavi->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText("y");
+    EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 901) << "a typed letter over the limit is refused";
+    end.deletePreviousChar();
+    EXPECT_EQ(w->MeZahlavi->toPlainText().size(), 900) << "what was there stays";
 }
 
 class CtiTxtPrint : public CtiTxtWindow {
@@ -481,6 +492,11 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     EXPECT_EQ(uloha->copyCount(), 2);
     w->SpocitejStranku();
     EXPECT_LT(w->MaxRad, portrait);
+    auto bezSouboru = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    bezSouboru->setOutputFormat(QPrinter::PdfFormat);
+    platform::TQtPrinterDevice pdf(std::move(bezSouboru), 300);
+    platform::SetPrinter(&pdf);
+    EXPECT_EQ(TiskovaUloha()->outputFormat(), QPrinter::PdfFormat) << "a PDF printer without its file yet";
     platform::SetPrinter(nullptr);
 }
 

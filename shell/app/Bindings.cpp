@@ -789,8 +789,10 @@ void TProgramBindings::Bind() {
 }
 
 void ApplyPrinterSetup() {
-    if (auto* printer = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer()))
-        printer->Choose(PrinterChoice(MainPom().PrinterSetup));
+    auto* printer = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer());
+    const TPrinterSetup& setup = MainPom().PrinterSetup;
+    if (printer && !printer->Choose(PrinterChoice(setup)))
+        ShellDialogs().ShowMessage("Tiskárna \"" + setup.PrinterName + "\" není k dispozici, tiskne se na výchozí tiskárnu.");
 }
 
 void TProgramBindings::BindMainWindow(TMainForm& main) {

@@ -176,7 +176,7 @@ std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spe
 bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     QPrinter printer;
-    platform::SetUpPrinter(printer, PrinterChoice(setup));
+    platform::SetUpPrinter(printer, PrinterChoice(setup), true);
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     dlg.setWindowTitle("Nastavení tiskárny");
     if (ExecDialog(dlg) != QDialog::Accepted)

@@ -47,6 +47,14 @@ TEST_F(QtPrinter, AChoiceReconfiguresTheSameDevice) {
     EXPECT_EQ(d.QtPrinter().outputFileName().toStdString(), f);
     d.Choose({"", 1, false, "A3"});
     EXPECT_NEAR(d.Caps().GetDeviceCaps(PHYSICALWIDTH), 297 / 25.4 * 100, 2);
+
+    // A system printer that is gone: refused, and the printer stays one of the system (never a PDF without a
+    // file).
+    QPrinter system;
+    system.setOutputFormat(QPrinter::NativeFormat);
+    EXPECT_FALSE(SetUpPrinter(system, {"Gone printer", 1, false, ""}, true));
+    EXPECT_NE(system.printerName(), QString("Gone printer"));
+    EXPECT_TRUE(SetUpPrinter(system, {"", 1, true, ""}, true)) << "the default one";
 }
 
 // The printer's PDF output stands in for a printer: the page is measured and printed like one.

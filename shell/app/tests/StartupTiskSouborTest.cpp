@@ -5,13 +5,18 @@
 #include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "platform/DeviceCaps.h"
+#include "platform/Print.h"
+#include "platform/qtprint/QtPrinter.h"
 #include "printing/qt/CtiTXT.h"
 #include "shell/UActLst.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPointer>
+#include <QPrinter>
 
 namespace tarvo::test {
 namespace {
@@ -72,6 +77,35 @@ TEST_F(StartupTest, TheTextFilePrintOpensFromTheDrawingMenuAndEndsFreed) {
     EXPECT_TRUE(freed);
     EXPECT_TRUE(hidden);
     EXPECT_EQ(hides, 1);
+}
+
+// "Nastavení tiskárny" confirmed in the running program: the choice reaches the program's printer itself.
+TEST_F(StartupTest, TheConfirmedPrinterSetupReachesTheProgramsPrinter) {
+    int32_t width = 0, height = 0, widthAfter = 0, heightAfter = 0, copies = 0;
+    const int rc = Run([&](TMainForm& main) {
+        platform::TPrintDevice* program = platform::Printer();
+        auto q = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        q->setOutputFormat(QPrinter::PdfFormat);
+        q->setOutputFileName(QString::fromStdString(Home.Path + "/tisk.pdf"));
+        q->setPageSize(QPageSize(QPageSize::A4));
+        platform::TQtPrinterDevice pdf(std::move(q), 300);
+        platform::SetPrinter(&pdf);
+        width = pdf.Caps().GetDeviceCaps(platform::HORZRES);
+        height = pdf.Caps().GetDeviceCaps(platform::VERTRES);
+        Dialogs.PrinterAnswers = {true};
+        Dialogs.PrinterChoice = {"", 2, true, "A4"};
+        CmdLst().StartFn(CmdNo(TCmd::fnSetprinter));
+        widthAfter = pdf.Caps().GetDeviceCaps(platform::HORZRES);
+        heightAfter = pdf.Caps().GetDeviceCaps(platform::VERTRES);
+        copies = pdf.QtPrinter().copyCount();
+        platform::SetPrinter(program);
+        Dialogs.Answers.push_back(mrYes); // "Konec programu ?"
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(widthAfter, height) << "landscape";
+    EXPECT_EQ(heightAfter, width);
+    EXPECT_EQ(copies, 2);
 }
 
 } // namespace
