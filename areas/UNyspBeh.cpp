@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numeric>
 
 namespace tarvo {
 
@@ -210,17 +209,7 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
         rows.push_back(s.ColumnInt64(12));
     }
     // Records equal in key and part (a null reads as 0) keep the table's order, whichever plan was taken.
-    if (!std::is_sorted(rows.begin(), rows.end())) {
-        std::vector<uint32_t> order(N.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) { return rows[a] < rows[b]; });
-        std::vector<TNyspaRec_> byRow;
-        byRow.reserve(N.size());
-        for (const uint32_t i : order)
-            byRow.push_back(N[i]);
-        N.swap(byRow);
-    }
-    SortNyspa(N);
+    SortNyspa(N, &rows);
     return N;
 }
 

@@ -24,13 +24,46 @@ namespace tarvo {
 
 using platform::Format;
 
-int32_t CompNyspaKey(const TNyspaRec_& a, const TNyspaRec_& b) {
-    // Copies of the fields (the record is packed), compared up to the first that differs.
-    const auto key = [](const TNyspaRec_& r) {
-        return std::tuple(int32_t(r.Katuze_Kod), r.zdp, r.sk12, int32_t(r.ParCis), uint16_t(r.ParPod),
-                          int32_t(r.Katuze_Kod_PUV));
+namespace {
+
+// Copies of the key's fields (the record is packed), compared up to the first that differs.
+auto NyspaKey(const TNyspaRec_& r) {
+    return std::tuple(int32_t(r.Katuze_Kod), r.zdp, r.sk12, int32_t(r.ParCis), uint16_t(r.ParPod),
+                      int32_t(r.Katuze_Kod_PUV));
+}
+
+// Sorts by the key (and the part when byPart), records equal in it by their ranks: the rows given, else
+// their reading order. One sort of small entries and one move of each record, where a stable sort would
+// move the large records at each step and hold a buffer of them.
+void SortByKey(std::vector<TNyspaRec_>& records, bool byPart, const std::vector<int64_t>* rows) {
+    struct TEntry {
+        decltype(NyspaKey(TNyspaRec_{})) Key;
+        uint8_t Part;
+        int64_t Rank;
+        uint32_t Index;
     };
-    const auto c = key(a) <=> key(b);
+    std::vector<TEntry> order;
+    order.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        order.push_back({NyspaKey(records[i]), byPart ? uint8_t(records[i].ParDil) : uint8_t(0),
+                         rows ? (*rows)[i] : int64_t(i), uint32_t(i)});
+    const auto less = [](const TEntry& a, const TEntry& b) {
+        return std::tie(a.Key, a.Part, a.Rank) < std::tie(b.Key, b.Part, b.Rank);
+    };
+    if (std::is_sorted(order.begin(), order.end(), less))
+        return;
+    std::sort(order.begin(), order.end(), less);
+    std::vector<TNyspaRec_> sorted;
+    sorted.reserve(records.size());
+    for (const TEntry& e : order)
+        sorted.push_back(records[e.Index]);
+    records.swap(sorted);
+}
+
+} // namespace
+
+int32_t CompNyspaKey(const TNyspaRec_& a, const TNyspaRec_& b) {
+    const auto c = NyspaKey(a) <=> NyspaKey(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -509,16 +542,12 @@ std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::st
     return out;
 }
 
-void SortNyspa(std::vector<TNyspaRec_>& records) {
-    std::stable_sort(records.begin(), records.end(), [](const TNyspaRec_& a, const TNyspaRec_& b) {
-        const int32_t c = CompNyspaKey(a, b);
-        return c != 0 ? c < 0 : a.ParDil < b.ParDil;
-    });
+void SortNyspa(std::vector<TNyspaRec_>& records, const std::vector<int64_t>* rows) {
+    SortByKey(records, true, rows);
 }
 
 void SortNyspaKey(std::vector<TNyspaRec_>& records) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const TNyspaRec_& a, const TNyspaRec_& b) { return CompNyspaKey(a, b) < 0; });
+    SortByKey(records, false, nullptr);
 }
 
 TNyspaFiltr NyspaSeznamFiltr(const THlParCisSorted& list) {

@@ -165,8 +165,9 @@ std::string NyspaDbfSql(const std::string& table, bool hasKatuze, bool hasPardil
 // and use.
 std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::string& name, int32_t ku,
                                         bool vyuziti = false);
-// By the key, a parcel's parts (the whole parcel, part 0, first) in their order.
-void SortNyspa(std::vector<TNyspaRec_>& records);
+// By the key, a parcel's parts (the whole parcel, part 0, first) in their order; records equal in both by
+// their rows when given (one a record), else in their reading order.
+void SortNyspa(std::vector<TNyspaRec_>& records, const std::vector<int64_t>* rows = nullptr);
 // By the key only, records of one key in their reading order (the drawing side).
 void SortNyspaKey(std::vector<TNyspaRec_>& records);
 

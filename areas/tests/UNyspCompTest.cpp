@@ -30,6 +30,54 @@ TEST(UNyspComp, TheKeyLeavesThePartOut) {
     EXPECT_EQ(NyspaDbSk(2), 2);
 }
 
+// The sorts keep records that are equal in what they sort by in their order: the drawing side's by the key
+// only, the database side's by the key and the part, in the rows' order when given, else as read.
+TEST(UNyspComp, EqualRecordsKeepTheirOrderInTheSorts) {
+    struct TRec {
+        int32_t ParCis;
+        uint8_t ParDil;
+        int64_t Row;
+    };
+    struct TCase {
+        const char* Name;
+        bool ByPart, ByRow;
+        std::vector<TRec> Records;
+        std::vector<int32_t> Order; // the records' indexes after the sort
+    };
+    const TCase cases[] = {
+        {"key only", false, false, {{2, 0, 0}, {1, 2, 0}, {2, 1, 0}, {1, 0, 0}}, {1, 3, 0, 2}},
+        {"key and part, as read",
+         true,
+         false,
+         {{1, 2, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}},
+         {4, 1, 2, 3, 0}},
+        {"key and part, by rows", true, true, {{1, 0, 9}, {1, 0, 3}, {1, 1, 1}, {1, 0, 5}}, {1, 3, 0, 2}},
+        {"sorted already", true, true, {{1, 0, 1}, {1, 0, 2}, {2, 0, 3}}, {0, 1, 2}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TNyspaRec_> records;
+        std::vector<int64_t> rows;
+        for (size_t i = 0; i < c.Records.size(); ++i) {
+            TNyspaRec_ r;
+            r.Katuze_Kod = 693936;
+            r.ParCis = c.Records[i].ParCis;
+            r.ParDil = c.Records[i].ParDil;
+            r.ElInd = int32_t(i);
+            records.push_back(r);
+            rows.push_back(c.Records[i].Row);
+        }
+        if (!c.ByPart)
+            SortNyspaKey(records);
+        else
+            SortNyspa(records, c.ByRow ? &rows : nullptr);
+        std::vector<int32_t> order;
+        for (const TNyspaRec_& r : records)
+            order.push_back(int32_t(r.ElInd)); // a copy: the record is packed
+        EXPECT_EQ(order, c.Order);
+    }
+}
+
 TEST(UNyspComp, DeviationsAgainstTheirLimits) {
     struct Case {
         int32_t kk, VymN;
