@@ -14,9 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tarvo {
@@ -69,9 +71,29 @@ TSides District(int32_t n) {
     return s;
 }
 
+// The records the comparison read, in the order its query delivers them: the generator put the i-th
+// inserted record into row i + 1, and a parcel part is one by territory, number, subdivision and part.
+std::vector<TNyspaRec_> Delivered(platform::TDbConnection& db, const std::vector<int32_t>& kuList,
+                                  const std::vector<TNyspaRec_>& inserted, const std::vector<TNyspaRec_>& read) {
+    using TPart = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+    const auto part = [](const TNyspaRec_& r) { // copies: the record is packed
+        return TPart{int32_t(r.Katuze_Kod), int32_t(r.ParCis), int32_t(r.ParPod), int32_t(r.ParDil)};
+    };
+    std::map<TPart, const TNyspaRec_*> byPart;
+    for (const TNyspaRec_& r : read)
+        byPart.emplace(part(r), &r);
+    platform::TDbStatement s = db.Prepare(NyspaDatabazeDotaz(db, kuList).Sql);
+    for (size_t i = 0; i < kuList.size(); ++i)
+        s.BindInt64(int(i + 1), kuList[i]);
+    std::vector<TNyspaRec_> out;
+    while (s.Step()) // the row id is the query's last column
+        out.push_back(*byPart.at(part(inserted.at(size_t(s.ColumnInt64(s.ColumnCount() - 1) - 1)))));
+    return out;
+}
+
 // The district's database side as a work database of the cadastre: its parcels (PAR, indexed as the import
 // indexes it) with their title deeds (TEL, a deed for every 40 parcels), in the shuffled order. Read holds
-// the district as the comparison's query reads it (in key order, by the import's index).
+// the records the comparison's query reads, in the order it delivers them.
 class TWorkDb {
 public:
     explicit TWorkDb(const TSides& d) {
@@ -110,7 +132,7 @@ public:
         for (const TNyspaRec_& r : d.N)
             if (const int32_t ku = r.Katuze_Kod; std::find(KuList.begin(), KuList.end(), ku) == KuList.end())
                 KuList.push_back(ku); // the record is packed: find takes the code by reference
-        Read = NyspaDatabaze(*Db, KuList);
+        Read = Delivered(*Db, KuList, d.N, NyspaDatabaze(*Db, KuList));
     }
     test::TTestDir Dir;
     std::unique_ptr<platform::TDbConnection> Db;
