@@ -124,12 +124,16 @@ void TDataSet::TColumn::Push(const TFieldValue& value) {
     Null.push_back(value.index() == 0);
 }
 
-// The value fits the column; a null frees what the slot held.
+// The value fits the column. A null moves what the slot held out and drops it: assigning an empty text
+// would keep a long text's buffer in the slot.
 void TDataSet::TColumn::Set(size_t record, TFieldValue&& value) {
     WithValues(Values, [&](auto& v) {
         using TValues = std::decay_t<decltype(v)>;
         auto* cell = std::get_if<TCell<TValues>>(&value);
-        v[record] = cell ? typename TValues::value_type(std::move(*cell)) : typename TValues::value_type{};
+        if (cell)
+            v[record] = typename TValues::value_type(std::move(*cell));
+        else
+            (void)std::exchange(v[record], typename TValues::value_type{});
     });
     Null[record] = value.index() == 0;
 }

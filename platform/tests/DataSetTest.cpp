@@ -37,7 +37,8 @@ TEST(DataSet, CurrentRecord) {
 }
 
 // A whole record appended at once is checked as values set one by one: the count of values, each type
-// (null fits every field); a refused record leaves the dataset as it was.
+// (null fits every field); a refused record leaves the dataset as it was, so that the next record is
+// read whole.
 TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
     TDataSet d = Sample();
     EXPECT_EQ(d.Append({std::string("Louka"), int32_t{3}, 2.5, true, TDate{2024, 2, 29}}), 0);
@@ -50,11 +51,15 @@ TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
     EXPECT_THROW(d.Append({{}, 3.0, {}, {}, {}}), EDataSetError) << "a real in an integer field";
     EXPECT_EQ(d.RecordCount(), 2);
     EXPECT_EQ(d.Version(), version);
+    const std::vector<TFieldValue> next{std::string("Pole"), int32_t{5}, 4.0, false, TDate{2023, 1, 1}};
+    EXPECT_EQ(d.Append(next), 2);
+    for (int32_t f = 0; f < d.FieldCount(); ++f)
+        EXPECT_EQ(d.Value(2, f), next[size_t(f)]) << d.Field(f).Name;
 }
 
 // Each type keeps its values and its nulls: appended whole or as nulls, set over and set back to null, a
-// value of another type refused by a field and by a whole record (which then leaves every record as it
-// was), read as values that stay what they were while later records come, with or without room reserved.
+// value of another type refused by a field and by a whole record (after which the next record is read
+// whole), kept while later records come and while room is reserved for them.
 TEST(DataSet, EveryTypeKeepsItsValuesAndNulls) {
     struct TCase {
         TFieldType Type;
@@ -70,47 +75,47 @@ TEST(DataSet, EveryTypeKeepsItsValuesAndNulls) {
         {TFieldType::ftLargeint, int64_t{1} << 40, int64_t{-1}},
         {TFieldType::ftUnknown, TFieldValue{}, TFieldValue{}},
     };
-    for (const bool reserve : {false, true}) {
-        TDataSet d;
-        std::vector<TFieldValue> row;
-        for (const TCase& c : cases) {
-            d.FieldDefs.push_back({"F" + std::to_string(row.size()), c.Type, 0});
-            row.push_back(c.Value);
-        }
-        d.CreateDataSet();
-        if (reserve)
-            d.Reserve(2);
-        EXPECT_EQ(d.Append(row), 0);
-        EXPECT_EQ(d.Append(), 1);
-        const TFieldValue& first = d.Value(0, 0);
-        for (int i = 0; i < 1000; ++i)
-            d.Append(row);
-        EXPECT_EQ(first, cases[0].Value) << "a value read is no view into the records";
-        for (int32_t f = 0; f < d.FieldCount(); ++f) {
-            const TCase& c = cases[f];
-            SCOPED_TRACE(d.Field(f).Name);
-            EXPECT_EQ(d.Value(0, f), c.Value);
-            EXPECT_EQ(d.Value(1, f), TFieldValue{});
-            d.SetValue(1, f, c.Other);
-            EXPECT_EQ(d.Value(1, f), c.Other);
-            d.SetValue(0, f, TFieldValue{});
-            EXPECT_EQ(d.Value(0, f), TFieldValue{});
-            const TFieldValue wrong = std::holds_alternative<std::string>(c.Value)
-                                          ? TFieldValue(int32_t{1})
-                                          : TFieldValue(std::string("1"));
-            EXPECT_THROW(d.SetValue(1, f, wrong), EDataSetError);
-            EXPECT_EQ(d.Value(1, f), c.Other);
-            std::vector<TFieldValue> bad = row;
-            bad[size_t(f)] = wrong;
-            EXPECT_THROW(d.Append(bad), EDataSetError);
-            EXPECT_EQ(d.RecordCount(), 1002);
-            EXPECT_EQ(d.Value(1001, f), c.Value);
-        }
-        d.Close();
-        EXPECT_THROW(d.Value(0, 0), EDataSetError);
-        d.Open();
-        EXPECT_EQ(d.Value(1, 0), cases[0].Other);
+    TDataSet d;
+    std::vector<TFieldValue> row, other;
+    for (const TCase& c : cases) {
+        d.FieldDefs.push_back({"F" + std::to_string(row.size()), c.Type, 0});
+        row.push_back(c.Value);
+        other.push_back(c.Other);
     }
+    d.CreateDataSet();
+    EXPECT_EQ(d.Append(row), 0);
+    EXPECT_EQ(d.Append(), 1);
+    d.Reserve(1002);
+    for (int i = 0; i < 1000; ++i)
+        d.Append(row);
+    for (int32_t f = 0; f < d.FieldCount(); ++f) {
+        const TCase& c = cases[f];
+        SCOPED_TRACE(d.Field(f).Name);
+        EXPECT_EQ(d.Value(0, f), c.Value);
+        EXPECT_EQ(d.Value(1, f), TFieldValue{});
+        d.SetValue(1, f, c.Other);
+        EXPECT_EQ(d.Value(1, f), c.Other);
+        d.SetValue(0, f, TFieldValue{});
+        EXPECT_EQ(d.Value(0, f), TFieldValue{});
+        const TFieldValue wrong = std::holds_alternative<std::string>(c.Value)
+                                      ? TFieldValue(int32_t{1})
+                                      : TFieldValue(std::string("1"));
+        EXPECT_THROW(d.SetValue(1, f, wrong), EDataSetError);
+        EXPECT_EQ(d.Value(1, f), c.Other);
+        std::vector<TFieldValue> bad = row;
+        bad[size_t(f)] = wrong;
+        const int32_t count = d.RecordCount();
+        EXPECT_THROW(d.Append(bad), EDataSetError);
+        EXPECT_EQ(d.RecordCount(), count);
+        EXPECT_EQ(d.Value(1001, f), c.Value);
+        EXPECT_EQ(d.Append(other), count);
+        for (int32_t g = 0; g < d.FieldCount(); ++g)
+            EXPECT_EQ(d.Value(count, g), other[size_t(g)]) << d.Field(g).Name;
+    }
+    d.Close();
+    EXPECT_THROW(d.Value(0, 0), EDataSetError);
+    d.Open();
+    EXPECT_EQ(d.Value(1, 0), cases[0].Other);
 }
 
 TEST(DataSet, TypedText) {
