@@ -156,7 +156,7 @@ private:
 };
 
 struct TTxFileContext {
-    // Read as the ANSI text by TLstTxtStream::GetLine when set (TabDos1250 or TabKam1250 for DOS
+    // Read as the ANSI text by TLstTxtStream::GetLine when set (Tab8521250 or TabKam1250 for DOS
     // texts).
     const TRecodeTable* LstTxtRecodeTable = nullptr;
 };

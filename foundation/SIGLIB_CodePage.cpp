@@ -90,6 +90,18 @@ std::string Utf8ToCodePage(std::string_view text, char defaultChar) {
     return out;
 }
 
+const TRecodeTable& Tab8521250() {
+    static const TRecodeTable table = [] {
+        TRecodeTable t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::string letter = CodePageToUtf8(TCodePage::Cp852, std::string(1, char(128 + i)));
+            t[i] = static_cast<uint8_t>(Utf8ToCodePage(letter, ' ')[0]);
+        }
+        return t;
+    }();
+    return table;
+}
+
 std::string CodePageToUtf8(TCodePage cp, std::string_view text) {
     const uint16_t* table = UnicodeOf(cp);
     std::string out;

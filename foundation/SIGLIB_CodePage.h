@@ -21,6 +21,8 @@ extern const TRecodeTable Tab852Kam;
 extern const TRecodeTable Tab1250Kam;
 extern const TRecodeTable TabKam1250;
 extern const TRecodeTable TabDos1250;
+// CP852 to Windows-1250, made once from the CP852 code page; what Windows-1250 lacks becomes a space.
+const TRecodeTable& Tab8521250();
 extern const TRecodeTable Tab1250852;
 extern const TRecodeTable Tab1250Ascii;
 extern const TRecodeTable TabIso1250;

@@ -53,6 +53,10 @@ TEST(CodePage, RecodeHighChars) {
     EXPECT_EQ(RecodeHighChars(TabDos1250, "\x9F\xAC\x87"), "\x9D\xC8\xE8");
     // Kamenický's Greek and mathematical signs give way to CP852's Czech letters: Ó ň Š š Ú Ý Ř.
     EXPECT_EQ(RecodeHighChars(TabDos1250, "\xE0\xE5\xE6\xE7\xE9\xED\xFC"), "\xD3\xF2\x8A\x9A\xDA\xDD\xD8");
+    // CP852 letters Kamenický lacks keep their own letter (Ł ł Ą ą Ő), box drawing becomes a space.
+    const std::string cp852 = Utf8ToCodePageEx(TCodePage::Cp852, "Příliš žluťoučký kůň ŁłĄąŐ", '?');
+    EXPECT_EQ(RecodeHighChars(Tab8521250(), cp852), Utf8ToCodePage("Příliš žluťoučký kůň ŁłĄąŐ", '?'));
+    EXPECT_EQ(RecodeHighChars(Tab8521250(), "\xB0\xC5\xFF"), "  \xA0");
 }
 
 TEST(CodePage, TabCp1250Unicode) {

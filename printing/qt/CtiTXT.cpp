@@ -456,7 +456,9 @@ std::string TCtiTxtF::VybraneRadky() const {
 }
 
 void TCtiTxtF::NastavKodovani(QAction* item) {
-    TxFileCtx().LstTxtRecodeTable = item == Cestina2 ? &TabDos1250 : item == Cestina3 ? &TabKam1250 : nullptr;
+    TxFileCtx().LstTxtRecodeTable = item == Cestina2   ? &Tab8521250()
+                                    : item == Cestina3 ? &TabKam1250
+                                                       : nullptr;
     LstGrid->viewport()->update();
 }
 

@@ -182,10 +182,9 @@ TEST_F(CtiTxtWindow, SearchStartsAfterTheSelectionAndOverTheTopAfterTheEnd) {
     EXPECT_EQ(w->FindLine, 0);
 }
 
-// The DOS table reads Kamenický where both code pages hold a letter (CP852's "ž" is Kamenický's "Ô"), so
-// the CP852 file holds letters the two code pages do not share a place for.
+// "ž" of CP852 is "Ô" of Kamenický and "č" of CP852 is "ť" of Kamenický: each DOS code page reads as itself.
 TEST_F(CtiTxtWindow, DosLettersAreRecodedForTheGridAndTheClipboard) {
-    const std::string sarka = "Šárka řeší Údolí";
+    const std::string sarka = "Šárka řeší Údolí " + Kun;
     const std::string dos = temp.Root.Write("dos.txt", Utf8ToCodePageEx(TCodePage::Cp852, sarka + "\r\n", '?'));
     const std::string kam = temp.Root.Write("kam.txt", Utf8ToCodePageEx(TCodePage::Kamenicky, Kun + "\r\n", '?'));
     const struct {
@@ -195,10 +194,11 @@ TEST_F(CtiTxtWindow, DosLettersAreRecodedForTheGridAndTheClipboard) {
         std::string Line;
     } cases[] = {
         {dos, w->Cestina2, false, sarka},
-        {dos, w->Cestina2, true, "Sarka resi Udoli"},
+        {dos, w->Cestina2, true, "Sarka resi Udoli Prilis zlutoucky kun"},
         {kam, w->Cestina3, false, Kun},
         {kam, w->Cestina3, true, "Prilis zlutoucky kun"},
-        {kam, w->Cestina1, false, CodePageToUtf8(TCodePage::Cp1250, Utf8ToCodePageEx(TCodePage::Kamenicky, Kun, '?'))},
+        {kam, w->Cestina1, false,
+         CodePageToUtf8(TCodePage::Cp1250, Utf8ToCodePageEx(TCodePage::Kamenicky, Kun, '?'))},
     };
     for (const auto& c : cases) {
         if (w->Diakritika1->isChecked() != c.Plain)
@@ -391,20 +391,25 @@ TEST_F(CtiTxtPrint, SheetsCarryTheNumberedHeaderAndTheLinesInOrder) {
     EXPECT_EQ(dialogs.Shown.back(), "Tisk se nezdařil") << "a job the printer refuses";
 }
 
-TEST_F(CtiTxtPrint, KamenickyLettersReachThePaperAndALongLineRunsPastTheEdgeUncut) {
+TEST_F(CtiTxtPrint, DosLettersReachThePaperAndALongLineRunsPastTheEdgeUncut) {
     AssertPopplerTools();
     if (HasFatalFailure())
         return;
     const std::string longLine = std::string(300, 'W') + "KONEC";
-    Open(temp.Root.Write("kam.txt", Utf8ToCodePageEx(TCodePage::Kamenicky, Kun + "\r\n" + longLine + "\r\n", '?')));
-    w->Cestina3->trigger();
-    w->ntb->setCurrentWidget(w->tsNastaveni);
-    w->BtnTisk->click();
-    const auto pages = PdfPages(Pdf);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0][0], Kun);
-    ASSERT_EQ(pages[0].size(), 2u) << "no part of the long line wrapped onto a line of its own";
-    EXPECT_EQ(pages[0][1].find_first_not_of('W'), std::string::npos) << "the text beyond the page is not kept";
+    const std::pair<TCodePage, QAction*> dos[] = {{TCodePage::Kamenicky, w->Cestina3},
+                                                  {TCodePage::Cp852, w->Cestina2}};
+    for (const auto& [cp, item] : dos) {
+        Open(temp.Root.Write("dos.txt", Utf8ToCodePageEx(cp, Kun + "\r\n" + longLine + "\r\n", '?')));
+        item->trigger();
+        w->ntb->setCurrentWidget(w->tsNastaveni);
+        w->BtnTisk->click();
+        const auto pages = PdfPages(Pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0][0], Kun) << item->text().toStdString();
+        ASSERT_EQ(pages[0].size(), 2u) << "no part of the long line wrapped onto a line of its own";
+        EXPECT_EQ(pages[0][1].find_first_not_of('W'), std::string::npos)
+            << "the text beyond the page is not kept";
+    }
 
     // The PDF keeps no glyph outside its page: the same sheet drawn twice as wide shows the tail's ink.
     struct TA4 : platform::TDeviceCaps {
