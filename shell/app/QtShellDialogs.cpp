@@ -173,19 +173,37 @@ std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spe
     return c;
 }
 
-bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
-    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    QPrinter printer;
-    platform::SetUpPrinter(printer, PrinterChoice(setup), true);
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
-    dlg.setWindowTitle("Nastavení tiskárny");
-    if (ExecDialog(dlg) != QDialog::Accepted)
-        return false;
+namespace {
+// The set-up a system printer stands for: "" for the default printer.
+void ReadSetup(const QPrinter& printer, TPrinterSetup& setup) {
     const bool isDefault = printer.printerName() == QPrinterInfo::defaultPrinterName();
     setup.PrinterName = isDefault ? std::string() : printer.printerName().toStdString();
     setup.Copies = printer.copyCount();
     setup.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     setup.PaperSize = printer.pageLayout().pageSize().key().toStdString();
+}
+} // namespace
+
+// Opens on the program's current printer; a file output cannot be kept in the set-up, so it is refused.
+bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    TPrinterSetup start = setup;
+    if (auto* device = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer());
+        device && device->QtPrinter().outputFormat() == QPrinter::NativeFormat)
+        ReadSetup(device->QtPrinter(), start);
+    QPrinter printer;
+    platform::SetUpPrinter(printer, PrinterChoice(start), true);
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle("Nastavení tiskárny");
+    for (;;) {
+        if (ExecDialog(dlg) != QDialog::Accepted)
+            return false;
+        if (printer.outputFormat() == QPrinter::NativeFormat)
+            break;
+        MessageDlg(&dlg, "Nastavení tiskárny", "Tisk do souboru zde nelze nastavit.\rZvolte tiskárnu.",
+                   TMsgDlgType::mtError, mbOK);
+    }
+    ReadSetup(printer, setup);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -128,6 +130,38 @@ TEST_F(ShellTest, AnOpenDialogWithTheCreatePromptTakesANewNameWhenConfirmed) {
     EXPECT_EQ(dialogs, 2);
     ASSERT_EQ(questions.size(), 2);
     EXPECT_TRUE(questions[0].contains("Soubor neexistuje.")) << questions[0].toStdString();
+}
+
+// The set-up keeps printers only: a file output is refused with a message and the dialog shows again.
+TEST_F(ShellTest, ThePrinterSetUpRefusesPrintingToAFile) {
+    TTestDir dir;
+    TQtShellDialogs qt;
+    TPrinterSetup setup;
+    setup.PrinterName = "Plotter";
+    QStringList messages;
+    int dialogs = 0;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            messages << box->text();
+            box->accept();
+        } else if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+            // The offscreen test machine has no printer, so the dialog's output is a PDF file.
+            d->printer()->setOutputFileName(QString::fromStdString(dir.Path + "/a.pdf"));
+            if (++dialogs == 1)
+                QMetaObject::invokeMethod(d, "accept");
+            else
+                d->reject();
+        }
+    });
+    step.start(20);
+    EXPECT_FALSE(qt.PrinterSetup(setup));
+    step.stop();
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Tisk do souboru zde nelze nastavit.")) << messages[0].toStdString();
+    EXPECT_EQ(setup.PrinterName, "Plotter") << "a refused choice changes nothing";
 }
 
 TEST_F(ShellTest, AnUnexpectedFailureIsCaptionedChyba) {
