@@ -3,6 +3,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -29,10 +30,19 @@ TCodePage CodePageOf(long n) {
 struct TRtfState {
     TRtfFormat Format;
     int Font = -1;
-    bool Skip = false;      // a destination that holds no text
-    bool FontTable = false; // inside \fonttbl
-    int UnicodeSkip = 1;    // characters after \uN that stand in for it
+    bool Skip = false;       // a destination that holds no text
+    bool FontTable = false;  // inside \fonttbl
+    bool ColorTable = false; // inside \colortbl
+    bool Numbering = false;  // inside \pn: its level word marks the paragraph
+    int UnicodeSkip = 1;     // characters after \uN that stand in for it
 };
+
+// Lengths in twips beyond any page (22 inches) are cut to it; font sizes to what word processors allow.
+int Twips(long v) {
+    return static_cast<int>(std::clamp(v, -31680L, 31680L));
+}
+
+constexpr size_t MaxTabs = 64;
 
 class TRtfReader {
 public:
@@ -43,24 +53,38 @@ public:
         while (FPos < FIn.size()) {
             const char c = FIn[FPos++];
             if (c == '{') {
+                if (FStack.size() > RtfMaxDepth)
+                    throw ERtfError("RTF je příliš hluboce vnořené");
                 FStack.push_back(FStack.back());
                 FStarDest = false;
             } else if (c == '}') {
-                if (FStack.back().FontTable && !FStack.back().Skip)
-                    EndFontEntry();
-                if (FStack.size() > 1)
-                    FStack.pop_back();
+                EndGroup();
             } else if (c == '\\') {
                 ControlWord();
+            } else if (FStack.size() == FPictDepth) {
+                PictureHex(c);
             } else if (c != '\r' && c != '\n') {
                 Char(static_cast<unsigned char>(c));
             }
         }
         Flush();
+        if (FOpenParagraph)
+            FSink.Paragraph(FPara);
     }
 
 private:
     TRtfState& S() { return FStack.back(); }
+
+    void EndGroup() {
+        if (S().FontTable && !S().Skip)
+            EndFontEntry();
+        if (S().ColorTable && (FStack.size() < 2 || !FStack[FStack.size() - 2].ColorTable))
+            FSink.Colors(FColors);
+        if (FStack.size() == FPictDepth)
+            EndPicture();
+        if (FStack.size() > 1)
+            FStack.pop_back();
+    }
 
     void Char(char32_t c) {
         std::string s;
@@ -69,6 +93,14 @@ private:
     }
 
     void Text(const std::string& t) {
+        if (S().ColorTable) {
+            if (t == ";") {
+                FColors.push_back(FColorSet ? FColor : RtfAutoColor);
+                FColor = 0;
+                FColorSet = false;
+            }
+            return;
+        }
         if (S().Skip)
             return;
         if (S().FontTable) {
@@ -79,13 +111,19 @@ private:
             FPendingSkip -= 1;
             return;
         }
-        TRtfFormat f = S().Format;
-        if (const auto it = FFonts.find(S().Font); it != FFonts.end())
-            f.Font = it->second;
+        const TRtfFormat f = RunFormat();
         if (!FRun.empty() && !(f == FRunFormat))
             Flush();
         FRunFormat = f;
         FRun += t;
+        FOpenParagraph = true;
+    }
+
+    TRtfFormat RunFormat() {
+        TRtfFormat f = S().Format;
+        if (const auto it = FFonts.find(S().Font); it != FFonts.end())
+            f.Font = it->second;
+        return f;
     }
 
     void Flush() {
@@ -103,6 +141,56 @@ private:
         if (S().Font >= 0 && !name.empty())
             FFonts[S().Font] = name;
         FFontName.clear();
+    }
+
+    void PictureHex(char c) {
+        int v;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            return;
+        if (FHalfByte < 0) {
+            FHalfByte = v;
+            return;
+        }
+        PictureBytes(1);
+        FPicture.Data += static_cast<char>(FHalfByte << 4 | v);
+        FHalfByte = -1;
+    }
+
+    void PictureBytes(size_t more) const {
+        if (more > RtfMaxPictureBytes - FPicture.Data.size())
+            throw ERtfError("Obrázek v RTF je větší než 64 MiB");
+    }
+
+    void EndPicture() {
+        FPictDepth = 0;
+        if (FPictureKnown && !FPicture.Data.empty()) {
+            if (FPicture.GoalWidth <= 0)
+                FPicture.GoalWidth = Twips(long(FPictureWidth) * 15); // pixels at 96 dpi
+            if (FPicture.GoalHeight <= 0)
+                FPicture.GoalHeight = Twips(long(FPictureHeight) * 15);
+            Flush();
+            FSink.Picture(FPicture, RunFormat());
+            FOpenParagraph = true;
+        }
+        FPicture = {};
+    }
+
+    // \binN: N raw bytes follow, picture data inside a picture, passed over elsewhere.
+    void Binary(long n) {
+        if (n < 0 || static_cast<size_t>(n) > FIn.size() - FPos)
+            throw ERtfError("Binární data v RTF sahají za konec textu");
+        const auto count = static_cast<size_t>(n);
+        if (FStack.size() == FPictDepth) {
+            PictureBytes(count);
+            FPicture.Data.append(FIn.substr(FPos, count));
+        }
+        FPos += count;
     }
 
     void ControlWord() {
@@ -151,53 +239,196 @@ private:
         }
         if (FPos < FIn.size() && FIn[FPos] == ' ')
             ++FPos;
-        Apply(word, hasArg, arg);
+        if (word == "bin")
+            Binary(hasArg ? arg : 0);
+        else
+            Apply(word, hasArg, arg);
+    }
+
+    // A starred destination is passed over unless it is one the reader knows.
+    void Starred(const std::string& w) {
+        TRtfState& s = S();
+        if (w == "shppict")
+            return; // holds the picture proper; its twin \nonshppict is passed over
+        s.Skip = true;
+        s.Numbering = w == "pn";
     }
 
     void Apply(const std::string& w, bool hasArg, long arg) {
-        TRtfState& s = S();
         if (FStarDest) {
             FStarDest = false;
-            s.Skip = true;
+            Starred(w);
             return;
         }
+        TRtfState& s = S();
+        const bool on = !hasArg || arg != 0;
         if (w == "fonttbl") {
             s.FontTable = true;
-        } else if (w == "colortbl" || w == "stylesheet" || w == "info" || w == "pict" || w == "header" ||
-                   w == "footer" || w == "object" || w == "listtable" || w == "listoverridetable") {
+        } else if (w == "colortbl") {
+            s.ColorTable = true;
+        } else if (s.ColorTable) {
+            ColorPart(w, arg);
+        } else if (w == "pict") {
+            StartPicture();
+        } else if (w == "pntext") {
             s.Skip = true;
+            if (!s.Numbering)
+                FPara.Bullet = true;
+        } else if (s.Numbering) {
+            if (w == "pnlvlblt" || w == "pnlvlbody" || w == "pnlvl")
+                FPara.Bullet = true;
+        } else if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "object" ||
+                   w == "listtable" || w == "listoverridetable" || w == "nonshppict" || w == "headerl" ||
+                   w == "headerr" || w == "footerl" || w == "footerr") {
+            s.Skip = true;
+        } else if (FStack.size() == FPictDepth) {
+            PicturePart(w, arg);
         } else if (w == "ansicpg") {
             FCodePage = CodePageOf(arg);
-        } else if (w == "par") {
-            if (!s.Skip && !s.FontTable) {
-                Flush();
-                FSink.Paragraph();
-            }
-        } else if (w == "line") {
+        } else if (s.Skip || s.FontTable) {
+            if (s.FontTable && (w == "f" || w == "u" || w == "uc"))
+                CharacterPart(s, w, hasArg, arg, on); // a font's number, and its name's letters
+        } else if (!ParagraphPart(w, hasArg, arg)) {
+            CharacterPart(s, w, hasArg, arg, on);
+        }
+    }
+
+    void ColorPart(const std::string& w, long arg) {
+        const auto part = static_cast<uint32_t>(std::clamp(arg, 0L, 255L));
+        const int shift = w == "red" ? 16 : w == "green" ? 8 : w == "blue" ? 0 : -1;
+        if (shift < 0)
+            return;
+        FColor = (FColor & ~(0xFFu << shift)) | part << shift;
+        FColorSet = true;
+    }
+
+    void StartPicture() {
+        if (S().Skip || FPictDepth != 0)
+            return;
+        S().Skip = true; // its text is the data, read by PictureHex
+        FPictDepth = FStack.size();
+        FPicture = {};
+        FPictureKnown = false;
+        FPictureWidth = FPictureHeight = 0;
+        FHalfByte = -1;
+    }
+
+    void PicturePart(const std::string& w, long arg) {
+        if (w == "pngblip" || w == "jpegblip") {
+            FPicture.Kind = w == "pngblip" ? TRtfPictureKind::Png : TRtfPictureKind::Jpeg;
+            FPictureKnown = true;
+        } else if (w == "wmetafile" || w == "emfblip" || w == "dibitmap" || w == "wbitmap" ||
+                   w == "macpict" || w == "pmmetafile") {
+            FPictureKnown = false;
+        } else if (w == "picwgoal") {
+            FPicture.GoalWidth = Twips(arg);
+        } else if (w == "pichgoal") {
+            FPicture.GoalHeight = Twips(arg);
+        } else if (w == "picw") {
+            FPictureWidth = Twips(arg);
+        } else if (w == "pich") {
+            FPictureHeight = Twips(arg);
+        }
+    }
+
+    bool ParagraphPart(const std::string& w, bool hasArg, long arg) {
+        if (w == "par") {
+            Flush();
+            FSink.Paragraph(FPara);
+            FOpenParagraph = false;
+        } else if (w == "pard") {
+            FPara = {};
+            FTab = {};
+        } else if (w == "ql" || w == "qr" || w == "qc" || w == "qj") {
+            FPara.Alignment = w == "ql" ? 0 : w == "qr" ? 1 : w == "qc" ? 2 : 3;
+        } else if (w == "fi") {
+            FPara.FirstIndent = Twips(arg);
+        } else if (w == "li") {
+            FPara.LeftIndent = Twips(arg);
+        } else if (w == "ri") {
+            FPara.RightIndent = Twips(arg);
+        } else if (w == "sb") {
+            FPara.SpaceBefore = Twips(arg);
+        } else if (w == "sa") {
+            FPara.SpaceAfter = Twips(arg);
+        } else if (w == "sl") {
+            FPara.LineSpacing = Twips(arg);
+        } else if (w == "tqc" || w == "tqr" || w == "tqdec") {
+            FTab.Kind = w == "tqc"   ? TRtfTabKind::Center
+                        : w == "tqr" ? TRtfTabKind::Right
+                                     : TRtfTabKind::Decimal;
+        } else if (w == "tldot" || w == "tlhyph" || w == "tlul" || w == "tlth" || w == "tleq") {
+            FTab.Leader = w == "tldot"    ? TRtfTabLeader::Dotted
+                          : w == "tlhyph" ? TRtfTabLeader::Dashed
+                          : w == "tlul"   ? TRtfTabLeader::Underline
+                          : w == "tlth"   ? TRtfTabLeader::Thick
+                                          : TRtfTabLeader::Double;
+        } else if ((w == "tx" || w == "tb") && hasArg) {
+            if (w == "tb")
+                FTab = {0, TRtfTabKind::Bar, TRtfTabLeader::None};
+            FTab.Position = Twips(arg);
+            if (FPara.Tabs.size() < MaxTabs)
+                FPara.Tabs.push_back(FTab);
+            FTab = {};
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void CharacterPart(TRtfState& s, const std::string& w, bool hasArg, long arg, bool on) {
+        TRtfFormat& f = s.Format;
+        if (w == "line") {
             Char(LineBreak);
         } else if (w == "tab") {
             Char('\t');
         } else if (w == "b") {
-            s.Format.Bold = !hasArg || arg != 0;
+            f.Bold = on;
         } else if (w == "i") {
-            s.Format.Italic = !hasArg || arg != 0;
+            f.Italic = on;
+        } else if (w == "strike") {
+            f.Strike = on;
+        } else if (w == "protect") {
+            f.Protected = on;
         } else if (w == "ul") {
-            s.Format.Underline = !hasArg || arg != 0;
+            f.Underline = on ? TRtfUnderline::Solid : TRtfUnderline::None;
         } else if (w == "ulnone") {
-            s.Format.Underline = false;
+            f.Underline = TRtfUnderline::None;
+        } else if (const TRtfUnderline* kind = UnderlineOf(w)) {
+            f.Underline = on ? *kind : TRtfUnderline::None;
+        } else if (w == "super" || w == "sub" || w == "nosupersub") {
+            f.VerticalPos = w == "super" ? TRtfVertical::Super
+                            : w == "sub" ? TRtfVertical::Sub
+                                         : TRtfVertical::Normal;
+        } else if (w == "cf" && hasArg) {
+            f.Color = static_cast<int>(std::clamp(arg, -1L, 0xFFFFL));
+        } else if ((w == "highlight" || w == "cb" || w == "chcbpat") && hasArg) {
+            f.BackColor = static_cast<int>(std::clamp(arg, -1L, 0xFFFFL));
         } else if (w == "fs" && hasArg && arg > 0) {
-            s.Format.HalfPoints = static_cast<int>(arg);
+            f.HalfPoints = static_cast<int>(std::min(arg, 3276L));
         } else if (w == "f" && hasArg) {
             s.Font = static_cast<int>(arg);
         } else if (w == "plain") {
-            s.Format.Bold = s.Format.Italic = s.Format.Underline = false;
-            s.Format.HalfPoints = 24;
+            f = TRtfFormat{};
         } else if (w == "uc" && hasArg) {
-            s.UnicodeSkip = static_cast<int>(arg);
+            s.UnicodeSkip = static_cast<int>(std::clamp(arg, 0L, 16L));
         } else if (w == "u" && hasArg) {
             Unicode(static_cast<char16_t>(arg < 0 ? arg + 65536 : arg));
             FPendingSkip = s.UnicodeSkip;
         }
+    }
+
+    static const TRtfUnderline* UnderlineOf(const std::string& w) {
+        static const std::pair<const char*, TRtfUnderline> kinds[] = {
+            {"ulw", TRtfUnderline::Words},       {"uldb", TRtfUnderline::Double},
+            {"uld", TRtfUnderline::Dotted},      {"uldash", TRtfUnderline::Dashed},
+            {"uldashd", TRtfUnderline::DashDot}, {"uldashdd", TRtfUnderline::DashDotDot},
+            {"ulwave", TRtfUnderline::Wave},     {"ulth", TRtfUnderline::Thick},
+        };
+        for (const auto& [name, kind] : kinds)
+            if (w == name)
+                return &kind;
+        return nullptr;
     }
 
     // A UTF-16 unit of \uN; a surrogate pair makes one character.
@@ -222,12 +453,24 @@ private:
     std::vector<TRtfState> FStack;
     std::map<int, std::string> FFonts;
     std::string FFontName;
+    std::vector<uint32_t> FColors;
+    uint32_t FColor = 0;
+    bool FColorSet = false;
     TCodePage FCodePage = TCodePage::Cp1252;
     bool FStarDest = false;
     int FPendingSkip = 0;
     char16_t FHighSurrogate = 0;
     std::string FRun;
     TRtfFormat FRunFormat;
+    // Paragraph properties are the text's, not its groups': writers restate them with \pard.
+    TRtfParagraph FPara;
+    TRtfTab FTab;                // the kind and leader of the tab stop being stated
+    bool FOpenParagraph = false; // text came after the last \par
+    size_t FPictDepth = 0;       // the stack depth of the picture being read; 0 outside one
+    TRtfPicture FPicture;
+    bool FPictureKnown = false;                // a PNG or JPEG picture
+    int FPictureWidth = 0, FPictureHeight = 0; // pixels
+    int FHalfByte = -1;
 };
 
 class TPlainLines : public TRtfSink {
@@ -238,22 +481,18 @@ public:
         for (size_t at; (at = utf8.find(lineBreak, from)) != std::string::npos;
              from = at + lineBreak.size()) {
             FLine += utf8.substr(from, at - from);
-            Paragraph();
+            EndLine();
         }
         FLine += utf8.substr(from);
     }
-    void Paragraph() override {
-        Lines.push_back(FLine);
-        FLine.clear();
-    }
-    std::vector<std::string> Finish() {
-        if (!FLine.empty())
-            Paragraph();
-        return std::move(Lines);
-    }
+    void Paragraph(const TRtfParagraph&) override { EndLine(); }
     std::vector<std::string> Lines;
 
 private:
+    void EndLine() {
+        Lines.push_back(FLine);
+        FLine.clear();
+    }
     std::string FLine;
 };
 
@@ -275,7 +514,7 @@ void ReadRtf(std::string_view rtf, TRtfSink& sink) {
 std::vector<std::string> RtfPlainLines(std::string_view rtf) {
     TPlainLines lines;
     ReadRtf(rtf, lines);
-    return lines.Finish();
+    return std::move(lines.Lines);
 }
 
 } // namespace tarvo

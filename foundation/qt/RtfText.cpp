@@ -19,19 +19,30 @@ class TDocumentSink : public TRtfSink {
 public:
     explicit TDocumentSink(QTextDocument& doc) : FCursor(&doc) {}
     void Text(const std::string& utf8, const TRtfFormat& format) override {
+        StartParagraph();
         QTextCharFormat f;
         f.setFontWeight(format.Bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(format.Italic);
-        f.setFontUnderline(format.Underline);
+        f.setFontUnderline(format.Underline != TRtfUnderline::None);
         f.setFontPointSize(format.HalfPoints / 2.0);
         if (!format.Font.empty())
             f.setFontFamilies({QString::fromStdString(format.Font)});
         FCursor.insertText(QString::fromStdString(utf8), f);
     }
-    void Paragraph() override { FCursor.insertBlock(); }
+    void Paragraph(const TRtfParagraph&) override {
+        StartParagraph();
+        FEnded = true;
+    }
 
 private:
+    // The document's first block is there already; each later one starts at the previous one's end.
+    void StartParagraph() {
+        if (FEnded)
+            FCursor.insertBlock();
+        FEnded = false;
+    }
     QTextCursor FCursor;
+    bool FEnded = false;
 };
 
 // The RTF form of one character: plain ASCII, an escape of the code page, or \uN.
@@ -76,8 +87,6 @@ std::string DocumentToRtf(const QTextDocument& doc) {
     };
     std::string body;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b != doc.begin())
-            body += "\\par\n";
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
@@ -93,6 +102,7 @@ std::string DocumentToRtf(const QTextDocument& doc) {
                 PutChar(body, ch);
             body += '}';
         }
+        body += "\\par\n";
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
     for (size_t i = 0; i < fonts.size(); ++i) {
