@@ -13,6 +13,7 @@ packages=(
     time # the benchmarks' peak of an outside program (/usr/bin/time)
     cgi-mapserver mapcache-cgi # the tests' map and tile servers only
     poppler-utils # the tests read printed text back from PDF files (pdftotext)
+    unrtf # the tests' outside reader of written rich text only
     python3-openpyxl python3-pil # the tests' outside reader of workbooks
     fp-compiler # the tests' outside reader of 6-byte reals only
     proj-bin # the tests' outside scale factors of the Křovák projection only

@@ -9,6 +9,7 @@
 #include "foundation/qt/RtfText.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "shell/ShellDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,17 @@ namespace {
 
 constexpr const char* EdMemoStorage = "EdMemo";
 constexpr const char* FileFilter = "Text files (*.TXT);;RichText files (*.RTF);;All files (*)";
+
+// Reads rich text into the memo; a text the reader refuses is shown as an error and leaves the memo.
+bool ReadRichText(const std::string& rtf, QTextEdit& memo) {
+    try {
+        RtfToDocument(rtf, *memo.document());
+        return true;
+    } catch (const ERtfError& e) {
+        ShellDialogs().ShowError(e.Message());
+        return false;
+    }
+}
 
 } // namespace
 
@@ -85,10 +97,10 @@ TFStrEditDlg::~TFStrEditDlg() = default;
 
 void TFStrEditDlg::SetText(const std::string& text) {
     QSignalBlocker block(PlainTextCheck);
-    if (PlainTextCheck->isChecked()) {
+    // A refused rich text is shown as its codes, so that nothing of it is lost.
+    if (PlainTextCheck->isChecked() || !ReadRichText(text, *Memo)) {
+        PlainTextCheck->setChecked(true);
         Memo->setPlainText(QString::fromStdString(text));
-    } else {
-        RtfToDocument(text, *Memo->document());
     }
     UpdateStatus();
 }
@@ -108,8 +120,8 @@ void TFStrEditDlg::PlainTextCheckClick() {
         Memo->setPlainText(QString::fromStdString(DocumentToRtf(*Memo->document())));
     } else {
         const std::string text = Memo->toPlainText().toStdString();
-        if (IsRtfText(text))
-            RtfToDocument(text, *Memo->document());
+        if (IsRtfText(text) && !ReadRichText(text, *Memo))
+            PlainTextCheck->setChecked(true);
     }
     UpdateStatus();
 }
@@ -119,7 +131,7 @@ void TFStrEditDlg::LoadFile(const std::string& fileName) {
         OnLoad();
     const std::string bytes = platform::ReadWholeFile(fileName);
     if (!PlainTextCheck->isChecked() && IsRtfText(bytes))
-        RtfToDocument(bytes, *Memo->document());
+        ReadRichText(bytes, *Memo);
     else
         Memo->setPlainText(QString::fromUtf8(bytes));
     UpdateStatus();

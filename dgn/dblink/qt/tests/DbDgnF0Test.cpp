@@ -7,6 +7,7 @@
 #include "display/DisplayMsg.h"
 #include "foundation/qt/RtfText.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,9 @@ protected:
         BindDgnDbLinkWindows();
         platform::MessageBus().SetMainWindow(platform::MessageBus().Register([this](platform::TMessage& m) {
             if (m.Msg == GDM_POINTAT)
-                Shown.push_back(std::any_cast<TObjSelect>(&m.LParam) ? std::optional(std::any_cast<TObjSelect>(m.LParam))
-                                                                     : std::nullopt);
+                Shown.push_back(std::any_cast<TObjSelect>(&m.LParam)
+                                    ? std::optional(std::any_cast<TObjSelect>(m.LParam))
+                                    : std::nullopt);
         }));
     }
     void TearDown() override {
@@ -220,6 +222,24 @@ TEST_F(DbDgnF0Test, TheTextEditorOpensRtfAsRichTextAndCancelChangesNothing) {
     EXPECT_EQ(LineCountText(3), "3 řádky");
     EXPECT_EQ(LineCountText(1), "1 řádek");
     EXPECT_EQ(LineCountText(5), "5 řádků");
+}
+
+// A rich text the reader refuses is shown as its codes with the reader's error; the memo loses nothing.
+TEST(TFStrEditDlg, RefusedRichTextShowsItsCodes) {
+    test::TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    TFStrEditDlg d;
+    d.PlainTextCheck->setChecked(false);
+    const std::string deep = "{\\rtf1 " + std::string(300, '{') + "x" + std::string(301, '}');
+    d.SetText(deep);
+    EXPECT_TRUE(d.PlainTextCheck->isChecked());
+    EXPECT_EQ(d.Memo->toPlainText().toStdString(), deep);
+    d.PlainTextCheck->setChecked(false);
+    d.PlainTextCheckClick();
+    EXPECT_TRUE(d.PlainTextCheck->isChecked());
+    EXPECT_EQ(d.Memo->toPlainText().toStdString(), deep);
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>(2, "RTF je příliš hluboce vnořené"));
+    SetShellDialogs(nullptr);
 }
 
 TEST(RtfText, BoldAndCzechLettersRoundTrip) {
