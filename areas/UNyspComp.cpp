@@ -266,43 +266,35 @@ void NyspaTable(const std::vector<TNyspaRec_>& merged, platform::TDataSet& t, co
     };
     DefineTable(t, cols);
     t.Reserve(int32_t(std::min<size_t>(merged.size(), INT32_MAX))); // rows are at most the records
-    std::vector<platform::TFieldValue> row(std::size(cols));
     ForEachPair(merged, [&](const TNyspaRec_* g, const TNyspaRec_* n) {
         if (keep && !keep(g ? *g : *n, n))
             return;
-        const bool real[2] = {g != nullptr, n != nullptr};
-        std::fill(row.begin(), row.end(), platform::TFieldValue{});
-        const auto set = [&](int32_t c, platform::TFieldValue v) { row[size_t(c)] = std::move(v); };
-        set(cTyp, int32_t(real[0]) + 2 * int32_t(real[1]));
-        if (real[0]) {
-            set(cKatuze, int32_t(g->Katuze_Kod)), set(cParSkup, int32_t(g->ParSkup0)),
-                set(cParCis, int32_t(g->ParCis));
-            set(cParPod, int32_t(g->ParPod)), set(cDruhG, int32_t(g->DRUHPOZ)),
-                set(cVymG, double(g->VymeraD));
+        platform::TDataSet::TNewRecord row(t);
+        row.Set(cTyp, int32_t(g != nullptr) + 2 * int32_t(n != nullptr));
+        if (g) {
+            row.Set(cKatuze, g->Katuze_Kod), row.Set(cParSkup, g->ParSkup0), row.Set(cParCis, g->ParCis);
+            row.Set(cParPod, g->ParPod), row.Set(cDruhG, g->DRUHPOZ), row.Set(cVymG, g->VymeraD);
             const TLPoint def = g->DefB; // a copy: the record is packed
-            set(cY, int32_t(def.X)), set(cX, int32_t(def.Y)), set(cElInd, int32_t(g->ElInd));
-            set(cKatuzePuv, int32_t(g->Katuze_Kod_PUV)), set(cArealInd, int32_t(g->VyplnInd));
+            row.Set(cY, int32_t(def.X)), row.Set(cX, int32_t(def.Y)), row.Set(cElInd, g->ElInd);
+            row.Set(cKatuzePuv, g->Katuze_Kod_PUV), row.Set(cArealInd, g->VyplnInd);
         }
-        if (real[1]) {
-            set(cKatuze, int32_t(n->Katuze_Kod)), set(cDruhN, int32_t(n->DRUHPOZ)),
-                set(cVymN, double(n->VymeraI));
-            set(cLV, int32_t(n->LVCIS)), set(cDbKval, int32_t(n->KVALITA));
+        if (n) {
+            row.Set(cKatuze, n->Katuze_Kod), row.Set(cDruhN, n->DRUHPOZ), row.Set(cVymN, double(n->VymeraI));
+            row.Set(cLV, n->LVCIS), row.Set(cDbKval, n->KVALITA);
             if (n->VyplnInd >= 0)
-                set(cArealInd, int32_t(n->VyplnInd));
-            if (!real[0]) {
-                set(cParSkup, int32_t(n->ParSkup0)), set(cParCis, int32_t(n->ParCis)),
-                    set(cParPod, int32_t(n->ParPod));
-                set(cKatuzePuv, int32_t(n->Katuze_Kod_PUV)), set(cArealInd, -1);
+                row.Set(cArealInd, n->VyplnInd);
+            if (!g) {
+                row.Set(cParSkup, n->ParSkup0), row.Set(cParCis, n->ParCis), row.Set(cParPod, n->ParPod);
+                row.Set(cKatuzePuv, n->Katuze_Kod_PUV), row.Set(cArealInd, -1);
             }
         }
-        if (real[0] && real[1]) {
+        if (g && n) {
             const TNyspaOdchylka o = NyspaOdchylka(g->kkMax, n->VymeraI, g->VymeraD);
-            set(cVymOdch, o.VymOdch), set(cAbsOdch, o.AbsOdch), set(cMezOdch, o.MezOdch),
-                set(cOdchM, o.OdchM);
-            set(cOdchProc, o.OdchProc), set(cKK, int32_t(g->kkMax)),
-                set(cPrekr, std::string(o.Prekr ? "a" : "n"));
+            row.Set(cVymOdch, o.VymOdch), row.Set(cAbsOdch, o.AbsOdch), row.Set(cMezOdch, o.MezOdch);
+            row.Set(cOdchM, o.OdchM), row.Set(cOdchProc, o.OdchProc), row.Set(cKK, g->kkMax);
+            row.Set(cPrekr, o.Prekr ? "a" : "n");
         }
-        t.Append(row);
+        row.Post();
     });
 }
 

@@ -124,6 +124,11 @@ void TDataSet::TColumn::Push(const TFieldValue& value) {
     Null.push_back(value.index() == 0);
 }
 
+void TDataSet::TColumn::PushNull() {
+    WithValues(Values, [](auto& v) { v.emplace_back(); });
+    Null.push_back(true);
+}
+
 // The value fits the column. A null moves what the slot held out and drops it: assigning an empty text
 // would keep a long text's buffer in the slot.
 void TDataSet::TColumn::Set(size_t record, TFieldValue&& value) {
@@ -149,6 +154,7 @@ void TDataSet::TColumn::Truncate(size_t records) {
 }
 
 void TDataSet::CreateDataSet() {
+    CheckNotAppending();
     for (size_t i = 0; i < FieldDefs.size(); ++i) {
         if (FieldDefs[i].Name.empty())
             throw EDataSetError("Field name missing");
@@ -229,6 +235,7 @@ int32_t TDataSet::Append(const std::vector<TFieldValue>& values) {
 
 // Field f gets values[f * step], which fit; when the memory runs out no field keeps the record.
 int32_t TDataSet::Added(const TFieldValue* values, size_t step) {
+    CheckNotAppending();
     try {
         for (size_t f = 0; f < FColumns.size(); ++f)
             FColumns[f].Push(values[f * step]);
@@ -241,6 +248,44 @@ int32_t TDataSet::Added(const TFieldValue* values, size_t step) {
     Changed();
     FRecNo = FCount - 1;
     return FRecNo;
+}
+
+TDataSet::TNewRecord::TNewRecord(TDataSet& dataSet) : FDataSet(dataSet) {
+    FDataSet.CheckActive();
+    FDataSet.CheckNotAppending();
+    FDataSet.FAppending = true;
+}
+
+TDataSet::TNewRecord::~TNewRecord() {
+    if (FPosted)
+        return;
+    for (TColumn& c : FDataSet.FColumns)
+        c.Truncate(static_cast<size_t>(FDataSet.FCount));
+    FDataSet.FAppending = false;
+}
+
+int32_t TDataSet::TNewRecord::Post() {
+    if (FPosted)
+        throw EDataSetError("The record has been posted");
+    for (TColumn& c : FDataSet.FColumns)
+        if (c.Null.size() == static_cast<size_t>(FDataSet.FCount))
+            c.PushNull();
+    FPosted = true;
+    FDataSet.FAppending = false;
+    ++FDataSet.FCount;
+    FDataSet.Changed();
+    FDataSet.FRecNo = FDataSet.FCount - 1;
+    return FDataSet.FRecNo;
+}
+
+void TDataSet::CheckNotAppending() const {
+    if (FAppending)
+        throw EDataSetError("A record is being appended");
+}
+
+void TDataSet::RefuseCell(int32_t field) const {
+    Field(field);
+    throw EDataSetError("Type mismatch for field '" + FFields[static_cast<size_t>(field)].Name + "'");
 }
 
 void TDataSet::Reserve(int32_t records) {

@@ -91,6 +91,32 @@ public:
     int32_t Append(const std::vector<TFieldValue>& values);
     // Room for this many records, so that appending up to them moves no values.
     void Reserve(int32_t records);
+    // A record appended cell by cell in values of the fields' own types (int32_t for ftInteger, double,
+    // int64_t, bool, TDate, a text), without a TFieldValue per cell; the cells not set stay null. Post puts
+    // it at the end as Append does; a record not posted leaves the dataset as it was. While one is being
+    // made, the dataset takes no other record and is not made anew.
+    class TNewRecord {
+    public:
+        explicit TNewRecord(TDataSet& dataSet);
+        ~TNewRecord();
+        TNewRecord(const TNewRecord&) = delete;
+        TNewRecord& operator=(const TNewRecord&) = delete;
+        // Raises EDataSetError for a field outside the fields or of another type.
+        void Set(int32_t field, int32_t value) { Cell<int32_t>(field) = value; }
+        void Set(int32_t field, double value) { Cell<double>(field) = value; }
+        void Set(int32_t field, int64_t value) { Cell<int64_t>(field) = value; }
+        void Set(int32_t field, bool value) { Cell<uint8_t>(field) = value; }
+        void Set(int32_t field, TDate value) { Cell<TDate>(field) = value; }
+        void Set(int32_t field, std::string value) { Cell<std::string>(field) = std::move(value); }
+        void Set(int32_t field, const char* value) { Set(field, std::string(value)); } // not as a bool
+        // Its index; it becomes the current record.
+        int32_t Post();
+
+    private:
+        template <typename T> T& Cell(int32_t field);
+        TDataSet& FDataSet;
+        bool FPosted = false;
+    };
     // A copy: the records keep their values by field, not as TFieldValue.
     TFieldValue Value(int32_t record, int32_t field) const;
     // Raises EDataSetError for a value of another type than the field's (null fits every field).
@@ -126,12 +152,15 @@ private:
         std::vector<bool> Null;
         TFieldValue Get(size_t record) const;
         void Push(const TFieldValue& value);
+        void PushNull();
         void Set(size_t record, TFieldValue&& value);
         void Reserve(size_t records);
         void Truncate(size_t records);
     };
 
     void CheckActive() const;
+    void CheckNotAppending() const;
+    [[noreturn]] void RefuseCell(int32_t field) const;
     void CheckRecord(int32_t record) const;
     void CheckFits(size_t field, const TFieldValue& value) const;
     int32_t Added(const TFieldValue* values, size_t step);
@@ -147,7 +176,22 @@ private:
     int32_t FDisabled = 0;
     uint64_t FVersion = 0;
     bool FActive = false;
+    bool FAppending = false; // a TNewRecord's cells follow the records
 };
+
+// The cell of the record being made: the column's last, added when first set (Post adds the nulls).
+template <typename T> T& TDataSet::TNewRecord::Cell(int32_t field) {
+    TColumn* c = field >= 0 && field < FDataSet.FieldCount() ? &FDataSet.FColumns[static_cast<size_t>(field)]
+                                                             : nullptr;
+    auto* values = c ? std::get_if<std::vector<T>>(&c->Values) : nullptr;
+    if (!values)
+        FDataSet.RefuseCell(field);
+    if (c->Null.size() == static_cast<size_t>(FDataSet.FCount)) {
+        values->emplace_back();
+        c->Null.push_back(false);
+    }
+    return values->back();
+}
 
 // Disables the dataset's controls for its lifetime, also when the work fails.
 class TDisableControlsGuard {

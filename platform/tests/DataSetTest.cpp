@@ -57,6 +57,56 @@ TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
         EXPECT_EQ(d.Value(2, f), next[size_t(f)]) << d.Field(f).Name;
 }
 
+// A record made cell by cell keeps the values set, in the fields' own types, and nulls in the others; it
+// counts only once posted. A value of another type or a field outside the fields is refused, and a record
+// not posted leaves the dataset as it was, so that the next record is read whole.
+TEST(DataSet, ARecordMadeCellByCell) {
+    TDataSet d = Sample();
+    {
+        TDataSet::TNewRecord r(d);
+        r.Set(0, "Louka");
+        r.Set(1, int32_t{3});
+        r.Set(4, TDate{2024, 2, 29});
+        EXPECT_EQ(d.RecordCount(), 0) << "not posted yet";
+        EXPECT_THROW(d.Append(), EDataSetError) << "another record meanwhile";
+        EXPECT_EQ(r.Post(), 0);
+    }
+    EXPECT_EQ(d.RecNo(), 0);
+    const std::vector<TFieldValue> first{std::string("Louka"), int32_t{3}, {}, {}, TDate{2024, 2, 29}};
+    for (int32_t f = 0; f < d.FieldCount(); ++f)
+        EXPECT_EQ(d.Value(0, f), first[size_t(f)]) << d.Field(f).Name;
+    const uint64_t version = d.Version();
+    const struct {
+        const char* What;
+        void (*Set)(TDataSet::TNewRecord&);
+    } refused[] = {
+        {"a real in an integer field", [](TDataSet::TNewRecord& r) { r.Set(1, 2.5); }},
+        {"a large integer in an integer field", [](TDataSet::TNewRecord& r) { r.Set(1, int64_t{3}); }},
+        {"an integer in a text field", [](TDataSet::TNewRecord& r) { r.Set(0, int32_t{1}); }},
+        {"a text in a logical field", [](TDataSet::TNewRecord& r) { r.Set(3, "1"); }},
+        {"a field after the last", [](TDataSet::TNewRecord& r) { r.Set(5, int32_t{1}); }},
+        {"a field before the first", [](TDataSet::TNewRecord& r) { r.Set(-1, int32_t{1}); }},
+    };
+    for (const auto& c : refused) {
+        TDataSet::TNewRecord r(d);
+        r.Set(0, "Pole");
+        EXPECT_THROW(c.Set(r), EDataSetError) << c.What;
+    }
+    EXPECT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.Version(), version);
+    {
+        TDataSet::TNewRecord r(d);
+        r.Set(2, 4.0);
+        r.Set(3, false);
+        EXPECT_EQ(r.Post(), 1);
+        EXPECT_THROW(r.Post(), EDataSetError) << "posted twice";
+    }
+    const std::vector<TFieldValue> second{{}, {}, 4.0, false, {}};
+    for (int32_t f = 0; f < d.FieldCount(); ++f)
+        EXPECT_EQ(d.Value(1, f), second[size_t(f)]) << d.Field(f).Name;
+    EXPECT_EQ(d.Append(), 2) << "records are taken again";
+}
+
 // Each type keeps its values and its nulls: appended whole or as nulls, set over and set back to null, a
 // value of another type refused by a field and by a whole record (after which the next record is read
 // whole), kept while later records come and while room is reserved for them.
