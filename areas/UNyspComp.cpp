@@ -73,39 +73,36 @@ uint8_t NyspaDbSk(uint8_t typeCode) {
 
 namespace {
 
-// One side's group: its first record, how many records it took, its records as listed and the record that
-// stands for it (the last listed).
+// One side's group: its first record, how many records it took, whether its listing leaves the first out
+// and, of several records, their sum line, which closes the listing; the last record listed stands for it.
 struct TNyspaGroup {
-    TNyspaRec_ First;
+    const TNyspaRec_* First = nullptr;
     size_t Count = 1;
-    std::vector<TNyspaRec_> Listed;
-    TNyspaRec_& Rec() { return Listed.back(); }
+    bool DropFirst = false;
+    TNyspaRec_ Sum;
+    const TNyspaRec_& Rec() const { return Count > 1 ? Sum : *First; }
+    size_t Listed() const { return Count - (DropFirst ? 1 : 0) + (Count > 1 ? 1 : 0); }
 };
 
-// The group starting at i (consecutive equal keys) into grp, whose room is kept from group to group; i
-// moves past it.
+// The group starting at i (consecutive equal keys) into grp; i moves past it.
 void TakeGroup(const std::vector<TNyspaRec_>& side, size_t& i, bool database, TNyspaGroup& grp) {
     const size_t first = i;
-    while (i < side.size() && CompNyspaKey(side[i], side[first]) == 0)
-        ++i;
-    grp.First = side[first];
-    grp.Count = i - first;
-    grp.Listed.clear();
-    if (grp.Count == 1) {
-        grp.Listed.push_back(side[first]);
-        return;
+    while (++i < side.size() && CompNyspaKey(side[i], side[first]) == 0) {
     }
-    TNyspaRec_ sum = side[first];
+    grp.First = &side[first];
+    grp.Count = i - first;
+    grp.DropFirst = false;
+    if (grp.Count == 1)
+        return;
+    TNyspaRec_& sum = grp.Sum;
+    sum = side[first];
     sum.VymeraD = 0, sum.VymeraI = 0;
     for (size_t k = first; k < i; ++k)
         if (!database || side[k].ParDil == 0)
             sum.VymeraD += side[k].VymeraD, sum.VymeraI += side[k].VymeraI;
     sum.ParDil = 0;
     sum.Typ = u'=';
-    const bool dropFirst = database && side[first + 1].ParDil != 0;
-    grp.Listed.assign(side.begin() + std::ptrdiff_t(first + (dropFirst ? 1 : 0)),
-                      side.begin() + std::ptrdiff_t(i));
-    grp.Listed.push_back(sum);
+    grp.DropFirst = database && side[first + 1].ParDil != 0;
 }
 
 TNyspaRec_ Placeholder(char16_t typ, const TNyspaRec_& other, double dp) {
@@ -118,8 +115,12 @@ TNyspaRec_ Placeholder(char16_t typ, const TNyspaRec_& other, double dp) {
     return p;
 }
 
-void Append(std::vector<TNyspaRec_>& out, const TNyspaGroup& grp) {
-    out.insert(out.end(), grp.Listed.begin(), grp.Listed.end());
+// The group's records as listed, the one standing for it with the deviation dp.
+void Append(std::vector<TNyspaRec_>& out, const TNyspaGroup& grp, double dp) {
+    out.insert(out.end(), grp.First + (grp.DropFirst ? 1 : 0), grp.First + grp.Count);
+    if (grp.Count > 1)
+        out.push_back(grp.Sum);
+    out.back().dp = dp;
 }
 
 // The groups of both sides (each sorted by the key) in key order: f(drawing group, database group), a side
@@ -142,33 +143,29 @@ template <class F> void ForEachGroup(const std::vector<TNyspaRec_>& g, const std
 std::vector<TNyspaRec_> NyspaMerge(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n,
                                    TNyspaSums& sums) {
     std::vector<TNyspaRec_> out;
-    out.reserve(g.size() + n.size()); // and the few sum lines and placeholders
+    size_t listed = 0; // with a placeholder for each group of one side
+    ForEachGroup(g, n, [&](const TNyspaGroup* gg, const TNyspaGroup* ng) {
+        listed += (gg ? gg->Listed() : 1) + (ng ? ng->Listed() : 1);
+    });
+    out.reserve(listed);
     sums = {};
-    const auto onlyDrawing = [&](TNyspaGroup& grp) {
-        TNyspaRec_& r = grp.Rec();
-        r.dp = -r.VymeraD;
-        Append(out, grp);
-        out.push_back(Placeholder(u'N', r, -RoundInt(r.VymeraD)));
-        sums.SumG += r.VymeraD, sums.SumG0 += RoundInt(r.VymeraD);
-    };
-    const auto onlyDatabase = [&](TNyspaGroup& grp) {
-        TNyspaRec_& r = grp.Rec();
-        out.push_back(Placeholder(u'G', r, r.VymeraD));
-        sums.SumN += r.VymeraI;
-        r.dp = r.VymeraD;
-        Append(out, grp);
-    };
-    ForEachGroup(g, n, [&](TNyspaGroup* gg, TNyspaGroup* ng) {
-        if (!ng)
-            return onlyDrawing(*gg);
-        if (!gg)
-            return onlyDatabase(*ng);
-        TNyspaRec_ &dr = gg->Rec(), &nr = ng->Rec();
+    ForEachGroup(g, n, [&](const TNyspaGroup* gg, const TNyspaGroup* ng) {
+        if (!ng) {
+            const TNyspaRec_& r = gg->Rec();
+            sums.SumG += r.VymeraD, sums.SumG0 += RoundInt(r.VymeraD);
+            Append(out, *gg, -r.VymeraD);
+            return out.push_back(Placeholder(u'N', r, -RoundInt(r.VymeraD)));
+        }
+        const TNyspaRec_& nr = ng->Rec();
+        if (!gg) {
+            sums.SumN += nr.VymeraI;
+            out.push_back(Placeholder(u'G', nr, nr.VymeraD));
+            return Append(out, *ng, nr.VymeraD);
+        }
+        const TNyspaRec_& dr = gg->Rec();
         sums.SumN += nr.VymeraI, sums.SumG += dr.VymeraD, sums.SumG0 += RoundInt(dr.VymeraD);
-        nr.dp = nr.VymeraD - RoundInt(dr.VymeraD);
-        dr.dp = nr.VymeraD - dr.VymeraD;
-        Append(out, *gg);
-        Append(out, *ng);
+        Append(out, *gg, nr.VymeraD - dr.VymeraD);
+        Append(out, *ng, nr.VymeraD - RoundInt(dr.VymeraD));
     });
     return out;
 }
@@ -579,17 +576,18 @@ bool NyspaZnakJiny(const TNyspaZnak& ocekavany, int32_t idfG, int32_t kodG, int3
 
 std::vector<TNyspaZnkPar> NyspaZnkPary(const std::vector<TNyspaRec_>& g, const std::vector<TNyspaRec_>& n) {
     std::vector<TNyspaZnkPar> out;
-    ForEachGroup(g, n, [&](TNyspaGroup* gg, TNyspaGroup* ng) {
+    ForEachGroup(g, n, [&](const TNyspaGroup* gg, const TNyspaGroup* ng) {
         TNyspaZnkPar p;
         if (gg) {
-            p.G = gg->First;
+            p.G = *gg->First;
             p.VymG = gg->Rec().VymeraD;
         }
-        if (ng && ng->First.ParSkup0 < 3) {
-            p.N = ng->First;
+        if (ng && ng->First->ParSkup0 < 3) {
+            const TNyspaRec_& first = *ng->First;
+            p.N = first;
             // The first record counts even when it is a part; the merge's sum holds part-0 records only.
-            p.VymN = ng->Rec().VymeraI + (ng->Count > 1 && ng->First.ParDil != 0 ? ng->First.VymeraI : 0);
-            p.VymN0 = ng->First.VymeraI;
+            p.VymN = ng->Rec().VymeraI + (ng->Count > 1 && first.ParDil != 0 ? first.VymeraI : 0);
+            p.VymN0 = first.VymeraI;
         }
         if (p.G || p.N)
             out.push_back(p);
