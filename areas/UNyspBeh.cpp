@@ -52,12 +52,6 @@ std::string Otazniky(size_t n) {
     return q;
 }
 
-// Binds the territories to the placeholders Otazniky made, in order.
-void BindKu(platform::TDbStatement& stmt, const std::vector<int32_t>& kuList) {
-    for (size_t i = 0; i < kuList.size(); ++i)
-        stmt.BindInt64(int(i + 1), kuList[i]);
-}
-
 // How many parcels the territories hold, and the whole table.
 std::pair<int64_t, int64_t> PoctyParcel(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
     platform::TDbStatement asked =
@@ -155,6 +149,11 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
         Zaznamy(*pk);
     }
     SortNyspaKey(G);
+}
+
+void BindKu(platform::TDbStatement& stmt, const std::vector<int32_t>& kuList) {
+    for (size_t i = 0; i < kuList.size(); ++i)
+        stmt.BindInt64(int(i + 1), kuList[i]);
 }
 
 TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {

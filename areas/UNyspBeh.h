@@ -16,6 +16,7 @@ namespace tarvo {
 namespace platform {
 class TDataSet;
 class TDbConnection;
+class TDbStatement;
 } // namespace platform
 
 class TAbstractRepos;
@@ -39,6 +40,8 @@ struct TNyspaDotaz {
     int64_t Parcel = 0;
 };
 TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
+// Binds the territories to the statement's parameters, in order (those of NyspaDatabazeDotaz).
+void BindKu(platform::TDbStatement& stmt, const std::vector<int32_t>& kuList);
 // The comparison key of a parcel number of the drawing (the rest of the record empty): territory, source and
 // numbering kinds, number, subdivision, part and territory of origin.
 TNyspaRec_ NyspaKlic(const TNParCisRec& c);

@@ -83,8 +83,7 @@ std::vector<TNyspaRec_> Delivered(platform::TDbConnection& db, const std::vector
     for (const TNyspaRec_& r : read)
         byPart.emplace(part(r), &r);
     platform::TDbStatement s = db.Prepare(NyspaDatabazeDotaz(db, kuList).Sql);
-    for (size_t i = 0; i < kuList.size(); ++i)
-        s.BindInt64(int(i + 1), kuList[i]);
+    BindKu(s, kuList);
     std::vector<TNyspaRec_> out;
     while (s.Step()) // the row id is the query's last column
         out.push_back(*byPart.at(part(inserted.at(size_t(s.ColumnInt64(s.ColumnCount() - 1) - 1)))));
