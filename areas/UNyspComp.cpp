@@ -32,21 +32,30 @@ auto NyspaKey(const TNyspaRec_& r) {
                       int32_t(r.Katuze_Kod_PUV));
 }
 
+// The key as one number that orders as the key does: each field made unsigned (a signed one biased) in its
+// place, the first the highest, so that a sort compares it at once.
+unsigned __int128 PackedKey(const TNyspaRec_& r) {
+    using U = unsigned __int128;
+    const auto biased = [](int32_t v) { return U(uint32_t(v) ^ 0x80000000u); };
+    const auto [ku, zdp, sk12, cislo, pod, kuPuv] = NyspaKey(r);
+    return biased(ku) << 96 | U(zdp) << 88 | U(sk12) << 80 | biased(cislo) << 48 | U(pod) << 32 | biased(kuPuv);
+}
+
 // Sorts by the key (and the part when byPart), records equal in it by their ranks: the rows given, else
 // their reading order. One sort of small entries and one move of each record, where a stable sort would
 // move the large records at each step and hold a buffer of them.
 void SortByKey(std::vector<TNyspaRec_>& records, bool byPart, const std::vector<int64_t>* rows) {
     struct TEntry {
-        decltype(NyspaKey(TNyspaRec_{})) Key;
-        uint8_t Part;
+        unsigned __int128 Key;
         int64_t Rank;
         uint32_t Index;
+        uint8_t Part;
     };
     std::vector<TEntry> order;
     order.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i)
-        order.push_back({NyspaKey(records[i]), byPart ? uint8_t(records[i].ParDil) : uint8_t(0),
-                         rows ? (*rows)[i] : int64_t(i), uint32_t(i)});
+        order.push_back({PackedKey(records[i]), rows ? (*rows)[i] : int64_t(i), uint32_t(i),
+                         byPart ? uint8_t(records[i].ParDil) : uint8_t(0)});
     const auto less = [](const TEntry& a, const TEntry& b) {
         return std::tie(a.Key, a.Part, a.Rank) < std::tie(b.Key, b.Part, b.Rank);
     };

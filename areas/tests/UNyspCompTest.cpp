@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace tarvo {
 namespace {
 
@@ -28,6 +30,33 @@ TEST(UNyspComp, TheKeyLeavesThePartOut) {
     EXPECT_EQ(NyspaDbSk(11), 6);
     EXPECT_EQ(NyspaDbSk(12), 3);
     EXPECT_EQ(NyspaDbSk(2), 2);
+}
+
+// The sorts order as the key compares, over every field of the key and each field's whole range (negative
+// values of the signed ones too), records equal in the key in their reading order.
+TEST(UNyspComp, TheSortsOrderAsTheKeyCompares) {
+    const int32_t ints[] = {INT32_MIN, -1, 0, 1, INT32_MAX};
+    std::vector<TNyspaRec_> records;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        const uint32_t h = i * 2654435761u; // spreads the fields' values over the records
+        TNyspaRec_ r;
+        r.Katuze_Kod = ints[h % 5];
+        r.zdp = uint8_t(h >> 3 & 1 ? 255 : 0);
+        r.sk12 = uint8_t(h >> 4 & 1 ? 255 : 1);
+        r.ParCis = ints[(h >> 5) % 5];
+        r.ParPod = uint16_t(h >> 8 & 1 ? 65535 : 0);
+        r.Katuze_Kod_PUV = ints[(h >> 9) % 5];
+        r.ElInd = int32_t(i);
+        records.push_back(r);
+    }
+    SortNyspaKey(records);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const int32_t c = CompNyspaKey(records[i - 1], records[i]);
+        ASSERT_LE(c, 0) << i;
+        if (c == 0) {
+            ASSERT_LT(int32_t(records[i - 1].ElInd), int32_t(records[i].ElInd)) << i;
+        }
+    }
 }
 
 // The sorts keep records that are equal in what they sort by in their order: the drawing side's by the key
