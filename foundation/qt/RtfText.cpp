@@ -394,7 +394,7 @@ void SetUnderlineKind(QTextCharFormat& f, TRtfUnderline kind) {
     for (const auto& [k, qt] : QtUnderlines)
         if (k == kind) {
             f.setUnderlineStyle(qt);
-            f.clearProperty(RtfUnderlineProperty);
+            f.setProperty(RtfUnderlineProperty, 0); // and not cleared, so that merging the format resets it
             return;
         }
     f.setUnderlineStyle(QTextCharFormat::SingleUnderline);

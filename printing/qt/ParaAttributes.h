@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class QTextCursor;
+
 namespace tarvo {
 
 enum class TLineSpacingRule : uint8_t { lsSingle, lsAtLeast, lsExactly };
@@ -29,6 +31,13 @@ struct TParaAttributes {
     std::vector<TParaTab> Tabs; // sorted by position
     bool operator==(const TParaAttributes&) const = default;
 };
+
+// The attributes of the cursor's paragraph.
+TParaAttributes ParaAttributesOf(const QTextCursor& cursor);
+// Gives every paragraph of the cursor's selection the attributes, as one undoable step.
+void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& para);
+// Bulleted paragraphs next to each other share one list.
+void SetParaNumbering(QTextCursor& cursor, TParaNumbering numbering);
 
 // The version of the rich-edit control the editors stand for: what it offers grows with it (line
 // spacing from 2, tab kinds and leaders and justified paragraphs from 3). Tests set the lower ones.

@@ -1,0 +1,110 @@
+// The embeddable rich-text editor frame: a host places it on itself to let the user write, format,
+// save, print and export a formatted document. It brings its menu bar, standard and formatting toolbars,
+// status line and the paragraph, tab-stop and page-look dialogs; the note editor reuses its colour and
+// underline tables, its undo names and its status line.
+#pragma once
+
+#include "printing/qt/RichEditor.h" // TUndoKind
+#include "printing/qt/VzhledStr.h"  // TVzhledStrRec
+
+#include <QTextCharFormat>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSpinBox;
+class QStatusBar;
+class QToolBar;
+
+namespace tarvo {
+
+class TJvXPColorMenuItemPainter;
+
+// The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
+// colour (an invalid QColor: the window-text colour for text, the window colour for the background).
+constexpr int MenuColorCount = 17;
+QColor MenuColor(int index);
+// "Automatic" for the automatic colour, else the colour's name ("Black", "Maroon", ...); a colour
+// without a name as "$00BBGGRR".
+std::string ColorDisplayName(const QColor& color);
+// The underline menu's captions, indexed by the underline kind.
+constexpr int UnderlineStyleCount = 10;
+const char* UnderlineCaption(int kind);
+// "psaní", "vymazat", ...; empty for an unknown step.
+const char* UndoName(TUndoKind kind);
+// Status panel 0: "Řádek: %3d  Sloupec: %3d" of the caret, both from 1.
+std::string CaretStatusText(const QTextEdit& editor);
+
+class TFrRichEdit : public QWidget {
+public:
+    explicit TFrRichEdit(QWidget* parent = nullptr);
+    ~TFrRichEdit() override;
+
+    // Once, after the host is made: the text area is widthMm wide.
+    void FrameInit(double widthMm);
+    void FrameResize();
+    void FrameDestroy();
+    void SetEditorWidth(double mm);
+    void RichEditBold1Execute();
+    void SelectionChange();
+    void UpdateFormattingRect();
+    // The range the character commands format: the selection, else the word at the caret (empty
+    // between words: then the caret's format is set).
+    QTextCursor CurrentTextAttributes() const;
+    void SetDocumentName(const std::string& name);
+    // The command of that object name ("FileNew1", "RichEditBold1", ...).
+    QAction* Action(const char* name) const;
+
+    TRichEditor* Editor;
+    QMenuBar* MenuBar;
+    QToolBar *StandardToolBar, *FormatToolBar;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanels[3];
+    QFontComboBox* FontName;
+    QSpinBox* FontSize;
+    QMenu *ColorMenu, *BackColorMenu, *UnderlineMenu, *ContextMenu;
+    QAction* EditDelete1;
+
+    std::string FFileName;
+    bool FUpdating = false;
+    bool FProtectChanging = false;
+    int32_t mmX = 0, mmY = 0; // last mouse-down on the formatting toolbar, its client pixels
+    TVzhledStrRec FVzhledStr;
+    // Kept for the host, which saves and restores the word attributes around the text it writes.
+    QTextCharFormat OldArt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TCommand;
+    void BuildCommands();
+    void Run(const TCommand& command, QAction& action);
+    QTextCharFormat CurrentFormat() const;
+    void MergeTextFormat(const QTextCharFormat& f);
+    void FillColorMenu(QMenu& menu, bool background);
+    void CheckMenuColor(QMenu& menu, bool background);
+    void FillUnderlineMenu();
+    void DropDown(QMenu& menu);
+    void SetAlignment(int alignment);
+    void SetBullets(bool on);
+    void SetVerticalPosition(QTextCharFormat::VerticalAlignment position);
+    void ApplyFontSize();
+    void ChooseFont();
+    void EditParagraph();
+    void EditTabs();
+    void UpdateUndoCaptions();
+    void UpdateStatus();
+    void UpdatePaste();
+
+    std::unique_ptr<TJvXPColorMenuItemPainter> FTextPainter, FBackPainter;
+    QMetaObject::Connection FClipboardMonitor;
+};
+
+} // namespace tarvo

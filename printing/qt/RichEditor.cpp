@@ -1,0 +1,102 @@
+#include "printing/qt/RichEditor.h"
+
+#include "foundation/qt/QtHyperlink.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace tarvo {
+
+TRichEditor::TRichEditor(QWidget* parent) : QTextEdit(parent) {
+    document()->setDocumentMargin(0); // the formatting rectangle is the viewport
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { StepAdded(); });
+}
+
+QRect TRichEditor::FormattingRect() const {
+    return viewport()->geometry();
+}
+
+void TRichEditor::SetFormattingGaps(int left, int right) {
+    setViewportMargins(left, 0, right, 0);
+}
+
+QString TRichEditor::LinkAt(const QPoint& at) const {
+    if (const QString anchor = anchorAt(at); !anchor.isEmpty())
+        return anchor;
+    const QTextCursor c = cursorForPosition(at);
+    const QString text = c.block().text();
+    const int pos = c.positionInBlock();
+    int from = pos, to = pos;
+    while (from > 0 && !text[from - 1].isSpace())
+        --from;
+    while (to < text.size() && !text[to].isSpace())
+        ++to;
+    const QString word = text.mid(from, to - from);
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+        if (word.startsWith(scheme, Qt::CaseInsensitive))
+            return word;
+    if (word.startsWith("www.", Qt::CaseInsensitive))
+        return "http://" + word;
+    return {};
+}
+
+TUndoKind TRichEditor::UndoKind() const {
+    const auto it = FKinds.find(document()->availableUndoSteps());
+    return it == FKinds.end() ? TUndoKind::Unknown : it->second;
+}
+
+TUndoKind TRichEditor::RedoKind() const {
+    const auto it = FKinds.upper_bound(document()->availableUndoSteps());
+    return it == FKinds.end() || !document()->isRedoAvailable() ? TUndoKind::Unknown : it->second;
+}
+
+// A new step drops the steps that could be redone.
+void TRichEditor::StepAdded() {
+    const int at = document()->availableUndoSteps();
+    FKinds.erase(FKinds.lower_bound(at), FKinds.end());
+    FKinds[at] = FNextKind;
+    FNextKind = TUndoKind::Unknown;
+}
+
+void TRichEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cut))
+        FNextKind = TUndoKind::Cut;
+    else if (event->matches(QKeySequence::Paste))
+        FNextKind = TUndoKind::Paste;
+    else if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        FNextKind = TUndoKind::Delete;
+    else if (!event->text().isEmpty())
+        FNextKind = TUndoKind::Typing;
+    QTextEdit::keyPressEvent(event);
+}
+
+void TRichEditor::dropEvent(QDropEvent* event) {
+    FNextKind = TUndoKind::DragDrop;
+    QTextEdit::dropEvent(event);
+}
+
+void TRichEditor::insertFromMimeData(const QMimeData* source) {
+    if (FNextKind == TUndoKind::Unknown)
+        FNextKind = TUndoKind::Paste;
+    QTextEdit::insertFromMimeData(source);
+}
+
+void TRichEditor::mousePressEvent(QMouseEvent* event) {
+    FPressAt = event->position().toPoint();
+    QTextEdit::mousePressEvent(event);
+}
+
+// A left click (not a drag, no selection made) on a link opens it through the program's safe opener.
+void TRichEditor::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || textCursor().hasSelection() ||
+        (at - FPressAt).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    if (const QString link = LinkAt(at); !link.isEmpty())
+        OpenHyperlink(link.toStdString(), "");
+}
+
+} // namespace tarvo

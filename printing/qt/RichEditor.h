@@ -1,0 +1,46 @@
+// The rich-edit control of the rich-text editors: a text editor over a document in the program's RTF
+// subset, with a formatting rectangle inside its client area, an optional selection bar, links opened
+// by a click, and the kind of each undoable step (Qt's undo stack keeps none).
+#pragma once
+
+#include <QTextEdit>
+
+#include <map>
+
+namespace tarvo {
+
+enum class TUndoKind : uint8_t { Unknown, Typing, Delete, DragDrop, Cut, Paste };
+
+class TRichEditor : public QTextEdit {
+public:
+    explicit TRichEditor(QWidget* parent = nullptr);
+
+    // The text area in the editor's own pixels: its client area less the gaps left and right.
+    QRect FormattingRect() const;
+    void SetFormattingGaps(int left, int right);
+    // The link at a point of the viewport: an anchor, or a word that begins as a web or mail address.
+    QString LinkAt(const QPoint& at) const;
+    // The kind the next undoable step gets, for the steps the frame's commands make.
+    void NextStep(TUndoKind kind) { FNextKind = kind; }
+    TUndoKind UndoKind() const;
+    TUndoKind RedoKind() const;
+
+    bool SelectionBar = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void StepAdded();
+
+    TUndoKind FNextKind = TUndoKind::Unknown;
+    // Each step's kind by the document's count of undo steps once it was done (a step may count several).
+    std::map<int, TUndoKind> FKinds;
+    QPoint FPressAt;
+};
+
+} // namespace tarvo

@@ -1,0 +1,226 @@
+#include "printing/qt/FrRichEd.h"
+
+#include "foundation/qt/QtHyperlink.h"
+#include "foundation/qt/RtfText.h"
+#include "foundation/qt/tests/ModalAnswer.h"
+#include "printing/qt/ParaAttributes.h"
+#include "printing/qt/ParagraphFormatFormU.h"
+#include "printing/tests/WidgetTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::test;
+
+class FrRichEdTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetShellDialogs(&Dialogs); }
+    void TearDown() override {
+        SetShellDialogs(nullptr);
+        RichEditCtx().Reset();
+    }
+    // A frame with its text, shown so that the text is laid out.
+    std::unique_ptr<TFrRichEdit> Frame(const QString& text = {}) {
+        auto f = std::make_unique<TFrRichEdit>();
+        f->FrameInit(100);
+        f->Editor->setPlainText(text);
+        f->resize(600, 400);
+        f->show();
+        return f;
+    }
+    static QTextCharFormat FormatAt(const TFrRichEdit& f, int pos) {
+        QTextCursor c(f.Editor->document());
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    }
+    static void Caret(TFrRichEdit& f, int pos) {
+        QTextCursor c = f.Editor->textCursor();
+        c.setPosition(pos);
+        f.Editor->setTextCursor(c);
+    }
+    TWidgetTestApp App;
+    TScriptedDialogs Dialogs;
+};
+
+TEST_F(FrRichEdTest, WithNothingSelectedTheWordAtTheCaretIsFormatted) {
+    const auto f = Frame("alfa beta gama");
+    Caret(*f, 6);
+    f->Action("RichEditBold1")->trigger();
+    f->ColorMenu->actions()[9]->trigger(); // "Red"
+    const QString family = f->FontName->itemText(1);
+    f->FontName->setCurrentIndex(1);
+    f->FontSize->setValue(20);
+    emit f->FontSize->editingFinished();
+    for (int pos : {0, 5, 8, 10}) {
+        const QTextCharFormat c = FormatAt(*f, pos);
+        const bool beta = pos >= 5 && pos < 9;
+        EXPECT_EQ(c.fontWeight() >= QFont::Bold, beta) << pos;
+        EXPECT_EQ(c.foreground().color() == QColor(255, 0, 0), beta) << pos;
+        EXPECT_EQ(c.fontPointSize() == 20, beta) << pos;
+        EXPECT_EQ(c.fontFamilies().toStringList() == QStringList{family}, beta) << pos;
+    }
+    EXPECT_TRUE(f->Action("RichEditBold1")->isChecked());
+    EXPECT_EQ(f->FontSize->value(), 20);
+    EXPECT_FALSE(f->Editor->textCursor().hasSelection()) << "the caret stays where it was";
+
+    f->ColorMenu->actions()[16]->trigger(); // "Automatic"
+    EXPECT_EQ(FormatAt(*f, 6).foreground().style(), Qt::NoBrush);
+    f->UnderlineMenu->actions()[2]->trigger(); // "Slova"
+    EXPECT_EQ(UnderlineKindOf(FormatAt(*f, 6)), TRtfUnderline::Words);
+    EXPECT_TRUE(f->Action("RichEditUnderline1")->isChecked());
+    f->Action("Superscript1")->trigger();
+    EXPECT_EQ(FormatAt(*f, 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    f->Action("Superscript1")->trigger();
+    EXPECT_EQ(FormatAt(*f, 6).verticalAlignment(), QTextCharFormat::AlignNormal) << "a second press";
+}
+
+TEST_F(FrRichEdTest, TheVersionDecidesPositionsBackgroundAndJustifying) {
+    for (int version : {1, 2, 3}) {
+        RichEditCtx().Version = version;
+        TFrRichEdit f;
+        f.FrameInit(200);
+        for (const char* name : {"Superscript1", "Subscript1", "BackColor1"})
+            EXPECT_EQ(f.Action(name)->isEnabled(), version >= 2) << name << " " << version;
+        EXPECT_EQ(f.Action("AlignJustify1")->isEnabled(), version >= 3) << version;
+        EXPECT_TRUE(f.Action("AlignCenter1")->isEnabled());
+    }
+}
+
+TEST_F(FrRichEdTest, CommandsMenusAndColourCaptions) {
+    const auto f = Frame();
+    QStringList menus;
+    for (QAction* a : f->MenuBar->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Soubor", "Úpr&avy", "&Vložit", "&Formát"}));
+    QStringList context;
+    for (QAction* a : f->ContextMenu->actions())
+        context << a->text();
+    EXPECT_EQ(context, (QStringList{"Vyjmou&t", "&Kopírovat", "&Vložit"}));
+    EXPECT_FALSE(f->Action("FilePageLook1")->isVisible()) << "hidden by default";
+    EXPECT_TRUE(f->Action("FormatTabs1")->associatedObjects().size() == 1) << "placed nowhere";
+    for (const char* name : {"EditObject1", "InsertObject1"})
+        EXPECT_FALSE(f->Action(name)->isEnabled()) << name;
+    EXPECT_EQ(f->EditDelete1->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(f->FFileName, "Bezejména");
+    EXPECT_EQ(f->FVzhledStr.OL, 15);
+    EXPECT_FALSE(f->FVzhledStr.JeVzhled);
+
+    const QStringList names = {"Black", "Maroon",  "Green",  "Olive", "Navy",     "Purple",
+                               "Teal",  "Gray",    "Silver", "Red",   "Lime",     "Yellow",
+                               "Blue",  "Fuchsia", "Aqua",   "White", "Automatic"};
+    for (QMenu* menu : {f->ColorMenu, f->BackColorMenu}) {
+        QStringList shown;
+        for (QAction* a : menu->actions())
+            shown << a->text();
+        EXPECT_EQ(shown, names);
+    }
+    EXPECT_EQ(ColorDisplayName(QColor(1, 2, 3)), "$00030201");
+    QStringList underlines;
+    for (QAction* a : f->UnderlineMenu->actions())
+        underlines << a->text();
+    EXPECT_EQ(underlines, (QStringList{"Žádné", "___________", "Slova", "==========", ".........",
+                                       "----------", "-.-.-.-.-.-.", "-..-..-..-..", "Vlnovka", "Tlusté"}));
+}
+
+TEST_F(FrRichEdTest, ColourItemsShowTheirSwatch) {
+    const auto f = Frame();
+    f->ColorMenu->popup(QPoint(0, 0));
+    QTest::qWait(10);
+    const QImage image = f->ColorMenu->grab().toImage();
+    const QColor frame = f->ColorMenu->palette().color(QPalette::WindowText);
+    for (int i : {9, 12, 16}) {
+        QAction* a = f->ColorMenu->actions()[i];
+        const QPoint at = f->ColorMenu->actionGeometry(a).topLeft() + QPoint(5, 6);
+        const QColor fill = i == 16 ? QApplication::palette().color(QPalette::WindowText) : MenuColor(i);
+        EXPECT_EQ(image.pixelColor(at), frame) << i;
+        EXPECT_EQ(image.pixelColor(at + QPoint(11, 12)), frame) << i;
+        EXPECT_EQ(image.pixelColor(at + QPoint(1, 1)), fill) << i;
+        EXPECT_EQ(image.pixelColor(at + QPoint(10, 11)), fill) << i;
+        EXPECT_NE(image.pixelColor(at + QPoint(12, 13)), fill) << i;
+    }
+    f->ColorMenu->hide();
+    f->FrameDestroy();
+    EXPECT_NE(f->ColorMenu->style(), nullptr) << "the menu draws with the application's style again";
+}
+
+TEST_F(FrRichEdTest, StatusLineAndUndoCaptions) {
+    const auto f = Frame("ab\ncde");
+    f->Editor->document()->setModified(false);
+    Caret(*f, 5);
+    EXPECT_EQ(f->StatusPanels[0]->text(), QString("Řádek:   2  Sloupec:   3"));
+    EXPECT_EQ(f->StatusPanels[1]->text(), "");
+    EXPECT_FALSE(f->Action("EditCopy1")->isEnabled());
+    QTest::keyClicks(f->Editor, "x");
+    EXPECT_EQ(f->StatusPanels[1]->text(), QString("Upravený"));
+    EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět psaní"));
+    f->Editor->selectAll();
+    EXPECT_TRUE(f->Action("EditCut1")->isEnabled());
+    f->Action("EditCut1")->trigger();
+    EXPECT_EQ(f->Editor->toPlainText(), "");
+    EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět vyjmout"));
+    f->Action("EditUndo1")->trigger();
+    EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět psaní"));
+    EXPECT_EQ(f->Action("EditRedo1")->text(), QString("&Opakovat vyjmout"));
+    f->Action("RichEditBold1")->trigger();
+    EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět ")) << "a step of no kind";
+    EXPECT_FALSE(f->Action("EditRedo1")->isEnabled());
+}
+
+TEST_F(FrRichEdTest, AClickOnALinkOpensItSafely) {
+    QUrl opened;
+    const auto keep = HyperlinkOpener();
+    HyperlinkOpener() = [&](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    const auto f = Frame("viz www.cuzk.cz a mailto:a@b.cz");
+    for (const auto& [pos, url] : {std::pair{6, "http://www.cuzk.cz"}, {20, "mailto:a@b.cz"}, {1, ""}}) {
+        opened = QUrl();
+        QTextCursor c(f->Editor->document());
+        c.setPosition(pos);
+        QTest::mouseClick(f->Editor->viewport(), Qt::LeftButton, {}, f->Editor->cursorRect(c).center());
+        EXPECT_EQ(opened.toString().toStdString(), url) << pos;
+    }
+    HyperlinkOpener() = keep;
+}
+
+TEST_F(FrRichEdTest, TheParagraphDialogSetsTheParagraph) {
+    const auto f = Frame("jedna\ndva");
+    Caret(*f, 1);
+    TModalAnswer<TParagraphFormatForm> answer([](TParagraphFormatForm& d) {
+        d.FirstIndent->setValue(36);
+        d.LeftIndent->setValue(-12);
+        d.Alignments[2]->setChecked(true);
+        d.OkButton->click();
+    });
+    f->Action("FormatParagraph1")->trigger();
+    EXPECT_TRUE(answer.Seen);
+    const QTextBlockFormat b = f->Editor->document()->begin().blockFormat();
+    EXPECT_DOUBLE_EQ(b.leftMargin(), 32) << "the other lines at 24 pt";
+    EXPECT_DOUBLE_EQ(b.textIndent(), 16) << "the first line 12 pt further";
+    EXPECT_EQ(b.alignment(), Qt::AlignHCenter);
+    EXPECT_TRUE(f->Action("AlignCenter1")->isChecked());
+    EXPECT_DOUBLE_EQ(f->Editor->document()->lastBlock().blockFormat().leftMargin(), 0);
+    f->Action("Bullets1")->trigger();
+    EXPECT_NE(f->Editor->document()->begin().textList(), nullptr);
+    EXPECT_EQ(ParaAttributesOf(f->Editor->textCursor()).Numbering, TParaNumbering::nsBullet);
+}
+
+} // namespace
+} // namespace tarvo
