@@ -69,7 +69,7 @@ public:
         }
         Flush();
         if (FOpenParagraph)
-            FSink.Paragraph(FPara);
+            FSink.LastParagraph(FPara);
     }
 
 private:
@@ -271,12 +271,12 @@ private:
         } else if (w == "pict") {
             StartPicture();
         } else if (w == "pntext") {
+            if (!s.Skip)
+                FPara.Bullet = true; // the bullet shown to readers that know no \pn; a numbered \pn undoes it
             s.Skip = true;
-            if (!s.Numbering)
-                FPara.Bullet = true;
         } else if (s.Numbering) {
-            if (w == "pnlvlblt" || w == "pnlvlbody" || w == "pnlvl")
-                FPara.Bullet = true;
+            if (w == "pnlvlblt" || w == "pnlvlbody" || w == "pnlvlcont" || w == "pnlvl")
+                FPara.Bullet = w == "pnlvlblt";
         } else if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "object" ||
                    w == "listtable" || w == "listoverridetable" || w == "nonshppict" || w == "headerl" ||
                    w == "headerr" || w == "footerl" || w == "footerr") {
@@ -353,6 +353,8 @@ private:
             FPara.SpaceAfter = Twips(arg);
         } else if (w == "sl") {
             FPara.LineSpacing = Twips(arg);
+        } else if (w == "slmult") {
+            FPara.LineMultiple = hasArg && arg != 0;
         } else if (w == "tqc" || w == "tqr" || w == "tqdec") {
             FTab.Kind = w == "tqc"   ? TRtfTabKind::Center
                         : w == "tqr" ? TRtfTabKind::Right
@@ -486,6 +488,10 @@ public:
         FLine += utf8.substr(from);
     }
     void Paragraph(const TRtfParagraph&) override { EndLine(); }
+    void LastParagraph(const TRtfParagraph&) override {
+        if (!FLine.empty())
+            EndLine();
+    }
     std::vector<std::string> Lines;
 
 private:

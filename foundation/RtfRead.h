@@ -62,7 +62,8 @@ struct TRtfParagraph {
     int Alignment = 0; // 0 left, 1 right, 2 centre, 3 justified
     int FirstIndent = 0, LeftIndent = 0, RightIndent = 0;
     int SpaceBefore = 0, SpaceAfter = 0;
-    int LineSpacing = 0; // 0 single, above 0 at least, below 0 exactly its magnitude
+    int LineSpacing = 0;       // 0 single, above 0 at least, below 0 exactly its magnitude
+    bool LineMultiple = false; // LineSpacing counts 240ths of a line instead (\slmult1)
     bool Bullet = false;
     std::vector<TRtfTab> Tabs; // in the text's order
     bool operator==(const TRtfParagraph&) const = default;
@@ -81,7 +82,8 @@ constexpr uint32_t RtfAutoColor = 0xFFFFFFFFu;
 
 // What a reader hands on, in the text's order: the colour table (0xRRGGBB or RtfAutoColor), runs of text
 // of one format (UTF-8; a line break inside a paragraph is U+2028), pictures, and the end of each
-// paragraph with its properties (every \par, and the text's end when text came after the last one).
+// paragraph with its properties: Paragraph at every \par, LastParagraph at the text's end when text came
+// after the last \par.
 class TRtfSink {
 public:
     virtual ~TRtfSink() = default;
@@ -89,6 +91,7 @@ public:
     virtual void Text(const std::string& utf8, const TRtfFormat& format) = 0;
     virtual void Picture(const TRtfPicture&, const TRtfFormat&) {}
     virtual void Paragraph(const TRtfParagraph& paragraph) = 0;
+    virtual void LastParagraph(const TRtfParagraph& paragraph) { Paragraph(paragraph); }
 };
 
 // Limits of what the reader accepts.
@@ -100,7 +103,7 @@ bool IsRtfText(std::string_view text);
 // Raises ERtfError for a text it refuses; a text without its closing braces reads what is there.
 void ReadRtf(std::string_view rtf, TRtfSink& sink);
 // The plain lines of the text: every paragraph and every line break ends one (a last empty one is
-// left out).
+// left out). Raises ERtfError as ReadRtf does.
 std::vector<std::string> RtfPlainLines(std::string_view rtf);
 
 } // namespace tarvo

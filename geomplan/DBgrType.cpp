@@ -525,10 +525,11 @@ void TGpDataObj::SaveToGpDataObjN(TGpDataObjN* ng, bool JenHdr) {
         ng->PodVykaz.push_back(U8(PodVykaz[i]));
     if (ZpmzObsah) {
         std::vector<std::string> lines;
-        if (IsRtfText(*ZpmzObsah))
-            lines = RtfPlainLines(*ZpmzObsah);
-        else
-            lines = TextLines(AnsiToUtf8(*ZpmzObsah));
+        try {
+            lines = IsRtfText(*ZpmzObsah) ? RtfPlainLines(*ZpmzObsah) : TextLines(AnsiToUtf8(*ZpmzObsah));
+        } catch (const ERtfError&) {
+            lines = TextLines(AnsiToUtf8(*ZpmzObsah)); // a refused rich text goes on as its codes
+        }
         std::string text;
         for (size_t i = 0; i < lines.size(); ++i)
             text += (i ? "\n" : "") + lines[i];

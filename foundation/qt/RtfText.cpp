@@ -150,8 +150,7 @@ private:
             f.setForeground(*c);
         if (const QColor* c = TableColor(format.BackColor))
             f.setBackground(*c);
-        if (format.Protected)
-            f.setProperty(RtfProtectedProperty, true);
+        f.setProperty(RtfProtectedProperty, format.Protected); // also false, so that merging it unprotects
         return f;
     }
 
@@ -217,7 +216,7 @@ public:
             Block(b);
         std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl";
         for (size_t i = 0; i < FFonts.size(); ++i) {
-            out += "{\\f" + std::to_string(i) + " ";
+            out += "{\\f" + std::to_string(i) + "\\fcharset238 "; // the fonts' letters are Central European
             for (QChar ch : FFonts[i])
                 PutChar(out, ch);
             out += ";}";
@@ -270,10 +269,10 @@ private:
     }
 
     void Paragraph(const QTextBlock& b) {
-        const TRtfParagraph p = ParagraphOf(b.blockFormat());
+        TRtfParagraph p = ParagraphOf(b.blockFormat());
+        if (const QTextList* list = b.textList()) // the list's own indent is read back as the paragraph's
+            p.LeftIndent += Twips(list->format().indent() * FDoc.indentWidth());
         FBody += "\\pard";
-        if (b.textList())
-            FBody += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
         static const char* const alignments[] = {"", "\\qr", "\\qc", "\\qj"};
         FBody += alignments[std::clamp(p.Alignment, 0, 3)];
         const std::pair<const char*, int> lengths[] = {{"\\fi", p.FirstIndent}, {"\\li", p.LeftIndent},
@@ -283,7 +282,7 @@ private:
             if (value != 0)
                 PutWord(FBody, word, value);
         if (p.LineSpacing != 0)
-            FBody += "\\slmult0";
+            FBody += p.LineMultiple ? "\\slmult1" : "\\slmult0";
         static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
         static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
         for (const TRtfTab& t : p.Tabs) {
@@ -295,7 +294,9 @@ private:
             FBody += kinds[static_cast<int>(t.Kind)];
             PutWord(FBody, "\\tx", t.Position);
         }
-        FBody += ' ';
+        FBody += ' '; // ends the last control word: after a group a space would be text
+        if (b.textList())
+            FBody += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
     }
 
     void Run(const QTextCharFormat& f) {
@@ -377,8 +378,9 @@ std::string DocumentToRtf(const QTextDocument& doc) {
     return TRtfWriter(doc).Write();
 }
 
+// The kept kind counts only while Qt draws the single line it stands for.
 TRtfUnderline UnderlineKindOf(const QTextCharFormat& f) {
-    if (f.hasProperty(RtfUnderlineProperty)) {
+    if (f.underlineStyle() == QTextCharFormat::SingleUnderline && f.hasProperty(RtfUnderlineProperty)) {
         const int kind = f.intProperty(RtfUnderlineProperty);
         if (kind > 0 && kind <= static_cast<int>(TRtfUnderline::Thick))
             return static_cast<TRtfUnderline>(kind);
@@ -417,7 +419,10 @@ TRtfParagraph ParagraphOf(const QTextBlockFormat& f) {
     p.RightIndent = Twips(f.rightMargin());
     p.SpaceBefore = Twips(f.topMargin());
     p.SpaceAfter = Twips(f.bottomMargin());
-    if (f.lineHeightType() == QTextBlockFormat::MinimumHeight)
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight) {
+        p.LineSpacing = static_cast<int>(std::lround(f.lineHeight() * 2.4)); // percent to 240ths of a line
+        p.LineMultiple = true;
+    } else if (f.lineHeightType() == QTextBlockFormat::MinimumHeight)
         p.LineSpacing = Twips(f.lineHeight());
     else if (f.lineHeightType() == QTextBlockFormat::FixedHeight)
         p.LineSpacing = -Twips(f.lineHeight());
@@ -434,7 +439,9 @@ void SetParagraph(QTextBlockFormat& f, const TRtfParagraph& p) {
     f.setRightMargin(p.RightIndent / TwipsPerPixel);
     f.setTopMargin(p.SpaceBefore / TwipsPerPixel);
     f.setBottomMargin(p.SpaceAfter / TwipsPerPixel);
-    if (p.LineSpacing > 0)
+    if (p.LineMultiple && p.LineSpacing != 0)
+        f.setLineHeight(std::abs(p.LineSpacing) / 2.4, QTextBlockFormat::ProportionalHeight);
+    else if (p.LineSpacing > 0)
         f.setLineHeight(p.LineSpacing / TwipsPerPixel, QTextBlockFormat::MinimumHeight);
     else if (p.LineSpacing < 0)
         f.setLineHeight(-p.LineSpacing / TwipsPerPixel, QTextBlockFormat::FixedHeight);

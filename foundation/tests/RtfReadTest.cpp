@@ -21,7 +21,9 @@ TEST(RtfRead, PlainLinesOfParagraphsAndBreaks) {
          {"\xC4\x8D\xEF\xBF\xBD"}},
         {"{\\rtf1\\par\\par x}", {"", "", "x"}},
         {"{\\rtf1 \\u-10179?\\u-8704?}", {"\xF0\x9F\x98\x80"}}, // a surrogate pair
-        {"{\\rtf1 abc", {"abc"}},                               // the closing brace missing
+        {"{\\rtf1 a\\line}", {"a"}},
+        {"{\\rtf1 a\\line\\par}", {"a", ""}},
+        {"{\\rtf1 abc", {"abc"}}, // the closing brace missing
         {"{\\rtf1{\\pntext\\'b7\\tab}a{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\par}", {"a"}},
         {"{\\rtf1 a{\\pict\\pngblip 89504e47}b\\bin2 xyc}", {"abc"}},
     };
@@ -50,7 +52,7 @@ public:
     void Paragraph(const TRtfParagraph& p) override {
         Out << "par a" << p.Alignment << " fi" << p.FirstIndent << " li" << p.LeftIndent << " ri"
             << p.RightIndent << " sb" << p.SpaceBefore << " sa" << p.SpaceAfter << " sl" << p.LineSpacing
-            << " bullet" << p.Bullet;
+            << (p.LineMultiple ? "x" : "") << " bullet" << p.Bullet;
         for (const TRtfTab& t : p.Tabs)
             Out << " tab" << t.Position << '/' << int(t.Kind) << '/' << int(t.Leader);
         Out << '\n';
@@ -74,6 +76,8 @@ TEST(RtfRead, ParagraphCharacterAndPictureProperties) {
         "\\f1\\fs20\\cf1\\highlight2\\b\\ulwave w\\ulnone\\uldashdd d\\ul0\\strike\\super s"
         "\\nosupersub\\strike0\\protect p\\protect0\\par"
         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\plain\\sub x\\par"
+        "\\pard\\sl276\\slmult1{\\header{\\pntext x}}{\\pntext 1.}{\\*\\pn\\pnlvlbody\\pndec}y\\par"
+        "\\pard{\\header{\\pntext\\'b7}}z\\par"
         "\\pard\\qr{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\bin3 abc}}"
         "{\\nonshppict{\\pict\\wmetafile8 0102}}{\\pict\\jpegblip\\picwgoal300\\pichgoal150 ffd8ff}}";
     EXPECT_EQ(Record(rtf),
@@ -85,6 +89,10 @@ TEST(RtfRead, ParagraphCharacterAndPictureProperties) {
               "par a3 fi-360 li720 ri100 sb60 sa120 sl-240 bullet0 tab1440/1/1 tab2000/4/0 tab3000/3/5\n"
               "text x b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
               "par a0 fi0 li0 ri0 sb0 sa0 sl0 bullet1\n"
+              "text y b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
+              "par a0 fi0 li0 ri0 sb0 sa0 sl276x bullet0\n"
+              "text z b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
+              "par a0 fi0 li0 ri0 sb0 sa0 sl0 bullet0\n"
               "picture 0 3 60x30\n"
               "picture 1 3 300x150\n"
               "par a1 fi0 li0 ri0 sb0 sa0 sl0 bullet0\n");

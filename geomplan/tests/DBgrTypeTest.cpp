@@ -149,8 +149,10 @@ TEST_F(DBgrTypeTest, OneOfEverythingReadsBackFieldForFieldAndIsWrittenAgainByteI
     EXPECT_EQ(back.NadPopis.size(), 1u);
     EXPECT_EQ(back.PodVykaz[0].Str(), "pod výkazem");
     EXPECT_EQ(AnsiToUtf8(back.Nabyv[0].Str()), "Novák Jan");
-    for (auto [a, b2] : {std::pair{&o.GPloKn, &back.GPloKn}, {&o.GPloPk, &back.GPloPk},
-                         {&o.GPloKnN, &back.GPloKnN}, {&o.GPloPkN, &back.GPloPkN}}) {
+    for (auto [a, b2] : {std::pair{&o.GPloKn, &back.GPloKn},
+                         {&o.GPloPk, &back.GPloPk},
+                         {&o.GPloKnN, &back.GPloKnN},
+                         {&o.GPloPkN, &back.GPloPkN}}) {
         ASSERT_EQ(a->size(), b2->size());
         for (size_t i = 0; i < a->size(); ++i)
             EXPECT_TRUE(SameBits((*a)[i], (*b2)[i])) << i;
@@ -230,12 +232,14 @@ TEST_F(DBgrTypeTest, RefusedFilesGiveResultOneAndStayOnDiskByteForByte) {
         {"version 14", withHeader(GpMagic, 14), "Data GP vznikla ve vyšší verzi programu"},
         {"version 0", withHeader(GpMagic, 0), "Data GP vznikla ve vyšší verzi programu"},
         {"cut inside the statement block", good.substr(0, size_t(h.PopisAdr) + 5 * 139 + 16 + 100), nullptr},
-        {"a count beyond the file", [&] {
+        {"a count beyond the file",
+         [&] {
              std::string b = good;
              const int32_t huge = 0x7FFFFFFF;
              std::memcpy(b.data() + offsetof(TGplanHdr, KnCount), &huge, 4);
              return b;
-         }(), "Chybná data GP"},
+         }(),
+         "Chybná data GP"},
         {"empty", std::string(), "Chybná data GP"},
     };
     for (const auto& c : cases) {
@@ -292,9 +296,15 @@ TEST_F(DBgrTypeTest, HeaderDataCopiesSplitTheProceedingNumberAndFallBackToThePla
     EXPECT_EQ(Val(ng.DatOver), EncodeDateDays(2026, 2, 3));
     EXPECT_EQ(Val(ng.DatMer), 0);
     EXPECT_EQ(Val(ng.FZpmzObsah), std::vector<std::string>{"prvni\ndruhy"});
+    const std::string deep = "{\\rtf1 " + std::string(300, '{') + "x" + std::string(301, '}');
+    o.ZpmzObsah = deep;
+    TGpDataObjN refused;
+    o.SaveToGpDataObjN(&refused, true);
+    EXPECT_EQ(Val(refused.FZpmzObsah), std::vector<std::string>{deep})
+        << "a refused rich text goes on as its codes";
 
     ng.CisloRizeniKU = "PGP-123456789012345"; // 19 characters
-    ng.CisloRizeniKU += "X";                   // 20
+    ng.CisloRizeniKU += "X";                  // 20
     ng.DatMer = EncodeDateDays(2025, 12, 24);
     ng.FZpmzObsah = {"a", "b"};
     o.LoadFromGpDataObjN(&ng, false);

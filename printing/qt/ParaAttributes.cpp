@@ -19,6 +19,16 @@ int32_t Points(int twips) {
     return static_cast<int32_t>(std::nearbyint(twips / double(TwipsPerPoint)));
 }
 
+// Files give lengths in any twips: a length that is the same in whole points stays as it was.
+TRtfParagraph KeptTwips(const TRtfParagraph& old, TRtfParagraph p) {
+    for (auto field : {&TRtfParagraph::FirstIndent, &TRtfParagraph::LeftIndent, &TRtfParagraph::RightIndent,
+                       &TRtfParagraph::SpaceBefore, &TRtfParagraph::SpaceAfter, &TRtfParagraph::LineSpacing})
+        if (Points(old.*field) == Points(p.*field) &&
+            (field != &TRtfParagraph::LineSpacing || old.LineMultiple == p.LineMultiple))
+            p.*field = old.*field;
+    return p;
+}
+
 // The blocks from the selection's start to its end.
 template <class F> void ForEachBlock(QTextCursor& cursor, F f) {
     const QTextDocument* doc = cursor.document();
@@ -42,7 +52,8 @@ TParaAttributes ParaAttributesOf(const QTextCursor& cursor) {
     a.Alignment = p.Alignment;
     a.SpaceBefore = Points(p.SpaceBefore);
     a.SpaceAfter = Points(p.SpaceAfter);
-    a.LineSpacingRule = p.LineSpacing > 0   ? TLineSpacingRule::lsAtLeast
+    a.LineSpacingRule = p.LineMultiple      ? TLineSpacingRule::lsMultiple
+                        : p.LineSpacing > 0 ? TLineSpacingRule::lsAtLeast
                         : p.LineSpacing < 0 ? TLineSpacingRule::lsExactly
                                             : TLineSpacingRule::lsSingle;
     a.LineSpacing = Points(std::abs(p.LineSpacing));
@@ -61,15 +72,16 @@ void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& a) {
     p.SpaceBefore = a.SpaceBefore * TwipsPerPoint;
     p.SpaceAfter = a.SpaceAfter * TwipsPerPoint;
     const int spacing = a.LineSpacing * TwipsPerPoint;
-    p.LineSpacing = a.LineSpacingRule == TLineSpacingRule::lsAtLeast   ? spacing
-                    : a.LineSpacingRule == TLineSpacingRule::lsExactly ? -spacing
-                                                                       : 0;
+    p.LineSpacing = a.LineSpacingRule == TLineSpacingRule::lsExactly  ? -spacing
+                    : a.LineSpacingRule == TLineSpacingRule::lsSingle ? 0
+                                                                      : spacing;
+    p.LineMultiple = a.LineSpacingRule == TLineSpacingRule::lsMultiple;
     for (const TParaTab& t : a.Tabs)
         p.Tabs.push_back({t.Position * TwipsPerPoint, t.Alignment, t.Leader});
     cursor.beginEditBlock();
     ForEachBlock(cursor, [&](const QTextBlock& b) {
         QTextBlockFormat f = b.blockFormat();
-        SetParagraph(f, p);
+        SetParagraph(f, KeptTwips(ParagraphOf(f), p));
         QTextCursor(b).setBlockFormat(f);
     });
     SetParaNumbering(cursor, a.Numbering);

@@ -11,7 +11,8 @@ class QTextCursor;
 
 namespace tarvo {
 
-enum class TLineSpacingRule : uint8_t { lsSingle, lsAtLeast, lsExactly };
+// lsMultiple: LineSpacing in twentieths of a line.
+enum class TLineSpacingRule : uint8_t { lsSingle, lsAtLeast, lsExactly, lsMultiple };
 enum class TParaNumbering : uint8_t { nsNone, nsBullet };
 
 struct TParaTab {

@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QUrl>
 
+#include <functional>
 #include <sstream>
 
 namespace tarvo {
@@ -88,6 +89,14 @@ void BuildDocument(QTextDocument& doc) {
     image.setWidth(40);
     image.setHeight(30);
     c.insertImage(image);
+    // A bulleted paragraph of the default format, and one spaced by a multiple of lines.
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText("odrážka");
+    QTextBlockFormat multiple;
+    multiple.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+    c.insertBlock(multiple);
+    c.insertText("řádkování");
 }
 
 // What the document holds, said by Qt's own formats.
@@ -95,9 +104,10 @@ std::string Describe(const QTextDocument& doc) {
     std::ostringstream out;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const TRtfParagraph p = ParagraphOf(b.blockFormat());
-        out << "par a" << p.Alignment << " fi" << p.FirstIndent << " li" << p.LeftIndent << " ri"
-            << p.RightIndent << " sb" << p.SpaceBefore << " sa" << p.SpaceAfter << " sl" << p.LineSpacing
-            << " list" << (b.textList() != nullptr);
+        const double listIndent = b.textList() ? b.textList()->format().indent() * doc.indentWidth() : 0;
+        out << "par a" << p.Alignment << " fi" << p.FirstIndent << " li" << p.LeftIndent + listIndent * 15
+            << " ri" << p.RightIndent << " sb" << p.SpaceBefore << " sa" << p.SpaceAfter << " sl"
+            << p.LineSpacing << (p.LineMultiple ? "x" : "") << " list" << (b.textList() != nullptr);
         for (const TRtfTab& t : TabsOf(b.blockFormat()))
             out << " tab" << t.Position << '/' << int(t.Kind) << '/' << int(t.Leader);
         out << '\n';
@@ -133,11 +143,51 @@ TEST(RtfText, EveryPropertySurvivesWritingAndReading) {
     EXPECT_EQ(Describe(back), Describe(doc));
     EXPECT_EQ(DocumentToRtf(back), rtf);
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    EXPECT_TRUE(back.toPlainText().endsWith("\nodrážka\nřádkování")) << "no space before a bulleted text";
 
     QTextCursor courier(&back);
     courier.setPosition(back.toPlainText().indexOf("chráněno") + 1);
     EXPECT_EQ(courier.charFormat().fontPointSize(), 15);
     EXPECT_EQ(courier.charFormat().fontFamilies().toStringList(), QStringList{"Courier New"});
+}
+
+TEST(RtfText, AnEditedUnderlineOrProtectionWins) {
+    const auto formatted = [](const std::function<void(QTextCharFormat&)>& set) {
+        QTextCharFormat f;
+        set(f);
+        return f;
+    };
+    struct Case {
+        QTextCharFormat before, merged;
+        TRtfUnderline underline;
+        bool protect;
+    };
+    const Case cases[] = {
+        {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Double); }),
+         formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Dotted); }), TRtfUnderline::Dotted,
+         false},
+        {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Double); }),
+         formatted([](auto& f) { f.setFontUnderline(false); }), TRtfUnderline::None, false},
+        {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Thick); }),
+         formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Solid); }), TRtfUnderline::Solid, false},
+        {formatted([](auto& f) { f.setProperty(RtfProtectedProperty, true); }),
+         formatted([](auto& f) { f.setProperty(RtfProtectedProperty, false); }), TRtfUnderline::None, false},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        cursor.insertText("slovo", c.before);
+        cursor.select(QTextCursor::Document);
+        cursor.mergeCharFormat(c.merged);
+        QTextDocument back;
+        RtfToDocument(DocumentToRtf(doc), back);
+        for (const QTextDocument* d : {&doc, &back}) {
+            QTextCursor at(const_cast<QTextDocument*>(d));
+            at.setPosition(2);
+            EXPECT_EQ(UnderlineKindOf(at.charFormat()), c.underline) << DocumentToRtf(doc);
+            EXPECT_EQ(IsProtectedText(at.charFormat()), c.protect) << DocumentToRtf(doc);
+        }
+    }
 }
 
 TEST(RtfText, RefusedTextLeavesTheDocument) {
@@ -148,7 +198,8 @@ TEST(RtfText, RefusedTextLeavesTheDocument) {
     EXPECT_EQ(doc.toPlainText(), QString("zůstane"));
 }
 
-// unrtf's text output drops letters of the Windows-1250 code page; its HTML output names them.
+// unrtf's text output has no table for letters outside ASCII (with \fcharset238 too); its HTML output
+// names them.
 TEST(RtfText, WrittenTextReadsInAnOutsideReader) {
     QTextDocument doc;
     BuildDocument(doc);
