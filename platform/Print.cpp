@@ -31,6 +31,10 @@ void SetPrinter(TPrintDevice* Device) {
     PrintCtx().Printer = Device;
 }
 
+std::unique_ptr<TPrintJob> TPrintDevice::BeginJob(const std::string&) {
+    return nullptr;
+}
+
 // Page devices
 
 class TPagePrintDevice::TCaps : public TDeviceCaps {

@@ -11,10 +11,28 @@
 #include <string>
 #include <string_view>
 
+class QPainter;
+
 namespace tarvo::platform {
 
 class TBitmap;
 class TCanvas;
+
+// One document printed as vectors, from its first page on: each page drawn on the painter (its origin the
+// printable area's corner, in the device's pixels) or on the canvas over it. End hands the document on; a
+// job destroyed without End, also by an exception, is aborted: a printer that can abort gets nothing, a
+// file is removed. The job is over after End or Abort.
+class TPrintJob {
+public:
+    virtual ~TPrintJob() = default;
+    virtual QPainter& Painter() = 0;
+    virtual TCanvas& Canvas() = 0;
+    // The next page; false when the printer refuses it or the job is over.
+    virtual bool NewPage() = 0;
+    // False when the document could not be handed on.
+    virtual bool End() = 0;
+    virtual void Abort() = 0;
+};
 
 class TPrintDevice {
 public:
@@ -27,6 +45,9 @@ public:
     virtual bool Printing() const = 0;
     // The page's canvas while printing, none otherwise.
     virtual TCanvas* Canvas() = 0;
+    // A vector print job titled so in the queue (and in a PDF file's properties); none when the device
+    // prints pages as images only or refuses the job.
+    virtual std::unique_ptr<TPrintJob> BeginJob(const std::string& title);
 };
 
 // The printer the user chose in the printer set-up.

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
+#include "platform/qtprint/PainterCanvas.h"
 
 #include <algorithm>
 
@@ -84,32 +85,69 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
     return painter.end();
 }
 
-bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page) {
-    QPainter painter;
-    if (!painter.begin(FPrinter.get()))
-        return false;
-    // A job that fails is not sent with the pages drawn so far; a file the printer cannot abort is removed
-    // once ended.
-    const auto zrus = [&] {
-        if (FPrinter->abort())
-            return;
-        painter.end();
-        if (const QString f = FPrinter->outputFileName(); !f.isEmpty())
-            QFile::remove(f);
-    };
-    try {
-        for (int32_t i = 0; i < Count; ++i) {
-            if (i > 0 && !FPrinter->newPage()) {
-                zrus();
-                return false;
-            }
-            Page(i, painter);
-        }
-    } catch (...) {
-        zrus();
-        throw;
+namespace {
+
+// One painter on the printer for the whole document.
+class TQtPrintJob final : public TPrintJob {
+public:
+    explicit TQtPrintJob(QPrinter& printer) : FPrinter(printer), FCanvas(FPainter) {}
+    ~TQtPrintJob() override { Abort(); }
+    TQtPrintJob(const TQtPrintJob&) = delete;
+    TQtPrintJob& operator=(const TQtPrintJob&) = delete;
+
+    bool Begin() {
+        FOver = !FPainter.begin(&FPrinter);
+        return !FOver;
     }
-    return painter.end();
+    QPainter& Painter() override { return FPainter; }
+    TCanvas& Canvas() override { return FCanvas; }
+    bool NewPage() override { return !FOver && FPrinter.newPage(); }
+    bool End() override {
+        if (FOver)
+            return false;
+        FOver = true;
+        return FPainter.end();
+    }
+    // A queue is not sent the pages drawn so far; a file the printer cannot abort is removed once ended.
+    void Abort() override {
+        if (FOver)
+            return;
+        FOver = true;
+        if (FPrinter.abort())
+            return;
+        FPainter.end();
+        if (const QString f = FPrinter.outputFileName(); !f.isEmpty())
+            QFile::remove(f);
+    }
+
+private:
+    QPrinter& FPrinter;
+    QPainter FPainter;
+    TPainterCanvas FCanvas;
+    bool FOver = true;
+};
+
+} // namespace
+
+std::unique_ptr<TPrintJob> TQtPrinterDevice::BeginJob(const std::string& title) {
+    if (!title.empty())
+        FPrinter->setDocName(QString::fromStdString(title));
+    auto job = std::make_unique<TQtPrintJob>(*FPrinter);
+    if (!job->Begin())
+        return nullptr;
+    return job;
+}
+
+bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page) {
+    const std::unique_ptr<TPrintJob> job = BeginJob("");
+    if (!job)
+        return false;
+    for (int32_t i = 0; i < Count; ++i) {
+        if (i > 0 && !job->NewPage())
+            return false; // destroyed unended, the job aborts
+        Page(i, job->Painter());
+    }
+    return job->End();
 }
 
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {

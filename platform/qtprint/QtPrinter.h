@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPainter;
 class QPrinter;
@@ -29,6 +30,8 @@ public:
     // abort; a PDF file it cannot abort is removed, but a system queue then gets the pages painted so far,
     // so callers record every page before the job.
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
+    // A job on the printer; an empty title keeps the printer's own. None when the printer refuses it.
+    std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override;
 
 protected:
     bool OutputPage(const TBitmap& Page) override;

@@ -2,8 +2,10 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,73 @@ TEST_F(QtPrinter, AJobWhosePageFailsIsAborted) {
                               }),
                  EPrintError);
     EXPECT_FALSE(std::ifstream(f).good()) << "no document of the first page";
+}
+
+// The fields of pdfinfo's report ("Pages", "Page size", "Title", ...), their values without blanks around.
+std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(test::RunTool("pdfinfo '" + pdf + "'"));
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t colon = line.find(':'); colon != std::string::npos) {
+            const size_t value = line.find_first_not_of(' ', colon + 1);
+            fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
+        }
+    return fields;
+}
+
+// A job of vector pages at 600 dpi on an A4 sheet without margins: the pages, the paper and the title as the
+// PDF reports them, and a box drawn 10 mm from the printable corner 236 pixels in on the page rendered at
+// 600 dpi. A job over takes no page.
+TEST_F(QtPrinter, AJobPrintsItsPagesInTheDevicesPixels) {
+    for (const char* tool : {"pdfinfo", "pdftoppm"})
+        if (test::RunTool(std::string("command -v ") + tool).empty())
+            GTEST_SKIP() << "no " << tool;
+    const std::string f = ::testing::TempDir() + "qtprinter_job.pdf", page = ::testing::TempDir() + "qtprinter_job";
+    auto q = PdfPrinter(f);
+    q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    TQtPrinterDevice d(std::move(q), 600);
+    const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+    ASSERT_TRUE(job);
+    job->Canvas().Brush = {0x000000, bsSolid};
+    job->Canvas().FillRect({236, 236, 472, 472});
+    ASSERT_TRUE(job->NewPage());
+    job->Painter().drawText(236, 236, "2");
+    ASSERT_TRUE(job->End());
+    EXPECT_FALSE(job->NewPage());
+    EXPECT_FALSE(job->End());
+    const std::map<std::string, std::string> info = PdfInfo(f);
+    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "2");
+    EXPECT_EQ(info.count("Page size") ? info.at("Page size").substr(0, 13) : "", "595 x 842 pts");
+    EXPECT_EQ(info.count("Title") ? info.at("Title") : "", "Kartol");
+    test::RunTool("pdftoppm -r 600 -gray -singlefile -f 1 -l 1 -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page + "'");
+    const QImage image(QString::fromStdString(page + ".pgm"));
+    ASSERT_FALSE(image.isNull());
+    const auto firstDark = [&](bool across) {
+        for (int i = 0; i < 400; ++i)
+            if (qGray(across ? image.pixel(i, 300) : image.pixel(300, i)) < 128)
+                return i;
+        return -1;
+    };
+    EXPECT_NEAR(firstDark(true), 236, 1) << "from the left";
+    EXPECT_NEAR(firstDark(false), 236, 1) << "from the top";
+    std::remove(f.c_str());
+    std::remove((page + ".pgm").c_str());
+}
+
+// A job destroyed without its end leaves no file; a device of page images gives no job.
+TEST_F(QtPrinter, AJobLeftUnendedLeavesNoFile) {
+    const std::string f = ::testing::TempDir() + "qtprinter_unended.pdf";
+    std::remove(f.c_str());
+    TQtPrinterDevice d(PdfPrinter(f), 100);
+    {
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+        ASSERT_TRUE(job->NewPage());
+    }
+    EXPECT_FALSE(std::ifstream(f).good());
+    TPdfPrintDevice pages(::testing::TempDir() + "qtprinter_pages_only.pdf");
+    EXPECT_EQ(pages.BeginJob("Kartol"), nullptr);
 }
 
 } // namespace
