@@ -149,6 +149,8 @@ std::string CaretStatusText(const QTextEdit& editor) {
 TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     Editor = new TRichEditor(this);
     Editor->setObjectName("Editor");
+    Ruler = new TIndentRuler(
+        *Editor, [this] { SelectionChange(); }, this);
     MenuBar = new QMenuBar(this);
     StandardToolBar = new QToolBar(this);
     FormatToolBar = new QToolBar(this);
@@ -177,6 +179,7 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     layout->addWidget(MenuBar);
     layout->addWidget(StandardToolBar);
     layout->addWidget(FormatToolBar);
+    layout->addWidget(Ruler);
     layout->addWidget(Editor, 1);
     layout->addWidget(StatusBar);
 
@@ -412,6 +415,7 @@ void TFrRichEdit::SelectionChange() {
     Action("RichEditItalic1")->setChecked(f.fontItalic());
     Action("RichEditUnderline1")->setChecked(UnderlineKindOf(f) != TRtfUnderline::None);
     const TParaAttributes para = ParaAttributesOf(Editor->textCursor());
+    Ruler->PlaceMarkers(para);
     Action("Bullets1")->setChecked(para.Numbering != TParaNumbering::nsNone);
     Action("Superscript1")->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
     Action("Subscript1")->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSubScript);

@@ -4,12 +4,14 @@
 // underline tables, its undo names and its status line.
 #pragma once
 
+#include "printing/qt/ParaAttributes.h"
 #include "printing/qt/RichEditor.h" // TUndoKind
 #include "printing/qt/VzhledStr.h"  // TVzhledStrRec
 
 #include <QTextCharFormat>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ class QToolBar;
 
 namespace tarvo {
 
+class TDragLine;
 class TJvXPColorMenuItemPainter;
 
 // The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
@@ -40,6 +43,38 @@ const char* UnderlineCaption(int kind);
 const char* UndoName(TUndoKind kind);
 // Status panel 0: "Řádek: %3d  Sloupec: %3d" of the caret, both from 1.
 std::string CaretStatusText(const QTextEdit& editor);
+
+// The ruler over the editor: ticks at the default tab stops and the first-line, left and right indent
+// markers, which drag the current paragraph's indents; changed runs after each drag.
+class TIndentRuler : public QWidget {
+public:
+    TIndentRuler(TRichEditor& editor, std::function<void()> changed, QWidget* parent);
+
+    // The ruler's x of an indent in points: from the formatting rectangle's left edge, or its right one.
+    int IndentToRulerX(int points, bool left) const;
+    int RulerXToIndent(int x, bool left) const;
+    void PlaceMarkers(const TParaAttributes& para);
+
+    QWidget *FirstMarker, *LeftMarker, *RightMarker;
+    int32_t FDragOfs = 0; // half the dragged marker's width
+    int32_t FLineOfs = 0; // the drag line's x, editor pixels
+    bool FDragging = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StartDrag(QWidget& marker, int mouseX);
+    void Drag(QWidget& marker, int mouseX);
+    void ShowLine(const QWidget& marker);
+    void EndDrag(QWidget& marker);
+
+    TRichEditor& FEditor;
+    std::function<void()> FChanged;
+    TDragLine* FLine;
+};
 
 class TFrRichEdit : public QWidget {
 public:
@@ -62,6 +97,7 @@ public:
     QAction* Action(const char* name) const;
 
     TRichEditor* Editor;
+    TIndentRuler* Ruler;
     QMenuBar* MenuBar;
     QToolBar *StandardToolBar, *FormatToolBar;
     QStatusBar* StatusBar;

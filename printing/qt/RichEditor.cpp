@@ -11,6 +11,9 @@ namespace tarvo {
 
 TRichEditor::TRichEditor(QWidget* parent) : QTextEdit(parent) {
     document()->setDocumentMargin(0); // the formatting rectangle is the viewport
+    QTextOption option = document()->defaultTextOption();
+    option.setTabStopDistance(DefaultTabPixels);
+    document()->setDefaultTextOption(option);
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { StepAdded(); });
 }
 

@@ -9,6 +9,9 @@
 
 namespace tarvo {
 
+// The default tab stops, every half inch (36 points at 4/3 pixels each).
+constexpr int DefaultTabPixels = 48;
+
 enum class TUndoKind : uint8_t { Unknown, Typing, Delete, DragDrop, Cut, Paste };
 
 class TRichEditor : public QTextEdit {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -88,6 +89,59 @@ TEST_F(FrRichEdTest, WithNothingSelectedTheWordAtTheCaretIsFormatted) {
     EXPECT_EQ(FormatAt(*f, 6).verticalAlignment(), QTextCharFormat::AlignSuperScript);
     f->Action("Superscript1")->trigger();
     EXPECT_EQ(FormatAt(*f, 6).verticalAlignment(), QTextCharFormat::AlignNormal) << "a second press";
+}
+
+// A left-button press, move or release on a widget at its point.
+void Mouse(QWidget* w, QEvent::Type type, const QPoint& at) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void DragMarker(QWidget* marker, int dx) {
+    Mouse(marker, QEvent::MouseButtonPress, QPoint(5, 4));
+    Mouse(marker, QEvent::MouseMove, QPoint(5 + dx, 4));
+    Mouse(marker, QEvent::MouseButtonRelease, QPoint(5 + dx, 4));
+}
+
+TEST_F(FrRichEdTest, RulerMarkersShowAndDragTheIndents) {
+    const auto f = Frame("první řádek\ndruhý");
+    Caret(*f, 1);
+    QTextCursor c = f->Editor->textCursor();
+    TParaAttributes para = ParaAttributesOf(c);
+    para.FirstIndent = 36;
+    SetParaAttributes(c, para);
+    f->SelectionChange();
+    const TIndentRuler& r = *f->Ruler;
+    const int left = r.IndentToRulerX(0, true);
+    const QRect rect = f->Editor->FormattingRect();
+    EXPECT_EQ(left, r.mapFromGlobal(f->Editor->mapToGlobal(rect.topLeft())).x());
+    EXPECT_EQ(r.FirstMarker->x() + r.FirstMarker->width() / 2, left + 48) << "36 points at 4/3";
+    EXPECT_EQ(r.LeftMarker->x() + r.LeftMarker->width() / 2, left + 48);
+    EXPECT_EQ(r.RulerXToIndent(left + 48, true), 36);
+    EXPECT_EQ(r.RulerXToIndent(r.IndentToRulerX(36, false), false), 36);
+    EXPECT_EQ(r.RulerXToIndent(r.IndentToRulerX(20, false), false), 19) << "both ways truncate";
+
+    DragMarker(r.LeftMarker, -2000);
+    para = ParaAttributesOf(f->Editor->textCursor());
+    EXPECT_EQ(para.FirstIndent, 36);
+    EXPECT_EQ(para.LeftIndent, -36) << "the other lines at the text area's edge";
+    EXPECT_EQ(r.LeftMarker->x() + r.LeftMarker->width() / 2, left);
+
+    DragMarker(r.FirstMarker, 24);
+    para = ParaAttributesOf(f->Editor->textCursor());
+    EXPECT_EQ(para.FirstIndent, 54);
+    EXPECT_EQ(para.LeftIndent, -54) << "the left marker stays";
+
+    Mouse(r.RightMarker, QEvent::MouseButtonPress, QPoint(5, 4));
+    Mouse(r.RightMarker, QEvent::MouseMove, QPoint(5000, 4));
+    EXPECT_EQ(r.RightMarker->x(), r.width() - r.RightMarker->width()) << "stops at the ruler's end";
+    EXPECT_TRUE(r.FDragging);
+    EXPECT_EQ(r.FLineOfs, f->Editor->mapFromGlobal(r.mapToGlobal(QPoint(r.RightMarker->x() + 5, 0))).x());
+    Mouse(r.RightMarker, QEvent::MouseButtonRelease, QPoint(5000, 4));
+    EXPECT_EQ(ParaAttributesOf(f->Editor->textCursor()).RightIndent, 0) << "not past the right edge";
+    EXPECT_EQ(f->Editor->document()->lastBlock().blockFormat().leftMargin(), 0)
+        << "only the caret's paragraph";
 }
 
 TEST_F(FrRichEdTest, TheVersionDecidesPositionsBackgroundAndJustifying) {
