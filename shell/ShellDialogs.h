@@ -60,6 +60,12 @@ struct TOpenChoice {
     std::string Filter; // the chosen filter's text
 };
 
+// What a save dialog gave: the name and the chosen filter (0 the first).
+struct TSaveChoice {
+    std::string FileName;
+    int32_t FilterIndex = 0;
+};
+
 class TShellDialogs {
 public:
     virtual ~TShellDialogs() = default;
@@ -77,6 +83,11 @@ public:
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     virtual std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) = 0;
     virtual std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) = 0;
+    // The save dialog with the filter the user chose; by default that of SaveFileName, the first one.
+    virtual std::optional<TSaveChoice> SaveFileChoice(const TFileDialogSpec& spec) {
+        const auto name = SaveFileName(spec);
+        return name ? std::optional<TSaveChoice>(TSaveChoice{*name, 0}) : std::nullopt;
+    }
     // Several files with the read-only box ticked as readOnly; none when cancelled.
     virtual std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) = 0;
     // The printer set-up dialog over setup; true when confirmed (setup holds the choice then).

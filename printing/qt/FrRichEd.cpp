@@ -1,6 +1,7 @@
 #include "printing/qt/FrRichEd.h"
 
-#include "foundation/JxDevInf.h" // DevInfCtx
+#include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/JxDevInf.h"       // DevInfCtx
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"
 #include "platform/Format.h"
@@ -149,6 +150,7 @@ std::string CaretStatusText(const QTextEdit& editor) {
 TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     Editor = new TRichEditor(this);
     Editor->setObjectName("Editor");
+    Editor->OnProtectChange = [this] { return FProtectChanging; };
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, this);
     MenuBar = new QMenuBar(this);
@@ -211,11 +213,15 @@ TFrRichEdit::~TFrRichEdit() {
 // The command table: one row per command, in the order of the menus.
 void TFrRichEdit::BuildCommands() {
     static const TCommand commands[] = {
-        {"FileNew1", "&Nový", "Ctrl+N", plFile | plStandard, 0, 0, nullptr},
-        {"FileOpen1", "&Otevřít...", "", plFile | plStandard, 0, 0, nullptr},
-        {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0, 0, nullptr},
-        {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, 0, nullptr},
-        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0, 0, nullptr},
+        {"FileNew1", "&Nový", "Ctrl+N", plFile | plStandard, 0, 0,
+         [](TFrRichEdit& f, QAction&) { f.FileNew(); }},
+        {"FileOpen1", "&Otevřít...", "", plFile | plStandard, 0, 0,
+         [](TFrRichEdit& f, QAction&) { f.FileOpen(); }},
+        {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0, 0,
+         [](TFrRichEdit& f, QAction&) { f.FileSave(); }},
+        {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, 0, [](TFrRichEdit& f, QAction&) { f.FileSaveAs(); }},
+        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0, 0,
+         [](TFrRichEdit& f, QAction&) { f.FileSaveSelected(); }},
         {"FileExportHtml1", "Export do HTML", "", plFile, 0, 0, nullptr},
         {"FilePageLook1", "&Vzhled stránky", "", plFile | plStandard, cfHidden, 0,
          [](TFrRichEdit& f, QAction&) { EditPageLook(f.FVzhledStr); }},
@@ -234,8 +240,10 @@ void TFrRichEdit::BuildCommands() {
          }},
         {"EditCut1", "Vyjmou&t", "Ctrl+X", plEdit | plStandard | plContext, 0, 0,
          [](TFrRichEdit& f, QAction&) {
-             f.Editor->NextStep(TUndoKind::Cut);
-             f.Editor->cut();
+             if (f.Editor->MayEdit()) {
+                 f.Editor->NextStep(TUndoKind::Cut);
+                 f.Editor->cut();
+             }
          }},
         {"EditCopy1", "&Kopírovat", "Ctrl+C", plEdit | plStandard | plContext, 0, 0,
          [](TFrRichEdit& f, QAction&) { f.Editor->copy(); }},
@@ -249,8 +257,10 @@ void TFrRichEdit::BuildCommands() {
          [](TFrRichEdit& f, QAction&) { f.Editor->selectAll(); }},
         {"EditDelete1", "&Vymazat", "Del", 0, 0, 0,
          [](TFrRichEdit& f, QAction&) {
-             f.Editor->NextStep(TUndoKind::Delete);
-             f.Editor->textCursor().removeSelectedText();
+             if (f.Editor->MayEdit()) {
+                 f.Editor->NextStep(TUndoKind::Delete);
+                 f.Editor->textCursor().removeSelectedText();
+             }
          }},
         {"EditFind1", "&Najít...", "Ctrl+F", plEdit | plStandard, 0, 0, nullptr},
         {"EditFindNext1", "Najít &další", "F3", plEdit, 0, 0, nullptr},
@@ -351,6 +361,7 @@ void TFrRichEdit::FrameInit(double widthMm) {
     ColorMenu->setStyle(FTextPainter.get());
     BackColorMenu->setStyle(FBackPainter.get());
     FVzhledStr = {false, 15, 15, 15, 15};
+    FInitialDir = AppDir();
     SetDocumentName("Bezejména");
     SetEditorWidth(widthMm);
     SelectionChange();

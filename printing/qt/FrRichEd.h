@@ -28,6 +28,7 @@ namespace tarvo {
 
 class TDragLine;
 class TJvXPColorMenuItemPainter;
+struct TFileDialogSpec;
 
 // The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
 // colour (an invalid QColor: the window-text colour for text, the window colour for the background).
@@ -93,6 +94,15 @@ public:
     // between words: then the caret's format is set).
     QTextCursor CurrentTextAttributes() const;
     void SetDocumentName(const std::string& name);
+    // Asks "Uložit změny do %s?" for a changed text; false when the user cancelled.
+    bool ConfirmSaveChanges();
+    // Rich text when the file is, plain text otherwise; the text is then unchanged.
+    void LoadDocumentFile(const std::string& fileName);
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileSaveSelected();
     // The command of that object name ("FileNew1", "RichEditBold1", ...).
     QAction* Action(const char* name) const;
 
@@ -108,6 +118,7 @@ public:
     QAction* EditDelete1;
 
     std::string FFileName;
+    std::string FInitialDir; // of the open and save dialogs
     bool FUpdating = false;
     bool FProtectChanging = false;
     int32_t mmX = 0, mmY = 0; // last mouse-down on the formatting toolbar, its client pixels
@@ -135,6 +146,8 @@ private:
     void ChooseFont();
     void EditParagraph();
     void EditTabs();
+    TFileDialogSpec DialogSpec(const char* filter) const;
+    std::string SelectionToRtf() const;
     void UpdateUndoCaptions();
     void UpdateStatus();
     void UpdatePaste();

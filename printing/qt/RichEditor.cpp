@@ -1,6 +1,7 @@
 #include "printing/qt/RichEditor.h"
 
 #include "foundation/qt/QtHyperlink.h"
+#include "foundation/qt/RtfText.h" // IsProtectedText
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,7 +64,32 @@ void TRichEditor::StepAdded() {
     FNextKind = TUndoKind::Unknown;
 }
 
+bool TRichEditor::MayEdit() const {
+    if (OnProtectChange && OnProtectChange())
+        return true;
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return !IsProtectedText(c.charFormat());
+    const int from = c.selectionStart(), to = c.selectionEnd();
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() < to && f.position() + f.length() > from && IsProtectedText(f.charFormat()))
+                return false;
+        }
+    return true;
+}
+
+// Keys that change the text, and a protected place refuses them.
 void TRichEditor::keyPressEvent(QKeyEvent* event) {
+    const bool edits = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
+                       event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
+                       event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       (!event->text().isEmpty() && event->text().front().isPrint());
+    if (edits && !isReadOnly() && !MayEditAt(event->key())) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Cut))
         FNextKind = TUndoKind::Cut;
     else if (event->matches(QKeySequence::Paste))
@@ -80,7 +106,33 @@ void TRichEditor::dropEvent(QDropEvent* event) {
     QTextEdit::dropEvent(event);
 }
 
+bool TRichEditor::MayEditAt(int key) const {
+    QTextCursor c = textCursor();
+    if (!c.hasSelection() && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+        c.movePosition(key == Qt::Key_Delete ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                       QTextCursor::KeepAnchor);
+        if (!c.hasSelection())
+            return true;
+        QTextCursor one(document());
+        one.setPosition(std::max(c.position(), c.anchor()));
+        if (IsProtectedText(one.charFormat()))
+            return OnProtectChange && OnProtectChange();
+        return true;
+    }
+    return MayEdit();
+}
+
+void TRichEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (!MayEdit()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
 void TRichEditor::insertFromMimeData(const QMimeData* source) {
+    if (!MayEdit())
+        return;
     if (FNextKind == TUndoKind::Unknown)
         FNextKind = TUndoKind::Paste;
     QTextEdit::insertFromMimeData(source);

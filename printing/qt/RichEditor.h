@@ -5,6 +5,8 @@
 
 #include <QTextEdit>
 
+#include <functional>
+
 #include <map>
 
 namespace tarvo {
@@ -28,17 +30,25 @@ public:
     TUndoKind UndoKind() const;
     TUndoKind RedoKind() const;
 
+    // Whether the selection (or the caret's place) may change: not when it holds protected text, unless
+    // OnProtectChange allows it.
+    bool MayEdit() const;
+
     bool SelectionBar = false;
+    std::function<bool()> OnProtectChange;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void StepAdded();
+    // MayEdit for a key: Delete and Backspace without a selection reach the character after or before.
+    bool MayEditAt(int key) const;
 
     TUndoKind FNextKind = TUndoKind::Unknown;
     // Each step's kind by the document's count of undo steps once it was done (a step may count several).

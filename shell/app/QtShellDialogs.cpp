@@ -137,13 +137,19 @@ std::optional<std::string> TQtShellDialogs::OpenFileName(const TFileDialogSpec& 
 }
 
 std::optional<std::string> TQtShellDialogs::SaveFileName(const TFileDialogSpec& spec) {
+    const auto choice = SaveFileChoice(spec);
+    return choice ? std::optional<std::string>(choice->FileName) : std::nullopt;
+}
+
+std::optional<TSaveChoice> TQtShellDialogs::SaveFileChoice(const TFileDialogSpec& spec) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TCzechFileDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(Suffix(spec));
     if (ExecDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().front().toStdString();
+    const int filter = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter()));
+    return TSaveChoice{dlg.selectedFiles().front().toStdString(), std::max(filter, 0)};
 }
 
 std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spec, bool readOnly) {

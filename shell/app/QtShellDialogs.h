@@ -11,11 +11,12 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowMessagePos(const std::string& text, int32_t x, int32_t y) override;
     void ShowError(const std::string& text) override;
-    TModalResult MessageDlg(QWidget* owner, const std::string& title, const std::string& text, TMsgDlgType type,
-                            TMsgDlgButtons buttons) override;
+    TModalResult MessageDlg(QWidget* owner, const std::string& title, const std::string& text,
+                            TMsgDlgType type, TMsgDlgButtons buttons) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::optional<std::string> OpenFileName(const TFileDialogSpec& spec) override;
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
+    std::optional<TSaveChoice> SaveFileChoice(const TFileDialogSpec& spec) override;
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) override;
     bool PrinterSetup(TPrinterSetup& setup) override;
     int32_t DotazPrepsat(const std::string& fileName) override;

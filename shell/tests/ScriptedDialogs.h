@@ -15,18 +15,19 @@ namespace tarvo::test {
 
 class TScriptedDialogs : public TShellDialogs {
 public:
-    std::deque<TModalResult> Answers; // for MessageDlg, in order
+    std::deque<TModalResult> Answers;              // for MessageDlg, in order
     std::deque<std::optional<std::string>> Inputs; // typed into input boxes, none: cancelled
-    std::vector<std::string> Prefilled;           // what the input boxes offered
-    std::vector<std::string> Shown;   // every text shown or asked
+    std::vector<std::string> Prefilled;            // what the input boxes offered
+    std::vector<std::string> Shown;                // every text shown or asked
     std::deque<bool> PrinterAnswers;
-    std::deque<std::optional<std::string>> SaveNames; // for SaveFileName, in order
-    std::vector<TFileDialogSpec> SaveSpecs;            // what each save dialog was opened with
-    std::deque<std::optional<std::string>> OpenNames;  // for OpenFileName, in order
+    std::deque<std::optional<std::string>> SaveNames;   // for SaveFileName, in order
+    std::vector<TFileDialogSpec> SaveSpecs;             // what each save dialog was opened with
+    std::deque<std::optional<TSaveChoice>> SaveChoices; // for SaveFileChoice, in order
+    std::deque<std::optional<std::string>> OpenNames;   // for OpenFileName, in order
     std::deque<int32_t> PrepsatAnswers;
-    std::deque<std::optional<TOpenChoice>> OpenChoices; // for OpenFiles, in order
-    std::vector<TFileDialogSpec> OpenSpecs;             // what each OpenFiles dialog was opened with
-    std::deque<std::optional<TEdSearchRequest>> FindAnswers;                        // none: cancelled
+    std::deque<std::optional<TOpenChoice>> OpenChoices;      // for OpenFiles, in order
+    std::vector<TFileDialogSpec> OpenSpecs;                  // what each OpenFiles dialog was opened with
+    std::deque<std::optional<TEdSearchRequest>> FindAnswers; // none: cancelled
     std::deque<std::pair<int32_t, TEdSearchRequest>> ReplaceAnswers;
     std::deque<TReplaceAnswer> PromptAnswers;
     std::vector<std::string> FindProposals; // the texts the find and replace dialogs were opened with
@@ -66,6 +67,11 @@ public:
         Shown.push_back(spec.Title);
         SaveSpecs.push_back(spec);
         return Next(SaveNames, "save dialog", std::optional<std::string>());
+    }
+    std::optional<TSaveChoice> SaveFileChoice(const TFileDialogSpec& spec) override {
+        Shown.push_back(spec.Title);
+        SaveSpecs.push_back(spec);
+        return Next(SaveChoices, "save dialog", std::optional<TSaveChoice>());
     }
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool) override {
         Shown.push_back(spec.Title);

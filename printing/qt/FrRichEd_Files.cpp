@@ -1,0 +1,173 @@
+// The frame's documents: new, open, save, save as and save the selection, with the save question.
+#include "printing/qt/FrRichEd.h"
+
+#include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/RtfText.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "shell/DMainPom.h" // AppTitle
+#include "shell/ShellDialogs.h"
+
+#include <QLabel>
+#include <QStringDecoder>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace tarvo {
+
+namespace {
+
+const char* const OpenFilter = "Textové soubory (*.TXT);;Rich Text soubory (*.RTF)";
+const char* const SaveFilter = "Rich Text soubory (*.RTF);;textové soubory (*.TXT)";
+constexpr uintmax_t MaxDocumentBytes = 256u * 1024 * 1024;
+
+// Sets a flag for a scope, also when it is left by an error.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+
+private:
+    bool& FFlag;
+};
+
+// A plain text file is UTF-8 when it decodes as such, else in the program's 8-bit code page.
+QString PlainText(const std::string& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? QString::fromStdString(AnsiToUtf8(bytes)) : text;
+}
+
+} // namespace
+
+TFileDialogSpec TFrRichEdit::DialogSpec(const char* filter) const {
+    TFileDialogSpec spec;
+    spec.Filter = filter;
+    spec.InitialDir = FInitialDir;
+    return spec;
+}
+
+bool TFrRichEdit::ConfirmSaveChanges() {
+    bool go = true;
+    if (Editor->document()->isModified()) {
+        const TModalResult answer =
+            ShellDialogs().MessageDlg(this, AppTitle(), platform::Format("Uložit změny do %s?", {FFileName}),
+                                      TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+        if (answer == mrYes)
+            FileSave();
+        go = answer == mrYes || answer == mrNo;
+    }
+    Editor->setFocus();
+    return go;
+}
+
+void TFrRichEdit::LoadDocumentFile(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::file_size(fileName, ec) > MaxDocumentBytes && !ec)
+        throw platform::Exception(platform::Format("Soubor %s je větší než 256 MiB", {fileName}));
+    const std::string bytes = platform::ReadWholeFile(fileName);
+    {
+        const TFlagScope allowed(FProtectChanging);
+        if (IsRtfText(bytes))
+            RtfToDocument(bytes, *Editor->document());
+        else
+            Editor->setPlainText(PlainText(bytes));
+    }
+    Editor->setFocus();
+    Editor->document()->setModified(false);
+    StatusPanels[1]->clear();
+}
+
+void TFrRichEdit::FileNew() {
+    if (!ConfirmSaveChanges())
+        return;
+    SetDocumentName("Bezejména");
+    {
+        const TFlagScope allowed(FProtectChanging);
+        Editor->clear();
+    }
+    Editor->document()->setModified(false);
+    Editor->setReadOnly(false);
+    StatusPanels[1]->clear();
+    QTextCharFormat f;
+    f.setFont(Editor->font());
+    Editor->setCurrentCharFormat(f);
+    SelectionChange();
+}
+
+// The name stays "Bezejména" and the text counts as changed, so that saving asks for a name.
+void TFrRichEdit::FileOpen() {
+    if (!ConfirmSaveChanges())
+        return;
+    const auto choice = ShellDialogs().OpenFiles(DialogSpec(OpenFilter), false);
+    if (!choice || choice->Files.empty())
+        return;
+    LoadDocumentFile(choice->Files.front());
+    Editor->setReadOnly(choice->ReadOnly);
+    Editor->document()->setModified(true);
+}
+
+void TFrRichEdit::FileSave() {
+    if (FFileName == "Bezejména") {
+        FileSaveAs();
+        return;
+    }
+    platform::WriteFileAtomic(FFileName, DocumentToRtf(*Editor->document()));
+    Editor->document()->setModified(false);
+    StatusPanels[1]->clear();
+    UpdateUndoCaptions();
+}
+
+// A name without an extension gets the chosen filter's: ".rtf" (rich text) or ".txt" (plain text);
+// with one given, rich text is written.
+void TFrRichEdit::FileSaveAs() {
+    const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
+    if (!choice)
+        return;
+    std::string name = choice->FileName;
+    bool plain = false;
+    if (platform::ExtractFileExt(name).empty()) {
+        plain = choice->FilterIndex == 1;
+        name += plain ? ".txt" : ".rtf";
+    }
+    platform::WriteFileAtomic(name, plain ? Editor->toPlainText().toStdString()
+                                          : DocumentToRtf(*Editor->document()));
+    SetDocumentName(name);
+    Editor->document()->setModified(false);
+    StatusPanels[1]->clear();
+    Editor->setFocus();
+}
+
+void TFrRichEdit::FileSaveSelected() {
+    const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
+    if (!choice)
+        return;
+    std::string name = choice->FileName;
+    if (platform::ExtractFileExt(name).empty())
+        name += ".rtf";
+    platform::WriteFileAtomic(name, SelectionToRtf());
+    UpdateUndoCaptions();
+    Editor->setFocus();
+}
+
+// The selection as a document of its own, with the pictures it shows.
+std::string TFrRichEdit::SelectionToRtf() const {
+    QTextDocument part;
+    part.setDefaultFont(Editor->document()->defaultFont());
+    QTextCursor(&part).insertFragment(Editor->textCursor().selection());
+    for (QTextBlock b = part.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                part.addResource(QTextDocument::ImageResource, name,
+                                 Editor->document()->resource(QTextDocument::ImageResource, name));
+            }
+    return DocumentToRtf(part);
+}
+
+} // namespace tarvo
