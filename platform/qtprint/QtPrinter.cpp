@@ -2,9 +2,12 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
 #include "platform/qtprint/PainterCanvas.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include <QFile>
 #include <QPageSize>
@@ -155,6 +158,99 @@ std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
     if (info.isNull())
         return nullptr;
     return std::make_unique<TQtPrinterDevice>(std::make_unique<QPrinter>(info));
+}
+
+namespace {
+
+// A job written into a file beside the chosen one, which the file replaces when the job ends; the file is
+// removed when it does not (the printer's job removes it on abort).
+class TReplacingJob final : public TPrintJob {
+public:
+    TReplacingJob(std::unique_ptr<TPrintJob> job, std::string written, std::string target)
+        : FJob(std::move(job)), FWritten(std::move(written)), FTarget(std::move(target)) {}
+    ~TReplacingJob() override { Abort(); }
+    QPainter& Painter() override { return FJob->Painter(); }
+    TCanvas& Canvas() override { return FJob->Canvas(); }
+    bool NewPage() override { return FJob->NewPage(); }
+    bool End() override {
+        if (FOver)
+            return false;
+        FOver = true;
+        if (FJob->End() && ReplaceFile(FWritten, FTarget) == 0)
+            return true;
+        ::unlink(FWritten.c_str());
+        return false;
+    }
+    void Abort() override {
+        if (!FOver)
+            FJob->Abort();
+        FOver = true;
+    }
+
+private:
+    std::unique_ptr<TPrintJob> FJob;
+    std::string FWritten, FTarget;
+    bool FOver = false;
+};
+
+class TPdfFilePrinterDevice final : public TQtPrinterDevice {
+public:
+    TPdfFilePrinterDevice(std::function<std::optional<std::string>()> askName, int32_t dpi)
+        : TQtPrinterDevice(PdfPrinter(), dpi), FAskName(std::move(askName)) {}
+
+    std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override {
+        const std::optional<std::string> file = FAskName();
+        return file ? JobInto(*file, title) : nullptr;
+    }
+    // A document of page images: its file asked now, written when its page is handed on.
+    bool BeginDoc() override {
+        const std::optional<std::string> file = FAskName();
+        if (!file)
+            return false;
+        FDocFile = *file;
+        return TQtPrinterDevice::BeginDoc();
+    }
+
+protected:
+    bool OutputPage(const TBitmap& Page) override {
+        const std::unique_ptr<TPrintJob> job = JobInto(FDocFile, "");
+        if (!job)
+            return false;
+        job->Painter().drawImage(QRect(0, 0, Page.Width(), Page.Height()), BitmapImage(Page));
+        return job->End();
+    }
+
+private:
+    static std::unique_ptr<QPrinter> PdfPrinter() {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        return p;
+    }
+
+    std::unique_ptr<TPrintJob> JobInto(const std::string& file, const std::string& title) {
+        std::string written;
+        int err = 0;
+        if (!CreateUniqueFile(ExtractFilePath(file), "~", ".pdf", written, err, 0666).Valid())
+            return nullptr;
+        QtPrinter().setOutputFileName(QString::fromStdString(written));
+        std::unique_ptr<TPrintJob> job = TQtPrinterDevice::BeginJob(title);
+        if (!job) {
+            ::unlink(written.c_str());
+            return nullptr;
+        }
+        return std::make_unique<TReplacingJob>(std::move(job), std::move(written), file);
+    }
+
+    std::function<std::optional<std::string>()> FAskName;
+    std::string FDocFile;
+};
+
+} // namespace
+
+std::unique_ptr<TQtPrinterDevice> PdfFilePrinterDevice(std::function<std::optional<std::string>()> askName,
+                                                       int32_t Dpi) {
+    return std::make_unique<TPdfFilePrinterDevice>(std::move(askName), Dpi);
 }
 
 } // namespace tarvo::platform

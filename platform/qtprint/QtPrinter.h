@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPainter;
@@ -49,5 +50,12 @@ bool SetUpPrinter(QPrinter& p, const TPrinterChoice& c, bool system);
 
 // The default printer of the system; none when there is none.
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();
+
+// A printer that writes PDF files (A4 at Dpi until chosen otherwise): each job, and each document of page
+// images, first asks askName for the file and is refused when it gives none (nothing drawn, no file). The
+// file is written beside the name and takes it when the job ends; a job that does not end leaves a file
+// of that name as it was.
+std::unique_ptr<TQtPrinterDevice> PdfFilePrinterDevice(std::function<std::optional<std::string>()> askName,
+                                                       int32_t Dpi = 300);
 
 } // namespace tarvo::platform

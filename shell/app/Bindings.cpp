@@ -99,7 +99,9 @@
 #include "platform/Screen.h"
 #include "platform/Secrets.h"
 #include "platform/Sound.h"
+#include "platform/Path.h" // ExtractFileExt
 #include "platform/qtprint/QtPrinter.h"
+#include "platform/Utf8.h" // SameTextUtf8
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/DGse.h"     // TGsez
 #include "pointlists/SezDaneBody.h"
@@ -488,6 +490,17 @@ std::unique_ptr<IGsezPort> OpenFytSezList(const std::string& name, uint32_t mode
 } // namespace
 
 namespace {
+// The file a print goes to on a machine without a printer; ".pdf" added to a name without it.
+std::optional<std::string> PrintPdfFileName() {
+    std::optional<std::string> f = ShellDialogs().SaveFileName(
+        {"Tisk do souboru PDF", "Soubor PDF (*.pdf)", "", "", "pdf"});
+    if (f && !platform::SameTextUtf8(platform::ExtractFileExt(*f), ".pdf"))
+        *f += ".pdf";
+    return f;
+}
+} // namespace
+
+namespace {
 // The resident object-information window as the registry's window.
 class TInfObjShellWindow : public TShellWindow {
 public:
@@ -531,6 +544,8 @@ void TProgramBindings::Bind() {
     platform::SetScreen(&F->Screen);
     platform::SetBitmapDeviceCaps(&F->ScreenCaps);
     F->Printer = platform::DefaultPrinterDevice();
+    if (!F->Printer)
+        F->Printer = platform::PdfFilePrinterDevice(PrintPdfFileName);
     platform::SetPrinter(F->Printer.get());
     if (const std::string folder = SecretsFolder(); !folder.empty())
         platform::SetSecretsFolder(folder);

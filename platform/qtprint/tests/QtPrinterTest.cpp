@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -185,6 +186,64 @@ TEST_F(QtPrinter, AJobLeftUnendedLeavesNoFile) {
     EXPECT_FALSE(std::ifstream(f).good());
     TPdfPrintDevice pages(::testing::TempDir() + "qtprinter_pages_only.pdf");
     EXPECT_EQ(pages.BeginJob("Kartol"), nullptr);
+}
+
+// The PDF printer asks for its file at each job and each document of page images: given none, nothing is
+// printed and no file made; a name given gets the whole document when the job ends, keeps what it held
+// when a job does not end, and no other file is left beside it.
+TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "pdfprinter";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string f = (dir / "plan.pdf").string();
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    const auto bytes = [&] {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::optional<std::string> answer;
+    int asked = 0;
+    const std::unique_ptr<TQtPrinterDevice> d = PdfFilePrinterDevice([&] { return ++asked, answer; }, 100);
+    EXPECT_EQ(d->BeginJob("Kartol"), nullptr);
+    EXPECT_FALSE(d->BeginDoc());
+    EXPECT_FALSE(d->Printing());
+    EXPECT_FALSE(d->PaintPages(1, [](int32_t, QPainter&) { ADD_FAILURE() << "drawn without a file"; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(files().empty());
+
+    std::ofstream(f, std::ios::binary) << "older file";
+    answer = f;
+    {
+        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+    }
+    EXPECT_EQ(bytes(), "older file") << "a job not ended";
+    EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
+    {
+        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+        ASSERT_TRUE(job->NewPage());
+        ASSERT_TRUE(job->End());
+    }
+    EXPECT_EQ(bytes().substr(0, 4), "%PDF");
+    EXPECT_NE(bytes().find("/Count 2"), std::string::npos);
+    EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
+    ASSERT_TRUE(d->BeginDoc());
+    d->Canvas()->Brush = {0x0000FF, bsSolid};
+    d->Canvas()->FillRect({10, 10, 100, 100});
+    d->EndDoc();
+    EXPECT_NE(bytes().find("/Subtype /Image"), std::string::npos) << "the page image";
+    EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
+    EXPECT_EQ(asked, 6);
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -112,6 +112,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPrinterInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
@@ -145,7 +146,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(pump && *pump == &ShellPump && wait && *wait == &ShellWaitUntil && loop.Frame, "EventLoop");
         check(tick && *tick == &platform::PumpEvents, "SortNotify.Tick");
         check(platform::HttpQueue().WakeBound(), "HttpQueue.Wake");
-        check(platform::Printer() != nullptr || true, "Printer"); // a machine without printers has none
+        check(platform::Printer() != nullptr, "Printer"); // a PDF file on a machine without printers
         check(FontMetrics() != nullptr, "FontMetrics");
         check(dynamic_cast<TGdsFontLib*>(GdsFontLib()) != nullptr, "GdsFontLib");
         check(SortNotify().Text && SortNotify().Tick && SortNotify().Count, "SortNotify");
@@ -574,6 +575,29 @@ TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
     EXPECT_EQ(territory, 727181);
     EXPECT_DOUBLE_EQ(mx, 1.5);
     EXPECT_DOUBLE_EQ(my, 1.7);
+}
+
+// On a machine without printers the program prints into a PDF file whose name each print asks for: none
+// given, nothing is printed; a name without its extension gets ".pdf".
+TEST_F(StartupTest, WithoutAPrinterAPrintAsksForAPdfFile) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "the machine has a printer";
+    const std::string base = Home.Path + "/tisk";
+    const int rc = Run([&](TMainForm& main) {
+        MainPom().Koncim = true;
+        CloseLater(main);
+        platform::TPrintDevice* printer = platform::Printer();
+        ASSERT_NE(printer, nullptr);
+        Dialogs.SaveNames = {std::nullopt, base};
+        EXPECT_EQ(printer->BeginJob("Kartol"), nullptr);
+        const std::unique_ptr<platform::TPrintJob> job = printer->BeginJob("Kartol");
+        ASSERT_NE(job, nullptr);
+        EXPECT_TRUE(job->End());
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 2u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Tisk do souboru PDF");
+    EXPECT_EQ(TTestDir::Read(base + ".pdf").substr(0, 4), "%PDF");
 }
 
 TEST_F(StartupTest, WithoutAMessageHostNothingIsAsked) {
