@@ -22,6 +22,7 @@
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "printing/qt/FrRichEd.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -855,6 +856,7 @@ void TFEnHledAdo::CbxZEChange() {
 
 bool TFEnHledAdo::TabLeave() {
     PanDole->setVisible(false);
+    FrEd->EditDelete1->setShortcut({});
     DBNavigator1->setEnabled(false);
     LabCount->clear();
     if (!FDm1 || !FDm1->IsOpened())
@@ -895,6 +897,8 @@ void TFEnHledAdo::TabEnter() {
     fnPrehleLV->setVisible(tab == 0 && !FNeniQYD);
     if (tab >= 2 && tab <= 4)
         VlastnikEnter(tab);
+    if (tab == 1)
+        FrEd->EditDelete1->setShortcut(QKeySequence::Delete);
     if (tab == 1 && FDm1->JeTelT) {
         // The sheets by number, only the number shown.
         platform::TDbTable& tel = FDm1->TTEL;
@@ -1044,6 +1048,11 @@ void TFEnHledAdo::hideEvent(QHideEvent* event) {
         f.UpdateFile();
     }
     QDialog::hideEvent(event);
+}
+
+void TFEnHledAdo::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FrEd->FrameResize();
 }
 
 void TFEnHledAdo::changeEvent(QEvent* event) {

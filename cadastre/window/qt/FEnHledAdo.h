@@ -16,7 +16,6 @@
 
 class QAction;
 class QPlainTextEdit;
-class QTextEdit;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -41,6 +40,7 @@ namespace tarvo {
 class TDataSetModel;
 class TDbGridFoot;
 class TDmKnAdo;
+class TFrRichEdit;
 class TFrSqlEdit;
 class TResultFilterBar;
 class TGDSourceS;
@@ -193,7 +193,7 @@ public:
     TDataSetModel* TelModel = nullptr;
     QLineEdit* edLV = nullptr;
     QPushButton* NajedlV = nullptr;
-    QTextEdit* FrEd = nullptr;
+    TFrRichEdit* FrEd = nullptr;
     // The extract of the sheet the title-deed table stands on, into FrEd.
     void VypisLV();
     // The first sheet from the typed number through the next 499 made current and written.
@@ -325,6 +325,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildMenu();

@@ -6,8 +6,8 @@
 #include "cadastre/window/EnHledAdo_Hledani.h"
 #include "cadastre/window/VypisLV.h"
 #include "foundation/qt/DataSetModel.h"
+#include "printing/qt/FrRichEd.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,17 +69,12 @@ void TFEnHledAdo::BuildLVPage(QWidget* tab) {
     DBGrid2->setModel(TelModel);
     left->addWidget(DBGrid2, 1);
     layout->addLayout(left);
-    FrEd = new QTextEdit(tab);
+    FrEd = new TFrRichEdit(tab);
     FrEd->setObjectName("FrEd");
-    FrEd->setLineWrapMode(QTextEdit::NoWrap);
-    FrEd->setAcceptRichText(false);
+    FrEd->FrameInit(200);
+    FrEd->Editor->setLineWrapMode(QTextEdit::NoWrap);
+    FrEd->EditDelete1->setShortcut({}); // Del is the frame's while the tab is shown
     layout->addWidget(FrEd, 1);
-    // Del in the extract deletes the selection while the tab is shown.
-    auto* del = new QAction(FrEd);
-    del->setShortcut(QKeySequence::Delete);
-    del->setShortcutContext(Qt::WidgetShortcut);
-    connect(del, &QAction::triggered, this, [this] { FrEd->textCursor().removeSelectedText(); });
-    FrEd->addAction(del);
     connect(DBGrid2, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!FDm1 || !FDm1->TTEL.Active() || !index.isValid())
             return;
@@ -115,7 +110,12 @@ void TFEnHledAdo::NajedLV() {
 }
 
 void TFEnHledAdo::VypisLV() {
-    FrEd->clear();
+    {
+        const bool allowed = FrEd->FProtectChanging;
+        FrEd->FProtectChanging = true;
+        FrEd->Editor->clear();
+        FrEd->FProtectChanging = allowed;
+    }
     if (!FDm1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -137,8 +137,9 @@ void TFEnHledAdo::VypisLV() {
 }
 
 void TFEnHledAdo::ShowExtract(const std::vector<TLvLine>& lines) {
-    FrEd->setUpdatesEnabled(false);
-    QTextCursor c(FrEd->document());
+    TRichEditor& editor = *FrEd->Editor;
+    editor.setUpdatesEnabled(false);
+    QTextCursor c(editor.document());
     QTextBlockFormat block;
     block.setLineHeight(12, QTextBlockFormat::MinimumHeight);
     bool first = true;
@@ -148,12 +149,17 @@ void TFEnHledAdo::ShowExtract(const std::vector<TLvLine>& lines) {
         else
             c.setBlockFormat(block);
         first = false;
-        for (const TLvRun& run : line.Runs)
+        // The word attributes around each run are kept, so that typing goes on in the caret's own.
+        for (const TLvRun& run : line.Runs) {
+            FrEd->OldArt = c.charFormat();
             c.insertText(QString::fromStdString(run.Text), StyleFormat(run.Style));
+            c.setCharFormat(FrEd->OldArt);
+        }
     }
     c.movePosition(QTextCursor::Start);
-    FrEd->setTextCursor(c);
-    FrEd->setUpdatesEnabled(true);
+    editor.setTextCursor(c);
+    editor.document()->setModified(false);
+    editor.setUpdatesEnabled(true);
 }
 
 } // namespace tarvo

@@ -14,6 +14,8 @@
 #include "shell/ShellWindows.h"
 #include "cadastre/parcel/qt/FEnParcAdo.h"
 #include "cadastre/window/qt/FEnHledAdo.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "printing/qt/FrRichEd.h"
 #include "foundation/qt/DataSetModel.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
@@ -30,6 +32,10 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,7 +160,8 @@ void WatchKnWindow(QObject* context, TKnSeen& seen, std::function<void(TFEnHledA
 }
 
 // The sample export holds pseudonymised owners: the import asks, is told not to convert, and the
-// cadastral window shows its lines and then the new work database beside the file.
+// cadastral window shows its lines and then the new work database beside the file. Its sheet tab
+// writes the first sheet's extract into the rich-text editor, which saves it as rich text.
 TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     const std::string vfk = UnzipExportVse(Home.Dir("data"));
     if (vfk.empty())
@@ -164,7 +171,20 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     bool asked = false;
     TKnSeen seen;
     AnswerChoice(&context, 1, asked); // "VFK nepřevádět"
-    WatchKnWindow(&context, seen);
+    bool editorShown = false;
+    QString extract;
+    const std::string saved = Home.Dir("data") + "/lv";
+    WatchKnWindow(&context, seen, {}, [&](TFEnHledAdo& kn) {
+        kn.OvcNotebook1->setCurrentIndex(1);
+        const TFrRichEdit& frame = *kn.FrEd;
+        editorShown = frame.isVisible() && frame.MenuBar->isVisible() && frame.StandardToolBar->isVisible() &&
+                      frame.FormatToolBar->isVisible() && frame.Ruler->isVisible();
+        kn.VypisLV();
+        extract = frame.Editor->toPlainText();
+        Dialogs.SaveChoices.push_back(TSaveChoice{saved, 0});
+        frame.Action("FileSaveAs1")->trigger();
+        kn.close();
+    });
     const int rc = Run(
         [&](TMainForm& main) {
             WaitFor([&] { return seen.Rows >= 0; }, 120000);
@@ -178,6 +198,13 @@ TEST_F(StartupVfkTest, AVfkFileOnTheCommandLineIsImported) {
     EXPECT_FALSE(seen.Stav.filter("PAR    618").isEmpty());
     EXPECT_EQ(seen.Ku, "693936");
     EXPECT_EQ(seen.Rows, 615);
+    EXPECT_TRUE(editorShown) << "the frame with its menus, toolbars and ruler";
+    const QString firstLine = extract.section('\n', 0, 0).trimmed();
+    EXPECT_TRUE(firstLine.startsWith(QString::fromUtf8("VÝPIS Z KATASTRU"))) << extract.left(200).toStdString();
+    const std::string html = RunTool("unrtf --html '" + saved + ".rtf' 2>/dev/null");
+    QTextDocument shown;
+    shown.setHtml(QString::fromStdString(html));
+    EXPECT_TRUE(shown.toPlainText().contains(firstLine)) << html.substr(0, 400);
     ASSERT_TRUE(platform::FileExists(db));
     platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
     platform::TDbStatement s = c.Prepare("SELECT COUNT(*) FROM PAR");

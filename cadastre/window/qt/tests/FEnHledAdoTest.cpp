@@ -11,6 +11,7 @@
 #include "pointlists/DGdsSez1.h"
 #include "display/DgElem.h"
 #include "foundation/qt/DataSetModel.h"
+#include "printing/qt/FrRichEd.h"
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST(FEnHledAdo, ImportsTheStartFileAndOpensItsDatabase) {
     w.OvcNotebook1->setCurrentIndex(1);
     w.edLV->setText(QString::number(sheet - 1));
     w.NajedlV->click();
-    EXPECT_TRUE(w.FrEd->toPlainText().contains(QString("List vlastnictví: %1\n").arg(sheet)));
+    EXPECT_TRUE(w.FrEd->Editor->toPlainText().contains(QString("List vlastnictví: %1\n").arg(sheet)));
     w.OvcNotebook1->setCurrentIndex(0);
 
     const int changes = w.AreaChanges();

@@ -13,6 +13,7 @@
 #include "platform/DataSetText.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
+#include "printing/qt/FrRichEd.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"    // PrintResultTable
 #include "printing/qt/ReportPreview.h"
@@ -317,14 +318,18 @@ TEST_F(KnPages, TheSheetTabWritesTheExtractOfTheClickedSheet) {
     EXPECT_EQ(w->TelModel->columnCount(), 1);
     w->edLV->setText("32");
     w->NajedlV->click();
-    const QString text = w->FrEd->toPlainText();
+    const QString text = w->FrEd->Editor->toPlainText();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("                    VÝPIS Z KATASTRU NEMOVITOSTI\n")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("List vlastnictví: 32\n")));
     EXPECT_TRUE(text.contains("SJM = ")) << text.toStdString();
-    QTextCursor c(w->FrEd->document());
+    QTextCursor c(w->FrEd->Editor->document());
     c.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(c.charFormat().font().family(), "Courier New");
     EXPECT_TRUE(c.charFormat().font().bold()) << "the title";
+    EXPECT_FALSE(w->FrEd->Editor->document()->isModified());
+    EXPECT_EQ(w->FrEd->EditDelete1->shortcut(), QKeySequence(QKeySequence::Delete)) << "Del is the frame's here";
+    w->OvcNotebook1->setCurrentIndex(5);
+    EXPECT_TRUE(w->FrEd->EditDelete1->shortcut().isEmpty()) << "and nowhere else";
 }
 
 } // namespace
