@@ -151,6 +151,7 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     Editor = new TRichEditor(this);
     Editor->setObjectName("Editor");
     Editor->OnProtectChange = [this] { return FProtectChanging; };
+    PrintDialog = [this](QPrinter& job) { return ShowPrintDialog(job); };
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, this);
     MenuBar = new QMenuBar(this);
@@ -222,10 +223,10 @@ void TFrRichEdit::BuildCommands() {
         {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, 0, [](TFrRichEdit& f, QAction&) { f.FileSaveAs(); }},
         {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0, 0,
          [](TFrRichEdit& f, QAction&) { f.FileSaveSelected(); }},
-        {"FileExportHtml1", "Export do HTML", "", plFile, 0, 0, nullptr},
+        {"FileExportHtml1", "Export do HTML", "", plFile, 0, 0, [](TFrRichEdit& f, QAction&) { f.FileExportHtml(); }},
         {"FilePageLook1", "&Vzhled stránky", "", plFile | plStandard, cfHidden, 0,
          [](TFrRichEdit& f, QAction&) { EditPageLook(f.FVzhledStr); }},
-        {"FilePrint1", "&Tisk...", "Ctrl+P", plFile | plStandard, 0, 0, nullptr},
+        {"FilePrint1", "&Tisk...", "Ctrl+P", plFile | plStandard, 0, 0, [](TFrRichEdit& f, QAction&) { f.FilePrint(); }},
         {"EditUndo1", "&Zpět", "Ctrl+Z", plEdit | plStandard, 0, 0,
          [](TFrRichEdit& f, QAction&) {
              f.Editor->undo();

@@ -20,6 +20,7 @@ class QFontComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QSpinBox;
 class QStatusBar;
 class QToolBar;
@@ -103,6 +104,8 @@ public:
     void FileSave();
     void FileSaveAs();
     void FileSaveSelected();
+    void FileExportHtml();
+    void FilePrint();
     // The command of that object name ("FileNew1", "RichEditBold1", ...).
     QAction* Action(const char* name) const;
 
@@ -123,6 +126,8 @@ public:
     bool FProtectChanging = false;
     int32_t mmX = 0, mmY = 0; // last mouse-down on the formatting toolbar, its client pixels
     TVzhledStrRec FVzhledStr;
+    // The print dialog over the job; true when accepted (replaced by tests).
+    std::function<bool(QPrinter& job)> PrintDialog;
     // Kept for the host, which saves and restores the word attributes around the text it writes.
     QTextCharFormat OldArt;
 
@@ -148,6 +153,8 @@ private:
     void EditTabs();
     TFileDialogSpec DialogSpec(const char* filter) const;
     std::string SelectionToRtf() const;
+    bool ShowPrintDialog(QPrinter& job);
+    void PrintDocument(QPrinter& job, const QRect& pageRect) const;
     void UpdateUndoCaptions();
     void UpdateStatus();
     void UpdatePaste();

@@ -12,10 +12,13 @@
 #include "shell/ShellDialogs.h"
 
 #include <QLabel>
+#include <QTextBlock>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace tarvo {
@@ -41,6 +44,83 @@ QString PlainText(const std::string& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return utf8.hasError() ? QString::fromStdString(AnsiToUtf8(bytes)) : text;
+}
+
+// Text for HTML: the markup characters escaped, line breaks as BR.
+std::string HtmlText(const QString& text) {
+    std::string out;
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case QChar::LineSeparator:
+            out += "<BR>";
+            break;
+        default:
+            out += QString(ch).toStdString();
+        }
+    }
+    return out;
+}
+
+// One run: SPAN with its colour, size and family inside B, I, U and STRIKE.
+std::string HtmlRun(const QTextDocument& doc, const QTextFragment& fragment) {
+    const QTextCharFormat f = fragment.charFormat();
+    const QFont font = f.font().resolve(doc.defaultFont());
+    const QBrush fore = f.foreground();
+    const QColor color = f.hasProperty(QTextFormat::ForegroundBrush) && fore.style() != Qt::NoBrush
+                             ? fore.color()
+                             : QColor(Qt::black);
+    const std::pair<bool, const char*> tags[] = {{font.bold(), "B"},
+                                                 {font.italic(), "I"},
+                                                 {UnderlineKindOf(f) != TRtfUnderline::None, "U"},
+                                                 {font.strikeOut(), "STRIKE"}};
+    std::string open, close;
+    for (const auto& [on, tag] : tags)
+        if (on) {
+            open += std::string("<") + tag + ">";
+            close = std::string("</") + tag + ">" + close;
+        }
+    const std::string style =
+        platform::Format("color:#%.2x%.2x%.2x;font-size:%dpt;font-family:%s",
+                         {color.red(), color.green(), color.blue(),
+                          static_cast<int>(std::lround(font.pointSizeF())), HtmlText(font.family())});
+    return open + "<SPAN style=\"" + style + "\">" + HtmlText(fragment.text()) + "</SPAN>" + close;
+}
+
+// Each paragraph a P, a bulleted one an LI (in a UL), with its alignment; UTF-8 as the head says.
+std::string DocumentToHtml(const QTextDocument& doc, const std::string& title) {
+    std::string out = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD>\n"
+                      "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<TITLE>" +
+                      HtmlText(QString::fromStdString(title)) + "</TITLE>\n</HEAD><BODY>\n";
+    static const char* const alignments[] = {"left", "right", "center", "justify"};
+    bool inList = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const bool bullet = b.textList() != nullptr;
+        if (bullet != inList)
+            out += bullet ? "<UL>\n" : "</UL>\n";
+        inList = bullet;
+        const char* tag = bullet ? "LI" : "P";
+        out += platform::Format("<%s style=\"text-align:%s\">",
+                                {tag, alignments[std::clamp(ParagraphOf(b.blockFormat()).Alignment, 0, 3)]});
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (!it.fragment().charFormat().isImageFormat())
+                out += HtmlRun(doc, it.fragment());
+        out += platform::Format("</%s>\n", {tag});
+    }
+    if (inList)
+        out += "</UL>\n";
+    return out + "</BODY></HTML>\n";
 }
 
 } // namespace
@@ -153,6 +233,17 @@ void TFrRichEdit::FileSaveSelected() {
     platform::WriteFileAtomic(name, SelectionToRtf());
     UpdateUndoCaptions();
     Editor->setFocus();
+}
+
+void TFrRichEdit::FileExportHtml() {
+    TFileDialogSpec spec = DialogSpec("HTML dokument (*.HTML *.HTM)");
+    spec.Title = "Kam uložit exportované HTML?";
+    spec.DefaultExt = "HTML";
+    if (const auto name = ShellDialogs().SaveFileName(spec)) {
+        platform::WriteFileAtomic(*name,
+                                  DocumentToHtml(*Editor->document(), platform::ExtractFileName(FFileName)));
+        UpdateUndoCaptions();
+    }
 }
 
 // The selection as a document of its own, with the pictures it shows.

@@ -34,6 +34,8 @@ public:
     // OnProtectChange allows it.
     bool MayEdit() const;
 
+    // Where printing puts the text, printer pixels from the printable area's corner; empty: all of it.
+    QRect PageRect;
     bool SelectionBar = false;
     std::function<bool()> OnProtectChange;
 

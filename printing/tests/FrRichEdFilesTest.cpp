@@ -7,13 +7,20 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QImage>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
 #include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace tarvo {
 namespace {
@@ -39,6 +46,80 @@ protected:
     QTemporaryDir Dir;
     TFrRichEdit Frame;
 };
+
+// The first dark pixel's column and row of a page of a PDF at 600 dpi, read by pdftoppm; (-1, -1) none.
+QPoint FirstInk(const std::string& pdf, const std::string& stem) {
+    RunTool("pdftoppm -r 600 -gray -f 1 -l 1 '" + pdf + "' '" + stem + "'");
+    const std::string pgm = ReadTestFile(stem + "-1.pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    const size_t at = static_cast<size_t>(in.tellg());
+    if (magic != "P5" || pgm.size() < at + size_t(w) * h)
+        return {-1, -1};
+    int left = w, top = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (static_cast<unsigned char>(pgm[at + size_t(y) * w + x]) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    return left < w ? QPoint(left, top) : QPoint(-1, -1);
+}
+
+TEST_F(FrRichEdFilesTest, PrintingStartsAtThePageLooksMarginsOnceConfirmed) {
+    QImage black(40, 40, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    Frame.Editor->document()->addResource(QTextDocument::ImageResource, QUrl("black"), black);
+    QTextCursor c(Frame.Editor->document());
+    c.insertImage("black");
+    const std::string pdf = Path("print.pdf");
+    Frame.PrintDialog = [&](QPrinter& job) {
+        job.setOutputFormat(QPrinter::PdfFormat);
+        job.setOutputFileName(QString::fromStdString(pdf));
+        job.setResolution(600);
+        job.setPageSize(QPageSize(QPageSize::A4));
+        job.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        return true;
+    };
+    for (bool confirmed : {false, true}) {
+        Frame.FVzhledStr.JeVzhled = confirmed;
+        Frame.Action("FilePrint1")->trigger();
+        const QPoint ink = FirstInk(pdf, Path(confirmed ? "after" : "before"));
+        const int expected =
+            confirmed ? 354 : 236; // 15 mm of the page look, else 10 mm of the printable area
+        EXPECT_NEAR(ink.x(), expected, 3) << confirmed;
+        EXPECT_NEAR(ink.y(), expected, 3) << confirmed;
+        EXPECT_TRUE(Frame.Editor->PageRect.isEmpty()) << "put back";
+    }
+}
+
+TEST_F(FrRichEdFilesTest, TheHtmlExportIsValidHtmlWithStyledRuns) {
+    QTextCursor c(Frame.Editor->document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Bold);
+    f.setForeground(QColor(255, 0, 0));
+    f.setFontPointSize(12);
+    c.insertText(" tučně <&>", f);
+    c.insertBlock();
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText("odrážka", QTextCharFormat());
+    Dialogs.SaveNames.push_back(Path("e.html"));
+    Frame.Action("FileExportHtml1")->trigger();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Kam uložit exportované HTML?");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Filter, "HTML dokument (*.HTML *.HTM)");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "HTML");
+    const std::string html = ReadTestFile(Path("e.html"));
+    EXPECT_NE(html.find("<B><SPAN style=\"color:#FF0000;font-size:12pt;font-family:"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("tučně &lt;&amp;&gt;"), std::string::npos) << html;
+    EXPECT_NE(html.find("<LI style=\"text-align:left\">"), std::string::npos) << html;
+    EXPECT_EQ(RunTool("xmllint --html --noout '" + Path("e.html") + "' 2>&1; echo rc=$?"), "rc=0\n");
+}
 
 TEST_F(FrRichEdFilesTest, SaveAsTakesTheExtensionFromTheFilterOnlyWhenNoneIsTyped) {
     struct Case {
