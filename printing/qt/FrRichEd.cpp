@@ -152,6 +152,7 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     Editor->setObjectName("Editor");
     Editor->OnProtectChange = [this] { return FProtectChanging; };
     PrintDialog = [this](QPrinter& job) { return ShowPrintDialog(job); };
+    Editor->OnDropFiles = [this](const std::vector<std::string>& files) { InsertDroppedFiles(files); };
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, this);
     MenuBar = new QMenuBar(this);
@@ -263,12 +264,12 @@ void TFrRichEdit::BuildCommands() {
                  f.Editor->textCursor().removeSelectedText();
              }
          }},
-        {"EditFind1", "&Najít...", "Ctrl+F", plEdit | plStandard, 0, 0, nullptr},
-        {"EditFindNext1", "Najít &další", "F3", plEdit, 0, 0, nullptr},
-        {"EditReplace1", "Na&hratit", "", plEdit, 0, 0, nullptr},
+        {"EditFind1", "&Najít...", "Ctrl+F", plEdit | plStandard, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditFind(); }},
+        {"EditFindNext1", "Najít &další", "F3", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditFindNext(); }},
+        {"EditReplace1", "Na&hratit", "", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditReplace(); }},
         {"EditObject1", "&Objekt...", "Alt+Return", plEdit, 0, 0, nullptr},
         {"InsertObject1", "&Vložit objekt", "", plInsert, 0, 0, nullptr},
-        {"InsertPicture1", "Vložit &obrázek", "", plInsert, 0, 0, nullptr},
+        {"InsertPicture1", "Vložit &obrázek", "", plInsert, 0, 0, [](TFrRichEdit& f, QAction&) { f.InsertPicture(); }},
         {"FormatFont1", "&Font písma...", "", plFormat, 0, 0,
          [](TFrRichEdit& f, QAction&) { f.ChooseFont(); }},
         {"FormatParagraph1", "&Formátování textu", "", plFormat, 0, 0,

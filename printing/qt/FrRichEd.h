@@ -6,6 +6,7 @@
 
 #include "printing/qt/ParaAttributes.h"
 #include "printing/qt/RichEditor.h" // TUndoKind
+#include "jobs/EdSearch.h"          // TEdSearchRequest
 #include "printing/qt/VzhledStr.h"  // TVzhledStrRec
 
 #include <QTextCharFormat>
@@ -106,6 +107,11 @@ public:
     void FileSaveSelected();
     void FileExportHtml();
     void FilePrint();
+    void EditFind();
+    void EditFindNext();
+    void EditReplace();
+    void InsertPicture();
+    void InsertDroppedFiles(const std::vector<std::string>& files);
     // The command of that object name ("FileNew1", "RichEditBold1", ...).
     QAction* Action(const char* name) const;
 
@@ -154,11 +160,15 @@ private:
     TFileDialogSpec DialogSpec(const char* filter) const;
     std::string SelectionToRtf() const;
     bool ShowPrintDialog(QPrinter& job);
+    TEdSearchRequest SearchProposal() const;
+    bool FindNextText();
+    void ShowNotFound();
     void PrintDocument(QPrinter& job, const QRect& pageRect) const;
     void UpdateUndoCaptions();
     void UpdateStatus();
     void UpdatePaste();
 
+    TEdSearchRequest FSearch; // the last search, for find next
     std::unique_ptr<TJvXPColorMenuItemPainter> FTextPainter, FBackPainter;
     QMetaObject::Connection FClipboardMonitor;
 };

@@ -11,6 +11,9 @@
 #include "shell/DMainPom.h" // AppTitle
 #include "shell/ShellDialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QTextBlock>
 #include <QStringDecoder>
@@ -259,6 +262,57 @@ std::string TFrRichEdit::SelectionToRtf() const {
                                  Editor->document()->resource(QTextDocument::ImageResource, name));
             }
     return DocumentToRtf(part);
+}
+
+// "Vložit &obrázek": the picture goes through the clipboard, as a paste.
+void TFrRichEdit::InsertPicture() {
+    TFileDialogSpec spec = DialogSpec("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)");
+    const auto name = ShellDialogs().OpenFileName(spec);
+    if (!name)
+        return;
+    QImage image;
+    if (!image.load(QString::fromStdString(*name)))
+        throw platform::Exception(platform::Format("Obrázek %s nelze načíst", {*name}));
+    QApplication::clipboard()->setImage(image);
+    Editor->NextStep(TUndoKind::Paste);
+    Editor->paste();
+    Editor->setFocus();
+}
+
+// One file replaces the document (after the save question); of several, the pictures go in after the
+// selection, which then covers them too. Other files are passed over: nothing is embedded.
+void TFrRichEdit::InsertDroppedFiles(const std::vector<std::string>& files) {
+    if (files.empty())
+        return;
+    if (files.size() == 1) {
+        activateWindow();
+        raise();
+        if (ConfirmSaveChanges())
+            LoadDocumentFile(files.front());
+        return;
+    }
+    QTextCursor c = Editor->textCursor();
+    const int s = c.selectionStart();
+    int e = c.selectionEnd();
+    c.beginEditBlock();
+    for (const std::string& file : files) {
+        QImage image;
+        if (platform::DirectoryExists(file) || !image.load(QString::fromStdString(file)))
+            continue;
+        const QUrl name(QString::fromStdString("file:" + file));
+        Editor->document()->addResource(QTextDocument::ImageResource, name, image);
+        c.setPosition(e);
+        QTextImageFormat f;
+        f.setName(name.toString());
+        f.setWidth(image.width());
+        f.setHeight(image.height());
+        c.insertImage(f);
+        ++e;
+    }
+    c.endEditBlock();
+    c.setPosition(s);
+    c.setPosition(e, QTextCursor::KeepAnchor);
+    Editor->setTextCursor(c);
 }
 
 } // namespace tarvo

@@ -4,7 +4,9 @@
 #include "foundation/qt/RtfText.h" // IsProtectedText
 
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -130,12 +132,46 @@ void TRichEditor::inputMethodEvent(QInputMethodEvent* event) {
     QTextEdit::inputMethodEvent(event);
 }
 
+bool TRichEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return (source->hasUrls() && OnDropFiles) || QTextEdit::canInsertFromMimeData(source);
+}
+
+// Dropped files go to OnDropFiles; text, rich text and pictures are the editor's own.
 void TRichEditor::insertFromMimeData(const QMimeData* source) {
+    if (source->hasUrls() && OnDropFiles) {
+        std::vector<std::string> files;
+        for (const QUrl& url : source->urls())
+            if (url.isLocalFile())
+                files.push_back(url.toLocalFile().toStdString());
+        FNextKind = TUndoKind::Unknown;
+        OnDropFiles(files);
+        return;
+    }
     if (!MayEdit())
         return;
     if (FNextKind == TUndoKind::Unknown)
         FNextKind = TUndoKind::Paste;
     QTextEdit::insertFromMimeData(source);
+}
+
+// Shift+Ctrl links, Ctrl copies, Alt moves; without a key, what comes from this program moves and the
+// rest is copied. Only that effect is offered, and none when the source does not allow it.
+void TRichEditor::dragMoveEvent(QDragMoveEvent* event) {
+    QTextEdit::dragMoveEvent(event);
+    FDragStartedHere = event->source() != nullptr;
+    const Qt::KeyboardModifiers m = event->modifiers();
+    const Qt::DropAction action = m.testFlag(Qt::ShiftModifier) && m.testFlag(Qt::ControlModifier)
+                                      ? Qt::LinkAction
+                                  : m.testFlag(Qt::ControlModifier) ? Qt::CopyAction
+                                  : m.testFlag(Qt::AltModifier)     ? Qt::MoveAction
+                                  : FDragStartedHere                ? Qt::MoveAction
+                                                                    : Qt::CopyAction;
+    if (event->possibleActions() & action) {
+        event->setDropAction(action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void TRichEditor::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -38,12 +40,17 @@ public:
     QRect PageRect;
     bool SelectionBar = false;
     std::function<bool()> OnProtectChange;
+    // Files dropped (or pasted) onto the editor, in their order.
+    std::function<void(const std::vector<std::string>& files)> OnDropFiles;
+    bool FDragStartedHere = false; // what is dragged over the editor comes from this program
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "printing/qt/FrRichEd.h"
 
+#include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/DMainPom.h" // AppTitle
@@ -7,7 +8,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -223,6 +226,83 @@ TEST_F(FrRichEdFilesTest, ProtectedTextRefusesEditing) {
     Frame.Editor->setTextCursor(c);
     QTest::keyClicks(Frame.Editor, "y");
     EXPECT_EQ(Frame.Editor->toPlainText(), QString("voylno chráněno volno")) << "unprotected text edits";
+}
+
+TEST_F(FrRichEdFilesTest, FindFindNextAndReplace) {
+    int beeps = 0;
+    platform::SetBeepHandler([&] { ++beeps; });
+    Frame.Editor->setPlainText("alfa beta alfa");
+    Frame.Editor->document()->setModified(false);
+    QTextCursor c = Frame.Editor->textCursor();
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(c);
+    TEdSearchRequest alfa;
+    alfa.FindText = "alfa";
+    Dialogs.FindAnswers.push_back(alfa);
+    Frame.Action("EditFind1")->trigger();
+    EXPECT_EQ(Dialogs.FindProposals.back(), "alfa") << "preset with the selection";
+    EXPECT_EQ(Frame.Editor->textCursor().selectionStart(), 10);
+    Frame.Action("EditFindNext1")->trigger();
+    EXPECT_EQ(beeps, 1) << "nothing more";
+    TEdSearchRequest x;
+    x.FindText = "x";
+    Dialogs.FindAnswers.push_back(x);
+    Dialogs.Answers = {mrOk};
+    Frame.Action("EditFind1")->trigger();
+    EXPECT_EQ(Dialogs.Shown.back(), "Text \"x\" nebyl nalezen.");
+
+    c.setPosition(0);
+    Frame.Editor->setTextCursor(c);
+    TEdSearchRequest all;
+    all.FindText = "alfa";
+    all.ReplaceText = "gama";
+    Dialogs.ReplaceAnswers.push_back({mrReplaceAll, all});
+    Frame.Action("EditReplace1")->trigger();
+    EXPECT_EQ(Frame.Editor->toPlainText(), "gama beta gama");
+    Frame.Action("EditUndo1")->trigger();
+    EXPECT_EQ(Frame.Editor->toPlainText(), "alfa beta alfa") << "one step to undo";
+    platform::SetBeepHandler(nullptr);
+}
+
+// A small PNG file of one colour.
+std::string Picture(const std::string& path, QColor color) {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(QString::fromStdString(path), "PNG");
+    return path;
+}
+
+TEST_F(FrRichEdFilesTest, DroppedFilesReplaceTheDocumentOrGoInAsPictures) {
+    const std::string one = Write("one.rtf", "{\\rtf1 nahrazeno\\par}");
+    Frame.Editor->document()->setModified(true);
+    Dialogs.Answers = {mrNo};
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(one))});
+    Frame.show();
+    const QPoint at = Frame.Editor->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &drop);
+    EXPECT_EQ(Dialogs.Shown.back(), "Uložit změny do Bezejména?");
+    EXPECT_EQ(Frame.Editor->toPlainText(), "nahrazeno");
+    EXPECT_FALSE(Frame.Editor->document()->isModified()) << "a dropped file is not a change";
+
+    QTextCursor c = Frame.Editor->textCursor();
+    c.setPosition(2);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(c);
+    Frame.InsertDroppedFiles({Picture(Path("a.png"), Qt::red), Dir.path().toStdString(), Path("none.txt"),
+                              Picture(Path("b.png"), Qt::blue)});
+    const QTextCursor now = Frame.Editor->textCursor();
+    EXPECT_EQ(now.selectionStart(), 2);
+    EXPECT_EQ(now.selectionEnd(), 6)
+        << "the selection and both pictures, nothing for the folder and the text";
+    QTextCursor first(Frame.Editor->document());
+    first.setPosition(5);
+    EXPECT_TRUE(first.charFormat().isImageFormat());
+    EXPECT_EQ(Frame.Editor->toPlainText().mid(0, 4), "nahr");
 }
 
 } // namespace
