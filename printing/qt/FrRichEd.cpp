@@ -254,7 +254,7 @@ void TFrRichEdit::BuildCommands() {
              f.Editor->NextStep(TUndoKind::Paste);
              f.Editor->paste();
          }},
-        {"EditPasteSpecial1", "Vložit &jinak", "", plEdit, 0, 0, nullptr},
+        {"EditPasteSpecial1", "Vložit &jinak", "", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditPasteSpecial(); }},
         {"EditSelectAll1", "Vybrat &vše", "Ctrl+A", plEdit, 0, 0,
          [](TFrRichEdit& f, QAction&) { f.Editor->selectAll(); }},
         {"EditDelete1", "&Vymazat", "Del", 0, 0, 0,
@@ -593,7 +593,8 @@ void TFrRichEdit::UpdateStatus() {
 }
 
 void TFrRichEdit::UpdatePaste() {
-    Action("EditPaste1")->setEnabled(Editor->canPaste());
+    for (const char* name : {"EditPaste1", "EditPasteSpecial1"})
+        Action(name)->setEnabled(Editor->canPaste());
 }
 
 // Enter or Tab in the size box (its editing finished) or one of its arrows.

@@ -111,6 +111,7 @@ public:
     void EditFindNext();
     void EditReplace();
     void InsertPicture();
+    void EditPasteSpecial();
     void InsertDroppedFiles(const std::vector<std::string>& files);
     // The command of that object name ("FileNew1", "RichEditBold1", ...).
     QAction* Action(const char* name) const;
@@ -158,7 +159,6 @@ private:
     void EditParagraph();
     void EditTabs();
     TFileDialogSpec DialogSpec(const char* filter) const;
-    std::string SelectionToRtf() const;
     bool ShowPrintDialog(QPrinter& job);
     TEdSearchRequest SearchProposal() const;
     bool FindNextText();

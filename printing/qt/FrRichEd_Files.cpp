@@ -3,6 +3,7 @@
 
 #include "foundation/DSysUtil_Files.h" // AppDir
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -14,7 +15,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTextBlock>
 #include <QStringDecoder>
 #include <QTextDocumentFragment>
@@ -23,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace tarvo {
 
@@ -124,6 +132,26 @@ std::string DocumentToHtml(const QTextDocument& doc, const std::string& title) {
     if (inList)
         out += "</UL>\n";
     return out + "</BODY></HTML>\n";
+}
+
+// "Vložit &jinak": the forms the clipboard offers, one to choose.
+std::optional<int> ChoosePasteForm(QWidget* owner, const QStringList& forms) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QString::fromUtf8("Vložit jinak"));
+    auto* list = new QListWidget(&dialog);
+    list->addItems(forms);
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText("Storno");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    if (ExecDialog(dialog) != QDialog::Accepted || list->currentRow() < 0)
+        return std::nullopt;
+    return list->currentRow();
 }
 
 } // namespace
@@ -233,7 +261,7 @@ void TFrRichEdit::FileSaveSelected() {
     std::string name = choice->FileName;
     if (platform::ExtractFileExt(name).empty())
         name += ".rtf";
-    platform::WriteFileAtomic(name, SelectionToRtf());
+    platform::WriteFileAtomic(name, Editor->SelectionToRtf());
     UpdateUndoCaptions();
     Editor->setFocus();
 }
@@ -247,21 +275,6 @@ void TFrRichEdit::FileExportHtml() {
                                   DocumentToHtml(*Editor->document(), platform::ExtractFileName(FFileName)));
         UpdateUndoCaptions();
     }
-}
-
-// The selection as a document of its own, with the pictures it shows.
-std::string TFrRichEdit::SelectionToRtf() const {
-    QTextDocument part;
-    part.setDefaultFont(Editor->document()->defaultFont());
-    QTextCursor(&part).insertFragment(Editor->textCursor().selection());
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                part.addResource(QTextDocument::ImageResource, name,
-                                 Editor->document()->resource(QTextDocument::ImageResource, name));
-            }
-    return DocumentToRtf(part);
 }
 
 // "Vložit &obrázek": the picture goes through the clipboard, as a paste.
@@ -313,6 +326,45 @@ void TFrRichEdit::InsertDroppedFiles(const std::vector<std::string>& files) {
     c.setPosition(s);
     c.setPosition(e, QTextCursor::KeepAnchor);
     Editor->setTextCursor(c);
+}
+
+void TFrRichEdit::EditPasteSpecial() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    enum TForm { fRtf, fHtml, fText, fPicture };
+    std::vector<TForm> forms;
+    QStringList names;
+    const auto offer = [&](bool has, TForm form, const char* name) {
+        if (has) {
+            forms.push_back(form);
+            names << QString::fromUtf8(name);
+        }
+    };
+    offer(data && data->hasFormat(RtfMimeType), fRtf, "Formátovaný text (RTF)");
+    offer(data && data->hasHtml(), fHtml, "Formátovaný text (HTML)");
+    offer(data && data->hasText(), fText, "Neformátovaný text");
+    offer(data && data->hasImage(), fPicture, "Obrázek");
+    if (forms.empty())
+        return;
+    const auto chosen = ChoosePasteForm(this, names);
+    if (chosen && Editor->MayEdit()) {
+        Editor->NextStep(TUndoKind::Paste);
+        QTextCursor c = Editor->textCursor();
+        switch (forms[static_cast<size_t>(*chosen)]) {
+        case fRtf:
+            Editor->InsertRtf(data->data(RtfMimeType).toStdString());
+            break;
+        case fHtml:
+            c.insertFragment(QTextDocumentFragment::fromHtml(data->html(), Editor->document()));
+            break;
+        case fText:
+            c.insertText(data->text());
+            break;
+        case fPicture:
+            c.insertImage(qvariant_cast<QImage>(data->imageData()));
+            break;
+        }
+    }
+    Editor->setFocus();
 }
 
 } // namespace tarvo

@@ -7,10 +7,27 @@
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextDocumentFragment>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace tarvo {
+
+namespace {
+
+// The pictures the copied text shows, from the document it came from.
+void CopyPictures(const QTextDocument& from, QTextDocument& to) {
+    for (QTextBlock b = to.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                to.addResource(QTextDocument::ImageResource, name,
+                               from.resource(QTextDocument::ImageResource, name));
+            }
+}
+
+} // namespace
 
 TRichEditor::TRichEditor(QWidget* parent) : QTextEdit(parent) {
     document()->setDocumentMargin(0); // the formatting rectangle is the viewport
@@ -130,6 +147,28 @@ void TRichEditor::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     QTextEdit::inputMethodEvent(event);
+}
+
+std::string TRichEditor::SelectionToRtf() const {
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    QTextCursor(&part).insertFragment(textCursor().selection());
+    CopyPictures(*document(), part);
+    return DocumentToRtf(part);
+}
+
+void TRichEditor::InsertRtf(const std::string& rtf) {
+    QTextDocument part;
+    RtfToDocument(rtf, part);
+    textCursor().insertFragment(QTextDocumentFragment(&part));
+    CopyPictures(part, *document());
+}
+
+// Copies carry rich text in the program's RTF too, for the other rich-text editors.
+QMimeData* TRichEditor::createMimeDataFromSelection() const {
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    data->setData(RtfMimeType, QByteArray::fromStdString(SelectionToRtf()));
+    return data;
 }
 
 bool TRichEditor::canInsertFromMimeData(const QMimeData* source) const {

@@ -13,6 +13,9 @@
 
 namespace tarvo {
 
+// The clipboard's form of rich text.
+constexpr const char* RtfMimeType = "text/rtf";
+
 // The default tab stops, every half inch (36 points at 4/3 pixels each).
 constexpr int DefaultTabPixels = 48;
 
@@ -35,6 +38,10 @@ public:
     // Whether the selection (or the caret's place) may change: not when it holds protected text, unless
     // OnProtectChange allows it.
     bool MayEdit() const;
+    // The selection as a document of its own in RTF, with the pictures it shows.
+    std::string SelectionToRtf() const;
+    // Rich text put in at the caret in place of the selection; ERtfError for a text the reader refuses.
+    void InsertRtf(const std::string& rtf);
 
     // Where printing puts the text, printer pixels from the printable area's corner; empty: all of it.
     QRect PageRect;
@@ -48,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,5 +1,6 @@
 #include "printing/qt/FrRichEd.h"
 
+#include "foundation/qt/tests/ModalAnswer.h"
 #include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile
 #include "printing/tests/WidgetTestApp.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -303,6 +305,38 @@ TEST_F(FrRichEdFilesTest, DroppedFilesReplaceTheDocumentOrGoInAsPictures) {
     first.setPosition(5);
     EXPECT_TRUE(first.charFormat().isImageFormat());
     EXPECT_EQ(Frame.Editor->toPlainText().mid(0, 4), "nahr");
+}
+
+TEST_F(FrRichEdFilesTest, PasteSpecialOffersTheClipboardsForms) {
+    QTextCursor c(Frame.Editor->document());
+    c.setPosition(5);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    Frame.Editor->setTextCursor(c);
+    Frame.Action("EditCopy1")->trigger();
+    EXPECT_TRUE(Frame.Action("EditPasteSpecial1")->isEnabled());
+    for (const char* form : {"Neformátovaný text", "Formátovaný text (RTF)"}) {
+        c.setPosition(0);
+        Frame.Editor->setTextCursor(c);
+        QStringList offered;
+        TModalAnswer<QDialog> answer([&](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->item(i)->text();
+            list->setCurrentRow(static_cast<int>(offered.indexOf(QString::fromUtf8(form))));
+            d.accept();
+        });
+        Frame.Action("EditPasteSpecial1")->trigger();
+        EXPECT_TRUE(offered.contains(QString::fromUtf8("Formátovaný text (RTF)")))
+            << offered.join(",").toStdString();
+        QTextCursor first(Frame.Editor->document());
+        first.setPosition(1);
+        EXPECT_EQ(first.charFormat().fontWeight() >= QFont::Bold, std::string(form) != "Neformátovaný text")
+            << form;
+    }
+    EXPECT_EQ(Frame.Editor->toPlainText(), "betabetaalfa beta");
 }
 
 } // namespace
