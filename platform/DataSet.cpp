@@ -124,9 +124,10 @@ void TDataSet::TColumn::Push(const TFieldValue& value) {
     Null.push_back(value.index() == 0);
 }
 
-void TDataSet::TColumn::PushNull() {
-    WithValues(Values, [](auto& v) { v.emplace_back(); });
-    Null.push_back(true);
+size_t TDataSet::TColumn::Size() const {
+    size_t n = 0;
+    WithValues(Values, [&](const auto& v) { n = v.size(); });
+    return n;
 }
 
 // The value fits the column. A null moves what the slot held out and drops it: assigning an empty text
@@ -240,14 +241,23 @@ int32_t TDataSet::Added(const TFieldValue* values, size_t step) {
         for (size_t f = 0; f < FColumns.size(); ++f)
             FColumns[f].Push(values[f * step]);
     } catch (...) {
-        for (TColumn& c : FColumns)
-            c.Truncate(static_cast<size_t>(FCount));
+        DropPending();
         throw;
     }
+    return Posted();
+}
+
+int32_t TDataSet::Posted() {
     ++FCount;
     Changed();
     FRecNo = FCount - 1;
     return FRecNo;
+}
+
+// The cells of a record not posted go.
+void TDataSet::DropPending() {
+    for (TColumn& c : FColumns)
+        c.Truncate(static_cast<size_t>(FCount));
 }
 
 TDataSet::TNewRecord::TNewRecord(TDataSet& dataSet) : FDataSet(dataSet) {
@@ -259,23 +269,34 @@ TDataSet::TNewRecord::TNewRecord(TDataSet& dataSet) : FDataSet(dataSet) {
 TDataSet::TNewRecord::~TNewRecord() {
     if (FPosted)
         return;
-    for (TColumn& c : FDataSet.FColumns)
-        c.Truncate(static_cast<size_t>(FDataSet.FCount));
+    FDataSet.DropPending();
     FDataSet.FAppending = false;
 }
 
+// A column whose value count is still the record count has no cell set: it gets a null.
 int32_t TDataSet::TNewRecord::Post() {
     if (FPosted)
         throw EDataSetError("The record has been posted");
-    for (TColumn& c : FDataSet.FColumns)
-        if (c.Null.size() == static_cast<size_t>(FDataSet.FCount))
-            c.PushNull();
+    if (FRefused) {
+        FDataSet.DropPending();
+        throw EDataSetError("The record was refused");
+    }
+    const auto count = static_cast<size_t>(FDataSet.FCount);
+    try {
+        for (TColumn& c : FDataSet.FColumns) {
+            if (c.Size() == count)
+                c.Push({});
+            else
+                c.Null.push_back(false);
+        }
+    } catch (...) {
+        FRefused = true;
+        FDataSet.DropPending();
+        throw;
+    }
     FPosted = true;
     FDataSet.FAppending = false;
-    ++FDataSet.FCount;
-    FDataSet.Changed();
-    FDataSet.FRecNo = FDataSet.FCount - 1;
-    return FDataSet.FRecNo;
+    return FDataSet.Posted();
 }
 
 void TDataSet::CheckNotAppending() const {
@@ -302,7 +323,7 @@ void TDataSet::CheckRecord(int32_t record) const {
 // Null fits every field.
 void TDataSet::CheckFits(size_t field, const TFieldValue& value) const {
     if (value.index() != 0 && value.index() != FColumns[field].Values.index())
-        throw EDataSetError("Type mismatch for field '" + FFields[field].Name + "'");
+        RefuseCell(static_cast<int32_t>(field));
 }
 
 TFieldValue TDataSet::Value(int32_t record, int32_t field) const {

@@ -94,14 +94,15 @@ public:
     // A record appended cell by cell in values of the fields' own types (int32_t for ftInteger, double,
     // int64_t, bool, TDate, a text), without a TFieldValue per cell; the cells not set stay null. Post puts
     // it at the end as Append does; a record not posted leaves the dataset as it was. While one is being
-    // made, the dataset takes no other record and is not made anew.
+    // made, the dataset takes no other record and is not made anew. A record with a refused cell is not
+    // posted.
     class TNewRecord {
     public:
         explicit TNewRecord(TDataSet& dataSet);
         ~TNewRecord();
         TNewRecord(const TNewRecord&) = delete;
         TNewRecord& operator=(const TNewRecord&) = delete;
-        // Raises EDataSetError for a field outside the fields or of another type.
+        // Raises EDataSetError for a field outside the fields or of another type; the record is then refused.
         void Set(int32_t field, int32_t value) { Cell<int32_t>(field) = value; }
         void Set(int32_t field, double value) { Cell<double>(field) = value; }
         void Set(int32_t field, int64_t value) { Cell<int64_t>(field) = value; }
@@ -109,13 +110,15 @@ public:
         void Set(int32_t field, TDate value) { Cell<TDate>(field) = value; }
         void Set(int32_t field, std::string value) { Cell<std::string>(field) = std::move(value); }
         void Set(int32_t field, const char* value) { Set(field, std::string(value)); } // not as a bool
-        // Its index; it becomes the current record.
+        // Its index; it becomes the current record. A refused record raises EDataSetError and leaves the
+        // dataset as it was.
         int32_t Post();
 
     private:
         template <typename T> T& Cell(int32_t field);
         TDataSet& FDataSet;
         bool FPosted = false;
+        bool FRefused = false;
     };
     // A copy: the records keep their values by field, not as TFieldValue.
     TFieldValue Value(int32_t record, int32_t field) const;
@@ -152,7 +155,7 @@ private:
         std::vector<bool> Null;
         TFieldValue Get(size_t record) const;
         void Push(const TFieldValue& value);
-        void PushNull();
+        size_t Size() const;
         void Set(size_t record, TFieldValue&& value);
         void Reserve(size_t records);
         void Truncate(size_t records);
@@ -164,6 +167,8 @@ private:
     void CheckRecord(int32_t record) const;
     void CheckFits(size_t field, const TFieldValue& value) const;
     int32_t Added(const TFieldValue* values, size_t step);
+    int32_t Posted();
+    void DropPending();
     TFieldValue Current(int32_t field) const;
 
     std::vector<TFieldDef> FFields;
@@ -179,16 +184,23 @@ private:
     bool FAppending = false; // a TNewRecord's cells follow the records
 };
 
-// The cell of the record being made: the column's last, added when first set (Post adds the nulls).
+// The cell of the record being made: the column's last value, added when first set (Post adds the null
+// marks and the cells not set).
 template <typename T> T& TDataSet::TNewRecord::Cell(int32_t field) {
     TColumn* c = field >= 0 && field < FDataSet.FieldCount() ? &FDataSet.FColumns[static_cast<size_t>(field)]
                                                              : nullptr;
     auto* values = c ? std::get_if<std::vector<T>>(&c->Values) : nullptr;
-    if (!values)
+    if (!values) {
+        FRefused = true;
         FDataSet.RefuseCell(field);
-    if (c->Null.size() == static_cast<size_t>(FDataSet.FCount)) {
-        values->emplace_back();
-        c->Null.push_back(false);
+    }
+    if (values->size() == static_cast<size_t>(FDataSet.FCount)) {
+        try {
+            values->emplace_back();
+        } catch (...) {
+            FRefused = true;
+            throw;
+        }
     }
     return values->back();
 }

@@ -183,25 +183,46 @@ std::vector<std::string> Lines(const std::vector<TNyspaRec_>& m) {
 }
 
 TEST(UNyspComp, TheMergePairsGroupsAndPlacesTheMissingSide) {
-    TNyspaSums sums;
-    // A database parcel in parts: compared by its whole record, the parts listed, then the sum line.
-    const auto parts = NyspaMerge({Rec(u'G', 10, 498.6)},
-                                  {Rec(u'N', 10, 500), Rec(u'N', 10, 300, 1), Rec(u'N', 10, 200, 2)}, sums);
-    EXPECT_EQ(Lines(parts), (std::vector<std::string>{"G 2 10 498.6 1.4", "N 2 10 300.0 0.0",
-                                                      "N 2 10 200.0 0.0", "= 2 10 500.0 1.0"}));
-    EXPECT_EQ(sums.SumN, 500);
-    EXPECT_DOUBLE_EQ(sums.SumG, 498.6);
-    EXPECT_EQ(sums.SumG0, 499);
+    const struct {
+        const char* What;
+        std::vector<TNyspaRec_> G, N;
+        std::vector<std::string> Lines;
+        int32_t SumN;
+        double SumG;
+        int32_t SumG0;
+    } cases[] = {
+        {"a database parcel in parts: compared by its whole record, the parts listed, then the sum line",
+         {Rec(u'G', 10, 498.6)},
+         {Rec(u'N', 10, 500), Rec(u'N', 10, 300, 1), Rec(u'N', 10, 200, 2)},
+         {"G 2 10 498.6 1.4", "N 2 10 300.0 0.0", "N 2 10 200.0 0.0", "= 2 10 500.0 1.0"},
+         500, 498.6, 499},
+        {"a drawing parcel on two areas with no database parcel: its sum line carries the deviation",
+         {Rec(u'G', 5, 40.4), Rec(u'G', 5, 20.2)},
+         {},
+         {"G 2 5 40.4 0.0", "G 2 5 20.2 0.0", "= 2 5 60.6 -60.6", "N 0 0 0.0 -61.0"},
+         0, 60.6, 61},
+        {"a database parcel in parts with no drawing parcel: the placeholder, the parts, the sum line",
+         {},
+         {Rec(u'N', 8, 500), Rec(u'N', 8, 300, 1), Rec(u'N', 8, 200, 2)},
+         {"G 0 0 0.0 500.0", "N 2 8 300.0 0.0", "N 2 8 200.0 0.0", "= 2 8 500.0 500.0"},
+         500, 0, 0},
+        {"one number on two areas: one group with the summed area; parcels on one side with placeholders",
+         {Rec(u'G', 5, 40.4), Rec(u'G', 7, 100.2), Rec(u'G', 7, 50.3)},
+         {Rec(u'N', 6, 80), Rec(u'N', 7, 151)},
+         {"G 2 5 40.4 -40.4", "N 0 0 0.0 -40.0", "G 0 0 0.0 80.0", "N 2 6 80.0 80.0", "G 2 7 100.2 0.0",
+          "G 2 7 50.3 0.0", "= 2 7 150.5 0.5", "N 2 7 151.0 0.0"},
+         231, 190.9, 191}, // 40 + 151: RoundInt takes halves away from zero
+    };
+    for (const auto& c : cases) {
+        TNyspaSums sums;
+        EXPECT_EQ(Lines(NyspaMerge(c.G, c.N, sums)), c.Lines) << c.What;
+        EXPECT_EQ(sums.SumN, c.SumN) << c.What;
+        EXPECT_DOUBLE_EQ(sums.SumG, c.SumG) << c.What;
+        EXPECT_EQ(sums.SumG0, c.SumG0) << c.What;
+    }
 
-    // One number on two areas: one group with the summed area; parcels on one side only with placeholders.
-    const auto m = NyspaMerge({Rec(u'G', 5, 40.4), Rec(u'G', 7, 100.2), Rec(u'G', 7, 50.3)},
-                              {Rec(u'N', 6, 80), Rec(u'N', 7, 151)}, sums);
-    EXPECT_EQ(Lines(m), (std::vector<std::string>{"G 2 5 40.4 -40.4", "N 0 0 0.0 -40.0", "G 0 0 0.0 80.0",
-                                                  "N 2 6 80.0 80.0", "G 2 7 100.2 0.0", "G 2 7 50.3 0.0",
-                                                  "= 2 7 150.5 0.5", "N 2 7 151.0 0.0"}));
-    EXPECT_EQ(sums.SumN, 231);
-    EXPECT_DOUBLE_EQ(sums.SumG, 190.9);
-    EXPECT_EQ(sums.SumG0, 191) << "40 + 151: RoundInt takes halves away from zero";
+    TNyspaSums sums;
+    const auto m = NyspaMerge(cases[3].G, cases[3].N, sums);
     const int32_t ku = m[1].Katuze_Kod; // a copy: the record is packed
     EXPECT_EQ(ku, 693936) << "the placeholder keeps the territory";
 

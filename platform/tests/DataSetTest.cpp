@@ -58,8 +58,8 @@ TEST(DataSet, AWholeRecordIsCheckedAsItsValues) {
 }
 
 // A record made cell by cell keeps the values set, in the fields' own types, and nulls in the others; it
-// counts only once posted. A value of another type or a field outside the fields is refused, and a record
-// not posted leaves the dataset as it was, so that the next record is read whole.
+// counts only once posted. A value of another type or a field outside the fields is refused, and so is the
+// record; a record not posted leaves the dataset as it was, so that the next record is read whole.
 TEST(DataSet, ARecordMadeCellByCell) {
     TDataSet d = Sample();
     {
@@ -91,6 +91,8 @@ TEST(DataSet, ARecordMadeCellByCell) {
         TDataSet::TNewRecord r(d);
         r.Set(0, "Pole");
         EXPECT_THROW(c.Set(r), EDataSetError) << c.What;
+        r.Set(2, 1.0);
+        EXPECT_THROW(r.Post(), EDataSetError) << c.What << ": the caller went on after the refused cell";
     }
     EXPECT_EQ(d.RecordCount(), 1);
     EXPECT_EQ(d.Version(), version);
