@@ -1,5 +1,6 @@
 #include "printing/qt/FrRichEd.h"
 
+#include "foundation/DIniFile.h"       // ColorToString
 #include "foundation/DSysUtil_Files.h" // AppDir
 #include "foundation/JxDevInf.h"       // DevInfCtx
 #include "foundation/qt/QtLoops.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -38,19 +40,10 @@ namespace tarvo {
 
 namespace {
 
-struct TNamedColor {
-    QRgb Rgb;
-    const char* Name;
-};
-
-const TNamedColor NamedColors[MenuColorCount - 1] = {
-    {qRgb(0, 0, 0), "Black"},       {qRgb(128, 0, 0), "Maroon"},    {qRgb(0, 128, 0), "Green"},
-    {qRgb(128, 128, 0), "Olive"},   {qRgb(0, 0, 128), "Navy"},      {qRgb(128, 0, 128), "Purple"},
-    {qRgb(0, 128, 128), "Teal"},    {qRgb(128, 128, 128), "Gray"},  {qRgb(192, 192, 192), "Silver"},
-    {qRgb(255, 0, 0), "Red"},       {qRgb(0, 255, 0), "Lime"},      {qRgb(255, 255, 0), "Yellow"},
-    {qRgb(0, 0, 255), "Blue"},      {qRgb(255, 0, 255), "Fuchsia"}, {qRgb(0, 255, 255), "Aqua"},
-    {qRgb(255, 255, 255), "White"},
-};
+// The colour menus' colours as the class library keeps them ($00BBGGRR), black to white.
+const TColor MenuColors[MenuColorCount - 1] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                               0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                               0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
 const char* const UnderlineCaptions[UnderlineStyleCount] = {
     "Žádné",      "___________",  "Slova",        "==========", ".........",
@@ -107,21 +100,22 @@ struct TFrRichEdit::TCommand {
     const char* Caption;
     const char* Key;
     unsigned Places, Flags;
-    int Tag;
     void (*Handler)(TFrRichEdit& frame, QAction& action);
 };
 
 QColor MenuColor(int index) {
-    return index >= 0 && index < MenuColorCount - 1 ? QColor(NamedColors[index].Rgb) : QColor();
+    if (index < 0 || index >= MenuColorCount - 1)
+        return {};
+    const TColor c = MenuColors[index];
+    return QColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
 }
 
+// The class library's name of the colour without its "cl".
 std::string ColorDisplayName(const QColor& color) {
     if (!color.isValid())
         return "Automatic";
-    for (const TNamedColor& c : NamedColors)
-        if (c.Rgb == color.rgb())
-            return c.Name;
-    return platform::Format("$00%.2x%.2x%.2x", {color.blue(), color.green(), color.red()});
+    const std::string name = ColorToString(TColor(color.red() | color.green() << 8 | color.blue() << 16));
+    return name.starts_with("cl") ? name.substr(2) : name;
 }
 
 const char* UnderlineCaption(int kind) {
@@ -205,103 +199,112 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
         Editor->setFocus();
     });
     sizeBox->OnStep = [this] { ApplyFontSize(); };
-    connect(FontSize, &QSpinBox::editingFinished, this, [this] { ApplyFontSize(); });
+    FontSize->installEventFilter(this);
 }
 
 TFrRichEdit::~TFrRichEdit() {
+    Ruler->FViewport->removeEventFilter(Ruler); // before the editor goes
     FrameDestroy();
 }
 
 // The command table: one row per command, in the order of the menus.
 void TFrRichEdit::BuildCommands() {
     static const TCommand commands[] = {
-        {"FileNew1", "&Nový", "Ctrl+N", plFile | plStandard, 0, 0,
+        {"FileNew1", "&Nový", "Ctrl+N", plFile | plStandard, 0,
          [](TFrRichEdit& f, QAction&) { f.FileNew(); }},
-        {"FileOpen1", "&Otevřít...", "", plFile | plStandard, 0, 0,
+        {"FileOpen1", "&Otevřít...", "", plFile | plStandard, 0,
          [](TFrRichEdit& f, QAction&) { f.FileOpen(); }},
-        {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0, 0,
+        {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0,
          [](TFrRichEdit& f, QAction&) { f.FileSave(); }},
-        {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, 0, [](TFrRichEdit& f, QAction&) { f.FileSaveAs(); }},
-        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0, 0,
+        {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, [](TFrRichEdit& f, QAction&) { f.FileSaveAs(); }},
+        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0,
          [](TFrRichEdit& f, QAction&) { f.FileSaveSelected(); }},
-        {"FileExportHtml1", "Export do HTML", "", plFile, 0, 0, [](TFrRichEdit& f, QAction&) { f.FileExportHtml(); }},
-        {"FilePageLook1", "&Vzhled stránky", "", plFile | plStandard, cfHidden, 0,
+        {"FileExportHtml1", "Export do HTML", "", plFile, 0,
+         [](TFrRichEdit& f, QAction&) { f.FileExportHtml(); }},
+        {"FilePageLook1", "&Vzhled stránky", "", plFile | plStandard, cfHidden,
          [](TFrRichEdit& f, QAction&) { EditPageLook(f.FVzhledStr); }},
-        {"FilePrint1", "&Tisk...", "Ctrl+P", plFile | plStandard, 0, 0, [](TFrRichEdit& f, QAction&) { f.FilePrint(); }},
-        {"EditUndo1", "&Zpět", "Ctrl+Z", plEdit | plStandard, 0, 0,
+        {"FilePrint1", "&Tisk...", "Ctrl+P", plFile | plStandard, 0,
+         [](TFrRichEdit& f, QAction&) { f.FilePrint(); }},
+        {"EditUndo1", "&Zpět", "Ctrl+Z", plEdit | plStandard, 0,
          [](TFrRichEdit& f, QAction&) {
              f.Editor->undo();
              f.UpdateUndoCaptions();
              f.SelectionChange();
          }},
-        {"EditRedo1", "&Opakovat", "Ctrl+Y", plEdit | plStandard, 0, 0,
+        {"EditRedo1", "&Opakovat", "Ctrl+Y", plEdit | plStandard, 0,
          [](TFrRichEdit& f, QAction&) {
              f.Editor->redo();
              f.UpdateUndoCaptions();
              f.SelectionChange();
          }},
-        {"EditCut1", "Vyjmou&t", "Ctrl+X", plEdit | plStandard | plContext, 0, 0,
+        {"EditCut1", "Vyjmou&t", "Ctrl+X", plEdit | plStandard | plContext, 0,
          [](TFrRichEdit& f, QAction&) {
              if (f.Editor->MayEdit()) {
                  f.Editor->NextStep(TUndoKind::Cut);
                  f.Editor->cut();
+                 f.Editor->NextStep(TUndoKind::Unknown);
              }
          }},
-        {"EditCopy1", "&Kopírovat", "Ctrl+C", plEdit | plStandard | plContext, 0, 0,
+        {"EditCopy1", "&Kopírovat", "Ctrl+C", plEdit | plStandard | plContext, 0,
          [](TFrRichEdit& f, QAction&) { f.Editor->copy(); }},
-        {"EditPaste1", "&Vložit", "Ctrl+V", plEdit | plStandard | plContext, 0, 0,
+        {"EditPaste1", "&Vložit", "Ctrl+V", plEdit | plStandard | plContext, 0,
          [](TFrRichEdit& f, QAction&) {
              f.Editor->NextStep(TUndoKind::Paste);
              f.Editor->paste();
+             f.Editor->NextStep(TUndoKind::Unknown);
          }},
-        {"EditPasteSpecial1", "Vložit &jinak", "", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditPasteSpecial(); }},
-        {"EditSelectAll1", "Vybrat &vše", "Ctrl+A", plEdit, 0, 0,
+        {"EditPasteSpecial1", "Vložit &jinak", "", plEdit, 0,
+         [](TFrRichEdit& f, QAction&) { f.EditPasteSpecial(); }},
+        {"EditSelectAll1", "Vybrat &vše", "Ctrl+A", plEdit, 0,
          [](TFrRichEdit& f, QAction&) { f.Editor->selectAll(); }},
-        {"EditDelete1", "&Vymazat", "Del", 0, 0, 0,
+        {"EditDelete1", "&Vymazat", "Del", 0, 0,
          [](TFrRichEdit& f, QAction&) {
              if (f.Editor->MayEdit()) {
                  f.Editor->NextStep(TUndoKind::Delete);
                  f.Editor->textCursor().removeSelectedText();
+                 f.Editor->NextStep(TUndoKind::Unknown);
              }
          }},
-        {"EditFind1", "&Najít...", "Ctrl+F", plEdit | plStandard, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditFind(); }},
-        {"EditFindNext1", "Najít &další", "F3", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditFindNext(); }},
-        {"EditReplace1", "Na&hratit", "", plEdit, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditReplace(); }},
-        {"EditObject1", "&Objekt...", "Alt+Return", plEdit, 0, 0, nullptr},
-        {"InsertObject1", "&Vložit objekt", "", plInsert, 0, 0, nullptr},
-        {"InsertPicture1", "Vložit &obrázek", "", plInsert, 0, 0, [](TFrRichEdit& f, QAction&) { f.InsertPicture(); }},
-        {"FormatFont1", "&Font písma...", "", plFormat, 0, 0,
-         [](TFrRichEdit& f, QAction&) { f.ChooseFont(); }},
-        {"FormatParagraph1", "&Formátování textu", "", plFormat, 0, 0,
+        {"EditFind1", "&Najít...", "Ctrl+F", plEdit | plStandard, 0,
+         [](TFrRichEdit& f, QAction&) { f.EditFind(); }},
+        {"EditFindNext1", "Najít &další", "F3", plEdit, 0,
+         [](TFrRichEdit& f, QAction&) { f.EditFindNext(); }},
+        {"EditReplace1", "Na&hratit", "", plEdit, 0, [](TFrRichEdit& f, QAction&) { f.EditReplace(); }},
+        {"EditObject1", "&Objekt...", "Alt+Return", plEdit, 0, nullptr},
+        {"InsertObject1", "&Vložit objekt", "", plInsert, 0, nullptr},
+        {"InsertPicture1", "Vložit &obrázek", "", plInsert, 0,
+         [](TFrRichEdit& f, QAction&) { f.InsertPicture(); }},
+        {"FormatFont1", "&Font písma...", "", plFormat, 0, [](TFrRichEdit& f, QAction&) { f.ChooseFont(); }},
+        {"FormatParagraph1", "&Formátování textu", "", plFormat, 0,
          [](TFrRichEdit& f, QAction&) { f.EditParagraph(); }},
-        {"FormatTabs1", "Tabelátory...", "", 0, 0, 0, [](TFrRichEdit& f, QAction&) { f.EditTabs(); }},
-        {"RichEditBold1", "&Bold", "Ctrl+B", plFormatting, cfCheckable, 0,
+        {"FormatTabs1", "Tabelátory...", "", 0, 0, [](TFrRichEdit& f, QAction&) { f.EditTabs(); }},
+        {"RichEditBold1", "&Bold", "Ctrl+B", plFormatting, cfCheckable,
          [](TFrRichEdit& f, QAction&) { f.RichEditBold1Execute(); }},
-        {"RichEditItalic1", "&Italic", "Ctrl+I", plFormatting, cfCheckable, 0,
+        {"RichEditItalic1", "&Italic", "Ctrl+I", plFormatting, cfCheckable,
          [](TFrRichEdit& f, QAction& a) {
              QTextCharFormat c;
              c.setFontItalic(a.isChecked());
              f.MergeTextFormat(c);
          }},
-        {"RichEditUnderline1", "&Underline", "", plFormatting, cfCheckable, 0,
+        {"RichEditUnderline1", "&Underline", "", plFormatting, cfCheckable,
          [](TFrRichEdit& f, QAction&) { f.DropDown(*f.UnderlineMenu); }},
-        {"TextColor1", "&Barva písma", "", plFormatting, 0, 0,
+        {"TextColor1", "&Barva písma", "", plFormatting, 0,
          [](TFrRichEdit& f, QAction&) { f.DropDown(*f.ColorMenu); }},
-        {"BackColor1", "Barva &pozadí", "", plFormatting, 0, 0,
+        {"BackColor1", "Barva &pozadí", "", plFormatting, 0,
          [](TFrRichEdit& f, QAction&) { f.DropDown(*f.BackColorMenu); }},
-        {"AlignLeft1", "Align &Left", "", plFormatting, cfCheckable | cfAlignment, 0,
+        {"AlignLeft1", "Align &Left", "", plFormatting, cfCheckable | cfAlignment,
          [](TFrRichEdit& f, QAction&) { f.SetAlignment(0); }},
-        {"AlignRight1", "Align &Right", "", plFormatting, cfCheckable | cfAlignment, 1,
+        {"AlignRight1", "Align &Right", "", plFormatting, cfCheckable | cfAlignment,
          [](TFrRichEdit& f, QAction&) { f.SetAlignment(1); }},
-        {"AlignCenter1", "&Center", "", plFormatting, cfCheckable | cfAlignment, 2,
+        {"AlignCenter1", "&Center", "", plFormatting, cfCheckable | cfAlignment,
          [](TFrRichEdit& f, QAction&) { f.SetAlignment(2); }},
-        {"AlignJustify1", "Zarovnat", "", plFormatting, cfCheckable | cfAlignment, 3,
+        {"AlignJustify1", "Zarovnat", "", plFormatting, cfCheckable | cfAlignment,
          [](TFrRichEdit& f, QAction&) { f.SetAlignment(3); }},
-        {"Bullets1", "&Bullets", "", plFormatting, cfCheckable, 0,
+        {"Bullets1", "&Bullets", "", plFormatting, cfCheckable,
          [](TFrRichEdit& f, QAction& a) { f.SetBullets(a.isChecked()); }},
-        {"Superscript1", "&Horní index", "", plFormatting, cfCheckable | cfPosition, 0,
+        {"Superscript1", "&Horní index", "", plFormatting, cfCheckable | cfPosition,
          [](TFrRichEdit& f, QAction&) { f.SetVerticalPosition(QTextCharFormat::AlignSuperScript); }},
-        {"Subscript1", "&Dolní index", "", plFormatting, cfCheckable | cfPosition, 0,
+        {"Subscript1", "&Dolní index", "", plFormatting, cfCheckable | cfPosition,
          [](TFrRichEdit& f, QAction&) { f.SetVerticalPosition(QTextCharFormat::AlignSubScript); }},
     };
     QMenu* file = MenuBar->addMenu("&Soubor");
@@ -404,15 +407,21 @@ void TFrRichEdit::FrameDestroy() {
     disconnect(FClipboardMonitor);
 }
 
-// The client width is mm at the screen's scale and 6 pixels for the gaps.
+// The client width is mm at the screen's scale and 6 pixels; the text wraps at it less the gaps, whatever
+// the window's width.
 void TFrRichEdit::SetEditorWidth(double mm) {
-    const int client = static_cast<int>(std::nearbyint(mm / DevInfCtx().ScreenMMPerPixel)) + 6;
-    Editor->setMinimumWidth(client + 2 * Editor->frameWidth() +
+    FClientWidth = static_cast<int>(std::nearbyint(mm / DevInfCtx().ScreenMMPerPixel)) + 6;
+    Editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    Editor->setMinimumWidth(FClientWidth + 2 * Editor->frameWidth() +
                             Editor->verticalScrollBar()->sizeHint().width());
+    UpdateFormattingRect();
 }
 
 void TFrRichEdit::UpdateFormattingRect() {
-    Editor->SetFormattingGaps(Editor->SelectionBar ? 9 : 6, 6);
+    const int left = Editor->SelectionBar ? 9 : 6;
+    Editor->SetFormattingGaps(left, 6);
+    Editor->setLineWrapColumnOrWidth(std::max(1, FClientWidth - left - 6));
+    Ruler->PlaceMarkers(ParaAttributesOf(Editor->textCursor()));
 }
 
 void TFrRichEdit::RichEditBold1Execute() {
@@ -560,18 +569,20 @@ void TFrRichEdit::ChooseFont() {
 
 void TFrRichEdit::EditParagraph() {
     QTextCursor c = Editor->textCursor();
-    TParaAttributes para = ParaAttributesOf(c);
+    const TParaAttributes before = ParaAttributesOf(c);
+    TParaAttributes para = before;
     if (EditParagraphFormat(para))
-        SetParaAttributes(c, para);
+        SetParaAttributes(c, before, para);
     SelectionChange();
     Editor->setFocus();
 }
 
 void TFrRichEdit::EditTabs() {
     QTextCursor c = Editor->textCursor();
-    TParaAttributes para = ParaAttributesOf(c);
+    const TParaAttributes before = ParaAttributesOf(c);
+    TParaAttributes para = before;
     if (EditParagraphTabs(para))
-        SetParaAttributes(c, para);
+        SetParaAttributes(c, before, para);
     Editor->setFocus();
 }
 
@@ -597,7 +608,7 @@ void TFrRichEdit::UpdatePaste() {
         Action(name)->setEnabled(Editor->canPaste());
 }
 
-// Enter or Tab in the size box (its editing finished) or one of its arrows.
+// Enter or Tab in the size box, or one of its arrows (not a mere change of the focus).
 void TFrRichEdit::ApplyFontSize() {
     if (FUpdating || FontSize->value() <= 0)
         return;
@@ -609,6 +620,14 @@ void TFrRichEdit::ApplyFontSize() {
 
 // The toolbar's last mouse-down is where its drop-down menus open.
 bool TFrRichEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FontSize && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+            FontSize->interpretText();
+            ApplyFontSize();
+            return key != Qt::Key_Tab;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == FormatToolBar) {
             const QPoint at = w->mapTo(FormatToolBar, static_cast<QMouseEvent*>(event)->position().toPoint());

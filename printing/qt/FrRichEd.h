@@ -62,6 +62,7 @@ public:
     int32_t FDragOfs = 0; // half the dragged marker's width
     int32_t FLineOfs = 0; // the drag line's x, editor pixels
     bool FDragging = false;
+    bool FLineVisible() const; // the drag line is shown
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +78,9 @@ private:
     TRichEditor& FEditor;
     std::function<void()> FChanged;
     TDragLine* FLine;
+    QWidget* FViewport; // the editor's, watched while the frame lives
+
+    friend class TFrRichEdit;
 };
 
 class TFrRichEdit : public QWidget {
@@ -169,6 +173,7 @@ private:
     void UpdatePaste();
 
     TEdSearchRequest FSearch; // the last search, for find next
+    int FClientWidth = 0;     // of SetEditorWidth, pixels
     std::unique_ptr<TJvXPColorMenuItemPainter> FTextPainter, FBackPainter;
     QMetaObject::Connection FClipboardMonitor;
 };

@@ -289,6 +289,7 @@ void TFrRichEdit::InsertPicture() {
     QApplication::clipboard()->setImage(image);
     Editor->NextStep(TUndoKind::Paste);
     Editor->paste();
+    Editor->NextStep(TUndoKind::Unknown);
     Editor->setFocus();
 }
 
@@ -363,6 +364,7 @@ void TFrRichEdit::EditPasteSpecial() {
             c.insertImage(qvariant_cast<QImage>(data->imageData()));
             break;
         }
+        Editor->NextStep(TUndoKind::Unknown);
     }
     Editor->setFocus();
 }

@@ -78,6 +78,12 @@ TIndentRuler::TIndentRuler(TRichEditor& editor, std::function<void()> changed, Q
     LeftMarker->move(0, height() - MarkerHeight);
     RightMarker->move(0, height() - MarkerHeight);
     FLine = new TDragLine(editor.viewport());
+    FViewport = editor.viewport();
+    FViewport->installEventFilter(this); // the formatting rectangle moves with it
+}
+
+bool TIndentRuler::FLineVisible() const {
+    return FLine->isVisible();
 }
 
 int TIndentRuler::IndentToRulerX(int points, bool left) const {
@@ -105,7 +111,8 @@ void TIndentRuler::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::Mid));
     const int y = height() / 2;
-    p.drawLine(0, y, width(), y);
+    const int offset = std::max(0, IndentToRulerX(0, true)); // the line spans the width less twice it
+    p.drawLine(offset, y, width() - offset, y);
     p.setPen(palette().color(QPalette::WindowText));
     for (int x = IndentToRulerX(0, true) + DefaultTabPixels; x < width(); x += DefaultTabPixels)
         p.drawLine(x, y - 2, x, y + 2);
@@ -116,6 +123,11 @@ void TIndentRuler::resizeEvent(QResizeEvent*) {
 }
 
 bool TIndentRuler::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FViewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        PlaceMarkers(ParaAttributesOf(FEditor.textCursor()));
+        update();
+        return false;
+    }
     auto* marker = qobject_cast<QWidget*>(watched);
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (!marker || marker->parentWidget() != this || !mouse)
@@ -162,7 +174,8 @@ void TIndentRuler::EndDrag(QWidget& marker) {
     FDragging = false;
     FLine->hide();
     QTextCursor cursor = FEditor.textCursor();
-    TParaAttributes para = ParaAttributesOf(cursor);
+    const TParaAttributes before = ParaAttributesOf(cursor);
+    TParaAttributes para = before;
     if (&marker == RightMarker) {
         para.RightIndent = std::max(0, RulerXToIndent(marker.x() + FDragOfs, false));
     } else {
@@ -171,7 +184,7 @@ void TIndentRuler::EndDrag(QWidget& marker) {
         para.LeftIndent =
             std::max(-para.FirstIndent, RulerXToIndent(LeftMarker->x() + FDragOfs, true) - para.FirstIndent);
     }
-    SetParaAttributes(cursor, para);
+    SetParaAttributes(cursor, before, para);
     FChanged();
 }
 

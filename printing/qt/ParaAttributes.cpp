@@ -14,19 +14,10 @@ namespace tarvo {
 namespace {
 
 constexpr int TwipsPerPoint = 20;
+constexpr int TwipsPerLine = 12; // a multiple's twentieths of a line in RTF's 240ths
 
 int32_t Points(int twips) {
     return static_cast<int32_t>(std::nearbyint(twips / double(TwipsPerPoint)));
-}
-
-// Files give lengths in any twips: a length that is the same in whole points stays as it was.
-TRtfParagraph KeptTwips(const TRtfParagraph& old, TRtfParagraph p) {
-    for (auto field : {&TRtfParagraph::FirstIndent, &TRtfParagraph::LeftIndent, &TRtfParagraph::RightIndent,
-                       &TRtfParagraph::SpaceBefore, &TRtfParagraph::SpaceAfter, &TRtfParagraph::LineSpacing})
-        if (Points(old.*field) == Points(p.*field) &&
-            (field != &TRtfParagraph::LineSpacing || old.LineMultiple == p.LineMultiple))
-            p.*field = old.*field;
-    return p;
 }
 
 // The blocks from the selection's start to its end.
@@ -42,8 +33,7 @@ template <class F> void ForEachBlock(QTextCursor& cursor, F f) {
 
 } // namespace
 
-TParaAttributes ParaAttributesOf(const QTextCursor& cursor) {
-    const QTextBlock block = cursor.block();
+TParaAttributes ParaAttributesOf(const QTextBlock& block) {
     const TRtfParagraph p = ParagraphOf(block.blockFormat());
     TParaAttributes a;
     a.FirstIndent = Points(p.LeftIndent + p.FirstIndent);
@@ -56,35 +46,59 @@ TParaAttributes ParaAttributesOf(const QTextCursor& cursor) {
                         : p.LineSpacing > 0 ? TLineSpacingRule::lsAtLeast
                         : p.LineSpacing < 0 ? TLineSpacingRule::lsExactly
                                             : TLineSpacingRule::lsSingle;
-    a.LineSpacing = Points(std::abs(p.LineSpacing));
+    a.LineSpacing = p.LineMultiple
+                        ? static_cast<int32_t>(std::nearbyint(p.LineSpacing / double(TwipsPerLine)))
+                        : Points(std::abs(p.LineSpacing));
     a.Numbering = block.textList() ? TParaNumbering::nsBullet : TParaNumbering::nsNone;
     for (const TRtfTab& t : p.Tabs)
         a.Tabs.push_back({Points(t.Position), t.Kind, t.Leader});
     return a;
 }
 
-void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& a) {
-    TRtfParagraph p;
-    p.FirstIndent = -a.LeftIndent * TwipsPerPoint;
-    p.LeftIndent = (a.FirstIndent + a.LeftIndent) * TwipsPerPoint;
-    p.RightIndent = a.RightIndent * TwipsPerPoint;
-    p.Alignment = a.Alignment;
-    p.SpaceBefore = a.SpaceBefore * TwipsPerPoint;
-    p.SpaceAfter = a.SpaceAfter * TwipsPerPoint;
-    const int spacing = a.LineSpacing * TwipsPerPoint;
-    p.LineSpacing = a.LineSpacingRule == TLineSpacingRule::lsExactly  ? -spacing
-                    : a.LineSpacingRule == TLineSpacingRule::lsSingle ? 0
-                                                                      : spacing;
-    p.LineMultiple = a.LineSpacingRule == TLineSpacingRule::lsMultiple;
-    for (const TParaTab& t : a.Tabs)
-        p.Tabs.push_back({t.Position * TwipsPerPoint, t.Alignment, t.Leader});
+TParaAttributes ParaAttributesOf(const QTextCursor& cursor) {
+    return ParaAttributesOf(cursor.document()->findBlock(cursor.selectionStart()));
+}
+
+// Each paragraph of the selection keeps its own attributes but those the edit changed; a length left as it
+// was keeps its exact twips.
+void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& before, const TParaAttributes& after) {
+    const bool indents = before.FirstIndent != after.FirstIndent || before.LeftIndent != after.LeftIndent;
+    const bool spacing =
+        before.LineSpacingRule != after.LineSpacingRule || before.LineSpacing != after.LineSpacing;
     cursor.beginEditBlock();
     ForEachBlock(cursor, [&](const QTextBlock& b) {
         QTextBlockFormat f = b.blockFormat();
-        SetParagraph(f, KeptTwips(ParagraphOf(f), p));
+        TRtfParagraph p = ParagraphOf(f);
+        if (indents) {
+            p.FirstIndent = -after.LeftIndent * TwipsPerPoint;
+            p.LeftIndent = (after.FirstIndent + after.LeftIndent) * TwipsPerPoint;
+        }
+        if (before.RightIndent != after.RightIndent)
+            p.RightIndent = after.RightIndent * TwipsPerPoint;
+        if (before.Alignment != after.Alignment)
+            p.Alignment = after.Alignment;
+        if (before.SpaceBefore != after.SpaceBefore)
+            p.SpaceBefore = after.SpaceBefore * TwipsPerPoint;
+        if (before.SpaceAfter != after.SpaceAfter)
+            p.SpaceAfter = after.SpaceAfter * TwipsPerPoint;
+        if (spacing) {
+            p.LineMultiple = after.LineSpacingRule == TLineSpacingRule::lsMultiple;
+            p.LineSpacing = after.LineSpacingRule == TLineSpacingRule::lsExactly
+                                ? -after.LineSpacing * TwipsPerPoint
+                            : after.LineSpacingRule == TLineSpacingRule::lsSingle ? 0
+                            : p.LineMultiple ? after.LineSpacing * TwipsPerLine
+                                             : after.LineSpacing * TwipsPerPoint;
+        }
+        if (before.Tabs != after.Tabs) {
+            p.Tabs.clear();
+            for (const TParaTab& t : after.Tabs)
+                p.Tabs.push_back({t.Position * TwipsPerPoint, t.Alignment, t.Leader});
+        }
+        SetParagraph(f, p);
         QTextCursor(b).setBlockFormat(f);
     });
-    SetParaNumbering(cursor, a.Numbering);
+    if (before.Numbering != after.Numbering)
+        SetParaNumbering(cursor, after.Numbering);
     cursor.endEditBlock();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class QTextBlock;
 class QTextCursor;
 
 namespace tarvo {
@@ -33,10 +34,12 @@ struct TParaAttributes {
     bool operator==(const TParaAttributes&) const = default;
 };
 
-// The attributes of the cursor's paragraph.
+// The attributes of the paragraph, or of the selection's first one.
+TParaAttributes ParaAttributesOf(const QTextBlock& block);
 TParaAttributes ParaAttributesOf(const QTextCursor& cursor);
-// Gives every paragraph of the cursor's selection the attributes, as one undoable step.
-void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& para);
+// Gives every paragraph of the cursor's selection the attributes that differ between before and after (an
+// edit of the first one's), as one undoable step.
+void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& before, const TParaAttributes& after);
 // Bulleted paragraphs next to each other share one list.
 void SetParaNumbering(QTextCursor& cursor, TParaNumbering numbering);
 

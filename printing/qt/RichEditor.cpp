@@ -3,6 +3,7 @@
 #include "foundation/qt/QtHyperlink.h"
 #include "foundation/qt/RtfText.h" // IsProtectedText
 
+#include <QAction>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
@@ -56,6 +57,14 @@ QString TRichEditor::LinkAt(const QPoint& at) const {
         --from;
     while (to < text.size() && !text[to].isSpace())
         ++to;
+    // Only a point on the word itself: a click beside it puts the caret there.
+    QTextCursor start(c.block()), end(c.block());
+    start.setPosition(c.block().position() + from);
+    end.setPosition(c.block().position() + to);
+    const QRect first = cursorRect(start), last = cursorRect(end);
+    if (from == to || first.top() != last.top() || at.x() < first.left() || at.x() > last.right() ||
+        at.y() < first.top() || at.y() > first.bottom())
+        return {};
     const QString word = text.mid(from, to - from);
     for (const char* scheme : {"http://", "https://", "mailto:"})
         if (word.startsWith(scheme, Qt::CaseInsensitive))
@@ -115,14 +124,31 @@ void TRichEditor::keyPressEvent(QKeyEvent* event) {
         FNextKind = TUndoKind::Paste;
     else if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
         FNextKind = TUndoKind::Delete;
-    else if (!event->text().isEmpty())
+    else if (!event->text().isEmpty() && event->text().front().isPrint())
         FNextKind = TUndoKind::Typing;
     QTextEdit::keyPressEvent(event);
+    FNextKind = TUndoKind::Unknown; // a key that made no step leaves nothing for a later one
+}
+
+// A key that is the shortcut of an enabled command of the windows around is the command's, not the
+// editor's own (Del of the delete command, which hosts switch on and off).
+bool TRichEditor::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+            for (const QAction* a : w->actions())
+                if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == key) {
+                    event->ignore();
+                    return true;
+                }
+    }
+    return QTextEdit::event(event);
 }
 
 void TRichEditor::dropEvent(QDropEvent* event) {
     FNextKind = TUndoKind::DragDrop;
     QTextEdit::dropEvent(event);
+    FNextKind = TUndoKind::Unknown;
 }
 
 bool TRichEditor::MayEditAt(int key) const {
@@ -191,6 +217,7 @@ void TRichEditor::insertFromMimeData(const QMimeData* source) {
     if (FNextKind == TUndoKind::Unknown)
         FNextKind = TUndoKind::Paste;
     QTextEdit::insertFromMimeData(source);
+    FNextKind = TUndoKind::Unknown;
 }
 
 // Shift+Ctrl links, Ctrl copies, Alt moves; without a key, what comes from this program moves and the

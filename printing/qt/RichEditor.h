@@ -52,6 +52,7 @@ public:
     bool FDragStartedHere = false; // what is dragged over the editor comes from this program
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -1,6 +1,7 @@
 #include "printing/qt/TabsFormU.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Text.h"    // TrimA
 #include "foundation/qt/QtLoops.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
@@ -50,13 +51,6 @@ const TUnitRow& UnitRow(TMeasurementUnit unit) {
 // The leader of each leader button; the thick leader has none.
 const TRtfTabLeader ButtonLeaders[] = {TRtfTabLeader::None, TRtfTabLeader::Dotted, TRtfTabLeader::Dashed,
                                        TRtfTabLeader::Underline, TRtfTabLeader::Double};
-
-std::string Trimmed(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 std::string DecimalSeparatorText() {
     std::string s;
@@ -113,14 +107,15 @@ std::string FormatTabStop(int32_t points, TMeasurementUnit unit) {
 }
 
 int32_t ParseTabStop(const std::string& text, TMeasurementUnit unit) {
-    std::string number = Trimmed(text);
+    std::string number = TrimA(text);
     if (number.size() >= 2) {
         std::string tail = number.substr(number.size() - 2);
-        std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return char(std::tolower(c)); });
+        std::transform(tail.begin(), tail.end(), tail.begin(),
+                       [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
         for (const TUnitRow& row : Units)
             if (tail == row.Abbreviation) {
                 unit = row.Unit;
-                number = Trimmed(number.substr(0, number.size() - 2));
+                number = TrimA(number.substr(0, number.size() - 2));
                 break;
             }
     }
@@ -193,12 +188,18 @@ void TTabsForm::LoadTabs(const TParaAttributes& para) {
     const bool full = RichEditCtx().Version >= 3;
     for (size_t i = 1; i < AlignmentButtons.size(); ++i)
         AlignmentButtons[i]->setEnabled(full);
+    // Sorted and one per position: a text may give its stops in any order, and two may round to one point.
     FTabs.clear();
     TabList->clear();
-    for (const TParaTab& t : para.Tabs) {
+    for (const TParaTab& t : para.Tabs)
         FTabs.push_back({t.Position, t.Alignment, t.Leader});
-        TabList->addItem(QString::fromStdString(FormatTabStop(t.Position, FUnit)));
-    }
+    std::stable_sort(FTabs.begin(), FTabs.end(),
+                     [](const TTabObj& a, const TTabObj& b) { return a.FPosition < b.FPosition; });
+    FTabs.erase(std::unique(FTabs.begin(), FTabs.end(),
+                            [](const TTabObj& a, const TTabObj& b) { return a.FPosition == b.FPosition; }),
+                FTabs.end());
+    for (const TTabObj& t : FTabs)
+        TabList->addItem(QString::fromStdString(FormatTabStop(t.FPosition, FUnit)));
     if (!FTabs.empty()) {
         SelectTab(0);
         return;

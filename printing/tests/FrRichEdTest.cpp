@@ -1,5 +1,6 @@
 #include "printing/qt/FrRichEd.h"
 
+#include "foundation/JxDevInf.h"
 #include "foundation/qt/QtHyperlink.h"
 #include "foundation/qt/RtfText.h"
 #include "foundation/qt/tests/ModalAnswer.h"
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QToolBar>
 
@@ -66,8 +68,11 @@ TEST_F(FrRichEdTest, WithNothingSelectedTheWordAtTheCaretIsFormatted) {
     f->ColorMenu->actions()[9]->trigger(); // "Red"
     const QString family = f->FontName->itemText(1);
     f->FontName->setCurrentIndex(1);
+    f->FontSize->setValue(19);
+    emit f->FontSize->editingFinished(); // the box only lost the focus
+    EXPECT_EQ(FormatAt(*f, 6).fontPointSize(), 0) << "a change of the focus sets nothing";
     f->FontSize->setValue(20);
-    emit f->FontSize->editingFinished();
+    QTest::keyClick(f->FontSize, Qt::Key_Return);
     for (int pos : {0, 5, 8, 10}) {
         const QTextCharFormat c = FormatAt(*f, pos);
         const bool beta = pos >= 5 && pos < 9;
@@ -109,8 +114,9 @@ TEST_F(FrRichEdTest, RulerMarkersShowAndDragTheIndents) {
     Caret(*f, 1);
     QTextCursor c = f->Editor->textCursor();
     TParaAttributes para = ParaAttributesOf(c);
+    const TParaAttributes before = para;
     para.FirstIndent = 36;
-    SetParaAttributes(c, para);
+    SetParaAttributes(c, before, para);
     f->SelectionChange();
     const TIndentRuler& r = *f->Ruler;
     const int left = r.IndentToRulerX(0, true);
@@ -195,7 +201,6 @@ TEST_F(FrRichEdTest, CommandsMenusAndColourCaptions) {
 TEST_F(FrRichEdTest, ColourItemsShowTheirSwatch) {
     const auto f = Frame();
     f->ColorMenu->popup(QPoint(0, 0));
-    QTest::qWait(10);
     const QImage image = f->ColorMenu->grab().toImage();
     const QColor frame = f->ColorMenu->palette().color(QPalette::WindowText);
     for (int i : {9, 12, 16}) {
@@ -274,6 +279,133 @@ TEST_F(FrRichEdTest, TheParagraphDialogSetsTheParagraph) {
     f->Action("Bullets1")->trigger();
     EXPECT_NE(f->Editor->document()->begin().textList(), nullptr);
     EXPECT_EQ(ParaAttributesOf(f->Editor->textCursor()).Numbering, TParaNumbering::nsBullet);
+}
+
+TEST_F(FrRichEdTest, EditsOfTheFirstParagraphChangeOnlyTheirFieldsInEachSelectedOne) {
+    auto f = std::make_unique<TFrRichEdit>();
+    f->FrameInit(100);
+    RtfToDocument("{\\rtf1\\pard\\qc\\li750\\fi-10\\sb60\\tx1440 jedna\\par"
+                  "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\qr\\tx2880 dva\\par}",
+                  *f->Editor->document());
+    f->resize(600, 400);
+    f->show();
+    QTextCursor c(f->Editor->document());
+    c.setPosition(1);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    f->Editor->setTextCursor(c);
+    TModalAnswer<TParagraphFormatForm> answer([](TParagraphFormatForm& d) {
+        d.RightIndent->setValue(9);
+        d.OkButton->click();
+    });
+    f->Action("FormatParagraph1")->trigger();
+    DragMarker(f->Ruler->RightMarker, -12); // and the right marker dragged 9 points further in
+    const QTextBlock first = f->Editor->document()->begin(), second = first.next();
+    const TRtfParagraph p1 = ParagraphOf(first.blockFormat()), p2 = ParagraphOf(second.blockFormat());
+    EXPECT_EQ(p1.RightIndent, p2.RightIndent);
+    EXPECT_EQ(p1.RightIndent, 360) << "9 points, then 9 more from the marker";
+    EXPECT_EQ(p1.Alignment, 2);
+    EXPECT_EQ(p2.Alignment, 1);
+    EXPECT_EQ(p1.LeftIndent, 750) << "the indents keep their own twips";
+    EXPECT_EQ(p1.FirstIndent, -10);
+    EXPECT_EQ(p1.SpaceBefore, 60);
+    EXPECT_EQ(p2.SpaceBefore, 0);
+    ASSERT_EQ(p1.Tabs.size(), 1u);
+    ASSERT_EQ(p2.Tabs.size(), 1u);
+    EXPECT_EQ(p2.Tabs[0].Position, 2880);
+    EXPECT_EQ(first.textList(), nullptr);
+    EXPECT_NE(second.textList(), nullptr);
+
+    TParaAttributes multiple = ParaAttributesOf(first);
+    EXPECT_EQ(multiple.LineSpacingRule, TLineSpacingRule::lsSingle);
+    RtfToDocument("{\\rtf1\\pard\\sl276\\slmult1 x\\par}", *f->Editor->document());
+    multiple = ParaAttributesOf(f->Editor->document()->begin());
+    EXPECT_EQ(multiple.LineSpacingRule, TLineSpacingRule::lsMultiple);
+    EXPECT_EQ(multiple.LineSpacing, 23) << "twentieths of a line: 1.15 lines";
+    TParaAttributes single = multiple;
+    single.LineSpacing = 20;
+    QTextCursor all(f->Editor->document());
+    SetParaAttributes(all, multiple, single);
+    EXPECT_EQ(ParagraphOf(f->Editor->document()->begin().blockFormat()).LineSpacing, 240) << "one line";
+}
+
+TEST_F(FrRichEdTest, DelIsTheDeleteCommandsKeyWhileItHasOne) {
+    const auto f = Frame("alfa beta");
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->Editor->setFocus();
+    int deletes = 0;
+    QObject::connect(f->EditDelete1, &QAction::triggered, [&] { ++deletes; });
+    for (bool set : {true, false}) {
+        f->EditDelete1->setShortcut(set ? QKeySequence(QKeySequence::Delete) : QKeySequence());
+        QTextCursor c = f->Editor->textCursor();
+        c.setPosition(0);
+        c.setPosition(1, QTextCursor::KeepAnchor);
+        f->Editor->setTextCursor(c);
+        QTest::keyClick(f->Editor, Qt::Key_Delete);
+    }
+    EXPECT_EQ(deletes, 1) << "only while the command has the key";
+    EXPECT_EQ(f->Editor->toPlainText(), "fa beta") << "without it the editor deletes itself";
+}
+
+TEST_F(FrRichEdTest, AKeyThatMadeNoStepLeavesNoKindForTheNext) {
+    const auto f = Frame();
+    QTest::keyClicks(f->Editor, "ab");
+    f->Editor->selectAll();
+    QTest::keyClick(f->Editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f->Editor, Qt::Key_Escape);
+    f->Action("RichEditBold1")->trigger();
+    EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět "));
+}
+
+TEST_F(FrRichEdTest, TheTextTakesTheAskedWidthAndTabStops) {
+    DevInfCtx().ScreenMMPerPixel = 25.4 / 96;
+    TFrRichEdit f;
+    f.FrameInit(100); // 378 pixels, the text 6 less than the client
+    f.resize(900, 400);
+    f.show();
+    EXPECT_EQ(f.Editor->lineWrapColumnOrWidth(), 378 + 6 - 12);
+    f.Editor->setPlainText(QString(200, 'm'));
+    EXPECT_GT(f.Editor->document()->begin().layout()->lineCount(), 1)
+        << "wrapped at the width, not the window's";
+    f.Editor->setPlainText("a\tb");
+    QTextCursor b(f.Editor->document());
+    b.setPosition(2);
+    EXPECT_EQ(f.Editor->cursorRect(b).left() - f.Editor->cursorRect(QTextCursor(f.Editor->document())).left(),
+              48)
+        << "the default tab stops every half inch";
+
+    TIndentRuler& r = *f.Ruler;
+    const int left = r.IndentToRulerX(0, true);
+    EXPECT_EQ(r.FirstMarker->x() + r.FirstMarker->width() / 2, left) << "placed without a selection change";
+    EXPECT_EQ(r.RightMarker->x() + r.RightMarker->width() / 2, r.IndentToRulerX(0, false));
+    const QImage ruler = r.grab().toImage();
+    const QColor tick = r.palette().color(QPalette::WindowText);
+    for (int k : {1, 2, 5})
+        EXPECT_EQ(ruler.pixelColor(left + 48 * k, r.height() / 2 - 2), tick) << k;
+    EXPECT_NE(ruler.pixelColor(left + 24, r.height() / 2 - 2), tick);
+
+    Mouse(r.LeftMarker, QEvent::MouseButtonPress, QPoint(5, 4));
+    EXPECT_TRUE(r.FLineVisible());
+    Mouse(r.LeftMarker, QEvent::MouseButtonRelease, QPoint(5, 4));
+    EXPECT_FALSE(r.FLineVisible());
+    DevInfCtx() = {};
+}
+
+TEST_F(FrRichEdTest, AClickBesideALinkOnlyPlacesTheCaret) {
+    QUrl opened;
+    const auto keep = HyperlinkOpener();
+    HyperlinkOpener() = [&](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    const auto f = Frame("viz www.cuzk.cz");
+    QTextCursor end(f->Editor->document());
+    end.movePosition(QTextCursor::End);
+    const QRect r = f->Editor->cursorRect(end);
+    QTest::mouseClick(f->Editor->viewport(), Qt::LeftButton, {}, r.center() + QPoint(40, 0));
+    QTest::mouseClick(f->Editor->viewport(), Qt::LeftButton, {}, r.center() + QPoint(0, 40));
+    EXPECT_TRUE(opened.isEmpty()) << opened.toString().toStdString();
+    HyperlinkOpener() = keep;
 }
 
 } // namespace

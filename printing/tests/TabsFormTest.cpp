@@ -177,5 +177,24 @@ TEST_F(TabsFormTest, OkWritesTheStopsAndCancelNothing) {
     }
 }
 
+TEST_F(TabsFormTest, StopsAreShownSortedOncePerPosition) {
+    TTabsForm f;
+    TParaAttributes para;
+    para.Tabs = {{72, TRtfTabKind::Right, TRtfTabLeader::None},
+                 {36, TRtfTabKind::Left, TRtfTabLeader::None},
+                 {72, TRtfTabKind::Center, TRtfTabLeader::None}};
+    f.LoadTabs(para);
+    EXPECT_EQ(Entries(f), (QStringList{"1,27 cm", "2,54 cm"}));
+    f.PositionEdit->setText("2 cm");
+    f.SetClick();
+    TParaAttributes out;
+    f.StoreTabs(out);
+    ASSERT_EQ(out.Tabs.size(), 3u);
+    EXPECT_EQ(out.Tabs[1].Position, 57);
+    EXPECT_EQ(out.Tabs[2].Alignment, TRtfTabKind::Right) << "the first of two at one position";
+    EXPECT_THROW(ParseTabStop("5 \xc5\xbe", TMeasurementUnit::mtPoints), ETabStopError)
+        << "a letter outside ASCII";
+}
+
 } // namespace
 } // namespace tarvo

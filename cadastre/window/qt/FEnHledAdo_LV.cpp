@@ -72,7 +72,6 @@ void TFEnHledAdo::BuildLVPage(QWidget* tab) {
     FrEd = new TFrRichEdit(tab);
     FrEd->setObjectName("FrEd");
     FrEd->FrameInit(200);
-    FrEd->Editor->setLineWrapMode(QTextEdit::NoWrap);
     FrEd->EditDelete1->setShortcut({}); // Del is the frame's while the tab is shown
     layout->addWidget(FrEd, 1);
     connect(DBGrid2, &QTableView::clicked, this, [this](const QModelIndex& index) {
