@@ -165,17 +165,55 @@ TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<in
     // a step of the pass. "+" keeps the territory test off the index.
     const auto [asked, all] = PoctyParcel(db, kuList);
     const char* const ku = 4 * asked >= all ? "+PAR.KATUZE_KOD" : "PAR.KATUZE_KOD";
+    // The deeds are looked up by NyspaDatabaze.
     return {std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
                         "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
-                        "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, ") +
-                // As the data module's title-deed lookup answers: no deed 0, a deed id without its row -1.
-                (sTel ? "COALESCE(TEL.CISLO_TEL, CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END), PAR.rowid "
-                        "FROM PAR LEFT JOIN TEL ON PAR.TEL_ID = TEL.ID "
-                      : "CASE WHEN PAR.TEL_ID > 0 THEN -1 ELSE 0 END, PAR.rowid FROM PAR ") +
-                "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND " + ku + " IN (" +
-                Otazniky(kuList.size()) + ")",
-            asked};
+                        "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, "
+                        "PAR.TEL_ID, PAR.rowid FROM PAR "
+                        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND ") +
+                ku + " IN (" + Otazniky(kuList.size()) + ")",
+            asked, sTel};
 }
+
+namespace {
+
+// The sheet of a parcel without its deed's row, as the data module's title-deed lookup answers: no deed 0,
+// a deed id without its row -1. As SQLite compares "TEL_ID > 0": a text is above every number.
+int32_t BezTelesa(const platform::TDbStatement& s, int c) {
+    using TStorage = platform::TDbStatement::TStorage;
+    switch (s.ColumnStorage(c)) {
+    case TStorage::Null:
+        return 0;
+    case TStorage::Integer:
+        return s.ColumnInt64(c) > 0 ? -1 : 0;
+    case TStorage::Real:
+        return s.ColumnDouble(c) > 0 ? -1 : 0;
+    default:
+        return -1;
+    }
+}
+
+// A title deed: its id and its sheet number (null: none).
+struct TNyspaTel {
+    int64_t Id;
+    int32_t Cislo;
+    bool BezCisla;
+};
+
+// The title deeds by id, equal ids in the table's order. The ids are whole numbers in BIGINT columns (of
+// the deeds and of the parcels), so they are matched as integers; an id of another kind finds no deed.
+// The import's unique index on TEL.ID gives way to a plain one when an export repeats an id, so an id can
+// have several deeds: the parcel is then read once with each, as a join reads it.
+std::vector<TNyspaTel> NyspaTelesa(platform::TDbConnection& db) {
+    std::vector<TNyspaTel> out;
+    platform::TDbStatement s = db.Prepare("SELECT ID, CISLO_TEL FROM TEL WHERE typeof(ID) = 'integer'");
+    while (s.Step())
+        out.push_back({s.ColumnInt64(0), int32_t(s.ColumnInt64(1)), s.ColumnNull(1)});
+    std::stable_sort(out.begin(), out.end(), [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; });
+    return out;
+}
+
+} // namespace
 
 std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList) {
     std::vector<TNyspaRec_> N;
@@ -183,6 +221,7 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
     N.reserve(size_t(q.Parcel));
     std::vector<int64_t> rows;
     rows.reserve(size_t(q.Parcel));
+    const std::vector<TNyspaTel> telesa = q.Tel ? NyspaTelesa(db) : std::vector<TNyspaTel>{};
     platform::TDbStatement s = db.Prepare(q.Sql);
     BindKu(s, kuList);
     const auto i32 = [&s](int c) { return int32_t(s.ColumnInt64(c)); }; // null reads 0
@@ -201,11 +240,25 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
         r.KVALITA = uint8_t(i32(8));
         r.Katuze_Kod_PUV = i32(9);
         r.NEMVYUZ = uint16_t(i32(10));
-        r.LVCIS = i32(11);
+        r.LVCIS = BezTelesa(s, 11);
         r.ParSkup0 = ParcTypeCode(r.zdp, r.sk12, r.Katuze_Kod_PUV, false);
         r.DbSk = NyspaDbSk(r.ParSkup0);
-        N.push_back(r);
-        rows.push_back(s.ColumnInt64(12));
+        const int64_t row = s.ColumnInt64(12);
+        const auto [first, last] =
+            s.ColumnStorage(11) == platform::TDbStatement::TStorage::Integer
+                ? std::equal_range(telesa.begin(), telesa.end(), TNyspaTel{s.ColumnInt64(11), 0, false},
+                                   [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; })
+                : std::pair{telesa.end(), telesa.end()};
+        if (first == last) {
+            N.push_back(r);
+            rows.push_back(row);
+        }
+        const int32_t bezRadku = r.LVCIS;
+        for (auto t = first; t != last; ++t) {
+            r.LVCIS = t->BezCisla ? bezRadku : t->Cislo;
+            N.push_back(r);
+            rows.push_back(row);
+        }
     }
     // Records equal in key and part (a null reads as 0) keep the table's order, whichever plan was taken.
     SortNyspa(N, &rows);

@@ -33,11 +33,12 @@ TNyspaZnak NyspaOcekavany(const TGdsPoly& qyd, const TNyspaRec_& n);
 // in the territories, with the ownership sheet from the title-deed table when there is one; sorted by the
 // key.
 std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
-// The statement the database side is read with (its parameters the territories; the parcel's row id last)
-// and how many parcels the territories hold.
+// The statement the database side is read with (its parameters the territories; the parcel's row id last),
+// how many parcels the territories hold and whether there is a title-deed table.
 struct TNyspaDotaz {
     std::string Sql;
     int64_t Parcel = 0;
+    bool Tel = false;
 };
 TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<int32_t>& kuList);
 // Binds the territories to the statement's parameters, in order (those of NyspaDatabazeDotaz).

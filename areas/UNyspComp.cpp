@@ -41,8 +41,8 @@ unsigned __int128 PackedKey(const TNyspaRec_& r) {
     return biased(ku) << 96 | U(zdp) << 88 | U(sk12) << 80 | biased(cislo) << 48 | U(pod) << 32 | biased(kuPuv);
 }
 
-// Sorts by the key (and the part when byPart), records equal in it by their ranks: the rows given, else
-// their reading order. One sort of small entries and one move of each record, where a stable sort would
+// Sorts by the key (and the part when byPart), records equal in it by their ranks: the rows given (a row
+// read with two deeds keeps their order), else their reading order. One sort of small entries and one move of each record, where a stable sort would
 // move the large records at each step and hold a buffer of them.
 void SortByKey(std::vector<TNyspaRec_>& records, bool byPart, const std::vector<int64_t>* rows) {
     struct TEntry {
@@ -57,7 +57,7 @@ void SortByKey(std::vector<TNyspaRec_>& records, bool byPart, const std::vector<
         order.push_back({PackedKey(records[i]), rows ? (*rows)[i] : int64_t(i), uint32_t(i),
                          byPart ? uint8_t(records[i].ParDil) : uint8_t(0)});
     const auto less = [](const TEntry& a, const TEntry& b) {
-        return std::tie(a.Key, a.Part, a.Rank) < std::tie(b.Key, b.Part, b.Rank);
+        return std::tie(a.Key, a.Part, a.Rank, a.Index) < std::tie(b.Key, b.Part, b.Rank, b.Index);
     };
     if (std::is_sorted(order.begin(), order.end(), less))
         return;

@@ -124,11 +124,6 @@ void TDataSet::TColumn::Push(const TFieldValue& value) {
     Null.push_back(value.index() == 0);
 }
 
-size_t TDataSet::TColumn::Size() const {
-    size_t n = 0;
-    WithValues(Values, [&](const auto& v) { n = v.size(); });
-    return n;
-}
 
 // The value fits the column. A null moves what the slot held out and drops it: assigning an empty text
 // would keep a long text's buffer in the slot.
@@ -273,7 +268,7 @@ TDataSet::TNewRecord::~TNewRecord() {
     FDataSet.FAppending = false;
 }
 
-// A column whose value count is still the record count has no cell set: it gets a null.
+// A column without a null mark for the record has no cell set: it gets a null.
 int32_t TDataSet::TNewRecord::Post() {
     if (FPosted)
         throw EDataSetError("The record has been posted");
@@ -283,12 +278,9 @@ int32_t TDataSet::TNewRecord::Post() {
     }
     const auto count = static_cast<size_t>(FDataSet.FCount);
     try {
-        for (TColumn& c : FDataSet.FColumns) {
-            if (c.Size() == count)
+        for (TColumn& c : FDataSet.FColumns)
+            if (c.Null.size() == count)
                 c.Push({});
-            else
-                c.Null.push_back(false);
-        }
     } catch (...) {
         FRefused = true;
         FDataSet.DropPending();

@@ -155,7 +155,6 @@ private:
         std::vector<bool> Null;
         TFieldValue Get(size_t record) const;
         void Push(const TFieldValue& value);
-        size_t Size() const;
         void Set(size_t record, TFieldValue&& value);
         void Reserve(size_t records);
         void Truncate(size_t records);
@@ -184,8 +183,9 @@ private:
     bool FAppending = false; // a TNewRecord's cells follow the records
 };
 
-// The cell of the record being made: the column's last value, added when first set (Post adds the null
-// marks and the cells not set).
+// The cell of the record being made: the column's last value, added with its null mark when first set
+// (Post adds the cells not set). A record whose cell failed is refused, so a record posted has as many null
+// marks as values in every column.
 template <typename T> T& TDataSet::TNewRecord::Cell(int32_t field) {
     TColumn* c = field >= 0 && field < FDataSet.FieldCount() ? &FDataSet.FColumns[static_cast<size_t>(field)]
                                                              : nullptr;
@@ -197,6 +197,7 @@ template <typename T> T& TDataSet::TNewRecord::Cell(int32_t field) {
     if (values->size() == static_cast<size_t>(FDataSet.FCount)) {
         try {
             values->emplace_back();
+            c->Null.push_back(false);
         } catch (...) {
             FRefused = true;
             throw;

@@ -159,8 +159,9 @@ TEST_F(Plochy1Fill, TheHighlightDrawsTheLoadedAreaOnly) {
     EXPECT_EQ(rechts, 0);
 }
 
-// The database side's ownership sheet answers as the data module's title-deed lookup: no deed 0, a deed
-// 77, a deed id whose row is missing -1; only the drawing's territories are read, by a pass over the table
+// The database side's ownership sheet answers as the data module's title-deed lookup: no deed 0 (a null,
+// zero or negative deed id), a deed 77, a deed id whose row is missing or has no sheet -1, and a parcel
+// whose deed id two deeds repeat is read with each, in the deeds' order; only the drawing's territories are read, by a pass over the table
 // while they hold most of it and through the import's key index when another territory holds most. Two
 // records of one parcel, a part 0 and a part null (which the index puts first), come in the table's order
 // on both plans.
@@ -172,11 +173,12 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
             platform::TDbConnection db(file, platform::TDbConnection::TOpen::Create);
             db.Exec(KnPar);
             db.Exec("CREATE TABLE TEL (ID BIGINT, CISLO_TEL INTEGER)");
-            db.Exec("INSERT INTO TEL VALUES (5, 77)");
+            db.Exec("INSERT INTO TEL VALUES (5, 77), (7, 82), (6, NULL), (7, 81)");
             db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
                     "KMENOVE_CISLO_PAR, VYMERA_PARCELY, TEL_ID) VALUES (0, 2, 693936, 2, 3, 10, 9), "
                     "(0, 2, 693936, 2, 1, 10, NULL), (0, 2, 654205, 2, 4, 10, 5), (0, 2, 693936, 2, 2, 10, 5), "
-                    "(1, 2, 693936, 2, 5, 10, 5)");
+                    "(1, 2, 693936, 2, 5, 10, 5), (0, 2, 693936, 2, 7, 10, 6), (0, 2, 693936, 2, 8, 10, 0), "
+                    "(0, 2, 693936, 2, 9, 10, 7), (0, 2, 693936, 2, 10, 10, -3)");
             db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
                     "KMENOVE_CISLO_PAR, DIL_PARCELY, DRUPOZ_KOD) VALUES (0, 2, 693936, 2, 6, 0, 2), "
                     "(0, 2, 693936, 2, 6, NULL, 7)");
@@ -199,12 +201,14 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
         EXPECT_EQ(has("SCAN PAR") || has("SCAN TABLE PAR"), others == 0) << steps;
         EXPECT_EQ(has("USING INDEX PAR_CIS") || has("USING COVERING INDEX PAR_CIS"), others != 0) << steps;
         beh.Databaze(db);
-        ASSERT_EQ(beh.N.size(), 5u);
-        for (int32_t k = 0; k < 5; ++k)
-            EXPECT_EQ(int32_t(beh.N[size_t(k)].ParCis), k < 3 ? k + 1 : 6);
-        EXPECT_EQ(int32_t(beh.N[0].LVCIS), 0);
-        EXPECT_EQ(int32_t(beh.N[1].LVCIS), 77);
-        EXPECT_EQ(int32_t(beh.N[2].LVCIS), -1);
+        const struct {
+            int32_t ParCis, LVCIS;
+        } read[] = {{1, 0}, {2, 77}, {3, -1}, {6, 0}, {6, 0}, {7, -1}, {8, 0}, {9, 82}, {9, 81}, {10, 0}};
+        ASSERT_EQ(beh.N.size(), std::size(read));
+        for (size_t k = 0; k < std::size(read); ++k) {
+            EXPECT_EQ(int32_t(beh.N[k].ParCis), read[k].ParCis) << k;
+            EXPECT_EQ(int32_t(beh.N[k].LVCIS), read[k].LVCIS) << k;
+        }
         EXPECT_EQ(int32_t(beh.N[3].DRUHPOZ), 2);
         EXPECT_EQ(int32_t(beh.N[4].DRUHPOZ), 7);
     }
