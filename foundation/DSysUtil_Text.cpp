@@ -672,4 +672,19 @@ int64_t VarToInt64Def(const TVariant& v) {
     return std::visit(TToInt64{}, v);
 }
 
+std::vector<std::string> TextLines(std::string_view t) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < t.size()) {
+        const size_t e = t.find_first_of("\r\n", i);
+        if (e == std::string_view::npos) {
+            out.emplace_back(t.substr(i));
+            break;
+        }
+        out.emplace_back(t.substr(i, e - i));
+        i = e + (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+
 } // namespace tarvo

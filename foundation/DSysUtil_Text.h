@@ -58,6 +58,8 @@ std::string TrimA(std::string_view s);
 inline std::string TrimS(std::string_view s) {
     return TrimA(s);
 }
+// The lines of a plain text, ended by CR LF, LF or CR (a last empty one left out).
+std::vector<std::string> TextLines(std::string_view t);
 // Without leading and trailing blanks (other control characters kept, unlike TrimA).
 std::string TrimBlanks(std::string_view s);
 std::string KeepCharsW(std::string_view s, const TCharSet& set);

@@ -1,5 +1,6 @@
 #include "foundation/RtfRead.h"
 
+#include "foundation/DSysUtil_Text.h" // TextLines
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Utf8.h"
 
@@ -34,6 +35,7 @@ struct TRtfState {
     bool FontTable = false;  // inside \fonttbl
     bool ColorTable = false; // inside \colortbl
     bool Numbering = false;  // inside \pn: its level word marks the paragraph
+    bool ListText = false;   // inside \pntext: the paragraph's number
     int UnicodeSkip = 1;     // characters after \uN that stand in for it
 };
 
@@ -93,6 +95,10 @@ private:
     }
 
     void Text(const std::string& t) {
+        if (S().ListText) {
+            FListText += t;
+            return;
+        }
         if (S().ColorTable) {
             if (t == ";") {
                 FColors.push_back(FColorSet ? FColor : RtfAutoColor);
@@ -115,8 +121,17 @@ private:
         if (!FRun.empty() && !(f == FRunFormat))
             Flush();
         FRunFormat = f;
-        FRun += t;
+        FRun += TakeListText() + t;
         FOpenParagraph = true;
+    }
+
+    // The number of a numbered paragraph goes before its text; a bullet's is dropped.
+    std::string TakeListText() {
+        std::string number;
+        if (!FPara.Bullet)
+            number.swap(FListText);
+        FListText.clear();
+        return number;
     }
 
     TRtfFormat RunFormat() {
@@ -249,9 +264,9 @@ private:
     void Starred(const std::string& w) {
         TRtfState& s = S();
         if (w == "shppict")
-            return; // holds the picture proper; its twin \nonshppict is passed over
+            return;                         // holds the picture proper; its twin \nonshppict is passed over
+        s.Numbering = w == "pn" && !s.Skip; // a list level inside a passed-over destination marks nothing
         s.Skip = true;
-        s.Numbering = w == "pn";
     }
 
     void Apply(const std::string& w, bool hasArg, long arg) {
@@ -271,12 +286,21 @@ private:
         } else if (w == "pict") {
             StartPicture();
         } else if (w == "pntext") {
-            if (!s.Skip)
-                FPara.Bullet = true; // the bullet shown to readers that know no \pn; a numbered \pn undoes it
+            // The bullet or number shown to readers that know no \pn: a bullet is the list's, a number
+            // (a numbered \pn undoes the bullet) is kept as the paragraph's text.
+            if (!s.Skip) {
+                FPara.Bullet = !FNumbered;
+                s.ListText = true;
+            }
             s.Skip = true;
+        } else if (s.ListText) {
+            if (w == "tab")
+                Text("\t");
         } else if (s.Numbering) {
-            if (w == "pnlvlblt" || w == "pnlvlbody" || w == "pnlvlcont" || w == "pnlvl")
+            if (w == "pnlvlblt" || w == "pnlvlbody" || w == "pnlvlcont" || w == "pnlvl") {
                 FPara.Bullet = w == "pnlvlblt";
+                FNumbered = !FPara.Bullet;
+            }
         } else if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "object" ||
                    w == "listtable" || w == "listoverridetable" || w == "nonshppict" || w == "headerl" ||
                    w == "headerr" || w == "footerl" || w == "footerr") {
@@ -333,11 +357,15 @@ private:
 
     bool ParagraphPart(const std::string& w, bool hasArg, long arg) {
         if (w == "par") {
+            if (!FListText.empty() && !FPara.Bullet)
+                Text(""); // a numbered paragraph without text
+            FListText.clear();
             Flush();
             FSink.Paragraph(FPara);
             FOpenParagraph = false;
         } else if (w == "pard") {
             FPara = {};
+            FNumbered = false;
             FTab = {};
         } else if (w == "ql" || w == "qr" || w == "qc" || w == "qj") {
             FPara.Alignment = w == "ql" ? 0 : w == "qr" ? 1 : w == "qc" ? 2 : 3;
@@ -464,6 +492,8 @@ private:
     char16_t FHighSurrogate = 0;
     std::string FRun;
     TRtfFormat FRunFormat;
+    std::string FListText;  // of the last \pntext, until the paragraph's text
+    bool FNumbered = false; // the paragraphs since \pard are numbered
     // Paragraph properties are the text's, not its groups': writers restate them with \pard.
     TRtfParagraph FPara;
     TRtfTab FTab;                // the kind and leader of the tab stop being stated
@@ -515,6 +545,16 @@ bool IsRtfText(std::string_view text) {
 
 void ReadRtf(std::string_view rtf, TRtfSink& sink) {
     TRtfReader(rtf, sink).Run();
+}
+
+std::vector<std::string> StoredTextLines(std::string_view text) {
+    if (IsRtfText(text)) {
+        try {
+            return RtfPlainLines(text);
+        } catch (const ERtfError&) {
+        }
+    }
+    return TextLines(text);
 }
 
 std::vector<std::string> RtfPlainLines(std::string_view rtf) {

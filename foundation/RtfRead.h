@@ -105,5 +105,8 @@ void ReadRtf(std::string_view rtf, TRtfSink& sink);
 // The plain lines of the text: every paragraph and every line break ends one (a last empty one is
 // left out). Raises ERtfError as ReadRtf does.
 std::vector<std::string> RtfPlainLines(std::string_view rtf);
+// The plain lines of a stored text: those of its rich text, or the text's own lines when it is plain text
+// or rich text the reader refuses (so that nothing of it is lost).
+std::vector<std::string> StoredTextLines(std::string_view text);
 
 } // namespace tarvo

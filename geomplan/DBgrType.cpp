@@ -524,12 +524,7 @@ void TGpDataObj::SaveToGpDataObjN(TGpDataObjN* ng, bool JenHdr) {
     for (size_t i = 0; i < PodVykaz.size(); ++i)
         ng->PodVykaz.push_back(U8(PodVykaz[i]));
     if (ZpmzObsah) {
-        std::vector<std::string> lines;
-        try {
-            lines = IsRtfText(*ZpmzObsah) ? RtfPlainLines(*ZpmzObsah) : TextLines(AnsiToUtf8(*ZpmzObsah));
-        } catch (const ERtfError&) {
-            lines = TextLines(AnsiToUtf8(*ZpmzObsah)); // a refused rich text goes on as its codes
-        }
+        const std::vector<std::string> lines = StoredTextLines(AnsiToUtf8(*ZpmzObsah));
         std::string text;
         for (size_t i = 0; i < lines.size(); ++i)
             text += (i ? "\n" : "") + lines[i];

@@ -78,21 +78,6 @@ std::string TGpReader::Text(int32_t Adr) {
     }
 }
 
-std::vector<std::string> TextLines(std::string_view t) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < t.size()) {
-        const size_t e = t.find_first_of("\r\n", i);
-        if (e == std::string_view::npos) {
-            out.emplace_back(t.substr(i));
-            break;
-        }
-        out.emplace_back(t.substr(i, e - i));
-        i = e + (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n' ? 2 : 1);
-    }
-    return out;
-}
-
 // ---- TGpDataObj reading
 
 namespace {

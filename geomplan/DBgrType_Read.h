@@ -2,6 +2,7 @@
 // file before anything is allocated, and the conversions of the older versions' records.
 #pragma once
 
+#include "foundation/DSysUtil_Text.h" // TextLines
 #include "geomplan/DBgrType.h"
 
 #include <cstdint>
@@ -48,8 +49,6 @@ private:
     int64_t FBase, FSize;
 };
 
-// The lines of a plain text, ended by CR LF, LF or CR (a last empty one left out).
-std::vector<std::string> TextLines(std::string_view t);
 
 // The cadastral-area codes of a version-9 parcel by its identifier; false when unknown.
 using TGpKatuzeLookup = std::function<bool(int64_t idPar, int32_t& ku, int32_t& kuPuv)>;

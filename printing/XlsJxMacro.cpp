@@ -119,7 +119,7 @@ void TFXlsJxMacro::GetPrintCellSize(int32_t List, int32_t ACol, int32_t ARow, fl
 void TFXlsJxMacro::AddRtf(std::string_view ID, std::string_view Cast, const std::string* ss) {
     if (!ss)
         return;
-    const std::vector<std::string> lines = RtfPlainLines(*ss);
+    const std::vector<std::string> lines = StoredTextLines(*ss);
     AddStringList(ID, Cast, lines);
 }
 

@@ -22,6 +22,8 @@ TEST(RtfRead, PlainLinesOfParagraphsAndBreaks) {
         {"{\\rtf1\\par\\par x}", {"", "", "x"}},
         {"{\\rtf1 \\u-10179?\\u-8704?}", {"\xF0\x9F\x98\x80"}}, // a surrogate pair
         {"{\\rtf1 a\\line}", {"a"}},
+        {"{\\rtf1\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}jedna\\par{\\pntext 2.\\tab}\\par}",
+         {"1.\tjedna", "2.\t"}},
         {"{\\rtf1 a\\line\\par}", {"a", ""}},
         {"{\\rtf1 abc", {"abc"}}, // the closing brace missing
         {"{\\rtf1{\\pntext\\'b7\\tab}a{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\par}", {"a"}},
@@ -77,7 +79,7 @@ TEST(RtfRead, ParagraphCharacterAndPictureProperties) {
         "\\nosupersub\\strike0\\protect p\\protect0\\par"
         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\plain\\sub x\\par"
         "\\pard\\sl276\\slmult1{\\header{\\pntext x}}{\\pntext 1.}{\\*\\pn\\pnlvlbody\\pndec}y\\par"
-        "\\pard{\\header{\\pntext\\'b7}}z\\par"
+        "\\pard{\\header{\\pntext\\'b7}{\\*\\pn\\pnlvlblt}}z\\par"
         "\\pard\\qr{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\bin3 abc}}"
         "{\\nonshppict{\\pict\\wmetafile8 0102}}{\\pict\\jpegblip\\picwgoal300\\pichgoal150 ffd8ff}}";
     EXPECT_EQ(Record(rtf),
@@ -89,7 +91,7 @@ TEST(RtfRead, ParagraphCharacterAndPictureProperties) {
               "par a3 fi-360 li720 ri100 sb60 sa120 sl-240 bullet0 tab1440/1/1 tab2000/4/0 tab3000/3/5\n"
               "text x b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
               "par a0 fi0 li0 ri0 sb0 sa0 sl0 bullet1\n"
-              "text y b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
+              "text 1.y b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
               "par a0 fi0 li0 ri0 sb0 sa0 sl276x bullet0\n"
               "text z b0 i0 s0 p0 u0 v2 c-1 bg-1 fs24 Courier New\n"
               "par a0 fi0 li0 ri0 sb0 sa0 sl0 bullet0\n"
@@ -120,6 +122,17 @@ TEST(RtfRead, RefusedTexts) {
             EXPECT_EQ(std::optional<std::string>(e.Message()), error) << rtf.substr(0, 40);
         }
     }
+}
+
+TEST(RtfRead, StoredTextsGiveTheirLines) {
+    const std::string deep = "{\\rtf1 " + std::string(300, '{') + "x" + std::string(301, '}');
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"{\\rtf1 a\\par b}", {"a", "b"}},
+        {"a\r\nb\rc\n", {"a", "b", "c"}},
+        {deep, {deep}}, // refused: its codes
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(StoredTextLines(text), lines) << text.substr(0, 30);
 }
 
 } // namespace

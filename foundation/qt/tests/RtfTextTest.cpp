@@ -162,16 +162,23 @@ TEST(RtfText, AnEditedUnderlineOrProtectionWins) {
         TRtfUnderline underline;
         bool protect;
     };
+    // Over a kind Qt cannot show, a merged underline of Qt's own counts; over protected text, a format
+    // the reader made unprotects.
+    QTextDocument readDoc;
+    RtfToDocument("{\\rtf1 y}", readDoc);
+    QTextCursor read(&readDoc);
+    read.setPosition(1);
     const Case cases[] = {
-        {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Double); }),
-         formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Dotted); }), TRtfUnderline::Dotted,
+        {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Words); }),
+         formatted([](auto& f) { f.setUnderlineStyle(QTextCharFormat::NoUnderline); }), TRtfUnderline::None,
          false},
         {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Double); }),
          formatted([](auto& f) { f.setFontUnderline(false); }), TRtfUnderline::None, false},
         {formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Thick); }),
-         formatted([](auto& f) { SetUnderlineKind(f, TRtfUnderline::Solid); }), TRtfUnderline::Solid, false},
-        {formatted([](auto& f) { f.setProperty(RtfProtectedProperty, true); }),
-         formatted([](auto& f) { f.setProperty(RtfProtectedProperty, false); }), TRtfUnderline::None, false},
+         formatted([](auto& f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); }), TRtfUnderline::Wave,
+         false},
+        {formatted([](auto& f) { f.setProperty(RtfProtectedProperty, true); }), read.charFormat(),
+         TRtfUnderline::None, false},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
