@@ -166,13 +166,14 @@ TNyspaDotaz NyspaDatabazeDotaz(platform::TDbConnection& db, const std::vector<in
     const auto [asked, all] = PoctyParcel(db, kuList);
     const char* const ku = 4 * asked >= all ? "+PAR.KATUZE_KOD" : "PAR.KATUZE_KOD";
     // The deeds are looked up by NyspaDatabaze.
-    return {std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
-                        "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
-                        "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, "
-                        "PAR.TEL_ID, PAR.rowid FROM PAR "
-                        "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND ") +
-                ku + " IN (" + Otazniky(kuList.size()) + ")",
-            asked, sTel};
+    return {
+        std::string("SELECT PAR.KATUZE_KOD, PAR.ZDPAZE_KOD, PAR.DRUH_CISLOVANI_PAR, PAR.KMENOVE_CISLO_PAR, "
+                    "PAR.PODDELENI_CISLA_PAR, PAR.DIL_PARCELY, PAR.DRUPOZ_KOD, PAR.VYMERA_PARCELY, "
+                    "PAR.ZPURVY_KOD, PAR.KATUZE_KOD_PUV, PAR.ZPVYPA_KOD, "
+                    "PAR.TEL_ID, PAR.rowid FROM PAR "
+                    "WHERE PAR.STAV_DAT < 1 AND PAR.PRIZNAK_KONTEXTU > 1 AND ") +
+            ku + " IN (" + Otazniky(kuList.size()) + ")",
+        asked, sTel};
 }
 
 namespace {
@@ -209,7 +210,8 @@ std::vector<TNyspaTel> NyspaTelesa(platform::TDbConnection& db) {
     platform::TDbStatement s = db.Prepare("SELECT ID, CISLO_TEL FROM TEL WHERE typeof(ID) = 'integer'");
     while (s.Step())
         out.push_back({s.ColumnInt64(0), int32_t(s.ColumnInt64(1)), s.ColumnNull(1)});
-    std::stable_sort(out.begin(), out.end(), [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; });
     return out;
 }
 

@@ -124,7 +124,6 @@ void TDataSet::TColumn::Push(const TFieldValue& value) {
     Null.push_back(value.index() == 0);
 }
 
-
 // The value fits the column. A null moves what the slot held out and drops it: assigning an empty text
 // would keep a long text's buffer in the slot.
 void TDataSet::TColumn::Set(size_t record, TFieldValue&& value) {

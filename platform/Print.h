@@ -20,8 +20,8 @@ class TCanvas;
 
 // One document printed as vectors, from its first page on: each page drawn on the painter (its origin the
 // printable area's corner, in the device's pixels) or on the canvas over it. End hands the document on; a
-// job destroyed without End, also by an exception, is aborted: a printer that can abort gets nothing, a
-// file is removed. The job is over after End or Abort.
+// job destroyed without End, also by an exception, is aborted: nothing of it is printed. The job is over
+// after End or Abort.
 class TPrintJob {
 public:
     virtual ~TPrintJob() = default;

@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -45,9 +49,21 @@ void TQtPrinterDevice::Measure() {
     FPhysicalHeight = full.height();
 }
 
-TQtPrinterDevice::~TQtPrinterDevice() = default;
+namespace {
+// A chosen printer of the system is there ("" the default one).
+bool Available(const QString& name) {
+    return name.isEmpty() || QPrinterInfo::availablePrinterNames().contains(name);
+}
+} // namespace
 
 bool TQtPrinterDevice::Choose(const TPrinterChoice& c) {
+    if (!FJob)
+        return Apply(c);
+    FPending = c; // the job's pages are measured for the printer as it is
+    return !FSystem || Available(QString::fromStdString(c.Name));
+}
+
+bool TQtPrinterDevice::Apply(const TPrinterChoice& c) {
     const int32_t dpi = FPrinter->resolution();
     const bool found = SetUpPrinter(*FPrinter, c, FSystem);
     FPrinter->setResolution(dpi); // another printer may bring its own
@@ -60,7 +76,7 @@ bool SetUpPrinter(QPrinter& p, const TPrinterChoice& c, bool system) {
     if (system) {
         // A name Qt does not know would turn the printer into a PDF writer without a file.
         QString name = QString::fromStdString(c.Name);
-        found = name.isEmpty() || QPrinterInfo::availablePrinterNames().contains(name);
+        found = Available(name);
         if (!found || name.isEmpty())
             name = QPrinterInfo::defaultPrinterName();
         if (!name.isEmpty())
@@ -88,57 +104,173 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
     return painter.end();
 }
 
-namespace {
-
-// One painter on the printer for the whole document.
+// The document's pages recorded until End prints them: a queue of the system prints whatever a painter on
+// it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends.
 class TQtPrintJob final : public TPrintJob {
+    // A page recorded for the printer. Its painter sees the printer's page (size and resolution), so that
+    // text is measured as it prints.
+    class TRecordedPage final : public QPicture {
+    public:
+        explicit TRecordedPage(const QPaintDevice& printer)
+            : FMetrics{printer.width(),        printer.height(),      printer.widthMM(),
+                       printer.heightMM(),     printer.logicalDpiX(), printer.logicalDpiY(),
+                       printer.physicalDpiX(), printer.physicalDpiY()} {}
+        // Played from the painter's origin. QPicture scales from its own resolution to the one recorded,
+        // which the page has already.
+        void Play(QPainter& p) const {
+            p.save();
+            p.scale(double(QPicture::metric(PdmDpiX)) / FMetrics[4],
+                    double(QPicture::metric(PdmDpiY)) / FMetrics[5]);
+            p.drawPicture(0, 0, *this);
+            p.restore();
+        }
+
+    protected:
+        int metric(PaintDeviceMetric m) const override {
+            static constexpr PaintDeviceMetric kept[] = {PdmWidth,        PdmHeight,      PdmWidthMM,
+                                                         PdmHeightMM,     PdmDpiX,        PdmDpiY,
+                                                         PdmPhysicalDpiX, PdmPhysicalDpiY};
+            for (size_t i = 0; i < std::size(kept); ++i)
+                if (kept[i] == m)
+                    return FMetrics[i];
+            return QPicture::metric(m);
+        }
+
+    private:
+        std::array<int, 8> FMetrics;
+    };
+
+    // What a printer's painter keeps over a new page, handed from one recorded page's painter to the next.
+    struct TPainterState {
+        explicit TPainterState(const QPainter& p)
+            : Pen(p.pen()), Brush(p.brush()), Background(p.background()), Font(p.font()),
+              World(p.worldTransform()), BrushOrigin(p.brushOrigin()), Clip(p.clipPath()),
+              Opacity(p.opacity()), Hints(p.renderHints()), Mode(p.compositionMode()),
+              BackgroundMode(p.backgroundMode()), Direction(p.layoutDirection()), Clipping(p.hasClipping()) {}
+        void Set(QPainter& p) const {
+            p.setPen(Pen);
+            p.setBrush(Brush);
+            p.setBackground(Background);
+            p.setFont(Font);
+            p.setWorldTransform(World);
+            p.setBrushOrigin(BrushOrigin);
+            if (Clipping)
+                p.setClipPath(Clip);
+            p.setOpacity(Opacity);
+            p.setRenderHints(Hints);
+            p.setCompositionMode(Mode);
+            p.setBackgroundMode(BackgroundMode);
+            p.setLayoutDirection(Direction);
+        }
+        QPen Pen;
+        QBrush Brush, Background;
+        QFont Font;
+        QTransform World;
+        QPoint BrushOrigin;
+        QPainterPath Clip;
+        qreal Opacity;
+        QPainter::RenderHints Hints;
+        QPainter::CompositionMode Mode;
+        Qt::BGMode BackgroundMode;
+        Qt::LayoutDirection Direction;
+        bool Clipping;
+    };
+
 public:
-    explicit TQtPrintJob(QPrinter& printer) : FPrinter(printer), FCanvas(FPainter) {}
+    explicit TQtPrintJob(TQtPrinterDevice& device) : FDevice(&device), FCanvas(FPainter) {
+        device.FJob = this;
+    }
     ~TQtPrintJob() override { Abort(); }
     TQtPrintJob(const TQtPrintJob&) = delete;
     TQtPrintJob& operator=(const TQtPrintJob&) = delete;
 
-    bool Begin() {
-        FOver = !FPainter.begin(&FPrinter);
-        return !FOver;
-    }
+    bool Begin() { return AddPage(); }
     QPainter& Painter() override { return FPainter; }
     TCanvas& Canvas() override { return FCanvas; }
-    bool NewPage() override { return !FOver && FPrinter.newPage(); }
+    bool NewPage() override {
+        if (FOver)
+            return false;
+        const TPainterState state(FPainter);
+        FPainter.end();
+        if (!AddPage()) {
+            Abort();
+            return false;
+        }
+        state.Set(FPainter);
+        return true;
+    }
     bool End() override {
         if (FOver)
             return false;
-        FOver = true;
-        return FPainter.end();
+        FPainter.end();
+        const bool printed = Print(FDevice->QtPrinter());
+        Over();
+        return printed;
     }
-    // A queue is not sent the pages drawn so far; a file the printer cannot abort is removed once ended.
     void Abort() override {
         if (FOver)
             return;
-        FOver = true;
-        if (FPrinter.abort())
-            return;
         FPainter.end();
-        if (const QString f = FPrinter.outputFileName(); !f.isEmpty())
-            QFile::remove(f);
+        Over();
     }
 
 private:
-    QPrinter& FPrinter;
+    bool AddPage() {
+        FPages.push_back(std::make_unique<TRecordedPage>(FDevice->QtPrinter()));
+        return FPainter.begin(FPages.back().get());
+    }
+    bool Print(QPrinter& printer) const {
+        QPainter out;
+        if (!out.begin(&printer))
+            return false;
+        for (size_t i = 0; i < FPages.size(); ++i) {
+            if (i > 0 && !printer.newPage())
+                return false;
+            FPages[i]->Play(out);
+        }
+        return out.end();
+    }
+    // The printer is free again.
+    void Over() {
+        FOver = true;
+        FPages.clear();
+        std::exchange(FDevice, nullptr)->JobOver();
+    }
+
+    TQtPrinterDevice* FDevice; // none once over
     QPainter FPainter;
     TPainterCanvas FCanvas;
-    bool FOver = true;
+    std::vector<std::unique_ptr<TRecordedPage>> FPages;
+    bool FOver = false;
 };
 
-} // namespace
+TQtPrinterDevice::~TQtPrinterDevice() {
+    FPending.reset();
+    if (FJob)
+        FJob->Abort();
+}
+
+void TQtPrinterDevice::JobOver() {
+    FJob = nullptr;
+    if (FPending)
+        Apply(*std::exchange(FPending, std::nullopt));
+}
 
 std::unique_ptr<TPrintJob> TQtPrinterDevice::BeginJob(const std::string& title) {
+    return Free() ? StartJob(title) : nullptr;
+}
+
+std::unique_ptr<TPrintJob> TQtPrinterDevice::StartJob(const std::string& title) {
     if (!title.empty())
         FPrinter->setDocName(QString::fromStdString(title));
-    auto job = std::make_unique<TQtPrintJob>(*FPrinter);
+    auto job = std::make_unique<TQtPrintJob>(*this);
     if (!job->Begin())
         return nullptr;
     return job;
+}
+
+bool TQtPrinterDevice::BeginDoc() {
+    return Free() && TPagePrintDevice::BeginDoc();
 }
 
 bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page) {
@@ -163,7 +295,7 @@ std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
 namespace {
 
 // A job written into a file beside the chosen one, which the file replaces when the job ends; the file is
-// removed when it does not (the printer's job removes it on abort).
+// removed when it does not.
 class TReplacingJob final : public TPrintJob {
 public:
     TReplacingJob(std::unique_ptr<TPrintJob> job, std::string written, std::string target)
@@ -182,9 +314,11 @@ public:
         return false;
     }
     void Abort() override {
-        if (!FOver)
-            FJob->Abort();
+        if (FOver)
+            return;
         FOver = true;
+        FJob->Abort();
+        ::unlink(FWritten.c_str());
     }
 
 private:
@@ -199,11 +333,15 @@ public:
         : TQtPrinterDevice(PdfPrinter(), dpi), FAskName(std::move(askName)) {}
 
     std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override {
+        if (!Free())
+            return nullptr;
         const std::optional<std::string> file = FAskName();
         return file ? JobInto(*file, title) : nullptr;
     }
     // A document of page images: its file asked now, written when its page is handed on.
     bool BeginDoc() override {
+        if (!Free())
+            return false;
         const std::optional<std::string> file = FAskName();
         if (!file)
             return false;
@@ -234,7 +372,7 @@ private:
         if (!CreateUniqueFile(ExtractFilePath(file), "~", ".pdf", written, err, 0666).Valid())
             return nullptr;
         QtPrinter().setOutputFileName(QString::fromStdString(written));
-        std::unique_ptr<TPrintJob> job = TQtPrinterDevice::BeginJob(title);
+        std::unique_ptr<TPrintJob> job = StartJob(title);
         if (!job) {
             ::unlink(written.c_str());
             return nullptr;

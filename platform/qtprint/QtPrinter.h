@@ -15,6 +15,8 @@ class QPrinter;
 
 namespace tarvo::platform {
 
+class TQtPrintJob;
+
 class TQtPrinterDevice : public TPagePrintDevice {
 public:
     // The printer's page at Dpi (the printer may keep a resolution of its own).
@@ -23,25 +25,36 @@ public:
     QPrinter& QtPrinter() { return *FPrinter; }
     // Takes the choice and measures the page again; the device stays the same object (its users keep it).
     // A printer writing a file keeps its file. False when the chosen printer is not there: the system's
-    // default one is taken then.
+    // default one is taken then. During a job the choice waits until the job is over.
     bool Choose(const TPrinterChoice& c);
     // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
     // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
-    // A job that fails (a refused page, Page raising, which is passed on) is aborted where the printer can
-    // abort; a PDF file it cannot abort is removed, but a system queue then gets the pages painted so far,
-    // so callers record every page before the job.
+    // A job that fails (a refused page, Page raising, which is passed on) prints nothing.
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
-    // A job on the printer; an empty title keeps the printer's own. None when the printer refuses it.
+    // A job on the printer; an empty title keeps the printer's own. Its pages are kept until End, which
+    // prints them, so that an aborted job reaches no printer. None when the printer refuses it or is busy
+    // with another job or a document of page images. A job outliving the device is aborted.
     std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override;
+    // Refused while a job holds the printer.
+    bool BeginDoc() override;
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
+    // No job and no document of page images holds the printer.
+    bool Free() const { return !FJob && !Printing(); }
+    // BeginJob without asking whether the printer is free.
+    std::unique_ptr<TPrintJob> StartJob(const std::string& title);
 
 private:
+    friend class TQtPrintJob;
     void Measure();
+    bool Apply(const TPrinterChoice& c);
+    void JobOver();
 
     std::unique_ptr<QPrinter> FPrinter;
-    bool FSystem; // a printer of the system, not a file
+    bool FSystem;                           // a printer of the system, not a file
+    TQtPrintJob* FJob = nullptr;            // the job holding the printer
+    std::optional<TPrinterChoice> FPending; // chosen during the job
 };
 
 // Sets the printer up as chosen: copies, orientation, page size and, for a printer of the system, the

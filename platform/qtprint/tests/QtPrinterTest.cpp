@@ -134,13 +134,14 @@ std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
 }
 
 // A job of vector pages at 600 dpi on an A4 sheet without margins: the pages, the paper and the title as the
-// PDF reports them, and a box drawn 10 mm from the printable corner 236 pixels in on the page rendered at
-// 600 dpi. A job over takes no page.
+// PDF reports them, and a box drawn 10 mm from the printable corner 236 pixels in on each page rendered at
+// 600 dpi, on the second page with the painter's brush of the first. A job over takes no page.
 TEST_F(QtPrinter, AJobPrintsItsPagesInTheDevicesPixels) {
     for (const char* tool : {"pdfinfo", "pdftoppm"})
         if (test::RunTool(std::string("command -v ") + tool).empty())
             GTEST_SKIP() << "no " << tool;
-    const std::string f = ::testing::TempDir() + "qtprinter_job.pdf", page = ::testing::TempDir() + "qtprinter_job";
+    const std::string f = ::testing::TempDir() + "qtprinter_job.pdf",
+                      page = ::testing::TempDir() + "qtprinter_job";
     auto q = PdfPrinter(f);
     q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     TQtPrinterDevice d(std::move(q), 600);
@@ -148,7 +149,10 @@ TEST_F(QtPrinter, AJobPrintsItsPagesInTheDevicesPixels) {
     ASSERT_TRUE(job);
     job->Canvas().Brush = {0x000000, bsSolid};
     job->Canvas().FillRect({236, 236, 472, 472});
+    job->Painter().setBrush(Qt::black);
+    job->Painter().setPen(Qt::NoPen);
     ASSERT_TRUE(job->NewPage());
+    job->Painter().drawRect(236, 236, 236, 236);
     job->Painter().drawText(236, 236, "2");
     ASSERT_TRUE(job->End());
     EXPECT_FALSE(job->NewPage());
@@ -157,35 +161,81 @@ TEST_F(QtPrinter, AJobPrintsItsPagesInTheDevicesPixels) {
     EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "2");
     EXPECT_EQ(info.count("Page size") ? info.at("Page size").substr(0, 13) : "", "595 x 842 pts");
     EXPECT_EQ(info.count("Title") ? info.at("Title") : "", "Kartol");
-    test::RunTool("pdftoppm -r 600 -gray -singlefile -f 1 -l 1 -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page + "'");
-    const QImage image(QString::fromStdString(page + ".pgm"));
-    ASSERT_FALSE(image.isNull());
-    const auto firstDark = [&](bool across) {
-        for (int i = 0; i < 400; ++i)
-            if (qGray(across ? image.pixel(i, 300) : image.pixel(300, i)) < 128)
-                return i;
-        return -1;
-    };
-    EXPECT_NEAR(firstDark(true), 236, 1) << "from the left";
-    EXPECT_NEAR(firstDark(false), 236, 1) << "from the top";
+    for (const char* n : {"1", "2"}) {
+        test::RunTool(std::string("pdftoppm -r 600 -gray -singlefile -f ") + n + " -l " + n +
+                      " -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page + "'");
+        const QImage image(QString::fromStdString(page + ".pgm"));
+        ASSERT_FALSE(image.isNull()) << n;
+        const auto firstDark = [&](bool across) {
+            for (int i = 0; i < 400; ++i)
+                if (qGray(across ? image.pixel(i, 300) : image.pixel(300, i)) < 128)
+                    return i;
+            return -1;
+        };
+        EXPECT_NEAR(firstDark(true), 236, 1) << "from the left, page " << n;
+        EXPECT_NEAR(firstDark(false), 236, 1) << "from the top, page " << n;
+    }
     std::remove(f.c_str());
     std::remove((page + ".pgm").c_str());
 }
 
-// A job destroyed without its end leaves no file; a device of page images gives no job.
+// Nothing of a job reaches the printer before the job ends (a queue of the system would print it even when
+// told to abort): its file is not begun while the pages are drawn, and a job aborted or destroyed without
+// its end leaves none. A device of page images gives no job.
 TEST_F(QtPrinter, AJobLeftUnendedLeavesNoFile) {
     const std::string f = ::testing::TempDir() + "qtprinter_unended.pdf";
     std::remove(f.c_str());
     TQtPrinterDevice d(PdfPrinter(f), 100);
-    {
+    for (const bool aborted : {true, false}) {
         const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
         ASSERT_TRUE(job);
         job->Painter().drawText(100, 100, "page 1");
         ASSERT_TRUE(job->NewPage());
+        EXPECT_FALSE(std::ifstream(f).good()) << "begun before the end";
+        if (aborted) {
+            job->Abort();
+            EXPECT_FALSE(job->NewPage());
+            EXPECT_FALSE(job->End());
+        }
     }
     EXPECT_FALSE(std::ifstream(f).good());
     TPdfPrintDevice pages(::testing::TempDir() + "qtprinter_pages_only.pdf");
     EXPECT_EQ(pages.BeginJob("Kartol"), nullptr);
+}
+
+// While a job holds the printer, the printer takes no other job nor a document of page images, and a choice
+// waits until the job is over; a document of page images holds it too. A job outliving its device is over.
+TEST_F(QtPrinter, AJobHoldsThePrinterUntilItIsOver) {
+    const std::string f = ::testing::TempDir() + "qtprinter_held.pdf";
+    std::remove(f.c_str());
+    auto d = std::make_unique<TQtPrinterDevice>(PdfPrinter(f), 100);
+    const int32_t width = d->Caps().GetDeviceCaps(HORZRES);
+    {
+        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        EXPECT_EQ(d->BeginJob("Druhý"), nullptr);
+        EXPECT_FALSE(d->BeginDoc());
+        EXPECT_FALSE(d->Printing());
+        EXPECT_FALSE(d->PaintPages(1, [](int32_t, QPainter&) { ADD_FAILURE() << "painted meanwhile"; }));
+        EXPECT_TRUE(d->Choose({"", 1, true, ""}));
+        EXPECT_EQ(d->Caps().GetDeviceCaps(HORZRES), width) << "not during the job";
+        job->Painter().drawText(100, 100, "page 1");
+        ASSERT_TRUE(job->End());
+    }
+    EXPECT_GT(d->Caps().GetDeviceCaps(HORZRES), width) << "landscape once the job is over";
+    ASSERT_TRUE(d->BeginDoc());
+    EXPECT_EQ(d->BeginJob("Kartol"), nullptr) << "during a document of page images";
+    d->EndDoc();
+    std::remove(f.c_str());
+
+    const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+    ASSERT_TRUE(job);
+    job->Painter().drawText(100, 100, "page 1");
+    d.reset();
+    job->Painter().drawText(100, 200, "after the device");
+    EXPECT_FALSE(job->NewPage());
+    EXPECT_FALSE(job->End());
+    EXPECT_FALSE(std::ifstream(f).good());
 }
 
 // The PDF printer asks for its file at each job and each document of page images: given none, nothing is
@@ -230,6 +280,7 @@ TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
         const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
         ASSERT_TRUE(job);
         job->Painter().drawText(100, 100, "page 1");
+        EXPECT_EQ(d->BeginJob("Druhý"), nullptr) << "asked for no file while a job holds the printer";
         ASSERT_TRUE(job->NewPage());
         ASSERT_TRUE(job->End());
     }
