@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -30,6 +31,9 @@ namespace tarvo {
 
 class TDragLine;
 class TJvXPColorMenuItemPainter;
+namespace platform {
+class TPrintJob;
+}
 struct TFileDialogSpec;
 
 // The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
@@ -100,6 +104,8 @@ public:
     // between words: then the caret's format is set).
     QTextCursor CurrentTextAttributes() const;
     void SetDocumentName(const std::string& name);
+    // Replaces the whole text (protected text too) by what replace does.
+    void ReplaceWholeText(const std::function<void()>& replace);
     // Asks "Uložit změny do %s?" for a changed text; false when the user cancelled.
     bool ConfirmSaveChanges();
     // Rich text when the file is, plain text otherwise; the text is then unchanged.
@@ -167,7 +173,11 @@ private:
     TEdSearchRequest SearchProposal() const;
     bool FindNextText();
     void ShowNotFound();
-    void PrintDocument(QPrinter& job, const QRect& pageRect) const;
+    void PrintDocument(platform::TPrintJob& job, int dpi, const QSize& printable,
+                       const QRect& pageRect) const;
+    // The name to write to: with the extension added, a file already there is replaced only when the user
+    // agrees; none when not.
+    std::optional<std::string> SaveName(const std::string& chosen, const char* extension);
     void UpdateUndoCaptions();
     void UpdateStatus();
     void UpdatePaste();

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h"  // AppendXmlText
 #include "shell/DMainPom.h" // AppTitle
 #include "shell/ShellDialogs.h"
 
@@ -60,26 +61,11 @@ QString PlainText(const std::string& bytes) {
 // Text for HTML: the markup characters escaped, line breaks as BR.
 std::string HtmlText(const QString& text) {
     std::string out;
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case QChar::LineSeparator:
+    const QStringList lines = text.split(QChar::LineSeparator);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             out += "<BR>";
-            break;
-        default:
-            out += QString(ch).toStdString();
-        }
+        platform::AppendXmlText(out, lines[i].toStdString());
     }
     return out;
 }
@@ -171,10 +157,26 @@ bool TFrRichEdit::ConfirmSaveChanges() {
                                       TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
         if (answer == mrYes)
             FileSave();
-        go = answer == mrYes || answer == mrNo;
+        // Yes goes on only once the text is saved: a cancelled save-as keeps it.
+        go = answer == mrNo || (answer == mrYes && !Editor->document()->isModified());
     }
     Editor->setFocus();
     return go;
+}
+
+void TFrRichEdit::ReplaceWholeText(const std::function<void()>& replace) {
+    const TFlagScope allowed(FProtectChanging);
+    replace();
+}
+
+std::optional<std::string> TFrRichEdit::SaveName(const std::string& chosen, const char* extension) {
+    const std::string name = chosen + extension;
+    if (*extension && platform::FileExists(name) &&
+        ShellDialogs().MessageDlg(this, AppTitle(),
+                                  platform::Format("%s již existuje.\nChcete jej nahradit?", {name}),
+                                  TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+        return std::nullopt;
+    return name;
 }
 
 void TFrRichEdit::LoadDocumentFile(const std::string& fileName) {
@@ -182,13 +184,12 @@ void TFrRichEdit::LoadDocumentFile(const std::string& fileName) {
     if (std::filesystem::file_size(fileName, ec) > MaxDocumentBytes && !ec)
         throw platform::Exception(platform::Format("Soubor %s je větší než 256 MiB", {fileName}));
     const std::string bytes = platform::ReadWholeFile(fileName);
-    {
-        const TFlagScope allowed(FProtectChanging);
+    ReplaceWholeText([&] {
         if (IsRtfText(bytes))
             RtfToDocument(bytes, *Editor->document());
         else
             Editor->setPlainText(PlainText(bytes));
-    }
+    });
     Editor->setFocus();
     Editor->document()->setModified(false);
     StatusPanels[1]->clear();
@@ -198,10 +199,7 @@ void TFrRichEdit::FileNew() {
     if (!ConfirmSaveChanges())
         return;
     SetDocumentName("Bezejména");
-    {
-        const TFlagScope allowed(FProtectChanging);
-        Editor->clear();
-    }
+    ReplaceWholeText([this] { Editor->clear(); });
     Editor->document()->setModified(false);
     Editor->setReadOnly(false);
     StatusPanels[1]->clear();
@@ -240,12 +238,16 @@ void TFrRichEdit::FileSaveAs() {
     const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
     if (!choice)
         return;
-    std::string name = choice->FileName;
     bool plain = false;
-    if (platform::ExtractFileExt(name).empty()) {
+    const char* extension = "";
+    if (platform::ExtractFileExt(choice->FileName).empty()) {
         plain = choice->FilterIndex == 1;
-        name += plain ? ".txt" : ".rtf";
+        extension = plain ? ".txt" : ".rtf";
     }
+    const auto named = SaveName(choice->FileName, extension);
+    if (!named)
+        return;
+    const std::string& name = *named;
     platform::WriteFileAtomic(name, plain ? Editor->toPlainText().toStdString()
                                           : DocumentToRtf(*Editor->document()));
     SetDocumentName(name);
@@ -258,10 +260,11 @@ void TFrRichEdit::FileSaveSelected() {
     const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
     if (!choice)
         return;
-    std::string name = choice->FileName;
-    if (platform::ExtractFileExt(name).empty())
-        name += ".rtf";
-    platform::WriteFileAtomic(name, Editor->SelectionToRtf());
+    const auto name =
+        SaveName(choice->FileName, platform::ExtractFileExt(choice->FileName).empty() ? ".rtf" : "");
+    if (!name)
+        return;
+    platform::WriteFileAtomic(*name, Editor->SelectionToRtf());
     UpdateUndoCaptions();
     Editor->setFocus();
 }

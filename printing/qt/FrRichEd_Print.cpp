@@ -3,6 +3,9 @@
 #include "printing/qt/FrRichEd.h"
 
 #include "foundation/qt/QtLoops.h"
+#include "platform/Print.h"
+#include "platform/qtprint/QtPrinter.h"
+#include "printing/qt/CtiTXT.h" // TiskovaUloha
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -38,40 +41,47 @@ bool TFrRichEdit::ShowPrintDialog(QPrinter& job) {
     return ExecDialog(dialog) == QDialog::Accepted;
 }
 
+// Through the program's printer (its choice, or a PDF file when there is none) and its print job, so that
+// a refused or failed print reaches the error display.
 void TFrRichEdit::FilePrint() {
-    QPrinter job(QPrinter::HighResolution);
-    if (!PrintDialog(job))
+    std::unique_ptr<QPrinter> job = TiskovaUloha();
+    if (!PrintDialog(*job))
         return;
     const TPageRectScope kept(Editor->PageRect);
+    const int dpi = job->resolution();
+    const QRect printable = job->pageLayout().paintRectPixels(dpi);
     Editor->PageRect = QRect();
     if (FVzhledStr.JeVzhled) {
         // Printer pixels from the printable area's corner; the right and bottom stay at its edges.
-        const QRect printable = job.pageLayout().paintRectPixels(job.resolution());
         const int left =
-            static_cast<int>(std::nearbyint(job.logicalDpiX() / 25.4 * FVzhledStr.OL)) - printable.left();
+            static_cast<int>(std::nearbyint(job->logicalDpiX() / 25.4 * FVzhledStr.OL)) - printable.left();
         const int top =
-            static_cast<int>(std::nearbyint(job.logicalDpiY() / 25.4 * FVzhledStr.OH)) - printable.top();
+            static_cast<int>(std::nearbyint(job->logicalDpiY() / 25.4 * FVzhledStr.OH)) - printable.top();
         Editor->PageRect = QRect(QPoint(left, top), QPoint(printable.width(), printable.height()));
     }
-    job.setDocName(QString::fromStdString(FFileName));
-    PrintDocument(job, Editor->PageRect);
+    platform::TQtPrinterDevice device(std::move(job), dpi);
+    const std::unique_ptr<platform::TPrintJob> printJob = device.BeginJob(FFileName);
+    if (!printJob)
+        throw platform::EPrintError("Tisk se nezdařil");
+    PrintDocument(*printJob, dpi, printable.size(), Editor->PageRect);
+    if (!printJob->End())
+        throw platform::EPrintError("Tisk se nezdařil");
 }
 
 // The whole document, whatever range the dialog offered; an empty rectangle is the whole printable page.
-void TFrRichEdit::PrintDocument(QPrinter& job, const QRect& pageRect) const {
-    const QRect area = pageRect.isEmpty()
-                           ? QRect(QPoint(0, 0), job.pageLayout().paintRectPixels(job.resolution()).size())
-                           : pageRect;
-    const double scale = job.resolution() / LayoutDpi;
+void TFrRichEdit::PrintDocument(platform::TPrintJob& job, int dpi, const QSize& printable,
+                                const QRect& pageRect) const {
+    const QRect area = pageRect.isEmpty() ? QRect(QPoint(0, 0), printable) : pageRect;
+    const double scale = dpi / LayoutDpi;
     const std::unique_ptr<QTextDocument> doc(Editor->document()->clone());
     doc->setDocumentMargin(0);
     const QSizeF page(area.width() / scale, area.height() / scale);
     doc->setPageSize(page);
-    QPainter painter(&job);
+    QPainter& painter = job.Painter();
     const int pages = doc->pageCount();
     for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            job.newPage();
+        if (i > 0 && !job.NewPage())
+            throw platform::EPrintError("Tisk se nezdařil");
         painter.save();
         painter.translate(area.topLeft());
         painter.scale(scale, scale);

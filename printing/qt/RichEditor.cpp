@@ -93,9 +93,12 @@ void TRichEditor::StepAdded() {
 }
 
 bool TRichEditor::MayEdit() const {
+    return MayEdit(textCursor());
+}
+
+bool TRichEditor::MayEdit(const QTextCursor& c) const {
     if (OnProtectChange && OnProtectChange())
         return true;
-    const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return !IsProtectedText(c.charFormat());
     const int from = c.selectionStart(), to = c.selectionEnd();
@@ -110,11 +113,12 @@ bool TRichEditor::MayEdit() const {
 
 // Keys that change the text, and a protected place refuses them.
 void TRichEditor::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
     const bool edits = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
                        event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
                        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       (!event->text().isEmpty() && event->text().front().isPrint());
-    if (edits && !isReadOnly() && !MayEditAt(event->key())) {
+                       (!text.isEmpty() && (text.front().isPrint() || text.front() == '\t'));
+    if (edits && !isReadOnly() && !MayEditAt(*event)) {
         event->accept();
         return;
     }
@@ -145,26 +149,29 @@ bool TRichEditor::event(QEvent* event) {
     return QTextEdit::event(event);
 }
 
+// Text moved within the editor is removed where it was: not protected text.
 void TRichEditor::dropEvent(QDropEvent* event) {
+    if (event->source() == this && event->dropAction() == Qt::MoveAction && !MayEdit()) {
+        event->ignore();
+        return;
+    }
     FNextKind = TUndoKind::DragDrop;
     QTextEdit::dropEvent(event);
     FNextKind = TUndoKind::Unknown;
 }
 
-bool TRichEditor::MayEditAt(int key) const {
+// Delete and Backspace without a selection reach what they remove: a character, or with Ctrl a word.
+bool TRichEditor::MayEditAt(const QKeyEvent& key) const {
     QTextCursor c = textCursor();
-    if (!c.hasSelection() && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-        c.movePosition(key == Qt::Key_Delete ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+    if (!c.hasSelection() && (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace)) {
+        const bool word = key.modifiers().testFlag(Qt::ControlModifier);
+        const bool forward = key.key() == Qt::Key_Delete;
+        c.movePosition(forward ? (word ? QTextCursor::NextWord : QTextCursor::NextCharacter)
+                               : (word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter),
                        QTextCursor::KeepAnchor);
-        if (!c.hasSelection())
-            return true;
-        QTextCursor one(document());
-        one.setPosition(std::max(c.position(), c.anchor()));
-        if (IsProtectedText(one.charFormat()))
-            return OnProtectChange && OnProtectChange();
-        return true;
+        return !c.hasSelection() || MayEdit(c);
     }
-    return MayEdit();
+    return MayEdit(c);
 }
 
 void TRichEditor::inputMethodEvent(QInputMethodEvent* event) {

@@ -38,6 +38,7 @@ public:
     // Whether the selection (or the caret's place) may change: not when it holds protected text, unless
     // OnProtectChange allows it.
     bool MayEdit() const;
+    bool MayEdit(const QTextCursor& range) const;
     // The selection as a document of its own in RTF, with the pictures it shows.
     std::string SelectionToRtf() const;
     // Rich text put in at the caret in place of the selection; ERtfError for a text the reader refuses.
@@ -65,8 +66,7 @@ protected:
 
 private:
     void StepAdded();
-    // MayEdit for a key: Delete and Backspace without a selection reach the character after or before.
-    bool MayEditAt(int key) const;
+    bool MayEditAt(const QKeyEvent& key) const;
 
     TUndoKind FNextKind = TUndoKind::Unknown;
     // Each step's kind by the document's count of undo steps once it was done (a step may count several).

@@ -147,6 +147,14 @@ TEST_F(FrRichEdFilesTest, SaveAsTakesTheExtensionFromTheFilterOnlyWhenNoneIsType
         EXPECT_EQ(Frame.windowTitle().toStdString(), std::string(c.written) + " - " + AppTitle());
     }
     EXPECT_EQ(Dialogs.SaveSpecs.front().Filter, "Rich Text soubory (*.RTF);;textové soubory (*.TXT)");
+    for (TModalResult answer : {mrNo, mrYes}) {
+        Frame.Editor->setPlainText(answer == mrNo ? "nic" : "nové");
+        Dialogs.SaveChoices.push_back(TSaveChoice{Path("a"), 1});
+        Dialogs.Answers = {answer};
+        Frame.Action("FileSaveAs1")->trigger();
+        EXPECT_EQ(Dialogs.Shown.back(), Path("a.txt") + " již existuje.\nChcete jej nahradit?");
+        EXPECT_EQ(ReadTestFile(Path("a.txt")), answer == mrNo ? "alfa beta" : "nové") << "asked before";
+    }
     EXPECT_FALSE(Frame.Editor->document()->isModified());
 }
 
@@ -186,6 +194,10 @@ TEST_F(FrRichEdFilesTest, TheSaveQuestionCanCancelANewDocument) {
     Frame.Action("FileNew1")->trigger();
     EXPECT_EQ(Frame.Editor->toPlainText(), "alfa beta") << "cancelled silently";
     Dialogs.Answers = {mrYes};
+    Dialogs.SaveChoices.push_back(std::nullopt);
+    Frame.Action("FileNew1")->trigger();
+    EXPECT_EQ(Frame.Editor->toPlainText(), "alfa beta") << "yes, but the name was not given";
+    Dialogs.Answers = {mrYes};
     Dialogs.SaveChoices.push_back(TSaveChoice{Path("n"), 0});
     Frame.Action("FileNew1")->trigger();
     EXPECT_TRUE(IsRtfText(ReadTestFile(Path("n.rtf")))) << "yes saves first";
@@ -208,26 +220,47 @@ TEST_F(FrRichEdFilesTest, OnlyTheSelectionIsSaved) {
 }
 
 TEST_F(FrRichEdFilesTest, ProtectedTextRefusesEditing) {
-    Frame.LoadDocumentFile(
-        Write("p.rtf", "{\\rtf1\\ansi\\ansicpg1250 volno {\\protect chr\\'e1n\\'ecno} volno\\par}"));
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250 volno {\\protect chr\\'e1n\\'ecno} volno\\par}";
     Frame.show();
-    QTextCursor c = Frame.Editor->textCursor();
-    for (int pos : {9, 7, 14}) { // inside, after its first letter, just after it (Backspace reaches it)
-        c.setPosition(pos);
-        Frame.Editor->setTextCursor(c);
-        QTest::keyClicks(Frame.Editor, "x");
-        QTest::keyClick(Frame.Editor, Qt::Key_Backspace);
+    struct Case {
+        int pos, length;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool edits;
+    };
+    const Case cases[] = {
+        {9, 0, Qt::Key_X, Qt::NoModifier, false},
+        {7, 0, Qt::Key_X, Qt::NoModifier, false},
+        {14, 0, Qt::Key_X, Qt::NoModifier, false},
+        {9, 0, Qt::Key_Tab, Qt::NoModifier, false},
+        {9, 0, Qt::Key_Return, Qt::NoModifier, false},
+        {14, 0, Qt::Key_Backspace, Qt::NoModifier, false},
+        {15, 0, Qt::Key_Backspace, Qt::ControlModifier, false},
+        {13, 0, Qt::Key_Delete, Qt::ControlModifier, false},
+        {6, 0, Qt::Key_Delete, Qt::NoModifier, false},
+        {8, 2, Qt::Key_Delete, Qt::NoModifier, false},
+        {2, 0, Qt::Key_X, Qt::NoModifier, true},
+        {15, 0, Qt::Key_Backspace, Qt::NoModifier, true},
+        {16, 0, Qt::Key_Backspace, Qt::ControlModifier, true},
+    };
+    for (const Case& c : cases) {
+        Frame.LoadDocumentFile(Write("p.rtf", rtf));
+        const QString before = Frame.Editor->toPlainText();
+        QTextCursor cursor = Frame.Editor->textCursor();
+        cursor.setPosition(c.pos);
+        cursor.setPosition(c.pos + c.length, QTextCursor::KeepAnchor);
+        Frame.Editor->setTextCursor(cursor);
+        QTest::keyClick(Frame.Editor, c.key, c.modifiers);
+        EXPECT_EQ(Frame.Editor->toPlainText() != before, c.edits)
+            << c.pos << " " << c.key << " " << Frame.Editor->toPlainText().toStdString();
     }
-    c.setPosition(8);
-    c.setPosition(10, QTextCursor::KeepAnchor);
-    Frame.Editor->setTextCursor(c);
-    QTest::keyClick(Frame.Editor, Qt::Key_Delete);
+    Frame.LoadDocumentFile(Write("p.rtf", rtf));
+    QTextCursor cursor = Frame.Editor->textCursor();
+    cursor.setPosition(8);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(cursor);
     Frame.Action("EditCut1")->trigger();
-    EXPECT_EQ(Frame.Editor->toPlainText(), QString("volno chráněno volno"));
-    c.setPosition(2);
-    Frame.Editor->setTextCursor(c);
-    QTest::keyClicks(Frame.Editor, "y");
-    EXPECT_EQ(Frame.Editor->toPlainText(), QString("voylno chráněno volno")) << "unprotected text edits";
+    EXPECT_EQ(Frame.Editor->toPlainText(), QString("volno chráněno volno")) << "nor cut";
 }
 
 TEST_F(FrRichEdFilesTest, FindFindNextAndReplace) {

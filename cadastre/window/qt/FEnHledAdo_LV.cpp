@@ -72,6 +72,14 @@ void TFEnHledAdo::BuildLVPage(QWidget* tab) {
     FrEd = new TFrRichEdit(tab);
     FrEd->setObjectName("FrEd");
     FrEd->FrameInit(200);
+    // The extract prints 5 mm from the sheet's top and left edges, in its own size.
+    FrEd->Action("FilePageLook1")->setVisible(true);
+    FrEd->FVzhledStr.JeVzhled = true;
+    FrEd->FVzhledStr.OH = FrEd->FVzhledStr.OL = 5;
+    QFont font = FrEd->Editor->document()->defaultFont();
+    font.setPointSize(8);
+    FrEd->Editor->document()->setDefaultFont(font);
+    FrEd->SelectionChange();
     FrEd->EditDelete1->setShortcut({}); // Del is the frame's while the tab is shown
     layout->addWidget(FrEd, 1);
     connect(DBGrid2, &QTableView::clicked, this, [this](const QModelIndex& index) {
@@ -109,12 +117,7 @@ void TFEnHledAdo::NajedLV() {
 }
 
 void TFEnHledAdo::VypisLV() {
-    {
-        const bool allowed = FrEd->FProtectChanging;
-        FrEd->FProtectChanging = true;
-        FrEd->Editor->clear();
-        FrEd->FProtectChanging = allowed;
-    }
+    FrEd->ReplaceWholeText([this] { FrEd->Editor->clear(); });
     if (!FDm1)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -138,6 +141,7 @@ void TFEnHledAdo::VypisLV() {
 void TFEnHledAdo::ShowExtract(const std::vector<TLvLine>& lines) {
     TRichEditor& editor = *FrEd->Editor;
     editor.setUpdatesEnabled(false);
+    FrEd->OldArt = editor.currentCharFormat(); // the caret's attributes stay the user's
     QTextCursor c(editor.document());
     QTextBlockFormat block;
     block.setLineHeight(12, QTextBlockFormat::MinimumHeight);
@@ -148,15 +152,12 @@ void TFEnHledAdo::ShowExtract(const std::vector<TLvLine>& lines) {
         else
             c.setBlockFormat(block);
         first = false;
-        // The word attributes around each run are kept, so that typing goes on in the caret's own.
-        for (const TLvRun& run : line.Runs) {
-            FrEd->OldArt = c.charFormat();
+        for (const TLvRun& run : line.Runs)
             c.insertText(QString::fromStdString(run.Text), StyleFormat(run.Style));
-            c.setCharFormat(FrEd->OldArt);
-        }
     }
     c.movePosition(QTextCursor::Start);
     editor.setTextCursor(c);
+    editor.setCurrentCharFormat(FrEd->OldArt);
     editor.document()->setModified(false);
     editor.setUpdatesEnabled(true);
 }

@@ -327,6 +327,11 @@ TEST_F(KnPages, TheSheetTabWritesTheExtractOfTheClickedSheet) {
     EXPECT_EQ(c.charFormat().font().family(), "Courier New");
     EXPECT_TRUE(c.charFormat().font().bold()) << "the title";
     EXPECT_FALSE(w->FrEd->Editor->document()->isModified());
+    EXPECT_TRUE(w->FrEd->Action("FilePageLook1")->isVisible()) << "the page look is offered here";
+    EXPECT_TRUE(w->FrEd->FVzhledStr.JeVzhled);
+    EXPECT_EQ(w->FrEd->FVzhledStr.OL, 5);
+    EXPECT_EQ(w->FrEd->FVzhledStr.OH, 5);
+    EXPECT_EQ(w->FrEd->Editor->document()->defaultFont().pointSize(), 8);
     EXPECT_EQ(w->FrEd->EditDelete1->shortcut(), QKeySequence(QKeySequence::Delete)) << "Del is the frame's here";
     w->OvcNotebook1->setCurrentIndex(5);
     EXPECT_TRUE(w->FrEd->EditDelete1->shortcut().isEmpty()) << "and nowhere else";
