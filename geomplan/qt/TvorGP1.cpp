@@ -1221,11 +1221,11 @@ void TFTvorGP1::TiskVykazu() {
                 gp.StrankaVykazu(i);
                 stranky.push_back(std::move(gp.MF));
             }
-            if (!prn->PaintPages(gp.NumPages, [&stranky](int32_t i, QPainter& p) {
-                    const platform::TPictureDevice& s = *stranky[size_t(i)];
-                    s.Play(p, QRectF(0, 0, s.PageWidth(), s.PageHeight()));
-                }))
-                chyba = "Tisk se nezdařil";
+            // No job begun (no file chosen for it): nothing to report.
+            prn->PaintPages(gp.NumPages, [&stranky](int32_t i, QPainter& p) {
+                const platform::TPictureDevice& s = *stranky[size_t(i)];
+                s.Play(p, QRectF(0, 0, s.PageWidth(), s.PageHeight()));
+            });
         } catch (const std::exception& e) {
             chyba = e.what();
         }

@@ -3,7 +3,9 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Stream.h"
 #include "platform/qtprint/PainterCanvas.h"
 
 #include <algorithm>
@@ -279,10 +281,12 @@ bool TQtPrinterDevice::PaintPages(int32_t Count, const std::function<void(int32_
         return false;
     for (int32_t i = 0; i < Count; ++i) {
         if (i > 0 && !job->NewPage())
-            return false; // destroyed unended, the job aborts
+            throw EPrintError("Tiskárna odmítla další stránku"); // destroyed unended, the job aborts
         Page(i, job->Painter());
     }
-    return job->End();
+    if (!job->End())
+        throw EPrintError("Tisk se nezdařil");
+    return true;
 }
 
 std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
@@ -294,12 +298,51 @@ std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice() {
 
 namespace {
 
-// A job written into a file beside the chosen one, which the file replaces when the job ends; the file is
-// removed when it does not.
+// The chosen file's stand-in beside it, which the printer writes into; Take puts it in the file's place,
+// else it is removed. The printer is left without a file either way, so that nothing else writes into the
+// stand-in.
+class TFileBeside {
+public:
+    TFileBeside(QPrinter& printer, std::string target) : FPrinter(printer), FTarget(std::move(target)) {
+        int err = 0;
+        if (!CreateUniqueFile(ExtractFilePath(FTarget), "~", ".pdf", FWritten, err, 0666).Valid())
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(err)}));
+        FPrinter.setOutputFileName(QString::fromStdString(FWritten));
+    }
+    ~TFileBeside() { Drop(); }
+    TFileBeside(const TFileBeside&) = delete;
+    TFileBeside& operator=(const TFileBeside&) = delete;
+
+    void Take() {
+        Release();
+        const std::string written = std::exchange(FWritten, std::string());
+        if (const int err = ReplaceFile(written, FTarget); err != 0) {
+            ::unlink(written.c_str());
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(err)}));
+        }
+    }
+    void Drop() {
+        if (FWritten.empty())
+            return;
+        Release();
+        ::unlink(std::exchange(FWritten, std::string()).c_str());
+    }
+
+private:
+    // An empty name would turn the printer into one of the system.
+    void Release() {
+        FPrinter.setOutputFileName(QString());
+        FPrinter.setOutputFormat(QPrinter::PdfFormat);
+    }
+    QPrinter& FPrinter;
+    std::string FTarget, FWritten;
+};
+
+// A job written into its file's stand-in, which takes the file's place when the job ends.
 class TReplacingJob final : public TPrintJob {
 public:
-    TReplacingJob(std::unique_ptr<TPrintJob> job, std::string written, std::string target)
-        : FJob(std::move(job)), FWritten(std::move(written)), FTarget(std::move(target)) {}
+    TReplacingJob(std::unique_ptr<TFileBeside> file, std::unique_ptr<TPrintJob> job)
+        : FFile(std::move(file)), FJob(std::move(job)) {}
     ~TReplacingJob() override { Abort(); }
     QPainter& Painter() override { return FJob->Painter(); }
     TCanvas& Canvas() override { return FJob->Canvas(); }
@@ -308,22 +351,24 @@ public:
         if (FOver)
             return false;
         FOver = true;
-        if (FJob->End() && ReplaceFile(FWritten, FTarget) == 0)
-            return true;
-        ::unlink(FWritten.c_str());
-        return false;
+        if (!FJob->End()) {
+            FFile->Drop();
+            return false;
+        }
+        FFile->Take();
+        return true;
     }
     void Abort() override {
         if (FOver)
             return;
         FOver = true;
         FJob->Abort();
-        ::unlink(FWritten.c_str());
+        FFile->Drop();
     }
 
 private:
+    std::unique_ptr<TFileBeside> FFile;
     std::unique_ptr<TPrintJob> FJob;
-    std::string FWritten, FTarget;
     bool FOver = false;
 };
 
@@ -351,11 +396,11 @@ public:
 
 protected:
     bool OutputPage(const TBitmap& Page) override {
-        const std::unique_ptr<TPrintJob> job = JobInto(FDocFile, "");
-        if (!job)
+        TFileBeside file(QtPrinter(), FDocFile);
+        if (!TQtPrinterDevice::OutputPage(Page))
             return false;
-        job->Painter().drawImage(QRect(0, 0, Page.Width(), Page.Height()), BitmapImage(Page));
-        return job->End();
+        file.Take();
+        return true;
     }
 
 private:
@@ -367,17 +412,9 @@ private:
     }
 
     std::unique_ptr<TPrintJob> JobInto(const std::string& file, const std::string& title) {
-        std::string written;
-        int err = 0;
-        if (!CreateUniqueFile(ExtractFilePath(file), "~", ".pdf", written, err, 0666).Valid())
-            return nullptr;
-        QtPrinter().setOutputFileName(QString::fromStdString(written));
+        auto beside = std::make_unique<TFileBeside>(QtPrinter(), file);
         std::unique_ptr<TPrintJob> job = StartJob(title);
-        if (!job) {
-            ::unlink(written.c_str());
-            return nullptr;
-        }
-        return std::make_unique<TReplacingJob>(std::move(job), std::move(written), file);
+        return job ? std::make_unique<TReplacingJob>(std::move(beside), std::move(job)) : nullptr;
     }
 
     std::function<std::optional<std::string>()> FAskName;

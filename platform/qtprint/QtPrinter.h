@@ -29,7 +29,9 @@ public:
     bool Choose(const TPrinterChoice& c);
     // One print job of Count pages drawn as vectors (text stays text): Page(i, painter) for each, the
     // painter's origin the printable area's corner, in the device's pixels; false when the printer refuses.
-    // A job that fails (a refused page, Page raising, which is passed on) prints nothing.
+    // False when no job was begun (the printer is busy, no file was chosen for it): nothing printed. A job
+    // that fails prints nothing: Page raising is passed on, a page or the document the printer refuses
+    // raises EPrintError.
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
     // A job on the printer; an empty title keeps the printer's own. Its pages are kept until End, which
     // prints them, so that an aborted job reaches no printer. None when the printer refuses it or is busy
@@ -67,7 +69,8 @@ std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();
 // A printer that writes PDF files (A4 at Dpi until chosen otherwise): each job, and each document of page
 // images, first asks askName for the file and is refused when it gives none (nothing drawn, no file). The
 // file is written beside the name and takes it when the job ends; a job that does not end leaves a file
-// of that name as it was.
+// of that name as it was. A file that cannot be made or put in place raises EFCreateError with its name
+// and the reason. The printer holds no file name between jobs.
 std::unique_ptr<TQtPrinterDevice> PdfFilePrinterDevice(std::function<std::optional<std::string>()> askName,
                                                        int32_t Dpi = 300);
 

@@ -522,7 +522,9 @@ void TCtiTxtF::NactiTiskarnu() {
     Prn_rx = p.PageWidth;
     Prn_ry = p.PageHeight;
     auto* qt = dynamic_cast<platform::TQtPrinterDevice*>(prn);
-    Prn_Name = qt ? qt->QtPrinter().printerName().toStdString() : "PDF";
+    Prn_Name = qt && qt->QtPrinter().outputFormat() == QPrinter::NativeFormat
+                   ? qt->QtPrinter().printerName().toStdString()
+                   : "PDF";
     Prn_Ori = qt && qt->QtPrinter().pageLayout().orientation() == QPageLayout::Landscape;
     PrnPixelSizeX = 25.4f / static_cast<float>(Prn_lx);
     PrnPixelSizeY = 25.4f / static_cast<float>(Prn_ly);

@@ -502,6 +502,9 @@ TEST_F(CtiTxtPrint, TheDialogsChoiceAndTheProgramsPrinterMakeTheJob) {
     platform::TQtPrinterDevice pdf(std::move(bezSouboru), 300);
     platform::SetPrinter(&pdf);
     EXPECT_EQ(TiskovaUloha()->outputFormat(), QPrinter::PdfFormat) << "a PDF printer without its file yet";
+    QEvent activate(QEvent::WindowActivate); // the window reads the printer again
+    QCoreApplication::sendEvent(&*w, &activate);
+    EXPECT_EQ(w->windowTitle().toStdString(), "PDF") << "a printer that is no system one";
     platform::SetPrinter(nullptr);
 }
 

@@ -99,9 +99,7 @@
 #include "platform/Screen.h"
 #include "platform/Secrets.h"
 #include "platform/Sound.h"
-#include "platform/Path.h" // ExtractFileExt
 #include "platform/qtprint/QtPrinter.h"
-#include "platform/Utf8.h" // SameTextUtf8
 #include "pointlists/DGdsSez1.h" // BindSezLayerHooks
 #include "pointlists/DGse.h"     // TGsez
 #include "pointlists/SezDaneBody.h"
@@ -490,13 +488,10 @@ std::unique_ptr<IGsezPort> OpenFytSezList(const std::string& name, uint32_t mode
 } // namespace
 
 namespace {
-// The file a print goes to on a machine without a printer; ".pdf" added to a name without it.
+// The file a print goes to on a machine without a printer. The dialog adds ".pdf" to a name without an
+// extension and asks before the file it returns is replaced.
 std::optional<std::string> PrintPdfFileName() {
-    std::optional<std::string> f = ShellDialogs().SaveFileName(
-        {"Tisk do souboru PDF", "Soubor PDF (*.pdf)", "", "", "pdf"});
-    if (f && !platform::SameTextUtf8(platform::ExtractFileExt(*f), ".pdf"))
-        *f += ".pdf";
-    return f;
+    return ShellDialogs().SaveFileName({"Tisk do souboru PDF", "Soubor PDF (*.pdf)", "", "", "pdf"});
 }
 } // namespace
 
@@ -807,7 +802,8 @@ void ApplyPrinterSetup() {
     auto* printer = dynamic_cast<platform::TQtPrinterDevice*>(platform::Printer());
     const TPrinterSetup& setup = MainPom().PrinterSetup;
     if (printer && !printer->Choose(PrinterChoice(setup)))
-        ShellDialogs().ShowMessage("Tiskárna \"" + setup.PrinterName + "\" není k dispozici, tiskne se na výchozí tiskárnu.");
+        ShellDialogs().ShowMessage("Tiskárna \"" + setup.PrinterName +
+                                   "\" není k dispozici, tiskne se na výchozí tiskárnu.");
 }
 
 void TProgramBindings::BindMainWindow(TMainForm& main) {

@@ -340,6 +340,22 @@ TEST_F(TvorGP1Test, APrinterThatRefusesIsReportedAndThePlanMayGoMeanwhile) {
     EXPECT_EQ(Shown, (std::vector<std::string>{"Tisk se nezdařil"}));
 }
 
+// A PDF printer whose file name is not given prints nothing and says nothing.
+TEST_F(TvorGP1Test, APrintWhoseFileIsNotChosenSaysNothing) {
+    NaTabulky();
+    W->BtnDalsi->click();
+    int asked = 0;
+    const std::unique_ptr<platform::TQtPrinterDevice> prn = platform::PdfFilePrinterDevice(
+        [&]() -> std::optional<std::string> { return ++asked, std::nullopt; }, 100);
+    W->Tiskarna = [&prn] { return prn.get(); };
+    W->ListyVykazu->setCurrentIndex(1);
+    ASSERT_TRUE(W->BtnTisk->isEnabled());
+    W->Message = [this](const std::string& t) { Shown.push_back(t); };
+    W->BtnTisk->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
+}
+
 // No printer on the system: the print says so and the preview stays.
 TEST_F(TvorGP1Test, WithoutAPrinterThePrintSaysSo) {
     NaTabulky();

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/Stream.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <QGuiApplication>
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,6 +279,7 @@ TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
     }
     EXPECT_EQ(bytes(), "older file") << "a job not ended";
     EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
+    EXPECT_TRUE(d->QtPrinter().outputFileName().isEmpty()) << "no file held after a job not ended";
     {
         const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
         ASSERT_TRUE(job);
@@ -287,6 +291,7 @@ TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
     EXPECT_EQ(bytes().substr(0, 4), "%PDF");
     EXPECT_NE(bytes().find("/Count 2"), std::string::npos);
     EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
+    EXPECT_TRUE(d->QtPrinter().outputFileName().isEmpty()) << "no file held after a job";
     ASSERT_TRUE(d->BeginDoc());
     d->Canvas()->Brush = {0x0000FF, bsSolid};
     d->Canvas()->FillRect({10, 10, 100, 100});
@@ -294,6 +299,50 @@ TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
     EXPECT_NE(bytes().find("/Subtype /Image"), std::string::npos) << "the page image";
     EXPECT_EQ(files(), std::vector<std::string>{"plan.pdf"});
     EXPECT_EQ(asked, 6);
+    EXPECT_TRUE(d->QtPrinter().outputFileName().isEmpty()) << "no file held after a document of page images";
+    EXPECT_EQ(d->QtPrinter().outputFormat(), QPrinter::PdfFormat) << "still no printer of the system";
+    fs::remove_all(dir);
+}
+
+// A PDF file that cannot be made (its folder missing) or put in place (a folder of its name) raises the
+// error with the file's name, for a job and for a document of page images; nothing is left beside it and
+// the printer holds no file.
+TEST_F(QtPrinter, APdfFileThatCannotBeWrittenSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "pdfprinter_refused";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "plan.pdf");
+    std::string answer;
+    const std::unique_ptr<TQtPrinterDevice> d =
+        PdfFilePrinterDevice([&] { return std::optional(answer); }, 100);
+    const auto refused = [&](const std::function<void()>& print) -> std::string {
+        try {
+            print();
+        } catch (const EFCreateError& e) {
+            return e.what();
+        }
+        return "not refused";
+    };
+    const auto job = [&] {
+        const std::unique_ptr<TPrintJob> j = d->BeginJob("Kartol");
+        ASSERT_TRUE(j);
+        j->Painter().drawText(100, 100, "page 1");
+        j->End();
+    };
+    const auto pages = [&] {
+        ASSERT_TRUE(d->BeginDoc());
+        d->EndDoc();
+    };
+    for (const fs::path& f : {dir / "missing" / "plan.pdf", dir / "plan.pdf"})
+        for (const auto& print : {std::function<void()>(job), std::function<void()>(pages)}) {
+            answer = f.string();
+            const std::string why = refused(print);
+            EXPECT_EQ(why.rfind("Cannot create file \"" + answer + "\". ", 0), 0u) << why;
+            EXPECT_GT(why.size(), answer.size() + 22) << "the reason: " << why;
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << why;
+            EXPECT_TRUE(d->QtPrinter().outputFileName().isEmpty()) << why;
+            EXPECT_FALSE(d->Printing());
+        }
     fs::remove_all(dir);
 }
 

@@ -578,17 +578,17 @@ TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
 }
 
 // On a machine without printers the program prints into a PDF file whose name each print asks for: none
-// given, nothing is printed; a name without its extension gets ".pdf".
+// given, nothing is printed.
 TEST_F(StartupTest, WithoutAPrinterAPrintAsksForAPdfFile) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "the machine has a printer";
-    const std::string base = Home.Path + "/tisk";
+    const std::string file = Home.Path + "/tisk.pdf";
     const int rc = Run([&](TMainForm& main) {
         MainPom().Koncim = true;
         CloseLater(main);
         platform::TPrintDevice* printer = platform::Printer();
         ASSERT_NE(printer, nullptr);
-        Dialogs.SaveNames = {std::nullopt, base};
+        Dialogs.SaveNames = {std::nullopt, file};
         EXPECT_EQ(printer->BeginJob("Kartol"), nullptr);
         const std::unique_ptr<platform::TPrintJob> job = printer->BeginJob("Kartol");
         ASSERT_NE(job, nullptr);
@@ -597,7 +597,7 @@ TEST_F(StartupTest, WithoutAPrinterAPrintAsksForAPdfFile) {
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(Dialogs.SaveSpecs.size(), 2u);
     EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Tisk do souboru PDF");
-    EXPECT_EQ(TTestDir::Read(base + ".pdf").substr(0, 4), "%PDF");
+    EXPECT_EQ(TTestDir::Read(file).substr(0, 4), "%PDF");
 }
 
 TEST_F(StartupTest, WithoutAMessageHostNothingIsAsked) {
