@@ -146,7 +146,14 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent) {
     Editor->setObjectName("Editor");
     Editor->OnProtectChange = [this] { return FProtectChanging; };
     PrintDialog = [this](QPrinter& job) { return ShowPrintDialog(job); };
-    Editor->OnDropFiles = [this](const std::vector<std::string>& files) { InsertDroppedFiles(files); };
+    // A drop is no command: its errors are shown here, as a command's are.
+    Editor->OnDropFiles = [this](const std::vector<std::string>& files) {
+        try {
+            InsertDroppedFiles(files);
+        } catch (const platform::Exception& e) {
+            ShellDialogs().ShowError(e.Message());
+        }
+    };
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, this);
     MenuBar = new QMenuBar(this);
@@ -599,7 +606,7 @@ void TFrRichEdit::UpdateStatus() {
     StatusPanels[0]->setText(QString::fromStdString(CaretStatusText(*Editor)));
     UpdateUndoCaptions();
     const bool selected = Editor->textCursor().hasSelection();
-    for (const char* name : {"EditCopy1", "EditCut1"})
+    for (const char* name : {"EditCopy1", "EditCut1", "EditDelete1"})
         Action(name)->setEnabled(selected);
 }
 
@@ -624,8 +631,8 @@ bool TFrRichEdit::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
             FontSize->interpretText();
-            ApplyFontSize();
-            return key != Qt::Key_Tab;
+            ApplyFontSize(); // and the focus is the editor's again, also after Tab
+            return true;
         }
     }
     if (event->type() == QEvent::MouseButtonPress) {

@@ -332,8 +332,15 @@ void TFrRichEdit::InsertDroppedFiles(const std::vector<std::string>& files) {
     Editor->setTextCursor(c);
 }
 
+// The clipboard's forms are copied before the dialog: the clipboard may change while it is open.
 void TFrRichEdit::EditPasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const std::string rtf = data->data(RtfMimeType).toStdString();
+    const QString html = data->hasHtml() ? data->html() : QString();
+    const QString text = data->hasText() ? data->text() : QString();
+    const QImage picture = data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     enum TForm { fRtf, fHtml, fText, fPicture };
     std::vector<TForm> forms;
     QStringList names;
@@ -343,10 +350,10 @@ void TFrRichEdit::EditPasteSpecial() {
             names << QString::fromUtf8(name);
         }
     };
-    offer(data && data->hasFormat(RtfMimeType), fRtf, "Formátovaný text (RTF)");
-    offer(data && data->hasHtml(), fHtml, "Formátovaný text (HTML)");
-    offer(data && data->hasText(), fText, "Neformátovaný text");
-    offer(data && data->hasImage(), fPicture, "Obrázek");
+    offer(!rtf.empty(), fRtf, "Formátovaný text (RTF)");
+    offer(!html.isEmpty(), fHtml, "Formátovaný text (HTML)");
+    offer(!text.isEmpty(), fText, "Neformátovaný text");
+    offer(!picture.isNull(), fPicture, "Obrázek");
     if (forms.empty())
         return;
     const auto chosen = ChoosePasteForm(this, names);
@@ -355,16 +362,16 @@ void TFrRichEdit::EditPasteSpecial() {
         QTextCursor c = Editor->textCursor();
         switch (forms[static_cast<size_t>(*chosen)]) {
         case fRtf:
-            Editor->InsertRtf(data->data(RtfMimeType).toStdString());
+            Editor->InsertRtf(rtf);
             break;
         case fHtml:
-            c.insertFragment(QTextDocumentFragment::fromHtml(data->html(), Editor->document()));
+            c.insertFragment(QTextDocumentFragment::fromHtml(html, Editor->document()));
             break;
         case fText:
-            c.insertText(data->text());
+            c.insertText(text);
             break;
         case fPicture:
-            c.insertImage(qvariant_cast<QImage>(data->imageData()));
+            c.insertImage(picture);
             break;
         }
         Editor->NextStep(TUndoKind::Unknown);

@@ -8,6 +8,8 @@
 
 #include <QTextDocument>
 
+#include <utility>
+
 namespace tarvo {
 
 namespace {
@@ -82,7 +84,10 @@ void TFrRichEdit::EditReplace() {
     int found = 0;
     QTextCursor edit = Editor->textCursor();
     edit.beginEditBlock();
-    while (FindNextText()) {
+    // The selected occurrence, which the dialog was preset from, is the first.
+    const Qt::CaseSensitivity cs = r.Options & ssoMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    bool selected = edit.selectedText().compare(QString::fromStdString(r.FindText), cs) == 0;
+    while (std::exchange(selected, false) || FindNextText()) {
         ++found;
         if (prompt) {
             const TReplaceAnswer a = ShellDialogs().ReplacePrompt(FSearch.FindText, FSearch.ReplaceText);

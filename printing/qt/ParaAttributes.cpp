@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -50,8 +51,15 @@ TParaAttributes ParaAttributesOf(const QTextBlock& block) {
                         ? static_cast<int32_t>(std::nearbyint(p.LineSpacing / double(TwipsPerLine)))
                         : Points(std::abs(p.LineSpacing));
     a.Numbering = block.textList() ? TParaNumbering::nsBullet : TParaNumbering::nsNone;
+    // Sorted and one per position, as the tab dialog keeps them: a text may give them in any order, and two
+    // may round to one point.
     for (const TRtfTab& t : p.Tabs)
         a.Tabs.push_back({Points(t.Position), t.Kind, t.Leader});
+    std::stable_sort(a.Tabs.begin(), a.Tabs.end(),
+                     [](const TParaTab& x, const TParaTab& y) { return x.Position < y.Position; });
+    a.Tabs.erase(std::unique(a.Tabs.begin(), a.Tabs.end(),
+                             [](const TParaTab& x, const TParaTab& y) { return x.Position == y.Position; }),
+                 a.Tabs.end());
     return a;
 }
 
@@ -69,9 +77,15 @@ void SetParaAttributes(QTextCursor& cursor, const TParaAttributes& before, const
     ForEachBlock(cursor, [&](const QTextBlock& b) {
         QTextBlockFormat f = b.blockFormat();
         TRtfParagraph p = ParagraphOf(f);
+        // The first line and the others are set as the edit set them: a paragraph keeps its own first-line
+        // position when only the other lines moved, and their offset when only the first line did.
         if (indents) {
-            p.FirstIndent = -after.LeftIndent * TwipsPerPoint;
-            p.LeftIndent = (after.FirstIndent + after.LeftIndent) * TwipsPerPoint;
+            const int first = before.FirstIndent != after.FirstIndent ? after.FirstIndent * TwipsPerPoint
+                                                                      : p.LeftIndent + p.FirstIndent;
+            const int offset =
+                before.LeftIndent != after.LeftIndent ? after.LeftIndent * TwipsPerPoint : -p.FirstIndent;
+            p.FirstIndent = -offset;
+            p.LeftIndent = first + offset;
         }
         if (before.RightIndent != after.RightIndent)
             p.RightIndent = after.RightIndent * TwipsPerPoint;

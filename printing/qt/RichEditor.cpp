@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -17,14 +18,29 @@ namespace tarvo {
 
 namespace {
 
+// Only a picture, as a picture file put on the clipboard.
+bool PictureOnly(const QMimeData* source) {
+    return source->hasImage() && !source->hasHtml() && !source->hasText() && !source->hasFormat(RtfMimeType);
+}
+
+// The local files of a drop; none for other links, which are the editor's own.
+std::vector<std::string> LocalFiles(const QMimeData* source) {
+    std::vector<std::string> files;
+    for (const QUrl& url : source->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
 // The pictures the copied text shows, from the document it came from.
 void CopyPictures(const QTextDocument& from, QTextDocument& to) {
     for (QTextBlock b = to.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
                 const QUrl name(f.toImageFormat().name());
-                to.addResource(QTextDocument::ImageResource, name,
-                               from.resource(QTextDocument::ImageResource, name));
+                if (const QVariant picture = from.resource(QTextDocument::ImageResource, name);
+                    picture.isValid())
+                    to.addResource(QTextDocument::ImageResource, name, picture);
             }
 }
 
@@ -149,8 +165,22 @@ bool TRichEditor::event(QEvent* event) {
     return QTextEdit::event(event);
 }
 
-// Text moved within the editor is removed where it was: not protected text.
+void TRichEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (OnDropFiles && !LocalFiles(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTextEdit::dragEnterEvent(event);
+}
+
+// Files go to OnDropFiles before the editor moves its caret to the drop point, so that the selection is
+// still there. Text moved within the editor is removed where it was: not protected text.
 void TRichEditor::dropEvent(QDropEvent* event) {
+    if (const std::vector<std::string> files = LocalFiles(event->mimeData()); OnDropFiles && !files.empty()) {
+        event->acceptProposedAction();
+        OnDropFiles(files);
+        return;
+    }
     if (event->source() == this && event->dropAction() == Qt::MoveAction && !MayEdit()) {
         event->ignore();
         return;
@@ -205,32 +235,27 @@ QMimeData* TRichEditor::createMimeDataFromSelection() const {
 }
 
 bool TRichEditor::canInsertFromMimeData(const QMimeData* source) const {
-    return (source->hasUrls() && OnDropFiles) || QTextEdit::canInsertFromMimeData(source);
+    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
 }
 
-// Dropped files go to OnDropFiles; text, rich text and pictures are the editor's own.
+// Text, rich text and pictures at the caret.
 void TRichEditor::insertFromMimeData(const QMimeData* source) {
-    if (source->hasUrls() && OnDropFiles) {
-        std::vector<std::string> files;
-        for (const QUrl& url : source->urls())
-            if (url.isLocalFile())
-                files.push_back(url.toLocalFile().toStdString());
-        FNextKind = TUndoKind::Unknown;
-        OnDropFiles(files);
-        return;
-    }
     if (!MayEdit())
         return;
     if (FNextKind == TUndoKind::Unknown)
         FNextKind = TUndoKind::Paste;
-    QTextEdit::insertFromMimeData(source);
+    if (PictureOnly(source))
+        textCursor().insertImage(qvariant_cast<QImage>(source->imageData()));
+    else
+        QTextEdit::insertFromMimeData(source);
     FNextKind = TUndoKind::Unknown;
 }
 
 // Shift+Ctrl links, Ctrl copies, Alt moves; without a key, what comes from this program moves and the
 // rest is copied. Only that effect is offered, and none when the source does not allow it.
 void TRichEditor::dragMoveEvent(QDragMoveEvent* event) {
-    QTextEdit::dragMoveEvent(event);
+    if (!OnDropFiles || LocalFiles(event->mimeData()).empty())
+        QTextEdit::dragMoveEvent(event);
     FDragStartedHere = event->source() != nullptr;
     const Qt::KeyboardModifiers m = event->modifiers();
     const Qt::DropAction action = m.testFlag(Qt::ShiftModifier) && m.testFlag(Qt::ControlModifier)

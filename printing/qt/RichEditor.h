@@ -48,7 +48,7 @@ public:
     QRect PageRect;
     bool SelectionBar = false;
     std::function<bool()> OnProtectChange;
-    // Files dropped (or pasted) onto the editor, in their order.
+    // Files dropped onto the editor, in their order.
     std::function<void(const std::vector<std::string>& files)> OnDropFiles;
     bool FDragStartedHere = false; // what is dragged over the editor comes from this program
 
@@ -60,6 +60,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

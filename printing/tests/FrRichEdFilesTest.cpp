@@ -297,6 +297,12 @@ TEST_F(FrRichEdFilesTest, FindFindNextAndReplace) {
     EXPECT_EQ(Frame.Editor->toPlainText(), "gama beta gama");
     Frame.Action("EditUndo1")->trigger();
     EXPECT_EQ(Frame.Editor->toPlainText(), "alfa beta alfa") << "one step to undo";
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(c);
+    Dialogs.ReplaceAnswers.push_back({1, all});
+    Frame.Action("EditReplace1")->trigger();
+    EXPECT_EQ(Frame.Editor->toPlainText(), "gama beta alfa") << "the selected occurrence first";
     platform::SetBeepHandler(nullptr);
 }
 
@@ -328,8 +334,15 @@ TEST_F(FrRichEdFilesTest, DroppedFilesReplaceTheDocumentOrGoInAsPictures) {
     c.setPosition(2);
     c.setPosition(4, QTextCursor::KeepAnchor);
     Frame.Editor->setTextCursor(c);
-    Frame.InsertDroppedFiles({Picture(Path("a.png"), Qt::red), Dir.path().toStdString(), Path("none.txt"),
-                              Picture(Path("b.png"), Qt::blue)});
+    QMimeData several;
+    several.setUrls({QUrl::fromLocalFile(QString::fromStdString(Picture(Path("a.png"), Qt::red))),
+                     QUrl::fromLocalFile(Dir.path()),
+                     QUrl::fromLocalFile(QString::fromStdString(Path("none.txt"))),
+                     QUrl::fromLocalFile(QString::fromStdString(Picture(Path("b.png"), Qt::blue)))});
+    QDragEnterEvent enterSeveral(at, Qt::CopyAction, &several, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &enterSeveral);
+    QDropEvent dropSeveral(at, Qt::CopyAction, &several, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &dropSeveral);
     const QTextCursor now = Frame.Editor->textCursor();
     EXPECT_EQ(now.selectionStart(), 2);
     EXPECT_EQ(now.selectionEnd(), 6)
@@ -338,6 +351,57 @@ TEST_F(FrRichEdFilesTest, DroppedFilesReplaceTheDocumentOrGoInAsPictures) {
     first.setPosition(5);
     EXPECT_TRUE(first.charFormat().isImageFormat());
     EXPECT_EQ(Frame.Editor->toPlainText().mid(0, 4), "nahr");
+
+    // A refused file shows its error and leaves the text; a web link is the editor's own.
+    const QString kept = Frame.Editor->toPlainText();
+    QMimeData deep;
+    deep.setUrls({QUrl::fromLocalFile(QString::fromStdString(
+        Write("deep.rtf", "{\\rtf1 " + std::string(300, '{') + "x" + std::string(301, '}'))))});
+    Frame.Editor->document()->setModified(false);
+    QDragEnterEvent enterDeep(at, Qt::CopyAction, &deep, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &enterDeep);
+    QDropEvent dropDeep(at, Qt::CopyAction, &deep, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &dropDeep);
+    EXPECT_EQ(Dialogs.Shown.back(), "RTF je příliš hluboce vnořené");
+    EXPECT_EQ(Frame.Editor->toPlainText(), kept);
+    QMimeData link;
+    link.setUrls({QUrl("http://www.cuzk.cz")});
+    QDragEnterEvent enterLink(at, Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &enterLink);
+    QDropEvent dropLink(at, Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame.Editor->viewport(), &dropLink);
+    EXPECT_TRUE(Frame.Editor->toPlainText().startsWith(kept)) << "no document loaded for a link";
+    EXPECT_TRUE(Frame.Editor->toPlainText().contains("http://www.cuzk.cz")) << "the editor's own handling";
+}
+
+TEST_F(FrRichEdFilesTest, APictureIsInsertedAndPastingKeepsThePicturesThere) {
+    Dialogs.OpenNames.push_back(Picture(Path("p.png"), Qt::green));
+    QTextCursor c(Frame.Editor->document());
+    c.setPosition(4);
+    Frame.Editor->setTextCursor(c);
+    Frame.Action("InsertPicture1")->trigger();
+    QTextCursor at(Frame.Editor->document());
+    at.setPosition(5);
+    ASSERT_TRUE(at.charFormat().isImageFormat()) << "the picture at the caret";
+    const QUrl name(at.charFormat().toImageFormat().name());
+    c.setPosition(6);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(c);
+    Frame.Action("EditCopy1")->trigger();
+    c.movePosition(QTextCursor::End);
+    Frame.Editor->setTextCursor(c);
+    TModalAnswer<QDialog> answer([](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == QString::fromUtf8("Formátovaný text (RTF)"))
+                list->setCurrentRow(i);
+        d.accept();
+    });
+    Frame.Action("EditPasteSpecial1")->trigger();
+    EXPECT_TRUE(answer.Seen);
+    EXPECT_FALSE(
+        Frame.Editor->document()->resource(QTextDocument::ImageResource, name).value<QImage>().isNull())
+        << "the earlier picture stays";
 }
 
 TEST_F(FrRichEdFilesTest, PasteSpecialOffersTheClipboardsForms) {

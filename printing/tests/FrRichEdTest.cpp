@@ -6,6 +6,7 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "printing/qt/ParaAttributes.h"
 #include "printing/qt/ParagraphFormatFormU.h"
+#include "printing/qt/TabsFormU.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
@@ -345,6 +346,43 @@ TEST_F(FrRichEdTest, DelIsTheDeleteCommandsKeyWhileItHasOne) {
     }
     EXPECT_EQ(deletes, 1) << "only while the command has the key";
     EXPECT_EQ(f->Editor->toPlainText(), "fa beta") << "without it the editor deletes itself";
+    f->EditDelete1->setShortcut(QKeySequence::Delete);
+    QTextCursor caret = f->Editor->textCursor();
+    caret.setPosition(0);
+    f->Editor->setTextCursor(caret);
+    QTest::keyClick(f->Editor, Qt::Key_Delete);
+    EXPECT_EQ(f->Editor->toPlainText(), "a beta") << "with only a caret Del deletes forward";
+    EXPECT_EQ(deletes, 1);
+
+    f->FontSize->setFocus();
+    f->FontSize->setValue(14);
+    QTest::keyClick(f->FontSize, Qt::Key_Tab);
+    EXPECT_TRUE(f->Editor->hasFocus()) << "Tab in the size box gives the focus back to the editor";
+}
+
+TEST_F(FrRichEdTest, ADragOfTheLeftMarkerKeepsEachParagraphsFirstLine) {
+    auto f = std::make_unique<TFrRichEdit>();
+    f->FrameInit(100);
+    RtfToDocument("{\\rtf1\\pard\\tx2000\\tx1000 jedna\\par\\pard\\li720\\tx3000 dva\\par}",
+                  *f->Editor->document());
+    f->resize(600, 400);
+    f->show();
+    QTextCursor c(f->Editor->document());
+    c.setPosition(1);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    f->Editor->setTextCursor(c);
+    TModalAnswer<TTabsForm> answer([](TTabsForm& d) { d.OkButton->click(); });
+    f->Action("FormatTabs1")->trigger();
+    EXPECT_TRUE(answer.Seen);
+    const QTextBlock second = f->Editor->document()->begin().next();
+    ASSERT_EQ(ParagraphOf(second.blockFormat()).Tabs.size(), 1u) << "OK without a change writes nothing";
+    DragMarker(f->Ruler->LeftMarker, 24); // the other lines 18 points further in
+    const TRtfParagraph p1 = ParagraphOf(f->Editor->document()->begin().blockFormat());
+    const TRtfParagraph p2 = ParagraphOf(f->Editor->document()->begin().next().blockFormat());
+    EXPECT_EQ(p1.LeftIndent + p1.FirstIndent, 0) << "each first line where it was";
+    EXPECT_EQ(p2.LeftIndent + p2.FirstIndent, 720);
+    EXPECT_EQ(p1.FirstIndent, p2.FirstIndent) << "the other lines' offset as dragged";
+    EXPECT_EQ(p1.FirstIndent, -360);
 }
 
 TEST_F(FrRichEdTest, AKeyThatMadeNoStepLeavesNoKindForTheNext) {
