@@ -166,11 +166,12 @@ bool TRichEditor::event(QEvent* event) {
 }
 
 void TRichEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (OnDropFiles && !LocalFiles(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-        return;
-    }
-    QTextEdit::dragEnterEvent(event);
+    if (!OnDropFiles || LocalFiles(event->mimeData()).empty())
+        QTextEdit::dragEnterEvent(event);
+    if (OnDropFiles && !LocalFiles(event->mimeData()).empty()) // files are taken whatever the editor says
+        event->accept();
+    if (event->isAccepted())
+        ApplyDropEffect(*event);
 }
 
 // Files go to OnDropFiles before the editor moves its caret to the drop point, so that the selection is
@@ -251,24 +252,26 @@ void TRichEditor::insertFromMimeData(const QMimeData* source) {
     FNextKind = TUndoKind::Unknown;
 }
 
-// Shift+Ctrl links, Ctrl copies, Alt moves; without a key, what comes from this program moves and the
-// rest is copied. Only that effect is offered, and none when the source does not allow it.
 void TRichEditor::dragMoveEvent(QDragMoveEvent* event) {
     if (!OnDropFiles || LocalFiles(event->mimeData()).empty())
         QTextEdit::dragMoveEvent(event);
-    FDragStartedHere = event->source() != nullptr;
-    const Qt::KeyboardModifiers m = event->modifiers();
+    ApplyDropEffect(*event);
+}
+
+void TRichEditor::ApplyDropEffect(QDragMoveEvent& event) {
+    FDragStartedHere = event.source() != nullptr;
+    const Qt::KeyboardModifiers m = event.modifiers();
     const Qt::DropAction action = m.testFlag(Qt::ShiftModifier) && m.testFlag(Qt::ControlModifier)
                                       ? Qt::LinkAction
                                   : m.testFlag(Qt::ControlModifier) ? Qt::CopyAction
                                   : m.testFlag(Qt::AltModifier)     ? Qt::MoveAction
                                   : FDragStartedHere                ? Qt::MoveAction
                                                                     : Qt::CopyAction;
-    if (event->possibleActions() & action) {
-        event->setDropAction(action);
-        event->accept();
+    if (event.possibleActions() & action) {
+        event.setDropAction(action);
+        event.accept();
     } else {
-        event->ignore();
+        event.ignore();
     }
 }
 

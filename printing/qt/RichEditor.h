@@ -67,6 +67,9 @@ protected:
 
 private:
     void StepAdded();
+    // Shift+Ctrl links, Ctrl copies, Alt moves; without a key, what comes from this program moves and the
+    // rest is copied. Only that effect is offered, and none when the source does not allow it.
+    void ApplyDropEffect(QDragMoveEvent& event);
     bool MayEditAt(const QKeyEvent& key) const;
 
     TUndoKind FNextKind = TUndoKind::Unknown;

@@ -436,5 +436,44 @@ TEST_F(FrRichEdFilesTest, PasteSpecialOffersTheClipboardsForms) {
     EXPECT_EQ(Frame.Editor->toPlainText(), "betabetaalfa beta");
 }
 
+TEST_F(FrRichEdFilesTest, DragEffectsFollowTheKeysAndTheSource) {
+    Frame.show();
+    QMimeData text;
+    text.setText("slovo");
+    const QPoint at = Frame.Editor->viewport()->rect().center();
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        Qt::DropActions allowed;
+        bool accepted;
+        Qt::DropAction effect;
+    };
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const Case cases[] = {
+        {Qt::NoModifier, all, true, Qt::CopyAction}, // from outside the program
+        {Qt::ControlModifier, all, true, Qt::CopyAction},
+        {Qt::AltModifier, all, true, Qt::MoveAction},
+        {Qt::ShiftModifier | Qt::ControlModifier, all, true, Qt::LinkAction},
+        {Qt::AltModifier, Qt::CopyAction, false, Qt::IgnoreAction},
+    };
+    for (const Case& c : cases) {
+        QDragEnterEvent enter(at, c.allowed, &text, Qt::LeftButton, c.keys);
+        QApplication::sendEvent(Frame.Editor->viewport(), &enter);
+        QDragMoveEvent move(at, c.allowed, &text, Qt::LeftButton, c.keys);
+        QApplication::sendEvent(Frame.Editor->viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), c.accepted) << int(c.keys);
+        if (c.accepted) {
+            EXPECT_EQ(enter.dropAction(), c.effect) << int(c.keys);
+            EXPECT_EQ(move.dropAction(), c.effect) << int(c.keys);
+        }
+    }
+    TEdSearchRequest none;
+    none.FindText = "nic";
+    none.ReplaceText = "x";
+    Dialogs.ReplaceAnswers.push_back({1, none});
+    Dialogs.Answers = {mrOk};
+    Frame.Action("EditReplace1")->trigger();
+    EXPECT_EQ(Dialogs.Shown.back(), "Text \"nic\" nebyl nalezen.");
+}
+
 } // namespace
 } // namespace tarvo
