@@ -206,6 +206,11 @@ TEST(UNyspComp, TheMergePairsGroupsAndPlacesTheMissingSide) {
          {Rec(u'N', 8, 500), Rec(u'N', 8, 300, 1), Rec(u'N', 8, 200, 2)},
          {"G 0 0 0.0 500.0", "N 2 8 300.0 0.0", "N 2 8 200.0 0.0", "= 2 8 500.0 500.0"},
          500, 0, 0},
+        {"a database parcel of two whole records (two title deeds) with no drawing parcel: compared by their sum",
+         {},
+         {Rec(u'N', 7, 100), Rec(u'N', 7, 50)},
+         {"G 0 0 0.0 150.0", "N 2 7 100.0 0.0", "N 2 7 50.0 0.0", "= 2 7 150.0 150.0"},
+         150, 0, 0},
         {"one number on two areas: one group with the summed area; parcels on one side with placeholders",
          {Rec(u'G', 5, 40.4), Rec(u'G', 7, 100.2), Rec(u'G', 7, 50.3)},
          {Rec(u'N', 6, 80), Rec(u'N', 7, 151)},
@@ -222,7 +227,7 @@ TEST(UNyspComp, TheMergePairsGroupsAndPlacesTheMissingSide) {
     }
 
     TNyspaSums sums;
-    const auto m = NyspaMerge(cases[3].G, cases[3].N, sums);
+    const auto m = NyspaMerge(cases[4].G, cases[4].N, sums);
     const int32_t ku = m[1].Katuze_Kod; // a copy: the record is packed
     EXPECT_EQ(ku, 693936) << "the placeholder keeps the territory";
 

@@ -48,6 +48,7 @@
 #include <QTest>
 #include <QTableWidget>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,6 +160,7 @@ TEST_F(NyspaWindow, TheComparisonShowsItsTableLabelsAndDikatFiles) {
     const int32_t ku = G->Repos()->Hdr0.hdrM.En_KU;
     EXPECT_EQ(platform::ReadWholeFile(Folder + "/" + NyspaDikatName("nyspa", ku, "vym")), bytes(d.Vym));
     EXPECT_EQ(platform::ReadWholeFile(Folder + "/" + NyspaDikatName("nyspa", ku, "tma")), bytes(d.Tma));
+    EXPECT_EQ(platform::ReadWholeFile(Folder + "/" + NyspaDikatName("nyspa", ku, "tdb")), bytes(d.Tdb));
     EXPECT_EQ(platform::ReadWholeFile(Folder + "/" + NyspaDikatName("chyby", ku, "txt")), bytes(d.Chyby));
     EXPECT_NE(d.Vym.back().find("12"), std::string::npos);
 
@@ -184,6 +186,57 @@ TEST_F(NyspaWindow, TheComparisonShowsItsTableLabelsAndDikatFiles) {
             EXPECT_EQ(uint16_t(a->Rec(g.VyplnInd)->dh.BruS), 1);
             EXPECT_EQ(double(a->Rec(g.VyplnInd)->P_GP), 0.0);
         }
+}
+
+// A drawing whose right square has no number: the area is counted among the findings, has no record and no
+// row; "Uložit" writes the protocol under the drawing's name in the ANSI code page with CR LF line ends.
+TEST_F(NyspaWindow, AnAreaWithoutANumberIsCountedAndTheProtocolIsSaved) {
+    std::unique_ptr<TGdsPoly> q = Open(WriteBytes("q.QYD2", TwoSquaresDrawing()), otEdit);
+    ASSERT_TRUE(q && q->Repos());
+    TAbstractRepos& r = *q->Repos();
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
+    r.DbParc1R = G->Repos()->DbParc1R;
+    W->Testuj(q.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    ASSERT_GE(W->LbNalezy->count(), 1);
+    EXPECT_EQ(W->LbNalezy->item(0)->text(), QString::fromUtf8("Plochy bez parcelního čísla    : 1"));
+    ASSERT_EQ(W->Beh()->G.size(), 1u) << "only the numbered square";
+    EXPECT_EQ(int32_t(W->Beh()->G[0].ParCis), 12);
+    EXPECT_EQ(W->Grid->rowCount(), 2) << "12 on both sides, 14 in the table";
+    EXPECT_GE(RadekParcely(12), 0);
+    EXPECT_GE(RadekParcely(14), 0);
+
+    std::string proposed;
+    W->SaveFile = [&](const std::string&, const std::string& name, const std::string& folder) {
+        proposed = name;
+        return platform::IncludeTrailingPathDelimiter(folder) + name;
+    };
+    W->TBulozClick();
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(proposed, "q_Nyspa_Dif.TXT");
+    const std::string file = platform::ReadWholeFile(Folder + "/q_Nyspa_Dif.TXT");
+    // The first line carries the time of the save: its form is checked, its value taken.
+    const std::string head = Utf8ToAnsi("Porovnání parcel  ");
+    ASSERT_TRUE(file.starts_with(head));
+    const std::string time = file.substr(head.size(), 19);
+    ASSERT_EQ(time.size(), 19u);
+    const std::string_view form = "00.00.0000 00:00:00";
+    for (size_t i = 0; i < time.size(); ++i)
+        EXPECT_TRUE(form[i] == '0' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0 : time[i] == form[i])
+            << time;
+    std::vector<std::string> lines = {"Porovnání parcel  " + time, "Výkres   : " + q->SourceName(),
+                                      "Nyspa    : nyspa007.dbf"};
+    for (const TNyspaRec_& m : W->Beh()->Merged)
+        lines.push_back((m.ParSkup0 == 0 ? "* " : "  ") + NyspaListLine(m));
+    lines.insert(lines.end(), {" ", W->LblG->text().toStdString(), W->LblN->text().toStdString(), " "});
+    for (int i = 0; i < W->LbNalezy->count(); ++i)
+        lines.push_back(W->LbNalezy->item(i)->text().toStdString());
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += Utf8ToAnsi(l) + "\r\n";
+    EXPECT_EQ(file, bytes);
+    W.reset(); // the window goes before its drawing
+    q.reset();
 }
 
 TEST_F(NyspaWindow, RefreshKeepsTheCurrentParcelWhenRowsMove) {
