@@ -164,21 +164,32 @@ TEST_F(Plochy1Fill, TheHighlightDrawsTheLoadedAreaOnly) {
 // whose deed id two deeds repeat is read with each, in the deeds' order; only the drawing's territories are read, by a pass over the table
 // while they hold most of it and through the import's key index when another territory holds most. Two
 // records of one parcel, a part 0 and a part null (which the index puts first), come in the table's order
-// on both plans.
+// on both plans. A deed id that twenty deeds repeat gives its parcel twenty times in the deeds' order; a text
+// deed id has no deed (-1). Without a TEL table every sheet comes from the deed id alone.
 TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
-    for (const int32_t others : {0, 40}) {
+    for (const auto& [tel, others] :
+         {std::pair{true, 0}, std::pair{true, 40}, std::pair{false, 0}, std::pair{false, 40}}) {
         SCOPED_TRACE(others);
-        const std::string file = Path("work" + std::to_string(others) + ".sqlite");
+        SCOPED_TRACE(tel);
+        const std::string file = Path("work" + std::to_string(others) + (tel ? "t" : "") + ".sqlite");
+        std::vector<int32_t> sheets; // of deed 8, in the order inserted, neither rising nor falling
+        for (int32_t i = 0; i < 20; ++i)
+            sheets.push_back(100 + (i * 7) % 20);
         {
             platform::TDbConnection db(file, platform::TDbConnection::TOpen::Create);
             db.Exec(KnPar);
-            db.Exec("CREATE TABLE TEL (ID BIGINT, CISLO_TEL INTEGER)");
-            db.Exec("INSERT INTO TEL VALUES (5, 77), (7, 82), (6, NULL), (7, 81)");
+            if (tel) {
+                db.Exec("CREATE TABLE TEL (ID BIGINT, CISLO_TEL INTEGER)");
+                db.Exec("INSERT INTO TEL VALUES (5, 77), (7, 82), (6, NULL), (7, 81)");
+                for (const int32_t sheet : sheets)
+                    db.Exec("INSERT INTO TEL VALUES (8, " + std::to_string(sheet) + ")");
+            }
             db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
                     "KMENOVE_CISLO_PAR, VYMERA_PARCELY, TEL_ID) VALUES (0, 2, 693936, 2, 3, 10, 9), "
                     "(0, 2, 693936, 2, 1, 10, NULL), (0, 2, 654205, 2, 4, 10, 5), (0, 2, 693936, 2, 2, 10, 5), "
                     "(1, 2, 693936, 2, 5, 10, 5), (0, 2, 693936, 2, 7, 10, 6), (0, 2, 693936, 2, 8, 10, 0), "
-                    "(0, 2, 693936, 2, 9, 10, 7), (0, 2, 693936, 2, 10, 10, -3)");
+                    "(0, 2, 693936, 2, 9, 10, 7), (0, 2, 693936, 2, 10, 10, -3), (0, 2, 693936, 2, 12, 10, 8), "
+                    "(0, 2, 693936, 2, 11, 10, 'x')");
             db.Exec("INSERT INTO PAR (STAV_DAT, PRIZNAK_KONTEXTU, KATUZE_KOD, DRUH_CISLOVANI_PAR, "
                     "KMENOVE_CISLO_PAR, DIL_PARCELY, DRUPOZ_KOD) VALUES (0, 2, 693936, 2, 6, 0, 2), "
                     "(0, 2, 693936, 2, 6, NULL, 7)");
@@ -201,11 +212,22 @@ TEST_F(Plochy1Fill, TheDatabaseSideReadsTheSheetsOfTheDrawingsTerritories) {
         EXPECT_EQ(has("SCAN PAR") || has("SCAN TABLE PAR"), others == 0) << steps;
         EXPECT_EQ(has("USING INDEX PAR_CIS") || has("USING COVERING INDEX PAR_CIS"), others != 0) << steps;
         beh.Databaze(db);
-        const struct {
+        struct TRead {
             int32_t ParCis, LVCIS;
-        } read[] = {{1, 0}, {2, 77}, {3, -1}, {6, 0}, {6, 0}, {7, -1}, {8, 0}, {9, 82}, {9, 81}, {10, 0}};
-        ASSERT_EQ(beh.N.size(), std::size(read));
-        for (size_t k = 0; k < std::size(read); ++k) {
+        };
+        std::vector<TRead> read = {{1, 0}, {2, tel ? 77 : -1}, {3, -1}, {6, 0}, {6, 0}, {7, -1}, {8, 0}};
+        if (tel)
+            read.insert(read.end(), {{9, 82}, {9, 81}});
+        else
+            read.push_back({9, -1});
+        read.insert(read.end(), {{10, 0}, {11, -1}});
+        if (tel)
+            for (const int32_t sheet : sheets)
+                read.push_back({12, sheet});
+        else
+            read.push_back({12, -1});
+        ASSERT_EQ(beh.N.size(), read.size());
+        for (size_t k = 0; k < read.size(); ++k) {
             EXPECT_EQ(int32_t(beh.N[k].ParCis), read[k].ParCis) << k;
             EXPECT_EQ(int32_t(beh.N[k].LVCIS), read[k].LVCIS) << k;
         }

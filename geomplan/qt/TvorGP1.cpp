@@ -1205,6 +1205,10 @@ void TFTvorGP1::TiskVykazu() {
         Message("Tiskárna není definována");
         return;
     }
+    if (!prn->Free()) {
+        Message("Tisk se nezdařil"); // another job holds the printer
+        return;
+    }
     std::string chyba;
     {
         // The preview comes back as it was, also when the job fails; the plan is asked for again, as it may

@@ -39,11 +39,11 @@ public:
     std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override;
     // Refused while a job holds the printer.
     bool BeginDoc() override;
+    // No job and no document of page images holds the printer.
+    bool Free() const { return !FJob && !Printing(); }
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
-    // No job and no document of page images holds the printer.
-    bool Free() const { return !FJob && !Printing(); }
     // BeginJob without asking whether the printer is free.
     std::unique_ptr<TPrintJob> StartJob(const std::string& title);
 

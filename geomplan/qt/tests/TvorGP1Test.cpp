@@ -356,6 +356,27 @@ TEST_F(TvorGP1Test, APrintWhoseFileIsNotChosenSaysNothing) {
     EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0]);
 }
 
+// A print started while another job holds the printer says it failed, asks for no file and keeps the preview.
+TEST_F(TvorGP1Test, APrintWhileAnotherJobHoldsThePrinterSaysItFailed) {
+    NaTabulky();
+    W->BtnDalsi->click();
+    int asked = 0;
+    const std::string file = Path("held.pdf");
+    const std::unique_ptr<platform::TQtPrinterDevice> prn = platform::PdfFilePrinterDevice(
+        [&]() -> std::optional<std::string> { return ++asked, file; }, 100);
+    const std::unique_ptr<platform::TPrintJob> held = prn->BeginJob("");
+    ASSERT_TRUE(held);
+    W->Tiskarna = [&prn] { return prn.get(); };
+    W->ListyVykazu->setCurrentIndex(1);
+    ASSERT_TRUE(W->BtnTisk->isEnabled());
+    W->Message = [this](const std::string& t) { Shown.push_back(t); };
+    W->BtnTisk->click();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Tisk se nezdařil"}));
+    EXPECT_EQ(asked, 1) << "only the job holding it asked";
+    EXPECT_EQ(W->ListyVykazu->currentIndex(), 1);
+    held->Abort();
+}
+
 // No printer on the system: the print says so and the preview stays.
 TEST_F(TvorGP1Test, WithoutAPrinterThePrintSaysSo) {
     NaTabulky();
