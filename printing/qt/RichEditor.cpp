@@ -127,12 +127,18 @@ bool TRichEditor::MayEdit(const QTextCursor& c) const {
     return true;
 }
 
+// Keys that remove text, whatever the key scheme binds to the editor's own deletes.
+static bool Deletes(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace ||
+           key.matches(QKeySequence::DeleteEndOfLine) || key.matches(QKeySequence::DeleteStartOfWord) ||
+           key.matches(QKeySequence::DeleteEndOfWord) || key.matches(QKeySequence::DeleteCompleteLine);
+}
+
 // Keys that change the text, and a protected place refuses them.
 void TRichEditor::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const bool edits = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
-                       event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
-                       event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       Deletes(*event) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                        (!text.isEmpty() && (text.front().isPrint() || text.front() == '\t'));
     if (edits && !isReadOnly() && !MayEditAt(*event)) {
         event->accept();
@@ -142,7 +148,7 @@ void TRichEditor::keyPressEvent(QKeyEvent* event) {
         FNextKind = TUndoKind::Cut;
     else if (event->matches(QKeySequence::Paste))
         FNextKind = TUndoKind::Paste;
-    else if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+    else if (Deletes(*event))
         FNextKind = TUndoKind::Delete;
     else if (!event->text().isEmpty() && event->text().front().isPrint())
         FNextKind = TUndoKind::Typing;
@@ -191,18 +197,24 @@ void TRichEditor::dropEvent(QDropEvent* event) {
     FNextKind = TUndoKind::Unknown;
 }
 
-// Delete and Backspace without a selection reach what they remove: a character, or with Ctrl a word.
+// A deleting key reaches what the editor's own handling removes: a character or a word when nothing is
+// selected, from the caret (or the selection's anchor) to the end of the line, or the caret's whole line.
 bool TRichEditor::MayEditAt(const QKeyEvent& key) const {
     QTextCursor c = textCursor();
-    if (!c.hasSelection() && (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace)) {
-        const bool word = key.modifiers().testFlag(Qt::ControlModifier);
-        const bool forward = key.key() == Qt::Key_Delete;
-        c.movePosition(forward ? (word ? QTextCursor::NextWord : QTextCursor::NextCharacter)
-                               : (word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter),
+    if (!Deletes(key))
+        return MayEdit(c);
+    if (key.matches(QKeySequence::DeleteCompleteLine)) {
+        c.setPosition(c.block().position());
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    } else if (key.matches(QKeySequence::DeleteEndOfLine))
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    else if (!c.hasSelection())
+        c.movePosition(key.matches(QKeySequence::DeleteEndOfWord)     ? QTextCursor::NextWord
+                       : key.matches(QKeySequence::DeleteStartOfWord) ? QTextCursor::PreviousWord
+                       : key.key() == Qt::Key_Delete                  ? QTextCursor::NextCharacter
+                                                                      : QTextCursor::PreviousCharacter,
                        QTextCursor::KeepAnchor);
-        return !c.hasSelection() || MayEdit(c);
-    }
-    return MayEdit(c);
+    return !c.hasSelection() || MayEdit(c);
 }
 
 void TRichEditor::inputMethodEvent(QInputMethodEvent* event) {

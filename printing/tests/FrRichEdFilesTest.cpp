@@ -254,6 +254,29 @@ TEST_F(FrRichEdFilesTest, ProtectedTextRefusesEditing) {
         EXPECT_EQ(Frame.Editor->toPlainText() != before, c.edits)
             << c.pos << " " << c.key << " " << Frame.Editor->toPlainText().toStdString();
     }
+    // The line and word deletes are bound by the key scheme (Ctrl+K and Ctrl+U on X11): each binding it has.
+    struct Deletion {
+        QKeySequence::StandardKey key;
+        int pos;
+        bool edits;
+    };
+    const Deletion deletions[] = {
+        {QKeySequence::DeleteEndOfLine, 3, false},     {QKeySequence::DeleteEndOfLine, 16, true},
+        {QKeySequence::DeleteCompleteLine, 17, false}, {QKeySequence::DeleteStartOfWord, 15, false},
+        {QKeySequence::DeleteEndOfWord, 13, false},    {QKeySequence::DeleteEndOfWord, 1, true},
+    };
+    for (const Deletion& d : deletions)
+        for (const QKeySequence& binding : QKeySequence::keyBindings(d.key)) {
+            Frame.LoadDocumentFile(Write("p.rtf", rtf));
+            const QString before = Frame.Editor->toPlainText();
+            QTextCursor cursor = Frame.Editor->textCursor();
+            cursor.setPosition(d.pos);
+            Frame.Editor->setTextCursor(cursor);
+            QTest::keyClick(Frame.Editor, binding[0].key(), binding[0].keyboardModifiers());
+            EXPECT_EQ(Frame.Editor->toPlainText() != before, d.edits)
+                << binding.toString().toStdString() << " at " << d.pos << " "
+                << Frame.Editor->toPlainText().toStdString();
+        }
     Frame.LoadDocumentFile(Write("p.rtf", rtf));
     QTextCursor cursor = Frame.Editor->textCursor();
     cursor.setPosition(8);

@@ -76,9 +76,11 @@ void TFEnHledAdo::BuildLVPage(QWidget* tab) {
     FrEd->Action("FilePageLook1")->setVisible(true);
     FrEd->FVzhledStr.JeVzhled = true;
     FrEd->FVzhledStr.OH = FrEd->FVzhledStr.OL = 5;
-    QFont font = FrEd->Editor->document()->defaultFont();
+    // On the widget, not only the document: the editor hands its font to the document on every font
+    // change, and a new text starts in it.
+    QFont font = FrEd->Editor->font();
     font.setPointSize(8);
-    FrEd->Editor->document()->setDefaultFont(font);
+    FrEd->Editor->setFont(font);
     FrEd->SelectionChange();
     FrEd->EditDelete1->setShortcut({}); // Del is the frame's while the tab is shown
     layout->addWidget(FrEd, 1);

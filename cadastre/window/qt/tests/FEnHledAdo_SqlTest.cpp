@@ -332,6 +332,12 @@ TEST_F(KnPages, TheSheetTabWritesTheExtractOfTheClickedSheet) {
     EXPECT_EQ(w->FrEd->FVzhledStr.OL, 5);
     EXPECT_EQ(w->FrEd->FVzhledStr.OH, 5);
     EXPECT_EQ(w->FrEd->Editor->document()->defaultFont().pointSize(), 8);
+    w->FrEd->Action("FileNew1")->trigger();
+    EXPECT_EQ(w->FrEd->Editor->currentCharFormat().font().pointSize(), 8) << "a new text too";
+    QFont larger = w->font();
+    larger.setPointSize(14);
+    w->setFont(larger);
+    EXPECT_EQ(w->FrEd->Editor->document()->defaultFont().pointSize(), 8) << "and after a font change";
     EXPECT_EQ(w->FrEd->EditDelete1->shortcut(), QKeySequence(QKeySequence::Delete)) << "Del is the frame's here";
     w->OvcNotebook1->setCurrentIndex(5);
     EXPECT_TRUE(w->FrEd->EditDelete1->shortcut().isEmpty()) << "and nowhere else";
