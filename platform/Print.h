@@ -29,7 +29,8 @@ public:
     virtual TCanvas& Canvas() = 0;
     // The next page; false when the printer refuses it or the job is over.
     virtual bool NewPage() = 0;
-    // False when the document could not be handed on.
+    // False when the document could not be handed on. A page that cannot be played back fails it before
+    // anything is handed on; the one step that cannot be undone is the printer's own hand-over.
     virtual bool End() = 0;
     virtual void Abort() = 0;
 };

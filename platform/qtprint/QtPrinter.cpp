@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QPageSize>
+#include <QImageReader>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -117,14 +118,15 @@ class TQtPrintJob final : public TPrintJob {
             : FMetrics{printer.width(),        printer.height(),      printer.widthMM(),
                        printer.heightMM(),     printer.logicalDpiX(), printer.logicalDpiY(),
                        printer.physicalDpiX(), printer.physicalDpiY()} {}
-        // Played from the painter's origin. QPicture scales from its own resolution to the one recorded,
-        // which the page has already.
-        void Play(QPainter& p) const {
+        // Played from the painter's origin; false when the recording could not be read back whole.
+        // QPicture scales from its own resolution to the one recorded, which the page has already.
+        bool Play(QPainter& p) {
             p.save();
             p.scale(double(QPicture::metric(PdmDpiX)) / FMetrics[4],
                     double(QPicture::metric(PdmDpiY)) / FMetrics[5]);
-            p.drawPicture(0, 0, *this);
+            const bool played = play(&p);
             p.restore();
+            return played;
         }
 
     protected:
@@ -221,15 +223,27 @@ private:
         FPages.push_back(std::make_unique<TRecordedPage>(FDevice->QtPrinter()));
         return FPainter.begin(FPages.back().get());
     }
+    // A recorded picture is kept encoded and read back through the image reader, whose allocation limit
+    // would refuse a page-sized picture at the printer's resolution.
+    struct TNoImageLimit {
+        TNoImageLimit() : Kept(QImageReader::allocationLimit()) { QImageReader::setAllocationLimit(0); }
+        ~TNoImageLimit() { QImageReader::setAllocationLimit(Kept); }
+        TNoImageLimit(const TNoImageLimit&) = delete;
+        TNoImageLimit& operator=(const TNoImageLimit&) = delete;
+        int Kept;
+    };
+    // A page that fails aborts the printer before the painter ends: a queue of the system would take the
+    // pages played so far.
     bool Print(QPrinter& printer) const {
+        const TNoImageLimit unlimited;
         QPainter out;
         if (!out.begin(&printer))
             return false;
-        for (size_t i = 0; i < FPages.size(); ++i) {
-            if (i > 0 && !printer.newPage())
+        for (size_t i = 0; i < FPages.size(); ++i)
+            if ((i > 0 && !printer.newPage()) || !FPages[i]->Play(out)) {
+                printer.abort();
                 return false;
-            FPages[i]->Play(out);
-        }
+            }
         return out.end();
     }
     // The printer is free again.

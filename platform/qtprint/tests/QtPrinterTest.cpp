@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
 
@@ -178,6 +179,34 @@ TEST_F(QtPrinter, AJobPrintsItsPagesInTheDevicesPixels) {
         EXPECT_NEAR(firstDark(true), 236, 1) << "from the left, page " << n;
         EXPECT_NEAR(firstDark(false), 236, 1) << "from the top, page " << n;
     }
+    std::remove(f.c_str());
+    std::remove((page + ".pgm").c_str());
+}
+
+// A picture the size of an A4 page at 600 dpi (over the image reader's own allocation limit) prints as drawn,
+// and the limit is the caller's again after the job.
+TEST_F(QtPrinter, APageSizedPicturePrints) {
+    if (test::RunTool("command -v pdftoppm").empty())
+        GTEST_SKIP() << "no pdftoppm";
+    const std::string f = ::testing::TempDir() + "qtprinter_picture.pdf",
+                      page = ::testing::TempDir() + "qtprinter_picture";
+    auto q = PdfPrinter(f);
+    q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    TQtPrinterDevice d(std::move(q), 600);
+    const int limit = QImageReader::allocationLimit();
+    const std::unique_ptr<TPrintJob> job = d.BeginJob("Snimek");
+    ASSERT_TRUE(job);
+    const QSize size(job->Painter().device()->width(), job->Painter().device()->height());
+    ASSERT_GT(qint64(size.width()) * size.height() * 4, qint64(limit) * 1024 * 1024);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    job->Painter().drawImage(0, 0, picture);
+    ASSERT_TRUE(job->End());
+    EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    test::RunTool("pdftoppm -r 10 -gray -singlefile '" + f + "' '" + page + "'");
+    const QImage image(QString::fromStdString(page + ".pgm"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(qGray(image.pixel(image.width() / 2, image.height() / 2)), 64) << "the middle of the page";
     std::remove(f.c_str());
     std::remove((page + ".pgm").c_str());
 }
