@@ -199,6 +199,8 @@ struct TNyspaTel {
     int64_t Id;
     int32_t Cislo;
     bool BezCisla;
+
+    friend bool operator<(const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; }
 };
 
 // The title deeds by id, equal ids in the table's order. The ids are whole numbers in BIGINT columns (of
@@ -210,8 +212,7 @@ std::vector<TNyspaTel> NyspaTelesa(platform::TDbConnection& db) {
     platform::TDbStatement s = db.Prepare("SELECT ID, CISLO_TEL FROM TEL WHERE typeof(ID) = 'integer'");
     while (s.Step())
         out.push_back({s.ColumnInt64(0), int32_t(s.ColumnInt64(1)), s.ColumnNull(1)});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; });
+    std::stable_sort(out.begin(), out.end());
     return out;
 }
 
@@ -248,8 +249,7 @@ std::vector<TNyspaRec_> NyspaDatabaze(platform::TDbConnection& db, const std::ve
         const int64_t row = s.ColumnInt64(12);
         const auto [first, last] =
             s.ColumnStorage(11) == platform::TDbStatement::TStorage::Integer
-                ? std::equal_range(telesa.begin(), telesa.end(), TNyspaTel{s.ColumnInt64(11), 0, false},
-                                   [](const TNyspaTel& a, const TNyspaTel& b) { return a.Id < b.Id; })
+                ? std::equal_range(telesa.begin(), telesa.end(), TNyspaTel{s.ColumnInt64(11), 0, false})
                 : std::pair{telesa.end(), telesa.end()};
         if (first == last) {
             N.push_back(r);
