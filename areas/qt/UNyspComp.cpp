@@ -235,9 +235,32 @@ void TFNyspaComp::Show() {
     raise();
 }
 
+struct TFNyspaComp::TBeh {
+    explicit TBeh(TFNyspaComp& w) : W(w), Hold(*w.FQyd) {
+        W.FBezi = true;
+        W.setEnabled(false);
+    }
+    ~TBeh() {
+        W.FBezi = false;
+        W.setEnabled(true);
+        if (std::exchange(W.FZavrit, false))
+            W.Close(); // before the hold ends: the run goes while its drawing stands
+    }
+    TBeh(const TBeh&) = delete;
+    TBeh& operator=(const TBeh&) = delete;
+    TFNyspaComp& W;
+    TPassHold<TGDSource> Hold;
+};
+
 void TFNyspaComp::Close() {
     hide();
+    if (FBezi) {
+        FZavrit = true;
+        return;
+    }
+    // The window is freed later: a drawing closed before then is no longer told (ReleaseGds).
     FQyd = nullptr;
+    UvolniBeh();
     if (FFreeing)
         return;
     FFreeing = true;
@@ -250,6 +273,10 @@ void TFNyspaComp::ReleaseGds(TGdsPoly* drawing) {
     TbPlochy->setChecked(false);
     hide();
     FQyd = nullptr;
+    UvolniBeh();
+}
+
+void TFNyspaComp::UvolniBeh() {
     FBeh.reset();
     FTable = platform::TDataSet();
     FZnacky = platform::TDataSet();
@@ -348,8 +375,12 @@ void TFNyspaComp::hideEvent(QHideEvent* event) {
 }
 
 bool TFNyspaComp::MaDatabazi(TGdsPoly* drawing) {
-    if (drawing != FQyd)
+    if (FBezi)
+        return false;
+    if (drawing != FQyd) {
         TbPlochy->setChecked(false); // the area input measures the drawing it started on
+        UvolniBeh();                 // nothing of the drawing before stays (it may close unseen)
+    }
     FQyd = drawing;
     TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
     // A link, or the parcel table the drawing's settings name.
@@ -373,6 +404,7 @@ void TFNyspaComp::Spust() {
     TBDikat->setVisible(true);
     TBuloz->setVisible(true);
     Pages->setTabVisible(0, true);
+    const TBeh beh(*this);
     FLock = std::make_unique<TCmdStateGuard>(CommandsDuringRun, false);
     // The commands come back whatever happens below.
     struct TVratit {
@@ -519,6 +551,7 @@ void TFNyspaComp::TestZnKultzKN(TGdsPoly* drawing, int32_t typPloch, int32_t rol
     Pages->setTabVisible(0, false);
     Pages->setCurrentIndex(1);
     MainPomPort().TmpStatus("Testuji značky kultur");
+    const TBeh beh(*this);
     try {
         FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
         FBeh->Vykres(typPloch, false);
@@ -540,6 +573,7 @@ int32_t TFNyspaComp::Umisti(TGdsPoly* drawing, int32_t role, bool doPloch) {
     if (!MaDatabazi(drawing))
         return 0;
     MainPomPort().TmpStatus("Znacky kultur z databaze");
+    const TBeh beh(*this);
     try {
         FBeh = std::make_unique<TNyspaBeh>(*FQyd->Repos(), FQyd->AKatuze_Kod());
         if (doPloch)

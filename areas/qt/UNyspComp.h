@@ -48,7 +48,8 @@ public:
     void Show() override;
     void Hide() override { QDialog::hide(); }
     bool Showing() const override { return isVisible(); }
-    // Closing frees the window once the events are through; the drawing is forgotten at once.
+    // Closing frees the window once the events are through; the drawing and its run are forgotten at
+    // once, or when the run under way ends.
     void Close() override;
     platform::TReceiverId Receiver() const override { return FReceiver; }
     // The drawing comes with Testuj; when it is freed the window hides and lets its areas go.
@@ -125,6 +126,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // A run under way (one at a time): the window disabled, its drawing held so that a drawing closed
+    // meanwhile is freed after it, and a close meanwhile carried out when it ends.
+    struct TBeh;
+    // The run and the tables of the drawing let go.
+    void UvolniBeh();
     void Porovnej();
     // The comparison run with the commands locked meanwhile.
     void Spust();
@@ -172,6 +178,7 @@ private:
     TGdsPoly* FMereni = nullptr;      // the drawing whose area input "Plochy" started
     uint32_t FVstup = 0;              // that input's number (TMainPom::Vnorena_Cislo)
     bool FFreeing = false;
+    bool FBezi = false, FZavrit = false; // a run under way; the window closed meanwhile
     platform::TReceiverId FReceiver = 0;
 };
 

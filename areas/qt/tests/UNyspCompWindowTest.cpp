@@ -25,7 +25,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "shell/DMainPom.h"
-#include "shell/ShellContext.h"     // CreateCmdLst, CreateMainPom, ResetShell
+#include "shell/ShellContext.h"     // CreateCmdLst, CreateMainPom, ResetShell, ShellWindows
 #include "shell/UActLst.h"          // TFCmdLst
 #include "store/DWorkObj_Hooks.h"   // ReposPorts
 #include "store/DWorkObj_Records.h" // TypeCode
@@ -522,6 +522,43 @@ TEST_F(NyspaWindow, ARunLocksTheCommandsButSixUntilItIsOver) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(during[i], cases[i].During) << CmdNo(cases[i].Cmd);
         EXPECT_EQ(list.Fn(cases[i].Cmd)->Enabled(), cases[i].Before) << CmdNo(cases[i].Cmd) << " afterwards";
+    }
+}
+
+// The window of the program's registry, closed after its run or during it (in the run's message), is freed
+// once the events are through; its drawing closed before then (at once or, held by the run, after it) leaves
+// the window nothing of the drawing to free.
+TEST_F(NyspaWindow, AClosedWindowKeepsNothingOfItsDrawingUntilItIsFreed) {
+    for (const bool behem : {false, true}) {
+        SCOPED_TRACE(behem ? "closed during the run" : "closed after the run");
+        if (!G)
+            G = Open(WriteBytes("p.QYD2", TwoSquaresDrawing()), otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        G->Repos()->DbParc1R.jmdb = Folder;
+        G->Repos()->DbParc1R.jmtb = behem ? "chybi.dbf" : "nyspa007.dbf"; // a missing table ends in a message
+        TFNyspaComp* w = nullptr;
+        ShellWindows().Register(TWinClass::TFNyspaComp, [&] {
+            auto okno = std::make_unique<TFNyspaComp>();
+            okno->Message = [&](const std::string&) {
+                w->close();
+                FreeGds(std::move(G));
+            };
+            w = okno.get();
+            return okno;
+        });
+        WorkGdsPorts().Windows = &ShellWindows();
+        G->NyspaCompare(2);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(G == nullptr, behem) << "the drawing is freed in the message";
+        if (!behem) {
+            ASSERT_NE(w->Beh(), nullptr);
+            w->close();
+            G.reset();
+        }
+        EXPECT_EQ(ShellWindows().Find(TWinClass::TFNyspaComp), nullptr);
+        EXPECT_EQ(w->Beh(), nullptr) << "the run went with the close";
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 }
 
