@@ -1,5 +1,5 @@
-// The frame's ruler: ticks at the default tab stops, three indent markers and their drag.
-#include "printing/qt/FrRichEd.h"
+// The rich-text editors' ruler: ticks at the default tab stops, three indent markers and their drag.
+#include "printing/qt/RichEditing.h"
 
 #include "printing/qt/ParaAttributes.h"
 

@@ -1,6 +1,6 @@
-// The frame's printing: the document laid out as on the screen, drawn page by page into the page
+// The rich-text editors' printing: the document laid out as on the screen, drawn page by page into the page
 // rectangle, which the page look's left and top margins move.
-#include "printing/qt/FrRichEd.h"
+#include "printing/qt/RichEditing.h"
 
 #include "foundation/qt/QtLoops.h"
 #include "platform/Print.h"
@@ -35,15 +35,15 @@ private:
 
 } // namespace
 
-bool TFrRichEdit::ShowPrintDialog(QPrinter& job) {
-    QPrintDialog dialog(&job, this);
+bool TRichEditing::ShowPrintDialog(QPrinter& job) {
+    QPrintDialog dialog(&job, &FWindow);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
     return ExecDialog(dialog) == QDialog::Accepted;
 }
 
 // Through the program's printer (its choice, or a PDF file when there is none) and its print job, so that
 // a refused or failed print reaches the error display.
-void TFrRichEdit::FilePrint() {
+void TRichEditing::FilePrint() {
     std::unique_ptr<QPrinter> job = TiskovaUloha();
     if (!PrintDialog(*job))
         return;
@@ -51,12 +51,12 @@ void TFrRichEdit::FilePrint() {
     const int dpi = job->resolution();
     const QRect printable = job->pageLayout().paintRectPixels(dpi);
     Editor->PageRect = QRect();
-    if (FVzhledStr.JeVzhled) {
+    if (const TVzhledStrRec look = PrintLook(); look.JeVzhled) {
         // Printer pixels from the printable area's corner; the right and bottom stay at its edges.
         const int left =
-            static_cast<int>(std::nearbyint(job->logicalDpiX() / 25.4 * FVzhledStr.OL)) - printable.left();
+            static_cast<int>(std::nearbyint(job->logicalDpiX() / 25.4 * look.OL)) - printable.left();
         const int top =
-            static_cast<int>(std::nearbyint(job->logicalDpiY() / 25.4 * FVzhledStr.OH)) - printable.top();
+            static_cast<int>(std::nearbyint(job->logicalDpiY() / 25.4 * look.OH)) - printable.top();
         Editor->PageRect = QRect(QPoint(left, top), QPoint(printable.width(), printable.height()));
     }
     platform::TQtPrinterDevice device(std::move(job), dpi);
@@ -69,8 +69,8 @@ void TFrRichEdit::FilePrint() {
 }
 
 // The whole document, whatever range the dialog offered; an empty rectangle is the whole printable page.
-void TFrRichEdit::PrintDocument(platform::TPrintJob& job, int dpi, const QSize& printable,
-                                const QRect& pageRect) const {
+void TRichEditing::PrintDocument(platform::TPrintJob& job, int dpi, const QSize& printable,
+                                 const QRect& pageRect) const {
     const QRect area = pageRect.isEmpty() ? QRect(QPoint(0, 0), printable) : pageRect;
     const double scale = dpi / LayoutDpi;
     const std::unique_ptr<QTextDocument> doc(Editor->document()->clone());

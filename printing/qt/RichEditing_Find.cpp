@@ -1,5 +1,5 @@
-// The frame's search: find, find next and replace through the shell's find and replace dialogs.
-#include "printing/qt/FrRichEd.h"
+// The rich-text editors' search: find, find next and replace through the shell's find and replace dialogs.
+#include "printing/qt/RichEditing.h"
 
 #include "platform/Format.h"
 #include "platform/Sound.h"
@@ -28,7 +28,7 @@ QTextDocument::FindFlags FindFlags(const TEdSearchRequest& r) {
 } // namespace
 
 // The dialogs are preset with the selected text.
-TEdSearchRequest TFrRichEdit::SearchProposal() const {
+TEdSearchRequest TRichEditing::SearchProposal() const {
     TEdSearchRequest r = FSearch;
     if (const QString selected = Editor->textCursor().selectedText(); !selected.isEmpty())
         r.FindText = selected.toStdString();
@@ -36,7 +36,7 @@ TEdSearchRequest TFrRichEdit::SearchProposal() const {
 }
 
 // The next occurrence from the caret, selected; false when there is none.
-bool TFrRichEdit::FindNextText() {
+bool TRichEditing::FindNextText() {
     if (FSearch.FindText.empty())
         return false;
     const QTextCursor found = Editor->document()->find(QString::fromStdString(FSearch.FindText),
@@ -47,13 +47,13 @@ bool TFrRichEdit::FindNextText() {
     return true;
 }
 
-void TFrRichEdit::ShowNotFound() {
-    ShellDialogs().MessageDlg(this, AppTitle(),
+void TRichEditing::ShowNotFound() {
+    ShellDialogs().MessageDlg(&FWindow, AppTitle(),
                               platform::Format("Text \"%s\" nebyl nalezen.", {FSearch.FindText}),
                               TMsgDlgType::mtWarning, mbOK);
 }
 
-void TFrRichEdit::EditFind() {
+void TRichEditing::EditFind() {
     TEdSearchRequest r = SearchProposal();
     if (ShellDialogs().FindDialog(r)) {
         FSearch = r;
@@ -63,7 +63,7 @@ void TFrRichEdit::EditFind() {
     Editor->setFocus();
 }
 
-void TFrRichEdit::EditFindNext() {
+void TRichEditing::EditFindNext() {
     if (!FindNextText())
         platform::Beep();
     Editor->setFocus();
@@ -71,7 +71,7 @@ void TFrRichEdit::EditFindNext() {
 
 // Each found text is replaced (asked first when the dialog said so); "replace all" goes on to the end, as
 // one step to undo. Protected text is passed over.
-void TFrRichEdit::EditReplace() {
+void TRichEditing::EditReplace() {
     TEdSearchRequest r = SearchProposal();
     const int32_t answer = ShellDialogs().ReplaceDialog(r);
     if (answer == 0) {

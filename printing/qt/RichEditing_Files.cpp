@@ -1,5 +1,6 @@
-// The frame's documents: new, open, save, save as and save the selection, with the save question.
-#include "printing/qt/FrRichEd.h"
+// The rich-text editors' documents: new, load, save as and save the selection, with the save question;
+// the HTML export, pictures, drops and paste special.
+#include "printing/qt/RichEditing.h"
 
 #include "foundation/DSysUtil_Files.h" // AppDir
 #include "foundation/SIGLIB_CodePage.h"
@@ -37,7 +38,6 @@ namespace tarvo {
 
 namespace {
 
-const char* const OpenFilter = "Textové soubory (*.TXT);;Rich Text soubory (*.RTF)";
 const char* const SaveFilter = "Rich Text soubory (*.RTF);;textové soubory (*.TXT)";
 constexpr uintmax_t MaxDocumentBytes = 256u * 1024 * 1024;
 
@@ -142,48 +142,58 @@ std::optional<int> ChoosePasteForm(QWidget* owner, const QStringList& forms) {
 
 } // namespace
 
-TFileDialogSpec TFrRichEdit::DialogSpec(const char* filter) const {
+TFileDialogSpec TRichEditing::DialogSpec(const char* filter) const {
     TFileDialogSpec spec;
     spec.Filter = filter;
     spec.InitialDir = FInitialDir;
     return spec;
 }
 
-bool TFrRichEdit::ConfirmSaveChanges() {
+bool TRichEditing::ConfirmSaveChanges() {
     bool go = true;
     if (Editor->document()->isModified()) {
-        const TModalResult answer =
-            ShellDialogs().MessageDlg(this, AppTitle(), platform::Format("Uložit změny do %s?", {FFileName}),
-                                      TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
-        if (answer == mrYes)
-            FileSave();
-        // Yes goes on only once the text is saved: a cancelled save-as keeps it.
-        go = answer == mrNo || (answer == mrYes && !Editor->document()->isModified());
+        const TModalResult answer = ShellDialogs().MessageDlg(
+            &FWindow, SaveQuestionCaption(), platform::Format("Uložit změny do %s?", {FFileName}),
+            TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+        go = answer == mrNo || (answer == mrYes && SaveAsked());
     }
     Editor->setFocus();
     return go;
 }
 
-void TFrRichEdit::ReplaceWholeText(const std::function<void()>& replace) {
+// Yes goes on only once the text is saved: a cancelled save-as keeps it.
+bool TRichEditing::SaveAsked() {
+    FileSave();
+    return !Editor->document()->isModified();
+}
+
+std::string TRichEditing::SaveQuestionCaption() const {
+    return AppTitle();
+}
+
+void TRichEditing::ReplaceWholeText(const std::function<void()>& replace) {
     const TFlagScope allowed(FProtectChanging);
     replace();
 }
 
-std::optional<std::string> TFrRichEdit::SaveName(const std::string& chosen, const char* extension) {
+std::optional<std::string> TRichEditing::SaveName(const std::string& chosen, const char* extension) {
     const std::string name = chosen + extension;
     if (*extension && platform::FileExists(name) &&
-        ShellDialogs().MessageDlg(this, AppTitle(),
+        ShellDialogs().MessageDlg(&FWindow, AppTitle(),
                                   platform::Format("%s již existuje.\nChcete jej nahradit?", {name}),
                                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return std::nullopt;
     return name;
 }
 
-void TFrRichEdit::LoadDocumentFile(const std::string& fileName) {
+void TRichEditing::LoadDocumentFile(const std::string& fileName) {
     std::error_code ec;
     if (std::filesystem::file_size(fileName, ec) > MaxDocumentBytes && !ec)
         throw platform::Exception(platform::Format("Soubor %s je větší než 256 MiB", {fileName}));
-    const std::string bytes = platform::ReadWholeFile(fileName);
+    LoadDocument(platform::ReadWholeFile(fileName));
+}
+
+void TRichEditing::LoadDocument(const std::string& bytes) {
     ReplaceWholeText([&] {
         if (IsRtfText(bytes))
             RtfToDocument(bytes, *Editor->document());
@@ -195,7 +205,7 @@ void TFrRichEdit::LoadDocumentFile(const std::string& fileName) {
     StatusPanels[1]->clear();
 }
 
-void TFrRichEdit::FileNew() {
+void TRichEditing::FileNew() {
     if (!ConfirmSaveChanges())
         return;
     SetDocumentName("Bezejména");
@@ -210,31 +220,20 @@ void TFrRichEdit::FileNew() {
 }
 
 // The name stays "Bezejména" and the text counts as changed, so that saving asks for a name.
-void TFrRichEdit::FileOpen() {
+void TRichEditing::OpenDocument(const char* filter, const std::function<void(const std::string&)>& load) {
     if (!ConfirmSaveChanges())
         return;
-    const auto choice = ShellDialogs().OpenFiles(DialogSpec(OpenFilter), false);
+    const auto choice = ShellDialogs().OpenFiles(DialogSpec(filter), false);
     if (!choice || choice->Files.empty())
         return;
-    LoadDocumentFile(choice->Files.front());
+    load(choice->Files.front());
     Editor->setReadOnly(choice->ReadOnly);
     Editor->document()->setModified(true);
 }
 
-void TFrRichEdit::FileSave() {
-    if (FFileName == "Bezejména") {
-        FileSaveAs();
-        return;
-    }
-    platform::WriteFileAtomic(FFileName, DocumentToRtf(*Editor->document()));
-    Editor->document()->setModified(false);
-    StatusPanels[1]->clear();
-    UpdateUndoCaptions();
-}
-
 // A name without an extension gets the chosen filter's: ".rtf" (rich text) or ".txt" (plain text);
 // with one given, rich text is written.
-void TFrRichEdit::FileSaveAs() {
+void TRichEditing::FileSaveAs() {
     const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
     if (!choice)
         return;
@@ -256,7 +255,7 @@ void TFrRichEdit::FileSaveAs() {
     Editor->setFocus();
 }
 
-void TFrRichEdit::FileSaveSelected() {
+void TRichEditing::FileSaveSelected() {
     const auto choice = ShellDialogs().SaveFileChoice(DialogSpec(SaveFilter));
     if (!choice)
         return;
@@ -269,7 +268,7 @@ void TFrRichEdit::FileSaveSelected() {
     Editor->setFocus();
 }
 
-void TFrRichEdit::FileExportHtml() {
+void TRichEditing::FileExportHtml() {
     TFileDialogSpec spec = DialogSpec("HTML dokument (*.HTML *.HTM)");
     spec.Title = "Kam uložit exportované HTML?";
     spec.DefaultExt = "HTML";
@@ -281,7 +280,7 @@ void TFrRichEdit::FileExportHtml() {
 }
 
 // "Vložit &obrázek": the picture goes through the clipboard, as a paste.
-void TFrRichEdit::InsertPicture() {
+void TRichEditing::InsertPicture() {
     TFileDialogSpec spec = DialogSpec("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)");
     const auto name = ShellDialogs().OpenFileName(spec);
     if (!name)
@@ -298,12 +297,12 @@ void TFrRichEdit::InsertPicture() {
 
 // One file replaces the document (after the save question); of several, the pictures go in after the
 // selection, which then covers them too. Other files are passed over: nothing is embedded.
-void TFrRichEdit::InsertDroppedFiles(const std::vector<std::string>& files) {
+void TRichEditing::InsertDroppedFiles(const std::vector<std::string>& files) {
     if (files.empty())
         return;
     if (files.size() == 1) {
-        activateWindow();
-        raise();
+        FWindow.activateWindow();
+        FWindow.raise();
         if (ConfirmSaveChanges())
             LoadDocumentFile(files.front());
         return;
@@ -333,7 +332,7 @@ void TFrRichEdit::InsertDroppedFiles(const std::vector<std::string>& files) {
 }
 
 // The clipboard's forms are copied before the dialog: the clipboard may change while it is open.
-void TFrRichEdit::EditPasteSpecial() {
+void TRichEditing::EditPasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data)
         return;
@@ -356,7 +355,7 @@ void TFrRichEdit::EditPasteSpecial() {
     offer(!picture.isNull(), fPicture, "Obrázek");
     if (forms.empty())
         return;
-    const auto chosen = ChoosePasteForm(this, names);
+    const auto chosen = ChoosePasteForm(&FWindow, names);
     if (chosen && Editor->MayEdit()) {
         Editor->NextStep(TUndoKind::Paste);
         QTextCursor c = Editor->textCursor();
