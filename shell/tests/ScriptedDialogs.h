@@ -19,6 +19,7 @@ public:
     std::deque<std::optional<std::string>> Inputs; // typed into input boxes, none: cancelled
     std::vector<std::string> Prefilled;            // what the input boxes offered
     std::vector<std::string> Shown;                // every text shown or asked
+    std::vector<std::string> Captions;             // of every question
     std::deque<bool> PrinterAnswers;
     std::deque<std::optional<std::string>> SaveNames;   // for SaveFileName, in order
     std::vector<TFileDialogSpec> SaveSpecs;             // what each save dialog was opened with
@@ -37,9 +38,10 @@ public:
     std::function<void(const std::string& text)> WhileAsking;
 
     void ShowMessage(const std::string& text) override { Shown.push_back(text); }
-    TModalResult MessageDlg(QWidget*, const std::string&, const std::string& text, TMsgDlgType,
+    TModalResult MessageDlg(QWidget*, const std::string& caption, const std::string& text, TMsgDlgType,
                             TMsgDlgButtons) override {
         Shown.push_back(text);
+        Captions.push_back(caption);
         if (WhileAsking)
             WhileAsking(text);
         if (Answers.empty()) {
