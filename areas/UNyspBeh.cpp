@@ -62,6 +62,20 @@ std::pair<int64_t, int64_t> PoctyParcel(platform::TDbConnection& db, const std::
     return {asked.ColumnInt64(0), all.ColumnInt64(0)};
 }
 
+// The type of the areas of a line kind's pass, as the closed-area builder makes them (old state 2, new state
+// 1, parts 3): KN areas for the current state, PK areas for the former one, which the store numbers by
+// numbers of their own register first (a second number or one outside every area is noted only there).
+uint8_t TypPlochPasu(int32_t typPloch, bool predchozi) {
+    switch (typPloch) {
+    case 1:
+        return predchozi ? 4 : 3;
+    case 3:
+        return predchozi ? 7 : 6;
+    default:
+        return predchozi ? 2 : 1;
+    }
+}
+
 bool BezCisla(const TPlochaRec2& r) {
     uint8_t typ = 0;
     int32_t pc = 0, pod = 0, dil = 0;
@@ -120,7 +134,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     TPlochy1& p = *FPlochy;
     p.BezPlochy->Clear();
     p.NekorCentr->Clear();
-    std::unique_ptr<TArealObj> kn = p.SadaDilku(uint8_t(typPloch), 0x3F, false, typPloch);
+    std::unique_ptr<TArealObj> kn = p.SadaDilku(TypPlochPasu(typPloch, false), 0x3F, false, typPloch);
     FRepos.DoplnNecentr(*kn);
     kn->COListDokonci();
     BezCentr = VicCentr = 0;
@@ -145,7 +159,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
     Zaznamy(*kn);
     if (predchozi) {
-        std::unique_ptr<TArealObj> pk = p.SadaDilku(uint8_t(typPloch), 0x40, true, typPloch);
+        std::unique_ptr<TArealObj> pk = p.SadaDilku(TypPlochPasu(typPloch, true), 0x40, true, typPloch);
         Zaznamy(*pk);
     }
     SortNyspaKey(G);

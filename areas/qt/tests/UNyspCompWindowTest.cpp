@@ -3,6 +3,9 @@
 #include "areas/qt/UNyspComp.h"
 
 #include "areas/UNyspBeh.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "platform/IniFile.h"
+#include "areas/qt/UNyspVizual.h"
 #include "areas/tests/AreaDrawing.h"
 #include "cadastre/area/PomPloska.h"
 #include "cadastre/register/LyxDm.h"
@@ -38,6 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,10 +55,12 @@
 #include <QTableWidget>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -580,6 +588,162 @@ TEST_F(NyspaWindow, ADatabaseErrorIsReportedInTheWindowsWords) {
     EXPECT_NE(Messages[0].find("PAR"), std::string::npos) << Messages[0];
 }
 
+// The numbers the areas take by the line kind: kind 1 passes a struck number ("-") by, kind 2 a framed one
+// ("+"); kind 3 takes a framed number over a plain one and counts it alone, and passes a struck one by. An
+// area of two numbers is listed with both; a number outside both squares is counted and listed whatever
+// the kind.
+TEST_F(NyspaWindow, TheAreasTakeTheirNumbersByTheAreaKind) {
+    TAbstractRepos& r = *G->Repos();
+    NumberAt(r, MakeNParCis(cf_Minus, 693936, zdp_KN, 0, 0, 0, 20, 2), r.TrObj->LP_DP({40, 40}));
+    NumberAt(r, MakeNParCis(cf_Plus, 693936, zdp_KN, 0, 0, 0, 21, 2), r.TrObj->LP_DP({140, 40}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 30, 2), r.TrObj->LP_DP({350, 50}));
+    const struct {
+        int32_t Kind;
+        std::vector<int32_t> Numbers; // of the records, by the key
+        std::vector<std::string> Several; // the numbers of the one area with several, none
+    } cases[] = {
+        {1, {12, 21}, {"KN 2 13", "KN 2 21"}}, // 20 struck: passed by
+        {2, {13, 20}, {"KN 2 12", "KN 2 20"}}, // 21 framed: passed by; the last number counted is the area's
+        {3, {12, 21}, {}},                     // 21 framed counts alone, 20 struck is passed by
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("area kind " + std::to_string(c.Kind));
+        TNyspaBeh beh(r, 693936);
+        beh.Vykres(c.Kind, false);
+        std::vector<int32_t> numbers;
+        for (const TNyspaRec_& g : beh.G)
+            numbers.push_back(int32_t(g.ParCis));
+        EXPECT_EQ(numbers, c.Numbers);
+        const std::vector<std::string>& n = beh.Nalezy;
+        ASSERT_EQ(n.size(), c.Several.empty() ? 4u : 5u);
+        EXPECT_EQ(n[0], "Plochy bez parcelního čísla    : 0");
+        EXPECT_EQ(n[1], c.Several.empty() ? "Plochy s více parcelními čísly : 0" : "Plochy s více parcelními čísly : 1");
+        for (const std::string& number : c.Several)
+            EXPECT_NE(n[2].find(number), std::string::npos) << n[2];
+        EXPECT_EQ(n[n.size() - 2], "Parcelní čísla mimo parcely    : 1");
+        EXPECT_NE(n.back().find("KN 2 30"), std::string::npos) << n.back();
+    }
+}
+
+// The former state's pass: a square of the former-state boundary (mask 64) beside the two current squares,
+// with a PK number inside, gives a record of that number only when the pass runs; the current state's
+// findings do not count it (it lies outside every current area), and a KN number in it is no record.
+TEST_F(NyspaWindow, TheFormerStatePassAddsTheParcelsOfItsBoundaries) {
+    std::unique_ptr<TGdsPoly> q = Open(
+        WriteBytes("pk.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                             Feature(2, Fea_Line, "Hranice PK", 1, 0x0040)}),
+                                          BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                          BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                          BoundaryLine({{100, 0}, {100, 100}}),
+                                          BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}}, {}, 2)})),
+        otEdit);
+    ASSERT_TRUE(q && q->Repos());
+    TAbstractRepos& r = *q->Repos();
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 40, 2), r.TrObj->LP_DP({350, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 41, 2), r.TrObj->LP_DP({360, 60}));
+    for (const bool predchozi : {false, true}) {
+        SCOPED_TRACE(predchozi ? "with the former state" : "the current state only");
+        TNyspaBeh beh(r, 693936);
+        beh.Vykres(2, predchozi);
+        std::vector<std::pair<int32_t, int32_t>> records; // number, ZDP
+        for (const TNyspaRec_& g : beh.G)
+            records.emplace_back(int32_t(g.ParCis), int32_t(g.zdp));
+        std::vector<std::pair<int32_t, int32_t>> expected{{12, zdp_KN}, {13, zdp_KN}};
+        if (predchozi)
+            expected.emplace_back(40, zdp_PK);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(records, expected);
+        ASSERT_GE(beh.Nalezy.size(), 4u);
+        EXPECT_EQ(beh.Nalezy[0], "Plochy bez parcelního čísla    : 0");
+        EXPECT_EQ(beh.Nalezy[2], "Parcelní čísla mimo parcely    : 1") << "41, a KN number outside the KN areas";
+        EXPECT_NE(beh.Nalezy[3].find("KN 2 41"), std::string::npos) << beh.Nalezy[3];
+    }
+}
+
+// The list "2 řádky" in its colours: the sum line "=" of a number on two areas yellow, the database's lines
+// in the button face, a database placeholder (a parcel of the drawing only) red, a drawing placeholder (a
+// parcel of the database only) lime, the drawing's own lines as the list draws them.
+TEST_F(NyspaWindow, TheListShowsEachKindOfLineInItsColour) {
+    std::unique_ptr<TGdsPoly> q = Open(
+        WriteBytes("tri.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                           BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                           BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                           BoundaryLine({{100, 0}, {100, 100}}),
+                                           BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}})})),
+        otEdit);
+    ASSERT_TRUE(q && q->Repos());
+    TAbstractRepos& r = *q->Repos();
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({150, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({350, 50}));
+    r.DbParc1R = G->Repos()->DbParc1R; // 12 and 14
+    W->Testuj(q.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const QColor tlacitko = W->palette().button().color();
+    const QColor bez; // no background of its own
+    const struct {
+        char Typ;
+        int32_t ParCis; // 0: a placeholder
+        QColor Colour;
+    } lines[] = {{'G', 12, bez},     {'G', 12, bez},      {'=', 12, Qt::yellow}, {'N', 12, tlacitko},
+                 {'G', 13, bez},     {'N', 0, Qt::red},   {'G', 0, Qt::green},   {'N', 14, tlacitko}};
+    const std::vector<TNyspaRec_>& merged = W->Beh()->Merged;
+    ASSERT_EQ(merged.size(), std::size(lines));
+    ASSERT_EQ(W->Lb2Radky->count(), int(std::size(lines)));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const TNyspaRec_& m = merged[i];
+        EXPECT_EQ(char(m.Typ), lines[i].Typ) << i;
+        EXPECT_EQ(m.ParSkup0 == 0 ? 0 : int32_t(m.ParCis), lines[i].ParCis) << i;
+        const QBrush b = W->Lb2Radky->item(int(i))->background();
+        if (lines[i].Colour.isValid())
+            EXPECT_EQ(b.color(), lines[i].Colour) << i << ": " << b.color().name().toStdString();
+        else
+            EXPECT_EQ(b.style(), Qt::NoBrush) << i;
+    }
+    W.reset(); // the window goes before its drawing
+}
+
+// The colouring dialog's OK is available only while the maximum is 0 or not below the minimum; the label
+// height it sets is kept as "ErrVys" in tenths and read by the next window (4.0 without the key).
+TEST_F(NyspaWindow, TheColouringDialogChecksItsRangeAndTheLabelHeightIsKept) {
+    TFUNyspaViz d;
+    const struct {
+        int32_t Min, Max;
+        bool Ok;
+    } ranges[] = {{3, 0, true}, {3, 2, false}, {3, 3, true}, {0, 5, true}, {5, 4, false}, {0, 0, true}};
+    for (const auto& c : ranges) {
+        d.EdMin->setValue(c.Min);
+        d.EdMax->setValue(c.Max);
+        EXPECT_EQ(d.Buttons->button(QDialogButtonBox::Ok)->isEnabled(), c.Ok) << c.Min << " / " << c.Max;
+    }
+
+    struct TIni {
+        explicit TIni(const std::string& name) { FilesCtx().CachedIniName = name; }
+        ~TIni() { FilesCtx().CachedIniName.clear(); }
+    } ini(Folder + "/tarvo.ini");
+    EXPECT_DOUBLE_EQ(TFNyspaComp().FErrFilVyska(), 4.0) << "the default";
+    W = std::make_unique<TFNyspaComp>();
+    W->Message = [this](const std::string& m) { Messages.push_back(m); };
+    W->Viz = [](TFUNyspaViz& v) {
+        v.EdVyska->setValue(7.3);
+        return true;
+    };
+    W->TbVizualizaceClick();
+    EXPECT_DOUBLE_EQ(W->FErrFilVyska(), 7.3);
+    W->show();
+    W->hide(); // the window keeps its settings as it hides
+    EXPECT_EQ(platform::TMemIniFile(Folder + "/tarvo.ini").ReadInteger("FNyspaComp\\", "ErrVys", 0), 73);
+    EXPECT_DOUBLE_EQ(TFNyspaComp().FErrFilVyska(), 7.3);
+    W->Viz = [](TFUNyspaViz& v) {
+        v.EdVyska->setValue(1.0);
+        return false; // cancelled
+    };
+    W->TbVizualizaceClick();
+    EXPECT_DOUBLE_EQ(W->FErrFilVyska(), 7.3) << "a cancelled dialog changes nothing";
+}
+
 // The territories the database side reads: the one the numbers name, several as named, the drawing's own
 // without numbers.
 TEST_F(NyspaWindow, TheDatabaseSideReadsTheTerritoriesOfTheNumbers) {
@@ -823,6 +987,47 @@ TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
     EXPECT_EQ(W->Grid->rowCount(), 2);
     EXPECT_FALSE(W->TbRestart->isVisible());
     EXPECT_EQ(W->Lb2Radky->count(), 0);
+
+    // "XLS" proposes the test's own workbook name and writes the grid's rows under its headers.
+    std::string proposed;
+    const std::string file = platform::ExtractFileDir(G->SourceName()) + "/znk.xlsx";
+    W->SaveFile = [&](const std::string&, const std::string& name, const std::string&) {
+        proposed = name;
+        return file;
+    };
+    W->TBItem2Click();
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(proposed, platform::ChangeFileExt(platform::ExtractFileName(G->SourceName()), "") + "_Test_ZNK.xlsx");
+    if (!platform::FileExists("/usr/bin/python3") ||
+        RunTool("/usr/bin/python3 -c \"import openpyxl; print('ok')\" 2>/dev/null") != "ok\n")
+        GTEST_SKIP() << "no python3-openpyxl to read the workbook back";
+    const std::string book = RunTool(
+        "/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); print(b.sheetnames); "
+        "[print('\\t'.join('' if c is None else str(c) for c in r)) for r in b['KN'].iter_rows(values_only=True)]\" " +
+        file);
+    std::istringstream in(book);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "['KN']");
+    // A number as the grid shows it to its decimals ("100.00"), a text as it stands.
+    const auto same = [](const std::string& shown, const std::string& kept) {
+        char *end1 = nullptr, *end2 = nullptr;
+        const double a = std::strtod(shown.c_str(), &end1), b = std::strtod(kept.c_str(), &end2);
+        return shown.empty() || *end1 || kept.empty() || *end2 ? shown == kept : std::fabs(a - b) < 0.005;
+    };
+    int row = -1;
+    for (; std::getline(in, line); ++row) {
+        ASSERT_LT(row, W->Grid->rowCount()) << line;
+        std::vector<std::string> cells;
+        for (size_t from = 0, tab = 0; tab != std::string::npos; from = tab + 1)
+            cells.push_back(line.substr(from, (tab = line.find('\t', from)) - from));
+        ASSERT_EQ(int(cells.size()), W->Grid->columnCount()) << line;
+        for (int c = 0; c < W->Grid->columnCount(); ++c) {
+            const QTableWidgetItem* item = row < 0 ? W->Grid->horizontalHeaderItem(c) : W->Grid->item(row, c);
+            EXPECT_PRED2(same, item->text().toStdString(), cells[size_t(c)]) << "row " << row << " column " << c;
+        }
+    }
+    EXPECT_EQ(row, W->Grid->rowCount()) << "the headers and a row per grid row";
 }
 
 // Typing in the symbol test's filter bar shows the matching rows; the colouring it posts has no
