@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +139,9 @@ TRichEditing::TRichEditing(QWidget& window) : FWindow(window) {
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, &window);
     FontName = new QFontComboBox(&window);
+    // Each font is listed with this sample in its own face.
+    for (const QString& family : QFontDatabase::families())
+        FontName->setSampleTextForFont(family, QString::fromUtf8("AbCdEfGhIjŘřŽž"));
     auto* sizeBox = new TSizeBox(&window);
     FontSize = sizeBox;
     FontSize->setRange(1, 1638);

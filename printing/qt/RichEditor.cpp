@@ -1,10 +1,12 @@
 #include "printing/qt/RichEditor.h"
 
 #include "foundation/qt/QtHyperlink.h"
+#include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h" // IsProtectedText
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QImage>
@@ -52,6 +54,7 @@ TRichEditor::TRichEditor(QWidget* parent) : QTextEdit(parent) {
     option.setTabStopDistance(DefaultTabPixels);
     document()->setDefaultTextOption(option);
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] { StepAdded(); });
+    RunDrag = ExecDrag;
 }
 
 QRect TRichEditor::FormattingRect() const {
@@ -181,15 +184,11 @@ void TRichEditor::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 // Files go to OnDropFiles before the editor moves its caret to the drop point, so that the selection is
-// still there. Text moved within the editor is removed where it was: not protected text.
+// still there.
 void TRichEditor::dropEvent(QDropEvent* event) {
     if (const std::vector<std::string> files = LocalFiles(event->mimeData()); OnDropFiles && !files.empty()) {
         event->acceptProposedAction();
         OnDropFiles(files);
-        return;
-    }
-    if (event->source() == this && event->dropAction() == Qt::MoveAction && !MayEdit()) {
-        event->ignore();
         return;
     }
     FNextKind = TUndoKind::DragDrop;
@@ -289,7 +288,24 @@ void TRichEditor::ApplyDropEffect(QDragMoveEvent& event) {
 
 void TRichEditor::mousePressEvent(QMouseEvent* event) {
     FPressAt = event->position().toPoint();
+    const QTextCursor c = textCursor();
+    const int at = cursorForPosition(FPressAt).position();
+    FPressInSelection = event->button() == Qt::LeftButton && c.hasSelection() && at >= c.selectionStart() &&
+                        at < c.selectionEnd();
     QTextEdit::mousePressEvent(event);
+}
+
+// Protected text is only ever copied by a drag: a move, even into another program, would remove it.
+void TRichEditor::mouseMoveEvent(QMouseEvent* event) {
+    if (FPressInSelection && (event->buttons() & Qt::LeftButton) && !MayEdit() &&
+        (event->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        FPressInSelection = false;
+        auto* drag = new QDrag(viewport());
+        drag->setMimeData(createMimeDataFromSelection());
+        RunDrag(*drag, Qt::CopyAction);
+        return;
+    }
+    QTextEdit::mouseMoveEvent(event);
 }
 
 // A left click (not a drag, no selection made) on a link opens it through the program's safe opener.

@@ -5,6 +5,8 @@
 
 #include <QTextEdit>
 
+class QDrag;
+
 #include <functional>
 
 #include <map>
@@ -51,6 +53,8 @@ public:
     // Files dropped onto the editor, in their order.
     std::function<void(const std::vector<std::string>& files)> OnDropFiles;
     bool FDragStartedHere = false; // what is dragged over the editor comes from this program
+    // Runs a drag the editor starts itself (replaced by tests).
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunDrag;
 
 protected:
     bool event(QEvent* event) override;
@@ -63,6 +67,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -76,6 +81,7 @@ private:
     // Each step's kind by the document's count of undo steps once it was done (a step may count several).
     std::map<int, TUndoKind> FKinds;
     QPoint FPressAt;
+    bool FPressInSelection = false; // the left button went down inside the selection
 };
 
 } // namespace tarvo

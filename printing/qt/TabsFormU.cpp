@@ -7,6 +7,7 @@
 #include "platform/Utf8.h"
 #include "shell/ShellDialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,6 +28,28 @@
 namespace tarvo {
 
 namespace {
+
+// The list's entries are drawn by the dialog: the stop's text 2 pixels in from the entry's left and top.
+class TTabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* w = o.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(o.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          text);
+        painter->restore();
+    }
+};
 
 struct TUnitRow {
     TMeasurementUnit Unit;
@@ -131,6 +156,7 @@ TTabsForm::TTabsForm(QWidget* parent) : QDialog(parent) {
     PositionEdit->installEventFilter(this);
     TabList = new QListWidget;
     TabList->setFocusPolicy(Qt::NoFocus); // the position box keeps the focus
+    TabList->setItemDelegate(new TTabStopDelegate(TabList));
     auto* leaders = new QGroupBox("Leader");
     auto* leaderBox = new QVBoxLayout(leaders);
     auto* leaderGroup = new QButtonGroup(this);

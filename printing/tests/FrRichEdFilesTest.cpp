@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QDrag>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QPageSize>
@@ -284,6 +286,35 @@ TEST_F(FrRichEdFilesTest, ProtectedTextRefusesEditing) {
     Frame.Editor->setTextCursor(cursor);
     Frame.Action("EditCut1")->trigger();
     EXPECT_EQ(Frame.Editor->toPlainText(), QString("volno chráněno volno")) << "nor cut";
+}
+
+// Taken by another program as a move, protected text would be removed where it was: it is only copied.
+TEST_F(FrRichEdFilesTest, ProtectedTextIsOnlyCopiedByADrag) {
+    Frame.show();
+    Frame.LoadDocumentFile(Write("p.rtf", "{\\rtf1\\ansi volno {\\protect chraneno} volno\\par}"));
+    QTextCursor cursor = Frame.Editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    Frame.Editor->setTextCursor(cursor);
+    std::vector<Qt::DropActions> offered;
+    QString dragged;
+    Frame.Editor->RunDrag = [&](QDrag& drag, Qt::DropActions actions) {
+        offered.push_back(actions);
+        dragged = drag.mimeData()->text();
+        return Qt::MoveAction; // as another program answers
+    };
+    QWidget* viewport = Frame.Editor->viewport();
+    QTextCursor inside(Frame.Editor->document());
+    inside.setPosition(9);
+    const QPoint press = Frame.Editor->cursorRect(inside).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 0)),
+                     viewport->mapToGlobal(QPointF(press + QPoint(30, 0))), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(dragged, "chraneno");
+    EXPECT_EQ(Frame.Editor->toPlainText(), "volno chraneno volno");
 }
 
 TEST_F(FrRichEdFilesTest, FindFindNextAndReplace) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -194,6 +195,37 @@ TEST_F(TabsFormTest, StopsAreShownSortedOncePerPosition) {
     EXPECT_EQ(out.Tabs[2].Alignment, TRtfTabKind::Right) << "the first of two at one position";
     EXPECT_THROW(ParseTabStop("5 \xc5\xbe", TMeasurementUnit::mtPoints), ETabStopError)
         << "a letter outside ASCII";
+}
+
+// The dark pixels' bounding box of an image region.
+QRect Ink(const QImage& image, const QRect& region) {
+    QRect box;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box.translated(-region.topLeft());
+}
+
+TEST_F(TabsFormTest, EntriesAreDrawnTwoPixelsIn) {
+    TTabsForm f;
+    TParaAttributes para;
+    para.Tabs = {{36, TRtfTabKind::Left, TRtfTabLeader::None}};
+    f.LoadTabs(para);
+    f.TabList->setCurrentRow(-1);
+    f.resize(400, 300);
+    f.show();
+    const QRect item = f.TabList->visualItemRect(f.TabList->item(0));
+    const QImage shown = f.TabList->viewport()->grab().toImage();
+    // The same text drawn alone at (2, 2) from the corner, in the list's font.
+    QImage alone(item.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter p(&alone);
+    p.setFont(f.TabList->font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(QPoint(2, 2), item.size()), Qt::AlignLeft | Qt::AlignTop, f.TabList->item(0)->text());
+    p.end();
+    EXPECT_EQ(Ink(shown, item).topLeft(), Ink(alone, alone.rect()).topLeft());
 }
 
 } // namespace
