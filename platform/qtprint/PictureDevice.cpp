@@ -55,6 +55,10 @@ bool TPictureDevice::Record(const std::function<void(TCanvas&)>& Draw) {
     return true;
 }
 
+bool TPictureDevice::RecordPainting(const std::function<void(QPainter&)>& Draw) {
+    return Record([&](TCanvas&) { Draw(*FPainter); });
+}
+
 void TPictureDevice::SetPaper(double WidthMM, double HeightMM) {
     if (Printing())
         return;

@@ -28,6 +28,9 @@ public:
                                                   const std::function<void(TCanvas&)>& Draw);
     // A new picture of this device's paper the same way; false when it cannot be started.
     bool Record(const std::function<void(TCanvas&)>& Draw);
+    // The same drawn on the picture's painter (page pixels), for what a canvas does not draw: images
+    // scaled, documents.
+    bool RecordPainting(const std::function<void(QPainter&)>& Draw);
 
     // A new paper size; ignored while a picture is recorded.
     void SetPaper(double WidthMM, double HeightMM);

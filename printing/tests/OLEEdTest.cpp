@@ -1,0 +1,210 @@
+#include "printing/qt/OLEEd.h"
+
+#include "foundation/DSysUtil_Records.h"
+#include "foundation/JxDevInf.h"
+#include "platform/Print.h"
+#include "platform/qtprint/PictureDevice.h"
+#include "platform/testsupport/FakePrinter.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "printing/OLEEd.h"
+#include "printing/tests/WidgetTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::test;
+
+TEST(OleRules, PicturesAreKnownByTheFiltersExtensions) {
+    const std::pair<const char*, bool> cases[] = {
+        {"plan.p", true}, {"a.PNG", true},       {"b.jpeg", true},       {"c.emf", true},
+        {"d.svg", true},  {"zprava.doc", false}, {"bez_pripony", false}, {"e.xyz", false},
+    };
+    for (const auto& [name, picture] : cases)
+        EXPECT_EQ(IsPictureFile(name), picture) << name;
+}
+
+TEST(OleRules, ScaleTextsAndLimits) {
+    EXPECT_EQ(PrintScaleText(1.5), "1.5");
+    EXPECT_EQ(PrintScaleText(2), "2");
+    EXPECT_EQ(PrintScaleText(100 / 25.4), "3.93701");
+    EXPECT_EQ(KeyScaleText(2), "2");
+    EXPECT_EQ(KeyScaleText(0.25), "0.25");
+    EXPECT_EQ(DragScaleText(1), "1.0");
+    EXPECT_EQ(DragScaleText(1.0816), "1.0816");
+    EXPECT_EQ(CleanSizeText(" 12,5 mm"), "12.5");
+    EXPECT_FALSE(ReadScale("x"));
+    EXPECT_EQ(ReadScale("0,5"), 0.5);
+    EXPECT_FALSE(DragZoom(99.5, 3)) << "not above 100";
+    EXPECT_NEAR(*DragZoom(99.5, -3), 99.5 / 1.04, 1e-9);
+    EXPECT_FALSE(DragZoom(0.0102, 0)) << "not below 0.01";
+    // Panning: never right of or below the corner; an object moved in keeps its far edge at the view's.
+    EXPECT_EQ(PanOffset(0, 30, 500, 200), 0);
+    EXPECT_EQ(PanOffset(0, -30, 500, 200), -30);
+    EXPECT_EQ(PanOffset(-250, -100, 500, 200), -300);
+    EXPECT_EQ(PanOffset(0, -400, 500, 200), -400) << "not yet moved: no edge rule";
+    EXPECT_EQ(MetafileViewSize({5080, 2540}, {600, 300}), (platform::TPoint{5080, 2540}));
+    EXPECT_EQ(MetafileViewSize({5080, 2540}, {200, 100}), (platform::TPoint{5300, 2650})) << "95.85 per inch";
+}
+
+// EMF bytes made apart from the reader: a header of w x h pixels at 100 dpi, one polyline, the end.
+std::string HandMadeEmf() {
+    std::string b;
+    const auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char(v >> (8 * i)));
+    };
+    const uint32_t w = 200, h = 100;
+    for (uint32_t v :
+         {1u,       88u, 0u, 0u, w - 1, h - 1, 0u, 0u,    w * 2540 / 100, h * 2540 / 100, 0x464D4520u,
+          0x10000u, 0u,  0u, 2u, 0u,    0u,    0u, 1000u, 1000u,          254u,           254u})
+        u32(v);
+    u32(0x26); // a pen 3 pixels wide, black
+    u32(28);
+    u32(1);
+    u32(0);
+    u32(3);
+    u32(0);
+    u32(0);
+    u32(37); // selected
+    u32(12);
+    u32(1);
+    u32(87); // a polyline of two points across the middle
+    u32(36);
+    for (uint32_t v : {10u, 48u, 190u, 52u})
+        u32(v);
+    u32(2);
+    u32(10 | 50u << 16);
+    u32(190 | 50u << 16);
+    u32(14);
+    u32(20);
+    u32(0);
+    u32(16);
+    u32(20);
+    const uint32_t n = uint32_t(b.size()), records = 5;
+    std::memcpy(b.data() + 48, &n, 4);
+    std::memcpy(b.data() + 52, &records, 4);
+    return b;
+}
+
+class OLEEdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetPrinter(&Printer);
+        SetShellDialogs(&Dialogs);
+        DevInfCtx().ScreenPPIX = DevInfCtx().ScreenPPIY = 96;
+    }
+    void TearDown() override {
+        SetShellDialogs(nullptr);
+        platform::SetPrinter(nullptr);
+        RecordsCtx().Reset();
+        DevInfCtx() = {};
+    }
+    std::string Path(const char* name) const { return Dir.filePath(name).toStdString(); }
+    std::string Write(const char* name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    void Load(const std::string& file) {
+        Dialogs.OpenNames.push_back(file);
+        Dialog.LoadFromFile();
+    }
+    TWidgetTestApp App;
+    TFakePrinter Printer{4960, 7016, 600};
+    TScriptedDialogs Dialogs;
+    QTemporaryDir Dir;
+    TFLoadOLE Dialog;
+};
+
+TEST_F(OLEEdTest, ABitmapIsOnePrinterDotAPixel) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("a.png"))));
+    EXPECT_FALSE(Dialog.BtnOK->isEnabled());
+    Load(Path("a.png"));
+    EXPECT_EQ(Dialog.LabWmm->text(), "   25.40 mm");
+    EXPECT_EQ(Dialog.LabHmm->text(), "   12.70 mm");
+    EXPECT_EQ(Dialog.LabWpx->text(), "     600 px");
+    EXPECT_EQ(Dialog.LabHpx->text(), "     300 px");
+    EXPECT_EQ(Dialog.Result->text().toStdString(), "(0) Soubor uspesne zaveden: " + Path("a.png"));
+    EXPECT_TRUE(Dialog.BtnOK->isEnabled());
+    EXPECT_TRUE(Dialog.BtnSave->isEnabled());
+    Dialog.PrintScale = 2;
+    Dialog.SetPrintScale();
+    EXPECT_DOUBLE_EQ(Dialog.ViewSize.X / 100.0 * Dialog.PrintScale, 50.8) << "the item's width";
+    EXPECT_DOUBLE_EQ(Dialog.ViewSize.Y / 100.0 * Dialog.PrintScale, 25.4);
+    EXPECT_EQ(Dialog.EdWidth->text(), "50.80 mm");
+    // A printed width typed in gives the print scale, with the user's separator in the sizes.
+    RecordsCtx().DecimalSepA = ',';
+    Dialog.EdWidth->setText("100");
+    Dialog.EdWidth->editingFinished();
+    EXPECT_EQ(Dialog.EdPrintScale->text(), "3.93701");
+    EXPECT_EQ(Dialog.EdHeight->text(), "50,00 mm");
+    EXPECT_EQ(Dialog.EdWidth->text(), "100,00 mm");
+}
+
+TEST_F(OLEEdTest, FilesThatAreNoPictureFail) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"plan.p", "not a picture", "(-1 Soubor není obrázek, který lze přečíst) Soubor nezaveden: "},
+        {"zprava.doc", "text", "(-2 ) Soubor nezaveden: "},
+        {"bez_pripony", "text", "(-2 ) Soubor nezaveden: "},
+        {"vadny.emf", "EMF?", "(-1 Soubor není metafile, který lze přečíst) Soubor nezaveden: "},
+    };
+    for (const Case& c : cases) {
+        Load(Write(c.name, c.bytes));
+        EXPECT_EQ(Dialog.Result->text().toStdString(), c.line + Path(c.name));
+        EXPECT_FALSE(Dialog.BtnOK->isEnabled()) << c.name;
+    }
+    Dialogs.OpenNames.push_back(Path("missing.png"));
+    Dialog.LoadFromFile();
+    EXPECT_EQ(Dialog.Result->text().toStdString(), std::string(cases[3].line) + Path("vadny.emf"))
+        << "a file not there changes nothing";
+}
+
+TEST_F(OLEEdTest, AnotherProgramsEmfShowsItsLine) {
+    Dialog.resize(600, 400);
+    Dialog.show();
+    Load(Write("cara.emf", HandMadeEmf()));
+    ASSERT_TRUE(Dialog.BtnOK->isEnabled()) << Dialog.Result->text().toStdString();
+    EXPECT_EQ(Dialog.AdjustedSizeScr, (platform::TPoint{200, 100}));
+    Dialog.nreq = 0;
+    const QImage view = Dialog.View->grab().toImage();
+    EXPECT_LT(qGray(view.pixel(100, 50)), 128) << "the line";
+    EXPECT_GT(qGray(view.pixel(100, 20)), 200) << "above it";
+}
+
+TEST_F(OLEEdTest, TheSavedMetafileIsSvgAndLoadsBackAtItsSize) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("b.png"))));
+    Load(Path("b.png"));
+    Dialogs.SaveNames.push_back(Path("b.svg"));
+    Dialog.SaveMetafile();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Jméno ukládaného metafajlu");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].FileName, "b.SVG");
+    EXPECT_EQ(RunTool("xmllint --noout '" + Path("b.svg") + "' 2>&1 && echo valid"), "valid\n");
+    const platform::TPoint size = Dialog.ViewSize;
+    Load(Path("b.svg"));
+    EXPECT_EQ(Dialog.Result->text().toStdString(), "(0) Soubor uspesne zaveden: " + Path("b.svg"));
+    EXPECT_EQ(Dialog.ViewSize, size);
+}
+
+} // namespace
+} // namespace tarvo
