@@ -1,6 +1,7 @@
 // The print and export target, the print target's raster strips, and the view's outputs onto
 // printers and files.
 #include "display/DGBroker_Export.h"
+#include "display/DGBroker.h"
 #include "display/DgContext.h"
 
 #include "display/DGBroker_View.h"
@@ -31,6 +32,22 @@ int32_t RoundPixels(double v) {
 }
 
 } // namespace
+
+// The print view of a rendering
+
+TPrintViewScope::TPrintViewScope(TGDBroker& Broker, TGDExport& Target, TGDView* Source)
+    : FBroker(Broker), FView(std::make_unique<TGDView>(&Target)), FSource(Source), FXor(Broker.NotPrintXor) {
+    FBroker.AddGDV(FView.get());
+    if (FSource)
+        FBroker.SetGDVA(FSource);
+}
+
+TPrintViewScope::~TPrintViewScope() {
+    FBroker.NotPrintXor = FXor;
+    FreeGdv(std::move(FView));
+    if (FSource && std::find(FBroker.GDV.begin(), FBroker.GDV.end(), FSource) != FBroker.GDV.end())
+        FBroker.SetGDVA(FSource);
+}
 
 // The raster pass
 

@@ -17,6 +17,7 @@ class TBitmap;
 class TPrintDevice;
 } // namespace platform
 
+class TGDBroker;
 class TGDView;
 
 // Output kinds of a target; the printing code uses further values.
@@ -78,6 +79,24 @@ public:
 private:
     platform::TPrintDevice* FDevice = nullptr;
     bool FOwnDevice = false; // a device given at creation, not the printer
+};
+
+// A print view on a target for the time of one rendering: it joins the broker of the source view (which
+// stays the broker's active view), and goes again also on a failure, with the broker's XOR switch as it was
+// and the source view active when it is still there.
+class TPrintViewScope {
+public:
+    TPrintViewScope(TGDBroker& Broker, TGDExport& Target, TGDView* Source);
+    ~TPrintViewScope();
+    TPrintViewScope(const TPrintViewScope&) = delete;
+    TPrintViewScope& operator=(const TPrintViewScope&) = delete;
+    TGDView& View() const { return *FView; }
+
+private:
+    TGDBroker& FBroker;
+    std::unique_ptr<TGDView> FView;
+    TGDView* FSource;
+    bool FXor;
 };
 
 // The raster pass of print targets: rasters draw in strips into the printer raster bitmap, which

@@ -393,7 +393,14 @@ void TGDView::AddGDS(TGDSource* G) {
         return;
     auto p = std::make_unique<TGdsVParam>(G);
     p->Vaha2 = static_cast<uint16_t>(GDSV.size() + 1);
-    GDSV.push_back(std::move(p));
+    AddGDS(std::move(p));
+}
+
+void TGDView::AddGDS(std::unique_ptr<TGdsVParam> Param) {
+    TGDSource* G = Param ? Param->GDS : nullptr;
+    if (!G)
+        return;
+    GDSV.push_back(std::move(Param));
     G->AddGdv(this);
     if (IsCounted(G))
         ++(IsRaster(G) ? FRasterCount : FVectorCount);

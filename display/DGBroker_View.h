@@ -293,6 +293,8 @@ public:
     // another view's list (ParView) keeps its own list as well, and everything else goes through
     // the ParView's list.
     void AddGDS(TGDSource* G);
+    // A source with display parameters of its own (a copy of another view's, as a print keeps them).
+    void AddGDS(std::unique_ptr<TGdsVParam> Param);
     void DelGDS(TGDSource* G);
     // Takes out the parameters marked with GdsvErase.
     void EraseGDS();

@@ -560,14 +560,9 @@ void TMalRamCl0::CreateMF(std::unique_ptr<platform::TPictureDevice>& MF) {
     OutPar.PageWidth = int32_t(std::lround(OutPar.HSize * OutPar.XPixelsPerInchNom / 25.4));
     OutPar.PageHeight = int32_t(std::lround(OutPar.Vsize * OutPar.YPixelsPerInchNom / 25.4));
     TGDBroker& b = *FPm->BRO();
-    auto view = std::make_unique<TGDView>(&target);
+    const TPrintViewScope scope(b, target, b.GDVA());
+    TGDView* const view = &scope.View();
     view->PrnState = 2;
-    b.AddGDV(view.get());
-    // The view goes, also on failure.
-    struct TFree {
-        std::unique_ptr<TGDView>& v;
-        ~TFree() { FreeGdv(std::move(v)); }
-    } release{view};
     view->ForceScale = true;
     view->SetClipRect({-target.XMMToPixels(FLT.X), -target.YMMToPixels(FLT.Y),
                        target.XMMToPixels(OutPar.HSize), target.YMMToPixels(OutPar.Vsize)});
@@ -579,7 +574,7 @@ void TMalRamCl0::CreateMF(std::unique_ptr<platform::TPictureDevice>& MF) {
     view->WorldToCan.A20 -= at.Y;
     view->ComputeReferLimits();
     auto picture = platform::TPictureDevice::Record(OutPar.HSize, OutPar.Vsize, OutPar.XPixelsPerInchNom,
-                                                    [&view](platform::TCanvas& c) { view->Print(&c); });
+                                                    [view](platform::TCanvas& c) { view->Print(&c); });
     if (!picture)
         throw platform::Exception("Tiskárna není definována");
     MF = std::move(picture);

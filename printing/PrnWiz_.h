@@ -229,6 +229,12 @@ public:
 
     // A new empty picture of the output page.
     std::unique_ptr<platform::TPictureDevice> NewPicture() const;
+    // The page's map area rendered into its MF by a print view on GDPrinter (kept in PrintGDVA meanwhile)
+    // in the source view's broker, with the page's layers, scale and rotation and its window's centre in
+    // the middle; printState 1 the rasters, 2 the vectors. Nothing for no page, the paper page or no
+    // source view; a page without layers keeps its picture. An empty picture shows "Velikost stripu:
+    // %0.3f MByte" (the strip the rendering needed) and leaves MFIsFill clear.
+    void DrawMF(TLogPg* page, uint16_t printState);
 
     int32_t FActPgNum = 0;
     TDeviceParam1 FOutPa{};

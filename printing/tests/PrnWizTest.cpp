@@ -9,6 +9,7 @@
 #include "foundation/DContexts.h"
 #include "foundation/DLibType.h"
 #include "foundation/DStream.h"
+#include "foundation/JxDevInf.h" // GetDeviceParam1
 #include "foundation/tests/TestFolders.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -152,6 +153,26 @@ protected:
     std::unique_ptr<TGDSpom0> layer;
     std::unique_ptr<TGDView> view;
     std::unique_ptr<TPrnWizObj> wiz;
+};
+
+// A vector layer that fills its extent black on the view's canvas, or fails its drawing.
+class TBoxSource : public test::TFakeSource {
+public:
+    explicit TBoxSource(const TDRect& extent) { Extent = extent; }
+    void ReDraw(bool) override {
+        if (Fails)
+            throw platform::Exception("drawing failed");
+        TGDView* v = CurrentView;
+        if (!v || !v->WCan)
+            return;
+        const TDRect r = TransformDRect(v->WorldToCan, Extent);
+        v->WCan->Brush = {platform::clBlack, platform::bsSolid};
+        v->WCan->FillRect({int32_t(std::lround(std::min(r.X1, r.X2))), int32_t(std::lround(std::min(r.Y1, r.Y2))),
+                           int32_t(std::lround(std::max(r.X1, r.X2))), int32_t(std::lround(std::max(r.Y1, r.Y2)))});
+        ++Draws;
+    }
+    bool Fails = false;
+    int Draws = 0;
 };
 
 TEST_F(PrnWiz, TheObjectNeedsAPrinterAndPutsItsWindowIntoTheMap) {
@@ -477,6 +498,69 @@ TEST_F(PrnWiz, ACompositionFileIsWrittenWholeAndReadBack) {
     wiz->LoadFromFile(name);
     EXPECT_EQ(wiz->TextsList.size(), 1u);
     EXPECT_THROW(wiz->LoadFromFile(dir.Path + "/none.prx"), platform::Exception);
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The map picture of a page: its layers drawn by a print view on the printer target with the window's centre
+// in the middle; the view leaves the broker also when a layer fails, and a page without layers or a map area
+// of no width keeps what it had.
+TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
+    wiz->SetOutPa(GetDeviceParam1(&printer.Caps())); // the pictures in the printer's pixels
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000}; // the view's centre, which the new page's window takes
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
+    TLogPg* page = wiz->CreateNewPage();
+    ASSERT_TRUE(page && page->MF);
+    ASSERT_EQ(page->SubView.A10, c.X);
+    ASSERT_EQ(page->SubView.A20, c.Y);
+    page->XWidth = 100;
+    page->YHeight = 80;
+    page->SetIsHeading(true);
+    page->HeadingHeight = 20;
+    const size_t views = broker->GDV.size();
+
+    wiz->DrawMF(page, 2);
+    EXPECT_EQ(box->Draws, 1);
+    EXPECT_TRUE(page->MFIsFill());
+    EXPECT_DOUBLE_EQ(page->MF->WidthMM(), 100);
+    EXPECT_DOUBLE_EQ(page->MF->HeightMM(), 60) << "the map area below the heading";
+    const platform::TPictureDevice& mf = *page->MF;
+    EXPECT_TRUE(DarkAt(mf, mf.PageWidth() / 2, mf.PageHeight() / 2)) << "the window's centre in the middle";
+    EXPECT_FALSE(DarkAt(mf, mf.PageWidth() / 4, mf.PageHeight() / 2));
+    EXPECT_EQ(broker->GDV.size(), views) << "the print view is gone";
+    EXPECT_EQ(broker->GDVA(), view.get());
+    EXPECT_EQ(wiz->PrintGDVA, nullptr);
+
+    box->Fails = true;
+    EXPECT_THROW(wiz->DrawMF(page, 2), platform::Exception);
+    EXPECT_EQ(broker->GDV.size(), views) << "gone after a failure too";
+    EXPECT_EQ(broker->GDVA(), view.get());
+    EXPECT_EQ(wiz->PrintGDVA, nullptr);
+    EXPECT_FALSE(page->MFIsFill());
+    box->Fails = false;
+
+    const std::string before = page->MF->EmfBytes();
+    auto layers = std::move(page->VParams);
+    wiz->DrawMF(page, 2);
+    EXPECT_EQ(page->MF->EmfBytes(), before) << "no layers: the picture is left";
+    EXPECT_FALSE(page->MFIsFill());
+    page->VParams = std::move(layers);
+
+    owner.Messages.clear();
+    page->XWidth = 0;
+    wiz->DrawMF(page, 2);
+    EXPECT_FALSE(page->MFIsFill());
+    EXPECT_EQ(owner.Messages, std::vector<std::string>{"Velikost stripu: 0.000 MByte"});
+
+    wiz->DrawMF(wiz->PagesList.front().get(), 2); // the paper page: no picture, nothing
+    wiz->DrawMF(nullptr, 2);
+    EXPECT_EQ(broker->GDV.size(), views);
+    wiz->ClearLogPages();
 }
 
 } // namespace

@@ -307,26 +307,16 @@ void TFExportEmf::Render() {
     VFlags = map->VFlag;
     MF->SetPaper(FMfR.XWidth, FMfR.YHeight);
     GDPrinter->GetPrinterParameters();
-    auto print = std::make_unique<TGDView>(GDPrinter.get());
-    print->IsBlackAndWhite = FMfR.IsBlackAndWhite;
-    b->AddGDV(print.get());
-    // The print view goes and the map view is active again, also on failure.
     struct TEnd {
         TFExportEmf& w;
-        TGDBroker& b;
-        TGDView* map;
-        std::unique_ptr<TGDView>& print;
-        bool xor_;
         ~TEnd() {
-            b.NotPrintXor = xor_;
             w.MF->EndDoc();
-            FreeGdv(std::move(print));
-            if (std::find(b.GDV.begin(), b.GDV.end(), map) != b.GDV.end())
-                b.SetGDVA(map);
             w.matlam = false;
         }
-    } end{*this, *b, map, print, b->NotPrintXor};
-    b->SetGDVA(map);
+    } end{*this};
+    const TPrintViewScope scope(*b, *GDPrinter, map);
+    TGDView* const print = &scope.View();
+    print->IsBlackAndWhite = FMfR.IsBlackAndWhite;
     // The map view's own settings of its sources, so the page shows what the map shows.
     for (auto& p : print->GDSV)
         for (const auto& own : map->ParView()->GDSV)
