@@ -235,6 +235,13 @@ public:
     // source view; a page without layers keeps its picture. An empty picture shows "Velikost stripu:
     // %0.3f MByte" (the strip the rendering needed) and leaves MFIsFill clear.
     void DrawMF(TLogPg* page, uint16_t printState);
+    // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
+    // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On each
+    // sheet the map pages, then the paper page over them, then the text fields. False when the printer
+    // gives no job (nothing is printed). The job is handed on also after a failure, which passes on; the
+    // owner's caption says "Předání tisku do tiskové fronty", then "Tisk dokončen". A job the printer
+    // cannot take raises "Tisk se nezdařil".
+    bool TiskVseho();
 
     int32_t FActPgNum = 0;
     TDeviceParam1 FOutPa{};

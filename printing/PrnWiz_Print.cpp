@@ -6,10 +6,135 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Canvas.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <memory>
+
 namespace tarvo {
+
+namespace {
+
+// Millimetres to printer pixels: to the nearest, ties to even.
+int32_t Px(double mm, double perMM) {
+    return int32_t(std::nearbyint(mm * perMM));
+}
+
+QRect ToQRect(const platform::TRect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+// One sheet of the composition on the job's painter: whole, or a tile of the output page whose items are
+// cut by the sheet and shifted by its corner.
+class TSheetPrint {
+public:
+    TSheetPrint(TPrnWizObj& w, QPainter& p, bool tile, const platform::TRect& sheet)
+        : W(w), P(p), Tile(tile), Sheet(sheet), PxX(w.FOutPa.XPixelsPerInchNom / 25.4),
+          PxY(w.FOutPa.YPixelsPerInchNom / 25.4) {}
+
+    void Run() {
+        for (size_t i = 1; i < W.PagesList.size(); ++i)
+            LogPage(*W.PagesList[i]);
+        if (!W.PagesList.empty())
+            LogPage(*W.PagesList.front()); // its heading and footing over the maps
+        for (const auto& t : W.TextsList)
+            TextField(*t);
+    }
+
+private:
+    // The item's rectangle on the sheet; false when a tile misses it.
+    bool Place(const TPrnPg_& item, platform::TRect& r) const {
+        r = {Px(item.XOfset, PxX), Px(item.YOfset, PxY), Px(item.XOfset + item.XWidth, PxX),
+             Px(item.YOfset + item.YHeight, PxY)};
+        if (!Tile)
+            return true;
+        if (r.Right <= Sheet.Left || r.Left >= Sheet.Right || r.Bottom <= Sheet.Top || r.Top >= Sheet.Bottom)
+            return false;
+        r = {r.Left - Sheet.Left, r.Top - Sheet.Top, r.Right - Sheet.Left, r.Bottom - Sheet.Top};
+        return true;
+    }
+    int32_t ShiftY(int32_t y) const { return Tile ? y - Sheet.Top : y; }
+
+    static bool HasHeight(const std::unique_ptr<platform::TPictureDevice>& mf) {
+        return mf && !mf->Empty() && mf->PageHeight() > 0;
+    }
+    // At its own size, or a table stretched by q.
+    void Picture(const platform::TPictureDevice& mf, int32_t x, int32_t y, bool table, double q) {
+        const double w = mf.PageWidth(), h = mf.PageHeight();
+        mf.Play(P, table ? QRectF(x, y, std::nearbyint(w * q), std::nearbyint(h * q)) : QRectF(x, y, w, h));
+    }
+    void Frame(const platform::TRect& r) {
+        const int32_t p = Px(0.2, PxX);
+        P.save();
+        P.setPen(QPen(QColor(128, 128, 128), p, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        P.setBrush(Qt::NoBrush);
+        const QPoint corners[] = {{r.Left, r.Top},
+                                  {r.Right + p - 1, r.Top},
+                                  {r.Right + p - 1, r.Bottom + p - 1},
+                                  {r.Left, r.Bottom + p - 1},
+                                  {r.Left, r.Top}};
+        P.drawPolyline(corners, int(std::size(corners)));
+        P.restore();
+    }
+
+    void LogPage(TLogPg& page) {
+        platform::TRect r;
+        if (!Place(page, r))
+            return;
+        const double q = W.FOutPa.HSize > 0 ? page.XWidth / W.FOutPa.HSize : 1;
+        if (!page.IsTransp())
+            P.fillRect(ToQRect(r), Qt::white);
+        if (page.IsHeading() && HasHeight(page.MFzah))
+            Picture(*page.MFzah, r.Left, r.Top, page.HeadIsTable(), q);
+        if (page.MF) {
+            // A frame page keeps the frame picture its map-sheet dialog drew.
+            if (!page.MFIsFill() && !page.IsRam())
+                W.DrawMF(&page, 2);
+            const int32_t top = r.Top + (page.IsHeading() ? Px(page.HeadingHeight, PxY) : 0);
+            if (!page.MF->Empty())
+                Picture(*page.MF, r.Left, top, false, 1);
+        }
+        if (page.IsFooting() && HasHeight(page.MFzap)) {
+            const int32_t y = ShiftY(Px(page.YOfset + page.YHeight - page.FootingHeight, PxY));
+            Picture(*page.MFzap, r.Left, y, page.FootIsTable(), q);
+        }
+        if (page.IsFrame())
+            Frame(r);
+    }
+
+    void TextField(TTextPg& t) {
+        platform::TRect r;
+        if (!Place(t, r))
+            return;
+        if (HasHeight(t.MFtext)) {
+            if (t.IsTransp()) {
+                // Played over the page without blanking it: a vector device has no raster operations, and
+                // dark content on white paper looks the same.
+                t.MFtext->Play(P, QRectF(r.Left + Px(t.ofs, PxX), r.Top + Px(t.ofs, PxY), Px(t.XWidth, PxX),
+                                         Px(t.YHeight, PxY)));
+            } else {
+                P.fillRect(ToQRect(r), Qt::white);
+                t.MFtext->Play(P, QRectF(ToQRect(r)));
+            }
+        }
+        if (t.IsFrame())
+            Frame(r);
+    }
+
+    TPrnWizObj& W;
+    QPainter& P;
+    const bool Tile;
+    const platform::TRect Sheet;
+    const double PxX, PxY;
+};
+
+} // namespace
 
 void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     TGDBroker* broker = spGDVA ? spGDVA->BRO() : nullptr;
@@ -58,6 +183,51 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
     if (OwnForm)
         OwnForm->PrnMessage(platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0}));
+}
+
+
+bool TPrnWizObj::TiskVseho() {
+    // Sheets that overlap by their whole size would never move on.
+    if (FractPrint && (Overlap >= PrnPa.HSize || Overlap >= PrnPa.Vsize))
+        throw platform::Exception(
+            platform::Format("Překryv listů %d mm není menší než list tiskárny", {Overlap}));
+    platform::TPrintDevice* device = GDPrinter ? GDPrinter->Device() : nullptr;
+    const std::unique_ptr<platform::TPrintJob> job = device ? device->BeginJob("Kartol") : nullptr;
+    if (!job)
+        return false;
+    bool handedOn = false;
+    {
+        // Handed on also after a failure, with the two captions.
+        struct TEnd {
+            TPrnWizObj& W;
+            platform::TPrintJob& Job;
+            bool& HandedOn;
+            ~TEnd() {
+                if (W.OwnForm)
+                    W.OwnForm->PrnCaption("Předání tisku do tiskové fronty");
+                HandedOn = Job.End();
+                if (W.OwnForm)
+                    W.OwnForm->PrnCaption("Tisk dokončen");
+            }
+        } end{*this, *job, handedOn};
+        QPainter& painter = job->Painter();
+        const double pxX = FOutPa.XPixelsPerInchNom / 25.4, pxY = FOutPa.YPixelsPerInchNom / 25.4;
+        if (!FractPrint) {
+            TSheetPrint(*this, painter, false, {0, 0, Px(FOutPa.HSize, pxX), Px(FOutPa.Vsize, pxY)}).Run();
+        } else {
+            const int32_t w = Px(PrnPa.HSize, pxX), h = Px(PrnPa.Vsize, pxY);
+            const int32_t stepX = w - Px(Overlap, pxX), stepY = h - Px(Overlap, pxY);
+            for (int32_t i = 0; i < RowA4; ++i)
+                for (int32_t j = 0; j < ColA4; ++j) {
+                    if ((i > 0 || j > 0) && !job->NewPage())
+                        throw platform::Exception("Tisk se nezdařil");
+                    TSheetPrint(*this, painter, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h}).Run();
+                }
+        }
+    }
+    if (!handedOn)
+        throw platform::Exception("Tisk se nezdařil");
+    return true;
 }
 
 } // namespace tarvo

@@ -16,6 +16,8 @@
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/testsupport/FakePrinter.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
+#include "platform/qtprint/QtPrinter.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <QGuiApplication>
@@ -25,6 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cmath>
+#include <sstream>
+#include <optional>
+#include <map>
+#include <fstream>
+#include <cstdio>
 #include <memory>
 
 namespace tarvo {
@@ -102,9 +110,9 @@ public:
 
 class TOwnerRecorder : public TPrnWizOwner {
 public:
-    void PrnCaption(const std::string&) override {}
+    void PrnCaption(const std::string& text) override { Captions.push_back(text); }
     void PrnMessage(const std::string& text) override { Messages.push_back(text); }
-    std::vector<std::string> Messages;
+    std::vector<std::string> Captions, Messages;
 };
 
 class PrnWiz : public ::testing::Test {
@@ -561,6 +569,160 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->DrawMF(nullptr, 2);
     EXPECT_EQ(broker->GDV.size(), views);
     wiz->ClearLogPages();
+}
+
+
+// A composition printed into a PDF file at 600 dpi, read back by poppler: the printer's page; its pages as
+// pdftoppm renders them (gray, one file a page).
+class PrnWizPdf : public PrnWiz {
+protected:
+    void SetUp() override {
+        PrnWiz::SetUp();
+        for (const char* tool : {"pdfinfo", "pdftoppm"})
+            if (test::RunTool(std::string("command -v ") + tool).empty())
+                GTEST_SKIP() << "no " << tool;
+        Pdf = platform::PdfFilePrinterDevice([this]() -> std::optional<std::string> { return Asked; }, 600);
+        ASSERT_TRUE(Pdf);
+        wiz.reset();
+        platform::SetPrinter(Pdf.get());
+        wiz = std::make_unique<TPrnWizObj>(&owner);
+        wiz->spGDVA = view.get();
+        Caps = GetDeviceParam1(&Pdf->Caps());
+        wiz->PrnPa = Caps;
+        wiz->SetOutPa(Caps);
+        wiz->SetAvailSpace();
+    }
+    void TearDown() override {
+        wiz.reset();
+        PrnWiz::TearDown();
+        std::remove(File.c_str());
+        for (const std::string& f : Rendered)
+            std::remove(f.c_str());
+    }
+    std::map<std::string, std::string> Info() const {
+        std::map<std::string, std::string> fields;
+        std::istringstream lines(test::RunTool("pdfinfo '" + File + "'"));
+        for (std::string line; std::getline(lines, line);)
+            if (const size_t colon = line.find(':'); colon != std::string::npos) {
+                const size_t value = line.find_first_not_of(' ', colon + 1);
+                fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
+            }
+        return fields;
+    }
+    // Page n (from 1) at 600 dpi, the part from (x, y) of w × h pixels of the sheet.
+    QImage Page(int n, int x, int y, int w, int h) {
+        const std::string base = ::testing::TempDir() + "prnwiz_page" + std::to_string(n);
+        test::RunTool("pdftoppm -r 600 -gray -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) +
+                      " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " + std::to_string(w) +
+                      " -H " + std::to_string(h) + " '" + File + "' '" + base + "'");
+        Rendered.push_back(base + ".pgm");
+        return QImage(QString::fromStdString(base + ".pgm"));
+    }
+    // A picture of w × h mm, black all over.
+    static std::unique_ptr<platform::TPictureDevice> Black(double w, double h) {
+        const auto px = [](double mm) { return int32_t(std::lround(mm * 600 / 25.4)); };
+        return platform::TPictureDevice::Record(w, h, 600, [&](platform::TCanvas& c) {
+            c.Brush = {platform::clBlack, platform::bsSolid};
+            c.FillRect({0, 0, px(w), px(h)});
+        });
+    }
+    TTextPg* Field(double x, double y, double w, double h) {
+        TTextPg* t = wiz->CreateNewTxPage();
+        t->XOfset = x, t->YOfset = y, t->XWidth = w, t->YHeight = h;
+        t->MFtext = Black(w, h);
+        return t;
+    }
+    std::unique_ptr<platform::TPrintDevice> Pdf;
+    TDeviceParam1 Caps{};
+    const std::string File = ::testing::TempDir() + "prnwiz_print.pdf";
+    std::optional<std::string> Asked = File;
+    std::vector<std::string> Rendered;
+};
+
+// One sheet: the paper page's heading over the map page, the map page's layer rendered into its picture and
+// its grey frame 10 mm from the printable corner 236 pixels in, an opaque text field; the captions of the
+// hand-over in order. A cancelled file name prints nothing and says nothing.
+TEST_F(PrnWizPdf, TheCompositionPrintsOnOneSheet) {
+    TLogPg* paper = wiz->CreateNewPage();
+    paper->SetIsHeading(true);
+    paper->HeadingHeight = 5;
+    paper->MFzah = Black(20, 5);
+    const TDPoint c{1000, 2000};
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 2, c.Y - 2, c.X + 2, c.Y + 2});
+    TLogPg* map = wiz->CreateNewPage();
+    map->XOfset = 10, map->YOfset = 10, map->XWidth = 60, map->YHeight = 40;
+    map->SetIsFrame(true);
+    Field(100, 10, 20, 10);
+    owner.Captions.clear();
+    ASSERT_TRUE(wiz->TiskVseho());
+    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
+    const std::map<std::string, std::string> info = Info();
+    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "1");
+    EXPECT_EQ(info.count("Page size") ? info.at("Page size").substr(0, 13) : "", "595 x 842 pts");
+    EXPECT_EQ(info.count("Title") ? info.at("Title") : "", "Kartol");
+    EXPECT_TRUE(map->MFIsFill()) << "the map page holds its vector picture";
+    EXPECT_EQ(box->Draws, 1);
+
+    const QImage s = Page(1, Caps.OLeft, Caps.OTop, 3200, 1200);
+    ASSERT_FALSE(s.isNull());
+    const auto dark = [&](int x, int y) { return qGray(s.pixel(x, y)) < 200; };
+    int from = -1, to = -1; // the frame's left line across
+    for (int x = 150; x < 400 && (from < 0 || to < 0); ++x)
+        if (from < 0 && dark(x, 500))
+            from = x;
+        else if (from >= 0 && !dark(x, 500))
+            to = x;
+    EXPECT_NEAR((from + to) / 2.0, 236, 1) << "the frame's line 10 mm in: " << from << " to " << to;
+    EXPECT_NEAR(to - from, 5, 1) << "0.2 mm wide";
+    EXPECT_TRUE(dark(236 + 708, 236 + 472)) << "the layer in the middle of the map";
+    EXPECT_TRUE(dark(40, 40)) << "the heading";
+    EXPECT_TRUE(dark(2480, 300)) << "the text field";
+    EXPECT_FALSE(dark(2000, 300));
+
+    owner.Captions.clear();
+    Asked.reset();
+    std::remove(File.c_str());
+    EXPECT_FALSE(wiz->TiskVseho());
+    EXPECT_TRUE(owner.Captions.empty());
+    EXPECT_FALSE(std::ifstream(File).good());
+    wiz->ClearLogPages(); // the pages hold the layer
+}
+
+// Tiles: two rows of three sheets of the printer's page overlapping by 10 mm, six pages in row order; a field
+// across the first sheet's right border shows on the first and second sheets cut at it, one on the first
+// sheet only is missing on the third.
+TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
+    wiz->CreateNewPage();
+    wiz->FractPrint = true;
+    wiz->RowA4 = 2, wiz->ColA4 = 3, wiz->Overlap = 10;
+    const double w = Caps.HSize, step = w - 10; // the sheet's width and step in mm
+    Field(w - 5, 20, 20, 10);                   // over the border of sheets 1 and 2 (the overlap is 10)
+    Field(20, 50, 10, 10);                      // on sheet 1 only
+    ASSERT_TRUE(wiz->TiskVseho());
+    const std::map<std::string, std::string> info = Info();
+    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "6");
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    const QImage one = Page(1, Caps.OLeft, Caps.OTop, Caps.PageWidth, px(70));
+    const QImage two = Page(2, Caps.OLeft, Caps.OTop, Caps.PageWidth, px(70));
+    const QImage three = Page(3, Caps.OLeft, Caps.OTop, Caps.PageWidth, px(70));
+    ASSERT_FALSE(one.isNull() || two.isNull() || three.isNull());
+    const auto dark = [](const QImage& i, int x, int y) {
+        return x >= 0 && x < i.width() && y >= 0 && y < i.height() && qGray(i.pixel(x, y)) < 128;
+    };
+    const int y = px(25);
+    EXPECT_TRUE(dark(one, one.width() - 5, y)) << "cut at the first sheet's right edge";
+    EXPECT_TRUE(dark(two, px(w - 5 - step) + 5, y)) << "the same field on the second sheet";
+    EXPECT_TRUE(dark(two, px(w + 15 - step) - 5, y));
+    EXPECT_FALSE(dark(two, px(w + 15 - step) + 5, y)) << "its right end on the second sheet";
+    EXPECT_TRUE(dark(one, px(25), px(55)));
+    EXPECT_FALSE(dark(two, px(25), px(55)));
+    for (int x = 0; x < three.width(); x += 20)
+        ASSERT_FALSE(dark(three, x, px(55))) << "nothing of sheet 1 on sheet 3 at " << x;
+
+    wiz->Overlap = Caps.HSize; // the sheets would never move on
+    std::remove(File.c_str());
+    EXPECT_THROW(wiz->TiskVseho(), platform::Exception);
+    EXPECT_FALSE(std::ifstream(File).good()) << "nothing printed";
 }
 
 } // namespace
