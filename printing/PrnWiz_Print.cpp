@@ -3,6 +3,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
+#include "display/GdsPm.h" // TGDSpomEl
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Canvas.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -39,6 +41,8 @@ public:
           PxY(w.FOutPa.YPixelsPerInchNom / 25.4) {}
 
     void Run() {
+        if (W.PrnWin)
+            Window = W.PrnWin->PageTransf();
         for (size_t i = 1; i < W.PagesList.size(); ++i)
             LogPage(*W.PagesList[i]);
         if (!W.PagesList.empty())
@@ -83,6 +87,79 @@ private:
         P.restore();
     }
 
+    // The print window shows the transform.
+    void ShowWindow(const T2DTransf& t) {
+        if (!W.PrnWin)
+            return;
+        W.PrnWin->HideEl();
+        W.PrnWin->SetPageTransf(t);
+        W.PrnWin->ShowEl();
+    }
+
+    // The page's rasters in bands no higher than the target's strip, each rendered as a map area of its own
+    // (no heading or footing) with its window moved along the page's height; a failed band is reported and
+    // the others printed. The page's geometry and the print window come back afterwards, and the map picture
+    // is cleared so that the vectors are rendered afresh.
+    void RasterBands(TLogPg& page, const platform::TRect& r) {
+        ShowWindow(page.SubView); // the map shows the page being printed
+        if (page.IsRam() || !page.MF || page.VScale <= 0)
+            return;
+        struct TRestore {
+            TSheetPrint& S;
+            TLogPg& Page;
+            const double YOfset, YHeight, Heading, Footing;
+            const T2DTransf SubView;
+            ~TRestore() {
+                Page.YOfset = YOfset;
+                Page.YHeight = YHeight;
+                Page.HeadingHeight = Heading;
+                Page.FootingHeight = Footing;
+                Page.SubView = SubView;
+                S.ShowWindow(S.Window);
+                Page.MF = Page.Own->NewPicture();
+                Page.SetMFIsFill(false);
+            }
+        } restore{*this, page, page.YOfset, page.YHeight, page.HeadingHeight, page.FootingHeight, page.SubView};
+        const double strip = W.GDPrinter ? W.GDPrinter->StripHeight : 0;
+        const double B = std::max(1.0, std::trunc(strip / PxY));
+        const double h0 = page.IsHeading() ? page.HeadingHeight : 0, f0 = page.IsFooting() ? page.FootingHeight : 0;
+        double H = page.YHeight;
+        if (page.IsHeading()) {
+            page.YOfset -= h0 / 2;
+            H -= h0 / 2;
+            page.HeadingHeight = 0;
+        }
+        if (page.IsFooting()) {
+            page.YOfset += f0 / 2;
+            H -= f0 / 2;
+            page.FootingHeight = 0;
+        }
+        const int32_t n = int32_t(std::ceil(H / B));
+        const double k = 0.0005 / page.VScale, th = -page.VRotation;
+        int32_t band = 0;
+        for (double pos = 0; pos < H; pos += B, page.YOfset += B) {
+            ++band;
+            if (W.OwnForm)
+                W.OwnForm->PrnCaption(platform::Format("Tisk rastru: %d/%d pás", {band, n}));
+            const double b = std::min(B, H - pos);
+            page.YHeight = b;
+            const double d = (2 * pos + b - restore.YHeight - h0 + f0) * k;
+            const T2DTransf t = MakeTransfRS(restore.SubView.A10 + d * std::cos(th),
+                                             restore.SubView.A20 + d * std::sin(th), k * b, k * page.XWidth, th);
+            ShowWindow(t);
+            page.SubView = t;
+            try {
+                W.DrawMF(&page, 1);
+            } catch (const std::exception&) {
+                if (W.OwnForm)
+                    W.OwnForm->PrnMessage("Chyba: DrawMF(LPr, Prn_Rastr)");
+            }
+            const platform::TPictureDevice& mf = *page.MF;
+            if (!mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0)
+                Picture(mf, r.Left, r.Top + Px(pos, PxY), false, 1);
+        }
+    }
+
     void LogPage(TLogPg& page) {
         platform::TRect r;
         if (!Place(page, r))
@@ -90,6 +167,8 @@ private:
         const double q = W.FOutPa.HSize > 0 ? page.XWidth / W.FOutPa.HSize : 1;
         if (!page.IsTransp())
             P.fillRect(ToQRect(r), Qt::white);
+        if (&page != W.PagesList.front().get())
+            RasterBands(page, r);
         if (page.IsHeading() && HasHeight(page.MFzah))
             Picture(*page.MFzah, r.Left, r.Top, page.HeadIsTable(), q);
         if (page.MF) {
@@ -132,6 +211,7 @@ private:
     const bool Tile;
     const platform::TRect Sheet;
     const double PxX, PxY;
+    T2DTransf Window{}; // the print window's transform when the sheet began
 };
 
 } // namespace

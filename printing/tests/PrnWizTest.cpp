@@ -655,7 +655,8 @@ TEST_F(PrnWizPdf, TheCompositionPrintsOnOneSheet) {
     Field(100, 10, 20, 10);
     owner.Captions.clear();
     ASSERT_TRUE(wiz->TiskVseho());
-    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
+    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Tisk rastru: 1/1 pás", "Předání tisku do tiskové fronty",
+                                                         "Tisk dokončen"}));
     const std::map<std::string, std::string> info = Info();
     EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "1");
     EXPECT_EQ(info.count("Page size") ? info.at("Page size").substr(0, 13) : "", "595 x 842 pts");
@@ -690,7 +691,7 @@ TEST_F(PrnWizPdf, TheCompositionPrintsOnOneSheet) {
 
 // Tiles: two rows of three sheets of the printer's page overlapping by 10 mm, six pages in row order; a field
 // across the first sheet's right border shows on the first and second sheets cut at it, one on the first
-// sheet only is missing on the third.
+// sheet only is missing on the third; the paper page alone prints no raster band.
 TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
     wiz->CreateNewPage();
     wiz->FractPrint = true;
@@ -698,7 +699,10 @@ TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
     const double w = Caps.HSize, step = w - 10; // the sheet's width and step in mm
     Field(w - 5, 20, 20, 10);                   // over the border of sheets 1 and 2 (the overlap is 10)
     Field(20, 50, 10, 10);                      // on sheet 1 only
+    owner.Captions.clear();
     ASSERT_TRUE(wiz->TiskVseho());
+    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}))
+        << "the paper page alone prints no band";
     const std::map<std::string, std::string> info = Info();
     EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "6");
     const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
@@ -723,6 +727,90 @@ TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
     std::remove(File.c_str());
     EXPECT_THROW(wiz->TiskVseho(), platform::Exception);
     EXPECT_FALSE(std::ifstream(File).good()) << "nothing printed";
+}
+
+
+// A raster layer that fails its first print drawings.
+class TFailingRaster : public test::TFakeBitmapSource {
+public:
+    using TFakeBitmapSource::TFakeBitmapSource;
+    void ReDraw(bool all) override {
+        if (CurrentView && CurrentView->CTRIsPrinter && Failures > 0) {
+            --Failures;
+            throw platform::Exception("raster failed");
+        }
+        TFakeBitmapSource::ReDraw(all);
+    }
+    int Failures = 0;
+};
+
+// The rasters of a map page print in bands of the target's strip height, counted in the caption: 5 × B gives
+// five bands, 5 × B + 10 mm six; the raster's pixels in the PDF are where the page shows its box (at most
+// 0.5 % of the page's pixels otherwise); the page's geometry and the print window are as before afterwards.
+// A band that fails is reported once and the other bands print.
+TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    // 1:1000, so metres of the world are millimetres of the page: a box of 50 mm about the centre.
+    auto raster =
+        CreateDS<TFailingRaster>(broker.get(), platform::clBlack, TDRect{c.X - 25, c.Y - 25, c.X + 25, c.Y + 25});
+    TLogPg* map = wiz->CreateNewPage();
+    ASSERT_DOUBLE_EQ(map->VScale, 0.001);
+    const double pxY = 600 / 25.4;
+    const double B = std::max(1.0, std::trunc(wiz->GDPrinter->StripHeight / pxY));
+    ASSERT_LE(5 * B + 10 + 20, Caps.Vsize) << "the bands fit the sheet";
+    map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+    const auto bands = [&] {
+        std::vector<std::string> b;
+        for (const std::string& caption : owner.Captions)
+            if (caption.rfind("Tisk rastru: ", 0) == 0)
+                b.push_back(caption.substr(13));
+        return b;
+    };
+    for (const double extra : {0.0, 10.0}) {
+        map->SetAvailH(5 * B + extra);
+        const double y0 = map->YOfset, h0 = map->YHeight;
+        const T2DTransf sub = map->SubView, window = wiz->PrnWin->PageTransf();
+        owner.Captions.clear();
+        ASSERT_TRUE(wiz->TiskVseho());
+        std::vector<std::string> expected;
+        const int n = extra > 0 ? 6 : 5;
+        for (int i = 1; i <= n; ++i)
+            expected.push_back(std::to_string(i) + "/" + std::to_string(n) + " pás");
+        EXPECT_EQ(bands(), expected);
+        EXPECT_DOUBLE_EQ(map->YOfset, y0);
+        EXPECT_DOUBLE_EQ(map->YHeight, h0);
+        EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
+        const T2DTransf after = wiz->PrnWin->PageTransf();
+        EXPECT_EQ(std::memcmp(&after, &window, sizeof after), 0) << "the print window as before";
+        EXPECT_TRUE(map->MFIsFill()) << "the vectors rendered afresh";
+    }
+
+    // The raster's box on the page: 50 mm about the map's middle (the page 100 wide from 10 mm).
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    const double midY = map->YOfset + map->YHeight / 2;
+    const QRect box(px(35), px(midY - 25), px(50), px(50));
+    const QImage page = Page(1, Caps.OLeft, Caps.OTop, px(120), px(map->YOfset + map->YHeight + 5));
+    ASSERT_FALSE(page.isNull());
+    int64_t off = 0, all = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRect near = box.adjusted(-3, -3, 3, 3), inner = box.adjusted(3, 3, -3, -3);
+            if (near.contains(x, y) && !inner.contains(x, y))
+                continue; // the box's edge, a pixel either way
+            ++all;
+            const bool dark = qGray(page.pixel(x, y)) < 128;
+            off += dark != inner.contains(x, y);
+        }
+    EXPECT_LE(double(off) / double(all), 0.005) << off << " of " << all << " pixels off";
+
+    owner.Captions.clear();
+    owner.Messages.clear();
+    raster->Failures = 1;
+    ASSERT_TRUE(wiz->TiskVseho());
+    EXPECT_EQ(owner.Messages, std::vector<std::string>{"Chyba: DrawMF(LPr, Prn_Rastr)"});
+    EXPECT_EQ(bands().size(), 6u) << "the other bands print";
+    wiz->ClearLogPages(); // the pages hold the layer
 }
 
 } // namespace
