@@ -114,6 +114,11 @@ public:
 
 } // namespace
 
+TPrintQtContext& PrintQtCtx() {
+    static TPrintQtContext context;
+    return context;
+}
+
 platform::TPoint TOlePicture::Pixels() const {
     if (Metafile)
         return {Metafile->PageWidth(), Metafile->PageHeight()};

@@ -105,4 +105,11 @@ private:
     bool FStartup = false; // the timer's next tick makes the start-up choice
 };
 
+// The object dialog of the run, made once at the program's start (none before and after).
+struct TPrintQtContext {
+    TFLoadOLE* LoadOle = nullptr;
+    void Reset() { *this = {}; }
+};
+TPrintQtContext& PrintQtCtx();
+
 } // namespace tarvo

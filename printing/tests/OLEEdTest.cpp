@@ -10,7 +10,12 @@
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +209,90 @@ TEST_F(OLEEdTest, TheSavedMetafileIsSvgAndLoadsBackAtItsSize) {
     Load(Path("b.svg"));
     EXPECT_EQ(Dialog.Result->text().toStdString(), "(0) Soubor uspesne zaveden: " + Path("b.svg"));
     EXPECT_EQ(Dialog.ViewSize, size);
+}
+
+// A new object: 250 ms after showing, the clipboard's picture is offered first, else the file dialog opens.
+TEST_F(OLEEdTest, ANewObjectStartsWithTheClipboardOrAFile) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    std::vector<std::string> asked;
+    Dialog.Choose = [&](const std::string& text, const std::vector<std::string>& items) {
+        asked.push_back(text + " " + items.at(0) + " / " + items.at(1));
+        return 0;
+    };
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture);
+        if (picture)
+            QApplication::clipboard()->setImage(image);
+        else
+            QApplication::clipboard()->clear();
+        Dialogs.OpenNames = {std::nullopt}; // the file dialog, cancelled
+        Dialog.DoOpen = true;
+        Dialog.show();
+        EXPECT_FALSE(Dialog.DoOpen);
+        EXPECT_FALSE(Dialog.BtnFile->isEnabled());
+        EXPECT_FALSE(Dialog.BtnClipboard->isEnabled());
+        EXPECT_FALSE(Dialog.BtnOK->isEnabled()) << "the last object is dropped";
+        EXPECT_TRUE(Dialog.Timer->isActive());
+        EXPECT_EQ(Dialog.Timer->interval(), 250);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog.BtnFile->isEnabled(); }, 5000));
+        if (picture) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0],
+                      "Ve schránce je grafický objekt. Vložit objekt ze schránky / Načíst objekt ze souboru");
+            EXPECT_EQ(Dialog.Result->text().toStdString(), "(0) Objekt ze schránky úspěšně zaveden: Bitmap");
+            EXPECT_EQ(Dialog.AdjustedSize, (platform::TPoint{60, 30}));
+            EXPECT_TRUE(Dialog.BtnOK->isEnabled());
+            EXPECT_EQ(Dialogs.OpenNames.size(), 1u) << "no file asked";
+        } else {
+            EXPECT_EQ(asked.size(), 1u) << "nothing offered";
+            EXPECT_TRUE(Dialogs.OpenNames.empty()) << "the file dialog was opened";
+        }
+        EXPECT_TRUE(Dialog.BtnClipboard->isEnabled());
+        Dialog.hide();
+    }
+    QApplication::clipboard()->clear();
+    Dialog.LoadFromClipboard();
+    EXPECT_EQ(Dialog.Result->text().toStdString(),
+              "(-3) Obsah schránky nezaveden: (Nepodporovaný formát schránky)");
+}
+
+TEST_F(OLEEdTest, TheViewZoomsAndPans) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("a.png"))));
+    Dialog.resize(600, 400);
+    Dialog.show();
+    Load(Path("a.png"));
+    EXPECT_EQ(Dialog.AdjustedSizeScr, (platform::TPoint{96, 48}));
+    // The keypad's plus and minus, whichever control has the focus.
+    Dialog.EdWidth->setFocus();
+    QTest::keyClick(Dialog.EdWidth, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Dialog.Scale, 2);
+    EXPECT_EQ(Dialog.EdScale->text(), "2");
+    EXPECT_EQ(Dialog.EdWidth->text(), "25.40 mm") << "the key did not reach the box";
+    QTest::keyClick(Dialog.EdWidth, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(Dialog.EdWidth, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(Dialog.EdScale->text(), "0.5");
+    // A right drag grows the scale by 1.04 a move, never to 100 or beyond.
+    Dialog.Scale = 99.5;
+    QWidget& view = *Dialog.View;
+    QTest::mousePress(&view, Qt::RightButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), view.mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                     Qt::RightButton, {});
+    QApplication::sendEvent(&view, &move);
+    EXPECT_EQ(Dialog.Scale, 99.5);
+    Dialog.Scale = 1;
+    QMouseEvent grow(QEvent::MouseMove, QPointF(30, 30), view.mapToGlobal(QPointF(30, 30)), Qt::NoButton,
+                     Qt::RightButton, {});
+    QApplication::sendEvent(&view, &grow);
+    EXPECT_DOUBLE_EQ(Dialog.Scale, 1.04);
+    EXPECT_EQ(Dialog.EdScale->text(), "1.04");
+    QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(30, 30));
+    // A double click fits the object into the view.
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_DOUBLE_EQ(Dialog.Scale, std::min(double(view.height()) / 48, double(view.width()) / 96));
+    EXPECT_EQ(Dialog.XOfset, 0);
 }
 
 } // namespace

@@ -88,6 +88,7 @@
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "printing/qt/CtiTXT.h"      // RegisterCtiTxtWindow
 #include "printing/qt/DSetPrin.h"    // PrintResultTable
+#include "printing/qt/OLEEd.h"       // TFLoadOLE
 #include "printing/qt/SetDtSet.h"    // ShowResultLookDialog
 #include "platform/Canvas_Image.h"   // BitmapImage
 #include "shell/DMainPom_Cursors.h"
@@ -456,6 +457,7 @@ struct TProgramBindings::TImpl {
     TVfkUi VfkUi;
     TCadastralCodeLists CadastralDb;
     std::unique_ptr<TFInfObj> InfObj;    // the resident object-information window
+    std::unique_ptr<TFLoadOLE> LoadOle;  // the object dialog of prints, kept between uses
     platform::TReceiverId CentrTool = 0; // the store's notices to the centroid tool
     bool DrainScheduled = false;
     QObject DrainContext; // a drain scheduled on it is dropped with the bindings
@@ -814,6 +816,8 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
     CreateProgressList(main.ProgressLabel(), main.ProgressGauge());
     F->InfObj = std::make_unique<TFInfObj>();
     Disp().InfObjWindow = F->InfObj.get();
+    F->LoadOle = std::make_unique<TFLoadOLE>();
+    PrintQtCtx().LoadOle = F->LoadOle.get();
     // The cadastral-area overview is resident: the main window asks it to load its table.
     BindPrehledKUWindow();
     // The address search is created once and keeps its results between shows.
@@ -873,6 +877,8 @@ void TProgramBindings::Unbind() {
         MessageBus().Unregister(std::exchange(F->CentrTool, 0));
     Disp().InfObjWindow = nullptr;
     F->InfObj.reset();
+    PrintQtCtx().Reset();
+    F->LoadOle.reset();
     OpenTable().Clear();
     ResetRgtPorts();
     ResetLumoraFns();

@@ -11,6 +11,7 @@
 #include "tools/UpravPlo.h"               // EvidovanaVymeraHook
 #include "printing/DataSetManager.h"      // ResultOutputPort, ExportResultXLS
 #include "printing/qt/DSetPrin.h"         // PrintResultTable
+#include "printing/qt/OLEEd.h"            // PrintQtCtx
 #include "printing/qt/SetDtSet.h"         // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
@@ -152,6 +153,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(SortNotify().Text && SortNotify().Tick && SortNotify().Count, "SortNotify");
         TDisplayContext& d = Disp();
         check(d.InfObjWindow != nullptr, "InfObjWindow");
+        check(PrintQtCtx().LoadOle != nullptr, "LoadOle");
         check(static_cast<bool>(d.MapWindowOf), "MapWindowOf");
         check(static_cast<bool>(d.Protocol), "Protocol");
         check(ShxZnxCtx().Protocol && ShxZnxCtx().Protocol.target_type() == d.Protocol.target_type(),
