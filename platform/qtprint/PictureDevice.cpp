@@ -55,6 +55,13 @@ bool TPictureDevice::Record(const std::function<void(TCanvas&)>& Draw) {
     return true;
 }
 
+std::unique_ptr<TPictureDevice> TPictureDevice::Copy() const {
+    auto copy = std::make_unique<TPictureDevice>(FWidthMM, FHeightMM, FDpi);
+    if (FPicture)
+        copy->FPicture = std::make_unique<QPicture>(*FPicture);
+    return copy;
+}
+
 bool TPictureDevice::RecordPainting(const std::function<void(QPainter&)>& Draw) {
     return Record([&](TCanvas&) { Draw(*FPainter); });
 }

@@ -46,6 +46,8 @@ public:
 
     // Nothing recorded yet.
     bool Empty() const { return !FPicture; }
+    // A picture of the same paper with what this one recorded.
+    std::unique_ptr<TPictureDevice> Copy() const;
     // The recorded page stretched over Target of the painter's device.
     void Play(QPainter& Painter, const QRectF& Target) const;
     // The recorded page as a PDF page (".pdf") or an SVG drawing (any other name) of the paper's size,

@@ -91,12 +91,6 @@ TOlePicture SvgPicture(const QByteArray& bytes, int32_t dpi) {
     return p;
 }
 
-// A copy of a picture: ours are kept exactly through their EMF form.
-std::unique_ptr<platform::TPictureDevice> CopyOf(const platform::TPictureDevice& picture) {
-    const std::string emf = picture.EmfBytes();
-    return platform::TPictureDevice::FromEmf(reinterpret_cast<const uint8_t*>(emf.data()), emf.size());
-}
-
 // The bitmap kinds read: others are refused before anything is decoded.
 bool IsBitmapFormat(const QByteArray& format) {
     for (const char* f : {"png", "gif", "jpeg", "jpg", "bmp", "ico"})
@@ -117,6 +111,13 @@ public:
 TPrintQtContext& PrintQtCtx() {
     static TPrintQtContext context;
     return context;
+}
+
+TOlePicture TOlePicture::OfMetafile(std::unique_ptr<platform::TPictureDevice> picture) {
+    TOlePicture p;
+    p.Frame = {RoundEven(picture->WidthMM() * 100), RoundEven(picture->HeightMM() * 100)};
+    p.Metafile = std::move(picture);
+    return p;
 }
 
 platform::TPoint TOlePicture::Pixels() const {
@@ -245,7 +246,7 @@ void TFLoadOLE::Dopocitej() {
         ScreenSize(ViewSize, ScreenPpi(DevInfCtx().ScreenPPIX), ScreenPpi(DevInfCtx().ScreenPPIY));
     MF.reset();
     if (BMP.IsMetafile()) {
-        MF = CopyOf(*BMP.Metafile);
+        MF = BMP.Metafile->Copy();
         return;
     }
     MF = std::make_unique<platform::TPictureDevice>(AdjustedSize.X * 25.4 / dpi.X,
@@ -340,10 +341,7 @@ int32_t TFLoadOLE::LoadPicture(const std::string& fileName) {
                                                              bytes.size());
             if (!picture)
                 throw platform::Exception("Soubor není metafile, který lze přečíst");
-            TOlePicture p;
-            p.Frame = {RoundEven(picture->WidthMM() * 100), RoundEven(picture->HeightMM() * 100)};
-            p.Metafile = std::move(picture);
-            BMP = std::move(p);
+            BMP = TOlePicture::OfMetafile(std::move(picture));
         } else if (ext == ".SVG") {
             const std::string bytes = platform::ReadWholeFile(fileName);
             BMP = SvgPicture(QByteArray::fromStdString(bytes), PrinterDpi().X);

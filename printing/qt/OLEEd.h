@@ -31,6 +31,8 @@ struct TOlePicture {
     std::unique_ptr<platform::TPictureDevice> Metafile;
     platform::TPoint Frame{0, 0};
 
+    // A metafile, its frame its paper.
+    static TOlePicture OfMetafile(std::unique_ptr<platform::TPictureDevice> picture);
     bool IsMetafile() const { return Metafile != nullptr; }
     // Its width and height in pixels.
     platform::TPoint Pixels() const;

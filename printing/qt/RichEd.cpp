@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFontComboBox>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
@@ -39,7 +40,7 @@ namespace {
 const char* const NoteOpenFilter =
     "Textové soubory (*.TXT *.RTF);;Rich Text soubory (*.RTF);;Rich Text soubory (*.RTF);;*.* (*)";
 constexpr int TwipsPerInch = 1440;
-constexpr int TwipsPerLayoutPixel = 15; // a point is 4/3 layout pixels and 20 twips
+constexpr double TwipsPerLayoutPixel = TwipsPerInch / LayoutDpi;
 
 // The note editor's colour menus: each item a swatch only, 30 pixels wide, its rectangle 3 pixels
 // smaller at the top and bottom and 16 pixels in on the left unless it is checked.
@@ -332,11 +333,10 @@ void TRichEdMainF::GetText_H_W(int& height, int& width) const {
     const int top = whole ? 0 : page.top() * TwipsPerInch / ly;
     const int right = (whole ? p.PageWidth : page.left() + page.width()) * TwipsPerInch / lx;
     const int bottom = (whole ? p.PageHeight : page.top() + page.height()) * TwipsPerInch / ly;
-    const std::unique_ptr<QTextDocument> doc(Editor->document()->clone());
-    doc->setDocumentMargin(0);
-    doc->setTextWidth(std::max(1, right - left) / double(TwipsPerLayoutPixel));
+    const std::unique_ptr<QTextDocument> doc =
+        PrintLayout(*Editor->document(), std::max(1, right - left) / TwipsPerLayoutPixel);
     // The bottom of the last line that ends on the first page.
-    const double room = double(bottom - top) / TwipsPerLayoutPixel;
+    const double room = (bottom - top) / TwipsPerLayoutPixel;
     double used = 0;
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -354,21 +354,40 @@ void TRichEdMainF::GetText_H_W(int& height, int& width) const {
     width = MulDiv(right, screenX, TwipsPerInch);
 }
 
+// The text as the editor lays it out, also while it is not shown (its own layout waits for that).
+std::unique_ptr<QTextDocument> TRichEdMainF::EditorLayout() const {
+    const QMargins gaps = Editor->FormattingGaps();
+    const double width = Editor->lineWrapMode() == QTextEdit::FixedPixelWidth
+                             ? Editor->lineWrapColumnOrWidth()
+                             : Editor->width() - 2 * Editor->frameWidth() - gaps.left() - gaps.right();
+    return PrintLayout(*Editor->document(), std::max(1.0, width));
+}
+
+int TRichEdMainF::ClientX(double layoutX) const {
+    return static_cast<int>(layoutX) + Editor->frameWidth() + Editor->FormattingGaps().left();
+}
+
+int TRichEdMainF::CharX(int position) const {
+    const std::unique_ptr<QTextDocument> doc = EditorLayout();
+    const QTextBlock b = doc->findBlock(position);
+    const QTextLayout* lines = b.layout();
+    const QTextLine line = lines->lineForTextPosition(position - b.position());
+    const double left = doc->documentLayout()->blockBoundingRect(b).left();
+    return ClientX(left + (line.isValid() ? line.cursorToX(position - b.position()) : 0));
+}
+
 int TRichEdMainF::RichWidthText() {
-    QTextDocument& doc = *Editor->document();
-    if (doc.isEmpty())
+    if (Editor->document()->isEmpty())
         return 0;
+    const std::unique_ptr<QTextDocument> doc = EditorLayout();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
     int m = 0;
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    const QPoint scroll(Editor->horizontalScrollBar()->value(), Editor->verticalScrollBar()->value());
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QRectF blockRect = layout->blockBoundingRect(b);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const double left = layout->blockBoundingRect(b).left();
         const QTextLayout* lines = b.layout();
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
-            const double x = blockRect.left() + line.cursorToX(line.textStart() + line.textLength());
-            const QPoint at = Editor->viewport()->mapTo(Editor, QPoint(static_cast<int>(x), 0) - scroll);
-            m = std::max(m, at.x());
+            m = std::max(m, ClientX(left + line.cursorToX(line.textStart() + line.textLength())));
         }
     }
     Editor->moveCursor(QTextCursor::End);

@@ -7,9 +7,11 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QMenuBar;
+class QTextDocument;
 class QToolBar;
 
 namespace tarvo {
@@ -32,6 +34,8 @@ public:
     // The largest x of the caret at a line's end, editor pixels; 0 for an empty text. The caret is left
     // at the end of the text.
     int RichWidthText();
+    // The x of the caret before a character, editor pixels.
+    int CharX(int position) const;
     // A template or an opened file: Arial for rich text, Courier New for the rest.
     void LoadNoteFile(const std::string& path);
     void FileOpen();
@@ -52,6 +56,8 @@ protected:
 
 private:
     void BuildCommands();
+    std::unique_ptr<QTextDocument> EditorLayout() const;
+    int ClientX(double layoutX) const;
     void FillTemplates();
     void LoadFromStream();
     bool SaveAsked() override;

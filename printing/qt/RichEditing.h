@@ -29,6 +29,7 @@ class QPrinter;
 class QSpinBox;
 class QStatusBar;
 class QStyle;
+class QTextDocument;
 
 namespace tarvo {
 
@@ -37,6 +38,11 @@ namespace platform {
 class TPrintJob;
 }
 struct TFileDialogSpec;
+
+// Printing and measuring lay a document out at 96 layout pixels an inch (a point is 4/3 of them),
+// without a document margin: a clone of doc, width layout pixels wide.
+constexpr double LayoutDpi = 96;
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, double width);
 
 // The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
 // colour (an invalid QColor: the window-text colour for text, the window colour for the background).

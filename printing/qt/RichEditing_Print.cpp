@@ -20,8 +20,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr double LayoutDpi = 96; // the document's layout pixels
-
 // Puts the editor's page rectangle back however printing ends.
 class TPageRectScope {
 public:
@@ -34,6 +32,13 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, double width) {
+    std::unique_ptr<QTextDocument> layout(doc.clone());
+    layout->setDocumentMargin(0);
+    layout->setTextWidth(width);
+    return layout;
+}
 
 bool TRichEditing::ShowPrintDialog(QPrinter& job) {
     QPrintDialog dialog(&job, &FWindow);
@@ -73,9 +78,8 @@ void TRichEditing::PrintDocument(platform::TPrintJob& job, int dpi, const QSize&
                                  const QRect& pageRect) const {
     const QRect area = pageRect.isEmpty() ? QRect(QPoint(0, 0), printable) : pageRect;
     const double scale = dpi / LayoutDpi;
-    const std::unique_ptr<QTextDocument> doc(Editor->document()->clone());
-    doc->setDocumentMargin(0);
     const QSizeF page(area.width() / scale, area.height() / scale);
+    const std::unique_ptr<QTextDocument> doc = PrintLayout(*Editor->document(), page.width());
     doc->setPageSize(page);
     QPainter& painter = job.Painter();
     const int pages = doc->pageCount();

@@ -30,6 +30,7 @@ public:
     // The text area in the editor's own pixels: its client area less the gaps left and right.
     QRect FormattingRect() const;
     void SetFormattingGaps(int left, int right);
+    QMargins FormattingGaps() const { return viewportMargins(); }
     // The link at a point of the viewport: an anchor, or a word that begins as a web or mail address.
     QString LinkAt(const QPoint& at) const;
     // The kind the next undoable step gets, for the steps the frame's commands make.
