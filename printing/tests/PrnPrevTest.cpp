@@ -1,0 +1,124 @@
+#include "printing/PrnPrev.h"
+#include "printing/qt/PrnPrev0.h"
+
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/JxDevInf.h"         // GetDeviceParam1
+#include "platform/Print.h"
+#include "platform/Screen.h"
+#include "platform/testsupport/FakePrinter.h"
+#include "printing/tests/WidgetTestApp.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarvo::test {
+namespace {
+
+// The zoom rules as the previews apply them, steps in extended precision from the stored zoom.
+TEST(NahledZoom, OpensKeysAndButtonsStepAsTheyAlwaysDid) {
+    EXPECT_DOUBLE_EQ(NahledOteviraci(1.27), 1.2);
+    EXPECT_DOUBLE_EQ(NahledOteviraci(0.07), 0.07);
+    EXPECT_DOUBLE_EQ(NahledOteviraci(0.005), 0.05);
+    const struct {
+        char16_t Key;
+        double From, To; // 0: no change
+    } keys[] = {{u'+', 0.34, 0.4}, {u'+', 0.4, 0.5}, {u'+', 0.46, 0.5}, {u'-', 0.4, 0.3}, {u'-', 0.46, 0.3},
+                {u'-', 0.49, 0.3}, {u'-', 0.1, 0},   {u'/', 0.1, 0.05}, {u'*', 0.3, 0.6}, {u'0', 0.3, 1},
+                {u'7', 0.3, 0.7},  {u'\r', 2, 0.5},  {u' ', 2, 0.5},    {u'a', 2, 0.5}};
+    for (const auto& k : keys)
+        EXPECT_NEAR(NahledKlavesa(k.Key, k.From), k.To, 1e-12) << char(k.Key) << " at " << k.From;
+    EXPECT_DOUBLE_EQ(NahledTlacitkoMinus(0.15), 0.15) << "the step down would give 0";
+    EXPECT_DOUBLE_EQ(NahledTlacitkoMinus(0.46), 0.3);
+    EXPECT_DOUBLE_EQ(NahledTlacitkoPul(0.1), 0.1);
+    EXPECT_DOUBLE_EQ(NahledTlacitkoPul(0.4), 0.2);
+    EXPECT_EQ(NahledTitulek(0.5, u','), "Náhled 50,00%");
+    EXPECT_EQ(NahledTitulek(80, u','), "Náhled 8000%");
+    EXPECT_EQ(NahledPoloha(12.34, 5), "X=12.3, Y=5.0 [mm]");
+}
+
+class Nahled0 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetPrinter(&Printer);
+        RecordsCtx().UserFormatSettings.DecimalSeparator = u',';
+    }
+    void TearDown() override {
+        platform::SetPrinter(nullptr);
+        RecordsCtx().Reset();
+    }
+    TWidgetTestApp App;
+    TFakePrinter Printer{2400, 3285, 300};
+};
+
+// The sheet preview of the printer: it opens at the zoom that fits the screen, its sizes follow the zoom
+// (a sheet Hmax + 10 high whatever the zoom), a key and a button zoom, the cursor shows millimetres from the
+// sheet's corner, and without a procedure the printable area is white.
+TEST_F(Nahled0, ShowsTheSheetAtItsZoomWhiteWithoutAProcedure) {
+    TFPrnNahled0 w;
+    w.show();
+    const TDeviceParam1 page = GetDeviceParam1(&Printer.Caps());
+    const double ppi = platform::Screen().PixelsPerInch();
+    const double f = std::min(double(platform::Screen().Height() - 19 - 40) / (page.FHEIGHT * ppi / 300),
+                              double(platform::Screen().Width() - 16) / (page.FWIDTH * ppi / 300));
+    EXPECT_DOUBLE_EQ(w.Scale, NahledOteviraci(f));
+    EXPECT_EQ(w.R.w, int(std::nearbyint(page.PageWidth * ppi * w.Scale / 300)));
+    EXPECT_EQ(w.pbPreView->geometry().topLeft(), QPoint(w.R.l0, w.R.t0));
+
+    QTest::keyClick(&w, Qt::Key_5);
+    EXPECT_DOUBLE_EQ(w.Scale, 0.5);
+    w.pbPreView->grab(); // painted
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Náhled 50,00%"));
+    w.Button3->click();
+    EXPECT_DOUBLE_EQ(w.Scale, 0.6);
+    w.Button2->click();
+    EXPECT_DOUBLE_EQ(w.Scale, 0.3);
+
+    const QImage shown = w.pbPreView->grab().toImage();
+    bool white = !shown.isNull();
+    for (int y = 0; white && y < shown.height(); y += 7)
+        for (int x = 0; white && x < shown.width(); x += 7)
+            white = shown.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white) << "no procedure: a white area";
+
+    w.MinPgLeft = 1;
+    QTest::mouseMove(w.pbPreView, QPoint(10, 20));
+    const double k = 25.4 / ppi / w.Scale;
+    EXPECT_EQ(w.LabXY->text().toStdString(), NahledPoloha((10 + w.R.l0) * k + 1, (20 + w.R.t0) * k));
+
+    w.Hmax = 300;
+    for (const double z : {0.3, 1.0}) {
+        w.Zmen(z);
+        EXPECT_EQ(w.R.h0, 310) << z;
+    }
+}
+
+// The procedure paints on the printable area with the zoom and the offsets; Esc closes the window.
+TEST_F(Nahled0, TheProcedurePaintsAndEscCloses) {
+    TFPrnNahled0 w;
+    std::vector<double> scales;
+    w.DrawPreView = [&](QWidget* sender, QPainter& p, double scale, int32_t l0, int32_t t0) {
+        EXPECT_EQ(sender, w.pbPreView);
+        EXPECT_EQ(l0, w.R.l0);
+        EXPECT_EQ(t0, w.R.t0);
+        scales.push_back(scale);
+        p.fillRect(0, 0, 10, 10, Qt::black);
+    };
+    w.show();
+    w.Zmen(0.4);
+    const QImage shown = w.pbPreView->grab().toImage();
+    ASSERT_FALSE(scales.empty());
+    EXPECT_DOUBLE_EQ(scales.back(), 0.4);
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(20, 20), qRgb(255, 255, 255));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
+} // namespace tarvo::test
