@@ -1,6 +1,7 @@
 #include "foundation/JxDevInf.h"
 
 #include "platform/DeviceCaps.h"
+#include "platform/Print.h"
 #include "platform/Screen.h"
 
 #include <algorithm>
@@ -80,6 +81,11 @@ TDeviceParam1 GetDeviceParam1(const TDeviceCaps* dc) {
         p.NColors = colors, p.BitsPerPix = BitsForColors(colors);
     }
     return p;
+}
+
+TDeviceParam1 PrinterDeviceParam1() {
+    const platform::TPrintDevice* printer = platform::Printer();
+    return GetDeviceParam1(printer ? &printer->Caps() : nullptr);
 }
 
 } // namespace tarvo

@@ -61,5 +61,7 @@ TDeviceParam GetDeviceParam(const platform::TDeviceCaps* dc);
 // Without a device the A4 page at 300 dpi. With one, the right and bottom margins are what the
 // physical page leaves beside the printable area (at least 0).
 TDeviceParam1 GetDeviceParam1(const platform::TDeviceCaps* dc);
+// The same of the program's printer.
+TDeviceParam1 PrinterDeviceParam1();
 
 } // namespace tarvo

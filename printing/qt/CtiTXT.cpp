@@ -516,7 +516,7 @@ void TCtiTxtF::ZahlaviKlik() {
 
 void TCtiTxtF::NactiTiskarnu() {
     platform::TPrintDevice* prn = platform::Printer();
-    const TDeviceParam1 p = GetDeviceParam1(prn ? &prn->Caps() : nullptr);
+    const TDeviceParam1 p = PrinterDeviceParam1();
     Prn_lx = p.XPixelsPerInchNom;
     Prn_ly = p.YPixelsPerInchNom;
     Prn_rx = p.PageWidth;

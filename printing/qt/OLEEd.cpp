@@ -7,7 +7,6 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
-#include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "printing/OLEEd.h"
 #include "shell/ShellDialogs.h"
@@ -232,8 +231,7 @@ TFLoadOLE::TFLoadOLE(QWidget* parent) : QDialog(parent) {
 TFLoadOLE::~TFLoadOLE() = default;
 
 platform::TPoint TFLoadOLE::PrinterDpi() {
-    const platform::TPrintDevice* printer = platform::Printer();
-    const TDeviceParam1 p = GetDeviceParam1(printer ? &printer->Caps() : nullptr);
+    const TDeviceParam1 p = PrinterDeviceParam1();
     return {std::max(1, p.XPixelsPerInchNom), std::max(1, p.YPixelsPerInchNom)};
 }
 

@@ -5,7 +5,6 @@
 #include "foundation/DStream.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/QtLoops.h"
-#include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "printing/PrnWiz_.h"
 #include "printing/qt/OLEEd.h"
@@ -32,8 +31,7 @@ double ScreenPpi() {
 
 // The printer's resolution, A4 at 300 dpi without one.
 platform::TPoint PrinterDpi() {
-    const platform::TPrintDevice* printer = platform::Printer();
-    const TDeviceParam1 p = GetDeviceParam1(printer ? &printer->Caps() : nullptr);
+    const TDeviceParam1 p = PrinterDeviceParam1();
     return {std::max(1, p.XPixelsPerInchNom), std::max(1, p.YPixelsPerInchNom)};
 }
 

@@ -7,7 +7,6 @@
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"
 #include "platform/Path.h"
-#include "platform/Print.h"
 #include "printing/qt/ParaForm.h"
 #include "shell/ShellDialogs.h"
 
@@ -324,8 +323,7 @@ void TRichEdMainF::GetText_H_W(int& height, int& width) const {
     width = 0;
     if (Editor->document()->isEmpty())
         return;
-    const platform::TPrintDevice* printer = platform::Printer();
-    const TDeviceParam1 p = GetDeviceParam1(printer ? &printer->Caps() : nullptr);
+    const TDeviceParam1 p = PrinterDeviceParam1();
     const int lx = std::max(1, p.XPixelsPerInchNom), ly = std::max(1, p.YPixelsPerInchNom);
     const QRect& page = Editor->PageRect;
     const bool whole = page.isEmpty();

@@ -4,7 +4,6 @@
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/RtfText.h"
-#include "platform/Print.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
@@ -138,7 +137,7 @@ TEST_F(RichEdTest, AnEmptyTextMeasuresNothing) {
 
 // Without a page rectangle the text is measured on the whole printable page: its width is the page's.
 TEST_F(RichEdTest, TheTextIsMeasuredOnThePrintablePage) {
-    const TDeviceParam1 p = GetDeviceParam1(platform::Printer() ? &platform::Printer()->Caps() : nullptr);
+    const TDeviceParam1 p = PrinterDeviceParam1();
     TRichEdMainF editor;
     editor.RE().setPlainText("jedna\ndva");
     int h = 0, w = 0;
