@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace tarvo {
 
 namespace platform {
@@ -38,6 +40,11 @@ public:
     // A message box.
     virtual void PrnMessage(const std::string& text) = 0;
 };
+
+// The boxes a composition is painted on: the page editor's paper panel ("PanPap"), where the items are
+// outlined and labelled for editing, and the print preview's box ("pbPreView"), where it looks as it prints;
+// any other box gets only what both have in common.
+enum class TPreviewBox : uint8_t { PaperPanel, PreviewBox, Other };
 
 // Bits of TPrnPg_::FStat.
 enum : uint32_t {
@@ -242,6 +249,10 @@ public:
     // owner's caption says "Předání tisku do tiskové fronty", then "Tisk dokončen". A job the printer
     // cannot take raises "Tisk se nezdařil".
     bool TiskVseho();
+    // The composition on the box at the zoom (the screen's pixels per millimetre × zoom): the map pages, the
+    // paper page over them, the text fields. The preview box shows the pictures (a map picture not current
+    // is rendered first) and darkens under a transparent field, which needs a painter on an image.
+    void DrawPreView(QPainter& p, TPreviewBox box, double zoom);
 
     int32_t FActPgNum = 0;
     TDeviceParam1 FOutPa{};

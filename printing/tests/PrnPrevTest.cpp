@@ -1,5 +1,8 @@
 #include "printing/PrnPrev.h"
 #include "printing/qt/PrnPrev0.h"
+#include "printing/qt/PrnPrev1.h"
+#include "printing/PrnWiz_.h"
+#include "platform/qtprint/PictureDevice.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/JxDevInf.h"         // GetDeviceParam1
@@ -118,6 +121,43 @@ TEST_F(Nahled0, TheProcedurePaintsAndEscCloses) {
     QTest::keyClick(&w, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
+}
+
+
+// The wizard's preview: it opens at the zoom that fits the work area, kept as the print object's, shows the
+// sheet in the tooltip colour under the printable area, and keeps its painting while the box is dragged.
+TEST_F(Nahled0, TheWizardsPreviewOpensAtTheObjectsZoomAndKeepsItsPaintingWhileDragged) {
+    TPrnWizObj wiz(nullptr);
+    wiz.SetOutPa(GetDeviceParam1(&Printer.Caps()));
+    wiz.CreateNewPage();
+    TTextPg* field = wiz.CreateNewTxPage();
+    field->XOfset = 20, field->YOfset = 20, field->XWidth = 40, field->YHeight = 20;
+    field->MFtext = platform::TPictureDevice::Record(field->XWidth, field->YHeight, 300, [](platform::TCanvas& c) {
+        c.Brush = {platform::clBlack, platform::bsSolid};
+        c.FillRect({0, 0, 10000, 10000});
+    });
+    TFPrnNahled w;
+    w.Own = &wiz;
+    w.show();
+    const platform::TRect a = platform::Screen().Monitors().front().WorkArea;
+    const TNahledRozmery one = NahledRozmery(wiz.FOutPa, platform::Screen().PixelsPerInch(), 1);
+    const double f = std::min(double(a.Bottom - a.Top - 19 - 40) / one.h0, double(a.Right - a.Left - 16) / one.w0);
+    EXPECT_DOUBLE_EQ(wiz.scale(), NahledOteviraci(f));
+    EXPECT_EQ(w.PBf->geometry(), QRect(8, 8, w.R.w0, w.R.h0));
+    EXPECT_EQ(w.pbPreView->geometry(), QRect(w.R.l0 + 8, w.R.t0 + 8, w.R.w, w.R.h));
+    EXPECT_EQ(w.PBf->palette().color(QPalette::Window), w.PBf->palette().color(QPalette::ToolTipBase));
+    QTest::keyClick(&w, Qt::Key_5);
+    EXPECT_DOUBLE_EQ(wiz.scale(), 0.5);
+
+    const QImage before = w.pbPreView->grab().toImage();
+    ASSERT_LT(qGray(before.pixel(int(40 * 96 / 25.4 * 0.5), int(30 * 96 / 25.4 * 0.5))), 128) << "the field";
+    field->XOfset += 30;
+    w.pbPreView->setCursor(Qt::SizeAllCursor);
+    EXPECT_EQ(w.pbPreView->grab().toImage(), before) << "not repainted while dragged";
+    w.pbPreView->unsetCursor();
+    EXPECT_NE(w.pbPreView->grab().toImage(), before);
+    wiz.ClearTextPages();
+    wiz.ClearLogPages();
 }
 
 } // namespace

@@ -813,5 +813,58 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     wiz->ClearLogPages(); // the pages hold the layer
 }
 
+
+// The composition painted on the boxes at zoom 1 (96 pixels an inch): on the paper panel a page whose window
+// was never placed says "Umísti" / "výřez" in its middle (not once placed); on the preview box a transparent
+// text field darkens what lies under it where an opaque one covers it.
+TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
+    wiz->CreateNewPage();
+    TLogPg* map = wiz->CreateNewPage();
+    map->XOfset = 10, map->YOfset = 10, map->XWidth = 80, map->YHeight = 60;
+    wiz->SetActPgNum(1);
+    const double s = 96 / 25.4;
+    const auto inkIn = [](const QImage& img, const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const QRect middle(int(50 * s) - 30, int(40 * s) - 20, 60, 30);
+    for (const bool placed : {false, true}) {
+        map->SetIsLoc(placed);
+        QImage panel(int(210 * s), int(297 * s), QImage::Format_RGB32);
+        panel.fill(Qt::white);
+        {
+            QPainter p(&panel);
+            wiz->DrawPreView(p, TPreviewBox::PaperPanel, 1);
+        }
+        EXPECT_EQ(inkIn(panel, middle), !placed) << (placed ? "placed" : "never placed");
+    }
+
+    // A field whose picture is black on its left half, over a grey page.
+    TTextPg* field = wiz->CreateNewTxPage();
+    field->XOfset = 100, field->YOfset = 100, field->XWidth = 20, field->YHeight = 10, field->ofs = 0;
+    field->MFtext = platform::TPictureDevice::Record(20, 10, 96, [](platform::TCanvas& c) {
+        c.Brush = {platform::clBlack, platform::bsSolid};
+        c.FillRect({0, 0, 38, 38});
+    });
+    for (const bool transparent : {true, false}) {
+        field->SetIsTransp(transparent);
+        QImage box(int(210 * s), int(297 * s), QImage::Format_RGB32);
+        box.fill(QColor(128, 128, 128));
+        {
+            QPainter p(&box);
+            wiz->DrawPreView(p, TPreviewBox::PreviewBox, 1);
+        }
+        const int y = int(105 * s);
+        EXPECT_LT(qGray(box.pixel(int(102 * s), y)), 40) << "the field's dark part";
+        EXPECT_EQ(qGray(box.pixel(int(117 * s), y)), transparent ? 128 : 255)
+            << (transparent ? "the page shows through" : "covered");
+    }
+    wiz->ClearTextPages();
+    wiz->ClearLogPages();
+}
+
 } // namespace
 } // namespace tarvo

@@ -1,0 +1,89 @@
+#include "printing/qt/PrnPrev1.h"
+
+#include "printing/PrnWiz_.h"
+#include "platform/Screen.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tarvo {
+
+TFPrnNahled::TFPrnNahled(QWidget* parent) : TFPrnNahled_(parent), PBf(new QWidget(ScrollBox1->widget())) {
+    PBf->setObjectName("PBf");
+    PBf->setAutoFillBackground(true);
+    QPalette pal = PBf->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+    PBf->setPalette(pal);
+    PBf->lower();
+}
+
+double TFPrnNahled::Zoom() const {
+    return Own ? Own->scale() : 1;
+}
+
+void TFPrnNahled::SetZoom(double z) {
+    if (Own)
+        Own->Setscale(z);
+}
+
+TNahledRozmery TFPrnNahled::SpocitejRozmery() const {
+    return Own ? NahledRozmery(Own->FOutPa, platform::Screen().PixelsPerInch(), Zoom()) : TNahledRozmery{};
+}
+
+QRect TFPrnNahled::Prostor() const {
+    const std::vector<platform::TMonitor> monitors = platform::Screen().Monitors();
+    const platform::TRect a = monitors.empty() ? platform::TRect{0, 0, platform::Screen().Width(),
+                                                                 platform::Screen().Height()}
+                                               : monitors.front().WorkArea;
+    return QRect(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
+}
+
+void TFPrnNahled::UpravOkno() {
+    R = SpocitejRozmery();
+    const QRect area = Prostor();
+    const int panel = Panel1->height();
+    const int h = area.height() < R.h0 + panel + 40 ? area.height() : R.h0 + panel + 20;
+    const int v = R.w0 + ScrollBox1->verticalScrollBar()->sizeHint().width() + 8;
+    resize(std::max(area.width() < v ? area.width() : v, 1), std::max(h, 1));
+    NastavScrollBox();
+    PBf->setGeometry(8, 8, R.w0, R.h0);
+    pbPreView->setUpdatesEnabled(false);
+    pbPreView->setGeometry(R.l0 + 8, R.t0 + 8, R.w, R.h);
+    pbPreView->setUpdatesEnabled(true);
+    ScrollBox1->widget()->resize(R.w0 + 16, R.h0 + 16);
+    ScrollBox1->setEnabled(true);
+}
+
+std::string TFPrnNahled::Poloha(const QPoint& at) const {
+    const double k = 25.4 / platform::Screen().PixelsPerInch() / Zoom();
+    return NahledPoloha(at.x() * k + (Own ? Own->MinPgLeft : 0), at.y() * k + (Own ? Own->MinPgTop : 0));
+}
+
+void TFPrnNahled::Maluj(QPainter& p) {
+    // Not repainted while the box is dragged: the last painting stays.
+    if (pbPreView->cursor().shape() != Qt::SizeAllCursor || FObraz.size() != pbPreView->size()) {
+        FObraz = QImage(pbPreView->size(), QImage::Format_RGB32);
+        FObraz.fill(Qt::white);
+        if (Own) {
+            QPainter image(&FObraz); // the raster operations of transparent fields need an image
+            Own->DrawPreView(image, TPreviewBox::PreviewBox, Zoom());
+        }
+    }
+    p.drawImage(0, 0, FObraz);
+}
+
+void TFPrnNahled::wheelEvent(QWheelEvent* e) {
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    const int room = height() - Panel1->height() - ScrollBox1->horizontalScrollBar()->sizeHint().height();
+    if (room < bar->maximum() + bar->pageStep()) {
+        const int line = bar->singleStep();
+        bar->setValue(bar->value() + (e->angleDelta().y() < 0 ? -line : line));
+    }
+    e->accept();
+}
+
+} // namespace tarvo

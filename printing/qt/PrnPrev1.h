@@ -1,0 +1,37 @@
+// The print wizard's preview "Náhled tisku": the whole sheet of the composition's output page at the print
+// object's zoom, the printable area painted by the print object as it prints, the cursor's position in
+// millimetres from the margins in force. Created with the main window as owner, modal, freed by its caller.
+#pragma once
+
+#include "printing/qt/PrnPrev0.h"
+
+#include <QImage>
+
+namespace tarvo {
+
+class TPrnWizObj;
+
+class TFPrnNahled : public TFPrnNahled_ {
+public:
+    explicit TFPrnNahled(QWidget* parent = nullptr);
+
+    double Zoom() const override;
+    TNahledRozmery SpocitejRozmery() const override;
+    void UpravOkno() override;
+    std::string Poloha(const QPoint& at) const override;
+
+    TPrnWizObj* Own = nullptr; // not owned
+    QWidget* PBf;              // the whole sheet, under the printable area
+
+protected:
+    void SetZoom(double z) override;
+    QRect Prostor() const override;
+    void Maluj(QPainter& p) override;
+    // The wheel scrolls the other way round than usual, a line a turn, while the sheet is higher than the box.
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    QImage FObraz; // the last painting: kept while the box is dragged
+};
+
+} // namespace tarvo
