@@ -31,6 +31,14 @@ TFrRichEdit::TFrRichEdit(QWidget* parent) : QWidget(parent), TRichEditing(static
     StandardToolBar = new QToolBar(this);
     FormatToolBar = new QToolBar(this);
     UnderlineMenu = new QMenu(this);
+    // A drop is no command: its errors are shown here, as a command's are.
+    Editor->OnDropFiles = [this](const std::vector<std::string>& files) {
+        try {
+            InsertDroppedFiles(files);
+        } catch (const platform::Exception& e) {
+            ShellDialogs().ShowError(e.Message());
+        }
+    };
     FormatToolBar->addWidget(FontName);
     FormatToolBar->addWidget(FontSize);
     BuildCommands();
@@ -58,7 +66,8 @@ void TFrRichEdit::BuildCommands() {
         {"FileOpen1", "&Otevřít...", "", plFile | plStandard, 0, [](F& f, QAction&) { f.FileOpen(); }},
         {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0, [](F& f, QAction&) { f.FileSave(); }},
         {"FileSaveAs1", "Uložit j&ako", "", plFile, 0, [](F& f, QAction&) { f.FileSaveAs(); }},
-        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, 0, [](F& f, QAction&) { f.FileSaveSelected(); }},
+        {"FileSaveSelected1", "Uložit &vybrané", "", plFile, cfSelection,
+         [](F& f, QAction&) { f.FileSaveSelected(); }},
         {"FileExportHtml1", "Export do HTML", "", plFile, 0, [](F& f, QAction&) { f.FileExportHtml(); }},
         {"FilePageLook1", "&Vzhled stránky", "", plFile | plStandard, cfHidden,
          [](F& f, QAction&) { EditPageLook(f.FVzhledStr); }},
@@ -179,7 +188,7 @@ void TFrRichEdit::FillUnderlineMenu() {
         a->setCheckable(true);
         a->setData(kind);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, kind] {
+        connect(a, &QAction::triggered, &Signals(), [this, kind] {
             if (FUpdating)
                 return;
             QTextCharFormat f;

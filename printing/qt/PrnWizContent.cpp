@@ -165,7 +165,7 @@ void RenderActText(const QTextDocument& doc, QPainter& painter, const QRect& rec
     // Twips to layout pixels, layout pixels to printer pixels.
     const double twipsPerPixel = 1440.0 / LayoutDpi;
     const QSizeF page((right - left) / twipsPerPixel, (bottom - top) / twipsPerPixel);
-    const std::unique_ptr<QTextDocument> layout = PrintLayout(doc, page.width());
+    const std::unique_ptr<QTextDocument> layout = PrintLayout(doc, page);
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.translate(left / tx, top / ty);

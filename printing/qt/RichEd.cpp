@@ -8,6 +8,7 @@
 #include "foundation/qt/RtfText.h"
 #include "platform/Path.h"
 #include "printing/qt/ParaForm.h"
+#include "printing/qt/XPColorMenuItemPainter.h"
 #include "shell/ShellDialogs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,9 +57,8 @@ public:
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-        const auto* menu = qobject_cast<const QMenu*>(widget);
-        const QAction* action = menu ? menu->actionAt(option->rect.center()) : nullptr;
-        if (element != CE_MenuItem || !action || action->isSeparator()) {
+        const QAction* action = SwatchAction(element, option, widget);
+        if (!action) {
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
@@ -68,9 +68,7 @@ public:
         QRect swatch = option->rect.adjusted(action->isChecked() ? 0 : 16, 3, 0, -3);
         if (swatch.width() < 3)
             swatch.setLeft(option->rect.left());
-        const QColor itemColor = action->data().value<QColor>();
-        painter->fillRect(swatch, option->palette.color(QPalette::WindowText));
-        painter->fillRect(swatch.adjusted(1, 1, -1, -1), itemColor.isValid() ? itemColor : FAutomatic);
+        DrawColorSwatch(*painter, swatch, option->palette.color(QPalette::WindowText), *action, FAutomatic);
     }
 
 private:
@@ -106,8 +104,7 @@ TRichEdMainF::TRichEdMainF(QWidget* parent) : QDialog(parent), TRichEditing(stat
     SetColorPainters(std::make_unique<TSwatchMenuPainter>(palette.color(QPalette::WindowText)),
                      std::make_unique<TSwatchMenuPainter>(palette.color(QPalette::Window)));
     InitEditing("      ");
-    // Every change of the size applies it.
-    connect(FontSize, &QSpinBox::valueChanged, this, [this] { ApplyFontSize(); });
+    ApplySizeOnEveryChange();
 }
 
 TRichEdMainF::~TRichEdMainF() = default;
@@ -120,7 +117,7 @@ void TRichEdMainF::BuildCommands() {
         {"FileOpen1", "&Otevrít...", "Ctrl+O", plFile | plStandard, 0, [](F& f, QAction&) { f.FileOpen(); }},
         {"FileSave1", "&Uložit", "Ctrl+S", plFile | plStandard, 0, [](F& f, QAction&) { f.FileSave(); }},
         {"FileSaveAs1", "Uložit j&ako...", "", plFile, 0, [](F& f, QAction&) { f.FileSaveAs(); }},
-        {"FileSaveSelected1", "Uložit &vybrané...", "", plFile, 0,
+        {"FileSaveSelected1", "Uložit &vybrané...", "", plFile, cfSelection,
          [](F& f, QAction&) { f.FileSaveSelected(); }},
         {"FilePrint1", "&Tisk", "Ctrl+P", plFile | plStandard, 0, [](F& f, QAction&) { f.FilePrint(); }},
         {"FileExit1", "&Konec", "Alt+X", plFile, 0, [](F& f, QAction&) { f.close(); }},
@@ -261,9 +258,9 @@ void TRichEdMainF::FillTemplates() {
         if (it->is_directory(ec) || !IsRtfName(it->path()) || name.empty())
             continue;
         QAction* a = MojeRtf->addAction(QString::fromStdString(name));
-        connect(a, &QAction::triggered, this, [this, name] {
+        connect(a, &QAction::triggered, &Signals(), [this, path = it->path().string()] {
             Run([&] {
-                LoadNoteFile(RtfDir + name + ".rtf");
+                LoadNoteFile(path);
                 Editor->setReadOnly(false);
                 Editor->document()->setModified(true);
             });
@@ -272,7 +269,12 @@ void TRichEdMainF::FillTemplates() {
     MojeRtf->menuAction()->setVisible(!MojeRtf->isEmpty());
 }
 
+// A window shown again after being minimized is the same showing.
 void TRichEdMainF::showEvent(QShowEvent* event) {
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     FillTemplates();
     SetDocumentName(Nazev);
     QDialog::showEvent(event);
@@ -281,7 +283,7 @@ void TRichEdMainF::showEvent(QShowEvent* event) {
 // The wizard measures and renders what was last saved into the stream.
 void TRichEdMainF::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (!fData)
+    if (!fData || event->spontaneous()) // minimized: the edits stay
         return;
     try {
         LoadFromStream();
@@ -331,21 +333,11 @@ void TRichEdMainF::GetText_H_W(int& height, int& width) const {
     const int top = whole ? 0 : page.top() * TwipsPerInch / ly;
     const int right = (whole ? p.PageWidth : page.left() + page.width()) * TwipsPerInch / lx;
     const int bottom = (whole ? p.PageHeight : page.top() + page.height()) * TwipsPerInch / ly;
+    // Laid out as printing lays it out: the text of the first page.
     const std::unique_ptr<QTextDocument> doc =
-        PrintLayout(*Editor->document(), std::max(1, right - left) / TwipsPerLayoutPixel);
-    // The bottom of the last line that ends on the first page.
-    const double room = (bottom - top) / TwipsPerLayoutPixel;
-    double used = 0;
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const double blockTop = layout->blockBoundingRect(b).top();
-        const QTextLayout* lines = b.layout();
-        for (int i = 0; i < lines->lineCount(); ++i) {
-            const double lineBottom = blockTop + lines->lineAt(i).rect().bottom();
-            if (lineBottom <= room)
-                used = std::max(used, lineBottom);
-        }
-    }
+        PrintLayout(*Editor->document(), QSizeF(std::max(1, right - left) / TwipsPerLayoutPixel,
+                                                std::max(1, bottom - top) / TwipsPerLayoutPixel));
+    const double used = FirstPageBottom(*doc);
     const int screenX = static_cast<int>(std::lround(DevInfCtx().ScreenPPIX));
     const int screenY = static_cast<int>(std::lround(DevInfCtx().ScreenPPIY));
     height = MulDiv(top + static_cast<int>(std::lround(used * TwipsPerLayoutPixel)), screenY, TwipsPerInch);
@@ -358,11 +350,11 @@ std::unique_ptr<QTextDocument> TRichEdMainF::EditorLayout() const {
     const double width = Editor->lineWrapMode() == QTextEdit::FixedPixelWidth
                              ? Editor->lineWrapColumnOrWidth()
                              : Editor->width() - 2 * Editor->frameWidth() - gaps.left() - gaps.right();
-    return PrintLayout(*Editor->document(), std::max(1.0, width));
+    return PrintLayout(*Editor->document(), QSizeF(std::max(1.0, width), 0));
 }
 
 int TRichEdMainF::ClientX(double layoutX) const {
-    return static_cast<int>(layoutX) + Editor->frameWidth() + Editor->FormattingGaps().left();
+    return static_cast<int>(layoutX) + Editor->FormattingGaps().left();
 }
 
 int TRichEdMainF::CharX(int position) const {

@@ -31,10 +31,10 @@ public:
     TRichEditor& RE() const { return *Editor; }
     // The size the text takes on the printer's first page, screen pixels; both 0 for an empty text.
     void GetText_H_W(int& height, int& width) const;
-    // The largest x of the caret at a line's end, editor pixels; 0 for an empty text. The caret is left
-    // at the end of the text.
+    // The largest x of the caret at a line's end, editor client pixels (inside its frame); 0 for an empty
+    // text. The caret is left at the end of the text.
     int RichWidthText();
-    // The x of the caret before a character, editor pixels.
+    // The x of the caret before a character, editor client pixels.
     int CharX(int position) const;
     // A template or an opened file: Arial for rich text, Courier New for the rest.
     void LoadNoteFile(const std::string& path);

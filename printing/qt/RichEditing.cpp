@@ -58,16 +58,6 @@ protected:
     }
 };
 
-// Sets FUpdating for a scope.
-class TUpdating {
-public:
-    explicit TUpdating(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TUpdating() { FFlag = false; }
-
-private:
-    bool& FFlag;
-};
-
 } // namespace
 
 // The font size box's keys and the formatting toolbar's mouse-downs reach the editing part.
@@ -128,14 +118,6 @@ TRichEditing::TRichEditing(QWidget& window) : FWindow(window) {
     Editor->setObjectName("Editor");
     Editor->OnProtectChange = [this] { return FProtectChanging; };
     PrintDialog = [this](QPrinter& job) { return ShowPrintDialog(job); };
-    // A drop is no command: its errors are shown here, as a command's are.
-    Editor->OnDropFiles = [this](const std::vector<std::string>& files) {
-        try {
-            InsertDroppedFiles(files);
-        } catch (const platform::Exception& e) {
-            ShellDialogs().ShowError(e.Message());
-        }
-    };
     Ruler = new TIndentRuler(
         *Editor, [this] { SelectionChange(); }, &window);
     FontName = new QFontComboBox(&window);
@@ -302,7 +284,7 @@ void TRichEditing::RichEditBold1Execute() {
 }
 
 void TRichEditing::SelectionChange() {
-    TUpdating updating(FUpdating);
+    const TFlagScope updating(FUpdating);
     const QTextCharFormat f = CurrentFormat();
     Action("RichEditBold1")->setChecked(f.fontWeight() >= QFont::Bold);
     Action("RichEditItalic1")->setChecked(f.fontItalic());
@@ -490,13 +472,19 @@ void TRichEditing::UpdatePaste() {
 }
 
 // Enter or Tab in the size box, or one of its arrows (not a mere change of the focus).
-void TRichEditing::ApplyFontSize() {
+void TRichEditing::ApplyFontSize(bool focusEditor) {
     if (FUpdating || FontSize->value() <= 0)
         return;
     QTextCharFormat f;
     f.setFontPointSize(FontSize->value());
     MergeTextFormat(f);
-    Editor->setFocus();
+    if (focusEditor)
+        Editor->setFocus();
+}
+
+void TRichEditing::ApplySizeOnEveryChange() {
+    static_cast<TSizeBox*>(FontSize)->OnStep = nullptr;
+    QObject::connect(FontSize, &QSpinBox::valueChanged, &FSignals, [this] { ApplyFontSize(false); });
 }
 
 // The toolbar's last mouse-down is where its drop-down menus open.

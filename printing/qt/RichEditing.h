@@ -29,6 +29,7 @@ class QPrinter;
 class QSpinBox;
 class QStatusBar;
 class QStyle;
+class QSizeF;
 class QTextDocument;
 
 namespace tarvo {
@@ -40,9 +41,12 @@ class TPrintJob;
 struct TFileDialogSpec;
 
 // Printing and measuring lay a document out at 96 layout pixels an inch (a point is 4/3 of them),
-// without a document margin: a clone of doc, width layout pixels wide.
+// without a document margin, in pages of the given size (layout pixels; a height of 0 or less: one
+// page as long as the text): a clone of doc.
 constexpr double LayoutDpi = 96;
-std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, double width);
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, const QSizeF& page);
+// The bottom of the first page's last line in such a layout, layout pixels from the page's top.
+double FirstPageBottom(const QTextDocument& layout);
 
 // The sixteen named colours of the colour menus, in their order; the seventeenth entry is the automatic
 // colour (an invalid QColor: the window-text colour for text, the window colour for the background).
@@ -183,6 +187,19 @@ protected:
     explicit TRichEditing(QWidget& window);
     virtual ~TRichEditing();
 
+    // Sets a flag (FUpdating, FProtectChanging) for a scope, also when it is left by an error.
+    class TFlagScope {
+    public:
+        explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+        ~TFlagScope() { FFlag = false; }
+        TFlagScope(const TFlagScope&) = delete;
+        TFlagScope& operator=(const TFlagScope&) = delete;
+
+    private:
+        bool& FFlag;
+    };
+    // The context for connections to this part (see FSignals).
+    QObject& Signals() { return FSignals; }
     struct TPlaceWidget {
         unsigned Place;
         QWidget* Widget;
@@ -214,7 +231,11 @@ protected:
     void SetAlignment(int alignment);
     void SetBullets(bool on);
     void SetVerticalPosition(QTextCharFormat::VerticalAlignment position);
-    void ApplyFontSize();
+    // The size box's size to the text; the focus goes back to the editor when asked.
+    void ApplyFontSize(bool focusEditor = true);
+    // Every change of the size box applies it, and the box keeps the focus (its arrows no longer apply it
+    // apart).
+    void ApplySizeOnEveryChange();
     void ChooseFont();
     // A paragraph dialog (or the tab stops') on the current paragraphs.
     void EditParagraph(bool (*edit)(TParaAttributes& para));

@@ -41,16 +41,6 @@ namespace {
 const char* const SaveFilter = "Rich Text soubory (*.RTF);;textové soubory (*.TXT)";
 constexpr uintmax_t MaxDocumentBytes = 256u * 1024 * 1024;
 
-// Sets a flag for a scope, also when it is left by an error.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-
-private:
-    bool& FFlag;
-};
-
 // A plain text file is UTF-8 when it decodes as such, else in the program's 8-bit code page.
 QString PlainText(const std::string& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);

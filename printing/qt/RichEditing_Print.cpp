@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 #include <memory>
@@ -33,11 +35,29 @@ private:
 
 } // namespace
 
-std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, double width) {
+std::unique_ptr<QTextDocument> PrintLayout(const QTextDocument& doc, const QSizeF& page) {
     std::unique_ptr<QTextDocument> layout(doc.clone());
     layout->setDocumentMargin(0);
-    layout->setTextWidth(width);
+    if (page.height() > 0)
+        layout->setPageSize(page);
+    else
+        layout->setTextWidth(page.width());
     return layout;
+}
+
+// The layout moves a line that would cross a page's end onto the next page.
+double FirstPageBottom(const QTextDocument& layout) {
+    const double end = layout.pageSize().height() > 0 ? layout.pageSize().height() : 1e300;
+    double bottom = 0;
+    QAbstractTextDocumentLayout* l = layout.documentLayout();
+    for (QTextBlock b = layout.begin(); b.isValid(); b = b.next()) {
+        const double top = l->blockBoundingRect(b).top();
+        const QTextLayout* lines = b.layout();
+        for (int i = 0; i < lines->lineCount(); ++i)
+            if (const double lineBottom = top + lines->lineAt(i).rect().bottom(); lineBottom <= end)
+                bottom = std::max(bottom, lineBottom);
+    }
+    return bottom;
 }
 
 bool TRichEditing::ShowPrintDialog(QPrinter& job) {
@@ -79,8 +99,7 @@ void TRichEditing::PrintDocument(platform::TPrintJob& job, int dpi, const QSize&
     const QRect area = pageRect.isEmpty() ? QRect(QPoint(0, 0), printable) : pageRect;
     const double scale = dpi / LayoutDpi;
     const QSizeF page(area.width() / scale, area.height() / scale);
-    const std::unique_ptr<QTextDocument> doc = PrintLayout(*Editor->document(), page.width());
-    doc->setPageSize(page);
+    const std::unique_ptr<QTextDocument> doc = PrintLayout(*Editor->document(), page);
     QPainter& painter = job.Painter();
     const int pages = doc->pageCount();
     for (int i = 0; i < pages; ++i) {

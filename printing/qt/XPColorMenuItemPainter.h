@@ -5,7 +5,17 @@
 #include <QColor>
 #include <QProxyStyle>
 
+class QAction;
+
 namespace tarvo {
+
+// The colour item a menu draws at the option's place; none for a separator or another control.
+const QAction* SwatchAction(QStyle::ControlElement element, const QStyleOption* option,
+                            const QWidget* widget);
+// A swatch: the rectangle framed in frame and filled one pixel inside with the item's colour (its action's
+// data), the automatic colour for an invalid one.
+void DrawColorSwatch(QPainter& painter, const QRect& rect, const QColor& frame, const QAction& item,
+                     const QColor& automatic);
 
 class TJvXPColorMenuItemPainter : public QProxyStyle {
 public:

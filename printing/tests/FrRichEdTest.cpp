@@ -219,6 +219,17 @@ TEST_F(FrRichEdTest, ColourItemsShowTheirSwatch) {
     EXPECT_NE(f->ColorMenu->style(), nullptr) << "the menu draws with the application's style again";
 }
 
+// Freed while shown, focused and with a selection: nothing reaches the editing part on the way (ASan).
+TEST_F(FrRichEdTest, AShownFrameIsFreedCleanly) {
+    auto f = Frame("alfa beta");
+    f->Editor->setFocus();
+    f->Editor->selectAll();
+    f->FontSize->setFocus();
+    f->FontSize->setValue(20);
+    f.reset();
+    SUCCEED();
+}
+
 TEST_F(FrRichEdTest, StatusLineAndUndoCaptions) {
     const auto f = Frame("ab\ncde");
     f->Editor->document()->setModified(false);
@@ -226,11 +237,13 @@ TEST_F(FrRichEdTest, StatusLineAndUndoCaptions) {
     EXPECT_EQ(f->StatusPanels[0]->text(), QString("Řádek:   2  Sloupec:   3"));
     EXPECT_EQ(f->StatusPanels[1]->text(), "");
     EXPECT_FALSE(f->Action("EditCopy1")->isEnabled());
+    EXPECT_FALSE(f->Action("FileSaveSelected1")->isEnabled()) << "nothing selected to save";
     QTest::keyClicks(f->Editor, "x");
     EXPECT_EQ(f->StatusPanels[1]->text(), QString("Upravený"));
     EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět psaní"));
     f->Editor->selectAll();
     EXPECT_TRUE(f->Action("EditCut1")->isEnabled());
+    EXPECT_TRUE(f->Action("FileSaveSelected1")->isEnabled());
     f->Action("EditCut1")->trigger();
     EXPECT_EQ(f->Editor->toPlainText(), "");
     EXPECT_EQ(f->Action("EditUndo1")->text(), QString("&Zpět vyjmout"));

@@ -4,9 +4,15 @@
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/RtfText.h"
+#include "printing/qt/ParaAttributes.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
+#include <QSpinBox>
+#include <QToolBar>
+#include <QTextBlock>
+#include <QFontMetrics>
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -155,17 +161,148 @@ TEST_F(RichEdTest, TheTextIsMeasuredOnThePrintablePage) {
     EXPECT_GT(h, 0);
 }
 
+// Inside the editor's frame: the formatting gap and the longest line's advance.
 TEST_F(RichEdTest, TheWidestLineEndGivesTheTextsWidth) {
     TRichEdMainF editor;
     editor.resize(600, 300);
-    editor.show();
     editor.RE().setPlainText("kratky\nnejdelsi radek textu\nstredni radek");
-    const int widest = editor.RichWidthText();
-    QTextCursor c(editor.RE().document());
-    c.movePosition(QTextCursor::Down);
-    c.movePosition(QTextCursor::EndOfLine);
-    EXPECT_EQ(widest, editor.RE().viewport()->mapTo(&editor.RE(), editor.RE().cursorRect(c).topLeft()).x());
+    const int expected =
+        6 + QFontMetrics(editor.RE().document()->defaultFont()).horizontalAdvance("nejdelsi radek textu");
+    // As the print wizard sets it: the text wraps at the page's width, not the window's.
+    editor.RE().setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor.RE().setLineWrapColumnOrWidth(500);
+    EXPECT_NEAR(editor.RichWidthText(), expected, 1) << "also before the editor is shown";
     EXPECT_TRUE(editor.RE().textCursor().atEnd());
+    editor.show();
+    EXPECT_NEAR(editor.RichWidthText(), expected, 1);
+    EXPECT_EQ(editor.CharX(0), 6);
+}
+
+// The Part's rows: caption, key and where each command is offered.
+TEST_F(RichEdTest, TheCommandsAreTheNoteEditorsOwn) {
+    RichEditCtx().Version = 1;
+    TRichEdMainF editor;
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* key;
+        const char* hint;
+        bool inStandardBar;
+    };
+    const Row rows[] = {
+        {"FileNew1", "&Nový", "Ctrl+N", "", true},
+        {"FileOpen1", "&Otevrít...", "Ctrl+O", "", true},
+        {"FileSave1", "&Uložit", "Ctrl+S", "", true},
+        {"FileSaveAs1", "Uložit j&ako...", "", "", false},
+        {"FileSaveSelected1", "Uložit &vybrané...", "", "", false},
+        {"FilePrint1", "&Tisk", "Ctrl+P", "", true},
+        {"FileExit1", "&Konec", "Alt+X", "", false},
+        {"EditUndo1", "&Zpet ", "Alt+Backspace", "", true},
+        {"EditRedo1", "&Opakovat ", "Shift+Alt+Backspace", "", true},
+        {"EditCut1", "Vyj&mout", "Ctrl+X", "", true},
+        {"EditPasteSpecial1", "Vložit &jinak...", "", "", false},
+        {"EditSelectAll1", "Vybr&at vše", "Ctrl+A", "", false},
+        {"EditFind1", "&Najít...", "Ctrl+F", "", true},
+        {"EditFindNext1", "Najít &další", "F3", "", false},
+        {"EditReplace1", "Na&hradit...", "Ctrl+H", "", false},
+        {"InsertPicture1", "O&brázek", "", "", false},
+        {"FormatFont1", "&Písmo...", "", "", false},
+        {"FormatParagraph1", "Odstave&c...", "", "", false},
+        {"RichEditBold1", "Bold", "", "Tucné písmo", false},
+        {"RichEditItalic1", "fnItalic", "", "Kurzíva", false},
+        {"TextColor1", "Barva písma", "", "Barva písma", false},
+        {"BackColor1", "Barva pozadí textu", "", "Barva pozadí textu", false},
+        {"AlignLeft1", "fnAlignLeft", "", "Zarovnat vlevo", false},
+        {"AlignCenter1", "fnAlignCenter", "", "Zarovnat na stred", false},
+        {"Bullets1", "fnBullets", "", "Odrážky", false},
+        {"Superscript1", "fnSuperscript", "", "Horní index", false},
+        {"Subscript1", "fnSubscript", "", "Dolní index", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QAction* a = editor.Action(r.name);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.key)));
+        if (*r.hint) {
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.hint));
+        }
+        EXPECT_EQ(a->associatedObjects().contains(editor.StandardToolBar), r.inStandardBar);
+    }
+    QStringList context;
+    for (QAction* a : editor.ContextMenu->actions())
+        context << a->text();
+    EXPECT_EQ(context,
+              (QStringList{"&Vyjmout", QString::fromUtf8("&Kopírovat"), QString::fromUtf8("Vl&ožit")}));
+    EXPECT_FALSE(editor.Action("EditObject1")->isEnabled());
+    EXPECT_FALSE(editor.Action("InsertObject1")->isEnabled());
+    EXPECT_EQ(editor.Action("AlignJustify1"), nullptr) << "no justified alignment";
+    for (const char* name : {"Superscript1", "Subscript1", "BackColor1"})
+        EXPECT_FALSE(editor.Action(name)->isEnabled()) << name << " needs version 2";
+    RichEditCtx().Reset();
+}
+
+// "&Uložit" writes only into an attached stream; a justified paragraph checks no alignment.
+TEST_F(RichEdTest, SavingNeedsAStreamAndJustifiedChecksNoAlignment) {
+    TRichEdMainF editor;
+    editor.RE().setPlainText("text");
+    editor.RE().document()->setModified(true);
+    editor.Action("FileSave1")->trigger();
+    EXPECT_TRUE(editor.RE().document()->isModified()) << "no stream: nothing saved";
+    editor.SetData(&Stream);
+    editor.RE().setPlainText("novy");
+    editor.Action("FileSave1")->trigger();
+    EXPECT_EQ(StreamText(), "novy");
+    EXPECT_FALSE(editor.RE().document()->isModified());
+    editor.Action("AlignCenter1")->trigger();
+    EXPECT_TRUE(editor.Action("AlignCenter1")->isChecked());
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    editor.RE().textCursor().mergeBlockFormat(justified);
+    editor.SelectionChange();
+    for (const char* name : {"AlignLeft1", "AlignCenter1", "AlignRight1"})
+        EXPECT_FALSE(editor.Action(name)->isChecked()) << name;
+}
+
+// A size typed digit by digit: each applies, the box keeps the focus and the text is untouched.
+TEST_F(RichEdTest, ATypedFontSizeStaysInItsBox) {
+    TRichEdMainF editor;
+    editor.show();
+    editor.RE().setPlainText("slovo");
+    editor.RE().selectAll();
+    editor.FontSize->setFocus();
+    editor.FontSize->selectAll();
+    QTest::keyClicks(editor.FontSize, "24");
+    EXPECT_EQ(editor.RE().toPlainText(), "slovo");
+    QWidget* focus = editor.focusWidget();
+    EXPECT_TRUE(focus == editor.FontSize || editor.FontSize->isAncestorOf(focus));
+    QTextCursor c(editor.RE().document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 24);
+    int merges = 0;
+    QObject::connect(editor.RE().document(), &QTextDocument::contentsChanged, [&] { ++merges; });
+    editor.FontSize->stepBy(1);
+    EXPECT_EQ(merges, 1) << "an arrow applies once";
+}
+
+// Minimized and shown again, the editor keeps what was typed; a template's own name is loaded.
+TEST_F(RichEdTest, MinimizingKeepsTheEditsAndUpperCaseTemplatesLoad) {
+    Write("Vzor.RTF", "{\\rtf1\\ansi vzor\\par}");
+    TRichEdMainF editor;
+    editor.SetData(&Stream);
+    editor.show();
+    QTest::keyClicks(&editor.RE(), "abc");
+    const QString typed = editor.RE().toPlainText();
+    editor.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    editor.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.RE().toPlainText(), typed);
+    EXPECT_TRUE(editor.RE().document()->isModified());
+    ASSERT_EQ(editor.MojeRtf->actions().size(), 1);
+    EXPECT_EQ(editor.MojeRtf->actions()[0]->text(), "Vzor");
+    editor.MojeRtf->actions()[0]->trigger();
+    EXPECT_EQ(editor.RE().toPlainText(), "vzor");
 }
 
 // Swatches only, 16 pixels in unless checked; the captions are still there for the text colours' menu.
