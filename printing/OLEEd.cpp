@@ -12,14 +12,15 @@
 
 namespace tarvo {
 
+// The Part's filter word for word.
 const char* const OlePictureFilter =
     "All "
-    "(*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.svg)|*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*."
-    "ico;"
-    "*.emf;*.wmf;*.svg;*.*|PNG graphics from DevExpress (*.png)|*.png|CompuServe GIF Image (*.gif)|*.gif|GIF "
-    "Image "
-    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
-    "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|Soubor SVG (*.svg)|*.svg";
+    "(*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.png;*.gif;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*."
+    "emf;"
+    "*.wmf;*.*|PNG graphics from DevExpress (*.png)|*.png|CompuServe GIF Image (*.gif)|*.gif|GIF Image "
+    "(*.gif)|"
+    "*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|"
+    "*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf";
 
 namespace {
 
@@ -51,6 +52,10 @@ void DropZeros(std::string& s, char separator, size_t keep) {
 std::string WithUserSeparator(std::string number) {
     std::replace(number.begin(), number.end(), '.', RecordsCtx().DecimalSepA);
     return number;
+}
+
+bool IsSvgFile(const std::string& fileName) {
+    return Upper(platform::ExtractFileExt(fileName)) == ".SVG";
 }
 
 bool IsPictureFile(const std::string& fileName) {

@@ -15,6 +15,8 @@ extern const char* const OlePictureFilter;
 // A picture by its extension: the upper-cased extension occurs in the filter past its catch-all entry
 // ("plan.p" is one, for ".PNG"); anything else would be an object.
 bool IsPictureFile(const std::string& fileName);
+// The program's own metafile file, read as a picture too.
+bool IsSvgFile(const std::string& fileName);
 
 // The natural size in hundredths of a millimetre of a bitmap of px pixels: one pixel a printer dot.
 platform::TPoint BitmapViewSize(platform::TPoint px, int32_t dpiX, int32_t dpiY);

@@ -20,6 +20,8 @@ class TPainterCanvas;
 
 class TPictureDevice final : public TPagePrintDevice {
 public:
+    // The largest paper a picture read from outside may have, mm.
+    static constexpr double MaxPaperMM = 100000;
     TPictureDevice(double WidthMM, double HeightMM, int32_t Dpi = 600);
     ~TPictureDevice() override;
     // A picture of the paper with what Draw drew on its canvas, closed also when Draw raises; none when no

@@ -27,7 +27,6 @@ constexpr uint32_t PictureVersion = 1;
 // Tag, version, paper width and height (mm), resolution, picture length.
 constexpr size_t PicturePrefix = 4 + 4 + 8 + 8 + 4 + 4;
 constexpr int32_t MaxDpi = 4800;
-constexpr double MaxPaperMM = 100000;
 
 void Put32(std::string& b, uint32_t v) {
     for (int i = 0; i < 4; ++i)

@@ -61,7 +61,7 @@ std::optional<double> SvgLengthMM(QStringView text) {
         }
     bool ok = false;
     const double v = number.toDouble(&ok);
-    return ok && v > 0 ? std::optional<double>(v * factor) : std::nullopt;
+    return ok && std::isfinite(v) && v > 0 ? std::optional<double>(v * factor) : std::nullopt;
 }
 
 // An SVG as a picture at the printer's resolution, its frame the drawing's size.
@@ -79,8 +79,9 @@ TOlePicture SvgPicture(const QByteArray& bytes, int32_t dpi) {
     const QSize natural = renderer.defaultSize();
     const double wmm = w.value_or(natural.width() * 25.4 / 96);
     const double hmm = h.value_or(natural.height() * 25.4 / 96);
-    if (!(wmm > 0 && hmm > 0))
-        throw platform::Exception("Výkres SVG nemá velikost");
+    constexpr double most = platform::TPictureDevice::MaxPaperMM;
+    if (!(wmm > 0 && hmm > 0 && wmm <= most && hmm <= most))
+        throw platform::Exception("Výkres SVG nemá přípustnou velikost");
     TOlePicture p;
     p.Metafile = std::make_unique<platform::TPictureDevice>(wmm, hmm, dpi);
     const QRectF page(0, 0, p.Metafile->PageWidth(), p.Metafile->PageHeight());
@@ -119,9 +120,10 @@ TOlePicture TOlePicture::OfMetafile(std::unique_ptr<platform::TPictureDevice> pi
     return p;
 }
 
+// A metafile's pixels are the screen's, as its natural-size rule expects.
 platform::TPoint TOlePicture::Pixels() const {
     if (Metafile)
-        return {Metafile->PageWidth(), Metafile->PageHeight()};
+        return ScreenSize(Frame, ScreenPpi(DevInfCtx().ScreenPPIX), ScreenPpi(DevInfCtx().ScreenPPIY));
     return {Bitmap.width(), Bitmap.height()};
 }
 
@@ -249,7 +251,10 @@ void TFLoadOLE::Dopocitej() {
     }
     MF = std::make_unique<platform::TPictureDevice>(AdjustedSize.X * 25.4 / dpi.X,
                                                     AdjustedSize.Y * 25.4 / dpi.Y, dpi.X);
-    MF->RecordPainting([&](QPainter& painter) { painter.drawImage(0, 0, BMP.Bitmap); });
+    // One resolution per picture: the image fills its page whatever the printer's y resolution.
+    MF->RecordPainting([&](QPainter& painter) {
+        painter.drawImage(QRectF(0, 0, MF->PageWidth(), MF->PageHeight()), BMP.Bitmap);
+    });
 }
 
 void TFLoadOLE::Dopocti2(const std::string& text) {
@@ -387,7 +392,7 @@ void TFLoadOLE::LoadFromFile() {
     err.clear();
     // No object embedding here: a file that is no picture has no view.
     int32_t code = -2;
-    if (IsPictureFile(*name))
+    if (IsPictureFile(*name) || IsSvgFile(*name))
         code = LoadPicture(*name);
     else
         MF.reset();
@@ -407,7 +412,10 @@ void TFLoadOLE::LoadFromClipboard() {
             description = platform::Format(" Metafiele [%d,%d]", {p.Frame.X, p.Frame.Y});
             BMP = std::move(p);
         } else if (data && data->hasImage()) {
-            BMP = TOlePicture{qvariant_cast<QImage>(data->imageData()), nullptr, {0, 0}};
+            QImage image = qvariant_cast<QImage>(data->imageData());
+            if (image.isNull())
+                throw platform::Exception("Unsupported clipboard image");
+            BMP = TOlePicture{std::move(image), nullptr, {0, 0}};
             description = "Bitmap";
         } else {
             throw platform::Exception("Unsupported clipboard format");
@@ -528,6 +536,17 @@ void TFLoadOLE::showEvent(QShowEvent* event) {
         Timer->start();
     }
     UpdateResultButtons();
+}
+
+// Closed before the start-up choice came: there is none.
+void TFLoadOLE::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !FStartup)
+        return;
+    Timer->stop();
+    FStartup = false;
+    BtnFile->setEnabled(true);
+    BtnClipboard->setEnabled(true);
 }
 
 bool TFLoadOLE::eventFilter(QObject* watched, QEvent* event) {

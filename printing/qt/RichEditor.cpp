@@ -5,6 +5,8 @@
 #include "foundation/qt/RtfText.h" // IsProtectedText
 
 #include <QAction>
+#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -191,6 +193,12 @@ void TRichEditor::dropEvent(QDropEvent* event) {
         OnDropFiles(files);
         return;
     }
+    // A move within the editor removes the text where it was: not protected text (its drags are copies,
+    // but a drag is the control's own once it started).
+    if (event->source() == viewport() && event->dropAction() == Qt::MoveAction && !MayEdit()) {
+        event->ignore();
+        return;
+    }
     FNextKind = TUndoKind::DragDrop;
     QTextEdit::dropEvent(event);
     FNextKind = TUndoKind::Unknown;
@@ -288,18 +296,26 @@ void TRichEditor::ApplyDropEffect(QDragMoveEvent& event) {
 
 void TRichEditor::mousePressEvent(QMouseEvent* event) {
     FPressAt = event->position().toPoint();
+    // As the text control decides to drag: a press on the text, at or inside the selection's ends.
     const QTextCursor c = textCursor();
-    const int at = cursorForPosition(FPressAt).position();
-    FPressInSelection = event->button() == Qt::LeftButton && c.hasSelection() && at >= c.selectionStart() &&
-                        at < c.selectionEnd();
+    const QPointF inDocument =
+        event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int at = document()->documentLayout()->hitTest(inDocument, Qt::FuzzyHit);
+    FPressInSelection = event->button() == Qt::LeftButton && c.hasSelection() &&
+                        document()->documentLayout()->hitTest(inDocument, Qt::ExactHit) != -1 &&
+                        at >= c.selectionStart() && at <= c.selectionEnd();
+    FDragDone = false;
     QTextEdit::mousePressEvent(event);
 }
 
 // Protected text is only ever copied by a drag: a move, even into another program, would remove it.
 void TRichEditor::mouseMoveEvent(QMouseEvent* event) {
+    if (FDragDone && (event->buttons() & Qt::LeftButton))
+        return; // the drag of this press is over (a cancelled one too): the control must not start its own
     if (FPressInSelection && (event->buttons() & Qt::LeftButton) && !MayEdit() &&
         (event->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
         FPressInSelection = false;
+        FDragDone = true;
         auto* drag = new QDrag(viewport());
         drag->setMimeData(createMimeDataFromSelection());
         RunDrag(*drag, Qt::CopyAction);
@@ -310,6 +326,7 @@ void TRichEditor::mouseMoveEvent(QMouseEvent* event) {
 
 // A left click (not a drag, no selection made) on a link opens it through the program's safe opener.
 void TRichEditor::mouseReleaseEvent(QMouseEvent* event) {
+    FDragDone = false;
     QTextEdit::mouseReleaseEvent(event);
     const QPoint at = event->position().toPoint();
     if (event->button() != Qt::LeftButton || textCursor().hasSelection() ||

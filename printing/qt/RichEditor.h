@@ -83,6 +83,7 @@ private:
     std::map<int, TUndoKind> FKinds;
     QPoint FPressAt;
     bool FPressInSelection = false; // the left button went down inside the selection
+    bool FDragDone = false;         // the editor's own drag of this press has run
 };
 
 } // namespace tarvo

@@ -304,17 +304,28 @@ TEST_F(FrRichEdFilesTest, ProtectedTextIsOnlyCopiedByADrag) {
         return Qt::MoveAction; // as another program answers
     };
     QWidget* viewport = Frame.Editor->viewport();
-    QTextCursor inside(Frame.Editor->document());
-    inside.setPosition(9);
-    const QPoint press = Frame.Editor->cursorRect(inside).center();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 0)),
-                     viewport->mapToGlobal(QPointF(press + QPoint(30, 0))), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &move);
-    ASSERT_EQ(offered.size(), 1u);
-    EXPECT_EQ(offered[0], Qt::DropActions(Qt::CopyAction));
-    EXPECT_EQ(dragged, "chraneno");
-    EXPECT_EQ(Frame.Editor->toPlainText(), "volno chraneno volno");
+    // Pressed inside the selection, and on the right half of its last character (the control drags from
+    // there too); a further move after the drag starts none of the control's own.
+    for (const int pos : {9, 14}) {
+        SCOPED_TRACE(pos);
+        offered.clear();
+        Frame.Editor->setTextCursor(cursor);
+        QTextCursor at(Frame.Editor->document());
+        at.setPosition(pos);
+        const QPoint press = Frame.Editor->cursorRect(at).center() - QPoint(pos == 14 ? 2 : 0, 0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+        for (const int dx : {30, 60}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(dx, 0)),
+                             viewport->mapToGlobal(QPointF(press + QPoint(dx, 0))), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, press + QPoint(60, 0));
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0], Qt::DropActions(Qt::CopyAction));
+        EXPECT_EQ(dragged, "chraneno");
+        EXPECT_EQ(Frame.Editor->toPlainText(), "volno chraneno volno");
+    }
 }
 
 TEST_F(FrRichEdFilesTest, FindFindNextAndReplace) {

@@ -220,6 +220,13 @@ TEST_F(FrRichEdTest, ColourItemsShowTheirSwatch) {
 }
 
 // Freed while shown, focused and with a selection: nothing reaches the editing part on the way (ASan).
+TEST_F(FrRichEdTest, TheFontBoxShowsTheSample) {
+    const auto f = Frame();
+    ASSERT_GT(f->FontName->count(), 0);
+    const QString family = f->FontName->itemText(f->FontName->count() - 1);
+    EXPECT_EQ(f->FontName->sampleTextForFont(family), QString::fromUtf8("AbCdEfGhIjŘřŽž"));
+}
+
 TEST_F(FrRichEdTest, AShownFrameIsFreedCleanly) {
     auto f = Frame("alfa beta");
     f->Editor->setFocus();

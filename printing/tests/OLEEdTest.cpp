@@ -3,6 +3,7 @@
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/JxDevInf.h"
 #include "platform/Print.h"
+#include "platform/Format.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/testsupport/FakePrinter.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -33,11 +35,13 @@ using namespace tarvo::test;
 
 TEST(OleRules, PicturesAreKnownByTheFiltersExtensions) {
     const std::pair<const char*, bool> cases[] = {
-        {"plan.p", true}, {"a.PNG", true},       {"b.jpeg", true},       {"c.emf", true},
-        {"d.svg", true},  {"zprava.doc", false}, {"bez_pripony", false}, {"e.xyz", false},
+        {"plan.p", true},      {"a.PNG", true},        {"b.jpeg", true}, {"c.emf", true}, {"d.svg", false},
+        {"zprava.doc", false}, {"bez_pripony", false}, {"e.xyz", false}, {"e.s", false},  {"f.sv", false},
     };
     for (const auto& [name, picture] : cases)
         EXPECT_EQ(IsPictureFile(name), picture) << name;
+    EXPECT_TRUE(IsSvgFile("vykres.SVG"));
+    EXPECT_FALSE(IsSvgFile("vykres.sv"));
 }
 
 TEST(OleRules, ScaleTextsAndLimits) {
@@ -171,7 +175,12 @@ TEST_F(OLEEdTest, FilesThatAreNoPictureFail) {
         {"bez_pripony", "text", "(-2 ) Soubor nezaveden: "},
         {"vadny.emf", "EMF?", "(-1 Soubor není metafile, který lze přečíst) Soubor nezaveden: "},
     };
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("good.png"))));
     for (const Case& c : cases) {
+        Load(Path("good.png"));
+        ASSERT_TRUE(Dialog.BtnOK->isEnabled());
         Load(Write(c.name, c.bytes));
         EXPECT_EQ(Dialog.Result->text().toStdString(), c.line + Path(c.name));
         EXPECT_FALSE(Dialog.BtnOK->isEnabled()) << c.name;
@@ -187,11 +196,13 @@ TEST_F(OLEEdTest, AnotherProgramsEmfShowsItsLine) {
     Dialog.show();
     Load(Write("cara.emf", HandMadeEmf()));
     ASSERT_TRUE(Dialog.BtnOK->isEnabled()) << Dialog.Result->text().toStdString();
-    EXPECT_EQ(Dialog.AdjustedSizeScr, (platform::TPoint{200, 100}));
+    // 50.80 x 25.40 mm whatever the reference device's resolution: the screen's pixels of the frame.
+    EXPECT_EQ(Dialog.AdjustedSizeScr, (platform::TPoint{192, 96}));
+    EXPECT_NEAR(Dialog.ViewSize.X, 5080, 10);
     Dialog.nreq = 0;
     const QImage view = Dialog.View->grab().toImage();
-    EXPECT_LT(qGray(view.pixel(100, 50)), 128) << "the line";
-    EXPECT_GT(qGray(view.pixel(100, 20)), 200) << "above it";
+    EXPECT_LT(qGray(view.pixel(96, 48)), 128) << "the line";
+    EXPECT_GT(qGray(view.pixel(96, 20)), 200) << "above it";
 }
 
 TEST_F(OLEEdTest, TheSavedMetafileIsSvgAndLoadsBackAtItsSize) {
@@ -208,7 +219,33 @@ TEST_F(OLEEdTest, TheSavedMetafileIsSvgAndLoadsBackAtItsSize) {
     const platform::TPoint size = Dialog.ViewSize;
     Load(Path("b.svg"));
     EXPECT_EQ(Dialog.Result->text().toStdString(), "(0) Soubor uspesne zaveden: " + Path("b.svg"));
-    EXPECT_EQ(Dialog.ViewSize, size);
+    EXPECT_NEAR(Dialog.ViewSize.X, size.X, size.X * 0.002) << "a metafile is taken at 95.85 per inch";
+    EXPECT_NEAR(Dialog.ViewSize.Y, size.Y, size.Y * 0.002);
+}
+
+// Sizes past the largest paper, or no number, are refused before anything is drawn.
+TEST_F(OLEEdTest, SvgSizesAreChecked) {
+    const char* const cases[][3] = {
+        {"inf.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='inf' height='10mm'/>", ""},
+        {"obri.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1e12mm' height='10mm'/>", ""},
+        {"viewbox.svg",
+         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1e12 1e12'><rect width='5' height='5'/></svg>",
+         ""},
+        {"dlouhy.svg",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='200000mm' height='10mm' viewBox='0 0 100 10'>"
+         "<rect width='5' height='5'/></svg>",
+         "(-1 Výkres SVG nemá přípustnou velikost) Soubor nezaveden: "},
+    };
+    for (const auto& [name, text, line] : cases) {
+        SCOPED_TRACE(name);
+        Load(Write(name, text));
+        const std::string shown = Dialog.Result->text().toStdString();
+        EXPECT_EQ(shown.substr(0, 4), "(-1 ");
+        if (*line) {
+            EXPECT_EQ(shown, line + Path(name));
+        }
+        EXPECT_FALSE(Dialog.BtnOK->isEnabled());
+    }
 }
 
 // A new object: 250 ms after showing, the clipboard's picture is offered first, else the file dialog opens.
@@ -235,7 +272,9 @@ TEST_F(OLEEdTest, ANewObjectStartsWithTheClipboardOrAFile) {
         EXPECT_FALSE(Dialog.BtnOK->isEnabled()) << "the last object is dropped";
         EXPECT_TRUE(Dialog.Timer->isActive());
         EXPECT_EQ(Dialog.Timer->interval(), 250);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog.BtnFile->isEnabled(); }, 5000));
+        EXPECT_EQ(asked.size(), picture ? 0u : 1u) << "nothing before the tick";
+        QMetaObject::invokeMethod(Dialog.Timer, "timeout");
+        ASSERT_TRUE(Dialog.BtnFile->isEnabled());
         if (picture) {
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0],
@@ -255,6 +294,68 @@ TEST_F(OLEEdTest, ANewObjectStartsWithTheClipboardOrAFile) {
     Dialog.LoadFromClipboard();
     EXPECT_EQ(Dialog.Result->text().toStdString(),
               "(-3) Obsah schránky nezaveden: (Nepodporovaný formát schránky)");
+}
+
+TEST_F(OLEEdTest, TheStartUpChoiceIsLeftOrGoneWhenTheDialogIs) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QApplication::clipboard()->setImage(image);
+    int32_t answer = -1;
+    int asked = 0;
+    Dialog.Choose = [&](const std::string&, const std::vector<std::string>&) {
+        ++asked;
+        return answer;
+    };
+    // Closed at once: no choice and no file dialog afterwards.
+    Dialog.DoOpen = true;
+    Dialog.show();
+    Dialog.reject();
+    EXPECT_FALSE(Dialog.Timer->isActive());
+    EXPECT_TRUE(Dialog.BtnFile->isEnabled());
+    QMetaObject::invokeMethod(Dialog.Timer, "timeout");
+    EXPECT_EQ(asked, 0);
+    // Cancel leaves the choice to the buttons; answer 1 asks for a file.
+    for (const int32_t a : {-1, 1}) {
+        answer = a;
+        Dialogs.OpenNames = {std::nullopt};
+        Dialog.DoOpen = true;
+        Dialog.show();
+        QMetaObject::invokeMethod(Dialog.Timer, "timeout");
+        EXPECT_TRUE(Dialog.BtnFile->isEnabled() && Dialog.BtnClipboard->isEnabled()) << a;
+        EXPECT_EQ(Dialogs.OpenNames.empty(), a == 1) << a;
+        EXPECT_FALSE(Dialog.BtnOK->isEnabled()) << a;
+        Dialog.hide();
+    }
+    EXPECT_EQ(asked, 2);
+    // A clipboard image that does not decode is refused.
+    auto* broken = new QMimeData;
+    broken->setData("application/x-qt-image", "not an image");
+    QApplication::clipboard()->setMimeData(broken);
+    Dialog.LoadFromClipboard();
+    EXPECT_EQ(Dialog.Result->text().toStdString(),
+              "(-3) Obsah schránky nezaveden: (Nepodporovaný formát schránky)");
+    QApplication::clipboard()->clear();
+}
+
+// While two repaints or more are pending the quick preview is drawn, and the full picture 250 ms later.
+TEST_F(OLEEdTest, TheViewDrawsTheQuickPreviewWhileItMoves) {
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("a.png"))));
+    Dialog.resize(600, 400);
+    Dialog.show();
+    Load(Path("a.png"));
+    Dialog.InternalBMP.fill(Qt::blue); // tells the preview from the picture
+    Dialog.nreq = 3;
+    Dialog.Timer->stop();
+    QImage shown = Dialog.View->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::blue)) << "the preview";
+    EXPECT_TRUE(Dialog.Timer->isActive());
+    QMetaObject::invokeMethod(Dialog.Timer, "timeout");
+    EXPECT_FALSE(Dialog.Timer->isActive());
+    shown = Dialog.View->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::red)) << "the picture";
+    EXPECT_EQ(Dialog.nreq, 0);
 }
 
 TEST_F(OLEEdTest, TheViewZoomsAndPans) {
@@ -289,10 +390,30 @@ TEST_F(OLEEdTest, TheViewZoomsAndPans) {
     EXPECT_DOUBLE_EQ(Dialog.Scale, 1.04);
     EXPECT_EQ(Dialog.EdScale->text(), "1.04");
     QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(30, 30));
+    // A left drag pans, never past the corner, and an object moved in keeps its far edge at the view's.
+    Dialog.Scale = 10; // 960 x 480 pixels
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QMouseEvent m(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton,
+                      Qt::LeftButton, {});
+        QApplication::sendEvent(&view, &m);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    };
+    drag({50, 50}, {20, 30});
+    EXPECT_EQ(Dialog.XOfset, -30);
+    EXPECT_EQ(Dialog.YOfset, -20);
+    drag({50, 50}, {80, 80});
+    EXPECT_EQ(Dialog.XOfset, 0) << "not right of the corner";
+    drag({500, 300}, {400, 300});
+    drag({500, 300}, {-900, 300});
+    EXPECT_EQ(Dialog.XOfset, view.width() - 960) << "the right edge at the view's";
     // A double click fits the object into the view.
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_DOUBLE_EQ(Dialog.Scale, std::min(double(view.height()) / 48, double(view.width()) / 96));
+    const double fit = std::min(double(view.height()) / 48, double(view.width()) / 96);
+    EXPECT_DOUBLE_EQ(Dialog.Scale, fit);
     EXPECT_EQ(Dialog.XOfset, 0);
+    EXPECT_EQ(Dialog.YOfset, 0);
+    EXPECT_EQ(Dialog.EdScale->text().toStdString(), platform::FloatToFixed(fit, 4));
 }
 
 } // namespace

@@ -168,9 +168,10 @@ TEST_F(PrnWizContent, APictureGoesIntoTheTextFieldThroughTheObjectDialog) {
     const TModalAnswer<TFLoadOLE> ok([](TFLoadOLE& d) { d.BtnOK->click(); });
     AddTab(*Wiz, 255, Repaint);
     EXPECT_TRUE(ok.Seen);
-    EXPECT_DOUBLE_EQ(dialog.PrintScale, 2);
-    EXPECT_DOUBLE_EQ(field->XWidth, 50.8);
-    EXPECT_DOUBLE_EQ(field->YHeight, 25.4);
+    // A metafile's natural size is taken at 95.85 pixels per inch: a scale near 2 gives the height back.
+    EXPECT_NEAR(dialog.PrintScale, 2, 0.005);
+    EXPECT_NEAR(field->XWidth, 50.8, 0.01);
+    EXPECT_NEAR(field->YHeight, 25.4, 0.001);
     EXPECT_EQ(StreamBytes(*field->TextStream), dialog.MF->EmfBytes()) << "the stream holds the picture";
     EXPECT_GT(InkOf(*field->MFtext), 1000);
     EXPECT_EQ(Repaints, 1);
