@@ -544,7 +544,8 @@ int32_t TPlochy1::DohledejCisla() {
     return moved;
 }
 
-std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind) {
+std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind,
+                                               bool ownRegister) {
     std::unique_ptr<TArealObj> P = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
     TDefTopoRec topo{};
     topo.EBits = FBits.get();
@@ -557,7 +558,7 @@ std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska
     if (P->Count() > 0) {
         P->CreateObjLimIdx_T();
         bool vybrany = false;
-        PocParCis += FRepos.CislaPlochN(*P, lineKind, NekorCentr.get(), BezPlochy.get(), pk, vybrany);
+        PocParCis += FRepos.CislaPlochN(*P, lineKind, NekorCentr.get(), BezPlochy.get(), pk, vybrany, ownRegister);
         NactiKultury(*P, lineKind);
     }
     return P;

@@ -208,8 +208,9 @@ public:
 
     // An area set of the kind from the boundaries of the line kind and the state mask, numbered and given
     // its land uses by that kind (the former state's numbers with pk): "Dílky PK" (line kind 2), the
-    // database comparison (its area kind).
-    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind = 2);
+    // database comparison (its area kind, each state numbered by its own register only: ownRegister).
+    std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind = 2,
+                                         bool ownRegister = false);
 
 private:
     void Cisluj();

@@ -134,7 +134,9 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     TPlochy1& p = *FPlochy;
     p.BezPlochy->Clear();
     p.NekorCentr->Clear();
-    std::unique_ptr<TArealObj> kn = p.SadaDilku(TypPlochPasu(typPloch, false), 0x3F, false, typPloch);
+    // Each state takes the numbers of its own register only: a PK number over a KN area (or a KN number in a
+    // former-state area) never takes the area, also when the database knows its parcel.
+    std::unique_ptr<TArealObj> kn = p.SadaDilku(TypPlochPasu(typPloch, false), 0x3F, false, typPloch, true);
     FRepos.DoplnNecentr(*kn);
     kn->COListDokonci();
     BezCentr = VicCentr = 0;
@@ -159,7 +161,7 @@ void TNyspaBeh::Vykres(int32_t typPloch, bool predchozi) {
     Nalezy.insert(Nalezy.end(), mimo.begin(), mimo.end());
     Zaznamy(*kn);
     if (predchozi) {
-        std::unique_ptr<TArealObj> pk = p.SadaDilku(TypPlochPasu(typPloch, true), 0x40, true, typPloch);
+        std::unique_ptr<TArealObj> pk = p.SadaDilku(TypPlochPasu(typPloch, true), 0x40, true, typPloch, true);
         Zaznamy(*pk);
     }
     SortNyspaKey(G);

@@ -384,7 +384,8 @@ int32_t TAbstractRepos::ProjIndexOf(TElemObj& el) {
     return std::max(FindInProjekt(f, nullptr), -1);
 }
 
-int32_t TAbstractRepos::CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel) {
+int32_t TAbstractRepos::CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel,
+                                    bool ownRegister) {
     sel = false;
     if (!CentrId)
         return 0;
@@ -400,7 +401,8 @@ int32_t TAbstractRepos::CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl
     case 12:
         RunPass(run, {TNumKind::KN, true, "Čísla KN ploch", nullptr}, par, sel);
         DuplicateTotals(P, false);
-        RunPass(run, {TNumKind::PK, false, "Čísla PK ploch", nullptr}, par, sel);
+        if (!ownRegister)
+            RunPass(run, {TNumKind::PK, false, "Čísla PK ploch", nullptr}, par, sel);
         break;
     case 2:
     case 4:
@@ -408,7 +410,8 @@ int32_t TAbstractRepos::CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl
     case 13:
         RunPass(run, {TNumKind::PK, true, "Čísla PK ploch", nullptr}, par, sel);
         DuplicateTotals(P, true);
-        RunPass(run, {TNumKind::KN, false, "Čísla KN ploch", nullptr}, par, sel);
+        if (!ownRegister)
+            RunPass(run, {TNumKind::KN, false, "Čísla KN ploch", nullptr}, par, sel);
         break;
     default:
         RunPass(run, {TNumKind::All, true, "Čísla ploch", nullptr}, par, sel);

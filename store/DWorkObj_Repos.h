@@ -889,8 +889,11 @@ public:
     // centroid index, in parcel-number order, works on the area of P that holds it. CislaPlochN passes by the
     // list's area kind (KN and PK numbers, primary and secondary), collects conflicting centroids (pairs of
     // TCentrPolohaRec in konfl) and centroids outside every area (mimo), both may be null; sel is set when a
-    // selected centroid was used or collected. The result is the number of area records written.
-    int32_t CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel);
+    // selected centroid was used or collected. With ownRegister the secondary pass is left out: the areas of a
+    // KN kind take only KN numbers, those of a PK kind only PK numbers. The result is the number of area
+    // records written.
+    int32_t CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel,
+                        bool ownRegister = false);
     // The centroids of one project selection; 0 at once without one.
     int32_t CislaPlochProj(TArealObj& P, TMProjSelObj* proj, TMemRec* konfl, TMemRec* mimo, bool pk,
                            bool& sel);

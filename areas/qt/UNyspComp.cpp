@@ -375,8 +375,6 @@ void TFNyspaComp::hideEvent(QHideEvent* event) {
 }
 
 bool TFNyspaComp::MaDatabazi(TGdsPoly* drawing) {
-    if (FBezi)
-        return false;
     if (drawing != FQyd) {
         TbPlochy->setChecked(false); // the area input measures the drawing it started on
         UvolniBeh();                 // nothing of the drawing before stays (it may close unseen)
@@ -692,7 +690,7 @@ void TFNyspaComp::TBulozClick() {
         return;
     const std::string jmeno = platform::ChangeFileExt(JmenoVykresu(), "") + "_Nyspa_Dif.TXT";
     const std::string file = SaveFile(QString::fromUtf8("Uložit").toStdString(), jmeno, Slozka());
-    if (file.empty())
+    if (file.empty() || !FBeh || !FQyd) // the drawing may have gone while the dialog ran
         return;
     std::vector<std::string> nalezy;
     for (int i = 0; i < LbNalezy->count(); ++i)
@@ -732,7 +730,7 @@ void TFNyspaComp::TBItem2Click() {
     const std::string jmeno =
         platform::ChangeFileExt(JmenoVykresu(), "") + (znacky ? "_Test_ZNK.xlsx" : "_Nyspa_Dif.xlsx");
     const std::string file = SaveFile("XLS", jmeno, Slozka());
-    if (file.empty())
+    if (file.empty() || !FBeh || !FQyd) // the drawing may have gone while the dialog ran
         return;
     try {
         DataSetManager().ExportXLS(*FShown, file, true, "KN");

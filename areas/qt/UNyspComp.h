@@ -126,7 +126,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // A run under way (one at a time): the window disabled, its drawing held so that a drawing closed
+    // A run under way: the window disabled, its drawing held so that a drawing closed
     // meanwhile is freed after it, and a close meanwhile carried out when it ends.
     struct TBeh;
     // The run and the tables of the drawing let go.

@@ -58,6 +58,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -570,6 +571,26 @@ TEST_F(NyspaWindow, AClosedWindowKeepsNothingOfItsDrawingUntilItIsFreed) {
     }
 }
 
+// A drawing closed while the save dialog of "Uložit" or "XLS" is up: nothing is written, nothing of it used.
+TEST_F(NyspaWindow, ADrawingClosedWhileTheSaveDialogIsUpWritesNothing) {
+    W->Testuj(G.get(), 2);
+    ASSERT_TRUE(Messages.empty()) << Messages.front();
+    const std::string file = Folder + "/pryc.txt";
+    W->SaveFile = [&](const std::string&, const std::string&, const std::string&) {
+        W->ReleaseGds(G.get()); // as the drawing's close tells the window
+        return file;
+    };
+    for (const auto& click : {std::function<void()>([&] { W->TBulozClick(); }), std::function<void()>([&] {
+                                  W->TBItem2Click();
+                              })}) {
+        W->Testuj(G.get(), 2);
+        click();
+        EXPECT_FALSE(platform::FileExists(file));
+        EXPECT_EQ(W->Beh(), nullptr);
+    }
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
 // A database that fails the reading (no parcel table) is reported in the window's words, the database's
 // own after them.
 TEST_F(NyspaWindow, ADatabaseErrorIsReportedInTheWindowsWords) {
@@ -625,10 +646,11 @@ TEST_F(NyspaWindow, TheAreasTakeTheirNumbersByTheAreaKind) {
     }
 }
 
-// The former state's pass: a square of the former-state boundary (mask 64) beside the two current squares,
-// with a PK number inside, gives a record of that number only when the pass runs; the current state's
-// findings do not count it (it lies outside every current area), and a KN number in it is no record.
-TEST_F(NyspaWindow, TheFormerStatePassAddsTheParcelsOfItsBoundaries) {
+// Each state is numbered by its own register: beside the current squares (12 in the left one, only the PK
+// number 43 in the right one) a square of the former-state boundary (mask 64) holds the PK number 40 and the KN
+// number 41. Whatever the line kind, the current state gives 12 alone (the right square counts as one without
+// a number, 41 as a number outside every current area), and only the former state's pass adds 40 — never 41.
+TEST_F(NyspaWindow, EachStateIsNumberedByItsOwnRegister) {
     std::unique_ptr<TGdsPoly> q = Open(
         WriteBytes("pk.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
                                                              Feature(2, Fea_Line, "Hranice PK", 1, 0x0040)}),
@@ -640,26 +662,27 @@ TEST_F(NyspaWindow, TheFormerStatePassAddsTheParcelsOfItsBoundaries) {
     ASSERT_TRUE(q && q->Repos());
     TAbstractRepos& r = *q->Repos();
     NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
-    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r.TrObj->LP_DP({150, 50}));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 43, 2), r.TrObj->LP_DP({150, 50}));
     NumberAt(r, MakeNParCis(0, 693936, zdp_PK, 0, 0, 0, 40, 2), r.TrObj->LP_DP({350, 50}));
     NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 41, 2), r.TrObj->LP_DP({360, 60}));
-    for (const bool predchozi : {false, true}) {
-        SCOPED_TRACE(predchozi ? "with the former state" : "the current state only");
-        TNyspaBeh beh(r, 693936);
-        beh.Vykres(2, predchozi);
-        std::vector<std::pair<int32_t, int32_t>> records; // number, ZDP
-        for (const TNyspaRec_& g : beh.G)
-            records.emplace_back(int32_t(g.ParCis), int32_t(g.zdp));
-        std::vector<std::pair<int32_t, int32_t>> expected{{12, zdp_KN}, {13, zdp_KN}};
-        if (predchozi)
-            expected.emplace_back(40, zdp_PK);
-        std::sort(records.begin(), records.end());
-        EXPECT_EQ(records, expected);
-        ASSERT_GE(beh.Nalezy.size(), 4u);
-        EXPECT_EQ(beh.Nalezy[0], "Plochy bez parcelního čísla    : 0");
-        EXPECT_EQ(beh.Nalezy[2], "Parcelní čísla mimo parcely    : 1") << "41, a KN number outside the KN areas";
-        EXPECT_NE(beh.Nalezy[3].find("KN 2 41"), std::string::npos) << beh.Nalezy[3];
-    }
+    for (const int32_t kind : {1, 2, 3})
+        for (const bool predchozi : {false, true}) {
+            SCOPED_TRACE("line kind " + std::to_string(kind) + (predchozi ? " with the former state" : ""));
+            TNyspaBeh beh(r, 693936);
+            beh.Vykres(kind, predchozi);
+            std::vector<std::pair<int32_t, int32_t>> records; // number, ZDP
+            for (const TNyspaRec_& g : beh.G)
+                records.emplace_back(int32_t(g.ParCis), int32_t(g.zdp));
+            std::vector<std::pair<int32_t, int32_t>> expected{{12, zdp_KN}};
+            if (predchozi)
+                expected.emplace_back(40, zdp_PK);
+            std::sort(records.begin(), records.end());
+            EXPECT_EQ(records, expected);
+            ASSERT_EQ(beh.Nalezy.size(), 4u);
+            EXPECT_EQ(beh.Nalezy[0], "Plochy bez parcelního čísla    : 1") << "the right square: only a PK number";
+            EXPECT_EQ(beh.Nalezy[2], "Parcelní čísla mimo parcely    : 1");
+            EXPECT_NE(beh.Nalezy[3].find("KN 2 41"), std::string::npos) << beh.Nalezy[3];
+        }
 }
 
 // The list "2 řádky" in its colours: the sum line "=" of a number on two areas yellow, the database's lines
