@@ -5,6 +5,8 @@
 #include "foundation/DStream.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/QtLoops.h"
+#include "platform/DeviceCaps.h"
+#include "platform/Exception.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "printing/PrnWiz_.h"
 #include "printing/qt/OLEEd.h"
@@ -16,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -43,9 +47,13 @@ platform::TPoint OutDpi(const TPrnWizObj& own) {
 std::unique_ptr<platform::TPictureDevice> Rendered(const QTextDocument& doc, platform::TPoint size,
                                                    platform::TPoint dpi, const QRect& rect,
                                                    platform::TPoint renderDpi) {
+    // The picture's pixels are square at the x resolution: the rendering is scaled to them on each axis.
     auto picture =
         std::make_unique<platform::TPictureDevice>(size.X * 25.4 / dpi.X, size.Y * 25.4 / dpi.Y, dpi.X);
-    picture->RecordPainting([&](QPainter& painter) { RenderActText(doc, painter, rect, renderDpi); });
+    picture->RecordPainting([&](QPainter& painter) {
+        painter.scale(double(dpi.X) / renderDpi.X, double(dpi.X) / renderDpi.Y);
+        RenderActText(doc, painter, rect, renderDpi);
+    });
     return picture;
 }
 
@@ -71,19 +79,37 @@ private:
 // window and the active page's picture follow.
 void CompositionChanged(TPrnWizObj& own) {
     if (own.ActPgNum() == 0)
-        own.AvailHeight =
-            own.FOutPa.PageHeight * 25.4 / OutDpi(own).Y - own.HeadingHeight() - own.FootingHeight();
+        own.AvailHeight = platform::PixelsToMm(own.FOutPa.PageHeight, OutDpi(own).Y) - own.HeadingHeight() -
+                          own.FootingHeight();
     own.PrnWinRepaint();
     if (own.actLogPg)
         own.actLogPg->SetMFIsFill(false);
+}
+
+// The editor area of w x h screen pixels: its text wraps at the width also when the window is another size.
+void SizeEditor(TRichEdMainF& editor, int w, int h) {
+    TRichEditor& re = editor.RE();
+    editor.SetClientWidth(w - 2 * re.frameWidth());
+    re.resize(w, h);
+    re.setMinimumHeight(std::min(h, 400));
+}
+
+bool Holds(const TPrnWizObj& own, const TLogPg* page) {
+    return std::any_of(own.PagesList.begin(), own.PagesList.end(),
+                       [&](const auto& p) { return p.get() == page; });
+}
+
+bool Holds(const TPrnWizObj& own, const TTextPg* field) {
+    return std::any_of(own.TextsList.begin(), own.TextsList.end(),
+                       [&](const auto& t) { return t.get() == field; });
 }
 
 // A heading or footing: sized to the active page, rendered over its width.
 void RenderHeading(TPrnWizObj& own, TLogPg& page, bool heading, bool showEditor) {
     const double s = ScreenPpi();
     TRichEdMainF editor;
-    editor.RE().resize(static_cast<int>(std::lround(s * page.XWidth / 25.4)),
-                       static_cast<int>(std::lround(s * page.YHeight / 25.4)));
+    SizeEditor(editor, static_cast<int>(std::lround(s * page.XWidth / 25.4)),
+               static_cast<int>(std::lround(s * page.YHeight / 25.4)));
     editor.Nazev = heading ? "Záhlaví" : "Zápatí";
     std::unique_ptr<TEMemoryStream>& stream = heading ? page.Zahlavi : page.Zapati;
     if (!stream)
@@ -93,8 +119,11 @@ void RenderHeading(TPrnWizObj& own, TLogPg& page, bool heading, bool showEditor)
         heading ? page.SetHeadIsTable(false) : page.SetFootIsTable(false);
     }
     editor.SetData(stream.get());
-    if (showEditor)
+    if (showEditor) {
         editor.ShowModal();
+        if (!Holds(own, &page)) // gone while the editor was open
+            return;
+    }
     int hg = 0, wi = 0;
     editor.GetText_H_W(hg, wi);
     (heading ? page.HeadingHeight : page.FootingHeight) = hg * 25.4 / s;
@@ -110,9 +139,12 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
     const double s = ScreenPpi();
     const platform::TPoint out = OutDpi(own);
     TRichEdMainF editor;
-    editor.RE().resize(static_cast<int>(std::lround(own.FOutPa.PageWidth * s / out.X)),
-                       static_cast<int>(std::lround(own.FOutPa.PageHeight * s / out.Y)));
+    SizeEditor(editor, static_cast<int>(std::lround(own.FOutPa.PageWidth * s / out.X)),
+               static_cast<int>(std::lround(own.FOutPa.PageHeight * s / out.Y)));
     editor.Nazev = "Textové pole";
+    if (field.TextStream && platform::TPictureDevice::EmfLength(field.TextStream->Memory(),
+                                                                size_t(field.TextStream->BufSize())) > 0)
+        return; // a picture put in through the object dialog: it is not text
     if (!field.TextStream)
         field.TextStream = std::make_unique<TEMemoryStream>("", fmCreate);
     if (field.IsTable()) {
@@ -120,8 +152,11 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
         field.SetIsTable(false);
     }
     editor.SetData(field.TextStream.get());
-    if (showEditor)
+    if (showEditor) {
         editor.ShowModal();
+        if (!Holds(own, &field))
+            return;
+    }
     TRichEditor& re = editor.RE();
     {
         QTextCursor c = re.textCursor();
@@ -132,7 +167,8 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
     }
     int hg = 0, width = 0;
     editor.GetText_H_W(hg, width);
-    int wi = std::max(0, editor.RichWidthText() - editor.CharX(0));
+    // At most the editor's text width: a wide picture or indent does not make the field wider than the page.
+    int wi = std::clamp(editor.RichWidthText() - editor.CharX(0), 0, re.lineWrapColumnOrWidth());
     if (hg == 0 && wi == 0)
         hg = wi = MinTextPixels;
     const platform::TPoint dpi = PrinterDpi();
@@ -191,12 +227,15 @@ void AddTab(TPrnWizObj& own, uint8_t kind, const std::function<void()>& repaintP
         } else {
             dialog->DoOpen = true;
         }
-        if (ExecDialog(*dialog) == QDialog::Accepted && dialog->MF && !dialog->MF->Empty()) {
+        if (ExecDialog(*dialog) == QDialog::Accepted && Holds(own, field) && dialog->MF &&
+            !dialog->MF->Empty()) {
             field->YHeight = dialog->ViewSize.Y / 100.0 * dialog->PrintScale;
             field->XWidth = dialog->ViewSize.X / 100.0 * dialog->PrintScale;
             const std::string emf = dialog->MF->EmfBytes();
             field->MFtext = dialog->MF->Copy();
             field->TextStream = std::make_unique<TEMemoryStream>("", fmCreate);
+            if (emf.size() > size_t(INT32_MAX))
+                throw platform::Exception("Obrázek je příliš velký");
             field->TextStream->WriteBuffer(emf.data(), static_cast<int32_t>(emf.size()));
         }
     }

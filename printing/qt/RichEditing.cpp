@@ -261,7 +261,11 @@ void TRichEditing::EndEditing() {
 // The client width is mm at the screen's scale and 6 pixels; the text wraps at it less the gaps, whatever
 // the window's width.
 void TRichEditing::SetEditorWidth(double mm) {
-    FClientWidth = static_cast<int>(std::nearbyint(mm / DevInfCtx().ScreenMMPerPixel)) + 6;
+    SetClientWidth(static_cast<int>(std::nearbyint(mm / DevInfCtx().ScreenMMPerPixel)) + 6);
+}
+
+void TRichEditing::SetClientWidth(int pixels) {
+    FClientWidth = pixels;
     Editor->setMinimumWidth(FClientWidth + 2 * Editor->frameWidth() +
                             Editor->verticalScrollBar()->sizeHint().width());
     UpdateFormattingRect();

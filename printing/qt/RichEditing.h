@@ -136,6 +136,8 @@ public:
     TRichEditing& operator=(const TRichEditing&) = delete;
 
     void SetEditorWidth(double mm);
+    // The same in the editor's client pixels.
+    void SetClientWidth(int pixels);
     void RichEditBold1Execute();
     void SelectionChange();
     void UpdateFormattingRect();

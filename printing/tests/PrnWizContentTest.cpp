@@ -8,11 +8,14 @@
 #include "platform/testsupport/FakePrinter.h"
 #include "printing/PrnWiz_.h"
 #include "printing/qt/OLEEd.h"
+#include "printing/qt/RichEd.h"
 #include "printing/tests/WidgetTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,7 @@ int InkOf(const platform::TPictureDevice& p) {
 class PrnWizContent : public ::testing::Test {
 protected:
     void SetUp() override {
+        SetShellDialogs(&Dialogs);
         platform::SetPrinter(&Printer);
         DevInfCtx().ScreenPPIX = DevInfCtx().ScreenPPIY = 96;
         Wiz = std::make_unique<TPrnWizObj>(nullptr);
@@ -64,12 +68,14 @@ protected:
         Wiz->SetAvailSpace();
     }
     void TearDown() override {
+        SetShellDialogs(nullptr);
         Wiz.reset();
         PrintQtCtx().Reset();
         platform::SetPrinter(nullptr);
         DevInfCtx() = {};
     }
     TWidgetTestApp App;
+    TScriptedDialogs Dialogs;
     TFakePrinter Printer{4724, 6614, 600};
     std::unique_ptr<TPrnWizObj> Wiz;
     int Repaints = 0;
@@ -175,6 +181,69 @@ TEST_F(PrnWizContent, APictureGoesIntoTheTextFieldThroughTheObjectDialog) {
     EXPECT_EQ(StreamBytes(*field->TextStream), dialog.MF->EmfBytes()) << "the stream holds the picture";
     EXPECT_GT(InkOf(*field->MFtext), 1000);
     EXPECT_EQ(Repaints, 1);
+}
+
+// Edited in the shown editor: Yes renders the saved text, No the old one, as the same text not edited.
+TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
+    TTextPg* field = Wiz->CreateNewTxPage();
+    const std::string old = "{\\rtf1\\ansi stary\\par}";
+    RichToPrintCanv(*Wiz, 0, false, {}); // empty
+    struct Case {
+        TModalResult answer;
+        const char* shown;
+    };
+    for (const Case c : {Case{mrNo, "stary"}, Case{mrYes, "novy delsi text pole"}}) {
+        SCOPED_TRACE(c.shown);
+        FillStream(*field->TextStream, old);
+        Dialogs.Answers = {c.answer};
+        bool edited = false;
+        const TModalAnswer<TRichEdMainF> edit([&](TRichEdMainF& e) {
+            e.RE().selectAll();
+            QTest::keyClicks(&e.RE(), "novy delsi text pole");
+            edited = true;
+            e.close();
+        });
+        RichToPrintCanv(*Wiz, 0, true, {});
+        ASSERT_TRUE(edit.Seen);
+        ASSERT_TRUE(edited);
+        TRichEdMainF reader;
+        reader.SetData(field->TextStream.get());
+        EXPECT_EQ(reader.RE().toPlainText().toStdString(), c.shown);
+        const double width = field->XWidth;
+        EXPECT_GT(InkOf(*field->MFtext), 100);
+        RichToPrintCanv(*Wiz, 0, false, {});
+        EXPECT_DOUBLE_EQ(field->XWidth, width) << "as rendered without the editor";
+    }
+    EXPECT_EQ(StreamBytes(*field->TextStream).substr(0, 5), "{\\rtf");
+}
+
+// A printer of 600 x 300 dpi: the picture keeps its height in millimetres, a picture field stays one.
+TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
+    TFakePrinter wide{4724, 3307, 600};
+    wide.Values[platform::LOGPIXELSY] = 300;
+    platform::SetPrinter(&wide);
+    TDeviceParam1 p = Wiz->FOutPa;
+    p.YPixelsPerInchNom = 300;
+    p.PageHeight = 3307;
+    Wiz->SetOutPa(p);
+    TTextPg* field = Wiz->CreateNewTxPage();
+    FillStream(*field->TextStream, "{\\rtf1\\ansi {\\fs48 Radek}\\par}");
+    RichToPrintCanv(*Wiz, 0, false, {});
+    ASSERT_TRUE(field->MFtext);
+    EXPECT_NEAR(field->MFtext->HeightMM(), field->YHeight - 2 * field->ofs, 0.2);
+    EXPECT_GT(InkOf(*field->MFtext), 100);
+    platform::SetPrinter(&Printer);
+    // The object dialog's picture in the field: editing it changes nothing.
+    field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& c) {
+        c.Brush.Color = 0;
+        c.FillRect({0, 0, 300, 150});
+    });
+    const std::string emf = field->MFtext->EmfBytes();
+    FillStream(*field->TextStream, emf);
+    const platform::TPictureDevice* picture = field->MFtext.get();
+    RichToPrintCanv(*Wiz, 0, false, {});
+    EXPECT_EQ(field->MFtext.get(), picture);
+    EXPECT_EQ(StreamBytes(*field->TextStream), emf);
 }
 
 } // namespace
