@@ -232,6 +232,13 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     view.IsBlackAndWhite = IsBlackAndWhite;
     view.ClearAllGDS();
     page->SetMFIsFill(false);
+    // A layer closed since the page was made leaves it; its parameters forget the freed source first.
+    std::erase_if(page->VParams, [broker](std::unique_ptr<TGdsVParam>& p) {
+        if (broker->IndexOf(p->GDS) >= 0)
+            return false;
+        p->GDS = nullptr;
+        return true;
+    });
     if (page->VParams.empty())
         return;
     view.VFlag = page->VFlags;
@@ -268,28 +275,31 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
 
 bool TPrnWizObj::TiskVseho() {
     // Sheets that overlap by their whole size would never move on.
-    if (FractPrint && (Overlap >= PrnPa.HSize || Overlap >= PrnPa.Vsize))
+    if (FractPrint && ((ColA4 > 1 && Overlap >= PrnPa.HSize) || (RowA4 > 1 && Overlap >= PrnPa.Vsize)))
         throw platform::Exception(
             platform::Format("Překryv listů %d mm není menší než list tiskárny", {Overlap}));
     platform::TPrintDevice* device = GDPrinter ? GDPrinter->Device() : nullptr;
     const std::unique_ptr<platform::TPrintJob> job = device ? device->BeginJob("Kartol") : nullptr;
     if (!job)
         return false;
-    bool handedOn = false;
-    {
-        // Handed on also after a failure, with the two captions.
-        struct TEnd {
-            TPrnWizObj& W;
-            platform::TPrintJob& Job;
-            bool& HandedOn;
-            ~TEnd() {
-                if (W.OwnForm)
-                    W.OwnForm->PrnCaption("Předání tisku do tiskové fronty");
-                HandedOn = Job.End();
-                if (W.OwnForm)
-                    W.OwnForm->PrnCaption("Tisk dokončen");
-            }
-        } end{*this, *job, handedOn};
+    // The job is handed on also after a failure, with the two captions; a hand-over that fails (a file that
+    // cannot be put in place) is reported unless the print's own failure is.
+    const auto handOn = [&] {
+        if (OwnForm)
+            OwnForm->PrnCaption("Předání tisku do tiskové fronty");
+        bool handedOn = false;
+        try {
+            handedOn = job->End();
+        } catch (...) {
+            if (OwnForm)
+                OwnForm->PrnCaption("Tisk dokončen");
+            throw;
+        }
+        if (OwnForm)
+            OwnForm->PrnCaption("Tisk dokončen");
+        return handedOn;
+    };
+    try {
         QPainter& painter = job->Painter();
         const double pxX = FOutPa.XPixelsPerInchNom / 25.4, pxY = FOutPa.YPixelsPerInchNom / 25.4;
         if (!FractPrint) {
@@ -304,8 +314,14 @@ bool TPrnWizObj::TiskVseho() {
                     TSheetPrint(*this, painter, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h}).Run();
                 }
         }
+    } catch (...) {
+        try {
+            handOn();
+        } catch (...) {
+        }
+        throw;
     }
-    if (!handedOn)
+    if (!handOn())
         throw platform::Exception("Tisk se nezdařil");
     return true;
 }

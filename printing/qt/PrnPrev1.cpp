@@ -3,6 +3,9 @@
 #include "printing/PrnWiz_.h"
 #include "platform/Screen.h"
 
+#include "shell/ShellDialogs.h"
+
+#include <QMetaObject>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +22,10 @@ TFPrnNahled::TFPrnNahled(QWidget* parent) : TFPrnNahled_(parent), PBf(new QWidge
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
     PBf->setPalette(pal);
     PBf->lower();
+    Message = [](const std::string& text) {
+        if (ShellDialogsBound())
+            ShellDialogs().ShowError(text);
+    };
 }
 
 double TFPrnNahled::Zoom() const {
@@ -43,6 +50,7 @@ QRect TFPrnNahled::Prostor() const {
 }
 
 void TFPrnNahled::UpravOkno() {
+    FChyba = false;
     R = SpocitejRozmery();
     const QRect area = Prostor();
     const int panel = Panel1->height();
@@ -68,9 +76,16 @@ void TFPrnNahled::Maluj(QPainter& p) {
     if (pbPreView->cursor().shape() != Qt::SizeAllCursor || FObraz.size() != pbPreView->size()) {
         FObraz = QImage(pbPreView->size(), QImage::Format_RGB32);
         FObraz.fill(Qt::white);
-        if (Own) {
+        if (Own && !FChyba) {
             QPainter image(&FObraz); // the raster operations of transparent fields need an image
-            Own->DrawPreView(image, TPreviewBox::PreviewBox, Zoom());
+            try {
+                Own->DrawPreView(image, TPreviewBox::PreviewBox, Zoom());
+            } catch (const std::exception& e) {
+                // Nothing leaves the paint: the message comes once it is over.
+                FChyba = true;
+                QMetaObject::invokeMethod(this, [this, text = std::string(e.what())] { Message(text); },
+                                          Qt::QueuedConnection);
+            }
         }
     }
     p.drawImage(0, 0, FObraz);

@@ -7,6 +7,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <string>
+
 namespace tarvo {
 
 class TPrnWizObj;
@@ -22,6 +25,8 @@ public:
 
     TPrnWizObj* Own = nullptr; // not owned
     QWidget* PBf;              // the whole sheet, under the printable area
+    // A failed painting's message, shown once the paint is over (tests answer it).
+    std::function<void(const std::string&)> Message;
 
 protected:
     void SetZoom(double z) override;
@@ -31,7 +36,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    QImage FObraz; // the last painting: kept while the box is dragged
+    QImage FObraz;        // the last painting: kept while the box is dragged
+    bool FChyba = false;  // the painting failed: not tried again until the zoom changes
 };
 
 } // namespace tarvo

@@ -1,4 +1,5 @@
 #include "printing/PrnWiz_.h"
+#include "printing/qt/PrnPrev1.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -20,13 +21,14 @@
 #include "platform/qtprint/QtPrinter.h"
 #include "workdrawing/MainPomPort.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <sstream>
 #include <optional>
@@ -153,7 +155,7 @@ protected:
     int argc = 1;
     char name[5] = "test";
     char* argv[1] = {name};
-    QGuiApplication app{argc, argv};
+    QApplication app{argc, argv}; // the preview window's tests need widgets
     test::TFakePrinter printer{2400, 3285, 300};
     test::TFakeControl control{true, 400, 300};
     TOwnerRecorder owner;
@@ -568,6 +570,12 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->DrawMF(wiz->PagesList.front().get(), 2); // the paper page: no picture, nothing
     wiz->DrawMF(nullptr, 2);
     EXPECT_EQ(broker->GDV.size(), views);
+
+    page->XWidth = 100;
+    box.reset(); // a layer closed after the page was made
+    wiz->DrawMF(page, 2);
+    EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
+    EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
     wiz->ClearLogPages();
 }
 
@@ -727,6 +735,23 @@ TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
     std::remove(File.c_str());
     EXPECT_THROW(wiz->TiskVseho(), platform::Exception);
     EXPECT_FALSE(std::ifstream(File).good()) << "nothing printed";
+    wiz->ColA4 = 1, wiz->RowA4 = 1; // one sheet: no step to make
+    EXPECT_TRUE(wiz->TiskVseho());
+}
+
+// A print whose file cannot be put in place (the name is a folder's) reports the hand-over's error after both
+// captions, and the program goes on.
+TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
+    wiz->CreateNewPage();
+    Field(20, 20, 10, 10);
+    const std::string folder = ::testing::TempDir() + "prnwiz_folder.pdf";
+    std::filesystem::create_directories(folder + "/x");
+    Asked = folder;
+    owner.Captions.clear();
+    EXPECT_ANY_THROW(wiz->TiskVseho());
+    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "left as it was";
+    std::filesystem::remove_all(folder);
 }
 
 
@@ -863,6 +888,29 @@ TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
             << (transparent ? "the page shows through" : "covered");
     }
     wiz->ClearTextPages();
+    wiz->ClearLogPages();
+}
+
+
+// A preview painting that fails (a layer of the map page cannot be drawn) leaves the box white and says why
+// once the paint is over, and is not tried again at every paint.
+TEST_F(PrnWiz, AFailedPreviewPaintingIsReportedAfterThePaint) {
+    wiz->CreateNewPage();
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{999, 1999, 1001, 2001});
+    box->Fails = true;
+    wiz->CreateNewPage();
+    std::vector<std::string> messages;
+    TFPrnNahled w;
+    w.Message = [&](const std::string& m) { messages.push_back(m); };
+    w.Own = wiz.get();
+    w.show();
+    ASSERT_NO_THROW(w.pbPreView->grab());
+    EXPECT_TRUE(messages.empty()) << "not inside the paint";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, std::vector<std::string>{"drawing failed"});
+    w.pbPreView->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u) << "not again at the next paint";
     wiz->ClearLogPages();
 }
 
