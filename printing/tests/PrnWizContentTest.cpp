@@ -12,6 +12,7 @@
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -244,6 +245,53 @@ TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
     RichToPrintCanv(*Wiz, 0, false, {});
     EXPECT_EQ(field->MFtext.get(), picture);
     EXPECT_EQ(StreamBytes(*field->TextStream), emf);
+}
+
+// The rendering rectangle is 120 twips wider than asked (8 pixels at 96 dpi): a line that just fits them
+// stays one line.
+TEST_F(PrnWizContent, TheRenderingRectangleHasTheExtraTwips) {
+    QTextDocument doc;
+    doc.setPlainText("alfa beta gama");
+    const QFontMetrics metrics(doc.defaultFont());
+    const int natural = metrics.horizontalAdvance("alfa beta gama");
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderActText(doc, painter, QRect(0, 0, natural - 4, 100), {96, 96});
+    painter.end();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                bottom = std::max(bottom, y);
+    EXPECT_GT(bottom, 0);
+    EXPECT_LT(bottom, metrics.height() + 2) << "one line";
+}
+
+// Cancelled, or started for a new object: the field is left, the composition is told all the same.
+TEST_F(PrnWizContent, TheObjectDialogCancelledLeavesTheField) {
+    TFLoadOLE dialog;
+    PrintQtCtx().LoadOle = &dialog;
+    TLogPg* paper = Wiz->CreateNewPage();
+    ASSERT_TRUE(paper);
+    paper->SetMFIsFill(true);
+    paper->HeadingHeight = 10;
+    Wiz->AvailHeight = 0;
+    TTextPg* field = Wiz->CreateNewTxPage();
+    const double width = field->XWidth;
+    bool newObject = false;
+    const TModalAnswer<TFLoadOLE> cancel([&](TFLoadOLE& d) {
+        newObject = !d.BtnFile->isEnabled(); // asking for a source first
+        d.reject();
+    });
+    AddTab(*Wiz, 255, Repaint);
+    EXPECT_TRUE(cancel.Seen);
+    EXPECT_TRUE(newObject) << "a field without a picture starts a new object";
+    EXPECT_EQ(field->XWidth, width);
+    EXPECT_EQ(StreamBytes(*field->TextStream), "");
+    EXPECT_FALSE(paper->MFIsFill());
+    EXPECT_DOUBLE_EQ(Wiz->AvailHeight, 6614 * 25.4 / 600 - 10);
+    EXPECT_EQ(Repaints, 1);
 }
 
 } // namespace
