@@ -103,7 +103,8 @@ public:
         DGBrokerStartup();
         const std::string photo = bench::TempFile("tarvo-bench-print-12000.tbm");
         bench::MakeTbm(photo, RasterSide, tcdJpeg, Photo);
-        Printer = platform::PdfFilePrinterDevice([this]() -> std::optional<std::string> { return File; }, 600);
+        Printer =
+            platform::PdfFilePrinterDevice([this]() -> std::optional<std::string> { return File; }, 600);
         Printer->Choose({"", 1, false, paper});
         platform::SetPrinter(Printer.get());
         Broker = std::make_unique<TGDBroker>();
@@ -180,10 +181,11 @@ public:
         QPdfWriter pdf(QString::fromStdString(File));
         pdf.setResolution(600);
         pdf.setPageSize(Printer->Caps().GetDeviceCaps(platform::HORZSIZE) > 700 ? QPageSize(QPageSize::A0)
-                                                                       : QPageSize(QPageSize::A1));
+                                                                                : QPageSize(QPageSize::A1));
         QPainter p(&pdf);
         const double px = 600 / 25.4;
-        const QRectF at(Map->XOfset * px, Map->YOfset * px, RasterPicture->PageWidth(), RasterPicture->PageHeight());
+        const QRectF at(Map->XOfset * px, Map->YOfset * px, RasterPicture->PageWidth(),
+                        RasterPicture->PageHeight());
         RasterPicture->Play(p, at);
         VectorPicture->Play(p, at);
     }
@@ -200,7 +202,6 @@ public:
     std::unique_ptr<TPrnWizObj> Wiz;
     TLogPg* Map = nullptr;
     std::unique_ptr<platform::TPictureDevice> RasterPicture, VectorPicture;
-
 };
 
 struct TGuiApp {
@@ -229,12 +230,14 @@ void BM_PrintComposition(benchmark::State& state) {
         bandsA1 = c.Owner.Bands;
     }
     c.Prepare();
-    bench::TPairedRuns::Run(state, {"floor", "print"}, {[&] { c.Floor(); }, [&] { c.Print(); }}, bench::WallMs);
+    bench::TPairedRuns::Run(state, {"floor", "print"}, {[&] { c.Floor(); }, [&] { c.Print(); }},
+                            bench::WallMs);
     state.counters["bands_A1"] = bandsA1;
     state.counters["bands_A0"] = bandsA0;
     state.counters["peak_MB_A1"] = peakA1;
     state.counters["peak_MB_A0"] = peakA0;
-    state.counters["strip_MB"] = double(c.Wiz->GDPrinter->StripHeight) * c.Wiz->GDPrinter->PageWidth * 4 / 1048576;
+    state.counters["strip_MB"] =
+        double(c.Wiz->GDPrinter->StripHeight) * c.Wiz->GDPrinter->PageWidth * 4 / 1048576;
 }
 
 } // namespace

@@ -22,8 +22,8 @@ double NahledMinus(double z);
 double NahledTlacitkoMinus(double z);
 double NahledTlacitkoPul(double z);
 
-// The sheet on the screen at zoom z and ppi screen pixels per inch: the whole sheet, the printable area and its
-// offset on the sheet; hmax (not 0) gives a sheet hmax + 10 pixels high.
+// The sheet on the screen at zoom z and ppi screen pixels per inch: the whole sheet, the printable area and
+// its offset on the sheet; hmax (not 0) gives a sheet hmax + 10 pixels high.
 struct TNahledRozmery {
     int32_t w0 = 0, h0 = 0, w = 0, h = 0, l0 = 0, t0 = 0;
 };

@@ -83,7 +83,8 @@ private:
     }
     void Centred(const QRect& r, const QString& text, int32_t dy) {
         const QFontMetrics m(P.font());
-        P.drawText(r.center().x() - m.horizontalAdvance(text) / 2, r.center().y() + m.ascent() / 2 + dy, text);
+        P.drawText(r.center().x() - m.horizontalAdvance(text) / 2, r.center().y() + m.ascent() / 2 + dy,
+                   text);
     }
 
     void Page(TLogPg& page) {
@@ -106,7 +107,8 @@ private:
             if (&page == W.actLogPg && !paper) {
                 const int32_t hh = page.IsHeading() ? Round(page.HeadingHeight * s) : 0;
                 const int32_t fh = page.IsFooting() ? Round(page.FootingHeight * s) : 0;
-                Active(QRect(QPoint(r.left() + 1, r.top() + hh + 1), QPoint(Right(r) - 1, Bottom(r) - fh - 1)));
+                Active(
+                    QRect(QPoint(r.left() + 1, r.top() + hh + 1), QPoint(Right(r) - 1, Bottom(r) - fh - 1)));
             }
         }
         if (Preview)
@@ -148,7 +150,8 @@ private:
     void Field(TTextPg& t) {
         const QRect r = Rect(t);
         if (Preview && HasHeight(t.MFtext)) {
-            QImage bitmap(std::max(Round(t.XWidth * s), 1), std::max(Round(t.YHeight * s), 1), QImage::Format_RGB32);
+            QImage bitmap(std::max(Round(t.XWidth * s), 1), std::max(Round(t.YHeight * s), 1),
+                          QImage::Format_RGB32);
             bitmap.fill(Qt::white);
             {
                 QPainter b(&bitmap);

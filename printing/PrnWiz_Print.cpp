@@ -12,6 +12,7 @@
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -96,6 +97,24 @@ private:
         W.PrnWin->ShowEl();
     }
 
+    // A band of a transparent page over the sheet without its white, so that the pages under it stay (a
+    // vector device has no raster operation to AND it with them).
+    void OverWhite(const platform::TPictureDevice& mf, int32_t x, int32_t y) {
+        QImage band(mf.PageWidth(), mf.PageHeight(), QImage::Format_ARGB32);
+        band.fill(Qt::white);
+        {
+            QPainter b(&band);
+            mf.Play(b, QRectF(0, 0, band.width(), band.height()));
+        }
+        for (int row = 0; row < band.height(); ++row) {
+            auto* px = reinterpret_cast<QRgb*>(band.scanLine(row));
+            for (int i = 0; i < band.width(); ++i)
+                if ((px[i] & 0xFFFFFF) == 0xFFFFFF)
+                    px[i] = 0;
+        }
+        P.drawImage(x, y, band);
+    }
+
     // The page's rasters in bands no higher than the target's strip, each rendered as a map area of its own
     // (no heading or footing) with its window moved along the page's height; a failed band is reported and
     // the others printed. The page's geometry and the print window come back afterwards, and the map picture
@@ -119,10 +138,12 @@ private:
                 Page.MF = Page.Own->NewPicture();
                 Page.SetMFIsFill(false);
             }
-        } restore{*this, page, page.YOfset, page.YHeight, page.HeadingHeight, page.FootingHeight, page.SubView};
+        } restore{*this,       page, page.YOfset, page.YHeight, page.HeadingHeight, page.FootingHeight,
+                  page.SubView};
         const double strip = W.GDPrinter ? W.GDPrinter->StripHeight : 0;
         const double B = std::max(1.0, std::trunc(strip / PxY));
-        const double h0 = page.IsHeading() ? page.HeadingHeight : 0, f0 = page.IsFooting() ? page.FootingHeight : 0;
+        const double h0 = page.IsHeading() ? page.HeadingHeight : 0,
+                     f0 = page.IsFooting() ? page.FootingHeight : 0;
         double H = page.YHeight;
         if (page.IsHeading()) {
             page.YOfset -= h0 / 2;
@@ -142,10 +163,13 @@ private:
             if (W.OwnForm)
                 W.OwnForm->PrnCaption(platform::Format("Tisk rastru: %d/%d pás", {band, n}));
             const double b = std::min(B, H - pos);
-            page.YHeight = b;
+            // The band's rows from its pixel edges, so that the bands meet without a white row between them.
+            const int32_t top = Px(pos, PxY), rows = Px(pos + b, PxY) - top;
+            page.YHeight = rows / PxY;
             const double d = (2 * pos + b - restore.YHeight - h0 + f0) * k;
-            const T2DTransf t = MakeTransfRS(restore.SubView.A10 + d * std::cos(th),
-                                             restore.SubView.A20 + d * std::sin(th), k * b, k * page.XWidth, th);
+            const T2DTransf t =
+                MakeTransfRS(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th),
+                             k * b, k * page.XWidth, th);
             ShowWindow(t);
             page.SubView = t;
             try {
@@ -156,7 +180,8 @@ private:
             }
             const platform::TPictureDevice& mf = *page.MF;
             if (!mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0)
-                Picture(mf, r.Left, r.Top + Px(pos, PxY), false, 1);
+                page.IsTransp() ? OverWhite(mf, r.Left, r.Top + top)
+                                : Picture(mf, r.Left, r.Top + top, false, 1);
         }
     }
 
@@ -269,9 +294,9 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     }
     const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
     if (OwnForm)
-        OwnForm->PrnMessage(platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0}));
+        OwnForm->PrnMessage(
+            platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0}));
 }
-
 
 bool TPrnWizObj::TiskVseho() {
     // Sheets that overlap by their whole size would never move on.
@@ -311,7 +336,8 @@ bool TPrnWizObj::TiskVseho() {
                 for (int32_t j = 0; j < ColA4; ++j) {
                     if ((i > 0 || j > 0) && !job->NewPage())
                         throw platform::Exception("Tisk se nezdařil");
-                    TSheetPrint(*this, painter, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h}).Run();
+                    TSheetPrint(*this, painter, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h})
+                        .Run();
                 }
         }
     } catch (...) {

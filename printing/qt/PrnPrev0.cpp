@@ -44,8 +44,8 @@ private:
 TFPrnNahled_::TFPrnNahled_(QWidget* parent)
     : QDialog(parent), Panel1(new QWidget(this)), LabXY(new QLabel("X=0 Y=0", Panel1)),
       Button3(new QPushButton("+", Panel1)), Button4(new QPushButton("-", Panel1)),
-      Button1(new QPushButton("x", Panel1)), Button2(new QPushButton("/", Panel1)), ScrollBox1(new QScrollArea(this)),
-      pbPreView(new TNahledPlocha(*this, nullptr)) {
+      Button1(new QPushButton("x", Panel1)), Button2(new QPushButton("/", Panel1)),
+      ScrollBox1(new QScrollArea(this)), pbPreView(new TNahledPlocha(*this, nullptr)) {
     setWindowTitle(QString::fromUtf8("Náhled tisku"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
@@ -71,7 +71,7 @@ TFPrnNahled_::TFPrnNahled_(QWidget* parent)
     ScrollBox1->setWidgetResizable(false);
     for (QScrollBar* bar : {ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar()})
         bar->setTracking(true); // the picture follows the thumb while it is dragged
-    auto* sheet = new QWidget; // the scrolled sheet, the paint boxes on it
+    auto* sheet = new QWidget;  // the scrolled sheet, the paint boxes on it
     pbPreView->setParent(sheet);
     ScrollBox1->setWidget(sheet);
     connect(Button3, &QPushButton::clicked, this, [this] { Zmen(NahledPlus(Zoom())); });
@@ -126,7 +126,8 @@ void TFPrnNahled_::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFPrnNahled_::MalujPlochu(QPainter& p) {
-    setWindowTitle(QString::fromStdString(NahledTitulek(Zoom(), RecordsCtx().UserFormatSettings.DecimalSeparator)));
+    setWindowTitle(
+        QString::fromStdString(NahledTitulek(Zoom(), RecordsCtx().UserFormatSettings.DecimalSeparator)));
     p.fillRect(pbPreView->rect(), Qt::white);
     Maluj(p);
 }
@@ -146,8 +147,8 @@ TFPrnNahled0::TFPrnNahled0(QWidget* parent) : TFPrnNahled_(parent) {
 
 TNahledRozmery TFPrnNahled0::SpocitejRozmery() const {
     const platform::TPrintDevice* printer = platform::Printer();
-    return NahledRozmery(GetDeviceParam1(printer ? &printer->Caps() : nullptr), platform::Screen().PixelsPerInch(),
-                         Scale, Hmax);
+    return NahledRozmery(GetDeviceParam1(printer ? &printer->Caps() : nullptr),
+                         platform::Screen().PixelsPerInch(), Scale, Hmax);
 }
 
 QRect TFPrnNahled0::Prostor() const {

@@ -1,6 +1,6 @@
 // The print previews "Náhled tisku": one printer sheet at a zoom, with the cursor's position in millimetres.
-// TFPrnNahled_ is what both previews share (the panel with its zoom buttons, the scroll box with the paint box
-// of the printable area, the zoom keys, the opening zoom); TFPrnNahled0 previews a sheet of the current
+// TFPrnNahled_ is what both previews share (the panel with its zoom buttons, the scroll box with the paint
+// box of the printable area, the zoom keys, the opening zoom); TFPrnNahled0 previews a sheet of the current
 // printer that a caller draws through its procedure. Both are modal and freed by their caller.
 #pragma once
 
@@ -19,7 +19,8 @@ class QScrollArea;
 namespace tarvo {
 
 // Draws the page on the paint box (sender) at the zoom, the printable area's offset on the sheet given.
-using TDrawPreViewProc = std::function<void(QWidget* sender, QPainter& painter, double scale, int32_t l0, int32_t t0)>;
+using TDrawPreViewProc =
+    std::function<void(QWidget* sender, QPainter& painter, double scale, int32_t l0, int32_t t0)>;
 
 class TFPrnNahled_ : public QDialog {
 public:

@@ -22,6 +22,11 @@ TFPrnNahled::TFPrnNahled(QWidget* parent) : TFPrnNahled_(parent), PBf(new QWidge
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
     PBf->setPalette(pal);
     PBf->lower();
+    // The wheel reaches the paint boxes first, then the scroll box's own parts.
+    const std::initializer_list<QObject*> wheel = {pbPreView, PBf, ScrollBox1->widget(),
+                                                   ScrollBox1->viewport(), ScrollBox1->verticalScrollBar()};
+    for (QObject* o : wheel)
+        o->installEventFilter(this);
     Message = [](const std::string& text) {
         if (ShellDialogsBound())
             ShellDialogs().ShowError(text);
@@ -43,9 +48,9 @@ TNahledRozmery TFPrnNahled::SpocitejRozmery() const {
 
 QRect TFPrnNahled::Prostor() const {
     const std::vector<platform::TMonitor> monitors = platform::Screen().Monitors();
-    const platform::TRect a = monitors.empty() ? platform::TRect{0, 0, platform::Screen().Width(),
-                                                                 platform::Screen().Height()}
-                                               : monitors.front().WorkArea;
+    const platform::TRect a =
+        monitors.empty() ? platform::TRect{0, 0, platform::Screen().Width(), platform::Screen().Height()}
+                         : monitors.front().WorkArea;
     return QRect(a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top);
 }
 
@@ -83,22 +88,24 @@ void TFPrnNahled::Maluj(QPainter& p) {
             } catch (const std::exception& e) {
                 // Nothing leaves the paint: the message comes once it is over.
                 FChyba = true;
-                QMetaObject::invokeMethod(this, [this, text = std::string(e.what())] { Message(text); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, text = std::string(e.what())] { Message(text); }, Qt::QueuedConnection);
             }
         }
     }
     p.drawImage(0, 0, FObraz);
 }
 
-void TFPrnNahled::wheelEvent(QWheelEvent* e) {
+bool TFPrnNahled::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::Wheel)
+        return TFPrnNahled_::eventFilter(watched, e);
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
     const int room = height() - Panel1->height() - ScrollBox1->horizontalScrollBar()->sizeHint().height();
     if (room < bar->maximum() + bar->pageStep()) {
         const int line = bar->singleStep();
-        bar->setValue(bar->value() + (e->angleDelta().y() < 0 ? -line : line));
+        bar->setValue(bar->value() + (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0 ? -line : line));
     }
-    e->accept();
+    return true;
 }
 
 } // namespace tarvo

@@ -32,12 +32,13 @@ protected:
     void SetZoom(double z) override;
     QRect Prostor() const override;
     void Maluj(QPainter& p) override;
-    // The wheel scrolls the other way round than usual, a line a turn, while the sheet is higher than the box.
-    void wheelEvent(QWheelEvent* e) override;
+    // The wheel over the sheet or its bar scrolls the other way round than usual, a line a turn, while the
+    // sheet is higher than the box.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QImage FObraz;        // the last painting: kept while the box is dragged
-    bool FChyba = false;  // the painting failed: not tried again until the zoom changes
+    QImage FObraz;       // the last painting: kept while the box is dragged
+    bool FChyba = false; // the painting failed: not tried again until the zoom changes
 };
 
 } // namespace tarvo

@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +126,6 @@ TEST_F(Nahled0, TheProcedurePaintsAndEscCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
-
 // The wizard's preview: it opens at the zoom that fits the work area, kept as the print object's, shows the
 // sheet in the tooltip colour under the printable area, and keeps its painting while the box is dragged.
 TEST_F(Nahled0, TheWizardsPreviewOpensAtTheObjectsZoomAndKeepsItsPaintingWhileDragged) {
@@ -132,16 +134,18 @@ TEST_F(Nahled0, TheWizardsPreviewOpensAtTheObjectsZoomAndKeepsItsPaintingWhileDr
     wiz.CreateNewPage();
     TTextPg* field = wiz.CreateNewTxPage();
     field->XOfset = 20, field->YOfset = 20, field->XWidth = 40, field->YHeight = 20;
-    field->MFtext = platform::TPictureDevice::Record(field->XWidth, field->YHeight, 300, [](platform::TCanvas& c) {
-        c.Brush = {platform::clBlack, platform::bsSolid};
-        c.FillRect({0, 0, 10000, 10000});
-    });
+    field->MFtext =
+        platform::TPictureDevice::Record(field->XWidth, field->YHeight, 300, [](platform::TCanvas& c) {
+            c.Brush = {platform::clBlack, platform::bsSolid};
+            c.FillRect({0, 0, 10000, 10000});
+        });
     TFPrnNahled w;
     w.Own = &wiz;
     w.show();
     const platform::TRect a = platform::Screen().Monitors().front().WorkArea;
     const TNahledRozmery one = NahledRozmery(wiz.FOutPa, platform::Screen().PixelsPerInch(), 1);
-    const double f = std::min(double(a.Bottom - a.Top - 19 - 40) / one.h0, double(a.Right - a.Left - 16) / one.w0);
+    const double f =
+        std::min(double(a.Bottom - a.Top - 19 - 40) / one.h0, double(a.Right - a.Left - 16) / one.w0);
     EXPECT_DOUBLE_EQ(wiz.scale(), NahledOteviraci(f));
     EXPECT_EQ(w.PBf->geometry(), QRect(8, 8, w.R.w0, w.R.h0));
     EXPECT_EQ(w.pbPreView->geometry(), QRect(w.R.l0 + 8, w.R.t0 + 8, w.R.w, w.R.h));
@@ -156,6 +160,22 @@ TEST_F(Nahled0, TheWizardsPreviewOpensAtTheObjectsZoomAndKeepsItsPaintingWhileDr
     EXPECT_EQ(w.pbPreView->grab().toImage(), before) << "not repainted while dragged";
     w.pbPreView->unsetCursor();
     EXPECT_NE(w.pbPreView->grab().toImage(), before);
+
+    // The wheel over the sheet: a turn towards the user scrolls up a line, the other way down.
+    w.Zmen(3);
+    QScrollBar* bar = w.ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3 * bar->singleStep());
+    bar->setValue(2 * bar->singleStep());
+    const auto turn = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), w.pbPreView->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.pbPreView, &e);
+    };
+    turn(-120);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    turn(120);
+    turn(120);
+    EXPECT_EQ(bar->value(), 3 * bar->singleStep());
     wiz.ClearTextPages();
     wiz.ClearLogPages();
 }

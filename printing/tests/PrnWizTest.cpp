@@ -177,8 +177,9 @@ public:
             return;
         const TDRect r = TransformDRect(v->WorldToCan, Extent);
         v->WCan->Brush = {platform::clBlack, platform::bsSolid};
-        v->WCan->FillRect({int32_t(std::lround(std::min(r.X1, r.X2))), int32_t(std::lround(std::min(r.Y1, r.Y2))),
-                           int32_t(std::lround(std::max(r.X1, r.X2))), int32_t(std::lround(std::max(r.Y1, r.Y2)))});
+        v->WCan->FillRect(
+            {int32_t(std::lround(std::min(r.X1, r.X2))), int32_t(std::lround(std::min(r.Y1, r.Y2))),
+             int32_t(std::lround(std::max(r.X1, r.X2))), int32_t(std::lround(std::max(r.Y1, r.Y2)))});
         ++Draws;
     }
     bool Fails = false;
@@ -579,7 +580,6 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->ClearLogPages();
 }
 
-
 // A composition printed into a PDF file at 600 dpi, read back by poppler: the printer's page; its pages as
 // pdftoppm renders them (gray, one file a page).
 class PrnWizPdf : public PrnWiz {
@@ -620,9 +620,9 @@ protected:
     // Page n (from 1) at 600 dpi, the part from (x, y) of w × h pixels of the sheet.
     QImage Page(int n, int x, int y, int w, int h) {
         const std::string base = ::testing::TempDir() + "prnwiz_page" + std::to_string(n);
-        test::RunTool("pdftoppm -r 600 -gray -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) +
-                      " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " + std::to_string(w) +
-                      " -H " + std::to_string(h) + " '" + File + "' '" + base + "'");
+        test::RunTool("pdftoppm -r 600 -gray -singlefile -f " + std::to_string(n) + " -l " +
+                      std::to_string(n) + " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " +
+                      std::to_string(w) + " -H " + std::to_string(h) + " '" + File + "' '" + base + "'");
         Rendered.push_back(base + ".pgm");
         return QImage(QString::fromStdString(base + ".pgm"));
     }
@@ -663,8 +663,8 @@ TEST_F(PrnWizPdf, TheCompositionPrintsOnOneSheet) {
     Field(100, 10, 20, 10);
     owner.Captions.clear();
     ASSERT_TRUE(wiz->TiskVseho());
-    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Tisk rastru: 1/1 pás", "Předání tisku do tiskové fronty",
-                                                         "Tisk dokončen"}));
+    EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Tisk rastru: 1/1 pás",
+                                                        "Předání tisku do tiskové fronty", "Tisk dokončen"}));
     const std::map<std::string, std::string> info = Info();
     EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "1");
     EXPECT_EQ(info.count("Page size") ? info.at("Page size").substr(0, 13) : "", "595 x 842 pts");
@@ -754,7 +754,6 @@ TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
     std::filesystem::remove_all(folder);
 }
 
-
 // A raster layer that fails its first print drawings.
 class TFailingRaster : public test::TFakeBitmapSource {
 public:
@@ -777,8 +776,8 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     wiz->CreateNewPage();
     const TDPoint c{1000, 2000};
     // 1:1000, so metres of the world are millimetres of the page: a box of 50 mm about the centre.
-    auto raster =
-        CreateDS<TFailingRaster>(broker.get(), platform::clBlack, TDRect{c.X - 25, c.Y - 25, c.X + 25, c.Y + 25});
+    auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                           TDRect{c.X - 25, c.Y - 25, c.X + 25, c.Y + 25});
     TLogPg* map = wiz->CreateNewPage();
     ASSERT_DOUBLE_EQ(map->VScale, 0.001);
     const double pxY = 600 / 25.4;
@@ -829,6 +828,15 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
         }
     EXPECT_LE(double(off) / double(all), 0.005) << off << " of " << all << " pixels off";
 
+    // A raster over the whole map: every row of the map dark, the bands meeting without a white row.
+    raster->Extent = TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200};
+    ASSERT_TRUE(wiz->TiskVseho());
+    const QImage full = Page(1, Caps.OLeft, Caps.OTop, px(120), px(map->YOfset + map->YHeight));
+    ASSERT_FALSE(full.isNull());
+    for (int y = px(map->YOfset) + 2; y < px(map->YOfset + map->YHeight) - 2; ++y)
+        for (const int x : {px(20), px(60), px(100)})
+            ASSERT_LT(qGray(full.pixel(x, y)), 128) << "a white row at " << y;
+
     owner.Captions.clear();
     owner.Messages.clear();
     raster->Failures = 1;
@@ -837,7 +845,6 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     EXPECT_EQ(bands().size(), 6u) << "the other bands print";
     wiz->ClearLogPages(); // the pages hold the layer
 }
-
 
 // The composition painted on the boxes at zoom 1 (96 pixels an inch): on the paper panel a page whose window
 // was never placed says "Umísti" / "výřez" in its middle (not once placed); on the preview box a transparent
@@ -891,7 +898,6 @@ TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
     wiz->ClearLogPages();
 }
 
-
 // A preview painting that fails (a layer of the map page cannot be drawn) leaves the box white and says why
 // once the paint is over, and is not tried again at every paint.
 TEST_F(PrnWiz, AFailedPreviewPaintingIsReportedAfterThePaint) {
@@ -911,6 +917,34 @@ TEST_F(PrnWiz, AFailedPreviewPaintingIsReportedAfterThePaint) {
     w.pbPreView->grab();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.size(), 1u) << "not again at the next paint";
+    wiz->ClearLogPages();
+}
+
+// A transparent map page of a raster over an opaque page of a dark layer: the raster's bands leave the dark
+// page where the raster has nothing.
+TEST_F(PrnWizPdf, ATransparentRasterPageLeavesThePageUnderIt) {
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    auto dark = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 30, c.Y - 30, c.X + 30, c.Y + 30});
+    auto raster =
+        CreateDS<TFailingRaster>(broker.get(), platform::clBlack, TDRect{c.X - 5, c.Y - 5, c.X + 5, c.Y + 5});
+    TLogPg* under = wiz->CreateNewPage();
+    TLogPg* over = wiz->CreateNewPage();
+    for (TLogPg* p : {under, over}) {
+        p->XOfset = 10, p->YOfset = 10, p->XWidth = 80, p->YHeight = 80;
+        p->SubView = under->SubView;
+    }
+    under->SetIsTransp(false);
+    over->SetIsTransp(true);
+    std::erase_if(under->VParams, [&](const auto& v) { return v->GDS == raster.get(); });
+    std::erase_if(over->VParams, [&](const auto& v) { return v->GDS == dark.get(); });
+    ASSERT_TRUE(wiz->TiskVseho());
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    const QImage s = Page(1, Caps.OLeft, Caps.OTop, px(100), px(100));
+    ASSERT_FALSE(s.isNull());
+    EXPECT_LT(qGray(s.pixel(px(50), px(50))), 128) << "the raster";
+    EXPECT_LT(qGray(s.pixel(px(50) + px(15), px(50))), 128) << "the dark page under the raster's white";
+    EXPECT_GT(qGray(s.pixel(px(50) + px(35), px(50))), 200) << "beside both";
     wiz->ClearLogPages();
 }
 

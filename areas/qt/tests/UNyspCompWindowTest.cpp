@@ -9,9 +9,9 @@
 #include "areas/tests/AreaDrawing.h"
 #include "cadastre/area/PomPloska.h"
 #include "cadastre/register/LyxDm.h"
-#include "display/DGBroker.h"        // TEventRec
-#include "display/DGBroker_Blizke.h" // TBlizkeGds
-#include "display/DgContext.h"       // Disp
+#include "display/DGBroker.h"           // TEventRec
+#include "display/DGBroker_Blizke.h"    // TBlizkeGds
+#include "display/DgContext.h"          // Disp
 #include "display/tests/DisplayFakes.h" // Pixels
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DSysUtil_Files.h"   // FilesCtx
@@ -28,10 +28,10 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "shell/DMainPom.h"
-#include "shell/ShellContext.h"     // CreateCmdLst, CreateMainPom, ResetShell, ShellWindows
-#include "shell/UActLst.h"          // TFCmdLst
-#include "store/DWorkObj_Hooks.h"   // ReposPorts
-#include "store/DWorkObj_Records.h" // TypeCode
+#include "shell/ShellContext.h"          // CreateCmdLst, CreateMainPom, ResetShell, ShellWindows
+#include "shell/UActLst.h"               // TFCmdLst
+#include "store/DWorkObj_Hooks.h"        // ReposPorts
+#include "store/DWorkObj_Records.h"      // TypeCode
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
@@ -231,7 +231,8 @@ TEST_F(NyspaWindow, AnAreaWithoutANumberIsCountedAndTheProtocolIsSaved) {
     ASSERT_EQ(time.size(), 19u);
     const std::string_view form = "00.00.0000 00:00:00";
     for (size_t i = 0; i < time.size(); ++i)
-        EXPECT_TRUE(form[i] == '0' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0 : time[i] == form[i])
+        EXPECT_TRUE(form[i] == '0' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0
+                                   : time[i] == form[i])
             << time;
     std::vector<std::string> lines = {"Porovnání parcel  " + time, "Výkres   : " + q->SourceName(),
                                       "Nyspa    : nyspa007.dbf"};
@@ -580,9 +581,8 @@ TEST_F(NyspaWindow, ADrawingClosedWhileTheSaveDialogIsUpWritesNothing) {
         W->ReleaseGds(G.get()); // as the drawing's close tells the window
         return file;
     };
-    for (const auto& click : {std::function<void()>([&] { W->TBulozClick(); }), std::function<void()>([&] {
-                                  W->TBItem2Click();
-                              })}) {
+    for (const auto& click : {std::function<void()>([&] { W->TBulozClick(); }),
+                              std::function<void()>([&] { W->TBItem2Click(); })}) {
         W->Testuj(G.get(), 2);
         click();
         EXPECT_FALSE(platform::FileExists(file));
@@ -620,7 +620,7 @@ TEST_F(NyspaWindow, TheAreasTakeTheirNumbersByTheAreaKind) {
     NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 30, 2), r.TrObj->LP_DP({350, 50}));
     const struct {
         int32_t Kind;
-        std::vector<int32_t> Numbers; // of the records, by the key
+        std::vector<int32_t> Numbers;     // of the records, by the key
         std::vector<std::string> Several; // the numbers of the one area with several, none
     } cases[] = {
         {1, {12, 21}, {"KN 2 13", "KN 2 21"}}, // 20 struck: passed by
@@ -638,7 +638,8 @@ TEST_F(NyspaWindow, TheAreasTakeTheirNumbersByTheAreaKind) {
         const std::vector<std::string>& n = beh.Nalezy;
         ASSERT_EQ(n.size(), c.Several.empty() ? 4u : 5u);
         EXPECT_EQ(n[0], "Plochy bez parcelního čísla    : 0");
-        EXPECT_EQ(n[1], c.Several.empty() ? "Plochy s více parcelními čísly : 0" : "Plochy s více parcelními čísly : 1");
+        EXPECT_EQ(n[1], c.Several.empty() ? "Plochy s více parcelními čísly : 0"
+                                          : "Plochy s více parcelními čísly : 1");
         for (const std::string& number : c.Several)
             EXPECT_NE(n[2].find(number), std::string::npos) << n[2];
         EXPECT_EQ(n[n.size() - 2], "Parcelní čísla mimo parcely    : 1");
@@ -647,17 +648,19 @@ TEST_F(NyspaWindow, TheAreasTakeTheirNumbersByTheAreaKind) {
 }
 
 // Each state is numbered by its own register: beside the current squares (12 in the left one, only the PK
-// number 43 in the right one) a square of the former-state boundary (mask 64) holds the PK number 40 and the KN
-// number 41. Whatever the line kind, the current state gives 12 alone (the right square counts as one without
-// a number, 41 as a number outside every current area), and only the former state's pass adds 40 — never 41.
+// number 43 in the right one) a square of the former-state boundary (mask 64) holds the PK number 40 and the
+// KN number 41. Whatever the line kind, the current state gives 12 alone (the right square counts as one
+// without a number, 41 as a number outside every current area), and only the former state's pass adds 40 —
+// never 41.
 TEST_F(NyspaWindow, EachStateIsNumberedByItsOwnRegister) {
     std::unique_ptr<TGdsPoly> q = Open(
-        WriteBytes("pk.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                             Feature(2, Fea_Line, "Hranice PK", 1, 0x0040)}),
-                                          BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                          BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                          BoundaryLine({{100, 0}, {100, 100}}),
-                                          BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}}, {}, 2)})),
+        WriteBytes("pk.QYD2",
+                   DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                 Feature(2, Fea_Line, "Hranice PK", 1, 0x0040)}),
+                              BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                              BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                              BoundaryLine({{100, 0}, {100, 100}}),
+                              BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}}, {}, 2)})),
         otEdit);
     ASSERT_TRUE(q && q->Repos());
     TAbstractRepos& r = *q->Repos();
@@ -679,7 +682,8 @@ TEST_F(NyspaWindow, EachStateIsNumberedByItsOwnRegister) {
             std::sort(records.begin(), records.end());
             EXPECT_EQ(records, expected);
             ASSERT_EQ(beh.Nalezy.size(), 4u);
-            EXPECT_EQ(beh.Nalezy[0], "Plochy bez parcelního čísla    : 1") << "the right square: only a PK number";
+            EXPECT_EQ(beh.Nalezy[0], "Plochy bez parcelního čísla    : 1")
+                << "the right square: only a PK number";
             EXPECT_EQ(beh.Nalezy[2], "Parcelní čísla mimo parcely    : 1");
             EXPECT_NE(beh.Nalezy[3].find("KN 2 41"), std::string::npos) << beh.Nalezy[3];
         }
@@ -689,13 +693,14 @@ TEST_F(NyspaWindow, EachStateIsNumberedByItsOwnRegister) {
 // in the button face, a database placeholder (a parcel of the drawing only) red, a drawing placeholder (a
 // parcel of the database only) lime, the drawing's own lines as the list draws them.
 TEST_F(NyspaWindow, TheListShowsEachKindOfLineInItsColour) {
-    std::unique_ptr<TGdsPoly> q = Open(
-        WriteBytes("tri.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
-                                           BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                           BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                           BoundaryLine({{100, 0}, {100, 100}}),
-                                           BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}})})),
-        otEdit);
+    std::unique_ptr<TGdsPoly> q =
+        Open(WriteBytes("tri.QYD2",
+                        DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {100, 100}}),
+                                   BoundaryLine({{300, 0}, {400, 0}, {400, 100}, {300, 100}, {300, 0}})})),
+             otEdit);
     ASSERT_TRUE(q && q->Repos());
     TAbstractRepos& r = *q->Repos();
     NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r.TrObj->LP_DP({50, 50}));
@@ -710,8 +715,8 @@ TEST_F(NyspaWindow, TheListShowsEachKindOfLineInItsColour) {
         char Typ;
         int32_t ParCis; // 0: a placeholder
         QColor Colour;
-    } lines[] = {{'G', 12, bez},     {'G', 12, bez},      {'=', 12, Qt::yellow}, {'N', 12, tlacitko},
-                 {'G', 13, bez},     {'N', 0, Qt::red},   {'G', 0, Qt::green},   {'N', 14, tlacitko}};
+    } lines[] = {{'G', 12, bez}, {'G', 12, bez},    {'=', 12, Qt::yellow}, {'N', 12, tlacitko},
+                 {'G', 13, bez}, {'N', 0, Qt::red}, {'G', 0, Qt::green},   {'N', 14, tlacitko}};
     const std::vector<TNyspaRec_>& merged = W->Beh()->Merged;
     ASSERT_EQ(merged.size(), std::size(lines));
     ASSERT_EQ(W->Lb2Radky->count(), int(std::size(lines)));
@@ -887,9 +892,10 @@ protected:
         Fonts = fonts.get();
         SetGdsFontLib(std::move(fonts));
         const TBuf drawing = DrawingOf(
-            {CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "3.01", 0, 301, 6),
-                                Feature(3, Fea_Point, "3.06", 0, 306, 6), Feature(4, Fea_Point, "4.02", 0, 402, 8),
-                                Feature(5, Fea_Point, "4.04 SPI", 0, 404, 8)}),
+            {CatalogueRecordOf(
+                 {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Point, "3.01", 0, 301, 6),
+                  Feature(3, Fea_Point, "3.06", 0, 306, 6), Feature(4, Fea_Point, "4.02", 0, 402, 8),
+                  Feature(5, Fea_Point, "4.04 SPI", 0, 404, 8)}),
              BoundaryLine({{1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}}), BoundaryLine({{1000, 0}, {2000, 0}}),
              BoundaryLine({{1000, 1000}, {2000, 1000}}),
              BoundaryLine({{2000, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}}),
@@ -913,10 +919,10 @@ protected:
                                 {"NEMVYUZ", 'N', 2, 0}},
                                0xC8);
         for (const auto& row : std::vector<std::vector<const char*>>{{"2", "10", "0", "100", "13"},
-                                                                      {"2", "11", "0", "100", "2"},
-                                                                      {"2", "12", "0", "100", "7"},
-                                                                      {"2", "14", "0", "100", "7"},
-                                                                      {"3", "15", "0", "100", "2"}}) {
+                                                                     {"2", "11", "0", "100", "2"},
+                                                                     {"2", "12", "0", "100", "7"},
+                                                                     {"2", "14", "0", "100", "7"},
+                                                                     {"3", "15", "0", "100", "2"}}) {
             w.Append();
             w.SetString(0, "693936");
             for (size_t i = 0; i < row.size(); ++i)
@@ -999,14 +1005,15 @@ TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
         std::vector<std::string> cells;
         for (const char* f : {"Typ", "ParCis", "ZnD", "ZnG"}) {
             const platform::TFieldValue& v = t.Value(row, t.FieldByName(f));
-            cells.push_back(std::holds_alternative<int32_t>(v)   ? std::to_string(std::get<int32_t>(v))
+            cells.push_back(std::holds_alternative<int32_t>(v)       ? std::to_string(std::get<int32_t>(v))
                             : std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
                                                                      : "");
         }
         rows.push_back(cells);
     }
     // 10 (402 with 404 drawn) and 11 (301, role 0) are no difference; 15 is a former-state parcel.
-    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"2", "14", "3.06", ""}, {"3", "12", "3.06", "3.01"}}));
+    EXPECT_EQ(rows,
+              (std::vector<std::vector<std::string>>{{"2", "14", "3.06", ""}, {"3", "12", "3.06", "3.01"}}));
     EXPECT_EQ(W->Grid->rowCount(), 2);
     EXPECT_FALSE(W->TbRestart->isVisible());
     EXPECT_EQ(W->Lb2Radky->count(), 0);
@@ -1020,14 +1027,16 @@ TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
     };
     W->TBItem2Click();
     ASSERT_TRUE(Messages.empty()) << Messages.front();
-    EXPECT_EQ(proposed, platform::ChangeFileExt(platform::ExtractFileName(G->SourceName()), "") + "_Test_ZNK.xlsx");
+    EXPECT_EQ(proposed,
+              platform::ChangeFileExt(platform::ExtractFileName(G->SourceName()), "") + "_Test_ZNK.xlsx");
     if (!platform::FileExists("/usr/bin/python3") ||
         RunTool("/usr/bin/python3 -c \"import openpyxl; print('ok')\" 2>/dev/null") != "ok\n")
         GTEST_SKIP() << "no python3-openpyxl to read the workbook back";
-    const std::string book = RunTool(
-        "/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); print(b.sheetnames); "
-        "[print('\\t'.join('' if c is None else str(c) for c in r)) for r in b['KN'].iter_rows(values_only=True)]\" " +
-        file);
+    const std::string book = RunTool("/usr/bin/python3 -c \"import openpyxl,sys; "
+                                     "b=openpyxl.load_workbook(sys.argv[1]); print(b.sheetnames); "
+                                     "[print('\\t'.join('' if c is None else str(c) for c in r)) for r in "
+                                     "b['KN'].iter_rows(values_only=True)]\" " +
+                                     file);
     std::istringstream in(book);
     std::string line;
     std::getline(in, line);
@@ -1047,7 +1056,8 @@ TEST_F(NyspaZnaky, TheTestListsTheParcelsWhoseSymbolOrAreaDiffers) {
         ASSERT_EQ(int(cells.size()), W->Grid->columnCount()) << line;
         for (int c = 0; c < W->Grid->columnCount(); ++c) {
             const QTableWidgetItem* item = row < 0 ? W->Grid->horizontalHeaderItem(c) : W->Grid->item(row, c);
-            EXPECT_PRED2(same, item->text().toStdString(), cells[size_t(c)]) << "row " << row << " column " << c;
+            EXPECT_PRED2(same, item->text().toStdString(), cells[size_t(c)])
+                << "row " << row << " column " << c;
         }
     }
     EXPECT_EQ(row, W->Grid->rowCount()) << "the headers and a row per grid row";
@@ -1093,7 +1103,8 @@ TEST_F(NyspaZnaky, SymbolsAreAddedBesideTheNumbersWhoseSymbolDiffers) {
     ASSERT_TRUE(Messages.empty()) << Messages.front();
     const std::vector<TNova> nove = Nove();
     ASSERT_EQ(nove.size(), 2u);
-    // 11 unturned, against its lettering (π): 2 m from its frame's upper side leaves the square, half way not.
+    // 11 unturned, against its lettering (π): 2 m from its frame's upper side leaves the square, half way
+    // not.
     EXPECT_EQ(nove[0].Idf, 2);
     const TDPoint h11 = Cislo(11).second;
     ExpectAt(nove[0], {h11.X - 1.0, h11.Y});
@@ -1101,7 +1112,8 @@ TEST_F(NyspaZnaky, SymbolsAreAddedBesideTheNumbersWhoseSymbolDiffers) {
     // 12 turned by 0.5: 2 m along π - 0.5, inside, and turned as its number.
     EXPECT_EQ(nove[1].Idf, 3);
     const TDPoint h12 = Cislo(12).second;
-    ExpectAt(nove[1], {h12.X + 2.0 * std::cos(std::numbers::pi - 0.5), h12.Y + 2.0 * std::sin(std::numbers::pi - 0.5)});
+    ExpectAt(nove[1], {h12.X + 2.0 * std::cos(std::numbers::pi - 0.5),
+                       h12.Y + 2.0 * std::sin(std::numbers::pi - 0.5)});
     EXPECT_NEAR(nove[1].Rot, 0.5, 1e-6);
 }
 
