@@ -88,4 +88,9 @@ TDeviceParam1 PrinterDeviceParam1() {
     return GetDeviceParam1(printer ? &printer->Caps() : nullptr);
 }
 
+platform::TPoint PrinterResolution() {
+    const TDeviceParam1 p = PrinterDeviceParam1();
+    return {std::max(1, p.XPixelsPerInchNom), std::max(1, p.YPixelsPerInchNom)};
+}
+
 } // namespace tarvo

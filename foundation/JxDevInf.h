@@ -2,6 +2,8 @@
 // parameters of a screen or printer, with a fixed A4 page at 300 dpi when there is no printer.
 #pragma once
 
+#include "platform/Types.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -63,5 +65,7 @@ TDeviceParam GetDeviceParam(const platform::TDeviceCaps* dc);
 TDeviceParam1 GetDeviceParam1(const platform::TDeviceCaps* dc);
 // The same of the program's printer.
 TDeviceParam1 PrinterDeviceParam1();
+// Its resolution per axis, pixels per inch, at least 1.
+platform::TPoint PrinterResolution();
 
 } // namespace tarvo

@@ -232,14 +232,9 @@ TFLoadOLE::TFLoadOLE(QWidget* parent) : QDialog(parent) {
 
 TFLoadOLE::~TFLoadOLE() = default;
 
-platform::TPoint TFLoadOLE::PrinterDpi() {
-    const TDeviceParam1 p = PrinterDeviceParam1();
-    return {std::max(1, p.XPixelsPerInchNom), std::max(1, p.YPixelsPerInchNom)};
-}
-
 void TFLoadOLE::Dopocitej() {
     AdjustedSize = BMP.Pixels();
-    const platform::TPoint dpi = PrinterDpi();
+    const platform::TPoint dpi = PrinterResolution();
     ViewSize = BMP.IsMetafile() ? MetafileViewSize(BMP.Frame, AdjustedSize)
                                 : BitmapViewSize(AdjustedSize, dpi.X, dpi.Y);
     AdjustedSizeScr =
@@ -347,7 +342,7 @@ int32_t TFLoadOLE::LoadPicture(const std::string& fileName) {
             BMP = TOlePicture::OfMetafile(std::move(picture));
         } else if (ext == ".SVG") {
             const std::string bytes = platform::ReadWholeFile(fileName);
-            BMP = SvgPicture(QByteArray::fromStdString(bytes), PrinterDpi().X);
+            BMP = SvgPicture(QByteArray::fromStdString(bytes), PrinterResolution().X);
         } else {
             QImageReader reader(QString::fromStdString(fileName));
             reader.setDecideFormatFromContent(true);
@@ -408,7 +403,7 @@ void TFLoadOLE::LoadFromClipboard() {
     try {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         if (data && data->hasFormat(SvgMime)) {
-            TOlePicture p = SvgPicture(data->data(SvgMime), PrinterDpi().X);
+            TOlePicture p = SvgPicture(data->data(SvgMime), PrinterResolution().X);
             description = platform::Format(" Metafiele [%d,%d]", {p.Frame.X, p.Frame.Y});
             BMP = std::move(p);
         } else if (data && data->hasImage()) {

@@ -90,8 +90,6 @@ protected:
 private:
     class TView;
     friend class TView;
-    // The printer's resolution, A4 at 300 dpi without one.
-    static platform::TPoint PrinterDpi();
     // A picture file into BMP and MF; 0, or -1 with err when it cannot be read.
     int32_t LoadPicture(const std::string& fileName);
     void PrintScaleChanged();

@@ -33,12 +33,6 @@ double ScreenPpi() {
     return DevInfCtx().ScreenPPIX;
 }
 
-// The printer's resolution, A4 at 300 dpi without one.
-platform::TPoint PrinterDpi() {
-    const TDeviceParam1 p = PrinterDeviceParam1();
-    return {std::max(1, p.XPixelsPerInchNom), std::max(1, p.YPixelsPerInchNom)};
-}
-
 platform::TPoint OutDpi(const TPrnWizObj& own) {
     return {std::max(1, own.FOutPa.XPixelsPerInchNom), std::max(1, own.FOutPa.YPixelsPerInchNom)};
 }
@@ -171,7 +165,7 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
     int wi = std::clamp(editor.RichWidthText() - editor.CharX(0), 0, re.lineWrapColumnOrWidth());
     if (hg == 0 && wi == 0)
         hg = wi = MinTextPixels;
-    const platform::TPoint dpi = PrinterDpi();
+    const platform::TPoint dpi = PrinterResolution();
     const platform::TPoint size{static_cast<int32_t>(dpi.X * wi / s), static_cast<int32_t>(dpi.Y * hg / s)};
     field.YHeight = hg * 25.4 / s + 2 * field.ofs;
     field.XWidth = wi * 25.4 / s + 2 * field.ofs;
