@@ -5,6 +5,7 @@
 #include "platform/Utf8.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace tarvo {
 
@@ -12,8 +13,12 @@ namespace {
 
 using TExt = long double;
 
+// Saturated at the ends of the range (a zoom may grow without end).
 int32_t Round(TExt v) {
-    return int32_t(std::nearbyint(v));
+    constexpr TExt top = 2147483647.0L;
+    if (!(v > -top))
+        return v < 0 ? INT32_MIN : INT32_MAX;
+    return v < top ? int32_t(std::nearbyint(v)) : INT32_MAX;
 }
 
 } // namespace

@@ -59,7 +59,8 @@ private:
     void Stretch(const platform::TPictureDevice& mf, int32_t x, int32_t y, double kx, double ky) {
         mf.Play(P, QRectF(x, y, Round(mf.PageWidth() * kx), Round(mf.PageHeight() * ky)));
     }
-    // The active item's area: a red dotted frame over a silver cross hatching.
+    // The active item's area: a red dotted frame over a silver cross hatching (a 1-pixel pen strokes the
+    // rectangle's right and bottom edges a pixel out, so the corners given are one in).
     void Active(const QRect& r) {
         P.save();
         P.setPen(QPen(Qt::red, 1, Qt::DotLine));
@@ -108,7 +109,7 @@ private:
                 const int32_t hh = page.IsHeading() ? Round(page.HeadingHeight * s) : 0;
                 const int32_t fh = page.IsFooting() ? Round(page.FootingHeight * s) : 0;
                 Active(
-                    QRect(QPoint(r.left() + 1, r.top() + hh + 1), QPoint(Right(r) - 1, Bottom(r) - fh - 1)));
+                    QRect(QPoint(r.left() + 1, r.top() + hh + 1), QPoint(Right(r) - 2, Bottom(r) - fh - 2)));
             }
         }
         if (Preview)
@@ -169,7 +170,7 @@ private:
         if (Panel || (Preview && t.IsFrame()))
             Outline(r, Qt::blue, t.IsFrame());
         if (Panel && W.ActPgNum() == 0 && &t == W.actTextPg)
-            Active(QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(Right(r) - 1, Bottom(r) - 1)));
+            Active(QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(Right(r) - 2, Bottom(r) - 2)));
     }
 
     TPrnWizObj& W;

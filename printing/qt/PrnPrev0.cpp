@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tarvo {
@@ -81,11 +82,23 @@ TFPrnNahled_::TFPrnNahled_(QWidget* parent)
 }
 
 void TFPrnNahled_::Zmen(double z) {
-    if (!(z > 0))
+    if (!(z > 0) || !std::isfinite(z))
         return;
+    const double old = Zoom();
     SetZoom(z);
+    // A sheet no widget can be that large is no zoom to take.
+    if (const TNahledRozmery r = SpocitejRozmery();
+        r.w0 + 40 > QWIDGETSIZE_MAX || r.h0 + 40 > QWIDGETSIZE_MAX) {
+        SetZoom(old);
+        return;
+    }
     UpravOkno();
     pbPreView->update();
+}
+
+void TFPrnNahled_::Rozmer(int w, int h, bool capW, bool capH, const QRect& area) {
+    const int frameW = frameGeometry().width() - width(), frameH = frameGeometry().height() - height();
+    resize(std::max(capW ? area.width() - frameW : w, 1), std::max(capH ? area.height() - frameH : h, 1));
 }
 
 void TFPrnNahled_::NastavScrollBox() {
@@ -158,8 +171,8 @@ QRect TFPrnNahled0::Prostor() const {
 void TFPrnNahled0::UpravOkno() {
     R = SpocitejRozmery();
     const QRect screen = Prostor();
-    const int h = std::min(R.h0 + Panel1->height(), screen.height()), w = std::min(R.w0, screen.width());
-    resize(std::max(w, 1), std::max(h, 1));
+    const int h = R.h0 + Panel1->height();
+    Rozmer(R.w0, h, screen.width() < R.w0, screen.height() < h, screen);
     NastavScrollBox();
     const bool bars =
         ScrollBox1->horizontalScrollBar()->isVisible() || ScrollBox1->verticalScrollBar()->isVisible();

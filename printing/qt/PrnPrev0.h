@@ -50,6 +50,8 @@ protected:
     virtual void Maluj(QPainter& p) = 0;
     // The scroll box placed at the top left, sized to the client area, both positions 0.
     void NastavScrollBox();
+    // The window's client size, or where it is capped by the area the window's outer size the area's.
+    void Rozmer(int w, int h, bool capW, bool capH, const QRect& area);
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -59,9 +59,8 @@ void TFPrnNahled::UpravOkno() {
     R = SpocitejRozmery();
     const QRect area = Prostor();
     const int panel = Panel1->height();
-    const int h = area.height() < R.h0 + panel + 40 ? area.height() : R.h0 + panel + 20;
     const int v = R.w0 + ScrollBox1->verticalScrollBar()->sizeHint().width() + 8;
-    resize(std::max(area.width() < v ? area.width() : v, 1), std::max(h, 1));
+    Rozmer(v, R.h0 + panel + 20, area.width() < v, area.height() < R.h0 + panel + 40, area);
     NastavScrollBox();
     PBf->setGeometry(8, 8, R.w0, R.h0);
     pbPreView->setUpdatesEnabled(false);

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tarvo::test {
 namespace {
 
@@ -100,7 +102,34 @@ TEST_F(Nahled0, ShowsTheSheetAtItsZoomWhiteWithoutAProcedure) {
     for (const double z : {0.3, 1.0}) {
         w.Zmen(z);
         EXPECT_EQ(w.R.h0, 310) << z;
+        EXPECT_EQ(w.height(), 310 + 19) << "sized for the sheet " << z;
     }
+    w.Hmax = 0;
+
+    // On the window: the keys and buttons, a step that would give 0 and zooms no widget can show change
+    // nothing.
+    w.Zmen(0.1);
+    QTest::keyClick(&w, Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(w.Scale, 0.1);
+    w.Zmen(0.15);
+    w.Button4->click();
+    EXPECT_DOUBLE_EQ(w.Scale, 0.15);
+    w.Zmen(0.3);
+    w.Button1->click();
+    EXPECT_DOUBLE_EQ(w.Scale, 0.6);
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w.Scale, 0.5);
+    QTest::keyClick(&w, Qt::Key_Space);
+    EXPECT_DOUBLE_EQ(w.Scale, 0.5);
+    EXPECT_TRUE(w.isVisible()) << "Enter is a zoom key, not the dialog's default button";
+    for (const double z : {1e300, std::numeric_limits<double>::infinity(), 1e6}) {
+        w.Zmen(z);
+        EXPECT_DOUBLE_EQ(w.Scale, 0.5) << z;
+    }
+    // Zoomed past the screen: the window, frame and all, within the screen.
+    w.Zmen(4);
+    EXPECT_LE(w.frameGeometry().height(), platform::Screen().Height());
+    EXPECT_LE(w.frameGeometry().width(), platform::Screen().Width());
 }
 
 // The procedure paints on the printable area with the zoom and the offsets; Esc closes the window.
