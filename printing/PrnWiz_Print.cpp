@@ -247,6 +247,7 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
         return;
     const THourGlass wait;
     TGDExport& target = *GDPrinter;
+    target.GetPrinterParameters(); // the printer may have been chosen again
     const TPrintViewScope scope(*broker, target, spGDVA);
     TGDView& view = scope.View();
     struct TPrintView {
@@ -281,6 +282,9 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     view.ComputeReferLimits();
     for (const auto& p : page->VParams)
         view.AddGDS(TGdsVParam::CopyFrom(*p));
+    // The picture in the target's pixels, whatever resolution it was made at.
+    if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E())); dpi > 0 && page->MF->Dpi() != dpi)
+        page->MF = std::make_unique<platform::TPictureDevice>(page->XWidth, mm, dpi);
     platform::TPictureDevice& mf = *page->MF;
     mf.SetPaper(page->XWidth, mm);
     view.PrnState = printState;

@@ -39,6 +39,7 @@ public:
     double WidthMM() const { return FWidthMM; }
     double HeightMM() const { return FHeightMM; }
     int32_t PageWidth() const { return FPageWidth; }
+    int32_t Dpi() const { return FDpi; }
     int32_t PageHeight() const { return FPageHeight; }
 
     bool BeginDoc() override;

@@ -577,6 +577,15 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->DrawMF(page, 2);
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
+
+    wiz->SetOutPa(wiz->PrnPa); // new pictures at another resolution than the printer's
+    TLogPg* other = wiz->CreateNewPage();
+    other->XWidth = 100;
+    other->YHeight = 60;
+    ASSERT_NE(other->MF->Dpi(), 300);
+    wiz->DrawMF(other, 2);
+    EXPECT_EQ(other->MF->Dpi(), 300);
+    EXPECT_EQ(other->MF->PageWidth(), wiz->GDPrinter->XMMToPixels(100)) << "in the printer's pixels";
     wiz->ClearLogPages();
 }
 
