@@ -1,8 +1,8 @@
 #include "printing/PrnPrev.h"
 
-#include "foundation/JxDevInf.h" // TDeviceParam1
+#include "foundation/DSysUtil_Text.h" // ReplaceCharW
+#include "foundation/JxDevInf.h"      // TDeviceParam1
 #include "platform/Format.h"
-#include "platform/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,10 +82,7 @@ TNahledRozmery NahledRozmery(const TDeviceParam1& page, double ppi, double z, in
 std::string NahledTitulek(double z, char16_t decimalSeparator) {
     if (z > 70)
         return platform::Format("Náhled %d", {Round(100 * TExt(z))}) + "%";
-    std::string number = platform::Format("%0.2f", {100 * z});
-    if (const size_t dot = number.find('.'); dot != std::string::npos)
-        number.replace(dot, 1, platform::Utf8Char(decimalSeparator));
-    return "Náhled " + number + "%";
+    return "Náhled " + ReplaceCharW(platform::Format("%0.2f", {100 * z}), U'.', decimalSeparator) + "%";
 }
 
 std::string NahledPoloha(double x, double y) {
