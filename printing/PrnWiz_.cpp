@@ -545,13 +545,16 @@ double TPrnWizObj::FootingHeight() const {
     return Paper() ? Paper()->FootingHeight : 0;
 }
 
+T2DTransf TLogPg::Okno(double cx, double cy, double heightMM) const {
+    const double k = 0.0005 / VScale;
+    return MakeTransfRS(cx, cy, k * heightMM, k * XWidth, -VRotation);
+}
+
 void TPrnWizObj::CalculateR1() {
     if (!PrnWin || !actLogPg)
         return;
     const T2DTransf old = PrnWin->PageTransf();
-    const double k = 0.0005 / actLogPg->VScale;
-    const T2DTransf t =
-        MakeTransfRS(old.A10, old.A20, k * actLogPg->AvailH(), k * actLogPg->XWidth, -actLogPg->VRotation);
+    const T2DTransf t = actLogPg->Okno(old.A10, old.A20, actLogPg->AvailH());
     PrnWin->SetPageTransf(t);
     actLogPg->SubView = t;
 }

@@ -164,6 +164,9 @@ public:
 
     // The map's height: the page less its heading and footing.
     double AvailH() const;
+    // The page's window in the world about the centre, heightMM of the page high (its full width) at its
+    // scale and rotation.
+    T2DTransf Okno(double cx, double cy, double heightMM) const;
     void SetAvailH(double Value);
     // YOfset below the paper page's heading, inside the top margin.
     void PlaceBelowHeading();
@@ -243,8 +246,8 @@ public:
     // %0.3f MByte" (the strip the rendering needed) and leaves MFIsFill clear.
     void DrawMF(TLogPg* page, uint16_t printState);
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
-    // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On each
-    // sheet the map pages, then the paper page over them, then the text fields. False when the printer
+    // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On
+    // each sheet the map pages, then the paper page over them, then the text fields. False when the printer
     // gives no job (nothing is printed). The job is handed on also after a failure, which passes on; the
     // owner's caption says "Předání tisku do tiskové fronty", then "Tisk dokončen". A job the printer
     // cannot take raises "Tisk se nezdařil".

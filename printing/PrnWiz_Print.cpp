@@ -168,8 +168,7 @@ private:
             page.YHeight = rows / PxY;
             const double d = (2 * pos + b - restore.YHeight - h0 + f0) * k;
             const T2DTransf t =
-                MakeTransfRS(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th),
-                             k * b, k * page.XWidth, th);
+                page.Okno(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th), b);
             ShowWindow(t);
             page.SubView = t;
             try {
@@ -283,7 +282,8 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     for (const auto& p : page->VParams)
         view.AddGDS(TGdsVParam::CopyFrom(*p));
     // The picture in the target's pixels, whatever resolution it was made at.
-    if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E())); dpi > 0 && page->MF->Dpi() != dpi)
+    if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E()));
+        dpi > 0 && page->MF->Dpi() != dpi)
         page->MF = std::make_unique<platform::TPictureDevice>(page->XWidth, mm, dpi);
     platform::TPictureDevice& mf = *page->MF;
     mf.SetPaper(page->XWidth, mm);
