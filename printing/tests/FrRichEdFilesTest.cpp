@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +35,21 @@ namespace tarvo {
 namespace {
 
 using namespace tarvo::test;
+
+// The children given to the watched widget; what they are is known only once they are made whole.
+class TChildrenMade : public QObject {
+public:
+    std::vector<QPointer<QObject>> Made;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            Made.emplace_back(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    int Drags() const {
+        return int(std::count_if(Made.begin(), Made.end(),
+                                 [](const QPointer<QObject>& c) { return qobject_cast<QDrag*>(c.data()); }));
+    }
+};
 
 class FrRichEdFilesTest : public ::testing::Test {
 protected:
@@ -304,11 +321,15 @@ TEST_F(FrRichEdFilesTest, ProtectedTextIsOnlyCopiedByADrag) {
         return Qt::MoveAction; // as another program answers
     };
     QWidget* viewport = Frame.Editor->viewport();
+    // Every drag, ours or the control's own, is made under the viewport.
+    TChildrenMade children;
+    viewport->installEventFilter(&children);
     // Pressed inside the selection, and on the right half of its last character (the control drags from
     // there too); a further move after the drag starts none of the control's own.
     for (const int pos : {9, 14}) {
         SCOPED_TRACE(pos);
         offered.clear();
+        children.Made.clear();
         Frame.Editor->setTextCursor(cursor);
         QTextCursor at(Frame.Editor->document());
         at.setPosition(pos);
@@ -321,6 +342,7 @@ TEST_F(FrRichEdFilesTest, ProtectedTextIsOnlyCopiedByADrag) {
             QApplication::sendEvent(viewport, &move);
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, press + QPoint(60, 0));
+        EXPECT_EQ(children.Drags(), 1) << "one drag a press";
         ASSERT_EQ(offered.size(), 1u);
         EXPECT_EQ(offered[0], Qt::DropActions(Qt::CopyAction));
         EXPECT_EQ(dragged, "chraneno");

@@ -163,6 +163,23 @@ TEST_F(OLEEdTest, ABitmapIsOnePrinterDotAPixel) {
     EXPECT_EQ(Dialog.EdWidth->text(), "100,00 mm");
 }
 
+// A printer finer across than down: the picture still fills its page, one printer dot a pixel each way.
+TEST_F(OLEEdTest, ABitmapFillsItsPageOnAPrinterOfTwoResolutions) {
+    Printer.Values[platform::LOGPIXELSX] = 1200;
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("a.png"))));
+    Load(Path("a.png"));
+    EXPECT_EQ(Dialog.ViewSize, (platform::TPoint{1270, 1270})) << "600 px at 1200 dpi, 300 px at 600 dpi";
+    ASSERT_NE(Dialog.MF, nullptr);
+    const QImage page = QImage::fromData(QByteArray::fromStdString(Dialog.MF->PngBytes(100, 100)));
+    ASSERT_EQ(page.size(), QSize(100, 100));
+    for (const QPoint at : {QPoint(50, 2), QPoint(98, 50), QPoint(50, 97), QPoint(2, 97)}) {
+        SCOPED_TRACE(at.x() * 1000 + at.y());
+        EXPECT_EQ(page.pixelColor(at), QColor(Qt::red));
+    }
+}
+
 TEST_F(OLEEdTest, FilesThatAreNoPictureFail) {
     struct Case {
         const char* name;
