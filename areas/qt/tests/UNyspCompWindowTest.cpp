@@ -14,6 +14,7 @@
 #include "display/DgContext.h"          // Disp
 #include "display/tests/DisplayFakes.h" // Pixels
 #include "display/tests/FakeFontLib.h"
+#include "foundation/DPomUtil.h"         // CreateProgressList
 #include "foundation/DSysUtil_Files.h"   // FilesCtx
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "foundation/DSysUtil_Text.h"    // TAnsiCodePageCodec
@@ -570,6 +571,69 @@ TEST_F(NyspaWindow, AClosedWindowKeepsNothingOfItsDrawingUntilItIsFreed) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// The window closed and its drawing closed from the run's own pump (the user's close, a drawing closed
+// meanwhile): the run goes on over the drawing it holds and keeps its work until it ends; then the window
+// lets the run go, the drawing is freed only as the run returns, and the commands are back.
+TEST_F(NyspaWindow, AWindowAndItsDrawingClosedFromTheRunsPumpWaitForTheRun) {
+    TFCmdLst& list = CreateCmdLst();
+    list.Fn(TCmd::fnOtevrit)->SetBuilt(true);
+    list.Fn(TCmd::fnOtevrit)->SetEnabled(true);
+    std::vector<std::string> kroky;
+    struct TFreed : TFakeMainPom {
+        explicit TFreed(std::vector<std::string>& kroky, TMainPomPort* zpet) : Kroky(kroky), Zpet(zpet) {
+            BindMainPomPort(this);
+        }
+        ~TFreed() override { BindMainPomPort(Zpet); }
+        void GdsFreed(TGdsPoly&) override { Kroky.push_back("drawing freed"); }
+        std::vector<std::string>& Kroky;
+        TMainPomPort* Zpet;
+    } freed(kroky, Pom.get());
+    struct : TProgressLabel {
+        std::string Caption() const override { return {}; }
+        void SetCaption(const std::string&) override {}
+        void Repaint() override {}
+    } label;
+    struct : TProgressGauge {
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override {}
+        bool Visible() const override { return false; }
+        void SetVisible(bool) override {}
+    } gauge;
+    CreateProgressList(&label, &gauge);
+    TFNyspaComp* w = nullptr;
+    ShellWindows().Register(TWinClass::TFNyspaComp, [&] {
+        auto okno = std::make_unique<TFNyspaComp>();
+        okno->Message = [this](const std::string& m) { Messages.push_back(m); };
+        w = okno.get();
+        return okno;
+    });
+    WorkGdsPorts().Windows = &ShellWindows();
+    platform::EventLoop().Pump = [&] {
+        if (!G)
+            return; // once: the first pump of the run
+        kroky.push_back("pump");
+        EXPECT_FALSE(list.Fn(TCmd::fnOtevrit)->Enabled()) << "locked during the run";
+        w->close();
+        FreeGds(std::move(G));
+        EXPECT_NE(w->Beh(), nullptr) << "the run is kept while it works";
+        kroky.push_back("pump over");
+    };
+    TGdsPoly* drawing = G.get();
+    drawing->NyspaCompare(2);
+    kroky.push_back("returned");
+    platform::EventLoop().Pump = nullptr;
+    FreeProgressList();
+    EXPECT_EQ(kroky, (std::vector<std::string>{"pump", "pump over", "drawing freed", "returned"}));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_GT(w->Lb2Radky->count(), 0) << "the run went on to its end";
+    EXPECT_EQ(w->Beh(), nullptr) << "the close let the run go";
+    EXPECT_EQ(ShellWindows().Find(TWinClass::TFNyspaComp), nullptr);
+    EXPECT_TRUE(list.Fn(TCmd::fnOtevrit)->Enabled()) << "the commands are back";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // A drawing closed while the save dialog of "Uložit" or "XLS" is up: nothing is written, nothing of it used.
