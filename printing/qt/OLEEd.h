@@ -109,6 +109,7 @@ private:
 // The object dialog of the run, made once at the program's start (none before and after).
 struct TPrintQtContext {
     TFLoadOLE* LoadOle = nullptr;
+    size_t MaxPictureBytes = INT32_MAX; // a field's picture goes into its stream as one 32-bit block
     void Reset() { *this = {}; }
 };
 TPrintQtContext& PrintQtCtx();

@@ -223,14 +223,16 @@ void AddTab(TPrnWizObj& own, uint8_t kind, const std::function<void()>& repaintP
         }
         if (ExecDialog(*dialog) == QDialog::Accepted && Holds(own, field) && dialog->MF &&
             !dialog->MF->Empty()) {
+            // Checked before the field changes, so a refused picture leaves its text.
+            const std::string emf = dialog->MF->EmfBytes();
+            if (emf.size() > PrintQtCtx().MaxPictureBytes)
+                throw platform::Exception("Obrázek je příliš velký");
+            auto stream = std::make_unique<TEMemoryStream>("", fmCreate);
+            stream->WriteBuffer(emf.data(), static_cast<int32_t>(emf.size()));
             field->YHeight = dialog->ViewSize.Y / 100.0 * dialog->PrintScale;
             field->XWidth = dialog->ViewSize.X / 100.0 * dialog->PrintScale;
-            const std::string emf = dialog->MF->EmfBytes();
             field->MFtext = dialog->MF->Copy();
-            field->TextStream = std::make_unique<TEMemoryStream>("", fmCreate);
-            if (emf.size() > size_t(INT32_MAX))
-                throw platform::Exception("Obrázek je příliš velký");
-            field->TextStream->WriteBuffer(emf.data(), static_cast<int32_t>(emf.size()));
+            field->TextStream = std::move(stream);
         }
     }
     CompositionChanged(own);

@@ -3,6 +3,7 @@
 #include "foundation/DStream.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "platform/Exception.h"
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/testsupport/FakePrinter.h"
@@ -182,6 +183,30 @@ TEST_F(PrnWizContent, APictureGoesIntoTheTextFieldThroughTheObjectDialog) {
     EXPECT_EQ(StreamBytes(*field->TextStream), dialog.MF->EmfBytes()) << "the stream holds the picture";
     EXPECT_GT(InkOf(*field->MFtext), 1000);
     EXPECT_EQ(Repaints, 1);
+}
+
+// A picture too big for the field's stream is refused before the field changes: its text stays.
+TEST_F(PrnWizContent, APictureTooBigForTheStreamLeavesTheField) {
+    TFLoadOLE dialog;
+    PrintQtCtx().LoadOle = &dialog;
+    TTextPg* field = Wiz->CreateNewTxPage();
+    const std::string text = "{\\rtf1\\ansi pole\\par}";
+    FillStream(*field->TextStream, text);
+    field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& c) {
+        c.Brush.Color = 0;
+        c.FillRect({0, 0, 300, 150});
+    });
+    const platform::TPictureDevice* picture = field->MFtext.get();
+    field->XWidth = 30;
+    field->YHeight = 20;
+    PrintQtCtx().MaxPictureBytes = 64;
+    const TModalAnswer<TFLoadOLE> ok([](TFLoadOLE& d) { d.BtnOK->click(); });
+    EXPECT_THROW(AddTab(*Wiz, 255, Repaint), platform::Exception);
+    EXPECT_TRUE(ok.Seen);
+    EXPECT_EQ(StreamBytes(*field->TextStream), text);
+    EXPECT_EQ(field->MFtext.get(), picture);
+    EXPECT_EQ(field->XWidth, 30);
+    EXPECT_EQ(field->YHeight, 20);
 }
 
 // Edited in the shown editor: Yes renders the saved text, No the old one, as the same text not edited.
