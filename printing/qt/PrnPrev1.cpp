@@ -96,13 +96,18 @@ void TFPrnNahled::Maluj(QPainter& p) {
 }
 
 bool TFPrnNahled::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::Wheel)
+    const int dy = e->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->angleDelta().y() : 0;
+    // Sideways turns and a touchpad's begin and end have no vertical part: the box scrolls them its own way.
+    if (dy == 0)
         return TFPrnNahled_::eventFilter(watched, e);
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
     const int room = height() - Panel1->height() - ScrollBox1->horizontalScrollBar()->sizeHint().height();
     if (room < bar->maximum() + bar->pageStep()) {
-        const int line = bar->singleStep();
-        bar->setValue(bar->value() + (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0 ? -line : line));
+        // Fine wheels send parts of a notch: they add up to a line a notch, a turn back starts anew.
+        FWheel = (FWheel < 0) == (dy < 0) ? FWheel + dy : dy;
+        const int lines = FWheel / QWheelEvent::DefaultDeltasPerStep;
+        FWheel -= lines * QWheelEvent::DefaultDeltasPerStep;
+        bar->setValue(bar->value() + lines * bar->singleStep());
     }
     return true;
 }

@@ -32,13 +32,14 @@ protected:
     void SetZoom(double z) override;
     QRect Prostor() const override;
     void Maluj(QPainter& p) override;
-    // The wheel over the sheet or its bar scrolls the other way round than usual, a line a turn, while the
-    // sheet is higher than the box.
+    // The wheel over the sheet or its bar scrolls the other way round than usual, a line a notch, while the
+    // sheet is higher than the box; sideways turns are left to the box.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QImage FObraz;       // the last painting: kept while the box is dragged
     bool FChyba = false; // the painting failed: not tried again until the zoom changes
+    int FWheel = 0;      // the wheel's turn not yet scrolled, in eighths of a degree
 };
 
 } // namespace tarvo

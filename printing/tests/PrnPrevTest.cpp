@@ -190,21 +190,35 @@ TEST_F(Nahled0, TheWizardsPreviewOpensAtTheObjectsZoomAndKeepsItsPaintingWhileDr
     w.pbPreView->unsetCursor();
     EXPECT_NE(w.pbPreView->grab().toImage(), before);
 
-    // The wheel over the sheet: a turn towards the user scrolls up a line, the other way down.
+    // The wheel over the sheet: a notch towards the user scrolls up a line, the other way down; parts of a
+    // notch add up; sideways turns and a touchpad's begin and end are the box's own.
     w.Zmen(3);
     QScrollBar* bar = w.ScrollBox1->verticalScrollBar();
+    QScrollBar* across = w.ScrollBox1->horizontalScrollBar();
     ASSERT_GT(bar->maximum(), 3 * bar->singleStep());
+    ASSERT_GT(across->maximum(), 0);
     bar->setValue(2 * bar->singleStep());
-    const auto turn = [&](int delta) {
-        QWheelEvent e(QPointF(5, 5), w.pbPreView->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(w.pbPreView, &e);
+    const auto turn = [&](QWidget* over, QPoint delta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+        QWheelEvent e(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), delta, Qt::NoButton,
+                      Qt::NoModifier, phase, false);
+        QCoreApplication::sendEvent(over, &e);
     };
-    turn(-120);
-    EXPECT_EQ(bar->value(), bar->singleStep());
-    turn(120);
-    turn(120);
-    EXPECT_EQ(bar->value(), 3 * bar->singleStep());
+    const int line = bar->singleStep();
+    turn(w.pbPreView, {0, -120});
+    EXPECT_EQ(bar->value(), line);
+    turn(w.pbPreView, {0, 120});
+    turn(w.pbPreView, {0, 120});
+    EXPECT_EQ(bar->value(), 3 * line);
+    for (int part = 1; part <= 4; ++part) {
+        turn(w.pbPreView, {0, -30});
+        EXPECT_EQ(bar->value(), part < 4 ? 3 * line : 2 * line) << part << " quarters of a notch";
+    }
+    turn(w.pbPreView, {0, 0}, Qt::ScrollBegin);
+    turn(w.pbPreView, {0, 0}, Qt::ScrollEnd);
+    across->setValue(across->maximum() / 2);
+    turn(w.ScrollBox1->viewport(), {120, 0});
+    EXPECT_EQ(bar->value(), 2 * line) << "neither a line down nor eaten";
+    EXPECT_NE(across->value(), across->maximum() / 2) << "scrolled sideways by the box";
     wiz.ClearTextPages();
     wiz.ClearLogPages();
 }
