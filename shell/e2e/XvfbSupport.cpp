@@ -588,10 +588,23 @@ void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QSt
     Xdotool({"key", "o"});
     const QStringList dialog = WaitForNewWindow(program, shown, shown);
     Check(dialog.size() > shown.size(), "the open dialog shows");
-    Settle(500);
-    Xdotool({"type", "--delay", "10", file});
-    Settle(200);
-    Xdotool({"key", "Return"});
+    QString box;
+    for (const QString& w : dialog)
+        if (!shown.contains(w))
+            box = w;
+    // Under load the dialog may still be coming up when the typing starts and take none of it: the name is
+    // typed again, over whatever arrived, while the dialog stays.
+    const QString pid = QString::number(program.processId());
+    for (int attempt = 0; attempt < 3 && !box.isEmpty(); ++attempt) {
+        Xdotool({"windowfocus", "--sync", box});
+        Settle(500);
+        Xdotool({"key", "ctrl+a"});
+        Xdotool({"type", "--delay", "10", file});
+        Settle(200);
+        Xdotool({"key", "Return"});
+        if (WaitForWindowGone(pid, box, 10000))
+            return;
+    }
 }
 
 int EndThroughTheMenu(QProcess& program) {
