@@ -159,13 +159,17 @@ public:
         if (!Wiz->TiskVseho())
             throw std::runtime_error("no print job");
     }
+    static void Drawn(const std::string& failed) {
+        if (!failed.empty())
+            throw std::runtime_error(failed);
+    }
     // The raster and the vectors of the map area as pictures, the floor's material.
     void Prepare() {
         Map->SetMFIsFill(false);
-        Wiz->DrawMF(Map, 1);
+        Drawn(Wiz->DrawMF(Map, 1));
         RasterPicture = std::move(Map->MF);
         Map->MF = Wiz->NewPicture();
-        Wiz->DrawMF(Map, 2);
+        Drawn(Wiz->DrawMF(Map, 2));
         VectorPicture = std::move(Map->MF);
         Map->MF = Wiz->NewPicture();
     }

@@ -242,9 +242,9 @@ public:
     // The page's map area rendered into its MF by a print view on GDPrinter (kept in PrintGDVA meanwhile)
     // in the source view's broker, with the page's layers, scale and rotation and its window's centre in
     // the middle; printState 1 the rasters, 2 the vectors. Nothing for no page, the paper page or no
-    // source view; a page without layers keeps its picture. An empty picture shows "Velikost stripu:
-    // %0.3f MByte" (the strip the rendering needed) and leaves MFIsFill clear.
-    void DrawMF(TLogPg* page, uint16_t printState);
+    // source view; a page without layers keeps its picture. An empty picture leaves MFIsFill clear and gives
+    // "Velikost stripu: %0.3f MByte" (the strip the rendering needed) for the caller to report; else "".
+    [[nodiscard]] std::string DrawMF(TLogPg* page, uint16_t printState);
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
     // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On
     // each sheet the map pages, then the paper page over them, then the text fields. False when the printer
@@ -254,8 +254,9 @@ public:
     bool TiskVseho();
     // The composition on the box at the zoom (the screen's pixels per millimetre × zoom): the map pages, the
     // paper page over them, the text fields. The preview box shows the pictures (a map picture not current
-    // is rendered first) and darkens under a transparent field, which needs a painter on an image.
-    void DrawPreView(QPainter& p, TPreviewBox box, double zoom);
+    // is rendered first) and darkens under a transparent field, which needs a painter on an image. Gives the
+    // first map picture's failure (see DrawMF), for the box to report once its paint is over; else "".
+    [[nodiscard]] std::string DrawPreView(QPainter& p, TPreviewBox box, double zoom);
 
     int32_t FActPgNum = 0;
     TDeviceParam1 FOutPa{};

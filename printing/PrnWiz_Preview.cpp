@@ -47,6 +47,8 @@ public:
             Field(*t);
     }
 
+    std::string Failed; // the first map picture's failure, reported once the paint is over
+
 private:
     QRect Rect(const TPrnPg_& item) const {
         const int32_t l = Round(item.XOfset * s), t = Round(item.YOfset * s);
@@ -133,8 +135,11 @@ private:
         }
         if (page.MF) {
             // A frame page keeps the frame picture its map-sheet dialog drew.
-            if (!page.MFIsFill() && !page.IsRam())
-                W.DrawMF(&page, 2);
+            if (!page.MFIsFill() && !page.IsRam()) {
+                std::string failed = W.DrawMF(&page, 2);
+                if (Failed.empty())
+                    Failed = std::move(failed);
+            }
             const int32_t t = r.top() + (page.IsHeading() ? Round(page.HeadingHeight * s) : 0);
             if (!page.MF->Empty())
                 Stretch(*page.MF, r.left(), t, fx, fy);
@@ -181,8 +186,10 @@ private:
 
 } // namespace
 
-void TPrnWizObj::DrawPreView(QPainter& p, TPreviewBox box, double zoom) {
-    TPreviewPaint(*this, p, box, zoom).Run();
+std::string TPrnWizObj::DrawPreView(QPainter& p, TPreviewBox box, double zoom) {
+    TPreviewPaint paint(*this, p, box, zoom);
+    paint.Run();
+    return std::move(paint.Failed);
 }
 
 } // namespace tarvo

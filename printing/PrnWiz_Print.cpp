@@ -88,6 +88,13 @@ private:
         P.restore();
     }
 
+    // The page's map picture; what went wrong is told as it prints.
+    void Render(TLogPg& page, uint16_t printState) {
+        const std::string failed = W.DrawMF(&page, printState);
+        if (!failed.empty() && W.OwnForm)
+            W.OwnForm->PrnMessage(failed);
+    }
+
     // The print window shows the transform.
     void ShowWindow(const T2DTransf& t) {
         if (!W.PrnWin)
@@ -172,7 +179,7 @@ private:
             ShowWindow(t);
             page.SubView = t;
             try {
-                W.DrawMF(&page, 1);
+                Render(page, 1);
             } catch (const std::exception&) {
                 if (W.OwnForm)
                     W.OwnForm->PrnMessage("Chyba: DrawMF(LPr, Prn_Rastr)");
@@ -198,7 +205,7 @@ private:
         if (page.MF) {
             // A frame page keeps the frame picture its map-sheet dialog drew.
             if (!page.MFIsFill() && !page.IsRam())
-                W.DrawMF(&page, 2);
+                Render(page, 2);
             const int32_t top = r.Top + (page.IsHeading() ? Px(page.HeadingHeight, PxY) : 0);
             if (!page.MF->Empty())
                 Picture(*page.MF, r.Left, top, false, 1);
@@ -240,10 +247,10 @@ private:
 
 } // namespace
 
-void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
+std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     TGDBroker* broker = spGDVA ? spGDVA->BRO() : nullptr;
     if (!page || !page->MF || !broker || !GDPrinter)
-        return;
+        return {};
     const THourGlass wait;
     TGDExport& target = *GDPrinter;
     target.GetPrinterParameters(); // the printer may have been chosen again
@@ -265,7 +272,7 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
         return true;
     });
     if (page->VParams.empty())
-        return;
+        return {};
     view.VFlag = page->VFlags;
     view.SetScale(page->VScale);
     view.ForceScale = true;
@@ -294,12 +301,10 @@ void TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     });
     if (recorded && !mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0) {
         page->SetMFIsFill(true);
-        return;
+        return {};
     }
     const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
-    if (OwnForm)
-        OwnForm->PrnMessage(
-            platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0}));
+    return platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0});
 }
 
 bool TPrnWizObj::TiskVseho() {

@@ -83,16 +83,23 @@ void TFPrnNahled::Maluj(QPainter& p) {
         if (Own && !FChyba) {
             QPainter image(&FObraz); // the raster operations of transparent fields need an image
             try {
-                Own->DrawPreView(image, TPreviewBox::PreviewBox, Zoom());
+                const std::string failed = Own->DrawPreView(image, TPreviewBox::PreviewBox, Zoom());
+                if (failed != FOhlaseno)
+                    Ohlas(failed);
+                FOhlaseno = failed;
             } catch (const std::exception& e) {
-                // Nothing leaves the paint: the message comes once it is over.
                 FChyba = true;
-                QMetaObject::invokeMethod(
-                    this, [this, text = std::string(e.what())] { Message(text); }, Qt::QueuedConnection);
+                Ohlas(e.what());
             }
         }
     }
     p.drawImage(0, 0, FObraz);
+}
+
+// Nothing leaves the paint: the message comes once it is over.
+void TFPrnNahled::Ohlas(const std::string& text) {
+    if (!text.empty())
+        QMetaObject::invokeMethod(this, [this, text] { Message(text); }, Qt::QueuedConnection);
 }
 
 bool TFPrnNahled::eventFilter(QObject* watched, QEvent* e) {

@@ -37,8 +37,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void Ohlas(const std::string& text);
+
     QImage FObraz;       // the last painting: kept while the box is dragged
     bool FChyba = false; // the painting failed: not tried again until the zoom changes
+    std::string FOhlaseno; // the last painting's map picture failure, reported once
     int FWheel = 0;      // the wheel's turn not yet scrolled, in eighths of a degree
 };
 

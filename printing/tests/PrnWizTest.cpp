@@ -535,7 +535,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     page->HeadingHeight = 20;
     const size_t views = broker->GDV.size();
 
-    wiz->DrawMF(page, 2);
+    EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_EQ(box->Draws, 1);
     EXPECT_TRUE(page->MFIsFill());
     EXPECT_DOUBLE_EQ(page->MF->WidthMM(), 100);
@@ -548,7 +548,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_EQ(wiz->PrintGDVA, nullptr);
 
     box->Fails = true;
-    EXPECT_THROW(wiz->DrawMF(page, 2), platform::Exception);
+    EXPECT_THROW(static_cast<void>(wiz->DrawMF(page, 2)), platform::Exception);
     EXPECT_EQ(broker->GDV.size(), views) << "gone after a failure too";
     EXPECT_EQ(broker->GDVA(), view.get());
     EXPECT_EQ(wiz->PrintGDVA, nullptr);
@@ -557,24 +557,22 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
 
     const std::string before = page->MF->EmfBytes();
     auto layers = std::move(page->VParams);
-    wiz->DrawMF(page, 2);
+    EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_EQ(page->MF->EmfBytes(), before) << "no layers: the picture is left";
     EXPECT_FALSE(page->MFIsFill());
     page->VParams = std::move(layers);
 
-    owner.Messages.clear();
     page->XWidth = 0;
-    wiz->DrawMF(page, 2);
+    EXPECT_EQ(wiz->DrawMF(page, 2), "Velikost stripu: 0.000 MByte");
     EXPECT_FALSE(page->MFIsFill());
-    EXPECT_EQ(owner.Messages, std::vector<std::string>{"Velikost stripu: 0.000 MByte"});
 
-    wiz->DrawMF(wiz->PagesList.front().get(), 2); // the paper page: no picture, nothing
-    wiz->DrawMF(nullptr, 2);
+    EXPECT_EQ(wiz->DrawMF(wiz->PagesList.front().get(), 2), ""); // the paper page: no picture, nothing
+    EXPECT_EQ(wiz->DrawMF(nullptr, 2), "");
     EXPECT_EQ(broker->GDV.size(), views);
 
     page->XWidth = 100;
     box.reset(); // a layer closed after the page was made
-    wiz->DrawMF(page, 2);
+    EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
 
@@ -583,7 +581,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     other->XWidth = 100;
     other->YHeight = 60;
     ASSERT_NE(other->MF->Dpi(), 300);
-    wiz->DrawMF(other, 2);
+    EXPECT_EQ(wiz->DrawMF(other, 2), "");
     EXPECT_EQ(other->MF->Dpi(), 300);
     EXPECT_EQ(other->MF->PageWidth(), wiz->GDPrinter->XMMToPixels(100)) << "in the printer's pixels";
     wiz->ClearLogPages();
@@ -878,7 +876,7 @@ TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
         panel.fill(Qt::white);
         {
             QPainter p(&panel);
-            wiz->DrawPreView(p, TPreviewBox::PaperPanel, 1);
+            EXPECT_EQ(wiz->DrawPreView(p, TPreviewBox::PaperPanel, 1), "");
         }
         EXPECT_EQ(inkIn(panel, middle), !placed) << (placed ? "placed" : "never placed");
     }
@@ -896,7 +894,7 @@ TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
         box.fill(QColor(128, 128, 128));
         {
             QPainter p(&box);
-            wiz->DrawPreView(p, TPreviewBox::PreviewBox, 1);
+            EXPECT_EQ(wiz->DrawPreView(p, TPreviewBox::PreviewBox, 1), "");
         }
         const int y = int(105 * s);
         EXPECT_LT(qGray(box.pixel(int(102 * s), y)), 40) << "the field's dark part";
@@ -907,25 +905,50 @@ TEST_F(PrnWiz, ThePanelAndThePreviewBoxShowTheCompositionTheirWay) {
     wiz->ClearLogPages();
 }
 
-// A preview painting that fails (a layer of the map page cannot be drawn) leaves the box white and says why
-// once the paint is over, and is not tried again at every paint.
+// A map page whose picture comes out empty (a map area of no width) is told to the owner as the sheet prints.
+TEST_F(PrnWizPdf, AnEmptyMapPictureIsToldAsItPrints) {
+    wiz->CreateNewPage();
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{999, 1999, 1001, 2001});
+    TLogPg* map = wiz->CreateNewPage();
+    map->XOfset = 10, map->YOfset = 10, map->XWidth = 0, map->YHeight = 40;
+    owner.Messages.clear();
+    ASSERT_TRUE(wiz->TiskVseho());
+    ASSERT_FALSE(owner.Messages.empty());
+    EXPECT_EQ(owner.Messages.front(), "Velikost stripu: 0.000 MByte");
+    wiz->ClearLogPages();
+}
+
+// A preview painting that fails (a layer of the map page cannot be drawn) or gives an empty map picture (a
+// map area of no width) says why once the paint is over, and not again at every paint.
 TEST_F(PrnWiz, AFailedPreviewPaintingIsReportedAfterThePaint) {
     wiz->CreateNewPage();
     auto box = CreateDS<TBoxSource>(broker.get(), TDRect{999, 1999, 1001, 2001});
-    box->Fails = true;
-    wiz->CreateNewPage();
-    std::vector<std::string> messages;
-    TFPrnNahled w;
-    w.Message = [&](const std::string& m) { messages.push_back(m); };
-    w.Own = wiz.get();
-    w.show();
-    ASSERT_NO_THROW(w.pbPreView->grab());
-    EXPECT_TRUE(messages.empty()) << "not inside the paint";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages, std::vector<std::string>{"drawing failed"});
-    w.pbPreView->grab();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages.size(), 1u) << "not again at the next paint";
+    TLogPg* page = wiz->CreateNewPage();
+    struct Case {
+        bool fails;
+        double width;
+        const char* said;
+    };
+    for (const Case c : {Case{true, page->XWidth, "drawing failed"},
+                         Case{false, 0, "Velikost stripu: 0.000 MByte"}}) {
+        SCOPED_TRACE(c.said);
+        box->Fails = c.fails;
+        page->XWidth = c.width;
+        owner.Messages.clear();
+        std::vector<std::string> messages;
+        TFPrnNahled w;
+        w.Message = [&](const std::string& m) { messages.push_back(m); };
+        w.Own = wiz.get();
+        w.show();
+        ASSERT_NO_THROW(w.pbPreView->grab());
+        EXPECT_TRUE(messages.empty()) << "not inside the paint";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, std::vector<std::string>{c.said});
+        w.pbPreView->grab();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages.size(), 1u) << "not again at the next paint";
+        EXPECT_TRUE(owner.Messages.empty()) << "nothing asked of the owner from the paint";
+    }
     wiz->ClearLogPages();
 }
 
