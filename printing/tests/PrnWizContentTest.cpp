@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarvo {
@@ -38,18 +39,36 @@ void FillStream(TEMemoryStream& m, const std::string& text) {
     m.WriteBuffer(text.data(), int32_t(text.size()));
 }
 
-// The dark pixels of a picture played at its own size.
-int InkOf(const platform::TPictureDevice& p) {
+QImage Played(const platform::TPictureDevice& p) {
     QImage image(p.PageWidth(), p.PageHeight(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     p.Play(painter, QRectF(0, 0, image.width(), image.height()));
     painter.end();
+    return image;
+}
+
+// The dark pixels of a picture played at its own size.
+int InkOf(const platform::TPictureDevice& p) {
+    const QImage image = Played(p);
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             n += qGray(image.pixel(x, y)) < 128;
     return n;
+}
+
+// The rows from the first to the last with a dark pixel, in millimetres of the picture.
+double InkHeightMM(const platform::TPictureDevice& p) {
+    const QImage image = Played(p);
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < top ? 0 : (bottom - top + 1) * p.HeightMM() / image.height();
 }
 
 class PrnWizContent : public ::testing::Test {
@@ -218,14 +237,16 @@ TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
         TModalResult answer;
         const char* shown;
     };
-    for (const Case c : {Case{mrNo, "stary"}, Case{mrYes, "novy delsi text pole"}}) {
+    // Wider than the editor window's own size, narrower than the page (755 screen pixels).
+    const char* typed = "novy delsi text pole, ktery se vejde na sirku stranky, ale ne do okna editoru";
+    for (const Case c : {Case{mrNo, "stary"}, Case{mrYes, typed}}) {
         SCOPED_TRACE(c.shown);
         FillStream(*field->TextStream, old);
         Dialogs.Answers = {c.answer};
         bool edited = false;
         const TModalAnswer<TRichEdMainF> edit([&](TRichEdMainF& e) {
             e.RE().selectAll();
-            QTest::keyClicks(&e.RE(), "novy delsi text pole");
+            QTest::keyClicks(&e.RE(), typed);
             edited = true;
             e.close();
         });
@@ -235,16 +256,23 @@ TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
         TRichEdMainF reader;
         reader.SetData(field->TextStream.get());
         EXPECT_EQ(reader.RE().toPlainText().toStdString(), c.shown);
-        const double width = field->XWidth;
+        const double width = field->XWidth, height = field->YHeight;
         EXPECT_GT(InkOf(*field->MFtext), 100);
         RichToPrintCanv(*Wiz, 0, false, {});
         EXPECT_DOUBLE_EQ(field->XWidth, width) << "as rendered without the editor";
+        EXPECT_DOUBLE_EQ(field->YHeight, height);
     }
     EXPECT_EQ(StreamBytes(*field->TextStream).substr(0, 5), "{\\rtf");
 }
 
-// A printer of 600 x 300 dpi: the picture keeps its height in millimetres, a picture field stays one.
+// A printer of 600 x 300 dpi: the text is as tall as at 600 x 600, a picture field stays one.
 TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
+    TTextPg* field = Wiz->CreateNewTxPage();
+    FillStream(*field->TextStream, "{\\rtf1\\ansi {\\fs48 Radek}\\par}");
+    RichToPrintCanv(*Wiz, 0, false, {});
+    ASSERT_TRUE(field->MFtext);
+    const double square = InkHeightMM(*field->MFtext);
+    ASSERT_GT(square, 2) << "24 pt letters";
     TFakePrinter wide{4724, 3307, 600};
     wide.Values[platform::LOGPIXELSY] = 300;
     platform::SetPrinter(&wide);
@@ -252,12 +280,10 @@ TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
     p.YPixelsPerInchNom = 300;
     p.PageHeight = 3307;
     Wiz->SetOutPa(p);
-    TTextPg* field = Wiz->CreateNewTxPage();
-    FillStream(*field->TextStream, "{\\rtf1\\ansi {\\fs48 Radek}\\par}");
     RichToPrintCanv(*Wiz, 0, false, {});
     ASSERT_TRUE(field->MFtext);
     EXPECT_NEAR(field->MFtext->HeightMM(), field->YHeight - 2 * field->ofs, 0.2);
-    EXPECT_GT(InkOf(*field->MFtext), 100);
+    EXPECT_NEAR(InkHeightMM(*field->MFtext), square, 25.4 / 300) << "within a printer pixel";
     platform::SetPrinter(&Printer);
     // The object dialog's picture in the field: editing it changes nothing.
     field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& c) {
