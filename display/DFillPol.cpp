@@ -3,6 +3,7 @@
 #include "display/DGBroker_View.h" // WorldToCan, PixMM
 #include "display/DgData.h"
 #include "foundation/DLibType_Styles.h"
+#include "foundation/FlagScope.h"
 #include "foundation/SIGLIB_Transf.h"
 
 #include <algorithm>
@@ -20,18 +21,6 @@ int32_t ToPixel(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::clamp(std::nearbyint(v), lo, hi));
 }
-
-// Set while the families are drawn: styled lines keep their weight and draw solid.
-class TFillState {
-public:
-    explicit TFillState(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFillState() { FFlag = false; }
-    TFillState(const TFillState&) = delete;
-    TFillState& operator=(const TFillState&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 // The lines of one family: every Spacing millimetres of presentation, in the direction Gon on the
 // device (counterclockwise from horizontal). The rings are turned so that the lines are x = const.
@@ -76,7 +65,8 @@ void HatchFill(TGDSource* Source, TGDView* View, const TDispHdr& Hdr, uint8_t Ce
     rings.Load(Points, Counts, NCounts);
     if (rings.Empty())
         return;
-    TFillState state(Source->JeFillState);
+    // Set while the families are drawn: styled lines keep their weight and draw solid.
+    const TFlagScope state(Source->JeFillState);
     TDispHdr hdr = Hdr;
     hdr.PenW = 2;
     hdr.BruS = 1; // lines

@@ -4,6 +4,7 @@
 #include "foundation/DIniFile.h"
 #include "foundation/DSysUtil_Files.h" // AppDir, DataDir, ExpandAppMacro, MakeAppMacroPath
 #include "foundation/DSysUtil_Text.h"  // TrimA, ReplaceCharA
+#include "foundation/FlagScope.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Files.h" // FindFileNoCase, SideFileName
 #include "platform/Exception.h"
@@ -171,18 +172,6 @@ std::string RealCase(const std::string& path) {
     const std::string found = platform::FindFileNoCase(path);
     return found.empty() ? path : found;
 }
-
-// Restores a flag also when reading fails.
-class TRaisedFlag {
-public:
-    explicit TRaisedFlag(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TRaisedFlag() { FFlag = false; }
-    TRaisedFlag(const TRaisedFlag&) = delete;
-    TRaisedFlag& operator=(const TRaisedFlag&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 } // namespace
 
@@ -650,7 +639,7 @@ bool TDgxObject::LoadFromFile() {
     const TIniPlus ini(fileName, false);
     const bool readKeys = FGdsType == gds_Qyd || FGdsType == gds_Dgn || FGdsType == gds_obr;
     if (readKeys) {
-        TRaisedFlag reading(FReading);
+        const TFlagScope reading(FReading);
         ReadKeys(ini);
         ReadDatabase(ini);
     }

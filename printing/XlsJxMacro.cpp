@@ -2,6 +2,7 @@
 
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Files.h" // FindXlsTemplate
+#include "foundation/FlagScope.h"
 #include "foundation/RtfRead.h"
 #include "platform/ImageFile.h"
 #include "platform/Format.h"
@@ -24,13 +25,6 @@ constexpr int64_t MaxPictureBytes = int64_t(64) << 20;
 constexpr int64_t MaxPicturePixels = int64_t(64) << 20;
 constexpr double PictureDpi = 300;
 
-// The load flag for a scope, cleared also when the load raises.
-struct TLoading {
-    explicit TLoading(bool& flag) : F(flag) { F = true; }
-    ~TLoading() { F = false; }
-    bool& F;
-};
-
 } // namespace
 
 TFXlsJxMacro::TFXlsJxMacro() : FBook(std::make_unique<platform::TXlsxBook>()) {}
@@ -43,7 +37,7 @@ int32_t TFXlsJxMacro::LoadXls(const std::string& jm0) {
         jm = FindXlsTemplate(jm);
     if (jm.empty())
         return -1;
-    const TLoading loading(FLoadedData);
+    const TFlagScope loading(FLoadedData);
     JxGridMacro.clear();
     FBook = std::make_unique<platform::TXlsxBook>();
     try {
@@ -168,7 +162,7 @@ int32_t TFXlsJxMacro::AppendXls(const std::string& jm) {
     } catch (const platform::EXlsxError&) {
         return -1;
     }
-    const TLoading loading(FLoadedData);
+    const TFlagScope loading(FLoadedData);
     const size_t before = JxGridMacro.size();
     const int32_t offset = FBook->SheetCount();
     FSourceList.emplace_back(jm, src.SheetCount());

@@ -2,6 +2,7 @@
 
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h" // TrimA, WholeNumberA
+#include "foundation/FlagScope.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
@@ -104,18 +105,6 @@ bool EntryOfLine(TFeatureQYD* feats, const std::vector<std::string>& f, TMenuFas
     m.Hint = feat.Hint;
     return true;
 }
-
-// The start guard of GotoFn, cleared on every way out.
-class TGotoGuard {
-public:
-    explicit TGotoGuard(bool& flag) : F(flag) { F = true; }
-    ~TGotoGuard() { F = false; }
-    TGotoGuard(const TGotoGuard&) = delete;
-    TGotoGuard& operator=(const TGotoGuard&) = delete;
-
-private:
-    bool& F;
-};
 
 } // namespace
 
@@ -261,7 +250,7 @@ void TSelFastFnObj::SeradCompFnFeatX() {
 int32_t TSelFastFnObj::GotoFn(int32_t index) {
     if (JeGotoFn || index < 0 || index >= Count())
         return -1;
-    TGotoGuard guard(JeGotoFn);
+    const TFlagScope guard(JeGotoFn);
     wafn = *GetItemPtr(index);
     const TReposPorts& ports = ReposPorts();
     platform::TMessageBus& bus = platform::MessageBus();

@@ -2,6 +2,7 @@
 
 #include "foundation/DIniFile.h"       // ColorToString
 #include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/FlagScope.h"
 #include "foundation/JxDevInf.h"       // DevInfCtx
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"

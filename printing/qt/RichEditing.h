@@ -189,17 +189,6 @@ protected:
     explicit TRichEditing(QWidget& window);
     virtual ~TRichEditing();
 
-    // Sets a flag (FUpdating, FProtectChanging) for a scope, also when it is left by an error.
-    class TFlagScope {
-    public:
-        explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-        ~TFlagScope() { FFlag = false; }
-        TFlagScope(const TFlagScope&) = delete;
-        TFlagScope& operator=(const TFlagScope&) = delete;
-
-    private:
-        bool& FFlag;
-    };
     // The context for connections to this part (see FSignals).
     QObject& Signals() { return FSignals; }
     struct TPlaceWidget {

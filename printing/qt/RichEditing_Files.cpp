@@ -3,6 +3,7 @@
 #include "printing/qt/RichEditing.h"
 
 #include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/FlagScope.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/QtLoops.h"
 #include "foundation/qt/RtfText.h"

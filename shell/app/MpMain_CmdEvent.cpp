@@ -10,6 +10,7 @@
 #include "formats/txx/qt/TxtSezLst.h"
 #include "foundation/DLibType.h"
 #include "foundation/DLibType_Records.h" // NastavGlobFlags, NastavFlag1001
+#include "foundation/FlagScope.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -43,17 +44,6 @@ constexpr uint16_t SnapNone = 0, SnapNear = 1, SnapCentre = 4, SnapExtend = 8;
 constexpr uint32_t GDM_PARCELPICK = 1361;
 constexpr uint16_t StatSearchOnRelease = 7;
 constexpr int32_t NearPixels = 3;
-
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 // The table window of a source, which shows the identified object: a text point list's or a coordinate
 // list's; none for other sources.
