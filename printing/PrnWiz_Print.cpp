@@ -37,15 +37,17 @@ QRect ToQRect(const platform::TRect& r) {
 // cut by the sheet and shifted by its corner.
 class TSheetPrint {
 public:
-    TSheetPrint(TPrnWizObj& w, QPainter& p, bool tile, const platform::TRect& sheet)
-        : W(w), P(p), Tile(tile), Sheet(sheet), PxX(w.FOutPa.XPixelsPerInchNom / 25.4),
+    TSheetPrint(TPrnWizObj& w, platform::TPrintJob& job, bool tile, const platform::TRect& sheet)
+        : W(w), Job(job), P(job.Painter()), Tile(tile), Sheet(sheet), PxX(w.FOutPa.XPixelsPerInchNom / 25.4),
           PxY(w.FOutPa.YPixelsPerInchNom / 25.4) {}
 
     void Run() {
         if (W.PrnWin)
             Window = W.PrnWin->PageTransf();
-        for (size_t i = 1; i < W.PagesList.size(); ++i)
+        for (size_t i = 1; i < W.PagesList.size(); ++i) {
             LogPage(*W.PagesList[i]);
+            Spool();
+        }
         if (!W.PagesList.empty())
             LogPage(*W.PagesList.front()); // its heading and footing over the maps
         for (const auto& t : W.TextsList)
@@ -65,6 +67,12 @@ private:
         return true;
     }
     int32_t ShiftY(int32_t y) const { return Tile ? y - Sheet.Top : y; }
+
+    // What the sheet has so far leaves memory, so that a large sheet needs no more of it than a small one.
+    void Spool() {
+        if (!Job.Spool())
+            throw platform::Exception("Tisk se nezdařil");
+    }
 
     static bool HasHeight(const std::unique_ptr<platform::TPictureDevice>& mf) {
         return mf && !mf->Empty() && mf->PageHeight() > 0;
@@ -188,6 +196,7 @@ private:
             if (!mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0)
                 page.IsTransp() ? OverWhite(mf, r.Left, r.Top + top)
                                 : Picture(mf, r.Left, r.Top + top, false, 1);
+            Spool();
         }
     }
 
@@ -238,6 +247,7 @@ private:
     }
 
     TPrnWizObj& W;
+    platform::TPrintJob& Job;
     QPainter& P;
     const bool Tile;
     const platform::TRect Sheet;
@@ -334,10 +344,9 @@ bool TPrnWizObj::TiskVseho() {
         return handedOn;
     };
     try {
-        QPainter& painter = job->Painter();
         const double pxX = FOutPa.XPixelsPerInchNom / 25.4, pxY = FOutPa.YPixelsPerInchNom / 25.4;
         if (!FractPrint) {
-            TSheetPrint(*this, painter, false, {0, 0, Px(FOutPa.HSize, pxX), Px(FOutPa.Vsize, pxY)}).Run();
+            TSheetPrint(*this, *job, false, {0, 0, Px(FOutPa.HSize, pxX), Px(FOutPa.Vsize, pxY)}).Run();
         } else {
             const int32_t w = Px(PrnPa.HSize, pxX), h = Px(PrnPa.Vsize, pxY);
             const int32_t stepX = w - Px(Overlap, pxX), stepY = h - Px(Overlap, pxY);
@@ -345,7 +354,7 @@ bool TPrnWizObj::TiskVseho() {
                 for (int32_t j = 0; j < ColA4; ++j) {
                     if ((i > 0 || j > 0) && !job->NewPage())
                         throw platform::Exception("Tisk se nezdařil");
-                    TSheetPrint(*this, painter, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h})
+                    TSheetPrint(*this, *job, true, {j * stepX, i * stepY, j * stepX + w, i * stepY + h})
                         .Run();
                 }
         }

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include <QPageSize>
+#include <QDir>
 #include <QImageReader>
+#include <QPageSize>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <array>
 #include <utility>
@@ -108,7 +110,9 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
 }
 
 // The document's pages recorded until End prints them: a queue of the system prints whatever a painter on
-// it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends.
+// it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends. Each
+// finished part of a page (a new page, a spool) goes to a temporary file, so that the job holds one part in
+// memory however large the paper; the file goes with the job.
 class TQtPrintJob final : public TPrintJob {
     // A page recorded for the printer. Its painter sees the printer's page (size and resolution), so that
     // text is measured as it prints.
@@ -188,26 +192,15 @@ public:
     TQtPrintJob(const TQtPrintJob&) = delete;
     TQtPrintJob& operator=(const TQtPrintJob&) = delete;
 
-    bool Begin() { return AddPage(); }
+    bool Begin() { return AddPart(true); }
     QPainter& Painter() override { return FPainter; }
     TCanvas& Canvas() override { return FCanvas; }
-    bool NewPage() override {
-        if (FOver)
-            return false;
-        const TPainterState state(FPainter);
-        FPainter.end();
-        if (!AddPage()) {
-            Abort();
-            return false;
-        }
-        state.Set(FPainter);
-        return true;
-    }
+    bool NewPage() override { return NextPart(true); }
+    bool Spool() override { return NextPart(false); }
     bool End() override {
         if (FOver)
             return false;
-        FPainter.end();
-        const bool printed = Print(FDevice->QtPrinter());
+        const bool printed = PutAside() && Print(FDevice->QtPrinter());
         Over();
         return printed;
     }
@@ -219,9 +212,42 @@ public:
     }
 
 private:
-    bool AddPage() {
-        FPages.push_back(std::make_unique<TRecordedPage>(FDevice->QtPrinter()));
-        return FPainter.begin(FPages.back().get());
+    // A part put aside: its bytes in the spool file and whether it begins a page.
+    struct TPart {
+        qint64 Size;
+        bool NewPage;
+    };
+
+    bool AddPart(bool newPage) {
+        FPart = std::make_unique<TRecordedPage>(FDevice->QtPrinter());
+        FNewPage = newPage;
+        return FPainter.begin(FPart.get());
+    }
+    // The part drawn so far into the spool file, and the next one begun with the painter as it was.
+    bool NextPart(bool newPage) {
+        if (FOver)
+            return false;
+        const TPainterState state(FPainter);
+        if (!PutAside() || !AddPart(newPage)) {
+            Abort();
+            return false;
+        }
+        state.Set(FPainter);
+        return true;
+    }
+    bool PutAside() {
+        FPainter.end();
+        if (!FSpool) {
+            FSpool = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/tarvo-print-XXXXXX");
+            if (!FSpool->open())
+                return false;
+        }
+        const qint64 size = FPart->size();
+        if (FSpool->write(FPart->data(), size) != size)
+            return false;
+        FParts.push_back({size, FNewPage});
+        FPart.reset();
+        return true;
     }
     // A recorded picture is kept encoded and read back through the image reader, whose allocation limit
     // would refuse a page-sized picture at the printer's resolution.
@@ -232,31 +258,47 @@ private:
         TNoImageLimit& operator=(const TNoImageLimit&) = delete;
         int Kept;
     };
-    // A page that fails aborts the printer before the painter ends: a queue of the system would take the
-    // pages played so far.
+    // The parts played in their order, one in memory at a time. A part that fails aborts the printer before
+    // the painter ends: a queue of the system would take the pages played so far.
     bool Print(QPrinter& printer) const {
         const TNoImageLimit unlimited;
+        if (!FSpool->flush() || !FSpool->seek(0))
+            return false;
         QPainter out;
         if (!out.begin(&printer))
             return false;
-        for (size_t i = 0; i < FPages.size(); ++i)
-            if ((i > 0 && !printer.newPage()) || !FPages[i]->Play(out)) {
+        for (size_t i = 0; i < FParts.size(); ++i)
+            if ((i > 0 && FParts[i].NewPage && !printer.newPage()) || !PlayPart(FParts[i], printer, out)) {
                 printer.abort();
                 return false;
             }
         return out.end();
     }
-    // The printer is free again.
+    // The next part of the spool file; false when it cannot be read back whole.
+    bool PlayPart(const TPart& p, const QPrinter& printer, QPainter& out) const {
+        const QByteArray bytes = FSpool->read(p.Size);
+        if (bytes.size() != p.Size)
+            return false;
+        TRecordedPage part(printer);
+        part.setData(bytes.constData(), uint(bytes.size()));
+        return part.Play(out);
+    }
+    // The printer is free again; the spool file is removed.
     void Over() {
         FOver = true;
-        FPages.clear();
+        FPart.reset();
+        FParts.clear();
+        FSpool.reset();
         std::exchange(FDevice, nullptr)->JobOver();
     }
 
     TQtPrinterDevice* FDevice; // none once over
     QPainter FPainter;
     TPainterCanvas FCanvas;
-    std::vector<std::unique_ptr<TRecordedPage>> FPages;
+    std::unique_ptr<TRecordedPage> FPart; // the part being drawn
+    bool FNewPage = true;                 // it begins a page
+    std::unique_ptr<QTemporaryFile> FSpool;
+    std::vector<TPart> FParts;
     bool FOver = false;
 };
 
@@ -361,6 +403,7 @@ public:
     QPainter& Painter() override { return FJob->Painter(); }
     TCanvas& Canvas() override { return FJob->Canvas(); }
     bool NewPage() override { return FJob->NewPage(); }
+    bool Spool() override { return FJob->Spool(); }
     bool End() override {
         if (FOver)
             return false;

@@ -235,6 +235,76 @@ TEST_F(QtPrinter, AJobLeftUnendedLeavesNoFile) {
     EXPECT_EQ(pages.BeginJob("Kartol"), nullptr);
 }
 
+// A job puts its finished pages and spooled parts aside in the system's temporary folder, where nothing is
+// left when it is over: aborted, it prints nothing; ended, its pages come in their order, a spooled part
+// drawn over its page with the painter as it was.
+TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
+    for (const char* tool : {"pdfinfo", "pdftoppm"})
+        if (test::RunTool(std::string("command -v ") + tool).empty())
+            GTEST_SKIP() << "no " << tool;
+    namespace fs = std::filesystem;
+    const std::string f = ::testing::TempDir() + "qtprinter_spooled.pdf", page = f + "-page";
+    const fs::path tmp = fs::path(::testing::TempDir()) / "qtprinter_spool";
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    struct TTempFolder {
+        const std::optional<QByteArray> Kept =
+            qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+        explicit TTempFolder(const fs::path& p) { qputenv("TMPDIR", QByteArray::fromStdString(p.string())); }
+        ~TTempFolder() { Kept ? qputenv("TMPDIR", *Kept) : qunsetenv("TMPDIR"); }
+    };
+    std::optional<TTempFolder> folder(std::in_place, tmp);
+    // Files of the folder, also one made without a name (Linux's O_TMPFILE): the process holds it open.
+    const auto spooled = [&] {
+        int n = 0;
+        std::error_code gone; // the iterator's own descriptor
+        for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd"))
+            n += fs::read_symlink(e.path(), gone).string().rfind(tmp.string(), 0) == 0;
+        return n + int(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()));
+    };
+    std::remove(f.c_str());
+    auto q = PdfPrinter(f);
+    q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    TQtPrinterDevice d(std::move(q), 100);
+    for (const bool aborted : {true, false}) {
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().setBrush(Qt::black);
+        job->Painter().setPen(Qt::NoPen);
+        job->Painter().drawRect(100, 100, 100, 100);
+        ASSERT_TRUE(job->Spool());
+        EXPECT_GT(spooled(), 0) << aborted;
+        job->Painter().drawRect(300, 100, 100, 100); // with the brush set before the spool
+        ASSERT_TRUE(job->NewPage());
+        job->Painter().drawRect(100, 300, 100, 100);
+        if (aborted) {
+            job->Abort();
+            EXPECT_FALSE(job->Spool());
+            EXPECT_FALSE(std::ifstream(f).good()) << "nothing printed";
+        } else {
+            ASSERT_TRUE(job->End());
+        }
+        EXPECT_EQ(spooled(), 0) << aborted;
+    }
+    folder.reset();
+    // Dark at the boxes' middles: page 1 the two boxes of its parts, page 2 its own.
+    const std::vector<std::vector<bool>> dark = {{true, true, false}, {false, false, true}};
+    const QPoint middles[] = {{150, 150}, {350, 150}, {150, 350}};
+    for (size_t n = 0; n < dark.size(); ++n) {
+        const std::string number = std::to_string(n + 1);
+        test::RunTool("pdftoppm -r 100 -gray -singlefile -f " + number + " -l " + number + " '" + f + "' '" +
+                      page + "'");
+        const QImage image(QString::fromStdString(page + ".pgm"));
+        ASSERT_FALSE(image.isNull()) << number;
+        for (size_t i = 0; i < dark[n].size(); ++i)
+            EXPECT_EQ(qGray(image.pixel(middles[i])) < 128, dark[n][i]) << "page " << number << ", box " << i;
+    }
+    EXPECT_NE(test::RunTool("pdfinfo '" + f + "'").find("Pages:           2"), std::string::npos);
+    std::remove(f.c_str());
+    std::remove((page + ".pgm").c_str());
+    fs::remove_all(tmp);
+}
+
 // While a job holds the printer, the printer takes no other job nor a document of page images, and a choice
 // waits until the job is over; a document of page images holds it too. A job outliving its device is over.
 TEST_F(QtPrinter, AJobHoldsThePrinterUntilItIsOver) {
