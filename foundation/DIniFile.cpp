@@ -91,7 +91,17 @@ bool SameAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The class library's integer conversion: decimal with a sign, or 32-bit hexadecimal after "$" or "0x".
+// The settings file's text as UTF-8: after a byte-order mark as it is, else from the ANSI code page.
+std::string FileText(const std::string& fileName) {
+    std::string bytes;
+    int err = 0;
+    if (platform::ReadFileInto(fileName, bytes, err) != platform::TReadFail::None)
+        return {};
+    return platform::SettingsFileText(bytes);
+}
+
+} // namespace
+
 int64_t StrToInt(std::string_view text) {
     std::string_view s = text;
     while (!s.empty() && s.front() == ' ')
@@ -118,17 +128,6 @@ int64_t StrToInt(std::string_view text) {
     const int64_t r = base == 16 ? static_cast<int32_t>(static_cast<uint32_t>(v)) : static_cast<int64_t>(v);
     return negative ? -r : r;
 }
-
-// The settings file's text as UTF-8: after a byte-order mark as it is, else from the ANSI code page.
-std::string FileText(const std::string& fileName) {
-    std::string bytes;
-    int err = 0;
-    if (platform::ReadFileInto(fileName, bytes, err) != platform::TReadFail::None)
-        return {};
-    return platform::SettingsFileText(bytes);
-}
-
-} // namespace
 
 std::string ColorToString(TColor color) {
     for (const TColorName& c : ColorNames)

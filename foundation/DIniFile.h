@@ -21,6 +21,10 @@ constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
+// The class library's integer conversion: decimal with a sign, or 32-bit hexadecimal after "$" or "0x";
+// raises platform::EConvertError "'x' is not a valid integer value" for any other text.
+int64_t StrToInt(std::string_view text);
+
 // The name of a colour constant (clBlack, clRed, clBtnFace, ...), or "$" and eight hexadecimal digits.
 std::string ColorToString(TColor color);
 // A colour name (without regard to case) or an integer (decimal, "$" or "0x" hexadecimal). Raises
