@@ -14,7 +14,6 @@ namespace tarvo {
 
 using namespace platform;
 
-
 namespace {
 
 void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
@@ -27,7 +26,7 @@ void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
 
 // View parameters
 
-TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS) {
+TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS), RegId(aGDS->ID_REG()) {
     // VahaSourceType is never 0, so the weight is set here once and for all.
     if (GDS->VahaTypu1() == 0)
         GDS->SetVahaTypu1(GDS->VahaSourceType());
@@ -42,6 +41,7 @@ std::unique_ptr<TGdsVParam> TGdsVParam::CopyFrom(const TGdsVParam& Param) {
     std::unique_ptr<TGdsVParam> p(new TGdsVParam());
     p->Stat = Param.Stat;
     p->GDS = Param.GDS;
+    p->RegId = Param.RegId;
     p->Vaha_1 = Param.Vaha_1;
     p->Vaha2 = Param.Vaha2;
     p->LvlLen = Param.LvlLen;

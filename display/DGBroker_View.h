@@ -54,7 +54,6 @@ constexpr uint16_t DsfNotPrinted = 0x2000; // the sources under edit and the aux
 // The display core's default display header: pen colour, width and style 0, no fill.
 constexpr TDispHdr DefaultDispHdr = {0, 0, 0, 0, 0, 1};
 
-
 // The shell's current status-line text, which a view posts with GDM_STATUSTEXT so that the shell
 // shows it again; bound by the shell, none until then.
 
@@ -85,6 +84,7 @@ public:
     uint8_t* LvlD = nullptr;  // the view's level table of the source, owned by the source
     int32_t LvlLen = 0;       // its length in bytes
     TGDSource* GDS = nullptr; // not owned
+    int32_t RegId = 0;        // GDS's registration number (never reused), to know it from a later source
     uint8_t SavedOneColor = 0;
     uint16_t SavedFeatMode = 0;
 

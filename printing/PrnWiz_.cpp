@@ -118,7 +118,10 @@ int32_t NextIdentity() {
 
 // ---- Items
 
-TPrnPg_::~TPrnPg_() = default;
+TPrnPg_::~TPrnPg_() {
+    if (OnGone)
+        OnGone();
+}
 
 void TPrnPg_::SetStatBits(uint32_t bits, bool value) {
     FStat = value ? FStat | bits : FStat & ~bits;

@@ -102,7 +102,8 @@ public:
     void SetIsTable(bool v) { SetStatBits(psTable, v); }
 
     uint32_t FStat = 0;
-    TPrnWizObj* Own;                                        // not owned
+    TPrnWizObj* Own;              // not owned
+    std::function<void()> OnGone; // called when the item goes (its content may be in an editor meanwhile)
     double XOfset = 0, YOfset = 0, XWidth = 0, YHeight = 0; // mm
     platform::TPoint Align;                                 // cell of the 3 x 3 grid
 };

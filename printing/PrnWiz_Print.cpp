@@ -274,9 +274,10 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     view.IsBlackAndWhite = IsBlackAndWhite;
     view.ClearAllGDS();
     page->SetMFIsFill(false);
-    // A layer closed since the page was made leaves it; its parameters forget the freed source first.
+    // A layer closed since the page was made leaves it, also when another one took its address; its
+    // parameters forget the freed source first.
     std::erase_if(page->VParams, [broker](std::unique_ptr<TGdsVParam>& p) {
-        if (broker->IndexOf(p->GDS) >= 0)
+        if (broker->IndexOf(p->GDS) >= 0 && p->GDS->ID_REG() == p->RegId)
             return false;
         p->GDS = nullptr;
         return true;

@@ -88,14 +88,39 @@ void SizeEditor(TRichEdMainF& editor, int w, int h) {
     re.setMinimumHeight(std::min(h, 400));
 }
 
-bool Holds(const TPrnWizObj& own, const TLogPg* page) {
-    return std::any_of(own.PagesList.begin(), own.PagesList.end(),
-                       [&](const auto& p) { return p.get() == page; });
-}
+// An item worked on while a modal window is open: its going meanwhile is noticed (Gone), and drop runs
+// then, so that the window lets go of what belonged to it.
+class TEditedItem {
+public:
+    explicit TEditedItem(TPrnPg_& item, std::function<void()> drop = {})
+        : FItem(&item), FKept(std::move(item.OnGone)) {
+        item.OnGone = [this, drop = std::move(drop)] {
+            if (drop)
+                drop();
+            FItem = nullptr;
+            if (FKept)
+                FKept();
+        };
+    }
+    ~TEditedItem() {
+        if (FItem)
+            FItem->OnGone = std::move(FKept);
+    }
+    TEditedItem(const TEditedItem&) = delete;
+    TEditedItem& operator=(const TEditedItem&) = delete;
+    bool Gone() const { return !FItem; }
 
-bool Holds(const TPrnWizObj& own, const TTextPg* field) {
-    return std::any_of(own.TextsList.begin(), own.TextsList.end(),
-                       [&](const auto& t) { return t.get() == field; });
+private:
+    TPrnPg_* FItem;
+    std::function<void()> FKept;
+};
+
+// The editor shown on the item's stream; false when the item went meanwhile (the editor wrote nothing into
+// its stream after that).
+bool EditedModally(TRichEdMainF& editor, TPrnPg_& item) {
+    const TEditedItem edited(item, [&editor] { editor.DropData(); });
+    editor.ShowModal();
+    return !edited.Gone();
 }
 
 // A heading or footing: sized to the active page, rendered over its width.
@@ -113,11 +138,8 @@ void RenderHeading(TPrnWizObj& own, TLogPg& page, bool heading, bool showEditor)
         heading ? page.SetHeadIsTable(false) : page.SetFootIsTable(false);
     }
     editor.SetData(stream.get());
-    if (showEditor) {
-        editor.ShowModal();
-        if (!Holds(own, &page)) // gone while the editor was open
-            return;
-    }
+    if (showEditor && !EditedModally(editor, page))
+        return;
     int hg = 0, wi = 0;
     editor.GetText_H_W(hg, wi);
     (heading ? page.HeadingHeight : page.FootingHeight) = hg * 25.4 / s;
@@ -146,11 +168,8 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
         field.SetIsTable(false);
     }
     editor.SetData(field.TextStream.get());
-    if (showEditor) {
-        editor.ShowModal();
-        if (!Holds(own, &field))
-            return;
-    }
+    if (showEditor && !EditedModally(editor, field))
+        return;
     TRichEditor& re = editor.RE();
     {
         QTextCursor c = re.textCursor();
@@ -221,7 +240,8 @@ void AddTab(TPrnWizObj& own, uint8_t kind, const std::function<void()>& repaintP
         } else {
             dialog->DoOpen = true;
         }
-        if (ExecDialog(*dialog) == QDialog::Accepted && Holds(own, field) && dialog->MF &&
+        const TEditedItem edited(*field);
+        if (ExecDialog(*dialog) == QDialog::Accepted && !edited.Gone() && dialog->MF &&
             !dialog->MF->Empty()) {
             // Checked before the field changes, so a refused picture leaves its text.
             const std::string emf = dialog->MF->EmfBytes();

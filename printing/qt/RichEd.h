@@ -28,6 +28,8 @@ public:
     // Loads the editor from the stream's start as rich text and keeps the stream for "&Uložit"; none
     // changes nothing.
     void SetData(TEMemoryStream* stream);
+    // The stream is gone: nothing is written into it or read from it any more.
+    void DropData() { fData = nullptr; }
     TRichEditor& RE() const { return *Editor; }
     // The size the text takes on the printer's first page, screen pixels; both 0 for an empty text.
     void GetText_H_W(int& height, int& width) const;

@@ -265,6 +265,62 @@ TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
     EXPECT_EQ(StreamBytes(*field->TextStream).substr(0, 5), "{\\rtf");
 }
 
+// An item deleted while its content is edited modally (the editor closed with Yes, the object dialog with
+// OK): nothing is written into it after it went (ASan), the other items stay as they were, nothing of the
+// edit lands anywhere.
+TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
+    TFLoadOLE dialog;
+    PrintQtCtx().LoadOle = &dialog;
+    const auto eraseField = [this](TTextPg* field) {
+        std::erase_if(Wiz->TextsList, [field](const auto& t) { return t.get() == field; });
+        Wiz->actTextPg = nullptr;
+    };
+    struct Case {
+        const char* name;
+        int32_t kam; // the editor's item; -1 the object dialog's
+    };
+    for (const Case c :
+         {Case{"text field", 0}, Case{"heading", 1}, Case{"footing", 2}, Case{"picture", -1}}) {
+        SCOPED_TRACE(c.name);
+        Wiz->ClearLogPages();
+        Wiz->ClearTextPages();
+        TLogPg* paper = Wiz->CreateNewPage();
+        ASSERT_TRUE(paper);
+        TTextPg* kept = Wiz->CreateNewTxPage();
+        FillStream(*kept->TextStream, "{\\rtf1\\ansi zustava\\par}");
+        TTextPg* field = Wiz->CreateNewTxPage();
+        Wiz->actLogPg = paper;
+        Dialogs.Answers = {mrYes};
+        bool deleted = false;
+        if (c.kam >= 0) {
+            const TModalAnswer<TRichEdMainF> edit([&](TRichEdMainF& e) {
+                QTest::keyClicks(&e.RE(), "smazano behem upravy");
+                c.kam == 0 ? eraseField(field) : Wiz->ClearLogPages();
+                deleted = true;
+                e.close();
+            });
+            RichToPrintCanv(*Wiz, c.kam, true, Repaint);
+            EXPECT_TRUE(edit.Seen);
+        } else {
+            field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& canvas) {
+                canvas.FillRect({0, 0, 300, 150});
+            });
+            const TModalAnswer<TFLoadOLE> ok([&](TFLoadOLE& d) {
+                eraseField(field);
+                deleted = true;
+                d.BtnOK->click();
+            });
+            AddTab(*Wiz, 255, Repaint);
+            EXPECT_TRUE(ok.Seen);
+        }
+        ASSERT_TRUE(deleted);
+        EXPECT_EQ(Wiz->PagesList.size(), c.kam == 1 || c.kam == 2 ? 0u : 1u);
+        ASSERT_EQ(Wiz->TextsList.size(), c.kam == 0 || c.kam < 0 ? 1u : 2u);
+        EXPECT_EQ(Wiz->TextsList.front().get(), kept);
+        EXPECT_EQ(StreamBytes(*kept->TextStream), "{\\rtf1\\ansi zustava\\par}");
+    }
+}
+
 // A printer of 600 x 300 dpi: the text is as tall as at 600 x 600, a picture field stays one.
 TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
     TTextPg* field = Wiz->CreateNewTxPage();

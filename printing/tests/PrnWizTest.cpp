@@ -575,6 +575,15 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
+    // A layer opened later where a closed one was (the same address, another registration) is not the page's.
+    auto later = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
+    page->VParams.push_back(TGdsVParam::CopyFrom(*view->GDSV.back()));
+    ASSERT_EQ(page->VParams.back()->GDS, later.get());
+    --page->VParams.back()->RegId;
+    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(later->Draws, 0);
+    EXPECT_EQ(page->VParams.size(), 1u) << "the layer left before stays";
+    later.reset();
 
     wiz->SetOutPa(wiz->PrnPa); // new pictures at another resolution than the printer's
     TLogPg* other = wiz->CreateNewPage();
@@ -929,8 +938,8 @@ TEST_F(PrnWiz, AFailedPreviewPaintingIsReportedAfterThePaint) {
         double width;
         const char* said;
     };
-    for (const Case c : {Case{true, page->XWidth, "drawing failed"},
-                         Case{false, 0, "Velikost stripu: 0.000 MByte"}}) {
+    for (const Case c :
+         {Case{true, page->XWidth, "drawing failed"}, Case{false, 0, "Velikost stripu: 0.000 MByte"}}) {
         SCOPED_TRACE(c.said);
         box->Fails = c.fails;
         page->XWidth = c.width;
