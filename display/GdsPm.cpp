@@ -94,6 +94,27 @@ TRec SymbolRowRec(int32_t aVert, const TDPoint* pVert, uint16_t aSymb, double aV
 }
 } // namespace
 
+platform::TCursor GripCursor(int32_t grip) {
+    switch (grip) {
+    case GripTop:
+    case GripBottom:
+        return -7; // north-south
+    case GripLeft:
+    case GripRight:
+        return -9; // west-east
+    case GripTop | GripLeft:
+    case GripBottom | GripRight:
+        return -8; // north-west/south-east
+    case GripLeft | GripBottom:
+    case GripTop | GripRight:
+        return -6; // north-east/south-west
+    case GripInside:
+        return 12;
+    default:
+        return 6;
+    }
+}
+
 // Elements
 
 TGDSpomEl::TGDSpomEl(TGDSpom0* aOwn) : Fown(aOwn), FEList(std::make_unique<TGdsComplexElem>(-1)) {}

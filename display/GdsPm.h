@@ -20,6 +20,11 @@ class TGDBroker;
 class TGDSpom0;
 class TGDView;
 
+// Grip codes of the pointer over a frame in the map: its edges (corners combine) and its inside.
+enum : int32_t { GripTop = 1, GripLeft = 2, GripBottom = 4, GripRight = 8, GripInside = 16 };
+// The program's cursors over a frame: sizing shapes at its edges and corners, 12 inside, 6 elsewhere.
+platform::TCursor GripCursor(int32_t grip);
+
 class TGDSpomEl {
 public:
     // A copy of the entity record pEl as the element's one part.

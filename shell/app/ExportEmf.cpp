@@ -44,28 +44,6 @@ constexpr int32_t PreviewMargin = 4; // the preview keeps 8 pixels of the panel 
 constexpr int32_t PreviewSize = 216;
 const QColor PanelColour(0xF0, 0xCA, 0xA6);
 
-// The program's cursors over the frame: sizing shapes at its edges and corners, 12 inside, 6 elsewhere.
-platform::TCursor GripCursor(int32_t code) {
-    switch (code) {
-    case GripTop:
-    case GripBottom:
-        return -7; // north-south
-    case GripLeft:
-    case GripRight:
-        return -9; // west-east
-    case GripTop | GripLeft:
-    case GripBottom | GripRight:
-        return -8; // north-west/south-east
-    case GripLeft | GripBottom:
-    case GripTop | GripRight:
-        return -6; // north-east/south-west
-    case GripInside:
-        return 12;
-    default:
-        return 6;
-    }
-}
-
 // The frame's transform: the unit square onto the page about C, its sides along the page's axes as a
 // view of that axis frame and rotation shows them: across the half-width, down the half-height.
 T2DTransf FrameTransf(const TDPoint& C, const T2DTransf& axis, double rotation, double halfW, double halfH) {
@@ -151,8 +129,9 @@ TFExportEmf::TFExportEmf(TMpChildF_& own)
     }
     grid->addWidget(Button1, 5, 1, 1, 2);
 
-    connect(OvcSimpleField1, &QLineEdit::editingFinished, this,
-            [this] { MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, int64_t(OvcSimpleField1->text().toLongLong())); });
+    connect(OvcSimpleField1, &QLineEdit::editingFinished, this, [this] {
+        MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, int64_t(OvcSimpleField1->text().toLongLong()));
+    });
     connect(edSirka, &QLineEdit::editingFinished, this, [this] { SizeLeft(edSirka, FMfR.XWidth); });
     connect(edVyska, &QLineEdit::editingFinished, this, [this] { SizeLeft(edVyska, FMfR.YHeight); });
     for (QCheckBox* c : {ChBxRastry, ChkxCernoBile})
@@ -243,7 +222,8 @@ int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
     const TDRect r = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
     if (x > r.X1 + GripBand && x < r.X2 - GripBand && y > r.Y1 + GripBand && y < r.Y2 - GripBand)
         return GripInside;
-    if (&v != spGDVA || x < r.X1 - GripBand || x > r.X2 + GripBand || y < r.Y1 - GripBand || y > r.Y2 + GripBand)
+    if (&v != spGDVA || x < r.X1 - GripBand || x > r.X2 + GripBand || y < r.Y1 - GripBand ||
+        y > r.Y2 + GripBand)
         return 0;
     int32_t code = 0;
     if (std::abs(y - r.Y1) <= GripBand)
@@ -395,7 +375,9 @@ bool TFExportEmf::eventFilter(QObject* watched, QEvent* event) {
         }
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             const int64_t v = int64_t(OvcSimpleField1->text().toLongLong());
-            const int64_t next = k->key() == Qt::Key_Up ? v + ScaleStep : v >= 2 * ScaleStep ? v - ScaleStep : LeastScale;
+            const int64_t next = k->key() == Qt::Key_Up ? v + ScaleStep
+                                 : v >= 2 * ScaleStep   ? v - ScaleStep
+                                                        : LeastScale;
             OvcSimpleField1->setText(QString::number(next));
             MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, next);
             return true;

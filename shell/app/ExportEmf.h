@@ -44,9 +44,6 @@ struct TMfBodMistopRec {
     double YHeight = 100;
 };
 
-// Grip codes of the pointer over the frame: its edges within 3 pixels (corners combine) and its inside.
-enum : int32_t { GripTop = 1, GripLeft = 2, GripBottom = 4, GripRight = 8, GripInside = 16 };
-
 class TFExportEmf : public QDialog {
 public:
     // The export of the map window Own, which must outlive it.
@@ -66,7 +63,7 @@ public:
     void ViewEvent(const TEventRec& e);
     // "Ulož": the save dialog, the file, and the window closes either way.
     void SaveClick();
-    // The grip code of the canvas pixel in the view.
+    // The grip code (display/GdsPm.h) of the canvas pixel in the view.
     int32_t GripAt(const TGDView& v, int32_t x, int32_t y) const;
     platform::TPictureDevice& Picture() const { return *MF; }
     platform::TReceiverId Receiver() const { return FReceiver; }
