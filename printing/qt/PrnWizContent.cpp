@@ -13,6 +13,7 @@
 #include "printing/qt/ParaAttributes.h"
 #include "printing/qt/RichEd.h"
 #include "printing/qt/RichEditing.h" // PrintLayout
+#include "shell/ShellDialogs.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -159,8 +160,13 @@ void RenderTextField(TPrnWizObj& own, TTextPg& field, bool showEditor) {
                static_cast<int>(std::lround(own.FOutPa.PageHeight * s / out.Y)));
     editor.Nazev = "Textové pole";
     if (field.TextStream && platform::TPictureDevice::EmfLength(field.TextStream->Memory(),
-                                                                size_t(field.TextStream->BufSize())) > 0)
-        return; // a picture put in through the object dialog: it is not text
+                                                                size_t(field.TextStream->BufSize())) > 0) {
+        // A picture put in through the object dialog: it is not text, and is changed there.
+        if (showEditor)
+            ShellDialogs().ShowMessage("Textové pole obsahuje obrázek. Obrázek se mění tlačítkem \"Vložit "
+                                       "obrázek nebo objekt přes OLE\".");
+        return;
+    }
     if (!field.TextStream)
         field.TextStream = std::make_unique<TEMemoryStream>("", fmCreate);
     if (field.IsTable()) {

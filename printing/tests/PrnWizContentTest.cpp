@@ -352,6 +352,16 @@ TEST_F(PrnWizContent, UnequalResolutionsAndPictureFields) {
     RichToPrintCanv(*Wiz, 0, false, {});
     EXPECT_EQ(field->MFtext.get(), picture);
     EXPECT_EQ(StreamBytes(*field->TextStream), emf);
+    EXPECT_TRUE(Dialogs.Shown.empty()) << "said only to the user who asked to edit it";
+    // "Edituj" on it: no editor, the user is told where a picture is changed.
+    const TModalAnswer<TRichEdMainF> editor([](TRichEdMainF& e) { e.close(); });
+    RichToPrintCanv(*Wiz, 0, true, {});
+    EXPECT_FALSE(editor.Seen);
+    EXPECT_EQ(Dialogs.Shown,
+              std::vector<std::string>{"Textové pole obsahuje obrázek. Obrázek se mění tlačítkem "
+                                       "\"Vložit obrázek nebo objekt přes OLE\"."});
+    EXPECT_EQ(field->MFtext.get(), picture);
+    EXPECT_EQ(StreamBytes(*field->TextStream), emf);
 }
 
 // The rendering rectangle is 120 twips wider than asked (8 pixels at 96 dpi): a line that just fits them
