@@ -15,6 +15,7 @@
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Print.h"
+#include "platform/Stream.h" // EFCreateError
 #include "platform/qtprint/PictureDevice.h"
 #include "platform/testsupport/FakePrinter.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
@@ -764,7 +765,14 @@ TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
     std::filesystem::create_directories(folder + "/x");
     Asked = folder;
     owner.Captions.clear();
-    EXPECT_ANY_THROW(wiz->TiskVseho());
+    try {
+        wiz->TiskVseho();
+        ADD_FAILURE() << "reported as printed";
+    } catch (const platform::EFCreateError& e) {
+        const std::string why = e.what();
+        EXPECT_EQ(why.rfind("Cannot create file \"" + folder + "\". ", 0), 0u) << why;
+        EXPECT_GT(why.size(), folder.size() + 22) << "the reason: " << why;
+    }
     EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << "left as it was";
     std::filesystem::remove_all(folder);
