@@ -1,4 +1,5 @@
 #include "printing/PrnWiz_.h"
+#include "printing/PrnWiz_Draw.h"
 
 #include "display/DGBroker_Export.h"
 #include "platform/Screen.h"
@@ -19,10 +20,6 @@ int32_t Round(double v) {
     return int32_t(std::nearbyint(v));
 }
 
-bool HasHeight(const std::unique_ptr<platform::TPictureDevice>& mf) {
-    return mf && !mf->Empty() && mf->PageHeight() > 0;
-}
-
 // The composition on the paper panel or the preview box at a zoom.
 class TPreviewPaint {
 public:
@@ -39,12 +36,8 @@ public:
     }
 
     void Run() {
-        for (size_t i = 1; i < W.PagesList.size(); ++i)
-            Page(*W.PagesList[i]);
-        if (!W.PagesList.empty())
-            Page(*W.PagesList.front());
-        for (const auto& t : W.TextsList)
-            Field(*t);
+        ForEachItem(
+            W, [this](TLogPg& page) { Page(page); }, [this](TTextPg& t) { Field(t); });
     }
 
     std::string Failed; // the first map picture's failure, reported once the paint is over
@@ -72,17 +65,8 @@ private:
     }
     // The closed polyline of the printed frame on R, in the colour, solid or dotted.
     void Outline(const QRect& r, const QColor& colour, bool solid) {
-        const int32_t p = Preview ? std::max(Round(0.2 * s), 1) : 1;
-        P.save();
-        P.setPen(QPen(colour, p, solid ? Qt::SolidLine : Qt::DotLine, Qt::SquareCap, Qt::MiterJoin));
-        P.setBrush(Qt::NoBrush);
-        const QPoint corners[] = {{r.left(), r.top()},
-                                  {Right(r) + p - 1, r.top()},
-                                  {Right(r) + p - 1, Bottom(r) + p - 1},
-                                  {r.left(), Bottom(r) + p - 1},
-                                  {r.left(), r.top()}};
-        P.drawPolyline(corners, int(std::size(corners)));
-        P.restore();
+        DrawFrame(P, r.left(), r.top(), Right(r), Bottom(r), Preview ? std::max(Round(0.2 * s), 1) : 1,
+                  colour, solid ? Qt::SolidLine : Qt::DotLine);
     }
     void Centred(const QRect& r, const QString& text, int32_t dy) {
         const QFontMetrics m(P.font());
@@ -134,12 +118,8 @@ private:
             Stretch(*page.MFzah, r.left(), r.top(), k, k);
         }
         if (page.MF) {
-            // A frame page keeps the frame picture its map-sheet dialog drew.
-            if (!page.MFIsFill() && !page.IsRam()) {
-                std::string failed = W.DrawMF(&page, 2);
-                if (Failed.empty())
-                    Failed = std::move(failed);
-            }
+            if (std::string failed = RenderIfStale(W, page); Failed.empty())
+                Failed = std::move(failed);
             const int32_t t = r.top() + (page.IsHeading() ? Round(page.HeadingHeight * s) : 0);
             if (!page.MF->Empty())
                 Stretch(*page.MF, r.left(), t, fx, fy);

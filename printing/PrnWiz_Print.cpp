@@ -1,4 +1,5 @@
 #include "printing/PrnWiz_.h"
+#include "printing/PrnWiz_Draw.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_Export.h"
@@ -44,14 +45,13 @@ public:
     void Run() {
         if (W.PrnWin)
             Window = W.PrnWin->PageTransf();
-        for (size_t i = 1; i < W.PagesList.size(); ++i) {
-            LogPage(*W.PagesList[i]);
-            Spool();
-        }
-        if (!W.PagesList.empty())
-            LogPage(*W.PagesList.front()); // its heading and footing over the maps
-        for (const auto& t : W.TextsList)
-            TextField(*t);
+        ForEachItem(
+            W,
+            [this](TLogPg& page) {
+                LogPage(page);
+                Spool();
+            },
+            [this](TTextPg& t) { TextField(t); });
     }
 
 private:
@@ -74,31 +74,17 @@ private:
             throw platform::Exception("Tisk se nezdařil");
     }
 
-    static bool HasHeight(const std::unique_ptr<platform::TPictureDevice>& mf) {
-        return mf && !mf->Empty() && mf->PageHeight() > 0;
-    }
     // At its own size, or a table stretched by q.
     void Picture(const platform::TPictureDevice& mf, int32_t x, int32_t y, bool table, double q) {
         const double w = mf.PageWidth(), h = mf.PageHeight();
         mf.Play(P, table ? QRectF(x, y, std::nearbyint(w * q), std::nearbyint(h * q)) : QRectF(x, y, w, h));
     }
     void Frame(const platform::TRect& r) {
-        const int32_t p = Px(0.2, PxX);
-        P.save();
-        P.setPen(QPen(QColor(128, 128, 128), p, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        P.setBrush(Qt::NoBrush);
-        const QPoint corners[] = {{r.Left, r.Top},
-                                  {r.Right + p - 1, r.Top},
-                                  {r.Right + p - 1, r.Bottom + p - 1},
-                                  {r.Left, r.Bottom + p - 1},
-                                  {r.Left, r.Top}};
-        P.drawPolyline(corners, int(std::size(corners)));
-        P.restore();
+        DrawFrame(P, r.Left, r.Top, r.Right, r.Bottom, Px(0.2, PxX), QColor(128, 128, 128), Qt::SolidLine);
     }
 
-    // The page's map picture; what went wrong is told as it prints.
-    void Render(TLogPg& page, uint16_t printState) {
-        const std::string failed = W.DrawMF(&page, printState);
+    // What went wrong with a map picture is told as it prints.
+    void Tell(const std::string& failed) {
         if (!failed.empty() && W.OwnForm)
             W.OwnForm->PrnMessage(failed);
     }
@@ -187,7 +173,7 @@ private:
             ShowWindow(t);
             page.SubView = t;
             try {
-                Render(page, 1);
+                Tell(W.DrawMF(&page, 1));
             } catch (const std::exception&) {
                 if (W.OwnForm)
                     W.OwnForm->PrnMessage("Chyba: DrawMF(LPr, Prn_Rastr)");
@@ -212,9 +198,7 @@ private:
         if (page.IsHeading() && HasHeight(page.MFzah))
             Picture(*page.MFzah, r.Left, r.Top, page.HeadIsTable(), q);
         if (page.MF) {
-            // A frame page keeps the frame picture its map-sheet dialog drew.
-            if (!page.MFIsFill() && !page.IsRam())
-                Render(page, 2);
+            Tell(RenderIfStale(W, page));
             const int32_t top = r.Top + (page.IsHeading() ? Px(page.HeadingHeight, PxY) : 0);
             if (!page.MF->Empty())
                 Picture(*page.MF, r.Left, top, false, 1);

@@ -10,6 +10,7 @@
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/FlagScope.h"
 #include "foundation/qt/QtForms.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
@@ -475,7 +476,7 @@ void TFWmsSaveVyrez::MakePreview() {
     TGDView* a = FBroker.GDVA();
     if (FPreviewing || !a || a->CTRIsPrinter)
         return;
-    FPreviewing = true;
+    const TFlagScope previewing(FPreviewing);
     const THourGlass wait;
     const platform::TNoPumpScope noPump;
     TGDExport& ex = *GDPrinter;
@@ -486,12 +487,12 @@ void TFWmsSaveVyrez::MakePreview() {
     ex.SubViewSizeY = FMfR.YHeight;
     platform::TBitmap page;
     {
-        TGDView v(&ex);
+        const TPrintViewScope scope(FBroker, ex, a);
+        TGDView& v = scope.View();
         v.ViewName = "WmsVyrez";
         v.VFlag = a->VFlag;
         v.VFlag1 = a->VFlag1;
         v.FCerneOkno = a->FCerneOkno;
-        FBroker.AddGDV(&v);
         v.SetParView(a);
         v.WorldToCan = v.PresentToCan;
         v.ComputeReferLimits();
@@ -505,7 +506,6 @@ void TFWmsSaveVyrez::MakePreview() {
         page.FillRect({0, 0, clip.Right, clip.Bottom}, v.FCerneOkno ? platform::clBlack : platform::clWhite);
         v.Print(&page.Canvas());
     }
-    FBroker.SetGDVA(a);
     FPreviewView = a;
     Preview = platform::BitmapImage(page).copy();
     // Scaled into the panel with the frame's aspect ratio, centred.
@@ -517,7 +517,6 @@ void TFWmsSaveVyrez::MakePreview() {
     if (!Preview.isNull())
         Image1->setPixmap(QPixmap::fromImage(Preview.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     ShowScale(ScreenRect(*a));
-    FPreviewing = false;
 }
 
 // Saving.

@@ -10,6 +10,7 @@
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Http.h"
 #include "platform/Path.h"
@@ -209,6 +210,27 @@ TEST_F(WmsVyrezTest, ThePointerMovesAndResizesTheFrame) {
     Event(GDM_MOUSEUP, 5, 95, false);
     EXPECT_NEAR((form->LimList.X1 + form->LimList.X2) / 2, 45, 1e-6);
     EXPECT_NEAR((form->LimList.Y1 + form->LimList.Y2) / 2, 95, 1e-6);
+}
+
+// A layer failing in the preview: the error passes on, the print view is gone, the map view is the active
+// one, and the next preview is made.
+TEST_F(WmsVyrezTest, AFailedPreviewLeavesNoPrintViewBehind) {
+    struct TFailing : test::TFakeSource {
+        void ReDraw(bool) override {
+            if (Fails && CurrentView && CurrentView->CTRIsPrinter)
+                throw platform::Exception("layer failed");
+        }
+        bool Fails = true;
+    };
+    Open();
+    auto failing = CreateDS<TFailing>(broker.get());
+    const size_t views = broker->GDV.size();
+    EXPECT_THROW(form->MakePreview(), platform::Exception);
+    EXPECT_EQ(broker->GDV.size(), views);
+    EXPECT_EQ(broker->GDVA(), view.get());
+    failing->Fails = false;
+    form->MakePreview();
+    EXPECT_FALSE(form->Preview.isNull()) << "not left as if a preview were still being made";
 }
 
 TEST_F(WmsVyrezTest, BothKindsAreSavedWithWorldFilesAndOpened) {
