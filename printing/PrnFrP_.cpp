@@ -5,10 +5,12 @@
 #include "display/GdsPm.h"
 #include "foundation/DIniFile.h"         // StrToInt
 #include "foundation/DMath.h"            // RoundToPow10
+#include "foundation/JxDevInf.h"         // TDeviceParam1
 #include "foundation/DSysUtil_Numbers.h" // ValFloatComma
 #include "platform/DeviceCaps.h"         // PixelsToMm
 #include "workdrawing/MainPomPort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -34,6 +36,24 @@ int64_t Area(const platform::TRect& r) {
 }
 
 } // namespace
+
+TPaperLayout PaperLayout(const TDeviceParam1& pa, int32_t w, int32_t h) {
+    TPaperLayout l;
+    if (pa.FWIDTH <= 0 || pa.FHEIGHT <= 0 || pa.XPixelsPerInchNom <= 0 || pa.YPixelsPerInchNom <= 0)
+        return l;
+    const double xi = pa.XPixelsPerInchNom, yi = pa.YPixelsPerInchNom;
+    const auto fit = [&](int32_t margin) {
+        return std::max(0.0, std::min((w - margin) / (pa.FWIDTH / xi), (h - margin) / (pa.FHEIGHT / yi)));
+    };
+    const double k = fit(2);
+    const auto sw = int32_t(k * pa.FWIDTH / xi), sh = int32_t(pa.FHEIGHT * k / yi);
+    l.Sheet = {(w - sw) / 2, (h - sh) / 2, (w - sw) / 2 + sw, (h - sh) / 2 + sh};
+    l.K = fit(3);
+    const int32_t left = int32_t(l.K * pa.OLeft / xi) + l.Sheet.Left;
+    const int32_t top = int32_t(l.K * pa.OTop / yi) + l.Sheet.Top;
+    l.Area = {left, top, left + int32_t(l.K * pa.PageWidth / xi), top + int32_t(pa.PageHeight * l.K / yi)};
+    return l;
+}
 
 platform::TRect PanelRect(const TPrnPg_& item, double a) {
     const auto RoundEven = [](double x) { return int32_t(std::nearbyint(x)); };

@@ -17,6 +17,15 @@ namespace tarvo {
 
 class TPrnPg_;
 class TPrnWizObj;
+struct TDeviceParam1;
+
+// The sheet and its printable area on a paper panel of w x h pixels, K the panel's pixels per inch of
+// paper under the area; all empty for a page without a size or a resolution.
+struct TPaperLayout {
+    platform::TRect Sheet, Area;
+    double K = 0;
+};
+TPaperLayout PaperLayout(const TDeviceParam1& pa, int32_t w, int32_t h);
 
 // The rectangle of an item on the paper panel at a pixels a millimetre, halves rounded to even.
 platform::TRect PanelRect(const TPrnPg_& item, double a);

@@ -25,7 +25,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t WizardSearchFlag = 8; // set in the search flag word while the wizard is open
 constexpr TDispHdr PrnWinHdr{4, 1, 0, 0, 0, 1};
 
 template <class T> void Put(platform::TStream& s, const T& v) {

@@ -64,6 +64,8 @@ enum : uint32_t {
     psLoc = 131072,
 };
 
+constexpr uint16_t WizardSearchFlag = 8; // set in the search flag word while the wizard is open
+
 constexpr int32_t PrnFileSignature = 8122;
 constexpr int32_t PrnFileVersion = 1;
 constexpr int32_t PrnHeadSize = 543;

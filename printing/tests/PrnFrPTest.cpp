@@ -9,6 +9,7 @@
 #include "foundation/DContexts.h"
 #include "foundation/DMath.h" // RoundToPow10
 #include "foundation/FlagScope.h"
+#include "foundation/JxDevInf.h"
 #include "foundation/DStream.h"
 #include "platform/Exception.h"
 #include "platform/Print.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -478,6 +480,30 @@ TEST_F(PrnFrP, AMapSheetFrameBecomesTwoWindowsOnlyWhenConfirmed) {
     EXPECT_DOUBLE_EQ(frame.VScale, map.VScale);
     EXPECT_DOUBLE_EQ(wiz->oxy.X, -740000);
     EXPECT_EQ(wiz->FVScale, 2000);
+}
+
+TEST(PrnFrPLayout, TheSheetIsCentredAndTheAreaSitsAtItsMargins) {
+    TDeviceParam1 pa{};
+    pa.XPixelsPerInchNom = pa.YPixelsPerInchNom = 254;
+    pa.FWIDTH = 2100;
+    pa.FHEIGHT = 2970;
+    pa.PageWidth = 2000;
+    pa.PageHeight = 2800;
+    pa.OLeft = 40;
+    pa.OTop = 60;
+    const TPaperLayout l = PaperLayout(pa, 300, 302);
+    EXPECT_NEAR(l.Sheet.Height(), 300, 1) << "the height limits: 302 pixels less 2";
+    EXPECT_NEAR(l.Sheet.Width(), 300 * 2100 / 2970.0, 1);
+    EXPECT_LE(std::abs(l.Sheet.Left + l.Sheet.Right - 300), 1) << "centred";
+    EXPECT_LE(std::abs(l.Sheet.Top + l.Sheet.Bottom - 302), 1);
+    EXPECT_NEAR(l.K, 299.0 / (2970 / 254.0), 1e-9) << "3 pixels less";
+    EXPECT_EQ(l.Area.Left, l.Sheet.Left + int32_t(l.K * 40 / 254));
+    EXPECT_EQ(l.Area.Top, l.Sheet.Top + int32_t(l.K * 60 / 254));
+    EXPECT_EQ(l.Area.Height(), int32_t(2800 * l.K / 254));
+
+    pa.XPixelsPerInchNom = 0;
+    EXPECT_EQ(PaperLayout(pa, 300, 302).K, 0) << "no resolution: nothing laid out";
+    EXPECT_EQ(PaperLayout(pa, 300, 302).Area, platform::TRect{});
 }
 
 } // namespace

@@ -1,0 +1,248 @@
+#include "printing/qt/PrnFr1.h"
+#include "printing/qt/PrnFrP.h"
+#include "printing/qt/PrnWiz.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
+#include "display/DgContext.h"
+#include "display/GdsPm.h"
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DContexts.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
+#include "foundation/tests/TestFolders.h"
+#include "platform/IniFile.h"
+#include "platform/Print.h"
+#include "platform/testsupport/FakePrinter.h"
+#include "printing/PrnWizNastav.h"
+#include "printing/tests/WidgetTestApp.h"
+#include "shell/ShellDialogs.h"
+#include "shell/tests/ScriptedDialogs.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace tarvo {
+namespace {
+
+using platform::MessageBus;
+
+// The wizard over a fake printer of 10 pixels a millimetre with margins of 4.2 mm (left) and 3 mm (top),
+// the settings file in a fresh folder.
+class PrnWizWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::StartBroker();
+        printer.Values[platform::PHYSICALOFFSETX] = 42;
+        platform::SetPrinter(&printer);
+        SetShellDialogs(&dialogs);
+        FilesCtx().CachedIniName = dir.Path + "/tarvo.ini";
+        broker = std::make_unique<TGDBroker>();
+        CreateSpomGlob(*broker);
+        view = std::make_unique<TGDView>(&control);
+        broker->AddGDV(view.get());
+        view->ShowAt({1000, 2000}, 0, 0.001);
+        MainWindow = MessageBus().Register([this](platform::TMessage& m) { ToMain.push_back(m.Msg); });
+        MessageBus().SetMainWindow(MainWindow);
+    }
+    void TearDown() override {
+        wiz.reset();
+        MessageBus().processPendingMessages();
+        FreeGdv(std::move(view));
+        broker.reset();
+        platform::SetPrinter(nullptr);
+        SetShellDialogs(nullptr);
+        ResetProgramState();
+    }
+    TFSetPrn& Wizard() {
+        wiz = std::make_unique<TFSetPrn>();
+        TPrnWizObj& w = *wiz->Pr();
+        w.spGDVA = view.get();
+        return *wiz;
+    }
+    void Drain() { MessageBus().processPendingMessages(); }
+
+    test::TWidgetTestApp app;
+    test::TFakePrinter printer{2000, 2800, 254};
+    test::TScriptedDialogs dialogs;
+    test::TTestDir dir;
+    test::TFakeControl control{true, 400, 300};
+    std::unique_ptr<TGDBroker> broker;
+    std::unique_ptr<TGDView> view;
+    std::unique_ptr<TFSetPrn> wiz;
+    platform::TReceiverId MainWindow = 0;
+    std::vector<uint32_t> ToMain;
+};
+
+TEST_F(PrnWizWindow, TheWizardMakesThePaperPageAndReadsThePrinter) {
+    TFSetPrn& w = Wizard();
+    TPrnWizObj& pr = *w.Pr();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Průvodce tiskem");
+    EXPECT_EQ(pr.PagesList.size(), 1u) << "the paper page";
+    EXPECT_DOUBLE_EQ(pr.scale(), 0.5);
+    EXPECT_NEAR(pr.MinPgLeft, 4.2, 1e-9);
+    EXPECT_EQ(w.Fr0->LblPrnDPI->text().toStdString(), "Rozlišení: 254 x 254 DPI");
+    EXPECT_EQ(w.Fr0->LabSir->text().toStdString(), "Šířka = 200.0 mm");
+    EXPECT_EQ(w.Fr0->LevOkr->text().toStdString(), "4.2");
+
+    // The margins: raised to the printer's, no number left alone.
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double inForce;
+    };
+    for (const Case& c : {Case{"2", "4.2", 4.2}, Case{"5", "5.0", 5.0}, Case{"x", "x", 5.0}}) {
+        w.Fr0->LevOkr->setText(c.typed);
+        emit w.Fr0->LevOkr->editingFinished();
+        EXPECT_EQ(w.Fr0->LevOkr->text().toStdString(), c.shown) << c.typed;
+        EXPECT_NEAR(pr.MinPgLeft, c.inForce, 1e-9) << c.typed;
+    }
+
+    wiz.reset();
+    Drain();
+    EXPECT_EQ(ToMain, std::vector<uint32_t>{GDM_ENDCMD}) << "the main window ends the command";
+}
+
+TEST_F(PrnWizWindow, WithoutAPrinterThereIsNoWizard) {
+    platform::SetPrinter(nullptr);
+    wiz = std::make_unique<TFSetPrn>();
+    EXPECT_EQ(wiz->Pr(), nullptr);
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Printer=???"});
+}
+
+TEST_F(PrnWizWindow, TheStepsAndFinishingWhilePrinting) {
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    EXPECT_EQ(w.Step(), 0);
+    EXPECT_FALSE(w.btnZpet->isEnabled());
+    w.Next();
+    Drain();
+    EXPECT_EQ(w.Step(), 1);
+    EXPECT_EQ(w.btnDalsi->text().toStdString(), "&Konec");
+    EXPECT_TRUE(w.JeClose);
+    EXPECT_EQ(w.Pr()->PagesList.size(), 2u) << "a window is added to the paper";
+    EXPECT_TRUE(w.Pr()->NastavOkno);
+    w.Back();
+    Drain();
+    EXPECT_EQ(w.btnDalsi->text().toStdString(), "&Další>");
+    EXPECT_FALSE(w.JeClose);
+    w.Next();
+    Drain();
+
+    MessageBus().Send(w.Receiver(), GDM_PRINTSTATE, 0, int64_t(1));
+    EXPECT_EQ(w.Caption->text().toStdString(), "Příprava tisku");
+    w.Next();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible()) << "not finished while printing";
+    MessageBus().Send(w.Receiver(), GDM_PRINTSTATE, 0, int64_t(2));
+    EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen");
+    w.Next();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/Tisk_0.Bin")) << "the last state";
+}
+
+TEST_F(PrnWizWindow, TheSettingsMarginsAndTheLastState) {
+    {
+        platform::TMemIniFile ini(dir.Path + "/tarvo.ini");
+        ini.WriteInteger("Nastav_tisk", "MinPgLeftU", 300);
+        ini.WriteInteger("Nastav_tisk", "MinPgTopU", 700);
+        ini.UpdateFile();
+    }
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    EXPECT_NEAR(w.Pr()->MinPgLeft, 4.2, 1e-9);
+    EXPECT_NEAR(w.Pr()->MinPgTop, 7.0, 1e-9);
+    w.LoadLastState(); // no Tisk_0.Bin yet: silently nothing
+    EXPECT_EQ(w.Step(), 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    w.close();
+    const platform::TMemIniFile back(dir.Path + "/tarvo.ini");
+    EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgLeftU", 0), 420);
+    EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgTopU", 0), 700);
+}
+
+TEST_F(PrnWizWindow, ACompositionSavedAndLoadedComesBackWhole) {
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    w.Next();
+    Drain();
+    TPrnPapEdit& ed = w.Fr1->Edit();
+    ed.AddWindow();
+    ed.AddText();
+    w.Pr()->PagesList[2]->XOfset = 33;
+    const std::string file = dir.Path + "/a.PRX";
+    dialogs.SaveNames.push_back(file);
+    w.SaveClick();
+    ed.ClearAllPage();
+    dialogs.OpenNames.push_back(file);
+    w.LoadSavedClick();
+    EXPECT_EQ(w.Pr()->PagesList.size(), 3u);
+    EXPECT_EQ(w.Pr()->TextsList.size(), 1u);
+    EXPECT_DOUBLE_EQ(w.Pr()->PagesList[2]->XOfset, 33);
+    EXPECT_EQ(w.Caption->text().toStdString(), "Nastavení tisku a.PRX");
+    EXPECT_EQ(ed.seVyrez, 1);
+    EXPECT_EQ(ed.seText, 1);
+
+    // A file that is no composition is refused and the composition stays.
+    const std::string bad = dir.Write("b.PRX", "nothing");
+    dialogs.OpenNames.push_back(bad);
+    w.LoadSavedClick();
+    EXPECT_EQ(w.Pr()->PagesList.size(), 3u);
+    ASSERT_FALSE(dialogs.Shown.empty());
+    EXPECT_NE(dialogs.Shown.back().find("není uložený tisk"), std::string::npos) << dialogs.Shown.back();
+}
+
+TEST_F(PrnWizWindow, ThePaperPanelShowsTheSheetAndOutlinesADragInNotXor) {
+    TFSetPrn& w = Wizard();
+    w.resize(500, 900);
+    w.show();
+    Drain();
+    w.Next();
+    Drain();
+    TFrPrnPap& f = *w.Fr1;
+    const TPaperLayout l = PaperLayout(w.Pr()->OutPa(), f.PodPap->width(), f.PodPap->height());
+    EXPECT_EQ(f.PanPapF->geometry(), QRect(l.Sheet.Left, l.Sheet.Top, l.Sheet.Width(), l.Sheet.Height()));
+    EXPECT_EQ(f.PanPap->geometry(), QRect(l.Area.Left, l.Area.Top, l.Area.Width(), l.Area.Height()));
+    const QImage sheet = f.PodPap->grab().toImage();
+    EXPECT_EQ(sheet.pixelColor(l.Sheet.Left + 1, l.Sheet.Top + 1), f.palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(sheet.pixelColor(0, 0), QColor(Qt::black));
+
+    TLogPg& page = *w.Pr()->actLogPg;
+    page.SetMFIsFill(true);
+    f.Refresh();
+    EXPECT_TRUE(page.MFIsFill()) << "filling the editors writes nothing back";
+
+    const QImage before = f.PanPap->grab().toImage();
+    const double a = f.Edit().PixelsPerMm();
+    const QPoint inside(int((page.XOfset + 5) * a), int((page.YOfset + 5) * a));
+    QTest::mouseMove(f.PanPap, inside);
+    EXPECT_EQ(f.PanPap->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mousePress(f.PanPap, Qt::LeftButton, {}, inside);
+    QMouseEvent move(QEvent::MouseMove, inside + QPoint(6, 0), f.PanPap->mapToGlobal(inside + QPoint(6, 0)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.PanPap, &move);
+    EXPECT_NE(f.PanPap->grab().toImage(), before) << "the outlines";
+    QTest::mouseRelease(f.PanPap, Qt::LeftButton, {}, inside + QPoint(6, 0));
+    EXPECT_FALSE(page.MFIsFill()) << "moved";
+
+    EXPECT_EQ(f.Label38->text().toStdString(), "Rozložení tiskových oken");
+    EXPECT_EQ(f.btnAddLogPage->text().toStdString(), "Nové okno ");
+    EXPECT_EQ(f.Pages->currentIndex(), 1);
+}
+
+} // namespace
+} // namespace tarvo
