@@ -870,6 +870,135 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     wiz->ClearLogPages(); // the pages hold the layer
 }
 
+// Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high. Strips of raster
+// 2 mm high lying across every band edge print whole on both sides of it (a band window moved by a wrong
+// step cuts or shifts them), and a raster larger than the map stops at the map's bottom edge after the last
+// band, however high that band is.
+TEST_F(PrnWizPdf, BandsOfFiftyMillimetresMeetAtTheirEdges) {
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    // The world's step for a millimetre down the page (1:1000: a metre).
+    const TDPoint o = TransformDP(view->CanToWorld, {0, 0}), d = TransformDP(view->CanToWorld, {0, 1});
+    const bool alongX = std::abs(d.X - o.X) > std::abs(d.Y - o.Y);
+    const double down = (alongX ? d.X - o.X : d.Y - o.Y) > 0 ? 1 : -1;
+    // A strip across the page, 2 mm high about the millimetre at from the map's middle.
+    const auto strip = [&](double at) {
+        const double m = (alongX ? c.X : c.Y) + down * at;
+        return alongX ? TDRect{m - 1, c.Y - 200, m + 1, c.Y + 200}
+                      : TDRect{c.X - 200, m - 1, c.X + 200, m + 1};
+    };
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    struct Case {
+        double H;
+        int bands;
+    };
+    for (const Case k : {Case{250, 5}, Case{260, 6}}) {
+        SCOPED_TRACE(k.H);
+        std::vector<std::unique_ptr<TFailingRaster>> strips;
+        for (int e = 1; e < k.bands; ++e)
+            strips.push_back(
+                CreateDS<TFailingRaster>(broker.get(), platform::clBlack, strip(50 * e - k.H / 2)));
+        TLogPg* map = wiz->CreateNewPage();
+        map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+        map->SetAvailH(k.H);
+        ASSERT_DOUBLE_EQ(map->YHeight, k.H);
+        wiz->GDPrinter->StripHeight = px(50) + 1; // just over 50 mm: B = 50
+        owner.Captions.clear();
+        ASSERT_TRUE(wiz->TiskVseho());
+        EXPECT_EQ(std::count_if(owner.Captions.begin(), owner.Captions.end(),
+                                [&](const std::string& t) {
+                                    return t.rfind("Tisk rastru: ", 0) == 0 &&
+                                           t.find("/" + std::to_string(k.bands) + " pás") !=
+                                               std::string::npos;
+                                }),
+                  k.bands);
+        const QImage page = Page(1, Caps.OLeft, Caps.OTop, px(120), px(10 + k.H + 10));
+        ASSERT_FALSE(page.isNull());
+        const auto dark = [&](double mm) {
+            int n = 0;
+            for (const int x : {px(20), px(60), px(100)})
+                n += qGray(page.pixel(x, px(10 + mm))) < 128;
+            return n;
+        };
+        for (int e = 1; e < k.bands; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_EQ(dark(50 * e - 0.6), 3) << "above the edge";
+            EXPECT_EQ(dark(50 * e + 0.6), 3) << "below the edge";
+            EXPECT_EQ(dark(50 * e - 1.5), 0);
+            EXPECT_EQ(dark(50 * e + 1.5), 0);
+        }
+        wiz->PagesList.pop_back(); // before its layers go
+        strips.clear();
+
+        // A raster over everything: dark to the map's bottom edge, nothing below it.
+        auto all = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                            TDRect{c.X - 500, c.Y - 500, c.X + 500, c.Y + 500});
+        map = wiz->CreateNewPage();
+        map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+        map->SetAvailH(k.H);
+        wiz->GDPrinter->StripHeight = px(50) + 1;
+        ASSERT_TRUE(wiz->TiskVseho());
+        const QImage full = Page(1, Caps.OLeft, Caps.OTop, px(120), px(10 + k.H + 10));
+        ASSERT_FALSE(full.isNull());
+        for (const double mm : {k.H - 5, k.H - 0.3})
+            EXPECT_LT(qGray(full.pixel(px(60), px(10 + mm))), 128) << mm;
+        EXPECT_GT(qGray(full.pixel(px(60), px(10 + k.H + 1))), 128) << "below the map";
+        wiz->PagesList.pop_back();
+    }
+}
+
+// The paper page's footing prints at the page's bottom, a table heading and a table footing stretched by
+// the page's width over the output page's (q), a plain one at its own size; a second row of tiles takes
+// the composition one sheet height less the overlap up.
+TEST_F(PrnWizPdf, FootingsTablesAndTheSecondRowOfTiles) {
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    struct Case {
+        const char* name;
+        bool table;
+        double width; // of the paper page, mm
+    };
+    const double w = wiz->OutPa().HSize;
+    for (const Case k : {Case{"plain", false, w}, Case{"table at half width", true, w / 2}}) {
+        SCOPED_TRACE(k.name);
+        wiz->ClearLogPages();
+        TLogPg* paper = wiz->CreateNewPage();
+        paper->XOfset = 0, paper->YOfset = 0, paper->XWidth = k.width, paper->YHeight = 200;
+        paper->SetIsHeading(true), paper->SetIsFooting(true);
+        paper->SetHeadIsTable(k.table), paper->SetFootIsTable(k.table);
+        paper->HeadingHeight = paper->FootingHeight = 10;
+        paper->MFzah = Black(40, 10);
+        paper->MFzap = Black(40, 10);
+        ASSERT_TRUE(wiz->TiskVseho());
+        const double q = k.table ? k.width / wiz->OutPa().HSize : 1;
+        const QImage s = Page(1, Caps.OLeft, Caps.OTop, px(100), px(200));
+        ASSERT_FALSE(s.isNull());
+        const auto dark = [&](double x, double y) { return qGray(s.pixel(px(x), px(y))) < 128; };
+        EXPECT_TRUE(dark(40 * q - 1, 10 * q - 1)) << "the heading's far corner";
+        EXPECT_FALSE(dark(40 * q + 1, 5 * q)) << "right of the heading";
+        EXPECT_FALSE(dark(20 * q, 10 * q + 1)) << "below the heading";
+        const double foot = 200 - 10; // the footing's top, mm
+        EXPECT_TRUE(dark(1, foot + 1)) << "the footing";
+        EXPECT_TRUE(dark(40 * q - 1, foot + 10 * q - 1)) << "the footing's far corner";
+        EXPECT_FALSE(dark(40 * q + 1, foot + 1)) << "right of the footing";
+        EXPECT_FALSE(dark(20 * q, foot - 1)) << "above the footing";
+    }
+
+    wiz->ClearLogPages();
+    wiz->CreateNewPage();
+    wiz->FractPrint = true;
+    wiz->RowA4 = 2, wiz->ColA4 = 1, wiz->Overlap = 10;
+    const double stepY = Caps.Vsize - 10;
+    Field(20, stepY + 30, 10, 10); // on the second row's sheet only
+    ASSERT_TRUE(wiz->TiskVseho());
+    const QImage one = Page(1, Caps.OLeft, Caps.OTop, px(60), px(60));
+    const QImage two = Page(2, Caps.OLeft, Caps.OTop, px(60), px(60));
+    ASSERT_FALSE(one.isNull() || two.isNull());
+    EXPECT_LT(qGray(two.pixel(px(25), px(35))), 128) << "one sheet height less the overlap up";
+    EXPECT_GT(qGray(two.pixel(px(25), px(28))), 128);
+    EXPECT_GT(qGray(two.pixel(px(25), px(42))), 128);
+    EXPECT_GT(qGray(one.pixel(px(25), px(35))), 128) << "not on the first row's sheet";
+}
+
 // The composition painted on the boxes at zoom 1 (96 pixels an inch): on the paper panel a page whose window
 // was never placed says "Umísti" / "výřez" in its middle (not once placed); on the preview box a transparent
 // text field darkens what lies under it where an opaque one covers it.
