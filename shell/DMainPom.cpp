@@ -3,8 +3,8 @@
 #include "shell/DMainPom.h"
 
 #include "display/DGBroker.h"
-#include "display/DgContext.h" // Disp()
-#include "display/DGBroker_View.h"   // CursorImage, GDM_VIEWCMD
+#include "display/DgContext.h"     // Disp()
+#include "display/DGBroker_View.h" // CursorImage, GDM_VIEWCMD
 #include "display/DgElem.h"
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName, AppDir, AppNameUpper
@@ -22,9 +22,8 @@
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
-#include "transform/EtrfKro.h"         // the converter the helper may own
-#include "workdrawing/DWorkGds.h"       // the second work drawing the helper owns
-
+#include "transform/EtrfKro.h"    // the converter the helper may own
+#include "workdrawing/DWorkGds.h" // the second work drawing the helper owns
 
 namespace tarvo {
 
@@ -273,6 +272,11 @@ void TMainPom::SetDigitalizace(bool value) {
         SetFixAutoSmer(false);
     }
     MessageBus().Post(MessageBus().MainWindow(), GDM_CMD_SOUBORY, CmdNo(TCmd::fnDigitalizace), dig);
+}
+
+void TMainPom::SetMalujTecky(bool value) {
+    if (auto* wizard = ShellWindows().Find<TPrintWizardWindow>(TWinClass::TFSetPrn))
+        wizard->SetMalujTecky(value);
 }
 
 void TMainPom::SetJeQYDMain(bool value) {

@@ -5,10 +5,10 @@
 
 #include "display/DGBroker_Blizke.h"   // TBlizObj, THledRec
 #include "foundation/DLibType.h"       // TKrStat
-#include "foundation/DSysUtil_Types.h"  // TVariant
-#include "foundation/SIGLIB.h"          // TDPoint, TDRect
-#include "platform/Controls.h"          // TCursor
-#include "platform/Messages.h"          // TReceiverId
+#include "foundation/DSysUtil_Types.h" // TVariant
+#include "foundation/SIGLIB.h"         // TDPoint, TDRect
+#include "platform/Controls.h"         // TCursor
+#include "platform/Messages.h"         // TReceiverId
 #include "shell/ShellDialogs.h"
 #include "workdrawing/MainPomPort.h" // TMainPomPort, TCmdDataRec
 
@@ -32,7 +32,7 @@ namespace tarvo {
 namespace platform {
 class TBitmap;
 class TDataSet;
-}
+} // namespace platform
 
 class TCmdAction;
 class TCuzkTestVlakno0;
@@ -50,12 +50,12 @@ using THandleMessage = std::function<void(TEventRec& T)>;
 
 // The active direction of line input; the line tools read it.
 struct TFixSmerStav {
-    uint16_t Mode = 0;                  // 0 none, 1 along a picked element, 2 perpendicular to it
-    uint32_t Flags = 0;                 // Fix* bits
-    double Smer = 0;                    // the fixed direction, radians in 0..2π
-    std::array<double, 4> Hlavni{};     // it and it plus π/2, π, 3π/2, each normalised, ascending
-    TDPoint Bod1, Bod2;                 // the point picked on the element, one 100 m along it
-    double SmerSipky = 0;               // the direction the arrow mark shows
+    uint16_t Mode = 0;              // 0 none, 1 along a picked element, 2 perpendicular to it
+    uint32_t Flags = 0;             // Fix* bits
+    double Smer = 0;                // the fixed direction, radians in 0..2π
+    std::array<double, 4> Hlavni{}; // it and it plus π/2, π, 3π/2, each normalised, ascending
+    TDPoint Bod1, Bod2;             // the point picked on the element, one 100 m along it
+    double SmerSipky = 0;           // the direction the arrow mark shows
 };
 constexpr uint32_t FixPicked = 0x1;        // the element is picked; the confirming press is awaited
 constexpr uint32_t FixPickStarted = 0x100; // picking the element has started
@@ -69,7 +69,7 @@ constexpr uint32_t FixInputDone = 0x80440000; // ended with a direction and a le
 inline constexpr TKrStat KrCancel = TKrStat::FromBits(1);         // cancel only
 inline constexpr TKrStat KrCancelRestart = TKrStat::FromBits(17); // cancel, restart
 inline constexpr TKrStat KrCancelBlock = TKrStat::FromBits(33);   // cancel, editing blocked
-inline constexpr double RadToGrad = 63.66197723675813430755;     // 200 / π
+inline constexpr double RadToGrad = 63.66197723675813430755;      // 200 / π
 
 // What a nested input function saved of the command state.
 struct TOldFnStatRec {
@@ -154,7 +154,7 @@ public:
 
     std::unique_ptr<TGDBroker> GDB;
     TGdsPoly* FAGds = nullptr;
-    TGDSpom* PomEdit = nullptr; // the auxiliary drawing source, owned by the broker
+    TGDSpom* PomEdit = nullptr;                       // the auxiliary drawing source, owned by the broker
     std::unique_ptr<TGdsComplexElem> GlobComplexElem; // the fence
     std::vector<TOpenListRec> OpenList;
     std::vector<std::string> SoubList;
@@ -197,8 +197,8 @@ public:
     std::string VersionId;
     std::string Version;
     std::string WSDPUcet;
-    std::string WSDPHeslo; // in memory only; the settings keep it in the per-user secret store
-    std::string WSDPRelayUrl; // "https://host" of the de-pseudonymisation relay; "" when not set
+    std::string WSDPHeslo;      // in memory only; the settings keep it in the per-user secret store
+    std::string WSDPRelayUrl;   // "https://host" of the de-pseudonymisation relay; "" when not set
     bool TestovaciData = false; // a developer's switch: the VFK import scrambles the owners of test files
     std::string PrnBuf;
     int32_t Prn_Start = 0;
@@ -206,8 +206,8 @@ public:
     TIndyProxyRec FIndyProxy;
     TPrinterSetup PrinterSetup;
     // Defaults that the technical-map import gives the features it adds.
-    TVariant defPresnost, defPresVyska, defLevel, defIcs, defIdVlastnika, defIdProvZak, defIdSpravce, defIdProv,
-        defIdExterni, defNeuplnaData, defEvCislo, defPopis;
+    TVariant defPresnost, defPresVyska, defLevel, defIcs, defIdVlastnika, defIdProvZak, defIdSpravce,
+        defIdProv, defIdExterni, defNeuplnaData, defEvCislo, defPopis;
     // The main window owns the helper from message 1024 on.
     bool OwnedByMainWindow = false;
 
@@ -260,6 +260,8 @@ public:
     void PrinterSetupDialog();
     // Bound by the program: applies PrinterSetup to its printer.
     std::function<void()> PrinterSetupChanged;
+    // A map window's "Lomové body" changed: the open print wizard's pages take the view's flags again.
+    void SetMalujTecky(bool value);
 
     // Nested input: installing saves the command state, removing (none) restores it; the main window
     // calls it with each map event before the running command, which gets the event only on true. Any
@@ -348,7 +350,7 @@ public:
     // Picking a point inside an area of the drawing; false (with a beep) without a usable area object.
     bool Start_TopoArea(TGdsPoly& q, TVnorenaFn fn);
     void Stop_TopoArea();
-    TEntita* ppu = nullptr; // the rubber band of the running input
+    TEntita* ppu = nullptr;       // the rubber band of the running input
     std::vector<TDPoint> MerBody; // the vertices of the distance measuring
     // The two objects and their snap details of the intersection input.
     std::array<TBlizObj, 2> FirstObj{};
@@ -368,8 +370,8 @@ public:
     // The current coordinate list's point group.
     std::string PisCisBod() const override;
     TJvfDefaults JvfDefaults() const override {
-        return {defPresnost, defPresVyska, defLevel,  defIcs,     defIdVlastnika, defIdProvZak,
-                defIdSpravce, defIdProv,   defIdExterni, defNeuplnaData, defEvCislo, defPopis};
+        return {defPresnost,  defPresVyska, defLevel,     defIcs,         defIdVlastnika, defIdProvZak,
+                defIdSpravce, defIdProv,    defIdExterni, defNeuplnaData, defEvCislo,     defPopis};
     }
     // The fence element while it has vertices; ClearFence (DMainPom_Fence.h) deletes it.
     TGdsComplexElem* GlobFence() override;

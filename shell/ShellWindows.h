@@ -107,6 +107,12 @@ public:
     virtual void LoadTxtSez(const std::string& fileName, bool readOnly) = 0;
 };
 
+// The print wizard: a map window's "Lomové body" reaches its composition.
+class TPrintWizardWindow : public TShellWindow {
+public:
+    virtual void SetMalujTecky(bool value) = 0;
+};
+
 // The registry is also the work drawing's window port.
 class TShellWindows : public TAppWindows {
 public:

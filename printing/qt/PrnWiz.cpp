@@ -211,8 +211,11 @@ void TFSetPrn::closeEvent(QCloseEvent* e) {
             }
         }
     }
+    FClosed = true;
     e->accept();
     QDialog::closeEvent(e);
+    if (OnClosed)
+        OnClosed();
 }
 
 void TFSetPrn::BindSourceView() {

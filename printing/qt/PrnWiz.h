@@ -69,8 +69,11 @@ public:
     QPushButton* BitBtn2;
     TFrPrnPap* Fr1;
     QPushButton* Button2;
-    // Called when the wizard is hidden or closes (the shell's registry).
+    // Called when the wizard is hidden or closes, and after its closing kept the last state (the
+    // shell's registry frees it then).
     std::function<void()> OnHide;
+    std::function<void()> OnClosed;
+    bool Closed() const { return FClosed; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -93,6 +96,7 @@ private:
     TGDBroker* FPushed = nullptr; // the broker whose status the showing saved
     std::string FFolder;          // the composition dialogs' folder
     bool FSettingsRead = false;
+    bool FClosed = false;
 };
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "foundation/qt/QtLoops.h"
 #include "shell/app/AscToSezWindow.h"
+#include "shell/app/PrintWizardWindow.h"
 #include "shell/app/RedKrovWindow.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/OpenRows.h"
@@ -633,6 +634,7 @@ void TProgramBindings::Bind() {
     BindSezLayerHooks(); // after the drawing's: a list layer redraws its own points
     BindSezLstWindow();
     BindAscToSez();
+    BindPrintWizard();
     TSezLstPorts& lst = SezLstPorts();
     lst.CmdInfo = [](uint16_t cmd, TSezLstCmd& out) {
         const TFCmdLst* table = CmdLstPtr();

@@ -201,14 +201,16 @@ void TMpChildF::BuildPopups(TCmdQActions& actions) {
             {"pmClose3", "Uzavři - Konec   ", "Uzavři - Konec ", 103, GDM_CLOSEPOLY3, "Shift+F3"},
         };
         for (const TVariant& v : variants) {
-            QAction* a = Add(m, v.Name, shortOne ? v.Short : v.Long, [this, code = v.Code] { CloseClick(code); });
+            QAction* a =
+                Add(m, v.Name, shortOne ? v.Short : v.Long, [this, code = v.Code] { CloseClick(code); });
             a->setData(v.Tag);
             a->setShortcut(QKeySequence(v.Key));
             a->setVisible(false);
         }
         Add(m, "pmStorno", "Storno", [this] { StornoClick(); })->setShortcut(QKeySequence("Ctrl+Q"));
-        Add(m, "pmDalsiBodKlice", "Nový bod klíče", [this] { ViewEvent(GDM_NEXTKEYPT); })
-            ->setStatusTip(QString::fromUtf8("Další bod do transformačního klíče"));
+        Add(m, "pmDalsiBodKlice", "Nový bod klíče", [this] {
+            ViewEvent(GDM_NEXTKEYPT);
+        })->setStatusTip(QString::fromUtf8("Další bod do transformačního klíče"));
         if (shortOne) {
             Link(m, FixAction(actions, "fx_SmerAuto"), "pmAutoFixSmer");
             Link(m, FixAction(actions, "fx_Smer"), "pmFixsmer");
@@ -235,10 +237,14 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     Add(m, "mnCisloPohledu", "Pohled W1")->setEnabled(false);
     QMenu* zmena = m->addMenu(QString::fromUtf8("Změna pohledu"));
     zmena->menuAction()->setObjectName("mnZmenaPohledu");
-    for (auto [c, name] : {std::pair{TViewCmd::fnOknoAll, "mnOknoAll"}, {TViewCmd::fnOkno, "mnOkno"},
-                           {TViewCmd::fnOknoMinule, "mnOknoMinule"}, {TViewCmd::fnOknoMinus, "mnOknoMinus"},
-                           {TViewCmd::fnOknoPlus, "mnOknoPlus"}, {TViewCmd::fnOknoPosun, "mnOknoPosun"},
-                           {TViewCmd::fnOknoStred, "mnOknoStred"}, {TViewCmd::fnOknoPrekresli, "mnOknoPrekresli"}})
+    for (auto [c, name] : {std::pair{TViewCmd::fnOknoAll, "mnOknoAll"},
+                           {TViewCmd::fnOkno, "mnOkno"},
+                           {TViewCmd::fnOknoMinule, "mnOknoMinule"},
+                           {TViewCmd::fnOknoMinus, "mnOknoMinus"},
+                           {TViewCmd::fnOknoPlus, "mnOknoPlus"},
+                           {TViewCmd::fnOknoPosun, "mnOknoPosun"},
+                           {TViewCmd::fnOknoStred, "mnOknoStred"},
+                           {TViewCmd::fnOknoPrekresli, "mnOknoPrekresli"}})
         Link(zmena, ViewAction(actions, c), name);
     struct TWindowItem {
         const char* Name;
@@ -261,12 +267,14 @@ void TMpChildF::BuildViewMenu(TCmdQActions& actions) {
     connect(dxf, &QMenu::aboutToShow, this, [this, dxf] { FillLayers(*dxf, gds_Dxf, "Žádný výkres DXF"); });
     QMenu* txx = m->addMenu(QString::fromUtf8("&Textové seznamy"));
     txx->menuAction()->setObjectName("mnTextoveSeznamy");
-    connect(txx, &QMenu::aboutToShow, this, [this, txx] { FillLayers(*txx, gds_TxtSez, "Žádný textový seznam"); });
+    connect(txx, &QMenu::aboutToShow, this,
+            [this, txx] { FillLayers(*txx, gds_TxtSez, "Žádný textový seznam"); });
     QMenu* ras = m->addMenu("Rastry");
     ras->menuAction()->setObjectName("mnRastry");
     connect(ras, &QMenu::aboutToShow, this, [this, ras] { FillLayers(*ras, gds_Ras, "Žádný rastr"); });
-    Add(m, "mnDoSchranky", "Do schránky", [this] { DoSchrankyClick(); })
-        ->setStatusTip(QString::fromUtf8("Do schránky"));
+    Add(m, "mnDoSchranky", "Do schránky", [this] {
+        DoSchrankyClick();
+    })->setStatusTip(QString::fromUtf8("Do schránky"));
     Add(m, "TBImetafile", "Do metafile", [this] { ExpEmfClick(); });
     WindowItemStates();
 }
@@ -280,10 +288,11 @@ void TMpChildF::BuildButtons(TCmdQActions& actions) {
         TViewCmd Cmd;
         const char* Name;
     };
-    static const TButton buttons[] = {{TViewCmd::fnOknoAll, "bntAll"},      {TViewCmd::fnOkno, "bntOkno"},
-                                      {TViewCmd::fnOknoMinule, "bntMinule"}, {TViewCmd::fnOknoMinus, "bntMinus"},
-                                      {TViewCmd::fnOknoPlus, "bntPlus"},     {TViewCmd::fnOknoPosun, "bntPosun"},
-                                      {TViewCmd::fnOknoStred, "bntStred"},   {TViewCmd::fnOknoPrekresli, "bntPrekresli"}};
+    static const TButton buttons[] = {
+        {TViewCmd::fnOknoAll, "bntAll"},       {TViewCmd::fnOkno, "bntOkno"},
+        {TViewCmd::fnOknoMinule, "bntMinule"}, {TViewCmd::fnOknoMinus, "bntMinus"},
+        {TViewCmd::fnOknoPlus, "bntPlus"},     {TViewCmd::fnOknoPosun, "bntPosun"},
+        {TViewCmd::fnOknoStred, "bntStred"},   {TViewCmd::fnOknoPrekresli, "bntPrekresli"}};
     for (const TButton& b : buttons) {
         QAction* a = LinkedAction(ViewAction(actions, b.Cmd), FButtons);
         a->setObjectName(b.Name);
@@ -387,7 +396,8 @@ void TMpChildF::PopupStates() {
     show("pmClose3", k.Contains(kr_LzeUzavrit3));
     for (const char* fix : {"pmAutoFixSmer", "pmFixsmer", "pmSmRovno", "pmFixDelka"})
         show(fix, pom->Digitalizace());
-    const bool dkm = std::any_of(v.GDSV.begin(), v.GDSV.end(), [](const auto& p) { return TypeContains(p->GDS, "DKM"); });
+    const bool dkm =
+        std::any_of(v.GDSV.begin(), v.GDSV.end(), [](const auto& p) { return TypeContains(p->GDS, "DKM"); });
     if (!dkm)
         ForEachItem("pmDKMgrayed", [](QAction& a) { a.setChecked(false); });
     ForEachItem("pmRoundScale", [&v](QAction& a) { a.setChecked(v.FRoundScale); });
@@ -470,6 +480,7 @@ void TMpChildF::MalujtectkyClick() {
     if (TGDView* v = GDV()) {
         v->SetMalujtectky((v->VFlag & VfNoVertexDots) != 0);
         Item("TbMalujtecky")->setChecked(!(v->VFlag & VfNoVertexDots));
+        MainPom().SetMalujTecky(!(v->VFlag & VfNoVertexDots));
         v->Invalidate();
     }
 }

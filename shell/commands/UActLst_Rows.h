@@ -202,7 +202,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(7, fnReference, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(8, fnUlozit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(9, fnUzavrit, Soubory, Main, NoWin, NoStart, NoEnd) \
-    X(10, fnTisk1, Soubory, MainCmd, Planned(TFSetPrn), ByMain(NoEvents), E(0, Close)) \
+    X(10, fnTisk1, Soubory, MainCmd, Win(TFSetPrn), ByMain(NoEvents), E(0, Close)) \
     X(11, fnSetprinter, Single, Table, NoWin, NoStart, NoEnd) \
     X(12, fnTiskSoubor, Single, Table, Win(TFTiskSoubor), NoStart, NoEnd) \
     X(13, fnDatEditor, Single, Table, Planned(TFEditLyx), NoStart, NoEnd) \

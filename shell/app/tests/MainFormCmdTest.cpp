@@ -546,15 +546,16 @@ TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
 
 TEST_F(MainFormCmdTest, ACommandIsAvailableOnceTheRegistryMakesItsWindow) {
     Shown();
-    QAction* print = Main->Actions().Fn(TCmd::fnTisk1);
-    CmdLst().Fn(TCmd::fnTisk1)->SetEnabled(true);
-    EXPECT_FALSE(print->isEnabled()) << "its printing window is not there";
-    print->trigger();
+    QAction* gps = Main->Actions().Fn(TCmd::fnKolchozGPS);
+    CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(true); // as with its template beside the program
+    CmdLst().Fn(TCmd::fnKolchozGPS)->SetEnabled(true);
+    EXPECT_FALSE(gps->isEnabled()) << "its window is not there";
+    gps->trigger();
     Drain();
     EXPECT_EQ(MainPom().Cmd, 0);
-    LogWindows(TWinClass::TFSetPrn);
+    LogWindows(TWinClass::TFProtoGps);
     Main->UpdateMenuItems();
-    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(gps->isEnabled());
 }
 
 TEST_F(MainFormCmdTest, AHelpFileBesideTheProgramEnablesTheHelp) {

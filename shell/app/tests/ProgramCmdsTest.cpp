@@ -113,7 +113,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             bool Enabled;
         };
         const TCase cases[] = {
-            {TCmd::fnTisk1, false},        // its printing window is not built
+            {TCmd::fnTisk1, true},         // the print wizard
             {TCmd::fnWmsOpen, true},       // the WMS manager's commands
             {TCmd::fnKnWMS, true},         //
             {TCmd::fnHelpRoot, false},     // no help file beside the program

@@ -1,0 +1,131 @@
+// "&Tisk" in the started program: command 10 opens the print wizard over the map window, its steps show
+// their controls, a composition is saved and loaded back, and finishing ends the command.
+#include "StartupFixture.h"
+
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName
+#include "platform/Path.h"
+#include "printing/qt/PrnFrP.h"
+#include "printing/qt/PrnWiz.h"
+#include "shell/UActLst.h"
+#include "tools/tests/ToolFixture.h" // ShownCaptions
+
+#include <QAction>
+#include <QApplication>
+#include <QStackedWidget>
+
+namespace tarvo::test {
+namespace {
+
+TFSetPrn* Wizard() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wizard = dynamic_cast<TFSetPrn*>(w); wizard && wizard->isVisible())
+            return wizard;
+    return nullptr;
+}
+
+std::string Composition(TPrnWizObj& w) {
+    TEMemoryStream m("", fmCreate);
+    w.SaveToStream(m);
+    return std::string(reinterpret_cast<const char*>(m.Memory()) + 12,
+                       size_t(m.Size()) - 12); // past its identity
+}
+
+bool Has(const std::vector<std::string>& shown, const std::string& caption) {
+    return std::find(shown.begin(), shown.end(), caption) != shown.end();
+}
+
+TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
+    bool enabled = false, shown = false, running = false, ended = false, freed = false, lastState = false,
+         dotsReached = false, bound = false, statusKept = false, statusPopped = false;
+    std::string shortcut;
+    std::vector<std::string> tisk, okno;
+    std::string saved, loaded;
+    size_t pages = 0, texts = 0;
+    const std::string file = Home.Path + "/dva.PRX";
+    Dialogs.SaveNames.push_back(file);
+    Dialogs.OpenNames.push_back(file);
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            QAction* print = main.Actions().Fn(TCmd::fnTisk1);
+            main.UpdateMenuItems();
+            enabled = print->isEnabled();
+            shortcut = print->shortcut().toString().toStdString();
+            print->trigger();
+            shown = WaitFor([] { return Wizard() != nullptr; });
+            TFSetPrn* w = Wizard();
+            if (!w) {
+                CloseLater(main);
+                return;
+            }
+            running = MainPom().Cmd == CmdNo(TCmd::fnTisk1);
+            bound = w->Pr()->spGDVA == MainPom().GDB->GDVA() && w->Pr()->spGDVA;
+            // Hidden and shown again, as around the printer set-up: the broker's status stack is kept.
+            const uint16_t level = MainPom().GDB->StatLevel;
+            for (int i = 0; i < 10; ++i) {
+                w->hide();
+                w->show();
+            }
+            statusKept = MainPom().GDB->StatLevel == level;
+            w->hide();
+            statusPopped = MainPom().GDB->StatLevel == level - 1;
+            w->show();
+            tisk = ShownCaptions(*w);
+            w->Next();
+            WaitFor([w] { return w->Step() == 1 && w->JeClose; });
+            okno = ShownCaptions(*w);
+
+            TPrnPapEdit& ed = w->Fr1->Edit();
+            ed.AddWindow();
+            ed.AddText();
+            ed.ChooseWindow(1); // as loading leaves it
+            pages = w->Pr()->PagesList.size();
+            texts = w->Pr()->TextsList.size();
+            saved = Composition(*w->Pr());
+            w->SaveClick();
+            ed.ClearAllPage();
+            w->LoadSavedClick();
+            loaded = Composition(*w->Pr());
+
+            // "Lomové body" of the map window reaches the wizard's pages.
+            w->Pr()->PagesList[1]->SetMFIsFill(true);
+            if (QAction* dots = main.findChild<QAction*>("TbMalujtecky"))
+                dots->trigger();
+            dotsReached = !w->Pr()->PagesList[1]->MFIsFill();
+
+            w->Next(); // "&Konec"
+            freed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
+            ended = WaitFor([] { return MainPom().Cmd == 0; });
+            lastState = std::filesystem::exists(platform::ExtractFilePath(IniFileName()) + "Tisk_0.Bin");
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(shortcut, "Ctrl+P");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(running) << "command 10 runs while the wizard is open";
+    EXPECT_TRUE(bound) << "to the map window's view";
+    EXPECT_TRUE(statusKept);
+    EXPECT_TRUE(statusPopped) << "the showing's level goes with the hiding";
+    for (const char* c : {"Nastavení tiskárny", "Vlastnosti", "&Přizpůsobit tiskárně", "Černobíla kresba",
+                          "Načti poslední stav", "Načti uložený stav", "< &Zpět", "&Další >"})
+        EXPECT_TRUE(Has(tisk, c)) << c << ": " << ::testing::PrintToString(tisk);
+    for (const char* c : {"Rozložení tiskových oken", "Okno č.", "&Přizpůsobit formátu", "Zrušit okno",
+                          "Nové okno ", "&Náhled", "&Tisk", "Ulož nastavení", "&Konec"})
+        EXPECT_TRUE(Has(okno, c)) << c << ": " << ::testing::PrintToString(okno);
+    EXPECT_FALSE(Has(okno, "Načti poslední stav")) << "the first step is hidden";
+    EXPECT_EQ(pages, 3u) << "the paper and two windows";
+    EXPECT_EQ(texts, 1u);
+    EXPECT_EQ(loaded, saved) << "the saved composition comes back";
+    EXPECT_TRUE(dotsReached);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(ended) << "the freed wizard ends the command";
+    EXPECT_TRUE(lastState);
+}
+
+} // namespace
+} // namespace tarvo::test
