@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace tarvo {
@@ -77,8 +78,8 @@ bool Orthogonalize(std::vector<double>& v, int32_t n) {
 } // namespace
 
 // The congruent key is the similarity key brought to scale 1; both keep the similarity's statistics.
-static int32_t FitSimilarity(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
-                             int32_t N, bool Congruent) {
+static int32_t FitSimilarity(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key,
+                             TKlicErr& Err, int32_t N, bool Congruent) {
     Key = {0, 0, 0, 0, 0, 0};
     Err = TKlicErr{};
     Err.ier = -1;
@@ -187,6 +188,35 @@ int32_t PocitejKlicAfinni(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, 
         Err.m0r = std::sqrt(std::max(0.0, ssr - c) / (2.0 * N - 8));
     }
     return Err.ier;
+}
+
+namespace {
+
+using TFit = int32_t (*)(const TDPoint*, const TDPoint*, TDPoint*, T2DTransf&, TKlicErr&, int32_t);
+
+int32_t FitArrays(TFit fit, const TDPointArrayD& src, const TDPointArrayD& dst, TDPointArrayD& res,
+                  T2DTransf& key, TKlicErr& err) {
+    if (dst.size() != src.size())
+        throw std::invalid_argument("identical points: source and target counts differ");
+    res.assign(src.size(), TDPoint{});
+    return fit(src.data(), dst.data(), res.data(), key, err, static_cast<int32_t>(src.size()));
+}
+
+} // namespace
+
+int32_t PocitejKlicShodny(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                          T2DTransf& Key, TKlicErr& Err) {
+    return FitArrays(PocitejKlicShodny, Src, Dst, Res, Key, Err);
+}
+
+int32_t PocitejKlicPodobny(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                           T2DTransf& Key, TKlicErr& Err) {
+    return FitArrays(PocitejKlicPodobny, Src, Dst, Res, Key, Err);
+}
+
+int32_t PocitejKlicAfinni(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                          T2DTransf& Key, TKlicErr& Err) {
+    return FitArrays(PocitejKlicAfinni, Src, Dst, Res, Key, Err);
 }
 
 } // namespace tarvo

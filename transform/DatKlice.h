@@ -6,8 +6,14 @@
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvo {
+
+class TGDSpomEl;
+
+// A row's mark taken out of the map's auxiliary drawing (while that is there) and forgotten.
+void DelMark(TGDSpomEl*& m);
 
 // The statistics of one computed key.
 struct TKlicErr {
@@ -29,5 +35,14 @@ int32_t PocitejKlicPodobny(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res,
                            TKlicErr& Err, int32_t N);
 int32_t PocitejKlicAfinni(const TDPoint* Src, const TDPoint* Dst, TDPoint* Res, T2DTransf& Key, TKlicErr& Err,
                           int32_t N);
+
+// The same over dynamic arrays: Res is sized to Src; Dst must be as long as Src.
+using TDPointArrayD = std::vector<TDPoint>;
+int32_t PocitejKlicShodny(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                          T2DTransf& Key, TKlicErr& Err);
+int32_t PocitejKlicPodobny(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                           T2DTransf& Key, TKlicErr& Err);
+int32_t PocitejKlicAfinni(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                          T2DTransf& Key, TKlicErr& Err);
 
 } // namespace tarvo

@@ -6,15 +6,12 @@
 #include <cstring>
 
 namespace tarvo {
-namespace {
 
 void DelMark(TGDSpomEl*& m) {
     if (m && Disp().SpomGlob)
         Disp().SpomGlob->DelElem_(m);
     m = nullptr;
 }
-
-} // namespace
 
 TRadekDatKliceR::~TRadekDatKliceR() {
     DelMark(k1);

@@ -1,0 +1,139 @@
+// The identical points of a transformation: rows of a point in the source system and the same point in
+// the target system, from which the list fits its forward and reverse keys after every change, with the
+// residuals, the test circle of the targets, and the rows' marks in the map's auxiliary drawing.
+#pragma once
+
+#include "foundation/DSysUtil_Types.h" // TString15
+#include "foundation/SIGLIB.h"         // TDPoint, TDpTestKrSR
+#include "foundation/SIGLIB_Transf.h"  // T2DTransf, TAnal2DTransf
+#include "transform/DatKlice.h"        // TKlicErr
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tarvo {
+
+class TGDSource;
+class TGDSpomEl;
+class TListDatKlice;
+
+class TRadekDatKlice {
+public:
+    explicit TRadekDatKlice(TListDatKlice* aOwn) : own(aOwn) {}
+    // Removes both marks from the auxiliary drawing.
+    ~TRadekDatKlice();
+    TRadekDatKlice(const TRadekDatKlice&) = delete;
+    TRadekDatKlice& operator=(const TRadekDatKlice&) = delete;
+
+    // The source point as entered; BZ0 as shown, carried by the list's drawing source's key.
+    const TDPoint& BZ() const { return FBZ; }
+    const TDPoint& BZ0() const { return FBZ0; }
+    // An equal point changes nothing; another one marks the row and recomputes a complete row.
+    void SetBZ(const TDPoint& Value);
+    const TDPoint& BC() const { return FBC; }
+    void SetBC(const TDPoint& Value);
+    // The number (cut to 15 characters) and then the point.
+    void SetZdroj(const std::string& Number, const TDPoint& P);
+    void SetCil(const std::string& Number, const TDPoint& P);
+    // Both bits set make the row active (and recompute), otherwise it is inactive.
+    void SetStavActRad(uint8_t Bit);
+    bool akt() const { return fakt; }
+    // A change moves the list's active count, which recomputes the keys.
+    void Setakt(bool Value);
+
+    uint8_t stav = 0; // bit 0x1 the source point given, 0x2 the target point
+    TString15 cb1, cb2;
+    TDPoint Odch = UndefDPoint;    // residual of the forward key
+    TDPoint OdchInv = UndefDPoint; // residual of the reverse key
+    TGDSpomEl* k1 = nullptr;       // mark at BZ0
+    TGDSpomEl* k2 = nullptr;       // line from BZ0 to BC
+
+private:
+    friend class TListDatKlice;
+    // BZ0 from BZ and the marks where the points are.
+    void Place();
+
+    TListDatKlice* own;
+    TDPoint FBZ = UndefDPoint, FBZ0 = UndefDPoint, FBC = UndefDPoint;
+    bool fakt = false;
+};
+
+using TKlicZmenen = std::function<void(TListDatKlice&)>;
+
+// The address of a grid cell's value: the active flag (read only: a change goes through Setakt) or a
+// residual's coordinate; none outside.
+using TDataPtr = std::variant<std::monostate, const bool*, double*>;
+
+class TListDatKlice {
+public:
+    // One empty row, the similarity type, no key.
+    TListDatKlice();
+    // Removes the centroid lines while the auxiliary drawing is there, then frees the rows.
+    ~TListDatKlice();
+    TListDatKlice(const TListDatKlice&) = delete;
+    TListDatKlice& operator=(const TListDatKlice&) = delete;
+
+    int32_t Count() const { return static_cast<int32_t>(FRows.size()); }
+    // None outside the list.
+    TRadekDatKlice* GetRadek(int32_t i) const;
+    // The identity keys, no statistics (ier 1), no centroid lines, no test circle (also in the source).
+    void ClearResult();
+    // Every row freed, one empty row as the current one, no key; nothing is recomputed.
+    void ClearRadky();
+    // An empty row at the end, which becomes the current one.
+    TRadekDatKlice* AddRadek();
+    // Nothing for an index outside; an active row's removal recomputes the keys.
+    void DelRadek(int32_t i);
+    // Columns 0 the active flag, 1 Odch.Y, 2 Odch.X.
+    TDataPtr DataPtr(int32_t Row, int32_t Col) const;
+    // Both keys of the active rows by the type (0 congruent and 1 similarity from two rows, 2 affine from
+    // three; the reverse key fitted on its own), the residuals, the test circle; KlicZmenen in every case
+    // except while Disabled.
+    void PocitejKlic();
+    // The drawing source takes the key; every row's shown point and marks follow.
+    void SetGdsKlic(const T2DTransf& Key);
+    // An active row's source number equals Number cut to 15 characters.
+    bool ZdrojJePouzit(const std::string& Number) const;
+    // The line from OldCentr to NewCentr and one of 100 from NewCentr in the key's rotation.
+    void RedrawCentr();
+
+    int32_t TypTransf() const { return FTypTransf; }
+    void SetTypTransf(int32_t Value);
+    int32_t ActCount() const { return FActCount; }
+    void SetActCount(int32_t Value);
+    const T2DTransf& Klic() const { return FKlic; }
+    void SetKlic(const T2DTransf& Value);
+    const T2DTransf& KlicInv() const { return FKlicInv; }
+    void SetKlicInv(const T2DTransf& Value);
+    const TAnal2DTransf& AnalKlic() const { return FAnalKlic; }
+    const TAnal2DTransf& AnalKlicInv() const { return FAnalKlicInv; }
+    TGDSource* Gds() const { return FGds; }
+    void SetGds(TGDSource* Value) { FGds = Value; }
+
+    bool Disabled = false;
+    TKlicZmenen KlicZmenen;
+    TKlicErr Err, ErrInv;
+    TDpTestKrSR XDpTestKrSR{UndefDPoint, -1};
+    int32_t ActIndex = -1;
+    TRadekDatKlice* ActRad = nullptr;
+    TDPoint PomBZ = UndefDPoint;
+    TGDSpomEl* OldC = nullptr; // the centroid shift
+    TGDSpomEl* NewC = nullptr; // the key's rotation
+    TDPoint OldCentr = UndefDPoint, NewCentr = UndefDPoint;
+
+private:
+    void TestCircle(const std::vector<TRadekDatKlice*>& rows);
+
+    std::vector<std::unique_ptr<TRadekDatKlice>> FRows;
+    int32_t FTypTransf = tr_podob;
+    int32_t FActCount = 0;
+    T2DTransf FKlic, FKlicInv;
+    TAnal2DTransf FAnalKlic, FAnalKlicInv;
+    TGDSource* FGds = nullptr; // not owned
+};
+
+} // namespace tarvo
