@@ -26,7 +26,7 @@ void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
 
 // View parameters
 
-TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS), RegId(aGDS->ID_REG()) {
+TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS), GdsSerial(aGDS->Serial()) {
     // VahaSourceType is never 0, so the weight is set here once and for all.
     if (GDS->VahaTypu1() == 0)
         GDS->SetVahaTypu1(GDS->VahaSourceType());
@@ -41,7 +41,7 @@ std::unique_ptr<TGdsVParam> TGdsVParam::CopyFrom(const TGdsVParam& Param) {
     std::unique_ptr<TGdsVParam> p(new TGdsVParam());
     p->Stat = Param.Stat;
     p->GDS = Param.GDS;
-    p->RegId = Param.RegId;
+    p->GdsSerial = Param.GdsSerial;
     p->Vaha_1 = Param.Vaha_1;
     p->Vaha2 = Param.Vaha2;
     p->LvlLen = Param.LvlLen;

@@ -12,6 +12,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace tarvo {
@@ -28,7 +29,6 @@ bool SourceTypeHas(std::string_view SourceType, std::string_view UpperWord) {
     return !UpperWord.empty() && it != SourceType.end();
 }
 
-
 void ResetGdsGlobals() {
     Disp().GdsDrawGlob = TGdsDrawGlob();
     Disp().CashWide = TCashWide();
@@ -40,6 +40,8 @@ void ResetGdsGlobals() {
 // base's own here; CreateDS finishes the weights with the derived source's once it is made, and
 // registration (the broker's AddGDS) comes last, from CreateDS.
 TGDSource::TGDSource(std::string aSourceType) {
+    static std::atomic<uint64_t> made{0};
+    FSerial = ++made;
     SetSourceType(aSourceType);
     DbList = std::make_unique<TGdsDbList>(this);
     FReadOnly = true;
@@ -432,7 +434,8 @@ bool TGDSource::SetVisible(TEntita*, bool) {
     return false;
 }
 
-void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) {} // offers nothing
+void TGDSource::InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) {
+} // offers nothing
 
 void TGDSource::RedrawEditElem(uint16_t) {}
 void TGDSource::ReDrawXor_(bool) {}
@@ -500,7 +503,6 @@ bool TGDSource::GetSnapEdi(int32_t, int32_t& n, TDPoint&, TDPoint&, TDPoint&) {
 
 void TGDSource::AddGdv(TGDView*) {}
 void TGDSource::DelGdv(TGDView*) {}
-
 
 void ZaokrouhliBod(const TDPoint& P, TDPoint& Q, double Step) {
     Q = {std::nearbyint(P.X / Step) * Step, std::nearbyint(P.Y / Step) * Step};

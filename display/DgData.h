@@ -7,8 +7,8 @@
 // join the class in their own files.
 #pragma once
 
-#include "display/DGBroker.h"            // TGDBroker, TEventRec, THandleMessage
-#include "display/DGBroker_Blizke.h"     // TBlizkeGds, TBlizObj, TSelObjVert_2, TObjSelect
+#include "display/DGBroker.h"        // TGDBroker, TEventRec, THandleMessage
+#include "display/DGBroker_Blizke.h" // TBlizkeGds, TBlizObj, TSelObjVert_2, TObjSelect
 #include "display/DgNestBudget.h"
 #include "display/GdsResFont.h"          // TRectRam
 #include "foundation/DLibType_Records.h" // TDispHdr, TEntityHdr
@@ -203,6 +203,9 @@ public:
 
     // Type and name
     int32_t ID_REG() const { return FID_REG; }
+    // Set once when the source is made and never given to another source of the program run: a source
+    // registered again keeps it, a later source at a freed one's address has another.
+    uint64_t Serial() const { return FSerial; }
     TGDBroker* BRO() const { return FBRO; }
     TGdsType GdsType() const { return FGdsType; }
     const std::string& SourceType() const { return FSourceType; }
@@ -497,17 +500,17 @@ public:
     virtual void SetCanProperties(const TDispHdr& aDHDR, uint8_t Cerna); // 53
     // A decoded stored point in the source's coordinates (FTrObj's ToWorld when the source has a
     // converter, Z dropped); TrView and DPToRef apply TrKlic to it afterwards.
-    virtual TDPoint FObjLpToWorld(const TLPoint& bo);                    // 54
-    virtual TDPoint FObjXYToWorld(const TLPoint& bo);                    // 55
-    virtual TDPoint FObjLpToWorld3D(const TLPoint3D& bo);                // 56
-    virtual TDPoint FObjDpToWorld(const TDPoint& bo);                    // 57
-    virtual TDPoint FObjDpToWorld3D(const TDPoint3D& bo);                // 58
-    virtual std::string FObjGetElemText(TEntita* el);                    // 59
-    virtual int32_t CountEnt();                                          // 60
-    virtual uint16_t GetVaha1();                                         // 61
-    virtual void SetVarDraw(TGDView* V);                                 // 62
-    virtual void DoElemTelo(void* Elem);                                 // 63
-    virtual void DoElemHdr(void* Elem);                                  // 64
+    virtual TDPoint FObjLpToWorld(const TLPoint& bo);     // 54
+    virtual TDPoint FObjXYToWorld(const TLPoint& bo);     // 55
+    virtual TDPoint FObjLpToWorld3D(const TLPoint3D& bo); // 56
+    virtual TDPoint FObjDpToWorld(const TDPoint& bo);     // 57
+    virtual TDPoint FObjDpToWorld3D(const TDPoint3D& bo); // 58
+    virtual std::string FObjGetElemText(TEntita* el);     // 59
+    virtual int32_t CountEnt();                           // 60
+    virtual uint16_t GetVaha1();                          // 61
+    virtual void SetVarDraw(TGDView* V);                  // 62
+    virtual void DoElemTelo(void* Elem);                  // 63
+    virtual void DoElemHdr(void* Elem);                   // 64
     // SourceName equals jm without regard to case.
     virtual bool TestSourceName(const std::string& jm);         // 65
     virtual bool ClearSelection();                              // 66
@@ -596,6 +599,7 @@ protected:
     friend class TSourceCash; // the drawing cache's view of the fields it reads and sets
 
     int32_t FID_REG = 0;          // given by the broker at registration
+    uint64_t FSerial;             // see Serial()
     TGDSource* FOwnGds = nullptr; // a dependent source is ordered with its owner
     // Point-symbol primitive
     T2DTransf PunktTR;

@@ -261,7 +261,7 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     // A layer closed since the page was made leaves it, also when another one took its address; its
     // parameters forget the freed source first.
     std::erase_if(page->VParams, [broker](std::unique_ptr<TGdsVParam>& p) {
-        if (broker->IndexOf(p->GDS) >= 0 && p->GDS->ID_REG() == p->RegId)
+        if (broker->IndexOf(p->GDS) >= 0 && p->GDS->Serial() == p->GdsSerial)
             return false;
         p->GDS = nullptr;
         return true;

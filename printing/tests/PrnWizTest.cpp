@@ -576,13 +576,19 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
-    // A layer opened later where a closed one was (the same address, another registration) is not the page's.
+    // A layer registered again (as a map server's layer brought to the top is) is still the page's and drawn;
+    // one opened later where a closed one was (its parameters' serial another source's) is not.
     auto later = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
     page->VParams.push_back(TGdsVParam::CopyFrom(*view->GDSV.back()));
     ASSERT_EQ(page->VParams.back()->GDS, later.get());
-    --page->VParams.back()->RegId;
+    broker->DelGDS(later.get(), false);
+    broker->AddGDS(later.get());
     EXPECT_EQ(wiz->DrawMF(page, 2), "");
-    EXPECT_EQ(later->Draws, 0);
+    EXPECT_EQ(later->Draws, 1) << "registered again";
+    EXPECT_EQ(page->VParams.size(), 2u);
+    ++page->VParams.back()->GdsSerial;
+    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(later->Draws, 1) << "another source at the address";
     EXPECT_EQ(page->VParams.size(), 1u) << "the layer left before stays";
     later.reset();
 
