@@ -119,7 +119,7 @@ private:
 // The editor shown on the item's stream; false when the item went meanwhile (the editor wrote nothing into
 // its stream after that).
 bool EditedModally(TRichEdMainF& editor, TPrnPg_& item) {
-    const TEditedItem edited(item, [&editor] { editor.DropData(); });
+    TEditedItem edited(item, [&editor] { editor.DropData(); }); // not const: the item's going changes it
     editor.ShowModal();
     return !edited.Gone();
 }
@@ -235,6 +235,8 @@ void AddTab(TPrnWizObj& own, uint8_t kind, const std::function<void()>& repaintP
     if (kind != 255 || !dialog || !field)
         return;
     {
+        // Held across the dialog: the source view may go meanwhile, its broker cannot (the program's one
+        // broker lives as long as the main window, which outlives every dialog).
         const TRedrawBlocked blocked(own.spGDVA ? own.spGDVA->BRO() : nullptr);
         if (field->MFtext && !field->MFtext->Empty() && field->MFtext->PageWidth() > 0 &&
             field->MFtext->PageHeight() > 0) {
@@ -246,7 +248,7 @@ void AddTab(TPrnWizObj& own, uint8_t kind, const std::function<void()>& repaintP
         } else {
             dialog->DoOpen = true;
         }
-        const TEditedItem edited(*field);
+        TEditedItem edited(*field); // not const: the field's going changes it
         if (ExecDialog(*dialog) == QDialog::Accepted && !edited.Gone() && dialog->MF &&
             !dialog->MF->Empty()) {
             // Checked before the field changes, so a refused picture leaves its text.

@@ -208,8 +208,16 @@ void TRichEdMainF::LoadFromStream() {
         std::string(reinterpret_cast<const char*>(fData->Memory()), static_cast<size_t>(fData->BufSize())));
 }
 
+namespace {
+constexpr const char* ItemGone = "Upravovaná položka tisku byla mezitím odstraněna, text se do ní neuloží.";
+}
+
 // Into the attached stream, which is emptied first; without one nothing is written.
 void TRichEdMainF::FileSave() {
+    if (FDataGone) {
+        ShellDialogs().ShowMessage(ItemGone);
+        return;
+    }
     if (!fData)
         return;
     const std::string rtf = DocumentToRtf(*Editor->document());
@@ -308,6 +316,12 @@ bool TRichEdMainF::event(QEvent* event) {
 }
 
 void TRichEdMainF::reject() {
+    if (FDataGone) { // no save question for an item that is gone: the user is told instead
+        if (Editor->document()->isModified())
+            ShellDialogs().ShowMessage(ItemGone);
+        QDialog::reject();
+        return;
+    }
     bool close = false;
     try {
         close = ConfirmSaveChanges();

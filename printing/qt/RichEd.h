@@ -28,8 +28,12 @@ public:
     // Loads the editor from the stream's start as rich text and keeps the stream for "&Uložit"; none
     // changes nothing.
     void SetData(TEMemoryStream* stream);
-    // The stream is gone: nothing is written into it or read from it any more.
-    void DropData() { fData = nullptr; }
+    // The stream is gone: nothing is written into it or read from it any more, and saving or closing with
+    // changes says so.
+    void DropData() {
+        fData = nullptr;
+        FDataGone = true;
+    }
     TRichEditor& RE() const { return *Editor; }
     // The size the text takes on the printer's first page, screen pixels; both 0 for an empty text.
     void GetText_H_W(int& height, int& width) const;
@@ -66,6 +70,7 @@ private:
     std::string SaveQuestionCaption() const override;
 
     TEMemoryStream* fData = nullptr; // not owned
+    bool FDataGone = false;
 };
 
 } // namespace tarvo

@@ -266,13 +266,18 @@ TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
 }
 
 // An item deleted while its content is edited modally (the editor closed with Yes, the object dialog with
-// OK): nothing is written into it after it went (ASan), the other items stay as they were, nothing of the
-// edit lands anywhere.
+// OK): nothing is written into it after it went (ASan), nor into a new field made at its address; the editor
+// says the item is gone instead of asking to save; the other items stay as they were.
 TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
     TFLoadOLE dialog;
     PrintQtCtx().LoadOle = &dialog;
-    const auto eraseField = [this](TTextPg* field) {
-        std::erase_if(Wiz->TextsList, [field](const auto& t) { return t.get() == field; });
+    // The field freed and a new one made in its place, at the same address.
+    const auto renew = [this](TTextPg* field) {
+        for (auto& t : Wiz->TextsList)
+            if (t.get() == field) {
+                t.release()->~TTextPg();
+                t.reset(new (field) TTextPg(Wiz.get()));
+            }
         Wiz->actTextPg = nullptr;
     };
     struct Case {
@@ -291,22 +296,39 @@ TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
         TTextPg* field = Wiz->CreateNewTxPage();
         Wiz->actLogPg = paper;
         Dialogs.Answers = {mrYes};
+        Dialogs.Shown.clear();
+        const platform::TPictureDevice* renewedPicture = nullptr;
+        double renewedWidth = 0;
+        const auto remember = [&] {
+            renewedPicture = field->MFtext.get();
+            renewedWidth = field->XWidth;
+        };
         bool deleted = false;
         if (c.kam >= 0) {
             const TModalAnswer<TRichEdMainF> edit([&](TRichEdMainF& e) {
                 QTest::keyClicks(&e.RE(), "smazano behem upravy");
-                c.kam == 0 ? eraseField(field) : Wiz->ClearLogPages();
+                if (c.kam == 0) {
+                    renew(field);
+                    remember();
+                } else {
+                    Wiz->ClearLogPages();
+                }
                 deleted = true;
                 e.close();
             });
             RichToPrintCanv(*Wiz, c.kam, true, Repaint);
             EXPECT_TRUE(edit.Seen);
+            EXPECT_EQ(Dialogs.Shown,
+                      std::vector<std::string>{
+                          "Upravovaná položka tisku byla mezitím odstraněna, text se do ní neuloží."})
+                << "told, not asked to save";
         } else {
             field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& canvas) {
                 canvas.FillRect({0, 0, 300, 150});
             });
             const TModalAnswer<TFLoadOLE> ok([&](TFLoadOLE& d) {
-                eraseField(field);
+                renew(field);
+                remember();
                 deleted = true;
                 d.BtnOK->click();
             });
@@ -315,9 +337,15 @@ TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
         }
         ASSERT_TRUE(deleted);
         EXPECT_EQ(Wiz->PagesList.size(), c.kam == 1 || c.kam == 2 ? 0u : 1u);
-        ASSERT_EQ(Wiz->TextsList.size(), c.kam == 0 || c.kam < 0 ? 1u : 2u);
+        ASSERT_EQ(Wiz->TextsList.size(), 2u);
         EXPECT_EQ(Wiz->TextsList.front().get(), kept);
         EXPECT_EQ(StreamBytes(*kept->TextStream), "{\\rtf1\\ansi zustava\\par}");
+        if (c.kam == 0 || c.kam < 0) {
+            // The new field at the old address is not the edited one.
+            EXPECT_EQ(field->MFtext.get(), renewedPicture);
+            EXPECT_EQ(field->XWidth, renewedWidth);
+            EXPECT_EQ(StreamBytes(*field->TextStream), "");
+        }
     }
 }
 
