@@ -171,6 +171,7 @@ void TGDSource::DrawCurrentElem(uint16_t amode) {
         DrawTextElem(el, h, dh);
         break;
     case et_PrintPage:
+        SetCashProperties(dh, 0);
         DrawPrintRect(el->TR());
         break;
     case et_TwoCircles:

@@ -476,6 +476,31 @@ TEST_F(RenderTest, FiguresOfTheOtherKinds) {
     }
 }
 
+TEST_F(RenderTest, APrintPageIsOutlinedInItsOwnPen) {
+    TDispHdr own = Line();
+    own.PenC = 4;
+    TFileBytes reference = Rec(et_Line, own, 32);
+    E(reference)->SetA1({2, 3});
+    E(reference)->SetA2({8, 3});
+    Render(reference);
+    const TPen pen = canvas.Of(TCanvasOp::PolyPolyline).back()->Pen;
+    TFileBytes other = Rec(et_Line, Line(), 32); // a line of another colour drawn before it
+    E(other)->SetA1({2, 3});
+    E(other)->SetA2({8, 3});
+    TFileBytes page = Rec(et_PrintPage, own, 48);
+    E(page)->SetTR(TransfOfDRect({10, 10, 30, 22}));
+    canvas.Clear();
+    Render(other);
+    Render(page);
+    bool outlined = false;
+    for (const TCanvasCall* c : canvas.Of(TCanvasOp::PolyPolyline))
+        if (std::find(c->Counts.begin(), c->Counts.end(), 5) != c->Counts.end()) {
+            outlined = true;
+            EXPECT_EQ(c->Pen.Color, pen.Color) << "the page's colour, not the line's before it";
+        }
+    EXPECT_TRUE(outlined);
+}
+
 TEST_F(RenderTest, LabelledRectanglesGoThroughTheFontLibrary) {
     auto lib = std::make_unique<TFakeFontLib>();
     TFakeFontLib& fake = *lib;

@@ -384,6 +384,8 @@ void TMainForm::Destroy() {
         for (size_t i = 0; i < pom->GDB->GDS_L.size(); ++i)
             if (auto* g = dynamic_cast<TGdsPoly*>(pom->GDB->GDS_L[i]))
                 g->ReleaseWindows();
+    // The print wizard, the application's, keeps its last state and lets go of the broker while both stand.
+    ShellWindows().Close(TWinClass::TFSetPrn);
     // The workspace keeps the map windows' views, so it is saved before they close.
     AutoSaveWorkspace();
     if (TMainPom* pom = MainPomPtr())

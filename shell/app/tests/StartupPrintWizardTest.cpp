@@ -127,5 +127,25 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
     EXPECT_TRUE(lastState);
 }
 
+TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
+    bool shown = false;
+    std::string lastState;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            main.UpdateMenuItems();
+            main.Actions().Fn(TCmd::fnTisk1)->trigger();
+            shown = WaitFor([] { return Wizard() != nullptr; });
+            lastState = platform::ExtractFilePath(IniFileName()) + "Tisk_0.Bin";
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(std::filesystem::exists(lastState)) << "closed with the program, while its map still stood";
+}
+
 } // namespace
 } // namespace tarvo::test
