@@ -29,12 +29,14 @@ public:
     virtual TCanvas& Canvas() = 0;
     // The next page; false when the printer refuses it or the job is over.
     virtual bool NewPage() = 0;
-    // What was drawn so far may leave memory (a job that keeps its pages until its end puts it aside); the
+    // What was drawn so far leaves memory (a job that keeps its pages until its end puts it aside); the
     // drawing goes on over it with the painter as it was. Called where the painter holds no saved state.
-    // False when it cannot be put aside: the job is aborted then.
-    virtual bool Spool() { return true; }
+    // False when the job is over.
+    virtual bool Spool() = 0;
     // False when the document could not be handed on. A page that cannot be played back fails it before
     // anything is handed on; the one step that cannot be undone is the printer's own hand-over.
+    // NewPage, Spool and End raise EPrintError with the reason when what was drawn cannot be put aside
+    // (the job is aborted then).
     virtual bool End() = 0;
     virtual void Abort() = 0;
 };

@@ -18,6 +18,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <array>
@@ -108,6 +109,15 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
     painter.drawImage(QRect(0, 0, Page.Width(), Page.Height()), BitmapImage(Page));
     return painter.end();
 }
+
+namespace {
+// The spool's folder: the user's cache, on disk (the system's temporary folder may be held in memory); the
+// temporary folder when there is no cache folder.
+QString SpoolFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QDir::tempPath() : cache;
+}
+} // namespace
 
 // The document's pages recorded until End prints them: a queue of the system prints whatever a painter on
 // it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends. Each
@@ -200,14 +210,19 @@ public:
     bool End() override {
         if (FOver)
             return false;
-        const bool printed = PutAside() && Print(FDevice->QtPrinter());
+        if (const std::string failed = PutAside(); !failed.empty()) {
+            Over();
+            throw EPrintError(failed);
+        }
+        const bool printed = Print(FDevice->QtPrinter());
         Over();
         return printed;
     }
     void Abort() override {
         if (FOver)
             return;
-        FPainter.end();
+        if (FPainter.isActive())
+            FPainter.end();
         Over();
     }
 
@@ -228,26 +243,36 @@ private:
         if (FOver)
             return false;
         const TPainterState state(FPainter);
-        if (!PutAside() || !AddPart(newPage)) {
+        if (const std::string failed = PutAside(); !failed.empty()) {
+            Abort();
+            throw EPrintError(failed);
+        }
+        if (!AddPart(newPage)) {
             Abort();
             return false;
         }
         state.Set(FPainter);
         return true;
     }
-    bool PutAside() {
+    // The part drawn so far into the spool file; what went wrong, else "".
+    std::string PutAside() {
         FPainter.end();
         if (!FSpool) {
-            FSpool = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/tarvo-print-XXXXXX");
+            const QString folder = SpoolFolder();
+            QDir().mkpath(folder);
+            FSpool = std::make_unique<QTemporaryFile>(folder + "/tarvo-print-XXXXXX");
             if (!FSpool->open())
-                return false;
+                return Format("Dočasný soubor tisku nelze vytvořit ve složce %s: %s",
+                              {folder.toStdString(), FSpool->errorString().toStdString()});
         }
         const qint64 size = FPart->size();
-        if (FSpool->write(FPart->data(), size) != size)
-            return false;
+        if (FSpool->write(FPart->data(), size) != size ||
+            !FSpool->flush()) // the file's errors show at a flush
+            return Format("Dočasný soubor tisku ve složce %s nelze zapsat: %s",
+                          {SpoolFolder().toStdString(), FSpool->errorString().toStdString()});
         FParts.push_back({size, FNewPage});
         FPart.reset();
-        return true;
+        return {};
     }
     // A recorded picture is kept encoded and read back through the image reader, whose allocation limit
     // would refuse a page-sized picture at the printer's resolution.

@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace tarvo::test {
@@ -57,6 +59,36 @@ std::string ReadZipEntry(const std::string& file, const std::string& name) {
     if (z)
         zip_discard(z);
     return out;
+}
+
+std::vector<int64_t> FilesUnder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<int64_t> sizes;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code gone; // the iterator's own descriptor, closed meanwhile
+        if (fs::read_symlink(e.path(), gone).string().rfind(folder + "/", 0) != 0)
+            continue;
+        if (const auto size = fs::file_size(e.path(), gone); !gone)
+            sizes.push_back(int64_t(size));
+    }
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec))
+        if (std::error_code gone; e.is_regular_file(gone))
+            sizes.push_back(int64_t(e.file_size(gone)));
+    return sizes;
+}
+
+TEnvironmentScope::TEnvironmentScope(std::string name, const std::string& value) : FName(std::move(name)) {
+    if (const char* kept = std::getenv(FName.c_str()))
+        FKept = kept;
+    ::setenv(FName.c_str(), value.c_str(), 1);
+}
+
+TEnvironmentScope::~TEnvironmentScope() {
+    if (FKept)
+        ::setenv(FName.c_str(), FKept->c_str(), 1);
+    else
+        ::unsetenv(FName.c_str());
 }
 
 } // namespace tarvo::test

@@ -2,7 +2,10 @@
 // byte loops of reading stay in this library.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -14,5 +17,22 @@ std::string ReadGzTestFile(const std::string& fileName);
 std::string ReadZipEntry(const std::string& file, const std::string& name);
 // The standard output of a shell command line (the tests' outside tools); empty when it cannot start.
 std::string RunTool(const std::string& command);
+
+// The sizes of the files the process holds open under the folder (also files made there without a name,
+// Linux's O_TMPFILE), then of the named files in it.
+std::vector<int64_t> FilesUnder(const std::string& folder);
+
+// An environment variable set for a scope and put back (or removed) at its end.
+class TEnvironmentScope {
+public:
+    TEnvironmentScope(std::string name, const std::string& value);
+    ~TEnvironmentScope();
+    TEnvironmentScope(const TEnvironmentScope&) = delete;
+    TEnvironmentScope& operator=(const TEnvironmentScope&) = delete;
+
+private:
+    std::string FName;
+    std::optional<std::string> FKept;
+};
 
 } // namespace tarvo::test

@@ -235,32 +235,22 @@ TEST_F(QtPrinter, AJobLeftUnendedLeavesNoFile) {
     EXPECT_EQ(pages.BeginJob("Kartol"), nullptr);
 }
 
-// A job puts its finished pages and spooled parts aside in the system's temporary folder, where nothing is
-// left when it is over: aborted, it prints nothing; ended, its pages come in their order, a spooled part
-// drawn over its page with the painter as it was.
+// A job puts its finished pages and spooled parts aside in a file of the user's cache folder, which is gone
+// when the job is over: aborted, it prints nothing; ended, its pages come in their order, a spooled part
+// drawn over its page with the painter as it was. The spool grows with each part put aside.
 TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     for (const char* tool : {"pdfinfo", "pdftoppm"})
         if (test::RunTool(std::string("command -v ") + tool).empty())
             GTEST_SKIP() << "no " << tool;
     namespace fs = std::filesystem;
     const std::string f = ::testing::TempDir() + "qtprinter_spooled.pdf", page = f + "-page";
-    const fs::path tmp = fs::path(::testing::TempDir()) / "qtprinter_spool";
-    fs::remove_all(tmp);
-    fs::create_directories(tmp);
-    struct TTempFolder {
-        const std::optional<QByteArray> Kept =
-            qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
-        explicit TTempFolder(const fs::path& p) { qputenv("TMPDIR", QByteArray::fromStdString(p.string())); }
-        ~TTempFolder() { Kept ? qputenv("TMPDIR", *Kept) : qunsetenv("TMPDIR"); }
-    };
-    std::optional<TTempFolder> folder(std::in_place, tmp);
-    // Files of the folder, also one made without a name (Linux's O_TMPFILE): the process holds it open.
+    const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_spool";
+    fs::remove_all(cache);
+    fs::create_directories(cache);
+    std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
     const auto spooled = [&] {
-        int n = 0;
-        std::error_code gone; // the iterator's own descriptor
-        for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd"))
-            n += fs::read_symlink(e.path(), gone).string().rfind(tmp.string(), 0) == 0;
-        return n + int(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()));
+        const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
+        return sizes.empty() ? int64_t(-1) : sizes.front();
     };
     std::remove(f.c_str());
     auto q = PdfPrinter(f);
@@ -269,13 +259,16 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     for (const bool aborted : {true, false}) {
         const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
         ASSERT_TRUE(job);
+        EXPECT_EQ(spooled(), -1) << "nothing put aside yet";
         job->Painter().setBrush(Qt::black);
         job->Painter().setPen(Qt::NoPen);
         job->Painter().drawRect(100, 100, 100, 100);
         ASSERT_TRUE(job->Spool());
-        EXPECT_GT(spooled(), 0) << aborted;
+        const int64_t first = spooled();
+        EXPECT_GT(first, 0) << aborted;
         job->Painter().drawRect(300, 100, 100, 100); // with the brush set before the spool
         ASSERT_TRUE(job->NewPage());
+        EXPECT_GT(spooled(), first) << "the second part put aside";
         job->Painter().drawRect(100, 300, 100, 100);
         if (aborted) {
             job->Abort();
@@ -284,7 +277,7 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
         } else {
             ASSERT_TRUE(job->End());
         }
-        EXPECT_EQ(spooled(), 0) << aborted;
+        EXPECT_EQ(spooled(), -1) << aborted;
     }
     folder.reset();
     // Dark at the boxes' middles: page 1 the two boxes of its parts, page 2 its own.
@@ -302,7 +295,44 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     EXPECT_NE(test::RunTool("pdfinfo '" + f + "'").find("Pages:           2"), std::string::npos);
     std::remove(f.c_str());
     std::remove((page + ".pgm").c_str());
-    fs::remove_all(tmp);
+    fs::remove_all(cache);
+}
+
+// A cache folder that cannot be made (a file lies where it would be): the first part to be put aside, by a
+// spool, a new page or the end, raises the reason with the folder; the job is over and nothing is printed.
+TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(::testing::TempDir()) / "qtprinter_not_a_folder";
+    std::ofstream(file) << "x";
+    const test::TEnvironmentScope cache("XDG_CACHE_HOME", (file / "cache").string());
+    const std::string f = ::testing::TempDir() + "qtprinter_unspooled.pdf";
+    std::remove(f.c_str());
+    TQtPrinterDevice d(PdfPrinter(f), 100);
+    const std::vector<std::function<bool(TPrintJob&)>> calls = {[](TPrintJob& j) { return j.Spool(); },
+                                                                [](TPrintJob& j) { return j.NewPage(); },
+                                                                [](TPrintJob& j) { return j.End(); }};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+        try {
+            calls[i](*job);
+            ADD_FAILURE() << "put aside";
+        } catch (const EPrintError& e) {
+            const std::string why = e.what();
+            EXPECT_EQ(
+                why.rfind("Dočasný soubor tisku nelze vytvořit ve složce " + (file / "cache").string(), 0),
+                0u)
+                << why;
+            EXPECT_GT(why.size(), why.find(": ") + 2) << "the reason: " << why;
+        }
+        EXPECT_FALSE(job->NewPage()) << "the job is over";
+        EXPECT_FALSE(job->End());
+        EXPECT_FALSE(std::ifstream(f).good());
+        EXPECT_TRUE(d.Free());
+    }
+    fs::remove(file);
 }
 
 // While a job holds the printer, the printer takes no other job nor a document of page images, and a choice
