@@ -35,6 +35,7 @@
 #include <optional>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -113,7 +114,12 @@ public:
 
 class TOwnerRecorder : public TPrnWizOwner {
 public:
-    void PrnCaption(const std::string& text) override { Captions.push_back(text); }
+    void PrnCaption(const std::string& text) override {
+        Captions.push_back(text);
+        if (OnCaption)
+            OnCaption(text);
+    }
+    std::function<void(const std::string&)> OnCaption;
     void PrnMessage(const std::string& text) override { Messages.push_back(text); }
     std::vector<std::string> Captions, Messages;
 };
@@ -874,6 +880,59 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     EXPECT_EQ(owner.Messages, std::vector<std::string>{"Chyba: DrawMF(LPr, Prn_Rastr)"});
     EXPECT_EQ(bands().size(), 6u) << "the other bands print";
     wiz->ClearLogPages(); // the pages hold the layer
+}
+
+// The sheet is put aside as it prints: at each band's caption the spool in the user's cache holds more than
+// at the one before, and nothing is left when the print is over. A cache that cannot be made stops the print
+// with the reason: no PDF, the page as it was.
+TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::path(::testing::TempDir()) / "prnwiz_spool";
+    fs::remove_all(cache);
+    fs::create_directories(cache);
+    std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                           TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
+    TLogPg* map = wiz->CreateNewPage();
+    map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+    map->SetAvailH(100);
+    const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
+    std::vector<int64_t> spool;
+    owner.OnCaption = [&](const std::string& text) {
+        if (text.rfind("Tisk rastru: ", 0) == 0) {
+            const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
+            spool.push_back(sizes.empty() ? 0 : sizes.front());
+        }
+    };
+    wiz->GDPrinter->StripHeight = px(20) + 1; // five bands
+    ASSERT_TRUE(wiz->TiskVseho());
+    ASSERT_EQ(spool.size(), 5u);
+    for (size_t i = 1; i < spool.size(); ++i)
+        EXPECT_GT(spool[i], spool[i - 1]) << "band " << i << " put aside before band " << i + 1;
+    EXPECT_TRUE(test::FilesUnder(cache.string()).empty()) << "nothing left";
+    owner.OnCaption = {};
+
+    const fs::path file = cache / "not_a_folder";
+    std::ofstream(file) << "x";
+    folder.emplace("XDG_CACHE_HOME", (file / "cache").string());
+    std::remove(File.c_str());
+    const double y0 = map->YOfset, h0 = map->YHeight;
+    const T2DTransf sub = map->SubView;
+    try {
+        wiz->TiskVseho();
+        ADD_FAILURE() << "printed";
+    } catch (const platform::EPrintError& e) {
+        EXPECT_NE(std::string(e.what()).find((file / "cache").string()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::ifstream(File).good()) << "no PDF";
+    EXPECT_DOUBLE_EQ(map->YOfset, y0);
+    EXPECT_DOUBLE_EQ(map->YHeight, h0);
+    EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
+    folder.reset();
+    wiz->ClearLogPages(); // before its layer goes
+    fs::remove_all(cache);
 }
 
 // Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high. Strips of raster
