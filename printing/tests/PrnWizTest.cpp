@@ -782,8 +782,9 @@ TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
         ADD_FAILURE() << "reported as printed";
     } catch (const platform::EFCreateError& e) {
         const std::string why = e.what();
-        EXPECT_EQ(why.rfind("Cannot create file \"" + folder + "\". ", 0), 0u) << why;
-        EXPECT_GT(why.size(), folder.size() + 22) << "the reason: " << why;
+        const std::string prefix = "Cannot create file \"" + folder + "\". ";
+        EXPECT_EQ(why.rfind(prefix, 0), 0u) << why;
+        EXPECT_GT(why.size(), prefix.size()) << "the reason: " << why;
     }
     EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << "left as it was";
@@ -935,11 +936,12 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     fs::remove_all(cache);
 }
 
-// Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high. Strips of raster
-// 2 mm high lying across every band edge print whole on both sides of it (a band window moved by a wrong
-// step cuts or shifts them), and a raster larger than the map stops at the map's bottom edge after the last
-// band, however high that band is.
-TEST_F(PrnWizPdf, BandsOfFiftyMillimetresMeetAtTheirEdges) {
+// Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high; bands of 26 mm
+// (614.17 pixels each) ten. Strips of raster 2 mm high lying across every band edge print whole on both sides
+// of it (a band window moved by a wrong step cuts or shifts them), and under a raster larger than the map
+// every row of the map is dark down to its bottom edge and the row below it white, however high the last
+// band is.
+TEST_F(PrnWizPdf, BandsMeetAtTheirEdges) {
     wiz->CreateNewPage();
     const TDPoint c{1000, 2000};
     // The world's step for a millimetre down the page (1:1000: a metre).
@@ -954,20 +956,20 @@ TEST_F(PrnWizPdf, BandsOfFiftyMillimetresMeetAtTheirEdges) {
     };
     const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
     struct Case {
-        double H;
+        double B, H;
         int bands;
     };
-    for (const Case k : {Case{250, 5}, Case{260, 6}}) {
-        SCOPED_TRACE(k.H);
+    for (const Case k : {Case{50, 250, 5}, Case{50, 260, 6}, Case{26, 260, 10}}) {
+        SCOPED_TRACE(std::to_string(k.B) + " " + std::to_string(k.H));
         std::vector<std::unique_ptr<TFailingRaster>> strips;
         for (int e = 1; e < k.bands; ++e)
             strips.push_back(
-                CreateDS<TFailingRaster>(broker.get(), platform::clBlack, strip(50 * e - k.H / 2)));
+                CreateDS<TFailingRaster>(broker.get(), platform::clBlack, strip(k.B * e - k.H / 2)));
         TLogPg* map = wiz->CreateNewPage();
         map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
         map->SetAvailH(k.H);
         ASSERT_DOUBLE_EQ(map->YHeight, k.H);
-        wiz->GDPrinter->StripHeight = px(50) + 1; // just over 50 mm: B = 50
+        wiz->GDPrinter->StripHeight = px(k.B) + 1; // just over B mm
         owner.Captions.clear();
         ASSERT_TRUE(wiz->TiskVseho());
         EXPECT_EQ(std::count_if(owner.Captions.begin(), owner.Captions.end(),
@@ -987,10 +989,10 @@ TEST_F(PrnWizPdf, BandsOfFiftyMillimetresMeetAtTheirEdges) {
         };
         for (int e = 1; e < k.bands; ++e) {
             SCOPED_TRACE(e);
-            EXPECT_EQ(dark(50 * e - 0.6), 3) << "above the edge";
-            EXPECT_EQ(dark(50 * e + 0.6), 3) << "below the edge";
-            EXPECT_EQ(dark(50 * e - 1.5), 0);
-            EXPECT_EQ(dark(50 * e + 1.5), 0);
+            EXPECT_EQ(dark(k.B * e - 0.6), 3) << "above the edge";
+            EXPECT_EQ(dark(k.B * e + 0.6), 3) << "below the edge";
+            EXPECT_EQ(dark(k.B * e - 1.5), 0);
+            EXPECT_EQ(dark(k.B * e + 1.5), 0);
         }
         wiz->PagesList.pop_back(); // before its layers go
         strips.clear();
@@ -1001,13 +1003,15 @@ TEST_F(PrnWizPdf, BandsOfFiftyMillimetresMeetAtTheirEdges) {
         map = wiz->CreateNewPage();
         map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
         map->SetAvailH(k.H);
-        wiz->GDPrinter->StripHeight = px(50) + 1;
+        wiz->GDPrinter->StripHeight = px(k.B) + 1;
         ASSERT_TRUE(wiz->TiskVseho());
         const QImage full = Page(1, Caps.OLeft, Caps.OTop, px(120), px(10 + k.H + 10));
         ASSERT_FALSE(full.isNull());
-        for (const double mm : {k.H - 5, k.H - 0.3})
-            EXPECT_LT(qGray(full.pixel(px(60), px(10 + mm))), 128) << mm;
-        EXPECT_GT(qGray(full.pixel(px(60), px(10 + k.H + 1))), 128) << "below the map";
+        int white = 0;
+        for (int y = px(10); y < px(10 + k.H); ++y)
+            white += qGray(full.pixel(px(60), y)) >= 128;
+        EXPECT_EQ(white, 0) << "rows of the map left white";
+        EXPECT_GT(qGray(full.pixel(px(60), px(10 + k.H) + 1)), 128) << "the row below the map";
         wiz->PagesList.pop_back();
     }
 }
@@ -1023,7 +1027,8 @@ TEST_F(PrnWizPdf, FootingsTablesAndTheSecondRowOfTiles) {
         double width; // of the paper page, mm
     };
     const double w = wiz->OutPa().HSize;
-    for (const Case k : {Case{"plain", false, w}, Case{"table at half width", true, w / 2}}) {
+    for (const Case k :
+         {Case{"plain at half width", false, w / 2}, Case{"table at half width", true, w / 2}}) {
         SCOPED_TRACE(k.name);
         wiz->ClearLogPages();
         TLogPg* paper = wiz->CreateNewPage();

@@ -466,8 +466,9 @@ TEST_F(QtPrinter, APdfFileThatCannotBeWrittenSaysWhy) {
         for (const auto& print : {std::function<void()>(job), std::function<void()>(pages)}) {
             answer = f.string();
             const std::string why = refused(print);
-            EXPECT_EQ(why.rfind("Cannot create file \"" + answer + "\". ", 0), 0u) << why;
-            EXPECT_GT(why.size(), answer.size() + 22) << "the reason: " << why;
+            const std::string prefix = "Cannot create file \"" + answer + "\". ";
+            EXPECT_EQ(why.rfind(prefix, 0), 0u) << why;
+            EXPECT_GT(why.size(), prefix.size()) << "the reason: " << why;
             EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << why;
             EXPECT_TRUE(d->QtPrinter().outputFileName().isEmpty()) << why;
             EXPECT_FALSE(d->Printing());
