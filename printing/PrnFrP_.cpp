@@ -461,9 +461,11 @@ bool TPrnPapEdit::VlozMapl(const TMapFrameChoice& c) {
     w->YHeight = field(c.FVyska);
     w->XOfset = field(c.FLT.X - 2 * Own.MinPgLeft) + Own.MinPgLeft;
     w->YOfset = field(c.FLT.Y - 2 * Own.MinPgTop) + Own.MinPgTop;
-    Own.FVScale = c.Scale;
-    if (c.Scale != 0)
+    // The scale box selects the frame's scale only among its items; none selected leaves the scale.
+    if (std::find(std::begin(ScaleItems), std::end(ScaleItems), c.Scale) != std::end(ScaleItems)) {
+        Own.FVScale = c.Scale;
         w->VScale = 1.0 / c.Scale;
+    }
     if (Own.PrnWin)
         Own.PrnWin->CentrToXY(c.CentrMapy);
     Own.oxy = c.CentrMapy;

@@ -27,6 +27,10 @@ struct TPaperLayout {
 };
 TPaperLayout PaperLayout(const TDeviceParam1& pa, int32_t w, int32_t h);
 
+// The scale box's items, denominators.
+inline constexpr int32_t ScaleItems[] = {500,   1000,  2000,  5000,  1440,   2880,   2500,   10000,
+                                         15000, 20000, 25000, 50000, 100000, 200000, 500000, 1000000};
+
 // The rectangle of an item on the paper panel at a pixels a millimetre, halves rounded to even.
 platform::TRect PanelRect(const TPrnPg_& item, double a);
 // The left and top edges belong to the rectangle, the right and bottom ones do not.

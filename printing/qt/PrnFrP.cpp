@@ -7,7 +7,7 @@
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
 #include "foundation/FlagScope.h"
-#include "foundation/qt/QtLoops.h"       // ExecDialog
+#include "foundation/qt/QtLoops.h" // ExecDialog
 #include "platform/Screen.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
@@ -43,8 +43,6 @@ namespace tarvo {
 namespace {
 
 constexpr int AlignCellSize = 14;
-const char* const Scales[] = {"500",   "1000",  "2000",  "5000",  "1440",   "2880",   "2500",   "10000",
-                              "15000", "20000", "25000", "50000", "100000", "200000", "500000", "1000000"};
 
 QString Mm(double v) {
     return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
@@ -192,8 +190,8 @@ void TFrPrnPap::Build() {
     AddField(g1, 5, "&Rotace(±)", edRota, "gr");
     cbEdMer = new QComboBox(p1);
     cbEdMer->setEditable(true);
-    for (const char* s : Scales)
-        cbEdMer->addItem(s);
+    for (int32_t s : ScaleItems)
+        cbEdMer->addItem(QString::number(s));
     cbEdMer->setEditText("1000");
     AddField(g1, 6, "&Měřítko 1 : ", cbEdMer, nullptr);
     chbRamecek = new QCheckBox("Rámeček", p1);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -480,6 +481,27 @@ TEST_F(PrnFrP, AMapSheetFrameBecomesTwoWindowsOnlyWhenConfirmed) {
     EXPECT_DOUBLE_EQ(frame.VScale, map.VScale);
     EXPECT_DOUBLE_EQ(wiz->oxy.X, -740000);
     EXPECT_EQ(wiz->FVScale, 2000);
+}
+
+TEST_F(PrnFrP, AMapSheetScaleOutsideTheScaleBoxLeavesTheScale) {
+    for (int32_t scale : {3000, 0}) {
+        ed->ClearAllPage();
+        TLogPg& w = Window(10, 10, 50, 40);
+        const double before = w.VScale;
+        const int32_t inForce = wiz->FVScale;
+        TMapFrameChoice c;
+        c.Stav = 1;
+        c.Extents = {0, -180, 250, 0};
+        c.Scale = scale;
+        c.FSirka = 150;
+        c.FVyska = 100;
+        ASSERT_TRUE(ed->VlozMapl(c)) << scale;
+        EXPECT_DOUBLE_EQ(wiz->PagesList[1]->VScale, before) << scale << ": no item of the box";
+        EXPECT_EQ(wiz->FVScale, inForce) << scale;
+        ed->AddWindow();
+        EXPECT_TRUE(std::isfinite(wiz->actLogPg->VScale) && wiz->actLogPg->VScale > 0)
+            << scale << ": a new window";
+    }
 }
 
 TEST(PrnFrPLayout, TheSheetIsCentredAndTheAreaSitsAtItsMargins) {
