@@ -173,6 +173,7 @@ void TPrnPapEdit::ChooseWindow(int32_t v) {
     if (n == 0)
         return;
     seVyrezMax = n - 1;
+    const bool wasText = Own.ActPgNum() == 0;
     seVyrez = std::clamp(v, 0, n - 1);
     Own.SetActPgNum(seVyrez);
     Own.actLogPg = Own.PagesList[size_t(seVyrez)].get();
@@ -184,6 +185,11 @@ void TPrnPapEdit::ChooseWindow(int32_t v) {
     TxGrCaption = window ? "&Texty >" : "&Grafika >";
     if (!window)
         MainPomPort().Set_Cursor(Own.OldCur);
+    // The item under the pointer was one of the other layer's: none until the pointer moves.
+    if (wasText == window) {
+        MoveCursor = false;
+        Own.actPg = window ? n : int32_t(Own.TextsList.size());
+    }
 }
 
 void TPrnPapEdit::AddWindow() {

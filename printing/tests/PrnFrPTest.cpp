@@ -528,5 +528,19 @@ TEST(PrnFrPLayout, TheSheetIsCentredAndTheAreaSitsAtItsMargins) {
     EXPECT_EQ(PaperLayout(pa, 300, 302).Area, platform::TRect{});
 }
 
+TEST_F(PrnFrP, ALayerChangeForgetsTheItemUnderThePointer) {
+    Window(100, 100, 20, 20);
+    Text(10, 10, 50, 40);
+    ed->ChooseWindow(0);
+    ASSERT_TRUE(ed->Hover({30, 30})) << "over the text field";
+    ed->ToggleTextGraphics(); // to window 1 by the keyboard, the pointer still
+    EXPECT_FALSE(ed->MoveCursor);
+    EXPECT_EQ(wiz->actPg, 2) << "no window under the pointer";
+    EXPECT_FALSE(ed->MouseDown({30, 30})) << "a press on empty paper starts no drag";
+    EXPECT_EQ(wiz->ActPgNum(), 1);
+    EXPECT_FALSE(ed->MouseMove({40, 40}));
+    EXPECT_DOUBLE_EQ(wiz->TextsList[0]->XOfset, 10);
+}
+
 } // namespace
 } // namespace tarvo
