@@ -474,6 +474,7 @@ bool TPrnPapEdit::VlozMapl(const TMapFrameChoice& c) {
     }
     if (Own.PrnWin)
         Own.PrnWin->CentrToXY(c.CentrMapy);
+    Own.CalculateR1(); // the map's window there, so that the frame's window copies it there
     Own.oxy = c.CentrMapy;
     w->SetMFIsFill(false);
     w->SetIsLoc(true);

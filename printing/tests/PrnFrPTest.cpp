@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -128,6 +129,7 @@ TEST_F(PrnFrP, ThePointerPicksTheSmallestItemAndTiesByTheListOrder) {
         {"empty paper", false, {{10, 10, 50, 40}}, {150, 200}, 2},
         {"equal text fields: the earlier", true, {{10, 10, 50, 40}, {20, 20, 50, 40}}, {30, 30}, 0},
         {"a small text field in a large one", true, {{20, 20, 10, 10}, {10, 10, 100, 100}}, {25, 25}, 0},
+        {"a large text field over a small one", true, {{10, 10, 100, 100}, {20, 20, 10, 10}}, {25, 25}, 1},
         {"no text field under the pointer", true, {{10, 10, 50, 40}}, {5, 5}, 1},
     };
     for (const Case& c : cases) {
@@ -280,12 +282,12 @@ TEST_F(PrnFrP, TheTextSpinnerRestsOnAField) {
     EXPECT_EQ(wiz->actTextPg, &first);
     EXPECT_TRUE(ed->TextEnabled);
 
-    TTextPg& second = Text(0, 0, 5, 5);
     Text(0, 0, 5, 5);
+    TTextPg& third = Text(0, 0, 5, 5);
     ed->ChooseText(2);
     ed->DeleteText();
     EXPECT_EQ(ed->seText, 2) << "the next one at its number";
-    EXPECT_NE(wiz->actTextPg, &second);
+    EXPECT_EQ(wiz->actTextPg, &third);
     ed->DeleteText();
     EXPECT_EQ(ed->seText, 1) << "the last one: the one before";
     ed->DeleteText();
@@ -474,11 +476,20 @@ TEST_F(PrnFrP, AMapSheetFrameBecomesTwoWindowsOnlyWhenConfirmed) {
     EXPECT_DOUBLE_EQ(map.XWidth, 150.0) << "one decimal";
     EXPECT_NEAR(map.XOfset, RoundToPow10(-1, 30.04 - 2 * 4.2) + 4.2, 1e-9);
     EXPECT_DOUBLE_EQ(map.VScale, 1.0 / 2000);
+    EXPECT_NEAR(wiz->PrnFWidth, 180 + 4.2, 1e-9) << "the frame's width on paper and the left margin";
+    EXPECT_NEAR(wiz->PrnFHeight, 250 + 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(map.YHeight, 100.0);
+    EXPECT_NEAR(map.YOfset, RoundToPow10(-1, 25.0 - 2 * 3.0) + 3.0, 1e-9);
     EXPECT_TRUE(frame.IsRam());
     EXPECT_TRUE(frame.IsFixSize());
+    EXPECT_TRUE(frame.IsLoc());
     EXPECT_EQ(wiz->actLogPg, &frame);
-    EXPECT_DOUBLE_EQ(frame.XOfset, map.XOfset);
+    for (double TPrnPg_::*f : {&TPrnPg_::XOfset, &TPrnPg_::YOfset, &TPrnPg_::XWidth, &TPrnPg_::YHeight})
+        EXPECT_DOUBLE_EQ(frame.*f, map.*f);
     EXPECT_DOUBLE_EQ(frame.VScale, map.VScale);
+    EXPECT_EQ(std::memcmp(&frame.SubView, &map.SubView, sizeof map.SubView), 0);
+    EXPECT_DOUBLE_EQ(map.SubView.A10, -740000) << "about the sheet's centre";
+    EXPECT_DOUBLE_EQ(map.SubView.A20, -1050000);
     EXPECT_DOUBLE_EQ(wiz->oxy.X, -740000);
     EXPECT_EQ(wiz->FVScale, 2000);
 }
@@ -526,6 +537,43 @@ TEST(PrnFrPLayout, TheSheetIsCentredAndTheAreaSitsAtItsMargins) {
     pa.XPixelsPerInchNom = 0;
     EXPECT_EQ(PaperLayout(pa, 300, 302).K, 0) << "no resolution: nothing laid out";
     EXPECT_EQ(PaperLayout(pa, 300, 302).Area, platform::TRect{});
+}
+
+TEST_F(PrnFrP, DraggingAMapSheetFrameCarriesItsMapAlong) {
+    Window(10, 10, 50, 40);
+    TMapFrameChoice c;
+    c.Stav = 1;
+    c.Extents = {0, -180, 250, 0};
+    c.Scale = 2000;
+    c.FLT = {30, 25};
+    c.FSirka = 60;
+    c.FVyska = 40;
+    ASSERT_TRUE(ed->VlozMapl(c));
+    TLogPg& map = *wiz->PagesList[1];
+    const TLogPg& frame = *wiz->PagesList[2];
+    map.SetMFIsFill(true);
+    const platform::TPoint at{int32_t(frame.XOfset + 5), int32_t(frame.YOfset + 5)};
+    ASSERT_TRUE(ed->Hover(at));
+    ASSERT_EQ(wiz->actPg, 2) << "the frame lies over its map: the later window";
+    ASSERT_TRUE(ed->MouseDown(at));
+    ed->MouseMove({at.X + 7, at.Y + 3});
+    ed->MouseUp();
+    EXPECT_DOUBLE_EQ(map.XOfset, frame.XOfset);
+    EXPECT_DOUBLE_EQ(map.YOfset, frame.YOfset);
+    EXPECT_FALSE(map.MFIsFill());
+}
+
+TEST_F(PrnFrP, TheHeadingOfThePaperTakesItsHeightFromTheMap) {
+    TLogPg& paper = *wiz->PagesList[0];
+    paper.HeadingHeight = 15;
+    paper.FootingHeight = 10;
+    ed->ChooseWindow(0);
+    ed->SetHeadFoot(false, true);
+    EXPECT_DOUBLE_EQ(wiz->AvailHeight, 280 - 15);
+    ed->SetHeadFoot(true, true);
+    EXPECT_DOUBLE_EQ(wiz->AvailHeight, 280 - 15 - 10);
+    ed->SetHeadFoot(false, false);
+    EXPECT_DOUBLE_EQ(wiz->AvailHeight, 280 - 10);
 }
 
 TEST_F(PrnFrP, ALayerChangeForgetsTheItemUnderThePointer) {
