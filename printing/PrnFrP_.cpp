@@ -283,10 +283,10 @@ void TPrnPapEdit::SetHeadFoot(bool footing, bool checked) {
     if (Update || !w)
         return;
     footing ? w->SetIsFooting(checked) : w->SetIsHeading(checked);
-    if (Own.ActPgNum() == 0)
-        Own.AvailHeight = platform::PixelsToMm(Own.FOutPa.PageHeight, Own.FOutPa.YPixelsPerInchNom) -
-                          (Own.IsFooting() ? Own.FootingHeight() : 0) -
-                          (Own.IsHeading() ? Own.HeadingHeight() : 0);
+    if (Own.ActPgNum() == 0) { // the paper page: the map's height under its heading and footing
+        w->YHeight = platform::PixelsToMm(Own.FOutPa.PageHeight, Own.FOutPa.YPixelsPerInchNom);
+        Own.AvailHeight = w->AvailH();
+    }
     Own.PrnWinRepaint();
     w->SetMFIsFill(false);
 }
