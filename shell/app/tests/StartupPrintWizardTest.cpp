@@ -24,7 +24,10 @@ TFSetPrn* Wizard() {
     return nullptr;
 }
 
+// The composition's bytes past its identity; the item last under the pointer, which the file carries too,
+// is no part of it.
 std::string Composition(TPrnWizObj& w) {
+    w.actPg = 0;
     TEMemoryStream m("", fmCreate);
     w.SaveToStream(m);
     return std::string(reinterpret_cast<const char*>(m.Memory()) + 12,
