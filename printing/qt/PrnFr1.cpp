@@ -268,7 +268,8 @@ void TFrPrn0::TiskPlClick() {
 
 bool TFrPrn0::eventFilter(QObject* watched, QEvent* e) {
     if ((watched == HorOkr || watched == LevOkr) && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+        (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
         focusNextChild();
         return true;
     }

@@ -369,7 +369,9 @@ void TFrPrnPap::TextField(QLineEdit* e, bool top) {
 }
 
 void TFrPrnPap::ScaleChanged() {
-    if (!FEdit || FEdit->Update)
+    // Leaving the box or choosing the scale it shows changes nothing.
+    if (!FEdit || FEdit->Update ||
+        cbEdMer->currentText().trimmed() == QString::number(FEdit->WindowEditors().Meritko))
         return;
     try {
         FEdit->SetScaleText(cbEdMer->currentText().toStdString());
@@ -524,7 +526,8 @@ bool TFrPrnPap::eventFilter(QObject* watched, QEvent* e) {
             break;
         }
     }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+    if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
         focusNextChild();
         return true;
     }

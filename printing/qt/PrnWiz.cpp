@@ -198,18 +198,22 @@ void TFSetPrn::hideEvent(QHideEvent* e) {
 }
 
 void TFSetPrn::closeEvent(QCloseEvent* e) {
-    if (FPr) {
-        if (const std::string ini = IniFileName(); !ini.empty()) {
-            try {
-                SaveComposition(LastStateFile(ini));
-                platform::TMemIniFile settings(ini);
-                WriteNastavTisk(settings, *FPr);
-                settings.UpdateFile();
-            } catch (const std::exception& x) {
-                if (ShellDialogsBound())
-                    ShellDialogs().ShowError(x.what());
-            }
+    // Each is written on its own: a last state that cannot be written costs no settings.
+    const auto write = [](const std::function<void()>& w) {
+        try {
+            w();
+        } catch (const std::exception& x) {
+            if (ShellDialogsBound())
+                ShellDialogs().ShowError(x.what());
         }
+    };
+    if (const std::string ini = FPr ? IniFileName() : std::string(); !ini.empty()) {
+        write([&] { SaveComposition(LastStateFile(ini)); });
+        write([&] {
+            platform::TMemIniFile settings(ini);
+            WriteNastavTisk(settings, *FPr);
+            settings.UpdateFile();
+        });
     }
     FClosed = true;
     e->accept();

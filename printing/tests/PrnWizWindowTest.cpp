@@ -20,6 +20,7 @@
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,44 @@ TEST_F(PrnWizWindow, TheSettingsMarginsAndTheLastState) {
     const platform::TMemIniFile back(dir.Path + "/tarvo.ini");
     EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgLeftU", 0), 420);
     EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgTopU", 0), 700);
+}
+
+TEST_F(PrnWizWindow, ALastStateThatCannotBeWrittenCostsNoSettings) {
+    std::filesystem::create_directory(dir.Path + "/Tisk_0.Bin"); // no file can take its place
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    w.Fr0->LevOkr->setText("5");
+    emit w.Fr0->LevOkr->editingFinished();
+    w.close();
+    EXPECT_EQ(dialogs.Shown.size(), 1u) << "the last state's failure is shown";
+    const platform::TMemIniFile back(dir.Path + "/tarvo.ini");
+    EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgLeftU", 0), 500) << "the margins are kept all the same";
+}
+
+TEST_F(PrnWizWindow, EnterOfTheKeypadLeadsOnAndAnUnchangedScaleRendersNothing) {
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    w.Next();
+    Drain();
+    TFrPrnPap& f = *w.Fr1;
+    QApplication::setActiveWindow(&w);
+    w.Fr0->LevOkr->setFocus();
+    for (QLineEdit* e : {w.Fr0->LevOkr, f.OdsazL}) {
+        e->setEnabled(true);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(e->hasFocus()) << e->objectName().toStdString();
+    }
+    TLogPg& page = *w.Pr()->actLogPg;
+    page.SetMFIsFill(true);
+    emit f.cbEdMer->lineEdit()->editingFinished();
+    EXPECT_TRUE(page.MFIsFill()) << "the scale it had";
+    f.cbEdMer->setEditText("2000");
+    emit f.cbEdMer->lineEdit()->editingFinished();
+    EXPECT_DOUBLE_EQ(page.VScale, 1.0 / 2000);
+    EXPECT_FALSE(page.MFIsFill());
 }
 
 TEST_F(PrnWizWindow, ACompositionSavedAndLoadedComesBackWhole) {
