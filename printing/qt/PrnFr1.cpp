@@ -4,8 +4,8 @@
 
 #include "display/DGBroker_Export.h"
 #include "foundation/DSysUtil_Numbers.h" // ValFloatComma
-#include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
 #include "foundation/JxDevInf.h"
+#include "foundation/qt/QtNumberField.h"
 #include "platform/Format.h"
 #include "platform/Print.h"
 #include "platform/qtprint/QtPrinter.h"
@@ -22,7 +22,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -31,10 +30,6 @@
 namespace tarvo {
 
 namespace {
-
-QString Mm(double v) {
-    return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
-}
 
 QString SizeText(const char* caption, double v) {
     return QString(caption) + " " + QString::fromStdString(platform::Format("%0.1f mm", {v}));
@@ -113,9 +108,7 @@ TFrPrn0::TFrPrn0(QWidget* parent) : QWidget(parent) {
 
     auto* m = new QGridLayout;
     const auto margin = [&](const char* caption, int row) {
-        auto* e = new QLineEdit(this);
-        e->setMaxLength(6);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression("^\\d{0,5}([.,]\\d?)?$"), e));
+        QLineEdit* e = NewOneDecimalEdit(this, 5, 6);
         e->installEventFilter(this);
         m->addWidget(new QLabel(caption, this), row, 0);
         m->addWidget(e, row, 1);
@@ -197,8 +190,8 @@ void TFrPrn0::PisTisk() {
     LabFvys->setText(SizeText("Výška =", FOwn->PrnFHeight));
     LabSir->setText(SizeText("Šířka =", FOwn->PrnWidth));
     LabVys->setText(SizeText("Výška =", FOwn->PrnHeight));
-    HorOkr->setText(Mm(FOwn->MinPgTop));
-    LevOkr->setText(Mm(FOwn->MinPgLeft));
+    HorOkr->setText(OneDecimal(FOwn->MinPgTop));
+    LevOkr->setText(OneDecimal(FOwn->MinPgLeft));
 }
 
 void TFrPrn0::Margin(QLineEdit* e, bool top) {
@@ -214,7 +207,7 @@ void TFrPrn0::Margin(QLineEdit* e, bool top) {
         double& user = top ? w.MinPgTopU : w.MinPgLeftU;
         user = std::max(v, top ? w.MinPgTopHW : w.MinPgLeftHW);
         (top ? w.MinPgTop : w.MinPgLeft) = user;
-        e->setText(Mm(user));
+        e->setText(OneDecimal(user));
     });
 }
 

@@ -5,9 +5,9 @@
 #include "printing/qt/PrnWizContent.h"
 
 #include "display/DGBroker.h"
-#include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
 #include "foundation/FlagScope.h"
 #include "foundation/qt/QtLoops.h" // ExecDialog
+#include "foundation/qt/QtNumberField.h"
 #include "platform/Screen.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
@@ -28,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -44,20 +43,8 @@ namespace {
 
 constexpr int AlignCellSize = 14;
 
-QString Mm(double v) {
-    return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
-}
-
 platform::TPoint Pt(const QPoint& p) {
     return {p.x(), p.y()};
-}
-
-QLineEdit* NumberEdit(QWidget* parent, int digits) {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(9);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString("^\\d{0,%1}([.,]\\d?)?$").arg(digits)), e));
-    return e;
 }
 
 // The labelled field with its unit in the grid's row.
@@ -140,9 +127,9 @@ void TFrPrnPap::Build() {
         PopupTab->addAction(t)->setEnabled(false);
     PopupTab->addSeparator();
     PopupTab->addAction("Storno");
-    edTextLeft = NumberEdit(p0, 5);
+    edTextLeft = NewOneDecimalEdit(p0, 5, 9);
     edTextLeft->setToolTip("Odsazení zleva");
-    edTextTop = NumberEdit(p0, 5);
+    edTextTop = NewOneDecimalEdit(p0, 5, 9);
     edTextTop->setToolTip("Odsazení zhora");
     AddField(g0, 2, "&Levý roh", edTextLeft, "mm");
     AddField(g0, 3, "&Horní roh", edTextTop, "mm");
@@ -176,10 +163,10 @@ void TFrPrnPap::Build() {
     chbPrizpusobit = new QCheckBox("&Přizpůsobit formátu", p1);
     chbPrizpusobit->setChecked(true);
     g1->addWidget(chbPrizpusobit, 0, 0, 1, 3);
-    OdsazL = NumberEdit(p1, 7);
-    OdsazH = NumberEdit(p1, 7);
-    edSirka = NumberEdit(p1, 7);
-    edVyska = NumberEdit(p1, 7);
+    OdsazL = NewOneDecimalEdit(p1, 7, 9);
+    OdsazH = NewOneDecimalEdit(p1, 7, 9);
+    edSirka = NewOneDecimalEdit(p1, 7, 9);
+    edVyska = NewOneDecimalEdit(p1, 7, 9);
     AddField(g1, 1, "&Levý roh", OdsazL, "mm");
     AddField(g1, 2, "&Horní roh", OdsazH, "mm");
     AddField(g1, 3, "Šíř&ka", edSirka, "mm");
@@ -353,7 +340,7 @@ void TFrPrnPap::WindowField(QLineEdit* e, TWindowField f) {
         if (!FEdit || FEdit->Update)
             return;
         if (const auto shown = FEdit->WindowFieldLeft(f, e->text().toStdString()))
-            e->setText(Mm(*shown));
+            e->setText(OneDecimal(*shown));
         PaintPanel();
     });
 }
@@ -363,7 +350,7 @@ void TFrPrnPap::TextField(QLineEdit* e, bool top) {
         if (!FEdit || FEdit->Update)
             return;
         if (const auto shown = FEdit->TextFieldLeft(top, e->text().toStdString()))
-            e->setText(Mm(*shown));
+            e->setText(OneDecimal(*shown));
         PaintPanel();
     });
 }
@@ -408,10 +395,10 @@ void TFrPrnPap::Refresh() {
     btnEditZahlavi->setEnabled(w.Zahlavi);
     btnEditZapati->setEnabled(w.Zapati);
     chbPrizpusobit->setChecked(w.Prizpusobit);
-    OdsazL->setText(Mm(w.OdsazL));
-    OdsazH->setText(Mm(w.OdsazH));
-    edSirka->setText(Mm(w.Sirka));
-    edVyska->setText(Mm(w.Vyska));
+    OdsazL->setText(OneDecimal(w.OdsazL));
+    OdsazH->setText(OneDecimal(w.OdsazH));
+    edSirka->setText(OneDecimal(w.Sirka));
+    edVyska->setText(OneDecimal(w.Vyska));
     edRota->setValue(w.Rota);
     cbEdMer->setEditText(QString::number(w.Meritko));
     chbRamecek->setChecked(w.Ramecek);
@@ -430,8 +417,8 @@ void TFrPrnPap::Refresh() {
          std::initializer_list<QWidget*>{btnEditText, btnAddTab, btnDelText, sbObrazek, edTextLeft, edTextTop,
                                          chbTextAlign, chbTextRam, chbTextTransp})
         f->setEnabled(ed.TextEnabled);
-    edTextLeft->setText(ed.TextEnabled ? Mm(t.Left) : QString());
-    edTextTop->setText(ed.TextEnabled ? Mm(t.Top) : QString());
+    edTextLeft->setText(ed.TextEnabled ? OneDecimal(t.Left) : QString());
+    edTextTop->setText(ed.TextEnabled ? OneDecimal(t.Top) : QString());
     chbTextAlign->setChecked(t.Align);
     dgAlign->setEnabled(ed.TextEnabled && t.Align);
     if (t.Align)
@@ -499,8 +486,10 @@ bool TFrPrnPap::eventFilter(QObject* watched, QEvent* e) {
                     Outline(step->After, step->TextField, step->Solid);
                     const TWindowEditors w = FEdit->WindowEditors();
                     const TTextEditors t = FEdit->TextEditors();
-                    (step->TextField ? edTextLeft : OdsazL)->setText(Mm(step->TextField ? t.Left : w.OdsazL));
-                    (step->TextField ? edTextTop : OdsazH)->setText(Mm(step->TextField ? t.Top : w.OdsazH));
+                    (step->TextField ? edTextLeft : OdsazL)
+                        ->setText(OneDecimal(step->TextField ? t.Left : w.OdsazL));
+                    (step->TextField ? edTextTop : OdsazH)
+                        ->setText(OneDecimal(step->TextField ? t.Top : w.OdsazH));
                     PanPap->update();
                 }
             } else if (FEdit->Hover(Pt(at))) {

@@ -8,6 +8,7 @@
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
+#include "foundation/qt/QtNumberField.h" // OneDecimal
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/qtprint/PictureDevice.h"
@@ -52,10 +53,6 @@ T2DTransf FrameTransf(const TDPoint& C, const T2DTransf& axis, double rotation, 
     t.A10 = C.X;
     t.A20 = C.Y;
     return t;
-}
-
-QString SizeText(double v) {
-    return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
 }
 
 // A paper size typed with either separator; none unless positive.
@@ -184,8 +181,8 @@ void TFExportEmf::FormShow() {
 
 void TFExportEmf::ShowFields() {
     OvcSimpleField1->setText(QString::number(FMfR.FVScale));
-    edSirka->setText(SizeText(FMfR.XWidth));
-    edVyska->setText(SizeText(FMfR.YHeight));
+    edSirka->setText(OneDecimal(FMfR.XWidth));
+    edVyska->setText(OneDecimal(FMfR.YHeight));
 }
 
 // The frame
@@ -360,7 +357,7 @@ void TFExportEmf::SizeLeft(QLineEdit* field, double& value) {
         ComputeFrame();
         Render();
     }
-    field->setText(SizeText(value));
+    field->setText(OneDecimal(value));
 }
 
 bool TFExportEmf::eventFilter(QObject* watched, QEvent* event) {

@@ -1,0 +1,16 @@
+// Millimetre fields of the forms: one decimal shown with the user's decimal separator, typed with '.' or ','.
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace tarvo {
+
+// The value with one decimal and the user's decimal separator.
+QString OneDecimal(double v);
+// A field of at most maxLength characters that takes up to digits whole digits and one decimal.
+QLineEdit* NewOneDecimalEdit(QWidget* parent, int digits, int maxLength);
+
+} // namespace tarvo
