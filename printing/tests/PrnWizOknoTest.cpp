@@ -28,8 +28,9 @@ public:
     std::vector<platform::TCursor> Cursors;
 };
 
-// A page of 100 x 80 pixels in the middle of a 400 x 300 map view.
-class PrnWizOkno : public ::testing::Test {
+// A page of 100 x 80 pixels in the middle of a 400 x 300 map view; the auxiliary source's axes crossed
+// with the view's (as the program's maps have them), or along them.
+class PrnWizOkno : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         test::StartBroker();
@@ -40,12 +41,17 @@ protected:
         view = std::make_unique<TGDView>(&control);
         broker->AddGDV(view.get());
         view->ShowAt({1000, 2000}, 0, 0.001);
+        if (!GetParam()) {
+            Spom().SetTrKlic({0, 0, 1, 0, 1, 0}); // the source's X is the world's Y
+            Centre = {2000, 1000};
+        }
         wiz = std::make_unique<TPrnWizObj>(nullptr);
         wiz->spGDVA = view.get();
         wiz->CreateNewPage();
         page = wiz->CreateNewPage();
         page->SetIsAllPage0(false);
         Spom().SetView(view.get());
+        ASSERT_EQ(Spom().TrViewXY(), GetParam());
         page->XWidth = 100;
         page->SetAvailH(80);
         page->VScale = Spom().TrViewQ() / 1000; // a millimetre of the page a pixel
@@ -97,7 +103,9 @@ protected:
         mouse->ViewEvent(Event(GDM_MOUSEUP, x1, y1, true));
     }
 
-    const TDPoint Centre{1000, 2000};
+    TDPoint Centre{1000, 2000}; // the map's centre in the source
+    // The page's width runs across the screen on crossed axes, down it otherwise.
+    double Across() const { return GetParam() ? 100 : 80; }
     test::TFakePrinter printer{2400, 3285, 300};
     test::TFakeControl control{true, 400, 300};
     TCursorRecorder pom;
@@ -108,18 +116,18 @@ protected:
     std::unique_ptr<TPrnWinMouse> mouse;
 };
 
-TEST_F(PrnWizOkno, TheScreenRectangleIsThePageInPixels) {
+TEST_P(PrnWizOkno, TheScreenRectangleIsThePageInPixels) {
     const TDRect r = ScreenRect();
     const TPrnWinScreen w = PrnWinOnScreen(Spom(), wiz->PrnWin->PageTransf(), World(r.X1 + 10, r.Y1 + 20));
-    EXPECT_NEAR(w.Rect.X2 - w.Rect.X1, 100, 1) << "the page is 100 mm across, a pixel a millimetre";
-    EXPECT_NEAR(w.Rect.Y2 - w.Rect.Y1, 80, 1);
+    EXPECT_NEAR(w.Rect.X2 - w.Rect.X1, Across(), 1) << "the page is 100 x 80 mm, a pixel a millimetre";
+    EXPECT_NEAR(w.Rect.Y2 - w.Rect.Y1, 180 - Across(), 1);
     EXPECT_NEAR(w.Rect.X1, r.X1, 0.5);
     EXPECT_NEAR(w.Rect.Y1, r.Y1, 0.5);
     EXPECT_NEAR(w.Pointer.X, r.X1 + 10, 1e-6);
     EXPECT_NEAR(w.Pointer.Y, r.Y1 + 20, 1e-6);
 }
 
-TEST_F(PrnWizOkno, ZonesAndCursorsOverTheWindow) {
+TEST_P(PrnWizOkno, ZonesAndCursorsOverTheWindow) {
     const TDRect r = ScreenRect();
     const double mx = (r.X1 + r.X2) / 2, my = (r.Y1 + r.Y2) / 2;
     struct Case {
@@ -153,7 +161,7 @@ TEST_F(PrnWizOkno, ZonesAndCursorsOverTheWindow) {
     }
 }
 
-TEST_F(PrnWizOkno, TheZonesIgnoreThePagesRotation) {
+TEST_P(PrnWizOkno, TheZonesIgnoreThePagesRotation) {
     const std::vector<TDPoint> units = {{0, 0},     {0.99, 0},    {-0.99, 0}, {0, 0.99},
                                         {0, -0.99}, {1.02, 1.02}, {1.5, 0}};
     const auto zones = [&] {
@@ -174,7 +182,7 @@ TEST_F(PrnWizOkno, TheZonesIgnoreThePagesRotation) {
     EXPECT_EQ(zones(), straight);
 }
 
-TEST_F(PrnWizOkno, AnEdgeStaysOnItsSideOfTheOppositeOne) {
+TEST_P(PrnWizOkno, AnEdgeStaysOnItsSideOfTheOppositeOne) {
     const TDRect r = ScreenRect();
     const double mx = (r.X1 + r.X2) / 2;
     const double w0 = page->XWidth, h0 = page->YHeight;
@@ -188,12 +196,13 @@ TEST_F(PrnWizOkno, AnEdgeStaysOnItsSideOfTheOppositeOne) {
     EXPECT_NEAR(s.Y1, r.Y1 + 30, 1);
     EXPECT_NEAR(s.Y2, r.Y2, 1) << "the bottom edge stays";
     EXPECT_NEAR(s.X2 - s.X1, r.X2 - r.X1, 1);
-    EXPECT_NEAR(page->XWidth * page->YHeight, 100 * 50, 100) << "the page is 100 x 50 mm now, whichever way";
+    // 30 pixels off the height on crossed axes, off the width along them.
+    EXPECT_NEAR(page->XWidth * page->YHeight, GetParam() ? 100 * 50 : 70 * 80, 100);
     EXPECT_FALSE(page->MFIsFill());
     EXPECT_TRUE(page->IsLoc());
 }
 
-TEST_F(PrnWizOkno, ACornerMovesBothEdgesOnlyWhileNeitherPasses) {
+TEST_P(PrnWizOkno, ACornerMovesBothEdgesOnlyWhileNeitherPasses) {
     TDRect r = ScreenRect();
     std::vector<int32_t> rendered;
     int repaints = 0;
@@ -216,7 +225,7 @@ TEST_F(PrnWizOkno, ACornerMovesBothEdgesOnlyWhileNeitherPasses) {
     EXPECT_NEAR(s.Y2, r.Y2, 1) << "neither edge moves";
 }
 
-TEST_F(PrnWizOkno, APressOutsideCentresTheWindowThenDrags) {
+TEST_P(PrnWizOkno, APressOutsideCentresTheWindowThenDrags) {
     const TDRect r = ScreenRect();
     const double w0 = page->XWidth;
     Hover(r.X2 + 50, r.Y2 + 50);
@@ -242,7 +251,7 @@ TEST_F(PrnWizOkno, APressOutsideCentresTheWindowThenDrags) {
     EXPECT_DOUBLE_EQ(page->XWidth, w0);
 }
 
-TEST_F(PrnWizOkno, EventsThatMayNotMoveTheWindowAreIgnored) {
+TEST_P(PrnWizOkno, EventsThatMayNotMoveTheWindowAreIgnored) {
     const TDRect r = ScreenRect();
     const auto unmoved = [&](const char* what) {
         const TDRect s = ScreenRect();
@@ -278,6 +287,35 @@ TEST_F(PrnWizOkno, EventsThatMayNotMoveTheWindowAreIgnored) {
     EXPECT_EQ(wiz->CurT, 0) << "the source view's edge only";
     FreeGdv(std::move(second));
 }
+
+TEST_P(PrnWizOkno, APageFillingThePaperMovesWithItsSize) {
+    page->SetIsAllPage0(true);
+    const double w0 = page->XWidth, h0 = page->YHeight;
+    const TDRect r = ScreenRect();
+    const double mx = (r.X1 + r.X2) / 2, my = (r.Y1 + r.Y2) / 2;
+    Drag(mx, my, mx + 7, my - 3);
+    const TDRect s = ScreenRect();
+    EXPECT_NEAR(s.X1, r.X1 + 7, 1e-6);
+    EXPECT_NEAR(s.Y1, r.Y1 - 3, 1e-6);
+    EXPECT_DOUBLE_EQ(page->XWidth, w0);
+    EXPECT_DOUBLE_EQ(page->YHeight, h0);
+}
+
+TEST_P(PrnWizOkno, TheRightButtonMovesNothing) {
+    const TDRect r = ScreenRect();
+    Hover(r.X2 + 50, r.Y2 + 50);
+    TEventRec e = Event(GDM_MOUSEDOWN, r.X2 + 50, r.Y2 + 50, false);
+    e.evButton = platform::mbRight;
+    e.evShift.Include(platform::ssRight);
+    mouse->ViewEvent(e);
+    EXPECT_FALSE(wiz->Jedu);
+    EXPECT_NEAR(ScreenRect().X1, r.X1, 1e-6) << "not centred on the pointer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, PrnWizOkno, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Crossed" : "Along";
+                         });
 
 } // namespace
 } // namespace tarvo
