@@ -228,10 +228,10 @@ void TRichEdMainF::FileSave() {
     UpdateUndoCaptions();
 }
 
-// Yes saves into the stream and closes, also without one.
+// Yes saves into the stream and goes on, also without one; not once the edited item is gone.
 bool TRichEdMainF::SaveAsked() {
     FileSave();
-    return true;
+    return !FDataGone; // the item is gone: Yes keeps the text (for "Uložit jako")
 }
 
 std::string TRichEdMainF::SaveQuestionCaption() const {

@@ -265,9 +265,10 @@ TEST_F(PrnWizContent, TheEditedTextIsRenderedAsSaved) {
     EXPECT_EQ(StreamBytes(*field->TextStream).substr(0, 5), "{\\rtf");
 }
 
-// An item deleted while its content is edited modally (the editor closed with Yes, the object dialog with
-// OK): nothing is written into it after it went (ASan), nor into a new field made at its address; the editor
-// says the item is gone instead of asking to save; the other items stay as they were.
+// An item deleted while its content is edited modally (the editor then saved, asked for a new text and
+// closed; the object dialog closed with OK): nothing is written into it after it went (ASan), nor into a new
+// item made at its address; the editor says the item is gone instead of saving, keeps the text when a new one
+// is asked for and answered Yes, and closes without the save question; the other items stay as they were.
 TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
     TFLoadOLE dialog;
     PrintQtCtx().LoadOle = &dialog;
@@ -280,6 +281,16 @@ TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
             }
         Wiz->actTextPg = nullptr;
     };
+    // The same for the paper page.
+    const auto renewPage = [this](TLogPg* page) {
+        for (auto& p : Wiz->PagesList)
+            if (p.get() == page) {
+                p.release()->~TLogPg();
+                p.reset(new (page) TLogPg(Wiz.get()));
+            }
+        Wiz->actLogPg = nullptr;
+    };
+    const std::string gone = "Upravovaná položka tisku byla mezitím odstraněna, text se do ní neuloží.";
     struct Case {
         const char* name;
         int32_t kam; // the editor's item; -1 the object dialog's
@@ -295,33 +306,46 @@ TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
         FillStream(*kept->TextStream, "{\\rtf1\\ansi zustava\\par}");
         TTextPg* field = Wiz->CreateNewTxPage();
         Wiz->actLogPg = paper;
-        Dialogs.Answers = {mrYes};
+        Dialogs.Answers = {mrYes}; // to the new text's save question
         Dialogs.Shown.clear();
         const platform::TPictureDevice* renewedPicture = nullptr;
-        double renewedWidth = 0;
+        double renewedWidth = 0, renewedHeading = 0;
         const auto remember = [&] {
             renewedPicture = field->MFtext.get();
             renewedWidth = field->XWidth;
         };
         bool deleted = false;
         if (c.kam >= 0) {
+            std::string kept;
+            bool stillModified = false;
             const TModalAnswer<TRichEdMainF> edit([&](TRichEdMainF& e) {
                 QTest::keyClicks(&e.RE(), "smazano behem upravy");
                 if (c.kam == 0) {
                     renew(field);
                     remember();
+                } else if (c.kam == 1) {
+                    renewPage(paper);
+                    renewedHeading = paper->HeadingHeight;
+                    renewedPicture = paper->MFzah.get();
                 } else {
                     Wiz->ClearLogPages();
                 }
                 deleted = true;
+                e.FileSave();
+                e.FileNew();
+                kept = e.RE().toPlainText().toStdString();
+                stillModified = e.RE().document()->isModified();
                 e.close();
             });
             RichToPrintCanv(*Wiz, c.kam, true, Repaint);
             EXPECT_TRUE(edit.Seen);
-            EXPECT_EQ(Dialogs.Shown,
-                      std::vector<std::string>{
-                          "Upravovaná položka tisku byla mezitím odstraněna, text se do ní neuloží."})
-                << "told, not asked to save";
+            EXPECT_EQ(kept, "smazano behem upravy") << "Yes to the new text's question keeps it";
+            EXPECT_TRUE(stillModified);
+            ASSERT_EQ(Dialogs.Shown.size(), 4u);
+            EXPECT_EQ(Dialogs.Shown[0], gone) << "saved";
+            EXPECT_EQ(Dialogs.Shown[1].rfind("Uložit změny do ", 0), 0u) << "the new text asks";
+            EXPECT_EQ(Dialogs.Shown[2], gone) << "its Yes";
+            EXPECT_EQ(Dialogs.Shown[3], gone) << "closed: told, not asked";
         } else {
             field->MFtext = platform::TPictureDevice::Record(25.4, 12.7, 600, [](platform::TCanvas& canvas) {
                 canvas.FillRect({0, 0, 300, 150});
@@ -336,10 +360,17 @@ TEST_F(PrnWizContent, AnItemDeletedDuringItsEditIsLeftAlone) {
             EXPECT_TRUE(ok.Seen);
         }
         ASSERT_TRUE(deleted);
-        EXPECT_EQ(Wiz->PagesList.size(), c.kam == 1 || c.kam == 2 ? 0u : 1u);
+        EXPECT_EQ(Wiz->PagesList.size(), c.kam == 2 ? 0u : 1u);
         ASSERT_EQ(Wiz->TextsList.size(), 2u);
         EXPECT_EQ(Wiz->TextsList.front().get(), kept);
         EXPECT_EQ(StreamBytes(*kept->TextStream), "{\\rtf1\\ansi zustava\\par}");
+        if (c.kam == 1) {
+            // The new page at the old address is not the edited one.
+            ASSERT_EQ(Wiz->PagesList.front().get(), paper);
+            EXPECT_EQ(paper->HeadingHeight, renewedHeading);
+            EXPECT_EQ(paper->MFzah.get(), renewedPicture);
+            EXPECT_TRUE(!paper->Zahlavi || paper->Zahlavi->BufSize() == 0);
+        }
         if (c.kam == 0 || c.kam < 0) {
             // The new field at the old address is not the edited one.
             EXPECT_EQ(field->MFtext.get(), renewedPicture);
