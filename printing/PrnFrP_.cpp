@@ -232,8 +232,8 @@ void TPrnPapEdit::NastavEditory() {
         Own.CalculateR1();
         Own.PrnWin->ShowEl();
     }
-    if (Own.spGDVA)
-        Own.spGDVA->VFlag = w->VFlags;
+    if (TGDView* v = Own.SourceView())
+        v->VFlag = w->VFlags;
 }
 
 TWindowEditors TPrnPapEdit::WindowEditors() const {

@@ -17,6 +17,7 @@
 #include "platform/qtprint/PictureDevice.h"
 #include "workdrawing/MainPomPort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -208,7 +209,7 @@ void TTextPg::LoadFromStream(platform::TStream& s) {
 }
 
 TLogPg::TLogPg(TPrnWizObj* aOwn) : TLogPg(aOwn, TBare{}) {
-    TGDView* view = aOwn->spGDVA;
+    TGDView* view = aOwn->SourceView();
     if (view)
         for (const auto& p : view->GDSV)
             if (p && p->GDS && p->GDS->SourceType().find("Edit") == std::string::npos)
@@ -599,8 +600,15 @@ void TPrnWizObj::ZmenaMeritka(int32_t M, const std::function<void()>& RepaintPan
         RepaintPanel();
 }
 
+TGDView* TPrnWizObj::SourceView() {
+    const TGDBroker* b = PrnWin ? PrnWin->Own()->BRO() : nullptr;
+    if (spGDVA && b && std::find(b->GDV.begin(), b->GDV.end(), spGDVA) == b->GDV.end())
+        spGDVA = nullptr;
+    return spGDVA;
+}
+
 void TPrnWizObj::SetMalujTecky(bool) {
-    if (!spGDVA)
+    if (!SourceView())
         return;
     for (size_t i = 1; i < PagesList.size(); ++i) {
         PagesList[i]->VFlags = spGDVA->VFlag;

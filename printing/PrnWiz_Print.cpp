@@ -242,7 +242,7 @@ private:
 } // namespace
 
 std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
-    TGDBroker* broker = spGDVA ? spGDVA->BRO() : nullptr;
+    TGDBroker* broker = SourceView() ? spGDVA->BRO() : nullptr;
     if (!page || !page->MF || !broker || !GDPrinter)
         return {};
     const THourGlass wait;

@@ -237,6 +237,7 @@ void TFrPrnPap::Connect() {
         return [this, f](auto&&... args) {
             if (!FEdit || FEdit->Update)
                 return;
+            FOwn->SourceView(); // a closed map window's view is not used
             if constexpr (std::is_invocable_v<decltype(f), decltype(args)...>)
                 f(args...);
             else

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,9 +186,17 @@ void TFSetPrn::showEvent(QShowEvent* e) {
 }
 
 void TFSetPrn::PopStatus() {
-    if (FPushed)
+    if (FPushed && FPushed == Broker())
         FPushed->POPStatus();
     FPushed = nullptr;
+}
+
+// The wizard ends by "&Konec" or its close box only; Escape would merely hide it.
+void TFSetPrn::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        e->accept();
+    else
+        QDialog::keyPressEvent(e);
 }
 
 void TFSetPrn::hideEvent(QHideEvent* e) {
@@ -285,6 +294,7 @@ void TFSetPrn::Next() {
 void TFSetPrn::HandleMessage(platform::TMessage& m) {
     if (!FPr)
         return;
+    FPr->SourceView(); // a closed map window's view is not used
     const auto view = [&m]() -> TGDView* {
         const auto* v = std::any_cast<TGDView*>(&m.LParam);
         return v ? *v : nullptr;

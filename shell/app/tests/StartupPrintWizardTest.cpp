@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QStackedWidget>
+#include <QTest>
+
+#include <algorithm>
 
 namespace tarvo::test {
 namespace {
@@ -40,7 +43,7 @@ bool Has(const std::vector<std::string>& shown, const std::string& caption) {
 
 TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
     bool enabled = false, shown = false, running = false, ended = false, freed = false, lastState = false,
-         dotsReached = false, bound = false, statusKept = false, statusPopped = false;
+         dotsReached = false, bound = false, statusKept = false, statusPopped = false, escapeKept = false;
     std::string shortcut;
     std::vector<std::string> tisk, okno;
     std::string saved, loaded;
@@ -64,6 +67,9 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
                 return;
             }
             running = MainPom().Cmd == CmdNo(TCmd::fnTisk1);
+            QTest::keyClick(w, Qt::Key_Escape);
+            platform::MessageBus().processPendingMessages();
+            escapeKept = w->isVisible() && MainPom().Cmd == CmdNo(TCmd::fnTisk1);
             bound = w->Pr()->spGDVA == MainPom().GDB->GDVA() && w->Pr()->spGDVA;
             // Hidden and shown again, as around the printer set-up: the broker's status stack is kept.
             const uint16_t level = MainPom().GDB->StatLevel;
@@ -92,11 +98,15 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
             w->LoadSavedClick();
             loaded = Composition(*w->Pr());
 
-            // "Lomové body" of the map window reaches the wizard's pages.
+            // "Lomové body" of the map window reaches the wizard's pages: the view's flags, the dots changed.
             w->Pr()->PagesList[1]->SetMFIsFill(true);
+            const uint16_t flagsBefore = w->Pr()->PagesList[1]->VFlags;
             if (QAction* dots = main.findChild<QAction*>("TbMalujtecky"))
                 dots->trigger();
-            dotsReached = !w->Pr()->PagesList[1]->MFIsFill();
+            const uint16_t flags = w->Pr()->spGDVA ? w->Pr()->spGDVA->VFlag : 0;
+            dotsReached = !w->Pr()->PagesList[1]->MFIsFill() && flags != flagsBefore;
+            for (size_t i = 1; i < w->Pr()->PagesList.size(); ++i)
+                dotsReached = dotsReached && w->Pr()->PagesList[i]->VFlags == flags;
 
             w->Next(); // "&Konec"
             freed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
@@ -112,6 +122,7 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
     ASSERT_TRUE(shown);
     EXPECT_TRUE(running) << "command 10 runs while the wizard is open";
     EXPECT_TRUE(bound) << "to the map window's view";
+    EXPECT_TRUE(escapeKept) << "Escape neither hides the wizard nor ends the command";
     EXPECT_TRUE(statusKept);
     EXPECT_TRUE(statusPopped) << "the showing's level goes with the hiding";
     for (const char* c : {"Nastavení tiskárny", "Vlastnosti", "&Přizpůsobit tiskárně", "Černobíla kresba",
@@ -131,7 +142,7 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
 }
 
 TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
-    bool shown = false;
+    bool shown = false, helperStood = false;
     std::string lastState;
     const int rc = Run(
         [&](TMainForm& main) {
@@ -140,6 +151,10 @@ TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
             main.UpdateMenuItems();
             main.Actions().Fn(TCmd::fnTisk1)->trigger();
             shown = WaitFor([] { return Wizard() != nullptr; });
+            if (TFSetPrn* w = Wizard())
+                QObject::connect(w, &QObject::destroyed, [&] {
+                    helperStood = MainPomPtr() && MainPom().GDB && !MainPom().GDB->GDV.empty();
+                });
             lastState = platform::ExtractFilePath(IniFileName()) + "Tisk_0.Bin";
             MainPom().Koncim = true;
             CloseLater(main);
@@ -147,7 +162,71 @@ TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
         {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(std::filesystem::exists(lastState)) << "closed with the program, while its map still stood";
+    EXPECT_TRUE(helperStood) << "freed while the helper, its broker and the map's view stood";
+    EXPECT_TRUE(std::filesystem::exists(lastState));
+}
+
+TEST_F(StartupTest, EndingThePrintCommandClosesTheWizardAndTheNextOneRuns) {
+    bool closed = false, ended = false, lastState = false, again = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            QAction* print = main.Actions().Fn(TCmd::fnTisk1);
+            main.UpdateMenuItems();
+            print->trigger();
+            WaitFor([] { return Wizard() != nullptr; });
+            print->trigger(); // Ctrl+P while the command runs ends it
+            closed = WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
+            ended = WaitFor([] { return MainPom().Cmd == 0; });
+            lastState = std::filesystem::exists(platform::ExtractFilePath(IniFileName()) + "Tisk_0.Bin");
+            print->trigger();
+            WaitFor([] { return Wizard() != nullptr; });
+            WaitFor([] { return false; }, 300); // the closed wizard's notice is delivered meanwhile
+            again = Wizard() && MainPom().Cmd == CmdNo(TCmd::fnTisk1);
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(lastState) << "kept when the shell ends the command";
+    EXPECT_TRUE(again) << "the first wizard's end does not end the next command";
+}
+
+TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
+    bool forgotten = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            QMdiSubWindow* first = main.MdiArea()->subWindowList(QMdiArea::CreationOrder).value(0);
+            main.Actions().Fn(TCmd::fnNoveOkno)->trigger();
+            WaitFor([&] { return main.MdiArea()->subWindowList().size() == 2; });
+            QMdiSubWindow* second = main.MdiArea()->subWindowList(QMdiArea::CreationOrder).value(1);
+            main.MdiArea()->setActiveSubWindow(second);
+            WaitFor([] { return false; }, 200);
+            main.UpdateMenuItems();
+            main.Actions().Fn(TCmd::fnTisk1)->trigger();
+            WaitFor([] { return Wizard() != nullptr; });
+            if (second)
+                second->close();
+            WaitFor([&] { return main.MdiArea()->subWindowList().size() == 1; });
+            if (first)
+                if (QAction* dots = first->findChild<QAction*>("TbMalujtecky"))
+                    dots->trigger(); // reads no freed view
+            if (TFSetPrn* w = Wizard())
+                forgotten = w->Pr()->spGDVA != nullptr
+                                ? std::find(MainPom().GDB->GDV.begin(), MainPom().GDB->GDV.end(),
+                                            w->Pr()->spGDVA) != MainPom().GDB->GDV.end()
+                                : true;
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(forgotten) << "no view that left the broker";
 }
 
 } // namespace
