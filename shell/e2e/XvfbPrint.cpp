@@ -8,6 +8,9 @@
 // Usage: tarvo_xvfb_print <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
 
+#include "foundation/DSysUtil_Palette.h"    // InitDrawingPalette
+#include "platform/testsupport/TestFiles.h" // RunTool
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -29,30 +32,56 @@ namespace {
 constexpr double ExtentW = 135.0, ExtentH = 62.0; // m, ogrinfo
 constexpr double Dpi = 150;
 
-QString Run(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString LastStateFile(const QString& home) {
     QDirIterator it(home, {"Tisk_0.Bin"}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
-// The box of the pixels two screens differ in, inside the area and outside the hole.
-QRect ChangedBox(const QImage& a, const QImage& b, const QRect& area, const QRect& hole, int* count) {
+// The box of the pixels that turn to the colour from one screen to the other, inside the area and outside
+// the hole.
+QRect TurnedBox(const QImage& a, const QImage& b, QRgb colour, const QRect& area, const QRect& hole,
+                int* count) {
     QRect box;
     *count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (!hole.contains(x, y) && a.pixel(x, y) != b.pixel(x, y)) {
+            if (!hole.contains(x, y) && a.pixel(x, y) != b.pixel(x, y) &&
+                (b.pixel(x, y) | 0xFF000000) == colour) {
                 box |= QRect(x, y, 1, 1);
                 ++*count;
             }
     return box;
+}
+
+// "Zoom -" three times: the page of 1 : 1000 is larger than the fitted drawing.
+void ZoomOut(QProcess& program, const QRect& wizard) {
+    for (int i = 0; i < 3; ++i) {
+        ClickText("Zoom -", QRect(0, 40, wizard.left(), 60), 5000);
+        Xdotool({"mousemove", "1279", "1023"});
+        WaitForStillScreen(program);
+    }
+}
+
+// The print window's frame, in its colour on the white map, between the two screens: about the drawing (the
+// map's centre, where it was fitted), wider than it by the page's 202.8 mm over the drawing's 135 m.
+void CheckTheFrame(const QImage& before, const QImage& after, const QRect& main, const QRect& wizard,
+                   const std::string& what) {
+    const QRect middle =
+        main.adjusted(main.width() / 6, main.height() / 6, -main.width() / 6, -main.height() / 6);
+    int count = 0;
+    const QRect frame = TurnedBox(before, after, MapColour(4), middle, wizard.adjusted(-8, -8, 8, 8), &count);
+    QRect drawing;
+    for (int y = frame.top() + 3; y < frame.bottom() - 3; ++y)
+        for (int x = frame.left() + 3; x < frame.right() - 3; ++x)
+            if (qGray(before.pixel(x, y)) < 240)
+                drawing |= QRect(x, y, 1, 1);
+    const double ratio = drawing.width() > 0 ? double(frame.width()) / drawing.width() : 0;
+    std::printf("  %s: %d pixels of the frame's colour in %d,%d %dx%d about the drawing %d,%d %dx%d (%.2f)\n",
+                what.c_str(), count, frame.left(), frame.top(), frame.width(), frame.height(), drawing.left(),
+                drawing.top(), drawing.width(), drawing.height(), ratio);
+    Check(count > 100 && !drawing.isNull() && frame.adjusted(2, 2, -2, -2).contains(drawing) &&
+              std::fabs(ratio / (202.8 / ExtentW) - 1) < 0.15,
+          what + ": the print window's frame shows about the drawing in the map's centre");
 }
 
 // Ctrl+P in the main window: the wizard, moved to the screen's right edge off the map's middle.
@@ -84,6 +113,7 @@ int main(int argc, char** argv) {
     const QString dxf = check.home + "/colors.dxf", pdf = check.home + "/tisk.pdf";
     QFile::copy(source, dxf);
     const QString kept = QDir::currentPath() + "/tarvo-xvfb-print-";
+    InitDrawingPalette();
     const std::string channel = "xvfbprint" + std::to_string(QCoreApplication::applicationPid());
 
     QProcess program;
@@ -98,12 +128,7 @@ int main(int argc, char** argv) {
     const QString wizard = OpenTheWizard(program);
     if (!wizard.isEmpty()) {
         QRect win = WindowRect(wizard);
-        // The page of 1 : 1000 is larger than the fitted drawing: the map zoomed out to show its frame.
-        for (int i = 0; i < 3; ++i) {
-            ClickText("Zoom -", QRect(0, 40, win.left(), 60), 5000);
-            Xdotool({"mousemove", "1279", "1023"});
-            WaitForStillScreen(program);
-        }
+        ZoomOut(program, win);
         const QImage tisk = WaitForStillScreen(program);
         tisk.save(kept + "tisk.png");
         Check(ClickText(QString::fromUtf8("Další >"), win), "the wizard shows \"Další >\"");
@@ -113,45 +138,26 @@ int main(int argc, char** argv) {
         Xdotool({"mousemove", "1279", "1023"});
         const QImage okno = WaitForStillScreen(program);
         okno.save(kept + "okno.png");
-        // The map's middle, away from its bars and the wizard.
-        const QRect middle =
-            main.adjusted(main.width() / 6, main.height() / 6, -main.width() / 6, -main.height() / 6);
-        int changed = 0;
-        const QRect frame = ChangedBox(tisk, okno, middle, win.adjusted(-8, -8, 8, 8), &changed);
-        // The drawing, fitted at the start, stands in the map's centre: the frame goes about it.
-        QRect drawing;
-        for (int y = frame.top() + 3; y < frame.bottom() - 3; ++y)
-            for (int x = frame.left() + 3; x < frame.right() - 3; ++x)
-                if (qGray(tisk.pixel(x, y)) < 240)
-                    drawing |= QRect(x, y, 1, 1);
-        std::printf("  the frame: %d pixels in %d,%d %dx%d about the drawing %d,%d %dx%d\n", changed,
-                    frame.left(), frame.top(), frame.width(), frame.height(), drawing.left(), drawing.top(),
-                    drawing.width(), drawing.height());
-        // The page's pictogram at a corner widens the box a little.
-        const QPoint off = frame.center() - drawing.center();
-        Check(changed > 100 && !drawing.isNull() && std::abs(off.x()) <= frame.width() / 10 &&
-                  std::abs(off.y()) <= frame.height() / 10,
-              "the print window's frame shows about the map's centre");
+        CheckTheFrame(tisk, okno, main, win, "the layout step");
 
         Check(ClickText("Tisk", win), "the layout step shows \"Tisk\"");
         const QString dialog = WaitForWindowNamed(pid, "Tisk do souboru PDF", 20000);
         Check(!dialog.isEmpty(), "the PDF printer asks for its file");
-        Settle(500);
-        Xdotool({"type", "--delay", "10", pdf});
-        Settle(200);
-        Xdotool({"key", "Return"});
+        Check(!dialog.isEmpty() && TypeIntoDialog(pid, dialog, pdf), "the file's name is taken");
+        // The file stands from the job's start; it is whole once its pages are listed.
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 60000 && !QFile::exists(pdf))
-            Settle(200);
-        Settle(1000);
-        Check(QFile::exists(pdf), "the print is written");
-        const QString info = Run("pdfinfo", {pdf});
+        QString info;
+        while (t.elapsed() < 60000 && !info.contains("Pages:")) {
+            Settle(500);
+            info = QString::fromStdString(RunTool("pdfinfo '" + pdf.toStdString() + "' 2>/dev/null"));
+        }
         std::printf("%s", info.toStdString().c_str());
         Check(QRegularExpression("Pages:\\s+1\\n").match(info).hasMatch(), "pdfinfo: one page");
         Check(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts").match(info).hasMatch(),
               "pdfinfo: an A4 page of 595 x 842 pt");
-        Run("pdftoppm", {"-r", QString::number(Dpi), "-png", "-singlefile", pdf, check.home + "/strana"});
+        RunTool("pdftoppm -r " + std::to_string(int(Dpi)) + " -png -singlefile '" + pdf.toStdString() +
+                "' '" + check.home.toStdString() + "/strana'");
         const QImage page(check.home + "/strana.png");
         QRect ink;
         for (int y = 0; y < page.height(); ++y)
@@ -180,10 +186,18 @@ int main(int argc, char** argv) {
     WaitForStillScreen(again);
     if (const QString w = OpenTheWizard(again); !w.isEmpty()) {
         const QRect win = WindowRect(w);
+        const QRect main = WindowRect(MainWindowOf(QString::number(again.processId())));
+        ZoomOut(again, win);
+        const QImage tisk = WaitForStillScreen(again);
         Check(ClickText(QString::fromUtf8("Načti poslední stav"), win),
               "the wizard shows \"Načti poslední stav\"");
         Check(!WaitForText(QString::fromUtf8("Rozložení tiskových oken"), win).isNull(),
               "\"Načti poslední stav\" loads the last state into the layout step");
+        Xdotool({"mousemove", "1279", "1023"});
+        Settle(1500); // a field of the layout step may have the caret blinking: the screen never stands still
+        const QImage loaded = GrabScreen();
+        loaded.save(kept + "nacteno.png");
+        CheckTheFrame(tisk, loaded, main, WindowRect(w), "the last state");
     }
     Check(EndThroughTheChannel(again, channel) == 0, "it ends again through its channel with exit code 0");
     return Outcome(kept);

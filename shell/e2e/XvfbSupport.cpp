@@ -592,19 +592,24 @@ void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QSt
     for (const QString& w : dialog)
         if (!shown.contains(w))
             box = w;
-    // Under load the dialog may still be coming up when the typing starts and take none of it: the name is
+    if (!box.isEmpty())
+        TypeIntoDialog(QString::number(program.processId()), box, file);
+}
+
+bool TypeIntoDialog(const QString& pid, const QString& dialog, const QString& text) {
+    // Under load the dialog may still be coming up when the typing starts and take none of it: the text is
     // typed again, over whatever arrived, while the dialog stays.
-    const QString pid = QString::number(program.processId());
-    for (int attempt = 0; attempt < 3 && !box.isEmpty(); ++attempt) {
-        Xdotool({"windowfocus", "--sync", box});
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Xdotool({"windowfocus", "--sync", dialog});
         Settle(500);
         Xdotool({"key", "ctrl+a"});
-        Xdotool({"type", "--delay", "10", file});
+        Xdotool({"type", "--delay", "10", text});
         Settle(200);
         Xdotool({"key", "Return"});
-        if (WaitForWindowGone(pid, box, 10000))
-            return;
+        if (WaitForWindowGone(pid, dialog, 10000))
+            return true;
     }
+    return false;
 }
 
 int EndThroughTheMenu(QProcess& program) {

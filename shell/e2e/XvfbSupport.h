@@ -127,6 +127,10 @@ QStringList WaitForTheMainWindowAlone(QProcess& program);
 // dialog and Return. The check "the open dialog shows" counts.
 void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QString& file);
 
+// The text typed into the process's dialog (focused, its field's text replaced) and Return, again while the
+// dialog stays; false when it still shows after three tries.
+bool TypeIntoDialog(const QString& pid, const QString& dialog, const QString& text);
+
 // Ends the program as a user does: a click on "Výkres", the menu's first item at the window's top
 // left, "Konec" by its key, then "Ano", the question's first button. The keys go to the menu and the
 // question only: the map's own key handling plays no part. Its exit code, -1 when it did not end.
