@@ -219,4 +219,20 @@ int32_t PocitejKlicAfinni(const TDPointArrayD& Src, const TDPointArrayD& Dst, TD
     return FitArrays(PocitejKlicAfinni, Src, Dst, Res, Key, Err);
 }
 
+int32_t PocitejKlicTyp(int32_t Typ, const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                       T2DTransf& Key, TKlicErr& Err) {
+    switch (Typ) {
+    case tr_shod:
+        return PocitejKlicShodny(Src, Dst, Res, Key, Err);
+    case tr_podob:
+        return PocitejKlicPodobny(Src, Dst, Res, Key, Err);
+    case tr_afin:
+        return PocitejKlicAfinni(Src, Dst, Res, Key, Err);
+    default:
+        Err = TKlicErr{};
+        Err.ier = 1;
+        return Err.ier;
+    }
+}
+
 } // namespace tarvo

@@ -44,5 +44,9 @@ int32_t PocitejKlicPodobny(const TDPointArrayD& Src, const TDPointArrayD& Dst, T
                            T2DTransf& Key, TKlicErr& Err);
 int32_t PocitejKlicAfinni(const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
                           T2DTransf& Key, TKlicErr& Err);
+// The fit of the type: 0 congruent, 1 similarity, 2 affine; any other type fits nothing (Err.ier 1, Key and
+// Res as they were).
+int32_t PocitejKlicTyp(int32_t Typ, const TDPointArrayD& Src, const TDPointArrayD& Dst, TDPointArrayD& Res,
+                       T2DTransf& Key, TKlicErr& Err);
 
 } // namespace tarvo

@@ -39,7 +39,7 @@ void TRadekDatKlice::Place() {
     FBZ0 = gds ? TransformDP(gds->TrKlic(), FBZ) : FBZ;
     if (TGDSpom0* aux = Disp().SpomGlob) {
         if (k1)
-            k1->ChangeVert(0, FBZ0);
+            k1->CentrToXY(FBZ0); // a symbol has its place, no vertices
         else
             k1 = aux->AddPunkt(FBZ0, 5, 6, 0, 15, 2, 0, 0);
         if (k2)
@@ -85,13 +85,6 @@ void TRadekDatKlice::SetStavActRad(uint8_t Bit) {
         Setakt(true);
 }
 
-void TRadekDatKlice::Setakt(bool Value) {
-    if (Value == fakt)
-        return;
-    fakt = Value;
-    own->SetActCount(own->ActCount() + (Value ? 1 : -1));
-}
-
 TListDatKlice::TListDatKlice() {
     ClearRadky();
 }
@@ -99,10 +92,6 @@ TListDatKlice::TListDatKlice() {
 TListDatKlice::~TListDatKlice() {
     DelMark(OldC);
     DelMark(NewC);
-}
-
-TRadekDatKlice* TListDatKlice::GetRadek(int32_t i) const {
-    return i >= 0 && i < Count() ? FRows[static_cast<size_t>(i)].get() : nullptr;
 }
 
 void TListDatKlice::ClearResult() {
@@ -117,43 +106,13 @@ void TListDatKlice::ClearResult() {
         FGds->DpTestKrSR.RK = -1;
 }
 
-void TListDatKlice::ClearRadky() {
-    FRows.clear();
-    FActCount = 0;
-    ClearResult();
-    AddRadek();
-}
-
-TRadekDatKlice* TListDatKlice::AddRadek() {
-    FRows.push_back(std::make_unique<TRadekDatKlice>(this));
-    ActIndex = Count() - 1;
-    ActRad = FRows.back().get();
-    return ActRad;
-}
-
-void TListDatKlice::DelRadek(int32_t i) {
-    TRadekDatKlice* r = GetRadek(i);
-    if (!r)
-        return;
-    const bool active = r->akt();
-    if (r == ActRad) {
-        ActRad = nullptr;
-        ActIndex = -1;
-    } else if (ActIndex > i) {
-        --ActIndex;
-    }
-    FRows.erase(FRows.begin() + i);
-    if (active)
-        SetActCount(FActCount - 1);
-}
-
 TDataPtr TListDatKlice::DataPtr(int32_t Row, int32_t Col) const {
-    TRadekDatKlice* r = GetRadek(Row);
+    TRadekDatKlice* r = Radek(Row);
     if (!r)
         return {};
     switch (Col) {
     case 0:
-        return &r->fakt;
+        return r->AktPtr();
     case 1:
         return &r->Odch.Y;
     case 2:
@@ -161,20 +120,6 @@ TDataPtr TListDatKlice::DataPtr(int32_t Row, int32_t Col) const {
     default:
         return {};
     }
-}
-
-void TListDatKlice::SetTypTransf(int32_t Value) {
-    if (Value == FTypTransf)
-        return;
-    FTypTransf = Value;
-    PocitejKlic();
-}
-
-void TListDatKlice::SetActCount(int32_t Value) {
-    if (Value == FActCount)
-        return;
-    FActCount = Value;
-    PocitejKlic();
 }
 
 void TListDatKlice::SetKlic(const T2DTransf& Value) {
@@ -186,19 +131,6 @@ void TListDatKlice::SetKlicInv(const T2DTransf& Value) {
     FKlicInv = Value;
     AnalTransfRec(FKlicInv, FAnalKlicInv);
 }
-
-namespace {
-
-int32_t Fit(int32_t type, const std::vector<TDPoint>& src, const std::vector<TDPoint>& dst,
-            std::vector<TDPoint>& res, T2DTransf& key, TKlicErr& err) {
-    if (type == tr_afin)
-        return PocitejKlicAfinni(src, dst, res, key, err);
-    if (type == tr_podob)
-        return PocitejKlicPodobny(src, dst, res, key, err);
-    return PocitejKlicShodny(src, dst, res, key, err);
-}
-
-} // namespace
 
 void TListDatKlice::PocitejKlic() {
     if (Disabled)
@@ -219,16 +151,16 @@ void TListDatKlice::PocitejKlic() {
             }
         std::vector<TDPoint> res, resInv;
         T2DTransf key = FKlic, keyInv = FKlicInv;
-        Fit(FTypTransf, src, dst, res, key, Err);
-        Fit(FTypTransf, dst, src, resInv, keyInv, ErrInv);
+        PocitejKlicTyp(FTypTransf, src, dst, res, key, Err);
+        PocitejKlicTyp(FTypTransf, dst, src, resInv, keyInv, ErrInv);
+        SetKlic(key); // as the fit left it (all zero for source points without extent)
+        SetKlicInv(keyInv);
         if (Err.ier == 0) {
-            SetKlic(key);
             TestCircle(rows);
             for (size_t i = 0; i < rows.size(); ++i)
                 rows[i]->Odch = res[i];
         }
         if (ErrInv.ier == 0) {
-            SetKlicInv(keyInv);
             for (size_t i = 0; i < rows.size(); ++i)
                 rows[i]->OdchInv = resInv[i];
         }
@@ -286,7 +218,7 @@ void TListDatKlice::RedrawCentr() {
         NewC->ChangeVert(0, NewCentr);
         NewC->ChangeVert(1, end);
     } else {
-        NewC = aux->AddLine(NewCentr, end, 15, 0, 1);
+        NewC = aux->AddStraightL(NewCentr, end, 15, 0, 1, 3, 0, 0, 0, 0, 15, 15);
     }
 }
 

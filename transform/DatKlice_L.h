@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB.h"         // TDPoint, TDpTestKrSR
 #include "foundation/SIGLIB_Transf.h"  // T2DTransf, TAnal2DTransf
 #include "transform/DatKlice.h"        // TKlicErr
+#include "transform/DatKlice_Rows.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,9 +22,10 @@ class TGDSource;
 class TGDSpomEl;
 class TListDatKlice;
 
-class TRadekDatKlice {
+class TRadekDatKlice : public TDatKliceRow<TListDatKlice> {
 public:
-    explicit TRadekDatKlice(TListDatKlice* aOwn) : own(aOwn) {}
+    using TOwner = TListDatKlice;
+    explicit TRadekDatKlice(TListDatKlice* aOwn) : TDatKliceRow(aOwn) {}
     // Removes both marks from the auxiliary drawing.
     ~TRadekDatKlice();
     TRadekDatKlice(const TRadekDatKlice&) = delete;
@@ -36,14 +38,12 @@ public:
     void SetBZ(const TDPoint& Value);
     const TDPoint& BC() const { return FBC; }
     void SetBC(const TDPoint& Value);
-    // The number (cut to 15 characters) and then the point.
+    // The number (8-bit text in the program's code page, as the point lists hold it; cut to 15 characters)
+    // and then the point.
     void SetZdroj(const std::string& Number, const TDPoint& P);
     void SetCil(const std::string& Number, const TDPoint& P);
     // Both bits set make the row active (and recompute), otherwise it is inactive.
     void SetStavActRad(uint8_t Bit);
-    bool akt() const { return fakt; }
-    // A change moves the list's active count, which recomputes the keys.
-    void Setakt(bool Value);
 
     uint8_t stav = 0; // bit 0x1 the source point given, 0x2 the target point
     TString15 cb1, cb2;
@@ -57,9 +57,7 @@ private:
     // BZ0 from BZ and the marks where the points are.
     void Place();
 
-    TListDatKlice* own;
     TDPoint FBZ = UndefDPoint, FBZ0 = UndefDPoint, FBC = UndefDPoint;
-    bool fakt = false;
 };
 
 using TKlicZmenen = std::function<void(TListDatKlice&)>;
@@ -68,32 +66,24 @@ using TKlicZmenen = std::function<void(TListDatKlice&)>;
 // residual's coordinate; none outside.
 using TDataPtr = std::variant<std::monostate, const bool*, double*>;
 
-class TListDatKlice {
+class TListDatKlice : public TDatKliceRows<TRadekDatKlice> {
 public:
     // One empty row, the similarity type, no key.
     TListDatKlice();
     // Removes the centroid lines while the auxiliary drawing is there, then frees the rows.
-    ~TListDatKlice();
+    ~TListDatKlice() override;
     TListDatKlice(const TListDatKlice&) = delete;
     TListDatKlice& operator=(const TListDatKlice&) = delete;
 
-    int32_t Count() const { return static_cast<int32_t>(FRows.size()); }
-    // None outside the list.
-    TRadekDatKlice* GetRadek(int32_t i) const;
+    TRadekDatKlice* GetRadek(int32_t i) const { return Radek(i); }
     // The identity keys, no statistics (ier 1), no centroid lines, no test circle (also in the source).
-    void ClearResult();
-    // Every row freed, one empty row as the current one, no key; nothing is recomputed.
-    void ClearRadky();
-    // An empty row at the end, which becomes the current one.
-    TRadekDatKlice* AddRadek();
-    // Nothing for an index outside; an active row's removal recomputes the keys.
-    void DelRadek(int32_t i);
+    void ClearResult() override;
     // Columns 0 the active flag, 1 Odch.Y, 2 Odch.X.
     TDataPtr DataPtr(int32_t Row, int32_t Col) const;
     // Both keys of the active rows by the type (0 congruent and 1 similarity from two rows, 2 affine from
     // three; the reverse key fitted on its own), the residuals, the test circle; KlicZmenen in every case
     // except while Disabled.
-    void PocitejKlic();
+    void PocitejKlic() override;
     // The drawing source takes the key; every row's shown point and marks follow.
     void SetGdsKlic(const T2DTransf& Key);
     // An active row's source number equals Number cut to 15 characters.
@@ -101,10 +91,6 @@ public:
     // The line from OldCentr to NewCentr and one of 100 from NewCentr in the key's rotation.
     void RedrawCentr();
 
-    int32_t TypTransf() const { return FTypTransf; }
-    void SetTypTransf(int32_t Value);
-    int32_t ActCount() const { return FActCount; }
-    void SetActCount(int32_t Value);
     const T2DTransf& Klic() const { return FKlic; }
     void SetKlic(const T2DTransf& Value);
     const T2DTransf& KlicInv() const { return FKlicInv; }
@@ -118,8 +104,6 @@ public:
     TKlicZmenen KlicZmenen;
     TKlicErr Err, ErrInv;
     TDpTestKrSR XDpTestKrSR{UndefDPoint, -1};
-    int32_t ActIndex = -1;
-    TRadekDatKlice* ActRad = nullptr;
     TDPoint PomBZ = UndefDPoint;
     TGDSpomEl* OldC = nullptr; // the centroid shift
     TGDSpomEl* NewC = nullptr; // the key's rotation
@@ -128,9 +112,6 @@ public:
 private:
     void TestCircle(const std::vector<TRadekDatKlice*>& rows);
 
-    std::vector<std::unique_ptr<TRadekDatKlice>> FRows;
-    int32_t FTypTransf = tr_podob;
-    int32_t FActCount = 0;
     T2DTransf FKlic, FKlicInv;
     TAnal2DTransf FAnalKlic, FAnalKlicInv;
     TGDSource* FGds = nullptr; // not owned

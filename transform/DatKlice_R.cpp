@@ -18,57 +18,16 @@ TRadekDatKliceR::~TRadekDatKliceR() {
     DelMark(k2);
 }
 
-void TRadekDatKliceR::Setakt(bool Value) {
-    if (Value == fakt)
-        return;
-    fakt = Value;
-    own->SetActCount(own->ActCount() + (Value ? 1 : -1));
-}
-
 TListDatKliceR::TListDatKliceR() {
     ClearRadky();
 }
 
 TListDatKliceR::~TListDatKliceR() = default;
 
-TRadekDatKliceR* TListDatKliceR::Radek(int32_t i) const {
-    return i >= 0 && i < Count() ? FRows[static_cast<size_t>(i)].get() : nullptr;
-}
-
 void TListDatKliceR::ClearResult() {
     klic = T2DTransf{};
     err = TKlicErr{};
     err.ier = 1;
-}
-
-void TListDatKliceR::ClearRadky() {
-    FRows.clear();
-    FActCount = 0;
-    ClearResult();
-    AddRadek();
-}
-
-TRadekDatKliceR* TListDatKliceR::AddRadek() {
-    FRows.push_back(std::make_unique<TRadekDatKliceR>(this));
-    ActIndex = Count() - 1;
-    ActRad = FRows.back().get();
-    return ActRad;
-}
-
-void TListDatKliceR::DelRadek(int32_t i) {
-    TRadekDatKliceR* r = Radek(i);
-    if (!r)
-        return;
-    const bool active = r->akt();
-    if (r == ActRad) {
-        ActRad = nullptr;
-        ActIndex = -1;
-    } else if (ActIndex > i) {
-        --ActIndex;
-    }
-    FRows.erase(FRows.begin() + i);
-    if (active)
-        SetActCount(FActCount - 1);
 }
 
 TDataPtrR TListDatKliceR::DataPtr(int32_t Row, int32_t Col) const {
@@ -77,30 +36,25 @@ TDataPtrR TListDatKliceR::DataPtr(int32_t Row, int32_t Col) const {
         return {};
     TBodDatKliceR& z = r->ZC;
     switch (Col) {
-    case 0: return &r->fakt;
-    case 1: return &z.BZ.Y;
-    case 2: return &z.BZ.X;
-    case 3: return &z.cb2;
-    case 4: return &z.BC.Y;
-    case 5: return &z.BC.X;
-    case 6: return &z.Odch.Y;
-    case 7: return &z.Odch.X;
-    default: return {};
+    case 0:
+        return r->AktPtr();
+    case 1:
+        return &z.BZ.Y;
+    case 2:
+        return &z.BZ.X;
+    case 3:
+        return &z.cb2;
+    case 4:
+        return &z.BC.Y;
+    case 5:
+        return &z.BC.X;
+    case 6:
+        return &z.Odch.Y;
+    case 7:
+        return &z.Odch.X;
+    default:
+        return {};
     }
-}
-
-void TListDatKliceR::SetTypTransf(int32_t Value) {
-    if (Value == FTypTransf)
-        return;
-    FTypTransf = Value;
-    PocitejKlic();
-}
-
-void TListDatKliceR::SetActCount(int32_t Value) {
-    if (Value == FActCount)
-        return;
-    FActCount = Value;
-    PocitejKlic();
 }
 
 void TListDatKliceR::PocitejKlic() {
@@ -118,15 +72,9 @@ void TListDatKliceR::PocitejKlic() {
                 const TDPoint& t = r->ZC.BC;
                 dst.push_back(jesid ? TDPoint{-t.Y, -t.X} : t);
             }
-        std::vector<TDPoint> res(src.size());
-        const int32_t n = static_cast<int32_t>(src.size());
+        std::vector<TDPoint> res;
         T2DTransf k;
-        if (FTypTransf == tr_afin)
-            PocitejKlicAfinni(src.data(), dst.data(), res.data(), k, err, n);
-        else if (FTypTransf == tr_podob)
-            PocitejKlicPodobny(src.data(), dst.data(), res.data(), k, err, n);
-        else
-            PocitejKlicShodny(src.data(), dst.data(), res.data(), k, err, n);
+        PocitejKlicTyp(FTypTransf, src, dst, res, k, err);
         if (err.ier == 0) {
             for (size_t i = 0; i < rows.size(); ++i)
                 rows[i]->ZC.Odch = res[i];

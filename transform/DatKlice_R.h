@@ -6,6 +6,7 @@
 #include "foundation/SIGLIB.h"         // TDPoint
 #include "foundation/SIGLIB_Transf.h"  // T2DTransf
 #include "transform/DatKlice.h"        // TKlicErr
+#include "transform/DatKlice_Rows.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,27 +31,19 @@ struct TBodDatKliceR {
 #pragma pack(pop)
 static_assert(sizeof(TBodDatKliceR) == 80);
 
-class TRadekDatKliceR {
+class TRadekDatKliceR : public TDatKliceRow<TListDatKliceR> {
 public:
-    explicit TRadekDatKliceR(TListDatKliceR* aOwn) : own(aOwn) {}
+    using TOwner = TListDatKliceR;
+    explicit TRadekDatKliceR(TListDatKliceR* aOwn) : TDatKliceRow(aOwn) {}
     // Removes both marks from the auxiliary drawing.
     ~TRadekDatKliceR();
     TRadekDatKliceR(const TRadekDatKliceR&) = delete;
     TRadekDatKliceR& operator=(const TRadekDatKliceR&) = delete;
 
-    bool akt() const { return fakt; }
-    // A change moves the list's active count, which recomputes the key.
-    void Setakt(bool Value);
-
-    uint8_t stav = 0; // bit 0x1 raster point set, 0x2 target set
+    uint8_t stav = 0;              // bit 0x1 raster point set, 0x2 target set
     alignas(8) TBodDatKliceR ZC{}; // its points are read as doubles
-    TGDSpomEl* k1 = nullptr; // mark at the raster point
-    TGDSpomEl* k2 = nullptr; // line from the raster point to the target
-
-private:
-    friend class TListDatKliceR;
-    TListDatKliceR* own;
-    bool fakt = false;
+    TGDSpomEl* k1 = nullptr;       // mark at the raster point
+    TGDSpomEl* k2 = nullptr;       // line from the raster point to the target
 };
 
 using TKlicZmenenR = std::function<void(TListDatKliceR&)>;
@@ -59,51 +52,30 @@ using TKlicZmenenR = std::function<void(TListDatKliceR&)>;
 // coordinate or the point number; none outside.
 using TDataPtrR = std::variant<std::monostate, const bool*, double*, TString15*>;
 
-class TListDatKliceR {
+class TListDatKliceR : public TDatKliceRows<TRadekDatKliceR> {
 public:
     // One empty row, the similarity type, no key.
     TListDatKliceR();
-    ~TListDatKliceR();
+    ~TListDatKliceR() override;
     TListDatKliceR(const TListDatKliceR&) = delete;
     TListDatKliceR& operator=(const TListDatKliceR&) = delete;
 
-    int32_t Count() const { return static_cast<int32_t>(FRows.size()); }
-    // None outside the list.
-    TRadekDatKliceR* Radek(int32_t i) const;
     // The identity key, no statistics (ier 1).
-    void ClearResult();
-    // Every row freed, one empty row as the current one, no key; nothing is recomputed.
-    void ClearRadky();
-    // An empty row at the end, which becomes the current one.
-    TRadekDatKliceR* AddRadek();
-    // Nothing for an index outside; an active row's removal recomputes the key.
-    void DelRadek(int32_t i);
+    void ClearResult() override;
     // Columns 0 active flag, 1 BZ.Y, 2 BZ.X, 3 cb2, 4 BC.Y, 5 BC.X, 6 Odch.Y, 7 Odch.X.
     TDataPtrR DataPtr(int32_t Row, int32_t Col) const;
     // The key of the active rows by the type (0 congruent and 1 similarity from two rows, 2 affine from
     // three), the residuals of the active rows, zero in the others; KlicZmenen in every case.
-    void PocitejKlic();
+    void PocitejKlic() override;
     // A 64-byte head (byte 4 the type, byte 5 4, bytes 6-7 the active rows) and the active rows' records.
     std::vector<uint8_t> GetSaveData() const;
-
-    int32_t TypTransf() const { return FTypTransf; }
-    void SetTypTransf(int32_t Value);
-    int32_t ActCount() const { return FActCount; }
-    void SetActCount(int32_t Value);
 
     TKlicZmenenR KlicZmenen;
     // A SID raster: the fit runs with the target axes swapped and negated and the key is turned back.
     bool jesid = false;
-    int32_t ActIndex = -1;
-    TRadekDatKliceR* ActRad = nullptr;
     TKlicErr err;
     T2DTransf klic;
     TDPoint PomBZ;
-
-private:
-    std::vector<std::unique_ptr<TRadekDatKliceR>> FRows;
-    int32_t FTypTransf = 1;
-    int32_t FActCount = 0;
 };
 
 } // namespace tarvo

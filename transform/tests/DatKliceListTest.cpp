@@ -162,6 +162,31 @@ TEST_F(DatKliceList, ADisabledListWaitsForOneRecomputation) {
     ExpectKey(L.Klic(), Sim);
 }
 
+// A new point in an active row recomputes both keys; the fit takes the points as entered (BZ), not as the
+// drawing source's key shows them (BZ0).
+TEST_F(DatKliceList, ANewPointOfAnActiveRowRefitsOnThePointsAsEntered) {
+    for (size_t i = 0; i < 4; ++i)
+        Row(i);
+    ExpectKey(L.Klic(), Sim);
+    const int events = Events;
+    TRadekDatKlice* r = L.GetRadek(3);
+    const TDPoint t = TransformDP(Sim, Src[3]);
+    r->SetBC({t.X, t.Y + 0.1});
+    EXPECT_EQ(Events, events + 1);
+    EXPECT_EQ(L.ActCount(), 4);
+    EXPECT_GT(std::hypot(r->Odch.X, r->Odch.Y), 0.01) << "the residual of the moved target";
+    EXPECT_GT(std::fabs(L.Klic().A10 - Sim.A10), 1e-6);
+    r->SetBC(t);
+    ExpectKey(L.Klic(), Sim);
+    r->SetBZ({Src[3].X + 0.1, Src[3].Y});
+    EXPECT_EQ(Events, events + 3);
+    r->SetBZ(Src[3]);
+
+    L.SetGdsKlic({10, 1, 0, 20, 0, 1}); // the shown points move by (10, 20)
+    L.PocitejKlic();
+    ExpectKey(L.Klic(), Sim);
+}
+
 // Source numbers: an active row's number cut to 15 characters, compared exactly; the grid cells; the shown
 // point carried by the drawing source's key, also after the key changes.
 TEST_F(DatKliceList, NumbersCellsAndTheShownPoint) {
@@ -205,26 +230,62 @@ TEST(DatKliceListMarks, RowsAndCentroidsAreMarkedInTheMap) {
     ASSERT_TRUE(aux);
     const size_t empty = aux->ElColl().size();
     {
+        test::TFakeSource gds;
+        gds.SetTrKlic({100, 1, 0, 200, 0, 1});
         TListDatKlice l;
+        l.SetGds(&gds);
         TRadekDatKlice* r = l.ActRad;
         r->SetBZ({1, 2});
         ASSERT_TRUE(r->k1);
         EXPECT_FALSE(r->k2);
+        const auto at = [](TGDSpomEl* m, int32_t i) { return m->EList()->GetVertexXY(i); };
+        const auto place = [](TGDSpomEl* m) { return m->EList()->CenterD(); };
+        EXPECT_EQ(place(r->k1).X, 101) << "the mark at the shown point";
+        EXPECT_EQ(place(r->k1).Y, 202);
         r->SetBC({5, 6});
         ASSERT_TRUE(r->k2);
+        EXPECT_EQ(at(r->k2, 0).X, 101);
+        EXPECT_EQ(at(r->k2, 1).X, 5);
+        EXPECT_EQ(at(r->k2, 1).Y, 6);
+        r->SetBC({7, 8});
+        EXPECT_EQ(at(r->k2, 1).X, 7) << "the line follows the target";
+        l.SetGdsKlic({0, 1, 0, 0, 0, 1});
+        EXPECT_EQ(place(r->k1).X, 1) << "the marks follow the source's key";
+        EXPECT_EQ(at(r->k2, 0).Y, 2);
         EXPECT_EQ(aux->ElColl().size(), empty + 2);
+        l.AddRadek()->SetBZ({3, 3});
+        l.GetRadek(1)->SetBC({4, 4});
+        l.SetTypTransf(tr_shod); // a congruent key turned by a quarter
         l.OldCentr = {0, 0};
         l.NewCentr = {10, 0};
         l.RedrawCentr();
-        EXPECT_EQ(aux->ElColl().size(), empty + 4);
+        EXPECT_EQ(aux->ElColl().size(), empty + 6);
+        const double rot = l.AnalKlic().rot;
+        EXPECT_NEAR(at(l.NewC, 1).X, 10 + 100 * std::cos(rot), 1e-9);
+        EXPECT_NEAR(at(l.NewC, 1).Y, 100 * std::sin(rot), 1e-9);
+        EXPECT_EQ(at(l.OldC, 1).X, 10);
         l.RedrawCentr(); // moved, not made again
-        EXPECT_EQ(aux->ElColl().size(), empty + 4);
+        EXPECT_EQ(aux->ElColl().size(), empty + 6);
         l.ClearResult();
         EXPECT_FALSE(l.OldC || l.NewC);
-        EXPECT_EQ(aux->ElColl().size(), empty + 2);
+        EXPECT_EQ(aux->ElColl().size(), empty + 4);
         l.RedrawCentr();
     }
     EXPECT_EQ(aux->ElColl().size(), empty);
+}
+
+// The fits over dynamic arrays size the residuals to the pairs and refuse targets of another count; the fit
+// of a type other than the three gives no key.
+TEST(DatKliceArrays, ResidualsAreSizedAndCountsMustAgree) {
+    const TDPointArrayD src = {{0, 0}, {10, 0}, {0, 10}}, dst = {{1, 1}, {11, 1}, {1, 11}};
+    TDPointArrayD res(7);
+    T2DTransf key;
+    TKlicErr err;
+    EXPECT_EQ(PocitejKlicTyp(tr_afin, src, dst, res, key, err), 0);
+    EXPECT_EQ(res.size(), 3u);
+    EXPECT_THROW(PocitejKlicPodobny(src, TDPointArrayD(2), res, key, err), std::invalid_argument);
+    EXPECT_EQ(PocitejKlicTyp(tr_posrotmer, src, dst, res, key, err), 1);
+    EXPECT_EQ(err.ier, 1);
 }
 
 } // namespace
