@@ -196,7 +196,7 @@ TEST_F(StartupTest, EndingThePrintCommandClosesTheWizardAndTheNextOneRuns) {
 }
 
 TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
-    bool forgotten = false;
+    bool forgotten = false, left = false, bound = false;
     const int rc = Run(
         [&](TMainForm& main) {
             QImage image;
@@ -206,26 +206,43 @@ TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
             WaitFor([&] { return main.MdiArea()->subWindowList().size() == 2; });
             QMdiSubWindow* second = main.MdiArea()->subWindowList(QMdiArea::CreationOrder).value(1);
             main.MdiArea()->setActiveSubWindow(second);
+            if (auto* map = dynamic_cast<TMpChildF_*>(second))
+                MainPom().GDB->SetGDVA(map->GDV()); // the wizard binds to the second window's view
             WaitFor([] { return false; }, 200);
             main.UpdateMenuItems();
             main.Actions().Fn(TCmd::fnTisk1)->trigger();
             WaitFor([] { return Wizard() != nullptr; });
+            // The user moves to the first window and back: the one change after the showing that re-binds
+            // the wizard is spent.
+            if (auto* one = dynamic_cast<TMpChildF_*>(first), *two = dynamic_cast<TMpChildF_*>(second);
+                one && two) {
+                MainPom().GDB->SetGDVA(one->GDV());
+                MainPom().GDB->SetGDVA(two->GDV());
+                WaitFor([] { return false; }, 200);
+            }
+            bound = Wizard() && second && Wizard()->Pr()->spGDVA == dynamic_cast<TMpChildF_*>(second)->GDV();
+            const size_t views = MainPom().GDB->GDV.size();
             if (second)
                 second->close();
-            WaitFor([&] { return main.MdiArea()->subWindowList().size() == 1; });
-            if (first)
-                if (QAction* dots = first->findChild<QAction*>("TbMalujtecky"))
-                    dots->trigger(); // reads no freed view
-            if (TFSetPrn* w = Wizard())
-                forgotten = w->Pr()->spGDVA != nullptr
-                                ? std::find(MainPom().GDB->GDV.begin(), MainPom().GDB->GDV.end(),
-                                            w->Pr()->spGDVA) != MainPom().GDB->GDV.end()
-                                : true;
-            MainPom().Koncim = true;
-            CloseLater(main);
+            // The closed window's view leaves the broker once the loop is back from this call.
+            QTimer::singleShot(200, &main, [&main, &left, &forgotten, first, views] {
+                left = MainPom().GDB->GDV.size() < views;
+                if (first)
+                    if (QAction* dots = first->findChild<QAction*>("TbMalujtecky"))
+                        dots->trigger(); // reads no freed view
+                if (TFSetPrn* w = Wizard())
+                    forgotten = w->Pr()->spGDVA != nullptr
+                                    ? std::find(MainPom().GDB->GDV.begin(), MainPom().GDB->GDV.end(),
+                                                w->Pr()->spGDVA) != MainPom().GDB->GDV.end()
+                                    : true;
+                MainPom().Koncim = true;
+                CloseLater(main);
+            });
         },
         {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(bound) << "to the second map window's view";
+    EXPECT_TRUE(left) << "the second map window's view left the broker";
     EXPECT_TRUE(forgotten) << "no view that left the broker";
 }
 
