@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -216,6 +217,8 @@ struct TGuiApp {
 };
 
 void BM_PrintComposition(benchmark::State& state) {
+    // The print job's spool in the benchmark's temporary folder, not in the user's cache.
+    ::setenv("XDG_CACHE_HOME", bench::TempFile("tarvo-bench-cache").c_str(), 1);
     TGuiApp gui;
     double peakA1 = 0, peakA0 = 0;
     int32_t bandsA1 = 0, bandsA0 = 0;

@@ -22,6 +22,8 @@
 #include <QTemporaryFile>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -111,11 +113,10 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
 }
 
 namespace {
-// The spool's folder: the user's cache, on disk (the system's temporary folder may be held in memory); the
-// temporary folder when there is no cache folder.
-QString SpoolFolder() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return cache.isEmpty() ? QDir::tempPath() : cache;
+// The spool's folders in the order tried: the user's cache, on disk (the system's temporary folder may be
+// held in memory), then the temporary folder.
+std::vector<QString> SpoolFolders() {
+    return {QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath()};
 }
 } // namespace
 
@@ -257,22 +258,40 @@ private:
     // The part drawn so far into the spool file; what went wrong, else "".
     std::string PutAside() {
         FPainter.end();
-        if (!FSpool) {
-            const QString folder = SpoolFolder();
-            QDir().mkpath(folder);
-            FSpool = std::make_unique<QTemporaryFile>(folder + "/tarvo-print-XXXXXX");
-            if (!FSpool->open())
-                return Format("Dočasný soubor tisku nelze vytvořit ve složce %s: %s",
-                              {folder.toStdString(), FSpool->errorString().toStdString()});
-        }
+        if (!FSpool && !OpenSpool(FSpoolWhy))
+            return Format("Dočasný soubor tisku nelze vytvořit: %s", {FSpoolWhy});
         const qint64 size = FPart->size();
         if (FSpool->write(FPart->data(), size) != size ||
             !FSpool->flush()) // the file's errors show at a flush
-            return Format("Dočasný soubor tisku ve složce %s nelze zapsat: %s",
-                          {SpoolFolder().toStdString(), FSpool->errorString().toStdString()});
+            return Format("Dočasný soubor tisku %s nelze zapsat: %s",
+                          {FSpoolFolder.toStdString(), FSpool->errorString().toStdString()});
         FParts.push_back({size, FNewPage});
         FPart.reset();
         return {};
+    }
+    // The spool file in the first of its folders that takes it; else why not, folder by folder.
+    bool OpenSpool(std::string& why) {
+        why.clear();
+        for (const QString& folder : SpoolFolders()) {
+            if (folder.isEmpty()) { // Qt gives none for a temporary folder that is not there
+                why += std::string(why.empty() ? "" : "; ") + "dočasná složka neexistuje";
+                continue;
+            }
+            if (!QDir().mkpath(folder)) {
+                why +=
+                    Format("%s%s: %s", {why.empty() ? "" : "; ", folder.toStdString(), std::strerror(errno)});
+                continue;
+            }
+            auto file = std::make_unique<QTemporaryFile>(folder + "/tarvo-print-XXXXXX");
+            if (file->open()) {
+                FSpool = std::move(file);
+                FSpoolFolder = folder;
+                return true;
+            }
+            why += Format("%s%s: %s",
+                          {why.empty() ? "" : "; ", folder.toStdString(), file->errorString().toStdString()});
+        }
+        return false;
     }
     // A recorded picture is kept encoded and read back through the image reader, whose allocation limit
     // would refuse a page-sized picture at the printer's resolution.
@@ -323,6 +342,8 @@ private:
     std::unique_ptr<TRecordedPage> FPart; // the part being drawn
     bool FNewPage = true;                 // it begins a page
     std::unique_ptr<QTemporaryFile> FSpool;
+    QString FSpoolFolder;
+    std::string FSpoolWhy;
     std::vector<TPart> FParts;
     bool FOver = false;
 };

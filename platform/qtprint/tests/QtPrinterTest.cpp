@@ -41,6 +41,8 @@ protected:
     char name[5] = "test";
     char* argv[1] = {name};
     QGuiApplication app{argc, argv};
+    // Spools go to a folder of the tests, never into the user's own cache.
+    const test::TEnvironmentScope Cache{"XDG_CACHE_HOME", ::testing::TempDir() + "qtprinter_cache"};
 };
 
 // A choice of the printer set-up reconfigures the same device: its page is measured again, the PDF file kept.
@@ -298,13 +300,29 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     fs::remove_all(cache);
 }
 
-// A cache folder that cannot be made (a file lies where it would be): the first part to be put aside, by a
-// spool, a new page or the end, raises the reason with the folder; the job is over and nothing is printed.
+// A cache folder that cannot be made (a file lies where it would be): the spool goes to the temporary folder.
+// When that cannot take it either, the first part to be put aside, by a spool, a new page or the end, raises
+// the reason folder by folder; the job is over and nothing is printed.
 TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(::testing::TempDir()) / "qtprinter_not_a_folder";
     std::ofstream(file) << "x";
     const test::TEnvironmentScope cache("XDG_CACHE_HOME", (file / "cache").string());
+    {
+        const fs::path tmp = fs::path(::testing::TempDir()) / "qtprinter_spool_tmp";
+        fs::create_directories(tmp);
+        const test::TEnvironmentScope temporary("TMPDIR", tmp.string());
+        TQtPrinterDevice d(PdfPrinter(::testing::TempDir() + "qtprinter_fallback.pdf"), 100);
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+        ASSERT_TRUE(job->Spool());
+        EXPECT_EQ(test::FilesUnder(tmp.string()).size(), 1u) << "in the temporary folder";
+        EXPECT_TRUE(job->End());
+        fs::remove_all(tmp);
+        std::remove((::testing::TempDir() + "qtprinter_fallback.pdf").c_str());
+    }
+    const test::TEnvironmentScope temporary("TMPDIR", (file / "tmp").string());
     const std::string f = ::testing::TempDir() + "qtprinter_unspooled.pdf";
     std::remove(f.c_str());
     TQtPrinterDevice d(PdfPrinter(f), 100);
@@ -321,11 +339,9 @@ TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
             ADD_FAILURE() << "put aside";
         } catch (const EPrintError& e) {
             const std::string why = e.what();
-            EXPECT_EQ(
-                why.rfind("Dočasný soubor tisku nelze vytvořit ve složce " + (file / "cache").string(), 0),
-                0u)
+            EXPECT_EQ(why.rfind("Dočasný soubor tisku nelze vytvořit: " + (file / "cache").string(), 0), 0u)
                 << why;
-            EXPECT_GT(why.size(), why.find(": ") + 2) << "the reason: " << why;
+            EXPECT_NE(why.find("; dočasná složka neexistuje"), std::string::npos) << why;
         }
         EXPECT_FALSE(job->NewPage()) << "the job is over";
         EXPECT_FALSE(job->End());
