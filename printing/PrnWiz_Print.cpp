@@ -166,6 +166,9 @@ private:
             const double b = std::min(B, H - pos);
             // The band's rows from its pixel edges, so that the bands meet without a white row between them.
             const int32_t top = Px(pos, PxY), rows = Px(pos + b, PxY) - top;
+            // A tile leaves out the bands that miss its sheet: they would only be recorded.
+            if (Tile && (r.Top + top + rows <= 0 || r.Top + top >= Sheet.Bottom - Sheet.Top))
+                continue;
             page.YHeight = rows / PxY;
             const double d = (2 * pos + b - restore.YHeight - h0 + f0) * k;
             const T2DTransf t =

@@ -613,6 +613,8 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
 // pdftoppm renders them (gray, one file a page).
 class PrnWizPdf : public PrnWiz {
 protected:
+    // Spools go to a folder of the tests, never into the user's own cache.
+    const test::TEnvironmentScope Cache{"XDG_CACHE_HOME", ::testing::TempDir() + "prnwiz_cache"};
     void SetUp() override {
         PrnWiz::SetUp();
         for (const char* tool : {"pdfinfo", "pdftoppm"})
@@ -892,6 +894,7 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     fs::remove_all(cache);
     fs::create_directories(cache);
     std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
+    std::optional<test::TEnvironmentScope> temporary;
     wiz->CreateNewPage();
     const TDPoint c{1000, 2000};
     auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
@@ -918,6 +921,7 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     const fs::path file = cache / "not_a_folder";
     std::ofstream(file) << "x";
     folder.emplace("XDG_CACHE_HOME", (file / "cache").string());
+    temporary.emplace("TMPDIR", (file / "tmp").string()); // neither can take the spool
     std::remove(File.c_str());
     const double y0 = map->YOfset, h0 = map->YHeight;
     const T2DTransf sub = map->SubView;
@@ -931,6 +935,7 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     EXPECT_DOUBLE_EQ(map->YOfset, y0);
     EXPECT_DOUBLE_EQ(map->YHeight, h0);
     EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
+    temporary.reset();
     folder.reset();
     wiz->ClearLogPages(); // before its layer goes
     fs::remove_all(cache);
@@ -1011,9 +1016,32 @@ TEST_F(PrnWizPdf, BandsMeetAtTheirEdges) {
         for (int y = px(10); y < px(10 + k.H); ++y)
             white += qGray(full.pixel(px(60), y)) >= 128;
         EXPECT_EQ(white, 0) << "rows of the map left white";
-        EXPECT_GT(qGray(full.pixel(px(60), px(10 + k.H) + 1)), 128) << "the row below the map";
+        // The map picture's clip is one pixel wider than the map, so its raster reaches one row past the
+        // edge.
+        EXPECT_GT(qGray(full.pixel(px(60), px(10 + k.H) + 1)), 128) << "the second row below the map";
         wiz->PagesList.pop_back();
     }
+}
+
+// On tiles a sheet renders only the bands that lie on it: a map across the border of two sheets draws its
+// raster about once per band (three on each sheet, one of them on both), not once per band and sheet.
+TEST_F(PrnWizPdf, ATileRendersOnlyTheBandsOnItsSheet) {
+    wiz->CreateNewPage();
+    wiz->FractPrint = true;
+    wiz->RowA4 = 2, wiz->ColA4 = 1, wiz->Overlap = 10;
+    const TDPoint c{1000, 2000};
+    auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                           TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
+    TLogPg* map = wiz->CreateNewPage();
+    map->XOfset = 10, map->YOfset = Caps.Vsize - 50, map->XWidth = 100;
+    map->SetAvailH(100); // 50 mm on each sheet
+    map->YOfset = Caps.Vsize - 50;
+    wiz->GDPrinter->StripHeight = int(std::lround(20 * 600 / 25.4)) + 1; // five bands
+    owner.Captions.clear();
+    ASSERT_TRUE(wiz->TiskVseho());
+    EXPECT_GE(raster->Draws, 5);
+    EXPECT_LE(raster->Draws, 7) << "the bands off a sheet are left out (8 with them)";
+    wiz->ClearLogPages(); // before its layer goes
 }
 
 // The paper page's footing prints at the page's bottom, a table heading and a table footing stretched by
