@@ -52,8 +52,11 @@ std::unique_ptr<TGdsVParam> TGdsVParam::CopyFrom(const TGdsVParam& Param) {
     return p;
 }
 
-// A failing callback must not stop the freeing.
+// A failing callback must not stop the freeing. A source gone meanwhile (a copy held outside the views, which
+// are not told) is not told.
 TGdsVParam::~TGdsVParam() {
+    if (GDS && !TGDSource::Alive(GDS, GdsSerial))
+        GDS = nullptr;
     try {
         TellFeatProc(this, FeatParFreed);
     } catch (...) {

@@ -206,6 +206,9 @@ public:
     // Set once when the source is made and never given to another source of the program run: a source
     // registered again keeps it, a later source at a freed one's address has another.
     uint64_t Serial() const { return FSerial; }
+    // The source of that serial is still there at Gds (nothing is read through Gds): for holders of a raw
+    // pointer that are not told when a source goes, such as a composition's copies of view parameters.
+    static bool Alive(const TGDSource* Gds, uint64_t Serial);
     TGDBroker* BRO() const { return FBRO; }
     TGdsType GdsType() const { return FGdsType; }
     const std::string& SourceType() const { return FSourceType; }

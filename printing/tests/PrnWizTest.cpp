@@ -609,6 +609,28 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->ClearLogPages();
 }
 
+// A layer closed while map pages hold it: a page freed afterwards leaves the gone source alone (ASan), a
+// page rendered afterwards leaves the layer out, and the wizard closed afterwards frees the rest safely.
+TEST_F(PrnWiz, ALayerClosedWhilePagesHoldItIsLeftAlone) {
+    wiz->SetOutPa(GetDeviceParam1(&printer.Caps()));
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
+    TLogPg* freed = wiz->CreateNewPage();
+    TLogPg* rendered = wiz->CreateNewPage();
+    wiz->CreateNewPage(); // kept until the wizard goes
+    rendered->XWidth = 100, rendered->YHeight = 60;
+    const size_t layers = rendered->VParams.size();
+    ASSERT_TRUE(std::any_of(freed->VParams.begin(), freed->VParams.end(),
+                            [&](const auto& p) { return p->GDS == box.get(); }));
+    box.reset();
+    std::erase_if(wiz->PagesList, [&](const auto& p) { return p.get() == freed; });
+    wiz->actLogPg = nullptr;
+    EXPECT_EQ(wiz->DrawMF(rendered, 2), "");
+    EXPECT_EQ(rendered->VParams.size(), layers - 1) << "the closed layer left out";
+    wiz.reset();
+}
+
 // A composition printed into a PDF file at 600 dpi, read back by poppler: the printer's page; its pages as
 // pdftoppm renders them (gray, one file a page).
 class PrnWizPdf : public PrnWiz {
