@@ -53,6 +53,11 @@ QRect TurnedBox(const QImage& a, const QImage& b, QRgb colour, const QRect& area
     return box;
 }
 
+// The map's middle in the main window, away from its bars and panes.
+QRect MapMiddle(const QRect& main) {
+    return main.adjusted(main.width() / 6, main.height() / 6, -main.width() / 6, -main.height() / 6);
+}
+
 // "Zoom -" three times: the page of 1 : 1000 is larger than the fitted drawing.
 void ZoomOut(QProcess& program, const QRect& wizard) {
     for (int i = 0; i < 3; ++i) {
@@ -66,10 +71,9 @@ void ZoomOut(QProcess& program, const QRect& wizard) {
 // map's centre, where it was fitted), wider than it by the page's 202.8 mm over the drawing's 135 m.
 void CheckTheFrame(const QImage& before, const QImage& after, const QRect& main, const QRect& wizard,
                    const std::string& what) {
-    const QRect middle =
-        main.adjusted(main.width() / 6, main.height() / 6, -main.width() / 6, -main.height() / 6);
     int count = 0;
-    const QRect frame = TurnedBox(before, after, MapColour(4), middle, wizard.adjusted(-8, -8, 8, 8), &count);
+    const QRect frame =
+        TurnedBox(before, after, MapColour(4), MapMiddle(main), wizard.adjusted(-8, -8, 8, 8), &count);
     QRect drawing;
     for (int y = frame.top() + 3; y < frame.bottom() - 3; ++y)
         for (int x = frame.left() + 3; x < frame.right() - 3; ++x)
@@ -172,7 +176,6 @@ int main(int argc, char** argv) {
 
         Check(ClickText("Konec", win), "the layout step shows \"Konec\"");
         Check(WaitForWindowGone(pid, wizard), "\"Konec\" closes the wizard");
-        Settle(500);
         Check(!LastStateFile(check.home).isEmpty(), "the last state is in the settings folder");
     }
     Check(EndThroughTheChannel(program, channel) == 0, "it ends through its channel with exit code 0");
@@ -194,8 +197,14 @@ int main(int argc, char** argv) {
         Check(!WaitForText(QString::fromUtf8("Rozložení tiskových oken"), win).isNull(),
               "\"Načti poslední stav\" loads the last state into the layout step");
         Xdotool({"mousemove", "1279", "1023"});
-        Settle(1500); // a field of the layout step may have the caret blinking: the screen never stands still
-        const QImage loaded = GrabScreen();
+        // The frame drawn (a field of the layout step may have the caret blinking: the screen as a whole
+        // need not stand still).
+        const QRect hole = WindowRect(w).adjusted(-8, -8, 8, 8);
+        const QImage loaded = WaitForScreen(again, [&](const QImage& s) {
+            int count = 0;
+            TurnedBox(tisk, s, MapColour(4), MapMiddle(main), hole, &count);
+            return count > 100;
+        });
         loaded.save(kept + "nacteno.png");
         CheckTheFrame(tisk, loaded, main, WindowRect(w), "the last state");
     }

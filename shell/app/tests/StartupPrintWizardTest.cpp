@@ -182,7 +182,7 @@ TEST_F(StartupTest, EndingThePrintCommandClosesTheWizardAndTheNextOneRuns) {
             lastState = std::filesystem::exists(platform::ExtractFilePath(IniFileName()) + "Tisk_0.Bin");
             print->trigger();
             WaitFor([] { return Wizard() != nullptr; });
-            WaitFor([] { return false; }, 300); // the closed wizard's notice is delivered meanwhile
+            platform::MessageBus().processPendingMessages(); // the closed wizard's notice
             again = Wizard() && MainPom().Cmd == CmdNo(TCmd::fnTisk1);
             MainPom().Koncim = true;
             CloseLater(main);
@@ -208,7 +208,7 @@ TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
             main.MdiArea()->setActiveSubWindow(second);
             if (auto* map = dynamic_cast<TMpChildF_*>(second))
                 MainPom().GDB->SetGDVA(map->GDV()); // the wizard binds to the second window's view
-            WaitFor([] { return false; }, 200);
+            platform::MessageBus().processPendingMessages();
             main.UpdateMenuItems();
             main.Actions().Fn(TCmd::fnTisk1)->trigger();
             WaitFor([] { return Wizard() != nullptr; });
@@ -218,7 +218,7 @@ TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
                 one && two) {
                 MainPom().GDB->SetGDVA(one->GDV());
                 MainPom().GDB->SetGDVA(two->GDV());
-                WaitFor([] { return false; }, 200);
+                platform::MessageBus().processPendingMessages();
             }
             bound = Wizard() && second && Wizard()->Pr()->spGDVA == dynamic_cast<TMpChildF_*>(second)->GDV();
             const size_t views = MainPom().GDB->GDV.size();
