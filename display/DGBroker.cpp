@@ -133,6 +133,10 @@ void TGDBroker::SetGDVA(TGDView* Value) {
         Value->CTR->BringToFront();
 }
 
+bool TGDBroker::HasView(const TGDView* V) const {
+    return V && std::find(GDV.begin(), GDV.end(), V) != GDV.end();
+}
+
 int32_t TGDBroker::IndexOf(const TGDSource* Gd) const {
     for (size_t i = GDS_L.size(); i-- > 0;)
         if (GDS_L[i] == Gd)
@@ -424,7 +428,6 @@ void TGDBroker::UpdateViewTree(int32_t fn, const TGDSource* AGds, const TDRect& 
 }
 
 // Unit state
-
 
 void SetGlobDrawModes(bool aCerneOkno) {
     if (aCerneOkno)

@@ -139,6 +139,8 @@ public:
     TGDView* GDVA() const { return fGDVA; }
     void SetGDVA(TGDView* Value);
     int32_t IndexOf(const TGDSource* Gd) const;
+    // Whether the view is registered here (a view that left the broker is not).
+    bool HasView(const TGDView* V) const;
     int32_t FindSourceName(const std::string& jm) const;
     bool Destroying() const { return FDestroying; }
 

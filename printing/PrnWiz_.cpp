@@ -602,8 +602,15 @@ void TPrnWizObj::ZmenaMeritka(int32_t M, const std::function<void()>& RepaintPan
 
 TGDView* TPrnWizObj::SourceView() {
     const TGDBroker* b = PrnWin ? PrnWin->Own()->BRO() : nullptr;
-    if (spGDVA && b && std::find(b->GDV.begin(), b->GDV.end(), spGDVA) == b->GDV.end())
-        spGDVA = nullptr;
+    if (spGDVA && b && !b->HasView(spGDVA)) {
+        // Its map window closed: the map's active view takes its place, as at a showing.
+        TGDView* v = b->GDVA();
+        spGDVA = v && !v->CTRIsPrinter ? v : nullptr;
+        if (spGDVA) {
+            spRot = spGDVA->FRotation;
+            CalculateR1();
+        }
+    }
     return spGDVA;
 }
 

@@ -239,7 +239,8 @@ public:
     void ZmenaMeritka(int32_t M, const std::function<void()>& RepaintPanel = {});
     // The pages take the source view's flags again and are rendered anew.
     void SetMalujTecky(bool Value);
-    // The source view, forgotten once it has left the map's broker (its map window closed).
+    // The source view; once it has left the map's broker (its map window closed) the map's active view
+    // takes its place, or none.
     TGDView* SourceView();
 
     // A new empty picture of the output page.

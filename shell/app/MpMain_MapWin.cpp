@@ -9,9 +9,9 @@
 #include "display/DgData_DbList.h" // GDM_DBLINK
 #include "display/GdsPm.h"
 #include "foundation/DLibType_Colors.h" // ColorsCtx().CernaOkna
-#include "foundation/DSysUtil_Forms.h" // SendToAllForms
-#include "jobs/InfoObj.h"              // GDM_FORMHIDDEN
-#include "jobs/LstBroDS.h"             // GDM_SHOWLASTGDS, GDM_RASTERCLOSED
+#include "foundation/DSysUtil_Forms.h"  // SendToAllForms
+#include "jobs/InfoObj.h"               // GDM_FORMHIDDEN
+#include "jobs/LstBroDS.h"              // GDM_SHOWLASTGDS, GDM_RASTERCLOSED
 #include "platform/Bitmap.h"
 #include "pointlists/SezObj0.h" // SezBodKZobrazeni
 #include "raster/qt/Olupa.h"
@@ -52,7 +52,9 @@ namespace {
 // Blocks the broker's redraws for the scope and gives the previous count back, also on failure.
 class TRedrawBlock {
 public:
-    TRedrawBlock(TGDBroker& b, int32_t count) : FBroker(b), FOld(b.RedrawBlocked()) { b.SetRedrawBlocked(count); }
+    TRedrawBlock(TGDBroker& b, int32_t count) : FBroker(b), FOld(b.RedrawBlocked()) {
+        b.SetRedrawBlocked(count);
+    }
     ~TRedrawBlock() { FBroker.SetRedrawBlocked(FOld); }
     TRedrawBlock(const TRedrawBlock&) = delete;
     TRedrawBlock& operator=(const TRedrawBlock&) = delete;
@@ -99,10 +101,7 @@ template <class T> T* PointerOf(const std::any& a) {
 TGDView* LiveView(const std::any& a) {
     TGDView* v = PointerOf<TGDView>(a);
     const TMainPom* pom = MainPomPtr();
-    if (!v || !pom || !pom->GDB)
-        return nullptr;
-    const std::vector<TGDView*>& views = pom->GDB->GDV;
-    return std::find(views.begin(), views.end(), v) != views.end() ? v : nullptr;
+    return pom && pom->GDB && pom->GDB->HasView(v) ? v : nullptr;
 }
 
 // The radius an object record carries in its variant part.
@@ -359,7 +358,8 @@ void TMainForm::ActiveViewChanged(TGDView* v) {
             lupa->Follow(v);
         } else if (v->BRO()) {
             const std::vector<TGDView*>& views = v->BRO()->GDV;
-            const auto other = std::find_if(views.begin(), views.end(), [v](const TGDView* o) { return o != v; });
+            const auto other =
+                std::find_if(views.begin(), views.end(), [v](const TGDView* o) { return o != v; });
             if (other != views.end())
                 lupa->Follow(*other);
         }
