@@ -635,8 +635,10 @@ TEST_F(PrnWiz, ALayerClosedWhilePagesHoldItIsLeftAlone) {
 // pdftoppm renders them (gray, one file a page).
 class PrnWizPdf : public PrnWiz {
 protected:
-    // Spools go to a folder of the tests, never into the user's own cache.
-    const test::TEnvironmentScope Cache{"XDG_CACHE_HOME", ::testing::TempDir() + "prnwiz_cache"};
+    // Each test's files live in a folder of its own, so runs at once do not meet; spools go there too,
+    // never into the user's own cache.
+    const test::TTestDir Temp;
+    const test::TEnvironmentScope Cache{"XDG_CACHE_HOME", Temp.Path + "/cache"};
     void SetUp() override {
         PrnWiz::SetUp();
         for (const char* tool : {"pdfinfo", "pdftoppm"})
@@ -656,9 +658,6 @@ protected:
     void TearDown() override {
         wiz.reset();
         PrnWiz::TearDown();
-        std::remove(File.c_str());
-        for (const std::string& f : Rendered)
-            std::remove(f.c_str());
     }
     std::map<std::string, std::string> Info() const {
         std::map<std::string, std::string> fields;
@@ -672,11 +671,10 @@ protected:
     }
     // Page n (from 1) at 600 dpi, the part from (x, y) of w × h pixels of the sheet.
     QImage Page(int n, int x, int y, int w, int h) {
-        const std::string base = ::testing::TempDir() + "prnwiz_page" + std::to_string(n);
+        const std::string base = Temp.Path + "/page" + std::to_string(n);
         test::RunTool("pdftoppm -r 600 -gray -singlefile -f " + std::to_string(n) + " -l " +
                       std::to_string(n) + " -x " + std::to_string(x) + " -y " + std::to_string(y) + " -W " +
                       std::to_string(w) + " -H " + std::to_string(h) + " '" + File + "' '" + base + "'");
-        Rendered.push_back(base + ".pgm");
         return QImage(QString::fromStdString(base + ".pgm"));
     }
     // A picture of w × h mm, black all over.
@@ -695,9 +693,8 @@ protected:
     }
     std::unique_ptr<platform::TPrintDevice> Pdf;
     TDeviceParam1 Caps{};
-    const std::string File = ::testing::TempDir() + "prnwiz_print.pdf";
+    const std::string File = Temp.Path + "/print.pdf";
     std::optional<std::string> Asked = File;
-    std::vector<std::string> Rendered;
 };
 
 // One sheet: the paper page's heading over the map page, the map page's layer rendered into its picture and
@@ -797,7 +794,7 @@ TEST_F(PrnWizPdf, TheTilesPrintInRowOrderAndCutTheirItems) {
 TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
     wiz->CreateNewPage();
     Field(20, 20, 10, 10);
-    const std::string folder = ::testing::TempDir() + "prnwiz_folder.pdf";
+    const std::string folder = Temp.Path + "/folder.pdf";
     std::filesystem::create_directories(folder + "/x");
     Asked = folder;
     owner.Captions.clear();
@@ -812,7 +809,6 @@ TEST_F(PrnWizPdf, AHandOverThatFailsIsReported) {
     }
     EXPECT_EQ(owner.Captions, (std::vector<std::string>{"Předání tisku do tiskové fronty", "Tisk dokončen"}));
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << "left as it was";
-    std::filesystem::remove_all(folder);
 }
 
 // A raster layer that fails its first print drawings.
@@ -912,9 +908,7 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
 // with the reason: no PDF, the page as it was.
 TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     namespace fs = std::filesystem;
-    const fs::path cache = fs::path(::testing::TempDir()) / "prnwiz_spool";
-    fs::remove_all(cache);
-    fs::create_directories(cache);
+    const fs::path cache = Temp.Dir("spool");
     std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
     std::optional<test::TEnvironmentScope> temporary;
     wiz->CreateNewPage();
@@ -960,7 +954,6 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     temporary.reset();
     folder.reset();
     wiz->ClearLogPages(); // before its layer goes
-    fs::remove_all(cache);
 }
 
 // Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high; bands of 26 mm
