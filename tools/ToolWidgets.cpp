@@ -4,6 +4,7 @@
 #include "workdrawing/DWorkGds.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/qt/QtNumberField.h" // Decimal
 #include "platform/Messages.h"
 #include "pointlists/SezObj0.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -234,7 +235,7 @@ TNumEdit::TNumEdit(QWidget* parent, int maxLength, int decimals) : QLineEdit(par
 }
 
 void TNumEdit::SetValue(double v) {
-    setText(QString::number(v, 'f', Decimals).replace('.', DecimalSep()));
+    setText(Decimal(v, Decimals));
 }
 
 TTypedPoint CheckTypedPoint(TGdsPoly& g, TCisBodEdit& field, TCisloBoduKM& cb, int32_t& index) {

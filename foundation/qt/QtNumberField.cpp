@@ -7,8 +7,12 @@
 
 namespace tarvo {
 
+QString Decimal(double v, int decimals) {
+    return QString::number(v, 'f', decimals).replace('.', QChar(RecordsCtx().DecimalSepW));
+}
+
 QString OneDecimal(double v) {
-    return QString::number(v, 'f', 1).replace('.', QChar(RecordsCtx().DecimalSepW));
+    return Decimal(v, 1);
 }
 
 QLineEdit* NewOneDecimalEdit(QWidget* parent, int digits, int maxLength) {

@@ -1,4 +1,4 @@
-// Millimetre fields of the forms: one decimal shown with the user's decimal separator, typed with '.' or ','.
+// Number fields of the forms, shown with the user's decimal separator; millimetres typed with '.' or ','.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,8 @@ class QWidget;
 
 namespace tarvo {
 
+// The value with the given number of decimals and the user's decimal separator.
+QString Decimal(double v, int decimals);
 // The value with one decimal and the user's decimal separator.
 QString OneDecimal(double v);
 // A field of at most maxLength characters that takes up to digits whole digits and one decimal.

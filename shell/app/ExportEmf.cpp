@@ -8,7 +8,7 @@
 #include "display/GdsPm.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx: the decimal separator
 #include "foundation/qt/QtForms.h"       // TQtPlacementTarget
-#include "foundation/qt/QtNumberField.h" // OneDecimal
+#include "foundation/qt/QtNumberField.h" // OneDecimal, NewOneDecimalEdit
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/qtprint/PictureDevice.h"
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -67,13 +66,6 @@ TGDBroker* Broker() {
     return pom ? pom->GDB.get() : nullptr;
 }
 
-QLineEdit* Field(QWidget* parent, const char* name, int32_t length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(length);
-    return e;
-}
-
 } // namespace
 
 TFExportEmf::TFExportEmf(TMpChildF_& own)
@@ -105,13 +97,14 @@ TFExportEmf::TFExportEmf(TMpChildF_& own)
     ChBxRastry->setObjectName("ChBxRastry");
     ChkxCernoBile = new QCheckBox(QString::fromUtf8("Černobíle"), this);
     ChkxCernoBile->setObjectName("ChkxCernoBile");
-    OvcSimpleField1 = Field(this, "OvcSimpleField1", 11);
+    OvcSimpleField1 = new QLineEdit(this);
+    OvcSimpleField1->setObjectName("OvcSimpleField1");
+    OvcSimpleField1->setMaxLength(11);
     OvcSimpleField1->setValidator(new QIntValidator(OvcSimpleField1));
-    edSirka = Field(this, "edSirka", 7);
-    edVyska = Field(this, "edVyska", 7);
-    const QRegularExpression size(R"(\d{0,5}([.,]\d?)?)");
-    for (QLineEdit* e : {edSirka, edVyska})
-        e->setValidator(new QRegularExpressionValidator(size, e));
+    edSirka = NewOneDecimalEdit(this, 5, 7);
+    edSirka->setObjectName("edSirka");
+    edVyska = NewOneDecimalEdit(this, 5, 7);
+    edVyska->setObjectName("edVyska");
     Button1 = new QPushButton(QString::fromUtf8("Ulož"), this);
     Button1->setObjectName("Button1");
     Button1->setAutoDefault(false);
