@@ -379,6 +379,8 @@ void TFrPrnPap::Refresh() {
         return;
     }
     TPrnPapEdit& ed = *FEdit;
+    if (!ed.MoveCursor) // a layer change left nothing under the pointer to drag
+        PanPap->unsetCursor();
     const TFlagScope filling(ed.Update);
     const QSignalBlocker blocks[] = {QSignalBlocker(seVyrez), QSignalBlocker(seText), QSignalBlocker(edRota),
                                      QSignalBlocker(dgAlign)};

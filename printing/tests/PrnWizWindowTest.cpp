@@ -281,6 +281,10 @@ TEST_F(PrnWizWindow, ThePaperPanelShowsTheSheetAndOutlinesADragInNotXor) {
     EXPECT_EQ(f.Label38->text().toStdString(), "Rozložení tiskových oken");
     EXPECT_EQ(f.btnAddLogPage->text().toStdString(), "Nové okno ");
     EXPECT_EQ(f.Pages->currentIndex(), 1);
+
+    EXPECT_TRUE(f.PanPap->testAttribute(Qt::WA_SetCursor)) << "still over the window";
+    f.BtnTxGr->click(); // to the text fields, the pointer still
+    EXPECT_FALSE(f.PanPap->testAttribute(Qt::WA_SetCursor)) << "no move cursor over what cannot be dragged";
 }
 
 } // namespace
