@@ -26,7 +26,7 @@ void TellFeatProc(TGdsVParam* Par, int32_t Typ) {
 
 // View parameters
 
-TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS), GdsSerial(aGDS->Serial()) {
+TGdsVParam::TGdsVParam(TGDSource* aGDS) : GDS(aGDS), GdsHandle(aGDS->GdsHandle()) {
     // VahaSourceType is never 0, so the weight is set here once and for all.
     if (GDS->VahaTypu1() == 0)
         GDS->SetVahaTypu1(GDS->VahaSourceType());
@@ -41,7 +41,7 @@ std::unique_ptr<TGdsVParam> TGdsVParam::CopyFrom(const TGdsVParam& Param) {
     std::unique_ptr<TGdsVParam> p(new TGdsVParam());
     p->Stat = Param.Stat;
     p->GDS = Param.GDS;
-    p->GdsSerial = Param.GdsSerial;
+    p->GdsHandle = Param.GdsHandle;
     p->Vaha_1 = Param.Vaha_1;
     p->Vaha2 = Param.Vaha2;
     p->LvlLen = Param.LvlLen;
@@ -55,7 +55,7 @@ std::unique_ptr<TGdsVParam> TGdsVParam::CopyFrom(const TGdsVParam& Param) {
 // A failing callback must not stop the freeing. A source gone meanwhile (a copy held outside the views, which
 // are not told) is not told.
 TGdsVParam::~TGdsVParam() {
-    if (GDS && !TGDSource::Alive(GDS, GdsSerial))
+    if (GDS && GdsFromHandle(GdsHandle) != GDS)
         GDS = nullptr;
     try {
         TellFeatProc(this, FeatParFreed);

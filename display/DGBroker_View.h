@@ -84,7 +84,7 @@ public:
     uint8_t* LvlD = nullptr;  // the view's level table of the source, owned by the source
     int32_t LvlLen = 0;       // its length in bytes
     TGDSource* GDS = nullptr; // not owned
-    uint64_t GdsSerial = 0;   // GDS's Serial(), to know it from a later source at its address
+    uint32_t GdsHandle = 0;   // GDS's GdsHandle(), to know it from a later source at its address
     uint8_t SavedOneColor = 0;
     uint16_t SavedFeatMode = 0;
 

@@ -12,9 +12,6 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <unordered_map>
 #include <cmath>
 
 namespace tarvo {
@@ -41,33 +38,7 @@ void ResetGdsGlobals() {
 // The steps that take virtual operations (the type weights, the scale, the transform) run the
 // base's own here; CreateDS finishes the weights with the derived source's once it is made, and
 // registration (the broker's AddGDS) comes last, from CreateDS.
-namespace {
-// The sources there now, by address, with their serials.
-struct TLiveSources {
-    std::mutex Lock;
-    std::unordered_map<const TGDSource*, uint64_t> Serials;
-};
-TLiveSources& LiveSources() {
-    static TLiveSources live;
-    return live;
-}
-} // namespace
-
-bool TGDSource::Alive(const TGDSource* Gds, uint64_t Serial) {
-    TLiveSources& live = LiveSources();
-    const std::lock_guard<std::mutex> hold(live.Lock);
-    const auto it = live.Serials.find(Gds);
-    return it != live.Serials.end() && it->second == Serial;
-}
-
 TGDSource::TGDSource(std::string aSourceType) {
-    static std::atomic<uint64_t> made{0};
-    FSerial = ++made;
-    {
-        TLiveSources& live = LiveSources();
-        const std::lock_guard<std::mutex> hold(live.Lock);
-        live.Serials[this] = FSerial;
-    }
     SetSourceType(aSourceType);
     DbList = std::make_unique<TGdsDbList>(this);
     FReadOnly = true;
@@ -109,9 +80,6 @@ TGDSource::~TGDSource() {
     if (FBRO)
         FBRO->DelGDS(this, false); // the views' parameters are freed with the source still there
     FDgx.reset();
-    TLiveSources& live = LiveSources();
-    const std::lock_guard<std::mutex> hold(live.Lock);
-    live.Serials.erase(this);
 }
 
 void FreeGds(std::unique_ptr<TGDSource> G) {

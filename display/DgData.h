@@ -203,12 +203,6 @@ public:
 
     // Type and name
     int32_t ID_REG() const { return FID_REG; }
-    // Set once when the source is made and never given to another source of the program run: a source
-    // registered again keeps it, a later source at a freed one's address has another.
-    uint64_t Serial() const { return FSerial; }
-    // The source of that serial is still there at Gds (nothing is read through Gds): for holders of a raw
-    // pointer that are not told when a source goes, such as a composition's copies of view parameters.
-    static bool Alive(const TGDSource* Gds, uint64_t Serial);
     TGDBroker* BRO() const { return FBRO; }
     TGdsType GdsType() const { return FGdsType; }
     const std::string& SourceType() const { return FSourceType; }
@@ -602,7 +596,6 @@ protected:
     friend class TSourceCash; // the drawing cache's view of the fields it reads and sets
 
     int32_t FID_REG = 0;          // given by the broker at registration
-    uint64_t FSerial;             // see Serial()
     TGDSource* FOwnGds = nullptr; // a dependent source is ordered with its owner
     // Point-symbol primitive
     T2DTransf PunktTR;

@@ -261,13 +261,10 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     view.IsBlackAndWhite = IsBlackAndWhite;
     view.ClearAllGDS();
     page->SetMFIsFill(false);
-    // A layer closed since the page was made leaves it, also when another one took its address; its
-    // parameters forget the freed source first.
-    std::erase_if(page->VParams, [broker](std::unique_ptr<TGdsVParam>& p) {
-        if (broker->IndexOf(p->GDS) >= 0 && p->GDS->Serial() == p->GdsSerial)
-            return false;
-        p->GDS = nullptr;
-        return true;
+    // A layer closed since the page was made leaves it, also when another one took its address; a
+    // parameter of a freed source forgets it as it goes.
+    std::erase_if(page->VParams, [broker](const std::unique_ptr<TGdsVParam>& p) {
+        return broker->IndexOf(p->GDS) < 0 || GdsFromHandle(p->GdsHandle) != p->GDS;
     });
     if (page->VParams.empty())
         return {};

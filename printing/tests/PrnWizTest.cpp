@@ -175,7 +175,13 @@ protected:
 // A vector layer that fills its extent black on the view's canvas, or fails its drawing.
 class TBoxSource : public test::TFakeSource {
 public:
-    explicit TBoxSource(const TDRect& extent) { Extent = extent; }
+    explicit TBoxSource(const TDRect& extent) {
+        Extent = extent;
+        FFeatProc1 = [this](TGdsVParam* p, int32_t typ) {
+            Strangers += typ == FeatParFreed && p->GdsHandle != GdsHandle();
+        };
+    }
+    ~TBoxSource() override { FFeatProc1 = nullptr; } // the views leave after Strangers has gone
     void ReDraw(bool) override {
         if (Fails)
             throw platform::Exception("drawing failed");
@@ -191,6 +197,7 @@ public:
     }
     bool Fails = false;
     int Draws = 0;
+    int Strangers = 0; // parameters of another source's handle it was told were freed
 };
 
 TEST_F(PrnWiz, TheObjectNeedsAPrinterAndPutsItsWindowIntoTheMap) {
@@ -583,7 +590,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
     // A layer registered again (as a map server's layer brought to the top is) is still the page's and drawn;
-    // one opened later where a closed one was (its parameters' serial another source's) is not.
+    // one opened later where a closed one was (its parameters' handle another source's) is not.
     auto later = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
     page->VParams.push_back(TGdsVParam::CopyFrom(*view->GDSV.back()));
     ASSERT_EQ(page->VParams.back()->GDS, later.get());
@@ -592,9 +599,10 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_EQ(later->Draws, 1) << "registered again";
     EXPECT_EQ(page->VParams.size(), 2u);
-    ++page->VParams.back()->GdsSerial;
+    ++page->VParams.back()->GdsHandle;
     EXPECT_EQ(wiz->DrawMF(page, 2), "");
     EXPECT_EQ(later->Draws, 1) << "another source at the address";
+    EXPECT_EQ(later->Strangers, 0) << "nor told of the parameter it never made";
     EXPECT_EQ(page->VParams.size(), 1u) << "the layer left before stays";
     later.reset();
 
