@@ -14,6 +14,7 @@
 #include "platform/Exception.h"
 #include "platform/Print.h"
 #include "platform/testsupport/FakePrinter.h"
+#include "printing/tests/TestPrinter.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +58,7 @@ protected:
         view->ShowAt({1000, 2000}, 0, 0.001);
         wiz = std::make_unique<TPrnWizObj>(nullptr);
         wiz->spGDVA = view.get();
-        TDeviceParam1 p{};
-        p.HSize = 203;
-        p.Vsize = 278;
-        p.XPixelsPerInchNom = p.YPixelsPerInchNom = 254;
-        p.PageWidth = 2000;
-        p.PageHeight = 2800;
-        p.OLeft = 42;
-        p.OTop = 30;
-        wiz->PrnPa = p;
-        wiz->SetOutPa(p);
-        wiz->SetAvailSpace();
+        test::GiveTestPrinter(*wiz);
         wiz->PanPapScale = 1;
         ed = std::make_unique<TPrnPapEdit>(*wiz);
         ed->ScreenPPI = 25.4;

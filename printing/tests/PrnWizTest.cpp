@@ -20,6 +20,7 @@
 #include "platform/testsupport/FakePrinter.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "platform/qtprint/QtPrinter.h"
+#include "printing/tests/TestPrinter.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <QApplication>
@@ -137,17 +138,7 @@ protected:
         view->ShowAt({1000, 2000}, 0, 0.001);
         wiz = std::make_unique<TPrnWizObj>(&owner);
         wiz->spGDVA = view.get();
-        TDeviceParam1 p{};
-        p.HSize = 203;
-        p.Vsize = 278;
-        p.XPixelsPerInchNom = p.YPixelsPerInchNom = 254; // 10 pixels a millimetre
-        p.PageWidth = 2000;
-        p.PageHeight = 2800;
-        p.OLeft = 42;
-        p.OTop = 30;
-        wiz->PrnPa = p;
-        wiz->SetOutPa(p);
-        wiz->SetAvailSpace();
+        test::GiveTestPrinter(*wiz);
     }
     void TearDown() override {
         wiz.reset();

@@ -1,0 +1,30 @@
+// The printer most printing tests lay pages out for: 203 x 278 mm at 254 dots an inch (10 pixels a
+// millimetre), unprintable margins of 4.2 mm at the left and 3 mm at the top.
+#pragma once
+
+#include "foundation/JxDevInf.h"
+#include "printing/PrnWiz_.h"
+
+namespace tarvo::test {
+
+inline TDeviceParam1 TestA4Printer() {
+    TDeviceParam1 p{};
+    p.HSize = 203;
+    p.Vsize = 278;
+    p.XPixelsPerInchNom = p.YPixelsPerInchNom = 254;
+    p.PageWidth = 2000;
+    p.PageHeight = 2800;
+    p.OLeft = 42;
+    p.OTop = 30;
+    return p;
+}
+
+// The wizard prints on the test printer.
+inline void GiveTestPrinter(TPrnWizObj& wiz) {
+    const TDeviceParam1 p = TestA4Printer();
+    wiz.PrnPa = p;
+    wiz.SetOutPa(p);
+    wiz.SetAvailSpace();
+}
+
+} // namespace tarvo::test
