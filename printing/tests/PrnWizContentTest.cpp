@@ -3,6 +3,7 @@
 #include "foundation/DStream.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/tests/ModalAnswer.h"
+#include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
