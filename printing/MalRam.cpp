@@ -152,7 +152,7 @@ std::optional<TRamStatement> ParseLine(const std::string& raw);
 
 } // namespace
 
-TMalRamCl0::TMalRamCl0(platform::TViewControl* aOwn) : FOwn(aOwn) {
+TMalRamCl0::TMalRamCl0(platform::TReceiverId aOwn) : FOwn(aOwn) {
     Clear();
 }
 

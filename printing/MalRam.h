@@ -1,5 +1,6 @@
 // Map frames: a frame description compiled into a command list and painted in page millimetres into
-// an auxiliary drawing source; the map-sheet frame places it on one sheet of the S-JTSK layout.
+// an auxiliary drawing source; the map-sheet frame places it on one sheet of the S-JTSK layout, the
+// sketch frame on one cell of a sketch index.
 #pragma once
 
 #include "foundation/DLibType_Records.h" // TDispHdr, TDPoint
@@ -19,8 +20,9 @@ namespace tarvo {
 
 namespace platform {
 class TPictureDevice;
-class TViewControl;
+using TReceiverId = uint32_t; // as the message bus declares it
 } // namespace platform
+class TDataTransfObj;
 class TGDSpom0;
 struct TRamStatement; // a parsed statement of a frame description
 
@@ -73,6 +75,9 @@ struct TMalRamRec {
 
 constexpr size_t MaxRamText = 4095;
 
+// Posted to the sketch frame's owner whenever the grid's size, cells or origin change.
+constexpr uint32_t GDM_SKETCHCHANGED = 2023;
+
 // A frame offset in millimetres from an anchor, packed (rounded to hundredths, halves to even).
 int32_t PackRamCord(uint8_t anchor, double offsetMM);
 // A frame coordinate as the description writes it: an optional anchor letter B, C or E, then an
@@ -81,7 +86,7 @@ int32_t ParseRamCord(std::string_view s);
 
 class TMalRamCl0 {
 public:
-    explicit TMalRamCl0(platform::TViewControl* aOwn = nullptr);
+    explicit TMalRamCl0(platform::TReceiverId aOwn = 0);
     virtual ~TMalRamCl0();
     TMalRamCl0(const TMalRamCl0&) = delete;
     TMalRamCl0& operator=(const TMalRamCl0&) = delete;
@@ -109,7 +114,7 @@ public:
     virtual void SetCenter(const TDPoint& Value) = 0;
     virtual void SetXY0(const TDPoint& Value) = 0;
     virtual void SetColRow(const platform::TPoint& Value) = 0;
-    virtual void ColRowToLeftTop(int32_t Col, int32_t Row) = 0;
+    virtual TDPoint ColRowToLeftTop(int32_t Col, int32_t Row) = 0;
     virtual std::string MapList(const TDPoint& P, TListKrovak1& L) = 0;
 
     double Width() const { return FSirka; }
@@ -123,7 +128,9 @@ public:
     int32_t Scale() const { return FMer; }
     TDPoint XY0() const { return FXY0; }
     platform::TPoint ColRow() const { return FColRow; }
-    platform::TViewControl* Own() const { return FOwn; }
+    platform::TReceiverId Own() const { return FOwn; }
+    const std::string& JmList() const { return FList; }
+    const std::string& JmList50() const { return FJm50; }
 
     // The compiled list, one record per command.
     const std::vector<TMalRamRec>& Commands() const { return ms; }
@@ -133,7 +140,7 @@ public:
     std::string RamPath;  // folder of the description file, where images are looked for
 
 protected:
-    platform::TViewControl* FOwn = nullptr;
+    platform::TReceiverId FOwn = 0; // where the sketch frame posts its changes
     platform::TPoint FColRow;
     TDPoint FXY0;
     TDPoint FLT;
@@ -177,15 +184,62 @@ public:
     void SetCenter(const TDPoint& Value) override;
     void SetXY0(const TDPoint&) override {}
     void SetColRow(const platform::TPoint&) override {}
-    void ColRowToLeftTop(int32_t, int32_t) override {}
+    TDPoint ColRowToLeftTop(int32_t, int32_t) override { return {}; }
     std::string MapList(const TDPoint& P, TListKrovak1& L) override;
 
     const TListKrovak1& List() const { return FLK; }
-    const std::string& JmList() const { return FList; }
-    const std::string& JmList50() const { return FJm50; }
 
 private:
     TListKrovak1 FLK;
+};
+
+// The frame of one cell of a sketch index: a grid of equal sketch sheets laid over a rectangle of the
+// map, numbered row by row from its north-west corner. Width and Height are a cell's size on the page;
+// in local grid coordinates x runs south and y east from the origin XY0, the grid's north-west corner.
+class TMalRamNacrt : public TMalRamCl0 {
+public:
+    // Columns and rows each stay within 1 .. MaxColRow, as the window's fields allow.
+    static constexpr int32_t MaxColRow = 10000;
+
+    explicit TMalRamNacrt(platform::TReceiverId aOwn = 0);
+    ~TMalRamNacrt() override;
+
+    void SetScale(int32_t Value) override;
+    void SetWidth(double Value) override;
+    void SetHeight(double Value) override;
+    // Places the frame on the cell that contains Value.
+    void SetCenter(const TDPoint& Value) override;
+    void SetXY0(const TDPoint& Value) override;
+    void SetColRow(const platform::TPoint& Value) override;
+    // The world point of the cell's north-west corner.
+    TDPoint ColRowToLeftTop(int32_t Col, int32_t Row) override;
+    // The cell's number as text, and its column, row and number in L; empty outside the grid.
+    std::string MapList(const TDPoint& P, TListKrovak1& L) override;
+
+    // Covers R, widened to whole tens of metres, with the grid.
+    void InitToDrect(const TDRect& R);
+    // The cell of P, counted from 0; true when it lies inside the grid.
+    bool GetActColRow(const TDPoint& P, int32_t& Col, int32_t& Row) const;
+    void SaveToFile(const std::string& FileName) const;
+    // False, the grid unchanged, when the file does not hold a whole sketch index.
+    bool LoadFromFile(const std::string& FileName);
+
+    const TDRect& Rect0() const { return FRect0; }
+    // A cell's size in the world: X along the north-south axis, Y along the east-west one.
+    TDPoint CellSize() const { return FRoz; }
+    // Local grid coordinates to the world (ToWorld) and back (FromWorld).
+    const TDataTransfObj& TR() const { return *FTR; }
+
+private:
+    void ApplyScale(int32_t Value);
+    void CellChanged();
+    bool Fit();
+    void RebuildTransf();
+    void Changed() const;
+
+    double FRotace = 0;
+    TDRect FRect0;
+    std::unique_ptr<TDataTransfObj> FTR;
 };
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ struct TListKrovak1 {
     uint16_t l5 = 0;
     uint16_t Spare = 0;
     friend bool operator==(const TListKrovak1&, const TListKrovak1&) = default;
+
+    // The record read as a cell of a sketch index: column, row and number, 32 bits each.
+    int32_t aCol() const { return Word32(0); }
+    int32_t aRow() const { return Word32(4); }
+    int32_t Cis() const { return Word32(8); }
+    void SetCell(int32_t col, int32_t row, int32_t cis) {
+        const int32_t v[3] = {col, row, cis};
+        std::memcpy(this, v, sizeof v);
+    }
+
+private:
+    int32_t Word32(size_t offset) const {
+        int32_t v;
+        std::memcpy(&v, reinterpret_cast<const char*>(this) + offset, sizeof v);
+        return v;
+    }
 };
 
 // A named base sheet: its column and row, its abbreviation and its name (both Windows-1250).

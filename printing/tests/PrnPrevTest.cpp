@@ -6,6 +6,7 @@
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/JxDevInf.h"         // GetDeviceParam1
+#include "platform/Canvas.h"
 #include "platform/Print.h"
 #include "platform/Screen.h"
 #include "platform/testsupport/FakePrinter.h"
