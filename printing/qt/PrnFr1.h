@@ -2,7 +2,8 @@
 // orientation, the print area, the paper and printable sizes and the user's margins.
 #pragma once
 
-#include "platform/Messages.h" // TReceiverId
+#include "platform/Messages.h"  // TReceiverId
+#include "printing/qt/MapRam.h" // GDM_MAPFRAME
 
 #include <QWidget>
 
@@ -17,8 +18,6 @@ class QSpinBox;
 namespace tarvo {
 
 class TPrnWizObj;
-
-constexpr uint32_t GDM_MAPFRAME = 1377; // to the wizard: wParam the wizard's command, lParam its argument
 
 // The print area's choices, in the order of RgTiskPl.
 enum class TTiskPl : uint8_t { Prizpusobit, MapoveListy, KladNacrtu };

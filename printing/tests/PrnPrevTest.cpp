@@ -2,6 +2,7 @@
 #include "printing/qt/PrnPrev0.h"
 #include "printing/qt/PrnPrev1.h"
 #include "printing/PrnWiz_.h"
+#include "platform/Canvas.h"
 #include "platform/qtprint/PictureDevice.h"
 
 #include "foundation/DSysUtil_Records.h" // RecordsCtx

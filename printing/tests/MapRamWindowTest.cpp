@@ -1,0 +1,229 @@
+#include "printing/qt/MapRam.h"
+
+#include "display/tests/DisplayFakes.h"
+#include "foundation/DContexts.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
+#include "foundation/tests/TestFolders.h"
+#include "jobs/FrDatEdi.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "printing/MalRam.h"
+#include "printing/tests/WidgetTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+using platform::MessageBus;
+
+// Counts the close requests a widget gets.
+struct TCloseSpy : QObject {
+    int Closes = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        Closes += e->type() == QEvent::Close;
+        return false;
+    }
+};
+
+// The map-sheet window over a settings file in a fresh folder, with a receiver as its owner.
+class MapRamWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::StartBroker();
+        SetShellDialogs(&dialogs);
+        FilesCtx().CachedIniName = dir.Path + "/tarvo.ini";
+        Owner = MessageBus().Register([this](platform::TMessage& m) {
+            if (m.Msg == GDM_MAPFRAME)
+                Notices.emplace_back(m.WParam, std::any_cast<int64_t>(m.LParam));
+        });
+        w = std::make_unique<TFMapListy>();
+        w->SetTyp(MapFrameSheet);
+    }
+    void TearDown() override {
+        w.reset();
+        MessageBus().processPendingMessages();
+        SetShellDialogs(nullptr);
+        ResetProgramState();
+    }
+    void Settings(const std::vector<std::pair<const char*, const char*>>& keys) {
+        platform::TMemIniFile s(FilesCtx().CachedIniName);
+        for (const auto& [k, v] : keys)
+            s.WriteString("FMapListy", k, v);
+        s.UpdateFile();
+    }
+    void Show() {
+        w->OwnHandle = Owner;
+        w->show();
+    }
+    std::vector<std::pair<int64_t, int64_t>> Drain() {
+        Notices.clear();
+        MessageBus().processPendingMessages();
+        return std::exchange(Notices, {});
+    }
+    void Scale(const char* s) { w->CbMeritko->setCurrentIndex(w->CbMeritko->findText(s)); }
+    void Retype(const char* keys) {
+        w->EdList->setFocus();
+        w->EdList->selectAll();
+        QTest::keyClick(w->EdList, Qt::Key_Delete);
+        w->EdList->setCursorPosition(0);
+        QTest::keyClicks(w->EdList, keys);
+    }
+
+    test::TWidgetTestApp app;
+    test::TScriptedDialogs dialogs;
+    test::TTestDir dir;
+    platform::TReceiverId Owner = 0;
+    std::vector<std::pair<int64_t, int64_t>> Notices;
+    std::unique_ptr<TFMapListy> w;
+};
+
+TEST_F(MapRamWindow, DesignationTypedChoosesTheSheet) {
+    Show();
+    Scale("1000");
+    Retype("3-5\\2");
+    EXPECT_EQ(w->EdList->text(), "3-5\\2");
+    QTest::keyClicks(w->EdList, "5");
+    EXPECT_EQ(w->EdList->text(), "3-5\\2") << "no quarter 5";
+    QTest::keyClicks(w->EdList, "1");
+    EXPECT_EQ(w->EdList->text(), "3-5\\21");
+    EXPECT_EQ(w->Scale(), 1000);
+    EXPECT_DOUBLE_EQ(w->dYl, 625);
+    EXPECT_DOUBLE_EQ(w->dXl, 500);
+    EXPECT_EQ(w->LbRozmer->text(), "(625 x 500 mm : 625 x 500 m)");
+    const TDPoint c = w->CentrMapy();
+    EXPECT_DOUBLE_EQ(c.X, w->LHX + 250);
+    EXPECT_DOUBLE_EQ(c.Y, w->LHY + 312.5);
+    const auto notices = Drain();
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[notices.size() - 2], std::make_pair(int64_t(2), int64_t(1000)));
+    EXPECT_EQ(notices.back(), std::make_pair(int64_t(3), int64_t(0)));
+
+    // The quarter digits cleared: the 1:5000 sheet.
+    w->EdList->setCursorPosition(7);
+    QTest::keyClick(w->EdList, Qt::Key_Backspace);
+    QTest::keyClick(w->EdList, Qt::Key_Backspace);
+    EXPECT_EQ(w->Scale(), 5000);
+    EXPECT_DOUBLE_EQ(w->dYl, 2500);
+    EXPECT_DOUBLE_EQ(w->dXl, 2000);
+
+    // A column that does not read: the base sheet.
+    w->EdList->setSelection(0, 1);
+    QTest::keyClick(w->EdList, Qt::Key_Delete);
+    EXPECT_EQ(w->EdList->displayText(), "_-5\\__");
+    EXPECT_EQ(w->Scale(), 50000);
+    EXPECT_DOUBLE_EQ(w->dYl, 25000);
+    EXPECT_DOUBLE_EQ(w->dXl, 20000);
+    EXPECT_DOUBLE_EQ(w->CentrMapy().X, w->x50 + 10000);
+}
+
+TEST_F(MapRamWindow, StoredCentreAndScaleAreRestored) {
+    Settings({{"Stred", "1154875,5;596100"}, {"Scale", "3000"}});
+    Show();
+    EXPECT_EQ(w->CbMeritko->currentText(), "1000");
+    EXPECT_EQ(w->Scale(), 1000);
+    const TListKrovak1 l = XYToListJTSK({1154875.5, 596100});
+    EXPECT_EQ(w->CbList50->currentText().toStdString(), JmenoListuSM5(l.iy50, l.ix50));
+    EXPECT_EQ(w->EdList->text().toStdString(), platform::Format("%d-%d\\%d%d", {l.sl5, l.vr5, l.l2, l.l1}));
+    // The centre is that of the 1:1000 sheet holding the point.
+    const TDPoint c = w->CentrMapy();
+    EXPECT_LE(std::abs(c.X - 1154875.5), 250);
+    EXPECT_LE(std::abs(c.Y - 596100), 312.5);
+    EXPECT_DOUBLE_EQ(c.X, w->LHX + 250);
+
+    // Choosing another base sheet keeps the designation in it.
+    const int other = w->CbList50->currentIndex() == 0 ? 1 : 0;
+    w->CbList50->setCurrentIndex(other);
+    emit w->CbList50->activated(other);
+    const TListSM5Rec r = ListJTSKParam(w->CbList50->currentData().toInt());
+    EXPECT_EQ(w->list.iy50, r.iy50);
+    EXPECT_DOUBLE_EQ(w->x50, r.ix50 * 20000.0 + 920000);
+    EXPECT_DOUBLE_EQ(w->CentrMapy().X, w->x50 + l.vr5 * 2000.0 + w->LHX - w->X5000 + 250);
+
+    // Hiding writes the centre back with a decimal point and leaves the scale as it was stored.
+    w->hide();
+    const platform::TMemIniFile s(FilesCtx().CachedIniName);
+    EXPECT_EQ(s.ReadString("FMapListy", "Stred", ""), WriteStred(w->CentrMapy()));
+    EXPECT_EQ(s.ReadString("FMapListy", "Scale", ""), "3000");
+    EXPECT_EQ(s.ReadFloat("FMapListy", "LevyKraj", 0), 100);
+    EXPECT_EQ(s.ReadFloat("FMapListy", "HorniKraj", 0), 50);
+}
+
+TEST_F(MapRamWindow, OkAndStornoTellTheOwner) {
+    Show();
+    EXPECT_FALSE(w->MnOk->isEnabled()) << "empty description";
+    w->FrDatEdit->DatEdit->SetText("RAM");
+    EXPECT_TRUE(w->MnOk->isEnabled());
+    Drain();
+    w->MnOk->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->OwnHandle, 0u);
+    EXPECT_EQ(Drain(), (std::vector<std::pair<int64_t, int64_t>>{{1, 1}}));
+    EXPECT_GT(w->GetExtents().X2, w->GetExtents().X1) << "the frame painted";
+    Show();
+    Drain();
+    w->MnStorno->trigger();
+    EXPECT_EQ(Drain(), (std::vector<std::pair<int64_t, int64_t>>{{1, 0}}));
+    w->FrDatEdit->DatEdit->SetText("");
+    EXPECT_FALSE(w->MnOk->isEnabled());
+}
+
+TEST_F(MapRamWindow, HidingWithoutOwnerCloses) {
+    TCloseSpy spy;
+    w->installEventFilter(&spy);
+    w->show();
+    w->MnStorno->trigger();
+    EXPECT_EQ(spy.Closes, 1);
+    EXPECT_TRUE(Drain().empty());
+    w->removeEventFilter(&spy);
+}
+
+TEST_F(MapRamWindow, DescriptionFilesAndPages) {
+    Show();
+    w->FrDatEdit->DatEdit->SetText("TEXT=B10,B10,Čtvrť\nRAM");
+    const std::string file = dir.Path + "/ram.mpr";
+    dialogs.SaveNames.push_back(file);
+    w->UlozitRamClick();
+    EXPECT_EQ(platform::ReadWholeFile(file), "TEXT=B10,B10,\xC8tvr\x9D\r\nRAM\r\n") << "ANSI";
+
+    w->FrDatEdit->DatEdit->SetText("");
+    dialogs.OpenNames.push_back(file);
+    w->NacistRamClick();
+    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(w->windowTitle(), "Mapový rám - zdrojový text");
+    EXPECT_EQ(w->FrDatEdit->DatEdit->Text(), "TEXT=B10,B10,Čtvrť\nRAM\n");
+    EXPECT_EQ(w->Ml()->RamPath, dir.Path + "/");
+    EXPECT_TRUE(w->MnOk->isEnabled());
+    EXPECT_FALSE(w->CbGrafika->isChecked()) << "cleared away from the first page";
+
+    // The remembered description is loaded at the next showing.
+    w->hide();
+    w->FrDatEdit->DatEdit->SetText("");
+    Show();
+    EXPECT_EQ(w->FrDatEdit->DatEdit->Text(), "TEXT=B10,B10,Čtvrť\nRAM\n");
+
+    w->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w->windowTitle(), "Mapový rám - nápověda");
+    const QStringList help = w->MemoHelp->toPlainText().split('\n');
+    ASSERT_EQ(help.size(), 24);
+    EXPECT_EQ(help[0], "Počátek souřadnic je levý horní roh listu,osa X směřuje doprava, osa Y dolů.");
+    EXPECT_EQ(help[1], "Souřadnice lze zadávat absolutně, nebo relativně k počátku \"B+-ofset\",");
+    EXPECT_EQ(help[23], " $DATE,$TIME,$DATETIME - aktuální datum,čas, datum+čas");
+}
+
+} // namespace
+} // namespace tarvo
