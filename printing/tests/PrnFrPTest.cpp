@@ -15,6 +15,7 @@
 #include "platform/Print.h"
 #include "platform/testsupport/FakePrinter.h"
 #include "printing/tests/TestPrinter.h"
+#include "printing/tests/CursorRecorder.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,7 @@
 namespace tarvo {
 namespace {
 
-class TCursorRecorder : public TSilentMainPom {
-public:
-    void Set_Cursor(platform::TCursor c) override { Cursors.push_back(c); }
-    std::vector<platform::TCursor> Cursors;
-};
-
-std::string Saved(TPrnWizObj& w) {
-    TEMemoryStream m("", fmCreate);
-    w.SaveToStream(m);
-    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
-}
+using test::TCursorRecorder;
 
 // One millimetre of paper a panel pixel; a printer of 10 pixels a millimetre with a left margin of 4.2
 // and a top margin of 3 mm.
@@ -381,7 +372,7 @@ TEST_F(PrnFrP, FillingTheControlsWritesNothingBack) {
     TLogPg& w = Window(10, 10, 50, 40);
     TTextPg& t = Text(20, 20, 40, 30);
     w.SetMFIsFill(true);
-    const std::string before = Saved(*wiz);
+    const std::string before = test::Saved(*wiz);
     {
         const TFlagScope filling(ed->Update);
         ed->Prizpusobit(true);
@@ -397,7 +388,7 @@ TEST_F(PrnFrP, FillingTheControlsWritesNothingBack) {
     }
     EXPECT_TRUE(w.MFIsFill());
     EXPECT_FALSE(t.IsAlign());
-    EXPECT_EQ(Saved(*wiz).substr(12), before.substr(12)) << "past the file's identity";
+    EXPECT_EQ(test::Saved(*wiz).substr(12), before.substr(12)) << "past the file's identity";
 }
 
 TEST_F(PrnFrP, FittingAWindowAndItsEditors) {
@@ -451,9 +442,9 @@ TEST_F(PrnFrP, AMapSheetFrameBecomesTwoWindowsOnlyWhenConfirmed) {
     c.FLT = {30.04, 25.0};
     c.FSirka = 150.04;
     c.FVyska = 100.0;
-    const std::string before = Saved(*wiz);
+    const std::string before = test::Saved(*wiz);
     EXPECT_FALSE(ed->VlozMapl(c)) << "Storno";
-    EXPECT_EQ(Saved(*wiz).substr(12), before.substr(12));
+    EXPECT_EQ(test::Saved(*wiz).substr(12), before.substr(12));
 
     c.Stav = 1;
     ASSERT_TRUE(ed->VlozMapl(c));

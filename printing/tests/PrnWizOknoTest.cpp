@@ -10,6 +10,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Print.h"
 #include "platform/testsupport/FakePrinter.h"
+#include "printing/tests/CursorRecorder.h"
 #include "workdrawing/MainPomPort.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@
 namespace tarvo {
 namespace {
 
-class TCursorRecorder : public TSilentMainPom {
-public:
-    void Set_Cursor(platform::TCursor c) override { Cursors.push_back(c); }
-    std::vector<platform::TCursor> Cursors;
-};
+using test::TCursorRecorder;
 
 // A page of 100 x 80 pixels in the middle of a 400 x 300 map view; the auxiliary source's axes crossed
 // with the view's (as the program's maps have them), or along them.

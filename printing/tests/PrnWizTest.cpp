@@ -62,12 +62,6 @@ template <class T> T At(const std::string& b, size_t ofs) {
     return v;
 }
 
-std::string Saved(TPrnWizObj& w) {
-    TEMemoryStream m("", fmCreate);
-    w.SaveToStream(m);
-    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
-}
-
 void Load(TPrnWizObj& w, const std::string& bytes) {
     TEMemoryStream m("", fmCreate);
     m.WriteBuffer(bytes.data(), int32_t(bytes.size()));
@@ -363,7 +357,7 @@ TEST_F(PrnWiz, TheFileOfThePaperAloneIsItsHeadAndOnePageRecord) {
     wiz->ColA4 = 2;
     wiz->FractPrint = true;
     wiz->spRot = 0.25;
-    const std::string a = Saved(*wiz), b = Saved(*wiz);
+    const std::string a = test::Saved(*wiz), b = test::Saved(*wiz);
     ASSERT_EQ(a.size(), 681u);
     EXPECT_EQ(At<int32_t>(a, 12), 0);
     EXPECT_EQ(At<int32_t>(a, 16), 1);
@@ -413,7 +407,7 @@ TEST_F(PrnWiz, PagesAndTextFieldsComeBackWithEveryStoredField) {
     Fill(*t->TextStream, "text");
     t->MFtext = Boxed(150, 50, 20, 20);
     wiz->CreateNewTxPage(); // empty
-    const std::string bytes = Saved(*wiz);
+    const std::string bytes = test::Saved(*wiz);
 
     wiz->ClearLogPages();
     wiz->ClearTextPages();
@@ -455,7 +449,7 @@ TEST_F(PrnWiz, PagesAndTextFieldsComeBackWithEveryStoredField) {
     EXPECT_TRUE(DarkAt(*u.MFtext, 160, 60));
     EXPECT_TRUE(wiz->TextsList[1]->MFtext->Empty());
     q.SetMFIsFill(true);
-    const std::string again = Saved(*wiz);
+    const std::string again = test::Saved(*wiz);
     size_t d = 12;
     while (d < again.size() && d < bytes.size() && again[d] == bytes[d])
         ++d;
@@ -466,7 +460,7 @@ TEST_F(PrnWiz, PagesAndTextFieldsComeBackWithEveryStoredField) {
 TEST_F(PrnWiz, AFileWithoutTheEmptyHeadingGivesTheFootingAsHeading) {
     TLogPg* paper = wiz->CreateNewPage();
     paper->MFzap = Boxed(10, 10, 20, 20);
-    std::string bytes = Saved(*wiz);
+    std::string bytes = test::Saved(*wiz);
     const std::string empty = platform::TPictureDevice::EmptyEmf();
     const size_t slot = PrnHeadSize + PrnLogPgFixed + 8;
     ASSERT_EQ(bytes.substr(slot, empty.size()), empty);
@@ -481,7 +475,7 @@ TEST_F(PrnWiz, AStreamThatIsNoCompositionIsRefusedAndTheCompositionKept) {
     wiz->CreateNewPage();
     wiz->CreateNewTxPage();
     wiz->FVScale = 750;
-    const std::string good = Saved(*wiz);
+    const std::string good = test::Saved(*wiz);
     std::string badSignature = good, badVersion = good, hugeT = good;
     const int32_t s = 8121, v = 2, t = 2147483647;
     std::memcpy(badSignature.data(), &s, 4);

@@ -2,8 +2,11 @@
 // millimetre), unprintable margins of 4.2 mm at the left and 3 mm at the top.
 #pragma once
 
+#include "foundation/DStream.h"
 #include "foundation/JxDevInf.h"
 #include "printing/PrnWiz_.h"
+
+#include <string>
 
 namespace tarvo::test {
 
@@ -25,6 +28,13 @@ inline void GiveTestPrinter(TPrnWizObj& wiz) {
     wiz.PrnPa = p;
     wiz.SetOutPa(p);
     wiz.SetAvailSpace();
+}
+
+// The composition's bytes as the print object writes them.
+inline std::string Saved(TPrnWizObj& w) {
+    TEMemoryStream m("", fmCreate);
+    w.SaveToStream(m);
+    return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
 }
 
 } // namespace tarvo::test
