@@ -6,6 +6,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
 #include "display/GdsPm.h"
+#include "foundation/DMath.h"          // NiceStep
 #include "foundation/DSysUtil_Files.h" // IniFileName, AppDir
 #include "foundation/DSysUtil_Text.h"  // TextLines
 #include "foundation/DStream_TxFile.h" // WriteTextLines
@@ -17,7 +18,9 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "shell/ShellDialogs.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
@@ -46,6 +49,8 @@ namespace {
 constexpr const char* Section = "FMapListy";
 constexpr const char* RamFilter = "*.mpr;*.txt (*.mpr *.txt);;*.* (*)";
 enum : int { PageList = 0, PageZdroj = 1, PageNahled = 2, PageNapoveda = 3 };
+// The platform's key codes of the preview's keys.
+enum : int32_t { KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyPadPlus = 107, KeyPadMinus = 109 };
 
 QDoubleSpinBox* MarginField(QWidget* parent) {
     auto* e = new QDoubleSpinBox(parent);
@@ -95,9 +100,11 @@ TFMapListy::TFMapListy(QWidget* parent) : QWidget(parent, Qt::Window) {
         MemoHelp->appendPlainText(QString::fromStdString(l));
     PageControl1->setCurrentIndex(PageList);
     PageChanged();
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
 }
 
 TFMapListy::~TFMapListy() {
+    platform::MessageBus().Unregister(FReceiver);
     FMl.reset();
     PaintBox1->RaiseDestroy();
     FreeGdv(std::move(XGdv)); // a paint that runs keeps the view until it returns
@@ -170,6 +177,10 @@ void TFMapListy::BuildControls() {
     n->setContentsMargins(0, 0, 0, 0);
     PaintBox1 = new TQtViewControl(pgNahled);
     PaintBox1->setObjectName("PaintBox1");
+    PaintBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(PaintBox1->addAction("Vidět vše"), &QAction::triggered, this, [this] { FitPreview(); });
+    connect(PaintBox1->addAction("Zoom +"), &QAction::triggered, this, [this] { ZoomPlus(); });
+    connect(PaintBox1->addAction("Zoom -"), &QAction::triggered, this, [this] { ZoomMinus(); });
     n->addWidget(PaintBox1);
     PageControl1->addTab(pgNahled, "Náhled");
 
@@ -363,6 +374,31 @@ void TFMapListy::FitPreview() {
     XGdv->FITALL();
 }
 
+void TFMapListy::ZoomPlus() {
+    double u = 1 / XGdv->FQScale / 2;
+    uint8_t dec = 0;
+    if (XGdv->FRoundScale)
+        NiceStep(u, dec);
+    Zoom(u);
+}
+
+void TFMapListy::ZoomMinus() {
+    double u = 1 / XGdv->FQScale;
+    uint8_t dec = 0;
+    if (XGdv->FRoundScale) {
+        u *= 1.1;
+        NiceStep(u, dec);
+    } else {
+        u *= 2;
+    }
+    Zoom(u);
+}
+
+void TFMapListy::Zoom(double u) {
+    XGdv->SetScale(1 / u);
+    Paint();
+}
+
 void TFMapListy::LoadDescription(const std::string& fileName) {
     const std::string text = AnsiToUtf8(platform::ReadWholeFile(fileName));
     FrDatEdit->DatEdit->SetText(text);
@@ -401,6 +437,59 @@ void TFMapListy::PageChanged() {
     }
     if (PageControl1->currentIndex() != PageList)
         CbGrafika->setChecked(false);
+}
+
+// ---- View events
+
+void TFMapListy::HandleMessage(platform::TMessage& m) {
+    if (m.Msg != GDM_VIEWEVENT || !isVisible())
+        return;
+    if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
+        ViewEvent(**e);
+}
+
+void TFMapListy::ViewEvent(const TEventRec& e) {
+    if (e.evBroker == xBro.get()) {
+        if (PageControl1->currentIndex() != PageNahled)
+            return;
+        // Page millimetres: X runs down from the top edge, Y leftwards from the left edge.
+        if (e.ev == GDM_MOUSEMOVE)
+            setWindowTitle(
+                QString::fromStdString(platform::Format("X=%0.1f, Y=%0.1f [mm]", {e.evP.X, -e.evP.Y})));
+        else if (e.ev == GDM_KEYUP)
+            PreviewKey(e.Key);
+        return;
+    }
+    if (CbGrafika->isChecked() && e.ev == GDM_MOUSEDOWN && FMl) {
+        SetCentrMapy(e.evP);
+        ControlsFromPoint(CentrMapy());
+    }
+}
+
+void TFMapListy::PreviewKey(int32_t key) {
+    const int32_t dx = PaintBox1->width() / 2 - 5, dy = PaintBox1->height() / 2 - 5;
+    switch (key) {
+    case KeyLeft:
+        XGdv->Pan(dx, 0);
+        break;
+    case KeyUp:
+        XGdv->Pan(0, dy);
+        break;
+    case KeyRight:
+        XGdv->Pan(-dx, 0);
+        break;
+    case KeyDown:
+        XGdv->Pan(0, -dy);
+        break;
+    case KeyPadPlus:
+        ZoomPlus();
+        break;
+    case KeyPadMinus:
+        ZoomMinus();
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Commands

@@ -30,6 +30,7 @@ class TFrDatEdit;
 class TGDBroker;
 class TGDView;
 class TMalRamCl0;
+struct TEventRec;
 class TQtViewControl;
 
 // To the owner, with the word parameters below; to the print wizard also its own commands.
@@ -61,6 +62,14 @@ public:
     // The painted frame on paper (mm).
     TDRect GetExtents() const;
     TMalRamCl0* Ml() const { return FMl.get(); }
+
+    // The preview's broker.
+    TGDBroker* Broker() const { return xBro.get(); }
+    TGDView* Gdv() const { return XGdv.get(); }
+    // "Vidět vše", "Zoom +" and "Zoom -" of the preview.
+    void FitPreview();
+    void ZoomPlus();
+    void ZoomMinus();
 
     // "OK !" and "Storno": Stav, then the window hides.
     void OkClick();
@@ -115,7 +124,11 @@ private:
     std::vector<std::string> Description() const;
     void EditorStatus(unsigned changes);
     void PageChanged();
-    void FitPreview();
+    void HandleMessage(platform::TMessage& m);
+    void ViewEvent(const TEventRec& e);
+    void PreviewKey(int32_t key);
+    // The preview at 1 : u, repainted.
+    void Zoom(double u);
     // The sheet choice: the scale list, the base-sheet list, the designation, the controls from a point.
     void MeritkoChange();
     void List50Change();
@@ -130,6 +143,7 @@ private:
     std::unique_ptr<TGDView> XGdv;
     std::unique_ptr<TMalRamCl0> FMl;
     std::string FFileName; // the description file last opened
+    platform::TReceiverId FReceiver = 0;
 };
 
 } // namespace tarvo

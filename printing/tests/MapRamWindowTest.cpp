@@ -1,7 +1,10 @@
 #include "printing/qt/MapRam.h"
 
+#include "display/DGBroker.h"
+#include "display/DGBroker_View.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DContexts.h"
+#include "foundation/DMath.h"          // NiceStep
 #include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
 #include "foundation/tests/TestFolders.h"
 #include "jobs/FrDatEdi.h"
@@ -9,8 +12,10 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "printing/MalRam.h"
+#include "printing/MapRam.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,6 +228,66 @@ TEST_F(MapRamWindow, DescriptionFilesAndPages) {
     EXPECT_EQ(help[0], "Počátek souřadnic je levý horní roh listu,osa X směřuje doprava, osa Y dolů.");
     EXPECT_EQ(help[1], "Souřadnice lze zadávat absolutně, nebo relativně k počátku \"B+-ofset\",");
     EXPECT_EQ(help[23], " $DATE,$TIME,$DATETIME - aktuální datum,čas, datum+čas");
+}
+
+TEST_F(MapRamWindow, PressInTheMapChoosesTheSheetUnderIt) {
+    Show();
+    Scale("1000");
+    TGDBroker map;
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evBroker = &map;
+    e.evP = {1042310.4, 742077.7};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    const TListKrovak1 l = XYToListJTSK(e.evP);
+    EXPECT_EQ(w->CbList50->currentText().toStdString(), JmenoListuSM5(l.iy50, l.ix50));
+    EXPECT_EQ(w->EdList->text().toStdString(), DesignationText(l, 1000));
+    EXPECT_EQ(w->Scale(), 1000);
+    const TDPoint c = w->CentrMapy();
+    EXPECT_LE(std::abs(c.X - e.evP.X), 250);
+    EXPECT_LE(std::abs(c.Y - e.evP.Y), 312.5);
+
+    // Not while the box is cleared, nor from the preview's own broker.
+    w->CbGrafika->setChecked(false);
+    e.evP = {1154875, 596100};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_EQ(w->CentrMapy().X, c.X);
+    w->CbGrafika->setChecked(true);
+    e.evBroker = w->Broker();
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_EQ(w->CentrMapy().X, c.X);
+}
+
+TEST_F(MapRamWindow, PreviewCaptionAndZoom) {
+    w->FrDatEdit->DatEdit->SetText("RAM");
+    Show();
+    w->PageControl1->setCurrentIndex(2);
+    TEventRec e;
+    e.evBroker = w->Broker();
+    e.ev = GDM_MOUSEMOVE;
+    e.evP = {30, -20.5}; // 30 mm below the top edge, 20.5 mm right of the left one
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_EQ(w->windowTitle(), "X=30.0, Y=20.5 [mm]");
+
+    TGDView& v = *w->Gdv();
+    v.SetScale(0.2);
+    v.FRoundScale = false;
+    w->ZoomMinus();
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, 10);
+    w->ZoomPlus();
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, 5);
+    v.FRoundScale = true;
+    v.SetScale(1 / 7.0);
+    e.ev = GDM_KEYUP;
+    e.Key = 109; // numeric-pad minus
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    double u = 7 * 1.1;
+    uint8_t dec = 0;
+    NiceStep(u, dec);
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, u);
+    e.Key = 107; // numeric-pad plus
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, u / 2);
 }
 
 } // namespace
