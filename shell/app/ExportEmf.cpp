@@ -36,23 +36,9 @@ using platform::MessageBus;
 
 namespace {
 
-constexpr TDispHdr FrameHdr{4, 1, 0, 0, 0, 1}; // colour 4, weight 1, no fill
-constexpr int32_t GripBand = 3;                // pixels about the frame's border
-constexpr int32_t ScaleStep = 500;
-constexpr int32_t LeastScale = 500;
 constexpr int32_t PreviewMargin = 4; // the preview keeps 8 pixels of the panel free
 constexpr int32_t PreviewSize = 216;
 const QColor PanelColour(0xF0, 0xCA, 0xA6);
-
-// The frame's transform: the unit square onto the page about C, its sides along the page's axes as a
-// view of that axis frame and rotation shows them: across the half-width, down the half-height.
-T2DTransf FrameTransf(const TDPoint& C, const T2DTransf& axis, double rotation, double halfW, double halfH) {
-    T2DTransf t = ComposeTransf(InvertTransf(ComposeTransf(axis, T2DTransfRot(rotation))),
-                                T2DTransfScale(halfW, halfH));
-    t.A10 = C.X;
-    t.A20 = C.Y;
-    return t;
-}
 
 // A paper size typed with either separator; none unless positive.
 std::optional<double> SizeFromText(QString text) {
@@ -120,7 +106,7 @@ TFExportEmf::TFExportEmf(TMpChildF_& own)
     grid->addWidget(Button1, 5, 1, 1, 2);
 
     connect(OvcSimpleField1, &QLineEdit::editingFinished, this, [this] {
-        MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, int64_t(OvcSimpleField1->text().toLongLong()));
+        MessageBus().Post(FReceiver, GDM_SKETCHSCALE, 0, int64_t(OvcSimpleField1->text().toLongLong()));
     });
     connect(edSirka, &QLineEdit::editingFinished, this, [this] { SizeLeft(edSirka, FMfR.XWidth); });
     connect(edVyska, &QLineEdit::editingFinished, this, [this] { SizeLeft(edVyska, FMfR.YHeight); });
@@ -132,21 +118,17 @@ TFExportEmf::TFExportEmf(TMpChildF_& own)
         });
     connect(Button1, &QPushButton::clicked, this, [this] { SaveClick(); });
 
-    if (TGDSpom* s = Disp().SpomGlob) {
-        PrnWin = s->AddRect({0, 0}, {100, 100}, FrameHdr);
-        PrnWin->EList()->ED()->E()->eh.EntTyp = et_PrintPage;
-    }
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
 }
 
 TFExportEmf::~TFExportEmf() {
     MessageBus().Unregister(FReceiver);
-    if (TGDSpom* s = Disp().SpomGlob)
-        s->DelElem_(PrnWin);
     GDPrinter.reset();
     MF.reset();
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) { // not while the program ends
-        MessageBus().Send(FOwnReceiver, GDM_MAPWINFREED, JeUloz ? 1 : 0, this);
+        static_assert(GDM_SKETCHDONE == GDM_MAPWINFREED,
+                      "the map window takes the sketch's end as a freed window");
+        MessageBus().Send(FOwnReceiver, GDM_SKETCHDONE, JeUloz ? 1 : 0, this);
         Disp().HledGlob.HledPar = OldHledPar;
         pom->Set_Cursor(-2);
     }
@@ -180,28 +162,11 @@ void TFExportEmf::ShowFields() {
 
 // The frame
 
-TDPoint TFExportEmf::FrameCentre() const {
-    if (!PrnWin)
-        return FMfR.Centr;
-    const T2DTransf t = PrnWin->PageTransf();
-    return {t.A10, t.A20};
-}
-
 void TFExportEmf::PlaceFrame(const TDPoint& centre) {
-    const double k = 0.0005 / VScale; // half a millimetre of paper in metres of the world
     const TGDView* v = Own ? Own->GDV() : nullptr;
-    const T2DTransf axis = v ? v->TranAxis : T2DTransf{0, 0, -1, 0, 1, 0};
-    const T2DTransf t = FrameTransf(centre, axis, VRotation, k * FMfR.XWidth, k * FMfR.YHeight);
-    SubView = t;
+    TSketchFrame::PlaceFrame(centre, v ? v->TranAxis : T2DTransf{0, 0, -1, 0, 1, 0}, FMfR.XWidth,
+                             FMfR.YHeight);
     FMfR.Centr = centre;
-    if (!PrnWin)
-        return;
-    PrnWin->BeginUpdate();
-    struct TShow {
-        TGDSpomEl* el;
-        ~TShow() { el->EndUpdate(); }
-    } show{PrnWin};
-    PrnWin->SetPageTransf(t);
 }
 
 void TFExportEmf::ComputeFrame() {
@@ -209,22 +174,7 @@ void TFExportEmf::ComputeFrame() {
 }
 
 int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
-    const TDRect r = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
-    if (x > r.X1 + GripBand && x < r.X2 - GripBand && y > r.Y1 + GripBand && y < r.Y2 - GripBand)
-        return GripInside;
-    if (&v != spGDVA || x < r.X1 - GripBand || x > r.X2 + GripBand || y < r.Y1 - GripBand ||
-        y > r.Y2 + GripBand)
-        return 0;
-    int32_t code = 0;
-    if (std::abs(y - r.Y1) <= GripBand)
-        code |= GripTop;
-    if (std::abs(x - r.X1) <= GripBand)
-        code |= GripLeft;
-    if (std::abs(y - r.Y2) <= GripBand)
-        code |= GripBottom;
-    if (std::abs(x - r.X2) <= GripBand)
-        code |= GripRight;
-    return code;
+    return FrameGripAt(v, x, y, &v == spGDVA);
 }
 
 void TFExportEmf::ViewEvent(const TEventRec& e) {
@@ -254,7 +204,7 @@ void TFExportEmf::ViewEvent(const TEventRec& e) {
             jedu = false;
             if (const TGDBroker* b = Broker(); b && b->RedrawBlocked() == 0) {
                 ComputeFrame();
-                MessageBus().Post(FReceiver, GDM_EMFPREVIEW);
+                MessageBus().Post(FReceiver, GDM_SKETCHRENDER);
             }
         }
         break;
@@ -267,44 +217,8 @@ void TFExportEmf::ViewEvent(const TEventRec& e) {
 // The page
 
 void TFExportEmf::Render() {
-    TGDBroker* b = Broker();
-    TGDView* map = b ? b->GDVA() : nullptr;
-    if (!map || map->CTRIsPrinter || matlam)
-        return;
-    matlam = true;
-    spGDVA = map;
-    VRotation = map->FRotation;
-    VFlags = map->VFlag;
-    MF->SetPaper(FMfR.XWidth, FMfR.YHeight);
-    GDPrinter->GetPrinterParameters();
-    struct TEnd {
-        TFExportEmf& w;
-        ~TEnd() {
-            w.MF->EndDoc();
-            w.matlam = false;
-        }
-    } end{*this};
-    const TPrintViewScope scope(*b, *GDPrinter, map);
-    TGDView* const print = &scope.View();
-    print->IsBlackAndWhite = FMfR.IsBlackAndWhite;
-    // The map view's own settings of its sources, so the page shows what the map shows.
-    for (auto& p : print->GDSV)
-        for (const auto& own : map->ParView()->GDSV)
-            if (own->GDS == p->GDS) {
-                p = TGdsVParam::CopyFrom(*own);
-                break;
-            }
-    print->VFlag = VFlags;
-    print->SetClipRect({0, 0, GDPrinter->XMMToPixels(FMfR.XWidth), GDPrinter->YMMToPixels(FMfR.YHeight)});
-    print->ShowAt(FrameCentre(), VRotation, VScale);
-    print->PrnState = FMfR.Rastry ? 3 : 2;
-    b->NotPrintXor = NeXor;
-    if (!MF->Record([&](platform::TCanvas& canvas) {
-            canvas.SetClipRect(platform::TRect{0, 0, MF->PageWidth(), MF->PageHeight()});
-            print->Print(&canvas);
-        }))
-        return;
-    ShowPreview();
+    if (TGDBroker* b = Broker(); b && RenderSketch(*b, *GDPrinter, *MF, FMfR, FMfR.Rastry, 0, NeXor))
+        ShowPreview();
 }
 
 void TFExportEmf::ShowPreview() {
@@ -332,11 +246,12 @@ void TFExportEmf::ShowPreview() {
 // The fields
 
 void TFExportEmf::SetScale(int64_t scale) {
-    if (scale == 0) { // refused: a scale of 0 has no page
+    const std::optional<int32_t> n = SketchScale(scale);
+    if (!n) {
         ShowFields();
         return;
     }
-    FMfR.FVScale = scale < 0 ? LeastScale : int32_t(std::min<int64_t>(scale, INT32_MAX));
+    FMfR.FVScale = *n;
     VScale = JxPrintKoef / FMfR.FVScale;
     ShowFields();
     ComputeFrame();
@@ -365,11 +280,9 @@ bool TFExportEmf::eventFilter(QObject* watched, QEvent* event) {
         }
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             const int64_t v = int64_t(OvcSimpleField1->text().toLongLong());
-            const int64_t next = k->key() == Qt::Key_Up ? v + ScaleStep
-                                 : v >= 2 * ScaleStep   ? v - ScaleStep
-                                                        : LeastScale;
+            const int64_t next = SketchScaleStep(v, k->key() == Qt::Key_Up);
             OvcSimpleField1->setText(QString::number(next));
-            MessageBus().Post(FReceiver, GDM_EMFSCALE, 0, next);
+            MessageBus().Post(FReceiver, GDM_SKETCHSCALE, 0, next);
             return true;
         }
         return QDialog::eventFilter(watched, event);
@@ -408,11 +321,11 @@ void TFExportEmf::HandleMessage(platform::TMessage& m) {
         if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
             ViewEvent(**e);
         break;
-    case GDM_EMFPREVIEW:
+    case GDM_SKETCHRENDER:
         if (const TGDBroker* b = Broker(); !b || b->RedrawBlocked() == 0)
             Render();
         break;
-    case GDM_EMFSCALE:
+    case GDM_SKETCHSCALE:
         if (const auto* v = std::any_cast<int64_t>(&m.LParam))
             SetScale(*v);
         break;

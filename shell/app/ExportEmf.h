@@ -3,9 +3,8 @@
 // the map, sets scale and paper size, sees a preview of the page and saves it as an SVG or PDF file.
 #pragma once
 
-#include "foundation/SIGLIB.h"        // TDPoint
-#include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/Messages.h"
+#include "printing/OknoEmf.h"
 
 #include <QDialog>
 
@@ -24,27 +23,12 @@ namespace tarvo {
 namespace platform {
 class TPictureDevice;
 }
-class TGDExport;
-class TGDSpomEl;
-class TGDView;
 class TMpChildF_;
 struct TEventRec;
 
-constexpr uint32_t GDM_EMFPREVIEW = 3149; // to the export window itself: render the preview again
-constexpr uint32_t GDM_EMFSCALE = 3150;   // to the export window itself: lParam the new scale number
-
-// The export's settings.
-struct TMfBodMistopRec {
-    uint16_t stat = 0; // bit 0: "Ulož" was pressed
-    bool IsBlackAndWhite = true;
-    bool Rastry = false;
-    int32_t FVScale = 1000; // 1 : FVScale
-    TDPoint Centr;          // the frame's centre, world
-    double XWidth = 100;    // paper, millimetres
-    double YHeight = 100;
-};
-
-class TFExportEmf : public QDialog {
+// The export cuts its page out of the map as a sketch: GDM_SKETCHRENDER and GDM_SKETCHSCALE are its
+// messages to itself, and stat bit 0 of its settings tells that "Ulož" was pressed.
+class TFExportEmf : public QDialog, public TSketchFrame {
 public:
     // The export of the map window Own, which must outlive it.
     explicit TFExportEmf(TMpChildF_& Own);
@@ -70,17 +54,10 @@ public:
 
     TMfBodMistopRec FMfR;
     double JxPrintKoef = 1;
-    double VScale = 0;
-    double VRotation = 0;
-    uint16_t VFlags = 0;
-    TGDView* spGDVA = nullptr;
-    T2DTransf SubView;
-    TGDSpomEl* PrnWin = nullptr;
     TDPoint Fxy;
     int32_t CurT = 0;
     bool NeXor = true;
     bool jedu = false;
-    bool matlam = false;
     bool JeUloz = false;
     uint16_t OldHledPar = 0;
     TMpChildF_* Own;
@@ -101,13 +78,13 @@ protected:
 
 private:
     void HandleMessage(platform::TMessage& m);
-    // 3150: a negative scale becomes 500, a scale of 0 is refused and the field shows the present one.
+    // GDM_SKETCHSCALE: a negative scale becomes 500, a scale of 0 is refused and the field shows the
+    // present one.
     void SetScale(int64_t scale);
     // A size field left: a valid changed value is stored, the frame and the preview follow.
     void SizeLeft(QLineEdit* field, double& value);
     void ShowPreview();
     void ShowFields();
-    TDPoint FrameCentre() const;
     // The frame about the centre at the present scale, paper and rotation.
     void PlaceFrame(const TDPoint& centre);
 
