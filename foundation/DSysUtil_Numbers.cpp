@@ -79,6 +79,15 @@ void ValFloatComma(std::string_view s, double& x, int32_t& code) {
     ValFloat(t, x, code);
 }
 
+std::optional<double> ReadFloatComma(std::string_view s) {
+    double x = 0;
+    int32_t code = 0;
+    ValFloatComma(s, x, code);
+    if (code != 0 || s.find_first_not_of(' ') == std::string_view::npos || !std::isfinite(x))
+        return std::nullopt;
+    return x;
+}
+
 double ValFloatDefA(const char* p, double defaultValue) {
     if (!p)
         return defaultValue;

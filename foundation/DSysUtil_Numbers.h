@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ TNumbersContext& NumbersCtx();
 // Blanks are dropped and ',' read as '.'; Code is the 1-based position of the first bad character,
 // 0 when the text is a valid number (an empty remainder gives 0 and Code 0).
 void ValFloatComma(std::string_view s, double& x, int32_t& code);
+// A number typed with a decimal point or comma, blanks dropped; none when it is empty, does not read
+// or is not finite.
+std::optional<double> ReadFloatComma(std::string_view s);
 double ValFloatDefA(const char* p, double defaultValue);
 std::string FloatToStrTrunc(int32_t n, double x);
 std::string AreaToStr(double x);

@@ -73,12 +73,7 @@ std::optional<int32_t> ReadInt(std::string_view s) {
 }
 
 std::optional<double> ReadNum(std::string_view s) {
-    double v = 0;
-    int32_t code = 0;
-    ValFloatComma(s, v, code);
-    if (code != 0 || NoBlanks(s).empty() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return ReadFloatComma(NoBlanks(s));
 }
 
 template <class T> T RoundTo(double v) {

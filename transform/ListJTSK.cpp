@@ -4,8 +4,10 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace tarvo {
 
@@ -400,6 +402,118 @@ std::string NazevListuSM5(const TListKrovak1& l, int32_t scale) {
     if (mer < 999)
         name = platform::Format("%s%d", {name, int(l.l5)});
     return name;
+}
+
+// ---- Designations
+
+int32_t QuarterDigits(int32_t scale) {
+    switch (scale) {
+    case 500:
+        return 3;
+    case 1000:
+        return 2;
+    case 2000:
+        return 1;
+    case 5000:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+TSheetDesignation SplitDesignation(std::string_view text) {
+    const auto clean = [](std::string_view s) {
+        std::string r;
+        for (const char c : s)
+            if (c != ' ' && c != '_')
+                r += c;
+        return r;
+    };
+    TSheetDesignation d;
+    const size_t dash = text.find('-');
+    const size_t slash = text.find('\\');
+    d.Col = clean(text.substr(0, std::min(dash, slash)));
+    if (dash != std::string_view::npos)
+        d.Row = clean(text.substr(
+            dash + 1, slash == std::string_view::npos || slash < dash ? text.npos : slash - dash - 1));
+    if (slash != std::string_view::npos)
+        d.Quarters = clean(text.substr(slash + 1));
+    return d;
+}
+
+namespace {
+
+// A column or row: one to nine digits, nothing else.
+std::optional<int32_t> SheetNumber(const std::string& s) {
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::atoi(s.c_str());
+}
+
+} // namespace
+
+TMapSheet EvalDesignation(std::string_view text, uint16_t iy50, uint16_t ix50) {
+    TMapSheet s;
+    s.List.iy50 = iy50;
+    s.List.ix50 = ix50;
+    const TDPoint base = RohListu50(s.List);
+    s.LHX = s.X5000 = base.X;
+    s.LHY = s.Y5000 = base.Y;
+    const TSheetDesignation d = SplitDesignation(text);
+    const auto col = SheetNumber(d.Col), row = SheetNumber(d.Row);
+    if (!col || !row)
+        return s;
+    const std::string quarters = d.Quarters.substr(0, 3);
+    s.Scale = std::array{5000, 2000, 1000, 500}[quarters.size()];
+    s.List.sl5 = uint16_t(*col);
+    s.List.vr5 = uint16_t(*row);
+    const auto digit = [&quarters](size_t i) {
+        return uint16_t(i < quarters.size() && quarters[i] >= '0' && quarters[i] <= '9' ? quarters[i] - '0'
+                                                                                        : 0);
+    };
+    s.List.l2 = digit(0);
+    s.List.l1 = digit(1);
+    s.List.l5 = digit(2);
+    s.Y5000 = *col * 2500.0 + base.Y;
+    s.X5000 = *row * 2000.0 + base.X;
+    const auto corners = RohyListuSM5(s.List, s.Scale);
+    s.LHX = corners[1].X;
+    s.LHY = corners[1].Y;
+    s.dXl = corners[2].X - corners[1].X;
+    s.dYl = corners[0].Y - corners[1].Y;
+    return s;
+}
+
+std::string DesignationText(const TListKrovak1& l, int32_t scale) {
+    const int32_t n = QuarterDigits(scale);
+    if (n < 0)
+        return {};
+    std::string q;
+    for (const uint16_t d : {l.l2, l.l1, l.l5})
+        if (int32_t(q.size()) < n)
+            q += char('0' + d % 10);
+    return platform::Format("%d-%d\\%s", {int(l.sl5), int(l.vr5), q});
+}
+
+std::string SheetSizeText(const TMapSheet& s) {
+    const int decimals = s.Scale < 1000 ? 1 : 0;
+    return platform::Format(
+        "%0.0f x %0.0f mm : %0.*f x %0.*f m",
+        {s.dYl * 1000 / s.Scale, s.dXl * 1000 / s.Scale, decimals, s.dYl, decimals, s.dXl});
+}
+
+bool QuarterKeyAccepted(std::string_view shown, int32_t pos, char key) {
+    while (pos >= 0 && size_t(pos) < shown.size() &&
+           (shown[size_t(pos)] == '-' || shown[size_t(pos)] == '\\'))
+        ++pos;
+    if (pos < FirstQuarterPos)
+        return true;
+    const auto quarter = [](char c) { return c >= '1' && c <= '4'; };
+    for (int32_t i = FirstQuarterPos; i < pos; ++i)
+        if (size_t(i) >= shown.size() || !quarter(shown[size_t(i)]))
+            return false;
+    return quarter(key);
 }
 
 } // namespace tarvo

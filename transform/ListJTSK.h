@@ -111,4 +111,43 @@ std::array<TDPoint, 4> RohyListuSM5(const TListKrovak1& l, int32_t scale);
 // sheet by its name alone); empty outside the named base sheets.
 std::string NazevListuSM5(const TListKrovak1& l, int32_t scale);
 
+// ---- Designations of the sheets within a base sheet, "column-row\quarters" ("3-5\21"), as the sheet
+// windows take them in a field masked "c-r\qqq".
+
+// The quarter digits of a designation at the scale: 3 at 500 down to 0 at 5000; -1 at any other scale,
+// where the base sheet alone is meant.
+int32_t QuarterDigits(int32_t scale);
+
+// The parts of a designation, blanks and the mask's '_' dropped.
+struct TSheetDesignation {
+    std::string Col, Row, Quarters;
+};
+TSheetDesignation SplitDesignation(std::string_view text);
+
+// The sheet a designation names.
+struct TMapSheet {
+    TListKrovak1 List; // base sheet, column, row and quarters
+    int32_t Scale = 50000;
+    double X5000 = 0, Y5000 = 0;     // right-top (north-east) corner of the 1:5000 sheet
+    double LHX = 0, LHY = 0;         // right-top corner of the sheet
+    double dXl = 20000, dYl = 25000; // the sheet's extent along X and Y (metres)
+    TDPoint Center() const { return {LHX + dXl / 2, LHY + dYl / 2}; }
+};
+
+// The designation in the base sheet iy50, ix50: the number of quarter digits (at most three count)
+// gives the scale; a column or row that is not all digits gives the whole base sheet at 50000.
+TMapSheet EvalDesignation(std::string_view text, uint16_t iy50, uint16_t ix50);
+// The designation of sheet l at the scale, "%d-%d\%s" with the scale's quarter digits; empty at a
+// scale that has none (the base sheet).
+std::string DesignationText(const TListKrovak1& l, int32_t scale);
+// "625 x 500 mm : 625 x 500 m": the sheet on paper at its scale and in the terrain, one decimal below 1000.
+std::string SheetSizeText(const TMapSheet& s);
+
+// The position of the first quarter digit in the masked field.
+inline constexpr int32_t FirstQuarterPos = 4;
+// Whether a character typed at pos of the field as it is shown (its displayText, with the mask's blanks)
+// is taken: at a quarter position only 1 to 4, and only when the quarter digits before it are 1 to 4 too.
+// A pos on the mask's "-" or "\" counts as the input position after it, where the character goes.
+bool QuarterKeyAccepted(std::string_view shown, int32_t pos, char key);
+
 } // namespace tarvo

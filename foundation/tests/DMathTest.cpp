@@ -167,6 +167,11 @@ TEST(DSysUtilNumbers, ReadingNumbers) {
     EXPECT_DOUBLE_EQ(ValFloatDefA("2,5", 9), 2.5);
     EXPECT_DOUBLE_EQ(ValFloatDefA("x", 9), 9);
     EXPECT_DOUBLE_EQ(ValFloatDefA(nullptr, 9), 9);
+    // The optional reader: empty, unreadable and infinite texts give none.
+    EXPECT_EQ(ReadFloatComma(" 1 154 875,5 "), 1154875.5);
+    EXPECT_EQ(ReadFloatComma("596100.25"), 596100.25);
+    for (const char* none : {"", "   ", "a", "1;2", "1e999"})
+        EXPECT_FALSE(ReadFloatComma(none).has_value()) << none;
 }
 
 TEST(DSysUtilNumbers, RoundSize002) {

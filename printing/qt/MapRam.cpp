@@ -319,7 +319,7 @@ void TFMapListy::DesignationChange() {
     dYl = s.dYl;
     SetScale(s.Scale);
     SetCentrMapy(s.Center());
-    LbRozmer->setText(QString::fromStdString(SheetSizeText(s)));
+    LbRozmer->setText(QString::fromStdString("(" + SheetSizeText(s) + ")"));
 }
 
 void TFMapListy::ControlsFromPoint(const TDPoint& p) {
@@ -329,19 +329,19 @@ void TFMapListy::ControlsFromPoint(const TDPoint& p) {
     ChooseBase(sheet.iy50, sheet.ix50);
     const QString name = QString::fromStdString(JmenoListuSM5(sheet.iy50, sheet.ix50));
     CbList50->setCurrentIndex(CbList50->findText(name));
-    const QString text = QString::fromStdString(DesignationText(sheet, scale));
-    if (EdList->text() == text)
-        DesignationChange(); // the same text raises no change of its own
-    else
-        EdList->setText(text);
+    const QString before = EdList->text();
+    EdList->setText(QString::fromStdString(DesignationText(sheet, scale)));
+    if (EdList->text() == before)
+        DesignationChange(); // an unchanged text raises no change of its own
 }
 
 bool TFMapListy::eventFilter(QObject* o, QEvent* e) {
     if (o == EdList && e->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
+        // A typed character replaces the selection from its start.
+        const int pos = EdList->hasSelectedText() ? EdList->selectionStart() : EdList->cursorPosition();
         if (t.size() == 1 && t[0].isPrint() &&
-            !QuarterKeyAccepted(EdList->displayText().toStdString(), EdList->cursorPosition(),
-                                t[0].toLatin1())) {
+            !QuarterKeyAccepted(EdList->displayText().toStdString(), pos, t[0].toLatin1())) {
             QApplication::beep();
             return true;
         }
@@ -541,6 +541,7 @@ void TFMapListy::showEvent(QShowEvent* e) {
     if (e->spontaneous())
         return;
     xBro->ClearRedrawBlocked();
+    Stav = 0; // closed by other means than "OK !" counts as cancelled
     ReadSettings();
     XGdv->SetScale(1e-8);
     if (!FFileName.empty() && platform::FileExists(FFileName)) {

@@ -3,7 +3,7 @@
 #include "printing/PrnWiz_.h"
 
 #include "display/DGBroker_Export.h"
-#include "foundation/DSysUtil_Numbers.h" // ValFloatComma
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/QtNumberField.h"
 #include "platform/Format.h"
@@ -198,14 +198,12 @@ void TFrPrn0::Margin(QLineEdit* e, bool top) {
     connect(e, &QLineEdit::editingFinished, this, [this, e, top] {
         if (!FOwn)
             return;
-        double v = 0;
-        int32_t code = 0;
-        ValFloatComma(e->text().toStdString(), v, code);
-        if (code != 0 || e->text().trimmed().isEmpty() || !std::isfinite(v))
+        const auto v = ReadFloatComma(e->text().trimmed().toStdString());
+        if (!v)
             return;
         TPrnWizObj& w = *FOwn;
         double& user = top ? w.MinPgTopU : w.MinPgLeftU;
-        user = std::max(v, top ? w.MinPgTopHW : w.MinPgLeftHW);
+        user = std::max(*v, top ? w.MinPgTopHW : w.MinPgLeftHW);
         (top ? w.MinPgTop : w.MinPgLeft) = user;
         e->setText(OneDecimal(user));
     });

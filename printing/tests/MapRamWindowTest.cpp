@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "printing/MalRam.h"
 #include "printing/MapRam.h"
+#include "transform/ListJTSK.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
@@ -157,7 +158,12 @@ TEST_F(MapRamWindow, StoredCentreAndScaleAreRestored) {
     const TListSM5Rec r = ListJTSKParam(w->CbList50->currentData().toInt());
     EXPECT_EQ(w->list.iy50, r.iy50);
     EXPECT_DOUBLE_EQ(w->x50, r.ix50 * 20000.0 + 920000);
-    EXPECT_DOUBLE_EQ(w->CentrMapy().X, w->x50 + l.vr5 * 2000.0 + w->LHX - w->X5000 + 250);
+    TListKrovak1 moved = l;
+    moved.iy50 = r.iy50;
+    moved.ix50 = r.ix50;
+    const auto corners = RohyListuSM5(moved, 1000);
+    EXPECT_DOUBLE_EQ(w->CentrMapy().X, (corners[1].X + corners[2].X) / 2);
+    EXPECT_DOUBLE_EQ(w->CentrMapy().Y, (corners[0].Y + corners[1].Y) / 2);
 
     // Hiding writes the centre back with a decimal point and leaves the scale as it was stored.
     w->hide();
@@ -166,6 +172,60 @@ TEST_F(MapRamWindow, StoredCentreAndScaleAreRestored) {
     EXPECT_EQ(s.ReadString("FMapListy", "Scale", ""), "3000");
     EXPECT_EQ(s.ReadFloat("FMapListy", "LevyKraj", 0), 100);
     EXPECT_EQ(s.ReadFloat("FMapListy", "HorniKraj", 0), 50);
+}
+
+// The same sheet again at 1:5000: the field's text does not change, the sheet is evaluated all the same.
+TEST_F(MapRamWindow, ARestoredCentreAt5000ShowsItsSheet) {
+    Settings({{"Stred", "1154000;597000"}, {"Scale", "5000"}});
+    Show();
+    EXPECT_EQ(w->Scale(), 5000);
+    const auto corners = RohyListuSM5(XYToListJTSK({1154000, 597000}), 5000);
+    EXPECT_DOUBLE_EQ(w->LHX, corners[1].X);
+    EXPECT_DOUBLE_EQ(w->LHY, corners[1].Y);
+    EXPECT_EQ(w->LbRozmer->text(), "(500 x 400 mm : 2500 x 2000 m)");
+}
+
+// A new scale rewrites the designation for the centre without choosing that sheet yet.
+TEST_F(MapRamWindow, TheScaleListRewritesTheDesignationOnly) {
+    Show();
+    Scale("1000");
+    Retype("3-5\\21");
+    const double lhx = w->LHX, lhy = w->LHY;
+    const QString size = w->LbRozmer->text();
+    Scale("2000");
+    EXPECT_EQ(w->EdList->text(), "3-5\\2");
+    EXPECT_EQ(w->Scale(), 2000);
+    EXPECT_DOUBLE_EQ(w->LHX, lhx);
+    EXPECT_DOUBLE_EQ(w->LHY, lhy);
+    EXPECT_DOUBLE_EQ(w->dXl, 500);
+    EXPECT_EQ(w->LbRozmer->text(), size);
+    Scale("50000");
+    EXPECT_TRUE(w->EdList->isHidden());
+    EXPECT_EQ(w->EdList->text(), "");
+}
+
+// The key rule judges the place the character goes, on the field as it is shown.
+TEST_F(MapRamWindow, QuarterKeysWhereTheyGo) {
+    Show();
+    Scale("500");
+    Retype("3-5");
+    EXPECT_EQ(w->EdList->displayText(), "3-5\\___");
+    w->EdList->setCursorPosition(3); // before the "\"
+    QTest::keyClicks(w->EdList, "5");
+    EXPECT_EQ(w->EdList->text(), "3-5\\") << "no quarter 5";
+    QTest::keyClicks(w->EdList, "21");
+    EXPECT_EQ(w->EdList->text(), "3-5\\21");
+    // The first quarter blanked: the second takes nothing.
+    w->EdList->setSelection(4, 1);
+    QTest::keyClick(w->EdList, Qt::Key_Delete);
+    EXPECT_EQ(w->EdList->displayText(), "3-5\\_1_");
+    w->EdList->setCursorPosition(5);
+    QTest::keyClicks(w->EdList, "2");
+    EXPECT_EQ(w->EdList->displayText(), "3-5\\_1_");
+    // A selection over the quarters is replaced from its start.
+    w->EdList->setSelection(4, 3);
+    QTest::keyClicks(w->EdList, "3");
+    EXPECT_EQ(w->EdList->displayText(), "3-5\\3__");
 }
 
 TEST_F(MapRamWindow, OkAndStornoTellTheOwner) {
@@ -182,6 +242,12 @@ TEST_F(MapRamWindow, OkAndStornoTellTheOwner) {
     Show();
     Drain();
     w->MnStorno->trigger();
+    EXPECT_EQ(Drain(), (std::vector<std::pair<int64_t, int64_t>>{{1, 0}}));
+    // Shown again after "OK !" and closed by its close box: not confirmed.
+    w->MnOk->trigger();
+    Show();
+    Drain();
+    w->close();
     EXPECT_EQ(Drain(), (std::vector<std::pair<int64_t, int64_t>>{{1, 0}}));
     w->FrDatEdit->DatEdit->SetText("");
     EXPECT_FALSE(w->MnOk->isEnabled());

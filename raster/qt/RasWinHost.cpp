@@ -1,6 +1,6 @@
 #include "raster/qt/RasWinHost.h"
 
-#include "foundation/DSysUtil_Numbers.h" // ValFloatComma
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "platform/Messages.h"
 
 namespace tarvo {
@@ -10,10 +10,10 @@ void PostMain(uint32_t Msg, int64_t WParam, int64_t LParam) {
 }
 
 bool FieldNumber(const QString& Text, double& X) {
-    const std::string text = Text.trimmed().toStdString();
-    int32_t code = 0;
-    ValFloatComma(text, X, code);
-    return code == 0 && !text.empty();
+    const auto v = ReadFloatComma(Text.trimmed().toStdString());
+    if (v)
+        X = *v;
+    return v.has_value();
 }
 
 TRasWinHost& RasWinHost() {

@@ -40,124 +40,39 @@ namespace tarvo {
 
 namespace {
 
-// The quadrant's offset in halves of its parent: along Y, along X.
-TDPoint Quadrant(char digit) {
-    switch (digit) {
-    case '1':
-        return {0, 1}; // (X, Y)
-    case '3':
-        return {1, 1};
-    case '4':
-        return {1, 0};
-    default:
-        return {0, 0};
-    }
-}
-
-struct TLevel {
-    int32_t Mer;
-    double dYl, dXl;
-};
-constexpr TLevel Levels[] = {{5000, 2500, 2000}, {2000, 1250, 1000}, {1000, 625, 500}, {500, 312.5, 250}};
-
-int32_t DigitsOfScale(int32_t mer) {
-    for (int32_t i = 0; i < 4; ++i)
-        if (Levels[i].Mer == mer)
-            return i;
-    return -1;
-}
-
-struct TParts {
-    std::string Col, Row, Digits;
-};
-TParts Split(const std::string& text) {
-    TParts p;
-    const size_t dash = text.find('-');
-    const size_t slash = text.find('\\');
-    auto trim = [](std::string s) {
-        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '_'; }), s.end());
-        return s;
-    };
-    p.Col = trim(text.substr(0, std::min(dash, text.size())));
-    if (dash != std::string::npos)
-        p.Row = trim(text.substr(dash + 1, (slash == std::string::npos ? text.size() : slash) - dash - 1));
-    if (slash != std::string::npos)
-        p.Digits = trim(text.substr(slash + 1));
-    return p;
-}
-
-bool Number(const std::string& s, int32_t& v) {
-    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    v = std::stoi(s);
-    return true;
-}
-
 const char* const StorageSection = "WmsListKr\\";
 
 } // namespace
 
 std::array<TDPoint, 4> TListSJTSK::Corners() const {
-    return {TDPoint{LHY + dYl, LHX}, TDPoint{LHY, LHX}, TDPoint{LHY, LHX + dXl}, TDPoint{LHY + dYl, LHX + dXl}};
+    return {TDPoint{LHY + dYl, LHX}, TDPoint{LHY, LHX}, TDPoint{LHY, LHX + dXl},
+            TDPoint{LHY + dYl, LHX + dXl}};
 }
 
-std::string TListSJTSK::SizeText() const {
-    const int32_t dec = Mer < 1000 ? 1 : 0;
-    return platform::Format("%0.0f x %0.0f mm : %0.*f x %0.*f m",
-                            {dYl * 1000 / Mer, dXl * 1000 / Mer, dec, dYl, dec, dXl});
-}
-
-TListSJTSK ListFromDesignation(const std::string& abbrev, double x50, double y50, const std::string& text) {
-    const TParts p = Split(text);
+TListSJTSK ListFromDesignation(const std::string& abbrev, uint16_t iy50, uint16_t ix50,
+                               const std::string& text) {
+    const TSheetDesignation d = SplitDesignation(text);
+    const TMapSheet m = EvalDesignation(text, iy50, ix50);
     TListSJTSK l;
-    l.FListName = abbrev + "_" + p.Col + p.Row + p.Digits;
-    int32_t col = 0, row = 0;
-    std::string digits = p.Digits.substr(0, 3);
-    if (!Number(p.Col, col) || !Number(p.Row, row)) {
-        l.Mer = 50000;
-        l.dYl = 25000;
-        l.dXl = 20000;
-        col = row = 0;
-        digits.clear();
-    } else {
-        const TLevel& lv = Levels[digits.size()];
-        l.Mer = lv.Mer;
-        l.dYl = lv.dYl;
-        l.dXl = lv.dXl;
-    }
-    digits.resize(3, '0');
-    const double y5000 = y50 + 2500.0 * col, x5000 = x50 + 2000.0 * row;
-    l.LHY = y5000;
-    l.LHX = x5000;
-    const double stepY[] = {1250, 625, 312.5}, stepX[] = {1000, 500, 250};
-    for (int k = 0; k < 3; ++k) {
-        const TDPoint q = Quadrant(digits[size_t(k)]);
-        l.LHY += stepY[k] * q.Y;
-        l.LHX += stepX[k] * q.X;
-    }
+    l.FListName = abbrev + "_" + d.Col + d.Row + d.Quarters;
+    l.Mer = m.Scale;
+    l.LHX = m.LHX;
+    l.LHY = m.LHY;
+    l.dXl = m.dXl;
+    l.dYl = m.dYl;
     l.LimList = {l.LHX, l.LHY, l.LHX + l.dXl, l.LHY + l.dYl};
+    l.Size = SheetSizeText(m);
     return l;
 }
 
 std::string DesignationForScale(const std::string& text, int32_t mer) {
-    const TParts p = Split(text);
-    const int32_t n = DigitsOfScale(mer);
+    const TSheetDesignation d = SplitDesignation(text);
+    const int32_t n = QuarterDigits(mer);
     if (n < 0)
         return text;
-    std::string digits = p.Digits.substr(0, size_t(n));
+    std::string digits = d.Quarters.substr(0, size_t(n));
     digits.resize(size_t(n), '1');
-    return p.Col + "-" + p.Row + "\\" + digits;
-}
-
-bool DesignationKeyAllowed(const std::string& text, int32_t pos, char key) {
-    if (pos < 4 || pos > 6)
-        return true; // the mask takes care of the rest
-    if (key < '1' || key > '4')
-        return false;
-    for (int32_t i = 4; i < pos; ++i)
-        if (size_t(i) >= text.size() || text[size_t(i)] < '1' || text[size_t(i)] > '4')
-            return false;
-    return true;
+    return d.Col + "-" + d.Row + "\\" + digits;
 }
 
 TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWidget* Parent)
@@ -181,9 +96,10 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
             };
             const TDRect lim = d.LimJtsk();
             const TDRect was = LimRas; // packed: compared by value
-            LimRas = was.X2 > was.X1 ? TDRect{was.X1 < lim.X1 ? was.X1 : lim.X1, was.Y1 < lim.Y1 ? was.Y1 : lim.Y1,
-                                             was.X2 > lim.X2 ? was.X2 : lim.X2, was.Y2 > lim.Y2 ? was.Y2 : lim.Y2}
-                                    : lim;
+            LimRas = was.X2 > was.X1
+                         ? TDRect{was.X1 < lim.X1 ? was.X1 : lim.X1, was.Y1 < lim.Y1 ? was.Y1 : lim.Y1,
+                                  was.X2 > lim.X2 ? was.X2 : lim.X2, was.Y2 > lim.Y2 ? was.Y2 : lim.Y2}
+                         : lim;
         }
     }
 
@@ -274,21 +190,21 @@ void TFWmsListSJTSK::SetOutDir(const std::string& folder) {
 
 void TFWmsListSJTSK::CbxJm50Change() {
     const TListSM5Rec rec = ListJTSKParam(CbxJm50->currentData().toInt());
-    x50 = 920000.0 + 20000.0 * rec.ix50;
-    y50 = 25000.0 * (36 - rec.iy50);
+    iy50 = rec.iy50;
+    ix50 = rec.ix50;
     F50TxID = rec.Zkratka.Str();
     meListChange();
 }
 
 void TFWmsListSJTSK::meListChange() {
     const int32_t old = List.Mer;
-    List = ListFromDesignation(F50TxID, x50, y50, meList->text().toStdString());
+    List = ListFromDesignation(F50TxID, iy50, ix50, meList->text().toStdString());
     if (const int i = CBoxMer->findText(QString::number(List.Mer)); i >= 0)
         CBoxMer->setCurrentIndex(i);
     ListBox3->clear();
     for (const TDPoint& c : List.Corners())
         ListBox3->addItem(QString::fromStdString(platform::Format("%10.2f %10.2f", {c.X, c.Y})));
-    lbMer->setText(QString::fromStdString(List.SizeText()));
+    lbMer->setText(QString::fromStdString(List.Size));
     UpdateStart();
     if (List.Mer != old || FGridMer == 0) {
         FGridMer = List.Mer;
@@ -309,17 +225,17 @@ void TFWmsListSJTSK::GotoXY(const TDPoint& p) {
     if (rec.Jmeno.Str().empty())
         return;
     for (int i = 0; i < CbxJm50->count(); ++i)
-        if (const TListSM5Rec r = ListJTSKParam(CbxJm50->itemData(i).toInt()); r.ix50 == rec.ix50 && r.iy50 == rec.iy50) {
+        if (const TListSM5Rec r = ListJTSKParam(CbxJm50->itemData(i).toInt());
+            r.ix50 == rec.ix50 && r.iy50 == rec.iy50) {
             const QSignalBlocker quiet(CbxJm50);
             CbxJm50->setCurrentIndex(i);
         }
-    x50 = 920000.0 + 20000.0 * rec.ix50;
-    y50 = 25000.0 * (36 - rec.iy50);
+    iy50 = rec.iy50;
+    ix50 = rec.ix50;
     F50TxID = rec.Zkratka.Str();
-    const std::string all = std::to_string(l.l2) + std::to_string(l.l1) + std::to_string(l.l5);
-    const int32_t n = std::max(DigitsOfScale(CBoxMer->currentText().toInt()), 0);
-    meList->setText(QString::fromStdString(platform::Format("%d-%d\\%s", {int32_t(l.sl5), int32_t(l.vr5),
-                                                                            all.substr(0, size_t(n))})));
+    // The base sheet's own scale has no designation of its own here: the 1:5000 sheet is shown.
+    const int32_t mer = CBoxMer->currentText().toInt();
+    meList->setText(QString::fromStdString(DesignationText(l, QuarterDigits(mer) < 0 ? 5000 : mer)));
     meListChange();
 }
 
@@ -332,8 +248,8 @@ void TFWmsListSJTSK::ListBox3Click(int row) {
 }
 
 void TFWmsListSJTSK::UpdateStart() {
-    const bool on = CbxJm50->currentIndex() >= 0 && !FOutDir.empty() && std::filesystem::is_directory(FOutDir) &&
-                    (ChBxKN->isChecked() || ChBxPK->isChecked());
+    const bool on = CbxJm50->currentIndex() >= 0 && !FOutDir.empty() &&
+                    std::filesystem::is_directory(FOutDir) && (ChBxKN->isChecked() || ChBxPK->isChecked());
     BtnStart->setEnabled(on && !Downloading());
     if (!on)
         platform::Beep();
@@ -343,9 +259,10 @@ bool TFWmsListSJTSK::eventFilter(QObject* Object, QEvent* Event) {
     if (Object == meList && Event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(Event);
         const QString t = k->text();
-        const int pos = meList->cursorPosition();
-        if (t.size() == 1 && t[0].isPrint() && pos >= 4 &&
-            !DesignationKeyAllowed(meList->text().toStdString(), pos, t[0].toLatin1())) {
+        // A typed character replaces the selection from its start.
+        const int pos = meList->hasSelectedText() ? meList->selectionStart() : meList->cursorPosition();
+        if (t.size() == 1 && t[0].isPrint() &&
+            !QuarterKeyAccepted(meList->displayText().toStdString(), pos, t[0].toLatin1())) {
             platform::Beep();
             return true;
         }

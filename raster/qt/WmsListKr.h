@@ -6,7 +6,7 @@
 
 #include "foundation/SIGLIB.h"        // TDPoint, TDRect
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
-#include "platform/Messages.h" // TReceiverId
+#include "platform/Messages.h"        // TReceiverId
 #include "transform/ListJTSK.h"
 
 #include <QWidget>
@@ -43,17 +43,14 @@ struct TListSJTSK {
     TDRect LimList{};
     // The corners as the list shows them, (Y, X): north-east, ..., in the window's order.
     std::array<TDPoint, 4> Corners() const;
-    // "500 x 400 mm : 2500 x 2000 m".
-    std::string SizeText() const;
+    std::string Size; // "500 x 400 mm : 2500 x 2000 m"
 };
 
-// The sheet of the designation "c-r\ddd" within the base sheet (its abbreviation and minimum corner).
-TListSJTSK ListFromDesignation(const std::string& abbrev, double x50, double y50, const std::string& text);
+// The sheet of the designation "c-r\ddd" within the base sheet (its abbreviation, column and row).
+TListSJTSK ListFromDesignation(const std::string& abbrev, uint16_t iy50, uint16_t ix50,
+                               const std::string& text);
 // The designation rewritten for the scale: finer levels get the quadrant 1, coarser drop their digits.
 std::string DesignationForScale(const std::string& text, int32_t mer);
-// Whether the key may stand at the position of the designation (the quadrant digits 1 to 4, each only
-// after the one before).
-bool DesignationKeyAllowed(const std::string& text, int32_t pos, char key);
 
 class TFWmsListSJTSK : public QWidget {
 public:
@@ -82,7 +79,7 @@ public:
     std::function<void()> OnClosed;
 
     TListSJTSK List;
-    double x50 = 0, y50 = 0;
+    uint16_t iy50 = 0, ix50 = 0; // the chosen base sheet
     std::string F50TxID;
     std::string FOutDir;
     int32_t FCast = 0;
