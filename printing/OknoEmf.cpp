@@ -1,14 +1,17 @@
 #include "printing/OknoEmf.h"
 
 #include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h" // HledVolny
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h" // SpomGlob
 #include "display/GdsPm.h"
 #include "platform/qtprint/PictureDevice.h"
 #include "printing/PrnWizOkno.h" // PrnWinZone
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarvo {
@@ -43,13 +46,56 @@ TSketchFrame::~TSketchFrame() {
         s->DelElem_(PrnWin);
 }
 
-void TSketchFrame::PlaceFrame(const TDPoint& Centre, const T2DTransf& Axis, double Width, double Height) {
+void TSketchFrame::ShowSketch(const TGDBroker* Broker) {
+    JeUloz = false;
+    OldHledPar = Disp().HledGlob.HledPar;
+    Disp().HledGlob.HledPar = HledVolny;
+    ShowFields();
+    const TGDView* a = Broker ? Broker->GDVA() : nullptr;
+    if (!a || a->CTRIsPrinter || a == spGDVA)
+        return;
+    VScale = JxPrintKoef / FMfR.FVScale;
+    Fxy = FMfR.Centr;
+    PlaceFrame(Fxy);
+    Render();
+}
+
+void TSketchFrame::SetSketchScale(int64_t Scale) {
+    const std::optional<int32_t> n = SketchScale(Scale);
+    if (n) {
+        FMfR.FVScale = *n;
+        VScale = JxPrintKoef / FMfR.FVScale;
+    }
+    ShowFields();
+    if (!n)
+        return;
+    ComputeFrame();
+    Render();
+}
+
+int64_t TSketchFrame::PostScaleStep(int64_t Scale, bool Up) {
+    const int64_t next = SketchScaleStep(Scale, Up);
+    platform::MessageBus().Post(Receiver(), GDM_SKETCHSCALE, 0, next);
+    return next;
+}
+
+void TSketchFrame::CloseSketch(platform::TReceiverId Owner, std::any Window, platform::TCursor Cursor) {
+    if (Owner != 0)
+        platform::MessageBus().Send(Owner, GDM_SKETCHDONE, JeUloz ? 1 : 0, std::move(Window));
+    Disp().HledGlob.HledPar = OldHledPar;
+    MainPomPort().Set_Cursor(Cursor);
+}
+
+void TSketchFrame::PlaceFrame(const TDPoint& Centre) {
     const double k = 0.0005 / VScale; // half a millimetre of paper in metres of the world
-    T2DTransf t = ComposeTransf(InvertTransf(ComposeTransf(Axis, T2DTransfRot(VRotation))),
-                                T2DTransfScale(k * Width, k * Height));
+    const TGDView* v = AxisView();
+    const T2DTransf axis = v ? v->TranAxis : T2DTransf{0, 0, -1, 0, 1, 0};
+    T2DTransf t = ComposeTransf(InvertTransf(ComposeTransf(axis, T2DTransfRot(VRotation))),
+                                T2DTransfScale(k * FMfR.XWidth, k * FMfR.YHeight));
     t.A10 = Centre.X;
     t.A20 = Centre.Y;
     SubView = t;
+    FMfR.Centr = Centre;
     if (!PrnWin)
         return;
     PrnWin->BeginUpdate();
@@ -61,17 +107,54 @@ void TSketchFrame::PlaceFrame(const TDPoint& Centre, const T2DTransf& Axis, doub
 }
 
 TDPoint TSketchFrame::FrameCentre() const {
-    const T2DTransf t = PrnWin ? PrnWin->PageTransf() : SubView;
+    if (!PrnWin)
+        return FMfR.Centr;
+    const T2DTransf t = PrnWin->PageTransf();
     return {t.A10, t.A20};
 }
 
 int32_t TSketchFrame::FrameGripAt(const TGDView& v, int32_t x, int32_t y, bool Sizing) const {
-    const TDRect r = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
-    return PrnWinZone(r, {double(x), double(y)}, Sizing);
+    const TDRect b = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
+    const auto R = [](double c) { return std::nearbyint(c); };
+    return PrnWinZone({R(b.X1), R(b.Y1), R(b.X2), R(b.Y2)}, {double(x), double(y)}, Sizing);
+}
+
+void TSketchFrame::SketchViewEvent(const TEventRec& e) {
+    if (!e.evSender)
+        return;
+    if (e.evShift.Empty()) {
+        CurT = FrameGripAt(*e.evSender, e.evx, e.evy, e.evSender == spGDVA);
+        MainPomPort().Set_Cursor(GripCursor(CurT));
+    }
+    switch (e.ev) {
+    case GDM_MOUSEDOWN:
+        if (e.evButton == platform::mbLeft) {
+            if (CurT == 0)
+                PlaceFrame(e.evP);
+            jedu = true;
+        }
+        break;
+    case GDM_MOUSEMOVE:
+        if (jedu && (CurT == 0 || CurT == GripInside))
+            PlaceFrame(AddDP(FrameCentre(), SubDP(e.evP, Fxy)));
+        break;
+    case GDM_MOUSEUP:
+        if (jedu) {
+            jedu = false;
+            if (!e.evBroker || e.evBroker->RedrawBlocked() == 0) {
+                ComputeFrame();
+                platform::MessageBus().Post(Receiver(), GDM_SKETCHRENDER);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    Fxy = e.evP;
 }
 
 bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::TPictureDevice& Picture,
-                                const TMfBodMistopRec& Rec, bool Rasters, int32_t ClipLeft, bool NoXor) {
+                                bool Rasters, int32_t ClipLeft) {
     TGDView* map = Broker.GDVA();
     if (!map || map->CTRIsPrinter || matlam)
         return false;
@@ -79,7 +162,7 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
     spGDVA = map;
     VRotation = map->FRotation;
     VFlags = map->VFlag;
-    Picture.SetPaper(Rec.XWidth, Rec.YHeight);
+    Picture.SetPaper(FMfR.XWidth, FMfR.YHeight);
     Target.GetPrinterParameters();
     struct TEnd {
         TSketchFrame& f;
@@ -91,7 +174,7 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
     } end{*this, Picture};
     const TPrintViewScope scope(Broker, Target, map);
     TGDView* const print = &scope.View();
-    print->IsBlackAndWhite = Rec.IsBlackAndWhite;
+    print->IsBlackAndWhite = FMfR.IsBlackAndWhite;
     // The map view's own settings of its sources, so the sketch shows what the map shows.
     for (auto& p : print->GDSV)
         for (const auto& own : map->ParView()->GDSV)
@@ -101,13 +184,13 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
             }
     print->VFlag = VFlags;
     // Centred on the whole page, then clipped from ClipLeft on.
-    const platform::TRect page{0, 0, Target.XMMToPixels(Rec.XWidth), Target.YMMToPixels(Rec.YHeight)};
+    const platform::TRect page{0, 0, Target.XMMToPixels(FMfR.XWidth), Target.YMMToPixels(FMfR.YHeight)};
     print->SetClipRect(page);
     print->ShowAt(FrameCentre(), VRotation, VScale);
     print->SetClipRect({ClipLeft, 0, page.Right, page.Bottom});
     print->ComputeReferLimits();
     print->PrnState = Rasters ? 3 : 2;
-    Broker.NotPrintXor = NoXor;
+    Broker.NotPrintXor = NeXor;
     return Picture.Record([&](platform::TCanvas& canvas) {
         canvas.SetClipRect(platform::TRect{ClipLeft, 0, Picture.PageWidth(), Picture.PageHeight()});
         print->Print(&canvas);

@@ -6,6 +6,10 @@
 #include "foundation/SIGLIB.h"        // TDPoint
 #include "foundation/SIGLIB_Transf.h" // T2DTransf
 
+#include "platform/Controls.h" // TCursor
+#include "platform/Messages.h" // TReceiverId
+
+#include <any>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +22,7 @@ class TGDBroker;
 class TGDExport;
 class TGDSpomEl;
 class TGDView;
+struct TEventRec;
 
 // Messages of a sketch window: to its owner when it closes (wParam 1 when saved, lParam the window), and
 // to itself to render again and to take a new scale (lParam the scale number).
@@ -42,37 +47,71 @@ int64_t SketchScaleStep(int64_t scale, bool up);
 // page and is refused.
 std::optional<int32_t> SketchScale(int64_t scale);
 
-// The sketch's frame in the map (a print-page rectangle of the auxiliary source, there as long as this
-// object and the source are) and the state of its rendering.
+// A window that cuts a sketch out of the map: the frame in the map (a print-page rectangle of the auxiliary
+// source, there as long as this object and the source are), what the user does with it in the map views,
+// the scale and the rendering. The window shows the fields and the picture and says where its messages go.
 class TSketchFrame {
 public:
     TSketchFrame();
-    ~TSketchFrame();
+    virtual ~TSketchFrame();
     TSketchFrame(const TSketchFrame&) = delete;
     TSketchFrame& operator=(const TSketchFrame&) = delete;
 
-    // The frame of the paper about Centre at the print scale VScale and the rotation VRotation, its sides
-    // along the page as a view of that axis frame shows it.
-    void PlaceFrame(const TDPoint& Centre, const T2DTransf& Axis, double Width, double Height);
-    // The frame's centre in the world.
+    // The window's own: its receiver (GDM_SKETCHRENDER goes there), the picture made again, the fields
+    // shown from FMfR, and the map view whose axes the frame takes (none: north up).
+    virtual platform::TReceiverId Receiver() const = 0;
+    virtual void Render() = 0;
+    virtual void ShowFields() = 0;
+    virtual const TGDView* AxisView() const = 0;
+
+    // Showing: snapping off (the mode before kept in OldHledPar), the fields, and when the broker's active
+    // view is a screen view other than spGDVA the frame on the sketch's centre and the picture.
+    void ShowSketch(const TGDBroker* Broker);
+    // A new scale number (SketchScale's rule; a refused one leaves the scale): the fields, the frame about
+    // its centre and the picture follow.
+    void SetSketchScale(int64_t Scale);
+    // An arrow of the scale field: the next scale (SketchScaleStep) asked for; it is answered.
+    int64_t PostScaleStep(int64_t Scale, bool Up);
+    // Closing while the program goes on: Owner hears GDM_SKETCHDONE (wParam JeUloz, lParam Window), the
+    // snap mode is put back and the main cursor becomes Cursor.
+    void CloseSketch(platform::TReceiverId Owner, std::any Window, platform::TCursor Cursor);
+    // The frame of the paper about Centre at the scale and the rotation, its sides along the page as the
+    // axis view shows it; the centre goes into FMfR.
+    void PlaceFrame(const TDPoint& Centre);
+    // The frame placed again about its centre.
+    void ComputeFrame() { PlaceFrame(FrameCentre()); }
+    // The frame's centre in the world (the record's without a frame).
     TDPoint FrameCentre() const;
     // The grip code (display/GdsPm.h) of the canvas pixel of the view: the frame's inside, else with
-    // Sizing its edges and corners within 3 pixels, else 0.
+    // Sizing its edges and corners within 3 pixels of its rounded box on the canvas, else 0.
     int32_t FrameGripAt(const TGDView& v, int32_t x, int32_t y, bool Sizing) const;
+    // A view event the window takes: the grip under the pointer and its cursor (edges only in spGDVA), a
+    // press outside the frame jumps it there, a drag of it or of its inside moves it (its border band
+    // moves nothing), the release places it and asks for the picture unless the broker's redraw is
+    // blocked.
+    void SketchViewEvent(const TEventRec& e);
     // The map of the broker's active screen view under the frame into Picture, drawn on Target (a device
-    // of the picture): the paper of Rec, black and white as Rec says, rasters too with Rasters, the page
-    // clipped from ClipLeft device pixels on, XOR marks left out with NoXor. Nothing without such a view
+    // of the picture): the paper of FMfR, black and white as it says, rasters too with Rasters, the page
+    // clipped from ClipLeft device pixels on, XOR marks left out with NeXor. Nothing without such a view
     // or while a rendering runs; false when no picture was recorded.
-    bool RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::TPictureDevice& Picture,
-                      const TMfBodMistopRec& Rec, bool Rasters, int32_t ClipLeft, bool NoXor);
+    bool RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::TPictureDevice& Picture, bool Rasters,
+                      int32_t ClipLeft);
 
+    TMfBodMistopRec FMfR;
+    double JxPrintKoef = 1;      // print scale = JxPrintKoef / FVScale
+    bool NeXor = true;           // XOR-drawn marks stay out of the picture
     TGDSpomEl* PrnWin = nullptr; // the frame element
     T2DTransf SubView;           // the frame's transform: its unit square to the world
     TGDView* spGDVA = nullptr;   // the map view of the last rendering
     double VScale = 0;           // print scale: paper metres per world metre
     double VRotation = 0;        // the map view's rotation, radians; the frame follows it
     uint16_t VFlags = 0;         // the map view's display flags
+    TDPoint Fxy;                 // the pointer's last world position
+    int32_t CurT = 0;            // the grip code under the pointer
+    bool jedu = false;           // a drag runs
     bool matlam = false;         // a rendering runs
+    bool JeUloz = false;         // the window's save was pressed
+    uint16_t OldHledPar = 0;     // the snap mode before showing
 };
 
 } // namespace tarvo

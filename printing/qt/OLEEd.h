@@ -24,6 +24,7 @@ namespace tarvo {
 namespace platform {
 class TPictureDevice;
 }
+class TFOknoEmf;
 
 // The object as loaded: a bitmap, or a metafile with its frame (0.01 mm).
 struct TOlePicture {
@@ -106,9 +107,11 @@ private:
     bool FStartup = false; // the timer's next tick makes the start-up choice
 };
 
-// The object dialog of the run, made once at the program's start (none before and after).
+// The object dialog of the run, made once at the program's start (none before and after), and the location
+// sketch window that its opener made last (cleared when that window goes).
 struct TPrintQtContext {
     TFLoadOLE* LoadOle = nullptr;
+    TFOknoEmf* OknoEmf = nullptr;
     size_t MaxPictureBytes = INT32_MAX; // a field's picture goes into its stream as one 32-bit block
     void Reset() { *this = {}; }
 };

@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/qtprint/PictureDevice.h"
+#include "printing/qt/OknoEmf.h" // SketchImage
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -55,9 +55,10 @@ TGDBroker* Broker() {
 } // namespace
 
 TFExportEmf::TFExportEmf(TMpChildF_& own)
-    : QDialog(TQtPlacementTarget::MainForm()), OldHledPar(Disp().HledGlob.HledPar), Own(&own),
+    : QDialog(TQtPlacementTarget::MainForm()), Own(&own),
       MF(std::make_unique<platform::TPictureDevice>(FMfR.XWidth, FMfR.YHeight)),
       GDPrinter(std::make_unique<TGDExport>(*MF)), FOwnReceiver(own.Receiver()) {
+    OldHledPar = Disp().HledGlob.HledPar;
     setObjectName("FExportEmf");
     setWindowTitle("Export SVG/PDF");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,13 +126,10 @@ TFExportEmf::~TFExportEmf() {
     MessageBus().Unregister(FReceiver);
     GDPrinter.reset();
     MF.reset();
-    if (TMainPom* pom = MainPomPtr(); pom && pom->GDB) { // not while the program ends
-        static_assert(GDM_SKETCHDONE == GDM_MAPWINFREED,
-                      "the map window takes the sketch's end as a freed window");
-        MessageBus().Send(FOwnReceiver, GDM_SKETCHDONE, JeUloz ? 1 : 0, this);
-        Disp().HledGlob.HledPar = OldHledPar;
-        pom->Set_Cursor(-2);
-    }
+    static_assert(GDM_SKETCHDONE == GDM_MAPWINFREED,
+                  "the map window takes the sketch's end as a freed window");
+    if (Broker()) // not while the program ends
+        CloseSketch(FOwnReceiver, this, -2);
 }
 
 void TFExportEmf::showEvent(QShowEvent* e) {
@@ -140,18 +138,8 @@ void TFExportEmf::showEvent(QShowEvent* e) {
 }
 
 void TFExportEmf::FormShow() {
-    JeUloz = false;
-    OldHledPar = Disp().HledGlob.HledPar;
-    Disp().HledGlob.HledPar = HledVolny;
-    ShowFields();
+    ShowSketch(Broker());
     ChkxCernoBile->setChecked(FMfR.IsBlackAndWhite);
-    const TGDBroker* b = Broker();
-    TGDView* a = b ? b->GDVA() : nullptr;
-    if (a && !a->CTRIsPrinter && a != spGDVA) {
-        VScale = JxPrintKoef / FMfR.FVScale;
-        PlaceFrame(FMfR.Centr);
-        Render();
-    }
 }
 
 void TFExportEmf::ShowFields() {
@@ -162,15 +150,8 @@ void TFExportEmf::ShowFields() {
 
 // The frame
 
-void TFExportEmf::PlaceFrame(const TDPoint& centre) {
-    const TGDView* v = Own ? Own->GDV() : nullptr;
-    TSketchFrame::PlaceFrame(centre, v ? v->TranAxis : T2DTransf{0, 0, -1, 0, 1, 0}, FMfR.XWidth,
-                             FMfR.YHeight);
-    FMfR.Centr = centre;
-}
-
-void TFExportEmf::ComputeFrame() {
-    PlaceFrame(FrameCentre());
+const TGDView* TFExportEmf::AxisView() const {
+    return Own ? Own->GDV() : nullptr;
 }
 
 int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
@@ -178,85 +159,30 @@ int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
 }
 
 void TFExportEmf::ViewEvent(const TEventRec& e) {
-    const TGDView* v = e.evSender;
-    if (!v || !Own || v != Own->GDV())
+    if (!e.evSender || !Own || e.evSender != Own->GDV())
         return;
     Disp().HledGlob.HledPar = HledVolny;
-    if (e.evShift.Empty()) {
-        CurT = GripAt(*v, e.evx, e.evy);
-        if (TMainPom* pom = MainPomPtr())
-            pom->Set_Cursor(GripCursor(CurT));
-    }
-    switch (e.ev) {
-    case GDM_MOUSEDOWN:
-        if (e.evButton == platform::mbLeft) {
-            if (CurT == 0)
-                PlaceFrame(e.evP);
-            jedu = true;
-        }
-        break;
-    case GDM_MOUSEMOVE:
-        if (jedu && (CurT == 0 || CurT == GripInside))
-            PlaceFrame(AddDP(FrameCentre(), SubDP(e.evP, Fxy)));
-        break;
-    case GDM_MOUSEUP:
-        if (jedu) {
-            jedu = false;
-            if (const TGDBroker* b = Broker(); b && b->RedrawBlocked() == 0) {
-                ComputeFrame();
-                MessageBus().Post(FReceiver, GDM_SKETCHRENDER);
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    Fxy = e.evP;
+    SketchViewEvent(e);
 }
 
 // The page
 
 void TFExportEmf::Render() {
-    if (TGDBroker* b = Broker(); b && RenderSketch(*b, *GDPrinter, *MF, FMfR, FMfR.Rastry, 0, NeXor))
+    if (TGDBroker* b = Broker(); b && RenderSketch(*b, *GDPrinter, *MF, FMfR.Rastry, 0))
         ShowPreview();
 }
 
 void TFExportEmf::ShowPreview() {
     const QRect area = Panel1->rect().adjusted(PreviewMargin, PreviewMargin, -PreviewMargin, -PreviewMargin);
-    const double aspect = FMfR.XWidth / FMfR.YHeight;
-    int32_t w = area.width(), h = int32_t(std::lround(w / aspect));
-    if (h > area.height()) {
-        h = area.height();
-        w = int32_t(std::lround(h * aspect));
-    }
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    const QRect r(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h);
+    const QImage image = SketchImage(*MF, area.size());
+    const QRect r(area.x() + (area.width() - image.width()) / 2,
+                  area.y() + (area.height() - image.height()) / 2, image.width(), image.height());
     Image1->setGeometry(r);
     Shape1->setGeometry(r.adjusted(-1, -1, 1, 1));
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        MF->Play(painter, QRectF(0, 0, w, h));
-    }
     Image1->setPixmap(QPixmap::fromImage(image));
 }
 
 // The fields
-
-void TFExportEmf::SetScale(int64_t scale) {
-    const std::optional<int32_t> n = SketchScale(scale);
-    if (!n) {
-        ShowFields();
-        return;
-    }
-    FMfR.FVScale = *n;
-    VScale = JxPrintKoef / FMfR.FVScale;
-    ShowFields();
-    ComputeFrame();
-    Render();
-}
 
 void TFExportEmf::SizeLeft(QLineEdit* field, double& value) {
     const std::optional<double> typed = SizeFromText(field->text());
@@ -327,7 +253,7 @@ void TFExportEmf::HandleMessage(platform::TMessage& m) {
         break;
     case GDM_SKETCHSCALE:
         if (const auto* v = std::any_cast<int64_t>(&m.LParam))
-            SetScale(*v);
+            SetSketchScale(*v);
         break;
     default:
         break;

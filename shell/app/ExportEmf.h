@@ -36,30 +36,20 @@ public:
     // snap mode back and resets the main cursor.
     ~TFExportEmf() override;
 
-    // Showing: snapping off, the fields from the settings, the frame and the preview of the map view.
+    // Showing: the sketch's show steps, and the black-and-white box from the settings.
     void FormShow();
-    // The frame after a change of scale, size or position.
-    void ComputeFrame();
     // The page drawn into the picture from the map view, and the preview; nothing without an active
     // screen view or while a rendering runs.
-    void Render();
-    // A view event of the broker (1365).
+    void Render() override;
+    // A view event of the broker (1365): only those of the map window's view are the frame's.
     void ViewEvent(const TEventRec& e);
     // "Ulož": the save dialog, the file, and the window closes either way.
     void SaveClick();
     // The grip code (display/GdsPm.h) of the canvas pixel in the view.
     int32_t GripAt(const TGDView& v, int32_t x, int32_t y) const;
     platform::TPictureDevice& Picture() const { return *MF; }
-    platform::TReceiverId Receiver() const { return FReceiver; }
+    platform::TReceiverId Receiver() const override { return FReceiver; }
 
-    TMfBodMistopRec FMfR;
-    double JxPrintKoef = 1;
-    TDPoint Fxy;
-    int32_t CurT = 0;
-    bool NeXor = true;
-    bool jedu = false;
-    bool JeUloz = false;
-    uint16_t OldHledPar = 0;
     TMpChildF_* Own;
 
     QFrame* Panel1 = nullptr;
@@ -78,15 +68,12 @@ protected:
 
 private:
     void HandleMessage(platform::TMessage& m);
-    // GDM_SKETCHSCALE: a negative scale becomes 500, a scale of 0 is refused and the field shows the
-    // present one.
-    void SetScale(int64_t scale);
     // A size field left: a valid changed value is stored, the frame and the preview follow.
     void SizeLeft(QLineEdit* field, double& value);
     void ShowPreview();
-    void ShowFields();
-    // The frame about the centre at the present scale, paper and rotation.
-    void PlaceFrame(const TDPoint& centre);
+    void ShowFields() override;
+    // The map window's view.
+    const TGDView* AxisView() const override;
 
     std::unique_ptr<platform::TPictureDevice> MF;
     std::unique_ptr<TGDExport> GDPrinter;

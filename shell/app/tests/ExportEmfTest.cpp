@@ -47,8 +47,12 @@ protected:
     static TDRect FrameOnView(const TFExportEmf& w, const TGDView& v) {
         return TransformDRect(ComposeTransf(v.WorldToCan, w.SubView), {-1, -1, 1, 1});
     }
-    double Across(const TFExportEmf& w) { return (FrameOnView(w, View()).X2 - FrameOnView(w, View()).X1) * View().PixelQ; }
-    double Down(const TFExportEmf& w) { return (FrameOnView(w, View()).Y2 - FrameOnView(w, View()).Y1) * View().PixelQ; }
+    double Across(const TFExportEmf& w) {
+        return (FrameOnView(w, View()).X2 - FrameOnView(w, View()).X1) * View().PixelQ;
+    }
+    double Down(const TFExportEmf& w) {
+        return (FrameOnView(w, View()).Y2 - FrameOnView(w, View()).Y1) * View().PixelQ;
+    }
     // The world point of the canvas pixel.
     TDPoint World(double x, double y) { return TransformDP(View().CanToWorld, {x, y}); }
     void Closed(TFExportEmf& w) {
@@ -91,7 +95,8 @@ TEST_F(ExportEmfTest, TheItemOpensOneWindowPerMapWindowWithItsCaptions) {
     ASSERT_NE(second.FExpEmf, nullptr);
     const size_t marks = Disp().SpomGlob->ElColl().size();
     CloseWindow(second);
-    EXPECT_EQ(Disp().SpomGlob->ElColl().size(), marks - 1) << "a map window's export goes with it, and its frame";
+    EXPECT_EQ(Disp().SpomGlob->ElColl().size(), marks - 1)
+        << "a map window's export goes with it, and its frame";
 }
 
 TEST_F(ExportEmfTest, ScaleFieldStepsAndRefusesZero) {
@@ -102,8 +107,9 @@ TEST_F(ExportEmfTest, ScaleFieldStepsAndRefusesZero) {
         int32_t scale;
     };
     const Case cases[] = {
-        {"500", Qt::Key_Down, 500},   {"1200", Qt::Key_Down, 700}, {"1200", Qt::Key_Up, 1700},
-        {"0", Qt::Key_unknown, 1700}, {"-5", Qt::Key_unknown, 500}, {"2500", Qt::Key_unknown, 2500},
+        {"500", Qt::Key_Down, 500},      {"700", Qt::Key_Down, 500},   {"1200", Qt::Key_Down, 700},
+        {"1200", Qt::Key_Up, 1700},      {"0", Qt::Key_unknown, 1700}, {"-5", Qt::Key_unknown, 500},
+        {"2500", Qt::Key_unknown, 2500},
     };
     for (const Case& c : cases) {
         if (c.key == Qt::Key_unknown) {
@@ -158,11 +164,23 @@ TEST_F(ExportEmfTest, AClickJumpsTheFrameAndOnlyItsInsideDrags) {
         double x, y;
         int32_t grip;
     };
-    const Case grips[] = {{(r.X1 + r.X2) / 2, r.Y1, GripTop},     {r.X1, (r.Y1 + r.Y2) / 2, GripLeft},
-                          {r.X2, r.Y2, GripBottom | GripRight},   {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2, GripInside},
+    const Case grips[] = {{(r.X1 + r.X2) / 2, r.Y1, GripTop},
+                          {r.X1, (r.Y1 + r.Y2) / 2, GripLeft},
+                          {r.X2, r.Y2, GripBottom | GripRight},
+                          {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2, GripInside},
                           {r.X2 + 20, (r.Y1 + r.Y2) / 2, 0}};
     for (const Case& c : grips)
-        EXPECT_EQ(w.GripAt(View(), int32_t(std::lround(c.x)), int32_t(std::lround(c.y))), c.grip) << c.x << " " << c.y;
+        EXPECT_EQ(w.GripAt(View(), int32_t(std::lround(c.x)), int32_t(std::lround(c.y))), c.grip)
+            << c.x << " " << c.y;
+    // The band is 3 pixels either side of the frame's rounded left edge; past it the pointer is inside or
+    // away.
+    const int32_t left = int32_t(std::lround(r.X1)), mid = int32_t(std::lround((r.Y1 + r.Y2) / 2));
+    struct Band {
+        int32_t dx, grip;
+    };
+    for (const Band& b :
+         {Band{-4, 0}, Band{-3, GripLeft}, Band{2, GripLeft}, Band{3, GripInside}, Band{4, GripInside}})
+        EXPECT_EQ(w.GripAt(View(), left + b.dx, mid), b.grip) << b.dx;
 
     const TDPoint edge = World((r.X1 + r.X2) / 2, r.Y1);
     const T2DTransf before = w.SubView;
