@@ -6,6 +6,7 @@
 #include "foundation/DLibType_Records.h" // TDispHdr, TDPoint
 #include "foundation/DSysUtil_Palette.h" // TFontDescEx
 #include "foundation/JxDevInf.h"         // TDeviceParam1
+#include "platform/Messages.h"           // TReceiverId
 #include "platform/Types.h"              // TPoint
 #include "transform/ListJTSK.h"          // TListKrovak1
 
@@ -20,7 +21,6 @@ namespace tarvo {
 
 namespace platform {
 class TPictureDevice;
-using TReceiverId = uint32_t; // as the message bus declares it
 } // namespace platform
 class TDataTransfObj;
 class TGDSpom0;
@@ -231,6 +231,7 @@ public:
     const TDataTransfObj& TR() const { return *FTR; }
 
 private:
+    void UpdateCellSize();
     void ApplyScale(int32_t Value);
     void CellChanged();
     bool Fit();

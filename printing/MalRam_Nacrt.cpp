@@ -30,7 +30,8 @@ bool ValidCellSize(double v) {
     return std::isfinite(v) && v > 0;
 }
 
-// Index of the cell along one axis; a point before the grid counts -1, not 0.
+// Index of the cell along one axis. Floor, not trunc: a point just before the grid counts -1 and so has no
+// cell, where trunc would put it in the first one.
 int32_t CellIndex(double local, double size) {
     const double i = std::floor(local / size);
     constexpr double lim = std::numeric_limits<int32_t>::max();
@@ -64,10 +65,14 @@ void TMalRamNacrt::Changed() const {
         platform::MessageBus().Post(FOwn, GDM_SKETCHCHANGED);
 }
 
+void TMalRamNacrt::UpdateCellSize() {
+    FRoz = {FVyska * FMerK, FSirka * FMerK};
+}
+
 void TMalRamNacrt::ApplyScale(int32_t Value) {
     FMer = Value;
     FMerK = Value / 1000.0;
-    FRoz = {FVyska * FMerK, FSirka * FMerK};
+    UpdateCellSize();
     FKrok = int32_t(int64_t(Value) * 100 / 1000);
     FStat |= 1;
 }
@@ -76,12 +81,12 @@ void TMalRamNacrt::SetScale(int32_t Value) {
     if (Value <= 0 || Value == FMer)
         return;
     ApplyScale(Value);
-    Fit();
+    CellChanged();
 }
 
 // The fitting announces the change itself; without a rectangle to fit, the change is announced here.
 void TMalRamNacrt::CellChanged() {
-    FRoz = {FVyska * FMerK, FSirka * FMerK};
+    UpdateCellSize();
     if (!Fit())
         Changed();
 }
@@ -115,8 +120,8 @@ bool TMalRamNacrt::Fit() {
 
 void TMalRamNacrt::RebuildTransf() {
     const double unit = FTR->rRec().Rdiv;
-    FTR->TxtMult = 0.006 * unit;
-    // Local x runs with the world X (south), local y against the world Y (east).
+    // The grid's own frame, set here as a store never does it: local x runs with the world X (south), local
+    // y against the world Y (east).
     FTR->ToWorld = MakeTransf(FXY0.X, FXY0.Y, unit, -unit, FRotace, 0);
     FTR->FromWorld = InvertTransf(FTR->ToWorld);
     Changed();

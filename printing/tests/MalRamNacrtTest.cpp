@@ -76,11 +76,14 @@ TEST_F(SketchGrid, ChangesWithoutARectangleAreAnnouncedAndTheOriginSetsTheRectan
     EXPECT_EQ(Changes(), 1);
     frame->SetColRow({2, 3});
     EXPECT_EQ(Changes(), 1);
+    frame->SetScale(2000); // the cells grow
+    EXPECT_EQ(frame->CellSize().X, 200);
+    EXPECT_EQ(Changes(), 1);
     frame->SetXY0({1000, 2000});
     EXPECT_EQ(Changes(), 1);
     EXPECT_DOUBLE_EQ(frame->Rect0().X1, 1000);
-    EXPECT_DOUBLE_EQ(frame->Rect0().X2, 1000 + 3 * 100);
-    EXPECT_DOUBLE_EQ(frame->Rect0().Y1, 2000 - 2 * 380);
+    EXPECT_DOUBLE_EQ(frame->Rect0().X2, 1000 + 3 * 200);
+    EXPECT_DOUBLE_EQ(frame->Rect0().Y1, 2000 - 2 * 760);
     EXPECT_DOUBLE_EQ(frame->Rect0().Y2, 2000);
 }
 
@@ -131,7 +134,9 @@ TEST_F(SketchGrid, AWrittenFileReadsBackTheSameGrid) {
     const platform::TMemIniFile ini(kln);
     EXPECT_EQ(ini.ReadString("start", "Scale", ""), "500");
     EXPECT_EQ(ini.ReadString("start", "ColRow", ""), "A0000000B0000000");
-    EXPECT_EQ(ini.ReadString("start", "Size", "").size(), 32u);
+    // Doubles little-endian, each byte low nibble first: X then Y, width then height.
+    EXPECT_EQ(ini.ReadString("start", "XY0", ""), "000000040E8C031400000000DD752214");
+    EXPECT_EQ(ini.ReadString("start", "Size", ""), "00000000008097040000000000040704");
 
     TMalRamNacrt read;
     ASSERT_TRUE(read.LoadFromFile(kln));
@@ -188,10 +193,17 @@ TEST_F(SketchGrid, AFileWithoutAWholeSketchIndexReadsAsNothing) {
         EXPECT_EQ(frame->Width(), 380);
     }
     EXPECT_FALSE(frame->LoadFromFile(dir.Path + "/missing.kln"));
+    // Without a rectangle a file's origin stays as read; one that leaves it out reads as (0, 0).
     TMalRamNacrt fresh;
+    ASSERT_TRUE(fresh.LoadFromFile(
+        file("Scale=1000\nColRow=" + good + "\nSize=" + sizeOk + "\nXY0=00000000000041040000000000008104")));
+    EXPECT_EQ(fresh.XY0().X, 5);
+    EXPECT_EQ(fresh.XY0().Y, 6);
     EXPECT_TRUE(fresh.LoadFromFile(file("Scale=500\nColRow=a0000000b0000000\nSize=" + sizeOk)))
         << "lower case";
     EXPECT_EQ(fresh.Scale(), 500);
+    EXPECT_EQ(fresh.XY0().X, 0);
+    EXPECT_EQ(fresh.XY0().Y, 0);
 }
 
 } // namespace
