@@ -97,6 +97,7 @@ int32_t TSpecKladGds::ExportToQYD(TGDSource* Target) {
     if (!FKlad || !r || !r->LFeaM)
         return 0;
     TFeatureQYD& cat = *r->LFeaM;
+    // Without either the lines take the catalogue's current feature.
     if (!cat.GotoName("Rám náčrt"))
         cat.GotoName("Krovak rám1");
     TElemObj el(r, ToTypElem(2, r->LineElTyp()));
@@ -111,8 +112,8 @@ int32_t TSpecKladGds::ExportToQYD(TGDSource* Target) {
         el.SetXY(0, TransformDP(toWorld, {x1, y1}));
         el.SetXY(1, TransformDP(toWorld, {x2, y2}));
         el.ComputeLimits();
-        r->AddObj(el);
-        ++n;
+        el.eh().OID = 0; // each line an identity of its own
+        n += r->AddObj(el) > 0;
     };
     for (int32_t c = 0; c <= cols; ++c)
         for (int32_t row = 0; row < rows; ++row)
@@ -120,7 +121,8 @@ int32_t TSpecKladGds::ExportToQYD(TGDSource* Target) {
     for (int32_t row = 0; row <= rows; ++row)
         for (int32_t c = 0; c < cols; ++c)
             edge(row * h, c * w, row * h, (c + 1) * w);
-    platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    if (n > 0)
+        platform::MessageBus().Post(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
     return n;
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Mode 1 removes the grid, any other draws it.
     void SetDrawParam(int32_t mode) override;
-    // The grid's lines and cell numbers in the current view, as far as the view shows them.
+    // The grid's lines and cell numbers in the current view, as far as the view's work rectangle reaches:
+    // drawing it again in XOR removes it only under the same view and clip it was drawn with.
     void DrawKlad(int32_t mode);
 
     // The grid is drawn at the start of the walk; the source has no elements.

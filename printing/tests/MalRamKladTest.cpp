@@ -64,6 +64,23 @@ TEST_F(KladDraw, TheGridDrawnTwiceInXorLeavesThePictureAsItWas) {
     EXPECT_EQ(src.Dhd.PenC, 255);
 }
 
+TEST_F(KladDraw, TheLinesRunAlongEveryCellEdgeToTheGridsEnd) {
+    src.DrawKlad(0);
+    const auto ink = [&](int32_t x, int32_t y) { return (bmp.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    const auto inkNear = [&](int32_t x, int32_t y, bool across) {
+        return ink(x, y) || (across ? ink(x - 1, y) || ink(x + 1, y) : ink(x, y - 1) || ink(x, y + 1));
+    };
+    // Column lines every 380 m (canvas x = 38 per column), row lines every 260 m (y = 26 per row), the
+    // last of each closing the grid at x = 380 and y = 286.
+    for (const int32_t x : {0, 38, 76, 342, 380})
+        EXPECT_TRUE(inkNear(x, 13 + 26 * 5, true)) << "column line at x " << x;
+    for (const int32_t y : {0, 26, 52, 260, 286})
+        EXPECT_TRUE(inkNear(19 + 38 * 4, y, false)) << "row line at y " << y;
+    EXPECT_FALSE(ink(19 + 38 * 4, 13 + 26 * 5)) << "inside a cell";
+    EXPECT_FALSE(ink(390, 13 + 26 * 5)) << "beyond the last column";
+    EXPECT_FALSE(ink(19 + 38 * 4, 295)) << "beyond the last row";
+}
+
 TEST_F(KladDraw, EveryCellShownGetsItsNumberSixMetresInsideItsCorner) {
     view.FRotation = 0.25;
     src.DrawKlad(0);
@@ -102,12 +119,18 @@ TEST_F(KladDraw, APointInACellIsFoundAndOneOutsideIsNot) {
 // A work drawing with or without the sketch frame feature.
 class KladExport : public WorkGdsDrawingTest {
 protected:
-    void Make(bool withSketchFeature) {
+    // A drawing of the old kind unless another is asked for, with or without the sketch frame's feature.
+    void Make(bool withSketchFeature, TSezTyp kind = ss_qyd) {
         std::vector<TFeatureRec> feats = {Feature(1, Fea_Line, "Krovak rám1"),
                                           Feature(3, Fea_Line, "Hranice")};
         if (withSketchFeature)
             feats.push_back(Feature(2, Fea_Line, "Rám náčrt"));
-        OpenNew(withSketchFeature ? "N.QYD" : "K.QYD", feats);
+        const std::string name =
+            std::string(withSketchFeature ? "N" : "K") + (kind == ss_qyd ? ".QYD" : ".QYD2");
+        if (kind == ss_qyd)
+            OpenNew(name, feats);
+        else
+            G = Open(Path(name), otNew, Catalogue(feats), kind);
         frame.SetColRow({3, 4});
         frame.SetXY0({1100000, 601000});
         src.SetKlad(&frame);
@@ -117,6 +140,7 @@ protected:
         uint16_t idf;
         uint8_t typ;
         TDPoint a, b;
+        int32_t oid;
     };
     std::vector<TLine> Lines() {
         std::vector<TLine> out;
@@ -124,7 +148,7 @@ protected:
         while (R().NextObjekt(R().x_St)) {
             TElemObj& el = *R().x_St.ActObj;
             if (el.eh().IDF != 0 && el.nVertex() == 2)
-                out.push_back({el.eh().IDF, TypeCode(el.eh().Typ), el.GetXY(0), el.GetXY(1)});
+                out.push_back({el.eh().IDF, TypeCode(el.eh().Typ), el.GetXY(0), el.GetXY(1), el.eh().OID});
         }
         return out;
     }
@@ -140,7 +164,9 @@ TEST_F(KladExport, EveryCellEdgeBecomesOneLineOfTheSketchFrameFeature) {
         const std::vector<TLine> lines = Lines();
         ASSERT_EQ(lines.size(), 31u);
         std::set<std::pair<double, double>> mids;
+        std::set<int32_t> oids;
         for (const TLine& l : lines) {
+            oids.insert(l.oid);
             EXPECT_EQ(l.idf, withSketchFeature ? 2 : 1);
             EXPECT_EQ(l.typ, 121);
             const double length = std::hypot(l.b.X - l.a.X, l.b.Y - l.a.Y);
@@ -148,6 +174,7 @@ TEST_F(KladExport, EveryCellEdgeBecomesOneLineOfTheSketchFrameFeature) {
             mids.insert({(l.a.X + l.b.X) / 2, (l.a.Y + l.b.Y) / 2});
         }
         EXPECT_EQ(mids.size(), 31u) << "each edge once";
+        EXPECT_EQ(oids.size(), 31u) << "each line an element of its own";
         // The first column line runs south from the origin.
         EXPECT_DOUBLE_EQ(lines[0].a.X, 1100000);
         EXPECT_DOUBLE_EQ(lines[0].a.Y, 601000);
@@ -155,6 +182,15 @@ TEST_F(KladExport, EveryCellEdgeBecomesOneLineOfTheSketchFrameFeature) {
         EXPECT_DOUBLE_EQ(lines[0].b.Y, 601000);
         G.reset();
     }
+}
+
+TEST_F(KladExport, ANewerDrawingTakesLinesOfItsOwnKind) {
+    Make(true, ss_qyd2);
+    EXPECT_EQ(src.ExportToQYD(G.get()), 31);
+    const std::vector<TLine> lines = Lines();
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0].typ, 115);
+    EXPECT_EQ(lines[0].idf, 2);
 }
 
 TEST_F(KladExport, OnlyAWorkDrawingWithAGridTakesTheLines) {
