@@ -130,6 +130,27 @@ void TGDView::Pan(int32_t dx, int32_t dy) {
     ApplyViewChange();
 }
 
+bool TGDView::PanByArrow(uint16_t key) {
+    if (!CTR || key < platform::vk::Left || key > platform::vk::Down)
+        return false;
+    const int32_t dx = CTR->ClientWidth() / 2 - 5, dy = CTR->ClientHeight() / 2 - 5;
+    switch (key) {
+    case platform::vk::Left:
+        Pan(dx, 0);
+        break;
+    case platform::vk::Up:
+        Pan(0, dy);
+        break;
+    case platform::vk::Right:
+        Pan(-dx, 0);
+        break;
+    default:
+        Pan(0, -dy);
+        break;
+    }
+    return true;
+}
+
 void TGDView::PanZoom(int32_t x, int32_t y, double MulScale) {
     TPassHold<TGDView> hold(*this); // the redraw below may ask to free the view
     WorldToCan.A10 += x;

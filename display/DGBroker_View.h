@@ -397,6 +397,9 @@ public:
     void SetRoundScale(bool Value);
     void SetJeFit(bool Value) { FFitAll = Value; }
     virtual void Pan(int32_t dx, int32_t dy); // pixels; no history entry
+    // An arrow key pans by half the client width or height less 5 pixels (left and up by plus, right
+    // and down by minus); false for any other key or without a control.
+    bool PanByArrow(uint16_t key);
     // Pans, then zooms by 1 / MulScale about the present point and puts the pointer in the centre.
     void PanZoom(int32_t x, int32_t y, double MulScale);
     // Shows the world rectangle R (corners in any order) in the whole clip rectangle.

@@ -14,12 +14,18 @@ using platform::MessageBus;
 using platform::TShiftState;
 
 namespace {
-constexpr uint16_t VkCtrl = 17, VkAlt = 18, VkF2 = 113, VkF12 = 123, VkNum0 = 96, VkNum9 = 105, VkAdd = 107,
-                   VkSubtract = 109;
+namespace vk = platform::vk;
 
 bool IsMapLetter(uint16_t key) {
     switch (key) {
-    case 'A': case 'D': case 'O': case 'P': case 'Q': case 'S': case 'Y': case 'Z':
+    case 'A':
+    case 'D':
+    case 'O':
+    case 'P':
+    case 'Q':
+    case 'S':
+    case 'Y':
+    case 'Z':
         return true;
     default:
         return false;
@@ -27,7 +33,7 @@ bool IsMapLetter(uint16_t key) {
 }
 
 bool IsFKey(uint16_t key) {
-    return key >= VkF2 && key <= VkF12;
+    return key >= vk::F2 && key <= vk::F12;
 }
 
 void PostMapKey(uint16_t key, TShiftState shift) {
@@ -44,23 +50,23 @@ void TMainPom::TestKeyDown(uint16_t& key, TShiftState shift) {
             key = 0;
         }
     } else if (modifiers == ctrl) {
-        if (key == VkCtrl || (key >= '0' && key <= '9') || IsMapLetter(key) || IsFKey(key)) {
+        if (key == vk::Ctrl || (key >= '0' && key <= '9') || IsMapLetter(key) || IsFKey(key)) {
             PostMapKey(key, ctrl);
-        } else if ((key >= 37 && key <= 40) || key == VkAdd || key == VkSubtract) {
+        } else if ((key >= vk::Left && key <= vk::Down) || key == vk::Add || key == vk::Subtract) {
             PostMapKey(key, {});
             key = 0;
-        } else if (key >= VkNum0 && key <= VkNum9) {
+        } else if (key >= vk::Num0 && key <= vk::Num9) {
             PostMapKey(static_cast<uint16_t>(key - 48), ctrl);
         }
-    } else if (modifiers == TShiftState{platform::ssAlt} && key == VkAlt) {
-        PostMapKey(VkAlt, TShiftState{platform::ssAlt});
+    } else if (modifiers == TShiftState{platform::ssAlt} && key == vk::Alt) {
+        PostMapKey(vk::Alt, TShiftState{platform::ssAlt});
     }
 }
 
 void TMainPom::TestKeyUp(uint16_t key, TShiftState shift) {
     const TShiftState modifiers = shift * TShiftState{platform::ssShift, platform::ssAlt, platform::ssCtrl};
-    if (modifiers.Empty() && key == VkCtrl)
-        MessageBus().Post(MessageBus().MainWindow(), GDM_CTRLUP, VkCtrl, shift);
+    if (modifiers.Empty() && key == vk::Ctrl)
+        MessageBus().Post(MessageBus().MainWindow(), GDM_CTRLUP, vk::Ctrl, shift);
 }
 
 void TMainPom::TestMouseWheel(TShiftState shift, int32_t delta, platform::TPoint screenPos) {

@@ -82,8 +82,8 @@ uint16_t VirtualKeyOf(const QKeyEvent& e) {
             return static_cast<uint16_t>(96 + (k - Qt::Key_0));
         switch (k) {
         case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 109;
+        case Qt::Key_Plus: return platform::vk::Add;
+        case Qt::Key_Minus: return platform::vk::Subtract;
         case Qt::Key_Period: case Qt::Key_Comma: return 110;
         case Qt::Key_Slash: return 111;
         default: break;
@@ -97,9 +97,9 @@ uint16_t VirtualKeyOf(const QKeyEvent& e) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;
     case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Shift: return platform::vk::Shift;
+    case Qt::Key_Control: return platform::vk::Ctrl;
+    case Qt::Key_Alt: return platform::vk::Alt;
     case Qt::Key_Pause: return 19;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Space: return 32;
@@ -107,14 +107,14 @@ uint16_t VirtualKeyOf(const QKeyEvent& e) {
     case Qt::Key_PageDown: return 34;
     case Qt::Key_End: return 35;
     case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return platform::vk::Left;
+    case Qt::Key_Up: return platform::vk::Up;
+    case Qt::Key_Right: return platform::vk::Right;
+    case Qt::Key_Down: return platform::vk::Down;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
+    case Qt::Key_Plus: return platform::vk::Add;
+    case Qt::Key_Minus: return platform::vk::Subtract;
     default: return 0;
     }
 }

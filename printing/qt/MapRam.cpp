@@ -49,8 +49,6 @@ namespace {
 constexpr const char* Section = "FMapListy";
 constexpr const char* RamFilter = "*.mpr;*.txt (*.mpr *.txt);;*.* (*)";
 enum : int { PageList = 0, PageZdroj = 1, PageNahled = 2, PageNapoveda = 3 };
-// The platform's key codes of the preview's keys.
-enum : int32_t { KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyPadPlus = 107, KeyPadMinus = 109 };
 
 QDoubleSpinBox* MarginField(QWidget* parent) {
     auto* e = new QDoubleSpinBox(parent);
@@ -394,9 +392,11 @@ void TFMapListy::ZoomMinus() {
     Zoom(u);
 }
 
+// The frame is painted again from its command list, then shown once at the new scale.
 void TFMapListy::Zoom(double u) {
+    if (FMl)
+        FMl->Maluj();
     XGdv->SetScale(1 / u);
-    Paint();
 }
 
 void TFMapListy::LoadDescription(const std::string& fileName) {
@@ -467,29 +467,12 @@ void TFMapListy::ViewEvent(const TEventRec& e) {
 }
 
 void TFMapListy::PreviewKey(int32_t key) {
-    const int32_t dx = PaintBox1->width() / 2 - 5, dy = PaintBox1->height() / 2 - 5;
-    switch (key) {
-    case KeyLeft:
-        XGdv->Pan(dx, 0);
-        break;
-    case KeyUp:
-        XGdv->Pan(0, dy);
-        break;
-    case KeyRight:
-        XGdv->Pan(-dx, 0);
-        break;
-    case KeyDown:
-        XGdv->Pan(0, -dy);
-        break;
-    case KeyPadPlus:
+    if (XGdv->PanByArrow(uint16_t(key)))
+        return;
+    if (key == platform::vk::Add)
         ZoomPlus();
-        break;
-    case KeyPadMinus:
+    else if (key == platform::vk::Subtract)
         ZoomMinus();
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- Commands

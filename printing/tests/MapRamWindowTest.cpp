@@ -6,6 +6,7 @@
 #include "foundation/DContexts.h"
 #include "foundation/DMath.h"          // NiceStep
 #include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
+#include "foundation/qt/QtViewControl.h"
 #include "foundation/tests/TestFolders.h"
 #include "jobs/FrDatEdi.h"
 #include "platform/Files.h"
@@ -19,6 +20,7 @@
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,36 +326,72 @@ TEST_F(MapRamWindow, PressInTheMapChoosesTheSheetUnderIt) {
     EXPECT_EQ(w->CentrMapy().X, c.X);
 }
 
-TEST_F(MapRamWindow, PreviewCaptionAndZoom) {
+TEST_F(MapRamWindow, PreviewCaptionPanAndZoom) {
     w->FrDatEdit->DatEdit->SetText("RAM");
     Show();
-    w->PageControl1->setCurrentIndex(2);
     TEventRec e;
     e.evBroker = w->Broker();
     e.ev = GDM_MOUSEMOVE;
     e.evP = {30, -20.5}; // 30 mm below the top edge, 20.5 mm right of the left one
-    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    const auto send = [&e] { MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e); };
+    send();
+    EXPECT_EQ(w->windowTitle(), "Mapový rám - parametry") << "only on the preview's page";
+    w->PageControl1->setCurrentIndex(2);
+    send();
     EXPECT_EQ(w->windowTitle(), "X=30.0, Y=20.5 [mm]");
 
+    // The arrows pan by half the client size less 5 pixels, left and up by plus.
     TGDView& v = *w->Gdv();
+    const int32_t dx = w->PaintBox1->width() / 2 - 5, dy = w->PaintBox1->height() / 2 - 5;
+    ASSERT_GT(dx, 0);
+    e.ev = GDM_KEYUP;
+    struct Pan {
+        int32_t key, dx, dy;
+    };
+    for (const Pan& p : {Pan{37, dx, 0}, Pan{38, 0, dy}, Pan{39, -dx, 0}, Pan{40, 0, -dy}}) {
+        const double a10 = v.WorldToCan.A10, a20 = v.WorldToCan.A20;
+        e.Key = p.key;
+        send();
+        EXPECT_DOUBLE_EQ(v.WorldToCan.A10 - a10, p.dx) << p.key;
+        EXPECT_DOUBLE_EQ(v.WorldToCan.A20 - a20, p.dy) << p.key;
+    }
+
+    // The pop-up's zoom: halved or doubled, and rounded to a nice step when the view rounds.
+    const auto action = [this](const char* text) {
+        for (QAction* a : w->PaintBox1->actions())
+            if (a->text() == text)
+                return a;
+        ADD_FAILURE() << text;
+        return w->PaintBox1->actions().front();
+    };
     v.SetScale(0.2);
     v.FRoundScale = false;
-    w->ZoomMinus();
+    action("Zoom -")->trigger();
     EXPECT_DOUBLE_EQ(1 / v.FQScale, 10);
-    w->ZoomPlus();
+    action("Zoom +")->trigger();
     EXPECT_DOUBLE_EQ(1 / v.FQScale, 5);
     v.FRoundScale = true;
-    v.SetScale(1 / 7.0);
-    e.ev = GDM_KEYUP;
-    e.Key = 109; // numeric-pad minus
-    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
-    double u = 7 * 1.1;
+    v.SetScale(1 / 250.0);
+    action("Zoom +")->trigger();
+    double u = 125;
     uint8_t dec = 0;
     NiceStep(u, dec);
+    ASSERT_NE(u, 125);
     EXPECT_DOUBLE_EQ(1 / v.FQScale, u);
-    e.Key = 107; // numeric-pad plus
-    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
-    EXPECT_DOUBLE_EQ(1 / v.FQScale, u / 2);
+    // The numeric pad does the same.
+    v.SetScale(1 / 7.0);
+    e.Key = 109;
+    send();
+    u = 7 * 1.1;
+    NiceStep(u, dec);
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, u);
+    e.Key = 107;
+    send();
+    double half = u / 2;
+    NiceStep(half, dec);
+    EXPECT_DOUBLE_EQ(1 / v.FQScale, half);
+    action("Vidět vše")->trigger();
+    EXPECT_TRUE(v.FFitAll);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // edit commands and their input events through this port.
 #pragma once
 
+#include "platform/Controls.h" // vk
 #include "platform/Messages.h" // TMessage
 
 #include <any>
@@ -53,10 +54,6 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
-// Key codes of the map keys.
-namespace vk {
-constexpr uint16_t Ctrl = 17, Alt = 18, Left = 37, Up = 38, Right = 39, Down = 40, Add = 107, Subtract = 109,
-                   F2 = 113, F4 = 115, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
-}
+namespace vk = platform::vk; // the map keys' codes
 
 } // namespace tarvo

@@ -25,7 +25,7 @@
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Cmd.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_PICKACTION
+#include "workdrawing/DWorkGds_Msg.h"     // GDM_PICKACTION
 #include "workdrawing/DWorkGds_Windows.h" // TCmdEventWindow
 
 #include <QCursor>
@@ -67,7 +67,11 @@ bool InputTakesEvents(uint16_t status) {
 // Edit commands that work on the highlighted object itself when it lies in another drawing.
 bool PicksHighlighted(uint16_t cmd) {
     switch (cmd) {
-    case 64: case 65: case 66: case 85: case 223:
+    case 64:
+    case 65:
+    case 66:
+    case 85:
+    case 223:
         return true;
     default:
         return false;
@@ -189,7 +193,8 @@ void TMainForm::PointerMoved(const TEventRec& e) {
 
 void TMainForm::HighlightNear(TGDView& v, const TDPoint& p, TShiftState shift) {
     TGDSpom* spom = Disp().SpomGlob;
-    if (TCmdAction* circle = CmdLst().Fn(TCmd::fnKoloKurzor); circle && circle->Checked() && spom && spom->PomKurzor)
+    if (TCmdAction* circle = CmdLst().Fn(TCmd::fnKoloKurzor);
+        circle && circle->Checked() && spom && spom->PomKurzor)
         spom->PomKurzor->CentrToXY(p);
     TViewTree* tree = v.ViewTree.get();
     if (!tree || tree->BlizkaHrana(p, NearPixels * v.PixelQ, shift) < 0) {
@@ -306,8 +311,8 @@ void TMainForm::Identify(TEventRec& e) {
         const TDPoint& p = first.Data.P[0];
         TGDSource* g = SourceOf(first);
         pom.PisStatus(!IsUndefDPoint(p) ? platform::Format("Y=%0.2f X=%0.2f", {p.Y, p.X})
-                      : g                ? g->HledObjInfo(first)
-                                         : std::string());
+                      : g               ? g->HledObjInfo(first)
+                                        : std::string());
         DrawFound(2);
         if (const platform::TReceiverId table = g ? TableWindowOf(*g) : 0)
             MessageBus().Send(table, GDM_POINTAT, 0, &first);
@@ -412,23 +417,12 @@ void TMainForm::KeyboardPanZoom(const TEventRec& e) {
         MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, int64_t{1});
         return;
     }
-    if (e.ev != GDM_KEYDOWN || !v->CTR)
+    // A window's own preview (a view of another broker) takes its keys itself; the view commands
+    // act on the map's views.
+    if (e.ev != GDM_KEYDOWN || v->BRO() != MainPom().GDB.get() || v->PanByArrow(uint16_t(e.Key)))
         return;
-    const int32_t dx = v->CTR->ClientWidth() / 2 - 5, dy = v->CTR->ClientHeight() / 2 - 5;
     auto viewCmd = [](int64_t c) { MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, c); };
     switch (e.Key) {
-    case vk::Left:
-        v->Pan(dx, 0);
-        break;
-    case vk::Up:
-        v->Pan(0, dy);
-        break;
-    case vk::Right:
-        v->Pan(-dx, 0);
-        break;
-    case vk::Down:
-        v->Pan(0, -dy);
-        break;
     case vk::Add:
         viewCmd(5);
         break;
