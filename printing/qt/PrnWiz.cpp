@@ -1,6 +1,8 @@
 #include "printing/qt/PrnWiz.h"
 
+#include "printing/MalRam.h"
 #include "printing/PrnWizNastav.h"
+#include "printing/qt/MapRam.h"
 #include "printing/qt/PrnFr1.h"
 #include "printing/qt/PrnFrP.h"
 #include "printing/qt/PrnWizContent.h"
@@ -95,6 +97,8 @@ TFSetPrn::TFSetPrn(QWidget* parent) : QDialog(parent) {
             this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
+    FMapl = std::make_unique<TFMapListy>();
+    FPr->MaplX = FMapl.get();
     Fr0->SetOwn(FPr.get(), FReceiver);
     Fr1->SetOwn(FPr.get(), FReceiver);
     Fr0->SetPrnPar();
@@ -115,6 +119,9 @@ TFSetPrn::~TFSetPrn() {
     FMouse.reset();
     Fr0->SetOwn(nullptr, 0);
     Fr1->SetOwn(nullptr, 0);
+    if (FPr)
+        FPr->MaplX = nullptr;
+    FMapl.reset();
     FPr.reset();
     MessageBus().Post(MessageBus().MainWindow(), GDM_ENDCMD, 1, PrintCommand);
 }
@@ -359,23 +366,95 @@ void TFSetPrn::ViewMessage(uint32_t, TGDView* v) {
     }
 }
 
-// The print area's commands; the map-sheet and sketch-index ones wait for their windows.
-void TFSetPrn::Command(int64_t cmd, int64_t) {
+// The print area's commands and the map-sheet dialog's notices; the sketch index waits for its window.
+void TFSetPrn::Command(int64_t cmd, int64_t arg) {
     FPr->NastavOkno = Step() == StepTisk && Fr0->TiskPl() == TTiskPl::Prizpusobit;
-    if (cmd != 1000)
-        return;
-    Fr1->ClearAllPage();
-    if (TLogPg* p = FPr->actLogPg) {
-        if (p->IsAllPage()) {
-            if (p->IsHeading())
-                RichToPrintCanv(*FPr, 1, false, {});
-            if (p->IsFooting())
-                RichToPrintCanv(*FPr, 2, false, {});
+    switch (cmd) {
+    case 0:
+        ShowMapListy();
+        break;
+    case MapFrameHidden:
+        MapListyHidden(arg == 1);
+        break;
+    case MapFrameScale:
+        MapListyScale(int32_t(arg));
+        break;
+    case MapFrameCentre:
+        MapListyCentre();
+        break;
+    case 1000:
+        Fr1->ClearAllPage();
+        if (TLogPg* p = FPr->actLogPg) {
+            if (p->IsAllPage()) {
+                if (p->IsHeading())
+                    RichToPrintCanv(*FPr, 1, false, {});
+                if (p->IsFooting())
+                    RichToPrintCanv(*FPr, 2, false, {});
+            }
+            p->SetMFIsFill(false);
         }
-        p->SetMFIsFill(false);
+        Fr1->NastavEditory();
+        Fr0->PisTisk();
+        break;
+    default:
+        break;
     }
-    Fr1->NastavEditory();
-    Fr0->PisTisk();
+}
+
+void TFSetPrn::ShowMapListy() {
+    if (FPr->PagesList.size() == 1)
+        Fr1->btnAddLogPageClick();
+    hide();
+    FMapl->SetTyp(MapFrameSheet);
+    FMapl->OwnHandle = FReceiver;
+    FMapl->show();
+}
+
+void TFSetPrn::MapListyHidden(bool ok) {
+    show();
+    const TMalRamCl0* frame = FMapl->Ml();
+    TMapFrameChoice c;
+    c.Stav = ok ? 1 : 0;
+    c.Extents = FMapl->GetExtents();
+    c.Scale = FMapl->Scale();
+    c.CentrMapy = FMapl->CentrMapy();
+    if (frame) {
+        c.FLT = frame->LeftTop();
+        c.FSirka = frame->Width();
+        c.FVyska = frame->Height();
+    }
+    if (Fr1->VlozMapl(c)) {
+        Fr0->PisTisk();
+        return;
+    }
+    // Cancelled: back to the printer's page.
+    Fr0->SetTiskPl(TTiskPl::Prizpusobit);
+    Fr0->TiskPlClick();
+    if (TLogPg* p = FPr->actLogPg) {
+        p->XWidth = FPr->PrnWidth;
+        p->YHeight = FPr->PrnHeight;
+    }
+    Fr1->Prizpusobit();
+}
+
+void TFSetPrn::MapListyScale(int32_t scale) {
+    TLogPg* p = FPr->actLogPg;
+    const TMalRamCl0* frame = FMapl->Ml();
+    if (!p || !frame || scale <= 0)
+        return;
+    p->XWidth = frame->Width();
+    p->YHeight = frame->Height();
+    FPr->ZmenaMeritka(scale, [this] { Fr1->Refresh(); });
+}
+
+void TFSetPrn::MapListyCentre() {
+    if (FPr->PrnWin)
+        FPr->PrnWin->CentrToXY(FMapl->CentrMapy());
+    FPr->CalculateR1();
+    if (TLogPg* p = FPr->actLogPg) {
+        p->SetMFIsFill(false);
+        p->SetIsLoc(true);
+    }
 }
 
 // ---- Compositions

@@ -19,6 +19,7 @@ class QStackedWidget;
 
 namespace tarvo {
 
+class TFMapListy;
 class TFrPrn0;
 class TFrPrnPap;
 class TGDBroker;
@@ -69,6 +70,8 @@ public:
     QPushButton* BitBtn2;
     TFrPrnPap* Fr1;
     QPushButton* Button2;
+    // The map-sheet dialog, made once with the wizard (the print object's MaplX).
+    TFMapListy* MapListy() const { return FMapl.get(); }
     // Called when the wizard is hidden or closes, and after its closing kept the last state (the
     // shell's registry frees it then).
     std::function<void()> OnHide;
@@ -87,11 +90,17 @@ private:
     // After a composition was loaded: the layout step.
     void ShowLoaded();
     void Command(int64_t cmd, int64_t arg);
+    // The map-sheet dialog opened (0) and left (1 with Stav); its scale (2) and centre (3) changed.
+    void ShowMapListy();
+    void MapListyHidden(bool ok);
+    void MapListyScale(int32_t scale);
+    void MapListyCentre();
     void ViewMessage(uint32_t msg, TGDView* v);
     void PopStatus();
     TGDBroker* Broker() const;
 
     std::unique_ptr<TPrnWizObj> FPr;
+    std::unique_ptr<TFMapListy> FMapl;
     std::unique_ptr<TPrnWinMouse> FMouse;
     platform::TReceiverId FReceiver = 0;
     TGDBroker* FPushed = nullptr; // the broker whose status the showing saved

@@ -1,6 +1,9 @@
 #include "printing/qt/PrnFr1.h"
 #include "printing/qt/PrnFrP.h"
 #include "printing/qt/PrnWiz.h"
+#include "printing/qt/MapRam.h"
+#include "printing/MalRam.h"
+#include "jobs/FrDatEdi.h"
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
@@ -25,11 +28,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -111,7 +116,9 @@ TEST_F(PrnWizWindow, TheWizardMakesThePaperPageAndReadsThePrinter) {
 
     wiz.reset();
     Drain();
-    EXPECT_EQ(ToMain, std::vector<uint32_t>{GDM_ENDCMD}) << "the main window ends the command";
+    // The map-sheet dialog's preview broker announces its views to the main window too.
+    EXPECT_EQ(std::count(ToMain.begin(), ToMain.end(), GDM_ENDCMD), 1);
+    EXPECT_EQ(ToMain.back(), GDM_ENDCMD) << "the main window ends the command";
 }
 
 TEST_F(PrnWizWindow, WithoutAPrinterThereIsNoWizard) {
@@ -152,6 +159,52 @@ TEST_F(PrnWizWindow, TheStepsAndFinishingWhilePrinting) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/Tisk_0.Bin")) << "the last state";
+}
+
+// "&Mapové listy" hands the page over to the map-sheet dialog; its answers size, scale and place it.
+TEST_F(PrnWizWindow, TheMapSheetDialogChoosesOrCancels) {
+    TFSetPrn& w = Wizard();
+    TPrnWizObj& pr = *w.Pr();
+    w.show();
+    Drain();
+    TFMapListy& m = *w.MapListy();
+    EXPECT_EQ(pr.MaplX, &m);
+    ASSERT_TRUE(w.Fr0->TiskPlMapy->isEnabled());
+    w.Fr0->TiskPlMapy->click();
+    Drain();
+    EXPECT_FALSE(w.isVisible()) << "the wizard hides";
+    ASSERT_TRUE(m.isVisible());
+    EXPECT_EQ(m.Typ(), MapFrameSheet);
+    EXPECT_EQ(m.OwnHandle, w.Receiver());
+    ASSERT_EQ(pr.PagesList.size(), 2u) << "a window for the sheet";
+    // The dialog's scale and centre reached the window: the sheet's size on paper at 1:1000.
+    ASSERT_EQ(pr.actLogPg, pr.PagesList[1].get());
+    EXPECT_DOUBLE_EQ(pr.actLogPg->XWidth, m.Ml()->Width());
+    EXPECT_DOUBLE_EQ(pr.actLogPg->YHeight, m.Ml()->Height());
+    EXPECT_DOUBLE_EQ(pr.actLogPg->VScale, 1.0 / m.Scale());
+
+    m.StornoClick();
+    Drain();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Fr0->TiskPl(), TTiskPl::Prizpusobit) << "cancelled";
+    ASSERT_NE(pr.actLogPg, nullptr);
+    EXPECT_DOUBLE_EQ(pr.actLogPg->XWidth, pr.PrnWidth);
+    EXPECT_DOUBLE_EQ(pr.actLogPg->YHeight, pr.PrnHeight);
+
+    // Chosen: the map-sheet window is placed.
+    w.Fr0->TiskPlMapy->click();
+    Drain();
+    ASSERT_TRUE(m.isVisible());
+    m.FrDatEdit->DatEdit->SetText("RAM");
+    m.OkClick();
+    Drain();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Fr0->TiskPl(), TTiskPl::MapoveListy);
+    const bool placed =
+        std::any_of(pr.PagesList.begin(), pr.PagesList.end(), [](const auto& p) { return p->IsMapl(); });
+    EXPECT_TRUE(placed);
+    wiz.reset();
+    Drain();
 }
 
 TEST_F(PrnWizWindow, TheSettingsMarginsAndTheLastState) {

@@ -5,13 +5,20 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/Path.h"
+#include "printing/qt/MapRam.h"
+#include "printing/qt/PrnFr1.h"
 #include "printing/qt/PrnFrP.h"
 #include "printing/qt/PrnWiz.h"
 #include "shell/UActLst.h"
+#include "display/DGBroker_View.h"
+#include "foundation/qt/QtViewControl.h"
 #include "tools/tests/ToolFixture.h" // ShownCaptions
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -139,6 +146,72 @@ TEST_F(StartupTest, ThePrintCommandOpensTheWizardAndFinishingItEndsTheCommand) {
     EXPECT_TRUE(freed);
     EXPECT_TRUE(ended) << "the freed wizard ends the command";
     EXPECT_TRUE(lastState);
+}
+
+TFMapListy* MapSheetDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TFMapListy*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// "&Mapové listy" of the wizard opens the map frame window; its preview takes an arrow key once, and
+// "Storno" brings the wizard back to the printer's page.
+TEST_F(StartupTest, TheWizardOpensTheMapFrameWindow) {
+    bool shown = false, wizardHidden = false, cancelled = false;
+    std::vector<std::string> captions, tabs, menu;
+    double panned = 0, expected = -1;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            main.UpdateMenuItems();
+            main.Actions().Fn(TCmd::fnTisk1)->trigger();
+            TFSetPrn* w = WaitFor([] { return Wizard() != nullptr; }) ? Wizard() : nullptr;
+            if (!w) {
+                CloseLater(main);
+                return;
+            }
+            w->Fr0->TiskPlMapy->click();
+            shown = WaitFor([] { return MapSheetDialog() != nullptr; });
+            TFMapListy* m = MapSheetDialog();
+            if (!m) {
+                CloseLater(main);
+                return;
+            }
+            wizardHidden = !w->isVisible();
+            captions = ShownCaptions(*m);
+            for (int i = 0; i < m->PageControl1->count(); ++i)
+                tabs.push_back(m->PageControl1->tabText(i).toStdString());
+            for (QAction* a : m->findChild<QMenuBar*>()->actions())
+                menu.push_back(a->text().toStdString());
+            m->PageControl1->setCurrentIndex(2);
+            QTest::qWait(20);
+            const double a10 = m->Gdv()->WorldToCan.A10;
+            QTest::keyClick(m->PaintBox1, Qt::Key_Left);
+            platform::MessageBus().processPendingMessages();
+            panned = m->Gdv()->WorldToCan.A10 - a10;
+            expected = m->PaintBox1->width() / 2 - 5;
+            m->StornoClick();
+            cancelled = WaitFor([w] { return w->isVisible(); }) && w->Fr0->TiskPl() == TTiskPl::Prizpusobit;
+            w->Next();
+            WaitFor([w] { return w->Step() == 1 && w->JeClose; });
+            w->Next(); // "&Konec"
+            WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(wizardHidden);
+    for (const char* c : {"Měřítko 1 :", "Výběr listu z grafiky", "&Levý okraj [mm]", "&Horní okraj [mm]"})
+        EXPECT_TRUE(Has(captions, c)) << c << ": " << ::testing::PrintToString(captions);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"List mapy", "Zdroj", "Náhled", "Nápověda"}));
+    EXPECT_EQ(menu, (std::vector<std::string>{"Soubory", "OK !", "Storno"}));
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(panned, expected) << "one pan per arrow key";
+    EXPECT_TRUE(cancelled) << "back to the printer's page";
 }
 
 TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
