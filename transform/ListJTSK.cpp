@@ -443,9 +443,9 @@ TSheetDesignation SplitDesignation(std::string_view text) {
 
 namespace {
 
-// A column or row: one to nine digits, nothing else.
+// A column or row: one to four digits (what the designation's fields hold), nothing else.
 std::optional<int32_t> SheetNumber(const std::string& s) {
-    if (s.empty() || s.size() > 9 ||
+    if (s.empty() || s.size() > 4 ||
         !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::atoi(s.c_str());
@@ -475,8 +475,8 @@ TMapSheet EvalDesignation(std::string_view text, uint16_t iy50, uint16_t ix50) {
     s.List.l2 = digit(0);
     s.List.l1 = digit(1);
     s.List.l5 = digit(2);
-    s.Y5000 = *col * 2500.0 + base.Y;
-    s.X5000 = *row * 2000.0 + base.X;
+    s.Y5000 = s.List.sl5 * 2500.0 + base.Y;
+    s.X5000 = s.List.vr5 * 2000.0 + base.X;
     const auto corners = RohyListuSM5(s.List, s.Scale);
     s.LHX = corners[1].X;
     s.LHY = corners[1].Y;

@@ -330,6 +330,10 @@ QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t 
     return MakeNumEdit(parent, IntEditRule(maxLength, min, max));
 }
 
+TTypedAt TypedAt(const QLineEdit& e) {
+    return {e.displayText().toStdString(), e.hasSelectedText() ? e.selectionStart() : e.cursorPosition()};
+}
+
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max) {
     return MakeNumEdit(parent, FloatEditRule(maxLength, decimals, min, max));
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 class QLineEdit;
@@ -82,5 +83,13 @@ private:
 // Borderless validating edit fields (owned by parent); ',' is accepted as well as '.'.
 QLineEdit* MakeIntEdit(QWidget* parent, int32_t maxLength, int32_t min, int32_t max);
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max);
+
+// A character about to be typed into a (masked) field: the field as it is shown, with the mask's blanks,
+// and the position the character goes to, the selection's start or else the caret.
+struct TTypedAt {
+    std::string Shown;
+    int32_t Pos = 0;
+};
+TTypedAt TypedAt(const QLineEdit& e);
 
 } // namespace tarvo

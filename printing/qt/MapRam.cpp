@@ -11,6 +11,7 @@
 #include "foundation/DSysUtil_Text.h"  // TextLines
 #include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/QtForms.h" // TypedAt
 #include "foundation/qt/QtViewControl.h"
 #include "jobs/FrDatEdi.h"
 #include "platform/Files.h"
@@ -336,10 +337,8 @@ void TFMapListy::ControlsFromPoint(const TDPoint& p) {
 bool TFMapListy::eventFilter(QObject* o, QEvent* e) {
     if (o == EdList && e->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
-        // A typed character replaces the selection from its start.
-        const int pos = EdList->hasSelectedText() ? EdList->selectionStart() : EdList->cursorPosition();
-        if (t.size() == 1 && t[0].isPrint() &&
-            !QuarterKeyAccepted(EdList->displayText().toStdString(), pos, t[0].toLatin1())) {
+        const TTypedAt at = TypedAt(*EdList);
+        if (t.size() == 1 && t[0].isPrint() && !QuarterKeyAccepted(at.Shown, at.Pos, t[0].toLatin1())) {
             QApplication::beep();
             return true;
         }

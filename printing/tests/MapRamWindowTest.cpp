@@ -212,9 +212,10 @@ TEST_F(MapRamWindow, QuarterKeysWhereTheyGo) {
     Scale("500");
     Retype("3-5");
     EXPECT_EQ(w->EdList->displayText(), "3-5\\___");
-    w->EdList->setCursorPosition(3); // before the "\"
-    QTest::keyClicks(w->EdList, "5");
-    EXPECT_EQ(w->EdList->text(), "3-5\\") << "no quarter 5";
+    // Qt keeps the caret off the mask's "-" and "\": the row typed, it waits at the first quarter.
+    EXPECT_EQ(w->EdList->cursorPosition(), 4);
+    QTest::keyClicks(w->EdList, "6");
+    EXPECT_EQ(w->EdList->text(), "3-5\\") << "no quarter 6";
     QTest::keyClicks(w->EdList, "21");
     EXPECT_EQ(w->EdList->text(), "3-5\\21");
     // The first quarter blanked: the second takes nothing.

@@ -5,6 +5,7 @@
 #include "foundation/DStream.h" // TEMemoryStream
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtForms.h" // TypedAt
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -259,10 +260,8 @@ bool TFWmsListSJTSK::eventFilter(QObject* Object, QEvent* Event) {
     if (Object == meList && Event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(Event);
         const QString t = k->text();
-        // A typed character replaces the selection from its start.
-        const int pos = meList->hasSelectedText() ? meList->selectionStart() : meList->cursorPosition();
-        if (t.size() == 1 && t[0].isPrint() &&
-            !QuarterKeyAccepted(meList->displayText().toStdString(), pos, t[0].toLatin1())) {
+        const TTypedAt at = TypedAt(*meList);
+        if (t.size() == 1 && t[0].isPrint() && !QuarterKeyAccepted(at.Shown, at.Pos, t[0].toLatin1())) {
             platform::Beep();
             return true;
         }

@@ -56,11 +56,12 @@ protected:
 
     test::TWmsHarness::TAnswer Serve(const std::string& query) {
         const QUrlQuery q(QString::fromStdString(query));
-        if (q.queryItemValue("REQUEST", QUrl::FullyDecoded).compare("GetCapabilities", Qt::CaseInsensitive) == 0 ||
+        if (q.queryItemValue("REQUEST", QUrl::FullyDecoded).compare("GetCapabilities", Qt::CaseInsensitive) ==
+                0 ||
             q.queryItemValue("request").compare("GetCapabilities", Qt::CaseInsensitive) == 0) {
             return {200,
-                    test::TWmsHarness::CadastralCapabilities({"image/png"}, "-905000 -1230000 -430000 -930000",
-                                                             server.Url() + "/cuzk?"),
+                    test::TWmsHarness::CadastralCapabilities(
+                        {"image/png"}, "-905000 -1230000 -430000 -930000", server.Url() + "/cuzk?"),
                     "text/xml"};
         }
         pass();
@@ -130,6 +131,18 @@ TEST_F(WmsListKrTest, QuadrantKeysAndScaleSwitches) {
     EXPECT_EQ(form->meList->text().toStdString(), "3-5\\");
     QTest::keyClicks(form->meList, "1234");
     EXPECT_EQ(form->meList->text().toStdString(), "3-5\\123") << "no fourth digit";
+    // Judged on the field as shown: with the first quarter blanked the second takes nothing; a selection
+    // is replaced from its start.
+    Designation("3-5\\12");
+    form->meList->setSelection(4, 1);
+    QTest::keyClick(form->meList, Qt::Key_Delete);
+    form->meList->setCursorPosition(5);
+    QTest::keyClicks(form->meList, "3");
+    EXPECT_EQ(beeps, 2);
+    form->meList->setSelection(4, 3);
+    QTest::keyClicks(form->meList, "4");
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(form->meList->text().toStdString(), "3-5\\4");
     struct TCase {
         const char* From;
         const char* Scale;
@@ -211,7 +224,8 @@ TEST_F(WmsListKrTest, StartReturnsAtOnceAndClosingTheWindowStopsTheDownload) {
     gate.Hold();
     const auto start = std::chrono::steady_clock::now();
     form->BtnStartClick();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "nothing waits for the server";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "nothing waits for the server";
     EXPECT_TRUE(form->Downloading());
     EXPECT_FALSE(form->BtnStart->isEnabled());
     form->UpdateStart();
@@ -260,7 +274,8 @@ TEST_F(WmsListKrTest, AServerWithoutJtskMakesNoWindow) {
         return test::TWmsHarness::TAnswer{
             200,
             "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Service><Name>WMS</Name></Service>"
-            "<Capability><Request><GetMap><Format>image/png</Format></GetMap></Request><Layer><Name>KN_I</Name>"
+            "<Capability><Request><GetMap><Format>image/png</Format></GetMap></Request><Layer><Name>KN_I</"
+            "Name>"
             "<CRS>EPSG:4326</CRS></Layer></Capability></WMS_Capabilities>",
             "text/xml"};
     });
