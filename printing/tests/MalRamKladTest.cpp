@@ -73,9 +73,11 @@ TEST_F(KladDraw, TheLinesRunAlongEveryCellEdgeToTheGridsEnd) {
     // Column lines every 380 m (canvas x = 38 per column), row lines every 260 m (y = 26 per row), the
     // last of each closing the grid at x = 380 and y = 286.
     for (const int32_t x : {0, 38, 76, 342, 380})
-        EXPECT_TRUE(inkNear(x, 13 + 26 * 5, true)) << "column line at x " << x;
+        for (const int32_t y : {3, 13 + 26 * 5, 283}) // its start, middle and far end
+            EXPECT_TRUE(inkNear(x, y, true)) << "column line at x " << x << ", y " << y;
     for (const int32_t y : {0, 26, 52, 260, 286})
-        EXPECT_TRUE(inkNear(19 + 38 * 4, y, false)) << "row line at y " << y;
+        for (const int32_t x : {5, 19 + 38 * 4, 377})
+            EXPECT_TRUE(inkNear(x, y, false)) << "row line at y " << y << ", x " << x;
     EXPECT_FALSE(ink(19 + 38 * 4, 13 + 26 * 5)) << "inside a cell";
     EXPECT_FALSE(ink(390, 13 + 26 * 5)) << "beyond the last column";
     EXPECT_FALSE(ink(19 + 38 * 4, 295)) << "beyond the last row";
