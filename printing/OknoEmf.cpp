@@ -52,7 +52,7 @@ void TSketchFrame::ShowSketch(const TGDBroker* Broker) {
     Disp().HledGlob.HledPar = HledVolny;
     ShowFields();
     const TGDView* a = Broker ? Broker->GDVA() : nullptr;
-    if (!a || a->CTRIsPrinter || a == spGDVA)
+    if (!a || a->CTRIsPrinter || a == SketchView(Broker))
         return;
     VScale = JxPrintKoef / FMfR.FVScale;
     Fxy = FMfR.Centr;
@@ -113,17 +113,31 @@ TDPoint TSketchFrame::FrameCentre() const {
     return {t.A10, t.A20};
 }
 
-int32_t TSketchFrame::FrameGripAt(const TGDView& v, int32_t x, int32_t y, bool Sizing) const {
-    const TDRect b = TransformDRect(ComposeTransf(v.WorldToCan, SubView), {-1, -1, 1, 1});
+TGDView* TSketchFrame::SketchView(const TGDBroker* Broker) const {
+    return spGDVA && Broker && Broker->HasView(spGDVA) ? spGDVA : nullptr;
+}
+
+// Measured in the frame's own axes as they lie on the view's screen (the print window's PrnWinOnScreen
+// takes its axes from the world's, which the sketch frame's are not: its width runs across its own view).
+int32_t TSketchFrame::FrameGripAt(const TGDView& v, const TDPoint& p, bool Sizing) const {
+    const T2DTransf t = ComposeTransf(v.WorldToCan, SubView);
+    const TDPoint u = TransformDP(InvertTransf(SubView), p);
+    const double e = std::hypot(t.A11, t.A21), f = std::hypot(t.A12, t.A22);
+    const bool down = std::abs(t.A21) > std::abs(t.A11); // the frame's first axis runs down the screen
+    const auto sign = [](double c) { return c < 0 ? -1.0 : 1.0; };
+    const double w = down ? f : e, h = down ? e : f;
+    const TDPoint q = down ? TDPoint{sign(t.A12) * f * u.Y, sign(t.A21) * e * u.X}
+                           : TDPoint{sign(t.A11) * e * u.X, sign(t.A22) * f * u.Y};
     const auto R = [](double c) { return std::nearbyint(c); };
-    return PrnWinZone({R(b.X1), R(b.Y1), R(b.X2), R(b.Y2)}, {double(x), double(y)}, Sizing);
+    return PrnWinZone({R(t.A10 - w), R(t.A20 - h), R(t.A10 + w), R(t.A20 + h)}, {t.A10 + q.X, t.A20 + q.Y},
+                      Sizing);
 }
 
 void TSketchFrame::SketchViewEvent(const TEventRec& e) {
     if (!e.evSender)
         return;
     if (e.evShift.Empty()) {
-        CurT = FrameGripAt(*e.evSender, e.evx, e.evy, e.evSender == spGDVA);
+        CurT = FrameGripAt(*e.evSender, e.evP, e.evSender == SketchView(e.evBroker));
         MainPomPort().Set_Cursor(GripCursor(CurT));
     }
     switch (e.ev) {
@@ -162,7 +176,10 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
     spGDVA = map;
     VRotation = map->FRotation;
     VFlags = map->VFlag;
-    Picture.SetPaper(FMfR.XWidth, FMfR.YHeight);
+    // The paper in whole hundredths of a millimetre, halves to even, as the picture keeps its size.
+    const auto hundredths = [](double mm) { return std::nearbyint(mm * 100) / 100; };
+    const double width = hundredths(FMfR.XWidth), height = hundredths(FMfR.YHeight);
+    Picture.SetPaper(width, height);
     Target.GetPrinterParameters();
     struct TEnd {
         TSketchFrame& f;
@@ -184,7 +201,7 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
             }
     print->VFlag = VFlags;
     // Centred on the whole page, then clipped from ClipLeft on.
-    const platform::TRect page{0, 0, Target.XMMToPixels(FMfR.XWidth), Target.YMMToPixels(FMfR.YHeight)};
+    const platform::TRect page{0, 0, Target.XMMToPixels(width), Target.YMMToPixels(height)};
     print->SetClipRect(page);
     print->ShowAt(FrameCentre(), VRotation, VScale);
     print->SetClipRect({ClipLeft, 0, page.Right, page.Bottom});

@@ -82,10 +82,14 @@ public:
     void ComputeFrame() { PlaceFrame(FrameCentre()); }
     // The frame's centre in the world (the record's without a frame).
     TDPoint FrameCentre() const;
-    // The grip code (display/GdsPm.h) of the canvas pixel of the view: the frame's inside, else with
-    // Sizing its edges and corners within 3 pixels of its rounded box on the canvas, else 0.
-    int32_t FrameGripAt(const TGDView& v, int32_t x, int32_t y, bool Sizing) const;
-    // A view event the window takes: the grip under the pointer and its cursor (edges only in spGDVA), a
+    // The view of the last rendering while the broker still has it, else none (its map window closed).
+    TGDView* SketchView(const TGDBroker* Broker) const;
+    // The grip code (display/GdsPm.h) of the world point in the view: the frame's inside, else with Sizing
+    // its edges and corners within 3 pixels of its rounded rectangle, else 0; the frame measured on the
+    // view's screen in its own axes, so that a frame turned there keeps its shape.
+    int32_t FrameGripAt(const TGDView& v, const TDPoint& p, bool Sizing) const;
+    // A view event the window takes: the grip under the pointer and its cursor (edges only in the sketch's
+    // view), a
     // press outside the frame jumps it there, a drag of it or of its inside moves it (its border band
     // moves nothing), the release places it and asks for the picture unless the broker's redraw is
     // blocked.

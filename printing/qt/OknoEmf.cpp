@@ -125,7 +125,8 @@ void TFOknoEmf::ShowFields() {
 
 const TGDView* TFOknoEmf::AxisView() const {
     const TGDBroker* b = MainBroker();
-    return spGDVA ? spGDVA : b ? b->GDVA() : nullptr;
+    const TGDView* v = SketchView(b);
+    return v ? v : b ? b->GDVA() : nullptr;
 }
 
 void TFOknoEmf::UmistiRam() {
@@ -165,6 +166,10 @@ void TFOknoEmf::SaveClick() {
 }
 
 bool TFOknoEmf::eventFilter(QObject* watched, QEvent* event) {
+    // Left with a number the field does not take, it shows the scale again (the number is not taken).
+    if (watched == OvcSimpleField1 && event->type() == QEvent::FocusOut &&
+        !OvcSimpleField1->hasAcceptableInput())
+        ShowFields();
     if (watched != OvcSimpleField1 || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* k = static_cast<QKeyEvent*>(event);

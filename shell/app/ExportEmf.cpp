@@ -155,7 +155,7 @@ const TGDView* TFExportEmf::AxisView() const {
 }
 
 int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
-    return FrameGripAt(v, x, y, &v == spGDVA);
+    return FrameGripAt(v, TransformDP(v.CanToWorld, {double(x), double(y)}), &v == SketchView(Broker()));
 }
 
 void TFExportEmf::ViewEvent(const TEventRec& e) {
@@ -206,9 +206,7 @@ bool TFExportEmf::eventFilter(QObject* watched, QEvent* event) {
         }
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             const int64_t v = int64_t(OvcSimpleField1->text().toLongLong());
-            const int64_t next = SketchScaleStep(v, k->key() == Qt::Key_Up);
-            OvcSimpleField1->setText(QString::number(next));
-            MessageBus().Post(FReceiver, GDM_SKETCHSCALE, 0, next);
+            OvcSimpleField1->setText(QString::number(PostScaleStep(v, k->key() == Qt::Key_Up)));
             return true;
         }
         return QDialog::eventFilter(watched, event);

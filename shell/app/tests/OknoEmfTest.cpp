@@ -8,12 +8,14 @@
 #include "printing/qt/OknoEmf.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstring>
+#include <numbers>
 
 namespace tarvo::test {
 namespace {
@@ -108,10 +110,23 @@ TEST_F(OknoEmfTest, ShownItCutsTheSketchOutOfTheMapWithAnEmptyLeftStrip) {
     EXPECT_GT(inked(0, page.width()), 100) << "the drawing's line is in the picture";
     EXPECT_FALSE(w.Image1->pixmap().isNull()) << "and in the preview";
 
-    // Another size gives a picture of that size, in hundredths of a millimetre.
-    w.FMfR.XWidth = 62.004;
+    // Another size gives a picture of that size in whole hundredths of a millimetre, halves to even.
+    for (const auto& [mm, hundredths] :
+         {std::pair{62.004, 6200}, std::pair{62.006, 6201}, std::pair{62.125, 6212}}) {
+        w.FMfR.XWidth = mm;
+        w.VykresliNacrt();
+        EXPECT_EQ(EmfFrame(w).first, hundredths) << mm;
+    }
+
+    // A rendering that runs keeps another from starting; "Rastry" renders again.
+    const std::string before = w.Picture().EmfBytes();
+    w.PlaceFrame({16, 15});
+    w.matlam = true;
     w.VykresliNacrt();
-    EXPECT_EQ(EmfFrame(w).first, 6200);
+    EXPECT_EQ(w.Picture().EmfBytes(), before) << "no nested rendering";
+    w.matlam = false;
+    w.ChBxRastry->click();
+    EXPECT_NE(w.Picture().EmfBytes(), before) << "the frame's new place is rendered";
     Closed(w);
     EXPECT_EQ(PrintQtCtx().OknoEmf, nullptr) << "the program-wide reference goes with the window";
 }
@@ -127,15 +142,19 @@ TEST_F(OknoEmfTest, TheScaleFieldStepsByFiveHundredAndNeverBelow) {
         int32_t scale;
     };
     const Case cases[] = {
-        {"700", Qt::Key_Down, 500},   {"500", Qt::Key_Down, 500},      {"1000", Qt::Key_Up, 1500},
-        {"0", Qt::Key_unknown, 1500}, {"2500", Qt::Key_unknown, 2500},
+        {"700", Qt::Key_Down, 500},   {"500", Qt::Key_Down, 500},  {"1000", Qt::Key_Up, 1500},
+        {"0", Qt::Key_unknown, 1500}, {"", Qt::Key_unknown, 1500}, {"2500", Qt::Key_unknown, 2500},
     };
     for (const Case& c : cases) {
-        w.OvcSimpleField1->setText(c.typed);
-        if (c.key == Qt::Key_unknown)
-            emit w.OvcSimpleField1->editingFinished();
-        else
+        if (c.key == Qt::Key_unknown) { // typed and left
+            w.OvcSimpleField1->selectAll();
+            QTest::keyClicks(w.OvcSimpleField1, c.typed);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w.OvcSimpleField1, &out);
+        } else {
+            w.OvcSimpleField1->setText(c.typed);
             QTest::keyClick(w.OvcSimpleField1, c.key);
+        }
         Drain();
         EXPECT_EQ(w.FMfR.FVScale, c.scale) << c.typed.toStdString();
         EXPECT_EQ(w.OvcSimpleField1->text(), QString::number(c.scale));
@@ -153,6 +172,9 @@ TEST_F(OknoEmfTest, TheScaleFieldStepsByFiveHundredAndNeverBelow) {
 TEST_F(OknoEmfTest, ClosingTellsTheOwnerWhetherItWasSaved) {
     TFOknoEmf& w = Open();
     const uint16_t snap = w.OldHledPar;
+    const TDRect r = FrameOnView(w, View());
+    AtPixel(View(), GDM_MOUSEMOVE, {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2});
+    ASSERT_EQ(Broker().GDBCursor, GripCursor(GripInside));
     Closed(w);
     ASSERT_EQ(Done.size(), 1u);
     EXPECT_EQ(Done[0], (std::pair<int64_t, uint16_t>{0, 0})) << "the close box";
@@ -224,6 +246,52 @@ TEST_F(OknoEmfTest, TheFrameJumpsAndDragsInAnyMapViewButSizesOnlyInItsOwn) {
     AtPixel(v, GDM_MOUSEUP, further);
     EXPECT_NEAR(w.FMfR.Centr.X, 26, 1e-6) << "the release places the frame and keeps its centre";
     EXPECT_NEAR(w.FMfR.Centr.Y, 27, 1e-6);
+    Closed(w);
+}
+
+TEST_F(OknoEmfTest, ATurnedViewMeasuresTheFrameInItsOwnAxes) {
+    Start();
+    DrawLine({5, 5}, {25, 25});
+    TMpChildF& other = NewWindow();
+    other.GDV()->SubView({-5, -5, 35, 35});
+    other.GDV()->SetRotation(std::numbers::pi / 6);
+    Drain();
+    Broker().SetGDVA(Map->GDV());
+    TMfBodMistopRec rec;
+    rec.FVScale = 100;
+    rec.Centr = {15, 15};
+    TFOknoEmf& w = Open(rec);
+    // Just inside the corner of the turned frame's box on the other view's screen, outside the frame.
+    const TDRect box = FrameOnView(w, *other.GDV());
+    AtPixel(*other.GDV(), GDM_MOUSEMOVE, {box.X1 + 4, box.Y1 + 4});
+    EXPECT_EQ(w.CurT, 0);
+    AtPixel(*other.GDV(), GDM_MOUSEMOVE, {(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2});
+    EXPECT_EQ(w.CurT, GripInside);
+    Closed(w);
+}
+
+TEST_F(OknoEmfTest, TheSketchOutlivesTheMapWindowItWasCutFrom) {
+    Start();
+    DrawLine({5, 5}, {25, 25});
+    TMpChildF& other = NewWindow();
+    other.GDV()->SubView({-5, -5, 35, 35});
+    Broker().SetGDVA(Map->GDV());
+    TFOknoEmf& w = Open();
+    ASSERT_EQ(w.spGDVA, Map->GDV());
+    CloseWindow(*Map);
+    Map = nullptr;
+    EXPECT_EQ(w.SketchView(&Broker()), nullptr);
+    platform::MessageBus().Post(w.Receiver(), GDM_SKETCHSCALE, 0, int64_t(2000));
+    Drain();
+    EXPECT_EQ(w.FMfR.FVScale, 2000);
+    TGDView& v = *other.GDV();
+    const TDRect r = FrameOnView(w, v);
+    const TDPoint inside{(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
+    AtPixel(v, GDM_MOUSEMOVE, inside);
+    AtPixel(v, GDM_MOUSEDOWN, inside, platform::TShiftState{platform::ssLeft});
+    AtPixel(v, GDM_MOUSEMOVE, {inside.X + 10, inside.Y}, platform::TShiftState{platform::ssLeft});
+    AtPixel(v, GDM_MOUSEUP, {inside.X + 10, inside.Y});
+    EXPECT_EQ(w.spGDVA, &v) << "the picture is cut from the view that is left";
     Closed(w);
 }
 
