@@ -14,7 +14,6 @@ namespace tarvo {
 using namespace platform;
 
 namespace {
-constexpr int32_t KeyEsc = 27;
 constexpr int32_t DragThreshold = 2; // pixels, Manhattan distance
 
 bool InModalInput(uint16_t status) {
@@ -107,7 +106,7 @@ bool TGDBroker::AnyViewDrawing() const {
 // Status 0: a press may start a map drag, a double click or abort the active view's redraw; Esc
 // aborts every redraw and what the sources asked of servers. True when the event is handled here.
 bool TGDBroker::HandleIdle(uint16_t code, int32_t x, int32_t y, TShiftState shift, TGDView* sender) {
-    if (code == GDM_KEYDOWN && Events[0].Key == KeyEsc) {
+    if (code == GDM_KEYDOWN && Events[0].Key == platform::vk::Esc) {
         for (TGDView* v : GDV) {
             v->KeyAbort = true;
             if (v->DrawState == DsMustRedraw)

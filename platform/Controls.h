@@ -48,9 +48,9 @@ using TKeyEvent = std::function<void(TViewControl* Sender, uint16_t& Key, TShift
 
 // The virtual key codes that key events carry; letters and digits are their capital characters.
 namespace vk {
-constexpr uint16_t Shift = 16, Ctrl = 17, Alt = 18, Left = 37, Up = 38, Right = 39, Down = 40, Num0 = 96,
-                   Num9 = 105, Add = 107, Subtract = 109, F2 = 113, F4 = 115, F9 = 120, F10 = 121, F11 = 122,
-                   F12 = 123;
+constexpr uint16_t Back = 8, Shift = 16, Ctrl = 17, Alt = 18, Esc = 27, Left = 37, Up = 38, Right = 39,
+                   Down = 40, Num0 = 96, Num9 = 105, Add = 107, Subtract = 109, F2 = 113, F4 = 115, F9 = 120,
+                   F10 = 121, F11 = 122, F12 = 123;
 } // namespace vk
 using TCloseQueryEvent = std::function<void(TViewControl* Sender, bool& CanClose)>;
 

@@ -20,7 +20,6 @@ namespace tarvo {
 namespace {
 
 constexpr double GonToRad = std::numbers::pi / 200;
-constexpr int32_t KeyUp = 38, KeyDown = 40;
 
 std::optional<double> Number(std::string_view text) {
     double x = 0;
@@ -358,11 +357,11 @@ void TPrnPapEdit::SetRotation(double gon) {
 
 std::optional<double> TPrnPapEdit::RotationKey(double gon, int32_t key, bool modifier) {
     const double s = modifier ? 10 : 1;
-    if (key == KeyUp) {
+    if (key == platform::vk::Up) {
         const double v = gon + s;
         return v >= 400 ? 0 : v;
     }
-    if (key == KeyDown) {
+    if (key == platform::vk::Down) {
         const double v = gon - s;
         return v <= -400 ? 0 : v;
     }

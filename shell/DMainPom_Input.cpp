@@ -17,7 +17,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
-#include "workdrawing/DWorkGds.h" // PomPloska
+#include "workdrawing/DWorkGds.h"         // PomPloska
 #include "workdrawing/DWorkGds_Windows.h" // TAreaFinder
 
 #include <cmath>
@@ -48,12 +48,11 @@ constexpr uint16_t StatInt1 = 9, StatInt2 = 10, StatIntConfirm = 11, StatIntDone
 constexpr uint16_t StatSmStart = 13, StatSmEnd = 14, StatSmDone = 15;
 constexpr uint16_t StatPoint = 16, StatPointDone = 17;
 constexpr uint16_t StatWait = 34952;
-constexpr int32_t KeyEsc = 27;
 constexpr double ClickPixels = 5;
 
 // Esc and the finish event cancel every input.
 bool Cancels(const TEventRec& e) {
-    return (e.ev == GDM_KEYDOWN && e.Key == KeyEsc) || e.ev == GDM_FINISH;
+    return (e.ev == GDM_KEYDOWN && e.Key == platform::vk::Esc) || e.ev == GDM_FINISH;
 }
 
 bool LeftPress(const TEventRec& e) {
@@ -86,7 +85,8 @@ std::unique_ptr<TEntita> NewEntity(uint8_t type, uint8_t colour) {
 }
 
 void SetRect(TEntita& e, const TDPoint& a, const TDPoint& b) {
-    e.Set(TEntita::BodyOfs, TDRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+    e.Set(TEntita::BodyOfs,
+          TDRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
 }
 
 void SetArrow(TEntita& e, const TDPoint& a, const TDPoint& b) {
@@ -229,9 +229,9 @@ bool TMainPom::ZadejBodOkna(platform::TCursor cursor, const std::string& hint, T
     h.HledPar = 0;
     TGDBroker& b = *GDB;
     TDPoint taken = p;
-    const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
-        PointPickStep(b, e, taken, [](TGDView&, const TEventRec&) {});
-    }, cursor, hint);
+    const bool done = in.Run(
+        StatPoint, StatPointDone,
+        [&](TEventRec& e) { PointPickStep(b, e, taken, [](TGDView&, const TEventRec&) {}); }, cursor, hint);
     h.HledPar = snap;
     if (done)
         p = taken;
@@ -244,14 +244,17 @@ bool TMainPom::XY_DoSchranky(TDPoint& p) {
         return false;
     TGDBroker& b = *GDB;
     TDPoint taken = p;
-    const bool done = in.Run(StatPoint, StatPointDone, [&](TEventRec& e) {
-        PointPickStep(b, e, taken, [&](TGDView& v, const TEventRec& ev) {
-            Identifikace0(v, ev);
-            const TBlizkeGds& found = *Disp().BlizkeGlob;
-            if (found.nBlizObj > 0)
-                taken = found.BlizkeObj[0].o.Data.P[0];
-        });
-    }, 15, "Vyberte bod (bude použit aktuálí typ úchytu)");
+    const bool done = in.Run(
+        StatPoint, StatPointDone,
+        [&](TEventRec& e) {
+            PointPickStep(b, e, taken, [&](TGDView& v, const TEventRec& ev) {
+                Identifikace0(v, ev);
+                const TBlizkeGds& found = *Disp().BlizkeGlob;
+                if (found.nBlizObj > 0)
+                    taken = found.BlizkeObj[0].o.Data.P[0];
+            });
+        },
+        15, "Vyberte bod (bude použit aktuálí typ úchytu)");
     if (!done)
         return false;
     p = taken;
@@ -265,13 +268,16 @@ bool TMainPom::ZadejRectV() {
         return false;
     TGDBroker& b = *GDB;
     TTwoClicks clicks;
-    const bool done = in.Run(StatRect1, StatRectDone, [&](TEventRec& e) {
-        b.Status = clicks.Step(e, b.Status);
-        if (b.Status == StatRect2 || b.Status == StatRectDone) {
-            SetRect(*in.Entity(), clicks.P1, clicks.P2);
-            in.Show();
-        }
-    }, 1, "");
+    const bool done = in.Run(
+        StatRect1, StatRectDone,
+        [&](TEventRec& e) {
+            b.Status = clicks.Step(e, b.Status);
+            if (b.Status == StatRect2 || b.Status == StatRectDone) {
+                SetRect(*in.Entity(), clicks.P1, clicks.P2);
+                in.Show();
+            }
+        },
+        1, "");
     if (done)
         RZoom = in.Entity()->R1();
     return done;
@@ -287,13 +293,16 @@ void TMainPom::ZadejPanSip() {
         return;
     TGDBroker& b = *GDB;
     TTwoClicks clicks;
-    const bool done = in.Run(StatRect1, StatRectDone, [&](TEventRec& e) {
-        b.Status = clicks.Step(e, b.Status);
-        if (b.Status == StatRect2 || b.Status == StatRectDone) {
-            SetArrow(*in.Entity(), clicks.P1, clicks.P2);
-            in.Show();
-        }
-    }, -12, "");
+    const bool done = in.Run(
+        StatRect1, StatRectDone,
+        [&](TEventRec& e) {
+            b.Status = clicks.Step(e, b.Status);
+            if (b.Status == StatRect2 || b.Status == StatRectDone) {
+                SetArrow(*in.Entity(), clicks.P1, clicks.P2);
+                in.Show();
+            }
+        },
+        -12, "");
     if (!done || b.GDVA() != v)
         return;
     const TDPoint a = TransformDP(v->WorldToCan, clicks.P1), z = TransformDP(v->WorldToCan, clicks.P2);
@@ -307,12 +316,15 @@ bool TMainPom::CekejNeco(THandleMessage handler) {
     if (in.Refused())
         return false;
     TGDBroker& b = *GDB;
-    in.Start(StatWait, [&b, handler](TEventRec& e) {
-        if (Cancels(e))
-            b.Status = 0;
-        else
-            handler(e);
-    }, -11, MujHint());
+    in.Start(
+        StatWait,
+        [&b, handler](TEventRec& e) {
+            if (Cancels(e))
+                b.Status = 0;
+            else
+                handler(e);
+        },
+        -11, MujHint());
     // The handler may decide at once.
     TEventRec none;
     none.evBroker = &b;
@@ -345,33 +357,36 @@ bool TMainPom::ZadejSmDel(TDPoint& p, bool firstGiven) {
             return false;
         TGDBroker& b = *GDB;
         const uint16_t first = firstGiven ? StatSmEnd : StatSmStart;
-        done = in.Run(first, StatSmDone, [&](TEventRec& e) {
-            if (Cancels(e)) {
-                b.Status = 0;
-                return;
-            }
-            if (b.Status == StatSmEnd && e.ev == GDM_MOUSEMOVE) {
-                end = e.evP;
-                AzimDistDP(start, end, ActSmer, ActDel);
-                SetArrow(*in.Entity(), start, end);
-                in.Show();
-            } else if ((b.Status == StatSmStart || b.Status == StatSmEnd) && LeftPress(e)) {
-                TBlizkeGds& found = *Disp().BlizkeGlob;
-                TSelObjVert_2 vert;
-                if (found.nBlizObj == 0) // nothing near: ignored without a beep
+        done = in.Run(
+            first, StatSmDone,
+            [&](TEventRec& e) {
+                if (Cancels(e)) {
+                    b.Status = 0;
                     return;
-                found.GetCisloBodu(&e, vert, nullptr);
-                if (!(vert.StatQ & 2)) // a numbered point only
-                    return;
-                if (b.Status == StatSmStart)
-                    start = vert.XY;
-                end = vert.XY;
-                if (++b.Status == StatSmEnd) {
-                    Set_Cursor(16);
-                    PisStatus("Zadejte koncovy bod");
                 }
-            }
-        }, firstGiven ? 16 : 15, firstGiven ? "Zadejte koncový bod" : "Zadejte počáteční bod");
+                if (b.Status == StatSmEnd && e.ev == GDM_MOUSEMOVE) {
+                    end = e.evP;
+                    AzimDistDP(start, end, ActSmer, ActDel);
+                    SetArrow(*in.Entity(), start, end);
+                    in.Show();
+                } else if ((b.Status == StatSmStart || b.Status == StatSmEnd) && LeftPress(e)) {
+                    TBlizkeGds& found = *Disp().BlizkeGlob;
+                    TSelObjVert_2 vert;
+                    if (found.nBlizObj == 0) // nothing near: ignored without a beep
+                        return;
+                    found.GetCisloBodu(&e, vert, nullptr);
+                    if (!(vert.StatQ & 2)) // a numbered point only
+                        return;
+                    if (b.Status == StatSmStart)
+                        start = vert.XY;
+                    end = vert.XY;
+                    if (++b.Status == StatSmEnd) {
+                        Set_Cursor(16);
+                        PisStatus("Zadejte koncovy bod");
+                    }
+                }
+            },
+            firstGiven ? 16 : 15, firstGiven ? "Zadejte koncový bod" : "Zadejte počáteční bod");
     }
     if (!done)
         return false;
@@ -411,33 +426,36 @@ void TMainPom::Intersection(uint16_t previousMode) {
         TModalInput in(*this, KrCancel, nullptr, false);
         if (!in.Refused()) {
             TGDBroker& b = *GDB;
-            in.Run(StatInt1, StatIntDone, [&](TEventRec& e) {
-                if (Cancels(e)) {
-                    b.Status = 0;
-                } else if (LeftPress(e) && (b.Status == StatInt1 || b.Status == StatInt2)) {
-                    const TBlizkeGds& found = *Disp().BlizkeGlob;
-                    if (found.nBlizObj == 0)
-                        return;
-                    FirstObj[size_t(picked)] = found.BlizkeObj[0];
-                    FirstHle[size_t(picked)] = found.HledBliz[0];
-                    ++picked;
-                    ++b.Status;
-                    if (b.Status == StatIntConfirm) {
-                        h.HledPar = 0;
-                        highlight(FirstObj[0], 2);
+            in.Run(
+                StatInt1, StatIntDone,
+                [&](TEventRec& e) {
+                    if (Cancels(e)) {
+                        b.Status = 0;
+                    } else if (LeftPress(e) && (b.Status == StatInt1 || b.Status == StatInt2)) {
+                        const TBlizkeGds& found = *Disp().BlizkeGlob;
+                        if (found.nBlizObj == 0)
+                            return;
+                        FirstObj[size_t(picked)] = found.BlizkeObj[0];
+                        FirstHle[size_t(picked)] = found.HledBliz[0];
+                        ++picked;
+                        ++b.Status;
+                        if (b.Status == StatIntConfirm) {
+                            h.HledPar = 0;
+                            highlight(FirstObj[0], 2);
+                        }
+                    } else if (LeftPress(e) && b.Status == StatIntConfirm) {
+                        b.Status = StatIntDone;
                     }
-                } else if (LeftPress(e) && b.Status == StatIntConfirm) {
-                    b.Status = StatIntDone;
-                }
-                if (b.Status == StatInt2)
-                    PisStatus(platform::Format("Zadej %d. objekt pro průsečík", {2}));
-                else if (b.Status == StatIntConfirm)
-                    PisStatus("Potvrď platnost průsečíku kliknutím do jeho blízkosti");
-                else if (b.Status == StatIntDone)
-                    PisStatus("Průsečík obou objektů byl realizován.");
-                else if (b.Status == 0)
-                    PisStatus("");
-            }, GDB->GDBCursor, "Zadejte 1. objekt pro průsečík. ");
+                    if (b.Status == StatInt2)
+                        PisStatus(platform::Format("Zadej %d. objekt pro průsečík", {2}));
+                    else if (b.Status == StatIntConfirm)
+                        PisStatus("Potvrď platnost průsečíku kliknutím do jeho blízkosti");
+                    else if (b.Status == StatIntDone)
+                        PisStatus("Průsečík obou objektů byl realizován.");
+                    else if (b.Status == 0)
+                        PisStatus("");
+                },
+                GDB->GDBCursor, "Zadejte 1. objekt pro průsečík. ");
         }
     }
     for (int i = 0; i < picked; ++i)
@@ -587,7 +605,8 @@ void TMainPom::SetFixEdLineStat(uint8_t flags) {
         return;
     GDB->SetFixEdLineStat(flags);
     if (TFCmdLst* table = CmdLstPtr()) {
-        const std::pair<const char*, uint8_t> checks[] = {{"fx_SmerAuto", 2}, {"fx_Smer", 1}, {"fx_Length", 16}};
+        const std::pair<const char*, uint8_t> checks[] = {
+            {"fx_SmerAuto", 2}, {"fx_Smer", 1}, {"fx_Length", 16}};
         for (const auto& [name, bit] : checks)
             if (TCmdAction* a = table->ActionListFix.FindName(name))
                 a->SetChecked((flags & bit) != 0);

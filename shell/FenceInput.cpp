@@ -27,18 +27,14 @@ constexpr platform::TCursor CurRect = 14;
 constexpr platform::TCursor CurPoly = 13;
 constexpr int32_t ReleasePixels = 5; // a release this far from the press ends the rectangle
 
-constexpr int32_t KeyBack = 8;
-constexpr int32_t KeyEsc = 27;
 constexpr int32_t KeyC = 'C';
-constexpr int32_t KeyF2 = 113;
-constexpr int32_t KeyNumpad0 = 96;
 
 // The geometry of a digit key "1" to "4" (also on the keypad), else 0.
 int32_t DigitGeometry(int32_t key) {
     if (key >= '1' && key <= '4')
         return key - '0';
-    if (key >= KeyNumpad0 + 1 && key <= KeyNumpad0 + 4)
-        return key - KeyNumpad0;
+    if (key >= platform::vk::Num0 + 1 && key <= platform::vk::Num0 + 4)
+        return key - platform::vk::Num0;
     return 0;
 }
 
@@ -254,7 +250,7 @@ void TFenceInput::RectEvent(TEventRec& e) {
         }
         break;
     case GDM_KEYDOWN:
-        if (e.Key == KeyEsc)
+        if (e.Key == platform::vk::Esc)
             b.Status = 0;
         break;
     case GDM_FINISH:
@@ -315,14 +311,14 @@ void TFenceInput::PolyKey(TEventRec& e) {
             return;
         }
     switch (e.Key) {
-    case KeyBack:
+    case platform::vk::Back:
         TakeBack();
         break;
-    case KeyEsc:
+    case platform::vk::Esc:
         FGDB->Status = 0;
         break;
     case KeyC:
-    case KeyF2:
+    case platform::vk::F2:
         ClosePolygon();
         break;
     default:
@@ -383,14 +379,14 @@ void TFenceInput::AddMoving(const TDPoint& p) {
 // A circle through three points follows the pointer with its third point and the repeated first.
 bool TFenceInput::MovingCircle() const {
     const TGdsSimpleElem* part = LppF->EList()->ED();
-    return feTyp == fs_General && part && part->nVert() >= 4 && part->E()->GPoint()[2].atr.geo == geo_Circle &&
-           (LppF->EList()->ElStat() & es_Provisional) != 0;
+    return feTyp == fs_General && part && part->nVert() >= 4 &&
+           part->E()->GPoint()[2].atr.geo == geo_Circle && (LppF->EList()->ElStat() & es_Provisional) != 0;
 }
 
 bool TFenceInput::MovingRadius() const {
     const TGdsSimpleElem* part = LppF->EList()->ED();
-    return feTyp == fs_General && part && part->nVert() == 2 && part->E()->GPoint()[1].atr.geo == geo_Radius &&
-           (LppF->EList()->ElStat() & es_Provisional) != 0;
+    return feTyp == fs_General && part && part->nVert() == 2 &&
+           part->E()->GPoint()[1].atr.geo == geo_Radius && (LppF->EList()->ElStat() & es_Provisional) != 0;
 }
 
 void TFenceInput::RemoveMoving() {

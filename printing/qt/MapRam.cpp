@@ -465,9 +465,8 @@ void TFMapListy::ViewEvent(const TEventRec& e) {
     }
 }
 
+// The main window pans every view by its arrows on the key's press already: the release only zooms.
 void TFMapListy::PreviewKey(int32_t key) {
-    if (XGdv->PanByArrow(uint16_t(key)))
-        return;
     if (key == platform::vk::Add)
         ZoomPlus();
     else if (key == platform::vk::Subtract)

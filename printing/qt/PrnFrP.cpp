@@ -525,7 +525,9 @@ bool TFrPrnPap::eventFilter(QObject* watched, QEvent* e) {
     }
     if (watched == edRota && e->type() == QEvent::KeyPress && FEdit) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        const int32_t key = k->key() == Qt::Key_Up ? 38 : k->key() == Qt::Key_Down ? 40 : 0;
+        const int32_t key = k->key() == Qt::Key_Up     ? platform::vk::Up
+                            : k->key() == Qt::Key_Down ? platform::vk::Down
+                                                       : 0;
         if (const auto v = TPrnPapEdit::RotationKey(edRota->value(), key, k->modifiers() != Qt::NoModifier)) {
             {
                 const QSignalBlocker block(edRota);

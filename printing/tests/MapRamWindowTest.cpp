@@ -341,20 +341,15 @@ TEST_F(MapRamWindow, PreviewCaptionPanAndZoom) {
     send();
     EXPECT_EQ(w->windowTitle(), "X=30.0, Y=20.5 [mm]");
 
-    // The arrows pan by half the client size less 5 pixels, left and up by plus.
+    // An arrow's release pans nothing: the main window pans every view on the key's press.
     TGDView& v = *w->Gdv();
-    const int32_t dx = w->PaintBox1->width() / 2 - 5, dy = w->PaintBox1->height() / 2 - 5;
-    ASSERT_GT(dx, 0);
     e.ev = GDM_KEYUP;
-    struct Pan {
-        int32_t key, dx, dy;
-    };
-    for (const Pan& p : {Pan{37, dx, 0}, Pan{38, 0, dy}, Pan{39, -dx, 0}, Pan{40, 0, -dy}}) {
+    for (const int32_t key : {37, 38, 39, 40}) {
         const double a10 = v.WorldToCan.A10, a20 = v.WorldToCan.A20;
-        e.Key = p.key;
+        e.Key = key;
         send();
-        EXPECT_DOUBLE_EQ(v.WorldToCan.A10 - a10, p.dx) << p.key;
-        EXPECT_DOUBLE_EQ(v.WorldToCan.A20 - a20, p.dy) << p.key;
+        EXPECT_EQ(v.WorldToCan.A10, a10) << key;
+        EXPECT_EQ(v.WorldToCan.A20, a20) << key;
     }
 
     // The pop-up's zoom: halved or doubled, and rounded to a nice step when the view rounds.
@@ -371,6 +366,15 @@ TEST_F(MapRamWindow, PreviewCaptionPanAndZoom) {
     EXPECT_DOUBLE_EQ(1 / v.FQScale, 10);
     action("Zoom +")->trigger();
     EXPECT_DOUBLE_EQ(1 / v.FQScale, 5);
+    // Zooming paints what was compiled: a new text counts only when the frame is compiled again.
+    const TDRect painted = w->GetExtents();
+    ASSERT_GT(painted.X2, painted.X1);
+    w->FrDatEdit->DatEdit->SetText("LINE=0,0,10,10");
+    action("Zoom -")->trigger();
+    EXPECT_EQ(w->GetExtents().X1, painted.X1);
+    EXPECT_EQ(w->GetExtents().X2, painted.X2);
+    EXPECT_EQ(w->GetExtents().Y1, painted.Y1);
+    action("Zoom +")->trigger();
     v.FRoundScale = true;
     v.SetScale(1 / 250.0);
     action("Zoom +")->trigger();

@@ -11,6 +11,7 @@
 #include "display/GdsPm.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DContexts.h"
+#include "foundation/SIGLIB_Transf.h"  // TransformDP
 #include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
@@ -182,6 +183,15 @@ TEST_F(PrnWizWindow, TheMapSheetDialogChoosesOrCancels) {
     EXPECT_DOUBLE_EQ(pr.actLogPg->XWidth, m.Ml()->Width());
     EXPECT_DOUBLE_EQ(pr.actLogPg->YHeight, m.Ml()->Height());
     EXPECT_DOUBLE_EQ(pr.actLogPg->VScale, 1.0 / m.Scale());
+    // The print window on the sheet's centre, the page placed there.
+    const auto centre = [&pr] { return TransformDP(pr.PrnWin->PageTransf(), {0, 0}); };
+    ASSERT_NE(pr.PrnWin, nullptr);
+    EXPECT_NEAR(centre().X, m.CentrMapy().X, 1e-6);
+    EXPECT_NEAR(centre().Y, m.CentrMapy().Y, 1e-6);
+    EXPECT_TRUE(pr.actLogPg->IsLoc());
+    m.SetCentrMapy({m.CentrMapy().X + 2000, m.CentrMapy().Y});
+    Drain();
+    EXPECT_NEAR(centre().X, m.CentrMapy().X, 1e-6) << "moved with the sheet";
 
     m.StornoClick();
     Drain();

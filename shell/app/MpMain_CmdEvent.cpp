@@ -417,9 +417,7 @@ void TMainForm::KeyboardPanZoom(const TEventRec& e) {
         MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, int64_t{1});
         return;
     }
-    // A window's own preview (a view of another broker) takes its keys itself; the view commands
-    // act on the map's views.
-    if (e.ev != GDM_KEYDOWN || v->BRO() != MainPom().GDB.get() || v->PanByArrow(uint16_t(e.Key)))
+    if (e.ev != GDM_KEYDOWN || !v->CTR || v->PanByArrow(uint16_t(e.Key)))
         return;
     auto viewCmd = [](int64_t c) { MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, c); };
     switch (e.Key) {

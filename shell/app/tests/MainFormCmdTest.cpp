@@ -460,6 +460,38 @@ TEST_F(MainFormCmdTest, HighlightFollowsThePointerAndAPressTakesItsSnapPoint) {
     Broker().DelGDS(&points, false);
 }
 
+// The arrows pan the view whose key it is, a map view or a window's preview of its own broker, by half
+// its client size less 5 pixels; the numeric pad zooms the map.
+TEST_F(MainFormCmdTest, ArrowsPanTheSendingViewAndTheNumericPadZooms) {
+    Shown();
+    TGDView& map = MapView();
+    test::TFakeControl control{true, 300, 200};
+    TGDBroker own;
+    TGDView preview(&control);
+    own.AddGDV(&preview);
+    preview.ShowAt({1000, 2000}, 0, 0.001);
+    struct TPan {
+        int32_t key, dx, dy;
+    };
+    for (TGDView* v : {&map, &preview}) {
+        const int32_t dx = v->CTR->ClientWidth() / 2 - 5, dy = v->CTR->ClientHeight() / 2 - 5;
+        for (const TPan& p : {TPan{37, dx, 0}, TPan{38, 0, dy}, TPan{39, -dx, 0}, TPan{40, 0, -dy}}) {
+            const double a10 = v->WorldToCan.A10, a20 = v->WorldToCan.A20;
+            v->BRO()->RegisterMessage(GDM_KEYDOWN, p.key, 0, {}, platform::mbLeft, {}, v, 0);
+            EXPECT_DOUBLE_EQ(v->WorldToCan.A10 - a10, p.dx) << v->ViewName << " " << p.key;
+            EXPECT_DOUBLE_EQ(v->WorldToCan.A20 - a20, p.dy) << v->ViewName << " " << p.key;
+        }
+    }
+    const double scale = map.FQScale;
+    Key(&map, GDM_KEYDOWN, 107, {});
+    Drain();
+    const double zoomed = map.FQScale;
+    EXPECT_GT(zoomed, scale) << "numeric plus zooms in";
+    Key(&map, GDM_KEYDOWN, 109, {});
+    Drain();
+    EXPECT_LT(map.FQScale, zoomed) << "and minus out";
+}
+
 TEST_F(MainFormCmdTest, CtrlAndAltSnapForAWhile) {
     Shown();
     TGDView& v = MapView();

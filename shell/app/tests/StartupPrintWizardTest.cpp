@@ -186,7 +186,6 @@ TEST_F(StartupTest, TheWizardOpensTheMapFrameWindow) {
             for (QAction* a : m->findChild<QMenuBar*>()->actions())
                 menu.push_back(a->text().toStdString());
             m->PageControl1->setCurrentIndex(2);
-            QTest::qWait(20);
             const double a10 = m->Gdv()->WorldToCan.A10;
             QTest::keyClick(m->PaintBox1, Qt::Key_Left);
             platform::MessageBus().processPendingMessages();
@@ -212,6 +211,27 @@ TEST_F(StartupTest, TheWizardOpensTheMapFrameWindow) {
     EXPECT_GT(expected, 0);
     EXPECT_EQ(panned, expected) << "one pan per arrow key";
     EXPECT_TRUE(cancelled) << "back to the printer's page";
+}
+
+// The program ends while the map frame window is open in place of the hidden wizard.
+TEST_F(StartupTest, TheProgramEndsWithTheMapFrameWindowOpen) {
+    bool shown = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            QImage image;
+            EXPECT_NE(ShownMapWindow(main, image), nullptr);
+            main.UpdateMenuItems();
+            main.Actions().Fn(TCmd::fnTisk1)->trigger();
+            if (WaitFor([] { return Wizard() != nullptr; }))
+                Wizard()->Fr0->TiskPlMapy->click();
+            shown = WaitFor([] { return MapSheetDialog() != nullptr; });
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(MapSheetDialog(), nullptr) << "freed with the wizard";
 }
 
 TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
