@@ -3,6 +3,7 @@
 #include "tools/tests/ToolFixture.h"
 
 #include "display/GdsPm.h"
+#include "display/tests/DisplayFakes.h" // TFakeBitmapSource
 #include "platform/qtprint/PictureDevice.h"
 #include "printing/qt/OLEEd.h" // PrintQtCtx
 #include "printing/qt/OknoEmf.h"
@@ -129,6 +130,36 @@ TEST_F(OknoEmfTest, ShownItCutsTheSketchOutOfTheMapWithAnEmptyLeftStrip) {
     EXPECT_NE(w.Picture().EmfBytes(), before) << "the frame's new place is rendered";
     Closed(w);
     EXPECT_EQ(PrintQtCtx().OknoEmf, nullptr) << "the program-wide reference goes with the window";
+}
+
+TEST_F(OknoEmfTest, RastersAreInThePictureOnlyWithRastry) {
+    Start();
+    TFakeBitmapSource raster(0x0000FF, {13, 13, 17, 17}); // red in the program's colour order
+    Broker().AddGDS(&raster);
+    Drain();
+    TMfBodMistopRec rec;
+    rec.FVScale = 100;
+    rec.Centr = {15, 15};
+    TFOknoEmf& w = Open(rec);
+    const auto red = [&] {
+        const platform::TPictureDevice& mf = w.Picture();
+        QImage page(mf.PageWidth(), mf.PageHeight(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        mf.Play(p, QRectF(0, 0, page.width(), page.height()));
+        int n = 0;
+        for (int y = 0; y < page.height(); y += 4)
+            for (int x = 0; x < page.width(); x += 4) {
+                const QRgb c = page.pixel(x, y);
+                n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        return n;
+    };
+    EXPECT_EQ(red(), 0) << "vectors only";
+    w.ChBxRastry->click();
+    EXPECT_GT(red(), 100) << "rasters and vectors";
+    Closed(w);
+    Broker().DelGDS(&raster, false);
 }
 
 TEST_F(OknoEmfTest, TheScaleFieldStepsByFiveHundredAndNeverBelow) {
