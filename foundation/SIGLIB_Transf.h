@@ -106,9 +106,9 @@ TypTransf2D GetTypTransf2D(const T2DTransf& T);
 // hold Src.Count + 1 points. False (Dst a plain copy) for any other vertex count.
 bool InflateRotRect(const TDPointRing& Src, TDPointRing& Dst, double Margin);
 
-// World coordinates in metres to the scaled integers of a store and back. A store's converter is
-// immutable in practice: the setters only overwrite the rounding record. An owner with a frame of its
-// own (a sketch grid) sets ToWorld and FromWorld itself.
+// World coordinates in metres to the scaled integers of a store and back. The setters only overwrite the
+// rounding record; ToWorld and FromWorld are replaced by their users: a sketch grid sets its own, and
+// shared-cell drawing composes a placement into a store's ToWorld for the time it draws.
 class TDataTransfObj {
 public:
     TDataTransfObj(const TDPoint& RedXY, TRoundType RoundXY, bool AClockwise);

@@ -66,7 +66,11 @@ TEST_F(KladDraw, TheGridDrawnTwiceInXorLeavesThePictureAsItWas) {
 
 TEST_F(KladDraw, TheLinesRunAlongEveryCellEdgeToTheGridsEnd) {
     src.DrawKlad(0);
-    const auto ink = [&](int32_t x, int32_t y) { return (bmp.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    // Off the image nothing is ink (the bitmap answers black there).
+    const auto ink = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < bmp.Width() && y < bmp.Height() &&
+               (bmp.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    };
     const auto inkNear = [&](int32_t x, int32_t y, bool across) {
         return ink(x, y) || (across ? ink(x - 1, y) || ink(x + 1, y) : ink(x, y - 1) || ink(x, y + 1));
     };
