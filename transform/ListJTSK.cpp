@@ -443,12 +443,15 @@ TSheetDesignation SplitDesignation(std::string_view text) {
 
 namespace {
 
-// A column or row: one to four digits (what the designation's fields hold), nothing else.
+// A column or row: digits only, up to what the sheet's 16-bit field holds.
 std::optional<int32_t> SheetNumber(const std::string& s) {
-    if (s.empty() || s.size() > 4 ||
+    if (s.empty() || s.size() > 5 ||
         !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    return std::atoi(s.c_str());
+    const int32_t v = std::atoi(s.c_str());
+    if (v > UINT16_MAX)
+        return std::nullopt;
+    return v;
 }
 
 } // namespace

@@ -135,7 +135,8 @@ struct TMapSheet {
 };
 
 // The designation in the base sheet iy50, ix50: the number of quarter digits (at most three count)
-// gives the scale; a column or row that is not all digits gives the whole base sheet at 50000.
+// gives the scale; a column or row that is not all digits, or above 65535, gives the whole base sheet at
+// 50000.
 TMapSheet EvalDesignation(std::string_view text, uint16_t iy50, uint16_t ix50);
 // The designation of sheet l at the scale, "%d-%d\%s" with the scale's quarter digits; empty at a
 // scale that has none (the base sheet).
