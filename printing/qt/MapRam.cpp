@@ -1,6 +1,7 @@
 #include "printing/qt/MapRam.h"
 
 #include "printing/MalRam.h"
+#include "printing/MalRam_Klad.h"
 #include "printing/MapRam.h"
 
 #include "display/DGBroker.h"
@@ -42,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -104,6 +106,7 @@ TFMapListy::TFMapListy(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 TFMapListy::~TFMapListy() {
     platform::MessageBus().Unregister(FReceiver);
+    FreeSketch();
     FMl.reset();
     PaintBox1->RaiseDestroy();
     FreeGdv(std::move(XGdv)); // a paint that runs keeps the view until it returns
@@ -116,6 +119,11 @@ void TFMapListy::BuildControls() {
     QMenu* soubory = menu->addMenu("Soubory");
     MnNacistRam = soubory->addAction("Načíst rám");
     MnUlozitRam = soubory->addAction("Uložit rám");
+    MnKladSep = soubory->addSeparator();
+    MnNacistKlad = soubory->addAction("Načíst klad náčrtů");
+    MnUlozitKlad = soubory->addAction("Uložit klad náčrtů");
+    for (QAction* a : {MnKladSep, MnNacistKlad, MnUlozitKlad})
+        a->setVisible(false);
     MnOk = menu->addAction("OK !");
     MnOk->setToolTip("Nakreslit zvolený mapový rám");
     MnStorno = menu->addAction("Storno");
@@ -157,6 +165,7 @@ void TFMapListy::BuildControls() {
     k->addWidget(roh);
     k->addStretch();
     Notebook1->addWidget(krovak);
+    Notebook1->addWidget(BuildNacrty(Notebook1));
     l->addWidget(Notebook1);
     CbGrafika = new QCheckBox("Výběr listu z grafiky", pgList);
     CbGrafika->setChecked(true);
@@ -212,6 +221,7 @@ void TFMapListy::ConnectControls() {
     for (QDoubleSpinBox* e : {EdLevyKraj, EdHorniKraj})
         connect(e, &QDoubleSpinBox::valueChanged, this, [this] { MarginChange(); });
     FrDatEdit->DatEdit->OnStatusChange = [this](TStatusChanges c) { EditorStatus(c); };
+    ConnectNacrty();
     EditorStatus(scText);
 }
 
@@ -232,19 +242,29 @@ void TFMapListy::MakePreview() {
 void TFMapListy::SetTyp(int32_t Value) {
     if (Value == FTyp)
         return;
+    FreeSketch();
     TGDSpom0* old = FMl ? FMl->PmXX() : nullptr;
     FMl.reset();
     if (old)
         xBro->DelGDS(old, true);
     FTyp = Value;
-    if (Value != MapFrameSheet)
+    const bool sketch = Value == MapFrameSketch;
+    for (QAction* a : {MnKladSep, MnNacistKlad, MnUlozitKlad})
+        a->setVisible(sketch);
+    if (Value != MapFrameSheet && !sketch)
         return;
-    FMl = std::make_unique<TMalRamMapy>();
+    if (sketch)
+        FMl = std::make_unique<TMalRamNacrt>(FReceiver);
+    else
+        FMl = std::make_unique<TMalRamMapy>();
     auto* pm = static_cast<TGDSpom0*>(xBro->InsertComponent(CreateDS<TGDSpom0>(xBro.get(), "Pom")));
     pm->DSFlag &= ~DsfEditPom; // drawn as an ordinary source in the preview
     FMl->SetPmXX(pm);
-    Notebook1->setCurrentIndex(0);
-    PageControl1->setTabText(PageList, "List mapy");
+    if (sketch)
+        MakeSketch();
+    MarginChange();
+    Notebook1->setCurrentIndex(sketch ? 1 : 0);
+    PageControl1->setTabText(PageList, sketch ? "Klad náčtů" : "List mapy");
 }
 
 int32_t TFMapListy::Scale() const {
@@ -273,6 +293,11 @@ TDRect TFMapListy::GetExtents() const {
     return FMl && FMl->PmXX() ? FMl->PmXX()->GetExtents() : TDRect{};
 }
 
+void TFMapListy::Tell(int64_t what, int64_t value) const {
+    if (OwnHandle)
+        platform::MessageBus().Send(OwnHandle, GDM_MAPFRAME, what, value);
+}
+
 void TFMapListy::Notify(int64_t what, int64_t value) const {
     if (OwnHandle)
         platform::MessageBus().Post(OwnHandle, GDM_MAPFRAME, what, value);
@@ -281,7 +306,13 @@ void TFMapListy::Notify(int64_t what, int64_t value) const {
 // ---- Choosing the sheet
 
 void TFMapListy::MeritkoChange() {
+    if (FRefresh)
+        return;
     const int32_t scale = MapScaleOfText(CbMeritko->currentText().toStdString());
+    if (FTyp == MapFrameSketch) {
+        SetScale(scale); // the grid's own scale: nothing more to choose
+        return;
+    }
     NePis = true;
     SetScale(scale);
     EdList->setInputMask(QString::fromStdString(DesignationMask(scale)));
@@ -322,6 +353,8 @@ void TFMapListy::DesignationChange() {
 }
 
 void TFMapListy::ControlsFromPoint(const TDPoint& p) {
+    if (FTyp != MapFrameSheet)
+        return; // a sketch cell has no designation controls
     const int32_t scale = MapScaleOfText(CbMeritko->currentText().toStdString());
     const TListKrovak1 sheet = XYToListJTSK(p);
     // The sheet's own base sheet also where the table names none.
@@ -347,8 +380,10 @@ bool TFMapListy::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TFMapListy::MarginChange() {
+    const bool sketch = FTyp == MapFrameSketch;
     if (FMl)
-        FMl->SetLeftTop({EdLevyKraj->value(), EdHorniKraj->value()});
+        FMl->SetLeftTop(
+            {(sketch ? EdLevyNac : EdLevyKraj)->value(), (sketch ? EdHorniNac : EdHorniKraj)->value()});
 }
 
 // ---- Description and preview
@@ -441,6 +476,10 @@ void TFMapListy::PageChanged() {
 // ---- View events
 
 void TFMapListy::HandleMessage(platform::TMessage& m) {
+    if (m.Msg == GDM_SKETCHCHANGED) {
+        SketchChanged();
+        return;
+    }
     if (m.Msg != GDM_VIEWEVENT || !isVisible())
         return;
     if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
@@ -459,6 +498,8 @@ void TFMapListy::ViewEvent(const TEventRec& e) {
             PreviewKey(e.Key);
         return;
     }
+    if (SketchEvent(e))
+        return;
     if (CbGrafika->isChecked() && e.ev == GDM_MOUSEDOWN && FMl) {
         SetCentrMapy(e.evP);
         ControlsFromPoint(CentrMapy());
@@ -523,6 +564,7 @@ void TFMapListy::showEvent(QShowEvent* e) {
         return;
     xBro->ClearRedrawBlocked();
     Stav = 0; // closed by other means than "OK !" counts as cancelled
+    BtnVlozit->setVisible(FTyp == MapFrameSketch && wQYD);
     ReadSettings();
     XGdv->SetScale(1e-8);
     if (!FFileName.empty() && platform::FileExists(FFileName)) {
@@ -557,6 +599,10 @@ void TFMapListy::ReadSettings() {
         FFileName = s.ReadString(Section, "FileName", "");
         EdLevyKraj->setValue(s.ReadFloat(Section, "LevyKraj", 100));
         EdHorniKraj->setValue(s.ReadFloat(Section, "HorniKraj", 50));
+        FKlnName = s.ReadString(Section, "KlnName", FKlnName);
+        // The sketch margins are kept in tenths of a millimetre.
+        EdLevyNac->setValue(s.ReadInteger(Section, "LevyNac", 150) / 10.0);
+        EdHorniNac->setValue(s.ReadInteger(Section, "HorniNac", 300) / 10.0);
         const int32_t scale = MapListScale(s.ReadInteger(Section, "Scale", 1000));
         const int i = CbMeritko->findText(QString::number(scale));
         if (i == CbMeritko->currentIndex())
@@ -582,6 +628,10 @@ void TFMapListy::WriteSettings() const {
         s.WriteString(Section, "FileName", FFileName);
         s.WriteFloat(Section, "LevyKraj", EdLevyKraj->value());
         s.WriteFloat(Section, "HorniKraj", EdHorniKraj->value());
+        if (!FKlnName.empty())
+            s.WriteString(Section, "KlnName", FKlnName);
+        s.WriteInteger(Section, "LevyNac", int32_t(std::lround(EdLevyNac->value() * 10)));
+        s.WriteInteger(Section, "HorniNac", int32_t(std::lround(EdHorniNac->value() * 10)));
         if (FMl && (FMl->Stat() & 2))
             s.WriteString(Section, "Stred", WriteStred(FMl->Center()));
         s.UpdateFile();

@@ -21,6 +21,8 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 
@@ -28,8 +30,12 @@ namespace tarvo {
 
 class TFrDatEdit;
 class TGDBroker;
+class TGDSource;
+class TGDSourceV;
 class TGDView;
 class TMalRamCl0;
+class TMalRamNacrt;
+class TSpecKladGds;
 struct TEventRec;
 class TQtViewControl;
 
@@ -39,10 +45,12 @@ enum : int64_t {
     MapFrameHidden = 1, // lParam Stav
     MapFrameScale = 2,  // lParam the scale
     MapFrameCentre = 3,
+    MapFrameKlnLimits = 110, // the sketch index covers the limits set
+    MapFrameKlnDraw = 111,   // lParam 1 before and 2 after the sketch index is drawn again
 };
 
 // The kinds of frame.
-enum : int32_t { MapFrameNone = -1, MapFrameSheet = 0 };
+enum : int32_t { MapFrameNone = -1, MapFrameSheet = 0, MapFrameSketch = 1 };
 
 class TFMapListy : public QWidget {
 public:
@@ -62,6 +70,16 @@ public:
     // The painted frame on paper (mm).
     TDRect GetExtents() const;
     TMalRamCl0* Ml() const { return FMl.get(); }
+    // The sketch index over the source's data, shown in the source's broker (kind 1).
+    void SetKladGDS(TGDSource* src);
+    // The sketch index covers r; the owner is told (110).
+    void SetLimToKln(const TDRect& r);
+    TSpecKladGds* Kln() const { return Fkln.get(); }
+    TMalRamNacrt* Nacrt() const;
+    // "Načíst klad náčrtů", "Uložit klad náčrtů", "Vložit rámy náčrtů do výkresu".
+    void NacistKladClick();
+    void UlozitKladClick();
+    void VlozitClick();
 
     // The preview's broker.
     TGDBroker* Broker() const { return xBro.get(); }
@@ -99,6 +117,20 @@ public:
     QAction* MnUlozitRam;
     QAction* MnOk;
     QAction* MnStorno;
+    QAction* MnKladSep;
+    QAction* MnNacistKlad;
+    QAction* MnUlozitKlad;
+    // The page "Nacrty".
+    QDoubleSpinBox* EdLevyNac;
+    QDoubleSpinBox* EdHorniNac;
+    QDoubleSpinBox* EdY0;
+    QDoubleSpinBox* EdX0;
+    QDoubleSpinBox* EdSirka;
+    QDoubleSpinBox* EdVyska;
+    QSpinBox* EdSloupcu;
+    QSpinBox* EdRadku;
+    QCheckBox* CbPosouvat;
+    QPushButton* BtnVlozit;
 
     platform::TReceiverId OwnHandle = 0; // the owner told of the changes; 0 none
     int32_t Stav = 0;                    // 1 left by "OK !", 0 by "Storno"
@@ -108,6 +140,9 @@ public:
     double LHY = 0, LHX = 0;             // right-top corner of the sheet
     double dYl = 0, dXl = 0;             // the sheet's extent
     bool NePis = false;                  // while set, the designation is not evaluated
+    std::string FKlnName;                // the sketch-index file last used
+    TGDSourceV* wQYD = nullptr;          // the drawing that takes the sketch frames
+    TGDView* FspGDVA = nullptr;          // the map view that shows the sketch index
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -137,12 +172,27 @@ private:
     void ControlsFromPoint(const TDPoint& p);
     void MarginChange();
     void Notify(int64_t what, int64_t value) const;
+    // Sent rather than posted, while the sketch index is drawn again.
+    void Tell(int64_t what, int64_t value) const;
+    QWidget* BuildNacrty(QWidget* parent);
+    void ConnectNacrty();
+    void MakeSketch();
+    void FreeSketch();
+    void RedrawKlad();
+    // The fields from the grid; no field's change counts as an edit meanwhile.
+    void FillNacrty();
+    void SketchChanged();
+    // A map event with "Posouvat myší": the grid follows the pointer. Whether it was taken.
+    bool SketchEvent(const TEventRec& e);
 
     int32_t FTyp = MapFrameNone;
     std::unique_ptr<TGDBroker> xBro;
     std::unique_ptr<TGDView> XGdv;
     std::unique_ptr<TMalRamCl0> FMl;
-    std::string FFileName; // the description file last opened
+    std::unique_ptr<TSpecKladGds> Fkln; // in FKladBro while the kind is 1
+    TGDBroker* FKladBro = nullptr;      // the broker of the drawing the sketch index covers
+    bool FRefresh = false;              // the sketch fields are being filled from the grid
+    std::string FFileName;              // the description file last opened
     platform::TReceiverId FReceiver = 0;
 };
 

@@ -81,8 +81,6 @@ TFrPrn0::TFrPrn0(QWidget* parent) : QWidget(parent) {
     TiskPlPrizpusobit = new QRadioButton("&Přizpůsobit tiskárně", RgTiskPl);
     TiskPlMapy = new QRadioButton("&Mapové listy", RgTiskPl);
     TiskPlKlad = new QRadioButton("&Klad náčrtů", RgTiskPl);
-    // The sketch-index kind of the map frame window is not part of the program yet.
-    TiskPlKlad->setEnabled(false);
     TiskPlPrizpusobit->setChecked(true);
     for (QRadioButton* b : {TiskPlPrizpusobit, TiskPlMapy, TiskPlKlad})
         t->addWidget(b);

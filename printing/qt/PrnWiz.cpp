@@ -18,6 +18,7 @@
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr, MainSettings
 #include "shell/ShellDialogs.h"
+#include "workdrawing/DWorkGds.h"     // the work drawing the sketch index covers
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_VIEWEVENT
 #include "workdrawing/MainPomPort.h"
 
@@ -366,12 +367,13 @@ void TFSetPrn::ViewMessage(uint32_t, TGDView* v) {
     }
 }
 
-// The print area's commands and the map-sheet dialog's notices; the sketch index waits for its window.
+// The print area's commands and the map-sheet dialog's notices.
 void TFSetPrn::Command(int64_t cmd, int64_t arg) {
     FPr->NastavOkno = Step() == StepTisk && Fr0->TiskPl() == TTiskPl::Prizpusobit;
     switch (cmd) {
     case 0:
-        ShowMapListy();
+    case 100:
+        ShowMapListy(cmd == 100);
         break;
     case MapFrameHidden:
         MapListyHidden(arg == 1);
@@ -401,17 +403,23 @@ void TFSetPrn::Command(int64_t cmd, int64_t arg) {
     }
 }
 
-void TFSetPrn::ShowMapListy() {
+void TFSetPrn::ShowMapListy(bool sketch) {
     if (FPr->PagesList.size() == 1)
         Fr1->btnAddLogPageClick();
     hide();
-    FMapl->SetTyp(MapFrameSheet);
+    // The sketch index covers the main work drawing, shown in its map.
+    if (sketch)
+        FMapl->SetKladGDS(MainPomPort().wQyd);
+    else
+        FMapl->SetTyp(MapFrameSheet);
     FMapl->OwnHandle = FReceiver;
     FMapl->show();
 }
 
 void TFSetPrn::MapListyHidden(bool ok) {
     show();
+    if (FMapl->Typ() == MapFrameSketch)
+        return; // the sketch index only shows the wizard again
     const TMalRamCl0* frame = FMapl->Ml();
     TMapFrameChoice c;
     c.Stav = ok ? 1 : 0;

@@ -91,7 +91,7 @@ private:
     void ShowLoaded();
     void Command(int64_t cmd, int64_t arg);
     // The map-sheet dialog opened (0) and left (1 with Stav); its scale (2) and centre (3) changed.
-    void ShowMapListy();
+    void ShowMapListy(bool sketch);
     void MapListyHidden(bool ok);
     void MapListyScale(int32_t scale);
     void MapListyCentre();

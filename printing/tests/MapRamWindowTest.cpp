@@ -2,8 +2,10 @@
 
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h"
+#include "display/GdsPm.h"
 #include "display/tests/DisplayFakes.h"
 #include "foundation/DContexts.h"
+#include "foundation/DStream_TxFile.h" // WriteTextLines
 #include "foundation/DMath.h"          // NiceStep
 #include "foundation/DSysUtil_Files.h" // FilesCtx: the settings file
 #include "foundation/qt/QtViewControl.h"
@@ -13,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "printing/MalRam.h"
+#include "printing/MalRam_Klad.h"
 #include "printing/MapRam.h"
 #include "transform/ListJTSK.h"
 #include "printing/tests/WidgetTestApp.h"
@@ -22,6 +25,8 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -397,6 +403,129 @@ TEST_F(MapRamWindow, PreviewCaptionPanAndZoom) {
     EXPECT_DOUBLE_EQ(1 / v.FQScale, half);
     action("Vidět vše")->trigger();
     EXPECT_TRUE(v.FFitAll);
+}
+
+// The sketch index over a drawing of 1000 x 1000 m in a map of its own broker.
+class MapRamSketch : public MapRamWindow {
+protected:
+    void SetUp() override {
+        MapRamWindow::SetUp();
+        map = std::make_unique<TGDBroker>();
+        view = std::make_unique<TGDView>(&control);
+        map->AddGDV(view.get());
+        view->ShowAt({1101000, 600500}, 0, 0.001);
+        drawing = CreateDS<TGDSpom0>(map.get(), "Kresba");
+        drawing->DataLim = {1100000, 600000, 1101000, 601000};
+    }
+    void TearDown() override {
+        w.reset();
+        MessageBus().processPendingMessages();
+        drawing.reset();
+        FreeGdv(std::move(view));
+        map.reset();
+        MapRamWindow::TearDown();
+    }
+    int Count(int64_t what, int64_t value) const {
+        return int(std::count(Seen.begin(), Seen.end(), std::make_pair(what, value)));
+    }
+    void Open() {
+        Show();
+        w->SetKladGDS(drawing.get());
+        Seen = Drain();
+    }
+
+    test::TFakeControl control{true, 400, 300};
+    std::unique_ptr<TGDBroker> map;
+    std::unique_ptr<TGDView> view;
+    std::unique_ptr<TGDSpom0> drawing;
+    std::vector<std::pair<int64_t, int64_t>> Seen;
+};
+
+TEST_F(MapRamSketch, TheGridCoversTheDrawingAndItsFieldsFollowIt) {
+    Open();
+    EXPECT_EQ(w->Typ(), MapFrameSketch);
+    EXPECT_EQ(w->PageControl1->tabText(0), "Klad náčtů");
+    EXPECT_TRUE(w->MnNacistKlad->isVisible());
+    EXPECT_EQ(Count(110, 0), 1) << "the limits set";
+    ASSERT_NE(w->Kln(), nullptr);
+    EXPECT_NE(std::find(map->GDS_L.begin(), map->GDS_L.end(), w->Kln()), map->GDS_L.end()) << "in the map";
+    // Default cells of 380 x 260 mm at 1:1000 over 1000 x 1000 m: 3 columns and 4 rows.
+    EXPECT_EQ(w->EdSloupcu->value(), 3);
+    EXPECT_EQ(w->EdRadku->value(), 4);
+    EXPECT_DOUBLE_EQ(w->EdSirka->value(), 380);
+    EXPECT_EQ(w->CbMeritko->currentText(), "1000");
+
+    // An edit of a field changes the grid once; the refresh of the fields is no edit of its own.
+    Seen.clear();
+    Notices.clear();
+    w->EdSloupcu->setValue(5);
+    Seen = Notices;
+    for (const auto& n : Drain())
+        Seen.push_back(n);
+    EXPECT_EQ(w->Nacrt()->ColRow().X, 5);
+    EXPECT_EQ(Count(111, 1), 1);
+    EXPECT_EQ(Count(111, 2), 1);
+    EXPECT_EQ(w->EdSloupcu->value(), 5);
+
+    // Saved and read back through the menu (the grid read is fitted to the drawing again).
+    w->EdSirka->setValue(200);
+    Drain();
+    const platform::TPoint narrow = w->Nacrt()->ColRow();
+    const std::string file = dir.Path + "/klad.kln";
+    dialogs.SaveNames.push_back(file);
+    w->MnUlozitKlad->trigger();
+    w->EdSirka->setValue(380);
+    Drain();
+    ASSERT_NE(w->Nacrt()->ColRow().X, narrow.X);
+    dialogs.OpenNames.push_back(file);
+    w->MnNacistKlad->trigger();
+    Drain();
+    EXPECT_DOUBLE_EQ(w->Nacrt()->Width(), 200);
+    EXPECT_DOUBLE_EQ(w->EdSirka->value(), 200);
+    EXPECT_EQ(w->Nacrt()->ColRow().X, narrow.X);
+    EXPECT_EQ(w->FKlnName, file);
+    // A file without a sketch index leaves the grid.
+    const std::string bad = dir.Path + "/bad.kln";
+    WriteTextLines(bad, {"[start]", "Scale=1000"});
+    dialogs.OpenNames.push_back(bad);
+    w->MnNacistKlad->trigger();
+    EXPECT_DOUBLE_EQ(w->Nacrt()->Width(), 200);
+    EXPECT_EQ(dialogs.Shown.back(), "Soubor " + bad + " neobsahuje klad náčrtů");
+
+    // Back to map sheets: the grid leaves the map.
+    const TGDSource* grid = w->Kln();
+    w->SetTyp(MapFrameSheet);
+    EXPECT_EQ(w->Kln(), nullptr);
+    EXPECT_EQ(std::find(map->GDS_L.begin(), map->GDS_L.end(), grid), map->GDS_L.end());
+    EXPECT_EQ(w->PageControl1->tabText(0), "List mapy");
+}
+
+TEST_F(MapRamSketch, TheGridFollowsThePointerUntilAPress) {
+    Open();
+    w->CbPosouvat->setChecked(true);
+    TEventRec e;
+    e.evBroker = map.get();
+    e.ev = GDM_MOUSEMOVE;
+    e.evP = {1100200, 600900};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_DOUBLE_EQ(w->Nacrt()->XY0().X, 1100200);
+    EXPECT_DOUBLE_EQ(w->EdX0->value(), 1100200);
+    e.ev = GDM_MOUSEDOWN;
+    e.evP = {1100300, 600800};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_DOUBLE_EQ(w->Nacrt()->XY0().Y, 600800);
+    EXPECT_FALSE(w->CbPosouvat->isChecked()) << "the grid stays where it was pressed";
+    e.ev = GDM_MOUSEMOVE;
+    e.evP = {1100500, 600500};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_DOUBLE_EQ(w->Nacrt()->XY0().X, 1100300);
+    // A press with "Výběr listu z grafiky" places the frame on the cell under it.
+    w->CbGrafika->setChecked(true);
+    e.ev = GDM_MOUSEDOWN;
+    e.evP = {1100310, 600790};
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    TListKrovak1 l;
+    EXPECT_EQ(w->Nacrt()->MapList(w->CentrMapy(), l), "1");
 }
 
 } // namespace

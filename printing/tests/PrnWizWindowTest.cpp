@@ -210,6 +210,17 @@ TEST_F(PrnWizWindow, TheMapSheetDialogChoosesOrCancels) {
     Drain();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Fr0->TiskPl(), TTiskPl::MapoveListy);
+    // "&Klad náčrtů": the dialog's sketch index while the wizard hides; closing it shows the wizard.
+    const size_t pages = pr.PagesList.size();
+    MessageBus().Post(w.Receiver(), GDM_MAPFRAME, 100);
+    Drain();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(m.isVisible());
+    EXPECT_EQ(m.Typ(), MapFrameSketch);
+    m.StornoClick();
+    Drain();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(pr.PagesList.size(), pages) << "no sheet taken";
     const bool placed =
         std::any_of(pr.PagesList.begin(), pr.PagesList.end(), [](const auto& p) { return p->IsMapl(); });
     EXPECT_TRUE(placed);
