@@ -142,7 +142,6 @@ public:
     bool NePis = false;                  // while set, the designation is not evaluated
     std::string FKlnName;                // the sketch-index file last used
     TGDSourceV* wQYD = nullptr;          // the drawing that takes the sketch frames
-    TGDView* FspGDVA = nullptr;          // the map view that shows the sketch index
 
 protected:
     void showEvent(QShowEvent* e) override;

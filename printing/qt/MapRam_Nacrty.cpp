@@ -136,7 +136,6 @@ TMalRamNacrt* TFMapListy::Nacrt() const {
 void TFMapListy::SetKladGDS(TGDSource* src) {
     FKladBro = src ? src->BRO() : nullptr;
     wQYD = dynamic_cast<TGDSourceV*>(src);
-    FspGDVA = FKladBro ? FKladBro->GDVA() : nullptr;
     SetTyp(MapFrameNone); // the grid into the drawing's broker
     SetTyp(MapFrameSketch);
     if (src)
