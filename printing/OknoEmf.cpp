@@ -113,58 +113,39 @@ TDPoint TSketchFrame::FrameCentre() const {
     return {t.A10, t.A20};
 }
 
-TGDView* TSketchFrame::SketchView(const TGDBroker* Broker) const {
-    return spGDVA && Broker && Broker->HasView(spGDVA) ? spGDVA : nullptr;
+TGDView* TSketchFrame::SketchView(const TGDBroker* Broker) {
+    // Forgotten at once, so that a view made later at the same address is never taken for it.
+    if (spGDVA && !(Broker && Broker->HasView(spGDVA)))
+        spGDVA = nullptr;
+    return spGDVA;
 }
 
-// Measured in the frame's own axes as they lie on the view's screen (the print window's PrnWinOnScreen
-// takes its axes from the world's, which the sketch frame's are not: its width runs across its own view).
+// Measured in the frame's own axes as they lie on the view's screen: the sketch frame's width runs across
+// its own view, so its axes on another view come from the frame itself.
 int32_t TSketchFrame::FrameGripAt(const TGDView& v, const TDPoint& p, bool Sizing) const {
     const T2DTransf t = ComposeTransf(v.WorldToCan, SubView);
-    const TDPoint u = TransformDP(InvertTransf(SubView), p);
-    const double e = std::hypot(t.A11, t.A21), f = std::hypot(t.A12, t.A22);
-    const bool down = std::abs(t.A21) > std::abs(t.A11); // the frame's first axis runs down the screen
-    const auto sign = [](double c) { return c < 0 ? -1.0 : 1.0; };
-    const double w = down ? f : e, h = down ? e : f;
-    const TDPoint q = down ? TDPoint{sign(t.A12) * f * u.Y, sign(t.A21) * e * u.X}
-                           : TDPoint{sign(t.A11) * e * u.X, sign(t.A22) * f * u.Y};
-    const auto R = [](double c) { return std::nearbyint(c); };
-    return PrnWinZone({R(t.A10 - w), R(t.A20 - h), R(t.A10 + w), R(t.A20 + h)}, {t.A10 + q.X, t.A20 + q.Y},
-                      Sizing);
+    const TPrnWinScreen w =
+        FrameOnScreen(t, t, std::abs(t.A21) > std::abs(t.A11), TransformDP(InvertTransf(SubView), p));
+    return PrnWinZone(w.Rect, w.Pointer, Sizing);
 }
 
 void TSketchFrame::SketchViewEvent(const TEventRec& e) {
     if (!e.evSender)
         return;
-    if (e.evShift.Empty()) {
-        CurT = FrameGripAt(*e.evSender, e.evP, e.evSender == SketchView(e.evBroker));
-        MainPomPort().Set_Cursor(GripCursor(CurT));
-    }
-    switch (e.ev) {
-    case GDM_MOUSEDOWN:
-        if (e.evButton == platform::mbLeft) {
-            if (CurT == 0)
-                PlaceFrame(e.evP);
-            jedu = true;
-        }
-        break;
-    case GDM_MOUSEMOVE:
-        if (jedu && (CurT == 0 || CurT == GripInside))
-            PlaceFrame(AddDP(FrameCentre(), SubDP(e.evP, Fxy)));
-        break;
-    case GDM_MOUSEUP:
-        if (jedu) {
-            jedu = false;
+    FrameViewEvent(
+        e, CurT, jedu, Fxy,
+        [&] { return FrameGripAt(*e.evSender, e.evP, e.evSender == SketchView(e.evBroker)); },
+        [&] { PlaceFrame(e.evP); },
+        [&] {
+            if (CurT == 0 || CurT == GripInside)
+                PlaceFrame(AddDP(FrameCentre(), SubDP(e.evP, Fxy)));
+        },
+        [&] {
             if (!e.evBroker || e.evBroker->RedrawBlocked() == 0) {
                 ComputeFrame();
                 platform::MessageBus().Post(Receiver(), GDM_SKETCHRENDER);
             }
-        }
-        break;
-    default:
-        break;
-    }
-    Fxy = e.evP;
+        });
 }
 
 bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::TPictureDevice& Picture,
@@ -176,10 +157,7 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
     spGDVA = map;
     VRotation = map->FRotation;
     VFlags = map->VFlag;
-    // The paper in whole hundredths of a millimetre, halves to even, as the picture keeps its size.
-    const auto hundredths = [](double mm) { return std::nearbyint(mm * 100) / 100; };
-    const double width = hundredths(FMfR.XWidth), height = hundredths(FMfR.YHeight);
-    Picture.SetPaper(width, height);
+    Picture.SetPaper(FMfR.XWidth, FMfR.YHeight);
     Target.GetPrinterParameters();
     struct TEnd {
         TSketchFrame& f;
@@ -201,7 +179,7 @@ bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::
             }
     print->VFlag = VFlags;
     // Centred on the whole page, then clipped from ClipLeft on.
-    const platform::TRect page{0, 0, Target.XMMToPixels(width), Target.YMMToPixels(height)};
+    const platform::TRect page{0, 0, Target.XMMToPixels(FMfR.XWidth), Target.YMMToPixels(FMfR.YHeight)};
     print->SetClipRect(page);
     print->ShowAt(FrameCentre(), VRotation, VScale);
     print->SetClipRect({ClipLeft, 0, page.Right, page.Bottom});

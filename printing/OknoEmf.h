@@ -62,7 +62,7 @@ public:
     virtual platform::TReceiverId Receiver() const = 0;
     virtual void Render() = 0;
     virtual void ShowFields() = 0;
-    virtual const TGDView* AxisView() const = 0;
+    virtual const TGDView* AxisView() = 0;
 
     // Showing: snapping off (the mode before kept in OldHledPar), the fields, and when the broker's active
     // view is a screen view other than spGDVA the frame on the sketch's centre and the picture.
@@ -83,7 +83,7 @@ public:
     // The frame's centre in the world (the record's without a frame).
     TDPoint FrameCentre() const;
     // The view of the last rendering while the broker still has it, else none (its map window closed).
-    TGDView* SketchView(const TGDBroker* Broker) const;
+    TGDView* SketchView(const TGDBroker* Broker);
     // The grip code (display/GdsPm.h) of the world point in the view: the frame's inside, else with Sizing
     // its edges and corners within 3 pixels of its rounded rectangle, else 0; the frame measured on the
     // view's screen in its own axes, so that a frame turned there keeps its shape.

@@ -29,23 +29,56 @@ double Sign(double v) {
 
 } // namespace
 
-TPrnWinScreen PrnWinOnScreen(const TGDSource& s, const T2DTransf& window, const TDPoint& p) {
-    const T2DTransf t = ComposeTransf(s.TrView(), window);
-    const double a = std::hypot(t.A11, t.A21), b = std::hypot(t.A12, t.A22);
-    const double cx = t.A10, cy = t.A20;
-    const bool xy = s.TrViewXY();
-    const double w = xy ? b : a, h = xy ? a : b;
+TPrnWinScreen FrameOnScreen(const T2DTransf& Screen, const T2DTransf& Axes, bool Down, const TDPoint& u) {
+    const double a = std::hypot(Screen.A11, Screen.A21), b = std::hypot(Screen.A12, Screen.A22);
+    const double cx = Screen.A10, cy = Screen.A20;
+    const double w = Down ? b : a, h = Down ? a : b;
     const auto R = [](double v) { return std::nearbyint(v); };
     TPrnWinScreen r;
     r.Rect = {R(cx - w), R(cy - h), R(cx + w), R(cy + h)};
+    r.Pointer = Down ? TDPoint{cx + Sign(Axes.A12) * b * u.Y, cy + Sign(Axes.A21) * a * u.X}
+                     : TDPoint{cx + Sign(Axes.A11) * a * u.X, cy + Sign(Axes.A22) * b * u.Y};
+    return r;
+}
+
+TPrnWinScreen PrnWinOnScreen(const TGDSource& s, const T2DTransf& window, const TDPoint& p) {
     // The window without its page's rotation gives the directions of its axes on the screen.
     double px, py, qx, qy, rot;
     AnalTransf(window, px, py, qx, qy, rot);
     const T2DTransf t0 = ComposeTransf(s.TrView(), MakeTransfRS(px, py, qx, qy, 0));
-    const TDPoint u = TransformDP(InvertTransf(window), p);
-    r.Pointer = xy ? TDPoint{cx + Sign(t0.A12) * b * u.Y, cy + Sign(t0.A21) * a * u.X}
-                   : TDPoint{cx + Sign(t0.A11) * a * u.X, cy + Sign(t0.A22) * b * u.Y};
-    return r;
+    return FrameOnScreen(ComposeTransf(s.TrView(), window), t0, s.TrViewXY(),
+                         TransformDP(InvertTransf(window), p));
+}
+
+void FrameViewEvent(const TEventRec& e, int32_t& CurT, bool& Dragging, TDPoint& Last,
+                    const std::function<int32_t()>& Zone, const std::function<void()>& Jump,
+                    const std::function<void()>& Drag, const std::function<void()>& Release) {
+    if (e.evShift.Empty()) {
+        CurT = Zone();
+        MainPomPort().Set_Cursor(GripCursor(CurT));
+    }
+    switch (e.ev) {
+    case GDM_MOUSEDOWN:
+        if (e.evButton == platform::mbLeft) {
+            if (CurT == 0)
+                Jump();
+            Dragging = true;
+        }
+        break;
+    case GDM_MOUSEMOVE:
+        if (Dragging)
+            Drag();
+        break;
+    case GDM_MOUSEUP:
+        if (Dragging) {
+            Dragging = false;
+            Release();
+        }
+        break;
+    default:
+        break;
+    }
+    Last = e.evP;
 }
 
 int32_t PrnWinZone(const TDRect& r, const TDPoint& p, bool sizing) {
@@ -98,31 +131,10 @@ void TPrnWinMouse::ViewEvent(const TEventRec& e) {
         return;
     s->SetView(v);
     const TPrnWinScreen w = PrnWinOnScreen(*s, Own.PrnWin->PageTransf(), e.evP);
-    if (e.evShift.Empty()) {
-        const bool sizing = pg && !pg->IsAllPage() && v == Own.spGDVA;
-        Own.CurT = PrnWinZone(w.Rect, w.Pointer, sizing);
-        MainPomPort().Set_Cursor(GripCursor(Own.CurT));
-    }
-    switch (e.ev) {
-    case GDM_MOUSEDOWN:
-        if (e.evButton == platform::mbLeft) {
-            if (Own.CurT == 0)
-                Own.PrnWin->CentrToXY(e.evP);
-            Own.Jedu = true;
-        }
-        break;
-    case GDM_MOUSEMOVE:
-        if (Own.Jedu)
-            Drag(*s, w, e);
-        break;
-    case GDM_MOUSEUP:
-        if (Own.Jedu)
-            Release();
-        break;
-    default:
-        break;
-    }
-    Own.oxy = e.evP;
+    const bool sizing = pg && !pg->IsAllPage() && v == Own.spGDVA;
+    FrameViewEvent(
+        e, Own.CurT, Own.Jedu, Own.oxy, [&] { return PrnWinZone(w.Rect, w.Pointer, sizing); },
+        [&] { Own.PrnWin->CentrToXY(e.evP); }, [&] { Drag(*s, w, e); }, [&] { Release(); });
 }
 
 void TPrnWinMouse::Drag(const TGDSource& s, const TPrnWinScreen& w, const TEventRec& e) {
@@ -158,7 +170,6 @@ void TPrnWinMouse::Drag(const TGDSource& s, const TPrnWinScreen& w, const TEvent
 }
 
 void TPrnWinMouse::Release() {
-    Own.Jedu = false;
     Own.CalculateR1();
     if (TLogPg* pg = Own.actLogPg) {
         pg->SetMFIsFill(false);

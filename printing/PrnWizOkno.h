@@ -22,6 +22,16 @@ struct TPrnWinScreen {
     TDPoint Pointer;
 };
 TPrnWinScreen PrnWinOnScreen(const TGDSource& s, const T2DTransf& window, const TDPoint& p);
+// A frame on the screen: Screen maps its unit square onto the canvas; Down tells that its first axis runs
+// down the screen, and Axes gives the sense of each axis there; u is the pointer in the frame's square.
+TPrnWinScreen FrameOnScreen(const T2DTransf& Screen, const T2DTransf& Axes, bool Down, const TDPoint& u);
+
+// A frame's part of a view event: while no button or key is held, the zone under the pointer (Zone) and
+// its cursor; a left press outside the frame jumps it (Jump) and starts a drag, which the moves carry on
+// (Drag) and the release ends (Release); Last becomes the event's point.
+void FrameViewEvent(const TEventRec& e, int32_t& CurT, bool& Dragging, TDPoint& Last,
+                    const std::function<int32_t()>& Zone, const std::function<void()>& Jump,
+                    const std::function<void()>& Drag, const std::function<void()>& Release);
 
 // The zone under the pointer: 16 inside, else the sum of the grip codes of the sides it is beyond
 // (only when sizing is allowed), 0 away from the window; 3 pixels about the rectangle count.

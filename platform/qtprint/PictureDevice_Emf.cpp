@@ -53,7 +53,7 @@ double GetDouble(const uint8_t* p) {
 }
 
 int32_t Hundredths(double mm) {
-    return int32_t(std::lround(mm * 100));
+    return int32_t(std::nearbyint(mm * 100)); // halves to even
 }
 
 // The header of an EMF of Bytes bytes and Records records whose frame is the paper and whose

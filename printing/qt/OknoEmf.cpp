@@ -123,7 +123,7 @@ void TFOknoEmf::ShowFields() {
     OvcSimpleField1->setText(QString::number(FMfR.FVScale));
 }
 
-const TGDView* TFOknoEmf::AxisView() const {
+const TGDView* TFOknoEmf::AxisView() {
     const TGDBroker* b = MainBroker();
     const TGDView* v = SketchView(b);
     return v ? v : b ? b->GDVA() : nullptr;

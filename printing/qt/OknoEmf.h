@@ -65,7 +65,7 @@ private:
     void HandleMessage(platform::TMessage& m);
     void ShowFields() override;
     // The view of the last picture, else the active one.
-    const TGDView* AxisView() const override;
+    const TGDView* AxisView() override;
     void SaveClick();
     void ShowPreview();
 

@@ -150,11 +150,11 @@ void TFExportEmf::ShowFields() {
 
 // The frame
 
-const TGDView* TFExportEmf::AxisView() const {
+const TGDView* TFExportEmf::AxisView() {
     return Own ? Own->GDV() : nullptr;
 }
 
-int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) const {
+int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) {
     return FrameGripAt(v, TransformDP(v.CanToWorld, {double(x), double(y)}), &v == SketchView(Broker()));
 }
 

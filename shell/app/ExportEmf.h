@@ -46,7 +46,7 @@ public:
     // "Ulož": the save dialog, the file, and the window closes either way.
     void SaveClick();
     // The grip code (display/GdsPm.h) of the canvas pixel in the view.
-    int32_t GripAt(const TGDView& v, int32_t x, int32_t y) const;
+    int32_t GripAt(const TGDView& v, int32_t x, int32_t y);
     platform::TPictureDevice& Picture() const { return *MF; }
     platform::TReceiverId Receiver() const override { return FReceiver; }
 
@@ -73,7 +73,7 @@ private:
     void ShowPreview();
     void ShowFields() override;
     // The map window's view.
-    const TGDView* AxisView() const override;
+    const TGDView* AxisView() override;
 
     std::unique_ptr<platform::TPictureDevice> MF;
     std::unique_ptr<TGDExport> GDPrinter;

@@ -179,6 +179,8 @@ TEST_F(OknoEmfTest, TheScaleFieldStepsByFiveHundredAndNeverBelow) {
     for (const Case& c : cases) {
         if (c.key == Qt::Key_unknown) { // typed and left
             w.OvcSimpleField1->selectAll();
+            if (c.typed.isEmpty())
+                QTest::keyClick(w.OvcSimpleField1, Qt::Key_Backspace);
             QTest::keyClicks(w.OvcSimpleField1, c.typed);
             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
             QCoreApplication::sendEvent(w.OvcSimpleField1, &out);
@@ -285,19 +287,34 @@ TEST_F(OknoEmfTest, ATurnedViewMeasuresTheFrameInItsOwnAxes) {
     DrawLine({5, 5}, {25, 25});
     TMpChildF& other = NewWindow();
     other.GDV()->SubView({-5, -5, 35, 35});
-    other.GDV()->SetRotation(std::numbers::pi / 6);
     Drain();
     Broker().SetGDVA(Map->GDV());
     TMfBodMistopRec rec;
     rec.FVScale = 100;
     rec.Centr = {15, 15};
     TFOknoEmf& w = Open(rec);
-    // Just inside the corner of the turned frame's box on the other view's screen, outside the frame.
-    const TDRect box = FrameOnView(w, *other.GDV());
-    AtPixel(*other.GDV(), GDM_MOUSEMOVE, {box.X1 + 4, box.Y1 + 4});
-    EXPECT_EQ(w.CurT, 0);
-    AtPixel(*other.GDV(), GDM_MOUSEMOVE, {(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2});
-    EXPECT_EQ(w.CurT, GripInside);
+    // The other view turned so far that the frame's width runs down its screen (90°, 120°) or not (30°).
+    for (const double degrees : {30.0, 90.0, 120.0}) {
+        other.GDV()->SetRotation(degrees * std::numbers::pi / 180);
+        Drain();
+        TGDView& v = *other.GDV();
+        // Just inside the corner of the turned frame's box on the other view's screen: outside the frame.
+        const TDRect box = FrameOnView(w, v);
+        const TDPoint centre{(box.X1 + box.X2) / 2, (box.Y1 + box.Y2) / 2};
+        if (degrees != 90.0) {
+            AtPixel(v, GDM_MOUSEMOVE, {box.X1 + 4, box.Y1 + 4});
+            EXPECT_EQ(w.CurT, 0) << degrees;
+        }
+        AtPixel(v, GDM_MOUSEMOVE, centre);
+        EXPECT_EQ(w.CurT, GripInside) << degrees;
+        // Just inside an edge's middle: the frame's own corners, carried through its axes.
+        const TDPoint edge = TransformDP(v.WorldToCan, TransformDP(w.SubView, {0.9, 0}));
+        AtPixel(v, GDM_MOUSEMOVE, edge);
+        EXPECT_EQ(w.CurT, GripInside) << degrees;
+        const TDPoint outside = TransformDP(v.WorldToCan, TransformDP(w.SubView, {1.3, 0}));
+        AtPixel(v, GDM_MOUSEMOVE, outside);
+        EXPECT_EQ(w.CurT, 0) << degrees << ": beyond the edge";
+    }
     Closed(w);
 }
 
