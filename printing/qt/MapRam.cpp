@@ -565,6 +565,8 @@ void TFMapListy::showEvent(QShowEvent* e) {
     xBro->ClearRedrawBlocked();
     Stav = 0; // closed by other means than "OK !" counts as cancelled
     BtnVlozit->setVisible(FTyp == MapFrameSketch && wQYD);
+    if (FTyp == MapFrameSketch && !Fkln)
+        MakeSketch(); // shown again in the map it covered last, or the main map
     ReadSettings();
     XGdv->SetScale(1e-8);
     if (!FFileName.empty() && platform::FileExists(FFileName)) {
@@ -586,6 +588,8 @@ void TFMapListy::hideEvent(QHideEvent* e) {
         return;
     }
     WriteSettings();
+    FreeSketch(); // no grid in the map while the window is hidden
+    ForgetDrawing();
     Notify(MapFrameHidden, Stav);
     OwnHandle = 0;
 }

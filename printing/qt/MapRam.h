@@ -177,6 +177,7 @@ private:
     void ConnectNacrty();
     void MakeSketch();
     void FreeSketch();
+    void ForgetDrawing();
     void RedrawKlad();
     // The fields from the grid; no field's change counts as an edit meanwhile.
     void FillNacrty();

@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -133,11 +134,16 @@ TMalRamNacrt* TFMapListy::Nacrt() const {
     return FTyp == MapFrameSketch ? static_cast<TMalRamNacrt*>(FMl.get()) : nullptr;
 }
 
+// The grid of an earlier opening is kept (its cells, scale and file); it is shown in the drawing's broker.
 void TFMapListy::SetKladGDS(TGDSource* src) {
+    FreeSketch();
     FKladBro = src ? src->BRO() : nullptr;
     wQYD = dynamic_cast<TGDSourceV*>(src);
-    SetTyp(MapFrameNone); // the grid into the drawing's broker
-    SetTyp(MapFrameSketch);
+    if (FTyp == MapFrameSketch)
+        MakeSketch();
+    else
+        SetTyp(MapFrameSketch);
+    BtnVlozit->setVisible(wQYD != nullptr);
     if (src)
         SetLimToKln(src->DataLim);
 }
@@ -160,6 +166,13 @@ void TFMapListy::MakeSketch() {
     Fkln->SetKlad(Nacrt());
     FillNacrty();
     RedrawKlad();
+}
+
+// The drawing the grid covered is forgotten: it may be closed while the window is hidden.
+void TFMapListy::ForgetDrawing() {
+    wQYD = nullptr;
+    FKladBro = nullptr;
+    BtnVlozit->hide();
 }
 
 void TFMapListy::FreeSketch() {
@@ -205,7 +218,11 @@ void TFMapListy::SketchChanged() {
 
 bool TFMapListy::SketchEvent(const TEventRec& e) {
     TMalRamNacrt* n = Nacrt();
-    if (!n || !CbPosouvat->isChecked())
+    if (!n)
+        return false;
+    if (!Fkln || e.evBroker != Fkln->BRO())
+        return true; // only the map that shows the grid moves or places it
+    if (!CbPosouvat->isChecked())
         return false;
     if (e.ev != GDM_MOUSEMOVE && e.ev != GDM_MOUSEDOWN)
         return true;
@@ -250,7 +267,8 @@ void TFMapListy::UlozitKladClick() {
 }
 
 void TFMapListy::VlozitClick() {
-    if (Fkln && wQYD)
+    // The drawing still in its map: it may have been closed since it was given.
+    if (Fkln && wQYD && FKladBro && std::ranges::find(FKladBro->GDS_L, wQYD) != FKladBro->GDS_L.end())
         Fkln->ExportToQYD(wQYD);
 }
 

@@ -378,11 +378,17 @@ void TFSetPrn::Command(int64_t cmd, int64_t arg) {
     case MapFrameHidden:
         MapListyHidden(arg == 1);
         break;
+    case 101:
+        show();
+        break;
+    // The sketch index's scale and cell leave the wizard's pages as they are.
     case MapFrameScale:
-        MapListyScale(int32_t(arg));
+        if (FMapl->Typ() == MapFrameSheet)
+            MapListyScale(int32_t(arg));
         break;
     case MapFrameCentre:
-        MapListyCentre();
+        if (FMapl->Typ() == MapFrameSheet)
+            MapListyCentre();
         break;
     case 1000:
         Fr1->ClearAllPage();
@@ -404,7 +410,7 @@ void TFSetPrn::Command(int64_t cmd, int64_t arg) {
 }
 
 void TFSetPrn::ShowMapListy(bool sketch) {
-    if (FPr->PagesList.size() == 1)
+    if (!sketch && FPr->PagesList.size() == 1)
         Fr1->btnAddLogPageClick();
     hide();
     // The sketch index covers the main work drawing, shown in its map.
@@ -417,9 +423,11 @@ void TFSetPrn::ShowMapListy(bool sketch) {
 }
 
 void TFSetPrn::MapListyHidden(bool ok) {
+    if (FMapl->Typ() == MapFrameSketch) {
+        MessageBus().Post(FReceiver, GDM_MAPFRAME, 101, int64_t{1}); // the wizard shows itself again
+        return;
+    }
     show();
-    if (FMapl->Typ() == MapFrameSketch)
-        return; // the sketch index only shows the wizard again
     const TMalRamCl0* frame = FMapl->Ml();
     TMapFrameChoice c;
     c.Stav = ok ? 1 : 0;

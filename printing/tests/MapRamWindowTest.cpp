@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -467,10 +468,23 @@ TEST_F(MapRamSketch, TheGridCoversTheDrawingAndItsFieldsFollowIt) {
     EXPECT_EQ(Count(111, 2), 1);
     EXPECT_EQ(w->EdSloupcu->value(), 5);
 
-    // Saved and read back through the menu (the grid read is fitted to the drawing again).
+    // Narrower cells refit columns and rows at once; the fields follow without editing the grid between.
+    Notices.clear();
     w->EdSirka->setValue(200);
-    Drain();
+    Seen = Notices;
+    for (const auto& n : Drain())
+        Seen.push_back(n);
+    TMalRamNacrt fit;
+    fit.InitToDrect(drawing->DataLim);
+    fit.SetWidth(200);
     const platform::TPoint narrow = w->Nacrt()->ColRow();
+    EXPECT_EQ(narrow.X, fit.ColRow().X);
+    EXPECT_EQ(narrow.Y, fit.ColRow().Y);
+    EXPECT_EQ(w->EdSloupcu->value(), narrow.X);
+    EXPECT_EQ(w->EdRadku->value(), narrow.Y);
+    EXPECT_EQ(Count(111, 1), 1);
+
+    // Saved and read back through the menu (the grid read is fitted to the drawing again).
     const std::string file = dir.Path + "/klad.kln";
     dialogs.SaveNames.push_back(file);
     w->MnUlozitKlad->trigger();
@@ -491,6 +505,25 @@ TEST_F(MapRamSketch, TheGridCoversTheDrawingAndItsFieldsFollowIt) {
     w->MnNacistKlad->trigger();
     EXPECT_DOUBLE_EQ(w->Nacrt()->Width(), 200);
     EXPECT_EQ(dialogs.Shown.back(), "Soubor " + bad + " neobsahuje klad náčrtů");
+
+    // The scale list sets the grid's scale and refits it.
+    w->CbMeritko->setCurrentIndex(w->CbMeritko->findText("500"));
+    Drain();
+    EXPECT_EQ(w->Nacrt()->Scale(), 500);
+    EXPECT_GT(w->Nacrt()->ColRow().X, narrow.X);
+    EXPECT_FALSE(w->BtnVlozit->isVisible()) << "no work drawing to take the frames";
+
+    // Hidden, the grid leaves the map; opened again, it keeps its cells (the showing restores the stored
+    // scale, as for every kind).
+    w->hide();
+    Drain();
+    EXPECT_EQ(w->Kln(), nullptr);
+    Show();
+    w->SetKladGDS(drawing.get());
+    Drain();
+    EXPECT_EQ(w->Nacrt()->Scale(), 1000);
+    EXPECT_DOUBLE_EQ(w->Nacrt()->Width(), 200);
+    ASSERT_NE(w->Kln(), nullptr);
 
     // Back to map sheets: the grid leaves the map.
     const TGDSource* grid = w->Kln();
@@ -519,6 +552,14 @@ TEST_F(MapRamSketch, TheGridFollowsThePointerUntilAPress) {
     e.evP = {1100500, 600500};
     MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
     EXPECT_DOUBLE_EQ(w->Nacrt()->XY0().X, 1100300);
+    // Another map's events do not move it.
+    TGDBroker other;
+    w->CbPosouvat->setChecked(true);
+    e.evBroker = &other;
+    MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    EXPECT_DOUBLE_EQ(w->Nacrt()->XY0().X, 1100300);
+    w->CbPosouvat->setChecked(false);
+    e.evBroker = map.get();
     // A press with "Výběr listu z grafiky" places the frame on the cell under it.
     w->CbGrafika->setChecked(true);
     e.ev = GDM_MOUSEDOWN;

@@ -212,6 +212,7 @@ TEST_F(PrnWizWindow, TheMapSheetDialogChoosesOrCancels) {
     EXPECT_EQ(w.Fr0->TiskPl(), TTiskPl::MapoveListy);
     // "&Klad náčrtů": the dialog's sketch index while the wizard hides; closing it shows the wizard.
     const size_t pages = pr.PagesList.size();
+    const double width = pr.actLogPg->XWidth, height = pr.actLogPg->YHeight, vscale = pr.actLogPg->VScale;
     MessageBus().Post(w.Receiver(), GDM_MAPFRAME, 100);
     Drain();
     EXPECT_FALSE(w.isVisible());
@@ -221,6 +222,9 @@ TEST_F(PrnWizWindow, TheMapSheetDialogChoosesOrCancels) {
     Drain();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(pr.PagesList.size(), pages) << "no sheet taken";
+    EXPECT_DOUBLE_EQ(pr.actLogPg->XWidth, width) << "the page as it was";
+    EXPECT_DOUBLE_EQ(pr.actLogPg->YHeight, height);
+    EXPECT_DOUBLE_EQ(pr.actLogPg->VScale, vscale);
     const bool placed =
         std::any_of(pr.PagesList.begin(), pr.PagesList.end(), [](const auto& p) { return p->IsMapl(); });
     EXPECT_TRUE(placed);
