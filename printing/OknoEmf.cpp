@@ -49,7 +49,7 @@ TSketchFrame::~TSketchFrame() {
 void TSketchFrame::ShowSketch(const TGDBroker* Broker) {
     JeUloz = false;
     OldHledPar = Disp().HledGlob.HledPar;
-    Disp().HledGlob.HledPar = HledVolny;
+    MainPomPort().SetSnap(HledVolny);
     ShowFields();
     const TGDView* a = Broker ? Broker->GDVA() : nullptr;
     if (!a || a->CTRIsPrinter || a == SketchView(Broker))
@@ -82,7 +82,7 @@ int64_t TSketchFrame::PostScaleStep(int64_t Scale, bool Up) {
 void TSketchFrame::CloseSketch(platform::TReceiverId Owner, std::any Window, platform::TCursor Cursor) {
     if (Owner != 0)
         platform::MessageBus().Send(Owner, GDM_SKETCHDONE, JeUloz ? 1 : 0, std::move(Window));
-    Disp().HledGlob.HledPar = OldHledPar;
+    MainPomPort().SetSnap(OldHledPar);
     MainPomPort().Set_Cursor(Cursor);
 }
 

@@ -78,7 +78,7 @@ public:
     // The frame of the paper about Centre at the scale and the rotation, its sides along the page as the
     // axis view shows it; the centre goes into FMfR.
     void PlaceFrame(const TDPoint& Centre);
-    // The frame placed again about its centre.
+    // The frame placed again about its centre (the sketch window's UmistiRam).
     void ComputeFrame() { PlaceFrame(FrameCentre()); }
     // The frame's centre in the world (the record's without a frame).
     TDPoint FrameCentre() const;

@@ -129,11 +129,6 @@ const TGDView* TFOknoEmf::AxisView() {
     return v ? v : b ? b->GDVA() : nullptr;
 }
 
-void TFOknoEmf::UmistiRam() {
-    if (PrnWin)
-        ComputeFrame();
-}
-
 void TFOknoEmf::VykresliNacrt() {
     TGDBroker* b = MainBroker();
     if (!MF || !b)

@@ -37,8 +37,6 @@ public:
 
     // Showing: the sketch's show steps over the main broker.
     void FormShow();
-    // The frame placed again about its centre (nothing without a frame).
-    void UmistiRam();
     // The picture from the active map view, shown in Image1.
     void VykresliNacrt();
     void Render() override { VykresliNacrt(); }

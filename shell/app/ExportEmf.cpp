@@ -18,6 +18,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/app/MpChild.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -161,7 +162,8 @@ int32_t TFExportEmf::GripAt(const TGDView& v, int32_t x, int32_t y) {
 void TFExportEmf::ViewEvent(const TEventRec& e) {
     if (!e.evSender || !Own || e.evSender != Own->GDV())
         return;
-    Disp().HledGlob.HledPar = HledVolny;
+    if (Disp().HledGlob.HledPar != HledVolny)
+        MainPomPort().SetSnap(HledVolny);
     SketchViewEvent(e);
 }
 

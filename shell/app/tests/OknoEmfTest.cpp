@@ -203,8 +203,12 @@ TEST_F(OknoEmfTest, TheScaleFieldStepsByFiveHundredAndNeverBelow) {
 }
 
 TEST_F(OknoEmfTest, ClosingTellsTheOwnerWhetherItWasSaved) {
+    Start();
+    MainPom().SetSnap(2);
     TFOknoEmf& w = Open();
+    EXPECT_TRUE(CmdLst().Snap(HledVolny)->Checked()) << "snapping off as the snap actions show it";
     const uint16_t snap = w.OldHledPar;
+    EXPECT_EQ(snap, 2);
     const TDRect r = FrameOnView(w, View());
     AtPixel(View(), GDM_MOUSEMOVE, {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2});
     ASSERT_EQ(Broker().GDBCursor, GripCursor(GripInside));
@@ -212,6 +216,7 @@ TEST_F(OknoEmfTest, ClosingTellsTheOwnerWhetherItWasSaved) {
     ASSERT_EQ(Done.size(), 1u);
     EXPECT_EQ(Done[0], (std::pair<int64_t, uint16_t>{0, 0})) << "the close box";
     EXPECT_EQ(Disp().HledGlob.HledPar, snap);
+    EXPECT_TRUE(CmdLst().Snap(2)->Checked()) << "and back";
     EXPECT_EQ(Broker().GDBCursor, platform::crDefault);
 
     TFOknoEmf& saved = Open();
