@@ -20,6 +20,8 @@
 #include "transform/ListJTSK.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "store/tests/CatalogueBuilder.h"
+#include "workdrawing/tests/QydBuilder.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QCheckBox>
@@ -567,6 +569,47 @@ TEST_F(MapRamSketch, TheGridFollowsThePointerUntilAPress) {
     MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
     TListKrovak1 l;
     EXPECT_EQ(w->Nacrt()->MapList(w->CentrMapy(), l), "1");
+}
+
+// The sketch index over a work drawing: "Vložit rámy náčrtů do výkresu" writes its cell edges into it.
+class MapRamSketchExport : public test::WorkGdsDrawingTest {
+protected:
+    void TearDown() override {
+        w.reset();
+        platform::MessageBus().processPendingMessages();
+        SetShellDialogs(nullptr);
+        test::WorkGdsDrawingTest::TearDown();
+    }
+    int32_t Lines() {
+        int32_t n = 0;
+        R().StartObjekty(NoLimits(), true, R().x_St);
+        while (R().NextObjekt(R().x_St))
+            n += R().x_St.ActObj->nVertex() == 2;
+        return n;
+    }
+
+    test::TWidgetTestApp app;
+    test::TScriptedDialogs dialogs;
+    std::unique_ptr<TFMapListy> w;
+};
+
+TEST_F(MapRamSketchExport, TheButtonWritesEveryCellEdgeIntoTheDrawing) {
+    OpenNew("K.QYD", {test::Feature(1, Fea_Line, "Krovak rám1")});
+    SetShellDialogs(&dialogs);
+    w = std::make_unique<TFMapListy>();
+    w->show();
+    w->SetKladGDS(G.get());
+    ASSERT_EQ(w->Typ(), MapFrameSketch);
+    ASSERT_TRUE(w->BtnVlozit->isVisible()) << "a work drawing takes the frames";
+    w->EdSloupcu->setValue(3);
+    w->EdRadku->setValue(4);
+    w->EdX0->setValue(1100000);
+    w->EdY0->setValue(601000);
+    ASSERT_EQ(w->Nacrt()->ColRow().X, 3);
+    ASSERT_EQ(w->Nacrt()->ColRow().Y, 4);
+    const int32_t before = Lines();
+    w->BtnVlozit->click();
+    EXPECT_EQ(Lines() - before, 31) << "3 x 4 cells have 31 edges";
 }
 
 } // namespace

@@ -419,6 +419,9 @@ void TMainForm::KeyboardPanZoom(const TEventRec& e) {
     }
     if (e.ev != GDM_KEYDOWN || !v->CTR || v->PanByArrow(uint16_t(e.Key)))
         return;
+    // The view commands act on the map: a window's preview of its own broker zooms itself.
+    if (v->BRO() != MainPom().GDB.get())
+        return;
     auto viewCmd = [](int64_t c) { MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, c); };
     switch (e.Key) {
     case vk::Add:

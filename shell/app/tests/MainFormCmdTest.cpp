@@ -482,6 +482,11 @@ TEST_F(MainFormCmdTest, ArrowsPanTheSendingViewAndTheNumericPadZooms) {
             EXPECT_DOUBLE_EQ(v->WorldToCan.A20 - a20, p.dy) << v->ViewName << " " << p.key;
         }
     }
+    // The numeric pad in the preview leaves the map as it is.
+    const double before = map.FQScale;
+    own.RegisterMessage(GDM_KEYDOWN, 107, 0, {}, platform::mbLeft, {}, &preview, 0);
+    Drain();
+    EXPECT_EQ(map.FQScale, before);
     const double scale = map.FQScale;
     Key(&map, GDM_KEYDOWN, 107, {});
     Drain();
