@@ -253,11 +253,15 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     target.GetPrinterParameters(); // the printer may have been chosen again
     const TPrintViewScope scope(*broker, target, spGDVA);
     TGDView& view = scope.View();
+    // The target's main view is the map's view for the time of the picture (its sheet crosses and grids
+    // print over it), so that it never outlives a map window that closes.
     struct TPrintView {
         TGDView*& Kept;
-        ~TPrintView() { Kept = nullptr; }
-    } kept{PrintGDVA};
+        TGDView*& Main;
+        ~TPrintView() { Kept = Main = nullptr; }
+    } kept{PrintGDVA, target.v0};
     PrintGDVA = &view;
+    target.v0 = spGDVA;
     view.IsBlackAndWhite = IsBlackAndWhite;
     view.ClearAllGDS();
     page->SetMFIsFill(false);

@@ -519,6 +519,37 @@ namespace {
 // The map picture of a page: its layers drawn by a print view on the printer target with the window's centre
 // in the middle; the view leaves the broker also when a layer fails, and a page without layers or a map area
 // of no width keeps what it had.
+// The map view's sheet crosses print over the map picture.
+TEST_F(PrnWiz, TheMapViewsCrossesPrintOverItsPicture) {
+    wiz->SetOutPa(GetDeviceParam1(&printer.Caps()));
+    wiz->CreateNewPage();
+    const TDPoint c{1000, 2000};
+    auto box = CreateDS<TBoxSource>(broker.get(), TDRect{c.X - 1, c.Y - 1, c.X + 1, c.Y + 1});
+    TLogPg* page = wiz->CreateNewPage();
+    ASSERT_TRUE(page && page->MF);
+    page->XWidth = 100;
+    page->YHeight = 80;
+    const TDPoint line[2] = {{c.X - 30, c.Y - 20}, {c.X + 30, c.Y - 20}};
+    view->KrokKrizku = Disp().SpomGlob->AddPolyL(2, line, 15, 4, 0);
+    const auto dark = [&] {
+        EXPECT_EQ(wiz->DrawMF(page, 2), "");
+        const platform::TPictureDevice& mf = *page->MF;
+        QImage image(mf.PageWidth(), mf.PageHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        mf.Play(p, QRectF(0, 0, image.width(), image.height()));
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    const int without = dark();
+    view->VFlag1 |= Vf1PrintCrosses;
+    EXPECT_GT(dark(), without + 100) << "the crosses' line is on the picture";
+    EXPECT_EQ(wiz->GDPrinter->v0, nullptr) << "the target keeps no view after the picture";
+}
+
 TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     wiz->SetOutPa(GetDeviceParam1(&printer.Caps())); // the pictures in the printer's pixels
     wiz->CreateNewPage();
