@@ -571,6 +571,26 @@ TEST_F(MapRamSketch, TheGridFollowsThePointerUntilAPress) {
     EXPECT_EQ(w->Nacrt()->MapList(w->CentrMapy(), l), "1");
 }
 
+// The sketch settings are kept in tenths of a millimetre; the editor's status shows the caret.
+TEST_F(MapRamSketch, TheSketchSettingsAndTheEditorStatus) {
+    Settings({{"LevyNac", "125"}, {"HorniNac", "40"}, {"KlnName", "/tmp/x.kln"}});
+    Open();
+    EXPECT_DOUBLE_EQ(w->EdLevyNac->value(), 12.5);
+    EXPECT_DOUBLE_EQ(w->EdHorniNac->value(), 4);
+    EXPECT_DOUBLE_EQ(w->Ml()->LeftTop().X, 12.5) << "the sketch frame's margins";
+    EXPECT_EQ(w->FKlnName, "/tmp/x.kln");
+    w->EdLevyNac->setValue(15.26);
+    w->hide();
+    const platform::TMemIniFile s(FilesCtx().CachedIniName);
+    EXPECT_EQ(s.ReadInteger("FMapListy", "LevyNac", 0), 153);
+    EXPECT_EQ(s.ReadInteger("FMapListy", "HorniNac", 0), 40);
+    EXPECT_EQ(s.ReadString("FMapListy", "KlnName", ""), "/tmp/x.kln");
+
+    w->FrDatEdit->DatEdit->SetText("RAM\nLINE=0,0,1,1");
+    w->FrDatEdit->DatEdit->SetCaretXY({3, 2});
+    EXPECT_EQ(w->StatusPanel->text(), "      2:  3");
+}
+
 // The sketch index over a work drawing: "Vložit rámy náčrtů do výkresu" writes its cell edges into it.
 class MapRamSketchExport : public test::WorkGdsDrawingTest {
 protected:
