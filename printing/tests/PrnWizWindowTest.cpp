@@ -129,6 +129,29 @@ TEST_F(PrnWizWindow, WithoutAPrinterThereIsNoWizard) {
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Printer=???"});
 }
 
+// "&Tisk" marks the wizard busy for the print and gives the cursor back and ends the busy state however the
+// print ends; a failure is shown.
+TEST_F(PrnWizWindow, APrintEndsTheBusyStateAlsoWhenItFails) {
+    TFSetPrn& w = Wizard();
+    TPrnWizObj& pr = *w.Pr();
+    w.Fr1->Tisk(); // the test printer makes no job: the print ends at once
+    EXPECT_FALSE(w.FBeziTisk);
+    EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen") << "the end was told";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    pr.FractPrint = true; // sheets overlapping by their whole width never move on: refused
+    pr.ColA4 = 2;
+    pr.Overlap = 100000;
+    w.Caption->setText("");
+    dialogs.Shown.clear();
+    w.Fr1->Tisk();
+    EXPECT_FALSE(w.FBeziTisk);
+    EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_NE(dialogs.Shown[0].find("Překryv listů"), std::string::npos) << dialogs.Shown[0];
+}
+
 TEST_F(PrnWizWindow, TheStepsAndFinishingWhilePrinting) {
     TFSetPrn& w = Wizard();
     w.show();
