@@ -185,6 +185,9 @@ void TFOknoEmf::HandleMessage(platform::TMessage& m) {
         if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
             ViewEvent(**e);
         break;
+    case GDM_ACTIVEVIEW: // a map window may have gone: its view is forgotten at once
+        SketchView(MainBroker());
+        break;
     case GDM_SKETCHRENDER:
         if (const TGDBroker* b = MainBroker(); !b || b->RedrawBlocked() == 0)
             VykresliNacrt();

@@ -247,6 +247,9 @@ void TFExportEmf::HandleMessage(platform::TMessage& m) {
         if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
             ViewEvent(**e);
         break;
+    case GDM_ACTIVEVIEW: // a map window may have gone: its view is forgotten at once
+        SketchView(Broker());
+        break;
     case GDM_SKETCHRENDER:
         if (const TGDBroker* b = Broker(); !b || b->RedrawBlocked() == 0)
             Render();

@@ -312,13 +312,15 @@ TEST_F(OknoEmfTest, ATurnedViewMeasuresTheFrameInItsOwnAxes) {
         }
         AtPixel(v, GDM_MOUSEMOVE, centre);
         EXPECT_EQ(w.CurT, GripInside) << degrees;
-        // Just inside an edge's middle: the frame's own corners, carried through its axes.
-        const TDPoint edge = TransformDP(v.WorldToCan, TransformDP(w.SubView, {0.9, 0}));
-        AtPixel(v, GDM_MOUSEMOVE, edge);
-        EXPECT_EQ(w.CurT, GripInside) << degrees;
-        const TDPoint outside = TransformDP(v.WorldToCan, TransformDP(w.SubView, {1.3, 0}));
-        AtPixel(v, GDM_MOUSEMOVE, outside);
-        EXPECT_EQ(w.CurT, 0) << degrees << ": beyond the edge";
+        // Just inside and beyond an edge's middle, along each of the frame's axes.
+        for (const TDPoint& in :
+             {TDPoint{0.9, 0}, TDPoint{0, 0.9}}) { // both axes, inside and beyond the edge
+            AtPixel(v, GDM_MOUSEMOVE, TransformDP(v.WorldToCan, TransformDP(w.SubView, in)));
+            EXPECT_EQ(w.CurT, GripInside) << degrees << " " << in.X << " " << in.Y;
+            const TDPoint out{in.X * 1.3 / 0.9, in.Y * 1.3 / 0.9};
+            AtPixel(v, GDM_MOUSEMOVE, TransformDP(v.WorldToCan, TransformDP(w.SubView, out)));
+            EXPECT_EQ(w.CurT, 0) << degrees << " " << out.X << " " << out.Y << ": beyond the edge";
+        }
     }
     Closed(w);
 }
@@ -333,7 +335,7 @@ TEST_F(OknoEmfTest, TheSketchOutlivesTheMapWindowItWasCutFrom) {
     ASSERT_EQ(w.spGDVA, Map->GDV());
     CloseWindow(*Map);
     Map = nullptr;
-    EXPECT_EQ(w.SketchView(&Broker()), nullptr);
+    EXPECT_EQ(w.spGDVA, nullptr) << "forgotten when the active view changed";
     platform::MessageBus().Post(w.Receiver(), GDM_SKETCHSCALE, 0, int64_t(2000));
     Drain();
     EXPECT_EQ(w.FMfR.FVScale, 2000);
