@@ -413,14 +413,14 @@ void TMainForm::KeyboardPanZoom(const TEventRec& e) {
     TGDView* v = e.evSender;
     if (!v)
         return;
+    // The view commands act on the map: a window's preview of its own broker fits and zooms itself.
+    const bool ofMap = v->BRO() == MainPom().GDB.get();
     if (e.ev == GDM_MOUSEDOWN && e.evShift == TShiftState{platform::ssMiddle, platform::ssDouble}) {
-        MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, int64_t{1});
+        if (ofMap)
+            MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, int64_t{1});
         return;
     }
-    if (e.ev != GDM_KEYDOWN || !v->CTR || v->PanByArrow(uint16_t(e.Key)))
-        return;
-    // The view commands act on the map: a window's preview of its own broker zooms itself.
-    if (v->BRO() != MainPom().GDB.get())
+    if (e.ev != GDM_KEYDOWN || !v->CTR || v->PanByArrow(uint16_t(e.Key)) || !ofMap)
         return;
     auto viewCmd = [](int64_t c) { MessageBus().Post(MainPom().Receiver(), GDM_VIEWCMD, 0, c); };
     switch (e.Key) {

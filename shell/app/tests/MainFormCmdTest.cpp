@@ -487,6 +487,15 @@ TEST_F(MainFormCmdTest, ArrowsPanTheSendingViewAndTheNumericPadZooms) {
     own.RegisterMessage(GDM_KEYDOWN, 107, 0, {}, platform::mbLeft, {}, &preview, 0);
     Drain();
     EXPECT_EQ(map.FQScale, before);
+    // So does a middle double-click in the preview, which fits the map when it comes from the map.
+    const TShiftState fit{platform::ssMiddle, platform::ssDouble};
+    map.ShowAt({1000, 2000}, 0, 0.001);
+    own.RegisterMessage(GDM_MOUSEDOWN, 10, 10, fit, platform::mbMiddle, {}, &preview, 0);
+    Drain();
+    EXPECT_EQ(map.FQScale, 0.001);
+    Event(map, GDM_MOUSEDOWN, 10, 10, fit);
+    Drain();
+    EXPECT_NE(map.FQScale, 0.001) << "the map's own double-click fits it";
     const double scale = map.FQScale;
     Key(&map, GDM_KEYDOWN, 107, {});
     Drain();
