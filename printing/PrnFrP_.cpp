@@ -6,7 +6,7 @@
 #include "foundation/DIniFile.h"         // StrToInt
 #include "foundation/DMath.h"            // RoundToPow10
 #include "foundation/JxDevInf.h"         // TDeviceParam1
-#include "foundation/DSysUtil_Numbers.h" // ValFloatComma
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "platform/DeviceCaps.h"         // PixelsToMm
 #include "workdrawing/MainPomPort.h"
 
@@ -20,15 +20,6 @@ namespace tarvo {
 namespace {
 
 constexpr double GonToRad = std::numbers::pi / 200;
-
-std::optional<double> Number(std::string_view text) {
-    double x = 0;
-    int32_t code = 0;
-    ValFloatComma(text, x, code);
-    if (code != 0 || text.find_first_not_of(' ') == std::string_view::npos || !std::isfinite(x))
-        return std::nullopt;
-    return x;
-}
 
 int64_t Area(const platform::TRect& r) {
     return std::llabs(int64_t(r.Width()) * r.Height());
@@ -303,7 +294,7 @@ void TPrnPapEdit::SetWindowTransp(bool checked) {
 }
 
 std::optional<double> TPrnPapEdit::Position(double& ofset, double margin, std::string_view text) const {
-    std::optional<double> v = Number(text);
+    std::optional<double> v = ReadFloatComma(text);
     if (!v || Update)
         return std::nullopt;
     *v = std::max(*v, margin);
@@ -327,7 +318,7 @@ std::optional<double> TPrnPapEdit::WindowFieldLeft(TWindowField field, std::stri
         Own.TestIsmapl();
         return v;
     case TWindowField::Sirka:
-        if (!(v = Number(text)))
+        if (!(v = ReadFloatComma(text)))
             return v;
         w->XWidth = *v;
         if (RenderHeadFoot && w->IsHeading())
@@ -336,7 +327,7 @@ std::optional<double> TPrnPapEdit::WindowFieldLeft(TWindowField field, std::stri
             RenderHeadFoot(2);
         break;
     case TWindowField::Vyska:
-        if (!(v = Number(text)))
+        if (!(v = ReadFloatComma(text)))
             return v;
         w->YHeight = *v;
         break;
