@@ -7,7 +7,8 @@
 #include "display/DgContext.h" // SpomGlob
 #include "display/GdsPm.h"
 #include "platform/qtprint/PictureDevice.h"
-#include "printing/PrnWizOkno.h" // PrnWinZone
+#include "printing/PrnWizOkno.h"      // PrnWinZone
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
@@ -146,6 +147,28 @@ void TSketchFrame::SketchViewEvent(const TEventRec& e) {
                 platform::MessageBus().Post(Receiver(), GDM_SKETCHRENDER);
             }
         });
+}
+
+void TSketchFrame::SketchMessage(platform::TMessage& m, const TGDBroker* Broker) {
+    switch (m.Msg) {
+    case GDM_VIEWEVENT:
+        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
+            ViewEvent(**e);
+        break;
+    case GDM_ACTIVEVIEW: // its view is forgotten at once when its map window went
+        SketchView(Broker);
+        break;
+    case GDM_SKETCHRENDER:
+        if (!Broker || Broker->RedrawBlocked() == 0)
+            Render();
+        break;
+    case GDM_SKETCHSCALE:
+        if (const auto* v = std::any_cast<int64_t>(&m.LParam))
+            SetSketchScale(*v);
+        break;
+    default:
+        break;
+    }
 }
 
 bool TSketchFrame::RenderSketch(TGDBroker& Broker, TGDExport& Target, platform::TPictureDevice& Picture,

@@ -63,6 +63,12 @@ public:
     virtual void Render() = 0;
     virtual void ShowFields() = 0;
     virtual const TGDView* AxisView() = 0;
+    // A view event of the broker (1365) that the window may take for the frame.
+    virtual void ViewEvent(const TEventRec& e) = 0;
+
+    // The window's messages: view events, a changed active view (a map window may have gone), the picture
+    // asked again (not while the broker's redraw is blocked) and a new scale.
+    void SketchMessage(platform::TMessage& m, const TGDBroker* Broker);
 
     // Showing: snapping off (the mode before kept in OldHledPar), the fields, and when the broker's active
     // view is a screen view other than spGDVA the frame on the sketch's centre and the picture.

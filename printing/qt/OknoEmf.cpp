@@ -94,7 +94,7 @@ TFOknoEmf::TFOknoEmf(platform::TReceiverId aOwn)
     });
     connect(ChBxRastry, &QCheckBox::clicked, this, [this] { VykresliNacrt(); });
     connect(Button1, &QPushButton::clicked, this, [this] { SaveClick(); });
-    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { SketchMessage(m, MainBroker()); });
 }
 
 TFOknoEmf::~TFOknoEmf() {
@@ -177,28 +177,6 @@ bool TFOknoEmf::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TFOknoEmf::HandleMessage(platform::TMessage& m) {
-    switch (m.Msg) {
-    case GDM_VIEWEVENT:
-        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
-            ViewEvent(**e);
-        break;
-    case GDM_ACTIVEVIEW: // a map window may have gone: its view is forgotten at once
-        SketchView(MainBroker());
-        break;
-    case GDM_SKETCHRENDER:
-        if (const TGDBroker* b = MainBroker(); !b || b->RedrawBlocked() == 0)
-            VykresliNacrt();
-        break;
-    case GDM_SKETCHSCALE:
-        if (const auto* v = std::any_cast<int64_t>(&m.LParam))
-            SetSketchScale(*v);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace tarvo

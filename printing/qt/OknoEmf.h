@@ -41,7 +41,7 @@ public:
     void VykresliNacrt();
     void Render() override { VykresliNacrt(); }
     // A view event (1365): those of the main broker's screen views are the frame's.
-    void ViewEvent(const TEventRec& e);
+    void ViewEvent(const TEventRec& e) override;
     platform::TPictureDevice& Picture() const { return *MF; }
     platform::TReceiverId Receiver() const override { return FReceiver; }
 
@@ -60,7 +60,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void HandleMessage(platform::TMessage& m);
     void ShowFields() override;
     // The view of the last picture, else the active one.
     const TGDView* AxisView() override;

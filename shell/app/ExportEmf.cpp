@@ -120,7 +120,7 @@ TFExportEmf::TFExportEmf(TMpChildF_& own)
         });
     connect(Button1, &QPushButton::clicked, this, [this] { SaveClick(); });
 
-    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { SketchMessage(m, Broker()); });
 }
 
 TFExportEmf::~TFExportEmf() {
@@ -239,28 +239,6 @@ void TFExportEmf::SaveClick() {
         }
     }
     close();
-}
-
-void TFExportEmf::HandleMessage(platform::TMessage& m) {
-    switch (m.Msg) {
-    case GDM_VIEWEVENT:
-        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e)
-            ViewEvent(**e);
-        break;
-    case GDM_ACTIVEVIEW: // a map window may have gone: its view is forgotten at once
-        SketchView(Broker());
-        break;
-    case GDM_SKETCHRENDER:
-        if (const TGDBroker* b = Broker(); !b || b->RedrawBlocked() == 0)
-            Render();
-        break;
-    case GDM_SKETCHSCALE:
-        if (const auto* v = std::any_cast<int64_t>(&m.LParam))
-            SetSketchScale(*v);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace tarvo

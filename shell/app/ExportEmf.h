@@ -42,7 +42,7 @@ public:
     // screen view or while a rendering runs.
     void Render() override;
     // A view event of the broker (1365): only those of the map window's view are the frame's.
-    void ViewEvent(const TEventRec& e);
+    void ViewEvent(const TEventRec& e) override;
     // "Ulož": the save dialog, the file, and the window closes either way.
     void SaveClick();
     // The grip code (display/GdsPm.h) of the canvas pixel in the view.
@@ -67,7 +67,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void HandleMessage(platform::TMessage& m);
     // A size field left: a valid changed value is stored, the frame and the preview follow.
     void SizeLeft(QLineEdit* field, double& value);
     void ShowPreview();
