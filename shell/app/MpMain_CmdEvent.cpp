@@ -413,7 +413,7 @@ void TMainForm::KeyboardPanZoom(const TEventRec& e) {
     TGDView* v = e.evSender;
     if (!v)
         return;
-    // The view commands act on the map: a window's preview of its own broker fits and zooms itself.
+    // The view commands act on the map: a window's preview of its own broker is left to that window.
     const bool ofMap = v->BRO() == MainPom().GDB.get();
     if (e.ev == GDM_MOUSEDOWN && e.evShift == TShiftState{platform::ssMiddle, platform::ssDouble}) {
         if (ofMap)
