@@ -47,6 +47,16 @@ protected:
         Drain();
         return *w;
     }
+    // The program's map window over the line and a second map window showing all of it; the first is active.
+    TMpChildF& TwoMapWindows() {
+        Start();
+        DrawLine({5, 5}, {25, 25});
+        TMpChildF& other = NewWindow();
+        other.GDV()->SubView({-5, -5, 35, 35});
+        Drain();
+        Broker().SetGDVA(Map->GDV());
+        return other;
+    }
     void Closed(QWidget& w) {
         w.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -246,12 +256,7 @@ TEST_F(OknoEmfTest, ASavedRecordOpensAtItsScaleSizeAndCentre) {
 }
 
 TEST_F(OknoEmfTest, TheFrameJumpsAndDragsInAnyMapViewButSizesOnlyInItsOwn) {
-    Start();
-    DrawLine({5, 5}, {25, 25});
-    TMpChildF& other = NewWindow();
-    other.GDV()->SubView({-5, -5, 35, 35});
-    Drain();
-    Broker().SetGDVA(Map->GDV());
+    TMpChildF& other = TwoMapWindows();
     TMfBodMistopRec rec;
     rec.FVScale = 100; // 6.2 x 5.2 m
     rec.Centr = {15, 15};
@@ -288,12 +293,7 @@ TEST_F(OknoEmfTest, TheFrameJumpsAndDragsInAnyMapViewButSizesOnlyInItsOwn) {
 }
 
 TEST_F(OknoEmfTest, ATurnedViewMeasuresTheFrameInItsOwnAxes) {
-    Start();
-    DrawLine({5, 5}, {25, 25});
-    TMpChildF& other = NewWindow();
-    other.GDV()->SubView({-5, -5, 35, 35});
-    Drain();
-    Broker().SetGDVA(Map->GDV());
+    TMpChildF& other = TwoMapWindows();
     TMfBodMistopRec rec;
     rec.FVScale = 100;
     rec.Centr = {15, 15};
@@ -326,11 +326,7 @@ TEST_F(OknoEmfTest, ATurnedViewMeasuresTheFrameInItsOwnAxes) {
 }
 
 TEST_F(OknoEmfTest, TheSketchOutlivesTheMapWindowItWasCutFrom) {
-    Start();
-    DrawLine({5, 5}, {25, 25});
-    TMpChildF& other = NewWindow();
-    other.GDV()->SubView({-5, -5, 35, 35});
-    Broker().SetGDVA(Map->GDV());
+    TMpChildF& other = TwoMapWindows();
     TFOknoEmf& w = Open();
     ASSERT_EQ(w.spGDVA, Map->GDV());
     CloseWindow(*Map);

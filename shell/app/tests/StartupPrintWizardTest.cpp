@@ -155,19 +155,27 @@ TFMapListy* MapSheetDialog() {
     return nullptr;
 }
 
+class StartupPrintTest : public StartupTest {
+protected:
+    // The print command run over the program's shown map window: its wizard, or none when it did not come.
+    static TFSetPrn* OpenWizard(TMainForm& main) {
+        QImage image;
+        EXPECT_NE(ShownMapWindow(main, image), nullptr);
+        main.UpdateMenuItems();
+        main.Actions().Fn(TCmd::fnTisk1)->trigger();
+        return WaitFor([] { return Wizard() != nullptr; }) ? Wizard() : nullptr;
+    }
+};
+
 // "&Mapové listy" of the wizard opens the map frame window; its preview takes an arrow key once, and
 // "Storno" brings the wizard back to the printer's page.
-TEST_F(StartupTest, TheWizardOpensTheMapFrameWindow) {
+TEST_F(StartupPrintTest, TheWizardOpensTheMapFrameWindow) {
     bool shown = false, wizardHidden = false, cancelled = false;
     std::vector<std::string> captions, tabs, menu;
     double panned = 0, expected = -1;
     const int rc = Run(
         [&](TMainForm& main) {
-            QImage image;
-            EXPECT_NE(ShownMapWindow(main, image), nullptr);
-            main.UpdateMenuItems();
-            main.Actions().Fn(TCmd::fnTisk1)->trigger();
-            TFSetPrn* w = WaitFor([] { return Wizard() != nullptr; }) ? Wizard() : nullptr;
+            TFSetPrn* w = OpenWizard(main);
             if (!w) {
                 CloseLater(main);
                 return;
@@ -214,16 +222,12 @@ TEST_F(StartupTest, TheWizardOpensTheMapFrameWindow) {
 }
 
 // The program ends while the map frame window is open in place of the hidden wizard.
-TEST_F(StartupTest, TheProgramEndsWithTheMapFrameWindowOpen) {
+TEST_F(StartupPrintTest, TheProgramEndsWithTheMapFrameWindowOpen) {
     bool shown = false;
     const int rc = Run(
         [&](TMainForm& main) {
-            QImage image;
-            EXPECT_NE(ShownMapWindow(main, image), nullptr);
-            main.UpdateMenuItems();
-            main.Actions().Fn(TCmd::fnTisk1)->trigger();
-            if (WaitFor([] { return Wizard() != nullptr; }))
-                Wizard()->Fr0->TiskPlMapy->click();
+            if (TFSetPrn* w = OpenWizard(main))
+                w->Fr0->TiskPlMapy->click();
             shown = WaitFor([] { return MapSheetDialog() != nullptr; });
             MainPom().Koncim = true;
             CloseLater(main);
@@ -234,17 +238,14 @@ TEST_F(StartupTest, TheProgramEndsWithTheMapFrameWindowOpen) {
     EXPECT_EQ(MapSheetDialog(), nullptr) << "freed with the wizard";
 }
 
-TEST_F(StartupTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
+TEST_F(StartupPrintTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
     bool shown = false, helperStood = false;
     std::string lastState;
     const int rc = Run(
         [&](TMainForm& main) {
-            QImage image;
-            EXPECT_NE(ShownMapWindow(main, image), nullptr);
-            main.UpdateMenuItems();
-            main.Actions().Fn(TCmd::fnTisk1)->trigger();
-            shown = WaitFor([] { return Wizard() != nullptr; });
-            if (TFSetPrn* w = Wizard())
+            TFSetPrn* w = OpenWizard(main);
+            shown = w != nullptr;
+            if (w)
                 QObject::connect(w, &QObject::destroyed, [&] {
                     helperStood = MainPomPtr() && MainPom().GDB && !MainPom().GDB->GDV.empty();
                 });
