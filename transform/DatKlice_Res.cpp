@@ -1,0 +1,155 @@
+#include "transform/DatKlice_Res.h"
+
+#include "foundation/DStream.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Stream.h"
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+int CompareFiles(const TShortString<255>& a, const TShortString<255>& b) {
+    return UserCollator().CompareA(a.Str(), b.Str(), AnsiCodePage());
+}
+
+} // namespace
+
+int TTrKliceRes::Order(const TTransfHdr& a, const TTransfHdr& b) {
+    if (const int c = CompareFiles(a.Soubor, b.Soubor); c != 0)
+        return c;
+    return int(a.PorCis) - int(b.PorCis);
+}
+
+void TTrKliceRes::Clear() {
+    FOrdered = false;
+    FKeys.clear();
+    FHdr = {0, 0, 0, 0};
+    StOffset = 0;
+}
+
+void TTrKliceRes::LoadFromStream(platform::TStream* St) {
+    Clear();
+    if (!St)
+        return;
+    StOffset = St->Position();
+    const int64_t block = St->Size() - StOffset;
+    TTrKliceResHdr hdr;
+    St->ReadBuffer(&hdr, sizeof hdr);
+    const int64_t heads = int64_t(sizeof(TTransfHdr)) * hdr.KlcCount;
+    if (hdr.KlcCount < 0 || int64_t(sizeof hdr) + heads > block)
+        throw platform::EReadError("Poškozený blok transformačních klíčů");
+    std::vector<TKey> keys(static_cast<size_t>(hdr.KlcCount));
+    for (TKey& k : keys)
+        St->ReadBuffer(&k.Hdr, sizeof k.Hdr);
+    for (TKey& k : keys) {
+        const int64_t bytes = int64_t(sizeof(TTransfBod)) * k.Hdr.Count;
+        if (k.Hdr.Offset < 0 || k.Hdr.Offset + bytes > block)
+            throw platform::EReadError("Poškozený blok transformačních klíčů");
+        St->SetPosition(StOffset + k.Hdr.Offset);
+        k.Pairs.resize(k.Hdr.Count);
+        if (bytes > 0)
+            St->ReadBuffer(k.Pairs.data(), static_cast<int32_t>(bytes));
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const TKey& a, const TKey& b) { return Order(a.Hdr, b.Hdr) < 0; });
+    FKeys = std::move(keys);
+    FHdr = hdr;
+    FOrdered = true;
+}
+
+void TTrKliceRes::SaveToStream(platform::TStream& St) {
+    FHdr = {1, Count(), 0, 0};
+    St.WriteBuffer(&FHdr, sizeof FHdr);
+    int64_t offset = int64_t(sizeof FHdr) + int64_t(sizeof(TTransfHdr)) * Count();
+    for (const TKey& k : FKeys) {
+        TTransfHdr h = k.Hdr;
+        h.Count = static_cast<uint16_t>(k.Pairs.size());
+        h.Offset = static_cast<int32_t>(offset);
+        St.WriteBuffer(&h, sizeof h);
+        offset += int64_t(sizeof(TTransfBod)) * h.Count;
+    }
+    for (const TKey& k : FKeys)
+        if (!k.Pairs.empty())
+            St.WriteBuffer(k.Pairs.data(), static_cast<int32_t>(sizeof(TTransfBod) * k.Pairs.size()));
+}
+
+void TTrKliceRes::LoadFromFile(const std::string& Jm) {
+    try {
+        TEMemoryStream m("", fmCreate);
+        m.LoadFromFile(Jm);
+        m.SetPosition(0);
+        LoadFromStream(&m);
+    } catch (const std::exception&) {
+        Clear();
+    }
+}
+
+void TTrKliceRes::SaveToFile(const std::string& Jm) {
+    TEMemoryStream m("", fmCreate);
+    SaveToStream(m);
+    m.SaveToFile(Jm);
+}
+
+void TTrKliceRes::LoadKey(int32_t i) {
+    if (i < 0 || i >= Count())
+        return;
+    const TKey& k = FKeys[static_cast<size_t>(i)];
+    KlHdr = k.Hdr;
+    Ra1.clear();
+    Ra2.clear();
+    for (const TTransfBod& b : k.Pairs) {
+        Ra1.push_back({b.BoS[0], b.BoS[1]});
+        Ra2.push_back({b.BoN[0], b.BoN[1]});
+    }
+    Odch.assign(Ra1.size(), TDPoint{});
+    switch (k.Hdr.Typ) {
+    case tr_shod:
+        PocitejKlicShodny(Ra1, Ra2, Odch, Klc, KlErr);
+        break;
+    case tr_podob:
+        PocitejKlicPodobny(Ra1, Ra2, Odch, Klc, KlErr);
+        break;
+    case tr_afin:
+        PocitejKlicAfinni(Ra1, Ra2, Odch, Klc, KlErr);
+        break;
+    default:
+        break;
+    }
+}
+
+uint16_t TTrKliceRes::NewPorCis(const std::string& Jm) const {
+    const TShortString<255> file = TShortString<255>::Of(Jm);
+    int32_t next = 0;
+    for (const TKey& k : FKeys)
+        if (CompareFiles(k.Hdr.Soubor, file) == 0)
+            next = std::max(next, int32_t(k.Hdr.PorCis) + 1);
+    return static_cast<uint16_t>(next);
+}
+
+int32_t TTrKliceRes::AddKey(const TTransfHdr& Hdr, const std::vector<TTransfBod>& Pairs) {
+    TKey k{Hdr,
+           std::vector<TTransfBod>(Pairs.begin(), Pairs.begin() + std::min<size_t>(Pairs.size(), 65535))};
+    k.Hdr.Count = static_cast<uint16_t>(k.Pairs.size());
+    k.Hdr.Offset = 0;
+    if (!FOrdered) {
+        FKeys.push_back(std::move(k));
+        return Count() - 1;
+    }
+    const auto at = std::lower_bound(FKeys.begin(), FKeys.end(), k,
+                                     [](const TKey& a, const TKey& b) { return Order(a.Hdr, b.Hdr) < 0; });
+    if (at != FKeys.end() && Order(at->Hdr, k.Hdr) == 0)
+        return static_cast<int32_t>(at - FKeys.begin());
+    const auto index = at - FKeys.begin();
+    FKeys.insert(at, std::move(k));
+    return static_cast<int32_t>(index);
+}
+
+void TTrKliceRes::AddKeyExt() {
+    if (AddTrKlic)
+        AddTrKlic(*this);
+}
+
+} // namespace tarvo
