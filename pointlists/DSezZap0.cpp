@@ -77,9 +77,25 @@ void TZapMapa::OpenKody() {
         return;
     const bool m = SezTyp == ss_qy15;
     KodLen = m ? 36 : 32;
-    JmKod = platform::SideFileName(Fsez->FileName(), m ? ".JXD5" : ".JXD");
+    JmKod = JmenoKodu(*Fsez);
     const uint32_t mode = platform::FileExists(JmKod) ? fmOpenReadWrite | fmShareExclusive : fmCreate;
     fkN = std::make_unique<TFile_Rec>(JmKod, mode, 0, KodLen, styBuffered);
+}
+
+std::string TZapMapa::JmenoKodu(const TXyzObj0& List) {
+    return platform::SideFileName(List.FileName(), List.SezTyp() == ss_qy15 ? ".JXD5" : ".JXD");
+}
+
+bool TZapMapa::NajdiKod(const TCisloBoduKM& Cb) {
+    TkodyZapIdxKM key;
+    key.cb = Cb;
+    if (!KodIdxW || !fkN || !KodIdxW->BinSearch(&key))
+        return false;
+    KodIdxW->ReadRec(&key, KodIdxW->FindInd());
+    if (!fkN->ReadRecNum(KodD, key.Index))
+        return false;
+    KodDtoKodM();
+    return true;
 }
 
 void TZapMapa::InitKodIdxW() {

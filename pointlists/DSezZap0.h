@@ -54,11 +54,15 @@ public:
     void SetXYZ(TXyzObj0* Value);
     void SetSezKolize();
     void SetTisk(TTiskProt Value) { FTiskProt = std::move(Value); }
+    // The list's code file, in the case found on disk.
+    static std::string JmenoKodu(const TXyzObj0& List);
     // Opens the code file once: an existing one for reading and writing, exclusively; a missing one is
     // created. Its count is taken from its length: a partial last record is not read.
     void OpenKody();
     // The index of the code file's records by the list's number order.
     void InitKodIdxW();
+    // The code of the point Cb through the index into kodM; false when the file holds none.
+    bool NajdiKod(const TCisloBoduKM& Cb);
     // The read buffer (KodD, KodLen bytes) into kodM in the list's form, the code cut to 23 characters.
     void KodDtoKodM();
     // Two records of the list's form: code texts byte by byte, a shorter prefix first, then the numbers

@@ -5,9 +5,9 @@
 #include "foundation/DStream_TxFile.h"   // TxFile
 #include "foundation/DSysUtil_Compare.h" // UserCollator
 #include "foundation/SIGLIB_Transf.h"    // TransformDP
-#include "platform/Files.h"              // FindFileNoCase
+#include "platform/Path.h"               // FileExists
 #include "platform/Format.h"
-#include "platform/Path.h"               // ChangeFileExt
+#include "pointlists/DSezZap0.h" // TZapMapa
 #include "pointlists/SezObj0.h"
 
 #include <algorithm>
@@ -57,11 +57,14 @@ void TMpExport::WmSeznam(TXyzObj0* List) {
     if (List) {
         FSezTyp = List->SezTyp();
         MaPoznamky = List->XYZData() && List->XYZData()->SezPozn && List->XYZData()->SezPozn->HasFile();
-        FJmKod = platform::FindFileNoCase(platform::ChangeFileExt(List->FileName(), ".JXD"));
+        FJmKod = TZapMapa::JmenoKodu(*List);
+        if (!platform::FileExists(FJmKod))
+            FJmKod.clear();
         desmist = std::min<int32_t>(List->DesMist, 3);
         const bool xy2 = List->JeXY_2();
         static const char* const obraz[2][4] = {{"Y", "X", "Z", "TRIDA"}, {"YOBR", "XOBR", "ZOBR", "KKOBR"}};
-        static const char* const poloha[2][4] = {{"YMER", "XMER", nullptr, nullptr}, {"YPOL", "XPOL", "ZPOL", "KKPOL"}};
+        static const char* const poloha[2][4] = {{"YMER", "XMER", nullptr, nullptr},
+                                                 {"YPOL", "XPOL", "ZPOL", "KKPOL"}};
         PolSez = {"Konstanta", "Celé číslo", "PORCIS", "ZBP", "ZPMZ", "CISLO"};
         PolSez.insert(PolSez.end(), obraz[xy2], obraz[xy2] + 4);
         for (const char* s : {"DATUM", "NXY", "NZ", "ATR", "MET", "KOD"})
@@ -149,8 +152,7 @@ std::string TMpExport::CisloVystup() {
     }
 }
 
-bool TMpExport::TestDuplicit(
-    const std::function<bool(const std::string& Text, const std::string& Caption)>& Dotaz) {
+bool TMpExport::TestDuplicit(const TDotaz& Dotaz) {
     if (ctyp < 4 || ctyp > 8)
         return true;
     struct TBezRozliseni {
@@ -168,8 +170,9 @@ bool TMpExport::TestDuplicit(
         if (!klice.insert(CisloVystup().substr(0, 15)).second) {
             if (SezUi().Beep)
                 SezUi().Beep();
-            return Dotaz("Zvolený způsob číslování bodů vytvoří duplicity\r\nChcete přesto pokračovat v exportu ?",
-                         "Dotaz");
+            return Dotaz(
+                "Zvolený způsob číslování bodů vytvoří duplicity\r\nChcete přesto pokračovat v exportu ?",
+                "Dotaz");
         }
     }
     return true;

@@ -7,14 +7,33 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvo {
 
+class TMemRec;
 class TxFile;
 class TXyzObj0;
+class TZapMapa;
+
+// The user's answer Yes (true) or No to a question with its caption.
+using TDotaz = std::function<bool(const std::string& Text, const std::string& Caption)>;
+
+// The choices of the standard text sub-page.
+struct TTxtVolby {
+    int32_t Sep = 0; // "Oddělovač položek": blank, tab, ";", ",", JinySep
+    std::string JinySep = "_";
+    int32_t Zaokr = 0;   // "Zaokrouhlit na": mm, cm, dm
+    bool KodZap = false; // "Kódy zápisník"
+    std::string KodSep;
+    bool PrelKod = false;  // "Překlad kódů" from the file KodRename
+    bool PouzePrel = true; // "Pouze přeložené kódy"
+    bool Poznamky = false;
+    std::string KodRename;
+};
 
 // The pages of the export window and the sub-pages of its text page.
 enum TExportStrana : int32_t { esTxtOut, esDgnOut, esDbfOut, esNewSez };
@@ -44,6 +63,11 @@ TVystupSpec VystupSpec(int32_t SubPage, bool Gpt = false);
 
 class TMpExport {
 public:
+    TMpExport();
+    ~TMpExport();
+    TMpExport(const TMpExport&) = delete;
+    TMpExport& operator=(const TMpExport&) = delete;
+
     // The highest own number of a block of 10 000 in numbering mode 2.
     static constexpr int32_t iMaxSk = 3999;
 
@@ -67,7 +91,7 @@ public:
     // The output number of the current point Fbo in mode ctyp.
     std::string CisloVystup();
     // Modes 4 to 8 only: false when a number repeats and Dotaz (the user's Yes) says no.
-    bool TestDuplicit(const std::function<bool(const std::string& Text, const std::string& Caption)>& Dotaz);
+    bool TestDuplicit(const TDotaz& Dotaz);
 
     // The output values o_X, o_Y, o_Z, o_KK of Fbo; Inside: the point lies in the test circle.
     void VyberVystup(bool Inside);
@@ -78,6 +102,24 @@ public:
     // The line written in the ANSI code page with CR LF; an empty text writes nothing.
     void PisRadek(std::string_view Utf8);
     void PisRadekA(std::string_view Ansi);
+
+    // The export of a text sub-page: Priprav before the output file is asked for (numbering from Start,
+    // separator and decimals; false when the user stops at repeated numbers), then Zapis writes the file
+    // whole. Zapis's failures reach the caller; the file is then as it was.
+    bool Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz);
+    void Zapis(int32_t SubPage, const std::string& FileName);
+
+    // The standard layouts: the header of the layout or of a list with positions, and one point's line.
+    void HlavickaTxt();
+    void PisTxt();
+    // A note of the network operator's layout cut into the pipeline height P and the description D.
+    static void RozdelPoznamku(const std::string& Note, std::string& P, std::string& D);
+    // The code translation file into ZapPrelKod; Prel_Kody when it holds an entry. Raises when the file
+    // cannot be read.
+    void NactiPreklad(const std::string& FileName);
+    // The translated words of an 8-bit code joined by KodSepar1; the code itself when none is found
+    // (nothing with JenPrelKody).
+    std::string PrelozKod(const std::string& Kod) const;
 
     // The list being exported and its facts.
     TXyzObj0* Dsez = nullptr;
@@ -101,6 +143,16 @@ public:
     bool Transformace = false;
     int32_t RGObsahTxtInd = 0;
     std::string SepStr = " ";
+    TTxtVolby Txt;
+
+    // The list's code map while a standard export with codes runs, and the code translation.
+    std::unique_ptr<TZapMapa> Zm;
+    std::unique_ptr<TMemRec> ZapPrelKod;
+    bool Prel_Kody = false;
+    bool JenPrelKody = false;
+    std::string KodSepar1 = " ";
+    // The protocol pane's line writer; the window binds it.
+    std::function<void(const std::string& Line)> Protokol;
 
     // Numbering state.
     int32_t ipre = 0;

@@ -76,7 +76,9 @@ void TMpExportNast::Read(const platform::TMemIniFile& ini, std::string_view S) {
         Cislo(s(k, ""), v);
         return v;
     };
-    const auto dgn = [&](const char* k, const TDgnParam& def) { return CtiDgnParam(s(k, DgnParamStr(def)), def); };
+    const auto dgn = [&](const char* k, const TDgnParam& def) {
+        return CtiDgnParam(s(k, DgnParamStr(def)), def);
+    };
     RGObsahTxt = i("RGObsahTxt.ItemIndex", d.RGObsahTxt);
     rgSepTxt = i("rgSepTxt.ItemIndex", d.rgSepTxt);
     grZaokr = i("grZaokr.ItemIndex", d.grZaokr);

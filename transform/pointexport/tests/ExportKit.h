@@ -19,7 +19,8 @@
 namespace tarvo::test {
 
 struct TBodSpec {
-    TBodSpec(uint16_t aNa, uint16_t aBo, double aY = 1000, double aX = 2000) : na(aNa), bo(aBo), y(aY), x(aX) {}
+    TBodSpec(uint16_t aNa, uint16_t aBo, double aY = 1000, double aX = 2000)
+        : na(aNa), bo(aBo), y(aY), x(aX) {}
     uint16_t na; // sketch
     uint16_t bo; // own number
     double y, x, z = 0;

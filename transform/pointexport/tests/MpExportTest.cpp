@@ -127,7 +127,9 @@ TEST_F(ExportCore, DuplicatesAreAskedAbout) {
     e.ctyp = 4;
     EXPECT_FALSE(e.TestDuplicit(ne));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "Dotaz: Zvolený způsob číslování bodů vytvoří duplicity\r\nChcete přesto pokračovat v exportu ?");
+    EXPECT_EQ(
+        asked[0],
+        "Dotaz: Zvolený způsob číslování bodů vytvoří duplicity\r\nChcete přesto pokračovat v exportu ?");
     EXPECT_TRUE(e.TestDuplicit([](auto&, auto&) { return true; }));
     // Mode 5 keeps the sketch, so nothing repeats; modes below 4 are not tested.
     e.ctyp = 5;
@@ -157,15 +159,22 @@ TEST_F(ExportCore, HandingOverAndOkState) {
         bool startVisible, startValid, mask, ok;
     };
     const Case cases[] = {
-        {esTxtOut, etStandard, false, false, false, true}, {esTxtOut, etStandard, true, false, false, false},
-        {esTxtOut, etStandard, true, true, false, true},   {esTxtOut, etSpecialni, false, false, false, false},
-        {esTxtOut, etSpecialni, false, false, true, true}, {esTxtOut, etCsv, false, false, false, true},
-        {esTxtOut, etEtrf, false, false, false, true},     {esTxtOut, etDxf, false, false, false, false},
-        {esTxtOut, etKml, false, false, false, false},     {esDgnOut, 0, false, false, false, false},
-        {esDbfOut, 0, false, false, true, false},          {esNewSez, 0, false, false, false, false},
+        {esTxtOut, etStandard, false, false, false, true},
+        {esTxtOut, etStandard, true, false, false, false},
+        {esTxtOut, etStandard, true, true, false, true},
+        {esTxtOut, etSpecialni, false, false, false, false},
+        {esTxtOut, etSpecialni, false, false, true, true},
+        {esTxtOut, etCsv, false, false, false, true},
+        {esTxtOut, etEtrf, false, false, false, true},
+        {esTxtOut, etDxf, false, false, false, false},
+        {esTxtOut, etKml, false, false, false, false},
+        {esDgnOut, 0, false, false, false, false},
+        {esDbfOut, 0, false, false, true, false},
+        {esNewSez, 0, false, false, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(e.OkPovolen(c.page, c.sub, c.startVisible, c.startValid, c.mask), c.ok) << c.page << " " << c.sub;
+        EXPECT_EQ(e.OkPovolen(c.page, c.sub, c.startVisible, c.startValid, c.mask), c.ok)
+            << c.page << " " << c.sub;
     l.DeSelectAll();
     e.ObnovPocet();
     EXPECT_FALSE(e.OkPovolen(esTxtOut, etStandard, false, false, false));

@@ -1,0 +1,241 @@
+// The text writers of the point export: the ten standard layouts with the list's codes (translated) or
+// notes, and the driver of the text page that prepares a sub-page and writes its file.
+#include "transform/pointexport/MpExport.h"
+
+#include "foundation/DMemRec.h"
+#include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Compare.h" // UserCollator
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Format.h"
+#include "platform/Path.h" // ExtractFileName
+#include "pointlists/DSezZap0.h"
+#include "pointlists/SezObj0.h"
+
+#include <cstring>
+
+namespace tarvo {
+
+using platform::Format;
+
+namespace {
+
+#pragma pack(push, 1)
+struct TPrelKodRec {
+    TShortString<23> Kod;
+    TShortString<63> Preklad;
+};
+#pragma pack(pop)
+static_assert(sizeof(TPrelKodRec) == 88);
+
+std::string_view Trim(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+} // namespace
+
+TMpExport::TMpExport() = default;
+TMpExport::~TMpExport() = default;
+
+void TMpExport::RozdelPoznamku(const std::string& Note, std::string& P, std::string& D) {
+    P.clear();
+    D.clear();
+    const auto poV = [](std::string_view s, size_t v) { return std::string(Trim(s.substr(v + 2))); };
+    if (const size_t bar = Note.find('|'); bar != std::string::npos) {
+        const std::string_view a = std::string_view(Note).substr(0, bar),
+                               b = std::string_view(Note).substr(bar + 1);
+        if (const size_t v = a.find("v="); v != std::string_view::npos) {
+            D = Trim(b);
+            P = poV(a, v);
+        } else if (const size_t w = b.find("v="); w != std::string_view::npos) {
+            D = Trim(a);
+            P = poV(b, w);
+        } else
+            D = std::string(a) + ";" + std::string(b);
+    } else if (const size_t v = Note.find("v="); v != std::string::npos) {
+        D = Note.substr(0, v);
+        P = poV(Note, v);
+    } else
+        D = Note;
+    for (char& c : P)
+        if (c == ',')
+            c = '.';
+}
+
+void TMpExport::NactiPreklad(const std::string& FileName) {
+    Prel_Kody = false;
+    ZapPrelKod = std::make_unique<TMemRec>(uint16_t(sizeof(TPrelKodRec)), 0, 64);
+    const auto f = TxFile::openR(FileName);
+    while (!f->eof()) {
+        bool cut = false;
+        const std::string radek = f->ReadlnA(4096, cut);
+        std::string_view s = Trim(radek);
+        if (s.empty() || s[0] == '#' || s[0] == ';')
+            continue;
+        s = s.substr(0, s.find(';'));
+        const size_t rov = s.find('=');
+        if (rov == std::string_view::npos)
+            continue;
+        const std::string_view kod = Trim(s.substr(0, rov)), preklad = Trim(s.substr(rov + 1));
+        if (kod.empty() || preklad.empty())
+            continue;
+        TPrelKodRec r;
+        r.Kod.Assign(kod);
+        r.Preklad.Assign(preklad);
+        ZapPrelKod->AppendRecord(&r);
+    }
+    if (ZapPrelKod->Count() > 0) {
+        ZapPrelKod->SetComp([](const void* p1, const void* p2) -> CompareType {
+            const int c =
+                UserCollator().CompareA(static_cast<const TPrelKodRec*>(p1)->Kod.Str(),
+                                        static_cast<const TPrelKodRec*>(p2)->Kod.Str(), AnsiCodePage());
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        });
+        Prel_Kody = true;
+    }
+}
+
+std::string TMpExport::PrelozKod(const std::string& Kod) const {
+    std::string r;
+    for (size_t p = 0; p < Kod.size();) {
+        p = Kod.find_first_not_of(" ,.;", p);
+        if (p == std::string::npos)
+            break;
+        const size_t k = std::min(Kod.find_first_of(" ,.;", p), Kod.size());
+        TPrelKodRec key;
+        key.Kod.Assign(std::string_view(Kod).substr(p, k - p));
+        if (ZapPrelKod && ZapPrelKod->BinSearch(&key)) {
+            TPrelKodRec found;
+            ZapPrelKod->ReadRec(&found, ZapPrelKod->FindInd());
+            if (!r.empty())
+                r += KodSepar1;
+            r += found.Preklad.Str();
+        }
+        p = k;
+    }
+    return r.empty() && !JenPrelKody ? Kod : r;
+}
+
+void TMpExport::PisTxt() {
+    const std::string n = CisloVystup();
+    const std::string& s = SepStr;
+    const auto f = [&](double v) { return Format("%0.*f", {desmist, v}); };
+    const std::string kk = Format("%d", {int{o_KK}});
+    const std::string y = f(o_Y), x = f(o_X), z = f(o_Z);
+    std::string l;
+    switch (RGObsahTxtInd) {
+    case 0:
+        l = n + s + y + s + x + s + z + s + kk;
+        break;
+    case 1:
+        l = n + s + y + s + x + s + z;
+        break;
+    case 2:
+        l = n + s + y + s + x;
+        break;
+    case 3:
+        l = n + s + x + s + y + s + z + s + kk;
+        break;
+    case 4:
+        l = n + s + x + s + y + s + z;
+        break;
+    case 5:
+        l = n + s + x + s + y;
+        break;
+    case 6:
+        l = n + s + f(-o_Y) + s + f(-o_X) + s + z;
+        break;
+    case 7:
+        l = "-" + n + s + y + s + x + s + kk;
+        break;
+    case 8:
+        l = n + ";" + f(-o_Y) + ";" + f(-o_X) + ";" + kk;
+        break;
+    default: {
+        std::string p, d;
+        if (MaPoznamky && Fbo.RefPoz >= 0)
+            RozdelPoznamku(Fpo, p, d);
+        l = n + ";" + f(-o_Y) + ";" + f(-o_X) + ";" + p + ";" + (o_Z != 0 ? z : "") + ";" + d;
+    }
+    }
+    if (RGObsahTxtInd != 8) {
+        if (Zm && Zm->NajdiKod(Fbo.CbN)) {
+            const std::string kod = Zm->kodM.k.Str();
+            l += " " + Txt.KodSep + AnsiToUtf8(Prel_Kody ? PrelozKod(kod) : kod);
+        }
+        if (Txt.Poznamky && MaPoznamky && Fbo.RefPoz >= 0 && !Fpo.empty())
+            l += s + Txt.KodSep + Fpo;
+    }
+    PisRadek(l);
+    if (!TestPar && Protokol)
+        Protokol(Format("%s - leží mimo kružnici danou identickými body", {Dsez->TiskCisBod(Fbo.CbN)}));
+}
+
+bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
+    if (RGObsahTxtInd == 8 || RGObsahTxtInd == 9)
+        ctyp = 0;
+    ZacniCislovani(Start);
+    if (SubPage != etStandard)
+        return true;
+    if (RGObsahTxtInd >= 8) {
+        SepStr = ";";
+        desmist = 2;
+        return true;
+    }
+    static const char* const oddelovace[] = {" ", "\t", ";", ","};
+    SepStr = Txt.Sep >= 0 && Txt.Sep < 4 ? oddelovace[Txt.Sep] : Txt.JinySep;
+    if (!TestDuplicit(Dotaz))
+        return false;
+    if (SepStr.empty())
+        SepStr = " ";
+    desmist = 3 - Txt.Zaokr;
+    return true;
+}
+
+void TMpExport::HlavickaTxt() {
+    if (RGObsahTxtInd == 8)
+        PisRadek("CISLO_BODU;-Y_JTSK;-X_JTSK;KOD_KVALITY");
+    else if (RGObsahTxtInd == 9)
+        PisRadek("CISLO_BODU;-Y_JTSK;-X_JTSK;VYSKA_PLYNOVOD;VYSKA_TEREN;POPIS_BODU");
+    else if (Dsez->JeXY_2())
+        PisRadek(styp == 0 ? ";Dvojí souradnice - vystup=GPU "
+                           : ";Dvojí souradnice - vystup=poloha nebo obraz");
+}
+
+void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
+    struct TUklid {
+        TMpExport& E;
+        ~TUklid() {
+            E.Out = nullptr;
+            E.Zm.reset();
+        }
+    } uklid{*this};
+    const std::string jmeno = platform::ExtractFileName(FileName);
+    WriteTextFile(FileName, [&](TxFile& f) {
+        Out = &f;
+        switch (SubPage) {
+        case etStandard:
+            HlavickaTxt();
+            // The code file is opened only when it is there: opening the map would create one.
+            if (Txt.KodZap && !FJmKod.empty()) {
+                Zm = std::make_unique<TZapMapa>();
+                Zm->SetXYZ(Dsez);
+                Zm->OpenKody();
+                Zm->InitKodIdxW();
+                Prel_Kody = false;
+                if (Txt.PrelKod)
+                    NactiPreklad(Txt.KodRename);
+                JenPrelKody = Txt.PrelKod && Txt.PouzePrel;
+            }
+            OutLine = [this] { PisTxt(); };
+            ProjdiBody('.', jmeno);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace tarvo
