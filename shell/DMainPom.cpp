@@ -284,6 +284,11 @@ void TMainPom::SetJeQYDMain(bool value) {
     FDigitalizace = !value;
 }
 
+void TMainPom::SetwQyd(TGdsPoly* drawing) {
+    wQyd = drawing;
+    FJeQYDMain = drawing != nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Messages
 

@@ -281,6 +281,10 @@ public:
     void SetDigitalizace(bool value) override;
     bool JeQYDMain() const { return FJeQYDMain; }
     void SetJeQYDMain(bool value);
+    // The drawing under edit, opened, replaced or gone (nullptr): the main drawing is a work drawing exactly
+    // while one is under edit. The digitizing mode stays as the user has it; JeQYDMain's setter chooses it
+    // once, at start-up.
+    void SetwQyd(TGdsPoly* drawing);
     const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
     void SetIndyProxy(const TIndyProxyRec& value);
 

@@ -110,7 +110,7 @@ void TMainOpen::AfterOpened(const std::string& ext, TGDSource& source, bool read
     if (ext == ".QYO" || ext == ".QYO2" || ext == ".QYO5") {
         pom.QYOList.push_back(&source);
     } else if (ext == ".POG" && !readOnly) {
-        pom.wQyd = dynamic_cast<TGdsPoly*>(&source);
+        pom.SetwQyd(dynamic_cast<TGdsPoly*>(&source));
         NotesTextToFontWindow();
         if (TFCmdLst* table = CmdLstPtr()) {
             for (uint16_t n : NotesCommands)

@@ -65,7 +65,7 @@ void TMainOpen::ReopenReadOnly(TGDSource*& source, uint32_t loadMode) {
     const std::string name = source->SourceName();
     TMainPom& pom = MainPom();
     if (pom.wQyd == source)
-        pom.wQyd = nullptr;
+        pom.SetwQyd(nullptr);
     TGDSource* old = source;
     source = nullptr;
     pom.GDB->DelGDS(old, true);
@@ -251,7 +251,7 @@ void TMainOpen::CreateNotes(const std::string& name) {
             return;
         TGdsPoly* created = notes.get();
         pom.GDB->InsertComponent(std::move(notes));
-        pom.wQyd = created;
+        pom.SetwQyd(created);
         NotesTextToFontWindow();
         NotesUnderEdit(name);
     });

@@ -103,7 +103,8 @@ struct TKnWindowHost {
     std::function<void(const std::string&)> Message;
     std::function<void()> Beep;
     std::string DataPath;
-    bool JeQYDMain = false;
+    // Whether the program's main drawing is a work drawing; asked at each showing, as it changes meanwhile.
+    std::function<bool()> JeQYDMain;
     // The request to build a drawing from the next opened database: read and cleared.
     std::function<bool()> TakeAutoExpoVFKtoQYD;
     // The drawing's fence element (the global complex element); nullptr when there is none.

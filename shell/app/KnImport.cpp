@@ -47,10 +47,9 @@ TKnWindowHost ShellHost() {
     h.FormatXY = [](const TDPoint& p) { return FormatXYText(p, MainSettings().ClipXY); };
     h.Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     h.Beep = [] { QApplication::beep(); };
-    if (TMainPom* pom = MainPomPtr()) {
+    if (TMainPom* pom = MainPomPtr())
         h.DataPath = pom->DataPath;
-        h.JeQYDMain = pom->JeQYDMain();
-    }
+    h.JeQYDMain = [] { return MainPomPtr() && MainPomPtr()->JeQYDMain(); };
     h.TakeAutoExpoVFKtoQYD = [] {
         TMainPom* pom = MainPomPtr();
         const bool asked = pom && pom->AutoExpoVFKtoQYD;

@@ -510,7 +510,7 @@ void TMainForm::SourceClosing(TGDSource* g) {
         wDgn = nullptr;
         setWindowTitle({});
     } else if (g && g == static_cast<TGDSource*>(pom.wQyd)) {
-        pom.wQyd = nullptr;
+        pom.SetwQyd(nullptr);
     } else if (g && g == wShp) {
         wShp = nullptr;
     } else if (g && g == wObr) {

@@ -1002,7 +1002,7 @@ void TFEnHledAdo::showEvent(QShowEvent* event) {
     }
     CiselnikyVfk->menuAction()->setVisible(FNeniQYD || !JeTarvo);
     fnPrehleLV->setVisible(drawing && OvcNotebook1->currentIndex() == 0);
-    fnReimportVfk->setVisible(FHost.JeQYDMain);
+    fnReimportVfk->setVisible(FHost.JeQYDMain && FHost.JeQYDMain());
     const std::string db = FDm1 ? FDm1->FileName() : std::string();
     setWindowTitle(FOwn ? QString::asprintf("%s - [%s]", db.c_str(), FOwn->SourceName().c_str()) : Q(db + " - [???]"));
     // The filter follows the fence the drawing has now.

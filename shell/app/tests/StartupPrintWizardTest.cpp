@@ -9,7 +9,9 @@
 #include "printing/qt/PrnFr1.h"
 #include "printing/qt/PrnFrP.h"
 #include "printing/qt/PrnWiz.h"
+#include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
+#include "store/tests/QydBuilder.h"
 #include "display/DGBroker_View.h"
 #include "foundation/qt/QtViewControl.h"
 #include "tools/tests/ToolFixture.h" // ShownCaptions
@@ -258,6 +260,59 @@ TEST_F(StartupPrintTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(helperStood) << "freed while the helper, its broker and the map's view stood";
     EXPECT_TRUE(std::filesystem::exists(lastState));
+}
+
+// "&Klad náčrtů" is offered while a work drawing is the main drawing: with the notes under edit, not
+// before them, and not once a DGN drawing under edit is left in their place. It opens the sketch kind of
+// the map frame window over the notes, and its "Storno" brings the wizard back.
+TEST_F(StartupPrintTest, TheSketchIndexIsOfferedWhileAWorkDrawingIsTheMainDrawing) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    const std::string dgn = TARVO_TESTDATA "/gdal-dgn/smalltest.dgn";
+    std::vector<bool> offered;
+    bool sketch = false, framesGoToNotes = false, wizardHidden = false, back = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            // The wizard of one command 10: whether it offers the sketch index; then the command ends.
+            auto offers = [&main] {
+                TFSetPrn* w = OpenWizard(main);
+                const bool shown = w && w->Fr0->TiskPlKlad->isVisibleTo(w->Fr0);
+                main.Actions().Fn(TCmd::fnTisk1)->trigger();
+                WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
+                return shown;
+            };
+            offered.push_back(offers());
+            if (!main.Open().OpenFileByExt(notes, false) || !MainPom().wQyd) {
+                CloseLater(main);
+                return;
+            }
+            offered.push_back(offers());
+            if (TFSetPrn* w = OpenWizard(main)) {
+                w->Fr0->TiskPlKlad->click();
+                TFMapListy* m =
+                    WaitFor([] { return MapSheetDialog() != nullptr; }) ? MapSheetDialog() : nullptr;
+                wizardHidden = !w->isVisible();
+                sketch = m && m->Typ() == MapFrameSketch && m->Kln();
+                framesGoToNotes = m && m->wQYD == MainPom().wQyd && m->BtnVlozit->isVisible();
+                if (m)
+                    m->StornoClick();
+                back = WaitFor([w] { return w->isVisible(); });
+                main.Actions().Fn(TCmd::fnTisk1)->trigger();
+                WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
+            }
+            MainPom().GDB->DelGDS(MainPom().wQyd, true);
+            main.Open().OpenForEdit(dgn);
+            offered.push_back(offers());
+            MainPom().Koncim = true;
+            CloseLater(main);
+        },
+        {dgn});
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(offered, (std::vector<bool>{false, true, false})) << "none, the notes, the DGN drawing";
+    EXPECT_TRUE(wizardHidden);
+    EXPECT_TRUE(sketch) << "the sketch kind of the map frame window";
+    EXPECT_TRUE(framesGoToNotes) << "its frames go into the notes under edit";
+    EXPECT_TRUE(back) << "the wizard shows itself again";
 }
 
 TEST_F(StartupTest, EndingThePrintCommandClosesTheWizardAndTheNextOneRuns) {

@@ -334,6 +334,27 @@ TEST(FEnHledAdo, TheFenceSetsTheWindowFilterWhileShown) {
     EXPECT_FALSE(w.ChBxOkno->isEnabledTo(w.ChBxOkno->parentWidget())) << "the fence removed switches the window filter off";
 }
 
+// The window outlives changes of the main drawing: each showing asks again.
+TEST(FEnHledAdo, TheControlImportFollowsTheMainDrawingAtEachShowing) {
+    const TDataFolder data; // hiding keeps the placement in the settings file of the test
+    const std::string ini = std::exchange(FilesCtx().CachedIniName, data.Dir.Path + "/tarvo.ini");
+    {
+        TTestHost host;
+        bool workDrawing = false;
+        TKnWindowHost h = host.Host();
+        h.JeQYDMain = [&] { return workDrawing; };
+        TFEnHledAdo w(std::move(h));
+        w.ZalozDm1();
+        for (bool main : {false, true, false}) {
+            workDrawing = main;
+            w.show();
+            EXPECT_EQ(w.fnReimportVfk->isVisible(), main);
+            w.hide();
+        }
+    }
+    FilesCtx().CachedIniName = ini;
+}
+
 TEST(FEnHledAdo, BoundToAnotherDrawingTheDrawingOperationsStayOff) {
     const TDataFolder data;
     TTestDir dir;
