@@ -156,10 +156,8 @@ std::unique_ptr<TEtrfKro2000> NewShellEtrfKro(uint32_t Verze) {
             pom->PisStatus(text);
         }
     };
-    if (!k->JeXY)
-        report(std::string("Chybí tabulka oprav S-JTSK/05 → S-JTSK (") + GridTiffName + ")");
-    if (!k->JeHG)
-        report(std::string("Chybí model kvazigeoidu CR-2005 (") + GeoidTiffName + ")");
+    for (const std::string& text : EtrfKroChybi(*k))
+        report(text);
     return k;
 }
 

@@ -466,6 +466,15 @@ bool ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double&
     return false;
 }
 
+std::vector<std::string> EtrfKroChybi(const TEtrfKro2000& k) {
+    std::vector<std::string> r;
+    if (!k.JeXY)
+        r.push_back(std::string("Chybí tabulka oprav S-JTSK/05 → S-JTSK (") + GridTiffName + ")");
+    if (!k.JeHG)
+        r.push_back(std::string("Chybí model kvazigeoidu CR-2005 (") + GeoidTiffName + ")");
+    return r;
+}
+
 bool Krov_ETRFShown(TEtrfKro2000& k, double& aB, double& aL, double& aH, double aY, double aX, double aZ,
                     bool Radiany) {
     TEtrfKro2000::TRefusal why;

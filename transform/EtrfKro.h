@@ -132,6 +132,9 @@ private:
     std::string FCacheDir;
 };
 
+// What the converter lacks of its tables, a text each; none when it has both.
+std::vector<std::string> EtrfKroChybi(const TEtrfKro2000& k);
+
 // The conversions for display and map-service boxes: where the tables refuse a point, the chain without
 // the grid and the quasigeoid. True when the tables took the point (the height is then a normal height).
 bool ETRF_KrovShown(TEtrfKro2000& k, double aBP, double aLP, double aHP, double& aY, double& aX, double& aZ,

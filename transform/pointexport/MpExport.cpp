@@ -111,6 +111,8 @@ void TMpExport::ZacniCislovani(double Start) {
 }
 
 std::string TMpExport::CisloVystup() {
+    if (!Dsez) // a mask previewed before a list is handed over
+        return TXyzObj0::TiskCisBod12(Fbo.CbN.c12());
     TXyzObj0& l = *Dsez;
     const TCisloBoduKM& cb = Fbo.CbN;
     switch (ctyp) {

@@ -2,8 +2,9 @@
 // number and output values of each selected point, the output file and the line writers plugged into it.
 #pragma once
 
-#include "foundation/DSysUtil_Types.h" // TSezTyp
-#include "pointlists/SezXYZ0.h"        // TDSezRec_2
+#include "foundation/DSysUtil_Types.h"            // TSezTyp
+#include "pointlists/SezXYZ0.h"                   // TDSezRec_2
+#include "transform/pointexport/MpExport_Maska.h" // TSpecMaskOut
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ enum TExportTxt : int32_t {
 // The page names as the list window asks for them.
 int32_t StranaZJmena(std::string_view Page);
 
+// The user's decimal separator (the point where it is not one character of ASCII).
+char SystemovaCarka();
+
 // What the save dialog of a text sub-page shows; Filter in the dialog's "Name (*.EXT)" form.
 struct TVystupSpec {
     std::string Title;
@@ -88,7 +92,7 @@ public:
 
     // Numbering: the start value of modes 1 and 2 taken at the start of an export.
     void ZacniCislovani(double Start);
-    // The output number of the current point Fbo in mode ctyp.
+    // The output number of the current point Fbo in mode ctyp (12 digits without a list).
     std::string CisloVystup();
     // Modes 4 to 8 only: false when a number repeats and Dotaz (the user's Yes) says no.
     bool TestDuplicit(const TDotaz& Dotaz);
@@ -121,6 +125,22 @@ public:
     // (nothing with JenPrelKody).
     std::string PrelozKod(const std::string& Kod) const;
 
+    // CSV: the header and a point's line in the separators SepStr and FDec.
+    void HlavickaCsv();
+    void PisCsv();
+    // ETRF2000 text in the notation RgEtrf; a point the transformer refuses ends the export.
+    void PisEtrf();
+    // An angle in radians in the notation (0 degrees, minutes, seconds; 1 the same as one number; 2 decimal
+    // degrees), the last one of the line with its trailing separator.
+    static std::string EtrfUhel(double u, int32_t Notation, bool Last);
+
+    // Masks: the translated items PopC and their preview lines (raises ESezOutError, the table then empty),
+    // the record of the current point, and its line writer.
+    void SmazMasku();
+    std::vector<std::string> PrelozMasku(const std::string& Maska);
+    std::string MaskaZaznam();
+    void PisMasku();
+
     // The list being exported and its facts.
     TXyzObj0* Dsez = nullptr;
     TSezTyp FSezTyp = ss_xxx;
@@ -144,6 +164,9 @@ public:
     int32_t RGObsahTxtInd = 0;
     std::string SepStr = " ";
     TTxtVolby Txt;
+    int32_t RgEtrf = 0;
+    std::vector<TSpecMaskOut> PopC;
+    bool JeMaska = false;
 
     // The list's code map while a standard export with codes runs, and the code translation.
     std::unique_ptr<TZapMapa> Zm;
@@ -164,6 +187,10 @@ public:
     std::function<void()> OutLine;
     TxFile* Out = nullptr;
     char FDec = '.';
+
+private:
+    // '.' of a formatted number as FDec.
+    std::string Carka(std::string s) const;
 };
 
 } // namespace tarvo

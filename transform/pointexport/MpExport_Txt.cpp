@@ -5,12 +5,17 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Compare.h" // UserCollator
+#include "foundation/DSysUtil_Parcels.h" // KKEffective
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "platform/Path.h" // ExtractFileName
 #include "pointlists/DSezZap0.h"
 #include "pointlists/SezObj0.h"
+#include "transform/EtrfKro.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tarvo {
@@ -177,6 +182,21 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
     if (RGObsahTxtInd == 8 || RGObsahTxtInd == 9)
         ctyp = 0;
     ZacniCislovani(Start);
+    if (SubPage == etCsv) {
+        const char16_t l = RecordsCtx().UserFormatSettings.ListSeparator;
+        SepStr = std::string(1, l > 0 && l < 128 ? static_cast<char>(l) : ';');
+    }
+    // Without the correction grid or the quasigeoid the coordinates would be up to 0.4 m and the heights
+    // some 45 m off.
+    if (SubPage == etEtrf) {
+        const TEtrfKro2000* k = EtrfKroGlob();
+        if (!k || !k->JeXY || !k->JeHG) {
+            std::string text;
+            for (const std::string& t : EtrfKroChybi(k ? *k : TEtrfKro2000()))
+                text += (text.empty() ? "" : "\n") + t;
+            throw ETransfError(text);
+        }
+    }
     if (SubPage != etStandard)
         return true;
     if (RGObsahTxtInd >= 8) {
@@ -232,10 +252,105 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
             OutLine = [this] { PisTxt(); };
             ProjdiBody('.', jmeno);
             break;
+        case etSpecialni:
+            OutLine = [this] { PisMasku(); };
+            ProjdiBody('.', jmeno);
+            break;
+        case etCsv:
+            HlavickaCsv();
+            OutLine = [this] { PisCsv(); };
+            ProjdiBody(SystemovaCarka(), jmeno);
+            break;
+        case etEtrf:
+            OutLine = [this] { PisEtrf(); };
+            ProjdiBody('.', jmeno);
+            break;
         default:
             break;
         }
     });
+}
+
+char SystemovaCarka() {
+    const char16_t c = RecordsCtx().UserFormatSettings.DecimalSeparator;
+    return c > 0 && c < 128 ? static_cast<char>(c) : '.';
+}
+
+std::string TMpExport::Carka(std::string s) const {
+    if (FDec != '.')
+        std::replace(s.begin(), s.end(), '.', FDec);
+    return s;
+}
+
+void TMpExport::HlavickaCsv() {
+    const std::string& L = SepStr;
+    std::string h = "Cislo" + L + "Y" + L + "X" + L + "Z" + L + "KK" + L + "Met" + L + "Atr" + L + "Kod";
+    if (Dsez->JeXY_2())
+        h += L + "Ypol" + L + "Xpol" + L + "Zpol" + L + "KKpol";
+    h += L + "Poznamka";
+    if (Dsez->JeXY_2())
+        h += L + "Katuze";
+    PisRadek(h);
+}
+
+void TMpExport::PisCsv() {
+    const std::string& L = SepStr;
+    const bool xy2 = Dsez->JeXY_2();
+    const auto f = [&](double v) { return Carka(Format("%0.3f", {v})); };
+    bool zPolohy = false;
+    const std::string kk = Format("%d", {KKEffective(Fbo.KK.TpObr(), zPolohy)});
+    zPolohy = zPolohy && xy2;
+    std::string l = CisloVystup() + L + f(Fbo.XY.Y) + L + f(Fbo.XY.X) + L + f(Fbo.Z) + L +
+                    (zPolohy ? "" : kk) + L + Format("%d", {Fbo.atrN & 15}) + L +
+                    Format("%d", {Fbo.atrN >> 4}) + L + Format("%d", {int{Fbo.znb}});
+    if (xy2) {
+        for (double v : {Fbo.XYpol.Y, Fbo.XYpol.X, Fbo.Zpol})
+            l += L + (v == UndefCoord ? std::string() : f(v));
+        l += L + (zPolohy ? kk : "");
+    }
+    // The note is always quoted, its own quotes doubled, so that a separator or line break in it stays
+    // inside the field.
+    std::string pozn;
+    for (char c : Fpo)
+        pozn += c == '"' ? std::string("\"\"") : std::string(1, c);
+    l += L + "\"" + pozn + "\"";
+    if (xy2) {
+        const int32_t kat = Dsez->GetKat(Fbo.CbN);
+        l += L + (kat > 0 ? Format("%d", {kat}) : "");
+    }
+    PisRadek(l);
+}
+
+void TMpExport::PisEtrf() {
+    TEtrfKro2000& k = *EtrfKroGlob();
+    double B = 0, L = 0, H = 0;
+    TEtrfKro2000::TRefusal why;
+    if (!k.Krov_ETRFOk(B, L, H, Fbo.XY.Y, Fbo.XY.X, Fbo.Z == 0 ? 150 : Fbo.Z, true, why))
+        TEtrfKro2000::Refuse(why);
+    if (Fbo.Z == 0)
+        H = 0;
+    PisRadek(CisloVystup() + EtrfUhel(B, RgEtrf, false) + EtrfUhel(L, RgEtrf, true) + Format("%0.2f", {H}));
+}
+
+std::string TMpExport::EtrfUhel(double u, int32_t Notation, bool Last) {
+    if (Notation == 2)
+        return Format(Last ? ",%0.9f," : ",%0.9f", {u * 57.295779513082320877});
+    int32_t d = 0, m = 0;
+    double s = 0;
+    TEtrfKro2000::DSAPB(4, u, d, m, s);
+    // Seconds in hundred-thousandths, a rounded-up whole minute carried into the minutes and degrees.
+    int64_t t = std::llround(s * 100000);
+    if (t >= 6000000) {
+        t -= 6000000;
+        if (++m == 60) {
+            m = 0;
+            ++d;
+        }
+    }
+    if (Notation == 1)
+        return Format(Last ? ",%d.%-2.2d%-7.7d," : ",%d.%-2.2d%-7.7d", {d, m, t});
+    return Format(Last ? " %2d %-2.2d %-2.2d.%-5.5d " : " %2d %-2.2d %-2.2d.%-5.5d",
+                  {d, m, t / 100000, t % 100000});
 }
 
 } // namespace tarvo
