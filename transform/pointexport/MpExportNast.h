@@ -40,8 +40,8 @@ struct TMpExportNast {
     bool cbDxfC = true;
     bool cbDxfV = true;
     int32_t rgCentrace = 0;
-    int32_t cbxTloustka = 0;
-    int32_t RGXmlXY = 0;
+    int32_t cbxTloustka = 3; // line weight 4
+    int32_t RGXmlXY = 2;     // -X -Y
     int32_t RgEtrf = 0;
 
     std::string KodSep;

@@ -1,0 +1,632 @@
+#include "transform/qt/MpExport.h"
+
+#include "display/DGData_S.h"
+#include "display/DgData.h" // GDM_GDSCLOSED
+#include "foundation/qt/QtForms.h"
+#include "platform/IniFile.h"
+#include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/qt/SezLst.h" // SezLstPorts
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "transform/pointexport/MpExportNast.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* Sekce = "Export";
+
+QString Qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QPointer<TFMpExport>& Okno() {
+    static QPointer<TFMpExport> okno;
+    return okno;
+}
+
+// A radio group of the items in a box of the caption, its buttons numbered from 0, the first checked.
+QButtonGroup* Skupina(QWidget* Parent, QLayout* Lay, const char* Caption,
+                      std::initializer_list<const char*> Items, int Columns = 1, QGroupBox** Box = nullptr) {
+    auto* box = new QGroupBox(QString::fromUtf8(Caption), Parent);
+    auto* grid = new QGridLayout(box);
+    auto* g = new QButtonGroup(box);
+    int i = 0;
+    for (const char* item : Items) {
+        auto* r = new QRadioButton(QString::fromUtf8(item), box);
+        g->addButton(r, i);
+        grid->addWidget(r, i / Columns, i % Columns);
+        ++i;
+    }
+    g->button(0)->setChecked(true);
+    Lay->addWidget(box);
+    if (Box)
+        *Box = box;
+    return g;
+}
+
+void Zaskrtni(QButtonGroup* g, int Id) {
+    if (QAbstractButton* b = g->button(Id))
+        b->setChecked(true);
+}
+
+int Vybrano(const QButtonGroup* g) {
+    return std::max(0, g->checkedId());
+}
+
+} // namespace
+
+TFMpExport* MpExportOkno() {
+    return Okno().data();
+}
+
+TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<TMpExportNast>()) {
+    setObjectName("MpExport");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    auto* lay = new QVBoxLayout(this);
+    NtbTyp = new QStackedWidget(this);
+    lay->addWidget(NtbTyp);
+
+    auto* txt = new QWidget(NtbTyp);
+    txt->setObjectName("TxtOut");
+    auto* txtLay = new QVBoxLayout(txt);
+    NtbTxt = new QTabWidget(txt);
+    txtLay->addWidget(NtbTxt);
+    NtbTxt->addTab(StranaStandard(), QString::fromUtf8("&Standardní"));
+    NtbTxt->addTab(StranaMaska(), QString::fromUtf8("S&peciální"));
+    NtbTxt->addTab(StranaDxf(), QString::fromUtf8("&DXF"));
+    {
+        auto* p = new QWidget(NtbTxt);
+        auto* f = new QFormLayout(p);
+        cbxTotal = new QComboBox(p);
+        cbxTotal->addItems({"GSI 8", "GSI 16", "GPT 700 Topcon"});
+        f->addRow(QString::fromUtf8("Typ"), cbxTotal);
+        NtbTxt->addTab(p, QString::fromUtf8("&Totální stanice"));
+    }
+    {
+        auto* p = new QWidget(NtbTxt);
+        auto* v = new QVBoxLayout(p);
+        RGXmlXY = Skupina(p, v, "Pořadi souřadnic",
+                          {" X   Y ", " Y   X    JTSK", "-X  -Y    JTSK pro DGN", "-Y  -X  "});
+        NtbTxt->addTab(p, "LandXML");
+    }
+    {
+        auto* p = new QWidget(NtbTxt);
+        auto* v = new QVBoxLayout(p);
+        v->addWidget(new QLabel(QString::fromUtf8("Číslo bodu;Y;X;Z;KK;Met;Atr;Kod;Poznámka"), p));
+        v->addStretch();
+        NtbTxt->addTab(p, "CSV");
+    }
+    for (const char* name : {"GPX", "KML"}) {
+        auto* p = new QWidget(NtbTxt);
+        NtbTxt->addTab(p, name);
+    }
+    {
+        auto* p = new QWidget(NtbTxt);
+        auto* v = new QVBoxLayout(p);
+        v->addWidget(new QLabel(
+            QString::fromUtf8("Číslo bodu              B(ETRF)              L(ETRF)              H(el) "),
+            p));
+        RgEtrf = Skupina(p, v, "",
+                         {"50 30 30.12345 14 30 30.12345 250.00", "50.303012345,14.303012345,250.00",
+                          "50.508367625,14.508367625,250.00 "});
+        NtbTxt->addTab(p, "ETRF-2000");
+    }
+
+    auto* cisla = new QHBoxLayout;
+    cbxCislo = new QComboBox(txt);
+    cbxCislo->addItems({QString::fromUtf8("Standartní číslo"), QString::fromUtf8("Přečíslování skupin"),
+                        QString::fromUtf8("Změna úplných čísel"), QString::fromUtf8("Bez čísla bodu"),
+                        QString::fromUtf8("Pouze vlastní číslo bodu"),
+                        QString::fromUtf8("Náčrt+vlastní číslo bodu"), "KU_ZPMZ_CISLO", "ZPMZ_CISLO",
+                        QString::fromUtf8("Přečísluj 15>12")});
+    cisla->addWidget(cbxCislo);
+    Lbpoc = new QLabel(QString::fromUtf8("Počátek"), txt);
+    veCitac = new QSpinBox(txt);
+    cisla->addWidget(Lbpoc);
+    cisla->addWidget(veCitac);
+    txtLay->addLayout(cisla);
+    RgTyp = Skupina(txt, txtLay, "Výstup TXT pro", {"Katastr", "Měření"}, 2, &RgTypTxt);
+    NtbTyp->addWidget(txt);
+
+    NtbTyp->addWidget(StranaDgn());
+    for (const char* name : {"DbfOut", "NewSez"}) {
+        auto* p = new QWidget(NtbTyp);
+        p->setObjectName(name);
+        NtbTyp->addWidget(p);
+    }
+
+    auto* dole = new QHBoxLayout;
+    CBxTransf = new QCheckBox("Transformace", this);
+    // The transformation dialog comes with its own window; until then the export runs untransformed.
+    CBxTransf->setEnabled(false);
+    BtnOk = new QPushButton("OK", this);
+    BitBtn2 = new QPushButton("Storno", this);
+    dole->addWidget(CBxTransf);
+    dole->addStretch();
+    dole->addWidget(BtnOk);
+    dole->addWidget(BitBtn2);
+    lay->addLayout(dole);
+    BtnOk->setEnabled(false);
+
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
+    E.Protokol = [](const std::string& line) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->AddPrn(1, line);
+    };
+    connect(NtbTxt, &QTabWidget::currentChanged, this, [this] { NastavOk(); });
+    connect(cbxCislo, &QComboBox::currentIndexChanged, this, [this] { CbxCisloChange(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    CtiNastaveni();
+    CbxCisloChange();
+    Okno() = this;
+}
+
+TFMpExport::~TFMpExport() {
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+QWidget* TFMpExport::StranaStandard() {
+    auto* p = new QWidget(NtbTxt);
+    auto* lay = new QHBoxLayout(p);
+    auto* vlevo = new QVBoxLayout;
+    rgSepTxt = Skupina(p, vlevo, "Oddělovač položek", {"Mezera", "Tabelátor", "Středník", "Čárka", "Jiný"});
+    ESepTxt = new QLineEdit("_", p);
+    ESepTxt->setMaxLength(10);
+    vlevo->addWidget(ESepTxt);
+    grZaokr = Skupina(p, vlevo, "Zaokrouhlit na", {"mm", "cm", "dm"}, 3);
+    lay->addLayout(vlevo);
+    RGObsahTxt =
+        Skupina(p, lay, "Obsah výstupní věty",
+                {"Číslo bodu  Y  X  Z KK", "Číslo bodu  Y  X  Z  ", "Číslo bodu  Y  X    ",
+                 "Číslo bodu  X  Y  Z KK  ", "Číslo bodu  X  Y  Z", "Číslo bodu  X  Y ",
+                 "Číslo bodu  -Y -X  Z", "-Číslo bodu  Y X KK", "Zeq - věcné břemeno", "Zeq - vedení"});
+    auto* vpravo = new QVBoxLayout;
+    CbxKodZap = new QCheckBox(QString::fromUtf8("Kódy zápisník"), p);
+    auto* sep = new QHBoxLayout;
+    KodSep = new QLineEdit(p);
+    auto* sepLabel = new QLabel(QString::fromUtf8("&Sep:"), p);
+    sepLabel->setBuddy(KodSep);
+    sep->addWidget(sepLabel);
+    sep->addWidget(KodSep);
+    ChbxPrelKod = new QCheckBox(QString::fromUtf8("Překlad kódů"), p);
+    ChBxPouzePrel = new QCheckBox(QString::fromUtf8("Pouze přeložené kódy"), p);
+    ChBxPouzePrel->setChecked(true);
+    auto* soubor = new QHBoxLayout;
+    KodRename = new QLineEdit(p);
+    BtnKodRename = new QPushButton("...", p);
+    soubor->addWidget(KodRename);
+    soubor->addWidget(BtnKodRename);
+    CbxPoznamka = new QCheckBox(QString::fromUtf8("Poznámky"), p);
+    vpravo->addWidget(CbxKodZap);
+    vpravo->addLayout(sep);
+    vpravo->addWidget(ChbxPrelKod);
+    vpravo->addWidget(ChBxPouzePrel);
+    vpravo->addLayout(soubor);
+    vpravo->addWidget(CbxPoznamka);
+    vpravo->addStretch();
+    lay->addLayout(vpravo);
+
+    connect(rgSepTxt, &QButtonGroup::idToggled, this,
+            [this] { ESepTxt->setVisible(Vybrano(rgSepTxt) == 4); });
+    connect(CbxKodZap, &QCheckBox::clicked, this, [this] { Post(GDM_EXPKODY, 0); });
+    connect(CbxPoznamka, &QCheckBox::clicked, this, [this] { Post(GDM_EXPPOZN, 0); });
+    connect(KodRename, &QLineEdit::editingFinished, this, [this] { WmKody(0); });
+    connect(KodRename, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ChbxPrelKod->setEnabled(!t.isEmpty()); });
+    connect(ChbxPrelKod, &QCheckBox::clicked, this,
+            [this] { ChBxPouzePrel->setEnabled(ChbxPrelKod->isChecked()); });
+    connect(BtnKodRename, &QPushButton::clicked, this, [this] {
+        TFileDialogSpec spec;
+        spec.Title = "Překlad kódů";
+        spec.Filter = "*.txt (*.txt);;*.* (*.*)";
+        spec.DefaultExt = "txt";
+        spec.FileName = KodRename->text().toStdString();
+        if (const auto name = ShellDialogs().OpenFileName(spec)) {
+            KodRename->setText(Qs(*name));
+            if (platform::FileExists(*name))
+                Post(GDM_EXPKODY, 1);
+        }
+    });
+    return p;
+}
+
+QWidget* TFMpExport::StranaMaska() {
+    auto* p = new QWidget(NtbTxt);
+    auto* lay = new QVBoxLayout(p);
+    auto* radek = new QHBoxLayout;
+    radek->addWidget(new QLabel("Maska", p));
+    edMaska = new QLineEdit(p);
+    radek->addWidget(edMaska, 1);
+    lay->addLayout(radek);
+    auto* tlacitka = new QHBoxLayout;
+    btnCtiMask = new QPushButton(QString::fromUtf8("Čti masku"), p);
+    btnPrelMask = new QPushButton(QString::fromUtf8("Přelož masku"), p);
+    btnUlozMasku = new QPushButton(QString::fromUtf8("Ulož masku"), p);
+    btnUlozMasku->setEnabled(false);
+    for (QPushButton* b : {btnCtiMask, btnPrelMask, btnUlozMasku})
+        tlacitka->addWidget(b);
+    lay->addLayout(tlacitka);
+    ListMask = new QListWidget(p);
+    lay->addWidget(ListMask);
+    connect(btnCtiMask, &QPushButton::clicked, this, [this] { CtiMasku(); });
+    connect(btnPrelMask, &QPushButton::clicked, this, [this] { PrelozMasku(); });
+    connect(btnUlozMasku, &QPushButton::clicked, this, [this] { UlozMasku(); });
+    connect(edMaska, &QLineEdit::textEdited, this, [this] {
+        E.JeMaska = false;
+        btnPrelMask->setEnabled(true);
+        btnUlozMasku->setEnabled(false);
+        NastavOk();
+    });
+    return p;
+}
+
+QWidget* TFMpExport::StranaDxf() {
+    auto* p = new QWidget(NtbTxt);
+    auto* f = new QFormLayout(p);
+    DxfBody = new QLineEdit(p);
+    DxfCisla = new QLineEdit(p);
+    DxfVysky = new QLineEdit(p);
+    cbDxfC = new QCheckBox(QString::fromUtf8("číslo"), p);
+    cbDxfV = new QCheckBox(QString::fromUtf8("výšku"), p);
+    DxfMerCis = new QSpinBox(p);
+    DxfMerCis->setRange(1, 100000);
+    f->addRow(QString::fromUtf8("Body"), DxfBody);
+    f->addRow(cbDxfC, DxfCisla);
+    f->addRow(cbDxfV, DxfVysky);
+    f->addRow(QString::fromUtf8("Měřítko 1:"), DxfMerCis);
+    connect(cbDxfC, &QCheckBox::toggled, DxfCisla, &QWidget::setEnabled);
+    connect(cbDxfV, &QCheckBox::toggled, DxfVysky, &QWidget::setEnabled);
+    return p;
+}
+
+QWidget* TFMpExport::StranaDgn() {
+    auto* p = new QWidget(NtbTyp);
+    p->setObjectName("DgnOut");
+    auto* grid = new QGridLayout(p);
+    const char* const radky[] = {"Tečka", "Náčrt", "Číslo", "Poznámka", "Výška", "Kolečko", "Buňka"};
+    for (size_t i = 0; i < DgnRadky.size(); ++i) {
+        TDgnRadek& r = DgnRadky[i];
+        r.Flag = new QCheckBox(QString::fromUtf8(radky[i]), p);
+        r.Level = new QSpinBox(p);
+        r.Level->setRange(1, 63);
+        r.Color = new QSpinBox(p);
+        r.Color->setRange(0, 255);
+        r.Value = new QDoubleSpinBox(p);
+        r.Value->setRange(0, 1000);
+        const int row = static_cast<int>(i);
+        grid->addWidget(r.Flag, row, 0);
+        grid->addWidget(r.Level, row, 1);
+        grid->addWidget(r.Color, row, 2);
+        grid->addWidget(r.Value, row, 3);
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color, r.Value})
+            connect(r.Flag, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    }
+    DgnRadky[0].Flag->setEnabled(false); // the point symbol is always written
+    const int n = static_cast<int>(DgnRadky.size());
+    DgnMer = new QSpinBox(p);
+    DgnMer->setRange(1, 100000);
+    grid->addWidget(new QLabel(QString::fromUtf8("Měřítko 1:"), p), n, 0);
+    grid->addWidget(DgnMer, n, 1);
+    cbxTloustka = new QComboBox(p);
+    for (int i = 1; i <= 15; ++i)
+        cbxTloustka->addItem(QString::number(i));
+    grid->addWidget(new QLabel(QString::fromUtf8("Tloušťka čáry"), p), n, 2);
+    grid->addWidget(cbxTloustka, n, 3);
+    auto* centrace = new QHBoxLayout;
+    rgCentrace = Skupina(p, centrace, "Centrace", {"LT", "LB"}, 2);
+    grid->addLayout(centrace, n + 1, 0, 1, 2);
+    cbDependent = new QCheckBox(QString::fromUtf8("Texty závislé na pohledu"), p);
+    grid->addWidget(cbDependent, n + 1, 2, 1, 2);
+    DgnJmBunka = new QLineEdit(p);
+    DgnJmCelLib = new QLineEdit(p);
+    DgnVzorVykres = new QLineEdit(p);
+    grid->addWidget(new QLabel(QString::fromUtf8("Buňka"), p), n + 2, 0);
+    grid->addWidget(DgnJmBunka, n + 2, 1);
+    grid->addWidget(DgnJmCelLib, n + 2, 2, 1, 2);
+    grid->addWidget(new QLabel(QString::fromUtf8("Vzorový výkres"), p), n + 3, 0);
+    grid->addWidget(DgnVzorVykres, n + 3, 1, 1, 3);
+    return p;
+}
+
+void TFMpExport::Post(uint32_t Msg, int64_t LParam) {
+    platform::MessageBus().Post(FReceiver, Msg, 0, LParam);
+}
+
+void TFMpExport::Zprava(platform::TMessage& M) {
+    switch (M.Msg) {
+    case MsgSezPreh:
+        if (const auto* l = std::any_cast<TXyzObj0*>(&M.LParam))
+            WmSeznam(*l);
+        break;
+    case GDM_SEZSELCOUNT:
+        if (const auto* l = std::any_cast<TXyzObj0*>(&M.LParam); l && *l && *l == E.Dsez)
+            ObnovPocet();
+        break;
+    case GDM_GDSCLOSED:
+        // The window keeps no list whose layer is gone.
+        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
+            g && E.Dsez && E.Dsez->SezGds() && static_cast<TGDSource*>(E.Dsez->SezGds()) == *g)
+            WmSeznam(nullptr);
+        break;
+    case GDM_EXPVYBER:
+        if (E.Dsez)
+            E.Dsez->CreateSelVyb(this);
+        break;
+    case GDM_EXPKODY:
+        WmKody(std::any_cast<int64_t>(&M.LParam) ? std::any_cast<int64_t>(M.LParam) : 0);
+        break;
+    case GDM_EXPPOZN:
+        WmPoznamky();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFMpExport::WmSeznam(TXyzObj0* List) {
+    E.WmSeznam(List);
+    const bool poznamky = List && E.MaPoznamky;
+    if (!poznamky)
+        CbxPoznamka->setChecked(false);
+    CbxPoznamka->setEnabled(poznamky);
+    CbxKodZap->setChecked(false);
+    CbxKodZap->setEnabled(!E.FJmKod.empty());
+    if (List)
+        Zaskrtni(grZaokr, std::min(2, 3 - E.desmist)); // a list without decimals: "dm"
+    CbxCisloChange();
+    ObnovPocet();
+}
+
+void TFMpExport::ObnovPocet() {
+    E.ObnovPocet();
+    setWindowTitle(Qs(E.Caption()));
+    NastavOk();
+}
+
+void TFMpExport::SetStrana(const std::string& Page) {
+    NtbTyp->setCurrentIndex(StranaZJmena(Page));
+    NastavOk();
+}
+
+void TFMpExport::NastavOk() {
+    const int page = NtbTyp->currentIndex();
+    RgTypTxt->setVisible(page == esTxtOut);
+    BtnOk->setEnabled(E.OkPovolen(page, NtbTxt->currentIndex(), !veCitac->isHidden(), true, E.JeMaska));
+}
+
+void TFMpExport::CbxCisloChange() {
+    const int mode = std::max(0, cbxCislo->currentIndex());
+    const bool vidi = TMpExport::CitacViditelny(mode);
+    veCitac->setVisible(vidi);
+    Lbpoc->setVisible(vidi);
+    if (vidi) {
+        veCitac->setEnabled(false);
+        veCitac->setRange(mode == 1 ? 0 : 1, E.CitacMax());
+        veCitac->setValue(mode == 1 ? E.ISK : E.IBO);
+        veCitac->setEnabled(true);
+    }
+    NastavOk();
+}
+
+void TFMpExport::WmKody(int64_t LParam) {
+    const bool kody = CbxKodZap->isChecked();
+    KodRename->setEnabled(kody);
+    BtnKodRename->setEnabled(kody);
+    if (kody) {
+        const std::string f = KodRename->text().toStdString();
+        const bool je = !f.empty() && platform::FileExists(f);
+        ChbxPrelKod->setEnabled(je);
+        if (!je)
+            ChbxPrelKod->setChecked(false);
+        else if (LParam == 1)
+            ChbxPrelKod->setChecked(true);
+        CbxPoznamka->setChecked(false);
+    } else
+        ChbxPrelKod->setEnabled(false);
+    ChBxPouzePrel->setEnabled(ChbxPrelKod->isEnabled() && ChbxPrelKod->isChecked());
+    E.Prel_Kody = false;
+}
+
+void TFMpExport::WmPoznamky() {
+    if (!CbxPoznamka->isChecked())
+        return;
+    CbxKodZap->setChecked(false);
+    Post(GDM_EXPKODY, 0);
+}
+
+void TFMpExport::BtnOkClick() {
+    BtnOk->setEnabled(false);
+    E.RGObsahTxtInd = Vybrano(RGObsahTxt);
+    Post(MsgSezExport, 2);
+}
+
+void TFMpExport::CtiMasku() {
+    TFileDialogSpec spec;
+    spec.Title = "Načtení masky";
+    spec.Filter = "Maska (*.MSK)";
+    spec.DefaultExt = "MSK";
+    const auto name = ShellDialogs().OpenFileName(spec);
+    if (!name)
+        return;
+    edMaska->clear();
+    ListMask->clear();
+    E.SmazMasku();
+    try {
+        edMaska->setText(Qs(CtiMaskuSoubor(*name)));
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        NastavOk();
+        return;
+    }
+    if (!edMaska->text().isEmpty())
+        PrelozMasku();
+    NastavOk();
+}
+
+void TFMpExport::PrelozMasku() {
+    ListMask->clear();
+    try {
+        for (const std::string& l : E.PrelozMasku(edMaska->text().toStdString()))
+            ListMask->addItem(Qs(l));
+        btnPrelMask->setEnabled(false);
+        btnUlozMasku->setEnabled(true);
+    } catch (const ESezOutError& e) {
+        ShellDialogs().ShowMessage(e.Message());
+    }
+    NastavOk();
+}
+
+void TFMpExport::UlozMasku() {
+    TFileDialogSpec spec;
+    spec.Title = "Uložení masky";
+    spec.Filter = "Maska (*.MSK)";
+    spec.DefaultExt = "MSK";
+    const auto name = ShellDialogs().SaveFileName(spec);
+    if (!name)
+        return;
+    try {
+        UlozMaskuSoubor(*name, edMaska->text().toStdString());
+        btnUlozMasku->setEnabled(false);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+}
+
+void TFMpExport::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    if (cbxCislo->currentIndex() < 0)
+        cbxCislo->setCurrentIndex(0);
+    WmKody(0);
+    Post(GDM_EXPVYBER, 0);
+}
+
+void TFMpExport::closeEvent(QCloseEvent* Event) {
+    UlozNastaveni();
+    // Freed later: a list window asking meanwhile gets a new window.
+    if (Okno() == this)
+        Okno() = nullptr;
+    QDialog::closeEvent(Event);
+}
+
+void TFMpExport::Nastav(const TMpExportNast& n) {
+    *FNast = n;
+    Zaskrtni(RGObsahTxt, n.RGObsahTxt);
+    Zaskrtni(rgSepTxt, n.rgSepTxt);
+    ESepTxt->setVisible(n.rgSepTxt == 4);
+    Zaskrtni(grZaokr, n.grZaokr);
+    Zaskrtni(RgEtrf, n.RgEtrf);
+    Zaskrtni(RGXmlXY, n.RGXmlXY);
+    Zaskrtni(rgCentrace, n.rgCentrace);
+    cbxTloustka->setCurrentIndex(n.cbxTloustka);
+    KodSep->setText(Qs(n.KodSep));
+    KodRename->setText(Qs(n.PrelKody));
+    cbxCislo->setCurrentIndex(n.DxfCisTyp);
+    DxfBody->setText(Qs(n.DxfBody));
+    DxfCisla->setText(Qs(n.DxfCisla));
+    DxfVysky->setText(Qs(n.DxfVysky));
+    cbDxfC->setChecked(n.cbDxfC);
+    cbDxfV->setChecked(n.cbDxfV);
+    DxfCisla->setEnabled(n.cbDxfC);
+    DxfVysky->setEnabled(n.cbDxfV);
+    DxfMerCis->setValue(n.DxfMerCis);
+    const TDgnParam* dgn[] = {&n.DgnTecka, &n.DgnNacrt,   &n.DgnCislo, &n.DgnPoznam,
+                              &n.DgnVyska, &n.DgnKolecko, &n.DgnBunka};
+    for (size_t i = 0; i < DgnRadky.size(); ++i) {
+        TDgnRadek& r = DgnRadky[i];
+        r.Flag->setChecked(dgn[i]->Flag);
+        r.Level->setValue(dgn[i]->Level);
+        r.Color->setValue(dgn[i]->Color);
+        r.Value->setValue(dgn[i]->Value);
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color, r.Value})
+            w->setEnabled(dgn[i]->Flag);
+    }
+    DgnMer->setValue(n.DgnMerCis);
+    cbDependent->setChecked(n.DgnZavisleTexty);
+    DgnJmBunka->setText(Qs(n.DgnJmBunka));
+    DgnJmCelLib->setText(Qs(n.DgnJmCelLib));
+    DgnVzorVykres->setText(Qs(n.DgnVzorVykres));
+}
+
+TMpExportNast TFMpExport::Nastaveni() const {
+    TMpExportNast n = *FNast;
+    n.RGObsahTxt = Vybrano(RGObsahTxt);
+    n.rgSepTxt = Vybrano(rgSepTxt);
+    n.grZaokr = Vybrano(grZaokr);
+    n.RgEtrf = Vybrano(RgEtrf);
+    n.RGXmlXY = Vybrano(RGXmlXY);
+    n.rgCentrace = Vybrano(rgCentrace);
+    n.cbxTloustka = cbxTloustka->currentIndex();
+    n.KodSep = KodSep->text().toStdString();
+    n.PrelKody = KodRename->text().toStdString();
+    n.DxfCisTyp = std::max(0, cbxCislo->currentIndex());
+    n.DxfBody = DxfBody->text().toStdString();
+    n.DxfCisla = DxfCisla->text().toStdString();
+    n.DxfVysky = DxfVysky->text().toStdString();
+    n.cbDxfC = cbDxfC->isChecked();
+    n.cbDxfV = cbDxfV->isChecked();
+    n.DxfMerCis = DxfMerCis->value();
+    TDgnParam* dgn[] = {&n.DgnTecka, &n.DgnNacrt,   &n.DgnCislo, &n.DgnPoznam,
+                        &n.DgnVyska, &n.DgnKolecko, &n.DgnBunka};
+    for (size_t i = 0; i < DgnRadky.size(); ++i) {
+        const TDgnRadek& r = DgnRadky[i];
+        *dgn[i] = {r.Flag->isChecked(), r.Level->value(), r.Color->value(), r.Value->value()};
+    }
+    n.DgnMerCis = DgnMer->value();
+    n.DgnZavisleTexty = cbDependent->isChecked();
+    n.DgnJmBunka = DgnJmBunka->text().toStdString();
+    n.DgnJmCelLib = DgnJmCelLib->text().toStdString();
+    n.DgnVzorVykres = DgnVzorVykres->text().toStdString();
+    return n;
+}
+
+void TFMpExport::CtiNastaveni() {
+    TMpExportNast n;
+    ReadWindowPlacement(*this, Sekce, {fpLocation},
+                        [&](const platform::TMemIniFile& ini) { n.Read(ini, Sekce); });
+    Nastav(n);
+}
+
+void TFMpExport::UlozNastaveni() {
+    const TMpExportNast n = Nastaveni();
+    WriteWindowPlacement(*this, Sekce, [&](platform::TMemIniFile& ini) { n.Write(ini, Sekce); });
+}
+
+TFMpExport& OtevriMpExport(TXyzObj0& List, const std::string& Page) {
+    TFMpExport* w = MpExportOkno();
+    if (!w)
+        w = new TFMpExport(SezLstPorts().Owner ? SezLstPorts().Owner() : nullptr);
+    platform::MessageBus().Send(w->Receiver(), MsgSezPreh, 0, &List);
+    w->SetStrana(Page);
+    w->show();
+    w->raise();
+    return *w;
+}
+
+} // namespace tarvo

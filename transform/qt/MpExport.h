@@ -1,0 +1,142 @@
+// "Export": the point export window over the selected points of one coordinate list, with its pages
+// (text formats, DGN, DBF, a new list), the numbering controls and the settings kept between uses.
+#pragma once
+
+#include "platform/Messages.h"
+#include "transform/pointexport/MpExport.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+
+namespace tarvo {
+
+class TXyzObj0;
+struct TMpExportNast;
+
+// The window's own messages.
+constexpr uint32_t MsgSezExport = 1371; // lParam 2: run the export of the current page
+constexpr uint32_t GDM_EXPVYBER = 3024; // show the list's selection window
+constexpr uint32_t GDM_EXPKODY = 3025;  // the code controls again; lParam 1 ticks the translation
+constexpr uint32_t GDM_EXPPOZN = 3026;  // "Poznámky" clicked
+
+class TFMpExport : public QDialog {
+public:
+    explicit TFMpExport(QWidget* Owner);
+    ~TFMpExport() override;
+
+    // Hands the list over (none empties the window).
+    void WmSeznam(TXyzObj0* List);
+    void ObnovPocet();
+    void NastavOk();
+    // The page by its name ("TxtOut", "DgnOut", "DbfOut", "NewSez").
+    void SetStrana(const std::string& Page);
+    void CbxCisloChange();
+    void WmKody(int64_t LParam);
+    void WmPoznamky();
+    void BtnOkClick();
+    // Masks: "Čti masku", "Přelož masku", "Ulož masku".
+    void CtiMasku();
+    void PrelozMasku();
+    void UlozMasku();
+
+    TMpExport E;
+    platform::TReceiverId Receiver() const { return FReceiver; }
+
+    QStackedWidget* NtbTyp = nullptr;
+    QTabWidget* NtbTxt = nullptr;
+    QComboBox* cbxCislo = nullptr;
+    QLabel* Lbpoc = nullptr;
+    QSpinBox* veCitac = nullptr;
+    QGroupBox* RgTypTxt = nullptr;
+    QButtonGroup* RgTyp = nullptr;
+    QCheckBox* CBxTransf = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    // "&Standardní"
+    QButtonGroup* rgSepTxt = nullptr;
+    QLineEdit* ESepTxt = nullptr;
+    QButtonGroup* RGObsahTxt = nullptr;
+    QButtonGroup* grZaokr = nullptr;
+    QCheckBox* CbxKodZap = nullptr;
+    QLineEdit* KodSep = nullptr;
+    QCheckBox* ChbxPrelKod = nullptr;
+    QCheckBox* ChBxPouzePrel = nullptr;
+    QCheckBox* CbxPoznamka = nullptr;
+    QLineEdit* KodRename = nullptr;
+    QPushButton* BtnKodRename = nullptr;
+    // "S&peciální"
+    QLineEdit* edMaska = nullptr;
+    QPushButton* btnCtiMask = nullptr;
+    QPushButton* btnPrelMask = nullptr;
+    QPushButton* btnUlozMasku = nullptr;
+    QListWidget* ListMask = nullptr;
+    // "ETRF-2000", "LandXML", "&Totální stanice"
+    QButtonGroup* RgEtrf = nullptr;
+    QButtonGroup* RGXmlXY = nullptr;
+    QComboBox* cbxTotal = nullptr;
+    // "&DXF"
+    QLineEdit* DxfBody = nullptr;
+    QLineEdit* DxfCisla = nullptr;
+    QLineEdit* DxfVysky = nullptr;
+    QCheckBox* cbDxfC = nullptr;
+    QCheckBox* cbDxfV = nullptr;
+    QSpinBox* DxfMerCis = nullptr;
+    // "DgnOut": the label rows (shown, level, colour, value) and the common controls
+    struct TDgnRadek {
+        QCheckBox* Flag = nullptr;
+        QSpinBox* Level = nullptr;
+        QSpinBox* Color = nullptr;
+        QDoubleSpinBox* Value = nullptr;
+    };
+    std::array<TDgnRadek, 7> DgnRadky{}; // Tečka, Náčrt, Číslo, Poznámka, Výška, Kolečko, Buňka
+    QSpinBox* DgnMer = nullptr;
+    QButtonGroup* rgCentrace = nullptr;
+    QComboBox* cbxTloustka = nullptr;
+    QCheckBox* cbDependent = nullptr;
+    QLineEdit* DgnJmBunka = nullptr;
+    QLineEdit* DgnJmCelLib = nullptr;
+    QLineEdit* DgnVzorVykres = nullptr;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void Zprava(platform::TMessage& M);
+    void Post(uint32_t Msg, int64_t LParam);
+    void CtiNastaveni();
+    void UlozNastaveni();
+    void Nastav(const TMpExportNast& n);
+    TMpExportNast Nastaveni() const;
+    QWidget* StranaStandard();
+    QWidget* StranaMaska();
+    QWidget* StranaDxf();
+    QWidget* StranaDgn();
+
+    platform::TReceiverId FReceiver = 0;
+    std::unique_ptr<TMpExportNast> FNast; // the settings read, kept for the keys no control holds
+};
+
+// The one export window, none while it is closed.
+TFMpExport* MpExportOkno();
+// The window made when there is none (owner: the main window), given the list and shown at the page.
+TFMpExport& OtevriMpExport(TXyzObj0& List, const std::string& Page);
+
+} // namespace tarvo
