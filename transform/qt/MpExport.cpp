@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <optional>
 
 namespace tarvo {
 
@@ -385,6 +386,10 @@ void TFMpExport::Zprava(platform::TMessage& M) {
     case GDM_EXPPOZN:
         WmPoznamky();
         break;
+    case MsgSezExport:
+        if (const auto* l = std::any_cast<int64_t>(&M.LParam); l && *l == 2)
+            WmExport();
+        break;
     default:
         break;
     }
@@ -465,6 +470,53 @@ void TFMpExport::BtnOkClick() {
     BtnOk->setEnabled(false);
     E.RGObsahTxtInd = Vybrano(RGObsahTxt);
     Post(MsgSezExport, 2);
+}
+
+void TFMpExport::WmExport() {
+    const int32_t sub = NtbTxt->currentIndex();
+    if (NtbTyp->currentIndex() != esTxtOut || !E.Dsez || !TMpExport::MaZapisovac(esTxtOut, sub)) {
+        NastavOk();
+        return;
+    }
+    E.styp = Vybrano(RgTyp);
+    E.ctyp = std::max(0, cbxCislo->currentIndex());
+    E.Transformace = CBxTransf->isChecked();
+    E.RgEtrf = Vybrano(RgEtrf);
+    E.Txt = {Vybrano(rgSepTxt),          ESepTxt->text().toStdString(), Vybrano(grZaokr),
+             CbxKodZap->isChecked(),     KodSep->text().toStdString(),  ChbxPrelKod->isChecked(),
+             ChBxPouzePrel->isChecked(), CbxPoznamka->isChecked(),      KodRename->text().toStdString()};
+    const auto dotaz = [this](const std::string& text, const std::string& caption) {
+        return ShellDialogs().MessageDlg(this, caption, text, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+               mrYes;
+    };
+    try {
+        const bool dal = E.Priprav(sub, veCitac->value(), dotaz);
+        if (E.RGObsahTxtInd == 8 || E.RGObsahTxtInd == 9)
+            cbxCislo->setCurrentIndex(0); // the network operator's layouts keep the list's numbers
+        if (!dal) {
+            NastavOk();
+            return;
+        }
+        const TVystupSpec v = VystupSpec(sub, cbxTotal->currentIndex() == 2);
+        TFileDialogSpec spec;
+        spec.Title = v.Title;
+        spec.Filter = v.Filter;
+        spec.DefaultExt = v.DefaultExt;
+        spec.FileName = v.FileName;
+        spec.InitialDir = platform::ExtractFileDir(E.Dsez->FileName());
+        const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+        // A cancelled dialog writes nothing and leaves the window ready for another try.
+        if (!name) {
+            NastavOk();
+            return;
+        }
+        E.Zapis(sub, *name);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+        NastavOk();
+        return;
+    }
+    close();
 }
 
 void TFMpExport::CtiMasku() {

@@ -51,6 +51,9 @@ public:
     void WmKody(int64_t LParam);
     void WmPoznamky();
     void BtnOkClick();
+    // The export of the current sub-page: prepared, the output file asked for, written; the window closes
+    // after it. A cancelled file dialog, a "No" to repeated numbers or a failure leave it open, OK enabled.
+    void WmExport();
     // Masks: "Čti masku", "Přelož masku", "Ulož masku".
     void CtiMasku();
     void PrelozMasku();

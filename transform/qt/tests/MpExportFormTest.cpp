@@ -7,6 +7,8 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
+#include "platform/Path.h"
+#include "transform/EtrfKro.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "transform/pointexport/MpExportNast.h"
 #include "transform/pointexport/tests/ExportKit.h"
@@ -24,6 +26,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace tarvo::test {
@@ -182,6 +186,115 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
     EXPECT_EQ(w.DgnRadky[1].Level->value(), 12);
     EXPECT_EQ(w.DxfBody->text().toStdString(), "BODY");
     EXPECT_EQ(w.RGXmlXY->checkedId(), 2);
+}
+
+// The lines of a file written by the window, without their CR LF.
+std::vector<std::string> Radky(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(f, l);)
+        r.push_back(l.ends_with('\r') ? l.substr(0, l.size() - 1) : l);
+    return r;
+}
+
+TEST_F(ExportWindow, OkWritesOneLinePerSelectedPoint) {
+    TXyzObj0& l = MakeList(
+        {TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2100), TBodSpec(84, 3, 1200, 2200)}, "body.XYZ");
+    l.First();
+    l.Next();
+    l.SetSelectRow(l.CurRec(), false);
+    TFMpExport& w = Okno(l);
+    w.RGObsahTxt->button(2)->setChecked(true);
+    Dialogs.SaveNames.push_back(Path("out.txt"));
+    w.BtnOk->click();
+    Pump();
+    ASSERT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveSpecs[0].Title, "Výstup do TXT");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].DefaultExt, "TXT");
+    EXPECT_EQ(Dialogs.SaveSpecs[0].InitialDir, platform::ExtractFileDir(l.FileName()));
+    const std::string n1 = l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0)));
+    const std::string n3 = l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 3, 0)));
+    EXPECT_EQ(Radky(Path("out.txt")),
+              (std::vector<std::string>{n1 + " 1000.000 2000.000", n3 + " 1200.000 2200.000"}));
+    EXPECT_EQ(MpExportOkno(), nullptr) << "the window closes after the export";
+}
+
+TEST_F(ExportWindow, ACancelledSaveWritesNothingAndKeepsTheWindowReady) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    const auto soubory = [&] {
+        std::vector<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(Temp.Root.Path))
+            r.push_back(e.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<std::string> pred = soubory();
+    Dialogs.SaveNames.push_back(std::nullopt);
+    w.BtnOk->click();
+    Pump();
+    EXPECT_EQ(soubory(), pred) << "nothing written";
+    EXPECT_EQ(Dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(MpExportOkno(), &w);
+    EXPECT_TRUE(w.BtnOk->isEnabled()) << "OK again, not a dead button";
+}
+
+TEST_F(ExportWindow, RepeatedNumbersAreAskedAbout) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1, 1000, 2000), TBodSpec(81, 1, 1100, 2100)}, "body.XYZ");
+    TFMpExport& w = Okno(l);
+    w.cbxCislo->setCurrentIndex(4);
+    w.RGObsahTxt->button(2)->setChecked(true);
+    Dialogs.Answers.push_back(mrNo);
+    w.BtnOk->click();
+    Pump();
+    EXPECT_EQ(Dialogs.Captions, std::vector<std::string>{"Dotaz"});
+    EXPECT_TRUE(Dialogs.SaveSpecs.empty()) << "no file is asked for";
+    EXPECT_EQ(MpExportOkno(), &w);
+    Dialogs.Answers.push_back(mrYes);
+    Dialogs.SaveNames.push_back(Path("dupl.txt"));
+    w.BtnOk->click();
+    Pump();
+    EXPECT_EQ(Radky(Path("dupl.txt")),
+              (std::vector<std::string>{"1 1100.000 2100.000", "1 1000.000 2000.000"}));
+}
+
+TEST_F(ExportWindow, MaskCsvAndEtrfThroughTheWindow) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 4321, 600000.12, 2000)}, "body.XYZ");
+    {
+        TFMpExport& w = Okno(l);
+        w.NtbTxt->setCurrentIndex(etSpecialni);
+        w.cbxCislo->setCurrentIndex(4);
+        w.edMaska->setText("#P#C,U,8,0# #Y,S,14,3,MM#");
+        w.PrelozMasku();
+        Dialogs.SaveNames.push_back(Path("maska.txt"));
+        w.BtnOk->click();
+        Pump();
+        EXPECT_EQ(Radky(Path("maska.txt")), std::vector<std::string>{"P00004321 +0600000120.000"});
+    }
+    {
+        TFMpExport& w = Okno(l);
+        w.NtbTxt->setCurrentIndex(etCsv);
+        w.cbxCislo->setCurrentIndex(4);
+        Dialogs.SaveNames.push_back(Path("body.csv"));
+        w.BtnOk->click();
+        Pump();
+        EXPECT_EQ(Dialogs.SaveSpecs.back().Title, "Výstup do CSV");
+        EXPECT_EQ(Radky(Path("body.csv")).size(), 2u);
+    }
+    {
+        // Without the transformer's tables the export is refused before a file is asked for.
+        SetEtrfKroFactory([](uint32_t) { return std::make_unique<TEtrfKro2000>(); });
+        TFMpExport& w = Okno(l);
+        w.NtbTxt->setCurrentIndex(etEtrf);
+        const size_t asked = Dialogs.SaveSpecs.size();
+        w.BtnOk->click();
+        Pump();
+        SetEtrfKroFactory(nullptr);
+        EXPECT_EQ(Dialogs.SaveSpecs.size(), asked);
+        EXPECT_NE(Dialogs.Shown.back().find("Chybí model kvazigeoidu CR-2005"), std::string::npos);
+        EXPECT_EQ(MpExportOkno(), &w);
+        EXPECT_TRUE(w.BtnOk->isEnabled());
+    }
 }
 
 } // namespace
