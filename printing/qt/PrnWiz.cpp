@@ -34,6 +34,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvo {
 
 using platform::MessageBus;
@@ -313,6 +315,11 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
     };
     switch (m.Msg) {
     case GDM_ACTIVEVIEW:
+        // A preview's own broker (the map-sheet dialog's) announces its views too; they are no change of
+        // the map's active view and leave the one re-binding to it. The posted view may be gone: it is
+        // looked for, not read.
+        if (view() && !(Broker() && std::ranges::find(Broker()->GDV, view()) != Broker()->GDV.end()))
+            break;
         if (FPr->ZmenaGDVAEnabled) {
             BindSourceView();
             ViewMessage(GDM_ROTATION, view());

@@ -372,7 +372,7 @@ TEST_F(PrnFrP, FillingTheControlsWritesNothingBack) {
     TLogPg& w = Window(10, 10, 50, 40);
     TTextPg& t = Text(20, 20, 40, 30);
     w.SetMFIsFill(true);
-    const std::string before = test::Saved(*wiz);
+    const std::string before = test::SavedComposition(*wiz);
     {
         const TFlagScope filling(ed->Update);
         ed->Prizpusobit(true);
@@ -388,7 +388,7 @@ TEST_F(PrnFrP, FillingTheControlsWritesNothingBack) {
     }
     EXPECT_TRUE(w.MFIsFill());
     EXPECT_FALSE(t.IsAlign());
-    EXPECT_EQ(test::Saved(*wiz).substr(12), before.substr(12)) << "past the file's identity";
+    EXPECT_EQ(test::SavedComposition(*wiz), before);
 }
 
 TEST_F(PrnFrP, FittingAWindowAndItsEditors) {
@@ -442,9 +442,9 @@ TEST_F(PrnFrP, AMapSheetFrameBecomesTwoWindowsOnlyWhenConfirmed) {
     c.FLT = {30.04, 25.0};
     c.FSirka = 150.04;
     c.FVyska = 100.0;
-    const std::string before = test::Saved(*wiz);
+    const std::string before = test::SavedComposition(*wiz);
     EXPECT_FALSE(ed->VlozMapl(c)) << "Storno";
-    EXPECT_EQ(test::Saved(*wiz).substr(12), before.substr(12));
+    EXPECT_EQ(test::SavedComposition(*wiz), before);
 
     c.Stav = 1;
     ASSERT_TRUE(ed->VlozMapl(c));

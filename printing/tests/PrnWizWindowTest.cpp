@@ -19,12 +19,15 @@
 #include "platform/testsupport/FakePrinter.h"
 #include "printing/PrnWizNastav.h"
 #include "printing/tests/WidgetTestApp.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // CreateCmdLst, CreateMainPom, FreeShellObjects
 #include "shell/ShellDialogs.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +40,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 namespace tarvo {
 namespace {
@@ -150,6 +155,117 @@ TEST_F(PrnWizWindow, APrintEndsTheBusyStateAlsoWhenItFails) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_NE(dialogs.Shown[0].find("Překryv listů"), std::string::npos) << dialogs.Shown[0];
+}
+
+// The wizard in the program: the helper's broker with two map views, the first one active.
+class PrnWizInProgram : public PrnWizWindow {
+protected:
+    void SetUp() override {
+        PrnWizWindow::SetUp();
+        CreateCmdLst();
+        CreateMainPom();
+        for (auto [v, c, name] : {std::tuple{&one, &oneControl, "Okno 1"}, {&two, &twoControl, "Okno 2"}}) {
+            *v = std::make_unique<TGDView>(c);
+            (*v)->ViewName = name;
+            B().AddGDV(v->get());
+            (*v)->ShowAt({1000, 2000}, 0, 0.001);
+        }
+        B().SetGDVA(one.get());
+        Drain();
+    }
+    void TearDown() override {
+        wiz.reset();
+        Drain();
+        FreeGdv(std::move(one));
+        FreeGdv(std::move(two));
+        FreeShellObjects();
+        PrnWizWindow::TearDown();
+    }
+    static TGDBroker& B() { return *MainPom().GDB; }
+    TFSetPrn& Shown() {
+        wiz = std::make_unique<TFSetPrn>();
+        wiz->show();
+        Drain();
+        return *wiz;
+    }
+    std::string Caption() const { return wiz->Caption->text().toStdString(); }
+
+    test::TFakeControl oneControl{true, 400, 300}, twoControl{true, 400, 300};
+    std::unique_ptr<TGDView> one, two;
+};
+
+// A showing binds the wizard to the active view; of the active view's changes after it only the first
+// binds it again, and the map-sheet dialog's preview, announced while the wizard is made, is none of them.
+// The caption names the view bound to, and a showing that keeps the view names none.
+TEST_F(PrnWizInProgram, OnlyTheFirstChangeOfTheActiveViewAfterAShowingBindsTheWizard) {
+    TFSetPrn& w = Shown();
+    const auto activate = [this](TGDView* v) {
+        B().SetGDVA(v);
+        Drain();
+    };
+    EXPECT_EQ(w.Pr()->spGDVA, one.get());
+    activate(two.get());
+    EXPECT_EQ(w.Pr()->spGDVA, two.get());
+    EXPECT_EQ(Caption(), "Nastavení tisku Okno 2");
+    activate(one.get());
+    EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the second change after the showing";
+    EXPECT_EQ(Caption(), "Nastavení tisku Okno 2");
+
+    w.hide();
+    w.show();
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, one.get()) << "the showing binds to the active view";
+    activate(two.get());
+    EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the first change after the new showing";
+    w.hide();
+    w.show();
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, two.get());
+    EXPECT_EQ(Caption(), "Nastavení tisku ") << "the view did not change";
+}
+
+// "&Tisk" holds off the map's events, stops the broker's timer, shows the hourglass and marks the wizard
+// busy while it prints; a print that fails gives the map its events and the cursor back, ends the busy
+// state and is shown. The timer stays off.
+TEST_F(PrnWizInProgram, AFailingPrintGivesTheMapItsEventsBack) {
+    struct TFailingPrinter : test::TFakePrinter {
+        using TFakePrinter::TFakePrinter;
+        std::function<void()> During;
+        std::unique_ptr<platform::TPrintJob> BeginJob(const std::string&) override {
+            During();
+            throw platform::Exception("Tiskárna neodpovídá");
+        }
+    } failing{2000, 2800, 254};
+    failing.Values[platform::PHYSICALOFFSETX] = 42;
+    platform::SetPrinter(&failing);
+    TFSetPrn& w = Shown();
+    w.Next();
+    Drain();
+    B().TIM.Enabled = true;
+    const int32_t accepting = B().CanAcceptEvent;
+    bool busy = false, hourglass = false, timerOff = false;
+    int32_t during = accepting;
+    failing.During = [&] {
+        busy = w.FBeziTisk;
+        hourglass =
+            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        timerOff = !B().TIM.Enabled;
+        during = B().CanAcceptEvent;
+    };
+    w.Fr1->Tisk();
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen");
+    EXPECT_FALSE(w.FBeziTisk);
+    EXPECT_TRUE(hourglass);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(during, accepting + 1);
+    EXPECT_EQ(B().CanAcceptEvent, accepting);
+    EXPECT_TRUE(timerOff);
+    EXPECT_FALSE(B().TIM.Enabled);
+    ASSERT_FALSE(dialogs.Shown.empty());
+    EXPECT_EQ(dialogs.Shown.back(), "Tiskárna neodpovídá");
+    wiz.reset();
+    Drain();
 }
 
 TEST_F(PrnWizWindow, TheStepsAndFinishingWhilePrinting) {

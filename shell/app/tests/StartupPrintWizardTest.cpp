@@ -2,13 +2,13 @@
 // their controls, a composition is saved and loaded back, and finishing ends the command.
 #include "StartupFixture.h"
 
-#include "foundation/DStream.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "platform/Path.h"
 #include "printing/qt/MapRam.h"
 #include "printing/qt/PrnFr1.h"
 #include "printing/qt/PrnFrP.h"
 #include "printing/qt/PrnWiz.h"
+#include "printing/tests/TestPrinter.h"
 #include "shell/MpMain_Open.h"
 #include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
@@ -36,14 +36,10 @@ TFSetPrn* Wizard() {
     return nullptr;
 }
 
-// The composition's bytes past its identity; the item last under the pointer, which the file carries too,
-// is no part of it.
+// The composition's bytes; the item last under the pointer, which the file carries too, is no part of it.
 std::string Composition(TPrnWizObj& w) {
     w.actPg = 0;
-    TEMemoryStream m("", fmCreate);
-    w.SaveToStream(m);
-    return std::string(reinterpret_cast<const char*>(m.Memory()) + 12,
-                       size_t(m.Size()) - 12); // past its identity
+    return SavedComposition(w);
 }
 
 bool Has(const std::vector<std::string>& shown, const std::string& caption) {
