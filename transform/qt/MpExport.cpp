@@ -11,6 +11,7 @@
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "transform/pointexport/MpExportNast.h"
+#include "transform/qt/SezTransf.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -164,8 +165,6 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
 
     auto* dole = new QHBoxLayout;
     CBxTransf = new QCheckBox("Transformace", this);
-    // The transformation dialog comes with its own window; until then the export runs untransformed.
-    CBxTransf->setEnabled(false);
     BtnOk = new QPushButton("OK", this);
     BitBtn2 = new QPushButton("Storno", this);
     dole->addWidget(CBxTransf);
@@ -469,10 +468,24 @@ void TFMpExport::WmPoznamky() {
 void TFMpExport::BtnOkClick() {
     BtnOk->setEnabled(false);
     E.RGObsahTxtInd = Vybrano(RGObsahTxt);
-    Post(MsgSezExport, 2);
+    if (!CBxTransf->isChecked() || !E.Dsez) {
+        Post(MsgSezExport, 2);
+        return;
+    }
+    // The transformation's OK goes on with the export through the list's window (1371, 2). Closed without
+    // OK, it brings this window back.
+    TFSezTransf& t = OtevriSezTransf(*E.Dsez, MsgSezExport, 2);
+    hide();
+    connect(&t, &QObject::destroyed, this, [this] {
+        if (isHidden()) {
+            show();
+            NastavOk();
+        }
+    });
 }
 
 void TFMpExport::WmExport() {
+    show();
     const int32_t sub = NtbTxt->currentIndex();
     if (NtbTyp->currentIndex() != esTxtOut || !E.Dsez || !TMpExport::MaZapisovac(esTxtOut, sub)) {
         NastavOk();

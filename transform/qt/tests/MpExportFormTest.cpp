@@ -8,7 +8,9 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
+#include "display/DGData_S.h"
 #include "transform/EtrfKro.h"
+#include "transform/qt/SezTransf.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "transform/pointexport/MpExportNast.h"
 #include "transform/pointexport/tests/ExportKit.h"
@@ -295,6 +297,61 @@ TEST_F(ExportWindow, MaskCsvAndEtrfThroughTheWindow) {
         EXPECT_EQ(MpExportOkno(), &w);
         EXPECT_TRUE(w.BtnOk->isEnabled());
     }
+}
+
+TEST_F(ExportWindow, TheTransformationRunsBetweenOkAndTheExport) {
+    TXyzObj0& l = MakeList(
+        {TBodSpec(84, 1, 0, 0), TBodSpec(84, 2, 10, 0), TBodSpec(84, 3, 200, 100), TBodSpec(84, 4, 200, 110)},
+        "body.XYZ");
+    TGDSourceS gds("Sez");
+    l.SetSezGds(&gds);
+    // The main window passes 1371 on to the list's window, which hands it to the export.
+    platform::TMessageBus& bus = platform::MessageBus();
+    bus.SetMainWindow(bus.Register([&](platform::TMessage& m) {
+        if (m.Msg == MsgSezExport && MpExportOkno())
+            bus.Send(MpExportOkno()->Receiver(), m.Msg, 0, m.LParam);
+    }));
+    TFMpExport& w = Okno(l);
+    w.RGObsahTxt->button(2)->setChecked(true);
+    w.CBxTransf->setChecked(true);
+    w.BtnOk->click();
+    Pump();
+    TFSezTransf* t = SezTransfOkno();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(w.isHidden());
+    const auto radek = [&](uint16_t a, uint16_t b) {
+        t->oeCisBod1->setText(
+            QString::fromStdString(l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, a, 0)))));
+        t->HledejCislo(1);
+        t->oeCisBod2->setText(
+            QString::fromStdString(l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, b, 0)))));
+        t->HledejCislo(2);
+    };
+    radek(1, 3);
+    t->NovyBod();
+    radek(2, 4);
+    Dialogs.SaveNames.push_back(Path("tr.txt"));
+    t->btnOK->click();
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto r = Radky(Path("tr.txt"));
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_TRUE(r[0].ends_with(" 200.000 100.000")) << r[0] << ": point 1 through the preview key";
+    EXPECT_TRUE(r[1].ends_with(" 200.000 110.000")) << r[1];
+    l.SetSezGds(nullptr);
+}
+
+TEST_F(ExportWindow, ATransformationClosedWithoutOkBringsTheExportBack) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    w.CBxTransf->setChecked(true);
+    w.BtnOk->click();
+    Pump();
+    ASSERT_NE(SezTransfOkno(), nullptr);
+    SezTransfOkno()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.isHidden());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// The point-list transformation window offscreen over a list with its drawing source: rows of identical
+// points from typed numbers, the result lines and OK by type, a number the list lacks, a row switched off,
+// the shift with a rotation, and what OK posts.
+#include "transform/qt/SezTransf.h"
+
+#include "display/DGData_S.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "transform/pointexport/tests/ExportKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace tarvo::test {
+namespace {
+
+class SezTransfWindow : public ExportFixture {
+protected:
+    SezTransfWindow() {
+        MakeList({TBodSpec(84, 1, 0, 0), TBodSpec(84, 2, 10, 0), TBodSpec(84, 3, 200, 100),
+                  TBodSpec(84, 4, 200, 110), TBodSpec(84, 5, 5, 5), TBodSpec(84, 6, 195, 105)});
+        List->SetSezGds(&Gds);
+        platform::TMessageBus& bus = platform::MessageBus();
+        bus.SetMainWindow(bus.Register([this](platform::TMessage& m) { Posted.push_back(m.Msg); }));
+    }
+    ~SezTransfWindow() override {
+        delete W.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        List->SetSezGds(nullptr);
+    }
+    TFSezTransf& Okno() {
+        W = &OtevriSezTransf(*List, 1371, 2);
+        Pump();
+        return *W;
+    }
+    static void Pump() {
+        while (platform::MessageBus().processPendingMessages()) {
+        }
+    }
+    std::string N(uint16_t bo) const {
+        return List->TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, bo, 0)));
+    }
+    // A row: the old point's number, then the new one's, each looked up as Enter does.
+    void Radek(TFSezTransf& w, uint16_t stary, uint16_t novy) {
+        w.oeCisBod1->setText(QString::fromStdString(N(stary)));
+        w.HledejCislo(1);
+        w.oeCisBod2->setText(QString::fromStdString(N(novy)));
+        w.HledejCislo(2);
+        Pump();
+    }
+    TGDSourceS Gds{"Sez"};
+    std::vector<uint32_t> Posted;
+    QPointer<TFSezTransf> W;
+};
+
+TEST_F(SezTransfWindow, TwoRowsGiveTheKeyAndAffineWaitsForAThird) {
+    TFSezTransf& w = Okno();
+    EXPECT_EQ(SezTransfOkno(), &w);
+    EXPECT_EQ(w.Tabs->tabText(w.Tabs->currentIndex()).toStdString(), "Identické body");
+    EXPECT_EQ(w.cbxTransf->currentText().toStdString(), "Podobnost");
+    Radek(w, 1, 3);
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    w.NovyBod();
+    Radek(w, 2, 4);
+    EXPECT_FALSE(w.PanVysledek->isHidden());
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    EXPECT_EQ(w.Vysledek[2]->text().toStdString(), "qx=1.00000000 qy=1.00000000 fi=300.0000g M0=0.000");
+    const TDPoint p = TransformDP(Gds.PomTrKlic(), TDPoint{0, 10});
+    EXPECT_NEAR(p.X, 110, 1e-6) << "the preview key";
+    EXPECT_NEAR(p.Y, 200, 1e-6);
+
+    w.cbxTransf->setCurrentIndex(tr_afin);
+    EXPECT_TRUE(w.PanVysledek->isHidden());
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    w.NovyBod();
+    Radek(w, 5, 6);
+    EXPECT_FALSE(w.PanVysledek->isHidden());
+    EXPECT_TRUE(w.btnOK->isEnabled());
+}
+
+TEST_F(SezTransfWindow, ANumberTheListLacksTurnsRed) {
+    TFSezTransf& w = Okno();
+    w.oeCisBod1->setText("693000840099");
+    w.HledejCislo(1);
+    EXPECT_EQ(w.oeCisBod1->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_EQ(w.S.Radky.ActRad->stav, 0) << "nothing changed";
+    EXPECT_TRUE(w.oeY1->text().isEmpty());
+}
+
+TEST_F(SezTransfWindow, ARowSwitchedOffLeavesTheIdentity) {
+    TFSezTransf& w = Okno();
+    Radek(w, 1, 3);
+    w.NovyBod();
+    Radek(w, 2, 4);
+    ASSERT_TRUE(w.btnOK->isEnabled());
+    w.PrepniAktivni(0);
+    Pump();
+    const T2DTransf k = Gds.PomTrKlic();
+    EXPECT_EQ(k.A10, 0);
+    EXPECT_EQ(k.A11, 1);
+    EXPECT_EQ(k.A20, 0);
+    EXPECT_EQ(k.A22, 1);
+    EXPECT_TRUE(w.PanVysledek->isHidden());
+}
+
+TEST_F(SezTransfWindow, AShiftWithARightAngleAboutTheOldOrigin) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stPosun);
+    w.SetStaryPocatek(TDPoint{2000, 1000}); // X, Y
+    EXPECT_EQ(w.edYN->value(), 1000) << "unlocked: both origins";
+    w.CBxXY0->setChecked(true);
+    EXPECT_EQ(w.CBxXY0->text().toStdString(), "Poloha uzamčena");
+    EXPECT_TRUE(w.GBxParam->isEnabled());
+    w.SetNovyPocatek(TDPoint{7000, 5000});
+    EXPECT_EQ(w.edDY->value(), 4000);
+    w.edRota->setValue(100);
+    const TDPoint o = TransformDP(Gds.PomTrKlic(), TDPoint{2000, 1000});
+    EXPECT_NEAR(o.X, 7000, 1e-6);
+    EXPECT_NEAR(o.Y, 5000, 1e-6);
+    const TDPoint p = TransformDP(Gds.PomTrKlic(), TDPoint{2010, 1000});
+    EXPECT_NEAR(p.X, 7000, 1e-6);
+    EXPECT_NEAR(p.Y, 5010, 1e-6);
+    EXPECT_TRUE(w.btnOK->isEnabled());
+
+    // OK announces the list and posts the export's message to the main window, and closes.
+    w.btnOK->click();
+    Pump();
+    EXPECT_EQ(Posted, (std::vector<uint32_t>{1226, 1371}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SezTransfOkno(), nullptr);
+    // The preview key stays in the source.
+    EXPECT_NEAR(TransformDP(Gds.PomTrKlic(), TDPoint{2000, 1000}).X, 7000, 1e-6);
+}
+
+TEST_F(SezTransfWindow, TheKeyboardKey) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stKlav);
+    w.edA[3]->setValue(5);  // A10
+    w.edA[0]->setValue(-3); // A20
+    EXPECT_EQ(w.Vysledek[0]->text().toStdString(), "X=       5.000 + x * 0.000000 + y * 0.000000");
+    EXPECT_EQ(w.Vysledek[3]->text().toStdString(), "dx=0.000 dy=0.000 ");
+    EXPECT_EQ(Gds.PomTrKlic().A10, 5);
+    EXPECT_EQ(Gds.PomTrKlic().A20, -3);
+    EXPECT_TRUE(w.btnOK->isEnabled());
+}
+
+} // namespace
+} // namespace tarvo::test
