@@ -163,7 +163,7 @@ public:
     template <class F> void ForEachView(F&& f) const {
         const std::vector<TGDView*> views = GDV;
         for (TGDView* v : views)
-            if (std::find(GDV.begin(), GDV.end(), v) != GDV.end() && !f(v))
+            if (HasView(v) && !f(v))
                 return;
     }
 

@@ -45,7 +45,7 @@ TPrintViewScope::TPrintViewScope(TGDBroker& Broker, TGDExport& Target, TGDView* 
 TPrintViewScope::~TPrintViewScope() {
     FBroker.NotPrintXor = FXor;
     FreeGdv(std::move(FView));
-    if (FSource && std::find(FBroker.GDV.begin(), FBroker.GDV.end(), FSource) != FBroker.GDV.end())
+    if (FBroker.HasView(FSource))
         FBroker.SetGDVA(FSource);
 }
 

@@ -435,7 +435,7 @@ TEntita* TGdsDgn::GetFirstElemPrim() {
         if (El.El_Ind % DrainStep == 0) {
             platform::MessageBus().processPendingMessages();
             // The pump may have closed the view.
-            if (v && FBRO && std::find(FBRO->GDV.begin(), FBRO->GDV.end(), v) == FBRO->GDV.end()) {
+            if (v && FBRO && !FBRO->HasView(v)) {
                 aborted = true;
                 break;
             }
@@ -496,14 +496,13 @@ void TGdsDgn::RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool Shr
     if (!FBRO || FBRO->Destroying())
         return;
     ActMode = mode;
-    // Views may go while they draw: walk a snapshot and skip the ones gone.
-    const std::vector<TGDView*> views = FBRO->GDV;
-    for (TGDView* v : views) {
-        if (std::find(FBRO->GDV.begin(), FBRO->GDV.end(), v) == FBRO->GDV.end() || v->IndexOfGds(this) < 0)
-            continue;
+    // Views may go while they draw.
+    FBRO->ForEachView([&](TGDView* v) {
+        if (v->IndexOfGds(this) < 0)
+            return true;
         platform::TCanvas* c = doBMP && v->CBMP() ? &v->CBMP()->Canvas() : v->Can;
         if (!c)
-            continue;
+            return true;
         TKeepWCan keep(*v);
         v->WCan = c;
         XorMod = false;
@@ -525,7 +524,8 @@ void TGdsDgn::RedrawOnViews(TDgnElement& El, uint16_t mode, bool doBMP, bool Shr
             KresliElem(El);
         FlushCash();
         FObj->GetElement(ind, El);
-    }
+        return true;
+    });
     ActMode = 0;
 }
 

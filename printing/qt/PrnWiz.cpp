@@ -34,8 +34,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tarvo {
 
 using platform::MessageBus;
@@ -318,7 +316,7 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
         // A preview's own broker (the map-sheet dialog's) announces its views too; they are no change of
         // the map's active view and leave the one re-binding to it. The posted view may be gone: it is
         // looked for, not read.
-        if (view() && !(Broker() && std::ranges::find(Broker()->GDV, view()) != Broker()->GDV.end()))
+        if (view() && !(Broker() && Broker()->HasView(view())))
             break;
         if (FPr->ZmenaGDVAEnabled) {
             BindSourceView();

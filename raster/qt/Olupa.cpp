@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -86,7 +85,7 @@ TGDView* TFLupa::Parent() const {
     const TGDBroker* b = FGDV ? FGDV->BRO() : nullptr;
     if (!b || !ParentGDV)
         return nullptr;
-    return std::find(b->GDV.begin(), b->GDV.end(), ParentGDV) != b->GDV.end() ? ParentGDV : nullptr;
+    return b->HasView(ParentGDV) ? ParentGDV : nullptr;
 }
 
 void TFLupa::FitPunkt(const TEventRec& e) {

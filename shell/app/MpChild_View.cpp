@@ -10,7 +10,6 @@
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/app/MpChild.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -34,7 +33,7 @@ void ViewCommand(uint16_t cmd) {
         v->FITALL();
         break;
     case CmdNo(TViewCmd::fnOkno):
-        if (pom->ZadejRectV() && std::find(b.GDV.begin(), b.GDV.end(), v) != b.GDV.end())
+        if (pom->ZadejRectV() && b.HasView(v))
             v->SubView(pom->RZoom);
         break;
     case CmdNo(TViewCmd::fnOknoMinule):
