@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -229,6 +231,29 @@ void BindShellLoop() {
 void UnbindShellLoop() {
     platform::EventLoop() = {};
     ModalWindowFrames().reset();
+}
+
+namespace {
+
+int LoopExitGuards = 0; // constant-initialised: it outlives every static destructor
+
+void EndAtOnce(int status, void*) {
+    if (LoopExitGuards == 0)
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+} // namespace
+
+TLoopExitGuard::TLoopExitGuard() {
+    // Registered when the first loop starts, so that it runs before the destructors of what exists then.
+    [[maybe_unused]] static const bool registered = ::on_exit(EndAtOnce, nullptr) == 0;
+    ++LoopExitGuards;
+}
+
+TLoopExitGuard::~TLoopExitGuard() {
+    --LoopExitGuards;
 }
 
 } // namespace tarvo

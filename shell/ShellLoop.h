@@ -31,4 +31,16 @@ void SetProgramEnd(std::function<void()> end);
 void BindShellLoop();
 void UnbindShellLoop();
 
+// While one stands (around the program's event loop), an exit() from inside the loop, as Qt's and Xlib's
+// when the display goes away, ends the process at once with its status and the standard streams flushed:
+// the static destructors would free the shell's windows under the running handler and after the message
+// bus they use. Objects made static only after the guard came are destroyed before.
+class TLoopExitGuard {
+public:
+    TLoopExitGuard();
+    ~TLoopExitGuard();
+    TLoopExitGuard(const TLoopExitGuard&) = delete;
+    TLoopExitGuard& operator=(const TLoopExitGuard&) = delete;
+};
+
 } // namespace tarvo

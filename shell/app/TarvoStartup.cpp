@@ -14,6 +14,7 @@
 #include "shell/app/Bindings.h"
 #include "shell/PartnerSwitches.h"
 #include "shell/PartnerChannel.h"
+#include "shell/ShellLoop.h"
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
             const TTermSignal term(*main);
+            const TLoopExitGuard exitInLoop;
             result = QApplication::exec();
             main.reset();
             CopyDataWindow().reset();

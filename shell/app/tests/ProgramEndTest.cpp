@@ -299,6 +299,18 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
 }
 
 // The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
+// Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the process
+// ends at once with that status, and nothing of the shell is freed after the message bus it uses (the
+// sanitizers would report the map-service window's end).
+TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheProcessWithItsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process
+    EXPECT_EXIT(Run([](TMainForm&) {
+                    WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; });
+                    std::exit(7);
+                }),
+                ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
     bool ended = false;
     Dialogs.WhileAsking = [&](const std::string& text) {
