@@ -117,6 +117,15 @@ bool TFsezLst::JeOknaPrikaz(uint16_t Cmd) {
     }
 }
 
+namespace {
+
+// The export window's page of an export command.
+const char* ExportPage(uint16_t Cmd) {
+    return Cmd == 46 ? "TxtOut" : Cmd == 47 ? "DgnOut" : Cmd == 48 ? "DbfOut" : "NewSez";
+}
+
+} // namespace
+
 bool TFsezLst::Provadi(uint16_t Cmd) {
     const TSezLstPorts& p = SezLstPorts();
     switch (Cmd) {
@@ -136,7 +145,7 @@ bool TFsezLst::Provadi(uint16_t Cmd) {
     case 47:
     case 48:
     case 212:
-        return static_cast<bool>(p.Export);
+        return p.Export && p.ExportStrana && p.ExportStrana(ExportPage(Cmd));
     case 60:
         return static_cast<bool>(p.Vlastnosti);
     case 76:
@@ -565,8 +574,8 @@ void TFsezLst::SezGridCmd(uint16_t Cmd) {
     case 47:
     case 48:
     case 212:
-        if (p.Export)
-            p.Export(l, Cmd == 46 ? "TxtOut" : Cmd == 47 ? "DgnOut" : Cmd == 48 ? "DbfOut" : "NewSez");
+        if (Provadi(Cmd))
+            p.Export(l, ExportPage(Cmd));
         break;
     case 52:
         l.DeSelectAll();
@@ -768,6 +777,12 @@ void TFsezLst::TransformujVybrane() {
     if (!FXYZ || !FXYZ->SezGds())
         return;
     TXyzObj0& l = *FXYZ;
+    // A list attached for reading keeps its points: say so rather than seem to have moved them.
+    if (l.ReadOnly()) {
+        if (SezUi().ShowMessageCentred)
+            SezUi().ShowMessageCentred("Seznam souřadnic je otevřen jen pro čtení");
+        return;
+    }
     const T2DTransf tr = l.SezGds()->PomTrKlic();
     std::unique_ptr<TMemRec> chyby;
     {
@@ -862,6 +877,8 @@ void TFsezLst::Zprava(platform::TMessage& m) {
     case GDM_SEZTRANSF:
         if (CeleCislo(m.LParam) == 1)
             TransformujVybrane();
+        else if (CeleCislo(m.LParam) == 2 && SezLstPorts().ExportPokracuj)
+            SezLstPorts().ExportPokracuj();
         break;
     case GDM_SEZXLS:
         if (FXYZ && SezLstPorts().TiskXls)

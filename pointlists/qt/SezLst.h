@@ -51,6 +51,10 @@ struct TSezLstPorts {
     // "NewSez"), the transformation by identical points, the description-sheet editor (control-network
     // points or not) and the Excel print of the list.
     std::function<void(TXyzObj0&, const std::string& Page)> Export;
+    // The export page has a writer (the commands of the others stay disabled); the export goes on after
+    // the transformation (1371 with lParam 2).
+    std::function<bool(const std::string& Page)> ExportStrana;
+    std::function<void()> ExportPokracuj;
     std::function<void(TXyzObj0&)> Transformace;
     std::function<void(TXyzObj0&, bool PPBP)> Mistopisy;
     std::function<void(TXyzObj0&)> TiskXls;
@@ -70,7 +74,7 @@ constexpr uint32_t GDM_SEZGRIDBATCH = 1159; // a list batch command (wParam)
 constexpr uint32_t GDM_SEZFONT = 1153;
 constexpr uint32_t GDM_SEZFIND = 1229;      // lParam TCisloBoduKM*: find it or the nearest; result 1 found
 constexpr uint32_t GDM_SEZSHOWPOINT = 1346; // lParam TObjSelect*
-constexpr uint32_t GDM_SEZTRANSF = 1371;    // lParam 1: transform the selected points
+constexpr uint32_t GDM_SEZTRANSF = 1371;    // lParam 1: transform the selected points; 2: go on exporting
 constexpr uint32_t GDM_SEZXLS = 1407;
 constexpr uint32_t GDM_SEZHLEDEJ = 3025;    // search the number in the box
 constexpr uint32_t GDM_SEZFOCUS = 3026;

@@ -110,6 +110,7 @@
 #include "pointlists/qt/SezLst.h"  // BindSezLstWindow
 #include "pointlists/qt/SezNast.h" // BindSezNastOkna
 #include "pointlists/qt/SezSrov.h" // BindSezSrov
+#include "transform/qt/PointExportBind.h"
 #include "pointlists/qt/SezVyb4.h" // BindSezPrehVyb
 #include "pointlists/SezXYZ0.h"
 #include "raster/DGdsRas_WmTs.h"
@@ -655,6 +656,7 @@ void TProgramBindings::Bind() {
     BindSezPrehVyb();
     BindSezNastOkna();
     BindSezSrov();
+    BindPointExport();
     BindRedKrovWindow();
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();

@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Compare.h" // UserCollator
 #include "foundation/SIGLIB_Transf.h"    // TransformDP
 #include "platform/Path.h"               // FileExists
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "pointlists/DSezZap0.h" // TZapMapa
 #include "pointlists/SezObj0.h"
@@ -163,12 +164,9 @@ bool TMpExport::TestDuplicit(const TDotaz& Dotaz) {
         }
     };
     std::set<std::string, TBezRozliseni> klice;
-    TXyzObj0& l = *Dsez;
-    const TXyzActPoint& a = *l.XYZData()->ActBod;
-    for (l.First(); !l.Eof(); l.Next()) {
-        if (!l.GetSelectRow(l.CurRec()))
+    for (int32_t i = 0; i < Dsez->Count(); ++i) {
+        if (!VezmiBod(i))
             continue;
-        Fbo = a.FBod();
         if (!klice.insert(CisloVystup().substr(0, 15)).second) {
             if (SezUi().Beep)
                 SezUi().Beep();
@@ -213,21 +211,17 @@ void TMpExport::VyberVystup(bool Inside) {
 void TMpExport::ProjdiBody(char Dec, const std::string& ProgressText) {
     FDec = Dec;
     minsk = -1;
-    TXyzObj0& l = *Dsez;
-    const TGDSource* g = l.SezGds();
-    const bool xy2 = l.JeXY_2();
-    const TXyzActPoint& a = *l.XYZData()->ActBod;
     TProgressRun progress(ProgressText, VybranoBodu);
-    for (l.First(); !l.Eof(); l.Next()) {
-        if (!l.GetSelectRow(l.CurRec()))
+    // The progress pumps now and then: the list's window may move the list's cursor meanwhile, or the
+    // list may close, so every step sets the cursor again and asks whether the list is still there.
+    for (int32_t i = 0; Dsez && i < Dsez->Count(); ++i) {
+        if (!VezmiBod(i))
             continue;
-        Fbo = a.FBod();
-        Fpo = a.FPoznamka;
         TestPar = true;
-        if (g) {
+        if (const TGDSource* g = Dsez->SezGds()) {
             const T2DTransf& k = Transformace ? g->PomTrKlic() : g->TrKlic();
             Fbo.XY = TransformDP(k, Fbo.XY);
-            if (xy2)
+            if (Dsez->JeXY_2())
                 Fbo.XYpol = TransformDP(k, Fbo.XYpol);
             if (Transformace)
                 TestPar = DPointInCircle(Fbo.XY, g->DpTestKrSR);
@@ -236,6 +230,18 @@ void TMpExport::ProjdiBody(char Dec, const std::string& ProgressText) {
         progress.Step();
         OutLine();
     }
+    if (!Dsez)
+        throw platform::Exception("Seznam souřadnic byl během exportu zavřen");
+}
+
+bool TMpExport::VezmiBod(int32_t Index) {
+    Dsez->SetCurRec(Index);
+    if (Dsez->Eof() || !Dsez->GetSelectRow(Index))
+        return false;
+    const TXyzActPoint& a = *Dsez->XYZData()->ActBod;
+    Fbo = a.FBod();
+    Fpo = a.FPoznamka;
+    return true;
 }
 
 void TMpExport::PisRadek(std::string_view Utf8) {

@@ -189,6 +189,8 @@ public:
     char FDec = '.';
 
 private:
+    // The list's point of the index into Fbo and Fpo; false when it is not selected.
+    bool VezmiBod(int32_t Index);
     // '.' of a formatted number as FDec.
     std::string Carka(std::string s) const;
 };

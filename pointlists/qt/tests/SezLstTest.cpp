@@ -260,6 +260,15 @@ TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
     EXPECT_NE(std::find(ToMain.begin(), ToMain.end(), 1328u), ToMain.end());
 }
 
+TEST_F(SezLst, AListOpenForReadingIsNotTransformed) {
+    std::vector<std::string> shown;
+    SezUi().ShowMessageCentred = [&](const std::string& text) { shown.push_back(text); };
+    TFsezLst& w = Okno(Zapis("r.XYZ2", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}}), OpenRO);
+    EXPECT_EQ(XsAfterShiftingRowsZeroAndTwo(w), (std::vector<double>{10, 11, 12}));
+    EXPECT_EQ(shown, std::vector<std::string>{"Seznam souřadnic je otevřen jen pro čtení"});
+    SezUi().ShowMessageCentred = nullptr;
+}
+
 TEST_F(SezLst, TheWindowClosesWithItsList) {
     QWidget main;
     TQtPlacementTarget::SetMainForm(&main);

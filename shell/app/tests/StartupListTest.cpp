@@ -8,6 +8,8 @@
 #include "foundation/DStream.h" // fmCreate
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/tests/StreamTestFiles.h"
+#include "platform/Format.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/DGseRoot.h"
 #include "pointlists/SezObj0.h"
@@ -21,13 +23,18 @@
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "store/tests/QydBuilder.h"
+#include "transform/qt/MpExport.h"
+#include "transform/qt/SezTransf.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace tarvo::test {
@@ -91,7 +98,7 @@ TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
         EXPECT_EQ(count, 5) << name;
         EXPECT_TRUE(drawn) << name;
         EXPECT_EQ(caption, "body [PRAHA] - 5 bodů") << name;
-        EXPECT_EQ(built, (std::vector<uint16_t>{50, 51, 52})) << "the windows of the others are not bound";
+        EXPECT_EQ(built, (std::vector<uint16_t>{46, 50, 51, 52})) << "the windows of the others are not bound";
     }
 }
 
@@ -313,6 +320,102 @@ TEST_F(StartupListTest, AListThatDoesNotOpenLeavesNoLayer) {
     EXPECT_FALSE(layer);
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_NE(Dialogs.Shown.front().find("Soubor není seznam souřadnic"), std::string::npos) << Dialogs.Shown.front();
+}
+
+// The list window's "Export" (46) opens the point export at its text page, which writes the selected
+// points; the others' pages stay disabled; "Transformace" (105) holds every command while it is open and
+// its OK moves the selected points by the preview key.
+TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
+    const std::string file = List("body.XYZ2");
+    const std::string out = Home.Path + "/body.TXT";
+    std::vector<bool> enabled;
+    std::string page;
+    bool held = false, restored = false;
+    std::vector<std::string> expected;
+    std::vector<TDPoint> moved;
+    bool ok = false;
+    T2DTransf key;
+    const int rc = Run([&](TMainForm& main) {
+        // Opened for editing, so that the transformation can write the points.
+        Dialogs.OpenChoices = {TOpenChoice{{file}, false, "Seznam souřadnic (SEZ,XYZ)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        WaitFor([&] { return ListLayer(file) && ListLayer(file)->GridObj(); });
+        auto* w = ListLayer(file) ? dynamic_cast<TFsezLst*>(ListLayer(file)->GridObj()) : nullptr;
+        ASSERT_NE(w, nullptr);
+        TXyzObj0& l = *w->XYZ();
+        for (uint16_t c : {46, 47, 48, 212, 105})
+            enabled.push_back(TFsezLst::Provadi(c));
+        l.SelectAll();
+        const TXyzActPoint& a = *l.XYZData()->ActBod;
+        for (l.First(); !l.Eof(); l.Next())
+            expected.push_back(platform::Format("%s %0.3f %0.3f %0.3f %d",
+                                                {l.TiskCisBod(a.FBod().CbN), a.FBod().XY.Y, a.FBod().XY.X,
+                                                 a.FBod().Z, int{a.FBod().KK.K_O}}));
+        platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 46);
+        TFMpExport* e = MpExportOkno();
+        ASSERT_NE(e, nullptr);
+        page = e->NtbTyp->currentWidget()->objectName().toStdString();
+        e->RGObsahTxt->button(0)->setChecked(true);
+        Dialogs.SaveNames.push_back(out);
+        e->BtnOk->click();
+        WaitFor([&] { return MpExportOkno() == nullptr; });
+
+        const uint16_t other = CmdNo(TCmd::fnReference);
+        const bool before = CmdLst().Fn(other)->Enabled();
+        platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 105);
+        TFSezTransf* t = SezTransfOkno();
+        ASSERT_NE(t, nullptr);
+        held = before && !CmdLst().Fn(other)->Enabled();
+        // 84/1 onto 84/3 and 84/2 onto 81/4: a shift by (40, 20).
+        const auto radek = [&](uint16_t na1, uint16_t bo1, uint16_t na2, uint16_t bo2) {
+            t->oeCisBod1->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na1, bo1, 0)))));
+            t->HledejCislo(1);
+            t->oeCisBod2->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na2, bo2, 0)))));
+            t->HledejCislo(2);
+        };
+        radek(84, 1, 84, 3);
+        t->NovyBod();
+        radek(84, 2, 81, 4);
+        ok = t->btnOK->isEnabled();
+        key = l.SezGds()->PomTrKlic();
+        t->btnOK->click();
+        WaitFor([&] { return SezTransfOkno() == nullptr; });
+        WaitFor([&] {
+            return l.GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))) && a.FBod().XY.X != 1000.0;
+        });
+        restored = CmdLst().Fn(other)->Enabled() == before;
+        for (l.First(); !l.Eof(); l.Next())
+            moved.push_back(a.FBod().XY);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(page, "TxtOut");
+    // The file read by Python: one line per selected point with the list's values.
+    const std::string script =
+        "import sys\n"
+        "for l in open(sys.argv[1], encoding='cp1250', newline='').read().split('\\r\\n'):\n"
+        "    if l and not l.startswith(';'):\n"
+        "        n, y, x, z, kk = l.split(' ')\n"
+        "        print('%s %.3f %.3f %.3f %d' % (n, float(y), float(x), float(z), int(kk)))\n";
+    std::string seen;
+    for (const std::string& s : expected)
+        seen += s + "\n";
+    EXPECT_EQ(test::RunTool("/usr/bin/python3 '" + Home.Write("read.py", script) + "' '" + out + "'"), seen);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(key.A10, 40);
+    EXPECT_EQ(key.A20, 20);
+    EXPECT_TRUE(held) << "every command waits while the transformation is open";
+    EXPECT_TRUE(restored);
+    // In number order: 81/4, 81/5, 84/1, 84/2, 84/3, each moved by (40, 20).
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_NEAR(moved[2].X, 1040, 1e-6);
+    EXPECT_NEAR(moved[2].Y, 2020, 1e-6);
+    EXPECT_NEAR(moved[1].X, 1120, 1e-6);
+    EXPECT_NEAR(moved[1].Y, 2060, 1e-6);
 }
 
 } // namespace

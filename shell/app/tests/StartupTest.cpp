@@ -61,6 +61,7 @@
 #include "pointlists/SezXYZ0.h"
 #include "pointlists/qt/AsctoSez.h"  // AscToSezPorts
 #include "pointlists/qt/SezLst.h"    // SezLstPorts
+#include "transform/qt/PointExportBind.h"
 #include "pointlists/qt/SezKolize.h" // SezKolizeDialog
 #include "pointlists/qt/SezNast.h"   // SezNastGdsPar
 #include "raster/DGdsRas_WmTs.h"
@@ -385,6 +386,14 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* infoEdit = EditRasInfoHook().target<TEditInfo>();
         check(infoEdit && *infoEdit == &EditRasInfo, "EditRasInfoHook");
         check(static_cast<bool>(SezLstPorts().Porovnani), "SezLstPorts.Porovnani");
+        const TSezLstPorts& lp = SezLstPorts();
+        const auto* exp = lp.Export.target<void (*)(TXyzObj0&, const std::string&)>();
+        const auto* strana = lp.ExportStrana.target<bool (*)(const std::string&)>();
+        const auto* transf = lp.Transformace.target<void (*)(TXyzObj0&)>();
+        const auto* dal = lp.ExportPokracuj.target<void (*)()>();
+        check(exp && *exp == &OtevriExport && strana && *strana == &MaExportStranu && transf &&
+                  *transf == &OtevriTransformaci && dal && *dal == &PokracujExport,
+              "SezLstPorts.Export");
         check(CmdLstPtr() != nullptr, "CmdLst");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
