@@ -802,8 +802,10 @@ void TFsezLst::TransformujVybrane() {
             }
         } konec{l, chyby};
         int32_t hotovo = 0, nahlaseno = 0;
-        for (l.First(); !l.Eof() && hotovo < celkem; l.Next()) {
-            if (!l.GetSelectRow(l.CurRec()))
+        // The progress pumps, and a repaint of this window moves the list's cursor: each step sets it again.
+        for (int32_t i = 0; i < l.Count() && hotovo < celkem; ++i) {
+            l.SetCurRec(i);
+            if (l.Eof() || !l.GetSelectRow(i))
                 continue;
             TDSezRec_2 b = l.XYZData()->ActBod->FBod();
             b.XY = TransformDP(tr, TDPoint{b.XY});
