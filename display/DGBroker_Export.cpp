@@ -75,8 +75,10 @@ void TPrnRasterPass::Prepare(TGDView& View) {
 }
 
 void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
-    if (Bmp && View.WCan)
+    if (Bmp && View.WCan) {
         View.WCan->BitBlt(0, 0, Bmp->Width(), Bmp->Height(), *Bmp, 0, 0, Rop);
+        ++FPlaced;
+    }
     Free();
 }
 

@@ -114,6 +114,8 @@ public:
     // White areas of the rasters leave what is under them on a white page (SRCAND), black ones on a
     // black page (SRCPAINT).
     void End(TGDView& View, platform::TCopyMode Rop);
+    // How many passes have put rasters onto their canvas: a caller compares it before and after a drawing.
+    int64_t Placed() const { return FPlaced; }
     void Free();
 
     std::unique_ptr<platform::TBitmap> Bmp;
@@ -121,6 +123,7 @@ public:
 
 private:
     platform::TRect FClip;
+    int64_t FPlaced = 0;
 };
 
 // The printer raster bitmap and its mask while a print target draws its rasters (none otherwise):

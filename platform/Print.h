@@ -3,11 +3,13 @@
 // The program binds its printer; a PDF file is always available as a device.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/DeviceCaps.h"
 #include "platform/Exception.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +35,16 @@ public:
     // drawing goes on over it with the painter as it was. Called where the painter holds no saved state.
     // False when the job is over.
     virtual bool Spool() = 0;
+    // The bitmap drawn at (X, Y) 1:1 with the painter as it is now, its pixels of the colour Transparent
+    // (when given) leaving what is under them. A job that keeps its pages puts what was drawn so far aside
+    // (as Spool does) and keeps the bitmap's pixels as they are, rather than coding them into a recording.
+    // Called where the painter holds no saved state. False when the job is over.
+    virtual bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap,
+                            std::optional<TColor> Transparent) = 0;
     // False when the document could not be handed on. A page that cannot be played back fails it before
     // anything is handed on; the one step that cannot be undone is the printer's own hand-over.
-    // NewPage, Spool and End raise EPrintError with the reason when what was drawn cannot be put aside
-    // (the job is aborted then).
+    // NewPage, Spool, DrawBitmap and End raise EPrintError with the reason when what was drawn cannot be put
+    // aside (the job is aborted then).
     virtual bool End() = 0;
     virtual void Abort() = 0;
 };

@@ -20,6 +20,7 @@ class QPainter;
 namespace tarvo {
 
 namespace platform {
+class TBitmap;
 class TPictureDevice;
 class TStream;
 } // namespace platform
@@ -251,6 +252,10 @@ public:
     // source view; a page without layers keeps its picture. An empty picture leaves MFIsFill clear and gives
     // "Velikost stripu: %0.3f MByte" (the strip the rendering needed) for the caller to report; else "".
     [[nodiscard]] std::string DrawMF(TLogPg* page, uint16_t printState);
+    // What DrawMF(&page, 1) records, painted straight into Band instead (the page's map area in the
+    // target's pixels, white where no raster drew), so that the band's pixels stay pixels. False when no
+    // raster drew: nothing to place.
+    bool DrawBand(TLogPg& page, platform::TBitmap& Band);
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
     // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On
     // each sheet the map pages, then the paper page over them, then the text fields. False when the printer
@@ -309,6 +314,11 @@ public:
 private:
     // The paper page; none before the first page.
     TLogPg* Paper() const { return PagesList.empty() ? nullptr : PagesList.front().get(); }
+    // DrawMF's print view set up for the page and the print state: Draw(view, w, h, mm) renders with it
+    // the map area of w × h target pixels, mm high. Draw is not called for a page without a picture, no
+    // source view or target, or no layers.
+    void WithPrintView(TLogPg& page, uint16_t printState,
+                       const std::function<void(TGDView& view, int32_t w, int32_t h, double mm)>& Draw);
 };
 
 } // namespace tarvo

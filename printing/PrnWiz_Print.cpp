@@ -4,22 +4,24 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h" // Disp: the print targets' raster pass
 #include "display/GdsPm.h" // TGDSpomEl
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Print.h"
 #include "platform/qtprint/PictureDevice.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 
@@ -98,24 +100,6 @@ private:
         W.PrnWin->ShowEl();
     }
 
-    // A band of a transparent page over the sheet without its white, so that the pages under it stay (a
-    // vector device has no raster operation to AND it with them).
-    void OverWhite(const platform::TPictureDevice& mf, int32_t x, int32_t y) {
-        QImage band(mf.PageWidth(), mf.PageHeight(), QImage::Format_ARGB32);
-        band.fill(Qt::white);
-        {
-            QPainter b(&band);
-            mf.Play(b, QRectF(0, 0, band.width(), band.height()));
-        }
-        for (int row = 0; row < band.height(); ++row) {
-            auto* px = reinterpret_cast<QRgb*>(band.scanLine(row));
-            for (int i = 0; i < band.width(); ++i)
-                if ((px[i] & 0xFFFFFF) == 0xFFFFFF)
-                    px[i] = 0;
-        }
-        P.drawImage(x, y, band);
-    }
-
     // The page's rasters in bands no higher than the target's strip, each rendered as a map area of its own
     // (no heading or footing) with its window moved along the page's height; a failed band is reported and
     // the others printed. The page's geometry and the print window come back afterwards, and the map picture
@@ -175,17 +159,19 @@ private:
                 page.Okno(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th), b);
             ShowWindow(t);
             page.SubView = t;
+            bool drew = false;
             try {
-                Tell(W.DrawMF(&page, 1));
+                drew = W.DrawBand(page, Band);
             } catch (const std::exception&) {
                 if (W.OwnForm)
                     W.OwnForm->PrnMessage("Chyba: DrawMF(LPr, Prn_Rastr)");
             }
-            const platform::TPictureDevice& mf = *page.MF;
-            if (!mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0)
-                page.IsTransp() ? OverWhite(mf, r.Left, r.Top + top)
-                                : Picture(mf, r.Left, r.Top + top, false, 1);
-            Spool();
+            // A transparent page's band leaves the pages under it where it is white (a vector device has
+            // no raster operation to AND it with them). The band goes to the job as pixels, with what the
+            // sheet has so far.
+            if (drew && !Job.DrawBitmap(r.Left, r.Top + top, Band,
+                                        page.IsTransp() ? std::optional(platform::clWhite) : std::nullopt))
+                throw platform::Exception("Tisk se nezdařil");
         }
     }
 
@@ -239,15 +225,17 @@ private:
     const bool Tile;
     const platform::TRect Sheet;
     const double PxX, PxY;
-    T2DTransf Window{}; // the print window's transform when the sheet began
+    T2DTransf Window{};     // the print window's transform when the sheet began
+    platform::TBitmap Band; // the raster band being printed, kept for the next
 };
 
 } // namespace
 
-std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
+void TPrnWizObj::WithPrintView(TLogPg& page, uint16_t printState,
+                               const std::function<void(TGDView&, int32_t, int32_t, double)>& Draw) {
     TGDBroker* broker = SourceView() ? spGDVA->BRO() : nullptr;
-    if (!page || !page->MF || !broker || !GDPrinter)
-        return {};
+    if (!page.MF || !broker || !GDPrinter)
+        return;
     const THourGlass wait;
     TGDExport& target = *GDPrinter;
     target.GetPrinterParameters(); // the printer may have been chosen again
@@ -264,46 +252,69 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
     target.v0 = spGDVA;
     view.IsBlackAndWhite = IsBlackAndWhite;
     view.ClearAllGDS();
-    page->SetMFIsFill(false);
+    page.SetMFIsFill(false);
     // A layer closed since the page was made leaves it, also when another one took its address; a
     // parameter of a freed source forgets it as it goes.
-    std::erase_if(page->VParams, [broker](const std::unique_ptr<TGdsVParam>& p) {
+    std::erase_if(page.VParams, [broker](const std::unique_ptr<TGdsVParam>& p) {
         return broker->IndexOf(p->GDS) < 0 || GdsFromHandle(p->GdsHandle) != p->GDS;
     });
-    if (page->VParams.empty())
-        return {};
-    view.VFlag = page->VFlags;
-    view.SetScale(page->VScale);
+    if (page.VParams.empty())
+        return;
+    view.VFlag = page.VFlags;
+    view.SetScale(page.VScale);
     view.ForceScale = true;
-    view.SetRotation(page->VRotation);
-    const double mm = page->YHeight - (page->IsHeading() ? page->HeadingHeight : 0) -
-                      (page->IsFooting() ? page->FootingHeight : 0);
-    const int32_t w = target.XMMToPixels(page->XWidth), h = target.YMMToPixels(mm);
+    view.SetRotation(page.VRotation);
+    const double mm = page.YHeight - (page.IsHeading() ? page.HeadingHeight : 0) -
+                      (page.IsFooting() ? page.FootingHeight : 0);
+    const int32_t w = target.XMMToPixels(page.XWidth), h = target.YMMToPixels(mm);
     view.SetClipRect({0, 0, w, h});
     // The window's centre in the middle of the clip.
-    const TDPoint centre = TransformDP(view.WorldToCan, {page->SubView.A10, page->SubView.A20});
-    view.WorldToCan.A10 += target.XMMToPixels(page->XWidth / 2) - centre.X;
+    const TDPoint centre = TransformDP(view.WorldToCan, {page.SubView.A10, page.SubView.A20});
+    view.WorldToCan.A10 += target.XMMToPixels(page.XWidth / 2) - centre.X;
     view.WorldToCan.A20 += target.YMMToPixels(mm / 2) - centre.Y;
     view.ComputeReferLimits();
-    for (const auto& p : page->VParams)
+    for (const auto& p : page.VParams)
         view.AddGDS(TGdsVParam::CopyFrom(*p));
-    // The picture in the target's pixels, whatever resolution it was made at.
-    if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E()));
-        dpi > 0 && page->MF->Dpi() != dpi)
-        page->MF = std::make_unique<platform::TPictureDevice>(page->XWidth, mm, dpi);
-    platform::TPictureDevice& mf = *page->MF;
-    mf.SetPaper(page->XWidth, mm);
     view.PrnState = printState;
-    const bool recorded = mf.Record([&](platform::TCanvas& canvas) {
-        canvas.SetClipRect(platform::TRect{0, 0, w + 1, h + 1});
-        view.Print(&canvas);
-    });
-    if (recorded && !mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0) {
-        page->SetMFIsFill(true);
+    Draw(view, w, h, mm);
+}
+
+std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
+    if (!page)
         return {};
-    }
-    const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
-    return platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0});
+    std::string failed;
+    WithPrintView(*page, printState, [&](TGDView& view, int32_t w, int32_t h, double mm) {
+        // The picture in the target's pixels, whatever resolution it was made at.
+        const TGDExport& target = *GDPrinter;
+        if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E()));
+            dpi > 0 && page->MF->Dpi() != dpi)
+            page->MF = std::make_unique<platform::TPictureDevice>(page->XWidth, mm, dpi);
+        platform::TPictureDevice& mf = *page->MF;
+        mf.SetPaper(page->XWidth, mm);
+        const bool recorded = mf.Record([&](platform::TCanvas& canvas) {
+            canvas.SetClipRect(platform::TRect{0, 0, w + 1, h + 1});
+            view.Print(&canvas);
+        });
+        if (recorded && !mf.Empty() && mf.PageWidth() > 0 && mf.PageHeight() > 0) {
+            page->SetMFIsFill(true);
+            return;
+        }
+        const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
+        failed = platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0});
+    });
+    return failed;
+}
+
+bool TPrnWizObj::DrawBand(TLogPg& page, platform::TBitmap& Band) {
+    bool drew = false;
+    WithPrintView(page, 1, [&](TGDView& view, int32_t w, int32_t h, double) {
+        Band.SetSize(w, h);
+        Band.FillRect({0, 0, w, h}, platform::clWhite);
+        const int64_t placed = Disp().PrnRaster.Placed();
+        view.Print(&Band.Canvas());
+        drew = Disp().PrnRaster.Placed() != placed;
+    });
+    return drew;
 }
 
 bool TPrnWizObj::TiskVseho() {

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h"
+#include "platform/Canvas_Qt.h" // ToRgb
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -24,6 +25,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -208,6 +211,15 @@ public:
     TCanvas& Canvas() override { return FCanvas; }
     bool NewPage() override { return NextPart(true); }
     bool Spool() override { return NextPart(false); }
+    bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap, std::optional<TColor> Transparent) override {
+        const QImage& image = BitmapImage(Bitmap);
+        if (image.isNull())
+            return !FOver;
+        return NextPart(false, [&](const TPainterState& painter) {
+            return PutImageAside(image, {X, Y},
+                                 Transparent ? std::optional(ToRgb(*Transparent)) : std::nullopt, painter);
+        });
+    }
     bool End() override {
         if (FOver)
             return false;
@@ -228,10 +240,21 @@ public:
     }
 
 private:
-    // A part put aside: its bytes in the spool file and whether it begins a page.
+    // An image put aside as its pixels, with where and how the painter drew it then.
+    struct TImagePart {
+        QPoint At;
+        int Width, Height;
+        QImage::Format Format;
+        std::optional<QRgb> Transparent;
+        QTransform World;
+        QPainterPath Clip;
+        bool Clipping;
+    };
+    // A part put aside: its bytes in the spool file, whether it begins a page, and for an image its place.
     struct TPart {
         qint64 Size;
         bool NewPage;
+        std::optional<TImagePart> Image;
     };
 
     bool AddPart(bool newPage) {
@@ -239,12 +262,16 @@ private:
         FNewPage = newPage;
         return FPainter.begin(FPart.get());
     }
-    // The part drawn so far into the spool file, and the next one begun with the painter as it was.
-    bool NextPart(bool newPage) {
+    // The part drawn so far into the spool file, then what between puts aside after it (what went wrong,
+    // else ""), and the next part begun with the painter as it was.
+    bool NextPart(bool newPage, const std::function<std::string(const TPainterState&)>& between = {}) {
         if (FOver)
             return false;
         const TPainterState state(FPainter);
-        if (const std::string failed = PutAside(); !failed.empty()) {
+        std::string failed = PutAside();
+        if (failed.empty() && between)
+            failed = between(state);
+        if (!failed.empty()) {
             Abort();
             throw EPrintError(failed);
         }
@@ -261,12 +288,29 @@ private:
         if (!FSpool && !OpenSpool(FSpoolWhy))
             return Format("Dočasný soubor tisku nelze vytvořit: %s", {FSpoolWhy});
         const qint64 size = FPart->size();
-        if (FSpool->write(FPart->data(), size) != size ||
-            !FSpool->flush()) // the file's errors show at a flush
+        if (const std::string failed = Write(FPart->data(), size); !failed.empty())
+            return failed;
+        FParts.push_back({size, FNewPage, std::nullopt});
+        FPart.reset();
+        return {};
+    }
+    // The image's pixels into the spool file as they are, 32 bits each.
+    std::string PutImageAside(const QImage& image, QPoint at, std::optional<QRgb> transparent,
+                              const TPainterState& painter) {
+        const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        const qint64 size = pixels.sizeInBytes();
+        if (const std::string failed = Write(reinterpret_cast<const char*>(pixels.constBits()), size);
+            !failed.empty())
+            return failed;
+        FParts.push_back({size, false,
+                          TImagePart{at, pixels.width(), pixels.height(), pixels.format(), transparent,
+                                     painter.World, painter.Clip, painter.Clipping}});
+        return {};
+    }
+    std::string Write(const char* data, qint64 size) {
+        if (FSpool->write(data, size) != size || !FSpool->flush()) // the file's errors show at a flush
             return Format("Dočasný soubor tisku %s nelze zapsat: %s",
                           {FSpoolFolder.toStdString(), FSpool->errorString().toStdString()});
-        FParts.push_back({size, FNewPage});
-        FPart.reset();
         return {};
     }
     // The spool file in the first of its folders that takes it; else why not, folder by folder.
@@ -320,12 +364,36 @@ private:
     }
     // The next part of the spool file; false when it cannot be read back whole.
     bool PlayPart(const TPart& p, const QPrinter& printer, QPainter& out) const {
+        if (p.Image)
+            return PlayImage(p.Size, *p.Image, out);
         const QByteArray bytes = FSpool->read(p.Size);
         if (bytes.size() != p.Size)
             return false;
         TRecordedPage part(printer);
         part.setData(bytes.constData(), uint(bytes.size()));
         return part.Play(out);
+    }
+    bool PlayImage(qint64 size, const TImagePart& i, QPainter& out) const {
+        QImage image(i.Width, i.Height, i.Format);
+        if (image.isNull() || image.sizeInBytes() != size ||
+            FSpool->read(reinterpret_cast<char*>(image.bits()), size) != size)
+            return false;
+        if (i.Transparent) {
+            image.convertTo(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    if ((px[x] & RGB_MASK) == (*i.Transparent & RGB_MASK))
+                        px[x] = 0;
+            }
+        }
+        out.save();
+        out.setWorldTransform(i.World);
+        if (i.Clipping)
+            out.setClipPath(i.Clip);
+        out.drawImage(i.At, image);
+        out.restore();
+        return true;
     }
     // The printer is free again; the spool file is removed.
     void Over() {
@@ -450,6 +518,9 @@ public:
     TCanvas& Canvas() override { return FJob->Canvas(); }
     bool NewPage() override { return FJob->NewPage(); }
     bool Spool() override { return FJob->Spool(); }
+    bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap, std::optional<TColor> Transparent) override {
+        return FJob->DrawBitmap(X, Y, Bitmap, Transparent);
+    }
     bool End() override {
         if (FOver)
             return false;

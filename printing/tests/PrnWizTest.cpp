@@ -980,6 +980,46 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     wiz->ClearLogPages(); // before its layer goes
 }
 
+// Each band goes to the job as its pixels (the spool grows by all of them, though the raster is of one
+// colour), and a map page whose layers draw no raster gives the job no band at all.
+TEST_F(PrnWizPdf, ABandGoesToTheJobAsItsPixelsOnlyWhereARasterDrew) {
+    namespace fs = std::filesystem;
+    const fs::path cache = Temp.Dir("spool");
+    const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
+    const auto px = [](double mm) { return int64_t(std::lround(mm * 600 / 25.4)); };
+    const TDPoint c{1000, 2000};
+    for (const bool withRaster : {false, true}) {
+        SCOPED_TRACE(withRaster);
+        wiz->ClearLogPages();
+        wiz->CreateNewPage();
+        std::unique_ptr<TFailingRaster> raster;
+        if (withRaster)
+            raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                              TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
+        TLogPg* map = wiz->CreateNewPage(); // the view's layers: the vector one, and the raster when made
+        map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+        map->SetAvailH(100);
+        std::vector<int64_t> spool;
+        owner.OnCaption = [&](const std::string& text) {
+            if (text.rfind("Tisk rastru: ", 0) == 0) {
+                const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
+                spool.push_back(sizes.empty() ? 0 : sizes.front());
+            }
+        };
+        wiz->GDPrinter->StripHeight = int32_t(px(20)) + 1; // five bands of 20 mm
+        ASSERT_TRUE(wiz->TiskVseho());
+        owner.OnCaption = {};
+        ASSERT_EQ(spool.size(), 5u);
+        const int64_t pixels = px(100) * px(20) * 4;
+        for (size_t i = 1; i < spool.size(); ++i)
+            if (withRaster)
+                EXPECT_GE(spool[i] - spool[i - 1], pixels) << "band " << i;
+            else
+                EXPECT_LT(spool[i] - spool[i - 1], pixels / 100) << "band " << i;
+        wiz->ClearLogPages(); // before its layer goes
+    }
+}
+
 // Bands of B = 50 mm: a map 250 mm high prints five, 260 mm six with the last 10 mm high; bands of 26 mm
 // (614.17 pixels each) ten. Strips of raster 2 mm high lying across every band edge print whole on both sides
 // of it (a band window moved by a wrong step cuts or shifts them), and under a raster larger than the map

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -297,6 +298,71 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     EXPECT_NE(test::RunTool("pdfinfo '" + f + "'").find("Pages:           2"), std::string::npos);
     std::remove(f.c_str());
     std::remove((page + ".pgm").c_str());
+    fs::remove_all(cache);
+}
+
+// A bitmap given to a job is put aside as its pixels (the spool grows by all of them, however plain they are)
+// and prints 1:1 where the painter stood then, inside its clip, its transparent colour leaving the page
+// under it; the drawing goes on with the painter as it was.
+TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
+    if (test::RunTool("command -v pdftoppm").empty())
+        GTEST_SKIP() << "no pdftoppm";
+    namespace fs = std::filesystem;
+    const std::string f = ::testing::TempDir() + "qtprinter_bitmap.pdf", page = f + "-page";
+    const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_bitmap_spool";
+    fs::remove_all(cache);
+    fs::create_directories(cache);
+    const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
+    const auto spooled = [&] {
+        const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
+        return sizes.empty() ? int64_t(0) : sizes.front();
+    };
+    auto q = PdfPrinter(f);
+    q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    TQtPrinterDevice d(std::move(q), 100);
+    // Red, white and blue thirds of 100 pixels each.
+    TBitmap bitmap;
+    bitmap.SetSize(300, 100);
+    bitmap.FillRect({0, 0, 100, 100}, 0x0000FF);
+    bitmap.FillRect({200, 0, 300, 100}, 0xFF0000);
+    {
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        QPainter& p = job->Painter();
+        p.fillRect(0, 0, 400, 400, Qt::black);
+        p.translate(10, 20);
+        p.setClipRect(0, 0, 250, 1000);
+        const int64_t before = spooled();
+        ASSERT_TRUE(job->DrawBitmap(50, 50, bitmap, clWhite));
+        EXPECT_GE(spooled() - before, 300 * 100 * 4) << "its pixels as they are";
+        p.fillRect(0, 200, 50, 50, Qt::green);
+        ASSERT_TRUE(job->End());
+        EXPECT_FALSE(job->DrawBitmap(0, 0, bitmap, std::nullopt)) << "the job is over";
+    }
+    test::RunTool("pdftoppm -r 100 -singlefile -f 1 -l 1 -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page + "'");
+    const QImage image(QString::fromStdString(page + ".ppm"));
+    ASSERT_FALSE(image.isNull());
+    struct Case {
+        QPoint at;
+        QRgb colour;
+        const char* what;
+    };
+    for (const Case& c : {Case{{110, 120}, qRgb(255, 0, 0), "red third at the painter's place"},
+                          Case{{65, 75}, qRgb(255, 0, 0), "its first pixels"},
+                          Case{{55, 120}, qRgb(0, 0, 0), "left of the painter's place"},
+                          Case{{110, 65}, qRgb(0, 0, 0), "above it"},
+                          Case{{210, 120}, qRgb(0, 0, 0), "the white third leaves the page under it"},
+                          Case{{310, 120}, qRgb(0, 0, 0), "the blue third outside the clip"},
+                          Case{{110, 175}, qRgb(0, 0, 0), "below the bitmap"},
+                          Case{{35, 245}, qRgb(0, 255, 0), "the painter as it was"}}) {
+        const QRgb px = image.pixel(c.at);
+        EXPECT_TRUE(std::abs(qRed(px) - qRed(c.colour)) < 40 &&
+                    std::abs(qGreen(px) - qGreen(c.colour)) < 40 &&
+                    std::abs(qBlue(px) - qBlue(c.colour)) < 40)
+            << c.what << ": " << std::hex << px;
+    }
+    std::remove(f.c_str());
+    std::remove((page + ".ppm").c_str());
     fs::remove_all(cache);
 }
 
