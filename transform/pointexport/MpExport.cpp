@@ -227,8 +227,8 @@ void TMpExport::ProjdiBody(char Dec, const std::string& ProgressText) {
                 TestPar = DPointInCircle(Fbo.XY, g->DpTestKrSR);
         }
         VyberVystup(TestPar);
-        progress.Step();
         OutLine();
+        progress.Step(); // last: the list may be gone after it
     }
     if (!Dsez)
         throw platform::Exception("Seznam souřadnic byl během exportu zavřen");

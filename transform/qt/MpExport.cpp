@@ -362,8 +362,13 @@ void TFMpExport::Post(uint32_t Msg, int64_t LParam) {
 void TFMpExport::Zprava(platform::TMessage& M) {
     switch (M.Msg) {
     case MsgSezPreh:
-        if (const auto* l = std::any_cast<TXyzObj0*>(&M.LParam))
-            WmSeznam(*l);
+        if (const auto* l = std::any_cast<TXyzObj0*>(&M.LParam)) {
+            if (FBezi) { // the running export keeps its list; this one is taken after it
+                FPredano = true;
+                FPredanySeznam = *l;
+            } else
+                WmSeznam(*l);
+        }
         break;
     case GDM_SEZSELCOUNT:
         if (const auto* l = std::any_cast<TXyzObj0*>(&M.LParam); l && *l && *l == E.Dsez)
@@ -372,8 +377,18 @@ void TFMpExport::Zprava(platform::TMessage& M) {
     case GDM_GDSCLOSED:
         // The window keeps no list whose layer is gone.
         if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
-            g && E.Dsez && E.Dsez->SezGds() && static_cast<TGDSource*>(E.Dsez->SezGds()) == *g)
-            WmSeznam(nullptr);
+            g && E.Dsez && E.Dsez->SezGds() && static_cast<TGDSource*>(E.Dsez->SezGds()) == *g) {
+            if (FBezi) { // the running export stops at its next point
+                E.Dsez = nullptr;
+                FPredano = true;
+                FPredanySeznam = nullptr;
+            } else
+                WmSeznam(nullptr);
+        }
+        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
+            g && FPredano && FPredanySeznam && FPredanySeznam->SezGds() &&
+            static_cast<TGDSource*>(FPredanySeznam->SezGds()) == *g)
+            FPredanySeznam = nullptr;
         break;
     case GDM_EXPVYBER:
         if (E.Dsez)
@@ -386,7 +401,7 @@ void TFMpExport::Zprava(platform::TMessage& M) {
         WmPoznamky();
         break;
     case MsgSezExport:
-        if (const auto* l = std::any_cast<int64_t>(&M.LParam); l && *l == 2)
+        if (const auto* l = std::any_cast<int64_t>(&M.LParam); l && *l == 2 && !FBezi)
             WmExport();
         break;
     default:
@@ -422,7 +437,8 @@ void TFMpExport::SetStrana(const std::string& Page) {
 void TFMpExport::NastavOk() {
     const int page = NtbTyp->currentIndex();
     RgTypTxt->setVisible(page == esTxtOut);
-    BtnOk->setEnabled(E.OkPovolen(page, NtbTxt->currentIndex(), !veCitac->isHidden(), true, E.JeMaska));
+    BtnOk->setEnabled(!FBezi &&
+                      E.OkPovolen(page, NtbTxt->currentIndex(), !veCitac->isHidden(), true, E.JeMaska));
 }
 
 void TFMpExport::CbxCisloChange() {
@@ -485,12 +501,25 @@ void TFMpExport::BtnOkClick() {
 }
 
 void TFMpExport::WmExport() {
+    // One export at a time; what the pump brings meanwhile waits for its end (see Zprava, closeEvent).
+    FBezi = true;
+    const bool zapsano = Exportuj();
+    FBezi = false;
+    if (FPredano) {
+        FPredano = false;
+        WmSeznam(FPredanySeznam);
+    }
+    if (zapsano || FZavrit)
+        close();
+    else
+        NastavOk();
+}
+
+bool TFMpExport::Exportuj() {
     show();
     const int32_t sub = NtbTxt->currentIndex();
-    if (NtbTyp->currentIndex() != esTxtOut || !E.Dsez || !TMpExport::MaZapisovac(esTxtOut, sub)) {
-        NastavOk();
-        return;
-    }
+    if (NtbTyp->currentIndex() != esTxtOut || !E.Dsez || !TMpExport::MaZapisovac(esTxtOut, sub))
+        return false;
     E.styp = Vybrano(RgTyp);
     E.ctyp = std::max(0, cbxCislo->currentIndex());
     E.Transformace = CBxTransf->isChecked();
@@ -506,10 +535,8 @@ void TFMpExport::WmExport() {
         const bool dal = E.Priprav(sub, veCitac->value(), dotaz);
         if (E.RGObsahTxtInd == 8 || E.RGObsahTxtInd == 9)
             cbxCislo->setCurrentIndex(0); // the network operator's layouts keep the list's numbers
-        if (!dal) {
-            NastavOk();
-            return;
-        }
+        if (!dal)
+            return false;
         const TVystupSpec v = VystupSpec(sub, cbxTotal->currentIndex() == 2);
         TFileDialogSpec spec;
         spec.Title = v.Title;
@@ -519,17 +546,14 @@ void TFMpExport::WmExport() {
         spec.InitialDir = platform::ExtractFileDir(E.Dsez->FileName());
         const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
         // A cancelled dialog writes nothing and leaves the window ready for another try.
-        if (!name) {
-            NastavOk();
-            return;
-        }
+        if (!name)
+            return false;
         E.Zapis(sub, *name);
     } catch (const std::exception& e) {
         ShellDialogs().ShowError(e.what());
-        NastavOk();
-        return;
+        return false;
     }
-    close();
+    return true;
 }
 
 void TFMpExport::CtiMasku() {
@@ -593,11 +617,33 @@ void TFMpExport::showEvent(QShowEvent* Event) {
 }
 
 void TFMpExport::closeEvent(QCloseEvent* Event) {
+    if (FBezi) {
+        FZavrit = true;
+        Event->ignore();
+        return;
+    }
+    Konec();
+    QDialog::closeEvent(Event);
+}
+
+// Esc and the dialog's own ending close without a close event.
+void TFMpExport::done(int Result) {
+    if (FBezi) {
+        FZavrit = true;
+        return;
+    }
+    Konec();
+    QDialog::done(Result);
+}
+
+void TFMpExport::Konec() {
+    if (FKonec)
+        return;
+    FKonec = true;
     UlozNastaveni();
     // Freed later: a list window asking meanwhile gets a new window.
     if (Okno() == this)
         Okno() = nullptr;
-    QDialog::closeEvent(Event);
 }
 
 void TFMpExport::Nastav(const TMpExportNast& n) {

@@ -117,11 +117,18 @@ public:
     QLineEdit* DgnJmCelLib = nullptr;
     QLineEdit* DgnVzorVykres = nullptr;
 
+    // An export runs: its progress lets the program breathe.
+    bool Bezi() const { return FBezi; }
+
 protected:
     void showEvent(QShowEvent* Event) override;
+    // While an export runs, closing waits until it ends.
     void closeEvent(QCloseEvent* Event) override;
+    void done(int Result) override;
 
 private:
+    // Prepared, asked for and written: true when the file was written.
+    bool Exportuj();
     void Zprava(platform::TMessage& M);
     void Post(uint32_t Msg, int64_t LParam);
     void CtiNastaveni();
@@ -133,8 +140,16 @@ private:
     QWidget* StranaDxf();
     QWidget* StranaDgn();
 
+    // The settings kept and the window let go of, once.
+    void Konec();
+
     platform::TReceiverId FReceiver = 0;
     std::unique_ptr<TMpExportNast> FNast; // the settings read, kept for the keys no control holds
+    bool FBezi = false;
+    bool FZavrit = false; // closing was asked for while an export ran
+    bool FKonec = false;
+    bool FPredano = false; // a list was handed over while an export ran: FPredanySeznam
+    TXyzObj0* FPredanySeznam = nullptr;
 };
 
 // The one export window, none while it is closed.

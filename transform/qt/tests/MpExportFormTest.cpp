@@ -9,6 +9,8 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "display/DGData_S.h"
+#include "display/DgData.h"      // GDM_GDSCLOSED
+#include "foundation/DPomUtil.h" // CreateProgressList
 #include "transform/EtrfKro.h"
 #include "transform/qt/SezTransf.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -27,10 +29,13 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace tarvo::test {
 
@@ -352,6 +357,90 @@ TEST_F(ExportWindow, ATransformationClosedWithoutOkBringsTheExportBack) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(w.BtnOk->isEnabled());
+}
+
+// The progress's label: at its first showing it runs Akce, where the pump that follows delivers what the
+// user did meanwhile.
+struct TLabelPump : TProgressLabel {
+    std::function<void()> Akce;
+    std::string Text;
+    std::string Caption() const override { return Text; }
+    void SetCaption(const std::string& t) override { Text = t; }
+    void Repaint() override {
+        if (const std::function<void()> a = std::exchange(Akce, nullptr))
+            a();
+    }
+};
+
+struct TGaugeStub : TProgressGauge {
+    int32_t P = 0;
+    bool V = false;
+    int32_t Progress() const override { return P; }
+    void SetProgress(int32_t p) override { P = p; }
+    bool Visible() const override { return V; }
+    void SetVisible(bool v) override { V = v; }
+};
+
+TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
+    TXyzObj0& l = MakeList(
+        {TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2100), TBodSpec(84, 3, 1200, 2200)}, "body.XYZ");
+    std::string lok = "Jinde";
+    uint8_t orez = 0;
+    auto druhy = CreateSezObj(Path("druhy.XYZ"), fmCreate, lok, orez, 7, 0, {});
+    TLabelPump label;
+    TGaugeStub gauge;
+    CreateProgressList(&label, &gauge);
+    TFMpExport& w = Okno(l);
+    w.RGObsahTxt->button(2)->setChecked(true);
+    bool okBehem = true, zije = false;
+    platform::TMessageBus& bus = platform::MessageBus();
+    label.Akce = [&] {
+        // Another list activated, the selection changed, the window closed and OK asked again.
+        bus.PostToAllForms(MsgSezPreh, 0, druhy.get());
+        bus.PostToAllForms(GDM_SEZSELCOUNT, 0, &l);
+        bus.Post(w.Receiver(), MsgSezExport, 0, int64_t{2});
+        w.close();
+        w.reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        zije = MpExportOkno() == &w;
+        bus.processPendingMessages();
+        okBehem = w.BtnOk->isEnabled();
+    };
+    Dialogs.SaveNames.push_back(Path("out.txt"));
+    w.BtnOk->click();
+    Pump();
+    FreeProgressList();
+    EXPECT_TRUE(zije) << "the window waits for the export";
+    EXPECT_FALSE(okBehem) << "one export at a time";
+    EXPECT_EQ(Dialogs.SaveSpecs.size(), 1u) << "no second export";
+    const auto r = Radky(Path("out.txt"));
+    ASSERT_EQ(r.size(), 3u) << "the first list's points";
+    EXPECT_TRUE(r[2].ends_with(" 1200.000 2200.000"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(MpExportOkno(), nullptr) << "closed after the export";
+}
+
+TEST_F(ExportWindow, AFreedLayerLeavesTheWindowWithoutAList) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TGDSourceS gds("Sez");
+    l.SetSezGds(&gds);
+    TFMpExport& w = Okno(l);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(&gds));
+    EXPECT_EQ(w.E.Dsez, nullptr);
+    EXPECT_EQ(w.windowTitle().toStdString(), "");
+    EXPECT_FALSE(w.BtnOk->isEnabled());
+    l.SetSezGds(nullptr);
+}
+
+TEST_F(ExportWindow, EscKeepsTheSettingsAndLetsTheWindowGo) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    w.RGObsahTxt->button(5)->setChecked(true);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(MpExportOkno(), nullptr);
+    const platform::TMemIniFile ini(IniFileName());
+    EXPECT_EQ(ini.ReadInteger("Export", "RGObsahTxt.ItemIndex", -1), 5);
 }
 
 } // namespace
