@@ -205,7 +205,7 @@ bool TListDatKlice::ZdrojJePouzit(const std::string& Number) const {
 
 void TListDatKlice::RedrawCentr() {
     TGDSpom0* aux = Disp().SpomGlob;
-    if (!aux)
+    if (!aux || IsUndefDPoint(OldCentr) || IsUndefDPoint(NewCentr))
         return;
     const TDPoint end{NewCentr.X + 100 * std::cos(FAnalKlic.rot), NewCentr.Y + 100 * std::sin(FAnalKlic.rot)};
     if (OldC) {

@@ -88,7 +88,8 @@ public:
     void SetGdsKlic(const T2DTransf& Key);
     // An active row's source number equals Number cut to 15 characters.
     bool ZdrojJePouzit(const std::string& Number) const;
-    // The line from OldCentr to NewCentr and one of 100 from NewCentr in the key's rotation.
+    // The line from OldCentr to NewCentr and one of 100 from NewCentr in the key's rotation; nothing while
+    // either centroid is undefined.
     void RedrawCentr();
 
     const T2DTransf& Klic() const { return FKlic; }
@@ -96,6 +97,8 @@ public:
     const T2DTransf& KlicInv() const { return FKlicInv; }
     void SetKlicInv(const T2DTransf& Value);
     const TAnal2DTransf& AnalKlic() const { return FAnalKlic; }
+    // A rotation given apart from the fit (the shift-and-rotation entry); the next fit replaces it.
+    void SetAnalRot(double Rot) { FAnalKlic.rot = Rot; }
     const TAnal2DTransf& AnalKlicInv() const { return FAnalKlicInv; }
     TGDSource* Gds() const { return FGds; }
     void SetGds(TGDSource* Value) { FGds = Value; }

@@ -51,7 +51,6 @@ public:
     TListDatKlice Radky;
     int32_t FStat = 1; // 1 the old system (unlocked origin), 2 the new one (locked)
     int32_t DesM = 2;
-    double Rot = 0; // the shift tab's rotation, radians
 
 private:
     TXyzObj0* Fxyz = nullptr;

@@ -464,7 +464,12 @@ void TFSezTransf::Pocitej() {
         return;
     }
     const TDPoint stary{edX0->value(), edY0->value()}, novy{edXN->value(), edYN->value()};
-    const T2DTransf k = TSezTransfStav::KlicPosunRotace(stary, novy, S.Rot);
+    // The origins and the rotation are the identical points' centroids and rotation, which the centroid
+    // lines show.
+    TListDatKlice& r = S.Radky;
+    r.OldCentr = stary;
+    r.NewCentr = novy;
+    const T2DTransf k = TSezTransfStav::KlicPosunRotace(stary, novy, r.AnalKlic().rot);
     TAnal2DTransf a;
     AnalTransfRec(k, a);
     UkazVysledek(TSezTransfStav::Vysledek(k, a, 0, {novy.X - stary.X, novy.Y - stary.Y}));
@@ -497,7 +502,7 @@ void TFSezTransf::SetNovyPocatek(const TDPoint& P) {
 }
 
 void TFSezTransf::SetRotace(double Gon) {
-    S.Rot = Gon * std::numbers::pi / 200;
+    S.Radky.SetAnalRot(Gon * std::numbers::pi / 200);
     Pocitej();
 }
 
@@ -530,17 +535,17 @@ void TFSezTransf::PreviewKlic(const T2DTransf& Key) {
     }
 }
 
-// The source's own redraw: the preview key draws the selected points, a running pass is cut short by the
-// next request, and nothing here waits for it.
 void TFSezTransf::Prekresli() {
     TXyzObj0* l = S.XYZ();
     if (!l || !l->SezGds())
         return;
-    MessageBus().Send(MessageBus().MainWindow(), GDM_MARKPOINT, 0);
-    BtnRedr->hide();
-    l->SezGds()->RedrawSource();
+    platform::TMessageBus& bus = MessageBus();
+    bus.Send(bus.MainWindow(), GDM_MARKPOINT, 0);
     S.Radky.RedrawCentr();
-    BtnRedr->show();
+    // A request, not a pass: the views redraw after this event, a newer request cutting the running one
+    // short, and nothing here draws or pumps.
+    bus.Withdraw([](const platform::TMessage& m) { return m.Msg == GDM_REDRAWALL; });
+    bus.Post(bus.MainWindow(), GDM_REDRAWALL);
 }
 
 void TFSezTransf::BtnOkClick() {
@@ -631,10 +636,14 @@ void TFSezTransf::VymazIdent() {
 void TFSezTransf::ZmenaTabu() {
     FNastavuje = true;
     edRota->setValue(0);
+    CBxXY0->setChecked(false); // FStat 1: the origin unlocked
     FNastavuje = false;
-    S.Rot = 0;
     S.FStat = 1;
     VymazIdent();
+    // The key of the other tab is gone with its rows: no result, no OK, the identity as the preview.
+    PanVysledek->hide();
+    btnOK->setEnabled(false);
+    PreviewKlic(T2DTransf{});
 }
 
 TFSezTransf& OtevriSezTransf(TXyzObj0& List, uint32_t PostMsg, int64_t Lparam) {

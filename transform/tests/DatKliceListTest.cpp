@@ -234,6 +234,8 @@ TEST(DatKliceListMarks, RowsAndCentroidsAreMarkedInTheMap) {
         gds.SetTrKlic({100, 1, 0, 200, 0, 1});
         TListDatKlice l;
         l.SetGds(&gds);
+        l.RedrawCentr();
+        EXPECT_FALSE(l.OldC || l.NewC) << "no centroid lines before the centroids";
         TRadekDatKlice* r = l.ActRad;
         r->SetBZ({1, 2});
         ASSERT_TRUE(r->k1);

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tarvo::test {
 namespace {
@@ -150,6 +152,52 @@ TEST_F(SezTransfWindow, TheKeyboardKey) {
     EXPECT_EQ(Gds.PomTrKlic().A10, 5);
     EXPECT_EQ(Gds.PomTrKlic().A20, -3);
     EXPECT_TRUE(w.btnOK->isEnabled());
+}
+
+TEST_F(SezTransfWindow, AnotherTabLeavesNoKeyBehind) {
+    TFSezTransf& w = Okno();
+    Radek(w, 1, 3);
+    w.NovyBod();
+    Radek(w, 2, 4);
+    ASSERT_TRUE(w.btnOK->isEnabled());
+    w.CBxXY0->setChecked(true);
+    w.Tabs->setCurrentIndex(stPosun);
+    EXPECT_TRUE(w.PanVysledek->isHidden());
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    EXPECT_FALSE(w.CBxXY0->isChecked()) << "the origin unlocked";
+    const T2DTransf k = Gds.PomTrKlic();
+    EXPECT_EQ(k.A10, 0);
+    EXPECT_EQ(k.A20, 0);
+    EXPECT_EQ(k.A11, 1);
+    EXPECT_EQ(k.A21, 0);
+}
+
+TEST_F(SezTransfWindow, TheShiftTabsOriginsAreTheCentroids) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stPosun);
+    w.SetStaryPocatek(TDPoint{2000, 1000});
+    w.CBxXY0->setChecked(true);
+    w.SetNovyPocatek(TDPoint{7000, 5000});
+    w.SetRotace(100);
+    EXPECT_EQ(w.S.Radky.OldCentr, (TDPoint{2000, 1000}));
+    EXPECT_EQ(w.S.Radky.NewCentr, (TDPoint{7000, 5000}));
+    EXPECT_NEAR(w.S.Radky.AnalKlic().rot, std::numbers::pi / 2, 1e-12);
+}
+
+TEST_F(SezTransfWindow, AnAutomaticPreviewIsARequestNotAPass) {
+    TFSezTransf& w = Okno();
+    w.AutoRedr->setChecked(true);
+    EXPECT_FALSE(w.BtnRedr->isEnabled());
+    Radek(w, 1, 3);
+    Posted.clear();
+    w.NovyBod();
+    w.oeCisBod1->setText(QString::fromStdString(N(2)));
+    w.HledejCislo(1);
+    w.oeCisBod2->setText(QString::fromStdString(N(4)));
+    w.HledejCislo(2);
+    EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 0) << "nothing drawn meanwhile";
+    Pump();
+    EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 1) << "one redraw of the views";
 }
 
 } // namespace
