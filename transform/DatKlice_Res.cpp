@@ -3,22 +3,16 @@
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/Format.h"
+#include "platform/Path.h" // FileExists
 #include "platform/Stream.h"
 
 #include <algorithm>
 
 namespace tarvo {
 
-namespace {
-
-int CompareFiles(const TShortString<255>& a, const TShortString<255>& b) {
-    return UserCollator().CompareA(a.Str(), b.Str(), AnsiCodePage());
-}
-
-} // namespace
-
 int TTrKliceRes::Order(const TTransfHdr& a, const TTransfHdr& b) {
-    if (const int c = CompareFiles(a.Soubor, b.Soubor); c != 0)
+    if (const int c = CompareCtx().CompareObj->CompTextS(&a.Soubor, &b.Soubor); c != 0)
         return c;
     return int(a.PorCis) - int(b.PorCis);
 }
@@ -78,16 +72,18 @@ void TTrKliceRes::SaveToStream(platform::TStream& St) {
 
 void TTrKliceRes::LoadFromFile(const std::string& Jm) {
     try {
-        TEMemoryStream m("", fmCreate);
-        m.LoadFromFile(Jm);
-        m.SetPosition(0);
-        LoadFromStream(&m);
+        TEFileStream f(Jm, fmOpenRead | fmShareDenyNone); // others may read and write it meanwhile
+        LoadFromStream(&f);
     } catch (const std::exception&) {
         Clear();
     }
 }
 
 void TTrKliceRes::SaveToFile(const std::string& Jm) {
+    // Loading reads such a file as an empty table; writing the table over it would lose what it holds.
+    if (platform::FileExists(Jm) && !JeBlokKlicu(Jm))
+        throw platform::EWriteError(
+            platform::Format("Soubor %s není soubor transformačních klíčů, nelze jej přepsat", {Jm}));
     TEMemoryStream m("", fmCreate);
     SaveToStream(m);
     m.SaveToFile(Jm);
@@ -105,26 +101,27 @@ void TTrKliceRes::LoadKey(int32_t i) {
         Ra2.push_back({b.BoN[0], b.BoN[1]});
     }
     Odch.assign(Ra1.size(), TDPoint{});
-    switch (k.Hdr.Typ) {
-    case tr_shod:
-        PocitejKlicShodny(Ra1, Ra2, Odch, Klc, KlErr);
-        break;
-    case tr_podob:
-        PocitejKlicPodobny(Ra1, Ra2, Odch, Klc, KlErr);
-        break;
-    case tr_afin:
-        PocitejKlicAfinni(Ra1, Ra2, Odch, Klc, KlErr);
-        break;
-    default:
-        break;
+    PocitejKlicTyp(k.Hdr.Typ, Ra1, Ra2, Odch, Klc, KlErr);
+}
+
+bool TTrKliceRes::JeBlokKlicu(const std::string& Jm) {
+    try {
+        TEFileStream f(Jm, fmOpenRead | fmShareDenyNone);
+        if (f.Size() == 0) // nothing to lose
+            return true;
+        TTrKliceRes t;
+        t.LoadFromStream(&f);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
 uint16_t TTrKliceRes::NewPorCis(const std::string& Jm) const {
-    const TShortString<255> file = TShortString<255>::Of(Jm);
+    const TShortString<255> file = TShortString<255>::Of(Utf8ToAnsi(Jm));
     int32_t next = 0;
     for (const TKey& k : FKeys)
-        if (CompareFiles(k.Hdr.Soubor, file) == 0)
+        if (CompareCtx().CompareObj->CompTextS(&k.Hdr.Soubor, &file) == 0)
             next = std::max(next, int32_t(k.Hdr.PorCis) + 1);
     return static_cast<uint16_t>(next);
 }

@@ -35,7 +35,7 @@ struct TTransfHdr {
     int32_t Offset = 0; // in the block: where the key's pairs begin, from the block's first byte
     uint16_t xw = 0;
     uint16_t PorCis = 0;      // the key's serial number among the keys of its Soubor, from 0
-    TShortString<255> Soubor; // the file the key belongs to, 8-bit
+    TShortString<255> Soubor; // the file the key belongs to, ANSI (Utf8ToAnsi of the name)
     TShortString<39> Hint;    // the user's comment, 8-bit
 };
 
@@ -66,12 +66,16 @@ public:
     void SaveToStream(platform::TStream& St);
     // A file that cannot be read whole (missing, locked, damaged) gives an empty table without a message.
     void LoadFromFile(const std::string& Jm);
-    // Through the atomic writer; a failure passes on.
+    // Through the atomic writer; a failure passes on. A file that is there but is no key block (damaged,
+    // locked, of another kind) is refused with EWriteError and left as it is.
     void SaveToFile(const std::string& Jm);
+    // The file can be read as a key block (or is empty).
+    static bool JeBlokKlicu(const std::string& Jm);
     // Key i made current: its header, its pairs' X and Y as Ra1 and Ra2, the key fitted again by its type
     // with the residuals in Odch (another type keeps Klc as it was). Nothing for an index outside.
     void LoadKey(int32_t i);
-    // 0 when no key belongs to Jm (the ordering's comparison), else their largest PorCis + 1.
+    // 0 when no key belongs to Jm (UTF-8; compared as the ANSI text Soubor holds), else their largest
+    // PorCis + 1.
     uint16_t NewPorCis(const std::string& Jm) const;
     // A key appended with its pairs (Count and Offset are taken from them); in an ordered table it takes its
     // place, and a key of the same Soubor and PorCis is not added. The index of the key added or found.

@@ -1,14 +1,19 @@
 #include "transform/DatKlice_Res.h"
 
 #include "foundation/DStream.h"
+#include "foundation/DSysUtil_Compare.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Stream.h"
 #include "foundation/tests/TestFolders.h"
 #include "transform/tests/ExpectKey.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,12 @@ TTransfHdr TrfHeader(const std::string& file, uint16_t porCis, uint8_t typ) {
     return h;
 }
 
+// The table orders through the program's comparator object.
+class DatKliceRes : public ::testing::Test {
+protected:
+    DatKliceRes() { CreateCompareObj(); }
+};
+
 std::string TrfBytes(TTrKliceRes& t) {
     TEMemoryStream m("", fmCreate);
     t.SaveToStream(m);
@@ -50,7 +61,7 @@ std::string TrfBytes(TTrKliceRes& t) {
 
 // Two keys of 3 and 5 pairs: a block of 16 + 640 + 640 bytes whose second key's pairs begin at 896; read back
 // (also from the middle of a stream) equal and ordered by file without regard to case, then by number.
-TEST(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
+TEST_F(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
     TTrKliceRes t;
     EXPECT_EQ(t.NewPorCis("C:\\PLAN.DGN"), 0) << "an empty table";
     t.AddKey(TrfHeader("c:\\plan.dgn", 1, tr_podob), TrfPairs(3, 1));
@@ -104,7 +115,7 @@ TEST(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
 }
 
 // Files: written whole and read back; a missing file, and a block cut at any length, give an empty table.
-TEST(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
+TEST_F(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
     const test::TTestDir dir;
     TTrKliceRes t;
     t.AddKey(TrfHeader("plan.dgn", 0, tr_podob), TrfPairs(3, 1));
@@ -132,6 +143,82 @@ TEST(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
     EXPECT_EQ(back.Count(), 0);
     back.LoadFromStream(nullptr);
     EXPECT_EQ(back.Count(), 0);
+}
+
+// Made current, each type fits its own key; a type the table does not know gives no key and leaves the
+// last one as it was.
+TEST_F(DatKliceRes, EachTypeIsFittedAndAnUnknownOneGivesNoKey) {
+    TTrKliceRes t;
+    t.AddKey(TrfHeader("a.dgn", 0, tr_shod), TrfPairs(4, 1));
+    t.AddKey(TrfHeader("a.dgn", 1, 3), TrfPairs(4, 1));
+    t.LoadKey(0);
+    EXPECT_EQ(t.KlErr.ier, 0);
+    TAnal2DTransf a;
+    AnalTransfRec(t.Klc, a);
+    EXPECT_NEAR(a.Qx, 1, 1e-12) << "congruent: no scale though the pairs are scaled by 2";
+    EXPECT_NEAR(a.rot, 2 * std::numbers::pi - 0.3, 1e-9) << "the pairs' turn";
+    const T2DTransf shod = t.Klc;
+    t.LoadKey(1);
+    EXPECT_EQ(t.KlErr.ier, 1);
+    ExpectKey(t.Klc, shod);
+}
+
+// Files are ordered by the user's text order (Czech: "ch" after "h", "č" after "c"), not by bytes.
+TEST_F(DatKliceRes, FilesAreOrderedByTheUsersTextOrder) {
+    TTrKliceRes t;
+    for (const char* f : {"chata.dgn", "dum.dgn", "hrad.dgn", "čára.dgn"})
+        t.AddKey(TrfHeader(Utf8ToAnsi(f), 0, tr_podob), TrfPairs(2, 1));
+    TEMemoryStream m("", fmCreate);
+    t.SaveToStream(m);
+    m.SetPosition(0);
+    TTrKliceRes back;
+    back.LoadFromStream(&m);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < back.Count(); ++i)
+        names.push_back(AnsiToUtf8(back.MHdr(i).Soubor.Str()));
+    EXPECT_EQ(names, (std::vector<std::string>{"čára.dgn", "dum.dgn", "hrad.dgn", "chata.dgn"}));
+    EXPECT_EQ(back.NewPorCis("ČÁRA.DGN"), 1) << "a UTF-8 name with diacritics finds its ANSI key";
+}
+
+// A negative count or offset with the bytes all there is refused like one past the end.
+TEST_F(DatKliceRes, NegativeCountsAndOffsetsAreRefused) {
+    TTrKliceRes t;
+    t.AddKey(TrfHeader("a.dgn", 0, tr_podob), TrfPairs(3, 1));
+    const std::string block = TrfBytes(t);
+    for (size_t at : {size_t{4}, size_t{16 + 16}}) {
+        std::string bad = block;
+        const int32_t minus = -80;
+        std::memcpy(bad.data() + at, &minus, 4);
+        TEMemoryStream m("", fmCreate);
+        m.WriteBuffer(bad.data(), int32_t(bad.size()));
+        m.SetPosition(0);
+        TTrKliceRes back;
+        EXPECT_THROW(back.LoadFromStream(&m), platform::EReadError) << at;
+        EXPECT_EQ(back.Count(), 0);
+    }
+}
+
+// Saving never replaces a file that is there but holds no key block: it would read as empty.
+TEST_F(DatKliceRes, AFileThatIsNoKeyBlockIsNotOverwritten) {
+    const test::TTestDir dir;
+    const std::string name = dir.Path + "/plan.dgn";
+    std::ofstream(name, std::ios::binary) << "DGN drawing bytes";
+    TTrKliceRes t;
+    t.LoadFromFile(name);
+    EXPECT_EQ(t.Count(), 0) << "read silently as empty";
+    t.AddKey(TrfHeader("plan.dgn", 0, tr_podob), TrfPairs(3, 1));
+    EXPECT_THROW(t.SaveToFile(name), platform::EWriteError);
+    std::ifstream f(name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "DGN drawing bytes");
+    // An existing key file and an empty one are written.
+    const std::string keys = dir.Path + "/klice.trf";
+    t.SaveToFile(keys);
+    t.SaveToFile(keys);
+    std::ofstream(dir.Path + "/prazdny.trf").close();
+    t.SaveToFile(dir.Path + "/prazdny.trf");
+    TTrKliceRes back;
+    back.LoadFromFile(dir.Path + "/prazdny.trf");
+    EXPECT_EQ(back.Count(), 1);
 }
 
 } // namespace
