@@ -116,6 +116,20 @@ std::string MakePrivateTempDir(std::string root) {
     throw Exception("Cannot create " + dir);
 }
 
+std::string UserCacheDir(const std::string& xdgCacheHome, const std::string& home) {
+    if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/')
+        return ExcludeTrailingPathDelimiter(xdgCacheHome) + "/tarvo";
+    if (!home.empty() && home.front() == '/')
+        return ExcludeTrailingPathDelimiter(home) + "/.cache/tarvo";
+    return {};
+}
+
+std::string UserCacheDir() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    return UserCacheDir(cache ? cache : "", home ? home : "");
+}
+
 bool IsPrivateDir(const std::string& dir) {
     struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&

@@ -32,5 +32,11 @@ bool ForceDirectories(const std::string& dirName, unsigned mode = 0777);
 std::string MakePrivateTempDir(std::string root);
 // A folder of the user that nobody else may enter.
 bool IsPrivateDir(const std::string& dir);
+// The program's folder in the user's cache, without a trailing delimiter: xdgCacheHome + "/tarvo", or
+// home + "/.cache/tarvo" when xdgCacheHome is not an absolute folder name; empty when home is not one
+// either. The coordinate tables keep their slow-to-compute copies there, so its name stays.
+std::string UserCacheDir(const std::string& xdgCacheHome, const std::string& home);
+// The same from the process's environment ($XDG_CACHE_HOME, $HOME).
+std::string UserCacheDir();
 
 } // namespace tarvo::platform

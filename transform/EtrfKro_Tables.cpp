@@ -483,11 +483,7 @@ TEtrfKroFiles EtrfKroDefaultFiles() {
         data = home + "/.local/share";
     if (!data.empty())
         f.Folders.push_back(data + "/proj");
-    std::string cache = env.EnvVar("XDG_CACHE_HOME");
-    if (cache.empty() && !home.empty())
-        cache = home + "/.cache";
-    if (!cache.empty())
-        f.CacheDir = cache + "/tarvo";
+    f.CacheDir = platform::UserCacheDir(env.EnvVar("XDG_CACHE_HOME"), home);
     f.ProgramDir = AppDirNoDelim();
     return f;
 }

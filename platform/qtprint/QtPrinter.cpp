@@ -19,7 +19,6 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <array>
@@ -114,14 +113,6 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
     painter.drawImage(QRect(0, 0, Page.Width(), Page.Height()), BitmapImage(Page));
     return painter.end();
 }
-
-namespace {
-// The spool's folders in the order tried: the user's cache, on disk (the system's temporary folder may be
-// held in memory), then the temporary folder.
-std::vector<QString> SpoolFolders() {
-    return {QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QDir::tempPath()};
-}
-} // namespace
 
 // The document's pages recorded until End prints them: a queue of the system prints whatever a painter on
 // it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends. Each
@@ -313,29 +304,40 @@ private:
                           {FSpoolFolder.toStdString(), FSpool->errorString().toStdString()});
         return {};
     }
-    // The spool file in the first of its folders that takes it; else why not, folder by folder.
+    // The spool file in the program's folder of the user's cache, on disk (the system's temporary folder
+    // may be held in memory), else in its private temporary folder; else why not, folder by folder.
     bool OpenSpool(std::string& why) {
         why.clear();
-        for (const QString& folder : SpoolFolders()) {
-            if (folder.isEmpty()) { // Qt gives none for a temporary folder that is not there
-                why += std::string(why.empty() ? "" : "; ") + "dočasná složka neexistuje";
-                continue;
-            }
-            if (!QDir().mkpath(folder)) {
-                why +=
-                    Format("%s%s: %s", {why.empty() ? "" : "; ", folder.toStdString(), std::strerror(errno)});
-                continue;
-            }
-            auto file = std::make_unique<QTemporaryFile>(folder + "/tarvo-print-XXXXXX");
-            if (file->open()) {
-                FSpool = std::move(file);
-                FSpoolFolder = folder;
-                return true;
-            }
-            why += Format("%s%s: %s",
-                          {why.empty() ? "" : "; ", folder.toStdString(), file->errorString().toStdString()});
+        const auto add = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
+        if (const std::string cache = UserCacheDir(); !cache.empty() && SpoolIn(cache, add))
+            return true;
+        const QString temp = QDir::tempPath();
+        if (temp.isEmpty()) { // Qt gives none for a temporary folder that is not there
+            add("dočasná složka neexistuje");
+            return false;
         }
-        return false;
+        try {
+            return SpoolIn(MakePrivateTempDir(temp.toStdString()), add);
+        } catch (const Exception& e) {
+            add(temp.toStdString() + ": " + e.what());
+            return false;
+        }
+    }
+    // The spool file in the folder, which is made private when missing; false (and why) when it cannot be.
+    bool SpoolIn(const std::string& folder, const std::function<void(const std::string&)>& why) {
+        if (!ForceDirectories(folder, 0700)) {
+            why(folder + ": " + std::strerror(errno));
+            return false;
+        }
+        auto file = std::make_unique<QTemporaryFile>(
+            QString::fromStdString(IncludeTrailingPathDelimiter(folder)) + "tarvo-print-XXXXXX");
+        if (!file->open()) {
+            why(folder + ": " + file->errorString().toStdString());
+            return false;
+        }
+        FSpool = std::move(file);
+        FSpoolFolder = QString::fromStdString(folder);
+        return true;
     }
     // A recorded picture is kept encoded and read back through the image reader, whose allocation limit
     // would refuse a page-sized picture at the printer's resolution.

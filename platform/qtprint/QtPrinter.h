@@ -35,8 +35,8 @@ public:
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
     // A job on the printer; an empty title keeps the printer's own. Its pages are kept until End, which
     // prints them, so that an aborted job reaches no printer: each finished page and each spooled part
-    // in a temporary file of the user's cache folder (on disk; the temporary folder when the cache cannot be
-    // made or written), removed when the job is over. None when the
+    // in a temporary file of the program's folder in the user's cache (UserCacheDir, on disk; the private
+    // temporary folder when that cannot be made or written), removed when the job is over. None when the
     // printer refuses it or is busy with another job or a document of page images. A job outliving the device
     // is aborted.
     std::unique_ptr<TPrintJob> BeginJob(const std::string& title) override;

@@ -415,6 +415,20 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
         EXPECT_EQ(SideFileName(dir.File(c.base), c.ext), dir.File(c.side)) << c.base << " " << c.ext;
 }
 
+// The program's cache folder by the XDG rule, with a relative value taken for none.
+TEST(Files, TheCacheFolderFollowsTheXdgRule) {
+    struct Case {
+        const char* cache;
+        const char* home;
+        const char* folder;
+    };
+    for (const Case& c :
+         {Case{"/var/c", "/home/u", "/var/c/tarvo"}, Case{"/var/c/", "/home/u", "/var/c/tarvo"},
+          Case{"", "/home/u", "/home/u/.cache/tarvo"}, Case{"rel/c", "/home/u", "/home/u/.cache/tarvo"},
+          Case{"", "", ""}, Case{"", "home", ""}})
+        EXPECT_EQ(UserCacheDir(c.cache, c.home), c.folder) << c.cache << " | " << c.home;
+}
+
 TEST(Files, NewIniAndDbfFilesGetTheUsualMode) {
     TUmask mask(022);
     TTempDir dir;

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tarvo::platform {
 namespace {
 
@@ -269,6 +271,7 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
         ASSERT_TRUE(job->Spool());
         const int64_t first = spooled();
         EXPECT_GT(first, 0) << aborted;
+        EXPECT_EQ(test::FilesUnder((cache / "tarvo").string()).size(), 1u) << "the program's cache folder";
         job->Painter().drawRect(300, 100, 100, 100); // with the brush set before the spool
         ASSERT_TRUE(job->NewPage());
         EXPECT_GT(spooled(), first) << "the second part put aside";
@@ -384,6 +387,9 @@ TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
         job->Painter().drawText(100, 100, "page 1");
         ASSERT_TRUE(job->Spool());
         EXPECT_EQ(test::FilesUnder(tmp.string()).size(), 1u) << "in the temporary folder";
+        const fs::path own = tmp / ("tarvo-" + std::to_string(::geteuid()));
+        EXPECT_EQ(test::FilesUnder(own.string()).size(), 1u) << "the program's private one";
+        EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_TRUE(job->End());
         fs::remove_all(tmp);
         std::remove((::testing::TempDir() + "qtprinter_fallback.pdf").c_str());
