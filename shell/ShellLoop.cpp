@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -235,10 +236,27 @@ void UnbindShellLoop() {
 
 namespace {
 
-int LoopExitGuards = 0; // constant-initialised: it outlives every static destructor
+TLoopExitGuard* InnermostGuard = nullptr; // constant-initialised: it outlives every static destructor
+bool EndingRun = false;
 
-void EndAtOnce(int status, void*) {
-    if (LoopExitGuards == 0)
+// The first of the two to run at exit(): the end of the run, then the process ends.
+void EndRunAtExit(int status, void*) {
+    TLoopExitGuard* guard = std::exchange(InnermostGuard, nullptr);
+    if (!guard)
+        return;
+    EndingRun = true;
+    try {
+        guard->RunEnd();
+    } catch (...) {
+        // What could not be ended stays; the process ends all the same.
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Runs when an exit() comes during the end of the run.
+void EndNowAtExit(int status, void*) {
+    if (!EndingRun)
         return;
     std::fflush(nullptr);
     std::_Exit(status);
@@ -246,14 +264,23 @@ void EndAtOnce(int status, void*) {
 
 } // namespace
 
-TLoopExitGuard::TLoopExitGuard() {
-    // Registered when the first loop starts, so that it runs before the destructors of what exists then.
-    [[maybe_unused]] static const bool registered = ::on_exit(EndAtOnce, nullptr) == 0;
-    ++LoopExitGuards;
+TLoopExitGuard::TLoopExitGuard(std::function<void()> EndRun)
+    : FEndRun(std::move(EndRun)), FOuter(InnermostGuard) {
+    // Registered when the first loop starts, so that they run before the destructors of what exists then;
+    // the later one runs first.
+    [[maybe_unused]] static const bool registered =
+        ::on_exit(EndNowAtExit, nullptr) == 0 && ::on_exit(EndRunAtExit, nullptr) == 0;
+    InnermostGuard = this;
 }
 
 TLoopExitGuard::~TLoopExitGuard() {
-    --LoopExitGuards;
+    if (InnermostGuard == this)
+        InnermostGuard = FOuter;
+}
+
+void TLoopExitGuard::RunEnd() {
+    if (FEndRun)
+        FEndRun();
 }
 
 } // namespace tarvo

@@ -32,15 +32,20 @@ void BindShellLoop();
 void UnbindShellLoop();
 
 // While one stands (around the program's event loop), an exit() from inside the loop, as Qt's and Xlib's
-// when the display goes away, ends the process at once with its status and the standard streams flushed:
-// the static destructors would free the shell's windows under the running handler and after the message
-// bus they use. Objects made static only after the guard came are destroyed before.
+// when the display goes away, first runs EndRun (what must be written back) and then ends the process with
+// its status, the standard streams flushed: the static destructors would free the shell's windows under the
+// running handler and after the message bus they use. An exit() during EndRun ends at once.
 class TLoopExitGuard {
 public:
-    TLoopExitGuard();
+    explicit TLoopExitGuard(std::function<void()> EndRun);
     ~TLoopExitGuard();
     TLoopExitGuard(const TLoopExitGuard&) = delete;
     TLoopExitGuard& operator=(const TLoopExitGuard&) = delete;
+    void RunEnd();
+
+private:
+    std::function<void()> FEndRun;
+    TLoopExitGuard* FOuter;
 };
 
 } // namespace tarvo

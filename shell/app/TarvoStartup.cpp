@@ -117,6 +117,13 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
     TQtShellDialogs qtDialogs;
     SetShellDialogs(options.Dialogs ? options.Dialogs : &qtDialogs);
     int result = 0;
+    // The end of the run, once its loop has returned: the main window and what it made, the bindings, then
+    // the shell's objects and the library.
+    const auto endShell = [&library] {
+        ResetShell();
+        platform::MessageBus().Reset();
+        library.Shutdown();
+    };
     {
         TProgramBindings bindings;
         bindings.Bind();
@@ -127,6 +134,12 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         } catch (const ECmdLstNumbering&) {
             result = 1; // the faults were shown; nothing else is created
         }
+        const auto endWindows = [&] {
+            main.reset();
+            CopyDataWindow().reset();
+            platform::MessageBus().processPendingMessages();
+            bindings.Unbind();
+        };
         if (main) {
             bindings.BindMainWindow(*main);
             main->show();
@@ -135,17 +148,15 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
             const TTermSignal term(*main);
-            const TLoopExitGuard exitInLoop;
+            // An exit() inside the loop frees the shell's objects: the broker's sources write their data
+            // back as they go (drawing stores, raster keys, side files). The windows stay: statics they
+            // use that were made during the run may be gone by then.
+            const TLoopExitGuard exitInLoop([] { ResetShell(); });
             result = QApplication::exec();
-            main.reset();
-            CopyDataWindow().reset();
         }
-        platform::MessageBus().processPendingMessages();
-        bindings.Unbind();
+        endWindows();
     }
-    ResetShell();
-    platform::MessageBus().Reset();
-    library.Shutdown();
+    endShell();
     return result;
 }
 

@@ -10,7 +10,11 @@
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h" // Full
+#include "workdrawing/DWorkGds.h"
 
 #include <gmock/gmock.h>
 
@@ -24,6 +28,8 @@
 #include <QWindow>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace tarvo::test {
@@ -298,19 +304,70 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
     }
 }
 
-// The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
-// Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the process
-// ends at once with that status, and nothing of the shell is freed after the message bus it uses (the
-// sanitizers would report the map-service window's end).
-TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheProcessWithItsStatus) {
+// Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the shell's
+// objects go first, so that a line added to the notes under edit is in their file, then the process ends
+// with that status; nothing of the shell is freed after the message bus it uses (the sanitizers would report
+// the map-service window's end).
+TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process
-    EXPECT_EXIT(Run([](TMainForm&) {
-                    WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; });
-                    std::exit(7);
+    // The child process runs this body again: it takes the parent's notes.
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string untouched = Home.Write("data/b.POG", std::string(a.begin(), a.end()));
+    if (!std::getenv("TARVO_TEST_EXIT_NOTES"))
+        ::setenv("TARVO_TEST_EXIT_NOTES", Home.Write("data/a.POG", std::string(a.begin(), a.end())).c_str(),
+                 1);
+    const std::string notes = std::getenv("TARVO_TEST_EXIT_NOTES");
+    const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
+    EXPECT_EXIT(Run([&](TMainForm& main) {
+                    bool added = main.Open().OpenFileByExt(notes, false);
+                    if (const int32_t before = lines(MainPom().wQyd); added && before >= 0) {
+                        TAbstractRepos& r = *MainPom().wQyd->Repos();
+                        TElemObj line(&r, Full(115));
+                        line.LoadFromPel(Line115({{0, 0, 0, 0}, {50000, 100000, 0, 1}}));
+                        line.ComputeLimits();
+                        r.AddObj(line);
+                        added = lines(MainPom().wQyd) == before + 1;
+                    }
+                    const bool windows =
+                        WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; });
+                    std::exit(added && windows ? 7 : 3);
                 }),
                 ::testing::ExitedWithCode(7), "");
+    ::unsetenv("TARVO_TEST_EXIT_NOTES");
+    int32_t kept = -1, original = -1;
+    Run([&](TMainForm& main) {
+        if (main.Open().OpenFileByExt(notes, true) && main.Open().OpenFileByExt(untouched, true)) {
+            kept = lines(dynamic_cast<TGdsPoly*>(Layer(notes)));
+            original = lines(dynamic_cast<TGdsPoly*>(Layer(untouched)));
+        }
+        MainPom().Koncim = true;
+        CloseLater(main);
+    });
+    EXPECT_GT(original, 0);
+    EXPECT_EQ(kept, original + 1) << "the added line is in the file";
 }
 
+// An exit() once the run is over runs the exit handlers as ever.
+TEST_F(StartupTest, AnExitAfterTheRunRunsTheExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The marker ends the process itself, before the test program's own application goes.
+            std::atexit([] {
+                std::fputs("the exit handlers ran\n", stderr);
+                std::fflush(stderr);
+                std::_Exit(0);
+            });
+            Run([](TMainForm& main) {
+                MainPom().Koncim = true;
+                CloseLater(main);
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the exit handlers ran");
+}
+
+// The partner's end arrives while "Konec programu ?" is shown; the user's "Ne" does not undo it.
 TEST_F(ProgramEndTest, ThePartnersEndDuringTheClosingQuestionStandsAfterNe) {
     bool ended = false;
     Dialogs.WhileAsking = [&](const std::string& text) {
