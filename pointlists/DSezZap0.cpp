@@ -46,7 +46,7 @@ TZapMapa::TZapMapa() {
 
 TZapMapa::~TZapMapa() {
     ClearBlizkeDoPameti();
-    if (Fsez)
+    if (Fsez && !JenKody)
         if (TDaneMemSezObj* mem = TDaneMemSezObj::Of(*Fsez))
             mem->ClearBodyM();
     body_uloz = body_prepis = 0;
@@ -78,7 +78,10 @@ void TZapMapa::OpenKody() {
     const bool m = SezTyp == ss_qy15;
     KodLen = m ? 36 : 32;
     JmKod = JmenoKodu(*Fsez);
-    const uint32_t mode = platform::FileExists(JmKod) ? fmOpenReadWrite | fmShareExclusive : fmCreate;
+    const bool je = platform::FileExists(JmKod);
+    if (JenKody && !je)
+        return;
+    const uint32_t mode = JenKody ? fmOpenRead | fmShareDenyNone : je ? fmOpenReadWrite | fmShareExclusive : fmCreate;
     fkN = std::make_unique<TFile_Rec>(JmKod, mode, 0, KodLen, styBuffered);
 }
 

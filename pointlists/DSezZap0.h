@@ -56,8 +56,8 @@ public:
     void SetTisk(TTiskProt Value) { FTiskProt = std::move(Value); }
     // The list's code file, in the case found on disk.
     static std::string JmenoKodu(const TXyzObj0& List);
-    // Opens the code file once: an existing one for reading and writing, exclusively; a missing one is
-    // created. Its count is taken from its length: a partial last record is not read.
+    // Opens the code file once: an existing one for reading and writing, exclusively (with JenKody for
+    // reading, shared); a missing one is created (with JenKody: none is opened). Its count is taken from its length: a partial last record is not read.
     void OpenKody();
     // The index of the code file's records by the list's number order.
     void InitKodIdxW();
@@ -73,6 +73,9 @@ public:
     void DoBlizkeDoPameti(int32_t Typ, double Dist);
     void ClearBlizkeDoPameti();
 
+    // The map only reads the code file (the point export): it is opened for reading, shared, and the
+    // list's points in memory are not the map's to clear.
+    bool JenKody = false;
     TSezTyp SezTyp = ss_qyd;
     bool FJeXY_2 = false;
     std::string JmKod;

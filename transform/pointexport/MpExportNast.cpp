@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -34,6 +35,11 @@ bool Cislo(std::string_view s, double& v) {
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// "Ano", "Yes": a first character A, a, Y or y.
+bool Ano(std::string_view s) {
+    return !s.empty() && (s[0] == 'A' || s[0] == 'a' || s[0] == 'Y' || s[0] == 'y');
+}
+
 std::string FontStr(const TDgnFont& f) {
     return Format("%s,%0.2f", {f.Font, f.Vyska});
 }
@@ -57,7 +63,7 @@ TDgnParam CtiDgnParam(std::string_view s, const TDgnParam& Def) {
     TDgnParam p = Def;
     const auto c = Casti(s);
     if (!c[0].empty())
-        p.Flag = c[0][0] == 'A' || c[0][0] == 'a' || c[0][0] == 'Y' || c[0][0] == 'y';
+        p.Flag = Ano(c[0]);
     if (c.size() > 1)
         CeleCislo(c[1], p.Level);
     if (c.size() > 2)
@@ -107,8 +113,7 @@ void TMpExportNast::Read(const platform::TMemIniFile& ini, std::string_view S) {
     DxfVysCis = f("DxfVysCis", d.DxfVysCis);
     DxfVysVys = f("DxfVysVys", d.DxfVysVys);
     DgnVzorVykres = s("DgnVzorVykres", "");
-    const std::string zav = s("DgnZavisleTexty", "Ano");
-    DgnZavisleTexty = !zav.empty() && (zav[0] == 'A' || zav[0] == 'a' || zav[0] == 'Y' || zav[0] == 'y');
+    DgnZavisleTexty = Ano(s("DgnZavisleTexty", "Ano"));
     DgnFontCislo = CtiFont(s("DgnFontCislo", FontStr(d.DgnFontCislo)), d.DgnFontCislo);
     DgnFontVyska = CtiFont(s("DgnFontVyska", FontStr(d.DgnFontVyska)), d.DgnFontVyska);
     DgnFontPozn = CtiFont(s("DgnFontPozn", FontStr(d.DgnFontPozn)), d.DgnFontPozn);
@@ -116,9 +121,13 @@ void TMpExportNast::Read(const platform::TMemIniFile& ini, std::string_view S) {
     // The point symbol is always shown and has no value.
     const TDgnParam tecka = dgn("DgnTecka", d.DgnTecka);
     DgnTecka = {true, tecka.Level, tecka.Color, 0};
+    // The labels of sketch and number keep whole digits; the note label has no value of its own.
     DgnNacrt = dgn("DgnNacrt", d.DgnNacrt);
+    DgnNacrt.Value = std::trunc(DgnNacrt.Value);
     DgnCislo = dgn("DgnCislo", d.DgnCislo);
+    DgnCislo.Value = std::trunc(DgnCislo.Value);
     DgnPoznam = dgn("DgnPoznam", d.DgnPoznam);
+    DgnPoznam.Value = d.DgnPoznam.Value;
     DgnSep = i("DgnSep", d.DgnSep);
     DgnVyska = dgn("DgnVyska", d.DgnVyska);
     DgnKolecko = dgn("DgnKolecko", d.DgnKolecko);

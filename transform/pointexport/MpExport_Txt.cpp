@@ -7,7 +7,9 @@
 #include "foundation/DSysUtil_Compare.h" // UserCollator
 #include "foundation/DSysUtil_Parcels.h" // KKEffective
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Text.h"    // TrimA
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Path.h" // ExtractFileName
 #include "pointlists/DSezZap0.h"
@@ -32,13 +34,6 @@ struct TPrelKodRec {
 #pragma pack(pop)
 static_assert(sizeof(TPrelKodRec) == 88);
 
-std::string_view Trim(std::string_view s) {
-    const size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 } // namespace
 
 TMpExport::TMpExport() = default;
@@ -47,15 +42,15 @@ TMpExport::~TMpExport() = default;
 void TMpExport::RozdelPoznamku(const std::string& Note, std::string& P, std::string& D) {
     P.clear();
     D.clear();
-    const auto poV = [](std::string_view s, size_t v) { return std::string(Trim(s.substr(v + 2))); };
+    const auto poV = [](std::string_view s, size_t v) { return TrimA(s.substr(v + 2)); };
     if (const size_t bar = Note.find('|'); bar != std::string::npos) {
         const std::string_view a = std::string_view(Note).substr(0, bar),
                                b = std::string_view(Note).substr(bar + 1);
         if (const size_t v = a.find("v="); v != std::string_view::npos) {
-            D = Trim(b);
+            D = TrimA(b);
             P = poV(a, v);
         } else if (const size_t w = b.find("v="); w != std::string_view::npos) {
-            D = Trim(a);
+            D = TrimA(a);
             P = poV(b, w);
         } else
             D = std::string(a) + ";" + std::string(b);
@@ -76,14 +71,15 @@ void TMpExport::NactiPreklad(const std::string& FileName) {
     while (!f->eof()) {
         bool cut = false;
         const std::string radek = f->ReadlnA(4096, cut);
-        std::string_view s = Trim(radek);
+        const std::string t = TrimA(radek);
+        std::string_view s = t;
         if (s.empty() || s[0] == '#' || s[0] == ';')
             continue;
         s = s.substr(0, s.find(';'));
         const size_t rov = s.find('=');
         if (rov == std::string_view::npos)
             continue;
-        const std::string_view kod = Trim(s.substr(0, rov)), preklad = Trim(s.substr(rov + 1));
+        const std::string kod = TrimA(s.substr(0, rov)), preklad = TrimA(s.substr(rov + 1));
         if (kod.empty() || preklad.empty())
             continue;
         TPrelKodRec r;
@@ -225,6 +221,9 @@ void TMpExport::HlavickaTxt() {
 }
 
 void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
+    // Refused before the file is touched: an empty file would replace the chosen one.
+    if (!MaZapisovac(esTxtOut, SubPage))
+        throw platform::Exception("Tento druh výstupu se nezapisuje");
     struct TUklid {
         TMpExport& E;
         ~TUklid() {
@@ -238,9 +237,10 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         switch (SubPage) {
         case etStandard:
             HlavickaTxt();
-            // The code file is opened only when it is there: opening the map would create one.
+            // The code file only when it is there, read shared; the list's points in memory stay.
             if (Txt.KodZap && !FJmKod.empty()) {
                 Zm = std::make_unique<TZapMapa>();
+                Zm->JenKody = true;
                 Zm->SetXYZ(Dsez);
                 Zm->OpenKody();
                 Zm->InitKodIdxW();

@@ -207,12 +207,20 @@ TEST(ExportNast, SettingsRoundTrip) {
     ini2.WriteString("Export", "DgnBunka", "Ano,41,4,0");
     ini2.WriteString("Export", "DgnTecka", "Ne,50,6,3.00");
     ini2.WriteString("Export", "KodSep", "~");
+    ini2.WriteString("Export", "DgnNacrt", "Ano,42,4,2.70");
+    ini2.WriteString("Export", "DgnCislo", "a,43,4,3.99");
+    ini2.WriteString("Export", "DgnPoznam", "Ne,45,9,3.00");
+    ini2.WriteString("Export", "DgnZavisleTexty", "no");
     TMpExportNast d;
     d.Read(ini2, "Export");
     EXPECT_EQ(d.DgnKolecko, (TDgnParam{true, 41, 4, 0.5}));
     EXPECT_EQ(d.DgnBunka, (TDgnParam{false, 41, 4, 1.0}));
     EXPECT_EQ(d.DgnTecka, (TDgnParam{true, 50, 6, 0}));
     EXPECT_EQ(d.KodSep, "~");
+    EXPECT_EQ(d.DgnNacrt, (TDgnParam{true, 42, 4, 2})) << "whole digits";
+    EXPECT_EQ(d.DgnCislo, (TDgnParam{true, 43, 4, 3}));
+    EXPECT_EQ(d.DgnPoznam, (TDgnParam{false, 45, 9, 0})) << "no value of its own";
+    EXPECT_FALSE(d.DgnZavisleTexty);
     EXPECT_EQ(DgnParamStr(d.DgnKolecko), "Ano,41,4,0.50");
 }
 

@@ -6,10 +6,14 @@
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DStream_TxFile.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/Exception.h"
 #include "pointlists/DSezZap0.h"
+#include "pointlists/SezDaneBody.h"
 #include "transform/pointexport/MpExport.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace tarvo::test {
@@ -215,6 +219,76 @@ TEST_F(ExportTxt, APointOutsideTheCircleIsNamedInTheProtocol) {
                                                   N(2) + " 1500.000 2000.000 0.000 8"}));
     EXPECT_EQ(prn, std::vector<std::string>{N(2) + " - leží mimo kružnici danou identickými body"});
     List->SetSezGds(nullptr);
+}
+
+} // namespace
+} // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST_F(ExportTxt, NoToRepeatedNumbersWritesNoFileAndTheOperatorLayoutsKeepTheNumbers) {
+    MakeList({TBodSpec(84, 1, 1000, 2000), TBodSpec(81, 1, 1100, 2100)}, "body.XYZ");
+    TMpExport e;
+    e.WmSeznam(List.get());
+    e.ctyp = 4; // own numbers: 1 twice
+    e.RGObsahTxtInd = 2;
+    int asked = 0;
+    EXPECT_FALSE(e.Priprav(etStandard, 1, [&](auto&, auto&) { return ++asked, false; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+    EXPECT_EQ(Zapis(e), (std::vector<std::string>{"1 1100.000 2100.000", "1 1000.000 2000.000"}));
+    // Layout 9 writes the list's own numbers whatever the mode, and asks nothing.
+    e.ctyp = 4;
+    e.RGObsahTxtInd = 9;
+    asked = 0;
+    ASSERT_TRUE(e.Priprav(etStandard, 1, [&](auto&, auto&) { return ++asked, false; }));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(e.ctyp, 0);
+    e.Zapis(etStandard, Path("zeq.txt"));
+    std::ifstream f(Path("zeq.txt"), std::ios::binary);
+    std::string head, first;
+    std::getline(f, head);
+    std::getline(f, first);
+    EXPECT_TRUE(
+        first.starts_with(List->TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 81, 1, 0))) + ";"))
+        << first;
+}
+
+TEST_F(ExportTxt, ASubPageWithoutAWriterLeavesTheChosenFile) {
+    MakeList({TBodSpec(84, 1)});
+    TMpExport e;
+    e.WmSeznam(List.get());
+    const std::string out = Path("keep.dxf");
+    std::ofstream(out, std::ios::binary) << "kept";
+    EXPECT_THROW(e.Zapis(etDxf, out), platform::Exception);
+    std::ifstream f(out, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "kept");
+}
+
+TEST_F(ExportTxt, TheCodeMapOfTheExportLeavesTheListsPointsInMemory) {
+    SezObjHooks().MemSez = MakeDaneMemSez;
+    MakeList({TBodSpec(84, 1)}, "body.XYZ");
+    SezObjHooks() = TSezObjHooks{};
+    {
+        TZapMapa z;
+        z.SetXYZ(List.get());
+        z.OpenKody();
+        TkodyZap0 r;
+        r.cb = {6930, 84, 1, 0};
+        r.k.Assign("KV");
+        z.fkN->AddRec(&r);
+    }
+    TDaneMemSezObj* mem = TDaneMemSezObj::Of(*List);
+    ASSERT_NE(mem, nullptr);
+    TBodrs dany;
+    mem->AppendRecord(&dany);
+    TMpExport e;
+    e.WmSeznam(List.get());
+    e.RGObsahTxtInd = 2;
+    e.Txt.KodZap = true;
+    EXPECT_EQ(Zapis(e), std::vector<std::string>{N(1) + " 1000.000 2000.000 KV"});
+    EXPECT_EQ(mem->Count(), 1) << "a given point in memory stays";
 }
 
 } // namespace
