@@ -3,6 +3,7 @@
 #include "foundation/DAGeom.h"           // BodVPolygonu
 #include "foundation/DSysUtil_Compare.h" // UserCollator
 #include "foundation/DSysUtil_Files.h"   // AppDir
+#include "foundation/DSysUtil_Text.h"    // AnsiQuotedStr
 #include "platform/Db.h"
 #include "platform/Path.h"
 #include "platform/mdb/Mdb.h"
@@ -39,13 +40,6 @@ std::string Upper(std::string_view s) {
 
 bool SameCI(std::string_view a, std::string_view b) {
     return Upper(a) == Upper(b);
-}
-
-std::string Quote(std::string_view name) {
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
 }
 
 // Rounds as "%0.0f" does.
@@ -208,7 +202,7 @@ void TPrehledKU::Init(const std::string& dbName, const std::string& tableName) {
 }
 
 std::string TPrehledKU::Tabulka() const {
-    return Quote(FTableName);
+    return AnsiQuotedStr(FTableName, '"');
 }
 
 std::vector<TKatuzeRow> TPrehledKU::Dotaz(TDbStatement& s) {

@@ -329,15 +329,6 @@ TLineSeps CountSeps(const std::string& line) {
     return n;
 }
 
-char ListSeparatorA() {
-    const char16_t c = RecordsCtx().UserFormatSettings.ListSeparator;
-    if (c < 0x80)
-        return static_cast<char>(c);
-    std::string utf8;
-    platform::AppendUtf8(utf8, c);
-    const std::string ansi = Utf8ToAnsi(utf8, '\0');
-    return ansi.size() == 1 && ansi[0] != '\0' ? ansi[0] : ',';
-}
 
 } // namespace
 

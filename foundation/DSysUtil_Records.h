@@ -75,6 +75,8 @@ struct TRecordsContext {
     void Reset() { *this = {}; }
 };
 TRecordsContext& RecordsCtx();
+// The user's list separator as one character of the ANSI code page; ';' when it has none.
+char ListSeparatorA();
 
 // Puts the four format settings back to their values before the start-up.
 void ResetFormatGlobals();

@@ -234,6 +234,16 @@ std::string TrimLeftCharA(std::string_view s, char c) {
     return TrimLeftChar(ByteChars(s), static_cast<unsigned char>(c));
 }
 
+std::string AnsiQuotedStr(std::string_view s, char quote) {
+    std::string out(1, quote);
+    for (char c : s) {
+        out += c;
+        if (c == quote)
+            out += quote;
+    }
+    return out + quote;
+}
+
 std::string TrimA(std::string_view s) {
     auto low = [](char c) { return static_cast<unsigned char>(c) < 33; };
     while (!s.empty() && low(s.front()))

@@ -55,6 +55,8 @@ std::string TrimLeftCharW(std::string_view s, char32_t c);
 std::string TrimLeftCharA(std::string_view s, char c);
 // Without leading and trailing characters below 33.
 std::string TrimA(std::string_view s);
+// s between two quote characters, each quote inside doubled (a CSV field, an SQL name).
+std::string AnsiQuotedStr(std::string_view s, char quote);
 inline std::string TrimS(std::string_view s) {
     return TrimA(s);
 }

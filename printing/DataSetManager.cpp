@@ -36,16 +36,6 @@ bool IsText(TFieldType t) {
     return t == TFieldType::ftString || t == TFieldType::ftMemo || t == TFieldType::ftUnknown;
 }
 
-std::string Quoted(const std::string& s, char quote) {
-    std::string out(1, quote);
-    for (char c : s) {
-        out += c;
-        if (c == quote)
-            out += quote;
-    }
-    return out + quote;
-}
-
 std::string Html(const std::string& s) {
     std::string out;
     platform::AppendXmlText(out, s);
@@ -130,7 +120,7 @@ std::string CsvLine(const std::vector<std::string>& cells, const std::vector<boo
         const std::string cell = TrimBlanks(cells[i]);
         const bool special =
             cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
-        out += (i < quoted.size() && quoted[i]) || special ? Quoted(cell, quote) : cell;
+        out += (i < quoted.size() && quoted[i]) || special ? AnsiQuotedStr(cell, quote) : cell;
     }
     return out + "\r\n";
 }
@@ -170,8 +160,7 @@ void TDataSetManager::ExportCSV_D(const TDataSet& d, bool header, const TSaveDia
         return;
     if (platform::ExtractFileExt(file).empty())
         file += ".CSV";
-    const char16_t list = RecordsCtx().UserFormatSettings.ListSeparator;
-    ExportCSV(d, file, header, '"', list > 0 && list < 0x80 ? char(list) : ';');
+    ExportCSV(d, file, header, '"', ListSeparatorA());
 }
 
 void TDataSetManager::ExportXLS(const TDataSet& d, const std::string& file, bool header,

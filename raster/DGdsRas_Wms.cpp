@@ -527,8 +527,7 @@ TGdsRasWms* OpenWmsiFile(TGDBroker& Broker, const std::string& FileName) {
     if (ctx.WmsOpenList.IndexOfURL(rec.FURL) < 0)
         ctx.WmsOpenList.AddItem(layer);
     layer->SetMaxPix(ini.ReadInteger("LAYERS", "MAXPIX", 4096), ini.ReadInteger("LAYERS", "MAXPIY", 4096));
-    const char16_t sep16 = RecordsCtx().UserFormatSettings.ListSeparator;
-    const std::string sep(1, sep16 < 0x80 ? static_cast<char>(sep16) : ';');
+    const std::string sep(1, ListSeparatorA());
     std::string names;
     const int32_t count = ini.ReadInteger("LAYERS", "COUNT", 0);
     for (int32_t n = 0; n < count && n < 65536; ++n) {

@@ -393,8 +393,7 @@ TWmsLayer* TWmsData::LayerByName(const std::string& AName, int32_t& Index) const
 
 void TWmsData::SetActLayers(const std::string& Value) {
     FActLayers->DeactiveAll();
-    const char16_t sep16 = RecordsCtx().UserFormatSettings.ListSeparator;
-    const char sep = sep16 < 0x80 ? static_cast<char>(sep16) : ';';
+    const char sep = ListSeparatorA();
     std::string rest = Value;
     while (true) {
         const std::string item = TrimA(CutFirstA(rest, std::string(1, sep)));

@@ -20,6 +20,17 @@ namespace tarvo {
 
 using platform::Format;
 
+std::vector<std::string_view> CastiZaCarkou(std::string_view s) {
+    std::vector<std::string_view> r;
+    for (size_t p = 0;;) {
+        const size_t c = s.find(',', p);
+        r.push_back(s.substr(p, c == std::string_view::npos ? std::string_view::npos : c - p));
+        if (c == std::string_view::npos)
+            return r;
+        p = c + 1;
+    }
+}
+
 int32_t StranaZJmena(std::string_view Page) {
     static constexpr std::string_view jmena[] = {"TxtOut", "DgnOut", "DbfOut", "NewSez"};
     for (int32_t i = 0; i < 4; ++i)

@@ -52,8 +52,8 @@ enum TExportTxt : int32_t {
 // The page names as the list window asks for them.
 int32_t StranaZJmena(std::string_view Page);
 
-// The user's decimal separator (the point where it is not one character of ASCII).
-char SystemovaCarka();
+// The fields of a text cut at every comma (an empty text is one empty field).
+std::vector<std::string_view> CastiZaCarkou(std::string_view s);
 
 // What the save dialog of a text sub-page shows; Filter in the dialog's "Name (*.EXT)" form.
 struct TVystupSpec {

@@ -1,6 +1,8 @@
 #include "transform/pointexport/MpExportNast.h"
 
+#include "foundation/DSysUtil_Text.h" // WholeNumberA
 #include "platform/Format.h"
+#include "transform/pointexport/MpExport.h" // CastiZaCarkou
 #include "platform/IniFile.h"
 
 #include <charconv>
@@ -13,22 +15,6 @@ namespace tarvo {
 using platform::Format;
 
 namespace {
-
-std::vector<std::string_view> Casti(std::string_view s) {
-    std::vector<std::string_view> r;
-    for (size_t p = 0;;) {
-        const size_t c = s.find(',', p);
-        r.push_back(s.substr(p, c == std::string_view::npos ? std::string_view::npos : c - p));
-        if (c == std::string_view::npos)
-            return r;
-        p = c + 1;
-    }
-}
-
-bool CeleCislo(std::string_view s, int32_t& v) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 bool Cislo(std::string_view s, double& v) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -61,13 +47,13 @@ std::string DgnParamStr(const TDgnParam& p) {
 
 TDgnParam CtiDgnParam(std::string_view s, const TDgnParam& Def) {
     TDgnParam p = Def;
-    const auto c = Casti(s);
+    const auto c = CastiZaCarkou(s);
     if (!c[0].empty())
         p.Flag = Ano(c[0]);
     if (c.size() > 1)
-        CeleCislo(c[1], p.Level);
+        p.Level = WholeNumberA(c[1]).value_or(p.Level);
     if (c.size() > 2)
-        CeleCislo(c[2], p.Color);
+        p.Color = WholeNumberA(c[2]).value_or(p.Color);
     if (c.size() > 3)
         Cislo(c[3], p.Value);
     return p;

@@ -1,15 +1,17 @@
 #include "transform/pointexport/MpExport_Maska.h"
 
 #include "foundation/DStream_TxFile.h"
+#include "foundation/DSysUtil_Records.h" // DecimalSepA
+#include "foundation/DSysUtil_Text.h"    // WholeNumberA
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Format.h"
 #include "pointlists/SezObj0.h"
 #include "transform/pointexport/MpExport.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace tarvo {
 
@@ -23,11 +25,6 @@ std::string Odrizni(std::string& Rest, char D) {
     std::string s = Rest.substr(0, p);
     Rest.erase(0, p == std::string::npos ? std::string::npos : p + 1);
     return s;
-}
-
-bool CeleCislo(const std::string& s, int32_t& v) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 std::string Upper(std::string s) {
@@ -44,16 +41,13 @@ std::string NaSirku(const std::string& s, int32_t Mist) {
 
 TSpecMaskOut PrelozPolozku(const std::string& spec) {
     std::vector<std::string> f;
-    for (std::string rest = spec + ",";;) {
-        const size_t c = rest.find(',');
-        if (c == std::string::npos)
-            break;
-        f.push_back(c == 0 ? " " : rest.substr(0, c)); // an empty field is a blank, refused by its check
-        rest.erase(0, c + 1);
-    }
+    for (std::string_view c : CastiZaCarkou(spec))
+        f.emplace_back(c.empty() ? std::string_view(" ")
+                                 : c); // an empty field is a blank, refused by its check
     TSpecMaskOut m;
-    const std::string cr = "\r";
-    const auto chyba = [&](std::string_view text) { throw ESezOutError(Format(text, {cr, spec})); };
+    // The message is UTF-8; the specification is checked as the 8-bit text it is.
+    const std::string cr = "\r", uspec = AnsiToUtf8(spec);
+    const auto chyba = [&](std::string_view text) { throw ESezOutError(Format(text, {cr, uspec})); };
     m.typ = static_cast<char>(std::toupper(static_cast<unsigned char>(f[0][0])));
     if (std::string_view("CKPXYZ").find(m.typ) == std::string_view::npos)
         chyba("Chybný typ udaje <C,X,Y,Z,P,K> %s%s");
@@ -61,10 +55,13 @@ TSpecMaskOut PrelozPolozku(const std::string& spec) {
     if (z != "S" && z != "U")
         chyba("Chybný typ udaje <U,S> %s%s");
     m.znam = z == "S";
-    if (!CeleCislo(f[2], m.mist) || m.mist < 1 || m.mist > 20)
+    m.mist = WholeNumberA(f[2]).value_or(0);
+    if (m.mist < 1 || m.mist > 20)
         chyba("Chybný počet znaků <1,20> %s%s");
-    if (!CeleCislo(f[3], m.des) || m.des < 0 || m.des > 9 || m.des >= m.mist)
-        throw ESezOutError(Format("Chybný počet des.míst <0,%d> %s%s", {m.mist - 1, cr, spec}));
+    const std::optional<int32_t> des = WholeNumberA(f[3]);
+    m.des = des.value_or(-1);
+    if (!des || m.des < 0 || m.des > 9 || m.des >= m.mist)
+        throw ESezOutError(Format("Chybný počet des.míst <0,%d> %s%s", {m.mist - 1, cr, uspec}));
     if (f.size() == 5) {
         const std::string u = Upper(f[4]);
         if (u == "M")
@@ -145,14 +142,15 @@ std::vector<std::string> TMpExport::PrelozMasku(const std::string& Maska) {
     Fbo.Z = 12345.678;
     Fbo.KK.K_O = 3;
     Fbo.znb = 123;
-    FDec = SystemovaCarka();
+    FDec = RecordsCtx().DecimalSepA;
     const int32_t ipre0 = ipre;
     const int64_t minsk0 = minsk;
     const std::string n = CisloVystup();
     ipre = ipre0;
     minsk = minsk0;
+    // Only the numbers take the user's separator: a number text may hold a point of its own.
     std::vector<std::string> nahled = {
-        "Vzor:", Carka(Format("%s %0.3f %0.3f %0.3f %d %d", {n, Fbo.XY.Y, Fbo.XY.X, Fbo.Z, 3, 123})),
+        "Vzor:", n + " " + Carka(Format("%0.3f %0.3f %0.3f %d %d", {Fbo.XY.Y, Fbo.XY.X, Fbo.Z, 3, 123})),
         "Výsledek:"};
     const std::string zaznam = AnsiToUtf8(MaskaZaznam());
     for (size_t p = 0; p < zaznam.size();) {

@@ -178,10 +178,8 @@ bool TMpExport::Priprav(int32_t SubPage, double Start, const TDotaz& Dotaz) {
     if (RGObsahTxtInd == 8 || RGObsahTxtInd == 9)
         ctyp = 0;
     ZacniCislovani(Start);
-    if (SubPage == etCsv) {
-        const char16_t l = RecordsCtx().UserFormatSettings.ListSeparator;
-        SepStr = std::string(1, l > 0 && l < 128 ? static_cast<char>(l) : ';');
-    }
+    if (SubPage == etCsv)
+        SepStr = std::string(1, ListSeparatorA());
     // Without the correction grid or the quasigeoid the coordinates would be up to 0.4 m and the heights
     // some 45 m off.
     if (SubPage == etEtrf) {
@@ -259,7 +257,7 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
         case etCsv:
             HlavickaCsv();
             OutLine = [this] { PisCsv(); };
-            ProjdiBody(SystemovaCarka(), jmeno);
+            ProjdiBody(RecordsCtx().DecimalSepA, jmeno);
             break;
         case etEtrf:
             OutLine = [this] { PisEtrf(); };
@@ -269,11 +267,6 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
             break;
         }
     });
-}
-
-char SystemovaCarka() {
-    const char16_t c = RecordsCtx().UserFormatSettings.DecimalSeparator;
-    return c > 0 && c < 128 ? static_cast<char>(c) : '.';
 }
 
 std::string TMpExport::Carka(std::string s) const {
@@ -310,10 +303,7 @@ void TMpExport::PisCsv() {
     }
     // The note is always quoted, its own quotes doubled, so that a separator or line break in it stays
     // inside the field.
-    std::string pozn;
-    for (char c : Fpo)
-        pozn += c == '"' ? std::string("\"\"") : std::string(1, c);
-    l += L + "\"" + pozn + "\"";
+    l += L + AnsiQuotedStr(Fpo, '"');
     if (xy2) {
         const int32_t kat = Dsez->GetKat(Fbo.CbN);
         l += L + (kat > 0 ? Format("%d", {kat}) : "");

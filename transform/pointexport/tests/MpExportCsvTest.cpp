@@ -20,6 +20,7 @@ class ExportCsv : public ExportFixture {
 protected:
     ~ExportCsv() override {
         RecordsCtx().UserFormatSettings = Saved;
+        RecordsCtx().DecimalSepA = SavedSep;
         SetEtrfKroFactory(nullptr);
     }
     std::string Soubor(TMpExport& e, int32_t sub) {
@@ -36,12 +37,18 @@ protected:
     std::string N(uint16_t bo) {
         return List->TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, bo, 0)));
     }
+    // The user's separators as the start-up sets them.
+    static void Oddelovace(char16_t list, char dec) {
+        RecordsCtx().UserFormatSettings.ListSeparator = list;
+        RecordsCtx().UserFormatSettings.DecimalSeparator = dec;
+        RecordsCtx().DecimalSepA = dec;
+    }
     TFormatSettings Saved = RecordsCtx().UserFormatSettings;
+    char SavedSep = RecordsCtx().DecimalSepA;
 };
 
 TEST_F(ExportCsv, CzechSettingsAndQuotedNotes) {
-    RecordsCtx().UserFormatSettings.ListSeparator = u';';
-    RecordsCtx().UserFormatSettings.DecimalSeparator = u',';
+    Oddelovace(u';', ',');
     TBodSpec a(84, 1, 1000.5, 2000.25);
     a.z = 12.5;
     a.pozn = "šachta; \"stará\"";
@@ -59,8 +66,7 @@ TEST_F(ExportCsv, CzechSettingsAndQuotedNotes) {
 }
 
 TEST_F(ExportCsv, AListWithoutPositions) {
-    RecordsCtx().UserFormatSettings.ListSeparator = u',';
-    RecordsCtx().UserFormatSettings.DecimalSeparator = u'.';
+    Oddelovace(u',', '.');
     TBodSpec a(84, 1, 1000, 2000);
     a.ko = 0; // no code gives 8
     MakeList({a}, "body.XYZ");
@@ -72,17 +78,32 @@ TEST_F(ExportCsv, AListWithoutPositions) {
 
 const std::string Grids = TARVO_TESTDATA "/proj-cz";
 
-TEST_F(ExportCsv, EtrfWithoutTablesIsRefusedBeforeAFileIsAsked) {
+TEST_F(ExportCsv, EtrfWithoutEitherTableIsRefusedBeforeAFileIsAsked) {
     MakeList({TBodSpec(84, 1, 742805.793, 1043009.538)});
     TMpExport e;
     e.WmSeznam(List.get());
-    SetEtrfKroFactory([](uint32_t) { return std::make_unique<TEtrfKro2000>(); });
-    try {
-        e.Priprav(etEtrf, 1, {});
-        ADD_FAILURE() << "refused";
-    } catch (const ETransfError& x) {
-        EXPECT_NE(x.Message().find("Chybí tabulka oprav S-JTSK/05 → S-JTSK"), std::string::npos);
-        EXPECT_NE(x.Message().find("Chybí model kvazigeoidu CR-2005"), std::string::npos);
+    const std::string grid = "Chybí tabulka oprav S-JTSK/05 → S-JTSK",
+                      geoid = "Chybí model kvazigeoidu CR-2005";
+    struct Case {
+        bool xy, hg;
+        bool gridText, geoidText;
+    };
+    for (const Case c :
+         {Case{false, false, true, true}, Case{true, false, false, true}, Case{false, true, true, false}}) {
+        SetEtrfKroFactory([c](uint32_t) {
+            auto k = std::make_unique<TEtrfKro2000>();
+            k->JeXY = c.xy;
+            k->JeHG = c.hg;
+            return k;
+        });
+        std::string text;
+        try {
+            e.Priprav(etEtrf, 1, {});
+        } catch (const ETransfError& x) {
+            text = x.Message();
+        }
+        EXPECT_EQ(text.find(grid) != std::string::npos, c.gridText) << c.xy << c.hg << " " << text;
+        EXPECT_EQ(text.find(geoid) != std::string::npos, c.geoidText) << c.xy << c.hg << " " << text;
     }
 }
 
@@ -94,13 +115,30 @@ TEST_F(ExportCsv, EtrfNotations) {
     SetEtrfKroFactory([&](uint32_t v) {
         return std::make_unique<TEtrfKro2000>(v, TEtrfKroFiles{{Grids}, cache.Path, {}});
     });
-    TBodSpec a(84, 1, 742805.793, 1043009.538);
-    a.z = 255.111;
-    MakeList({a, TBodSpec(84, 2, 742805.793, 1043009.538)});
+    TBodSpec a0(84, 1, 742805.793, 1043009.538);
+    a0.z = 255.111;
     TMpExport e;
-    e.WmSeznam(List.get());
     e.RgEtrf = 2;
+    MakeList({a0, TBodSpec(84, 2, 742805.793, 1043009.538)});
+    e.WmSeznam(List.get());
     const std::string s = Soubor(e, etEtrf);
+    {
+        // A height of 0 goes in as 150: the same angles as the point at 150.
+        TBodSpec c(84, 3, 742805.793, 1043009.538);
+        c.z = 150;
+        MakeList({TBodSpec(84, 1, 742805.793, 1043009.538), c});
+        e.WmSeznam(List.get());
+        std::istringstream two(Soubor(e, etEtrf));
+        std::string a, b;
+        std::getline(two, a);
+        std::getline(two, b);
+        const auto uhly = [](const std::string& l) {
+            return l.substr(l.find(','), l.rfind(',') - l.find(','));
+        };
+        EXPECT_EQ(uhly(a), uhly(b)) << a << " / " << b;
+        MakeList({a0, TBodSpec(84, 2, 742805.793, 1043009.538)});
+        e.WmSeznam(List.get());
+    }
     std::istringstream in(s);
     std::string l1, l2;
     std::getline(in, l1);
@@ -186,6 +224,12 @@ TEST(ExportMaska, SpecificationsAndTheirMessages) {
         }
         EXPECT_EQ(err, c.error) << c.mask;
     }
+    try {
+        PrelozMaskuText("##Ž,U,8,0#");
+        ADD_FAILURE();
+    } catch (const ESezOutError& x) {
+        EXPECT_EQ(x.Message(), "Chybný typ udaje <C,X,Y,Z,P,K> \rŽ,U,8,0") << "UTF-8 throughout";
+    }
     EXPECT_EQ(PrelozMaskuText("##X,U,8,3,CX#")[0].koef, 100);
     EXPECT_EQ(PrelozMaskuText("##x,s,8,3,dm#")[0], (TSpecMaskOut{'X', true, 0, 8, 3, 10, ""}));
     std::string m = "#";
@@ -214,6 +258,9 @@ TEST_F(ExportCsv, MaskRecordsAndPreview) {
     EXPECT_EQ(nahled[2], "Výsledek:");
     EXPECT_EQ(nahled[3], "P00007890 +1234567890.000");
     EXPECT_EQ(Soubor(e, etSpecialni), "P00004321 +0600000120.000\r\n");
+    // The preview in the user's separator, the file with the point.
+    Oddelovace(u';', ',');
+    EXPECT_EQ(e.PrelozMasku("#P#C,U,8,0# #Y,S,14,3,MM#")[1], "7890 1234567,890 1234567,890 12345,678 3 123");
     e.PrelozMasku("#P#C,U,8,0# #Y,S,12,3,MM#");
     EXPECT_EQ(Soubor(e, etSpecialni), "P00004321 +00000120.000\r\n");
     // "~" breaks the record; codes and quality with their sign.
