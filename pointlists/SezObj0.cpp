@@ -497,6 +497,11 @@ bool TXyzObj0::GetSelectRow(int32_t Index) const {
     return Index >= 0 && Index < FSelectRows.Size() && FSelectRows.GetBit(Index);
 }
 
+bool TXyzObj0::NaVybranem(int32_t Index) {
+    SetCurRec(Index);
+    return !Eof() && GetSelectRow(Index);
+}
+
 void TXyzObj0::SetSelectRow(int32_t Index, bool Value) {
     if (GetSelectRow(Index) == Value)
         return;

@@ -356,6 +356,9 @@ public:
     void DeSelectAll();
     void InvSelect();
     bool GetSelectRow(int32_t Index) const override;
+    // The current point set at row Index (0 from the first); true when it is there and selected. Walks that
+    // let the program breathe go by it, as a repaint may move the cursor between two steps.
+    bool NaVybranem(int32_t Index);
     void SetSelectRow(int32_t Index, bool Value);
     void AnalSelect(TDRect& Lim);
 

@@ -591,7 +591,8 @@ void TFsezLst::SezGridCmd(uint16_t Cmd) {
             p.Hledej(l, *this);
         break;
     case 105:
-        if (p.Transformace)
+        // Also from the main window's commands: only for a list its points can be written to.
+        if (p.Transformace && CmdEnabled(105))
             p.Transformace(l);
         break;
     case 149:
@@ -804,8 +805,7 @@ void TFsezLst::TransformujVybrane() {
         int32_t hotovo = 0, nahlaseno = 0;
         // The progress pumps, and a repaint of this window moves the list's cursor: each step sets it again.
         for (int32_t i = 0; i < l.Count() && hotovo < celkem; ++i) {
-            l.SetCurRec(i);
-            if (l.Eof() || !l.GetSelectRow(i))
+            if (!l.NaVybranem(i))
                 continue;
             TDSezRec_2 b = l.XYZData()->ActBod->FBod();
             b.XY = TransformDP(tr, TDPoint{b.XY});

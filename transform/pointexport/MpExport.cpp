@@ -246,8 +246,7 @@ void TMpExport::ProjdiBody(char Dec, const std::string& ProgressText) {
 }
 
 bool TMpExport::VezmiBod(int32_t Index) {
-    Dsez->SetCurRec(Index);
-    if (Dsez->Eof() || !Dsez->GetSelectRow(Index))
+    if (!Dsez->NaVybranem(Index))
         return false;
     const TXyzActPoint& a = *Dsez->XYZData()->ActBod;
     Fbo = a.FBod();

@@ -3,6 +3,7 @@
 #include "display/tests/DrawFixture.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/ProgressStubs.h"
 #include "pointlists/DGdsSez1.h"
 #include "pointlists/qt/SezLstModel.h"
 #include "pointlists/qt/SkcEditQt.h"
@@ -258,6 +259,13 @@ TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
     EXPECT_EQ(pol.X, 10) << "positions stay";
     platform::MessageBus().processPendingMessages();
     EXPECT_NE(std::find(ToMain.begin(), ToMain.end(), 1328u), ToMain.end());
+}
+
+TEST_F(SezLst, AMovedCursorLeavesNoSelectedPointUntransformed) {
+    TFsezLst& w = Okno(Zapis("m.XYZ2", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}}));
+    TProgressStubs progress;
+    progress.Label.OnCaption = [&] { List().Last(); }; // a repaint of the window meanwhile
+    EXPECT_EQ(XsAfterShiftingRowsZeroAndTwo(w), (std::vector<double>{110, 11, 112}));
 }
 
 TEST_F(SezLst, AListOpenForReadingIsNotTransformed) {

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -411,11 +412,69 @@ TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
     EXPECT_TRUE(held) << "every command waits while the transformation is open";
     EXPECT_TRUE(restored);
     // In number order: 81/4, 81/5, 84/1, 84/2, 84/3, each moved by (40, 20).
-    ASSERT_EQ(moved.size(), 5u);
-    EXPECT_NEAR(moved[2].X, 1040, 1e-6);
-    EXPECT_NEAR(moved[2].Y, 2020, 1e-6);
-    EXPECT_NEAR(moved[1].X, 1120, 1e-6);
-    EXPECT_NEAR(moved[1].Y, 2060, 1e-6);
+    EXPECT_EQ(moved, (std::vector<TDPoint>{{1100, 2050}, {1120, 2060}, {1040, 2020}, {1060, 2030}, {1080, 2040}}));
+}
+
+// "Export" with "Transformace": the transformation's OK goes through the main window and the list's window
+// back to the export, which writes the points through the preview key; the list keeps its points.
+TEST_F(StartupListTest, TheExportRunsThroughTheTransformation) {
+    const std::string file = List("body.XYZ2");
+    const std::string out = Home.Path + "/posun.TXT";
+    bool hidden = false;
+    std::vector<TDPoint> kept;
+    const int rc = Run([&](TMainForm& main) {
+        Dialogs.OpenChoices = {TOpenChoice{{file}, false, "Seznam souřadnic (SEZ,XYZ)"}};
+        CmdLst().StartFn(CmdNo(TCmd::fnReference));
+        WaitFor([&] { return ListLayer(file) && ListLayer(file)->GridObj(); });
+        auto* w = ListLayer(file) ? dynamic_cast<TFsezLst*>(ListLayer(file)->GridObj()) : nullptr;
+        ASSERT_NE(w, nullptr);
+        TXyzObj0& l = *w->XYZ();
+        l.SelectAll();
+        platform::MessageBus().Send(w->Receiver(), GDM_SEZGRIDCMD, 46);
+        TFMpExport* e = MpExportOkno();
+        ASSERT_NE(e, nullptr);
+        e->RGObsahTxt->button(2)->setChecked(true);
+        e->CBxTransf->setChecked(true);
+        e->BtnOk->click();
+        WaitFor([&] { return SezTransfOkno() != nullptr; });
+        TFSezTransf* t = SezTransfOkno();
+        ASSERT_NE(t, nullptr);
+        hidden = e->isHidden();
+        const auto radek = [&](uint16_t na1, uint16_t bo1, uint16_t na2, uint16_t bo2) {
+            t->oeCisBod1->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na1, bo1, 0)))));
+            t->HledejCislo(1);
+            t->oeCisBod2->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na2, bo2, 0)))));
+            t->HledejCislo(2);
+        };
+        radek(84, 1, 84, 3);
+        t->NovyBod();
+        radek(84, 2, 81, 4);
+        Dialogs.SaveNames.push_back(out);
+        t->btnOK->click();
+        WaitFor([&] { return MpExportOkno() == nullptr && SezTransfOkno() == nullptr; });
+        const TXyzActPoint& a = *l.XYZData()->ActBod;
+        for (l.First(); !l.Eof(); l.Next())
+            kept.push_back(a.FBod().XY);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(hidden) << "the export waits behind the transformation";
+    // Y X of each point moved by (X 40, Y 20), after the header of a position list.
+    const std::string script =
+        "import sys\n"
+        "for l in open(sys.argv[1], encoding='cp1250', newline='').read().split('\\r\\n'):\n"
+        "    if l and not l.startswith(';'):\n"
+        "        n, y, x = l.split(' ')\n"
+        "        print('%.3f %.3f' % (float(y), float(x)))\n";
+    EXPECT_EQ(
+        test::RunTool("/usr/bin/python3 '" + Home.Write("posun.py", script) + "' '" + out + "'"),
+        "2050.000 1100.000\n2060.000 1120.000\n2020.000 1040.000\n2030.000 1060.000\n2040.000 1080.000\n");
+    EXPECT_EQ(kept,
+              (std::vector<TDPoint>{{1060, 2030}, {1080, 2040}, {1000, 2000}, {1020, 2010}, {1040, 2020}}))
+        << "the export moves no point of the list";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ExportKit.h"
 
 #include "display/DGData_S.h"
+#include "foundation/tests/ProgressStubs.h"
 #include "platform/IniFile.h"
 #include "transform/pointexport/MpExport.h"
 #include "transform/pointexport/MpExportNast.h"
@@ -222,6 +223,21 @@ TEST(ExportNast, SettingsRoundTrip) {
     EXPECT_EQ(d.DgnPoznam, (TDgnParam{false, 45, 9, 0})) << "no value of its own";
     EXPECT_FALSE(d.DgnZavisleTexty);
     EXPECT_EQ(DgnParamStr(d.DgnKolecko), "Ano,41,4,0.50");
+}
+
+// The progress lets the program breathe, and a list window's repaint then moves the list's cursor: the
+// walk still takes every selected point.
+TEST_F(ExportCore, AMovedCursorSkipsNoPoint) {
+    TXyzObj0& l =
+        MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3), TBodSpec(84, 4), TBodSpec(84, 5)});
+    TProgressStubs progress;
+    progress.Label.OnCaption = [&] { l.Last(); };
+    TMpExport e;
+    e.WmSeznam(&l);
+    std::vector<int> own;
+    e.OutLine = [&] { own.push_back(e.Fbo.CbN.c12().c3.bo); };
+    e.ProjdiBody('.', "test");
+    EXPECT_EQ(own, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "display/DGData_S.h"
-#include "display/DgData.h"      // GDM_GDSCLOSED
-#include "foundation/DPomUtil.h" // CreateProgressList
+#include "display/DgData.h" // GDM_GDSCLOSED
+#include "foundation/tests/ProgressStubs.h"
 #include "transform/EtrfKro.h"
 #include "transform/qt/SezTransf.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -359,42 +359,18 @@ TEST_F(ExportWindow, ATransformationClosedWithoutOkBringsTheExportBack) {
     EXPECT_TRUE(w.BtnOk->isEnabled());
 }
 
-// The progress's label: at its first showing it runs Akce, where the pump that follows delivers what the
-// user did meanwhile.
-struct TLabelPump : TProgressLabel {
-    std::function<void()> Akce;
-    std::string Text;
-    std::string Caption() const override { return Text; }
-    void SetCaption(const std::string& t) override { Text = t; }
-    void Repaint() override {
-        if (const std::function<void()> a = std::exchange(Akce, nullptr))
-            a();
-    }
-};
-
-struct TGaugeStub : TProgressGauge {
-    int32_t P = 0;
-    bool V = false;
-    int32_t Progress() const override { return P; }
-    void SetProgress(int32_t p) override { P = p; }
-    bool Visible() const override { return V; }
-    void SetVisible(bool v) override { V = v; }
-};
-
 TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
     TXyzObj0& l = MakeList(
         {TBodSpec(84, 1, 1000, 2000), TBodSpec(84, 2, 1100, 2100), TBodSpec(84, 3, 1200, 2200)}, "body.XYZ");
     std::string lok = "Jinde";
     uint8_t orez = 0;
     auto druhy = CreateSezObj(Path("druhy.XYZ"), fmCreate, lok, orez, 7, 0, {});
-    TLabelPump label;
-    TGaugeStub gauge;
-    CreateProgressList(&label, &gauge);
+    TProgressStubs progress;
     TFMpExport& w = Okno(l);
     w.RGObsahTxt->button(2)->setChecked(true);
     bool okBehem = true, zije = false;
     platform::TMessageBus& bus = platform::MessageBus();
-    label.Akce = [&] {
+    progress.Label.OnRepaint = [&] {
         // Another list activated, the selection changed, the window closed and OK asked again.
         bus.PostToAllForms(MsgSezPreh, 0, druhy.get());
         bus.PostToAllForms(GDM_SEZSELCOUNT, 0, &l);
@@ -409,7 +385,6 @@ TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
     Dialogs.SaveNames.push_back(Path("out.txt"));
     w.BtnOk->click();
     Pump();
-    FreeProgressList();
     EXPECT_TRUE(zije) << "the window waits for the export";
     EXPECT_FALSE(okBehem) << "one export at a time";
     EXPECT_EQ(Dialogs.SaveSpecs.size(), 1u) << "no second export";
@@ -441,6 +416,30 @@ TEST_F(ExportWindow, EscKeepsTheSettingsAndLetsTheWindowGo) {
     EXPECT_EQ(MpExportOkno(), nullptr);
     const platform::TMemIniFile ini(IniFileName());
     EXPECT_EQ(ini.ReadInteger("Export", "RGObsahTxt.ItemIndex", -1), 5);
+}
+
+// A list closed during the export (its window's 1226 with none, then its layer freed) stops the export:
+// nothing is written, the window stays ready without a list.
+TEST_F(ExportWindow, AListClosedDuringTheExportStopsIt) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)}, "body.XYZ");
+    TGDSourceS gds("Sez");
+    l.SetSezGds(&gds);
+    TProgressStubs progress;
+    TFMpExport& w = Okno(l);
+    platform::TMessageBus& bus = platform::MessageBus();
+    progress.Label.OnRepaint = [&] {
+        bus.PostToAllForms(MsgSezPreh, 0, static_cast<TXyzObj0*>(nullptr));
+        bus.SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(&gds));
+    };
+    Dialogs.SaveNames.push_back(Path("out.txt"));
+    w.BtnOk->click();
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+    EXPECT_EQ(Dialogs.Shown.back(), "Seznam souřadnic byl během exportu zavřen");
+    EXPECT_EQ(MpExportOkno(), &w);
+    EXPECT_EQ(w.E.Dsez, nullptr);
+    EXPECT_FALSE(w.BtnOk->isEnabled());
+    l.SetSezGds(nullptr);
 }
 
 } // namespace
