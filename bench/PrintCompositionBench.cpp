@@ -1,10 +1,10 @@
 // An A1 composition printed at 600 dpi into a PDF file through the program's print job: a map page over a
 // generated raster (a square TBM of 12,000 pixels in JPEG tiles, a metre a pixel, at 1:1000) and a generated
 // drawing of 100,000 polylines, with a frame page beside it keeping its frame picture. The rasters print in
-// bands of the target's strip height, the vectors as one picture. The floor places the same raster (one
-// picture of the whole map area, rendered beforehand) and plays the same vector picture into a QPdfWriter
-// directly. Peak memory of the print is measured at A1 and at A0, where the map page is larger: the raster's
-// bands stay one strip high.
+// bands of the target's strip height, the vectors as one picture. The floor places a band image of the
+// same raster (the first band, rendered beforehand) at every band and plays the same vector picture into a
+// QPdfWriter directly. Peak memory of the print is measured at A1 and at A0, where the map page is larger:
+// the raster's bands stay one strip high.
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "bench/TbmFiles.h"
@@ -19,6 +19,7 @@
 #include "foundation/DLibType.h"
 #include "foundation/JxDevInf.h"
 #include "foundation/SIGLIB_Transf.h"
+#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/DeviceCaps.h"
 #include "platform/Messages.h"
@@ -31,13 +32,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -164,35 +167,47 @@ public:
         if (!failed.empty())
             throw std::runtime_error(failed);
     }
-    // The raster and the vectors of the map area as pictures, the floor's material.
+    // The floor's material: the first raster band as the print renders it (the page narrowed to the band,
+    // its window moved to the band's middle), and the vectors of the map area as a picture.
     void Prepare() {
+        const double px = 600 / 25.4, B = std::max(1.0, std::trunc(Wiz->GDPrinter->StripHeight / px));
+        const double height = Map->YHeight;
+        const T2DTransf sub = Map->SubView;
+        const double d = (B - height) * 0.0005 / Map->VScale, th = -Map->VRotation;
+        Map->SubView = Map->Okno(sub.A10 + d * std::cos(th), sub.A20 + d * std::sin(th), B);
+        Map->YHeight = std::nearbyint(B * px) / px;
+        std::unique_ptr<platform::TBitmap> band;
+        Drawn(Wiz->DrawBand(*Map, band));
+        Map->SubView = sub;
+        Map->YHeight = height;
+        if (!band)
+            throw std::runtime_error("no raster band");
+        BandImage = QImage(band->Width(), band->Height(), QImage::Format_RGB32);
+        for (int32_t y = 0; y < band->Height(); ++y)
+            std::memcpy(BandImage.scanLine(y), band->ScanLine(y), size_t(band->Width()) * 4);
         Map->SetMFIsFill(false);
-        Drawn(Wiz->DrawMF(Map, 1));
-        RasterPicture = std::move(Map->MF);
-        Map->MF = Wiz->NewPicture();
         Drawn(Wiz->DrawMF(Map, 2));
         VectorPicture = std::move(Map->MF);
         Map->MF = Wiz->NewPicture();
     }
-    // The same pictures placed on a PDF page of the same size directly.
+    // A band image at each band of the map area and the vector picture, placed on a PDF page of the same
+    // size directly.
     void Floor() {
-        // A picture of the whole map area holds an image above Qt's allocation limit, as the job's pages do.
-        const int limit = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(0);
-        struct TLimit {
-            int Kept;
-            ~TLimit() { QImageReader::setAllocationLimit(Kept); }
-        } back{limit};
         QPdfWriter pdf(QString::fromStdString(File));
         pdf.setResolution(600);
         pdf.setPageSize(Printer->Caps().GetDeviceCaps(platform::HORZSIZE) > 700 ? QPageSize(QPageSize::A0)
                                                                                 : QPageSize(QPageSize::A1));
         QPainter p(&pdf);
-        const double px = 600 / 25.4;
-        const QRectF at(Map->XOfset * px, Map->YOfset * px, RasterPicture->PageWidth(),
-                        RasterPicture->PageHeight());
-        RasterPicture->Play(p, at);
-        VectorPicture->Play(p, at);
+        const double px = 600 / 25.4, B = std::max(1.0, std::trunc(Wiz->GDPrinter->StripHeight / px));
+        const int x = int(std::nearbyint(Map->XOfset * px)), y = int(std::nearbyint(Map->YOfset * px));
+        for (double pos = 0; pos < Map->YHeight; pos += B) {
+            const int top = int(std::nearbyint(pos * px)),
+                      rows = int(std::nearbyint(std::min(pos + B, Map->YHeight) * px)) - top;
+            p.drawImage(x, y + top,
+                        rows < BandImage.height() ? BandImage.copy(0, 0, BandImage.width(), rows)
+                                                  : BandImage);
+        }
+        VectorPicture->Play(p, QRectF(x, y, VectorPicture->PageWidth(), VectorPicture->PageHeight()));
     }
 
     const std::string File = bench::TempFile("tarvo-bench-print.pdf");
@@ -206,7 +221,8 @@ public:
     TCaptions Owner;
     std::unique_ptr<TPrnWizObj> Wiz;
     TLogPg* Map = nullptr;
-    std::unique_ptr<platform::TPictureDevice> RasterPicture, VectorPicture;
+    QImage BandImage;
+    std::unique_ptr<platform::TPictureDevice> VectorPicture;
 };
 
 struct TGuiApp {

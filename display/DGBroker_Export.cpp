@@ -56,6 +56,7 @@ TPrnRasterPass::~TPrnRasterPass() = default;
 
 void TPrnRasterPass::Begin(TGDView& View) {
     Free();
+    FKept.reset();
     FClip = View.VClipRect();
 }
 
@@ -75,9 +76,11 @@ void TPrnRasterPass::Prepare(TGDView& View) {
 }
 
 void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
-    if (Bmp && View.WCan) {
-        View.WCan->BitBlt(0, 0, Bmp->Width(), Bmp->Height(), *Bmp, 0, 0, Rop);
-        ++FPlaced;
+    if (Bmp && FDrawn) {
+        if (FKeep)
+            FKept = std::move(Bmp);
+        else if (View.WCan)
+            View.WCan->BitBlt(0, 0, Bmp->Width(), Bmp->Height(), *Bmp, 0, 0, Rop);
     }
     Free();
 }
@@ -85,10 +88,21 @@ void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
 void TPrnRasterPass::Free() {
     Bmp.reset();
     Mask.reset();
+    FDrawn = false;
+}
+
+std::unique_ptr<TBitmap> TPrnRasterPass::TakeBitmap() {
+    return std::move(FKept);
+}
+
+void TPrnRasterPass::Drawn() {
+    FDrawn = FDrawn || Bmp;
 }
 
 TBitmap* PrnRasterBitmap() {
-    return Disp().PrnRaster.Bmp.get();
+    TPrnRasterPass& pass = Disp().PrnRaster;
+    pass.Drawn();
+    return pass.Bmp.get();
 }
 
 TBitmap* PrnRasterMask() {

@@ -110,24 +110,31 @@ public:
     int32_t StripHeight(TGDView& View) const;
     // Before a raster source draws: the printer raster bitmap, made when there is none yet.
     void Prepare(TGDView& View);
-    // After all strips: the bitmap onto the view's canvas with Rop when a raster drew, then freed.
+    // After all strips: the bitmap onto the view's canvas with Rop when a raster drew into it, then freed.
     // White areas of the rasters leave what is under them on a white page (SRCAND), black ones on a
-    // black page (SRCPAINT).
+    // black page (SRCPAINT). While the pass keeps its bitmap it stays for TakeBitmap instead.
     void End(TGDView& View, platform::TCopyMode Rop);
-    // How many passes have put rasters onto their canvas: a caller compares it before and after a drawing.
-    int64_t Placed() const { return FPlaced; }
+    // The passes from now keep a bitmap a raster drew into rather than copying it onto the canvas.
+    void KeepBitmap(bool Keep) { FKeep = Keep; }
+    // The bitmap the last kept pass's rasters drew into; none when none drew.
+    std::unique_ptr<platform::TBitmap> TakeBitmap();
     void Free();
+    // A raster source draws into the bitmap (PrnRasterBitmap).
+    void Drawn();
 
     std::unique_ptr<platform::TBitmap> Bmp;
     std::unique_ptr<platform::TBitmap> Mask;
 
 private:
     platform::TRect FClip;
-    int64_t FPlaced = 0;
+    bool FDrawn = false; // a raster drew into the bitmap
+    bool FKeep = false;
+    std::unique_ptr<platform::TBitmap> FKept;
 };
 
 // The printer raster bitmap and its mask while a print target draws its rasters (none otherwise):
-// raster sources draw into them, and the view then copies the bitmap onto the page.
+// raster sources draw into them (asking for the bitmap counts as drawing), and the view then copies the
+// bitmap onto the page.
 platform::TBitmap* PrnRasterBitmap();
 platform::TBitmap* PrnRasterMask();
 

@@ -252,10 +252,10 @@ public:
     // source view; a page without layers keeps its picture. An empty picture leaves MFIsFill clear and gives
     // "Velikost stripu: %0.3f MByte" (the strip the rendering needed) for the caller to report; else "".
     [[nodiscard]] std::string DrawMF(TLogPg* page, uint16_t printState);
-    // What DrawMF(&page, 1) records, painted straight into Band instead (the page's map area in the
-    // target's pixels, white where no raster drew), so that the band's pixels stay pixels. False when no
-    // raster drew: nothing to place.
-    bool DrawBand(TLogPg& page, platform::TBitmap& Band);
+    // What DrawMF(&page, 1) records, as the bitmap the rasters drew into instead (the page's map area in
+    // the target's pixels, white where no raster drew), so that the band's pixels stay pixels; none when no
+    // raster drew into it. A map area without pixels gives DrawMF's "Velikost stripu" text; else "".
+    [[nodiscard]] std::string DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap>& Band);
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
     // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On
     // each sheet the map pages, then the paper page over them, then the text fields. False when the printer
@@ -319,6 +319,8 @@ private:
     // source view or target, or no layers.
     void WithPrintView(TLogPg& page, uint16_t printState,
                        const std::function<void(TGDView& view, int32_t w, int32_t h, double mm)>& Draw);
+    // "Velikost stripu: %0.3f MByte": what a map area of w × h target pixels needs.
+    std::string StripSize(int32_t w, int32_t h) const;
 };
 
 } // namespace tarvo

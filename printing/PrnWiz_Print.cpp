@@ -159,17 +159,17 @@ private:
                 page.Okno(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th), b);
             ShowWindow(t);
             page.SubView = t;
-            bool drew = false;
+            std::unique_ptr<platform::TBitmap> band;
             try {
-                drew = W.DrawBand(page, Band);
+                Tell(W.DrawBand(page, band));
             } catch (const std::exception&) {
                 if (W.OwnForm)
                     W.OwnForm->PrnMessage("Chyba: DrawMF(LPr, Prn_Rastr)");
             }
             // A transparent page's band leaves the pages under it where it is white (a vector device has
             // no raster operation to AND it with them). The band goes to the job as pixels, with what the
-            // sheet has so far.
-            if (drew && !Job.DrawBitmap(r.Left, r.Top + top, Band,
+            // sheet has so far, and leaves memory.
+            if (band && !Job.DrawBitmap(r.Left, r.Top + top, *band,
                                         page.IsTransp() ? std::optional(platform::clWhite) : std::nullopt))
                 throw platform::Exception("Tisk se nezdařil");
         }
@@ -225,8 +225,7 @@ private:
     const bool Tile;
     const platform::TRect Sheet;
     const double PxX, PxY;
-    T2DTransf Window{};     // the print window's transform when the sheet began
-    platform::TBitmap Band; // the raster band being printed, kept for the next
+    T2DTransf Window{}; // the print window's transform when the sheet began
 };
 
 } // namespace
@@ -299,22 +298,36 @@ std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
             page->SetMFIsFill(true);
             return;
         }
-        const int32_t bytes = target.BitsPerPix > 7 ? target.BitsPerPix / 8 : 1;
-        failed = platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0});
+        failed = StripSize(w, h);
     });
     return failed;
 }
 
-bool TPrnWizObj::DrawBand(TLogPg& page, platform::TBitmap& Band) {
-    bool drew = false;
+std::string TPrnWizObj::DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap>& Band) {
+    Band.reset();
+    std::string failed;
     WithPrintView(page, 1, [&](TGDView& view, int32_t w, int32_t h, double) {
-        Band.SetSize(w, h);
-        Band.FillRect({0, 0, w, h}, platform::clWhite);
-        const int64_t placed = Disp().PrnRaster.Placed();
-        view.Print(&Band.Canvas());
-        drew = Disp().PrnRaster.Placed() != placed;
+        if (w <= 0 || h <= 0) {
+            failed = StripSize(w, h);
+            return;
+        }
+        // The raster pass's own bitmap is the band: nothing goes onto the canvas.
+        TPrnRasterPass& pass = Disp().PrnRaster;
+        struct TKeep {
+            TPrnRasterPass& Pass;
+            ~TKeep() { Pass.KeepBitmap(false); }
+        } keep{pass};
+        pass.KeepBitmap(true);
+        platform::TBitmap none;
+        view.Print(&none.Canvas());
+        Band = pass.TakeBitmap();
     });
-    return drew;
+    return failed;
+}
+
+std::string TPrnWizObj::StripSize(int32_t w, int32_t h) const {
+    const int32_t bytes = GDPrinter && GDPrinter->BitsPerPix > 7 ? GDPrinter->BitsPerPix / 8 : 1;
+    return platform::Format("Velikost stripu: %0.3f MByte", {double(w) * h * bytes / 1048576.0});
 }
 
 bool TPrnWizObj::TiskVseho() {

@@ -4,6 +4,7 @@
 #include "display/DGBroker.h"
 #include "display/DGBroker_Export.h"
 #include "display/DGBroker_View.h"
+#include "display/DgContext.h" // Disp: the print targets' raster pass
 #include "display/DgData.h"
 #include "foundation/DLibType.h"
 #include "platform/Bitmap.h"
@@ -299,13 +300,19 @@ public:
     }
     void ReDraw(bool) override {
         TGDView* v = CurrentView;
-        if (v && v->CTRIsPrinter && PrnRasterBitmap()) {
+        if (v && v->CTRIsPrinter && Disp().PrnRaster.Bmp) {
             const TDRect r = TransformDRect(v->WorldToCan, Extent);
             auto px = [](double d) { return static_cast<int32_t>(std::lround(d)); };
-            const platform::TRect box{px(r.X1), px(r.Y1), px(r.X2), px(r.Y2)};
+            const platform::TRect box{px(std::min(r.X1, r.X2)), px(std::min(r.Y1, r.Y2)),
+                                      px(std::max(r.X1, r.X2)), px(std::max(r.Y1, r.Y2))};
+            ++Draws;
+            // Outside the strip it draws nothing, as the rasters do.
+            const platform::TRect clip = v->VClipRect();
+            if (box.Right <= clip.Left || box.Left >= clip.Right || box.Bottom <= clip.Top ||
+                box.Top >= clip.Bottom)
+                return;
             PrnRasterBitmap()->FillRect(box, Colour);
             PrnRasterMask()->FillRect(box, platform::clWhite);
-            ++Draws;
             return;
         }
         if (!v || !v->WCan)

@@ -32,17 +32,22 @@ QImage BgrImage(const TBgrRows& s) {
 
 // The image with the pixels of the colour key see-through.
 QImage Keyed(const QImage& source, QRgb key) {
-    QImage img = source.convertToFormat(QImage::Format_ARGB32);
-    for (int32_t y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int32_t x = 0; x < img.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == key)
-                row[x] = 0;
-    }
+    QImage img = source;
+    KeyOut(img, key);
     return img;
 }
 
 } // namespace
+
+void KeyOut(QImage& Image, QRgb Key) {
+    Image.convertTo(QImage::Format_ARGB32);
+    for (int32_t y = 0; y < Image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
+        for (int32_t x = 0; x < Image.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) == (Key & 0xFFFFFFu))
+                row[x] = 0;
+    }
+}
 
 void TPainterCanvas::Prepare(bool Outline, bool Fill) {
     if (const auto& clip = ClipRect())

@@ -5,9 +5,15 @@
 
 #include "platform/Canvas.h"
 
+#include <QRgb>
+
+class QImage;
 class QPainter;
 
 namespace tarvo::platform {
+
+// The image in place as ARGB32 with the pixels of the colour key see-through.
+void KeyOut(QImage& Image, QRgb Key);
 
 class TPainterCanvas final : public TCanvas {
 public:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QImageReader>
@@ -236,6 +237,7 @@ private:
         QPoint At;
         int Width, Height;
         QImage::Format Format;
+        uLong Crc; // of the pixels: nothing checks them else as the recordings' own header does
         std::optional<QRgb> Transparent;
         QTransform World;
         QPainterPath Clip;
@@ -294,8 +296,8 @@ private:
             !failed.empty())
             return failed;
         FParts.push_back({size, false,
-                          TImagePart{at, pixels.width(), pixels.height(), pixels.format(), transparent,
-                                     painter.World, painter.Clip, painter.Clipping}});
+                          TImagePart{at, pixels.width(), pixels.height(), pixels.format(), Crc(pixels),
+                                     transparent, painter.World, painter.Clip, painter.Clipping}});
         return {};
     }
     std::string Write(const char* data, qint64 size) {
@@ -375,20 +377,17 @@ private:
         part.setData(bytes.constData(), uint(bytes.size()));
         return part.Play(out);
     }
+    static uLong Crc(const QImage& image) {
+        return crc32_z(crc32_z(0, nullptr, 0), image.constBits(), size_t(image.sizeInBytes()));
+    }
+    // The image part read back whole and as it was written, and drawn as the painter drew then.
     bool PlayImage(qint64 size, const TImagePart& i, QPainter& out) const {
         QImage image(i.Width, i.Height, i.Format);
         if (image.isNull() || image.sizeInBytes() != size ||
-            FSpool->read(reinterpret_cast<char*>(image.bits()), size) != size)
+            FSpool->read(reinterpret_cast<char*>(image.bits()), size) != size || Crc(image) != i.Crc)
             return false;
-        if (i.Transparent) {
-            image.convertTo(QImage::Format_ARGB32);
-            for (int y = 0; y < image.height(); ++y) {
-                auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x)
-                    if ((px[x] & RGB_MASK) == (*i.Transparent & RGB_MASK))
-                        px[x] = 0;
-            }
-        }
+        if (i.Transparent)
+            KeyOut(image, *i.Transparent);
         out.save();
         out.setWorldTransform(i.World);
         if (i.Clipping)

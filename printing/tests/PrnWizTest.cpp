@@ -980,22 +980,30 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     wiz->ClearLogPages(); // before its layer goes
 }
 
-// Each band goes to the job as its pixels (the spool grows by all of them, though the raster is of one
-// colour), and a map page whose layers draw no raster gives the job no band at all.
+// A band goes to the job as its pixels (the spool grows by all of them, though the raster is of one colour)
+// only where a raster drew into it: a map page whose layers draw no raster gives the job no band, and a
+// raster in the middle of the map only its band.
 TEST_F(PrnWizPdf, ABandGoesToTheJobAsItsPixelsOnlyWhereARasterDrew) {
     namespace fs = std::filesystem;
     const fs::path cache = Temp.Dir("spool");
     const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
     const auto px = [](double mm) { return int64_t(std::lround(mm * 600 / 25.4)); };
     const TDPoint c{1000, 2000};
-    for (const bool withRaster : {false, true}) {
-        SCOPED_TRACE(withRaster);
+    struct Case {
+        const char* what;
+        double half;              // the raster's half side about the map's centre, m (= mm at 1:1000); 0 none
+        std::vector<bool> placed; // the first four of the five bands
+    };
+    for (const Case& k : {Case{"no raster", 0, {false, false, false, false}},
+                          Case{"over the map", 200, {true, true, true, true}},
+                          Case{"in the middle band", 5, {false, false, true, false}}}) {
+        SCOPED_TRACE(k.what);
         wiz->ClearLogPages();
         wiz->CreateNewPage();
         std::unique_ptr<TFailingRaster> raster;
-        if (withRaster)
+        if (k.half > 0)
             raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
-                                              TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
+                                              TDRect{c.X - k.half, c.Y - k.half, c.X + k.half, c.Y + k.half});
         TLogPg* map = wiz->CreateNewPage(); // the view's layers: the vector one, and the raster when made
         map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
         map->SetAvailH(100);
@@ -1011,11 +1019,13 @@ TEST_F(PrnWizPdf, ABandGoesToTheJobAsItsPixelsOnlyWhereARasterDrew) {
         owner.OnCaption = {};
         ASSERT_EQ(spool.size(), 5u);
         const int64_t pixels = px(100) * px(20) * 4;
-        for (size_t i = 1; i < spool.size(); ++i)
-            if (withRaster)
-                EXPECT_GE(spool[i] - spool[i - 1], pixels) << "band " << i;
+        for (size_t i = 0; i < k.placed.size(); ++i) {
+            const int64_t grown = spool[i + 1] - spool[i];
+            if (k.placed[i])
+                EXPECT_GE(grown, pixels) << "band " << i + 1;
             else
-                EXPECT_LT(spool[i] - spool[i - 1], pixels / 100) << "band " << i;
+                EXPECT_LT(grown, pixels / 100) << "band " << i + 1;
+        }
         wiz->ClearLogPages(); // before its layer goes
     }
 }

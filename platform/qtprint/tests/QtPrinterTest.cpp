@@ -357,7 +357,8 @@ TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
                           Case{{210, 120}, qRgb(0, 0, 0), "the white third leaves the page under it"},
                           Case{{310, 120}, qRgb(0, 0, 0), "the blue third outside the clip"},
                           Case{{110, 175}, qRgb(0, 0, 0), "below the bitmap"},
-                          Case{{35, 245}, qRgb(0, 255, 0), "the painter as it was"}}) {
+                          Case{{55, 265}, qRgb(0, 255, 0), "the painter as it was"},
+                          Case{{5, 205}, qRgb(0, 0, 0), "not where an untranslated painter draws"}}) {
         const QRgb px = image.pixel(c.at);
         EXPECT_TRUE(std::abs(qRed(px) - qRed(c.colour)) < 40 &&
                     std::abs(qGreen(px) - qGreen(c.colour)) < 40 &&
@@ -366,6 +367,47 @@ TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
     }
     std::remove(f.c_str());
     std::remove((page + ".ppm").c_str());
+    fs::remove_all(cache);
+}
+
+// A bitmap's pixels read back short or changed from the spool print nothing: the job fails, no file is left.
+TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
+    namespace fs = std::filesystem;
+    const std::string f = ::testing::TempDir() + "qtprinter_damaged.pdf";
+    const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_damaged_spool";
+    const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
+    TBitmap bitmap;
+    bitmap.SetSize(200, 100);
+    bitmap.FillRect({0, 0, 100, 100}, clBlack);
+    for (const bool truncated : {true, false}) {
+        SCOPED_TRACE(truncated);
+        fs::remove_all(cache);
+        fs::create_directories(cache);
+        std::remove(f.c_str());
+        const std::unique_ptr<TQtPrinterDevice> d =
+            PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
+        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        ASSERT_TRUE(job->DrawBitmap(10, 10, bitmap, std::nullopt));
+        // The spool may have no name: it is reached through its descriptor.
+        std::vector<fs::path> spool;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code gone;
+            if (fs::read_symlink(e.path(), gone).string().rfind(cache.string() + "/", 0) == 0)
+                spool.push_back(e.path());
+        }
+        ASSERT_EQ(spool.size(), 1u);
+        const auto size = fs::file_size(spool[0]);
+        if (truncated) {
+            fs::resize_file(spool[0], size - 4);
+        } else {
+            std::fstream file(spool[0], std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(std::streamoff(size - 4));
+            file.write("\x01\x02\x03\x04", 4);
+        }
+        EXPECT_FALSE(job->End());
+        EXPECT_FALSE(std::ifstream(f).good()) << "no file";
+    }
     fs::remove_all(cache);
 }
 
