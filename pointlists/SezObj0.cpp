@@ -559,12 +559,13 @@ void TXyzObj0::ShowSezPreh(void* aPopupParent, bool Volne, bool Ena0) {
     platform::MessageBus().Post(FSezPre->Receiver(), GDM_POST2, 0, this);
 }
 
-void TXyzObj0::CreateSelVyb(void* aPopupParent) {
+TSezOkno* TXyzObj0::CreateSelVyb(void* aPopupParent) {
     TSezOkno* w = SezObjHooks().SelVyb ? SezObjHooks().SelVyb(*this) : nullptr;
     if (!w)
-        return;
+        return nullptr;
     w->SetPopupParent(aPopupParent, false, false);
     platform::MessageBus().Send(w->Receiver(), MsgSezPreh, 0, this);
+    return w;
 }
 
 bool TXyzObj0::ZobrazBod(const TCisloBoduKM& Cb) {

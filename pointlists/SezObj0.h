@@ -72,6 +72,8 @@ public:
     virtual platform::TReceiverId Receiver() const = 0;
     // Volne: start on the free numbers page; Ena0 as the overview's Enab0.
     virtual void SetPopupParent(void* aPopupParent, bool Volne, bool Ena0) = 0;
+    // Shown and brought to the front.
+    virtual void Ukaz() = 0;
     virtual void Close() = 0;
 };
 
@@ -370,7 +372,8 @@ public:
         if (FSezPre == w)
             FSezPre = nullptr;
     }
-    void CreateSelVyb(void* aPopupParent);
+    // The selection window bound to the list (none without one), not yet shown.
+    TSezOkno* CreateSelVyb(void* aPopupParent);
     bool ZobrazBod(const TCisloBoduKM& Cb);
 
     // Iteration and maintenance

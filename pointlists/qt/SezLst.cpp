@@ -48,8 +48,6 @@ constexpr uint32_t MsgEndCmd = 1332;
 constexpr uint32_t MsgOknoZavreno = 1330; // to the main window: a tool window closed
 // The list clipboard format: its presence enables pasting points into a writable list.
 constexpr char ListClipFormat[] = "application/x-tarvo-lsezclipbrec";
-// What a dragged point carries besides the program's drag point.
-constexpr char DragFormat[] = "application/x-tarvo-sezlst-point";
 constexpr int DefaultDpi = 96;
 constexpr const char* PlacementSection = "SezLst\\"; // the window's placement in the settings file
 
@@ -897,7 +895,7 @@ void TFsezLst::Zprava(platform::TMessage& m) {
         if (DragBod.Index >= 0) {
             auto* drag = new QDrag(this);
             auto* data = new QMimeData;
-            data->setData(DragFormat, QByteArray::number(DragBod.Index));
+            data->setData(SezLstDragFormat, QByteArray::number(DragBod.Index));
             drag->setMimeData(data);
             ExecDrag(*drag, Qt::CopyAction);
         }

@@ -68,6 +68,9 @@ struct TSezLstPorts {
 };
 TSezLstPorts& SezLstPorts();
 
+// The mime type of a point dragged from the list window; the program's DragBod holds the point.
+inline constexpr char SezLstDragFormat[] = "application/x-tarvo-sezlst-point";
+
 // Window messages of the list window.
 constexpr uint32_t GDM_SEZGRIDCMD = 1158;   // a list service command (wParam)
 constexpr uint32_t GDM_SEZGRIDBATCH = 1159; // a list batch command (wParam)

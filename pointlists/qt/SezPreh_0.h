@@ -43,6 +43,10 @@ public:
     // TSezOkno
     platform::TReceiverId Receiver() const override { return FReceiver; }
     void SetPopupParent(void* aPopupParent, bool Volne, bool Ena0) override;
+    void Ukaz() override {
+        show();
+        raise();
+    }
     void Close() override;
 
     TXyzObj0* Sez() const { return XYZ; }

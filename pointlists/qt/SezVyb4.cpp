@@ -55,8 +55,6 @@ namespace {
 
 constexpr uint16_t FlagBodySeznamu = 0x40; // picks in the map return points of the coordinate list
 constexpr int32_t RezimVypis = 3;          // the modes from here on mark single points by clicks
-// What a dragged point of the list window carries besides the program's drag point.
-constexpr char SezLstDragFormat[] = "application/x-tarvo-sezlst-point";
 
 QString VybTxt(const std::string& s) {
     return QString::fromStdString(s);
@@ -1080,11 +1078,8 @@ void BindSezPrehVyb() {
     SezObjHooks().SelVyb = [](TXyzObj0& l) -> TSezOkno* { return SezVybOkno(l); };
     SezLstPorts().Prehled = [](TXyzObj0& l, TFsezLst& w) { l.ShowSezPreh(&w, false, true); };
     SezLstPorts().Vyber = [](TXyzObj0& l, TFsezLst& w) {
-        l.CreateSelVyb(&w);
-        if (TFSezVybN* v = SezVybOkno(l)) {
-            v->show();
-            v->raise();
-        }
+        if (TSezOkno* v = l.CreateSelVyb(&w))
+            v->Ukaz();
     };
 }
 

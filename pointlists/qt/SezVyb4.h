@@ -83,6 +83,10 @@ public:
     // TSezOkno
     platform::TReceiverId Receiver() const override { return FReceiver; }
     void SetPopupParent(void*, bool, bool) override {}
+    void Ukaz() override {
+        show();
+        raise();
+    }
     void Close() override { close(); }
 
     TXyzObj0* Sez() const { return Fxyz; }

@@ -64,6 +64,7 @@ TVystupSpec VystupSpec(int32_t SubPage, bool Gpt) {
 void TMpExport::WmSeznam(TXyzObj0* List) {
     FJmKod.clear();
     Dsez = List;
+    DsezGds = List ? List->SezGds() : nullptr;
     MaPoznamky = false;
     PolSez.clear();
     if (List) {
@@ -92,8 +93,12 @@ void TMpExport::ObnovPocet() {
     VybranoBodu = Dsez ? Dsez->SelCount() : 0;
 }
 
+std::string SeznamVybrano(const TXyzObj0* List) {
+    return List ? Format("%s - %d bodů vybráno", {List->FLokalita, List->SelCount()}) : std::string();
+}
+
 std::string TMpExport::Caption() const {
-    return Dsez ? Format("%s - %d bodů vybráno", {Dsez->FLokalita, VybranoBodu}) : std::string();
+    return SeznamVybrano(Dsez);
 }
 
 bool TMpExport::MaZapisovac(int32_t Page, int32_t SubPage) {

@@ -15,6 +15,7 @@
 
 namespace tarvo {
 
+class TGDSource;
 class TMemRec;
 class TxFile;
 class TXyzObj0;
@@ -35,6 +36,9 @@ struct TTxtVolby {
     bool Poznamky = false;
     std::string KodRename;
 };
+
+// "%s - %d bodů vybráno": the list's locality and its selected points (empty without a list).
+std::string SeznamVybrano(const TXyzObj0* List);
 
 // The pages of the export window and the sub-pages of its text page.
 enum TExportStrana : int32_t { esTxtOut, esDgnOut, esDbfOut, esNewSez };
@@ -143,6 +147,8 @@ public:
 
     // The list being exported and its facts.
     TXyzObj0* Dsez = nullptr;
+    // The list's layer, compared with the one a closing announces (the list is freed before it).
+    const TGDSource* DsezGds = nullptr;
     TSezTyp FSezTyp = ss_xxx;
     std::string FJmKod; // the list's code file, empty when it has none
     bool MaPoznamky = false;

@@ -20,9 +20,7 @@ void TSezTransfStav::SetXYZ(TXyzObj0* List) {
 }
 
 int32_t TSezTransfStav::CisDelka() const {
-    if (Fxyz && Fxyz->SezTyp() == ss_qy15)
-        return 15;
-    return Fxyz && Fxyz->DelCB() == 12 ? 12 : 10;
+    return Fxyz ? Fxyz->CbMaxLength() : 10;
 }
 
 TNalez TSezTransfStav::Vyhledej(const std::string& Text, std::string& Tisk, TDPoint& P) {
@@ -39,6 +37,15 @@ TNalez TSezTransfStav::Vyhledej(const std::string& Text, std::string& Tisk, TDPo
         return TNalez::Chybi;
     P = Fxyz->XYZData()->ActBod->FBod().XY;
     return TNalez::Nalezen;
+}
+
+bool TSezTransfStav::Oznac(int32_t Skupina) {
+    const TRadekDatKlice* r = Radky.ActRad;
+    if (!Fxyz || !r || !r->akt())
+        return false;
+    TCisloBoduKM cb;
+    return Fxyz->StrToCb(cb, AnsiToUtf8((Skupina == 0 ? r->cb1 : r->cb2).Str()), true) == 0 &&
+           Fxyz->ZobrazBod(cb);
 }
 
 bool TSezTransfStav::DoStare(const std::string& Cislo, const TDPoint& P) {
@@ -70,15 +77,7 @@ std::vector<std::string> TSezTransfStav::VysledekKlice() const {
 }
 
 T2DTransf TSezTransfStav::KlicPosunRotace(const TDPoint& Old, const TDPoint& New, double Rot) {
-    const double c = std::cos(Rot), s = std::sin(Rot);
-    T2DTransf k;
-    k.A11 = c;
-    k.A12 = -s;
-    k.A21 = s;
-    k.A22 = c;
-    k.A10 = New.X - (c * Old.X - s * Old.Y);
-    k.A20 = New.Y - (s * Old.X + c * Old.Y);
-    return k;
+    return ComposeTransf(T2DTransfShift(New.X - Old.X, New.Y - Old.Y), T2DTransfRotAt(Old, Rot));
 }
 
 std::vector<std::string> TSezTransfStav::Protokol(int32_t Tab, const std::vector<std::string>& Lines,

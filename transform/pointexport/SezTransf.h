@@ -25,8 +25,11 @@ public:
     // The list (none leaves the state without one); the rows take its drawing source.
     void SetXYZ(TXyzObj0* List);
     TXyzObj0* XYZ() const { return Fxyz; }
-    // The longest number the list's numbering has.
+    // The longest number text of the list (with version and decimal point where its numbering has them).
     int32_t CisDelka() const;
+    // The current row's old (0) or new (1) point marked in the map through the list, while the row is
+    // active; false when it is not marked.
+    bool Oznac(int32_t Skupina);
 
     // A typed number: a group only (the list took it as its current group), not a number, not in the list,
     // or found with its print form Tisk and image point P.

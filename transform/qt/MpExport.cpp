@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,10 +105,9 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
     NtbTxt->addTab(StranaDxf(), QString::fromUtf8("&DXF"));
     {
         auto* p = new QWidget(NtbTxt);
-        auto* f = new QFormLayout(p);
-        cbxTotal = new QComboBox(p);
-        cbxTotal->addItems({"GSI 8", "GSI 16", "GPT 700 Topcon"});
-        f->addRow(QString::fromUtf8("Typ"), cbxTotal);
+        auto* v = new QVBoxLayout(p);
+        RgTotal = Skupina(p, v, " Typ ", {"GSI  Leica 8", "GSI  Leica 16", "GPT 700 Topcon"});
+        v->addStretch();
         NtbTxt->addTab(p, QString::fromUtf8("&Totální stanice"));
     }
     {
@@ -174,6 +174,17 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
     lay->addLayout(dole);
     BtnOk->setEnabled(false);
 
+    // Enter moves on in the numbering and the DXF and DGN fields; no button takes it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cbxCislo, veCitac})
+        w->installEventFilter(this);
+    for (QWidget* page : {NtbTxt->widget(etDxf), NtbTyp->widget(esDgnOut)})
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus)
+                w->installEventFilter(this);
     FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
     E.Protokol = [](const std::string& line) {
         if (TMainPom* pom = MainPomPtr())
@@ -355,6 +366,17 @@ QWidget* TFMpExport::StranaDgn() {
     return p;
 }
 
+bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Object, Event);
+}
+
 void TFMpExport::Post(uint32_t Msg, int64_t LParam) {
     platform::MessageBus().Post(FReceiver, Msg, 0, LParam);
 }
@@ -366,6 +388,7 @@ void TFMpExport::Zprava(platform::TMessage& M) {
             if (FBezi) { // the running export keeps its list; this one is taken after it
                 FPredano = true;
                 FPredanySeznam = *l;
+                FPredanyGds = *l ? (*l)->SezGds() : nullptr;
             } else
                 WmSeznam(*l);
         }
@@ -375,24 +398,26 @@ void TFMpExport::Zprava(platform::TMessage& M) {
             ObnovPocet();
         break;
     case GDM_GDSCLOSED:
-        // The window keeps no list whose layer is gone.
-        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
-            g && E.Dsez && E.Dsez->SezGds() && static_cast<TGDSource*>(E.Dsez->SezGds()) == *g) {
-            if (FBezi) { // the running export stops at its next point
-                E.Dsez = nullptr;
-                FPredano = true;
+        // The window keeps no list whose layer is gone; the list itself is already freed then.
+        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam); g && *g) {
+            if (E.Dsez && E.DsezGds == *g) {
+                if (FBezi) { // the running export stops at its next point
+                    E.Dsez = nullptr;
+                    E.DsezGds = nullptr;
+                    FPredano = true;
+                    FPredanySeznam = nullptr;
+                } else
+                    WmSeznam(nullptr);
+            }
+            if (FPredano && FPredanySeznam && FPredanyGds == *g)
                 FPredanySeznam = nullptr;
-            } else
-                WmSeznam(nullptr);
         }
-        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
-            g && FPredano && FPredanySeznam && FPredanySeznam->SezGds() &&
-            static_cast<TGDSource*>(FPredanySeznam->SezGds()) == *g)
-            FPredanySeznam = nullptr;
         break;
     case GDM_EXPVYBER:
-        if (E.Dsez)
-            E.Dsez->CreateSelVyb(this);
+        if (FKonec) // asked for at a showing, come after the closing
+            break;
+        if (TSezOkno* v = E.Dsez ? E.Dsez->CreateSelVyb(this) : nullptr)
+            v->Ukaz();
         break;
     case GDM_EXPKODY:
         WmKody(std::any_cast<int64_t>(&M.LParam) ? std::any_cast<int64_t>(M.LParam) : 0);
@@ -537,7 +562,7 @@ bool TFMpExport::Exportuj() {
             cbxCislo->setCurrentIndex(0); // the network operator's layouts keep the list's numbers
         if (!dal)
             return false;
-        const TVystupSpec v = VystupSpec(sub, cbxTotal->currentIndex() == 2);
+        const TVystupSpec v = VystupSpec(sub, Vybrano(RgTotal) == 2);
         TFileDialogSpec spec;
         spec.Title = v.Title;
         spec.Filter = v.Filter;
@@ -641,6 +666,12 @@ void TFMpExport::Konec() {
         return;
     FKonec = true;
     UlozNastaveni();
+    // The list's selection window goes with the export it was shown for (at the program's end the lists
+    // are gone first).
+    const bool konciProgram = SezObjHooks().AppDestroying && SezObjHooks().AppDestroying();
+    if (E.Dsez && SezObjHooks().SelVyb && !konciProgram)
+        if (TSezOkno* v = SezObjHooks().SelVyb(*E.Dsez))
+            v->Close();
     // Freed later: a list window asking meanwhile gets a new window.
     if (Okno() == this)
         Okno() = nullptr;

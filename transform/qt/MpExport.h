@@ -27,6 +27,7 @@ class QTabWidget;
 
 namespace tarvo {
 
+class TGDSource;
 class TXyzObj0;
 struct TMpExportNast;
 
@@ -93,7 +94,7 @@ public:
     // "ETRF-2000", "LandXML", "&Totální stanice"
     QButtonGroup* RgEtrf = nullptr;
     QButtonGroup* RGXmlXY = nullptr;
-    QComboBox* cbxTotal = nullptr;
+    QButtonGroup* RgTotal = nullptr;
     // "&DXF"
     QLineEdit* DxfBody = nullptr;
     QLineEdit* DxfCisla = nullptr;
@@ -122,6 +123,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Object, QEvent* Event) override;
     // While an export runs, closing waits until it ends.
     void closeEvent(QCloseEvent* Event) override;
     void done(int Result) override;
@@ -150,6 +152,7 @@ private:
     bool FKonec = false;
     bool FPredano = false; // a list was handed over while an export ran: FPredanySeznam
     TXyzObj0* FPredanySeznam = nullptr;
+    const TGDSource* FPredanyGds = nullptr;
 };
 
 // The one export window, none while it is closed.

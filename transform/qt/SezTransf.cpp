@@ -22,7 +22,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -204,9 +206,20 @@ TFSezTransf::TFSezTransf(QWidget* Owner)
 
     S.Radky.ClearRadky();
     S.Radky.KlicZmenen = [this](TListDatKlice&) { KlicZmenen(); };
+    Protokol = [](const std::string& line) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->AddPrn(1, line);
+    };
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { Zprava(m); });
     for (QLineEdit* e : {oeCisBod1, oeCisBod2})
         e->installEventFilter(this);
+    for (QDoubleSpinBox* e : {edY0, edX0, edYN, edXN, edRota, edDY, edDX})
+        e->installEventFilter(this);
+    // A point dragged from the list's window onto the group being entered.
+    for (QGroupBox* g : {GBxStara, GBxNova}) {
+        g->setAcceptDrops(true);
+        g->installEventFilter(this);
+    }
 
     connect(Tabs, &QTabWidget::currentChanged, this, [this] { ZmenaTabu(); });
     connect(CBxXY0, &QCheckBox::toggled, this, [this](bool on) {
@@ -275,6 +288,7 @@ TFSezTransf::TFSezTransf(QWidget* Owner)
 }
 
 TFSezTransf::~TFSezTransf() {
+    NastavKrStat({}); // no "next key point" is offered once the window is gone
     MessageBus().Unregister(FReceiver);
     S.Radky.KlicZmenen = nullptr;
     if (TransfOkno() == this)
@@ -295,22 +309,58 @@ void TFSezTransf::SetXYZ(TXyzObj0* List) {
 
 void TFSezTransf::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    if (TXyzObj0* l = S.XYZ())
-        setWindowTitle(Qu(Format("%s - %d bodů vybráno", {l->FLokalita, l->SelCount()})));
+    setWindowTitle(Qu(SeznamVybrano(S.XYZ())));
 }
 
-// Enter in a number field goes on to its Y field and looks the number up.
+// Enter in a number field goes on to its Y field and looks the number up; on the shift tab it moves
+// along edY0, edX0, the lock box and edYN, edXN, edRota, edDY, edDX, edRota.
 bool TFSezTransf::eventFilter(QObject* Object, QEvent* Event) {
+    const auto skupina = [&] { return Object == GBxStara ? 1 : Object == GBxNova ? 2 : 0; };
+    if ((Event->type() == QEvent::DragEnter || Event->type() == QEvent::Drop) && skupina()) {
+        auto* d = static_cast<QDropEvent*>(Event);
+        const TDSezMsg* bod = SezLstPorts().DragBod ? SezLstPorts().DragBod() : nullptr;
+        const bool muze = d->mimeData()->hasFormat(SezLstDragFormat) && bod && bod->Source &&
+                          bod->Source == S.XYZ() && S.FStat == skupina();
+        if (muze && Event->type() == QEvent::Drop)
+            VezmiBod(skupina(), bod->Source->TiskCisBod(bod->Bod.CbN), bod->Bod.XY);
+        muze ? d->acceptProposedAction() : d->ignore();
+        return true;
+    }
     if (Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const bool stara = Object == oeCisBod1;
-            (stara ? oeY1 : oeY2)->setFocus();
-            Post(stara ? GDM_TRHLEDEJ1 : GDM_TRHLEDEJ2, 0);
-            return true;
+            if (Object == oeCisBod1 || Object == oeCisBod2) {
+                const bool stara = Object == oeCisBod1;
+                (stara ? oeY1 : oeY2)->setFocus();
+                Post(stara ? GDM_TRHLEDEJ1 : GDM_TRHLEDEJ2, 0);
+                return true;
+            }
+            const std::pair<QObject*, QWidget*> dalsi[] = {{edY0, edX0},   {edX0, CBxXY0}, {edYN, edXN},
+                                                           {edXN, edRota}, {edRota, edDY}, {edDY, edDX},
+                                                           {edDX, edRota}};
+            for (const auto& [z, na] : dalsi)
+                if (Object == z) {
+                    na->setFocus();
+                    return true;
+                }
         }
     }
     return QWidget::eventFilter(Object, Event);
+}
+
+void TFSezTransf::VezmiBod(int32_t Skupina, const std::string& Cislo, const TDPoint& P) {
+    if (Skupina == 1) {
+        oeCisBod1->setText(Qu(Cislo));
+        const bool ceka = S.DoStare(Cislo, P);
+        UkazRadek();
+        if (ceka)
+            Aktivuj(1);
+    } else {
+        oeCisBod2->setText(Qu(Cislo));
+        S.DoNove(Cislo, P);
+        UkazRadek();
+    }
+    ObnovMrizku();
 }
 
 void TFSezTransf::Post(uint32_t Msg, int64_t WParam) {
@@ -334,7 +384,9 @@ void TFSezTransf::Zprava(platform::TMessage& M) {
         break;
     case GDM_VIEWEVENT:
         if (const auto* e = std::any_cast<TEventRec*>(&M.LParam); e && *e && isVisible()) {
-            if ((*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft)
+            const TShiftState& sh = (*e)->evShift;
+            if ((*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft &&
+                !sh.Contains(platform::ssShift) && !sh.Contains(platform::ssAlt))
                 MapaKlik(**e);
             else if ((*e)->ev == GDM_NEXTKEYPT && Tabs->currentIndex() == stIdent)
                 Button1->click();
@@ -342,8 +394,8 @@ void TFSezTransf::Zprava(platform::TMessage& M) {
         break;
     case GDM_GDSCLOSED:
         // The window keeps no list whose layer is gone.
-        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam);
-            g && S.XYZ() && S.XYZ()->SezGds() && static_cast<TGDSource*>(S.XYZ()->SezGds()) == *g) {
+        // Compared with the rows' source: the list itself is already freed then.
+        if (const auto* g = std::any_cast<TGDSource*>(&M.LParam); g && *g && S.XYZ() && S.Radky.Gds() == *g) {
             S.SetXYZ(nullptr);
             close();
         }
@@ -401,18 +453,7 @@ void TFSezTransf::MapaKlik(const TEventRec& e) {
     const std::string cislo = Disp().BlizkeGlob->GetCisloBodu(&e, v, nullptr);
     if (cislo.empty())
         return;
-    if (S.FStat == 1) {
-        oeCisBod1->setText(Qu(cislo));
-        const bool ceka = S.DoStare(cislo, v.XY);
-        UkazRadek();
-        if (ceka)
-            Aktivuj(1);
-    } else {
-        oeCisBod2->setText(Qu(cislo));
-        S.DoNove(cislo, v.XY);
-        UkazRadek();
-    }
-    ObnovMrizku();
+    VezmiBod(S.FStat, cislo, v.XY);
 }
 
 void TFSezTransf::Aktivuj(int32_t Skupina) {
@@ -424,6 +465,7 @@ void TFSezTransf::Aktivuj(int32_t Skupina) {
     S.FStat = Skupina == 1 ? 2 : 1;
     Zvyrazni(GBxStara, Skupina == 0);
     Zvyrazni(GBxNova, Skupina == 1);
+    S.Oznac(Skupina);
 }
 
 void TFSezTransf::NovyBod() {
@@ -557,9 +599,8 @@ void TFSezTransf::BtnOkClick() {
             lines.push_back(l->text().toStdString());
     TXyzObj0* l = S.XYZ();
     const TDpTestKrSR kruh = l && l->SezGds() ? l->SezGds()->DpTestKrSR : TDpTestKrSR{UndefDPoint, -1};
-    if (TMainPom* pom = MainPomPtr())
-        for (const std::string& line : S.Protokol(Tabs->currentIndex(), lines, kruh))
-            pom->AddPrn(1, line);
+    for (const std::string& line : S.Protokol(Tabs->currentIndex(), lines, kruh))
+        Protokol(line);
     platform::TMessageBus& bus = MessageBus();
     if (l)
         bus.Post(bus.MainWindow(), MsgSezPreh, 0, l);
@@ -587,33 +628,32 @@ void TFSezTransf::PrepniAktivni(int32_t Row) {
     ObnovMrizku();
 }
 
+// A coordinate or residual in the list's decimals; nothing while undefined.
+QString TFSezTransf::Hodnota(double v) const {
+    return v == UndefCoord ? QString() : Qu(Format("%0.*f", {S.DesM, v}));
+}
+
 void TFSezTransf::UkazRadek() {
     const TRadekDatKlice* r = S.Radky.ActRad;
     if (!r)
         return;
-    const auto cislo = [this](double v) {
-        return v == UndefCoord ? QString() : Qu(Format("%0.*f", {S.DesM, v}));
-    };
     FNastavuje = true;
     oeCisBod1->setText(Qu(AnsiToUtf8(r->cb1.Str())));
-    oeY1->setText(cislo(r->BZ().Y));
-    oeX1->setText(cislo(r->BZ().X));
+    oeY1->setText(Hodnota(r->BZ().Y));
+    oeX1->setText(Hodnota(r->BZ().X));
     oeCisBod2->setText(Qu(AnsiToUtf8(r->cb2.Str())));
-    oeY2->setText(cislo(r->BC().Y));
-    oeX2->setText(cislo(r->BC().X));
+    oeY2->setText(Hodnota(r->BC().Y));
+    oeX2->setText(Hodnota(r->BC().X));
     FNastavuje = false;
 }
 
 void TFSezTransf::ObnovMrizku() {
     const TListDatKlice& r = S.Radky;
     Lst1->setRowCount(r.Count());
-    const auto odch = [this](double v) {
-        return v == UndefCoord ? QString() : Qu(Format("%0.*f", {S.DesM, v}));
-    };
     for (int32_t i = 0; i < r.Count(); ++i) {
         const TRadekDatKlice& d = *r.GetRadek(i);
         const QString texty[] = {QString::number(i + 1), QString::fromUtf8(d.akt() ? "✓" : ""),
-                                 odch(d.Odch.Y), odch(d.Odch.X)};
+                                 Hodnota(d.Odch.Y), Hodnota(d.Odch.X)};
         for (int c = 0; c < 4; ++c) {
             if (QTableWidgetItem* it = Lst1->item(i, c))
                 it->setText(texty[c]);

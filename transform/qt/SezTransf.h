@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
+class QString;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -47,10 +49,14 @@ public:
     // The message OK posts to the main window (0 none) with its parameter.
     uint32_t PostMsg = 0;
     int64_t Lparam = 0;
+    // The protocol pane's line writer (the program's pane unless a test binds its own).
+    std::function<void(const std::string& Line)> Protokol;
 
     // The current row's points from a number field (1 old, 2 new) and from the map.
     void HledejCislo(int32_t Skupina);
     void MapaKlik(const TEventRec& e);
+    // A point by number into the old (1) or new (2) system of the current row.
+    void VezmiBod(int32_t Skupina, const std::string& Cislo, const TDPoint& P);
     void Aktivuj(int32_t Skupina);
     void NovyBod();
     void KlicZmenen();
@@ -109,6 +115,7 @@ private:
     void Post(uint32_t Msg, int64_t WParam);
     void UkazVysledek(const std::vector<std::string>& Lines);
     void PreviewKlic(const T2DTransf& Key);
+    QString Hodnota(double v) const;
     void UkazRadek();
     void ObnovMrizku();
     void VymazIdent();

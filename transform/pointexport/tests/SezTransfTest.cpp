@@ -2,8 +2,10 @@
 // result lines, the shift-and-rotation key and the protocol of OK.
 #include "ExportKit.h"
 
+#include "platform/Format.h"
 #include "transform/pointexport/SezTransf.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace tarvo::test {
@@ -69,6 +71,44 @@ TEST(SezTransfKlic, ShiftAndRotationAboutTheOldOrigin) {
     const TDPoint p = TransformDP(k, TDPoint{old.X + 10, old.Y});
     EXPECT_NEAR(p.X, nov.X, 1e-9);
     EXPECT_NEAR(p.Y, nov.Y + 10, 1e-9) << "a right angle";
+}
+
+// The whole protocol of the identical points, by type: only the active rows, numbered among themselves,
+// with their residuals Vy, Vx in this order.
+TEST(SezTransfProtokol, TheRowsOfEachType) {
+    TSezTransfStav s;
+    const TDPoint stare[] = {{0, 0}, {10, 0}, {0, 10}, {10, 10}};
+    const TDPoint nove[] = {{100, 200}, {100, 210}, {90.3, 200}, {90, 209.6}}; // turned, shifted, not exact
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            s.Radky.AddRadek();
+        s.DoStare(std::to_string(i + 1), stare[i]);
+        s.DoNove(std::to_string(11 + i), nove[i]);
+    }
+    s.Radky.GetRadek(1)->Setakt(false);
+    for (const auto& [typ, nadpis] : {std::pair<int32_t, const char*>{tr_shod, "Shodnostní transformace "},
+                                      {tr_podob, "Podobnostní transformace "}}) {
+        s.Radky.SetTypTransf(typ);
+        const auto lines = s.VysledekKlice();
+        ASSERT_EQ(lines.size(), 4u);
+        std::vector<std::string> ocekavany = {
+            nadpis, "   N   Číslo bodu        Y          X            Vy        Vx", std::string(70, '-')};
+        int n = 0;
+        for (int i : {0, 2, 3}) {
+            const TRadekDatKlice& r = *s.Radky.GetRadek(i);
+            const double vy = r.Odch.Y, vx = r.Odch.X; // copied out of the row
+            EXPECT_GT(std::abs(vy) + std::abs(vx), 0.05)
+                << "residuals of a fit with more pairs than it needs";
+            ++n;
+            ocekavany.push_back(platform::Format("%4d.1 %-12s %11.2f %11.2f",
+                                                 {n, std::to_string(i + 1), stare[i].Y, stare[i].X}));
+            ocekavany.push_back(platform::Format("%4d.2 %-12s %11.2f %11.2f %9.2f %9.2f",
+                                                 {n, std::to_string(11 + i), nove[i].Y, nove[i].X, vy, vx}));
+        }
+        ocekavany.push_back(std::string(70, '-'));
+        ocekavany.insert(ocekavany.end(), lines.begin(), lines.end());
+        EXPECT_EQ(s.Protokol(stIdent, lines, {UndefDPoint, -1}), ocekavany) << nadpis;
+    }
 }
 
 } // namespace

@@ -401,11 +401,13 @@ TEST_F(ExportWindow, AFreedLayerLeavesTheWindowWithoutAList) {
     l.SetSezGds(&gds);
     TFMpExport& w = Okno(l);
     ASSERT_TRUE(w.BtnOk->isEnabled());
+    // As the program frees a layer: its list first, then the closing is announced.
+    l.SetSezGds(nullptr);
+    List.reset();
     platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(&gds));
     EXPECT_EQ(w.E.Dsez, nullptr);
     EXPECT_EQ(w.windowTitle().toStdString(), "");
     EXPECT_FALSE(w.BtnOk->isEnabled());
-    l.SetSezGds(nullptr);
 }
 
 TEST_F(ExportWindow, EscKeepsTheSettingsAndLetsTheWindowGo) {

@@ -4,15 +4,22 @@
 #include "transform/qt/SezTransf.h"
 
 #include "display/DGData_S.h"
+#include "display/DgData.h"   // GDM_GDSCLOSED
+#include "display/DGBroker.h" // TEventRec
 #include "foundation/qt/tests/QtTestApp.h"
+#include "pointlists/qt/SezLst.h"
+#include "pointlists/qt/tests/SezDrop.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "transform/pointexport/tests/ExportKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,7 +43,8 @@ protected:
     ~SezTransfWindow() override {
         delete W.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        List->SetSezGds(nullptr);
+        if (List)
+            List->SetSezGds(nullptr);
     }
     TFSezTransf& Okno() {
         W = &OtevriSezTransf(*List, 1371, 2);
@@ -198,6 +206,86 @@ TEST_F(SezTransfWindow, AnAutomaticPreviewIsARequestNotAPass) {
     EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 0) << "nothing drawn meanwhile";
     Pump();
     EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 1) << "one redraw of the views";
+}
+
+TEST_F(SezTransfWindow, OkWritesItsProtocol) {
+    TFSezTransf& w = Okno();
+    std::vector<std::string> prn;
+    w.Protokol = [&](const std::string& l) { prn.push_back(l); };
+    Radek(w, 1, 3);
+    w.NovyBod();
+    Radek(w, 2, 4);
+    w.btnOK->click();
+    Pump();
+    ASSERT_GE(prn.size(), 13u);
+    EXPECT_EQ(prn[0], "Podobnostní transformace " + List->FileName());
+    EXPECT_EQ(prn[1], "   N   Číslo bodu        Y          X            Vy        Vx");
+    EXPECT_EQ(prn[3].substr(0, 20), "   1.1 " + N(1).substr(0, 12) + " ");
+    EXPECT_EQ(prn[7], std::string(70, '-'));
+    EXPECT_EQ(prn[10], "qx=1.00000000 qy=1.00000000 fi=300.0000g M0=0.000");
+    EXPECT_TRUE(prn[12].starts_with("Testovací kružnice SK=("))
+        << prn[12] << ": the identical points' test circle";
+}
+
+// Map clicks on the shift tab: unlocked the origin moves both, locked only the new one; a click with Shift
+// or Alt is not the window's.
+TEST_F(SezTransfWindow, MapClicksSetTheOrigins) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stPosun);
+    const auto klik = [](TDPoint p, TShiftState sh) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evButton = platform::mbLeft;
+        e.evShift = sh;
+        e.evP = p;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    };
+    klik({2000, 1000}, {});
+    EXPECT_EQ(w.edY0->value(), 1000);
+    EXPECT_EQ(w.edYN->value(), 1000) << "both origins";
+    klik({3000, 1500}, {platform::ssShift});
+    EXPECT_EQ(w.edY0->value(), 1000) << "not with Shift";
+    w.CBxXY0->setChecked(true);
+    klik({7000, 5000}, {platform::ssCtrl});
+    EXPECT_EQ(w.edY0->value(), 1000);
+    EXPECT_EQ(w.edYN->value(), 5000) << "locked: the new origin";
+    EXPECT_EQ(w.edDX->value(), 5000);
+}
+
+// A point dragged from the list's window onto the group being entered; the active row's point marked.
+TEST_F(SezTransfWindow, ADroppedPointAndTheMarkedOne) {
+    TFSezTransf& w = Okno();
+    TDSezMsg drag;
+    SezLstPorts().DragBod = [&]() -> TDSezMsg* { return &drag; };
+    drag.Source = List.get();
+    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))));
+    drag.Bod = List->XYZData()->ActBod->FBod();
+    QMimeData data;
+    data.setData(SezLstDragFormat, "0");
+    EXPECT_FALSE(Upust(*w.GBxNova, data)) << "the new group waits for the old point";
+    EXPECT_TRUE(Upust(*w.GBxStara, data));
+    EXPECT_EQ(w.oeCisBod1->text().toStdString(), N(1));
+    EXPECT_EQ(w.S.Radky.ActRad->stav & 1, 1);
+    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 3, 0))));
+    drag.Bod = List->XYZData()->ActBod->FBod();
+    EXPECT_TRUE(Upust(*w.GBxNova, data));
+    EXPECT_EQ(w.S.Radky.ActRad->stav, 3);
+    SezLstPorts().DragBod = nullptr;
+    // The complete row is active: activating its group marks its point in the map.
+    Posted.clear();
+    w.Aktivuj(0);
+    EXPECT_NE(std::find(Posted.begin(), Posted.end(), 1228u), Posted.end());
+}
+
+TEST_F(SezTransfWindow, AFreedLayerClosesTheWindow) {
+    TFSezTransf& w = Okno();
+    ASSERT_EQ(w.XYZ(), List.get());
+    // As the program frees a layer: its list first, then the closing is announced.
+    List->SetSezGds(nullptr);
+    List.reset();
+    platform::MessageBus().SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(&Gds));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SezTransfOkno(), nullptr);
 }
 
 } // namespace
