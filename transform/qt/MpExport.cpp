@@ -3,6 +3,7 @@
 #include "display/DGData_S.h"
 #include "display/DgData.h" // GDM_GDSCLOSED
 #include "foundation/qt/QtForms.h"
+#include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -320,49 +323,100 @@ QWidget* TFMpExport::StranaDxf() {
 QWidget* TFMpExport::StranaDgn() {
     auto* p = new QWidget(NtbTyp);
     p->setObjectName("DgnOut");
-    auto* grid = new QGridLayout(p);
-    const char* const radky[] = {"Tečka", "Náčrt", "Číslo", "Poznámka", "Výška", "Kolečko", "Buňka"};
+    auto* lay = new QVBoxLayout(p);
+    lay->addWidget(new QLabel(QString::fromUtf8(" Export bodů do DGN "), p));
+    auto* grid = new QGridLayout;
+    lay->addLayout(grid);
+    const auto cislo = [p](int from, int to) {
+        auto* e = new QSpinBox(p);
+        e->setRange(from, to);
+        return e;
+    };
+    const auto delka = [p](double from, double to) {
+        auto* e = new QDoubleSpinBox(p);
+        e->setRange(from, to);
+        e->setDecimals(2);
+        return e;
+    };
+    const auto pismo = [p] {
+        auto* c = new QComboBox(p);
+        c->setEditable(true);
+        return c;
+    };
+    const char* const radky[] = {"Tečka", "Náčrt", "Číslo", "Výška", "Kolečko", "Buňka", "Poznám"};
     for (size_t i = 0; i < DgnRadky.size(); ++i) {
         TDgnRadek& r = DgnRadky[i];
         r.Flag = new QCheckBox(QString::fromUtf8(radky[i]), p);
-        r.Level = new QSpinBox(p);
-        r.Level->setRange(1, 63);
-        r.Color = new QSpinBox(p);
-        r.Color->setRange(0, 255);
-        r.Value = new QDoubleSpinBox(p);
-        r.Value->setRange(0, 1000);
+        r.Level = cislo(1, 63);
+        r.Color = cislo(0, i == 6 ? 255 : 254); // only the note may take the last colour
         const int row = static_cast<int>(i);
         grid->addWidget(r.Flag, row, 0);
         grid->addWidget(r.Level, row, 1);
         grid->addWidget(r.Color, row, 2);
-        grid->addWidget(r.Value, row, 3);
-        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color, r.Value})
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color})
             connect(r.Flag, &QCheckBox::toggled, w, &QWidget::setEnabled);
     }
     DgnRadky[0].Flag->setEnabled(false); // the point symbol is always written
-    const int n = static_cast<int>(DgnRadky.size());
-    DgnMer = new QSpinBox(p);
-    DgnMer->setRange(1, 100000);
-    grid->addWidget(new QLabel(QString::fromUtf8("Měřítko 1:"), p), n, 0);
-    grid->addWidget(DgnMer, n, 1);
+    // Each row's own controls beside it.
+    const auto vedle = [&](int row, std::initializer_list<QWidget*> ws) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : ws)
+            h->addWidget(w);
+        h->addStretch();
+        grid->addLayout(h, row, 3);
+    };
     cbxTloustka = new QComboBox(p);
     for (int i = 1; i <= 15; ++i)
         cbxTloustka->addItem(QString::number(i));
-    grid->addWidget(new QLabel(QString::fromUtf8("Tloušťka čáry"), p), n, 2);
-    grid->addWidget(cbxTloustka, n, 3);
-    auto* centrace = new QHBoxLayout;
-    rgCentrace = Skupina(p, centrace, "Centrace", {"LT", "LB"}, 2);
-    grid->addLayout(centrace, n + 1, 0, 1, 2);
+    vedle(0, {new QLabel(QString::fromUtf8("Tloušťka čáry"), p), cbxTloustka});
+    DgnMistNac = cislo(0, 8);
+    vedle(1, {DgnMistNac});
+    DgnMistCis = cislo(0, 12);
+    cbxFontCis = pismo();
+    DgnVysCis = delka(0.05, 1000);
+    vedle(2, {DgnMistCis, cbxFontCis, DgnVysCis});
+    cbxFontVys = pismo();
+    DgnVysVys = delka(0.05, 1000);
+    DgnVysPred = cislo(0, 5);
+    DgnVysZa = cislo(0, 3);
+    cbxTecka = new QComboBox(p);
+    cbxTecka->addItems({".", ",", " "});
+    lbTecka = new QLabel(".", p);
+    cbVyska0 = new QCheckBox("i Z=0", p);
+    cbVyska0->setToolTip(QString::fromUtf8("Včetně nulových výšek"));
+    cbxVyskaJakoCislo = new QCheckBox(QString::fromUtf8("Jako číslo"), p);
+    cbxVyskaJakoCislo->setToolTip(QString::fromUtf8("Úchtný bod výšky totožný s číslem bodu"));
+    vedle(3, {cbxFontVys, DgnVysVys, DgnVysPred, lbTecka, DgnVysZa, cbxTecka, cbVyska0, cbxVyskaJakoCislo});
+    connect(cbxTecka, &QComboBox::currentTextChanged, lbTecka, &QLabel::setText);
+    DgnKoRad = delka(0.1, 100);
+    vedle(4, {new QLabel(QString::fromUtf8("Poloměr "), p), DgnKoRad});
+    DgnCelRad = delka(0.1, 100);
+    oeBunka = new QLineEdit(p);
+    oeBunka->setMaxLength(6);
+    // The cell library's picker serves the drawing export, which this page does not write yet.
+    BtnSelCel = new QPushButton(QString::fromUtf8("Vybrat"), p);
+    BtnSelCel->setEnabled(false);
+    vedle(5, {new QLabel(QString::fromUtf8("Velikost"), p), DgnCelRad, oeBunka, BtnSelCel});
+    cbxFontPozn = pismo();
+    DgnVysPozn = delka(0.05, 1000);
+    vedle(6, {cbxFontPozn, DgnVysPozn});
+
+    auto* spolecne = new QHBoxLayout;
+    DgnMer = cislo(1, 100000);
+    spolecne->addWidget(new QLabel(QString::fromUtf8("Měřítko 1:"), p));
+    spolecne->addWidget(DgnMer);
+    QGroupBox* centrace = nullptr;
+    rgCentrace = Skupina(p, spolecne, "Centrace", {"LT", "LB"}, 2, &centrace);
+    centrace->setToolTip(QString::fromUtf8("LT- vlevo nahoře\r\nLB- vlevo dole "));
     cbDependent = new QCheckBox(QString::fromUtf8("Texty závislé na pohledu"), p);
-    grid->addWidget(cbDependent, n + 1, 2, 1, 2);
-    DgnJmBunka = new QLineEdit(p);
+    spolecne->addWidget(cbDependent);
+    lay->addLayout(spolecne);
+    auto* soubory = new QFormLayout;
     DgnJmCelLib = new QLineEdit(p);
     DgnVzorVykres = new QLineEdit(p);
-    grid->addWidget(new QLabel(QString::fromUtf8("Buňka"), p), n + 2, 0);
-    grid->addWidget(DgnJmBunka, n + 2, 1);
-    grid->addWidget(DgnJmCelLib, n + 2, 2, 1, 2);
-    grid->addWidget(new QLabel(QString::fromUtf8("Vzorový výkres"), p), n + 3, 0);
-    grid->addWidget(DgnVzorVykres, n + 3, 1, 1, 3);
+    soubory->addRow(QString::fromUtf8("Knihovna buněk"), DgnJmCelLib);
+    soubory->addRow(QString::fromUtf8("Vzorový výkres"), DgnVzorVykres);
+    lay->addLayout(soubory);
     return p;
 }
 
@@ -698,20 +752,34 @@ void TFMpExport::Nastav(const TMpExportNast& n) {
     DxfCisla->setEnabled(n.cbDxfC);
     DxfVysky->setEnabled(n.cbDxfV);
     DxfMerCis->setValue(n.DxfMerCis);
-    const TDgnParam* dgn[] = {&n.DgnTecka, &n.DgnNacrt,   &n.DgnCislo, &n.DgnPoznam,
-                              &n.DgnVyska, &n.DgnKolecko, &n.DgnBunka};
+    const TDgnParam* dgn[] = {&n.DgnTecka,   &n.DgnNacrt, &n.DgnCislo, &n.DgnVyska,
+                              &n.DgnKolecko, &n.DgnBunka, &n.DgnPoznam};
     for (size_t i = 0; i < DgnRadky.size(); ++i) {
         TDgnRadek& r = DgnRadky[i];
         r.Flag->setChecked(dgn[i]->Flag);
         r.Level->setValue(dgn[i]->Level);
         r.Color->setValue(dgn[i]->Color);
-        r.Value->setValue(dgn[i]->Value);
-        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color, r.Value})
-            w->setEnabled(dgn[i]->Flag);
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color})
+            w->setEnabled(dgn[i]->Flag || i == 0);
     }
+    DgnMistNac->setValue(static_cast<int>(n.DgnNacrt.Value));
+    DgnMistCis->setValue(static_cast<int>(n.DgnCislo.Value));
+    // The height label's value holds the digits before the mark and, as tenths, those after it.
+    DgnVysPred->setValue(static_cast<int>(n.DgnVyska.Value));
+    DgnVysZa->setValue(static_cast<int>(std::lround((n.DgnVyska.Value - std::trunc(n.DgnVyska.Value)) * 10)));
+    DgnKoRad->setValue(n.DgnKolecko.Value);
+    DgnCelRad->setValue(n.DgnBunka.Value);
+    cbxTecka->setCurrentIndex(std::clamp(n.DgnSep, 0, 2));
+    const auto font = [](QComboBox* c, QDoubleSpinBox* v, const TDgnFont& f) {
+        c->setEditText(Qs(platform::Format("%3s", {f.Font})));
+        v->setValue(f.Vyska);
+    };
+    font(cbxFontCis, DgnVysCis, n.DgnFontCislo);
+    font(cbxFontVys, DgnVysVys, n.DgnFontVyska);
+    font(cbxFontPozn, DgnVysPozn, n.DgnFontPozn);
     DgnMer->setValue(n.DgnMerCis);
     cbDependent->setChecked(n.DgnZavisleTexty);
-    DgnJmBunka->setText(Qs(n.DgnJmBunka));
+    oeBunka->setText(Qs(n.DgnJmBunka));
     DgnJmCelLib->setText(Qs(n.DgnJmCelLib));
     DgnVzorVykres->setText(Qs(n.DgnVzorVykres));
 }
@@ -734,15 +802,29 @@ TMpExportNast TFMpExport::Nastaveni() const {
     n.cbDxfC = cbDxfC->isChecked();
     n.cbDxfV = cbDxfV->isChecked();
     n.DxfMerCis = DxfMerCis->value();
-    TDgnParam* dgn[] = {&n.DgnTecka, &n.DgnNacrt,   &n.DgnCislo, &n.DgnPoznam,
-                        &n.DgnVyska, &n.DgnKolecko, &n.DgnBunka};
+    TDgnParam* dgn[] = {&n.DgnTecka,   &n.DgnNacrt, &n.DgnCislo, &n.DgnVyska,
+                        &n.DgnKolecko, &n.DgnBunka, &n.DgnPoznam};
     for (size_t i = 0; i < DgnRadky.size(); ++i) {
         const TDgnRadek& r = DgnRadky[i];
-        *dgn[i] = {r.Flag->isChecked(), r.Level->value(), r.Color->value(), r.Value->value()};
+        dgn[i]->Flag = r.Flag->isChecked();
+        dgn[i]->Level = r.Level->value();
+        dgn[i]->Color = r.Color->value();
     }
+    n.DgnNacrt.Value = DgnMistNac->value();
+    n.DgnCislo.Value = DgnMistCis->value();
+    n.DgnVyska.Value = DgnVysPred->value() + DgnVysZa->value() / 10.0;
+    n.DgnKolecko.Value = DgnKoRad->value();
+    n.DgnBunka.Value = DgnCelRad->value();
+    n.DgnSep = cbxTecka->currentIndex();
+    const auto font = [](const QComboBox* c, const QDoubleSpinBox* v) {
+        return TDgnFont{c->currentText().trimmed().toStdString(), v->value()};
+    };
+    n.DgnFontCislo = font(cbxFontCis, DgnVysCis);
+    n.DgnFontVyska = font(cbxFontVys, DgnVysVys);
+    n.DgnFontPozn = font(cbxFontPozn, DgnVysPozn);
     n.DgnMerCis = DgnMer->value();
     n.DgnZavisleTexty = cbDependent->isChecked();
-    n.DgnJmBunka = DgnJmBunka->text().toStdString();
+    n.DgnJmBunka = oeBunka->text().toStdString();
     n.DgnJmCelLib = DgnJmCelLib->text().toStdString();
     n.DgnVzorVykres = DgnVzorVykres->text().toStdString();
     return n;

@@ -102,19 +102,35 @@ public:
     QCheckBox* cbDxfC = nullptr;
     QCheckBox* cbDxfV = nullptr;
     QSpinBox* DxfMerCis = nullptr;
-    // "DgnOut": the label rows (shown, level, colour, value) and the common controls
+    // "DgnOut": the rows (shown, level, colour) and each row's own controls
     struct TDgnRadek {
         QCheckBox* Flag = nullptr;
         QSpinBox* Level = nullptr;
         QSpinBox* Color = nullptr;
-        QDoubleSpinBox* Value = nullptr;
     };
-    std::array<TDgnRadek, 7> DgnRadky{}; // Tečka, Náčrt, Číslo, Poznámka, Výška, Kolečko, Buňka
+    std::array<TDgnRadek, 7> DgnRadky{}; // Tečka, Náčrt, Číslo, Výška, Kolečko, Buňka, Poznám
+    QSpinBox* DgnMistNac = nullptr;
+    QSpinBox* DgnMistCis = nullptr;
+    QComboBox* cbxFontCis = nullptr;
+    QDoubleSpinBox* DgnVysCis = nullptr;
+    QComboBox* cbxFontVys = nullptr;
+    QDoubleSpinBox* DgnVysVys = nullptr;
+    QSpinBox* DgnVysPred = nullptr;
+    QSpinBox* DgnVysZa = nullptr;
+    QComboBox* cbxTecka = nullptr;
+    QLabel* lbTecka = nullptr;
+    QCheckBox* cbVyska0 = nullptr;
+    QCheckBox* cbxVyskaJakoCislo = nullptr;
+    QDoubleSpinBox* DgnKoRad = nullptr;
+    QDoubleSpinBox* DgnCelRad = nullptr;
+    QLineEdit* oeBunka = nullptr;
+    QPushButton* BtnSelCel = nullptr;
+    QComboBox* cbxFontPozn = nullptr;
+    QDoubleSpinBox* DgnVysPozn = nullptr;
     QSpinBox* DgnMer = nullptr;
     QButtonGroup* rgCentrace = nullptr;
     QComboBox* cbxTloustka = nullptr;
     QCheckBox* cbDependent = nullptr;
-    QLineEdit* DgnJmBunka = nullptr;
     QLineEdit* DgnJmCelLib = nullptr;
     QLineEdit* DgnVzorVykres = nullptr;
 

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -442,6 +443,44 @@ TEST_F(ExportWindow, AListClosedDuringTheExportStopsIt) {
     EXPECT_EQ(w.E.Dsez, nullptr);
     EXPECT_FALSE(w.BtnOk->isEnabled());
     l.SetSezGds(nullptr);
+}
+
+TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    {
+        TFMpExport& w = Okno(l, "DgnOut");
+        std::vector<std::string> radky;
+        for (const auto& r : w.DgnRadky)
+            radky.push_back(r.Flag->text().toStdString());
+        EXPECT_EQ(radky, (std::vector<std::string>{"Tečka", "Náčrt", "Číslo", "Výška", "Kolečko", "Buňka",
+                                                   "Poznám"}));
+        EXPECT_EQ(w.DgnRadky[0].Color->maximum(), 254);
+        EXPECT_EQ(w.DgnRadky[6].Color->maximum(), 255) << "the note's colour";
+        EXPECT_EQ(w.cbVyska0->text().toStdString(), "i Z=0");
+        EXPECT_FALSE(w.cbVyska0->isChecked());
+        EXPECT_EQ(w.oeBunka->maxLength(), 6);
+        EXPECT_FALSE(w.BtnSelCel->isEnabled()) << "no writer, no picker";
+        EXPECT_EQ(w.DgnVysPred->value(), 0);
+        EXPECT_EQ(w.DgnVysZa->value(), 2) << "the default 0.20";
+        EXPECT_EQ(w.DgnKoRad->value(), 0.5);
+        w.DgnRadky[3].Flag->setChecked(true);
+        w.DgnVysPred->setValue(3);
+        w.DgnVysZa->setValue(1);
+        w.DgnMistCis->setValue(7);
+        w.cbxTecka->setCurrentIndex(1);
+        w.DgnVysCis->setValue(2.25);
+        w.close();
+        Pump();
+    }
+    const platform::TMemIniFile ini(IniFileName());
+    EXPECT_EQ(ini.ReadString("Export", "DgnVyska", ""), "Ano,44,6,3.10");
+    EXPECT_EQ(ini.ReadString("Export", "DgnCislo", ""), "Ano,43,4,7.00");
+    EXPECT_EQ(ini.ReadString("Export", "DgnFontCislo", ""), "1,2.25");
+    EXPECT_EQ(ini.ReadInteger("Export", "DgnSep", -1), 1);
+    TFMpExport& w = Okno(l, "DgnOut");
+    EXPECT_EQ(w.DgnVysPred->value(), 3);
+    EXPECT_EQ(w.DgnVysZa->value(), 1);
+    EXPECT_EQ(w.lbTecka->text().toStdString(), ",");
 }
 
 } // namespace
