@@ -1,7 +1,5 @@
 #include "foundation/DSysUtil_Records.h"
 
-#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
-#include "platform/Utf8.h"            // AppendUtf8
 
 namespace tarvo {
 
@@ -65,12 +63,7 @@ void ResetFormatGlobals() {
 
 char ListSeparatorA() {
     const char16_t c = RecordsCtx().UserFormatSettings.ListSeparator;
-    if (c > 0 && c < 0x80)
-        return static_cast<char>(c);
-    std::string utf8;
-    platform::AppendUtf8(utf8, c);
-    const std::string ansi = Utf8ToAnsi(utf8, '\0');
-    return ansi.size() == 1 && ansi[0] != '\0' ? ansi[0] : ';';
+    return c > 0 && c < 0x80 ? static_cast<char>(c) : ';';
 }
 
 } // namespace tarvo

@@ -75,7 +75,7 @@ struct TRecordsContext {
     void Reset() { *this = {}; }
 };
 TRecordsContext& RecordsCtx();
-// The user's list separator as one character of the ANSI code page; ';' when it has none.
+// The user's list separator as one plain (ASCII) character; ';' for any other (the callers join UTF-8 text).
 char ListSeparatorA();
 
 // Puts the four format settings back to their values before the start-up.

@@ -2,7 +2,6 @@
 // file with the translation of its mask, and a code-translation file with a few codes translated.
 #include "fuzz/FuzzTarget.h"
 
-#include "foundation/DSysUtil_Compare.h"
 #include "transform/DatKlice_Res.h"
 #include "transform/pointexport/MpExport.h"
 #include "transform/pointexport/MpExport_Maska.h"
@@ -43,7 +42,6 @@ void ReadTranslation(const std::string& bytes) {
 }
 
 void Read(const uint8_t* data, size_t size) {
-    CreateCompareObj(); // the key table orders through it
     const std::vector<std::string> parts = FuzzParts(data, size, 3);
     ReadKeys(parts[0]);
     ReadMask(parts[1]);
@@ -52,7 +50,6 @@ void Read(const uint8_t* data, size_t size) {
 
 // Two keys of three and four pairs.
 std::string KeyBlock() {
-    CreateCompareObj();
     TTrKliceRes keys;
     for (uint16_t k = 0; k < 2; ++k) {
         TTransfHdr h;

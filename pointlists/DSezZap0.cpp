@@ -191,7 +191,7 @@ void TZapMapa::ClearBlizkeDoPameti() {
         for (TBodrs& b : FBlBodyM)
             spom->DelElem_(b.SymbXY);
     FBlBodyM.clear();
-    if (Fsez)
+    if (Fsez && !JenKody)
         if (TDaneMemSezObj* mem = TDaneMemSezObj::Of(*Fsez))
             mem->ClearBl_XY();
 }

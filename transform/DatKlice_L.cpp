@@ -101,6 +101,7 @@ void TListDatKlice::ClearResult() {
     Err.ier = ErrInv.ier = 1;
     DelMark(OldC);
     DelMark(NewC);
+    OldCentr = NewCentr = UndefDPoint; // no centroid lines come back without a key
     XDpTestKrSR.RK = -1;
     if (FGds)
         FGds->DpTestKrSR.RK = -1;

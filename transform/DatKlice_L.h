@@ -76,7 +76,8 @@ public:
     TListDatKlice& operator=(const TListDatKlice&) = delete;
 
     TRadekDatKlice* GetRadek(int32_t i) const { return Radek(i); }
-    // The identity keys, no statistics (ier 1), no centroid lines, no test circle (also in the source).
+    // The identity keys, no statistics (ier 1), no centroids and their lines, no test circle (also in the
+    // source).
     void ClearResult() override;
     // Columns 0 the active flag, 1 Odch.Y, 2 Odch.X.
     TDataPtr DataPtr(int32_t Row, int32_t Col) const;

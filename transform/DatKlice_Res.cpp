@@ -12,7 +12,7 @@
 namespace tarvo {
 
 int TTrKliceRes::Order(const TTransfHdr& a, const TTransfHdr& b) {
-    if (const int c = CompareCtx().CompareObj->CompTextS(&a.Soubor, &b.Soubor); c != 0)
+    if (const int c = CompareObjOrStock().CompTextS(&a.Soubor, &b.Soubor); c != 0)
         return c;
     return int(a.PorCis) - int(b.PorCis);
 }
@@ -111,7 +111,13 @@ bool TTrKliceRes::JeBlokKlicu(const std::string& Jm) {
             return true;
         TTrKliceRes t;
         t.LoadFromStream(&f);
-        return true;
+        // A key file is the block alone: its mark and exactly its length.
+        int64_t pairs = 0;
+        for (int32_t i = 0; i < t.Count(); ++i)
+            pairs += t.MHdr(i).Count;
+        return t.FHdr.ID == 1 &&
+               f.Size() == int64_t(sizeof(TTrKliceResHdr)) + int64_t(sizeof(TTransfHdr)) * t.Count() +
+                               int64_t(sizeof(TTransfBod)) * pairs;
     } catch (const std::exception&) {
         return false;
     }
@@ -121,7 +127,7 @@ uint16_t TTrKliceRes::NewPorCis(const std::string& Jm) const {
     const TShortString<255> file = TShortString<255>::Of(Utf8ToAnsi(Jm));
     int32_t next = 0;
     for (const TKey& k : FKeys)
-        if (CompareCtx().CompareObj->CompTextS(&k.Hdr.Soubor, &file) == 0)
+        if (CompareObjOrStock().CompTextS(&k.Hdr.Soubor, &file) == 0)
             next = std::max(next, int32_t(k.Hdr.PorCis) + 1);
     return static_cast<uint16_t>(next);
 }

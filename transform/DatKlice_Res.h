@@ -69,7 +69,7 @@ public:
     // Through the atomic writer; a failure passes on. A file that is there but is no key block (damaged,
     // locked, of another kind) is refused with EWriteError and left as it is.
     void SaveToFile(const std::string& Jm);
-    // The file can be read as a key block (or is empty).
+    // The file is a key block and nothing else (or is empty).
     static bool JeBlokKlicu(const std::string& Jm);
     // Key i made current: its header, its pairs' X and Y as Ra1 and Ra2, the key fitted again by its type
     // with the residuals in Odch (another type keeps Klc as it was). Nothing for an index outside.

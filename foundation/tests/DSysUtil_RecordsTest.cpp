@@ -75,6 +75,20 @@ TEST(DSysUtilRecords, ProgFormatSettingsAreFixed) {
     EXPECT_EQ(RecordsCtx().UserFormatSettings.ShortDateFormat, "MM/dd/yy");
 }
 
+TEST(DSysUtilRecords, ListSeparatorA) {
+    const TFormatSettings saved = RecordsCtx().UserFormatSettings;
+    struct Case {
+        char16_t sep;
+        char out;
+    };
+    for (const Case c :
+         {Case{u';', ';'}, Case{u',', ','}, Case{u'|', '|'}, Case{u'\0', ';'}, Case{u'§', ';'}}) {
+        RecordsCtx().UserFormatSettings.ListSeparator = c.sep;
+        EXPECT_EQ(ListSeparatorA(), c.out) << int(c.sep);
+    }
+    RecordsCtx().UserFormatSettings = saved;
+}
+
 TEST(DSysUtilTypes, ShortStrings) {
     TString5 s = TString5::Of("1234567");
     EXPECT_EQ(s.Len, 5);

@@ -99,12 +99,14 @@ TFHledCb4::~TFHledCb4() {
 void TFHledCb4::SetXYZ(TXyzObj0* Value) {
     if (!Value) {
         Fxyz = nullptr;
+        FGds = nullptr;
         close();
         return;
     }
     if (Value == Fxyz)
         return;
     Fxyz = Value;
+    FGds = Value->SezGds();
     oeCisBod->clear();
     NastavTitulek();
     NastavDelku();
@@ -232,8 +234,9 @@ void TFHledCb4::Zprava(platform::TMessage& m) {
         break;
     case GDM_GDSCLOSED:
         // The list's layer is going: the window must not keep the list.
+        // The list itself is freed before the closing is announced: only its layer is compared.
         if (const auto* g = std::any_cast<TGDSource*>(&m.LParam);
-            JeMujSeznam(m.LParam) || (g && Fxyz && *g && *g == static_cast<TGDSource*>(Fxyz->SezGds())))
+            JeMujSeznam(m.LParam) || (g && Fxyz && *g && *g == FGds))
             SetXYZ(nullptr);
         break;
     default:

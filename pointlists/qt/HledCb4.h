@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace tarvo {
 
+class TGDSource;
+
 class TXyzObj0;
 
 constexpr uint32_t GDM_HLEDZAVRI = 3026; // the window's own posted step: close
@@ -51,7 +53,8 @@ private:
     void NastavDelku();
     void Zavri();
 
-    TXyzObj0* Fxyz = nullptr; // not owned
+    TXyzObj0* Fxyz = nullptr;        // not owned
+    const TGDSource* FGds = nullptr; // its layer, compared with the one whose closing is announced
     bool FNasel = false;
     platform::TReceiverId FReceiver = 0;
 };

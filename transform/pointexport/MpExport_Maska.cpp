@@ -19,20 +19,6 @@ using platform::Format;
 
 namespace {
 
-// Cuts the text up to the next delimiter (or the end) off Rest.
-std::string Odrizni(std::string& Rest, char D) {
-    const size_t p = Rest.find(D);
-    std::string s = Rest.substr(0, p);
-    Rest.erase(0, p == std::string::npos ? std::string::npos : p + 1);
-    return s;
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Filled on the left with "0" to Mist characters, or its last Mist characters.
 std::string NaSirku(const std::string& s, int32_t Mist) {
     const auto m = static_cast<size_t>(Mist);
@@ -51,7 +37,7 @@ TSpecMaskOut PrelozPolozku(const std::string& spec) {
     m.typ = static_cast<char>(std::toupper(static_cast<unsigned char>(f[0][0])));
     if (std::string_view("CKPXYZ").find(m.typ) == std::string_view::npos)
         chyba("Chybný typ udaje <C,X,Y,Z,P,K> %s%s");
-    const std::string z = Upper(f[1]);
+    const std::string z = UpperAsciiA(f[1]);
     if (z != "S" && z != "U")
         chyba("Chybný typ udaje <U,S> %s%s");
     m.znam = z == "S";
@@ -63,7 +49,7 @@ TSpecMaskOut PrelozPolozku(const std::string& spec) {
     if (!des || m.des < 0 || m.des > 9 || m.des >= m.mist)
         throw ESezOutError(Format("Chybný počet des.míst <0,%d> %s%s", {m.mist - 1, cr, uspec}));
     if (f.size() == 5) {
-        const std::string u = Upper(f[4]);
+        const std::string u = UpperAsciiA(f[4]);
         if (u == "M")
             m.koef = 1;
         else if (u.size() == 2 && u[0] == 'D')
@@ -92,12 +78,12 @@ std::vector<TSpecMaskOut> PrelozMaskuText(const std::string& Maska) {
         const char d = rest[0];
         rest.erase(0, 1);
         while (!rest.empty()) {
-            if (std::string txt = Odrizni(rest, d); !txt.empty()) {
+            if (std::string txt = CutFirstA(rest, std::string_view(&d, 1)); !txt.empty()) {
                 TSpecMaskOut k;
                 k.txt = std::move(txt);
                 pridej(std::move(k));
             }
-            const std::string spec = Odrizni(rest, d);
+            const std::string spec = CutFirstA(rest, std::string_view(&d, 1));
             if (spec.empty())
                 continue;
             const size_t carky = static_cast<size_t>(std::count(spec.begin(), spec.end(), ','));
@@ -113,10 +99,9 @@ std::vector<TSpecMaskOut> PrelozMaskuText(const std::string& Maska) {
 std::string CtiMaskuSoubor(const std::string& FileName) {
     const auto f = TxFile::openR(FileName);
     while (!f->eof()) {
-        const std::string l = f->Readln();
-        const size_t b = l.find_first_not_of(" \t");
-        if (b != std::string::npos && l[b] != ';')
-            return l.substr(b, l.find_last_not_of(" \t") - b + 1);
+        const std::string l = TrimA(f->Readln());
+        if (!l.empty() && l[0] != ';')
+            return l;
     }
     return {};
 }

@@ -263,8 +263,6 @@ void TMpExport::Zapis(int32_t SubPage, const std::string& FileName) {
             OutLine = [this] { PisEtrf(); };
             ProjdiBody('.', jmeno);
             break;
-        default:
-            break;
         }
     });
 }

@@ -474,10 +474,13 @@ void TFMpExport::Zprava(platform::TMessage& M) {
             v->Ukaz();
         break;
     case GDM_EXPKODY:
+        if (FBezi)
+            break;
         WmKody(std::any_cast<int64_t>(&M.LParam) ? std::any_cast<int64_t>(M.LParam) : 0);
         break;
     case GDM_EXPPOZN:
-        WmPoznamky();
+        if (!FBezi)
+            WmPoznamky();
         break;
     case MsgSezExport:
         if (const auto* l = std::any_cast<int64_t>(&M.LParam); l && *l == 2 && !FBezi)
@@ -582,7 +585,13 @@ void TFMpExport::BtnOkClick() {
 void TFMpExport::WmExport() {
     // One export at a time; what the pump brings meanwhile waits for its end (see Zprava, closeEvent).
     FBezi = true;
+    // The pages' controls wait too: a mask or code choice changed meanwhile would change the rest of the
+    // file.
+    NtbTyp->setEnabled(false);
+    CBxTransf->setEnabled(false);
     const bool zapsano = Exportuj();
+    NtbTyp->setEnabled(true);
+    CBxTransf->setEnabled(true);
     FBezi = false;
     if (FPredano) {
         FPredano = false;

@@ -134,9 +134,6 @@ public:
     QLineEdit* DgnJmCelLib = nullptr;
     QLineEdit* DgnVzorVykres = nullptr;
 
-    // An export runs: its progress lets the program breathe.
-    bool Bezi() const { return FBezi; }
-
 protected:
     void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Object, QEvent* Event) override;

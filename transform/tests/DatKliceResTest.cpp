@@ -47,12 +47,6 @@ TTransfHdr TrfHeader(const std::string& file, uint16_t porCis, uint8_t typ) {
     return h;
 }
 
-// The table orders through the program's comparator object.
-class DatKliceRes : public ::testing::Test {
-protected:
-    DatKliceRes() { CreateCompareObj(); }
-};
-
 std::string TrfBytes(TTrKliceRes& t) {
     TEMemoryStream m("", fmCreate);
     t.SaveToStream(m);
@@ -61,7 +55,7 @@ std::string TrfBytes(TTrKliceRes& t) {
 
 // Two keys of 3 and 5 pairs: a block of 16 + 640 + 640 bytes whose second key's pairs begin at 896; read back
 // (also from the middle of a stream) equal and ordered by file without regard to case, then by number.
-TEST_F(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
+TEST(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
     TTrKliceRes t;
     EXPECT_EQ(t.NewPorCis("C:\\PLAN.DGN"), 0) << "an empty table";
     t.AddKey(TrfHeader("c:\\plan.dgn", 1, tr_podob), TrfPairs(3, 1));
@@ -115,7 +109,7 @@ TEST_F(DatKliceRes, TheBlockHoldsTheKeysAndReadsBackOrdered) {
 }
 
 // Files: written whole and read back; a missing file, and a block cut at any length, give an empty table.
-TEST_F(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
+TEST(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
     const test::TTestDir dir;
     TTrKliceRes t;
     t.AddKey(TrfHeader("plan.dgn", 0, tr_podob), TrfPairs(3, 1));
@@ -147,7 +141,7 @@ TEST_F(DatKliceRes, AMissingOrCutFileIsAnEmptyTable) {
 
 // Made current, each type fits its own key; a type the table does not know gives no key and leaves the
 // last one as it was.
-TEST_F(DatKliceRes, EachTypeIsFittedAndAnUnknownOneGivesNoKey) {
+TEST(DatKliceRes, EachTypeIsFittedAndAnUnknownOneGivesNoKey) {
     TTrKliceRes t;
     t.AddKey(TrfHeader("a.dgn", 0, tr_shod), TrfPairs(4, 1));
     t.AddKey(TrfHeader("a.dgn", 1, 3), TrfPairs(4, 1));
@@ -164,7 +158,7 @@ TEST_F(DatKliceRes, EachTypeIsFittedAndAnUnknownOneGivesNoKey) {
 }
 
 // Files are ordered by the user's text order (Czech: "ch" after "h", "č" after "c"), not by bytes.
-TEST_F(DatKliceRes, FilesAreOrderedByTheUsersTextOrder) {
+TEST(DatKliceRes, FilesAreOrderedByTheUsersTextOrder) {
     TTrKliceRes t;
     for (const char* f : {"chata.dgn", "dum.dgn", "hrad.dgn", "čára.dgn"})
         t.AddKey(TrfHeader(Utf8ToAnsi(f), 0, tr_podob), TrfPairs(2, 1));
@@ -181,7 +175,7 @@ TEST_F(DatKliceRes, FilesAreOrderedByTheUsersTextOrder) {
 }
 
 // A negative count or offset with the bytes all there is refused like one past the end.
-TEST_F(DatKliceRes, NegativeCountsAndOffsetsAreRefused) {
+TEST(DatKliceRes, NegativeCountsAndOffsetsAreRefused) {
     TTrKliceRes t;
     t.AddKey(TrfHeader("a.dgn", 0, tr_podob), TrfPairs(3, 1));
     const std::string block = TrfBytes(t);
@@ -189,9 +183,12 @@ TEST_F(DatKliceRes, NegativeCountsAndOffsetsAreRefused) {
         std::string bad = block;
         const int32_t minus = -80;
         std::memcpy(bad.data() + at, &minus, 4);
+        // The block after 96 other bytes: an offset of -80 would still be inside the stream.
         TEMemoryStream m("", fmCreate);
+        const std::string before(96, 'x');
+        m.WriteBuffer(before.data(), int32_t(before.size()));
         m.WriteBuffer(bad.data(), int32_t(bad.size()));
-        m.SetPosition(0);
+        m.SetPosition(96);
         TTrKliceRes back;
         EXPECT_THROW(back.LoadFromStream(&m), platform::EReadError) << at;
         EXPECT_EQ(back.Count(), 0);
@@ -199,7 +196,7 @@ TEST_F(DatKliceRes, NegativeCountsAndOffsetsAreRefused) {
 }
 
 // Saving never replaces a file that is there but holds no key block: it would read as empty.
-TEST_F(DatKliceRes, AFileThatIsNoKeyBlockIsNotOverwritten) {
+TEST(DatKliceRes, AFileThatIsNoKeyBlockIsNotOverwritten) {
     const test::TTestDir dir;
     const std::string name = dir.Path + "/plan.dgn";
     std::ofstream(name, std::ios::binary) << "DGN drawing bytes";
@@ -210,6 +207,15 @@ TEST_F(DatKliceRes, AFileThatIsNoKeyBlockIsNotOverwritten) {
     EXPECT_THROW(t.SaveToFile(name), platform::EWriteError);
     std::ifstream f(name, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "DGN drawing bytes");
+    // A file whose first 16 bytes read as an empty block (a small BMP: zeros at bytes 4 to 7) is no key file.
+    const std::string bmp = dir.Path + "/obraz.bmp";
+    std::string bmpBytes = "BM";
+    bmpBytes += std::string("\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00", 16);
+    bmpBytes += std::string(52, '\x7f');
+    std::ofstream(bmp, std::ios::binary) << bmpBytes;
+    EXPECT_THROW(t.SaveToFile(bmp), platform::EWriteError);
+    std::ifstream fb(bmp, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fb), {}), bmpBytes);
     // An existing key file and an empty one are written.
     const std::string keys = dir.Path + "/klice.trf";
     t.SaveToFile(keys);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -88,6 +89,38 @@ TEST(DatKliceTest, SimilarityThroughTwoPointsAndStatisticsOfFour) {
     for (const TDPoint& r : res)
         ssr += r.X * r.X + r.Y * r.Y;
     EXPECT_NEAR(err.m0, std::sqrt(ssr / 4), 1e-10);
+}
+
+// m0r = sqrt(|SSR - c| / 2) for four pairs, c the largest r2 / (3/4 - q/Q) with q a source point's squared
+// distance from the centroid and Q their sum; a closed list's centroid leaves its last point out.
+TEST(DatKliceTest, TheStatisticsWithoutTheSuspectAndTheClosedCentroid) {
+    const TDPoint src[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 12}};
+    const TDPoint dst[4] = {{100, 50}, {110.02, 50}, {110, 60.03}, {99.98, 62}};
+    TDPoint res[4];
+    T2DTransf key;
+    TKlicErr err;
+    ASSERT_EQ(PocitejKlicPodobny(src, dst, res, key, err, 4), 0);
+    const TDPoint ts{5, 5.5};
+    double Q = 0, q[4];
+    for (int i = 0; i < 4; ++i)
+        Q += q[i] = std::pow(src[i].X - ts.X, 2) + std::pow(src[i].Y - ts.Y, 2);
+    double ssr = 0, c = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double r2 = res[i].X * res[i].X + res[i].Y * res[i].Y;
+        ssr += r2;
+        c = std::max(c, r2 / (0.75 - q[i] / Q));
+    }
+    EXPECT_EQ(err.stat, 3);
+    EXPECT_NEAR(err.m0r, std::sqrt(std::fabs(ssr - c) / 2), 1e-12);
+    EXPECT_NEAR(err.ts.X, ts.X, 1e-12);
+
+    // The last source point back at the first (within 0.8 mm): the centroid of the other three.
+    const TDPoint closed[4] = {{0, 0}, {10, 0}, {0, 10}, {0.0005, 0}};
+    const TDPoint to[4] = {{1, 2}, {11, 2}, {1, 12}, {1.0005, 2}};
+    ASSERT_EQ(PocitejKlicPodobny(closed, to, res, key, err, 4), 0);
+    EXPECT_NEAR(err.ts.X, 10.0 / 3, 1e-12);
+    EXPECT_NEAR(err.ts.Y, 10.0 / 3, 1e-12);
+    EXPECT_NEAR(err.tn.X, 1 + 10.0 / 3, 1e-12);
 }
 
 TEST(DatKliceTest, CongruentKeyKeepsTheSimilaritysRotationAtScaleOne) {

@@ -262,10 +262,35 @@ TEST_F(SezLst, TheSelectedPointsAreTransformedAndTheViewsRedrawn) {
 }
 
 TEST_F(SezLst, AMovedCursorLeavesNoSelectedPointUntransformed) {
-    TFsezLst& w = Okno(Zapis("m.XYZ2", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}}));
+    TFsezLst& w = Okno(Zapis("m.XYZ2", {{1, 10, 20}, {2, 11, 20}, {3, 12, 20}, {4, 13, 20}}));
     TProgressStubs progress;
     progress.Label.OnCaption = [&] { List().Last(); }; // a repaint of the window meanwhile
-    EXPECT_EQ(XsAfterShiftingRowsZeroAndTwo(w), (std::vector<double>{110, 11, 112}));
+    for (int32_t r : {0, 1, 3})
+        List().SetSelectRow(r, true);
+    T2DTransf shift;
+    shift.A10 = 100;
+    Layer->SetPomTrKlic(shift);
+    platform::MessageBus().Send(w.Receiver(), GDM_SEZTRANSF, 0, int64_t{1});
+    std::vector<double> xs;
+    for (List().First(); !List().Eof(); List().Next()) {
+        const TDPoint p = List().XYZData()->ActBod->FBod().XY; // a copy: the record is packed
+        xs.push_back(p.X);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{110, 111, 12, 113}));
+}
+
+TEST_F(SezLst, TheTransformationOpensOnlyForAListItCanWrite) {
+    int opened = 0;
+    SezLstPorts().Transformace = [&](TXyzObj0&) { ++opened; };
+    {
+        TFsezLst& w = Okno(Zapis("ro.XYZ2", {{1, 10, 20}}), OpenRO);
+        platform::MessageBus().Send(w.Receiver(), GDM_SEZGRIDCMD, 105);
+        EXPECT_EQ(opened, 0) << "read only";
+    }
+    TFsezLst& w = Okno(Zapis("rw.XYZ2", {{1, 10, 20}}));
+    platform::MessageBus().Send(w.Receiver(), GDM_SEZGRIDCMD, 105);
+    EXPECT_EQ(opened, 1);
+    SezLstPorts().Transformace = nullptr;
 }
 
 TEST_F(SezLst, AListOpenForReadingIsNotTransformed) {

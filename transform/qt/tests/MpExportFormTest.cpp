@@ -369,7 +369,7 @@ TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
     TProgressStubs progress;
     TFMpExport& w = Okno(l);
     w.RGObsahTxt->button(2)->setChecked(true);
-    bool okBehem = true, zije = false;
+    bool okBehem = true, zije = false, stranyBehem = true;
     platform::TMessageBus& bus = platform::MessageBus();
     progress.Label.OnRepaint = [&] {
         // Another list activated, the selection changed, the window closed and OK asked again.
@@ -382,12 +382,14 @@ TEST_F(ExportWindow, WhatThePumpBringsDuringTheExportWaitsForItsEnd) {
         zije = MpExportOkno() == &w;
         bus.processPendingMessages();
         okBehem = w.BtnOk->isEnabled();
+        stranyBehem = w.NtbTyp->isEnabled() || w.CBxTransf->isEnabled();
     };
     Dialogs.SaveNames.push_back(Path("out.txt"));
     w.BtnOk->click();
     Pump();
     EXPECT_TRUE(zije) << "the window waits for the export";
     EXPECT_FALSE(okBehem) << "one export at a time";
+    EXPECT_FALSE(stranyBehem) << "the pages' choices wait for the end";
     EXPECT_EQ(Dialogs.SaveSpecs.size(), 1u) << "no second export";
     const auto r = Radky(Path("out.txt"));
     ASSERT_EQ(r.size(), 3u) << "the first list's points";
@@ -424,14 +426,22 @@ TEST_F(ExportWindow, EscKeepsTheSettingsAndLetsTheWindowGo) {
 // A list closed during the export (its window's 1226 with none, then its layer freed) stops the export:
 // nothing is written, the window stays ready without a list.
 TEST_F(ExportWindow, AListClosedDuringTheExportStopsIt) {
-    TXyzObj0& l = MakeList({TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3)}, "body.XYZ");
+    TXyzObj0& l = MakeList(
+        {TBodSpec(84, 1), TBodSpec(84, 2), TBodSpec(84, 3), TBodSpec(84, 4), TBodSpec(84, 5)}, "body.XYZ");
     TGDSourceS gds("Sez");
     l.SetSezGds(&gds);
     TProgressStubs progress;
     TFMpExport& w = Okno(l);
     platform::TMessageBus& bus = platform::MessageBus();
-    progress.Label.OnRepaint = [&] {
+    int zapisy = 0;
+    // In the middle of the walk, as the program frees a layer: its window's 1226 with none, the list, then
+    // the closing.
+    progress.Label.OnCaption = [&] {
+        if (++zapisy != 3)
+            return;
         bus.PostToAllForms(MsgSezPreh, 0, static_cast<TXyzObj0*>(nullptr));
+        l.SetSezGds(nullptr);
+        List.reset();
         bus.SendToAllForms(GDM_GDSCLOSED, 0, static_cast<TGDSource*>(&gds));
     };
     Dialogs.SaveNames.push_back(Path("out.txt"));
@@ -442,7 +452,7 @@ TEST_F(ExportWindow, AListClosedDuringTheExportStopsIt) {
     EXPECT_EQ(MpExportOkno(), &w);
     EXPECT_EQ(w.E.Dsez, nullptr);
     EXPECT_FALSE(w.BtnOk->isEnabled());
-    l.SetSezGds(nullptr);
+    EXPECT_GE(zapisy, 3) << "closed after the walk had begun";
 }
 
 TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
