@@ -31,6 +31,13 @@
 namespace tarvo::test {
 namespace {
 
+// A list's source that counts the redraws it is asked for.
+struct TPocitanyZdroj : TGDSourceS {
+    using TGDSourceS::TGDSourceS;
+    void RedrawSource() override { ++Redraws; }
+    int Redraws = 0;
+};
+
 class SezTransfWindow : public ExportFixture {
 protected:
     SezTransfWindow() {
@@ -66,7 +73,7 @@ protected:
         w.HledejCislo(2);
         Pump();
     }
-    TGDSourceS Gds{"Sez"};
+    TPocitanyZdroj Gds{"Sez"};
     std::vector<uint32_t> Posted;
     QPointer<TFSezTransf> W;
 };
@@ -204,7 +211,9 @@ TEST_F(SezTransfWindow, AnAutomaticPreviewIsARequestNotAPass) {
     w.oeCisBod2->setText(QString::fromStdString(N(4)));
     w.HledejCislo(2);
     EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 0) << "nothing drawn meanwhile";
+    EXPECT_EQ(Gds.Redraws, 0) << "the source is not drawn by the window";
     Pump();
+    EXPECT_EQ(Gds.Redraws, 0);
     EXPECT_EQ(std::count(Posted.begin(), Posted.end(), 1328u), 1) << "one redraw of the views";
 }
 
