@@ -71,17 +71,20 @@ void TTrKliceRes::SaveToStream(platform::TStream& St) {
 }
 
 void TTrKliceRes::LoadFromFile(const std::string& Jm) {
+    FNecteny.clear();
     try {
         TEFileStream f(Jm, fmOpenRead | fmShareDenyNone); // others may read and write it meanwhile
         LoadFromStream(&f);
     } catch (const std::exception&) {
         Clear();
+        if (platform::FileExists(Jm))
+            FNecteny = Jm; // its keys are not in the table
     }
 }
 
 void TTrKliceRes::SaveToFile(const std::string& Jm) {
     // Loading reads such a file as an empty table; writing the table over it would lose what it holds.
-    if (platform::FileExists(Jm) && !JeBlokKlicu(Jm))
+    if (platform::FileExists(Jm) && (Jm == FNecteny || !JeBlokKlicu(Jm)))
         throw platform::EWriteError(
             platform::Format("Soubor %s není soubor transformačních klíčů, nelze jej přepsat", {Jm}));
     TEMemoryStream m("", fmCreate);
@@ -115,9 +118,9 @@ bool TTrKliceRes::JeBlokKlicu(const std::string& Jm) {
         int64_t pairs = 0;
         for (int32_t i = 0; i < t.Count(); ++i)
             pairs += t.MHdr(i).Count;
-        return t.FHdr.ID == 1 &&
-               f.Size() == int64_t(sizeof(TTrKliceResHdr)) + int64_t(sizeof(TTransfHdr)) * t.Count() +
-                               int64_t(sizeof(TTransfBod)) * pairs;
+        return t.FHdr.ID == 1 && f.Size() == int64_t(sizeof(TTrKliceResHdr)) +
+                                                 int64_t(sizeof(TTransfHdr)) * t.Count() +
+                                                 int64_t(sizeof(TTransfBod)) * pairs;
     } catch (const std::exception&) {
         return false;
     }

@@ -64,7 +64,8 @@ public:
     void LoadFromStream(platform::TStream* St);
     // The header (1, the number of keys, 0, 0), the key headers with the running offsets, the pairs.
     void SaveToStream(platform::TStream& St);
-    // A file that cannot be read whole (missing, locked, damaged) gives an empty table without a message.
+    // A file that cannot be read whole (missing, locked, damaged) gives an empty table without a message;
+    // such a file that is there is then not written over by SaveToFile.
     void LoadFromFile(const std::string& Jm);
     // Through the atomic writer; a failure passes on. A file that is there but is no key block (damaged,
     // locked, of another kind) is refused with EWriteError and left as it is.
@@ -104,6 +105,7 @@ private:
     static int Order(const TTransfHdr& a, const TTransfHdr& b);
 
     std::vector<TKey> FKeys;
+    std::string FNecteny; // the file the last load failed on while it was there
     bool FOrdered = false;
 };
 

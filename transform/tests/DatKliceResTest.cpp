@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -216,6 +217,15 @@ TEST(DatKliceRes, AFileThatIsNoKeyBlockIsNotOverwritten) {
     EXPECT_THROW(t.SaveToFile(bmp), platform::EWriteError);
     std::ifstream fb(bmp, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fb), {}), bmpBytes);
+    // A key file that failed to load is not written over, though it reads by the time of saving.
+    const std::string pozdni = dir.Path + "/pozdni.trf";
+    std::ofstream(pozdni, std::ios::binary) << "zatím ne";
+    TTrKliceRes u;
+    u.LoadFromFile(pozdni);
+    t.SaveToFile(pozdni + ".tmp");
+    std::filesystem::rename(pozdni + ".tmp", pozdni);
+    u.AddKey(TrfHeader("plan.dgn", 0, tr_podob), TrfPairs(3, 1));
+    EXPECT_THROW(u.SaveToFile(pozdni), platform::EWriteError);
     // An existing key file and an empty one are written.
     const std::string keys = dir.Path + "/klice.trf";
     t.SaveToFile(keys);
