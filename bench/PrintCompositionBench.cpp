@@ -203,9 +203,10 @@ public:
         for (double pos = 0; pos < Map->YHeight; pos += B) {
             const int top = int(std::nearbyint(pos * px)),
                       rows = int(std::nearbyint(std::min(pos + B, Map->YHeight) * px)) - top;
+            // An image of its own at each band, as the print reads each back: the PDF writer writes an
+            // image drawn again only once.
             p.drawImage(x, y + top,
-                        rows < BandImage.height() ? BandImage.copy(0, 0, BandImage.width(), rows)
-                                                  : BandImage);
+                        BandImage.copy(0, 0, BandImage.width(), std::min(rows, BandImage.height())));
         }
         VectorPicture->Play(p, QRectF(x, y, VectorPicture->PageWidth(), VectorPicture->PageHeight()));
     }

@@ -139,7 +139,7 @@ struct TWmsPomPorts {
     std::function<void()> TestInternetCUZK;  // starts the connection test
     std::function<void()> UncheckKnWMS;      // "ČÚZK mapy WMS" loses its check mark
     std::function<void()> CheckKnWMS;        // and gets it
-    std::function<bool()> JeQYDMain;         // the program's map is black (the choice without a view)
+    std::function<bool()> JeQYDMain;         // a work drawing is the main drawing: black without a view
     std::function<bool()> WmsInfoMode;       // "WMS feature info" is checked
     // The feature-information window takes an answer of a layer (its bytes, the layer's title).
     std::function<void(std::string answer, const std::string& caption)> AddWmsInfo;

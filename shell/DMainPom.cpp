@@ -285,7 +285,7 @@ void TMainPom::SetJeQYDMain(bool value) {
 }
 
 void TMainPom::SetwQyd(TGdsPoly* drawing) {
-    wQyd = drawing;
+    TMainPomPort::SetwQyd(drawing);
     FJeQYDMain = drawing != nullptr;
 }
 
@@ -325,9 +325,9 @@ void TMainPom::HandleMessage(platform::TMessage& m) {
         FixKey(m.WParam);
         break;
     case GDM_PROJFEAT:
-        if (wQyd && ChangeQydFeaFromProj)
+        if (wQyd() && ChangeQydFeaFromProj)
             if (const auto* name = std::any_cast<std::string>(&m.LParam))
-                ChangeQydFeaFromProj(*wQyd, *name);
+                ChangeQydFeaFromProj(*wQyd(), *name);
         break;
     case GDM_FENCESET:
     case GDM_FENCECHANGED:

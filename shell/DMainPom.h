@@ -284,7 +284,7 @@ public:
     // The drawing under edit, opened, replaced or gone (nullptr): the main drawing is a work drawing exactly
     // while one is under edit. The digitizing mode stays as the user has it; JeQYDMain's setter chooses it
     // once, at start-up.
-    void SetwQyd(TGdsPoly* drawing);
+    void SetwQyd(TGdsPoly* drawing) override;
     const TIndyProxyRec& IndyProxy() const { return FIndyProxy; }
     void SetIndyProxy(const TIndyProxyRec& value);
 

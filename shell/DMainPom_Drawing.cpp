@@ -131,10 +131,10 @@ void TMainPom::smazatNajezd(bool remove) {
 }
 
 void TMainPom::najezd(uint16_t atrTyp, int64_t atrValue) {
-    if (!wQyd || !wQyd->Repos())
+    if (!wQyd() || !wQyd()->Repos())
         return;
-    const int32_t n = wQyd->FindElemIndexProAtr(atrValue, atrTyp);
-    TAbstractRepos& r = *wQyd->Repos();
+    const int32_t n = wQyd()->FindElemIndexProAtr(atrValue, atrTyp);
+    TAbstractRepos& r = *wQyd()->Repos();
     if (n < 0 || !r.GotoObj(r.wSt, n)) {
         smazatNajezd(true);
         return;
@@ -151,26 +151,26 @@ void TMainPom::najezd(uint16_t atrTyp, int64_t atrValue) {
     if (!GDB->GDV.empty()) {
         TGDView& v = *GDB->GDV.front();
         const TDRect& in = v.ReferLimitsIn;
-        const TDRect rl{wQyd->DPToRef(lim.P1()).X, wQyd->DPToRef(lim.P1()).Y, wQyd->DPToRef(lim.P2()).X,
-                        wQyd->DPToRef(lim.P2()).Y};
+        const TDRect rl{wQyd()->DPToRef(lim.P1()).X, wQyd()->DPToRef(lim.P1()).Y, wQyd()->DPToRef(lim.P2()).X,
+                        wQyd()->DPToRef(lim.P2()).Y};
         if (std::min(rl.X1, rl.X2) < in.X1 || std::max(rl.X1, rl.X2) > in.X2 || std::min(rl.Y1, rl.Y2) < in.Y1 ||
             std::max(rl.Y1, rl.Y2) > in.Y2)
-            v.StredOkna(wQyd->DPToRef(mid));
+            v.StredOkna(wQyd()->DPToRef(mid));
     }
     TBlizObj b;
-    b.o.Source = wQyd->GdsHandle();
+    b.o.Source = wQyd()->GdsHandle();
     b.o.Data.IDO4 = el.ElInd;
     const uint8_t code = TypeCode(el.eh().Typ);
     if (code == 's' && el.nVertex() > 0) {
-        b.o.Data.P[0] = wQyd->DPToRef(el.GetXY(0));
+        b.o.Data.P[0] = wQyd()->DPToRef(el.GetXY(0));
         b.o.Data.P[1] = b.o.Data.P[0];
         b.o.Data.KK = el.GetVeKKop(0);
     } else if (code == 'y') {
-        b.o.Data.P[0] = wQyd->DPToRef(el.nVertex() > 0 ? el.GetXY(0) : el.XYD());
+        b.o.Data.P[0] = wQyd()->DPToRef(el.nVertex() > 0 ? el.GetXY(0) : el.XYD());
         b.o.Data.P[1] = UndefDPoint;
         b.o.Data.KK = el.nVertex() > 0 ? el.GetVeKKop(0) : el.SymbKK();
     } else {
-        b.o.Data.P[0] = wQyd->DPToRef(mid);
+        b.o.Data.P[0] = wQyd()->DPToRef(mid);
         b.o.Data.P[1] = UndefDPoint;
         b.o.Data.KK = {8, 8};
     }
@@ -179,14 +179,14 @@ void TMainPom::najezd(uint16_t atrTyp, int64_t atrValue) {
     THledRec hl;
     hl.aHledPar = 0;
     found.AddBlizObj(b, hl);
-    wQyd->DrawSelObj(b.o, 2);
+    wQyd()->DrawSelObj(b.o, 2);
     TObjSelect o = b.o;
     MessageBus().Send(MessageBus().MainWindow(), GDM_NAJEZD, 0, &o);
     MessageBus().SendToAllForms(GDM_NAJEZDIDX, 0, int64_t(el.ElInd));
 }
 
 void TMainPom::najezdBod(const std::string& cislo) {
-    TXyzObj0* list = wQyd && wQyd->Repos() ? wQyd->Repos()->XSezObj.get() : nullptr;
+    TXyzObj0* list = wQyd() && wQyd()->Repos() ? wQyd()->Repos()->XSezObj.get() : nullptr;
     if (!list)
         return;
     TCisloBoduKM cb;
@@ -197,9 +197,9 @@ void TMainPom::najezdBod(const std::string& cislo) {
     smazatNajezd(false);
     const TDSezRec_2& p = list->aBod.Bod;
     TObjSelect o;
-    o.Source = wQyd->GdsHandle();
+    o.Source = wQyd()->GdsHandle();
     o.Data.IDO4 = -1;
-    o.Data.P[0] = wQyd->DPToRef(p.XY);
+    o.Data.P[0] = wQyd()->DPToRef(p.XY);
     o.Data.P[1] = UndefDPoint;
     o.Data.KK = p.KK;
     MessageBus().Send(MessageBus().MainWindow(), GDM_NAJEZD, 0, &o);
@@ -218,10 +218,10 @@ void TMainPom::zmenaNajezdu(bool on, std::optional<int64_t> id, const std::strin
 
 void TMainPom::zmenaAtrFeat(std::optional<int64_t> id, uint16_t atrTyp, int32_t weight, int32_t colour,
                             const std::string& featName) {
-    if (!id || !wQyd || !wQyd->Repos())
+    if (!id || !wQyd() || !wQyd()->Repos())
         return;
-    const int32_t n = wQyd->FindElemIndexProAtr2(*id, atrTyp);
-    TAbstractRepos& r = *wQyd->Repos();
+    const int32_t n = wQyd()->FindElemIndexProAtr2(*id, atrTyp);
+    TAbstractRepos& r = *wQyd()->Repos();
     if (n < 0 || !r.GotoObj_(r.St, n))
         return;
     TElemObj& el = *r.St.ActObj;
@@ -245,11 +245,11 @@ void TMainPom::zmenaAtrFeat(std::optional<int64_t> id, uint16_t atrTyp, int32_t 
 }
 
 void TMainPom::zmenaViditelnosti(bool on, const platform::TDataSet* ds, uint16_t atrTyp) {
-    if (!wQyd || !wQyd->Repos())
+    if (!wQyd() || !wQyd()->Repos())
         return;
     if (!on || !ds) {
-        if (wQyd->viditelnostPodleVrstev) {
-            wQyd->viditelnostPodleVrstev = false;
+        if (wQyd()->viditelnostPodleVrstev) {
+            wQyd()->viditelnostPodleVrstev = false;
             DsRedrawAll();
         }
         return;
@@ -259,7 +259,7 @@ void TMainPom::zmenaViditelnosti(bool on, const platform::TDataSet* ds, uint16_t
         if (const auto k = DsKey(*ds, i, 0))
             listed.insert(*k);
     {
-        TDatasetWalk walk(*wQyd->Repos());
+        TDatasetWalk walk(*wQyd()->Repos());
         TAbstractRepos& r = walk.R;
         r.StartAll(r.wSt);
         while (r.NextObjektSeq(r.wSt)) {
@@ -274,7 +274,7 @@ void TMainPom::zmenaViditelnosti(bool on, const platform::TDataSet* ds, uint16_t
             r.SaveElement(el, true);
         }
     }
-    wQyd->viditelnostPodleVrstev = true;
+    wQyd()->viditelnostPodleVrstev = true;
     DsRedrawAll();
 }
 
@@ -287,7 +287,7 @@ int32_t TMainPom::barvyDtmNacrt(const std::string& stav) {
 }
 
 void TMainPom::zmenaBarevStav(bool on, const platform::TDataSet& ds, int32_t variant, uint16_t atrTyp) {
-    if (!wQyd || !wQyd->Repos())
+    if (!wQyd() || !wQyd()->Repos())
         return;
     auto& data = const_cast<platform::TDataSet&>(ds);
     std::map<int64_t, std::string> states;
@@ -306,7 +306,7 @@ void TMainPom::zmenaBarevStav(bool on, const platform::TDataSet& ds, int32_t var
             weights.emplace(*k, *w);
     }
     {
-        TDatasetWalk walk(*wQyd->Repos());
+        TDatasetWalk walk(*wQyd()->Repos());
         TAbstractRepos& r = walk.R;
         r.StartAll(r.wSt);
         while (r.NextObjektSeq(r.wSt)) {
@@ -356,9 +356,9 @@ void TMainPom::zmenaBarevStav(bool on, const platform::TDataSet& ds, int32_t var
 }
 
 void TMainPom::VystupVysekZTextu() {
-    if (!wQyd || !wQyd->Repos())
+    if (!wQyd() || !wQyd()->Repos())
         return;
-    TAbstractRepos& r = *wQyd->Repos();
+    TAbstractRepos& r = *wQyd()->Repos();
     if (!r.LFeaM || !r.LFeaM->GotoName("zs_výška bodu"))
         return;
     const uint16_t idf = r.LFeaM->aFeat().IDF;
@@ -396,8 +396,8 @@ std::string TMainPom::GetVlasMapFileName(const std::string& fileName) const {
     };
     if (std::string f = beside(fileName); !f.empty())
         return f;
-    if (wQyd && wQyd->Repos()) {
-        const TAbstractRepos& r = *wQyd->Repos();
+    if (wQyd() && wQyd()->Repos()) {
+        const TAbstractRepos& r = *wQyd()->Repos();
         const std::string proj = r.ProjKresName();
         if (std::string f = beside(proj.empty() ? r.GetFileName() : proj); !f.empty())
             return f;
@@ -434,8 +434,8 @@ void TMainPom::OpenJpuLV() {
     spec.Title = "Data JPU";
     spec.Filter = "Data JPU (*.JPU)";
     spec.DefaultExt = "JPU";
-    if (wQyd)
-        spec.InitialDir = platform::ExtractFilePath(wQyd->SourceName());
+    if (wQyd())
+        spec.InitialDir = platform::ExtractFilePath(wQyd()->SourceName());
     if (auto* w = ShellWindows().Find<TJpuDataWindow>(TWinClass::TFJpuData))
         spec.FileName = w->JmJpu();
     if (const std::optional<std::string> name = ShellDialogs().OpenFileName(spec))

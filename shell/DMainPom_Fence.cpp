@@ -92,8 +92,7 @@ void NactiOhradu(TMainPom& pom) {
     spec.Title = "Souřadnice ohrady";
     spec.DefaultExt = ".OHR";
     spec.Filter = "OHR,TXT (*.OHR *.TXT);;Polygon VFK (*.VFK);;*.* (*)";
-    spec.InitialDir =
-        platform::ExtractFilePath(pom.wQyd ? pom.wQyd->SourceName() : pom.LastFence);
+    spec.InitialDir = platform::ExtractFilePath(pom.wQyd() ? pom.wQyd()->SourceName() : pom.LastFence);
     const auto name = ShellDialogs().OpenFileName(spec);
     if (!name)
         return;

@@ -116,7 +116,7 @@ bool TMainPom::InitKnCuCSV() {
     TFKnCuCSV* w = KnCuCSV();
     if (!w)
         return false;
-    TGdsPoly* drawing = wQyd;
+    TGdsPoly* drawing = wQyd();
     w->InitDialogs(drawing ? platform::ExtractFilePath(drawing->SourceName()) : std::string(), drawing);
     return true;
 }

@@ -64,7 +64,7 @@ void TMainOpen::ShowNotesCommands(bool show) {
 void TMainOpen::ReopenReadOnly(TGDSource*& source, uint32_t loadMode) {
     const std::string name = source->SourceName();
     TMainPom& pom = MainPom();
-    if (pom.wQyd == source)
+    if (pom.wQyd() == source)
         pom.SetwQyd(nullptr);
     TGDSource* old = source;
     source = nullptr;
@@ -104,8 +104,8 @@ bool TMainOpen::OpenShpForEdit(const std::string& name) {
     }
     if (shp)
         ReopenReadOnly(shp, 8);
-    if (pom.wQyd) {
-        TGDSource* notes = pom.wQyd;
+    if (pom.wQyd()) {
+        TGDSource* notes = pom.wQyd();
         ReopenReadOnly(notes, 3);
     }
     TGDSource* created = Create(name, false);
@@ -168,7 +168,7 @@ bool TMainOpen::OpenForEdit(const std::string& name) {
 // ---- graphic notes ----------------------------------------------------------------------------------
 
 void TMainOpen::NotesTextToFontWindow() {
-    TGdsPoly* q = MainPom().wQyd;
+    TGdsPoly* q = MainPom().wQyd();
     if (!SelFontHooks().Window || !q || !q->Repos())
         return;
     if (TSelFontForm* w = SelFontHooks().Window()) {

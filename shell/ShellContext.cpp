@@ -63,6 +63,10 @@ TMainPom* MainPomPtr() {
     return Objects().MainPom.get();
 }
 
+bool WorkDrawingIsMain() {
+    return Objects().MainPom && Objects().MainPom->JeQYDMain();
+}
+
 TMainPom& MainPom() {
     if (!Objects().MainPom)
         throw platform::Exception("Pomocný objekt programu neexistuje");

@@ -26,6 +26,8 @@ TFCmdLst* CmdLstPtr();
 // The global helper; raises platform::Exception while there is none.
 TMainPom& MainPom();
 TMainPom* MainPomPtr();
+// The program's main drawing is a work drawing (the helper's JeQYDMain); false without a helper.
+bool WorkDrawingIsMain();
 
 // The command table first: a faulty numbering raises and nothing is created.
 TFCmdLst& CreateCmdLst();

@@ -72,7 +72,7 @@ void TGdsPoly::Backup(int32_t BackT) {
         if (FObj->XSezObj)
             FObj->XSezObj->Backup(BackT);
     }
-    TGdsPoly* edited = MainPomPort().wQyd;
+    TGdsPoly* edited = MainPomPort().wQyd();
     if (!edited || zipName.empty() || !platform::FileExists(zipName))
         return;
     std::vector<std::string> dbs;

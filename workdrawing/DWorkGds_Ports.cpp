@@ -84,7 +84,7 @@ void BindMainPomPort(TMainPomPort* helper) {
     if (!helper) {
         StandInMainPom.Cmd = 0;
         StandInMainPom.aC = {};
-        StandInMainPom.wQyd = nullptr;
+        StandInMainPom.SetwQyd(nullptr);
         StandInMainPom.xQyd = nullptr;
         StandInMainPom.wSezObj = nullptr;
     }

@@ -116,12 +116,17 @@ public:
     uint16_t CmdU = 0; // the running user command, 0 none
     TCmdDataRec aC;
     TLineSmer LineSmer;
-    TGdsPoly* wQyd = nullptr;     // the drawing under edit
+    // The drawing under edit, set through its one setter (the shell extends it).
+    TGdsPoly* wQyd() const { return FwQyd; }
+    virtual void SetwQyd(TGdsPoly* drawing) { FwQyd = drawing; }
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
     TXyzObj0* wSezObj = nullptr; // the current coordinate list
     bool MysVLupe = false;        // the event comes from the magnifier
     double BlDistObj = 0;         // the pick distance of the last event's view, metres
     bool CuzkDostupny = false;    // the start-up connection test reached the web viewing service
+
+private:
+    TGdsPoly* FwQyd = nullptr;
 };
 
 // The helper without a program: nothing shown or recorded, no receiver, no snap, no magnifier.

@@ -313,10 +313,11 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
     };
     switch (m.Msg) {
     case GDM_ACTIVEVIEW:
-        // A preview's own broker (the map-sheet dialog's) announces its views too; they are no change of
-        // the map's active view and leave the one re-binding to it. The posted view may be gone: it is
-        // looked for, not read.
-        if (view() && !(Broker() && Broker()->HasView(view())))
+        // A preview's own broker (the map-sheet dialog's) announces its views too (and none once its view
+        // goes), and a rendering for the preview or the print gives the bound view back to the map when it
+        // ends: none of these is a change of the map's active view, so they leave the one re-binding to it.
+        // The posted view may be gone: it is looked for, not read.
+        if (!MapsActiveViewChange(view()))
             break;
         if (FPr->ZmenaGDVAEnabled) {
             BindSourceView();
@@ -355,6 +356,13 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
     default:
         break;
     }
+}
+
+bool TFSetPrn::MapsActiveViewChange(const TGDView* v) const {
+    const TGDBroker* b = Broker();
+    if (!v)
+        return !b || !b->GDVA();
+    return b && b->HasView(v) && !(v == FPr->spGDVA && b->GDVA() == v);
 }
 
 void TFSetPrn::ViewMessage(uint32_t, TGDView* v) {
@@ -420,7 +428,7 @@ void TFSetPrn::ShowMapListy(bool sketch) {
     hide();
     // The sketch index covers the main work drawing, shown in its map.
     if (sketch)
-        FMapl->SetKladGDS(MainPomPort().wQyd);
+        FMapl->SetKladGDS(MainPomPort().wQyd());
     else
         FMapl->SetTyp(MapFrameSheet);
     FMapl->OwnHandle = FReceiver;

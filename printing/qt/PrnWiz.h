@@ -40,6 +40,9 @@ public:
     void SetMalujTecky(bool value);
     // The broker's active map view becomes the source view.
     void BindSourceView();
+    // A posted change of an active view (1135) that is one of the map's: not a view of another broker, not
+    // none while the map has one, not the bound view given back while it is still the map's active one.
+    bool MapsActiveViewChange(const TGDView* v) const;
     void SaveComposition(const std::string& fileName);
     void LoadComposition(const std::string& fileName);
     // "Načti poslední stav": silent on failure.

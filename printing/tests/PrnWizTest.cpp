@@ -362,7 +362,7 @@ TEST_F(PrnWiz, TheFileOfThePaperAloneIsItsHeadAndOnePageRecord) {
     EXPECT_EQ(At<int32_t>(a, 12), 0);
     EXPECT_EQ(At<int32_t>(a, 16), 1);
     EXPECT_NE(a.substr(8, 4), b.substr(8, 4)) << "the identity differs between saves";
-    EXPECT_EQ(a.substr(0, 8) + a.substr(12), b.substr(0, 8) + b.substr(12));
+    EXPECT_EQ(test::BlankIdentity(a), test::BlankIdentity(b));
 
     TBytes expected = Head(*wiz, At<int32_t>(a, 8), 0, 1);
     ASSERT_EQ(expected.b.size(), size_t(PrnHeadSize));

@@ -224,6 +224,27 @@ TEST_F(PrnWizInProgram, OnlyTheFirstChangeOfTheActiveViewAfterAShowingBindsTheWi
     EXPECT_EQ(Caption(), "Nastavení tisku ") << "the view did not change";
 }
 
+// A rendering between the showing and the user's switch (the preview) gives the bound view back to the map
+// as it ends, and an announced view that is gone by its turn is no view of the map: neither spends the
+// re-binding nor rewrites the caption.
+TEST_F(PrnWizInProgram, ARenderingOrAGoneViewLeavesTheReBindingToTheUser) {
+    TFSetPrn& w = Shown();
+    w.Next();
+    Drain();
+    ASSERT_GE(w.Pr()->PagesList.size(), 2u);
+    MessageBus().Send(w.Receiver(), GDM_PRINTSTATE, 0, int64_t(2));
+    EXPECT_EQ(w.Pr()->DrawMF(w.Pr()->PagesList[1].get(), 2), "");
+    TGDBroker elsewhere;
+    auto gone = std::make_unique<TGDView>(&oneControl);
+    elsewhere.AddGDV(gone.get()); // announced to every form
+    FreeGdv(std::move(gone));
+    Drain();
+    EXPECT_EQ(Caption(), "Tisk dokončen");
+    B().SetGDVA(two.get());
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the user's switch re-binds";
+}
+
 // "&Tisk" holds off the map's events, stops the broker's timer, shows the hourglass and marks the wizard
 // busy while it prints; a print that fails gives the map its events and the cursor back, ends the busy
 // state and is shown. The timer stays off.

@@ -37,13 +37,15 @@ inline std::string Saved(TPrnWizObj& w) {
     return std::string(reinterpret_cast<const char*>(m.Memory()), size_t(m.Size()));
 }
 
-// The same with the save's identity blanked: bytes 8 to 11 are new at every save, all others are the
+// Saved bytes with the save's identity blanked: bytes 8 to 11 are new at every save, all others are the
 // composition's, so that two saves of one composition compare equal.
-inline std::string SavedComposition(TPrnWizObj& w) {
-    std::string s = Saved(w);
+inline std::string BlankIdentity(std::string s) {
     if (s.size() >= 12)
         s.replace(8, 4, 4, '\0');
     return s;
+}
+inline std::string SavedComposition(TPrnWizObj& w) {
+    return BlankIdentity(Saved(w));
 }
 
 } // namespace tarvo::test

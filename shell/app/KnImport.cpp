@@ -49,7 +49,7 @@ TKnWindowHost ShellHost() {
     h.Beep = [] { QApplication::beep(); };
     if (TMainPom* pom = MainPomPtr())
         h.DataPath = pom->DataPath;
-    h.JeQYDMain = [] { return MainPomPtr() && MainPomPtr()->JeQYDMain(); };
+    h.JeQYDMain = WorkDrawingIsMain;
     h.TakeAutoExpoVFKtoQYD = [] {
         TMainPom* pom = MainPomPtr();
         const bool asked = pom && pom->AutoExpoVFKtoQYD;

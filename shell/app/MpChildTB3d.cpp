@@ -79,7 +79,7 @@ TGDView* FirstView() {
 
 TGdsPoly* Drawing() {
     TMainPom* pom = Pom();
-    return pom ? pom->wQyd : nullptr;
+    return pom ? pom->wQyd() : nullptr;
 }
 
 // The found element's index of GDM_NAJEZDIDX.

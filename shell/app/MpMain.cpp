@@ -168,7 +168,7 @@ TMainForm::TMainForm(std::vector<std::string> params)
         const std::vector<TMpChildF*> maps = MapWindows();
         return maps.empty() ? nullptr : maps.front()->GDV();
     };
-    EditDrawing = [this]() -> TCmdReceiver* { return MainPom().wQyd ? FWorkDrawing.get() : nullptr; };
+    EditDrawing = [this]() -> TCmdReceiver* { return MainPom().wQyd() ? FWorkDrawing.get() : nullptr; };
     const bool gps = !FindZxlTemplate("protogps").empty();
     CmdLst().Fn(TCmd::fnKolchozGPS)->SetVisible(gps);
     NumZxl = gps ? 1 : 0;

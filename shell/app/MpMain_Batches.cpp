@@ -48,7 +48,7 @@ void TMainForm::BindDrawingBatches() {
     };
     for (const TBatch& b : batches)
         OwnCommands[CmdNo(b.Cmd)] = [run = b.Run] {
-            if (TGdsPoly* q = MainPom().wQyd; q && q->Repos())
+            if (TGdsPoly* q = MainPom().wQyd(); q && q->Repos())
                 run(*q);
         };
 }

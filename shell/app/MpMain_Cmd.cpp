@@ -86,7 +86,7 @@ void EndWindow(const TCmdRow& row) {
 } // namespace
 
 TGdsPoly* TWorkDrawingCmds::Drawing() const {
-    return FDrawing ? FDrawing : MainPom().wQyd;
+    return FDrawing ? FDrawing : MainPom().wQyd();
 }
 
 void TWorkDrawingCmds::StartCmd(uint16_t cmd, const std::any&) {
@@ -375,13 +375,13 @@ void TMainForm::BindOwnCommands() {
     own(TCmd::fnKnWMS, [this] { ToggleKnWms(!FMdi->subWindowList().isEmpty()); });
     own(TCmd::fnUserUnSel, [this] { MessageBus().Send(FReceiver, GDM_CLEARSELECTION); });
     own(TCmd::fnLyxPack, [] {
-        if (TGdsPoly* q = MainPom().wQyd; q && q->Repos()) {
+        if (TGdsPoly* q = MainPom().wQyd(); q && q->Repos()) {
             const THourglass wait;
             q->Repos()->Pack();
         }
     });
     own(TCmd::fnLyxDeleteAll, [this] {
-        TGdsPoly* q = MainPom().wQyd;
+        TGdsPoly* q = MainPom().wQyd();
         if (q && q->Repos() &&
             ShellDialogs().MessageDlg(this, "Dotaz", "Zrušit celou kresbu ?", TMsgDlgType::mtConfirmation,
                                       mbYes | mbNo) == TModalResult::mrYes)
@@ -402,7 +402,7 @@ void TMainForm::BindOwnCommands() {
             FOpen->ShowOpenedData();
         });
     own(TCmd::fnLyxLimRecalc, [this] {
-        if (TGdsPoly* q = MainPom().wQyd; q && q->LimRecalc() > 0)
+        if (TGdsPoly* q = MainPom().wQyd(); q && q->LimRecalc() > 0)
             MessageBus().Send(FReceiver, GDM_REDRAWALL);
     });
     own(TCmd::fnImortBodDb, [this] { ShowDbBodCre(false, this); });

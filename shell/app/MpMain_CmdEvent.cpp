@@ -291,7 +291,7 @@ void TMainForm::Identify(TEventRec& e) {
     TBlizkeGds& found = Found();
     bool search = true;
     if (HiliteGds && HiliteObj.Data.IDO4 != 0) {
-        const TGDSource* edited = pom.wQyd;
+        const TGDSource* edited = pom.wQyd();
         if (PicksHighlighted(pom.Cmd) && (HiliteGds != edited || pom.aC.Stat != 0)) {
             found.Clear();
             found.AddBlizObj({HiliteObj, 0, 0}, HiliteHled);

@@ -27,7 +27,7 @@ namespace tarvo {
 namespace {
 
 TGdsPoly* DrawingUnderEdit() {
-    TGdsPoly* q = MainPom().wQyd;
+    TGdsPoly* q = MainPom().wQyd();
     return q && q->Repos() ? q : nullptr;
 }
 

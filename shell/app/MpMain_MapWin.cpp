@@ -509,7 +509,7 @@ void TMainForm::SourceClosing(TGDSource* g) {
     if (g && g == wDgn) {
         wDgn = nullptr;
         setWindowTitle({});
-    } else if (g && g == static_cast<TGDSource*>(pom.wQyd)) {
+    } else if (g && g == static_cast<TGDSource*>(pom.wQyd())) {
         pom.SetwQyd(nullptr);
     } else if (g && g == wShp) {
         wShp = nullptr;

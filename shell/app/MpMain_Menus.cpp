@@ -63,7 +63,7 @@ TMenuItemsInput TMainForm::MenuItemsInput() const {
     in.Destroying = FDestroyed;
     in.Windows = !FMdi->subWindowList().isEmpty();
     if (const TMainPom* pom = MainPomPtr()) {
-        in.DrawingUnderEdit = pom->wQyd != nullptr;
+        in.DrawingUnderEdit = pom->wQyd() != nullptr;
         in.PocTbm = pom->PocTbm;
         in.QyoCount = static_cast<int32_t>(pom->QYOList.size());
         in.PocDbfInfo = pom->PocDbfInfo;

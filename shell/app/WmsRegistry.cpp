@@ -126,7 +126,8 @@ private:
 // "ČÚZK WMS mapový list": the pieces go first to the work drawing's folder, else the data folder.
 std::unique_ptr<TFWmsListSJTSK> NewSheetWindow() {
     TMainPom& pom = MainPom();
-    const std::string folder = pom.wQyd ? platform::ExtractFilePath(pom.wQyd->SourceName()) : FilesCtx().DataDir;
+    const std::string folder =
+        pom.wQyd() ? platform::ExtractFilePath(pom.wQyd()->SourceName()) : FilesCtx().DataDir;
     return std::make_unique<TFWmsListSJTSK>(*pom.GDB, folder);
 }
 
@@ -214,7 +215,7 @@ void BindWmsRegistry() {
         if (TFCmdLst* table = CmdLstPtr())
             table->Fn(TCmd::fnKnWMS)->SetChecked(true);
     };
-    wms.Ports.JeQYDMain = [] { return MainPomPtr() && MainPomPtr()->JeQYDMain(); };
+    wms.Ports.JeQYDMain = WorkDrawingIsMain;
     wms.Ports.WmsInfoMode = [] {
         const TFCmdLst* table = CmdLstPtr();
         return table && table->Fn(TCmd::fnWmsInfo)->Checked();

@@ -37,7 +37,7 @@ protected:
         TGDBroker& broker = *MainPom().GDB;
         G = static_cast<TGdsPoly*>(broker.InsertComponent(
             TGdsPoly::CreateObj(&broker, File, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
-        MainPom().wQyd = G;
+        MainPom().SetwQyd(G);
         if (!Disp().BlizkeGlob)
             Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
         Forms = platform::MessageBus().Register([this](platform::TMessage& m) {
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         platform::MessageBus().Unregister(Forms);
-        MainPom().wQyd = nullptr;
+        MainPom().SetwQyd(nullptr);
         ShellTest::TearDown();
     }
     TAbstractRepos& R() { return *G->Repos(); }

@@ -50,7 +50,7 @@ protected:
         return {std::istreambuf_iterator<char>(f), {}};
     }
     void CloseDrawing() {
-        MainPom().wQyd = nullptr;
+        MainPom().SetwQyd(nullptr);
         Broker().DelGDS(Q, true);
         Q = nullptr;
         Drain();
@@ -60,7 +60,7 @@ protected:
             CloseDrawing();
         Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
             TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
-        MainPom().wQyd = Q;
+        MainPom().SetwQyd(Q);
         Drain();
     }
     // A left click on the drawing's text at the point, as the search finds it, straight to the tool.

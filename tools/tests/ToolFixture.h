@@ -106,7 +106,7 @@ protected:
     }
     void TearDown() override {
         if (MainPomPtr()) {
-            MainPom().wQyd = nullptr;
+            MainPom().SetwQyd(nullptr);
             if (Points && Broker().IndexOf(Points.get()) >= 0)
                 Broker().DelGDS(Points.get(), false);
         }
@@ -129,7 +129,7 @@ protected:
         }());
         Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
             TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, kind, true, RecordsCtx().DataLoadPar, true)));
-        MainPom().wQyd = Q;
+        MainPom().SetwQyd(Q);
         Points = std::make_unique<TFlagSource>();
         Broker().AddGDS(Points.get());
         Map = &NewWindow();
@@ -229,7 +229,7 @@ protected:
     // after the drawing under edit was closed.
     void ForStored(const TElem_Set& types, const std::function<void(const TElemObj&)>& f) {
         if (Q) {
-            MainPom().wQyd = nullptr;
+            MainPom().SetwQyd(nullptr);
             Broker().DelGDS(Q, true);
             Q = nullptr;
             Drain();

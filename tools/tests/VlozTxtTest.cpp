@@ -64,12 +64,12 @@ protected:
     }
     // The drawing under edit closed and opened again from its file.
     void Reopen() {
-        MainPom().wQyd = nullptr;
+        MainPom().SetwQyd(nullptr);
         Broker().DelGDS(Q, true);
         Drain();
         Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
             TGdsPoly::CreateObj(&Broker(), File, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
-        MainPom().wQyd = Q;
+        MainPom().SetwQyd(Q);
         Drain();
     }
     // A left click on the drawing's text, as the search finds it, straight to the tool.
@@ -81,7 +81,7 @@ protected:
         Send(GDM_MOUSEDOWN, at, {platform::ssLeft});
     }
     void CloseDrawing() {
-        MainPom().wQyd = nullptr;
+        MainPom().SetwQyd(nullptr);
         Broker().DelGDS(Q, true);
         Q = nullptr;
         Drain();

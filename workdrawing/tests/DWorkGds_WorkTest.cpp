@@ -156,7 +156,7 @@ std::vector<std::string> ZipEntries(const std::string& folder) {
 
 TEST_F(WorkGdsWorkTest, BackupOfTheDrawingUnderEditTakesItsWorkDatabases) {
     auto g = Open(Path("B.QYD"), otNew, Catalogue({Feature(1, 2, "Hranice")}));
-    Pom->wQyd = g.get();
+    Pom->SetwQyd(g.get());
     Write("B.jvf_a", "jvf");
     std::vector<std::string> released;
     WorkGdsPorts().ReleaseWorkDb = [&](const std::string& f) { released.push_back(f); };

@@ -181,7 +181,7 @@ protected:
     TGDView& EditingDrawing() {
         Shown().EditDrawing = [this]() -> TCmdReceiver* { return &UnderEdit; };
         TGDView& v = MapView();
-        MainPom().wQyd = &OpenDrawing("a.QYD");
+        MainPom().SetwQyd(&OpenDrawing("a.QYD"));
         return v;
     }
     // The registry makes the windows of the class as windows that log into Log.
@@ -232,12 +232,12 @@ TEST_F(MainFormCmdTest, AToolWindowTakesItsCommandsEventsFromTheDrawingsForwardi
     Run(TCmd::fnLyxVlozOmer);
     EXPECT_EQ(Log, (std::vector<std::string>{"TFVlozOmer bound", "TFVlozOmer show", "form 1125",
                                              "TFVlozOmer event 1125", "TFVlozOmer hide"}));
-    MainPom().wQyd = nullptr;
+    MainPom().SetwQyd(nullptr);
 }
 
 TEST_F(MainFormCmdTest, TheSplitCommandSplitsTheDrawingsLineWhereItsVertexIsClicked) {
     TGDView& v = EditingDrawing();
-    TGdsPoly& q = *MainPom().wQyd;
+    TGdsPoly& q = *MainPom().wQyd();
     TAbstractRepos& r = *q.Repos();
     TElemObj line(&r, Full(115));
     line.LoadFromPel(Line115({{20000, 10000, 0, 0}, {30000, 10000, 0, 1}, {40000, 10000, 0, 1}}));
@@ -261,7 +261,7 @@ TEST_F(MainFormCmdTest, TheSplitCommandSplitsTheDrawingsLineWhereItsVertexIsClic
     Event(v, GDM_MOUSEDOWN, c.X, c.Y, {ssLeft}, vertex);
     EXPECT_EQ(lines(), (std::vector<int32_t>{2, 2, 2})) << "the line's second part is a line of its own";
     Run(TCmd::fnLyxUnJoint);
-    MainPom().wQyd = nullptr;
+    MainPom().SetwQyd(nullptr);
 }
 
 TEST_F(MainFormCmdTest, TheCentroidSelectionRunsOnTheDrawingItsMessageNames) {
@@ -575,7 +575,7 @@ TEST_F(MainFormCmdTest, MapKeysDriveTheLocksAndTheInput) {
 TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
     Shown();
     TMainPomPort& port = MainPom();
-    port.wQyd = &OpenDrawing("a.QYD");
+    port.SetwQyd(&OpenDrawing("a.QYD"));
     auto status = [&] { return Main->StatBar()->Panel(0)->text().toStdString(); };
     auto run = [&] {
         MessageBus().Send(Main->Receiver(), GDM_CMD_LYXDAVKA, 83);
@@ -587,7 +587,7 @@ TEST_F(MainFormCmdTest, DeletingTheWholeDrawingAsksFirstAndShowsTheCount) {
     EXPECT_EQ(Dialogs.Shown, std::vector<std::string>{"Zrušit celou kresbu ?"});
     EXPECT_EQ(run(), "Zrušeno 1 elementů");
     EXPECT_EQ(run(), "Zrušeno 0 elementů") << "the line went the first time";
-    port.wQyd = nullptr;
+    port.SetwQyd(nullptr);
 }
 
 TEST_F(MainFormCmdTest, ACommandIsAvailableOnceTheRegistryMakesItsWindow) {

@@ -512,9 +512,9 @@ TEST_F(MainFormTest, UpdateMenuItemsOverTheWindow) {
     auto* child = m.MdiArea()->addSubWindow(new QWidget);
     child->show();
     TMainPomPort& port = MainPom();
-    port.wQyd = reinterpret_cast<TGdsPoly*>(&m); // stands for a drawing under edit; never used as one
+    port.SetwQyd(reinterpret_cast<TGdsPoly*>(&m)); // stands for a drawing under edit; never used as one
     m.UpdateMenuItems();
-    port.wQyd = nullptr;
+    port.SetwQyd(nullptr);
     EXPECT_THAT(VisibleMenus(m), ElementsAre("&Výkres", "&Služby", "&Poznámky", "&Okna", "&Nápověda"));
     EXPECT_FALSE(m.TBToolPoz->isHidden());
     EXPECT_FALSE(CmdLst().Fn(TCmd::fnUserUnSel)->Enabled());

@@ -320,13 +320,13 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
     EXPECT_EXIT(Run([&](TMainForm& main) {
                     bool added = main.Open().OpenFileByExt(notes, false);
-                    if (const int32_t before = lines(MainPom().wQyd); added && before >= 0) {
-                        TAbstractRepos& r = *MainPom().wQyd->Repos();
+                    if (const int32_t before = lines(MainPom().wQyd()); added && before >= 0) {
+                        TAbstractRepos& r = *MainPom().wQyd()->Repos();
                         TElemObj line(&r, Full(115));
                         line.LoadFromPel(Line115({{0, 0, 0, 0}, {50000, 100000, 0, 1}}));
                         line.ComputeLimits();
                         r.AddObj(line);
-                        added = lines(MainPom().wQyd) == before + 1;
+                        added = lines(MainPom().wQyd()) == before + 1;
                     }
                     const bool windows =
                         WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; });

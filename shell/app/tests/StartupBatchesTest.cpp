@@ -28,7 +28,7 @@ TEST_F(StartupBatchesTest, TheMergeCommandCopiesTheReferenceDrawingIntoTheNotesU
         [&](TMainForm& main) {
             // The graphic notes under edit.
             EXPECT_TRUE(main.Open().OpenFileByExt(target, false));
-            TGdsPoly* q = MainPom().wQyd;
+            TGdsPoly* q = MainPom().wQyd();
             EXPECT_TRUE(q && main.Actions().Fn(TCmd::fnQydInQyd)->isEnabled());
             if (q) {
                 before = q->Repos()->Count();

@@ -65,7 +65,7 @@ protected:
         el.ComputeLimits();
         r.AddObj(el);
         MainPom().GDB->InsertComponent(std::move(d));
-        MainPom().wQyd = &g;
+        MainPom().SetwQyd(&g);
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
         return g;
     }

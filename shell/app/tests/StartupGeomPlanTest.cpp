@@ -48,7 +48,7 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
             AddCentroid(*g.Repos(), MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 2005});
         }
         MainPom().GDB->InsertComponent(std::move(d));
-        MainPom().wQyd = &g;
+        MainPom().SetwQyd(&g);
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
         chosen = ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
         if (auto* w = dynamic_cast<TFTvorGP1*>(ShellWindows().Find(TWinClass::TFTvorGP1))) {
@@ -97,7 +97,7 @@ TGdsPoly& SampleDrawing(const std::string& db) {
     g.SetAKatuze_Kod(693936);
     Divide1444(g);
     MainPom().GDB->InsertComponent(std::move(d));
-    MainPom().wQyd = &g;
+    MainPom().SetwQyd(&g);
     platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
     return g;
 }

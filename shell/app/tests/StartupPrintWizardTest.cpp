@@ -259,26 +259,27 @@ TEST_F(StartupPrintTest, TheProgramEndsWithTheWizardOpenAndKeepsItsLastState) {
 }
 
 // "&Klad náčrtů" is offered while a work drawing is the main drawing: with the notes under edit, not
-// before them, and not once a DGN drawing under edit is left in their place. It opens the sketch kind of
-// the map frame window over the notes, and its "Storno" brings the wizard back.
+// before them, and not once they are closed (a DGN drawing under edit in their place). It opens the sketch
+// kind of the map frame window over the notes, and its "Storno" brings the wizard back.
 TEST_F(StartupPrintTest, TheSketchIndexIsOfferedWhileAWorkDrawingIsTheMainDrawing) {
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
     const std::string dgn = TARVO_TESTDATA "/gdal-dgn/smalltest.dgn";
-    std::vector<bool> offered;
+    std::vector<bool> offered, opened;
     bool sketch = false, framesGoToNotes = false, wizardHidden = false, back = false;
     const int rc = Run(
         [&](TMainForm& main) {
             // The wizard of one command 10: whether it offers the sketch index; then the command ends.
-            auto offers = [&main] {
+            auto offers = [&main, &opened] {
                 TFSetPrn* w = OpenWizard(main);
+                opened.push_back(w != nullptr);
                 const bool shown = w && w->Fr0->TiskPlKlad->isVisibleTo(w->Fr0);
                 main.Actions().Fn(TCmd::fnTisk1)->trigger();
                 WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
                 return shown;
             };
             offered.push_back(offers());
-            if (!main.Open().OpenFileByExt(notes, false) || !MainPom().wQyd) {
+            if (!main.Open().OpenFileByExt(notes, false) || !MainPom().wQyd()) {
                 CloseLater(main);
                 return;
             }
@@ -289,14 +290,14 @@ TEST_F(StartupPrintTest, TheSketchIndexIsOfferedWhileAWorkDrawingIsTheMainDrawin
                     WaitFor([] { return MapSheetDialog() != nullptr; }) ? MapSheetDialog() : nullptr;
                 wizardHidden = !w->isVisible();
                 sketch = m && m->Typ() == MapFrameSketch && m->Kln();
-                framesGoToNotes = m && m->wQYD == MainPom().wQyd && m->BtnVlozit->isVisible();
+                framesGoToNotes = m && m->wQYD == MainPom().wQyd() && m->BtnVlozit->isVisible();
                 if (m)
                     m->StornoClick();
                 back = WaitFor([w] { return w->isVisible(); });
                 main.Actions().Fn(TCmd::fnTisk1)->trigger();
                 WaitFor([] { return !ShellWindows().Find(TWinClass::TFSetPrn); });
             }
-            MainPom().GDB->DelGDS(MainPom().wQyd, true);
+            MainPom().GDB->DelGDS(MainPom().wQyd(), true);
             main.Open().OpenForEdit(dgn);
             offered.push_back(offers());
             MainPom().Koncim = true;
@@ -304,7 +305,8 @@ TEST_F(StartupPrintTest, TheSketchIndexIsOfferedWhileAWorkDrawingIsTheMainDrawin
         },
         {dgn});
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(offered, (std::vector<bool>{false, true, false})) << "none, the notes, the DGN drawing";
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(offered, (std::vector<bool>{false, true, false})) << "none, the notes, the notes closed";
     EXPECT_TRUE(wizardHidden);
     EXPECT_TRUE(sketch) << "the sketch kind of the map frame window";
     EXPECT_TRUE(framesGoToNotes) << "its frames go into the notes under edit";
@@ -341,7 +343,7 @@ TEST_F(StartupTest, EndingThePrintCommandClosesTheWizardAndTheNextOneRuns) {
 }
 
 TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
-    bool forgotten = false, left = false, bound = false;
+    bool forgotten = false, left = false, bound = false, rebound = false;
     const int rc = Run(
         [&](TMainForm& main) {
             QImage image;
@@ -350,22 +352,27 @@ TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
             main.Actions().Fn(TCmd::fnNoveOkno)->trigger();
             WaitFor([&] { return main.MdiArea()->subWindowList().size() == 2; });
             QMdiSubWindow* second = main.MdiArea()->subWindowList(QMdiArea::CreationOrder).value(1);
-            main.MdiArea()->setActiveSubWindow(second);
-            if (auto* map = dynamic_cast<TMpChildF_*>(second))
-                MainPom().GDB->SetGDVA(map->GDV()); // the wizard binds to the second window's view
+            auto* one = dynamic_cast<TMpChildF_*>(first);
+            auto* two = dynamic_cast<TMpChildF_*>(second);
+            if (!one || !two) {
+                CloseLater(main);
+                return;
+            }
+            MainPom().GDB->SetGDVA(one->GDV()); // the wizard binds to the first window's view
             platform::MessageBus().processPendingMessages();
             main.UpdateMenuItems();
             main.Actions().Fn(TCmd::fnTisk1)->trigger();
             WaitFor([] { return Wizard() != nullptr; });
-            // The user moves to the first window and back: the one change after the showing that re-binds
-            // the wizard is spent.
-            if (auto* one = dynamic_cast<TMpChildF_*>(first), *two = dynamic_cast<TMpChildF_*>(second);
-                one && two) {
-                MainPom().GDB->SetGDVA(one->GDV());
-                MainPom().GDB->SetGDVA(two->GDV());
+            platform::MessageBus().processPendingMessages();
+            // The user moves to the second window, which re-binds the wizard once, and back to the first,
+            // which leaves it on the second.
+            const auto switchTo = [](TMpChildF_* map) {
+                MainPom().GDB->SetGDVA(map->GDV());
                 platform::MessageBus().processPendingMessages();
-            }
-            bound = Wizard() && second && Wizard()->Pr()->spGDVA == dynamic_cast<TMpChildF_*>(second)->GDV();
+                return Wizard() ? Wizard()->Pr()->spGDVA : nullptr;
+            };
+            rebound = switchTo(two) == two->GDV();
+            bound = switchTo(one) == two->GDV();
             const size_t views = MainPom().GDB->GDV.size();
             if (second)
                 second->close();
@@ -386,7 +393,8 @@ TEST_F(StartupTest, TheWizardLetsGoOfTheViewOfAClosedMapWindow) {
         },
         {TARVO_TESTDATA "/gdal-dgn/smalltest.dgn"});
     EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(bound) << "to the second map window's view";
+    EXPECT_TRUE(rebound) << "the first switch after the showing";
+    EXPECT_TRUE(bound) << "still to the second map window's view";
     EXPECT_TRUE(left) << "the second map window's view left the broker";
     EXPECT_TRUE(forgotten) << "no view that left the broker";
 }

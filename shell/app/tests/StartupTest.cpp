@@ -326,7 +326,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             wp.CheckKnWMS();
         check(CmdLst().Fn(TCmd::fnKnWMS)->Checked(), "WmsPomPorts.CheckKnWMS");
         CmdLst().Fn(TCmd::fnWmsInfo)->SetChecked(true);
-        check(wp.WmsInfoMode && wp.WmsInfoMode() && wp.JeQYDMain && wp.JeQYDMain() == MainPom().JeQYDMain(),
+        check(wp.WmsInfoMode && wp.WmsInfoMode() && wp.JeQYDMain.target<bool (*)()>() &&
+                  *wp.JeQYDMain.target<bool (*)()>() == &WorkDrawingIsMain,
               "WmsPomPorts.WmsInfoMode, JeQYDMain");
         CmdLst().Fn(TCmd::fnWmsInfo)->SetChecked(false);
         CmdLst().Fn(TCmd::fnKnWMS)->SetChecked(false);

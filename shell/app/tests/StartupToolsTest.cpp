@@ -39,7 +39,7 @@ TEST_F(StartupToolsTest, ATemporaryTransformationLocksTheCommandTableUntilItEnds
     std::string projectTaken;
     const int rc = Run([&](TMainForm& main) {
         EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
-        TGdsPoly* q = MainPom().wQyd;
+        TGdsPoly* q = MainPom().wQyd();
         if (q) {
             auto state = [&] {
                 states.push_back({CmdLst().Fn(TCmd::fnOtevrit)->Enabled(),
@@ -79,7 +79,7 @@ TEST_F(StartupToolsTest, NotesOpenedForEditingGiveTheFontWindowTheirTextParamete
     const int rc = Run([&](TMainForm& main) {
         EXPECT_EQ(SelFontWindow(), nullptr) << "made on first use";
         EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
-        if (TGdsPoly* q = MainPom().wQyd; q && SelFontWindow()) {
+        if (TGdsPoly* q = MainPom().wQyd(); q && SelFontWindow()) {
             own = q->Repos()->DefLyxParMX.aTxtPar;
             shown = SelFontWindow()->TxtPar();
             visible = SelFontWindow()->isVisible();
@@ -107,7 +107,7 @@ TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
     int32_t stat = -1, texts = 0;
     const int rc = Run([&](TMainForm& main) {
         ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
-        TGdsPoly* q = MainPom().wQyd;
+        TGdsPoly* q = MainPom().wQyd();
         ASSERT_NE(q, nullptr);
         QAction* item = nullptr;
         if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
