@@ -99,6 +99,15 @@ int64_t CeleCislo(const std::any& a) {
 
 } // namespace
 
+const TDSezMsg* TazenyBodSeznamu(const QMimeData& Data, const TXyzObj0* List) {
+    const TDSezMsg* bod = SezLstPorts().DragBod ? SezLstPorts().DragBod() : nullptr;
+    if (!List || !bod || bod->Source != List || !Data.hasFormat(SezLstDragFormat))
+        return nullptr;
+    bool ok = false;
+    const int32_t index = Data.data(SezLstDragFormat).toInt(&ok);
+    return ok && index == bod->Index ? bod : nullptr;
+}
+
 TSezLstPorts& SezLstPorts() {
     static TSezLstPorts p;
     return p;

@@ -20,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QTableView;
 class QToolBar;
 
@@ -70,6 +71,9 @@ TSezLstPorts& SezLstPorts();
 
 // The mime type of a point dragged from the list window; the program's DragBod holds the point.
 inline constexpr char SezLstDragFormat[] = "application/x-tarvo-sezlst-point";
+// The program's drag point when the data is a drag of it from a window of List (the payload names the
+// point's record index); none for any other data, a drag that is over or another list's point.
+const TDSezMsg* TazenyBodSeznamu(const QMimeData& Data, const TXyzObj0* List);
 
 // Window messages of the list window.
 constexpr uint32_t GDM_SEZGRIDCMD = 1158;   // a list service command (wParam)

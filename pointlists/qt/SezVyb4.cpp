@@ -779,11 +779,7 @@ bool TFSezVybN::PrijmeTazeni(const QDropEvent& e) const {
     TPrehRozsah r;
     if (CtiPrehData(e.mimeData(), r))
         return r.Sez == Fxyz && (r.M || !JeM());
-    if (e.mimeData()->hasFormat(SezLstDragFormat)) {
-        TMainPom* pom = MainPomPtr();
-        return pom && pom->DragBod().Source == Fxyz;
-    }
-    return false;
+    return TazenyBodSeznamu(*e.mimeData(), Fxyz) != nullptr;
 }
 
 void TFSezVybN::Upust(TCisBodEdit& target, const QDropEvent& e) {

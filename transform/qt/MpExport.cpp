@@ -7,7 +7,9 @@
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
-#include "pointlists/qt/SezLst.h" // SezLstPorts
+#include "pointlists/qt/SezLst.h"  // SezLstPorts
+#include "pointlists/qt/SezVyb4.h" // SezVybCtx
+#include "pointlists/qt/SezVybM.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -732,9 +734,12 @@ void TFMpExport::Konec() {
     // The list's selection window goes with the export it was shown for (at the program's end the lists
     // are gone first).
     const bool konciProgram = SezObjHooks().AppDestroying && SezObjHooks().AppDestroying();
-    if (E.Dsez && SezObjHooks().SelVyb && !konciProgram)
-        if (TSezOkno* v = SezObjHooks().SelVyb(*E.Dsez))
-            v->Close();
+    if (E.Dsez && !konciProgram) {
+        const TSezVybContext& c = SezVybCtx(); // looked up, never made: only the window of this list
+        for (TFSezVybN* v : {c.N, static_cast<TFSezVybN*>(c.M)})
+            if (v && v->Sez() == E.Dsez)
+                v->Close();
+    }
     // Freed later: a list window asking meanwhile gets a new window.
     if (Okno() == this)
         Okno() = nullptr;

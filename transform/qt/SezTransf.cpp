@@ -318,11 +318,16 @@ bool TFSezTransf::eventFilter(QObject* Object, QEvent* Event) {
     const auto skupina = [&] { return Object == GBxStara ? 1 : Object == GBxNova ? 2 : 0; };
     if ((Event->type() == QEvent::DragEnter || Event->type() == QEvent::Drop) && skupina()) {
         auto* d = static_cast<QDropEvent*>(Event);
-        const TDSezMsg* bod = SezLstPorts().DragBod ? SezLstPorts().DragBod() : nullptr;
-        const bool muze = d->mimeData()->hasFormat(SezLstDragFormat) && bod && bod->Source &&
-                          bod->Source == S.XYZ() && S.FStat == skupina();
-        if (muze && Event->type() == QEvent::Drop)
-            VezmiBod(skupina(), bod->Source->TiskCisBod(bod->Bod.CbN), bod->Bod.XY);
+        const TDSezMsg* bod = TazenyBodSeznamu(*d->mimeData(), S.XYZ());
+        bool muze = bod && S.FStat == skupina();
+        if (muze && Event->type() == QEvent::Drop) {
+            // The point as the list holds it now, by its number.
+            std::string tisk;
+            TDPoint p;
+            muze = S.Vyhledej(S.XYZ()->TiskCisBod(bod->Bod.CbN), tisk, p) == TNalez::Nalezen;
+            if (muze)
+                VezmiBod(skupina(), tisk, p);
+        }
         muze ? d->acceptProposedAction() : d->ignore();
         return true;
     }

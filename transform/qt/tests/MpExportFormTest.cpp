@@ -12,6 +12,8 @@
 #include "display/DgData.h" // GDM_GDSCLOSED
 #include "foundation/tests/ProgressStubs.h"
 #include "transform/EtrfKro.h"
+#include "pointlists/qt/SezLst.h"
+#include "pointlists/qt/SezVyb4.h"
 #include "transform/qt/SezTransf.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "transform/pointexport/MpExportNast.h"
@@ -491,6 +493,37 @@ TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
     EXPECT_EQ(w.DgnVysPred->value(), 3);
     EXPECT_EQ(w.DgnVysZa->value(), 1);
     EXPECT_EQ(w.lbTecka->text().toStdString(), ",");
+}
+
+// The list's selection window shows with the export and closes with it, but only when it is still this
+// list's.
+TEST_F(ExportWindow, TheSelectionWindowOfTheListGoesWithTheExport) {
+    BindSezPrehVyb();
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    QPointer<TFSezVybN> v = SezVybCtx().N;
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->Sez(), &l);
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(v) << "closed with the export";
+
+    TFMpExport& w2 = Okno(l);
+    QPointer<TFSezVybN> v2 = SezVybCtx().N;
+    ASSERT_TRUE(v2);
+    std::string lok = "Jinde";
+    uint8_t orez = 0;
+    auto druhy = CreateSezObj(Path("druhy.XYZ"), fmCreate, lok, orez, 7, 0, {});
+    platform::MessageBus().Send(v2->Receiver(), MsgSezPreh, 0, druhy.get());
+    w2.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v2) << "another list's window stays";
+    if (v2)
+        platform::MessageBus().Send(v2->Receiver(), MsgSezPreh, 0, static_cast<TXyzObj0*>(nullptr));
+    delete v2.data();
+    SezObjHooks() = TSezObjHooks{};
+    SezLstPorts() = TSezLstPorts{};
 }
 
 } // namespace

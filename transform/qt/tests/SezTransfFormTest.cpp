@@ -270,7 +270,10 @@ TEST_F(SezTransfWindow, ADroppedPointAndTheMarkedOne) {
     ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))));
     drag.Bod = List->XYZData()->ActBod->FBod();
     QMimeData data;
-    data.setData(SezLstDragFormat, "0");
+    drag.Index = 7;
+    data.setData(SezLstDragFormat, "3");
+    EXPECT_FALSE(Upust(*w.GBxStara, data)) << "a drag that is not the program's drag point";
+    data.setData(SezLstDragFormat, "7");
     EXPECT_FALSE(Upust(*w.GBxNova, data)) << "the new group waits for the old point";
     EXPECT_TRUE(Upust(*w.GBxStara, data));
     EXPECT_EQ(w.oeCisBod1->text().toStdString(), N(1));
