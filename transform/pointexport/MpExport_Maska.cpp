@@ -25,15 +25,15 @@ std::string NaSirku(const std::string& s, int32_t Mist) {
     return s.size() >= m ? s.substr(s.size() - m) : std::string(m - s.size(), '0') + s;
 }
 
-TSpecMaskOut PrelozPolozku(const std::string& spec) {
+TSpecMaskOut PrelozPolozku(const std::string& polozka) {
     std::vector<std::string> f;
-    for (std::string_view c : CastiZaCarkou(spec))
+    for (std::string_view c : CastiZaCarkou(polozka))
         f.emplace_back(c.empty() ? std::string_view(" ")
                                  : c); // an empty field is a blank, refused by its check
     TSpecMaskOut m;
-    // The message is UTF-8; the specification is checked as the 8-bit text it is.
-    const std::string cr = "\r", uspec = AnsiToUtf8(spec);
-    const auto chyba = [&](std::string_view text) { throw ESezOutError(Format(text, {cr, uspec})); };
+    // The message is UTF-8; the item itself is checked as the 8-bit text it is.
+    const std::string cr = "\r", upolozka = AnsiToUtf8(polozka);
+    const auto chyba = [&](std::string_view text) { throw ESezOutError(Format(text, {cr, upolozka})); };
     m.typ = static_cast<char>(std::toupper(static_cast<unsigned char>(f[0][0])));
     if (std::string_view("CKPXYZ").find(m.typ) == std::string_view::npos)
         chyba("Chybný typ udaje <C,X,Y,Z,P,K> %s%s");
@@ -47,7 +47,7 @@ TSpecMaskOut PrelozPolozku(const std::string& spec) {
     const std::optional<int32_t> des = WholeNumberA(f[3]);
     m.des = des.value_or(-1);
     if (!des || m.des < 0 || m.des > 9 || m.des >= m.mist)
-        throw ESezOutError(Format("Chybný počet des.míst <0,%d> %s%s", {m.mist - 1, cr, uspec}));
+        throw ESezOutError(Format("Chybný počet des.míst <0,%d> %s%s", {m.mist - 1, cr, upolozka}));
     if (f.size() == 5) {
         const std::string u = UpperAsciiA(f[4]);
         if (u == "M")
@@ -83,12 +83,12 @@ std::vector<TSpecMaskOut> PrelozMaskuText(const std::string& Maska) {
                 k.txt = std::move(txt);
                 pridej(std::move(k));
             }
-            const std::string spec = CutFirstA(rest, std::string_view(&d, 1));
-            if (spec.empty())
+            const std::string polozka = CutFirstA(rest, std::string_view(&d, 1));
+            if (polozka.empty())
                 continue;
-            const size_t carky = static_cast<size_t>(std::count(spec.begin(), spec.end(), ','));
+            const size_t carky = static_cast<size_t>(std::count(polozka.begin(), polozka.end(), ','));
             if (carky == 3 || carky == 4)
-                pridej(PrelozPolozku(spec));
+                pridej(PrelozPolozku(polozka));
         }
     }
     if (r.empty())

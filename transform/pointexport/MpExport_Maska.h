@@ -31,7 +31,7 @@ struct TSpecMaskOut {
 // The table holds this many items.
 constexpr size_t MaxMaskItems = 20;
 
-// The items of a mask (UTF-8); raises ESezOutError for a refused specification, an empty mask or one of
+// The items of a mask (UTF-8); raises ESezOutError for a refused item, an empty mask or one of
 // more than 20 items.
 std::vector<TSpecMaskOut> PrelozMaskuText(const std::string& Maska);
 // The first line of a mask file that is not empty after trimming and does not begin with ";" (UTF-8),

@@ -196,7 +196,7 @@ TEST(ExportEtrf, AngleNotations) {
         EXPECT_EQ(TMpExport::EtrfUhel(c.u, c.notation, c.last), c.text) << c.text;
 }
 
-TEST(ExportMaska, SpecificationsAndTheirMessages) {
+TEST(ExportMaska, ItemsAndTheirMessages) {
     struct Case {
         std::string mask, error;
     };
