@@ -86,6 +86,15 @@ int Vybrano(const QButtonGroup* g) {
     return std::max(0, g->checkedId());
 }
 
+// The file dialog of a mask file, read or written.
+TFileDialogSpec MaskaSpec(const char* Title) {
+    TFileDialogSpec spec;
+    spec.Title = Title;
+    spec.Filter = "Maska (*.MSK)";
+    spec.DefaultExt = "MSK";
+    return spec;
+}
+
 } // namespace
 
 TFMpExport* MpExportOkno() {
@@ -647,11 +656,7 @@ bool TFMpExport::Exportuj() {
 }
 
 void TFMpExport::CtiMasku() {
-    TFileDialogSpec spec;
-    spec.Title = "Načtení masky";
-    spec.Filter = "Maska (*.MSK)";
-    spec.DefaultExt = "MSK";
-    const auto name = ShellDialogs().OpenFileName(spec);
+    const auto name = ShellDialogs().OpenFileName(MaskaSpec("Načtení masky"));
     if (!name)
         return;
     edMaska->clear();
@@ -683,11 +688,7 @@ void TFMpExport::PrelozMasku() {
 }
 
 void TFMpExport::UlozMasku() {
-    TFileDialogSpec spec;
-    spec.Title = "Uložení masky";
-    spec.Filter = "Maska (*.MSK)";
-    spec.DefaultExt = "MSK";
-    const auto name = ShellDialogs().SaveFileName(spec);
+    const auto name = ShellDialogs().SaveFileName(MaskaSpec("Uložení masky"));
     if (!name)
         return;
     try {

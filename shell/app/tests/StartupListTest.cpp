@@ -69,6 +69,20 @@ protected:
         return file;
     }
     static TGdsSez0* ListLayer(const std::string& file) { return dynamic_cast<TGdsSez0*>(Layer(file)); }
+    // Two identical-point rows typed into the transformation window: 84/1 onto 84/3 and 84/2 onto 81/4.
+    static void IdenticalRows(TFSezTransf& t, TXyzObj0& l) {
+        const auto radek = [&](uint16_t na1, uint16_t bo1, uint16_t na2, uint16_t bo2) {
+            t.oeCisBod1->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na1, bo1, 0)))));
+            t.HledejCislo(1);
+            t.oeCisBod2->setText(QString::fromStdString(
+                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na2, bo2, 0)))));
+            t.HledejCislo(2);
+        };
+        radek(84, 1, 84, 3);
+        t.NovyBod();
+        radek(84, 2, 81, 4);
+    }
 };
 
 TEST_F(StartupListTest, AListOnTheCommandLineIsDrawnWithItsWindowAsked) {
@@ -368,17 +382,7 @@ TEST_F(StartupListTest, TheListWindowExportsAndTransformsItsPoints) {
         ASSERT_NE(t, nullptr);
         held = before && !CmdLst().Fn(other)->Enabled();
         // 84/1 onto 84/3 and 84/2 onto 81/4: a shift by (40, 20).
-        const auto radek = [&](uint16_t na1, uint16_t bo1, uint16_t na2, uint16_t bo2) {
-            t->oeCisBod1->setText(QString::fromStdString(
-                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na1, bo1, 0)))));
-            t->HledejCislo(1);
-            t->oeCisBod2->setText(QString::fromStdString(
-                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na2, bo2, 0)))));
-            t->HledejCislo(2);
-        };
-        radek(84, 1, 84, 3);
-        t->NovyBod();
-        radek(84, 2, 81, 4);
+        IdenticalRows(*t, l);
         ok = t->btnOK->isEnabled();
         key = l.SezGds()->PomTrKlic();
         t->btnOK->click();
@@ -440,17 +444,8 @@ TEST_F(StartupListTest, TheExportRunsThroughTheTransformation) {
         TFSezTransf* t = SezTransfOkno();
         ASSERT_NE(t, nullptr);
         hidden = e->isHidden();
-        const auto radek = [&](uint16_t na1, uint16_t bo1, uint16_t na2, uint16_t bo2) {
-            t->oeCisBod1->setText(QString::fromStdString(
-                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na1, bo1, 0)))));
-            t->HledejCislo(1);
-            t->oeCisBod2->setText(QString::fromStdString(
-                l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, na2, bo2, 0)))));
-            t->HledejCislo(2);
-        };
-        radek(84, 1, 84, 3);
-        t->NovyBod();
-        radek(84, 2, 81, 4);
+        // 84/1 onto 84/3 and 84/2 onto 81/4: a shift by (40, 20).
+        IdenticalRows(*t, l);
         Dialogs.SaveNames.push_back(out);
         t->btnOK->click();
         WaitFor([&] { return MpExportOkno() == nullptr && SezTransfOkno() == nullptr; });
