@@ -1,6 +1,8 @@
 #include "display/GdsResFont.h"
 #include "display/DgContext.h"
 
+#include <exception>
+
 namespace tarvo {
 
 TGdsResFont* GdsFontLib() {
@@ -9,6 +11,20 @@ TGdsResFont* GdsFontLib() {
 
 void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib) {
     Disp().FontLib = std::move(Lib);
+}
+
+std::vector<std::pair<std::string, int32_t>> TextFontNumbers() {
+    std::vector<std::pair<std::string, int32_t>> fonts;
+    if (TGdsResFont* lib = GdsFontLib()) {
+        try {
+            lib->ListFont(fonts, 2, true);
+        } catch (const std::exception&) {
+            fonts.clear(); // an unreadable library offers font 1
+        }
+    }
+    if (fonts.empty())
+        fonts.emplace_back("1", 1);
+    return fonts;
 }
 
 } // namespace tarvo

@@ -119,5 +119,8 @@ public:
 TGdsResFont* GdsFontLib();
 // Binds the library (none unbinds); the program's start-up and tests call it.
 void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib);
+// The text fonts of the bound library as ("%3d" of the font number, the number) in library order; font
+// 1 alone ("1", 1) when no library is bound, it has no text font or it cannot be read.
+std::vector<std::pair<std::string, int32_t>> TextFontNumbers();
 
 } // namespace tarvo

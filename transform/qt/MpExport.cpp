@@ -1,7 +1,9 @@
 #include "transform/qt/MpExport.h"
 
+#include "appearance/pickers/Jxbutt.h" // TColButton
 #include "display/DGData_S.h"
-#include "display/DgData.h" // GDM_GDSCLOSED
+#include "display/DgData.h"     // GDM_GDSCLOSED
+#include "display/GdsResFont.h" // TextFontNumbers
 #include "foundation/qt/QtForms.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -349,58 +351,76 @@ QWidget* TFMpExport::StranaDgn() {
         e->setDecimals(2);
         return e;
     };
-    const auto pismo = [p] {
+    const std::vector<std::pair<std::string, int32_t>> fonty = TextFontNumbers();
+    const auto pismo = [p, &fonty] {
         auto* c = new QComboBox(p);
-        c->setEditable(true);
+        for (const auto& [text, number] : fonty)
+            c->addItem(Qs(text), number);
         return c;
     };
+    // A row's box, level, colour and its button, then (vedle) its own controls: made in this order, so
+    // that Tab and Enter go along a row before the next one.
     const char* const radky[] = {"Tečka", "Náčrt", "Číslo", "Výška", "Kolečko", "Buňka", "Poznám"};
-    for (size_t i = 0; i < DgnRadky.size(); ++i) {
-        TDgnRadek& r = DgnRadky[i];
-        r.Flag = new QCheckBox(QString::fromUtf8(radky[i]), p);
+    const auto radek = [&](int row) {
+        TDgnRadek& r = DgnRadky[static_cast<size_t>(row)];
+        r.Flag = new QCheckBox(QString::fromUtf8(radky[row]), p);
         r.Level = cislo(1, 63);
-        r.Color = cislo(0, i == 6 ? 255 : 254); // only the note may take the last colour
-        const int row = static_cast<int>(i);
+        r.Color = cislo(0, row == 6 ? 255 : 254); // only the note may take the last colour
+        r.Barva = new TColButton(p);
+        r.Barva->setFixedSize(24, 22);
         grid->addWidget(r.Flag, row, 0);
         grid->addWidget(r.Level, row, 1);
         grid->addWidget(r.Color, row, 2);
-        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color})
-            connect(r.Flag, &QCheckBox::toggled, w, &QWidget::setEnabled);
-    }
-    DgnRadky[0].Flag->setEnabled(false); // the point symbol is always written
-    // Each row's own controls beside it.
+        grid->addWidget(r.Barva, row, 3);
+        r.Barva->OnChange = [&r] { r.Color->setValue(r.Barva->ColorIndex()); };
+        connect(r.Color, &QSpinBox::editingFinished, r.Barva,
+                [&r] { r.Barva->SetColorIndex(static_cast<uint8_t>(r.Color->value())); });
+        connect(r.Flag, &QCheckBox::toggled, this, [this] { PovolDgn(); });
+    };
     const auto vedle = [&](int row, std::initializer_list<QWidget*> ws) {
         auto* h = new QHBoxLayout;
         for (QWidget* w : ws)
             h->addWidget(w);
         h->addStretch();
-        grid->addLayout(h, row, 3);
+        grid->addLayout(h, row, 4);
     };
+    radek(0);
+    DgnRadky[0].Flag->setEnabled(false); // the point symbol is always written
     cbxTloustka = new QComboBox(p);
     for (int i = 1; i <= 15; ++i)
         cbxTloustka->addItem(QString::number(i));
     vedle(0, {new QLabel(QString::fromUtf8("Tloušťka čáry"), p), cbxTloustka});
+    radek(1);
     DgnMistNac = cislo(0, 8);
     vedle(1, {DgnMistNac});
+    // A number label of more than four digits carries the sketch number already.
+    connect(DgnRadky[1].Flag, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && DgnMistCis->value() > 4)
+            DgnMistCis->setValue(0);
+    });
+    radek(2);
     DgnMistCis = cislo(0, 12);
     cbxFontCis = pismo();
     DgnVysCis = delka(0.05, 1000);
     vedle(2, {DgnMistCis, cbxFontCis, DgnVysCis});
+    radek(3);
     cbxFontVys = pismo();
     DgnVysVys = delka(0.05, 1000);
     DgnVysPred = cislo(0, 5);
+    lbTecka = new QLabel(".", p);
     DgnVysZa = cislo(0, 3);
     cbxTecka = new QComboBox(p);
     cbxTecka->addItems({".", ",", " "});
-    lbTecka = new QLabel(".", p);
     cbVyska0 = new QCheckBox("i Z=0", p);
     cbVyska0->setToolTip(QString::fromUtf8("Včetně nulových výšek"));
     cbxVyskaJakoCislo = new QCheckBox(QString::fromUtf8("Jako číslo"), p);
     cbxVyskaJakoCislo->setToolTip(QString::fromUtf8("Úchtný bod výšky totožný s číslem bodu"));
     vedle(3, {cbxFontVys, DgnVysVys, DgnVysPred, lbTecka, DgnVysZa, cbxTecka, cbVyska0, cbxVyskaJakoCislo});
     connect(cbxTecka, &QComboBox::currentTextChanged, lbTecka, &QLabel::setText);
+    radek(4);
     DgnKoRad = delka(0.1, 100);
     vedle(4, {new QLabel(QString::fromUtf8("Poloměr "), p), DgnKoRad});
+    radek(5);
     DgnCelRad = delka(0.1, 100);
     oeBunka = new QLineEdit(p);
     oeBunka->setMaxLength(6);
@@ -408,6 +428,7 @@ QWidget* TFMpExport::StranaDgn() {
     BtnSelCel = new QPushButton(QString::fromUtf8("Vybrat"), p);
     BtnSelCel->setEnabled(false);
     vedle(5, {new QLabel(QString::fromUtf8("Velikost"), p), DgnCelRad, oeBunka, BtnSelCel});
+    radek(6);
     cbxFontPozn = pismo();
     DgnVysPozn = delka(0.05, 1000);
     vedle(6, {cbxFontPozn, DgnVysPozn});
@@ -429,6 +450,26 @@ QWidget* TFMpExport::StranaDgn() {
     soubory->addRow(QString::fromUtf8("Vzorový výkres"), DgnVzorVykres);
     lay->addLayout(soubory);
     return p;
+}
+
+void TFMpExport::PovolDgn() {
+    const auto je = [this](size_t row) { return DgnRadky[row].Flag->isChecked(); };
+    for (size_t i = 0; i < DgnRadky.size(); ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{DgnRadky[i].Level, DgnRadky[i].Color, DgnRadky[i].Barva})
+            w->setEnabled(i == 0 || je(i));
+    DgnMistNac->setEnabled(je(1));
+    DgnMistCis->setEnabled(je(2));
+    // The sketch label is written in the number's font and height.
+    cbxFontCis->setEnabled(je(1) || je(2));
+    DgnVysCis->setEnabled(je(1) || je(2));
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVyska0, cbxFontVys, DgnVysVys, DgnVysPred, DgnVysZa})
+        w->setEnabled(je(3));
+    cbxTecka->setVisible(je(3));
+    DgnKoRad->setEnabled(je(4));
+    DgnCelRad->setEnabled(je(5));
+    oeBunka->setEnabled(je(5));
+    cbxFontPozn->setEnabled(je(6));
+    DgnVysPozn->setEnabled(je(6));
 }
 
 bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
@@ -774,9 +815,9 @@ void TFMpExport::Nastav(const TMpExportNast& n) {
         r.Flag->setChecked(dgn[i]->Flag);
         r.Level->setValue(dgn[i]->Level);
         r.Color->setValue(dgn[i]->Color);
-        for (QWidget* w : std::initializer_list<QWidget*>{r.Level, r.Color})
-            w->setEnabled(dgn[i]->Flag || i == 0);
+        r.Barva->SetColorIndex(static_cast<uint8_t>(r.Color->value()));
     }
+    PovolDgn();
     DgnMistNac->setValue(static_cast<int>(n.DgnNacrt.Value));
     DgnMistCis->setValue(static_cast<int>(n.DgnCislo.Value));
     // The height label's value holds the digits before the mark and, as tenths, those after it.
@@ -786,7 +827,7 @@ void TFMpExport::Nastav(const TMpExportNast& n) {
     DgnCelRad->setValue(n.DgnBunka.Value);
     cbxTecka->setCurrentIndex(std::clamp(n.DgnSep, 0, 2));
     const auto font = [](QComboBox* c, QDoubleSpinBox* v, const TDgnFont& f) {
-        c->setEditText(Qs(platform::Format("%3s", {f.Font})));
+        c->setCurrentIndex(std::max(0, c->findText(Qs(platform::Format("%3s", {f.Font})))));
         v->setValue(f.Vyska);
     };
     font(cbxFontCis, DgnVysCis, n.DgnFontCislo);

@@ -27,6 +27,7 @@ class QTabWidget;
 
 namespace tarvo {
 
+class TColButton;
 class TGDSource;
 class TXyzObj0;
 struct TMpExportNast;
@@ -102,11 +103,12 @@ public:
     QCheckBox* cbDxfC = nullptr;
     QCheckBox* cbDxfV = nullptr;
     QSpinBox* DxfMerCis = nullptr;
-    // "DgnOut": the rows (shown, level, colour) and each row's own controls
+    // "DgnOut": the rows (shown, level, colour with its button) and each row's own controls
     struct TDgnRadek {
         QCheckBox* Flag = nullptr;
         QSpinBox* Level = nullptr;
         QSpinBox* Color = nullptr;
+        TColButton* Barva = nullptr;
     };
     std::array<TDgnRadek, 7> DgnRadky{}; // Tečka, Náčrt, Číslo, Výška, Kolečko, Buňka, Poznám
     QSpinBox* DgnMistNac = nullptr;
@@ -154,6 +156,8 @@ private:
     QWidget* StranaMaska();
     QWidget* StranaDxf();
     QWidget* StranaDgn();
+    // The DGN rows' controls enabled (and the decimal mark shown) as their boxes are ticked.
+    void PovolDgn();
 
     // The settings kept and the window let go of, once.
     void Konec();

@@ -262,18 +262,8 @@ QWidget* TFDbToDGN::PgExport() {
 // The numbers of the text fonts of the global font library, or font 1 alone.
 void TFDbToDGN::FillFonts() {
     cbxFontCis->clear();
-    std::vector<std::pair<std::string, int32_t>> fonts;
-    if (TGdsResFont* lib = GdsFontLib()) {
-        try {
-            lib->ListFont(fonts, 2, true);
-        } catch (const std::exception&) {
-            fonts.clear(); // an unreadable library offers font 1
-        }
-    }
-    for (const auto& [text, number] : fonts)
+    for (const auto& [text, number] : TextFontNumbers())
         cbxFontCis->addItem(QString::fromStdString(text), number);
-    if (cbxFontCis->count() == 0)
-        cbxFontCis->addItem("1", 1);
 }
 
 void TFDbToDGN::Reset() {

@@ -269,6 +269,11 @@ TEST_F(ExportCsv, MaskRecordsAndPreview) {
     // A refused mask keeps no table.
     EXPECT_THROW(e.PrelozMasku("##X,U,8,8#"), ESezOutError);
     EXPECT_FALSE(e.JeMaska);
+    // The list's own form of a number with its version ends in ".000", which the separator leaves alone.
+    List->SetJenIdx_0(false);
+    e.ctyp = 0;
+    EXPECT_EQ(e.PrelozMasku("#P#C,U,8,0# #Y,S,14,3,MM#")[1],
+              "012034567890.000 1234567,890 1234567,890 12345,678 3 123");
 }
 
 TEST_F(ExportCsv, MaskFiles) {

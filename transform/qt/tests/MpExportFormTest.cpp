@@ -10,6 +10,8 @@
 #include "platform/Path.h"
 #include "display/DGData_S.h"
 #include "display/DgData.h" // GDM_GDSCLOSED
+#include "display/tests/FakeFontLib.h"
+#include "appearance/pickers/Jxbutt.h"
 #include "foundation/tests/ProgressStubs.h"
 #include "transform/EtrfKro.h"
 #include "pointlists/qt/SezLst.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +131,39 @@ TEST_F(ExportWindow, RoundingNumberingAndTheStartValue) {
     EXPECT_EQ(w.veCitac->minimum(), 1);
     w.cbxCislo->setCurrentIndex(6);
     EXPECT_TRUE(w.veCitac->isHidden());
+}
+
+// Enter in the numbering controls moves on and never presses OK; no button is the default.
+TEST_F(ExportWindow, EnterInTheNumberingMovesOn) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    for (const QPushButton* b : w.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->autoDefault() || b->isDefault()) << b->text().toStdString();
+    w.cbxCislo->setCurrentIndex(1);
+    ASSERT_TRUE(w.BtnOk->isEnabled());
+    w.cbxCislo->setFocus();
+    QTest::keyClick(w.cbxCislo, Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), w.veCitac);
+    QTest::keyClick(w.veCitac, Qt::Key_Enter);
+    EXPECT_NE(w.focusWidget(), w.veCitac);
+    Pump();
+    EXPECT_TRUE(Dialogs.SaveSpecs.empty()) << "no export started";
+    EXPECT_EQ(MpExportOkno(), &w);
+}
+
+// The total-station types in their order: the third is the one written as a Topcon text file.
+TEST_F(ExportWindow, TheTotalStationTypes) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    const auto* box = qobject_cast<QGroupBox*>(w.RgTotal->button(0)->parentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title().toStdString(), " Typ ");
+    std::vector<std::string> typy;
+    for (int i = 0; i < 3; ++i)
+        typy.push_back(w.RgTotal->button(i)->text().toStdString());
+    EXPECT_EQ(typy, (std::vector<std::string>{"GSI  Leica 8", "GSI  Leica 16", "GPT 700 Topcon"}));
+    EXPECT_EQ(VystupSpec(etTotalni, true).DefaultExt, "TXT");
+    EXPECT_EQ(VystupSpec(etTotalni, false).DefaultExt, "GSI");
 }
 
 TEST_F(ExportWindow, CodesAndNotesAreNeverBothTicked) {
@@ -493,6 +529,162 @@ TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
     EXPECT_EQ(w.DgnVysPred->value(), 3);
     EXPECT_EQ(w.DgnVysZa->value(), 1);
     EXPECT_EQ(w.lbTecka->text().toStdString(), ",");
+}
+
+// Every range and text of the DGN page.
+TEST_F(ExportWindow, TheDgnPagesRangesAndTexts) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l, "DgnOut");
+    const std::pair<const QSpinBox*, std::pair<int, int>> cisla[] = {
+        {w.DgnRadky[0].Level, {1, 63}}, {w.DgnRadky[6].Level, {1, 63}}, {w.DgnRadky[0].Color, {0, 254}},
+        {w.DgnRadky[5].Color, {0, 254}}, {w.DgnRadky[6].Color, {0, 255}}, {w.DgnMistNac, {0, 8}},
+        {w.DgnMistCis, {0, 12}},         {w.DgnVysPred, {0, 5}},          {w.DgnVysZa, {0, 3}},
+        {w.DgnMer, {1, 100000}}};
+    for (const auto& [e, r] : cisla)
+        EXPECT_EQ(std::make_pair(e->minimum(), e->maximum()), r) << e->value();
+    const std::pair<const QDoubleSpinBox*, std::pair<double, double>> delky[] = {
+        {w.DgnVysCis, {0.05, 1000}}, {w.DgnVysVys, {0.05, 1000}}, {w.DgnVysPozn, {0.05, 1000}},
+        {w.DgnKoRad, {0.1, 100}},    {w.DgnCelRad, {0.1, 100}}};
+    for (const auto& [e, r] : delky) {
+        EXPECT_EQ(std::make_pair(e->minimum(), e->maximum()), r);
+        EXPECT_EQ(e->decimals(), 2);
+    }
+    EXPECT_EQ(w.cbxTloustka->count(), 15);
+    EXPECT_EQ(w.cbxTloustka->itemText(14).toStdString(), "15");
+    EXPECT_EQ(w.cbxTecka->itemText(2).toStdString(), " ");
+    EXPECT_EQ(w.cbVyska0->toolTip().toStdString(), "Včetně nulových výšek");
+    EXPECT_EQ(w.cbxVyskaJakoCislo->text().toStdString(), "Jako číslo");
+    EXPECT_EQ(w.cbxVyskaJakoCislo->toolTip().toStdString(), "Úchtný bod výšky totožný s číslem bodu");
+    EXPECT_EQ(w.cbDependent->text().toStdString(), "Texty závislé na pohledu");
+    EXPECT_EQ(w.rgCentrace->button(1)->text().toStdString(), "LB");
+    const auto* centrace = qobject_cast<QGroupBox*>(w.rgCentrace->button(0)->parentWidget());
+    ASSERT_TRUE(centrace);
+    EXPECT_EQ(centrace->title().toStdString(), "Centrace");
+    EXPECT_EQ(centrace->toolTip().toStdString(), "LT- vlevo nahoře\r\nLB- vlevo dole ");
+    EXPECT_EQ(w.BtnSelCel->text().toStdString(), "Vybrat");
+    std::vector<std::string> popisky;
+    for (const QLabel* t : w.NtbTyp->widget(esDgnOut)->findChildren<QLabel*>())
+        if (t != w.lbTecka)
+            popisky.push_back(t->text().toStdString());
+    for (const char* t : {" Export bodů do DGN ", "Tloušťka čáry", "Poloměr ", "Velikost", "Měřítko 1:"})
+        EXPECT_NE(std::find(popisky.begin(), popisky.end(), t), popisky.end()) << t;
+}
+
+// Each row's box enables the row's own controls; "Náčrt" keeps the number short enough to leave room for
+// it; "Výška" shows its decimal mark; a colour goes between a row's field and its button both ways.
+TEST_F(ExportWindow, TheDgnRowsEnableTheirOwnControls) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l, "DgnOut");
+    const auto zaskrtni = [&](size_t row, bool on) { w.DgnRadky[row].Flag->setChecked(on); };
+    for (size_t row = 1; row < w.DgnRadky.size(); ++row)
+        zaskrtni(row, false);
+    struct TPripad {
+        size_t Row;
+        std::vector<QWidget*> Own;
+    };
+    const TPripad pripady[] = {
+        {1, {w.DgnMistNac, w.cbxFontCis, w.DgnVysCis}},
+        {2, {w.DgnMistCis, w.cbxFontCis, w.DgnVysCis}},
+        {3, {w.cbVyska0, w.cbxFontVys, w.DgnVysVys, w.DgnVysPred, w.DgnVysZa}},
+        {4, {w.DgnKoRad}},
+        {5, {w.DgnCelRad, w.oeBunka}},
+        {6, {w.cbxFontPozn, w.DgnVysPozn}},
+    };
+    for (const TPripad& c : pripady) {
+        const TFMpExport::TDgnRadek& r = w.DgnRadky[c.Row];
+        std::vector<QWidget*> vse = c.Own;
+        vse.insert(vse.end(), {r.Level, r.Color, r.Barva});
+        for (QWidget* e : vse)
+            EXPECT_FALSE(e->isEnabled()) << c.Row;
+        zaskrtni(c.Row, true);
+        for (QWidget* e : vse)
+            EXPECT_TRUE(e->isEnabled()) << c.Row;
+        zaskrtni(c.Row, false);
+    }
+    EXPECT_TRUE(w.DgnRadky[0].Level->isEnabled() && w.DgnRadky[0].Barva->isEnabled()) << "the dot always";
+    EXPECT_FALSE(w.cbxTecka->isVisibleTo(&w)) << "no height, no decimal mark";
+    zaskrtni(3, true);
+    EXPECT_TRUE(w.cbxTecka->isVisibleTo(&w));
+    zaskrtni(2, true);
+    w.DgnMistCis->setValue(4);
+    zaskrtni(1, true);
+    EXPECT_EQ(w.DgnMistCis->value(), 4);
+    zaskrtni(1, false);
+    w.DgnMistCis->setValue(7);
+    zaskrtni(1, true);
+    EXPECT_EQ(w.DgnMistCis->value(), 0) << "a sketch label beside a number of seven digits";
+
+    TFMpExport::TDgnRadek& kolo = w.DgnRadky[4];
+    kolo.Barva->SetColorIndex(12);
+    EXPECT_EQ(kolo.Color->value(), 12) << "the button's colour in the field";
+    kolo.Color->setValue(30);
+    emit kolo.Color->editingFinished();
+    EXPECT_EQ(kolo.Barva->ColorIndex(), 30) << "the field's colour on the button";
+    w.close();
+    Pump();
+    const platform::TMemIniFile ini(IniFileName());
+    EXPECT_EQ(ini.ReadString("Export", "DgnNacrt", ""), "Ano,42,4,0.00");
+    EXPECT_EQ(ini.ReadString("Export", "DgnKolecko", ""), "Ne,41,30,0.50");
+    TFMpExport& w2 = Okno(l, "DgnOut");
+    EXPECT_EQ(w2.DgnRadky[4].Barva->ColorIndex(), 30) << "the settings' colour on the button";
+}
+
+// Enter (and Tab) go along a row, its own controls included, before the next row.
+TEST_F(ExportWindow, EnterGoesAlongEachDgnRow) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l, "DgnOut");
+    for (size_t row = 1; row < w.DgnRadky.size(); ++row)
+        w.DgnRadky[row].Flag->setChecked(true);
+    const std::vector<QWidget*> retez = {
+        w.DgnRadky[0].Level, w.DgnRadky[0].Color, w.DgnRadky[0].Barva, w.cbxTloustka,  w.DgnRadky[1].Flag,
+        w.DgnRadky[1].Level, w.DgnRadky[1].Color, w.DgnRadky[1].Barva, w.DgnMistNac,   w.DgnRadky[2].Flag};
+    retez.front()->setFocus();
+    for (size_t i = 1; i < retez.size(); ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), retez[i]) << i;
+    }
+    w.DgnRadky[6].Barva->setFocus();
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.focusWidget(), w.cbxFontPozn) << "the note's font after its colour";
+}
+
+// The font lists hold the library's text fonts by number; the settings choose by the number's text.
+TEST_F(ExportWindow, TheDgnFontListsHoldTheLibrarysTextFonts) {
+    struct TKnihovna : TFakeFontLib {
+        void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool jen) override {
+            EXPECT_EQ(co, 2);
+            EXPECT_TRUE(jen) << "text fonts only";
+            s = {{"  1", 1}, {" 23", 23}, {"105", 105}};
+        }
+    };
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    SetGdsFontLib(std::make_unique<TKnihovna>());
+    {
+        TFMpExport& w = Okno(l, "DgnOut");
+        for (const QComboBox* c : {w.cbxFontCis, w.cbxFontVys, w.cbxFontPozn})
+            EXPECT_EQ(c->count(), 3);
+        EXPECT_EQ(w.cbxFontVys->currentData().toInt(), 23) << "the default 23,1.7";
+        EXPECT_EQ(w.cbxFontCis->currentData().toInt(), 1);
+        w.cbxFontPozn->setCurrentIndex(2);
+        w.close();
+        Pump();
+    }
+    EXPECT_EQ(platform::TMemIniFile(IniFileName()).ReadString("Export", "DgnFontPozn", ""), "105,1.70");
+    platform::TMemIniFile ini(IniFileName());
+    ini.WriteString("Export", "DgnFontCislo", "7,1.5");
+    ini.UpdateFile();
+    TFMpExport& w = Okno(l, "DgnOut");
+    EXPECT_EQ(w.cbxFontPozn->currentData().toInt(), 105);
+    EXPECT_EQ(w.cbxFontCis->currentData().toInt(), 1) << "a font the library lacks: the first";
+    EXPECT_EQ(w.DgnVysCis->value(), 1.5);
+    w.close();
+    Pump();
+    SetGdsFontLib(nullptr);
+    TFMpExport& bez = Okno(l, "DgnOut");
+    EXPECT_EQ(bez.cbxFontCis->count(), 1);
+    EXPECT_EQ(bez.cbxFontCis->currentText().toStdString(), "1") << "font 1 without a library";
+    EXPECT_EQ(bez.cbxFontCis->currentData().toInt(), 1);
+    EXPECT_FALSE(bez.cbxFontCis->isEditable());
 }
 
 // The list's selection window shows with the export and closes with it, but only when it is still this
