@@ -314,9 +314,10 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
     switch (m.Msg) {
     case GDM_ACTIVEVIEW:
         // A preview's own broker (the map-sheet dialog's) announces its views too (and none once its view
-        // goes), and a rendering for the preview or the print gives the bound view back to the map when it
-        // ends: none of these is a change of the map's active view, so they leave the one re-binding to it.
-        // The posted view may be gone: it is looked for, not read.
+        // goes), a rendering for the preview or the print announces its print view and gives the bound view
+        // back, and the magnifier announces its own view before handing the map's back: none of these is a
+        // change of the map's active view, so they leave the one re-binding to it. The posted view may be
+        // gone: it is compared, not read.
         if (!MapsActiveViewChange(view()))
             break;
         if (FPr->ZmenaGDVAEnabled) {
@@ -360,9 +361,9 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
 
 bool TFSetPrn::MapsActiveViewChange(const TGDView* v) const {
     const TGDBroker* b = Broker();
-    if (!v)
-        return !b || !b->GDVA();
-    return b && b->HasView(v) && !(v == FPr->spGDVA && b->GDVA() == v);
+    if (!b)
+        return !v;
+    return b->GDVA() == v && (!v || v != FPr->spGDVA);
 }
 
 void TFSetPrn::ViewMessage(uint32_t, TGDView* v) {

@@ -40,8 +40,8 @@ public:
     void SetMalujTecky(bool value);
     // The broker's active map view becomes the source view.
     void BindSourceView();
-    // A posted change of an active view (1135) that is one of the map's: not a view of another broker, not
-    // none while the map has one, not the bound view given back while it is still the map's active one.
+    // A posted change of an active view (1135) that is the map's: its view (or none) is the map's active
+    // view by the time it is delivered, and is not the bound view given back.
     bool MapsActiveViewChange(const TGDView* v) const;
     void SaveComposition(const std::string& fileName);
     void LoadComposition(const std::string& fileName);

@@ -16,11 +16,12 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
 #include "platform/Print.h"
+#include "platform/qtprint/QtPrinter.h" // PdfFilePrinterDevice
 #include "platform/testsupport/FakePrinter.h"
 #include "printing/PrnWizNastav.h"
 #include "printing/tests/WidgetTestApp.h"
 #include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // CreateCmdLst, CreateMainPom, FreeShellObjects
+#include "shell/ShellContext.h" // CreateCmdLst, CreateMainPom, ResetShell, MainSettings, TheLupa
 #include "shell/ShellDialogs.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
@@ -178,7 +179,7 @@ protected:
         Drain();
         FreeGdv(std::move(one));
         FreeGdv(std::move(two));
-        FreeShellObjects();
+        ResetShell(); // the shell objects and settings
         PrnWizWindow::TearDown();
     }
     static TGDBroker& B() { return *MainPom().GDB; }
@@ -245,46 +246,129 @@ TEST_F(PrnWizInProgram, ARenderingOrAGoneViewLeavesTheReBindingToTheUser) {
     EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the user's switch re-binds";
 }
 
+// The magnifier announces its own view and hands the map's active view back, which changes nothing of
+// the map's: the re-binding stays. The map left without an active view is a change, and spends it.
+TEST_F(PrnWizInProgram, TheMagnifierKeepsTheReBindingAndAMapLeftWithoutAViewSpendsIt) {
+    TFSetPrn& w = Shown();
+    MainPom().SetLupa(true);
+    Drain();
+    ASSERT_NE(TheLupa(), nullptr);
+    EXPECT_EQ(B().GDVA(), one.get());
+    EXPECT_TRUE(w.Pr()->ZmenaGDVAEnabled);
+    MainPom().SetLupa(false);
+    Drain();
+    EXPECT_TRUE(w.Pr()->ZmenaGDVAEnabled);
+    B().SetGDVA(nullptr);
+    Drain();
+    EXPECT_FALSE(w.Pr()->ZmenaGDVAEnabled);
+    EXPECT_EQ(w.Pr()->spGDVA, one.get()) << "no view to bind to";
+    B().SetGDVA(two.get());
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, one.get()) << "spent";
+}
+
+// The bound view's rotation becomes the wizard's and its drawing switches the active page's, whose own
+// rotation stays; another view's rotation is not listened to. The print window takes the colour of the
+// map windows' background at every showing, and of the bound view's background as it changes while the
+// wizard shows.
+TEST_F(PrnWizInProgram, TheBoundViewsRotationAndBackgroundReachTheWizard) {
+    MainSettings().CernaOkna = true;
+    TFSetPrn& w = Shown();
+    w.Next(); // the print window in the map
+    w.hide();
+    w.show();
+    Drain();
+    TPrnWizObj& pr = *w.Pr();
+    ASSERT_NE(pr.PrnWin, nullptr);
+    ASSERT_NE(pr.actLogPg, nullptr);
+    ASSERT_TRUE(pr.NastavOkno);
+    EXPECT_EQ(pr.PrnWin->ElColor(), 14);
+    w.hide();
+    MainSettings().CernaOkna = false;
+    w.show();
+    Drain();
+    EXPECT_EQ(pr.PrnWin->ElColor(), 4);
+
+    const double pageRotation = pr.actLogPg->VRotation;
+    one->VFlag = uint16_t(one->VFlag & ~VfNoVertexDots);
+    one->SetRotation(0.5);
+    Drain();
+    EXPECT_DOUBLE_EQ(pr.spRot, 0.5);
+    EXPECT_EQ(pr.actLogPg->VFlags, one->VFlag);
+    EXPECT_DOUBLE_EQ(pr.actLogPg->VRotation, pageRotation);
+    two->SetRotation(1.0);
+    Drain();
+    EXPECT_DOUBLE_EQ(pr.spRot, 0.5) << "not the bound view";
+
+    one->SetCerneOkno(true);
+    Drain();
+    EXPECT_EQ(pr.PrnWin->ElColor(), 14);
+    two->SetCerneOkno(false);
+    Drain();
+    EXPECT_EQ(pr.PrnWin->ElColor(), 14) << "not the bound view";
+    w.hide();
+    one->SetCerneOkno(false);
+    Drain();
+    EXPECT_EQ(pr.PrnWin->ElColor(), 14) << "not while hidden";
+}
+
 // "&Tisk" holds off the map's events, stops the broker's timer, shows the hourglass and marks the wizard
-// busy while it prints; a print that fails gives the map its events and the cursor back, ends the busy
-// state and is shown. The timer stays off.
-TEST_F(PrnWizInProgram, AFailingPrintGivesTheMapItsEventsBack) {
-    struct TFailingPrinter : test::TFakePrinter {
+// busy while it prints; however the print ends, the map gets its events and the cursor back and the busy
+// state ends; a failure is shown. The timer stays off.
+TEST_F(PrnWizInProgram, APrintGivesTheMapItsEventsBackAsItEndsOrFails) {
+    struct TPrinter : test::TFakePrinter {
         using TFakePrinter::TFakePrinter;
         std::function<void()> During;
-        std::unique_ptr<platform::TPrintJob> BeginJob(const std::string&) override {
+        bool Fails = false;
+        std::unique_ptr<platform::TPrintDevice> Pdf;
+        std::unique_ptr<platform::TPrintJob> BeginJob(const std::string& title) override {
             During();
-            throw platform::Exception("Tiskárna neodpovídá");
+            if (Fails)
+                throw platform::Exception("Tiskárna neodpovídá");
+            return Pdf->BeginJob(title);
         }
-    } failing{2000, 2800, 254};
-    failing.Values[platform::PHYSICALOFFSETX] = 42;
-    platform::SetPrinter(&failing);
+    } printing{2000, 2800, 254};
+    const std::string pdf = dir.Path + "/tisk.pdf";
+    printing.Pdf = platform::PdfFilePrinterDevice([pdf]() -> std::optional<std::string> { return pdf; }, 254);
+    ASSERT_TRUE(printing.Pdf);
+    printing.Values[platform::PHYSICALOFFSETX] = 42;
+    platform::SetPrinter(&printing);
     TFSetPrn& w = Shown();
     w.Next();
     Drain();
-    B().TIM.Enabled = true;
-    const int32_t accepting = B().CanAcceptEvent;
-    bool busy = false, hourglass = false, timerOff = false;
-    int32_t during = accepting;
-    failing.During = [&] {
-        busy = w.FBeziTisk;
-        hourglass =
-            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        timerOff = !B().TIM.Enabled;
-        during = B().CanAcceptEvent;
-    };
-    w.Fr1->Tisk();
-    EXPECT_TRUE(busy);
-    EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen");
-    EXPECT_FALSE(w.FBeziTisk);
-    EXPECT_TRUE(hourglass);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(during, accepting + 1);
-    EXPECT_EQ(B().CanAcceptEvent, accepting);
-    EXPECT_TRUE(timerOff);
-    EXPECT_FALSE(B().TIM.Enabled);
-    ASSERT_FALSE(dialogs.Shown.empty());
-    EXPECT_EQ(dialogs.Shown.back(), "Tiskárna neodpovídá");
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "prints");
+        printing.Fails = fails;
+        dialogs.Shown.clear();
+        B().TIM.Enabled = true;
+        const int32_t accepting = B().CanAcceptEvent;
+        bool busy = false, hourglass = false, timerOff = false;
+        int32_t during = accepting;
+        printing.During = [&] {
+            busy = w.FBeziTisk;
+            hourglass =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            timerOff = !B().TIM.Enabled;
+            during = B().CanAcceptEvent;
+        };
+        w.Fr1->Tisk();
+        EXPECT_TRUE(busy);
+        EXPECT_EQ(w.Caption->text().toStdString(), "Tisk dokončen");
+        EXPECT_FALSE(w.FBeziTisk);
+        EXPECT_TRUE(hourglass);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(during, accepting + 1);
+        EXPECT_EQ(B().CanAcceptEvent, accepting);
+        EXPECT_TRUE(timerOff);
+        EXPECT_FALSE(B().TIM.Enabled);
+        if (fails) {
+            ASSERT_FALSE(dialogs.Shown.empty());
+            EXPECT_EQ(dialogs.Shown.back(), "Tiskárna neodpovídá");
+        } else {
+            EXPECT_TRUE(dialogs.Shown.empty()) << dialogs.Shown.front();
+            EXPECT_GT(std::filesystem::file_size(pdf), 0u) << "printed";
+        }
+    }
     wiz.reset();
     Drain();
 }
@@ -411,6 +495,48 @@ TEST_F(PrnWizWindow, TheSettingsMarginsAndTheLastState) {
     const platform::TMemIniFile back(dir.Path + "/tarvo.ini");
     EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgLeftU", 0), 420);
     EXPECT_EQ(back.ReadInteger("Nastav_tisk", "MinPgTopU", 0), 700);
+}
+
+// The offsets of placed windows and text fields are from the margins: changed margins move them on the
+// paper and leave their offsets, which the editors show from the paper's edge.
+TEST_F(PrnWizWindow, ChangedMarginsKeepThePlacedItemsOffsets) {
+    TFSetPrn& w = Wizard();
+    w.show();
+    Drain();
+    w.Next();
+    Drain();
+    TFrPrnPap& f = *w.Fr1;
+    f.Edit().AddText();
+    f.btnAddLogPageClick();
+    TLogPg& page = *w.Pr()->actLogPg;
+    if (f.chbPrizpusobit->isChecked())
+        f.chbPrizpusobit->click(); // placed, not filling the paper
+    ASSERT_FALSE(page.IsAllPage());
+    TTextPg& text = *w.Pr()->TextsList.back();
+    page.XOfset = 20;
+    page.YOfset = 30;
+    text.XOfset = 40;
+    text.YOfset = 50;
+    w.Back();
+    Drain();
+    for (QLineEdit* e : {w.Fr0->LevOkr, w.Fr0->HorOkr}) {
+        e->setText("10");
+        emit e->editingFinished();
+    }
+    EXPECT_DOUBLE_EQ(page.XOfset, 20);
+    EXPECT_DOUBLE_EQ(page.YOfset, 30);
+    EXPECT_DOUBLE_EQ(text.XOfset, 40);
+    EXPECT_DOUBLE_EQ(text.YOfset, 50);
+    w.Next();
+    Drain();
+    ASSERT_EQ(w.Pr()->actLogPg, &page);
+    EXPECT_DOUBLE_EQ(page.XOfset, 20);
+    f.NastavEditory();
+    EXPECT_EQ(f.OdsazL->text().toStdString(), "30.0");
+    EXPECT_EQ(f.OdsazH->text().toStdString(), "40.0");
+    f.BtnTxGr->click();
+    EXPECT_EQ(f.edTextLeft->text().toStdString(), "50.0");
+    EXPECT_EQ(f.edTextTop->text().toStdString(), "60.0");
 }
 
 TEST_F(PrnWizWindow, ALastStateThatCannotBeWrittenCostsNoSettings) {

@@ -213,6 +213,18 @@ TEST_F(WmsLayerTest, ALayerTakesItsFormatSystemAndBoxFromTheServerOrKeepsItsErro
     EXPECT_TRUE(IsDRectEmpty(none.GetExtents()));
 }
 
+// With no active view to take the colour from, the background is black while notes under edit are the
+// program's main drawing (its map is black then), white otherwise.
+TEST_F(WmsLayerTest, WithoutAnActiveViewTheBackgroundFollowsTheMainDrawing) {
+    broker->SetGDVA(nullptr);
+    for (const bool notes : {false, true}) {
+        WmsPomCtx().Ports.JeQYDMain = [notes] { return notes; };
+        const std::string asked = Open("Mapa").WMS().ActLayers().AllData().ParamStr();
+        EXPECT_NE(asked.find(notes ? "&BGCOLOR=0x000000&" : "&BGCOLOR=0xFFFFFF&"), std::string::npos) << asked;
+    }
+    WmsPomCtx().Ports.JeQYDMain = nullptr;
+}
+
 TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     TGdsRasWms& wms = Open("Mapa");
     Draw();

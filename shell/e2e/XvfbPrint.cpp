@@ -2,8 +2,9 @@
 // drawing colors.dxf named on the command line (ogrinfo: 44 features, an extent of 135.0 x 62.0 m), Ctrl+P
 // shows "Průvodce tiskem"; "Další >" shows the layout step and the print window's frame in the map about the
 // map's centre; "Tisk" prints on the program's PDF printer (no printer under Xvfb: the file name is typed
-// into its dialog) one A4 page with the drawing at 1 : 1000, 135 x 62 mm; "Konec" closes the wizard and
-// leaves "Tisk_0.Bin" in the settings folder, which "Načti poslední stav" loads on the next start.
+// into its dialog) one A4 page with the drawing at 1 : 1000, 135 x 62 mm; the scale 2000 typed into the
+// layout step doubles the frame; "Konec" closes the wizard and leaves "Tisk_0.Bin" in the settings folder,
+// which "Načti poslední stav" loads on the next start: the frame at 1 : 2000 again.
 //
 // Usage: tarvo_xvfb_print <path of the tarvo program>
 #include "shell/e2e/XvfbSupport.h"
@@ -67,25 +68,52 @@ void ZoomOut(QProcess& program, const QRect& wizard) {
     }
 }
 
-// The print window's frame, in its colour on the white map, between the two screens: about the drawing (the
-// map's centre, where it was fitted), wider than it by the page's 202.8 mm over the drawing's 135 m.
-void CheckTheFrame(const QImage& before, const QImage& after, const QRect& main, const QRect& wizard,
-                   const std::string& what) {
-    int count = 0;
-    const QRect frame =
-        TurnedBox(before, after, MapColour(4), MapMiddle(main), wizard.adjusted(-8, -8, 8, 8), &count);
-    QRect drawing;
-    for (int y = frame.top() + 3; y < frame.bottom() - 3; ++y)
-        for (int x = frame.left() + 3; x < frame.right() - 3; ++x)
+// The print window's frame, in its colour on the white map, between the two screens, and the drawing inside
+// it.
+struct TFrame {
+    QRect Frame, Drawing;
+    int Count = 0;
+    // The frame's width over the drawing's.
+    double Ratio() const { return Drawing.width() > 0 ? double(Frame.width()) / Drawing.width() : 0; }
+};
+
+TFrame FrameOf(const QImage& before, const QImage& after, const QRect& main, const QRect& wizard) {
+    TFrame f;
+    f.Frame = TurnedBox(before, after, MapColour(4), MapMiddle(main), wizard.adjusted(-8, -8, 8, 8), &f.Count);
+    for (int y = f.Frame.top() + 3; y < f.Frame.bottom() - 3; ++y)
+        for (int x = f.Frame.left() + 3; x < f.Frame.right() - 3; ++x)
             if (qGray(before.pixel(x, y)) < 240)
-                drawing |= QRect(x, y, 1, 1);
-    const double ratio = drawing.width() > 0 ? double(frame.width()) / drawing.width() : 0;
+                f.Drawing |= QRect(x, y, 1, 1);
+    return f;
+}
+
+// The frame about the drawing (the map's centre, where it was fitted), wider than it by the page's 202.8 mm
+// at the scale over the drawing's 135 m.
+void CheckTheFrame(const QImage& before, const QImage& after, const QRect& main, const QRect& wizard,
+                   const std::string& what, int scale = 1000) {
+    const TFrame f = FrameOf(before, after, main, wizard);
+    const QRect &frame = f.Frame, &drawing = f.Drawing;
     std::printf("  %s: %d pixels of the frame's colour in %d,%d %dx%d about the drawing %d,%d %dx%d (%.2f)\n",
-                what.c_str(), count, frame.left(), frame.top(), frame.width(), frame.height(), drawing.left(),
-                drawing.top(), drawing.width(), drawing.height(), ratio);
-    Check(count > 100 && !drawing.isNull() && frame.adjusted(2, 2, -2, -2).contains(drawing) &&
-              std::fabs(ratio / (202.8 / ExtentW) - 1) < 0.15,
+                what.c_str(), f.Count, frame.left(), frame.top(), frame.width(), frame.height(), drawing.left(),
+                drawing.top(), drawing.width(), drawing.height(), f.Ratio());
+    Check(f.Count > 100 && !drawing.isNull() && frame.adjusted(2, 2, -2, -2).contains(drawing) &&
+              std::fabs(f.Ratio() / (202.8 * scale / 1000 / ExtentW) - 1) < 0.15,
           what + ": the print window's frame shows about the drawing in the map's centre");
+}
+
+// The scale typed into the layout step's scale box, the frame in the map drawn anew at it.
+QImage TypeTheScale(QProcess& program, const QImage& before, const QRect& main, const QRect& wizard,
+                    const QString& from, int scale) {
+    Check(ClickText(from, wizard), "the layout step shows the scale " + from.toStdString());
+    Xdotool({"key", "ctrl+a"});
+    Xdotool({"type", QString::number(scale)});
+    Xdotool({"key", "Return"});
+    Xdotool({"mousemove", "1279", "1023"});
+    const double wanted = 202.8 * scale / 1000 / ExtentW;
+    return WaitForScreen(program, [&](const QImage& s) {
+        const TFrame f = FrameOf(before, s, main, wizard);
+        return f.Count > 100 && std::fabs(f.Ratio() / wanted - 1) < 0.15;
+    });
 }
 
 // Ctrl+P in the main window: the wizard, moved to the screen's right edge off the map's middle.
@@ -174,6 +202,15 @@ int main(int argc, char** argv) {
         Check((near(w, ExtentW) && near(h, ExtentH)) || (near(w, ExtentH) && near(h, ExtentW)),
               "the drawing prints at 1 : 1000 (135 x 62 mm)");
 
+        // A last state other than the one a start makes: the window at 1 : 2000 (the file dialog gave the
+        // main window the focus: the wizard is raised over it).
+        Xdotool({"windowraise", wizard});
+        Xdotool({"windowfocus", "--sync", wizard});
+        WaitForStillWindow(program, wizard);
+        const QImage scaled = TypeTheScale(program, tisk, main, win, "1000", 2000);
+        scaled.save(kept + "meritko.png");
+        CheckTheFrame(tisk, scaled, main, win, "the scale 1 : 2000", 2000);
+
         Check(ClickText("Konec", win), "the layout step shows \"Konec\"");
         Check(WaitForWindowGone(pid, wizard), "\"Konec\" closes the wizard");
         Check(!LastStateFile(check.home).isEmpty(), "the last state is in the settings folder");
@@ -206,7 +243,7 @@ int main(int argc, char** argv) {
             return count > 100;
         });
         loaded.save(kept + "nacteno.png");
-        CheckTheFrame(tisk, loaded, main, WindowRect(w), "the last state");
+        CheckTheFrame(tisk, loaded, main, WindowRect(w), "the last state at 1 : 2000", 2000);
     }
     Check(EndThroughTheChannel(again, channel) == 0, "it ends again through its channel with exit code 0");
     return Outcome(kept);

@@ -320,10 +320,12 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
         GTEST_SKIP() << "no outside test data";
     const TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("data/kn.QYD2", std::string(b.begin(), b.end()));
+    const std::string notes = Home.Write("data/n.POG", std::string(b.begin(), b.end()));
     bool linked = false, sameModule = false, sameDrawing = false, infoModule = false;
     std::string infoCaption;
     int32_t territory = 0;
     std::string file, shown;
+    std::vector<bool> reimport; // "Kontrolní import VFK" offered at each showing
     const int rc = Run(
         [&](TMainForm& main) {
             WaitFor([&] { return Layer(qyd) != nullptr; });
@@ -337,6 +339,18 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
                         sameModule = kn->Dm1() == link->DM1.get();
                         sameDrawing = kn->Own() == poly;
                         shown = kn->LbxKuKod->currentText().toStdString();
+                        // The window, made before, follows the notes put under edit and closed.
+                        const auto showing = [&] {
+                            kn->show();
+                            reimport.push_back(kn->fnReimportVfk->isVisible());
+                            kn->hide();
+                        };
+                        showing();
+                        if (main.Open().OpenFileByExt(notes, false)) {
+                            showing();
+                            MainPom().GDB->DelGDS(Layer(notes), true);
+                            showing();
+                        }
                     }
                     // The parcel information window follows the link's current parcel, also hidden.
                     if (auto* info = dynamic_cast<TFEnParcAdo*>(link->DbForm())) {
@@ -357,6 +371,7 @@ TEST_F(StartupVfkTest, AWorkDrawingGivenAWorkDatabaseLinksIt) {
     EXPECT_TRUE(sameModule);
     EXPECT_TRUE(sameDrawing);
     EXPECT_EQ(shown, "693936");
+    EXPECT_EQ(reimport, (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(infoModule);
     EXPECT_EQ(infoCaption.rfind("Informace o parcele  KU=", 0), 0u) << infoCaption;
     EXPECT_NE(infoCaption.find("[693936]"), std::string::npos) << infoCaption;
