@@ -12,6 +12,7 @@
 #include "shell/ShellContext.h"       // MainPomPtr
 #include "shell/UActLst.h"            // TCmdStateGuard
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/MainPomPort.h"   // the magnifier
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -389,9 +390,7 @@ void TFSezTransf::Zprava(platform::TMessage& M) {
         break;
     case GDM_VIEWEVENT:
         if (const auto* e = std::any_cast<TEventRec*>(&M.LParam); e && *e && isVisible()) {
-            const TShiftState& sh = (*e)->evShift;
-            if ((*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft &&
-                !sh.Contains(platform::ssShift) && !sh.Contains(platform::ssAlt))
+            if ((*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft)
                 MapaKlik(**e);
             else if ((*e)->ev == GDM_NEXTKEYPT && Tabs->currentIndex() == stIdent)
                 Button1->click();
@@ -446,13 +445,18 @@ void TFSezTransf::HledejCislo(int32_t Skupina) {
 
 void TFSezTransf::MapaKlik(const TEventRec& e) {
     if (Tabs->currentIndex() == stPosun) {
+        // With the magnifier open only its own view sets an origin.
+        if (const TMainPomPort& pom = MainPomPort(); pom.LupaShowing() && !pom.MysVLupe)
+            return;
         if (S.FStat == 1 && !CBxXY0->isChecked())
             SetStaryPocatek(e.evP);
         else if (S.FStat == 2 && CBxXY0->isChecked())
             SetNovyPocatek(e.evP);
         return;
     }
-    if (Tabs->currentIndex() != stIdent || !Disp().BlizkeGlob)
+    // An identical point takes the left button alone or with Ctrl.
+    if (Tabs->currentIndex() != stIdent || e.evShift.Contains(platform::ssShift) ||
+        e.evShift.Contains(platform::ssAlt) || !Disp().BlizkeGlob)
         return;
     TSelObjVert_2 v;
     const std::string cislo = Disp().BlizkeGlob->GetCisloBodu(&e, v, nullptr);

@@ -6,10 +6,13 @@
 #include "display/DGData_S.h"
 #include "display/DgData.h"   // GDM_GDSCLOSED
 #include "display/DGBroker.h" // TEventRec
+#include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "pointlists/qt/SezLst.h"
 #include "pointlists/qt/tests/SezDrop.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
+#include "workdrawing/MainPomPort.h"
 #include "transform/pointexport/tests/ExportKit.h"
 
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -236,29 +240,101 @@ TEST_F(SezTransfWindow, OkWritesItsProtocol) {
         << prn[12] << ": the identical points' test circle";
 }
 
-// Map clicks on the shift tab: unlocked the origin moves both, locked only the new one; a click with Shift
-// or Alt is not the window's.
+// A left press in a view, as the broker hands it on.
+void Klik(TDPoint p, TShiftState sh) {
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    e.evButton = platform::mbLeft;
+    e.evShift = sh;
+    e.evP = p;
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+}
+
+// Map clicks on the shift tab, with any keys held: unlocked the origin moves both, locked only the new
+// one; with the magnifier open only a click in its own view counts.
 TEST_F(SezTransfWindow, MapClicksSetTheOrigins) {
     TFSezTransf& w = Okno();
     w.Tabs->setCurrentIndex(stPosun);
-    const auto klik = [](TDPoint p, TShiftState sh) {
-        TEventRec e;
-        e.ev = GDM_MOUSEDOWN;
-        e.evButton = platform::mbLeft;
-        e.evShift = sh;
-        e.evP = p;
-        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
-    };
-    klik({2000, 1000}, {});
+    Klik({2000, 1000}, {});
     EXPECT_EQ(w.edY0->value(), 1000);
     EXPECT_EQ(w.edYN->value(), 1000) << "both origins";
-    klik({3000, 1500}, {platform::ssShift});
-    EXPECT_EQ(w.edY0->value(), 1000) << "not with Shift";
+    Klik({3000, 1500}, {platform::ssShift});
+    EXPECT_EQ(w.edY0->value(), 1500) << "with Shift too";
+    struct TLupaPom : TSilentMainPom {
+        bool LupaShowing() const override { return Lupa; }
+        bool Lupa = false;
+    } pom;
+    BindMainPomPort(&pom);
+    struct TUvolni {
+        ~TUvolni() { BindMainPomPort(nullptr); }
+    } uvolni;
+    pom.Lupa = true;
+    Klik({4000, 2000}, {});
+    EXPECT_EQ(w.edY0->value(), 1500) << "the magnifier is open: not from another view";
+    pom.MysVLupe = true;
+    Klik({4000, 2000}, {});
+    EXPECT_EQ(w.edY0->value(), 2000) << "from the magnifier's view";
     w.CBxXY0->setChecked(true);
-    klik({7000, 5000}, {platform::ssCtrl});
-    EXPECT_EQ(w.edY0->value(), 1000);
+    Klik({7000, 5000}, {platform::ssCtrl});
+    EXPECT_EQ(w.edY0->value(), 2000);
     EXPECT_EQ(w.edYN->value(), 5000) << "locked: the new origin";
-    EXPECT_EQ(w.edDX->value(), 5000);
+    EXPECT_EQ(w.edDX->value(), 3000);
+}
+
+// On the identical-points tab a click takes the finder's point (here a free one at the click) alone or
+// with Ctrl, never with Shift or Alt; 1410 from a tool starts the next row.
+TEST_F(SezTransfWindow, MapClicksTakeIdenticalPoints) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stIdent);
+    Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
+    const uint16_t hledPar = Disp().HledGlob.HledPar;
+    Disp().HledGlob.HledPar = HledVolny;
+    const auto stary = [&] { return std::make_pair(w.oeY1->text().toStdString(), w.oeX1->text().toStdString()); };
+    Klik({100, 50}, {platform::ssShift});
+    Klik({100, 50}, {platform::ssAlt});
+    EXPECT_TRUE(w.oeCisBod1->text().isEmpty()) << "not with Shift or Alt";
+    Klik({100, 50}, {});
+    EXPECT_EQ(w.oeCisBod1->text().trimmed().toStdString(), "Volný bod") << "the old system's point";
+    const auto prvni = stary();
+    EXPECT_FALSE(prvni.first.empty());
+    Klik({300, 70}, {platform::ssCtrl});
+    EXPECT_EQ(w.oeCisBod2->text().trimmed().toStdString(), "Volný bod") << "with Ctrl the new one's";
+    EXPECT_EQ(stary(), prvni);
+    const TRadekDatKlice* radek = w.S.Radky.ActRad;
+    TEventRec dalsi;
+    dalsi.ev = GDM_NEXTKEYPT;
+    platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &dalsi);
+    EXPECT_NE(w.S.Radky.ActRad, radek) << "the next row of the key";
+    EXPECT_TRUE(w.oeCisBod1->text().isEmpty());
+    Disp().HledGlob.HledPar = hledPar;
+    Disp().BlizkeGlob.reset();
+}
+
+// Enter on the shift tab goes along the old origin to the lock box and, locked, round the new origin,
+// rotation and shift.
+TEST_F(SezTransfWindow, EnterOnTheShiftTab) {
+    TFSezTransf& w = Okno();
+    w.Tabs->setCurrentIndex(stPosun);
+    const auto krok = [&](QWidget* z, QWidget* na) {
+        z->setFocus();
+        QTest::keyClick(z, Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), na);
+    };
+    krok(w.edY0, w.edX0);
+    krok(w.edX0, w.CBxXY0);
+    w.CBxXY0->setChecked(true);
+    const std::pair<QWidget*, QWidget*> kroky[] = {{w.edYN, w.edXN}, {w.edXN, w.edRota}, {w.edRota, w.edDY},
+                                                  {w.edDY, w.edDX}, {w.edDX, w.edRota}};
+    for (const auto& [z, na] : kroky)
+        krok(z, na);
+}
+
+// The number fields hold a whole number of the list: with its version, 16 characters.
+TEST_F(SezTransfWindow, TheNumberFieldsHoldAVersionedNumber) {
+    List->SetJenIdx_0(false);
+    TFSezTransf& w = Okno();
+    EXPECT_EQ(w.oeCisBod1->maxLength(), 16);
+    EXPECT_EQ(w.oeCisBod2->maxLength(), 16);
 }
 
 // A point dragged from the list's window onto the group being entered; the active row's point marked.
