@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -336,6 +337,19 @@ TTypedAt TypedAt(const QLineEdit& e) {
 
 QLineEdit* MakeFloatEdit(QWidget* parent, int32_t maxLength, int32_t decimals, double min, double max) {
     return MakeNumEdit(parent, FloatEditRule(maxLength, decimals, min, max));
+}
+
+bool EnterMovesFocus(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    auto* w = qobject_cast<QWidget*>(Watched);
+    if (!w || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    // Tab takes the window's own focus order, whatever form the field sits in.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &tab);
+    return true;
 }
 
 } // namespace tarvo

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+class QEvent;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace tarvo {
@@ -91,5 +93,9 @@ struct TTypedAt {
     int32_t Pos = 0;
 };
 TTypedAt TypedAt(const QLineEdit& e);
+
+// For a form's event filter over the fields where Enter means "next": Enter (either key) pressed in
+// Watched moves the focus on as Tab does. True when it did; the key then goes no further.
+bool EnterMovesFocus(QObject* Watched, QEvent* Event);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "pointlists/qt/RedKrov1.h"
 
 #include "display/DGBroker.h"         // TEventRec
+#include "foundation/qt/QtForms.h"    // EnterMovesFocus
 #include "platform/Format.h"
 #include "transform/RedDel.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,14 +124,7 @@ void TFRedKrov1::closeEvent(QCloseEvent* e) {
 
 // Enter in a field goes on to the next control.
 bool TFRedKrov1::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
+    return EnterMovesFocus(o, e) || QWidget::eventFilter(o, e);
 }
 
 void TFRedKrov1::Zprava(platform::TMessage& m) {

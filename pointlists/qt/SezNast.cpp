@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -452,13 +451,9 @@ void TFSezNast::NaplnInfo() {
 
 // Enter in the fields goes on to the next control; leaving the new-point box validates it.
 bool TFSezNast::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusOut && o == EdNovyBod && isVisible()) {
+    if (EnterMovesFocus(o, e))
+        return true;
+    if (e->type() == QEvent::FocusOut && o == EdNovyBod && isVisible()) {
         NovyBodValid();
     }
     return QDialog::eventFilter(o, e);

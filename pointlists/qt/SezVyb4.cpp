@@ -32,7 +32,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -801,14 +800,10 @@ void TFSezVybN::Upust(TCisBodEdit& target, const QDropEvent& e) {
 bool TFSezVybN::eventFilter(QObject* o, QEvent* e) {
     auto* cis = o == edMinCb ? edMinCb : o == edMaxCb ? edMaxCb : nullptr;
     switch (e->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+    case QEvent::KeyPress:
+        if (EnterMovesFocus(o, e))
             return true;
-        }
         break;
-    }
     case QEvent::FocusOut:
         if (cis == edMinCb)
             OpustMin();

@@ -3,6 +3,7 @@
 #include "foundation/JxDevInf.h"
 #include "foundation/qt/ChoiFrmJx.h" // ZobrazVolbu
 #include "foundation/qt/QtFilter.h"
+#include "foundation/qt/QtForms.h" // EnterMovesFocus
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -556,11 +557,8 @@ bool TFLoadOLE::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        focusNextChild();
+    if (edit && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && EnterMovesFocus(watched, event))
         return true;
-    }
     if (!edit && key->matches(QKeySequence::Paste)) {
         LoadFromClipboard();
         return true;

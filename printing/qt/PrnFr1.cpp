@@ -5,6 +5,7 @@
 #include "display/DGBroker_Export.h"
 #include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "foundation/JxDevInf.h"
+#include "foundation/qt/QtForms.h" // EnterMovesFocus
 #include "foundation/qt/QtNumberField.h"
 #include "platform/Format.h"
 #include "platform/Print.h"
@@ -255,12 +256,8 @@ void TFrPrn0::TiskPlClick() {
 }
 
 bool TFrPrn0::eventFilter(QObject* watched, QEvent* e) {
-    if ((watched == HorOkr || watched == LevOkr) && e->type() == QEvent::KeyPress &&
-        (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
-         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
-        focusNextChild();
+    if ((watched == HorOkr || watched == LevOkr) && EnterMovesFocus(watched, e))
         return true;
-    }
     return QWidget::eventFilter(watched, e);
 }
 

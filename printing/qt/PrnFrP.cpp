@@ -6,6 +6,7 @@
 
 #include "display/DGBroker.h"
 #include "foundation/FlagScope.h"
+#include "foundation/qt/QtForms.h" // EnterMovesFocus
 #include "foundation/qt/QtLoops.h" // ExecDialog
 #include "foundation/qt/QtNumberField.h"
 #include "platform/Screen.h"
@@ -518,11 +519,8 @@ bool TFrPrnPap::eventFilter(QObject* watched, QEvent* e) {
             break;
         }
     }
-    if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
-                                          static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
-        focusNextChild();
+    if (EnterMovesFocus(watched, e))
         return true;
-    }
     if (watched == edRota && e->type() == QEvent::KeyPress && FEdit) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const int32_t key = k->key() == Qt::Key_Up     ? platform::vk::Up

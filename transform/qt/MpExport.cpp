@@ -26,7 +26,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -455,7 +454,8 @@ QWidget* TFMpExport::StranaDgn() {
 void TFMpExport::PovolDgn() {
     const auto je = [this](size_t row) { return DgnRadky[row].Flag->isChecked(); };
     for (size_t i = 0; i < DgnRadky.size(); ++i)
-        for (QWidget* w : std::initializer_list<QWidget*>{DgnRadky[i].Level, DgnRadky[i].Color, DgnRadky[i].Barva})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{DgnRadky[i].Level, DgnRadky[i].Color, DgnRadky[i].Barva})
             w->setEnabled(i == 0 || je(i));
     DgnMistNac->setEnabled(je(1));
     DgnMistCis->setEnabled(je(2));
@@ -473,14 +473,7 @@ void TFMpExport::PovolDgn() {
 }
 
 bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
-    if (Event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(Event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(Object, Event);
+    return EnterMovesFocus(Object, Event) || QDialog::eventFilter(Object, Event);
 }
 
 void TFMpExport::Post(uint32_t Msg, int64_t LParam) {

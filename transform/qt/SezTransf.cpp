@@ -12,7 +12,7 @@
 #include "shell/ShellContext.h"       // MainPomPtr
 #include "shell/UActLst.h"            // TCmdStateGuard
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
-#include "workdrawing/MainPomPort.h"   // the magnifier
+#include "workdrawing/MainPomPort.h"  // the magnifier
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -25,7 +25,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -409,13 +408,8 @@ void TFDbToDGN::Button1Click() {
 bool TFDbToDGN::eventFilter(QObject* o, QEvent* e) {
     if (o == FrKodCell->BtnSaveKDD && e->type() == QEvent::EnabledChange)
         UpdateButtons();
-    if (e->type() == QEvent::KeyPress && (o == DgnLevVyska || o == DgnColNac || o == cbxFontCis)) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
+    if ((o == DgnLevVyska || o == DgnColNac || o == cbxFontCis) && EnterMovesFocus(o, e))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 

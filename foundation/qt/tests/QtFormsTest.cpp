@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QScreen>
 #include <QValidator>
@@ -103,4 +106,37 @@ TEST(QtForms, FolderProviderAnswersFromStandardPaths) {
     TQtFolderProvider p;
     EXPECT_FALSE(p.TempRoot().empty());
     EXPECT_FALSE(p.ConfigDir().empty());
+}
+
+// Enter moves on as Tab does, past a disabled control and out of an inner form; other keys and objects
+// are left to the form.
+TEST(QtForms, EnterMovesTheFocusAsTabDoes) {
+    struct TForma : QWidget {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            return EnterMovesFocus(o, e) || QWidget::eventFilter(o, e);
+        }
+    };
+    QWidget okno;
+    auto* prvni = new QLineEdit(&okno);
+    auto* vnitrni = new TForma;
+    vnitrni->setParent(&okno);
+    auto* pole = new QSpinBox(vnitrni);
+    auto* vypnute = new QLineEdit(vnitrni);
+    vypnute->setEnabled(false);
+    auto* box = new QCheckBox(&okno);
+    pole->installEventFilter(vnitrni);
+    box->installEventFilter(vnitrni);
+    okno.show();
+    prvni->setFocus();
+    QTest::keyClick(prvni, Qt::Key_Tab);
+    ASSERT_EQ(okno.focusWidget(), pole);
+    QTest::keyClick(pole, Qt::Key_Return);
+    EXPECT_EQ(okno.focusWidget(), box) << "past the disabled field, out of the inner form";
+    QTest::keyClick(box, Qt::Key_Enter);
+    EXPECT_EQ(okno.focusWidget(), prvni) << "round to the first";
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(EnterMovesFocus(pole, &a));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QObject neni;
+    EXPECT_FALSE(EnterMovesFocus(&neni, &enter));
 }

@@ -536,15 +536,17 @@ TEST_F(ExportWindow, TheDgnPagesRangesAndTexts) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l, "DgnOut");
     const std::pair<const QSpinBox*, std::pair<int, int>> cisla[] = {
-        {w.DgnRadky[0].Level, {1, 63}}, {w.DgnRadky[6].Level, {1, 63}}, {w.DgnRadky[0].Color, {0, 254}},
+        {w.DgnRadky[0].Level, {1, 63}},  {w.DgnRadky[6].Level, {1, 63}},  {w.DgnRadky[0].Color, {0, 254}},
         {w.DgnRadky[5].Color, {0, 254}}, {w.DgnRadky[6].Color, {0, 255}}, {w.DgnMistNac, {0, 8}},
         {w.DgnMistCis, {0, 12}},         {w.DgnVysPred, {0, 5}},          {w.DgnVysZa, {0, 3}},
         {w.DgnMer, {1, 100000}}};
     for (const auto& [e, r] : cisla)
         EXPECT_EQ(std::make_pair(e->minimum(), e->maximum()), r) << e->value();
-    const std::pair<const QDoubleSpinBox*, std::pair<double, double>> delky[] = {
-        {w.DgnVysCis, {0.05, 1000}}, {w.DgnVysVys, {0.05, 1000}}, {w.DgnVysPozn, {0.05, 1000}},
-        {w.DgnKoRad, {0.1, 100}},    {w.DgnCelRad, {0.1, 100}}};
+    const std::pair<const QDoubleSpinBox*, std::pair<double, double>> delky[] = {{w.DgnVysCis, {0.05, 1000}},
+                                                                                 {w.DgnVysVys, {0.05, 1000}},
+                                                                                 {w.DgnVysPozn, {0.05, 1000}},
+                                                                                 {w.DgnKoRad, {0.1, 100}},
+                                                                                 {w.DgnCelRad, {0.1, 100}}};
     for (const auto& [e, r] : delky) {
         EXPECT_EQ(std::make_pair(e->minimum(), e->maximum()), r);
         EXPECT_EQ(e->decimals(), 2);
@@ -636,8 +638,8 @@ TEST_F(ExportWindow, EnterGoesAlongEachDgnRow) {
     for (size_t row = 1; row < w.DgnRadky.size(); ++row)
         w.DgnRadky[row].Flag->setChecked(true);
     const std::vector<QWidget*> retez = {
-        w.DgnRadky[0].Level, w.DgnRadky[0].Color, w.DgnRadky[0].Barva, w.cbxTloustka,  w.DgnRadky[1].Flag,
-        w.DgnRadky[1].Level, w.DgnRadky[1].Color, w.DgnRadky[1].Barva, w.DgnMistNac,   w.DgnRadky[2].Flag};
+        w.DgnRadky[0].Level, w.DgnRadky[0].Color, w.DgnRadky[0].Barva, w.cbxTloustka, w.DgnRadky[1].Flag,
+        w.DgnRadky[1].Level, w.DgnRadky[1].Color, w.DgnRadky[1].Barva, w.DgnMistNac,  w.DgnRadky[2].Flag};
     retez.front()->setFocus();
     for (size_t i = 1; i < retez.size(); ++i) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Return);

@@ -289,7 +289,9 @@ TEST_F(SezTransfWindow, MapClicksTakeIdenticalPoints) {
     Disp().BlizkeGlob = std::make_unique<TBlizkeGds>();
     const uint16_t hledPar = Disp().HledGlob.HledPar;
     Disp().HledGlob.HledPar = HledVolny;
-    const auto stary = [&] { return std::make_pair(w.oeY1->text().toStdString(), w.oeX1->text().toStdString()); };
+    const auto stary = [&] {
+        return std::make_pair(w.oeY1->text().toStdString(), w.oeX1->text().toStdString());
+    };
     Klik({100, 50}, {platform::ssShift});
     Klik({100, 50}, {platform::ssAlt});
     EXPECT_TRUE(w.oeCisBod1->text().isEmpty()) << "not with Shift or Alt";
@@ -323,8 +325,8 @@ TEST_F(SezTransfWindow, EnterOnTheShiftTab) {
     krok(w.edY0, w.edX0);
     krok(w.edX0, w.CBxXY0);
     w.CBxXY0->setChecked(true);
-    const std::pair<QWidget*, QWidget*> kroky[] = {{w.edYN, w.edXN}, {w.edXN, w.edRota}, {w.edRota, w.edDY},
-                                                  {w.edDY, w.edDX}, {w.edDX, w.edRota}};
+    const std::pair<QWidget*, QWidget*> kroky[] = {
+        {w.edYN, w.edXN}, {w.edXN, w.edRota}, {w.edRota, w.edDY}, {w.edDY, w.edDX}, {w.edDX, w.edRota}};
     for (const auto& [z, na] : kroky)
         krok(z, na);
 }
