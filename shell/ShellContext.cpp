@@ -1,5 +1,6 @@
 #include "shell/ShellContext.h"
 
+#include "foundation/DSysUtil_Forms.h" // MainFormDestroying
 #include "foundation/DSysUtil_Web.h" // HttpGetText
 #include "jobs/LstBroDS.h"
 #include "raster/qt/Olupa.h"
@@ -8,6 +9,7 @@
 #include "shell/DMainPom.h"
 #include "shell/OpenByExt.h"
 #include "shell/PartnerChannel.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "transform/RedDel.h"
@@ -91,6 +93,12 @@ void FreeShellObjects() {
     delete Objects().Lupa; // its view belongs to the helper's broker
     FreeMainPom();
     Objects().CmdLst.reset();
+}
+
+void EndShellAtExit() {
+    SetShellDialogs(&EndingShellDialogs());
+    FormsCtx().MainFormDestroying = true;
+    FreeMainPom();
 }
 
 TShellWindows& ShellWindows() {

@@ -1,9 +1,41 @@
 #include "shell/ShellDialogs.h"
 
 #include "foundation/DStream_TxFile.h"
-#include "jobs/PrepsatU.h" // prNoFile, prOverwrite, prAppend
+#include "jobs/PrepsatU.h" // prNoFile, prOverwrite, prAppend, prNewName
+
+#include <cstdio>
 
 namespace tarvo {
+
+namespace {
+
+class TEndingDialogs : public TShellDialogs {
+public:
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    TModalResult MessageDlg(QWidget*, const std::string& title, const std::string& text, TMsgDlgType,
+                            TMsgDlgButtons) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        return mrCancel;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    std::optional<std::string> OpenFileName(const TFileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> SaveFileName(const TFileDialogSpec&) override { return std::nullopt; }
+    std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec&, bool) override { return std::nullopt; }
+    bool PrinterSetup(TPrinterSetup&) override { return false; }
+    int32_t DotazPrepsat(const std::string&) override { return prNewName; }
+    bool FindDialog(TEdSearchRequest&) override { return false; }
+    int32_t ReplaceDialog(TEdSearchRequest&) override { return 0; }
+    TReplaceAnswer ReplacePrompt(const std::string&, const std::string&) override { return TReplaceAnswer::Cancel; }
+};
+
+// Made before any exit handler is registered, so that it outlives them.
+TEndingDialogs EndingDialogs;
+
+} // namespace
+
+TShellDialogs& EndingShellDialogs() {
+    return EndingDialogs;
+}
 
 std::optional<std::string> UlozTextDotaz(TShellDialogs& dialogs, const TFileDialogSpec& spec,
                                          const std::function<void(TxFile& out)>& write) {

@@ -102,6 +102,10 @@ public:
     virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
 };
 
+// The dialogs of a program that ends with no one to answer: messages go to standard error and every
+// question is declined.
+TShellDialogs& EndingShellDialogs();
+
 // The bound dialogs; raises platform::Exception while none is bound.
 TShellDialogs& ShellDialogs();
 bool ShellDialogsBound();

@@ -238,6 +238,7 @@ namespace {
 
 TLoopExitGuard* InnermostGuard = nullptr; // constant-initialised: it outlives every static destructor
 bool EndingRun = false;
+int EndingStatus = 0; // the status of the exit() that ends the run
 
 // The first of the two to run at exit(): the end of the run, then the process ends.
 void EndRunAtExit(int status, void*) {
@@ -245,6 +246,7 @@ void EndRunAtExit(int status, void*) {
     if (!guard)
         return;
     EndingRun = true;
+    EndingStatus = status;
     try {
         guard->RunEnd();
     } catch (...) {
@@ -254,12 +256,12 @@ void EndRunAtExit(int status, void*) {
     std::_Exit(status);
 }
 
-// Runs when an exit() comes during the end of the run.
-void EndNowAtExit(int status, void*) {
+// Runs when an exit() comes during the end of the run: the process ends with the status of the first.
+void EndNowAtExit(int, void*) {
     if (!EndingRun)
         return;
     std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(EndingStatus);
 }
 
 } // namespace

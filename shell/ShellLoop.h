@@ -34,7 +34,8 @@ void UnbindShellLoop();
 // While one stands (around the program's event loop), an exit() from inside the loop, as Qt's and Xlib's
 // when the display goes away, first runs EndRun (what must be written back) and then ends the process with
 // its status, the standard streams flushed: the static destructors would free the shell's windows under the
-// running handler and after the message bus they use. An exit() during EndRun ends at once.
+// running handler and after the message bus they use. An exit() during EndRun ends at once, with the
+// first exit's status.
 class TLoopExitGuard {
 public:
     explicit TLoopExitGuard(std::function<void()> EndRun);

@@ -148,10 +148,9 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
                 QTimer::singleShot(0, main.get(), [&] { options.OnStarted(*main); });
             QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
             const TTermSignal term(*main);
-            // An exit() inside the loop frees the shell's objects: the broker's sources write their data
-            // back as they go (drawing stores, raster keys, side files). The windows stay: statics they
-            // use that were made during the run may be gone by then.
-            const TLoopExitGuard exitInLoop([] { ResetShell(); });
+            // An exit() inside the loop frees the broker's sources, which write their data back as they
+            // go (drawing stores, raster keys, side files).
+            const TLoopExitGuard exitInLoop(EndShellAtExit);
             result = QApplication::exec();
         }
         endWindows();

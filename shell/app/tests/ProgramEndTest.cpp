@@ -4,6 +4,8 @@
 #include "shell/app/tests/StartupFixture.h"
 
 #include "display/DGBroker_View.h"
+#include "display/tests/DisplayFakes.h" // TFakeSource
+#include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
 #include "platform/Path.h"
 #include "platform/channel/Channel.h"
 #include "shell/MpMain_Open.h"
@@ -304,10 +306,24 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
     }
 }
 
-// Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the shell's
-// objects go first, so that a line added to the notes under edit is in their file, then the process ends
-// with that status; nothing of the shell is freed after the message bus it uses (the sanitizers would report
-// the map-service window's end).
+// The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
+// of the sources going), says so where no one has to answer, and ends the process again as Qt does when it
+// meets the gone display once more.
+class TEndingSource : public TFakeSource {
+public:
+    ~TEndingSource() override {
+        if (!FormsCtx().MainFormDestroying)
+            std::_Exit(4);
+        ShellDialogs().ShowMessage("the last source goes");
+        std::exit(1);
+    }
+};
+
+// Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the broker's
+// sources go first, so that a line added to the notes under edit is in their file, then the process ends
+// with that status, also when the end meets another exit(). No window is torn down (it could meet the gone
+// display: the end of any, the magnifier's and the map-service window's among them, would end the child with
+// 5), no dialog waits for an answer and nothing of the shell is freed after the message bus it uses.
 TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process
     // The child process runs this body again: it takes the parent's notes.
@@ -330,9 +346,15 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
                     }
                     const bool windows =
                         WaitFor([] { return ShellWindows().Find(TWinClass::TFWmsManager) != nullptr; });
-                    std::exit(added && windows ? 7 : 3);
+                    if (!MainPom().GDB->GDVA())
+                        main.NewMapWindow(1);
+                    MainPom().SetLupa(true);
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        QObject::connect(w, &QObject::destroyed, [] { std::_Exit(5); });
+                    MainPom().GDB->InsertComponent(CreateDS<TEndingSource>(MainPom().GDB.get()));
+                    std::exit(added && windows && TheLupa() ? 7 : 3);
                 }),
-                ::testing::ExitedWithCode(7), "");
+                ::testing::ExitedWithCode(7), "the last source goes");
     ::unsetenv("TARVO_TEST_EXIT_NOTES");
     int32_t kept = -1, original = -1;
     Run([&](TMainForm& main) {
