@@ -123,6 +123,14 @@ TEST_F(ZapMapaTest, MemoryPointsAreLinkedToNearListPoints) {
     EXPECT_EQ(z.FBlBodyM.size(), 2u) << "any list point";
     ASSERT_NE(mem->Bod(0)->Bl_XY, nullptr);
     EXPECT_EQ(mem->Bod(0)->Bl_XY->size(), 2u);
+    {
+        TZapMapa kody; // a map of the codes alone, as the export makes one
+        kody.JenKody = true;
+        kody.SetXYZ(l.get());
+    }
+    ASSERT_NE(mem->Bod(0)->Bl_XY, nullptr) << "another map's links stay";
+    EXPECT_EQ(mem->Bod(0)->Bl_XY->size(), 2u);
+    EXPECT_EQ(mem->Count(), 1) << "and the given point";
     z.ClearBlizkeDoPameti();
     EXPECT_TRUE(z.FBlBodyM.empty());
 }

@@ -87,6 +87,20 @@ int Vybrano(const QButtonGroup* g) {
     return std::max(0, g->checkedId());
 }
 
+// A whole-number field and a length field of two decimals, in their ranges.
+QSpinBox* Cislo(QWidget* Parent, int From, int To) {
+    auto* e = new QSpinBox(Parent);
+    e->setRange(From, To);
+    return e;
+}
+
+QDoubleSpinBox* Delka(QWidget* Parent, double From, double To) {
+    auto* e = new QDoubleSpinBox(Parent);
+    e->setRange(From, To);
+    e->setDecimals(2);
+    return e;
+}
+
 // The file dialog of a mask file, read or written.
 TFileDialogSpec MaskaSpec(const char* Title) {
     TFileDialogSpec spec;
@@ -139,10 +153,8 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
         v->addStretch();
         NtbTxt->addTab(p, "CSV");
     }
-    for (const char* name : {"GPX", "KML"}) {
-        auto* p = new QWidget(NtbTxt);
-        NtbTxt->addTab(p, name);
-    }
+    NtbTxt->addTab(StranaGpx(), "GPX");
+    NtbTxt->addTab(new QWidget(NtbTxt), "KML");
     {
         auto* p = new QWidget(NtbTxt);
         auto* v = new QVBoxLayout(p);
@@ -313,23 +325,88 @@ QWidget* TFMpExport::StranaMaska() {
     return p;
 }
 
-QWidget* TFMpExport::StranaDxf() {
+QWidget* TFMpExport::StranaGpx() {
     auto* p = new QWidget(NtbTxt);
     auto* f = new QFormLayout(p);
-    DxfBody = new QLineEdit(p);
-    DxfCisla = new QLineEdit(p);
-    DxfVysky = new QLineEdit(p);
+    edGpxProjekt = new QLineEdit(p);
+    EdGpxKoment = new QLineEdit(p);
+    for (const auto& [text, pole] :
+         {std::pair{"&Název akce", edGpxProjekt}, std::pair{"&Poznámka", EdGpxKoment}}) {
+        auto* l = new QLabel(QString::fromUtf8(text), p);
+        l->setBuddy(pole);
+        f->addRow(l, pole);
+    }
+    auto* obsah = new QGroupBox(QString::fromUtf8(" Volitelný obsah  "), p);
+    auto* v = new QVBoxLayout(obsah);
+    ChBxPoznGpx = new QCheckBox(QString::fromUtf8("Poznámky k bodům"), obsah);
+    ChBxVyskaGpx = new QCheckBox(QString::fromUtf8("Výšky bodů"), obsah);
+    v->addWidget(ChBxPoznGpx);
+    v->addWidget(ChBxVyskaGpx);
+    f->addRow(obsah);
+    return p;
+}
+
+QWidget* TFMpExport::StranaDxf() {
+    auto* p = new QWidget(NtbTxt);
+    auto* lay = new QVBoxLayout(p);
+    auto* grid = new QGridLayout;
+    lay->addLayout(grid);
     cbDxfC = new QCheckBox(QString::fromUtf8("číslo"), p);
     cbDxfV = new QCheckBox(QString::fromUtf8("výšku"), p);
-    DxfMerCis = new QSpinBox(p);
-    DxfMerCis->setRange(1, 100000);
-    f->addRow(QString::fromUtf8("Body"), DxfBody);
-    f->addRow(cbDxfC, DxfCisla);
-    f->addRow(cbDxfV, DxfVysky);
-    f->addRow(QString::fromUtf8("Měřítko 1:"), DxfMerCis);
-    connect(cbDxfC, &QCheckBox::toggled, DxfCisla, &QWidget::setEnabled);
-    connect(cbDxfV, &QCheckBox::toggled, DxfVysky, &QWidget::setEnabled);
+    colBod = Cislo(p, 0, 255);
+    colCis = Cislo(p, 0, 255);
+    DxfVysCis = Delka(p, 0.05, 999);
+    DxfMistCis = Cislo(p, 0, 12);
+    colVys = Cislo(p, 0, 255);
+    DxfVysVys = Delka(p, 0.05, 999);
+    DxfVysPred = Cislo(p, 0, 5);
+    DxfVysZa = Cislo(p, 0, 3);
+    int col = 1;
+    for (const char* t : {"Barva", "Výška textu", "Míst"})
+        grid->addWidget(new QLabel(QString::fromUtf8(t), p), 0, col++);
+    grid->addWidget(new QLabel(QString::fromUtf8("Body"), p), 1, 0);
+    grid->addWidget(colBod, 1, 1);
+    const auto radek = [grid](int row, std::initializer_list<QWidget*> ws) {
+        int c = 0;
+        for (QWidget* w : ws)
+            grid->addWidget(w, row, c++);
+    };
+    radek(2, {cbDxfC, colCis, DxfVysCis, DxfMistCis});
+    radek(3, {cbDxfV, colVys, DxfVysVys, DxfVysPred, DxfVysZa});
+
+    Hladiny = new QTabWidget(p);
+    auto* pevne = new QWidget(Hladiny);
+    auto* f = new QFormLayout(pevne);
+    lvlBody = new QLineEdit(pevne);
+    LvlCisla = new QLineEdit(pevne);
+    LvlVysky = new QLineEdit(pevne);
+    f->addRow(QString::fromUtf8("Body"), lvlBody);
+    f->addRow(QString::fromUtf8("Čísla"), LvlCisla);
+    f->addRow(QString::fromUtf8("Výšky"), LvlVysky);
+    Hladiny->addTab(pevne, QString::fromUtf8("Hladiny 1"));
+    auto* skupiny = new QWidget(Hladiny);
+    auto* v = new QVBoxLayout(skupiny);
+    v->addWidget(new QLabel(QString::fromUtf8("Každá skupina do samostatné hladiny"), skupiny));
+    v->addStretch();
+    Hladiny->addTab(skupiny, QString::fromUtf8("Hladiny 2"));
+    lay->addWidget(Hladiny);
+
+    auto* mer = new QHBoxLayout;
+    DxfMer = Cislo(p, 1, 100000);
+    mer->addWidget(new QLabel(QString::fromUtf8("Měřítko 1:"), p));
+    mer->addWidget(DxfMer);
+    mer->addStretch();
+    lay->addLayout(mer);
+    for (QCheckBox* c : {cbDxfC, cbDxfV})
+        connect(c, &QCheckBox::toggled, this, [this] { DxfPovol(); });
     return p;
+}
+
+void TFMpExport::DxfPovol() {
+    for (QWidget* w : std::initializer_list<QWidget*>{LvlCisla, DxfVysCis, DxfMistCis, colCis})
+        w->setEnabled(cbDxfC->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{LvlVysky, DxfVysVys, DxfVysPred, DxfVysZa, colVys})
+        w->setEnabled(cbDxfV->isChecked());
 }
 
 QWidget* TFMpExport::StranaDgn() {
@@ -339,17 +416,6 @@ QWidget* TFMpExport::StranaDgn() {
     lay->addWidget(new QLabel(QString::fromUtf8(" Export bodů do DGN "), p));
     auto* grid = new QGridLayout;
     lay->addLayout(grid);
-    const auto cislo = [p](int from, int to) {
-        auto* e = new QSpinBox(p);
-        e->setRange(from, to);
-        return e;
-    };
-    const auto delka = [p](double from, double to) {
-        auto* e = new QDoubleSpinBox(p);
-        e->setRange(from, to);
-        e->setDecimals(2);
-        return e;
-    };
     const std::vector<std::pair<std::string, int32_t>> fonty = TextFontNumbers();
     const auto pismo = [p, &fonty] {
         auto* c = new QComboBox(p);
@@ -363,8 +429,8 @@ QWidget* TFMpExport::StranaDgn() {
     const auto radek = [&](int row) {
         TDgnRadek& r = DgnRadky[static_cast<size_t>(row)];
         r.Flag = new QCheckBox(QString::fromUtf8(radky[row]), p);
-        r.Level = cislo(1, 63);
-        r.Color = cislo(0, row == 6 ? 255 : 254); // only the note may take the last colour
+        r.Level = Cislo(p, 1, 63);
+        r.Color = Cislo(p, 0, row == 6 ? 255 : 254); // only the note may take the last colour
         r.Barva = new TColButton(p);
         r.Barva->setFixedSize(24, 22);
         grid->addWidget(r.Flag, row, 0);
@@ -390,7 +456,7 @@ QWidget* TFMpExport::StranaDgn() {
         cbxTloustka->addItem(QString::number(i));
     vedle(0, {new QLabel(QString::fromUtf8("Tloušťka čáry"), p), cbxTloustka});
     radek(1);
-    DgnMistNac = cislo(0, 8);
+    DgnMistNac = Cislo(p, 0, 8);
     vedle(1, {DgnMistNac});
     // A number label of more than four digits carries the sketch number already.
     connect(DgnRadky[1].Flag, &QCheckBox::toggled, this, [this](bool on) {
@@ -398,16 +464,16 @@ QWidget* TFMpExport::StranaDgn() {
             DgnMistCis->setValue(0);
     });
     radek(2);
-    DgnMistCis = cislo(0, 12);
+    DgnMistCis = Cislo(p, 0, 12);
     cbxFontCis = pismo();
-    DgnVysCis = delka(0.05, 1000);
+    DgnVysCis = Delka(p, 0.05, 1000);
     vedle(2, {DgnMistCis, cbxFontCis, DgnVysCis});
     radek(3);
     cbxFontVys = pismo();
-    DgnVysVys = delka(0.05, 1000);
-    DgnVysPred = cislo(0, 5);
+    DgnVysVys = Delka(p, 0.05, 1000);
+    DgnVysPred = Cislo(p, 0, 5);
     lbTecka = new QLabel(".", p);
-    DgnVysZa = cislo(0, 3);
+    DgnVysZa = Cislo(p, 0, 3);
     cbxTecka = new QComboBox(p);
     cbxTecka->addItems({".", ",", " "});
     cbVyska0 = new QCheckBox("i Z=0", p);
@@ -417,10 +483,10 @@ QWidget* TFMpExport::StranaDgn() {
     vedle(3, {cbxFontVys, DgnVysVys, DgnVysPred, lbTecka, DgnVysZa, cbxTecka, cbVyska0, cbxVyskaJakoCislo});
     connect(cbxTecka, &QComboBox::currentTextChanged, lbTecka, &QLabel::setText);
     radek(4);
-    DgnKoRad = delka(0.1, 100);
+    DgnKoRad = Delka(p, 0.1, 100);
     vedle(4, {new QLabel(QString::fromUtf8("Poloměr "), p), DgnKoRad});
     radek(5);
-    DgnCelRad = delka(0.1, 100);
+    DgnCelRad = Delka(p, 0.1, 100);
     oeBunka = new QLineEdit(p);
     oeBunka->setMaxLength(6);
     // The cell library's picker serves the drawing export, which this page does not write yet.
@@ -429,11 +495,11 @@ QWidget* TFMpExport::StranaDgn() {
     vedle(5, {new QLabel(QString::fromUtf8("Velikost"), p), DgnCelRad, oeBunka, BtnSelCel});
     radek(6);
     cbxFontPozn = pismo();
-    DgnVysPozn = delka(0.05, 1000);
+    DgnVysPozn = Delka(p, 0.05, 1000);
     vedle(6, {cbxFontPozn, DgnVysPozn});
 
     auto* spolecne = new QHBoxLayout;
-    DgnMer = cislo(1, 100000);
+    DgnMer = Cislo(p, 1, 100000);
     spolecne->addWidget(new QLabel(QString::fromUtf8("Měřítko 1:"), p));
     spolecne->addWidget(DgnMer);
     QGroupBox* centrace = nullptr;
@@ -793,14 +859,20 @@ void TFMpExport::Nastav(const TMpExportNast& n) {
     KodSep->setText(Qs(n.KodSep));
     KodRename->setText(Qs(n.PrelKody));
     cbxCislo->setCurrentIndex(n.DxfCisTyp);
-    DxfBody->setText(Qs(n.DxfBody));
-    DxfCisla->setText(Qs(n.DxfCisla));
-    DxfVysky->setText(Qs(n.DxfVysky));
+    lvlBody->setText(Qs(n.DxfBody));
+    LvlCisla->setText(Qs(n.DxfCisla));
+    LvlVysky->setText(Qs(n.DxfVysky));
     cbDxfC->setChecked(n.cbDxfC);
     cbDxfV->setChecked(n.cbDxfV);
-    DxfCisla->setEnabled(n.cbDxfC);
-    DxfVysky->setEnabled(n.cbDxfV);
-    DxfMerCis->setValue(n.DxfMerCis);
+    colBod->setValue(n.DxfColBod);
+    colCis->setValue(n.DxfColCis);
+    colVys->setValue(n.DxfColVys);
+    DxfVysCis->setValue(n.DxfVysCis);
+    DxfVysVys->setValue(n.DxfVysVys);
+    DxfVysPred->setValue(n.DxfVysPred);
+    DxfVysZa->setValue(n.DxfVysZa);
+    DxfMer->setValue(n.DxfMerCis);
+    DxfPovol();
     const TDgnParam* dgn[] = {&n.DgnTecka,   &n.DgnNacrt, &n.DgnCislo, &n.DgnVyska,
                               &n.DgnKolecko, &n.DgnBunka, &n.DgnPoznam};
     for (size_t i = 0; i < DgnRadky.size(); ++i) {
@@ -845,12 +917,19 @@ TMpExportNast TFMpExport::Nastaveni() const {
     n.KodSep = KodSep->text().toStdString();
     n.PrelKody = KodRename->text().toStdString();
     n.DxfCisTyp = std::max(0, cbxCislo->currentIndex());
-    n.DxfBody = DxfBody->text().toStdString();
-    n.DxfCisla = DxfCisla->text().toStdString();
-    n.DxfVysky = DxfVysky->text().toStdString();
+    n.DxfBody = lvlBody->text().toStdString();
+    n.DxfCisla = LvlCisla->text().toStdString();
+    n.DxfVysky = LvlVysky->text().toStdString();
     n.cbDxfC = cbDxfC->isChecked();
     n.cbDxfV = cbDxfV->isChecked();
-    n.DxfMerCis = DxfMerCis->value();
+    n.DxfColBod = colBod->value();
+    n.DxfColCis = colCis->value();
+    n.DxfColVys = colVys->value();
+    n.DxfVysCis = DxfVysCis->value();
+    n.DxfVysVys = DxfVysVys->value();
+    n.DxfVysPred = DxfVysPred->value();
+    n.DxfVysZa = DxfVysZa->value();
+    n.DxfMerCis = DxfMer->value();
     TDgnParam* dgn[] = {&n.DgnTecka,   &n.DgnNacrt, &n.DgnCislo, &n.DgnVyska,
                         &n.DgnKolecko, &n.DgnBunka, &n.DgnPoznam};
     for (size_t i = 0; i < DgnRadky.size(); ++i) {

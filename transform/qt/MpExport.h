@@ -96,13 +96,27 @@ public:
     QButtonGroup* RgEtrf = nullptr;
     QButtonGroup* RGXmlXY = nullptr;
     QButtonGroup* RgTotal = nullptr;
-    // "&DXF"
-    QLineEdit* DxfBody = nullptr;
-    QLineEdit* DxfCisla = nullptr;
-    QLineEdit* DxfVysky = nullptr;
+    // "GPX": the document's name and description, and what each point adds
+    QLineEdit* edGpxProjekt = nullptr;
+    QLineEdit* EdGpxKoment = nullptr;
+    QCheckBox* ChBxPoznGpx = nullptr;
+    QCheckBox* ChBxVyskaGpx = nullptr;
+    // "&DXF": what each layer shows, and the layers ("Hladiny 1" fixed names, "Hladiny 2" one per group)
     QCheckBox* cbDxfC = nullptr;
     QCheckBox* cbDxfV = nullptr;
-    QSpinBox* DxfMerCis = nullptr;
+    QSpinBox* colBod = nullptr;
+    QSpinBox* colCis = nullptr;
+    QSpinBox* colVys = nullptr;
+    QDoubleSpinBox* DxfVysCis = nullptr;
+    QDoubleSpinBox* DxfVysVys = nullptr;
+    QSpinBox* DxfMistCis = nullptr;
+    QSpinBox* DxfVysPred = nullptr;
+    QSpinBox* DxfVysZa = nullptr;
+    QTabWidget* Hladiny = nullptr;
+    QLineEdit* lvlBody = nullptr;
+    QLineEdit* LvlCisla = nullptr;
+    QLineEdit* LvlVysky = nullptr;
+    QSpinBox* DxfMer = nullptr;
     // "DgnOut": the rows (shown, level, colour with its button) and each row's own controls
     struct TDgnRadek {
         QCheckBox* Flag = nullptr;
@@ -154,7 +168,10 @@ private:
     TMpExportNast Nastaveni() const;
     QWidget* StranaStandard();
     QWidget* StranaMaska();
+    QWidget* StranaGpx();
     QWidget* StranaDxf();
+    // The number's and the height's fields enabled as their boxes are ticked.
+    void DxfPovol();
     QWidget* StranaDgn();
     // The DGN rows' controls enabled (and the decimal mark shown) as their boxes are ticked.
     void PovolDgn();

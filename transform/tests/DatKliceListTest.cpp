@@ -272,6 +272,8 @@ TEST(DatKliceListMarks, RowsAndCentroidsAreMarkedInTheMap) {
         EXPECT_FALSE(l.OldC || l.NewC);
         EXPECT_EQ(aux->ElColl().size(), empty + 4);
         l.RedrawCentr();
+        EXPECT_FALSE(l.OldC || l.NewC) << "no centroids are left to draw";
+        EXPECT_EQ(aux->ElColl().size(), empty + 4);
     }
     EXPECT_EQ(aux->ElColl().size(), empty);
 }

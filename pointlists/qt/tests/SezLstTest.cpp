@@ -290,6 +290,16 @@ TEST_F(SezLst, TheTransformationOpensOnlyForAListItCanWrite) {
     TFsezLst& w = Okno(Zapis("rw.XYZ2", {{1, 10, 20}}));
     platform::MessageBus().Send(w.Receiver(), GDM_SEZGRIDCMD, 105);
     EXPECT_EQ(opened, 1);
+    // The list of a work drawing is moved with its drawing, never by itself.
+    TXyzObj0& l = *w.XYZ();
+    TGDSourceS* vrstva = l.SezGds();
+    TKresba kresba;
+    l.SetSezGds(&kresba);
+    w.SetXYZ(&l);
+    platform::MessageBus().Send(w.Receiver(), GDM_SEZGRIDCMD, 105);
+    EXPECT_EQ(opened, 1) << "a work drawing's list";
+    l.SetSezGds(vrstva);
+    w.SetXYZ(&l);
     SezLstPorts().Transformace = nullptr;
 }
 

@@ -2,10 +2,14 @@
 #include "ExportKit.h"
 
 #include "display/DGData_S.h"
+#include "foundation/DStream_TxFile.h" // WriteTextFile
 #include "foundation/tests/ProgressStubs.h"
 #include "platform/IniFile.h"
 #include "transform/pointexport/MpExport.h"
 #include "transform/pointexport/MpExportNast.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -35,6 +39,9 @@ TEST_F(ExportCore, NumberingModes) {
     EXPECT_EQ(Cisla(e, 4, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(Cisla(e, 5, 0), (std::vector<std::string>{"840001", "840002", "840003", "840004"}));
     EXPECT_EQ(Cisla(e, 0, 0)[0], l.TiskCisBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))));
+    EXPECT_EQ(Cisla(e, 6, 0)[0], "6930-84-1");
+    EXPECT_EQ(Cisla(e, 7, 0)[1], "84-2");
+    EXPECT_EQ(Cisla(e, 8, 0), Cisla(e, 0, 0)) << "15>12 leaves a 12-digit list as mode 0";
 
     // Every change of prefix between consecutive points is a new group, a return to an earlier one too.
     e.ctyp = 1;
@@ -47,6 +54,25 @@ TEST_F(ExportCore, NumberingModes) {
         r.push_back(e.CisloVystup());
     }
     EXPECT_EQ(r, (std::vector<std::string>{"50001", "50002", "60003", "70004"}));
+}
+
+// Mode 8 writes a 15-digit list's numbers in their 12-digit form: the prefix with the record's ten
+// thousands, the rest of the record, the point.
+TEST_F(ExportCore, FifteenDigitNumbersInTwelve) {
+    std::string lok = "Praha";
+    uint8_t orez = 0;
+    List = CreateSezObj(Path("body.XY15"), fmCreate, lok, orez, 8, 0, {});
+    ASSERT_TRUE(List);
+    TDSezRec_2 b;
+    InitBodrs(b);
+    b.CbN.SetC15(MakeCisloBoduM(693000, 3, 20084, 12));
+    b.BStatS = bsXY;
+    ASSERT_EQ(List->PutBod(b), 0);
+    List->SelectAll();
+    TMpExport e;
+    e.WmSeznam(List.get());
+    EXPECT_EQ(Cisla(e, 8, 0), (std::vector<std::string>{"500840012"}));
+    EXPECT_EQ(Cisla(e, 0, 0), (std::vector<std::string>{"693000500840012"}));
 }
 
 TEST_F(ExportCore, OutputValuesByCircleAndPosition) {
@@ -238,6 +264,24 @@ TEST_F(ExportCore, AMovedCursorSkipsNoPoint) {
     e.OutLine = [&] { own.push_back(e.Fbo.CbN.c12().c3.bo); };
     e.ProjdiBody('.', "test");
     EXPECT_EQ(own, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// An empty line is not written at all, not even its line end.
+TEST_F(ExportCore, AnEmptyLineWritesNothing) {
+    TMpExport e;
+    const std::string out = Path("radky.txt");
+    WriteTextFile(out, [&](TxFile& f) {
+        e.Out = &f;
+        e.PisRadek("a");
+        e.PisRadek("");
+        e.PisRadekA("");
+        e.PisRadek("b");
+        e.Out = nullptr;
+    });
+    std::ifstream f(out, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_EQ(ss.str(), "a\r\nb\r\n");
 }
 
 } // namespace

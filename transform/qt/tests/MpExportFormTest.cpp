@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace tarvo::test {
@@ -209,7 +210,7 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
         w.cbxCislo->setCurrentIndex(5);
         w.DgnRadky[1].Flag->setChecked(true);
         w.DgnRadky[1].Level->setValue(12);
-        w.DxfBody->setText("BODY");
+        w.lvlBody->setText("BODY");
         w.close();
         Pump();
     }
@@ -230,7 +231,7 @@ TEST_F(ExportWindow, SettingsWrittenAndReadGiveTheSameControls) {
     EXPECT_EQ(w.cbxCislo->currentIndex(), 5);
     EXPECT_TRUE(w.DgnRadky[1].Flag->isChecked());
     EXPECT_EQ(w.DgnRadky[1].Level->value(), 12);
-    EXPECT_EQ(w.DxfBody->text().toStdString(), "BODY");
+    EXPECT_EQ(w.lvlBody->text().toStdString(), "BODY");
     EXPECT_EQ(w.RGXmlXY->checkedId(), 2);
 }
 
@@ -302,6 +303,33 @@ TEST_F(ExportWindow, RepeatedNumbersAreAskedAbout) {
     Pump();
     EXPECT_EQ(Radky(Path("dupl.txt")),
               (std::vector<std::string>{"1 1100.000 2100.000", "1 1000.000 2000.000"}));
+}
+
+// "Čti masku" reads and translates a mask file; "Ulož masku" writes the translated mask, once, until the
+// mask is edited, which also takes OK away.
+TEST_F(ExportWindow, TheMaskFilesThroughTheWindow) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 4321, 600000.12, 2000)}, "body.XYZ");
+    TFMpExport& w = Okno(l);
+    w.NtbTxt->setCurrentIndex(etSpecialni);
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "no mask yet";
+    WriteTextLines(Path("cti.MSK"), {"; komentář", "#P#C,U,8,0#"});
+    Dialogs.OpenNames.push_back(Path("cti.MSK"));
+    w.btnCtiMask->click();
+    EXPECT_EQ(Dialogs.Shown.back(), "Načtení masky");
+    EXPECT_EQ(w.edMaska->text().toStdString(), "#P#C,U,8,0#");
+    EXPECT_TRUE(w.E.JeMaska);
+    EXPECT_GT(w.ListMask->count(), 0) << "the preview";
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    ASSERT_TRUE(w.btnUlozMasku->isEnabled());
+    Dialogs.SaveNames.push_back(Path("uloz.MSK"));
+    w.btnUlozMasku->click();
+    EXPECT_EQ(Dialogs.SaveSpecs.back().Title, "Uložení masky");
+    EXPECT_EQ(Radky(Path("uloz.MSK")), std::vector<std::string>{"#P#C,U,8,0#"});
+    EXPECT_FALSE(w.btnUlozMasku->isEnabled()) << "saved";
+    QTest::keyClick(w.edMaska, Qt::Key_X);
+    EXPECT_FALSE(w.E.JeMaska);
+    EXPECT_FALSE(w.BtnOk->isEnabled()) << "an edited mask is translated again first";
+    EXPECT_TRUE(w.btnPrelMask->isEnabled());
 }
 
 TEST_F(ExportWindow, MaskCsvAndEtrfThroughTheWindow) {
@@ -529,6 +557,83 @@ TEST_F(ExportWindow, TheDgnPageHoldsItsRowsAndTheirSettings) {
     EXPECT_EQ(w.DgnVysPred->value(), 3);
     EXPECT_EQ(w.DgnVysZa->value(), 1);
     EXPECT_EQ(w.lbTecka->text().toStdString(), ",");
+}
+
+// The DXF sub-page: ranges and defaults, each box enabling its layer's fields, the settings kept.
+TEST_F(ExportWindow, TheDxfPagesFieldsAndTheirBoxes) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    {
+        TFMpExport& w = Okno(l);
+        struct TPole {
+            const QSpinBox* Pole;
+            int Od, Do, Hodnota;
+        };
+        const TPole cisla[] = {{w.colBod, 0, 255, 7},      {w.colCis, 0, 255, 5},   {w.colVys, 0, 255, 2},
+                               {w.DxfMistCis, 0, 12, 0},   {w.DxfVysPred, 0, 5, 0}, {w.DxfVysZa, 0, 3, 2},
+                               {w.DxfMer, 1, 100000, 1000}};
+        for (const TPole& c : cisla)
+            EXPECT_EQ(std::make_tuple(c.Pole->minimum(), c.Pole->maximum(), c.Pole->value()),
+                      std::make_tuple(c.Od, c.Do, c.Hodnota));
+        for (const QDoubleSpinBox* e : {w.DxfVysCis, w.DxfVysVys})
+            EXPECT_EQ(std::make_tuple(e->minimum(), e->maximum(), e->value(), e->decimals()),
+                      std::make_tuple(0.05, 999.0, 1.7, 2));
+        EXPECT_EQ(w.lvlBody->text().toStdString() + w.LvlCisla->text().toStdString() +
+                      w.LvlVysky->text().toStdString(),
+                  "BODCISLOVYSKA");
+        EXPECT_EQ(w.Hladiny->tabText(0).toStdString(), "Hladiny 1");
+        EXPECT_EQ(w.Hladiny->tabText(1).toStdString(), "Hladiny 2");
+        const auto* skupiny = w.Hladiny->widget(1)->findChild<QLabel*>();
+        ASSERT_TRUE(skupiny);
+        EXPECT_EQ(skupiny->text().toStdString(), "Každá skupina do samostatné hladiny");
+
+        const std::vector<QWidget*> cislo = {w.LvlCisla, w.DxfVysCis, w.DxfMistCis, w.colCis};
+        const std::vector<QWidget*> vyska = {w.LvlVysky, w.DxfVysVys, w.DxfVysPred, w.DxfVysZa, w.colVys};
+        const auto zapnute = [](const std::vector<QWidget*>& ws) {
+            return std::all_of(ws.begin(), ws.end(), [](const QWidget* e) { return e->isEnabled(); });
+        };
+        const auto vypnute = [](const std::vector<QWidget*>& ws) {
+            return std::none_of(ws.begin(), ws.end(), [](const QWidget* e) { return e->isEnabled(); });
+        };
+        EXPECT_TRUE(zapnute(cislo) && zapnute(vyska)) << "both ticked at first";
+        w.cbDxfC->setChecked(false);
+        EXPECT_TRUE(vypnute(cislo) && zapnute(vyska));
+        w.cbDxfV->setChecked(false);
+        EXPECT_TRUE(vypnute(vyska));
+        EXPECT_TRUE(w.lvlBody->isEnabled() && w.colBod->isEnabled()) << "the points' layer always";
+        w.colCis->setValue(11);
+        w.DxfVysZa->setValue(3);
+        w.DxfVysCis->setValue(2.5);
+        w.close();
+        Pump();
+    }
+    const platform::TMemIniFile ini(IniFileName());
+    EXPECT_EQ(ini.ReadInteger("Export", "DxfColCis", -1), 11);
+    EXPECT_EQ(ini.ReadInteger("Export", "DxfVysZa", -1), 3);
+    EXPECT_EQ(ini.ReadString("Export", "DxfVysCis", ""), "2.50");
+    TFMpExport& w = Okno(l);
+    EXPECT_EQ(w.colCis->value(), 11);
+    EXPECT_EQ(w.DxfVysZa->value(), 3);
+    EXPECT_EQ(w.DxfVysCis->value(), 2.5);
+    EXPECT_FALSE(w.colCis->isEnabled() || w.DxfVysZa->isEnabled())
+        << "the boxes as kept, their fields with them";
+}
+
+// The GPX sub-page's controls; it is not written yet, so OK stays off there.
+TEST_F(ExportWindow, TheGpxPagesControls) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    std::vector<std::string> popisky;
+    for (const QLabel* t : w.NtbTxt->widget(etGpx)->findChildren<QLabel*>())
+        popisky.push_back(t->text().toStdString() + (t->buddy() ? "" : " (no field)"));
+    EXPECT_EQ(popisky, (std::vector<std::string>{"&Název akce", "&Poznámka"}));
+    const auto* obsah = qobject_cast<QGroupBox*>(w.ChBxPoznGpx->parentWidget());
+    ASSERT_TRUE(obsah);
+    EXPECT_EQ(obsah->title().toStdString(), " Volitelný obsah  ");
+    EXPECT_EQ(w.ChBxPoznGpx->text().toStdString(), "Poznámky k bodům");
+    EXPECT_EQ(w.ChBxVyskaGpx->text().toStdString(), "Výšky bodů");
+    EXPECT_EQ(w.ChBxVyskaGpx->parentWidget(), obsah);
+    w.NtbTxt->setCurrentIndex(etGpx);
+    EXPECT_FALSE(w.BtnOk->isEnabled());
 }
 
 // Every range and text of the DGN page.
