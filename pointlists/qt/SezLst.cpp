@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -99,13 +100,16 @@ int64_t CeleCislo(const std::any& a) {
 
 } // namespace
 
+QByteArray SezLstDragData(int32_t Index) {
+    static const quint64 znacka = QRandomGenerator::system()->generate64();
+    return QByteArray::number(Index) + ' ' + QByteArray::number(znacka);
+}
+
 const TDSezMsg* TazenyBodSeznamu(const QMimeData& Data, const TXyzObj0* List) {
     const TDSezMsg* bod = SezLstPorts().DragBod ? SezLstPorts().DragBod() : nullptr;
     if (!List || !bod || bod->Source != List || !Data.hasFormat(SezLstDragFormat))
         return nullptr;
-    bool ok = false;
-    const int32_t index = Data.data(SezLstDragFormat).toInt(&ok);
-    return ok && index == bod->Index ? bod : nullptr;
+    return Data.data(SezLstDragFormat) == SezLstDragData(bod->Index) ? bod : nullptr;
 }
 
 TSezLstPorts& SezLstPorts() {
@@ -904,7 +908,7 @@ void TFsezLst::Zprava(platform::TMessage& m) {
         if (DragBod.Index >= 0) {
             auto* drag = new QDrag(this);
             auto* data = new QMimeData;
-            data->setData(SezLstDragFormat, QByteArray::number(DragBod.Index));
+            data->setData(SezLstDragFormat, SezLstDragData(DragBod.Index));
             drag->setMimeData(data);
             ExecDrag(*drag, Qt::CopyAction);
         }

@@ -17,6 +17,7 @@
 #include <string>
 
 class QAction;
+class QByteArray;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -71,8 +72,11 @@ TSezLstPorts& SezLstPorts();
 
 // The mime type of a point dragged from the list window; the program's DragBod holds the point.
 inline constexpr char SezLstDragFormat[] = "application/x-tarvo-sezlst-point";
-// The program's drag point when the data is a drag of it from a window of List (the payload names the
-// point's record index); none for any other data, a drag that is over or another list's point.
+// The payload of a drag of the point of that record index: the index and this run's own mark, which
+// another program (a second one of ours too) cannot know.
+QByteArray SezLstDragData(int32_t Index);
+// The program's drag point when the data is this run's drag of it from a window of List; none for any
+// other data, a drag that is over, another list's point or another program's drag.
 const TDSezMsg* TazenyBodSeznamu(const QMimeData& Data, const TXyzObj0* List);
 
 // Window messages of the list window.

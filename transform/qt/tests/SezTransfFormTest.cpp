@@ -347,15 +347,20 @@ TEST_F(SezTransfWindow, ADroppedPointAndTheMarkedOne) {
     drag.Source = List.get();
     ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))));
     drag.Bod = List->XYZData()->ActBod->FBod();
+    drag.Bod.XY = {999, 999}; // taken at the press; the list has moved the point since
     QMimeData data;
     drag.Index = 7;
-    data.setData(SezLstDragFormat, "3");
+    data.setData(SezLstDragFormat, SezLstDragData(3));
     EXPECT_FALSE(Upust(*w.GBxStara, data)) << "a drag that is not the program's drag point";
-    data.setData(SezLstDragFormat, "7");
+    const QByteArray nase = SezLstDragData(7);
+    data.setData(SezLstDragFormat, nase.left(nase.indexOf(' ') + 1) + "12345");
+    EXPECT_FALSE(Upust(*w.GBxStara, data)) << "another program's drag of a point of the same index";
+    data.setData(SezLstDragFormat, nase);
     EXPECT_FALSE(Upust(*w.GBxNova, data)) << "the new group waits for the old point";
     EXPECT_TRUE(Upust(*w.GBxStara, data));
     EXPECT_EQ(w.oeCisBod1->text().toStdString(), N(1));
     EXPECT_EQ(w.S.Radky.ActRad->stav & 1, 1);
+    EXPECT_EQ(w.S.Radky.ActRad->BZ(), (TDPoint{0, 0})) << "the point where the list has it now";
     ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 3, 0))));
     drag.Bod = List->XYZData()->ActBod->FBod();
     EXPECT_TRUE(Upust(*w.GBxNova, data));
