@@ -186,7 +186,7 @@ public:
         for (int32_t y = 0; y < band->Height(); ++y)
             std::memcpy(BandImage.scanLine(y), band->ScanLine(y), size_t(band->Width()) * 4);
         Map->SetMFIsFill(false);
-        Drawn(Wiz->DrawMF(Map, 2));
+        Drawn(Wiz->DrawMF(Map));
         VectorPicture = std::move(Map->MF);
         Map->MF = Wiz->NewPicture();
     }

@@ -65,14 +65,10 @@ int32_t TPrnRasterPass::StripHeight(TGDView& View) const {
 }
 
 void TPrnRasterPass::Prepare(TGDView& View) {
-    if (Bmp)
+    if (FActive)
         return;
-    Bmp = std::make_unique<TBitmap>();
-    Bmp->SetSize(FClip.Right, FClip.Bottom);
-    Bmp->FillRect({0, 0, FClip.Right, FClip.Bottom}, View.FCerneOkno ? clBlack : clWhite);
-    Mask = std::make_unique<TBitmap>();
-    Mask->SetSize(FClip.Right, FClip.Bottom);
-    Mask->FillRect({0, 0, FClip.Right, FClip.Bottom}, clBlack);
+    FActive = true;
+    FBlack = View.FCerneOkno;
 }
 
 void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
@@ -88,6 +84,7 @@ void TPrnRasterPass::End(TGDView& View, TCopyMode Rop) {
 void TPrnRasterPass::Free() {
     Bmp.reset();
     Mask.reset();
+    FActive = false;
     FDrawn = false;
 }
 
@@ -95,18 +92,31 @@ std::unique_ptr<TBitmap> TPrnRasterPass::TakeBitmap() {
     return std::move(FKept);
 }
 
-void TPrnRasterPass::Drawn() {
+TBitmap* TPrnRasterPass::Bitmap() {
+    if (!Bmp && FActive) {
+        Bmp = std::make_unique<TBitmap>();
+        Bmp->SetSize(FClip.Right, FClip.Bottom);
+        Bmp->FillRect({0, 0, FClip.Right, FClip.Bottom}, FBlack ? clBlack : clWhite);
+    }
     FDrawn = FDrawn || Bmp;
+    return Bmp.get();
+}
+
+TBitmap* TPrnRasterPass::MaskBitmap() {
+    if (!Mask && FActive) {
+        Mask = std::make_unique<TBitmap>();
+        Mask->SetSize(FClip.Right, FClip.Bottom);
+        Mask->FillRect({0, 0, FClip.Right, FClip.Bottom}, clBlack);
+    }
+    return Mask.get();
 }
 
 TBitmap* PrnRasterBitmap() {
-    TPrnRasterPass& pass = Disp().PrnRaster;
-    pass.Drawn();
-    return pass.Bmp.get();
+    return Disp().PrnRaster.Bitmap();
 }
 
 TBitmap* PrnRasterMask() {
-    return Disp().PrnRaster.Mask.get();
+    return Disp().PrnRaster.MaskBitmap();
 }
 
 // The target

@@ -108,8 +108,11 @@ public:
     // Frees the printer raster bitmap left from before.
     void Begin(TGDView& View);
     int32_t StripHeight(TGDView& View) const;
-    // Before a raster source draws: the printer raster bitmap, made when there is none yet.
+    // Before a raster source draws: the pass stands for the view; its bitmaps are made as a raster first
+    // asks for them, so that a band no raster draws into costs none.
     void Prepare(TGDView& View);
+    // Between Prepare and the end of the pass.
+    bool Active() const { return FActive; }
     // After all strips: the bitmap onto the view's canvas with Rop when a raster drew into it, then freed.
     // White areas of the rasters leave what is under them on a white page (SRCAND), black ones on a
     // black page (SRCPAINT). While the pass keeps its bitmap it stays for TakeBitmap instead.
@@ -119,22 +122,26 @@ public:
     // The bitmap the last kept pass's rasters drew into; none when none drew.
     std::unique_ptr<platform::TBitmap> TakeBitmap();
     void Free();
-    // A raster source draws into the bitmap (PrnRasterBitmap).
-    void Drawn();
-
-    std::unique_ptr<platform::TBitmap> Bmp;
-    std::unique_ptr<platform::TBitmap> Mask;
+    // The bitmap a raster source draws into, made (of the view's background) at the first ask, which
+    // counts as drawing; none outside a pass.
+    platform::TBitmap* Bitmap();
+    // Its mask, made black at the first ask; none outside a pass.
+    platform::TBitmap* MaskBitmap();
 
 private:
+    std::unique_ptr<platform::TBitmap> Bmp;
+    std::unique_ptr<platform::TBitmap> Mask;
     platform::TRect FClip;
+    bool FActive = false;
+    bool FBlack = false;
     bool FDrawn = false; // a raster drew into the bitmap
     bool FKeep = false;
     std::unique_ptr<platform::TBitmap> FKept;
 };
 
 // The printer raster bitmap and its mask while a print target draws its rasters (none otherwise):
-// raster sources draw into them (asking for the bitmap counts as drawing), and the view then copies the
-// bitmap onto the page.
+// raster sources draw into them (asking for the bitmap counts as drawing, so a raster asks only when it has
+// pixels for the strip), and the view then copies the bitmap onto the page.
 platform::TBitmap* PrnRasterBitmap();
 platform::TBitmap* PrnRasterMask();
 

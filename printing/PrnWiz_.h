@@ -248,13 +248,14 @@ public:
     std::unique_ptr<platform::TPictureDevice> NewPicture() const;
     // The page's map area rendered into its MF by a print view on GDPrinter (kept in PrintGDVA meanwhile)
     // in the source view's broker, with the page's layers, scale and rotation and its window's centre in
-    // the middle; printState 1 the rasters, 2 the vectors. Nothing for no page, the paper page or no
-    // source view; a page without layers keeps its picture. An empty picture leaves MFIsFill clear and gives
-    // "Velikost stripu: %0.3f MByte" (the strip the rendering needed) for the caller to report; else "".
-    [[nodiscard]] std::string DrawMF(TLogPg* page, uint16_t printState);
-    // What DrawMF(&page, 1) records, as the bitmap the rasters drew into instead (the page's map area in
-    // the target's pixels, white where no raster drew), so that the band's pixels stay pixels; none when no
-    // raster drew into it. A map area without pixels gives DrawMF's "Velikost stripu" text; else "".
+    // the middle: its vectors (the rasters print as bands, DrawBand). Nothing for no page, the paper page or
+    // no source view; a page without layers keeps its picture. An empty picture leaves MFIsFill clear and
+    // gives "Velikost stripu: %0.3f MByte" (the strip the rendering needed) for the caller to report; else "".
+    [[nodiscard]] std::string DrawMF(TLogPg* page);
+    // The page's rasters as the bitmap they drew into (the page's map area in the target's pixels, white
+    // where no raster drew), so that the band's pixels stay pixels; none when no raster drew into it (a
+    // band with nothing to draw is not told). A map area without pixels gives DrawMF's "Velikost stripu"
+    // text; else "".
     [[nodiscard]] std::string DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap>& Band);
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
     // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On

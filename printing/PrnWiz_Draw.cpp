@@ -28,7 +28,7 @@ void DrawFrame(QPainter& p, int32_t left, int32_t top, int32_t right, int32_t bo
 }
 
 std::string RenderIfStale(TPrnWizObj& w, TLogPg& page) {
-    return page.MF && !page.MFIsFill() && !page.IsRam() ? w.DrawMF(&page, 2) : std::string();
+    return page.MF && !page.MFIsFill() && !page.IsRam() ? w.DrawMF(&page) : std::string();
 }
 
 } // namespace tarvo

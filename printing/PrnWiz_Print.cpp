@@ -278,11 +278,11 @@ void TPrnWizObj::WithPrintView(TLogPg& page, uint16_t printState,
     Draw(view, w, h, mm);
 }
 
-std::string TPrnWizObj::DrawMF(TLogPg* page, uint16_t printState) {
+std::string TPrnWizObj::DrawMF(TLogPg* page) {
     if (!page)
         return {};
     std::string failed;
-    WithPrintView(*page, printState, [&](TGDView& view, int32_t w, int32_t h, double mm) {
+    WithPrintView(*page, 2, [&](TGDView& view, int32_t w, int32_t h, double mm) {
         // The picture in the target's pixels, whatever resolution it was made at.
         const TGDExport& target = *GDPrinter;
         if (const int32_t dpi = int32_t(std::lround(target.HPixelsForInch_E()));
@@ -313,9 +313,13 @@ std::string TPrnWizObj::DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap
         }
         // The raster pass's own bitmap is the band: nothing goes onto the canvas.
         TPrnRasterPass& pass = Disp().PrnRaster;
+        // A band that fails leaves no bitmap behind either.
         struct TKeep {
             TPrnRasterPass& Pass;
-            ~TKeep() { Pass.KeepBitmap(false); }
+            ~TKeep() {
+                Pass.KeepBitmap(false);
+                Pass.Free();
+            }
         } keep{pass};
         pass.KeepBitmap(true);
         platform::TBitmap none;

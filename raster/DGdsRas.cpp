@@ -306,6 +306,14 @@ TLRect TGdsRast::PixelBox(const TGDView& V, const TDRect& Box) const {
         static_cast<int32_t>(std::ceil(r.X2)) - clip.Left, static_cast<int32_t>(std::ceil(r.Y2)) - clip.Top};
 }
 
+bool TGdsRast::Shows(const TGDView& V, TDRect& vis) const {
+    if (!IntersectDRect(WorkRect(), FLimRas, vis))
+        return false;
+    const TLRect b = PixelBox(V, FLimRas);
+    const platform::TRect& clip = V.VClipRect();
+    return b.X1 < clip.Width() && b.Y1 < clip.Height() && b.X2 > 0 && b.Y2 > 0;
+}
+
 void TGdsRasR::CopyMasked(TGDView& V, const TLRect& Box) {
     MaskTransparent(Box);
     if (!V.WCan || FCBmp.Width <= 0 || FCBmp.Height <= 0)
@@ -399,7 +407,7 @@ TEntita* TGdsRasX::GetFirstElemPrim() {
     CreateCbmp();
     const bool first = FirstOfPass(*v);
     TDRect vis;
-    if (!FRas || !IntersectDRect(WorkRect(), FLimRas, vis)) {
+    if (!FRas || !Shows(*v, vis)) {
         // The first image layer of a redraw clears the view even when its image lies outside.
         if (first)
             ClearView(*v, black);
@@ -563,7 +571,7 @@ TEntita* TGdsRasR::GetFirstElemPrim() {
     TGDView* v = CurrentView;
     TDRect vis;
     // An invisible tiled layer neither makes bitmaps nor clears the view.
-    if (!v || !FRas || !IntersectDRect(WorkRect(), FLimRas, vis))
+    if (!v || !FRas || !Shows(*v, vis))
         return nullptr;
     const bool black = v->FCerneOkno;
     v->SetMapColor(nullptr);

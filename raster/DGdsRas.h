@@ -104,6 +104,9 @@ protected:
     // one cleared by RenderInto where the raster does not set all its pixels.
     void CreateCbmp();
     TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
+    // The raster's extent shows in the view: it meets the working rectangle (vis, the part it covers) and
+    // its pixels meet the clip (the working rectangle of a turned view is larger, and grown by a margin).
+    bool Shows(const TGDView& V, TDRect& vis) const;
     // True for the first raster of a redraw, which then owns the view's clip rectangle: it is cleared
     // to the background (ClearView) or wholly replaced (CopyToView with First).
     static bool FirstOfPass(TGDView& V);

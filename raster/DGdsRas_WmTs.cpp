@@ -80,7 +80,7 @@ void TGdsRasWmTs::AbortRequests() {
 TEntita* TGdsRasWmTs::GetFirstElemPrim() {
     TGDView* v = CurrentView;
     TDRect vis;
-    if (!v || !v->WCan || !IntersectDRect(WorkRect(), FLimRas, vis)) {
+    if (!v || !v->WCan || !Shows(*v, vis)) {
         FWmts->WFile->CancelTiles(v); // the view shows none of the layer now
         return nullptr;
     }

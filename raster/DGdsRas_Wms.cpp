@@ -316,7 +316,7 @@ TEntita* TGdsRasWms::GetFirstElemPrim() {
     if (!FGdv0)
         FGdv0 = v;
     TDRect vis;
-    if (!IgnoresExtent(FTitle) && !IntersectDRect(WorkRect(), FLimRas, vis))
+    if (!IgnoresExtent(FTitle) && !Shows(*v, vis))
         return nullptr;
     // Colour 255 of the map is the paper of the server's images.
     v->SetMapColor(nullptr);
@@ -360,8 +360,11 @@ TEntita* TGdsRasWms::GetFirstElemPrim() {
 void TGdsRasWms::CopyImage(TGDView& V, const TLRect& Box, bool Black, bool First, uint8_t Alpha) {
     const int32_t c1 = std::max(Box.X1, 0), r1 = std::max(Box.Y1, 0);
     const int32_t c2 = std::min(Box.X2, FCBmp.Width), r2 = std::min(Box.Y2, FCBmp.Height);
+    // The printer raster bitmap is asked for only with pixels for it.
+    if (c1 >= c2 || r1 >= r2)
+        return;
     platform::TCanvas* target = TargetCanvas(V);
-    if (!target || c1 >= c2 || r1 >= r2)
+    if (!target)
         return;
     const platform::TBgrRows part{FCBmp.Row(r1) + 3 * ptrdiff_t(c1), FCBmp.Line, c2 - c1, r2 - r1};
     const int32_t x = V.VClipRect().Left + c1, y = V.VClipRect().Top + r1;

@@ -300,7 +300,7 @@ public:
     }
     void ReDraw(bool) override {
         TGDView* v = CurrentView;
-        if (v && v->CTRIsPrinter && Disp().PrnRaster.Bmp) {
+        if (v && v->CTRIsPrinter && Disp().PrnRaster.Active()) {
             const TDRect r = TransformDRect(v->WorldToCan, Extent);
             auto px = [](double d) { return static_cast<int32_t>(std::lround(d)); };
             const platform::TRect box{px(std::min(r.X1, r.X2)), px(std::min(r.Y1, r.Y2)),

@@ -532,7 +532,7 @@ TEST_F(PrnWiz, TheMapViewsCrossesPrintOverItsPicture) {
     const TDPoint line[2] = {{c.X - 30, c.Y - 20}, {c.X + 30, c.Y - 20}};
     view->KrokKrizku = Disp().SpomGlob->AddPolyL(2, line, 15, 4, 0);
     const auto dark = [&] {
-        EXPECT_EQ(wiz->DrawMF(page, 2), "");
+        EXPECT_EQ(wiz->DrawMF(page), "");
         const platform::TPictureDevice& mf = *page->MF;
         QImage image(mf.PageWidth(), mf.PageHeight(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -565,7 +565,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     page->HeadingHeight = 20;
     const size_t views = broker->GDV.size();
 
-    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(wiz->DrawMF(page), "");
     EXPECT_EQ(box->Draws, 1);
     EXPECT_TRUE(page->MFIsFill());
     EXPECT_DOUBLE_EQ(page->MF->WidthMM(), 100);
@@ -578,7 +578,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     EXPECT_EQ(wiz->PrintGDVA, nullptr);
 
     box->Fails = true;
-    EXPECT_THROW(static_cast<void>(wiz->DrawMF(page, 2)), platform::Exception);
+    EXPECT_THROW(static_cast<void>(wiz->DrawMF(page)), platform::Exception);
     EXPECT_EQ(broker->GDV.size(), views) << "gone after a failure too";
     EXPECT_EQ(broker->GDVA(), view.get());
     EXPECT_EQ(wiz->PrintGDVA, nullptr);
@@ -587,22 +587,22 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
 
     const std::string before = page->MF->EmfBytes();
     auto layers = std::move(page->VParams);
-    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(wiz->DrawMF(page), "");
     EXPECT_EQ(page->MF->EmfBytes(), before) << "no layers: the picture is left";
     EXPECT_FALSE(page->MFIsFill());
     page->VParams = std::move(layers);
 
     page->XWidth = 0;
-    EXPECT_EQ(wiz->DrawMF(page, 2), "Velikost stripu: 0.000 MByte");
+    EXPECT_EQ(wiz->DrawMF(page), "Velikost stripu: 0.000 MByte");
     EXPECT_FALSE(page->MFIsFill());
 
-    EXPECT_EQ(wiz->DrawMF(wiz->PagesList.front().get(), 2), ""); // the paper page: no picture, nothing
-    EXPECT_EQ(wiz->DrawMF(nullptr, 2), "");
+    EXPECT_EQ(wiz->DrawMF(wiz->PagesList.front().get()), ""); // the paper page: no picture, nothing
+    EXPECT_EQ(wiz->DrawMF(nullptr), "");
     EXPECT_EQ(broker->GDV.size(), views);
 
     page->XWidth = 100;
     box.reset(); // a layer closed after the page was made
-    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(wiz->DrawMF(page), "");
     EXPECT_TRUE(page->MFIsFill()) << "the layers left are drawn";
     EXPECT_FALSE(DarkAt(*page->MF, page->MF->PageWidth() / 2, page->MF->PageHeight() / 2));
     // A layer registered again (as a map server's layer brought to the top is) is still the page's and drawn;
@@ -612,11 +612,11 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     ASSERT_EQ(page->VParams.back()->GDS, later.get());
     broker->DelGDS(later.get(), false);
     broker->AddGDS(later.get());
-    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(wiz->DrawMF(page), "");
     EXPECT_EQ(later->Draws, 1) << "registered again";
     EXPECT_EQ(page->VParams.size(), 2u);
     ++page->VParams.back()->GdsHandle;
-    EXPECT_EQ(wiz->DrawMF(page, 2), "");
+    EXPECT_EQ(wiz->DrawMF(page), "");
     EXPECT_EQ(later->Draws, 1) << "another source at the address";
     EXPECT_EQ(later->Strangers, 0) << "nor told of the parameter it never made";
     EXPECT_EQ(page->VParams.size(), 1u) << "the layer left before stays";
@@ -627,7 +627,7 @@ TEST_F(PrnWiz, AMapPageIsRenderedIntoItsPictureByAPrintView) {
     other->XWidth = 100;
     other->YHeight = 60;
     ASSERT_NE(other->MF->Dpi(), 300);
-    EXPECT_EQ(wiz->DrawMF(other, 2), "");
+    EXPECT_EQ(wiz->DrawMF(other), "");
     EXPECT_EQ(other->MF->Dpi(), 300);
     EXPECT_EQ(other->MF->PageWidth(), wiz->GDPrinter->XMMToPixels(100)) << "in the printer's pixels";
     wiz->ClearLogPages();
@@ -650,7 +650,7 @@ TEST_F(PrnWiz, ALayerClosedWhilePagesHoldItIsLeftAlone) {
     box.reset();
     std::erase_if(wiz->PagesList, [&](const auto& p) { return p.get() == freed; });
     wiz->actLogPg = nullptr;
-    EXPECT_EQ(wiz->DrawMF(rendered, 2), "");
+    EXPECT_EQ(wiz->DrawMF(rendered), "");
     EXPECT_EQ(rendered->VParams.size(), layers - 1) << "the closed layer left out";
     wiz.reset();
 }
@@ -1244,10 +1244,11 @@ TEST_F(PrnWizPdf, AnEmptyMapPictureIsToldAsItPrints) {
     auto box = CreateDS<TBoxSource>(broker.get(), TDRect{999, 1999, 1001, 2001});
     TLogPg* map = wiz->CreateNewPage();
     map->XOfset = 10, map->YOfset = 10, map->XWidth = 0, map->YHeight = 40;
+    wiz->GDPrinter->StripHeight = int(std::lround(10 * 600 / 25.4)) + 1; // four bands of 10 mm
     owner.Messages.clear();
     ASSERT_TRUE(wiz->TiskVseho());
-    ASSERT_FALSE(owner.Messages.empty());
-    EXPECT_EQ(owner.Messages.front(), "Velikost stripu: 0.000 MByte");
+    // Told for each band and once more for the vectors.
+    EXPECT_EQ(owner.Messages, std::vector<std::string>(5, "Velikost stripu: 0.000 MByte"));
     wiz->ClearLogPages();
 }
 

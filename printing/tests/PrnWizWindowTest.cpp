@@ -234,7 +234,7 @@ TEST_F(PrnWizInProgram, ARenderingOrAGoneViewLeavesTheReBindingToTheUser) {
     Drain();
     ASSERT_GE(w.Pr()->PagesList.size(), 2u);
     MessageBus().Send(w.Receiver(), GDM_PRINTSTATE, 0, int64_t(2));
-    EXPECT_EQ(w.Pr()->DrawMF(w.Pr()->PagesList[1].get(), 2), "");
+    EXPECT_EQ(w.Pr()->DrawMF(w.Pr()->PagesList[1].get()), "");
     TGDBroker elsewhere;
     auto gone = std::make_unique<TGDView>(&oneControl);
     elsewhere.AddGDV(gone.get()); // announced to every form

@@ -1,6 +1,7 @@
 #include "raster/DGdsRas.h"
 
 #include "display/DGBroker.h"
+#include "display/DGBroker_Export.h" // TPrnRasterPass
 #include "display/DGBroker_View.h"
 #include "display/DgContext.h"
 #include "display/tests/DisplayFakes.h"
@@ -589,6 +590,33 @@ TEST_F(RasterLayerTest, PrintingCombinesIntoThePrintBitmapWithoutTheTransparency
     EXPECT_EQ(At(65, 25), ColorOf({0, 10, 10})) << "a dark pixel keeps its colour";
     EXPECT_EQ(At(10, 80), platform::clWhite);
     EXPECT_EQ(top.MBmp().Bits, std::vector<uint8_t>(top.MBmp().Bits.size(), 0)) << "no mask is made";
+}
+
+// A print band asks for the printer raster bitmap only when the raster's pixels meet it: not for a raster
+// whose edge touches the band's (inside the working rectangle's margin), nor for one inside the turned
+// band's bounding box but off the band itself.
+TEST_F(RasterLayerTest, APrintBandAsksForTheRasterBitmapOnlyWhereTheRasterMeetsIt) {
+    struct Case {
+        const char* what;
+        double dx;
+        bool turned;
+        bool drawn;
+    };
+    const double s = std::sqrt(0.5);
+    for (const Case& c : {Case{"on the band", 0, false, true}, Case{"below the band's edge", 90, false, false},
+                          Case{"on the band turned", 0, true, true}, Case{"off the turned band", 90, true, false}}) {
+        layers.clear();
+        Open(MakeTbm(std::string(c.what) + ".tbm", [](int32_t, int32_t) { return Rgb{0, 0, 255}; }, c.dx));
+        view->WorldToCan = c.turned ? T2DTransf{100, s, -s, 50, s, s} : T2DTransf{100, 0, -1, 50, 1, 0};
+        view->ComputeReferLimits();
+        view->CTRIsPrinter = true;
+        view->WCan = &view->CBMP()->Canvas();
+        TPrnRasterPass& pass = Disp().PrnRaster;
+        pass.KeepBitmap(true);
+        view->DataRePaint();
+        pass.KeepBitmap(false);
+        EXPECT_EQ(pass.TakeBitmap() != nullptr, c.drawn) << c.what;
+    }
 }
 
 // The 8-bit copy of the outside grid as a PNG with its world file and as the tiled raster its import

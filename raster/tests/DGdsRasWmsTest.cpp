@@ -263,6 +263,25 @@ TEST_F(WmsLayerTest, OnlyAChangedRequestOfTheFirstViewOnScreenAsksTheServer) {
     EXPECT_EQ(Asked("GetMap"), 2u);
 }
 
+// A band of the printed page that the held image misses asks for no printer raster bitmap: nothing of it is
+// kept or placed.
+TEST_F(WmsLayerTest, APrintBandAsksForTheRasterBitmapOnlyWhereTheHeldImageMeetsIt) {
+    Open("Mapa");
+    Draw();
+    view->CTRIsPrinter = true;
+    view->WCan = &view->CBMP()->Canvas();
+    TPrnRasterPass& pass = Disp().PrnRaster;
+    for (const auto& [what, shift, drawn] :
+         {std::tuple{"over the image", 0.0, true}, std::tuple{"beside it, inside the layer", 500.0, false}}) {
+        view->WorldToCan.A10 = 100 + shift;
+        view->ComputeReferLimits();
+        pass.KeepBitmap(true);
+        view->DataRePaint();
+        pass.KeepBitmap(false);
+        EXPECT_EQ(pass.TakeBitmap() != nullptr, drawn) << what;
+    }
+}
+
 TEST_F(WmsLayerTest, ARedrawShowsTheHeldImageWhileTheServerIsSilentAndEscStopsTheRequest) {
     TGdsRasWms& wms = Open("Mapa");
     platform::MessageBus().processPendingMessages(); // the news of the new layer

@@ -339,6 +339,7 @@ TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
         ASSERT_TRUE(job->DrawBitmap(50, 50, bitmap, clWhite));
         EXPECT_GE(spooled() - before, 300 * 100 * 4) << "its pixels as they are";
         p.fillRect(0, 200, 50, 50, Qt::green);
+        p.fillRect(200, 300, 100, 20, Qt::green); // across the clip's right edge
         ASSERT_TRUE(job->End());
         EXPECT_FALSE(job->DrawBitmap(0, 0, bitmap, std::nullopt)) << "the job is over";
     }
@@ -358,7 +359,9 @@ TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
                           Case{{310, 120}, qRgb(0, 0, 0), "the blue third outside the clip"},
                           Case{{110, 175}, qRgb(0, 0, 0), "below the bitmap"},
                           Case{{55, 265}, qRgb(0, 255, 0), "the painter as it was"},
-                          Case{{5, 205}, qRgb(0, 0, 0), "not where an untranslated painter draws"}}) {
+                          Case{{5, 205}, qRgb(0, 0, 0), "not where an untranslated painter draws"},
+                          Case{{240, 330}, qRgb(0, 255, 0), "inside the clip as it was"},
+                          Case{{280, 330}, qRgb(0, 0, 0), "the clip as it was"}}) {
         const QRgb px = image.pixel(c.at);
         EXPECT_TRUE(std::abs(qRed(px) - qRed(c.colour)) < 40 &&
                     std::abs(qGreen(px) - qGreen(c.colour)) < 40 &&
