@@ -1,5 +1,6 @@
 #include "display/GdsResFont.h"
 #include "display/DgContext.h"
+#include "platform/Format.h"
 
 #include <exception>
 
@@ -17,7 +18,9 @@ std::vector<std::pair<std::string, int32_t>> TextFontNumbers() {
     std::vector<std::pair<std::string, int32_t>> fonts;
     if (TGdsResFont* lib = GdsFontLib()) {
         try {
-            lib->ListFont(fonts, 2, true);
+            for (const auto& [number, typ] : lib->FontTypes())
+                if (typ == 0)
+                    fonts.emplace_back(platform::Format("%3d", {number}), number);
         } catch (const std::exception&) {
             fonts.clear(); // an unreadable library offers font 1
         }

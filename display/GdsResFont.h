@@ -64,6 +64,9 @@ public:
 
     // The fonts of the library as (text, font number): kind co 1 gives names, 2 numbers.
     virtual void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool JenFont) = 0;
+    // Each font's number and its header's type (0 a text font, 16 and up map symbols), in directory
+    // order; read errors pass on.
+    virtual std::vector<std::pair<int32_t, int32_t>> FontTypes() = 0;
     // Width (X) and height (Y) of a text in the font of TxPar, in font units.
     virtual TDPoint TextSize(const TGdsTxParam& TxPar, const std::string& atx, int32_t& nr) = 0;
     // The same in nominal heights of font fn.
@@ -119,8 +122,8 @@ public:
 TGdsResFont* GdsFontLib();
 // Binds the library (none unbinds); the program's start-up and tests call it.
 void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib);
-// The text fonts of the bound library as ("%3d" of the font number, the number) in library order; font
-// 1 alone ("1", 1) when no library is bound, it has no text font or it cannot be read.
+// The text fonts (header type 0) of the bound library as ("%3d" of the font number, the number) in
+// library order; font 1 alone ("1", 1) when no library is bound, it has no text font or it cannot be read.
 std::vector<std::pair<std::string, int32_t>> TextFontNumbers();
 
 } // namespace tarvo

@@ -120,6 +120,28 @@ bool TGdsFontLib::InitFont(int32_t fn) {
     return true;
 }
 
+namespace {
+
+// The type word of an entry's font header, at its place in the "FN" or the "Fn" layout.
+uint16_t HeaderTyp(TEFileStream& f, const TGdsResEntry& e) {
+    uint16_t sig = 0, typ = 0;
+    f.SetPosition(e.Ofs);
+    f.ReadBuffer(&sig, 2);
+    f.SetPosition(int64_t(e.Ofs) + (sig == GdsSigFN ? 6 : 8));
+    f.ReadBuffer(&typ, 2);
+    return typ;
+}
+
+} // namespace
+
+std::vector<std::pair<int32_t, int32_t>> TGdsFontLib::FontTypes() {
+    TEFileStream f(Fname, fmOpenRead | fmShareDenyNone);
+    std::vector<std::pair<int32_t, int32_t>> r;
+    for (int32_t i = 0; i < Count(); ++i)
+        r.emplace_back(Entry(i)->ID, HeaderTyp(f, *Entry(i)));
+    return r;
+}
+
 void TGdsFontLib::ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool JenFont) {
     s.clear();
     std::unique_ptr<TEFileStream> f;
@@ -128,11 +150,7 @@ void TGdsFontLib::ListFont(std::vector<std::pair<std::string, int32_t>>& s, int3
     for (int32_t i = 0; i < Count(); ++i) {
         const TGdsResEntry* e = Entry(i);
         if (f) {
-            uint16_t sig = 0, typ = 0;
-            f->SetPosition(e->Ofs);
-            f->ReadBuffer(&sig, 2);
-            f->SetPosition(int64_t(e->Ofs) + (sig == GdsSigFN ? 6 : 8));
-            f->ReadBuffer(&typ, 2);
+            const uint16_t typ = HeaderTyp(*f, *e);
             if (typ != 0 && typ != 1 && typ != 16)
                 continue;
         }

@@ -32,6 +32,7 @@ public:
 
     // The font face.
     void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool JenFont) override;
+    std::vector<std::pair<int32_t, int32_t>> FontTypes() override;
     TDPoint TextSize(const TGdsTxParam& TxPar, const std::string& atx, int32_t& nr) override;
     TDPoint TextSize1(uint8_t fn, const std::string& atx, double ExtMez, int32_t& nr) override;
     bool TextRam(const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx, double Rot,

@@ -122,6 +122,9 @@ public:
     TGdsPoly* xQyd = nullptr;     // the auxiliary drawing
     TXyzObj0* wSezObj = nullptr; // the current coordinate list
     bool MysVLupe = false;        // the event comes from the magnifier
+    // A map event counts for a tool window: from any view while no magnifier shows, else only from the
+    // magnifier's own view.
+    bool MysPlati() const { return !LupaShowing() || MysVLupe; }
     double BlDistObj = 0;         // the pick distance of the last event's view, metres
     bool CuzkDostupny = false;    // the start-up connection test reached the web viewing service
 

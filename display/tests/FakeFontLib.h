@@ -33,6 +33,7 @@ public:
         s.clear();
         s.push_back({co == 2 ? "1" : "Fake", 1});
     }
+    std::vector<std::pair<int32_t, int32_t>> FontTypes() override { return {{1, 0}}; }
     TDPoint TextSize(const TGdsTxParam& TxPar, const std::string& atx, int32_t& nr) override {
         nr = static_cast<int32_t>(platform::Utf8Length(atx));
         return {nr * TxPar.mx, TxPar.my};

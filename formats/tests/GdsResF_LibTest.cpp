@@ -178,6 +178,9 @@ TEST_F(FontLibTest, ListFont) {
     EXPECT_EQ(s[0], (std::pair<std::string, int32_t>{"5   NAME", 5}));
     lib->ListFont(s, 1, true);
     EXPECT_EQ(s, (std::vector<std::pair<std::string, int32_t>>{{"NAME", 5}, {"SIXTEEN", 6}, {"OLD0", 7}}));
+    EXPECT_EQ(lib->FontTypes(),
+              (std::vector<std::pair<int32_t, int32_t>>{{5, 1}, {6, 16}, {203, 17}, {7, 0}, {8, 17}}))
+        << "each header's type, in both layouts";
 
     // Equal lines: the id goes to the first.
     TDrsWriter twice;
@@ -194,6 +197,7 @@ TEST_F(FontLibTest, ListFont) {
     TGdsFontLib broken(dir.Write("broken.drs", AsString(bytes)), GdsSigFn);
     const size_t open = OpenFiles();
     EXPECT_THROW(broken.ListFont(s, 1, true), platform::EReadError);
+    EXPECT_THROW(broken.FontTypes(), platform::EReadError);
     EXPECT_EQ(OpenFiles(), open);
 }
 

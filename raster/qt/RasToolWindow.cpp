@@ -34,8 +34,7 @@ void TRasToolWindow::SavePlacement() {
 void TRasToolWindow::HandleMessage(platform::TMessage& m) {
     if (m.Msg == GDM_VIEWEVENT) {
         const TMainPomPort& pom = MainPomPort();
-        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam);
-            e && *e && Frrr && (!pom.LupaShowing() || pom.MysVLupe))
+        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e && Frrr && pom.MysPlati())
             ViewEvent(**e);
     } else if (m.Msg == GDM_GDSCLOSED) {
         // The raster's layer is freed: nothing more is done to its raster.

@@ -275,7 +275,7 @@ void TFWmsListSJTSK::HandleMessage(platform::TMessage& m) {
     const auto* e = std::any_cast<TEventRec*>(&m.LParam);
     const TMainPomPort& pom = MainPomPort();
     if (!e || !*e || (*e)->ev != GDM_MOUSEDOWN || !ChBxStSt->isChecked() || !BtnStart->isEnabled() ||
-        (pom.LupaShowing() && !pom.MysVLupe))
+        !pom.MysPlati())
         return;
     GotoXY((*e)->evP);
 }

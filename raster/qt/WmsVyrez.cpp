@@ -374,8 +374,7 @@ void TFWmsSaveVyrez::HandleMessage(platform::TMessage& m) {
         close();
     } else if (m.Msg == GDM_VIEWEVENT) {
         const TMainPomPort& pom = MainPomPort();
-        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam);
-            e && *e && (*e)->evSender && (!pom.LupaShowing() || pom.MysVLupe))
+        if (const auto* e = std::any_cast<TEventRec*>(&m.LParam); e && *e && (*e)->evSender && pom.MysPlati())
             MapEvent(**e);
     }
 }

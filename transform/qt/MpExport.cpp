@@ -437,7 +437,13 @@ QWidget* TFMpExport::StranaDgn() {
         grid->addWidget(r.Level, row, 1);
         grid->addWidget(r.Color, row, 2);
         grid->addWidget(r.Barva, row, 3);
-        r.Barva->OnChange = [&r] { r.Color->setValue(r.Barva->ColorIndex()); };
+        // The picker offers 256 entries; one the field cannot take puts the button back.
+        r.Barva->OnChange = [&r] {
+            if (r.Barva->ColorIndex() > r.Color->maximum())
+                r.Barva->SetColorIndex(static_cast<uint8_t>(r.Color->value()));
+            else
+                r.Color->setValue(r.Barva->ColorIndex());
+        };
         connect(r.Color, &QSpinBox::editingFinished, r.Barva,
                 [&r] { r.Barva->SetColorIndex(static_cast<uint8_t>(r.Color->value())); });
         connect(r.Flag, &QCheckBox::toggled, this, [this] { PovolDgn(); });

@@ -445,8 +445,7 @@ void TFSezTransf::HledejCislo(int32_t Skupina) {
 
 void TFSezTransf::MapaKlik(const TEventRec& e) {
     if (Tabs->currentIndex() == stPosun) {
-        // With the magnifier open only its own view sets an origin.
-        if (const TMainPomPort& pom = MainPomPort(); pom.LupaShowing() && !pom.MysVLupe)
+        if (!MainPomPort().MysPlati())
             return;
         if (S.FStat == 1 && !CBxXY0->isChecked())
             SetStaryPocatek(e.evP);
@@ -454,9 +453,9 @@ void TFSezTransf::MapaKlik(const TEventRec& e) {
             SetNovyPocatek(e.evP);
         return;
     }
-    // An identical point takes the left button alone or with Ctrl.
-    if (Tabs->currentIndex() != stIdent || e.evShift.Contains(platform::ssShift) ||
-        e.evShift.Contains(platform::ssAlt) || !Disp().BlizkeGlob)
+    // An identical point takes the left button alone or with Ctrl, never a double click's second press.
+    const TShiftState levy{platform::ssLeft}, sCtrl{platform::ssLeft, platform::ssCtrl};
+    if (Tabs->currentIndex() != stIdent || (e.evShift != levy && e.evShift != sCtrl) || !Disp().BlizkeGlob)
         return;
     TSelObjVert_2 v;
     const std::string cislo = Disp().BlizkeGlob->GetCisloBodu(&e, v, nullptr);

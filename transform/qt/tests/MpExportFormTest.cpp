@@ -727,6 +727,11 @@ TEST_F(ExportWindow, TheDgnRowsEnableTheirOwnControls) {
     kolo.Color->setValue(30);
     emit kolo.Color->editingFinished();
     EXPECT_EQ(kolo.Barva->ColorIndex(), 30) << "the field's colour on the button";
+    kolo.Barva->SetColorIndex(255);
+    EXPECT_EQ(kolo.Color->value(), 30);
+    EXPECT_EQ(kolo.Barva->ColorIndex(), 30) << "255 is the note's alone: the button goes back";
+    w.DgnRadky[6].Barva->SetColorIndex(255);
+    EXPECT_EQ(w.DgnRadky[6].Color->value(), 255);
     w.close();
     Pump();
     const platform::TMemIniFile ini(IniFileName());
@@ -758,10 +763,8 @@ TEST_F(ExportWindow, EnterGoesAlongEachDgnRow) {
 // The font lists hold the library's text fonts by number; the settings choose by the number's text.
 TEST_F(ExportWindow, TheDgnFontListsHoldTheLibrarysTextFonts) {
     struct TKnihovna : TFakeFontLib {
-        void ListFont(std::vector<std::pair<std::string, int32_t>>& s, int32_t co, bool jen) override {
-            EXPECT_EQ(co, 2);
-            EXPECT_TRUE(jen) << "text fonts only";
-            s = {{"  1", 1}, {" 23", 23}, {"105", 105}};
+        std::vector<std::pair<int32_t, int32_t>> FontTypes() override {
+            return {{1, 0}, {16, 16}, {23, 0}, {105, 0}}; // the symbol font is not offered
         }
     };
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});

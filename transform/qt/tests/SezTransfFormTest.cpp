@@ -240,12 +240,12 @@ TEST_F(SezTransfWindow, OkWritesItsProtocol) {
         << prn[12] << ": the identical points' test circle";
 }
 
-// A left press in a view, as the broker hands it on.
+// A left press in a view with the keys held, as the broker hands it on: the button in the shift state.
 void Klik(TDPoint p, TShiftState sh) {
     TEventRec e;
     e.ev = GDM_MOUSEDOWN;
     e.evButton = platform::mbLeft;
-    e.evShift = sh;
+    e.evShift = sh + TShiftState{platform::ssLeft};
     e.evP = p;
     platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
 }
@@ -281,8 +281,9 @@ TEST_F(SezTransfWindow, MapClicksSetTheOrigins) {
     EXPECT_EQ(w.edDX->value(), 3000);
 }
 
-// On the identical-points tab a click takes the finder's point (here a free one at the click) alone or
-// with Ctrl, never with Shift or Alt; 1410 from a tool starts the next row.
+// On the identical-points tab a click takes the finder's point (here a free one at the click) with the
+// left button alone or with Ctrl, never with other keys or buttons, nor a double click's second press;
+// 1410 from a tool starts the next row.
 TEST_F(SezTransfWindow, MapClicksTakeIdenticalPoints) {
     TFSezTransf& w = Okno();
     w.Tabs->setCurrentIndex(stIdent);
@@ -292,9 +293,10 @@ TEST_F(SezTransfWindow, MapClicksTakeIdenticalPoints) {
     const auto stary = [&] {
         return std::make_pair(w.oeY1->text().toStdString(), w.oeX1->text().toStdString());
     };
-    Klik({100, 50}, {platform::ssShift});
-    Klik({100, 50}, {platform::ssAlt});
-    EXPECT_TRUE(w.oeCisBod1->text().isEmpty()) << "not with Shift or Alt";
+    for (platform::TShiftStateItem k :
+         {platform::ssShift, platform::ssAlt, platform::ssDouble, platform::ssRight})
+        Klik({100, 50}, {k});
+    EXPECT_TRUE(w.oeCisBod1->text().isEmpty()) << "not with Shift, Alt, another button or as a double click";
     Klik({100, 50}, {});
     EXPECT_EQ(w.oeCisBod1->text().trimmed().toStdString(), "Volný bod") << "the old system's point";
     const auto prvni = stary();
