@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -135,11 +134,7 @@ std::string TXdgFolderProvider::EnvVar(const std::string& name) const {
 
 namespace {
 std::string HomeDir(const TFolderProvider& p) {
-    std::string home = AbsoluteOrEmpty(p.EnvVar("HOME"));
-    if (home.empty())
-        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-            home = AbsoluteOrEmpty(pw->pw_dir);
-    return home;
+    return platform::HomeFolder(p.EnvVar("HOME"));
 }
 } // namespace
 
@@ -167,17 +162,11 @@ std::string TXdgFolderProvider::DocumentsDir() const {
 }
 
 std::string TXdgFolderProvider::AppDataDir() const {
-    std::string v = AbsoluteOrEmpty(EnvVar("XDG_DATA_HOME"));
-    if (v.empty() && !HomeDir(*this).empty())
-        v = HomeDir(*this) + "/.local/share";
-    return v;
+    return platform::XdgBaseFolder(EnvVar("XDG_DATA_HOME"), EnvVar("HOME"), ".local/share");
 }
 
 std::string TXdgFolderProvider::ConfigDir() const {
-    std::string v = AbsoluteOrEmpty(EnvVar("XDG_CONFIG_HOME"));
-    if (v.empty() && !HomeDir(*this).empty())
-        v = HomeDir(*this) + "/.config";
-    return v;
+    return platform::XdgBaseFolder(EnvVar("XDG_CONFIG_HOME"), EnvVar("HOME"), ".config");
 }
 
 std::string TXdgFolderProvider::TempRoot() const {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace tarvo::platform {
@@ -116,12 +117,24 @@ std::string MakePrivateTempDir(std::string root) {
     throw Exception("Cannot create " + dir);
 }
 
-std::string UserCacheDir(const std::string& xdgCacheHome, const std::string& home) {
-    if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/')
-        return ExcludeTrailingPathDelimiter(xdgCacheHome) + "/tarvo";
+std::string HomeFolder(const std::string& home) {
     if (!home.empty() && home.front() == '/')
-        return ExcludeTrailingPathDelimiter(home) + "/.cache/tarvo";
-    return {};
+        return ExcludeTrailingPathDelimiter(home);
+    const passwd* pw = ::getpwuid(::getuid());
+    const std::string account = pw && pw->pw_dir ? pw->pw_dir : "";
+    return !account.empty() && account.front() == '/' ? ExcludeTrailingPathDelimiter(account) : std::string();
+}
+
+std::string XdgBaseFolder(const std::string& value, const std::string& home, const std::string& sub) {
+    if (!value.empty() && value.front() == '/')
+        return ExcludeTrailingPathDelimiter(value);
+    const std::string h = HomeFolder(home);
+    return h.empty() ? h : h + "/" + sub;
+}
+
+std::string UserCacheDir(const std::string& xdgCacheHome, const std::string& home) {
+    const std::string base = XdgBaseFolder(xdgCacheHome, home, ".cache");
+    return base.empty() ? base : base + "/tarvo";
 }
 
 std::string UserCacheDir() {

@@ -32,9 +32,15 @@ bool ForceDirectories(const std::string& dirName, unsigned mode = 0777);
 std::string MakePrivateTempDir(std::string root);
 // A folder of the user that nobody else may enter.
 bool IsPrivateDir(const std::string& dir);
-// The program's folder in the user's cache, without a trailing delimiter: xdgCacheHome + "/tarvo", or
-// home + "/.cache/tarvo" when xdgCacheHome is not an absolute folder name; empty when home is not one
-// either. The coordinate tables keep their slow-to-compute copies there, so its name stays.
+// The user's home folder: home when it is an absolute folder name, else the account's; empty when neither
+// is one.
+std::string HomeFolder(const std::string& home);
+// A base folder of the user by the XDG rule, without a trailing delimiter: value when it is an absolute
+// folder name, else sub under the home folder (HomeFolder of home); empty when there is none.
+std::string XdgBaseFolder(const std::string& value, const std::string& home, const std::string& sub);
+// The program's folder in the user's cache, without a trailing delimiter: "tarvo" in the XDG cache folder
+// (xdgCacheHome, else home's ".cache"); empty when there is none. The coordinate tables keep their
+// slow-to-compute copies there, so its name stays.
 std::string UserCacheDir(const std::string& xdgCacheHome, const std::string& home);
 // The same from the process's environment ($XDG_CACHE_HOME, $HOME).
 std::string UserCacheDir();

@@ -62,6 +62,8 @@ void InitSodium() {
 }
 
 std::string PathIn(const std::string& folder, const char* name) {
+    if (folder.empty()) // no home folder to keep it in
+        throw ESecretError("Složka úložiště hesel není určena");
     return IncludeTrailingPathDelimiter(folder) + name;
 }
 
@@ -203,12 +205,9 @@ void SaveMap(const std::string& folder, const TWipedMap& map) {
 
 std::string DefaultFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base = config && config[0] == '/' ? config : "";
-    if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.config";
-    }
-    return IncludeTrailingPathDelimiter(base) + "tarvo/secrets";
+    const char* home = std::getenv("HOME");
+    const std::string base = XdgBaseFolder(config ? config : "", home ? home : "", ".config");
+    return base.empty() ? base : base + "/tarvo/secrets";
 }
 
 // Load, change and save of the store by several program instances: each holds a write lock on the lock

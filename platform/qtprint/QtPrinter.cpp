@@ -13,7 +13,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <QDir>
 #include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
@@ -307,23 +306,19 @@ private:
         return {};
     }
     // The spool file in the program's folder of the user's cache, on disk (the system's temporary folder
-    // may be held in memory), else in its private temporary folder; else why not, folder by folder.
+    // may be held in memory), else in the device's temporary folder; else why not, folder by folder.
     bool OpenSpool(std::string& why) {
         why.clear();
         const auto add = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
-        if (const std::string cache = UserCacheDir(); !cache.empty() && SpoolIn(cache, add))
+        if (const std::string cache = UserCacheDir(); cache.empty())
+            add("složka mezipaměti není určena");
+        else if (SpoolIn(cache, add))
             return true;
-        const QString temp = QDir::tempPath();
-        if (temp.isEmpty()) { // Qt gives none for a temporary folder that is not there
-            add("dočasná složka neexistuje");
+        if (FDevice->TempFolder().empty()) {
+            add("dočasná složka není určena");
             return false;
         }
-        try {
-            return SpoolIn(MakePrivateTempDir(temp.toStdString()), add);
-        } catch (const Exception& e) {
-            add(temp.toStdString() + ": " + e.what());
-            return false;
-        }
+        return SpoolIn(FDevice->TempFolder(), add);
     }
     // The spool file in the folder, which is made private when missing; false (and why) when it cannot be.
     bool SpoolIn(const std::string& folder, const std::function<void(const std::string&)>& why) {

@@ -35,7 +35,7 @@ public:
     bool PaintPages(int32_t Count, const std::function<void(int32_t, QPainter&)>& Page);
     // A job on the printer; an empty title keeps the printer's own. Its pages are kept until End, which
     // prints them, so that an aborted job reaches no printer: each finished page and each spooled part
-    // in a temporary file of the program's folder in the user's cache (UserCacheDir, on disk; the private
+    // in a temporary file of the program's folder in the user's cache (UserCacheDir, on disk; the
     // temporary folder when that cannot be made or written), removed when the job is over. None when the
     // printer refuses it or is busy with another job or a document of page images. A job outliving the device
     // is aborted.
@@ -44,6 +44,10 @@ public:
     bool BeginDoc() override;
     // No job and no document of page images holds the printer.
     bool Free() const { return !FJob && !Printing(); }
+    // The folder a job's pages go to when the user's cache cannot take them: the program's private
+    // temporary folder; none, no such folder.
+    void SetTempFolder(std::string Folder) { FTempFolder = std::move(Folder); }
+    const std::string& TempFolder() const { return FTempFolder; }
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
@@ -60,6 +64,7 @@ private:
     bool FSystem;                           // a printer of the system, not a file
     TQtPrintJob* FJob = nullptr;            // the job holding the printer
     std::optional<TPrinterChoice> FPending; // chosen during the job
+    std::string FTempFolder;
 };
 
 // Sets the printer up as chosen: copies, orientation, page size and, for a printer of the system, the

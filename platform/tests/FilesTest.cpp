@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
@@ -416,17 +418,23 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
 }
 
 // The program's cache folder by the XDG rule, with a relative value taken for none.
+// Without a usable HOME the account's home folder is taken, as for the other folders of the user.
 TEST(Files, TheCacheFolderFollowsTheXdgRule) {
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
+    const std::string account = ExcludeTrailingPathDelimiter(pw->pw_dir) + "/.cache/tarvo";
     struct Case {
         const char* cache;
         const char* home;
-        const char* folder;
+        std::string folder;
     };
     for (const Case& c :
          {Case{"/var/c", "/home/u", "/var/c/tarvo"}, Case{"/var/c/", "/home/u", "/var/c/tarvo"},
           Case{"", "/home/u", "/home/u/.cache/tarvo"}, Case{"rel/c", "/home/u", "/home/u/.cache/tarvo"},
-          Case{"", "", ""}, Case{"", "home", ""}})
+          Case{"", "/home/u/", "/home/u/.cache/tarvo"}, Case{"", "", account}, Case{"", "home", account}})
         EXPECT_EQ(UserCacheDir(c.cache, c.home), c.folder) << c.cache << " | " << c.home;
+    EXPECT_EQ(XdgBaseFolder("", "/home/u", ".config"), "/home/u/.config");
+    EXPECT_EQ(XdgBaseFolder("/etc/x/", "/home/u", ".config"), "/etc/x");
 }
 
 TEST(Files, NewIniAndDbfFilesGetTheUsualMode) {

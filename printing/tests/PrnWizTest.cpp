@@ -715,7 +715,7 @@ protected:
         t->MFtext = Black(w, h);
         return t;
     }
-    std::unique_ptr<platform::TPrintDevice> Pdf;
+    std::unique_ptr<platform::TQtPrinterDevice> Pdf;
     TDeviceParam1 Caps{};
     const std::string File = Temp.Path + "/print.pdf";
     std::optional<std::string> Asked = File;
@@ -934,7 +934,6 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     namespace fs = std::filesystem;
     const fs::path cache = Temp.Dir("spool");
     std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
-    std::optional<test::TEnvironmentScope> temporary;
     wiz->CreateNewPage();
     const TDPoint c{1000, 2000};
     auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
@@ -961,7 +960,7 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     const fs::path file = cache / "not_a_folder";
     std::ofstream(file) << "x";
     folder.emplace("XDG_CACHE_HOME", (file / "cache").string());
-    temporary.emplace("TMPDIR", (file / "tmp").string()); // neither can take the spool
+    Pdf->SetTempFolder((file / "tmp").string()); // neither can take the spool
     std::remove(File.c_str());
     const double y0 = map->YOfset, h0 = map->YHeight;
     const T2DTransf sub = map->SubView;
@@ -975,7 +974,6 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     EXPECT_DOUBLE_EQ(map->YOfset, y0);
     EXPECT_DOUBLE_EQ(map->YHeight, h0);
     EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
-    temporary.reset();
     folder.reset();
     wiz->ClearLogPages(); // before its layer goes
 }

@@ -545,6 +545,7 @@ void TProgramBindings::Bind() {
     F->Printer = platform::DefaultPrinterDevice();
     if (!F->Printer)
         F->Printer = platform::PdfFilePrinterDevice(PrintPdfFileName);
+    F->Printer->SetTempFolder(FilesCtx().TempDir);
     platform::SetPrinter(F->Printer.get());
     if (const std::string folder = SecretsFolder(); !folder.empty())
         platform::SetSecretsFolder(folder);

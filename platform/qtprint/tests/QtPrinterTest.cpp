@@ -272,6 +272,7 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
         const int64_t first = spooled();
         EXPECT_GT(first, 0) << aborted;
         EXPECT_EQ(test::FilesUnder((cache / "tarvo").string()).size(), 1u) << "the program's cache folder";
+        EXPECT_EQ(fs::status(cache / "tarvo").permissions() & fs::perms::all, fs::perms::owner_all);
         job->Painter().drawRect(300, 100, 100, 100); // with the brush set before the spool
         ASSERT_TRUE(job->NewPage());
         EXPECT_GT(spooled(), first) << "the second part put aside";
@@ -414,9 +415,10 @@ TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
     fs::remove_all(cache);
 }
 
-// A cache folder that cannot be made (a file lies where it would be): the spool goes to the temporary folder.
-// When that cannot take it either, the first part to be put aside, by a spool, a new page or the end, raises
-// the reason folder by folder; the job is over and nothing is printed.
+// A cache folder that cannot be made (a file lies where it would be): the spool goes to the device's
+// temporary folder (the program's private one). When that cannot take it either, or there is none, the first
+// part to be put aside, by a spool, a new page or the end, raises the reason folder by folder; the job is
+// over and nothing is printed.
 TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(::testing::TempDir()) / "qtprinter_not_a_folder";
@@ -425,45 +427,49 @@ TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
     {
         const fs::path tmp = fs::path(::testing::TempDir()) / "qtprinter_spool_tmp";
         fs::create_directories(tmp);
-        const test::TEnvironmentScope temporary("TMPDIR", tmp.string());
         TQtPrinterDevice d(PdfPrinter(::testing::TempDir() + "qtprinter_fallback.pdf"), 100);
+        d.SetTempFolder(tmp.string());
         const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
         ASSERT_TRUE(job);
         job->Painter().drawText(100, 100, "page 1");
         ASSERT_TRUE(job->Spool());
         EXPECT_EQ(test::FilesUnder(tmp.string()).size(), 1u) << "in the temporary folder";
-        const fs::path own = tmp / ("tarvo-" + std::to_string(::geteuid()));
-        EXPECT_EQ(test::FilesUnder(own.string()).size(), 1u) << "the program's private one";
-        EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_TRUE(job->End());
         fs::remove_all(tmp);
         std::remove((::testing::TempDir() + "qtprinter_fallback.pdf").c_str());
     }
-    const test::TEnvironmentScope temporary("TMPDIR", (file / "tmp").string());
     const std::string f = ::testing::TempDir() + "qtprinter_unspooled.pdf";
     std::remove(f.c_str());
-    TQtPrinterDevice d(PdfPrinter(f), 100);
-    const std::vector<std::function<bool(TPrintJob&)>> calls = {[](TPrintJob& j) { return j.Spool(); },
-                                                                [](TPrintJob& j) { return j.NewPage(); },
-                                                                [](TPrintJob& j) { return j.End(); }};
-    for (size_t i = 0; i < calls.size(); ++i) {
-        SCOPED_TRACE(i);
-        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
-        ASSERT_TRUE(job);
-        job->Painter().drawText(100, 100, "page 1");
-        try {
-            calls[i](*job);
-            ADD_FAILURE() << "put aside";
-        } catch (const EPrintError& e) {
-            const std::string why = e.what();
-            EXPECT_EQ(why.rfind("Dočasný soubor tisku nelze vytvořit: " + (file / "cache").string(), 0), 0u)
-                << why;
-            EXPECT_NE(why.find("; dočasná složka neexistuje"), std::string::npos) << why;
+    struct Case {
+        std::string temp; // "" none
+        std::string second;
+    };
+    const std::string unmade = (file / "cache/tarvo").string() + ": ", notFolder = (file / "tmp").string();
+    for (const Case& c : {Case{notFolder, notFolder + ": "}, Case{"", "dočasná složka není určena"}}) {
+        SCOPED_TRACE(c.second);
+        TQtPrinterDevice d(PdfPrinter(f), 100);
+        d.SetTempFolder(c.temp);
+        const std::vector<std::function<bool(TPrintJob&)>> calls = {[](TPrintJob& j) { return j.Spool(); },
+                                                                    [](TPrintJob& j) { return j.NewPage(); },
+                                                                    [](TPrintJob& j) { return j.End(); }};
+        for (size_t i = 0; i < calls.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+            ASSERT_TRUE(job);
+            job->Painter().drawText(100, 100, "page 1");
+            try {
+                calls[i](*job);
+                ADD_FAILURE() << "put aside";
+            } catch (const EPrintError& e) {
+                const std::string why = e.what(), lead = "Dočasný soubor tisku nelze vytvořit: ";
+                EXPECT_EQ(why.rfind(lead + unmade, 0), 0u) << why;
+                EXPECT_NE(why.find("; " + c.second), std::string::npos) << why;
+            }
+            EXPECT_FALSE(job->NewPage()) << "the job is over";
+            EXPECT_FALSE(job->End());
+            EXPECT_FALSE(std::ifstream(f).good());
+            EXPECT_TRUE(d.Free());
         }
-        EXPECT_FALSE(job->NewPage()) << "the job is over";
-        EXPECT_FALSE(job->End());
-        EXPECT_FALSE(std::ifstream(f).good());
-        EXPECT_TRUE(d.Free());
     }
     fs::remove(file);
 }

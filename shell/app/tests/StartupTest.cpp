@@ -28,6 +28,7 @@
 #include "foundation/DPomUtil.h"
 #include "foundation/DSort.h"
 #include "foundation/DSysUtil_Files.h"
+#include "platform/qtprint/QtPrinter.h" // TQtPrinterDevice
 #include "foundation/DSysUtil_Forms.h"
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
@@ -307,6 +308,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
         check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
+        // A print that cannot spool in the user's cache spools in the program's private temporary folder.
+        const auto* printer = dynamic_cast<const platform::TQtPrinterDevice*>(platform::Printer());
+        check(printer && !FilesCtx().TempDir.empty() && printer->TempFolder() == FilesCtx().TempDir,
+              "the printer's temporary folder");
         check(WorkGdsUnboundPorts().empty(), "WorkGdsPorts");
         // The map-server registry: an answer shows in "Wms info", a query empties it, the check mark goes.
         const TWmsPomPorts& wp = WmsPomCtx().Ports;
