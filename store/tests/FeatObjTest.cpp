@@ -129,6 +129,34 @@ TEST_F(FeatObjTest, TableFilesKeepOnlyTheRowsOfTheirFieldCounts) {
     EXPECT_EQ(Row<TFytFeatureRec>(fyt, 0).IDF, 1);
 }
 
+// What a conversion description's lines ask for: "@" rows numbered after the largest number of the whole
+// file in file order (also those before it), names and hints cut to what a row holds, a cell-library
+// scale of 0 read as 1000.
+TEST_F(FeatObjTest, DgnDescriptionsNumberAndCutAsTheirFileSays) {
+    TFeatureDgn dgn;
+    dgn.LoadFromFeaTxt(Table("num.fed", "[INIT]\nCELLIBSCALE=0\n[OBJEKTY]\n"
+                                        "@;A;;2;1;1;1;0;0;0;0;;\n"
+                                        "@;B;;2;1;1;1;0;0;0;0;;\n"
+                                        "40;C;;2;1;1;1;0;0;0;0;;\n"
+                                        "@;D;;2;1;1;1;0;0;0;0;;\n"
+                                        "3;JMENO_DELSI_NEZ_DEVATENACT;" +
+                                            std::string(90, 'h') + ";2;1;1;1;0;0;0;0;;\n"));
+    std::vector<std::pair<std::string, int>> cisla;
+    for (int32_t i = 0; i < dgn.Count(); ++i) {
+        const auto r = Row<TDgnFeatureRec>(dgn, i);
+        cisla.emplace_back(r.Name.Str(), r.IDF);
+    }
+    EXPECT_EQ(cisla, (std::vector<std::pair<std::string, int>>{
+                         {"A", 41}, {"B", 42}, {"C", 40}, {"D", 43}, {"JMENO_DELSI_NEZ_DEV", 3}}))
+        << "in file order, the name cut to 19 characters";
+    EXPECT_EQ(Row<TDgnFeatureRec>(dgn, 4).Hint.Str(), std::string(39, 'h'));
+    EXPECT_EQ(std::make_pair(dgn.MinFea, dgn.MaxFea), std::make_pair(3, 43));
+    EXPECT_EQ(dgn.LibScale, 1000) << "a scale of 0";
+    TDgnFeatureRec r;
+    EXPECT_TRUE(dgn.GetByName("D", &r));
+    EXPECT_EQ(r.IDF, 43) << "the name index holds the numbers given";
+}
+
 TEST_F(FeatObjTest, WrittenTablesReadBackNumberedInFileOrder) {
     TFeatureDgn dgn;
     dgn.LoadFromFeaTxt(Table("in.fed", "[STYLENAME]\n-3;Čárkovaná\n[OBJEKTY]\n"
