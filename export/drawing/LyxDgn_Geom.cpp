@@ -1,0 +1,313 @@
+#include "export/drawing/LyxDgn_Geom.h"
+
+#include "dgn/v7/DgnObjN_Encoding.h"     // DgnSymbology
+#include "foundation/DAGeom.h"           // StredKr3B
+#include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/SIGLIB.h"
+#include "store/DWorkObj.h"
+#include "store/FeatObj.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double ToDeg = 180.0 / std::numbers::pi;
+constexpr uint8_t Vlastnosti = 2; // the properties byte of every element written here
+
+uint8_t Kod(const TLyxDVert_2N& v) {
+    return v.Atr.geo & 0x0F;
+}
+
+// The segment that ends at the vertex is not shown.
+bool Neviditelny(const TLyxDVert_2N& v) {
+    return (v.Atr.geo & 0x80) != 0;
+}
+
+uint8_t PenS(const TLyxDVert_2N& v) {
+    return static_cast<uint8_t>(v.Atr.stc & 0xFF);
+}
+
+uint8_t PenW(const TLyxDVert_2N& v) {
+    return static_cast<uint8_t>(v.Atr.stc >> 8);
+}
+
+void Include(TLRect& lim, const TLRect& r) {
+    if (r.X1 > r.X2)
+        return;
+    LRectIncludeXY(r.X1, r.Y1, lim);
+    LRectIncludeXY(r.X2, r.Y2, lim);
+}
+
+std::vector<TLyxDVert_2N> Vrcholy(const TElemObj& El) {
+    std::vector<TLyxDVert_2N> v(static_cast<size_t>(std::max(El.nVertex(), 0)));
+    for (size_t i = 0; i < v.size(); ++i)
+        El.GetDVertN(v[i], static_cast<int32_t>(i));
+    return v;
+}
+
+} // namespace
+
+TDgnGeomWriter::TDgnGeomWriter(TDgnObj& Dgn, const TFeatureDgn& Popis) : FDgn(Dgn), FPopis(Popis) {
+    InitLRectEmpty(FRetezecLim);
+    InitLRectEmpty(FKomplexLim);
+}
+
+void TDgnGeomWriter::NastavZaznam(const TDgnFeatureRec& B, const TDgnFeatureRec& R,
+                                  const std::string& Varianta) {
+    FB = B;
+    FR = R;
+    FVarianta = Varianta;
+}
+
+int32_t TDgnGeomWriter::StylZCary(uint8_t s) {
+    if (FR.STY == -9999) {
+        if (s == 2)
+            return 2;
+        if (s >= 3 && s <= 8)
+            return 3;
+        if (s == 9 || s == 13)
+            return 5;
+        if (s == 10 || s == 11)
+            return 1;
+        if (s == 12)
+            return 4;
+        if (s == 14 || s == 15)
+            return 7;
+        if (s >= 16 && s <= 20)
+            return 6;
+        return 0;
+    }
+    if (FR.STY < 0) {
+        TDgnStyleName key;
+        key.SID = FR.STY;
+        if (FPopis.StyleName && FPopis.StyleName->GotoKey(&key))
+            FDgn.AddDB_Link(31225, 0, FR.STY);
+        return 0;
+    }
+    return FR.STY & 0xFF;
+}
+
+uint16_t TDgnGeomWriter::Symbologie() const {
+    return DgnSymbology(FB.COL, static_cast<uint8_t>(FVaha), static_cast<uint8_t>(FStyl));
+}
+
+void TDgnGeomWriter::Vaha(const TLyxDVert_2N& Prvni) {
+    FVaha = FVarianta.find('V') != std::string::npos ? PenW(Prvni) : FB.SIL;
+}
+
+void TDgnGeomWriter::PridejVrchol(const TDPoint& P, double Z) {
+    size_t n = 0;
+    if (FDgn.Is3D()) {
+        FBuf3.push_back(FDgn.WorldToXYZ({P.X, P.Y, Z}));
+        LRectIncludeXY(FBuf3.back().X, FBuf3.back().Y, FRetezecLim);
+        n = FBuf3.size();
+    } else {
+        FBuf.push_back(FDgn.WorldToXY(P));
+        LRectIncludeXY(FBuf.back().X, FBuf.back().Y, FRetezecLim);
+        n = FBuf.size();
+    }
+    if (n < static_cast<size_t>(DgnMaxVertices))
+        return;
+    // A full line string: the next one starts at its last vertex, so the two join.
+    const TLPoint spoj = FBuf.empty() ? TLPoint{} : FBuf.back();
+    const TLPoint3D spoj3 = FBuf3.empty() ? TLPoint3D{} : FBuf3.back();
+    UkonciRetezec();
+    if (FDgn.Is3D())
+        FBuf3.push_back(spoj3);
+    else
+        FBuf.push_back(spoj);
+    LRectIncludeXY(FDgn.Is3D() ? spoj3.X : spoj.X, FDgn.Is3D() ? spoj3.Y : spoj.Y, FRetezecLim);
+}
+
+void TDgnGeomWriter::UkonciRetezec() {
+    const int32_t n = static_cast<int32_t>(FDgn.Is3D() ? FBuf3.size() : FBuf.size());
+    if (n >= 2) {
+        const int32_t w =
+            FDgn.Is3D()
+                ? FDgn.LineStr3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf3.data(), FUzavrena)
+                : FDgn.LineStr2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf.data(), FUzavrena);
+        Komponenta(w, FRetezecLim);
+    }
+    FBuf.clear();
+    FBuf3.clear();
+    InitLRectEmpty(FRetezecLim);
+}
+
+void TDgnGeomWriter::Komponenta(int32_t Slova, const TLRect& Lim) {
+    FSlova += Slova;
+    ++FPocet;
+    Include(FKomplexLim, Lim);
+}
+
+void TDgnGeomWriter::ZacniKomplex(uint8_t Typ) {
+    FKomplexAdr = FDgn.Complex_Ini(FKomplex, 0, FB.LVL, Typ, 0, Vlastnosti, Symbologie());
+    FDgn.bcomplex = true;
+    FPocet = FSlova = 0;
+    InitLRectEmpty(FKomplexLim);
+}
+
+void TDgnGeomWriter::UkonciKomplex() {
+    FDgn.bcomplex = false;
+    FDgn.Complex_End(FKomplex, FKomplexAdr, FKomplexLim, FPocet, FSlova);
+}
+
+void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
+    int32_t stat = 0;
+    double r = 0;
+    TDPoint c;
+    try {
+        StredKr3B(P1, P2, P3, stat, r, c);
+    } catch (const EStredKr3B&) {
+        return; // collinear: no arc
+    }
+    r = std::fabs(r);
+    const double a1 = AzimuthDP(c, P1);
+    double d2 = AzimuthDP(c, P2) - a1, d3 = AzimuthDP(c, P3) - a1;
+    if (d2 < 0)
+        d2 += 2 * std::numbers::pi;
+    if (d3 < 0)
+        d3 += 2 * std::numbers::pi;
+    if (d3 < d2)
+        d3 -= 2 * std::numbers::pi;
+    TLRect lim;
+    InitLRectEmpty(lim);
+    Include(lim, TDgnObj::LimArc2D(0, d3 * ToDeg, r, r, a1 * ToDeg, c));
+    Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), 0, d3 * ToDeg, r, r, a1 * ToDeg, c),
+               lim);
+}
+
+void TDgnGeomWriter::Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
+    int32_t stat = 0;
+    double r = 0;
+    TDPoint c;
+    try {
+        StredKr3B(P1, P2, P3, stat, r, c);
+    } catch (const EStredKr3B&) {
+        return;
+    }
+    const TDPoint p[] = {P1, P2, P3};
+    for (size_t k = 0; k < 3; ++k) {
+        const double a = AzimuthDP(c, p[k]), b = AzimuthDP(c, p[(k + 1) % 3]);
+        // The arcs run as the three points do: counter-clockwise for a positive radius.
+        const double sweep = (r >= 0 ? NormAngle(b - a) : -NormAngle(a - b)) * ToDeg;
+        TLRect lim;
+        InitLRectEmpty(lim);
+        Include(lim, TDgnObj::LimArc2D(a * ToDeg, sweep, std::fabs(r), std::fabs(r), 0, c));
+        Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), a * ToDeg, sweep, std::fabs(r),
+                                 std::fabs(r), 0, c),
+                   lim);
+    }
+}
+
+void TDgnGeomWriter::KruhStred(const TElemObj& El, const TLyxDVert_2N& Stred) {
+    const double r = std::fabs(El.RadiusK()) * FDgn.U;
+    if (FDgn.Is3D()) {
+        TDPoint3D s;
+        FDgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, Stred.ZD}, s);
+        FDgn.Elip3Datr(0, FB.LVL, 0, Vlastnosti, Symbologie(), r, r, 0, s);
+    } else {
+        FDgn.Elip2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), r, r, 0, FDgn.WorldToDP(Stred.XYD));
+    }
+}
+
+void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot, TPlotVolba Ploty) {
+    if (Plot && Ploty == TPlotVolba::Zadne)
+        return;
+    const std::vector<TLyxDVert_2N> v = Vrcholy(El);
+    const int32_t total = static_cast<int32_t>(v.size());
+    if (total == 0)
+        return;
+    FBuf.clear();
+    FBuf3.clear();
+    FPocet = FSlova = 0;
+    FDgn.bcomplex = false;
+    InitLRectEmpty(FRetezecLim);
+    FUzavrena = Uzavrena;
+    Vaha(v[0]);
+    FStyl = StylZCary(PenS(v[0]));
+    if (Kod(v[0]) == 4) {
+        KruhStred(El, v[0]);
+        return;
+    }
+    const int32_t casti = (total + DgnMaxVertices - 1) / DgnMaxVertices;
+    bool oblouky = false;
+    if (casti == 1)
+        for (const TLyxDVert_2N& x : v)
+            oblouky = oblouky || Kod(x) == 2 || Kod(x) == 3;
+    const bool komplex = casti > 1 || oblouky;
+    if (komplex) {
+        ZacniKomplex(FUzavrena || El.GetIsClosed() ? 14 : 12);
+        FUzavrena = false; // its components are line strings
+    }
+    const auto dp = [&](const TLyxDVert_2N& x) { return FDgn.WorldToDP(x.XYD); };
+    if (total == 4 && Kod(v[1]) == 3 && Kod(v[3]) == 3) {
+        Kruh3B(dp(v[0]), dp(v[1]), dp(v[2]));
+    } else {
+        PridejVrchol(v[0].XYD, v[0].ZD);
+        for (int32_t i = 1; i < total; ++i) {
+            const TLyxDVert_2N& x = v[size_t(i)];
+            const uint8_t k = Kod(x);
+            if (k == 0) {
+                if (casti == 1)
+                    UkonciRetezec(); // the move is not drawn
+            } else if (k == 2 && i + 1 < total && !FDgn.Is3D()) {
+                // The straight part, the arc through the previous, this and the next vertex, and the next
+                // line string from the arc's end.
+                UkonciRetezec();
+                Oblouk3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)]));
+                ++i;
+                PridejVrchol(v[size_t(i)].XYD, v[size_t(i)].ZD);
+                continue;
+            } else if (k == 3 && total <= 3) {
+                UkonciRetezec();
+                break;
+            } else if (k != 2 && k != 3 && Plot) {
+                if ((Ploty == TPlotVolba::PouzeViditelne && Neviditelny(x)) ||
+                    (Ploty == TPlotVolba::PouzeNeviditelne && !Neviditelny(x)))
+                    UkonciRetezec();
+            } else if (k != 2 && k != 3 && casti == 1 && Neviditelny(x)) {
+                UkonciRetezec();
+            }
+            // Any other code, a code 3 beyond the circle forms and a last code 2: a straight vertex.
+            PridejVrchol(x.XYD, x.ZD);
+        }
+    }
+    UkonciRetezec();
+    if (komplex)
+        UkonciKomplex();
+}
+
+void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
+    const std::vector<TLyxDVert_2N> v = Vrcholy(El);
+    const int32_t total = static_cast<int32_t>(v.size());
+    if (total == 0)
+        return;
+    Vaha(v[0]);
+    if (Kod(v[0]) == 4) {
+        FStyl = StylZCary(PenS(v[0]));
+        KruhStred(El, v[0]);
+        return;
+    }
+    const auto dp = [&](int32_t i) { return FDgn.WorldToDP(v[size_t(i)].XYD); };
+    for (int32_t i = 1; i < total; ++i) {
+        // Each segment its own element with its own style linkage.
+        FDgn.nDb_AtrN = 0;
+        FStyl = StylZCary(PenS(v[size_t(i - 1)]));
+        const uint8_t k = Kod(v[size_t(i)]);
+        if (k == 2 && i + 1 < total) {
+            Oblouk3B(dp(i - 1), dp(i), dp(i + 1));
+            ++i;
+        } else if (k == 3 && i + 1 < total) {
+            Kruh3B(dp(i - 1), dp(i), dp(i + 1));
+            return;
+        } else {
+            FDgn.Line2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXY(v[size_t(i - 1)].XYD),
+                           FDgn.WorldToXY(v[size_t(i)].XYD));
+        }
+    }
+}
+
+} // namespace tarvo

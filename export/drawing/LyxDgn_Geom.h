@@ -1,0 +1,70 @@
+// The geometry writer of the drawing's export to DGN V7: a line or polygon of the work drawing as line
+// strings of at most 101 vertices, grouped in a complex chain or shape when it needs more or holds arcs,
+// its arcs and circles as arc and ellipse elements, through the design file's model.
+#pragma once
+
+#include "dgn/model/DgnObjN.h"
+#include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
+
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TElemObj;
+class TFeatureDgn;
+struct TLyxDVert_2N;
+
+// How the lines of a fence feature are written ("&Ploty").
+enum class TPlotVolba { Vsechny, PouzeViditelne, PouzeNeviditelne, Zadne };
+
+class TDgnGeomWriter {
+public:
+    // The writer of one export run into Dgn; Popis gives the user line styles' names.
+    TDgnGeomWriter(TDgnObj& Dgn, const TFeatureDgn& Popis);
+
+    // The next element's record B and its copy R, whose STY the line styles follow, and the variant text
+    // of B's name (behind "&" and then behind "_").
+    void NastavZaznam(const TDgnFeatureRec& B, const TDgnFeatureRec& R, const std::string& Varianta);
+    // The DGN style of a segment of the drawing's line style s; a listed user style adds its linkage.
+    int32_t StylZCary(uint8_t s);
+    // A line or polygon (Uzavrena: a polygon); Plot: of a fence feature, written by the choice Ploty.
+    void ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot, TPlotVolba Ploty);
+    // A polyline segment by segment: lines, its arcs and its circle each an element of its own.
+    void ZapisRozlozene(const TElemObj& El);
+
+private:
+    uint16_t Symbologie() const;
+    // The weight of the element: the record's, or with "V" in the variant the first vertex's pen width.
+    void Vaha(const TLyxDVert_2N& Prvni);
+    // Appends the point; a full buffer is written and goes on from its last vertex.
+    void PridejVrchol(const TDPoint& P, double Z);
+    // Writes the buffer as one line string (two vertices at least) and empties it.
+    void UkonciRetezec();
+    void ZacniKomplex(uint8_t Typ);
+    void UkonciKomplex();
+    // The arc from P1 through P2 to P3 (design coordinates), none when they have no circle.
+    void Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
+    // The circle through three points as three arcs.
+    void Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
+    // The circle of El's radius around its first vertex.
+    void KruhStred(const TElemObj& El, const TLyxDVert_2N& Stred);
+    // The words, count and range of a component written into the open complex element.
+    void Komponenta(int32_t Slova, const TLRect& Lim);
+
+    TDgnObj& FDgn;
+    const TFeatureDgn& FPopis;
+    TDgnFeatureRec FB, FR;
+    std::string FVarianta;
+    bool FUzavrena = false;
+    int32_t FVaha = 0, FStyl = 0;
+    std::vector<TLPoint> FBuf;
+    std::vector<TLPoint3D> FBuf3;
+    TLRect FRetezecLim{};
+    TDgnComplexHdr FKomplex{};
+    int32_t FKomplexAdr = -1;
+    int32_t FPocet = 0, FSlova = 0;
+    TLRect FKomplexLim{};
+};
+
+} // namespace tarvo

@@ -1,0 +1,260 @@
+// The geometry writer over design files made from the program's 2D seed (and the outside 3D one): lines
+// cut into line strings of 101 vertices joined in complex elements, moves, invisible and fence segments,
+// arcs and circles, the styles a drawing's line styles become and the pen-width weight.
+#include "export/drawing/LyxDgn_Geom.h"
+
+#include "dgn/model/DgnObjN_Seed.h"
+#include "dgn/model/tests/OgrInfo.h"
+#include "platform/Files.h"
+#include "store/FeatObj.h"
+#include "workdrawing/tests/ExportFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+
+namespace tarvo::test {
+namespace {
+
+// One element of the file: its type, a component of a complex element or not, its vertices.
+struct TPrvek {
+    int32_t Typ = 0;
+    bool Komponenta = false;
+    size_t Vrcholy = 0;
+    bool operator==(const TPrvek&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TPrvek& p) {
+    return o << "{" << p.Typ << (p.Komponenta ? " in" : "") << " " << p.Vrcholy << "}";
+}
+
+class DgnGeomTest : public WorkGdsExportTest {
+protected:
+    void SetUp() override {
+        WorkGdsExportTest::SetUp();
+        OpenPlan({Feat(1, "Hranice", 7)});
+        Zaznam.LVL = 10;
+        Zaznam.COL = 3;
+        Zaznam.SIL = 1;
+        Kopie = Zaznam;
+    }
+    void TearDown() override {
+        W.reset();
+        Dgn.reset();
+        WorkGdsExportTest::TearDown();
+    }
+    // A new design file of the seed's bytes with the writer over it.
+    void Otevri(const std::string& seed = DgnSeed2D()) {
+        W.reset();
+        Dgn.reset();
+        Soubor = Write("out.dgn", seed);
+        Dgn = std::make_unique<TDgnObj>(Soubor, fmOpenReadWrite | fmShareExclusive, nullptr);
+        ZeSemene = Dgn->CountRec();
+        W = std::make_unique<TDgnGeomWriter>(*Dgn, Popis);
+        W->NastavZaznam(Zaznam, Kopie, Varianta);
+    }
+    std::unique_ptr<TElemObj> Linie(const std::vector<TDPoint>& pts, const std::vector<uint8_t>& geo = {}) {
+        auto el = std::make_unique<TElemObj>(&R(), Full(115));
+        MakeLine(*el, pts, geo);
+        if (!geo.empty())
+            el->SetGeom(0, geo[0]);
+        return el;
+    }
+    static std::vector<TDPoint> Body(int32_t n, bool uzavrene = false) {
+        std::vector<TDPoint> p;
+        for (int32_t i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * (uzavrene ? i % (n - 1) : i) / n;
+            p.push_back({X0 + 50 * std::cos(a), Y0 + 50 * std::sin(a)});
+        }
+        return p;
+    }
+    // The file's elements after the writer, in file order.
+    std::vector<TPrvek> Obsah() {
+        W.reset();
+        Dgn.reset();
+        TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<TPrvek> r;
+        TDgnElement el;
+        for (int32_t i = ZeSemene + 1; i <= d.CountRec(); ++i)
+            if (d.GetElement(i, el)) {
+                // The type of a 3D file's element counts from 100; a line string's or shape's vertex count
+                // is the word behind its header.
+                const int32_t typ = el.ElTyp % 100;
+                const bool retezec = typ == 4 || typ == 6;
+                r.push_back({typ, el.ElKom, retezec ? size_t(el.E[36] | el.E[37] << 8) : 0});
+            }
+        return r;
+    }
+    static constexpr double X0 = 1100000, Y0 = 700000;
+    TFeatureDgn Popis;
+    TDgnFeatureRec Zaznam, Kopie;
+    std::string Varianta;
+    std::string Soubor;
+    int32_t ZeSemene = 0; // the seed's own records
+    std::unique_ptr<TDgnObj> Dgn;
+    std::unique_ptr<TDgnGeomWriter> W;
+};
+
+TEST_F(DgnGeomTest, LinesBecomeLineStringsOfAtMost101Vertices) {
+    std::vector<uint8_t> presun(5, 1), oblouk(6, 1), jine = {0, 1, 7, 3, 1}, kruh = {0, 3, 1, 3};
+    presun[2] = 0;
+    oblouk[3] = 2;
+    const std::vector<TDPoint> sest = {{X0, Y0},          {X0 + 10, Y0}, {X0 + 20, Y0},
+                                       {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}};
+    struct TPripad {
+        const char* Co;
+        std::vector<TDPoint> Body;
+        std::vector<uint8_t> Kody;
+        bool Uzavrena;
+        std::vector<TPrvek> Cekane;
+    };
+    const TPripad pripady[] = {
+        {"101 vertices", Body(101), {}, false, {{4, false, 101}}},
+        {"102 vertices: a chain joined at vertex 101",
+         Body(102),
+         {},
+         false,
+         {{12, false, 0}, {4, true, 101}, {4, true, 2}}},
+        {"a closed polygon of 250",
+         Body(250, true),
+         {},
+         true,
+         {{14, false, 0}, {4, true, 101}, {4, true, 101}, {4, true, 50}}},
+        {"a move at vertex 3", Body(5), presun, false, {{4, false, 2}, {4, false, 3}}},
+        {"an arc at vertex 4",
+         sest,
+         oblouk,
+         false,
+         {{12, false, 0}, {4, true, 3}, {16, true, 0}, {4, true, 2}}},
+        {"other codes and a stray 3 are straight", Body(5), jine, false, {{12, false, 0}, {4, true, 5}}},
+        {"a circle through three points",
+         {{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}},
+         kruh,
+         true,
+         {{14, false, 0}, {16, true, 0}, {16, true, 0}, {16, true, 0}}},
+        {"a closed polygon of 5 is a shape", Body(5, true), {}, true, {{6, false, 5}}},
+    };
+    for (const TPripad& c : pripady) {
+        Otevri();
+        W->ZapisLinieDgn(*Linie(c.Body, c.Kody), c.Uzavrena, false, TPlotVolba::Vsechny);
+        EXPECT_EQ(Obsah(), c.Cekane) << c.Co;
+    }
+}
+
+TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
+    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    if (!std::filesystem::exists(seed))
+        GTEST_SKIP() << "no outside test data";
+    std::vector<uint8_t> oblouk(6, 1);
+    oblouk[3] = 2;
+    Otevri(platform::ReadWholeFile(seed));
+    ASSERT_TRUE(Dgn->Is3D());
+    W->ZapisLinieDgn(
+        *Linie({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}},
+               oblouk),
+        false, false, TPlotVolba::Vsechny);
+    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{12, false, 0}, {4, true, 6}}));
+}
+
+// The outside reader sees each complex element as one feature of all its points.
+TEST_F(DgnGeomTest, OracleReadsEachComplexElementAsOneFeature) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the outside checks do not run";
+    Otevri();
+    W->ZapisLinieDgn(*Linie(Body(102)), false, false, TPlotVolba::Vsechny);
+    W->ZapisLinieDgn(*Linie(Body(250, true)), true, false, TPlotVolba::Vsechny);
+    W.reset();
+    Dgn.reset();
+    const std::vector<TOgrFeature> f = OgrFeatures(Soubor);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].Int("Type"), 12);
+    // Its components one after the other: 101 points and 2, the joint twice.
+    ASSERT_EQ(f[0].C.size(), 2u * 103) << "one chain of the 102 vertices";
+    EXPECT_EQ(std::make_pair(f[0].C[200], f[0].C[201]), std::make_pair(f[0].C[202], f[0].C[203]));
+    EXPECT_NE(std::make_pair(f[0].C[202], f[0].C[203]), std::make_pair(f[0].C[204], f[0].C[205]));
+    EXPECT_EQ(std::make_pair(f[0].Int("Level"), f[0].Int("ColorIndex")), std::make_pair(10, 3));
+    EXPECT_EQ(f[1].Int("Type"), 14);
+    EXPECT_EQ(f[1].Geom, "POLYGON");
+}
+
+// A fence's invisible segment (the one ending at vertex 3) by the choice; other lines drop it too.
+TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
+    struct TPripad {
+        TPlotVolba Volba;
+        bool Plot;
+        std::vector<TPrvek> Cekane;
+    };
+    const TPripad pripady[] = {
+        {TPlotVolba::Vsechny, true, {{4, false, 4}}},
+        {TPlotVolba::PouzeViditelne, true, {{4, false, 2}, {4, false, 2}}},
+        {TPlotVolba::PouzeNeviditelne, true, {{4, false, 2}}},
+        {TPlotVolba::Zadne, true, {}},
+        {TPlotVolba::Vsechny, false, {{4, false, 2}, {4, false, 2}}},
+    };
+    for (const TPripad& c : pripady) {
+        Otevri();
+        auto el = Linie(Body(4));
+        TLineAtr a = el->GetLineAtr(2);
+        a.geo |= 0x80;
+        el->SetLineAtr(2, a);
+        W->ZapisLinieDgn(*el, false, c.Plot, c.Volba);
+        EXPECT_EQ(Obsah(), c.Cekane) << static_cast<int>(c.Volba) << " " << c.Plot;
+    }
+}
+
+// The drawing's line styles as the description derives them, a listed user style with its linkage, and
+// the weight of the first vertex's pen with "V".
+TEST_F(DgnGeomTest, StylesAndWeights) {
+    Kopie.STY = -9999;
+    Otevri();
+    const int32_t cekane[] = {0, 0, 2, 3, 3, 3, 3, 3, 3, 5, 1, 1, 4, 5, 7, 7, 6, 6, 6, 6, 6, 0};
+    for (uint8_t s = 0; s < 22; ++s)
+        EXPECT_EQ(W->StylZCary(s), cekane[s]) << int{s};
+    Kopie.STY = 5;
+    Otevri();
+    EXPECT_EQ(W->StylZCary(12), 5) << "the record's own style";
+
+    Popis.LoadFromFeaTxt(Write("popis.fed", "[STYLENAME]\n-3;Carkovana\n[OBJEKTY]\n"));
+    Zaznam.STY = Kopie.STY = -3;
+    Varianta = "1_V";
+    Otevri();
+    auto el = Linie(Body(3));
+    TLineAtr a = el->GetLineAtr(0);
+    a.stc = static_cast<uint16_t>(9 << 8);
+    el->SetLineAtr(0, a);
+    W->ZapisLinieDgn(*el, false, false, TPlotVolba::Vsechny);
+    Zaznam.STY = Kopie.STY = -4; // not listed
+    Varianta.clear();
+    W->NastavZaznam(Zaznam, Kopie, Varianta);
+    Dgn->nDb_AtrN = 0;
+    W->ZapisLinieDgn(*Linie(Body(3)), false, false, TPlotVolba::Vsechny);
+    W.reset();
+    Dgn.reset();
+    TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement e;
+    ASSERT_TRUE(d.GetElement(ZeSemene + 1, e));
+    EXPECT_TRUE(e.ElUserStyl);
+    d.Elem = e;
+    EXPECT_EQ(d.GetDgnFeatRec().STY, -3) << "the user style's linkage";
+    EXPECT_EQ(d.GetDgnFeatRec().SIL, 9) << "the pen's width with V";
+    ASSERT_TRUE(d.GetElement(ZeSemene + 2, e));
+    EXPECT_FALSE(e.ElUserStyl) << "a user style the description does not list";
+    d.Elem = e;
+    const TDgnFeatureRec r = d.GetDgnFeatRec();
+    EXPECT_EQ(std::make_tuple(int{r.COL}, int{r.SIL}, int{r.STY}), std::make_tuple(3, 1, 0));
+}
+
+// Split into segments: a line each, an arc its own element over the next vertex.
+TEST_F(DgnGeomTest, ASplitPolylineIsWrittenSegmentBySegment) {
+    std::vector<uint8_t> oblouk(6, 1);
+    oblouk[3] = 2;
+    Otevri();
+    W->ZapisRozlozene(*Linie(
+        {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
+    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{3, false, 0}, {3, false, 0}, {16, false, 0}, {3, false, 0}}));
+}
+
+} // namespace
+} // namespace tarvo::test
