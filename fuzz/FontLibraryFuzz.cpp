@@ -74,6 +74,7 @@ void ReadLibrary(const uint8_t* data, size_t size) {
         if (TGdsFontM* font = lib.LoadFont(n))
             UseFont(lib, *font, src);
     lib.ListFont(list, 17, true);
+    lib.FontTypes();
 }
 
 std::vector<std::string> LibrarySeeds() {

@@ -84,6 +84,11 @@ TEST_F(ShippedLibraryTest, TheTextFonts) {
         listed.insert(l.second);
     for (int32_t id : TextFonts)
         EXPECT_EQ(listed.count(id), 1u) << id;
+    // The DGN label lists take fonts of type 0 only, and this library has none (its text fonts are also
+    // the ones symbols may be drawn from): they offer font 1.
+    SetGdsFontLib(std::move(lib));
+    EXPECT_EQ(TextFontNumbers(), (std::vector<std::pair<std::string, int32_t>>{{"1", 1}}));
+    SetGdsFontLib(nullptr);
 }
 
 TEST_F(ShippedLibraryTest, EveryCzechLetterHasAGlyph) {

@@ -433,5 +433,15 @@ TEST_F(OLEEdTest, TheViewZoomsAndPans) {
     EXPECT_EQ(Dialog.EdScale->text().toStdString(), platform::FloatToFixed(fit, 4));
 }
 
+// Enter alone moves on from a size field; with Ctrl it stays there.
+TEST_F(OLEEdTest, EnterMovesOnFromASizeFieldOnlyWithoutModifiers) {
+    Dialog.show();
+    Dialog.EdWidth->setFocus();
+    QTest::keyClick(Dialog.EdWidth, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Dialog.focusWidget(), Dialog.EdWidth) << "Ctrl+Enter";
+    QTest::keyClick(Dialog.EdWidth, Qt::Key_Return);
+    EXPECT_NE(Dialog.focusWidget(), Dialog.EdWidth);
+}
+
 } // namespace
 } // namespace tarvo

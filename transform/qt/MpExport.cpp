@@ -154,7 +154,13 @@ TFMpExport::TFMpExport(QWidget* Owner) : QDialog(Owner), FNast(std::make_unique<
         NtbTxt->addTab(p, "CSV");
     }
     NtbTxt->addTab(StranaGpx(), "GPX");
-    NtbTxt->addTab(new QWidget(NtbTxt), "KML");
+    {
+        auto* p = new QWidget(NtbTxt);
+        auto* v = new QVBoxLayout(p);
+        v->addWidget(new QLabel("Keyhole Markup Language (Google Earth)", p));
+        v->addStretch();
+        NtbTxt->addTab(p, "KML");
+    }
     {
         auto* p = new QWidget(NtbTxt);
         auto* v = new QVBoxLayout(p);
@@ -328,6 +334,7 @@ QWidget* TFMpExport::StranaMaska() {
 QWidget* TFMpExport::StranaGpx() {
     auto* p = new QWidget(NtbTxt);
     auto* f = new QFormLayout(p);
+    f->addRow(new QLabel("GPS eXchange Format", p));
     edGpxProjekt = new QLineEdit(p);
     EdGpxKoment = new QLineEdit(p);
     for (const auto& [text, pole] :
@@ -351,12 +358,13 @@ QWidget* TFMpExport::StranaDxf() {
     auto* lay = new QVBoxLayout(p);
     auto* grid = new QGridLayout;
     lay->addLayout(grid);
-    cbDxfC = new QCheckBox(QString::fromUtf8("číslo"), p);
-    cbDxfV = new QCheckBox(QString::fromUtf8("výšku"), p);
+    // Each row's controls made together, so that Tab and Enter go along a row before the next one.
     colBod = Cislo(p, 0, 255);
+    cbDxfC = new QCheckBox(QString::fromUtf8("číslo"), p);
     colCis = Cislo(p, 0, 255);
     DxfVysCis = Delka(p, 0.05, 999);
     DxfMistCis = Cislo(p, 0, 12);
+    cbDxfV = new QCheckBox(QString::fromUtf8("výšku"), p);
     colVys = Cislo(p, 0, 255);
     DxfVysVys = Delka(p, 0.05, 999);
     DxfVysPred = Cislo(p, 0, 5);
@@ -631,6 +639,19 @@ void TFMpExport::ObnovPocet() {
 void TFMpExport::SetStrana(const std::string& Page) {
     NtbTyp->setCurrentIndex(StranaZJmena(Page));
     NastavOk();
+}
+
+int32_t TFMpExport::HelpContext() const {
+    switch (NtbTyp->currentIndex()) {
+    case esTxtOut:
+        return 431;
+    case esDgnOut:
+        return 432;
+    case esDbfOut:
+        return 433;
+    default:
+        return 0;
+    }
 }
 
 void TFMpExport::NastavOk() {

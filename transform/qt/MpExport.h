@@ -49,6 +49,8 @@ public:
     void NastavOk();
     // The page by its name ("TxtOut", "DgnOut", "DbfOut", "NewSez").
     void SetStrana(const std::string& Page);
+    // The help topic of the page shown: the text page, DGN and DBF have their own, a new list none.
+    int32_t HelpContext() const;
     void CbxCisloChange();
     void WmKody(int64_t LParam);
     void WmPoznamky();

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QLineEdit>
@@ -116,7 +118,7 @@ TEST(QtForms, EnterMovesTheFocusAsTabDoes) {
             return EnterMovesFocus(o, e) || QWidget::eventFilter(o, e);
         }
     };
-    QWidget okno;
+    QDialog okno;
     auto* prvni = new QLineEdit(&okno);
     auto* vnitrni = new TForma;
     vnitrni->setParent(&okno);
@@ -124,6 +126,11 @@ TEST(QtForms, EnterMovesTheFocusAsTabDoes) {
     auto* vypnute = new QLineEdit(vnitrni);
     vypnute->setEnabled(false);
     auto* box = new QCheckBox(&okno);
+    auto* ok = new QPushButton("OK", &okno);
+    ok->setDefault(true);
+    ok->setFocusPolicy(Qt::NoFocus);
+    int stisknuto = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++stisknuto; });
     pole->installEventFilter(vnitrni);
     box->installEventFilter(vnitrni);
     okno.show();
@@ -134,9 +141,14 @@ TEST(QtForms, EnterMovesTheFocusAsTabDoes) {
     EXPECT_EQ(okno.focusWidget(), box) << "past the disabled field, out of the inner form";
     QTest::keyClick(box, Qt::Key_Enter);
     EXPECT_EQ(okno.focusWidget(), prvni) << "round to the first";
+    EXPECT_EQ(stisknuto, 0) << "the key goes no further: the dialog's default button is not pressed";
+    QTest::keyClick(prvni, Qt::Key_Return);
+    EXPECT_EQ(stisknuto, 1) << "where no filter takes it, it does";
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     EXPECT_FALSE(EnterMovesFocus(pole, &a));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    pole->setFocus();
+    EXPECT_TRUE(EnterMovesFocus(pole, &enter));
     QObject neni;
     EXPECT_FALSE(EnterMovesFocus(&neni, &enter));
 }

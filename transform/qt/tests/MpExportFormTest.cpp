@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -84,6 +85,7 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     TFMpExport& w = Okno(l);
     EXPECT_EQ(MpExportOkno(), &w);
     EXPECT_EQ(w.NtbTyp->currentWidget()->objectName().toStdString(), "TxtOut");
+    EXPECT_EQ(w.HelpContext(), 431);
     EXPECT_FALSE(w.BtnOk->isEnabled()) << "no point selected";
     l.SelectAll();
     platform::MessageBus().SendToAllForms(GDM_SEZSELCOUNT, 0, &l);
@@ -106,9 +108,11 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     w.PrelozMasku();
     EXPECT_EQ(Dialogs.Shown.back(), "Chybný počet des.míst <0,7> \rX,U,8,8");
     EXPECT_FALSE(w.BtnOk->isEnabled());
-    for (const char* page : {"DgnOut", "DbfOut", "NewSez"}) {
+    const std::pair<const char*, int32_t> strany[] = {{"DgnOut", 432}, {"DbfOut", 433}, {"NewSez", 0}};
+    for (const auto& [page, help] : strany) {
         w.SetStrana(page);
         EXPECT_EQ(w.NtbTyp->currentWidget()->objectName().toStdString(), page);
+        EXPECT_EQ(w.HelpContext(), help) << page;
         EXPECT_FALSE(w.BtnOk->isEnabled()) << page;
         EXPECT_TRUE(w.RgTypTxt->isHidden()) << page;
     }
@@ -618,14 +622,35 @@ TEST_F(ExportWindow, TheDxfPagesFieldsAndTheirBoxes) {
         << "the boxes as kept, their fields with them";
 }
 
-// The GPX sub-page's controls; it is not written yet, so OK stays off there.
+// Enter (and Tab) on the DXF page go along each row, then to the layer names and the scale.
+TEST_F(ExportWindow, EnterGoesAlongEachDxfRow) {
+    TXyzObj0& l = MakeList({TBodSpec(84, 1)});
+    TFMpExport& w = Okno(l);
+    w.NtbTxt->setCurrentIndex(etDxf);
+    const std::vector<QWidget*> retez = {
+        w.colBod,   w.cbDxfC,    w.colCis,     w.DxfVysCis, w.DxfMistCis,        w.cbDxfV,
+        w.colVys,   w.DxfVysVys, w.DxfVysPred, w.DxfVysZa,  w.Hladiny->tabBar(), w.lvlBody,
+        w.LvlCisla, w.LvlVysky,  w.DxfMer};
+    retez.front()->setFocus();
+    for (size_t i = 1; i < retez.size(); ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), retez[i]) << i;
+    }
+}
+
+// The GPX sub-page's controls (and the KML page's title); they are not written yet, so OK stays off there.
 TEST_F(ExportWindow, TheGpxPagesControls) {
     TXyzObj0& l = MakeList({TBodSpec(84, 1)});
     TFMpExport& w = Okno(l);
-    std::vector<std::string> popisky;
+    std::vector<std::pair<std::string, QWidget*>> popisky;
     for (const QLabel* t : w.NtbTxt->widget(etGpx)->findChildren<QLabel*>())
-        popisky.push_back(t->text().toStdString() + (t->buddy() ? "" : " (no field)"));
-    EXPECT_EQ(popisky, (std::vector<std::string>{"&Název akce", "&Poznámka"}));
+        popisky.emplace_back(t->text().toStdString(), t->buddy());
+    EXPECT_EQ(popisky, (std::vector<std::pair<std::string, QWidget*>>{{"GPS eXchange Format", nullptr},
+                                                                      {"&Název akce", w.edGpxProjekt},
+                                                                      {"&Poznámka", w.EdGpxKoment}}));
+    const auto* kml = w.NtbTxt->widget(etKml)->findChild<QLabel*>();
+    ASSERT_TRUE(kml);
+    EXPECT_EQ(kml->text().toStdString(), "Keyhole Markup Language (Google Earth)");
     const auto* obsah = qobject_cast<QGroupBox*>(w.ChBxPoznGpx->parentWidget());
     ASSERT_TRUE(obsah);
     EXPECT_EQ(obsah->title().toStdString(), " Volitelný obsah  ");

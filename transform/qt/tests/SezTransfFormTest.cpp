@@ -347,7 +347,7 @@ TEST_F(SezTransfWindow, ADroppedPointAndTheMarkedOne) {
     TDSezMsg drag;
     SezLstPorts().DragBod = [&]() -> TDSezMsg* { return &drag; };
     drag.Source = List.get();
-    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 1, 0))));
+    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 3, 0))));
     drag.Bod = List->XYZData()->ActBod->FBod();
     drag.Bod.XY = {999, 999}; // taken at the press; the list has moved the point since
     QMimeData data;
@@ -360,10 +360,12 @@ TEST_F(SezTransfWindow, ADroppedPointAndTheMarkedOne) {
     data.setData(SezLstDragFormat, nase);
     EXPECT_FALSE(Upust(*w.GBxNova, data)) << "the new group waits for the old point";
     EXPECT_TRUE(Upust(*w.GBxStara, data));
-    EXPECT_EQ(w.oeCisBod1->text().toStdString(), N(1));
+    EXPECT_EQ(w.oeCisBod1->text().toStdString(), N(3));
     EXPECT_EQ(w.S.Radky.ActRad->stav & 1, 1);
-    EXPECT_EQ(w.S.Radky.ActRad->BZ(), (TDPoint{0, 0})) << "the point where the list has it now";
-    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 3, 0))));
+    const TDPoint bz = w.S.Radky.ActRad->BZ();
+    EXPECT_EQ(std::make_pair(bz.Y, bz.X), std::make_pair(200.0, 100.0))
+        << "the point where the list has it now";
+    ASSERT_TRUE(List->GetBod(TCisloBoduKM::Of(MakeCisloBoduM2(-1, 6930, 84, 4, 0))));
     drag.Bod = List->XYZData()->ActBod->FBod();
     EXPECT_TRUE(Upust(*w.GBxNova, data));
     EXPECT_EQ(w.S.Radky.ActRad->stav, 3);
