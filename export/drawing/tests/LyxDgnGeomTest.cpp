@@ -158,6 +158,27 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
     EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{12, false, 0}, {4, true, 6}}));
 }
 
+// A line whose first vertex is a centre: an ellipse of the element's radius (the vertex's height), on
+// its own and split into segments alike.
+TEST_F(DgnGeomTest, ACircleByItsCentreIsOneEllipse) {
+    for (const bool rozlozene : {false, true}) {
+        Otevri();
+        TElemObj el(&R(), Full(115));
+        MakeLine(el, {});
+        TDSezRec_2 stred;
+        stred.XY = {X0, Y0};
+        stred.Z = 5;
+        el.AddDPoint(stred, 4);
+        el.SetGeom(0, 4);
+        ASSERT_DOUBLE_EQ(el.RadiusK(), 5);
+        if (rozlozene)
+            W->ZapisRozlozene(el);
+        else
+            W->ZapisLinieDgn(el, false, false, TPlotVolba::Vsechny);
+        EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{15, false, 0}})) << rozlozene;
+    }
+}
+
 // The outside reader sees each complex element as one feature of all its points.
 TEST_F(DgnGeomTest, OracleReadsEachComplexElementAsOneFeature) {
     if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
