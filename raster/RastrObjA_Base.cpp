@@ -435,9 +435,68 @@ bool TargetInsideSource(const TTransferArgs& a) {
     return inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows;
 }
 
+// Rows S0..S1 and columns T0..T1 of a view turned by a right angle against the raster (its rows along the
+// raster's columns, as a raster stored across the map's axes shows): every target row takes one source
+// column and every target column one source row, the same in each row. The source rows are found once, and
+// a row that takes the source column of the row before is copied whole from it.
+// Inside: every target pixel has its source pixel (the index is only held at the edges), else the pixels
+// without one are left.
+template <int Mode>
+void TransferTurned(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t s1, bool inside) {
+    const T2DTransf& m = *a.DstToSrc;
+    const auto index = [inside](double v, int32_t n, int32_t& i) {
+        if (!inside)
+            return SourceIndex(v, n, i);
+        i = std::clamp(FloorIndex(v), 0, n - 1);
+        return true;
+    };
+    // The source row of each target column; those that take one are one run (the row grows or falls).
+    std::vector<ptrdiff_t> offs(static_cast<size_t>(a.DstCols));
+    int32_t v0 = a.DstCols, v1 = -1;
+    for (int32_t t = 0; t < a.DstCols; ++t) {
+        int32_t w;
+        if (!index(m.A20 + m.A21 * t, a.SrcRows, w))
+            continue;
+        offs[static_cast<size_t>(t)] = w * a.SrcLine;
+        v0 = std::min(v0, t);
+        v1 = t;
+    }
+    if (v0 > v1)
+        return;
+    const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
+    const uint8_t* last = nullptr;
+    int32_t lastC = -1;
+    for (int32_t s = s0; s <= s1; ++s) {
+        int32_t c;
+        if (!index(m.A10 + m.A12 * s, a.SrcCols, c))
+            continue;
+        uint8_t* row = a.Dst + s * a.DstLine;
+        if (c == lastC) {
+            std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
+            continue;
+        }
+        const uint8_t* src = a.Src + c * r.SrcBytes;
+        for (int32_t t = v0; t <= v1; ++t)
+            PutPixel<Mode>(r, row + t * r.DstBytes, src + offs[static_cast<size_t>(t)]);
+        last = row;
+        lastC = c;
+    }
+}
+
 template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const T2DTransf& m = *a.DstToSrc;
     const bool axes = m.A12 == 0 && m.A21 == 0;
+    if (m.A11 == 0 && m.A22 == 0 && m.A12 != 0 && m.A21 != 0) {
+        const bool inside = TargetInsideSource(a);
+        int32_t s0 = 0, s1 = a.DstRows - 1;
+        if (!inside) {
+            const TLRect box =
+                DRectToLRectOut(TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)}));
+            s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
+        }
+        TransferTurned<Mode>(a, r, s0, s1, inside);
+        return;
+    }
     if (TargetInsideSource(a)) {
         // Every target pixel has its source pixel: no bounds test (the clamp only guards the edges).
         // A turn of less than a pixel over the whole target is only rounding of the georeference.

@@ -41,10 +41,13 @@ QImage Keyed(const QImage& source, QRgb key) {
 
 void KeyOut(QImage& Image, QRgb Key) {
     Image.convertTo(QImage::Format_ARGB32);
-    for (int32_t y = 0; y < Image.height(); ++y) {
+    // The size read once: the image's accessors are calls, not inline.
+    const int32_t w = Image.width(), h = Image.height();
+    const QRgb key = Key & 0xFFFFFFu;
+    for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
-        for (int32_t x = 0; x < Image.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == (Key & 0xFFFFFFu))
+        for (int32_t x = 0; x < w; ++x)
+            if ((row[x] & 0xFFFFFFu) == key)
                 row[x] = 0;
     }
 }

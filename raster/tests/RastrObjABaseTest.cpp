@@ -156,10 +156,9 @@ TEST(BaseBitmapTransformBits, TrueColourIntoEightBitsGoesThroughTheColourMap) {
     NulujTabulkyBarev();
 }
 
-// A 45-degree rotation about the source's centre, scaled by Scale, drawn into a W x W target: the fast
-// path (target inside the source) and the span path (source inside the target) against each pixel
-// computed alone.
-void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
+// The 64 x 64 source drawn into a W x W target through ToSrc (target pixel to source point), against each
+// pixel computed alone.
+void CompareWithReference(const T2DTransf& toSrc, int w) {
     TFakeRasterOwner own;
     TPlainRaster r(&own);
     const int n = 64;
@@ -167,9 +166,6 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
     std::mt19937 rnd(7);
     for (auto& b : src)
         b = static_cast<uint8_t>(1 + rnd() % 250);
-    const T2DTransf toSrc =
-        ComposeTransf(T2DTransfShift(n / 2.0, n / 2.0),
-                      ComposeTransf(T2DTransfRotScale(angle, scale), T2DTransfShift(-w / 2.0, -w / 2.0)));
     // Target pixels without a source keep what they held, different in each row.
     std::vector<uint8_t> dst(w * w);
     for (int s = 0; s < w; ++s)
@@ -189,6 +185,15 @@ void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
     EXPECT_GT(written, w * w / 4);
 }
 
+// A 45-degree rotation about the source's centre, scaled by Scale, drawn into a W x W target: the fast
+// path (target inside the source) and the span path (source inside the target).
+void CompareWithReference(double scale, int w, double angle = M_PI / 4) {
+    const double n = 64;
+    CompareWithReference(ComposeTransf(T2DTransfShift(n / 2, n / 2), ComposeTransf(T2DTransfRotScale(angle, scale),
+                                                                                    T2DTransfShift(-w / 2.0, -w / 2.0))),
+                         w);
+}
+
 TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(0.5, 60);      // fast path
     CompareWithReference(0.25, 400);    // span path
@@ -202,6 +207,24 @@ TEST(BaseBitmapTransformBits, RotatedSourceMatchesPixelByPixelReference) {
     CompareWithReference(1.0, 61, -1e-15);
     CompareWithReference(0.37, 150, 1e-13);
     CompareWithReference(0.37, 150, 1e-4); // less than a pixel over the target: the columns move
+}
+
+// A target turned by a right angle against the source (its rows along the source's columns, the turn's
+// cosine exactly nothing, as a raster stored across the map's axes shows): each way round, enlarged (rows
+// that take the source column of the row before), reduced, and partly covered.
+TEST(BaseBitmapTransformBits, ATargetTurnedByARightAngleMatchesPixelByPixelReference) {
+    struct Case {
+        double scale; // source pixels a target pixel
+        int w;
+        double sign;
+    };
+    for (const Case& c : {Case{0.04, 1000, 1}, Case{0.04, 1000, -1}, Case{0.5, 60, 1}, Case{2.0, 30, -1},
+                          Case{1.0, 65, 1}, Case{0.37, 300, -1}}) {
+        SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.w) + " " + std::to_string(c.sign));
+        // Column = 32 - sign * scale * (row - w / 2), row = 32 + sign * scale * (column - w / 2).
+        const double k = c.sign * c.scale, h = c.w / 2.0;
+        CompareWithReference(T2DTransf{32 + k * h, 0, -k, 32 - k * h, k, 0}, c.w);
+    }
 }
 
 // Colour pixels into four-byte ones at scales near one, where a row is copied in pieces of consecutive
