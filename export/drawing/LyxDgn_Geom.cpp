@@ -91,7 +91,8 @@ int32_t TDgnGeomWriter::StylZCary(uint8_t s) {
 }
 
 uint16_t TDgnGeomWriter::Symbologie() const {
-    return DgnSymbology(FB.COL, static_cast<uint8_t>(FVaha), static_cast<uint8_t>(FStyl));
+    // Weight and style cut to their fields, so that a large one cannot change the colour.
+    return TDgnObj::WriteSymbology(FB.COL, FVaha, FStyl);
 }
 
 void TDgnGeomWriter::Vaha(const TLyxDVert_2N& Prvni) {
@@ -125,10 +126,12 @@ void TDgnGeomWriter::PridejVrchol(const TDPoint& P, double Z) {
 void TDgnGeomWriter::UkonciRetezec() {
     const int32_t n = static_cast<int32_t>(FDgn.Is3D() ? FBuf3.size() : FBuf.size());
     if (n >= 2) {
+        PredKomponentou();
+        // A shape only for the whole ring: a piece of a broken one is an open line string.
+        const bool shape = FUzavrena && !FPreruseno;
         const int32_t w =
-            FDgn.Is3D()
-                ? FDgn.LineStr3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf3.data(), FUzavrena)
-                : FDgn.LineStr2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf.data(), FUzavrena);
+            FDgn.Is3D() ? FDgn.LineStr3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf3.data(), shape)
+                        : FDgn.LineStr2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), n, FBuf.data(), shape);
         Komponenta(w, FRetezecLim);
     }
     FBuf.clear();
@@ -137,21 +140,41 @@ void TDgnGeomWriter::UkonciRetezec() {
 }
 
 void TDgnGeomWriter::Komponenta(int32_t Slova, const TLRect& Lim) {
+    if (Slova <= 0)
+        return; // nothing written: no component
     FSlova += Slova;
     ++FPocet;
     Include(FKomplexLim, Lim);
 }
 
-void TDgnGeomWriter::ZacniKomplex(uint8_t Typ) {
-    FKomplexAdr = FDgn.Complex_Ini(FKomplex, 0, FB.LVL, Typ, 0, Vlastnosti, Symbologie());
+void TDgnGeomWriter::PredKomponentou() {
+    if (FKomplexTyp == 0)
+        return;
+    FKomplexAdr = FDgn.Complex_Ini(FKomplex, 0, FB.LVL, FKomplexTyp, 0, Vlastnosti, Symbologie());
+    FKomplexTyp = 0;
+    FVKomplexu = true;
     FDgn.bcomplex = true;
     FPocet = FSlova = 0;
     InitLRectEmpty(FKomplexLim);
 }
 
+void TDgnGeomWriter::ZacniKomplex(uint8_t Typ) {
+    // The header is written with its first component: an element that writes none leaves no header.
+    FKomplexTyp = Typ;
+}
+
 void TDgnGeomWriter::UkonciKomplex() {
+    FKomplexTyp = 0;
+    if (!FVKomplexu)
+        return;
+    FVKomplexu = false;
     FDgn.bcomplex = false;
     FDgn.Complex_End(FKomplex, FKomplexAdr, FKomplexLim, FPocet, FSlova);
+}
+
+void TDgnGeomWriter::Preruseni() {
+    FPreruseno = true;
+    UkonciRetezec();
 }
 
 void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
@@ -175,8 +198,21 @@ void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoin
     TLRect lim;
     InitLRectEmpty(lim);
     Include(lim, TDgnObj::LimArc2D(0, d3 * ToDeg, r, r, a1 * ToDeg, c));
+    PredKomponentou();
     Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), 0, d3 * ToDeg, r, r, a1 * ToDeg, c),
                lim);
+}
+
+bool TDgnGeomWriter::MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
+    int32_t stat = 0;
+    double r = 0;
+    TDPoint c;
+    try {
+        StredKr3B(P1, P2, P3, stat, r, c);
+    } catch (const EStredKr3B&) {
+        return false;
+    }
+    return true;
 }
 
 void TDgnGeomWriter::Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
@@ -196,6 +232,7 @@ void TDgnGeomWriter::Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint&
         TLRect lim;
         InitLRectEmpty(lim);
         Include(lim, TDgnObj::LimArc2D(a * ToDeg, sweep, std::fabs(r), std::fabs(r), 0, c));
+        PredKomponentou();
         Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), a * ToDeg, sweep, std::fabs(r),
                                  std::fabs(r), 0, c),
                    lim);
@@ -224,6 +261,7 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     FBuf3.clear();
     FPocet = FSlova = 0;
     FDgn.bcomplex = false;
+    FPreruseno = false;
     InitLRectEmpty(FRetezecLim);
     FUzavrena = Uzavrena;
     Vaha(v[0]);
@@ -232,18 +270,22 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
         KruhStred(El, v[0]);
         return;
     }
+    const auto dp = [&](const TLyxDVert_2N& x) { return FDgn.WorldToDP(x.XYD); };
+    // The circle form only where it has a circle and arcs can be written (a 3D file takes none): else its
+    // vertices are straight ones.
+    const bool kruh = total == 4 && Kod(v[1]) == 3 && Kod(v[3]) == 3 && !FDgn.Is3D() &&
+                      MaKruh(dp(v[0]), dp(v[1]), dp(v[2]));
     const int32_t casti = (total + DgnMaxVertices - 1) / DgnMaxVertices;
-    bool oblouky = false;
+    bool oblouky = kruh;
     if (casti == 1)
         for (const TLyxDVert_2N& x : v)
-            oblouky = oblouky || Kod(x) == 2 || Kod(x) == 3;
+            oblouky = oblouky || Kod(x) == 2;
     const bool komplex = casti > 1 || oblouky;
     if (komplex) {
         ZacniKomplex(FUzavrena || El.GetIsClosed() ? 14 : 12);
         FUzavrena = false; // its components are line strings
     }
-    const auto dp = [&](const TLyxDVert_2N& x) { return FDgn.WorldToDP(x.XYD); };
-    if (total == 4 && Kod(v[1]) == 3 && Kod(v[3]) == 3) {
+    if (kruh) {
         Kruh3B(dp(v[0]), dp(v[1]), dp(v[2]));
     } else {
         PridejVrchol(v[0].XYD, v[0].ZD);
@@ -252,24 +294,23 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
             const uint8_t k = Kod(x);
             if (k == 0) {
                 if (casti == 1)
-                    UkonciRetezec(); // the move is not drawn
+                    Preruseni(); // the move is not drawn
             } else if (k == 2 && i + 1 < total && !FDgn.Is3D()) {
                 // The straight part, the arc through the previous, this and the next vertex, and the next
                 // line string from the arc's end.
-                UkonciRetezec();
+                Preruseni();
                 Oblouk3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)]));
                 ++i;
                 PridejVrchol(v[size_t(i)].XYD, v[size_t(i)].ZD);
                 continue;
             } else if (k == 3 && total <= 3) {
-                UkonciRetezec();
                 break;
             } else if (k != 2 && k != 3 && Plot) {
                 if ((Ploty == TPlotVolba::PouzeViditelne && Neviditelny(x)) ||
                     (Ploty == TPlotVolba::PouzeNeviditelne && !Neviditelny(x)))
-                    UkonciRetezec();
+                    Preruseni();
             } else if (k != 2 && k != 3 && casti == 1 && Neviditelny(x)) {
-                UkonciRetezec();
+                Preruseni();
             }
             // Any other code, a code 3 beyond the circle forms and a last code 2: a straight vertex.
             PridejVrchol(x.XYD, x.ZD);
@@ -297,7 +338,12 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
         FDgn.nDb_AtrN = 0;
         FStyl = StylZCary(PenS(v[size_t(i - 1)]));
         const uint8_t k = Kod(v[size_t(i)]);
-        if (k == 2 && i + 1 < total) {
+        if (FDgn.Is3D()) {
+            // A 3D file takes no 2D elements: every segment a 3D line, an arc's or circle's vertex straight.
+            const TLyxDVert_2N &p = v[size_t(i - 1)], &x = v[size_t(i)];
+            FDgn.Line3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXYZ({p.XYD.X, p.XYD.Y, p.ZD}),
+                           FDgn.WorldToXYZ({x.XYD.X, x.XYD.Y, x.ZD}));
+        } else if (k == 2 && i + 1 < total) {
             Oblouk3B(dp(i - 1), dp(i), dp(i + 1));
             ++i;
         } else if (k == 3 && i + 1 < total) {

@@ -39,8 +39,14 @@ private:
     void Vaha(const TLyxDVert_2N& Prvni);
     // Appends the point; a full buffer is written and goes on from its last vertex.
     void PridejVrchol(const TDPoint& P, double Z);
-    // Writes the buffer as one line string (two vertices at least) and empties it.
+    // Writes the buffer as one line string (two vertices at least) and empties it; a shape when the
+    // element is closed and no break came before.
     void UkonciRetezec();
+    // A break inside the element (a move, a hidden segment, an arc): the buffer written as it is.
+    void Preruseni();
+    // The complex element asked for is opened before its first component.
+    void PredKomponentou();
+    static bool MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
     void ZacniKomplex(uint8_t Typ);
     void UkonciKomplex();
     // The arc from P1 through P2 to P3 (design coordinates), none when they have no circle.
@@ -62,6 +68,9 @@ private:
     std::vector<TLPoint3D> FBuf3;
     TLRect FRetezecLim{};
     TDgnComplexHdr FKomplex{};
+    uint8_t FKomplexTyp = 0; // asked for, not yet opened
+    bool FVKomplexu = false;
+    bool FPreruseno = false;
     int32_t FKomplexAdr = -1;
     int32_t FPocet = 0, FSlova = 0;
     TLRect FKomplexLim{};

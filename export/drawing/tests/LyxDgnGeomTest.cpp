@@ -4,6 +4,8 @@
 #include "export/drawing/LyxDgn_Geom.h"
 
 #include "dgn/model/DgnObjN_Seed.h"
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "dgn/model/tests/OgrInfo.h"
 #include "platform/Files.h"
 #include "store/FeatObj.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -128,7 +131,19 @@ TEST_F(DgnGeomTest, LinesBecomeLineStringsOfAtMost101Vertices) {
          oblouk,
          false,
          {{12, false, 0}, {4, true, 3}, {16, true, 0}, {4, true, 2}}},
-        {"other codes and a stray 3 are straight", Body(5), jine, false, {{12, false, 0}, {4, true, 5}}},
+        {"other codes and a stray 3 are straight", Body(5), jine, false, {{4, false, 5}}},
+        {"the circle form on a line has no circle: straight",
+         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}},
+         kruh,
+         false,
+         {{4, false, 4}}},
+        {"one vertex of code 2: nothing, no empty header", {{X0, Y0}}, {2}, false, {}},
+        {"a code 3 at the third of three vertices ends the line", Body(3), {0, 1, 3}, false, {{4, false, 2}}},
+        {"a polygon broken by a move: open pieces",
+         Body(5, true),
+         presun,
+         true,
+         {{4, false, 2}, {4, false, 3}}},
         {"a circle through three points",
          {{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}},
          kruh,
@@ -156,6 +171,71 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
                oblouk),
         false, false, TPlotVolba::Vsechny);
     EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{12, false, 0}, {4, true, 6}}));
+    // No 2D element in a 3D file: the circle form's vertices straight, a split polyline of 3D lines.
+    Otevri(platform::ReadWholeFile(seed));
+    W->ZapisLinieDgn(*Linie({{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}}, {0, 3, 1, 3}), false,
+                     false, TPlotVolba::Vsechny);
+    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{4, false, 4}}));
+    Otevri(platform::ReadWholeFile(seed));
+    W->ZapisRozlozene(*Linie(
+        {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
+    EXPECT_EQ(Obsah(), std::vector<TPrvek>(5, TPrvek{3, false, 0}));
+}
+
+// An arc through three points: its centre, radius and sweep in the design file's units, ending at the
+// third point; the three arcs of a circle go round once in one sense; the joint of a split line string.
+TEST_F(DgnGeomTest, ArcsAndJointsWhereTheyBelong) {
+    std::vector<uint8_t> oblouk(6, 1);
+    oblouk[3] = 2;
+    Otevri();
+    W->ZapisLinieDgn(
+        *Linie({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}},
+               oblouk),
+        false, false, TPlotVolba::Vsechny);
+    W->ZapisLinieDgn(*Linie({{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}}, {0, 3, 1, 3}), true,
+                     false, TPlotVolba::Vsechny);
+    const auto dlouha = Linie(Body(102));
+    W->ZapisLinieDgn(*dlouha, false, false, TPlotVolba::Vsechny);
+    W.reset();
+    Dgn.reset();
+    TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+    const auto uhel = [](const TDgnElement& e, size_t at) {
+        return DgnStoredInt(DgnLoadU32(&e.E[at])) / 360000.0;
+    };
+    std::vector<TDgnElement> oblouky, retezce;
+    TDgnElement e;
+    for (int32_t i = ZeSemene + 1; i <= d.CountRec(); ++i)
+        if (d.GetElement(i, e))
+            (e.ElTyp == 16 ? oblouky : e.ElTyp == 4 ? retezce : oblouky).push_back(e);
+    std::erase_if(oblouky, [](const TDgnElement& x) { return x.ElTyp != 16; });
+    ASSERT_EQ(oblouky.size(), 4u);
+    const TDgnElement& a = oblouky[0];
+    const TDPoint c = d.WorldToDP({X0 + 25, Y0});
+    EXPECT_NEAR(VaxDToDouble(&a.E[64]), c.X, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&a.E[72]), c.Y, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&a.E[44]), 5 * d.U, 1e-6) << "the radius in the file's units";
+    EXPECT_NEAR(uhel(a, 36), 0, 1e-9) << "start 0";
+    const double rotace = uhel(a, 60), sweep = DgnAngleToDeg(DgnLoadU32(&a.E[40]));
+    EXPECT_NEAR(std::fabs(sweep), 180, 1e-6);
+    constexpr double ToRad = std::numbers::pi / 180;
+    EXPECT_NEAR(rotace * ToRad, AzimuthDP(c, d.WorldToDP({X0 + 20, Y0})), 1e-9)
+        << "rotation: the first point";
+    EXPECT_NEAR(NormAngle((rotace + sweep / 2) * ToRad), AzimuthDP(c, d.WorldToDP({X0 + 25, Y0 + 5})), 1e-9)
+        << "through the middle point";
+    double kolem = 0;
+    for (size_t k = 1; k < 4; ++k)
+        kolem += DgnAngleToDeg(DgnLoadU32(&oblouky[k].E[40]));
+    EXPECT_NEAR(std::fabs(kolem), 360, 1e-6) << "the circle's three arcs once round in one sense";
+    // The last two line strings: the 102 vertices' 101 and 2, the second starting where the first ends.
+    ASSERT_GE(retezce.size(), 2u);
+    const TDgnElement &r1 = retezce[retezce.size() - 2], &r2 = retezce.back();
+    const auto vrchol = [](const TDgnElement& x, size_t i) {
+        return std::make_pair(DgnStoredInt(DgnLoadU32(&x.E[38 + 8 * i])),
+                              DgnStoredInt(DgnLoadU32(&x.E[42 + 8 * i])));
+    };
+    EXPECT_EQ(vrchol(r2, 0), vrchol(r1, 100));
+    const TLPoint posledni = d.WorldToXY(dlouha->GetXY(101));
+    EXPECT_EQ(vrchol(r2, 1), std::make_pair(posledni.X, posledni.Y));
 }
 
 // A line whose first vertex is a centre: an ellipse of the element's radius (the vertex's height), on
@@ -175,7 +255,16 @@ TEST_F(DgnGeomTest, ACircleByItsCentreIsOneEllipse) {
             W->ZapisRozlozene(el);
         else
             W->ZapisLinieDgn(el, false, false, TPlotVolba::Vsechny);
+        const double u = Dgn->U;
+        const TDPoint stredDgn = Dgn->WorldToDP({X0, Y0});
         EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{15, false, 0}})) << rozlozene;
+        TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+        TDgnElement e;
+        ASSERT_TRUE(d.GetElement(ZeSemene + 1, e));
+        EXPECT_NEAR(VaxDToDouble(&e.E[36]), 5 * u, 1e-6) << "the radius in the file's units";
+        EXPECT_NEAR(VaxDToDouble(&e.E[44]), 5 * u, 1e-6);
+        EXPECT_NEAR(VaxDToDouble(&e.E[56]), stredDgn.X, 1e-6);
+        EXPECT_NEAR(VaxDToDouble(&e.E[64]), stredDgn.Y, 1e-6);
     }
 }
 
@@ -236,6 +325,25 @@ TEST_F(DgnGeomTest, StylesAndWeights) {
     Kopie.STY = 5;
     Otevri();
     EXPECT_EQ(W->StylZCary(12), 5) << "the record's own style";
+    {
+        // A weight and a style too large for their fields take no part of the colour.
+        Zaznam.STY = Kopie.STY = 12;
+        Varianta = "V";
+        Otevri();
+        auto el = Linie(Body(3));
+        TLineAtr a = el->GetLineAtr(0);
+        a.stc = static_cast<uint16_t>(40 << 8);
+        el->SetLineAtr(0, a);
+        W->ZapisLinieDgn(*el, false, false, TPlotVolba::Vsechny);
+        W.reset();
+        Dgn.reset();
+        TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+        ASSERT_TRUE(d.GetElement(ZeSemene + 1, d.Elem));
+        const TDgnFeatureRec r = d.GetDgnFeatRec();
+        EXPECT_EQ(std::make_tuple(int{r.COL}, int{r.SIL}, int{r.STY}), std::make_tuple(3, 31, 7));
+        Zaznam.STY = Kopie.STY = 0;
+        Varianta.clear();
+    }
 
     Popis.LoadFromFeaTxt(Write("popis.fed", "[STYLENAME]\n-3;Carkovana\n[OBJEKTY]\n"));
     Zaznam.STY = Kopie.STY = -3;
