@@ -15,6 +15,7 @@
 #include "store/DWorkObj_Geom.h" // Circle3
 #include "store/DWorkObj_Vert.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DgnGeom.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -34,22 +35,11 @@ uint16_t Symbology() {
     return DgnSymbology(3, 1, 0);
 }
 
-uint8_t Geo(const TLyxDVert_2N& v) {
-    return v.Atr.geo & 0x0F;
-}
-
 // The sweep from a to b around c, taken in the direction that passes m, in radians.
 double SweepThrough(const TDPoint& c, const TDPoint& a, const TDPoint& m, const TDPoint& b) {
     const double sa = AzimuthDP(c, a);
     const double ccw = NormAngle(AzimuthDP(c, b) - sa);
     return NormAngle(AzimuthDP(c, m) - sa) <= ccw ? ccw : ccw - 2 * std::numbers::pi;
-}
-
-void Include(TLRect& lim, const TLRect& r) {
-    if (r.X1 > r.X2)
-        return;
-    LRectIncludeXY(r.X1, r.Y1, lim);
-    LRectIncludeXY(r.X2, r.Y2, lim);
 }
 
 } // namespace
@@ -164,23 +154,19 @@ bool TQydDgnZeqB::Button1Click() {
 }
 
 void TQydDgnZeqB::ZapisObrys(TElemObj& obrys) {
-    std::vector<TLyxDVert_2N> v(size_t(std::max(obrys.nVertex(), 0)));
-    for (size_t i = 0; i < v.size(); ++i)
-        obrys.GetDVertN(v[i], int32_t(i));
+    const std::vector<TLyxDVert_2N> v = DgnVrcholy(obrys);
     const int32_t n = int32_t(v.size());
     if (n == 0)
         return;
     if (n == 1) {
         // A circle by its centre, the radius in the vertex's height.
-        if (Geo(v[0]) == 4) {
-            const double rad = std::fabs(obrys.RadiusK()) * Dgn->U;
-            Dgn->Elip2dAtr(0, Level, 0, 0, Symbology(), rad, rad, 0, Dgn->WorldToDP(v[0].XYD));
-        }
+        if (DgnKod(v[0]) == 4)
+            DgnKruhStred(*Dgn, Level, 0, Symbology(), obrys, v[0]);
         return;
     }
     bool arcs = false;
     for (const TLyxDVert_2N& x : v)
-        arcs = arcs || Geo(x) == 2 || Geo(x) == 3;
+        arcs = arcs || DgnKod(x) == 2 || DgnKod(x) == 3;
     const bool complex = n > 100 || arcs;
     TDgnComplexHdr h{};
     int32_t adr = -1;
@@ -191,9 +177,12 @@ void TQydDgnZeqB::ZapisObrys(TElemObj& obrys) {
     TLRect lim;
     InitLRectEmpty(lim);
     int32_t words = 0, count = 0;
-    if (n == 4 && Geo(v[1]) == 3) {
-        words +=
-            ZapisKruh3B(Dgn->WorldToDP(v[0].XYD), Dgn->WorldToDP(v[1].XYD), Dgn->WorldToDP(v[2].XYD), lim);
+    if (n == 4 && DgnKod(v[1]) == 3) {
+        DgnKruh3B(*Dgn, Level, 0, Symbology(), Dgn->WorldToDP(v[0].XYD), Dgn->WorldToDP(v[1].XYD),
+                  Dgn->WorldToDP(v[2].XYD), [&](int32_t w, const TLRect& l) {
+                      words += w;
+                      DgnPridejRozsah(lim, l);
+                  });
         count += 3;
     } else {
         for (int32_t i = 0; i >= 0 && i < n - 1;)
@@ -211,7 +200,7 @@ int32_t TQydDgnZeqB::ZapisKomponentu(const std::vector<TLyxDVert_2N>& v, int32_t
     std::vector<int32_t> taken = {first};
     int32_t nArc = 0;
     for (int32_t i = first + 1; i < n && int32_t(taken.size()) < DgnMaxVertices; ++i) {
-        if (Geo(v[size_t(i)]) == 2) {
+        if (DgnKod(v[size_t(i)]) == 2) {
             // A straight run ends before an arc once it holds a segment.
             if (nArc == 0 && taken.size() >= 2)
                 break;
@@ -239,26 +228,10 @@ int32_t TQydDgnZeqB::ZapisKomponentu(const std::vector<TLyxDVert_2N>& v, int32_t
 
 int32_t TQydDgnZeqB::ZapisArc(const TDPoint& c, double r, const TDPoint& a, double sweep, TLRect& lim) {
     const double start = AzimuthDP(c, a) * ToDeg;
-    Include(lim, TDgnObj::LimArc2D(start, sweep * ToDeg, r, r, 0, c));
+    DgnPridejRozsah(lim, TDgnObj::LimArc2D(start, sweep * ToDeg, r, r, 0, c));
     return Dgn->Arc2dAtr(0, Level, 0, 0, Symbology(), start, sweep * ToDeg, r, r, 0, c);
 }
 
-int32_t TQydDgnZeqB::ZapisKruh3B(const TDPoint& a, const TDPoint& b, const TDPoint& c, TLRect& lim) {
-    double radius = 0;
-    TDPoint s;
-    if (!Circle3(a, b, c, s, radius))
-        return 0; // no circle through them
-    // The arcs run as the three points do: counter-clockwise for a positive radius.
-    auto sweep = [&](const TDPoint& p, const TDPoint& q) {
-        return radius > 0 ? NormAngle(AzimuthDP(s, q) - AzimuthDP(s, p))
-                          : -NormAngle(AzimuthDP(s, p) - AzimuthDP(s, q));
-    };
-    const double r = std::fabs(radius);
-    return ZapisArc(s, r, a, sweep(a, b), lim) + ZapisArc(s, r, b, sweep(b, c), lim) +
-           ZapisArc(s, r, c, sweep(c, a), lim);
-}
-
-// The arc from a through m to b; three points without a circle are a line string.
 int32_t TQydDgnZeqB::ZapisOblouk(const TDPoint& a, const TDPoint& m, const TDPoint& b, TLRect& lim) {
     double radius = 0;
     TDPoint c;

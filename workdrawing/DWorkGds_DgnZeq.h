@@ -66,7 +66,6 @@ private:
     // the circle through three points as three arcs.
     int32_t ZapisOblouk(const TDPoint& a, const TDPoint& m, const TDPoint& b, TLRect& lim);
     int32_t ZapisArc(const TDPoint& c, double r, const TDPoint& a, double sweep, TLRect& lim);
-    int32_t ZapisKruh3B(const TDPoint& a, const TDPoint& b, const TDPoint& c, TLRect& lim);
     std::unique_ptr<TEBits> FBits;
 };
 

@@ -2,10 +2,11 @@
 
 #include "dgn/v7/DgnObjN_Encoding.h"     // DgnSymbology
 #include "foundation/DAGeom.h"           // StredKr3B
-#include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/SIGLIB.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Geom.h" // Circle3
 #include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_DgnGeom.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr double ToDeg = 180.0 / std::numbers::pi;
 constexpr uint8_t Vlastnosti = 2; // the properties byte of every element written here
-
-uint8_t Kod(const TLyxDVert_2N& v) {
-    return v.Atr.geo & 0x0F;
-}
 
 // The segment that ends at the vertex is not shown.
 bool Neviditelny(const TLyxDVert_2N& v) {
@@ -32,20 +29,6 @@ uint8_t PenS(const TLyxDVert_2N& v) {
 
 uint8_t PenW(const TLyxDVert_2N& v) {
     return static_cast<uint8_t>(v.Atr.stc >> 8);
-}
-
-void Include(TLRect& lim, const TLRect& r) {
-    if (r.X1 > r.X2)
-        return;
-    LRectIncludeXY(r.X1, r.Y1, lim);
-    LRectIncludeXY(r.X2, r.Y2, lim);
-}
-
-std::vector<TLyxDVert_2N> Vrcholy(const TElemObj& El) {
-    std::vector<TLyxDVert_2N> v(static_cast<size_t>(std::max(El.nVertex(), 0)));
-    for (size_t i = 0; i < v.size(); ++i)
-        El.GetDVertN(v[i], static_cast<int32_t>(i));
-    return v;
 }
 
 } // namespace
@@ -144,7 +127,7 @@ void TDgnGeomWriter::Komponenta(int32_t Slova, const TLRect& Lim) {
         return; // nothing written: no component
     FSlova += Slova;
     ++FPocet;
-    Include(FKomplexLim, Lim);
+    DgnPridejRozsah(FKomplexLim, Lim);
 }
 
 void TDgnGeomWriter::PredKomponentou() {
@@ -197,63 +180,31 @@ void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoin
         d3 -= 2 * std::numbers::pi;
     TLRect lim;
     InitLRectEmpty(lim);
-    Include(lim, TDgnObj::LimArc2D(0, d3 * ToDeg, r, r, a1 * ToDeg, c));
+    DgnPridejRozsah(lim, TDgnObj::LimArc2D(0, d3 * ToDeg, r, r, a1 * ToDeg, c));
     PredKomponentou();
     Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), 0, d3 * ToDeg, r, r, a1 * ToDeg, c),
                lim);
 }
 
 bool TDgnGeomWriter::MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    int32_t stat = 0;
-    double r = 0;
     TDPoint c;
-    try {
-        StredKr3B(P1, P2, P3, stat, r, c);
-    } catch (const EStredKr3B&) {
-        return false;
-    }
-    return true;
+    double r = 0;
+    return Circle3(P1, P2, P3, c, r);
 }
 
 void TDgnGeomWriter::Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    int32_t stat = 0;
-    double r = 0;
-    TDPoint c;
-    try {
-        StredKr3B(P1, P2, P3, stat, r, c);
-    } catch (const EStredKr3B&) {
-        return;
-    }
-    const TDPoint p[] = {P1, P2, P3};
-    for (size_t k = 0; k < 3; ++k) {
-        const double a = AzimuthDP(c, p[k]), b = AzimuthDP(c, p[(k + 1) % 3]);
-        // The arcs run as the three points do: counter-clockwise for a positive radius.
-        const double sweep = (r >= 0 ? NormAngle(b - a) : -NormAngle(a - b)) * ToDeg;
-        TLRect lim;
-        InitLRectEmpty(lim);
-        Include(lim, TDgnObj::LimArc2D(a * ToDeg, sweep, std::fabs(r), std::fabs(r), 0, c));
-        PredKomponentou();
-        Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), a * ToDeg, sweep, std::fabs(r),
-                                 std::fabs(r), 0, c),
-                   lim);
-    }
+    DgnKruh3B(FDgn, FB.LVL, Vlastnosti, Symbologie(), P1, P2, P3,
+              [this](int32_t Slova, const TLRect& Lim) { Komponenta(Slova, Lim); });
 }
 
 void TDgnGeomWriter::KruhStred(const TElemObj& El, const TLyxDVert_2N& Stred) {
-    const double r = std::fabs(El.RadiusK()) * FDgn.U;
-    if (FDgn.Is3D()) {
-        TDPoint3D s;
-        FDgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, Stred.ZD}, s);
-        FDgn.Elip3Datr(0, FB.LVL, 0, Vlastnosti, Symbologie(), r, r, 0, s);
-    } else {
-        FDgn.Elip2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), r, r, 0, FDgn.WorldToDP(Stred.XYD));
-    }
+    DgnKruhStred(FDgn, FB.LVL, Vlastnosti, Symbologie(), El, Stred);
 }
 
 void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot, TPlotVolba Ploty) {
     if (Plot && Ploty == TPlotVolba::Zadne)
         return;
-    const std::vector<TLyxDVert_2N> v = Vrcholy(El);
+    const std::vector<TLyxDVert_2N> v = DgnVrcholy(El);
     const int32_t total = static_cast<int32_t>(v.size());
     if (total == 0)
         return;
@@ -266,32 +217,33 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     FUzavrena = Uzavrena;
     Vaha(v[0]);
     FStyl = StylZCary(PenS(v[0]));
-    if (Kod(v[0]) == 4) {
+    if (DgnKod(v[0]) == 4) {
         KruhStred(El, v[0]);
         return;
     }
     const auto dp = [&](const TLyxDVert_2N& x) { return FDgn.WorldToDP(x.XYD); };
     // The circle form only where it has a circle and arcs can be written (a 3D file takes none): else its
     // vertices are straight ones.
-    const bool kruh = total == 4 && Kod(v[1]) == 3 && Kod(v[3]) == 3 && !FDgn.Is3D() &&
+    const bool kruh = total == 4 && DgnKod(v[1]) == 3 && DgnKod(v[3]) == 3 && !FDgn.Is3D() &&
                       MaKruh(dp(v[0]), dp(v[1]), dp(v[2]));
     const int32_t casti = (total + DgnMaxVertices - 1) / DgnMaxVertices;
     bool oblouky = kruh;
     if (casti == 1)
         for (const TLyxDVert_2N& x : v)
-            oblouky = oblouky || Kod(x) == 2;
+            oblouky = oblouky || DgnKod(x) == 2;
     const bool komplex = casti > 1 || oblouky;
     if (komplex) {
         ZacniKomplex(FUzavrena || El.GetIsClosed() ? 14 : 12);
         FUzavrena = false; // its components are line strings
     }
     if (kruh) {
+        PredKomponentou(); // the circle exists: its header before its arcs
         Kruh3B(dp(v[0]), dp(v[1]), dp(v[2]));
     } else {
         PridejVrchol(v[0].XYD, v[0].ZD);
         for (int32_t i = 1; i < total; ++i) {
             const TLyxDVert_2N& x = v[size_t(i)];
-            const uint8_t k = Kod(x);
+            const uint8_t k = DgnKod(x);
             if (k == 0) {
                 if (casti == 1)
                     Preruseni(); // the move is not drawn
@@ -322,12 +274,12 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
 }
 
 void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
-    const std::vector<TLyxDVert_2N> v = Vrcholy(El);
+    const std::vector<TLyxDVert_2N> v = DgnVrcholy(El);
     const int32_t total = static_cast<int32_t>(v.size());
     if (total == 0)
         return;
     Vaha(v[0]);
-    if (Kod(v[0]) == 4) {
+    if (DgnKod(v[0]) == 4) {
         FStyl = StylZCary(PenS(v[0]));
         KruhStred(El, v[0]);
         return;
@@ -337,7 +289,7 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
         // Each segment its own element with its own style linkage.
         FDgn.nDb_AtrN = 0;
         FStyl = StylZCary(PenS(v[size_t(i - 1)]));
-        const uint8_t k = Kod(v[size_t(i)]);
+        const uint8_t k = DgnKod(v[size_t(i)]);
         if (FDgn.Is3D()) {
             // A 3D file takes no 2D elements: every segment a 3D line, an arc's or circle's vertex straight.
             const TLyxDVert_2N &p = v[size_t(i - 1)], &x = v[size_t(i)];
