@@ -73,7 +73,7 @@ TEST_F(ShippedLibraryTest, TheTextFonts) {
         const int32_t pos = lib->IdToIndex(id);
         ASSERT_EQ(lib->IndexToID(pos), id);
         ASSERT_TRUE(lib->InitFont(id));
-        EXPECT_EQ(lib->FontPtr->fhdr.Typ(), 1) << id;
+        EXPECT_EQ(lib->FontPtr->fhdr.Typ(), id == 23 ? 0 : 1) << id << ": 23 a plain text font";
         EXPECT_EQ(lib->FontPtr->fhdr.CodePg(), 1250) << id;
         EXPECT_EQ(lib->FontPtr->Mapping, false) << id;
     }
@@ -84,10 +84,9 @@ TEST_F(ShippedLibraryTest, TheTextFonts) {
         listed.insert(l.second);
     for (int32_t id : TextFonts)
         EXPECT_EQ(listed.count(id), 1u) << id;
-    // The DGN label lists take fonts of type 0 only, and this library has none (its text fonts are also
-    // the ones symbols may be drawn from): they offer font 1.
+    // The DGN label lists take the plain text fonts (type 0): 23, the height labels' default.
     SetGdsFontLib(std::move(lib));
-    EXPECT_EQ(TextFontNumbers(), (std::vector<std::pair<std::string, int32_t>>{{"1", 1}}));
+    EXPECT_EQ(TextFontNumbers(), (std::vector<std::pair<std::string, int32_t>>{{" 23", 23}}));
     SetGdsFontLib(nullptr);
 }
 

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -554,6 +555,15 @@ void TFMpExport::PovolDgn() {
 
 bool TFMpExport::eventFilter(QObject* Object, QEvent* Event) {
     return EnterMovesFocus(Object, Event) || QDialog::eventFilter(Object, Event);
+}
+
+void TFMpExport::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_F1) {
+        HelpRequest(HelpContext());
+        Event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 void TFMpExport::Post(uint32_t Msg, int64_t LParam) {

@@ -51,6 +51,9 @@ public:
     void SetStrana(const std::string& Page);
     // The help topic of the page shown: the text page, DGN and DBF have their own, a new list none.
     int32_t HelpContext() const;
+    // F1 asks for the topic; no help system is installed beside the program, so only the swallowed
+    // context counts as answered.
+    bool HelpRequest(int32_t Topic) const { return Topic == 10; }
     void CbxCisloChange();
     void WmKody(int64_t LParam);
     void WmPoznamky();
@@ -155,6 +158,7 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Object, QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     // While an export runs, closing waits until it ends.
     void closeEvent(QCloseEvent* Event) override;
     void done(int Result) override;

@@ -180,6 +180,29 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
     W->ZapisRozlozene(*Linie(
         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
     EXPECT_EQ(Obsah(), std::vector<TPrvek>(5, TPrvek{3, false, 0}));
+    // The circle by its centre: a 3D ellipse of the radius in the file's units, at the centre's place.
+    Otevri(platform::ReadWholeFile(seed));
+    TElemObj el(&R(), Full(115));
+    MakeLine(el, {});
+    TDSezRec_2 stred;
+    stred.XY = {X0, Y0};
+    stred.Z = 5;
+    el.AddDPoint(stred, 4);
+    el.SetGeom(0, 4);
+    W->ZapisLinieDgn(el, false, false, TPlotVolba::Vsechny);
+    const double u = Dgn->U;
+    TLyxDVert_2N v0;
+    el.GetDVertN(v0, 0);
+    TDPoint3D s;
+    Dgn->WorldToDgn3D({X0, Y0, v0.ZD}, s);
+    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{15, false, 0}}));
+    TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement e;
+    ASSERT_TRUE(d.GetElement(ZeSemene + 1, e));
+    EXPECT_NEAR(VaxDToDouble(&e.E[36]), 5 * u, 1e-6) << "the radius in the file's units";
+    EXPECT_NEAR(VaxDToDouble(&e.E[68]), s.X, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&e.E[76]), s.Y, 1e-6);
+    EXPECT_EQ(int{e.ElLev}, 10);
 }
 
 // An arc through three points: its centre, radius and sweep in the design file's units, ending at the
@@ -265,6 +288,8 @@ TEST_F(DgnGeomTest, ACircleByItsCentreIsOneEllipse) {
         EXPECT_NEAR(VaxDToDouble(&e.E[44]), 5 * u, 1e-6);
         EXPECT_NEAR(VaxDToDouble(&e.E[56]), stredDgn.X, 1e-6);
         EXPECT_NEAR(VaxDToDouble(&e.E[64]), stredDgn.Y, 1e-6);
+        d.Elem = e;
+        EXPECT_EQ(std::make_pair(int{e.ElLev}, int{d.GetDgnFeatRec().COL}), std::make_pair(10, 3));
     }
 }
 

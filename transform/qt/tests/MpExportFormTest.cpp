@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +87,11 @@ TEST_F(ExportWindow, OkFollowsTheSelectionAndThePagesWithAWriter) {
     EXPECT_EQ(MpExportOkno(), &w);
     EXPECT_EQ(w.NtbTyp->currentWidget()->objectName().toStdString(), "TxtOut");
     EXPECT_EQ(w.HelpContext(), 431);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    f1.ignore();
+    QCoreApplication::sendEvent(&w, &f1);
+    EXPECT_TRUE(f1.isAccepted()) << "F1 asks for the page's topic";
+    EXPECT_FALSE(w.HelpRequest(w.HelpContext())) << "no help system answers it";
     EXPECT_FALSE(w.BtnOk->isEnabled()) << "no point selected";
     l.SelectAll();
     platform::MessageBus().SendToAllForms(GDM_SEZSELCOUNT, 0, &l);
