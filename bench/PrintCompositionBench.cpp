@@ -170,12 +170,11 @@ public:
     // The floor's material: the first raster band as the print renders it (the page narrowed to the band,
     // its window moved to the band's middle), and the vectors of the map area as a picture.
     void Prepare() {
-        const double px = 600 / 25.4, B = std::max(1.0, std::trunc(Wiz->GDPrinter->StripHeight / px));
         const double height = Map->YHeight;
         const T2DTransf sub = Map->SubView;
-        const double d = (B - height) * 0.0005 / Map->VScale, th = -Map->VRotation;
-        Map->SubView = Map->Okno(sub.A10 + d * std::cos(th), sub.A20 + d * std::sin(th), B);
-        Map->YHeight = std::nearbyint(B * px) / px;
+        const TPrnWizObj::TRasterBand first = Wiz->RasterBandsOf(*Map, Px).front();
+        Map->SubView = first.Window;
+        Map->YHeight = first.Height;
         std::unique_ptr<platform::TBitmap> band;
         Drawn(Wiz->DrawBand(*Map, band));
         Map->SubView = sub;
@@ -198,19 +197,16 @@ public:
         pdf.setPageSize(Printer->Caps().GetDeviceCaps(platform::HORZSIZE) > 700 ? QPageSize(QPageSize::A0)
                                                                                 : QPageSize(QPageSize::A1));
         QPainter p(&pdf);
-        const double px = 600 / 25.4, B = std::max(1.0, std::trunc(Wiz->GDPrinter->StripHeight / px));
-        const int x = int(std::nearbyint(Map->XOfset * px)), y = int(std::nearbyint(Map->YOfset * px));
-        for (double pos = 0; pos < Map->YHeight; pos += B) {
-            const int top = int(std::nearbyint(pos * px)),
-                      rows = int(std::nearbyint(std::min(pos + B, Map->YHeight) * px)) - top;
+        const int x = int(std::nearbyint(Map->XOfset * Px)), y = int(std::nearbyint(Map->YOfset * Px));
+        for (const TPrnWizObj::TRasterBand& b : Wiz->RasterBandsOf(*Map, Px))
             // An image of its own at each band, as the print reads each back: the PDF writer writes an
             // image drawn again only once.
-            p.drawImage(x, y + top,
-                        BandImage.copy(0, 0, BandImage.width(), std::min(rows, BandImage.height())));
-        }
+            p.drawImage(x, y + b.Top,
+                        BandImage.copy(0, 0, BandImage.width(), std::min(b.Rows, BandImage.height())));
         VectorPicture->Play(p, QRectF(x, y, VectorPicture->PageWidth(), VectorPicture->PageHeight()));
     }
 
+    static constexpr double Px = 600 / 25.4; // the printer's pixels a millimetre
     const std::string File = bench::TempFile("tarvo-bench-print.pdf");
     test::TFakeControl Control{true, 1600, 1200};
     std::unique_ptr<platform::TQtPrinterDevice> Printer;

@@ -257,6 +257,17 @@ public:
     // band with nothing to draw is not told). A map area without pixels gives DrawMF's "Velikost stripu"
     // text; else "".
     [[nodiscard]] std::string DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap>& Band);
+    // One band of a map page's rasters: Pos mm down the map area (below a heading), its rows on the page
+    // from the map area's top in the target's pixels (from the pixel edges, so that bands meet), its height
+    // in mm and the page's window moved to the band's middle.
+    struct TRasterBand {
+        double Pos;
+        int32_t Top, Rows;
+        double Height;
+        T2DTransf Window;
+    };
+    // The bands, each no higher than the target's strip, down the page's map area at pxY pixels a mm.
+    std::vector<TRasterBand> RasterBandsOf(const TLogPg& page, double pxY) const;
     // The whole composition as one print job "Kartol" on GDPrinter's printer: the output page on one sheet,
     // or (FractPrint) RowA4 × ColA4 sheets of the printer's page overlapping by Overlap, in row order. On
     // each sheet the map pages, then the paper page over them, then the text fields. False when the printer

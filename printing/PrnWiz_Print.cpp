@@ -125,40 +125,30 @@ private:
             }
         } restore{*this,       page, page.YOfset, page.YHeight, page.HeadingHeight, page.FootingHeight,
                   page.SubView};
-        const double strip = W.GDPrinter ? W.GDPrinter->StripHeight : 0;
-        const double B = std::max(1.0, std::trunc(strip / PxY));
-        const double h0 = page.IsHeading() ? page.HeadingHeight : 0,
-                     f0 = page.IsFooting() ? page.FootingHeight : 0;
-        double H = page.YHeight;
+        const std::vector<TPrnWizObj::TRasterBand> bands = W.RasterBandsOf(page, PxY);
+        // Each band is a map area of its own: no heading or footing.
+        double y0 = page.YOfset;
         if (page.IsHeading()) {
-            page.YOfset -= h0 / 2;
-            H -= h0 / 2;
+            y0 -= page.HeadingHeight / 2;
             page.HeadingHeight = 0;
         }
         if (page.IsFooting()) {
-            page.YOfset += f0 / 2;
-            H -= f0 / 2;
+            y0 += page.FootingHeight / 2;
             page.FootingHeight = 0;
         }
-        const int32_t n = int32_t(std::ceil(H / B));
-        const double k = 0.0005 / page.VScale, th = -page.VRotation;
-        int32_t band = 0;
-        for (double pos = 0; pos < H; pos += B, page.YOfset += B) {
-            ++band;
+        const auto n = int32_t(bands.size());
+        for (int32_t i = 0; i < n; ++i) {
+            const TPrnWizObj::TRasterBand& b = bands[size_t(i)];
+            page.YOfset = y0 + b.Pos;
             if (W.OwnForm)
-                W.OwnForm->PrnCaption(platform::Format("Tisk rastru: %d/%d pás", {band, n}));
-            const double b = std::min(B, H - pos);
-            // The band's rows from its pixel edges, so that the bands meet without a white row between them.
-            const int32_t top = Px(pos, PxY), rows = Px(pos + b, PxY) - top;
+                W.OwnForm->PrnCaption(platform::Format("Tisk rastru: %d/%d pás", {i + 1, n}));
+            const int32_t top = b.Top, rows = b.Rows;
             // A tile leaves out the bands that miss its sheet: they would only be recorded.
             if (Tile && (r.Top + top + rows <= 0 || r.Top + top >= Sheet.Bottom - Sheet.Top))
                 continue;
-            page.YHeight = rows / PxY;
-            const double d = (2 * pos + b - restore.YHeight - h0 + f0) * k;
-            const T2DTransf t =
-                page.Okno(restore.SubView.A10 + d * std::cos(th), restore.SubView.A20 + d * std::sin(th), b);
-            ShowWindow(t);
-            page.SubView = t;
+            page.YHeight = b.Height;
+            ShowWindow(b.Window);
+            page.SubView = b.Window;
             std::unique_ptr<platform::TBitmap> band;
             try {
                 Tell(W.DrawBand(page, band));
@@ -327,6 +317,23 @@ std::string TPrnWizObj::DrawBand(TLogPg& page, std::unique_ptr<platform::TBitmap
         Band = pass.TakeBitmap();
     });
     return failed;
+}
+
+std::vector<TPrnWizObj::TRasterBand> TPrnWizObj::RasterBandsOf(const TLogPg& page, double pxY) const {
+    const double strip = GDPrinter ? GDPrinter->StripHeight : 0;
+    const double B = std::max(1.0, std::trunc(strip / pxY));
+    const double h0 = page.IsHeading() ? page.HeadingHeight : 0, f0 = page.IsFooting() ? page.FootingHeight : 0;
+    const double H = page.YHeight - h0 / 2 - f0 / 2;
+    const double k = 0.0005 / page.VScale, th = -page.VRotation;
+    std::vector<TRasterBand> bands;
+    for (double pos = 0; pos < H; pos += B) {
+        const double b = std::min(B, H - pos);
+        const int32_t top = Px(pos, pxY), rows = Px(pos + b, pxY) - top;
+        const double d = (2 * pos + b - page.YHeight - h0 + f0) * k;
+        bands.push_back({pos, top, rows, rows / pxY,
+                         page.Okno(page.SubView.A10 + d * std::cos(th), page.SubView.A20 + d * std::sin(th), b)});
+    }
+    return bands;
 }
 
 std::string TPrnWizObj::StripSize(int32_t w, int32_t h) const {
