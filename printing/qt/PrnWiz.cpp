@@ -178,7 +178,9 @@ void TFSetPrn::showEvent(QShowEvent* e) {
         FirstActivation();
     FPr->ZmenaGDVAEnabled = true;
     BindSourceView();
-    if (TGDBroker* b = Broker()) {
+    TGDBroker* b = Broker();
+    FSeenGDVA = b ? b->GDVA() : nullptr;
+    if (b) {
         if (!FPushed && b->PUSHStatus())
             FPushed = b;
         FPr->OldCur = b->GDBCursor;
@@ -320,6 +322,7 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
         // gone: it is compared, not read.
         if (!MapsActiveViewChange(view()))
             break;
+        FSeenGDVA = view();
         if (FPr->ZmenaGDVAEnabled) {
             BindSourceView();
             ViewMessage(GDM_ROTATION, view());
@@ -363,7 +366,7 @@ bool TFSetPrn::MapsActiveViewChange(const TGDView* v) const {
     const TGDBroker* b = Broker();
     if (!b)
         return !v;
-    return b->GDVA() == v && (!v || v != FPr->spGDVA);
+    return b->GDVA() == v && v != FSeenGDVA;
 }
 
 void TFSetPrn::ViewMessage(uint32_t, TGDView* v) {

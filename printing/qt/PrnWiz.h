@@ -41,7 +41,8 @@ public:
     // The broker's active map view becomes the source view.
     void BindSourceView();
     // A posted change of an active view (1135) that is the map's: its view (or none) is the map's active
-    // view by the time it is delivered, and is not the bound view given back.
+    // view by the time it is delivered, and is not the one the map had when the wizard last looked (the
+    // bound view given back).
     bool MapsActiveViewChange(const TGDView* v) const;
     void SaveComposition(const std::string& fileName);
     void LoadComposition(const std::string& fileName);
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<TPrnWinMouse> FMouse;
     platform::TReceiverId FReceiver = 0;
     TGDBroker* FPushed = nullptr; // the broker whose status the showing saved
+    const TGDView* FSeenGDVA = nullptr; // the map's active view at the showing or its last change since
     std::string FFolder;          // the composition dialogs' folder
     bool FSettingsRead = false;
     bool FClosed = false;

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -197,16 +198,23 @@ protected:
 
 // A showing binds the wizard to the active view; of the active view's changes after it only the first
 // binds it again, and the map-sheet dialog's preview, announced while the wizard is made, is none of them.
-// The caption names the view bound to, and a showing that keeps the view names none.
+// The view bound to gives the active page its drawing. The caption names the view bound to, and a showing
+// that keeps the view names none.
 TEST_F(PrnWizInProgram, OnlyTheFirstChangeOfTheActiveViewAfterAShowingBindsTheWizard) {
     TFSetPrn& w = Shown();
+    w.Next(); // an active page
+    Drain();
     const auto activate = [this](TGDView* v) {
         B().SetGDVA(v);
         Drain();
     };
     EXPECT_EQ(w.Pr()->spGDVA, one.get());
+    ASSERT_NE(w.Pr()->actLogPg, nullptr);
+    two->VFlag = uint16_t(two->VFlag & ~VfNoVertexDots);
+    ASSERT_NE(two->VFlag, one->VFlag);
     activate(two.get());
     EXPECT_EQ(w.Pr()->spGDVA, two.get());
+    EXPECT_EQ(w.Pr()->actLogPg->VFlags, two->VFlag);
     EXPECT_EQ(Caption(), "Nastavení tisku Okno 2");
     activate(one.get());
     EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the second change after the showing";
@@ -223,6 +231,25 @@ TEST_F(PrnWizInProgram, OnlyTheFirstChangeOfTheActiveViewAfterAShowingBindsTheWi
     Drain();
     EXPECT_EQ(w.Pr()->spGDVA, two.get());
     EXPECT_EQ(Caption(), "Nastavení tisku ") << "the view did not change";
+}
+
+// A map without an active view at the showing keeps the bound view; the user activating that view is the
+// change after the showing, and a later switch binds nothing.
+TEST_F(PrnWizInProgram, ActivatingTheBoundViewOfAMapLeftWithoutOneSpendsTheReBinding) {
+    TFSetPrn& w = Shown();
+    w.hide();
+    B().SetGDVA(nullptr);
+    Drain();
+    w.show();
+    Drain();
+    ASSERT_EQ(w.Pr()->spGDVA, one.get());
+    ASSERT_TRUE(w.Pr()->ZmenaGDVAEnabled);
+    B().SetGDVA(one.get());
+    Drain();
+    EXPECT_FALSE(w.Pr()->ZmenaGDVAEnabled) << "the map's active view changed";
+    B().SetGDVA(two.get());
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, one.get()) << "the second change after the showing";
 }
 
 // A rendering between the showing and the user's switch (the preview) gives the bound view back to the map
@@ -289,11 +316,24 @@ TEST_F(PrnWizInProgram, TheBoundViewsRotationAndBackgroundReachTheWizard) {
     Drain();
     EXPECT_EQ(pr.PrnWin->ElColor(), 4);
 
+    // The page widened behind the print window's back: the rotation's redraw recomputes the window.
     const double pageRotation = pr.actLogPg->VRotation;
+    const T2DTransf before = pr.PrnWin->PageTransf();
+    ASSERT_TRUE(pr.PrnWin->Ehide) << "erased at the showing";
+    pr.actLogPg->XWidth *= 2;
     one->VFlag = uint16_t(one->VFlag & ~VfNoVertexDots);
     one->SetRotation(0.5);
     Drain();
     EXPECT_DOUBLE_EQ(pr.spRot, 0.5);
+    const T2DTransf after = pr.PrnWin->PageTransf();
+    const T2DTransf expected = pr.actLogPg->Okno(before.A10, before.A20, pr.actLogPg->AvailH());
+    EXPECT_NE(std::tuple(after.A11, after.A12, after.A21, after.A22),
+              std::tuple(before.A11, before.A12, before.A21, before.A22));
+    for (auto [a, e] : {std::pair{after.A11, expected.A11}, {after.A12, expected.A12},
+                        {after.A21, expected.A21}, {after.A22, expected.A22}, {after.A10, before.A10},
+                        {after.A20, before.A20}})
+        EXPECT_DOUBLE_EQ(a, e);
+    EXPECT_FALSE(pr.PrnWin->Ehide) << "drawn again";
     EXPECT_EQ(pr.actLogPg->VFlags, one->VFlag);
     EXPECT_DOUBLE_EQ(pr.actLogPg->VRotation, pageRotation);
     two->SetRotation(1.0);
@@ -310,6 +350,31 @@ TEST_F(PrnWizInProgram, TheBoundViewsRotationAndBackgroundReachTheWizard) {
     one->SetCerneOkno(false);
     Drain();
     EXPECT_EQ(pr.PrnWin->ElColor(), 14) << "not while hidden";
+
+    // Back from the sketch index on the first step with map sheets the wizard does not set the print window.
+    w.show();
+    w.Back();
+    Drain();
+    ASSERT_EQ(pr.PrnWin->ElColor(), 4);
+    w.Fr0->TiskPlMapy->click();
+    Drain();
+    TFMapListy& m = *w.MapListy();
+    ASSERT_TRUE(m.isVisible());
+    m.FrDatEdit->DatEdit->SetText("RAM");
+    m.OkClick();
+    Drain();
+    MessageBus().Post(w.Receiver(), GDM_MAPFRAME, 100);
+    Drain();
+    ASSERT_TRUE(m.isVisible());
+    m.StornoClick();
+    Drain();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.Step(), 0);
+    ASSERT_EQ(w.Fr0->TiskPl(), TTiskPl::MapoveListy);
+    ASSERT_FALSE(pr.NastavOkno);
+    one->SetCerneOkno(true);
+    Drain();
+    EXPECT_EQ(pr.PrnWin->ElColor(), 4) << "not while the window is not set";
 }
 
 // "&Tisk" holds off the map's events, stops the broker's timer, shows the hourglass and marks the wizard
