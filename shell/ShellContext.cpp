@@ -98,6 +98,11 @@ void FreeShellObjects() {
 void EndShellAtExit() {
     SetShellDialogs(&EndingShellDialogs());
     FormsCtx().MainFormDestroying = true;
+    // What the normal end writes as it closes the wizard and asks the layers, before the sources go.
+    if (auto* wizard = ShellWindows().Find<TPrintWizardWindow>(TWinClass::TFSetPrn))
+        wizard->KeepState();
+    if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)
+        pom->GDB->QueryCloseAll();
     FreeMainPom();
 }
 

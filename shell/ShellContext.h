@@ -34,8 +34,9 @@ TFCmdLst& CreateCmdLst();
 TMainPom& CreateMainPom();
 // Frees the helper, then the command table.
 void FreeShellObjects();
-// The end of a run that an exit() cut short: the helper's broker frees its sources, which write their data
-// back, with no dialog shown and no window told; the windows stay (what they use may be gone by then).
+// The end of a run that an exit() cut short: the print wizard keeps its last state, the layers are asked
+// as on the normal end and the helper's broker frees its sources, which write their data back, with no
+// dialog shown and no window told; the windows stay (what they use may be gone by then).
 void EndShellAtExit();
 
 TShellWindows& ShellWindows();

@@ -111,6 +111,8 @@ public:
 class TPrintWizardWindow : public TShellWindow {
 public:
     virtual void SetMalujTecky(bool value) = 0;
+    // Writes what its closing keeps for the next start, the wizard staying open.
+    virtual void KeepState() = 0;
 };
 
 // The registry is also the work drawing's window port.

@@ -14,6 +14,7 @@
 #include "export/shp/EsriShape.h"
 #include "foundation/DAGeom.h" // PolarniBod
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Forms.h"   // MainFormDestroying
 #include "foundation/DSysUtil_Numbers.h" // AreaToStr, IntToAngle
 #include "foundation/DSysUtil_Palette.h"
 #include "platform/Dbf.h"
@@ -132,7 +133,8 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
 }
 
 void TArcInfGds::QueryClose() {
-    if (MainPomPort().Cmd != 0)
+    // At an end cut short the command's windows stay: what their ends use may be gone.
+    if (MainPomPort().Cmd != 0 && !FormsCtx().MainFormDestroying)
         EndCommand();
     FObj->QueryClose();
 }

@@ -217,6 +217,15 @@ void TFSetPrn::hideEvent(QHideEvent* e) {
 }
 
 void TFSetPrn::closeEvent(QCloseEvent* e) {
+    KeepState();
+    FClosed = true;
+    e->accept();
+    QDialog::closeEvent(e);
+    if (OnClosed)
+        OnClosed();
+}
+
+void TFSetPrn::KeepState() {
     // Each is written on its own: a last state that cannot be written costs no settings.
     const auto write = [](const std::function<void()>& w) {
         try {
@@ -234,11 +243,6 @@ void TFSetPrn::closeEvent(QCloseEvent* e) {
             settings.UpdateFile();
         });
     }
-    FClosed = true;
-    e->accept();
-    QDialog::closeEvent(e);
-    if (OnClosed)
-        OnClosed();
 }
 
 void TFSetPrn::BindSourceView() {

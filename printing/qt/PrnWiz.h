@@ -81,6 +81,9 @@ public:
     std::function<void()> OnHide;
     std::function<void()> OnClosed;
     bool Closed() const { return FClosed; }
+    // The last state ("Načti poslední stav") and the print settings into the settings folder, as the
+    // closing writes them; each on its own, a failure shown.
+    void KeepState();
 
 protected:
     void showEvent(QShowEvent* e) override;

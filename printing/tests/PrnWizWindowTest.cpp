@@ -329,8 +329,11 @@ TEST_F(PrnWizInProgram, TheBoundViewsRotationAndBackgroundReachTheWizard) {
     const T2DTransf expected = pr.actLogPg->Okno(before.A10, before.A20, pr.actLogPg->AvailH());
     EXPECT_NE(std::tuple(after.A11, after.A12, after.A21, after.A22),
               std::tuple(before.A11, before.A12, before.A21, before.A22));
-    for (auto [a, e] : {std::pair{after.A11, expected.A11}, {after.A12, expected.A12},
-                        {after.A21, expected.A21}, {after.A22, expected.A22}, {after.A10, before.A10},
+    for (auto [a, e] : {std::pair{after.A11, expected.A11},
+                        {after.A12, expected.A12},
+                        {after.A21, expected.A21},
+                        {after.A22, expected.A22},
+                        {after.A10, before.A10},
                         {after.A20, before.A20}})
         EXPECT_DOUBLE_EQ(a, e);
     EXPECT_FALSE(pr.PrnWin->Ehide) << "drawn again";

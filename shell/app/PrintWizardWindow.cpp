@@ -37,6 +37,7 @@ public:
     void Close() override { FForm->close(); }
     platform::TReceiverId Receiver() const override { return FForm->Receiver(); }
     void SetMalujTecky(bool value) override { FForm->SetMalujTecky(value); }
+    void KeepState() override { FForm->KeepState(); }
 
 private:
     std::unique_ptr<TFSetPrn> FForm;

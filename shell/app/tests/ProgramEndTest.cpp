@@ -3,9 +3,15 @@
 // under it, and the program ends with exit code 0 once it has returned.
 #include "shell/app/tests/StartupFixture.h"
 
+#include "dgn/dblink/DgnDbLnk.h" // TShpDbLink
+#include "dgn/dblink/DmDbDat1.h"
 #include "display/DGBroker_View.h"
+#include "export/layer/ArcInfGds.h"
+#include "export/shp/EsriObj.h"
 #include "display/tests/DisplayFakes.h" // TFakeSource
+#include "foundation/DSysUtil_Files.h"  // IniFileName
 #include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
+#include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/channel/Channel.h"
 #include "shell/MpMain_Open.h"
@@ -306,6 +312,31 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
     }
 }
 
+// The shapefile opened for editing, the first record's key changed as the link's post leaves its working
+// copy.
+bool EditedAttribute(TMainForm& main, const std::string& shp) {
+    if (!main.Open().OpenShpForEdit(shp))
+        return false;
+    const int32_t i = MainPom().GDB->FindSourceName(shp);
+    auto* layer = i < 0 ? nullptr : dynamic_cast<TArcInfGds*>(MainPom().GDB->GDS_L[size_t(i)]);
+    auto* link = layer ? dynamic_cast<TShpDbLink*>(layer->DbLink()) : nullptr;
+    if (!link || link->Read_Only())
+        return false;
+    const std::string work = layer->Obj().DbfWjm();
+    {
+        const platform::TDbfTable t(work);
+        platform::TDbfWriter w(t.Fields(), t.Header().LangDriver);
+        for (uint32_t r = 0; r < t.RecordCount(); ++r) {
+            w.AppendFrom(t, r);
+            if (r == 0)
+                w.SetString(t.FieldIndex("BKG_KEY"), "ZMENA");
+        }
+        w.SaveToFile(work);
+    }
+    link->DM1->ModifyDBF = true;
+    return true;
+}
+
 // The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
 // of the sources going), says so where no one has to answer, and ends the process again as Qt does when it
 // meets the gone display once more.
@@ -320,21 +351,32 @@ public:
 };
 
 // Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the broker's
-// sources go first, so that a line added to the notes under edit is in their file, then the process ends
-// with that status, also when the end meets another exit(). No window is torn down (it could meet the gone
-// display: the end of any, the magnifier's and the map-service window's among them, would end the child with
-// 5), no dialog waits for an answer and nothing of the shell is freed after the message bus it uses.
+// sources go first, so that a line added to the notes under edit is in their file and an attribute the link
+// changed in a shapefile under edit is in its table, and the open print wizard keeps its last state; then
+// the process ends with that status, also when the end meets another exit(). No window is torn down (it
+// could meet the gone display: the end of any, the magnifier's, the map-service window's and the wizard's
+// among them, would end the child with 5), no dialog waits for an answer and nothing of the shell is freed
+// after the message bus it uses.
 TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process
-    // The child process runs this body again: it takes the parent's notes.
+    // The child process runs this body again: it takes the parent's notes, and the settings and the shapefile
+    // of their folder.
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string untouched = Home.Write("data/b.POG", std::string(a.begin(), a.end()));
-    if (!std::getenv("TARVO_TEST_EXIT_NOTES"))
+    const bool child = std::getenv("TARVO_TEST_EXIT_NOTES") != nullptr;
+    if (!child)
         ::setenv("TARVO_TEST_EXIT_NOTES", Home.Write("data/a.POG", std::string(a.begin(), a.end())).c_str(),
                  1);
     const std::string notes = std::getenv("TARVO_TEST_EXIT_NOTES");
+    const std::string folder = platform::ExtractFilePath(notes);
+    const std::string shapes = TARVO_TESTDATA "/pyshp-shapefiles", shp = folder + "blockgroups.shp";
+    const bool withShp = std::filesystem::exists(shapes + "/blockgroups.shp"); // outside test data
+    if (!child && withShp)
+        for (const char* ext : {".shp", ".shx", ".dbf"})
+            std::filesystem::copy_file(shapes + "/blockgroups" + ext, folder + "blockgroups" + ext);
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
     EXPECT_EXIT(Run([&](TMainForm& main) {
+                    FilesCtx().CachedIniName = folder + "tarvo.ini";
                     bool added = main.Open().OpenFileByExt(notes, false);
                     if (const int32_t before = lines(MainPom().wQyd()); added && before >= 0) {
                         TAbstractRepos& r = *MainPom().wQyd()->Repos();
@@ -349,13 +391,26 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
                     if (!MainPom().GDB->GDVA())
                         main.NewMapWindow(1);
                     MainPom().SetLupa(true);
+                    if (withShp && !EditedAttribute(main, shp))
+                        std::exit(6);
+                    main.Actions().Fn(TCmd::fnTisk1)->trigger();
+                    const bool wizard = WaitFor([] {
+                        const TShellWindow* w = ShellWindows().Find(TWinClass::TFSetPrn);
+                        return w && w->Showing();
+                    });
                     for (QWidget* w : QApplication::topLevelWidgets())
                         QObject::connect(w, &QObject::destroyed, [] { std::_Exit(5); });
                     MainPom().GDB->InsertComponent(CreateDS<TEndingSource>(MainPom().GDB.get()));
-                    std::exit(added && windows && TheLupa() ? 7 : 3);
+                    std::exit(added && windows && wizard && TheLupa() ? 7 : 3);
                 }),
                 ::testing::ExitedWithCode(7), "the last source goes");
     ::unsetenv("TARVO_TEST_EXIT_NOTES");
+    EXPECT_TRUE(std::filesystem::exists(folder + "Tisk_0.Bin")) << "the wizard's last state";
+    if (withShp) {
+        const platform::TDbfTable back(folder + "blockgroups.dbf");
+        EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA")
+            << "the link's change is in the table";
+    }
     int32_t kept = -1, original = -1;
     Run([&](TMainForm& main) {
         if (main.Open().OpenFileByExt(notes, true) && main.Open().OpenFileByExt(untouched, true)) {
