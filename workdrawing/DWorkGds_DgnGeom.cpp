@@ -61,8 +61,9 @@ int32_t DgnKruhStred(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbolo
     const double r = std::fabs(El.RadiusK()) * Dgn.U;
     if (!Dgn.Is3D())
         return Dgn.Elip2dAtr(0, Level, 0, Prop, Symbology, r, r, 0, Dgn.WorldToDP(Stred.XYD));
+    // The vertex's height holds the radius: the circle lies at height 0.
     TDPoint3D s;
-    Dgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, Stred.ZD}, s);
+    Dgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, 0}, s);
     return Dgn.Elip3Datr(0, Level, 0, Prop, Symbology, r, r, 0, s);
 }
 

@@ -177,14 +177,15 @@ void TQydDgnZeqB::ZapisObrys(TElemObj& obrys) {
     TLRect lim;
     InitLRectEmpty(lim);
     int32_t words = 0, count = 0;
-    if (n == 4 && DgnKod(v[1]) == 3) {
+    const auto oblouk = [&](int32_t w, const TLRect& l) {
+        words += w;
+        DgnPridejRozsah(lim, l);
+    };
+    if (n == 4 && DgnKod(v[1]) == 3 &&
         DgnKruh3B(*Dgn, Level, 0, Symbology(), Dgn->WorldToDP(v[0].XYD), Dgn->WorldToDP(v[1].XYD),
-                  Dgn->WorldToDP(v[2].XYD), [&](int32_t w, const TLRect& l) {
-                      words += w;
-                      DgnPridejRozsah(lim, l);
-                  });
+                  Dgn->WorldToDP(v[2].XYD), oblouk)) {
         count += 3;
-    } else {
+    } else { // also the circle form without a circle: its vertices in runs
         for (int32_t i = 0; i >= 0 && i < n - 1;)
             i = ZapisKomponentu(v, i, !complex, lim, words, count);
     }

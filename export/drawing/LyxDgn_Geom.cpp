@@ -1,7 +1,6 @@
 #include "export/drawing/LyxDgn_Geom.h"
 
-#include "dgn/v7/DgnObjN_Encoding.h"     // DgnSymbology
-#include "foundation/DAGeom.h"           // StredKr3B
+#include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
 #include "foundation/SIGLIB.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h" // Circle3
@@ -161,14 +160,10 @@ void TDgnGeomWriter::Preruseni() {
 }
 
 void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    int32_t stat = 0;
     double r = 0;
     TDPoint c;
-    try {
-        StredKr3B(P1, P2, P3, stat, r, c);
-    } catch (const EStredKr3B&) {
+    if (!Circle3(P1, P2, P3, c, r))
         return; // collinear: no arc
-    }
     r = std::fabs(r);
     const double a1 = AzimuthDP(c, P1);
     double d2 = AzimuthDP(c, P2) - a1, d3 = AzimuthDP(c, P3) - a1;
@@ -230,7 +225,7 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     bool oblouky = kruh;
     if (casti == 1)
         for (const TLyxDVert_2N& x : v)
-            oblouky = oblouky || DgnKod(x) == 2;
+            oblouky = oblouky || DgnKod(x) == 2 || DgnKod(x) == 3;
     const bool komplex = casti > 1 || oblouky;
     if (komplex) {
         ZacniKomplex(FUzavrena || El.GetIsClosed() ? 14 : 12);

@@ -73,7 +73,8 @@ TEST_F(ShippedLibraryTest, TheTextFonts) {
         const int32_t pos = lib->IdToIndex(id);
         ASSERT_EQ(lib->IndexToID(pos), id);
         ASSERT_TRUE(lib->InitFont(id));
-        EXPECT_EQ(lib->FontPtr->fhdr.Typ(), id == 23 ? 0 : 1) << id << ": 23 a plain text font";
+        EXPECT_EQ(lib->FontPtr->fhdr.Typ(), id == 1 || id == 23 ? 0 : 1)
+            << id << ": 1 and 23 plain text fonts";
         EXPECT_EQ(lib->FontPtr->fhdr.CodePg(), 1250) << id;
         EXPECT_EQ(lib->FontPtr->Mapping, false) << id;
     }
@@ -84,9 +85,9 @@ TEST_F(ShippedLibraryTest, TheTextFonts) {
         listed.insert(l.second);
     for (int32_t id : TextFonts)
         EXPECT_EQ(listed.count(id), 1u) << id;
-    // The DGN label lists take the plain text fonts (type 0): 23, the height labels' default.
+    // The DGN label lists take the plain text fonts (type 0): 1 and 23, the labels' defaults.
     SetGdsFontLib(std::move(lib));
-    EXPECT_EQ(TextFontNumbers(), (std::vector<std::pair<std::string, int32_t>>{{" 23", 23}}));
+    EXPECT_EQ(TextFontNumbers(), (std::vector<std::pair<std::string, int32_t>>{{"  1", 1}, {" 23", 23}}));
     SetGdsFontLib(nullptr);
 }
 

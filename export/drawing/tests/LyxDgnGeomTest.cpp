@@ -131,14 +131,18 @@ TEST_F(DgnGeomTest, LinesBecomeLineStringsOfAtMost101Vertices) {
          oblouk,
          false,
          {{12, false, 0}, {4, true, 3}, {16, true, 0}, {4, true, 2}}},
-        {"other codes and a stray 3 are straight", Body(5), jine, false, {{4, false, 5}}},
+        {"other codes and a stray 3 are straight", Body(5), jine, false, {{12, false, 0}, {4, true, 5}}},
         {"the circle form on a line has no circle: straight",
          {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}},
          kruh,
          false,
-         {{4, false, 4}}},
+         {{12, false, 0}, {4, true, 4}}},
         {"one vertex of code 2: nothing, no empty header", {{X0, Y0}}, {2}, false, {}},
-        {"a code 3 at the third of three vertices ends the line", Body(3), {0, 1, 3}, false, {{4, false, 2}}},
+        {"a code 3 at the third of three vertices ends the line",
+         Body(3),
+         {0, 1, 3},
+         false,
+         {{12, false, 0}, {4, true, 2}}},
         {"a polygon broken by a move: open pieces",
          Body(5, true),
          presun,
@@ -175,7 +179,7 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
     Otevri(platform::ReadWholeFile(seed));
     W->ZapisLinieDgn(*Linie({{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}}, {0, 3, 1, 3}), false,
                      false, TPlotVolba::Vsechny);
-    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{4, false, 4}}));
+    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{14, false, 0}, {4, true, 4}})) << "closed: a complex shape";
     Otevri(platform::ReadWholeFile(seed));
     W->ZapisRozlozene(*Linie(
         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
@@ -191,10 +195,8 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
     el.SetGeom(0, 4);
     W->ZapisLinieDgn(el, false, false, TPlotVolba::Vsechny);
     const double u = Dgn->U;
-    TLyxDVert_2N v0;
-    el.GetDVertN(v0, 0);
     TDPoint3D s;
-    Dgn->WorldToDgn3D({X0, Y0, v0.ZD}, s);
+    Dgn->WorldToDgn3D({X0, Y0, 0}, s);
     EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{15, false, 0}}));
     TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
     TDgnElement e;
@@ -202,6 +204,7 @@ TEST_F(DgnGeomTest, AnArcInAThreeDimensionalFileIsOneLineString) {
     EXPECT_NEAR(VaxDToDouble(&e.E[36]), 5 * u, 1e-6) << "the radius in the file's units";
     EXPECT_NEAR(VaxDToDouble(&e.E[68]), s.X, 1e-6);
     EXPECT_NEAR(VaxDToDouble(&e.E[76]), s.Y, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&e.E[84]), s.Z, 1e-6) << "at height 0, not at the radius kept in the vertex";
     EXPECT_EQ(int{e.ElLev}, 10);
 }
 
