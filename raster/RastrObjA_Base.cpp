@@ -189,6 +189,19 @@ template <int Mode> inline void PutPixel(const TPixRule& r, uint8_t* d, const ui
     }
 }
 
+// Whether PutPixel writes every byte of a target pixel, so that a row drawn before may be copied whole
+// into another: a mode that writes fewer leaves each row's other bytes as they are.
+template <int Mode> bool WritesWholePixel(const TPixRule& r) {
+    if constexpr (Mode == pmCopy3To4)
+        return true;
+    else if constexpr (Mode == pmCopy3)
+        return r.DstBytes == 3;
+    else if constexpr (Mode == pmBytes || Mode == pmPalette)
+        return r.WholePixel || r.N == r.DstBytes;
+    else
+        return r.DstBytes == 1;
+}
+
 // N source pixels one after another into N target pixels, as PutPixel writes each; false for a mode
 // that has no run of its own.
 template <int Mode> inline bool PutRun(const TPixRule& r, uint8_t* d, const uint8_t* s, int32_t n) {
@@ -273,6 +286,15 @@ inline bool SourceIndex(double v, int32_t n, int32_t& i) {
     return static_cast<uint32_t>(i) < static_cast<uint32_t>(n);
 }
 
+// The source index of coordinate V along N pixels: held at the edges when every target pixel has its
+// source pixel (Inside), else none outside.
+inline bool HeldIndex(bool inside, double v, int32_t n, int32_t& i) {
+    if (!inside)
+        return SourceIndex(v, n, i);
+    i = std::clamp(FloorIndex(v), 0, n - 1);
+    return true;
+}
+
 struct TTransferArgs {
     uint8_t* Dst;
     const uint8_t* Src;
@@ -333,12 +355,8 @@ template <int Mode>
 void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t s1, int32_t t0, int32_t t1,
                   bool inside) {
     const T2DTransf& m = *a.DstToSrc;
-    const auto index = [inside](double v, int32_t n, int32_t& i) {
-        if (!inside)
-            return SourceIndex(v, n, i);
-        i = std::clamp(FloorIndex(v), 0, n - 1);
-        return true;
-    };
+    const auto index = [inside](double v, int32_t n, int32_t& i) { return HeldIndex(inside, v, n, i); };
+    const bool copyRows = WritesWholePixel<Mode>(r);
     const size_t n = static_cast<size_t>(t1 - t0 + 1);
     std::vector<int32_t> cols(n), offs(n);
     int32_t v0 = t0, v1 = t0 - 1;
@@ -404,7 +422,7 @@ void TransferAxes(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t
             continue;
         }
         const size_t runBytes = static_cast<size_t>(v1 - v0 + 1) * static_cast<size_t>(r.DstBytes);
-        if (w == lastW) {
+        if (w == lastW && copyRows) {
             // A source row taken again (an enlarged view): the same pixels as the row before, copied whole.
             std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
             continue;
@@ -444,12 +462,8 @@ bool TargetInsideSource(const TTransferArgs& a) {
 template <int Mode>
 void TransferTurned(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32_t s1, bool inside) {
     const T2DTransf& m = *a.DstToSrc;
-    const auto index = [inside](double v, int32_t n, int32_t& i) {
-        if (!inside)
-            return SourceIndex(v, n, i);
-        i = std::clamp(FloorIndex(v), 0, n - 1);
-        return true;
-    };
+    const auto index = [inside](double v, int32_t n, int32_t& i) { return HeldIndex(inside, v, n, i); };
+    const bool copyRows = WritesWholePixel<Mode>(r);
     // The source row of each target column; those that take one are one run (the row grows or falls).
     std::vector<ptrdiff_t> offs(static_cast<size_t>(a.DstCols));
     int32_t v0 = a.DstCols, v1 = -1;
@@ -471,7 +485,7 @@ void TransferTurned(const TTransferArgs& a, const TPixRule& r, int32_t s0, int32
         if (!index(m.A10 + m.A12 * s, a.SrcCols, c))
             continue;
         uint8_t* row = a.Dst + s * a.DstLine;
-        if (c == lastC) {
+        if (c == lastC && copyRows) {
             std::memcpy(row + v0 * r.DstBytes, last + v0 * r.DstBytes, runBytes);
             continue;
         }

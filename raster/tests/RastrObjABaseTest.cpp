@@ -260,6 +260,39 @@ TEST(BaseBitmapTransformBits, ColourRowsInPiecesMatchPixelByPixelReference) {
         }
 }
 
+// Colour pixels into four-byte ones with neither a fill nor an empty byte write three bytes of each: an
+// enlarged view, whose rows take the source row (not rotated) or the source column (turned by a right
+// angle) of the row before, keeps each target row's own fourth byte.
+TEST(BaseBitmapTransformBits, EnlargedThreeByteRowsKeepEachTargetRowsFourthByte) {
+    const int n = 64, w = 60;
+    std::vector<uint8_t> src(size_t(n) * n * 3);
+    std::mt19937 rnd(3);
+    for (auto& b : src)
+        b = static_cast<uint8_t>(rnd());
+    for (const T2DTransf& toSrc :
+         {T2DTransf{16, 0.25, 0, 16, 0, 0.25}, T2DTransf{16, 0, 0.25, 16, 0.25, 0}}) {
+        TFakeRasterOwner own;
+        TPlainRaster r(&own);
+        r.SetPixBytes(3);
+        r.DstBitsPerPixel = 32;
+        std::vector<uint8_t> dst(size_t(w) * w * 4);
+        for (int s = 0; s < w; ++s)
+            for (int t = 0; t < w; ++t)
+                dst[(size_t(s) * w + size_t(t)) * 4 + 3] = static_cast<uint8_t>(s);
+        r.TransformBits(dst.data(), src.data(), w * 4, n * 3, InvertTransf2(toSrc), toSrc, w, w, n, n);
+        for (int s = 0; s < w; ++s)
+            for (int t = 0; t < w; ++t) {
+                const double x = (toSrc.A10 + toSrc.A12 * s) + toSrc.A11 * t;
+                const double y = (toSrc.A20 + toSrc.A22 * s) + toSrc.A21 * t;
+                const uint8_t* p = &src[(size_t(std::floor(y)) * n + size_t(std::floor(x))) * 3];
+                const uint8_t* d = &dst[(size_t(s) * w + size_t(t)) * 4];
+                ASSERT_EQ(std::vector<uint8_t>(d, d + 4),
+                          (std::vector<uint8_t>{p[0], p[1], p[2], uint8_t(s)}))
+                    << toSrc.A11 << " at " << t << "," << s;
+            }
+    }
+}
+
 // A fill byte leaves the target as a fill of its rows followed by the transfer would, whether the source
 // covers the target or not, in every byte of a pixel and of a row's padding.
 TEST(BaseBitmapTransformBits, FillGivesTheTargetOfAFillThenTheTransfer) {
