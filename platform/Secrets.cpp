@@ -61,8 +61,9 @@ void InitSodium() {
         throw ESecretError("Úložiště hesel nelze inicializovat");
 }
 
+// A folder that is not absolute would move with the working folder.
 std::string PathIn(const std::string& folder, const char* name) {
-    if (folder.empty()) // no home folder to keep it in
+    if (folder.empty() || folder.front() != '/')
         throw ESecretError("Složka úložiště hesel není určena");
     return IncludeTrailingPathDelimiter(folder) + name;
 }
@@ -206,8 +207,7 @@ void SaveMap(const std::string& folder, const TWipedMap& map) {
 std::string DefaultFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    const std::string base = XdgBaseFolder(config ? config : "", home ? home : "", ".config");
-    return base.empty() ? base : base + "/tarvo/secrets";
+    return SecretsFolderIn(XdgBaseFolder(config ? config : "", home ? home : "", ".config"));
 }
 
 // Load, change and save of the store by several program instances: each holds a write lock on the lock
@@ -215,9 +215,9 @@ std::string DefaultFolder() {
 class TStoreLock {
 public:
     TStoreLock(const std::string& folder, bool write) {
+        const std::string name = PathIn(folder, LockFileName);
         if (write)
             EnsureFolder(folder);
-        const std::string name = PathIn(folder, LockFileName);
         FFile = TFileHandle(::open(name.c_str(), (write ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW,
                                    0600));
         // A reader of a store never written has nothing to wait for.
@@ -297,6 +297,10 @@ std::optional<std::string> TSecretStore::Open(std::string_view sealed) const {
                                    nonce, key.V().data()) != 0)
         return std::nullopt;
     return plain;
+}
+
+std::string SecretsFolderIn(const std::string& configDir) {
+    return configDir.empty() ? configDir : IncludeTrailingPathDelimiter(configDir) + "tarvo/secrets";
 }
 
 void SetSecretsFolder(std::string folder) {

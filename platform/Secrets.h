@@ -52,6 +52,8 @@ struct TSecretsContext {
 };
 TSecretsContext& SecretsCtx();
 
+// The user's secret folder in a configuration folder; none without one.
+std::string SecretsFolderIn(const std::string& configDir);
 void SetSecretsFolder(std::string folder);
 TSecretStore& Secrets();
 

@@ -14,12 +14,6 @@ std::string Location(QStandardPaths::StandardLocation l) {
 std::string TQtFolderProvider::DocumentsDir() const {
     return Location(QStandardPaths::DocumentsLocation);
 }
-std::string TQtFolderProvider::AppDataDir() const {
-    return Location(QStandardPaths::GenericDataLocation);
-}
-std::string TQtFolderProvider::ConfigDir() const {
-    return Location(QStandardPaths::GenericConfigLocation);
-}
 std::string TQtFolderProvider::TempRoot() const {
     return QDir::tempPath().toStdString();
 }

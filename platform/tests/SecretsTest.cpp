@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,6 +54,26 @@ TEST_F(SecretsTest, PutGetRemove) {
     EXPECT_FALSE(s.Remove("a"));
     EXPECT_FALSE(s.Get("a").has_value());
     EXPECT_TRUE(s.Get("b").has_value());
+}
+
+// A store with no folder, or one that would move with the working folder, writes and reads nothing.
+TEST_F(SecretsTest, AStoreWithoutAnAbsoluteFolderIsRefused) {
+    for (const char* folder : {"", "rel/x"}) {
+        TSecretStore s(folder);
+        for (const auto& use : {std::function<void()>([&] { s.Put("a", "heslo"); }),
+                                std::function<void()>([&] { (void)s.Get("a"); }),
+                                std::function<void()>([&] { (void)s.Remove("a"); })}) {
+            try {
+                use();
+                ADD_FAILURE() << "'" << folder << "' taken";
+            } catch (const ESecretError& e) {
+                EXPECT_STREQ(e.what(), "Složka úložiště hesel není určena") << folder;
+            }
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("rel")) << "nothing made in the working folder";
+    EXPECT_EQ(SecretsFolderIn(""), "");
+    EXPECT_EQ(SecretsFolderIn("/home/u/.config/"), "/home/u/.config/tarvo/secrets");
 }
 
 TEST_F(SecretsTest, NothingInClearAndPrivateModes) {

@@ -377,11 +377,6 @@ int64_t FreePhysicalMemory() {
     return 0;
 }
 
-std::string SecretsFolder() {
-    const std::string config = FolderProvider().ConfigDir();
-    return config.empty() ? std::string() : AddPathDelim(config) + "tarvo/secrets";
-}
-
 } // namespace
 
 // The element store's cadastral hooks: the code lists are the program's one instance; buildings and
@@ -547,7 +542,7 @@ void TProgramBindings::Bind() {
         F->Printer = platform::PdfFilePrinterDevice(PrintPdfFileName);
     F->Printer->SetTempFolder(FilesCtx().TempDir);
     platform::SetPrinter(F->Printer.get());
-    if (const std::string folder = SecretsFolder(); !folder.empty())
+    if (const std::string folder = platform::SecretsFolderIn(FolderProvider().ConfigDir()); !folder.empty())
         platform::SetSecretsFolder(folder);
 
     SetCursorResolver(ShellCursor);

@@ -3,6 +3,7 @@
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/IniFile.h"
+#include "platform/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <map>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
 
 using namespace tarvo;
 
@@ -108,6 +113,34 @@ TEST(QtForms, FolderProviderAnswersFromStandardPaths) {
     TQtFolderProvider p;
     EXPECT_FALSE(p.TempRoot().empty());
     EXPECT_FALSE(p.ConfigDir().empty());
+}
+
+// The data and configuration folders follow the home-folder rule: an unset or relative HOME gives the
+// account's folders, a relative XDG value is taken for none.
+TEST(QtForms, FolderProviderTakesTheDataAndConfigurationFoldersByTheHomeRule) {
+    struct TEnvProvider : TQtFolderProvider {
+        std::map<std::string, std::string> Vars;
+        std::string EnvVar(const std::string& name) const override {
+            const auto i = Vars.find(name);
+            return i == Vars.end() ? std::string() : i->second;
+        }
+    };
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
+    const std::string account = platform::ExcludeTrailingPathDelimiter(pw->pw_dir);
+    struct Case {
+        const char *home, *config, *data;
+        std::string configDir, dataDir;
+    };
+    for (const Case& c : {Case{"", "", "", account + "/.config", account + "/.local/share"},
+                          Case{"rel", "", "", account + "/.config", account + "/.local/share"},
+                          Case{"/home/u", "relc", "reld", "/home/u/.config", "/home/u/.local/share"},
+                          Case{"/home/u", "/etc/c", "/var/d", "/etc/c", "/var/d"}}) {
+        TEnvProvider p;
+        p.Vars = {{"HOME", c.home}, {"XDG_CONFIG_HOME", c.config}, {"XDG_DATA_HOME", c.data}};
+        EXPECT_EQ(p.ConfigDir(), c.configDir) << c.home << " | " << c.config;
+        EXPECT_EQ(p.AppDataDir(), c.dataDir) << c.home << " | " << c.data;
+    }
 }
 
 // Enter moves on as Tab does, past a disabled control and out of an inner form; other keys and objects
