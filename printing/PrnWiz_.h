@@ -293,6 +293,8 @@ public:
     TDeviceParam1 RasPa{}; // carried in the file only
     std::unique_ptr<TGDExport> GDPrinter;
     TGDView* PrintGDVA = nullptr;
+    // The bound view a rendering made the map's active one (its announcement is the wizard's own, not the user's)
+    const TGDView* RenderActivated = nullptr;
     uint8_t Prn_Ori = 0; // 0 portrait, 1 landscape
     TDPoint oxy;
     int16_t OldCur = 0;

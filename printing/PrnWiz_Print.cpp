@@ -228,6 +228,8 @@ void TPrnWizObj::WithPrintView(TLogPg& page, uint16_t printState,
     const THourGlass wait;
     TGDExport& target = *GDPrinter;
     target.GetPrinterParameters(); // the printer may have been chosen again
+    if (broker->GDVA() != spGDVA)
+        RenderActivated = spGDVA;
     const TPrintViewScope scope(*broker, target, spGDVA);
     TGDView& view = scope.View();
     // The target's main view is the map's view for the time of the picture (its sheet crosses and grids

@@ -180,6 +180,7 @@ void TFSetPrn::showEvent(QShowEvent* e) {
     BindSourceView();
     TGDBroker* b = Broker();
     FSeenGDVA = b ? b->GDVA() : nullptr;
+    FPr->RenderActivated = nullptr;
     if (b) {
         if (!FPushed && b->PUSHStatus())
             FPushed = b;
@@ -324,6 +325,11 @@ void TFSetPrn::HandleMessage(platform::TMessage& m) {
         // back, and the magnifier announces its own view before handing the map's back: none of these is a
         // change of the map's active view, so they leave the one re-binding to it. The posted view may be
         // gone: it is compared, not read.
+        if (view() && view() == FPr->RenderActivated) {
+            FPr->RenderActivated = nullptr;
+            FSeenGDVA = view();
+            break;
+        }
         if (!MapsActiveViewChange(view()))
             break;
         FSeenGDVA = view();

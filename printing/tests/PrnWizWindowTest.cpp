@@ -252,6 +252,26 @@ TEST_F(PrnWizInProgram, ActivatingTheBoundViewOfAMapLeftWithoutOneSpendsTheReBin
     EXPECT_EQ(w.Pr()->spGDVA, one.get()) << "the second change after the showing";
 }
 
+// A rendering over a map left without an active view makes the bound view the map's one: that is the
+// wizard's own doing, and the user's later switch still re-binds.
+TEST_F(PrnWizInProgram, ARenderingOverAMapWithoutAnActiveViewLeavesTheReBinding) {
+    TFSetPrn& w = Shown();
+    w.hide();
+    B().SetGDVA(nullptr);
+    Drain();
+    w.show();
+    Drain();
+    w.Next();
+    Drain();
+    ASSERT_GE(w.Pr()->PagesList.size(), 2u);
+    EXPECT_EQ(w.Pr()->DrawMF(w.Pr()->PagesList[1].get()), "");
+    Drain();
+    EXPECT_TRUE(w.Pr()->ZmenaGDVAEnabled);
+    B().SetGDVA(two.get());
+    Drain();
+    EXPECT_EQ(w.Pr()->spGDVA, two.get()) << "the user's switch re-binds";
+}
+
 // A rendering between the showing and the user's switch (the preview) gives the bound view back to the map
 // as it ends, and an announced view that is gone by its turn is no view of the map: neither spends the
 // re-binding nor rewrites the caption.
