@@ -190,6 +190,16 @@ protected:
         Drain();
         return *wiz;
     }
+    // The wizard shown again over a map that was left without an active view meanwhile.
+    TFSetPrn& ShownOverAMapWithoutAnActiveView() {
+        TFSetPrn& w = Shown();
+        w.hide();
+        B().SetGDVA(nullptr);
+        Drain();
+        w.show();
+        Drain();
+        return w;
+    }
     std::string Caption() const { return wiz->Caption->text().toStdString(); }
 
     test::TFakeControl oneControl{true, 400, 300}, twoControl{true, 400, 300};
@@ -236,12 +246,7 @@ TEST_F(PrnWizInProgram, OnlyTheFirstChangeOfTheActiveViewAfterAShowingBindsTheWi
 // A map without an active view at the showing keeps the bound view; the user activating that view is the
 // change after the showing, and a later switch binds nothing.
 TEST_F(PrnWizInProgram, ActivatingTheBoundViewOfAMapLeftWithoutOneSpendsTheReBinding) {
-    TFSetPrn& w = Shown();
-    w.hide();
-    B().SetGDVA(nullptr);
-    Drain();
-    w.show();
-    Drain();
+    TFSetPrn& w = ShownOverAMapWithoutAnActiveView();
     ASSERT_EQ(w.Pr()->spGDVA, one.get());
     ASSERT_TRUE(w.Pr()->ZmenaGDVAEnabled);
     B().SetGDVA(one.get());
@@ -255,12 +260,7 @@ TEST_F(PrnWizInProgram, ActivatingTheBoundViewOfAMapLeftWithoutOneSpendsTheReBin
 // A rendering over a map left without an active view makes the bound view the map's one: that is the
 // wizard's own doing, and the user's later switch still re-binds.
 TEST_F(PrnWizInProgram, ARenderingOverAMapWithoutAnActiveViewLeavesTheReBinding) {
-    TFSetPrn& w = Shown();
-    w.hide();
-    B().SetGDVA(nullptr);
-    Drain();
-    w.show();
-    Drain();
+    TFSetPrn& w = ShownOverAMapWithoutAnActiveView();
     w.Next();
     Drain();
     ASSERT_GE(w.Pr()->PagesList.size(), 2u);

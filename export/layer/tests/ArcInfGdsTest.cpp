@@ -1,4 +1,5 @@
 #include "export/layer/ArcInfGds.h"
+#include "export/layer/tests/ShpLinkEdit.h"
 
 #include "dgn/dblink/DgnDbLnk.h"
 #include "dgn/dblink/DmDbDat1.h"
@@ -372,19 +373,7 @@ TEST_F(ArcInfGdsTest, TheAttributeTableIsLinked) {
     TObjSelect oi;
     oi.Data.IDO4 = 5;
     gds->ZobrazDbf(oi);
-    // The link's edit, as its post leaves the working copy.
-    const std::string work = gds->Obj().DbfWjm();
-    {
-        const platform::TDbfTable t(work);
-        platform::TDbfWriter w(t.Fields(), t.Header().LangDriver);
-        for (uint32_t r = 0; r < t.RecordCount(); ++r) {
-            w.AppendFrom(t, r);
-            if (r == 0)
-                w.SetString(t.FieldIndex("BKG_KEY"), "ZMENA");
-        }
-        w.SaveToFile(work);
-    }
-    static_cast<TShpDbLink*>(link)->DM1->ModifyDBF = true;
+    test::EditFirstKeyInWorkCopy(static_cast<TShpDbLink&>(*link), gds->Obj().DbfWjm());
     gds->QueryClose();
     gds.reset();
     const platform::TDbfTable back(dir.Path + "/blockgroups.dbf");

@@ -5,6 +5,7 @@
 #include "foundation/DLibType.h" // LibTypeCtx
 #include "foundation/DPomUtil.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/ProgressStubs.h"
 #include "pointlists/SezObj0_Filtr.h"
 #include "pointlists/qt/SezLst.h"
 #include "pointlists/qt/SezPreh_0.h"
@@ -42,14 +43,6 @@ struct TPopisky : TProgressLabel {
     std::string Caption() const override { return Texty.empty() ? std::string() : Texty.back(); }
     void SetCaption(const std::string& t) override { Texty.push_back(t); }
     void Repaint() override {}
-};
-struct TUkazatel : TProgressGauge {
-    int32_t P = 0;
-    bool V = false;
-    int32_t Progress() const override { return P; }
-    void SetProgress(int32_t p) override { P = p; }
-    bool Visible() const override { return V; }
-    void SetVisible(bool v) override { V = v; }
 };
 
 // The selection windows of lists of both number forms, the program's own, with scripted dialogs and a
@@ -103,7 +96,7 @@ protected:
 
     TScriptedDialogs Dialogs;
     TPopisky Popisky;
-    TUkazatel Ukazatel;
+    TProgressGaugeStub Ukazatel;
     platform::TReceiverId Odpovedi = 0;
     std::vector<uint32_t> Dosly;
     std::unique_ptr<TXyzObj0> L;

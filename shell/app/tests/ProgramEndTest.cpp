@@ -7,6 +7,7 @@
 #include "dgn/dblink/DmDbDat1.h"
 #include "display/DGBroker_View.h"
 #include "export/layer/ArcInfGds.h"
+#include "export/layer/tests/ShpLinkEdit.h"
 #include "export/shp/EsriObj.h"
 #include "display/tests/DisplayFakes.h" // TFakeSource
 #include "foundation/DSysUtil_Files.h"  // IniFileName
@@ -322,18 +323,7 @@ bool EditedAttribute(TMainForm& main, const std::string& shp) {
     auto* link = layer ? dynamic_cast<TShpDbLink*>(layer->DbLink()) : nullptr;
     if (!link || link->Read_Only())
         return false;
-    const std::string work = layer->Obj().DbfWjm();
-    {
-        const platform::TDbfTable t(work);
-        platform::TDbfWriter w(t.Fields(), t.Header().LangDriver);
-        for (uint32_t r = 0; r < t.RecordCount(); ++r) {
-            w.AppendFrom(t, r);
-            if (r == 0)
-                w.SetString(t.FieldIndex("BKG_KEY"), "ZMENA");
-        }
-        w.SaveToFile(work);
-    }
-    link->DM1->ModifyDBF = true;
+    test::EditFirstKeyInWorkCopy(*link, layer->Obj().DbfWjm());
     return true;
 }
 
