@@ -309,9 +309,11 @@ TLRect TGdsRast::PixelBox(const TGDView& V, const TDRect& Box) const {
 bool TGdsRast::Shows(const TGDView& V, TDRect& vis) const {
     if (!IntersectDRect(WorkRect(), FLimRas, vis))
         return false;
-    const TLRect b = PixelBox(V, FLimRas);
+    // In doubles: at deep zoom the whole extent lies far beyond 32-bit canvas coordinates.
+    const TDRect r = TransformDRect(V.WorldToCan, FLimRas);
     const platform::TRect& clip = V.VClipRect();
-    return b.X1 < clip.Width() && b.Y1 < clip.Height() && b.X2 > 0 && b.Y2 > 0;
+    return std::floor(r.X1) < clip.Right && std::floor(r.Y1) < clip.Bottom && std::ceil(r.X2) > clip.Left &&
+           std::ceil(r.Y2) > clip.Top;
 }
 
 void TGdsRasR::CopyMasked(TGDView& V, const TLRect& Box) {

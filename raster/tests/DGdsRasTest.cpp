@@ -176,6 +176,19 @@ TEST_F(RasterLayerTest, RasterOutsideTheViewMakesNoBitmap) {
     EXPECT_EQ(At(50, 25), platform::clWhite);
 }
 
+// At a billion pixels a metre the raster's extent reaches far beyond 32-bit canvas coordinates on every
+// side of the view, which lies wholly inside it.
+TEST_F(RasterLayerTest, RasterAroundTheWholeViewAtDeepZoomFillsIt) {
+    const Rgb red{255, 0, 0};
+    Open(MakeTbm("deep.tbm", [&](int32_t, int32_t) { return red; }));
+    const double k = 1e9;
+    view->WorldToCan = {100 + 50 * k, 0, -k, 50 + 25 * k, k, 0}; // world (-25, 50) at canvas (100, 50)
+    view->ComputeReferLimits();
+    view->Invalidate();
+    for (auto [x, y] : {std::pair{0, 0}, {100, 50}, {199, 99}})
+        EXPECT_EQ(At(x, y), ColorOf(red)) << x << "," << y;
+}
+
 TEST_F(RasterLayerTest, TransparentTrueColourRasterShowsOnlyItsLinesOverTheRasterBelow) {
     const Rgb cyan{0, 255, 255}, light{210, 220, 230}, black{10, 10, 10}, brown{120, 60, 50},
         grey{150, 150, 150};
