@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -453,6 +454,13 @@ bool TargetInsideSource(const TTransferArgs& a) {
     return inSrc.X1 >= 0 && inSrc.Y1 >= 0 && inSrc.X2 <= a.SrcCols && inSrc.Y2 <= a.SrcRows;
 }
 
+// The first and last target rows that the source block covers, rounded outward and held in the target.
+std::pair<int32_t, int32_t> CoveredRows(const TTransferArgs& a) {
+    const TLRect box =
+        DRectToLRectOut(TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)}));
+    return {std::max(0, box.Y1), std::min(a.DstRows - 1, box.Y2)};
+}
+
 // Rows S0..S1 and columns T0..T1 of a view turned by a right angle against the raster (its rows along the
 // raster's columns, as a raster stored across the map's axes shows): every target row takes one source
 // column and every target column one source row, the same in each row. The source rows are found once, and
@@ -502,12 +510,7 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
     const bool axes = m.A12 == 0 && m.A21 == 0;
     if (m.A11 == 0 && m.A22 == 0 && m.A12 != 0 && m.A21 != 0) {
         const bool inside = TargetInsideSource(a);
-        int32_t s0 = 0, s1 = a.DstRows - 1;
-        if (!inside) {
-            const TLRect box =
-                DRectToLRectOut(TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)}));
-            s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
-        }
+        const auto [s0, s1] = inside ? std::pair{0, a.DstRows - 1} : CoveredRows(a);
         TransferTurned<Mode>(a, r, s0, s1, inside);
         return;
     }
@@ -530,9 +533,7 @@ template <int Mode> void Transfer(const TTransferArgs& a, const TPixRule& r) {
         return;
     }
     // Only the rows and, in each, the span of columns that the source block covers.
-    const TDRect inDst = TransformDRect(*a.SrcToDst, {0, 0, double(a.SrcCols), double(a.SrcRows)});
-    const TLRect box = DRectToLRectOut(inDst);
-    const int32_t s0 = std::max(0, box.Y1), s1 = std::min(a.DstRows - 1, box.Y2);
+    const auto [s0, s1] = CoveredRows(a);
     if (axes) {
         // Every row takes the same columns.
         double lo = 0, hi = a.DstCols - 1;

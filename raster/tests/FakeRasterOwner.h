@@ -35,6 +35,8 @@ public:
 class TPlainRaster : public TBaseBitmap {
 public:
     explicit TPlainRaster(IRasterOwner* Own, TRasTyp Typ = rext_TIF) : TBaseBitmap(Own) { FRasTyp = Typ; }
+    // The byte a print's empty target holds: pixels are then written whole.
+    void SetEmptyByte(int32_t Byte) { FEmptyByte = Byte; }
     std::string GetFileName() override { return {}; }
     bool GetData(int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t*) override { return false; }
     int32_t GetPixel(const TLPoint&, TColor&) override { return -1; }

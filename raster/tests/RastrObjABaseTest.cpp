@@ -227,6 +227,74 @@ TEST(BaseBitmapTransformBits, ATargetTurnedByARightAngleMatchesPixelByPixelRefer
     }
 }
 
+// A target turned by a right angle against the source is drawn as the transfer along the axes draws the
+// same target transposed (its rows taken as columns): pixels with a source, and the pixels without one
+// left as they were. Cases: the print's own three-into-four-byte mode with whole pixels, covered and
+// partly covered; a source stored bottom up; a transposed key (a mirror, both turns of one sign);
+// unequal scales along the two axes; a mirrored key whose first row lies on the source's far edge, held
+// at its last column.
+TEST(BaseBitmapTransformBits, ATurnedTargetEqualsTheTransposedTargetDrawnAlongTheAxes) {
+    struct Case {
+        const char* what;
+        int32_t srcBytes, bpp, empty; // empty: the byte of a print's empty target, -1 none
+        bool bottomUp;
+        double a10, a12, a20, a21; // source column = a10 + a12 * row, source row = a20 + a21 * column
+        int32_t cols, rows;
+    };
+    const Case cases[] = {
+        {"print, three bytes into four, covered", 3, 32, 255, false, 40.25, -0.37, 3.1, 0.37, 90, 100},
+        {"print, three bytes into four, partly covered", 3, 32, 0, false, 60, -0.8, -10, 0.8, 100, 90},
+        {"bottom-up source", 3, 24, -1, true, 5.5, 0.25, 40.5, -0.25, 120, 150},
+        {"bottom-up source, partly covered", 1, 8, -1, true, -7.5, 0.6, 50.2, -0.6, 100, 100},
+        {"transposed key", 1, 8, -1, false, 2.3, 0.5, 1.7, 0.5, 80, 80},
+        {"transposed key, reduced, partly covered", 3, 32, 255, false, -5, 1.7, -3, 2.1, 40, 40},
+        {"unequal scales", 3, 32, 255, false, 1.1, 0.3, 45.9, -0.9, 50, 70},
+        {"mirrored, the first row on the far edge", 1, 8, -1, false, 48, -0.5, 0, 0.5, 96, 96},
+        {"mirrored three bytes, the first row on the far edge", 3, 24, -1, false, 48, -0.5, 0, 0.5, 96, 96},
+    };
+    const int32_t n = 48;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t srcLine = size_t(n) * size_t(c.srcBytes);
+        std::vector<uint8_t> src(srcLine * n);
+        std::mt19937 rnd(11);
+        for (auto& b : src)
+            b = static_cast<uint8_t>(rnd());
+        const int32_t bytes = c.bpp / 8;
+        // Draws Cols x Rows through ToSrc into a target that held Held(row, column) in every byte.
+        const auto draw = [&](const T2DTransf& toSrc, int32_t cols, int32_t rows, auto held) {
+            TFakeRasterOwner own;
+            TPlainRaster r(&own);
+            r.SetPixBytes(c.srcBytes);
+            r.DstBitsPerPixel = c.bpp;
+            r.SetEmptyByte(c.empty);
+            const int32_t line = (cols * c.bpp + 31) / 32 * 4;
+            std::vector<uint8_t> dst(size_t(line) * size_t(rows));
+            for (int32_t s = 0; s < rows; ++s)
+                for (int32_t t = 0; t < cols; ++t)
+                    std::fill_n(&dst[size_t(s) * size_t(line) + size_t(t * bytes)], bytes, held(s, t));
+            const uint8_t* first = c.bottomUp ? &src[srcLine * (n - 1)] : src.data();
+            const ptrdiff_t srcStep = c.bottomUp ? -ptrdiff_t(srcLine) : ptrdiff_t(srcLine);
+            r.TransformBits(dst.data(), first, line, srcStep, InvertTransf2(toSrc), toSrc, cols, rows, n, n);
+            return std::pair{dst, line};
+        };
+        const auto held = [](int32_t s, int32_t t) { return static_cast<uint8_t>((7 * s + 13 * t) % 251); };
+        const auto [turned, line] = draw(T2DTransf{c.a10, 0, c.a12, c.a20, c.a21, 0}, c.cols, c.rows, held);
+        const auto [axes, lineT] = draw(T2DTransf{c.a10, c.a12, 0, c.a20, 0, c.a21}, c.rows, c.cols,
+                                        [&](int32_t s, int32_t t) { return held(t, s); });
+        int32_t changed = 0;
+        for (int32_t s = 0; s < c.rows; ++s)
+            for (int32_t t = 0; t < c.cols; ++t) {
+                const uint8_t* d = &turned[size_t(s) * size_t(line) + size_t(t * bytes)];
+                const uint8_t* e = &axes[size_t(t) * size_t(lineT) + size_t(s * bytes)];
+                ASSERT_EQ(std::vector<uint8_t>(d, d + bytes), std::vector<uint8_t>(e, e + bytes))
+                    << t << "," << s;
+                changed += *d != held(s, t);
+            }
+        EXPECT_GT(changed, c.cols * c.rows / 4);
+    }
+}
+
 // Colour pixels into four-byte ones at scales near one, where a row is copied in pieces of consecutive
 // source columns, and at one far from it, against each pixel computed alone; rows of several lengths (the
 // ends of a run are copied apart) and both fill bytes.
