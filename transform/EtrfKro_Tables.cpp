@@ -477,13 +477,10 @@ TEtrfKroFiles EtrfKroDefaultFiles() {
         s = e + 1;
     }
     f.Folders.push_back("/usr/share/proj");
-    const std::string home = env.EnvVar("HOME");
-    std::string data = env.EnvVar("XDG_DATA_HOME");
-    if (data.empty() && !home.empty())
-        data = home + "/.local/share";
-    if (!data.empty())
-        f.Folders.push_back(data + "/proj");
-    f.CacheDir = platform::UserCacheDir(env.EnvVar("XDG_CACHE_HOME"), home);
+    // PROJ's user folder lies in the user's data folder, taken by the same home-folder rule as the cache.
+    if (const std::string data = env.AppDataDir(); !data.empty())
+        f.Folders.push_back(platform::IncludeTrailingPathDelimiter(data) + "proj");
+    f.CacheDir = platform::UserCacheDir(env.EnvVar("XDG_CACHE_HOME"), env.EnvVar("HOME"));
     f.ProgramDir = AppDirNoDelim();
     return f;
 }

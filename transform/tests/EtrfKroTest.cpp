@@ -2,6 +2,7 @@
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <numbers>
 #include <random>
 #include <sstream>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvo {
 namespace {
@@ -135,6 +138,45 @@ TEST(EtrfKroKrovak, NoTablesNoCorrections) {
     EXPECT_EQ(v3.GetTableFileName(3), "");
     EXPECT_EQ(v3.GetBinFileName(3), "");
     EXPECT_FALSE(std::filesystem::exists(empty.Path + "/cache"));
+}
+
+// The user's own folders of the tables follow the one home-folder rule: PROJ's folder in the data folder
+// and the cache in the cache folder, a relative value taken for none and the account's home folder for a
+// HOME that is not absolute.
+TEST(EtrfKroFiles, TheUsersFoldersFollowTheHomeFolderRule) {
+    struct TEnv : TXdgFolderProvider {
+        std::map<std::string, std::string> Vars;
+        std::string EnvVar(const std::string& name) const override {
+            const auto it = Vars.find(name);
+            return it == Vars.end() ? std::string() : it->second;
+        }
+    };
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
+    const std::string account = platform::ExcludeTrailingPathDelimiter(pw->pw_dir);
+    struct Case {
+        const char *data, *cache, *home;
+        std::string proj, cacheDir;
+    };
+    const Case cases[] = {
+        {"/d", "/c", "/h", "/d/proj", "/c/tarvo"},
+        {"/d/", "", "/h/", "/d/proj", "/h/.cache/tarvo"},
+        {"rel", "rel", "/h", "/h/.local/share/proj", "/h/.cache/tarvo"},
+        {"", "", "home", account + "/.local/share/proj", account + "/.cache/tarvo"},
+        {"", "", "", account + "/.local/share/proj", account + "/.cache/tarvo"},
+    };
+    test::TTestDir dir;
+    for (const Case& c : cases) {
+        auto env = std::make_unique<TEnv>();
+        env->Vars = {{"XDG_DATA_HOME", c.data}, {"XDG_CACHE_HOME", c.cache}, {"HOME", c.home}};
+        FilesCtx().Provider = std::move(env);
+        FilesCtx().CachedIniName = dir.Path + "/none.ini";
+        const TEtrfKroFiles f = EtrfKroDefaultFiles();
+        ASSERT_FALSE(f.Folders.empty());
+        EXPECT_EQ(f.Folders.back(), c.proj) << c.data << " | " << c.home;
+        EXPECT_EQ(f.CacheDir, c.cacheDir) << c.cache << " | " << c.home;
+    }
+    ResetFolders();
 }
 
 TEST_F(EtrfKroTest, FullChainOnThePublishedGrids) {
