@@ -12,6 +12,12 @@
 
 namespace tarvo {
 
+namespace {
+
+constexpr double ToDeg = 180.0 / std::numbers::pi;
+
+} // namespace
+
 std::vector<TLyxDVert_2N> DgnVrcholy(const TElemObj& El) {
     std::vector<TLyxDVert_2N> v(static_cast<size_t>(std::max(El.nVertex(), 0)));
     for (size_t i = 0; i < v.size(); ++i)
@@ -33,7 +39,6 @@ void DgnPridejRozsah(TLRect& Lim, const TLRect& R) {
 bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDPoint& A,
                const TDPoint& B, const TDPoint& C,
                const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk) {
-    constexpr double ToDeg = 180.0 / std::numbers::pi;
     double radius = 0;
     TDPoint s;
     if (!Circle3(A, B, C, s, radius))
@@ -65,6 +70,120 @@ int32_t DgnKruhStred(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbolo
     TDPoint3D s;
     Dgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, 0}, s);
     return Dgn.Elip3Datr(0, Level, 0, Prop, Symbology, r, r, 0, s);
+}
+
+namespace {
+
+// The next run of a ring from vertex First (design coordinates, in a 3D file with heights): straight
+// vertices up to the next arc, or an arc's three (its middle and end of code 2); at most a line string's
+// vertices. The index of its last vertex.
+int32_t DalsiBeh(const std::vector<TLyxDVert_2N>& v, int32_t First, bool Oblouky, bool& JeOblouk) {
+    const int32_t n = int32_t(v.size());
+    int32_t taken = 1, nArc = 0, last = First;
+    for (int32_t i = First + 1; i < n && taken < DgnMaxVertices; ++i) {
+        if (Oblouky && DgnKod(v[size_t(i)]) == 2) {
+            // A straight run ends before an arc once it holds a segment.
+            if (nArc == 0 && taken >= 2)
+                break;
+            ++nArc;
+        }
+        ++taken;
+        last = i;
+        if (taken == 3 && nArc == 2)
+            break;
+    }
+    JeOblouk = taken == 3 && nArc == 2;
+    return last;
+}
+
+int32_t ZapisRetezec(TDgnObj& Dgn, const TDgnObrysPar& Par, const std::vector<TLyxDVert_2N>& v, int32_t From,
+                     int32_t To, bool Shape, TLRect& Lim) {
+    const int32_t n = To - From + 1;
+    if (Dgn.Is3D()) {
+        std::vector<TLPoint3D> pts;
+        for (int32_t k = From; k <= To; ++k) {
+            pts.push_back(Dgn.WorldToXYZ({v[size_t(k)].XYD.X, v[size_t(k)].XYD.Y, v[size_t(k)].ZD}));
+            LRectIncludeXY(pts.back().X, pts.back().Y, Lim);
+        }
+        return Dgn.LineStr3dAtr(0, Par.Level, 0, Par.Prop, Par.Symbology, n, pts.data(), Shape);
+    }
+    std::vector<TLPoint> pts;
+    for (int32_t k = From; k <= To; ++k) {
+        pts.push_back(Dgn.WorldToXY(v[size_t(k)].XYD));
+        LRectIncludeXY(pts.back().X, pts.back().Y, Lim);
+    }
+    return Dgn.LineStr2dAtr(0, Par.Level, 0, Par.Prop, Par.Symbology, n, pts.data(), Shape);
+}
+
+} // namespace
+
+int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,
+                    const TDPoint& B, TLRect& Lim) {
+    double radius = 0;
+    TDPoint c;
+    if (!Circle3(A, M, B, c, radius))
+        return -1;
+    const double r = std::fabs(radius), a = AzimuthDP(c, A);
+    // The sweep from A to B in the sense that passes M.
+    const double ccw = NormAngle(AzimuthDP(c, B) - a);
+    const double sweep = (NormAngle(AzimuthDP(c, M) - a) <= ccw ? ccw : ccw - 2 * std::numbers::pi) * ToDeg;
+    const double start = Par.Tvar == TDgnTvarOblouku::Start ? a * ToDeg : 0;
+    const double rotation = Par.Tvar == TDgnTvarOblouku::Rotace ? a * ToDeg : 0;
+    DgnPridejRozsah(Lim, TDgnObj::LimArc2D(start, sweep, r, r, rotation, c));
+    return Dgn.Arc2dAtr(0, Par.Level, 0, Par.Prop, Par.Symbology, start, sweep, r, r, rotation, c);
+}
+
+int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim) {
+    const std::vector<TLyxDVert_2N> v = DgnVrcholy(Obrys);
+    const int32_t n = int32_t(v.size());
+    const int64_t start = Dgn.AdrEnd;
+    const auto slova = [&] { return int32_t((Dgn.AdrEnd - start) / 2); };
+    if (n == 1 && DgnKod(v[0]) == 4) {
+        const double r = std::fabs(Obrys.RadiusK()) * Dgn.U;
+        DgnPridejRozsah(Lim, TDgnObj::LimArc2D(0, 360, r, r, 0, Dgn.WorldToDP(v[0].XYD)));
+        DgnKruhStred(Dgn, Par.Level, Par.Prop, Par.Symbology, Obrys, v[0]);
+        return slova();
+    }
+    if (n < 2)
+        return 0;
+    // A 3D file takes no arcs: their vertices are straight ones there.
+    const bool oblouky = !Dgn.Is3D();
+    bool arcs = false;
+    for (const TLyxDVert_2N& x : v)
+        arcs = arcs || (oblouky && (DgnKod(x) == 2 || DgnKod(x) == 3));
+    const bool complex = n > Par.MaxTvar || arcs;
+    const bool vnejsi = Dgn.bcomplex; // inside a cell the ring's header is a component too
+    TDgnComplexHdr h{};
+    int32_t adr = -1;
+    if (complex) {
+        adr = Dgn.Complex_Ini(h, 0, Par.Level, 14, 0, Par.Prop, Par.Symbology);
+        Dgn.nDb_AtrN = 0; // the ring's linkages stay with its header
+        Dgn.bcomplex = true;
+    }
+    const int64_t komponenty = Dgn.AdrEnd;
+    TLRect lim;
+    InitLRectEmpty(lim);
+    int32_t count = 0;
+    const auto dp = [&](int32_t i) { return Dgn.WorldToDP(v[size_t(i)].XYD); };
+    if (oblouky && n == 4 && DgnKod(v[1]) == 3 &&
+        DgnKruh3B(Dgn, Par.Level, Par.Prop, Par.Symbology, dp(0), dp(1), dp(2),
+                  [&](int32_t, const TLRect& l) { DgnPridejRozsah(lim, l); })) {
+        count = 3;
+    } else { // also the circle form without a circle: its vertices in runs
+        for (int32_t i = 0; i < n - 1; ++count) {
+            bool oblouk = false;
+            const int32_t last = DalsiBeh(v, i, oblouky, oblouk);
+            if (!oblouk || DgnOblouk3B(Dgn, Par, dp(i), dp(i + 1), dp(last), lim) < 0)
+                ZapisRetezec(Dgn, Par, v, i, last, !complex, lim);
+            i = last;
+        }
+    }
+    if (complex) {
+        Dgn.bcomplex = vnejsi;
+        Dgn.Complex_End(h, adr, lim, count, int32_t((Dgn.AdrEnd - komponenty) / 2));
+    }
+    DgnPridejRozsah(Lim, lim);
+    return slova();
 }
 
 } // namespace tarvo

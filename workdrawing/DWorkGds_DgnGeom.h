@@ -1,5 +1,6 @@
-// What the writers of the drawing's design files share: an element's vertices and codes, ranges, and the
-// circles (through three points, by the centre) as DGN elements of a level, properties and symbology.
+// What the writers of the drawing's design files share: an element's vertices and codes, ranges, the
+// arcs and circles (through three points, by the centre) and the closed rings of areas as DGN elements
+// of a level, properties and symbology.
 #pragma once
 
 #include "foundation/SIGLIB.h" // TDPoint, TLRect
@@ -28,5 +29,30 @@ bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, co
 // The circle of El's radius around the vertex Stred: an ellipse, in a 3D file a 3D one; its words.
 int32_t DgnKruhStred(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TElemObj& El,
                      const TLyxDVert_2N& Stred);
+
+// Where an arc element's angles put the arc's first point: the easement export starts the arc at that
+// point's direction and leaves it unturned, the drawing's export starts it at 0 and turns it by that
+// direction. The same arc either way; each export keeps the bytes it has always written.
+enum class TDgnTvarOblouku { Start, Rotace };
+
+// How the rings of one export are written: level, properties, symbology, the arc form and the most
+// vertices a ring may have to be one shape rather than a complex shape of runs.
+struct TDgnObrysPar {
+    uint8_t Level = 0;
+    uint8_t Prop = 0;
+    uint16_t Symbology = 0;
+    TDgnTvarOblouku Tvar = TDgnTvarOblouku::Start;
+    int32_t MaxTvar = 100;
+};
+
+// The arc from A through M to B (design coordinates) as one arc element, its range added to Lim; its
+// words, -1 (nothing written) when the points have no circle.
+int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,
+                    const TDPoint& B, TLRect& Lim);
+// A closed ring (a line element): one shape, or a complex shape of straight and arc runs that share
+// their ends; one vertex of code 4 an ellipse, four vertices with a code 3 second one three arcs. The
+// linkages pending when it starts go with its first element only; in a 3D file its runs are 3D line
+// strings through every vertex. Its words, its range added to Lim.
+int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim);
 
 } // namespace tarvo

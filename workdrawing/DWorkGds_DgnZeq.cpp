@@ -4,7 +4,6 @@
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
 #include "foundation/DClasses.h"     // TEBits
 #include "foundation/DSysUtil_Files.h"
-#include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/DStream.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -12,8 +11,6 @@
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
-#include "store/DWorkObj_Geom.h" // Circle3
-#include "store/DWorkObj_Vert.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DgnGeom.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -21,7 +18,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace tarvo {
 
@@ -29,17 +25,9 @@ namespace {
 
 constexpr uint32_t GDM_NAJEZD = 1346; // to the main window: fit the first view to an object (wParam 2)
 constexpr uint8_t Level = 30;
-constexpr double ToDeg = 180.0 / std::numbers::pi;
 
 uint16_t Symbology() {
     return DgnSymbology(3, 1, 0);
-}
-
-// The sweep from a to b around c, taken in the direction that passes m, in radians.
-double SweepThrough(const TDPoint& c, const TDPoint& a, const TDPoint& m, const TDPoint& b) {
-    const double sa = AzimuthDP(c, a);
-    const double ccw = NormAngle(AzimuthDP(c, b) - sa);
-    return NormAngle(AzimuthDP(c, m) - sa) <= ccw ? ccw : ccw - 2 * std::numbers::pi;
 }
 
 } // namespace
@@ -154,97 +142,9 @@ bool TQydDgnZeqB::Button1Click() {
 }
 
 void TQydDgnZeqB::ZapisObrys(TElemObj& obrys) {
-    const std::vector<TLyxDVert_2N> v = DgnVrcholy(obrys);
-    const int32_t n = int32_t(v.size());
-    if (n == 0)
-        return;
-    if (n == 1) {
-        // A circle by its centre, the radius in the vertex's height.
-        if (DgnKod(v[0]) == 4)
-            DgnKruhStred(*Dgn, Level, 0, Symbology(), obrys, v[0]);
-        return;
-    }
-    bool arcs = false;
-    for (const TLyxDVert_2N& x : v)
-        arcs = arcs || DgnKod(x) == 2 || DgnKod(x) == 3;
-    const bool complex = n > 100 || arcs;
-    TDgnComplexHdr h{};
-    int32_t adr = -1;
-    if (complex) {
-        adr = Dgn->Complex_Ini(h, 0, Level, 14, 0, 0, Symbology());
-        Dgn->bcomplex = true;
-    }
     TLRect lim;
     InitLRectEmpty(lim);
-    int32_t words = 0, count = 0;
-    const auto oblouk = [&](int32_t w, const TLRect& l) {
-        words += w;
-        DgnPridejRozsah(lim, l);
-    };
-    if (n == 4 && DgnKod(v[1]) == 3 &&
-        DgnKruh3B(*Dgn, Level, 0, Symbology(), Dgn->WorldToDP(v[0].XYD), Dgn->WorldToDP(v[1].XYD),
-                  Dgn->WorldToDP(v[2].XYD), oblouk)) {
-        count += 3;
-    } else { // also the circle form without a circle: its vertices in runs
-        for (int32_t i = 0; i >= 0 && i < n - 1;)
-            i = ZapisKomponentu(v, i, !complex, lim, words, count);
-    }
-    if (complex) {
-        Dgn->bcomplex = false;
-        Dgn->Complex_End(h, adr, lim, count, words);
-    }
-}
-
-int32_t TQydDgnZeqB::ZapisKomponentu(const std::vector<TLyxDVert_2N>& v, int32_t first, bool shape,
-                                     TLRect& lim, int32_t& words, int32_t& count) {
-    const int32_t n = int32_t(v.size());
-    std::vector<int32_t> taken = {first};
-    int32_t nArc = 0;
-    for (int32_t i = first + 1; i < n && int32_t(taken.size()) < DgnMaxVertices; ++i) {
-        if (DgnKod(v[size_t(i)]) == 2) {
-            // A straight run ends before an arc once it holds a segment.
-            if (nArc == 0 && taken.size() >= 2)
-                break;
-            ++nArc;
-        }
-        taken.push_back(i);
-        if (taken.size() == 3 && nArc == 2)
-            break;
-    }
-    const int32_t last = taken.back();
-    ++count;
-    if (taken.size() == 3 && nArc == 2) {
-        words += ZapisOblouk(Dgn->WorldToDP(v[size_t(taken[0])].XYD), Dgn->WorldToDP(v[size_t(taken[1])].XYD),
-                             Dgn->WorldToDP(v[size_t(taken[2])].XYD), lim);
-        return last;
-    }
-    std::vector<TLPoint> pts;
-    for (int32_t k : taken) {
-        pts.push_back(Dgn->WorldToXY(v[size_t(k)].XYD));
-        LRectIncludeXY(pts.back().X, pts.back().Y, lim);
-    }
-    words += Dgn->LineStr2dAtr(0, Level, 0, 0, Symbology(), int32_t(pts.size()), pts.data(), shape);
-    return last;
-}
-
-int32_t TQydDgnZeqB::ZapisArc(const TDPoint& c, double r, const TDPoint& a, double sweep, TLRect& lim) {
-    const double start = AzimuthDP(c, a) * ToDeg;
-    DgnPridejRozsah(lim, TDgnObj::LimArc2D(start, sweep * ToDeg, r, r, 0, c));
-    return Dgn->Arc2dAtr(0, Level, 0, 0, Symbology(), start, sweep * ToDeg, r, r, 0, c);
-}
-
-int32_t TQydDgnZeqB::ZapisOblouk(const TDPoint& a, const TDPoint& m, const TDPoint& b, TLRect& lim) {
-    double radius = 0;
-    TDPoint c;
-    if (!Circle3(a, m, b, c, radius)) {
-        const TLPoint pts[] = {{int32_t(std::lround(a.X)), int32_t(std::lround(a.Y))},
-                               {int32_t(std::lround(m.X)), int32_t(std::lround(m.Y))},
-                               {int32_t(std::lround(b.X)), int32_t(std::lround(b.Y))}};
-        for (const TLPoint& p : pts)
-            LRectIncludeXY(p.X, p.Y, lim);
-        return Dgn->LineStr2dAtr(0, Level, 0, 0, Symbology(), 3, pts, false);
-    }
-    return ZapisArc(c, std::fabs(radius), a, SweepThrough(c, a, m, b), lim);
+    DgnZapisObrys(*Dgn, {Level, 0, Symbology(), TDgnTvarOblouku::Start, 100}, obrys, lim);
 }
 
 } // namespace tarvo

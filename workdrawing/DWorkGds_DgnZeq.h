@@ -18,7 +18,6 @@ class TDgnObj;
 class TEBits;
 class TElemObj;
 class TGdsPoly;
-struct TLyxDVert_2N;
 
 class TQydDgnZeqB {
 public:
@@ -57,15 +56,9 @@ public:
     std::string errs;
 
 private:
-    // One outline into the open design file, as a shape or a complex shape of components.
+    // One outline into the open design file, as a shape or a complex shape of components (a shape holds
+    // at most 100 vertices here).
     void ZapisObrys(TElemObj& obrys);
-    // The component from vertex first on; the index of its last vertex, -1 when nothing follows.
-    int32_t ZapisKomponentu(const std::vector<TLyxDVert_2N>& v, int32_t first, bool shape, TLRect& lim,
-                            int32_t& words, int32_t& count);
-    // Arcs in design units, their words: from a through m to b; around c from a by the sweep (radians);
-    // the circle through three points as three arcs.
-    int32_t ZapisOblouk(const TDPoint& a, const TDPoint& m, const TDPoint& b, TLRect& lim);
-    int32_t ZapisArc(const TDPoint& c, double r, const TDPoint& a, double sweep, TLRect& lim);
     std::unique_ptr<TEBits> FBits;
 };
 

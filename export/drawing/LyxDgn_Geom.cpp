@@ -1,21 +1,28 @@
 #include "export/drawing/LyxDgn_Geom.h"
 
+#include "display/PixHled_Offset.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
+#include "foundation/DMemRec.h"
 #include "foundation/SIGLIB.h"
+#include "platform/Exception.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h" // Circle3
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_DgnGeom.h"
+#include "workdrawing/DWorkGds_Srafa.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <span>
 
 namespace tarvo {
 
 namespace {
 
-constexpr double ToDeg = 180.0 / std::numbers::pi;
-constexpr uint8_t Vlastnosti = 2; // the properties byte of every element written here
+constexpr uint8_t Vlastnosti = 2;       // the properties byte of every element written here
+constexpr uint8_t VlastnostiDiry = 130; // and of an area's holes
+// The chord tolerance in metres of arcs turned into points for a parallel.
+constexpr double TetivaOblouku = 0.29;
 
 // The segment that ends at the vertex is not shown.
 bool Neviditelny(const TLyxDVert_2N& v) {
@@ -70,6 +77,10 @@ int32_t TDgnGeomWriter::StylZCary(uint8_t s) {
         return 0;
     }
     return FR.STY & 0xFF;
+}
+
+int32_t TDgnGeomWriter::StylZaznamu(const TDgnFeatureRec& B) {
+    return B.STY < 0 ? 0 : B.STY & 0xFF;
 }
 
 uint16_t TDgnGeomWriter::Symbologie() const {
@@ -160,25 +171,13 @@ void TDgnGeomWriter::Preruseni() {
 }
 
 void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    double r = 0;
-    TDPoint c;
-    if (!Circle3(P1, P2, P3, c, r))
+    if (!MaKruh(P1, P2, P3))
         return; // collinear: no arc
-    r = std::fabs(r);
-    const double a1 = AzimuthDP(c, P1);
-    double d2 = AzimuthDP(c, P2) - a1, d3 = AzimuthDP(c, P3) - a1;
-    if (d2 < 0)
-        d2 += 2 * std::numbers::pi;
-    if (d3 < 0)
-        d3 += 2 * std::numbers::pi;
-    if (d3 < d2)
-        d3 -= 2 * std::numbers::pi;
+    PredKomponentou();
     TLRect lim;
     InitLRectEmpty(lim);
-    DgnPridejRozsah(lim, TDgnObj::LimArc2D(0, d3 * ToDeg, r, r, a1 * ToDeg, c));
-    PredKomponentou();
-    Komponenta(FDgn.Arc2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), 0, d3 * ToDeg, r, r, a1 * ToDeg, c),
-               lim);
+    Komponenta(
+        DgnOblouk3B(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace}, P1, P2, P3, lim), lim);
 }
 
 bool TDgnGeomWriter::MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
@@ -212,6 +211,10 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     FUzavrena = Uzavrena;
     Vaha(v[0]);
     FStyl = StylZCary(PenS(v[0]));
+    if (El.Own && El.Own->FPlHdrLen > 4 && El.PlOdsaz() != 0) {
+        ZapisOdsazenou(El);
+        return;
+    }
     if (DgnKod(v[0]) == 4) {
         KruhStred(El, v[0]);
         return;
@@ -268,6 +271,41 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
         UkonciKomplex();
 }
 
+void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
+    std::vector<TDPoint> pts;
+    El.ConvertToPolyPoint(pts, false, TetivaOblouku);
+    if (pts.size() >= 2 && DistDP(pts[pts.size() - 2], pts.back()) < 0.01)
+        pts.pop_back();
+    // A repeated point has no direction to offset along.
+    pts.erase(std::unique(pts.begin(), pts.end(),
+                          [](const TDPoint& a, const TDPoint& b) { return a.X == b.X && a.Y == b.Y; }),
+              pts.end());
+    if (pts.size() < 2)
+        return;
+    const bool spojena = pts.front().X == pts.back().X && pts.front().Y == pts.back().Y;
+    if (Plosny && !spojena)
+        pts.push_back(pts.front());
+    TMemRec par(sizeof(TDPoint), 0, 256);
+    try {
+        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, Plosny || spojena, El.PlOdsaz() * TextFaktor);
+    } catch (const platform::ERangeError&) {
+        return; // too few points for a parallel
+    }
+    const int32_t n = par.Count();
+    const bool komplex = (n + DgnMaxVertices - 1) / DgnMaxVertices > 1;
+    if (komplex) {
+        ZacniKomplex(FUzavrena ? 14 : 12);
+        FUzavrena = false;
+    }
+    TDPoint p;
+    for (int32_t i = 0; i < n; ++i)
+        if (par.ReadRec(&p, i))
+            PridejVrchol(p, 0);
+    UkonciRetezec();
+    if (komplex)
+        UkonciKomplex();
+}
+
 void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
     const std::vector<TLyxDVert_2N> v = DgnVrcholy(El);
     const int32_t total = static_cast<int32_t>(v.size());
@@ -301,6 +339,65 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
                            FDgn.WorldToXY(v[size_t(i)].XYD));
         }
     }
+}
+
+void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
+    const std::vector<std::span<const uint8_t>> prsteny = El.Rings();
+    if (prsteny.empty())
+        return;
+    {
+        // The outline's first vertex gives the weight and style of every ring.
+        const std::vector<TLyxDVert_2N> v = DgnVrcholy(*TElemObj::CreateFromPel(El.Own, prsteny[0]));
+        const TLyxDVert_2N prvni = v.empty() ? TLyxDVert_2N{} : v[0];
+        Vaha(prvni);
+        FStyl = StylZCary(PenS(prvni));
+    }
+    const bool bunka = prsteny.size() >= 2;
+    TDgnCellHdrBytes hlava{};
+    int32_t adr = -1;
+    TLRect lim;
+    InitLRectEmpty(lim);
+    FDgn.bcomplex = false;
+    if (bunka) {
+        FDgn.nDb_AtrN = 0;
+        adr = FDgn.CellDira_Ini(hlava, FB.LVL);
+        FDgn.bcomplex = true;
+    }
+    for (size_t k = 0; k < prsteny.size(); ++k) {
+        FDgn.nDb_AtrN = 0;
+        if (k == 0 && Vypln > 0)
+            FDgn.AddDB_Link(65, 1, Vypln);
+        const uint8_t prop = k == 0 ? Vlastnosti : VlastnostiDiry;
+        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices},
+                      *TElemObj::CreateFromPel(El.Own, prsteny[k]), lim);
+    }
+    FDgn.nDb_AtrN = 0;
+    if (!bunka)
+        return;
+    FDgn.bcomplex = false;
+    TDPoint def;
+    El.DeFBod0(def);
+    if (adr >= 0)
+        FDgn.CellDira_End(hlava, adr, int32_t(FDgn.AdrEnd - adr), lim, FDgn.WorldToXY(def));
+}
+
+void TDgnGeomWriter::ZapisSrafu(const TElemObj& El) {
+    TSrafaGeo g;
+    if (!El.Own || !CtiSrafu(El, El.Own->DrawScale(), g))
+        return;
+    const std::vector<TSrafaTah> tahy = SrafaTahy(g);
+    if (tahy.empty())
+        return;
+    const uint16_t skupina = FDgn.GetNewGrafic();
+    FVaha = FB.SIL;
+    FStyl = StylZaznamu(FB);
+    for (const TSrafaTah& t : tahy)
+        if (FDgn.Is3D())
+            FDgn.Line3dAtr(skupina, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXYZ({t.A.X, t.A.Y, 0}),
+                           FDgn.WorldToXYZ({t.B.X, t.B.Y, 0}));
+        else
+            FDgn.Line2dAtr(skupina, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXY(t.A),
+                           FDgn.WorldToXY(t.B));
 }
 
 } // namespace tarvo

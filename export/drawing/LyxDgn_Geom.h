@@ -1,6 +1,8 @@
 // The geometry writer of the drawing's export to DGN V7: a line or polygon of the work drawing as line
 // strings of at most 101 vertices, grouped in a complex chain or shape when it needs more or holds arcs,
-// its arcs and circles as arc and ellipse elements, through the design file's model.
+// its arcs and circles as arc and ellipse elements; a line drawn at an offset as its parallel; an area
+// as its rings, holes grouped with the outline in an orphan cell; a slope hatch as its strokes; all
+// through the design file's model.
 #pragma once
 
 #include "dgn/model/DgnObjN.h"
@@ -28,10 +30,24 @@ public:
     void NastavZaznam(const TDgnFeatureRec& B, const TDgnFeatureRec& R, const std::string& Varianta);
     // The DGN style of a segment of the drawing's line style s; a listed user style adds its linkage.
     int32_t StylZCary(uint8_t s);
+    // The DGN style of elements that take the record's own: its low byte; a negative number names a user
+    // line style (through a linkage of lines only) or none, and gives the solid style here.
+    static int32_t StylZaznamu(const TDgnFeatureRec& B);
     // A line or polygon (Uzavrena: a polygon); Plot: of a fence feature, written by the choice Ploty.
     void ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot, TPlotVolba Ploty);
     // A polyline segment by segment: lines, its arcs and its circle each an element of its own.
     void ZapisRozlozene(const TElemObj& El);
+    // An area: its outline a shape with the fill linkage of Vypln (none when not above 0), its holes
+    // shapes of properties 130; two rings or more in an orphan cell at the area's definition point.
+    void ZapisOblast(TElemObj& El, int32_t Vypln);
+    // A slope hatch: its strokes lines of one new graphic group; none when its top edge is not longer
+    // than its step.
+    void ZapisSrafu(const TElemObj& El);
+
+    // The work drawing's text factor (a line's offset in metres is offset × TextFaktor) and its area
+    // switch (an offset line's parallel is then closed).
+    double TextFaktor = 1;
+    bool Plosny = false;
 
 private:
     uint16_t Symbologie() const;
@@ -53,6 +69,8 @@ private:
     void Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
     // The circle through three points as three arcs.
     void Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
+    // A line with an offset as its parallel, cut into line strings as a line is.
+    void ZapisOdsazenou(const TElemObj& El);
     // The circle of El's radius around its first vertex.
     void KruhStred(const TElemObj& El, const TLyxDVert_2N& Stred);
     // The words, count and range of a component written into the open complex element.

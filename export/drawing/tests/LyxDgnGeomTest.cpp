@@ -1,6 +1,7 @@
 // The geometry writer over design files made from the program's 2D seed (and the outside 3D one): lines
 // cut into line strings of 101 vertices joined in complex elements, moves, invisible and fence segments,
-// arcs and circles, the styles a drawing's line styles become and the pen-width weight.
+// arcs and circles, the styles a drawing's line styles become and the pen-width weight; offset lines,
+// areas with holes and slope hatches.
 #include "export/drawing/LyxDgn_Geom.h"
 
 #include "dgn/model/DgnObjN_Seed.h"
@@ -9,13 +10,16 @@
 #include "dgn/model/tests/OgrInfo.h"
 #include "platform/Files.h"
 #include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_Srafa.h"
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <tuple>
 
 namespace tarvo::test {
@@ -72,6 +76,29 @@ protected:
             p.push_back({X0 + 50 * std::cos(a), Y0 + 50 * std::sin(a)});
         }
         return p;
+    }
+    // An area of the rings, the first outside.
+    std::unique_ptr<TElemObj> Oblast(const std::vector<std::unique_ptr<TElemObj>>& prsteny) {
+        auto el = std::make_unique<TElemObj>(&R(), ToTypElem(2, 114));
+        for (const auto& p : prsteny)
+            el->AreaAddPl(*p);
+        el->ComputeLimits();
+        return el;
+    }
+    static std::vector<TDPoint> Ctverec(double x, double y, double a) {
+        return {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}};
+    }
+    // The elements of the written file, in file order.
+    std::vector<TDgnElement> Prvky() {
+        W.reset();
+        Dgn.reset();
+        TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<TDgnElement> r;
+        TDgnElement el;
+        for (int32_t i = ZeSemene + 1; i <= d.CountRec(); ++i)
+            if (d.GetElement(i, el))
+                r.push_back(el);
+        return r;
     }
     // The file's elements after the writer, in file order.
     std::vector<TPrvek> Obsah() {
@@ -411,6 +438,153 @@ TEST_F(DgnGeomTest, ASplitPolylineIsWrittenSegmentBySegment) {
     W->ZapisRozlozene(*Linie(
         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
     EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{3, false, 0}, {3, false, 0}, {16, false, 0}, {3, false, 0}}));
+}
+
+// A line drawn at an offset is written as its parallel at offset × the drawing's text factor; a polygon's
+// parallel is a shape.
+TEST_F(DgnGeomTest, AnOffsetLineIsWrittenAsItsParallel) {
+    R().FPlHdrLen = 6;
+    Otevri();
+    W->TextFaktor = 2;
+    auto el = Linie({{X0, Y0}, {X0 + 100, Y0}, {X0 + 100, Y0 + 50}});
+    el->SetPlOdsaz(1.5);
+    ASSERT_DOUBLE_EQ(el->PlOdsaz(), 1.5);
+    W->ZapisLinieDgn(*el, false, false, TPlotVolba::Vsechny);
+    auto mnohouhelnik = Linie(Ctverec(X0, Y0, 10));
+    mnohouhelnik->SetPlOdsaz(-1);
+    W->ZapisLinieDgn(*mnohouhelnik, true, false, TPlotVolba::Vsechny);
+    const TDPoint a = Dgn->WorldToDP({X0, Y0 + 3}), b = Dgn->WorldToDP({X0 + 97, Y0 + 3});
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(int{p[0].ElTyp}, 4);
+    const auto vrchol = [](const TDgnElement& x, size_t i) {
+        return TDPoint{double(DgnStoredInt(DgnLoadU32(&x.E[38 + 8 * i]))),
+                       double(DgnStoredInt(DgnLoadU32(&x.E[42 + 8 * i])))};
+    };
+    ASSERT_EQ(p[0].E[36], 3);
+    // Three metres to the left of the line's direction: its first point beside the start, its corner
+    // inside the turn.
+    EXPECT_NEAR(vrchol(p[0], 0).X, a.X, 1);
+    EXPECT_NEAR(vrchol(p[0], 0).Y, a.Y, 1);
+    EXPECT_NEAR(vrchol(p[0], 1).X, b.X, 1);
+    EXPECT_NEAR(vrchol(p[0], 1).Y, b.Y, 1);
+    EXPECT_EQ(int{p[1].ElTyp}, 6) << "the polygon's parallel a shape";
+}
+
+// An area with two holes: an orphan cell of the outline and the holes, the outline with the fill linkage,
+// the holes marked as holes; one ring alone is a shape without a cell; an arc of a ring starts at 0 and is
+// turned by its first point's direction.
+TEST_F(DgnGeomTest, AnAreaWithHolesIsAnOrphanCellOfShapes) {
+    Otevri();
+    std::vector<std::unique_ptr<TElemObj>> prsteny;
+    prsteny.push_back(Linie(Ctverec(X0, Y0, 100)));
+    prsteny.push_back(Linie(Ctverec(X0 + 10, Y0 + 10, 20)));
+    prsteny.push_back(Linie(Ctverec(X0 + 50, Y0 + 50, 20)));
+    W->ZapisOblast(*Oblast(prsteny), 7);
+    std::vector<std::unique_ptr<TElemObj>> jeden;
+    // A ring with an arc: a straight run, the arc of its middle and end (both code 2), a straight run.
+    jeden.push_back(
+        Linie({{X0, Y0 + 20}, {X0 + 20, Y0 + 20}, {X0 + 30, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}, {X0, Y0 + 20}},
+              {0, 1, 2, 2, 1, 1}));
+    W->ZapisOblast(*Oblast(jeden), 0);
+    const TDPoint stred = Dgn->WorldToDP({X0 + 20, Y0 + 10});
+    constexpr double ToDeg = 180 / std::numbers::pi;
+    const double zacatek = AzimuthDP(stred, Dgn->WorldToDP({X0 + 20, Y0 + 20})) * ToDeg,
+                 konec = AzimuthDP(stred, Dgn->WorldToDP({X0 + 20, Y0})) * ToDeg;
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(int{p[0].ElTyp}, 2) << "the orphan cell";
+    EXPECT_EQ(DgnLoadU16(&p[0].E[44]), 1 << 9) << "its level bit: 10";
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(int{p[i].ElTyp}, 6) << i;
+        EXPECT_TRUE(p[i].ElKom) << i;
+        EXPECT_EQ(p[i].E[33] & ~8, i == 1 ? 2 : 130) << i << " (8: the element has linkages)";
+        EXPECT_EQ(p[i].ElHole, i > 1) << i;
+    }
+    EXPECT_EQ(int{p[1].ElFill}, 2) << "the outline filled in colour 7";
+    EXPECT_EQ(int{p[1].ElFCol}, 7);
+    EXPECT_EQ(int{p[2].ElFill} + int{p[3].ElFill}, 0) << "no linkage on the holes";
+    EXPECT_EQ(DgnLoadU16(&p[0].E[36]) * 2 + 38, p[0].ElLen + p[1].ElLen + p[2].ElLen + p[3].ElLen)
+        << "the cell's length spans its shapes";
+    // The area of one ring: a complex shape of a straight run, the arc and a straight run, no cell.
+    EXPECT_EQ(int{p[4].ElTyp}, 14);
+    EXPECT_FALSE(p[4].ElKom);
+    EXPECT_EQ((std::vector<int>{p[5].ElTyp, p[6].ElTyp, p[7].ElTyp}), (std::vector<int>{4, 16, 4}));
+    const TDgnElement& a = p[6];
+    ASSERT_NE(zacatek, 0);
+    const double rotace = DgnStoredInt(DgnLoadU32(&a.E[60])) / 360000.0,
+                 start = DgnStoredInt(DgnLoadU32(&a.E[36])) / 360000.0,
+                 sweep = DgnAngleToDeg(DgnLoadU32(&a.E[40]));
+    EXPECT_NEAR(rotace, zacatek, 1e-6) << "turned to the first point's direction";
+    // Started at 0, or (a clockwise sweep stored forwards) at its other end: the ends are the ring's.
+    const auto uhel = [](double d) { return std::fmod(d + 720, 360); };
+    const std::set<long> konce = {std::lround(uhel(rotace + start)),
+                                  std::lround(uhel(rotace + start + sweep))};
+    EXPECT_EQ(konce, (std::set<long>{std::lround(uhel(zacatek)), std::lround(uhel(konec))}));
+    EXPECT_NEAR(sweep, 180, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&a.E[64]), stred.X, 1e-6);
+    EXPECT_NEAR(VaxDToDouble(&a.E[72]), stred.Y, 1e-6);
+}
+
+TEST_F(DgnGeomTest, OracleReadsTheAreaFillAndItsHoles) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the outside checks do not run";
+    Otevri();
+    std::vector<std::unique_ptr<TElemObj>> prsteny;
+    prsteny.push_back(Linie(Ctverec(X0, Y0, 100)));
+    prsteny.push_back(Linie(Ctverec(X0 + 10, Y0 + 10, 20)));
+    prsteny.push_back(Linie(Ctverec(X0 + 50, Y0 + 50, 20)));
+    W->ZapisOblast(*Oblast(prsteny), 7);
+    W.reset();
+    Dgn.reset();
+    const std::vector<TOgrFeature> f = OgrFeatures(Soubor);
+    // The reader lists the cell's shapes, not its header.
+    ASSERT_EQ(f.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(f[i].Int("Type"), 6) << i;
+        EXPECT_EQ(std::make_pair(f[i].Int("Level"), f[i].Int("ColorIndex")), std::make_pair(10, 3)) << i;
+        EXPECT_EQ(f[i].F.count("ULink"), i == 0 ? 1u : 0u) << i;
+    }
+    const std::string link = f[0].F.at("ULink");
+    EXPECT_NE(link.find("\"65\""), std::string::npos) << link;
+    EXPECT_NE(link.find("\"0x0041\", \"0x0802\", \"0x0001\", \"0x0007\""), std::string::npos)
+        << "the fill linkage with colour 7: " << link;
+    EXPECT_NE(f[0].F.at("OGR_STYLE").find("BRUSH"), std::string::npos) << "filled";
+}
+
+// A slope hatch: its strokes in one new graphic group, the first and every second one short; a top edge
+// shorter than the step writes nothing.
+TEST_F(DgnGeomTest, AHatchIsAFanOfStrokesInOneGraphicGroup) {
+    const auto srafa = [&](double delka, uint8_t mez) {
+        auto el = BlankElement(R(), 118, 10, 1, int32_t(sizeof(TSrafaRec)));
+        TSrafaRec h;
+        const TDataTransfObj& tr = *R().TrObj;
+        h.pa = tr.DP_LP({X0, Y0});
+        h.pb = tr.DP_LP({X0 + delka, Y0});
+        h.pa1 = tr.DP_LP({X0, Y0 - 4});
+        h.pb1 = tr.DP_LP({X0 + delka, Y0 - 4});
+        h.dil = 50;
+        h.mez = mez;
+        std::memcpy(el->ed(), &h, sizeof h);
+        return el;
+    };
+    Otevri();
+    // Step 40 × 0.05 mm at 1:1000: 2 m; a 10 m edge has strokes at 0, 2, … 10.
+    W->ZapisSrafu(*srafa(10, 40));
+    W->ZapisSrafu(*srafa(1.5, 40));
+    W->ZapisSrafu(*srafa(2, 40));
+    const double u = Dgn->U;
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 6u) << "nothing of the edges not longer than the step";
+    const uint16_t skupina = DgnLoadU16(&p[0].E[28]);
+    EXPECT_GT(skupina, 0);
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(int{p[i].ElTyp}, 3);
+        EXPECT_EQ(DgnLoadU16(&p[i].E[28]), skupina);
+        const double dx = DgnStoredInt(DgnLoadU32(&p[i].E[44])) - DgnStoredInt(DgnLoadU32(&p[i].E[36])),
+                     dy = DgnStoredInt(DgnLoadU32(&p[i].E[48])) - DgnStoredInt(DgnLoadU32(&p[i].E[40]));
+        EXPECT_NEAR(std::hypot(dx, dy), (i % 2 ? 4 : 2) * u, 1) << i;
+    }
 }
 
 } // namespace
