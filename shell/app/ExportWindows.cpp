@@ -1,6 +1,7 @@
 #include "shell/app/ExportWindows.h"
 
 #include "export/layer/ArcInfGds.h"
+#include "export/qt/PogDgn.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
@@ -9,17 +10,18 @@ namespace tarvo {
 
 namespace {
 
-// The easement export as the registry holds it: the window frees itself when closed (once the event
-// loop that closed it runs again), and the registry then forgets it.
-class TDgnZeqBShellWindow : public TShellWindow, public TDgnZeqBWindow {
+// An export window as the registry holds it: the window frees itself when closed (once the event loop
+// that closed it runs again), and the registry then forgets it. TPort is what the drawing asks of it.
+template <class TWindow, class TPort, TWinClass Class>
+class TExportShellWindow : public TShellWindow, public TPort {
 public:
-    TDgnZeqBShellWindow() : FW(new TFQydDgnZeqB) {
+    TExportShellWindow() : FW(new TWindow) {
         FGone = QObject::connect(FW, &QObject::destroyed, [this] {
             FW = nullptr;
-            ShellWindows().Close(TWinClass::TFQydDgnZeqB);
+            ShellWindows().Close(Class);
         });
     }
-    ~TDgnZeqBShellWindow() override {
+    ~TExportShellWindow() override {
         if (!FW)
             return;
         QObject::disconnect(FGone);
@@ -30,7 +32,6 @@ public:
             FW->SetGds(drawing);
     }
     TGdsPoly* Gds() const override { return FW ? FW->Gds() : nullptr; }
-    std::string Errs() const override { return FW ? FW->Errs() : std::string(); }
     void Show() override {
         if (FW)
             FW->Show();
@@ -45,16 +46,26 @@ public:
             FW->Close();
     }
 
+protected:
+    TWindow* FW;
+
 private:
-    TFQydDgnZeqB* FW;
     QMetaObject::Connection FGone;
 };
+
+class TDgnZeqBShellWindow : public TExportShellWindow<TFQydDgnZeqB, TDgnZeqBWindow, TWinClass::TFQydDgnZeqB> {
+public:
+    std::string Errs() const override { return FW ? FW->Errs() : std::string(); }
+};
+
+using TPogDgnShellWindow = TExportShellWindow<TFPogDgn, TDrawingExportWindow, TWinClass::TFPogDgn>;
 
 } // namespace
 
 void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFShpExportXYZ, {}); // a save dialog, no window of its own
     windows.Register(TWinClass::TFQydDgnZeqB, [] { return std::make_unique<TDgnZeqBShellWindow>(); });
+    windows.Register(TWinClass::TFPogDgn, [] { return std::make_unique<TPogDgnShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

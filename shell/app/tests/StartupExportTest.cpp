@@ -1,6 +1,7 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
+#include "export/qt/PogDgn.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
@@ -21,6 +22,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DgnZeq.h"
 #include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
@@ -130,6 +132,87 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
     ASSERT_TRUE(platform::FileExists(dgn));
     EXPECT_EQ(platform::ReadWholeFile(dgn).substr(0, 4), platform::ReadWholeFile(seed).substr(0, 4))
         << "a copy of the seed";
+}
+
+// The new-notes dialog accepted as it stands, in place of the program's.
+class TNewNotesDialogs : public TWorkGdsDialogs {
+public:
+    TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
+    bool SaveFile(TSaveFileDlg&) override { return false; }
+    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return true; }
+    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+    void ShowMessage(const std::string&) override {}
+};
+
+// A new graphic-notes drawing with one line, under edit.
+TGdsPoly& NotesUnderEdit(const std::string& file) {
+    TNewNotesDialogs accept;
+    TWorkGdsDialogs* program = WorkGdsPorts().Dialogs;
+    WorkGdsPorts().Dialogs = &accept;
+    TDataLoadPar dlp;
+    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, "1000", otNewPog, ss_qyd, true, dlp, true);
+    WorkGdsPorts().Dialogs = program;
+    TGdsPoly& g = *d;
+    TAbstractRepos& r = *g.Repos();
+    TElemObj el(&r, Full(115));
+    el.SetVertSize(49);
+    el.SetnVertex(0);
+    for (const TDPoint& p : {TDPoint{1000, 2000}, {1010, 2000}, {1010, 2010}})
+        el.AddDPoint(p, 1);
+    el.SetLvlEl(5);
+    el.ComputeLimits();
+    r.AddObj(el);
+    MainPom().GDB->InsertComponent(std::move(d));
+    MainPom().SetwQyd(&g);
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+    return g;
+}
+
+// The DGN export of a graphic-notes drawing (the handler of "QYD -> DGN", which the drawing's kind sends
+// here) opens the graphic-notes window with the drawing's appearance, which holds the command table while
+// it shows: only 31 and 32 of the commands enabled, all back once it is closed.
+TEST_F(StartupExportTest, TheDgnExportOfGraphicNotesOpensItsWindowWhichHoldsTheCommandTable) {
+    bool before = false, during = true, during31 = false, during32 = false, allOff = false, after = false;
+    bool registered = false, shown = false, freed = false;
+    int rows = 0;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFPogDgn);
+        NotesUnderEdit(Home.Dir("pozn") + "/POZN");
+        main.UpdateMenuItems();
+        TFCmdLst& t = CmdLst();
+        before = t.Fn(TCmd::fnExportLyx)->Enabled();
+        main.OwnCommands.at(CmdNo(TCmd::fnExpLyxDgn))();
+        shown = WaitFor([] {
+            return ShellWindows().Find(TWinClass::TFPogDgn) &&
+                   ShellWindows().Find(TWinClass::TFPogDgn)->Showing();
+        });
+        TFPogDgn* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TFPogDgn*>(top); f && f->isVisible())
+                form = f;
+        rows = form ? form->DBGrid1->rowCount() : -1;
+        during = t.Fn(TCmd::fnExportLyx)->Enabled();
+        during31 = t.Fn(31)->Enabled();
+        during32 = t.Fn(32)->Enabled();
+        allOff = t.AllFnDisabled;
+        if (form)
+            form->BitBtn1->click();
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFPogDgn) == nullptr; }, 5000);
+        after = t.Fn(TCmd::fnExportLyx)->Enabled();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(during31);
+    EXPECT_TRUE(during32);
+    EXPECT_TRUE(allOff);
+    EXPECT_TRUE(freed) << "Cancel closes and frees it";
+    EXPECT_TRUE(after);
 }
 
 // "Uzavřené objekty - plochování" of "&Poznámky" opens the area window over the drawing under edit.

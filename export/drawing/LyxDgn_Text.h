@@ -1,0 +1,22 @@
+// The lettering of the drawing's exports to DGN V7: a text element, and the value of a dimension, as
+// DGN texts at their justification point.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo {
+
+class TDgnObj;
+class TElemObj;
+
+// A text element (17) in Font at its point, justified and turned as the drawing shows it, its width and
+// height × the model's ScaleText × Faktor (the store's text factor, or 1 for sizes kept as they are); in
+// a 3D design file at height 0. The words written, 0 when the model refused it.
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
+                     double Faktor);
+// The value of a dimension (33, 112) of exactly one value in font 1: at the place the drawing letters it
+// (its lettering sized by TxMerKoef, the store's text factor), turned and justified alike. 0, nothing
+// written, for a dimension of another count of values.
+int32_t ZapisKotuDgn(TDgnObj& Dgn, const TElemObj& El, double TxMerKoef, uint8_t Level, uint16_t Symbology);
+
+} // namespace tarvo
