@@ -201,6 +201,7 @@ void TPogDgn::ExportPog() {
     // No user line styles: a record's style is written as it stands.
     const TFeatureDgn bezStylu;
     TDgnGeomWriter w(dgn, bezStylu);
+    w.TextFaktor = FGds->TextFaktor; // offset lines at the offset the drawing shows
     TRepStatRec& c = r.St;
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjekt(c)) {
