@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ public:
 };
 
 // What a layer asks and tells the user, bound by the program: whether to keep the changes of an edited
-// layer ("Dotaz", Yes and No; unset keeps nothing) and the messages of a missing table or a failed save.
+// layer ("Dotaz", Yes and No; unset keeps nothing; none when nobody answered, as at an end cut short) and
+// the messages of a missing table or a failed save.
 struct TEsriObjContext {
-    std::function<bool(const std::string& text)> AskSave;
+    std::function<std::optional<bool>(const std::string& text)> AskSave;
     std::function<void(const std::string& text)> ShowMessage;
 
     void Reset() { *this = {}; }

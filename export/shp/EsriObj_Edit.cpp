@@ -192,10 +192,15 @@ void TEsriObj::QueryClose() {
     if (!FEditMod)
         return;
     try {
-        if (FModify && EsriObjCtx().AskSave &&
-            EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?"))
+        const std::optional<bool> keep =
+            !FModify || !EsriObjCtx().AskSave
+                ? std::optional<bool>(false)
+                : EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?");
+        // Unanswered, the shapes stay as they were, but the rows the link changed are not lost: an edit
+        // of an existing file keeps every row of its table until it is rewritten.
+        if (keep == true)
             SaveEdited();
-        else if (!FModify && FDbLink && FDbLink->ModifyDBF())
+        else if ((!FModify || !keep.has_value()) && FDbLink && FDbLink->ModifyDBF())
             WriteBackDbf();
     } catch (const platform::Exception& e) {
         if (EsriObjCtx().ShowMessage)

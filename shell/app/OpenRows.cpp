@@ -184,8 +184,11 @@ void BindSheetOpeners(const TOpenTable& table) {
     };
 }
 
-bool AskSaveShp(const std::string& text) {
-    return ShellDialogs().MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo) == mrYes;
+std::optional<bool> AskSaveShp(const std::string& text) {
+    // Only the dialogs of an end cut short answer neither.
+    const TModalResult r =
+        ShellDialogs().MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo);
+    return r == mrYes || r == mrNo ? std::optional<bool>(r == mrYes) : std::nullopt;
 }
 
 void ShowShpMessage(const std::string& text) {

@@ -1,6 +1,7 @@
 // The rows of the open table that the program's subsystems serve: own drawings, DGN and DXF drawings.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tarvo {
@@ -12,8 +13,8 @@ void RegisterOpenRows(TOpenTable& table);
 // raster sheet comes from the raster's file.
 void BindSheetOpeners(const TOpenTable& table);
 // What a shapefile layer asks and tells the user: whether to keep an edited layer's changes ("Dotaz",
-// Yes and No) and the messages of a missing table or a failed save.
-bool AskSaveShp(const std::string& text);
+// Yes and No; none when the dialogs answer neither) and the messages of a missing table or a failed save.
+std::optional<bool> AskSaveShp(const std::string& text);
 void ShowShpMessage(const std::string& text);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "export/shp/EsriObj.h"
 
 #include "export/shp/EsriFea.h"
+#include "export/shp/tests/ShpBuilder.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
 #include "foundation/DbfUtil.h"         // BindDbfCodePages
@@ -26,72 +27,13 @@
 namespace tarvo {
 namespace {
 
+using test::TShpBuilder;
+
 const std::string Shapes = TARVO_TESTDATA "/pyshp-shapefiles";
 
 bool HaveShapes() {
     return std::filesystem::exists(Shapes + "/blockgroups.shp");
 }
-
-// A shapefile of the type with the records' bodies (type included) written as the files lay them out.
-struct TShpBuilder {
-    int32_t Type;
-    alignas(8) TDRect Box;
-    std::vector<std::string> Bodies;
-
-    static void Be(std::string& s, int32_t v) {
-        for (int k = 3; k >= 0; --k)
-            s += char(uint32_t(v) >> (8 * k) & 0xFF);
-    }
-    template <class T> static void Le(std::string& s, T v) {
-        s.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    std::string Head(int32_t words) const {
-        std::string h;
-        Be(h, 9994);
-        h.append(20, '\0');
-        Be(h, words);
-        Le(h, int32_t(1000));
-        Le(h, Type);
-        Le(h, Box);
-        h.append(32, '\0');
-        return h;
-    }
-    static std::string Poly(int32_t type, const std::vector<std::vector<TDPoint>>& parts) {
-        std::string b;
-        Le(b, type);
-        TDRect box;
-        InitDRectEmpty(box);
-        int32_t n = 0;
-        for (const auto& p : parts)
-            for (const TDPoint& q : p)
-                DRectIncludePt(q, box), ++n;
-        Le(b, box);
-        Le(b, int32_t(parts.size()));
-        Le(b, n);
-        int32_t at = 0;
-        for (const auto& p : parts)
-            Le(b, at), at += int32_t(p.size());
-        for (const auto& p : parts)
-            for (const TDPoint& q : p)
-                Le(b, q.X), Le(b, q.Y);
-        return b;
-    }
-    std::string Write(const test::TTestDir& dir, const std::string& name) const {
-        std::string shp, shx;
-        int32_t at = 50;
-        for (const std::string& b : Bodies) {
-            Be(shx, at);
-            Be(shx, int32_t(b.size() / 2));
-            std::string rec;
-            Be(rec, int32_t(&b - Bodies.data()) + 1);
-            Be(rec, int32_t(b.size() / 2));
-            shp += rec + b;
-            at += int32_t((8 + b.size()) / 2);
-        }
-        dir.Write(name + ".shx", Head(int32_t(50 + shx.size() / 2)) + shx);
-        return dir.Write(name + ".shp", Head(at) + shp);
-    }
-};
 
 // Every layer makes its attribute copy in the program's temporary folder.
 class EsriObjTest : public ::testing::Test {
@@ -257,7 +199,7 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
     TShpBuilder b{3, {0, 0, 30, 10}, {}};
     for (int i = 0; i < 3; ++i)
         b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
-    const std::string shp = b.Write(dir, "cz");
+    const std::string shp = b.Write(dir.Path, "cz");
     const std::string dbfName = dir.Path + "/cz.dbf";
     auto writeTable = [&] {
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}}, 0xC8);
@@ -297,6 +239,49 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
         }
     }
     platform::SetDbfCodecFinder({});
+}
+
+// A layer whose shapes and linked rows were both edited: Yes rewrites both, No writes nothing, and a
+// question nobody answered (an end cut short) keeps the shapes as they were and writes the link's rows.
+TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
+    test::TTestDir dir;
+    TShpBuilder b{3, {0, 0, 30, 10}, {}};
+    for (int i = 0; i < 3; ++i)
+        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
+    struct Case {
+        std::optional<bool> answer;
+        const char* second; // the second row afterwards
+        uint32_t rows;
+        bool shapesKept;
+    };
+    for (const Case& c :
+         {Case{true, "Pes", 2, false}, Case{false, "Kocka", 3, true}, Case{std::nullopt, "Pes", 3, true}}) {
+        SCOPED_TRACE(c.answer ? (*c.answer ? "Yes" : "No") : "nobody");
+        const std::string shp = b.Write(dir.Path, "t");
+        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}}, 0);
+        for (const char* v : {"Kocour", "Kocka", "Cap"}) {
+            w.Append();
+            w.SetString(0, v);
+        }
+        w.SaveToFile(dir.Path + "/t.dbf");
+        const std::string shapes = test::ReadTestFile(shp);
+        EsriObjCtx().AskSave = [&](const std::string&) { return c.answer; };
+        TFakeLink link;
+        {
+            TEsriObj l(shp, TEsriObj::ModeEdit);
+            l.SetDbLink(&link);
+            platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 1,
+                                      {{0, platform::TFieldValue(std::string("Pes"))}});
+            link.Changed = true;
+            ASSERT_TRUE(l.DeleteElem(3));
+            l.QueryClose();
+        }
+        const platform::TDbfTable now(dir.Path + "/t.dbf");
+        ASSERT_EQ(now.RecordCount(), c.rows);
+        EXPECT_EQ(now.AsString(1, 0), c.second);
+        EXPECT_EQ(test::ReadTestFile(shp) == shapes, c.shapesKept);
+        EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapesKept ? 3 : 2);
+    }
 }
 
 TEST_F(EsriObjTest, BlockGroupsWalkedWhole) {
@@ -379,7 +364,7 @@ TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
     // A shapefile without its table opens without attributes.
     test::TTestDir dir;
     TShpBuilder b{3, {0, 0, 10, 10}, {TShpBuilder::Poly(3, {{{0, 0}, {10, 10}}})}};
-    TEsriObj bare(b.Write(dir, "bare"), 64);
+    TEsriObj bare(b.Write(dir.Path, "bare"), 64);
     EXPECT_EQ(bare.FDbf(), nullptr);
     EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
 }
@@ -400,7 +385,7 @@ TEST_F(EsriObjTest, GeographicLayersAndRefusedShapes) {
     b.Bodies.push_back(TShpBuilder::Poly(3, {{{14.4213, 50.0875}, {14.5, 50.1}}}));
     b.Bodies.push_back(TShpBuilder::Poly(3, {{{L, B}, {14.5, 50.1}}}));
     {
-        TEsriObj layer(b.Write(dir, "geo"), 64);
+        TEsriObj layer(b.Write(dir.Path, "geo"), 64);
         EXPECT_EQ(layer.TrWgs(), EtrfKroGlob());
         EXPECT_EQ(layer.TypKrovak(), 255);
         EXPECT_EQ(layer.TstBlizke(), 5e-13);
@@ -513,7 +498,7 @@ TEST_F(EsriObjTest, CoordinateKindsFromTheBox) {
     for (const Case& c : cases) {
         TShpBuilder b{
             5, c.box, {TShpBuilder::Poly(5, {{c.box.P1(), {c.box.X2, c.box.Y1}, c.box.P2(), c.box.P1()}})}};
-        TEsriObj layer(b.Write(dir, "k"), 64);
+        TEsriObj layer(b.Write(dir.Path, "k"), 64);
         EXPECT_EQ(layer.TypKrovak(), c.kind) << c.box.X1;
         if (c.kind == 1) {
             const TDPoint k = layer.ToKrovak({-740000, -1060000});
@@ -529,7 +514,7 @@ TEST_F(EsriObjTest, WindowsHiddenRecordsAndSelection) {
     TShpBuilder b{3, {0, 0, 300, 10}, {}};
     for (int i = 0; i < 3; ++i)
         b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 100.0, 0}, {i * 100.0 + 50, 10}}}));
-    TEsriObj layer(b.Write(dir, "w"), 64);
+    TEsriObj layer(b.Write(dir.Path, "w"), 64);
     ASSERT_EQ(layer.Count(), 3);
     auto walk = [&](const TDRect& w) {
         std::vector<int32_t> got;

@@ -8,6 +8,7 @@
 #include "display/DGBroker_View.h"
 #include "export/layer/ArcInfGds.h"
 #include "export/layer/tests/ShpLinkEdit.h"
+#include "export/shp/tests/ShpBuilder.h"
 #include "export/shp/EsriObj.h"
 #include "display/tests/DisplayFakes.h" // TFakeSource
 #include "foundation/DSysUtil_Files.h"  // IniFileName
@@ -313,9 +314,9 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
     }
 }
 
-// The shapefile opened for editing, the first record's key changed as the link's post leaves its working
-// copy.
-bool EditedAttribute(TMainForm& main, const std::string& shp) {
+// The shapefile opened for editing, its last record deleted and the first record's key changed as the
+// link's post leaves its working copy.
+bool EditedShapeAndAttribute(TMainForm& main, const std::string& shp) {
     if (!main.Open().OpenShpForEdit(shp))
         return false;
     const int32_t i = MainPom().GDB->FindSourceName(shp);
@@ -324,7 +325,7 @@ bool EditedAttribute(TMainForm& main, const std::string& shp) {
     if (!link || link->Read_Only())
         return false;
     test::EditFirstKeyInWorkCopy(*link, layer->Obj().DbfWjm());
-    return true;
+    return layer->Obj().DeleteElem(layer->Obj().Count());
 }
 
 // The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
@@ -342,7 +343,8 @@ public:
 
 // Qt and Xlib end the program with exit() from inside the event loop when the display goes away: the broker's
 // sources go first, so that a line added to the notes under edit is in their file and an attribute the link
-// changed in a shapefile under edit is in its table, and the open print wizard keeps its last state; then
+// changed in a shapefile under edit is in its table even though its shapes were edited too (their question
+// goes unanswered, so they stay as they were), and the open print wizard keeps its last state; then
 // the process ends with that status, also when the end meets another exit(). No window is torn down (it
 // could meet the gone display: the end of any, the magnifier's, the map-service window's and the wizard's
 // among them, would end the child with 5), no dialog waits for an answer and nothing of the shell is freed
@@ -350,7 +352,7 @@ public:
 TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process
     // The child process runs this body again: it takes the parent's notes, and the settings and the shapefile
-    // of their folder.
+    // the parent made in their folder.
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string untouched = Home.Write("data/b.POG", std::string(a.begin(), a.end()));
     const bool child = std::getenv("TARVO_TEST_EXIT_NOTES") != nullptr;
@@ -359,11 +361,22 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
                  1);
     const std::string notes = std::getenv("TARVO_TEST_EXIT_NOTES");
     const std::string folder = platform::ExtractFilePath(notes);
-    const std::string shapes = TARVO_TESTDATA "/pyshp-shapefiles", shp = folder + "blockgroups.shp";
-    const bool withShp = std::filesystem::exists(shapes + "/blockgroups.shp"); // outside test data
-    if (!child && withShp)
-        for (const char* ext : {".shp", ".shx", ".dbf"})
-            std::filesystem::copy_file(shapes + "/blockgroups" + ext, folder + "blockgroups" + ext);
+    const std::string shp = folder + "bloky.shp";
+    if (!child) {
+        test::TShpBuilder b{5, {0, 0, 25, 10}, {}};
+        for (int i = 0; i < 3; ++i) {
+            const double x = i * 10.0;
+            b.Bodies.push_back(test::TShpBuilder::Poly(5, {{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}}));
+        }
+        b.Write(folder, "bloky");
+        platform::TDbfWriter w({{"BKG_KEY", 'C', 12, 0, 0}}, 0);
+        for (const char* key : {"A1", "A2", "A3"}) {
+            w.Append();
+            w.SetString(0, key);
+        }
+        w.SaveToFile(folder + "bloky.dbf");
+    }
+    const std::string shapes = platform::ReadWholeFile(shp);
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
     EXPECT_EXIT(Run([&](TMainForm& main) {
                     FilesCtx().CachedIniName = folder + "tarvo.ini";
@@ -381,7 +394,7 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
                     if (!MainPom().GDB->GDVA())
                         main.NewMapWindow(1);
                     MainPom().SetLupa(true);
-                    if (withShp && !EditedAttribute(main, shp))
+                    if (!EditedShapeAndAttribute(main, shp))
                         std::exit(6);
                     main.Actions().Fn(TCmd::fnTisk1)->trigger();
                     const bool wizard = WaitFor([] {
@@ -396,11 +409,11 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
                 ::testing::ExitedWithCode(7), "the last source goes");
     ::unsetenv("TARVO_TEST_EXIT_NOTES");
     EXPECT_TRUE(std::filesystem::exists(folder + "Tisk_0.Bin")) << "the wizard's last state";
-    if (withShp) {
-        const platform::TDbfTable back(folder + "blockgroups.dbf");
-        EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA")
-            << "the link's change is in the table";
-    }
+    const platform::TDbfTable back(folder + "bloky.dbf");
+    ASSERT_EQ(back.RecordCount(), 3u);
+    EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA") << "the link's change is in the table";
+    EXPECT_EQ(platform::ReadWholeFile(shp), shapes)
+        << "the shapes stay: nobody answered whether to keep them";
     int32_t kept = -1, original = -1;
     Run([&](TMainForm& main) {
         if (main.Open().OpenFileByExt(notes, true) && main.Open().OpenFileByExt(untouched, true)) {

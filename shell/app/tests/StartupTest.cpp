@@ -302,7 +302,7 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewWriter = std::unique_ptr<TEsriWriter> (*)();
         const auto* writer = WorkGdsPorts().NewEsriObj.target<TNewWriter>();
         check(writer && *writer == &NewEsriWriter, "WorkGdsPorts.NewEsriObj");
-        using TAsk = bool (*)(const std::string&);
+        using TAsk = std::optional<bool> (*)(const std::string&);
         using TTell = void (*)(const std::string&);
         const auto* ask = EsriObjCtx().AskSave.target<TAsk>();
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
