@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,25 @@ struct TTestFolderProvider : TFolderProvider {
     std::string ConfigDir() const override { return Config; }
     std::string TempRoot() const override { return Temp; }
 };
+
+// The XDG folders of an environment the test sets (Vars), over the provider TBase.
+template <class TBase = TXdgFolderProvider> struct TEnvFolderProvider : TBase {
+    std::map<std::string, std::string> Vars;
+    std::string EnvVar(const std::string& name) const override {
+        const auto it = Vars.find(name);
+        return it == Vars.end() ? std::string() : it->second;
+    }
+};
+
+// The account's home folder without a trailing delimiter, as the home-folder rule takes it for a HOME that
+// is not absolute; empty when the account has none.
+inline std::string AccountHome() {
+    const passwd* pw = ::getpwuid(::getuid());
+    std::string home = pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : "";
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return home;
+}
 
 inline mode_t ModeOf(const std::string& path) {
     struct stat st {};

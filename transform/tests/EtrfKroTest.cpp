@@ -2,7 +2,6 @@
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/Format.h"
-#include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h" // ReadTestFile, RunTool
 
 #include <gtest/gtest.h>
@@ -16,9 +15,7 @@
 #include <numbers>
 #include <random>
 #include <sstream>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvo {
 namespace {
@@ -144,16 +141,8 @@ TEST(EtrfKroKrovak, NoTablesNoCorrections) {
 // and the cache in the cache folder, a relative value taken for none and the account's home folder for a
 // HOME that is not absolute.
 TEST(EtrfKroFiles, TheUsersFoldersFollowTheHomeFolderRule) {
-    struct TEnv : TXdgFolderProvider {
-        std::map<std::string, std::string> Vars;
-        std::string EnvVar(const std::string& name) const override {
-            const auto it = Vars.find(name);
-            return it == Vars.end() ? std::string() : it->second;
-        }
-    };
-    const passwd* pw = ::getpwuid(::getuid());
-    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
-    const std::string account = platform::ExcludeTrailingPathDelimiter(pw->pw_dir);
+    const std::string account = test::AccountHome();
+    ASSERT_FALSE(account.empty());
     struct Case {
         const char *data, *cache, *home;
         std::string proj, cacheDir;
@@ -167,7 +156,7 @@ TEST(EtrfKroFiles, TheUsersFoldersFollowTheHomeFolderRule) {
     };
     test::TTestDir dir;
     for (const Case& c : cases) {
-        auto env = std::make_unique<TEnv>();
+        auto env = std::make_unique<test::TEnvFolderProvider<>>();
         env->Vars = {{"XDG_DATA_HOME", c.data}, {"XDG_CACHE_HOME", c.cache}, {"HOME", c.home}};
         FilesCtx().Provider = std::move(env);
         FilesCtx().CachedIniName = dir.Path + "/none.ini";

@@ -2,6 +2,7 @@
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestFolders.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 
@@ -20,7 +21,6 @@
 
 #include <cstdio>
 #include <map>
-#include <pwd.h>
 #include <string>
 #include <unistd.h>
 
@@ -118,16 +118,9 @@ TEST(QtForms, FolderProviderAnswersFromStandardPaths) {
 // The data and configuration folders follow the home-folder rule: an unset or relative HOME gives the
 // account's folders, a relative XDG value is taken for none.
 TEST(QtForms, FolderProviderTakesTheDataAndConfigurationFoldersByTheHomeRule) {
-    struct TEnvProvider : TQtFolderProvider {
-        std::map<std::string, std::string> Vars;
-        std::string EnvVar(const std::string& name) const override {
-            const auto i = Vars.find(name);
-            return i == Vars.end() ? std::string() : i->second;
-        }
-    };
-    const passwd* pw = ::getpwuid(::getuid());
-    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
-    const std::string account = platform::ExcludeTrailingPathDelimiter(pw->pw_dir);
+    using TEnvProvider = test::TEnvFolderProvider<TQtFolderProvider>;
+    const std::string account = test::AccountHome();
+    ASSERT_FALSE(account.empty());
     struct Case {
         const char *home, *config, *data;
         std::string configDir, dataDir;

@@ -53,16 +53,41 @@ protected:
         TDataLoadPar dlp;
         auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/GP.QYD", catalogue, otNew,
                                      ss_qyd, true, dlp, true);
+        d->Repos()->Hdr0.SkcM.Zpmz = 123;
+        d->Repos()->Hdr0.KATUZE_KOD = 693936;
+        return UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}, {1010, 2010}, {1000, 2010}, {1000, 2000}},
+                         1);
+    }
+    // A new graphic-notes drawing with one line, under edit; the new-notes dialog accepted as it stands.
+    TGdsPoly& NotesUnderEdit(const std::string& file) {
+        TNewNotesDialogs accept;
+        TWorkGdsDialogs* program = WorkGdsPorts().Dialogs;
+        WorkGdsPorts().Dialogs = &accept;
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, "1000", otNewPog, ss_qyd, true, dlp, true);
+        WorkGdsPorts().Dialogs = program;
+        return UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}, {1010, 2010}}, 0);
+    }
+
+private:
+    class TNewNotesDialogs : public TWorkGdsDialogs {
+    public:
+        TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
+        bool SaveFile(TSaveFileDlg&) override { return false; }
+        bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return true; }
+        bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+        void ShowMessage(const std::string&) override {}
+    };
+    // The drawing with a line of the feature on level 5, in the broker and under edit.
+    static TGdsPoly& UnderEdit(std::unique_ptr<TGdsPoly> d, const std::vector<TDPoint>& line, uint16_t idf) {
         TGdsPoly& g = *d;
         TAbstractRepos& r = *g.Repos();
-        r.Hdr0.SkcM.Zpmz = 123;
-        r.Hdr0.KATUZE_KOD = 693936;
         TElemObj el(&r, Full(115));
         el.LoadFromPel(Line115({{0, 0, 0, 0}}));
         el.SetnVertex(0);
-        for (const TDPoint& p : {TDPoint{1000, 2000}, {1010, 2000}, {1010, 2010}, {1000, 2010}, {1000, 2000}})
+        for (const TDPoint& p : line)
             el.AddDPoint(p, 1);
-        el.SetIdfEl(1);
+        el.SetIdfEl(idf);
         el.SetLvlEl(5);
         el.ComputeLimits();
         r.AddObj(el);
@@ -132,40 +157,6 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
     ASSERT_TRUE(platform::FileExists(dgn));
     EXPECT_EQ(platform::ReadWholeFile(dgn).substr(0, 4), platform::ReadWholeFile(seed).substr(0, 4))
         << "a copy of the seed";
-}
-
-// The new-notes dialog accepted as it stands, in place of the program's.
-class TNewNotesDialogs : public TWorkGdsDialogs {
-public:
-    TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
-    bool SaveFile(TSaveFileDlg&) override { return false; }
-    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return true; }
-    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
-    void ShowMessage(const std::string&) override {}
-};
-
-// A new graphic-notes drawing with one line, under edit.
-TGdsPoly& NotesUnderEdit(const std::string& file) {
-    TNewNotesDialogs accept;
-    TWorkGdsDialogs* program = WorkGdsPorts().Dialogs;
-    WorkGdsPorts().Dialogs = &accept;
-    TDataLoadPar dlp;
-    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), file, "1000", otNewPog, ss_qyd, true, dlp, true);
-    WorkGdsPorts().Dialogs = program;
-    TGdsPoly& g = *d;
-    TAbstractRepos& r = *g.Repos();
-    TElemObj el(&r, Full(115));
-    el.SetVertSize(49);
-    el.SetnVertex(0);
-    for (const TDPoint& p : {TDPoint{1000, 2000}, {1010, 2000}, {1010, 2010}})
-        el.AddDPoint(p, 1);
-    el.SetLvlEl(5);
-    el.ComputeLimits();
-    r.AddObj(el);
-    MainPom().GDB->InsertComponent(std::move(d));
-    MainPom().SetwQyd(&g);
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
-    return g;
 }
 
 // The DGN export of a graphic-notes drawing (the handler of "QYD -> DGN", which the drawing's kind sends
