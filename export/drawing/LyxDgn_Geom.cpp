@@ -19,8 +19,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t Vlastnosti = 2;       // the properties byte of every element written here
-constexpr uint8_t VlastnostiDiry = 130; // and of an area's holes
+constexpr uint8_t Vlastnosti = DgnVlastnostiPrvku;
+constexpr uint8_t VlastnostiDiry = 130; // of an area's holes
 // The chord tolerance in metres of arcs turned into points for a parallel.
 constexpr double TetivaOblouku = 0.29;
 

@@ -17,6 +17,9 @@ class TElemObj;
 class TFeatureDgn;
 struct TLyxDVert_2N;
 
+// The properties byte of the elements the export writes.
+constexpr uint8_t DgnVlastnostiPrvku = 2;
+
 // How the lines of a fence feature are written ("&Ploty").
 enum class TPlotVolba { Vsechny, PouzeViditelne, PouzeNeviditelne, Zadne };
 

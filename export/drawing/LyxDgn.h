@@ -1,0 +1,107 @@
+// The export of the work drawing to a new DGN V7 design file ("QYD -> DGN"): the features the drawing
+// uses, each switched on and mapped to a DGN feature of a conversion description, and the export of
+// every element of a switched-on feature (lines, areas and hatches through the geometry writer; texts,
+// point-number and height labels, dimension values, symbol cells and parcel-number labels with their
+// arrows) into a file made from a seed. The window TFQydDgn shows it.
+#pragma once
+
+#include "export/drawing/LyxDgn_Geom.h"      // TPlotVolba
+#include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TDgnObj;
+class TElemObj;
+class TFeatureDgn;
+class TGdsPoly;
+
+// A row of the grid: a feature the drawing uses, whether it is written and as which DGN feature.
+struct TQydDgnRadek {
+    bool Zapnuto = false;
+    uint16_t IDF = 0;
+    std::string JMENO; // UTF-8
+    uint16_t DgnFeat = 0;
+};
+
+class TQydDgn {
+public:
+    static constexpr const char* NeniPopis = "Není načten popis převodu";
+
+    TQydDgn();
+    ~TQydDgn();
+    TQydDgn(const TQydDgn&) = delete;
+    TQydDgn& operator=(const TQydDgn&) = delete;
+
+    // The drawing; a new one empties the rows and drops the description.
+    void SetGds(TGdsPoly* drawing);
+    TGdsPoly* Gds() const { return FGds; }
+    // FormShow with the description file chosen: the rows of the features the drawing uses, the
+    // description loaded and linked to the drawing's catalogue, the options it sets; the rows of
+    // features the description maps are switched on. False (no description) for an empty name or a
+    // drawing without a store.
+    bool NactiPopis(const std::string& fed);
+    bool MaPopis() const { return FPopis != nullptr; }
+    const TFeatureDgn* Popis() const { return FPopis.get(); }
+
+    // Grid rules: DGN feature 0 switches the row off, and only a row with a DGN feature can be on.
+    void SetDgnFeat(size_t row, uint16_t dgnFeat);
+    void SetZapnuto(size_t row, bool on);
+    // The typed text of "Zap": a first letter A, T or Y switches it on.
+    static bool TextZapnuto(const std::string& text);
+
+    // BtnOKClick: the output file made from the seed by the creation dialog (in the data folder, the
+    // drawing's name with ".dgn" proposed), the drawing exported into it. False when the dialog was
+    // cancelled or no description is loaded. The model is freed and the cursor restored also when the
+    // export fails; the failure passes to the caller, the file stays as far as it was written.
+    bool BtnOKClick();
+    // The export into a design file opened for writing.
+    void ExportDgn(TDgnObj& dgn);
+
+    // The options of the form.
+    std::vector<TQydDgnRadek> Radky;
+    std::string JmCel; // cell library
+    int32_t LibScale = 1000;
+    bool StylyDlePopisu = false; // "Styly čar dle popisu převodu"
+    bool RozlozPoly = false;     // "Rozlož polyline"
+    TPlotVolba Ploty = TPlotVolba::Vsechny;
+    bool Final = false;   // "Parcelní čísla pro FINAL"
+    bool GpPotvr = false; // "GP potvrz."
+    bool OrMapa = false;  // "Orient.mapa"
+    bool ZrusQYD = false; // "Zrušené ve VFK"
+    bool Centroidy = false;
+    std::string DataPath; // the program's data folder, where the new file is proposed
+    std::string DgnName, SeedName;
+    double ScaleCell = 1;
+
+private:
+    struct TBeh;
+    struct TRadekZaznam;
+    // The description's record of a DGN feature number; none without one.
+    const TDgnFeatureRec* Zaznam(uint16_t dgnFeat) const;
+    // Whether a row switched on needs the cell library: labels, or a cell record.
+    bool PotrebujeBunky() const;
+    void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
+    // The element's feature is a fence.
+    bool JePlot(const TElemObj& el) const;
+    // A text at its justification point p (world), sizes in metres, rotation in radians.
+    void ZapisText(TBeh& b, const TDgnFeatureRec& r, const std::string& text, uint8_t font, const TDPoint& p,
+                   double sirka, double vyska, double rotace, uint8_t fc);
+    // The library holds the record's cell, made its active one.
+    bool MaBunku(TDgnObj& d, const TDgnFeatureRec& r) const;
+    void ZapisZnacku(TBeh& b, TElemObj& el);
+    void ZapisCentroid(TBeh& b, TElemObj& el);
+
+    TGdsPoly* FGds = nullptr;
+    std::unique_ptr<TFeatureDgn> FPopis;
+    bool FJeCell = false;
+};
+
+// The turn of a symbol cell to the element's rotation, in degrees.
+double OdsazeniBunky(const std::string& cell);
+
+} // namespace tarvo

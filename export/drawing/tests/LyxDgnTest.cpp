@@ -1,0 +1,242 @@
+// The export of a drawing built in the test to a design file made from the program's seed: the rows of
+// the features the drawing uses, the description's records per element kind (line styles derived or
+// the record's own, an area's fixed fill, an operator's linkage, label versions, arrows and their
+// extension lines, turned symbol cells) and the elements left out.
+#include "export/drawing/LyxDgn.h"
+
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Put.h" // DgnUnitScale
+#include "dgn/model/DgnObjN_Seed.h"
+#include "dgn/model/tests/OgrInfo.h"
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/tests/DgnElemBuilder.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "store/DWorkObj_Atr.h"
+#include "store/FeatObj.h"
+#include "workdrawing/tests/ExportFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+
+namespace tarvo::test {
+namespace {
+
+// The cell library: the symbol "6.23" and the arrow "SIPKA", a line each.
+std::vector<uint8_t> Bunky() {
+    std::vector<TDgnBytes> els;
+    for (const char* name : {"6.23", "SIPKA"}) {
+        TDgnBytes line(3, 0x81, 16);
+        line.Point(36, -1000, 0).Point(44, 1000, 0);
+        TDgnBytes h = CellHeader(name, 2, int32_t(line.B.size()));
+        h.Range(-1000, -1000, 1000, 1000);
+        els.push_back(h);
+        els.push_back(line);
+    }
+    return Library(els, true);
+}
+
+class QydDgnTest : public WorkGdsExportTest {
+protected:
+    void SetUp() override {
+        WorkGdsExportTest::SetUp();
+        OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Plocha", 7), Feat(3, "Text", 7, Fea_Text),
+                  Feat(4, "Parcela", 7, Fea_Centr), Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7)});
+        const std::vector<uint8_t> bunky = Bunky();
+        const std::string cel = Write("plan/TEST.CEL", std::string(bunky.begin(), bunky.end()));
+        Write("plan/seed.dgn", DgnSeed2D());
+        Fed = Write("plan/popis.fed", Utf8ToAnsi("[INIT]\nCELLIBNAME=" + cel +
+                                                 "\nCELLIBSCALE=500\nSEEDNAME=" + Path("plan/seed.dgn") +
+                                                 "\n[OBJEKTY]\n"
+                                                 "1;Hranice;;2;10;3;1;5;0;0;0;;\n"
+                                                 "2;Plocha;;2;11;4;0;-10003;0;0;0;;\n"
+                                                 "3;Text;;1;12;5;0;0;7;0;0;;\n"
+                                                 "4;Parcela;;1;13;6;0;0;1;0;0;;\n"
+                                                 "5;Parcela^2;;1;14;7;0;0;1;0;0;;\n"
+                                                 "6;Znacka;;0;15;1;0;0;0;0;0;6.23;\n"
+                                                 "7;Šipka;;0;16;2;0;0;0;0;0;SIPKA;\n"
+                                                 "8;Prodl.šipky;;2;17;8;0;0;0;0;0;;\n"
+                                                 "9;Parcela popis;;1;18;9;0;0;1;0;0;;\n"));
+        Dialogs.SaveAs = Path("plan/out.dgn");
+    }
+    // The export of the drawing with the description; the elements written, in file order.
+    std::vector<TDgnElement> Export(const std::function<void(TQydDgn&)>& options = {}) {
+        TQydDgn q;
+        q.SetGds(G.get());
+        EXPECT_TRUE(q.NactiPopis(Fed));
+        if (options)
+            options(q);
+        EXPECT_TRUE(q.BtnOKClick());
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        TDgnObj seed(Path("plan/seed.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<TDgnElement> r;
+        TDgnElement el;
+        for (int32_t i = seed.CountRec() + 1; i <= d.CountRec(); ++i)
+            if (d.GetElement(i, el))
+                r.push_back(el);
+        return r;
+    }
+    static std::vector<const TDgnElement*> Levels(const std::vector<TDgnElement>& els, uint8_t lvl) {
+        std::vector<const TDgnElement*> r;
+        for (const TDgnElement& e : els)
+            if (e.ElLev == lvl && !(e.ElTyp == 2 && e.ElKom))
+                r.push_back(&e);
+        return r;
+    }
+    static int32_t Int(const TDgnElement& e, size_t at) { return DgnStoredInt(DgnLoadU32(&e.E[at])); }
+    std::unique_ptr<TElemObj> Symbol(const TDPoint& p, double rot) {
+        auto el = BlankElement(R(), 113, 5, 5, 40);
+        el->SetXYD(p);
+        el->SetWidth(2);
+        el->SetHeight(2);
+        el->SetRotat(rot);
+        el->ComputeLimits();
+        return el;
+    }
+    static constexpr double X0 = 1100000, Y0 = 700000;
+    std::string Fed;
+};
+
+TEST_F(QydDgnTest, TheRowsAreTheFeaturesTheDrawingUsesMappedByTheDescription) {
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 6, 5);
+    TQydDgn q;
+    q.SetGds(G.get());
+    EXPECT_FALSE(q.BtnOKClick()) << "no description, no export";
+    ASSERT_TRUE(q.NactiPopis(Fed));
+    ASSERT_EQ(q.Radky.size(), 2u);
+    EXPECT_EQ(q.Radky[0].JMENO, "Hranice");
+    EXPECT_TRUE(q.Radky[0].Zapnuto);
+    EXPECT_EQ(q.Radky[0].DgnFeat, 1);
+    EXPECT_FALSE(q.Radky[1].Zapnuto) << "a feature the description lacks";
+    EXPECT_EQ(q.Radky[1].DgnFeat, 0);
+    EXPECT_EQ(q.LibScale, 500);
+    q.SetZapnuto(1, true);
+    EXPECT_FALSE(q.Radky[1].Zapnuto) << "a row without a DGN feature stays off";
+    q.SetDgnFeat(0, 0);
+    EXPECT_FALSE(q.Radky[0].Zapnuto);
+    for (const auto& [text, on] : std::map<std::string, bool>{
+             {"Ano", true}, {"ty", true}, {"Yes", true}, {"Ne", false}, {"", false}, {"x", false}})
+        EXPECT_EQ(TQydDgn::TextZapnuto(text), on) << text;
+}
+
+TEST_F(QydDgnTest, LineStylesFollowTheDrawingUnlessTheDescriptionIsAskedFor) {
+    const int32_t line = AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    Style(line, 0, 12);
+    const auto styl = [](const TDgnElement& e) { return e.E[34] & 7; };
+    const std::vector<TDgnElement> odvozene = Export();
+    ASSERT_EQ(odvozene.size(), 1u);
+    EXPECT_EQ(styl(odvozene[0]), 4) << "the drawing's style 12";
+    EXPECT_EQ(int{odvozene[0].ElLev}, 10);
+    const std::vector<TDgnElement> popis = Export([](TQydDgn& q) { q.StylyDlePopisu = true; });
+    ASSERT_EQ(popis.size(), 1u);
+    EXPECT_EQ(styl(popis[0]), 5) << "the record's style";
+}
+
+TEST_F(QydDgnTest, AnAreaOfAFixedFillAndATextOfAnOperator) {
+    TElemObj ring(&R(), Full(115));
+    MakeLine(ring, {{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, Y0 + 10}, {X0, Y0}});
+    ring.ComputeLimits();
+    TElemObj area(&R(), ToTypElem(2, 114));
+    area.AreaAddPl(ring);
+    area.SetIdfEl(2);
+    area.SetLvlEl(5);
+    area.ComputeLimits();
+    R().AddObj(area);
+    auto text = BlankElement(R(), 17, 5, 3, 24);
+    text->SetText1({X0, Y0}, 0, "Lom", 2, 2, 0, false, 1);
+    text->AddElAtrI32(atOperator, 15);
+    text->ComputeLimits();
+    R().AddObj(*text);
+    const std::vector<TDgnElement> els = Export();
+    const auto plocha = Levels(els, 11);
+    ASSERT_EQ(plocha.size(), 1u);
+    EXPECT_EQ(int{plocha[0]->ElFill}, 2);
+    EXPECT_EQ(int{plocha[0]->ElFCol}, 3) << "STY -10003";
+    EXPECT_EQ(plocha[0]->E[34] & 7, 0) << "style 0";
+    const auto texty = Levels(els, 12);
+    ASSERT_EQ(texty.size(), 1u);
+    EXPECT_EQ(int{texty[0]->ElTyp}, 17);
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement t = *texty[0];
+    ASSERT_TRUE(d.FindElemAtr(t, 24162, 0, 0) || t.nAttrN > 0);
+    bool nalezeno = false;
+    for (int32_t i = 0; i < t.nAttrN; ++i) {
+        const uint8_t* l = &t.E[size_t(t.pAttrN[size_t(i)])];
+        nalezeno =
+            nalezeno || (DgnLoadU16(l + 2) == 24162 && DgnLoadU16(l + 6) == 1 && DgnLoadU16(l + 8) == 15);
+    }
+    EXPECT_TRUE(nalezeno) << "the operator's linkage 24162/1/15";
+}
+
+TEST_F(QydDgnTest, LabelsTakeTheirVersionsRecordAndArrowsByTheirDistance) {
+    AddLabel({X0, Y0}, {X0, Y0}, 4, 5);
+    {
+        // Label versions are the 12-digit family's.
+        auto v2 = BlankElement(R(), 116, 5, 4, 44);
+        v2->SetHeight(1);
+        v2->SetWidth(1);
+        v2->SetXYD({X0 + 100, Y0});
+        v2->SetXYCTxD({X0 + 100, Y0});
+        v2->SetCentrCisA("A13", 1);
+        v2->SetCentrVerze(2);
+        ASSERT_EQ(v2->CentrVerze(), 2);
+        v2->ComputeLimits();
+        R().AddObj(*v2);
+    }
+    AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000);
+    AddLabel({X0 + 300, Y0}, {X0 + 307, Y0}, 4, 5, 1000);
+    const std::vector<TDgnElement> els = Export();
+    EXPECT_EQ(Levels(els, 13).size(), 1u + 2) << "a plain label, and the small texts of the moved ones";
+    EXPECT_EQ(Levels(els, 14).size(), 1u) << "the label of version 2 by the record \"Parcela^2\"";
+    EXPECT_EQ(Levels(els, 18).size(), 2u) << "the moved labels' texts by \"Parcela popis\"";
+    const auto sipky = Levels(els, 16);
+    ASSERT_EQ(sipky.size(), 2u);
+    const auto meritko = [](const TDgnElement& e) {
+        return std::hypot(Int(e, 68), Int(e, 76)) / dgnput::DgnUnitScale;
+    };
+    const double bunka = 1000.0 / 500;
+    EXPECT_NEAR(meritko(*sipky[0]), 0.67 * bunka, 1e-4) << "2.5 m: a smaller arrow";
+    EXPECT_NEAR(meritko(*sipky[1]), bunka, 1e-4);
+    const auto prodl = Levels(els, 17);
+    ASSERT_EQ(prodl.size(), 1u) << "an extension line only at 7 m";
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    const TDPoint a = d.XYToWorld({Int(*prodl[0], 36), Int(*prodl[0], 40)}),
+                  b = d.XYToWorld({Int(*prodl[0], 44), Int(*prodl[0], 48)});
+    EXPECT_NEAR(DistDP(a, b), 7 - 3 * R().TxMerKoef(), 1e-3);
+}
+
+TEST_F(QydDgnTest, SymbolCellsTurnAndCancelledElementsOnlyWhenAskedFor) {
+    R().AddObj(*Symbol({X0, Y0}, std::numbers::pi / 6));
+    const int32_t zrus = AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    TRepStatRec& c = R().St;
+    ASSERT_TRUE(R().GotoElInd(zrus, c));
+    c.ActObj->SetElZrusVFK(true);
+    c.ActObj->Post();
+    const std::vector<TDgnElement> els = Export();
+    const auto bunky = Levels(els, 15);
+    ASSERT_EQ(bunky.size(), 1u);
+    const double uhel = std::atan2(Int(*bunky[0], 76), Int(*bunky[0], 68)) * 180 / std::numbers::pi;
+    EXPECT_NEAR(uhel, 30 - 90, 1e-3) << "the cell 6.23 turned by -90°";
+    EXPECT_TRUE(Levels(els, 10).empty()) << "the cancelled line";
+    EXPECT_EQ(Levels(Export([](TQydDgn& q) { q.ZrusQYD = true; }), 10).size(), 1u);
+}
+
+TEST_F(QydDgnTest, OracleCountsLevelsAndColoursOfTheElementsWritten) {
+    if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the outside checks do not run";
+    for (int32_t i = 0; i < 5; ++i)
+        AddLine({{X0 + i, Y0}, {X0 + i, Y0 + 10}}, 1, 5);
+    AddText({X0, Y0}, "A", 3, 5, 2);
+    const std::vector<TDgnElement> els = Export();
+    const std::vector<TOgrFeature> f = OgrFeatures(Path("plan/out.dgn"));
+    ASSERT_EQ(f.size(), els.size());
+    std::map<std::pair<int32_t, int32_t>, int32_t> n;
+    for (const TOgrFeature& x : f)
+        ++n[{x.Int("Level"), x.Int("ColorIndex")}];
+    EXPECT_EQ(n, (std::map<std::pair<int32_t, int32_t>, int32_t>{{{10, 3}, 5}, {{12, 5}, 1}}));
+}
+
+} // namespace
+} // namespace tarvo::test
