@@ -1,5 +1,7 @@
 #include "export/drawing/LyxDgn.h"
 
+#include "export/drawing/LyxDgn_Text.h"
+
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
@@ -15,7 +17,6 @@
 #include "platform/Path.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
-#include "store/DWorkObj_Dim.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
@@ -285,8 +286,7 @@ void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el) {
     case 17:
         if (el.Operator_ID() > 0)
             d.AddDB_Link(OperatorLink, 1, el.Operator_ID());
-        ZapisText(b, b.B, el.ElTxt(), b.B.font, el.XYD(), el.Width() * b.TxMerKoef, el.Height() * b.TxMerKoef,
-                  el.Rotat(), el.ElTxCentr());
+        ZapisTextDgn(d, el, b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
         break;
     case 108:
     case 125: {
@@ -302,17 +302,9 @@ void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el) {
                   el.Height() * b.TxMerKoef, el.Rotat(), el.ElTxCentr());
         break;
     case 33:
-    case 112: {
-        if (el.DimHdr().nDimV != 1)
-            break;
-        TDimElemHdrM m;
-        el.DimToMem(m, b.TxMerKoef, 1);
-        TDimTextPos pos;
-        if (el.DimTextPos(m, 1, pos))
-            ZapisText(b, b.B, el.GetDimTxt(1), 1, pos.P, m.txx.my, m.txx.mx, NormAngle(m.Rotace),
-                      uint8_t(m.txx.fc));
+    case 112:
+        ZapisKotuDgn(d, el, b.TxMerKoef, b.B.LVL, Symbologie(b.B));
         break;
-    }
     case 113:
     case 120:
         ZapisZnacku(b, el);
@@ -334,18 +326,9 @@ bool TQydDgn::JePlot(const TElemObj& el) const {
 
 void TQydDgn::ZapisText(TBeh& b, const TDgnFeatureRec& r, const std::string& text, uint8_t font,
                         const TDPoint& p, double sirka, double vyska, double rotace, uint8_t fc) {
-    TDgnObj& d = b.Dgn;
-    const uint8_t just = TDgnObj::Kt2ToDgnCentr(fc);
-    const double k = d.ScaleText;
-    if (d.Is3D()) {
-        TDPoint3D o;
-        d.WorldToDgn3D({p.X, p.Y, 0}, o);
-        d.OutText3D(0, r.LVL, 0, DgnVlastnostiPrvku, Symbologie(r), just, font, 0, false, sirka * k,
-                    vyska * k, rotace * NaStupne, o, text, true);
-    } else {
-        d.OutText(0, r.LVL, 0, DgnVlastnostiPrvku, Symbologie(r), just, font, 0, false, sirka * k, vyska * k,
-                  rotace * NaStupne, d.WorldToDP(p), text, true);
-    }
+    const double k = b.Dgn.ScaleText;
+    ZapisTextDgn(b.Dgn, r.LVL, Symbologie(r), TDgnObj::Kt2ToDgnCentr(fc), font, sirka * k, vyska * k, rotace,
+                 p, text);
 }
 
 bool TQydDgn::MaBunku(TDgnObj& d, const TDgnFeatureRec& r) const {

@@ -15,9 +15,10 @@ namespace {
 constexpr double StupneZRad = 180.0 / std::numbers::pi;
 constexpr uint8_t VlastnostiTextu = 2; // the properties byte of every text written here
 
-// One text at its justification point P (world), rotation in radians; a 3D file takes a 3D text.
-int32_t Text(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font, double Sirka,
-             double Vyska, double Rotace, const TDPoint& P, const std::string& Tx) {
+} // namespace
+
+int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx) {
     if (Dgn.Is3D()) {
         TDPoint3D p;
         Dgn.WorldToDgn3D({P.X, P.Y, 0}, p);
@@ -28,13 +29,11 @@ int32_t Text(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uin
                        Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, true);
 }
 
-} // namespace
-
 int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
                      double Faktor) {
     const double k = Dgn.ScaleText * Faktor;
-    return Text(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(El.ElTxCentr()), Font, El.Width() * k,
-                El.Height() * k, El.Rotat(), El.XYD(), El.ElTxt());
+    return ZapisTextDgn(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(El.ElTxCentr()), Font, El.Width() * k,
+                        El.Height() * k, El.Rotat(), El.XYD(), El.ElTxt());
 }
 
 int32_t ZapisKotuDgn(TDgnObj& Dgn, const TElemObj& El, double TxMerKoef, uint8_t Level, uint16_t Symbology) {
@@ -45,8 +44,9 @@ int32_t ZapisKotuDgn(TDgnObj& Dgn, const TElemObj& El, double TxMerKoef, uint8_t
     TDimTextPos pos;
     if (!El.DimTextPos(m, 1, pos))
         return 0;
-    return Text(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(pos.fc), 1, m.txx.my * Dgn.ScaleText,
-                m.txx.mx * Dgn.ScaleText, NormAngle(pos.Rot - 2 * std::numbers::pi), pos.P, El.GetDimTxt(1));
+    return ZapisTextDgn(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(pos.fc), 1, m.txx.my * Dgn.ScaleText,
+                        m.txx.mx * Dgn.ScaleText, NormAngle(pos.Rot - 2 * std::numbers::pi), pos.P,
+                        El.GetDimTxt(1));
 }
 
 } // namespace tarvo

@@ -2,13 +2,20 @@
 // DGN texts at their justification point.
 #pragma once
 
+#include "foundation/SIGLIB.h" // TDPoint
+
 #include <cstdint>
+#include <string>
 
 namespace tarvo {
 
 class TDgnObj;
 class TElemObj;
 
+// The text Tx at its justification point P (world) in design-unit sizes, turned by Rotace radians; in a
+// 3D design file at height 0. The words written, 0 when the model refused it.
+int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx);
 // A text element (17) in Font at its point, justified and turned as the drawing shows it, its width and
 // height × the model's ScaleText × Faktor (the store's text factor, or 1 for sizes kept as they are); in
 // a 3D design file at height 0. The words written, 0 when the model refused it.

@@ -1,5 +1,6 @@
 #include "export/qt/PogDgn.h"
 
+#include "export/qt/DgnOkno.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
@@ -32,8 +33,6 @@ namespace {
 
 constexpr const char* Sekce = "FPogDgn";
 constexpr const char* KlicSouboru = "OpenDialog1.FileName";
-// While the window holds the command table: the selection by a window and by a fence.
-const std::vector<uint16_t> PovolenePrikazy{31, 32};
 
 // The range a DGN column takes.
 std::pair<int, int> Meze(int sloupec) {
@@ -78,13 +77,6 @@ uint16_t& Hodnota(TPogDgnRow& w, int sloupec) {
     default:
         return w.FntDgn;
     }
-}
-
-QTableWidgetItem* Bunka(const QVariant& v, bool editable) {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::EditRole, v);
-    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-    return item;
 }
 
 } // namespace
@@ -161,7 +153,7 @@ void TFPogDgn::showEvent(QShowEvent* e) {
         return;
     const bool radky = F.FormShow();
     if (radky && !OldECmd)
-        OldECmd = std::make_unique<TCmdStateGuard>(PovolenePrikazy, true);
+        OldECmd = std::make_unique<TCmdStateGuard>(DgnPovolenePrikazy(), true);
     TabulkaDoMrizky();
 }
 
@@ -178,13 +170,14 @@ void TFPogDgn::TabulkaDoMrizky() {
     for (int r = 0; r < int(F.Mrizka.size()); ++r) {
         const TPogDgnRow& w = F.Mrizka[size_t(r)];
         const bool text = w.Typ == Fea_Text;
-        DBGrid1->setItem(r, cZapnuto, Bunka(QString::fromStdString(TPogDgn::ZapnutoText(w.Zapnuto)), true));
+        DBGrid1->setItem(r, cZapnuto,
+                         DgnBunka(QString::fromStdString(TPogDgn::ZapnutoText(w.Zapnuto)), true));
         const int pog[] = {w.Typ, w.Lvl, w.Col, w.Styl, w.Tloustka, w.Fnt};
         for (int c = cTyp; c <= cFnt; ++c)
-            DBGrid1->setItem(r, c, Bunka(pog[c - cTyp], false));
+            DBGrid1->setItem(r, c, DgnBunka(pog[c - cTyp], false));
         const int dgn[] = {w.LvlDgn, w.ColDgn, w.StylDgn, w.TlDgn, w.FntDgn};
         for (int c = cLvlDgn; c <= cFntDgn; ++c)
-            DBGrid1->setItem(r, c, Bunka(dgn[c - cLvlDgn], c != cFntDgn || text));
+            DBGrid1->setItem(r, c, DgnBunka(dgn[c - cLvlDgn], c != cFntDgn || text));
     }
     DBGrid1->setCurrentCell(F.Mrizka.empty() ? -1 : 0, 0);
     FPlni = false;

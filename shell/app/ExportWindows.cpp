@@ -1,6 +1,7 @@
 #include "shell/app/ExportWindows.h"
 
 #include "export/layer/ArcInfGds.h"
+#include "export/qt/LyxDgn.h"
 #include "export/qt/PogDgn.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
@@ -60,12 +61,25 @@ public:
 
 using TPogDgnShellWindow = TExportShellWindow<TFPogDgn, TDrawingExportWindow, TWinClass::TFPogDgn>;
 
+class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
+public:
+    void SetJeVlastMap(bool on) override {
+        if (FW)
+            FW->SetJeVlastMap(on);
+    }
+    void SetJeToLpis(bool on) override {
+        if (FW)
+            FW->SetJeToLpis(on);
+    }
+};
+
 } // namespace
 
 void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFShpExportXYZ, {}); // a save dialog, no window of its own
     windows.Register(TWinClass::TFQydDgnZeqB, [] { return std::make_unique<TDgnZeqBShellWindow>(); });
     windows.Register(TWinClass::TFPogDgn, [] { return std::make_unique<TPogDgnShellWindow>(); });
+    windows.Register(TWinClass::TFQydDgn, [] { return std::make_unique<TQydDgnShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

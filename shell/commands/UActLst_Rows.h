@@ -337,7 +337,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(118, fnExpToQYD, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(119, fnLyxPlochyGP, LyxDavka, Main, Win(TFTvorGP1), NoStart, NoEnd) \
     X(120, fnLyxPopisGP, LyxDavka, Main, Planned(TFGpHdr), NoStart, NoEnd) \
-    X(121, fnExpLyxDgn, LyxDavka, Main, Planned(TFQydDgn), NoStart, NoEnd) \
+    X(121, fnExpLyxDgn, LyxDavka, Main, Win(TFQydDgn), NoStart, NoEnd) \
     X(122, fnImportDgnSp, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(124, fnLyxUzly, LyxDavka, Main, Planned(TFLyxUzly), NoStart, NoEnd) \

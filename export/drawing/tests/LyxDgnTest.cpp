@@ -5,6 +5,7 @@
 #include "export/drawing/LyxDgn.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/model/DgnObjN_Put.h" // DgnUnitScale
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/OgrInfo.h"
@@ -236,6 +237,31 @@ TEST_F(QydDgnTest, OracleCountsLevelsAndColoursOfTheElementsWritten) {
     for (const TOgrFeature& x : f)
         ++n[{x.Int("Level"), x.Int("ColorIndex")}];
     EXPECT_EQ(n, (std::map<std::pair<int32_t, int32_t>, int32_t>{{{10, 3}, 5}, {{12, 5}, 1}}));
+}
+
+// The installed own-map description names the six label records, and the installed library holds every
+// cell it names.
+TEST(QydDgnInstall, TheOwnMapDescriptionsCellsAreInTheProgramsLibrary) {
+    TFeatureDgn popis;
+    popis.LoadFromFeaTxt(TARVO_PROGRAM_DIR "/vlastmap.fed");
+    TDgnFeatureRec r;
+    for (const char* jmeno :
+         {"Prodl.šipky", "PK prodl.šipky", "PK šipka", "Šipka", "PK parc.popis", "Parcela popis"})
+        EXPECT_TRUE(popis.GetByName(jmeno, &r)) << jmeno;
+    TDgnCells lib(TARVO_PROGRAM_DIR "/DIKAT/KATASTR.CEL");
+    int32_t bunky = 0;
+    for (int32_t k = 0; k < popis.Count(); ++k) {
+        const auto* rec = static_cast<const TDgnFeatureRec*>(popis.GetFeat(k));
+        if (rec->Cell.Len == 0)
+            continue;
+        ++bunky;
+        EXPECT_TRUE(lib.GetCelName(rec->Cell.Str(), lib.ActCel)) << rec->Cell.Str();
+        TDgnElement el;
+        EXPECT_TRUE(lib.ElemCelLib(lib.ActCel, el)) << "a component";
+    }
+    EXPECT_GE(bunky, 2);
+    for (const char* c : {"2.18", "6.23", "6.81"})
+        EXPECT_TRUE(lib.FindCell(c)) << c;
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
+#include "export/qt/LyxDgn.h"
 #include "export/qt/PogDgn.h"
+#include "dgn/model/DgnObjN.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
@@ -30,6 +34,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
@@ -159,6 +164,95 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
         << "a copy of the seed";
 }
 
+// "QYD -> DGN" through the command table on a drawing with a catalogue: the window asks for a description,
+// holds the command table (only 31 and 32 enabled) while it shows, writes the drawing into the design file
+// made from the installed seed, and gives the table back as it goes. "QYD -> DGN vlastní mapa" opens it
+// on the installed own-map description.
+TEST_F(StartupExportTest, TheDgnExportOfAWorkDrawingHoldsTheCommandTableAndWritesTheDesignFile) {
+    bool enabled = false, shown = false, during = true, during31 = false, during32 = false, freed = false;
+    bool after = false, ownMap = false, ownMapFreed = false;
+    int rows = 0;
+    std::string proposed, label;
+    std::vector<int32_t> levels;
+    const std::string dgn = Home.Path + "/plan/GP.dgn";
+    std::string fed;
+    const auto popis = [&] {
+        return Home.Write("popis.fed", Utf8ToAnsi(std::string("[INIT]\nSEEDNAME=") + TARVO_PROGRAM_DIR +
+                                                  "/DIKAT/SDMAPM2D.DGN\n[OBJEKTY]\n1;" +
+                                                  TQydDgnZeqB::FeatureName + ";;2;10;3;1;0;0;0;0;;\n"));
+    };
+    const auto form = [] {
+        TFQydDgn* f = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<TFQydDgn*>(top); w && w->isVisible())
+                f = w;
+        return f;
+    };
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit();
+        fed = popis();
+        main.UpdateMenuItems();
+        TFCmdLst& t = CmdLst();
+        enabled = main.Actions().Fn(TCmd::fnExpLyxDgn)->isEnabled();
+        Dialogs.OpenNames = {fed};
+        main.Actions().Fn(TCmd::fnExpLyxDgn)->trigger();
+        shown = WaitFor([&] { return form() != nullptr; }, 5000);
+        TFQydDgn* f = form();
+        rows = f ? f->DBGrid1->rowCount() : -1;
+        during = t.Fn(TCmd::fnExportLyx)->Enabled();
+        during31 = t.Fn(31)->Enabled();
+        during32 = t.Fn(32)->Enabled();
+        if (f) {
+            std::function<void()> answer = [&] {
+                auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget());
+                if (!d) {
+                    QTimer::singleShot(20, answer);
+                    return;
+                }
+                proposed = platform::ExtractFileName(d->edName->text().toStdString());
+                d->edName->setText(QString::fromStdString(dgn));
+                d->OkBtn->click();
+            };
+            QTimer::singleShot(0, answer);
+            Dialogs.Answers.push_back(mrYes); // "Založit nový soubor"
+            f->BtnOK->click();
+        }
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydDgn) == nullptr; }, 5000);
+        after = t.Fn(TCmd::fnExportLyx)->Enabled();
+        if (platform::FileExists(dgn)) {
+            TDgnObj d(dgn, fmOpenRead | fmShareDenyNone, nullptr);
+            TDgnElement el;
+            for (int32_t i = 1; i <= d.CountRec(); ++i)
+                if (d.GetElement(i, el) && (el.ElTyp == 4 || el.ElTyp == 6))
+                    levels.push_back(el.ElLev);
+        }
+        if (auto* item = main.findChild<QAction*>("mnVlastMap"); item && item->isEnabled())
+            item->trigger();
+        ownMap = WaitFor([&] { return form() != nullptr; }, 5000);
+        if (TFQydDgn* v = form()) {
+            label = v->LabFed->text().toStdString();
+            v->BitBtn2->click();
+        }
+        ownMapFreed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydDgn) == nullptr; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled) << "the command is built";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(during31);
+    EXPECT_TRUE(during32);
+    EXPECT_TRUE(freed) << "the window goes once the file is written";
+    EXPECT_TRUE(after) << "and gives the command table back";
+    EXPECT_EQ(proposed, "GP.dgn");
+    EXPECT_EQ(levels, std::vector<int32_t>{10}) << "the easement square as one line string";
+    EXPECT_TRUE(ownMap);
+    EXPECT_EQ(platform::ExtractFileName(label), "vlastmap.fed") << label;
+    EXPECT_TRUE(ownMapFreed);
+}
+
 // The DGN export of a graphic-notes drawing (the handler of "QYD -> DGN", which the drawing's kind sends
 // here) opens the graphic-notes window with the drawing's appearance, which holds the command table while
 // it shows: only 31 and 32 of the commands enabled, all back once it is closed.
@@ -248,7 +342,8 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
             const qsizetype at = items.indexOf(main.Actions().Fn(TCmd::fnLyxTestKresbyMdb));
             for (const char* name : {"mnTestZnKult", "mnZnKultzKN", "mnZnKultzKN_N"})
                 if (auto* item = main.findChild<QAction*>(name))
-                    symbolItems += item->isEnabled() && items.indexOf(item) > at && items.indexOf(item) <= at + 3;
+                    symbolItems +=
+                        item->isEnabled() && items.indexOf(item) > at && items.indexOf(item) <= at + 3;
         }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);

@@ -1,0 +1,269 @@
+#include "export/qt/LyxDgn.h"
+
+#include "export/qt/DgnOkno.h"
+#include "foundation/DSysUtil_Files.h" // IniFileName, AppDir
+#include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
+#include "foundation/qt/QtForms.h"     // TQtPlacementTarget
+#include "platform/IniFile.h"
+#include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "shell/UActLst.h" // TCmdStateGuard
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* SekceQydDgn = "Qyd_Dgn";
+constexpr const char* KlicSlozky = "OpenDialog1.InitialDir";
+const char* const Ploty[] = {"Všechny", "Pouze viditelné", "Pouze neviditelné", "Žádné "};
+
+QString Zap(bool on) {
+    return QString::fromUtf8(on ? "Ano" : "Ne");
+}
+
+} // namespace
+
+TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
+    setObjectName("FQydDgn");
+    setWindowTitle("QYD -> DGN");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    JmCel = new QLineEdit(this);
+    JmCel->setObjectName("JmCel");
+    auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), this);
+    cel->setBuddy(JmCel);
+    form->addRow(cel, JmCel);
+    edLibScale = new QSpinBox(this);
+    edLibScale->setObjectName("edLibScale");
+    edLibScale->setRange(1, std::numeric_limits<int>::max());
+    edLibScale->setValue(1);
+    auto* scale = new QLabel(QString::fromUtf8("&Měřítko knihovny buněk 1:"), this);
+    scale->setBuddy(edLibScale);
+    form->addRow(scale, edLibScale);
+    CbxPlot = new QComboBox(this);
+    CbxPlot->setObjectName("CbxPlot");
+    for (const char* p : Ploty)
+        CbxPlot->addItem(QString::fromUtf8(p));
+    auto* plot = new QLabel(QString::fromUtf8("&Ploty"), this);
+    plot->setBuddy(CbxPlot);
+    form->addRow(plot, CbxPlot);
+    layout->addLayout(form);
+    const auto box = [this, layout](QCheckBox*& b, const char* name, const char* caption, const char* hint) {
+        b = new QCheckBox(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        if (hint)
+            b->setToolTip(QString::fromUtf8(hint));
+        layout->addWidget(b);
+    };
+    box(CBxStyl, "CBxStyl", "Styly čar dle popisu převodu", nullptr);
+    box(CbxRozloz, "CbxRozloz", "Rozlož polyline", nullptr);
+    box(CBxFinal, "CBxFinal", "Parcelní čísla pro FINAL", nullptr);
+    box(CBxGpPotvr, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
+    box(CBxOrMapa, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
+    box(CBxZrusQYD, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
+    LabFed = new QLabel(this);
+    LabFed->setObjectName("LabFed");
+    layout->addWidget(LabFed);
+    DBGrid1 = new QTableWidget(0, PocetSloupcu, this);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setHorizontalHeaderLabels({"Zap", "IDF", "JMENO", "DgnFeat"});
+    DBGrid1->verticalHeader()->hide();
+    layout->addWidget(DBGrid1);
+    auto* tlacitka = new QHBoxLayout;
+    BtnOK = new QPushButton("OK", this);
+    BtnOK->setObjectName("BtnOK");
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+    tlacitka->addStretch();
+    tlacitka->addWidget(BtnOK);
+    tlacitka->addWidget(BitBtn2);
+    layout->addLayout(tlacitka);
+    connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    connect(CBxStyl, &QCheckBox::toggled, this, [this] { CBxStylClick(); });
+    connect(DBGrid1, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { BunkaZmenena(item); });
+    CBxStylClick();
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, f, SekceQydDgn, {fpSize, fpLocation});
+        FOpenDir = f.ReadString(SekceQydDgn, KlicSlozky, "");
+    }
+}
+
+TFQydDgn::~TFQydDgn() {
+    OldECmd.reset();
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, SekceQydDgn);
+        f.WriteString(SekceQydDgn, KlicSlozky, FOpenDir);
+        f.UpdateFile();
+    }
+}
+
+void TFQydDgn::Show() {
+    show();
+    raise();
+}
+
+void TFQydDgn::CBxStylClick() {
+    CBxStyl->setToolTip(QString::fromUtf8(CBxStyl->isChecked()
+                                              ? "Styl čáry v DGN nezávisí na stylu čáry ve QYD"
+                                              : "Styl čáry v DGN bude odvozen od stylu čáry ve QYD"));
+}
+
+std::string TFQydDgn::ZvolPopis() {
+    TGdsPoly* q = F.Gds();
+    if (JeVlastMap) {
+        const TMainPom* pom = MainPomPtr();
+        return pom && q && q->Repos() ? pom->GetVlasMapFileName(q->Repos()->GetFileName()) : std::string();
+    }
+    TFileDialogSpec spec;
+    spec.Title = "Popis převodu DGN <-> QYD";
+    spec.DefaultExt = "FED";
+    spec.Filter = "*.FED,*.TXT (*.FED *.TXT *.fed *.txt)";
+    const TMainPom* pom = MainPomPtr();
+    const std::string data = pom ? pom->DataPath : std::string();
+    const bool maFed =
+        !data.empty() &&
+        !QDir(QString::fromStdString(data)).entryList({"*.FED", "*.fed"}, QDir::Files).isEmpty();
+    spec.InitialDir = !FOpenDir.empty() ? FOpenDir : maFed ? data : AppDir();
+    const std::optional<std::string> name = ShellDialogs().OpenFileName(spec);
+    if (!name)
+        return {};
+    FOpenDir = platform::ExtractFilePath(*name);
+    return *name;
+}
+
+void TFQydDgn::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    CbxPlot->setCurrentIndex(0);
+    std::string chyba;
+    if (!F.MaPopis()) {
+        const std::string fed = ZvolPopis();
+        try {
+            if (!fed.empty() && F.NactiPopis(fed))
+                LabFed->setText(QString::fromStdString(fed));
+        } catch (const std::exception& x) {
+            chyba = x.what();
+        }
+    }
+    if (F.MaPopis()) {
+        if (!OldECmd)
+            OldECmd = std::make_unique<TCmdStateGuard>(DgnPovolenePrikazy(), true);
+        JmCel->setText(QString::fromStdString(F.JmCel));
+        edLibScale->setValue(F.LibScale);
+        CBxStyl->setChecked(F.StylyDlePopisu);
+    } else {
+        // OK asks for a description: without one nothing is exported.
+        LabFed->setText(QString::fromUtf8(TQydDgn::NeniPopis));
+    }
+    BtnOK->setEnabled(F.MaPopis());
+    RadkyDoMrizky();
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
+}
+
+void TFQydDgn::closeEvent(QCloseEvent* e) {
+    // FormClose: the commands come back at once, the window itself goes when its loop runs again.
+    OldECmd.reset();
+    QDialog::closeEvent(e);
+}
+
+void TFQydDgn::RadkyDoMrizky() {
+    FPlni = true;
+    DBGrid1->setRowCount(0);
+    DBGrid1->setRowCount(int(F.Radky.size()));
+    for (int r = 0; r < int(F.Radky.size()); ++r) {
+        const TQydDgnRadek& w = F.Radky[size_t(r)];
+        DBGrid1->setItem(r, cZapnuto, DgnBunka(Zap(w.Zapnuto), w.DgnFeat != 0));
+        DBGrid1->setItem(r, cIDF, DgnBunka(int(w.IDF), false));
+        DBGrid1->setItem(r, cJMENO, DgnBunka(QString::fromStdString(w.JMENO), false));
+        DBGrid1->setItem(r, cDgnFeat, DgnBunka(int(w.DgnFeat), true));
+    }
+    FPlni = false;
+}
+
+void TFQydDgn::BunkaZmenena(QTableWidgetItem* item) {
+    if (FPlni || item->row() >= int(F.Radky.size()))
+        return;
+    const size_t r = size_t(item->row());
+    if (item->column() == cZapnuto)
+        F.SetZapnuto(r, TQydDgn::TextZapnuto(item->text().toStdString()));
+    else if (item->column() == cDgnFeat)
+        F.SetDgnFeat(r, uint16_t(std::clamp(item->data(Qt::EditRole).toInt(), 0, 65535)));
+    else
+        return;
+    RadkyDoMrizky();
+}
+
+void TFQydDgn::Ovladani(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, BtnOK, BitBtn2, JmCel, edLibScale, CbxPlot})
+        w->setEnabled(on);
+    if (!on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFQydDgn::BtnOKClick() {
+    if (!F.MaPopis())
+        return;
+    F.JmCel = JmCel->text().toStdString();
+    F.LibScale = edLibScale->value();
+    F.StylyDlePopisu = CBxStyl->isChecked();
+    F.RozlozPoly = CbxRozloz->isChecked();
+    F.Ploty = TPlotVolba(std::clamp(CbxPlot->currentIndex(), 0, 3));
+    F.Final = CBxFinal->isChecked();
+    F.GpPotvr = CBxGpPotvr->isChecked();
+    F.OrMapa = CBxOrMapa->isChecked();
+    F.ZrusQYD = CBxZrusQYD->isChecked();
+    const TMainPom* pom = MainPomPtr();
+    F.DataPath = pom ? pom->DataPath : std::string();
+    std::string chyba;
+    bool zapsano = false;
+    Ovladani(false);
+    try {
+        zapsano = F.BtnOKClick();
+    } catch (const std::exception& x) {
+        chyba = x.what();
+        zapsano = true;
+    }
+    Ovladani(true);
+    if (!zapsano)
+        return;
+    // The failure is told once the window has let the command table go.
+    close();
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
+}
+
+} // namespace tarvo

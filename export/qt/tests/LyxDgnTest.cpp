@@ -1,0 +1,81 @@
+// The DGN export's window over a drawing built in the test: without a description (the dialog cancelled)
+// OK stays disabled, the window says so and holds no command; with one the grid shows the features the
+// drawing uses and the typed "Zap" and "DgnFeat" follow the grid's rules.
+#include "export/qt/LyxDgn.h"
+
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "shell/tests/ScriptedDialogs.h"
+#include "workdrawing/tests/ExportFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tarvo::test {
+namespace {
+
+class FQydDgnTest : public WorkGdsExportTest {
+protected:
+    void SetUp() override {
+        WorkGdsExportTest::SetUp();
+        SetShellDialogs(&Shell);
+        OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Jine", 7)});
+        AddLine({{1000, 2000}, {1010, 2000}}, 1, 5);
+        AddLine({{1000, 2000}, {1010, 2000}}, 2, 5);
+    }
+    void TearDown() override {
+        delete W.data();
+        SetShellDialogs(nullptr);
+        WorkGdsExportTest::TearDown();
+    }
+    TFQydDgn& Okno() {
+        W = new TFQydDgn;
+        W->SetGds(G.get());
+        W->Show();
+        return *W;
+    }
+    std::string Text(int row, int col) const { return W->DBGrid1->item(row, col)->text().toStdString(); }
+    TScriptedDialogs Shell;
+    QPointer<TFQydDgn> W;
+};
+
+TEST_F(FQydDgnTest, WithoutADescriptionOkStaysDisabled) {
+    Shell.OpenNames = {std::nullopt};
+    TFQydDgn& w = Okno();
+    EXPECT_EQ(w.windowTitle().toStdString(), "QYD -> DGN");
+    EXPECT_FALSE(w.BtnOK->isEnabled());
+    EXPECT_EQ(w.LabFed->text().toStdString(), "Není načten popis převodu");
+    EXPECT_FALSE(w.DrziPrikazy());
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    w.BtnOKClick();
+    EXPECT_TRUE(w.isVisible()) << "nothing to export";
+}
+
+TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
+    Shell.OpenNames = {Write("plan/popis.fed", Utf8ToAnsi("[OBJEKTY]\n1;Hranice;;2;10;3;1;0;0;0;0;;\n"))};
+    TFQydDgn& w = Okno();
+    EXPECT_TRUE(w.BtnOK->isEnabled());
+    EXPECT_TRUE(w.DrziPrikazy());
+    ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(Text(0, TFQydDgn::cZapnuto), "Ano");
+    EXPECT_EQ(Text(0, TFQydDgn::cJMENO), "Hranice");
+    EXPECT_EQ(Text(1, TFQydDgn::cZapnuto), "Ne");
+    EXPECT_FALSE(w.DBGrid1->item(1, TFQydDgn::cZapnuto)->flags() & Qt::ItemIsEditable)
+        << "a row without a DGN feature cannot be switched on";
+    EXPECT_FALSE(w.DBGrid1->item(0, TFQydDgn::cIDF)->flags() & Qt::ItemIsEditable);
+    w.DBGrid1->item(0, TFQydDgn::cZapnuto)->setText("ne");
+    EXPECT_FALSE(w.F.Radky[0].Zapnuto);
+    w.DBGrid1->item(0, TFQydDgn::cZapnuto)->setText("true");
+    EXPECT_TRUE(w.F.Radky[0].Zapnuto);
+    w.DBGrid1->item(0, TFQydDgn::cDgnFeat)->setData(Qt::EditRole, 0);
+    EXPECT_EQ(Text(0, TFQydDgn::cZapnuto), "Ne") << "DGN feature 0 switches the row off";
+    EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN bude odvozen od stylu čáry ve QYD");
+    w.CBxStyl->setChecked(true);
+    EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN nezávisí na stylu čáry ve QYD");
+}
+
+} // namespace
+} // namespace tarvo::test
