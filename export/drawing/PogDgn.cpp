@@ -33,26 +33,29 @@ void Kombinace(TElemObj& El, int32_t i, int32_t& n, TLyxFeatId& id) {
         id.Typ = Fea_Line;
 }
 
-// Restores the grid's controls and sets the view windows at the end of an export, also after an error.
-class TExportEnd {
+// The grid's controls off for an export, on again at its end, also after an error.
+class TOvladaniVypnuto {
 public:
-    TExportEnd(TDgnObj& Dgn, const std::function<void(bool)>& Controls) : FDgn(Dgn), FControls(Controls) {
+    explicit TOvladaniVypnuto(const std::function<void(bool)>& Controls) : FControls(Controls) {
         if (FControls)
             FControls(false);
     }
-    ~TExportEnd() {
-        int32_t ier = 0;
-        FDgn.SetDgnWin(FDgn.Lim_Dgn, ier);
+    ~TOvladaniVypnuto() {
         if (FControls)
             FControls(true);
     }
-    TExportEnd(const TExportEnd&) = delete;
-    TExportEnd& operator=(const TExportEnd&) = delete;
+    TOvladaniVypnuto(const TOvladaniVypnuto&) = delete;
+    TOvladaniVypnuto& operator=(const TOvladaniVypnuto&) = delete;
 
 private:
-    TDgnObj& FDgn;
     const std::function<void(bool)>& FControls;
 };
+
+// The design file's view windows over the range of all written elements.
+void NastavOkna(TDgnObj& Dgn) {
+    int32_t ier = 0;
+    Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);
+}
 
 } // namespace
 
@@ -194,9 +197,19 @@ bool TPogDgn::BtnOKClick(const std::string& StartDir) {
 }
 
 void TPogDgn::ExportPog() {
+    const TOvladaniVypnuto off(OnControls);
+    try {
+        ZapisPrvky();
+    } catch (...) {
+        NastavOkna(*Dgn);
+        throw;
+    }
+    NastavOkna(*Dgn);
+}
+
+void TPogDgn::ZapisPrvky() {
     TAbstractRepos& r = *FGds->Repos();
     TDgnObj& dgn = *Dgn;
-    const TExportEnd end(dgn, OnControls);
     r.FTxMerKoef = r.DrawScale() * 0.001;
     // No user line styles: a record's style is written as it stands.
     const TFeatureDgn bezStylu;

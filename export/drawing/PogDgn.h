@@ -80,6 +80,9 @@ public:
     std::function<void(bool)> OnControls;
 
 private:
+    // The enabled elements by their records, into Dgn.
+    void ZapisPrvky();
+
     TGdsPoly* FGds = nullptr;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,32 @@ TEST_F(PogDgnTest, TheExportWritesTheDrawingByTheRowsDgnValues) {
                   {4, 11, 12, 4, 3, -1}, {6, 10, 5, 0, 0, -1}, {17, 13, 0, 1, 0, 2}, {17, 9, 0, 0, 0, 1}}));
     EXPECT_EQ(controls, (std::vector<bool>{false, true}));
     EXPECT_EQ(Pom->Status.empty() ? "" : Pom->Status.back(), "Výstup do " + Path("out.dgn"));
+}
+
+// A line drawn at an offset is written as its parallel at the offset the drawing shows (its text factor).
+TEST_F(PogDgnTest, ALineAtAnOffsetIsWrittenAtTheOffsetTheDrawingShows) {
+    TElemObj line(&R(), Full(115));
+    line.SetVertSize(49);
+    line.SetnVertex(0);
+    line.AddDPoint(TDPoint{1000, 2000}, 1);
+    line.AddDPoint(TDPoint{1010, 2000}, 1);
+    line.SetLvlEl(5);
+    line.SetPlOdsaz(2);
+    ASSERT_DOUBLE_EQ(line.PlOdsaz(), 2);
+    line.ComputeLimits();
+    R().AddObj(line);
+    G->TextFaktor = 0.5; // as at 1:500
+    ASSERT_TRUE(F.FormShow());
+    ASSERT_EQ(Export().size(), 1u);
+    TDgnObj d(Path("out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    TDgnElement el;
+    ASSERT_TRUE(d.GetElement(d.CountRec(), el));
+    ASSERT_EQ(el.ElTyp, 4);
+    TLPoint first;
+    std::memcpy(&first, &el.E[38], sizeof first);
+    const TDPoint p = d.DgnToWorld(first);
+    EXPECT_NEAR(std::fabs(p.Y - 2000), 1, 1e-3) << p.X << " " << p.Y << ": 1 m off the line";
+    EXPECT_NEAR(p.X, 1000, 1e-3);
 }
 
 TEST_F(PogDgnTest, NoFileChosenWritesNothing) {

@@ -108,6 +108,19 @@ TEST_F(FPogDgnTest, OkWritesTheDesignFileAndTheWindowGoes) {
     EXPECT_GT(platform::ReadWholeFile(Path("out.dgn")).size(), DgnSeed2D().size());
 }
 
+// A chosen file the model cannot take: the window closes, giving back the commands, and the error is shown.
+TEST_F(FPogDgnTest, AFailedExportIsShownOnceTheWindowHasGone) {
+    Linie(5, 3, 2, 1);
+    TFPogDgn& w = Okno();
+    w.F.SeedName = Write("bad.dgn", "not a design file");
+    Dialogs.SaveAs = Path("out.dgn");
+    w.BtnOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(W.isNull());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_FALSE(Dialogs.Messages[0].empty());
+}
+
 TEST_F(FPogDgnTest, ADrawingOfDeletedElementsLeavesTheWindowInert) {
     Smaz(Linie(5, 3, 2, 1));
     TFPogDgn& w = Okno();
