@@ -253,12 +253,12 @@ TEST_F(StartupExportTest, TheDgnExportOfAWorkDrawingHoldsTheCommandTableAndWrite
     EXPECT_TRUE(ownMapFreed);
 }
 
-// The DGN export of a graphic-notes drawing (the handler of "QYD -> DGN", which the drawing's kind sends
-// here) opens the graphic-notes window with the drawing's appearance, which holds the command table while
-// it shows: only 31 and 32 of the commands enabled, all back once it is closed.
+// "QYD -> DGN" on a graphic-notes drawing opens the graphic-notes window with the drawing's appearance,
+// which holds the command table while it shows: only 31 and 32 of the commands enabled, all back once it
+// is closed.
 TEST_F(StartupExportTest, TheDgnExportOfGraphicNotesOpensItsWindowWhichHoldsTheCommandTable) {
     bool before = false, during = true, during31 = false, during32 = false, allOff = false, after = false;
-    bool registered = false, shown = false, freed = false;
+    bool registered = false, enabled = false, shown = false, freed = false;
     int rows = 0;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPogDgn);
@@ -266,7 +266,9 @@ TEST_F(StartupExportTest, TheDgnExportOfGraphicNotesOpensItsWindowWhichHoldsTheC
         main.UpdateMenuItems();
         TFCmdLst& t = CmdLst();
         before = t.Fn(TCmd::fnExportLyx)->Enabled();
-        main.OwnCommands.at(CmdNo(TCmd::fnExpLyxDgn))();
+        QAction* command = main.Actions().Fn(TCmd::fnExpLyxDgn);
+        enabled = command->isEnabled();
+        command->trigger();
         shown = WaitFor([] {
             return ShellWindows().Find(TWinClass::TFPogDgn) &&
                    ShellWindows().Find(TWinClass::TFPogDgn)->Showing();
@@ -289,6 +291,7 @@ TEST_F(StartupExportTest, TheDgnExportOfGraphicNotesOpensItsWindowWhichHoldsTheC
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
     EXPECT_TRUE(shown);
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(before);
