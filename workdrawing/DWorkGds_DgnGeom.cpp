@@ -29,6 +29,10 @@ uint8_t DgnKod(const TLyxDVert_2N& V) {
     return V.Atr.geo & 0x0F;
 }
 
+uint8_t DgnPenS(const TLyxDVert_2N& V) {
+    return static_cast<uint8_t>(V.Atr.stc & 0xFF);
+}
+
 void DgnPridejRozsah(TLRect& Lim, const TLRect& R) {
     if (R.X1 > R.X2)
         return;

@@ -19,6 +19,8 @@ struct TLyxDVert_2N;
 std::vector<TLyxDVert_2N> DgnVrcholy(const TElemObj& El);
 // A vertex's code: 0 a move, 1 and 5 straight, 2 an arc's middle, 3 a circle's point, 4 a centre.
 uint8_t DgnKod(const TLyxDVert_2N& V);
+// The drawing's line style of the segment that starts at the vertex.
+uint8_t DgnPenS(const TLyxDVert_2N& V);
 // Lim widened by R; an empty R changes nothing.
 void DgnPridejRozsah(TLRect& Lim, const TLRect& R);
 // The circle through A, B and C (design coordinates) as three arcs in the points' sense, each given to

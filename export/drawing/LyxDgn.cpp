@@ -40,10 +40,6 @@ constexpr uint16_t efGpPotvr = 0x0008;   // element of a confirmed geometric pla
 constexpr uint16_t efOrMapa = 0x0020;    // element of the orientation map
 constexpr uint16_t OperatorLink = 24162; // the ODBC database linkage of an operator's element
 
-uint16_t Symbologie(const TDgnFeatureRec& r) {
-    return TDgnObj::WriteSymbology(r.COL, r.SIL, TDgnGeomWriter::StylZaznamu(r));
-}
-
 // The part of a record's name behind the first "&", then behind the first "_".
 std::string Varianta(const std::string& jmeno) {
     const size_t amp = jmeno.find('&');
@@ -86,6 +82,10 @@ struct TQydDgn::TBeh {
     double TxMerKoef = 1;
 };
 
+uint16_t TQydDgn::Symbologie(const TDgnFeatureRec& r) {
+    return TDgnObj::WriteSymbology(r.COL, r.SIL, TDgnGeomWriter::StylZaznamu(r));
+}
+
 TQydDgn::TQydDgn() = default;
 TQydDgn::~TQydDgn() = default;
 
@@ -97,11 +97,11 @@ void TQydDgn::SetGds(TGdsPoly* drawing) {
     FPopis.reset();
 }
 
-bool TQydDgn::TextZapnuto(const std::string& text) {
+bool TQydDgn::TextZapnuto(const std::string& text, bool Y) {
     if (text.empty())
         return false;
     const char c = char(std::toupper(static_cast<unsigned char>(text[0])));
-    return c == 'A' || c == 'T' || c == 'Y';
+    return c == 'A' || c == 'T' || (Y && c == 'Y');
 }
 
 void TQydDgn::SetDgnFeat(size_t row, uint16_t dgnFeat) {
@@ -134,9 +134,16 @@ bool TQydDgn::NactiPopis(const std::string& fed) {
             if (r.aFeat().IDF == idf)
                 Radky.push_back({false, idf, AnsiToUtf8(r.aFeat().Name.Str()), 0});
         }
-    FPopis = std::make_unique<TFeatureDgn>();
-    FPopis->LoadFromFeaTxt(fed);
-    FPopis->LinkLyx(r.LFeaM.get());
+    // A description that cannot be read leaves none, and no rows.
+    auto popis = std::make_unique<TFeatureDgn>();
+    try {
+        popis->LoadFromFeaTxt(fed);
+    } catch (...) {
+        Radky.clear();
+        throw;
+    }
+    popis->LinkLyx(r.LFeaM.get());
+    FPopis = std::move(popis);
     SeedName = FPopis->SeedName;
     StylyDlePopisu = FPopis->StylTyp() == 1;
     JmCel = FPopis->LibName;
@@ -186,7 +193,6 @@ bool TQydDgn::BtnOKClick() {
     ScaleCell = LibScale > 0 ? double(r.DrawScale()) / LibScale : 0;
     if (ScaleCell == 0)
         ScaleCell = 1;
-    UpdateMapColors();
     const THourGlass busy;
     TDgnObj dgn(DgnName, platform::fmOpenReadWrite | platform::fmShareExclusive, nullptr);
     MainPomPort().PisStatus("Výstup do " + DgnName);
@@ -202,23 +208,34 @@ bool TQydDgn::BtnOKClick() {
     return true;
 }
 
-void TQydDgn::ExportDgn(TDgnObj& dgn) {
+std::unique_ptr<TQydDgn::TBeh> TQydDgn::ZacniBeh(TDgnObj& dgn) {
     TAbstractRepos& r = *FGds->Repos();
-    TBeh b(dgn, *FPopis);
-    b.Geom.TextFaktor = r.DrawScale() * 0.001;
-    b.Geom.Plosny = FGds->Plosny;
+    auto b = std::make_unique<TBeh>(dgn, *FPopis);
     r.FTxMerKoef = r.DrawScale() * 0.001;
-    b.TxMerKoef = r.FTxMerKoef;
+    b->TxMerKoef = r.FTxMerKoef;
     for (const TQydDgnRadek& row : Radky)
         if (row.Zapnuto)
             if (const TDgnFeatureRec* rec = Zaznam(row.DgnFeat))
-                b.Radek[row.IDF] = {&row, *rec};
+                b->Radek[row.IDF] = {&row, *rec};
     const std::pair<const char*, TDgnFeatureRec*> jmenne[] = {
-        {"Prodl.šipky", &b.Prodl}, {"PK prodl.šipky", &b.PkProdl}, {"PK šipka", &b.PkSipka},
-        {"Šipka", &b.Sipka},       {"PK parc.popis", &b.PkPopis},  {"Parcela popis", &b.Popis}};
+        {"Prodl.šipky", &b->Prodl}, {"PK prodl.šipky", &b->PkProdl}, {"PK šipka", &b->PkSipka},
+        {"Šipka", &b->Sipka},       {"PK parc.popis", &b->PkPopis},  {"Parcela popis", &b->Popis}};
     for (const auto& [jmeno, rec] : jmenne)
         FPopis->GetByName(jmeno, rec);
-    b.SkPozem = Final ? 2 : 0;
+    return b;
+}
+
+void TQydDgn::ExportDgn(TDgnObj& dgn) {
+    UpdateMapColors(); // the program's palette, whose fills an area's nearest colour follows
+    const std::unique_ptr<TBeh> b = ZacniBeh(dgn);
+    b->Geom.TextFaktor = FGds->Repos()->DrawScale() * 0.001;
+    b->Geom.Plosny = FGds->Plosny;
+    b->SkPozem = Final ? 2 : 0;
+    Projdi(*b);
+}
+
+void TQydDgn::Projdi(TBeh& b) {
+    TAbstractRepos& r = *FGds->Repos();
     // The view windows follow what was written, also after a failure.
     struct TOkna {
         TDgnObj& D;
@@ -226,7 +243,7 @@ void TQydDgn::ExportDgn(TDgnObj& dgn) {
             int32_t ier = 0;
             D.SetDgnWin(D.Lim_Dgn, ier);
         }
-    } okna{dgn};
+    } okna{b.Dgn};
     TRepStatRec& c = r.wSt;
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjektRO(c)) {
@@ -241,14 +258,16 @@ void TQydDgn::ExportDgn(TDgnObj& dgn) {
         if ((FGds->NeprovGP && !GpPotvr) || (FGds->OrMapa && !OrMapa))
             continue;
         const std::unique_ptr<TElemObj> el = c.ActObj->CopyToNew();
+        el->ElInd = c.ActObj->ElInd;
+        el->ElIdx = c.ActObj->ElIdx;
+        b.Dgn.nDb_AtrN = 0;
+        b.B = row->second.Zaznam;
         ZapisPrvek(b, row->second, *el);
     }
 }
 
-void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el) {
+void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
     TDgnObj& d = b.Dgn;
-    d.nDb_AtrN = 0;
-    b.B = row.Zaznam;
     int32_t vypln = -1;
     if (b.B.STY <= -10000) {
         vypln = -10000 - b.B.STY;
@@ -344,6 +363,41 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
                   el.Rotat() * NaStupne + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0, ier);
 }
 
+std::string TQydDgn::TextPopisu(const TWorkCentrRecM& cm) {
+    return cm.txdm.empty() ? cm.txhm : cm.txhm + "/" + cm.txdm;
+}
+
+std::array<TDPoint, 10> TQydDgn::RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const {
+    TRectRam ram;
+    ram.fill(cm.ppTxt);
+    if (TGdsResFont* f = GdsFontLib())
+        ram = f->GdsTextRamMP(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
+    return ram;
+}
+
+const TDgnFeatureRec& TQydDgn::ZapisSipku(TBeh& b, const TDgnFeatureRec& B, const TDPoint& p, double phi,
+                                          double dist, double pod) {
+    TDgnObj& d = b.Dgn;
+    const bool pk = B.Name.Str().rfind("PK", 0) == 0;
+    const TDgnFeatureRec& E = pk ? b.PkProdl : b.Prodl;
+    const TDgnFeatureRec& A = pk ? b.PkSipka : b.Sipka;
+    TDPoint bod = p;
+    double meritko = 1;
+    if (dist > 3) {
+        const double l = dist - 3 * b.TxMerKoef;
+        bod = {p.X + l * std::cos(phi), p.Y + l * std::sin(phi)};
+        d.Line2dAtr(0, E.LVL, 0, DgnVlastnostiPrvku, Symbologie(E), d.WorldToXY(bod), d.WorldToXY(p));
+    } else if (dist < 3) {
+        meritko = pod;
+    }
+    if (MaBunku(d, A)) {
+        int32_t ier = 0;
+        d.PlaceCell2d(*d.CelLib, d.WorldToXY(bod), ScaleCell * meritko, ScaleCell * meritko,
+                      NormAngle(std::numbers::pi - phi) * NaStupne, 0, A.LVL, Symbologie(A), 0, ier);
+    }
+    return pk ? b.PkPopis : b.Popis;
+}
+
 void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
     TDgnObj& d = b.Dgn;
     TDgnFeatureRec B = b.B;
@@ -358,16 +412,12 @@ void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
     }
     TWorkCentrRecM cm;
     el.CentrToMem(cm, b.SkPozem, 0, b.TxMerKoef);
-    const std::string text = cm.txdm.empty() ? cm.txhm : cm.txhm + "/" + cm.txdm;
+    const std::string text = TextPopisu(cm);
     const TDPoint p = el.XYD();
     const TDPoint tp = el.XYCTxD();
     const bool posunuty = tp.X != p.X || tp.Y != p.Y;
     const bool sipka = cm.ccV.Cflag4 & 0x20;
-    // The label's text frame; without a font library the text point alone.
-    TRectRam ram;
-    ram.fill(cm.ppTxt);
-    if (TGdsResFont* f = GdsFontLib())
-        ram = f->GdsTextRamMP(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
+    const TRectRam ram = RamPopisu(cm, text);
     const auto popis = [&](const TDgnFeatureRec& r) {
         ZapisText(b, r, text, r.font, ram[0], cm.txxm.my, cm.txxm.mx, cm.rota, 0);
     };
@@ -380,27 +430,8 @@ void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
         TDPoint smer;
         double d2 = 0, d1 = 0;
         NearestCtrlPoint(p, ram.data(), smer, d2, d1);
-        const double phi = smer.X, dist = smer.Y;
         ZapisText(b, B, text, B.font, p, 0.1, 0.1, cm.rota, 0);
-        const bool pk = B.Name.Str().rfind("PK", 0) == 0;
-        const TDgnFeatureRec& E = pk ? b.PkProdl : b.Prodl;
-        const TDgnFeatureRec& A = pk ? b.PkSipka : b.Sipka;
-        const TDgnFeatureRec& T = pk ? b.PkPopis : b.Popis;
-        TDPoint bod = p;
-        double meritko = 1;
-        if (dist > 3) {
-            const double l = dist - 3 * b.TxMerKoef;
-            bod = {p.X + l * std::cos(phi), p.Y + l * std::sin(phi)};
-            d.Line2dAtr(0, E.LVL, 0, DgnVlastnostiPrvku, Symbologie(E), d.WorldToXY(bod), d.WorldToXY(p));
-        } else if (dist < 3) {
-            meritko = 0.67;
-        }
-        if (MaBunku(d, A)) {
-            int32_t ier = 0;
-            d.PlaceCell2d(*d.CelLib, d.WorldToXY(bod), ScaleCell * meritko, ScaleCell * meritko,
-                          NormAngle(std::numbers::pi - phi) * NaStupne, 0, A.LVL, Symbologie(A), 0, ier);
-        }
-        popis(T);
+        popis(ZapisSipku(b, B, p, smer.X, smer.Y, 0.67));
         if (cm.ccV.Cflag4 & 0x40)
             kruh(ram[9], cm.ra, 3);
         return;

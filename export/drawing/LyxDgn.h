@@ -8,6 +8,7 @@
 #include "export/drawing/LyxDgn_Geom.h"      // TPlotVolba
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class TDgnObj;
 class TElemObj;
 class TFeatureDgn;
 class TGdsPoly;
+struct TWorkCentrRecM;
 
 // A row of the grid: a feature the drawing uses, whether it is written and as which DGN feature.
 struct TQydDgnRadek {
@@ -33,7 +35,7 @@ public:
     static constexpr const char* NeniPopis = "Není načten popis převodu";
 
     TQydDgn();
-    ~TQydDgn();
+    virtual ~TQydDgn();
     TQydDgn(const TQydDgn&) = delete;
     TQydDgn& operator=(const TQydDgn&) = delete;
 
@@ -51,8 +53,8 @@ public:
     // Grid rules: DGN feature 0 switches the row off, and only a row with a DGN feature can be on.
     void SetDgnFeat(size_t row, uint16_t dgnFeat);
     void SetZapnuto(size_t row, bool on);
-    // The typed text of "Zap": a first letter A, T or Y switches it on.
-    static bool TextZapnuto(const std::string& text);
+    // The typed text of "Zap": a first letter A, T or (with Y) Y switches it on.
+    static bool TextZapnuto(const std::string& text, bool Y = true);
 
     // BtnOKClick: the output file made from the seed by the creation dialog (in the data folder, the
     // drawing's name with ".dgn" proposed), the drawing exported into it. False when the dialog was
@@ -60,7 +62,7 @@ public:
     // export fails; the failure passes to the caller, the file stays as far as it was written.
     bool BtnOKClick();
     // The export into a design file opened for writing.
-    void ExportDgn(TDgnObj& dgn);
+    virtual void ExportDgn(TDgnObj& dgn);
 
     // The options of the form.
     std::vector<TQydDgnRadek> Radky;
@@ -78,14 +80,30 @@ public:
     std::string DgnName, SeedName;
     double ScaleCell = 1;
 
-private:
+protected:
     struct TBeh;
+    // The symbology of a record's own colour, weight and style.
+    static uint16_t Symbologie(const TDgnFeatureRec& r);
     struct TRadekZaznam;
+    // The run's state over the design file: the rows switched on with their records, the six named
+    // records, the text factor.
+    std::unique_ptr<TBeh> ZacniBeh(TDgnObj& dgn);
+    // Every element of a switched-on row that the options admit, a copy of it to ZapisPrvek; the view
+    // windows set to what was written, also after a failure.
+    void Projdi(TBeh& b);
+    virtual void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
+    // A parcel label's text and text frame (without a font library: the text point alone).
+    static std::string TextPopisu(const TWorkCentrRecM& cm);
+    std::array<TDPoint, 10> RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const;
+    // The arrow of a displaced label at p toward its frame (direction phi, distance dist): beyond 3 m its
+    // extension line and the arrow at scale 1, else the arrow at p at scale 1 (3 m) or pod (nearer).
+    // The record of the label's text, "PK parc.popis" or "Parcela popis" by B's name.
+    const TDgnFeatureRec& ZapisSipku(TBeh& b, const TDgnFeatureRec& B, const TDPoint& p, double phi,
+                                     double dist, double pod);
     // The description's record of a DGN feature number; none without one.
     const TDgnFeatureRec* Zaznam(uint16_t dgnFeat) const;
     // Whether a row switched on needs the cell library: labels, or a cell record.
     bool PotrebujeBunky() const;
-    void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
     // The element's feature is a fence.
     bool JePlot(const TElemObj& el) const;
     // A text at its justification point p (world), sizes in metres, rotation in radians.

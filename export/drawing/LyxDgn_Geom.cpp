@@ -29,10 +29,6 @@ bool Neviditelny(const TLyxDVert_2N& v) {
     return (v.Atr.geo & 0x80) != 0;
 }
 
-uint8_t PenS(const TLyxDVert_2N& v) {
-    return static_cast<uint8_t>(v.Atr.stc & 0xFF);
-}
-
 uint8_t PenW(const TLyxDVert_2N& v) {
     return static_cast<uint8_t>(v.Atr.stc >> 8);
 }
@@ -210,7 +206,7 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     InitLRectEmpty(FRetezecLim);
     FUzavrena = Uzavrena;
     Vaha(v[0]);
-    FStyl = StylZCary(PenS(v[0]));
+    FStyl = StylZCary(DgnPenS(v[0]));
     if (El.Own && El.Own->FPlHdrLen > 4 && El.PlOdsaz() != 0) {
         ZapisOdsazenou(El);
         return;
@@ -313,7 +309,7 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
         return;
     Vaha(v[0]);
     if (DgnKod(v[0]) == 4) {
-        FStyl = StylZCary(PenS(v[0]));
+        FStyl = StylZCary(DgnPenS(v[0]));
         KruhStred(El, v[0]);
         return;
     }
@@ -321,7 +317,7 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
     for (int32_t i = 1; i < total; ++i) {
         // Each segment its own element with its own style linkage.
         FDgn.nDb_AtrN = 0;
-        FStyl = StylZCary(PenS(v[size_t(i - 1)]));
+        FStyl = StylZCary(DgnPenS(v[size_t(i - 1)]));
         const uint8_t k = DgnKod(v[size_t(i)]);
         if (FDgn.Is3D()) {
             // A 3D file takes no 2D elements: every segment a 3D line, an arc's or circle's vertex straight.
@@ -350,7 +346,7 @@ void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
         const std::vector<TLyxDVert_2N> v = DgnVrcholy(*TElemObj::CreateFromPel(El.Own, prsteny[0]));
         const TLyxDVert_2N prvni = v.empty() ? TLyxDVert_2N{} : v[0];
         Vaha(prvni);
-        FStyl = StylZCary(PenS(prvni));
+        FStyl = StylZCary(DgnPenS(prvni));
     }
     const bool bunka = prsteny.size() >= 2;
     TDgnCellHdrBytes hlava{};

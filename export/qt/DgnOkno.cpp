@@ -1,7 +1,13 @@
 #include "export/qt/DgnOkno.h"
 
+#include "export/drawing/LyxDgn.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -15,6 +21,45 @@ QTableWidgetItem* DgnBunka(const QVariant& v, bool editable) {
     item->setData(Qt::EditRole, v);
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+void DgnMrizka(QTableWidget& grid) {
+    grid.setColumnCount(PocetDgnSloupcu);
+    grid.setHorizontalHeaderLabels({"Zap", "IDF", "JMENO", "DgnFeat"});
+    grid.verticalHeader()->hide();
+}
+
+void DgnRadkyDoMrizky(QTableWidget& grid, const TQydDgn& F) {
+    const QSignalBlocker ticho(grid);
+    grid.setRowCount(0);
+    grid.setRowCount(int(F.Radky.size()));
+    for (int r = 0; r < int(F.Radky.size()); ++r) {
+        const TQydDgnRadek& w = F.Radky[size_t(r)];
+        grid.setItem(r, cZapnuto, DgnBunka(QString::fromUtf8(w.Zapnuto ? "Ano" : "Ne"), w.DgnFeat != 0));
+        grid.setItem(r, cIDF, DgnBunka(int(w.IDF), false));
+        grid.setItem(r, cJMENO, DgnBunka(QString::fromStdString(w.JMENO), false));
+        grid.setItem(r, cDgnFeat, DgnBunka(int(w.DgnFeat), true));
+    }
+}
+
+void DgnBunkaDoRadku(QTableWidgetItem& item, TQydDgn& F, bool Y) {
+    QTableWidget* grid = item.tableWidget();
+    if (!grid || item.row() >= int(F.Radky.size()))
+        return;
+    const int r = item.row();
+    if (item.column() == cZapnuto)
+        F.SetZapnuto(size_t(r), TQydDgn::TextZapnuto(item.text().toStdString(), Y));
+    else if (item.column() == cDgnFeat)
+        F.SetDgnFeat(size_t(r), uint16_t(std::clamp(item.data(Qt::EditRole).toInt(), 0, 65535)));
+    else
+        return;
+    // The row's cells in place: the item being edited stays alive.
+    const TQydDgnRadek& w = F.Radky[size_t(r)];
+    const QSignalBlocker ticho(grid);
+    QTableWidgetItem* zap = grid->item(r, cZapnuto);
+    zap->setData(Qt::EditRole, QString::fromUtf8(w.Zapnuto ? "Ano" : "Ne"));
+    zap->setFlags(w.DgnFeat != 0 ? zap->flags() | Qt::ItemIsEditable : zap->flags() & ~Qt::ItemIsEditable);
+    grid->item(r, cDgnFeat)->setData(Qt::EditRole, int(w.DgnFeat));
 }
 
 } // namespace tarvo

@@ -40,10 +40,6 @@ constexpr const char* SekceQydDgn = "Qyd_Dgn";
 constexpr const char* KlicSlozky = "OpenDialog1.InitialDir";
 const char* const Ploty[] = {"Všechny", "Pouze viditelné", "Pouze neviditelné", "Žádné "};
 
-QString Zap(bool on) {
-    return QString::fromUtf8(on ? "Ano" : "Ne");
-}
-
 } // namespace
 
 TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
@@ -88,10 +84,9 @@ TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
     LabFed = new QLabel(this);
     LabFed->setObjectName("LabFed");
     layout->addWidget(LabFed);
-    DBGrid1 = new QTableWidget(0, PocetSloupcu, this);
+    DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName("DBGrid1");
-    DBGrid1->setHorizontalHeaderLabels({"Zap", "IDF", "JMENO", "DgnFeat"});
-    DBGrid1->verticalHeader()->hide();
+    DgnMrizka(*DBGrid1);
     layout->addWidget(DBGrid1);
     auto* tlacitka = new QHBoxLayout;
     BtnOK = new QPushButton("OK", this);
@@ -106,7 +101,7 @@ TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
     connect(CBxStyl, &QCheckBox::toggled, this, [this] { CBxStylClick(); });
     connect(DBGrid1, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem* item) { BunkaZmenena(item); });
+            [this](QTableWidgetItem* item) { DgnBunkaDoRadku(*item, F, true); });
     CBxStylClick();
     if (const std::string ini = IniFileName(); !ini.empty()) {
         const platform::TMemIniFile f(ini);
@@ -187,7 +182,7 @@ void TFQydDgn::showEvent(QShowEvent* e) {
         LabFed->setText(QString::fromUtf8(TQydDgn::NeniPopis));
     }
     BtnOK->setEnabled(F.MaPopis());
-    RadkyDoMrizky();
+    DgnRadkyDoMrizky(*DBGrid1, F);
     if (!chyba.empty())
         ShellDialogs().ShowMessage(chyba);
 }
@@ -196,33 +191,6 @@ void TFQydDgn::closeEvent(QCloseEvent* e) {
     // FormClose: the commands come back at once, the window itself goes when its loop runs again.
     OldECmd.reset();
     QDialog::closeEvent(e);
-}
-
-void TFQydDgn::RadkyDoMrizky() {
-    FPlni = true;
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(F.Radky.size()));
-    for (int r = 0; r < int(F.Radky.size()); ++r) {
-        const TQydDgnRadek& w = F.Radky[size_t(r)];
-        DBGrid1->setItem(r, cZapnuto, DgnBunka(Zap(w.Zapnuto), w.DgnFeat != 0));
-        DBGrid1->setItem(r, cIDF, DgnBunka(int(w.IDF), false));
-        DBGrid1->setItem(r, cJMENO, DgnBunka(QString::fromStdString(w.JMENO), false));
-        DBGrid1->setItem(r, cDgnFeat, DgnBunka(int(w.DgnFeat), true));
-    }
-    FPlni = false;
-}
-
-void TFQydDgn::BunkaZmenena(QTableWidgetItem* item) {
-    if (FPlni || item->row() >= int(F.Radky.size()))
-        return;
-    const size_t r = size_t(item->row());
-    if (item->column() == cZapnuto)
-        F.SetZapnuto(r, TQydDgn::TextZapnuto(item->text().toStdString()));
-    else if (item->column() == cDgnFeat)
-        F.SetDgnFeat(r, uint16_t(std::clamp(item->data(Qt::EditRole).toInt(), 0, 65535)));
-    else
-        return;
-    RadkyDoMrizky();
 }
 
 void TFQydDgn::Ovladani(bool on) {

@@ -28,8 +28,6 @@ class TCmdStateGuard;
 
 class TFQydDgn : public QDialog, public TAppWindow, public TQydDgnWindow {
 public:
-    enum TSloupec { cZapnuto, cIDF, cJMENO, cDgnFeat, PocetSloupcu };
-
     explicit TFQydDgn(QWidget* parent = nullptr);
     // FormDestroy: the placement and the open dialog's folder kept, the commands restored.
     ~TFQydDgn() override;
@@ -73,13 +71,10 @@ protected:
 private:
     // The description file: the own map's, or the one the user picks; empty when cancelled.
     std::string ZvolPopis();
-    void RadkyDoMrizky();
-    void BunkaZmenena(QTableWidgetItem* item);
     void Ovladani(bool on);
 
     std::unique_ptr<TCmdStateGuard> OldECmd;
     std::string FOpenDir; // the open dialog's folder
-    bool FPlni = false;
 };
 
 } // namespace tarvo

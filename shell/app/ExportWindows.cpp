@@ -2,6 +2,7 @@
 
 #include "export/layer/ArcInfGds.h"
 #include "export/qt/LyxDgn.h"
+#include "export/qt/LyxDikat.h"
 #include "export/qt/PogDgn.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
@@ -61,6 +62,8 @@ public:
 
 using TPogDgnShellWindow = TExportShellWindow<TFPogDgn, TDrawingExportWindow, TWinClass::TFPogDgn>;
 
+using TQydDikatShellWindow = TExportShellWindow<TFQydDikat, TDrawingExportWindow, TWinClass::TFQydDikat>;
+
 class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
 public:
     void SetJeVlastMap(bool on) override {
@@ -80,6 +83,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFQydDgnZeqB, [] { return std::make_unique<TDgnZeqBShellWindow>(); });
     windows.Register(TWinClass::TFPogDgn, [] { return std::make_unique<TPogDgnShellWindow>(); });
     windows.Register(TWinClass::TFQydDgn, [] { return std::make_unique<TQydDgnShellWindow>(); });
+    windows.Register(TWinClass::TFQydDikat, [] { return std::make_unique<TQydDikatShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

@@ -325,7 +325,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(108, fnSezKodOut, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(109, fnRasResetTransf, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(110, fnSezMetDelUs, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
-    X(111, fnExpLyxDikat, LyxDavka, Main, Planned(TFQydDikat), NoStart, NoEnd) \
+    X(111, fnExpLyxDikat, LyxDavka, Main, Win(TFQydDikat), NoStart, NoEnd) \
     X(112, fnZnovuPripojit, Soubory, Nobody, NoWin, NoStart, NoEnd) \
     X(113, fnLyxLimRecalc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(114, fnLyxEdLine, LyxEdit, Drawing, Win(TFEditLine), \

@@ -3,6 +3,8 @@
 // drawing uses and the typed "Zap" and "DgnFeat" follow the grid's rules.
 #include "export/qt/LyxDgn.h"
 
+#include "export/qt/DgnOkno.h"
+
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -60,18 +62,18 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     EXPECT_TRUE(w.BtnOK->isEnabled());
     EXPECT_TRUE(w.DrziPrikazy());
     ASSERT_EQ(w.DBGrid1->rowCount(), 2);
-    EXPECT_EQ(Text(0, TFQydDgn::cZapnuto), "Ano");
-    EXPECT_EQ(Text(0, TFQydDgn::cJMENO), "Hranice");
-    EXPECT_EQ(Text(1, TFQydDgn::cZapnuto), "Ne");
-    EXPECT_FALSE(w.DBGrid1->item(1, TFQydDgn::cZapnuto)->flags() & Qt::ItemIsEditable)
+    EXPECT_EQ(Text(0, cZapnuto), "Ano");
+    EXPECT_EQ(Text(0, cJMENO), "Hranice");
+    EXPECT_EQ(Text(1, cZapnuto), "Ne");
+    EXPECT_FALSE(w.DBGrid1->item(1, cZapnuto)->flags() & Qt::ItemIsEditable)
         << "a row without a DGN feature cannot be switched on";
-    EXPECT_FALSE(w.DBGrid1->item(0, TFQydDgn::cIDF)->flags() & Qt::ItemIsEditable);
-    w.DBGrid1->item(0, TFQydDgn::cZapnuto)->setText("ne");
+    EXPECT_FALSE(w.DBGrid1->item(0, cIDF)->flags() & Qt::ItemIsEditable);
+    w.DBGrid1->item(0, cZapnuto)->setText("ne");
     EXPECT_FALSE(w.F.Radky[0].Zapnuto);
-    w.DBGrid1->item(0, TFQydDgn::cZapnuto)->setText("true");
+    w.DBGrid1->item(0, cZapnuto)->setText("true");
     EXPECT_TRUE(w.F.Radky[0].Zapnuto);
-    w.DBGrid1->item(0, TFQydDgn::cDgnFeat)->setData(Qt::EditRole, 0);
-    EXPECT_EQ(Text(0, TFQydDgn::cZapnuto), "Ne") << "DGN feature 0 switches the row off";
+    w.DBGrid1->item(0, cDgnFeat)->setData(Qt::EditRole, 0);
+    EXPECT_EQ(Text(0, cZapnuto), "Ne") << "DGN feature 0 switches the row off";
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN bude odvozen od stylu čáry ve QYD");
     w.CBxStyl->setChecked(true);
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN nezávisí na stylu čáry ve QYD");

@@ -2,6 +2,7 @@
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
 #include "export/qt/LyxDgn.h"
+#include "export/qt/LyxDikat.h"
 #include "export/qt/PogDgn.h"
 #include "dgn/model/DgnObjN.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -149,7 +150,7 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(lyxEnabled);
-    EXPECT_FALSE(dikatEnabled) << "the program has no DIKAT export window";
+    EXPECT_TRUE(dikatEnabled) << "the DIKAT export is built";
     const std::string text = platform::FileExists(Home.Path + "/plan/GP.LYX")
                                  ? platform::ReadWholeFile(Home.Path + "/plan/GP.LYX")
                                  : std::string();
@@ -251,6 +252,48 @@ TEST_F(StartupExportTest, TheDgnExportOfAWorkDrawingHoldsTheCommandTableAndWrite
     EXPECT_TRUE(ownMap);
     EXPECT_EQ(platform::ExtractFileName(label), "vlastmap.fed") << label;
     EXPECT_TRUE(ownMapFreed);
+}
+
+// "QYD -> DIKAT" (command 111) opens its window on the installed "zezirez.txt", holding the command table
+// until it is closed.
+TEST_F(StartupExportTest, TheDikatExportOpensOnTheInstalledDescriptionAndHoldsTheCommandTable) {
+    bool shown = false, okEnabled = false, during = true, during31 = false, freed = false, after = false;
+    int rows = -1;
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit();
+        main.UpdateMenuItems();
+        TFCmdLst& t = CmdLst();
+        main.Actions().Fn(TCmd::fnExpLyxDikat)->trigger();
+        TFQydDikat* f = nullptr;
+        shown = WaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* w = dynamic_cast<TFQydDikat*>(top); w && w->isVisible())
+                        f = w;
+                return f != nullptr;
+            },
+            5000);
+        if (f) {
+            okEnabled = f->BtnOK->isEnabled();
+            rows = f->DBGrid1->rowCount();
+        }
+        during = t.Fn(TCmd::fnExportLyx)->Enabled();
+        during31 = t.Fn(31)->Enabled();
+        if (f)
+            f->BitBtn1->click();
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydDikat) == nullptr; }, 5000);
+        after = t.Fn(TCmd::fnExportLyx)->Enabled();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(okEnabled) << "the installed description is read";
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(during31);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(after);
 }
 
 // "QYD -> DGN" on a graphic-notes drawing opens the graphic-notes window with the drawing's appearance,

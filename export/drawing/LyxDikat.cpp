@@ -1,0 +1,272 @@
+#include "export/drawing/LyxDikat.h"
+
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Cells.h"
+#include "export/drawing/LyxDgn_Text.h"
+#include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_CentrMem.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/DWorkObj_Vert.h"
+#include "store/FeatObj.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DgnGeom.h"
+#include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double StupneDikat = 180.0 / std::numbers::pi;
+constexpr uint32_t eStatAsoc = 0x8; // an index entry with associated symbols
+constexpr uint8_t LevelPcb = 62, LevelOmerky = 61;
+
+} // namespace
+
+bool TQydDikat::FormShow() {
+    if (!FGds || !FGds->Repos())
+        return false;
+    if (!NactiPopis(AppDir() + SouborPopisu))
+        return false;
+    SeedName.clear(); // the seed is the creation dialog's
+    TAbstractRepos& r = *FGds->Repos();
+    Centroidy = false;
+    for (const TQydDgnRadek& row : Radky) {
+        r.SetaIDF(row.IDF);
+        Centroidy = Centroidy || (r.aFeat().IDF == row.IDF && r.aFeat().Typ == Fea_Centr);
+    }
+    MainPomPort().PisStatus("Příprava sluček");
+    {
+        const THourGlass busy;
+        FGds->AsociaceZnacek();
+    }
+    MainPomPort().PisStatus("");
+    return true;
+}
+
+TDgnFeatureRec TQydDikat::VyberSegment(uint8_t s, const std::string& zaklad, const TDgnFeatureRec& E,
+                                       bool s218) const {
+    const int32_t varianta = s == 10 ? 1 : s == 2 ? 2 : s == 5 ? 3 : s == 12 ? 4 : s == 13 ? 5 : 0;
+    if (varianta == 0 && !s218)
+        return E;
+    std::string jmeno = (zaklad + "&" + std::to_string(varianta)).substr(0, 19);
+    if (s218)
+        jmeno += "_S";
+    TDgnFeatureRec S;
+    return FPopis->GetByName(AnsiToUtf8(jmeno), &S) ? S : E;
+}
+
+uint8_t TQydDikat::BarvaSegmentu(const TDgnFeatureRec& S, bool s290, bool flag240) {
+    return (s290 || flag240) && S.COL <= 111 ? uint8_t(S.COL + 144) : S.COL;
+}
+
+void TQydDikat::ExportDgn(TDgnObj& dgn) {
+    TAbstractRepos& r = *FGds->Repos();
+    FAsoc.clear();
+    if (r.mAsocEl)
+        for (int32_t i = 0; i < r.mAsocEl->Count(); ++i) {
+            std::array<int32_t, 4> rec{};
+            if (r.mAsocEl->ReadRec(rec.data(), i))
+                FAsoc.push_back(rec);
+        }
+    std::sort(FAsoc.begin(), FAsoc.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a[0], a[1]) < std::make_pair(b[0], b[1]);
+    });
+    const std::unique_ptr<TBeh> b = ZacniBeh(dgn);
+    b->SkPozem = Pozem && SkupPozem ? 1 : 0;
+    Projdi(*b);
+}
+
+void TQydDikat::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
+    TDgnObj& d = b.Dgn;
+    // The drawing's own coordinates: no transformation of the drawing's source.
+    switch (TypeCode(el.TypEl())) {
+    case 17:
+        ZapisTextDgn(d, el, b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
+        break;
+    case 108:
+    case 125: {
+        std::string pred, text;
+        el.GetPcbTxt(pred, text);
+        ZapisText(b, b.B, pred + text, b.B.font, el.XYD(), el.Width() * b.TxMerKoef,
+                  el.Height() * b.TxMerKoef, el.Rotat(), el.ElTxCentr());
+        break;
+    }
+    case 113:
+    case 120:
+        // A symbol associated with a line is written by the line's record.
+        if ((el.ElIdx.eStat & eStatAsoc) || !MaBunku(d, b.B))
+            break;
+        {
+            int32_t ier = 0;
+            d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Height() * ScaleCell, el.Height() * ScaleCell,
+                          el.Rotat() * StupneDikat, 0, b.B.LVL, Symbologie(b.B), 0, ier);
+        }
+        break;
+    case 115:
+    case 121:
+        ZapisLinii(b, el);
+        break;
+    case 116:
+    case 122:
+        ZapisPopis(b, el);
+        break;
+    default:
+        break;
+    }
+}
+
+void TQydDikat::ZapisLinii(TBeh& b, TElemObj& el) {
+    TDgnObj& d = b.Dgn;
+    const std::vector<TLyxDVert_2N> v = DgnVrcholy(el);
+    const int32_t n = int32_t(v.size());
+    if (n == 0)
+        return;
+    TAbstractRepos& r = *FGds->Repos();
+    r.SetaIDF(el.IdfEl());
+    const bool flag240 = r.aFeat().IDF == el.IdfEl() && (r.aFeat().MskT.w2() & 0x240);
+    const TDgnFeatureRec E = b.B;
+    const std::string jmeno = E.Name.Str();
+    const std::string zaklad = jmeno.substr(0, jmeno.find('&'));
+    const auto symbologie = [&](const TDgnFeatureRec& S, bool s290) {
+        return TDgnObj::WriteSymbology(BarvaSegmentu(S, s290, flag240), S.SIL,
+                                       TDgnGeomWriter::StylZaznamu(S));
+    };
+    if (DgnKod(v[0]) == 4) {
+        const TDgnFeatureRec S = VyberSegment(DgnPenS(v[0]), zaklad, E, false);
+        DgnKruhStred(d, S.LVL, DgnVlastnostiPrvku, symbologie(S, false), el, v[0]);
+        return;
+    }
+    // The line's associations segment by segment, while it has any.
+    bool asoc = el.ElIdx.eStat & eStatAsoc;
+    int32_t j = 0;
+    const auto dp = [&](int32_t i) { return d.WorldToDP(v[size_t(i)].XYD); };
+    for (int32_t i = 1; i < n; ++i, ++j) {
+        bool s218 = false, s290 = false;
+        if (asoc) {
+            auto it = std::lower_bound(FAsoc.begin(), FAsoc.end(), std::make_pair(el.ElInd, j),
+                                       [](const auto& a, const std::pair<int32_t, int32_t>& k) {
+                                           return std::make_pair(a[0], a[1]) < k;
+                                       });
+            if (it == FAsoc.end() || (*it)[0] != el.ElInd)
+                asoc = false;
+            for (; it != FAsoc.end() && (*it)[0] == el.ElInd && (*it)[1] == j; ++it) {
+                s218 = s218 || (*it)[3] == 218;
+                s290 = s290 || (*it)[3] == 290;
+            }
+        }
+        const TDgnFeatureRec S = VyberSegment(DgnPenS(v[size_t(i - 1)]), zaklad, E, s218);
+        const uint16_t sy = symbologie(S, s290);
+        const uint8_t k = DgnKod(v[size_t(i)]);
+        if (k == 2 && i + 1 < n) {
+            TLRect lim;
+            InitLRectEmpty(lim);
+            DgnOblouk3B(d, {S.LVL, DgnVlastnostiPrvku, sy, TDgnTvarOblouku::Start}, dp(i - 1), dp(i),
+                        dp(i + 1), lim);
+            ++i;
+        } else if (k == 3 && i + 1 < n) {
+            DgnKruh3B(d, S.LVL, DgnVlastnostiPrvku, sy, dp(i - 1), dp(i), dp(i + 1),
+                      [](int32_t, const TLRect&) {});
+            return;
+        } else {
+            d.Line2dAtr(0, S.LVL, 0, DgnVlastnostiPrvku, sy, d.WorldToXY(v[size_t(i - 1)].XYD),
+                        d.WorldToXY(v[size_t(i)].XYD));
+        }
+    }
+}
+
+void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
+    const TDgnFeatureRec B = b.B;
+    el.SetPC_CFlag(16);
+    el.NulPC_CFlag(64);
+    el.InitCentrTyp();
+    TCentType typ = el.CentrTyp();
+    TWorkCentrRecM cm;
+    el.CentrToMem(cm, b.SkPozem, 0, b.TxMerKoef);
+    if (typ == cen_None)
+        typ = (cm.ccV.Cflag4 & 0x20) ? cen_Sipka : cm.sC_0 >= 0.02 ? cen_Kartol : cen_Dikat;
+    const std::string text = TextPopisu(cm);
+    if (text.empty())
+        return;
+    const TRectRam ram = RamPopisu(cm, text);
+    if (typ != cen_Sipka) {
+        ZapisText(b, B, text, B.font, ram[0], cm.txxm.my, cm.txxm.mx, cm.rota, 0);
+        return;
+    }
+    const TDPoint p = el.XYD();
+    if (Pozem) {
+        // One text at the label's point, its lower left corner there.
+        const double k = b.Dgn.ScaleText;
+        b.Dgn.OutText(0, B.LVL, 0, DgnVlastnostiPrvku, Symbologie(B), TDgnObj::Kt2ToDgnCentr(0), B.font, 0,
+                      false, cm.txxm.my * k, cm.txxm.mx * k, cm.rota * StupneDikat, b.Dgn.WorldToDP(p), text,
+                      false);
+        return;
+    }
+    TDPoint smer;
+    double d2 = 0, d1 = 0;
+    NearestCtrlPoint(p, ram.data(), smer, d2, d1);
+    const double dist = smer.Y;
+    ZapisText(b, B, text, B.font, p, 0.1, 0.1, cm.rota, 0);
+    const bool prodl = (cm.ccV.Cflag4 & 0x20) && dist >= 0.2;
+    const TDgnFeatureRec& T = prodl ? ZapisSipku(b, B, p, smer.X, dist, dist / 3) : b.Popis;
+    ZapisText(b, T, text, T.font, ram[0], cm.txxm.my, cm.txxm.mx, cm.rota, 0);
+}
+
+bool TQydDikat::Button1Click() {
+    if (!FGds || !FGds->Repos())
+        return false;
+    TAbstractRepos& r = *FGds->Repos();
+    std::string file, seed = SeedName;
+    if (!WorkGdsPorts().Dialogs->ZvolDgn(DataPath, seed, file, "") || file.empty())
+        return false;
+    const THourGlass busy;
+    TDgnObj d(file, platform::fmOpenReadWrite | platform::fmShareExclusive, nullptr);
+    MainPomPort().PisStatus("Výstup do " + file);
+    r.FTxMerKoef = r.DrawScale() * 0.001;
+    const double k = r.FTxMerKoef;
+    TElem_Set typy;
+    for (const int t : {33, 108, 109, 112, 119, 125})
+        typy.set(size_t(t));
+    TLvl_Set kat;
+    for (size_t i = 1; i <= 125; ++i)
+        kat.set(i);
+    TRepStatRec& c = r.wSt;
+    r.StartObjInKatTyp(NoLimits(), true, c, typy, kat);
+    while (r.NextObjektRO(c)) {
+        const TElemObj& el = *c.ActObj;
+        switch (TypeCode(el.TypEl())) {
+        case 33:
+        case 112:
+            ZapisKotuDgn(d, el, k, LevelOmerky, 0);
+            break;
+        case 108:
+        case 125: {
+            std::string pred, text;
+            el.GetPcbTxt(pred, text);
+            ZapisTextDgn(d, LevelPcb, 0, TDgnObj::Kt2ToDgnCentr(el.ElTxCentr()), el.ElFont(),
+                         el.Width() * k * d.ScaleText, el.Height() * k * d.ScaleText, el.Rotat(), el.XYD(),
+                         pred + text);
+            break;
+        }
+        default:
+            ZapisTextDgn(d, LevelOmerky, 0, TDgnObj::Kt2ToDgnCentr(el.ElTxCentr()), el.ElFont(),
+                         el.Width() * k * d.ScaleText, el.Height() * k * d.ScaleText, el.Rotat(), el.XYD(),
+                         el.GetPvbTxt());
+            break;
+        }
+    }
+    int32_t ier = 0;
+    d.SetDgnWin(d.Lim_Dgn, ier);
+    return true;
+}
+
+} // namespace tarvo

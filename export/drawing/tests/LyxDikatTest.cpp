@@ -1,0 +1,178 @@
+// The export to DIKAT of a drawing built in the test, by a "zezirez.txt" of the test's program folder:
+// the segment records by line style and associated symbols, the colours of segments with a symbol 290,
+// the labels with arrows and for POZEM, and "PČB,oměrky".
+#include "export/drawing/LyxDikat.h"
+
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Put.h" // DgnUnitScale
+#include "dgn/model/DgnObjN_Seed.h"
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "display/tests/DgnElemBuilder.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "store/FeatObj.h"
+#include "workdrawing/tests/ExportFixture.h"
+
+#include <cmath>
+
+namespace tarvo::test {
+namespace {
+
+class QydDikatTest : public WorkGdsExportTest {
+protected:
+    void SetUp() override {
+        WorkGdsExportTest::SetUp();
+        OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Parcela", 7, Fea_Centr), Feat(3, "Znacka", 7, Fea_Point),
+                  Feat(4, "Ciselne", 7)});
+        TDgnBytes line(3, 0x81, 16);
+        line.Point(36, -1000, 0).Point(44, 1000, 0);
+        TDgnBytes h = CellHeader("SIPKA", 2, int32_t(line.B.size()));
+        h.Range(-1000, -1000, 1000, 1000);
+        const std::vector<uint8_t> lib = Library({h, line}, true);
+        const std::string cel = Write("app/TEST.CEL", std::string(lib.begin(), lib.end()));
+        Write("app/seed.dgn", DgnSeed2D());
+        Write("app/zezirez.txt", Utf8ToAnsi("[INIT]\nCELLIBNAME=" + cel +
+                                            "\nCELLIBSCALE=1000\n[OBJEKTY]\n"
+                                            "1;Hranice;;2;10;3;1;0;0;0;0;;\n"
+                                            "2;Hranice&1;;2;11;3;1;1;0;0;0;;\n"
+                                            "3;Hranice&2_S;;2;12;3;1;2;0;0;0;;\n"
+                                            "4;Parcela;;1;13;6;0;0;1;0;0;;\n"
+                                            "5;Znacka;;0;15;1;0;0;0;0;0;;\n"
+                                            "6;Šipka;;0;16;2;0;0;0;0;0;SIPKA;\n"
+                                            "7;Prodl.šipky;;2;17;8;0;0;0;0;0;;\n"
+                                            "8;Parcela popis;;1;18;9;0;0;1;0;0;;\n"
+                                            "9;Ciselne;;2;20;5;1;0;0;0;0;;\n"
+                                            "10;Ciselne&1;;2;21;120;1;0;0;0;0;;\n"));
+        Dialogs.SaveAs = Path("plan/out.dgn");
+    }
+    std::vector<TDgnElement> Prvky() {
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        TDgnObj seed(Path("app/seed.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<TDgnElement> r;
+        TDgnElement el;
+        for (int32_t i = seed.CountRec() + 1; i <= d.CountRec(); ++i)
+            if (d.GetElement(i, el))
+                r.push_back(el);
+        return r;
+    }
+    std::vector<TDgnElement> Export(const std::function<void(TQydDikat&)>& options = {}) {
+        TQydDikat q;
+        q.SetGds(G.get());
+        EXPECT_TRUE(q.FormShow());
+        q.SeedName = Path("app/seed.dgn");
+        if (options)
+            options(q);
+        EXPECT_TRUE(q.BtnOKClick());
+        return Prvky();
+    }
+    static std::vector<const TDgnElement*> Levels(const std::vector<TDgnElement>& els, uint8_t lvl) {
+        std::vector<const TDgnElement*> r;
+        for (const TDgnElement& e : els)
+            if (e.ElLev == lvl && !(e.ElTyp == 2 && e.ElKom))
+                r.push_back(&e);
+        return r;
+    }
+    static int32_t Int(const TDgnElement& e, size_t at) { return DgnStoredInt(DgnLoadU32(&e.E[at])); }
+    int32_t Symbol(const TDPoint& p, uint16_t code) {
+        auto el = BlankElement(R(), 113, 5, 3, 40);
+        el->SetXYD(p);
+        el->SetWidth(1);
+        el->SetHeight(1);
+        el->SetSymb(code);
+        el->ComputeLimits();
+        return R().AddObj(*el);
+    }
+    static constexpr double X0 = 1100000, Y0 = 700000;
+};
+
+TEST_F(QydDikatTest, SegmentsTakeTheirVariantsRecord) {
+    TQydDikat q;
+    q.SetGds(G.get());
+    ASSERT_TRUE(q.FormShow());
+    TDgnFeatureRec E; // the element's own record
+    E.LVL = 10;
+    struct TPripad {
+        uint8_t Styl;
+        bool S218;
+        uint8_t Level;
+    } pripady[] = {{10, false, 11}, {7, false, 10}, {5, false, 10}, {2, true, 12}, {0, true, 10}};
+    for (const TPripad& c : pripady)
+        EXPECT_EQ(int{q.VyberSegment(c.Styl, "Hranice", E, c.S218).LVL}, c.Level) << int{c.Styl} << c.S218;
+    TDgnFeatureRec S;
+    S.COL = 5;
+    EXPECT_EQ(TQydDikat::BarvaSegmentu(S, true, false), 149);
+    EXPECT_EQ(TQydDikat::BarvaSegmentu(S, false, false), 5);
+    S.COL = 120;
+    EXPECT_EQ(TQydDikat::BarvaSegmentu(S, true, false), 120);
+}
+
+// A line of three segments (styles 10, 7 and 2 with a symbol 218 beside the third): three lines of their
+// records; the associated symbol is no cell of its own.
+TEST_F(QydDikatTest, ALineIsWrittenSegmentBySegmentWithItsAssociatedSymbols) {
+    const int32_t line = AddLine({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, 1, 5);
+    Style(line, 0, 10);
+    Style(line, 1, 7);
+    Style(line, 2, 2);
+    Symbol({X0 + 25, Y0 + 0.1}, 218);
+    const std::vector<TDgnElement> els = Export();
+    EXPECT_EQ(Levels(els, 11).size(), 1u) << "style 10: Hranice&1";
+    EXPECT_EQ(Levels(els, 10).size(), 1u) << "style 7: the element's record";
+    EXPECT_EQ(Levels(els, 12).size(), 1u) << "style 2 with the symbol: Hranice&2_S";
+    EXPECT_TRUE(Levels(els, 15).empty()) << "the associated symbol is not written";
+}
+
+TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 4, 5);
+    const int32_t b = AddLine({{X0, Y0 + 50}, {X0 + 10, Y0 + 50}}, 4, 5);
+    Style(b, 0, 10);
+    Symbol({X0 + 5, Y0 + 0.1}, 290);
+    Symbol({X0 + 5, Y0 + 50.1}, 290);
+    const std::vector<TDgnElement> els = Export();
+    const auto c5 = Levels(els, 20), c120 = Levels(els, 21);
+    ASSERT_EQ(c5.size(), 1u);
+    ASSERT_EQ(c120.size(), 1u);
+    EXPECT_EQ(c5[0]->E[35], 149);
+    EXPECT_EQ(c120[0]->E[35], 120);
+}
+
+// An arrow label 1.5 m from its frame gets a half-scale arrow; for POZEM the label is one text at its point.
+TEST_F(QydDikatTest, ArrowLabelsAndPozem) {
+    AddLabel({X0, Y0}, {X0 + 1.5, Y0}, 2, 5, 1000);
+    const std::vector<TDgnElement> els = Export();
+    const auto sipky = Levels(els, 16);
+    ASSERT_EQ(sipky.size(), 1u);
+    EXPECT_NEAR(std::hypot(Int(*sipky[0], 68), Int(*sipky[0], 76)) / dgnput::DgnUnitScale, 0.5, 1e-4);
+    EXPECT_EQ(Levels(els, 18).size(), 1u) << "the label's text by \"Parcela popis\"";
+    const std::vector<TDgnElement> pozem = Export([](TQydDikat& q) { q.Pozem = true; });
+    ASSERT_EQ(pozem.size(), 1u);
+    EXPECT_EQ(int{pozem[0].ElTyp}, 17);
+    EXPECT_EQ(int{pozem[0].ElLev}, 13);
+}
+
+TEST_F(QydDikatTest, PointNumbersAndHeightsGoToTheirLevelsInColourZero) {
+    auto el = BlankElement(R(), 125, 5, 1, 40);
+    el->SetXYD({X0, Y0});
+    el->SetWidth(2);
+    el->SetHeight(2);
+    el->ComputeLimits();
+    R().AddObj(*el);
+    auto pvb = BlankElement(R(), 119, 5, 1, 40);
+    pvb->SetXYD({X0 + 5, Y0});
+    pvb->SetWidth(2);
+    pvb->SetHeight(2);
+    pvb->ComputeLimits();
+    R().AddObj(*pvb);
+    TQydDikat q;
+    q.SetGds(G.get());
+    ASSERT_TRUE(q.FormShow());
+    q.SeedName = Path("app/seed.dgn");
+    ASSERT_TRUE(q.Button1Click());
+    const std::vector<TDgnElement> els = Prvky();
+    ASSERT_EQ(els.size(), 2u);
+    EXPECT_EQ(int{els[0].ElLev}, 62);
+    EXPECT_EQ(int{els[1].ElLev}, 61);
+    for (const TDgnElement& e : els)
+        EXPECT_EQ(e.E[35], 0);
+}
+
+} // namespace
+} // namespace tarvo::test

@@ -1,0 +1,162 @@
+#include "export/qt/LyxDikat.h"
+
+#include "export/qt/DgnOkno.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "shell/UActLst.h" // TCmdStateGuard
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace tarvo {
+
+TFQydDikat::TFQydDikat(QWidget* parent) : QDialog(parent) {
+    setObjectName("FQydDikat");
+    setWindowTitle("QYD -> DIKAT");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    JmCel = new QLineEdit(this);
+    JmCel->setObjectName("JmCel");
+    auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), this);
+    cel->setBuddy(JmCel);
+    form->addRow(cel, JmCel);
+    edLibScale = new QSpinBox(this);
+    edLibScale->setObjectName("edLibScale");
+    edLibScale->setRange(1, std::numeric_limits<int>::max());
+    edLibScale->setValue(1);
+    auto* scale = new QLabel(QString::fromUtf8("&Měřítko knihovny buněk 1:"), this);
+    scale->setBuddy(edLibScale);
+    form->addRow(scale, edLibScale);
+    layout->addLayout(form);
+    DBGrid1 = new QTableWidget(this);
+    DBGrid1->setObjectName("DBGrid1");
+    DgnMrizka(*DBGrid1);
+    layout->addWidget(DBGrid1);
+    const auto box = [this, layout](QCheckBox*& b, const char* name, const char* caption, const char* hint) {
+        b = new QCheckBox(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        b->setToolTip(QString::fromUtf8(hint));
+        layout->addWidget(b);
+    };
+    box(ChBxPozem, "ChBxPozem", "Parcelní čísla pro POZEM", "Upraví parcelní čísla se šipkou");
+    box(ChBxSkupPozem, "ChBxSkupPozem", ".**()\"\"!!", "Vyjádření skupiny parcel pro POZEM ");
+    ChBxSkupPozem->setChecked(true);
+    ChBxSkupPozem->setEnabled(false);
+    box(CBxGpPotvr, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
+    box(CBxOrMapa, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
+    box(CBxZrusQYD, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
+    LabChyba = new QLabel(this);
+    LabChyba->setObjectName("LabChyba");
+    layout->addWidget(LabChyba);
+    auto* tlacitka = new QHBoxLayout;
+    Button1 = new QPushButton(QString::fromUtf8("PČB,oměrky"), this);
+    Button1->setObjectName("Button1");
+    Button1->setToolTip(QString::fromUtf8("Export popisu čísel bodů a oměrek"));
+    BtnOK = new QPushButton("OK", this);
+    BtnOK->setObjectName("BtnOK");
+    BitBtn1 = new QPushButton("Cancel", this);
+    BitBtn1->setObjectName("BitBtn1");
+    tlacitka->addWidget(Button1);
+    tlacitka->addStretch();
+    tlacitka->addWidget(BtnOK);
+    tlacitka->addWidget(BitBtn1);
+    layout->addLayout(tlacitka);
+    connect(ChBxPozem, &QCheckBox::toggled, this, [this](bool on) { ChBxSkupPozem->setEnabled(on); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+    connect(DBGrid1, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { DgnBunkaDoRadku(*item, F, false); });
+}
+
+TFQydDikat::~TFQydDikat() {
+    OldECmd.reset();
+}
+
+void TFQydDikat::Show() {
+    show();
+    raise();
+}
+
+void TFQydDikat::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (!OldECmd)
+        OldECmd = std::make_unique<TCmdStateGuard>(DgnPovolenePrikazy(), true);
+    std::string chyba;
+    if (!F.MaPopis()) {
+        try {
+            F.FormShow();
+        } catch (const std::exception& x) {
+            chyba = x.what();
+        }
+    }
+    JmCel->setText(QString::fromStdString(F.JmCel));
+    edLibScale->setValue(F.LibScale);
+    BtnOK->setEnabled(F.MaPopis());
+    // Without its description the window can only be closed.
+    LabChyba->setText(F.MaPopis() ? QString() : QString::fromUtf8(TQydDgn::NeniPopis));
+    DgnRadkyDoMrizky(*DBGrid1, F);
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
+}
+
+void TFQydDikat::closeEvent(QCloseEvent* e) {
+    OldECmd.reset();
+    QDialog::closeEvent(e);
+}
+
+void TFQydDikat::Spust(bool (TQydDikat::*click)()) {
+    F.JmCel = JmCel->text().toStdString();
+    F.LibScale = edLibScale->value();
+    F.Pozem = ChBxPozem->isChecked();
+    F.SkupPozem = ChBxSkupPozem->isChecked();
+    F.GpPotvr = CBxGpPotvr->isChecked();
+    F.OrMapa = CBxOrMapa->isChecked();
+    F.ZrusQYD = CBxZrusQYD->isChecked();
+    const TMainPom* pom = MainPomPtr();
+    F.DataPath = pom ? pom->DataPath : std::string();
+    std::string chyba;
+    bool hotovo = false;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        hotovo = (F.*click)();
+    } catch (const std::exception& x) {
+        chyba = x.what();
+        hotovo = true;
+    }
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (!hotovo)
+        return;
+    close();
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
+}
+
+void TFQydDikat::BtnOKClick() {
+    if (F.MaPopis())
+        Spust(&TQydDikat::BtnOKClick);
+}
+
+void TFQydDikat::Button1Click() {
+    Spust(&TQydDikat::Button1Click);
+}
+
+} // namespace tarvo
