@@ -310,7 +310,7 @@ private:
     bool OpenSpool(std::string& why) {
         why.clear();
         const auto add = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
-        if (const std::string cache = UserCacheDir(); cache.empty())
+        if (const std::string cache = FDevice->CacheFolder(); cache.empty())
             add("složka mezipaměti není určena");
         else if (SpoolIn(cache, add))
             return true;
@@ -411,6 +411,10 @@ private:
     std::vector<TPart> FParts;
     bool FOver = false;
 };
+
+std::string TQtPrinterDevice::CacheFolder() const {
+    return FCacheFolder ? *FCacheFolder : UserCacheDir();
+}
 
 TQtPrinterDevice::~TQtPrinterDevice() {
     FPending.reset();

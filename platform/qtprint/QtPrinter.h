@@ -48,6 +48,10 @@ public:
     // temporary folder; none, no such folder.
     void SetTempFolder(std::string Folder) { FTempFolder = std::move(Folder); }
     const std::string& TempFolder() const { return FTempFolder; }
+    // The user's cache folder for a job's pages: the one given (empty, none), else UserCacheDir of the
+    // environment at the time.
+    void SetCacheFolder(std::string Folder) { FCacheFolder = std::move(Folder); }
+    std::string CacheFolder() const;
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
@@ -65,6 +69,7 @@ private:
     TQtPrintJob* FJob = nullptr;            // the job holding the printer
     std::optional<TPrinterChoice> FPending; // chosen during the job
     std::string FTempFolder;
+    std::optional<std::string> FCacheFolder;
 };
 
 // Sets the printer up as chosen: copies, orientation, page size and, for a printer of the system, the

@@ -25,10 +25,6 @@
 #include <string>
 #include <vector>
 
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace tarvo::platform {
 namespace {
 
@@ -476,50 +472,25 @@ TEST_F(QtPrinter, AJobThatCannotPutItsPagesAsideSaysWhy) {
     fs::remove(file);
 }
 
-// A user without any cache folder (no absolute XDG_CACHE_HOME or HOME, and an account without an entry) and
-// a device without a temporary folder: the first part put aside names both folders as not known. It runs
-// in a child process under a user id that has no account entry, which only root can take.
+// A device without a cache folder for its pages (the user has none) nor a temporary folder: the first part
+// put aside names both folders as not known, and nothing is printed.
 TEST_F(QtPrinter, AJobWithoutAnyFolderForItsPagesSaysNeitherIsKnown) {
-    namespace fs = std::filesystem;
-    uid_t stranger = 54321;
-    while (::getpwuid(stranger))
-        ++stranger;
-    if (::getpwuid(::getuid()) && ::geteuid() != 0)
-        GTEST_SKIP() << "needs a user without an account entry, or root to become one";
-    const fs::path out = fs::path(::testing::TempDir()) / "qtprinter_stranger";
-    fs::create_directories(out);
-    fs::permissions(out, fs::perms::all);
-    const std::string f = (out / "unspooled.pdf").string();
-    const test::TEnvironmentScope relative("XDG_CACHE_HOME", "cache");
-    const test::TEnvironmentScope home("HOME", "home");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::getpwuid(::getuid()) && (::setgid(stranger) != 0 || ::setuid(stranger) != 0))
-            std::_Exit(2);
-        TQtPrinterDevice d(PdfPrinter(f), 100);
-        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
-        if (!job)
-            std::_Exit(3);
-        job->Painter().drawText(100, 100, "page 1");
-        try {
-            job->Spool();
-        } catch (const EPrintError& e) {
-            const std::string want = "Dočasný soubor tisku nelze vytvořit: složka mezipaměti není určena; "
-                                     "dočasná složka není určena";
-            const bool said = e.what() == want;
-            if (!said)
-                std::fprintf(stderr, "%s\n", e.what());
-            std::_Exit(said ? 0 : 4);
-        }
-        std::_Exit(5);
+    const std::string f = ::testing::TempDir() + "qtprinter_nowhere.pdf";
+    std::remove(f.c_str());
+    TQtPrinterDevice d(PdfPrinter(f), 100);
+    d.SetCacheFolder("");
+    const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
+    ASSERT_TRUE(job);
+    job->Painter().drawText(100, 100, "page 1");
+    try {
+        job->Spool();
+        ADD_FAILURE() << "put aside";
+    } catch (const EPrintError& e) {
+        EXPECT_STREQ(e.what(), "Dočasný soubor tisku nelze vytvořit: složka mezipaměti není určena; "
+                               "dočasná složka není určena");
     }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no other user, 3: no job, 4: another reason, 5: put aside";
-    EXPECT_FALSE(fs::exists(f));
-    fs::remove_all(out);
+    EXPECT_FALSE(job->End());
+    EXPECT_FALSE(std::ifstream(f).good());
 }
 
 // While a job holds the printer, the printer takes no other job nor a document of page images, and a choice
