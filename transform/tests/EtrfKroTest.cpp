@@ -139,21 +139,24 @@ TEST(EtrfKroKrovak, NoTablesNoCorrections) {
 
 // The user's own folders of the tables follow the one home-folder rule: PROJ's folder in the data folder
 // and the cache in the cache folder, a relative value taken for none and the account's home folder for a
-// HOME that is not absolute.
+// HOME that is not absolute. Without a home folder there is no user's folder: the system's is the last.
 TEST(EtrfKroFiles, TheUsersFoldersFollowTheHomeFolderRule) {
     const std::string account = test::AccountHome();
-    ASSERT_FALSE(account.empty());
+    const auto inAccount = [&account](const std::string& sub) { return account.empty() ? "" : account + sub; };
     struct Case {
         const char *data, *cache, *home;
-        std::string proj, cacheDir;
+        std::string proj, cacheDir; // proj "": no user's folder
     };
     const Case cases[] = {
         {"/d", "/c", "/h", "/d/proj", "/c/tarvo"},
         {"/d/", "", "/h/", "/d/proj", "/h/.cache/tarvo"},
         {"rel", "rel", "/h", "/h/.local/share/proj", "/h/.cache/tarvo"},
-        {"", "", "home", account + "/.local/share/proj", account + "/.cache/tarvo"},
-        {"", "", "", account + "/.local/share/proj", account + "/.cache/tarvo"},
+        {"", "", "home", inAccount("/.local/share/proj"), inAccount("/.cache/tarvo")},
+        {"", "", "", inAccount("/.local/share/proj"), inAccount("/.cache/tarvo")},
     };
+    struct TForget {
+        ~TForget() { ResetFolders(); }
+    } forget;
     test::TTestDir dir;
     for (const Case& c : cases) {
         auto env = std::make_unique<test::TEnvFolderProvider<>>();
@@ -162,10 +165,9 @@ TEST(EtrfKroFiles, TheUsersFoldersFollowTheHomeFolderRule) {
         FilesCtx().CachedIniName = dir.Path + "/none.ini";
         const TEtrfKroFiles f = EtrfKroDefaultFiles();
         ASSERT_FALSE(f.Folders.empty());
-        EXPECT_EQ(f.Folders.back(), c.proj) << c.data << " | " << c.home;
+        EXPECT_EQ(f.Folders.back(), c.proj.empty() ? "/usr/share/proj" : c.proj) << c.data << " | " << c.home;
         EXPECT_EQ(f.CacheDir, c.cacheDir) << c.cache << " | " << c.home;
     }
-    ResetFolders();
 }
 
 TEST_F(EtrfKroTest, FullChainOnThePublishedGrids) {
