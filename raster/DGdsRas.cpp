@@ -11,6 +11,7 @@
 #include "raster/LumoraObj.h"
 #include "raster/RasTile_Bitmap.h"
 #include "raster/RasTile_Geo.h"
+#include "raster/RastrObjA_Base.h" // DRectToLRectOut
 #include "raster/UWmsPom.h" // the receiver of the answers' redraws
 #include "workdrawing/MainPomPort.h"
 
@@ -297,23 +298,24 @@ std::string TGdsRast::PixelText(const TObjSelect& oi) const {
                             {p.Column, p.Row, int32_t(p.R), int32_t(p.G), int32_t(p.B), index});
 }
 
-// The pixels of the drawing bitmap that a world box covers, rounded outward.
-TLRect TGdsRast::PixelBox(const TGDView& V, const TDRect& Box) const {
+// In doubles: at deep zoom a raster's extent lies far beyond 32-bit canvas coordinates.
+TDRect TGdsRast::CanvasBox(const TGDView& V, const TDRect& Box) {
     const TDRect r = TransformDRect(V.WorldToCan, Box);
     const platform::TRect& clip = V.VClipRect();
-    return {
-        static_cast<int32_t>(std::floor(r.X1)) - clip.Left, static_cast<int32_t>(std::floor(r.Y1)) - clip.Top,
-        static_cast<int32_t>(std::ceil(r.X2)) - clip.Left, static_cast<int32_t>(std::ceil(r.Y2)) - clip.Top};
+    return {r.X1 - clip.Left, r.Y1 - clip.Top, r.X2 - clip.Left, r.Y2 - clip.Top};
+}
+
+TLRect TGdsRast::PixelBox(const TGDView& V, const TDRect& Box) {
+    return DRectToLRectOut(CanvasBox(V, Box));
 }
 
 bool TGdsRast::Shows(const TGDView& V, TDRect& vis) const {
     if (!IntersectDRect(WorkRect(), FLimRas, vis))
         return false;
-    // In doubles: at deep zoom the whole extent lies far beyond 32-bit canvas coordinates.
-    const TDRect r = TransformDRect(V.WorldToCan, FLimRas);
+    const TDRect r = CanvasBox(V, FLimRas);
     const platform::TRect& clip = V.VClipRect();
-    return std::floor(r.X1) < clip.Right && std::floor(r.Y1) < clip.Bottom && std::ceil(r.X2) > clip.Left &&
-           std::ceil(r.Y2) > clip.Top;
+    return std::floor(r.X1) < clip.Right - clip.Left && std::floor(r.Y1) < clip.Bottom - clip.Top &&
+           std::ceil(r.X2) > 0 && std::ceil(r.Y2) > 0;
 }
 
 void TGdsRasR::CopyMasked(TGDView& V, const TLRect& Box) {

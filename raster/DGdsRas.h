@@ -103,7 +103,10 @@ protected:
     // Both bitmaps in the view's clip size, kept from the last redraw: the mask cleared, the drawing
     // one cleared by RenderInto where the raster does not set all its pixels.
     void CreateCbmp();
-    TLRect PixelBox(const TGDView& V, const TDRect& Box) const;
+    // A world box on the drawing bitmap (the view's clip from its corner), in doubles.
+    static TDRect CanvasBox(const TGDView& V, const TDRect& Box);
+    // The bitmap's pixels the box covers, rounded outward and held to 32 bits.
+    static TLRect PixelBox(const TGDView& V, const TDRect& Box);
     // The raster's extent shows in the view: it meets the working rectangle (vis, the part it covers) and
     // its pixels meet the clip (the working rectangle of a turned view is larger, and grown by a margin).
     bool Shows(const TGDView& V, TDRect& vis) const;

@@ -320,6 +320,24 @@ TEST_F(WmsLayerTest, ARedrawShowsTheHeldImageWhileTheServerIsSilentAndEscStopsTh
     ASSERT_TRUE(test::DeliverAnswers());
 }
 
+// Zoomed to a billion pixels a metre inside the black square while the server is silent: the held image,
+// copied at half opacity, reaches far beyond 32-bit canvas coordinates on every side and still fills the view.
+TEST_F(WmsLayerTest, TheHeldImageAtDeepZoomStillFillsTheView) {
+    Open("Mapa").SetXAlpha(0.5);
+    platform::MessageBus().processPendingMessages();
+    Draw();
+    ASSERT_EQ(platform::ColorRed(At(80, 40)), 127);
+    gate.Hold();
+    const double k = 1e9;
+    view->WorldToCan = {100 + 20 * k, 0, -k, 50 + 10 * k, k, 0}; // world (-10, 20) at canvas (100, 50)
+    view->ComputeReferLimits();
+    view->Invalidate();
+    for (auto [x, y] : {std::pair{0, 0}, {100, 50}, {199, 99}})
+        EXPECT_EQ(platform::ColorRed(At(x, y)), 127) << x << "," << y;
+    gate.Release();
+    ASSERT_TRUE(test::DeliverAnswers());
+}
+
 TEST_F(WmsLayerTest, AServerSilentPastTheTimeLimitIsNamedAndAskedAgainByTheNextRedraw) {
     TGdsRasWms& wms = Open("Mapa");
     wms.WMS().XHTTP()->HttpOptions().StallSec = 1;
