@@ -232,7 +232,8 @@ TEST(BaseBitmapTransformBits, ATargetTurnedByARightAngleMatchesPixelByPixelRefer
 // left as they were. Cases: the print's own three-into-four-byte mode with whole pixels, covered and
 // partly covered; a source stored bottom up; a transposed key (a mirror, both turns of one sign);
 // unequal scales along the two axes; a mirrored key whose first row lies on the source's far edge, held
-// at its last column.
+// at its last column. Where no edge is held, each pixel is also checked against the source pixel its own
+// point falls in (its bytes as the mode writes them: an index, three bytes, or three and the empty byte).
 TEST(BaseBitmapTransformBits, ATurnedTargetEqualsTheTransposedTargetDrawnAlongTheAxes) {
     struct Case {
         const char* what;
@@ -240,17 +241,18 @@ TEST(BaseBitmapTransformBits, ATurnedTargetEqualsTheTransposedTargetDrawnAlongTh
         bool bottomUp;
         double a10, a12, a20, a21; // source column = a10 + a12 * row, source row = a20 + a21 * column
         int32_t cols, rows;
+        bool heldEdge; // a source point on the far edge takes the last pixel
     };
     const Case cases[] = {
-        {"print, three bytes into four, covered", 3, 32, 255, false, 40.25, -0.37, 3.1, 0.37, 90, 100},
-        {"print, three bytes into four, partly covered", 3, 32, 0, false, 60, -0.8, -10, 0.8, 100, 90},
-        {"bottom-up source", 3, 24, -1, true, 5.5, 0.25, 40.5, -0.25, 120, 150},
-        {"bottom-up source, partly covered", 1, 8, -1, true, -7.5, 0.6, 50.2, -0.6, 100, 100},
-        {"transposed key", 1, 8, -1, false, 2.3, 0.5, 1.7, 0.5, 80, 80},
-        {"transposed key, reduced, partly covered", 3, 32, 255, false, -5, 1.7, -3, 2.1, 40, 40},
-        {"unequal scales", 3, 32, 255, false, 1.1, 0.3, 45.9, -0.9, 50, 70},
-        {"mirrored, the first row on the far edge", 1, 8, -1, false, 48, -0.5, 0, 0.5, 96, 96},
-        {"mirrored three bytes, the first row on the far edge", 3, 24, -1, false, 48, -0.5, 0, 0.5, 96, 96},
+        {"print, three bytes into four, covered", 3, 32, 255, false, 40.25, -0.37, 3.1, 0.37, 90, 100, false},
+        {"print, three bytes into four, partly covered", 3, 32, 0, false, 60, -0.8, -10, 0.8, 100, 90, false},
+        {"bottom-up source", 3, 24, -1, true, 5.5, 0.25, 40.5, -0.25, 120, 150, false},
+        {"bottom-up source, partly covered", 1, 8, -1, true, -7.5, 0.6, 50.2, -0.6, 100, 100, false},
+        {"transposed key", 1, 8, -1, false, 2.3, 0.5, 1.7, 0.5, 80, 80, false},
+        {"transposed key, reduced, partly covered", 3, 32, 255, false, -5, 1.7, -3, 2.1, 40, 40, false},
+        {"unequal scales", 3, 32, 255, false, 1.1, 0.3, 45.9, -0.9, 50, 70, false},
+        {"mirrored, the first row on the far edge", 1, 8, -1, false, 48, -0.5, 0, 0.5, 96, 96, true},
+        {"mirrored three bytes, the first row on the far edge", 3, 24, -1, false, 48, -0.5, 0, 0.5, 96, 96, true},
     };
     const int32_t n = 48;
     for (const Case& c : cases) {
@@ -282,13 +284,28 @@ TEST(BaseBitmapTransformBits, ATurnedTargetEqualsTheTransposedTargetDrawnAlongTh
         const auto [turned, line] = draw(T2DTransf{c.a10, 0, c.a12, c.a20, c.a21, 0}, c.cols, c.rows, held);
         const auto [axes, lineT] = draw(T2DTransf{c.a10, c.a12, 0, c.a20, 0, c.a21}, c.rows, c.cols,
                                         [&](int32_t s, int32_t t) { return held(t, s); });
+        // The bytes of target pixel (t, s) from the source pixel its point falls in; none outside the source.
+        const auto reference = [&](int32_t s, int32_t t) {
+            const double x = c.a10 + c.a12 * s, y = c.a20 + c.a21 * t;
+            const int32_t col = int32_t(std::floor(x)), row = int32_t(std::floor(y));
+            if (col < 0 || col >= n || row < 0 || row >= n)
+                return std::vector<uint8_t>(size_t(bytes), held(s, t));
+            const uint8_t* p = &src[size_t(c.bottomUp ? n - 1 - row : row) * srcLine + size_t(col * c.srcBytes)];
+            std::vector<uint8_t> want(p, p + c.srcBytes);
+            if (bytes == 4)
+                want.push_back(uint8_t(c.empty));
+            return want;
+        };
         int32_t changed = 0;
         for (int32_t s = 0; s < c.rows; ++s)
             for (int32_t t = 0; t < c.cols; ++t) {
                 const uint8_t* d = &turned[size_t(s) * size_t(line) + size_t(t * bytes)];
                 const uint8_t* e = &axes[size_t(t) * size_t(lineT) + size_t(s * bytes)];
-                ASSERT_EQ(std::vector<uint8_t>(d, d + bytes), std::vector<uint8_t>(e, e + bytes))
-                    << t << "," << s;
+                const std::vector<uint8_t> got(d, d + bytes);
+                ASSERT_EQ(got, std::vector<uint8_t>(e, e + bytes)) << t << "," << s;
+                if (!c.heldEdge) {
+                    ASSERT_EQ(got, reference(s, t)) << "against the source at " << t << "," << s;
+                }
                 changed += *d != held(s, t);
             }
         EXPECT_GT(changed, c.cols * c.rows / 4);
