@@ -102,8 +102,9 @@ public:
     virtual TReplaceAnswer ReplacePrompt(const std::string& found, const std::string& replacement) = 0;
 };
 
-// The dialogs of a program that ends with no one to answer: messages go to standard error and every
-// question is declined.
+// The dialogs of a program that ends with no one to answer: messages and questions go to standard error
+// and every question gets Cancel (a caller that must tell "nobody answered" from a decline compares the
+// bound dialogs with these).
 TShellDialogs& EndingShellDialogs();
 
 // The bound dialogs; raises platform::Exception while none is bound.

@@ -185,10 +185,12 @@ void BindSheetOpeners(const TOpenTable& table) {
 }
 
 std::optional<bool> AskSaveShp(const std::string& text) {
-    // Only the dialogs of an end cut short answer neither.
-    const TModalResult r =
-        ShellDialogs().MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo);
-    return r == mrYes || r == mrNo ? std::optional<bool>(r == mrYes) : std::nullopt;
+    TShellDialogs& dialogs = ShellDialogs();
+    const TModalResult r = dialogs.MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo);
+    // Nobody answers the dialogs of an end cut short; a box closed without a button declines.
+    if (&dialogs == &EndingShellDialogs())
+        return std::nullopt;
+    return r == mrYes;
 }
 
 void ShowShpMessage(const std::string& text) {

@@ -13,7 +13,8 @@ void RegisterOpenRows(TOpenTable& table);
 // raster sheet comes from the raster's file.
 void BindSheetOpeners(const TOpenTable& table);
 // What a shapefile layer asks and tells the user: whether to keep an edited layer's changes ("Dotaz",
-// Yes and No; none when the dialogs answer neither) and the messages of a missing table or a failed save.
+// Yes and No, a box closed without a button is No; none while the program ends with nobody to answer, its
+// ending dialogs bound) and the messages of a missing table or a failed save.
 std::optional<bool> AskSaveShp(const std::string& text);
 void ShowShpMessage(const std::string& text);
 

@@ -17,9 +17,12 @@
 #include "platform/Path.h"
 #include "platform/channel/Channel.h"
 #include "shell/MpMain_Open.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/OpenRows.h" // AskSaveShp
+#include "shell/tests/ScriptedDialogs.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
@@ -557,6 +560,22 @@ TEST_F(ProgramEndTest, AnInputLeftWaitingSleepsInTheEventLoop) {
     EXPECT_EQ(waits, 1) << "the input waits in the event loop";
     EXPECT_GE(sleeps, 1) << "the loop slept between events";
     EXPECT_EQ(pumps, 0) << "nothing polled the loop while the input waited";
+}
+
+// A shapefile layer's question is answered Yes or No by the user; a box closed without a button (Cancel)
+// is No. Only while the program ends with nobody to answer is there no answer.
+TEST(AskSaveShp, TheUserAnswersAndOnlyAnEndWithNobodyLeavesItUnanswered) {
+    TScriptedDialogs dialogs;
+    dialogs.Answers = {mrYes, mrNo, mrCancel};
+    struct TUnbind {
+        ~TUnbind() { SetShellDialogs(nullptr); }
+    } unbind;
+    SetShellDialogs(&dialogs);
+    for (const bool want : {true, false, false})
+        EXPECT_EQ(AskSaveShp("Uložit změny ?"), std::optional<bool>(want));
+    EXPECT_EQ(dialogs.Captions, std::vector<std::string>(3, "Dotaz"));
+    SetShellDialogs(&EndingShellDialogs());
+    EXPECT_EQ(AskSaveShp("Uložit změny ?"), std::nullopt);
 }
 
 } // namespace
