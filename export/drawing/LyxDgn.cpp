@@ -308,17 +308,12 @@ void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
         ZapisTextDgn(d, el, b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
         break;
     case 108:
-    case 125: {
-        std::string pred, text;
-        el.GetPcbTxt(pred, text);
-        ZapisText(b, b.B, pred + text, el.ElFont(), el.XYD(), el.Width() * b.TxMerKoef,
-                  el.Height() * b.TxMerKoef, el.Rotat(), el.ElTxCentr());
+    case 125:
+        ZapisTextDgn(d, el, TextPcb(el), b.B.LVL, Symbologie(b.B), el.ElFont(), b.TxMerKoef);
         break;
-    }
     case 109:
     case 119:
-        ZapisText(b, b.B, el.GetPvbTxt(), el.ElFont(), el.XYD(), el.Width() * b.TxMerKoef,
-                  el.Height() * b.TxMerKoef, el.Rotat(), el.ElTxCentr());
+        ZapisTextDgn(d, el, el.GetPvbTxt(), b.B.LVL, Symbologie(b.B), el.ElFont(), b.TxMerKoef);
         break;
     case 33:
     case 112:
@@ -361,6 +356,12 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
     int32_t ier = 0;
     d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Width() * ScaleCell, el.Height() * ScaleCell,
                   el.Rotat() * NaStupne + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0, ier);
+}
+
+std::string TQydDgn::TextPcb(const TElemObj& el) {
+    std::string pred, text;
+    el.GetPcbTxt(pred, text);
+    return pred + text;
 }
 
 std::string TQydDgn::TextPopisu(const TWorkCentrRecM& cm) {

@@ -92,6 +92,8 @@ protected:
     // windows set to what was written, also after a failure.
     void Projdi(TBeh& b);
     virtual void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
+    // A point-number label's text: its prefix and number.
+    static std::string TextPcb(const TElemObj& el);
     // A parcel label's text and text frame (without a font library: the text point alone).
     static std::string TextPopisu(const TWorkCentrRecM& cm);
     std::array<TDPoint, 10> RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const;

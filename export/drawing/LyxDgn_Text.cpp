@@ -29,11 +29,16 @@ int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Ce
                        Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, true);
 }
 
-int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
-                     double Faktor) {
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,
+                     uint16_t Symbology, uint8_t Font, double Faktor) {
     const double k = Dgn.ScaleText * Faktor;
     return ZapisTextDgn(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(El.ElTxCentr()), Font, El.Width() * k,
-                        El.Height() * k, El.Rotat(), El.XYD(), El.ElTxt());
+                        El.Height() * k, El.Rotat(), El.XYD(), Tx);
+}
+
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
+                     double Faktor) {
+    return ZapisTextDgn(Dgn, El, El.ElTxt(), Level, Symbology, Font, Faktor);
 }
 
 int32_t ZapisKotuDgn(TDgnObj& Dgn, const TElemObj& El, double TxMerKoef, uint8_t Level, uint16_t Symbology) {

@@ -16,6 +16,10 @@ class TElemObj;
 // 3D design file at height 0. The words written, 0 when the model refused it.
 int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
                      double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx);
+// The text Tx at the element's point, justified and turned as the element (a text or a label), its width
+// and height × the model's ScaleText × Faktor.
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,
+                     uint16_t Symbology, uint8_t Font, double Faktor);
 // A text element (17) in Font at its point, justified and turned as the drawing shows it, its width and
 // height × the model's ScaleText × Faktor (the store's text factor, or 1 for sizes kept as they are); in
 // a 3D design file at height 0. The words written, 0 when the model refused it.

@@ -249,18 +249,11 @@ bool TQydDikat::Button1Click() {
             ZapisKotuDgn(d, el, k, LevelOmerky, 0);
             break;
         case 108:
-        case 125: {
-            std::string pred, text;
-            el.GetPcbTxt(pred, text);
-            ZapisTextDgn(d, LevelPcb, 0, TDgnObj::Kt2ToDgnCentr(el.ElTxCentr()), el.ElFont(),
-                         el.Width() * k * d.ScaleText, el.Height() * k * d.ScaleText, el.Rotat(), el.XYD(),
-                         pred + text);
+        case 125:
+            ZapisTextDgn(d, el, TextPcb(el), LevelPcb, 0, el.ElFont(), k);
             break;
-        }
         default:
-            ZapisTextDgn(d, LevelOmerky, 0, TDgnObj::Kt2ToDgnCentr(el.ElTxCentr()), el.ElFont(),
-                         el.Width() * k * d.ScaleText, el.Height() * k * d.ScaleText, el.Rotat(), el.XYD(),
-                         el.GetPvbTxt());
+            ZapisTextDgn(d, el, el.GetPvbTxt(), LevelOmerky, 0, el.ElFont(), k);
             break;
         }
     }

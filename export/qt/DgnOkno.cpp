@@ -2,12 +2,19 @@
 
 #include "export/drawing/LyxDgn.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 namespace tarvo {
 
@@ -21,6 +28,38 @@ QTableWidgetItem* DgnBunka(const QVariant& v, bool editable) {
     item->setData(Qt::EditRole, v);
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*& edLibScale) {
+    JmCel = new QLineEdit(&okno);
+    JmCel->setObjectName("JmCel");
+    auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), &okno);
+    cel->setBuddy(JmCel);
+    form.addRow(cel, JmCel);
+    edLibScale = new QSpinBox(&okno);
+    edLibScale->setObjectName("edLibScale");
+    edLibScale->setRange(1, std::numeric_limits<int>::max());
+    edLibScale->setValue(1);
+    auto* scale = new QLabel(QString::fromUtf8("&Měřítko knihovny buněk 1:"), &okno);
+    scale->setBuddy(edLibScale);
+    form.addRow(scale, edLibScale);
+}
+
+QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
+                    const char* hint) {
+    auto* b = new QCheckBox(QString::fromUtf8(caption), &okno);
+    b->setObjectName(name);
+    if (hint)
+        b->setToolTip(QString::fromUtf8(hint));
+    layout.addWidget(b);
+    return b;
+}
+
+void DgnFiltry(QWidget& okno, QBoxLayout& layout, QCheckBox*& GpPotvr, QCheckBox*& OrMapa,
+               QCheckBox*& ZrusQYD) {
+    GpPotvr = DgnVolba(okno, layout, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
+    OrMapa = DgnVolba(okno, layout, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
+    ZrusQYD = DgnVolba(okno, layout, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
 }
 
 void DgnMrizka(QTableWidget& grid) {

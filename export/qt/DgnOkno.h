@@ -5,9 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+class QBoxLayout;
+class QCheckBox;
+class QFormLayout;
+class QLineEdit;
+class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 class QVariant;
+class QWidget;
 
 namespace tarvo {
 
@@ -17,6 +23,15 @@ class TQydDgn;
 const std::vector<uint16_t>& DgnPovolenePrikazy();
 // A grid cell of the value, editable or not.
 QTableWidgetItem* DgnBunka(const QVariant& v, bool editable);
+
+// The form's rows "&Knihovna buněk" and "&Měřítko knihovny buněk 1:" (1 to the largest integer).
+void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*& edLibScale);
+// A check box of the caption and hint appended to the layout.
+QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,
+                    const char* hint);
+// The element filters "GP potvrz.", "Orient.mapa" and "Zrušené ve VFK".
+void DgnFiltry(QWidget& okno, QBoxLayout& layout, QCheckBox*& GpPotvr, QCheckBox*& OrMapa,
+               QCheckBox*& ZrusQYD);
 
 // The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a DGN feature.
 enum TDgnSloupec { cZapnuto, cIDF, cJMENO, cDgnFeat, PocetDgnSloupcu };

@@ -30,8 +30,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace tarvo {
 
 namespace {
@@ -48,18 +46,7 @@ TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    JmCel = new QLineEdit(this);
-    JmCel->setObjectName("JmCel");
-    auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), this);
-    cel->setBuddy(JmCel);
-    form->addRow(cel, JmCel);
-    edLibScale = new QSpinBox(this);
-    edLibScale->setObjectName("edLibScale");
-    edLibScale->setRange(1, std::numeric_limits<int>::max());
-    edLibScale->setValue(1);
-    auto* scale = new QLabel(QString::fromUtf8("&Měřítko knihovny buněk 1:"), this);
-    scale->setBuddy(edLibScale);
-    form->addRow(scale, edLibScale);
+    DgnKnihovna(*this, *form, JmCel, edLibScale);
     CbxPlot = new QComboBox(this);
     CbxPlot->setObjectName("CbxPlot");
     for (const char* p : Ploty)
@@ -68,19 +55,10 @@ TFQydDgn::TFQydDgn(QWidget* parent) : QDialog(parent) {
     plot->setBuddy(CbxPlot);
     form->addRow(plot, CbxPlot);
     layout->addLayout(form);
-    const auto box = [this, layout](QCheckBox*& b, const char* name, const char* caption, const char* hint) {
-        b = new QCheckBox(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        if (hint)
-            b->setToolTip(QString::fromUtf8(hint));
-        layout->addWidget(b);
-    };
-    box(CBxStyl, "CBxStyl", "Styly čar dle popisu převodu", nullptr);
-    box(CbxRozloz, "CbxRozloz", "Rozlož polyline", nullptr);
-    box(CBxFinal, "CBxFinal", "Parcelní čísla pro FINAL", nullptr);
-    box(CBxGpPotvr, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
-    box(CBxOrMapa, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
-    box(CBxZrusQYD, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
+    CBxStyl = DgnVolba(*this, *layout, "CBxStyl", "Styly čar dle popisu převodu", nullptr);
+    CbxRozloz = DgnVolba(*this, *layout, "CbxRozloz", "Rozlož polyline", nullptr);
+    CBxFinal = DgnVolba(*this, *layout, "CBxFinal", "Parcelní čísla pro FINAL", nullptr);
+    DgnFiltry(*this, *layout, CBxGpPotvr, CBxOrMapa, CBxZrusQYD);
     LabFed = new QLabel(this);
     LabFed->setObjectName("LabFed");
     layout->addWidget(LabFed);

@@ -19,8 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace tarvo {
 
 TFQydDikat::TFQydDikat(QWidget* parent) : QDialog(parent) {
@@ -29,36 +27,19 @@ TFQydDikat::TFQydDikat(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    JmCel = new QLineEdit(this);
-    JmCel->setObjectName("JmCel");
-    auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), this);
-    cel->setBuddy(JmCel);
-    form->addRow(cel, JmCel);
-    edLibScale = new QSpinBox(this);
-    edLibScale->setObjectName("edLibScale");
-    edLibScale->setRange(1, std::numeric_limits<int>::max());
-    edLibScale->setValue(1);
-    auto* scale = new QLabel(QString::fromUtf8("&Měřítko knihovny buněk 1:"), this);
-    scale->setBuddy(edLibScale);
-    form->addRow(scale, edLibScale);
+    DgnKnihovna(*this, *form, JmCel, edLibScale);
     layout->addLayout(form);
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName("DBGrid1");
     DgnMrizka(*DBGrid1);
     layout->addWidget(DBGrid1);
-    const auto box = [this, layout](QCheckBox*& b, const char* name, const char* caption, const char* hint) {
-        b = new QCheckBox(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setToolTip(QString::fromUtf8(hint));
-        layout->addWidget(b);
-    };
-    box(ChBxPozem, "ChBxPozem", "Parcelní čísla pro POZEM", "Upraví parcelní čísla se šipkou");
-    box(ChBxSkupPozem, "ChBxSkupPozem", ".**()\"\"!!", "Vyjádření skupiny parcel pro POZEM ");
+    ChBxPozem =
+        DgnVolba(*this, *layout, "ChBxPozem", "Parcelní čísla pro POZEM", "Upraví parcelní čísla se šipkou");
+    ChBxSkupPozem =
+        DgnVolba(*this, *layout, "ChBxSkupPozem", ".**()\"\"!!", "Vyjádření skupiny parcel pro POZEM ");
     ChBxSkupPozem->setChecked(true);
     ChBxSkupPozem->setEnabled(false);
-    box(CBxGpPotvr, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
-    box(CBxOrMapa, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
-    box(CBxZrusQYD, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
+    DgnFiltry(*this, *layout, CBxGpPotvr, CBxOrMapa, CBxZrusQYD);
     LabChyba = new QLabel(this);
     LabChyba->setObjectName("LabChyba");
     layout->addWidget(LabChyba);

@@ -102,19 +102,14 @@ protected:
     }
     // The file's elements after the writer, in file order.
     std::vector<TPrvek> Obsah() {
-        W.reset();
-        Dgn.reset();
-        TDgnObj d(Soubor, fmOpenRead | fmShareDenyNone, nullptr);
         std::vector<TPrvek> r;
-        TDgnElement el;
-        for (int32_t i = ZeSemene + 1; i <= d.CountRec(); ++i)
-            if (d.GetElement(i, el)) {
-                // The type of a 3D file's element counts from 100; a line string's or shape's vertex count
-                // is the word behind its header.
-                const int32_t typ = el.ElTyp % 100;
-                const bool retezec = typ == 4 || typ == 6;
-                r.push_back({typ, el.ElKom, retezec ? size_t(el.E[36] | el.E[37] << 8) : 0});
-            }
+        for (const TDgnElement& el : Prvky()) {
+            // The type of a 3D file's element counts from 100; a line string's or shape's vertex count is
+            // the word behind its header.
+            const int32_t typ = el.ElTyp % 100;
+            const bool retezec = typ == 4 || typ == 6;
+            r.push_back({typ, el.ElKom, retezec ? size_t(el.E[36] | el.E[37] << 8) : 0});
+        }
         return r;
     }
     static constexpr double X0 = 1100000, Y0 = 700000;

@@ -14,6 +14,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkObj_Atr.h"
 #include "store/FeatObj.h"
+#include "export/drawing/tests/DgnExportFixture.h"
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <cmath>
@@ -69,23 +70,8 @@ protected:
         if (options)
             options(q);
         EXPECT_TRUE(q.BtnOKClick());
-        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-        TDgnObj seed(Path("plan/seed.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-        std::vector<TDgnElement> r;
-        TDgnElement el;
-        for (int32_t i = seed.CountRec() + 1; i <= d.CountRec(); ++i)
-            if (d.GetElement(i, el))
-                r.push_back(el);
-        return r;
+        return DgnNovePrvky(Path("plan/out.dgn"), Path("plan/seed.dgn"));
     }
-    static std::vector<const TDgnElement*> Levels(const std::vector<TDgnElement>& els, uint8_t lvl) {
-        std::vector<const TDgnElement*> r;
-        for (const TDgnElement& e : els)
-            if (e.ElLev == lvl && !(e.ElTyp == 2 && e.ElKom))
-                r.push_back(&e);
-        return r;
-    }
-    static int32_t Int(const TDgnElement& e, size_t at) { return DgnStoredInt(DgnLoadU32(&e.E[at])); }
     std::unique_ptr<TElemObj> Symbol(const TDPoint& p, double rot) {
         auto el = BlankElement(R(), 113, 5, 5, 40);
         el->SetXYD(p);
@@ -151,12 +137,12 @@ TEST_F(QydDgnTest, AnAreaOfAFixedFillAndATextOfAnOperator) {
     text->ComputeLimits();
     R().AddObj(*text);
     const std::vector<TDgnElement> els = Export();
-    const auto plocha = Levels(els, 11);
+    const auto plocha = DgnNaLevelu(els, 11);
     ASSERT_EQ(plocha.size(), 1u);
     EXPECT_EQ(int{plocha[0]->ElFill}, 2);
     EXPECT_EQ(int{plocha[0]->ElFCol}, 3) << "STY -10003";
     EXPECT_EQ(plocha[0]->E[34] & 7, 0) << "style 0";
-    const auto texty = Levels(els, 12);
+    const auto texty = DgnNaLevelu(els, 12);
     ASSERT_EQ(texty.size(), 1u);
     EXPECT_EQ(int{texty[0]->ElTyp}, 17);
     TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
@@ -189,22 +175,22 @@ TEST_F(QydDgnTest, LabelsTakeTheirVersionsRecordAndArrowsByTheirDistance) {
     AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000);
     AddLabel({X0 + 300, Y0}, {X0 + 307, Y0}, 4, 5, 1000);
     const std::vector<TDgnElement> els = Export();
-    EXPECT_EQ(Levels(els, 13).size(), 1u + 2) << "a plain label, and the small texts of the moved ones";
-    EXPECT_EQ(Levels(els, 14).size(), 1u) << "the label of version 2 by the record \"Parcela^2\"";
-    EXPECT_EQ(Levels(els, 18).size(), 2u) << "the moved labels' texts by \"Parcela popis\"";
-    const auto sipky = Levels(els, 16);
+    EXPECT_EQ(DgnNaLevelu(els, 13).size(), 1u + 2) << "a plain label, and the small texts of the moved ones";
+    EXPECT_EQ(DgnNaLevelu(els, 14).size(), 1u) << "the label of version 2 by the record \"Parcela^2\"";
+    EXPECT_EQ(DgnNaLevelu(els, 18).size(), 2u) << "the moved labels' texts by \"Parcela popis\"";
+    const auto sipky = DgnNaLevelu(els, 16);
     ASSERT_EQ(sipky.size(), 2u);
     const auto meritko = [](const TDgnElement& e) {
-        return std::hypot(Int(e, 68), Int(e, 76)) / dgnput::DgnUnitScale;
+        return std::hypot(DgnInt(e, 68), DgnInt(e, 76)) / dgnput::DgnUnitScale;
     };
     const double bunka = 1000.0 / 500;
     EXPECT_NEAR(meritko(*sipky[0]), 0.67 * bunka, 1e-4) << "2.5 m: a smaller arrow";
     EXPECT_NEAR(meritko(*sipky[1]), bunka, 1e-4);
-    const auto prodl = Levels(els, 17);
+    const auto prodl = DgnNaLevelu(els, 17);
     ASSERT_EQ(prodl.size(), 1u) << "an extension line only at 7 m";
     TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-    const TDPoint a = d.XYToWorld({Int(*prodl[0], 36), Int(*prodl[0], 40)}),
-                  b = d.XYToWorld({Int(*prodl[0], 44), Int(*prodl[0], 48)});
+    const TDPoint a = d.XYToWorld({DgnInt(*prodl[0], 36), DgnInt(*prodl[0], 40)}),
+                  b = d.XYToWorld({DgnInt(*prodl[0], 44), DgnInt(*prodl[0], 48)});
     EXPECT_NEAR(DistDP(a, b), 7 - 3 * R().TxMerKoef(), 1e-3);
 }
 
@@ -216,12 +202,12 @@ TEST_F(QydDgnTest, SymbolCellsTurnAndCancelledElementsOnlyWhenAskedFor) {
     c.ActObj->SetElZrusVFK(true);
     c.ActObj->Post();
     const std::vector<TDgnElement> els = Export();
-    const auto bunky = Levels(els, 15);
+    const auto bunky = DgnNaLevelu(els, 15);
     ASSERT_EQ(bunky.size(), 1u);
-    const double uhel = std::atan2(Int(*bunky[0], 76), Int(*bunky[0], 68)) * 180 / std::numbers::pi;
+    const double uhel = std::atan2(DgnInt(*bunky[0], 76), DgnInt(*bunky[0], 68)) * 180 / std::numbers::pi;
     EXPECT_NEAR(uhel, 30 - 90, 1e-3) << "the cell 6.23 turned by -90°";
-    EXPECT_TRUE(Levels(els, 10).empty()) << "the cancelled line";
-    EXPECT_EQ(Levels(Export([](TQydDgn& q) { q.ZrusQYD = true; }), 10).size(), 1u);
+    EXPECT_TRUE(DgnNaLevelu(els, 10).empty()) << "the cancelled line";
+    EXPECT_EQ(DgnNaLevelu(Export([](TQydDgn& q) { q.ZrusQYD = true; }), 10).size(), 1u);
 }
 
 TEST_F(QydDgnTest, OracleCountsLevelsAndColoursOfTheElementsWritten) {

@@ -10,6 +10,7 @@
 #include "display/tests/DgnElemBuilder.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/FeatObj.h"
+#include "export/drawing/tests/DgnExportFixture.h"
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <cmath>
@@ -44,16 +45,7 @@ protected:
                                             "10;Ciselne&1;;2;21;120;1;0;0;0;0;;\n"));
         Dialogs.SaveAs = Path("plan/out.dgn");
     }
-    std::vector<TDgnElement> Prvky() {
-        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-        TDgnObj seed(Path("app/seed.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-        std::vector<TDgnElement> r;
-        TDgnElement el;
-        for (int32_t i = seed.CountRec() + 1; i <= d.CountRec(); ++i)
-            if (d.GetElement(i, el))
-                r.push_back(el);
-        return r;
-    }
+    std::vector<TDgnElement> Prvky() { return DgnNovePrvky(Path("plan/out.dgn"), Path("app/seed.dgn")); }
     std::vector<TDgnElement> Export(const std::function<void(TQydDikat&)>& options = {}) {
         TQydDikat q;
         q.SetGds(G.get());
@@ -64,14 +56,6 @@ protected:
         EXPECT_TRUE(q.BtnOKClick());
         return Prvky();
     }
-    static std::vector<const TDgnElement*> Levels(const std::vector<TDgnElement>& els, uint8_t lvl) {
-        std::vector<const TDgnElement*> r;
-        for (const TDgnElement& e : els)
-            if (e.ElLev == lvl && !(e.ElTyp == 2 && e.ElKom))
-                r.push_back(&e);
-        return r;
-    }
-    static int32_t Int(const TDgnElement& e, size_t at) { return DgnStoredInt(DgnLoadU32(&e.E[at])); }
     int32_t Symbol(const TDPoint& p, uint16_t code) {
         auto el = BlankElement(R(), 113, 5, 3, 40);
         el->SetXYD(p);
@@ -114,10 +98,10 @@ TEST_F(QydDikatTest, ALineIsWrittenSegmentBySegmentWithItsAssociatedSymbols) {
     Style(line, 2, 2);
     Symbol({X0 + 25, Y0 + 0.1}, 218);
     const std::vector<TDgnElement> els = Export();
-    EXPECT_EQ(Levels(els, 11).size(), 1u) << "style 10: Hranice&1";
-    EXPECT_EQ(Levels(els, 10).size(), 1u) << "style 7: the element's record";
-    EXPECT_EQ(Levels(els, 12).size(), 1u) << "style 2 with the symbol: Hranice&2_S";
-    EXPECT_TRUE(Levels(els, 15).empty()) << "the associated symbol is not written";
+    EXPECT_EQ(DgnNaLevelu(els, 11).size(), 1u) << "style 10: Hranice&1";
+    EXPECT_EQ(DgnNaLevelu(els, 10).size(), 1u) << "style 7: the element's record";
+    EXPECT_EQ(DgnNaLevelu(els, 12).size(), 1u) << "style 2 with the symbol: Hranice&2_S";
+    EXPECT_TRUE(DgnNaLevelu(els, 15).empty()) << "the associated symbol is not written";
 }
 
 TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
@@ -127,7 +111,7 @@ TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
     Symbol({X0 + 5, Y0 + 0.1}, 290);
     Symbol({X0 + 5, Y0 + 50.1}, 290);
     const std::vector<TDgnElement> els = Export();
-    const auto c5 = Levels(els, 20), c120 = Levels(els, 21);
+    const auto c5 = DgnNaLevelu(els, 20), c120 = DgnNaLevelu(els, 21);
     ASSERT_EQ(c5.size(), 1u);
     ASSERT_EQ(c120.size(), 1u);
     EXPECT_EQ(c5[0]->E[35], 149);
@@ -138,10 +122,10 @@ TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
 TEST_F(QydDikatTest, ArrowLabelsAndPozem) {
     AddLabel({X0, Y0}, {X0 + 1.5, Y0}, 2, 5, 1000);
     const std::vector<TDgnElement> els = Export();
-    const auto sipky = Levels(els, 16);
+    const auto sipky = DgnNaLevelu(els, 16);
     ASSERT_EQ(sipky.size(), 1u);
-    EXPECT_NEAR(std::hypot(Int(*sipky[0], 68), Int(*sipky[0], 76)) / dgnput::DgnUnitScale, 0.5, 1e-4);
-    EXPECT_EQ(Levels(els, 18).size(), 1u) << "the label's text by \"Parcela popis\"";
+    EXPECT_NEAR(std::hypot(DgnInt(*sipky[0], 68), DgnInt(*sipky[0], 76)) / dgnput::DgnUnitScale, 0.5, 1e-4);
+    EXPECT_EQ(DgnNaLevelu(els, 18).size(), 1u) << "the label's text by \"Parcela popis\"";
     const std::vector<TDgnElement> pozem = Export([](TQydDikat& q) { q.Pozem = true; });
     ASSERT_EQ(pozem.size(), 1u);
     EXPECT_EQ(int{pozem[0].ElTyp}, 17);
