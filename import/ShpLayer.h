@@ -48,8 +48,8 @@ public:
     bool FDisabledDbf = false;
     // The attribute table, none when the layer has no readable one.
     virtual const platform::TDbfTable* FDbf() const = 0;
-    // Copies the table into a temporary table of the same structure named with the prefix "A_"; its
-    // file name, or empty when it cannot.
+    // Copies the table with its memo file into a temporary table of the same structure named with the
+    // prefix "A_"; its file name, or empty when it cannot.
     virtual std::string DbfWorkCopy() = 0;
     // Prepares one label record per shape from the column PolName, or the parcel records for
     // ShpParcelColumn (result 1); a column the table lacks gives no records and 0.

@@ -219,6 +219,11 @@ void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext) {
         ::unlink(f.c_str());
 }
 
+void DeleteDbfTable(const std::string& tableFile) {
+    ::unlink(tableFile.c_str());
+    DeleteDbfCompanions(tableFile, ".dbt");
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     return ReadTableFile(fileName, SIZE_MAX);
 }

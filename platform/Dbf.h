@@ -115,6 +115,8 @@ const TAnsiCodec& DbfCodecOfCodePage(int32_t codePage);
 std::string DbfMemoFileName(const std::string& tableFile);
 // Deletes every companion file with that extension (in any case); failures are ignored.
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext);
+// Deletes the table and its memo file; failures are ignored.
+void DeleteDbfTable(const std::string& tableFile);
 // The whole file; raises EDbfError "Cannot open file %s".
 std::string ReadFileBytes(const std::string& fileName);
 // The 1024-byte header of a memo file of the table: the next free block, the table's name upper-cased

@@ -403,7 +403,7 @@ TEsriObj::~TEsriObj() {
     }
     FDbfTable.reset();
     if (!FDbfWjm.empty())
-        std::remove(FDbfWjm.c_str());
+        platform::DeleteDbfTable(FDbfWjm);
 }
 
 std::string TEsriObj::DbfFileName() const {
@@ -421,6 +421,15 @@ std::string TEsriObj::CopyDbfToTemp() const {
             bytes[29] = char(88); // the working copy's language driver
         const std::string copy = UniqueTempFileName("A_", ".dbf");
         platform::WriteFileAtomic(copy, bytes, platform::TFileRights::Private);
+        // The memos go with their table: the copy's records point into them.
+        try {
+            if (const std::string memo = platform::FindFileNoCase(platform::DbfMemoFileName(dbf)); !memo.empty())
+                platform::WriteFileAtomic(platform::DbfMemoFileName(copy), platform::ReadWholeFile(memo),
+                                          platform::TFileRights::Private);
+        } catch (const platform::Exception&) {
+            platform::DeleteDbfTable(copy);
+            throw;
+        }
         return copy;
     } catch (const platform::Exception&) {
         return {};

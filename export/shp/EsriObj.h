@@ -136,7 +136,8 @@ public:
     // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name).
     const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
     const std::string& DbfWjm() const { return FDbfWjm; }
-    // Another working copy of the ".dbf", for the caller to delete; "" when the table cannot be read.
+    // Another working copy of the ".dbf" with its memo file, for the caller to delete (DeleteDbfTable); ""
+    // when the table cannot be read.
     std::string CopyDbfToTemp() const;
     const std::string& DbfError() const { return FDbfError; }
     // The database link working on the table's working copy (not owned; none to drop it). An edited layer

@@ -137,7 +137,7 @@ void TEsriObj::DefBodToDBF() {
     w.SaveToFile(target);
     // The layer goes on with the new table.
     FDbfTable.reset();
-    std::remove(FDbfWjm.c_str());
+    platform::DeleteDbfTable(FDbfWjm);
     OpenDbfCopy();
 }
 

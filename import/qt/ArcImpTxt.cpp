@@ -88,10 +88,8 @@ TFArcSelTxt::~TFArcSelTxt() {
     if (const auto& end = ShpImportPorts().EndChooseFeature)
         end();
     FTab.reset();
-    if (!DbfWjm.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(DbfWjm, ec);
-    }
+    if (!DbfWjm.empty())
+        platform::DeleteDbfTable(DbfWjm);
 }
 
 bool TFArcSelTxt::SetJm() {

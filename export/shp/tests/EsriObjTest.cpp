@@ -243,45 +243,63 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
 
 // A layer whose shapes and linked rows were both edited: Yes rewrites both, No writes nothing, and a
 // question nobody answered (an end cut short) keeps the shapes as they were and writes the link's rows.
+// The rows keep their memos; only Yes leaves backups.
 TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
     test::TTestDir dir;
     TShpBuilder b{3, {0, 0, 30, 10}, {}};
     for (int i = 0; i < 3; ++i)
         b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
+    using TRows = std::vector<std::vector<std::string>>;
     struct Case {
         std::optional<bool> answer;
-        const char* second; // the second row afterwards
-        uint32_t rows;
+        TRows rows; // name and memo afterwards
         bool shapesKept;
     };
-    for (const Case& c :
-         {Case{true, "Pes", 2, false}, Case{false, "Kocka", 3, true}, Case{std::nullopt, "Pes", 3, true}}) {
+    const TRows before = {{"Kocour", "mourek"}, {"Kocka", "micka"}, {"Cap", "dlouhy zobak"}};
+    for (const Case& c : {Case{true, {before[0], {"Pes", "micka"}}, false},
+                          Case{false, before, true},
+                          Case{std::nullopt, {before[0], {"Pes", "micka"}, before[2]}, true}}) {
         SCOPED_TRACE(c.answer ? (*c.answer ? "Yes" : "No") : "nobody");
+        for (const char* ext : {".shp", ".shx", ".dbf", ".dbt", "~.shp", "~.shx", "~.dbf"})
+            std::filesystem::remove(dir.Path + "/t" + ext);
         const std::string shp = b.Write(dir.Path, "t");
-        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}}, 0);
-        for (const char* v : {"Kocour", "Kocka", "Cap"}) {
+        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
+        for (const auto& row : before) {
             w.Append();
-            w.SetString(0, v);
+            w.SetString(0, row[0]);
+            w.SetString(1, row[1]);
         }
         w.SaveToFile(dir.Path + "/t.dbf");
-        const std::string shapes = test::ReadTestFile(shp);
+        const std::string shapes = test::ReadTestFile(shp), index = test::ReadTestFile(dir.Path + "/t.shx");
         EsriObjCtx().AskSave = [&](const std::string&) { return c.answer; };
+        std::vector<std::string> shown;
+        EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
         TFakeLink link;
+        std::string copy;
         {
             TEsriObj l(shp, TEsriObj::ModeEdit);
             l.SetDbLink(&link);
-            platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 1,
-                                      {{0, platform::TFieldValue(std::string("Pes"))}});
+            copy = l.DbfWjm();
+            platform::UpdateDbfRecord(platform::TDbfTable(copy), 1, {{0, platform::TFieldValue(std::string("Pes"))}});
             link.Changed = true;
             ASSERT_TRUE(l.DeleteElem(3));
             l.QueryClose();
         }
+        EXPECT_EQ(shown, std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(copy) || std::filesystem::exists(platform::ChangeFileExt(copy, ".dbt")))
+            << "the working copy goes with its memos";
         const platform::TDbfTable now(dir.Path + "/t.dbf");
-        ASSERT_EQ(now.RecordCount(), c.rows);
-        EXPECT_EQ(now.AsString(1, 0), c.second);
+        TRows rows;
+        for (uint32_t r = 0; r < now.RecordCount(); ++r)
+            rows.push_back({now.AsString(r, 0), now.AsString(r, 1)});
+        EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(test::ReadTestFile(shp) == shapes, c.shapesKept);
+        EXPECT_EQ(test::ReadTestFile(dir.Path + "/t.shx") == index, c.shapesKept);
         EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapesKept ? 3 : 2);
+        for (const char* backup : {"~.shp", "~.shx", "~.dbf"})
+            EXPECT_EQ(std::filesystem::exists(dir.Path + "/t" + backup), !c.shapesKept) << backup;
     }
+    EsriObjCtx().ShowMessage = {};
 }
 
 TEST_F(EsriObjTest, BlockGroupsWalkedWhole) {
