@@ -379,7 +379,7 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
         }
         w.SaveToFile(folder + "bloky.dbf");
     }
-    const std::string shapes = platform::ReadWholeFile(shp);
+    const std::string shapes = platform::ReadWholeFile(shp), index = platform::ReadWholeFile(folder + "bloky.shx");
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
     EXPECT_EXIT(Run([&](TMainForm& main) {
                     FilesCtx().CachedIniName = folder + "tarvo.ini";
@@ -414,9 +414,14 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     EXPECT_TRUE(std::filesystem::exists(folder + "Tisk_0.Bin")) << "the wizard's last state";
     const platform::TDbfTable back(folder + "bloky.dbf");
     ASSERT_EQ(back.RecordCount(), 3u);
-    EXPECT_EQ(back.AsString(0, back.FieldIndex("BKG_KEY")), "ZMENA") << "the link's change is in the table";
-    EXPECT_EQ(platform::ReadWholeFile(shp), shapes)
-        << "the shapes stay: nobody answered whether to keep them";
+    const int32_t key = back.FieldIndex("BKG_KEY");
+    EXPECT_EQ((std::vector<std::string>{back.AsString(0, key), back.AsString(1, key), back.AsString(2, key)}),
+              (std::vector<std::string>{"ZMENA", "A2", "A3"}))
+        << "the link's change is in the table, every other row as it was";
+    EXPECT_EQ(platform::ReadWholeFile(shp), shapes) << "the shapes stay: nobody answered whether to keep them";
+    EXPECT_EQ(platform::ReadWholeFile(folder + "bloky.shx"), index);
+    for (const char* backup : {"bloky~.shp", "bloky~.shx", "bloky~.dbf"})
+        EXPECT_FALSE(std::filesystem::exists(folder + backup)) << backup;
     int32_t kept = -1, original = -1;
     Run([&](TMainForm& main) {
         if (main.Open().OpenFileByExt(notes, true) && main.Open().OpenFileByExt(untouched, true)) {
