@@ -1,7 +1,12 @@
 #include "export/qt/DgnOkno.h"
 
 #include "export/drawing/LyxDgn.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -60,6 +65,33 @@ void DgnFiltry(QWidget& okno, QBoxLayout& layout, QCheckBox*& GpPotvr, QCheckBox
     GpPotvr = DgnVolba(okno, layout, "CBxGpPotvr", "GP potvrz.", "Prvky potvrzených GP");
     OrMapa = DgnVolba(okno, layout, "CBxOrMapa", "Orient.mapa", "Prvky orientační mapy");
     ZrusQYD = DgnVolba(okno, layout, "CBxZrusQYD", "Zrušené ve VFK", "Prvky určené ke zrušení ve VFK");
+}
+
+void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::function<bool()>& click) {
+    F.JmCel = o.JmCel->text().toStdString();
+    F.LibScale = o.edLibScale->value();
+    F.GpPotvr = o.GpPotvr->isChecked();
+    F.OrMapa = o.OrMapa->isChecked();
+    F.ZrusQYD = o.ZrusQYD->isChecked();
+    const TMainPom* pom = MainPomPtr();
+    F.DataPath = pom ? pom->DataPath : std::string();
+    std::string chyba;
+    bool hotovo = false;
+    okno.setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        hotovo = click();
+    } catch (const std::exception& x) {
+        chyba = x.what();
+        hotovo = true;
+    }
+    QApplication::restoreOverrideCursor();
+    okno.setEnabled(true);
+    if (!hotovo)
+        return;
+    okno.close();
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
 }
 
 void DgnMrizka(QTableWidget& grid) {

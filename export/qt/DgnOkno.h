@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QBoxLayout;
+class QDialog;
 class QCheckBox;
 class QFormLayout;
 class QLineEdit;
@@ -32,6 +34,19 @@ QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const c
 // The element filters "GP potvrz.", "Orient.mapa" and "Zrušené ve VFK".
 void DgnFiltry(QWidget& okno, QBoxLayout& layout, QCheckBox*& GpPotvr, QCheckBox*& OrMapa,
                QCheckBox*& ZrusQYD);
+
+// The controls both windows have.
+struct TDgnOvladani {
+    QLineEdit* JmCel = nullptr;
+    QSpinBox* edLibScale = nullptr;
+    QCheckBox* GpPotvr = nullptr;
+    QCheckBox* OrMapa = nullptr;
+    QCheckBox* ZrusQYD = nullptr;
+};
+// A press of a writing button: the shared options into F (with the program's data folder), then click
+// with the window disabled under the wait cursor. When it wrote, or failed, the window closes, which lets
+// the command table go, and a failure is told after that.
+void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::function<bool()>& click);
 
 // The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a DGN feature.
 enum TDgnSloupec { cZapnuto, cIDF, cJMENO, cDgnFeat, PocetDgnSloupcu };

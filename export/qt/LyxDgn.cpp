@@ -14,7 +14,6 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -171,45 +170,15 @@ void TFQydDgn::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void TFQydDgn::Ovladani(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, BtnOK, BitBtn2, JmCel, edLibScale, CbxPlot})
-        w->setEnabled(on);
-    if (!on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
 void TFQydDgn::BtnOKClick() {
     if (!F.MaPopis())
         return;
-    F.JmCel = JmCel->text().toStdString();
-    F.LibScale = edLibScale->value();
     F.StylyDlePopisu = CBxStyl->isChecked();
     F.RozlozPoly = CbxRozloz->isChecked();
     F.Ploty = TPlotVolba(std::clamp(CbxPlot->currentIndex(), 0, 3));
     F.Final = CBxFinal->isChecked();
-    F.GpPotvr = CBxGpPotvr->isChecked();
-    F.OrMapa = CBxOrMapa->isChecked();
-    F.ZrusQYD = CBxZrusQYD->isChecked();
-    const TMainPom* pom = MainPomPtr();
-    F.DataPath = pom ? pom->DataPath : std::string();
-    std::string chyba;
-    bool zapsano = false;
-    Ovladani(false);
-    try {
-        zapsano = F.BtnOKClick();
-    } catch (const std::exception& x) {
-        chyba = x.what();
-        zapsano = true;
-    }
-    Ovladani(true);
-    if (!zapsano)
-        return;
-    // The failure is told once the window has let the command table go.
-    close();
-    if (!chyba.empty())
-        ShellDialogs().ShowMessage(chyba);
+    DgnSpust(*this, F, {JmCel, edLibScale, CBxGpPotvr, CBxOrMapa, CBxZrusQYD},
+             [this] { return F.BtnOKClick(); });
 }
 
 } // namespace tarvo

@@ -71,7 +71,6 @@ protected:
 private:
     // The description file: the own map's, or the one the user picks; empty when cancelled.
     std::string ZvolPopis();
-    void Ovladani(bool on);
 
     std::unique_ptr<TCmdStateGuard> OldECmd;
     std::string FOpenDir; // the open dialog's folder

@@ -1,12 +1,9 @@
 #include "export/qt/LyxDikat.h"
 
 #include "export/qt/DgnOkno.h"
-#include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h" // TCmdStateGuard
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -103,32 +100,10 @@ void TFQydDikat::closeEvent(QCloseEvent* e) {
 }
 
 void TFQydDikat::Spust(bool (TQydDikat::*click)()) {
-    F.JmCel = JmCel->text().toStdString();
-    F.LibScale = edLibScale->value();
     F.Pozem = ChBxPozem->isChecked();
     F.SkupPozem = ChBxSkupPozem->isChecked();
-    F.GpPotvr = CBxGpPotvr->isChecked();
-    F.OrMapa = CBxOrMapa->isChecked();
-    F.ZrusQYD = CBxZrusQYD->isChecked();
-    const TMainPom* pom = MainPomPtr();
-    F.DataPath = pom ? pom->DataPath : std::string();
-    std::string chyba;
-    bool hotovo = false;
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        hotovo = (F.*click)();
-    } catch (const std::exception& x) {
-        chyba = x.what();
-        hotovo = true;
-    }
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
-    if (!hotovo)
-        return;
-    close();
-    if (!chyba.empty())
-        ShellDialogs().ShowMessage(chyba);
+    DgnSpust(*this, F, {JmCel, edLibScale, CBxGpPotvr, CBxOrMapa, CBxZrusQYD},
+             [this, click] { return (F.*click)(); });
 }
 
 void TFQydDikat::BtnOKClick() {

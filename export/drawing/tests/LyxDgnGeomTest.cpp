@@ -85,6 +85,14 @@ protected:
         el->ComputeLimits();
         return el;
     }
+    // A square of 100 m with two holes of 20 m.
+    std::unique_ptr<TElemObj> OblastSDirami() {
+        std::vector<std::unique_ptr<TElemObj>> prsteny;
+        prsteny.push_back(Linie(Ctverec(X0, Y0, 100)));
+        prsteny.push_back(Linie(Ctverec(X0 + 10, Y0 + 10, 20)));
+        prsteny.push_back(Linie(Ctverec(X0 + 50, Y0 + 50, 20)));
+        return Oblast(prsteny);
+    }
     static std::vector<TDPoint> Ctverec(double x, double y, double a) {
         return {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}};
     }
@@ -471,11 +479,7 @@ TEST_F(DgnGeomTest, AnOffsetLineIsWrittenAsItsParallel) {
 // turned by its first point's direction.
 TEST_F(DgnGeomTest, AnAreaWithHolesIsAnOrphanCellOfShapes) {
     Otevri();
-    std::vector<std::unique_ptr<TElemObj>> prsteny;
-    prsteny.push_back(Linie(Ctverec(X0, Y0, 100)));
-    prsteny.push_back(Linie(Ctverec(X0 + 10, Y0 + 10, 20)));
-    prsteny.push_back(Linie(Ctverec(X0 + 50, Y0 + 50, 20)));
-    W->ZapisOblast(*Oblast(prsteny), 7);
+    W->ZapisOblast(*OblastSDirami(), 7);
     std::vector<std::unique_ptr<TElemObj>> jeden;
     // A ring with an arc: a straight run, the arc of its middle and end (both code 2), a straight run.
     jeden.push_back(
@@ -525,11 +529,7 @@ TEST_F(DgnGeomTest, OracleReadsTheAreaFillAndItsHoles) {
     if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the outside checks do not run";
     Otevri();
-    std::vector<std::unique_ptr<TElemObj>> prsteny;
-    prsteny.push_back(Linie(Ctverec(X0, Y0, 100)));
-    prsteny.push_back(Linie(Ctverec(X0 + 10, Y0 + 10, 20)));
-    prsteny.push_back(Linie(Ctverec(X0 + 50, Y0 + 50, 20)));
-    W->ZapisOblast(*Oblast(prsteny), 7);
+    W->ZapisOblast(*OblastSDirami(), 7);
     W.reset();
     Dgn.reset();
     const std::vector<TOgrFeature> f = OgrFeatures(Soubor);
