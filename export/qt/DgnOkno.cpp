@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -40,7 +41,23 @@ void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*&
     JmCel->setObjectName("JmCel");
     auto* cel = new QLabel(QString::fromUtf8("&Knihovna buněk"), &okno);
     cel->setBuddy(JmCel);
-    form.addRow(cel, JmCel);
+    // The file edit's button: the library picked in an open dialog.
+    auto* vyber = new QPushButton("...", &okno);
+    vyber->setObjectName("JmCelVyber");
+    auto* radek = new QHBoxLayout;
+    radek->addWidget(JmCel);
+    radek->addWidget(vyber);
+    form.addRow(cel, radek);
+    QLineEdit* edit = JmCel;
+    QObject::connect(vyber, &QPushButton::clicked, edit, [edit] {
+        TFileDialogSpec spec;
+        spec.Title = "Knihovna buněk";
+        spec.DefaultExt = "cel";
+        spec.Filter = "Knihovna buněk (*.cel *.CEL)";
+        spec.FileName = edit->text().toStdString();
+        if (const std::optional<std::string> f = ShellDialogs().OpenFileName(spec))
+            edit->setText(QString::fromStdString(*f));
+    });
     edLibScale = new QSpinBox(&okno);
     edLibScale->setObjectName("edLibScale");
     edLibScale->setRange(1, std::numeric_limits<int>::max());

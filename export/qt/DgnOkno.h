@@ -26,7 +26,8 @@ const std::vector<uint16_t>& DgnPovolenePrikazy();
 // A grid cell of the value, editable or not.
 QTableWidgetItem* DgnBunka(const QVariant& v, bool editable);
 
-// The form's rows "&Knihovna buněk" and "&Měřítko knihovny buněk 1:" (1 to the largest integer).
+// The form's rows "&Knihovna buněk" (with its open dialog "Knihovna buněk") and "&Měřítko knihovny buněk
+// 1:" (1 to the largest integer).
 void DgnKnihovna(QWidget& okno, QFormLayout& form, QLineEdit*& JmCel, QSpinBox*& edLibScale);
 // A check box of the caption and hint appended to the layout.
 QCheckBox* DgnVolba(QWidget& okno, QBoxLayout& layout, const char* name, const char* caption,

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -77,6 +78,10 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN bude odvozen od stylu čáry ve QYD");
     w.CBxStyl->setChecked(true);
     EXPECT_EQ(w.CBxStyl->toolTip().toStdString(), "Styl čáry v DGN nezávisí na stylu čáry ve QYD");
+    // The cell library's file edit takes the file its dialog picks.
+    Shell.OpenNames = {std::string("/data/BUNKY.CEL")};
+    w.findChild<QPushButton*>("JmCelVyber")->click();
+    EXPECT_EQ(w.JmCel->text().toStdString(), "/data/BUNKY.CEL");
 }
 
 } // namespace
