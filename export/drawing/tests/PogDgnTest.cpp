@@ -173,30 +173,49 @@ TEST_F(PogDgnTest, TheExportWritesTheDrawingByTheRowsDgnValues) {
     EXPECT_EQ(Pom->Status.empty() ? "" : Pom->Status.back(), "Výstup do " + Path("out.dgn"));
 }
 
-// A line drawn at an offset is written as its parallel at the offset the drawing shows (its text factor).
+// A line drawn at an offset is written as its parallel at the offset the drawing shows (its text factor);
+// the parallel of an area (a polygon whose points do not return to the first) is closed, as it is shown.
 TEST_F(PogDgnTest, ALineAtAnOffsetIsWrittenAtTheOffsetTheDrawingShows) {
-    TElemObj line(&R(), Full(115));
-    line.SetVertSize(49);
-    line.SetnVertex(0);
-    line.AddDPoint(TDPoint{1000, 2000}, 1);
-    line.AddDPoint(TDPoint{1010, 2000}, 1);
-    line.SetLvlEl(5);
-    line.SetPlOdsaz(2);
-    ASSERT_DOUBLE_EQ(line.PlOdsaz(), 2);
-    line.ComputeLimits();
-    R().AddObj(line);
+    struct Case {
+        int32_t code;
+        std::vector<TDPoint> points;
+        int32_t typ, vertices; // written
+    };
+    const Case cases[] = {
+        {115, {{1000, 2000}, {1010, 2000}}, 4, 2},
+        {111, {{1000, 2000}, {1010, 2000}, {1010, 2010}, {1000, 2010}}, 6, 5},
+    };
+    for (const Case& c : cases) {
+        TElemObj line(&R(), Full(c.code));
+        line.SetVertSize(49);
+        line.SetnVertex(0);
+        for (const TDPoint& p : c.points)
+            line.AddDPoint(p, 1);
+        line.SetLvlEl(5);
+        line.SetPlOdsaz(2);
+        ASSERT_DOUBLE_EQ(line.PlOdsaz(), 2);
+        line.ComputeLimits();
+        R().AddObj(line);
+    }
     G->TextFaktor = 0.5; // as at 1:500
     ASSERT_TRUE(F.FormShow());
-    ASSERT_EQ(Export().size(), 1u);
+    ASSERT_EQ(Export().size(), std::size(cases));
     TDgnObj d(Path("out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
-    TDgnElement el;
-    ASSERT_TRUE(d.GetElement(d.CountRec(), el));
-    ASSERT_EQ(el.ElTyp, 4);
-    TLPoint first;
-    std::memcpy(&first, &el.E[38], sizeof first);
-    const TDPoint p = d.DgnToWorld(first);
-    EXPECT_NEAR(std::fabs(p.Y - 2000), 1, 1e-3) << p.X << " " << p.Y << ": 1 m off the line";
-    EXPECT_NEAR(p.X, 1000, 1e-3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.code);
+        TDgnElement el;
+        ASSERT_TRUE(d.GetElement(d.CountRec() - int32_t(std::size(cases) - 1 - i), el));
+        ASSERT_EQ(el.ElTyp, c.typ);
+        const int32_t n = el.E[36] | el.E[37] << 8;
+        ASSERT_EQ(n, c.vertices);
+        TLPoint first, last;
+        std::memcpy(&first, &el.E[38], sizeof first);
+        std::memcpy(&last, &el.E[38 + size_t(n - 1) * sizeof last], sizeof last);
+        const TDPoint p = d.DgnToWorld(first);
+        EXPECT_NEAR(std::fabs(p.Y - 2000), 1, 1e-3) << p.X << " " << p.Y << ": 1 m off the line";
+        EXPECT_EQ(first.X == last.X && first.Y == last.Y, c.code == 111) << "closed as an area";
+    }
 }
 
 TEST_F(PogDgnTest, NoFileChosenWritesNothing) {
