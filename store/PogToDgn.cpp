@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace tarvo {
 
@@ -30,6 +31,15 @@ std::optional<TPogToDgnRec> ParseLine(std::string_view line) {
             return std::nullopt;
         n[i] = *v;
     }
+    // Each number within its field, so that none wraps: row, kind, level, colour, style, weight, font,
+    // symbol, then the DGN level, colour, weight, style and font.
+    constexpr int32_t u8 = 255, u16 = 65535;
+    constexpr std::array<std::pair<int32_t, int32_t>, NumberCount> fits = {
+        {{0, u16}, {0, u8}, {0, u8}, {0, u8}, {0, u16}, {0, u8}, {0, u16}, {0, u16}, {0, u8}, {0, u8}, {0, u8},
+         {-32768, 32767}, {0, u8}}};
+    for (size_t i = 0; i < NumberCount; ++i)
+        if (n[i] < fits[i].first || n[i] > fits[i].second)
+            return std::nullopt;
     TPogToDgnRec r;
     r.Index = uint16_t(n[0]);
     r.Fea.Typ = uint8_t(n[1]);

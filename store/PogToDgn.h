@@ -32,13 +32,17 @@ class TPogToDgn {
 public:
     TPogToDgn();
 
+    // What a design file takes of the DGN part: levels, colours, line styles, weights and fonts.
+    static constexpr int32_t LvlMin = 1, LvlMax = 63, ColMax = 254, StylMax = 7, TlMax = 31, FntMax = 255;
+
     // By Typ, Lvl, fn, Znb, PenC, PenS, PenW, each unsigned.
     static CompareType CompFeatID(const void* p1, const void* p2);
 
     // One line per row, in table order; raises the writer's error.
     void SaveToTxt(const std::string& jm);
     // Gives the rows of the appearances a file switches on the file's DGN part; rows are neither added
-    // nor numbered or switched. Raises the reader's error; malformed lines are skipped.
+    // nor numbered or switched. Raises the reader's error; malformed lines, and lines with a number its
+    // field cannot hold, are skipped.
     void LoadFromTxt(const std::string& jm);
 
     // The rows; the export window appends rows and edits their DGN part here.

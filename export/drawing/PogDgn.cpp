@@ -11,6 +11,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -31,6 +32,14 @@ void Kombinace(TElemObj& El, int32_t i, int32_t& n, TLyxFeatId& id) {
     const uint8_t code = TypeCode(El.TypEl());
     if (id.Typ == Fea_None && (code == 6 || code == 111))
         id.Typ = Fea_Line;
+}
+
+// The DGN part held to what a design file takes (a level 0 is 1), as it is written.
+void VMezich(TPogToDgnRec& r) {
+    r.LvlDgn = uint8_t(std::clamp<int32_t>(r.LvlDgn, TPogToDgn::LvlMin, TPogToDgn::LvlMax));
+    r.ColDgn = uint8_t(std::min<int32_t>(r.ColDgn, TPogToDgn::ColMax));
+    r.TlDgn = uint8_t(std::min<int32_t>(r.TlDgn, TPogToDgn::TlMax));
+    r.StylDgn = int16_t(std::clamp<int32_t>(r.StylDgn, 0, TPogToDgn::StylMax));
 }
 
 // The grid's controls off for an export, on again at its end, also after an error.
@@ -105,12 +114,11 @@ void TPogDgn::PridejKombinace(TElemObj& El) {
         r.Zapnuto = 1;
         // A DGN file has levels 1 to 63.
         r.LvlDgn = uint8_t(id.Lvl & 63);
-        if (r.LvlDgn == 0)
-            r.LvlDgn = 1;
         r.ColDgn = id.dh.PenC;
         r.TlDgn = id.dh.PenW;
-        r.StylDgn = int16_t(id.dh.PenS);
+        r.StylDgn = int16_t(std::min<int32_t>(id.dh.PenS, TPogToDgn::StylMax));
         r.FntDgn = uint8_t(id.fn & 0xFF);
+        VMezich(r);
         mPog.DFM.InsertRecord(&r);
     }
 }
@@ -171,6 +179,13 @@ void TPogDgn::Uloz(const std::string& FileName) {
 
 void TPogDgn::Nacti(const std::string& FileName) {
     mPog.LoadFromTxt(FileName);
+    for (int32_t i = 0; i < mPog.DFM.Count(); ++i) {
+        auto* p = static_cast<TPogToDgnRec*>(mPog.DFM.GetRecPtr(i));
+        TPogToDgnRec r;
+        std::memcpy(&r, p, sizeof r);
+        VMezich(r);
+        std::memcpy(p, &r, sizeof r);
+    }
     TabulkaDoMrizky();
 }
 

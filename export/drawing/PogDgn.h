@@ -35,9 +35,6 @@ struct TPogDgnRow {
 
 class TPogDgn {
 public:
-    // What the grid's DGN half takes.
-    static constexpr int32_t LvlMin = 1, LvlMax = 63, ColMax = 254, StylMax = 7, TlMax = 31;
-
     TPogDgn();
     ~TPogDgn();
     TPogDgn(const TPogDgn&) = delete;
@@ -50,7 +47,8 @@ public:
     // when the drawing uses none (the window stays inert: it holds no commands). True after the
     // drawing's symbol associations were cleared.
     bool FormShow();
-    // The combinations of one element not in the table yet, each proposing its own DGN values.
+    // The combinations of one element not in the table yet, each proposing its own DGN values held to
+    // what the grid's DGN half takes (TPogToDgn's ranges), as they will be written.
     void PridejKombinace(TElemObj& El);
     // The grid of the table's lines, symbols and texts, in table order.
     void TabulkaDoMrizky();
@@ -58,8 +56,8 @@ public:
     void MrizkaDoTabulky();
     // "Uložit do souboru": the grid into the table and the table into the file; raises the writer's error.
     void Uloz(const std::string& FileName);
-    // "Načíst ze souboru": the DGN values of the file's switched-on lines into the table, and the grid
-    // anew (every row on). Raises the reader's error, the table left as it was.
+    // "Načíst ze souboru": the DGN values of the file's switched-on lines into the table, held to what a
+    // design file takes, and the grid anew (every row on). Raises the reader's error, the table left as it was.
     void Nacti(const std::string& FileName);
     // OK: the design file chosen (create mode, over StartDir with SeedName) and written. False when no
     // file was chosen. An error of the export is raised after the model was completed and freed.

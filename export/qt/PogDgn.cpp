@@ -38,15 +38,15 @@ constexpr const char* KlicSouboru = "OpenDialog1.FileName";
 std::pair<int, int> Meze(int sloupec) {
     switch (sloupec) {
     case TFPogDgn::cLvlDgn:
-        return {TPogDgn::LvlMin, TPogDgn::LvlMax};
+        return {TPogToDgn::LvlMin, TPogToDgn::LvlMax};
     case TFPogDgn::cColDgn:
-        return {0, TPogDgn::ColMax};
+        return {0, TPogToDgn::ColMax};
     case TFPogDgn::cStylDgn:
-        return {0, TPogDgn::StylMax};
+        return {0, TPogToDgn::StylMax};
     case TFPogDgn::cTlDgn:
-        return {0, TPogDgn::TlMax};
+        return {0, TPogToDgn::TlMax};
     default:
-        return {0, 255};
+        return {0, TPogToDgn::FntMax};
     }
 }
 

@@ -70,12 +70,18 @@ TEST_F(PogDgnTest, EqualAppearancesMakeOneRowAndLevelsAreProposedWithinTheDgnOne
     Linie(5, 3, 2, 1, 20);
     Linie(0, 4, 0, 0);
     Linie(70, 7, 1, 2);
+    Linie(10, 255, 15, 40);
     Text(5, 3, "Poznámka");
     Symbol(8, 12);
     Kota(9);
     ASSERT_TRUE(F.FormShow());
-    EXPECT_EQ(F.mPog.DFM.Count(), 6) << "two equal lines are one combination; the dimension's is not shown";
-    ASSERT_EQ(F.Mrizka.size(), 5u);
+    EXPECT_EQ(F.mPog.DFM.Count(), 7) << "two equal lines are one combination; the dimension's is not shown";
+    ASSERT_EQ(F.Mrizka.size(), 6u);
+    const TPogDgnRow* mimo = Radek(Fea_Line, 10);
+    ASSERT_TRUE(mimo);
+    EXPECT_EQ((std::vector<int32_t>{mimo->LvlDgn, mimo->ColDgn, mimo->StylDgn, mimo->TlDgn}),
+              (std::vector<int32_t>{10, 254, 7, 31}))
+        << "colour, style and weight proposed within what a design file takes, as they are written";
     const TPogDgnRow* dvojice = Radek(Fea_Line, 5);
     ASSERT_TRUE(dvojice);
     EXPECT_EQ((std::vector<int32_t>{dvojice->LvlDgn, dvojice->ColDgn, dvojice->StylDgn, dvojice->TlDgn}),
@@ -123,6 +129,23 @@ TEST_F(PogDgnTest, ALoadedTableTakesOnlySwitchedOnLinesOfTheDrawingsAppearancesA
     TPogDgn g;
     g.SetGds(G.get());
     ASSERT_TRUE(g.FormShow());
+    // Numbers their fields cannot hold skip the line; values a design file does not take are held to its
+    // ranges, as they will be written.
+    struct Case {
+        const char* dgn; // level, colour, weight, style, font of the first row's line
+        std::vector<int32_t> shown;
+    };
+    for (const Case& c : {Case{"-1;9;1;2;0", {20, 9, 1, 2, 0}}, Case{"300;9;1;2;0", {20, 9, 1, 2, 0}},
+                          Case{"20;9;1;2;256", {20, 9, 1, 2, 0}}, Case{"20;9;1;40000;0", {20, 9, 1, 2, 0}},
+                          Case{"0;255;40;-2;0", {1, 254, 31, 0, 0}}, Case{"64;9;1;8;0", {63, 9, 1, 7, 0}}}) {
+        SCOPED_TRACE(c.dgn);
+        Write("c.pof", saved + "T;0;2;5;3;2;1;0;0;" + c.dgn + ";\r\n");
+        g.Nacti(Path("c.pof"));
+        ASSERT_EQ(g.Mrizka.size(), 2u);
+        EXPECT_EQ((std::vector<int32_t>{g.Mrizka[0].LvlDgn, g.Mrizka[0].ColDgn, g.Mrizka[0].TlDgn,
+                                        g.Mrizka[0].StylDgn, g.Mrizka[0].FntDgn}),
+                  c.shown);
+    }
     Write("b.pof", saved + "T;9;2;7;1;0;0;0;0;40;1;1;1;0;\r\n");
     g.Nacti(Path("b.pof"));
     ASSERT_EQ(g.Mrizka.size(), 2u);
