@@ -10,7 +10,6 @@
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h" // TCmdStateGuard
-#include "workdrawing/DWorkGds_Ports.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,6 +142,12 @@ void TFPogDgn::Show() {
     raise();
 }
 
+void TFPogDgn::SetGds(TGdsPoly* drawing) {
+    F.SetGds(drawing);
+    if (!drawing && isVisible())
+        close();
+}
+
 void TFPogDgn::Close() {
     close();
 }
@@ -232,8 +237,8 @@ void TFPogDgn::BtnOKClick() {
     if (!zapsano)
         return;
     close();
-    if (!chyba.empty() && WorkGdsPorts().Dialogs)
-        WorkGdsPorts().Dialogs->ShowMessage(chyba);
+    if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
 }
 
 void TFPogDgn::Uloit1Click() {

@@ -44,7 +44,8 @@ public:
     // FormDestroy: the placement and the open dialog's file kept, the commands restored.
     ~TFPogDgn() override;
 
-    void SetGds(TGdsPoly* drawing) override { F.SetGds(drawing); }
+    // A drawing that goes closes the window: nothing is left to export, and the commands come back.
+    void SetGds(TGdsPoly* drawing) override;
     TGdsPoly* Gds() const override { return F.Gds(); }
 
     // The registry's window; a close frees it once the event loop that asked for it runs again.

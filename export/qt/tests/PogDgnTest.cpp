@@ -10,6 +10,7 @@
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -117,8 +118,21 @@ TEST_F(FPogDgnTest, AFailedExportIsShownOnceTheWindowHasGone) {
     w.BtnOK->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(W.isNull());
-    ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_FALSE(Dialogs.Messages[0].empty());
+    ASSERT_EQ(Shell.Shown.size(), 1u);
+    EXPECT_FALSE(Shell.Shown[0].empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+}
+
+// The drawing goes while the window shows: the window closes and gives the commands back.
+TEST_F(FPogDgnTest, TheWindowClosesWhenItsDrawingGoes) {
+    Linie(5, 3, 2, 1);
+    TFPogDgn& w = Okno();
+    ASSERT_TRUE(w.DrziPrikazy());
+    w.SetGds(nullptr);
+    EXPECT_FALSE(w.Showing());
+    EXPECT_FALSE(w.DrziPrikazy());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(W.isNull()) << "freed once the loop runs again";
 }
 
 TEST_F(FPogDgnTest, ADrawingOfDeletedElementsLeavesTheWindowInert) {
