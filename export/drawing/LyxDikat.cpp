@@ -70,6 +70,9 @@ uint8_t TQydDikat::BarvaSegmentu(const TDgnFeatureRec& S, bool s290, bool flag24
 }
 
 void TQydDikat::ExportDgn(TDgnObj& dgn) {
+    // DIKAT elements are two-dimensional: a 3D seed would get a file of both kinds.
+    if (dgn.Is3D())
+        throw EDgnError(ChybaSeed3D);
     TAbstractRepos& r = *FGds->Repos();
     FAsoc.clear();
     if (r.mAsocEl)
@@ -148,9 +151,10 @@ void TQydDikat::ZapisLinii(TBeh& b, TElemObj& el) {
     }
     // The line's associations segment by segment, while it has any.
     bool asoc = el.ElIdx.eStat & eStatAsoc;
-    int32_t j = 0;
     const auto dp = [&](int32_t i) { return d.WorldToDP(v[size_t(i)].XYD); };
-    for (int32_t i = 1; i < n; ++i, ++j) {
+    for (int32_t i = 1; i < n; ++i) {
+        // The segment's number as the association has it: that of its first vertex, also after an arc.
+        const int32_t j = i - 1;
         bool s218 = false, s290 = false;
         if (asoc) {
             auto it = std::lower_bound(FAsoc.begin(), FAsoc.end(), std::make_pair(el.ElInd, j),

@@ -17,6 +17,9 @@ namespace tarvo {
 class TQydDikat : public TQydDgn {
 public:
     static constexpr const char* SouborPopisu = "zezirez.txt";
+    // The export's refusal of a three-dimensional design file, which it leaves as it was.
+    static constexpr const char* ChybaSeed3D =
+        "Výstup do DIKAT zapisuje jen dvourozměrné prvky: zvolte dvourozměrný zárodečný výkres.";
 
     // FormShow: the rows and "zezirez.txt" of the program's folder (its exception when it cannot be read),
     // then the symbols associated with the lines ("Příprava sluček"). False without a drawing.
@@ -24,6 +27,7 @@ public:
     // "PČB,oměrky": point-number labels (level 62), height labels and dimension values (level 61), colour 0,
     // into a new design file; false when the dialog was cancelled.
     bool Button1Click();
+    // Refuses a 3D design file (EDgnError ChybaSeed3D) before writing anything.
     void ExportDgn(TDgnObj& dgn) override;
 
     // The record of a segment drawn in line style s: the variant 1 to 5 of the base name (styles 10, 2, 5,

@@ -14,6 +14,7 @@
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -102,6 +103,38 @@ TEST_F(QydDikatTest, ALineIsWrittenSegmentBySegmentWithItsAssociatedSymbols) {
     EXPECT_EQ(DgnNaLevelu(els, 10).size(), 1u) << "style 7: the element's record";
     EXPECT_EQ(DgnNaLevelu(els, 12).size(), 1u) << "style 2 with the symbol: Hranice&2_S";
     EXPECT_TRUE(DgnNaLevelu(els, 15).empty()) << "the associated symbol is not written";
+}
+
+// After an arc (vertices 0 to 2) the symbol 218 beside the segment 2-3 still marks that segment.
+TEST_F(QydDikatTest, ASegmentAfterAnArcKeepsItsAssociatedSymbol) {
+    const int32_t line = AddLine({{X0, Y0}, {X0 + 5, Y0 + 5}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, 1, 5,
+                                 {1, 2, 1, 1, 1});
+    Style(line, 2, 2);
+    Symbol({X0 + 15, Y0 + 0.1}, 218);
+    const std::vector<TDgnElement> els = Export();
+    const auto s = DgnNaLevelu(els, 12);
+    ASSERT_EQ(s.size(), 1u) << "the segment 2-3 by Hranice&2_S";
+    EXPECT_EQ(int{s[0]->ElTyp}, 3);
+    EXPECT_EQ(DgnNaLevelu(els, 10).size(), 2u) << "the arc and the last segment by Hranice";
+}
+
+// A 3D seed is refused before anything is written: the file stays the copy of the seed.
+TEST_F(QydDikatTest, AThreeDimensionalSeedIsRefused) {
+    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    if (!std::filesystem::exists(seed))
+        GTEST_SKIP() << "no outside test data";
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    TQydDikat q;
+    q.SetGds(G.get());
+    ASSERT_TRUE(q.FormShow());
+    q.SeedName = seed;
+    try {
+        q.BtnOKClick();
+        ADD_FAILURE() << "a 3D seed was written";
+    } catch (const EDgnError& e) {
+        EXPECT_STREQ(e.what(), TQydDikat::ChybaSeed3D);
+    }
+    EXPECT_EQ(platform::ReadWholeFile(Path("plan/out.dgn")), platform::ReadWholeFile(seed));
 }
 
 TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
