@@ -15,6 +15,7 @@
 
 using namespace tarvo;
 using tarvo::test::TTestDir;
+using tarvo::test::TEnvFolderProvider;
 using tarvo::test::TTestFolderProvider;
 
 namespace {
@@ -297,23 +298,17 @@ TEST(DSysUtilFiles, AvailableMemoryIsPositive) {
 
 TEST(DSysUtilFiles, XdgFoldersFollowTheEnvironmentAndUserDirs) {
     TTestDir root;
-    struct TEnvProvider : TXdgFolderProvider {
-        std::map<std::string, std::string> Env;
-        std::string EnvVar(const std::string& name) const override {
-            auto it = Env.find(name);
-            return it == Env.end() ? std::string() : it->second;
-        }
-    } p;
-    p.Env["HOME"] = root.Path;
+    TEnvFolderProvider<> p;
+    p.Vars["HOME"] = root.Path;
     EXPECT_EQ(p.DocumentsDir(), root.Path + "/Documents");
     EXPECT_EQ(p.ConfigDir(), root.Path + "/.config");
     EXPECT_EQ(p.AppDataDir(), root.Path + "/.local/share");
     EXPECT_EQ(p.TempRoot(), "/tmp");
     root.Write(".config/user-dirs.dirs", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
     EXPECT_EQ(p.DocumentsDir(), root.Path + "/Dokumenty");
-    p.Env["XDG_CONFIG_HOME"] = "relative/ignored";
-    p.Env["XDG_DATA_HOME"] = root.Path + "/data";
-    p.Env["TMPDIR"] = root.Path + "/t";
+    p.Vars["XDG_CONFIG_HOME"] = "relative/ignored";
+    p.Vars["XDG_DATA_HOME"] = root.Path + "/data";
+    p.Vars["TMPDIR"] = root.Path + "/t";
     EXPECT_EQ(p.ConfigDir(), root.Path + "/.config");
     EXPECT_EQ(p.AppDataDir(), root.Path + "/data");
     EXPECT_EQ(p.TempRoot(), root.Path + "/t");

@@ -73,16 +73,6 @@ template <class TBase = TXdgFolderProvider> struct TEnvFolderProvider : TBase {
     }
 };
 
-// The account's home folder without a trailing delimiter, as the home-folder rule takes it for a HOME that
-// is not absolute; empty when the account has none.
-inline std::string AccountHome() {
-    const passwd* pw = ::getpwuid(::getuid());
-    std::string home = pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : "";
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    return home;
-}
-
 inline mode_t ModeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -418,11 +417,10 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
 }
 
 // The program's cache folder by the XDG rule, with a relative value taken for none.
-// Without a usable HOME the account's home folder is taken, as for the other folders of the user.
+// Without a usable HOME the account's home folder is taken, as for the other folders of the user (none
+// for an account without one).
 TEST(Files, TheCacheFolderFollowsTheXdgRule) {
-    const passwd* pw = ::getpwuid(::getuid());
-    ASSERT_TRUE(pw && pw->pw_dir && pw->pw_dir[0] == '/');
-    const std::string account = ExcludeTrailingPathDelimiter(pw->pw_dir) + "/.cache/tarvo";
+    const std::string home = tarvo::test::AccountHome(), account = home.empty() ? home : home + "/.cache/tarvo";
     struct Case {
         const char* cache;
         const char* home;

@@ -1,5 +1,7 @@
 #include "platform/testsupport/TestFiles.h"
 
+#include "platform/Path.h" // ExcludeTrailingPathDelimiter
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -7,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tarvo::test {
 
@@ -89,6 +93,12 @@ TEnvironmentScope::~TEnvironmentScope() {
         ::setenv(FName.c_str(), FKept->c_str(), 1);
     else
         ::unsetenv(FName.c_str());
+}
+
+std::string AccountHome() {
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw && pw->pw_dir && pw->pw_dir[0] == '/' ? platform::ExcludeTrailingPathDelimiter(pw->pw_dir)
+                                                    : std::string();
 }
 
 } // namespace tarvo::test

@@ -22,6 +22,10 @@ std::string RunTool(const std::string& command);
 // Linux's O_TMPFILE), then of the named files in it.
 std::vector<int64_t> FilesUnder(const std::string& folder);
 
+// The account's home folder without a trailing delimiter, as the home-folder rule takes it for a HOME that
+// is not absolute; empty when the account has none.
+std::string AccountHome();
+
 // An environment variable set for a scope and put back (or removed) at its end.
 class TEnvironmentScope {
 public:
