@@ -29,6 +29,7 @@
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
+#include "workdrawing/tests/QydBuilder.h" // MakeLine
 
 #include "foundation/qt/tests/QtTestApp.h"
 
@@ -89,10 +90,7 @@ private:
         TGdsPoly& g = *d;
         TAbstractRepos& r = *g.Repos();
         TElemObj el(&r, Full(115));
-        el.LoadFromPel(Line115({{0, 0, 0, 0}}));
-        el.SetnVertex(0);
-        for (const TDPoint& p : line)
-            el.AddDPoint(p, 1);
+        MakeLine(el, line);
         el.SetIdfEl(idf);
         el.SetLvlEl(5);
         el.ComputeLimits();
