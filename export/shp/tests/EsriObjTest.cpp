@@ -1,7 +1,7 @@
 #include "export/shp/EsriObj.h"
 
 #include "export/shp/EsriFea.h"
-#include "export/shp/tests/ShpBuilder.h"
+#include "export/shp/tests/ShpTestWriter.h"
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
 #include "foundation/DbfUtil.h"         // BindDbfCodePages
@@ -27,7 +27,7 @@
 namespace tarvo {
 namespace {
 
-using test::TShpBuilder;
+using test::TShpTestWriter;
 
 const std::string Shapes = TARVO_TESTDATA "/pyshp-shapefiles";
 
@@ -196,10 +196,10 @@ struct TFakeLink : IShpDbLink {
 TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
     BindDbfCodePages();
     test::TTestDir dir;
-    TShpBuilder b{3, {0, 0, 30, 10}, {}};
+    TShpTestWriter b(3);
     for (int i = 0; i < 3; ++i)
-        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
-    const std::string shp = b.Write(dir.Path, "cz");
+        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const std::string shp = b.Save(dir.Path + "/cz");
     const std::string dbfName = dir.Path + "/cz.dbf";
     auto writeTable = [&] {
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}}, 0xC8);
@@ -246,9 +246,9 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
 // The rows keep their memos; only Yes leaves backups.
 TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
     test::TTestDir dir;
-    TShpBuilder b{3, {0, 0, 30, 10}, {}};
+    TShpTestWriter b(3);
     for (int i = 0; i < 3; ++i)
-        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 10.0, 0}, {i * 10.0 + 5, 10}}}));
+        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
     using TRows = std::vector<std::vector<std::string>>;
     struct Case {
         std::optional<bool> answer;
@@ -262,7 +262,7 @@ TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
         SCOPED_TRACE(c.answer ? (*c.answer ? "Yes" : "No") : "nobody");
         for (const char* ext : {".shp", ".shx", ".dbf", ".dbt", "~.shp", "~.shx", "~.dbf"})
             std::filesystem::remove(dir.Path + "/t" + ext);
-        const std::string shp = b.Write(dir.Path, "t");
+        const std::string shp = b.Save(dir.Path + "/t");
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
         for (const auto& row : before) {
             w.Append();
@@ -381,8 +381,9 @@ TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
     EXPECT_FALSE(std::filesystem::exists(copy)) << "gone with the layer";
     // A shapefile without its table opens without attributes.
     test::TTestDir dir;
-    TShpBuilder b{3, {0, 0, 10, 10}, {TShpBuilder::Poly(3, {{{0, 0}, {10, 10}}})}};
-    TEsriObj bare(b.Write(dir.Path, "bare"), 64);
+    TShpTestWriter b(3);
+    b.Add({{{0, 0}, {10, 10}}});
+    TEsriObj bare(b.Save(dir.Path + "/bare"), 64);
     EXPECT_EQ(bare.FDbf(), nullptr);
     EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
 }
@@ -399,11 +400,11 @@ TEST_F(EsriObjTest, GeographicLayersAndRefusedShapes) {
     double B, L, H;
     Krov_ETRFShown(*EtrfKroGlob(), B, L, H, 905000, 1150000, 0, false); // beside the grid's values
     test::TTestDir dir;
-    TShpBuilder b{3, {12, 48, 19, 51}, {}};
-    b.Bodies.push_back(TShpBuilder::Poly(3, {{{14.4213, 50.0875}, {14.5, 50.1}}}));
-    b.Bodies.push_back(TShpBuilder::Poly(3, {{{L, B}, {14.5, 50.1}}}));
+    TShpTestWriter b(3);
+    b.Add({{{14.4213, 50.0875}, {14.5, 50.1}}});
+    b.Add({{{L, B}, {14.5, 50.1}}});
     {
-        TEsriObj layer(b.Write(dir.Path, "geo"), 64);
+        TEsriObj layer(b.Save(dir.Path + "/geo"), 64);
         EXPECT_EQ(layer.TrWgs(), EtrfKroGlob());
         EXPECT_EQ(layer.TypKrovak(), 255);
         EXPECT_EQ(layer.TstBlizke(), 5e-13);
@@ -514,9 +515,9 @@ TEST_F(EsriObjTest, CoordinateKindsFromTheBox) {
         {{-542500, -1100000, -420000, -1050000}, 1},  // 80 % inside
     };
     for (const Case& c : cases) {
-        TShpBuilder b{
-            5, c.box, {TShpBuilder::Poly(5, {{c.box.P1(), {c.box.X2, c.box.Y1}, c.box.P2(), c.box.P1()}})}};
-        TEsriObj layer(b.Write(dir.Path, "k"), 64);
+        TShpTestWriter b(5);
+        b.Add({{c.box.P1(), {c.box.X2, c.box.Y1}, c.box.P2(), c.box.P1()}});
+        TEsriObj layer(b.Save(dir.Path + "/k"), 64);
         EXPECT_EQ(layer.TypKrovak(), c.kind) << c.box.X1;
         if (c.kind == 1) {
             const TDPoint k = layer.ToKrovak({-740000, -1060000});
@@ -529,10 +530,10 @@ TEST_F(EsriObjTest, CoordinateKindsFromTheBox) {
 
 TEST_F(EsriObjTest, WindowsHiddenRecordsAndSelection) {
     test::TTestDir dir;
-    TShpBuilder b{3, {0, 0, 300, 10}, {}};
+    TShpTestWriter b(3);
     for (int i = 0; i < 3; ++i)
-        b.Bodies.push_back(TShpBuilder::Poly(3, {{{i * 100.0, 0}, {i * 100.0 + 50, 10}}}));
-    TEsriObj layer(b.Write(dir.Path, "w"), 64);
+        b.Add({{{i * 100.0, 0}, {i * 100.0 + 50, 10}}});
+    TEsriObj layer(b.Save(dir.Path + "/w"), 64);
     ASSERT_EQ(layer.Count(), 3);
     auto walk = [&](const TDRect& w) {
         std::vector<int32_t> got;

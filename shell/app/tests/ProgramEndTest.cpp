@@ -8,7 +8,7 @@
 #include "display/DGBroker_View.h"
 #include "export/layer/ArcInfGds.h"
 #include "export/layer/tests/ShpLinkEdit.h"
-#include "export/shp/tests/ShpBuilder.h"
+#include "export/shp/tests/ShpTestWriter.h"
 #include "export/shp/EsriObj.h"
 #include "display/tests/DisplayFakes.h" // TFakeSource
 #include "foundation/DSysUtil_Files.h"  // IniFileName
@@ -366,18 +366,12 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     const std::string folder = platform::ExtractFilePath(notes);
     const std::string shp = folder + "bloky.shp";
     if (!child) {
-        test::TShpBuilder b{5, {0, 0, 25, 10}, {}};
+        test::TShpTestWriter b(5);
         for (int i = 0; i < 3; ++i) {
             const double x = i * 10.0;
-            b.Bodies.push_back(test::TShpBuilder::Poly(5, {{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}}));
+            b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
         }
-        b.Write(folder, "bloky");
-        platform::TDbfWriter w({{"BKG_KEY", 'C', 12, 0, 0}}, 0);
-        for (const char* key : {"A1", "A2", "A3"}) {
-            w.Append();
-            w.SetString(0, key);
-        }
-        w.SaveToFile(folder + "bloky.dbf");
+        b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
     }
     const std::string shapes = platform::ReadWholeFile(shp), index = platform::ReadWholeFile(folder + "bloky.shx");
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
