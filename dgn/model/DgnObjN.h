@@ -88,9 +88,11 @@ struct TDgnV {
 constexpr int32_t DgnMaxVertices = 101;
 constexpr int32_t DgnComplexHdrBytes = 48;
 using TDgnComplexHdr = std::array<uint8_t, DgnComplexHdrBytes>;
-// A cell header written around the following elements.
+// A cell header written around the following elements: 92 bytes in a 2D file, 124 in a 3D one (3D range,
+// 3x3 transformation and origin); the buffer holds either.
 constexpr int32_t DgnCellHdrBytes = 92;
-using TDgnCellHdrBytes = std::array<uint8_t, DgnCellHdrBytes>;
+constexpr int32_t DgnCellHdr3DBytes = 124;
+using TDgnCellHdrBytes = std::array<uint8_t, DgnCellHdr3DBytes>;
 // The most linkages pending behind the elements written, and the longest text.
 constexpr int32_t DgnMaxPendingLinks = 16;
 constexpr int32_t DgnMaxTextBytes = 255;
@@ -279,10 +281,12 @@ public:
                     double rotation, int32_t edfields, std::string_view tx, const TLPoint& orig);
     // A cell header around the elements that follow (the caller sets bcomplex and the name at byte 38),
     // its file address (-1 after a failure); CellDira_End gives it the range lim, the origin and the total
-    // length from SumLenEl, the bytes of the header with its linkages and of every component.
+    // length from SumLenEl, the bytes of the header with its linkages and of every component. The header
+    // has the file's dimension, with the identity transformation; a 3D one spans the whole Z axis, as
+    // its element range does, and a 2D file ignores orig.Z.
     int32_t CellDira_Ini(TDgnCellHdrBytes& elm_cell, uint8_t level);
     void CellDira_End(TDgnCellHdrBytes& elm_cell, int32_t Adr, int32_t SumLenEl, const TLRect& lim,
-                      const TLPoint& orig);
+                      const TLPoint3D& orig);
     // Pending linkages, written behind every element until the caller sets nDb_AtrN to 0: a database
     // link (65 fill, 31225 line style, any other 16 bytes with the entity and link), and the 64-bit link
     // of id -15 (others do nothing); beyond DgnMaxPendingLinks they are ignored.

@@ -464,30 +464,47 @@ int32_t TDgnObj::CellDira_Ini(TDgnCellHdrBytes& elm_cell, uint8_t level) {
     elm_cell.fill(0);
     if (ErrWriteDgn)
         return -1;
-    std::vector<uint8_t> e = NewElem(DgnCellHdrBytes, 2, 0, 0, 30, 0, 130, 0);
+    const bool is3D = Is3D();
+    const int32_t bytes = is3D ? DgnCellHdr3DBytes : DgnCellHdrBytes;
+    std::vector<uint8_t> e = NewElem(bytes, 2, 0, 0, 30, 0, 130, 0);
     PutU16(e, 42, 1); // class bit map
     if (level >= 1 && level <= 64)
         PutU16(e, 44 + 2 * static_cast<size_t>((level - 1) / 16), static_cast<uint16_t>(1u << ((level - 1) % 16)));
-    PutInt(e, 68, DgnUnitScale);
-    PutInt(e, 80, DgnUnitScale);
+    // The identity transformation: the diagonal of a 2x2 or 3x3 matrix.
+    for (const size_t at : is3D ? std::vector<size_t>{76, 92, 108} : std::vector<size_t>{68, 80})
+        PutInt(e, at, DgnUnitScale);
     const int32_t adr = AppendElem(e, false);
     if (adr >= 0)
-        std::copy(e.begin(), e.begin() + DgnCellHdrBytes, elm_cell.begin());
+        std::copy(e.begin(), e.begin() + bytes, elm_cell.begin());
     return adr;
 }
 
 void TDgnObj::CellDira_End(TDgnCellHdrBytes& elm_cell, int32_t Adr, int32_t SumLenEl, const TLRect& lim,
-                           const TLPoint& orig) {
+                           const TLPoint3D& orig) {
     if (ErrWriteDgn || Adr < 0)
         return;
-    std::vector<uint8_t> e(elm_cell.begin(), elm_cell.end());
+    const bool is3D = Is3D();
+    std::vector<uint8_t> e(elm_cell.begin(), elm_cell.begin() + (is3D ? DgnCellHdr3DBytes : DgnCellHdrBytes));
     PutU16(e, 36, static_cast<uint16_t>(SumLenEl / 2 - 19));
-    PutInt(e, 52, lim.X1 - orig.X);
-    PutInt(e, 56, lim.Y1 - orig.Y);
-    PutInt(e, 60, lim.X2 - orig.X);
-    PutInt(e, 64, lim.Y2 - orig.Y);
-    PutInt(e, 84, orig.X);
-    PutInt(e, 88, orig.Y);
+    if (is3D) {
+        const double z = orig.Z;
+        const int32_t low[3] = {lim.X1 - orig.X, lim.Y1 - orig.Y, DgnSatRound(-double(MaxCoord) - z)};
+        const int32_t high[3] = {lim.X2 - orig.X, lim.Y2 - orig.Y, DgnSatRound(double(MaxCoord) - z)};
+        for (size_t i = 0; i < 3; ++i) {
+            PutInt(e, 52 + 4 * i, low[i]);
+            PutInt(e, 64 + 4 * i, high[i]);
+        }
+        PutInt(e, 112, orig.X);
+        PutInt(e, 116, orig.Y);
+        PutInt(e, 120, orig.Z);
+    } else {
+        PutInt(e, 52, lim.X1 - orig.X);
+        PutInt(e, 56, lim.Y1 - orig.Y);
+        PutInt(e, 60, lim.X2 - orig.X);
+        PutInt(e, 64, lim.Y2 - orig.Y);
+        PutInt(e, 84, orig.X);
+        PutInt(e, 88, orig.Y);
+    }
     if (RewriteHeader(e, Adr, Box2D(lim)))
         std::copy(e.begin(), e.end(), elm_cell.begin());
 }

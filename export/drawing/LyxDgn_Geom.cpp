@@ -374,7 +374,7 @@ void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
     TDPoint def;
     El.DeFBod0(def);
     if (adr >= 0)
-        FDgn.CellDira_End(hlava, adr, int32_t(FDgn.AdrEnd - adr), lim, FDgn.WorldToXY(def));
+        FDgn.CellDira_End(hlava, adr, int32_t(FDgn.AdrEnd - adr), lim, FDgn.WorldToXYZ({def.X, def.Y, 0}));
 }
 
 void TDgnGeomWriter::ZapisSrafu(const TElemObj& El) {

@@ -4,10 +4,12 @@
 // areas with holes and slope hatches.
 #include "export/drawing/LyxDgn_Geom.h"
 
+#include "dgn/model/DgnObjN_Put.h" // DgnUnitScale
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "dgn/model/tests/OgrInfo.h"
+#include "export/drawing/tests/DgnExportFixture.h"
 #include "platform/Files.h"
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds_Srafa.h"
@@ -525,9 +527,52 @@ TEST_F(DgnGeomTest, AnAreaWithHolesIsAnOrphanCellOfShapes) {
     EXPECT_NEAR(VaxDToDouble(&a.E[72]), stred.Y, 1e-6);
 }
 
+// In a 3D file the orphan cell's header is a 3D one: 124 bytes, the identity 3x3 transformation, the
+// origin at the area's point, its length over the 3D shapes.
+TEST_F(DgnGeomTest, AnAreaWithHolesInAThreeDimensionalFileIsAThreeDimensionalCell) {
+    const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    if (!std::filesystem::exists(seed))
+        GTEST_SKIP() << "no outside test data";
+    Otevri(platform::ReadWholeFile(seed));
+    ASSERT_TRUE(Dgn->Is3D());
+    const std::unique_ptr<TElemObj> oblast = OblastSDirami();
+    TDPoint def;
+    oblast->DeFBod0(def);
+    const TLPoint3D o = Dgn->WorldToXYZ({def.X, def.Y, 0});
+    W->ZapisOblast(*oblast, 7);
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(int{p[0].ElTyp}, 102) << "the reader's type of a 3D cell header";
+    EXPECT_EQ(p[0].ElLen, DgnCellHdr3DBytes);
+    EXPECT_EQ((std::vector<int32_t>{DgnInt(p[0], 76), DgnInt(p[0], 80), DgnInt(p[0], 92), DgnInt(p[0], 108)}),
+              (std::vector<int32_t>{dgnput::DgnUnitScale, 0, dgnput::DgnUnitScale, dgnput::DgnUnitScale}));
+    EXPECT_EQ((std::vector<int32_t>{DgnInt(p[0], 112), DgnInt(p[0], 116), DgnInt(p[0], 120)}),
+              (std::vector<int32_t>{o.X, o.Y, o.Z}));
+    EXPECT_LT(DgnInt(p[0], 52), DgnInt(p[0], 64)) << "its range in X";
+    EXPECT_EQ(DgnLoadU16(&p[0].E[36]) * 2 + 38, p[0].ElLen + p[1].ElLen + p[2].ElLen + p[3].ElLen);
+    for (size_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(int{p[i].ElTyp}, 106) << i << ": a 3D shape";
+        EXPECT_TRUE(p[i].ElKom) << i;
+    }
+}
+
 TEST_F(DgnGeomTest, OracleReadsTheAreaFillAndItsHoles) {
     if (!std::getenv("TARVO_ORACLE") || std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the outside checks do not run";
+    const std::string seed3d = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    if (std::filesystem::exists(seed3d)) {
+        // The 3D cell of the area: its three shapes, in 3D.
+        Otevri(platform::ReadWholeFile(seed3d));
+        W->ZapisOblast(*OblastSDirami(), 7);
+        W.reset();
+        Dgn.reset();
+        const std::vector<TOgrFeature> f = OgrFeatures(Soubor);
+        ASSERT_EQ(f.size(), 3u);
+        for (const TOgrFeature& x : f) {
+            EXPECT_EQ(x.Int("Type"), 6);
+            EXPECT_EQ(x.C.size(), 15u) << "five points of three coordinates";
+        }
+    }
     Otevri();
     W->ZapisOblast(*OblastSDirami(), 7);
     W.reset();
