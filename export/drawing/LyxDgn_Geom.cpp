@@ -385,6 +385,7 @@ void TDgnGeomWriter::ZapisSrafu(const TElemObj& El) {
     if (tahy.empty())
         return;
     const uint16_t skupina = FDgn.GetNewGrafic();
+    FDgn.nDb_AtrN = 0; // a linkage left pending by an earlier element is none of the strokes'
     FVaha = FB.SIL;
     FStyl = StylZaznamu(FB);
     for (const TSrafaTah& t : tahy)

@@ -593,7 +593,8 @@ TEST_F(DgnGeomTest, OracleReadsTheAreaFillAndItsHoles) {
 }
 
 // A slope hatch: its strokes in one new graphic group, the first and every second one short; a top edge
-// shorter than the step writes nothing.
+// shorter than the step writes nothing; a next hatch takes a later group; linkages pending from before
+// stay off the strokes.
 TEST_F(DgnGeomTest, AHatchIsAFanOfStrokesInOneGraphicGroup) {
     const auto srafa = [&](double delka, uint8_t mez) {
         auto el = BlankElement(R(), 118, 10, 1, int32_t(sizeof(TSrafaRec)));
@@ -609,21 +610,27 @@ TEST_F(DgnGeomTest, AHatchIsAFanOfStrokesInOneGraphicGroup) {
         return el;
     };
     Otevri();
-    // Step 40 × 0.05 mm at 1:1000: 2 m; a 10 m edge has strokes at 0, 2, … 10.
+    Dgn->AddDB_Link(31225, 0, -5); // as a line style of an earlier element leaves it
+    // Step 40 × 0.05 mm at 1:1000: 2 m; a 10 m edge has strokes at 0, 2, … 10, a 4 m one at 0, 2, 4.
     W->ZapisSrafu(*srafa(10, 40));
     W->ZapisSrafu(*srafa(1.5, 40));
     W->ZapisSrafu(*srafa(2, 40));
+    W->ZapisSrafu(*srafa(4, 40));
     const double u = Dgn->U;
     const std::vector<TDgnElement> p = Prvky();
-    ASSERT_EQ(p.size(), 6u) << "nothing of the edges not longer than the step";
-    const uint16_t skupina = DgnLoadU16(&p[0].E[28]);
-    EXPECT_GT(skupina, 0);
+    ASSERT_EQ(p.size(), 9u) << "nothing of the edges not longer than the step";
+    const uint16_t prvni = DgnLoadU16(&p[0].E[28]), druha = DgnLoadU16(&p[6].E[28]);
+    EXPECT_GT(prvni, 0);
+    EXPECT_GT(druha, prvni) << "the second hatch's own, later group";
     for (size_t i = 0; i < p.size(); ++i) {
+        const size_t j = i < 6 ? i : i - 6; // the stroke within its hatch
         EXPECT_EQ(int{p[i].ElTyp}, 3);
-        EXPECT_EQ(DgnLoadU16(&p[i].E[28]), skupina);
+        EXPECT_EQ(DgnLoadU16(&p[i].E[28]), i < 6 ? prvni : druha) << i;
+        EXPECT_EQ(p[i].E[33] & 8, 0) << i << ": no linkage";
+        EXPECT_EQ(p[i].ElLen, 52) << i;
         const double dx = DgnStoredInt(DgnLoadU32(&p[i].E[44])) - DgnStoredInt(DgnLoadU32(&p[i].E[36])),
                      dy = DgnStoredInt(DgnLoadU32(&p[i].E[48])) - DgnStoredInt(DgnLoadU32(&p[i].E[40]));
-        EXPECT_NEAR(std::hypot(dx, dy), (i % 2 ? 4 : 2) * u, 1) << i;
+        EXPECT_NEAR(std::hypot(dx, dy), (j % 2 ? 4 : 2) * u, 1) << i;
     }
 }
 
