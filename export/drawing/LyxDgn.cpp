@@ -235,15 +235,11 @@ void TQydDgn::ExportDgn(TDgnObj& dgn) {
 }
 
 void TQydDgn::Projdi(TBeh& b) {
+    ZapisSOkny(b.Dgn, [&] { ZapisPrvky(b); });
+}
+
+void TQydDgn::ZapisPrvky(TBeh& b) {
     TAbstractRepos& r = *FGds->Repos();
-    // The view windows follow what was written, also after a failure.
-    struct TOkna {
-        TDgnObj& D;
-        ~TOkna() {
-            int32_t ier = 0;
-            D.SetDgnWin(D.Lim_Dgn, ier);
-        }
-    } okna{b.Dgn};
     TRepStatRec& c = r.wSt;
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjektRO(c)) {

@@ -91,6 +91,7 @@ protected:
     // Every element of a switched-on row that the options admit, a copy of it to ZapisPrvek; the view
     // windows set to what was written, also after a failure.
     void Projdi(TBeh& b);
+    void ZapisPrvky(TBeh& b);
     virtual void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
     // A point-number label's text: its prefix and number.
     static std::string TextPcb(const TElemObj& el);

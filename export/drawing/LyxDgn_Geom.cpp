@@ -35,6 +35,11 @@ uint8_t PenW(const TLyxDVert_2N& v) {
 
 } // namespace
 
+void NastavOkna(TDgnObj& Dgn) {
+    int32_t ier = 0;
+    Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);
+}
+
 TDgnGeomWriter::TDgnGeomWriter(TDgnObj& Dgn, const TFeatureDgn& Popis) : FDgn(Dgn), FPopis(Popis) {
     InitLRectEmpty(FRetezecLim);
     InitLRectEmpty(FKomplexLim);

@@ -60,12 +60,6 @@ private:
     const std::function<void(bool)>& FControls;
 };
 
-// The design file's view windows over the range of all written elements.
-void NastavOkna(TDgnObj& Dgn) {
-    int32_t ier = 0;
-    Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);
-}
-
 } // namespace
 
 TPogDgn::TPogDgn() = default;
@@ -213,13 +207,7 @@ bool TPogDgn::BtnOKClick(const std::string& StartDir) {
 
 void TPogDgn::ExportPog() {
     const TOvladaniVypnuto off(OnControls);
-    try {
-        ZapisPrvky();
-    } catch (...) {
-        NastavOkna(*Dgn);
-        throw;
-    }
-    NastavOkna(*Dgn);
+    ZapisSOkny(*Dgn, [this] { ZapisPrvky(); });
 }
 
 void TPogDgn::ZapisPrvky() {
