@@ -426,7 +426,10 @@ void TQydDgn::ZapisCentroid(TBeh& b, TElemObj& el) {
     if (posunuty && sipka) {
         TDPoint smer;
         double d2 = 0, d1 = 0;
-        NearestCtrlPoint(p, ram.data(), smer, d2, d1);
+        // The arrow aims at the label's own frame, not at the joined text's; without a font library
+        // there is no frame and the text point stands for it.
+        const TRectRam& vlastni = GdsFontLib() ? cm.txrhm : ram;
+        NearestCtrlPoint(p, vlastni.data(), smer, d2, d1);
         ZapisText(b, B, text, B.font, p, 0.1, 0.1, cm.rota, 0);
         popis(ZapisSipku(b, B, p, smer.X, smer.Y, 0.67));
         if (cm.ccV.Cflag4 & 0x40)
