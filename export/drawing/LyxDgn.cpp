@@ -228,8 +228,7 @@ std::unique_ptr<TQydDgn::TBeh> TQydDgn::ZacniBeh(TDgnObj& dgn) {
 void TQydDgn::ExportDgn(TDgnObj& dgn) {
     UpdateMapColors(); // the program's palette, whose fills an area's nearest colour follows
     const std::unique_ptr<TBeh> b = ZacniBeh(dgn);
-    b->Geom.TextFaktor = FGds->Repos()->DrawScale() * 0.001;
-    b->Geom.Plosny = FGds->Plosny;
+    b->Geom.TextFaktor = b->TxMerKoef;
     b->SkPozem = Final ? 2 : 0;
     Projdi(*b);
 }

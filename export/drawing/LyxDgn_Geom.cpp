@@ -8,6 +8,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h" // Circle3
 #include "store/FeatObj.h"
+#include "workdrawing/DWorkGds.h" // JePlosnyTyp
 #include "workdrawing/DWorkGds_DgnGeom.h"
 #include "workdrawing/DWorkGds_Srafa.h"
 
@@ -284,11 +285,13 @@ void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
     if (pts.size() < 2)
         return;
     const bool spojena = pts.front().X == pts.back().X && pts.front().Y == pts.back().Y;
-    if (Plosny && !spojena)
+    // An area's parallel is closed, as the drawing shows it.
+    const bool plosny = JePlosnyTyp(El.TypEl());
+    if (plosny && !spojena)
         pts.push_back(pts.front());
     TMemRec par(sizeof(TDPoint), 0, 256);
     try {
-        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, Plosny || spojena, El.PlOdsaz() * TextFaktor);
+        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * TextFaktor);
     } catch (const platform::ERangeError&) {
         return; // too few points for a parallel
     }

@@ -63,10 +63,8 @@ public:
     // than its step.
     void ZapisSrafu(const TElemObj& El);
 
-    // The work drawing's text factor (a line's offset in metres is offset × TextFaktor) and its area
-    // switch (an offset line's parallel is then closed).
+    // The work drawing's text factor: a line's offset in metres is offset × TextFaktor.
     double TextFaktor = 1;
-    bool Plosny = false;
 
 private:
     uint16_t Symbologie() const;

@@ -244,7 +244,6 @@ void TPogDgn::ZapisPrvky() {
             b.SIL = d.TlDgn;
             b.STY = styl;
             w.NastavZaznam(b, b, "");
-            w.Plosny = JePlosnyTyp(el.TypEl()); // an area's offset line is closed, as the drawing shows it
             w.ZapisLinieDgn(el, code == 6 || code == 111, false, TPlotVolba::Vsechny);
             break;
         }
