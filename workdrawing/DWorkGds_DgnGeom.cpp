@@ -40,19 +40,23 @@ void DgnPridejRozsah(TLRect& Lim, const TLRect& R) {
     LRectIncludeXY(R.X2, R.Y2, Lim);
 }
 
-bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDPoint& A,
-               const TDPoint& B, const TDPoint& C,
-               const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk) {
-    double radius = 0;
-    TDPoint s;
-    if (!Circle3(A, B, C, s, radius))
-        return false;
+std::optional<TDgnKruh> DgnKruhZ3B(const TDPoint& A, const TDPoint& B, const TDPoint& C) {
+    TDgnKruh k;
+    if (!Circle3(A, B, C, k.Stred, k.Polomer))
+        return std::nullopt;
+    return k;
+}
+
+void DgnZapisKruh(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDgnKruh& K,
+                  const TDPoint& A, const TDPoint& B, const TDPoint& C,
+                  const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk) {
+    const TDPoint& s = K.Stred;
     // The arcs run as the three points do: counter-clockwise for a positive radius.
     const auto sweep = [&](const TDPoint& p, const TDPoint& q) {
-        return radius > 0 ? NormAngle(AzimuthDP(s, q) - AzimuthDP(s, p))
-                          : -NormAngle(AzimuthDP(s, p) - AzimuthDP(s, q));
+        return K.Polomer > 0 ? NormAngle(AzimuthDP(s, q) - AzimuthDP(s, p))
+                             : -NormAngle(AzimuthDP(s, p) - AzimuthDP(s, q));
     };
-    const double r = std::fabs(radius);
+    const double r = std::fabs(K.Polomer);
     const TDPoint p[] = {A, B, C};
     for (size_t k = 0; k < 3; ++k) {
         const TDPoint& a = p[k];
@@ -62,14 +66,25 @@ bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, co
         DgnPridejRozsah(lim, TDgnObj::LimArc2D(start, sw, r, r, 0, s));
         Oblouk(Dgn.Arc2dAtr(0, Level, 0, Prop, Symbology, start, sw, r, r, 0, s), lim);
     }
-    return true;
+}
+
+bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDPoint& A,
+               const TDPoint& B, const TDPoint& C,
+               const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk) {
+    const std::optional<TDgnKruh> k = DgnKruhZ3B(A, B, C);
+    if (k)
+        DgnZapisKruh(Dgn, Level, Prop, Symbology, *k, A, B, C, Oblouk);
+    return k.has_value();
 }
 
 int32_t DgnKruhStred(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TElemObj& El,
-                     const TLyxDVert_2N& Stred) {
+                     const TLyxDVert_2N& Stred, TLRect* Lim) {
     const double r = std::fabs(El.RadiusK()) * Dgn.U;
+    const TDPoint s2 = Dgn.WorldToDP(Stred.XYD);
+    if (Lim)
+        DgnPridejRozsah(*Lim, TDgnObj::LimArc2D(0, 360, r, r, 0, s2));
     if (!Dgn.Is3D())
-        return Dgn.Elip2dAtr(0, Level, 0, Prop, Symbology, r, r, 0, Dgn.WorldToDP(Stred.XYD));
+        return Dgn.Elip2dAtr(0, Level, 0, Prop, Symbology, r, r, 0, s2);
     // The vertex's height holds the radius: the circle lies at height 0.
     TDPoint3D s;
     Dgn.WorldToDgn3D({Stred.XYD.X, Stred.XYD.Y, 0}, s);
@@ -121,20 +136,33 @@ int32_t ZapisRetezec(TDgnObj& Dgn, const TDgnObrysPar& Par, const std::vector<TL
 
 } // namespace
 
-int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,
-                    const TDPoint& B, TLRect& Lim) {
+std::optional<TDgnOblouk> DgnObloukZ3B(const TDPoint& A, const TDPoint& M, const TDPoint& B,
+                                       TDgnTvarOblouku Tvar) {
     double radius = 0;
-    TDPoint c;
-    if (!Circle3(A, M, B, c, radius))
-        return -1;
-    const double r = std::fabs(radius), a = AzimuthDP(c, A);
+    TDgnOblouk o;
+    if (!Circle3(A, M, B, o.Stred, radius))
+        return std::nullopt;
+    const TDPoint& c = o.Stred;
+    const double a = AzimuthDP(c, A);
     // The sweep from A to B in the sense that passes M.
     const double ccw = NormAngle(AzimuthDP(c, B) - a);
-    const double sweep = (NormAngle(AzimuthDP(c, M) - a) <= ccw ? ccw : ccw - 2 * std::numbers::pi) * ToDeg;
-    const double start = Par.Tvar == TDgnTvarOblouku::Start ? a * ToDeg : 0;
-    const double rotation = Par.Tvar == TDgnTvarOblouku::Rotace ? a * ToDeg : 0;
-    DgnPridejRozsah(Lim, TDgnObj::LimArc2D(start, sweep, r, r, rotation, c));
-    return Dgn.Arc2dAtr(0, Par.Level, 0, Par.Prop, Par.Symbology, start, sweep, r, r, rotation, c);
+    o.Sweep = (NormAngle(AzimuthDP(c, M) - a) <= ccw ? ccw : ccw - 2 * std::numbers::pi) * ToDeg;
+    o.Start = Tvar == TDgnTvarOblouku::Start ? a * ToDeg : 0;
+    o.Rotace = Tvar == TDgnTvarOblouku::Rotace ? a * ToDeg : 0;
+    o.Polomer = std::fabs(radius);
+    return o;
+}
+
+int32_t DgnZapisOblouk(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDgnOblouk& O, TLRect& Lim) {
+    DgnPridejRozsah(Lim, TDgnObj::LimArc2D(O.Start, O.Sweep, O.Polomer, O.Polomer, O.Rotace, O.Stred));
+    return Dgn.Arc2dAtr(0, Par.Level, 0, Par.Prop, Par.Symbology, O.Start, O.Sweep, O.Polomer, O.Polomer,
+                        O.Rotace, O.Stred);
+}
+
+int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,
+                    const TDPoint& B, TLRect& Lim) {
+    const std::optional<TDgnOblouk> o = DgnObloukZ3B(A, M, B, Par.Tvar);
+    return o ? DgnZapisOblouk(Dgn, Par, *o, Lim) : -1;
 }
 
 int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim) {
@@ -143,9 +171,7 @@ int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obr
     const int64_t start = Dgn.AdrEnd;
     const auto slova = [&] { return int32_t((Dgn.AdrEnd - start) / 2); };
     if (n == 1 && DgnKod(v[0]) == 4) {
-        const double r = std::fabs(Obrys.RadiusK()) * Dgn.U;
-        DgnPridejRozsah(Lim, TDgnObj::LimArc2D(0, 360, r, r, 0, Dgn.WorldToDP(v[0].XYD)));
-        DgnKruhStred(Dgn, Par.Level, Par.Prop, Par.Symbology, Obrys, v[0]);
+        DgnKruhStred(Dgn, Par.Level, Par.Prop, Par.Symbology, Obrys, v[0], &Lim);
         return slova();
     }
     if (n < 2)

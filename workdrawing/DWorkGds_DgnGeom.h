@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarvo {
@@ -23,14 +24,27 @@ uint8_t DgnKod(const TLyxDVert_2N& V);
 uint8_t DgnPenS(const TLyxDVert_2N& V);
 // Lim widened by R; an empty R changes nothing.
 void DgnPridejRozsah(TLRect& Lim, const TLRect& R);
-// The circle through A, B and C (design coordinates) as three arcs in the points' sense, each given to
-// Oblouk with its words and range; false, nothing written, without a circle.
+// The circle through three points (design coordinates): its centre and its radius, positive when the
+// points run counter-clockwise.
+struct TDgnKruh {
+    TDPoint Stred;
+    double Polomer = 0;
+};
+// The circle through A, B and C; none when they are collinear.
+std::optional<TDgnKruh> DgnKruhZ3B(const TDPoint& A, const TDPoint& B, const TDPoint& C);
+// The circle K through A, B and C as three arcs in the points' sense, each given to Oblouk with its words
+// and range.
+void DgnZapisKruh(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDgnKruh& K,
+                  const TDPoint& A, const TDPoint& B, const TDPoint& C,
+                  const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk);
+// The circle through A, B and C written by DgnZapisKruh; false, nothing written, without a circle.
 bool DgnKruh3B(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TDPoint& A,
                const TDPoint& B, const TDPoint& C,
                const std::function<void(int32_t Slova, const TLRect& Lim)>& Oblouk);
-// The circle of El's radius around the vertex Stred: an ellipse, in a 3D file a 3D one; its words.
+// The circle of El's radius around the vertex Stred: an ellipse, in a 3D file a 3D one; its words, its
+// range added to Lim when given.
 int32_t DgnKruhStred(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology, const TElemObj& El,
-                     const TLyxDVert_2N& Stred);
+                     const TLyxDVert_2N& Stred, TLRect* Lim = nullptr);
 
 // Where an arc element's angles put the arc's first point: the easement export starts the arc at that
 // point's direction and leaves it unturned, the drawing's export starts it at 0 and turns it by that
@@ -47,6 +61,16 @@ struct TDgnObrysPar {
     int32_t MaxTvar = 100;
 };
 
+// An arc element's angles in degrees, its radius and centre (design coordinates).
+struct TDgnOblouk {
+    double Start = 0, Sweep = 0, Rotace = 0, Polomer = 0;
+    TDPoint Stred;
+};
+// The arc from A through M to B in the form Tvar; none when the points have no circle.
+std::optional<TDgnOblouk> DgnObloukZ3B(const TDPoint& A, const TDPoint& M, const TDPoint& B,
+                                       TDgnTvarOblouku Tvar);
+// The arc as one arc element, its range added to Lim; its words.
+int32_t DgnZapisOblouk(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDgnOblouk& Oblouk, TLRect& Lim);
 // The arc from A through M to B (design coordinates) as one arc element, its range added to Lim; its
 // words, -1 (nothing written) when the points have no circle.
 int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,

@@ -6,7 +6,7 @@
 #include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
 #include "display/GdsResFont.h"
-#include "foundation/DAGeom.h" // LokalniNaGlobalni
+#include "foundation/DAGeom.h" // PolarniBod
 #include "foundation/DLibType_Colors.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <map>
 #include <numbers>
 #include <span>
@@ -381,7 +380,7 @@ const TDgnFeatureRec& TQydDgn::ZapisSipku(TBeh& b, const TDgnFeatureRec& B, cons
     double meritko = 1;
     if (dist > 3) {
         const double l = dist - 3 * b.TxMerKoef;
-        bod = {p.X + l * std::cos(phi), p.Y + l * std::sin(phi)};
+        bod = PolarniBod(p, {l, phi});
         d.Line2dAtr(0, E.LVL, 0, DgnVlastnostiPrvku, Symbologie(E), d.WorldToXY(bod), d.WorldToXY(p));
     } else if (dist < 3) {
         meritko = pod;

@@ -6,7 +6,6 @@
 #include "foundation/SIGLIB.h"
 #include "platform/Exception.h"
 #include "store/DWorkObj.h"
-#include "store/DWorkObj_Geom.h" // Circle3
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds.h" // JePlosnyTyp
 #include "workdrawing/DWorkGds_DgnGeom.h"
@@ -14,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <span>
 
 namespace tarvo {
@@ -32,6 +33,12 @@ bool Neviditelny(const TLyxDVert_2N& v) {
 
 uint8_t PenW(const TLyxDVert_2N& v) {
     return static_cast<uint8_t>(v.Atr.stc >> 8);
+}
+
+// The arc from P1 through P2 to P3 (design coordinates) started at 0 and turned by its first point's
+// direction; none when they have no circle.
+std::optional<TDgnOblouk> ObloukZ3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
+    return DgnObloukZ3B(P1, P2, P3, TDgnTvarOblouku::Rotace);
 }
 
 } // namespace
@@ -172,25 +179,16 @@ void TDgnGeomWriter::Preruseni() {
     UkonciRetezec();
 }
 
-void TDgnGeomWriter::Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    if (!MaKruh(P1, P2, P3))
-        return; // collinear: no arc
+void TDgnGeomWriter::Oblouk(const TDgnOblouk& O) {
     PredKomponentou();
     TLRect lim;
     InitLRectEmpty(lim);
-    Komponenta(
-        DgnOblouk3B(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace}, P1, P2, P3, lim), lim);
+    Komponenta(DgnZapisOblouk(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace}, O, lim), lim);
 }
 
-bool TDgnGeomWriter::MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    TDPoint c;
-    double r = 0;
-    return Circle3(P1, P2, P3, c, r);
-}
-
-void TDgnGeomWriter::Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
-    DgnKruh3B(FDgn, FB.LVL, Vlastnosti, Symbologie(), P1, P2, P3,
-              [this](int32_t Slova, const TLRect& Lim) { Komponenta(Slova, Lim); });
+void TDgnGeomWriter::Kruh(const TDgnKruh& K, const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
+    DgnZapisKruh(FDgn, FB.LVL, Vlastnosti, Symbologie(), K, P1, P2, P3,
+                 [this](int32_t Slova, const TLRect& Lim) { Komponenta(Slova, Lim); });
 }
 
 void TDgnGeomWriter::KruhStred(const TElemObj& El, const TLyxDVert_2N& Stred) {
@@ -224,10 +222,11 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     const auto dp = [&](const TLyxDVert_2N& x) { return FDgn.WorldToDP(x.XYD); };
     // The circle form only where it has a circle and arcs can be written (a 3D file takes none): else its
     // vertices are straight ones.
-    const bool kruh = total == 4 && DgnKod(v[1]) == 3 && DgnKod(v[3]) == 3 && !FDgn.Is3D() &&
-                      MaKruh(dp(v[0]), dp(v[1]), dp(v[2]));
+    const std::optional<TDgnKruh> kruh = total == 4 && DgnKod(v[1]) == 3 && DgnKod(v[3]) == 3 && !FDgn.Is3D()
+                                             ? DgnKruhZ3B(dp(v[0]), dp(v[1]), dp(v[2]))
+                                             : std::nullopt;
     const int32_t casti = (total + DgnMaxVertices - 1) / DgnMaxVertices;
-    bool oblouky = kruh;
+    bool oblouky = kruh.has_value();
     if (casti == 1)
         for (const TLyxDVert_2N& x : v)
             oblouky = oblouky || DgnKod(x) == 2 || DgnKod(x) == 3;
@@ -238,7 +237,7 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     }
     if (kruh) {
         PredKomponentou(); // the circle exists: its header before its arcs
-        Kruh3B(dp(v[0]), dp(v[1]), dp(v[2]));
+        Kruh(*kruh, dp(v[0]), dp(v[1]), dp(v[2]));
     } else {
         PridejVrchol(v[0].XYD, v[0].ZD);
         for (int32_t i = 1; i < total; ++i) {
@@ -247,11 +246,14 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
             if (k == 0) {
                 if (casti == 1)
                     Preruseni(); // the move is not drawn
-            } else if (k == 2 && i + 1 < total && !FDgn.Is3D()) {
+            } else if (const std::optional<TDgnOblouk> o =
+                           k == 2 && i + 1 < total && !FDgn.Is3D()
+                               ? ObloukZ3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)]))
+                               : std::nullopt) {
                 // The straight part, the arc through the previous, this and the next vertex, and the next
                 // line string from the arc's end.
                 Preruseni();
-                Oblouk3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)]));
+                Oblouk(*o);
                 ++i;
                 PridejVrchol(v[size_t(i)].XYD, v[size_t(i)].ZD);
                 continue;
@@ -264,7 +266,8 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
             } else if (k != 2 && k != 3 && casti == 1 && Neviditelny(x)) {
                 Preruseni();
             }
-            // Any other code, a code 3 beyond the circle forms and a last code 2: a straight vertex.
+            // Any other code, a code 3 beyond the circle forms, a last code 2 and one without a circle: a
+            // straight vertex.
             PridejVrchol(x.XYD, x.ZD);
         }
     }
@@ -332,13 +335,15 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
             const TLyxDVert_2N &p = v[size_t(i - 1)], &x = v[size_t(i)];
             FDgn.Line3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXYZ({p.XYD.X, p.XYD.Y, p.ZD}),
                            FDgn.WorldToXYZ({x.XYD.X, x.XYD.Y, x.ZD}));
-        } else if (k == 2 && i + 1 < total) {
-            Oblouk3B(dp(i - 1), dp(i), dp(i + 1));
+        } else if (const std::optional<TDgnOblouk> o =
+                       k == 2 && i + 1 < total ? ObloukZ3B(dp(i - 1), dp(i), dp(i + 1)) : std::nullopt) {
+            Oblouk(*o);
             ++i;
-        } else if (k == 3 && i + 1 < total) {
-            Kruh3B(dp(i - 1), dp(i), dp(i + 1));
+        } else if (const std::optional<TDgnKruh> kr =
+                       k == 3 && i + 1 < total ? DgnKruhZ3B(dp(i - 1), dp(i), dp(i + 1)) : std::nullopt) {
+            Kruh(*kr, dp(i - 1), dp(i), dp(i + 1));
             return;
-        } else {
+        } else { // a straight segment, also an arc or a circle form without a circle
             FDgn.Line2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXY(v[size_t(i - 1)].XYD),
                            FDgn.WorldToXY(v[size_t(i)].XYD));
         }
@@ -346,12 +351,14 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
 }
 
 void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
-    const std::vector<std::span<const uint8_t>> prsteny = El.Rings();
+    std::vector<std::unique_ptr<TElemObj>> prsteny;
+    for (const std::span<const uint8_t> pel : El.Rings())
+        prsteny.push_back(TElemObj::CreateFromPel(El.Own, pel));
     if (prsteny.empty())
         return;
     {
         // The outline's first vertex gives the weight and style of every ring.
-        const std::vector<TLyxDVert_2N> v = DgnVrcholy(*TElemObj::CreateFromPel(El.Own, prsteny[0]));
+        const std::vector<TLyxDVert_2N> v = DgnVrcholy(*prsteny[0]);
         const TLyxDVert_2N prvni = v.empty() ? TLyxDVert_2N{} : v[0];
         Vaha(prvni);
         FStyl = StylZCary(DgnPenS(prvni));
@@ -372,8 +379,8 @@ void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
         if (k == 0 && Vypln > 0)
             FDgn.AddDB_Link(65, 1, Vypln);
         const uint8_t prop = k == 0 ? Vlastnosti : VlastnostiDiry;
-        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices},
-                      *TElemObj::CreateFromPel(El.Own, prsteny[k]), lim);
+        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices}, *prsteny[k],
+                      lim);
     }
     FDgn.nDb_AtrN = 0;
     if (!bunka)

@@ -15,6 +15,8 @@ namespace tarvo {
 
 class TElemObj;
 class TFeatureDgn;
+struct TDgnKruh;
+struct TDgnOblouk;
 struct TLyxDVert_2N;
 
 // The properties byte of the elements the export writes.
@@ -79,13 +81,12 @@ private:
     void Preruseni();
     // The complex element asked for is opened before its first component.
     void PredKomponentou();
-    static bool MaKruh(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
     void ZacniKomplex(uint8_t Typ);
     void UkonciKomplex();
-    // The arc from P1 through P2 to P3 (design coordinates), none when they have no circle.
-    void Oblouk3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
-    // The circle through three points as three arcs.
-    void Kruh3B(const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
+    // The arc as a component.
+    void Oblouk(const TDgnOblouk& O);
+    // The circle K through three points as three arcs.
+    void Kruh(const TDgnKruh& K, const TDPoint& P1, const TDPoint& P2, const TDPoint& P3);
     // A line with an offset as its parallel, cut into line strings as a line is.
     void ZapisOdsazenou(const TElemObj& El);
     // The circle of El's radius around its first vertex.

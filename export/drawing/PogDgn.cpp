@@ -217,7 +217,7 @@ void TPogDgn::ZapisPrvky() {
     // No user line styles: a record's style is written as it stands.
     const TFeatureDgn bezStylu;
     TDgnGeomWriter w(dgn, bezStylu);
-    w.TextFaktor = FGds->TextFaktor; // offset lines at the offset the drawing shows
+    w.TextFaktor = r.FTxMerKoef; // offset lines at the offset the drawing's scale gives
     TRepStatRec& c = r.St;
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjekt(c)) {

@@ -186,6 +186,11 @@ TEST_F(DgnGeomTest, LinesBecomeLineStringsOfAtMost101Vertices) {
          true,
          {{14, false, 0}, {16, true, 0}, {16, true, 0}, {16, true, 0}}},
         {"a closed polygon of 5 is a shape", Body(5, true), {}, true, {{6, false, 5}}},
+        {"an arc without a circle is straight",
+         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}},
+         {0, 1, 2, 1},
+         false,
+         {{12, false, 0}, {4, true, 4}}},
     };
     for (const TPripad& c : pripady) {
         Otevri();
@@ -435,14 +440,30 @@ TEST_F(DgnGeomTest, StylesAndWeights) {
     EXPECT_EQ(std::make_tuple(int{r.COL}, int{r.SIL}, int{r.STY}), std::make_tuple(3, 1, 0));
 }
 
-// Split into segments: a line each, an arc its own element over the next vertex.
+// Split into segments: a line each, an arc its own element over the next vertex, a circle form three arcs;
+// an arc or circle form without a circle its straight segments.
 TEST_F(DgnGeomTest, ASplitPolylineIsWrittenSegmentBySegment) {
-    std::vector<uint8_t> oblouk(6, 1);
-    oblouk[3] = 2;
-    Otevri();
-    W->ZapisRozlozene(*Linie(
-        {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}}, oblouk));
-    EXPECT_EQ(Obsah(), (std::vector<TPrvek>{{3, false, 0}, {3, false, 0}, {16, false, 0}, {3, false, 0}}));
+    const std::vector<TDPoint> oblouk = {{X0, Y0},          {X0 + 10, Y0}, {X0 + 20, Y0},
+                                         {X0 + 25, Y0 + 5}, {X0 + 30, Y0}, {X0 + 40, Y0}},
+                               rovne = {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}};
+    const TPrvek l{3, false, 0}, a{16, false, 0};
+    struct TPripad {
+        const char* Co;
+        std::vector<TDPoint> Body;
+        std::vector<uint8_t> Kody;
+        std::vector<TPrvek> Cekane;
+    };
+    const TPripad pripady[] = {
+        {"an arc", oblouk, {0, 1, 1, 2, 1, 1}, {l, l, a, l}},
+        {"a circle", {{X0, Y0}, {X0 + 10, Y0 + 10}, {X0 + 20, Y0}, {X0, Y0}}, {0, 3, 1, 3}, {a, a, a}},
+        {"an arc without a circle", rovne, {0, 1, 2, 1}, {l, l, l}},
+        {"a circle form without a circle", rovne, {0, 3, 1, 3}, {l, l, l}},
+    };
+    for (const TPripad& c : pripady) {
+        Otevri();
+        W->ZapisRozlozene(*Linie(c.Body, c.Kody));
+        EXPECT_EQ(Obsah(), c.Cekane) << c.Co;
+    }
 }
 
 // A line drawn at an offset is written as its parallel at offset × the drawing's text factor; a polygon's

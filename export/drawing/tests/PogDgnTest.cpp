@@ -196,7 +196,7 @@ TEST_F(PogDgnTest, TheExportWritesTheDrawingByTheRowsDgnValues) {
     EXPECT_EQ(Pom->Status.empty() ? "" : Pom->Status.back(), "Výstup do " + Path("out.dgn"));
 }
 
-// A line drawn at an offset is written as its parallel at the offset the drawing shows (its text factor);
+// A line drawn at an offset is written as its parallel at the offset the drawing's scale gives;
 // the parallel of an area (a polygon whose points do not return to the first) is closed, as it is shown.
 TEST_F(PogDgnTest, ALineAtAnOffsetIsWrittenAtTheOffsetTheDrawingShows) {
     struct Case {
@@ -220,7 +220,9 @@ TEST_F(PogDgnTest, ALineAtAnOffsetIsWrittenAtTheOffsetTheDrawingShows) {
         line.ComputeLimits();
         R().AddObj(line);
     }
-    G->TextFaktor = 0.5; // as at 1:500
+    // The drawing's scale gives the offset, not the text factor of its last drawing (here at 1:1000).
+    R().SetDrawScale(500);
+    G->TextFaktor = 1;
     ASSERT_TRUE(F.FormShow());
     ASSERT_EQ(Export().size(), std::size(cases));
     TDgnObj d(Path("out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
