@@ -183,7 +183,8 @@ void TDgnGeomWriter::Oblouk(const TDgnOblouk& O) {
     PredKomponentou();
     TLRect lim;
     InitLRectEmpty(lim);
-    Komponenta(DgnZapisOblouk(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace}, O, lim), lim);
+    Komponenta(DgnZapisOblouk(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace}, O, lim),
+               lim);
 }
 
 void TDgnGeomWriter::Kruh(const TDgnKruh& K, const TDPoint& P1, const TDPoint& P2, const TDPoint& P3) {
@@ -292,22 +293,29 @@ void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
     const bool plosny = JePlosnyTyp(El.TypEl());
     if (plosny && !spojena)
         pts.push_back(pts.front());
+    const bool uzavrena = plosny || spojena;
     TMemRec par(sizeof(TDPoint), 0, 256);
     try {
-        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * TextFaktor);
+        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, uzavrena, El.PlOdsaz() * TextFaktor);
     } catch (const platform::ERangeError&) {
         return; // too few points for a parallel
     }
-    const int32_t n = par.Count();
-    const bool komplex = (n + DgnMaxVertices - 1) / DgnMaxVertices > 1;
+    std::vector<TDPoint> body(size_t(par.Count()));
+    for (int32_t i = 0; i < par.Count(); ++i)
+        par.ReadRec(&body[size_t(i)], i);
+    // A bevelled first corner is traced at both ends of a closed parallel: once is enough for the ring to
+    // end at its first point.
+    const auto stejne = [](const TDPoint& a, const TDPoint& b) { return a.X == b.X && a.Y == b.Y; };
+    if (const size_t n = body.size();
+        uzavrena && n >= 4 && stejne(body[n - 2], body[0]) && stejne(body[n - 1], body[1]))
+        body.pop_back();
+    const bool komplex = (int32_t(body.size()) + DgnMaxVertices - 1) / DgnMaxVertices > 1;
     if (komplex) {
         ZacniKomplex(FUzavrena ? 14 : 12);
         FUzavrena = false;
     }
-    TDPoint p;
-    for (int32_t i = 0; i < n; ++i)
-        if (par.ReadRec(&p, i))
-            PridejVrchol(p, 0);
+    for (const TDPoint& p : body)
+        PridejVrchol(p, 0);
     UkonciRetezec();
     if (komplex)
         UkonciKomplex();
@@ -379,8 +387,8 @@ void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
         if (k == 0 && Vypln > 0)
             FDgn.AddDB_Link(65, 1, Vypln);
         const uint8_t prop = k == 0 ? Vlastnosti : VlastnostiDiry;
-        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices}, *prsteny[k],
-                      lim);
+        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices},
+                      *prsteny[k], lim);
     }
     FDgn.nDb_AtrN = 0;
     if (!bunka)

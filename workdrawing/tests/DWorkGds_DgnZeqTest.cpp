@@ -2,6 +2,8 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
+#include "dgn/v7/DgnObjN_Encoding.h"
+#include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/DStream.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -103,6 +105,69 @@ TEST_F(WorkGdsDgnZeqTest, ThreeEasementsBecomeShapesOnLevelThirtyOfTheNewDesignF
             pts.begin(), pts.end(),
             [&](const TDPoint& p) { return std::fabs(p.X - c.X) < 0.001 && std::fabs(p.Y - c.Y) < 0.001; }))
             << c.X << " " << c.Y;
+}
+
+// The half-circle's arc spans the directions to its first and last points, unturned, and sweeps 180°
+// through its middle point; a 3D seed takes 3D elements only, the arc's vertices straight.
+TEST_F(WorkGdsDgnZeqTest, TheArcStartsAtItsFirstPointAndA3DSeedTakesItStraight) {
+    const std::string seed3d = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    ThreeAreas();
+    struct TPripad {
+        std::string Seed;
+        std::multiset<int32_t> Typy, Komponenty;
+    };
+    const TPripad pripady[] = {
+        {Path("app/Zeq/zeq2d.dgn"), {6, 14, 14}, {4, 4, 4, 16}},
+        {seed3d, {106, 114, 106}, {104}},
+    };
+    for (const TPripad& c : pripady) {
+        SCOPED_TRACE(c.Seed);
+        if (!platform::FileExists(c.Seed))
+            continue; // no outside test data
+        TQydDgnZeqB z;
+        z.SetGds(G.get());
+        z.SeedName = c.Seed;
+        ASSERT_EQ(z.FormShow().size(), 3u);
+        ASSERT_TRUE(z.Button1Click());
+        EXPECT_EQ(z.nBr, 3);
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        TDgnObj seed(c.Seed, fmOpenRead | fmShareDenyNone, nullptr);
+        std::multiset<int32_t> typy, komponenty;
+        std::vector<TDgnElement> oblouky;
+        TDgnElement el;
+        for (int32_t i = seed.CountRec() + 1; i <= d.CountRec(); ++i)
+            if (d.GetElement(i, el)) {
+                (el.ElKom ? komponenty : typy).insert(el.ElTyp);
+                if (el.ElTyp == 16)
+                    oblouky.push_back(el);
+            }
+        EXPECT_EQ(typy, c.Typy);
+        EXPECT_EQ(komponenty, c.Komponenty);
+        if (oblouky.empty())
+            continue;
+        ASSERT_EQ(oblouky.size(), 1u);
+        const TDgnElement& a = oblouky[0];
+        const TDPoint s = d.WorldToDP({X0 + 210, Y0 + 205});
+        constexpr double ToDeg = 180 / std::numbers::pi;
+        const double start = DgnStoredInt(DgnLoadU32(&a.E[36])) / 360000.0,
+                     sweep = DgnAngleToDeg(DgnLoadU32(&a.E[40])),
+                     rotace = DgnStoredInt(DgnLoadU32(&a.E[60])) / 360000.0;
+        // The file's axes turn the arc clockwise: it is stored swept forwards from its other end.
+        const auto smer = [&](double x, double y) {
+            return std::lround(AzimuthDP(s, d.WorldToDP({x, y})) * ToDeg);
+        };
+        const auto uhel = [](double a) { return std::lround(std::fmod(a + 720, 360)); };
+        EXPECT_EQ(uhel(start), smer(X0 + 210, Y0 + 210)) << "the start word: the direction to the last point";
+        EXPECT_EQ(uhel(start + sweep), smer(X0 + 210, Y0 + 200)) << "ending at the first point";
+        EXPECT_EQ(rotace, 0) << "unturned";
+        EXPECT_NEAR(sweep, 180, 1e-6);
+        EXPECT_NEAR(NormAngle((start + sweep / 2) / ToDeg), AzimuthDP(s, d.WorldToDP({X0 + 215, Y0 + 205})),
+                    1e-6)
+            << "through the middle point";
+        EXPECT_NEAR(VaxDToDouble(&a.E[44]), 5 * d.U, 1e-6) << "the radius in the file's units";
+        EXPECT_NEAR(VaxDToDouble(&a.E[64]), s.X, 1e-6);
+        EXPECT_NEAR(VaxDToDouble(&a.E[72]), s.Y, 1e-6);
+    }
 }
 
 TEST_F(WorkGdsDgnZeqTest, AnOutlineOfAHundredVerticesIsOneShapeAndOneMoreAComplexShape) {

@@ -497,6 +497,54 @@ TEST_F(DgnGeomTest, AnOffsetLineIsWrittenAsItsParallel) {
     EXPECT_EQ(int{p[1].ElTyp}, 6) << "the polygon's parallel a shape";
 }
 
+// The parallel of an area's ring that does not return to its first point is closed, ending at its first
+// point also past a bevelled first corner; a parallel of more than 101 points a complex element; too few
+// points, or a repeated one alone, write nothing.
+TEST_F(DgnGeomTest, AnOffsetLinesParallelClosesAndSplitsByItsKind) {
+    R().FPlHdrLen = 6;
+    struct TPripad {
+        const char* Co;
+        uint8_t Kod;
+        std::vector<TDPoint> Body;
+        bool Uzavrena;
+        std::vector<TPrvek> Cekane;
+    };
+    const TPripad pripady[] = {
+        // Its sharp corners bevelled, two points each; the first corner's bevel once, the ring ending at
+        // its first point.
+        {"an area's open ring", 111, {{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, Y0 + 10}}, true, {{6, false, 6}}},
+        {"a polyline's stay open",
+         115,
+         {{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, Y0 + 10}},
+         false,
+         {{4, false, 3}}},
+        {"a line of 150 points", 115, Body(150), false, {{12, false, 0}, {4, true, 101}, {4, true, 50}}},
+        {"a polygon of 250",
+         111,
+         Body(250, true),
+         true,
+         {{14, false, 0}, {4, true, 101}, {4, true, 101}, {4, true, 50}}},
+        {"a repeated point alone", 115, {{X0, Y0}, {X0, Y0}}, false, {}},
+        {"one point", 115, {{X0, Y0}}, false, {}},
+    };
+    for (const TPripad& c : pripady) {
+        Otevri();
+        TElemObj el(&R(), Full(c.Kod));
+        el.SetVertSize(49);
+        el.SetnVertex(0);
+        for (const TDPoint& p : c.Body)
+            el.AddDPoint(p, 1);
+        el.SetPlOdsaz(1);
+        W->ZapisLinieDgn(el, c.Uzavrena, false, TPlotVolba::Vsechny);
+        EXPECT_EQ(Obsah(), c.Cekane) << c.Co;
+        if (c.Kod == 111 && c.Cekane.size() == 1) {
+            const TDgnElement e = Prvky().at(0);
+            const size_t n = e.E[36];
+            EXPECT_EQ(std::memcmp(&e.E[38], &e.E[38 + 8 * (n - 1)], 8), 0) << c.Co << ": closed";
+        }
+    }
+}
+
 // An area with two holes: an orphan cell of the outline and the holes, the outline with the fill linkage,
 // the holes marked as holes; one ring alone is a shape without a cell; an arc of a ring starts at 0 and is
 // turned by its first point's direction.
