@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 
@@ -127,19 +128,21 @@ bool TAbstractRepos::ClearCastiGP() {
 }
 
 std::unique_ptr<TMemRec> TAbstractRepos::AnalFeat() {
-    std::vector<uint16_t> ids;
+    // A mark per feature number, not a number per element: the memory stays the same however large the
+    // drawing.
+    std::bitset<65536> used;
     for (int32_t n = 1; AdrF && n <= AdrF->NumRec(); ++n) {
         TObjIndex e;
         if (AdrF->ReadRecNum(&e, n) && !(e.eid.Typ & TypDeleted) && e.eid.IDF != 0)
-            ids.push_back(e.eid.IDF);
+            used.set(e.eid.IDF);
     }
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    auto t = std::make_unique<TMemRec>(uint16_t(2), int32_t(ids.size()), 1024);
-    for (uint16_t id : ids) {
-        t->AppendRecord(&id);
-        t->Post();
-    }
+    auto t = std::make_unique<TMemRec>(uint16_t(2), int32_t(used.count()), 1024);
+    for (uint32_t id = 1; id < used.size(); ++id)
+        if (used.test(id)) {
+            const uint16_t idf = uint16_t(id);
+            t->AppendRecord(&idf);
+            t->Post();
+        }
     return t;
 }
 

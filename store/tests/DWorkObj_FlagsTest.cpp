@@ -141,7 +141,11 @@ TEST_F(FlagsTest, FeaturesInUseAndParcelBoundaries) {
     EXPECT_EQ(+Entry(*r, 5).eInd, EIndUnset) << "a boundary without the mask bits";
 
     auto ids = r->AnalFeat();
-    EXPECT_EQ(ids->Count(), 3);
+    ASSERT_EQ(ids->Count(), 3);
+    uint16_t first = 0, last = 0;
+    ASSERT_TRUE(ids->ReadRec(&first, 0) && ids->ReadRec(&last, 2));
+    EXPECT_EQ(first, 1) << "each feature once, ascending";
+    EXPECT_EQ(last, 3);
     EXPECT_EQ(r->GetTopN(2), 1);
     EXPECT_EQ(r->GetTopN(0), 0);
 }
