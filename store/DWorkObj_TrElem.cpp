@@ -33,6 +33,12 @@ void NumberTo12(TCisloBoduK& cb, TMemKatuzeKu12* territories) {
         cb.c3.ku = uint16_t(cb.c3.ku % 10000);
 }
 
+bool IsIdentity(const T2DTransf& t) {
+    const T2DTransf one;
+    return t.A10 == one.A10 && t.A11 == one.A11 && t.A12 == one.A12 && t.A20 == one.A20 && t.A21 == one.A21 &&
+           t.A22 == one.A22;
+}
+
 } // namespace
 
 // Maps stored points through the source's key; the identity without a source.
@@ -84,7 +90,8 @@ bool TElemObj::TrElem(bool ToCb12, TMemKatuzeKu12* territories) {
     if (const TGDSource* g = Own ? Own->WGdsSource() : nullptr) {
         map.key = g->TrKlic();
         map.rot = g->TrKlicRot;
-        map.on = true;
+        // The identity moves no point: the round trip through world coordinates is left out.
+        map.on = !IsIdentity(map.key);
     }
     const uint8_t code = Code();
     auto turn = [&] { SetRotat(Rotat() - map.rot); };
