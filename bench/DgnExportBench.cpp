@@ -1,10 +1,10 @@
 // The work drawing's export to DGN ("QYD -> DGN") of a generated drawing of 100,000 and 1,000,000 elements
 // (per hundred: 90 lines of 4 vertices, 2 closed polygons of 250 vertices, 2 areas with a hole, 4 texts and
 // 2 parcel labels) by a description that maps every feature, into a copy of the program's seed. Beside it
-// in the same run, where gdal-bin is installed: ogr2ogr -f DGN of 100,000 lines of 4 vertices read from a
-// CSV of their WKT, and ogrinfo reading the 1,000,000 export back (its feature count beside the features
-// written). Goals: 1,000,000 elements within 1 × that ogr2ogr; peak memory at 1,000,000 within 1.3 × the
-// peak at 100,000.
+// in the same run, where gdal-bin is installed: ogr2ogr -f DGN of the same data, from a GeoPackage made
+// untimed of the file the export of 1,000,000 elements wrote, and ogrinfo reading that file back (its
+// feature count beside the features written). Goals: 1,000,000 elements within 1 × that ogr2ogr; peak
+// memory at 1,000,000 within 1.3 × the peak at 100,000.
 #include "bench/BenchPeak.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -132,6 +131,17 @@ int64_t FeaturesWritten(const std::string& file) {
     return n;
 }
 
+// The number a shell command prints; -1 when it prints none.
+long CommandCount(const std::string& cmd) {
+    FILE* p = popen(cmd.c_str(), "r");
+    long count = -1;
+    if (p && std::fscanf(p, "%ld", &count) != 1)
+        count = -1;
+    if (p)
+        pclose(p);
+    return count;
+}
+
 bool HasGdal() {
     return std::system("command -v ogr2ogr >/dev/null 2>&1") == 0;
 }
@@ -146,14 +156,8 @@ void BM_DgnExport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     if (state.range(0) == 1000000 && std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
         // ogrinfo's features as it lists them (its summary count leaves out a cell's shapes) beside ours.
-        const std::string cmd = "ogrinfo -ro -al -q '" + d.Out() + "' 2>/dev/null | grep -c '^OGRFeature('";
-        FILE* p = popen(cmd.c_str(), "r");
-        long count = -1;
-        if (p && std::fscanf(p, "%ld", &count) != 1)
-            count = -1;
-        if (p)
-            pclose(p);
-        state.counters["ogrinfo_features"] = double(count);
+        state.counters["ogrinfo_features"] =
+            double(CommandCount("ogrinfo -ro -al -q '" + d.Out() + "' 2>/dev/null | grep -c '^OGRFeature('"));
         state.counters["features_written"] = double(FeaturesWritten(d.Out()));
     }
 }
@@ -165,41 +169,45 @@ void BM_DgnExportPeak(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The outside anchor: ogr2ogr -f DGN of 100,000 lines of 4 vertices from a CSV of their WKT, wall time.
-void BM_OgrDgnLines(benchmark::State& state) {
+// The outside anchor: ogr2ogr -f DGN of the same elements, wall time. Its source is a GeoPackage that GDAL
+// makes, untimed, of the design file our export wrote, so that both writers take one drawing.
+void BM_OgrDgnExport(benchmark::State& state) {
     if (!HasGdal()) {
         state.SkipWithError("no gdal-bin");
         return;
     }
-    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
-    const std::string csv = dir + "tarvo-bench-dgnexport-lines.csv",
-                      out = dir + "tarvo-bench-dgnexport-ogr.dgn";
-    {
-        std::ofstream f(csv);
-        f << "WKT,id\n";
-        for (int64_t i = 0; i < state.range(0); ++i) {
-            const double x = X0 + double(i % 1000) * 10, y = Y0 + double(i / 1000) * 10;
-            f << "\"LINESTRING (" << x << ' ' << y << ',' << x + 3 << ' ' << y << ',' << x + 3 << ' ' << y + 3
-              << ',' << x + 6 << ' ' << y + 3 << ")\"," << i << '\n';
-        }
+    TExportDrawing& d = Drawing(state.range(0));
+    if (!d.Export()) {
+        state.SkipWithError("the export did not write");
+        return;
     }
+    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
+    const std::string gpkg = dir + "tarvo-bench-dgnexport.gpkg", out = dir + "tarvo-bench-dgnexport-gdal.dgn";
+    std::remove(gpkg.c_str());
+    if (std::system(("ogr2ogr -f GPKG '" + gpkg + "' '" + d.Out() + "' >/dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("ogr2ogr -f GPKG failed");
+        return;
+    }
+    // The features GDAL takes over, to be read beside the features the export wrote.
+    state.counters["gpkg_features"] = double(
+        CommandCount("ogrinfo -ro -so -al '" + gpkg + "' 2>/dev/null | sed -n 's/^Feature Count: //p'"));
     for (auto _ : state) {
         std::remove(out.c_str());
         const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system(("ogr2ogr -f DGN '" + out + "' '" + csv + "' >/dev/null 2>&1").c_str());
+        const int rc = std::system(("ogr2ogr -f DGN '" + out + "' '" + gpkg + "' >/dev/null 2>&1").c_str());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (rc != 0) {
-            state.SkipWithError("ogr2ogr failed");
+            state.SkipWithError("ogr2ogr -f DGN failed");
             break;
         }
     }
     std::remove(out.c_str());
-    std::remove(csv.c_str());
+    std::remove(gpkg.c_str());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
 BENCHMARK(BM_DgnExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OgrDgnExport)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DgnExportPeak)->Arg(100000)->Arg(1000000)->Iterations(2);
-BENCHMARK(BM_OgrDgnLines)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,6 +13,7 @@ FLOORS = [
     (r"BM_SezLayerDraw", "BM_SezLayerDrawFloor"),
     (r"BM_SezGridPage", "BM_SezGridPageFloor"),
     (r"BM_DgnOpenAndDraw", "BM_DgnReadLengths"),
+    (r"BM_DgnExport", "BM_OgrDgnExport"),
     (r"BM_DxfAnal", "BM_DxfLinesFloor"),
     (r"BM_DxfOpenAndDraw", "BM_DxfLinesFloor"),
     (r"BM_FeatTableFromDxf", "BM_DxfAnal"),
