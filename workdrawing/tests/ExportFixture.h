@@ -72,8 +72,10 @@ protected:
         el->ComputeLimits();
         return R().AddObj(*el);
     }
-    // A parcel label "A12" at p lettered at t, displaced with the arrow share when given.
-    int32_t AddLabel(const TDPoint& p, const TDPoint& t, uint16_t idf, uint8_t lvl, uint16_t ksipDel = 0) {
+    // A parcel label "A12" at p lettered at t, displaced with the arrow share when given, with the label's
+    // further flags.
+    int32_t AddLabel(const TDPoint& p, const TDPoint& t, uint16_t idf, uint8_t lvl, uint16_t ksipDel = 0,
+                     uint32_t flags = 0) {
         auto el = BlankElement(R(), 122, lvl, idf, 44, ksipDel);
         el->SetHeight(1);
         el->SetWidth(1);
@@ -82,6 +84,8 @@ protected:
         el->SetCentrCisA("A12", 1);
         if (ksipDel)
             el->SetPC_CFlag(0x20);
+        if (flags)
+            el->SetPC_CFlag(flags);
         el->ComputeLimits();
         return R().AddObj(*el);
     }

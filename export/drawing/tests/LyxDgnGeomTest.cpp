@@ -22,6 +22,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 namespace tarvo::test {
@@ -594,6 +595,73 @@ TEST_F(DgnGeomTest, AnAreaWithHolesIsAnOrphanCellOfShapes) {
     EXPECT_NEAR(sweep, 180, 1e-6);
     EXPECT_NEAR(VaxDToDouble(&a.E[64]), stred.X, 1e-6);
     EXPECT_NEAR(VaxDToDouble(&a.E[72]), stred.Y, 1e-6);
+}
+
+// A ring of one centre vertex is an ellipse: an area's outline with the fill linkage, and in a cell whose
+// range takes the ellipse's whole circle.
+TEST_F(DgnGeomTest, AnAreaRingOfACentreIsAnEllipse) {
+    const auto kruh = [&](double r) {
+        auto el = std::make_unique<TElemObj>(&R(), Full(115));
+        MakeLine(*el, {});
+        TDSezRec_2 stred;
+        stred.XY = {X0, Y0};
+        stred.Z = r;
+        el->AddDPoint(stred, 4);
+        el->SetGeom(0, 4);
+        return el;
+    };
+    Otevri();
+    {
+        std::vector<std::unique_ptr<TElemObj>> prsteny;
+        prsteny.push_back(kruh(5));
+        W->ZapisOblast(*Oblast(prsteny), 7);
+        std::vector<std::unique_ptr<TElemObj>> sDirou;
+        sDirou.push_back(kruh(50));
+        sDirou.push_back(Linie(Ctverec(X0 - 10, Y0 - 10, 20)));
+        W->ZapisOblast(*Oblast(sDirou), 0);
+    }
+    const double u = Dgn->U;
+    const TDPoint s = Dgn->WorldToDP({X0, Y0});
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(int{p[0].ElTyp}, 15);
+    EXPECT_EQ(int{p[0].ElFill}, 2) << "filled";
+    EXPECT_EQ(int{p[0].ElFCol}, 7);
+    EXPECT_NEAR(VaxDToDouble(&p[0].E[36]), 5 * u, 1e-6);
+    EXPECT_EQ((std::vector<int>{p[1].ElTyp, p[2].ElTyp, p[3].ElTyp}), (std::vector<int>{2, 15, 6}));
+    const TLRect& r = p[1].ElRect;
+    EXPECT_LE(r.X1, s.X - 50 * u);
+    EXPECT_GE(r.X2, s.X + 50 * u);
+    EXPECT_LE(r.Y1, s.Y - 50 * u);
+    EXPECT_GE(r.Y2, s.Y + 50 * u) << "the cell's range over the outline's circle";
+    EXPECT_NEAR(DgnInt(p[1], 60) - DgnInt(p[1], 52), 100 * u, 2) << "its own range the circle's";
+}
+
+// A run that fails after writing an element still sets the views: the file is the one of a run that
+// ends there.
+TEST_F(DgnGeomTest, AFailingRunStillSetsTheViews) {
+    const auto beh = [&](bool selze) {
+        Otevri();
+        const auto zapis = [&] {
+            W->ZapisLinieDgn(*Linie(Ctverec(X0, Y0, 100)), true, false, TPlotVolba::Vsechny);
+            if (selze)
+                throw std::runtime_error("zápis selhal");
+        };
+        if (selze)
+            EXPECT_THROW(ZapisSOkny(*Dgn, zapis), std::runtime_error);
+        else
+            ZapisSOkny(*Dgn, zapis);
+        W.reset();
+        Dgn.reset();
+        return platform::ReadWholeFile(Soubor);
+    };
+    const std::string selhal = beh(true), dobehl = beh(false);
+    EXPECT_EQ(selhal, dobehl);
+    Otevri();
+    W->ZapisLinieDgn(*Linie(Ctverec(X0, Y0, 100)), true, false, TPlotVolba::Vsechny);
+    W.reset();
+    Dgn.reset();
+    EXPECT_NE(platform::ReadWholeFile(Soubor), dobehl) << "the views are set by the run, not by the writer";
 }
 
 // In a 3D file the orphan cell's header is a 3D one: 124 bytes, the identity 3x3 transformation, the

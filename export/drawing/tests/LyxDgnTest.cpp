@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
+#include <set>
 
 namespace tarvo::test {
 namespace {
@@ -44,7 +45,8 @@ protected:
     void SetUp() override {
         WorkGdsExportTest::SetUp();
         OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Plocha", 7), Feat(3, "Text", 7, Fea_Text),
-                  Feat(4, "Parcela", 7, Fea_Centr), Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7)});
+                  Feat(4, "Parcela", 7, Fea_Centr), Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7),
+                  Feat(7, "Plot", 7, Fea_Plot)});
         const std::vector<uint8_t> bunky = Bunky();
         const std::string cel = Write("plan/TEST.CEL", std::string(bunky.begin(), bunky.end()));
         Write("plan/seed.dgn", DgnSeed2D());
@@ -59,7 +61,8 @@ protected:
                                                  "6;Znacka;;0;15;1;0;0;0;0;0;6.23;\n"
                                                  "7;Šipka;;0;16;2;0;0;0;0;0;SIPKA;\n"
                                                  "8;Prodl.šipky;;2;17;8;0;0;0;0;0;;\n"
-                                                 "9;Parcela popis;;1;18;9;0;0;1;0;0;;\n"));
+                                                 "9;Parcela popis;;1;18;9;0;0;1;0;0;;\n"
+                                                 "10;Plot;;2;19;3;1;0;0;0;0;;\n"));
         Dialogs.SaveAs = Path("plan/out.dgn");
     }
     // The export of the drawing with the description; the elements written, in file order.
@@ -194,20 +197,105 @@ TEST_F(QydDgnTest, LabelsTakeTheirVersionsRecordAndArrowsByTheirDistance) {
     EXPECT_NEAR(DistDP(a, b), 7 - 3 * R().TxMerKoef(), 1e-3);
 }
 
-TEST_F(QydDgnTest, SymbolCellsTurnAndCancelledElementsOnlyWhenAskedFor) {
+TEST_F(QydDgnTest, SymbolCellsTurn) {
     R().AddObj(*Symbol({X0, Y0}, std::numbers::pi / 6));
-    const int32_t zrus = AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
-    TRepStatRec& c = R().St;
-    ASSERT_TRUE(R().GotoElInd(zrus, c));
-    c.ActObj->SetElZrusVFK(true);
-    c.ActObj->Post();
     const std::vector<TDgnElement> els = Export();
     const auto bunky = DgnNaLevelu(els, 15);
     ASSERT_EQ(bunky.size(), 1u);
     const double uhel = std::atan2(DgnInt(*bunky[0], 76), DgnInt(*bunky[0], 68)) * 180 / std::numbers::pi;
     EXPECT_NEAR(uhel, 30 - 90, 1e-3) << "the cell 6.23 turned by -90°";
-    EXPECT_TRUE(DgnNaLevelu(els, 10).empty()) << "the cancelled line";
-    EXPECT_EQ(DgnNaLevelu(Export([](TQydDgn& q) { q.ZrusQYD = true; }), 10).size(), 1u);
+}
+
+// A cancelled element, one of a confirmed geometric plan and one of the orientation map are written only
+// with their own option; an unflagged one always.
+TEST_F(QydDgnTest, FlaggedElementsOnlyWithTheirOption) {
+    const uint16_t priznaky[] = {0, efZrusVFK, 0x0008, 0x0020};
+    for (size_t i = 0; i < std::size(priznaky); ++i) {
+        const int32_t el = AddLine({{X0 + 100.0 * double(i), Y0}, {X0 + 100.0 * double(i) + 10, Y0}}, 1, 5);
+        TRepStatRec& c = R().St;
+        ASSERT_TRUE(R().GotoElInd(el, c));
+        c.ActObj->eh().EFlag |= priznaky[i];
+        c.ActObj->ElStat |= esHead;
+        c.ActObj->Post();
+    }
+    struct TPripad {
+        const char* Volba;
+        bool TQydDgn::*Zapni;
+        std::set<long> Cekane; // the lines written, by their place
+    };
+    const TPripad pripady[] = {
+        {"none", nullptr, {0}},
+        {"Zrušené ve VFK", &TQydDgn::ZrusQYD, {0, 1}},
+        {"GP potvrz.", &TQydDgn::GpPotvr, {0, 2}},
+        {"Orient.mapa", &TQydDgn::OrMapa, {0, 3}},
+    };
+    for (const TPripad& c : pripady) {
+        const std::vector<TDgnElement> els = Export([&](TQydDgn& q) {
+            if (c.Zapni)
+                q.*c.Zapni = true;
+        });
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        std::set<long> zapsane;
+        for (const TDgnElement* e : DgnNaLevelu(els, 10))
+            zapsane.insert(std::lround((d.XYToWorld({DgnInt(*e, 38), DgnInt(*e, 42)}).X - X0) / 100));
+        EXPECT_EQ(zapsane, c.Cekane) << c.Volba;
+    }
+}
+
+// Through the export: a fence's invisible segment by "&Ploty"; with "Rozlož polyline" every polyline, a
+// fence's too, segment by segment.
+TEST_F(QydDgnTest, FencesAndSplitPolylinesByTheirOptions) {
+    const int32_t plot = AddLine({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0 + 5}, {X0 + 30, Y0}}, 7, 5);
+    {
+        TRepStatRec& c = R().St;
+        ASSERT_TRUE(R().GotoElInd(plot, c));
+        TLineAtr a = c.ActObj->GetLineAtr(2);
+        a.geo |= 0x80;
+        c.ActObj->SetLineAtr(2, a);
+        c.ActObj->Post();
+    }
+    AddLine({{X0, Y0 + 50}, {X0 + 10, Y0 + 50}, {X0 + 15, Y0 + 55}, {X0 + 20, Y0 + 50}}, 1, 5, {0, 1, 2, 1});
+    struct TPripad {
+        TPlotVolba Ploty;
+        bool Rozloz;
+        std::vector<int> Plot, Hranice; // the element types on the fence's and the boundary's levels
+    };
+    const TPripad pripady[] = {
+        {TPlotVolba::Vsechny, false, {4}, {12, 4, 16}},
+        {TPlotVolba::PouzeViditelne, false, {4, 4}, {12, 4, 16}},
+        {TPlotVolba::PouzeNeviditelne, false, {4}, {12, 4, 16}},
+        {TPlotVolba::Zadne, false, {}, {12, 4, 16}},
+        {TPlotVolba::Zadne, true, {3, 3, 3}, {3, 16}}, // split, a fence's lines are all written
+    };
+    for (const TPripad& c : pripady) {
+        const std::vector<TDgnElement> els = Export([&](TQydDgn& q) {
+            q.Ploty = c.Ploty;
+            q.RozlozPoly = c.Rozloz;
+        });
+        const auto typy = [&](uint8_t lvl) {
+            std::vector<int> t;
+            for (const TDgnElement& e : els)
+                if (e.ElLev == lvl)
+                    t.push_back(e.ElTyp);
+            return t;
+        };
+        EXPECT_EQ(typy(19), c.Plot) << int(c.Ploty);
+        EXPECT_EQ(typy(10), c.Hranice) << c.Rozloz;
+    }
+}
+
+// A label's circle (weight 3) and underline (weight 0) on the label's level; a displaced label with an
+// arrow keeps its circle.
+TEST_F(QydDgnTest, LabelCirclesAndLines) {
+    AddLabel({X0, Y0}, {X0, Y0}, 4, 5, 0, 0x40);
+    AddLabel({X0 + 100, Y0}, {X0 + 100, Y0}, 4, 5, 0, 0x80);
+    AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000, 0x40);
+    const std::vector<TDgnElement> els = Export();
+    std::multiset<std::pair<int, int>> tvary; // type and weight of the label level's elements but texts
+    for (const TDgnElement* e : DgnNaLevelu(els, 13))
+        if (e->ElTyp != 17)
+            tvary.insert({e->ElTyp, ((e->E[34] | e->E[35] << 8) >> 3) & 31});
+    EXPECT_EQ(tvary, (std::multiset<std::pair<int, int>>{{15, 3}, {15, 3}, {3, 0}}));
 }
 
 TEST_F(QydDgnTest, OracleCountsLevelsAndColoursOfTheElementsWritten) {
