@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ double RoundSize002(double x);
 // a * b / c from the 64-bit product, rounded to nearest with halves away from zero; -1 when c is 0 or
 // the result does not fit.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+// Degrees in a radian.
+inline constexpr double StupneZRad = 180.0 / std::numbers::pi;
 double IntToAngle(int32_t a);
 int32_t AngleToInt(double x);
 double NormAngle(double x);

@@ -17,7 +17,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint32_t eStatAsoc = 0x8;
 constexpr double AsocRadius = 0.3;
 constexpr uint16_t AsocSymbols[] = {201, 203, 204, 205, 206, 209, 218, 228, 290};
 

@@ -1,7 +1,7 @@
 #include "workdrawing/DWorkGds_DgnGeom.h"
 
 #include "dgn/model/DgnObjN.h"
-#include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/DSysUtil_Numbers.h" // NormAngle, StupneZRad
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h" // Circle3
 #include "store/DWorkObj_Vert.h"
@@ -11,12 +11,6 @@
 #include <numbers>
 
 namespace tarvo {
-
-namespace {
-
-constexpr double ToDeg = 180.0 / std::numbers::pi;
-
-} // namespace
 
 std::vector<TLyxDVert_2N> DgnVrcholy(const TElemObj& El) {
     std::vector<TLyxDVert_2N> v(static_cast<size_t>(std::max(El.nVertex(), 0)));
@@ -60,7 +54,7 @@ void DgnZapisKruh(TDgnObj& Dgn, uint8_t Level, uint8_t Prop, uint16_t Symbology,
     const TDPoint p[] = {A, B, C};
     for (size_t k = 0; k < 3; ++k) {
         const TDPoint& a = p[k];
-        const double start = AzimuthDP(s, a) * ToDeg, sw = sweep(a, p[(k + 1) % 3]) * ToDeg;
+        const double start = AzimuthDP(s, a) * StupneZRad, sw = sweep(a, p[(k + 1) % 3]) * StupneZRad;
         TLRect lim;
         InitLRectEmpty(lim);
         DgnPridejRozsah(lim, TDgnObj::LimArc2D(start, sw, r, r, 0, s));
@@ -146,9 +140,9 @@ std::optional<TDgnOblouk> DgnObloukZ3B(const TDPoint& A, const TDPoint& M, const
     const double a = AzimuthDP(c, A);
     // The sweep from A to B in the sense that passes M.
     const double ccw = NormAngle(AzimuthDP(c, B) - a);
-    o.Sweep = (NormAngle(AzimuthDP(c, M) - a) <= ccw ? ccw : ccw - 2 * std::numbers::pi) * ToDeg;
-    o.Start = Tvar == TDgnTvarOblouku::Start ? a * ToDeg : 0;
-    o.Rotace = Tvar == TDgnTvarOblouku::Rotace ? a * ToDeg : 0;
+    o.Sweep = (NormAngle(AzimuthDP(c, M) - a) <= ccw ? ccw : ccw - 2 * std::numbers::pi) * StupneZRad;
+    o.Start = Tvar == TDgnTvarOblouku::Start ? a * StupneZRad : 0;
+    o.Rotace = Tvar == TDgnTvarOblouku::Rotace ? a * StupneZRad : 0;
     o.Polomer = std::fabs(radius);
     return o;
 }

@@ -5,12 +5,12 @@
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "foundation/DMemRec_Idx.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnDbLnk0
+#include "foundation/DSysUtil_Numbers.h"    // StupneZRad
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
 
 #include <cmath>
-#include <numbers>
 #include <ostream>
 
 namespace tarvo {
@@ -21,7 +21,6 @@ namespace {
 
 constexpr double MultUnits = 166.6666667; // text size multipliers per design unit
 constexpr double CellScale = 214748;      // a cell matrix's 1.0
-constexpr double ToDeg = 180.0 / std::numbers::pi;
 
 std::string DbName(uint16_t id) {
     const char* name = DgnDbKindName(id);
@@ -265,7 +264,7 @@ void TDgnObj::ListElemBody(const TDgnElement& El) {
         AddLst(true, "      Transf matice:" + s);
         double sx = 0, sy = 0, rot = 0;
         Matrix2DScaleRot(m, sx, sy, rot);
-        AddLst(true, Format("      ScaleX=%0.5f  ScaleY=%0.5f  Rotace=%0.4f", {sx, sy, rot * ToDeg}));
+        AddLst(true, Format("      ScaleX=%0.5f  ScaleY=%0.5f  Rotace=%0.4f", {sx, sy, rot * StupneZRad}));
     };
     // The layouts of the geometric elements below are those of a 2D file.
     const bool flat = !Is3D();
@@ -376,7 +375,7 @@ void TDgnObj::ListDimension(const TDgnDumpBytes& b) {
         d[i] = b.Raw(120 + 4 * i) / 2147483647.0;
         const double c = std::clamp(d[i], -1.0, 1.0);
         AddLst(true,
-               Format("       %0.8f %3.4f  %3.4f ", {d[i], std::asin(c) * ToDeg, std::acos(c) * ToDeg}));
+               Format("       %0.8f %3.4f  %3.4f ", {d[i], std::asin(c) * StupneZRad, std::acos(c) * StupneZRad}));
     }
     const double d1x = d[0], d2x = d[1], d1y = d[2], d2y = d[3];
     const double e = MasterUnits(b.Raw(148));

@@ -11,7 +11,7 @@
 #include "foundation/DAGeom.h" // LimitElOblouk
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
-#include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/DSysUtil_Numbers.h" // NormAngle, StupneZRad
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Format.h"
@@ -327,7 +327,7 @@ int32_t TDgnObj::Elip3Datr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t
     PutReal(e, 36, primaxe);
     PutReal(e, 44, secoaxe);
     try {
-        PutQuat(e, 52, rotation * 180.0 / std::numbers::pi);
+        PutQuat(e, 52, rotation * StupneZRad);
     } catch (const std::exception&) {
         return 0;
     }

@@ -9,7 +9,7 @@
 #include "foundation/DAGeom.h" // PolarniBod
 #include "foundation/DLibType_Colors.h"
 #include "foundation/DSysUtil_HourGlass.h"
-#include "foundation/DSysUtil_Numbers.h" // NormAngle
+#include "foundation/DSysUtil_Numbers.h" // NormAngle, StupneZRad
 #include "foundation/DSysUtil_Palette.h"
 #include "foundation/SIGLIB.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -34,7 +34,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr double NaStupne = 180.0 / std::numbers::pi;
 constexpr uint16_t efGpPotvr = 0x0008;   // element of a confirmed geometric plan
 constexpr uint16_t efOrMapa = 0x0020;    // element of the orientation map
 constexpr uint16_t OperatorLink = 24162; // the ODBC database linkage of an operator's element
@@ -349,7 +348,7 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
         return;
     int32_t ier = 0;
     d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Width() * ScaleCell, el.Height() * ScaleCell,
-                  el.Rotat() * NaStupne + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0, ier);
+                  el.Rotat() * StupneZRad + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0, ier);
 }
 
 std::string TQydDgn::TextPcb(const TElemObj& el) {
@@ -388,7 +387,7 @@ const TDgnFeatureRec& TQydDgn::ZapisSipku(TBeh& b, const TDgnFeatureRec& B, cons
     if (MaBunku(d, A)) {
         int32_t ier = 0;
         d.PlaceCell2d(*d.CelLib, d.WorldToXY(bod), ScaleCell * meritko, ScaleCell * meritko,
-                      NormAngle(std::numbers::pi - phi) * NaStupne, 0, A.LVL, Symbologie(A), 0, ier);
+                      NormAngle(std::numbers::pi - phi) * StupneZRad, 0, A.LVL, Symbologie(A), 0, ier);
     }
     return pk ? b.PkPopis : b.Popis;
 }

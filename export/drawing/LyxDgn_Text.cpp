@@ -5,28 +5,27 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Dim.h"
 
-#include <numbers>
 #include <string>
 
 namespace tarvo {
 
 namespace {
 
-constexpr double StupneZRad = 180.0 / std::numbers::pi;
 constexpr uint8_t VlastnostiTextu = 2; // the properties byte of every text written here
 
 } // namespace
 
 int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
-                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx) {
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx,
+                     bool PosCen) {
     if (Dgn.Is3D()) {
         TDPoint3D p;
         Dgn.WorldToDgn3D({P.X, P.Y, 0}, p);
         return Dgn.OutText3D(0, Level, 0, VlastnostiTextu, Symbology, Centr, Font, 0, false, Sirka, Vyska,
-                             Rotace * StupneZRad, p, Tx, true);
+                             Rotace * StupneZRad, p, Tx, PosCen);
     }
     return Dgn.OutText(0, Level, 0, VlastnostiTextu, Symbology, Centr, Font, 0, false, Sirka, Vyska,
-                       Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, true);
+                       Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, PosCen);
 }
 
 int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,

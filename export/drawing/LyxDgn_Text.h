@@ -12,10 +12,12 @@ namespace tarvo {
 class TDgnObj;
 class TElemObj;
 
-// The text Tx at its justification point P (world) in design-unit sizes, turned by Rotace radians; in a
-// 3D design file at height 0. The words written, 0 when the model refused it.
+// The text Tx at its justification point P (world; without PosCen its lower left corner) in design-unit
+// sizes, turned by Rotace radians; in a 3D design file at height 0. The words written, 0 when the model
+// refused it.
 int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
-                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx);
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx,
+                     bool PosCen = true);
 // The text Tx at the element's point, justified and turned as the element (a text or a label), its width
 // and height × the model's ScaleText × Faktor.
 int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,

@@ -5,6 +5,7 @@
 #include "export/drawing/LyxDgn_Text.h"
 #include "foundation/DSysUtil_Files.h" // AppDir
 #include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -20,14 +21,11 @@
 #include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace tarvo {
 
 namespace {
 
-constexpr double StupneDikat = 180.0 / std::numbers::pi;
-constexpr uint32_t eStatAsoc = 0x8; // an index entry with associated symbols
 constexpr uint8_t LevelPcb = 62, LevelOmerky = 61;
 
 } // namespace
@@ -81,9 +79,9 @@ void TQydDikat::ExportDgn(TDgnObj& dgn) {
             if (r.mAsocEl->ReadRec(rec.data(), i))
                 FAsoc.push_back(rec);
         }
-    std::sort(FAsoc.begin(), FAsoc.end(), [](const auto& a, const auto& b) {
-        return std::make_pair(a[0], a[1]) < std::make_pair(b[0], b[1]);
-    });
+    // By line and segment, as the store orders its associations.
+    std::sort(FAsoc.begin(), FAsoc.end(),
+              [&r](const auto& a, const auto& b) { return r.CompAsocEl(a.data(), b.data()) < 0; });
     const std::unique_ptr<TBeh> b = ZacniBeh(dgn);
     b->SkPozem = Pozem && SkupPozem ? 1 : 0;
     Projdi(*b);
@@ -112,7 +110,7 @@ void TQydDikat::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
         {
             int32_t ier = 0;
             d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Height() * ScaleCell, el.Height() * ScaleCell,
-                          el.Rotat() * StupneDikat, 0, b.B.LVL, Symbologie(b.B), 0, ier);
+                          el.Rotat() * StupneZRad, 0, b.B.LVL, Symbologie(b.B), 0, ier);
         }
         break;
     case 115:
@@ -192,12 +190,10 @@ void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
     const TDgnFeatureRec B = b.B;
     el.SetPC_CFlag(16);
     el.NulPC_CFlag(64);
-    el.InitCentrTyp();
-    TCentType typ = el.CentrTyp();
+    el.InitCentrTyp(); // a label is always of a kind
+    const TCentType typ = el.CentrTyp();
     TWorkCentrRecM cm;
     el.CentrToMem(cm, b.SkPozem, 0, b.TxMerKoef);
-    if (typ == cen_None)
-        typ = (cm.ccV.Cflag4 & 0x20) ? cen_Sipka : cm.sC_0 >= 0.02 ? cen_Kartol : cen_Dikat;
     const std::string text = TextPopisu(cm);
     if (text.empty())
         return;
@@ -210,9 +206,8 @@ void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
     if (Pozem) {
         // One text at the label's point, its lower left corner there.
         const double k = b.Dgn.ScaleText;
-        b.Dgn.OutText(0, B.LVL, 0, DgnVlastnostiPrvku, Symbologie(B), TDgnObj::Kt2ToDgnCentr(0), B.font, 0,
-                      false, cm.txxm.my * k, cm.txxm.mx * k, cm.rota * StupneDikat, b.Dgn.WorldToDP(p), text,
-                      false);
+        ZapisTextDgn(b.Dgn, B.LVL, Symbologie(B), TDgnObj::Kt2ToDgnCentr(0), B.font, cm.txxm.my * k,
+                     cm.txxm.mx * k, cm.rota, p, text, false);
         return;
     }
     TDPoint smer;
@@ -244,25 +239,20 @@ bool TQydDikat::Button1Click() {
     for (size_t i = 1; i <= 125; ++i)
         kat.set(i);
     TRepStatRec& c = r.wSt;
-    r.StartObjInKatTyp(NoLimits(), true, c, typy, kat);
-    while (r.NextObjektRO(c)) {
-        const TElemObj& el = *c.ActObj;
-        switch (TypeCode(el.TypEl())) {
-        case 33:
-        case 112:
-            ZapisKotuDgn(d, el, k, LevelOmerky, 0);
-            break;
-        case 108:
-        case 125:
-            ZapisTextDgn(d, el, TextPcb(el), LevelPcb, 0, el.ElFont(), k);
-            break;
-        default:
-            ZapisTextDgn(d, el, el.GetPvbTxt(), LevelOmerky, 0, el.ElFont(), k);
-            break;
+    ZapisSOkny(d, [&] {
+        r.StartObjInKatTyp(NoLimits(), true, c, typy, kat);
+        while (r.NextObjektRO(c)) {
+            const TElemObj& el = *c.ActObj;
+            const uint8_t typ = TypeCode(el.TypEl());
+            if (typ == 33 || typ == 112) {
+                ZapisKotuDgn(d, el, k, LevelOmerky, 0);
+                continue;
+            }
+            const bool pcb = typ == 108 || typ == 125; // else a height label
+            ZapisTextDgn(d, el, pcb ? TextPcb(el) : el.GetPvbTxt(), pcb ? LevelPcb : LevelOmerky, 0,
+                         el.ElFont(), k);
         }
-    }
-    int32_t ier = 0;
-    d.SetDgnWin(d.Lim_Dgn, ier);
+    });
     return true;
 }
 
