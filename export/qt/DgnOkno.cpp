@@ -5,7 +5,6 @@
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -23,6 +22,13 @@
 #include <limits>
 
 namespace tarvo {
+
+namespace {
+
+// What a failure that brings no text of its own tells.
+constexpr const char* DgnChybaVystupu = "Výstup do DGN se nezdařil";
+
+} // namespace
 
 const std::vector<uint16_t>& DgnPovolenePrikazy() {
     static const std::vector<uint16_t> prikazy{31, 32};
@@ -94,15 +100,17 @@ void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::funct
     F.DataPath = pom ? pom->DataPath : std::string();
     std::string chyba;
     bool hotovo = false;
+    // The wait cursor is the writing's own, from the file's creation on.
     okno.setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         hotovo = click();
     } catch (const std::exception& x) {
         chyba = x.what();
         hotovo = true;
+    } catch (...) {
+        chyba = DgnChybaVystupu;
+        hotovo = true;
     }
-    QApplication::restoreOverrideCursor();
     okno.setEnabled(true);
     if (!hotovo)
         return;

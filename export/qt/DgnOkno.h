@@ -45,8 +45,9 @@ struct TDgnOvladani {
     QCheckBox* ZrusQYD = nullptr;
 };
 // A press of a writing button: the shared options into F (with the program's data folder), then click
-// with the window disabled under the wait cursor. When it wrote, or failed, the window closes, which lets
-// the command table go, and a failure is told after that.
+// with the window disabled (the writing shows its own wait cursor). When it wrote, or failed, the window
+// closes, which lets the command table go, and a failure is told after that ("Výstup do DGN se nezdařil"
+// for one that brings no text).
 void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::function<bool()>& click);
 
 // The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a DGN feature.

@@ -1,6 +1,7 @@
 // The export to DIKAT of a drawing built in the test, by a "zezirez.txt" of the test's program folder:
 // the segment records by line style and associated symbols, the colours of segments with a symbol 290,
-// the labels with arrows and for POZEM, and "PČB,oměrky".
+// the labels with arrows and for POZEM, "PČB,oměrky", and the drawing's own coordinates beside the DGN
+// export's transformed ones.
 #include "export/drawing/LyxDikat.h"
 
 #include "dgn/model/DgnObjN.h"
@@ -9,12 +10,14 @@
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/tests/DgnElemBuilder.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "foundation/SIGLIB_Transf.h" // T2DTransfShift
 #include "store/FeatObj.h"
 #include "export/drawing/tests/DgnExportFixture.h"
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -137,6 +140,38 @@ TEST_F(QydDikatTest, AThreeDimensionalSeedIsRefused) {
     EXPECT_EQ(platform::ReadWholeFile(Path("plan/out.dgn")), platform::ReadWholeFile(seed));
 }
 
+// The drawing source's transformation moves what the DGN export writes, while DIKAT keeps the drawing's
+// own coordinates: the first vertex of one line as each export writes it.
+TEST_F(QydDikatTest, OnlyTheDgnExportFollowsTheSourcesTransformation) {
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    G->SetTrKlic(T2DTransfShift(100, 50));
+    const auto dgn = [&] {
+        TQydDgn q;
+        q.SetGds(G.get());
+        EXPECT_TRUE(q.NactiPopis(Path("app/zezirez.txt")));
+        q.SeedName = Path("app/seed.dgn");
+        EXPECT_TRUE(q.BtnOKClick());
+    };
+    const auto dikat = [&] { Export(); };
+    const struct {
+        const char* Export;
+        std::function<void()> Zapis;
+        TDPoint Bod;
+    } pripady[] = {{"QYD -> DGN", dgn, {X0 + 100, Y0 + 50}}, {"QYD -> DIKAT", dikat, {X0, Y0}}};
+    for (const auto& c : pripady) {
+        c.Zapis();
+        const std::vector<TDgnElement> els = Prvky();
+        ASSERT_FALSE(els.empty()) << c.Export;
+        const TDgnElement& e = els[0];
+        ASSERT_TRUE(e.ElTyp == 3 || e.ElTyp == 4) << c.Export;
+        const size_t at = e.ElTyp == 4 ? 38 : 36; // a line string's vertices follow its count
+        const TDgnObj d(Path("plan/out.dgn"), platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+        const TDPoint p = d.XYToWorld({DgnInt(e, at), DgnInt(e, at + 4)});
+        EXPECT_NEAR(p.X, c.Bod.X, 1e-3) << c.Export;
+        EXPECT_NEAR(p.Y, c.Bod.Y, 1e-3) << c.Export;
+    }
+}
+
 TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
     AddLine({{X0, Y0}, {X0 + 10, Y0}}, 4, 5);
     const int32_t b = AddLine({{X0, Y0 + 50}, {X0 + 10, Y0 + 50}}, 4, 5);
@@ -178,15 +213,27 @@ TEST_F(QydDikatTest, PointNumbersAndHeightsGoToTheirLevelsInColourZero) {
     pvb->SetHeight(2);
     pvb->ComputeLimits();
     R().AddObj(*pvb);
+    TElemObj kota(&R(), Full(33));
+    TDimElemHdr h;
+    h.ktyp = 1;
+    h.Hmul = h.Wmul = 100;
+    kota.SetDimHdr(h);
+    kota.SetLvlEl(5);
+    ASSERT_TRUE(kota.AddDimVert(DimVert(X0 + 10, Y0, 1), true));
+    ASSERT_TRUE(kota.AddDimVert(DimVert(X0 + 30, Y0, 2), true));
+    kota.ComputeLimits();
+    R().AddObj(kota);
     TQydDikat q;
     q.SetGds(G.get());
     ASSERT_TRUE(q.FormShow());
     q.SeedName = Path("app/seed.dgn");
     ASSERT_TRUE(q.Button1Click());
     const std::vector<TDgnElement> els = Prvky();
-    ASSERT_EQ(els.size(), 2u);
+    ASSERT_EQ(els.size(), 3u);
     EXPECT_EQ(int{els[0].ElLev}, 62);
     EXPECT_EQ(int{els[1].ElLev}, 61);
+    EXPECT_EQ(int{els[2].ElLev}, 61) << "the dimension's value";
+    EXPECT_EQ(int{els[2].ElTyp}, 17);
     for (const TDgnElement& e : els)
         EXPECT_EQ(e.E[35], 0);
 }

@@ -1,15 +1,18 @@
 // The DGN export's window over a drawing built in the test: without a description (the dialog cancelled)
 // OK stays disabled, the window says so and holds no command; with one the grid shows the features the
-// drawing uses and the typed "Zap" and "DgnFeat" follow the grid's rules.
+// drawing uses and the typed "Zap" and "DgnFeat" follow the grid's rules; a failed export is told after
+// the window closed.
 #include "export/qt/LyxDgn.h"
 
 #include "export/qt/DgnOkno.h"
 
+#include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/tests/ExportFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +20,20 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace tarvo::test {
 namespace {
+
+// The shell's dialogs that note, when a message is shown, what the window is like at that moment.
+struct TDialogyOkna : TScriptedDialogs {
+    std::function<void()> PriZprave;
+    void ShowMessage(const std::string& text) override {
+        if (PriZprave)
+            PriZprave();
+        TScriptedDialogs::ShowMessage(text);
+    }
+};
 
 class FQydDgnTest : public WorkGdsExportTest {
 protected:
@@ -41,7 +56,7 @@ protected:
         return *W;
     }
     std::string Text(int row, int col) const { return W->DBGrid1->item(row, col)->text().toStdString(); }
-    TScriptedDialogs Shell;
+    TDialogyOkna Shell;
     QPointer<TFQydDgn> W;
 };
 
@@ -82,6 +97,33 @@ TEST_F(FQydDgnTest, TheGridOfADescriptionFollowsItsRules) {
     Shell.OpenNames = {std::string("/data/BUNKY.CEL")};
     w.findChild<QPushButton*>("JmCelVyber")->click();
     EXPECT_EQ(w.JmCel->text().toStdString(), "/data/BUNKY.CEL");
+}
+
+// A seed that is no design file: the export fails after the dialog made the file. The error is told once
+// the window has closed and let the commands go, with no wait cursor left on.
+TEST_F(FQydDgnTest, AFailedExportIsToldAfterTheWindowClosed) {
+    const std::string seed = Write("plan/seed.dgn", "no design file");
+    Shell.OpenNames = {Write("plan/popis.fed", Utf8ToAnsi("[INIT]\nSEEDNAME=" + seed +
+                                                          "\n[OBJEKTY]\n1;Hranice;;2;10;3;1;0;0;0;0;;\n"))};
+    Dialogs.SaveAs = Path("plan/out.dgn");
+    TFQydDgn& w = Okno();
+    ASSERT_TRUE(w.BtnOK->isEnabled());
+    bool viditelne = true, drzi = true, kurzorQt = true;
+    int32_t kurzor = -1;
+    Shell.PriZprave = [&] {
+        viditelne = w.isVisible();
+        drzi = w.DrziPrikazy();
+        kurzor = HourGlassCount();
+        kurzorQt = QApplication::overrideCursor() != nullptr;
+    };
+    w.BtnOKClick();
+    ASSERT_FALSE(Shell.Shown.empty());
+    EXPECT_EQ(Shell.Shown.back(), "Chybný soubor nebo Dgn verze 8");
+    EXPECT_FALSE(viditelne);
+    EXPECT_FALSE(drzi);
+    EXPECT_EQ(kurzor, 0);
+    EXPECT_FALSE(kurzorQt);
+    EXPECT_TRUE(w.isEnabled());
 }
 
 } // namespace
