@@ -75,10 +75,11 @@ struct TPrusElemRec : TPrusElemResult {
 
 // ---- Point and line constructions
 
-double ZnamenkoDle(double A, double B);                   // A when B >= 0, else -A
-double ZnamenkoAbsDle(double A, double B);                // abs(A) with the sign of B (NaN counts as +)
-TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B); // (length, bearing)
-// DistDir = (distance, bearing).
+double ZnamenkoDle(double A, double B);    // A when B >= 0, else -A
+double ZnamenkoAbsDle(double A, double B); // abs(A) with the sign of B (NaN counts as +)
+// (length, direction), the direction as AzimuthDP gives it: from +X, counter-clockwise.
+TDPoint SmernikDelka(const TDPoint& A, const TDPoint& B);
+// DistDir = (distance, direction as AzimuthDP: from +X, counter-clockwise).
 TDPoint PolarniBod(const TDPoint& A, const TDPoint& DistDir);
 // V expressed in the frame of A→B (rotated, not scaled); A when B lies within 0.001 of A.
 TDPoint OtocBodKolem(const TDPoint& A, const TDPoint& B, const TDPoint& V);

@@ -159,6 +159,39 @@ int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, con
     return o ? DgnZapisOblouk(Dgn, Par, *o, Lim) : -1;
 }
 
+void DgnZapisUseky(TDgnObj& Dgn, const std::vector<TLyxDVert_2N>& V,
+                   const std::function<TDgnObrysPar(int32_t First)>& Usek) {
+    const int32_t n = int32_t(V.size());
+    const auto dp = [&](int32_t i) { return Dgn.WorldToDP(V[size_t(i)].XYD); };
+    for (int32_t i = 1; i < n; ++i) {
+        const TDgnObrysPar par = Usek(i - 1);
+        const TLyxDVert_2N &p = V[size_t(i - 1)], &x = V[size_t(i)];
+        if (Dgn.Is3D()) {
+            // A 3D file takes no 2D elements: an arc's or circle's vertex is straight there.
+            Dgn.Line3dAtr(0, par.Level, 0, par.Prop, par.Symbology, Dgn.WorldToXYZ({p.XYD.X, p.XYD.Y, p.ZD}),
+                          Dgn.WorldToXYZ({x.XYD.X, x.XYD.Y, x.ZD}));
+            continue;
+        }
+        const uint8_t k = DgnKod(x);
+        const bool dalsi = i + 1 < n;
+        TLRect lim;
+        InitLRectEmpty(lim);
+        if (const std::optional<TDgnOblouk> o =
+                k == 2 && dalsi ? DgnObloukZ3B(dp(i - 1), dp(i), dp(i + 1), par.Tvar) : std::nullopt) {
+            DgnZapisOblouk(Dgn, par, *o, lim);
+            ++i;
+        } else if (const std::optional<TDgnKruh> kruh =
+                       k == 3 && dalsi ? DgnKruhZ3B(dp(i - 1), dp(i), dp(i + 1)) : std::nullopt) {
+            DgnZapisKruh(Dgn, par.Level, par.Prop, par.Symbology, *kruh, dp(i - 1), dp(i), dp(i + 1),
+                         [](int32_t, const TLRect&) {});
+            return;
+        } else {
+            Dgn.Line2dAtr(0, par.Level, 0, par.Prop, par.Symbology, Dgn.WorldToXY(p.XYD),
+                          Dgn.WorldToXY(x.XYD));
+        }
+    }
+}
+
 int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim) {
     const std::vector<TLyxDVert_2N> v = DgnVrcholy(Obrys);
     const int32_t n = int32_t(v.size());

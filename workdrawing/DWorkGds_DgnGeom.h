@@ -75,6 +75,14 @@ int32_t DgnZapisOblouk(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDgnOblouk& 
 // words, -1 (nothing written) when the points have no circle.
 int32_t DgnOblouk3B(TDgnObj& Dgn, const TDgnObrysPar& Par, const TDPoint& A, const TDPoint& M,
                     const TDPoint& B, TLRect& Lim);
+// A polyline segment by segment, each its own element: a line from the previous vertex; at an arc's middle
+// (code 2) before the last vertex the arc over it and the next vertex; at a circle's point (code 3) before
+// the last vertex the circle through it, the previous and the next vertex, which ends the line; an arc or
+// circle form without a circle its straight segments. In a 3D file every segment is a 3D line. Usek gives
+// the level, properties, symbology and arc form of the segment from the vertex First, asked just before
+// it is written.
+void DgnZapisUseky(TDgnObj& Dgn, const std::vector<TLyxDVert_2N>& V,
+                   const std::function<TDgnObrysPar(int32_t First)>& Usek);
 // A closed ring (a line element): one shape, or a complex shape of straight and arc runs that share
 // their ends; one vertex of code 4 an ellipse, four vertices with a code 3 second one three arcs. The
 // linkages pending when it starts go with its first element only; in a 3D file its runs are 3D line

@@ -244,13 +244,15 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
         for (int32_t i = 1; i < total; ++i) {
             const TLyxDVert_2N& x = v[size_t(i)];
             const uint8_t k = DgnKod(x);
+            const bool oblouk = k == 2 && i + 1 < total && !FDgn.Is3D();
+            const std::optional<TDgnOblouk> o =
+                oblouk ? ObloukZ3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)])) : std::nullopt;
+            // An arc's middle without a circle is straight, under the rules of straight vertices.
+            const bool rovny = k != 3 && (k != 2 || (oblouk && !o));
             if (k == 0) {
                 if (casti == 1)
                     Preruseni(); // the move is not drawn
-            } else if (const std::optional<TDgnOblouk> o =
-                           k == 2 && i + 1 < total && !FDgn.Is3D()
-                               ? ObloukZ3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)]))
-                               : std::nullopt) {
+            } else if (o) {
                 // The straight part, the arc through the previous, this and the next vertex, and the next
                 // line string from the arc's end.
                 Preruseni();
@@ -260,11 +262,11 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
                 continue;
             } else if (k == 3 && total <= 3) {
                 break;
-            } else if (k != 2 && k != 3 && Plot) {
+            } else if (rovny && Plot) {
                 if ((Ploty == TPlotVolba::PouzeViditelne && Neviditelny(x)) ||
                     (Ploty == TPlotVolba::PouzeNeviditelne && !Neviditelny(x)))
                     Preruseni();
-            } else if (k != 2 && k != 3 && casti == 1 && Neviditelny(x)) {
+            } else if (rovny && casti == 1 && Neviditelny(x)) {
                 Preruseni();
             }
             // Any other code, a code 3 beyond the circle forms, a last code 2 and one without a circle: a
@@ -323,8 +325,7 @@ void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
 
 void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
     const std::vector<TLyxDVert_2N> v = DgnVrcholy(El);
-    const int32_t total = static_cast<int32_t>(v.size());
-    if (total == 0)
+    if (v.empty())
         return;
     Vaha(v[0]);
     if (DgnKod(v[0]) == 4) {
@@ -332,30 +333,12 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
         KruhStred(El, v[0]);
         return;
     }
-    const auto dp = [&](int32_t i) { return FDgn.WorldToDP(v[size_t(i)].XYD); };
-    for (int32_t i = 1; i < total; ++i) {
+    DgnZapisUseky(FDgn, v, [&](int32_t Prvni) {
         // Each segment its own element with its own style linkage.
         FDgn.nDb_AtrN = 0;
-        FStyl = StylZCary(DgnPenS(v[size_t(i - 1)]));
-        const uint8_t k = DgnKod(v[size_t(i)]);
-        if (FDgn.Is3D()) {
-            // A 3D file takes no 2D elements: every segment a 3D line, an arc's or circle's vertex straight.
-            const TLyxDVert_2N &p = v[size_t(i - 1)], &x = v[size_t(i)];
-            FDgn.Line3dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXYZ({p.XYD.X, p.XYD.Y, p.ZD}),
-                           FDgn.WorldToXYZ({x.XYD.X, x.XYD.Y, x.ZD}));
-        } else if (const std::optional<TDgnOblouk> o =
-                       k == 2 && i + 1 < total ? ObloukZ3B(dp(i - 1), dp(i), dp(i + 1)) : std::nullopt) {
-            Oblouk(*o);
-            ++i;
-        } else if (const std::optional<TDgnKruh> kr =
-                       k == 3 && i + 1 < total ? DgnKruhZ3B(dp(i - 1), dp(i), dp(i + 1)) : std::nullopt) {
-            Kruh(*kr, dp(i - 1), dp(i), dp(i + 1));
-            return;
-        } else { // a straight segment, also an arc or a circle form without a circle
-            FDgn.Line2dAtr(0, FB.LVL, 0, Vlastnosti, Symbologie(), FDgn.WorldToXY(v[size_t(i - 1)].XYD),
-                           FDgn.WorldToXY(v[size_t(i)].XYD));
-        }
-    }
+        FStyl = StylZCary(DgnPenS(v[size_t(Prvni)]));
+        return TDgnObrysPar{FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace};
+    });
 }
 
 void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {

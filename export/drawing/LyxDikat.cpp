@@ -149,10 +149,8 @@ void TQydDikat::ZapisLinii(TBeh& b, TElemObj& el) {
     }
     // The line's associations segment by segment, while it has any.
     bool asoc = el.ElIdx.eStat & eStatAsoc;
-    const auto dp = [&](int32_t i) { return d.WorldToDP(v[size_t(i)].XYD); };
-    for (int32_t i = 1; i < n; ++i) {
+    DgnZapisUseky(d, v, [&](int32_t j) {
         // The segment's number as the association has it: that of its first vertex, also after an arc.
-        const int32_t j = i - 1;
         bool s218 = false, s290 = false;
         if (asoc) {
             auto it = std::lower_bound(FAsoc.begin(), FAsoc.end(), std::make_pair(el.ElInd, j),
@@ -166,24 +164,9 @@ void TQydDikat::ZapisLinii(TBeh& b, TElemObj& el) {
                 s290 = s290 || (*it)[3] == 290;
             }
         }
-        const TDgnFeatureRec S = VyberSegment(DgnPenS(v[size_t(i - 1)]), zaklad, E, s218);
-        const uint16_t sy = symbologie(S, s290);
-        const uint8_t k = DgnKod(v[size_t(i)]);
-        if (k == 2 && i + 1 < n) {
-            TLRect lim;
-            InitLRectEmpty(lim);
-            DgnOblouk3B(d, {S.LVL, DgnVlastnostiPrvku, sy, TDgnTvarOblouku::Start}, dp(i - 1), dp(i),
-                        dp(i + 1), lim);
-            ++i;
-        } else if (k == 3 && i + 1 < n) {
-            DgnKruh3B(d, S.LVL, DgnVlastnostiPrvku, sy, dp(i - 1), dp(i), dp(i + 1),
-                      [](int32_t, const TLRect&) {});
-            return;
-        } else {
-            d.Line2dAtr(0, S.LVL, 0, DgnVlastnostiPrvku, sy, d.WorldToXY(v[size_t(i - 1)].XYD),
-                        d.WorldToXY(v[size_t(i)].XYD));
-        }
-    }
+        const TDgnFeatureRec S = VyberSegment(DgnPenS(v[size_t(j)]), zaklad, E, s218);
+        return TDgnObrysPar{S.LVL, DgnVlastnostiPrvku, symbologie(S, s290), TDgnTvarOblouku::Start};
+    });
 }
 
 void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {

@@ -187,6 +187,17 @@ TEST_F(DgnGeomTest, LinesBecomeLineStringsOfAtMost101Vertices) {
          true,
          {{14, false, 0}, {16, true, 0}, {16, true, 0}, {16, true, 0}}},
         {"a closed polygon of 5 is a shape", Body(5, true), {}, true, {{6, false, 5}}},
+        {"a straightened arc, then a real one",
+         {{X0, Y0},
+          {X0 + 10, Y0},
+          {X0 + 20, Y0},
+          {X0 + 30, Y0},
+          {X0 + 35, Y0 + 5},
+          {X0 + 40, Y0},
+          {X0 + 50, Y0}},
+         {0, 1, 2, 1, 2, 1, 1},
+         false,
+         {{12, false, 0}, {4, true, 4}, {16, true, 0}, {4, true, 2}}},
         {"an arc without a circle is straight",
          {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}},
          {0, 1, 2, 1},
@@ -355,12 +366,14 @@ TEST_F(DgnGeomTest, OracleReadsEachComplexElementAsOneFeature) {
     EXPECT_EQ(f[1].Geom, "POLYGON");
 }
 
-// A fence's invisible segment (the one ending at vertex 3) by the choice; other lines drop it too.
+// A fence's invisible segment (the one ending at vertex 3) by the choice; other lines drop it too; an arc's
+// middle without a circle is a straight vertex to these rules.
 TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
     struct TPripad {
         TPlotVolba Volba;
         bool Plot;
         std::vector<TPrvek> Cekane;
+        bool Primka = false; // a straight line whose vertex 2 is an arc's middle without a circle
     };
     const TPripad pripady[] = {
         {TPlotVolba::Vsechny, true, {{4, false, 4}}},
@@ -368,10 +381,13 @@ TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
         {TPlotVolba::PouzeNeviditelne, true, {{4, false, 2}}},
         {TPlotVolba::Zadne, true, {}},
         {TPlotVolba::Vsechny, false, {{4, false, 2}, {4, false, 2}}},
+        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, true},
+        {TPlotVolba::Vsechny, false, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, true},
     };
     for (const TPripad& c : pripady) {
         Otevri();
-        auto el = Linie(Body(4));
+        auto el = c.Primka ? Linie({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, {0, 1, 2, 1})
+                           : Linie(Body(4));
         TLineAtr a = el->GetLineAtr(2);
         a.geo |= 0x80;
         el->SetLineAtr(2, a);
@@ -635,6 +651,48 @@ TEST_F(DgnGeomTest, AnAreaRingOfACentreIsAnEllipse) {
     EXPECT_LE(r.Y1, s.Y - 50 * u);
     EXPECT_GE(r.Y2, s.Y + 50 * u) << "the cell's range over the outline's circle";
     EXPECT_NEAR(DgnInt(p[1], 60) - DgnInt(p[1], 52), 100 * u, 2) << "its own range the circle's";
+}
+
+// The ranges of a cell and of a complex chain take an arc and a circle whole, also where they reach beyond
+// their vertices: a hole circle out of its outline's box, an arc bulging above its points.
+TEST_F(DgnGeomTest, RangesTakeArcsAndCirclesWhole) {
+    Otevri();
+    {
+        auto kruh = std::make_unique<TElemObj>(&R(), Full(115));
+        MakeLine(*kruh, {});
+        TDSezRec_2 stred;
+        stred.XY = {X0, Y0};
+        stred.Z = 15;
+        kruh->AddDPoint(stred, 4);
+        kruh->SetGeom(0, 4);
+        std::vector<std::unique_ptr<TElemObj>> prsteny;
+        prsteny.push_back(Linie(Ctverec(X0 - 10, Y0 - 10, 20)));
+        prsteny.push_back(std::move(kruh));
+        W->ZapisOblast(*Oblast(prsteny), 0);
+    }
+    // The arc from 180° through 120° to 60° around (X0 + 20, Y0) of radius 10 passes its top at Y0 + 10.
+    const double v = 10 * std::sqrt(3) / 2;
+    W->ZapisLinieDgn(
+        *Linie({{X0, Y0}, {X0 + 10, Y0}, {X0 + 15, Y0 + v}, {X0 + 25, Y0 + v}, {X0 + 40, Y0 + v}},
+               {0, 1, 2, 2, 1}),
+        false, false, TPlotVolba::Vsechny);
+    const TDPoint sever = Dgn->WorldToDP({X0 + 20, Y0 + 10});
+    const TDPoint kruhMin = Dgn->WorldToDP({X0 - 15, Y0 - 15}), kruhMax = Dgn->WorldToDP({X0 + 15, Y0 + 15});
+    const std::vector<TDgnElement> p = Prvky();
+    ASSERT_EQ(p.size(), 7u);
+    const auto obsahuje = [](const TLRect& r, const TDPoint& x) {
+        return r.X1 <= x.X + 1 && x.X - 1 <= r.X2 && r.Y1 <= x.Y + 1 && x.Y - 1 <= r.Y2;
+    };
+    EXPECT_EQ(int{p[0].ElTyp}, 2);
+    EXPECT_EQ(int{p[2].ElTyp}, 15);
+    EXPECT_TRUE(obsahuje(p[0].ElRect, kruhMin) && obsahuje(p[0].ElRect, kruhMax)) << "the cell over the hole";
+    EXPECT_NEAR(DgnInt(p[0], 60) - DgnInt(p[0], 52), std::fabs(kruhMax.X - kruhMin.X), 2)
+        << "its own range the circle's";
+    EXPECT_NEAR(DgnInt(p[0], 64) - DgnInt(p[0], 56), std::fabs(kruhMax.Y - kruhMin.Y), 2);
+    EXPECT_EQ((std::vector<int>{p[3].ElTyp, p[4].ElTyp, p[5].ElTyp, p[6].ElTyp}),
+              (std::vector<int>{12, 4, 16, 4}));
+    EXPECT_TRUE(obsahuje(p[3].ElRect, sever)) << "the chain over the arc's top";
+    EXPECT_FALSE(obsahuje(p[4].ElRect, sever) || obsahuje(p[6].ElRect, sever)) << "not its straight parts'";
 }
 
 // A run that fails after writing an element still sets the views: the file is the one of a run that

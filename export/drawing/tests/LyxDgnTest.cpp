@@ -197,6 +197,26 @@ TEST_F(QydDgnTest, LabelsTakeTheirVersionsRecordAndArrowsByTheirDistance) {
     EXPECT_NEAR(DistDP(a, b), 7 - 3 * R().TxMerKoef(), 1e-3);
 }
 
+// A label moved up and right of its point: the extension line runs from the arrow's point, 3 m × the text
+// factor short of the label along the direction to it, to the label's point; the arrow cell turned by
+// 180° less that direction.
+TEST_F(QydDgnTest, AnArrowPointsAlongTheDirectionToItsLabel) {
+    AddLabel({X0, Y0}, {X0 + 5, Y0 + 5}, 4, 5, 1000);
+    const std::vector<TDgnElement> els = Export();
+    const auto prodl = DgnNaLevelu(els, 17);
+    ASSERT_EQ(prodl.size(), 1u);
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    const TDPoint a = d.XYToWorld({DgnInt(*prodl[0], 36), DgnInt(*prodl[0], 40)}),
+                  b = d.XYToWorld({DgnInt(*prodl[0], 44), DgnInt(*prodl[0], 48)});
+    const double l = std::hypot(5.0, 5.0) - 3 * R().TxMerKoef();
+    EXPECT_NEAR(a.X, X0 + l / std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(a.Y, Y0 + l / std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(DistDP(b, {X0, Y0}), 0, 1e-3) << "to the label's point";
+    const auto sipky = DgnNaLevelu(els, 16);
+    ASSERT_EQ(sipky.size(), 1u);
+    EXPECT_NEAR(std::atan2(DgnInt(*sipky[0], 76), DgnInt(*sipky[0], 68)) * 180 / std::numbers::pi, 135, 1e-3);
+}
+
 TEST_F(QydDgnTest, SymbolCellsTurn) {
     R().AddObj(*Symbol({X0, Y0}, std::numbers::pi / 6));
     const std::vector<TDgnElement> els = Export();

@@ -110,8 +110,8 @@ TEST_F(QydDikatTest, ALineIsWrittenSegmentBySegmentWithItsAssociatedSymbols) {
 
 // After an arc (vertices 0 to 2) the symbol 218 beside the segment 2-3 still marks that segment.
 TEST_F(QydDikatTest, ASegmentAfterAnArcKeepsItsAssociatedSymbol) {
-    const int32_t line = AddLine({{X0, Y0}, {X0 + 5, Y0 + 5}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, 1, 5,
-                                 {1, 2, 1, 1, 1});
+    const int32_t line = AddLine({{X0, Y0}, {X0 + 5, Y0 + 5}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, 1,
+                                 5, {1, 2, 1, 1, 1});
     Style(line, 2, 2);
     Symbol({X0 + 15, Y0 + 0.1}, 218);
     const std::vector<TDgnElement> els = Export();
@@ -119,6 +119,37 @@ TEST_F(QydDikatTest, ASegmentAfterAnArcKeepsItsAssociatedSymbol) {
     ASSERT_EQ(s.size(), 1u) << "the segment 2-3 by Hranice&2_S";
     EXPECT_EQ(int{s[0]->ElTyp}, 3);
     EXPECT_EQ(DgnNaLevelu(els, 10).size(), 2u) << "the arc and the last segment by Hranice";
+}
+
+// An arc or circle form without a circle is written as its straight segments, and the line goes on.
+TEST_F(QydDikatTest, AnArcOrCircleWithoutACircleIsStraight) {
+    struct TPripad {
+        const char* Co;
+        std::vector<uint8_t> Kody;
+        std::vector<int> Typy;
+    };
+    const TPripad pripady[] = {
+        {"an arc without a circle, then a real one", {0, 1, 2, 1, 2, 1, 1}, {3, 3, 3, 16, 3}},
+        {"a circle form without a circle", {0, 3, 1, 3, 1, 1, 1}, {3, 3, 3, 3, 3, 3}},
+    };
+    for (const TPripad& c : pripady) {
+        const int32_t line = AddLine({{X0, Y0},
+                                      {X0 + 10, Y0},
+                                      {X0 + 20, Y0},
+                                      {X0 + 30, Y0},
+                                      {X0 + 35, Y0 + (c.Kody[4] == 2 ? 5.0 : 0.0)},
+                                      {X0 + 40, Y0},
+                                      {X0 + 50, Y0}},
+                                     1, 5, c.Kody);
+        std::vector<int> typy;
+        const std::vector<TDgnElement> els = Export();
+        for (const TDgnElement* e : DgnNaLevelu(els, 10))
+            typy.push_back(e->ElTyp);
+        EXPECT_EQ(typy, c.Typy) << c.Co;
+        TRepStatRec& st = R().St;
+        ASSERT_TRUE(R().GotoElInd(line, st));
+        R().DeleteElement(st);
+    }
 }
 
 // A 3D seed is refused before anything is written: the file stays the copy of the seed.
