@@ -1,5 +1,6 @@
 #include "store/DWorkObj.h"
 
+#include "display/DGData_S.h" // TGDSourceS
 #include "foundation/DStream.h"
 #include "foundation/SIGLIB_Transf.h"
 #include "store/DWorkObj_ActFeat.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace tarvo;
@@ -262,6 +265,47 @@ TEST_F(CopyTest, FrameAndNumberFormOfAGeneration2Copy) {
     EXPECT_EQ(sym->Symb(), 7);
     EXPECT_EQ(sym->SymbCBNK().c3, scb.c3) << "the symbol keeps the territory part as stored";
     EXPECT_FALSE(sym->TrElem(true, nullptr)) << "a 12-digit symbol is left out";
+}
+
+// The drawing source's key moves the stored points of a line and a symbol, and its TrKlicRot turns the
+// symbol; the identity leaves the line byte for byte, a position point that is undefined stays so, and the
+// all-zero key of a source not set up takes every point to the origin.
+TEST_F(CopyTest, TheDrawingSourcesKeyMovesAndTurnsAnElement) {
+    TGDSourceS gds("Kresba");
+    repos.SetWGds(&gds);
+    const struct {
+        const char* Name;
+        T2DTransf Key;
+        double Rot;
+        TLPoint A, B, Sym; // the line's two vertices and the symbol's point, stored (cm)
+    } rows[] = {
+        {"identity", T2DTransf{}, 0.25, {100, 200}, {300, 400}, {100000, 200000}},
+        {"shift", T2DTransfShift(100, 200), 0, {10100, 20200}, {10300, 20400}, {110000, 220000}},
+        {"scale", {0, 2, 0, 0, 0, 2}, 0, {200, 400}, {600, 800}, {200000, 400000}},
+        {"zero key", {0, 0, 0, 0, 0, 0}, 0, {0, 0}, {0, 0}, {0, 0}},
+    };
+    for (const auto& r : rows) {
+        gds.SetTrKlic(r.Key);
+        gds.TrKlicRot = r.Rot;
+        auto line = Line(115, {{1, 2}, {3, 4}});
+        ASSERT_EQ(line->GetLXYpol(0).Y, UndefCoordL);
+        const std::vector<uint8_t> before(line->PelSpan().begin(), line->PelSpan().end());
+        EXPECT_TRUE(line->TrElem(false, nullptr)) << r.Name;
+        EXPECT_EQ(line->GetLXY(0), r.A) << r.Name;
+        EXPECT_EQ(line->GetLXY(1), r.B) << r.Name;
+        EXPECT_EQ(line->GetLXYpol(0).Y, UndefCoordL) << r.Name << ": an undefined position point";
+        if (std::string(r.Name) == "identity") {
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), line->PelSpan().begin(), line->PelSpan().end()))
+                << "byte for byte";
+        }
+        auto sym = TElemObj::CreateFromPel(&repos, SymbolRecord113());
+        sym->SetRotat(1.25);
+        EXPECT_TRUE(sym->TrElem(false, nullptr)) << r.Name;
+        EXPECT_EQ(sym->XYL(), r.Sym) << r.Name;
+        EXPECT_EQ(sym->XYLpol().Y, UndefCoordL) << r.Name;
+        EXPECT_NEAR(sym->Rotat(), 1.25 - r.Rot, 1e-8) << r.Name;
+    }
+    repos.SetWGds(nullptr);
 }
 
 TEST_F(ReposTest, FilteredCopyForAGeneration2Drawing) {

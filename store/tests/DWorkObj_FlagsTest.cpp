@@ -2,6 +2,10 @@
 
 #include "display/PolyOci0.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -148,6 +152,29 @@ TEST_F(FlagsTest, FeaturesInUseAndParcelBoundaries) {
     EXPECT_EQ(last, 3);
     EXPECT_EQ(r->GetTopN(2), 1);
     EXPECT_EQ(r->GetTopN(0), 0);
+}
+
+// The features in use: each once, ascending, up to the largest number a feature takes; no feature 0 and
+// none of a deleted element.
+TEST_F(FlagsTest, TheFeaturesInUseEachOnceAscending) {
+    std::vector<TBuf> recs = {CatalogueRecordOf({Feature(3, Fea_Line, "Tři")})};
+    for (const auto& [idf, deleted] : std::vector<std::pair<uint16_t, bool>>{
+             {3, false}, {65535, false}, {1, false}, {0, false}, {7, true}, {3, false}}) {
+        TBuf l = LineRecord115();
+        PutU16(l, 2, idf);
+        if (deleted)
+            PutU8(l, 0, uint8_t(115 | TypDeleted));
+        recs.push_back(l);
+    }
+    auto r = TLyxRepos::Create(Write("u.QYD2", DrawingOf(recs)), omExcl);
+    const std::unique_ptr<TMemRec> ids = r->AnalFeat();
+    std::vector<uint16_t> got;
+    for (int32_t i = 0; i < ids->Count(); ++i) {
+        uint16_t idf = 0;
+        ASSERT_TRUE(ids->ReadRec(&idf, i));
+        got.push_back(idf);
+    }
+    EXPECT_EQ(got, (std::vector<uint16_t>{1, 3, 65535}));
 }
 
 TEST_F(FlagsTest, LineGridCells) {
