@@ -57,10 +57,12 @@ void RovnobeznaLinie(const TDPoint* Points, int32_t n, TMemRec& Out, bool Closed
     const TDPoint* P = Points;
     std::vector<TDPoint> result;
     result.reserve(2 * static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
+    // A closed polyline's last point is its first: the ring ends at the first corner's first point.
+    const int32_t rohy = Closed ? n - 1 : n;
+    for (int32_t i = 0; i < rohy; ++i) {
         TDPoint uIn, uOut;
         if (Closed) {
-            uOut = i < n - 1 ? Direction(P[i], P[i + 1]) : Direction(P[i], P[1]);
+            uOut = Direction(P[i], P[i + 1]);
             uIn = i > 0 ? Direction(P[i - 1], P[i]) : Direction(P[n - 2], P[0]);
         } else {
             uOut = i < n - 1 ? Direction(P[i], P[i + 1]) : Direction(P[n - 2], P[n - 1]);
@@ -68,6 +70,8 @@ void RovnobeznaLinie(const TDPoint* Points, int32_t n, TMemRec& Out, bool Closed
         }
         OffsetCorner(P[i], uIn, uOut, a, result);
     }
+    if (Closed)
+        result.push_back(result.front());
     Out.Clear();
     for (const TDPoint& p : result) {
         Out.AppendRecord(&p);

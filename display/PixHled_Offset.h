@@ -11,10 +11,11 @@ class TMemRec;
 
 // Fills Out (a table of TDPoint records, emptied first) with one point per input point, two at a
 // bevelled corner. Positive a lies to the left of the direction of travel; a closed polyline repeats
-// its first point at the end. Inner corners get the intersection of the two offset lines; outer corners
-// and turns of more than 120° a bevel tangent to the circle of radius |a|. Loops that inner offsets of
-// small wiggles make are left in. Raises ERangeError for fewer than two points (three when closed), a
-// repeated point or a table of another record length; Out is then left as it was.
+// its first point at the end, and its parallel ends at its own first point. Inner corners get the
+// intersection of the two offset lines; outer corners and turns of more than 120° a bevel tangent to the
+// circle of radius |a|. Loops that inner offsets of small wiggles make are left in. Raises ERangeError for
+// fewer than two points (three when closed), a repeated point or a table of another record length; Out is
+// then left as it was.
 void RovnobeznaLinie(const TDPoint* Points, int32_t n, TMemRec& Out, bool Closed, double a);
 
 } // namespace tarvo

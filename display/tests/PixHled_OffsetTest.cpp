@@ -66,7 +66,7 @@ TEST(PixHledOffset, RovnobeznaLinieTable) {
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          true,
          -1,
-         {{-1, -t225}, // the first corner's bevel opens and closes the ring
+         {{-1, -t225}, // the first corner's bevel opens the ring, which ends at its first point
           {-t225, -1},
           {10 + t225, -1},
           {11, -t225},
@@ -74,8 +74,7 @@ TEST(PixHledOffset, RovnobeznaLinieTable) {
           {10 + t225, 11},
           {-t225, 11},
           {-1, 10 + t225},
-          {-1, -t225},
-          {-t225, -1}}},
+          {-1, -t225}}},
     };
     for (const Case& c : cases)
         ExpectPoints(Offset(c.in, c.closed, c.a), c.out, c.what);

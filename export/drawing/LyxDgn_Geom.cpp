@@ -285,39 +285,30 @@ void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
     if (pts.size() >= 2 && DistDP(pts[pts.size() - 2], pts.back()) < 0.01)
         pts.pop_back();
     // A repeated point has no direction to offset along.
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [](const TDPoint& a, const TDPoint& b) { return a.X == b.X && a.Y == b.Y; }),
-              pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
     if (pts.size() < 2)
         return;
-    const bool spojena = pts.front().X == pts.back().X && pts.front().Y == pts.back().Y;
+    const bool spojena = pts.front() == pts.back();
     // An area's parallel is closed, as the drawing shows it.
     const bool plosny = JePlosnyTyp(El.TypEl());
     if (plosny && !spojena)
         pts.push_back(pts.front());
-    const bool uzavrena = plosny || spojena;
     TMemRec par(sizeof(TDPoint), 0, 256);
     try {
-        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, uzavrena, El.PlOdsaz() * TextFaktor);
+        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * TextFaktor);
     } catch (const platform::ERangeError&) {
         return; // too few points for a parallel
     }
-    std::vector<TDPoint> body(size_t(par.Count()));
-    for (int32_t i = 0; i < par.Count(); ++i)
-        par.ReadRec(&body[size_t(i)], i);
-    // A bevelled first corner is traced at both ends of a closed parallel: once is enough for the ring to
-    // end at its first point.
-    const auto stejne = [](const TDPoint& a, const TDPoint& b) { return a.X == b.X && a.Y == b.Y; };
-    if (const size_t n = body.size();
-        uzavrena && n >= 4 && stejne(body[n - 2], body[0]) && stejne(body[n - 1], body[1]))
-        body.pop_back();
-    const bool komplex = (int32_t(body.size()) + DgnMaxVertices - 1) / DgnMaxVertices > 1;
+    const int32_t n = par.Count();
+    const bool komplex = (n + DgnMaxVertices - 1) / DgnMaxVertices > 1;
     if (komplex) {
         ZacniKomplex(FUzavrena ? 14 : 12);
         FUzavrena = false;
     }
-    for (const TDPoint& p : body)
-        PridejVrchol(p, 0);
+    TDPoint p;
+    for (int32_t i = 0; i < n; ++i)
+        if (par.ReadRec(&p, i))
+            PridejVrchol(p, 0);
     UkonciRetezec();
     if (komplex)
         UkonciKomplex();

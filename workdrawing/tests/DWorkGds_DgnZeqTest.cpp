@@ -109,7 +109,7 @@ TEST_F(WorkGdsDgnZeqTest, ThreeEasementsBecomeShapesOnLevelThirtyOfTheNewDesignF
 
 // The half-circle's arc spans the directions to its first and last points, unturned, and sweeps 180°
 // through its middle point; a 3D seed takes 3D elements only, the arc's vertices straight.
-TEST_F(WorkGdsDgnZeqTest, TheArcStartsAtItsFirstPointAndA3DSeedTakesItStraight) {
+TEST_F(WorkGdsDgnZeqTest, TheArcSpansItsEndsThroughItsMiddleAndA3DSeedTakesItStraight) {
     const std::string seed3d = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
     ThreeAreas();
     struct TPripad {
@@ -122,8 +122,7 @@ TEST_F(WorkGdsDgnZeqTest, TheArcStartsAtItsFirstPointAndA3DSeedTakesItStraight) 
     };
     for (const TPripad& c : pripady) {
         SCOPED_TRACE(c.Seed);
-        if (!platform::FileExists(c.Seed))
-            continue; // no outside test data
+        ASSERT_TRUE(platform::FileExists(c.Seed));
         TQydDgnZeqB z;
         z.SetGds(G.get());
         z.SeedName = c.Seed;

@@ -11,8 +11,10 @@
 #include "dgn/model/tests/OgrInfo.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/tests/DgnElemBuilder.h"
+#include "display/tests/FakeFontLib.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkObj_Atr.h"
+#include "store/DWorkObj_CentrMem.h"
 #include "store/FeatObj.h"
 #include "export/drawing/tests/DgnExportFixture.h"
 #include "workdrawing/tests/ExportFixture.h"
@@ -22,6 +24,8 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <stdexcept>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -265,57 +269,140 @@ TEST_F(QydDgnTest, FlaggedElementsOnlyWithTheirOption) {
 // Through the export: a fence's invisible segment by "&Ploty"; with "Rozlož polyline" every polyline, a
 // fence's too, segment by segment.
 TEST_F(QydDgnTest, FencesAndSplitPolylinesByTheirOptions) {
-    const int32_t plot = AddLine({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0 + 5}, {X0 + 30, Y0}}, 7, 5);
+    const std::vector<TDPoint> body = {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0 + 5}, {X0 + 30, Y0}};
+    const int32_t plot = AddLine(body, 7, 5);
     {
         TRepStatRec& c = R().St;
         ASSERT_TRUE(R().GotoElInd(plot, c));
-        TLineAtr a = c.ActObj->GetLineAtr(2);
+        TLineAtr a = c.ActObj->GetLineAtr(2); // the segment from vertex 1 to 2 is invisible
         a.geo |= 0x80;
         c.ActObj->SetLineAtr(2, a);
         c.ActObj->Post();
     }
     AddLine({{X0, Y0 + 50}, {X0 + 10, Y0 + 50}, {X0 + 15, Y0 + 55}, {X0 + 20, Y0 + 50}}, 1, 5, {0, 1, 2, 1});
+    // An element of the fence: its type, its vertex count and the fence's vertex it starts at.
+    using TKus = std::tuple<int, int, int>;
     struct TPripad {
         TPlotVolba Ploty;
         bool Rozloz;
-        std::vector<int> Plot, Hranice; // the element types on the fence's and the boundary's levels
+        std::vector<TKus> Plot;
+        std::vector<int> Hranice; // the element types on the boundary's level
     };
     const TPripad pripady[] = {
-        {TPlotVolba::Vsechny, false, {4}, {12, 4, 16}},
-        {TPlotVolba::PouzeViditelne, false, {4, 4}, {12, 4, 16}},
-        {TPlotVolba::PouzeNeviditelne, false, {4}, {12, 4, 16}},
+        {TPlotVolba::Vsechny, false, {{4, 4, 0}}, {12, 4, 16}},
+        {TPlotVolba::PouzeViditelne, false, {{4, 2, 0}, {4, 2, 2}}, {12, 4, 16}},
+        {TPlotVolba::PouzeNeviditelne, false, {{4, 2, 1}}, {12, 4, 16}},
         {TPlotVolba::Zadne, false, {}, {12, 4, 16}},
-        {TPlotVolba::Zadne, true, {3, 3, 3}, {3, 16}}, // split, a fence's lines are all written
+        // Split, a fence's lines are all written.
+        {TPlotVolba::Zadne, true, {{3, 2, 0}, {3, 2, 1}, {3, 2, 2}}, {3, 16}},
     };
     for (const TPripad& c : pripady) {
         const std::vector<TDgnElement> els = Export([&](TQydDgn& q) {
             q.Ploty = c.Ploty;
             q.RozlozPoly = c.Rozloz;
         });
-        const auto typy = [&](uint8_t lvl) {
-            std::vector<int> t;
-            for (const TDgnElement& e : els)
-                if (e.ElLev == lvl)
-                    t.push_back(e.ElTyp);
-            return t;
-        };
-        EXPECT_EQ(typy(19), c.Plot) << int(c.Ploty);
-        EXPECT_EQ(typy(10), c.Hranice) << c.Rozloz;
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        std::vector<TKus> plot;
+        std::vector<int> hranice;
+        for (const TDgnElement& e : els) {
+            if (e.ElLev == 10)
+                hranice.push_back(e.ElTyp);
+            if (e.ElLev != 19)
+                continue;
+            const bool retezec = e.ElTyp == 4;
+            const size_t prvni = retezec ? 38 : 36;
+            const TDPoint p = d.XYToWorld({DgnInt(e, prvni), DgnInt(e, prvni + 4)});
+            int vrchol = -1;
+            for (size_t i = 0; i < body.size(); ++i)
+                if (DistDP(p, body[i]) < 1e-3)
+                    vrchol = int(i);
+            plot.emplace_back(e.ElTyp, retezec ? DgnLoadU16(&e.E[36]) : 2, vrchol);
+        }
+        EXPECT_EQ(plot, c.Plot) << int(c.Ploty) << " " << c.Rozloz;
+        EXPECT_EQ(hranice, c.Hranice) << int(c.Ploty) << " " << c.Rozloz;
     }
 }
 
-// A label's circle (weight 3) and underline (weight 0) on the label's level; a displaced label with an
-// arrow keeps its circle.
+// A label's circle on the label's level in its colour: weight 3 and the label's radius around its text
+// point, for a label moved with an arrow around its frame's tenth point; its underline of weight 0 from
+// the frame's second point to its sixth. The frames come from the font library.
 TEST_F(QydDgnTest, LabelCirclesAndLines) {
-    AddLabel({X0, Y0}, {X0, Y0}, 4, 5, 0, 0x40);
-    AddLabel({X0 + 100, Y0}, {X0 + 100, Y0}, 4, 5, 0, 0x80);
-    AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000, 0x40);
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    const int32_t kruh = AddLabel({X0, Y0}, {X0, Y0}, 4, 5, 0, 0x40);
+    const int32_t cara = AddLabel({X0 + 100, Y0}, {X0 + 100, Y0}, 4, 5, 0, 0x80);
+    const int32_t posunuty = AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000, 0x40);
     const std::vector<TDgnElement> els = Export();
-    std::multiset<std::pair<int, int>> tvary; // type and weight of the label level's elements but texts
-    for (const TDgnElement* e : DgnNaLevelu(els, 13))
-        if (e->ElTyp != 17)
-            tvary.insert({e->ElTyp, ((e->E[34] | e->E[35] << 8) >> 3) & 31});
-    EXPECT_EQ(tvary, (std::multiset<std::pair<int, int>>{{15, 3}, {15, 3}, {3, 0}}));
+    // The label's memory form and frame as the export works them out.
+    const auto popis = [&](int32_t el, TWorkCentrRecM& cm) {
+        TRepStatRec& c = R().St;
+        EXPECT_TRUE(R().GotoElInd(el, c));
+        const std::unique_ptr<TElemObj> kopie = c.ActObj->CopyToNew();
+        kopie->SetPC_CFlag(16); // as the export marks it
+        kopie->CentrToMem(cm, 0, 0, R().TxMerKoef());
+        EXPECT_TRUE(cm.txdm.empty()) << "a one-line label: its text is its number";
+        return GdsFontLib()->GdsTextRamMP(G.get(), cm.txxm, cm.ppTxt, cm.txhm, cm.rota);
+    };
+    TWorkCentrRecM mk, mc, mp;
+    const TRectRam rk = popis(kruh, mk), rc = popis(cara, mc), rp = popis(posunuty, mp);
+    SetGdsFontLib(nullptr);
+    ASSERT_NE(DistDP(rk[9], mk.ppTxt), 0) << "the frame's tenth point is not the text point";
+    ASSERT_NE(DistDP(rp[9], mp.ppTxt), 0);
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    std::vector<TDgnElement> kruhy, cary;
+    for (const TDgnElement* e : DgnNaLevelu(els, 13)) {
+        const int32_t s = e->E[34] | e->E[35] << 8;
+        EXPECT_EQ(s >> 8, 6) << "the label's colour";
+        if (e->ElTyp == 15)
+            kruhy.push_back(*e);
+        if (e->ElTyp == 3)
+            cary.push_back(*e);
+    }
+    ASSERT_EQ(kruhy.size(), 2u);
+    ASSERT_EQ(cary.size(), 1u);
+    const auto vaha = [](const TDgnElement& e) { return ((e.E[34] | e.E[35] << 8) >> 3) & 31; };
+    const struct {
+        const TDgnElement& E;
+        TDPoint Stred;
+        double Polomer;
+    } pripady[] = {{kruhy[0], mk.ppTxt, mk.ra}, {kruhy[1], rp[9], mp.ra}};
+    for (const auto& c : pripady) {
+        const TDPoint s = d.WorldToDP(c.Stred);
+        EXPECT_EQ(vaha(c.E), 3);
+        EXPECT_NEAR(VaxDToDouble(&c.E.E[36]), c.Polomer * d.U, 1e-6);
+        EXPECT_NEAR(VaxDToDouble(&c.E.E[56]), s.X, 1e-3);
+        EXPECT_NEAR(VaxDToDouble(&c.E.E[64]), s.Y, 1e-3);
+    }
+    EXPECT_EQ(vaha(cary[0]), 0);
+    const TDPoint a = d.XYToWorld({DgnInt(cary[0], 36), DgnInt(cary[0], 40)}),
+                  b = d.XYToWorld({DgnInt(cary[0], 44), DgnInt(cary[0], 48)});
+    EXPECT_NEAR(DistDP(a, rc[1]), 0, 2e-3);
+    EXPECT_NEAR(DistDP(b, rc[5]), 0, 2e-3);
+}
+
+// An export that fails while it writes tells the caller, leaves the elements written before in the file
+// with the views set over them, as a run of those elements alone, and frees the model.
+TEST_F(QydDgnTest, AFailedExportKeepsWhatItWroteWithTheViewsSet) {
+    class TSelhavajici : public TFakeFontLib {
+        bool TextRamMP(const TGdsTxParam&, const TDPoint&, const std::string&, double, TRectRam&) override {
+            throw std::runtime_error("písmo selhalo");
+        }
+    };
+    AddLine({{X0, Y0}, {X0 + 10, Y0}}, 1, 5);
+    const std::vector<TDgnElement> jenCara = Export();
+    ASSERT_EQ(jenCara.size(), 1u);
+    const std::string cekany = platform::ReadWholeFile(Path("plan/out.dgn"));
+    AddLabel({X0 + 50, Y0}, {X0 + 50, Y0}, 4, 5);
+    SetGdsFontLib(std::make_unique<TSelhavajici>());
+    {
+        TQydDgn q;
+        q.SetGds(G.get());
+        ASSERT_TRUE(q.NactiPopis(Fed));
+        EXPECT_THROW(q.BtnOKClick(), std::runtime_error);
+    }
+    SetGdsFontLib(nullptr);
+    EXPECT_EQ(platform::ReadWholeFile(Path("plan/out.dgn")), cekany);
+    EXPECT_NO_THROW(TDgnObj(Path("plan/out.dgn"), fmOpenReadWrite | fmShareExclusive, nullptr))
+        << "the model is freed";
 }
 
 TEST_F(QydDgnTest, OracleCountsLevelsAndColoursOfTheElementsWritten) {
