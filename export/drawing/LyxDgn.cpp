@@ -111,8 +111,7 @@ void TQydDgn::SetDgnFeat(size_t row, uint16_t dgnFeat) {
 }
 
 void TQydDgn::SetZapnuto(size_t row, bool on) {
-    if (row < Radky.size() && (!on || Radky[row].DgnFeat != 0))
-        Radky[row].Zapnuto = on;
+    ZapniRadek(Radky, row, on);
 }
 
 bool TQydDgn::NactiPopis(const std::string& fed) {
@@ -123,15 +122,7 @@ bool TQydDgn::NactiPopis(const std::string& fed) {
         return false;
     TAbstractRepos& r = *FGds->Repos();
     FGds->ClearAsocZnacek();
-    if (const std::unique_ptr<TMemRec> mm = r.AnalFeat())
-        for (int32_t i = 0; i < mm->Count(); ++i) {
-            uint16_t idf = 0;
-            if (!mm->ReadRec(&idf, i))
-                continue;
-            r.SetaIDF(idf);
-            if (r.aFeat().IDF == idf)
-                Radky.push_back({false, idf, AnsiToUtf8(r.aFeat().Name.Str()), 0});
-        }
+    Radky = RadkyVykresu(r);
     // A description that cannot be read leaves none, and no rows.
     auto popis = std::make_unique<TFeatureDgn>();
     try {
@@ -146,16 +137,7 @@ bool TQydDgn::NactiPopis(const std::string& fed) {
     StylyDlePopisu = FPopis->StylTyp() == 1;
     JmCel = FPopis->LibName;
     LibScale = FPopis->LibScale < 1 ? 1000 : FPopis->LibScale;
-    for (TQydDgnRadek& row : Radky) {
-        r.SetaIDF(row.IDF);
-        const TFeatureRec& f = r.aFeat();
-        if (f.IDF != row.IDF || f.DgnFea == 0)
-            continue;
-        if (f.Typ == Fea_Centr)
-            Centroidy = true;
-        row.DgnFeat = f.DgnFea;
-        row.Zapnuto = true;
-    }
+    ZapniMapovane(Radky, r, [this](const TFeatureRec& f) { Centroidy = Centroidy || f.Typ == Fea_Centr; });
     return true;
 }
 
@@ -348,7 +330,8 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
         return;
     int32_t ier = 0;
     d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Width() * ScaleCell, el.Height() * ScaleCell,
-                  el.Rotat() * StupneZRad + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0, ier);
+                  el.Rotat() * StupneZRad + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0,
+                  ier);
 }
 
 std::string TQydDgn::TextPcb(const TElemObj& el) {

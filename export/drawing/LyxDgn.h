@@ -5,6 +5,7 @@
 // arrows) into a file made from a seed. The window TFQydDgn shows it.
 #pragma once
 
+#include "export/drawing/ExportRadky.h"      // TQydDgnRadek
 #include "export/drawing/LyxDgn_Geom.h"      // TPlotVolba
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 
@@ -21,14 +22,6 @@ class TElemObj;
 class TFeatureDgn;
 class TGdsPoly;
 struct TWorkCentrRecM;
-
-// A row of the grid: a feature the drawing uses, whether it is written and as which DGN feature.
-struct TQydDgnRadek {
-    bool Zapnuto = false;
-    uint16_t IDF = 0;
-    std::string JMENO; // UTF-8
-    uint16_t DgnFeat = 0;
-};
 
 class TQydDgn {
 public:

@@ -1,13 +1,10 @@
 #include "export/drawing/LyxDgn_Geom.h"
 
-#include "display/PixHled_Offset.h"
+#include "export/drawing/ExportOdsaz.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
-#include "foundation/DMemRec.h"
 #include "foundation/SIGLIB.h"
-#include "platform/Exception.h"
 #include "store/DWorkObj.h"
 #include "store/FeatObj.h"
-#include "workdrawing/DWorkGds.h" // JePlosnyTyp
 #include "workdrawing/DWorkGds_DgnGeom.h"
 #include "workdrawing/DWorkGds_Srafa.h"
 
@@ -23,8 +20,6 @@ namespace {
 
 constexpr uint8_t Vlastnosti = DgnVlastnostiPrvku;
 constexpr uint8_t VlastnostiDiry = 130; // of an area's holes
-// The chord tolerance in metres of arcs turned into points for a parallel.
-constexpr double TetivaOblouku = 0.29;
 
 // The segment that ends at the vertex is not shown.
 bool Neviditelny(const TLyxDVert_2N& v) {
@@ -212,7 +207,7 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
     FUzavrena = Uzavrena;
     Vaha(v[0]);
     FStyl = StylZCary(DgnPenS(v[0]));
-    if (El.Own && El.Own->FPlHdrLen > 4 && El.PlOdsaz() != 0) {
+    if (MaOdsazeni(El)) {
         ZapisOdsazenou(El);
         return;
     }
@@ -280,35 +275,14 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
 }
 
 void TDgnGeomWriter::ZapisOdsazenou(const TElemObj& El) {
-    std::vector<TDPoint> pts;
-    El.ConvertToPolyPoint(pts, false, TetivaOblouku);
-    if (pts.size() >= 2 && DistDP(pts[pts.size() - 2], pts.back()) < 0.01)
-        pts.pop_back();
-    // A repeated point has no direction to offset along.
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 2)
-        return;
-    const bool spojena = pts.front() == pts.back();
-    // An area's parallel is closed, as the drawing shows it.
-    const bool plosny = JePlosnyTyp(El.TypEl());
-    if (plosny && !spojena)
-        pts.push_back(pts.front());
-    TMemRec par(sizeof(TDPoint), 0, 256);
-    try {
-        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * TextFaktor);
-    } catch (const platform::ERangeError&) {
-        return; // too few points for a parallel
-    }
-    const int32_t n = par.Count();
-    const bool komplex = (n + DgnMaxVertices - 1) / DgnMaxVertices > 1;
+    const std::vector<TDPoint> body = OdsazenaLinie(El, TextFaktor);
+    const bool komplex = (int32_t(body.size()) + DgnMaxVertices - 1) / DgnMaxVertices > 1;
     if (komplex) {
         ZacniKomplex(FUzavrena ? 14 : 12);
         FUzavrena = false;
     }
-    TDPoint p;
-    for (int32_t i = 0; i < n; ++i)
-        if (par.ReadRec(&p, i))
-            PridejVrchol(p, 0);
+    for (const TDPoint& p : body)
+        PridejVrchol(p, 0);
     UkonciRetezec();
     if (komplex)
         UkonciKomplex();
