@@ -188,9 +188,17 @@ void BM_OgrDgnExport(benchmark::State& state) {
         state.SkipWithError("ogr2ogr -f GPKG failed");
         return;
     }
-    // The features GDAL takes over, to be read beside the features the export wrote.
-    state.counters["gpkg_features"] = double(
-        CommandCount("ogrinfo -ro -so -al '" + gpkg + "' 2>/dev/null | sed -n 's/^Feature Count: //p'"));
+    // The same data only when GDAL took over every feature the export wrote.
+    const long taken =
+        CommandCount("ogrinfo -ro -so -al '" + gpkg + "' 2>/dev/null | sed -n 's/^Feature Count: //p'");
+    const int64_t written = FeaturesWritten(d.Out());
+    state.counters["gpkg_features"] = double(taken);
+    if (taken != written) {
+        std::remove(gpkg.c_str());
+        state.SkipWithError(
+            ("GDAL took over " + std::to_string(taken) + " of " + std::to_string(written) + " features").c_str());
+        return;
+    }
     for (auto _ : state) {
         std::remove(out.c_str());
         const auto t0 = std::chrono::steady_clock::now();
