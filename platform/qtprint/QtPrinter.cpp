@@ -412,6 +412,63 @@ private:
     bool FOver = false;
 };
 
+// A job drawn straight into the printer, for one whose output nobody gets before the job ends: nothing is
+// put aside, and an aborted job leaves its output for its owner to drop.
+class TQtDirectJob final : public TPrintJob {
+public:
+    explicit TQtDirectJob(TQtPrinterDevice& device) : FDevice(&device), FCanvas(FPainter) {
+        device.FJob = this;
+    }
+    ~TQtDirectJob() override { Abort(); }
+    TQtDirectJob(const TQtDirectJob&) = delete;
+    TQtDirectJob& operator=(const TQtDirectJob&) = delete;
+
+    bool Begin() { return FPainter.begin(&FDevice->QtPrinter()); }
+    QPainter& Painter() override { return FPainter; }
+    TCanvas& Canvas() override { return FCanvas; }
+    bool NewPage() override { return !FOver && FDevice->QtPrinter().newPage(); }
+    bool Spool() override { return !FOver; }
+    bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap, std::optional<TColor> Transparent) override {
+        if (FOver)
+            return false;
+        const QImage& image = BitmapImage(Bitmap);
+        if (image.isNull())
+            return true;
+        // An image of its own over the bitmap's pixels: the PDF writer writes an image it was given before
+        // only once, and a bitmap is drawn again with other pixels.
+        QImage own(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+        if (Transparent)
+            KeyOut(own, ToRgb(*Transparent));
+        FPainter.drawImage(QPoint(X, Y), own);
+        return true;
+    }
+    bool End() override {
+        if (FOver)
+            return false;
+        const bool ended = FPainter.end();
+        Over();
+        return ended;
+    }
+    void Abort() override {
+        if (FOver)
+            return;
+        if (FPainter.isActive())
+            FPainter.end();
+        Over();
+    }
+
+private:
+    void Over() {
+        FOver = true;
+        std::exchange(FDevice, nullptr)->JobOver();
+    }
+
+    TQtPrinterDevice* FDevice; // none once over
+    QPainter FPainter;
+    TPainterCanvas FCanvas;
+    bool FOver = false;
+};
+
 std::string TQtPrinterDevice::CacheFolder() const {
     return FCacheFolder ? *FCacheFolder : UserCacheDir();
 }
@@ -432,13 +489,16 @@ std::unique_ptr<TPrintJob> TQtPrinterDevice::BeginJob(const std::string& title) 
     return Free() ? StartJob(title) : nullptr;
 }
 
-std::unique_ptr<TPrintJob> TQtPrinterDevice::StartJob(const std::string& title) {
+std::unique_ptr<TPrintJob> TQtPrinterDevice::StartJob(const std::string& title, bool direct) {
     if (!title.empty())
         FPrinter->setDocName(QString::fromStdString(title));
-    auto job = std::make_unique<TQtPrintJob>(*this);
-    if (!job->Begin())
-        return nullptr;
-    return job;
+    const auto begun = [](auto job) -> std::unique_ptr<TPrintJob> {
+        if (!job->Begin())
+            return nullptr;
+        return job;
+    };
+    return direct ? begun(std::make_unique<TQtDirectJob>(*this))
+                  : begun(std::make_unique<TQtPrintJob>(*this));
 }
 
 bool TQtPrinterDevice::BeginDoc() {
@@ -587,7 +647,7 @@ private:
 
     std::unique_ptr<TPrintJob> JobInto(const std::string& file, const std::string& title) {
         auto beside = std::make_unique<TFileBeside>(QtPrinter(), file);
-        std::unique_ptr<TPrintJob> job = StartJob(title);
+        std::unique_ptr<TPrintJob> job = StartJob(title, true);
         return job ? std::make_unique<TReplacingJob>(std::move(beside), std::move(job)) : nullptr;
     }
 

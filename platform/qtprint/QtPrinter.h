@@ -15,6 +15,7 @@ class QPrinter;
 
 namespace tarvo::platform {
 
+class TQtDirectJob;
 class TQtPrintJob;
 
 class TQtPrinterDevice : public TPagePrintDevice {
@@ -55,10 +56,12 @@ public:
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
-    // BeginJob without asking whether the printer is free.
-    std::unique_ptr<TPrintJob> StartJob(const std::string& title);
+    // BeginJob without asking whether the printer is free. A direct job draws straight into the printer and
+    // puts nothing aside: for a printer whose output nobody gets before the job ends.
+    std::unique_ptr<TPrintJob> StartJob(const std::string& title, bool direct = false);
 
 private:
+    friend class TQtDirectJob;
     friend class TQtPrintJob;
     void Measure();
     bool Apply(const TPrinterChoice& c);
@@ -66,7 +69,7 @@ private:
 
     std::unique_ptr<QPrinter> FPrinter;
     bool FSystem;                           // a printer of the system, not a file
-    TQtPrintJob* FJob = nullptr;            // the job holding the printer
+    TPrintJob* FJob = nullptr;              // the job holding the printer
     std::optional<TPrinterChoice> FPending; // chosen during the job
     std::string FTempFolder;
     std::optional<std::string> FCacheFolder;
@@ -82,7 +85,8 @@ std::unique_ptr<TQtPrinterDevice> DefaultPrinterDevice();
 // A printer that writes PDF files (A4 at Dpi until chosen otherwise): each job, and each document of page
 // images, first asks askName for the file and is refused when it gives none (nothing drawn, no file). The
 // file is written beside the name and takes it when the job ends; a job that does not end leaves a file
-// of that name as it was. A file that cannot be made or put in place raises EFCreateError with its name
+// of that name as it was. As nobody gets the file before then, a job draws straight into it and puts
+// nothing aside. A file that cannot be made or put in place raises EFCreateError with its name
 // and the reason. The printer holds no file name between jobs.
 std::unique_ptr<TQtPrinterDevice> PdfFilePrinterDevice(std::function<std::optional<std::string>()> askName,
                                                        int32_t Dpi = 300);

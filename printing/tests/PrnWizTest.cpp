@@ -25,7 +25,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -668,10 +670,22 @@ protected:
         for (const char* tool : {"pdfinfo", "pdftoppm"})
             if (test::RunTool(std::string("command -v ") + tool).empty())
                 GTEST_SKIP() << "no " << tool;
-        Pdf = platform::PdfFilePrinterDevice([this]() -> std::optional<std::string> { return Asked; }, 600);
-        ASSERT_TRUE(Pdf);
+        Bind(platform::PdfFilePrinterDevice([this]() -> std::optional<std::string> { return Asked; }, 600));
+    }
+    // The printer's own job into the same file instead, which puts the sheet aside as it prints (as for a
+    // printer of the system); the PDF file printer's job draws straight into its file.
+    void Spooling() {
+        auto q = std::make_unique<QPrinter>();
+        q->setOutputFormat(QPrinter::PdfFormat);
+        q->setOutputFileName(QString::fromStdString(File));
+        q->setPageSize(QPageSize(QPageSize::A4));
+        Bind(std::make_unique<platform::TQtPrinterDevice>(std::move(q), 600));
+    }
+    void Bind(std::unique_ptr<platform::TQtPrinterDevice> printer) {
+        ASSERT_TRUE(printer);
         wiz.reset();
-        platform::SetPrinter(Pdf.get());
+        platform::SetPrinter(printer.get());
+        Pdf = std::move(printer);
         wiz = std::make_unique<TPrnWizObj>(&owner);
         wiz->spGDVA = view.get();
         Caps = GetDeviceParam1(&Pdf->Caps());
@@ -927,62 +941,78 @@ TEST_F(PrnWizPdf, TheRastersPrintInBandsOfTheStripHeight) {
     wiz->ClearLogPages(); // the pages hold the layer
 }
 
-// The sheet is put aside as it prints: at each band's caption the spool in the user's cache holds more than
-// at the one before, and nothing is left when the print is over. A cache that cannot be made stops the print
-// with the reason: no PDF, the page as it was.
+// A printer's job puts the sheet aside as it prints: at each band's caption the spool in the user's cache
+// holds more than at the one before, and nothing is left when the print is over; the PDF file printer's job
+// puts nothing aside. A cache that cannot be made stops the printer's job with the reason: no PDF, the page
+// as it was.
 TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
     namespace fs = std::filesystem;
     const fs::path cache = Temp.Dir("spool");
     std::optional<test::TEnvironmentScope> folder(std::in_place, "XDG_CACHE_HOME", cache.string());
-    wiz->CreateNewPage();
     const TDPoint c{1000, 2000};
-    auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
-                                           TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
-    TLogPg* map = wiz->CreateNewPage();
-    map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
-    map->SetAvailH(100);
     const auto px = [](double mm) { return int(std::lround(mm * 600 / 25.4)); };
-    std::vector<int64_t> spool;
-    owner.OnCaption = [&](const std::string& text) {
-        if (text.rfind("Tisk rastru: ", 0) == 0) {
-            const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
-            spool.push_back(sizes.empty() ? 0 : sizes.front());
+    for (const bool spools : {false, true}) {
+        SCOPED_TRACE(spools ? "a printer's job" : "the PDF file printer's");
+        if (spools)
+            Spooling();
+        wiz->CreateNewPage();
+        auto raster = CreateDS<TFailingRaster>(broker.get(), platform::clBlack,
+                                               TDRect{c.X - 200, c.Y - 200, c.X + 200, c.Y + 200});
+        TLogPg* map = wiz->CreateNewPage();
+        map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
+        map->SetAvailH(100);
+        std::vector<int64_t> spool;
+        owner.OnCaption = [&](const std::string& text) {
+            if (text.rfind("Tisk rastru: ", 0) == 0) {
+                const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
+                spool.push_back(sizes.empty() ? 0 : sizes.front());
+            }
+        };
+        wiz->GDPrinter->StripHeight = px(20) + 1; // five bands
+        ASSERT_TRUE(wiz->TiskVseho());
+        owner.OnCaption = {};
+        ASSERT_EQ(spool.size(), 5u);
+        for (size_t i = 1; i < spool.size(); ++i) {
+            if (spools) {
+                EXPECT_GT(spool[i], spool[i - 1]) << "band " << i << " put aside before band " << i + 1;
+            } else {
+                EXPECT_EQ(spool[i], 0) << "band " << i;
+            }
         }
-    };
-    wiz->GDPrinter->StripHeight = px(20) + 1; // five bands
-    ASSERT_TRUE(wiz->TiskVseho());
-    ASSERT_EQ(spool.size(), 5u);
-    for (size_t i = 1; i < spool.size(); ++i)
-        EXPECT_GT(spool[i], spool[i - 1]) << "band " << i << " put aside before band " << i + 1;
-    EXPECT_TRUE(test::FilesUnder(cache.string()).empty()) << "nothing left";
-    owner.OnCaption = {};
+        EXPECT_TRUE(test::FilesUnder(cache.string()).empty()) << "nothing left";
+        if (!spools) {
+            wiz->ClearLogPages(); // before its layer goes
+            continue;
+        }
 
-    const fs::path file = cache / "not_a_folder";
-    std::ofstream(file) << "x";
-    folder.emplace("XDG_CACHE_HOME", (file / "cache").string());
-    Pdf->SetTempFolder((file / "tmp").string()); // neither can take the spool
-    std::remove(File.c_str());
-    const double y0 = map->YOfset, h0 = map->YHeight;
-    const T2DTransf sub = map->SubView;
-    try {
-        wiz->TiskVseho();
-        ADD_FAILURE() << "printed";
-    } catch (const platform::EPrintError& e) {
-        EXPECT_NE(std::string(e.what()).find((file / "cache").string()), std::string::npos) << e.what();
+        const fs::path file = cache / "not_a_folder";
+        std::ofstream(file) << "x";
+        folder.emplace("XDG_CACHE_HOME", (file / "cache").string());
+        Pdf->SetTempFolder((file / "tmp").string()); // neither can take the spool
+        std::remove(File.c_str());
+        const double y0 = map->YOfset, h0 = map->YHeight;
+        const T2DTransf sub = map->SubView;
+        try {
+            wiz->TiskVseho();
+            ADD_FAILURE() << "printed";
+        } catch (const platform::EPrintError& e) {
+            EXPECT_NE(std::string(e.what()).find((file / "cache").string()), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::ifstream(File).good()) << "no PDF";
+        EXPECT_DOUBLE_EQ(map->YOfset, y0);
+        EXPECT_DOUBLE_EQ(map->YHeight, h0);
+        EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
+        folder.reset();
+        wiz->ClearLogPages(); // before its layer goes
     }
-    EXPECT_FALSE(std::ifstream(File).good()) << "no PDF";
-    EXPECT_DOUBLE_EQ(map->YOfset, y0);
-    EXPECT_DOUBLE_EQ(map->YHeight, h0);
-    EXPECT_EQ(std::memcmp(&map->SubView, &sub, sizeof sub), 0);
-    folder.reset();
-    wiz->ClearLogPages(); // before its layer goes
 }
 
-// A band goes to the job as its pixels (the spool grows by all of them, though the raster is of one colour)
-// only where a raster drew into it: a map page whose layers draw no raster gives the job no band, and a
-// raster in the middle of the map only its band.
+// A band goes to a printer's job as its pixels (the spool grows by all of them, though the raster is of one
+// colour) only where a raster drew into it: a map page whose layers draw no raster gives the job no band,
+// and a raster in the middle of the map only its band.
 TEST_F(PrnWizPdf, ABandGoesToTheJobAsItsPixelsOnlyWhereARasterDrew) {
     namespace fs = std::filesystem;
+    Spooling();
     const fs::path cache = Temp.Dir("spool");
     const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
     const auto px = [](double mm) { return int64_t(std::lround(mm * 600 / 25.4)); };

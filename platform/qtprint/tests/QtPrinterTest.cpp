@@ -303,9 +303,10 @@ TEST_F(QtPrinter, AJobPutsItsPagesAsideUntilItIsOver) {
     fs::remove_all(cache);
 }
 
-// A bitmap given to a job is put aside as its pixels (the spool grows by all of them, however plain they are)
-// and prints 1:1 where the painter stood then, inside its clip, its transparent colour leaving the page
-// under it; the drawing goes on with the painter as it was.
+// A bitmap given to a printer's job is put aside as its pixels (the spool grows by all of them, however plain
+// they are), one given to the PDF file printer's job drawn at once; either prints 1:1 where the painter stood
+// then, inside its clip, its transparent colour leaving the page under it; the drawing goes on with the
+// painter as it was.
 TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
     if (test::RunTool("command -v pdftoppm").empty())
         GTEST_SKIP() << "no pdftoppm";
@@ -319,60 +320,74 @@ TEST_F(QtPrinter, ABitmapOfAJobPrintsItsPixelsWhereThePainterStood) {
         const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
         return sizes.empty() ? int64_t(0) : sizes.front();
     };
-    auto q = PdfPrinter(f);
-    q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    TQtPrinterDevice d(std::move(q), 100);
     // Red, white and blue thirds of 100 pixels each.
     TBitmap bitmap;
     bitmap.SetSize(300, 100);
     bitmap.FillRect({0, 0, 100, 100}, 0x0000FF);
     bitmap.FillRect({200, 0, 300, 100}, 0xFF0000);
-    {
-        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
-        ASSERT_TRUE(job);
-        QPainter& p = job->Painter();
-        p.fillRect(0, 0, 400, 400, Qt::black);
-        p.translate(10, 20);
-        p.setClipRect(0, 0, 250, 1000);
-        const int64_t before = spooled();
-        ASSERT_TRUE(job->DrawBitmap(50, 50, bitmap, clWhite));
-        EXPECT_GE(spooled() - before, 300 * 100 * 4) << "its pixels as they are";
-        p.fillRect(0, 200, 50, 50, Qt::green);
-        p.fillRect(200, 300, 100, 20, Qt::green); // across the clip's right edge
-        ASSERT_TRUE(job->End());
-        EXPECT_FALSE(job->DrawBitmap(0, 0, bitmap, std::nullopt)) << "the job is over";
-    }
-    test::RunTool("pdftoppm -r 100 -singlefile -f 1 -l 1 -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page + "'");
-    const QImage image(QString::fromStdString(page + ".ppm"));
-    ASSERT_FALSE(image.isNull());
-    struct Case {
-        QPoint at;
-        QRgb colour;
-        const char* what;
-    };
-    for (const Case& c : {Case{{110, 120}, qRgb(255, 0, 0), "red third at the painter's place"},
-                          Case{{65, 75}, qRgb(255, 0, 0), "its first pixels"},
-                          Case{{55, 120}, qRgb(0, 0, 0), "left of the painter's place"},
-                          Case{{110, 65}, qRgb(0, 0, 0), "above it"},
-                          Case{{210, 120}, qRgb(0, 0, 0), "the white third leaves the page under it"},
-                          Case{{310, 120}, qRgb(0, 0, 0), "the blue third outside the clip"},
-                          Case{{110, 175}, qRgb(0, 0, 0), "below the bitmap"},
-                          Case{{55, 265}, qRgb(0, 255, 0), "the painter as it was"},
-                          Case{{5, 205}, qRgb(0, 0, 0), "not where an untranslated painter draws"},
-                          Case{{240, 330}, qRgb(0, 255, 0), "inside the clip as it was"},
-                          Case{{280, 330}, qRgb(0, 0, 0), "the clip as it was"}}) {
-        const QRgb px = image.pixel(c.at);
-        EXPECT_TRUE(std::abs(qRed(px) - qRed(c.colour)) < 40 &&
-                    std::abs(qGreen(px) - qGreen(c.colour)) < 40 &&
-                    std::abs(qBlue(px) - qBlue(c.colour)) < 40)
-            << c.what << ": " << std::hex << px;
+    for (const bool spools : {true, false}) {
+        SCOPED_TRACE(spools ? "a printer's job" : "the PDF file printer's");
+        std::remove(f.c_str());
+        auto q = PdfPrinter(f);
+        q->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        std::unique_ptr<TQtPrinterDevice> d =
+            spools ? std::make_unique<TQtPrinterDevice>(std::move(q), 100)
+                   : PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
+        if (!spools)
+            d->QtPrinter().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        {
+            const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+            ASSERT_TRUE(job);
+            QPainter& p = job->Painter();
+            p.fillRect(0, 0, 400, 400, Qt::black);
+            p.translate(10, 20);
+            p.setClipRect(0, 0, 250, 1000);
+            const int64_t before = spooled();
+            ASSERT_TRUE(job->DrawBitmap(50, 50, bitmap, clWhite));
+            if (spools) {
+                EXPECT_GE(spooled() - before, 300 * 100 * 4) << "its pixels as they are";
+            } else {
+                EXPECT_EQ(spooled(), 0) << "nothing put aside";
+            }
+            p.fillRect(0, 200, 50, 50, Qt::green);
+            p.fillRect(200, 300, 100, 20, Qt::green); // across the clip's right edge
+            ASSERT_TRUE(job->End());
+            EXPECT_FALSE(job->DrawBitmap(0, 0, bitmap, std::nullopt)) << "the job is over";
+        }
+        test::RunTool("pdftoppm -r 100 -singlefile -f 1 -l 1 -x 0 -y 0 -W 400 -H 400 '" + f + "' '" + page +
+                      "'");
+        const QImage image(QString::fromStdString(page + ".ppm"));
+        ASSERT_FALSE(image.isNull());
+        struct Case {
+            QPoint at;
+            QRgb colour;
+            const char* what;
+        };
+        for (const Case& c : {Case{{110, 120}, qRgb(255, 0, 0), "red third at the painter's place"},
+                              Case{{65, 75}, qRgb(255, 0, 0), "its first pixels"},
+                              Case{{55, 120}, qRgb(0, 0, 0), "left of the painter's place"},
+                              Case{{110, 65}, qRgb(0, 0, 0), "above it"},
+                              Case{{210, 120}, qRgb(0, 0, 0), "the white third leaves the page under it"},
+                              Case{{310, 120}, qRgb(0, 0, 0), "the blue third outside the clip"},
+                              Case{{110, 175}, qRgb(0, 0, 0), "below the bitmap"},
+                              Case{{55, 265}, qRgb(0, 255, 0), "the painter as it was"},
+                              Case{{5, 205}, qRgb(0, 0, 0), "not where an untranslated painter draws"},
+                              Case{{240, 330}, qRgb(0, 255, 0), "inside the clip as it was"},
+                              Case{{280, 330}, qRgb(0, 0, 0), "the clip as it was"}}) {
+            const QRgb px = image.pixel(c.at);
+            EXPECT_TRUE(std::abs(qRed(px) - qRed(c.colour)) < 40 &&
+                        std::abs(qGreen(px) - qGreen(c.colour)) < 40 &&
+                        std::abs(qBlue(px) - qBlue(c.colour)) < 40)
+                << c.what << ": " << std::hex << px;
+        }
     }
     std::remove(f.c_str());
     std::remove((page + ".ppm").c_str());
     fs::remove_all(cache);
 }
 
-// A bitmap's pixels read back short or changed from the spool print nothing: the job fails, no file is left.
+// A bitmap's pixels read back short or changed from the spool of a printer's job fail the job, which tells
+// the printer to abort.
 TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
     namespace fs = std::filesystem;
     const std::string f = ::testing::TempDir() + "qtprinter_damaged.pdf";
@@ -386,9 +401,8 @@ TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
         fs::remove_all(cache);
         fs::create_directories(cache);
         std::remove(f.c_str());
-        const std::unique_ptr<TQtPrinterDevice> d =
-            PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
-        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        TQtPrinterDevice d(PdfPrinter(f), 100);
+        const std::unique_ptr<TPrintJob> job = d.BeginJob("Kartol");
         ASSERT_TRUE(job);
         ASSERT_TRUE(job->DrawBitmap(10, 10, bitmap, std::nullopt));
         // The spool may have no name: it is reached through its descriptor.
@@ -408,8 +422,46 @@ TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
             file.write("\x01\x02\x03\x04", 4);
         }
         EXPECT_FALSE(job->End());
-        EXPECT_FALSE(std::ifstream(f).good()) << "no file";
     }
+    std::remove(f.c_str());
+    fs::remove_all(cache);
+}
+
+// The PDF file printer's job draws straight into the file beside the name and puts nothing aside: the cache
+// gets no spool while its pages, a spooled part and a bitmap are drawn; the file takes the name when the job
+// ends, and an aborted job leaves none. (What it prints: ABitmapOfAJobPrintsItsPixelsWhereThePainterStood.)
+TEST_F(QtPrinter, APdfFileJobPutsNothingAside) {
+    namespace fs = std::filesystem;
+    const std::string f = ::testing::TempDir() + "qtprinter_direct.pdf";
+    const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_direct_cache";
+    fs::remove_all(cache);
+    fs::create_directories(cache);
+    const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
+    TBitmap bitmap;
+    bitmap.SetSize(200, 100);
+    for (const bool aborted : {true, false}) {
+        SCOPED_TRACE(aborted);
+        std::remove(f.c_str());
+        const std::unique_ptr<TQtPrinterDevice> d =
+            PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
+        const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+        ASSERT_TRUE(job);
+        job->Painter().drawText(100, 100, "page 1");
+        ASSERT_TRUE(job->Spool());
+        ASSERT_TRUE(job->DrawBitmap(0, 0, bitmap, clWhite));
+        ASSERT_TRUE(job->NewPage());
+        EXPECT_TRUE(test::FilesUnder(cache.string()).empty()) << "nothing put aside";
+        EXPECT_FALSE(std::ifstream(f).good()) << "the name is taken only at the end";
+        if (aborted) {
+            job->Abort();
+            EXPECT_FALSE(job->Spool());
+            EXPECT_FALSE(job->End());
+        } else {
+            ASSERT_TRUE(job->End());
+        }
+        EXPECT_EQ(std::ifstream(f).good(), !aborted);
+    }
+    std::remove(f.c_str());
     fs::remove_all(cache);
 }
 
