@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo::platform {
 
@@ -40,10 +41,24 @@ QImage Keyed(const QImage& source, QRgb key) {
 } // namespace
 
 void KeyOut(QImage& Image, QRgb Key) {
-    Image.convertTo(QImage::Format_ARGB32);
     // The size read once: the image's accessors are calls, not inline.
     const int32_t w = Image.width(), h = Image.height();
     const QRgb key = Key & 0xFFFFFFu;
+    if (Image.format() == QImage::Format_RGB32) {
+        // Converted and keyed in one pass over the pixels: RGB32 is ARGB32 with its alpha opaque.
+        QImage keyed(w, h, QImage::Format_ARGB32);
+        for (int32_t y = 0; y < h; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int32_t x = 0; x < w; ++x)
+                to[x] = (from[x] & 0xFFFFFFu) == key ? 0 : from[x] | 0xFF000000u;
+        }
+        keyed.setDotsPerMeterX(Image.dotsPerMeterX());
+        keyed.setDotsPerMeterY(Image.dotsPerMeterY());
+        Image = std::move(keyed);
+        return;
+    }
+    Image.convertTo(QImage::Format_ARGB32);
     for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
         for (int32_t x = 0; x < w; ++x)
