@@ -366,14 +366,16 @@ TEST_F(DgnGeomTest, OracleReadsEachComplexElementAsOneFeature) {
     EXPECT_EQ(f[1].Geom, "POLYGON");
 }
 
-// A fence's invisible segment (the one ending at vertex 3) by the choice; other lines drop it too; an arc's
-// middle without a circle is a straight vertex to these rules.
+// A fence's invisible segment by the choice; other lines drop it too; every vertex written straight is one
+// to these rules.
 TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
+    const std::vector<TDPoint> primka = {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}};
     struct TPripad {
         TPlotVolba Volba;
         bool Plot;
         std::vector<TPrvek> Cekane;
-        bool Primka = false; // a straight line whose vertex 2 is an arc's middle without a circle
+        std::vector<uint8_t> Kody = {}; // of a straight line; none: a line on a circle
+        int32_t Neviditelny = 2;        // the vertex whose segment is invisible
     };
     const TPripad pripady[] = {
         {TPlotVolba::Vsechny, true, {{4, false, 4}}},
@@ -381,18 +383,21 @@ TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
         {TPlotVolba::PouzeNeviditelne, true, {{4, false, 2}}},
         {TPlotVolba::Zadne, true, {}},
         {TPlotVolba::Vsechny, false, {{4, false, 2}, {4, false, 2}}},
-        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, true},
-        {TPlotVolba::Vsechny, false, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, true},
+        // Written straight, under the same rules: an arc's middle without a circle, one at the end, a
+        // circle form's point without a circle.
+        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, {0, 1, 2, 1}},
+        {TPlotVolba::Vsechny, false, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, {0, 1, 2, 1}},
+        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 3}}, {0, 1, 1, 2}, 3},
+        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 3}}, {0, 3, 1, 3}, 3},
     };
     for (const TPripad& c : pripady) {
         Otevri();
-        auto el = c.Primka ? Linie({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}}, {0, 1, 2, 1})
-                           : Linie(Body(4));
-        TLineAtr a = el->GetLineAtr(2);
+        auto el = c.Kody.empty() ? Linie(Body(4)) : Linie(primka, c.Kody);
+        TLineAtr a = el->GetLineAtr(c.Neviditelny);
         a.geo |= 0x80;
-        el->SetLineAtr(2, a);
+        el->SetLineAtr(c.Neviditelny, a);
         W->ZapisLinieDgn(*el, false, c.Plot, c.Volba);
-        EXPECT_EQ(Obsah(), c.Cekane) << static_cast<int>(c.Volba) << " " << c.Plot;
+        EXPECT_EQ(Obsah(), c.Cekane) << static_cast<int>(c.Volba) << " " << c.Plot << " " << c.Kody.size();
     }
 }
 
