@@ -4,6 +4,7 @@
 #include "export/drawing/LyxDgn_Geom.h"
 #include "export/drawing/LyxDgn_Text.h"
 #include "foundation/DStream.h" // fmOpenReadWrite, fmShareExclusive
+#include "foundation/DSysUtil_HourGlass.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatObj.h"
@@ -191,6 +192,7 @@ bool TPogDgn::BtnOKClick(const std::string& StartDir) {
     if (!WorkGdsPorts().Dialogs->ZvolDgn(StartDir, SeedName, file, "") || file.empty() || !FGds)
         return false;
     DgnName = file;
+    const THourGlass busy;
     Dgn = std::make_unique<TDgnObj>(DgnName, fmOpenReadWrite | fmShareExclusive, nullptr);
     MainPomPort().PisStatus("Výstup do " + DgnName);
     MrizkaDoTabulky();

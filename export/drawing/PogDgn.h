@@ -59,8 +59,8 @@ public:
     // "Načíst ze souboru": the DGN values of the file's switched-on lines into the table, held to what a
     // design file takes, and the grid anew (every row on). Raises the reader's error, the table left as it was.
     void Nacti(const std::string& FileName);
-    // OK: the design file chosen (create mode, over StartDir with SeedName) and written. False when no
-    // file was chosen. An error of the export is raised after the model was completed and freed.
+    // OK: the design file chosen (create mode, over StartDir with SeedName) and written under the wait
+    // cursor. False when no file was chosen. An error of the export is raised after the model was completed and freed.
     bool BtnOKClick(const std::string& StartDir);
     // The drawing's enabled elements into the open design file; the view windows set afterwards, also
     // after an error.

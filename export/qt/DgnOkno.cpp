@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace tarvo {
 
@@ -98,25 +100,27 @@ void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::funct
     F.ZrusQYD = o.ZrusQYD->isChecked();
     const TMainPom* pom = MainPomPtr();
     F.DataPath = pom ? pom->DataPath : std::string();
-    std::string chyba;
+    DgnZapisOknem(okno, click);
+}
+
+void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click) {
     bool hotovo = false;
+    std::optional<std::string> chyba;
     // The wait cursor is the writing's own, from the file's creation on.
     okno.setEnabled(false);
     try {
         hotovo = click();
     } catch (const std::exception& x) {
-        chyba = x.what();
-        hotovo = true;
+        chyba = *x.what() ? std::string(x.what()) : std::string(DgnChybaVystupu);
     } catch (...) {
         chyba = DgnChybaVystupu;
-        hotovo = true;
     }
     okno.setEnabled(true);
-    if (!hotovo)
+    if (!hotovo && !chyba)
         return;
     okno.close();
-    if (!chyba.empty())
-        ShellDialogs().ShowMessage(chyba);
+    if (chyba)
+        ShellDialogs().ShowMessage(*chyba);
 }
 
 void DgnMrizka(QTableWidget& grid) {

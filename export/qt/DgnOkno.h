@@ -44,11 +44,14 @@ struct TDgnOvladani {
     QCheckBox* OrMapa = nullptr;
     QCheckBox* ZrusQYD = nullptr;
 };
-// A press of a writing button: the shared options into F (with the program's data folder), then click
-// with the window disabled (the writing shows its own wait cursor). When it wrote, or failed, the window
-// closes, which lets the command table go, and a failure is told after that ("Výstup do DGN se nezdařil"
-// for one that brings no text).
+// A press of a writing button: the shared options into F (with the program's data folder), then the run
+// of DgnZapisOknem. The writing shows its own wait cursor. When it wrote, or failed, the window closes, which
+// lets the command table go, and a failure is told after that ("Výstup do DGN se nezdařil" for one that
+// brings no text).
 void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::function<bool()>& click);
+// The run of a writing button of any of the DGN export windows: click with the window disabled; when it
+// wrote, or failed, the window closes and a failure is told after that.
+void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click);
 
 // The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a DGN feature.
 enum TDgnSloupec { cZapnuto, cIDF, cJMENO, cDgnFeat, PocetDgnSloupcu };

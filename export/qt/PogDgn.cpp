@@ -11,7 +11,6 @@
 #include "shell/ShellDialogs.h"
 #include "shell/UActLst.h" // TCmdStateGuard
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -216,29 +215,14 @@ void TFPogDgn::Ovladani(bool on) {
     DBGrid1->setEnabled(on);
     BtnOK->setEnabled(on);
     BitBtn1->setEnabled(on);
-    if (!on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
 }
 
 void TFPogDgn::BtnOKClick() {
     if (F.Mrizka.empty())
         return;
-    std::string chyba;
-    bool zapsano = false;
-    try {
-        const TMainPom* pom = MainPomPtr();
-        zapsano = F.BtnOKClick(pom ? pom->DataPath : std::string());
-    } catch (const std::exception& e) {
-        chyba = e.what();
-        zapsano = true;
-    }
-    if (!zapsano)
-        return;
-    close();
-    if (!chyba.empty())
-        ShellDialogs().ShowMessage(chyba);
+    const TMainPom* pom = MainPomPtr();
+    const std::string dataPath = pom ? pom->DataPath : std::string();
+    DgnZapisOknem(*this, [&] { return F.BtnOKClick(dataPath); });
 }
 
 void TFPogDgn::Uloit1Click() {

@@ -9,11 +9,13 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Exception.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/tests/ExportFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -124,6 +126,29 @@ TEST_F(FQydDgnTest, AFailedExportIsToldAfterTheWindowClosed) {
     EXPECT_EQ(kurzor, 0);
     EXPECT_FALSE(kurzorQt);
     EXPECT_TRUE(w.isEnabled());
+}
+
+// The run every DGN export window's writing button goes through: a failure that brings no text of its own,
+// not an exception or one with an empty text, is told too, once the window has closed.
+TEST_F(FQydDgnTest, AFailureWithoutATextIsToldToo) {
+    const struct {
+        const char* Name;
+        std::function<bool()> Click;
+    } pripady[] = {{"no exception", []() -> bool { throw 7; }},
+                   {"an empty text", []() -> bool { throw platform::Exception(""); }}};
+    for (const auto& c : pripady) {
+        QDialog okno;
+        okno.show();
+        bool viditelne = true;
+        Shell.Shown.clear();
+        Shell.PriZprave = [&] { viditelne = okno.isVisible(); };
+        DgnZapisOknem(okno, c.Click);
+        Shell.PriZprave = {};
+        ASSERT_EQ(Shell.Shown.size(), 1u) << c.Name;
+        EXPECT_EQ(Shell.Shown[0], "Výstup do DGN se nezdařil") << c.Name;
+        EXPECT_FALSE(viditelne) << c.Name;
+        EXPECT_TRUE(okno.isEnabled()) << c.Name;
+    }
 }
 
 } // namespace
