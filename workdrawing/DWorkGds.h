@@ -84,10 +84,10 @@ using TAddPrn = std::function<void(bool crlf, const std::string& s)>;
 // string order, the second with the measured value; nothing when either is not a point number.
 void OmerPair(const std::string& line, std::vector<std::string>& pairs);
 
-// Open kinds of the main constructor.
 // The status bit of an index entry of a line or symbol that AsociaceZnacek associated.
 constexpr uint32_t eStatAsoc = 0x8;
 
+// Open kinds of the main constructor.
 constexpr int32_t otReadOnly = 0;
 constexpr int32_t otEdit = 1;
 constexpr int32_t otNew = 2;

@@ -1,6 +1,6 @@
 #include "dgn/v7/DgnDavka_Text.h"
 
-#include "foundation/DSysUtil_Numbers.h" // IntToRoman
+#include "foundation/DSysUtil_Numbers.h" // IntToRoman, StupneZRad
 #include "foundation/DSysUtil_Text.h"    // TrimA
 #include "platform/Format.h"
 #include "platform/Utf8.h"
@@ -14,7 +14,7 @@ namespace tarvo {
 using platform::Format;
 
 TDms RadToDms(double Angle, int32_t Decimals) {
-    const double x = std::fabs(Angle) * 57.29577951308232;
+    const double x = std::fabs(Angle) * StupneZRad;
     TDms r;
     r.Deg = std::trunc(x);
     const double m = (x - r.Deg) * 60;

@@ -67,6 +67,11 @@ uint8_t TQydDikat::BarvaSegmentu(const TDgnFeatureRec& S, bool s290, bool flag24
     return (s290 || flag240) && S.COL <= 111 ? uint8_t(S.COL + 144) : S.COL;
 }
 
+auto TQydDikat::PoradiAsoc() const {
+    return
+        [this](const TAsoc& a, const TAsoc& b) { return FGds->Repos()->CompAsocEl(a.data(), b.data()) < 0; };
+}
+
 void TQydDikat::ExportDgn(TDgnObj& dgn) {
     // DIKAT elements are two-dimensional: a 3D seed would get a file of both kinds.
     if (dgn.Is3D())
@@ -75,13 +80,11 @@ void TQydDikat::ExportDgn(TDgnObj& dgn) {
     FAsoc.clear();
     if (r.mAsocEl)
         for (int32_t i = 0; i < r.mAsocEl->Count(); ++i) {
-            std::array<int32_t, 4> rec{};
+            TAsoc rec{};
             if (r.mAsocEl->ReadRec(rec.data(), i))
                 FAsoc.push_back(rec);
         }
-    // By line and segment, as the store orders its associations.
-    std::sort(FAsoc.begin(), FAsoc.end(),
-              [&r](const auto& a, const auto& b) { return r.CompAsocEl(a.data(), b.data()) < 0; });
+    std::sort(FAsoc.begin(), FAsoc.end(), PoradiAsoc());
     const std::unique_ptr<TBeh> b = ZacniBeh(dgn);
     b->SkPozem = Pozem && SkupPozem ? 1 : 0;
     Projdi(*b);
@@ -153,13 +156,11 @@ void TQydDikat::ZapisLinii(TBeh& b, TElemObj& el) {
         // The segment's number as the association has it: that of its first vertex, also after an arc.
         bool s218 = false, s290 = false;
         if (asoc) {
-            auto it = std::lower_bound(FAsoc.begin(), FAsoc.end(), std::make_pair(el.ElInd, j),
-                                       [](const auto& a, const std::pair<int32_t, int32_t>& k) {
-                                           return std::make_pair(a[0], a[1]) < k;
-                                       });
-            if (it == FAsoc.end() || (*it)[0] != el.ElInd)
-                asoc = false;
-            for (; it != FAsoc.end() && (*it)[0] == el.ElInd && (*it)[1] == j; ++it) {
+            const auto [od, po] =
+                std::equal_range(FAsoc.begin(), FAsoc.end(), TAsoc{el.ElInd, j, 0, 0}, PoradiAsoc());
+            if (od == FAsoc.end() || (*od)[0] != el.ElInd)
+                asoc = false; // none of this line from this segment on
+            for (auto it = od; it != po; ++it) {
                 s218 = s218 || (*it)[3] == 218;
                 s290 = s290 || (*it)[3] == 290;
             }

@@ -48,7 +48,10 @@ private:
     void ZapisLinii(TBeh& b, TElemObj& el);
     void ZapisPopis(TBeh& b, TElemObj& el);
     // The associations by line and segment: (line, segment, symbol, code), ordered.
-    std::vector<std::array<int32_t, 4>> FAsoc;
+    using TAsoc = std::array<int32_t, 4>;
+    std::vector<TAsoc> FAsoc;
+    // The order of the store's associations (CompAsocEl: by line, then segment), for sorting and searching.
+    auto PoradiAsoc() const;
 };
 
 } // namespace tarvo

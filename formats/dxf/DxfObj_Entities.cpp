@@ -5,6 +5,7 @@
 #include "display/GdsResFont.h" // GdsFontLib, TextRamMP
 #include "foundation/DLibType_Records.h"
 #include "foundation/DMemRec_Strings.h"
+#include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "foundation/DSysUtil_Text.h" // TrimA
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace tarvo {
 
 namespace {
-constexpr double DegPerRad = 57.29577951308232;
 constexpr double RadPerDeg = 0.017453292519943295769;
 
 // An angle of degrees in units of 1e-4 degree, halves to even.
@@ -82,7 +82,7 @@ public:
             return Deg;
         const double t = Deg * RadPerDeg, x = std::cos(t) * Ax.X + std::sin(t) * Ay.X,
                      y = std::cos(t) * Ax.Y + std::sin(t) * Ay.Y;
-        return x == 0 && y == 0 ? Deg : std::atan2(y, x) * DegPerRad;
+        return x == 0 && y == 0 ? Deg : std::atan2(y, x) * StupneZRad;
     }
     // The plane is seen from below: turns run the other way.
     bool Mirrored() const { return !Plain && N[2] < 0; }
@@ -287,7 +287,7 @@ void TDxfObj::ReadSimpleEntity(TDxfKey Kind) {
         TDxfArcBody a{ocs.Point(p), r, ocs.Angle(a1), ocs.Angle(a2)};
         if (ocs.Mirrored())
             std::swap(a.Start, a.End); // the arc runs counter-clockwise on the drawing too
-        const double s = a.Start / DegPerRad, e = a.End / DegPerRad;
+        const double s = a.Start / StupneZRad, e = a.End / StupneZRad;
         double m = (s + e) / 2;
         if (a.Start > a.End)
             m += std::numbers::pi;

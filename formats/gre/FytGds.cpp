@@ -10,17 +10,16 @@
 #include "formats/shx/Dshx.h"
 #include "formats/shx/Dshx_Znx.h"
 #include "foundation/DAGeom.h"
+#include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "platform/Format.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tarvo {
 
 namespace {
 
-constexpr double DegOfRad = 180 / std::numbers::pi;
 constexpr double LabelSize = 1.6;    // millimetres of paper
 constexpr uint16_t FytGreFlag = 4;   // DSFlag of the graphic part's layer
 constexpr uint8_t DrawnMark = 0x80;  // an edge or point drawn in this pass
@@ -111,7 +110,7 @@ bool TFytGds::InOkno(int32_t y, int32_t x) const {
 }
 
 double TFytGds::ViewRotDeg() const {
-    return CurrentView ? CurrentView->FRotation * DegOfRad : 0;
+    return CurrentView ? CurrentView->FRotation * StupneZRad : 0;
 }
 
 // The drawing pass
@@ -357,7 +356,7 @@ void TFytGds::QueuePartSymbols(int32_t first) {
         if (!z || !DPointInDRectTol(b.P, box, 2))
             continue;
         const double size = z->vel1 * 5e-5 * GdsScale();
-        const double rot = z->hodn == 1 ? GreVertexRotation(pts, j, Plosny) * DegOfRad : -ViewRotDeg();
+        const double rot = z->hodn == 1 ? GreVertexRotation(pts, j, Plosny) * StupneZRad : -ViewRotDeg();
         if (size != 0 && CurrentView && CurrentView->FQScale > 0.0005)
             ZnS.push_back({b.P, rot, size, acol, uint8_t(b.znb)});
         else

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Compare.h" // UserCollator
 #include "foundation/DSysUtil_Parcels.h" // KKEffective
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "foundation/DSysUtil_Text.h"    // TrimA
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Exception.h"
@@ -322,7 +323,7 @@ void TMpExport::PisEtrf() {
 
 std::string TMpExport::EtrfUhel(double u, int32_t Notation, bool Last) {
     if (Notation == 2)
-        return Format(Last ? ",%0.9f," : ",%0.9f", {u * 57.295779513082320877});
+        return Format(Last ? ",%0.9f," : ",%0.9f", {u * StupneZRad});
     int32_t d = 0, m = 0;
     double s = 0;
     TEtrfKro2000::DSAPB(4, u, d, m, s);
