@@ -157,6 +157,21 @@ TEST_F(FeatObjTest, DgnDescriptionsNumberAndCutAsTheirFileSays) {
     EXPECT_EQ(r.IDF, 43) << "the name index holds the numbers given";
 }
 
+// A DGN description is written with its rows and styles only: what its [INIT] named is not written.
+TEST_F(FeatObjTest, AWrittenDgnDescriptionHasNoInit) {
+    TFeatureDgn dgn;
+    dgn.LoadFromFeaTxt(Table("init.fed", "[INIT]\nSEEDNAME=seed.dgn\nCELLIBNAME=lib.cel\nCELLIBSCALE=500\n"
+                                         "[OBJEKTY]\n40;HRANICE;Hranice parcely;2;10;3;1;0;0;0;0;;\n"));
+    ASSERT_EQ(dgn.LibScale, 500);
+    const std::string out = Tmp.Root.Path + "/init-out.fed";
+    dgn.SaveToFeaTxt(out);
+    const std::string text = Lines(out);
+    EXPECT_EQ(text.find("[INIT]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SEEDNAME"), std::string::npos);
+    EXPECT_EQ(text.find("CELLIB"), std::string::npos);
+    EXPECT_NE(text.find("HRANICE"), std::string::npos);
+}
+
 TEST_F(FeatObjTest, WrittenTablesReadBackNumberedInFileOrder) {
     TFeatureDgn dgn;
     dgn.LoadFromFeaTxt(Table("in.fed", "[STYLENAME]\n-3;Čárkovaná\n[OBJEKTY]\n"

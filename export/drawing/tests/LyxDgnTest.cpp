@@ -15,6 +15,13 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_CentrMem.h"
+#include "store/DWorkObj_Dim.h"
+#include "store/tests/TestRepos.h" // DimVert
+#include "foundation/DLibType_Colors.h"
+#include "foundation/DSysUtil_Numbers.h"
+#include "foundation/DSysUtil_Palette.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
 #include "store/FeatObj.h"
 #include "export/drawing/tests/DgnExportFixture.h"
 #include "workdrawing/tests/ExportFixture.h"
@@ -24,6 +31,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <tuple>
 
@@ -50,7 +58,7 @@ protected:
         WorkGdsExportTest::SetUp();
         OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Plocha", 7), Feat(3, "Text", 7, Fea_Text),
                   Feat(4, "Parcela", 7, Fea_Centr), Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7),
-                  Feat(7, "Plot", 7, Fea_Plot)});
+                  Feat(7, "Plot", 7, Fea_Plot), Feat(8, "Plocha2", 7)});
         const std::vector<uint8_t> bunky = Bunky();
         const std::string cel = Write("plan/TEST.CEL", std::string(bunky.begin(), bunky.end()));
         Write("plan/seed.dgn", DgnSeed2D());
@@ -66,7 +74,8 @@ protected:
                                                  "7;Šipka;;0;16;2;0;0;0;0;0;SIPKA;\n"
                                                  "8;Prodl.šipky;;2;17;8;0;0;0;0;0;;\n"
                                                  "9;Parcela popis;;1;18;9;0;0;1;0;0;;\n"
-                                                 "10;Plot;;2;19;3;1;0;0;0;0;;\n"));
+                                                 "10;Plot;;2;19;3;1;0;0;0;0;;\n"
+                                                 "11;Plocha2;;2;22;4;0;0;0;0;0;;\n"));
         Dialogs.SaveAs = Path("plan/out.dgn");
     }
     // The export of the drawing with the description; the elements written, in file order.
@@ -162,6 +171,182 @@ TEST_F(QydDgnTest, AnAreaOfAFixedFillAndATextOfAnOperator) {
             nalezeno || (DgnLoadU16(l + 2) == 24162 && DgnLoadU16(l + 6) == 1 && DgnLoadU16(l + 8) == 15);
     }
     EXPECT_TRUE(nalezeno) << "the operator's linkage 24162/1/15";
+}
+
+// A text element of the design file: its text, lower-left corner, character width and height in design
+// units, rotation in degrees, justification and font.
+struct TDgnText {
+    std::string Text;
+    TDPoint Roh;
+    double Sirka = 0, Vyska = 0, Rotace = 0;
+    int32_t Zarovnani = 0, Font = 0;
+};
+
+TDgnText CtiText(const TDgnObj& d, const TDgnElement& e) {
+    const bool d3 = e.ElTyp == 117;
+    const size_t hlava = d3 ? 76 : 60;
+    TDgnText t;
+    t.Text = AnsiToUtf8(std::string(reinterpret_cast<const char*>(&e.E[hlava]), e.E[hlava - 2]));
+    t.Roh = d3 ? d.XYToWorld({DgnInt(e, 62), DgnInt(e, 66)}) : d.XYToWorld({DgnInt(e, 50), DgnInt(e, 54)});
+    t.Sirka = DgnInt(e, 38) / 166.6666667;
+    t.Vyska = DgnInt(e, 42) / 166.6666667;
+    t.Rotace = d3 ? 0 : DgnInt(e, 46) / 360000.0;
+    t.Zarovnani = e.E[37];
+    t.Font = e.E[36];
+    return t;
+}
+
+// Texts, point-number and height labels and a dimension's one value: each text with its value, corner
+// (the texts' at their lower-left justification),
+// sizes × the text scale and factor, rotation, justification and font; a dimension of two values is not
+// lettered; in a 3D seed the text is a 3D one.
+TEST_F(QydDgnTest, TextsAreWrittenWithTheirValues) {
+    AddText({X0, Y0}, "Lom", 3, 5, 2);
+    auto otoceny = BlankElement(R(), 17, 5, 3, 24);
+    otoceny->SetText1({X0 + 50, Y0}, 5, "Šíp", 2, 3, std::numbers::pi / 6, false, 1);
+    otoceny->ComputeLimits();
+    R().AddObj(*otoceny);
+    auto pcb = BlankElement(R(), 125, 5, 3, 40);
+    pcb->SetXYD({X0 + 100, Y0});
+    pcb->SetWidth(2);
+    pcb->SetHeight(2);
+    pcb->ComputeLimits();
+    R().AddObj(*pcb);
+    auto pvb = BlankElement(R(), 119, 5, 3, 40);
+    pvb->SetXYD({X0 + 150, Y0});
+    pvb->SetWidth(2);
+    pvb->SetHeight(2);
+    pvb->ComputeLimits();
+    R().AddObj(*pvb);
+    const auto kota = [&](int32_t body) {
+        TElemObj k(&R(), Full(33));
+        TDimElemHdr h;
+        h.ktyp = 1;
+        h.Hmul = h.Wmul = 100;
+        k.SetDimHdr(h);
+        k.SetLvlEl(5);
+        k.SetIdfEl(3);
+        for (int32_t i = 0; i < body; ++i)
+            EXPECT_TRUE(k.AddDimVert(DimVert(X0 + 200 + 20 * i, Y0 + 100 * body, uint16_t(i + 1)), true));
+        k.ComputeLimits();
+        R().AddObj(k);
+        return k.CopyToNew();
+    };
+    const std::unique_ptr<TElemObj> jedna = kota(2);
+    kota(3);
+    const std::vector<TDgnElement> els = Export();
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    const double k = d.ScaleText * R().TxMerKoef();
+    const auto texty = DgnNaLevelu(els, 12);
+    ASSERT_EQ(texty.size(), 5u) << "no value of the dimension of two";
+    std::string pred, cislo;
+    pcb->GetPcbTxt(pred, cislo);
+    TDimElemHdrM m;
+    jedna->DimToMem(m, R().TxMerKoef(), 1);
+    TDimTextPos pos;
+    ASSERT_TRUE(jedna->DimTextPos(m, 1, pos));
+    struct TCekany {
+        std::string Text;
+        TDPoint Roh;
+        double Sirka, Vyska, Rotace;
+        int32_t Zarovnani, Font;
+    };
+    const TCekany cekane[] = {
+        {"Lom", {X0, Y0}, 2 * k, 2 * k, 0, TDgnObj::Kt2ToDgnCentr(0), 7},
+        {"Šíp", {X0 + 50, Y0}, 2 * k, 3 * k, 30, TDgnObj::Kt2ToDgnCentr(5), 7},
+        {pred + cislo,
+         {X0 + 100, Y0},
+         2 * k,
+         2 * k,
+         0,
+         TDgnObj::Kt2ToDgnCentr(pcb->ElTxCentr()),
+         pcb->ElFont()},
+        {pvb->GetPvbTxt(),
+         {X0 + 150, Y0},
+         2 * k,
+         2 * k,
+         0,
+         TDgnObj::Kt2ToDgnCentr(pvb->ElTxCentr()),
+         pvb->ElFont()},
+        {jedna->GetDimTxt(1), pos.P, m.txx.my * d.ScaleText, m.txx.mx * d.ScaleText,
+         NormAngle(pos.Rot - 2 * std::numbers::pi) * 180 / std::numbers::pi, TDgnObj::Kt2ToDgnCentr(pos.fc),
+         1},
+    };
+    for (size_t i = 0; i < std::size(cekane); ++i) {
+        const TCekany& c = cekane[i];
+        const TDgnText t = CtiText(d, *texty[i]);
+        SCOPED_TRACE(c.Text);
+        EXPECT_FALSE(t.Text.empty());
+        EXPECT_EQ(t.Text, c.Text);
+        if (i + 1 < std::size(cekane)) { // the dimension's value stands at its justification point
+            EXPECT_NEAR(DistDP(t.Roh, c.Roh), 0, 2e-3);
+        }
+        EXPECT_NEAR(t.Sirka, c.Sirka, 0.01);
+        EXPECT_NEAR(t.Vyska, c.Vyska, 0.01);
+        EXPECT_NEAR(t.Rotace, c.Rotace, 1e-4);
+        EXPECT_EQ(t.Zarovnani, c.Zarovnani);
+        EXPECT_EQ(t.Font, c.Font);
+    }
+    const std::string seed3d = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
+    ASSERT_TRUE(platform::FileExists(seed3d));
+    Write("plan/seed.dgn", platform::ReadWholeFile(seed3d));
+    const std::vector<TDgnElement> d3 = Export();
+    const auto texty3 = DgnNaLevelu(d3, 12);
+    ASSERT_EQ(texty3.size(), 5u);
+    TDgnObj d3d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    EXPECT_EQ(int{texty3[0]->ElTyp}, 117) << "a 3D text";
+    const TDgnText t = CtiText(d3d, *texty3[0]);
+    EXPECT_EQ(t.Text, "Lom");
+    EXPECT_NEAR(DistDP(t.Roh, {X0, Y0}), 0, 2e-3);
+}
+
+// An area whose record fixes no fill takes the design file's colour nearest to its fill, never the last.
+TEST_F(QydDgnTest, AnAreasFillIsTheNearestDesignColour) {
+    TElemObj ring(&R(), Full(115));
+    MakeLine(ring, {{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, Y0 + 10}, {X0, Y0}});
+    ring.ComputeLimits();
+    TElemObj area(&R(), ToTypElem(2, 114));
+    area.AreaAddPl(ring);
+    area.SetIdfEl(8);
+    area.SetLvlEl(5);
+    area.SetFColEl(9);
+    area.ComputeLimits();
+    R().AddObj(area);
+    const std::vector<TDgnElement> els = Export();
+    const auto plocha = DgnNaLevelu(els, 22);
+    ASSERT_EQ(plocha.size(), 1u);
+    TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+    const int32_t cekana = NejblizsiBarva(std::span<const TColor>(d.MapColor), PaletteCtx().MapColors[9], 1);
+    EXPECT_EQ(int{plocha[0]->ElFill}, 2);
+    EXPECT_EQ(int{plocha[0]->ElFCol}, cekana);
+    EXPECT_NE(cekana, 255);
+}
+
+// "Parcelní čísla pro FINAL" letters a numbered label the FINAL way, with its numeric prefix.
+TEST_F(QydDgnTest, FinalLettersLabelsTheFinalWay) {
+    auto el = BlankElement(R(), 122, 5, 4, 44);
+    el->SetHeight(1);
+    el->SetWidth(1);
+    el->SetXYD({X0, Y0});
+    el->SetXYCTxD({X0, Y0});
+    el->SetCentrCisA(3, 693936, false, 0, 12.0); // of kind 3, whose FINAL number has a prefix
+    el->ComputeLimits();
+    R().AddObj(*el);
+    const auto text = [&](uint8_t sk) {
+        TWorkCentrRecM cm;
+        const std::unique_ptr<TElemObj> kopie = el->CopyToNew();
+        kopie->SetPC_CFlag(16);
+        kopie->CentrToMem(cm, sk, 0, 1);
+        return cm.txhm;
+    };
+    ASSERT_NE(text(0), text(2));
+    for (const bool final : {false, true}) {
+        const std::vector<TDgnElement> els = Export([&](TQydDgn& q) { q.Final = final; });
+        const auto texty = DgnNaLevelu(els, 13);
+        ASSERT_EQ(texty.size(), 1u);
+        TDgnObj d(Path("plan/out.dgn"), fmOpenRead | fmShareDenyNone, nullptr);
+        EXPECT_EQ(CtiText(d, *texty[0]).Text, text(final ? 2 : 0)) << final;
+    }
 }
 
 TEST_F(QydDgnTest, LabelsTakeTheirVersionsRecordAndArrowsByTheirDistance) {
@@ -331,6 +516,18 @@ TEST_F(QydDgnTest, LabelCirclesAndLines) {
     const int32_t kruh = AddLabel({X0, Y0}, {X0, Y0}, 4, 5, 0, 0x40);
     const int32_t cara = AddLabel({X0 + 100, Y0}, {X0 + 100, Y0}, 4, 5, 0, 0x80);
     const int32_t posunuty = AddLabel({X0 + 200, Y0}, {X0 + 202.5, Y0}, 4, 5, 1000, 0x40);
+    // A label of a parcel number of kind 9: the circle less the text's distance, of weight 0.
+    const int32_t zdp9 = [&] {
+        auto el = BlankElement(R(), 122, 5, 4, 44);
+        el->SetHeight(1);
+        el->SetWidth(1);
+        el->SetXYD({X0 + 300, Y0});
+        el->SetXYCTxD({X0 + 300, Y0});
+        el->SetCentrCisA(15, 693936, false, 0, 12.0);
+        el->SetPC_CFlag(0x40);
+        el->ComputeLimits();
+        return R().AddObj(*el);
+    }();
     const std::vector<TDgnElement> els = Export();
     // The label's memory form and frame as the export works them out.
     const auto popis = [&](int32_t el, TWorkCentrRecM& cm) {
@@ -342,8 +539,10 @@ TEST_F(QydDgnTest, LabelCirclesAndLines) {
         EXPECT_TRUE(cm.txdm.empty()) << "a one-line label: its text is its number";
         return GdsFontLib()->GdsTextRamMP(G.get(), cm.txxm, cm.ppTxt, cm.txhm, cm.rota);
     };
-    TWorkCentrRecM mk, mc, mp;
+    TWorkCentrRecM mk, mc, mp, m9;
     const TRectRam rk = popis(kruh, mk), rc = popis(cara, mc), rp = popis(posunuty, mp);
+    popis(zdp9, m9);
+    ASSERT_EQ(m9.ccV.ZDP, 9);
     SetGdsFontLib(nullptr);
     ASSERT_NE(DistDP(rk[9], mk.ppTxt), 0) << "the frame's tenth point is not the text point";
     ASSERT_NE(DistDP(rp[9], mp.ppTxt), 0);
@@ -357,17 +556,20 @@ TEST_F(QydDgnTest, LabelCirclesAndLines) {
         if (e->ElTyp == 3)
             cary.push_back(*e);
     }
-    ASSERT_EQ(kruhy.size(), 2u);
+    ASSERT_EQ(kruhy.size(), 3u);
     ASSERT_EQ(cary.size(), 1u);
     const auto vaha = [](const TDgnElement& e) { return ((e.E[34] | e.E[35] << 8) >> 3) & 31; };
     const struct {
         const TDgnElement& E;
         TDPoint Stred;
         double Polomer;
-    } pripady[] = {{kruhy[0], mk.ppTxt, mk.ra}, {kruhy[1], rp[9], mp.ra}};
+        int32_t Vaha;
+    } pripady[] = {{kruhy[0], mk.ppTxt, mk.ra, 3},
+                   {kruhy[1], rp[9], mp.ra, 3},
+                   {kruhy[2], m9.ppTxt, m9.ra - m9.txpos, 0}};
     for (const auto& c : pripady) {
         const TDPoint s = d.WorldToDP(c.Stred);
-        EXPECT_EQ(vaha(c.E), 3);
+        EXPECT_EQ(vaha(c.E), c.Vaha);
         EXPECT_NEAR(VaxDToDouble(&c.E.E[36]), c.Polomer * d.U, 1e-6);
         EXPECT_NEAR(VaxDToDouble(&c.E.E[56]), s.X, 1e-3);
         EXPECT_NEAR(VaxDToDouble(&c.E.E[64]), s.Y, 1e-3);
