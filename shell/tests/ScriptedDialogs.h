@@ -36,8 +36,14 @@ public:
 
     // Runs while a question is shown, before it is answered (as a shown question lets events in).
     std::function<void(const std::string& text)> WhileAsking;
+    // Runs while a message is shown.
+    std::function<void(const std::string& text)> WhileShowing;
 
-    void ShowMessage(const std::string& text) override { Shown.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        Shown.push_back(text);
+        if (WhileShowing)
+            WhileShowing(text);
+    }
     TModalResult MessageDlg(QWidget*, const std::string& caption, const std::string& text, TMsgDlgType,
                             TMsgDlgButtons) override {
         Shown.push_back(text);

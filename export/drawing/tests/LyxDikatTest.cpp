@@ -18,6 +18,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 namespace tarvo::test {
 namespace {
@@ -229,6 +231,11 @@ TEST_F(QydDikatTest, ArrowLabelsAndPozem) {
     ASSERT_EQ(pozem.size(), 1u);
     EXPECT_EQ(int{pozem[0].ElTyp}, 17);
     EXPECT_EQ(int{pozem[0].ElLev}, 13);
+    // Its origin (its lower left corner) is the label's point.
+    const TDgnObj d(Path("plan/out.dgn"), platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+    const TDPoint o = d.WorldToDP({X0, Y0});
+    EXPECT_NEAR(DgnInt(pozem[0], 50), o.X, 1);
+    EXPECT_NEAR(DgnInt(pozem[0], 54), o.Y, 1);
 }
 
 TEST_F(QydDikatTest, PointNumbersAndHeightsGoToTheirLevelsInColourZero) {
@@ -244,16 +251,23 @@ TEST_F(QydDikatTest, PointNumbersAndHeightsGoToTheirLevelsInColourZero) {
     pvb->SetHeight(2);
     pvb->ComputeLimits();
     R().AddObj(*pvb);
-    TElemObj kota(&R(), Full(33));
-    TDimElemHdr h;
-    h.ktyp = 1;
-    h.Hmul = h.Wmul = 100;
-    kota.SetDimHdr(h);
-    kota.SetLvlEl(5);
-    ASSERT_TRUE(kota.AddDimVert(DimVert(X0 + 10, Y0, 1), true));
-    ASSERT_TRUE(kota.AddDimVert(DimVert(X0 + 30, Y0, 2), true));
-    kota.ComputeLimits();
-    R().AddObj(kota);
+    // A dimension of one value, and one of two values, which is not written.
+    const auto kota = [&](std::initializer_list<double> xs) {
+        auto k = std::make_unique<TElemObj>(&R(), Full(33));
+        TDimElemHdr h;
+        h.ktyp = 1;
+        h.Hmul = h.Wmul = 100;
+        k->SetDimHdr(h);
+        k->SetLvlEl(5);
+        uint16_t bod = 1;
+        for (const double x : xs)
+            EXPECT_TRUE(k->AddDimVert(DimVert(X0 + x, Y0, bod++), true));
+        k->ComputeLimits();
+        R().AddObj(*k);
+        return k;
+    };
+    const std::unique_ptr<TElemObj> jedna = kota({10, 30});
+    kota({40, 50, 70});
     TQydDikat q;
     q.SetGds(G.get());
     ASSERT_TRUE(q.FormShow());
@@ -265,6 +279,9 @@ TEST_F(QydDikatTest, PointNumbersAndHeightsGoToTheirLevelsInColourZero) {
     EXPECT_EQ(int{els[1].ElLev}, 61);
     EXPECT_EQ(int{els[2].ElLev}, 61) << "the dimension's value";
     EXPECT_EQ(int{els[2].ElTyp}, 17);
+    const TDgnObj d(Path("plan/out.dgn"), platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+    EXPECT_EQ(d.GetTxtText(els[2]), jedna->GetDimTxt(1));
+    EXPECT_EQ(int{els[2].E[36]}, 1) << "in font 1";
     for (const TDgnElement& e : els)
         EXPECT_EQ(e.E[35], 0);
 }

@@ -27,16 +27,6 @@
 namespace tarvo::test {
 namespace {
 
-// The shell's dialogs that note, when a message is shown, what the window is like at that moment.
-struct TDialogyOkna : TScriptedDialogs {
-    std::function<void()> PriZprave;
-    void ShowMessage(const std::string& text) override {
-        if (PriZprave)
-            PriZprave();
-        TScriptedDialogs::ShowMessage(text);
-    }
-};
-
 class FQydDgnTest : public WorkGdsExportTest {
 protected:
     void SetUp() override {
@@ -58,7 +48,7 @@ protected:
         return *W;
     }
     std::string Text(int row, int col) const { return W->DBGrid1->item(row, col)->text().toStdString(); }
-    TDialogyOkna Shell;
+    TScriptedDialogs Shell;
     QPointer<TFQydDgn> W;
 };
 
@@ -112,7 +102,7 @@ TEST_F(FQydDgnTest, AFailedExportIsToldAfterTheWindowClosed) {
     ASSERT_TRUE(w.BtnOK->isEnabled());
     bool viditelne = true, drzi = true, kurzorQt = true;
     int32_t kurzor = -1;
-    Shell.PriZprave = [&] {
+    Shell.WhileShowing = [&](const std::string&) {
         viditelne = w.isVisible();
         drzi = w.DrziPrikazy();
         kurzor = HourGlassCount();
@@ -141,9 +131,9 @@ TEST_F(FQydDgnTest, AFailureWithoutATextIsToldToo) {
         okno.show();
         bool viditelne = true;
         Shell.Shown.clear();
-        Shell.PriZprave = [&] { viditelne = okno.isVisible(); };
+        Shell.WhileShowing = [&](const std::string&) { viditelne = okno.isVisible(); };
         DgnZapisOknem(okno, c.Click);
-        Shell.PriZprave = {};
+        Shell.WhileShowing = {};
         ASSERT_EQ(Shell.Shown.size(), 1u) << c.Name;
         EXPECT_EQ(Shell.Shown[0], "Výstup do DGN se nezdařil") << c.Name;
         EXPECT_FALSE(viditelne) << c.Name;

@@ -3,6 +3,7 @@
 #include "export/qt/LyxDikat.h"
 
 #include "export/qt/DgnOkno.h"
+#include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "shell/tests/ScriptedDialogs.h"
@@ -64,6 +65,28 @@ TEST_F(FQydDikatTest, WithoutItsDescriptionOnlyTheLabelsButtonWorks) {
     EXPECT_TRUE(w.Button1->isEnabled());
     EXPECT_EQ(w.LabChyba->text().toStdString(), "Není načten popis převodu");
     EXPECT_FALSE(Shell.Shown.empty()) << "the file's error was shown";
+}
+
+// A "PČB,oměrky" that fails (the new file's folder is not there) is told once the window has closed and let
+// the commands go, with no wait cursor left on.
+TEST_F(FQydDikatTest, AFailedExportIsToldAfterTheWindowClosed) {
+    Write("app/zezirez.txt", Utf8ToAnsi("[OBJEKTY]\n1;Hranice;;2;10;3;1;0;0;0;0;;\n"));
+    Dialogs.SaveAs = Path("plan/chybi/out.dgn");
+    TFQydDikat& w = Okno();
+    ASSERT_TRUE(w.DrziPrikazy());
+    bool viditelne = true, drzi = true;
+    int32_t kurzor = -1;
+    Shell.WhileShowing = [&](const std::string&) {
+        viditelne = w.isVisible();
+        drzi = w.DrziPrikazy();
+        kurzor = HourGlassCount();
+    };
+    w.Button1->click();
+    Shell.WhileShowing = {};
+    ASSERT_EQ(Shell.Shown.size(), 1u);
+    EXPECT_FALSE(viditelne);
+    EXPECT_FALSE(drzi);
+    EXPECT_EQ(kurzor, 0);
 }
 
 } // namespace
