@@ -282,10 +282,6 @@ TDPoint TExpLyxDxf::PrevodXY(const TDPoint& p) const {
     }
 }
 
-std::string TExpLyxDxf::Kod(int32_t code, std::string_view value) {
-    return Format("%3d", {code}) + "\r\n" + std::string(value) + "\r\n";
-}
-
 double TExpLyxDxf::Vyduti(const TDPoint& A, const TDPoint& B, const TDPoint& Stred, double Polomer) {
     const double a1 = AzimuthDP(Stred, B), a2 = AzimuthDP(Stred, A);
     const double sweep = Polomer >= 0 ? NormAngle(a1 - a2) : -NormAngle(a2 - a1);
@@ -406,9 +402,8 @@ void TExpLyxDxf::ZapisHladiny(TBeh& b) {
     b.Kod(0, "ENDTAB");
 }
 
-void TExpLyxDxf::KopirujTabulku(TBeh& b, std::string_view Tabulka) {
-    if (!b.Lib)
-        return;
+void TExpLyxDxf::KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh,
+                                  std::string_view Konec) {
     const std::unique_ptr<TxFile> lib = TxFile::openR(b.Popis.LibName);
     bool v = false;
     while (true) {
@@ -416,41 +411,28 @@ void TExpLyxDxf::KopirujTabulku(TBeh& b, std::string_view Tabulka) {
         if (lib->eof() && line.empty())
             return;
         if (!v) {
-            if (Horni(line) == Tabulka) {
+            if (Horni(line) == Od) {
                 v = true;
-                b.Kod(0, "TABLE");
-                b.Kod(2, Tabulka);
+                b.Kod(0, Druh);
+                b.Kod(2, Od);
+                b.JeCell = b.JeCell || Od == "BLOCKS";
             }
             continue;
         }
         b.Out.WritelnA(line);
-        if (Horni(line) == "ENDTAB")
+        if (Horni(line) == Konec)
             return;
     }
 }
 
+void TExpLyxDxf::KopirujTabulku(TBeh& b, std::string_view Tabulka) {
+    if (b.Lib)
+        KopirujZKnihovny(b, Tabulka, "TABLE", "ENDTAB");
+}
+
 void TExpLyxDxf::KopirujBloky(TBeh& b) {
-    if (!b.Lib || b.Lib->BlockCount() == 0)
-        return;
-    const std::unique_ptr<TxFile> lib = TxFile::openR(b.Popis.LibName);
-    bool v = false;
-    while (true) {
-        const std::string line = lib->ReadlnA();
-        if (lib->eof() && line.empty())
-            return;
-        if (!v) {
-            if (Horni(line) == "BLOCKS") {
-                v = true;
-                b.Kod(0, "SECTION");
-                b.Kod(2, "BLOCKS");
-                b.JeCell = true;
-            }
-            continue;
-        }
-        b.Out.WritelnA(line);
-        if (Horni(line) == "ENDSEC")
-            return;
-    }
+    if (b.Lib && b.Lib->BlockCount() > 0)
+        KopirujZKnihovny(b, "BLOCKS", "SECTION", "ENDSEC");
 }
 
 void TExpLyxDxf::ZapisEntity(TBeh& b) {

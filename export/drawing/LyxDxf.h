@@ -65,8 +65,6 @@ public:
 
     // The converted point of the drawing's (X, Y) by XY_kvadrant.
     TDPoint PrevodXY(const TDPoint& p) const;
-    // One group: the code "%3d" and its value.
-    static std::string Kod(int32_t code, std::string_view value);
     // The bulge of the arc from A to B about the centre with the signed radius; 0 when it cannot be had.
     static double Vyduti(const TDPoint& A, const TDPoint& B, const TDPoint& Stred, double Polomer);
 
@@ -76,7 +74,12 @@ private:
     void ZapisDxf(TxFile& tpl, TxFile& out);
     void ZapisMeze(TBeh& b);
     void ZapisHladiny(TBeh& b);
+    // The block library's lines from the one equal to Od (upper case) on, under the groups 0 Druh and 2
+    // Od, up to and with the one equal to Konec; the blocks' section lets inserts be written.
+    void KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh, std::string_view Konec);
+    // The table (LTYPE or STYLE) of the library, when there is one.
     void KopirujTabulku(TBeh& b, std::string_view Tabulka);
+    // The library's blocks, when it has any.
     void KopirujBloky(TBeh& b);
     void ZapisEntity(TBeh& b);
     void ZapisPrvek(TBeh& b, TElemObj& el);
