@@ -28,8 +28,10 @@ class QydDikatTest : public WorkGdsExportTest {
 protected:
     void SetUp() override {
         WorkGdsExportTest::SetUp();
+        TFeatureRec obvod = Feat(5, "Obvod", 7);
+        obvod.MskT.M = 0x02000000; // its second word's flag 0x200 shifts the colours
         OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Parcela", 7, Fea_Centr), Feat(3, "Znacka", 7, Fea_Point),
-                  Feat(4, "Ciselne", 7)});
+                  Feat(4, "Ciselne", 7), obvod, Feat(6, "PK Parcela", 7, Fea_Centr)});
         TDgnBytes line(3, 0x81, 16);
         line.Point(36, -1000, 0).Point(44, 1000, 0);
         TDgnBytes h = CellHeader("SIPKA", 2, int32_t(line.B.size()));
@@ -48,7 +50,16 @@ protected:
                                             "7;Prodl.šipky;;2;17;8;0;0;0;0;0;;\n"
                                             "8;Parcela popis;;1;18;9;0;0;1;0;0;;\n"
                                             "9;Ciselne;;2;20;5;1;0;0;0;0;;\n"
-                                            "10;Ciselne&1;;2;21;120;1;0;0;0;0;;\n"));
+                                            "10;Ciselne&1;;2;21;120;1;0;0;0;0;;\n"
+                                            "11;Hranice&3;;2;30;3;1;0;0;0;0;;\n"
+                                            "12;Hranice&4;;2;31;3;1;0;0;0;0;;\n"
+                                            "13;Hranice&5;;2;32;3;1;0;0;0;0;;\n"
+                                            "14;HraniceKatastralni&;;2;33;3;1;0;0;0;0;;\n"
+                                            "15;Obvod;;2;34;5;1;0;0;0;0;;\n"
+                                            "16;PK Parcela;;1;40;6;0;0;1;0;0;;\n"
+                                            "17;PK šipka;;0;41;2;0;0;0;0;0;SIPKA;\n"
+                                            "18;PK prodl.šipky;;2;42;8;0;0;0;0;0;;\n"
+                                            "19;PK parc.popis;;1;43;9;0;0;1;0;0;;\n"));
         Dialogs.SaveAs = Path("plan/out.dgn");
     }
     std::vector<TDgnElement> Prvky() { return DgnNovePrvky(Path("plan/out.dgn"), Path("app/seed.dgn")); }
@@ -84,15 +95,19 @@ TEST_F(QydDikatTest, SegmentsTakeTheirVariantsRecord) {
         uint8_t Styl;
         bool S218;
         uint8_t Level;
-    } pripady[] = {{10, false, 11}, {7, false, 10}, {5, false, 10}, {2, true, 12}, {0, true, 10}};
+    } pripady[] = {{10, false, 11}, {7, false, 10}, {5, false, 30}, {12, false, 31},
+                   {13, false, 32}, {2, true, 12},  {0, true, 10}};
     for (const TPripad& c : pripady)
         EXPECT_EQ(int{q.VyberSegment(c.Styl, "Hranice", E, c.S218).LVL}, c.Level) << int{c.Styl} << c.S218;
+    EXPECT_EQ(int{q.VyberSegment(10, "HraniceKatastralni", E, false).LVL}, 33) << "the name cut to 19 characters";
     TDgnFeatureRec S;
     S.COL = 5;
     EXPECT_EQ(TQydDikat::BarvaSegmentu(S, true, false), 149);
+    EXPECT_EQ(TQydDikat::BarvaSegmentu(S, false, true), 149) << "the feature's flag";
     EXPECT_EQ(TQydDikat::BarvaSegmentu(S, false, false), 5);
     S.COL = 120;
     EXPECT_EQ(TQydDikat::BarvaSegmentu(S, true, false), 120);
+    EXPECT_EQ(TQydDikat::BarvaSegmentu(S, false, true), 120);
 }
 
 // A line of three segments (styles 10, 7 and 2 with a symbol 218 beside the third): three lines of their
@@ -217,6 +232,41 @@ TEST_F(QydDikatTest, ASymbolOf290ShiftsTheSegmentsColour) {
     ASSERT_EQ(c120.size(), 1u);
     EXPECT_EQ(c5[0]->E[35], 149);
     EXPECT_EQ(c120[0]->E[35], 120);
+}
+
+// The segments of a line of a feature flagged 0x200 (of 0x240) take their record's colour + 144.
+TEST_F(QydDikatTest, AFlaggedFeaturesSegmentsShiftTheirColour) {
+    AddLine({{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}}, 5, 5);
+    const std::vector<TDgnElement> els = Export();
+    const auto obvod = DgnNaLevelu(els, 34);
+    ASSERT_EQ(obvod.size(), 2u);
+    for (const TDgnElement* e : obvod)
+        EXPECT_EQ(e->E[35], 149);
+}
+
+// The labels by their kind: one without an arrow is its text alone; an arrow label nearer than 0.2 m to its
+// frame gets its small text and the text, no arrow; a "PK" label takes the "PK" records of arrow and text.
+TEST_F(QydDikatTest, LabelsByTheirKind) {
+    const struct {
+        const char* Name;
+        uint16_t Idf, Sipka;
+        TDPoint Text;
+        std::vector<std::pair<uint8_t, size_t>> Levels; // level, elements on it
+    } pripady[] = {
+        {"no arrow", 2, 0, {X0 + 1.5, Y0}, {{13, 1}, {16, 0}, {17, 0}, {18, 0}}},
+        {"an arrow under 0.2 m", 2, 1000, {X0 + 0.1, Y0}, {{13, 1}, {16, 0}, {17, 0}, {18, 1}}},
+        {"a PK arrow label", 6, 1000, {X0 + 1.5, Y0}, {{40, 1}, {41, 1}, {43, 1}, {16, 0}, {18, 0}}},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.Name);
+        const int32_t l = AddLabel({X0, Y0}, c.Text, c.Idf, 5, c.Sipka);
+        const std::vector<TDgnElement> els = Export();
+        for (const auto& [level, n] : c.Levels)
+            EXPECT_EQ(DgnNaLevelu(els, level).size(), n) << int{level};
+        TRepStatRec& st = R().St;
+        ASSERT_TRUE(R().GotoObj_(st, l));
+        ASSERT_TRUE(R().DeleteElement(st));
+    }
 }
 
 // An arrow label 1.5 m from its frame gets a half-scale arrow; for POZEM the label is one text at its point.
