@@ -242,10 +242,9 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
             const bool oblouk = k == 2 && i + 1 < total && !FDgn.Is3D();
             const std::optional<TDgnOblouk> o =
                 oblouk ? ObloukZ3B(dp(v[size_t(i - 1)]), dp(x), dp(v[size_t(i + 1)])) : std::nullopt;
-            // Every vertex added as a straight one in 2D keeps the rules of straight vertices: an arc's
-            // middle without a circle or at the end, a circle's point beyond the circle forms; in a 3D file
-            // an arc's middle is simply added.
-            const bool rovny = !(k == 3 && total <= 3) && !(k == 2 && FDgn.Is3D());
+            // Every vertex added as a straight one keeps the rules of straight vertices; a 3D file simply
+            // adds an arc's middle.
+            const bool rovny = !(k == 2 && FDgn.Is3D());
             if (k == 0) {
                 if (casti == 1)
                     Preruseni(); // the move is not drawn

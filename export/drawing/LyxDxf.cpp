@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Stream.h" // EReadError
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrMem.h"
 #include "store/DWorkObj_Dim.h"
@@ -33,7 +34,6 @@ using platform::Format;
 
 namespace {
 
-constexpr double NaStupne = 180.0 / std::numbers::pi;
 constexpr uint16_t efNepotvrGP = 0x0008; // element of an unconfirmed geometric plan
 constexpr uint16_t efBit15 = 0x8000;
 
@@ -135,7 +135,7 @@ struct TExpLyxDxf::TBeh {
         if (sy != 1 && sy != 0)
             Kod(42, Format("%0.9f", {sy}));
         if (rot != 0)
-            Kod(50, Real4(NormAngle(rot) * NaStupne));
+            Kod(50, Real4(NormAngle(rot) * StupneZRad));
     }
     // The text's insertion point: the first corner of its frame by the font library, else its anchor.
     static TDPoint Pocatek(TGdsPoly* gds, const TGdsTxParam& par, const TDPoint& p, const std::string& text,
@@ -160,13 +160,17 @@ struct TExpLyxDxf::TBeh {
             Kod(7, Lib->TabStyle()[font].jmeno.Str());
         Kod(1, Utf8ToAnsi(text));
     }
-    void Polyline(int32_t flags, uint8_t lvl) {
+    // False, nothing written, on a layer the description does not list.
+    bool Polyline(int32_t flags, uint8_t lvl) {
+        if (!Vrstva(lvl))
+            return false;
         Kod(0, "POLYLINE");
         if (flags != 0)
             Int(70, flags);
         Spolecne(lvl);
         Kod(66, "    1");
         Otevrena = true;
+        return true;
     }
     void Vertex(const TDPoint& p, double bulge) {
         const uint8_t lvl = C.LVL;
@@ -298,6 +302,10 @@ bool TExpLyxDxf::Export(const std::string& file) {
     Protokol.clear();
     if (!FPopis || !FGds || !FGds->Repos())
         return false;
+    if (!JmenoPovoleno(file)) {
+        Chyba = "Výstupní soubor nesmí být sám výkres";
+        return false;
+    }
     const std::string sablona = Sablona.empty()                 ? NajdiSablonu()
                                 : platform::FileExists(Sablona) ? Sablona
                                                                 : "";
@@ -408,8 +416,13 @@ void TExpLyxDxf::KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view
     bool v = false;
     while (true) {
         const std::string line = lib->ReadlnA();
-        if (lib->eof() && line.empty())
+        if (lib->eof() && line.empty()) {
+            // A section begun and not ended would leave the file broken: the export fails.
+            if (v)
+                throw platform::EReadError(
+                    Format("Knihovna bloků %s: chybí konec %s", {b.Popis.LibName, Konec}));
             return;
+        }
         if (!v) {
             if (Horni(line) == Od) {
                 v = true;
@@ -467,8 +480,8 @@ void TExpLyxDxf::ZapisPrvek(TBeh& b, TElemObj& el) {
         par.fc = fc;
         par.mx = vyska;
         par.my = sirka;
-        b.Text(TBeh::Pocatek(FGds, par, p, tx, rot), tx, b.C.LVL, b.C.font, NormAngle(rot) * NaStupne, vyska,
-               sirka);
+        b.Text(TBeh::Pocatek(FGds, par, p, tx, rot), tx, b.C.LVL, b.C.font, NormAngle(rot) * StupneZRad,
+               vyska, sirka);
     };
     const auto prvekText = [&](const std::string& tx) {
         text(tx, el.XYD(), el.Rotat(), el.Height() * b.TxScale, el.Width() * b.TxScale, el.ElFont(),
@@ -528,9 +541,8 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
     b.VariantaCary(DgnPenS(v[0]));
     if (MaOdsazeni(el)) {
         const std::vector<TDPoint> body = OdsazenaLinie(el, b.R.FTxMerKoef);
-        if (body.empty())
+        if (body.empty() || !b.Polyline(0, b.C.LVL))
             return;
-        b.Polyline(0, b.C.LVL);
         for (const TDPoint& p : body)
             b.Vertex(p, 0);
         b.UkonciPolyline();
@@ -542,9 +554,8 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
     }
     const auto xy = [&](int32_t i) { return PrevodXY(v[size_t(i)].XYD); };
     if (n == 4 && DgnKod(v[1]) == 3 && DgnKod(v[3]) == 3) {
-        if (!b.Vrstva(b.C.LVL))
+        if (!b.Polyline(1, b.C.LVL))
             return;
-        b.Polyline(1, b.C.LVL);
         TDPoint s;
         double r = 0;
         if (Circle3(xy(0), xy(1), xy(2), s, r))
@@ -553,9 +564,8 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
         b.UkonciPolyline();
         return;
     }
-    if (!b.Vrstva(b.C.LVL))
+    if (!b.Polyline(0, b.C.LVL))
         return;
-    b.Polyline(0, b.C.LVL);
     int32_t i = 0;
     if (n < 2 || DgnKod(v[1]) != 2) {
         b.Vertex(v[0].XYD, 0);
@@ -563,6 +573,14 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
     }
     // The store's current feature decides the fence exception, as the grid left it.
     const bool plot = b.R.aFeat().Typ == Fea_Plot;
+    // A vertex after the first that starts a new part (a move, or a hidden segment but of a fence) closes
+    // the open polyline; the vertex opens the next.
+    const auto zlom = [&](int32_t i) {
+        const TLyxDVert_2N& x = v[size_t(i)];
+        const uint8_t k = DgnKod(x);
+        if (i > 0 && (k == 0 || ((k == 1 || k == 2 || k == 5) && (x.Atr.geo & 0x80) && !plot)))
+            b.UkonciPolyline();
+    };
     for (; i < n; ++i) {
         const TLyxDVert_2N& x = v[size_t(i)];
         if (i + 2 < n && DgnKod(v[size_t(i + 1)]) == 2) {
@@ -570,6 +588,7 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
             TDPoint s;
             double r = 0;
             if (Circle3(xy(i), xy(i + 1), xy(i + 2), s, r)) {
+                zlom(i);
                 b.Vertex(x.XYD, Vyduti(xy(i), xy(i + 1), s, r));
                 b.Vertex(v[size_t(i + 1)].XYD, Vyduti(xy(i + 1), xy(i + 2), s, r));
             }
@@ -577,21 +596,10 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
             continue;
         }
         b.VariantaCary(DgnPenS(x));
-        switch (const uint8_t k = DgnKod(x)) {
-        case 0:
-            b.UkonciPolyline();
+        // Other kinds are no vertex: the loop goes on with the next.
+        if (const uint8_t k = DgnKod(x); k == 0 || k == 1 || k == 2 || k == 5) {
+            zlom(i);
             b.Vertex(x.XYD, 0);
-            break;
-        case 1:
-        case 2:
-        case 5:
-            if ((x.Atr.geo & 0x80) && !plot)
-                b.UkonciPolyline();
-            b.Vertex(x.XYD, 0);
-            break;
-        default:
-            (void)k; // other kinds are no vertex: the loop goes on with the next
-            break;
         }
     }
     b.UkonciPolyline();
@@ -612,7 +620,7 @@ void TExpLyxDxf::ZapisCentroid(TBeh& b, TElemObj& el) {
             r = f->GdsTextRamMP(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
         return r;
     }();
-    const double rota = NormAngle(cm.rota) * NaStupne;
+    const double rota = NormAngle(cm.rota) * StupneZRad;
     const auto caraKruh = [&](const TDPoint& stred) {
         if (cm.ccV.Cflag4 & 0x80)
             b.Line(ram[1], ram[5], b.C.LVL);

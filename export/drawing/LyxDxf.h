@@ -52,7 +52,7 @@ public:
 
     // Writes the drawing into the file from the template (the file is replaced whole, or left as it was
     // on a failure, whose error goes on); false with "nenalezen soubor ACADQYD.HDR" in Chyba and no file
-    // when there is no template.
+    // when there is no template, and with its text when the file is the drawing's own.
     bool Export(const std::string& file);
 
     std::vector<TQydDgnRadek> Radky;
@@ -84,7 +84,6 @@ private:
     void ZapisEntity(TBeh& b);
     void ZapisPrvek(TBeh& b, TElemObj& el);
     void ZapisLinii(TBeh& b, TElemObj& el);
-    void ZapisOdsazenou(TBeh& b, const TElemObj& el);
     void ZapisCentroid(TBeh& b, TElemObj& el);
 
     TGdsPoly* FGds = nullptr;

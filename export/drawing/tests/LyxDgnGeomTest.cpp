@@ -371,6 +371,7 @@ TEST_F(DgnGeomTest, OracleReadsEachComplexElementAsOneFeature) {
 TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
     const std::vector<TDPoint> primka = {{X0, Y0}, {X0 + 10, Y0}, {X0 + 20, Y0}, {X0 + 30, Y0}};
     struct TPripad {
+        const char* Co;
         TPlotVolba Volba;
         bool Plot;
         std::vector<TPrvek> Cekane;
@@ -378,17 +379,35 @@ TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
         int32_t Neviditelny = 2;        // the vertex whose segment is invisible
     };
     const TPripad pripady[] = {
-        {TPlotVolba::Vsechny, true, {{4, false, 4}}},
-        {TPlotVolba::PouzeViditelne, true, {{4, false, 2}, {4, false, 2}}},
-        {TPlotVolba::PouzeNeviditelne, true, {{4, false, 2}}},
-        {TPlotVolba::Zadne, true, {}},
-        {TPlotVolba::Vsechny, false, {{4, false, 2}, {4, false, 2}}},
+        {"a fence, all", TPlotVolba::Vsechny, true, {{4, false, 4}}},
+        {"a fence, visible only", TPlotVolba::PouzeViditelne, true, {{4, false, 2}, {4, false, 2}}},
+        {"a fence, invisible only", TPlotVolba::PouzeNeviditelne, true, {{4, false, 2}}},
+        {"a fence, none", TPlotVolba::Zadne, true, {}},
+        {"another line", TPlotVolba::Vsechny, false, {{4, false, 2}, {4, false, 2}}},
         // Written straight, under the same rules: an arc's middle without a circle, one at the end, a
         // circle form's point without a circle.
-        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, {0, 1, 2, 1}},
-        {TPlotVolba::Vsechny, false, {{12, false, 0}, {4, true, 2}, {4, true, 2}}, {0, 1, 2, 1}},
-        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 3}}, {0, 1, 1, 2}, 3},
-        {TPlotVolba::PouzeViditelne, true, {{12, false, 0}, {4, true, 3}}, {0, 3, 1, 3}, 3},
+        {"a fence's arc middle without a circle",
+         TPlotVolba::PouzeViditelne,
+         true,
+         {{12, false, 0}, {4, true, 2}, {4, true, 2}},
+         {0, 1, 2, 1}},
+        {"another line's arc middle without a circle",
+         TPlotVolba::Vsechny,
+         false,
+         {{12, false, 0}, {4, true, 2}, {4, true, 2}},
+         {0, 1, 2, 1}},
+        {"an arc middle at the end",
+         TPlotVolba::PouzeViditelne,
+         true,
+         {{12, false, 0}, {4, true, 3}},
+         {0, 1, 1, 2},
+         3},
+        {"a circle form's point without a circle",
+         TPlotVolba::PouzeViditelne,
+         true,
+         {{12, false, 0}, {4, true, 3}},
+         {0, 3, 1, 3},
+         3},
     };
     for (const TPripad& c : pripady) {
         Otevri();
@@ -397,7 +416,7 @@ TEST_F(DgnGeomTest, FencesAndInvisibleSegmentsByTheChoice) {
         a.geo |= 0x80;
         el->SetLineAtr(c.Neviditelny, a);
         W->ZapisLinieDgn(*el, false, c.Plot, c.Volba);
-        EXPECT_EQ(Obsah(), c.Cekane) << static_cast<int>(c.Volba) << " " << c.Plot << " " << c.Kody.size();
+        EXPECT_EQ(Obsah(), c.Cekane) << c.Co;
     }
 }
 

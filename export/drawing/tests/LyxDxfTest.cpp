@@ -149,6 +149,10 @@ TEST_F(ExpLyxDxfTest, PolylinesSplitByMovesAndWithTheirWidths) {
          {{1000, 2000}, {1010, 2000}, {1020, 2000}, {1030, 2000}, {1040, 2000}},
          {0, 1, 1, 0, 1},
          dve},
+        {"a part that starts with an arc",
+         {{1000, 2000}, {1010, 2000}, {1020, 2000}, {1025, 2005}, {1030, 2000}},
+         {0, 1, 0, 2, 2},
+         {"POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}},
         // The store keeps no line of one vertex: a move at the last one makes a polyline of it.
         {"a move at the last vertex",
          {{1000, 2000}, {1010, 2000}, {1020, 2000}},
@@ -178,7 +182,7 @@ TEST_F(ExpLyxDxfTest, PolylinesSplitByMovesAndWithTheirWidths) {
     EXPECT_FALSE(Ma(els[0], 40)) << "the polyline itself no width";
 }
 
-// An arc through a middle vertex: the bulges of its halves; a circle through three points a closed polyline.
+// An arc through a middle vertex: the bulges of its halves.
 TEST_F(ExpLyxDxfTest, ArcsAreBulges) {
     AddLine({{1000, 2000}, {1005, 2005}, {1010, 2000}}, 1, 5, {0, 2, 2});
     const std::vector<TEntita> els = Entity(Export([](TExpLyxDxf& x) { x.XY_kvadrant = 2; }));
@@ -189,6 +193,35 @@ TEST_F(ExpLyxDxfTest, ArcsAreBulges) {
     EXPECT_FALSE(Ma(els[3], 42));
     EXPECT_NEAR(TExpLyxDxf::Vyduti({0, 0}, {2, 0}, {1, 0}, 1), 1, 1e-12) << "a half circle";
     EXPECT_EQ(TExpLyxDxf::Vyduti({0, 0}, {0, 0}, {1, 0}, 1), 0) << "no chord";
+}
+
+// A circle by its centre is a CIRCLE of the element's radius; one through three points a closed polyline of
+// the three with the bulges of a full turn; three points on a line an empty closed polyline.
+TEST_F(ExpLyxDxfTest, CirclesByTheCentreAndByThreePoints) {
+    TElemObj stred(&R(), Full(115));
+    MakeLine(stred, {});
+    TDSezRec_2 s;
+    s.XY = {1000, 2000};
+    s.Z = 5;
+    stred.AddDPoint(s, 4);
+    stred.SetGeom(0, 4);
+    stred.SetIdfEl(1);
+    stred.ComputeLimits();
+    ASSERT_GE(R().AddObj(stred), 0);
+    AddLine({{1100, 2000}, {1110, 2010}, {1120, 2000}, {1100, 2000}}, 1, 5, {0, 3, 1, 3});
+    AddLine({{1200, 2000}, {1210, 2000}, {1220, 2000}, {1200, 2000}}, 1, 5, {0, 3, 1, 3});
+    const std::vector<TEntita> els = Entity(Export([](TExpLyxDxf& x) { x.XY_kvadrant = 2; }));
+    ASSERT_EQ(Druhy(els), (std::vector<std::string>{"CIRCLE", "POLYLINE", "VERTEX", "VERTEX", "VERTEX",
+                                                    "SEQEND", "POLYLINE", "SEQEND"}));
+    EXPECT_EQ(Hodnota(els[0], 40), "5.0000");
+    EXPECT_EQ(std::make_pair(Hodnota(els[0], 10), Hodnota(els[0], 20)),
+              std::make_pair(std::string("1000.0000"), std::string("2000.0000")));
+    EXPECT_EQ(Hodnota(els[1], 70), "     1");
+    double otacka = 0;
+    for (size_t i = 2; i < 5; ++i)
+        otacka += 4 * std::atan(std::stod(Hodnota(els[i], 42)));
+    EXPECT_NEAR(std::fabs(otacka), 2 * std::numbers::pi, 1e-3) << "the bulges of one full turn";
+    EXPECT_EQ(Hodnota(els[6], 70), "     1");
 }
 
 TEST_F(ExpLyxDxfTest, TextGroupsOnlyWhereTheyTell) {
@@ -268,13 +301,24 @@ TEST_F(ExpLyxDxfTest, WhatIsLeftOut) {
     el.AddDPoint(TDPoint{1000, 2200}, 1);
     el.AddDPoint(TDPoint{1000, 2200}, 1);
     el.SetIdfEl(1);
+    el.SetLvlEl(5);
     el.SetPlOdsaz(1);
     el.ComputeLimits();
     R().AddObj(el);
+    TElemObj mimo(&R(), Full(115)); // an offset line on the layer the description lacks
+    mimo.SetVertSize(49);
+    mimo.SetnVertex(0);
+    mimo.AddDPoint(TDPoint{1000, 2300}, 1);
+    mimo.AddDPoint(TDPoint{1010, 2300}, 1);
+    mimo.SetIdfEl(6);
+    mimo.SetLvlEl(5);
+    mimo.SetPlOdsaz(1);
+    mimo.ComputeLimits();
+    ASSERT_GE(R().AddObj(mimo), 0);
     EXPECT_TRUE(Entity(Export()).empty());
     ASSERT_EQ(Protokol.size(), 1u);
     EXPECT_NE(Protokol[0].find("\"Jine\""), std::string::npos) << Protokol[0];
-    EXPECT_NE(Protokol[0].find("2 prvků"), std::string::npos) << Protokol[0];
+    EXPECT_NE(Protokol[0].find("3 prvků"), std::string::npos) << Protokol[0];
 }
 
 // The template's comments and unknown macros vanish, a lower-case macro letter works.
@@ -298,6 +342,23 @@ TEST_F(ExpLyxDxfTest, NoTemplateNoFile) {
     EXPECT_FALSE(platform::FileExists(Vystup));
 }
 
+// A block library whose table has no end fails the export and makes no file.
+TEST_F(ExpLyxDxfTest, ALibraryCutShortFailsTheExport) {
+    AddLine({{1000, 2000}, {1010, 2000}}, 1, 5);
+    const std::string lib = platform::ReadWholeFile(TARVO_PROGRAM_DIR "/qydbloky.dxf");
+    const std::string kratka = Write("plan/kratka.dxf", lib.substr(0, lib.find("ENDTAB")));
+    std::string fex = platform::ReadWholeFile(Fex);
+    fex.replace(fex.find(TARVO_PROGRAM_DIR "/qydbloky.dxf"),
+                std::string(TARVO_PROGRAM_DIR "/qydbloky.dxf").size(), kratka);
+    Write("plan/popis.fex", fex);
+    TExpLyxDxf x;
+    x.SetGds(G.get());
+    ASSERT_TRUE(x.NactiPopis(Fex));
+    x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
+    EXPECT_ANY_THROW(x.Export(Vystup));
+    EXPECT_FALSE(platform::FileExists(Vystup));
+}
+
 // Numbers take '.' whatever the user's settings; the drawing's own file is no output name.
 TEST_F(ExpLyxDxfTest, DecimalPointAndTheOutputsName) {
     AddLine({{1000.5, 2000.25}, {1010, 2000}}, 1, 5);
@@ -311,6 +372,16 @@ TEST_F(ExpLyxDxfTest, DecimalPointAndTheOutputsName) {
     x.SetGds(G.get());
     const std::string vlastni = R().GetFileName();
     EXPECT_FALSE(x.JmenoPovoleno(vlastni));
+    ASSERT_TRUE(x.NactiPopis(Fex));
+    x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
+    const bool byl = platform::FileExists(vlastni);
+    const std::string pred = byl ? platform::ReadWholeFile(vlastni) : std::string();
+    EXPECT_FALSE(x.Export(vlastni));
+    EXPECT_FALSE(x.Chyba.empty());
+    EXPECT_EQ(platform::FileExists(vlastni), byl);
+    if (byl) {
+        EXPECT_EQ(platform::ReadWholeFile(vlastni), pred) << "the drawing's file as it was";
+    }
     std::string velka = vlastni;
     for (char& c : velka)
         c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -334,20 +405,32 @@ TEST_F(ExpLyxDxfTest, OracleReadsTheExport) {
     el->SetHeight(1);
     el->ComputeLimits();
     R().AddObj(*el);
+    AddLine({{1100, 2000}, {1110, 2010}, {1120, 2000}, {1100, 2000}}, 1, 5, {0, 3, 1, 3});
+    AddLabel({1200, 2000}, {1205, 2005}, 4, 5, 50000);
     const std::vector<TEntita> els = Entity(Export());
     int32_t n = 0;
     for (const std::string& d : Druhy(els))
         n += d == "LINE" || d == "CIRCLE" || d == "TEXT" || d == "INSERT" || d == "POLYLINE";
     const std::vector<TOgrFeature> f = OgrFeatures(Vystup);
     EXPECT_EQ(int32_t(f.size()), n);
-    std::set<std::string> vrstvy, texty;
+    std::set<std::string> vrstvy;
+    std::multiset<std::string> texty;
     for (const TOgrFeature& x : f) {
         vrstvy.insert(x.F.at("Layer"));
         if (x.F.count("Text"))
             texty.insert(x.F.at("Text"));
     }
-    EXPECT_EQ(vrstvy, (std::set<std::string>{"HRANICE", "TEXTY"}));
+    EXPECT_EQ(vrstvy, (std::set<std::string>{"0", "HRANICE", "TEXTY"}));
     EXPECT_EQ(texty.count("Lom"), 1u);
+    EXPECT_EQ(texty.count("A12"), 2u) << "the label and its marker";
+    // ezdxf's audit, where it is installed.
+    if (std::system("python3 -c 'import ezdxf' >/dev/null 2>&1") == 0) {
+        const std::string audit =
+            "python3 -c 'import sys; from ezdxf import recover; d, a = recover.readfile(sys.argv[1]); "
+            "sys.exit(1 if a.has_errors else 0)' '" +
+            Vystup + "'";
+        EXPECT_EQ(std::system(audit.c_str()), 0) << "ezdxf finds errors";
+    }
 }
 
 } // namespace
