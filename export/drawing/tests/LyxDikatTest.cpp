@@ -169,6 +169,42 @@ TEST_F(QydDikatTest, AnArcOrCircleWithoutACircleIsStraight) {
     }
 }
 
+// The second half of an arc written straight is a segment of its own, whose own vertex's style gives its
+// variant; a real arc takes the colour shift of a 290 beside it.
+TEST_F(QydDikatTest, TheSegmentsOfAnArcTakeTheirOwnRecords) {
+    const struct {
+        const char* Co;
+        uint16_t Idf;
+        TDPoint Stred; // the arc's middle vertex
+        uint8_t Styl;  // of the middle vertex
+        uint16_t Znacka;
+        TDPoint U;      // the symbol's point
+        uint8_t Level;  // where the second half goes
+        size_t Pocet;   // elements on that level
+        uint8_t Barva;  // of the first of them
+    } pripady[] = {
+        {"style 10 on a straight arc's middle", 1, {X0 + 10, Y0}, 10, 0, {}, 11, 1, 3},
+        {"a 290 beside a real arc", 4, {X0 + 10, Y0 + 10}, 0, 290, {X0 + 10, Y0 + 10.1}, 20, 1, 149},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.Co);
+        const int32_t line = AddLine({{X0, Y0}, c.Stred, {X0 + 20, Y0}}, c.Idf, 5, {1, 2, 1});
+        Style(line, 1, c.Styl);
+        const int32_t u = c.Znacka ? Symbol(c.U, c.Znacka) : 0;
+        const std::vector<TDgnElement> els = Export();
+        const auto s = DgnNaLevelu(els, c.Level);
+        ASSERT_EQ(s.size(), c.Pocet);
+        EXPECT_EQ(int{s[0]->E[35]}, int{c.Barva});
+        TRepStatRec& st = R().St;
+        ASSERT_TRUE(R().GotoElInd(line, st));
+        R().DeleteElement(st);
+        if (u) {
+            ASSERT_TRUE(R().GotoElInd(u, st));
+            R().DeleteElement(st);
+        }
+    }
+}
+
 // A 3D seed is refused before anything is written: the file stays the copy of the seed.
 TEST_F(QydDikatTest, AThreeDimensionalSeedIsRefused) {
     const std::string seed = std::string(TARVO_TESTDATA) + "/gdal-dgn/seed_3d.dgn";
