@@ -3,11 +3,11 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas_Image.h" // BitmapImage
 #include "platform/Canvas_Qt.h"
+#include "platform/Print.h" // EPrintError
 
 #include <QPainter>
 
 #include <algorithm>
-#include <utility>
 
 namespace tarvo::platform {
 
@@ -45,20 +45,21 @@ void KeyOut(QImage& Image, QRgb Key) {
     const int32_t w = Image.width(), h = Image.height();
     const QRgb key = Key & 0xFFFFFFu;
     if (Image.format() == QImage::Format_RGB32) {
-        // Converted and keyed in one pass over the pixels: RGB32 is ARGB32 with its alpha opaque.
-        QImage keyed(w, h, QImage::Format_ARGB32);
+        // In place in one pass (a shared or read-only image is copied once first): RGB32 is ARGB32 with its
+        // alpha opaque.
+        if (!Image.bits() && h > 0)
+            throw EPrintError("Tisk se nezdařil");
         for (int32_t y = 0; y < h; ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
-            auto* to = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
             for (int32_t x = 0; x < w; ++x)
-                to[x] = (from[x] & 0xFFFFFFu) == key ? 0 : from[x] | 0xFF000000u;
+                row[x] = (row[x] & 0xFFFFFFu) == key ? 0 : row[x] | 0xFF000000u;
         }
-        keyed.setDotsPerMeterX(Image.dotsPerMeterX());
-        keyed.setDotsPerMeterY(Image.dotsPerMeterY());
-        Image = std::move(keyed);
+        Image.reinterpretAsFormat(QImage::Format_ARGB32);
         return;
     }
     Image.convertTo(QImage::Format_ARGB32);
+    if (Image.isNull() && h > 0)
+        throw EPrintError("Tisk se nezdařil");
     for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
         for (int32_t x = 0; x < w; ++x)

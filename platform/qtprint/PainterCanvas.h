@@ -12,7 +12,8 @@ class QPainter;
 
 namespace tarvo::platform {
 
-// The image in place as ARGB32 with the pixels of the colour key see-through.
+// The image in place as ARGB32 with the pixels of the colour key see-through (a shared or read-only image
+// is copied first); EPrintError when there is no memory for it.
 void KeyOut(QImage& Image, QRgb Key);
 
 class TPainterCanvas final : public TCanvas {

@@ -24,6 +24,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -543,9 +544,15 @@ public:
     TFileBeside(const TFileBeside&) = delete;
     TFileBeside& operator=(const TFileBeside&) = delete;
 
+    // The PDF writer does not check its writes: a stand-in cut short (a full disk) has no end of file and
+    // is dropped, the chosen file left as it was.
     void Take() {
         Release();
         const std::string written = std::exchange(FWritten, std::string());
+        if (!Whole(written)) {
+            ::unlink(written.c_str());
+            throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(EIO)}));
+        }
         if (const int err = ReplaceFile(written, FTarget); err != 0) {
             ::unlink(written.c_str());
             throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(err)}));
@@ -559,6 +566,17 @@ public:
     }
 
 private:
+    // The file ends with a PDF's end-of-file marker.
+    static bool Whole(const std::string& file) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+        if (size <= 0)
+            return false;
+        const std::streamoff tail = std::min<std::streamoff>(size, 32);
+        std::string end(size_t(tail), '\0');
+        in.seekg(size - tail);
+        return in.read(end.data(), tail) && end.find("%%EOF") != std::string::npos;
+    }
     // An empty name would turn the printer into one of the system.
     void Release() {
         FPrinter.setOutputFileName(QString());

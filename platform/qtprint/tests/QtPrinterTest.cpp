@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Stream.h"
+#include "platform/qtprint/PainterCanvas.h" // KeyOut
 #include "platform/testsupport/TestFiles.h"
 
 #include <QGuiApplication>
@@ -13,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -428,20 +433,29 @@ TEST_F(QtPrinter, ABitmapDamagedInTheSpoolFailsTheJob) {
 }
 
 // The PDF file printer's job draws straight into the file beside the name and puts nothing aside: the cache
-// gets no spool while its pages, a spooled part and a bitmap are drawn; the file takes the name when the job
-// ends, and an aborted job leaves none. (What it prints: ABitmapOfAJobPrintsItsPixelsWhereThePainterStood.)
+// gets no spool while its pages, a spooled part and a bitmap are drawn, and the folder holds just the
+// stand-in; the file takes the name when the job ends, and an aborted job leaves nothing. (What it prints:
+// ABitmapOfAJobPrintsItsPixelsWhereThePainterStood.)
 TEST_F(QtPrinter, APdfFileJobPutsNothingAside) {
     namespace fs = std::filesystem;
-    const std::string f = ::testing::TempDir() + "qtprinter_direct.pdf";
+    const fs::path dir = fs::path(::testing::TempDir()) / "qtprinter_direct";
     const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_direct_cache";
-    fs::remove_all(cache);
-    fs::create_directories(cache);
+    const std::string f = (dir / "qtprinter_direct.pdf").string();
     const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
+    const auto files = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
     TBitmap bitmap;
     bitmap.SetSize(200, 100);
     for (const bool aborted : {true, false}) {
         SCOPED_TRACE(aborted);
-        std::remove(f.c_str());
+        fs::remove_all(dir);
+        fs::remove_all(cache);
+        fs::create_directories(dir);
+        fs::create_directories(cache);
         const std::unique_ptr<TQtPrinterDevice> d =
             PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
         const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
@@ -451,18 +465,108 @@ TEST_F(QtPrinter, APdfFileJobPutsNothingAside) {
         ASSERT_TRUE(job->DrawBitmap(0, 0, bitmap, clWhite));
         ASSERT_TRUE(job->NewPage());
         EXPECT_TRUE(test::FilesUnder(cache.string()).empty()) << "nothing put aside";
-        EXPECT_FALSE(std::ifstream(f).good()) << "the name is taken only at the end";
+        const std::vector<std::string> during = files();
+        ASSERT_EQ(during.size(), 1u) << "the stand-in alone";
+        EXPECT_NE(during[0], "qtprinter_direct.pdf") << "the name is taken only at the end";
         if (aborted) {
             job->Abort();
             EXPECT_FALSE(job->Spool());
             EXPECT_FALSE(job->End());
+            EXPECT_TRUE(files().empty());
         } else {
             ASSERT_TRUE(job->End());
+            EXPECT_EQ(files(), std::vector<std::string>{"qtprinter_direct.pdf"});
         }
-        EXPECT_EQ(std::ifstream(f).good(), !aborted);
     }
-    std::remove(f.c_str());
+    fs::remove_all(dir);
     fs::remove_all(cache);
+}
+
+// A PDF file cut short as it is written (the file size limit stands for a full disk: the PDF writer does
+// not check its writes) fails the job with the file's name; an older file of that name stays byte for byte,
+// and nothing is left beside it.
+TEST_F(QtPrinter, APdfFileWrittenShortLeavesTheOlderFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "qtprinter_short";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string f = (dir / "short.pdf").string();
+    std::ofstream(f, std::ios::binary) << "the older file";
+    // Pixels that do not compress.
+    TBitmap bitmap;
+    bitmap.SetSize(400, 400);
+    uint32_t x = 12345;
+    for (int32_t r = 0; r < 400; ++r) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.ScanLine(r));
+        for (int32_t c = 0; c < 400; ++c)
+            row[c] = (x = x * 1103515245u + 12345u) >> 8 | 0xFF000000u;
+    }
+    const std::unique_ptr<TQtPrinterDevice> d =
+        PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
+    const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
+    ASSERT_TRUE(job);
+    const auto kept = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{32 * 1024, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        job->DrawBitmap(0, 0, bitmap, std::nullopt);
+        job->End();
+    } catch (const EFCreateError& e) {
+        failed = std::string(e.what()).find(f) != std::string::npos;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, kept);
+    EXPECT_TRUE(failed) << "the job fails with the file's name";
+    std::ifstream in(f, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the older file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing beside it";
+    fs::remove_all(dir);
+}
+
+// KeyOut is the image converted to ARGB32 and then keyed, pixel for pixel: keyed pixels in the first and
+// last rows and columns, an RGB32 pixel of another alpha byte, the other formats, and a read-only wrap
+// over a padded buffer, whose pixels stay as they were.
+TEST_F(QtPrinter, KeyOutIsTheConvertedImageKeyed) {
+    const QRgb key = qRgb(255, 255, 255);
+    const auto reference = [key](const QImage& source) {
+        QImage r = source.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                if ((r.pixel(x, y) & 0xFFFFFFu) == (key & 0xFFFFFFu))
+                    r.setPixel(x, y, 0);
+        return r;
+    };
+    QImage rgb(5, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            rgb.setPixel(x, y,
+                         ((x == 0 || x == 4) && (y == 0 || y == 3)) || (x == 2 && y == 1)
+                             ? key
+                             : qRgb(40 * x, 60 * y, 30));
+    reinterpret_cast<QRgb*>(rgb.scanLine(2))[1] = 0x12345678; // an alpha byte of its own
+    const int stride = 5 * 4 + 12;
+    std::vector<uchar> padded(size_t(stride) * 4, 0xAB);
+    for (int y = 0; y < 4; ++y)
+        std::memcpy(padded.data() + y * stride, rgb.constScanLine(y), 5 * 4);
+    const std::vector<uchar> before = padded;
+    const QImage wrap(static_cast<const uchar*>(padded.data()), 5, 4, stride, QImage::Format_RGB32);
+    const std::pair<const char*, QImage> cases[] = {
+        {"RGB32", rgb},
+        {"BGR888", rgb.convertToFormat(QImage::Format_BGR888)},
+        {"Indexed8", rgb.convertToFormat(QImage::Format_Indexed8)},
+        {"premultiplied", rgb.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"a read-only wrap", wrap},
+    };
+    for (const auto& [name, source] : cases) {
+        QImage keyed = source;
+        KeyOut(keyed, key);
+        EXPECT_EQ(keyed.format(), QImage::Format_ARGB32) << name;
+        EXPECT_EQ(keyed, reference(source)) << name;
+    }
+    EXPECT_EQ(padded, before) << "the wrapped pixels as they were";
 }
 
 // A cache folder that cannot be made (a file lies where it would be): the spool goes to the device's
