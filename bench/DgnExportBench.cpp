@@ -189,14 +189,15 @@ void BM_OgrDgnExport(benchmark::State& state) {
         return;
     }
     // The same data only when GDAL took over every feature the export wrote.
-    const long taken =
-        CommandCount("ogrinfo -ro -so -al '" + gpkg + "' 2>/dev/null | sed -n 's/^Feature Count: //p'");
+    const long taken = CommandCount("ogrinfo -ro -so -al '" + gpkg +
+                                    "' 2>/dev/null | awk '/^Feature Count:/{s+=$3} END{print s}'");
     const int64_t written = FeaturesWritten(d.Out());
     state.counters["gpkg_features"] = double(taken);
     if (taken != written) {
         std::remove(gpkg.c_str());
         state.SkipWithError(
-            ("GDAL took over " + std::to_string(taken) + " of " + std::to_string(written) + " features").c_str());
+            ("GDAL took over " + std::to_string(taken) + " of " + std::to_string(written) + " features")
+                .c_str());
         return;
     }
     for (auto _ : state) {

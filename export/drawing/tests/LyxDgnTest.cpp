@@ -54,6 +54,11 @@ std::vector<uint8_t> Bunky() {
 
 class QydDgnTest : public WorkGdsExportTest {
 protected:
+    // A font library a test installs goes with it, also when the test stops early.
+    void TearDown() override {
+        SetGdsFontLib(nullptr);
+        WorkGdsExportTest::TearDown();
+    }
     void SetUp() override {
         WorkGdsExportTest::SetUp();
         OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Plocha", 7), Feat(3, "Text", 7, Fea_Text),
