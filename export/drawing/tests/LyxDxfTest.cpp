@@ -289,32 +289,26 @@ TEST_F(ExpLyxDxfTest, ALabelAwayWithItsArrow) {
     EXPECT_EQ(Hodnota(els[3], 8), "HRANICE") << "the layer of \"Parcela popis\"";
 }
 
-// A layer the description does not list leaves the element out, told once for its feature; an offset
-// line of too few points writes nothing.
+// A layer the description does not list leaves the element out, an offset line's too, told once for its
+// feature. (A parallel of too few points, which the store keeps no line of, is the shared parallel's case.)
 TEST_F(ExpLyxDxfTest, WhatIsLeftOut) {
     AddLine({{1000, 2000}, {1010, 2000}}, 6, 5);
     AddLine({{1000, 2100}, {1010, 2100}}, 6, 5);
     R().FPlHdrLen = 6;
-    TElemObj el(&R(), Full(115));
-    el.SetVertSize(49);
-    el.SetnVertex(0);
-    el.AddDPoint(TDPoint{1000, 2200}, 1);
-    el.AddDPoint(TDPoint{1000, 2200}, 1);
-    el.SetIdfEl(1);
-    el.SetLvlEl(5);
-    el.SetPlOdsaz(1);
-    el.ComputeLimits();
-    R().AddObj(el);
-    TElemObj mimo(&R(), Full(115)); // an offset line on the layer the description lacks
-    mimo.SetVertSize(49);
-    mimo.SetnVertex(0);
-    mimo.AddDPoint(TDPoint{1000, 2300}, 1);
-    mimo.AddDPoint(TDPoint{1010, 2300}, 1);
-    mimo.SetIdfEl(6);
-    mimo.SetLvlEl(5);
-    mimo.SetPlOdsaz(1);
-    mimo.ComputeLimits();
-    ASSERT_GE(R().AddObj(mimo), 0);
+    const auto odsazena = [&](const TDPoint& a, const TDPoint& b, uint16_t idf) {
+        TElemObj el(&R(), Full(115));
+        el.SetVertSize(49);
+        el.SetnVertex(0);
+        el.AddDPoint(a, 1);
+        el.AddDPoint(b, 1);
+        el.SetIdfEl(idf);
+        el.SetLvlEl(5);
+        el.SetPlOdsaz(1);
+        el.ComputeLimits();
+        return R().AddObj(el);
+    };
+    ASSERT_GE(odsazena({1000, 2300}, {1010, 2300}, 6), 0)
+        << "an offset line on the layer the description lacks";
     EXPECT_TRUE(Entity(Export()).empty());
     ASSERT_EQ(Protokol.size(), 1u);
     EXPECT_NE(Protokol[0].find("\"Jine\""), std::string::npos) << Protokol[0];
