@@ -666,7 +666,13 @@ private:
     std::unique_ptr<TPrintJob> JobInto(const std::string& file, const std::string& title) {
         auto beside = std::make_unique<TFileBeside>(QtPrinter(), file);
         std::unique_ptr<TPrintJob> job = StartJob(title, true);
-        return job ? std::make_unique<TReplacingJob>(std::move(beside), std::move(job)) : nullptr;
+        if (!job)
+            return nullptr;
+        // A device that goes first aborts the whole job, so that the stand-in goes while the printer is
+        // there.
+        auto whole = std::make_unique<TReplacingJob>(std::move(beside), std::move(job));
+        HoldJob(*whole);
+        return whole;
     }
 
     std::function<std::optional<std::string>()> FAskName;

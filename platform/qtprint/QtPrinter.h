@@ -56,6 +56,9 @@ public:
 
 protected:
     bool OutputPage(const TBitmap& Page) override;
+    // The job that holds the printer from now on: one wrapping the job StartJob gave, which the device then
+    // aborts when it goes first.
+    void HoldJob(TPrintJob& job) { FJob = &job; }
     // BeginJob without asking whether the printer is free. A direct job draws straight into the printer and
     // puts nothing aside: for a printer whose output nobody gets before the job ends.
     std::unique_ptr<TPrintJob> StartJob(const std::string& title, bool direct = false);

@@ -682,6 +682,23 @@ TEST_F(QtPrinter, AJobHoldsThePrinterUntilItIsOver) {
     EXPECT_FALSE(job->NewPage());
     EXPECT_FALSE(job->End());
     EXPECT_FALSE(std::ifstream(f).good());
+
+    // The PDF file printer's job outliving its device: over with it, its stand-in gone.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "qtprinter_held";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string g = (dir / "held.pdf").string();
+    auto pdf = PdfFilePrinterDevice([&g]() -> std::optional<std::string> { return g; }, 100);
+    const std::unique_ptr<TPrintJob> direct = pdf->BeginJob("Kartol");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(pdf->BeginJob("Druhý"), nullptr);
+    direct->Painter().drawText(100, 100, "page 1");
+    pdf.reset();
+    EXPECT_FALSE(direct->NewPage());
+    EXPECT_FALSE(direct->End());
+    EXPECT_TRUE(fs::is_empty(dir)) << "no file, no stand-in";
+    fs::remove_all(dir);
 }
 
 // The PDF printer asks for its file at each job and each document of page images: given none, nothing is
