@@ -54,6 +54,8 @@ void RovnobeznaLinie(const TDPoint* Points, int32_t n, TMemRec& Out, bool Closed
         throw platform::ERangeError("Rovnoběžka: tabulka výsledku nemá záznamy bodů");
     if (n < (Closed ? 3 : 2))
         throw platform::ERangeError("Rovnoběžka: lomená čára má málo bodů");
+    if (Closed && (Points[0].X != Points[n - 1].X || Points[0].Y != Points[n - 1].Y))
+        throw platform::ERangeError("Rovnoběžka: uzavřená lomená čára nekončí svým prvním bodem");
     const TDPoint* P = Points;
     std::vector<TDPoint> result;
     result.reserve(2 * static_cast<size_t>(n));

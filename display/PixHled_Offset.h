@@ -14,8 +14,8 @@ class TMemRec;
 // its first point at the end, and its parallel ends at its own first point. Inner corners get the
 // intersection of the two offset lines; outer corners and turns of more than 120° a bevel tangent to the
 // circle of radius |a|. Loops that inner offsets of small wiggles make are left in. Raises ERangeError for
-// fewer than two points (three when closed), a repeated point or a table of another record length; Out is
-// then left as it was.
+// fewer than two points (three when closed), a closed polyline that does not end at its first point, a
+// repeated point or a table of another record length; Out is then left as it was.
 void RovnobeznaLinie(const TDPoint* Points, int32_t n, TMemRec& Out, bool Closed, double a);
 
 } // namespace tarvo

@@ -57,7 +57,7 @@ TEST(PixHledOffset, RovnobeznaLinieTable) {
          false,
          -1,
          {{0, -1}, {10 + t225, -1}, {11, -t225}, {11, 10}}},
-        {"closed square, inside",
+        {"closed square, inside (its first corner mitred)",
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
          true,
          1,
@@ -139,6 +139,7 @@ TEST(PixHledOffset, BadInputRaisesAndKeepsOut) {
     const Case cases[] = {
         {"one point", {{0, 0}}, false, 16},
         {"closed with two points", {{0, 0}, {1, 0}}, true, 16},
+        {"closed, not ending at its first point", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, 16},
         {"a repeated point", {{0, 0}, {1, 0}, {1, 0}, {2, 0}}, false, 16},
         {"a table of other records", {{0, 0}, {1, 0}}, false, 8},
     };
