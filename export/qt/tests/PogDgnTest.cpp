@@ -4,6 +4,7 @@
 
 #include "dgn/model/DgnObjN_Seed.h"
 #include "export/drawing/tests/PogFixture.h"
+#include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -15,6 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <functional>
+#include <vector>
 
 namespace tarvo::test {
 namespace {
@@ -102,7 +106,14 @@ TEST_F(FPogDgnTest, OkWritesTheDesignFileAndTheWindowGoes) {
     TFPogDgn& w = Okno();
     w.F.SeedName = Write("seed.dgn", DgnSeed2D());
     Dialogs.SaveAs = Path("out.dgn");
+    // The wait cursor shown once for the writing, and gone after it.
+    const std::function<void(bool)> kept = HourGlassCtx().Show;
+    std::vector<bool> kurzor;
+    SetHourGlassShow([&](bool on) { kurzor.push_back(on); });
     w.BtnOK->click();
+    SetHourGlassShow(kept);
+    EXPECT_EQ(kurzor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(HourGlassCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(W.isNull()) << "closed and freed";
     EXPECT_TRUE(platform::FileExists(Path("out.dgn")));
