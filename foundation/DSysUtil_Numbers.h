@@ -37,8 +37,9 @@ double RoundSize002(double x);
 // a * b / c from the 64-bit product, rounded to nearest with halves away from zero; -1 when c is 0 or
 // the result does not fit.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
-// Degrees in a radian.
+// Degrees in a radian, and radians in a degree.
 inline constexpr double StupneZRad = 180.0 / std::numbers::pi;
+inline constexpr double RadZeStupne = std::numbers::pi / 180.0;
 double IntToAngle(int32_t a);
 int32_t AngleToInt(double x);
 double NormAngle(double x);

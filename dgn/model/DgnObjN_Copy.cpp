@@ -8,13 +8,13 @@
 #include "display/DgElem.h"   // fences
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
+#include "foundation/DSysUtil_Numbers.h" // RadZeStupne
 #include "foundation/SIGLIB_Transf.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace tarvo {
@@ -25,7 +25,6 @@ namespace {
 
 // Posted to all forms when the selection changed (the shell's GDM_SELECTIONDONE).
 constexpr uint32_t SelectionChangedMsg = 1345;
-constexpr double ToRad = std::numbers::pi / 180.0;
 
 // The end word, then a block up to the next multiple of 512 whose first and last two bytes are 0xFF.
 void WriteEndAndPadding(platform::TStream& out) {
@@ -80,7 +79,7 @@ bool TDgnObj::CopyTransform(const TDgnCopyTransf& T, std::vector<uint8_t>& e, TL
             m[i] = GetInt(e, 68 + 4 * i) / double(DgnUnitScale);
         double sx = 0, sy = 0, rot = 0;
         Matrix2DScaleRot(m, sx, sy, rot);
-        const double a = rot - T.Rho * ToRad;
+        const double a = rot - T.Rho * RadZeStupne;
         m = {sx * std::cos(a), -sy * std::sin(a), sx * std::sin(a), sy * std::cos(a)};
         for (size_t i = 0; i < 4; ++i)
             PutInt(e, 68 + 4 * i, DgnSatRound(m[i] * DgnUnitScale));
@@ -172,7 +171,7 @@ void TDgnObj::CopyToFile(const std::string& Jm, const TDgnCopyTest& Test, bool W
         const bool identity = std::fabs(px) <= 1e-5 && std::fabs(py) <= 1e-5 && std::fabs(qx - 1) <= 1e-13 &&
                               std::fabs(qy - 1) <= 1e-13 && std::fabs(rot) <= 1e-9;
         if (!identity)
-            T = TDgnCopyTransf{TrObj->ToWorld, K, TrObj->FromWorld, rot / ToRad, (std::fabs(qx) + std::fabs(qy)) / 2};
+            T = TDgnCopyTransf{TrObj->ToWorld, K, TrObj->FromWorld, rot / RadZeStupne, (std::fabs(qx) + std::fabs(qy)) / 2};
     }
     // Written beside the target and renamed over it at the end: a failure leaves no partial file.
     WriteFileByStream(Jm, [&](platform::TStream& out) {

@@ -562,8 +562,7 @@ TLRect TDgnObj::LimArc2D(double start, double sweep, double primaxe, double seco
     InitLRectEmpty(r);
     if (!(primaxe > 0) || !(secoaxe > 0))
         return r;
-    constexpr double toRad = std::numbers::pi / 180.0;
-    double st = start * toRad, rot = rotation * toRad;
+    double st = start * RadZeStupne, rot = rotation * RadZeStupne;
     if (primaxe < secoaxe) {
         std::swap(primaxe, secoaxe);
         st = NormAngle(st - std::numbers::pi / 2);
@@ -577,7 +576,7 @@ TLRect TDgnObj::LimArc2D(double start, double sweep, double primaxe, double seco
     T.A12 = -secoaxe * std::sin(rot);
     T.A21 = primaxe * std::sin(rot);
     T.A22 = secoaxe * std::cos(rot);
-    const TDRect box = LimitElOblouk(T, sweep * toRad, st);
+    const TDRect box = LimitElOblouk(T, sweep * RadZeStupne, st);
     return {DgnSatRound(box.X1), DgnSatRound(box.Y1), DgnSatRound(box.X2), DgnSatRound(box.Y2)};
 }
 

@@ -16,7 +16,6 @@
 namespace tarvo {
 
 namespace {
-constexpr double RadPerDeg = 0.017453292519943295769;
 
 // An angle of degrees in units of 1e-4 degree, halves to even.
 int32_t Deg4(double Degrees) {
@@ -80,7 +79,7 @@ public:
     double Angle(double Deg) const {
         if (Plain)
             return Deg;
-        const double t = Deg * RadPerDeg, x = std::cos(t) * Ax.X + std::sin(t) * Ay.X,
+        const double t = Deg * RadZeStupne, x = std::cos(t) * Ax.X + std::sin(t) * Ay.X,
                      y = std::cos(t) * Ax.Y + std::sin(t) * Ay.Y;
         return x == 0 && y == 0 ? Deg : std::atan2(y, x) * StupneZRad;
     }
@@ -352,7 +351,7 @@ void TDxfObj::IncludeTextFrame(const TAcadTx1Rec_& Tx, TDRect& Box) {
     const TDPoint at = TransformDP(TrObj->ToWorld, (Tx.HJust != 0 || Tx.VJust != 0 ? Tx.B1 : Tx.B).XY());
     const std::string text = GetElText(WElem->PElem(), WElem->Eh.Len);
     TRectRam ram{};
-    if (!lib->TextRamMP(par, at, text, Tx.St.Stoc * 1e-4 * RadPerDeg, ram))
+    if (!lib->TextRamMP(par, at, text, Tx.St.Stoc * 1e-4 * RadZeStupne, ram))
         return;
     for (int k = 0; k < 4; ++k)
         DRectIncludePt(TransformDP(TrObj->FromWorld, ram[size_t(k)]), Box);

@@ -2,12 +2,12 @@
 #include "formats/shx/Dshx.h"
 
 #include "foundation/JxDevInf.h"
+#include "foundation/DSysUtil_Numbers.h" // RadZeStupne
 #include "platform/AnsiCodec.h"
 #include "platform/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace tarvo {
@@ -22,7 +22,6 @@ constexpr int32_t MaxPushes = 4;
 constexpr int32_t MaxWalkBytes = 65536;
 // An advance at or beyond this is not a character's width.
 constexpr double MaxAdvance = 5000;
-constexpr double Deg = std::numbers::pi / 180;
 
 struct TDirection {
     double dx, dy;
@@ -83,8 +82,8 @@ void TShxObj::OctantArc(TWalk& w, uint8_t r, uint8_t b) {
     const int32_t s = (b >> 4) & 7;
     const int32_t n = (b & 15) == 0 ? 8 : b & 15;
     const bool clockwise = (b & 0x80) != 0;
-    const double a = (shxstupne + 45.0 * s) * Deg;
-    const double e = (shxstupne + 45.0 * (clockwise ? s - n : s + n)) * Deg;
+    const double a = (shxstupne + 45.0 * s) * RadZeStupne;
+    const double e = (shxstupne + 45.0 * (clockwise ? s - n : s + n)) * RadZeStupne;
     const double cx = ShapeX - rx * std::cos(a), cy = ShapeY + ry * std::sin(a);
     const double ex = cx + rx * std::cos(e), ey = cy - ry * std::sin(e);
     if (w.Canvas && w.Down) {
@@ -222,7 +221,7 @@ void TShxObj::WalkFrom(int32_t Adr, TWalk& w) {
 
 void TShxObj::SetRotation(double smer) {
     shxstupne = Px(smer);
-    shxsmer = smer * Deg;
+    shxsmer = smer * RadZeStupne;
     ShxSin = std::sin(shxsmer);
     ShxCos = std::cos(shxsmer);
     shxsm = smer;
