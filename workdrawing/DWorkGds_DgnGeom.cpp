@@ -243,4 +243,9 @@ int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obr
     return slova();
 }
 
+void NastavOkna(TDgnObj& Dgn) {
+    int32_t ier = 0;
+    Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);
+}
+
 } // namespace tarvo

@@ -89,4 +89,20 @@ void DgnZapisUseky(TDgnObj& Dgn, const std::vector<TLyxDVert_2N>& V,
 // strings through every vertex. Its words, its range added to Lim.
 int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim);
 
+// The design file's view windows over the range of all written elements.
+void NastavOkna(TDgnObj& Dgn);
+
+// Runs Zapis, a pass writing elements into Dgn, and then sets the view windows, also when the pass
+// fails: its error goes on after them (set in no destructor, as setting them writes the file).
+template <class F>
+void ZapisSOkny(TDgnObj& Dgn, F&& Zapis) {
+    try {
+        Zapis();
+    } catch (...) {
+        NastavOkna(Dgn);
+        throw;
+    }
+    NastavOkna(Dgn);
+}
+
 } // namespace tarvo

@@ -121,19 +121,19 @@ bool TQydDgnZeqB::Button1Click() {
             return false;
         DgnName = file;
         Dgn = std::make_unique<TDgnObj>(DgnName, fmOpenReadWrite | fmShareExclusive, nullptr);
-        for (int32_t i = 0; i < WActPl->Count(); ++i) {
-            if (!WActPl->NactiPlochu(i) || !WActPl->wObj)
-                continue;
-            const std::vector<std::span<const uint8_t>> rings = WActPl->wObj->Rings();
-            if (rings.empty())
-                continue;
-            const std::unique_ptr<TElemObj> obrys = TElemObj::CreateFromPel(&r, rings[0]);
-            ZapisObrys(*obrys);
-            if (!Dgn->ErrWriteDgn)
-                ++nBr;
-        }
-        int32_t ier = 0;
-        Dgn->SetDgnWin(Dgn->Lim_Dgn, ier);
+        ZapisSOkny(*Dgn, [&] {
+            for (int32_t i = 0; i < WActPl->Count(); ++i) {
+                if (!WActPl->NactiPlochu(i) || !WActPl->wObj)
+                    continue;
+                const std::vector<std::span<const uint8_t>> rings = WActPl->wObj->Rings();
+                if (rings.empty())
+                    continue;
+                const std::unique_ptr<TElemObj> obrys = TElemObj::CreateFromPel(&r, rings[0]);
+                ZapisObrys(*obrys);
+                if (!Dgn->ErrWriteDgn)
+                    ++nBr;
+            }
+        });
     } catch (const std::exception& e) {
         WorkGdsPorts().Dialogs->ShowMessage(e.what());
     }

@@ -38,11 +38,6 @@ std::optional<TDgnOblouk> ObloukZ3B(const TDPoint& P1, const TDPoint& P2, const 
 
 } // namespace
 
-void NastavOkna(TDgnObj& Dgn) {
-    int32_t ier = 0;
-    Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);
-}
-
 TDgnGeomWriter::TDgnGeomWriter(TDgnObj& Dgn, const TFeatureDgn& Popis) : FDgn(Dgn), FPopis(Popis) {
     InitLRectEmpty(FRetezecLim);
     InitLRectEmpty(FKomplexLim);

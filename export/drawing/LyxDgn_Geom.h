@@ -7,6 +7,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
+#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
 
 #include <string>
 #include <vector>
@@ -21,22 +22,6 @@ struct TLyxDVert_2N;
 
 // The properties byte of the elements the export writes.
 constexpr uint8_t DgnVlastnostiPrvku = 2;
-
-// The design file's view windows over the range of all written elements.
-void NastavOkna(TDgnObj& Dgn);
-
-// Runs Zapis, a pass writing elements into Dgn, and then sets the view windows, also when the pass
-// fails: its error goes on after them (set in no destructor, as setting them writes the file).
-template <class F>
-void ZapisSOkny(TDgnObj& Dgn, F&& Zapis) {
-    try {
-        Zapis();
-    } catch (...) {
-        NastavOkna(Dgn);
-        throw;
-    }
-    NastavOkna(Dgn);
-}
 
 // How the lines of a fence feature are written ("&Ploty").
 enum class TPlotVolba { Vsechny, PouzeViditelne, PouzeNeviditelne, Zadne };

@@ -7,9 +7,12 @@
 #include "foundation/DStream.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_Areal.h"
 #include "workdrawing/DWorkGds_DgnZeq.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <numbers>
 #include <regex>
@@ -191,6 +194,32 @@ TEST_F(WorkGdsDgnZeqTest, AnOutlineOfAHundredVerticesIsOneShapeAndOneMoreAComple
         ASSERT_TRUE(R().GotoObj(c, line));
         R().DeleteElement(c);
     }
+}
+
+// A run that fails on an area tells why and still sets the views: the file is the one of a run that
+// skips that area.
+TEST_F(WorkGdsDgnZeqTest, AFailingRunStillSetsTheViews) {
+    AddLine({{X0, Y0}, {X0 + 10, Y0}, {X0 + 10, Y0 + 10}, {X0, Y0 + 10}, {X0, Y0}}, 1, 5);
+    AddLine({{X0 + 100, Y0}, {X0 + 130, Y0}, {X0 + 130, Y0 + 30}, {X0 + 100, Y0}}, 1, 5);
+    const auto beh = [&](bool selze) {
+        TQydDgnZeqB z;
+        z.SetGds(G.get());
+        EXPECT_EQ(z.FormShow().size(), 2u);
+        TPlochaRec2& druha = *z.WActPl->Rec(1);
+        if (selze) { // the area's record asks for an attribute block longer than it holds
+            const uint16_t alen = 0xFFFF;
+            std::memcpy(z.WActPl->Pely.data() + druha.VIndex + offsetof(TElemHdr, ALen_), &alen, sizeof alen);
+        } else {
+            druha.VIndex = -1; // an area that does not load is left out
+        }
+        EXPECT_TRUE(z.Button1Click());
+        EXPECT_EQ(z.nBr, 1);
+        return platform::ReadWholeFile(Path("plan/out.dgn"));
+    };
+    const std::string vynechala = beh(false);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(beh(true) == vynechala);
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Poškozený záznam elementu"});
 }
 
 TEST_F(WorkGdsDgnZeqTest, WithoutAnEasementAreaNothingIsWritten) {
