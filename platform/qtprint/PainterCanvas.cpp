@@ -48,7 +48,7 @@ void KeyOut(QImage& Image, QRgb Key) {
         // In place in one pass (a shared or read-only image is copied once first): RGB32 is ARGB32 with its
         // alpha opaque.
         if (!Image.bits() && h > 0)
-            throw EPrintError("Tisk se nezdařil");
+            throw EPrintError("Na tisk není dost paměti");
         for (int32_t y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
             for (int32_t x = 0; x < w; ++x)
@@ -59,7 +59,7 @@ void KeyOut(QImage& Image, QRgb Key) {
     }
     Image.convertTo(QImage::Format_ARGB32);
     if (Image.isNull() && h > 0)
-        throw EPrintError("Tisk se nezdařil");
+        throw EPrintError("Na tisk není dost paměti");
     for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
         for (int32_t x = 0; x < w; ++x)

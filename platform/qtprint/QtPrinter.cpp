@@ -119,7 +119,34 @@ bool TQtPrinterDevice::OutputPage(const TBitmap& Page) {
 // it was given, also of a job it is told to abort, so nothing reaches the printer before the job ends. Each
 // finished part of a page (a new page, a spool) goes to a temporary file, so that the job holds one part in
 // memory however large the paper; the file goes with the job.
-class TQtPrintJob final : public TPrintJob {
+// What the printer's jobs share: the device they hold, the painter and its canvas, whether they are over.
+class TQtJob : public TPrintJob {
+public:
+    QPainter& Painter() override { return FPainter; }
+    TCanvas& Canvas() override { return FCanvas; }
+    void Abort() override {
+        if (FOver)
+            return;
+        if (FPainter.isActive())
+            FPainter.end();
+        Over();
+    }
+
+protected:
+    explicit TQtJob(TQtPrinterDevice& device) : FDevice(&device), FCanvas(FPainter) { device.FJob = this; }
+    // The printer is free again.
+    virtual void Over() {
+        FOver = true;
+        std::exchange(FDevice, nullptr)->JobOver();
+    }
+
+    TQtPrinterDevice* FDevice; // none once over
+    QPainter FPainter;
+    TPainterCanvas FCanvas;
+    bool FOver = false;
+};
+
+class TQtPrintJob final : public TQtJob {
     // A page recorded for the printer. Its painter sees the printer's page (size and resolution), so that
     // text is measured as it prints.
     class TRecordedPage final : public QPicture {
@@ -191,16 +218,12 @@ class TQtPrintJob final : public TPrintJob {
     };
 
 public:
-    explicit TQtPrintJob(TQtPrinterDevice& device) : FDevice(&device), FCanvas(FPainter) {
-        device.FJob = this;
-    }
+    explicit TQtPrintJob(TQtPrinterDevice& device) : TQtJob(device) {}
     ~TQtPrintJob() override { Abort(); }
     TQtPrintJob(const TQtPrintJob&) = delete;
     TQtPrintJob& operator=(const TQtPrintJob&) = delete;
 
     bool Begin() { return AddPart(true); }
-    QPainter& Painter() override { return FPainter; }
-    TCanvas& Canvas() override { return FCanvas; }
     bool NewPage() override { return NextPart(true); }
     bool Spool() override { return NextPart(false); }
     bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap, std::optional<TColor> Transparent) override {
@@ -222,13 +245,6 @@ public:
         const bool printed = Print(FDevice->QtPrinter());
         Over();
         return printed;
-    }
-    void Abort() override {
-        if (FOver)
-            return;
-        if (FPainter.isActive())
-            FPainter.end();
-        Over();
     }
 
 private:
@@ -392,41 +408,32 @@ private:
         out.restore();
         return true;
     }
-    // The printer is free again; the spool file is removed.
-    void Over() {
-        FOver = true;
+    // The spool file is removed.
+    void Over() override {
         FPart.reset();
         FParts.clear();
         FSpool.reset();
-        std::exchange(FDevice, nullptr)->JobOver();
+        TQtJob::Over();
     }
 
-    TQtPrinterDevice* FDevice; // none once over
-    QPainter FPainter;
-    TPainterCanvas FCanvas;
     std::unique_ptr<TRecordedPage> FPart; // the part being drawn
     bool FNewPage = true;                 // it begins a page
     std::unique_ptr<QTemporaryFile> FSpool;
     QString FSpoolFolder;
     std::string FSpoolWhy;
     std::vector<TPart> FParts;
-    bool FOver = false;
 };
 
 // A job drawn straight into the printer, for one whose output nobody gets before the job ends: nothing is
 // put aside, and an aborted job leaves its output for its owner to drop.
-class TQtDirectJob final : public TPrintJob {
+class TQtDirectJob final : public TQtJob {
 public:
-    explicit TQtDirectJob(TQtPrinterDevice& device) : FDevice(&device), FCanvas(FPainter) {
-        device.FJob = this;
-    }
+    explicit TQtDirectJob(TQtPrinterDevice& device) : TQtJob(device) {}
     ~TQtDirectJob() override { Abort(); }
     TQtDirectJob(const TQtDirectJob&) = delete;
     TQtDirectJob& operator=(const TQtDirectJob&) = delete;
 
     bool Begin() { return FPainter.begin(&FDevice->QtPrinter()); }
-    QPainter& Painter() override { return FPainter; }
-    TCanvas& Canvas() override { return FCanvas; }
     bool NewPage() override { return !FOver && FDevice->QtPrinter().newPage(); }
     bool Spool() override { return !FOver; }
     bool DrawBitmap(int32_t X, int32_t Y, const TBitmap& Bitmap, std::optional<TColor> Transparent) override {
@@ -450,24 +457,6 @@ public:
         Over();
         return ended;
     }
-    void Abort() override {
-        if (FOver)
-            return;
-        if (FPainter.isActive())
-            FPainter.end();
-        Over();
-    }
-
-private:
-    void Over() {
-        FOver = true;
-        std::exchange(FDevice, nullptr)->JobOver();
-    }
-
-    TQtPrinterDevice* FDevice; // none once over
-    QPainter FPainter;
-    TPainterCanvas FCanvas;
-    bool FOver = false;
 };
 
 std::string TQtPrinterDevice::CacheFolder() const {

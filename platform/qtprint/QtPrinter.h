@@ -15,8 +15,7 @@ class QPrinter;
 
 namespace tarvo::platform {
 
-class TQtDirectJob;
-class TQtPrintJob;
+class TQtJob;
 
 class TQtPrinterDevice : public TPagePrintDevice {
 public:
@@ -64,8 +63,7 @@ protected:
     std::unique_ptr<TPrintJob> StartJob(const std::string& title, bool direct = false);
 
 private:
-    friend class TQtDirectJob;
-    friend class TQtPrintJob;
+    friend class TQtJob;
     void Measure();
     bool Apply(const TPrinterChoice& c);
     void JobOver();

@@ -681,6 +681,15 @@ protected:
         q->setPageSize(QPageSize(QPageSize::A4));
         Bind(std::make_unique<platform::TQtPrinterDevice>(std::move(q), 600));
     }
+    // At each raster band's caption, the size of the spool in the folder (0 without one) into sizes.
+    void SpoolAtBands(const std::filesystem::path& folder, std::vector<int64_t>& sizes) {
+        owner.OnCaption = [folder, &sizes](const std::string& text) {
+            if (text.rfind("Tisk rastru: ", 0) == 0) {
+                const std::vector<int64_t> s = test::FilesUnder(folder.string());
+                sizes.push_back(s.empty() ? 0 : s.front());
+            }
+        };
+    }
     void Bind(std::unique_ptr<platform::TQtPrinterDevice> printer) {
         ASSERT_TRUE(printer);
         wiz.reset();
@@ -962,12 +971,7 @@ TEST_F(PrnWizPdf, TheSheetIsPutAsideBandByBand) {
         map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
         map->SetAvailH(100);
         std::vector<int64_t> spool;
-        owner.OnCaption = [&](const std::string& text) {
-            if (text.rfind("Tisk rastru: ", 0) == 0) {
-                const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
-                spool.push_back(sizes.empty() ? 0 : sizes.front());
-            }
-        };
+        SpoolAtBands(cache, spool);
         wiz->GDPrinter->StripHeight = px(20) + 1; // five bands
         ASSERT_TRUE(wiz->TiskVseho());
         owner.OnCaption = {};
@@ -1036,12 +1040,7 @@ TEST_F(PrnWizPdf, ABandGoesToTheJobAsItsPixelsOnlyWhereARasterDrew) {
         map->XOfset = 10, map->YOfset = 10, map->XWidth = 100;
         map->SetAvailH(100);
         std::vector<int64_t> spool;
-        owner.OnCaption = [&](const std::string& text) {
-            if (text.rfind("Tisk rastru: ", 0) == 0) {
-                const std::vector<int64_t> sizes = test::FilesUnder(cache.string());
-                spool.push_back(sizes.empty() ? 0 : sizes.front());
-            }
-        };
+        SpoolAtBands(cache, spool);
         wiz->GDPrinter->StripHeight = int32_t(px(20)) + 1; // five bands of 20 mm
         ASSERT_TRUE(wiz->TiskVseho());
         owner.OnCaption = {};

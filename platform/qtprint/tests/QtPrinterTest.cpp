@@ -505,20 +505,32 @@ TEST_F(QtPrinter, APdfFileWrittenShortLeavesTheOlderFile) {
         PdfFilePrinterDevice([&f]() -> std::optional<std::string> { return f; }, 100);
     const std::unique_ptr<TPrintJob> job = d->BeginJob("Kartol");
     ASSERT_TRUE(job);
-    const auto kept = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small{32 * 1024, limit.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        job->DrawBitmap(0, 0, bitmap, std::nullopt);
-        job->End();
-    } catch (const EFCreateError& e) {
-        failed = std::string(e.what()).find(f) != std::string::npos;
+    {
+        // The size limit and the ignored signal for the job's end only, also when it raises anything else.
+        struct TMalySoubor {
+            rlimit Limit{};
+            void (*Kept)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            bool Set = ::getrlimit(RLIMIT_FSIZE, &Limit) == 0 && [this] {
+                const rlimit small{32 * 1024, Limit.rlim_max};
+                return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            }();
+            ~TMalySoubor() {
+                if (Set)
+                    ::setrlimit(RLIMIT_FSIZE, &Limit);
+                std::signal(SIGXFSZ, Kept);
+            }
+        } maly;
+        ASSERT_TRUE(maly.Set);
+        try {
+            job->DrawBitmap(0, 0, bitmap, std::nullopt);
+            job->End();
+        } catch (const EFCreateError& e) {
+            failed = std::string(e.what()).find(f) != std::string::npos;
+        } catch (...) {
+            ADD_FAILURE() << "another failure";
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, kept);
     EXPECT_TRUE(failed) << "the job fails with the file's name";
     std::ifstream in(f, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the older file");
