@@ -224,6 +224,14 @@ void DeleteDbfTable(const std::string& tableFile) {
     DeleteDbfCompanions(tableFile, ".dbt");
 }
 
+void KeepDbfTableBackup(const std::string& tableFile, const std::string& backup) {
+    KeepBackupOf(tableFile, backup);
+    if (const std::string memo = FindFileNoCase(DbfMemoFileName(tableFile)); !memo.empty())
+        KeepBackupOf(memo, DbfMemoFileName(backup));
+    else
+        DeleteDbfCompanions(backup, ".dbt");
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     return ReadTableFile(fileName, SIZE_MAX);
 }

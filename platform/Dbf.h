@@ -117,6 +117,9 @@ std::string DbfMemoFileName(const std::string& tableFile);
 void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext);
 // Deletes the table and its memo file; failures are ignored.
 void DeleteDbfTable(const std::string& tableFile);
+// Keeps the table as the file backup (KeepBackupOf) and its memo file as the backup's memo file, whose
+// records point into it; without a memo file an old backup's memo file goes.
+void KeepDbfTableBackup(const std::string& tableFile, const std::string& backup);
 // The whole file; raises EDbfError "Cannot open file %s".
 std::string ReadFileBytes(const std::string& fileName);
 // The 1024-byte header of a memo file of the table: the next free block, the table's name upper-cased

@@ -133,7 +133,7 @@ void TEsriObj::DefBodToDBF() {
     }
     const std::string target = DbfFileName();
     if (std::filesystem::exists(target))
-        platform::KeepBackupOf(target, platform::ChangeFileExt(target, "") + "~.dbf");
+        platform::KeepDbfTableBackup(target, platform::ChangeFileExt(target, "") + "~.dbf");
     w.SaveToFile(target);
     // The layer goes on with the new table.
     FDbfTable.reset();

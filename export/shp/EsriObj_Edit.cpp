@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 namespace tarvo {
 
@@ -159,13 +160,14 @@ void TEsriObj::SaveEdited() {
     const std::string shxName = platform::ChangeFileExt(FFileName, ".shx");
     const std::string dbfName = DbfFileName();
     platform::KeepBackupOf(FFileName, base + "~.shp");
-    // The index and the table keep an earlier backup.
-    for (const auto& [file, backup] :
-         {std::pair{shxName, base + "~.shx"}, std::pair{dbfName, base + "~.dbf"}}) {
+    // The index and the table (with its memos) keep an earlier backup.
+    for (const auto& [file, backup, keep] :
+         {std::tuple{shxName, base + "~.shx", &platform::KeepBackupOf},
+          std::tuple{dbfName, base + "~.dbf", &platform::KeepDbfTableBackup}}) {
         std::error_code ec;
         if (std::filesystem::exists(file, ec) && !std::filesystem::exists(backup, ec)) {
             try {
-                platform::KeepBackupOf(file, backup);
+                keep(file, backup);
             } catch (const platform::Exception&) {
                 // as a move that fails: the rewrite goes on
             }

@@ -260,7 +260,7 @@ TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
                           Case{false, before, true},
                           Case{std::nullopt, {before[0], {"Pes", "micka"}, before[2]}, true}}) {
         SCOPED_TRACE(c.answer ? (*c.answer ? "Yes" : "No") : "nobody");
-        for (const char* ext : {".shp", ".shx", ".dbf", ".dbt", "~.shp", "~.shx", "~.dbf"})
+        for (const char* ext : {".shp", ".shx", ".dbf", ".dbt", "~.shp", "~.shx", "~.dbf", "~.dbt"})
             std::filesystem::remove(dir.Path + "/t" + ext);
         const std::string shp = b.Save(dir.Path + "/t");
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
@@ -271,6 +271,7 @@ TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
         }
         w.SaveToFile(dir.Path + "/t.dbf");
         const std::string shapes = test::ReadTestFile(shp), index = test::ReadTestFile(dir.Path + "/t.shx");
+        const std::string memos = test::ReadTestFile(dir.Path + "/t.dbt");
         EsriObjCtx().AskSave = [&](const std::string&) { return c.answer; };
         std::vector<std::string> shown;
         EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
@@ -296,8 +297,13 @@ TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
         EXPECT_EQ(test::ReadTestFile(shp) == shapes, c.shapesKept);
         EXPECT_EQ(test::ReadTestFile(dir.Path + "/t.shx") == index, c.shapesKept);
         EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapesKept ? 3 : 2);
-        for (const char* backup : {"~.shp", "~.shx", "~.dbf"})
+        for (const char* backup : {"~.shp", "~.shx", "~.dbf", "~.dbt"})
             EXPECT_EQ(std::filesystem::exists(dir.Path + "/t" + backup), !c.shapesKept) << backup;
+        if (!c.shapesKept) {
+            const platform::TDbfTable backup(dir.Path + "/t~.dbf");
+            EXPECT_EQ(test::ReadTestFile(dir.Path + "/t~.dbt"), memos);
+            EXPECT_EQ(backup.AsString(2, 1), before[2][1]) << "the backup reads its own memos";
+        }
     }
     EsriObjCtx().ShowMessage = {};
 }
