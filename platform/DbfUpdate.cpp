@@ -39,10 +39,7 @@ TFormatted Formatted(const TDbfTable& table, TDbfField f, const TFieldValue& val
     h.Close();
     struct TRemove {
         std::string Name;
-        ~TRemove() {
-            std::remove(Name.c_str());
-            std::remove(DbfMemoFileName(Name).c_str());
-        }
+        ~TRemove() { DeleteDbfTable(Name); }
     } remove{name};
     w.SaveToFile(name);
     const TDbfTable one(name);
