@@ -289,10 +289,10 @@ void TDbfTable::ReadMemoFile() {
         return; // reported when a memo is asked for
     FMemo = ReadFileBytes(memoFile);
     if (FMemo.size() < 512)
-        throw EDbfError("Memo file " + memoFile + " is damaged: too short");
+        throw EDbfMemoDamaged("Memo file " + memoFile + " is damaged: too short");
     FMemoBlockSize = DbtBlockSizeOf(FMemo, FHeader.VersionNumber == DbfVersionMemo3);
     if (FMemoBlockSize == 0)
-        throw EDbfError("Memo file " + memoFile + " is damaged: block size " +
+        throw EDbfMemoDamaged("Memo file " + memoFile + " is damaged: block size " +
                         std::to_string(LoadLE<uint16_t>(FMemo.data() + 20)));
 }
 

@@ -78,6 +78,11 @@ class EDbfError : public Exception {
 public:
     using Exception::Exception;
 };
+// A memo file that opening a table finds damaged (too short, a bad block size).
+class EDbfMemoDamaged : public EDbfError {
+public:
+    using EDbfError::EDbfError;
+};
 
 // The descriptor's name: up to the first zero byte, at most 10 bytes.
 std::string DbfDescName(const TDbfFieldDesc& desc);

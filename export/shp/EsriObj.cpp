@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace tarvo {
@@ -416,7 +417,6 @@ std::string TEsriObj::CopyDbfToTemp() const {
     try {
         const std::string dbf = DbfFileName();
         std::string bytes = platform::ReadWholeFile(dbf);
-        platform::TDbfTable check(dbf); // a table that cannot be read is no copy
         if (bytes.size() > 29)
             bytes[29] = char(88); // the working copy's language driver
         const std::string copy = UniqueTempFileName("A_", ".dbf");
@@ -444,24 +444,38 @@ std::unique_ptr<platform::TDbfTable> TEsriObj::OpenWorkTable() const {
 
 void TEsriObj::OpenDbfCopy() {
     FDbfWjm = CopyDbfToTemp();
+    FDbfError.clear();
+    FDbfMemoMissing = false;
+    // Errors name the user's files, never the working copy.
+    const std::string memo = platform::DbfMemoFileName(DbfFileName());
     try {
         if (!FDbfWjm.empty()) {
             FDbfLang = platform::ReadDbfStructure(DbfFileName()).Header.LangDriver;
-            FDbfTable = OpenWorkTable();
+            FDbfTable = OpenWorkTable(); // the copy is read, and so checked, once
         }
+    } catch (const platform::EDbfMemoDamaged&) {
+        FDbfError = "Poškozený soubor memo: " + memo;
     } catch (const platform::Exception&) {
-        FDbfTable.reset();
     }
+    if (FDbfTable && !platform::FileExists(platform::DbfMemoFileName(FDbfWjm)))
+        for (int32_t f = 0; f < FDbfTable->FieldCount(); ++f)
+            FDbfMemoMissing = FDbfMemoMissing || FDbfTable->Field(f).IsMemo();
+    if (FDbfMemoMissing)
+        FDbfError = "Chybí soubor " + memo;
     if (!FDbfTable) {
-        FDbfError = "Chybí soubor " + platform::ChangeFileExt(FFileName, ".dbf");
-        if (EsriObjCtx().ShowMessage)
-            EsriObjCtx().ShowMessage(FDbfError);
+        if (!FDbfWjm.empty()) // a table that cannot be read is no copy
+            platform::DeleteDbfTable(std::exchange(FDbfWjm, {}));
+        if (FDbfError.empty())
+            FDbfError = "Chybí soubor " + platform::ChangeFileExt(FFileName, ".dbf");
     }
+    if (!FDbfError.empty() && EsriObjCtx().ShowMessage)
+        EsriObjCtx().ShowMessage(FDbfError);
 }
 
 bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {
     if (!FDbfTable || FDbfRow != Fwobj->FPel.eh.RecNum || FDbfRow < 1 ||
-        uint32_t(FDbfRow) > FDbfTable->RecordCount() || Index < 0 || Index >= FDbfTable->FieldCount())
+        uint32_t(FDbfRow) > FDbfTable->RecordCount() || Index < 0 || Index >= FDbfTable->FieldCount() ||
+        (FDbfMemoMissing && FDbfTable->Field(Index).IsMemo())) // told once, when the table opened
         return false;
     Value = FDbfTable->AsString(uint32_t(FDbfRow - 1), Index);
     return true;

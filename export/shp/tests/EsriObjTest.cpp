@@ -394,6 +394,47 @@ TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
     EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
 }
 
+// A table whose memo file is missing opens without its memos and a damaged memo file without the table;
+// either is told once by the user's memo file, and no working copy is left of a table that is not open.
+TEST_F(EsriObjTest, AMissingOrDamagedMemoFileIsToldByTheUsersFile) {
+    test::TTestDir dir;
+    TShpTestWriter b(3);
+    b.Add({{{0, 0}, {10, 10}}});
+    const std::string shp = b.Save(dir.Path + "/t"), memo = dir.Path + "/t.dbt";
+    std::vector<std::string> shown;
+    EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
+        w.Append();
+        w.SetString(0, "Kocour");
+        w.SetString(1, "mourek");
+        w.SaveToFile(dir.Path + "/t.dbf");
+        if (damaged)
+            std::filesystem::resize_file(memo, 100);
+        else
+            std::filesystem::remove(memo);
+        shown.clear();
+        TEsriObj l(shp, 64);
+        if (damaged) {
+            EXPECT_EQ(l.FDbf(), nullptr);
+            EXPECT_EQ(l.DbfError(), "Poškozený soubor memo: " + memo);
+            EXPECT_TRUE(l.DbfWjm().empty());
+        } else {
+            ASSERT_NE(l.FDbf(), nullptr);
+            EXPECT_EQ(l.DbfError(), "Chybí soubor " + memo);
+            l.StartObjekty(l.Limits());
+            ASSERT_TRUE(l.NextObj());
+            std::string v;
+            ASSERT_TRUE(l.GetDbfValue(0, v));
+            EXPECT_EQ(v, "Kocour");
+            EXPECT_FALSE(l.GetDbfValue(1, v)) << "a memo without its file";
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{l.DbfError()});
+    }
+    EsriObjCtx().ShowMessage = {};
+}
+
 // A geographic layer converts through the shared transformer; a shape with a vertex the correction grid
 // refuses is hidden and counted.
 TEST_F(EsriObjTest, GeographicLayersAndRefusedShapes) {
