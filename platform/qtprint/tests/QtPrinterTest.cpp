@@ -43,6 +43,13 @@ protected:
         q->setPageSize(QPageSize(QPageSize::A4));
         return q;
     }
+    // The names of the files in the folder.
+    static std::vector<std::string> FileNames(const std::filesystem::path& dir) {
+        std::vector<std::string> names;
+        for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
     int argc = 1;
     char name[5] = "test";
     char* argv[1] = {name};
@@ -442,12 +449,7 @@ TEST_F(QtPrinter, APdfFileJobPutsNothingAside) {
     const fs::path cache = fs::path(::testing::TempDir()) / "qtprinter_direct_cache";
     const std::string f = (dir / "qtprinter_direct.pdf").string();
     const test::TEnvironmentScope folder("XDG_CACHE_HOME", cache.string());
-    const auto files = [&dir] {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        return names;
-    };
+    const auto files = [&dir] { return FileNames(dir); };
     TBitmap bitmap;
     bitmap.SetSize(200, 100);
     for (const bool aborted : {true, false}) {
@@ -722,12 +724,7 @@ TEST_F(QtPrinter, APdfPrinterAsksForItsFileAtEachJob) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string f = (dir / "plan.pdf").string();
-    const auto files = [&] {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        return names;
-    };
+    const auto files = [&dir] { return FileNames(dir); };
     const auto bytes = [&] {
         std::ifstream in(f, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
