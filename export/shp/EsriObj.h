@@ -133,11 +133,13 @@ public:
     void EndUpdateSelObj(bool SendMsg);
 
     // The attribute table: a working copy "A_nnnnn.dbf" of the ".dbf" in the temporary folder (language
-    // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name).
+    // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name)
+    // or its memo file damaged ("Poškozený soubor memo: " + the memo file). A missing memo file leaves
+    // the memo fields without values (DbfError "Chybí soubor " + the memo file).
     const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
     const std::string& DbfWjm() const { return FDbfWjm; }
     // Another working copy of the ".dbf" with its memo file, for the caller to delete (DeleteDbfTable); ""
-    // when the table cannot be read.
+    // when the files cannot be copied. Opening the copy checks it.
     std::string CopyDbfToTemp() const;
     const std::string& DbfError() const { return FDbfError; }
     // The database link working on the table's working copy (not owned; none to drop it). An edited layer
