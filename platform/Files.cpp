@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -345,6 +346,17 @@ TFileHandle WriteFileAtomicByName(const std::string& fileName, const TWriteNamed
     if (const int err = WriteAtomicOrErr(target, {}, content, rights, result, aroundRename); err != 0)
         throw EFCreateError(Format("Cannot create file \"%s\". %s", {target, OsErrorText(err)}));
     return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(ExpandFileName(a), ea),
+                                pb = std::filesystem::weakly_canonical(ExpandFileName(b), eb);
+    if (!ea && !eb && pa == pb)
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void KeepBackupOf(const std::string& fileName, const std::string& backup) {

@@ -145,6 +145,10 @@ std::string ReadWholeFile(const std::string& fileName);
 // the file system has no links, a copy written atomically. Raises EFCreateError "Cannot create file
 // "%s". %s" (of Backup) when neither can be made; an old backup then stays.
 void KeepBackupOf(const std::string& fileName, const std::string& backup);
+// Whether the two names lead to one file: the same absolute path with "." and ".." and links of the
+// existing folders resolved, or, where both exist, the same device and inode (links to the file, a
+// file system without letter case).
+bool SameFile(const std::string& a, const std::string& b);
 
 // Moves Source (a file made elsewhere, perhaps on another file system) over Target atomically. An
 // existing target keeps its mode, a new one gets the usual mode. Source is gone afterwards. Returns 0 or

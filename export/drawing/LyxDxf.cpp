@@ -266,7 +266,7 @@ std::string TExpLyxDxf::TextMeritka() const {
 }
 
 bool TExpLyxDxf::JmenoPovoleno(const std::string& name) const {
-    return !FGds || !FGds->Repos() || Horni(name) != Horni(FGds->Repos()->GetFileName());
+    return !FGds || !FGds->Repos() || !platform::SameFile(name, FGds->Repos()->GetFileName());
 }
 
 std::string TExpLyxDxf::NajdiSablonu() {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -376,10 +377,30 @@ TEST_F(ExpLyxDxfTest, DecimalPointAndTheOutputsName) {
     if (byl) {
         EXPECT_EQ(platform::ReadWholeFile(vlastni), pred) << "the drawing's file as it was";
     }
+    // Other names of the drawing's file are no output name either.
+    const std::filesystem::path cesta(vlastni);
+    const std::string odkaz = cesta.parent_path() / "odkaz.DXF", tvrdy = cesta.parent_path() / "tvrdy.DXF";
+    std::filesystem::remove(odkaz);
+    std::filesystem::remove(tvrdy);
+    if (!byl)
+        platform::WriteFileAtomic(vlastni, std::string_view());
+    std::filesystem::create_symlink(cesta, odkaz);
+    std::filesystem::create_hard_link(cesta, tvrdy);
+    for (const std::string& jmeno :
+         {std::filesystem::relative(cesta).string(), (cesta.parent_path() / "." / cesta.filename()).string(),
+          (cesta.parent_path() / ".." / cesta.parent_path().filename() / cesta.filename()).string(),
+          cesta.parent_path().string() + "//" + cesta.filename().string(), odkaz, tvrdy})
+        EXPECT_FALSE(x.JmenoPovoleno(jmeno)) << jmeno;
+    EXPECT_FALSE(x.Export(odkaz));
+    EXPECT_EQ(platform::ReadWholeFile(vlastni), byl ? pred : std::string()) << "the drawing's file as it was";
+    std::filesystem::remove(odkaz);
+    std::filesystem::remove(tvrdy);
+    if (!byl)
+        std::filesystem::remove(vlastni);
     std::string velka = vlastni;
     for (char& c : velka)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_FALSE(x.JmenoPovoleno(velka)) << "letter case aside";
+    EXPECT_TRUE(x.JmenoPovoleno(velka)) << "another file where letter case counts";
     EXPECT_TRUE(x.JmenoPovoleno(Vystup));
     EXPECT_EQ(x.NavrhJmena(), platform::ChangeFileExt(vlastni, ".DXF"));
     EXPECT_EQ(x.TextMeritka(), "Měřítko výstupu 1 : " + std::to_string(R().DrawScale()));
