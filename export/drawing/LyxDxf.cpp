@@ -585,15 +585,16 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
         const TLyxDVert_2N& x = v[size_t(i)];
         if (i + 2 < n && DgnKod(v[size_t(i + 1)]) == 2) {
             // An arc through the next vertex: this one and the middle with their bulges, the end next.
+            // Without a circle both are straight vertices.
             TDPoint s;
             double r = 0;
             if (Circle3(xy(i), xy(i + 1), xy(i + 2), s, r)) {
                 zlom(i);
                 b.Vertex(x.XYD, Vyduti(xy(i), xy(i + 1), s, r));
                 b.Vertex(v[size_t(i + 1)].XYD, Vyduti(xy(i + 1), xy(i + 2), s, r));
+                ++i;
+                continue;
             }
-            ++i;
-            continue;
         }
         b.VariantaCary(DgnPenS(x));
         // Other kinds are no vertex: the loop goes on with the next.

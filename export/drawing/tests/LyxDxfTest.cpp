@@ -154,6 +154,10 @@ TEST_F(ExpLyxDxfTest, PolylinesSplitByMovesAndWithTheirWidths) {
          {{1000, 2000}, {1010, 2000}, {1020, 2000}, {1025, 2005}, {1030, 2000}},
          {0, 1, 0, 2, 2},
          {"POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}},
+        {"a part that starts with an arc without a circle",
+         {{1000, 2000}, {1010, 2000}, {1020, 2000}, {1025, 2000}, {1030, 2000}},
+         {0, 1, 0, 2, 2},
+         {"POLYLINE", "VERTEX", "VERTEX", "SEQEND", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND"}},
         // The store keeps no line of one vertex: a move at the last one makes a polyline of it.
         {"a move at the last vertex",
          {{1000, 2000}, {1010, 2000}, {1020, 2000}},
