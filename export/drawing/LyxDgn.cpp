@@ -21,6 +21,7 @@
 #include "store/FeatObj.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -314,10 +315,10 @@ bool TQydDgn::JePlot(const TElemObj& el) const {
 }
 
 void TQydDgn::ZapisText(TBeh& b, const TDgnFeatureRec& r, const std::string& text, uint8_t font,
-                        const TDPoint& p, double sirka, double vyska, double rotace, uint8_t fc) {
+                        const TDPoint& p, double sirka, double vyska, double rotace, uint8_t fc, bool PosCen) {
     const double k = b.Dgn.ScaleText;
     ZapisTextDgn(b.Dgn, r.LVL, Symbologie(r), TDgnObj::Kt2ToDgnCentr(fc), font, sirka * k, vyska * k, rotace,
-                 p, text);
+                 p, text, PosCen);
 }
 
 bool TQydDgn::MaBunku(TDgnObj& d, const TDgnFeatureRec& r) const {

@@ -102,9 +102,10 @@ protected:
     bool PotrebujeBunky() const;
     // The element's feature is a fence.
     bool JePlot(const TElemObj& el) const;
-    // A text at its justification point p (world), sizes in metres, rotation in radians.
+    // A text at its justification point p (world; without PosCen its lower left corner), sizes in metres,
+    // rotation in radians.
     void ZapisText(TBeh& b, const TDgnFeatureRec& r, const std::string& text, uint8_t font, const TDPoint& p,
-                   double sirka, double vyska, double rotace, uint8_t fc);
+                   double sirka, double vyska, double rotace, uint8_t fc, bool PosCen = true);
     // The library holds the record's cell, made its active one.
     bool MaBunku(TDgnObj& d, const TDgnFeatureRec& r) const;
     void ZapisZnacku(TBeh& b, TElemObj& el);

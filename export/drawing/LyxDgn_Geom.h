@@ -7,7 +7,6 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
-#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
 
 #include <string>
 #include <vector>

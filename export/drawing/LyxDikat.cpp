@@ -98,13 +98,9 @@ void TQydDikat::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
         ZapisTextDgn(d, el, b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
         break;
     case 108:
-    case 125: {
-        std::string pred, text;
-        el.GetPcbTxt(pred, text);
-        ZapisText(b, b.B, pred + text, b.B.font, el.XYD(), el.Width() * b.TxMerKoef,
-                  el.Height() * b.TxMerKoef, el.Rotat(), el.ElTxCentr());
+    case 125:
+        ZapisTextDgn(d, el, TextPcb(el), b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
         break;
-    }
     case 113:
     case 120:
         // A symbol associated with a line is written by the line's record.
@@ -189,9 +185,7 @@ void TQydDikat::ZapisPopis(TBeh& b, TElemObj& el) {
     const TDPoint p = el.XYD();
     if (Pozem) {
         // One text at the label's point, its lower left corner there.
-        const double k = b.Dgn.ScaleText;
-        ZapisTextDgn(b.Dgn, B.LVL, Symbologie(B), TDgnObj::Kt2ToDgnCentr(0), B.font, cm.txxm.my * k,
-                     cm.txxm.mx * k, cm.rota, p, text, false);
+        ZapisText(b, B, text, B.font, p, cm.txxm.my, cm.txxm.mx, cm.rota, 0, false);
         return;
     }
     TDPoint smer;

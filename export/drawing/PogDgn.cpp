@@ -9,6 +9,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatObj.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/MainPomPort.h"
 

@@ -12,6 +12,7 @@
 #include "export/drawing/tests/DgnExportFixture.h"
 #include "platform/Files.h"
 #include "store/FeatObj.h"
+#include "workdrawing/DWorkGds_DgnGeom.h"
 #include "workdrawing/DWorkGds_Srafa.h"
 #include "workdrawing/tests/ExportFixture.h"
 
