@@ -13,7 +13,6 @@
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -24,9 +23,8 @@ bool IsMemoVersion(uint8_t v) {
 }
 
 void DeleteTableFiles(const std::string& fileName) {
-    ::unlink(fileName.c_str());
+    platform::DeleteDbfTable(fileName);
     platform::DeleteDbfCompanions(fileName, ".mdx");
-    platform::DeleteDbfCompanions(fileName, ".dbt");
 }
 
 // Removes the work files of a sort however it ends.

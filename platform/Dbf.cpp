@@ -267,7 +267,6 @@ TDbfTable::TDbfTable(const std::string& fileName) : FFileName(fileName), FData(R
     FCodePage = DbfLangDriverCodePage(FHeader.LangDriver);
     FCodec = &DbfCodecOfCodePage(FCodePage);
     uint32_t offset = 1;
-    bool memo = false;
     for (const TDbfFieldDesc& d : FDescs) {
         TDbfField f;
         f.Name = FCodec->ToUtf8(DbfDescName(d));
@@ -276,10 +275,10 @@ TDbfTable::TDbfTable(const std::string& fileName) : FFileName(fileName), FData(R
         f.Decimals = d.Decimals;
         f.Offset = offset;
         offset += d.FieldLength;
-        memo = memo || f.IsMemo();
+        FHasMemo = FHasMemo || f.IsMemo();
         FFields.push_back(std::move(f));
     }
-    if (memo)
+    if (FHasMemo)
         ReadMemoFile();
 }
 

@@ -192,6 +192,8 @@ public:
     // The memo's bytes, as stored; empty when the field has none. Raises EDbfError for a block outside
     // the memo file.
     std::string MemoBytes(uint32_t rec, int32_t field) const;
+    // The table has memo fields and no memo file was found beside it.
+    bool MemoFileMissing() const { return FHasMemo && FMemo.empty(); }
     // The value in the dataset's typed form: C text, N F with decimals or above 9 digits a double,
     // else int32_t, D date, L bool, memo text; null for blanks.
     TFieldValue Value(uint32_t rec, int32_t field) const;
@@ -206,6 +208,7 @@ private:
     std::vector<TDbfField> FFields;
     int32_t FCodePage = 0;
     const TAnsiCodec* FCodec = nullptr;
+    bool FHasMemo = false; // a field is a memo
     std::string FMemo; // the whole memo file
     uint32_t FMemoBlockSize = 512;
 };

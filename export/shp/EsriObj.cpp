@@ -445,22 +445,19 @@ std::unique_ptr<platform::TDbfTable> TEsriObj::OpenWorkTable() const {
 void TEsriObj::OpenDbfCopy() {
     FDbfWjm = CopyDbfToTemp();
     FDbfError.clear();
-    FDbfMemoMissing = false;
     // Errors name the user's files, never the working copy.
-    const std::string memo = platform::DbfMemoFileName(DbfFileName());
+    const std::string dbf = DbfFileName();
+    const std::string memo = platform::DbfMemoFileName(dbf);
     try {
         if (!FDbfWjm.empty()) {
-            FDbfLang = platform::ReadDbfStructure(DbfFileName()).Header.LangDriver;
+            FDbfLang = platform::ReadDbfStructure(dbf).Header.LangDriver;
             FDbfTable = OpenWorkTable(); // the copy is read, and so checked, once
         }
     } catch (const platform::EDbfMemoDamaged&) {
         FDbfError = "Poškozený soubor memo: " + memo;
     } catch (const platform::Exception&) {
     }
-    if (FDbfTable && !platform::FileExists(platform::DbfMemoFileName(FDbfWjm)))
-        for (int32_t f = 0; f < FDbfTable->FieldCount(); ++f)
-            FDbfMemoMissing = FDbfMemoMissing || FDbfTable->Field(f).IsMemo();
-    if (FDbfMemoMissing)
+    if (FDbfTable && FDbfTable->MemoFileMissing())
         FDbfError = "Chybí soubor " + memo;
     if (!FDbfTable) {
         if (!FDbfWjm.empty()) // a table that cannot be read is no copy
@@ -475,7 +472,7 @@ void TEsriObj::OpenDbfCopy() {
 bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {
     if (!FDbfTable || FDbfRow != Fwobj->FPel.eh.RecNum || FDbfRow < 1 ||
         uint32_t(FDbfRow) > FDbfTable->RecordCount() || Index < 0 || Index >= FDbfTable->FieldCount() ||
-        (FDbfMemoMissing && FDbfTable->Field(Index).IsMemo())) // told once, when the table opened
+        (FDbfTable->MemoFileMissing() && FDbfTable->Field(Index).IsMemo())) // told once, when the table opened
         return false;
     Value = FDbfTable->AsString(uint32_t(FDbfRow - 1), Index);
     return true;

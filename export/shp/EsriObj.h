@@ -281,7 +281,6 @@ private:
     alignas(8) TDPoint FRangeZ;
     alignas(8) TDPoint FRangeM;
     std::string FFileName, FDbfWjm, FDbfError;
-    bool FDbfMemoMissing = false; // the table has memo fields and no memo file
     int32_t FDbfRow = 0; // the table's current row, from 1
     TEtrfKro2000* FTrWgs = nullptr;
     double FTstBlizke = 0.0005;

@@ -44,28 +44,21 @@ void KeyOut(QImage& Image, QRgb Key) {
     // The size read once: the image's accessors are calls, not inline.
     const int32_t w = Image.width(), h = Image.height();
     const QRgb key = Key & 0xFFFFFFu;
-    if (Image.format() == QImage::Format_RGB32) {
-        // In place in one pass (a shared or read-only image is copied once first): RGB32 is ARGB32 with its
-        // alpha opaque.
-        if (!Image.bits() && h > 0)
-            throw EPrintError("Na tisk není dost paměti");
-        for (int32_t y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
-            for (int32_t x = 0; x < w; ++x)
-                row[x] = (row[x] & 0xFFFFFFu) == key ? 0 : row[x] | 0xFF000000u;
-        }
-        Image.reinterpretAsFormat(QImage::Format_ARGB32);
-        return;
-    }
-    Image.convertTo(QImage::Format_ARGB32);
-    if (Image.isNull() && h > 0)
+    // RGB32 is ARGB32 with its alpha opaque: keyed in place in one pass (a shared or read-only image is
+    // copied once first); other formats are converted first.
+    const bool rgb32 = Image.format() == QImage::Format_RGB32;
+    if (!rgb32)
+        Image.convertTo(QImage::Format_ARGB32);
+    if (h > 0 && (Image.isNull() || !Image.bits()))
         throw EPrintError("Na tisk není dost paměti");
+    const QRgb opaque = rgb32 ? 0xFF000000u : 0;
     for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Image.scanLine(y));
         for (int32_t x = 0; x < w; ++x)
-            if ((row[x] & 0xFFFFFFu) == key)
-                row[x] = 0;
+            row[x] = (row[x] & 0xFFFFFFu) == key ? 0 : row[x] | opaque;
     }
+    if (rgb32)
+        Image.reinterpretAsFormat(QImage::Format_ARGB32);
 }
 
 void TPainterCanvas::Prepare(bool Outline, bool Fill) {

@@ -538,11 +538,7 @@ public:
     void Take() {
         Release();
         const std::string written = std::exchange(FWritten, std::string());
-        if (!Whole(written)) {
-            ::unlink(written.c_str());
-            throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(EIO)}));
-        }
-        if (const int err = ReplaceFile(written, FTarget); err != 0) {
+        if (const int err = Whole(written) ? ReplaceFile(written, FTarget) : EIO; err != 0) {
             ::unlink(written.c_str());
             throw EFCreateError(Format("Cannot create file \"%s\". %s", {FTarget, OsErrorText(err)}));
         }
