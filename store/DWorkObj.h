@@ -432,6 +432,8 @@ public:
     void GetPcbTxt(std::string& pred, std::string& text) const;
     void GetPvbTxt(std::string& whole, std::string& decimal, std::string& sep) const;
     std::string GetPvbTxt() const;
+    // A point-number label's (108, 125) text with its prefix, a height label's (109, 119) value.
+    std::string LabelText() const;
     // The first vertex of a polyline or area (114, 115, 121, 123) with the number; -1 without one.
     int32_t FindCbVertex(const TCisloBoduKM& cb) const;
     // Texts from lettering parameters (my the height, mx the width), cut to 8181 bytes; the head flags
@@ -828,7 +830,6 @@ private:
     void DimLimits(TLRect& r) const;
     bool DimInFence(TGdsComplexElem& fence) const;
     bool LongLabel() const;
-    std::string LabelText() const;
     bool FenceWalk(TGdsComplexElem& fence, bool circles) const;
     void ArcCenMarks(const TLineBodyView& v, bool set);
     // The body bytes present: DLen within the buffer.

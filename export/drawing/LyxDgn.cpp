@@ -285,7 +285,7 @@ void TQydDgn::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
         break;
     case 108:
     case 125:
-        ZapisTextDgn(d, el, TextPcb(el), b.B.LVL, Symbologie(b.B), el.ElFont(), b.TxMerKoef);
+        ZapisTextDgn(d, el, el.LabelText(), b.B.LVL, Symbologie(b.B), el.ElFont(), b.TxMerKoef);
         break;
     case 109:
     case 119:
@@ -333,12 +333,6 @@ void TQydDgn::ZapisZnacku(TBeh& b, TElemObj& el) {
     d.PlaceCell2d(*d.CelLib, d.WorldToXY(el.XYD()), el.Width() * ScaleCell, el.Height() * ScaleCell,
                   el.Rotat() * StupneZRad + OdsazeniBunky(b.B.Cell.Str()), 0, b.B.LVL, Symbologie(b.B), 0,
                   ier);
-}
-
-std::string TQydDgn::TextPcb(const TElemObj& el) {
-    std::string pred, text;
-    el.GetPcbTxt(pred, text);
-    return pred + text;
 }
 
 std::string TQydDgn::TextPopisu(const TWorkCentrRecM& cm) {

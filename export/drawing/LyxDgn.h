@@ -86,8 +86,6 @@ protected:
     void Projdi(TBeh& b);
     void ZapisPrvky(TBeh& b);
     virtual void ZapisPrvek(TBeh& b, const TRadekZaznam& row, TElemObj& el);
-    // A point-number label's text: its prefix and number.
-    static std::string TextPcb(const TElemObj& el);
     // A parcel label's text and text frame (without a font library: the text point alone).
     static std::string TextPopisu(const TWorkCentrRecM& cm);
     std::array<TDPoint, 10> RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const;

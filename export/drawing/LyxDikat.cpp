@@ -99,7 +99,7 @@ void TQydDikat::ZapisPrvek(TBeh& b, const TRadekZaznam&, TElemObj& el) {
         break;
     case 108:
     case 125:
-        ZapisTextDgn(d, el, TextPcb(el), b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
+        ZapisTextDgn(d, el, el.LabelText(), b.B.LVL, Symbologie(b.B), b.B.font, b.TxMerKoef);
         break;
     case 113:
     case 120:
@@ -227,7 +227,7 @@ bool TQydDikat::Button1Click() {
                 continue;
             }
             const bool pcb = typ == 108 || typ == 125; // else a height label
-            ZapisTextDgn(d, el, pcb ? TextPcb(el) : el.GetPvbTxt(), pcb ? LevelPcb : LevelOmerky, 0,
+            ZapisTextDgn(d, el, el.LabelText(), pcb ? LevelPcb : LevelOmerky, 0,
                          el.ElFont(), k);
         }
     });

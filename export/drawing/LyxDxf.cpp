@@ -498,15 +498,10 @@ void TExpLyxDxf::ZapisPrvek(TBeh& b, TElemObj& el) {
         prvekText(el.ElTxt());
         break;
     case 108:
-    case 125: {
-        std::string pred, tx;
-        el.GetPcbTxt(pred, tx);
-        prvekText(pred + tx);
-        break;
-    }
+    case 125:
     case 109:
     case 119:
-        prvekText(el.GetPvbTxt());
+        prvekText(el.LabelText());
         break;
     case 33:
     case 112: {

@@ -215,6 +215,7 @@ TEST_F(QydDgnTest, TextsAreWrittenWithTheirValues) {
     pcb->SetXYD({X0 + 100, Y0});
     pcb->SetWidth(2);
     pcb->SetHeight(2);
+    pcb->SetPcbPred("A");
     pcb->ComputeLimits();
     R().AddObj(*pcb);
     auto pvb = BlankElement(R(), 119, 5, 3, 40);
@@ -246,6 +247,7 @@ TEST_F(QydDgnTest, TextsAreWrittenWithTheirValues) {
     ASSERT_EQ(texty.size(), 5u) << "no value of the dimension of two";
     std::string pred, cislo;
     pcb->GetPcbTxt(pred, cislo);
+    ASSERT_EQ(cislo.substr(0, 1), "A") << "the number with its prefix, once";
     TDimElemHdrM m;
     jedna->DimToMem(m, R().TxMerKoef(), 1);
     TDimTextPos pos;
@@ -259,7 +261,7 @@ TEST_F(QydDgnTest, TextsAreWrittenWithTheirValues) {
     const TCekany cekane[] = {
         {"Lom", {X0, Y0}, 2 * k, 2 * k, 0, TDgnObj::Kt2ToDgnCentr(0), 7},
         {"Šíp", {X0 + 50, Y0}, 2 * k, 3 * k, 30, TDgnObj::Kt2ToDgnCentr(5), 7},
-        {pred + cislo,
+        {cislo,
          {X0 + 100, Y0},
          2 * k,
          2 * k,

@@ -237,8 +237,19 @@ TEST_F(ExpLyxDxfTest, TextGroupsOnlyWhereTheyTell) {
         el->ComputeLimits();
         R().AddObj(*el);
     }
+    auto pcb = BlankElement(R(), 125, 5, 3, 40);
+    pcb->SetXYD({1200, 2000});
+    pcb->SetWidth(2);
+    pcb->SetHeight(2);
+    pcb->SetPcbPred("A");
+    pcb->ComputeLimits();
+    R().AddObj(*pcb);
     const std::vector<TEntita> els = Entity(Export());
-    ASSERT_EQ(Druhy(els), (std::vector<std::string>{"TEXT", "TEXT"}));
+    ASSERT_EQ(Druhy(els), (std::vector<std::string>{"TEXT", "TEXT", "TEXT"}));
+    std::string pred, cislo;
+    pcb->GetPcbTxt(pred, cislo);
+    ASSERT_EQ(cislo.substr(0, 1), "A");
+    EXPECT_EQ(Hodnota(els[2], 1), cislo) << "a point number with its prefix, once";
     EXPECT_EQ(Hodnota(els[0], 1), "Lom");
     EXPECT_EQ(Hodnota(els[0], 40), "2.00");
     EXPECT_FALSE(Ma(els[0], 41)) << "width as height";
