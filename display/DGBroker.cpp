@@ -68,7 +68,14 @@ void TGDBroker::AddGDS(TGDSource* NewGDS) {
 }
 
 // A source registered twice leaves its first entry.
-void TGDBroker::DelGDS(TGDSource* G, bool afree) {
+bool TGDBroker::DelGDS(TGDSource* G, bool afree) {
+    const auto owns = [this, G] {
+        return std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
+    };
+    // An owned source is asked before it leaves anything: a refusal leaves it as it was. The question may
+    // have pumped and freed it meanwhile.
+    if (afree && owns() != FComponents.end() && (!G->QueryClose() || owns() == FComponents.end()))
+        return owns() == FComponents.end();
     for (TGDView* v : GDV)
         v->DelGDS(G);
     auto it = std::find(GDS_L.begin(), GDS_L.end(), G);
@@ -77,28 +84,25 @@ void TGDBroker::DelGDS(TGDSource* G, bool afree) {
         platform::MessageBus().PostToAllForms(GDM_GDSADDED, 0, G);
     }
     if (!afree)
-        return;
-    auto owned =
-        std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
+        return true;
+    const auto owned = owns();
     if (owned == FComponents.end())
-        return;
-    G->QueryClose();
-    // The question may have pumped: the source is found again.
-    owned = std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
-    if (owned == FComponents.end())
-        return;
+        return true;
     std::unique_ptr<TGDSource> freed = std::move(*owned);
     FComponents.erase(owned);
     FreeGds(std::move(freed));
+    return true;
 }
 
-void TGDBroker::QueryCloseAll() {
+bool TGDBroker::QueryCloseAll() {
     std::vector<TGDSource*> owned;
     for (const auto& c : FComponents)
         owned.push_back(c.get());
+    bool all = true;
     for (TGDSource* g : owned)
         if (std::any_of(FComponents.begin(), FComponents.end(), [g](const auto& c) { return c.get() == g; }))
-            g->QueryClose();
+            all = g->QueryClose() && all;
+    return all;
 }
 
 void TGDBroker::AddGDV(TGDView* NewGDV) {

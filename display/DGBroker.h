@@ -132,9 +132,10 @@ public:
     TGDSource* InsertComponent(std::unique_ptr<TGDSource> G);
     void AddGDS(TGDSource* NewGDS);
     // Frees G with afree only when this broker owns it (InsertComponent); other owners free their own.
-    void DelGDS(TGDSource* G, bool afree);
-    // The program ends: every source it owns is asked its QueryClose.
-    void QueryCloseAll();
+    // An owned source is asked its QueryClose first: false when it refuses, and it stays registered.
+    bool DelGDS(TGDSource* G, bool afree);
+    // The program ends: every source it owns is asked its QueryClose; false when one refused.
+    bool QueryCloseAll();
     void AddGDV(TGDView* NewGDV);
     TGDView* GDVA() const { return fGDVA; }
     void SetGDVA(TGDView* Value);

@@ -560,8 +560,9 @@ public:
     // Esc stopped the redraws: what the source asked of servers for its views stops too.
     virtual void AbortRequests() {}
     // Closing asks this before the source is freed, outside any pass: what must be asked of the user or
-    // ended then, never in the destructor.
-    virtual void QueryClose() {}
+    // ended then, never in the destructor. False refuses the close (what the user edited could not be
+    // kept and was told): the source stays as it is.
+    virtual bool QueryClose() { return true; }
 
     // Snapping (DgData_Snap.cpp). Each operation decides whether an element of its geometry (in the
     // source's own coordinates) is a candidate of the search that HledGlob describes; for a candidate

@@ -83,8 +83,10 @@ bool TBroGdsList::Confirm() {
         }
         if (FBro.IndexOf(r.Source) < 0)
             continue;
-        raster = raster || r.Source->GdsType() == gds_Ras;
-        FBro.DelGDS(r.Source, true);
+        const bool wasRaster = r.Source->GdsType() == gds_Ras;
+        if (!FBro.DelGDS(r.Source, true))
+            continue; // its edits could not be kept: it stays
+        raster = raster || wasRaster;
         r.Source = nullptr;
         closed = true;
     }

@@ -226,10 +226,37 @@ void DeleteDbfTable(const std::string& tableFile) {
 
 void KeepDbfTableBackup(const std::string& tableFile, const std::string& backup) {
     KeepBackupOf(tableFile, backup);
-    if (const std::string memo = FindFileNoCase(DbfMemoFileName(tableFile)); !memo.empty())
-        KeepBackupOf(memo, DbfMemoFileName(backup));
-    else
-        DeleteDbfCompanions(backup, ".dbt");
+    if (const std::string memo = FindFileNoCase(DbfMemoFileName(tableFile)); !memo.empty()) {
+        try {
+            KeepBackupOf(memo, DbfMemoFileName(backup));
+            return;
+        } catch (const Exception&) {
+            // An older memo file would hand the new backup's records memos that are not theirs.
+            DeleteDbfCompanions(backup, ".dbt");
+            throw;
+        }
+    }
+    DeleteDbfCompanions(backup, ".dbt");
+}
+
+void ClearDbfMemoRefs(std::string& tableBytes, const std::string& fileName) {
+    const TDbfStructure s = ParseStructure(tableBytes, tableBytes.size(), fileName);
+    struct TMemoField {
+        size_t Offset;
+        uint8_t Length;
+    };
+    std::vector<TMemoField> memos;
+    size_t offset = 1;
+    for (const TDbfFieldDesc& d : s.Fields) {
+        if (d.FieldType == 'M' || d.FieldType == 'B' || d.FieldType == 'G')
+            memos.push_back({offset, d.FieldLength});
+        offset += d.FieldLength;
+    }
+    for (uint32_t r = 0; r < s.Header.NumRecords && !memos.empty(); ++r) {
+        char* record = tableBytes.data() + s.Header.HeaderLen + size_t(r) * s.Header.RecordLen;
+        for (const TMemoField& m : memos)
+            std::memset(record + m.Offset, m.Length == 4 ? '\0' : ' ', m.Length);
+    }
 }
 
 std::string ReadFileBytes(const std::string& fileName) {

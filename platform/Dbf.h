@@ -123,8 +123,13 @@ void DeleteDbfCompanions(const std::string& tableFile, std::string_view ext);
 // Deletes the table and its memo file; failures are ignored.
 void DeleteDbfTable(const std::string& tableFile);
 // Keeps the table as the file backup (KeepBackupOf) and its memo file as the backup's memo file, whose
-// records point into it; without a memo file an old backup's memo file goes.
+// records point into it; without a memo file an old backup's memo file goes, and so it does when the memo
+// file's backup fails (then the error is raised): the backup's records never point into another memo file.
 void KeepDbfTableBackup(const std::string& tableFile, const std::string& backup);
+// Empties every memo field of the table's bytes (blanks; zero in a 4-byte field), for a copy of a table
+// whose memo file is missing: its block numbers point at nothing, and a memo written to the copy later
+// must not be read as theirs. Raises EDbfError for a damaged table.
+void ClearDbfMemoRefs(std::string& tableBytes, const std::string& fileName);
 // The whole file; raises EDbfError "Cannot open file %s".
 std::string ReadFileBytes(const std::string& fileName);
 // The 1024-byte header of a memo file of the table: the next free block, the table's name upper-cased

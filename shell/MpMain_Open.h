@@ -129,8 +129,8 @@ private:
     static void ShowNotesCommands(bool show);
     // The notes under edit give the font window the text parameters of their new texts.
     static void NotesTextToFontWindow();
-    // A layer under edit freed and opened again read-only.
-    void ReopenReadOnly(TGDSource*& source, uint32_t loadMode);
+    // A layer under edit freed and opened again read-only; false when it refused to close (it stays).
+    bool ReopenReadOnly(TGDSource*& source, uint32_t loadMode);
     // After a drawing under edit was set from the notes commands.
     void NotesUnderEdit(const std::string& name);
     void CreateNotes(const std::string& name);
@@ -142,7 +142,8 @@ private:
     static void Shown(const std::function<void()>& request);
     // A recent file that no longer exists is reported and removed from its list.
     static bool MissingRecent(TMruList& list, const std::string& name);
-    void Close(const std::string& name);
+    // False when the layer of that name refused to close.
+    bool Close(const std::string& name);
     void AfterOpened(const std::string& ext, TGDSource& source, bool readOnly);
 
     bool FDropEnabled = true;

@@ -43,11 +43,10 @@ bool TMainOpen::IsOpen(const std::string& name) const {
     return MainPom().GDB->FindSourceName(name) >= 0;
 }
 
-void TMainOpen::Close(const std::string& name) {
+bool TMainOpen::Close(const std::string& name) {
     TGDBroker& broker = *MainPom().GDB;
     const int32_t i = broker.FindSourceName(name);
-    if (i >= 0)
-        broker.DelGDS(broker.GDS_L[size_t(i)], true);
+    return i < 0 || broker.DelGDS(broker.GDS_L[size_t(i)], true);
 }
 
 void TMainOpen::ShowNotesCommands(bool show) {
@@ -61,16 +60,23 @@ void TMainOpen::ShowNotesCommands(bool show) {
         a->SetVisible(show);
 }
 
-void TMainOpen::ReopenReadOnly(TGDSource*& source, uint32_t loadMode) {
+bool TMainOpen::ReopenReadOnly(TGDSource*& source, uint32_t loadMode) {
     const std::string name = source->SourceName();
     TMainPom& pom = MainPom();
-    if (pom.wQyd() == source)
-        pom.SetwQyd(nullptr);
     TGDSource* old = source;
+    TGdsPoly* notes = pom.wQyd() == old ? pom.wQyd() : nullptr;
+    if (notes)
+        pom.SetwQyd(nullptr);
     source = nullptr;
-    pom.GDB->DelGDS(old, true);
+    if (!pom.GDB->DelGDS(old, true)) {
+        source = old; // its edits could not be kept: it stays under edit
+        if (notes)
+            pom.SetwQyd(notes);
+        return false;
+    }
     InitDataLoadPar(FileExtVersion(UpperExt(name)), static_cast<uint8_t>(loadMode), false);
     Create(name, true);
+    return true;
 }
 
 // ---- command 5 ----------------------------------------------------------------------------------------
@@ -95,15 +101,20 @@ bool TMainOpen::OpenShpForEdit(const std::string& name) {
     TGDSource* none = nullptr;
     TGDSource*& shp = WShp ? *WShp : none;
     bool result = false;
+    // A layer under edit that could not keep its edits stays under edit, and nothing is opened.
     if (IsOpen(name)) {
+        TGDSource* const edited = shp;
         if (shp && QString::fromStdString(shp->SourceName())
                            .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
             shp = nullptr;
-        Close(name);
+        if (!Close(name)) {
+            shp = edited;
+            return false;
+        }
         result = true;
     }
-    if (shp)
-        ReopenReadOnly(shp, 8);
+    if (shp && !ReopenReadOnly(shp, 8))
+        return false;
     if (pom.wQyd()) {
         TGDSource* notes = pom.wQyd();
         ReopenReadOnly(notes, 3);

@@ -98,7 +98,8 @@ void FreeShellObjects() {
 void EndShellAtExit() {
     SetShellDialogs(&EndingShellDialogs());
     FormsCtx().MainFormDestroying = true;
-    // What the normal end writes as it closes the wizard and asks the layers, before the sources go.
+    // What the normal end writes as it closes the wizard and asks the layers, before the sources go; this
+    // end is cut short, so a layer's refusal cannot hold it.
     if (auto* wizard = ShellWindows().Find<TPrintWizardWindow>(TWinClass::TFSetPrn))
         wizard->KeepState();
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)

@@ -519,6 +519,29 @@ TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
     EXPECT_EQ(broker->IndexOf(foreign.get()), -1);
 }
 
+// A source that refuses its close (its edits could not be kept) stays registered, in its views and owned;
+// the end of the program hears of it, and the next close that it allows frees it.
+TEST_F(BrokerTest, ARefusedCloseLeavesTheSourceAsItWas) {
+    TFakeView& v = AddView();
+    bool gone = false;
+    auto* refusing = static_cast<TFakeSource*>(
+        broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Shp", &gone)));
+    TGDSource* other = broker->InsertComponent(CreateDS<TFakeSource>(broker.get(), "Qyd"));
+    Settle();
+    refusing->RefuseClose = true;
+    EXPECT_FALSE(broker->QueryCloseAll());
+    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 1) << "every source is asked";
+    EXPECT_FALSE(broker->DelGDS(refusing, true));
+    EXPECT_FALSE(gone);
+    EXPECT_GE(broker->IndexOf(refusing), 0);
+    EXPECT_NE(v.Param(refusing), nullptr);
+    refusing->RefuseClose = false;
+    EXPECT_TRUE(broker->QueryCloseAll());
+    EXPECT_TRUE(broker->DelGDS(refusing, true));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(broker->IndexOf(refusing), -1);
+}
+
 TEST_F(BrokerTest, FreedSourceLeavesTheBrokerAndItsViews) {
     TFakeView& v = AddView();
     auto s = CreateDS<TFakeSource>(broker.get());

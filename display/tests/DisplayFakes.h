@@ -244,7 +244,10 @@ public:
     double LengthSelectObj() override { return SelLength; }
     void ViewParamChanged() override { ++ParamChanges; }
     void AbortRequests() override { ++Aborts; }
-    void QueryClose() override { ++CloseQueries; }
+    bool QueryClose() override {
+        ++CloseQueries;
+        return !RefuseClose;
+    }
 
     bool* Destroyed;
     int32_t PossiblePar = -1;
@@ -254,6 +257,7 @@ public:
     int ParamChanges = 0;
     int Aborts = 0;
     int CloseQueries = 0;
+    bool RefuseClose = false;
 };
 
 // A source over a list of element heads, which is all that the walk and the extent read.

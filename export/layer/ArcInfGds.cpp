@@ -132,11 +132,11 @@ TArcInfGds::TArcInfGds(uint32_t mode, const std::string& aFileName) : TGDSourceV
     SetFeatProc([this](TGdsVParam* Par, int32_t typ) { NastavLvl(Par, typ); });
 }
 
-void TArcInfGds::QueryClose() {
+bool TArcInfGds::QueryClose() {
     // At an end cut short the command's windows stay: what their ends use may be gone.
     if (MainPomPort().Cmd != 0 && !FormsCtx().MainFormDestroying)
         EndCommand();
-    FObj->QueryClose();
+    return FObj->QueryClose();
 }
 
 TArcInfGds::~TArcInfGds() {

@@ -28,8 +28,9 @@ public:
                                                  const std::string& aFileName);
     TArcInfGds(uint32_t mode, const std::string& aFileName);
     ~TArcInfGds() override;
-    // A running command that may hold the layer ends; an edited layer asks whether to keep its changes.
-    void QueryClose() override;
+    // A running command that may hold the layer ends; an edited layer asks whether to keep its changes
+    // and refuses the close when they cannot be kept.
+    bool QueryClose() override;
 
     TEsriObj& Obj() const { return *FObj; }
 

@@ -415,25 +415,40 @@ std::string TEsriObj::DbfFileName() const {
 
 std::string TEsriObj::CopyDbfToTemp() const {
     try {
-        const std::string dbf = DbfFileName();
-        std::string bytes = platform::ReadWholeFile(dbf);
-        if (bytes.size() > 29)
-            bytes[29] = char(88); // the working copy's language driver
-        const std::string copy = UniqueTempFileName("A_", ".dbf");
-        platform::WriteFileAtomic(copy, bytes, platform::TFileRights::Private);
-        // The memos go with their table: the copy's records point into them.
-        try {
-            if (const std::string memo = platform::FindFileNoCase(platform::DbfMemoFileName(dbf)); !memo.empty())
-                platform::WriteFileAtomic(platform::DbfMemoFileName(copy), platform::ReadWholeFile(memo),
-                                          platform::TFileRights::Private);
-        } catch (const platform::Exception&) {
-            platform::DeleteDbfTable(copy);
-            throw;
-        }
-        return copy;
+        return MakeDbfCopy();
     } catch (const platform::Exception&) {
         return {};
     }
+}
+
+std::string TEsriObj::MakeDbfCopy() const {
+    const std::string dbf = DbfFileName();
+    std::string bytes = platform::ReadWholeFile(dbf);
+    const std::string memo = platform::FindFileNoCase(platform::DbfMemoFileName(dbf));
+    std::string memoBytes;
+    if (!memo.empty()) {
+        try {
+            memoBytes = platform::ReadWholeFile(memo);
+        } catch (const platform::Exception&) {
+            throw platform::EDbfMemoDamaged("Poškozený soubor memo: " + memo);
+        }
+    } else {
+        // The memos are gone: the copy's rows keep none, so that memos the link writes to it are the only ones.
+        platform::ClearDbfMemoRefs(bytes, dbf);
+    }
+    if (bytes.size() > 29)
+        bytes[29] = char(88); // the working copy's language driver
+    const std::string copy = UniqueTempFileName("A_", ".dbf");
+    platform::WriteFileAtomic(copy, bytes, platform::TFileRights::Private);
+    // The memos go with their table: the copy's records point into them.
+    try {
+        if (!memo.empty())
+            platform::WriteFileAtomic(platform::DbfMemoFileName(copy), memoBytes, platform::TFileRights::Private);
+    } catch (const platform::Exception&) {
+        platform::DeleteDbfTable(copy);
+        throw;
+    }
+    return copy;
 }
 
 std::unique_ptr<platform::TDbfTable> TEsriObj::OpenWorkTable() const {
@@ -443,16 +458,15 @@ std::unique_ptr<platform::TDbfTable> TEsriObj::OpenWorkTable() const {
 }
 
 void TEsriObj::OpenDbfCopy() {
-    FDbfWjm = CopyDbfToTemp();
+    FDbfWjm.clear();
     FDbfError.clear();
     // Errors name the user's files, never the working copy.
     const std::string dbf = DbfFileName();
     const std::string memo = platform::DbfMemoFileName(dbf);
     try {
-        if (!FDbfWjm.empty()) {
-            FDbfLang = platform::ReadDbfStructure(dbf).Header.LangDriver;
-            FDbfTable = OpenWorkTable(); // the copy is read, and so checked, once
-        }
+        FDbfWjm = MakeDbfCopy();
+        FDbfLang = platform::ReadDbfStructure(dbf).Header.LangDriver;
+        FDbfTable = OpenWorkTable(); // the copy is read, and so checked, once
     } catch (const platform::EDbfMemoDamaged&) {
         FDbfError = "Poškozený soubor memo: " + memo;
     } catch (const platform::Exception&) {
@@ -469,10 +483,14 @@ void TEsriObj::OpenDbfCopy() {
         EsriObjCtx().ShowMessage(FDbfError);
 }
 
+bool TEsriObj::MemoMissing(int32_t field) const {
+    return FDbfTable->MemoFileMissing() && FDbfTable->Field(field).IsMemo();
+}
+
 bool TEsriObj::GetDbfValue(int32_t Index, std::string& Value) const {
     if (!FDbfTable || FDbfRow != Fwobj->FPel.eh.RecNum || FDbfRow < 1 ||
         uint32_t(FDbfRow) > FDbfTable->RecordCount() || Index < 0 || Index >= FDbfTable->FieldCount() ||
-        (FDbfTable->MemoFileMissing() && FDbfTable->Field(Index).IsMemo())) // told once, when the table opened
+        MemoMissing(Index))
         return false;
     Value = FDbfTable->AsString(uint32_t(FDbfRow - 1), Index);
     return true;
@@ -484,7 +502,8 @@ void TEsriObj::ListDbfRecord(int32_t rec, std::vector<std::string>& ss) const {
         return;
     ss.push_back("DBF:");
     for (int32_t i = 0; i < t->FieldCount(); ++i)
-        ss.push_back(platform::Format("%10s=%s", {t->Field(i).Name, t->AsString(uint32_t(rec - 1), i)}));
+        if (!MemoMissing(i))
+            ss.push_back(platform::Format("%10s=%s", {t->Field(i).Name, t->AsString(uint32_t(rec - 1), i)}));
 }
 
 void TEsriObj::ReadIndex(const std::string& shx) {
@@ -712,7 +731,7 @@ void TEsriObj::FidFromDBF1() {
     if (kind == 1) {
         const std::string_view name(f.cvr.RenderField.Text, std::min<size_t>(f.cvr.RenderField.Len, 11));
         const int32_t field = t.FieldIndex(AnsiToUtf8(name));
-        if (field < 0)
+        if (field < 0 || MemoMissing(field))
             return;
         TMemRec& table = f.mDh();
         std::vector<TCoverItem> items(size_t(table.Count()));
@@ -742,7 +761,7 @@ void TEsriObj::FidFromDBF1() {
     } else if (kind == 2) {
         const std::string_view name(f.cvrEx.NumField.Text, std::min<size_t>(f.cvrEx.NumField.Len, 11));
         const int32_t field = t.FieldIndex(AnsiToUtf8(name));
-        if (field < 0)
+        if (field < 0 || MemoMissing(field))
             return;
         for (int32_t k = 0; k < FCount && uint32_t(k) < t.RecordCount(); ++k) {
             double v = 0;

@@ -134,8 +134,9 @@ public:
 
     // The attribute table: a working copy "A_nnnnn.dbf" of the ".dbf" in the temporary folder (language
     // byte 88), none when the ".dbf" is missing or unreadable (DbfError then says "Chybí soubor " + name)
-    // or its memo file damaged ("Poškozený soubor memo: " + the memo file). A missing memo file leaves
-    // the memo fields without values (DbfError "Chybí soubor " + the memo file).
+    // or its memo file damaged or unreadable ("Poškozený soubor memo: " + the memo file). A missing memo
+    // file leaves the memo fields without values (DbfError "Chybí soubor " + the memo file); the copy's
+    // memo fields are emptied then, so that a save keeps the memos written since and no others.
     const platform::TDbfTable* FDbf() const { return FDbfTable.get(); }
     const std::string& DbfWjm() const { return FDbfWjm; }
     // Another working copy of the ".dbf" with its memo file, for the caller to delete (DeleteDbfTable); ""
@@ -229,8 +230,10 @@ public:
     void SaveEdited();
     // Before the layer is freed, outside its destructor: an edited layer with changes of its shapes asks
     // whether to keep them and rewrites the files on Yes; one whose link alone changed the table writes
-    // the table back. A failure is told. A layer freed unasked keeps nothing.
-    void QueryClose();
+    // the table back. A failure is told by the user's file and refuses the close (false): the layer
+    // stays modified, so that the next close asks again and No lets it go. A layer freed unasked keeps
+    // nothing.
+    bool QueryClose();
 
     // The shape buffers' scratch for a record's content.
     std::vector<uint8_t>& ReadBuffer() { return FReadBuf; }
@@ -249,6 +252,10 @@ private:
     // An index entry: offset and content length, both in words.
     static std::string ShxEntry(int32_t offsetW, int32_t lengthW);
     void OpenDbfCopy();
+    // A memo field of an open table whose memo file is missing: it has no values (told once, at opening).
+    bool MemoMissing(int32_t field) const;
+    // CopyDbfToTemp's copy; raises the error, EDbfMemoDamaged for a memo file there that cannot be read.
+    std::string MakeDbfCopy() const;
     // The work copy of the table as it is now, read in the ".dbf"'s own code page (the copy's language
     // byte names another).
     std::unique_ptr<platform::TDbfTable> OpenWorkTable() const;

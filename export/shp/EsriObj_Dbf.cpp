@@ -39,7 +39,7 @@ int32_t TEsriObj::InitPopisJm(const std::string& PolNam, bool Nedupl) {
         return 1;
     }
     const int32_t field = t.FieldIndex(PolNam);
-    if (field < 0)
+    if (field < 0 || MemoMissing(field))
         return 0;
     FPopis.assign(size_t(FCount), {});
     FJeShpSpi = false;

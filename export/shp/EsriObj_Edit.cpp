@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
 #include "platform/Dbf.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -190,9 +191,10 @@ void TEsriObj::WriteBackDbf() {
     w.SaveToFile(DbfFileName());
 }
 
-void TEsriObj::QueryClose() {
+bool TEsriObj::QueryClose() {
     if (!FEditMod)
-        return;
+        return true;
+    std::string saving = FFileName; // the user's file being written, for the failure
     try {
         const std::optional<bool> keep =
             !FModify || !EsriObjCtx().AskSave
@@ -200,16 +202,23 @@ void TEsriObj::QueryClose() {
                 : EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?");
         // Unanswered, the shapes stay as they were, but the rows the link changed are not lost: an edit
         // of an existing file keeps every row of its table until it is rewritten.
-        if (keep == true)
+        if (keep == true) {
             SaveEdited();
-        else if ((!FModify || !keep.has_value()) && FDbLink && FDbLink->ModifyDBF())
+        } else if ((!FModify || !keep.has_value()) && FDbLink && FDbLink->ModifyDBF()) {
+            saving = DbfFileName();
             WriteBackDbf();
-    } catch (const platform::Exception& e) {
+        }
+    } catch (const platform::Exception&) {
+        // Nothing edited is lost: the layer stays open with its changes, and closing it again asks
+        // again, where No lets it go. The reasons name the working copies, so the user's file is told.
+        FModify = true;
         if (EsriObjCtx().ShowMessage)
-            EsriObjCtx().ShowMessage(e.what());
+            EsriObjCtx().ShowMessage(platform::Format("Soubor \"%s\"%s nelze uložit !", {saving, "\r"}));
+        return false;
     }
     FModify = false;
     FDbLink = nullptr; // asked once
+    return true;
 }
 
 } // namespace tarvo

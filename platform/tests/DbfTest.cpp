@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo::platform;
@@ -316,6 +317,42 @@ TEST_F(DbfTest, SavingReplacesTheTableAndDropsStaleCompanions) {
     m.SaveToFile(Path("B.DBF"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"B.DBF", "B.DBT", "a.dbf"}));
     EXPECT_THROW(w.SaveToFile(Path("no/such/dir/x.dbf")), EDbfError);
+}
+
+// A table's backup and its memo file's are a pair: a memo backup that fails leaves no older memo file beside
+// the new backup, whose records would point into it. The memo backup fails here as it copies a memo that
+// cannot be read into another file system.
+TEST_F(DbfTest, AFailedMemoBackupLeavesNoOlderMemoFileBesideTheBackup) {
+    struct stat here {}, shm {};
+    if (::stat(dir.c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to back up into";
+    char name[] = "/dev/shm/tarvo-dbf-XXXXXX";
+    const std::string other = ::mkdtemp(name);
+    WriteFile(Path("t.dbf"), "new table");
+    std::filesystem::create_symlink("/proc/self/mem", Path("t.dbt"));
+    WriteFile(other + "/t~.dbf", "older table");
+    WriteFile(other + "/t~.dbt", "older memos");
+    EXPECT_ANY_THROW(KeepDbfTableBackup(Path("t.dbf"), other + "/t~.dbf"));
+    EXPECT_EQ(ReadFile(other + "/t~.dbf"), "new table");
+    EXPECT_FALSE(std::filesystem::exists(other + "/t~.dbt"));
+    std::filesystem::remove_all(other);
+}
+
+// Tables copied without their missing memo file lose their memos' block numbers, every other byte kept.
+TEST_F(DbfTest, ClearedMemoReferencesLeaveEveryOtherByte) {
+    const std::string table =
+        BuildDbf(DbfVersionMemo4, 0, {{"A", 'C', 2, 0}, {"M", 'M', 10, 0}, {"B", 'B', 4, 0}},
+                 {std::string(" ab") + "         7" + std::string("\x05\0\0\0", 4),
+                  std::string("*cd") + "        12" + std::string("\0\0\x01\0", 4)});
+    std::string bytes = table;
+    ClearDbfMemoRefs(bytes, "t.dbf");
+    const std::string cleared =
+        BuildDbf(DbfVersionMemo4, 0, {{"A", 'C', 2, 0}, {"M", 'M', 10, 0}, {"B", 'B', 4, 0}},
+                 {std::string(" ab") + std::string(10, ' ') + std::string(4, '\0'),
+                  std::string("*cd") + std::string(10, ' ') + std::string(4, '\0')});
+    EXPECT_EQ(bytes, cleared);
+    std::string damaged = table.substr(0, 40);
+    EXPECT_THROW(ClearDbfMemoRefs(damaged, "t.dbf"), EDbfError);
 }
 
 // A table beyond what the writer keeps in memory: its records and memos wait in work files and come out

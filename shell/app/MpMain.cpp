@@ -356,9 +356,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The layers ask what they must before the program frees them.
-    if (pom && pom->GDB)
-        pom->GDB->QueryCloseAll();
+    // The layers ask what they must before the program frees them. One whose edits could not be kept
+    // refuses, and the program goes on: closing again asks again, where No lets the layer go.
+    if (pom && pom->GDB && !pom->GDB->QueryCloseAll()) {
+        pom->Koncim = false;
+        event->ignore();
+        return;
+    }
     event->accept();
     Destroy();
 }

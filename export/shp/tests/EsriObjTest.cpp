@@ -162,34 +162,130 @@ TEST_F(EsriObjTest, EditedLayersRewrittenOnlyWhenKept) {
     EXPECT_NE(info.find("Feature Count: 662"), std::string::npos) << info;
 }
 
-TEST_F(EsriObjTest, AFailedRewriteLeavesTheFiles) {
+struct TFakeLink : IShpDbLink {
+    bool Changed = false;
+    bool ModifyDBF() const override { return Changed; }
+};
+
+// A save at close that fails (its working copy can no longer be read) refuses the close and tells the
+// user's file: the layer stays modified, nothing of the user's is written, and closing again asks again,
+// where No lets the layer go.
+TEST_F(EsriObjTest, AFailedSaveRefusesTheCloseAndNoLetsItGo) {
     if (!HaveShapes())
         GTEST_SKIP() << "no outside test data";
     test::TTestDir dir;
     const std::string shp = CopyBlockGroups(dir);
     const std::string before = Files3(shp);
     std::vector<std::string> shown;
-    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    std::vector<bool> answers;
+    EsriObjCtx().AskSave = [&](const std::string&) {
+        const bool a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
     EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
-    {
-        TEsriObj l(shp, TEsriObj::ModeEdit);
-        EXPECT_TRUE(l.DeleteElem(3));
-        // The work copy loses its records: they can no longer be read back.
-        ASSERT_EQ(::truncate(l.FileName().c_str(), 100), 0);
-        EXPECT_THROW(l.SaveEdited(), platform::Exception);
+    for (const bool shapes : {true, false}) {
+        SCOPED_TRACE(shapes ? "the shapes' rewrite" : "the link's write-back");
+        shown.clear();
+        answers = shapes ? std::vector<bool>{true, false} : std::vector<bool>{false};
+        TFakeLink link;
+        link.Changed = true;
+        {
+            TEsriObj l(shp, TEsriObj::ModeEdit);
+            l.SetDbLink(&link);
+            if (shapes) {
+                EXPECT_TRUE(l.DeleteElem(3));
+                ASSERT_EQ(::truncate(l.FileName().c_str(), 100), 0);
+                EXPECT_THROW(l.SaveEdited(), platform::Exception);
+            } else {
+                ASSERT_EQ(::truncate(l.DbfWjm().c_str(), 10), 0);
+            }
+            EXPECT_FALSE(l.QueryClose());
+            EXPECT_TRUE(l.Modify()) << "the edits stay";
+            EXPECT_TRUE(l.QueryClose()) << "No";
+            EXPECT_FALSE(l.Modify());
+        }
+        EXPECT_TRUE(answers.empty()) << "asked again after the refusal";
+        const std::string file = shapes ? shp : dir.Path + "/bg.dbf";
+        EXPECT_EQ(shown, std::vector<std::string>{"Soubor \"" + file + "\"\r nelze uložit !"});
         EXPECT_EQ(Files3(shp), before);
-        l.QueryClose();
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+            EXPECT_EQ(f.path().filename().string().substr(0, 3), "bg.") << f.path() << " left behind";
     }
-    EXPECT_EQ(shown.size(), 1u) << "closing tells the failure";
-    EXPECT_EQ(Files3(shp), before);
-    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
-        EXPECT_EQ(f.path().filename().string().substr(0, 3), "bg.") << f.path() << " left behind";
+    EsriObjCtx().ShowMessage = {};
 }
 
-struct TFakeLink : IShpDbLink {
-    bool Changed = false;
-    bool ModifyDBF() const override { return Changed; }
-};
+// A table whose memo file is missing, with a memo filled in through the link since: each save (Yes at
+// close, the link's write-back, the link's edit of a row's text only) keeps every edit and writes a new
+// memo file beside the table, holding the memos written since; the memos already missing stay empty, and
+// none is read as another's.
+TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
+    test::TTestDir dir;
+    TShpTestWriter b(3);
+    for (int i = 0; i < 3; ++i)
+        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    using TRows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        bool shapes, memo;
+        TRows rows; // name and memo afterwards
+    };
+    const Case cases[] = {
+        {"Yes at close", true, true, {{"Kocour", ""}, {"Pes", "novy"}}},
+        {"the link's write-back", false, true, {{"Kocour", ""}, {"Pes", "novy"}, {"Cap", ""}}},
+        {"a row's text only", false, false, {{"Kocour", ""}, {"Pes", ""}, {"Cap", ""}}},
+    };
+    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    std::vector<std::string> shown;
+    EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+            std::filesystem::remove(f.path());
+        const std::string shp = b.Save(dir.Path + "/t");
+        platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
+        for (const auto& [name, memo] : {std::pair{"Kocour", "mourek"}, {"Kocka", "micka"}, {"Cap", "zobak"}}) {
+            w.Append();
+            w.SetString(0, name);
+            w.SetString(1, memo);
+        }
+        w.SaveToFile(dir.Path + "/t.dbf");
+        std::filesystem::remove(dir.Path + "/t.dbt");
+        const std::string table = test::ReadTestFile(dir.Path + "/t.dbf");
+        shown.clear();
+        TFakeLink link;
+        std::string copy;
+        {
+            TEsriObj l(shp, TEsriObj::ModeEdit);
+            l.SetDbLink(&link);
+            copy = l.DbfWjm();
+            std::vector<std::pair<int32_t, platform::TFieldValue>> edit{{0, std::string("Pes")}};
+            if (c.memo)
+                edit.push_back({1, std::string("novy")});
+            platform::UpdateDbfRecord(platform::TDbfTable(copy), 1, edit);
+            link.Changed = true;
+            if (c.shapes) {
+                ASSERT_TRUE(l.DeleteElem(3));
+            }
+            EXPECT_TRUE(l.QueryClose());
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{"Chybí soubor " + dir.Path + "/t.dbt"}) << "only at opening";
+        EXPECT_FALSE(std::filesystem::exists(copy) || std::filesystem::exists(platform::ChangeFileExt(copy, ".dbt")));
+        const platform::TDbfTable now(dir.Path + "/t.dbf");
+        EXPECT_FALSE(now.MemoFileMissing()) << "the table has its memo file again";
+        TRows rows;
+        for (uint32_t r = 0; r < now.RecordCount(); ++r)
+            rows.push_back({now.AsString(r, 0), now.AsString(r, 1)});
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapes ? 2 : 3);
+        EXPECT_EQ(std::filesystem::exists(dir.Path + "/t~.dbf"), c.shapes);
+        if (c.shapes) {
+            EXPECT_EQ(test::ReadTestFile(dir.Path + "/t~.dbf"), table) << "the backup keeps the old block numbers";
+            EXPECT_FALSE(std::filesystem::exists(dir.Path + "/t~.dbt"));
+        }
+    }
+    EsriObjCtx().ShowMessage = {};
+}
 
 // A cp1250 table edited through the link (its work copy) and with the shapes: the Czech texts and the
 // link's row edits reach the rewritten table.
@@ -394,8 +490,9 @@ TEST_F(EsriObjTest, TheAttributeTableWorksOnACopy) {
     EXPECT_EQ(bare.DbfError(), "Chybí soubor " + dir.Path + "/bare.dbf");
 }
 
-// A table whose memo file is missing opens without its memos and a damaged memo file without the table;
-// either is told once by the user's memo file, and no working copy is left of a table that is not open.
+// A table whose memo file is missing opens without its memos, and one whose memo file is damaged or
+// cannot be read without the table; either is told once by the user's memo file, no working copy is left
+// of a table that is not open, and the memo fields without values give no labels, classes or list lines.
 TEST_F(EsriObjTest, AMissingOrDamagedMemoFileIsToldByTheUsersFile) {
     test::TTestDir dir;
     TShpTestWriter b(3);
@@ -403,17 +500,21 @@ TEST_F(EsriObjTest, AMissingOrDamagedMemoFileIsToldByTheUsersFile) {
     const std::string shp = b.Save(dir.Path + "/t"), memo = dir.Path + "/t.dbt";
     std::vector<std::string> shown;
     EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "damaged" : "missing");
+    for (const char* kind : {"missing", "damaged", "unreadable"}) {
+        SCOPED_TRACE(kind);
+        const bool damaged = std::string(kind) != "missing";
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
         w.Append();
         w.SetString(0, "Kocour");
         w.SetString(1, "mourek");
         w.SaveToFile(dir.Path + "/t.dbf");
-        if (damaged)
+        if (std::string(kind) == "damaged") {
             std::filesystem::resize_file(memo, 100);
-        else
+        } else {
             std::filesystem::remove(memo);
+            if (std::string(kind) == "unreadable") // a device: no file to read, even for root
+                std::filesystem::create_symlink("/dev/null", memo);
+        }
         shown.clear();
         TEsriObj l(shp, 64);
         if (damaged) {
@@ -429,6 +530,11 @@ TEST_F(EsriObjTest, AMissingOrDamagedMemoFileIsToldByTheUsersFile) {
             ASSERT_TRUE(l.GetDbfValue(0, v));
             EXPECT_EQ(v, "Kocour");
             EXPECT_FALSE(l.GetDbfValue(1, v)) << "a memo without its file";
+            std::vector<std::string> lines;
+            l.ListDbfRecord(1, lines);
+            EXPECT_EQ(lines, (std::vector<std::string>{"DBF:", "     NAZEV=Kocour"}));
+            EXPECT_EQ(l.InitPopisJm("POZN", false), 0);
+            EXPECT_EQ(l.Popis(1), nullptr) << "no labels of a memo without values";
         }
         EXPECT_EQ(shown, std::vector<std::string>{l.DbfError()});
     }

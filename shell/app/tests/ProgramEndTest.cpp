@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace tarvo::test {
 namespace {
@@ -329,6 +330,49 @@ bool EditedShapeAndAttribute(TMainForm& main, const std::string& shp) {
         return false;
     test::EditFirstKeyInWorkCopy(*link, layer->Obj().DbfWjm());
     return layer->Obj().DeleteElem(layer->Obj().Count());
+}
+
+// A shapefile under edit whose save fails at the program's end (its table's working copy can no longer be
+// read)
+// holds the end: the program goes on with the layer still modified and the user told by the shapefile's
+// name; the next end asks again, and No ends the program with the user's files as they were.
+TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsTheEndUntilNo) {
+    const std::string folder = Home.Dir("data") + "/";
+    test::TShpTestWriter b(5);
+    for (int i = 0; i < 3; ++i) {
+        const double x = i * 10.0;
+        b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
+    }
+    const std::string shp = b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+    const auto files = [&] {
+        std::string all;
+        for (const char* ext : {".shp", ".shx", ".dbf"})
+            all += platform::ReadWholeFile(folder + "bloky" + ext) + "|";
+        return all;
+    };
+    const std::string before = files();
+    bool edited = false, stayed = false;
+    const int rc = Run([&](TMainForm& main) {
+        auto* layer = main.Open().OpenShpForEdit(shp) ? dynamic_cast<TArcInfGds*>(Layer(shp)) : nullptr;
+        edited = layer && layer->Obj().DeleteElem(3) && ::truncate(layer->Obj().DbfWjm().c_str(), 10) == 0;
+        QTimer::singleShot(0, &main, [&, layer] {
+            Dialogs.Answers = {mrYes, mrYes}; // "Konec programu ?", then keep the changes
+            main.close();
+            stayed = main.isVisible() && !MainPom().Koncim && Layer(shp) == layer && layer->Obj().Modify();
+            Dialogs.Answers = {mrYes, mrNo};
+            CloseLater(main);
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(stayed);
+    const std::string asked = "Soubor " + shp + " je změněn\rUložit změny ?";
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Konec programu ?", asked,
+                                                      "Soubor \"" + shp + "\"\r nelze uložit !",
+                                                      "Konec programu ?", asked));
+    EXPECT_EQ(files(), before);
+    for (const char* backup : {"bloky~.shp", "bloky~.shx", "bloky~.dbf"})
+        EXPECT_FALSE(std::filesystem::exists(folder + backup)) << backup;
 }
 
 // The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
