@@ -1,6 +1,7 @@
 #include "shell/app/ExportWindows.h"
 
 #include "export/layer/ArcInfGds.h"
+#include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
 #include "export/qt/PogDgn.h"
@@ -64,6 +65,8 @@ using TPogDgnShellWindow = TExportShellWindow<TFPogDgn, TDrawingExportWindow, TW
 
 using TQydDikatShellWindow = TExportShellWindow<TFQydDikat, TDrawingExportWindow, TWinClass::TFQydDikat>;
 
+using TQydAtlDMTShellWindow = TExportShellWindow<TFQydAtlDMT, TDrawingExportWindow, TWinClass::TFQydAtlDMT>;
+
 class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
 public:
     void SetJeVlastMap(bool on) override {
@@ -84,6 +87,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFPogDgn, [] { return std::make_unique<TPogDgnShellWindow>(); });
     windows.Register(TWinClass::TFQydDgn, [] { return std::make_unique<TQydDgnShellWindow>(); });
     windows.Register(TWinClass::TFQydDikat, [] { return std::make_unique<TQydDikatShellWindow>(); });
+    windows.Register(TWinClass::TFQydAtlDMT, [] { return std::make_unique<TQydAtlDMTShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

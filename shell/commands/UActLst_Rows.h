@@ -354,7 +354,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       E(eCancelPicked, Hide)) \
     X(132, fnRasSetAct, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(133, fnImportDmt1, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(134, fnExpAtlasDMT, LyxDavka, Main, Planned(TFQydAtlDMT), NoStart, NoEnd) \
+    X(134, fnExpAtlasDMT, LyxDavka, Main, Win(TFQydAtlDMT), NoStart, NoEnd) \
     X(135, fnLyxElMove, LyxEdit, Drawing, Win(TFMovEl1), \
       S(NoFlags, 5, NoKr, 4, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(136, fnLyxKmdPrZme, LyxEdit, Drawing, Planned(TFKmdPrZme), \

@@ -1,6 +1,7 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
 // export's window from its menu.
 #include "areas/qt/Plochy1.h"
+#include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
 #include "export/qt/PogDgn.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -76,7 +78,39 @@ protected:
         return UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}, {1010, 2010}}, 0);
     }
 
+    // A new drawing under edit with two lines of "Vn" without heights and an open island of "VnBu".
+    TGdsPoly& BreaklinesUnderEdit() {
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Vn"), Feature(4, Fea_Line, "VnBu")});
+        const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/DMT.QYD", catalogue, otNew,
+                                     ss_qyd, true, dlp, true);
+        TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        AddLine(*g.Repos(), {{3000, 5000}, {3010, 5000}}, 1);
+        AddLine(*g.Repos(), {{2000, 2000}, {2010, 2000}, {2010, 2010}, {2000, 2010}}, 4);
+        return g;
+    }
+    // Where the first map view's arrow points.
+    static TDPoint Pointer() {
+        TGDView& v = *MainPom().GDB->GDV.front();
+        return v.pomSipka && v.pomSipka->Visible() ? v.pomSipka->FXY : UndefDPoint;
+    }
+    // The centre of the first map view, in world coordinates.
+    static TDPoint ViewCentre() {
+        TGDView& v = *MainPom().GDB->GDV.front();
+        const TDRect c = v.DClipRect();
+        return TransformDP(v.CanToWorld, {(c.X1 + c.X2) / 2, (c.Y1 + c.Y2) / 2});
+    }
+
 private:
+    static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& line, uint16_t idf) {
+        TElemObj el(&r, Full(115));
+        MakeLine(el, line);
+        el.SetIdfEl(idf);
+        el.SetLvlEl(5);
+        el.ComputeLimits();
+        r.AddObj(el);
+    }
     class TNewNotesDialogs : public TWorkGdsDialogs {
     public:
         TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return TDlgAnswer::Cancel; }
@@ -250,6 +284,79 @@ TEST_F(StartupExportTest, TheDgnExportOfAWorkDrawingHoldsTheCommandTableAndWrite
     EXPECT_TRUE(ownMap);
     EXPECT_EQ(platform::ExtractFileName(label), "vlastmap.fed") << label;
     EXPECT_TRUE(ownMapFreed);
+}
+
+// "QYD -> Atlas" (command 134) through the command table: the fields read, the check counts the lines and
+// its faults, the way through them moves the map to each, and "Start exportu " writes both files and
+// closes the window.
+TEST_F(StartupExportTest, TheAtlasExportChecksTheBreaklinesPointsAtTheFaultsAndWritesItsFiles) {
+    bool enabled = false, inMenu = false, shown = false, freed = false;
+    std::string title, counts, proposed, first, second, island;
+    const std::string psp = Home.Path + "/plan/out.PSP";
+    const auto near = [](const TDPoint& a, const TDPoint& b) {
+        return std::abs(a.X - b.X) < 1 && std::abs(a.Y - b.Y) < 1 ? "at" : "away";
+    };
+    const int rc = Run([&](TMainForm& main) {
+        BreaklinesUnderEdit();
+        main.UpdateMenuItems();
+        QAction* item = main.Actions().Fn(TCmd::fnExpAtlasDMT);
+        enabled = item->isEnabled();
+        if (auto* m = main.findChild<QMenu*>("mnExport"))
+            inMenu = m->actions().contains(item);
+        if (MainPom().GDB->GDV.empty()) {
+            main.Actions().Fn(TCmd::fnNoveOkno)->trigger();
+            WaitFor([] { return !MainPom().GDB->GDV.empty(); }, 5000);
+        }
+        // The opened drawing's fit of the view is done before the faults are shown.
+        platform::MessageBus().processPendingMessages();
+        QCoreApplication::processEvents();
+        item->trigger();
+        TFQydAtlDMT* f = nullptr;
+        shown = WaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* w = dynamic_cast<TFQydAtlDMT*>(top); w && w->isVisible())
+                        f = w;
+                return f != nullptr;
+            },
+            5000);
+        if (f && !MainPom().GDB->GDV.empty()) {
+            title = f->windowTitle().toStdString();
+            for (int32_t t : {atL, atR, atU})
+                f->edTridy[size_t(t)]->clear();
+            f->BtnNext->click();
+            for (QLabel* l : f->stPocty)
+                counts += l->text().toStdString() + " ";
+            counts += f->StErr->text().toStdString();
+            first = near(Pointer(), {1000, 2000});
+            f->spbNext->click();
+            second = near(Pointer(), {3000, 5000}) + std::string(" ") + near(ViewCentre(), {3000, 5000});
+            f->ComboBox1->setCurrentIndex(1);
+            f->ComboBox1Click();
+            island = near(Pointer(), {2000, 2000});
+            f->BtnNext->click();
+            proposed = f->FilenameEdit1->text().toStdString();
+            f->FilenameEdit1->setText(QString::fromStdString(psp));
+            f->Button1->click();
+        }
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFQydAtlDMT) == nullptr; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled) << "the command is built";
+    EXPECT_TRUE(inMenu);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(title, "QYD -> Atlas");
+    EXPECT_EQ(counts, "2 0 0 1 0 4") << "three lines without heights, one open island";
+    EXPECT_EQ(first, "at") << "the first fault is pointed at";
+    EXPECT_EQ(second, "at at") << "the map moved there";
+    EXPECT_EQ(island, "at");
+    EXPECT_EQ(proposed, Home.Path + "/plan/DMT.PSP");
+    EXPECT_TRUE(freed);
+    ASSERT_TRUE(platform::FileExists(psp));
+    EXPECT_EQ(platform::ReadWholeFile(psp), ".p 1\r\n.p 1\r\n.l 1\r\n") << "lines without point numbers";
+    EXPECT_TRUE(platform::FileExists(Home.Path + "/plan/out.PBD"));
 }
 
 // "QYD -> DIKAT" (command 111) opens its window on the installed "zezirez.txt", holding the command table
