@@ -14,6 +14,15 @@ void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib) {
     Disp().FontLib = std::move(Lib);
 }
 
+TRectRam TextRamNeboBod(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                        double Rot) {
+    if (TGdsResFont* lib = GdsFontLib())
+        return lib->GdsTextRamMP(gds, TxPar, P, Tx, Rot);
+    TRectRam ram;
+    ram.fill(P);
+    return ram;
+}
+
 std::vector<std::pair<std::string, int32_t>> TextFontNumbers() {
     std::vector<std::pair<std::string, int32_t>> fonts;
     if (TGdsResFont* lib = GdsFontLib()) {

@@ -122,6 +122,10 @@ public:
 TGdsResFont* GdsFontLib();
 // Binds the library (none unbinds); the program's start-up and tests call it.
 void SetGdsFontLib(std::unique_ptr<TGdsResFont> Lib);
+// The text's frame in the source by the bound library (GdsTextRamMP); without a library every corner is the
+// text's point, so an export still places the text there.
+TRectRam TextRamNeboBod(TGDSource* gds, const TGdsTxParam& TxPar, const TDPoint& P, const std::string& Tx,
+                        double Rot);
 // The text fonts (header type 0) of the bound library as ("%3d" of the font number, the number) in
 // library order; font 1 alone ("1", 1) when no library is bound, it has no text font or it cannot be read.
 std::vector<std::pair<std::string, int32_t>> TextFontNumbers();

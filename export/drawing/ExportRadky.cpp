@@ -5,6 +5,8 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 
+#include <cctype>
+
 namespace tarvo {
 
 std::vector<TQydDgnRadek> RadkyVykresu(TAbstractRepos& R) {
@@ -35,9 +37,32 @@ void ZapniMapovane(std::vector<TQydDgnRadek>& Radky, TAbstractRepos& R,
     }
 }
 
-void ZapniRadek(std::vector<TQydDgnRadek>& Radky, size_t Row, bool On) {
-    if (Row < Radky.size() && (!On || Radky[Row].DgnFeat != 0))
-        Radky[Row].Zapnuto = On;
+void TRadkyExportu::SetGds(TGdsPoly* drawing) {
+    if (drawing == FGds)
+        return;
+    FGds = drawing;
+    Radky.clear();
+    ZrusPopis();
+}
+
+void TRadkyExportu::SetDgnFeat(size_t row, uint16_t dgnFeat) {
+    if (row >= Radky.size())
+        return;
+    Radky[row].DgnFeat = dgnFeat;
+    if (dgnFeat == 0)
+        Radky[row].Zapnuto = false;
+}
+
+void TRadkyExportu::SetZapnuto(size_t row, bool on) {
+    if (row < Radky.size() && (!on || Radky[row].DgnFeat != 0))
+        Radky[row].Zapnuto = on;
+}
+
+bool TRadkyExportu::TextZapnuto(const std::string& text, bool Y) {
+    if (text.empty())
+        return false;
+    const char c = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return c == 'A' || c == 'T' || (Y && c == 'Y');
 }
 
 } // namespace tarvo

@@ -10,6 +10,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TGdsPoly;
 struct TFeatureRec;
 
 // A row of the grid: a feature the drawing uses, whether it is written and as which feature of the
@@ -27,7 +28,27 @@ std::vector<TQydDgnRadek> RadkyVykresu(TAbstractRepos& R);
 // each such feature.
 void ZapniMapovane(std::vector<TQydDgnRadek>& Radky, TAbstractRepos& R,
                    const std::function<void(const TFeatureRec&)>& Mapovany = {});
-// Switches a row on or off: only a row with a feature of the description can be on.
-void ZapniRadek(std::vector<TQydDgnRadek>& Radky, size_t Row, bool On);
+
+// An export over the grid's rows: the drawing, its rows and the description that maps them.
+class TRadkyExportu {
+public:
+    virtual ~TRadkyExportu() = default;
+    // The drawing; a new one empties the rows and drops the description.
+    void SetGds(TGdsPoly* drawing);
+    TGdsPoly* Gds() const { return FGds; }
+    // Grid rules: feature 0 switches the row off, and only a row with a feature of the description can
+    // be on.
+    void SetDgnFeat(size_t row, uint16_t dgnFeat);
+    void SetZapnuto(size_t row, bool on);
+    // The typed text of "Zap": a first letter A, T or (with Y) Y switches it on.
+    static bool TextZapnuto(const std::string& text, bool Y = true);
+
+    std::vector<TQydDgnRadek> Radky;
+
+protected:
+    virtual void ZrusPopis() = 0;
+
+    TGdsPoly* FGds = nullptr;
+};
 
 } // namespace tarvo

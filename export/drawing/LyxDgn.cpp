@@ -88,31 +88,8 @@ uint16_t TQydDgn::Symbologie(const TDgnFeatureRec& r) {
 TQydDgn::TQydDgn() = default;
 TQydDgn::~TQydDgn() = default;
 
-void TQydDgn::SetGds(TGdsPoly* drawing) {
-    if (drawing == FGds)
-        return;
-    FGds = drawing;
-    Radky.clear();
+void TQydDgn::ZrusPopis() {
     FPopis.reset();
-}
-
-bool TQydDgn::TextZapnuto(const std::string& text, bool Y) {
-    if (text.empty())
-        return false;
-    const char c = char(std::toupper(static_cast<unsigned char>(text[0])));
-    return c == 'A' || c == 'T' || (Y && c == 'Y');
-}
-
-void TQydDgn::SetDgnFeat(size_t row, uint16_t dgnFeat) {
-    if (row >= Radky.size())
-        return;
-    Radky[row].DgnFeat = dgnFeat;
-    if (dgnFeat == 0)
-        Radky[row].Zapnuto = false;
-}
-
-void TQydDgn::SetZapnuto(size_t row, bool on) {
-    ZapniRadek(Radky, row, on);
 }
 
 bool TQydDgn::NactiPopis(const std::string& fed) {
@@ -340,11 +317,7 @@ std::string TQydDgn::TextPopisu(const TWorkCentrRecM& cm) {
 }
 
 std::array<TDPoint, 10> TQydDgn::RamPopisu(const TWorkCentrRecM& cm, const std::string& text) const {
-    TRectRam ram;
-    ram.fill(cm.ppTxt);
-    if (TGdsResFont* f = GdsFontLib())
-        ram = f->GdsTextRamMP(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
-    return ram;
+    return TextRamNeboBod(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
 }
 
 const TDgnFeatureRec& TQydDgn::ZapisSipku(TBeh& b, const TDgnFeatureRec& B, const TDPoint& p, double phi,

@@ -5,7 +5,7 @@
 // arrows) into a file made from a seed. The window TFQydDgn shows it.
 #pragma once
 
-#include "export/drawing/ExportRadky.h"      // TQydDgnRadek
+#include "export/drawing/ExportRadky.h"      // TRadkyExportu
 #include "export/drawing/LyxDgn_Geom.h"      // TPlotVolba
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 
@@ -23,7 +23,7 @@ class TFeatureDgn;
 class TGdsPoly;
 struct TWorkCentrRecM;
 
-class TQydDgn {
+class TQydDgn : public TRadkyExportu {
 public:
     static constexpr const char* NeniPopis = "Není načten popis převodu";
 
@@ -32,9 +32,6 @@ public:
     TQydDgn(const TQydDgn&) = delete;
     TQydDgn& operator=(const TQydDgn&) = delete;
 
-    // The drawing; a new one empties the rows and drops the description.
-    void SetGds(TGdsPoly* drawing);
-    TGdsPoly* Gds() const { return FGds; }
     // FormShow with the description file chosen: the rows of the features the drawing uses, the
     // description loaded and linked to the drawing's catalogue, the options it sets; the rows of
     // features the description maps are switched on. False (no description) for an empty name or a
@@ -42,12 +39,6 @@ public:
     bool NactiPopis(const std::string& fed);
     bool MaPopis() const { return FPopis != nullptr; }
     const TFeatureDgn* Popis() const { return FPopis.get(); }
-
-    // Grid rules: DGN feature 0 switches the row off, and only a row with a DGN feature can be on.
-    void SetDgnFeat(size_t row, uint16_t dgnFeat);
-    void SetZapnuto(size_t row, bool on);
-    // The typed text of "Zap": a first letter A, T or (with Y) Y switches it on.
-    static bool TextZapnuto(const std::string& text, bool Y = true);
 
     // BtnOKClick: the output file made from the seed by the creation dialog (in the data folder, the
     // drawing's name with ".dgn" proposed), the drawing exported into it. False when the dialog was
@@ -58,7 +49,6 @@ public:
     virtual void ExportDgn(TDgnObj& dgn);
 
     // The options of the form.
-    std::vector<TQydDgnRadek> Radky;
     std::string JmCel; // cell library
     int32_t LibScale = 1000;
     bool StylyDlePopisu = false; // "Styly čar dle popisu převodu"
@@ -74,6 +64,7 @@ public:
     double ScaleCell = 1;
 
 protected:
+    void ZrusPopis() override;
     struct TBeh;
     // The symbology of a record's own colour, weight and style.
     static uint16_t Symbologie(const TDgnFeatureRec& r);
@@ -109,7 +100,6 @@ protected:
     void ZapisZnacku(TBeh& b, TElemObj& el);
     void ZapisCentroid(TBeh& b, TElemObj& el);
 
-    TGdsPoly* FGds = nullptr;
     std::unique_ptr<TFeatureDgn> FPopis;
     bool FJeCell = false;
 };

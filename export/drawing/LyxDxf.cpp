@@ -23,6 +23,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_DgnGeom.h" // DgnVrcholy, DgnKod, DgnPenS
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -76,7 +77,23 @@ struct TExpLyxDxf::TBeh {
     // "Prodl.šipky", "PK prodl.šipky", "Šipka", "PK šipka", "Parcela popis", "PK parc.popis".
     TDxfFeatureRec Prodl, PkProdl, Sipka, PkSipka, Popis_, PkPopis;
     const TExpLyxDxf* Exp = nullptr;
+    std::vector<std::string> Knihovna;
+    bool KnihovnaNactena = false;
 
+    // The block library's lines, read once for the tables and blocks it gives.
+    const std::vector<std::string>& RadkyKnihovny() {
+        if (!KnihovnaNactena) {
+            const std::unique_ptr<TxFile> lib = TxFile::openR(Popis.LibName);
+            while (true) {
+                std::string line = lib->ReadlnA();
+                if (lib->eof() && line.empty())
+                    break;
+                Knihovna.push_back(std::move(line));
+            }
+            KnihovnaNactena = true;
+        }
+        return Knihovna;
+    }
     void Kod(int32_t code, std::string_view value) {
         Out.WritelnA(Format("%3d", {code}));
         Out.WritelnA(value);
@@ -136,12 +153,6 @@ struct TExpLyxDxf::TBeh {
             Kod(42, Format("%0.9f", {sy}));
         if (rot != 0)
             Kod(50, Real4(NormAngle(rot) * StupneZRad));
-    }
-    // The text's insertion point: the first corner of its frame by the font library, else its anchor.
-    static TDPoint Pocatek(TGdsPoly* gds, const TGdsTxParam& par, const TDPoint& p, const std::string& text,
-                           double rot) {
-        TGdsResFont* f = GdsFontLib();
-        return f ? f->GdsTextRamMP(gds, par, p, text, rot)[0] : p;
     }
     // Text is UTF-8; rotation in degrees.
     void Text(const TDPoint& p, const std::string& text, uint8_t lvl, uint8_t font, double rot, double vyska,
@@ -229,11 +240,7 @@ struct TExpLyxDxf::TBeh {
 TExpLyxDxf::TExpLyxDxf() = default;
 TExpLyxDxf::~TExpLyxDxf() = default;
 
-void TExpLyxDxf::SetGds(TGdsPoly* drawing) {
-    if (drawing == FGds)
-        return;
-    FGds = drawing;
-    Radky.clear();
+void TExpLyxDxf::ZrusPopis() {
     FPopis.reset();
 }
 
@@ -251,10 +258,6 @@ bool TExpLyxDxf::NactiPopis(const std::string& fex) {
     Radky = std::move(radky);
     FPopis = std::move(popis);
     return true;
-}
-
-void TExpLyxDxf::SetZapnuto(size_t row, bool on) {
-    ZapniRadek(Radky, row, on);
 }
 
 std::string TExpLyxDxf::NavrhJmena() const {
@@ -303,7 +306,7 @@ bool TExpLyxDxf::Export(const std::string& file) {
     if (!FPopis || !FGds || !FGds->Repos())
         return false;
     if (!JmenoPovoleno(file)) {
-        Chyba = "Výstupní soubor nesmí být sám výkres";
+        Chyba = JmenoVykresu;
         return false;
     }
     const std::string sablona = Sablona.empty()                 ? NajdiSablonu()
@@ -343,8 +346,9 @@ void TExpLyxDxf::ZapisDxf(TxFile& tpl, TxFile& out) {
             break;
         if (!line.empty() && line[0] == ';')
             continue;
-        if (line.size() >= 2 && line[0] == '_') {
-            switch (std::toupper(static_cast<unsigned char>(line[1]))) {
+        if (!line.empty() && line[0] == '_') {
+            // A macro by its second letter; any other "_" line is dropped.
+            switch (line.size() < 2 ? 0 : std::toupper(static_cast<unsigned char>(line[1]))) {
             case 'B':
                 KopirujBloky(b);
                 break;
@@ -368,8 +372,6 @@ void TExpLyxDxf::ZapisDxf(TxFile& tpl, TxFile& out) {
             }
             continue;
         }
-        if (!line.empty() && line[0] == '_')
-            continue;
         out.WritelnA(line);
     }
     for (const auto& [jmeno, n] : b.Vynechane)
@@ -410,32 +412,22 @@ void TExpLyxDxf::ZapisHladiny(TBeh& b) {
     b.Kod(0, "ENDTAB");
 }
 
-void TExpLyxDxf::KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh,
+bool TExpLyxDxf::KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh,
                                   std::string_view Konec) {
-    const std::unique_ptr<TxFile> lib = TxFile::openR(b.Popis.LibName);
-    bool v = false;
-    while (true) {
-        const std::string line = lib->ReadlnA();
-        if (lib->eof() && line.empty()) {
-            // A section begun and not ended would leave the file broken: the export fails.
-            if (v)
-                throw platform::EReadError(
-                    Format("Knihovna bloků %s: chybí konec %s", {b.Popis.LibName, Konec}));
-            return;
-        }
-        if (!v) {
-            if (Horni(line) == Od) {
-                v = true;
-                b.Kod(0, Druh);
-                b.Kod(2, Od);
-                b.JeCell = b.JeCell || Od == "BLOCKS";
-            }
-            continue;
-        }
-        b.Out.WritelnA(line);
-        if (Horni(line) == Konec)
-            return;
+    const std::vector<std::string>& lines = b.RadkyKnihovny();
+    const auto od =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return Horni(l) == Od; });
+    if (od == lines.end())
+        return false;
+    b.Kod(0, Druh);
+    b.Kod(2, Od);
+    for (auto l = std::next(od); l != lines.end(); ++l) {
+        b.Out.WritelnA(*l);
+        if (Horni(*l) == Konec)
+            return true;
     }
+    // A section begun and not ended would leave the file broken: the export fails.
+    throw platform::EReadError(Format("Knihovna bloků %s: chybí konec %s", {b.Popis.LibName, Konec}));
 }
 
 void TExpLyxDxf::KopirujTabulku(TBeh& b, std::string_view Tabulka) {
@@ -444,8 +436,8 @@ void TExpLyxDxf::KopirujTabulku(TBeh& b, std::string_view Tabulka) {
 }
 
 void TExpLyxDxf::KopirujBloky(TBeh& b) {
-    if (b.Lib && b.Lib->BlockCount() > 0)
-        KopirujZKnihovny(b, "BLOCKS", "SECTION", "ENDSEC");
+    if (b.Lib && b.Lib->BlockCount() > 0 && KopirujZKnihovny(b, "BLOCKS", "SECTION", "ENDSEC"))
+        b.JeCell = true;
 }
 
 void TExpLyxDxf::ZapisEntity(TBeh& b) {
@@ -453,10 +445,10 @@ void TExpLyxDxf::ZapisEntity(TBeh& b) {
     TRepStatRec& c = r.wSt;
     r.StartObjekty(NoLimits(), true, c);
     while (r.NextObjektRO(c)) {
-        TElemObj& el0 = *c.ActObj;
-        if (el0.ElDelete() || (el0.eh().EFlag & (efNepotvrGP | efBit15)))
+        TElemObj& el = *c.ActObj;
+        if (el.ElDelete() || (el.eh().EFlag & (efNepotvrGP | efBit15)))
             continue;
-        const auto row = b.Radek.find(el0.IdfEl());
+        const auto row = b.Radek.find(el.IdfEl());
         if (row == b.Radek.end())
             continue; // not switched on, or no feature of the description
         b.UkonciPolyline();
@@ -464,8 +456,7 @@ void TExpLyxDxf::ZapisEntity(TBeh& b) {
         const std::string jmeno = b.B.Name.Str();
         b.Zaklad = jmeno.substr(0, jmeno.find('&'));
         b.Vynechan = false;
-        const std::unique_ptr<TElemObj> el = el0.CopyToNew();
-        ZapisPrvek(b, *el);
+        ZapisPrvek(b, el);
         if (b.Vynechan)
             ++b.Vynechane[jmeno];
     }
@@ -480,7 +471,8 @@ void TExpLyxDxf::ZapisPrvek(TBeh& b, TElemObj& el) {
         par.fc = fc;
         par.mx = vyska;
         par.my = sirka;
-        b.Text(TBeh::Pocatek(FGds, par, p, tx, rot), tx, b.C.LVL, b.C.font, NormAngle(rot) * StupneZRad,
+        // The insertion point: the first corner of the text's frame.
+        b.Text(TextRamNeboBod(FGds, par, p, tx, rot)[0], tx, b.C.LVL, b.C.font, NormAngle(rot) * StupneZRad,
                vyska, sirka);
     };
     const auto prvekText = [&](const std::string& tx) {
@@ -516,12 +508,13 @@ void TExpLyxDxf::ZapisPrvek(TBeh& b, TElemObj& el) {
     case 113:
     case 120:
         if (b.JeCell)
-            b.Insert(el.XYD(), b.C.Znb.Str(), b.C.LVL, el.Rotat() + b.C.ZnRot * std::numbers::pi / 180,
-                     b.TxScale, b.TxScale);
+            b.Insert(el.XYD(), b.C.Znb.Str(), b.C.LVL, el.Rotat() + b.C.ZnRot * RadZeStupne, b.TxScale,
+                     b.TxScale);
         break;
     case 116:
     case 122:
-        ZapisCentroid(b, el);
+        // The label's flag is set on a copy: the store's element stays as it is.
+        ZapisCentroid(b, *el.CopyToNew());
         break;
     default:
         break;
@@ -609,13 +602,7 @@ void TExpLyxDxf::ZapisCentroid(TBeh& b, TElemObj& el) {
     const std::string text = cm.txhm;
     const double k = b.R.FTxMerKoef;
     const auto zaznam = [&](const TDxfFeatureRec& r) -> const TDxfFeatureRec& { return r.IDF ? r : b.C; };
-    const TRectRam ram = [&] {
-        TRectRam r;
-        r.fill(cm.ppTxt);
-        if (TGdsResFont* f = GdsFontLib())
-            r = f->GdsTextRamMP(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
-        return r;
-    }();
+    const TRectRam ram = TextRamNeboBod(FGds, cm.txxm, cm.ppTxt, text, cm.rota);
     const double rota = NormAngle(cm.rota) * StupneZRad;
     const auto caraKruh = [&](const TDPoint& stred) {
         if (cm.ccV.Cflag4 & 0x80)

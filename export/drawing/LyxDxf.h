@@ -5,7 +5,7 @@
 // polylines with widths and bulges, texts and inserts). The window TFExpLyxDXF shows it.
 #pragma once
 
-#include "export/drawing/ExportRadky.h"      // TQydDgnRadek
+#include "export/drawing/ExportRadky.h"      // TRadkyExportu
 #include "foundation/DSysUtil_CompareRecs.h" // TDxfFeatureRec
 #include "foundation/SIGLIB.h"               // TDPoint
 
@@ -26,22 +26,19 @@ struct TGdsTxParam;
 // The name of the header template, looked for bare, in the program's folder and the installation folders.
 inline constexpr const char* DxfSablona = "ACADQYD.HDR";
 
-class TExpLyxDxf {
+class TExpLyxDxf : public TRadkyExportu {
 public:
+    static constexpr const char* JmenoVykresu = "Výstupní soubor nesmí být sám výkres";
+
     TExpLyxDxf();
     ~TExpLyxDxf();
     TExpLyxDxf(const TExpLyxDxf&) = delete;
     TExpLyxDxf& operator=(const TExpLyxDxf&) = delete;
 
-    // The drawing exported; rows and description go with the one before.
-    void SetGds(TGdsPoly* drawing);
-    TGdsPoly* Gds() const { return FGds; }
     // The rows of the drawing's features switched on where the description (".FEX") maps them; false
     // without a drawing. A description that cannot be read raises its error and leaves no rows.
     bool NactiPopis(const std::string& fex);
     bool MaPopis() const { return FPopis != nullptr; }
-    // Only a row with a DXF feature can be switched on.
-    void SetZapnuto(size_t row, bool on);
     // The proposed output: the drawing's name with ".DXF"; the scale line "Měřítko výstupu 1 : %d".
     std::string NavrhJmena() const;
     std::string TextMeritka() const;
@@ -55,7 +52,6 @@ public:
     // when there is no template, and with its text when the file is the drawing's own.
     bool Export(const std::string& file);
 
-    std::vector<TQydDgnRadek> Radky;
     std::string Sablona;     // the header template where it is not looked for by NajdiSablonu
     int32_t XY_kvadrant = 0; // "x=-Y;y=-X", "x= Y;y= X", "x= X;y= Y"
     std::string Chyba;
@@ -71,22 +67,23 @@ public:
 private:
     struct TBeh;
 
+    void ZrusPopis() override;
+
     void ZapisDxf(TxFile& tpl, TxFile& out);
     void ZapisMeze(TBeh& b);
     void ZapisHladiny(TBeh& b);
-    // The block library's lines from the one equal to Od (upper case) on, under the groups 0 Druh and 2
-    // Od, up to and with the one equal to Konec; the blocks' section lets inserts be written.
-    void KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh, std::string_view Konec);
+    // The block library's lines after the one equal to Od (upper case), under the groups 0 Druh and 2 Od,
+    // up to and with the one equal to Konec; false, nothing written, when the library has no such line.
+    bool KopirujZKnihovny(TBeh& b, std::string_view Od, std::string_view Druh, std::string_view Konec);
     // The table (LTYPE or STYLE) of the library, when there is one.
     void KopirujTabulku(TBeh& b, std::string_view Tabulka);
-    // The library's blocks, when it has any.
+    // The library's blocks, when it has any: inserts may then be written.
     void KopirujBloky(TBeh& b);
     void ZapisEntity(TBeh& b);
     void ZapisPrvek(TBeh& b, TElemObj& el);
     void ZapisLinii(TBeh& b, TElemObj& el);
     void ZapisCentroid(TBeh& b, TElemObj& el);
 
-    TGdsPoly* FGds = nullptr;
     std::unique_ptr<TFeatureDxf> FPopis;
 };
 

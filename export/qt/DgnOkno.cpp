@@ -129,7 +129,7 @@ void DgnMrizka(QTableWidget& grid) {
     grid.verticalHeader()->hide();
 }
 
-void DgnRadkyDoMrizky(QTableWidget& grid, const TQydDgn& F) {
+void DgnRadkyDoMrizky(QTableWidget& grid, const TRadkyExportu& F, bool featEditable) {
     const QSignalBlocker ticho(grid);
     grid.setRowCount(0);
     grid.setRowCount(int(F.Radky.size()));
@@ -138,17 +138,17 @@ void DgnRadkyDoMrizky(QTableWidget& grid, const TQydDgn& F) {
         grid.setItem(r, cZapnuto, DgnBunka(QString::fromUtf8(w.Zapnuto ? "Ano" : "Ne"), w.DgnFeat != 0));
         grid.setItem(r, cIDF, DgnBunka(int(w.IDF), false));
         grid.setItem(r, cJMENO, DgnBunka(QString::fromStdString(w.JMENO), false));
-        grid.setItem(r, cDgnFeat, DgnBunka(int(w.DgnFeat), true));
+        grid.setItem(r, cDgnFeat, DgnBunka(int(w.DgnFeat), featEditable));
     }
 }
 
-void DgnBunkaDoRadku(QTableWidgetItem& item, TQydDgn& F, bool Y) {
+void DgnBunkaDoRadku(QTableWidgetItem& item, TRadkyExportu& F, bool Y) {
     QTableWidget* grid = item.tableWidget();
     if (!grid || item.row() >= int(F.Radky.size()))
         return;
     const int r = item.row();
     if (item.column() == cZapnuto)
-        F.SetZapnuto(size_t(r), TQydDgn::TextZapnuto(item.text().toStdString(), Y));
+        F.SetZapnuto(size_t(r), TRadkyExportu::TextZapnuto(item.text().toStdString(), Y));
     else if (item.column() == cDgnFeat)
         F.SetDgnFeat(size_t(r), uint16_t(std::clamp(item.data(Qt::EditRole).toInt(), 0, 65535)));
     else

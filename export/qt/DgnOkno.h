@@ -1,5 +1,5 @@
-// What the windows of the exports to DGN share: the commands they leave enabled while they hold the
-// command table, and the cells of their grids.
+// What the windows of the drawing's exports to DGN and DXF share: the commands the DGN ones leave enabled
+// while they hold the command table, their options, and the grid of the export's rows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ class QWidget;
 namespace tarvo {
 
 class TQydDgn;
+class TRadkyExportu;
 
 // The selection by a window (31) and by a fence (32).
 const std::vector<uint16_t>& DgnPovolenePrikazy();
@@ -53,12 +54,13 @@ void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::funct
 // wrote, or failed, the window closes and a failure is told after that.
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click);
 
-// The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a DGN feature.
+// The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a feature of
+// the description, "DgnFeat" where the window lets the user pick it.
 enum TDgnSloupec { cZapnuto, cIDF, cJMENO, cDgnFeat, PocetDgnSloupcu };
 void DgnMrizka(QTableWidget& grid);
-void DgnRadkyDoMrizky(QTableWidget& grid, const TQydDgn& F);
+void DgnRadkyDoMrizky(QTableWidget& grid, const TRadkyExportu& F, bool featEditable = true);
 // A typed cell into its row ("Zap" by its first letter, with Y too when asked), and the row's cells shown
 // as the row now is.
-void DgnBunkaDoRadku(QTableWidgetItem& item, TQydDgn& F, bool Y);
+void DgnBunkaDoRadku(QTableWidgetItem& item, TRadkyExportu& F, bool Y);
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
+#include "export/qt/LyxDxf.h"
 #include "export/qt/PogDgn.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
@@ -67,6 +68,8 @@ using TQydDikatShellWindow = TExportShellWindow<TFQydDikat, TDrawingExportWindow
 
 using TQydAtlDMTShellWindow = TExportShellWindow<TFQydAtlDMT, TDrawingExportWindow, TWinClass::TFQydAtlDMT>;
 
+using TExpLyxDxfShellWindow = TExportShellWindow<TFExpLyxDXF, TDrawingExportWindow, TWinClass::TFExpLyxDXF>;
+
 class TQydDgnShellWindow : public TExportShellWindow<TFQydDgn, TQydDgnWindow, TWinClass::TFQydDgn> {
 public:
     void SetJeVlastMap(bool on) override {
@@ -88,6 +91,7 @@ void RegisterExportWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFQydDgn, [] { return std::make_unique<TQydDgnShellWindow>(); });
     windows.Register(TWinClass::TFQydDikat, [] { return std::make_unique<TQydDikatShellWindow>(); });
     windows.Register(TWinClass::TFQydAtlDMT, [] { return std::make_unique<TQydAtlDMTShellWindow>(); });
+    windows.Register(TWinClass::TFExpLyxDXF, [] { return std::make_unique<TExpLyxDxfShellWindow>(); });
 }
 
 void ExportShpXYZ(TGDSource* shp) {

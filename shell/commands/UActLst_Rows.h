@@ -430,7 +430,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(2, 1, Kr, 4, Ident, Polylines, 0, Own), E(eCancelBusy, Nothing)) \
     X(189, fnExpLyxObr, LyxDavka, Main, Planned(TFExpLyxObr), NoStart, NoEnd) \
     X(190, fnImportDxf, LyxDavka, Main, NoWin, NoStart, NoEnd) \
-    X(191, fnExpLyxDxf, LyxDavka, Main, Planned(TFExpLyxDXF), NoStart, NoEnd) \
+    X(191, fnExpLyxDxf, LyxDavka, Main, Win(TFExpLyxDXF), NoStart, NoEnd) \
     X(192, fnLyxSraf, LyxEdit, Drawing, Win(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \

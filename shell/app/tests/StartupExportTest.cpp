@@ -4,6 +4,8 @@
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
+#include "export/qt/LyxDxf.h"
+#include "dgn/model/tests/OgrInfo.h"
 #include "export/qt/PogDgn.h"
 #include "dgn/model/DgnObjN.h"
 #include "foundation/SIGLIB_CodePage.h"
@@ -53,9 +55,10 @@ namespace {
 
 class StartupExportTest : public StartupTest {
 protected:
-    // A new drawing of plan 123 with one easement square, under edit as the land-take window leaves one.
-    TGdsPoly& PlanUnderEdit() {
-        TFeatureRec f = Feature(1, Fea_Line, TQydDgnZeqB::FeatureName);
+    // A new drawing of plan 123 with one square of the feature (an easement), under edit as the land-take
+    // window leaves one.
+    TGdsPoly& PlanUnderEdit(const char* feature = TQydDgnZeqB::FeatureName) {
+        TFeatureRec f = Feature(1, Fea_Line, feature);
         f.LyxFea = 7;
         const TBuf cat = CatalogueBodyOf({f});
         const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
@@ -399,6 +402,53 @@ TEST_F(StartupExportTest, TheDikatExportOpensOnTheInstalledDescriptionAndHoldsTh
     EXPECT_TRUE(during31);
     EXPECT_TRUE(freed);
     EXPECT_TRUE(after);
+}
+
+// "Export AutoCAD DXF" (command 191) through the command table on the drawing under edit, by the
+// description installed beside the program: the window asks for it, "Start" writes the DXF file that the
+// outside reader reads, and "Dokončit" closes the window.
+TEST_F(StartupExportTest, TheDxfExportWritesTheDrawingByTheInstalledDescription) {
+    bool enabled = false, shown = false, asked = false, done = false, freed = false;
+    int rows = -1;
+    const std::string dxf = Home.Path + "/plan/GP.DXF";
+    const auto form = [] {
+        TFExpLyxDXF* f = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<TFExpLyxDXF*>(top); w && w->isVisible())
+                f = w;
+        return f;
+    };
+    const int rc = Run([&](TMainForm& main) {
+        PlanUnderEdit("HP 205");
+        main.UpdateMenuItems();
+        enabled = main.Actions().Fn(TCmd::fnExpLyxDxf)->isEnabled();
+        Dialogs.OpenNames = {std::string(TARVO_PROGRAM_DIR) + "/acadqyd.fex"};
+        main.Actions().Fn(TCmd::fnExpLyxDxf)->trigger();
+        shown = WaitFor([&] { return form() != nullptr; }, 5000);
+        asked = std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Popis převodu DXF <-> QYD") == 1;
+        if (TFExpLyxDXF* f = form()) {
+            rows = f->DBGrid1->rowCount();
+            f->Button1->click();
+            done = f->BtnKon->isVisible();
+            f->BtnKon->click();
+        }
+        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxDXF) == nullptr; }, 5000);
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled) << "the command is built";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(done) << "Dokončit shows once the file is written";
+    EXPECT_TRUE(freed);
+    ASSERT_TRUE(platform::FileExists(dxf));
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        const std::vector<TOgrFeature> f = OgrFeatures(dxf);
+        ASSERT_EQ(f.size(), 1u) << "the square as one polyline";
+        EXPECT_EQ(f[0].F.at("Layer"), "HRANICE");
+    }
 }
 
 // "QYD -> DGN" on a graphic-notes drawing opens the graphic-notes window with the drawing's appearance,

@@ -97,6 +97,7 @@
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "export/qt/LyxDxf.h"
 #include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
 #include "store/FeatObj.h"
@@ -409,6 +410,14 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(ShellWindows().Get<TPointEntryWindow>(TWinClass::TFVlozXY) != nullptr, "TFVlozXY");
         check(dynamic_cast<TFLyxFeat*>(ShellWindows().NewWindow(TWinClass::TFLyxFeat).get()) != nullptr,
               "TFLyxFeat");
+        {
+            // The DXF export's window is the export subsystem's form, bound to the drawing it exports.
+            const std::unique_ptr<TAppWindow> dxf = ShellWindows().NewWindow(TWinClass::TFExpLyxDXF);
+            bool form = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                form = form || dynamic_cast<TFExpLyxDXF*>(top) != nullptr;
+            check(dynamic_cast<TDrawingExportWindow*>(dxf.get()) != nullptr && form, "TFExpLyxDXF");
+        }
         const TAscToSezPorts& asc = AscToSezPorts();
         check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom &&
                   asc.NaznacBod && asc.ShowMessage,

@@ -1,0 +1,196 @@
+#include "export/qt/LyxDxf.h"
+
+#include "export/qt/DgnOkno.h"
+#include "foundation/DSysUtil_Files.h" // AppDir
+#include "foundation/DSysUtil_HourGlass.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellDialogs.h"
+#include "store/DWorkObj_Repos.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace tarvo {
+
+namespace {
+
+const char* const TypyVystupu[] = {"x=-Y;y=-X 3.kvadrant(standardní DXF) ", "x= Y;y= X 1.kvadrant",
+                                   "x= X;y= Y klasický Křovák"};
+
+} // namespace
+
+TFExpLyxDXF::TFExpLyxDXF(QWidget* parent) : QDialog(parent) {
+    setObjectName("FExpLyxDXF");
+    setWindowTitle("Export AutoCAD DXF");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    stOld = new QLabel(this);
+    stOld->setObjectName("stOld");
+    form->addRow(QString::fromUtf8("Výkres"), stOld);
+    FilenameEdit1 = new QLineEdit(this);
+    FilenameEdit1->setObjectName("FilenameEdit1");
+    auto* vyber = new QPushButton("...", this);
+    vyber->setObjectName("FilenameEdit1Vyber");
+    auto* jmeno = new QHBoxLayout;
+    jmeno->addWidget(FilenameEdit1);
+    jmeno->addWidget(vyber);
+    auto* label4 = new QLabel(QString::fromUtf8("&Uložit jako: "), this);
+    label4->setBuddy(FilenameEdit1);
+    form->addRow(label4, jmeno);
+    layout->addLayout(form);
+    LabScale = new QLabel(this);
+    LabScale->setObjectName("LabScale");
+    layout->addWidget(LabScale);
+    DBGrid1 = new QTableWidget(this);
+    DBGrid1->setObjectName("DBGrid1");
+    DgnMrizka(*DBGrid1);
+    layout->addWidget(DBGrid1);
+    auto* typ = new QGroupBox(QString::fromUtf8("Typ výstupu"), this);
+    typ->setObjectName("RgTypSour");
+    auto* typy = new QVBoxLayout(typ);
+    RgTypSour = new QButtonGroup(typ);
+    for (int i = 0; i < int(std::size(TypyVystupu)); ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(TypyVystupu[i]), typ);
+        RgTypSour->addButton(b, i);
+        typy->addWidget(b);
+    }
+    RgTypSour->button(0)->setChecked(true);
+    layout->addWidget(typ);
+    auto* tlacitka = new QHBoxLayout;
+    Button1 = new QPushButton("Start", this);
+    Button1->setObjectName("Button1");
+    BtnKon = new QPushButton(QString::fromUtf8("Dokončit"), this);
+    BtnKon->setObjectName("BtnKon");
+    BtnKon->hide();
+    tlacitka->addStretch();
+    tlacitka->addWidget(Button1);
+    tlacitka->addWidget(BtnKon);
+    layout->addLayout(tlacitka);
+    connect(vyber, &QPushButton::clicked, this, [this] { FilenameEdit1Dialog(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BtnKon, &QPushButton::clicked, this, [this] { close(); });
+    connect(DBGrid1, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { DgnBunkaDoRadku(*item, F, true); });
+}
+
+void TFExpLyxDXF::Show() {
+    show();
+    raise();
+}
+
+void TFExpLyxDXF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous() || F.MaPopis())
+        return;
+    // Without a description the window has nothing to do: it asks to be closed once it has shown.
+    if (!FormShow())
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+std::string TFExpLyxDXF::SlozkaPopisu() const {
+    const TAbstractRepos* r = F.Gds() ? F.Gds()->Repos() : nullptr;
+    const std::string dir = r ? platform::ExtractFilePath(r->GetFileName()) : std::string();
+    const bool maFex =
+        !dir.empty() &&
+        !QDir(QString::fromStdString(dir)).entryList({"*.FEX", "*.fex"}, QDir::Files).isEmpty();
+    return maFex ? dir : AppDir();
+}
+
+bool TFExpLyxDXF::FormShow() {
+    const TAbstractRepos* r = F.Gds() ? F.Gds()->Repos() : nullptr;
+    if (!r)
+        return false;
+    stOld->setText(QString::fromStdString(r->GetFileName()));
+    TFileDialogSpec spec;
+    spec.Title = "Popis převodu DXF <-> QYD";
+    spec.DefaultExt = "FEX";
+    spec.Filter = "*.FEX (*.FEX *.fex)";
+    spec.InitialDir = SlozkaPopisu();
+    const std::optional<std::string> fex = ShellDialogs().OpenFileName(spec);
+    if (!fex)
+        return false;
+    try {
+        if (!F.NactiPopis(*fex))
+            return false;
+    } catch (const std::exception& x) {
+        ShellDialogs().ShowMessage(x.what());
+        return false;
+    }
+    DgnRadkyDoMrizky(*DBGrid1, F, false);
+    FilenameEdit1->setText(QString::fromStdString(F.NavrhJmena()));
+    LabScale->setText(QString::fromStdString(F.TextMeritka()));
+    // A file of the proposed name is there: the user may pick another at once.
+    if (platform::FileExists(F.NavrhJmena()))
+        FilenameEdit1Dialog();
+    return true;
+}
+
+void TFExpLyxDXF::FilenameEdit1Dialog() {
+    TFileDialogSpec spec;
+    spec.Title = "Výstupní soubor *.DXF";
+    spec.DefaultExt = "dxf";
+    spec.Filter = "AutoCAD DXF (*.dxf *.DXF)";
+    spec.FileName = FilenameEdit1->text().toStdString();
+    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+    if (!name)
+        return;
+    if (!F.JmenoPovoleno(*name)) {
+        ShellDialogs().ShowMessage(TExpLyxDxf::JmenoVykresu);
+        return;
+    }
+    FilenameEdit1->setText(QString::fromStdString(*name));
+}
+
+void TFExpLyxDXF::BitBtn1Click() {
+    if (!F.MaPopis() || !Button1->isEnabled())
+        return;
+    const std::string vystup = FilenameEdit1->text().toStdString();
+    if (!F.JmenoPovoleno(vystup)) {
+        ShellDialogs().ShowMessage(TExpLyxDxf::JmenoVykresu);
+        return;
+    }
+    // One export per window.
+    Button1->setEnabled(false);
+    F.XY_kvadrant = std::max(RgTypSour->checkedId(), 0);
+    bool hotovo = false;
+    std::string chyba;
+    DBGrid1->setEnabled(false);
+    try {
+        const THourGlass kurzor;
+        hotovo = F.Export(vystup);
+        chyba = F.Chyba;
+    } catch (const std::exception& x) {
+        chyba = x.what();
+    }
+    DBGrid1->setEnabled(true);
+    if (TMainPom* pom = MainPomPtr())
+        for (const std::string& line : F.Protokol)
+            pom->AddPrn(1, line);
+    if (hotovo)
+        BtnKon->show();
+    else if (!chyba.empty())
+        ShellDialogs().ShowMessage(chyba);
+    // Without the header template no file is made: the window goes.
+    if (!hotovo && !F.Chyba.empty())
+        close();
+}
+
+} // namespace tarvo
