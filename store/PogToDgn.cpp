@@ -3,6 +3,7 @@
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h" // TrimA, SplitFieldsA, WholeNumberA
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,13 @@ TPogToDgn::TPogToDgn() : DFM(uint16_t(sizeof(TPogToDgnRec)), 16, 16) {
     DFM.SetComp(CompFeatID);
 }
 
+void TPogToDgn::VMezich(TPogToDgnRec& r) {
+    r.LvlDgn = uint8_t(std::clamp<int32_t>(r.LvlDgn, LvlMin, LvlMax));
+    r.ColDgn = uint8_t(std::min<int32_t>(r.ColDgn, ColMax));
+    r.TlDgn = uint8_t(std::min<int32_t>(r.TlDgn, TlMax));
+    r.StylDgn = int16_t(std::clamp<int32_t>(r.StylDgn, 0, StylMax));
+}
+
 CompareType TPogToDgn::CompFeatID(const void* p1, const void* p2) {
     const TLyxFeatId& a = static_cast<const TPogToDgnRec*>(p1)->Fea;
     const TLyxFeatId& b = static_cast<const TPogToDgnRec*>(p2)->Fea;
@@ -97,9 +105,10 @@ void TPogToDgn::LoadFromTxt(const std::string& jm) {
         const std::string line = TrimA(in->ReadlnA());
         if (line.empty() || line[0] == '#')
             continue;
-        const auto r = ParseLine(line);
+        auto r = ParseLine(line);
         if (!r || !DFM.BinSearch(&*r))
             continue;
+        VMezich(*r);
         auto* row = static_cast<uint8_t*>(DFM.GetRecPtr(DFM.FindInd()));
         std::memcpy(row + DgnPartAt, reinterpret_cast<const uint8_t*>(&*r) + DgnPartAt, sizeof *r - DgnPartAt);
     }

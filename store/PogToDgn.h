@@ -35,14 +35,16 @@ public:
     // What a design file takes of the DGN part: levels, colours, line styles, weights and fonts.
     static constexpr int32_t LvlMin = 1, LvlMax = 63, ColMax = 254, StylMax = 7, TlMax = 31, FntMax = 255;
 
+    // The DGN part held to what a design file takes (a level 0 is 1), as it is written.
+    static void VMezich(TPogToDgnRec& r);
     // By Typ, Lvl, fn, Znb, PenC, PenS, PenW, each unsigned.
     static CompareType CompFeatID(const void* p1, const void* p2);
 
     // One line per row, in table order; raises the writer's error.
     void SaveToTxt(const std::string& jm);
-    // Gives the rows of the appearances a file switches on the file's DGN part; rows are neither added
-    // nor numbered or switched. Raises the reader's error; malformed lines, and lines with a number its
-    // field cannot hold, are skipped.
+    // Gives the rows of the appearances a file switches on the file's DGN part, held to what a design file
+    // takes; rows are neither added nor numbered or switched. Raises the reader's error; malformed lines,
+    // and lines with a number its field cannot hold, are skipped.
     void LoadFromTxt(const std::string& jm);
 
     // The rows; the export window appends rows and edits their DGN part here.

@@ -2,7 +2,6 @@
 
 #include "display/PixHled_Offset.h"
 #include "foundation/DMemRec.h"
-#include "platform/Exception.h"
 #include "store/DWorkObj.h"
 #include "workdrawing/DWorkGds.h" // JePlosnyTyp
 
@@ -28,12 +27,9 @@ std::vector<TDPoint> OdsazenaLinie(const TElemObj& El, double Faktor) {
     const bool plosny = JePlosnyTyp(El.TypEl());
     if (plosny && !spojena)
         pts.push_back(pts.front());
+    // Two distinct points at least, three when closed, each closed list ending at its first point.
     TMemRec par(sizeof(TDPoint), 0, 256);
-    try {
-        RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * Faktor);
-    } catch (const platform::ERangeError&) {
-        return {}; // too few points for a parallel
-    }
+    RovnobeznaLinie(pts.data(), int32_t(pts.size()), par, plosny || spojena, El.PlOdsaz() * Faktor);
     std::vector<TDPoint> r(size_t(par.Count()));
     for (int32_t i = 0; i < par.Count(); ++i)
         par.ReadRec(&r[size_t(i)], i);

@@ -36,32 +36,6 @@ void Kombinace(TElemObj& El, int32_t i, int32_t& n, TLyxFeatId& id) {
         id.Typ = Fea_Line;
 }
 
-// The DGN part held to what a design file takes (a level 0 is 1), as it is written.
-void VMezich(TPogToDgnRec& r) {
-    r.LvlDgn = uint8_t(std::clamp<int32_t>(r.LvlDgn, TPogToDgn::LvlMin, TPogToDgn::LvlMax));
-    r.ColDgn = uint8_t(std::min<int32_t>(r.ColDgn, TPogToDgn::ColMax));
-    r.TlDgn = uint8_t(std::min<int32_t>(r.TlDgn, TPogToDgn::TlMax));
-    r.StylDgn = int16_t(std::clamp<int32_t>(r.StylDgn, 0, TPogToDgn::StylMax));
-}
-
-// The grid's controls off for an export, on again at its end, also after an error.
-class TOvladaniVypnuto {
-public:
-    explicit TOvladaniVypnuto(const std::function<void(bool)>& Controls) : FControls(Controls) {
-        if (FControls)
-            FControls(false);
-    }
-    ~TOvladaniVypnuto() {
-        if (FControls)
-            FControls(true);
-    }
-    TOvladaniVypnuto(const TOvladaniVypnuto&) = delete;
-    TOvladaniVypnuto& operator=(const TOvladaniVypnuto&) = delete;
-
-private:
-    const std::function<void(bool)>& FControls;
-};
-
 } // namespace
 
 TPogDgn::TPogDgn() = default;
@@ -114,7 +88,7 @@ void TPogDgn::PridejKombinace(TElemObj& El) {
         r.TlDgn = id.dh.PenW;
         r.StylDgn = int16_t(std::min<int32_t>(id.dh.PenS, TPogToDgn::StylMax));
         r.FntDgn = uint8_t(id.fn & 0xFF);
-        VMezich(r);
+        TPogToDgn::VMezich(r);
         mPog.DFM.InsertRecord(&r);
     }
 }
@@ -175,13 +149,6 @@ void TPogDgn::Uloz(const std::string& FileName) {
 
 void TPogDgn::Nacti(const std::string& FileName) {
     mPog.LoadFromTxt(FileName);
-    for (int32_t i = 0; i < mPog.DFM.Count(); ++i) {
-        auto* p = static_cast<TPogToDgnRec*>(mPog.DFM.GetRecPtr(i));
-        TPogToDgnRec r;
-        std::memcpy(&r, p, sizeof r);
-        VMezich(r);
-        std::memcpy(p, &r, sizeof r);
-    }
     TabulkaDoMrizky();
 }
 
@@ -209,7 +176,6 @@ bool TPogDgn::BtnOKClick(const std::string& StartDir) {
 }
 
 void TPogDgn::ExportPog() {
-    const TOvladaniVypnuto off(OnControls);
     ZapisSOkny(*Dgn, [this] { ZapisPrvky(); });
 }
 

@@ -8,7 +8,6 @@
 #include "store/PogToDgn.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,8 +73,6 @@ public:
     std::vector<TPogDgnRow> Mrizka;
     std::string DgnName, SeedName;
     std::unique_ptr<TDgnObj> Dgn;
-    // The grid's controls during an export: off at the start, on again at the end.
-    std::function<void(bool)> OnControls;
 
 private:
     // The enabled elements by their records, into Dgn.

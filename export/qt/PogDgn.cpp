@@ -116,7 +116,6 @@ TFPogDgn::TFPogDgn(QWidget* parent) : QDialog(parent) {
     connect(Nastzesouboru1, &QAction::triggered, this, [this] { Nastzesouboru1Click(); });
     connect(DBGrid1, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { BunkaZmenena(item); });
-    F.OnControls = [this](bool on) { Ovladani(on); };
     if (const std::string ini = IniFileName(); !ini.empty()) {
         const platform::TMemIniFile f(ini);
         TQtPlacementTarget target(this);
@@ -209,12 +208,6 @@ void TFPogDgn::BunkaZmenena(QTableWidgetItem* item) {
     FPlni = true;
     item->setData(Qt::EditRole, shown);
     FPlni = false;
-}
-
-void TFPogDgn::Ovladani(bool on) {
-    DBGrid1->setEnabled(on);
-    BtnOK->setEnabled(on);
-    BitBtn1->setEnabled(on);
 }
 
 void TFPogDgn::BtnOKClick() {

@@ -75,7 +75,6 @@ private:
     // The grid of F's rows, and a cell's edit back into its row.
     void TabulkaDoMrizky();
     void BunkaZmenena(QTableWidgetItem* item);
-    void Ovladani(bool on);
 
     std::unique_ptr<TCmdStateGuard> OldECmd;
     std::string FOpenFileName; // the open dialog's last file

@@ -46,7 +46,7 @@ TPogToDgnRec RowAt(TPogToDgn& t, int32_t i) {
 
 class PogToDgnTest : public ReposTest {};
 
-TEST_F(PogToDgnTest, RowsAreWrittenOnePerLineAndReadBackUnchanged) {
+TEST_F(PogToDgnTest, RowsAreWrittenOnePerLineAndReadBackWithinTheDesignFilesRanges) {
     TPogToDgn t;
     const TPogToDgnRec example = WithDgn(Row(1, 2, 5, 3, 0, 1), 10, 3, 1, -2, 0);
     t.DFM.AppendRecord(&example);
@@ -62,9 +62,12 @@ TEST_F(PogToDgnTest, RowsAreWrittenOnePerLineAndReadBackUnchanged) {
                                              "T;2;6;200;255;32769;9;3;0;63;254;31;32767;127;BUNKA1\r\n")
         << "in appearance order: Typ first";
 
+    // Read back held to what a design file takes: the styles within 0 to 7.
     std::vector<TBuf> saved;
-    for (int32_t i = 0; i < 3; ++i)
-        saved.push_back(Bytes(t, i));
+    for (const TPogToDgnRec& r : {WithDgn(symbol, 1, 0, 0, 0, 0, "Z\x8A"), WithDgn(example, 10, 3, 1, 0, 0),
+                                  WithDgn(text, 63, 254, 31, 7, 127, "BUNKA1")})
+        saved.emplace_back(reinterpret_cast<const uint8_t*>(&r),
+                           reinterpret_cast<const uint8_t*>(&r) + sizeof r);
     TPogToDgn back;
     for (const TPogToDgnRec& r : {example, text, symbol}) {
         const TPogToDgnRec bare = WithDgn(r, 0, 0, 0, 0, 0);
@@ -92,20 +95,22 @@ TEST_F(PogToDgnTest, ASavedFileGivesOnlyTheDgnPartOfSwitchedOnAppearances) {
         TPogToDgnRec want;
     };
     const Case cases[] = {
-        {"switched off", "F;1;2;5;3;0;1;0;0;20;4;2;-3;1;CC\r\n", start},
-        {"only T is on", "t;1;2;5;3;0;1;0;0;20;4;2;-3;1;CC\r\n", start},
-        {"no cell name", "T;1;2;5;3;0;1;0;0;20;4;2;-3;1\r\n", WithDgn(start, 20, 4, 2, -3, 1)},
-        {"not a number", "T;1;2;5;3;0;1;0;0;x;4;2;-3;1;CC\r\n", start},
+        {"switched off", "F;1;2;5;3;0;1;0;0;20;4;2;3;1;CC\r\n", start},
+        {"only T is on", "t;1;2;5;3;0;1;0;0;20;4;2;3;1;CC\r\n", start},
+        {"no cell name", "T;1;2;5;3;0;1;0;0;20;4;2;3;1\r\n", WithDgn(start, 20, 4, 2, 3, 1)},
+        {"not a number", "T;1;2;5;3;0;1;0;0;x;4;2;3;1;CC\r\n", start},
         {"too few fields", "T;1;2;5;3;0;1;0;0;20;4;2;-3\r\n", start},
-        {"a DGN level its field cannot hold", "T;1;2;5;3;0;1;0;0;300;4;2;-3;1;CC\r\n", start},
-        {"a negative DGN colour", "T;1;2;5;3;0;1;0;0;20;-1;2;-3;1;CC\r\n", start},
+        {"a DGN level its field cannot hold", "T;1;2;5;3;0;1;0;0;300;4;2;3;1;CC\r\n", start},
+        {"a negative DGN colour", "T;1;2;5;3;0;1;0;0;20;-1;2;3;1;CC\r\n", start},
         {"a DGN style past 16 bits", "T;1;2;5;3;0;1;0;0;20;4;2;40000;1;CC\r\n", start},
-        {"other appearance", "T;1;2;5;4;0;1;0;0;20;4;2;-3;1;CC\r\n", start},
-        {"the later line wins", "T;1;2;5;3;0;1;0;0;20;4;2;-3;1;CC\r\nT;1;2;5;3;0;1;0;0;30;5;6;7;8;DD\r\n",
+        {"held to a design file's ranges", "T;1;2;5;3;0;1;0;0;0;255;40;-3;1;CC\r\n",
+         WithDgn(start, 1, 254, 31, 0, 1, "CC")},
+        {"other appearance", "T;1;2;5;4;0;1;0;0;20;4;2;3;1;CC\r\n", start},
+        {"the later line wins", "T;1;2;5;3;0;1;0;0;20;4;2;3;1;CC\r\nT;1;2;5;3;0;1;0;0;30;5;6;7;8;DD\r\n",
          WithDgn(start, 30, 5, 6, 7, 8, "DD")},
-        {"another row number", "T;9;2;5;3;0;1;0;0;20;4;2;-3;1;CC\r\n", WithDgn(start, 20, 4, 2, -3, 1, "CC")},
-        {"comments, blanks, spaces and a long cell", "# T;1;2;5;3;0;1;0;0;1;1;1;1;1\r\n\r\n  T ; 1;2;5;3;0;1;0;0; 20;4;2;-3;1;ABCDEFGH ;x\r\n",
-         WithDgn(start, 20, 4, 2, -3, 1, "ABCDEF")},
+        {"another row number", "T;9;2;5;3;0;1;0;0;20;4;2;3;1;CC\r\n", WithDgn(start, 20, 4, 2, 3, 1, "CC")},
+        {"comments, blanks, spaces and a long cell", "# T;1;2;5;3;0;1;0;0;1;1;1;1;1\r\n\r\n  T ; 1;2;5;3;0;1;0;0; 20;4;2;3;1;ABCDEFGH ;x\r\n",
+         WithDgn(start, 20, 4, 2, 3, 1, "ABCDEF")},
     };
     for (const Case& c : cases) {
         TPogToDgn t;

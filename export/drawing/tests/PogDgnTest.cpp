@@ -186,13 +186,10 @@ TEST_F(PogDgnTest, TheExportWritesTheDrawingByTheRowsDgnValues) {
         if (w.Typ == Fea_Text)
             w.LvlDgn = 13, w.FntDgn = 2;
     }
-    std::vector<bool> controls;
-    F.OnControls = [&](bool on) { controls.push_back(on); };
     const std::vector<TZapsany> written = Export();
     EXPECT_EQ(written,
               (std::vector<TZapsany>{
                   {4, 11, 12, 4, 3, -1}, {6, 10, 5, 0, 0, -1}, {17, 13, 0, 1, 0, 2}, {17, 9, 0, 0, 0, 1}}));
-    EXPECT_EQ(controls, (std::vector<bool>{false, true}));
     EXPECT_EQ(Pom->Status.empty() ? "" : Pom->Status.back(), "Výstup do " + Path("out.dgn"));
 }
 
