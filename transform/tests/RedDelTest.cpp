@@ -1,5 +1,7 @@
 #include "transform/RedDel.h"
 
+#include "pointlists/SezXYZ0.h" // TObsPolar
+
 #include "platform/testsupport/TestFiles.h" // RunTool
 
 #include <gtest/gtest.h>
@@ -55,6 +57,135 @@ TEST(RedDelTest, TheSwitchChangesOnlyTheFactors) {
     EXPECT_DOUBLE_EQ(r.OprZobr2(), 1 - nulH);
     r.SetZ0(100);
     EXPECT_DOUBLE_EQ(r.OprZobr1(), 1 + r.NulH()) << "every change recomputes";
+}
+
+TEST(RedDelTest, TheClosedFormulaAndTheConstants) {
+    EXPECT_NEAR(TRedDel::Redukce_Krovak1(NaPolomeru(1298039.005)), -1e-4, 1e-15);
+    EXPECT_NEAR(TRedDel::Redukce_Krovak1(NaPolomeru(1398039.005)), (12282 - 315) * 1e-8 - 1e-4, 1e-12);
+    TRedDel r;
+    EXPECT_DOUBLE_EQ(r.RM(), 6381930.3544);
+    EXPECT_DOUBLE_EQ(r.RM1(), 1 / 6381930.3544);
+    EXPECT_DOUBLE_EQ(r.RefrK, 0.13);
+    EXPECT_DOUBLE_EQ(r.Delta, std::atan(0.01));
+    EXPECT_EQ(r.FStat, 0);
+    r.SetDtach(0.5);
+    r.SetDrefl(0.2);
+    EXPECT_DOUBLE_EQ(r.FK1(), 0.3);
+    r.SetRM(6000000);
+    EXPECT_DOUBLE_EQ(r.RM1(), 1.0 / 6000000);
+}
+
+// An observation of the distance kind, the angle unit (high half) and vertical kind, with its readings.
+TObsPolar Obs(uint8_t typD, uint8_t typU, double del, double vu, double hu = 0) {
+    TObsPolar o;
+    o.TypD = typD;
+    o.TypU = typU;
+    o.Del = del;
+    o.VU = vu;
+    o.HU = hu;
+    return o;
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+TEST(RedDelTest, ZenithAnglesByReadingAndKind) {
+    using namespace obs;
+    struct TCase {
+        TObsPolar o;
+        int32_t stat;
+        double z;
+        bool computed;
+    };
+    const TCase cases[] = {
+        {Obs(0, 0x00, 100, 100), ZenitPrimo, Pi / 2, true},             // 100 gon
+        {Obs(0, 0x00, 100, 100), ZenitCteni, 2 * Pi - Pi / 2, true},    // the second face
+        {Obs(0, 0x10, 100, 45), ZenitPrimo, Pi / 4, true},              // degrees
+        {Obs(0, 0x20, 100, 1), ZenitPrimo, 1, true},                    // radians
+        {Obs(0, 0x11, 100, 10), ZenitPrimo, Pi / 2 + Pi / 18, true},    // an elevation angle
+        {Obs(0, 0x11, 100, 10), ZenitCteni, Pi - Pi / 18, true},
+        {Obs(0, 0x11, 100, -10), ZenitCteni, Pi / 18, true},
+        {Obs(0, 0x02, 100, 50), ZenitPrimo, Pi / 2, false},             // an unknown vertical kind
+        {Obs(0, 0x00, 100, 50), 0, Pi / 2, false},                      // no reading
+        {Obs(6, 0x00, 100, 100), ZenitPrimo, Pi / 2 - std::atan(1), false}, // a height difference
+        {Obs(6, 0x00, 0, 100), ZenitPrimo, Pi / 2, false},
+    };
+    TRedDel r;
+    for (const TCase& c : cases) {
+        int32_t stat = c.stat | MaZenit;
+        EXPECT_NEAR(r.Zenitka(c.o, stat), c.z, 1e-12) << int(c.o.TypD) << " " << int(c.o.TypU) << " " << c.stat;
+        EXPECT_EQ((stat & MaZenit) != 0, c.computed);
+    }
+    r.FStat = 2;
+    int32_t stat = ZenitPrimo;
+    EXPECT_NEAR(r.Zenitka(Obs(0, 0, 1000, 100), stat), Pi / 2 + 0.13 * 1000 / (2 * r.RM()), 1e-15)
+        << "with the refraction";
+}
+
+TEST(RedDelTest, HorizontalDistancesByKind) {
+    using namespace obs;
+    const double z = 90 * Pi / 200, s = std::sin(z);
+    struct TCase {
+        TObsPolar o;
+        int32_t stat;
+        double D, dH;
+        int32_t out; // the status bits set
+    };
+    TObsPolar posun = Obs(1, 0, 100, 90, 50);
+    posun.PolKol = {2, 3};
+    const double dPosun = 100 * s * s + 2;
+    const TCase cases[] = {
+        {Obs(1, 0, 100, 90), Redukovat | ZenitPrimo, 100 * s * s, 100 * s * s / std::tan(z),
+         MaZenit | Redukovano | MaPrevyseni},
+        {Obs(3, 0, 100, 90), Redukovat | ZenitPrimo, 100 * s * s - 0.3, (100 * s * s - 0.3) / std::tan(z),
+         MaZenit | Redukovano | MaPrevyseni},
+        {Obs(0, 0, 100, 90), Redukovat | ZenitPrimo, 100, 0, MaZenit | Redukovano | MaPrevyseni},
+        {Obs(6, 0, 100, 2.5), Redukovat, 100, 2.5, Redukovano | MaPrevyseni},
+        {Obs(6, 0, 100, 2.5), ZenitPrimo, 100, 2.5, MaPrevyseni}, // not reduced: only the difference
+        {Obs(1, 0, 100, 90), ZenitPrimo, 100, 0, MaZenit},        // not reduced
+        {Obs(1, 0, 100, 90), 0, 100, 0, 0},                       // nothing to do
+    };
+    TRedDel r;
+    for (const TCase& c : cases) {
+        int32_t stat = c.stat | Redukovano | MaPrevyseni;
+        double smer = 0, zen = 0, dH = -1;
+        EXPECT_NEAR(r.HorDel(c.o, stat, smer, zen, dH), c.D, 1e-9) << int(c.o.TypD) << " " << c.stat;
+        EXPECT_NEAR(dH, c.dH, 1e-9) << int(c.o.TypD) << " " << c.stat;
+        EXPECT_EQ(stat & (MaZenit | Redukovano | MaPrevyseni), c.out) << int(c.o.TypD) << " " << c.stat;
+    }
+    // The distance addition and the offset across the line of sight change distance and direction.
+    int32_t stat = Redukovat | ZenitPrimo | PridatX | Vyoseni;
+    double smer = 0, zen = 0, dH = 0;
+    const double d = r.HorDel(posun, stat, smer, zen, dH);
+    const double withOffset = std::sqrt(9 + dPosun * dPosun);
+    EXPECT_NEAR(d, withOffset, 1e-9);
+    EXPECT_NEAR(smer, 50 * Pi / 200 + std::atan(3 / withOffset), 1e-12);
+    posun.HU = 0;
+    posun.PolKol = {0, -3};
+    stat = Redukovat | ZenitPrimo | Vyoseni;
+    r.HorDel(posun, stat, smer, zen, dH);
+    EXPECT_GT(smer, Pi) << "brought into 0 .. 2 pi";
+    // A slope distance over the Earth's curvature; the plane factor with the switch on.
+    stat = Redukovat | ZenitPrimo;
+    const double chord = r.HorDel(Obs(2, 0, 1000, 95), stat, smer, zen, dH);
+    EXPECT_NEAR(chord, std::sqrt(1000.0 * 1000 - dH * dH), 1e-3);
+    const double z95 = 95 * Pi / 200, p = 1000 * std::sin(z95) / (2 * r.RM());
+    EXPECT_NEAR(dH, 1000 * std::cos(z95 - p) / std::cos(p), 1e-9) << "the curvature's part";
+    EXPECT_NEAR(dH, 1000 * std::cos(z95) + 1000 * p * std::sin(z95), 1e-4);
+    r.SetXYZ(0, 0, 638.1);
+    r.SetRedNulHor(true);
+    stat = Redukovat | ZenitPrimo;
+    EXPECT_NEAR(r.HorDel(Obs(0, 0, 100, 100), stat, smer, zen, dH), 100 * (1 - 1e-4), 1e-9);
+    // Kinds 7 and 8 under option 4 keep the distance where the constants give the formula no value.
+    r.FStat = 4;
+    stat = Redukovat | ZenitPrimo;
+    EXPECT_NEAR(r.HorDel(Obs(7, 0, 100, 100), stat, smer, zen, dH), std::sqrt(100.0 * 100 - dH * dH) * (1 - 1e-4),
+                1e-6);
+    // Option 1: the distance constants.
+    r.FStat = 1;
+    r.Kmul = 2;
+    r.Kadd = 0.5;
+    stat = Redukovat | ZenitPrimo;
+    EXPECT_NEAR(r.HorDel(Obs(0, 0, 100, 100), stat, smer, zen, dH), 200.5 * (1 - 1e-4), 1e-9);
 }
 
 // PROJ's parallel scale k of the Křovák projection at ten points across the country: the table's
