@@ -11,10 +11,6 @@ namespace {
 
 constexpr double ElPi = std::numbers::pi;
 
-double Dms(double d, double m, double s) {
-    return (d + m / 60 + s / 3600) * ElPi / 180;
-}
-
 double Binom(int n, int k) {
     if (k == 0 || k == n)
         return 1;
@@ -142,12 +138,12 @@ TElipsoid* Elipsoidy() {
 
 TKrovakConst InitKrovakConst() {
     TKrovakConst k{};
-    k.B0 = Dms(49, 30, 0);
-    k.U0 = Dms(49, 27, 35.84625);
-    k.L0 = Dms(24, 50, 0);
+    k.B0 = DmsRad(49, 30, 0);
+    k.U0 = DmsRad(49, 27, 35.84625);
+    k.L0 = DmsRad(24, 50, 0);
     k.alfa = 1.0005974983;
-    k.alfak = Dms(30, 17, 17.30311);
-    k.S0 = Dms(78, 30, 0);
+    k.alfak = DmsRad(30, 17, 17.30311);
+    k.S0 = DmsRad(78, 30, 0);
     k.n = std::sin(k.S0);
     k.t0 = std::tan(k.S0 / 2 + ElPi / 4);
     k.ro0 = 1298039.0046;

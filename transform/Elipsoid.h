@@ -3,9 +3,15 @@
 #pragma once
 
 #include <array>
+#include <numbers>
 #include <string>
 
 namespace tarvo {
+
+// Degrees, minutes and seconds in radians.
+constexpr double DmsRad(double d, double m = 0, double s = 0) {
+    return (d + m / 60 + s / 3600) * std::numbers::pi / 180;
+}
 
 struct TElipsoid {
     std::string Nazev; // at most 23 characters

@@ -3,6 +3,7 @@
 #include "foundation/DContexts.h" // RegisterStateReset
 #include "platform/Format.h"
 #include "transform/Elipsoid.h"
+#include "transform/Geocentr.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,13 +15,9 @@ namespace {
 constexpr double EtPi = std::numbers::pi;
 constexpr double Offset05 = 5000000;
 
-struct TEllipsoidAE {
-    double a, e2;
-};
+constexpr double LatStep = 4.8e-11; // radians of latitude at which the geodetic iteration ends
 constexpr TEllipsoidAE GRS80{6378137, 0.006694380022901};
 constexpr TEllipsoidAE Bessel{6377397.155, 0.00667437223062};
-
-constexpr double SecPerRad = 206264.806248;
 
 // P1..P7: translations (m), scale (ppm), rotations (″); each direction its own published set.
 constexpr double HelmertToBessel[7] = {-572.203,   -85.328,    -461.934,  -3.5393,
@@ -38,45 +35,6 @@ constexpr double A[11] = {0,
                           4.408314235e-18,
                           -8.331083518e-24,
                           -3.689471323e-24};
-
-struct TXYZ {
-    double X, Y, Z;
-};
-
-TXYZ BLHToXYZ(const TEllipsoidAE& e, double B, double L, double h) {
-    const double sB = std::sin(B);
-    const double N = e.a / std::sqrt(1 - e.e2 * sB * sB);
-    return {(N + h) * std::cos(B) * std::cos(L), (N + h) * std::cos(B) * std::sin(L),
-            ((1 - e.e2) * N + h) * sB};
-}
-
-// The latitude iterated through its tangent, so that each step needs no arc function.
-void XYZToBLH(const TEllipsoidAE& e, const TXYZ& p, double& B, double& L, double& h) {
-    const double r = std::hypot(p.X, p.Y);
-    L = std::atan2(p.Y, p.X);
-    double t = p.Z / (r * (1 - e.e2));
-    double hPrev = 0;
-    for (int i = 0; i < 50; ++i) {
-        const double cB = 1 / std::sqrt(1 + t * t), sB = t * cB;
-        const double N = e.a / std::sqrt(1 - e.e2 * sB * sB);
-        h = r / cB - N;
-        const double next = (p.Z / r) / (1 - e.e2 * N / (N + h));
-        // The step in latitude is the step in its tangent times cos^2 B.
-        const bool done = std::fabs(next - t) * cB * cB < 4.8e-11 && std::fabs(h - hPrev) < 0.0003;
-        t = next;
-        hPrev = h;
-        if (done)
-            break;
-    }
-    B = std::atan(t);
-}
-
-TXYZ Helmert7(const double (&P)[7], const TXYZ& v) {
-    const double r1 = P[4] / SecPerRad, r2 = P[5] / SecPerRad, r3 = P[6] / SecPerRad;
-    const double s = 1 + P[3] * 1e-6;
-    const double x = v.X * s, y = v.Y * s, z = v.Z * s;
-    return {x + r1 * y - r2 * z + P[0], -r1 * x + y + r3 * z + P[1], r2 * x - r3 * y + z + P[2]};
-}
 
 double ToRad(double deg) {
     return deg * EtPi / 180;
@@ -351,8 +309,8 @@ bool TEtrfKro2000::Chain05(double aBP, double aLP, double aHP, double& aY, doubl
     double B, L, h, N;
     if (!GeoidAt(aBP, aLP, N, why))
         return false;
-    const TXYZ bes = Helmert7(HelmertToBessel, BLHToXYZ(GRS80, aBP, aLP, aHP));
-    XYZToBLH(Bessel, bes, B, L, h);
+    const TDPoint3D bes = Helmert7(HelmertToBessel, BLHToXYZ(GRS80, aBP, aLP, aHP));
+    XYZToBLH(Bessel, bes, B, L, h, LatStep);
     KrovakMod(true, B, L, aY, aX);
     aZ = aHP - N;
     return true;
@@ -386,9 +344,9 @@ bool TEtrfKro2000::Krov_ETRFOk(double& aB, double& aL, double& aH, double aY, do
     KrovakMod(false, B, L, Y, X);
     if (!GeoidAt(B, L, N, why))
         return false;
-    const TXYZ etrf = Helmert7(HelmertToEtrf, BLHToXYZ(Bessel, B, L, aZ + N));
+    const TDPoint3D etrf = Helmert7(HelmertToEtrf, BLHToXYZ(Bessel, B, L, aZ + N));
     double h;
-    XYZToBLH(GRS80, etrf, aB, aL, h);
+    XYZToBLH(GRS80, etrf, aB, aL, h, LatStep);
     if (!GeoidAt(aB, aL, N, why))
         return false;
     aH = aZ + N;

@@ -14,10 +14,10 @@ namespace {
 
 // The distortion in units of 1e-8 at the polar radius 1150000 + 10000 i m; the last entry repeats
 // the one before it, so that interpolation up to 30.9 steps has a right neighbour.
-constexpr std::array<int16_t, 32> Zkresleni{
-    18038, 14306, 10851, 7670,  4761,  2121,  -253,  -2363, -4211, -5799, -7130,
-    -8205, -9027, -9598, -9920, -9995, -9825, -9411, -8755, -7860, -6727, -5357,
-    -3753, -1915, 154,   2453,  4981,  7735,  10715, 13919, 17345, 17345};
+constexpr std::array<int16_t, 32> Zkresleni{18038, 14306, 10851, 7670,  4761,  2121,  -253,  -2363,
+                                            -4211, -5799, -7130, -8205, -9027, -9598, -9920, -9995,
+                                            -9825, -9411, -8755, -7860, -6727, -5357, -3753, -1915,
+                                            154,   2453,  4981,  7735,  10715, 13919, 17345, 17345};
 constexpr double R0 = 1150000;
 constexpr double Krok = 1e-4; // table steps per metre
 constexpr double PosledniKrok = 30.9;

@@ -75,9 +75,9 @@ public:
     // Option bits: 1 Kmul and Kadd apply to distances, 2 the refraction corrects zenith angles, 4 the
     // corrections of distance kinds 7 and 8.
     uint16_t FStat = 0;
-    double Kmul = 1;     // multiplicative distance constant
-    double Kadd = 0;     // additive distance constant (m)
-    double RefrK = 0.13; // refraction coefficient
+    double Kmul = 1;                // multiplicative distance constant
+    double Kadd = 0;                // additive distance constant (m)
+    double RefrK = 0.13;            // refraction coefficient
     double Delta = std::atan(0.01); // the angle of distance kinds 4 and 5 (radians)
 
 private:

@@ -1,5 +1,7 @@
 #include "transform/S42ToJtsk.h"
 
+#include "transform/Elipsoid.h" // DmsRad
+
 #include <cmath>
 #include <numbers>
 
@@ -9,10 +11,6 @@ namespace {
 
 constexpr double S42Pi = std::numbers::pi;
 constexpr double RoDeg = 180 / S42Pi;
-
-constexpr double Deg(double d, double m = 0, double s = 0) {
-    return (d + m / 60 + s / 3600) / RoDeg;
-}
 
 // Krassovsky
 constexpr double KrA = 6378245, KrA2 = 40682009280025, KrB = 6356863.019;
@@ -24,15 +22,15 @@ constexpr double Alfa = 1.000597498372, AlfaInv = 1.0005974983, AlfaE2 = 0.04087
 constexpr double KrovK = 1.003419164;
 constexpr double VK = 0.7422081354324842;
 constexpr double ConeAxis = 1.042168563804743;
-constexpr double AlfaK = Deg(30, 17, 17.30311);
+constexpr double AlfaK = DmsRad(30, 17, 17.30311);
 constexpr double S0 = 1.3700834628155487;
 constexpr double InvN = 1.0204865693310534;
 constexpr double S0Half45 = 1.4704398948052226;
 constexpr double Ro0 = 1298039.0046, RSphere = 6380703.6105;
 constexpr double U0Deg = 49.45995729166667, B0Deg = 49.5;
 
-constexpr double Ferro = Deg(17.6666666667);
-constexpr double FerroFirstPass = Deg(17, 39, 59.7354);
+constexpr double Ferro = DmsRad(17.6666666667);
+constexpr double FerroFirstPass = DmsRad(17, 39, 59.7354);
 
 double ASin(double x) {
     return std::atan(x / std::sqrt(1 - x * x));
@@ -163,14 +161,14 @@ void KrovakToBL(double Y, double X, double& B, double& L, double& m, double& gam
 }
 
 void BLToGaus(int zone, double L, double B, double& x, double& y, double& m, double& gama) {
-    double L0 = Deg(zone * 6.0 - 3);
+    double L0 = DmsRad(zone * 6.0 - 3);
     if (std::fabs(L - L0) >= S42Pi)
         L0 -= 2 * S42Pi;
     GausForward(L0, L, B, zone, x, y, m, gama);
 }
 
 void BLToGaus3(double L, double B, double& x, double& y, double& m, double& gama) {
-    GausForward(Deg(15), L, B, 3, x, y, m, gama);
+    GausForward(DmsRad(15), L, B, 3, x, y, m, gama);
 }
 
 void GausToBL(double y, double x, int& zone, double& B, double& L, double& gama, double& m) {

@@ -226,8 +226,8 @@ void TQydAtlDMT::ExportAtlas(const std::string& psp) {
         const TXyzActPoint& a = *list->XYZData()->ActBod;
         for (list->First(); !list->Eof(); list->Next()) {
             const TDSezRec_2& b = a.FBod();
-            out.Writeln(platform::Format("%s %0.*f %0.*f %0.*f", {AtlasCislo(list->TiskCisBod(b.CbN)), des, b.XY.Y,
-                                                                     des, b.XY.X, des, b.Z}));
+            out.Writeln(platform::Format("%s %0.*f %0.*f %0.*f", {AtlasCislo(list->TiskCisBod(b.CbN)), des,
+                                                                  b.XY.Y, des, b.XY.X, des, b.Z}));
         }
     });
 }

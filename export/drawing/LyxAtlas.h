@@ -32,7 +32,7 @@ extern const std::array<TAtlasTridaPopis, atPocet> AtlasTridy;
 // Which of the fault navigation's controls can be used now.
 struct TAtlasNavigace {
     bool Prvni = false, Predchozi = false, Dalsi = false, Posledni = false;
-    bool Cislo = false;    // the fault number and its button
+    bool Cislo = false;       // the fault number and its button
     int32_t Min = 0, Max = 0; // the fault numbers that can be typed
 };
 
@@ -78,11 +78,11 @@ public:
     void ExportAtlas(const std::string& psp);
 
     std::array<std::string, atPocet> Texty; // the five fields
-    std::string JmenoPsp;                    // the export's ".PSP"
-    std::string Chyba;                       // the message of the last CtiTridy that failed
-    std::array<int32_t, atPocet> Pocty{};    // lines found per class by the check
-    std::vector<TObjSelect> VysErr;          // lines with vertices without heights
-    std::vector<TObjSelect> UzaErr;          // islands that are not closed
+    std::string JmenoPsp;                   // the export's ".PSP"
+    std::string Chyba;                      // the message of the last CtiTridy that failed
+    std::array<int32_t, atPocet> Pocty{};   // lines found per class by the check
+    std::vector<TObjSelect> VysErr;         // lines with vertices without heights
+    std::vector<TObjSelect> UzaErr;         // islands that are not closed
 
 private:
     bool CtiSeznam(TAtlasTrida trida);

@@ -23,7 +23,8 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QToolButton* Tlacitko(QWidget* parent, QHBoxLayout& row, const char* name, const char* text, const char* hint) {
+QToolButton* Tlacitko(QWidget* parent, QHBoxLayout& row, const char* name, const char* text,
+                      const char* hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(QString::fromUtf8(text));
@@ -91,7 +92,8 @@ QWidget* TFQydAtlDMT::StranaKontr() {
     form->addRow(celkem);
     ComboBox1 = new QComboBox(page);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems({QString::fromUtf8("Linie s body bez výšek"), QString::fromUtf8("Neuzavřené ostrovy")});
+    ComboBox1->addItems(
+        {QString::fromUtf8("Linie s body bez výšek"), QString::fromUtf8("Neuzavřené ostrovy")});
     auto* druh = new QLabel(QString::fromUtf8("&Druh chyby"), page);
     druh->setBuddy(ComboBox1);
     form->addRow(druh, ComboBox1);

@@ -70,7 +70,7 @@ private:
     void ObnovNavigaci();
     void VyberSoubor();
 
-    bool JeNext = false; // a page change runs
+    bool JeNext = false;  // a page change runs
     bool FObnova = false; // the fault number is being set from the current fault
 };
 

@@ -27,15 +27,15 @@ TEST(RedDelTest, TableInterpolationAndItsEnds) {
     const TCase cases[] = {
         {{0, 0}, 0, 0},
         {{0, 0}, 638.1, -638.1 / 6381000},
-        {{960000, 720000}, 0, 2121e-8},       // 1,200,000 m: entry 5
+        {{960000, 720000}, 0, 2121e-8}, // 1,200,000 m: entry 5
         {{960000, 720000}, 638.1, 2121e-8 - 1e-4},
-        {NaPolomeru(1150000), 0, 18038e-8},   // the first entry
+        {NaPolomeru(1150000), 0, 18038e-8}, // the first entry
         {NaPolomeru(1300000), 0, -9995e-8},
         {NaPolomeru(1155000), 0, (18038 + 14306) / 2.0 * 1e-8},
-        {NaPolomeru(1459000), 0, 17345e-8},   // 30.9 steps: still in the table
-        {NaPolomeru(1460000), 0, 0},          // 31 steps: outside
+        {NaPolomeru(1459000), 0, 17345e-8}, // 30.9 steps: still in the table
+        {NaPolomeru(1460000), 0, 0},        // 31 steps: outside
         {NaPolomeru(1149999), 0, 0},
-        {{0, 1200000}, 638.1, -1e-4},         // an axis point has no projection part
+        {{0, 1200000}, 638.1, -1e-4}, // an axis point has no projection part
         {{1200000, 0}, 0, 0},
     };
     for (const TCase& c : cases) {
@@ -97,22 +97,23 @@ TEST(RedDelTest, ZenithAnglesByReadingAndKind) {
         bool computed;
     };
     const TCase cases[] = {
-        {Obs(0, 0x00, 100, 100), ZenitPrimo, Pi / 2, true},             // 100 gon
-        {Obs(0, 0x00, 100, 100), ZenitCteni, 2 * Pi - Pi / 2, true},    // the second face
-        {Obs(0, 0x10, 100, 45), ZenitPrimo, Pi / 4, true},              // degrees
-        {Obs(0, 0x20, 100, 1), ZenitPrimo, 1, true},                    // radians
-        {Obs(0, 0x11, 100, 10), ZenitPrimo, Pi / 2 + Pi / 18, true},    // an elevation angle
+        {Obs(0, 0x00, 100, 100), ZenitPrimo, Pi / 2, true},          // 100 gon
+        {Obs(0, 0x00, 100, 100), ZenitCteni, 2 * Pi - Pi / 2, true}, // the second face
+        {Obs(0, 0x10, 100, 45), ZenitPrimo, Pi / 4, true},           // degrees
+        {Obs(0, 0x20, 100, 1), ZenitPrimo, 1, true},                 // radians
+        {Obs(0, 0x11, 100, 10), ZenitPrimo, Pi / 2 + Pi / 18, true}, // an elevation angle
         {Obs(0, 0x11, 100, 10), ZenitCteni, Pi - Pi / 18, true},
         {Obs(0, 0x11, 100, -10), ZenitCteni, Pi / 18, true},
-        {Obs(0, 0x02, 100, 50), ZenitPrimo, Pi / 2, false},             // an unknown vertical kind
-        {Obs(0, 0x00, 100, 50), 0, Pi / 2, false},                      // no reading
+        {Obs(0, 0x02, 100, 50), ZenitPrimo, Pi / 2, false},                 // an unknown vertical kind
+        {Obs(0, 0x00, 100, 50), 0, Pi / 2, false},                          // no reading
         {Obs(6, 0x00, 100, 100), ZenitPrimo, Pi / 2 - std::atan(1), false}, // a height difference
         {Obs(6, 0x00, 0, 100), ZenitPrimo, Pi / 2, false},
     };
     TRedDel r;
     for (const TCase& c : cases) {
         int32_t stat = c.stat | MaZenit;
-        EXPECT_NEAR(r.Zenitka(c.o, stat), c.z, 1e-12) << int(c.o.TypD) << " " << int(c.o.TypU) << " " << c.stat;
+        EXPECT_NEAR(r.Zenitka(c.o, stat), c.z, 1e-12)
+            << int(c.o.TypD) << " " << int(c.o.TypU) << " " << c.stat;
         EXPECT_EQ((stat & MaZenit) != 0, c.computed);
     }
     r.FStat = 2;
@@ -178,8 +179,8 @@ TEST(RedDelTest, HorizontalDistancesByKind) {
     // Kinds 7 and 8 under option 4 keep the distance where the constants give the formula no value.
     r.FStat = 4;
     stat = Redukovat | ZenitPrimo;
-    EXPECT_NEAR(r.HorDel(Obs(7, 0, 100, 100), stat, smer, zen, dH), std::sqrt(100.0 * 100 - dH * dH) * (1 - 1e-4),
-                1e-6);
+    EXPECT_NEAR(r.HorDel(Obs(7, 0, 100, 100), stat, smer, zen, dH),
+                std::sqrt(100.0 * 100 - dH * dH) * (1 - 1e-4), 1e-6);
     // Option 1: the distance constants.
     r.FStat = 1;
     r.Kmul = 2;
@@ -207,7 +208,8 @@ TEST(RedDelTest, TheTableAgreesWithProj) {
                 return std::nan("");
             return std::atof(out.c_str() + out.find(':', at) + 1);
         };
-        const double x = hodnota("Easting (x)"), y = hodnota("Northing (y)"), k = hodnota("Parallel scale (k)");
+        const double x = hodnota("Easting (x)"), y = hodnota("Northing (y)"),
+                     k = hodnota("Parallel scale (k)");
         ASSERT_FALSE(std::isnan(x) || std::isnan(y) || std::isnan(k)) << out;
         TRedDel r;
         r.SetXYZ(std::abs(y), std::abs(x), 0);

@@ -159,12 +159,12 @@ TEST_F(QydAtlDMTTest, TheCheckListsItsFaultsAndTheNavigationPointsAtEach) {
 TEST_F(QydAtlDMTTest, TheFilesHoldTheLinesByClassAndThePointsOfTheList) {
     const int32_t numbered = AddLineZ({{0, 0}, {10, 0}, {20, 0}}, 1, {1, 1, 1});
     Number(numbered, 0, 1230, 5, 1);
-    Number(numbered, 2, 1230, 5, 3); // the middle vertex has no number
-    AddLineZ({{30, 0}, {40, 0}, {40, 10}, {30, 10}}, 4, {1, 1, 1, 1});           // an open island
-    AddLineZ({{50, 0}, {60, 0}, {60, 10}, {50, 0}}, 4, {1, 1, 1, 1});            // a closed one
-    AddLineZ({{70, 0}, {80, 0}}, 5, {1, 1});                                     // U, open
-    AddLineZ({{90, 0}, {95, 0}}, 2, {1, 1});                                     // a line without numbers
-    AddLineZ({{100, 0}}, 1, {1});                                                // a single vertex: left out
+    Number(numbered, 2, 1230, 5, 3);                                   // the middle vertex has no number
+    AddLineZ({{30, 0}, {40, 0}, {40, 10}, {30, 10}}, 4, {1, 1, 1, 1}); // an open island
+    AddLineZ({{50, 0}, {60, 0}, {60, 10}, {50, 0}}, 4, {1, 1, 1, 1});  // a closed one
+    AddLineZ({{70, 0}, {80, 0}}, 5, {1, 1});                           // U, open
+    AddLineZ({{90, 0}, {95, 0}}, 2, {1, 1});                           // a line without numbers
+    AddLineZ({{100, 0}}, 1, {1});                                      // a single vertex: left out
     for (uint16_t bo = 1; bo <= 2; ++bo) {
         TDSezRec_2 b = Bod(1230, 5, bo, 1000.5 + bo, 2000.25);
         b.Z = 300.4;

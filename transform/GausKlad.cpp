@@ -1,0 +1,218 @@
+#include "transform/GausKlad.h"
+
+#include "dgn/v7/DgnDavka_Text.h"     // RomanSheetNumber
+#include "foundation/DContexts.h"     // RegisterStateReset
+#include "foundation/DSysUtil_Text.h" // CutFirstW, TrimBlanks
+#include "transform/Elipsoid.h"       // DmsRad
+#include "transform/Geocentr.h"
+#include "transform/S42ToJtsk.h" // BLToGaus
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cmath>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double TmPi = std::numbers::pi;
+constexpr double TmRad = TmPi / 180;
+
+// The part as a whole number; false for anything else.
+bool TmCislo(const std::string& s, int32_t& n) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+// An extent in arc seconds, divided into rows and columns.
+struct TTmSekundy {
+    int64_t Sever = 0, Zapad = 0, Vyska = 0, Sirka = 0;
+
+    // Cell k (from 0, row by row from the north-west) of an n × n division.
+    void Bunka(int32_t n, int32_t k) {
+        Vyska /= n;
+        Sirka /= n;
+        Sever -= (k / n) * Vyska;
+        Zapad += (k % n) * Sirka;
+    }
+    // The quarter q: 0 north-west, 1 north-east, 2 south-west, 3 south-east.
+    void Ctvrt(int32_t q) { Bunka(2, q); }
+};
+
+// The quarter a letter or digit names; -1 for none.
+int32_t TmCtvrtina(const std::string& s, const char* znaky) {
+    if (s.size() != 1)
+        return -1;
+    const char* at = std::strchr(znaky, s[0]);
+    return s[0] != 0 && at ? int32_t(at - znaky) % 4 : -1;
+}
+
+constexpr TEllipsoidAE TmGRS80{6378137, 2 / 298.257222101 - 1 / (298.257222101 * 298.257222101)};
+constexpr TEllipsoidAE TmBessel{6377397.155, 0.00667437223061};
+constexpr double TmLatStep = 5e-12; // radians of latitude at which the geodetic iteration ends
+
+TDPoint3D TmHelmert(const TTransfMat7& m, const TDPoint3D& v) {
+    const double p[7] = {m.P1, m.P2, m.P3, m.P4, m.P5, m.P6, m.P7};
+    return Helmert7(p, v);
+}
+
+// The Křovák projection of this transformer.
+constexpr double TmAlfa = 1.000597498372;
+constexpr double TmKrR = 6380703.6105;
+const double TmKrN = std::sin(DmsRad(78, 30, 0));
+const double TmRho0 = 0.9999 * TmKrR / std::tan(DmsRad(78, 30, 0));
+constexpr double TmOsaK = DmsRad(59, 42, 42.69689);   // the cone axis on the Gaussian sphere
+constexpr double TmDelkaK = DmsRad(42, 31, 31.41725); // its longitude east of Ferro
+constexpr double TmS0Pul = DmsRad(84, 15, 0);         // S0 / 2 + 45°
+constexpr double TmFi0 = DmsRad(49, 30, 0);
+constexpr double TmU0 = 0.8632391026353607;
+constexpr double TmFerro = DmsRad(17, 40, 0);
+
+} // namespace
+
+bool TGausKladList::Rozsah(const std::string& JmList, TTopMapRozsah& r) {
+    r = {};
+    r.MerMapy = 1000000;
+    std::string text = TrimBlanks(JmList);
+    if (!text.empty())
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    const std::string prvni = CutFirstW(text, "-");
+    if (prvni.size() < 2 || prvni[0] < 'A' || prvni[0] > 'W')
+        return false;
+    int32_t sloupec = 0;
+    if (!TmCislo(prvni.substr(1), sloupec))
+        return false;
+    int32_t zona = sloupec - 30;
+    if (zona < 1)
+        zona = sloupec + 30;
+    if (zona < 1 || zona > 60)
+        return false;
+    TTmSekundy s;
+    s.Sever = std::min<int64_t>(4 * (prvni[0] - 'A' + 1), 90) * 3600;
+    s.Vyska = (prvni[0] == 'W' ? 2 : 4) * 3600;
+    s.Zapad = (6 * int64_t(zona) - 6) * 3600;
+    s.Sirka = 6 * 3600;
+    r.Zona = zona;
+    if (!text.empty()) {
+        const std::string druha = CutFirstW(text, "-");
+        int32_t n = 0;
+        if (TmCislo(druha, n) && n >= 1 && n <= 144) {
+            s.Bunka(12, n - 1);
+            r.MerMapy = 100000;
+            // The quarters of 1:50 000, 1:25 000 and 1:10 000.
+            for (const auto& [znaky, mer] :
+                 {std::pair{"ABCD", 50000}, {"abcdABCD", 25000}, {"1234", 10000}}) {
+                if (text.empty())
+                    break;
+                const int32_t q = TmCtvrtina(CutFirstW(text, "-"), znaky);
+                if (q < 0)
+                    return false;
+                s.Ctvrt(q);
+                r.MerMapy = mer;
+            }
+        } else if (const int32_t rim = RomanSheetNumber(druha); rim > 0) {
+            s.Bunka(6, rim - 1);
+            r.MerMapy = 200000;
+        } else if (const int32_t q = TmCtvrtina(druha, "ABCD"); q >= 0) {
+            s.Ctvrt(q);
+            r.MerMapy = 500000;
+        } else {
+            return false;
+        }
+    }
+    r.Sever = s.Sever / 3600.0;
+    r.Jih = (s.Sever - s.Vyska) / 3600.0;
+    r.Zapad = s.Zapad / 3600.0;
+    r.Vychod = (s.Zapad + s.Sirka) / 3600.0;
+    return true;
+}
+
+int32_t TGausKladList::RohyListu(const std::string& JmList, tTopMapInfo& mapa, int32_t apas) const {
+    mapa = {};
+    TTopMapRozsah r;
+    const bool platny = Rozsah(JmList, r);
+    mapa.MerMapy = r.MerMapy;
+    mapa.Nomenkl = TrimBlanks(JmList).substr(0, 13);
+    if (!mapa.Nomenkl.empty())
+        mapa.Nomenkl[0] = char(std::toupper(static_cast<unsigned char>(mapa.Nomenkl[0])));
+    if (!platny)
+        return 1;
+    const int32_t zona = apas != -1 ? apas : r.Zona;
+    const double rohy[4][2] = {{r.Sever, r.Zapad}, {r.Sever, r.Vychod}, {r.Jih, r.Vychod}, {r.Jih, r.Zapad}};
+    for (size_t i = 0; i < 4; ++i) {
+        TTopMapRoh& c = mapa.roh[i];
+        c.B = rohy[i][0] * TmRad;
+        c.L = rohy[i][1] * TmRad;
+        double m = 0, gama = 0;
+        BLToGaus(zona, c.L, c.B, c.x, c.y, m, gama);
+    }
+    const auto delka = [&](size_t a, size_t b) {
+        return std::hypot(mapa.roh[a].x - mapa.roh[b].x, mapa.roh[a].y - mapa.roh[b].y);
+    };
+    mapa.rh = delka(0, 1);
+    mapa.rp = delka(1, 2);
+    mapa.rd = delka(2, 3);
+    mapa.rl = delka(3, 0);
+    return 0;
+}
+
+TVgsKrov0::TVgsKrov0() {
+    TKRNDS1 = {-533.23, -75.375, -452.045, -8.75, 6.115, 2.471, 5.514};
+    TKRNDS2 = {533.23, 75.375, 452.045, 8.75, -6.115, -2.471, -5.514};
+}
+
+void TVgsKrov0::ETRF_Krov(double aB, double aL, double aH, double& aY, double& aX, double& aZ) {
+    XI = BLHToXYZ(TmGRS80, aB * TmRad, aL * TmRad, aH);
+    XO = TmHelmert(TKRNDS1, XI);
+    double B = 0, L = 0, h = 0;
+    XYZToBLH(TmBessel, XO, B, L, h, TmLatStep);
+    aZ = aH == 0 ? 0 : h;
+    const double d = (B - TmFi0) / TmRad;
+    const double U = TmU0 + (0.998585979496 * d + 8.650351075e-5 * d * d - 1.510901e-7 * d * d * d -
+                             1.173673e-8 * d * d * d * d - 1.8e-12 * d * d * d * d * d) *
+                                TmRad;
+    const double dV = TmDelkaK - TmAlfa * (L + TmFerro);
+    const double S =
+        std::asin(std::sin(TmOsaK) * std::sin(U) + std::cos(TmOsaK) * std::cos(U) * std::cos(dV));
+    const double D = std::asin(std::sin(dV) * std::cos(U) / std::cos(S));
+    const double rho =
+        TmRho0 * std::pow(std::tan(TmS0Pul), TmKrN) / std::pow(std::tan(S / 2 + TmPi / 4), TmKrN);
+    aX = rho * std::cos(TmKrN * D);
+    aY = rho * std::sin(TmKrN * D);
+}
+
+void TVgsKrov0::Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ) {
+    const double rho = std::hypot(aX, aY);
+    double eps = rho > 0 ? std::atan2(aY, aX) : 0;
+    if (eps < 0)
+        eps += 2 * TmPi;
+    const double S = 2 * std::atan(std::pow(TmRho0 / rho, 1 / TmKrN) * std::tan(TmS0Pul)) - TmPi / 2;
+    const double D = eps / TmKrN;
+    const double U = std::asin(std::sin(TmOsaK) * std::sin(S) - std::cos(TmOsaK) * std::cos(S) * std::cos(D));
+    const double dV = std::asin(std::cos(S) * std::sin(D) / std::cos(U));
+    const double L = (TmDelkaK - dV) / TmAlfa - TmFerro;
+    const double d = (U - TmU0) / TmRad;
+    const double B = TmFi0 + (1.001416022789 * d - 8.687150417e-5 * d * d + 1.6707197e-7 * d * d * d +
+                              1.175089e-8 * d * d * d * d) *
+                                 TmRad;
+    XI = BLHToXYZ(TmBessel, B, L, aZ);
+    XO = TmHelmert(TKRNDS2, XI);
+    XYZToBLH(TmGRS80, XO, aB, aL, aH, TmLatStep);
+}
+
+void TGausKladContext::Reset() {
+    VgsKrov0 = std::make_unique<TVgsKrov0>();
+    GausKladList = std::make_unique<TGausKladList>();
+    RohyListu = [list = GausKladList.get()](const std::string& JmList, tTopMapInfo& mapa, int32_t apas) {
+        return list->RohyListu(JmList, mapa, apas);
+    };
+}
+
+TGausKladContext& GausKladCtx() {
+    static TGausKladContext c = (RegisterStateReset([] { GausKladCtx().Reset(); }), TGausKladContext{});
+    return c;
+}
+
+} // namespace tarvo
