@@ -6,6 +6,7 @@
 // feature count beside the features written). Goals: 1,000,000 elements within 1 × that ogr2ogr; peak
 // memory at 1,000,000 within 1.3 × the peak at 100,000.
 #include "bench/BenchPeak.h"
+#include "bench/ExportDrawing.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "export/drawing/LyxDgn.h"
@@ -29,95 +30,30 @@ using namespace tarvo;
 
 namespace {
 
-constexpr double X0 = 1100000, Y0 = 700000;
+constexpr bench::TExportMix DgnMix{2, 2, 4, 2, 0};
 
-// The generated drawing of n elements and its description, kept for the benchmarks of one size.
-class TExportDrawing : public test::WorkGdsExportTest {
-public:
-    explicit TExportDrawing(int64_t n) : N(n) {
-        SetUp();
-        OpenPlan({Feat(1, "Hranice", 7), Feat(2, "Budova", 7), Feat(3, "Plocha", 7),
-                  Feat(4, "Text", 7, Fea_Text), Feat(5, "Parcela", 7, Fea_Centr)});
-        Write("plan/seed.dgn", DgnSeed2D());
-        Fed = Write("plan/popis.fed",
-                    Utf8ToAnsi("[INIT]\nSEEDNAME=" + Path("plan/seed.dgn") +
-                               "\n[OBJEKTY]\n1;Hranice;;2;10;3;1;0;0;0;0;;\n"
-                               "2;Budova;;2;11;4;1;0;0;0;0;;\n3;Plocha;;2;12;5;0;-10006;0;0;0;;\n"
-                               "4;Text;;1;13;6;0;0;1;0;0;;\n5;Parcela;;1;14;7;0;0;1;0;0;;\n"));
-        Dialogs.SaveAs = Path("plan/out.dgn");
-        for (int64_t i = 0; i < n; ++i)
-            Add(i);
+// The drawing of n elements with its description and the program's seed: one export as OK runs it.
+struct TDgnExport {
+    explicit TDgnExport(int64_t n) : D(bench::ExportDrawing(n, DgnMix)) {
+        D.Soubor("plan/seed.dgn", DgnSeed2D());
+        Fed = D.Soubor("plan/popis.fed",
+                       Utf8ToAnsi("[INIT]\nSEEDNAME=" + D.Cesta("plan/seed.dgn") +
+                                  "\n[OBJEKTY]\n1;Hranice;;2;10;3;1;0;0;0;0;;\n"
+                                  "2;Budova;;2;11;4;1;0;0;0;0;;\n3;Plocha;;2;12;5;0;-10006;0;0;0;;\n"
+                                  "4;Text;;1;13;6;0;0;1;0;0;;\n5;Parcela;;1;14;7;0;0;1;0;0;;\n"));
+        D.Dotazy().SaveAs = Out();
     }
-    ~TExportDrawing() override { TearDown(); }
-    void TestBody() override {}
-
-    // One export as OK runs it; false when it did not write.
+    // False when it did not write.
     bool Export() {
         TQydDgn q;
-        q.SetGds(G.get());
+        q.SetGds(D.Gds());
         return q.NactiPopis(Fed) && q.BtnOKClick();
     }
-    std::string Out() { return Path("plan/out.dgn"); }
+    std::string Out() const { return D.Cesta("plan/out.dgn"); }
 
-    const int64_t N;
-
-private:
-    void Add(int64_t i) {
-        const double x = X0 + double(i % 1000) * 10, y = Y0 + double(i / 1000) * 10;
-        const int64_t k = i % 100;
-        if (k < 2) {
-            std::vector<TDPoint> p;
-            for (int32_t j = 0; j < 250; ++j) {
-                const double a = 2 * std::numbers::pi * (j % 249) / 249;
-                p.push_back({x + 4 * std::cos(a), y + 4 * std::sin(a)});
-            }
-            TElemObj el(&R(), test::Full(111));
-            test::MakeLine(el, p);
-            el.SetIdfEl(2);
-            el.SetLvlEl(5);
-            el.ComputeLimits();
-            R().AddObj(el);
-        } else if (k < 4) {
-            const auto ring = [&](double a) {
-                auto r = std::make_unique<TElemObj>(&R(), test::Full(115));
-                test::MakeLine(*r, {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}});
-                r->ComputeLimits();
-                return r;
-            };
-            TElemObj area(&R(), ToTypElem(2, 114));
-            area.AreaAddPl(*ring(8));
-            area.AreaAddPl(*ring(2));
-            area.SetIdfEl(3);
-            area.SetLvlEl(5);
-            area.ComputeLimits();
-            R().AddObj(area);
-        } else if (k < 8) {
-            AddText({x, y}, "Text", 4, 5, 2);
-        } else if (k < 10) {
-            AddLabel({x, y}, {x + 1, y + 1}, 5, 5);
-        } else {
-            AddLine({{x, y}, {x + 3, y}, {x + 3, y + 3}, {x + 6, y + 3}}, 1, 5);
-        }
-    }
+    bench::TExportDrawing& D;
     std::string Fed;
 };
-
-std::unique_ptr<TExportDrawing>& Held() {
-    static std::unique_ptr<TExportDrawing> d;
-    return d;
-}
-
-TExportDrawing& Drawing(int64_t n) {
-    std::unique_ptr<TExportDrawing>& d = Held();
-    if (!d || d->N != n) {
-        d.reset();
-        d = std::make_unique<TExportDrawing>(n);
-        // Let go before the program's contexts that the drawing's environment made after it.
-        static const bool once = std::atexit([] { Held().reset(); }) == 0;
-        (void)once;
-    }
-    return *d;
-}
 
 // The features an outside reader lists of the design file: every graphic element that is no component,
 // an orphan cell by its shapes.
@@ -131,23 +67,8 @@ int64_t FeaturesWritten(const std::string& file) {
     return n;
 }
 
-// The number a shell command prints; -1 when it prints none.
-long CommandCount(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
-    long count = -1;
-    if (p && std::fscanf(p, "%ld", &count) != 1)
-        count = -1;
-    if (p)
-        pclose(p);
-    return count;
-}
-
-bool HasGdal() {
-    return std::system("command -v ogr2ogr >/dev/null 2>&1") == 0;
-}
-
 void BM_DgnExport(benchmark::State& state) {
-    TExportDrawing& d = Drawing(state.range(0));
+    TDgnExport d(state.range(0));
     for (auto _ : state)
         if (!d.Export()) {
             state.SkipWithError("the export did not write");
@@ -156,63 +77,34 @@ void BM_DgnExport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     if (state.range(0) == 1000000 && std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
         // ogrinfo's features as it lists them (its summary count leaves out a cell's shapes) beside ours.
-        state.counters["ogrinfo_features"] =
-            double(CommandCount("ogrinfo -ro -al -q '" + d.Out() + "' 2>/dev/null | grep -c '^OGRFeature('"));
+        state.counters["ogrinfo_features"] = double(
+            bench::CommandCount("ogrinfo -ro -al -q '" + d.Out() + "' 2>/dev/null | grep -c '^OGRFeature('"));
         state.counters["features_written"] = double(FeaturesWritten(d.Out()));
     }
 }
 
 // The peak memory the export adds, in a child process.
 void BM_DgnExportPeak(benchmark::State& state) {
-    TExportDrawing& d = Drawing(state.range(0));
+    TDgnExport d(state.range(0));
     bench::ReportPeaksInChild(state, [&] { return d.Export(); });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The outside anchor: ogr2ogr -f DGN of the same elements, wall time. Its source is a GeoPackage that GDAL
-// makes, untimed, of the design file our export wrote, so that both writers take one drawing.
+// The outside anchor: ogr2ogr -f DGN of the same elements, wall time, from the design file our export wrote.
 void BM_OgrDgnExport(benchmark::State& state) {
-    if (!HasGdal()) {
+    if (!bench::HasGdal()) {
         state.SkipWithError("no gdal-bin");
         return;
     }
-    TExportDrawing& d = Drawing(state.range(0));
+    TDgnExport d(state.range(0));
     if (!d.Export()) {
         state.SkipWithError("the export did not write");
         return;
     }
-    const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
-    const std::string gpkg = dir + "tarvo-bench-dgnexport.gpkg", out = dir + "tarvo-bench-dgnexport-gdal.dgn";
-    std::remove(gpkg.c_str());
-    if (std::system(("ogr2ogr -f GPKG '" + gpkg + "' '" + d.Out() + "' >/dev/null 2>&1").c_str()) != 0) {
-        state.SkipWithError("ogr2ogr -f GPKG failed");
-        return;
-    }
-    // The same data only when GDAL took over every feature the export wrote.
-    const long taken = CommandCount("ogrinfo -ro -so -al '" + gpkg +
-                                    "' 2>/dev/null | awk '/^Feature Count:/{s+=$3} END{print s}'");
-    const int64_t written = FeaturesWritten(d.Out());
-    state.counters["gpkg_features"] = double(taken);
-    if (taken != written) {
-        std::remove(gpkg.c_str());
-        state.SkipWithError(
-            ("GDAL took over " + std::to_string(taken) + " of " + std::to_string(written) + " features")
-                .c_str());
-        return;
-    }
-    for (auto _ : state) {
-        std::remove(out.c_str());
-        const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system(("ogr2ogr -f DGN '" + out + "' '" + gpkg + "' >/dev/null 2>&1").c_str());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        if (rc != 0) {
-            state.SkipWithError("ogr2ogr -f DGN failed");
-            break;
-        }
-    }
-    std::remove(out.c_str());
-    std::remove(gpkg.c_str());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const std::string gpkg = bench::TempDir() + "tarvo-bench-dgnexport.gpkg",
+                      out = bench::TempDir() + "tarvo-bench-dgnexport-gdal.dgn";
+    if (bench::GdalSource(state, d.Out(), FeaturesWritten(d.Out()), gpkg))
+        bench::TimeGdalWrite(state, "DGN", gpkg, out);
 }
 
 } // namespace
