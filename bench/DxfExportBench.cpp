@@ -9,6 +9,7 @@
 #include "bench/ExportDrawing.h"
 #include "export/drawing/LyxDxf.h"
 #include "foundation/SIGLIB_CodePage.h"
+#include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,12 +32,13 @@ struct TDxfExport {
                                   "[LTYPES]\nCOUNT=1\nSty_0=CONTINUOUS\n"
                                   "[OBJEKTY]\n1;Hranice;;2;0;7;2;0;0;0;0;;0;1\n"
                                   "4;Text;;1;1;3;0;0;0;0;0;;0;1\n6;Znacka;;0;2;2;0;0;0;0;0;BOD;0;1\n"));
+        // The installed template in the drawing's program folder, where the export looks for it.
+        D.Soubor("app/ACADQYD.HDR", platform::ReadWholeFile(TARVO_PROGRAM_DIR "/ACADQYD.HDR"));
     }
     // False when it did not write.
     bool Export() {
         TExpLyxDxf x;
         x.SetGds(D.Gds());
-        x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
         return x.NactiPopis(Fex) && x.Export(Out());
     }
     std::string Out() const { return D.Cesta("plan/out.dxf"); }

@@ -4,6 +4,7 @@
 #include "foundation/SIGLIB_CodePage.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
 
 #include <cctype>
 
@@ -56,6 +57,20 @@ void TRadkyExportu::SetDgnFeat(size_t row, uint16_t dgnFeat) {
 void TRadkyExportu::SetZapnuto(size_t row, bool on) {
     if (row < Radky.size() && (!on || Radky[row].DgnFeat != 0))
         Radky[row].Zapnuto = on;
+}
+
+bool TRadkyExportu::NactiRadky(const std::string& File, const std::function<void(TFeatureQYD*)>& Nacti,
+                               const std::function<void(const TFeatureRec&)>& Mapovany) {
+    Radky.clear();
+    ZrusPopis();
+    if (File.empty() || !FGds || !FGds->Repos())
+        return false;
+    TAbstractRepos& r = *FGds->Repos();
+    std::vector<TQydDgnRadek> radky = RadkyVykresu(r);
+    Nacti(r.LFeaM.get());
+    ZapniMapovane(radky, r, Mapovany);
+    Radky = std::move(radky);
+    return true;
 }
 
 bool TRadkyExportu::TextZapnuto(const std::string& text, bool Y) {

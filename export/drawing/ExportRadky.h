@@ -10,6 +10,7 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TFeatureQYD;
 class TGdsPoly;
 struct TFeatureRec;
 
@@ -47,6 +48,12 @@ public:
 
 protected:
     virtual void ZrusPopis() = 0;
+    // The rows of the drawing's features, the description read from File and linked to the drawing's
+    // catalogue by Nacti, and the rows it maps switched on (Mapovany told of each such feature). False,
+    // with no rows, for an empty name or a drawing without a store; a description that cannot be read
+    // raises its error and leaves no rows.
+    bool NactiRadky(const std::string& File, const std::function<void(TFeatureQYD* Katalog)>& Nacti,
+                    const std::function<void(const TFeatureRec&)>& Mapovany = {});
 
     TGdsPoly* FGds = nullptr;
 };

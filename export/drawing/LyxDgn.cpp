@@ -93,29 +93,23 @@ void TQydDgn::ZrusPopis() {
 }
 
 bool TQydDgn::NactiPopis(const std::string& fed) {
-    Radky.clear();
-    FPopis.reset();
     Centroidy = false;
-    if (fed.empty() || !FGds || !FGds->Repos())
+    const bool ok = NactiRadky(
+        fed,
+        [&](TFeatureQYD* katalog) {
+            FGds->ClearAsocZnacek();
+            auto popis = std::make_unique<TFeatureDgn>();
+            popis->LoadFromFeaTxt(fed);
+            popis->LinkLyx(katalog);
+            FPopis = std::move(popis);
+        },
+        [this](const TFeatureRec& f) { Centroidy = Centroidy || f.Typ == Fea_Centr; });
+    if (!ok)
         return false;
-    TAbstractRepos& r = *FGds->Repos();
-    FGds->ClearAsocZnacek();
-    Radky = RadkyVykresu(r);
-    // A description that cannot be read leaves none, and no rows.
-    auto popis = std::make_unique<TFeatureDgn>();
-    try {
-        popis->LoadFromFeaTxt(fed);
-    } catch (...) {
-        Radky.clear();
-        throw;
-    }
-    popis->LinkLyx(r.LFeaM.get());
-    FPopis = std::move(popis);
     SeedName = FPopis->SeedName;
     StylyDlePopisu = FPopis->StylTyp() == 1;
     JmCel = FPopis->LibName;
     LibScale = FPopis->LibScale < 1 ? 1000 : FPopis->LibScale;
-    ZapniMapovane(Radky, r, [this](const TFeatureRec& f) { Centroidy = Centroidy || f.Typ == Fea_Centr; });
     return true;
 }
 

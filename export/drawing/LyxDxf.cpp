@@ -245,19 +245,12 @@ void TExpLyxDxf::ZrusPopis() {
 }
 
 bool TExpLyxDxf::NactiPopis(const std::string& fex) {
-    Radky.clear();
-    FPopis.reset();
-    if (!FGds || !FGds->Repos())
-        return false;
-    TAbstractRepos& r = *FGds->Repos();
-    std::vector<TQydDgnRadek> radky = RadkyVykresu(r);
-    auto popis = std::make_unique<TFeatureDxf>();
-    popis->LoadFromFeaTxt(fex);
-    popis->LinkLyx(r.LFeaM.get());
-    ZapniMapovane(radky, r);
-    Radky = std::move(radky);
-    FPopis = std::move(popis);
-    return true;
+    return NactiRadky(fex, [&](TFeatureQYD* katalog) {
+        auto popis = std::make_unique<TFeatureDxf>();
+        popis->LoadFromFeaTxt(fex);
+        popis->LinkLyx(katalog);
+        FPopis = std::move(popis);
+    });
 }
 
 std::string TExpLyxDxf::NavrhJmena() const {
@@ -309,9 +302,7 @@ bool TExpLyxDxf::Export(const std::string& file) {
         Chyba = JmenoVykresu;
         return false;
     }
-    const std::string sablona = Sablona.empty()                 ? NajdiSablonu()
-                                : platform::FileExists(Sablona) ? Sablona
-                                                                : "";
+    const std::string sablona = NajdiSablonu();
     if (sablona.empty()) {
         Chyba = std::string("nenalezen soubor ") + DxfSablona;
         return false;

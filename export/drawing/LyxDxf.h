@@ -52,7 +52,6 @@ public:
     // when there is no template, and with its text when the file is the drawing's own.
     bool Export(const std::string& file);
 
-    std::string Sablona;     // the header template where it is not looked for by NajdiSablonu
     int32_t XY_kvadrant = 0; // "x=-Y;y=-X", "x= Y;y= X", "x= X;y= Y"
     std::string Chyba;
     // What was left out of an export: the protocol lines of entities whose layer or line type the

@@ -1,6 +1,7 @@
 #include "export/qt/DgnOkno.h"
 
 #include "export/drawing/LyxDgn.h"
+#include "foundation/DSysUtil_Files.h" // AppDir
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
 #include "shell/ShellDialogs.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -103,24 +105,44 @@ void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::funct
     DgnZapisOknem(okno, click);
 }
 
-void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click) {
-    bool hotovo = false;
-    std::optional<std::string> chyba;
+TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const char* Vychozi) {
+    TZapisOknem r;
     // The wait cursor is the writing's own, from the file's creation on.
     okno.setEnabled(false);
     try {
-        hotovo = click();
+        r.Hotovo = click();
     } catch (const std::exception& x) {
-        chyba = *x.what() ? std::string(x.what()) : std::string(DgnChybaVystupu);
+        r.Chyba = *x.what() ? std::string(x.what()) : std::string(Vychozi);
     } catch (...) {
-        chyba = DgnChybaVystupu;
+        r.Chyba = Vychozi;
     }
     okno.setEnabled(true);
-    if (!hotovo && !chyba)
+    return r;
+}
+
+void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click) {
+    const TZapisOknem r = ZapisOknem(okno, click, DgnChybaVystupu);
+    if (!r.Hotovo && !r.Chyba)
         return;
     okno.close();
-    if (chyba)
-        ShellDialogs().ShowMessage(*chyba);
+    if (r.Chyba)
+        ShellDialogs().ShowMessage(*r.Chyba);
+}
+
+std::string SlozkaSPopisem(const std::string& Dir, const char* Pattern) {
+    const bool ma =
+        !Dir.empty() &&
+        !QDir(QString::fromStdString(Dir)).entryList({QString::fromUtf8(Pattern)}, QDir::Files).isEmpty();
+    return ma ? Dir : AppDir();
+}
+
+std::string NactiPopisOknem(const std::function<void()>& Nacti) {
+    try {
+        Nacti();
+    } catch (const std::exception& x) {
+        return x.what();
+    }
+    return {};
 }
 
 void DgnMrizka(QTableWidget& grid) {

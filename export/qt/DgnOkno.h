@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QBoxLayout;
@@ -50,9 +52,23 @@ struct TDgnOvladani {
 // lets the command table go, and a failure is told after that ("Výstup do DGN se nezdařil" for one that
 // brings no text).
 void DgnSpust(QDialog& okno, TQydDgn& F, const TDgnOvladani& o, const std::function<bool()>& click);
-// The run of a writing button of any of the DGN export windows: click with the window disabled; when it
-// wrote, or failed, the window closes and a failure is told after that.
+// What a writing button's run came to: it wrote, or it failed with the text to tell.
+struct TZapisOknem {
+    bool Hotovo = false;
+    std::optional<std::string> Chyba;
+};
+// The run of a writing button of the export windows: click with the window disabled, any failure caught
+// and told by its text, or by Vychozi for one that brings none.
+TZapisOknem ZapisOknem(QWidget& okno, const std::function<bool()>& click, const char* Vychozi);
+// The run of a writing button of the DGN export windows: when it wrote, or failed, the window closes
+// and a failure is told after that.
 void DgnZapisOknem(QDialog& okno, const std::function<bool()>& click);
+
+// The folder where a description's open dialog starts: Dir when it holds a file of the pattern ("*.FEX",
+// letter case aside), else the program's folder.
+std::string SlozkaSPopisem(const std::string& Dir, const char* Pattern);
+// The description loaded by Nacti: the text of its error, "" when it was read.
+std::string NactiPopisOknem(const std::function<void()>& Nacti);
 
 // The grid "Zap", "IDF", "JMENO", "DgnFeat" of the export's rows: "Zap" editable only with a feature of
 // the description, "DgnFeat" where the window lets the user pick it.

@@ -1,7 +1,7 @@
 #include "export/qt/LyxDgn.h"
 
 #include "export/qt/DgnOkno.h"
-#include "foundation/DSysUtil_Files.h" // IniFileName, AppDir
+#include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "platform/IniFile.h"
@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -121,11 +120,8 @@ std::string TFQydDgn::ZvolPopis() {
     spec.DefaultExt = "FED";
     spec.Filter = "*.FED,*.TXT (*.FED *.TXT *.fed *.txt)";
     const TMainPom* pom = MainPomPtr();
-    const std::string data = pom ? pom->DataPath : std::string();
-    const bool maFed =
-        !data.empty() &&
-        !QDir(QString::fromStdString(data)).entryList({"*.FED", "*.fed"}, QDir::Files).isEmpty();
-    spec.InitialDir = !FOpenDir.empty() ? FOpenDir : maFed ? data : AppDir();
+    spec.InitialDir =
+        !FOpenDir.empty() ? FOpenDir : SlozkaSPopisem(pom ? pom->DataPath : std::string(), "*.FED");
     const std::optional<std::string> name = ShellDialogs().OpenFileName(spec);
     if (!name)
         return {};
@@ -141,12 +137,10 @@ void TFQydDgn::showEvent(QShowEvent* e) {
     std::string chyba;
     if (!F.MaPopis()) {
         const std::string fed = ZvolPopis();
-        try {
+        chyba = NactiPopisOknem([&] {
             if (!fed.empty() && F.NactiPopis(fed))
                 LabFed->setText(QString::fromStdString(fed));
-        } catch (const std::exception& x) {
-            chyba = x.what();
-        }
+        });
     }
     if (F.MaPopis()) {
         if (!OldECmd)

@@ -76,14 +76,7 @@ void TFQydDikat::showEvent(QShowEvent* e) {
         return;
     if (!OldECmd)
         OldECmd = std::make_unique<TCmdStateGuard>(DgnPovolenePrikazy(), true);
-    std::string chyba;
-    if (!F.MaPopis()) {
-        try {
-            F.FormShow();
-        } catch (const std::exception& x) {
-            chyba = x.what();
-        }
-    }
+    const std::string chyba = F.MaPopis() ? std::string() : NactiPopisOknem([this] { F.FormShow(); });
     JmCel->setText(QString::fromStdString(F.JmCel));
     edLibScale->setValue(F.LibScale);
     BtnOK->setEnabled(F.MaPopis());

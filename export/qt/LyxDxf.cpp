@@ -1,7 +1,6 @@
 #include "export/qt/LyxDxf.h"
 
 #include "export/qt/DgnOkno.h"
-#include "foundation/DSysUtil_Files.h" // AppDir
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -12,7 +11,6 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +28,9 @@
 namespace tarvo {
 
 namespace {
+
+// What a failure that brings no text of its own tells.
+constexpr const char* ChybaVystupu = "Výstup do DXF se nezdařil";
 
 const char* const TypyVystupu[] = {"x=-Y;y=-X 3.kvadrant(standardní DXF) ", "x= Y;y= X 1.kvadrant",
                                    "x= X;y= Y klasický Křovák"};
@@ -105,13 +106,10 @@ void TFExpLyxDXF::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-std::string TFExpLyxDXF::SlozkaPopisu() const {
-    const TAbstractRepos* r = F.Gds() ? F.Gds()->Repos() : nullptr;
-    const std::string dir = r ? platform::ExtractFilePath(r->GetFileName()) : std::string();
-    const bool maFex =
-        !dir.empty() &&
-        !QDir(QString::fromStdString(dir)).entryList({"*.FEX", "*.fex"}, QDir::Files).isEmpty();
-    return maFex ? dir : AppDir();
+void TFExpLyxDXF::SetGds(TGdsPoly* drawing) {
+    F.SetGds(drawing);
+    if (!drawing && isVisible())
+        close();
 }
 
 bool TFExpLyxDXF::FormShow() {
@@ -123,17 +121,18 @@ bool TFExpLyxDXF::FormShow() {
     spec.Title = "Popis převodu DXF <-> QYD";
     spec.DefaultExt = "FEX";
     spec.Filter = "*.FEX (*.FEX *.fex)";
-    spec.InitialDir = SlozkaPopisu();
+    // The drawing's folder when it holds a description.
+    spec.InitialDir = SlozkaSPopisem(platform::ExtractFilePath(r->GetFileName()), "*.FEX");
     const std::optional<std::string> fex = ShellDialogs().OpenFileName(spec);
     if (!fex)
         return false;
-    try {
-        if (!F.NactiPopis(*fex))
-            return false;
-    } catch (const std::exception& x) {
-        ShellDialogs().ShowMessage(x.what());
+    bool nacten = false;
+    if (const std::string chyba = NactiPopisOknem([&] { nacten = F.NactiPopis(*fex); }); !chyba.empty()) {
+        ShellDialogs().ShowMessage(chyba);
         return false;
     }
+    if (!nacten)
+        return false;
     DgnRadkyDoMrizky(*DBGrid1, F, false);
     FilenameEdit1->setText(QString::fromStdString(F.NavrhJmena()));
     LabScale->setText(QString::fromStdString(F.TextMeritka()));
@@ -170,26 +169,23 @@ void TFExpLyxDXF::BitBtn1Click() {
     // One export per window.
     Button1->setEnabled(false);
     F.XY_kvadrant = std::max(RgTypSour->checkedId(), 0);
-    bool hotovo = false;
-    std::string chyba;
-    DBGrid1->setEnabled(false);
-    try {
-        const THourGlass kurzor;
-        hotovo = F.Export(vystup);
-        chyba = F.Chyba;
-    } catch (const std::exception& x) {
-        chyba = x.what();
-    }
-    DBGrid1->setEnabled(true);
+    const TZapisOknem r = ZapisOknem(
+        *this,
+        [&] {
+            const THourGlass kurzor;
+            return F.Export(vystup);
+        },
+        ChybaVystupu);
     if (TMainPom* pom = MainPomPtr())
         for (const std::string& line : F.Protokol)
             pom->AddPrn(1, line);
-    if (hotovo)
+    if (r.Hotovo) {
         BtnKon->show();
-    else if (!chyba.empty())
-        ShellDialogs().ShowMessage(chyba);
-    // Without the header template no file is made: the window goes.
-    if (!hotovo && !F.Chyba.empty())
+        return;
+    }
+    // A failure is told; without the header template nothing can be written from this window, which goes.
+    ShellDialogs().ShowMessage(r.Chyba ? *r.Chyba : !F.Chyba.empty() ? F.Chyba : std::string(ChybaVystupu));
+    if (!r.Chyba)
         close();
 }
 

@@ -22,7 +22,8 @@ class TFExpLyxDXF : public QDialog, public TAppWindow, public TDrawingExportWind
 public:
     explicit TFExpLyxDXF(QWidget* parent = nullptr);
 
-    void SetGds(TGdsPoly* drawing) override { F.SetGds(drawing); }
+    // The drawing; when it goes the window closes.
+    void SetGds(TGdsPoly* drawing) override;
     TGdsPoly* Gds() const override { return F.Gds(); }
 
     void Show() override;
@@ -51,8 +52,6 @@ private:
     // FormShow with the description chosen; false (the window then closes) when it is cancelled or cannot
     // be read.
     bool FormShow();
-    // The description's folder: the drawing's when it holds a ".FEX", else the program's.
-    std::string SlozkaPopisu() const;
 };
 
 } // namespace tarvo

@@ -99,13 +99,21 @@ protected:
                                "8;Prodl.šipky;;2;0;8;0;0;0;0;0;;0;1\n"
                                "9;Parcela popis;;1;1;9;0;0;0;0;0;;0;1\n"));
         Vystup = Path("plan/out.dxf");
+        // The installed template in the test's program folder, where the export looks for it; the bare
+        // name is looked for in the test's folder.
+        Write("app/ACADQYD.HDR", platform::ReadWholeFile(TARVO_PROGRAM_DIR "/ACADQYD.HDR"));
+        Cwd = std::filesystem::current_path();
+        std::filesystem::current_path(Root.Path);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(Cwd);
+        WorkGdsExportTest::TearDown();
     }
     // The export of the drawing into Vystup; the file's text.
     std::string Export(const std::function<void(TExpLyxDxf&)>& options = {}) {
         TExpLyxDxf x;
         x.SetGds(G.get());
         EXPECT_TRUE(x.NactiPopis(Fex));
-        x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
         if (options)
             options(x);
         EXPECT_TRUE(x.Export(Vystup)) << x.Chyba;
@@ -114,6 +122,7 @@ protected:
     }
     std::string Fex, Vystup;
     std::vector<std::string> Protokol;
+    std::filesystem::path Cwd;
 };
 
 // X 1000, Y 2000 by the three axis orientations, as a polyline's vertex.
@@ -334,8 +343,8 @@ TEST_F(ExpLyxDxfTest, WhatIsLeftOut) {
 // The template's comments and unknown macros vanish, a lower-case macro letter works.
 TEST_F(ExpLyxDxfTest, TheTemplatesLines) {
     AddLine({{1000, 2000}, {1010, 2000}}, 1, 5);
-    const std::string sablona = Write("plan/vzor.hdr", "; poznámka\r\n_x\r\nPRVNI\r\n\r\n_e\r\nPOSLEDNI\r\n");
-    const std::string dxf = Export([&](TExpLyxDxf& x) { x.Sablona = sablona; });
+    Write("app/ACADQYD.HDR", "; poznámka\r\n_x\r\nPRVNI\r\n\r\n_e\r\nPOSLEDNI\r\n");
+    const std::string dxf = Export();
     EXPECT_EQ(dxf.substr(0, 16), "PRVNI\r\n\r\n  0\r\nPO");
     EXPECT_EQ(dxf.substr(dxf.size() - 10), "POSLEDNI\r\n");
     EXPECT_EQ(dxf.find("poznámka"), std::string::npos);
@@ -346,7 +355,7 @@ TEST_F(ExpLyxDxfTest, NoTemplateNoFile) {
     TExpLyxDxf x;
     x.SetGds(G.get());
     ASSERT_TRUE(x.NactiPopis(Fex));
-    x.Sablona = Path("plan/none.hdr");
+    std::filesystem::remove(Path("app/ACADQYD.HDR"));
     EXPECT_FALSE(x.Export(Vystup));
     EXPECT_EQ(x.Chyba, "nenalezen soubor ACADQYD.HDR");
     EXPECT_FALSE(platform::FileExists(Vystup));
@@ -364,7 +373,6 @@ TEST_F(ExpLyxDxfTest, ALibraryCutShortFailsTheExport) {
     TExpLyxDxf x;
     x.SetGds(G.get());
     ASSERT_TRUE(x.NactiPopis(Fex));
-    x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
     EXPECT_ANY_THROW(x.Export(Vystup));
     EXPECT_FALSE(platform::FileExists(Vystup));
 }
@@ -383,7 +391,6 @@ TEST_F(ExpLyxDxfTest, DecimalPointAndTheOutputsName) {
     const std::string vlastni = R().GetFileName();
     EXPECT_FALSE(x.JmenoPovoleno(vlastni));
     ASSERT_TRUE(x.NactiPopis(Fex));
-    x.Sablona = TARVO_PROGRAM_DIR "/ACADQYD.HDR";
     const bool byl = platform::FileExists(vlastni);
     const std::string pred = byl ? platform::ReadWholeFile(vlastni) : std::string();
     EXPECT_FALSE(x.Export(vlastni));

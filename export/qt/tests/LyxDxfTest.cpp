@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <filesystem>
+
 namespace tarvo::test {
 namespace {
 
@@ -35,8 +37,12 @@ protected:
         Fex = Write("plan/popis.fex", Utf8ToAnsi("[LAYERS]\nCOUNT=1\nLvl_0=7;0;HRANICE\n"
                                                  "[LTYPES]\nCOUNT=1\nSty_0=CONTINUOUS\n"
                                                  "[OBJEKTY]\n1;Hranice;;2;0;7;0;0;0;0;0;;0;1\n"));
+        // The template's bare name is looked for in the test's folder.
+        Cwd = std::filesystem::current_path();
+        std::filesystem::current_path(Root.Path);
     }
     void TearDown() override {
+        std::filesystem::current_path(Cwd);
         delete W.data();
         SetShellDialogs(nullptr);
         WorkGdsExportTest::TearDown();
@@ -60,6 +66,7 @@ protected:
     TScriptedDialogs Shell;
     QPointer<TFExpLyxDXF> W;
     std::string Fex;
+    std::filesystem::path Cwd;
 };
 
 TEST_F(FExpLyxDxfTest, CancellingTheDescriptionClosesTheWindow) {
@@ -119,10 +126,36 @@ TEST_F(FExpLyxDxfTest, StartWritesOnceAndDokoncitCloses) {
 TEST_F(FExpLyxDxfTest, WithoutATemplateTheWindowClosesAndWritesNothing) {
     Shell.OpenNames = {Fex};
     TFExpLyxDXF& w = Okno();
-    w.F.Sablona = Path("chybi/ACADQYD.HDR");
     w.Button1->click();
     EXPECT_EQ(Shell.Shown.back(), "nenalezen soubor ACADQYD.HDR");
     EXPECT_FALSE(platform::FileExists(Path("plan/GP.DXF")));
+    Probehne();
+    EXPECT_TRUE(W.isNull());
+}
+
+// A file that cannot be made is told, the window stays with "Start" spent and no "Dokončit".
+TEST_F(FExpLyxDxfTest, AFailedExportIsToldAndTheWindowStays) {
+    Sablona();
+    Shell.OpenNames = {Fex};
+    TFExpLyxDXF& w = Okno();
+    w.FilenameEdit1->setText(QString::fromStdString(Path("chybi/out.dxf")));
+    w.Button1->click();
+    ASSERT_GE(Shell.Shown.size(), 2u);
+    EXPECT_NE(Shell.Shown.back().find("chybi"), std::string::npos) << Shell.Shown.back();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.Button1->isEnabled());
+    EXPECT_FALSE(w.BtnKon->isVisible());
+    Probehne();
+    EXPECT_FALSE(W.isNull());
+}
+
+// The drawing closed under the window (its export windows let go of it) closes the window.
+TEST_F(FExpLyxDxfTest, TheDrawingGoingClosesTheWindow) {
+    Shell.OpenNames = {Fex};
+    TFExpLyxDXF& w = Okno();
+    ASSERT_TRUE(w.isVisible());
+    w.SetGds(nullptr);
+    EXPECT_FALSE(w.F.MaPopis());
     Probehne();
     EXPECT_TRUE(W.isNull());
 }

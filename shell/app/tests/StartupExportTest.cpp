@@ -104,6 +104,46 @@ protected:
         const TDRect c = v.DClipRect();
         return TransformDP(v.CanToWorld, {(c.X1 + c.X2) / 2, (c.Y1 + c.Y2) / 2});
     }
+    // What the DXF export through command 191 came to.
+    struct TDxfRun {
+        int Rc = -1;
+        bool Enabled = false, Shown = false, Asked = false, Done = false, Freed = false;
+        int Rows = -1;
+        std::string File;
+    };
+    // Command 191 on a drawing of "HP 205" under edit, the installed description chosen, "Start" and
+    // "Dokončit" pressed.
+    TDxfRun DxfExport() {
+        TDxfRun r;
+        r.File = Home.Path + "/plan/GP.DXF";
+        const auto form = [] {
+            TFExpLyxDXF* f = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = dynamic_cast<TFExpLyxDXF*>(top); w && w->isVisible())
+                    f = w;
+            return f;
+        };
+        r.Rc = Run([&](TMainForm& main) {
+            PlanUnderEdit("HP 205");
+            main.UpdateMenuItems();
+            r.Enabled = main.Actions().Fn(TCmd::fnExpLyxDxf)->isEnabled();
+            Dialogs.OpenNames = {std::string(TARVO_PROGRAM_DIR) + "/acadqyd.fex"};
+            main.Actions().Fn(TCmd::fnExpLyxDxf)->trigger();
+            r.Shown = WaitFor([&] { return form() != nullptr; }, 5000);
+            r.Asked =
+                std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Popis převodu DXF <-> QYD") == 1;
+            if (TFExpLyxDXF* f = form()) {
+                r.Rows = f->DBGrid1->rowCount();
+                f->Button1->click();
+                r.Done = f->BtnKon->isVisible();
+                f->BtnKon->click();
+            }
+            r.Freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxDXF) == nullptr; }, 5000);
+            Dialogs.Answers.push_back(mrYes);
+            CloseLater(main);
+        });
+        return r;
+    }
 
 private:
     static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& line, uint16_t idf) {
@@ -405,50 +445,29 @@ TEST_F(StartupExportTest, TheDikatExportOpensOnTheInstalledDescriptionAndHoldsTh
 }
 
 // "Export AutoCAD DXF" (command 191) through the command table on the drawing under edit, by the
-// description installed beside the program: the window asks for it, "Start" writes the DXF file that the
-// outside reader reads, and "Dokončit" closes the window.
+// description installed beside the program: the window asks for it, "Start" writes the DXF file, and
+// "Dokončit" closes the window.
 TEST_F(StartupExportTest, TheDxfExportWritesTheDrawingByTheInstalledDescription) {
-    bool enabled = false, shown = false, asked = false, done = false, freed = false;
-    int rows = -1;
-    const std::string dxf = Home.Path + "/plan/GP.DXF";
-    const auto form = [] {
-        TFExpLyxDXF* f = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = dynamic_cast<TFExpLyxDXF*>(top); w && w->isVisible())
-                f = w;
-        return f;
-    };
-    const int rc = Run([&](TMainForm& main) {
-        PlanUnderEdit("HP 205");
-        main.UpdateMenuItems();
-        enabled = main.Actions().Fn(TCmd::fnExpLyxDxf)->isEnabled();
-        Dialogs.OpenNames = {std::string(TARVO_PROGRAM_DIR) + "/acadqyd.fex"};
-        main.Actions().Fn(TCmd::fnExpLyxDxf)->trigger();
-        shown = WaitFor([&] { return form() != nullptr; }, 5000);
-        asked = std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "Popis převodu DXF <-> QYD") == 1;
-        if (TFExpLyxDXF* f = form()) {
-            rows = f->DBGrid1->rowCount();
-            f->Button1->click();
-            done = f->BtnKon->isVisible();
-            f->BtnKon->click();
-        }
-        freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxDXF) == nullptr; }, 5000);
-        Dialogs.Answers.push_back(mrYes);
-        CloseLater(main);
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_TRUE(enabled) << "the command is built";
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(rows, 1);
-    EXPECT_TRUE(done) << "Dokončit shows once the file is written";
-    EXPECT_TRUE(freed);
-    ASSERT_TRUE(platform::FileExists(dxf));
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
-        const std::vector<TOgrFeature> f = OgrFeatures(dxf);
-        ASSERT_EQ(f.size(), 1u) << "the square as one polyline";
-        EXPECT_EQ(f[0].F.at("Layer"), "HRANICE");
-    }
+    const TDxfRun r = DxfExport();
+    EXPECT_EQ(r.Rc, 0);
+    EXPECT_TRUE(r.Enabled) << "the command is built";
+    EXPECT_TRUE(r.Shown);
+    EXPECT_TRUE(r.Asked);
+    EXPECT_EQ(r.Rows, 1);
+    EXPECT_TRUE(r.Done) << "Dokončit shows once the file is written";
+    EXPECT_TRUE(r.Freed);
+    EXPECT_TRUE(platform::FileExists(r.File));
+}
+
+// The outside reader reads that file: the square as one polyline on its layer.
+TEST_F(StartupExportTest, TheDxfExportsFileIsReadByTheOutsideReader) {
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    const TDxfRun r = DxfExport();
+    ASSERT_TRUE(platform::FileExists(r.File));
+    const std::vector<TOgrFeature> f = OgrFeatures(r.File);
+    ASSERT_EQ(f.size(), 1u) << "the square as one polyline";
+    EXPECT_EQ(f[0].F.at("Layer"), "HRANICE");
 }
 
 // "QYD -> DGN" on a graphic-notes drawing opens the graphic-notes window with the drawing's appearance,

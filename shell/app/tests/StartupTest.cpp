@@ -411,12 +411,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(dynamic_cast<TFLyxFeat*>(ShellWindows().NewWindow(TWinClass::TFLyxFeat).get()) != nullptr,
               "TFLyxFeat");
         {
-            // The DXF export's window is the export subsystem's form, bound to the drawing it exports.
+            // The DXF export's window is the export subsystem's form, made by the registry for the drawing.
+            const auto forms = [] {
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                return std::count_if(tops.begin(), tops.end(),
+                                     [](QWidget* w) { return dynamic_cast<TFExpLyxDXF*>(w) != nullptr; });
+            };
+            const auto before = forms();
             const std::unique_ptr<TAppWindow> dxf = ShellWindows().NewWindow(TWinClass::TFExpLyxDXF);
-            bool form = false;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                form = form || dynamic_cast<TFExpLyxDXF*>(top) != nullptr;
-            check(dynamic_cast<TDrawingExportWindow*>(dxf.get()) != nullptr && form, "TFExpLyxDXF");
+            check(dynamic_cast<TDrawingExportWindow*>(dxf.get()) != nullptr && forms() == before + 1,
+                  "TFExpLyxDXF");
         }
         const TAscToSezPorts& asc = AscToSezPorts();
         check(asc.OpenFile && asc.GetEnabledFn && asc.SetEnabledFn && asc.SetFnEnabled && asc.Spom &&
