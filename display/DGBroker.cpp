@@ -98,11 +98,13 @@ bool TGDBroker::QueryCloseAll() {
     std::vector<TGDSource*> owned;
     for (const auto& c : FComponents)
         owned.push_back(c.get());
-    bool all = true;
+    // The first refusal ends the asking: the program goes on, and the sources after it keep their changes
+    // unasked.
     for (TGDSource* g : owned)
-        if (std::any_of(FComponents.begin(), FComponents.end(), [g](const auto& c) { return c.get() == g; }))
-            all = g->QueryClose() && all;
-    return all;
+        if (std::any_of(FComponents.begin(), FComponents.end(), [g](const auto& c) { return c.get() == g; }) &&
+            !g->QueryClose())
+            return false;
+    return true;
 }
 
 void TGDBroker::AddGDV(TGDView* NewGDV) {

@@ -134,7 +134,7 @@ public:
     // Frees G with afree only when this broker owns it (InsertComponent); other owners free their own.
     // An owned source is asked its QueryClose first: false when it refuses, and it stays registered.
     bool DelGDS(TGDSource* G, bool afree);
-    // The program ends: every source it owns is asked its QueryClose; false when one refused.
+    // The program ends: every source it owns is asked its QueryClose, up to the first that refuses (false).
     bool QueryCloseAll();
     void AddGDV(TGDView* NewGDV);
     TGDView* GDVA() const { return fGDVA; }

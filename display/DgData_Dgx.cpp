@@ -820,7 +820,7 @@ bool TDgxObject::SaveToFile(uint32_t& Modif) {
         } catch (const std::exception&) {
         }
     }
-    throw platform::Exception(platform::Format("Soubor \"%s\"%s nelze uložit !", {fileName, "\r"}));
+    throw platform::Exception(NelzeUlozit(fileName));
 }
 
 void TDgxObject::WriteFile(const std::string& FileName) const {

@@ -195,6 +195,10 @@ void ResetFolders() {
     FilesCtx().Reset();
 }
 
+std::string NelzeUlozit(const std::string& fileName) {
+    return platform::Format("Soubor \"%s\"%s nelze uložit !", {fileName, "\r"});
+}
+
 std::string AppDir() {
     return ExtractFilePath(StartupCtx().ProgramFileName);
 }

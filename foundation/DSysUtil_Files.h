@@ -70,6 +70,8 @@ const TFolderProvider& FolderProvider();
 constexpr int32_t CSIDL_PERSONAL = 5;
 constexpr int32_t CSIDL_APPDATA = 26;
 
+// "Soubor "name"" and on a new line "nelze uložit !": the message of a file that could not be written.
+std::string NelzeUlozit(const std::string& fileName);
 std::string AppDir();
 std::string AppDirNoDelim();
 std::string AppNameUpper();

@@ -101,11 +101,15 @@ bool TMainOpen::OpenShpForEdit(const std::string& name) {
     TGDSource* none = nullptr;
     TGDSource*& shp = WShp ? *WShp : none;
     bool result = false;
-    // A layer under edit that could not keep its edits stays under edit, and nothing is opened.
+    // Another layer under edit gives way first, then a layer of the name; one that could not keep its
+    // edits stays under edit, and nothing else changes.
+    const bool same = shp && QString::fromStdString(shp->SourceName())
+                                     .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+    if (shp && !same && !ReopenReadOnly(shp, 8))
+        return false;
     if (IsOpen(name)) {
         TGDSource* const edited = shp;
-        if (shp && QString::fromStdString(shp->SourceName())
-                           .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+        if (same)
             shp = nullptr;
         if (!Close(name)) {
             shp = edited;
@@ -113,8 +117,6 @@ bool TMainOpen::OpenShpForEdit(const std::string& name) {
         }
         result = true;
     }
-    if (shp && !ReopenReadOnly(shp, 8))
-        return false;
     if (pom.wQyd()) {
         TGDSource* notes = pom.wQyd();
         ReopenReadOnly(notes, 3);

@@ -520,7 +520,8 @@ TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
 }
 
 // A source that refuses its close (its edits could not be kept) stays registered, in its views and owned;
-// the end of the program hears of it, and the next close that it allows frees it.
+// the end of the program hears of it and asks no source after it, and the next close that it allows
+// frees it.
 TEST_F(BrokerTest, ARefusedCloseLeavesTheSourceAsItWas) {
     TFakeView& v = AddView();
     bool gone = false;
@@ -530,13 +531,14 @@ TEST_F(BrokerTest, ARefusedCloseLeavesTheSourceAsItWas) {
     Settle();
     refusing->RefuseClose = true;
     EXPECT_FALSE(broker->QueryCloseAll());
-    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 1) << "every source is asked";
+    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 0) << "the asking ends at the refusal";
     EXPECT_FALSE(broker->DelGDS(refusing, true));
     EXPECT_FALSE(gone);
     EXPECT_GE(broker->IndexOf(refusing), 0);
     EXPECT_NE(v.Param(refusing), nullptr);
     refusing->RefuseClose = false;
     EXPECT_TRUE(broker->QueryCloseAll());
+    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 1);
     EXPECT_TRUE(broker->DelGDS(refusing, true));
     EXPECT_TRUE(gone);
     EXPECT_EQ(broker->IndexOf(refusing), -1);

@@ -471,7 +471,8 @@ void TEsriObj::OpenDbfCopy() {
         FDbfError = "Poškozený soubor memo: " + memo;
     } catch (const platform::Exception&) {
     }
-    if (FDbfTable && FDbfTable->MemoFileMissing())
+    FMemoChybi = FDbfTable && FDbfTable->MemoFileMissing();
+    if (FMemoChybi)
         FDbfError = "Chybí soubor " + memo;
     if (!FDbfTable) {
         if (!FDbfWjm.empty()) // a table that cannot be read is no copy

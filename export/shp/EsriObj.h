@@ -225,14 +225,14 @@ public:
     TEsriShape& PrecObj() { return *FPrecObj; }
     // Rewrites the edited shapefile now (closing asks whether to): the kept records renumbered 1…n in index
     // order with their rows, after backups "~.shp" (replaced), "~.shx" and "~.dbf" (an earlier one stays).
-    // The three new files are complete before they replace the old ones; raises the error otherwise and
+    // The three new files are complete before any replaces its old one; raises the error otherwise and
     // the old files stay as they were.
     void SaveEdited();
     // Before the layer is freed, outside its destructor: an edited layer with changes of its shapes asks
     // whether to keep them and rewrites the files on Yes; one whose link alone changed the table writes
     // the table back. A failure is told by the user's file and refuses the close (false): the layer
-    // stays modified, so that the next close asks again and No lets it go. A layer freed unasked keeps
-    // nothing.
+    // stays modified, so that the next close asks again (about the table when only its rows failed) and
+    // No lets it go. A layer freed unasked keeps nothing.
     bool QueryClose();
 
     // The shape buffers' scratch for a record's content.
@@ -264,6 +264,9 @@ private:
     void OpenForEdit(const std::string& jm, uint32_t mode);
     void ResetEdit();
     void WriteBackDbf();
+    // A table whose memo file was missing at opening keeps the table before the save as "~.dbf",
+    // replacing an older backup; a failure is raised.
+    void KeepMemoBackup();
 
     std::unique_ptr<TBufStream> ShpF;
     std::unique_ptr<TBufStream> wShpF; // an edited layer's ".shp", held locked
@@ -288,6 +291,9 @@ private:
     alignas(8) TDPoint FRangeZ;
     alignas(8) TDPoint FRangeM;
     std::string FFileName, FDbfWjm, FDbfError;
+    std::string FUkladany;         // the user's file a save writes now, told when it fails
+    bool FMemoChybi = false;       // the table's memo file was missing at opening and nothing was saved since
+    bool FRadkyNeulozeny = false;  // the link's rows could not be written back at the last close
     int32_t FDbfRow = 0; // the table's current row, from 1
     TEtrfKro2000* FTrWgs = nullptr;
     double FTstBlizke = 0.0005;

@@ -4,8 +4,9 @@
 #include "foundation/DSysUtil_Select.h" // TObjIdent2
 #include "platform/Dbf.h"
 #include "platform/Files.h"
-#include "platform/Format.h"
+#include "foundation/DSysUtil_Files.h" // NelzeUlozit
 #include "platform/Path.h"
+#include "platform/Stream.h" // EFCreateError
 
 #include <algorithm>
 #include <climits>
@@ -160,8 +161,19 @@ void TEsriObj::SaveEdited() {
     const std::string base = platform::ChangeFileExt(FFileName, "");
     const std::string shxName = platform::ChangeFileExt(FFileName, ".shx");
     const std::string dbfName = DbfFileName();
-    platform::KeepBackupOf(FFileName, base + "~.shp");
-    // The index and the table (with its memos) keep an earlier backup.
+    // A folder in a file's place would refuse its file only after the others had taken their names.
+    for (const std::string& file : {FFileName, shxName, dbfName}) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+            FUkladany = file;
+            throw platform::EFCreateError("Cannot create file \"" + file + "\"");
+        }
+    }
+    FUkladany = base + "~.shp";
+    platform::KeepBackupOf(FFileName, FUkladany);
+    // The index and the table (with its memos) keep an earlier backup, but a table whose memo file was
+    // missing always keeps the one before the save: it alone still holds the memos' block numbers.
+    KeepMemoBackup();
     for (const auto& [file, backup, keep] :
          {std::tuple{shxName, base + "~.shx", &platform::KeepBackupOf},
           std::tuple{dbfName, base + "~.dbf", &platform::KeepDbfTableBackup}}) {
@@ -174,50 +186,92 @@ void TEsriObj::SaveEdited() {
             }
         }
     }
-    // Each file is complete before it replaces the old one.
-    platform::WriteFileAtomic(FFileName, shp);
-    platform::WriteFileAtomic(shxName, shx);
-    if (dbf)
-        dbf->SaveToFile(dbfName);
+    // The three files are written whole under unique names, then take their names together: the table
+    // first, then the index, then the shapes; a failure before leaves all three as they were.
+    const auto bytes = [this](const std::string& file, const std::string& content) {
+        return [this, &file, &content](const std::string& unique) {
+            FUkladany = file;
+            const platform::TFileHandle f = platform::OpenFileByMode(unique, platform::fmOpenWrite);
+            if (!platform::WriteAll(f.Fd(), content.data(), content.size()))
+                throw platform::EFCreateError("Cannot create file \"" + file + "\"");
+        };
+    };
+    using TRename = std::function<int()>;
+    const auto commitShx = [&](const TRename& renameShx) {
+        if (dbf) {
+            FUkladany = dbfName;
+            dbf->SaveToFile(dbfName);
+        }
+        FUkladany = shxName;
+        return renameShx();
+    };
+    const auto commitShp = [&](const TRename& renameShp) {
+        platform::WriteFileAtomicByName(shxName, bytes(shxName, shx), platform::TFileRights::Usual,
+                                        commitShx);
+        FUkladany = FFileName;
+        return renameShp();
+    };
+    platform::WriteFileAtomicByName(FFileName, bytes(FFileName, shp), platform::TFileRights::Usual,
+                                    commitShp);
     FModify = false;
+    FMemoChybi = false;
+}
+
+void TEsriObj::KeepMemoBackup() {
+    const std::string dbfName = DbfFileName();
+    if (!FMemoChybi || !platform::FileExists(dbfName))
+        return;
+    FUkladany = platform::ChangeFileExt(FFileName, "") + "~.dbf";
+    platform::KeepDbfTableBackup(dbfName, FUkladany);
 }
 
 // The working copy as the link left it, every row in order, under the ".dbf"'s own language driver.
 void TEsriObj::WriteBackDbf() {
+    const std::string dbfName = DbfFileName();
+    FUkladany = dbfName;
     const std::unique_ptr<platform::TDbfTable> work = OpenWorkTable();
     platform::TDbfWriter w(work->Fields(), FDbfLang);
     for (uint32_t r = 0; r < work->RecordCount(); ++r)
         w.AppendFrom(*work, r);
-    w.SaveToFile(DbfFileName());
+    KeepMemoBackup();
+    FUkladany = dbfName;
+    w.SaveToFile(dbfName);
+    FMemoChybi = false;
 }
 
 bool TEsriObj::QueryClose() {
     if (!FEditMod)
         return true;
-    std::string saving = FFileName; // the user's file being written, for the failure
+    const bool radky = FDbLink && FDbLink->ModifyDBF();
+    const auto ask = [](const std::string& file) {
+        return EsriObjCtx().AskSave ? EsriObjCtx().AskSave("Soubor " + file + " je změněn\rUložit změny ?")
+                                    : std::optional<bool>(false);
+    };
+    // Rows whose write-back failed are asked about by the table, and No drops them.
+    const std::optional<bool> keep = FModify                    ? ask(FFileName)
+                                     : FRadkyNeulozeny && radky ? ask(DbfFileName())
+                                                                : std::optional<bool>(true);
+    FUkladany = FFileName;
     try {
-        const std::optional<bool> keep =
-            !FModify || !EsriObjCtx().AskSave
-                ? std::optional<bool>(false)
-                : EsriObjCtx().AskSave("Soubor " + FFileName + " je změněn\rUložit změny ?");
         // Unanswered, the shapes stay as they were, but the rows the link changed are not lost: an edit
         // of an existing file keeps every row of its table until it is rewritten.
-        if (keep == true) {
+        if (FModify && keep == true) {
             SaveEdited();
-        } else if ((!FModify || !keep.has_value()) && FDbLink && FDbLink->ModifyDBF()) {
-            saving = DbfFileName();
+        } else if (radky && keep != false) {
             WriteBackDbf();
+            FRadkyNeulozeny = false;
         }
     } catch (const platform::Exception&) {
         // Nothing edited is lost: the layer stays open with its changes, and closing it again asks
         // again, where No lets it go. The reasons name the working copies, so the user's file is told.
-        FModify = true;
+        FRadkyNeulozeny = !FModify && radky;
         if (EsriObjCtx().ShowMessage)
-            EsriObjCtx().ShowMessage(platform::Format("Soubor \"%s\"%s nelze uložit !", {saving, "\r"}));
+            EsriObjCtx().ShowMessage(NelzeUlozit(FUkladany));
         return false;
     }
-    FModify = false;
-    FDbLink = nullptr; // asked once
+    // A layer that stays (another layer refused the program's end) keeps what it was: No leaves it
+    // modified (and its unwritten rows asked about), and the link's rows are written again at the next
+    // close.
     return true;
 }
 

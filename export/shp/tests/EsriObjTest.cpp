@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include "platform/Path.h"
 
@@ -167,58 +168,110 @@ struct TFakeLink : IShpDbLink {
     bool ModifyDBF() const override { return Changed; }
 };
 
-// A save at close that fails (its working copy can no longer be read) refuses the close and tells the
-// user's file: the layer stays modified, nothing of the user's is written, and closing again asks again,
-// where No lets the layer go.
-TEST_F(EsriObjTest, AFailedSaveRefusesTheCloseAndNoLetsItGo) {
+// A save at close that fails (a folder stands where one of the user's files is) refuses the close and tells
+// that file: the layer keeps its edits, and closing again asks again (about the table when only the link's
+// rows failed). Once the folder is gone, Yes writes every edit; No lets the layer go with the user's files
+// byte for byte as they were.
+TEST_F(EsriObjTest, AFailedSaveRefusesTheCloseAndTheRetryKeepsEveryEdit) {
     if (!HaveShapes())
         GTEST_SKIP() << "no outside test data";
-    test::TTestDir dir;
-    const std::string shp = CopyBlockGroups(dir);
-    const std::string before = Files3(shp);
-    std::vector<std::string> shown;
+    std::vector<std::string> shown, asked;
     std::vector<bool> answers;
-    EsriObjCtx().AskSave = [&](const std::string&) {
-        const bool a = answers.front();
-        answers.erase(answers.begin());
+    EsriObjCtx().AskSave = [&](const std::string& text) {
+        asked.push_back(text);
+        const bool a = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
         return a;
     };
     EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
-    for (const bool shapes : {true, false}) {
-        SCOPED_TRACE(shapes ? "the shapes' rewrite" : "the link's write-back");
+    struct Case {
+        bool shapes;   // the shapes were edited too, else only the link's rows
+        const char* blocked;
+        bool retry;    // Yes at the second close, else No
+    };
+    for (const Case& c : {Case{true, ".shx", true}, Case{true, ".dbf", false}, Case{false, ".dbf", true},
+                          Case{false, ".dbf", false}}) {
+        SCOPED_TRACE(std::string(c.shapes ? "shapes " : "rows ") + c.blocked + (c.retry ? " Yes" : " No"));
+        test::TTestDir dir;
+        const std::string shp = CopyBlockGroups(dir), dbf = dir.Path + "/bg.dbf";
+        const std::string before = Files3(shp);
+        const std::string target = dir.Path + "/bg" + c.blocked, kept = test::ReadTestFile(target);
         shown.clear();
-        answers = shapes ? std::vector<bool>{true, false} : std::vector<bool>{false};
+        asked.clear();
+        answers = c.shapes ? std::vector<bool>{true, c.retry} : std::vector<bool>{c.retry};
         TFakeLink link;
-        link.Changed = true;
         {
             TEsriObj l(shp, TEsriObj::ModeEdit);
             l.SetDbLink(&link);
-            if (shapes) {
+            platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 0,
+                                      {{l.FDbf()->FieldIndex("BKG_KEY"), std::string("ZMENA")}});
+            link.Changed = true;
+            if (c.shapes) {
                 EXPECT_TRUE(l.DeleteElem(3));
-                ASSERT_EQ(::truncate(l.FileName().c_str(), 100), 0);
-                EXPECT_THROW(l.SaveEdited(), platform::Exception);
-            } else {
-                ASSERT_EQ(::truncate(l.DbfWjm().c_str(), 10), 0);
             }
+            std::filesystem::remove(target);
+            std::filesystem::create_directories(target + "/x");
             EXPECT_FALSE(l.QueryClose());
-            EXPECT_TRUE(l.Modify()) << "the edits stay";
-            EXPECT_TRUE(l.QueryClose()) << "No";
-            EXPECT_FALSE(l.Modify());
+            EXPECT_EQ(l.Modify(), c.shapes) << "the edits stay as they were";
+            EXPECT_EQ(shown, std::vector<std::string>{"Soubor \"" + target + "\"\r nelze uložit !"});
+            std::filesystem::remove_all(target);
+            std::ofstream(target, std::ios::binary) << kept;
+            EXPECT_EQ(Files3(shp), before);
+            EXPECT_TRUE(l.QueryClose());
         }
-        EXPECT_TRUE(answers.empty()) << "asked again after the refusal";
-        const std::string file = shapes ? shp : dir.Path + "/bg.dbf";
-        EXPECT_EQ(shown, std::vector<std::string>{"Soubor \"" + file + "\"\r nelze uložit !"});
-        EXPECT_EQ(Files3(shp), before);
-        for (const auto& f : std::filesystem::directory_iterator(dir.Path))
-            EXPECT_EQ(f.path().filename().string().substr(0, 3), "bg.") << f.path() << " left behind";
+        const std::string question = "Soubor " + (c.shapes ? shp : dbf) + " je změněn\rUložit změny ?";
+        EXPECT_EQ(asked, std::vector<std::string>(c.shapes ? 2 : 1, question));
+        EXPECT_EQ(shown.size(), 1u);
+        if (!c.retry) {
+            EXPECT_EQ(Files3(shp), before) << "No writes nothing";
+            continue;
+        }
+        const platform::TDbfTable now(dbf);
+        EXPECT_EQ(now.AsString(0, now.FieldIndex("BKG_KEY")), "ZMENA");
+        EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapes ? 662 : 663);
+        EXPECT_EQ(now.RecordCount(), c.shapes ? 662u : 663u);
     }
     EsriObjCtx().ShowMessage = {};
 }
 
+// A layer that stays open after its close was asked (another layer refused the program's end) keeps what
+// it was: its link's later rows reach the table at the next close, and a No leaves it modified.
+TEST_F(EsriObjTest, ALayerThatStaysAfterItsCloseKeepsWritingAndAsking) {
+    test::TTestDir dir;
+    TShpTestWriter b(3);
+    for (int i = 0; i < 3; ++i)
+        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const std::string shp = b.Save(dir.Path + "/t", {{"NAZEV", 'C', 20, 0, 0}}, {{"Kocour"}, {"Kocka"}, {"Cap"}});
+    int asked = 0;
+    EsriObjCtx().AskSave = [&](const std::string&) {
+        ++asked;
+        return false;
+    };
+    TFakeLink link;
+    TEsriObj l(shp, TEsriObj::ModeEdit);
+    l.SetDbLink(&link);
+    platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 0, {{0, std::string("Pes")}});
+    link.Changed = true;
+    EXPECT_TRUE(l.QueryClose());
+    platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 2, {{0, std::string("Kun")}});
+    EXPECT_TRUE(l.QueryClose());
+    const platform::TDbfTable now(dir.Path + "/t.dbf");
+    EXPECT_EQ(now.AsString(0, 0), "Pes");
+    EXPECT_EQ(now.AsString(2, 0), "Kun") << "the later row reached the table";
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(l.DeleteElem(1));
+    EXPECT_TRUE(l.QueryClose());
+    EXPECT_TRUE(l.Modify()) << "No keeps the shapes' edits pending";
+    EXPECT_TRUE(l.QueryClose());
+    EXPECT_EQ(asked, 2) << "and asks again";
+}
+
 // A table whose memo file is missing, with a memo filled in through the link since: each save (Yes at
-// close, the link's write-back, the link's edit of a row's text only) keeps every edit and writes a new
-// memo file beside the table, holding the memos written since; the memos already missing stay empty, and
-// none is read as another's.
+// close, the write-back of an unanswered close, the link's write-back, the link's edit of a row's text
+// only) keeps every edit, keeps the table before it as "~.dbf" (its block numbers are the memos' only
+// trace) and writes a new memo file beside the table, holding the memos written since; the memos already
+// missing stay empty, and none is read as another's. No writes nothing.
 TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
     test::TTestDir dir;
     TShpTestWriter b(3);
@@ -227,30 +280,37 @@ TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
     using TRows = std::vector<std::vector<std::string>>;
     struct Case {
         const char* name;
+        std::optional<bool> answer;
         bool shapes, memo;
-        TRows rows; // name and memo afterwards
+        TRows rows; // name and memo afterwards; none: the table as it was
     };
+    const TRows written = {{"Kocour", ""}, {"Pes", "novy"}, {"Cap", ""}};
     const Case cases[] = {
-        {"Yes at close", true, true, {{"Kocour", ""}, {"Pes", "novy"}}},
-        {"the link's write-back", false, true, {{"Kocour", ""}, {"Pes", "novy"}, {"Cap", ""}}},
-        {"a row's text only", false, false, {{"Kocour", ""}, {"Pes", ""}, {"Cap", ""}}},
+        {"Yes at close", true, true, true, {{"Kocour", ""}, {"Pes", "novy"}}},
+        {"unanswered", std::nullopt, true, true, written},
+        {"No", false, true, true, {}},
+        {"the link's write-back", true, false, true, written},
+        {"a row's text only", true, false, false, {{"Kocour", ""}, {"Pes", ""}, {"Cap", ""}}},
     };
-    EsriObjCtx().AskSave = [](const std::string&) { return true; };
     std::vector<std::string> shown;
     EsriObjCtx().ShowMessage = [&](const std::string& text) { shown.push_back(text); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EsriObjCtx().AskSave = [&](const std::string&) { return c.answer; };
         for (const auto& f : std::filesystem::directory_iterator(dir.Path))
             std::filesystem::remove(f.path());
         const std::string shp = b.Save(dir.Path + "/t");
         platform::TDbfWriter w({{"NAZEV", 'C', 20, 0, 0}, {"POZN", 'M', 10, 0, 0}}, 0);
-        for (const auto& [name, memo] : {std::pair{"Kocour", "mourek"}, {"Kocka", "micka"}, {"Cap", "zobak"}}) {
+        for (const auto& [name, memo] :
+             {std::pair{"Kocour", "mourek"}, {"Kocka", "micka"}, {"Cap", "zobak"}}) {
             w.Append();
             w.SetString(0, name);
             w.SetString(1, memo);
         }
         w.SaveToFile(dir.Path + "/t.dbf");
         std::filesystem::remove(dir.Path + "/t.dbt");
+        // An older backup is replaced: it is not the table before this save.
+        std::ofstream(dir.Path + "/t~.dbf", std::ios::binary) << "older";
         const std::string table = test::ReadTestFile(dir.Path + "/t.dbf");
         shown.clear();
         TFakeLink link;
@@ -269,20 +329,25 @@ TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
             }
             EXPECT_TRUE(l.QueryClose());
         }
-        EXPECT_EQ(shown, std::vector<std::string>{"Chybí soubor " + dir.Path + "/t.dbt"}) << "only at opening";
-        EXPECT_FALSE(std::filesystem::exists(copy) || std::filesystem::exists(platform::ChangeFileExt(copy, ".dbt")));
+        EXPECT_EQ(shown, std::vector<std::string>{"Chybí soubor " + dir.Path + "/t.dbt"})
+            << "only at opening";
+        EXPECT_FALSE(std::filesystem::exists(copy) ||
+                     std::filesystem::exists(platform::ChangeFileExt(copy, ".dbt")));
+        if (c.rows.empty()) {
+            EXPECT_EQ(test::ReadTestFile(dir.Path + "/t.dbf"), table);
+            EXPECT_FALSE(std::filesystem::exists(dir.Path + "/t.dbt"));
+            EXPECT_EQ(test::ReadTestFile(dir.Path + "/t~.dbf"), "older");
+            continue;
+        }
         const platform::TDbfTable now(dir.Path + "/t.dbf");
         EXPECT_FALSE(now.MemoFileMissing()) << "the table has its memo file again";
         TRows rows;
         for (uint32_t r = 0; r < now.RecordCount(); ++r)
             rows.push_back({now.AsString(r, 0), now.AsString(r, 1)});
         EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(TEsriObj(shp, 64).Count(), c.shapes ? 2 : 3);
-        EXPECT_EQ(std::filesystem::exists(dir.Path + "/t~.dbf"), c.shapes);
-        if (c.shapes) {
-            EXPECT_EQ(test::ReadTestFile(dir.Path + "/t~.dbf"), table) << "the backup keeps the old block numbers";
-            EXPECT_FALSE(std::filesystem::exists(dir.Path + "/t~.dbt"));
-        }
+        EXPECT_EQ(TEsriObj(shp, 64).Count(), c.answer == true && c.shapes ? 2 : 3);
+        EXPECT_EQ(test::ReadTestFile(dir.Path + "/t~.dbf"), table) << "the backup keeps the old block numbers";
+        EXPECT_FALSE(std::filesystem::exists(dir.Path + "/t~.dbt"));
     }
     EsriObjCtx().ShowMessage = {};
 }
