@@ -19,6 +19,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellMessages.h"
 #include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_ToolPorts.h" // TKrovKladWindow
 #include "shell/TarvoVersion.h"
 #include "shell/UActLst.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
@@ -287,6 +288,9 @@ void TMainPom::SetJeQYDMain(bool value) {
 void TMainPom::SetwQyd(TGdsPoly* drawing) {
     TMainPomPort::SetwQyd(drawing);
     FJeQYDMain = drawing != nullptr;
+    // The sheet window inserts its sheet into the drawing under edit.
+    if (auto* w = dynamic_cast<TKrovKladWindow*>(ShellWindows().Find(TWinClass::TFKrovKlad)))
+        w->SetJeQYD(drawing != nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     virtual ~TKrovKladWindow() = default;
     virtual const TListKrovak1& List() const = 0;
     virtual int32_t FMer() const = 0;
+    // Its insert buttons usable: while a work drawing is under edit.
+    virtual void SetJeQYD(bool) {}
 };
 
 // The table linked to the drawing's elements by its database link, as the database layers' link answers

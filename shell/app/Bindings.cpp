@@ -144,6 +144,7 @@
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
 #include "transform/ListJTSK.h" // NazevListuBodu
+#include "transform/qt/KrovKlad.h"
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
@@ -654,6 +655,9 @@ void TProgramBindings::Bind() {
     BindSezSrov();
     BindPointExport();
     BindRedKrovWindow();
+    // The sheet-corners window is resident: made at start-up and kept.
+    ShellWindows().Register(TWinClass::TFKrovKlad, [] { return std::make_unique<TFKrovKlad>(); });
+    ShellWindows().Get(TWinClass::TFKrovKlad);
     WorkGdsPorts().Dialogs = &F->WorkDialogs;
     WorkGdsPorts().Windows = &ShellWindows();
     WorkGdsPorts().NewXlsFiller = NewXlsFiller;

@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "tools/MenuTxt.h"
+#include "transform/qt/KrovKlad.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h"
 
@@ -69,6 +70,42 @@ TEST_F(StartupToolsTest, ATemporaryTransformationLocksTheCommandTableUntilItEnds
     EXPECT_TRUE(states[2].Open);
     EXPECT_TRUE(states[3].Open) << "freeing the drawing releases the lock";
     EXPECT_EQ(projectTaken, project);
+}
+
+// "Rohy listu SJTSK" (command 14) shows and hides the resident sheet-corners window, its check following,
+// also when the window is closed; its insert buttons are usable while a drawing is under edit.
+TEST_F(StartupToolsTest, TheSheetCornersCommandTogglesTheResidentWindow) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    bool resident = false, shown = false, checked = false, insert = false, hidden = false, unchecked = false;
+    bool closedUnchecks = false;
+    const int rc = Run([&](TMainForm& main) {
+        auto* w = dynamic_cast<TFKrovKlad*>(ShellWindows().Find(TWinClass::TFKrovKlad));
+        resident = w != nullptr;
+        EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
+        TCmdAction* c = CmdLst().Fn(TCmd::fnKrovPrehled);
+        main.Actions().Fn(TCmd::fnKrovPrehled)->trigger();
+        shown = w && w->isVisible();
+        checked = c->Checked();
+        insert = w && w->BtnDoQYD->isEnabled();
+        main.Actions().Fn(TCmd::fnKrovPrehled)->trigger();
+        hidden = w && !w->isVisible();
+        unchecked = !c->Checked();
+        main.Actions().Fn(TCmd::fnKrovPrehled)->trigger();
+        if (w)
+            w->close();
+        closedUnchecks = !c->Checked();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(resident) << "made at start-up";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(insert);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(unchecked);
+    EXPECT_TRUE(closedUnchecks);
 }
 
 TEST_F(StartupToolsTest, NotesOpenedForEditingGiveTheFontWindowTheirTextParameters) {
