@@ -290,8 +290,8 @@ void TFTestSpR_Tr::BuildChyby(QWidget* page) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ListChosen(); });
     connect(spbFirst, &QToolButton::clicked, this, [this] { UkazChybu(0); });
-    connect(spbPrior, &QToolButton::clicked, this, [this] { UkazChybu(FPos - 1); });
-    connect(spbNext, &QToolButton::clicked, this, [this] { UkazChybu(FPos + 1); });
+    connect(spbPrior, &QToolButton::clicked, this, [this] { UkazChybu(FKrok.Pozice() - 1); });
+    connect(spbNext, &QToolButton::clicked, this, [this] { UkazChybu(FKrok.Pozice() + 1); });
     connect(spbLast, &QToolButton::clicked, this, [this] {
         if (TMemRec* l = List())
             UkazChybu(l->Count() - 1);
@@ -528,27 +528,26 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
     const int32_t item = Druh();
     TMemRec* l = List();
     const int32_t n = l ? l->Count() : 0;
-    if (n == 0) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{spbFirst, spbPrior, spbNext, spbLast, edAerrInd, AttButton1})
-            w->setEnabled(false);
+    if (FKrok.Pocet() != n)
+        FKrok.SetPocet(n);
+    FKrok.Na(std::clamp(i, 0, std::max(n - 1, 0)));
+    const TChybyNavigace nav = FKrok.Navigace();
+    spbFirst->setEnabled(nav.Prvni);
+    spbPrior->setEnabled(nav.Predchozi);
+    spbNext->setEnabled(nav.Dalsi);
+    spbLast->setEnabled(nav.Posledni);
+    edAerrInd->setEnabled(nav.Cislo);
+    AttButton1->setEnabled(nav.Cislo);
+    {
         const QSignalBlocker b(edAerrInd);
-        edAerrInd->setValue(0);
-        stPozErr->setText(" 0/0");
+        edAerrInd->setValue(FKrok.Pozice() + 1);
+    }
+    stPozErr->setText(QString::fromStdString(FKrok.Text()));
+    if (n == 0) {
         LabErr->clear();
         return;
     }
-    FPos = std::clamp(i, 0, n - 1);
-    spbFirst->setEnabled(FPos > 0);
-    spbPrior->setEnabled(FPos > 0);
-    spbNext->setEnabled(FPos < n - 1);
-    spbLast->setEnabled(FPos < n - 1);
-    {
-        const QSignalBlocker b(edAerrInd);
-        edAerrInd->setValue(FPos + 1);
-    }
-    stPozErr->setText(QString::fromStdString(platform::Format(" %d/%d", {FPos + 1, n})));
-    const TObjSelect& s = SelAt(*l, FPos);
+    const TObjSelect& s = SelAt(*l, FKrok.Pozice());
     std::string text;
     if (item == ChBlizke) {
         int32_t at[2] = {};
@@ -563,7 +562,7 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
         std::memcpy(&other, s.Data.Variant, sizeof other);
         text = platform::Format("Id1=%d Id2=%d", {int32_t(s.Data.IDO4), other});
     } else if (item == ChPrus) {
-        const auto& x = *static_cast<const TIntersectRecX*>(l->GetRecPtr(FPos));
+        const auto& x = *static_cast<const TIntersectRecX*>(l->GetRecPtr(FKrok.Pozice()));
         text = platform::Format("Id1=%d/%d:%0.2f  Id2=%d/%d:%0.2f",
                                 {int32_t(x.e1.Data.IDO4), SelPart(x.e1), double(SelS(x.e1)),
                                  int32_t(x.e2.Data.IDO4), SelPart(x.e2), double(SelS(x.e2))});
@@ -571,8 +570,7 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
         text = platform::Format("Id=%d", {int32_t(s.Data.IDO4)});
     }
     LabErr->setText(QString::fromStdString(text));
-    if (MessageBus().MainWindow())
-        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0, s);
+    TChybyKrok::UkazNaMape(s);
 }
 
 // A protocol file of the title asked for in the drawing's folder; none when cancelled.
@@ -632,9 +630,9 @@ void TFTestSpR_Tr::NajedNaElement(int x) {
     TGdsPoly* g = FSpO.Gds();
     TAbstractRepos* r = g ? g->Repos() : nullptr;
     TMemRec* l = List();
-    if (id <= 0 || !r || !l || FPos >= l->Count() || !r->GotoObj_(r->St, id))
+    if (id <= 0 || !r || !l || FKrok.Pozice() < 0 || FKrok.Pozice() >= l->Count() || !r->GotoObj_(r->St, id))
         return;
-    TObjSelect s = SelAt(*l, FPos);
+    TObjSelect s = SelAt(*l, FKrok.Pozice());
     s.Data.IDO4 = id;
     g->ClearSelection();
     g->SetSelectionInd(id, elSelect);

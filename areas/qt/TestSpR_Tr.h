@@ -4,6 +4,7 @@
 #pragma once
 
 #include "areas/TestSpTree.h"
+#include "display/ChybyKrok.h"
 #include "shell/ShellWindows.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TTestSpRWindow
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
@@ -136,7 +137,7 @@ private:
     std::vector<std::unique_ptr<TMProjSelObj>> ProjList;
     TGDSpomEl* ErrEl = nullptr; // the auxiliary line of a close point
     std::string FSeed;          // the seed of the findings' design file, as the dialog last named it
-    int32_t FPos = 0;
+    TChybyKrok FKrok; // the way through the browsed list
     bool FRunning = false;
     bool FReleasePending = false; // the drawing was released during a run
 };

@@ -1,11 +1,9 @@
 #include "export/drawing/LyxAtlas.h"
 
-#include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DStream_TxFile.h"
 #include "foundation/DSysUtil_Text.h" // CutFirstW, TrimBlanks
 #include "platform/Exception.h"
 #include "platform/Format.h"
-#include "platform/Messages.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
 #include "store/DWorkObj.h"
@@ -17,10 +15,6 @@
 #include <algorithm>
 
 namespace tarvo {
-
-namespace {
-constexpr const char* BezCisla = "Bez čísla"; // the text of a vertex without a point number
-}
 
 const std::array<TAtlasTridaPopis, atPocet> AtlasTridy = {{
     {"&P - povinná", "Vn", ".p 1", nullptr},
@@ -41,18 +35,26 @@ TQydAtlDMT::TQydAtlDMT() {
         Texty[size_t(t)] = AtlasTridy[size_t(t)].Vychozi;
 }
 
-void TQydAtlDMT::SetGds(TGdsPoly* drawing) {
+bool TQydAtlDMT::SetGds(TGdsPoly* drawing) {
+    if (drawing == FGds)
+        return false;
     FGds = drawing;
     VysErr.clear();
     UzaErr.clear();
-    FPozice = -1;
+    Pocty = {};
+    FJe = {};
+    FKrok.SetPocet(0);
+    // SetSize keeps the words it has: the sets are emptied first.
     const TAbstractRepos* r = drawing ? drawing->Repos() : nullptr;
     const int32_t size = r && r->LFeaM ? r->LFeaM->Count() + 1 : 0;
-    for (TEBits& b : FBits)
+    for (TEBits& b : FBits) {
+        b.SetSize(0);
         b.SetSize(size);
+    }
+    FVse.SetSize(0);
     FVse.SetSize(size);
-    if (r)
-        JmenoPsp = platform::ChangeFileExt(r->GetFileName(), ".PSP");
+    JmenoPsp = r ? platform::ChangeFileExt(r->GetFileName(), ".PSP") : std::string();
+    return true;
 }
 
 void TQydAtlDMT::FormShow() const {
@@ -152,56 +154,63 @@ void TQydAtlDMT::KontrolaLinii() {
 
 void TQydAtlDMT::VyberDruhChyby(int32_t druh) {
     FDruh = druh == 1 ? 1 : 0;
-    FPozice = -1;
-    Prvni();
+    FKrok.SetPocet(PocetChyb());
+    UkazChybu();
 }
 
 void TQydAtlDMT::UkazChybu() {
-    if (FPozice < 0 || FPozice >= PocetChyb())
+    if (FKrok.Pozice() < 0)
         return;
-    FSelo = AErr()[size_t(FPozice)];
-    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_POINTAT, 0, FSelo);
+    FSelo = AErr()[size_t(FKrok.Pozice())];
+    TChybyKrok::UkazNaMape(FSelo);
 }
 
 void TQydAtlDMT::NaCislo(int32_t cislo) {
-    if (cislo < 1 || cislo > PocetChyb())
-        return;
-    FPozice = cislo - 1;
-    UkazChybu();
+    if (FKrok.Na(cislo - 1))
+        UkazChybu();
 }
 
 void TQydAtlDMT::Prvni() {
-    FPozice = PocetChyb() > 0 ? 0 : -1;
-    UkazChybu();
+    if (FKrok.Prvni())
+        UkazChybu();
 }
 
 void TQydAtlDMT::Predchozi() {
-    NaCislo(FPozice);
+    if (FKrok.Predchozi())
+        UkazChybu();
 }
 
 void TQydAtlDMT::Dalsi() {
-    NaCislo(FPozice + 2);
+    if (FKrok.Dalsi())
+        UkazChybu();
 }
 
 void TQydAtlDMT::Posledni() {
-    NaCislo(PocetChyb());
-}
-
-TAtlasNavigace TQydAtlDMT::Navigace() const {
-    TAtlasNavigace n;
-    if (FPozice < 0)
-        return n;
-    // The buttons that would leave the faults stay disabled, also with a single fault.
-    n.Prvni = n.Predchozi = FPozice > 0;
-    n.Dalsi = n.Posledni = FPozice < PocetChyb() - 1;
-    n.Cislo = true;
-    n.Min = 1;
-    n.Max = PocetChyb();
-    return n;
+    if (FKrok.Posledni())
+        UkazChybu();
 }
 
 std::string TQydAtlDMT::TextPozice() const {
-    return FPozice < 0 ? std::string() : platform::Format(" %d/%d", {FPozice + 1, PocetChyb()});
+    return FKrok.Pozice() < 0 ? std::string() : FKrok.Text();
+}
+
+std::string TQydAtlDMT::CisloVrcholu(const TElemObj& el, int32_t i) const {
+    const TAbstractRepos& r = *FGds->Repos();
+    const TCisloBoduKM cb = el.GetVeCbKM(i);
+    if (!r.TestVcbNotNul(cb))
+        return {};
+    return r.XSezObj ? AtlasCislo(r.XSezObj->TiskCisBod(cb)) : el.TiskCb(cb);
+}
+
+std::string TQydAtlDMT::CilPsp(const std::string& jmeno) const {
+    std::string cil = TrimBlanks(jmeno);
+    if (cil.empty())
+        return cil;
+    if (platform::ExtractFileExt(cil).empty())
+        cil += ".PSP";
+    if (cil.front() != '/' && FGds && FGds->Repos())
+        cil = platform::ExtractFilePath(FGds->Repos()->GetFileName()) + cil;
+    return cil;
 }
 
 void TQydAtlDMT::ExportAtlas(const std::string& psp) {
@@ -214,7 +223,7 @@ void TQydAtlDMT::ExportAtlas(const std::string& psp) {
         const TAtlasTridaPopis& p = AtlasTridy[size_t(t)];
         radky.push_back(p.Otevrena && !el.UzavrenaPline() ? p.Otevrena : p.Hlavicka);
         for (int32_t i = 0; i < n; ++i)
-            if (std::string cislo = el.GetVeCBS(i); !cislo.empty() && cislo != BezCisla)
+            if (std::string cislo = CisloVrcholu(el, i); !cislo.empty())
                 radky.push_back(std::move(cislo));
     });
     WriteTextLines(psp, radky);

@@ -5,6 +5,7 @@
 // ".PBD" with the points of the drawing's coordinate list. The window TFQydAtlDMT shows it.
 #pragma once
 
+#include "display/ChybyKrok.h"
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/DSysUtil_Select.h" // TObjSelect
 
@@ -29,13 +30,6 @@ struct TAtlasTridaPopis {
 };
 extern const std::array<TAtlasTridaPopis, atPocet> AtlasTridy;
 
-// Which of the fault navigation's controls can be used now.
-struct TAtlasNavigace {
-    bool Prvni = false, Predchozi = false, Dalsi = false, Posledni = false;
-    bool Cislo = false;       // the fault number and its button
-    int32_t Min = 0, Max = 0; // the fault numbers that can be typed
-};
-
 // A point number as ".PBD" holds it: a leading space becomes "0".
 std::string AtlasCislo(std::string cislo);
 
@@ -43,9 +37,10 @@ class TQydAtlDMT {
 public:
     TQydAtlDMT();
 
-    // The drawing exported: the class sets are sized to its features, the fault lists emptied and the
-    // ".PSP" proposed by the drawing's name.
-    void SetGds(TGdsPoly* drawing);
+    // The drawing exported: the class sets are sized to its features, the check's results and faults
+    // emptied and the ".PSP" proposed by the drawing's name. The same drawing again changes nothing;
+    // true when the drawing changed.
+    bool SetGds(TGdsPoly* drawing);
     TGdsPoly* Gds() const { return FGds; }
     // Raises "GDS=nil" without a drawing and "FEATURE=???" when its store has no feature catalogue.
     void FormShow() const;
@@ -60,7 +55,7 @@ public:
     // The faults shown: 0 the height faults, 1 the closure faults; the first of them becomes current.
     void VyberDruhChyby(int32_t druh);
     int32_t PocetChyb() const { return int32_t(AErr().size()); }
-    int32_t Pozice() const { return FPozice; }
+    int32_t Pozice() const { return FKrok.Pozice(); }
     // Moves through the faults shown and points the main window's map at the current one (message 1346).
     void Prvni();
     void Predchozi();
@@ -68,14 +63,18 @@ public:
     void Posledni();
     // The fault of that number (from 1); numbers outside the faults change nothing.
     void NaCislo(int32_t cislo);
-    TAtlasNavigace Navigace() const;
-    // " %d/%d": the current fault's number and the count; empty without a current fault.
+    TChybyNavigace Navigace() const { return FKrok.Navigace(); }
+    // " %d/%d": the current fault's number and the count; empty without faults.
     std::string TextPozice() const;
     const TObjSelect& Selo() const { return FSelo; }
 
     // ExportAtlas: the ".PSP" of the name and the ".PBD" beside it, each written whole (a failure leaves
-    // the file as it was and raises the writer's error).
+    // the file as it was and raises the writer's error). A vertex's number is printed as the drawing's
+    // list prints its points, so that both files name a point alike.
     void ExportAtlas(const std::string& psp);
+    // The ".PSP" a typed name means: ".PSP" added to a name without an extension, a relative name taken
+    // in the drawing's folder.
+    std::string CilPsp(const std::string& jmeno) const;
 
     std::array<std::string, atPocet> Texty; // the five fields
     std::string JmenoPsp;                   // the export's ".PSP"
@@ -91,6 +90,8 @@ private:
     TObjSelect Chyba1(const TElemObj& el, int32_t hodnota) const;
     const std::vector<TObjSelect>& AErr() const { return FDruh == 0 ? VysErr : UzaErr; }
     void UkazChybu();
+    // A vertex's number as the list prints it; empty for a vertex without one.
+    std::string CisloVrcholu(const TElemObj& el, int32_t i) const;
     // The elements of the assigned features, in store order.
     template <class F> void ProjdiLinie(F&& f);
 
@@ -99,7 +100,7 @@ private:
     std::array<bool, atPocet> FJe{};   // the class has a feature
     TEBits FVse;                       // the features of all classes
     int32_t FDruh = 0;                 // the kind of the faults shown
-    int32_t FPozice = -1;              // the current fault, -1 none
+    TChybyKrok FKrok;                  // the way through the faults shown
     TObjSelect FSelo;
 };
 

@@ -49,6 +49,7 @@ TFQydAtlDMT::TFQydAtlDMT(QWidget* parent) : QDialog(parent) {
     auto* tlacitka = new QHBoxLayout;
     BtnNext = new QPushButton(this);
     BtnNext->setObjectName("BtnNext");
+    BtnNext->setAutoDefault(false);
     tlacitka->addStretch();
     tlacitka->addWidget(BtnNext);
     layout->addLayout(tlacitka);
@@ -105,9 +106,11 @@ QWidget* TFQydAtlDMT::StranaKontr() {
     spbPrior = Tlacitko(PanelNav, *row, "spbPrior", "<", "Předchozí chyba");
     edAerrInd = new QSpinBox(PanelNav);
     edAerrInd->setObjectName("edAerrInd");
+    edAerrInd->setKeyboardTracking(false); // a typed number counts once it is complete
     row->addWidget(edAerrInd);
     AttButton1 = new QPushButton(QString::fromUtf8("Přejdi"), PanelNav);
     AttButton1->setObjectName("AttButton1");
+    AttButton1->setAutoDefault(false);
     row->addWidget(AttButton1);
     spbNext = Tlacitko(PanelNav, *row, "spbNext", ">", "Další chyba");
     spbLast = Tlacitko(PanelNav, *row, "spbLast", ">|", "Poslední chyba");
@@ -132,9 +135,15 @@ QWidget* TFQydAtlDMT::StranaKontr() {
         ObnovNavigaci();
     };
     connect(AttButton1, &QPushButton::clicked, this, naCislo);
-    connect(edAerrInd, &QSpinBox::valueChanged, this, [this, naCislo] {
-        if (!FObnova)
+    // A number set (its arrows, or typed and confirmed) shows its fault; Enter presses AttButton1.
+    const auto jinaChyba = [this] { return edAerrInd->value() != F.Pozice() + 1; };
+    connect(edAerrInd, &QSpinBox::valueChanged, this, [this, naCislo, jinaChyba] {
+        if (!FObnova && jinaChyba())
             naCislo();
+    });
+    connect(edAerrInd, &QSpinBox::editingFinished, this, [this, jinaChyba] {
+        if (!FObnova && jinaChyba())
+            AttButton1->click();
     });
     return page;
 }
@@ -154,6 +163,7 @@ QWidget* TFQydAtlDMT::StranaExport() {
     layout->addLayout(row);
     Button1 = new QPushButton("Start exportu ", page);
     Button1->setObjectName("Button1");
+    Button1->setAutoDefault(false); // Enter in a field never starts the export
     layout->addWidget(Button1);
     layout->addStretch();
     connect(BtnSoubor, &QToolButton::clicked, this, [this] { VyberSoubor(); });
@@ -161,9 +171,16 @@ QWidget* TFQydAtlDMT::StranaExport() {
     return page;
 }
 
+// Another drawing starts again on the first page: the check's results were of the one before.
 void TFQydAtlDMT::SetGds(TGdsPoly* drawing) {
-    F.SetGds(drawing);
+    if (!F.SetGds(drawing))
+        return;
     FilenameEdit1->setText(Q(F.JmenoPsp));
+    for (QLabel* n : stPocty)
+        n->setText("0");
+    StErr->setText("0");
+    ObnovNavigaci();
+    Stranka(0);
 }
 
 void TFQydAtlDMT::Show() {
@@ -226,7 +243,7 @@ void TFQydAtlDMT::ComboBox1Click() {
 }
 
 void TFQydAtlDMT::ObnovNavigaci() {
-    const TAtlasNavigace n = F.Navigace();
+    const TChybyNavigace n = F.Navigace();
     PanelNav->setEnabled(F.PocetChyb() > 0);
     spbFirst->setEnabled(n.Prvni);
     spbPrior->setEnabled(n.Predchozi);
@@ -252,8 +269,10 @@ void TFQydAtlDMT::VyberSoubor() {
 }
 
 void TFQydAtlDMT::Button1Click() {
+    if (Notebook1->currentIndex() != 2)
+        return; // the export follows the check of the classes
     try {
-        F.ExportAtlas(FilenameEdit1->text().toStdString());
+        F.ExportAtlas(F.CilPsp(FilenameEdit1->text().toStdString()));
     } catch (const platform::Exception& e) {
         ShellDialogs().ShowMessage(e.what());
         return;

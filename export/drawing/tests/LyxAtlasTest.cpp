@@ -35,8 +35,9 @@ protected:
         platform::MessageBus().Unregister(Main);
         WorkGdsExportTest::TearDown();
     }
-    // A line of the feature with a height per vertex (0: none).
-    int32_t AddLineZ(const std::vector<TDPoint>& pts, uint16_t idf, const std::vector<double>& z) {
+    // A line of the feature with a height per vertex (0: none), and the vertices' numbers when given.
+    int32_t AddLineZ(const std::vector<TDPoint>& pts, uint16_t idf, const std::vector<double>& z,
+                     const std::vector<TCisloBoduKM>& cisla = {}) {
         TElemObj el(&R(), Full(115));
         MakeLine(el, {});
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -44,6 +45,8 @@ protected:
             b.XY = pts[i];
             b.Z = z[i];
             b.XYpol = UndefDPoint;
+            if (i < cisla.size())
+                b.CbN = cisla[i];
             el.AddDPoint(b, 1);
         }
         el.SetIdfEl(idf);
@@ -85,14 +88,39 @@ TEST_F(QydAtlDMTTest, TheFieldsAreReadInClassOrderAndTheirFaultsTold) {
 }
 
 TEST_F(QydAtlDMTTest, ADrawingWithoutCatalogueOrNoneIsRefused) {
+    const auto refusal = [](const TQydAtlDMT& a) {
+        try {
+            a.FormShow();
+        } catch (const platform::Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
     TQydAtlDMT none;
-    EXPECT_THROW(none.FormShow(), platform::Exception);
-    try {
-        none.FormShow();
-    } catch (const platform::Exception& e) {
-        EXPECT_STREQ(e.what(), "GDS=nil");
-    }
-    EXPECT_NO_THROW(A.FormShow());
+    EXPECT_EQ(refusal(none), "GDS=nil");
+    EXPECT_EQ(refusal(A), "");
+    R().JeFeat = false;
+    EXPECT_EQ(refusal(A), "FEATURE=???");
+    R().JeFeat = true;
+}
+
+// Another drawing (or none) starts again: the classes read and the check's results were of the one before.
+TEST_F(QydAtlDMTTest, AnotherDrawingForgetsTheClassesAndTheCheck) {
+    AddLineZ({{0, 0}, {10, 0}}, 1, {0, 0});
+    A.Texty = {"Vn", "", "", "", ""};
+    ASSERT_TRUE(A.CtiTridy());
+    A.KontrolaLinii();
+    ASSERT_EQ(A.PocetChyb(), 1);
+    EXPECT_FALSE(A.SetGds(G.get())) << "the same drawing keeps all";
+    EXPECT_EQ(A.PocetChyb(), 1);
+    EXPECT_TRUE(A.SetGds(nullptr));
+    EXPECT_TRUE(A.SetGds(G.get()));
+    EXPECT_EQ(A.PocetChyb(), 0);
+    EXPECT_EQ(A.Pocty, (std::array<int32_t, atPocet>{}));
+    A.ExportAtlas(Path("plan/out.PSP"));
+    EXPECT_EQ(Lines("plan/out.PSP"), "") << "no class in use until the fields are read again";
+    EXPECT_EQ(A.CilPsp("dmt"), Path("plan/dmt.PSP"));
+    EXPECT_EQ(A.CilPsp("/tmp/x.psp"), "/tmp/x.psp");
 }
 
 // The check counts the lines per class, lists the lines with vertices without heights and the islands that
@@ -118,7 +146,10 @@ TEST_F(QydAtlDMTTest, TheCheckListsItsFaultsAndTheNavigationPointsAtEach) {
     EXPECT_EQ(elements(A.UzaErr), (std::vector<int64_t>{open}));
     EXPECT_EQ(int32_t(A.VysErr[0].Data.iPoz()), 1) << "one vertex without height";
     EXPECT_EQ(A.VysErr[1].Data.iPoz(), -1) << "none has one";
-    EXPECT_NE(full, island);
+    for (const auto& l : {A.VysErr, A.UzaErr})
+        for (const TObjSelect& o : l)
+            EXPECT_TRUE(Ido(o) != full && Ido(o) != island)
+                << "full heights and a closed island are no faults";
 
     // The height faults are shown first, the first of them pointed at.
     ASSERT_EQ(Shown.size(), 1u);
@@ -127,7 +158,7 @@ TEST_F(QydAtlDMTTest, TheCheckListsItsFaultsAndTheNavigationPointsAtEach) {
     const TDPoint first = Shown[0].Data.P[0];
     EXPECT_EQ(first, (TDPoint{0, 10}));
     EXPECT_EQ(A.TextPozice(), " 1/2");
-    TAtlasNavigace n = A.Navigace();
+    TChybyNavigace n = A.Navigace();
     EXPECT_FALSE(n.Prvni || n.Predchozi);
     EXPECT_TRUE(n.Dalsi && n.Posledni && n.Cislo);
     EXPECT_EQ(n.Max, 2);
@@ -181,9 +212,35 @@ TEST_F(QydAtlDMTTest, TheFilesHoldTheLinesByClassAndThePointsOfTheList) {
                                      ".l 1\r\n");
     EXPECT_EQ(Lines("plan/out.PBD"), "123000050001 2000.25 1001.50 300.40\r\n"
                                      "123000050002 2000.25 1002.50 300.40\r\n");
+    // No printer of the lists gives a number with a leading space (they pad with zeros): the rule is shown
+    // on its own.
     EXPECT_EQ(AtlasCislo(" 12"), "012");
     EXPECT_EQ(AtlasCislo("12"), "12");
     EXPECT_EQ(AtlasCislo(""), "");
+}
+
+// In a drawing of 15-digit numbers a vertex's number in ".PSP" is the list's print of it, as in ".PBD".
+TEST_F(QydAtlDMTTest, FifteenDigitNumbersAreWrittenAsTheListPrintsThem) {
+    G.reset();
+    G = Open(Path("plan/M.QY15"), otNew, Catalogue({Feat(1, "Vn", 7)}, "cat15.bin"), ss_qy15);
+    A.SetGds(G.get());
+    TCisloBoduM m;
+    m.Kat = 693936;
+    m.SetZpmz(123);
+    m.vcb = 5;
+    const TCisloBoduKM cb = TCisloBoduKM::Of(m);
+    AddLineZ({{0, 0}, {10, 0}}, 1, {1, 1}, {cb});
+    TDSezRec_2 b = Bod(0, 0, 0, 1000, 2000);
+    b.CbN = cb;
+    ASSERT_GE(R().XSezObj->PutBod(b), 0);
+    A.Texty = {"Vn", "", "", "", ""};
+    ASSERT_TRUE(A.CtiTridy());
+    A.ExportAtlas(Path("plan/m.PSP"));
+    const std::string pbd = Lines("plan/m.PBD");
+    ASSERT_FALSE(pbd.empty());
+    const std::string cislo = pbd.substr(0, pbd.find(' '));
+    EXPECT_EQ(cislo, "693936001230005");
+    EXPECT_EQ(Lines("plan/m.PSP"), ".p 1\r\n" + cislo + "\r\n");
 }
 
 } // namespace

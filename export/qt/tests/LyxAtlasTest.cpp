@@ -3,6 +3,7 @@
 #include "export/qt/LyxAtlas.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Path.h" // FileExists
 #include "shell/tests/ScriptedDialogs.h"
 #include "workdrawing/tests/ExportFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStackedWidget>
 
 namespace tarvo::test {
@@ -60,6 +62,29 @@ TEST_F(FQydAtlDMTTest, ThePageButtonMovesOnOnlyWithClassesThatRead) {
     W->BtnNext->click();
     EXPECT_EQ(W->Notebook1->currentIndex(), 2);
     EXPECT_TRUE(W->BtnNext->isHidden());
+}
+
+// Binding another drawing (or the same one after it was let go) sends the window back to the first page,
+// where the classes are read again; the save dialog names the ".PSP".
+TEST_F(FQydAtlDMTTest, AnotherDrawingStartsAgainAndTheDialogNamesTheFile) {
+    Fields({"Vn", "", "", "", ""});
+    W->BtnNext->click();
+    W->BtnNext->click();
+    ASSERT_EQ(W->Notebook1->currentIndex(), 2);
+    W->SetGds(G.get());
+    EXPECT_EQ(W->Notebook1->currentIndex(), 2) << "the same drawing keeps the page";
+    W->SetGds(nullptr);
+    W->SetGds(G.get());
+    EXPECT_EQ(W->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(W->StErr->text().toStdString(), "0");
+    W->Button1->click();
+    EXPECT_FALSE(platform::FileExists(Path("plan/GP.PSP"))) << "no export before the check";
+    Shell.SaveNames = {Path("plan/dmt.PSP")};
+    W->BtnSoubor->click();
+    EXPECT_EQ(W->FilenameEdit1->text().toStdString(), Path("plan/dmt.PSP"));
+    ASSERT_EQ(Shell.SaveSpecs.size(), 1u);
+    EXPECT_EQ(Shell.SaveSpecs[0].Title, "Povinné spojnice ATLAS");
+    EXPECT_EQ(Shell.SaveSpecs[0].DefaultExt, "PSP");
 }
 
 // A drawing without a feature catalogue is refused as the window shows; the window goes.
