@@ -87,7 +87,19 @@ TEST_F(FQydAtlDMTTest, AnotherDrawingStartsAgainAndTheDialogNamesTheFile) {
     EXPECT_EQ(Shell.SaveSpecs[0].DefaultExt, "PSP");
 }
 
-// A drawing without a feature catalogue is refused as the window shows; the window goes.
+// A drawing whose store has no feature catalogue is refused as the window shows, and the window goes.
+TEST_F(FQydAtlDMTTest, ADrawingWithoutItsCatalogueIsRefused) {
+    R().JeFeat = false;
+    QPointer<TFQydAtlDMT> w = new TFQydAtlDMT;
+    w->SetGds(G.get());
+    w->Show();
+    R().JeFeat = true;
+    EXPECT_EQ(Shell.Shown, std::vector<std::string>{"FEATURE=???"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "closed and freed";
+}
+
+// Without a drawing the window is refused as it shows, and goes.
 TEST(FQydAtlDMT, WithoutADrawingTheWindowIsRefused) {
     TScriptedDialogs shell;
     SetShellDialogs(&shell);
