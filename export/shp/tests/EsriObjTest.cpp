@@ -50,6 +50,14 @@ std::string CopyBlockGroups(const test::TTestDir& dir) {
     return dir.Path + "/bg.shp";
 }
 
+// Three lines of a polyline layer.
+TShpTestWriter ThreeLines() {
+    TShpTestWriter b(3);
+    for (int i = 0; i < 3; ++i)
+        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    return b;
+}
+
 std::string Files3(const std::string& shp) {
     std::string all;
     for (const char* ext : {".shp", ".shx", ".dbf"})
@@ -239,9 +247,7 @@ TEST_F(EsriObjTest, AFailedSaveRefusesTheCloseAndTheRetryKeepsEveryEdit) {
 // it was: its link's later rows reach the table at the next close, and a No leaves it modified.
 TEST_F(EsriObjTest, ALayerThatStaysAfterItsCloseKeepsWritingAndAsking) {
     test::TTestDir dir;
-    TShpTestWriter b(3);
-    for (int i = 0; i < 3; ++i)
-        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const TShpTestWriter b = ThreeLines();
     const std::string shp = b.Save(dir.Path + "/t", {{"NAZEV", 'C', 20, 0, 0}}, {{"Kocour"}, {"Kocka"}, {"Cap"}});
     int asked = 0;
     EsriObjCtx().AskSave = [&](const std::string&) {
@@ -274,9 +280,7 @@ TEST_F(EsriObjTest, ALayerThatStaysAfterItsCloseKeepsWritingAndAsking) {
 // missing stay empty, and none is read as another's. No writes nothing.
 TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
     test::TTestDir dir;
-    TShpTestWriter b(3);
-    for (int i = 0; i < 3; ++i)
-        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const TShpTestWriter b = ThreeLines();
     using TRows = std::vector<std::vector<std::string>>;
     struct Case {
         const char* name;
@@ -357,9 +361,7 @@ TEST_F(EsriObjTest, AMissingMemoFileIsWrittenAnewByEachSave) {
 TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
     BindDbfCodePages();
     test::TTestDir dir;
-    TShpTestWriter b(3);
-    for (int i = 0; i < 3; ++i)
-        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const TShpTestWriter b = ThreeLines();
     const std::string shp = b.Save(dir.Path + "/cz");
     const std::string dbfName = dir.Path + "/cz.dbf";
     auto writeTable = [&] {
@@ -407,9 +409,7 @@ TEST_F(EsriObjTest, EditedTablesKeepTheirCodePageAndTheLinksEdits) {
 // The rows keep their memos; only Yes leaves backups.
 TEST_F(EsriObjTest, AnUnansweredQuestionKeepsTheLinksRowsButNotTheShapes) {
     test::TTestDir dir;
-    TShpTestWriter b(3);
-    for (int i = 0; i < 3; ++i)
-        b.Add({{{i * 10.0, 0}, {i * 10.0 + 5, 10}}});
+    const TShpTestWriter b = ThreeLines();
     using TRows = std::vector<std::vector<std::string>>;
     struct Case {
         std::optional<bool> answer;

@@ -93,6 +93,19 @@ protected:
         AddLine(*g.Repos(), {{2000, 2000}, {2010, 2000}, {2010, 2010}, {2000, 2010}}, 4);
         return g;
     }
+    // The visible top-level window of the class once it shows; none after five seconds.
+    template <class T> static T* ShownWindow() {
+        T* f = nullptr;
+        WaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* w = dynamic_cast<T*>(top); w && w->isVisible())
+                        f = w;
+                return f != nullptr;
+            },
+            5000);
+        return f;
+    }
     // Where the first map view's arrow points.
     static TDPoint Pointer() {
         TGDView& v = *MainPom().GDB->GDV.front();
@@ -354,15 +367,8 @@ TEST_F(StartupExportTest, TheAtlasExportChecksTheBreaklinesPointsAtTheFaultsAndW
         platform::MessageBus().processPendingMessages();
         QCoreApplication::processEvents();
         item->trigger();
-        TFQydAtlDMT* f = nullptr;
-        shown = WaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* w = dynamic_cast<TFQydAtlDMT*>(top); w && w->isVisible())
-                        f = w;
-                return f != nullptr;
-            },
-            5000);
+        TFQydAtlDMT* f = ShownWindow<TFQydAtlDMT>();
+        shown = f != nullptr;
         if (f && !MainPom().GDB->GDV.empty()) {
             title = f->windowTitle().toStdString();
             for (int32_t t : {atL, atR, atU})
@@ -412,15 +418,8 @@ TEST_F(StartupExportTest, TheDikatExportOpensOnTheInstalledDescriptionAndHoldsTh
         main.UpdateMenuItems();
         TFCmdLst& t = CmdLst();
         main.Actions().Fn(TCmd::fnExpLyxDikat)->trigger();
-        TFQydDikat* f = nullptr;
-        shown = WaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* w = dynamic_cast<TFQydDikat*>(top); w && w->isVisible())
-                        f = w;
-                return f != nullptr;
-            },
-            5000);
+        TFQydDikat* f = ShownWindow<TFQydDikat>();
+        shown = f != nullptr;
         if (f) {
             okEnabled = f->BtnOK->isEnabled();
             rows = f->DBGrid1->rowCount();
