@@ -85,26 +85,12 @@ void BM_DgnExport(benchmark::State& state) {
 
 // The peak memory the export adds, in a child process.
 void BM_DgnExportPeak(benchmark::State& state) {
-    TDgnExport d(state.range(0));
-    bench::ReportPeaksInChild(state, [&] { return d.Export(); });
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::ExportPeak<TDgnExport>(state);
 }
 
-// The outside anchor: ogr2ogr -f DGN of the same elements, wall time, from the design file our export wrote.
+// The outside anchor: ogr2ogr -f DGN of the same elements, wall time, from the file our export wrote.
 void BM_OgrDgnExport(benchmark::State& state) {
-    if (!bench::HasGdal()) {
-        state.SkipWithError("no gdal-bin");
-        return;
-    }
-    TDgnExport d(state.range(0));
-    if (!d.Export()) {
-        state.SkipWithError("the export did not write");
-        return;
-    }
-    const std::string gpkg = bench::TempDir() + "tarvo-bench-dgnexport.gpkg",
-                      out = bench::TempDir() + "tarvo-bench-dgnexport-gdal.dgn";
-    if (bench::GdalSource(state, d.Out(), FeaturesWritten(d.Out()), gpkg))
-        bench::TimeGdalWrite(state, "DGN", gpkg, out);
+    bench::GdalAnchor<TDgnExport>(state, "DGN", FeaturesWritten);
 }
 
 } // namespace

@@ -87,26 +87,12 @@ void BM_DxfExport(benchmark::State& state) {
 
 // The peak memory the export adds, in a child process.
 void BM_DxfExportPeak(benchmark::State& state) {
-    TDxfExport d(state.range(0));
-    bench::ReportPeaksInChild(state, [&] { return d.Export(); });
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::ExportPeak<TDxfExport>(state);
 }
 
 // The outside anchor: ogr2ogr -f DXF of the same elements, wall time, from the file our export wrote.
 void BM_OgrDxfExport(benchmark::State& state) {
-    if (!bench::HasGdal()) {
-        state.SkipWithError("no gdal-bin");
-        return;
-    }
-    TDxfExport d(state.range(0));
-    if (!d.Export()) {
-        state.SkipWithError("the export did not write");
-        return;
-    }
-    const std::string gpkg = bench::TempDir() + "tarvo-bench-dxfexport.gpkg",
-                      out = bench::TempDir() + "tarvo-bench-dxfexport-gdal.dxf";
-    if (bench::GdalSource(state, d.Out(), EntitiesWritten(d.Out()), gpkg))
-        bench::TimeGdalWrite(state, "DXF", gpkg, out);
+    bench::GdalAnchor<TDxfExport>(state, "DXF", EntitiesWritten);
 }
 
 } // namespace

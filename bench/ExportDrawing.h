@@ -3,6 +3,7 @@
 // symbols, the rest lines of 4 vertices; one drawing of a size and mix held for the benchmarks of it.
 #pragma once
 
+#include "bench/BenchPeak.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/tests/ExportFixture.h"
@@ -170,6 +171,32 @@ inline void TimeGdalWrite(benchmark::State& state, const std::string& Format, co
 inline std::string TempDir() {
     const char* t = std::getenv("TMPDIR");
     return std::string(t ? t : "/tmp") + "/";
+}
+
+// The peak memory one export of TExport(n) adds, in a child process.
+template <class TExport> void ExportPeak(benchmark::State& state) {
+    TExport d(state.range(0));
+    ReportPeaksInChild(state, [&] { return d.Export(); });
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The outside anchor of an export: ogr2ogr -f Format of the same elements, wall time, from a GeoPackage made
+// of the file TExport wrote, which holds Written(file) features.
+template <class TExport>
+void GdalAnchor(benchmark::State& state, const std::string& Format, int64_t (*Written)(const std::string&)) {
+    if (!HasGdal()) {
+        state.SkipWithError("no gdal-bin");
+        return;
+    }
+    TExport d(state.range(0));
+    if (!d.Export()) {
+        state.SkipWithError("the export did not write");
+        return;
+    }
+    const std::string gpkg = TempDir() + "tarvo-bench-export.gpkg",
+                      out = TempDir() + "tarvo-bench-export-gdal." + Format;
+    if (GdalSource(state, d.Out(), Written(d.Out()), gpkg))
+        TimeGdalWrite(state, Format, gpkg, out);
 }
 
 } // namespace tarvo::bench

@@ -93,17 +93,18 @@ protected:
         AddLine(*g.Repos(), {{2000, 2000}, {2010, 2000}, {2010, 2010}, {2000, 2010}}, 4);
         return g;
     }
+    // The shown top-level window of the class, the last one listed; none when none shows.
+    template <class T> static T* ShownForm() {
+        T* f = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<T*>(top); w && w->isVisible())
+                f = w;
+        return f;
+    }
     // The visible top-level window of the class once it shows; none after five seconds.
     template <class T> static T* ShownWindow() {
         T* f = nullptr;
-        WaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* w = dynamic_cast<T*>(top); w && w->isVisible())
-                        f = w;
-                return f != nullptr;
-            },
-            5000);
+        WaitFor([&] { return (f = ShownForm<T>()) != nullptr; }, 5000);
         return f;
     }
     // Where the first map view's arrow points.
@@ -129,13 +130,7 @@ protected:
     TDxfRun DxfExport() {
         TDxfRun r;
         r.File = Home.Path + "/plan/GP.DXF";
-        const auto form = [] {
-            TFExpLyxDXF* f = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* w = dynamic_cast<TFExpLyxDXF*>(top); w && w->isVisible())
-                    f = w;
-            return f;
-        };
+        const auto form = [] { return ShownForm<TFExpLyxDXF>(); };
         r.Rc = Run([&](TMainForm& main) {
             PlanUnderEdit("HP 205");
             main.UpdateMenuItems();
@@ -209,10 +204,7 @@ TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEase
         if (item)
             item->trigger();
         auto* w = dynamic_cast<TDgnZeqBWindow*>(ShellWindows().Find(TWinClass::TFQydDgnZeqB));
-        TFQydDgnZeqB* form = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TFQydDgnZeqB*>(top); f && f->isVisible())
-                form = f;
+        TFQydDgnZeqB* form = ShownForm<TFQydDgnZeqB>();
         listed = w && form && form->ListBox1->count() == 1 &&
                  form->ListBox1->item(0)->text().toStdString() == "Plocha=100.00 - 5 vrcholů";
         if (form) {
@@ -270,13 +262,7 @@ TEST_F(StartupExportTest, TheDgnExportOfAWorkDrawingHoldsTheCommandTableAndWrite
                                                   "/DIKAT/SDMAPM2D.DGN\n[OBJEKTY]\n1;" +
                                                   TQydDgnZeqB::FeatureName + ";;2;10;3;1;0;0;0;0;;\n"));
     };
-    const auto form = [] {
-        TFQydDgn* f = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = dynamic_cast<TFQydDgn*>(top); w && w->isVisible())
-                f = w;
-        return f;
-    };
+    const auto form = [] { return ShownForm<TFQydDgn>(); };
     const int rc = Run([&](TMainForm& main) {
         PlanUnderEdit();
         fed = popis();
@@ -489,10 +475,7 @@ TEST_F(StartupExportTest, TheDgnExportOfGraphicNotesOpensItsWindowWhichHoldsTheC
             return ShellWindows().Find(TWinClass::TFPogDgn) &&
                    ShellWindows().Find(TWinClass::TFPogDgn)->Showing();
         });
-        TFPogDgn* form = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TFPogDgn*>(top); f && f->isVisible())
-                form = f;
+        TFPogDgn* form = ShownForm<TFPogDgn>();
         rows = form ? form->DBGrid1->rowCount() : -1;
         during = t.Fn(TCmd::fnExportLyx)->Enabled();
         during31 = t.Fn(31)->Enabled();
@@ -528,9 +511,8 @@ TEST_F(StartupExportTest, TheAreaWindowOpensFromTheNotesMenu) {
         registered = ShellWindows().Registered(TWinClass::TFPlochy1);
         PlanUnderEdit();
         chosen = ChooseNotesCommand(main, TCmd::fnLyxTvorAreal, TWinClass::TFPlochy1);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = dynamic_cast<TFPlochy1*>(top); w && w->isVisible())
-                kinds = w->CbxTypHr->count();
+        if (auto* w = ShownForm<TFPlochy1>())
+            kinds = w->CbxTypHr->count();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
