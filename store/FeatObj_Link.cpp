@@ -264,9 +264,12 @@ void TFeatureObj0::LinkRows(TFeatureQYD* VFea, const TSortComp& byName, const TS
         InheritLineRows(fm, feats, n);
     } catch (...) {
         restore();
+        FNameIndexStale = true;
         throw;
     }
     restore();
+    // The rows are in the order of their numbers now: the name index's positions are those of before.
+    FNameIndexStale = true;
 }
 
 } // namespace tarvo

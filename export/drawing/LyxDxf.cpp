@@ -72,6 +72,9 @@ struct TExpLyxDxf::TBeh {
     TDxfFeatureRec C, B; // the current feature and the element's own
     std::string Zaklad;  // B's name up to "&" (ANSI)
     bool Otevrena = false;
+    // The store's current feature at the start, as the grid left it, is a fence: a hidden segment of a
+    // line then does not start a new polyline.
+    bool Plot = false;
     bool Vynechan = false; // an entity of the element was left out
     std::map<std::string, int32_t> Vynechane;
     // "Prodl.šipky", "PK prodl.šipky", "Šipka", "PK šipka", "Parcela popis", "PK parc.popis".
@@ -331,6 +334,7 @@ void TExpLyxDxf::ZapisDxf(TxFile& tpl, TxFile& out) {
     for (const auto& [jmeno, rec] : jmenne)
         if (!FPopis->GetByName(jmeno, rec))
             *rec = {};
+    b.Plot = r.aFeat().Typ == Fea_Plot;
     while (true) {
         const std::string line = tpl.ReadlnA();
         if (tpl.eof() && line.empty())
@@ -550,14 +554,12 @@ void TExpLyxDxf::ZapisLinii(TBeh& b, TElemObj& el) {
         b.Vertex(v[0].XYD, 0);
         i = 1;
     }
-    // The store's current feature decides the fence exception, as the grid left it.
-    const bool plot = b.R.aFeat().Typ == Fea_Plot;
     // A vertex after the first that starts a new part (a move, or a hidden segment but of a fence) closes
     // the open polyline; the vertex opens the next.
     const auto zlom = [&](int32_t i) {
         const TLyxDVert_2N& x = v[size_t(i)];
         const uint8_t k = DgnKod(x);
-        if (i > 0 && (k == 0 || ((k == 1 || k == 2 || k == 5) && (x.Atr.geo & 0x80) && !plot)))
+        if (i > 0 && (k == 0 || ((k == 1 || k == 2 || k == 5) && (x.Atr.geo & 0x80) && !b.Plot)))
             b.UkonciPolyline();
     };
     for (; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include "foundation/DSysUtil_Records.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "workdrawing/tests/ExportFixture.h"
 
@@ -81,7 +82,8 @@ protected:
     void SetUp() override {
         WorkGdsExportTest::SetUp();
         OpenPlan({Feat(1, "Hranice", 7), Feat(3, "Text", 7, Fea_Text), Feat(4, "Parcela", 7, Fea_Centr),
-                  Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7)});
+                  Feat(5, "Znacka", 7, Fea_Point), Feat(6, "Jine", 7), Feat(7, "Plot", 7, Fea_Plot),
+                  Feat(8, "PK Parcela", 7, Fea_Centr)});
         Fex = Write("plan/popis.fex",
                     Utf8ToAnsi("[INIT]\nCELLIBNAME=" TARVO_PROGRAM_DIR "/qydbloky.dxf\n"
                                "CELLIBSCALE=1000\n"
@@ -119,6 +121,13 @@ protected:
         EXPECT_TRUE(x.Export(Vystup)) << x.Chyba;
         Protokol = x.Protokol;
         return platform::ReadWholeFile(Vystup);
+    }
+    // The description with its text changed: each pair's first text replaced by the second (UTF-8).
+    void Popis(const std::vector<std::pair<std::string, std::string>>& zmeny) {
+        std::string t = AnsiToUtf8(platform::ReadWholeFile(Fex));
+        for (const auto& [co, cim] : zmeny)
+            t.replace(t.find(co), co.size(), cim);
+        Write("plan/popis.fex", Utf8ToAnsi(t));
     }
     std::string Fex, Vystup;
     std::vector<std::string> Protokol;
@@ -180,6 +189,22 @@ TEST_F(ExpLyxDxfTest, PolylinesSplitByMovesAndWithTheirWidths) {
     for (const TPripad& c : pripady) {
         const int32_t line = AddLine(c.Body, 1, 5, c.Kody);
         EXPECT_EQ(Druhy(Entity(Export())), c.Cekane) << c.Co;
+        TRepStatRec& st = R().St;
+        ASSERT_TRUE(R().GotoElInd(line, st));
+        R().DeleteElement(st);
+    }
+    // A hidden segment starts a new polyline, but not while the store's current feature is a fence.
+    for (const bool plot : {false, true}) {
+        const int32_t line =
+            AddLine({{1000, 2000}, {1010, 2000}, {1020, 2000}, {1030, 2000}}, 1, 5, {0, 1, 0x81, 1});
+        const std::vector<std::string> druhy = Druhy(Entity(Export([&](TExpLyxDxf&) {
+            if (plot)
+                R().SetaIDF(7);
+        })));
+        const std::vector<std::string> jedna = {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"};
+        const std::vector<std::string> dve = {"POLYLINE", "VERTEX", "VERTEX", "SEQEND",
+                                              "POLYLINE", "VERTEX", "VERTEX", "SEQEND"};
+        EXPECT_EQ(druhy, plot ? jedna : dve) << plot;
         TRepStatRec& st = R().St;
         ASSERT_TRUE(R().GotoElInd(line, st));
         R().DeleteElement(st);
@@ -291,6 +316,33 @@ TEST_F(ExpLyxDxfTest, InsertsOfLibraryBlocks) {
     EXPECT_NE(dxf.find("  2\r\nBLOCKS\r\n"), std::string::npos);
     EXPECT_NE(dxf.find("  2\r\nLTYPE\r\n"), std::string::npos);
     EXPECT_NE(dxf.find("  2\r\nSTYLE\r\n"), std::string::npos);
+    // A block the library lacks: no insert, and nothing told.
+    Popis({{";BOD;", ";CHYBI;"}});
+    EXPECT_TRUE(Entity(Export()).empty());
+    EXPECT_TRUE(Protokol.empty());
+}
+
+// The header's macros: the extent of the drawing's limits converted, the limits kept at 0/0 and 12/9,
+// the layer records.
+TEST_F(ExpLyxDxfTest, TheExtentLimitsAndLayerRecords) {
+    AddLine({{1000, 2000}, {1010, 2020}}, 1, 5);
+    const TDRect& lim = R().Limits();
+    const std::string dxf = Export();
+    const auto r4 = [](double v) { return platform::Format("%0.4f", {v}); };
+    const auto skupiny = [&](const char* promenna, double x, double y) {
+        return std::string("  9\r\n") + promenna + "\r\n 10\r\n" + r4(x) + "\r\n 20\r\n" + r4(y) + "\r\n";
+    };
+    // Kind 0: x = -Y, y = -X.
+    for (const std::string& g : {skupiny("$EXTMIN", -std::max(lim.Y1, lim.Y2), -std::max(lim.X1, lim.X2)),
+                                 skupiny("$EXTMAX", -std::min(lim.Y1, lim.Y2), -std::min(lim.X1, lim.X2)),
+                                 skupiny("$LIMMIN", 0, 0), skupiny("$LIMMAX", 12, 9)})
+        EXPECT_NE(dxf.find(g), std::string::npos) << g;
+    EXPECT_NE(dxf.find("$EXTMIN\r\n 10\r\n-2020.0000\r\n 20\r\n-1010.0000\r\n"), std::string::npos)
+        << "the line's box";
+    EXPECT_NE(
+        dxf.find("  0\r\nLayer\r\n  2\r\nHRANICE\r\n 70\r\n     0\r\n 62\r\n     3\r\n  6\r\nCONTINUOUS\r\n"),
+        std::string::npos);
+    EXPECT_NE(dxf.find("  2\r\nLAYER\r\n 70\r\n     3\r\n"), std::string::npos) << "the layer count";
 }
 
 // A parcel label moved away with a long arrow: a marker text at the centroid, the extension line 3 m short
@@ -314,8 +366,52 @@ TEST_F(ExpLyxDxfTest, ALabelAwayWithItsArrow) {
     EXPECT_EQ(Hodnota(els[3], 8), "HRANICE") << "the layer of \"Parcela popis\"";
 }
 
-// A layer the description does not list leaves the element out, an offset line's too, told once for its
-// feature. (A parallel of too few points, which the store keeps no line of, is the shared parallel's case.)
+// The "PK" twins for a label of a "PK" feature, and the label's own feature where the named ones are
+// missing (no arrow then: its own feature names no block). The twins stand first in the file, so that
+// the link to the catalogue puts the rows in another order than the names were read in.
+TEST_F(ExpLyxDxfTest, TheLabelsNamedFeatures) {
+    struct TPripad {
+        const char* Co;
+        uint16_t Idf;
+        std::vector<std::pair<std::string, std::string>> Zmeny;
+        std::vector<std::string> Druhy, Vrstvy;
+    };
+    const std::string pk =
+        "11;PK Parcela;;1;2;5;0;1;0;0;0;;0;1\n12;PK šipka;;0;2;2;0;0;0;0;0;SIPKA;0;1\n"
+        "13;PK prodl.šipky;;2;1;8;0;0;0;0;0;;0;1\n14;PK parc.popis;;1;0;9;0;0;0;0;0;;0;1\n";
+    const TPripad pripady[] = {
+        {"PK",
+         8,
+         {{"7;Šipka;", pk + "7;Šipka;"}},
+         {"TEXT", "LINE", "INSERT", "TEXT"},
+         {"TEXTY", "HRANICE", "TEXTY", "0"}},
+        {"none named",
+         4,
+         {{"7;Šipka;", "17;XŠipka;"},
+          {"8;Prodl.šipky;", "18;XProdl.šipky;"},
+          {"9;Parcela popis;", "19;XParcela popis;"}},
+         {"TEXT", "LINE", "TEXT"},
+         {"TEXTY", "TEXTY", "TEXTY"}},
+    };
+    const std::string puvodni = platform::ReadWholeFile(Fex);
+    for (const TPripad& c : pripady) {
+        Write("plan/popis.fex", puvodni);
+        Popis(c.Zmeny);
+        const int32_t label = AddLabel({1000, 2000}, {1005, 2005}, c.Idf, 5, 50000);
+        const std::vector<TEntita> els = Entity(Export());
+        ASSERT_EQ(Druhy(els), c.Druhy) << c.Co;
+        std::vector<std::string> vrstvy;
+        for (const TEntita& e : els)
+            vrstvy.push_back(Hodnota(e, 8));
+        EXPECT_EQ(vrstvy, c.Vrstvy) << c.Co;
+        TRepStatRec& st = R().St;
+        ASSERT_TRUE(R().GotoElInd(label, st));
+        R().DeleteElement(st);
+    }
+}
+
+// A layer the description does not list leaves the element out, an offset line's too, and so does a layer
+// whose line type it does not list; each told once for its feature.
 TEST_F(ExpLyxDxfTest, WhatIsLeftOut) {
     AddLine({{1000, 2000}, {1010, 2000}}, 6, 5);
     AddLine({{1000, 2100}, {1010, 2100}}, 6, 5);
@@ -334,10 +430,52 @@ TEST_F(ExpLyxDxfTest, WhatIsLeftOut) {
     };
     ASSERT_GE(odsazena({1000, 2300}, {1010, 2300}, 6), 0)
         << "an offset line on the layer the description lacks";
-    EXPECT_TRUE(Entity(Export()).empty());
-    ASSERT_EQ(Protokol.size(), 1u);
+    // A layer whose line type the description does not list: its record names none, its entities go.
+    Popis({{"COUNT=3\nLvl_0", "COUNT=4\nLvl_3=7;7;CHYBNA\nLvl_0"},
+           {"9;Parcela popis;", "10;Plot;;2;3;3;0;0;0;0;0;;0;1\n9;Parcela popis;"}});
+    AddLine({{1000, 2400}, {1010, 2400}}, 7, 5);
+    const std::string dxf = Export();
+    EXPECT_TRUE(Entity(dxf).empty());
+    ASSERT_EQ(Protokol.size(), 2u);
     EXPECT_NE(Protokol[0].find("\"Jine\""), std::string::npos) << Protokol[0];
     EXPECT_NE(Protokol[0].find("3 prvků"), std::string::npos) << Protokol[0];
+    EXPECT_NE(Protokol[1].find("\"Plot\""), std::string::npos) << Protokol[1];
+    EXPECT_NE(Protokol[1].find("1 prvků"), std::string::npos) << Protokol[1];
+    EXPECT_NE(dxf.find("  2\r\nCHYBNA\r\n 70\r\n     0\r\n 62\r\n     7\r\n  0\r\n"), std::string::npos)
+        << "the record without its 6";
+}
+
+// An offset line on a listed layer is its parallel; one of fewer than two distinct points writes nothing.
+TEST_F(ExpLyxDxfTest, AnOffsetLineIsItsParallel) {
+    R().FPlHdrLen = 6;
+    const auto odsazena = [&](const std::vector<TDPoint>& body) {
+        TElemObj el(&R(), Full(115));
+        el.SetVertSize(49);
+        el.SetnVertex(0);
+        for (const TDPoint& p : body)
+            el.AddDPoint(p, 1);
+        el.SetIdfEl(1);
+        el.SetLvlEl(5);
+        el.SetPlOdsaz(2);
+        el.ComputeLimits();
+        return R().AddObj(el);
+    };
+    const int32_t cara = odsazena({{1000, 2300}, {1010, 2300}});
+    ASSERT_GE(cara, 0);
+    TRepStatRec& st = R().St;
+    ASSERT_TRUE(R().GotoElInd(cara, st));
+    const double o = std::fabs(st.ActObj->PlOdsaz()) * R().DrawScale() * 0.001;
+    ASSERT_GT(o, 0);
+    const std::vector<TEntita> els = Entity(Export([](TExpLyxDxf& x) { x.XY_kvadrant = 2; }));
+    ASSERT_EQ(Druhy(els), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}));
+    for (const auto& [i, x] : {std::pair{1, 1000.0}, std::pair{2, 1010.0}}) {
+        EXPECT_NEAR(std::stod(Hodnota(els[size_t(i)], 10)), x, 1e-4) << i;
+        EXPECT_NEAR(std::fabs(std::stod(Hodnota(els[size_t(i)], 20)) - 2300), o, 1e-4) << i;
+    }
+    R().DeleteElement(st);
+    ASSERT_GE(odsazena({{1000, 2300}, {1000, 2300}, {1000.005, 2300}}), 0);
+    EXPECT_TRUE(Entity(Export()).empty());
+    EXPECT_TRUE(Protokol.empty());
 }
 
 // The template's comments and unknown macros vanish, a lower-case macro letter works.
@@ -349,6 +487,9 @@ TEST_F(ExpLyxDxfTest, TheTemplatesLines) {
     EXPECT_EQ(dxf.substr(dxf.size() - 10), "POSLEDNI\r\n");
     EXPECT_EQ(dxf.find("poznámka"), std::string::npos);
     EXPECT_EQ(dxf.find("_x"), std::string::npos);
+    // The bare name in the current folder comes before the program's folder.
+    Write("ACADQYD.HDR", "VLASTNI\r\n");
+    EXPECT_EQ(Export(), "VLASTNI\r\n");
 }
 
 TEST_F(ExpLyxDxfTest, NoTemplateNoFile) {

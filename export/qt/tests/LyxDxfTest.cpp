@@ -97,6 +97,8 @@ TEST_F(FExpLyxDxfTest, TheGridNameAndScaleFollowTheDescription) {
     EXPECT_EQ(w.LabScale->text().toStdString(), "Měřítko výstupu 1 : 1000");
     EXPECT_EQ(w.RgTypSour->buttons().size(), 3);
     EXPECT_EQ(w.RgTypSour->button(0)->text().toStdString(), "x=-Y;y=-X 3.kvadrant(standardní DXF) ");
+    EXPECT_EQ(w.RgTypSour->button(1)->text().toStdString(), "x= Y;y= X 1.kvadrant");
+    EXPECT_EQ(w.RgTypSour->button(2)->text().toStdString(), "x= X;y= Y klasický Křovák");
     EXPECT_TRUE(w.RgTypSour->button(0)->isChecked());
     EXPECT_FALSE(w.BtnKon->isVisible());
     Shell.SaveNames = {Path("plan/../plan/GP.QYD")};
