@@ -124,10 +124,11 @@ protected:
         bool Enabled = false, Shown = false, Asked = false, Done = false, Freed = false;
         int Rows = -1;
         std::string File;
+        std::vector<std::string> Protokol;
     };
-    // Command 191 on a drawing of "HP 205" under edit, the installed description chosen, "Start" and
-    // "Dokončit" pressed.
-    TDxfRun DxfExport() {
+    // Command 191 on a drawing of "HP 205" under edit, the description chosen (the installed one unless
+    // given), "Start" and "Dokončit" pressed; the protocol's lines written meanwhile.
+    TDxfRun DxfExport(const std::string& fex = std::string(TARVO_PROGRAM_DIR) + "/acadqyd.fex") {
         TDxfRun r;
         r.File = Home.Path + "/plan/GP.DXF";
         const auto form = [] { return ShownForm<TFExpLyxDXF>(); };
@@ -135,7 +136,13 @@ protected:
             PlanUnderEdit("HP 205");
             main.UpdateMenuItems();
             r.Enabled = main.Actions().Fn(TCmd::fnExpLyxDxf)->isEnabled();
-            Dialogs.OpenNames = {std::string(TARVO_PROGRAM_DIR) + "/acadqyd.fex"};
+            Dialogs.OpenNames = {fex};
+            const auto prn = MainPom().DoAddPrn;
+            MainPom().DoAddPrn = [&r, prn](bool crlf, const std::string& text) {
+                r.Protokol.push_back(text);
+                if (prn)
+                    prn(crlf, text);
+            };
             main.Actions().Fn(TCmd::fnExpLyxDxf)->trigger();
             r.Shown = WaitFor([&] { return form() != nullptr; }, 5000);
             r.Asked =
@@ -147,6 +154,7 @@ protected:
                 f->BtnKon->click();
             }
             r.Freed = WaitFor([] { return ShellWindows().Find(TWinClass::TFExpLyxDXF) == nullptr; }, 5000);
+            MainPom().DoAddPrn = prn;
             Dialogs.Answers.push_back(mrYes);
             CloseLater(main);
         });
@@ -442,6 +450,22 @@ TEST_F(StartupExportTest, TheDxfExportWritesTheDrawingByTheInstalledDescription)
     EXPECT_TRUE(r.Done) << "Dokončit shows once the file is written";
     EXPECT_TRUE(r.Freed);
     EXPECT_TRUE(platform::FileExists(r.File));
+}
+
+// A feature on a layer the description does not list is left out and told in the program's protocol.
+TEST_F(StartupExportTest, TheDxfExportTellsWhatItLeftOutInTheProtocol) {
+    const std::string fex =
+        Home.Write("plan/vrstva.fex", "[LAYERS]\nCOUNT=1\nLvl_0=7;0;HRANICE\n[LTYPES]\nCOUNT=1\n"
+                                      "Sty_0=CONTINUOUS\n[OBJEKTY]\n1;HP 205;;2;9;7;0;0;0;0;0;;0;1\n");
+    const TDxfRun r = DxfExport(fex);
+    EXPECT_TRUE(r.Done);
+    EXPECT_NE(std::find_if(r.Protokol.begin(), r.Protokol.end(),
+                           [](const std::string& l) {
+                               return l.find("\"HP 205\"") != std::string::npos &&
+                                      l.find("vynecháno 1 prvků") != std::string::npos;
+                           }),
+              r.Protokol.end())
+        << ::testing::PrintToString(r.Protokol);
 }
 
 // The outside reader reads that file: the square as one polyline on its layer.
