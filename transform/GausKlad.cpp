@@ -70,14 +70,20 @@ constexpr double TmFi0 = DmsRad(49, 30, 0);
 constexpr double TmU0 = 0.8632391026353607;
 constexpr double TmFerro = DmsRad(17, 40, 0);
 
+// The designation trimmed, its first letter upper-cased.
+std::string TmNomenklatura(const std::string& JmList) {
+    std::string text = TrimBlanks(JmList);
+    if (!text.empty())
+        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 } // namespace
 
 bool TGausKladList::Rozsah(const std::string& JmList, TTopMapRozsah& r) {
     r = {};
     r.MerMapy = 1000000;
-    std::string text = TrimBlanks(JmList);
-    if (!text.empty())
-        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    std::string text = TmNomenklatura(JmList);
     const std::string prvni = CutFirstW(text, "-");
     if (prvni.size() < 2 || prvni[0] < 'A' || prvni[0] > 'W')
         return false;
@@ -131,14 +137,12 @@ bool TGausKladList::Rozsah(const std::string& JmList, TTopMapRozsah& r) {
 
 int32_t TGausKladList::RohyListu(const std::string& JmList, tTopMapInfo& mapa, int32_t apas) const {
     mapa = {};
+    mapa.MerMapy = 1000000;
+    mapa.Nomenkl = TmNomenklatura(JmList).substr(0, 13);
     TTopMapRozsah r;
-    const bool platny = Rozsah(JmList, r);
-    mapa.MerMapy = r.MerMapy;
-    mapa.Nomenkl = TrimBlanks(JmList).substr(0, 13);
-    if (!mapa.Nomenkl.empty())
-        mapa.Nomenkl[0] = char(std::toupper(static_cast<unsigned char>(mapa.Nomenkl[0])));
-    if (!platny)
+    if (!Rozsah(JmList, r))
         return 1;
+    mapa.MerMapy = r.MerMapy;
     const int32_t zona = apas != -1 ? apas : r.Zona;
     const double rohy[4][2] = {{r.Sever, r.Zapad}, {r.Sever, r.Vychod}, {r.Jih, r.Vychod}, {r.Jih, r.Zapad}};
     for (size_t i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 #include "transform/Geocentr.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvo {
 
@@ -33,7 +34,7 @@ void XYZToBLH(const TEllipsoidAE& e, const TDPoint3D& p, double& B, double& L, d
 }
 
 TDPoint3D Helmert7(const double (&P)[7], const TDPoint3D& v) {
-    constexpr double SecPerRad = 206264.806248;
+    constexpr double SecPerRad = 648000 / std::numbers::pi;
     const double r1 = P[4] / SecPerRad, r2 = P[5] / SecPerRad, r3 = P[6] / SecPerRad;
     const double s = 1 + P[3] * 1e-6;
     const double x = v.X * s, y = v.Y * s, z = v.Z * s;

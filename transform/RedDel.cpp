@@ -127,18 +127,28 @@ double TRedDel::HorDel(const TObsPolar& Obs, int32_t& OStat, double& Smer, doubl
     if (FStat & 1)
         D = D * Kmul + Kadd;
     if ((FStat & 4) && (druh == 7 || druh == 8)) {
-        if (druh == 8)
-            D -= FDtach * std::cos(z);
-        // Only where the arc sine has a value: the default constants (FK1 0) never give one.
-        const double q = FFK1 != 0 ? D * std::sin(z) / FFK1 : 2;
+        // Both steps or neither: only where the arc sine has a value (the default constants, FK1 0,
+        // never give one).
+        const double d = druh == 8 ? D - FDtach * std::cos(z) : D;
+        const double q = FFK1 != 0 ? d * std::sin(z) / FFK1 : 2;
         if (std::abs(q) <= 1 && std::sin(z) != 0)
-            D = D * (Pi - z - std::asin(q)) / std::sin(z);
+            D = d * (Pi - z - std::asin(q)) / std::sin(z);
     }
     if (OStat & obs::MaZenit)
         OStat |= obs::MaPrevyseni;
+    // A vertical line of sight has no height difference of these kinds (their cotangent has no value).
+    const bool svisla = std::abs(std::sin(z)) < 1e-12;
+    const auto prevyseni = [&] {
+        if (svisla) {
+            dH = 0;
+            OStat &= ~obs::MaPrevyseni;
+        } else {
+            dH = D / std::tan(z);
+        }
+    };
     const auto sikma = [&](double uhel) {
         D *= std::sin(uhel) * std::sin(uhel);
-        dH = D / std::tan(z);
+        prevyseni();
     };
     switch (druh) {
     case 1:
@@ -146,7 +156,7 @@ double TRedDel::HorDel(const TObsPolar& Obs, int32_t& OStat, double& Smer, doubl
         break;
     case 3:
         D = D * std::sin(z) * std::sin(z) - 0.3;
-        dH = D / std::tan(z);
+        prevyseni();
         break;
     case 4:
         sikma(z - Delta / 2);

@@ -63,6 +63,7 @@ TEST(GausKlad, CornersAndEdgesInTheSheetsZoneOrTheGivenOne) {
     tTopMapInfo m;
     EXPECT_EQ(list.RohyListu("m33-107-a-c-2 and more", m), 1);
     EXPECT_EQ(m.Nomenkl, "M33-107-a-c-2");
+    EXPECT_EQ(m.MerMapy, 1000000) << "an invalid designation has no scale of its own";
     ASSERT_EQ(list.RohyListu("M33-107", m), 0);
     EXPECT_EQ(m.MerMapy, 100000);
     const double rad = 3.14159265358979323846 / 180;
@@ -145,10 +146,38 @@ TEST(GausKlad, TheSimpleTransformerGoesThereAndBack) {
         EXPECT_NEAR((b2 / rad - b) * 111000, 0, 0.01) << b << " " << l;
         EXPECT_NEAR((l2 / rad - l) * 111000 * std::cos(b * rad), 0, 0.01) << b << " " << l;
     }
-    double y = 0, x = 0, z = 0;
-    t.ETRF_Krov(50.0875, 14.4213, 0, y, x, z); // Old Town Square
-    EXPECT_NEAR(y, 743000, 1500);
-    EXPECT_NEAR(x, 1042800, 1500);
+    // The transformer's own values (its parameters and series), pinned.
+    for (const auto& [b, l, h, y0, x0] : {std::tuple{50.0875, 14.4213, 0.0, 742805.288, 1043009.981},
+                                          {50.0, 14.5, 300.0, 738542.401, 1053417.002}}) {
+        double y = 0, x = 0, z = 0;
+        t.ETRF_Krov(b, l, h, y, x, z);
+        EXPECT_NEAR(y, y0, 0.005) << b << " " << l;
+        EXPECT_NEAR(x, x0, 0.005) << b << " " << l;
+    }
+}
+
+// Against PROJ's ETRS89 to S-JTSK (its own published parameters): within the 2.5 m that the two parameter
+// sets differ by.
+TEST(GausKlad, TheSimpleTransformerAgreesWithProjOracle) {
+    if (std::getenv("TARVO_ORACLE") == nullptr)
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (std::system("command -v cs2cs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no cs2cs (proj-bin)";
+    TVgsKrov0 t;
+    for (const auto& [b, l] :
+         {std::pair{50.0875, 14.4213}, {49.2, 16.6}, {49.8, 18.2}, {50.7, 15.8}, {48.9, 14.4}}) {
+        std::ostringstream in;
+        in.precision(10);
+        in << b << " " << l << " 0";
+        const std::string out = test::RunTool("echo '" + in.str() + "' | cs2cs -f %.4f EPSG:4258 EPSG:5514");
+        std::istringstream parts(out);
+        double e = 0, n = 0;
+        ASSERT_TRUE(parts >> e >> n) << out;
+        double y = 0, x = 0, z = 0;
+        t.ETRF_Krov(b, l, 0, y, x, z);
+        EXPECT_NEAR(y, -e, 2.5) << b << " " << l;
+        EXPECT_NEAR(x, -n, 2.5) << b << " " << l;
+    }
 }
 
 } // namespace

@@ -139,6 +139,19 @@ TEST(RedDelTest, HorizontalDistancesByKind) {
          MaZenit | Redukovano | MaPrevyseni},
         {Obs(3, 0, 100, 90), Redukovat | ZenitPrimo, 100 * s * s - 0.3, (100 * s * s - 0.3) / std::tan(z),
          MaZenit | Redukovano | MaPrevyseni},
+        {Obs(4, 0, 100, 90), Redukovat | ZenitPrimo, 100 * std::pow(std::sin(z - std::atan(0.01) / 2), 2),
+         100 * std::pow(std::sin(z - std::atan(0.01) / 2), 2) / std::tan(z),
+         MaZenit | Redukovano | MaPrevyseni},
+        {Obs(5, 0, 100, 90), Redukovat | ZenitPrimo, 100 * std::pow(std::sin(z + std::atan(0.01) / 2), 2),
+         100 * std::pow(std::sin(z + std::atan(0.01) / 2), 2) / std::tan(z),
+         MaZenit | Redukovano | MaPrevyseni},
+        {Obs(9, 0, 100, 90), Redukovat | ZenitPrimo, 100, 0, MaZenit | Redukovano | MaPrevyseni},
+        // A vertical line of sight gives no height difference (no cotangent).
+        {Obs(1, 0, 100, 0), Redukovat | ZenitPrimo, 0, 0, MaZenit | Redukovano},
+        {Obs(3, 0, 100, 200), Redukovat | ZenitPrimo, 100 * std::pow(std::sin(Pi), 2) - 0.3, 0,
+         MaZenit | Redukovano},
+        {Obs(4, 0, 100, 0), Redukovat | ZenitPrimo, 100 * std::pow(std::sin(-std::atan(0.01) / 2), 2), 0,
+         MaZenit | Redukovano},
         {Obs(0, 0, 100, 90), Redukovat | ZenitPrimo, 100, 0, MaZenit | Redukovano | MaPrevyseni},
         {Obs(6, 0, 100, 2.5), Redukovat, 100, 2.5, Redukovano | MaPrevyseni},
         {Obs(6, 0, 100, 2.5), ZenitPrimo, 100, 2.5, MaPrevyseni}, // not reduced: only the difference
@@ -176,17 +189,35 @@ TEST(RedDelTest, HorizontalDistancesByKind) {
     r.SetRedNulHor(true);
     stat = Redukovat | ZenitPrimo;
     EXPECT_NEAR(r.HorDel(Obs(0, 0, 100, 100), stat, smer, zen, dH), 100 * (1 - 1e-4), 1e-9);
-    // Kinds 7 and 8 under option 4 keep the distance where the constants give the formula no value.
-    r.FStat = 4;
-    stat = Redukovat | ZenitPrimo;
-    EXPECT_NEAR(r.HorDel(Obs(7, 0, 100, 100), stat, smer, zen, dH),
-                std::sqrt(100.0 * 100 - dH * dH) * (1 - 1e-4), 1e-6);
     // Option 1: the distance constants.
     r.FStat = 1;
     r.Kmul = 2;
     r.Kadd = 0.5;
     stat = Redukovat | ZenitPrimo;
     EXPECT_NEAR(r.HorDel(Obs(0, 0, 100, 100), stat, smer, zen, dH), 200.5 * (1 - 1e-4), 1e-9);
+}
+
+// Kinds 7 and 8 under option 4: the correction by the constants where the arc sine has a value, else the
+// distance as it was (kind 8 not shortened either). The slope distance is taken back from the reduction.
+TEST(RedDelTest, TheDistanceMetersConstantsOfKindsSevenAndEight) {
+    using namespace obs;
+    TRedDel r;
+    r.FStat = 4;
+    const auto sikma = [&r](uint8_t druh, double zGon) {
+        int32_t stat = Redukovat | ZenitPrimo;
+        double smer = 0, zen = 0, dH = 0;
+        const double d = r.HorDel(Obs(druh, 0, 100, zGon), stat, smer, zen, dH);
+        return std::hypot(d, dH);
+    };
+    EXPECT_NEAR(sikma(7, 100), 100, 1e-6) << "FK1 0: no value";
+    r.SetDtach(5);
+    r.SetDrefl(5);
+    EXPECT_NEAR(sikma(8, 90), 100, 1e-6) << "kind 8 is not shortened without the correction";
+    r.SetDrefl(0);
+    r.SetDtach(200);
+    EXPECT_NEAR(sikma(7, 100), 100 * (Pi / 2 - Pi / 6), 1e-6) << "q = 0.5";
+    const double z = 90 * Pi / 200, d8 = 100 - 200 * std::cos(z);
+    EXPECT_NEAR(sikma(8, 90), d8 * (Pi - z - std::asin(d8 * std::sin(z) / 200)) / std::sin(z), 1e-6);
 }
 
 // PROJ's parallel scale k of the Křovák projection at ten points across the country: the table's
