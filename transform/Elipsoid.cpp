@@ -148,6 +148,8 @@ TKrovakConst InitKrovakConst() {
     k.t0 = std::tan(k.S0 / 2 + ElPi / 4);
     k.ro0 = 1298039.0046;
     k.R = 6380703.6105;
+    k.RadaU = {9985.8597949, 2.4028753, -0.0116582, -0.0025156, -0.0000011};
+    k.RadaB = {10014.1602279, -2.4130973, 0.0128873, 0.0025186, -0.0000025};
     return k;
 }
 
@@ -180,15 +182,24 @@ double RadiusAzimut(const TElipsoid& E, const TOnFi& P, double A) {
     return P.N / (1 + E.e_2 * cB * cB * cA * cA);
 }
 
-void KrovakProj(bool Dir, T_JTSK& J) {
-    const TKrovakConst& k = KrovakConst();
+namespace {
+
+// Σ c[k] wᵏ⁺¹.
+double KrovakRada(const std::array<double, 5>& c, double w) {
+    double s = 0;
+    for (size_t i = c.size(); i-- > 0;)
+        s = (s + c[i]) * w;
+    return s;
+}
+
+} // namespace
+
+void KrovakProj(bool Dir, T_JTSK& J, const TKrovakConst& k) {
     constexpr double SecToRad = ElPi / (3600 * 180);
     double U, D, S;
     if (!Dir) {
         const double w = (J.Fi - k.B0) * (180 / ElPi) * 0.36;
-        const double dU = 9985.8597949 * w + 2.4028753 * w * w - 0.0116582 * std::pow(w, 3) -
-                          0.0025156 * std::pow(w, 4) - 0.0000011 * std::pow(w, 5);
-        U = J.U = k.U0 + dU * SecToRad;
+        U = J.U = k.U0 + KrovakRada(k.RadaU, w) * SecToRad;
         J.V = k.alfa * J.Lambda;
         const double dV = k.alfa * (k.L0 - J.Lambda);
         S = J.u_ =
@@ -209,9 +220,7 @@ void KrovakProj(bool Dir, T_JTSK& J) {
         J.Lambda = k.L0 - dV / k.alfa;
         J.V = k.alfa * J.Lambda;
         const double w = (U - k.U0) * 0.36 * (180 / ElPi);
-        const double dB = 10014.1602279 * w - 2.4130973 * w * w + 0.0128873 * std::pow(w, 3) +
-                          0.0025186 * std::pow(w, 4) - 0.0000025 * std::pow(w, 5);
-        J.Fi = k.B0 + dB * SecToRad;
+        J.Fi = k.B0 + KrovakRada(k.RadaB, w) * SecToRad;
     }
     J.m = std::sin(k.S0) * J.Radius / (std::cos(S) * k.R);
     J.C = J.Epsilon - std::asin(std::sin(k.alfak) * std::sin(D) / std::cos(U));

@@ -43,9 +43,11 @@ constexpr int ElipsoidWGS1984 = 8;
 TElipsoid* Elipsoidy();
 void InitElipsoidy(TElipsoid* list);
 
-// The constants of the classic Krovak series.
+// The constants of the classic Krovak series: the Gaussian sphere's latitude series (RadaU, ΔU in arc
+// seconds from w = 0.36·ΔB°) and its inverse (RadaB, ΔB in arc seconds from w = 0.36·ΔU°), the cone.
 struct TKrovakConst {
     double B0, U0, L0, alfa, alfak, S0, n, t0, ro0, R;
+    std::array<double, 5> RadaU, RadaB; // coefficients of w¹ … w⁵
 };
 const TKrovakConst& KrovakConst();
 TKrovakConst InitKrovakConst();
@@ -58,8 +60,8 @@ double MeridianArc(TElipsoid& E, double B);
 double MeridianArcDiff(TElipsoid& E, double B1, double B2);
 void OnFi(TElipsoid& E, TOnFi& P);
 double RadiusAzimut(const TElipsoid& E, const TOnFi& P, double A);
-// Dir true: plane (X, Y) to Fi, Lambda; false: the reverse. Both fill C and m.
-void KrovakProj(bool Dir, T_JTSK& J);
+// Dir true: plane (X, Y) to Fi, Lambda (east of Greenwich); false: the reverse. Both fill C and m.
+void KrovakProj(bool Dir, T_JTSK& J, const TKrovakConst& k = KrovakConst());
 // At scale 1 without false easting; Lambda is the difference from the central meridian.
 void GaussKrugerProj(bool Dir, T_JTSK& J, TElipsoid& E);
 

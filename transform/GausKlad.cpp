@@ -58,17 +58,31 @@ TDPoint3D TmHelmert(const TTransfMat7& m, const TDPoint3D& v) {
     return Helmert7(p, v);
 }
 
-// The Křovák projection of this transformer.
-constexpr double TmAlfa = 1.000597498372;
-constexpr double TmKrR = 6380703.6105;
-const double TmKrN = std::sin(DmsRad(78, 30, 0));
-const double TmRho0 = 0.9999 * TmKrR / std::tan(DmsRad(78, 30, 0));
-constexpr double TmOsaK = DmsRad(59, 42, 42.69689);   // the cone axis on the Gaussian sphere
-constexpr double TmDelkaK = DmsRad(42, 31, 31.41725); // its longitude east of Ferro
-constexpr double TmS0Pul = DmsRad(84, 15, 0);         // S0 / 2 + 45°
-constexpr double TmFi0 = DmsRad(49, 30, 0);
-constexpr double TmU0 = 0.8632391026353607;
-constexpr double TmFerro = DmsRad(17, 40, 0);
+// The Křovák projection of this transformer: its own α, cone radius and latitude series (given in
+// degrees of ΔB and ΔU, held as the classic series holds them: arc seconds of w = 0.36·Δ°).
+TKrovakConst TmKrovak() {
+    TKrovakConst k = KrovakConst();
+    k.alfa = 1.000597498372;
+    k.U0 = 0.8632391026353607;
+    k.alfak = DmsRad(90) - DmsRad(59, 42, 42.69689);              // the cone axis on the Gaussian sphere
+    k.L0 = DmsRad(42, 31, 31.41725) / k.alfa - DmsRad(17, 40, 0); // its longitude, east of Greenwich
+    k.t0 = std::tan(DmsRad(84, 15, 0));
+    k.ro0 = 0.9999 * k.R / std::tan(k.S0);
+    const auto sekundy = [](const std::array<double, 5>& stupne) {
+        std::array<double, 5> c{};
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = stupne[i] * 3600 / std::pow(0.36, double(i + 1));
+        return c;
+    };
+    k.RadaU = sekundy({0.998585979496, 8.650351075e-5, -1.510901e-7, -1.173673e-8, -1.8e-12});
+    k.RadaB = sekundy({1.001416022789, -8.687150417e-5, 1.6707197e-7, 1.175089e-8, 0});
+    return k;
+}
+
+const TKrovakConst& TmKrovakConst() {
+    static const TKrovakConst k = TmKrovak();
+    return k;
+}
 
 // The designation trimmed, its first letter upper-cased.
 std::string TmNomenklatura(const std::string& JmList) {
@@ -173,34 +187,20 @@ void TVgsKrov0::ETRF_Krov(double aB, double aL, double aH, double& aY, double& a
     double B = 0, L = 0, h = 0;
     XYZToBLH(TmBessel, XO, B, L, h, TmLatStep);
     aZ = aH == 0 ? 0 : h;
-    const double d = (B - TmFi0) / TmRad;
-    const double U = TmU0 + (0.998585979496 * d + 8.650351075e-5 * d * d - 1.510901e-7 * d * d * d -
-                             1.173673e-8 * d * d * d * d - 1.8e-12 * d * d * d * d * d) *
-                                TmRad;
-    const double dV = TmDelkaK - TmAlfa * (L + TmFerro);
-    const double S =
-        std::asin(std::sin(TmOsaK) * std::sin(U) + std::cos(TmOsaK) * std::cos(U) * std::cos(dV));
-    const double D = std::asin(std::sin(dV) * std::cos(U) / std::cos(S));
-    const double rho =
-        TmRho0 * std::pow(std::tan(TmS0Pul), TmKrN) / std::pow(std::tan(S / 2 + TmPi / 4), TmKrN);
-    aX = rho * std::cos(TmKrN * D);
-    aY = rho * std::sin(TmKrN * D);
+    T_JTSK j;
+    j.Fi = B;
+    j.Lambda = L;
+    KrovakProj(false, j, TmKrovakConst());
+    aX = j.X;
+    aY = j.Y;
 }
 
 void TVgsKrov0::Krov_ETRF(double& aB, double& aL, double& aH, double aY, double aX, double aZ) {
-    const double rho = std::hypot(aX, aY);
-    double eps = rho > 0 ? std::atan2(aY, aX) : 0;
-    if (eps < 0)
-        eps += 2 * TmPi;
-    const double S = 2 * std::atan(std::pow(TmRho0 / rho, 1 / TmKrN) * std::tan(TmS0Pul)) - TmPi / 2;
-    const double D = eps / TmKrN;
-    const double U = std::asin(std::sin(TmOsaK) * std::sin(S) - std::cos(TmOsaK) * std::cos(S) * std::cos(D));
-    const double dV = std::asin(std::cos(S) * std::sin(D) / std::cos(U));
-    const double L = (TmDelkaK - dV) / TmAlfa - TmFerro;
-    const double d = (U - TmU0) / TmRad;
-    const double B = TmFi0 + (1.001416022789 * d - 8.687150417e-5 * d * d + 1.6707197e-7 * d * d * d +
-                              1.175089e-8 * d * d * d * d) *
-                                 TmRad;
+    T_JTSK j;
+    j.X = aX;
+    j.Y = aY;
+    KrovakProj(true, j, TmKrovakConst());
+    const double B = j.Fi, L = j.Lambda;
     XI = BLHToXYZ(TmBessel, B, L, aZ);
     XO = TmHelmert(TKRNDS2, XI);
     XYZToBLH(TmGRS80, XO, aB, aL, aH, TmLatStep);
