@@ -3,7 +3,7 @@
 #include "foundation/DAGeom.h" // StranaPolygonu
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Compare.h" // TCompareObject::Comp4Byte
-#include "foundation/DSysUtil_Files.h"   // FindInstallFile
+#include "foundation/DSysUtil_Files.h"   // FindInstallFile, FileSize64
 #include "foundation/DSysUtil_Numbers.h" // RomanToInt, IntToRoman
 #include "foundation/DSysUtil_Text.h"    // CutFirstW, TrimA, WholeNumberA
 #include "platform/Files.h"
@@ -97,8 +97,12 @@ TListSahMer SchemaListu2880(int32_t Typ, const TDPoint& P, TDPoint* p00) {
     if (p00)
         *p00 = q;
     TListSahMer l;
-    l.ZSVS = q.Y > 0 ? 0 : 1;
     const double c = std::fabs(q.Y) / Mile2880, e = (q.X + PosunX2880(Typ)) / Mile2880;
+    // A point beyond the system's squares (north of its edge, or more than 255 squares away) has a key
+    // that no file holds.
+    if (!std::isfinite(c) || !std::isfinite(e) || e < 0 || c >= 255 || e >= 255)
+        return l;
+    l.ZSVS = q.Y > 0 ? 0 : 1;
     l.SL = uint8_t(std::trunc(c) + 1);
     l.RA = uint8_t(std::trunc(e) + 1);
     const int32_t g = int32_t((e - std::trunc(e)) * 5), h = int32_t((c - std::trunc(c)) * 4);
@@ -130,16 +134,31 @@ bool TKlad2880::StartKlad(int32_t Typ) {
             Zprava("Nenalezen soubor " + jmeno);
         return false;
     }
-    FTyp = Typ;
-    if (FKlad && platform::UpperCaseUtf8(FSoubor) == platform::UpperCaseUtf8(soubor))
+    if (FKlad && platform::UpperCaseUtf8(FSoubor) == platform::UpperCaseUtf8(soubor)) {
+        FTyp = Typ;
         return true;
-    FKlad.reset();
-    auto f = std::make_unique<TFile_Rec>(soubor, platform::fmOpenRead | platform::fmShareDenyWrite, 0,
-                                         int32_t(sizeof(TListSahMer)), uint8_t(1));
-    // Held in memory: the sort only sets the key comparison of the searches, the file stays as it is.
-    f->Sort(TSortComp([](const void* a, const void* b) { return TCompareObject().Comp4Byte(a, b); }));
+    }
+    // A file of whole sheets only; one that cannot be read leaves the system before as it was.
+    const int64_t size = FileSize64(soubor);
+    if (size <= 0 || size % int64_t(sizeof(TListSahMer)) != 0) {
+        if (Zprava)
+            Zprava("Soubor " + jmeno + " je poškozen");
+        return false;
+    }
+    std::unique_ptr<TFile_Rec> f;
+    try {
+        f = std::make_unique<TFile_Rec>(soubor, platform::fmOpenRead | platform::fmShareDenyWrite, 0,
+                                        int32_t(sizeof(TListSahMer)), uint8_t(1));
+        // Held in memory: the sort only sets the key comparison of the searches, the file stays as it is.
+        f->Sort(TSortComp([](const void* a, const void* b) { return TCompareObject().Comp4Byte(a, b); }));
+    } catch (const std::exception& x) {
+        if (Zprava)
+            Zprava(x.what());
+        return false;
+    }
     FKlad = std::move(f);
     FSoubor = soubor;
+    FTyp = Typ;
     return true;
 }
 
@@ -183,6 +202,8 @@ void TKlad2880::DPointToList(const TDPoint& P) {
     if (ActList > 0)
         return;
     const TListSahMer schema = SchemaListu2880(FTyp, P);
+    if (schema.CAST == 0)
+        return; // beyond the system
     // North-west, west, south-west, north, south, north-east, east, south-east.
     static constexpr int32_t kroky[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};

@@ -43,8 +43,8 @@ inline constexpr double Mile2880 = 7585.936;
 const T2DTransf& Klic2880(int32_t Typ);
 double PosunX2880(int32_t Typ);
 const char* SouborRohu2880(int32_t Typ);
-// The sheet of the scheme that holds the S-JTSK point (its corners left empty); the point in the system
-// into p00 when given.
+// The sheet of the scheme that holds the S-JTSK point (its corners left empty), all zeros beyond the
+// system's squares; the point in the system into p00 when given.
 TListSahMer SchemaListu2880(int32_t Typ, const TDPoint& P, TDPoint* p00 = nullptr);
 // The corners of the sheet of the scheme in S-JTSK, around it from its north-western one: what the
 // generated corner files hold.
@@ -59,7 +59,8 @@ public:
 
     // Chooses the system: its key and the corner file found by its bare name, in the program's folder or in
     // the installation folders (a file of the same name already open is kept). A file not found is told
-    // once by Zprava, "Nenalezen soubor " and the name, and the previous system stays whole.
+    // once by Zprava, "Nenalezen soubor " and the name, one that is not whole sheets or cannot be read by
+    // its own text; the previous system then stays whole.
     bool StartKlad(int32_t Typ);
     int32_t Typ() const { return FTyp; }
     // The sheets of the corner file, 0 without one.

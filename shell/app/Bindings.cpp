@@ -144,7 +144,9 @@
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
 #include "transform/ListJTSK.h" // NazevListuBodu
+#include "transform/Klad2880.h"
 #include "transform/qt/KrovKlad.h"
+#include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
 #include "shell/UActLst.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h" // ZobrazHtml
@@ -167,7 +169,9 @@
 #include <QToolTip>
 
 #include <charconv>
+#include <array>
 #include <memory>
+#include <optional>
 #include <fstream>
 
 namespace tarvo {
@@ -702,6 +706,26 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
     WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
     WorkGdsPorts().MapSheets.NazevListuBodu = NazevListuBodu;
+    // The VFK export's 1:2880 sheets of the two old systems (1 Gusterberg, 2 Svatý Štěpán): one index each,
+    // its system chosen once, so that a missing corner file is told once and not for every point.
+    VfkMapSheetPort().List2880 = [indexy = std::make_shared<std::array<std::optional<TKlad2880>, 2>>(),
+                                  zvoleno = std::make_shared<std::array<bool, 2>>()](
+                                     int32_t system, const TVfkPoint& p) -> std::string {
+        if (system < 1 || system > 2)
+            return {};
+        std::optional<TKlad2880>& k = (*indexy)[size_t(system - 1)];
+        if (!(*zvoleno)[size_t(system - 1)]) {
+            (*zvoleno)[size_t(system - 1)] = true;
+            k.emplace();
+            k->Zprava = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+            if (!k->StartKlad(system - 1))
+                k.reset();
+        }
+        if (!k)
+            return {};
+        k->DPointToList({p.X, p.Y});
+        return k->ActList > 0 ? k->UpPackListSahNVF(k->ls) : std::string();
+    };
     WorkGdsPorts().SetClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };
@@ -872,6 +896,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
+    VfkMapSheetPort() = {};
     SetEtrfKroFactory(nullptr);
     S42ToJtskHook() = nullptr;
     UnbindPrehledKU();

@@ -67,10 +67,19 @@ protected:
     std::filesystem::path Cwd;
 };
 
-// The generated files: the Part's point, and every sheet's own corners hold its centre.
-TEST(Klad2880Generated, APointFindsItsSheetWithItsCorners) {
-    const std::string saved = StartupCtx().ProgramFileName;
-    StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/tarvo";
+// The corner files generated beside the program, found in its folder.
+class Klad2880Generated : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Saved = StartupCtx().ProgramFileName;
+        StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/tarvo";
+    }
+    void TearDown() override { StartupCtx().ProgramFileName = Saved; }
+    std::string Saved;
+};
+
+// The point X 1045000, Y 740000 in Gusterberg, and every sheet's own corners hold its centre.
+TEST_F(Klad2880Generated, APointFindsItsSheetWithItsCorners) {
     TKlad2880 k;
     ASSERT_TRUE(k.StartKlad(0));
     EXPECT_GT(k.Count(), 10000);
@@ -83,7 +92,7 @@ TEST(Klad2880Generated, APointFindsItsSheetWithItsCorners) {
     EXPECT_NEAR(std::hypot(k.Rohy[1].X - k.Rohy[2].X, k.Rohy[1].Y - k.Rohy[2].Y), Mile2880 / 5, 0.2);
     EXPECT_EQ(k.UpPackListSahNVF(k.ls), "GUST2880,V.S.IV-16-01");
     ASSERT_TRUE(k.StartKlad(1));
-    k.DPointToList({1150000, 550000}); // Brno
+    k.DPointToList({1160765, 598163}); // Brno
     EXPECT_GT(k.ActList, 0);
     EXPECT_TRUE(k.GetList(k.ActList));
     EXPECT_EQ(k.UpPackListSahNVF(k.ls).rfind("STEP2880,", 0), 0u);
@@ -94,7 +103,35 @@ TEST(Klad2880Generated, APointFindsItsSheetWithItsCorners) {
         TListSahMer l;
         EXPECT_EQ(k.CisloListu(c, l), i) << TKlad2880::UpPackListSah(k.ls);
     }
-    StartupCtx().ProgramFileName = saved;
+}
+
+// The edges of each land have their sheets; a point beyond every system has none.
+TEST_F(Klad2880Generated, TheLandsEdgesHaveSheetsAndFarPointsNone) {
+    struct Case {
+        const char* what;
+        int32_t typ;
+        TDPoint p; // S-JTSK X, Y
+        bool found;
+    };
+    const Case cases[] = {
+        {"České Budějovice", 0, {1166213, 755864}, true},
+        {"Český Krumlov", 0, {1182578, 769891}, true},
+        {"Vyšší Brod", 0, {1203577, 773107}, true},
+        {"Aš", 0, {1002063, 905042}, true},
+        {"Telč", 1, {1149616, 681818}, true},
+        {"Slavonice", 1, {1176846, 692639}, true},
+        {"Bílá Voda", 1, {1027163, 543204}, true},
+        {"Jablunkov", 1, {1139890, 432657}, true},
+        {"0, 0", 0, {0, 0}, false},
+        {"S-JTSK/05 as it stands", 1, {6160765, 5598163}, false},
+    };
+    TKlad2880 k;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(k.StartKlad(c.typ)) << c.what;
+        k.DPointToList(c.p);
+        EXPECT_EQ(k.ActList > 0, c.found) << c.what;
+    }
+    EXPECT_EQ(Klic(SchemaListu2880(0, {0, 0})), (std::vector<uint8_t>{0, 0, 0, 0})) << "a key no file holds";
 }
 
 // A point 1 m inside a sheet whose file corners stop 2 m short of the scheme's edge is found in the
@@ -165,7 +202,8 @@ TEST(Klad2880Designation, TextsAndTheExchangeForm) {
     }
 }
 
-// A missing corner file is told once per call; the system before stays whole.
+// A missing corner file is told once per call, so is one that is not whole sheets or cannot be read; the
+// system before stays whole.
 TEST_F(Klad2880Test, AMissingCornerFileIsToldOnceAndKeepsTheSystemBefore) {
     std::vector<std::string> told;
     TKlad2880 k;
@@ -180,6 +218,16 @@ TEST_F(Klad2880Test, AMissingCornerFileIsToldOnceAndKeepsTheSystemBefore) {
     ASSERT_TRUE(k.StartKlad(0));
     EXPECT_FALSE(k.StartKlad(1));
     EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(k.Typ(), 0);
+    EXPECT_EQ(k.Count(), 1);
+    Dir.Write("app/SvStRoh.bin", std::string(37, '\0'));
+    EXPECT_FALSE(k.StartKlad(1));
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), "Soubor SvStRoh.bin je poškozen");
+    std::filesystem::remove(Program + "/SvStRoh.bin");
+    std::filesystem::create_directory(Program + "/SvStRoh.bin");
+    EXPECT_FALSE(k.StartKlad(1)) << "a folder of the name";
+    EXPECT_EQ(told.size(), 4u);
     EXPECT_EQ(k.Typ(), 0);
     EXPECT_EQ(k.Count(), 1);
 }

@@ -1,7 +1,7 @@
 // Writes the corner files of the 1:2880 sheet index: rohy2880 <folder>. For each of the two systems every
 // sheet of its scheme over the territory it served (Bohemia for Gusterberg, Moravia and Silesia for Svatý
-// Štěpán, with a margin), its corners taken from the scheme through the inverse of the system's key,
-// sorted by the sheet's key bytes.
+// Štěpán, each with a margin of some tens of kilometres), its corners taken from the scheme through the
+// inverse of the system's key, sorted by the sheet's key bytes.
 #include "platform/Files.h"
 #include "transform/Klad2880.h"
 
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string dir = std::string(argv[1]) + "/";
-        platform::WriteFileAtomic(dir + SouborRohu2880(0), Soubor(0, {930000, 1160000, 560000, 910000}));
-        platform::WriteFileAtomic(dir + SouborRohu2880(1), Soubor(1, {1030000, 1250000, 430000, 660000}));
+        platform::WriteFileAtomic(dir + SouborRohu2880(0), Soubor(0, {920000, 1230000, 560000, 920000}));
+        platform::WriteFileAtomic(dir + SouborRohu2880(1), Soubor(1, {920000, 1230000, 420000, 720000}));
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
         return 1;

@@ -97,6 +97,7 @@
 #include "shell/app/tests/StartupFixture.h"
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
+#include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
 #include "export/qt/LyxDxf.h"
 #include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
@@ -402,6 +403,10 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   *transf == &OtevriTransformaci && dal && *dal == &PokracujExport,
               "SezLstPorts.Export");
         check(CmdLstPtr() != nullptr, "CmdLst");
+        // The VFK export's 1:2880 sheets come from the index over the installed corner files.
+        check(VfkMapSheetPort().List2880 &&
+                  VfkMapSheetPort().List2880(1, {1045000, 740000}) == "GUST2880,V.S.IV-16-01",
+              "VfkMapSheetPort.List2880");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
         using TFeaActions = const std::vector<TFeaAction>* (*)();
