@@ -5,6 +5,7 @@
 #include "export/qt/LyxDgn.h"
 #include "export/qt/LyxDikat.h"
 #include "export/qt/LyxDxf.h"
+#include "transform/qt/KrovKlad.h"
 #include "dgn/model/tests/OgrInfo.h"
 #include "export/qt/PogDgn.h"
 #include "dgn/model/DgnObjN.h"
@@ -57,10 +58,12 @@ class StartupExportTest : public StartupTest {
 protected:
     // A new drawing of plan 123 with one square of the feature (an easement), under edit as the land-take
     // window leaves one.
-    TGdsPoly& PlanUnderEdit(const char* feature = TQydDgnZeqB::FeatureName) {
+    TGdsPoly& PlanUnderEdit(const char* feature = TQydDgnZeqB::FeatureName,
+                            std::vector<TFeatureRec> more = {}) {
         TFeatureRec f = Feature(1, Fea_Line, feature);
         f.LyxFea = 7;
-        const TBuf cat = CatalogueBodyOf({f});
+        more.insert(more.begin(), f);
+        const TBuf cat = CatalogueBodyOf(more);
         const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
         TDataLoadPar dlp;
         auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/GP.QYD", catalogue, otNew,
@@ -477,6 +480,40 @@ TEST_F(StartupExportTest, TheDxfExportsFileIsReadByTheOutsideReader) {
     const std::vector<TOgrFeature> f = OgrFeatures(r.File);
     ASSERT_EQ(f.size(), 1u) << "the square as one polyline";
     EXPECT_EQ(f[0].F.at("Layer"), "HRANICE");
+}
+
+// The sheet-corners window's "Rám+Popis" puts the frame and the designation of its 1:500 sheet into the
+// drawing under edit, in the features of that scale, and a second press doubles nothing.
+TEST_F(StartupExportTest, TheSheetCornersWindowInsertsItsSheetIntoTheDrawingUnderEdit) {
+    bool enabled = false;
+    std::vector<int32_t> counts;
+    const int rc = Run([&](TMainForm& main) {
+        TGdsPoly& g = PlanUnderEdit(
+            "HP 205", {Feature(2, Fea_Line, "Krovak rám05"), Feature(3, Fea_Text, "Krovak popis05")});
+        auto* w = dynamic_cast<TFKrovKlad*>(ShellWindows().Find(TWinClass::TFKrovKlad));
+        const auto count = [&] {
+            int32_t n = 0;
+            g.Repos()->ForEach_(
+                [&](TAbstractRepos&, TRepStatRec& c) { n += c.ActObj && !c.ActObj->ElDelete(); });
+            return n;
+        };
+        if (w) {
+            w->ListMapy({1045000, 740000}, 500);
+            enabled = w->BtnDoQYD->isEnabled();
+            counts.push_back(count());
+            w->BtnDoQYD->click();
+            counts.push_back(count());
+            w->BtnDoQYD->click();
+            counts.push_back(count());
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[1], counts[0] + 5) << "four sides and the designation";
+    EXPECT_EQ(counts[2], counts[1]);
 }
 
 // "QYD -> DGN" on a graphic-notes drawing opens the graphic-notes window with the drawing's appearance,
