@@ -193,18 +193,24 @@ TEST_F(ExpLyxDxfTest, PolylinesSplitByMovesAndWithTheirWidths) {
         ASSERT_TRUE(R().GotoElInd(line, st));
         R().DeleteElement(st);
     }
-    // A hidden segment starts a new polyline, but not while the store's current feature is a fence.
-    for (const bool plot : {false, true}) {
+    // A hidden segment of kind 1 or 5 starts a new polyline, but not while the store's current feature is
+    // a fence.
+    const std::vector<std::string> cela = {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"};
+    const std::vector<std::string> rozdelena = {"POLYLINE", "VERTEX", "VERTEX", "SEQEND",
+                                                "POLYLINE", "VERTEX", "VERTEX", "SEQEND"};
+    const struct {
+        uint8_t Geo;
+        bool Plot;
+        const std::vector<std::string>& Druhy;
+    } skryte[] = {{0x81, false, rozdelena}, {0x81, true, cela}, {0x85, false, rozdelena}, {0x85, true, cela}};
+    for (const auto& c : skryte) {
         const int32_t line =
-            AddLine({{1000, 2000}, {1010, 2000}, {1020, 2000}, {1030, 2000}}, 1, 5, {0, 1, 0x81, 1});
+            AddLine({{1000, 2000}, {1010, 2000}, {1020, 2000}, {1030, 2000}}, 1, 5, {0, 1, c.Geo, 1});
         const std::vector<std::string> druhy = Druhy(Entity(Export([&](TExpLyxDxf&) {
-            if (plot)
+            if (c.Plot)
                 R().SetaIDF(7);
         })));
-        const std::vector<std::string> jedna = {"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX", "SEQEND"};
-        const std::vector<std::string> dve = {"POLYLINE", "VERTEX", "VERTEX", "SEQEND",
-                                              "POLYLINE", "VERTEX", "VERTEX", "SEQEND"};
-        EXPECT_EQ(druhy, plot ? jedna : dve) << plot;
+        EXPECT_EQ(druhy, c.Druhy) << int(c.Geo) << " " << c.Plot;
         TRepStatRec& st = R().St;
         ASSERT_TRUE(R().GotoElInd(line, st));
         R().DeleteElement(st);
