@@ -94,17 +94,22 @@ bool TGDBroker::DelGDS(TGDSource* G, bool afree) {
     return true;
 }
 
-bool TGDBroker::QueryCloseAll() {
+bool TGDBroker::QueryCloseAll(bool AskEvery) {
     std::vector<TGDSource*> owned;
     for (const auto& c : FComponents)
         owned.push_back(c.get());
-    // The first refusal ends the asking: the program goes on, and the sources after it keep their changes
-    // unasked.
-    for (TGDSource* g : owned)
+    // Else the first refusal ends the asking: the program goes on, and the sources after it keep their
+    // changes unasked.
+    bool all = true;
+    for (TGDSource* g : owned) {
         if (std::any_of(FComponents.begin(), FComponents.end(), [g](const auto& c) { return c.get() == g; }) &&
-            !g->QueryClose())
-            return false;
-    return true;
+            !g->QueryClose()) {
+            all = false;
+            if (!AskEvery)
+                break;
+        }
+    }
+    return all;
 }
 
 void TGDBroker::AddGDV(TGDView* NewGDV) {

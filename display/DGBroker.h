@@ -135,7 +135,8 @@ public:
     // An owned source is asked its QueryClose first: false when it refuses, and it stays registered.
     bool DelGDS(TGDSource* G, bool afree);
     // The program ends: every source it owns is asked its QueryClose, up to the first that refuses (false).
-    bool QueryCloseAll();
+    // An end that a refusal cannot hold asks every source (AskEvery), so that each keeps what it can.
+    bool QueryCloseAll(bool AskEvery = false);
     void AddGDV(TGDView* NewGDV);
     TGDView* GDVA() const { return fGDVA; }
     void SetGDVA(TGDView* Value);

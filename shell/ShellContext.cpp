@@ -99,11 +99,11 @@ void EndShellAtExit() {
     SetShellDialogs(&EndingShellDialogs());
     FormsCtx().MainFormDestroying = true;
     // What the normal end writes as it closes the wizard and asks the layers, before the sources go; this
-    // end is cut short, so a layer's refusal cannot hold it.
+    // end is cut short, so a layer's refusal cannot hold it, and every layer after it is asked still.
     if (auto* wizard = ShellWindows().Find<TPrintWizardWindow>(TWinClass::TFSetPrn))
         wizard->KeepState();
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)
-        pom->GDB->QueryCloseAll();
+        pom->GDB->QueryCloseAll(true);
     FreeMainPom();
 }
 

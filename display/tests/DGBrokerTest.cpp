@@ -520,8 +520,8 @@ TEST_F(BrokerTest, BrokerFreesOnlyTheSourcesItOwns) {
 }
 
 // A source that refuses its close (its edits could not be kept) stays registered, in its views and owned;
-// the end of the program hears of it and asks no source after it, and the next close that it allows
-// frees it.
+// the end of the program hears of it and asks no source after it (an end it cannot hold asks them all),
+// and the next close that it allows frees it.
 TEST_F(BrokerTest, ARefusedCloseLeavesTheSourceAsItWas) {
     TFakeView& v = AddView();
     bool gone = false;
@@ -532,13 +532,15 @@ TEST_F(BrokerTest, ARefusedCloseLeavesTheSourceAsItWas) {
     refusing->RefuseClose = true;
     EXPECT_FALSE(broker->QueryCloseAll());
     EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 0) << "the asking ends at the refusal";
+    EXPECT_FALSE(broker->QueryCloseAll(true));
+    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 1) << "every source asked";
     EXPECT_FALSE(broker->DelGDS(refusing, true));
     EXPECT_FALSE(gone);
     EXPECT_GE(broker->IndexOf(refusing), 0);
     EXPECT_NE(v.Param(refusing), nullptr);
     refusing->RefuseClose = false;
     EXPECT_TRUE(broker->QueryCloseAll());
-    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 1);
+    EXPECT_EQ(static_cast<TFakeSource*>(other)->CloseQueries, 2);
     EXPECT_TRUE(broker->DelGDS(refusing, true));
     EXPECT_TRUE(gone);
     EXPECT_EQ(broker->IndexOf(refusing), -1);

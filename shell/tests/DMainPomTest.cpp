@@ -3,8 +3,10 @@
 #include "display/DGBroker_View.h" // GDM_STATUSTEXT
 #include "display/DgContext.h"      // Disp()
 #include "display/DgElem.h"
+#include "display/tests/DisplayFakes.h" // TFakeSource
 #include "display/GdsPm.h"
 #include "formats/GdsResF_Lib.h"
+#include "foundation/DSysUtil_Forms.h" // FormsCtx
 #include "platform/Bitmap.h"
 #include "platform/Print.h" // TPrinterChoice
 #include "shell/DMainPom_Cursors.h"
@@ -118,6 +120,33 @@ TEST(SiteOptions, ReadFromTheOptionsFile) {
     const TSiteOptions none = ReadSiteOptions(root.Path + "/none.opt");
     EXPECT_FALSE(none.LongPopup);
     EXPECT_EQ(none.AboutDelay, 0);
+}
+
+// The end cut short (an exit from inside the loop) asks every layer, also those after one that refuses,
+// so that each writes what it can before the sources go.
+TEST_F(ShellTest, TheCutShortEndAsksEveryLayer) {
+    class TAsked : public TFakeSource {
+    public:
+        TAsked(bool refuse, int* asked, bool* gone) : TFakeSource("Shp", gone), Asked(asked) {
+            RefuseClose = refuse;
+        }
+        bool QueryClose() override {
+            ++*Asked;
+            return TFakeSource::QueryClose();
+        }
+        int* Asked;
+    };
+    CreateShell(false);
+    int asked[2] = {0, 0};
+    bool gone[2] = {false, false};
+    for (int i = 0; i < 2; ++i)
+        MainPom().GDB->InsertComponent(CreateDS<TAsked>(MainPom().GDB.get(), i == 0, &asked[i], &gone[i]));
+    EndShellAtExit();
+    SetShellDialogs(&Dialogs);
+    FormsCtx().MainFormDestroying = false;
+    EXPECT_EQ(MainPomPtr(), nullptr);
+    EXPECT_THAT(asked, ::testing::ElementsAre(1, 1)) << "the second layer asked after the first refused";
+    EXPECT_THAT(gone, ::testing::ElementsAre(true, true));
 }
 
 TEST_F(ShellTest, SiteOptionsBesideTheProgramAreRead) {
