@@ -230,7 +230,7 @@ public:
     void SaveEdited();
     // Before the layer is freed, outside its destructor: an edited layer with changes of its shapes asks
     // whether to keep them and rewrites the files on Yes; one whose link alone changed the table writes
-    // the table back. A failure is told by the user's file and refuses the close (false): the layer
+    // the table back (once the files were rewritten, with the kept shapes, as they were saved). A failure is told by the user's file and refuses the close (false): the layer
     // stays modified, so that the next close asks again (about the table when only its rows failed) and
     // No lets it go. A layer freed unasked keeps nothing.
     bool QueryClose();
@@ -294,6 +294,7 @@ private:
     std::string FUkladany;         // the user's file a save writes now, told when it fails
     bool FMemoChybi = false;       // the table's memo file was missing at opening and nothing was saved since
     bool FRadkyNeulozeny = false;  // the link's rows could not be written back at the last close
+    bool FUlozeno = false;         // the files were rewritten renumbered: the working rows no longer match
     int32_t FDbfRow = 0; // the table's current row, from 1
     TEtrfKro2000* FTrWgs = nullptr;
     double FTstBlizke = 0.0005;

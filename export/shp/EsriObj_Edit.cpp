@@ -215,6 +215,7 @@ void TEsriObj::SaveEdited() {
                                     commitShp);
     FModify = false;
     FMemoChybi = false;
+    FUlozeno = true;
 }
 
 void TEsriObj::KeepMemoBackup() {
@@ -255,10 +256,16 @@ bool TEsriObj::QueryClose() {
     try {
         // Unanswered, the shapes stay as they were, but the rows the link changed are not lost: an edit
         // of an existing file keeps every row of its table until it is rewritten.
+        // Once the files were rewritten, the working rows keep the numbering before it: the rows go with the
+        // kept shapes again, whose files are written as they were saved. Shapes changed since and not kept
+        // hold them back, since without them no row has its place.
         if (FModify && keep == true) {
             SaveEdited();
         } else if (radky && keep != false) {
-            WriteBackDbf();
+            if (!FUlozeno)
+                WriteBackDbf();
+            else if (!FModify)
+                SaveEdited();
             FRadkyNeulozeny = false;
         }
     } catch (const platform::Exception&) {

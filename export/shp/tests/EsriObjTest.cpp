@@ -271,6 +271,23 @@ TEST_F(EsriObjTest, ALayerThatStaysAfterItsCloseKeepsWritingAndAsking) {
     EXPECT_TRUE(l.Modify()) << "No keeps the shapes' edits pending";
     EXPECT_TRUE(l.QueryClose());
     EXPECT_EQ(asked, 2) << "and asks again";
+    // Yes rewrites the files renumbered; a row the link changes after it goes with its shape.
+    EsriObjCtx().AskSave = [](const std::string&) { return true; };
+    EXPECT_TRUE(l.QueryClose());
+    platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 1, {{0, std::string("Lev")}});
+    EXPECT_TRUE(l.QueryClose());
+    const platform::TDbfTable po(dir.Path + "/t.dbf");
+    EXPECT_EQ(TEsriObj(shp, 64).Count(), 2);
+    ASSERT_EQ(po.RecordCount(), 2u);
+    EXPECT_EQ(po.AsString(0, 0), "Lev");
+    EXPECT_EQ(po.AsString(1, 0), "Kun");
+    // Unanswered, shapes changed since hold back the rows, which have no place without them.
+    const std::string saved = Files3(shp);
+    EXPECT_TRUE(l.DeleteElem(2));
+    platform::UpdateDbfRecord(platform::TDbfTable(l.DbfWjm()), 2, {{0, std::string("Osel")}});
+    EsriObjCtx().AskSave = [](const std::string&) { return std::optional<bool>(); };
+    EXPECT_TRUE(l.QueryClose());
+    EXPECT_EQ(Files3(shp), saved);
 }
 
 // A table whose memo file is missing, with a memo filled in through the link since: each save (Yes at
