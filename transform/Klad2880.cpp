@@ -11,7 +11,9 @@
 #include "platform/Path.h"
 #include "platform/Utf8.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <cstring>
 
 namespace tarvo {
@@ -240,6 +242,37 @@ std::string TKlad2880::UpPackListSahNVF(const TListSahMer& l) const {
         return {};
     return platform::Format("%s,%s%s-%-2.2d-%-2.2d", {System(FTyp).Nazev, l.ZSVS == 0 ? "Z.S." : "V.S.",
                                                       IntToRoman(l.SL), int32_t(l.RA), int32_t(l.CAST)});
+}
+
+std::function<void(const std::string&)>& Klad2880Zprava() {
+    static std::function<void(const std::string&)> zprava;
+    return zprava;
+}
+
+std::string List2880Bodu(int32_t system, const TDPoint& p) {
+    if (system < 1 || system > 2)
+        return {};
+    struct TIndex {
+        std::optional<TKlad2880> Klad;
+        std::string Told; // the failure told last, so that an export does not tell it for every point
+    };
+    static std::array<TIndex, 2> indexy;
+    TIndex& ix = indexy[size_t(system - 1)];
+    if (!ix.Klad) {
+        ix.Klad.emplace();
+        ix.Klad->Zprava = [&ix](const std::string& text) {
+            if (text != ix.Told && Klad2880Zprava())
+                Klad2880Zprava()(text);
+            ix.Told = text;
+        };
+        if (!ix.Klad->StartKlad(system - 1)) {
+            ix.Klad.reset();
+            return {};
+        }
+        ix.Told.clear();
+    }
+    ix.Klad->DPointToList(p);
+    return ix.Klad->ActList > 0 ? ix.Klad->UpPackListSahNVF(ix.Klad->ls) : std::string();
 }
 
 } // namespace tarvo

@@ -100,4 +100,12 @@ private:
     int32_t FTyp = 0;
 };
 
+// Where the program tells a missing or damaged corner file of the indexes of List2880Bodu.
+std::function<void(const std::string&)>& Klad2880Zprava();
+// The exchange form of the 1:2880 sheet of the old system (1 Gusterberg, 2 Svatý Štěpán) that holds the
+// S-JTSK point; empty for another system or outside its sheets. One index per system serves the whole
+// run; while a system has none (its corner file missing or damaged), every call tries again, and a
+// failure is told by Klad2880Zprava only when its text differs from the one told last.
+std::string List2880Bodu(int32_t system, const TDPoint& p);
+
 } // namespace tarvo

@@ -364,6 +364,16 @@ std::string NazevListuBodu(const TDPoint& p) {
     return platform::Format("%s %d-%d/%d%d", {name, int(l.sl5), int(l.vr5), int(l.l2), int(l.l1)});
 }
 
+std::vector<std::string> KodyListuBodu(const TDPoint& p) {
+    const TListKrovak1 l = XYToListJTSK(p);
+    const TListSM5Rec r = NajdiListSM5(l.iy50, l.ix50);
+    if (r.Jmeno.Len == 0)
+        return {};
+    const std::string zkratka = CodePageToUtf8(TCodePage::Cp1250, r.Zkratka.Str());
+    return {platform::Format("%s,%d-%d/%d%d", {zkratka, int(l.sl5), int(l.vr5), int(l.l2), int(l.l1)}),
+            platform::Format("%s,%d-%d/%d", {zkratka, int(l.sl5), int(l.vr5), int(l.l2)})};
+}
+
 TDPoint RohListu50(const TListKrovak1& l) {
     return {double(l.ix50) * 20000 + 920000, (36 - double(l.iy50)) * 25000};
 }

@@ -101,6 +101,10 @@ std::vector<TListSM5Item> SeznamListuSM5();
 // The designation of the 1:1000 sheet that contains the point ("PRAHA 5-3/24"); empty outside the named
 // base sheets.
 std::string NazevListuBodu(const TDPoint& p);
+// The names a sheet index of the cadastre gives the point's S-JTSK sheet, its base sheet's abbreviation
+// and indexes: the 1:1000 sheet ("PRAH,5-3/24"), then the 1:2000 one ("PRAH,5-3/2"); none outside the
+// named base sheets.
+std::vector<std::string> KodyListuBodu(const TDPoint& p);
 // The north-east corner of the sheet's base sheet.
 TDPoint RohListu50(const TListKrovak1& l);
 // The corners of the sheet at the scale (compared as it is: below 49999 the 1:5000 sheet, below 4999

@@ -649,15 +649,16 @@ std::string TFExportVfkObj::MapList2888(const TVfkPoint& p) {
     if (!TableExists("MAPLIS"))
         return {};
     const TVfkMapSheetPort& port = VfkMapSheetPort();
+    const TDPoint at{p.X, p.Y};
     for (int32_t sys = 1; sys <= 2; ++sys)
         if (port.List2880) {
-            const std::string name = port.List2880(sys, p);
+            const std::string name = port.List2880(sys, at);
             if (!name.empty())
                 if (std::string id = Src.DM1->MAPLISID(name); !id.empty())
                     return id;
         }
     if (port.ListJTSK)
-        for (const std::string& name : port.ListJTSK(p))
+        for (const std::string& name : port.ListJTSK(at))
             if (std::string id = Src.DM1->MAPLISID(name); !id.empty())
                 return id;
     return Src.DM1->MAPLISID("-1");

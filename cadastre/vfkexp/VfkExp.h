@@ -9,6 +9,7 @@
 #include "cadastre/vfkexp/VfkExp_Blok.h"
 #include "cadastre/register/LyxDm.h" // TVfkTYPPPDrecN
 #include "foundation/DSysUtil_Types.h" // TSezTyp
+#include "foundation/SIGLIB.h"         // TDPoint
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +35,8 @@ class TDbTransaction;
 // an old cadastral system (1 or 2) or of the S-JTSK base sheet containing a point; "" when none is
 // found (the answer while nothing is bound).
 struct TVfkMapSheetPort {
-    std::function<std::string(int32_t system, const TVfkPoint& p)> List2880;
-    std::function<std::vector<std::string>(const TVfkPoint& p)> ListJTSK; // the two spellings to try
+    std::function<std::string(int32_t system, const TDPoint& p)> List2880;
+    std::function<std::vector<std::string>(const TDPoint& p)> ListJTSK; // the two spellings to try
 };
 TVfkMapSheetPort& VfkMapSheetPort();
 

@@ -143,7 +143,7 @@
 #include "tools/UpravPlo.h" // EvidovanaVymeraHook
 #include "tools/VybCisBodF.h"
 #include "tools/VybPrus2Line.h"
-#include "transform/ListJTSK.h" // NazevListuBodu
+#include "transform/ListJTSK.h" // NazevListuBodu, KodyListuBodu
 #include "transform/Klad2880.h"
 #include "transform/qt/KrovKlad.h"
 #include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
@@ -706,26 +706,11 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().TYPPPD_LIST = [] { return DmLyx().TYPPPD_LIST(); };
     WorkGdsPorts().BremenoTyp = DrawingBremenoTyp;
     WorkGdsPorts().MapSheets.NazevListuBodu = NazevListuBodu;
-    // The VFK export's 1:2880 sheets of the two old systems (1 Gusterberg, 2 Svatý Štěpán): one index each,
-    // its system chosen once, so that a missing corner file is told once and not for every point.
-    VfkMapSheetPort().List2880 = [indexy = std::make_shared<std::array<std::optional<TKlad2880>, 2>>(),
-                                  zvoleno = std::make_shared<std::array<bool, 2>>()](
-                                     int32_t system, const TVfkPoint& p) -> std::string {
-        if (system < 1 || system > 2)
-            return {};
-        std::optional<TKlad2880>& k = (*indexy)[size_t(system - 1)];
-        if (!(*zvoleno)[size_t(system - 1)]) {
-            (*zvoleno)[size_t(system - 1)] = true;
-            k.emplace();
-            k->Zprava = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
-            if (!k->StartKlad(system - 1))
-                k.reset();
-        }
-        if (!k)
-            return {};
-        k->DPointToList({p.X, p.Y});
-        return k->ActList > 0 ? k->UpPackListSahNVF(k->ls) : std::string();
-    };
+    // The VFK export's map sheets: the 1:2880 index of the old systems, its messages told by the program,
+    // and the S-JTSK sheets.
+    Klad2880Zprava() = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    VfkMapSheetPort().List2880 = List2880Bodu;
+    VfkMapSheetPort().ListJTSK = KodyListuBodu;
     WorkGdsPorts().SetClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };
@@ -897,6 +882,7 @@ void TProgramBindings::BindMainWindow(TMainForm& main) {
 void TProgramBindings::Unbind() {
     F->StandIns.Unbind();
     VfkMapSheetPort() = {};
+    Klad2880Zprava() = nullptr;
     SetEtrfKroFactory(nullptr);
     S42ToJtskHook() = nullptr;
     UnbindPrehledKU();

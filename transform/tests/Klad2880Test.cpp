@@ -232,5 +232,24 @@ TEST_F(Klad2880Test, AMissingCornerFileIsToldOnceAndKeepsTheSystemBefore) {
     EXPECT_EQ(k.Count(), 1);
 }
 
+// The program's shared index of a system: a missing corner file is told once however many points ask,
+// and the system is tried again at each point, so that a file installed meanwhile serves the next one.
+TEST_F(Klad2880Test, TheSharedIndexTriesAgainWhileItHasNoCornerFile) {
+    std::vector<std::string> told;
+    Klad2880Zprava() = [&](const std::string& s) { told.push_back(s); };
+    const TListSahMer l = List(1, 4, 16, 1);
+    const std::array<TDPoint, 4> rohy = SchemaRohu2880(1, l);
+    const TDPoint p{(rohy[0].X + rohy[2].X) / 2, (rohy[0].Y + rohy[2].Y) / 2};
+    EXPECT_EQ(List2880Bodu(2, p), "");
+    EXPECT_EQ(List2880Bodu(2, p), "");
+    EXPECT_EQ(told, std::vector<std::string>{"Nenalezen soubor SvStRoh.bin"});
+    Soubor(1, {{l, rohy}});
+    EXPECT_EQ(List2880Bodu(2, p), "STEP2880,V.S.IV-16-01");
+    for (const int32_t system : {0, 3})
+        EXPECT_EQ(List2880Bodu(system, p), "") << system;
+    EXPECT_EQ(told.size(), 1u);
+    Klad2880Zprava() = nullptr;
+}
+
 } // namespace
 } // namespace tarvo::test

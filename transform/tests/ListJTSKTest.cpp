@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -74,8 +75,22 @@ TEST(ListJTSKTest, SheetsOfPointsAcrossTheCountry) {
 }
 
 TEST(ListJTSKTest, FarAwayPointsGiveNoNamedSheet) {
-    for (const TDPoint p : {TDPoint{1e300, -1e300}, TDPoint{-1e12, 5e11}, TDPoint{0, 0}})
+    for (const TDPoint p : {TDPoint{1e300, -1e300}, TDPoint{-1e12, 5e11}, TDPoint{0, 0}}) {
         EXPECT_EQ(NazevListuBodu(p), "") << p.X << " " << p.Y;
+        EXPECT_TRUE(KodyListuBodu(p).empty()) << p.X << " " << p.Y;
+    }
+}
+
+// The cadastre's names of a point's sheet: the 1:1000 sheet, then the 1:2000 one, by abbreviation.
+TEST(ListJTSKTest, TheCadastresSheetNamesOfAPoint) {
+    struct TCase {
+        TDPoint P;
+        std::vector<std::string> Kody;
+    };
+    for (const TCase& c : {TCase{{1046600, 737900}, {"PRAH,5-3/24", "PRAH,5-3/2"}},
+                           {{1043000, 750000}, {"BERO,0-1/42", "BERO,0-1/4"}},
+                           {{900000, 743000}, {}}})
+        EXPECT_EQ(KodyListuBodu(c.P), c.Kody) << c.P.X << " " << c.P.Y;
 }
 
 TEST(ListJTSKTest, BaseSheetTable) {

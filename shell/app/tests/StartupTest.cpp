@@ -98,6 +98,7 @@
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
+#include "transform/Klad2880.h"       // List2880Bodu, Klad2880Zprava
 #include "export/qt/LyxDxf.h"
 #include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
@@ -403,10 +404,16 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
                   *transf == &OtevriTransformaci && dal && *dal == &PokracujExport,
               "SezLstPorts.Export");
         check(CmdLstPtr() != nullptr, "CmdLst");
-        // The VFK export's 1:2880 sheets come from the index over the installed corner files.
-        check(VfkMapSheetPort().List2880 &&
-                  VfkMapSheetPort().List2880(1, {1045000, 740000}) == "GUST2880,V.S.IV-16-01",
-              "VfkMapSheetPort.List2880");
+        // The VFK export's map sheets come from the 1:2880 index and the S-JTSK sheets.
+        using TList2880 = std::string (*)(int32_t, const TDPoint&);
+        using TListJTSK = std::vector<std::string> (*)(const TDPoint&);
+        const auto* l2880 = VfkMapSheetPort().List2880.target<TList2880>();
+        const auto* jtsk = VfkMapSheetPort().ListJTSK.target<TListJTSK>();
+        check(l2880 && *l2880 == &List2880Bodu && jtsk && *jtsk == &KodyListuBodu &&
+                  static_cast<bool>(Klad2880Zprava()),
+              "VfkMapSheetPort");
+        // The corner files ship beside the program.
+        check(List2880Bodu(1, {1045000, 740000}) == "GUST2880,V.S.IV-16-01", "List2880Bodu");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
         using TFeaActions = const std::vector<TFeaAction>* (*)();
