@@ -230,9 +230,10 @@ public:
     void SaveEdited();
     // Before the layer is freed, outside its destructor: an edited layer with changes of its shapes asks
     // whether to keep them and rewrites the files on Yes; one whose link alone changed the table writes
-    // the table back (once the files were rewritten, with the kept shapes, as they were saved). A failure is told by the user's file and refuses the close (false): the layer
-    // stays modified, so that the next close asks again (about the table when only its rows failed) and
-    // No lets it go. A layer freed unasked keeps nothing.
+    // the table back (once the files were rewritten, with the kept shapes, as they were saved). A failure
+    // is told by the user's file and refuses the close (false): the layer stays modified, so that the
+    // next close asks again (about the table when only its rows failed) and No lets it go. A layer freed
+    // unasked keeps nothing.
     bool QueryClose();
 
     // The shape buffers' scratch for a record's content.

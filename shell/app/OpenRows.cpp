@@ -24,6 +24,7 @@
 #include "raster/RasTile_Bitmap.h"
 #include "raster/RasTile_Geo.h" // ERasterTooLarge
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h" // ProgramEndRequested
 #include "shell/OpenByExt.h"
 #include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
@@ -186,9 +187,11 @@ void BindSheetOpeners(const TOpenTable& table) {
 
 std::optional<bool> AskSaveShp(const std::string& text) {
     TShellDialogs& dialogs = ShellDialogs();
+    const bool endBefore = ProgramEndRequested();
     const TModalResult r = dialogs.MessageDlg(nullptr, "Dotaz", text, TMsgDlgType::mtInformation, mbYes | mbNo);
-    // Nobody answers the dialogs of an end cut short; a box closed without a button declines.
-    if (&dialogs == &EndingShellDialogs())
+    // Nobody answers the dialogs of an end cut short, nor a box the program's end closed while it showed;
+    // a box the user closed without a button declines.
+    if (&dialogs == &EndingShellDialogs() || (!endBefore && ProgramEndRequested()))
         return std::nullopt;
     return r == mrYes;
 }

@@ -17,6 +17,7 @@
 #include "platform/Path.h"
 #include "platform/channel/Channel.h"
 #include "shell/MpMain_Open.h"
+#include "shell/ShellContext.h" // ShellLoopState
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h"
 #include "shell/ShellWindows.h"
@@ -606,7 +607,8 @@ TEST_F(ProgramEndTest, AnInputLeftWaitingSleepsInTheEventLoop) {
 }
 
 // A shapefile layer's question is answered Yes or No by the user; a box closed without a button (Cancel)
-// is No. Only while the program ends with nobody to answer is there no answer.
+// is No. Only while the program ends with nobody to answer, or when its end closed the box, is there no
+// answer.
 TEST(AskSaveShp, TheUserAnswersAndOnlyAnEndWithNobodyLeavesItUnanswered) {
     TScriptedDialogs dialogs;
     dialogs.Answers = {mrYes, mrNo, mrCancel};
@@ -617,6 +619,11 @@ TEST(AskSaveShp, TheUserAnswersAndOnlyAnEndWithNobodyLeavesItUnanswered) {
     for (const bool want : {true, false, false})
         EXPECT_EQ(AskSaveShp("Uložit změny ?"), std::optional<bool>(want));
     EXPECT_EQ(dialogs.Captions, std::vector<std::string>(3, "Dotaz"));
+    // A termination signal or the partner's end while the box shows cancels it.
+    dialogs.Answers = {mrCancel};
+    dialogs.WhileAsking = [](const std::string&) { ShellLoopState().EndRequested = true; };
+    EXPECT_EQ(AskSaveShp("Uložit změny ?"), std::nullopt);
+    ShellLoopState().EndRequested = false;
     SetShellDialogs(&EndingShellDialogs());
     EXPECT_EQ(AskSaveShp("Uložit změny ?"), std::nullopt);
 }
