@@ -225,6 +225,7 @@ bool TKlad2880::PackListSah(std::string_view Text, TListSahMer& l) {
     const std::optional<int32_t> cast = WholeNumberA(TrimA(rest));
     if (sl <= 0 || sl > 255 || !ra || !cast || *ra < 0 || *ra > 255 || *cast < 0 || *cast > 255)
         return false;
+    // Only "ZS" is the western half; any other first part reads as the eastern one.
     l.ZSVS = pul == "ZS" ? 0 : 1;
     l.SL = uint8_t(sl);
     l.RA = uint8_t(*ra);

@@ -3,8 +3,6 @@
 #include "platform/Canvas.h"
 #include "platform/Format.h"
 
-#include <algorithm>
-
 namespace tarvo {
 
 namespace {
@@ -27,16 +25,7 @@ int32_t RadekList50(uint16_t iy50, uint16_t ix50) {
 
 } // namespace
 
-int32_t PrvniList50() {
-    const std::vector<TListSM5Item> names = SeznamListuSM5();
-    const auto first =
-        std::min_element(names.begin(), names.end(),
-                         [](const TListSM5Item& a, const TListSM5Item& b) { return a.Jmeno < b.Jmeno; });
-    return first == names.end() ? -1 : first->Row;
-}
-
 TKrovKlad::TKrovKlad() {
-    ZvolList50(PrvniList50());
     ListMapy({1160000, 575000}, 500);
 }
 

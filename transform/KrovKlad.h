@@ -53,7 +53,4 @@ public:
     TDRect LimList, LimList50;     // the sheet and its base sheet
 };
 
-// The first of the base sheets' names in their order (as a sorted list shows them): its row.
-int32_t PrvniList50();
-
 } // namespace tarvo

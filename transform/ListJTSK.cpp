@@ -356,6 +356,12 @@ std::vector<TListSM5Item> SeznamListuSM5() {
     return list;
 }
 
+std::vector<TListSM5Item> SeznamListuSM5PodleJmena() {
+    std::vector<TListSM5Item> list = SeznamListuSM5();
+    std::ranges::stable_sort(list, {}, &TListSM5Item::Jmeno);
+    return list;
+}
+
 std::string NazevListuBodu(const TDPoint& p) {
     const TListKrovak1 l = XYToListJTSK(p);
     const std::string name = JmenoListuSM5(l.iy50, l.ix50);

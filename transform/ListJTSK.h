@@ -98,6 +98,8 @@ struct TListSM5Item {
 };
 // The 203 names in table order.
 std::vector<TListSM5Item> SeznamListuSM5();
+// The same by name, as the windows' lists of base sheets show them.
+std::vector<TListSM5Item> SeznamListuSM5PodleJmena();
 // The designation of the 1:1000 sheet that contains the point ("PRAHA 5-3/24"); empty outside the named
 // base sheets.
 std::string NazevListuBodu(const TDPoint& p);

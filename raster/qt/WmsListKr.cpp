@@ -141,9 +141,7 @@ TFWmsListSJTSK::TFWmsListSJTSK(TGDBroker& broker, const std::string& folder, QWi
     grid->addWidget(BtnStart, 9, 0, 1, 2);
 
     // The base sheets by name, each with its row of the table.
-    std::vector<TListSM5Item> names = SeznamListuSM5();
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.Jmeno < b.Jmeno; });
-    for (const TListSM5Item& n : names)
+    for (const TListSM5Item& n : SeznamListuSM5PodleJmena())
         CbxJm50->addItem(QString::fromStdString(n.Jmeno), n.Row);
     ChooseFolder = [this](const std::string& start) {
         return ExistingDirectoryCz(this, QString::fromUtf8("Vyberte cílový adresář pro rastry"),

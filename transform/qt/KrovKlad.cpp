@@ -40,10 +40,7 @@ TFKrovKlad::TFKrovKlad(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* radek = new QHBoxLayout;
     CbxJm50 = new QComboBox(this);
     CbxJm50->setObjectName("CbxJm50");
-    std::vector<TListSM5Item> names = SeznamListuSM5();
-    std::sort(names.begin(), names.end(),
-              [](const TListSM5Item& a, const TListSM5Item& b) { return a.Jmeno < b.Jmeno; });
-    for (const TListSM5Item& n : names)
+    for (const TListSM5Item& n : SeznamListuSM5PodleJmena())
         CbxJm50->addItem(QString::fromStdString(n.Jmeno), n.Row);
     radek->addWidget(CbxJm50);
     SpeedButton1 = new QToolButton(this);
@@ -120,10 +117,6 @@ void TFKrovKlad::SetJeQYD(bool on) {
     FjeQYD = on;
     for (QPushButton* b : {BtnDoQYD, BtnDoQYDR, BtnDoQYDP})
         b->setEnabled(on);
-}
-
-void TFKrovKlad::PovolNastavOkno(bool Povolit) {
-    SbtnOkno->setVisible(Povolit);
 }
 
 void TFKrovKlad::Ukaz() {

@@ -35,7 +35,6 @@ public:
     int32_t FMer() const override { return K.FMer; }
     // The insert buttons usable: while a work drawing is under edit.
     void SetJeQYD(bool on) override;
-    void PovolNastavOkno(bool Povolit);
 
     // The designation typed, the base sheet chosen, an insert button's request (1 frame, 2 label, 3 both).
     void meListChange();

@@ -152,6 +152,17 @@ TEST(ListJTSKTest, SheetListInTableOrder) {
     EXPECT_EQ(
         std::count_if(list.begin(), list.end(), [](const TListSM5Item& e) { return e.Jmeno == "HRANICE"; }),
         2);
+    // By name every row once, the two of a name in table order.
+    const std::vector<TListSM5Item> byName = SeznamListuSM5PodleJmena();
+    ASSERT_EQ(byName.size(), list.size());
+    EXPECT_TRUE(std::ranges::is_sorted(byName, {}, &TListSM5Item::Jmeno));
+    std::set<int32_t> rows;
+    for (const TListSM5Item& e : byName)
+        rows.insert(e.Row);
+    EXPECT_EQ(rows.size(), list.size());
+    const auto hranice = std::ranges::find(byName, std::string("HRANICE"), &TListSM5Item::Jmeno);
+    ASSERT_NE(hranice, byName.end());
+    EXPECT_LT(hranice->Row, std::next(hranice)->Row);
 }
 
 TEST(ListJTSKTest, NorthEastCornerOfTheBaseSheet) {
