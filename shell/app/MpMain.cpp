@@ -357,8 +357,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     // The layers ask what they must before the program frees them. One whose edits could not be kept
-    // refuses, and the program goes on: closing again asks again, where No lets the layer go.
-    if (pom && pom->GDB && !pom->GDB->QueryCloseAll()) {
+    // refuses, and the program goes on: closing again asks again, where No lets the layer go. An end
+    // without asking asks every layer and ends all the same, the refusal told by the layer.
+    if (pom && pom->GDB && !pom->GDB->QueryCloseAll(FEndWithoutAsking) && !FEndWithoutAsking) {
         pom->Koncim = false;
         event->ignore();
         return;

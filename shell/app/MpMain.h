@@ -343,6 +343,7 @@ private:
     bool FMenuHooksBound = false;
     QMetaObject::Connection FFocusHook; // the application's focus changes, dropped at the end
     bool FDestroyed = false;
+    bool FEndWithoutAsking = false; // a termination signal or the partner ends: a refusal cannot hold it
 };
 
 } // namespace tarvo

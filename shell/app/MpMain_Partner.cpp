@@ -53,6 +53,7 @@ TPartnerParcels& TMainForm::Partner() {
 }
 
 void TMainForm::EndWithoutAsking() {
+    FEndWithoutAsking = true;
     if (TMainPom* pom = MainPomPtr())
         pom->Koncim = true;
     const QPointer<TMainForm> self(this);

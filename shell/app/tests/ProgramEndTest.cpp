@@ -376,6 +376,35 @@ TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsTheEndUntilNo) {
         EXPECT_FALSE(std::filesystem::exists(folder + backup)) << backup;
 }
 
+// The same shapefile at an end without asking (a termination signal, the partner's end): the layer is
+// asked and tells that it cannot be saved, but the end goes on.
+TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsNoEndWithoutAsking) {
+    const std::string folder = Home.Dir("data") + "/";
+    test::TShpTestWriter b(5);
+    for (int i = 0; i < 3; ++i) {
+        const double x = i * 10.0;
+        b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
+    }
+    const std::string shp = b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+    bool edited = false, ended = true;
+    const int rc = Run([&](TMainForm& main) {
+        auto* layer = main.Open().OpenShpForEdit(shp) ? dynamic_cast<TArcInfGds*>(Layer(shp)) : nullptr;
+        edited = layer && layer->Obj().DeleteElem(3) && ::truncate(layer->Obj().DbfWjm().c_str(), 10) == 0;
+        Dialogs.Answers = {mrYes}; // keep the changes
+        main.EndWithoutAsking();
+        QTimer::singleShot(5000, &main, [&] {
+            ended = false;
+            Dialogs.Answers = {mrYes, mrNo};
+            CloseLater(main);
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(ended);
+    EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Soubor " + shp + " je změněn\rUložit změny ?",
+                                                      "Soubor \"" + shp + "\"\r nelze uložit !"));
+}
+
 // The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
 // of the sources going), says so where no one has to answer, and ends the process again as Qt does when it
 // meets the gone display once more.
