@@ -3,10 +3,13 @@
 #include "VfkExpTestSupport.h"
 
 #include "cadastre/vfk/VFKOBJ.h"
+#include "foundation/DSysUtil_Startup.h"
 #include "platform/Db.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h"
+#include "transform/Klad2880.h"
+#include "transform/ListJTSK.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +17,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace tarvo::test {
 
@@ -336,6 +341,39 @@ TEST_F(VfkExport, ParcelAndValuationRows) {
     EXPECT_EQ(Value(*x.B_BDP, x.B_BDP->data[0], "PRIZNAK_KONTEXTU"), "3");
     EXPECT_EQ(Value(*x.B_BDP, x.B_BDP->data[1], "BPEJ_KOD"), "00501");
     EXPECT_THROW(x.B_BDP->NovaOchrParcely(1, parId), platform::Exception);
+}
+
+// A parcel's map sheet from the sheet ports as the program binds them, over a copy of the work database
+// whose MAPLIS holds a default sheet, a 1:2880 sheet and an S-JTSK one: the point's 1:2880 sheet, else
+// its S-JTSK sheet (here by the 1:2000 spelling), else the default one.
+TEST_F(VfkExport, TheCentroidsSheetComesFromTheBoundSheetIndexes) {
+    TTestDir dir;
+    const std::string copy = dir.Path + "/sheets.sqlite";
+    std::filesystem::copy_file(ExportVseDb(), copy);
+    platform::TDbConnection(copy, platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("INSERT INTO MAPLIS (ID, OZNACENI_MAPOVEHO_L) VALUES (500, 'JAMA 1'), "
+              "(501, 'GUST2880,V.S.IV-16-01'), (502, 'PRAH,5-3/2')");
+    TDmKnAdo dm;
+    dm.OpenDb(copy);
+    TVfkExpSource s = Source(ss_qyd);
+    s.DM1 = &dm;
+    TFExportVfkObj x(s);
+    ASSERT_EQ(x.ActivateObj(), 0);
+    const std::string program = std::exchange(StartupCtx().ProgramFileName, TARVO_PROGRAM_DIR "/tarvo");
+    VfkMapSheetPort() = {List2880Bodu, KodyListuBodu};
+    TVfkExpCentroid c;
+    c.Katuze = 693936;
+    struct TCase {
+        TVfkPoint P;
+        const char* Id;
+    };
+    for (const TCase& t : {TCase{{1045000, 740000}, "501"}, {{1046600, 737900}, "502"}, {{1160000, 575000}, "500"}}) {
+        ++c.Kmen;
+        x.B_PAR->NovyCentroid(c, TVfkExpArea{}, t.P.X, t.P.Y);
+        EXPECT_EQ(Value(*x.B_PAR, x.B_PAR->data.back(), "MAPLIS_KOD"), t.Id) << t.P.X << " " << t.P.Y;
+    }
+    VfkMapSheetPort() = {};
+    StartupCtx().ProgramFileName = program;
 }
 
 TEST_F(VfkExport, ArrowSizesOfParcelLabels) {
