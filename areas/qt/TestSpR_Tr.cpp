@@ -536,8 +536,7 @@ void TFTestSpR_Tr::UkazChybu(int32_t i) {
     spbPrior->setEnabled(nav.Predchozi);
     spbNext->setEnabled(nav.Dalsi);
     spbLast->setEnabled(nav.Posledni);
-    edAerrInd->setEnabled(nav.Cislo);
-    AttButton1->setEnabled(nav.Cislo);
+    // The number and its button follow the check being on (ListChosen).
     {
         const QSignalBlocker b(edAerrInd);
         edAerrInd->setValue(FKrok.Pozice() + 1);

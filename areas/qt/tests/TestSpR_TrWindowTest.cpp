@@ -91,6 +91,11 @@ TEST_F(TestSpRWindowTest, ACrossingIsCountedAndBrowsed) {
     w.ComboBox1->setCurrentIndex(0);
     EXPECT_EQ(w.stPozErr->text().toStdString(), " 0/0");
     EXPECT_FALSE(w.spbFirst->isEnabled());
+    // A check switched off keeps its findings, but their number cannot be entered.
+    w.SpO().ErrO.FPar.JePruse = false;
+    w.ComboBox1->setCurrentIndex(5);
+    EXPECT_FALSE(w.edAerrInd->isEnabled());
+    EXPECT_FALSE(w.AttButton1->isEnabled());
 }
 
 // Unchecking a test disables its limit, which then keeps its stored value.
