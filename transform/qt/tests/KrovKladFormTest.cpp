@@ -1,12 +1,15 @@
 // The sheet-corners window offscreen: the base sheet's name and the designation of the default point,
-// the keys the designation takes, a press in the picture, the zoom buttons' message and the insert
+// the keys the designation takes, a press in the picture and in the map, the zoom buttons' message and the insert
 // buttons' state.
 #include "transform/qt/KrovKlad.h"
 
+#include "display/DGBroker.h" // TEventRec
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "shell/ShellMessages.h" // GDM_ZOOMRECT
+#include "transform/ListJTSK.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,7 +42,7 @@ TEST_F(FKrovKladTest, TheDefaultPointsSheetWithItsNameAndScale) {
     EXPECT_FALSE(w.BtnDoQYD->isEnabled()) << "no drawing under edit";
     w.SetJeQYD(true);
     EXPECT_TRUE(w.BtnDoQYD->isEnabled() && w.BtnDoQYDR->isEnabled() && w.BtnDoQYDP->isEnabled());
-    // A press of the map follows.
+    // Another point at another scale.
     w.ListMapy({1100000, 600000}, 1000);
     EXPECT_EQ(w.lbMer->text().toStdString(), "1 : 1000");
     EXPECT_EQ(w.CbxJm50->currentText().toStdString(), JmenoListuSM5(w.K.list.iy50, w.K.list.ix50));
@@ -90,6 +93,28 @@ TEST_F(FKrovKladTest, TheZoomButtonsSendTheRectangles) {
     EXPECT_EQ(rects[0].Y2, w.K.LimList.Y2);
     EXPECT_EQ(rects[1].X2 - rects[1].X1, 20000);
     EXPECT_EQ(rects[1].Y2 - rects[1].Y1, 25000);
+}
+
+// A press in a view, as the main window hands it to every form, moves a shown window to the sheet of the
+// pressed point at its scale; a hidden one stays.
+TEST_F(FKrovKladTest, AMapPressIsFollowedWhileTheWindowShows) {
+    const auto press = [](const TDPoint& p) {
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        e.evShift = TShiftState{platform::ssLeft};
+        e.evP = p;
+        platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+    };
+    TFKrovKlad w;
+    w.Show();
+    const TDPoint p{1046600, 737900};
+    press(p);
+    EXPECT_EQ(w.K.list, XYToListJTSK(p));
+    EXPECT_EQ(w.K.FMer, 500);
+    EXPECT_EQ(w.CbxJm50->currentText().toStdString(), "PRAHA");
+    w.Hide();
+    press({1100000, 600000});
+    EXPECT_EQ(w.K.list, XYToListJTSK(p)) << "hidden";
 }
 
 } // namespace
