@@ -319,6 +319,16 @@ TEST_F(ProgramEndTest, ATerminationSignalEndsWithoutTheQuestion) {
     }
 }
 
+// The shapefile "bloky" in the folder: three blocks with their keys A1 to A3.
+std::string BlokyShp(const std::string& folder) {
+    test::TShpTestWriter b(5);
+    for (int i = 0; i < 3; ++i) {
+        const double x = i * 10.0;
+        b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
+    }
+    return b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+}
+
 // The shapefile opened for editing, its last record deleted and the first record's key changed as the
 // link's post leaves its working copy.
 bool EditedShapeAndAttribute(TMainForm& main, const std::string& shp) {
@@ -339,12 +349,7 @@ bool EditedShapeAndAttribute(TMainForm& main, const std::string& shp) {
 // name; the next end asks again, and No ends the program with the user's files as they were.
 TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsTheEndUntilNo) {
     const std::string folder = Home.Dir("data") + "/";
-    test::TShpTestWriter b(5);
-    for (int i = 0; i < 3; ++i) {
-        const double x = i * 10.0;
-        b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
-    }
-    const std::string shp = b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+    const std::string shp = BlokyShp(folder);
     const auto files = [&] {
         std::string all;
         for (const char* ext : {".shp", ".shx", ".dbf"})
@@ -380,12 +385,7 @@ TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsTheEndUntilNo) {
 // asked and tells that it cannot be saved, but the end goes on.
 TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsNoEndWithoutAsking) {
     const std::string folder = Home.Dir("data") + "/";
-    test::TShpTestWriter b(5);
-    for (int i = 0; i < 3; ++i) {
-        const double x = i * 10.0;
-        b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
-    }
-    const std::string shp = b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+    const std::string shp = BlokyShp(folder);
     bool edited = false, ended = true;
     const int rc = Run([&](TMainForm& main) {
         auto* layer = main.Open().OpenShpForEdit(shp) ? dynamic_cast<TArcInfGds*>(Layer(shp)) : nullptr;
@@ -440,12 +440,7 @@ TEST_F(StartupTest, AnExitFromInsideTheEventLoopEndsTheRunAndKeepsTheDrawing) {
     const std::string folder = platform::ExtractFilePath(notes);
     const std::string shp = folder + "bloky.shp";
     if (!child) {
-        test::TShpTestWriter b(5);
-        for (int i = 0; i < 3; ++i) {
-            const double x = i * 10.0;
-            b.Add({{{x, 0}, {x + 5, 0}, {x + 5, 10}, {x, 0}}});
-        }
-        b.Save(folder + "bloky", {{"BKG_KEY", 'C', 12, 0, 0}}, {{"A1"}, {"A2"}, {"A3"}});
+        BlokyShp(folder);
     }
     const std::string shapes = platform::ReadWholeFile(shp), index = platform::ReadWholeFile(folder + "bloky.shx");
     const auto lines = [](TGdsPoly* q) { return q && q->Repos() ? q->Repos()->Count() : -1; };
