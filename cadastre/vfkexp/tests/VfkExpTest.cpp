@@ -367,7 +367,8 @@ TEST_F(VfkExport, TheCentroidsSheetComesFromTheBoundSheetIndexes) {
         TVfkPoint P;
         const char* Id;
     };
-    for (const TCase& t : {TCase{{1045000, 740000}, "501"}, {{1046600, 737900}, "502"}, {{1160000, 575000}, "500"}}) {
+    for (const TCase& t :
+         {TCase{{1045000, 740000}, "501"}, {{1046600, 737900}, "502"}, {{1160000, 575000}, "500"}}) {
         ++c.Kmen;
         x.B_PAR->NovyCentroid(c, TVfkExpArea{}, t.P.X, t.P.Y);
         EXPECT_EQ(Value(*x.B_PAR, x.B_PAR->data.back(), "MAPLIS_KOD"), t.Id) << t.P.X << " " << t.P.Y;

@@ -1,6 +1,6 @@
 // The sheet-corners window offscreen: the base sheet's name and the designation of the default point,
-// the keys the designation takes, a press in the picture and in the map, the zoom buttons' message and the insert
-// buttons' state.
+// the keys the designation takes, a press in the picture and in the map, the zoom buttons' message and
+// the insert buttons' state.
 #include "transform/qt/KrovKlad.h"
 
 #include "display/DGBroker.h" // TEventRec
