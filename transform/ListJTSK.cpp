@@ -535,4 +535,12 @@ bool QuarterKeyAccepted(std::string_view shown, int32_t pos, char key) {
     return quarter(key);
 }
 
+bool QuartersShownAccepted(std::string_view shown) {
+    for (size_t i = FirstQuarterPos; i < shown.size(); ++i)
+        if (shown[i] != '_' && shown[i] != ' ' &&
+            (i >= size_t(FirstQuarterPos) + 3 || !QuarterKeyAccepted(shown, int32_t(i), shown[i])))
+            return false;
+    return true;
+}
+
 } // namespace tarvo

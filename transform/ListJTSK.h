@@ -156,5 +156,8 @@ inline constexpr int32_t FirstQuarterPos = 4;
 // is taken: at a quarter position only 1 to 4, and only when the quarter digits before it are 1 to 4 too.
 // A pos on the mask's "-" or "\" counts as the input position after it, where the character goes.
 bool QuarterKeyAccepted(std::string_view shown, int32_t pos, char key);
+// Whether a field as shown, however its text came in (typed, pasted, set), holds only quarter digits
+// QuarterKeyAccepted would have taken, and no more than three of them; blanks ('_' or ' ') are free.
+bool QuartersShownAccepted(std::string_view shown);
 
 } // namespace tarvo

@@ -139,6 +139,15 @@ void TFKrovKlad::Prekresli() {
 void TFKrovKlad::meListChange() {
     if (FPlni)
         return;
+    // Text that bypassed the key filter (pasted, set) obeys the same quarter rule: refused, it gives way to
+    // the last designation taken.
+    if (!QuartersShownAccepted(meList->displayText().toStdString())) {
+        platform::Beep();
+        FPlni = true;
+        meList->setText(QString::fromStdString(K.Text));
+        FPlni = false;
+        return;
+    }
     K.ZeTextu(meList->text().toStdString());
     Prekresli();
 }

@@ -48,7 +48,7 @@ TEST_F(FKrovKladTest, TheDefaultPointsSheetWithItsNameAndScale) {
     EXPECT_EQ(w.CbxJm50->currentText().toStdString(), JmenoListuSM5(w.K.list.iy50, w.K.list.ix50));
 }
 
-// In the quarter positions only 1 to 4 are taken, each after a valid one; the rest beeps.
+// In the quarter positions only 1 to 4 are taken, each after a valid one, typed or set; the rest beeps.
 TEST_F(FKrovKladTest, TheQuarterDigitsTakeOneToFourOnly) {
     TFKrovKlad w;
     w.Show();
@@ -60,6 +60,13 @@ TEST_F(FKrovKladTest, TheQuarterDigitsTakeOneToFourOnly) {
     EXPECT_EQ(Beeps, 3) << "a fourth digit";
     EXPECT_EQ(w.K.FMer, 500);
     EXPECT_EQ(w.K.Text.substr(4, 3), "213");
+    // Text set or pasted past the key filter obeys the same rule and gives way to the last designation.
+    for (const char* set : {"3-5\\59", "3-5\\15"}) {
+        w.meList->setText(set);
+        EXPECT_EQ(w.meList->text().toStdString(), "3-5\\213") << set;
+    }
+    EXPECT_EQ(Beeps, 5);
+    EXPECT_EQ(w.K.FMer, 500);
 }
 
 // At 1:5000 a press in the picture does nothing; at 1:500 it picks the cell under it.
