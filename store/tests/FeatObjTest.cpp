@@ -344,6 +344,45 @@ TEST_F(FeatObjTest, AnInterruptedLinkLeavesTheCatalogueInNumberOrder) {
     EXPECT_EQ(Row<TDxfFeatureRec>(t, 0).IDF, 1);
 }
 
+// After a link, whole or interrupted, the name look-up finds each row where the link left it: the link
+// sorts the rows by name and back by number, which need not be the order they were read in.
+template <class T, class R> void ExpectNamesFoundAfterLinks(T& t) {
+    const auto expectFound = [&t](const char* when) {
+        for (const auto& [name, idf] : {std::pair{"C", 1}, std::pair{"A", 2}, std::pair{"B", 3}}) {
+            R r;
+            ASSERT_TRUE(t.GetByName(name, &r)) << when << " " << name;
+            EXPECT_EQ(r.IDF, idf) << when << " " << name;
+            EXPECT_EQ(Row<R>(t, t.iDFeat).IDF, idf) << when << " " << name;
+        }
+    };
+    expectFound("read");
+    auto cat = CatalogueOf({Feature(1, Fea_Line, "A"), Feature(2, Fea_Line, "B"), Feature(3, Fea_Line, "C")});
+    t.LinkLyx(cat.get());
+    expectFound("linked");
+    bool thrown = false;
+    t.DFM->FOnSortChange = [&](TMemRec&) {
+        if (!std::exchange(thrown, true))
+            throw platform::Exception("přerušeno");
+    };
+    EXPECT_EQ(ErrorText([&] { t.LinkLyx(cat.get()); }), "přerušeno");
+    t.DFM->FOnSortChange = nullptr;
+    expectFound("interrupted");
+}
+
+TEST_F(FeatObjTest, NameLookUpsFollowTheRowsALinkReorders) {
+    // Read as B, C, A; in number order C, A, B.
+    TFeatureDgn dgn;
+    dgn.LoadFromFeaTxt(
+        Table("d.fed", "3;B;;2;1;1;1;0;0;0;0;;\n1;C;;2;1;2;1;0;0;0;0;;\n2;A;;2;1;3;1;0;0;0;0;;\n"));
+    ExpectNamesFoundAfterLinks<TFeatureDgn, TDgnFeatureRec>(dgn);
+    TFeatureDxf dxf;
+    dxf.LoadFromFeaTxt(Table("x.fed", "3;B;;2;0;1;0;0;;;;;;\n1;C;;2;0;2;0;0;;;;;;\n2;A;;2;0;3;0;0;;;;;;\n"));
+    ExpectNamesFoundAfterLinks<TFeatureDxf, TDxfFeatureRec>(dxf);
+    TFeatureFyt fyt;
+    fyt.LoadFromFeaTxt(Table("f.fed", "3;B;;1;0;0;0;0;;\n1;C;;1;1;0;0;0;;\n2;A;;1;2;0;0;0;;\n"));
+    ExpectNamesFoundAfterLinks<TFeatureFyt, TFytFeatureRec>(fyt);
+}
+
 TEST_F(FeatObjTest, DgnTableOfSmalltestCountsItsElements) {
     const std::string file = OutsideFile("gdal-dgn/smalltest.dgn");
     if (file.empty())
