@@ -164,6 +164,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnUzavrit, "&Uzavřít", "Uzavření výkresu"},
     {TCmd::fnTisk1, "&Tisk", "Tisk výkresu"},
     {TCmd::fnTiskSoubor, "Tisk souboru", "Tisk souboru"},
+    {TCmd::fnKrovPrehled, "Rohy listu SJTSK", "Rohy listu SJTSK"},
     {TCmd::fnKonec, "&Konec", "Konec programu"},
     {TCmd::fnMereni1, "&Měření", "Měření délek a ploch"},
     {TCmd::fnLupa1, "Lupa", "Lupa"},

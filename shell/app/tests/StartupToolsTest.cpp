@@ -78,12 +78,13 @@ TEST_F(StartupToolsTest, TheSheetCornersCommandTogglesTheResidentWindow) {
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
     bool resident = false, shown = false, checked = false, insert = false, hidden = false, unchecked = false;
-    bool closedUnchecks = false;
+    bool closedUnchecks = false, captioned = false;
     const int rc = Run([&](TMainForm& main) {
         auto* w = dynamic_cast<TFKrovKlad*>(ShellWindows().Find(TWinClass::TFKrovKlad));
         resident = w != nullptr;
         EXPECT_TRUE(main.Open().OpenFileByExt(notes, false));
         TCmdAction* c = CmdLst().Fn(TCmd::fnKrovPrehled);
+        captioned = main.Actions().Fn(TCmd::fnKrovPrehled)->text() == "Rohy listu SJTSK";
         main.Actions().Fn(TCmd::fnKrovPrehled)->trigger();
         shown = w && w->isVisible();
         checked = c->Checked();
@@ -100,6 +101,7 @@ TEST_F(StartupToolsTest, TheSheetCornersCommandTogglesTheResidentWindow) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(resident) << "made at start-up";
+    EXPECT_TRUE(captioned) << "the command's own caption";
     EXPECT_TRUE(shown);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(insert);
