@@ -2,13 +2,13 @@
 
 #include "dgn/v7/DgnDavka_Text.h"     // RomanSheetNumber
 #include "foundation/DContexts.h"     // RegisterStateReset
-#include "foundation/DSysUtil_Text.h" // CutFirstW, TrimBlanks
+#include "foundation/DSysUtil_Text.h" // CutFirstW, TrimBlanks, WholeNumberA
 #include "transform/Elipsoid.h"       // DmsRad
 #include "transform/Geocentr.h"
 #include "transform/S42ToJtsk.h" // BLToGaus
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <cstring>
 #include <cmath>
 #include <numbers>
@@ -19,12 +19,6 @@ namespace {
 
 constexpr double TmPi = std::numbers::pi;
 constexpr double TmRad = TmPi / 180;
-
-// The part as a whole number; false for anything else.
-bool TmCislo(const std::string& s, int32_t& n) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-}
 
 // An extent in arc seconds, divided into rows and columns.
 struct TTmSekundy {
@@ -101,9 +95,10 @@ bool TGausKladList::Rozsah(const std::string& JmList, TTopMapRozsah& r) {
     const std::string prvni = CutFirstW(text, "-");
     if (prvni.size() < 2 || prvni[0] < 'A' || prvni[0] > 'W')
         return false;
-    int32_t sloupec = 0;
-    if (!TmCislo(prvni.substr(1), sloupec))
+    const std::optional<int32_t> cislo = WholeNumberA(std::string_view(prvni).substr(1));
+    if (!cislo)
         return false;
+    const int32_t sloupec = *cislo;
     int32_t zona = sloupec - 30;
     if (zona < 1)
         zona = sloupec + 30;
@@ -117,8 +112,8 @@ bool TGausKladList::Rozsah(const std::string& JmList, TTopMapRozsah& r) {
     r.Zona = zona;
     if (!text.empty()) {
         const std::string druha = CutFirstW(text, "-");
-        int32_t n = 0;
-        if (TmCislo(druha, n) && n >= 1 && n <= 144) {
+        const int32_t n = WholeNumberA(druha).value_or(0);
+        if (n >= 1 && n <= 144) {
             s.Bunka(12, n - 1);
             r.MerMapy = 100000;
             // The quarters of 1:50 000, 1:25 000 and 1:10 000.

@@ -20,6 +20,14 @@ namespace tarvo {
 
 namespace {
 
+// A sheet's four corners in metres; the file holds them in centimetres.
+std::array<TDPoint, 4> RohyListu(const TListSahMer& l) {
+    std::array<TDPoint, 4> r;
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = {l.Roh[2 * i] * 0.01, l.Roh[2 * i + 1] * 0.01};
+    return r;
+}
+
 struct TSystem2880 {
     T2DTransf Klic;
     double PosunX;
@@ -177,8 +185,7 @@ int32_t TKlad2880::IndexOf(const TListSahMer& l) {
 }
 
 void TKlad2880::L2ToRohy() {
-    for (size_t i = 0; i < Rohy.size(); ++i)
-        Rohy[i] = {ls.Roh[2 * i] * 0.01, ls.Roh[2 * i + 1] * 0.01};
+    Rohy = RohyListu(ls);
 }
 
 int32_t TKlad2880::CisloListu(const TDPoint& P, TListSahMer& l) {
@@ -192,10 +199,8 @@ int32_t TKlad2880::TestListu(const TDPoint& P, TListSahMer& l) {
         return n;
     FKlad->ReadRecNum(l, n);
     // The ring closed on its first corner: every one of the four edges counts.
-    std::array<TDPoint, 5> rohy;
-    for (size_t i = 0; i < 4; ++i)
-        rohy[i] = {l.Roh[2 * i] * 0.01, l.Roh[2 * i + 1] * 0.01};
-    rohy[4] = rohy[0];
+    const std::array<TDPoint, 4> c = RohyListu(l);
+    const std::array<TDPoint, 5> rohy{c[0], c[1], c[2], c[3], c[0]};
     return StranaPolygonu(P, rohy.data(), int32_t(rohy.size())) ? n : 0;
 }
 
