@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -204,11 +205,7 @@ void TFQydAtlDMT::Stranka(int32_t i) {
 void TFQydAtlDMT::BtnNextClick() {
     if (JeNext)
         return;
-    JeNext = true;
-    struct TKonec {
-        bool& B;
-        ~TKonec() { B = false; }
-    } konec{JeNext};
+    const QScopedValueRollback<bool> konec(JeNext, true);
     const int32_t i = Notebook1->currentIndex();
     if (i == 0) {
         for (int32_t t = 0; t < atPocet; ++t)

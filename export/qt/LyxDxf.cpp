@@ -134,10 +134,11 @@ bool TFExpLyxDXF::FormShow() {
     if (!nacten)
         return false;
     DgnRadkyDoMrizky(*DBGrid1, F, false);
-    FilenameEdit1->setText(QString::fromStdString(F.NavrhJmena()));
+    const std::string navrh = F.NavrhJmena();
+    FilenameEdit1->setText(QString::fromStdString(navrh));
     LabScale->setText(QString::fromStdString(F.TextMeritka()));
     // A file of the proposed name is there: the user may pick another at once.
-    if (platform::FileExists(F.NavrhJmena()))
+    if (platform::FileExists(navrh))
         FilenameEdit1Dialog();
     return true;
 }
