@@ -251,6 +251,8 @@ public:
     void SetSymbPID(int32_t v);
     int32_t SymbZ() const { return BodyAt<int32_t>(26); }
     void SetSymbZ(int32_t v);
+    // The height in metres.
+    double SymbZD() const;
     TKK2Rec SymbKK() const;
     void SetSymbKK(const TKK2Rec& v);
     uint8_t SymbBatr() const;

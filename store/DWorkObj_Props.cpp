@@ -207,6 +207,10 @@ void TElemObj::SetXYD(const TDPoint& v) {
     SetXYL(Tr().DP_LP(v));
 }
 
+double TElemObj::SymbZD() const {
+    return Tr().ToDouble(SymbZ());
+}
+
 void TElemObj::SetHeight(double v) {
     SetBodyField<uint16_t>(8, SizeToMul(v), esSize);
 }

@@ -1,8 +1,9 @@
 // XML over libxml2: a streaming reader that walks a document node by node and hands one element with
-// its subtree at a time as a node, a whole document for small files, and the node operations the
-// readers of exchange files use. With the reader memory stays at the subtree being read. Network access, DTD loading and entity expansion
-// are off; a document that declares entities or refers to one is refused, as is one that is not
-// well-formed, with an EXmlError that names the line.
+// its subtree at a time as a node, a whole document for small files, the node operations the
+// readers of exchange files use, and documents built element by element and written out. With the reader
+// memory stays at the subtree being read. Network access, DTD loading and entity expansion are off; a
+// document that declares entities or refers to one is refused, as is one that is not well-formed, with an
+// EXmlError that names the line.
 #pragma once
 
 #include "platform/Exception.h"
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+struct _xmlDoc;
 struct _xmlNode;
 struct _xmlTextReader;
 
@@ -166,6 +168,59 @@ private:
     template <class F> void Load(F&& parse);
 
     std::unique_ptr<TXmlTree> FTree;
+};
+
+// The namespace of GML 3.2. A built name with the prefix "gml" that is not declared where it stands
+// resolves to it.
+inline constexpr std::string_view GmlNamespaceURI = "http://www.opengis.net/gml/3.2";
+
+// An element of a document being built: a plain handle, valid while its document is. Names are
+// written "local" or "prefix:local". A prefix resolves to its declaration in scope; the prefix "gml"
+// where none is in scope is declared once, on the parent of the new element (on the element that
+// takes a prefixed attribute), so that its siblings and descendants share the declaration and the
+// written text is namespace-well-formed. Any other undeclared prefix raises EXmlError.
+class TXmlElement {
+public:
+    TXmlElement() = default;
+    explicit TXmlElement(_xmlNode* n) : FNode(n) {}
+
+    explicit operator bool() const { return FNode != nullptr; }
+    // A child added after the others. Without a prefix it takes the default namespace in scope.
+    TXmlElement AddChild(std::string_view name);
+    // A child in the namespace of that URI (none when empty): a name without a prefix makes the
+    // namespace the default one, declared on the child unless it is the default in scope already.
+    TXmlElement AddChild(std::string_view name, std::string_view namespaceURI);
+    // Sets or replaces the attribute; a name without a prefix is in no namespace.
+    void SetAttribute(std::string_view name, std::string_view value);
+    // Appends text, written with the escapes it needs.
+    void AddText(std::string_view text);
+    // The element for reading.
+    TXmlNode Node() const { return TXmlNode(FNode); }
+
+private:
+    TXmlElement Add(_xmlNode* child);
+
+    _xmlNode* FNode = nullptr;
+};
+
+// A document built in memory and written as UTF-8 with an XML declaration.
+class TXmlBuilder {
+public:
+    TXmlBuilder();
+    ~TXmlBuilder();
+    TXmlBuilder(const TXmlBuilder&) = delete;
+    TXmlBuilder& operator=(const TXmlBuilder&) = delete;
+
+    // The root element, replacing one made before; namespaces as for TXmlElement::AddChild.
+    TXmlElement CreateRoot(std::string_view name);
+    TXmlElement CreateRoot(std::string_view name, std::string_view namespaceURI);
+    TXmlElement Root() const;
+    std::string SaveToMemory() const;
+    // The whole file written through the atomic writer: on a failure the file is as it was.
+    void SaveToFile(const std::string& fileName) const;
+
+private:
+    std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> FDoc;
 };
 
 } // namespace tarvo::platform

@@ -1,0 +1,181 @@
+#include "platform/Files.h"
+#include "platform/xml/Xml.h"
+
+#include <libxml/tree.h>
+
+#include <string>
+
+namespace tarvo::platform {
+
+namespace {
+
+const xmlChar* X(const std::string& s) {
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
+
+// A name as written, split at its colon; raises for what XML does not take as a qualified name.
+struct TQName {
+    explicit TQName(std::string_view name) {
+        const std::string whole(name);
+        if (name.empty() || xmlValidateQName(X(whole), 0) != 0)
+            throw EXmlError("XML: \"" + whole + "\" is not an element or attribute name");
+        const size_t colon = name.find(':');
+        if (colon != std::string_view::npos) {
+            Prefix.assign(name.substr(0, colon));
+            Local.assign(name.substr(colon + 1));
+        } else {
+            Local = whole;
+        }
+    }
+    bool Prefixed() const { return !Prefix.empty(); }
+
+    std::string Prefix, Local;
+};
+
+bool SameHref(const xmlNs* ns, std::string_view uri) {
+    const std::string_view href = ns && ns->href ? reinterpret_cast<const char*>(ns->href) : "";
+    return href == uri;
+}
+
+// The namespace of a prefix as it stands at scope; the prefix "gml" undeclared there is declared on
+// declareOn.
+xmlNs* Resolve(xmlNode* scope, xmlNode* declareOn, const std::string& prefix) {
+    if (xmlNs* ns = xmlSearchNs(scope->doc, scope, X(prefix)))
+        return ns;
+    if (prefix != "gml")
+        throw EXmlError("XML: the prefix \"" + prefix + "\" is not declared");
+    const std::string uri(GmlNamespaceURI);
+    xmlNs* ns = xmlNewNs(declareOn, X(uri), X(prefix));
+    if (!ns)
+        throw EXmlError("XML: the namespace of the prefix \"gml\" cannot be declared");
+    return ns;
+}
+
+// The namespace of an element in that URI: one in scope above it that fits, else declared on it.
+void SetNamespace(xmlNode* element, xmlNode* scope, const TQName& q, std::string_view uri) {
+    const xmlChar* prefix = q.Prefixed() ? X(q.Prefix) : nullptr;
+    xmlNs* ns = scope ? xmlSearchNs(scope->doc, scope, prefix) : nullptr;
+    if (!SameHref(ns, uri)) {
+        if (uri.empty() && !ns) {
+            ns = nullptr; // no namespace, and no default one to undo
+        } else {
+            const std::string href(uri);
+            ns = xmlNewNs(element, X(href), prefix);
+            if (!ns)
+                throw EXmlError("XML: the namespace \"" + href + "\" cannot be declared");
+        }
+    }
+    xmlSetNs(element, ns);
+}
+
+xmlNode* NewElement(xmlDoc* doc, const TQName& q) {
+    xmlNode* n = xmlNewDocNode(doc, nullptr, X(q.Local), nullptr);
+    if (!n)
+        throw EXmlError("XML: the element \"" + q.Local + "\" cannot be made");
+    return n;
+}
+
+xmlNode* Checked(xmlNode* n) {
+    if (!n)
+        throw EXmlError("XML: no element to add to");
+    return n;
+}
+
+} // namespace
+
+// TXmlElement
+
+TXmlElement TXmlElement::Add(xmlNode* child) {
+    if (!xmlAddChild(FNode, child)) {
+        xmlFreeNode(child);
+        throw EXmlError("XML: the element cannot be added");
+    }
+    return TXmlElement(child);
+}
+
+TXmlElement TXmlElement::AddChild(std::string_view name) {
+    const TQName q(name);
+    xmlNode* parent = Checked(FNode);
+    // Resolved before the child exists: a declaration the prefix needs goes on the parent.
+    xmlNs* ns = q.Prefixed() ? Resolve(parent, parent, q.Prefix) : xmlSearchNs(parent->doc, parent, nullptr);
+    xmlNode* child = NewElement(parent->doc, q);
+    xmlSetNs(child, ns);
+    return Add(child);
+}
+
+TXmlElement TXmlElement::AddChild(std::string_view name, std::string_view namespaceURI) {
+    const TQName q(name);
+    xmlNode* parent = Checked(FNode);
+    xmlNode* child = NewElement(parent->doc, q);
+    try {
+        SetNamespace(child, parent, q, namespaceURI);
+    } catch (...) {
+        xmlFreeNode(child);
+        throw;
+    }
+    return Add(child);
+}
+
+void TXmlElement::SetAttribute(std::string_view name, std::string_view value) {
+    const TQName q(name);
+    xmlNode* n = Checked(FNode);
+    xmlNs* ns = q.Prefixed() ? Resolve(n, n, q.Prefix) : nullptr;
+    if (!xmlSetNsProp(n, ns, X(q.Local), X(std::string(value))))
+        throw EXmlError("XML: the attribute \"" + std::string(name) + "\" cannot be set");
+}
+
+void TXmlElement::AddText(std::string_view text) {
+    xmlNode* n = Checked(FNode);
+    if (text.size() > size_t(INT32_MAX))
+        throw EXmlError("XML: the text is too long");
+    xmlNodeAddContentLen(n, reinterpret_cast<const xmlChar*>(text.data()), int(text.size()));
+}
+
+// TXmlBuilder
+
+TXmlBuilder::TXmlBuilder() : FDoc(xmlNewDoc(BAD_CAST "1.0"), &xmlFreeDoc) {
+    if (!FDoc)
+        throw EXmlError("XML: the document cannot be made");
+}
+
+TXmlBuilder::~TXmlBuilder() = default;
+
+TXmlElement TXmlBuilder::CreateRoot(std::string_view name) {
+    const TQName q(name);
+    xmlNode* root = NewElement(FDoc.get(), q);
+    if (xmlNode* old = xmlDocSetRootElement(FDoc.get(), root))
+        xmlFreeNode(old);
+    if (q.Prefixed())
+        xmlSetNs(root, Resolve(root, root, q.Prefix));
+    return TXmlElement(root);
+}
+
+TXmlElement TXmlBuilder::CreateRoot(std::string_view name, std::string_view namespaceURI) {
+    const TQName q(name);
+    xmlNode* root = NewElement(FDoc.get(), q);
+    if (xmlNode* old = xmlDocSetRootElement(FDoc.get(), root))
+        xmlFreeNode(old);
+    SetNamespace(root, nullptr, q, namespaceURI);
+    return TXmlElement(root);
+}
+
+TXmlElement TXmlBuilder::Root() const {
+    return TXmlElement(xmlDocGetRootElement(FDoc.get()));
+}
+
+std::string TXmlBuilder::SaveToMemory() const {
+    xmlChar* buf = nullptr;
+    int len = 0;
+    xmlDocDumpMemoryEnc(FDoc.get(), &buf, &len, "UTF-8");
+    if (!buf)
+        throw EXmlError("XML: the document cannot be written");
+    std::string text(reinterpret_cast<const char*>(buf), size_t(len));
+    xmlFree(buf);
+    return text;
+}
+
+void TXmlBuilder::SaveToFile(const std::string& fileName) const {
+    WriteFileAtomic(fileName, SaveToMemory());
+}
+
+} // namespace tarvo::platform
