@@ -1,6 +1,7 @@
 #include "foundation/DSysUtil_DateTime.h"
 
 #include "platform/Clock.h"
+#include "platform/Format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -121,6 +122,76 @@ double ShortStrToDate(std::string_view text) {
     if (!DateNumber(text, y) || !text.empty())
         return 0;
     return EncodeDateDays(y, m, d);
+}
+
+namespace {
+
+// Exactly n digits at the start of text, which moves past them.
+bool IsoDigits(std::string_view& text, size_t n, int& v) {
+    if (text.size() < n)
+        return false;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + n, v);
+    if (ec != std::errc() || p != text.data() + n)
+        return false;
+    text.remove_prefix(n);
+    return true;
+}
+
+bool IsoSeparator(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> IsoNaMistniCas(std::string_view text) {
+    using namespace std::chrono;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!IsoDigits(text, 4, y) || !IsoSeparator(text, '-') || !IsoDigits(text, 2, mo) ||
+        !IsoSeparator(text, '-') || !IsoDigits(text, 2, d))
+        return std::nullopt;
+    const year_month_day ymd{year(y), month(unsigned(mo)), day(unsigned(d))};
+    if (!ymd.ok())
+        return std::nullopt;
+    const bool cas = IsoSeparator(text, 'T') || IsoSeparator(text, ' ');
+    if (cas) {
+        if (!IsoDigits(text, 2, h) || !IsoSeparator(text, ':') || !IsoDigits(text, 2, mi))
+            return std::nullopt;
+        if (IsoSeparator(text, ':') && !IsoDigits(text, 2, s))
+            return std::nullopt;
+        if (IsoSeparator(text, '.') || IsoSeparator(text, ','))
+            while (!text.empty() && text.front() >= '0' && text.front() <= '9')
+                text.remove_prefix(1);
+        if (h > 23 || mi > 59 || s > 59)
+            return std::nullopt;
+    }
+    if (text.empty()) {
+        if (!cas)
+            return platform::Format("%.4d-%.2d-%.2d", {y, mo, d});
+        std::tm t{};
+        t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
+        return FormatDateTime("yyyy-MM-dd HH:mm:ss", t);
+    }
+    int posun = 0;
+    if (!IsoSeparator(text, 'Z')) {
+        const bool minus = text.front() == '-';
+        int oh = 0, om = 0;
+        if (!(IsoSeparator(text, '+') || IsoSeparator(text, '-')) || !IsoDigits(text, 2, oh))
+            return std::nullopt;
+        IsoSeparator(text, ':');
+        if (!text.empty() && !IsoDigits(text, 2, om))
+            return std::nullopt;
+        posun = (minus ? -1 : 1) * (oh * 60 + om) * 60;
+    }
+    if (!text.empty())
+        return std::nullopt;
+    const std::time_t utc =
+        std::time_t((sys_days(ymd).time_since_epoch() / seconds(1)) + h * 3600 + mi * 60 + s - posun);
+    std::tm mistni{};
+    localtime_r(&utc, &mistni);
+    return FormatDateTime("yyyy-MM-dd HH:mm:ss", mistni);
 }
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ double EncodeDateDays(int32_t year, int32_t month, int32_t day);
 std::string DateToShortStr(double days);
 // The day of a short date "d.M.yyyy" (blanks around it allowed); 0 when empty or no date.
 double ShortStrToDate(std::string_view text);
+
+// An ISO 8601 date ("2021-03-15") or date and time ("2021-03-15T10:30:00", seconds and their fraction
+// optional), with "Z" or a zone offset ("+02:00", "-0130") converted to local time: "yyyy-MM-dd" for a date
+// alone, "yyyy-MM-dd HH:mm:ss" otherwise; none for any other text.
+std::optional<std::string> IsoNaMistniCas(std::string_view text);
 
 } // namespace tarvo

@@ -3,6 +3,7 @@
 #include "foundation/DSysUtil_DateTime.h"
 #include "foundation/DSysUtil_Errors.h"
 #include "platform/Format.h"
+#include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,35 @@ TEST(DateTimeText, PatternsOfTheFormatSettings) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(c.pattern, t), c.text) << c.pattern;
     EXPECT_EQ(DateTimeToStr(t, MakeProgFormatSettings({})), "5.3.2026 7:04:09");
+}
+
+TEST(DateTimeText, IsoDatesAndTimesBecomeLocalTime) {
+    struct TTzReset {
+        ~TTzReset() { tzset(); }
+    } reset;
+    const tarvo::test::TEnvironmentScope tz("TZ", "UTC");
+    tzset();
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"2021-03-15", "2021-03-15"},
+        {"2021-03-15T10:30", "2021-03-15 10:30:00"},
+        {"2021-03-15T10:30:05.250Z", "2021-03-15 10:30:05"},
+        {"2021-03-15T00:30:00+01:00", "2021-03-14 23:30:00"},
+        {"2021-03-15T23:00:00-0130", "2021-03-16 00:30:00"},
+        {"2021-02-30", nullptr},
+        {"2021-3-15", nullptr},
+        {"2021-03-15T25:00", nullptr},
+        {"2021-03-15 x", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> got = tarvo::IsoNaMistniCas(c.in);
+        if (c.out)
+            EXPECT_EQ(got.value_or("none"), c.out) << c.in;
+        else
+            EXPECT_FALSE(got) << c.in;
+    }
 }

@@ -1,0 +1,145 @@
+// The VFZE work database beside a drawing: the content of a road project's land-take exchange file (header,
+// sections, subjects, building objects, elements with their attributes, parcels and geometric plans) in a
+// SQLite file named like the drawing with the extension ".vfze_a". A new file is made complete with its
+// schema and code lists in one transaction and takes its name only then; an Access file of the same name
+// from an earlier installation is converted once and kept beside it as ".vfze_a.mdb". Every value is
+// bound, never pasted into a statement; values are variants in which null and empty text differ.
+#pragma once
+
+#include "foundation/DSysUtil_Types.h" // TAddPrn
+#include "platform/DbQuery.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo {
+
+struct TFeatureRec;
+
+using TVfzeHodnota = platform::TFieldValue;
+
+// status after opening: a file made now, an existing file opened.
+enum : uint8_t { vfzeNova = 1, vfzeStavajici = 2 };
+
+// The statements that make an empty database, in their order: 18 tables and 3 indexes.
+std::vector<std::string> VfzeDdl();
+
+class TVfzeA {
+public:
+    // What the database needs of the program: where protocol lines go, and the version the header's
+    // "software" names.
+    struct TOkoli {
+        TAddPrn AddPrn;
+        std::string Verze;
+    };
+
+    // Nove: opens the database of the drawing, making it when it is missing; raises what opening or
+    // making raises (a file that is neither ours nor an Access database is refused).
+    explicit TVfzeA(const std::string& celeJmenoVykresu, TOkoli okoli = {});
+    ~TVfzeA();
+    TVfzeA(const TVfzeA&) = delete;
+    TVfzeA& operator=(const TVfzeA&) = delete;
+
+    // Makes the database file from the statements and fills the code lists, all in one transaction on a
+    // file of its own that takes the name only when complete; on failure nothing is left and the error
+    // is raised.
+    static void Vytvorit(const std::string& jmenoMdb, const std::vector<std::string>& ddl);
+
+    void zavrit();
+    bool Otevrena() const { return FDb != nullptr; }
+    // Closes and opens again the element and attribute views.
+    void obnovitJenZdrojeObsah();
+
+    // Ids and counts.
+    int32_t noveIdVykPrvku();
+    int32_t noveIdSubjektu();
+    int32_t noveIdSo();
+    // Elements of meaning "b" are numbered apart from all others.
+    int32_t noveIdVfze(const std::string& vyznam);
+    int32_t pocetPrvku();
+    int32_t nenalezenePrvky();
+
+    // Elements and their attributes. The current element is the one inserted or named last; the
+    // attributes go to it.
+    bool jePrvek(const std::string& idVyk);
+    std::string getVyznamPrvku(int32_t idVyk);
+    // False on any failure (a duplicate id, a value that does not convert); the current element stays.
+    bool pridatPrvek(int32_t idVyk, int32_t idVfze, const std::string& vyznam, const TVfzeHodnota& vymera,
+                     const TVfzeHodnota& delka, const TVfzeHodnota& usek, const TVfzeHodnota& ozn,
+                     const TVfzeHodnota& stav, const TVfzeHodnota& pozn, const TVfzeHodnota& par,
+                     const TVfzeHodnota& gpPar, const TVfzeHodnota& gpInfo);
+    bool pridatAtribut(int32_t idVyk, const std::string& atribut, const TVfzeHodnota& hodnota);
+    // False when nothing was written: a null or empty value, or the same row present already.
+    bool zapsatAtribut(const std::string& atribut, const TVfzeHodnota& hodnota);
+    void zmenaIdVyk(int32_t stareIdVyk, int32_t noveIdVyk);
+    int32_t kopieIdVyk(int32_t stareIdVyk);
+    void smazatIdVyk(int64_t idVyk);
+    // Marks every element as not found; the sweep deletes those still marked, with their attributes.
+    void smazatPrvky();
+    void trvaleSmazatPrvky();
+    // Queries over the connection, not opened.
+    std::unique_ptr<platform::TDbQuery> dotazProExportZabory();
+    std::unique_ptr<platform::TDbQuery> dotazProExportBremena();
+    std::unique_ptr<platform::TDbQuery> dotazProExportOchrPasma();
+    std::unique_ptr<platform::TDbQuery> dotazProExportLokalita();
+
+    // Header, sections, subjects, building objects.
+    void pridatHlavicku(bool zakladniUdaje);
+    // Refuses a name that is no column of the header before any statement runs; the two validity dates
+    // are read as ISO 8601 (a zone offset converted to local time).
+    void upravitHl(const std::string& atribut, const std::string& hodnota);
+    void pridatHlAtribut(const std::string& hodnota);
+    int32_t pridatVychoziUsek();
+    void pridatUsek(const TVfzeHodnota& id, const TVfzeHodnota& cislo, const TVfzeHodnota& nazev);
+    void pridatSubjekt(const TVfzeHodnota& id, const TVfzeHodnota& nazev, const TVfzeHodnota& ico,
+                       const TVfzeHodnota& typ);
+    int32_t getIdSubjekt(const std::string& nazev);
+    // 0 nothing done (a key value missing), 1 inserted, 2 number or name changed, 3 present as given.
+    // An idVyk of -1 stores no element link.
+    int32_t pridatSo(const TVfzeHodnota& id, const TVfzeHodnota& cislo, const TVfzeHodnota& nazev,
+                     const TVfzeHodnota& usek, const TVfzeHodnota& priorita, int64_t idVyk,
+                     const std::vector<std::string>* nabyvatele = nullptr,
+                     const std::vector<std::string>* investori = nullptr);
+    void pridatSoAtribut(const std::string& atribut, const TVfzeHodnota& hodnota);
+    int32_t getIdSo(const std::string& cislo);
+    // A value whose text is no whole number becomes null.
+    static TVfzeHodnota jenCeleCislo(const TVfzeHodnota& hodnota);
+
+    uint8_t status = 0; // vfzeNova, vfzeStavajici, or the caller's own marks
+    std::string jmenoVykresu, jmenoMdb;
+    int32_t maxIdAtr1 = 0, maxIdAtr2 = 0, maxIdSoAtr = 0, minIdGpPar = 0, maxIdGpPEPV = 0;
+
+    // Browse views for an editor, closed until it opens them.
+    platform::TDbQuery zdrojOrgJednotka, zdrojStupenDokumentace, zdrojTypPrvku, zdrojOchrana, zdrojSubjTyp,
+        zdrojSubjekt, zdrojSo, zdrojHl, zdrojHlKomuni, zdrojHlEtapa, zdrojPrvek, zdrojObsahInt,
+        zdrojObsahText, zdrojObsahSo, zdrojObsahNabyvatel, zdrojObsahOpravneny, zdrojObsahInvestor,
+        zdrojObsahOchrana, zdrojPar, zdrojGp, zdrojGp2, zdrojGpPar, zdrojPepv, zdrojSoNabyvatel,
+        zdrojSoInvestor, zdrojKatuze;
+    // Lookups for an editor, prepared at opening.
+    platform::TDbStatement dHledPrvek, dHledSo, dHledParc, dHledParc2, dHledGpParc, dHledGpParc2;
+
+    platform::TDbConnection& Db() { return *FDb; }
+
+private:
+    void otevrit();
+    void Prevest();
+    void RozsiritPrvek();
+    void Pripravit();
+    void VytvoritZdroje();
+    void NastavitCitace();
+    int32_t Cislo(const std::string& sql);
+    std::unique_ptr<platform::TDbQuery> Dotaz(const std::string& sql);
+
+    TOkoli FOkoli;
+    std::unique_ptr<platform::TDbConnection> FDb;
+    // The current element and the current building object.
+    std::optional<int64_t> FPrvek, FSo;
+    platform::TDbStatement dotaz0, dotaz, dotaz1, dotaz2, dotaz21, dotaz3, dotaz31, dPridatSubjekt, dPocetSo,
+        dUpravaSo, dPridatSo, dPridatSoAtr, dJeSoAtribut, dPridatHlAtr, dPridatUsek;
+};
+
+} // namespace tarvo

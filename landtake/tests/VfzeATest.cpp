@@ -1,0 +1,316 @@
+#include "landtake/VfzeA.h"
+
+#include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+using platform::TDbConnection;
+using platform::TDbStatement;
+
+// The rows of a query, each as its columns joined by '|', null as "-".
+std::vector<std::string> Radky(TDbConnection& db, const std::string& sql) {
+    TDbStatement s = db.Prepare(sql);
+    std::vector<std::string> rows;
+    while (s.Step()) {
+        std::string r;
+        for (int i = 0; i < s.ColumnCount(); ++i)
+            r += (i ? "|" : "") + (s.ColumnNull(i) ? std::string("-") : s.ColumnText(i));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string Jedna(TVfzeA& db, const std::string& sql) {
+    const std::vector<std::string> r = Radky(db.Db(), sql);
+    return r.empty() ? "none" : r.front();
+}
+
+class VfzeATest : public ::testing::Test {
+protected:
+    std::string Vykres() const { return Dir.Path + "/stavba.QYD2"; }
+    std::string Mdb() const { return Dir.Path + "/stavba.vfze_a"; }
+    std::unique_ptr<TVfzeA> Otevrit() {
+        return std::make_unique<TVfzeA>(Vykres(), TVfzeA::TOkoli{{}, "1.0.0.0"});
+    }
+    TTestDir Dir;
+};
+
+TEST_F(VfzeATest, ANewDatabaseHasItsTablesIndexesAndCodeLists) {
+    auto db = Otevrit();
+    EXPECT_EQ(db->status, vfzeNova);
+    EXPECT_EQ(db->jmenoMdb, Mdb());
+    EXPECT_EQ(db->Db().Tables(),
+              (std::vector<std::string>{"cis_orgjedn", "cis_stdok", "cis_prvek", "cis_ochrana", "cis_subjtyp",
+                                        "prvek", "obsah_int", "obsah_text", "hlavicka", "komunikace", "usek",
+                                        "subjekt", "so", "so_atr", "parcela", "gp", "gp_par", "gp_pepv"}));
+    EXPECT_EQ(db->Db().Columns("prvek").size(), 14u);
+    EXPECT_EQ(Jedna(*db, "SELECT popis FROM cis_orgjedn WHERE id='sz.80106'"),
+              "Správa železnic,  O6 - Odbor přípravy staveb");
+    EXPECT_EQ(Jedna(*db, "SELECT popis FROM cis_prvek WHERE id='90'"), "Lokalita");
+    EXPECT_EQ(db->maxIdAtr1, 1);
+    EXPECT_EQ(db->maxIdSoAtr, 1);
+    // Every browse view is a valid query over the new schema.
+    for (platform::TDbQuery* q : {&db->zdrojOrgJednotka,
+                                  &db->zdrojStupenDokumentace,
+                                  &db->zdrojTypPrvku,
+                                  &db->zdrojOchrana,
+                                  &db->zdrojSubjTyp,
+                                  &db->zdrojSubjekt,
+                                  &db->zdrojSo,
+                                  &db->zdrojHl,
+                                  &db->zdrojHlKomuni,
+                                  &db->zdrojHlEtapa,
+                                  &db->zdrojPrvek,
+                                  &db->zdrojObsahInt,
+                                  &db->zdrojObsahText,
+                                  &db->zdrojObsahSo,
+                                  &db->zdrojObsahNabyvatel,
+                                  &db->zdrojObsahOpravneny,
+                                  &db->zdrojObsahInvestor,
+                                  &db->zdrojObsahOchrana,
+                                  &db->zdrojPar,
+                                  &db->zdrojGp,
+                                  &db->zdrojGp2,
+                                  &db->zdrojGpPar,
+                                  &db->zdrojPepv,
+                                  &db->zdrojSoNabyvatel,
+                                  &db->zdrojSoInvestor}) {
+        EXPECT_FALSE(q->Active());
+        EXPECT_NO_THROW(q->Open()) << q->SQL;
+    }
+    EXPECT_EQ(db->zdrojTypPrvku.RecordCount(), 12);
+    EXPECT_NO_THROW(db->obnovitJenZdrojeObsah());
+    db->zavrit();
+
+    // The engine's own tool reads the file as written.
+    const std::string counts = RunTool(
+        "sqlite3 -batch " + Mdb() +
+        " \"SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type='table'), (SELECT group_concat(name) FROM "
+        "(SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name)), (SELECT "
+        "COUNT(*) "
+        "FROM cis_orgjedn), (SELECT COUNT(*) FROM cis_stdok), (SELECT COUNT(*) FROM cis_prvek), (SELECT "
+        "COUNT(*) "
+        "FROM cis_ochrana), (SELECT COUNT(*) FROM cis_subjtyp)\"");
+    EXPECT_EQ(counts, "18|idx_spojeny1,idx_spojeny2,idx_typ|41|11|12|30|7\n");
+
+    auto znovu = Otevrit();
+    EXPECT_EQ(znovu->status, vfzeStavajici);
+    EXPECT_EQ(Jedna(*znovu, "SELECT COUNT(*) FROM cis_orgjedn"), "41")
+        << "no second insert of the code lists";
+}
+
+TEST_F(VfzeATest, AnOlderElementTableGainsTheReservedColumns) {
+    struct TCase {
+        const char* Bez;
+        std::vector<std::string> Konec;
+    };
+    const TCase cases[] = {
+        {", [v1] DOUBLE, [v2] VARCHAR(255)", {"gp_info", "v1", "v2"}},
+        {", [v2] VARCHAR(255)", {"gp_info", "v1", "v2"}},
+    };
+    for (const TCase& c : cases) {
+        std::filesystem::remove(Mdb());
+        std::vector<std::string> ddl = VfzeDdl();
+        const size_t at = ddl[5].find(c.Bez);
+        ASSERT_NE(at, std::string::npos);
+        ddl[5].erase(at, std::strlen(c.Bez));
+        TVfzeA::Vytvorit(Mdb(), ddl);
+        auto db = Otevrit();
+        EXPECT_EQ(db->status, vfzeStavajici);
+        const std::vector<std::string> cols = db->Db().Columns("prvek");
+        ASSERT_EQ(cols.size(), 14u) << c.Bez;
+        EXPECT_EQ(std::vector<std::string>(cols.end() - 3, cols.end()), c.Konec);
+    }
+}
+
+TEST_F(VfzeATest, AFailedCreationLeavesNoFileAndRaises) {
+    std::vector<std::string> ddl = VfzeDdl();
+    ddl[4] = "CREATE TABLE [cis_subjtyp] (";
+    EXPECT_THROW(TVfzeA::Vytvorit(Mdb(), ddl), platform::EDbError);
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.Path)) << "neither the database nor its temporary file";
+
+    EXPECT_THROW(TVfzeA(Dir.Path + "/chybi/stavba.QYD2"), std::exception) << "a folder that does not exist";
+}
+
+TEST_F(VfzeATest, AFileOfAnotherKindIsRefusedAndLeftAsItWas) {
+    Dir.Write("stavba.vfze_a", "neni databaze");
+    EXPECT_THROW(Otevrit(), platform::EDbError);
+    EXPECT_EQ(ReadTestFile(Mdb()), "neni databaze");
+}
+
+TEST_F(VfzeATest, AnAccessFileIsConvertedOnceAndKeptBesideTheNewDatabase) {
+    const std::string access = TARVO_TESTDATA "/jackcess-mdb/fixedTextTestV2000.mdb";
+    std::filesystem::copy_file(access, Mdb());
+    {
+        auto db = Otevrit();
+        EXPECT_EQ(db->status, vfzeStavajici);
+        EXPECT_EQ(db->Db().Tables().size(), 18u) << "the schema of ours, the file's other tables left out";
+        EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM cis_ochrana"), "30");
+    }
+    EXPECT_EQ(ReadTestFile(Mdb() + ".mdb"), ReadTestFile(access));
+    EXPECT_EQ(ReadTestFile(Mdb()).substr(0, 15), "SQLite format 3");
+    EXPECT_EQ(Otevrit()->status, vfzeStavajici) << "opened as it is from now on";
+
+    // A kept file of the name is never overwritten: the conversion is refused.
+    std::filesystem::remove(Mdb());
+    std::filesystem::copy_file(access, Mdb());
+    std::filesystem::remove(Mdb() + ".mdb");
+    Dir.Write("stavba.vfze_a.mdb", "starsi");
+    EXPECT_THROW(Otevrit(), platform::EDbError);
+    EXPECT_EQ(ReadTestFile(Mdb()), ReadTestFile(access));
+    EXPECT_EQ(ReadTestFile(Mdb() + ".mdb"), "starsi");
+}
+
+TEST_F(VfzeATest, IdsOfEmptyTablesStartAtOneAndMeaningBIsNumberedApart) {
+    auto db = Otevrit();
+    EXPECT_EQ(db->noveIdVykPrvku(), 1);
+    EXPECT_EQ(db->noveIdSo(), 1);
+    EXPECT_EQ(db->noveIdSubjektu(), 1);
+    EXPECT_EQ(db->noveIdVfze("11"), 1);
+    EXPECT_EQ(db->nenalezenePrvky(), 0);
+    ASSERT_TRUE(db->pridatPrvek(1, 5, "11", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(2, 2, "b", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_EQ(db->noveIdVfze("70"), 6);
+    EXPECT_EQ(db->noveIdVfze("b"), 3);
+    EXPECT_EQ(db->noveIdVykPrvku(), 3);
+    EXPECT_EQ(db->pocetPrvku(), 2);
+    EXPECT_TRUE(db->jePrvek("2"));
+    EXPECT_FALSE(db->jePrvek("3"));
+    EXPECT_EQ(db->getVyznamPrvku(2), "b");
+    EXPECT_EQ(db->getVyznamPrvku(9), "");
+}
+
+TEST_F(VfzeATest, AttributesGoToTheCurrentElementOncePerValue) {
+    auto db = Otevrit();
+    ASSERT_TRUE(db->pridatPrvek(1, 1, "11", std::string("12,5"), {}, {}, {}, {}, {}, {}, std::string(), {}));
+    EXPECT_FALSE(db->zapsatAtribut("ochranaKod", std::string())) << "empty text writes nothing";
+    EXPECT_FALSE(db->zapsatAtribut("ochranaKod", {})) << "null writes nothing";
+    EXPECT_TRUE(db->zapsatAtribut("ochranaKod", std::string("101")));
+    EXPECT_FALSE(db->zapsatAtribut("ochranaKod", std::string("101"))) << "the same row twice";
+    EXPECT_TRUE(db->zapsatAtribut("ochranaKod", std::string("102")));
+    EXPECT_TRUE(db->zapsatAtribut("objektId", std::string("7")));
+    EXPECT_FALSE(db->zapsatAtribut("objektId", int32_t(7))) << "the number and its text are one value";
+
+    ASSERT_TRUE(db->pridatPrvek(2, 2, "70", std::string("3.25"), {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_FALSE(db->pridatPrvek(2, 3, "70", {}, {}, {}, {}, {}, {}, {}, {}, {})) << "a duplicate id";
+    EXPECT_FALSE(db->pridatPrvek(3, 3, "70", {}, {}, std::string("x"), {}, {}, {}, {}, {}, {}))
+        << "a section that is no number";
+    EXPECT_TRUE(db->zapsatAtribut("investorSubjektId", std::string("4"))) << "to element 2, inserted last";
+
+    EXPECT_EQ(Radky(db->Db(), "SELECT id, id_vyk, atribut, hodnota, typeof(hodnota) FROM obsah_int"),
+              (std::vector<std::string>{"1|1|objektId|7|integer", "2|2|investorSubjektId|4|integer"}));
+    EXPECT_EQ(Radky(db->Db(), "SELECT id, id_vyk, atribut, hodnota, typeof(hodnota) FROM obsah_text"),
+              (std::vector<std::string>{"1|1|ochranaKod|101|text", "2|1|ochranaKod|102|text"}));
+    EXPECT_EQ(Radky(db->Db(), "SELECT vymera, gp_par FROM prvek ORDER BY id_vyk"),
+              (std::vector<std::string>{"12.5|-", "3.25|-"}));
+    EXPECT_TRUE(db->pridatAtribut(1, "objektId", int32_t(8)));
+    EXPECT_EQ(Jedna(*db, "SELECT id_vyk FROM obsah_int WHERE hodnota=8"), "1");
+    EXPECT_EQ(db->maxIdAtr1, 4);
+
+    db->zmenaIdVyk(1, 10);
+    EXPECT_EQ(Radky(db->Db(), "SELECT DISTINCT id_vyk FROM obsah_text"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(Jedna(*db, "SELECT vymera FROM prvek WHERE id_vyk=10"), "12.5");
+    EXPECT_EQ(db->kopieIdVyk(10), 11);
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM obsah_text WHERE id_vyk=11"), "0")
+        << "a copy has no attributes";
+
+    db->smazatIdVyk(10);
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM obsah_text"), "0") << "its attributes go with it";
+    db->smazatPrvky();
+    EXPECT_EQ(db->nenalezenePrvky(), 2);
+    db->trvaleSmazatPrvky();
+    for (const char* t : {"prvek", "obsah_int", "obsah_text"})
+        EXPECT_EQ(Jedna(*db, std::string("SELECT COUNT(*) FROM ") + t), "0") << t;
+}
+
+TEST_F(VfzeATest, BuildingObjectsAreAddedChangedOrKeptAndLinkedToSubjects) {
+    auto db = Otevrit();
+    db->pridatSubjekt(int32_t(1), std::string("Kraj"), std::string("123"), std::string("3"));
+    db->pridatSubjekt(int32_t(2), std::string("Obec"), {}, std::string("x"));
+    db->pridatSubjekt(int32_t(3), {}, {}, {});
+    EXPECT_EQ(Radky(db->Db(), "SELECT * FROM subjekt"),
+              (std::vector<std::string>{"1|Kraj|123|3", "2|Obec|-|-"}));
+    EXPECT_EQ(db->getIdSubjekt("Obec"), 2);
+    EXPECT_EQ(db->getIdSubjekt("Nikdo"), -1);
+
+    const std::vector<std::string> nab{"1"}, inv{"2", ""};
+    EXPECT_EQ(db->pridatSo(std::string("5"), std::string("SO 101"), std::string("Most"), std::string("1"),
+                           std::string("A"), -1, &nab),
+              1);
+    EXPECT_EQ(
+        db->pridatSo(std::string("5"), std::string("SO 101"), std::string("Most"), {}, {}, 3, &nab, &inv), 3)
+        << "present as given, the missing links still added";
+    EXPECT_EQ(
+        db->pridatSo(std::string("5"), std::string("SO 101"), std::string("Most přes potok"), {}, {}, 3), 2);
+    EXPECT_EQ(db->pridatSo({}, std::string("SO 102"), std::string("Val"), {}, {}, -1), 0);
+    EXPECT_EQ(db->pridatSo(int32_t(6), std::string("SO 102"), std::string("Val"), {}, std::string("2"), 4),
+              1);
+    EXPECT_EQ(Radky(db->Db(), "SELECT * FROM so ORDER BY id"),
+              (std::vector<std::string>{"5|SO 101|Most přes potok|-|1|-", "6|SO 102|Val|4|-|2"}));
+    EXPECT_EQ(Radky(db->Db(), "SELECT id, soid, atribut, hodnota FROM so_atr ORDER BY id"),
+              (std::vector<std::string>{"1|5|nabyvatelSubjektId|1", "2|5|investorSubjektId|2"}));
+    EXPECT_EQ(db->getIdSo("SO 102"), 6);
+    EXPECT_EQ(db->getIdSo("SO 9"), -1);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(TVfzeA::jenCeleCislo(std::string("1.5"))));
+    EXPECT_EQ(TVfzeA::jenCeleCislo(std::string("-3")), TVfzeHodnota(std::string("-3")));
+
+    // An element's deletion leaves the building objects' links.
+    ASSERT_TRUE(db->pridatPrvek(4, 1, "11", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    db->smazatIdVyk(4);
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM so_atr"), "2");
+}
+
+TEST_F(VfzeATest, TheHeaderSectionsAndRoads) {
+    auto db = Otevrit();
+    db->pridatHlavicku(true);
+    EXPECT_EQ(Jedna(*db, "SELECT id, verzeFormat, software, verzeZE FROM hlavicka"), "1|1.2|LYX 1.0.0.0|1");
+    EXPECT_THROW(db->pridatHlavicku(false), platform::EDbError) << "a duplicate key";
+
+    db->upravitHl("platnostDatKN", "2021-03-15");
+    db->upravitHl("nazev", "D1 Přerov");
+    EXPECT_EQ(Jedna(*db, "SELECT platnostDatKN, nazev FROM hlavicka"), "2021-03-15|D1 Přerov");
+    EXPECT_THROW(db->upravitHl("nazev=1, cislo", "x"), platform::EDbError);
+    EXPECT_THROW(db->upravitHl("id", "2"), platform::EDbError);
+    EXPECT_THROW(db->upravitHl("platnostExportu", "včera"), platform::EConvertError);
+    {
+        struct TTzReset {
+            ~TTzReset() { tzset(); }
+        } reset;
+        const TEnvironmentScope tz("TZ", "UTC");
+        tzset();
+        db->upravitHl("platnostExportu", "2021-03-15T10:30:00+02:00");
+    }
+    EXPECT_EQ(Jedna(*db, "SELECT platnostExportu, nazev FROM hlavicka"), "2021-03-15 08:30:00|D1 Přerov");
+
+    db->pridatHlAtribut("D1");
+    EXPECT_EQ(Jedna(*db, "SELECT * FROM komunikace"), "D1");
+    EXPECT_EQ(db->pridatVychoziUsek(), 1);
+    EXPECT_EQ(Jedna(*db, "SELECT * FROM usek"), "1|1|Výchozí etapa");
+    db->pridatUsek(std::string("4"), std::string("2"), std::string("Etapa 2"));
+    EXPECT_EQ(db->pridatVychoziUsek(), 4);
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM usek"), "2");
+    EXPECT_THROW(db->pridatUsek(std::string("4"), std::string("3"), std::string("Znovu")),
+                 platform::EDbError);
+
+    auto zabory = db->dotazProExportZabory();
+    ASSERT_TRUE(db->pridatPrvek(1, 1, "21", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(2, 2, "11", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(3, 3, "90", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_FALSE(zabory->Active());
+    zabory->Open();
+    ASSERT_EQ(zabory->RecordCount(), 2);
+    EXPECT_EQ(zabory->Fld("vyznam").AsString(), "11");
+    auto lokalita = db->dotazProExportLokalita();
+    lokalita->Open();
+    EXPECT_EQ(lokalita->RecordCount(), 1);
+}
+
+} // namespace
+} // namespace tarvo::test
