@@ -531,6 +531,28 @@ void TVfzeA::Pripravit() {
                              "hodnota=:hodnota");
     dPridatHlAtr = d.Prepare("INSERT INTO [komunikace] (hodnota) VALUES (:hodnota)");
     dPridatUsek = d.Prepare("INSERT INTO [usek] (id, cislo, nazev) VALUES (:id, :cislo, :nazev)");
+    dPridatParcelu =
+        d.Prepare("INSERT INTO [parcela] (id, ku_kod, ku_puv, ku_nazev, vymera,\n"
+                  "druh_cis, cis_kmen, cis_pod, cis_dil, typ_ev, typ_ze, analog, popis)\n"
+                  "VALUES (:h1, :h2, :h3, :h4, :h5, :h6, :h7, :h8, :h9, :h10, :h11, :h12, :h13)");
+    dPridatParcelu1 = d.Prepare("SELECT COUNT(*) FROM [parcela] WHERE id=:id");
+    dPridatGp = d.Prepare("INSERT INTO [gp] (id, cislo, ku_kod, ku_nazev, ucel,\n"
+                          "vyhotovitel, overovatel, overeni, potvrzeni, pgp)\n"
+                          "VALUES (:h1, :h2, :h3, :h4, :h5, :h6, :h7, :h8, :h9, :h10)");
+    dPridatGp1 = d.Prepare("SELECT COUNT(*) FROM [gp] WHERE id=:id");
+    dPridatGpPar = d.Prepare("INSERT INTO [gp_par] (id, id_gp, ku_kod, druh, vyuziti,\n"
+                             "vymera, druh_cis, cis_kmen, cis_pod, id_vyk, popis)\n"
+                             "VALUES (:h1, :h2, :h3, :h4, :h5, :h6, :h7, :h8, :h9, :id_vyk, :popis)");
+    dPridatGpPar1 = d.Prepare("SELECT id FROM [gp_par]\nWHERE ku_kod=:ku_kod AND druh_cis=:druh_cis\n"
+                              " AND cis_kmen=:cis_kmen AND cis_pod IS :cis_pod");
+    dPridatGpPepv = d.Prepare("INSERT INTO [gp_pepv] (id, id_gp_par, id_par, dil, vymera)\n"
+                              "VALUES (:h1, :h2, :h3, :h4, :h5)");
+    dPridatGpPepv1 =
+        d.Prepare("SELECT COUNT(*) FROM [gp_pepv]\nWHERE id_gp_par=:id_gp_par AND id_par=:id_par\n"
+                  " AND dil=:dil");
+    dPridatGpPepv2 =
+        d.Prepare("SELECT COUNT(*) FROM [gp_pepv]\nWHERE id_gp_par=:id_gp_par AND id_par=:id_par\n"
+                  " AND dil IS NULL");
     dHledPrvek = d.Prepare("SELECT * FROM [prvek] WHERE id_vyk=:id_vyk");
     dHledSo = d.Prepare("SELECT * FROM [so] WHERE id_vyk=:id_vyk");
     dHledParc = d.Prepare("SELECT * FROM [parcela] WHERE analog=:analog");
@@ -633,40 +655,51 @@ void TVfzeA::NastavitCitace() {
     maxIdGpPEPV = std::max(0, Cislo("SELECT MAX(id) FROM [gp_pepv]"));
 }
 
+std::vector<TDbQuery*> TVfzeA::Zdroje() {
+    return {&zdrojOrgJednotka,
+            &zdrojStupenDokumentace,
+            &zdrojTypPrvku,
+            &zdrojOchrana,
+            &zdrojSubjTyp,
+            &zdrojSubjekt,
+            &zdrojSo,
+            &zdrojHl,
+            &zdrojHlKomuni,
+            &zdrojHlEtapa,
+            &zdrojPrvek,
+            &zdrojObsahInt,
+            &zdrojObsahText,
+            &zdrojObsahSo,
+            &zdrojObsahNabyvatel,
+            &zdrojObsahOpravneny,
+            &zdrojObsahInvestor,
+            &zdrojObsahOchrana,
+            &zdrojPar,
+            &zdrojGp,
+            &zdrojGp2,
+            &zdrojGpPar,
+            &zdrojPepv,
+            &zdrojSoNabyvatel,
+            &zdrojSoInvestor,
+            &zdrojKatuze};
+}
+
+std::vector<TDbStatement*> TVfzeA::Prikazy() {
+    return {&dotaz0,         &dotaz,           &dotaz1,         &dotaz2,         &dotaz21,
+            &dotaz3,         &dotaz31,         &dPridatSubjekt, &dPocetSo,       &dUpravaSo,
+            &dPridatSo,      &dPridatSoAtr,    &dJeSoAtribut,   &dPridatHlAtr,   &dPridatUsek,
+            &dPridatParcelu, &dPridatParcelu1, &dPridatGp,      &dPridatGp1,     &dPridatGpPar,
+            &dPridatGpPar1,  &dPridatGpPepv,   &dPridatGpPepv1, &dPridatGpPepv2, &dHledPrvek,
+            &dHledSo,        &dHledParc,       &dHledParc2,     &dHledGpParc,    &dHledGpParc2};
+}
+
+// The statements and views go before the connection they were made on.
 void TVfzeA::zavrit() {
-    for (TDbQuery* q : {&zdrojOrgJednotka,
-                        &zdrojStupenDokumentace,
-                        &zdrojTypPrvku,
-                        &zdrojOchrana,
-                        &zdrojSubjTyp,
-                        &zdrojSubjekt,
-                        &zdrojSo,
-                        &zdrojHl,
-                        &zdrojHlKomuni,
-                        &zdrojHlEtapa,
-                        &zdrojPrvek,
-                        &zdrojObsahInt,
-                        &zdrojObsahText,
-                        &zdrojObsahSo,
-                        &zdrojObsahNabyvatel,
-                        &zdrojObsahOpravneny,
-                        &zdrojObsahInvestor,
-                        &zdrojObsahOchrana,
-                        &zdrojPar,
-                        &zdrojGp,
-                        &zdrojGp2,
-                        &zdrojGpPar,
-                        &zdrojPepv,
-                        &zdrojSoNabyvatel,
-                        &zdrojSoInvestor,
-                        &zdrojKatuze}) {
+    for (TDbQuery* q : Zdroje()) {
         q->Close();
         q->Connection = nullptr;
     }
-    for (TDbStatement* s :
-         {&dotaz0,         &dotaz,      &dotaz1,    &dotaz2,    &dotaz21,      &dotaz3,       &dotaz31,
-          &dPridatSubjekt, &dPocetSo,   &dUpravaSo, &dPridatSo, &dPridatSoAtr, &dJeSoAtribut, &dPridatHlAtr,
-          &dPridatUsek,    &dHledPrvek, &dHledSo,   &dHledParc, &dHledParc2,   &dHledGpParc,  &dHledGpParc2})
+    for (TDbStatement* s : Prikazy())
         *s = TDbStatement();
     FDb.reset();
 }
@@ -994,6 +1027,190 @@ TVfzeHodnota TVfzeA::jenCeleCislo(const TVfzeHodnota& hodnota) {
     if (!JeNull(hodnota) && !CeleCislo(TextHodnoty(hodnota), n))
         return {};
     return hodnota;
+}
+
+// Parcels, geometric plans, GP parcels and their links
+
+namespace {
+
+// "0" and empty text are no value.
+bool NulaNeboPrazdne(const TVfzeHodnota& v) {
+    const std::string t = TextHodnoty(v);
+    return t == "0" || t.empty();
+}
+
+// The date part of a date with a time or a zone offset.
+TVfzeHodnota JenDatum(const TVfzeHodnota& v) {
+    if (JeNull(v))
+        return v;
+    const std::string t = TextHodnoty(v);
+    size_t at = t.find('T');
+    if (at == std::string::npos)
+        at = t.find('+');
+    return at == std::string::npos ? v : TVfzeHodnota(t.substr(0, at));
+}
+
+} // namespace
+
+bool TVfzeA::pridatParcelu(const TVfzeHodnota& h1, const TVfzeHodnota& h2, TVfzeHodnota h3,
+                           const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                           const TVfzeHodnota& h7, TVfzeHodnota h8, TVfzeHodnota h9, const TVfzeHodnota& h10,
+                           TVfzeHodnota h11, const TVfzeHodnota& idVyk) {
+    if (JeNull(h1) || JeNull(h2) || JePrazdnyText(h1))
+        return false;
+    Bind(dPridatParcelu1, 1, h1, TTyp::Text);
+    if (PrvniCislo(dPridatParcelu1) > 0)
+        return false;
+    for (TVfzeHodnota* v : {&h3, &h8, &h9})
+        if (NulaNeboPrazdne(*v))
+            *v = {};
+    if (JePrazdnyText(h11))
+        h11 = {};
+    const std::pair<const TVfzeHodnota*, TTyp> hodnoty[] = {
+        {&h1, TTyp::Text}, {&h2, TTyp::Int},   {&h3, TTyp::Int},   {&h4, TTyp::Text},
+        {&h5, TTyp::Int},  {&h6, TTyp::Int},   {&h7, TTyp::Int},   {&h8, TTyp::Int},
+        {&h9, TTyp::Int},  {&h10, TTyp::Text}, {&h11, TTyp::Text}, {&idVyk, TTyp::Int}};
+    int i = 1;
+    for (const auto& [v, typ] : hodnoty)
+        Bind(dPridatParcelu, i++, *v, typ);
+    dPridatParcelu.BindText(13, sestavitPopisParcely(h6, h7, h8, h9));
+    Spustit(dPridatParcelu);
+    return true;
+}
+
+std::string TVfzeA::sestavitPopisParcely(const TVfzeHodnota& rada, const TVfzeHodnota& kmen,
+                                         const TVfzeHodnota& podlomeni, const TVfzeHodnota& dil) {
+    std::string popis = TextHodnoty(kmen);
+    const size_t delka = platform::Utf8Length(popis);
+    if (delka < 5)
+        popis.insert(0, 5 - delka, ' ');
+    if (TextHodnoty(rada) == "1")
+        popis.insert(0, "st.");
+    if (const std::string p = TextHodnoty(podlomeni); !p.empty())
+        popis += "/" + p;
+    if (const std::string d = TextHodnoty(dil); !d.empty())
+        popis += " díl " + d;
+    return popis;
+}
+
+bool TVfzeA::pridatGp(const TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
+                      const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                      const TVfzeHodnota& h7, TVfzeHodnota h8, TVfzeHodnota h9, const TVfzeHodnota& h10) {
+    if (JeNull(h1) || JeNull(h2) || JeNull(h3))
+        return false;
+    Bind(dPridatGp1, 1, h1, TTyp::Int);
+    if (PrvniCislo(dPridatGp1) > 0)
+        return false;
+    h8 = JenDatum(h8);
+    h9 = JenDatum(h9);
+    try {
+        const std::pair<const TVfzeHodnota*, TTyp> hodnoty[] = {
+            {&h1, TTyp::Int}, {&h2, TTyp::Text}, {&h3, TTyp::Int},  {&h4, TTyp::Text}, {&h5, TTyp::Text},
+            {&h6, TTyp::Int}, {&h7, TTyp::Text}, {&h8, TTyp::Text}, {&h9, TTyp::Text}, {&h10, TTyp::Text}};
+        int i = 1;
+        for (const auto& [v, typ] : hodnoty)
+            Bind(dPridatGp, i++, *v, typ);
+        Spustit(dPridatGp);
+    } catch (const std::exception& e) {
+        dPridatGp.Reset();
+        std::string zprava = e.what();
+        if (platform::Utf8Length(zprava) > 80)
+            zprava = platform::Utf8Left(zprava, 78) + "...";
+        if (FOkoli.AddPrn) {
+            FOkoli.AddPrn(true, "Chyba při přidávání GP:");
+            FOkoli.AddPrn(true, zprava);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TVfzeA::pridatGpParc(TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
+                          const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                          const TVfzeHodnota& h7, const TVfzeHodnota& h8, const TVfzeHodnota& h9,
+                          const TVfzeHodnota& idVyk) {
+    if (JeNull(h1)) {
+        // A parcel without a sub-number is found as well: its comparison is null-safe.
+        Bind(dPridatGpPar1, 1, h3, TTyp::Int);
+        Bind(dPridatGpPar1, 2, h7, TTyp::Int);
+        Bind(dPridatGpPar1, 3, h8, TTyp::Int);
+        Bind(dPridatGpPar1, 4, h9, TTyp::Int);
+        const bool nalezena = dPridatGpPar1.Step();
+        const int64_t id = nalezena ? dPridatGpPar1.ColumnInt64(0) : 0;
+        dPridatGpPar1.Reset();
+        if (nalezena) {
+            h1 = int32_t(id);
+            return false;
+        }
+        h1 = --minIdGpPar;
+    }
+    if (JeNull(h1) || JePrazdnyText(h1))
+        return false;
+    const std::pair<const TVfzeHodnota*, TTyp> hodnoty[] = {
+        {&h1, TTyp::Int}, {&h2, TTyp::Int}, {&h3, TTyp::Int}, {&h4, TTyp::Int}, {&h5, TTyp::Text},
+        {&h6, TTyp::Int}, {&h7, TTyp::Int}, {&h8, TTyp::Int}, {&h9, TTyp::Int}, {&idVyk, TTyp::Int}};
+    int i = 1;
+    for (const auto& [v, typ] : hodnoty)
+        Bind(dPridatGpPar, i++, *v, typ);
+    dPridatGpPar.BindText(11, sestavitPopisParcely(h7, h8, h9, {}));
+    Spustit(dPridatGpPar);
+    if (int64_t id = 0; CeleCislo(TextHodnoty(h1), id) && id < minIdGpPar)
+        minIdGpPar = int32_t(id);
+    return true;
+}
+
+bool TVfzeA::pridatGpPEPV(TVfzeHodnota h1, TVfzeHodnota h2, TVfzeHodnota h3, TVfzeHodnota h4,
+                          TVfzeHodnota h5) {
+    for (TVfzeHodnota* v : {&h1, &h2, &h3, &h4, &h5})
+        if (JePrazdnyText(*v))
+            *v = {};
+    if (JeNull(h1))
+        h1 = maxIdGpPEPV + 1;
+    if (JeNull(h2) || JeNull(h3))
+        return false;
+    if (TextHodnoty(h4) == "0")
+        h4 = {};
+    TDbStatement& pocet = JeNull(h4) ? dPridatGpPepv2 : dPridatGpPepv1;
+    Bind(pocet, 1, h2, TTyp::Int);
+    Bind(pocet, 2, h3, TTyp::Text);
+    if (!JeNull(h4))
+        Bind(pocet, 3, h4, TTyp::Int);
+    if (PrvniCislo(pocet) > 0)
+        return false;
+    Bind(dPridatGpPepv, 1, h1, TTyp::Int);
+    Bind(dPridatGpPepv, 2, h2, TTyp::Int);
+    Bind(dPridatGpPepv, 3, h3, TTyp::Text);
+    Bind(dPridatGpPepv, 4, h4, TTyp::Int);
+    Bind(dPridatGpPepv, 5, h5, TTyp::Int);
+    Spustit(dPridatGpPepv);
+    if (int64_t id = 0; CeleCislo(TextHodnoty(h1), id) && id > maxIdGpPEPV)
+        maxIdGpPEPV = int32_t(id);
+    return true;
+}
+
+int32_t TVfzeA::noveIdVykPar() {
+    return Cislo("SELECT MAX(analog) FROM [parcela]") + 1;
+}
+
+int32_t TVfzeA::noveIdVykGpPar() {
+    return Cislo("SELECT MAX(id_vyk) FROM [gp_par]") + 1;
+}
+
+bool TVfzeA::volnaParcela(const std::string& id) {
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM [prvek] WHERE par=:id", "SELECT COUNT(*) FROM [gp_pepv] WHERE id_par=:id"}) {
+        TDbStatement s = FDb->Prepare(sql);
+        s.BindText(1, id);
+        if (PrvniCislo(s) > 0)
+            return false;
+    }
+    return true;
+}
+
+void TVfzeA::smazatParcelu(const std::string& id) {
+    TDbStatement s = FDb->Prepare("DELETE FROM [parcela] WHERE id=:id");
+    s.BindText(1, id);
+    Spustit(s);
 }
 
 } // namespace tarvo

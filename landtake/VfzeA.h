@@ -109,6 +109,34 @@ public:
     // A value whose text is no whole number becomes null.
     static TVfzeHodnota jenCeleCislo(const TVfzeHodnota& hodnota);
 
+    // Parcels, geometric plans, GP parcels and their links; each insert reports by its result whether it
+    // wrote a row (false for a missing key value or one stored already).
+    bool pridatParcelu(const TVfzeHodnota& h1, const TVfzeHodnota& h2, TVfzeHodnota h3,
+                       const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                       const TVfzeHodnota& h7, TVfzeHodnota h8, TVfzeHodnota h9, const TVfzeHodnota& h10,
+                       TVfzeHodnota h11, const TVfzeHodnota& idVyk);
+    // The parcel number as text: the stem right-aligned to five, "st." for building parcels, "/" and the
+    // sub-number, " díl " and the part.
+    static std::string sestavitPopisParcely(const TVfzeHodnota& rada, const TVfzeHodnota& kmen,
+                                            const TVfzeHodnota& podlomeni, const TVfzeHodnota& dil);
+    // A failed insert is written to the protocol and gives false.
+    bool pridatGp(const TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
+                  const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                  const TVfzeHodnota& h7, TVfzeHodnota h8, TVfzeHodnota h9, const TVfzeHodnota& h10);
+    // A null h1 is looked up by the parcel's number, else generated below every id given out, and handed
+    // back; a parcel found gives false.
+    bool pridatGpParc(TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
+                      const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
+                      const TVfzeHodnota& h7, const TVfzeHodnota& h8, const TVfzeHodnota& h9,
+                      const TVfzeHodnota& idVyk);
+    // Part "0" is the whole parcel.
+    bool pridatGpPEPV(TVfzeHodnota h1, TVfzeHodnota h2, TVfzeHodnota h3, TVfzeHodnota h4, TVfzeHodnota h5);
+    int32_t noveIdVykPar();
+    int32_t noveIdVykGpPar();
+    // No element and no link refers to the parcel.
+    bool volnaParcela(const std::string& id);
+    void smazatParcelu(const std::string& id);
+
     uint8_t status = 0; // vfzeNova, vfzeStavajici, or the caller's own marks
     std::string jmenoVykresu, jmenoMdb;
     int32_t maxIdAtr1 = 0, maxIdAtr2 = 0, maxIdSoAtr = 0, minIdGpPar = 0, maxIdGpPEPV = 0;
@@ -133,13 +161,17 @@ private:
     void NastavitCitace();
     int32_t Cislo(const std::string& sql);
     std::unique_ptr<platform::TDbQuery> Dotaz(const std::string& sql);
+    std::vector<platform::TDbQuery*> Zdroje();
+    std::vector<platform::TDbStatement*> Prikazy();
 
     TOkoli FOkoli;
     std::unique_ptr<platform::TDbConnection> FDb;
     // The current element and the current building object.
     std::optional<int64_t> FPrvek, FSo;
     platform::TDbStatement dotaz0, dotaz, dotaz1, dotaz2, dotaz21, dotaz3, dotaz31, dPridatSubjekt, dPocetSo,
-        dUpravaSo, dPridatSo, dPridatSoAtr, dJeSoAtribut, dPridatHlAtr, dPridatUsek;
+        dUpravaSo, dPridatSo, dPridatSoAtr, dJeSoAtribut, dPridatHlAtr, dPridatUsek, dPridatParcelu,
+        dPridatParcelu1, dPridatGp, dPridatGp1, dPridatGpPar, dPridatGpPar1, dPridatGpPepv, dPridatGpPepv1,
+        dPridatGpPepv2;
 };
 
 } // namespace tarvo

@@ -312,5 +312,106 @@ TEST_F(VfzeATest, TheHeaderSectionsAndRoads) {
     EXPECT_EQ(lokalita->RecordCount(), 1);
 }
 
+TEST_F(VfzeATest, ParcelsAreStoredOnceWithTheirNumberAsText) {
+    auto db = Otevrit();
+    const std::string s = "0";
+    EXPECT_TRUE(db->pridatParcelu(std::string("P1"), int32_t(600001), s, std::string("Kolín"), int32_t(250),
+                                  std::string("2"), std::string("123"), s, s, std::string("PKN"),
+                                  std::string(), int32_t(4)));
+    EXPECT_FALSE(db->pridatParcelu(std::string("P1"), int32_t(600001), {}, {}, {}, {}, std::string("9"), {},
+                                   {}, {}, {}, {}))
+        << "a stored parcel is never updated";
+    EXPECT_FALSE(db->pridatParcelu(std::string(), int32_t(600001), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_FALSE(db->pridatParcelu(std::string("P2"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_EQ(Radky(db->Db(), "SELECT * FROM parcela"),
+              (std::vector<std::string>{"P1|600001|-|Kolín|250|2|123|-|-|PKN|-|4|  123"}));
+    EXPECT_EQ(db->noveIdVykPar(), 5);
+
+    struct TCase {
+        TVfzeHodnota Rada, Kmen, Pod, Dil;
+        const char* Popis;
+    };
+    const TCase cases[] = {
+        {std::string("1"), int32_t(1), {}, int32_t(2), "st.    1 díl 2"},
+        {int32_t(1), int32_t(123), int32_t(4), {}, "st.  123/4"},
+        {{}, std::string("15"), std::string(), {}, "   15"},
+        {{}, std::string("1234567"), {}, {}, "1234567"},
+        {{}, {}, {}, {}, "     "},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TVfzeA::sestavitPopisParcely(c.Rada, c.Kmen, c.Pod, c.Dil), c.Popis) << c.Popis;
+}
+
+TEST_F(VfzeATest, GeometricPlansKeepTheDatePartAndReportAFailedInsert) {
+    std::vector<std::string> prn;
+    auto db = std::make_unique<TVfzeA>(
+        Vykres(), TVfzeA::TOkoli{[&prn](bool, const std::string& s) { prn.push_back(s); }, {}});
+    EXPECT_TRUE(db->pridatGp(int32_t(3), std::string("125-7/2019"), int32_t(600001), {}, {}, {}, {},
+                             std::string("2019-05-20T00:00:00"), std::string("2019-06-01+02:00"), {}));
+    EXPECT_EQ(Jedna(*db, "SELECT overeni, potvrzeni FROM gp"), "2019-05-20|2019-06-01");
+    EXPECT_FALSE(db->pridatGp(int32_t(3), std::string("jiný"), int32_t(600001), {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_FALSE(db->pridatGp(int32_t(4), {}, int32_t(600001), {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_TRUE(prn.empty());
+    EXPECT_FALSE(db->pridatGp(int32_t(5), std::string("x"), int32_t(600001), {}, {}, std::string("autor"), {},
+                              {}, {}, {}));
+    ASSERT_EQ(prn.size(), 2u);
+    EXPECT_EQ(prn[0], "Chyba při přidávání GP:");
+    EXPECT_EQ(prn[1], "Hodnotu 'autor' nelze převést na číslo");
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM gp"), "1");
+}
+
+TEST_F(VfzeATest, GpParcelsAreFoundByNumberOrGivenIdsBelowEveryStoredOne) {
+    {
+        auto db = Otevrit();
+        TVfzeHodnota id;
+        EXPECT_TRUE(
+            db->pridatGpParc(id, int32_t(0), int32_t(600001), {}, {}, {}, int32_t(2), int32_t(55), {}, {}));
+        EXPECT_EQ(id, TVfzeHodnota(int32_t(-1)));
+        TVfzeHodnota znovu;
+        EXPECT_FALSE(
+            db->pridatGpParc(znovu, int32_t(0), int32_t(600001), {}, {}, {}, int32_t(2), int32_t(55), {}, {}))
+            << "the same parcel without a sub-number is found";
+        EXPECT_EQ(znovu, TVfzeHodnota(int32_t(-1)));
+        TVfzeHodnota druha;
+        EXPECT_TRUE(db->pridatGpParc(druha, int32_t(0), int32_t(600001), {}, {}, {}, int32_t(2), int32_t(55),
+                                     int32_t(1), int32_t(9)));
+        EXPECT_EQ(druha, TVfzeHodnota(int32_t(-2)));
+        TVfzeHodnota dana = std::string("17");
+        EXPECT_TRUE(db->pridatGpParc(dana, int32_t(3), int32_t(600001), std::string("2"),
+                                     std::string("zahrada"), {}, {}, int32_t(56), {}, {}));
+        EXPECT_EQ(Radky(db->Db(), "SELECT id, id_gp, cis_pod, id_vyk, popis FROM gp_par ORDER BY id"),
+                  (std::vector<std::string>{"-2|0|1|9|   55/1", "-1|0|-|-|   55", "17|3|-|-|   56"}));
+        EXPECT_EQ(db->noveIdVykGpPar(), 10);
+
+        EXPECT_TRUE(db->pridatGpPEPV({}, int32_t(-1), std::string("P1"), std::string(""), int32_t(12)));
+        EXPECT_FALSE(db->pridatGpPEPV({}, int32_t(-1), std::string("P1"), std::string("0"), {}))
+            << "part 0 is no part";
+        EXPECT_TRUE(db->pridatGpPEPV({}, int32_t(-1), std::string("P1"), std::string("2"), {}));
+        EXPECT_FALSE(db->pridatGpPEPV({}, int32_t(-1), std::string("P1"), int32_t(2), {}));
+        EXPECT_FALSE(db->pridatGpPEPV({}, {}, std::string("P1"), {}, {}));
+        EXPECT_EQ(Radky(db->Db(), "SELECT * FROM gp_pepv ORDER BY id"),
+                  (std::vector<std::string>{"1|-1|P1|-|12", "2|-1|P1|2|-"}));
+        EXPECT_FALSE(db->volnaParcela("P1")) << "a link refers to it";
+        EXPECT_TRUE(db->volnaParcela("P9"));
+    }
+    auto db = Otevrit();
+    EXPECT_EQ(db->minIdGpPar, -2);
+    EXPECT_EQ(db->maxIdGpPEPV, 2);
+    TVfzeHodnota id;
+    EXPECT_TRUE(
+        db->pridatGpParc(id, int32_t(0), int32_t(600002), {}, {}, {}, int32_t(2), int32_t(1), {}, {}));
+    EXPECT_EQ(id, TVfzeHodnota(int32_t(-3))) << "no collision with the stored ids";
+    EXPECT_TRUE(db->pridatGpPEPV({}, id, std::string("P2"), {}, {}));
+    EXPECT_EQ(Jedna(*db, "SELECT MAX(id) FROM gp_pepv"), "3");
+
+    ASSERT_TRUE(
+        db->pridatParcelu(std::string("P3"), int32_t(600001), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(1, 1, "11", {}, {}, {}, {}, {}, {}, std::string("P3"), {}, {}));
+    EXPECT_FALSE(db->volnaParcela("P3")) << "an element refers to it";
+    db->smazatParcelu("P3");
+    EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM parcela WHERE id='P3'"), "0");
+    EXPECT_EQ(Jedna(*db, "SELECT par FROM prvek"), "P3") << "the element is left as it is";
+}
+
 } // namespace
 } // namespace tarvo::test
