@@ -509,6 +509,7 @@ void ReadCapsDocument(const std::string& Xml, const TCapsEvents& Events) {
             Events.End();
             break;
         case platform::TXmlNodeType::Text:
+        case platform::TXmlNodeType::CData:
             Events.Text(xml.Value());
             break;
         case platform::TXmlNodeType::Comment:

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,7 @@ TXmlNodeType TXmlNode::NodeType() const {
     case XML_TEXT_NODE:
         return xmlIsBlankNode(FNode) ? TXmlNodeType::Whitespace : TXmlNodeType::Text;
     case XML_CDATA_SECTION_NODE:
-        return TXmlNodeType::Text;
+        return TXmlNodeType::CData;
     case XML_COMMENT_NODE:
         return TXmlNodeType::Comment;
     case XML_PI_NODE:
@@ -285,8 +286,9 @@ TXmlNodeType TXmlReader::NodeType() const {
     case XML_READER_TYPE_END_ELEMENT:
         return TXmlNodeType::EndElement;
     case XML_READER_TYPE_TEXT:
-    case XML_READER_TYPE_CDATA:
         return TXmlNodeType::Text;
+    case XML_READER_TYPE_CDATA:
+        return TXmlNodeType::CData;
     case XML_READER_TYPE_WHITESPACE:
     case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
         return TXmlNodeType::Whitespace;
@@ -333,6 +335,10 @@ bool TXmlReader::HasAttribute(std::string_view name) const {
 
 std::string TXmlReader::Attribute(std::string_view name) const {
     return FReader ? AttrValue(FindAttr(xmlTextReaderCurrentNode(FReader), name)) : std::string();
+}
+
+int32_t TXmlReader::AttributeCount() const {
+    return FReader ? std::max(xmlTextReaderAttributeCount(FReader), 0) : 0;
 }
 
 TXmlNode TXmlReader::Expand() {

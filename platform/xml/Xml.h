@@ -29,7 +29,8 @@ enum class TXmlNodeType : uint8_t {
     None,
     Element,
     EndElement, // the reader only: the end of an element that has content
-    Text,       // text and CDATA sections
+    Text,
+    CData,      // a CDATA section
     Whitespace, // text of blanks and line breaks only, between elements
     Comment,
     ProcessingInstruction,
@@ -128,6 +129,8 @@ public:
     bool IsEmptyElement() const;
     bool HasAttribute(std::string_view name) const;
     std::string Attribute(std::string_view name) const;
+    // The attributes of the current element as written, namespace declarations included.
+    int32_t AttributeCount() const;
     // The current element with its whole subtree; valid until the next Read or Skip.
     TXmlNode Expand();
     // The line of the current node (0 when not known).

@@ -24,10 +24,13 @@ std::vector<std::string> Walk(TXmlReader& r, bool skipMembers) {
     std::vector<std::string> out;
     bool more = r.Read();
     while (more) {
-        static const char* const kinds[] = {"none", "el", "end", "text", "ws", "comment", "pi", "doctype", "other"};
-        std::string line = std::to_string(r.Depth()) + " " + kinds[int(r.NodeType())] + " " + std::string(r.Name());
+        static const char* const kinds[] = {"none", "el",      "end", "text",    "cdata",
+                                            "ws",   "comment", "pi",  "doctype", "other"};
+        std::string line =
+            std::to_string(r.Depth()) + " " + kinds[int(r.NodeType())] + " " + std::string(r.Name());
         out.push_back(line);
-        more = skipMembers && r.NodeType() == TXmlNodeType::Element && r.LocalName() == "member" ? r.Skip() : r.Read();
+        more = skipMembers && r.NodeType() == TXmlNodeType::Element && r.LocalName() == "member" ? r.Skip()
+                                                                                                 : r.Read();
     }
     return out;
 }
@@ -39,10 +42,18 @@ TEST(Xml, ReaderWalksNodesAndSkipsSubtrees) {
     for (const auto& n : Walk(r, true))
         if (n.find(" ws ") == std::string::npos)
             nodes.push_back(n);
-    const std::vector<std::string> want = {"0 comment #comment", "0 el f:root",  "1 el f:member",
-                                           "1 el plain",         "2 text #text", "2 text #cdata-section",
-                                           "2 el b",             "3 text #text", "2 end b",
-                                           "1 end plain",        "1 el empty",   "0 end f:root"};
+    const std::vector<std::string> want = {"0 comment #comment",
+                                           "0 el f:root",
+                                           "1 el f:member",
+                                           "1 el plain",
+                                           "2 text #text",
+                                           "2 cdata #cdata-section",
+                                           "2 el b",
+                                           "3 text #text",
+                                           "2 end b",
+                                           "1 end plain",
+                                           "1 el empty",
+                                           "0 end f:root"};
     EXPECT_EQ(nodes, want);
 }
 
@@ -82,7 +93,8 @@ TEST(Xml, ExpandedSubtreeAnswersTheNodeOperations) {
     std::vector<TXmlNodeType> kinds;
     for (TXmlNode c : plain.ChildNodes())
         kinds.push_back(c.NodeType());
-    EXPECT_EQ(kinds, (std::vector<TXmlNodeType>{TXmlNodeType::Text, TXmlNodeType::Text, TXmlNodeType::Element}));
+    EXPECT_EQ(kinds,
+              (std::vector<TXmlNodeType>{TXmlNodeType::Text, TXmlNodeType::CData, TXmlNodeType::Element}));
     EXPECT_EQ(plain.ChildNodes().Get(0).LocalName(), "");
     EXPECT_FALSE(plain.ChildNodes().Get(3));
 }
@@ -122,7 +134,8 @@ TEST(Xml, RefusesFaultyDocumentsWithTheLine) {
             }
             ADD_FAILURE() << "read: " << c.doc;
         } catch (const EXmlError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << c.doc << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos)
+                << c.doc << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
         }
     }
@@ -147,7 +160,8 @@ TEST(Xml, DocumentHoldsTheTreeAndRefusesTheSame) {
             d.LoadFromMemory(c.doc);
             ADD_FAILURE() << "read: " << c.doc;
         } catch (const EXmlError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << c.doc << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos)
+                << c.doc << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
         }
         EXPECT_FALSE(d.DocumentElement());
@@ -162,7 +176,8 @@ TEST(Xml, DocumentHoldsTheTreeAndRefusesTheSame) {
 // The tree below a node through the node operations, one line per node, with the attributes of the
 // names the documents below use.
 void Dump(TXmlNode n, int depth, std::string& out) {
-    static const char* const kinds[] = {"none", "el", "end", "text", "ws", "comment", "pi", "doctype", "other"};
+    static const char* const kinds[] = {"none", "el",      "end", "text",    "cdata",
+                                        "ws",   "comment", "pi",  "doctype", "other"};
     out += std::string(size_t(depth), ' ') + kinds[int(n.NodeType())] + " " + n.NodeName() + " {" +
            std::string(n.NamespaceURI()) + "} [" + n.Text() + "]";
     for (const char* a : {"x", "y", "p:x", "q:x", "xml:lang", "d"})
@@ -221,9 +236,10 @@ TEST(Xml, DocumentKeepsLongTextWhole) {
 TEST(Xml, DocumentTypeWithoutEntitiesIsSkipped) {
     // A capabilities document of an older map server: an external DTD and an internal subset.
     TXmlReader r;
-    r.OpenMemory("<?xml version=\"1.0\"?>\n<!DOCTYPE WMT_MS_Capabilities SYSTEM "
-                 "\"http://127.0.0.1:9/capabilities_1_1_1.dtd\" [ <!ELEMENT VendorSpecificCapabilities EMPTY> ]>\n"
-                 "<WMT_MS_Capabilities version=\"1.1.1\"><Service/></WMT_MS_Capabilities>");
+    r.OpenMemory(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE WMT_MS_Capabilities SYSTEM "
+        "\"http://127.0.0.1:9/capabilities_1_1_1.dtd\" [ <!ELEMENT VendorSpecificCapabilities EMPTY> ]>\n"
+        "<WMT_MS_Capabilities version=\"1.1.1\"><Service/></WMT_MS_Capabilities>");
     std::vector<std::string> names;
     while (r.Read())
         if (r.NodeType() == TXmlNodeType::Element)
