@@ -3,6 +3,7 @@
 #include "foundation/DSysUtil_DateTime.h" // IsoNaMistniCas
 #include "foundation/DSysUtil_Text.h"     // TrimBlanks
 #include "foundation/PrehledKU.h"
+#include "landtake/VfzeA_Hodnoty.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -22,6 +23,50 @@ using platform::TDbConnection;
 using platform::TDbQuery;
 using platform::TDbStatement;
 using platform::TDbTransaction;
+
+namespace vfze {
+
+bool JeNull(const TVfzeHodnota& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
+
+bool JePrazdnyText(const TVfzeHodnota& v) {
+    const auto* s = std::get_if<std::string>(&v);
+    return s && s->empty();
+}
+
+bool CeleCislo(std::string_view text, int64_t& out) {
+    const std::string t = TrimBlanks(text);
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (b != e && *b == '+')
+        ++b;
+    const auto [p, ec] = std::from_chars(b, e, out);
+    return b != e && ec == std::errc() && p == e;
+}
+
+std::string TextHodnoty(const TVfzeHodnota& v) {
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return std::to_string(*i);
+    if (const auto* l = std::get_if<int64_t>(&v))
+        return std::to_string(*l);
+    if (const auto* d = std::get_if<double>(&v)) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, *d);
+        return std::string(buf, r.ptr);
+    }
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? "True" : "False";
+    if (const auto* d = std::get_if<platform::TDate>(&v))
+        return platform::Format("%.4d-%.2d-%.2d", {d->Year, d->Month, d->Day});
+    return {};
+}
+
+} // namespace vfze
+
+using namespace vfze;
 
 namespace {
 
@@ -225,26 +270,6 @@ bool JeVazba(std::string_view atribut) {
 // How a value is bound to a column: as the column's type, as Jet converted a parameter.
 enum class TTyp : uint8_t { Text, Int, Real };
 
-bool JeNull(const TVfzeHodnota& v) {
-    return std::holds_alternative<std::monostate>(v);
-}
-
-bool JePrazdnyText(const TVfzeHodnota& v) {
-    const auto* s = std::get_if<std::string>(&v);
-    return s && s->empty();
-}
-
-// A whole number of the text: an optional sign and digits, blanks around them allowed.
-bool CeleCislo(std::string_view text, int64_t& out) {
-    const std::string t = TrimBlanks(text);
-    const char* b = t.data();
-    const char* e = b + t.size();
-    if (b != e && *b == '+')
-        ++b;
-    const auto [p, ec] = std::from_chars(b, e, out);
-    return b != e && ec == std::errc() && p == e;
-}
-
 // A number of the text with a decimal point or comma; false for anything else.
 bool RealneCislo(std::string_view text, double& out) {
     std::string t = TrimBlanks(text);
@@ -261,26 +286,6 @@ bool RealneCislo(std::string_view text, double& out) {
 
 platform::EConvertError ChybaPrevodu(const std::string& text) {
     return platform::EConvertError("Hodnotu '" + text + "' nelze převést na číslo");
-}
-
-// The text of a value as the variant conversion gives it: null is empty, numbers their decimal text.
-std::string TextHodnoty(const TVfzeHodnota& v) {
-    if (const auto* s = std::get_if<std::string>(&v))
-        return *s;
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return std::to_string(*i);
-    if (const auto* l = std::get_if<int64_t>(&v))
-        return std::to_string(*l);
-    if (const auto* d = std::get_if<double>(&v)) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, *d);
-        return std::string(buf, r.ptr);
-    }
-    if (const auto* b = std::get_if<bool>(&v))
-        return *b ? "True" : "False";
-    if (const auto* d = std::get_if<platform::TDate>(&v))
-        return platform::Format("%.4d-%.2d-%.2d", {d->Year, d->Month, d->Day});
-    return {};
 }
 
 void Bind(TDbStatement& s, int i, const TVfzeHodnota& v, TTyp typ) {

@@ -137,6 +137,19 @@ public:
     bool volnaParcela(const std::string& id);
     void smazatParcelu(const std::string& id);
 
+    // A take area of a drawing under the id with the values of its linked row: its meaning by the
+    // feature's whole name, its former parcel and, for a parcel of a geometric plan, the GP parcel in
+    // the plan of unassigned parcels and its link, its label and its building objects. False for a
+    // feature of no meaning or an element the database refuses.
+    bool pridatPrvekVykresu(int32_t idVyk, const TFeatureRec& feat, bool jeGp, const TVfzeHodnota& vymera,
+                            const TVfzeHodnota& parcela, const TVfzeHodnota& stavby, const TVfzeHodnota& ozn,
+                            const TVfzeHodnota& ku, const TVfzeHodnota& kuPuv, const TVfzeHodnota& cisRada,
+                            const TVfzeHodnota& parCis, const TVfzeHodnota& parPod,
+                            const TVfzeHodnota& parDil, const TVfzeHodnota& parVymera,
+                            const TVfzeHodnota& jeKnLv, const TVfzeHodnota& cisRada0,
+                            const TVfzeHodnota& parCis0, const TVfzeHodnota& parPod0,
+                            const TVfzeHodnota& parDil0);
+
     uint8_t status = 0; // vfzeNova, vfzeStavajici, or the caller's own marks
     std::string jmenoVykresu, jmenoMdb;
     int32_t maxIdAtr1 = 0, maxIdAtr2 = 0, maxIdSoAtr = 0, minIdGpPar = 0, maxIdGpPEPV = 0;
