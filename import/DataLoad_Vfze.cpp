@@ -376,13 +376,22 @@ void TWorkDataLoad::LoadVfze(TAbstractRepos& Sender, const std::string& jmi, con
         Prn("Import VFZE");
         std::unique_ptr<IVfzeWorkDb> db =
             VfzeImportPorts().NewVfzeWorkDb ? VfzeImportPorts().NewVfzeWorkDb() : nullptr;
-        if (!db) {
+        const auto nedostupna = [&] {
             Prn("Databáze VFZE není k dispozici");
             Sender.TiskProt(true, "Databáze VFZE není k dispozici");
+        };
+        if (!db) {
+            nedostupna();
         } else {
             if (WorkGdsPorts().ReleaseWorkDb)
                 WorkGdsPorts().ReleaseWorkDb(platform::ChangeFileExt(jmo, ".vfze_a"));
-            db->Nove(jmo);
+            // A database that cannot be opened or made: the reason follows with the import's error.
+            try {
+                db->Nove(jmo);
+            } catch (const std::exception&) {
+                nedostupna();
+                throw;
+            }
             if (db->status() == 1) {
                 Prn("Vytvořena nová DB");
                 platform::TXmlDocument doc;

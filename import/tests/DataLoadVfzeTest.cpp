@@ -1,5 +1,6 @@
 #include "import/tests/LoadFixture.h"
 
+#include "platform/Exception.h"
 #include "platform/Path.h"
 #include "platform/testsupport/TestFiles.h"
 #include "import/VfzeWorkDb.h"
@@ -209,6 +210,21 @@ TEST_F(DataLoadVfzeTest, ExistingOrMissingDatabaseImportsNothing) {
                                                   "Načteno celkem 0 ploch", std::string(28, '-')}));
     EXPECT_NE(Protocol().find("Databáze VFZE není k dispozici"), std::string::npos);
     EXPECT_TRUE(platform::FileExists(R().GetFileName()));
+}
+
+TEST_F(DataLoadVfzeTest, ADatabaseThatCannotBeOpenedIsReportedWithItsReason) {
+    struct TFailing : TRecordingVfze {
+        using TRecordingVfze::TRecordingVfze;
+        void Nove(const std::string&) override {
+            throw platform::Exception("Soubor Z.vfze_a není databáze VFZE");
+        }
+    };
+    VfzeImportPorts().NewVfzeWorkDb = [this] { return std::make_unique<TFailing>(Calls, 1); };
+    Import("<zabor><id>10</id><typKod>11</typKod>" + Geom(0) + "</zabor>", 1, false);
+    EXPECT_EQ(CountElems(), 0);
+    EXPECT_TRUE(PaneHas("Databáze VFZE není k dispozici"));
+    EXPECT_TRUE(PaneHas("Chyba při importu VFZE:"));
+    EXPECT_TRUE(PaneHas("Soubor Z.vfze_a není databáze VFZE"));
 }
 
 TEST_F(DataLoadVfzeTest, FaultyFileEndsWithItsMessage) {

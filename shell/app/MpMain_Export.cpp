@@ -1,6 +1,7 @@
 // The drawing exports of the drawing under edit (1162): the Lyx text and the copy in the own format ask
-// for their file, the others open the export windows on the drawing; the menu "Export" of the drawing and
-// the land-use symbol items of "&Poznámky", which also work on the drawing under edit.
+// for their file, the others open the export windows on the drawing; the menu "Export" of the drawing with
+// the transfer of its take areas into its VFZE work database, and the land-use symbol items of "&Poznámky",
+// which also work on the drawing under edit.
 #include "shell/app/MpMain.h"
 
 #include "display/DGBroker.h"
@@ -70,6 +71,20 @@ void ExportQyd() {
         q->ExportToQyd(0, *f);
 }
 
+// The take areas of the drawing into its own VFZE work database beside it; the transfer walks the areas
+// that the land-take check finds.
+void ZaboryDoVfze(TGdsPoly& q) {
+    if (!q.JeQydZaboryOut()) {
+        ShellDialogs().ShowMessage("Výkres neobsahuje plochy záborů");
+        return;
+    }
+    try {
+        q.QydZaboryToVfzeA(q.SourceName());
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
+}
+
 } // namespace
 
 void TMainForm::BindExportCommands() {
@@ -122,9 +137,18 @@ void TMainForm::BuildExportMenu() {
         });
         made.emplace_back(item, i.Class);
     }
-    connect(m, &QMenu::aboutToShow, this, [made] {
+    // The transfer of the take areas, which no command starts either: usable while a drawing is under edit.
+    QAction* vfze = m->addAction(QString::fromUtf8("Zábory -> VFZE"));
+    vfze->setObjectName("mnZaboryVfze");
+    vfze->setEnabled(DrawingUnderEdit() != nullptr);
+    connect(vfze, &QAction::triggered, this, [] {
+        if (TGdsPoly* q = DrawingUnderEdit())
+            ZaboryDoVfze(*q);
+    });
+    connect(m, &QMenu::aboutToShow, this, [made, vfze] {
         for (const auto& [item, cls] : made)
             item->setEnabled(ShellWindows().Registered(cls));
+        vfze->setEnabled(DrawingUnderEdit() != nullptr);
     });
 }
 

@@ -6,7 +6,6 @@
 #include "display/DgContext.h"
 #include "display/DgData_WebBrow.h"
 #include "display/GdsXyzList.h"
-#include "import/VfzeWorkDb.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
@@ -73,11 +72,6 @@ const TStandInRow Rows[] = {
     // The store's headless answer: no password dialog, so a drawing that needs one is refused.
     {"appearance and feature editors", "ReposPorts.TestujHesla",
      [](TImpl&) { ReposPorts().TestujHesla = TestujHeslaHeadless; }},
-    {"land take and road-project exchange", "WorkGdsPorts.NewVfzeA",
-     [](TImpl&) { WorkGdsPorts().NewVfzeA = [] { return std::unique_ptr<TVfzeWorkDb>(); }; }},
-    // No VFZE work database yet: a VFZE import reports it and reads nothing.
-    {"land take and road-project exchange", "VfzeImportPorts.NewVfzeWorkDb",
-     [](TImpl&) { VfzeImportPorts().NewVfzeWorkDb = [] { return std::unique_ptr<IVfzeWorkDb>(); }; }},
     {"drawing tools", "WorkGdsPorts.JvfAttrWindow",
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",

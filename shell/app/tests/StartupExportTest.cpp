@@ -15,15 +15,20 @@
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
+#include "display/DgData_DbList.h" // TGdsDbLink
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Db.h"
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
+#include "shell/app/MpMain_Protokol.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Atr.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "store/tests/ReposFixture.h"
@@ -32,6 +37,7 @@
 #include "workdrawing/DWorkGds_DgnZeq.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_ToolPorts.h" // TLinkedTable
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 
@@ -164,7 +170,7 @@ protected:
         return r;
     }
 
-private:
+protected:
     static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& line, uint16_t idf) {
         TElemObj el(&r, Full(115));
         MakeLine(el, line);
@@ -197,6 +203,123 @@ private:
         return g;
     }
 };
+
+// The land-take table linked to a drawing: rows by ENTITY and MSLINK, as the database layers' link gives
+// them.
+class TTakeTable : public TGdsDbLink, public TLinkedTable {
+public:
+    explicit TTakeTable(TGDSource* owner) : TGdsDbLink(owner, 5, 0) {}
+    std::string TableFile() override { return "ZABOBJ.dbf"; }
+    void Close() override {}
+    void Open() override {}
+    bool Locate(int32_t entity, int32_t mslink) override {
+        const auto it = Rows.find({entity, mslink});
+        Current = it == Rows.end() ? nullptr : &it->second;
+        return Current != nullptr;
+    }
+    int32_t FieldCount() override { return 0; }
+    bool FieldValue(int32_t, platform::TFieldValue&) override { return false; }
+    platform::TFieldValue FieldByName(std::string_view name) override {
+        const auto it = Current ? Current->find(std::string(name))
+                                : std::map<std::string, platform::TFieldValue>::iterator();
+        return Current && it != Current->end() ? it->second : platform::TFieldValue();
+    }
+    std::map<std::pair<int32_t, int32_t>, std::map<std::string, platform::TFieldValue>> Rows;
+    std::map<std::string, platform::TFieldValue>* Current = nullptr;
+};
+
+// A square area of the feature, linked to the table's row of MSLINK when given; its element number.
+int32_t AddTake(TAbstractRepos& r, uint16_t idf, double x, int32_t mslink) {
+    TElemObj ring(&r, Full(115));
+    MakeLine(ring, {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}, {x, 0}});
+    ring.ComputeLimits();
+    TElemObj area(&r, ToTypElem(2, 114));
+    area.AreaAddPl(ring);
+    area.SetIdfEl(idf);
+    area.SetArealDefB();
+    area.ComputeLimits();
+    if (mslink != 0)
+        area.AddElAtrRec(atDbfLink, TDgnLinkR{7, mslink, 0, 0});
+    return r.AddObj(area);
+}
+
+// The take areas of the drawing under edit go into its own VFZE work database from the menu "Export";
+// a second run finds their links valid and adds nothing.
+TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExportMenu) {
+    const std::string mdb = Home.Path + "/plan/ZAB.vfze_a";
+    bool enabled = false;
+    std::string first, second;
+    std::vector<int64_t> ids;
+    const int rc = Run([&](TMainForm& main) {
+        const TBuf cat =
+            CatalogueBodyOf({Feature(1, Fea_Area, "Zábor A"), Feature(2, Fea_Area, "Břemeno A"),
+                             Feature(3, Fea_Area, "Lokalita P"), Feature(4, Fea_Area, "Zábor jin.správ. A")});
+        const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/ZAB.QYD", catalogue, otNew,
+                                     ss_qyd, true, dlp, true);
+        TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 0);
+        auto table = std::make_shared<TTakeTable>(&g);
+        table->Rows[{7, 11}] = {{"IDPAR", std::string("P1")},
+                                {"KATUZE", int32_t(600001)},
+                                {"JEKNLV", int32_t(1)},
+                                {"PARCIS", int32_t(12)},
+                                {"STAVBA", std::string("101, 1.02, , SO3")},
+                                {"CISLO_OBJ", int32_t(7)},
+                                {"PLOCHA", 25.5}};
+        table->Rows[{7, 12}] = {
+            {"IDPAR", std::string("P1")}, {"KATUZE", int32_t(600001)}, {"JEKNLV", int32_t(1)}};
+        g.SetDbLink(table);
+        TAbstractRepos& r = *g.Repos();
+        const int32_t takes[] = {AddTake(r, 1, 0, 11), AddTake(r, 2, 20, 12), AddTake(r, 3, 40, 0),
+                                 AddTake(r, 4, 60, 0)};
+        // The menu sets its items as it opens.
+        if (auto* menu = main.findChild<QMenu*>("mnExport"))
+            emit menu->aboutToShow();
+        auto* item = main.findChild<QAction*>("mnZaboryVfze");
+        enabled = item && item->isEnabled();
+        if (item) {
+            auto* pane = main.FProtokol()->PrnEdit();
+            item->trigger();
+            first = pane->toPlainText().toStdString();
+            pane->clear();
+            item->trigger();
+            second = pane->toPlainText().toStdString();
+        }
+        for (const int32_t el : takes) {
+            r.GotoObj_(r.i_St, el);
+            ids.push_back(r.i_St.ActObj->GetElAtrI64(atVfzeId));
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(first.find("  - přidáno nových prvků: 3"), std::string::npos) << first;
+    EXPECT_NE(first.find("  - chyby: 1"), std::string::npos) << "the take of another owner has no meaning";
+    EXPECT_NE(second.find("  - platné vazby: 3"), std::string::npos) << second;
+    EXPECT_NE(second.find("  - přidáno nových prvků: 0"), std::string::npos) << second;
+    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, -1}));
+    platform::TDbConnection db(mdb, platform::TDbConnection::TOpen::ReadOnly);
+    const auto rows = [&db](const std::string& sql) {
+        platform::TDbStatement st = db.Prepare(sql);
+        std::vector<std::string> out;
+        while (st.Step()) {
+            std::string row;
+            for (int i = 0; i < st.ColumnCount(); ++i)
+                row += (i ? "|" : "") + (st.ColumnNull(i) ? std::string("-") : st.ColumnText(i));
+            out.push_back(row);
+        }
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT id_vyk, id_vfze, vyznam, vymera, ozn, par FROM prvek ORDER BY id_vyk"),
+              (std::vector<std::string>{"1|1|11|25.5|   7|P1", "2|2|70|-|-|P1", "3|3|90|-|-|-"}));
+    EXPECT_EQ(rows("SELECT id, cislo FROM so ORDER BY id"),
+              (std::vector<std::string>{"101|101", "102|1.02"}));
+    EXPECT_EQ(rows("SELECT id_vyk, hodnota FROM obsah_int WHERE atribut='objektId' ORDER BY hodnota"),
+              (std::vector<std::string>{"1|101", "1|102"}));
+    EXPECT_EQ(rows("SELECT id, cis_kmen, typ_ev FROM parcela"), (std::vector<std::string>{"P1|12|PKN"}));
+}
 
 TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEasementWindow) {
     bool lyxEnabled = false, dikatEnabled = true, zeqEnabled = false, listed = false, freed = false;

@@ -179,6 +179,70 @@ TEST_F(StartupImportTest, OpeningAGmlFileImportsItIntoANewDrawing) {
     EXPECT_TRUE(drawn);
 }
 
+// A VFZE file opened by its name is imported into a new drawing beside it, and its content into the
+// drawing's VFZE work database made with it.
+TEST_F(StartupImportTest, OpeningAVfzeFileImportsItIntoANewDrawingAndItsWorkDatabase) {
+    const std::string ruian = ReadGzTestFile(TARVO_TESTDATA "/cuzk-ruian-vfr/OB_UKSH.xml.gz");
+    const size_t a = ruian.find("<gml:MultiSurface"), b = ruian.find("</gml:MultiSurface>", a);
+    ASSERT_NE(b, std::string::npos);
+    const std::string geom = "<geom>" + ruian.substr(a, b + 19 - a) + "</geom>";
+    const TBuf cat = CatalogueBodyOf({Usable(1, Fea_Area, "Lokalita A"), Usable(2, Fea_Area, "Zábor A"),
+                                      Usable(3, Fea_Area, "Břemeno A"), Usable(4, Fea_Area, "Parcela GP A")});
+    Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    const std::string vfze = Home.Write(
+        "kresby/stavba.vfze",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vfze xmlns:gml=\"http://www.opengis.net/gml/3.2\">"
+        "<subjekt><id>1</id><nazev>Kraj</nazev><nabyvatelTypKod>3</nabyvatelTypKod></subjekt>"
+        "<subjekt><id>2</id><nazev>Obec</nazev></subjekt>"
+        "<objekt><id>5</id><cislo>SO 101</cislo><nazev>Most</nazev><nabyvatelSubjektId>1</nabyvatelSubjektId>"
+        "</objekt>"
+        "<export><verzeFormat>1.2</verzeFormat><platnostDatKN>2021-03-15</platnostDatKN></export>"
+        "<akce><nazev>D1</nazev><komunikaceUsek>D1</komunikaceUsek><usekEtapa><id>1</id><cislo>1</cislo>"
+        "<nazev>Etapa</nazev></usekEtapa></akce>"
+        "<zabor><id>10</id><typKod>11</typKod>" +
+            geom +
+            "<vymera>12.5</vymera><objektId>5</objektId><parId>P1</parId></zabor>"
+            "<vb><id>20</id>" +
+            geom +
+            "<opravnenySubjektId>2</opravnenySubjektId></vb>"
+            "<parcela><id>P1</id><katuzeKod>600001</katuzeKod><parcisKmen>12</parcisKmen></parcela>"
+            "<parcela><id>P2</id><katuzeKod>600001</katuzeKod><parcisKmen>13</parcisKmen><parcisPod>0</"
+            "parcisPod>"
+            "</parcela>"
+            "<gpInfo><id>1</id><cislo>12/2020</cislo><katuzeKod>600001</katuzeKod>"
+            "<overeniDatum>2020-05-20T00:00:00</overeniDatum><gpParcela><id>9</id><gpInfoId>1</gpInfoId>"
+            "<katuzeKod>600001</katuzeKod><parcisKmen>12</parcisKmen>" +
+            geom +
+            "<gpPEPV><id>4</id><gpParId>9</gpParId><parId>P1</parId></gpPEPV></gpParcela></gpInfo></vfze>");
+    const std::string qyd = platform::SideFileName(vfze, ".QYD");
+    bool opened = false;
+    std::string pane;
+    std::map<uint16_t, int32_t> counts;
+    const int rc = Run([&](TMainForm& main) {
+        FilesCtx().DefaultInstallDirs = Home.Path + "/inst";
+        QTimer answer;
+        AnswerNewDrawing(answer);
+        opened = main.Open().OpenFileMru(vfze, false);
+        counts = CountsOf(qyd);
+        pane = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(counts, (std::map<uint16_t, int32_t>{{2, 1}, {3, 1}})) << pane;
+    EXPECT_NE(pane.find("Vytvořena nová DB"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("Databáze VFZE není k dispozici"), std::string::npos) << pane;
+    // The engine's own tool counts what the file holds.
+    EXPECT_EQ(
+        RunTool("sqlite3 -batch " + platform::ChangeFileExt(qyd, ".vfze_a") +
+                " \"SELECT (SELECT COUNT(*) FROM subjekt), (SELECT COUNT(*) FROM so), (SELECT COUNT(*) FROM "
+                "so_atr), (SELECT COUNT(*) FROM prvek), (SELECT COUNT(*) FROM obsah_int), (SELECT COUNT(*) "
+                "FROM parcela), (SELECT COUNT(*) FROM gp), (SELECT COUNT(*) FROM gp_par), (SELECT COUNT(*) "
+                "FROM gp_pepv), (SELECT platnostDatKN FROM hlavicka), (SELECT overeni FROM gp)\""),
+        "2|1|1|2|2|2|1|1|1|2021-03-15|2020-05-20\n");
+}
+
 // A JVF file opened by its name is imported into a new drawing beside it, with the technical map's
 // catalogue of the installation; its points are numbered from survey record 50001.
 TEST_F(StartupImportTest, OpeningAJvfFileImportsItIntoANewDrawing) {

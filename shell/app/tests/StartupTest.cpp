@@ -557,8 +557,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: DgnSourceLinkKinds.TableLink",
         "database layers and registers: DgnGdsHooks.Registry",
         "appearance and feature editors: ReposPorts.TestujHesla",
-        "land take and road-project exchange: WorkGdsPorts.NewVfzeA",
-        "land take and road-project exchange: VfzeImportPorts.NewVfzeWorkDb",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
         "geometric plan: WorkGdsPorts.NewGpDataN",
