@@ -228,7 +228,7 @@ int64_t TWorkDataLoad::gmlPridejZnacku(TXmlNode msElem, uint16_t geomIDF, int64_
 
 int64_t TWorkDataLoad::gmlPridejLineString(TXmlNode msElem, uint16_t geomIDF, int64_t hodnotaAtr,
                                            uint16_t typAtr, uint8_t upravenyAtribut) {
-    TGmlCurveProp g;
+    TGmlKrivky g;
     const std::string_view name = msElem.LocalName();
     if (StejneJmenoGml(name, "linestring")) {
         TGmlLineString s;
@@ -238,7 +238,9 @@ int64_t TWorkDataLoad::gmlPridejLineString(TXmlNode msElem, uint16_t geomIDF, in
         if (!g.listGeom.empty())
             g.listGeom[0] = 0;
     } else if (StejneJmenoGml(name, "curveproperty")) {
-        g.nacistGml(msElem, -1);
+        TGmlCurveProp c;
+        c.nacistGml(msElem, -1);
+        g = std::move(c);
     } else if (StejneJmenoGml(name, "multicurve")) {
         TGmlMultiCurve m;
         m.nacistGml(msElem);

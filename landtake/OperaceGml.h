@@ -88,12 +88,15 @@ struct TGmlLineString {
 
 // The points of its line strings one after the other; listGeom holds per point 0 where a line string
 // starts and 1 where it goes on.
-struct TGmlCurveProp {
+struct TGmlKrivky {
     bool jeZ = false;
     std::vector<TDPointXYZ> listBod;
     std::vector<uint8_t> listGeom;
 
     void vycistit() { *this = {}; }
+};
+
+struct TGmlCurveProp : TGmlKrivky {
     void nacistGml(platform::TXmlNode curvePropElem, int32_t vychoziJeZ);
     // From a line (6, 111, 115, 121): its vertices in order as one line string.
     void nacistObj(const TElemObj* elemObj, bool sVyskou);
@@ -101,7 +104,7 @@ struct TGmlCurveProp {
                    std::string_view gmlId) const;
 };
 
-struct TGmlMultiCurve : TGmlCurveProp {
+struct TGmlMultiCurve : TGmlKrivky {
     void nacistGml(platform::TXmlNode multiCurveElem);
 };
 

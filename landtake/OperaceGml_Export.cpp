@@ -62,12 +62,14 @@ void ZapsatSrs(TXmlElement geom, std::string_view gmlId, bool jeZ, bool krovakEa
         geom.SetAttribute("srsName", Krovak);
 }
 
+// The vertices that can be read; one that cannot is left out, not the rest of the line with it.
 void Vrcholy(const TElemObj& line, bool sVyskou, std::vector<TDPointXYZ>& body) {
     TLyxDVert_2N v;
     const int32_t n = line.nVertex();
     body.reserve(body.size() + size_t(std::max(n, 0)));
-    for (int32_t i = 0; i < n && line.GetDVertN(v, i) >= 0; ++i)
-        body.push_back({v.XYD.X, v.XYD.Y, sVyskou ? v.ZD : 0});
+    for (int32_t i = 0; i < n; ++i)
+        if (line.GetDVertN(v, i) >= 0)
+            body.push_back({v.XYD.X, v.XYD.Y, sVyskou ? v.ZD : 0});
 }
 
 // Whether a line's first and last vertex are one point.
@@ -174,6 +176,8 @@ void TGmlRings::PridatKruh(const TElemObj& line, bool exterior, bool sVyskou) {
     const int32_t ring = PocetKruhu();
     const size_t od = listBodXYZ.size();
     Vrcholy(line, sVyskou, listBodXYZ);
+    if (listBodXYZ.size() == od)
+        return; // a ring without points would be written as an empty, invalid LinearRing
     listPolExt.push_back(exterior);
     listPolZ.push_back(sVyskou);
     listBodPol.insert(listBodPol.end(), listBodXYZ.size() - od, ring);

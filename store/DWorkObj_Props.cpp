@@ -381,7 +381,7 @@ TAbstSymbRecM TElemObj::SymbolM() const {
     m.Znb = s.Znb;
     m.Ats_ = s.Ats_;
     m.Pid = s.Pid;
-    m.Z = Tr().ToDouble(s.Z);
+    m.Z = SymbZD();
     m.cbN = SymbCBN();
     m.KK = SymbKK();
     m.XYDpol = XYDpol();

@@ -70,14 +70,18 @@ TEST(OperaceGml, PositionListsSplitAndPair) {
     };
     const Case cases[] = {
         {"<gml:posList>-1 -2 -3 -4 -5 -6</gml:posList>", -1, {{2, 1, -3}, {5, 4, -6}}},
-        {"<gml:posList srsDimension=\"2\">-1 -2 -3 -4 -5 -6</gml:posList>", -1, {{2, 1, 0}, {4, 3, 0}, {6, 5, 0}}},
+        {"<gml:posList srsDimension=\"2\">-1 -2 -3 -4 -5 -6</gml:posList>",
+         -1,
+         {{2, 1, 0}, {4, 3, 0}, {6, 5, 0}}},
         {"<gml:posList>-1 -2 -3 -4 -5 -6</gml:posList>", 0, {{2, 1, 0}, {4, 3, 0}, {6, 5, 0}}},
         // Two blanks: six items, so three per point, and the triple with the empty item is left out.
         {"<gml:posList>-1 -2  -3 -4 -5</gml:posList>", -1, {{4, 3, -5}}},
         {"<gml:posList>-1 -2 -3</gml:posList>", 0, {}},
         {"<gml:posList>-1 -2 -3 x</gml:posList>", 0, {{2, 1, 0}}},
         // Written over indented lines, with line breaks at both ends.
-        {"<gml:posList>\n      -1 -2\r\n      -3 -4 \n   -5 -6\n    </gml:posList>", 0, {{2, 1, 0}, {4, 3, 0}, {6, 5, 0}}},
+        {"<gml:posList>\n      -1 -2\r\n      -3 -4 \n   -5 -6\n    </gml:posList>",
+         0,
+         {{2, 1, 0}, {4, 3, 0}, {6, 5, 0}}},
         {"<gml:coordinates>-1,-2 -3,-4</gml:coordinates>", 0, {{2, 1, 0}, {4, 3, 0}}},
     };
     for (const auto& c : cases) {
@@ -113,7 +117,8 @@ TEST(OperaceGml, PointsAndCurves) {
 }
 
 TEST(OperaceGml, RingsOfPolygonsAndSurfaces) {
-    const std::string ring = "<gml:LinearRing><gml:posList>-0 -0 -0 -1 -1 -1 -0 -0</gml:posList></gml:LinearRing>";
+    const std::string ring =
+        "<gml:LinearRing><gml:posList>-0 -0 -0 -1 -1 -1 -0 -0</gml:posList></gml:LinearRing>";
     TSnippet polygon("<gml:Polygon><gml:exterior>" + ring + "</gml:exterior><gml:interior>" + ring +
                      "</gml:interior><gml:interior>" + ring + "</gml:interior><gml:interior/></gml:Polygon>");
     TGmlPolygon p;
@@ -122,11 +127,12 @@ TEST(OperaceGml, RingsOfPolygonsAndSurfaces) {
     EXPECT_EQ(p.listBodPol, (std::vector<int32_t>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(p.listBodXYZ.size(), 12u);
 
-    TSnippet multi("<gml:MultiSurface><gml:surfaceMember><gml:Polygon><gml:exterior>" + ring +
-                   "</gml:exterior></gml:Polygon></gml:surfaceMember><gml:surfaceMember><gml:Polygon "
-                   "srsDimension=\"3\"><gml:exterior><gml:LinearRing><gml:posList>-1 -1 5 -2 -1 5 -2 -2 5 -1 -1 5"
-                   "</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember>"
-                   "<gml:surfaceMember><gml:Surface/></gml:surfaceMember></gml:MultiSurface>");
+    TSnippet multi(
+        "<gml:MultiSurface><gml:surfaceMember><gml:Polygon><gml:exterior>" + ring +
+        "</gml:exterior></gml:Polygon></gml:surfaceMember><gml:surfaceMember><gml:Polygon "
+        "srsDimension=\"3\"><gml:exterior><gml:LinearRing><gml:posList>-1 -1 5 -2 -1 5 -2 -2 5 -1 -1 5"
+        "</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember>"
+        "<gml:surfaceMember><gml:Surface/></gml:surfaceMember></gml:MultiSurface>");
     TGmlMultiSurface ms;
     ms.nacistGml(multi.Node);
     EXPECT_EQ(ms.listPolExt, (std::vector<bool>{true, true}));

@@ -119,7 +119,10 @@ class FromElements : public ::testing::Test {
 protected:
     std::unique_ptr<TElemObj> Line(uint8_t typ, const std::vector<TDPointXYZ>& pts) {
         auto el = std::make_unique<TElemObj>(&R, Full(typ));
-        el->LoadFromPel(test::LineOf(typ, {{0, 0, 0, 0}}));
+        // Type 6 has the short vertices of type 121.
+        test::TBuf rec = test::LineOf(typ == 6 ? 121 : typ, {{0, 0, 0, 0}});
+        rec[0] = typ;
+        el->LoadFromPel(rec);
         el->SetnVertex(0);
         for (const TDPointXYZ& p : pts) {
             const int32_t i = el->AddDPoint(TDPoint{p.X, p.Y}, 1);
@@ -167,6 +170,11 @@ TEST_F(FromElements, PointsOfTextsAndSymbols) {
     EXPECT_FALSE(p.jeZ);
     ExpectPoints({p.bod}, {{1.5, 2.5, 0}}, 1e-9);
     EXPECT_FALSE(p.nacteno);
+    TElemObj older(&R, Full(120));
+    older.SetXYD({3.5, 4.5});
+    older.SetSymbZ(-1250);
+    p.nacistObj(&older, true, 250);
+    ExpectPoints({p.bod}, {{3.5, 4.5, -12.5}}, 1e-9);
 
     const auto line = Line(115, {{1, 2, 0}, {3, 4, 0}});
     for (const TElemObj* other : std::vector<const TElemObj*>{line.get(), nullptr}) {
@@ -179,7 +187,7 @@ TEST_F(FromElements, PointsOfTextsAndSymbols) {
 
 TEST_F(FromElements, CurvesOfEveryLineType) {
     const std::vector<TDPointXYZ> pts = {{100, 200, 10.5}, {110, 200, 11}, {110, 215, 12.25}};
-    for (const uint8_t typ : {111, 115, 121}) {
+    for (const uint8_t typ : {6, 111, 115, 121}) {
         const auto line = Line(typ, pts);
         TGmlCurveProp c;
         c.nacistObj(line.get(), true);
@@ -236,6 +244,14 @@ TEST_F(FromElements, SurfacesFromClosedLinesAndAreas) {
     TGmlMultiSurface m;
     m.nacistObj(Line(115, closed).get(), false, R);
     EXPECT_EQ(m.PocetKruhu(), 0) << "the multi-surface takes no line of type 115";
+
+    // A ring without vertices adds no ring: the area keeps its outline only.
+    const auto empty = Line(115, {});
+    s.nacistObj(Area(114, {outer.get(), empty.get()}).get(), false, R);
+    EXPECT_EQ(s.listPolExt, std::vector<bool>{true});
+    EXPECT_EQ(s.listBodPol, std::vector<int32_t>(5, 0));
+    s.nacistObj(Line(111, {}).get(), false, R);
+    EXPECT_EQ(s.PocetKruhu(), 0) << "an empty line gives the empty polygon";
 }
 
 // A feature collection of one area with a hole and one line, in the drawing's positive coordinates.

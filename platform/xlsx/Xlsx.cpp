@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Utf8.h"
+#include "platform/xml/XmlDump.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -433,11 +434,7 @@ void TXlsxBook::Save(const std::string& fileName) const {
             data.push_back(bytes);
             continue;
         }
-        xmlChar* buf = nullptr;
-        int len = 0;
-        xmlDocDumpMemoryEnc(s->Doc.get(), &buf, &len, "UTF-8");
-        data.emplace_back(reinterpret_cast<const char*>(buf), size_t(len));
-        xmlFree(buf);
+        data.push_back(XmlDocumentText(s->Doc.get()));
     }
     WriteFileAtomicByName(fileName, [&](const std::string& unique) {
         int err = 0;
@@ -592,15 +589,6 @@ constexpr const char* TypeWorksheet =
 constexpr const char* TypeDrawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
 constexpr double EmuPerPoint = 12700;
 
-std::string Dump(xmlDoc* doc) {
-    xmlChar* buf = nullptr;
-    int len = 0;
-    xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
-    std::string out(reinterpret_cast<const char*>(buf), size_t(len));
-    xmlFree(buf);
-    return out;
-}
-
 std::string FolderOf(const std::string& part) {
     const size_t slash = part.rfind('/');
     return slash == std::string::npos ? "" : part.substr(0, slash + 1);
@@ -746,7 +734,7 @@ xmlNs* RelNamespace(xmlNode* root) {
 } // namespace
 
 void TXlsxBook::TImpl::Store(const std::string& name, xmlDoc* doc) {
-    std::string bytes = Dump(doc);
+    std::string bytes = XmlDocumentText(doc);
     if (std::string* b = PartBytes(name))
         *b = std::move(bytes);
     else

@@ -346,7 +346,8 @@ TXmlNode TXmlReader::Expand() {
         return {};
     xmlNode* n = xmlTextReaderExpand(FReader);
     if (!n)
-        Fail(FFirstError.empty() ? "line " + std::to_string(Line()) + ": the element cannot be read" : FFirstError);
+        Fail(FFirstError.empty() ? "line " + std::to_string(Line()) + ": the element cannot be read"
+                                 : FFirstError);
     return TXmlNode(n);
 }
 
@@ -382,9 +383,7 @@ struct TXmlTree {
         FLeft -= size;
         return p;
     }
-    template <class T> T* New() {
-        return new (Take(sizeof(T))) T{};
-    }
+    template <class T> T* New() { return new (Take(sizeof(T))) T{}; }
     xmlChar* Copy(const char* text, size_t size) {
         auto* c = static_cast<xmlChar*>(Take(size + 1));
         std::memcpy(c, text, size);
@@ -411,9 +410,11 @@ public:
     TTreeBuilder(TXmlTree& tree, xmlParserCtxt* ctxt) : FTree(tree), FCtxt(ctxt) {
         ctxt->_private = this;
         xmlSAXHandler& sax = *ctxt->sax;
-        sax.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
-                                const xmlChar**, int attributes, int defaulted, const xmlChar** values) {
-            Guard(ctx, [&](TTreeBuilder& b) { b.StartElement(local, prefix, uri, attributes - defaulted, values); });
+        sax.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri,
+                                int, const xmlChar**, int attributes, int defaulted, const xmlChar** values) {
+            Guard(ctx, [&](TTreeBuilder& b) {
+                b.StartElement(local, prefix, uri, attributes - defaulted, values);
+            });
         };
         sax.endElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
             Guard(ctx, [](TTreeBuilder& b) { b.EndElement(); });
@@ -501,7 +502,8 @@ private:
     const xmlChar* Interned(const xmlChar* name) { return xmlDictLookup(FCtxt->dict, name, -1); }
 
     // The name and namespace of an element or attribute; names are the dictionary's.
-    void Name(const xmlChar*& name, xmlNs*& ns, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+    void Name(const xmlChar*& name, xmlNs*& ns, const xmlChar* local, const xmlChar* prefix,
+              const xmlChar* uri) {
         if (prefix && !uri) {
             const xmlChar* whole = xmlDictQLookup(FCtxt->dict, prefix, local);
             name = whole ? whole : local;
@@ -593,7 +595,8 @@ TXmlDocument::~TXmlDocument() = default;
 
 template <class F> void TXmlDocument::Load(F&& parse) {
     FTree.reset();
-    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> ctxt(xmlNewParserCtxt(), &xmlFreeParserCtxt);
+    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> ctxt(xmlNewParserCtxt(),
+                                                                        &xmlFreeParserCtxt);
     if (!ctxt)
         throw EXmlError("The XML document cannot be read");
     auto tree = std::make_unique<TXmlTree>();
@@ -625,7 +628,8 @@ void TXmlDocument::LoadFromFile(const std::string& fileName) {
         std::fclose(f);
     else
         throw EXmlError("The XML file cannot be opened: " + fileName);
-    Load([&](xmlParserCtxt* ctxt) { return xmlCtxtReadFile(ctxt, fileName.c_str(), nullptr, ReaderOptions); });
+    Load(
+        [&](xmlParserCtxt* ctxt) { return xmlCtxtReadFile(ctxt, fileName.c_str(), nullptr, ReaderOptions); });
 }
 
 void TXmlDocument::LoadFromMemory(std::string_view bytes) {

@@ -191,7 +191,8 @@ public:
     // A child added after the others. Without a prefix it takes the default namespace in scope.
     TXmlElement AddChild(std::string_view name);
     // A child in the namespace of that URI (none when empty): a name without a prefix makes the
-    // namespace the default one, declared on the child unless it is the default in scope already.
+    // namespace the default one, declared on the child unless it is the default in scope already. A
+    // prefixed name needs a namespace: with an empty URI it raises EXmlError.
     TXmlElement AddChild(std::string_view name, std::string_view namespaceURI);
     // Sets or replaces the attribute; a name without a prefix is in no namespace.
     void SetAttribute(std::string_view name, std::string_view value);
@@ -206,6 +207,8 @@ private:
     _xmlNode* FNode = nullptr;
 };
 
+struct TQName;
+
 // A document built in memory and written as UTF-8 with an XML declaration.
 class TXmlBuilder {
 public:
@@ -214,15 +217,19 @@ public:
     TXmlBuilder(const TXmlBuilder&) = delete;
     TXmlBuilder& operator=(const TXmlBuilder&) = delete;
 
-    // The root element, replacing one made before; namespaces as for TXmlElement::AddChild.
+    // The root element, once; namespaces as for TXmlElement::AddChild. A second root raises EXmlError.
     TXmlElement CreateRoot(std::string_view name);
     TXmlElement CreateRoot(std::string_view name, std::string_view namespaceURI);
     TXmlElement Root() const;
+    // For small documents; large ones go to their file as they are written.
     std::string SaveToMemory() const;
     // The whole file written through the atomic writer: on a failure the file is as it was.
     void SaveToFile(const std::string& fileName) const;
 
 private:
+    _xmlNode* NewRoot(const TQName& q);
+    TXmlElement Install(_xmlNode* root);
+
     std::unique_ptr<_xmlDoc, void (*)(_xmlDoc*)> FDoc;
 };
 

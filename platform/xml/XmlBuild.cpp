@@ -1,8 +1,11 @@
 #include "platform/Files.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/XmlDump.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
+#include <cerrno>
 #include <string>
 
 namespace tarvo::platform {
@@ -12,6 +15,8 @@ namespace {
 const xmlChar* X(const std::string& s) {
     return reinterpret_cast<const xmlChar*>(s.c_str());
 }
+
+} // namespace
 
 // A name as written, split at its colon; raises for what XML does not take as a qualified name.
 struct TQName {
@@ -32,6 +37,8 @@ struct TQName {
     std::string Prefix, Local;
 };
 
+namespace {
+
 bool SameHref(const xmlNs* ns, std::string_view uri) {
     const std::string_view href = ns && ns->href ? reinterpret_cast<const char*>(ns->href) : "";
     return href == uri;
@@ -49,6 +56,12 @@ xmlNs* Resolve(xmlNode* scope, xmlNode* declareOn, const std::string& prefix) {
     if (!ns)
         throw EXmlError("XML: the namespace of the prefix \"gml\" cannot be declared");
     return ns;
+}
+
+// A prefix can only stand for a namespace: "p:x" in none is no name of a namespace-well-formed text.
+void CheckPrefixedUri(const TQName& q, std::string_view uri) {
+    if (q.Prefixed() && uri.empty())
+        throw EXmlError("XML: the prefix \"" + q.Prefix + "\" needs a namespace");
 }
 
 // The namespace of an element in that URI: one in scope above it that fits, else declared on it.
@@ -105,6 +118,7 @@ TXmlElement TXmlElement::AddChild(std::string_view name) {
 
 TXmlElement TXmlElement::AddChild(std::string_view name, std::string_view namespaceURI) {
     const TQName q(name);
+    CheckPrefixedUri(q, namespaceURI);
     xmlNode* parent = Checked(FNode);
     xmlNode* child = NewElement(parent->doc, q);
     try {
@@ -142,20 +156,41 @@ TXmlBuilder::~TXmlBuilder() = default;
 
 TXmlElement TXmlBuilder::CreateRoot(std::string_view name) {
     const TQName q(name);
-    xmlNode* root = NewElement(FDoc.get(), q);
-    if (xmlNode* old = xmlDocSetRootElement(FDoc.get(), root))
-        xmlFreeNode(old);
-    if (q.Prefixed())
-        xmlSetNs(root, Resolve(root, root, q.Prefix));
-    return TXmlElement(root);
+    xmlNode* root = NewRoot(q);
+    if (q.Prefixed()) {
+        try {
+            xmlSetNs(root, Resolve(root, root, q.Prefix));
+        } catch (...) {
+            xmlFreeNode(root);
+            throw;
+        }
+    }
+    return Install(root);
 }
 
 TXmlElement TXmlBuilder::CreateRoot(std::string_view name, std::string_view namespaceURI) {
     const TQName q(name);
+    CheckPrefixedUri(q, namespaceURI);
+    xmlNode* root = NewRoot(q);
+    try {
+        SetNamespace(root, nullptr, q, namespaceURI);
+    } catch (...) {
+        xmlFreeNode(root);
+        throw;
+    }
+    return Install(root);
+}
+
+xmlNode* TXmlBuilder::NewRoot(const TQName& q) {
+    if (xmlDocGetRootElement(FDoc.get()))
+        throw EXmlError("XML: the document has its root element already");
     xmlNode* root = NewElement(FDoc.get(), q);
-    if (xmlNode* old = xmlDocSetRootElement(FDoc.get(), root))
-        xmlFreeNode(old);
-    SetNamespace(root, nullptr, q, namespaceURI);
+    root->doc = FDoc.get();
+    return root;
+}
+
+TXmlElement TXmlBuilder::Install(xmlNode* root) {
+    xmlDocSetRootElement(FDoc.get(), root);
     return TXmlElement(root);
 }
 
@@ -164,9 +199,19 @@ TXmlElement TXmlBuilder::Root() const {
 }
 
 std::string TXmlBuilder::SaveToMemory() const {
+    return XmlDocumentText(FDoc.get());
+}
+
+void TXmlBuilder::SaveToFile(const std::string& fileName) const {
+    WriteFileAtomic(fileName, [&](const TFileHandle& file) { WriteXmlDocument(FDoc.get(), file.Fd()); });
+}
+
+// The text of documents
+
+std::string XmlDocumentText(xmlDoc* doc) {
     xmlChar* buf = nullptr;
     int len = 0;
-    xmlDocDumpMemoryEnc(FDoc.get(), &buf, &len, "UTF-8");
+    xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
     if (!buf)
         throw EXmlError("XML: the document cannot be written");
     std::string text(reinterpret_cast<const char*>(buf), size_t(len));
@@ -174,8 +219,26 @@ std::string TXmlBuilder::SaveToMemory() const {
     return text;
 }
 
-void TXmlBuilder::SaveToFile(const std::string& fileName) const {
-    WriteFileAtomic(fileName, SaveToMemory());
+void WriteXmlDocument(xmlDoc* doc, int fd) {
+    struct TSink {
+        int Fd;
+        int Err = 0;
+    } sink{fd};
+    auto write = [](void* context, const char* buffer, int len) -> int {
+        auto* s = static_cast<TSink*>(context);
+        if (!WriteAll(s->Fd, buffer, size_t(len))) {
+            s->Err = errno;
+            return -1;
+        }
+        return len;
+    };
+    xmlSaveCtxt* save = xmlSaveToIO(write, nullptr, &sink, "UTF-8", 0);
+    if (!save)
+        throw EXmlError("XML: the document cannot be written");
+    const long saved = xmlSaveDoc(save, doc);
+    // The context writes what it still holds when it closes.
+    if (xmlSaveClose(save) < 0 || saved < 0 || sink.Err != 0)
+        throw EXmlError("XML: the document cannot be written: " + OsErrorText(sink.Err));
 }
 
 } // namespace tarvo::platform

@@ -79,22 +79,27 @@ TEST(XmlBuild, TextAndAttributesAreEscapedAndNamesChecked) {
     EXPECT_THROW(root.AddChild("1a"), EXmlError);
     EXPECT_THROW(root.AddChild(""), EXmlError);
     EXPECT_THROW(root.SetAttribute("x:a", "1"), EXmlError);
+    EXPECT_THROW(root.AddChild("gml:y", ""), EXmlError); // a prefix stands for a namespace
     EXPECT_THROW(TXmlElement().AddChild("a"), EXmlError);
     EXPECT_EQ(root.Node().ChildElements("y").size(), 0u) << "nothing added by a refused name";
 }
 
-TEST(XmlBuild, SavedFileHoldsTheDocumentAndARootIsReplaced) {
+TEST(XmlBuild, OneRootAndTheSavedFileHoldsTheDocument) {
     test::TTestDir dir;
     const std::string file = dir.Path + "/out.gml";
     TXmlBuilder b;
-    b.CreateRoot("old").AddChild("child");
+    EXPECT_THROW(b.CreateRoot("x:old"), EXmlError);
+    EXPECT_THROW(b.CreateRoot("x:old", ""), EXmlError);
+    EXPECT_FALSE(b.Root()) << "a refused name leaves no root";
     b.CreateRoot("new").AddText("t");
+    EXPECT_THROW(b.CreateRoot("other"), EXmlError);
     EXPECT_EQ(b.Root().Node().LocalName(), "new");
     b.SaveToFile(file);
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), Head + "<new>t</new>\n");
+    EXPECT_EQ(s.str(), b.SaveToMemory());
     EXPECT_THROW(b.SaveToFile(dir.Path + "/no/such/folder.gml"), std::exception);
 }
 
