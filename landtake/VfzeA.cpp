@@ -45,25 +45,6 @@ bool CeleCislo(std::string_view text, int64_t& out) {
     return b != e && ec == std::errc() && p == e;
 }
 
-std::string TextHodnoty(const TVfzeHodnota& v) {
-    if (const auto* s = std::get_if<std::string>(&v))
-        return *s;
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return std::to_string(*i);
-    if (const auto* l = std::get_if<int64_t>(&v))
-        return std::to_string(*l);
-    if (const auto* d = std::get_if<double>(&v)) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, *d);
-        return std::string(buf, r.ptr);
-    }
-    if (const auto* b = std::get_if<bool>(&v))
-        return *b ? "True" : "False";
-    if (const auto* d = std::get_if<platform::TDate>(&v))
-        return platform::Format("%.4d-%.2d-%.2d", {d->Year, d->Month, d->Day});
-    return {};
-}
-
 } // namespace vfze
 
 using namespace vfze;
@@ -572,6 +553,12 @@ void TVfzeA::Pripravit() {
 // text) is "||" over ifnull.
 void TVfzeA::VytvoritZdroje() {
     TDbConnection* d = FDb.get();
+    // The rows of a table of subject links with one attribute, each with the subject's name.
+    const auto subjekty = [](const char* tabulka, const char* alias, const char* atribut, const char* jmeno) {
+        return std::string("SELECT *,\n(SELECT nazev FROM subjekt WHERE id=") + alias + ".hodnota) AS " +
+               jmeno + "\nFROM [" + tabulka + "] AS " + alias + " WHERE atribut = '" + atribut +
+               "' ORDER BY hodnota";
+    };
     Zdroj(zdrojOrgJednotka, d, "SELECT * FROM [cis_orgjedn]");
     Zdroj(zdrojStupenDokumentace, d, "SELECT * FROM [cis_stdok]");
     Zdroj(zdrojTypPrvku, d, "SELECT * FROM [cis_prvek]");
@@ -618,14 +605,9 @@ void TVfzeA::VytvoritZdroje() {
           "SELECT *,\n(SELECT cislo FROM so WHERE id=stob.hodnota) AS cislo,\n"
           "(SELECT nazev FROM so WHERE id=stob.hodnota) AS nazev\n"
           "FROM [obsah_int] AS stob WHERE atribut = 'objektId' ORDER BY hodnota");
-    const auto subjekty = [](const char* alias, const char* atribut) {
-        return std::string("SELECT *,\n(SELECT nazev FROM subjekt WHERE id=") + alias +
-               ".hodnota) AS nazev\n" + "FROM [obsah_int] AS " + alias + " WHERE atribut = '" + atribut +
-               "' ORDER BY hodnota";
-    };
-    Zdroj(zdrojObsahNabyvatel, d, subjekty("nab", "nabyvatelSubjektId"));
-    Zdroj(zdrojObsahOpravneny, d, subjekty("opr", "opravnenySubjektId"));
-    Zdroj(zdrojObsahInvestor, d, subjekty("inv", "investorSubjektId"));
+    Zdroj(zdrojObsahNabyvatel, d, subjekty("obsah_int", "nab", "nabyvatelSubjektId", "nazev"));
+    Zdroj(zdrojObsahOpravneny, d, subjekty("obsah_int", "opr", "opravnenySubjektId", "nazev"));
+    Zdroj(zdrojObsahInvestor, d, subjekty("obsah_int", "inv", "investorSubjektId", "nazev"));
     Zdroj(zdrojObsahOchrana, d,
           "SELECT *,\n(SELECT popis FROM cis_ochrana WHERE id=ob.hodnota) AS popis\n"
           "FROM [obsah_text] AS ob WHERE atribut = 'ochranaKod' ORDER BY hodnota");
@@ -639,13 +621,8 @@ void TVfzeA::VytvoritZdroje() {
     Zdroj(zdrojGpPar, d, "SELECT * FROM [gp_par]");
     Zdroj(zdrojPepv, d,
           "SELECT *, (SELECT popis FROM parcela WHERE id=pepv.id_par) AS dos_pop FROM [gp_pepv] AS pepv");
-    const auto soSubjekty = [](const char* alias, const char* atribut) {
-        return std::string("SELECT *,\n(SELECT nazev FROM subjekt WHERE id=") + alias +
-               ".hodnota) AS sub_nazev\nFROM [so_atr] AS " + alias + " WHERE [atribut] = '" + atribut +
-               "' ORDER BY [hodnota]";
-    };
-    Zdroj(zdrojSoNabyvatel, d, soSubjekty("son", "nabyvatelSubjektId"));
-    Zdroj(zdrojSoInvestor, d, soSubjekty("soi", "investorSubjektId"));
+    Zdroj(zdrojSoNabyvatel, d, subjekty("so_atr", "son", "nabyvatelSubjektId", "sub_nazev"));
+    Zdroj(zdrojSoInvestor, d, subjekty("so_atr", "soi", "investorSubjektId", "sub_nazev"));
     // The areas come from the overview's own database.
     Zdroj(zdrojKatuze, PrehledKU().Db(), "SELECT Kod, Nazev FROM KATUZE ORDER BY Nazev");
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/testsupport/DbRows.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -30,16 +31,7 @@ protected:
     }
     // The rows of a query on a database file, each as its columns joined by '|'.
     static std::vector<std::string> Radky(const std::string& file, const std::string& sql) {
-        platform::TDbConnection db(file, platform::TDbConnection::TOpen::ReadOnly);
-        platform::TDbStatement s = db.Prepare(sql);
-        std::vector<std::string> rows;
-        while (s.Step()) {
-            std::string r;
-            for (int i = 0; i < s.ColumnCount(); ++i)
-                r += (i ? "|" : "") + (s.ColumnNull(i) ? std::string("-") : s.ColumnText(i));
-            rows.push_back(r);
-        }
-        return rows;
+        return DbRows(file, sql);
     }
     std::unique_ptr<TJvfA> Otevrit(const std::string& vykres = "Z.QYD", const std::string& verze = {}) {
         auto db = std::make_unique<TJvfA>();

@@ -1,6 +1,7 @@
 #include "landtake/VfzeA.h"
 
 #include "foundation/tests/TestFolders.h"
+#include "platform/testsupport/DbRows.h"
 #include "platform/Db.h"
 #include "platform/testsupport/TestFiles.h"
 
@@ -14,17 +15,8 @@ namespace {
 using platform::TDbConnection;
 using platform::TDbStatement;
 
-// The rows of a query, each as its columns joined by '|', null as "-".
 std::vector<std::string> Radky(TDbConnection& db, const std::string& sql) {
-    TDbStatement s = db.Prepare(sql);
-    std::vector<std::string> rows;
-    while (s.Step()) {
-        std::string r;
-        for (int i = 0; i < s.ColumnCount(); ++i)
-            r += (i ? "|" : "") + (s.ColumnNull(i) ? std::string("-") : s.ColumnText(i));
-        rows.push_back(r);
-    }
-    return rows;
+    return DbRows(db, sql);
 }
 
 std::string Jedna(TVfzeA& db, const std::string& sql) {

@@ -3,6 +3,7 @@
 #include "foundation/PrehledKU.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "foundation/tests/TestFolders.h"
+#include "platform/testsupport/DbRows.h"
 #include "store/FeatQyd.h"
 
 #include <gtest/gtest.h>
@@ -53,17 +54,7 @@ protected:
         return Db->pridatPrvekVykresu(id, Prvek(jmeno), false, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                                       {}, {}, {}, {});
     }
-    std::vector<std::string> Radky(const std::string& sql) {
-        TDbStatement s = Db->Db().Prepare(sql);
-        std::vector<std::string> rows;
-        while (s.Step()) {
-            std::string r;
-            for (int i = 0; i < s.ColumnCount(); ++i)
-                r += (i ? "|" : "") + (s.ColumnNull(i) ? std::string("-") : s.ColumnText(i));
-            rows.push_back(r);
-        }
-        return rows;
-    }
+    std::vector<std::string> Radky(const std::string& sql) { return DbRows(Db->Db(), sql); }
 
     TJednoKu Ku;
     TTestDir Dir;

@@ -18,7 +18,7 @@
 #include "display/DgData_DbList.h" // TGdsDbLink
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "platform/Db.h"
+#include "platform/testsupport/DbRows.h"
 #include "platform/Path.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellWindows.h"
@@ -300,18 +300,7 @@ TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExport
     EXPECT_NE(second.find("  - platné vazby: 3"), std::string::npos) << second;
     EXPECT_NE(second.find("  - přidáno nových prvků: 0"), std::string::npos) << second;
     EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, -1}));
-    platform::TDbConnection db(mdb, platform::TDbConnection::TOpen::ReadOnly);
-    const auto rows = [&db](const std::string& sql) {
-        platform::TDbStatement st = db.Prepare(sql);
-        std::vector<std::string> out;
-        while (st.Step()) {
-            std::string row;
-            for (int i = 0; i < st.ColumnCount(); ++i)
-                row += (i ? "|" : "") + (st.ColumnNull(i) ? std::string("-") : st.ColumnText(i));
-            out.push_back(row);
-        }
-        return out;
-    };
+    const auto rows = [&mdb](const std::string& sql) { return DbRows(mdb, sql); };
     EXPECT_EQ(rows("SELECT id_vyk, id_vfze, vyznam, vymera, ozn, par FROM prvek ORDER BY id_vyk"),
               (std::vector<std::string>{"1|1|11|25.5|   7|P1", "2|2|70|-|-|P1", "3|3|90|-|-|-"}));
     EXPECT_EQ(rows("SELECT id, cislo FROM so ORDER BY id"),
