@@ -40,20 +40,21 @@ constexpr TRuSloupec SpravObv[] = {
     {"Kod", T::Int32}, {"Nazev", T::Text, 31}, {"ObecKod", T::Int32}, {"SpravniMomcKod", T::Int32}, RU_KONEC};
 constexpr TRuSloupec Momc[] = {{"Kod", T::Int32},     {"Nazev", T::Text, 47},    {"MopKod", T::Int32},
                                {"ObecKod", T::Int32}, {"SpravObvKod", T::Int32}, RU_KONEC};
-constexpr TRuSloupec Parcely[] = {{"ParcelaId", T::Int64},
-                                  {"CisloParcely", T::Text, 15},
-                                  {"KmenoveCislo", T::Int32},
-                                  {"PododdeleniCisla", T::Int16},
-                                  {"Vymera", T::Int32},
-                                  {"ZpusobVyuziti", T::Int16},
-                                  {"DruhCislovani", T::Byte},
-                                  {"DruhPozemku", T::Byte},
-                                  {"KatastralniUzemiKod", T::Int32},
-                                  {"IdTransakce", T::Int64},
-                                  {"RizeniId", T::Int64},
-                                  {"Rezerva1", T::Int32},
-                                  {"Rezerva2", T::Int32},
-                                  RU_KONEC};
+constexpr TRuSloupec Parcely[] = {
+    {"ParcelaId", T::Int64},
+    {"Nazev", T::Text, 15}, // the parcel number, so that a text presentation labels parcels
+    {"KmenoveCislo", T::Int32},
+    {"PododdeleniCisla", T::Int16},
+    {"Vymera", T::Int32},
+    {"ZpusobVyuziti", T::Int16},
+    {"DruhCislovani", T::Byte},
+    {"DruhPozemku", T::Byte},
+    {"KatastralniUzemiKod", T::Int32},
+    {"IdTransakce", T::Int64},
+    {"RizeniId", T::Int64},
+    {"Rezerva1", T::Int32},
+    {"Rezerva2", T::Int32},
+    RU_KONEC};
 constexpr TRuSloupec Katastry[] = {{"Kod", T::Int32},     {"Nazev", T::Text, 47}, {"DigitalniMapa", T::Bool},
                                    {"ObecKod", T::Int32}, {"RizeniId", T::Int64}, RU_KONEC};
 constexpr TRuSloupec Ulice[] = {{"Kod", T::Int32},         {"Nazev", T::Text, 47}, {"ObecKod", T::Int32},
@@ -70,7 +71,7 @@ constexpr TRuSloupec Stavby[] = {{"Kod", T::Int32},
                                  {"MomcKod", T::Int32},
                                  {"IdTransakce", T::Int64},
                                  {"IsknBudovaId", T::Int64},
-                                 {"Dokonceni", T::Double},
+                                 {"Dokonceni", T::Datum},
                                  {"DruhKonstrukce", T::Int16},
                                  {"ObestavenyProstor", T::Int32},
                                  {"PocetBytu", T::Int16},
@@ -92,7 +93,7 @@ constexpr TRuSloupec Adresy[] = {{"Kod", T::Int32},
                                  {"UliceKod", T::Int32},
                                  {"IdTransakce", T::Int64},
                                  RU_KONEC};
-constexpr TRuSloupec Hp[] = {{"PoradoveCislo", T::Int32}, {"LocalId", T::Int64},  {"ZacatekVerze", T::Double},
+constexpr TRuSloupec Hp[] = {{"PoradoveCislo", T::Int32}, {"LocalId", T::Int64},  {"ZacatekVerze", T::Datum},
                              {"Presnost", T::Double},     {"Parcela1", T::Int64}, {"Parcela2", T::Int64},
                              {"MapID", T::Int32},         {"ID", T::Int64}};
 constexpr TRuSloupec Bdpr[] = {{"ParcelaId", T::Int64},
@@ -148,6 +149,7 @@ void TRuZaznam::Vycistit(uint8_t druh) {
             Hodnoty[i] = int64_t(0);
             break;
         case T::Double:
+        case T::Datum:
             Hodnoty[i] = 0.0;
             break;
         case T::Text:
@@ -177,6 +179,7 @@ void TRuZaznam::Nastavit(int32_t sloupec, int64_t v) {
         Hodnoty[size_t(sloupec)] = int32_t(uint8_t(v));
         break;
     case T::Double:
+    case T::Datum:
         Hodnoty[size_t(sloupec)] = double(v);
         break;
     default:

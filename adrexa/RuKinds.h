@@ -12,7 +12,8 @@
 
 namespace tarvo::adrexa {
 
-enum class TRuTyp : uint8_t { Int32, Int16, Byte, Int64, Double, Text, Bool, Null };
+// Datum: days from 30 December 1899 in the record, 0 when the text did not convert.
+enum class TRuTyp : uint8_t { Int32, Int16, Byte, Int64, Double, Datum, Text, Bool, Null };
 
 struct TRuSloupec {
     std::string_view Nazev;

@@ -22,16 +22,18 @@ namespace cteni {
 // besides get the next codes on first sight.
 #define RU_PREFIXY(X)                                                                                        \
     X(AMI)                                                                                                   \
-    X(BASE) X(COI) X(COM) X(GML) X(KRI) X(KUI) X(MCI) X(MPI) X(OBI) X(OKI) X(OPI) X(PAI) X(PUI) X(RSI)       \
-        X(SOI) X(SPI) X(STI) X(ULI) X(VCI) X(VF) X(ZJI) X(CP) X(GN)
+    X(BASE)                                                                                                  \
+    X(COI) X(COM) X(GML) X(KRI) X(KUI) X(MCI) X(MPI) X(OBI) X(OKI) X(OPI) X(PAI) X(PUI) X(RSI) X(SOI) X(SPI) \
+        X(STI) X(ULI) X(VCI) X(VF) X(ZJI) X(CP) X(GN)
 #define RU_JMENA(X)                                                                                                                \
     X(ADRESNIBOD)                                                                                                                  \
-    X(ADRESNIMISTA) X(ADRESNIMISTO) X(ADRESNIMISTOKOD) X(ARCSTRING) X(BONITOVANAJEDNOTKAKOD) X(                                    \
-        BONITOVANEDILY) X(BONITOVANYDIL) X(CASTIOBCI) X(CASTOBCE) X(CIRCLE) X(CISLADOMOVNI) X(CISLODOMOVNI)                        \
-        X(CISLOORIENTACNI) X(CISLOORIENTACNIPISMENO) X(CLENENISMROZSAHKOD) X(CLENENISMTYPKOD) X(CURVE) X(                          \
-            CURVEMEMBER) X(DATA) X(DATUM) X(DEFINICNIBOD) X(DEFINICNICARA) X(DETAILNITEA) X(DOKONCENI)                             \
-            X(DRUHCISLOVANIKOD) X(DRUHKONSTRUKCEKOD) X(DRUHPOZEMKUKOD) X(EXISTUJEDIGITALNIMAPA) X(                                 \
-                EXTERIOR) X(GENERALIZOVANEHRANICE2) X(GENERALIZOVANEHRANICE3) X(GENERALIZOVANEHRANICE4)                            \
+    X(ADRESNIMISTA)                                                                                                                \
+    X(ADRESNIMISTO) X(ADRESNIMISTOKOD) X(ARCSTRING) X(BONITOVANAJEDNOTKAKOD) X(BONITOVANEDILY) X(                                  \
+        BONITOVANYDIL) X(CASTIOBCI) X(CASTOBCE) X(CIRCLE) X(CISLADOMOVNI) X(CISLODOMOVNI) X(CISLOORIENTACNI)                       \
+        X(CISLOORIENTACNIPISMENO) X(CLENENISMROZSAHKOD) X(CLENENISMTYPKOD) X(CURVE) X(CURVEMEMBER) X(                              \
+            DATA) X(DATUM) X(DEFINICNIBOD) X(DEFINICNICARA) X(DETAILNITEA) X(DOKONCENI) X(DRUHCISLOVANIKOD)                        \
+            X(DRUHKONSTRUKCEKOD) X(DRUHPOZEMKUKOD) X(EXISTUJEDIGITALNIMAPA) X(EXTERIOR) X(                                         \
+                GENERALIZOVANEHRANICE2) X(GENERALIZOVANEHRANICE3) X(GENERALIZOVANEHRANICE4)                                        \
                 X(GENERALIZOVANEHRANICE5) X(GEOMETRIE) X(GLOBALNIIDNAVRHUZMENY) X(HASICI) X(HLAVICKA) X(                           \
                     CHARAKTERZSJKOD) X(ID) X(IDENTIFIKACNIPARCELA) X(IDTRANSAKCE) X(INTERIOR)                                      \
                     X(ISKNBUDOVAID) X(KATASTRALNIUZEMI) X(KMENOVECISLO) X(KOD) X(KRAJ) X(KRAJE) X(                                 \

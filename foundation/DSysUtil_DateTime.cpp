@@ -107,6 +107,20 @@ std::string DateToShortStr(double days) {
     return buf;
 }
 
+std::string DateTimeToIsoStr(double days) {
+    using namespace std::chrono;
+    if (days == 0 || !std::isfinite(days) || std::fabs(days) > 3e6)
+        return {};
+    const int64_t seconds = std::llround(days * 86400.0);
+    const int64_t day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int64_t inDay = seconds - day * 86400;
+    const year_month_day ymd{DayZero + std::chrono::days(day)};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
+    return buf;
+}
+
 double ShortStrToDate(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);

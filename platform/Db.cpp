@@ -242,6 +242,11 @@ void TDbConnection::SetBusyTimeout(int ms) {
     sqlite3_busy_timeout(FDb, ms);
 }
 
+void TDbConnection::Distrust() {
+    sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 bool TDbConnection::InTransaction() const {
     return sqlite3_get_autocommit(FDb) == 0;
 }

@@ -141,6 +141,9 @@ public:
     std::vector<std::string> Columns(std::string_view table);
 
     void SetBusyTimeout(int ms);
+    // For a file that came from outside: its schema is not trusted (no functions of views or triggers
+    // run with side effects) and its structure cannot be written through the connection.
+    void Distrust();
     // False outside a transaction.
     bool InTransaction() const;
 

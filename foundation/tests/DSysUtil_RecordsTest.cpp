@@ -153,6 +153,15 @@ TEST(DateTimeText, PatternsOfTheFormatSettings) {
     EXPECT_EQ(DateTimeToStr(t, MakeProgFormatSettings({})), "5.3.2026 7:04:09");
 }
 
+TEST(DateTimeText, DayNumbersAsIsoText) {
+    const double day = EncodeDateDays(2014, 3, 15);
+    EXPECT_EQ(DateTimeToIsoStr(day), "2014-03-15 00:00:00");
+    EXPECT_EQ(DateTimeToIsoStr(day + (10 * 60 + 20) / 1440.0), "2014-03-15 10:20:00");
+    EXPECT_EQ(DateTimeToIsoStr(day + 86399.6 / 86400), "2014-03-16 00:00:00") << "to the nearest second";
+    EXPECT_EQ(DateTimeToIsoStr(-0.25), "1899-12-29 18:00:00");
+    EXPECT_EQ(DateTimeToIsoStr(0), "");
+}
+
 TEST(DateTimeText, IsoDatesAndTimesBecomeLocalTime) {
     struct TTzReset {
         ~TTzReset() { tzset(); }

@@ -1,0 +1,255 @@
+#include "adrexa/CtiRuian.h"
+
+#include "foundation/DSysUtil_DateTime.h"
+#include "foundation/DSysUtil_Files.h"
+#include "platform/Db.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Stream.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <string_view>
+#include <unistd.h>
+
+namespace tarvo::adrexa {
+
+namespace {
+
+using platform::TDbConnection;
+using platform::TDbStatement;
+
+std::string Radek(std::string_view tabulka, int32_t pocet, std::string_view mezera) {
+    return std::string(tabulka) + std::string(mezera) + std::to_string(pocet);
+}
+
+// The template of a reader kind: in the working folder, then beside the program and in the
+// installation folders.
+std::string Sablona(int32_t druhCtecky) {
+    if (druhCtecky != 1 && druhCtecky != 2)
+        throw ERuianError("Neznamy typ XML !");
+    const std::string name = druhCtecky == 1 ? "JxRuianN0.sqlite" : "JxRuianNK0.sqlite";
+    std::string found = platform::FindFileNoCase(name);
+    if (found.empty())
+        found = FindInstallFile(name);
+    if (found.empty())
+        throw ERuianError(name + " nenalezen!");
+    return found;
+}
+
+// A layer table of the record kinds by its name in the list, compared without regard to case.
+const TRuDruh* DruhTabulky(std::string_view name) {
+    for (uint8_t k = 1; k <= RuPocetDruhu; ++k)
+        if (platform::SameTextUtf8(RuDruh(k).Tabulka, name))
+            return &RuDruh(k);
+    return nullptr;
+}
+
+void Bind(TDbStatement& s, int i, const TRuSloupec& sloupec, const TRuHodnota& h) {
+    if (const auto* v = std::get_if<int32_t>(&h))
+        s.BindInt64(i, *v);
+    else if (const auto* l = std::get_if<int64_t>(&h))
+        s.BindInt64(i, *l);
+    else if (const auto* d = std::get_if<double>(&h)) {
+        if (sloupec.Typ != TRuTyp::Datum)
+            s.BindDouble(i, *d);
+        else if (*d == 0) // a date that did not convert
+            s.BindNull(i);
+        else
+            s.BindText(i, DateTimeToIsoStr(*d));
+    } else if (const auto* t = std::get_if<std::string>(&h))
+        s.BindTextRef(i, *t);
+    else if (const auto* b = std::get_if<bool>(&h))
+        s.BindInt64(i, *b ? 1 : 0);
+    else
+        s.BindNull(i);
+}
+
+std::string Vlozeni(std::string_view tabulka, size_t sloupcu) {
+    std::string sql = "INSERT INTO " + platform::QuoteDbName(tabulka) + " VALUES (";
+    for (size_t i = 0; i < sloupcu; ++i)
+        sql += i ? ", ?" : "?";
+    return sql + ")";
+}
+
+} // namespace
+
+TFRuianImport::TFRuianImport() = default;
+
+TFRuianImport::~TFRuianImport() = default;
+
+int32_t TFRuianImport::RodinaSouboru(const std::string& fileName) {
+    const platform::TFileHandle f =
+        platform::OpenFileByMode(fileName, platform::fmOpenRead | platform::fmShareDenyNone);
+    std::string head(1023, '\0');
+    size_t n = 0;
+    while (n < head.size()) {
+        const ssize_t r = ::read(f.Fd(), head.data() + n, head.size() - n);
+        if (r < 0)
+            throw platform::EFOpenError("Soubor nelze číst " + fileName + ": " +
+                                        platform::OsErrorText(errno));
+        if (r == 0)
+            break;
+        n += size_t(r);
+    }
+    head.resize(n);
+    for (char& c : head)
+        c = char(std::toupper(uint8_t(c)));
+    const size_t end = head.find('>');
+    if (head.substr(0, end).find("<?XML V") == std::string::npos)
+        return -1;
+    const size_t lt = end == std::string::npos ? std::string::npos : head.find('<', end);
+    if (lt == std::string::npos)
+        return 0;
+    const std::string_view root = std::string_view(head).substr(lt + 1);
+    if (root.starts_with("VF:VYMENNYFORMAT"))
+        return 1;
+    if (root.starts_with("BASE:SPATIALDATASET"))
+        return 2;
+    return 0;
+}
+
+std::string TFRuianImport::Import(const std::string& xmlName, const std::string& dbName, int32_t druhCtecky,
+                                  const TRuStatus& status, std::vector<std::string>& vrstvy) {
+    std::string name = dbName.empty() ? xmlName : dbName;
+    if (platform::ExtractFilePath(name).empty())
+        name = platform::ExtractFilePath(xmlName) + name;
+    name = platform::ChangeFileExt(name, ".sqlite");
+    FStatus = status;
+    FVrstvy = &vrstvy;
+    vrstvy.clear();
+    Stav("Založení databáze", false);
+    const std::string sablona = Sablona(druhCtecky);
+    platform::WriteFileAtomicByName(
+        name, [&](const std::string& unique) { Naplnit(xmlName, sablona, unique, druhCtecky); });
+    return name;
+}
+
+// The template's copy filled in one transaction; the file is new, so it needs no journal.
+void TFRuianImport::Naplnit(const std::string& xmlName, const std::string& sablona, const std::string& unique,
+                            int32_t druhCtecky) {
+    {
+        const std::string bytes = platform::ReadWholeFile(sablona);
+        const platform::TFileHandle f = platform::OpenFileByMode(unique, platform::fmOpenWrite);
+        if (!platform::WriteAll(f.Fd(), bytes.data(), bytes.size()))
+            throw platform::EFCreateError("Soubor nelze zapsat " + unique + ": " +
+                                          platform::OsErrorText(errno));
+    }
+    TDbConnection db(unique, TDbConnection::TOpen::ReadWrite);
+    db.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+    FDb = &db;
+    struct TKonec {
+        TFRuianImport& F;
+        ~TKonec() {
+            F.FTabulka.reset();
+            F.FGeom.reset();
+            F.FDb = nullptr;
+        }
+    } konec{*this};
+    platform::TDbTransaction t(db);
+    FGeom = std::make_unique<TDbStatement>(db.Prepare(Vlozeni("TABGEOM", 9)));
+    Stav("Tabulka  Řadků", false);
+    FReader.Load(xmlName, druhCtecky, this);
+    ZavritTabulku();
+    db.Exec("CREATE INDEX TABGEOM_MapID ON TABGEOM (MapID)");
+    t.Commit();
+}
+
+void TFRuianImport::Stav(const std::string& text, bool pump) {
+    if (FStatus)
+        FStatus(text, pump);
+}
+
+// The table being filled ends: its line, and in the layer list when it is a layer table.
+void TFRuianImport::ZavritTabulku() {
+    if (!FOtevrena)
+        return;
+    const std::string line = Radek(RuDruh(FDruh).Tabulka, FRadku, "   ");
+    Stav(line, true);
+    if (FVrstva)
+        FVrstvy->push_back(line);
+    FTabulka.reset();
+    FOtevrena = false;
+}
+
+void TFRuianImport::OtevritTabulku(uint8_t druh) {
+    ZavritTabulku();
+    FRadku = 0;
+    FDruh = druh;
+    const TRuDruh& d = RuDruh(druh);
+    // A table that cannot be opened ends the import with the database's message.
+    FTabulka = std::make_unique<TDbStatement>(FDb->Prepare(Vlozeni(d.Tabulka, d.Sloupce.size())));
+    FOtevrena = true;
+    FVrstva = d.MapID != RuZadny;
+    Stav(std::string(d.Tabulka), false);
+}
+
+void TFRuianImport::Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie) {
+    if (zaznam.Druh != FDruh)
+        OtevritTabulku(zaznam.Druh);
+    if (!FOtevrena)
+        return;
+    const TRuDruh& d = RuDruh(zaznam.Druh);
+    // A row that fails is lost and the import goes on.
+    try {
+        for (size_t i = 0; i < d.Sloupce.size(); ++i)
+            Bind(*FTabulka, int(i) + 1, d.Sloupce[i], zaznam.Hodnoty[i]);
+        FTabulka->Step();
+        FTabulka->Reset();
+    } catch (const platform::EDbError&) {
+        FTabulka->Reset();
+        return;
+    }
+    if (d.MapID == RuZadny || !geometrie)
+        return;
+    ++FRadku;
+    try {
+        TLRect box;
+        geometrie->Serialize(FGeometrie, box);
+        TDbStatement& g = *FGeom;
+        g.BindInt64(1, zaznam.Cislo(int32_t(d.Sloupce.size()) - 1)); // the row's ID, its last column
+        g.BindInt64(2, geometrie->RecordKind);
+        g.BindInt64(3, geometrie->ObjectId);
+        g.BindInt64(4, geometrie->LineType);
+        g.BindInt64(5, box.X1);
+        g.BindInt64(6, box.Y1);
+        g.BindInt64(7, box.X2);
+        g.BindInt64(8, box.Y2);
+        g.BindBlob(9, std::string_view(reinterpret_cast<const char*>(FGeometrie.data()), FGeometrie.size()));
+        g.Step();
+        g.Reset();
+    } catch (const platform::EDbError&) {
+        FGeom->Reset();
+    }
+    if (FRadku % 100 == 0)
+        Stav(Radek(d.Tabulka, FRadku, "   "), true);
+}
+
+std::vector<std::string> TFRuianImport::Vrstvy(const std::string& dbName) {
+    std::vector<std::string> list;
+    TDbConnection db(platform::ChangeFileExt(dbName, ".sqlite"), TDbConnection::TOpen::ReadOnly);
+    db.Distrust();
+    TDbStatement tabulky = db.Prepare("SELECT TableName FROM Tabulky");
+    while (tabulky.Step()) {
+        // Only the kinds' own tables are opened, by their names quoted; a table that fails is skipped.
+        const TRuDruh* d = DruhTabulky(tabulky.ColumnTextView(0));
+        if (!d)
+            continue;
+        try {
+            const std::vector<std::string> sloupce = db.Columns(d->Tabulka);
+            if (std::none_of(sloupce.begin(), sloupce.end(),
+                             [](const std::string& c) { return platform::SameTextUtf8(c, "MAPID"); }))
+                continue;
+            TDbStatement pocet = db.Prepare("SELECT COUNT(*) FROM " + platform::QuoteDbName(d->Tabulka));
+            if (pocet.Step() && pocet.ColumnInt64(0) > 0)
+                list.push_back(Radek(d->Tabulka, int32_t(pocet.ColumnInt64(0)), "  "));
+        } catch (const platform::EDbError&) {
+        }
+    }
+    return list;
+}
+
+} // namespace tarvo::adrexa

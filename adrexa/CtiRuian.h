@@ -1,0 +1,66 @@
+// The registry database import: an exchange file recognised by its family, loaded into a new registry
+// database made from its template (one row per record and one geometry row per layer record), and the
+// layer list of an existing registry database. One object serves one operation.
+#pragma once
+
+#include "adrexa/RuLoadXml.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo::platform {
+class TDbConnection;
+class TDbStatement;
+} // namespace tarvo::platform
+
+namespace tarvo::adrexa {
+
+// A status text; pump asks to let the event loop run (the main window's guarded pump).
+using TRuStatus = std::function<void(const std::string& text, bool pump)>;
+
+class TFRuianImport : private TRuSink {
+public:
+    TFRuianImport();
+    ~TFRuianImport() override;
+    TFRuianImport(const TFRuianImport&) = delete;
+    TFRuianImport& operator=(const TFRuianImport&) = delete;
+
+    // -1 without an XML declaration before the first ">", 1 for an exchange-format root, 2 for a
+    // cadastral data set, 0 for another root; a file that cannot be read raises its error.
+    static int32_t RodinaSouboru(const std::string& fileName);
+
+    // The database named, without a folder in the XML file's folder, without a name the XML file's own
+    // name, always with the extension ".sqlite". It is built from the template of the reader kind under
+    // a temporary name and replaces an older one only when complete: after a failure the older file is
+    // as it was and the error is raised. vrstvy receives "%s   %d" for every layer table filled.
+    // Returns the database's name.
+    std::string Import(const std::string& xmlName, const std::string& dbName, int32_t druhCtecky,
+                       const TRuStatus& status, std::vector<std::string>& vrstvy);
+
+    // "%s  %d" for each table of the database's layer list that has rows and a MapID column.
+    std::vector<std::string> Vrstvy(const std::string& dbName);
+
+private:
+    void Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie) override;
+    void Naplnit(const std::string& xmlName, const std::string& sablona, const std::string& unique,
+                 int32_t druhCtecky);
+    void OtevritTabulku(uint8_t druh);
+    void ZavritTabulku();
+    void Stav(const std::string& text, bool pump);
+
+    TRU_XmlLoad FReader;
+    TRuStatus FStatus;
+    std::vector<std::string>* FVrstvy = nullptr;
+    platform::TDbConnection* FDb = nullptr;
+    std::unique_ptr<platform::TDbStatement> FTabulka, FGeom;
+    uint8_t FDruh = 0;               // the kind of the table being filled, 0 before the first
+    bool FOtevrena = false;          // that table is open
+    bool FVrstva = false;            // and goes into the layer list
+    int32_t FRadku = 0;              // rows appended to it
+    std::vector<uint8_t> FGeometrie; // the geometry record, one buffer for every row
+};
+
+} // namespace tarvo::adrexa

@@ -1,0 +1,196 @@
+// The registry database import: file families, an outside municipality file imported and read back by
+// python3's sqlite3 module, a data set built here, the failures that keep an older database, and the
+// layer listing of an existing database.
+#include "adrexa/CtiRuian.h"
+
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Db.h"
+#include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarvo::adrexa {
+namespace {
+
+void Zapsat(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Obsah(const std::string& file) {
+    return test::ReadTestFile(file);
+}
+
+// The templates are found beside the program, which the build writes them into.
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartupCtx().ProgramFileName = std::string(TARVO_PROGRAM_DIR) + "/adrexa";
+        xml = dir.Path + "/OB_UKSH.xml";
+        Zapsat(xml, test::ReadGzTestFile(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz"));
+    }
+    void TearDown() override { StartupCtx().ProgramFileName.clear(); }
+
+    std::string Importovat(const std::string& file, const std::string& db, int32_t druh) {
+        stav.clear();
+        return TFRuianImport().Import(
+            file, db, druh, [this](const std::string& t, bool) { stav.push_back(t); }, vrstvy);
+    }
+    // The tables' row counts through python3's sqlite3 module.
+    static std::string Pocty(const std::string& db, const std::string& tables) {
+        return test::RunTool(
+            "python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(' '.join("
+            "str(c.execute('SELECT COUNT(*) FROM '+t).fetchone()[0]) for t in sys.argv[2:]))\" '" +
+            db + "' " + tables);
+    }
+
+    test::TTestDir dir;
+    std::string xml;
+    std::vector<std::string> vrstvy, stav;
+};
+
+TEST_F(Import, FileFamilies) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string st = dir.Path + "/ST_ZKSH.xml";
+    Zapsat(st, test::ReadGzTestFile(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/ST_ZKSH.xml.gz"));
+    struct Case {
+        std::string Name, Bytes;
+        int32_t Rodina;
+    };
+    const Case cases[] = {
+        {"bom.xml", "\xEF\xBB\xBF" + decl + "\n<vf:VymennyFormat xmlns:vf=\"urn:vf\"/>", 1},
+        {"comment.xml", decl + "<!-- x --><vf:VymennyFormat/>", 0},
+        {"bare.xml", "<vf:VymennyFormat/>", -1},
+        {"inspire.xml", decl + "\n<base:SpatialDataset xmlns:base=\"urn:b\"/>", 2},
+        {"other.xml", decl + "<gml:FeatureCollection/>", 0},
+    };
+    for (const Case& c : cases) {
+        Zapsat(dir.Path + "/" + c.Name, c.Bytes);
+        EXPECT_EQ(TFRuianImport::RodinaSouboru(dir.Path + "/" + c.Name), c.Rodina) << c.Name;
+    }
+    EXPECT_EQ(TFRuianImport::RodinaSouboru(xml), 1);
+    EXPECT_EQ(TFRuianImport::RodinaSouboru(st), 1);
+    EXPECT_EQ(TFRuianImport::RodinaSouboru(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz"),
+              -1);
+    EXPECT_THROW(TFRuianImport::RodinaSouboru(dir.Path + "/missing.xml"), platform::Exception);
+}
+
+TEST_F(Import, MunicipalityFileIntoANewDatabase) {
+    const std::string db = Importovat(xml, "", 1);
+    EXPECT_EQ(db, dir.Path + "/OB_UKSH.sqlite");
+    EXPECT_EQ(Pocty(db, "OBCE CASTOBCE KATASTRY ZSJ PARCELY STAVBY ADRESY BDPR RZOR TABGEOM STAT HP"),
+              "1 4 4 4 3172 310 221 2696 2441 3716 0 0\n");
+    EXPECT_EQ(vrstvy, (std::vector<std::string>{"OBCE   1", "CASTOBCE   4", "KATASTRY   4", "ZSJ   4",
+                                                "PARCELY   3172", "STAVBY   310", "ADRESY   221"}));
+    ASSERT_GE(stav.size(), 2u);
+    EXPECT_EQ(stav[0], "Založení databáze");
+    EXPECT_EQ(stav[1], "Tabulka  Řadků");
+    std::vector<std::string> parcely;
+    for (const std::string& s : stav)
+        if (s.rfind("PARCELY   ", 0) == 0)
+            parcely.push_back(s);
+    ASSERT_EQ(parcely.size(), 32u); // every 100 rows to 3100, and the table's last line
+    EXPECT_EQ(parcely.front(), "PARCELY   100");
+    EXPECT_EQ(parcely[30], "PARCELY   3100");
+
+    // The parcel's geometry row, its record decoded apart from our code.
+    const std::string radek = test::RunTool(
+        "python3 -c \"import sqlite3,struct,sys; c=sqlite3.connect(sys.argv[1]); r=c.execute('SELECT ID, "
+        "MapID, "
+        "ObjektId, TYPPPD_LINE, MinX, MinY, MaxX, MaxY, Geometrie FROM TABGEOM WHERE ObjektId=1063405506')."
+        "fetchone(); g=r[8]; n,k=struct.unpack_from('<ii',g,24); print(*r[:8], len(g), "
+        "*struct.unpack_from('<iiqii',g,0), n, k, struct.unpack_from('<i',g,32+8*n)[0]); p=c.execute('SELECT "
+        "Nazev, DefY FROM PARCELY WHERE ParcelaId=1063405506').fetchone(); print(*p)\" '" +
+        db + "'");
+    // ID, MapID, object id, line type, box, 76 bytes: format, kind, id, body 56; one exterior list of one
+    // list of 5 points of kind 4; no interior list.
+    EXPECT_EQ(radek,
+              "150001063405506 15 1063405506 21900 99981819 77347350 99982665 77348192 76 1 15 1063405506 "
+              "56 1 5 4 0\n153/36 773478.76\n");
+}
+
+TEST_F(Import, CadastralDataSetFillsItsThreeTables) {
+    const std::string ds = dir.Path + "/cp.xml";
+    Zapsat(ds,
+           "<?xml version=\"1.0\"?>\n<base:SpatialDataSet xmlns:base=\"urn:base\" xmlns:cp=\"urn:cp\" "
+           "xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:xlink=\"urn:x\">"
+           "<base:member><cp:CadastralParcel><base:localId>CZ.1</base:localId><cp:label>1/2</cp:label>"
+           "</cp:CadastralParcel></base:member><base:member><cp:CadastralParcel><base:localId>CZ.2</"
+           "base:localId>"
+           "<cp:label>3</cp:label></cp:CadastralParcel></base:member><base:member><cp:CadastralZoning>"
+           "<base:localId>CZ.600016</base:localId></cp:CadastralZoning></base:member><base:member>"
+           "<cp:CadastralBoundary><cp:beginLifespanVersion>2014-03-15T10:20:00Z</cp:beginLifespanVersion>"
+           "<cp:parcel xlink:href=\"#CZ.1\"/></cp:CadastralBoundary></base:member><base:member>"
+           "<cp:CadastralBoundary><cp:beginLifespanVersion>x</cp:beginLifespanVersion></cp:CadastralBoundary>"
+           "</base:member></base:SpatialDataSet>");
+    ASSERT_EQ(TFRuianImport::RodinaSouboru(ds), 2);
+    const std::string db = Importovat(ds, "cp", 2);
+    EXPECT_EQ(vrstvy, (std::vector<std::string>{"PARCELY   2", "KATASTRY   1", "HP   2"}));
+    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY HP TABGEOM OBCE BDPR"), "2 1 2 5 0 0\n");
+    // Dates as ISO text, one that did not convert as NULL.
+    EXPECT_EQ(test::RunTool(
+                  "python3 -c \"import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("
+                  "'SELECT group_concat(ifnull(ZacatekVerze, \\\"NULL\\\"), \\\";\\\") FROM HP').fetchone()"
+                  "[0])\" '" +
+                  db + "'"),
+              "2014-03-15 10:20:00;NULL\n");
+}
+
+TEST_F(Import, FailuresKeepTheOlderDatabase) {
+    const std::string db = Importovat(xml, "", 1);
+    const std::string before = Obsah(db);
+    ASSERT_FALSE(before.empty());
+    const std::string full = Obsah(xml);
+    const std::string cut = dir.Path + "/cut.xml";
+    Zapsat(cut, full.substr(0, full.find("<vf:Parcela ", full.size() / 2)));
+    struct Case {
+        std::string Xml;
+        int32_t Druh;
+        std::string Program;
+        std::string Chyba;
+    };
+    const Case cases[] = {
+        {xml, 1, dir.Path + "/empty/adrexa", "JxRuianN0.sqlite nenalezen!"},
+        {xml, 2, dir.Path + "/empty/adrexa", "JxRuianNK0.sqlite nenalezen!"},
+        {cut, 1, "", "XML"},
+        {xml, 3, "", "Neznamy typ XML !"},
+    };
+    for (const Case& c : cases) {
+        if (!c.Program.empty())
+            StartupCtx().ProgramFileName = c.Program;
+        try {
+            Importovat(c.Xml, db, c.Druh);
+            ADD_FAILURE() << c.Chyba;
+        } catch (const platform::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Chyba), std::string::npos) << e.what();
+        }
+        SetUp();
+        EXPECT_EQ(Obsah(db), before) << c.Chyba;
+        size_t files = 0;
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+            files += f.path().filename().string().find(".sqlite") != std::string::npos;
+        EXPECT_EQ(files, 1u) << "no temporary database left: " << c.Chyba;
+    }
+}
+
+TEST_F(Import, LayerListingOfAnExistingDatabase) {
+    const std::string db = Importovat(xml, "", 1);
+    {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec("INSERT INTO Tabulky VALUES ('Cizi', 1); INSERT INTO Tabulky VALUES ('sqlite_master', 1);"
+               "CREATE TABLE Cizi (MapID INTEGER); INSERT INTO Cizi VALUES (1); DROP TABLE ZSJ;"
+               "INSERT INTO Tabulky VALUES ('zsj', 14)");
+    }
+    EXPECT_EQ(TFRuianImport().Vrstvy(dir.Path + "/OB_UKSH.mdb"),
+              (std::vector<std::string>{"OBCE  1", "CASTOBCE  4", "PARCELY  3172", "KATASTRY  4",
+                                        "STAVBY  310", "ADRESY  221"}));
+}
+
+} // namespace
+} // namespace tarvo::adrexa
