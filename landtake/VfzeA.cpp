@@ -357,9 +357,17 @@ void NaplnitNovou(TDbConnection& db, const std::vector<std::string>& ddl) {
     }
 }
 
-// The rows of an Access table into the table of the same name, column by column of the same name.
-void PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, TDbConnection& db,
-                    const std::string& tabulka) {
+// A query over the connection with its text, not opened.
+void Zdroj(TDbQuery& q, TDbConnection* db, std::string sql) {
+    q.Close();
+    q.Connection = db;
+    q.SQL = std::move(sql);
+}
+
+} // namespace
+
+void vfze::PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, TDbConnection& db,
+                          const std::string& tabulka) {
     platform::TDataSet data;
     mdb.ReadTable(mdbName, data);
     const std::vector<std::string> nase = db.Columns(tabulka);
@@ -395,15 +403,6 @@ void PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, TDbConn
         Spustit(s);
     }
 }
-
-// A query over the connection with its text, not opened.
-void Zdroj(TDbQuery& q, TDbConnection* db, std::string sql) {
-    q.Close();
-    q.Connection = db;
-    q.SQL = std::move(sql);
-}
-
-} // namespace
 
 std::vector<std::string> VfzeDdl() {
     return {std::begin(Ddl), std::end(Ddl)};

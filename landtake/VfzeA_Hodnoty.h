@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+namespace tarvo::platform {
+class TDbConnection;
+class TMdbFile;
+} // namespace tarvo::platform
+
 namespace tarvo::vfze {
 
 bool JeNull(const TVfzeHodnota& v);
@@ -18,5 +23,10 @@ inline std::string TextHodnoty(const TVfzeHodnota& v) {
 }
 // A whole number of the text: an optional sign and digits, blanks around them allowed.
 bool CeleCislo(std::string_view text, int64_t& out);
+
+// The rows of a table of an Access file into the table of the same name, column by column of the same name
+// (letter case aside), the table's own rows deleted first: one step of converting an Access database.
+void PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, platform::TDbConnection& db,
+                    const std::string& tabulka);
 
 } // namespace tarvo::vfze

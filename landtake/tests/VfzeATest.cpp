@@ -1,4 +1,6 @@
 #include "landtake/VfzeA.h"
+#include "landtake/VfzeA_Hodnoty.h"
+#include "platform/mdb/Mdb.h"
 
 #include "foundation/tests/TestFolders.h"
 #include "platform/testsupport/DbRows.h"
@@ -158,6 +160,27 @@ TEST_F(VfzeATest, AnAccessFileIsConvertedOnceAndKeptBesideTheNewDatabase) {
     EXPECT_THROW(Otevrit(), platform::EDbError);
     EXPECT_EQ(ReadTestFile(Mdb()), ReadTestFile(access));
     EXPECT_EQ(ReadTestFile(Mdb() + ".mdb"), "starsi");
+}
+
+// The conversion's step: an Access table's rows arrive column by column of the same name, each value of its
+// kind, dates as ISO text; the table's own rows go first.
+TEST_F(VfzeATest, AnAccessTablesRowsArriveColumnByColumnWithIsoDates) {
+    platform::TMdbFile mdb(TARVO_TESTDATA "/jackcess-mdb/testV1997.mdb");
+    platform::TDataSet data;
+    mdb.ReadTable("Table1", data);
+    std::string sloupce;
+    for (int32_t i = 0; i < data.FieldCount(); ++i)
+        sloupce += platform::QuoteDbName(data.Field(i).Name) + ", ";
+    TDbConnection db(":memory:", TDbConnection::TOpen::Create);
+    db.Exec("CREATE TABLE [table1] (" + sloupce +
+            "[navic] TEXT); INSERT INTO [table1] ([navic]) VALUES ('stary')");
+    vfze::PrevestTabulku(mdb, "Table1", db, "table1");
+    EXPECT_EQ(Radky(db, "SELECT * FROM table1"),
+              (std::vector<std::string>{"a|b|0|0|0|0.0|1981-12-12|0.0|0|-",
+                                        "abcdefg|hijklmnop|2|222|333333333|444.555|1974-09-21|3.5|1|-"}))
+        << "the table's own row gone, a column the file lacks null";
+    EXPECT_EQ(Radky(db, "SELECT DISTINCT typeof(A), typeof(C), typeof(F), typeof(G), typeof(I) FROM table1"),
+              (std::vector<std::string>{"text|integer|real|text|integer"}));
 }
 
 TEST_F(VfzeATest, IdsOfEmptyTablesStartAtOneAndMeaningBIsNumberedApart) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace tarvo::platform {
 
@@ -32,10 +33,16 @@ TFieldType FieldTypeOf(int colType) {
     }
 }
 
-TFieldValue ValueOf(TFieldType type, const char* text, int len) {
+// Dates as ISO 8601 text; a date of midnight as the date alone.
+constexpr const char* DateFormat = "%Y-%m-%d %H:%M:%S";
+constexpr std::string_view Midnight = " 00:00:00";
+
+TFieldValue ValueOf(TFieldType type, bool date, const char* text, int len) {
     if (len <= 0)
         return {};
-    const std::string s(text, static_cast<size_t>(len));
+    std::string s(text, static_cast<size_t>(len));
+    if (date && s.ends_with(Midnight))
+        s.resize(s.size() - Midnight.size());
     switch (type) {
     case TFieldType::ftBoolean:
         return s != "0";
@@ -62,6 +69,7 @@ TMdbFile::TMdbFile(const std::string& fileName) : FFileName(fileName), FImpl(std
         throw EDbError("Databázi " + fileName + " nelze otevřít: " +
                        (err != 0 ? std::string(std::strerror(err)) : std::string("není to databáze Access")));
     }
+    mdb_set_date_fmt(FImpl->Mdb, DateFormat);
     if (!mdb_read_catalog(FImpl->Mdb, MDB_TABLE)) {
         mdb_close(FImpl->Mdb);
         FImpl->Mdb = nullptr;
@@ -99,11 +107,13 @@ void TMdbFile::ReadTable(const std::string& name, TDataSet& data) {
     const unsigned cols = table->num_cols;
     std::vector<std::vector<char>> bufs(cols, std::vector<char>(MDB_BIND_SIZE));
     std::vector<int> lens(cols, 0);
+    std::vector<bool> dates(cols, false);
     data.Close();
     data = TDataSet();
     for (unsigned c = 0; c < cols; ++c) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
         data.FieldDefs.push_back({col->name, FieldTypeOf(col->col_type), col->col_size});
+        dates[c] = col->col_type == MDB_DATETIME;
         mdb_bind_column(table, static_cast<int>(c + 1), bufs[c].data(), &lens[c]);
     }
     data.CreateDataSet();
@@ -111,7 +121,7 @@ void TMdbFile::ReadTable(const std::string& name, TDataSet& data) {
         const int32_t row = data.Append();
         for (unsigned c = 0; c < cols; ++c)
             data.SetValue(row, static_cast<int32_t>(c),
-                          ValueOf(data.FieldDefs[c].DataType, bufs[c].data(), lens[c]));
+                          ValueOf(data.FieldDefs[c].DataType, dates[c], bufs[c].data(), lens[c]));
     }
     if (data.RecordCount() > 0)
         data.SetRecNo(0);

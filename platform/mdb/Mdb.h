@@ -23,8 +23,8 @@ public:
     const std::string& FileName() const { return FFileName; }
     // The user tables, in the catalogue's order.
     std::vector<std::string> TableNames();
-    // The table's columns and rows (numbers, logicals and texts typed; dates as text); EDbError for a
-    // table the file lacks.
+    // The table's columns and rows (numbers, logicals and texts typed; dates as ISO 8601 text, "yyyy-MM-dd
+    // HH:mm:ss", or the date alone at midnight); EDbError for a table the file lacks.
     void ReadTable(const std::string& name, TDataSet& data);
     // Every user table as a table of the same name in db (an in-memory connection of the caller's).
     void CopyTo(TDbConnection& db);
