@@ -4,6 +4,7 @@
 #include "foundation/DSysUtil_Text.h"     // TrimBlanks
 #include "foundation/PrehledKU.h"
 #include "landtake/VfzeA_Hodnoty.h"
+#include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/Utf8.h"
@@ -11,7 +12,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <span>
 #include <system_error>
@@ -428,14 +428,17 @@ void TVfzeA::Vytvorit(const std::string& jmenoMdb, const std::vector<std::string
 }
 
 // An Access file of an earlier installation: its rows go into a new database of the name, the file itself
-// is kept beside it with ".mdb" appended and never written to.
+// is kept beside it with ".mdb" appended and never written to. A kept file of other bytes is never
+// replaced; one of the same bytes is what a conversion that did not end left, and the conversion goes on.
 void TVfzeA::Prevest() {
     const std::string zaloha = jmenoMdb + ".mdb";
-    if (platform::FileExists(zaloha))
+    if (platform::FileExists(zaloha) && !platform::SameFile(jmenoMdb, zaloha) &&
+        platform::ReadWholeFile(zaloha) != platform::ReadWholeFile(jmenoMdb))
         throw EDbError(
             platform::Format("Databázi %s nelze převést: soubor %s již existuje", {jmenoMdb, zaloha}));
     platform::TMdbFile mdb(jmenoMdb);
     const std::vector<std::string> access = mdb.TableNames();
+    platform::KeepBackupOf(jmenoMdb, zaloha);
     platform::WriteDbFileAtomic(jmenoMdb, [&](const std::string& novy) {
         TDbConnection db(novy, TDbConnection::TOpen::Create);
         TDbTransaction t(db);
@@ -445,7 +448,6 @@ void TVfzeA::Prevest() {
                 if (platform::SameTextUtf8(nase, a))
                     PrevestTabulku(mdb, a, db, nase);
         t.Commit();
-        std::filesystem::copy_file(jmenoMdb, zaloha);
     });
 }
 

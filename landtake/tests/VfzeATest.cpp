@@ -152,7 +152,7 @@ TEST_F(VfzeATest, AnAccessFileIsConvertedOnceAndKeptBesideTheNewDatabase) {
     EXPECT_EQ(ReadTestFile(Mdb()).substr(0, 15), "SQLite format 3");
     EXPECT_EQ(Otevrit()->status, vfzeStavajici) << "opened as it is from now on";
 
-    // A kept file of the name is never overwritten: the conversion is refused.
+    // A kept file of other bytes is never overwritten: the conversion is refused.
     std::filesystem::remove(Mdb());
     std::filesystem::copy_file(access, Mdb());
     std::filesystem::remove(Mdb() + ".mdb");
@@ -160,6 +160,21 @@ TEST_F(VfzeATest, AnAccessFileIsConvertedOnceAndKeptBesideTheNewDatabase) {
     EXPECT_THROW(Otevrit(), platform::EDbError);
     EXPECT_EQ(ReadTestFile(Mdb()), ReadTestFile(access));
     EXPECT_EQ(ReadTestFile(Mdb() + ".mdb"), "starsi");
+
+    // One of the same bytes is what a conversion that did not end left: it goes on.
+    std::filesystem::remove(Mdb() + ".mdb");
+    std::filesystem::copy_file(access, Mdb() + ".mdb");
+    EXPECT_EQ(Otevrit()->status, vfzeStavajici);
+    EXPECT_EQ(ReadTestFile(Mdb() + ".mdb"), ReadTestFile(access));
+}
+
+TEST_F(VfzeATest, AnAccessFileWhoseBackupCannotBeMadeIsLeftAsItWas) {
+    const std::string access = TARVO_TESTDATA "/jackcess-mdb/fixedTextTestV2000.mdb";
+    std::filesystem::copy_file(access, Mdb());
+    Dir.Write("stavba.vfze_a.mdb/obsah", "x"); // a folder takes the backup's name
+    EXPECT_THROW(Otevrit(), std::exception);
+    EXPECT_EQ(ReadTestFile(Mdb()), ReadTestFile(access));
+    EXPECT_EQ(ReadTestFile(Dir.Path + "/stavba.vfze_a.mdb/obsah"), "x");
 }
 
 // The conversion's step: an Access table's rows arrive column by column of the same name, each value of its
