@@ -1108,10 +1108,13 @@ bool TVfzeA::pridatGp(const TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfz
     return true;
 }
 
-bool TVfzeA::pridatGpParc(TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
-                          const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
-                          const TVfzeHodnota& h7, const TVfzeHodnota& h8, const TVfzeHodnota& h9,
-                          const TVfzeHodnota& idVyk) {
+bool TVfzeA::pridatGpParc(TVfzeHodnota& h1, TVfzeHodnota h2, TVfzeHodnota h3, TVfzeHodnota h4,
+                          TVfzeHodnota h5, TVfzeHodnota h6, TVfzeHodnota h7, TVfzeHodnota h8, TVfzeHodnota h9,
+                          TVfzeHodnota idVyk) {
+    // An empty text of a number column is no value, so that a parcel without a sub-number given so is found.
+    for (TVfzeHodnota* v : {&h2, &h3, &h4, &h6, &h7, &h8, &h9, &idVyk})
+        if (JePrazdnyText(*v))
+            *v = {};
     if (JeNull(h1)) {
         // A parcel without a sub-number is found as well: its comparison is null-safe.
         Bind(dPridatGpPar1, 1, h3, TTyp::Int);

@@ -124,11 +124,9 @@ public:
                   const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
                   const TVfzeHodnota& h7, TVfzeHodnota h8, TVfzeHodnota h9, const TVfzeHodnota& h10);
     // A null h1 is looked up by the parcel's number, else generated below every id given out, and handed
-    // back; a parcel found gives false.
-    bool pridatGpParc(TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfzeHodnota& h3,
-                      const TVfzeHodnota& h4, const TVfzeHodnota& h5, const TVfzeHodnota& h6,
-                      const TVfzeHodnota& h7, const TVfzeHodnota& h8, const TVfzeHodnota& h9,
-                      const TVfzeHodnota& idVyk);
+    // back; a parcel found gives false. An empty text of a number is null.
+    bool pridatGpParc(TVfzeHodnota& h1, TVfzeHodnota h2, TVfzeHodnota h3, TVfzeHodnota h4, TVfzeHodnota h5,
+                      TVfzeHodnota h6, TVfzeHodnota h7, TVfzeHodnota h8, TVfzeHodnota h9, TVfzeHodnota idVyk);
     // Part "0" is the whole parcel.
     bool pridatGpPEPV(TVfzeHodnota h1, TVfzeHodnota h2, TVfzeHodnota h3, TVfzeHodnota h4, TVfzeHodnota h5);
     int32_t noveIdVykPar();

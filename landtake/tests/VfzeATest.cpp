@@ -402,6 +402,12 @@ TEST_F(VfzeATest, GpParcelsAreFoundByNumberOrGivenIdsBelowEveryStoredOne) {
             db->pridatGpParc(znovu, int32_t(0), int32_t(600001), {}, {}, {}, int32_t(2), int32_t(55), {}, {}))
             << "the same parcel without a sub-number is found";
         EXPECT_EQ(znovu, TVfzeHodnota(int32_t(-1)));
+        TVfzeHodnota textem;
+        EXPECT_FALSE(db->pridatGpParc(textem, std::string("0"), std::string("600001"), std::string(), {},
+                                      std::string(), std::string("2"), std::string("55"), std::string(),
+                                      std::string()))
+            << "an empty sub-number given as text is no sub-number either";
+        EXPECT_EQ(textem, TVfzeHodnota(int32_t(-1)));
         TVfzeHodnota druha;
         EXPECT_TRUE(db->pridatGpParc(druha, int32_t(0), int32_t(600001), {}, {}, {}, int32_t(2), int32_t(55),
                                      int32_t(1), int32_t(9)));
