@@ -111,6 +111,8 @@ const char* const Ddl[] = {
     "[id_par] VARCHAR(255) NOT NULL, [dil] INTEGER, [vymera] INTEGER)",
 };
 
+constexpr const char* CiziSoubor = "Soubor %s není databáze VFZE";
+
 struct TPolozka {
     const char* Id;
     const char* Popis;
@@ -463,11 +465,16 @@ void TVfzeA::otevrit() {
             Prevest();
             break;
         case TDruhSouboru::Jiny:
-            throw EDbError(platform::Format("Soubor %s není databáze VFZE", {jmenoMdb}));
+            throw EDbError(platform::Format(CiziSoubor, {jmenoMdb}));
         }
         status = vfzeStavajici;
     }
     FDb = std::make_unique<TDbConnection>(jmenoMdb, TDbConnection::TOpen::ReadWrite);
+    // A database of another program is left as it is.
+    if (FDb->Columns("prvek").empty()) {
+        FDb.reset();
+        throw EDbError(platform::Format(CiziSoubor, {jmenoMdb}));
+    }
     FDb->Exec("PRAGMA foreign_keys=ON");
     if (status == vfzeStavajici)
         RozsiritPrvek();

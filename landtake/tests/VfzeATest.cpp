@@ -137,6 +137,20 @@ TEST_F(VfzeATest, AFileOfAnotherKindIsRefusedAndLeftAsItWas) {
     Dir.Write("stavba.vfze_a", "neni databaze");
     EXPECT_THROW(Otevrit(), platform::EDbError);
     EXPECT_EQ(ReadTestFile(Mdb()), "neni databaze");
+
+    std::filesystem::remove(Mdb());
+    {
+        TDbConnection cizi(Mdb(), TDbConnection::TOpen::Create);
+        cizi.Exec("CREATE TABLE body (cislo INTEGER); INSERT INTO body VALUES (1)");
+    }
+    const std::string bajty = ReadTestFile(Mdb());
+    try {
+        Otevrit();
+        ADD_FAILURE() << "a database of another program is refused";
+    } catch (const platform::EDbError& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + Mdb() + " není databáze VFZE");
+    }
+    EXPECT_EQ(ReadTestFile(Mdb()), bajty);
 }
 
 TEST_F(VfzeATest, AnAccessFileIsConvertedOnceAndKeptBesideTheNewDatabase) {
