@@ -10,6 +10,7 @@
 #include "platform/Utf8.h"
 #include "platform/mdb/Mdb.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -413,6 +414,7 @@ std::vector<std::string> VfzeDdl() {
 TVfzeA::TVfzeA(const std::string& celeJmenoVykresu, TOkoli okoli)
     : jmenoVykresu(celeJmenoVykresu), jmenoMdb(platform::ChangeFileExt(celeJmenoVykresu, ".vfze_a")),
       FOkoli(std::move(okoli)) {
+    assert(FOkoli.AddPrn && "the protocol of a failed plan insert goes somewhere");
     otevrit();
 }
 
@@ -1106,10 +1108,8 @@ bool TVfzeA::pridatGp(const TVfzeHodnota& h1, const TVfzeHodnota& h2, const TVfz
         std::string zprava = e.what();
         if (platform::Utf8Length(zprava) > 80)
             zprava = platform::Utf8Left(zprava, 78) + "...";
-        if (FOkoli.AddPrn) {
-            FOkoli.AddPrn(true, "Chyba při přidávání GP:");
-            FOkoli.AddPrn(true, zprava);
-        }
+        FOkoli.AddPrn(true, "Chyba při přidávání GP:");
+        FOkoli.AddPrn(true, zprava);
         return false;
     }
     return true;

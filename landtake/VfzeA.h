@@ -30,8 +30,8 @@ std::vector<std::string> VfzeDdl();
 
 class TVfzeA {
 public:
-    // What the database needs of the program: where protocol lines go, and the version the header's
-    // "software" names.
+    // What the database needs of the program: where protocol lines go (always given), and the version the
+    // header's "software" names.
     struct TOkoli {
         TAddPrn AddPrn;
         std::string Verze;
@@ -39,7 +39,7 @@ public:
 
     // Nove: opens the database of the drawing, making it when it is missing; raises what opening or
     // making raises (a file that is neither ours nor an Access database is refused).
-    explicit TVfzeA(const std::string& celeJmenoVykresu, TOkoli okoli = {});
+    TVfzeA(const std::string& celeJmenoVykresu, TOkoli okoli);
     ~TVfzeA();
     TVfzeA(const TVfzeA&) = delete;
     TVfzeA& operator=(const TVfzeA&) = delete;

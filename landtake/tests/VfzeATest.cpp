@@ -30,10 +30,12 @@ class VfzeATest : public ::testing::Test {
 protected:
     std::string Vykres() const { return Dir.Path + "/stavba.QYD2"; }
     std::string Mdb() const { return Dir.Path + "/stavba.vfze_a"; }
-    std::unique_ptr<TVfzeA> Otevrit() {
-        return std::make_unique<TVfzeA>(Vykres(), TVfzeA::TOkoli{{}, "1.0.0.0"});
+    std::unique_ptr<TVfzeA> Otevrit() { return std::make_unique<TVfzeA>(Vykres(), Okoli()); }
+    TVfzeA::TOkoli Okoli() {
+        return {[this](bool, const std::string& s) { Prn.push_back(s); }, "1.0.0.0"};
     }
     TTestDir Dir;
+    std::vector<std::string> Prn;
 };
 
 TEST_F(VfzeATest, ANewDatabaseHasItsTablesIndexesAndCodeLists) {
@@ -130,7 +132,8 @@ TEST_F(VfzeATest, AFailedCreationLeavesNoFileAndRaises) {
     EXPECT_THROW(TVfzeA::Vytvorit(Mdb(), ddl), platform::EDbError);
     EXPECT_TRUE(std::filesystem::is_empty(Dir.Path)) << "neither the database nor its temporary file";
 
-    EXPECT_THROW(TVfzeA(Dir.Path + "/chybi/stavba.QYD2"), std::exception) << "a folder that does not exist";
+    EXPECT_THROW(TVfzeA(Dir.Path + "/chybi/stavba.QYD2", Okoli()), std::exception)
+        << "a folder that does not exist";
 }
 
 TEST_F(VfzeATest, AFileOfAnotherKindIsRefusedAndLeftAsItWas) {
@@ -387,20 +390,21 @@ TEST_F(VfzeATest, ParcelsAreStoredOnceWithTheirNumberAsText) {
 }
 
 TEST_F(VfzeATest, GeometricPlansKeepTheDatePartAndReportAFailedInsert) {
-    std::vector<std::string> prn;
-    auto db = std::make_unique<TVfzeA>(
-        Vykres(), TVfzeA::TOkoli{[&prn](bool, const std::string& s) { prn.push_back(s); }, {}});
+    auto db = Otevrit();
     EXPECT_TRUE(db->pridatGp(int32_t(3), std::string("125-7/2019"), int32_t(600001), {}, {}, {}, {},
                              std::string("2019-05-20T00:00:00"), std::string("2019-06-01+02:00"), {}));
     EXPECT_EQ(Jedna(*db, "SELECT overeni, potvrzeni FROM gp"), "2019-05-20|2019-06-01");
     EXPECT_FALSE(db->pridatGp(int32_t(3), std::string("jiný"), int32_t(600001), {}, {}, {}, {}, {}, {}, {}));
     EXPECT_FALSE(db->pridatGp(int32_t(4), {}, int32_t(600001), {}, {}, {}, {}, {}, {}, {}));
-    EXPECT_TRUE(prn.empty());
+    EXPECT_TRUE(Prn.empty());
     EXPECT_FALSE(db->pridatGp(int32_t(5), std::string("x"), int32_t(600001), {}, {}, std::string("autor"), {},
                               {}, {}, {}));
-    ASSERT_EQ(prn.size(), 2u);
-    EXPECT_EQ(prn[0], "Chyba při přidávání GP:");
-    EXPECT_EQ(prn[1], "Hodnotu 'autor' nelze převést na číslo");
+    const std::string dlouhy(90, 'a');
+    EXPECT_FALSE(db->pridatGp(int32_t(6), std::string("x"), int32_t(600001), {}, {}, dlouhy, {}, {}, {}, {}));
+    const std::string zprava = "Hodnotu '" + dlouhy + "' nelze převést na číslo";
+    EXPECT_EQ(Prn,
+              (std::vector<std::string>{"Chyba při přidávání GP:", "Hodnotu 'autor' nelze převést na číslo",
+                                        "Chyba při přidávání GP:", zprava.substr(0, 78) + "..."}));
     EXPECT_EQ(Jedna(*db, "SELECT COUNT(*) FROM gp"), "1");
 }
 

@@ -58,7 +58,8 @@ protected:
 
     TJednoKu Ku;
     TTestDir Dir;
-    std::unique_ptr<TVfzeA> Db = std::make_unique<TVfzeA>(Dir.Path + "/z.QYD2");
+    std::unique_ptr<TVfzeA> Db =
+        std::make_unique<TVfzeA>(Dir.Path + "/z.QYD2", TVfzeA::TOkoli{[](bool, const std::string&) {}, {}});
 };
 
 TEST_F(VfzeVykresTest, TheMeaningComesFromTheWholeFeatureNameAndOneNumberingServesAll) {
