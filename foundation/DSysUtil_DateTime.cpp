@@ -142,7 +142,8 @@ namespace {
 
 // Exactly n digits at the start of text, which moves past them.
 bool IsoDigits(std::string_view& text, size_t n, int& v) {
-    if (text.size() < n)
+    if (text.size() < n || !std::all_of(text.begin(), text.begin() + std::ptrdiff_t(n),
+                                        [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const auto [p, ec] = std::from_chars(text.data(), text.data() + n, v);
     if (ec != std::errc() || p != text.data() + n)

@@ -182,6 +182,11 @@ TEST(DateTimeText, IsoDatesAndTimesBecomeLocalTime) {
         {"2021-3-15", nullptr},
         {"2021-03-15T25:00", nullptr},
         {"2021-03-15 x", nullptr},
+        {"2021-03-15T-1:30", nullptr},
+        {"2021-03-15T10:-3", nullptr},
+        {"2021-03-15T10:30+-1:00", nullptr},
+        {"-999-03-15", nullptr},
+        {"2021-+3-15", nullptr},
         {"", nullptr},
     };
     for (const Case& c : cases) {
