@@ -27,10 +27,13 @@ struct TRuDruh {
     uint8_t Druh; // 1 .. 21
     std::string_view Tabulka;
     int32_t MapID;
-    std::string_view Rozcestnik; // the element that selects the kind (upper case), empty for 20 and 21
-    std::string_view Zaznam;     // the element of one record
-    int32_t TypLinie;
-    int32_t Symbol;
+    // The element that selects the kind and the element of one record (upper case), in an exchange-format
+    // file (a cadastral boundary's in a data set); empty for 20 and 21, which are gathered inside parcels.
+    std::string_view Rozcestnik, Zaznam;
+    // The same in a cadastral data set, for the kinds it fills besides the boundary.
+    std::string_view RozcestnikSady, ZaznamSady;
+    int32_t TypLinie, TypLinieJiny; // the other: a parcel that ended an OMP-V boundary
+    int32_t Symbol, SymbolJiny;     // the other: a parcel of land type 13
     std::span<const TRuSloupec> Sloupce;
 };
 

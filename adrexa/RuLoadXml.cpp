@@ -20,62 +20,56 @@ namespace cteni {
 
 // The prefixes and local names that the reader knows, in the order of their codes. Names seen
 // besides get the next codes on first sight.
-#define RU_PREFIXY(X)                                                                                        \
-    X(AMI)                                                                                                   \
-    X(BASE)                                                                                                  \
-    X(COI) X(COM) X(GML) X(KRI) X(KUI) X(MCI) X(MPI) X(OBI) X(OKI) X(OPI) X(PAI) X(PUI) X(RSI) X(SOI) X(SPI) \
-        X(STI) X(ULI) X(VCI) X(VF) X(ZJI) X(CP) X(GN)
-#define RU_JMENA(X)                                                                                                                \
-    X(ADRESNIBOD)                                                                                                                  \
-    X(ADRESNIMISTA)                                                                                                                \
-    X(ADRESNIMISTO) X(ADRESNIMISTOKOD) X(ARCSTRING) X(BONITOVANAJEDNOTKAKOD) X(BONITOVANEDILY) X(                                  \
-        BONITOVANYDIL) X(CASTIOBCI) X(CASTOBCE) X(CIRCLE) X(CISLADOMOVNI) X(CISLODOMOVNI) X(CISLOORIENTACNI)                       \
-        X(CISLOORIENTACNIPISMENO) X(CLENENISMROZSAHKOD) X(CLENENISMTYPKOD) X(CURVE) X(CURVEMEMBER) X(                              \
-            DATA) X(DATUM) X(DEFINICNIBOD) X(DEFINICNICARA) X(DETAILNITEA) X(DOKONCENI) X(DRUHCISLOVANIKOD)                        \
-            X(DRUHKONSTRUKCEKOD) X(DRUHPOZEMKUKOD) X(EXISTUJEDIGITALNIMAPA) X(EXTERIOR) X(                                         \
-                GENERALIZOVANEHRANICE2) X(GENERALIZOVANEHRANICE3) X(GENERALIZOVANEHRANICE4)                                        \
-                X(GENERALIZOVANEHRANICE5) X(GEOMETRIE) X(GLOBALNIIDNAVRHUZMENY) X(HASICI) X(HLAVICKA) X(                           \
-                    CHARAKTERZSJKOD) X(ID) X(IDENTIFIKACNIPARCELA) X(IDTRANSAKCE) X(INTERIOR)                                      \
-                    X(ISKNBUDOVAID) X(KATASTRALNIUZEMI) X(KMENOVECISLO) X(KOD) X(KRAJ) X(KRAJE) X(                                 \
-                        LINEARRING) X(LINESTRING) X(METADATA) X(MLUVNICKECHARAKTERISTIKY) X(MOMC) X(MOP)                           \
-                        X(MULTICURVE) X(MULTIPOINT) X(MULTISURFACE) X(NAZEV) X(NUTSLAU) X(OBCE) X(OBEC) X(                         \
-                            OBESTAVENYPROSTOR) X(OKRES) X(OKRESY) X(ORIGINALNIHRANICE)                                             \
-                            X(ORP) X(PAD2) X(PAD3) X(PAD4) X(PAD5) X(PAD6) X(PAD7) X(PARCELA) X(                                   \
-                                PARCELY) X(PLATIOD) X(POCETBYTU) X(POCETPODLAZI) X(PODLAHOVAPLOCHA) X(PODODDELENICISLA)            \
-                                X(POINT) X(POINTMEMBERS) X(                                                                        \
-                                    POLYGON) X(POS) X(POSLIST) X(POU)                                                              \
-                                    X(PRIPOJENIKANALIZACEKOD) X(PRIPOJENIPLYNKOD) X(PRIPOJENIVODOVODKOD) X(PSC) X(                 \
-                                        REGIONSOUDRZNOSTI) X(REGIONYSOUDRZNOSTI) X(RING) X(RIZENIID) X(SEGMENTS) X(SPRAVNIMOMCKOD) \
-                                        X(SPRAVNIOBECKOD) X(SPRAVNIOBVOD) X(SPRAVNIOBVODY) X(STAT) X(STATUSKOD) X(                 \
-                                            STATY) X(STAVEBNIOBJEKT) X(STAVEBNIOBJEKTY) X(SURFACEMEMBER)                           \
-                                            X(TRANSAKCEDO) X(TRASAKCEOD) X(TYPDAVKY) X(TYPOCHRANYKOD) X(                           \
-                                                TYPSOUBORU) X(TYPSTAVEBNIHOOBJEKTUKOD) X(TYPZAZNAMU)                               \
-                                                X(ULICE) X(VLAJKATEXT) X(VUSC) X(VYBAVENIVYTAHEMKOD) X(                            \
-                                                    VYMENNYFORMAT) X(VYMERA) X(VYMERAPARCELY) X(ZACHRANKA)                         \
-                                                    X(ZAPSANO) X(ZASTAVENAPLOCHA) X(ZNAKTEXT) X(ZPUSOBOCHRANY) X(                  \
-                                                        ZPUSOBVYTAPENIKOD) X(ZPUSOBVYUZITIKOD) X(ZPUSOBYOCHRANY)                   \
-                                                        X(ZPUSOBYOCHRANYPOZEMKU) X(ZPUSOBYVYUZITIPOZEMKU) X(                       \
-                                                            ZSJ) X(SPATIALDATASET) X(CADASTRALZONING) X(CADASTRALPARCEL)           \
-                                                            X(CADASTRALBOUNDARY) X(BEGINLIFESPANVERSION) X(                        \
-                                                                ESTIMATEDACCURACY) X(AREAVALUE) X(IDENTIFIER)                      \
-                                                                X(NAMESPACE) X(MEMBER) X(LOCALID) X(GEOMETRY) X(                   \
-                                                                    INSPIREID) X(LABEL) X(LEVEL)                                   \
-                                                                    X(LEVELNAME) X(LOCALISEDCHARACTERSTRING) X(NAME) X(            \
-                                                                        GEOGRAPHICALNAME) X(LANGUAGE)                              \
-                                                                        X(NATIVENESS) X(                                           \
-                                                                            NAMESTATUS) X(SOURCEOFNAME) X(SPELLING)                \
-                                                                            X(SPELLINGOFNAME) X(TEXT) X(                           \
-                                                                                SCRIPT) X(NATIONALCADASTALZONINGREFERENCE)         \
-                                                                                X(ORIGINALMAPSCALEDENOMINATOR) X(                  \
-                                                                                    REFERENCEPOINT)                                \
-                                                                                    X(NATIONALCADASTRALREFERENCE) X(               \
-                                                                                        LINESTRINGSEGMENT)                         \
-                                                                                        X(PARCEL) X(VERZEVFR) X(                   \
-                                                                                            PLATNOSTDATK)                          \
-                                                                                            X(                                     \
-                                                                                                ISUI) X(ISKN)                      \
-                                                                                                X(IDTRANSKACE)                     \
-                                                                                                    X(ORIGINALNIHRANICEOMPV)
+// clang-format off
+#define RU_PREFIXY(X) \
+    X(AMI) X(BASE) X(COI) X(COM) X(GML) X(KRI) X(KUI) X(MCI) \
+    X(MPI) X(OBI) X(OKI) X(OPI) X(PAI) X(PUI) X(RSI) X(SOI) \
+    X(SPI) X(STI) X(ULI) X(VCI) X(VF) X(ZJI) X(CP) X(GN)
+#define RU_JMENA(X) \
+    X(ADRESNIBOD) X(ADRESNIMISTA) X(ADRESNIMISTO) X(ADRESNIMISTOKOD) \
+    X(ARCSTRING) X(BONITOVANAJEDNOTKAKOD) X(BONITOVANEDILY) X(BONITOVANYDIL) \
+    X(CASTIOBCI) X(CASTOBCE) X(CIRCLE) X(CISLADOMOVNI) \
+    X(CISLODOMOVNI) X(CISLOORIENTACNI) X(CISLOORIENTACNIPISMENO) X(CLENENISMROZSAHKOD) \
+    X(CLENENISMTYPKOD) X(CURVE) X(CURVEMEMBER) X(DATA) \
+    X(DATUM) X(DEFINICNIBOD) X(DEFINICNICARA) X(DETAILNITEA) \
+    X(DOKONCENI) X(DRUHCISLOVANIKOD) X(DRUHKONSTRUKCEKOD) X(DRUHPOZEMKUKOD) \
+    X(EXISTUJEDIGITALNIMAPA) X(EXTERIOR) X(GENERALIZOVANEHRANICE2) X(GENERALIZOVANEHRANICE3) \
+    X(GENERALIZOVANEHRANICE4) X(GENERALIZOVANEHRANICE5) X(GEOMETRIE) X(GLOBALNIIDNAVRHUZMENY) \
+    X(HASICI) X(HLAVICKA) X(CHARAKTERZSJKOD) X(ID) \
+    X(IDENTIFIKACNIPARCELA) X(IDTRANSAKCE) X(INTERIOR) X(ISKNBUDOVAID) \
+    X(KATASTRALNIUZEMI) X(KMENOVECISLO) X(KOD) X(KRAJ) \
+    X(KRAJE) X(LINEARRING) X(LINESTRING) X(METADATA) \
+    X(MLUVNICKECHARAKTERISTIKY) X(MOMC) X(MOP) X(MULTICURVE) \
+    X(MULTIPOINT) X(MULTISURFACE) X(NAZEV) X(NUTSLAU) \
+    X(OBCE) X(OBEC) X(OBESTAVENYPROSTOR) X(OKRES) \
+    X(OKRESY) X(ORIGINALNIHRANICE) X(ORP) X(PAD2) \
+    X(PAD3) X(PAD4) X(PAD5) X(PAD6) \
+    X(PAD7) X(PARCELA) X(PARCELY) X(PLATIOD) \
+    X(POCETBYTU) X(POCETPODLAZI) X(PODLAHOVAPLOCHA) X(PODODDELENICISLA) \
+    X(POINT) X(POINTMEMBERS) X(POLYGON) X(POS) \
+    X(POSLIST) X(POU) X(PRIPOJENIKANALIZACEKOD) X(PRIPOJENIPLYNKOD) \
+    X(PRIPOJENIVODOVODKOD) X(PSC) X(REGIONSOUDRZNOSTI) X(REGIONYSOUDRZNOSTI) \
+    X(RING) X(RIZENIID) X(SEGMENTS) X(SPRAVNIMOMCKOD) \
+    X(SPRAVNIOBECKOD) X(SPRAVNIOBVOD) X(SPRAVNIOBVODY) X(STAT) \
+    X(STATUSKOD) X(STATY) X(STAVEBNIOBJEKT) X(STAVEBNIOBJEKTY) \
+    X(SURFACEMEMBER) X(TRANSAKCEDO) X(TRASAKCEOD) X(TYPDAVKY) \
+    X(TYPOCHRANYKOD) X(TYPSOUBORU) X(TYPSTAVEBNIHOOBJEKTUKOD) X(TYPZAZNAMU) \
+    X(ULICE) X(VLAJKATEXT) X(VUSC) X(VYBAVENIVYTAHEMKOD) \
+    X(VYMENNYFORMAT) X(VYMERA) X(VYMERAPARCELY) X(ZACHRANKA) \
+    X(ZAPSANO) X(ZASTAVENAPLOCHA) X(ZNAKTEXT) X(ZPUSOBOCHRANY) \
+    X(ZPUSOBVYTAPENIKOD) X(ZPUSOBVYUZITIKOD) X(ZPUSOBYOCHRANY) X(ZPUSOBYOCHRANYPOZEMKU) \
+    X(ZPUSOBYVYUZITIPOZEMKU) X(ZSJ) X(SPATIALDATASET) X(CADASTRALZONING) \
+    X(CADASTRALPARCEL) X(CADASTRALBOUNDARY) X(BEGINLIFESPANVERSION) X(ESTIMATEDACCURACY) \
+    X(AREAVALUE) X(IDENTIFIER) X(NAMESPACE) X(MEMBER) \
+    X(LOCALID) X(GEOMETRY) X(INSPIREID) X(LABEL) \
+    X(LEVEL) X(LEVELNAME) X(LOCALISEDCHARACTERSTRING) X(NAME) \
+    X(GEOGRAPHICALNAME) X(LANGUAGE) X(NATIVENESS) X(NAMESTATUS) \
+    X(SOURCEOFNAME) X(SPELLING) X(SPELLINGOFNAME) X(TEXT) \
+    X(SCRIPT) X(NATIONALCADASTALZONINGREFERENCE) X(ORIGINALMAPSCALEDENOMINATOR) X(REFERENCEPOINT) \
+    X(NATIONALCADASTRALREFERENCE) X(LINESTRINGSEGMENT) X(PARCEL) X(VERZEVFR) \
+    X(PLATNOSTDATK) X(ISUI) X(ISKN) X(IDTRANSKACE) \
+    X(ORIGINALNIHRANICEOMPV)
+// clang-format on
 
 enum TPrefix : int32_t {
 #define RU_X(n) p##n,
@@ -229,82 +223,6 @@ TKonec KonecDruhu(uint8_t druh) {
     return k;
 }
 
-uint8_t DruhRozcestniku(TJmeno j) {
-    switch (j) {
-    case jSTATY:
-        return 1;
-    case jREGIONYSOUDRZNOSTI:
-        return 2;
-    case jVUSC:
-        return 3;
-    case jKRAJE:
-        return 4;
-    case jOKRESY:
-        return 5;
-    case jORP:
-        return 6;
-    case jPOU:
-        return 7;
-    case jOBCE:
-        return 8;
-    case jCASTIOBCI:
-        return 9;
-    case jMOP:
-        return 10;
-    case jSPRAVNIOBVODY:
-        return 11;
-    case jMOMC:
-        return 12;
-    case jPARCELA:
-    case jCADASTRALPARCEL:
-        return 13;
-    case jKATASTRALNIUZEMI:
-    case jCADASTRALZONING:
-        return 14;
-    case jULICE:
-        return 15;
-    case jZSJ:
-        return 16;
-    case jSTAVEBNIOBJEKTY:
-        return 17;
-    case jADRESNIMISTA:
-        return 18;
-    case jCADASTRALBOUNDARY:
-        return 19;
-    default:
-        return 0;
-    }
-}
-
-// The record element of the kind, as read by the kind's handler.
-TJmeno ZaznamDruhu(uint8_t druh, bool inspire) {
-    static constexpr TJmeno zaznamy[] = {jID,
-                                         jSTAT,
-                                         jREGIONSOUDRZNOSTI,
-                                         jVUSC,
-                                         jKRAJ,
-                                         jOKRES,
-                                         jORP,
-                                         jPOU,
-                                         jOBEC,
-                                         jCASTOBCE,
-                                         jMOP,
-                                         jSPRAVNIOBVOD,
-                                         jMOMC,
-                                         jPARCELA,
-                                         jKATASTRALNIUZEMI,
-                                         jULICE,
-                                         jZSJ,
-                                         jSTAVEBNIOBJEKT,
-                                         jADRESNIMISTO,
-                                         jCADASTRALBOUNDARY};
-    if (inspire && druh == 13)
-        return jCADASTRALPARCEL;
-    if (inspire && druh == 14)
-        return jCADASTRALZONING;
-    return zaznamy[druh];
-}
-
 bool JeCarova(int32_t j) {
     switch (j) {
     case jDEFINICNICARA:
@@ -324,9 +242,9 @@ bool JeMulti(int32_t j) {
     return j == jMULTICURVE || j == jMULTIPOINT || j == jMULTISURFACE;
 }
 
-// A whole number by the standard conversion: the error code is the position of the first character
-// that does not convert (1 for an empty text), 0 when all do.
-template <class T> T CeleCislo(std::string_view s, int32_t& chyba) {
+// A number by the standard conversion: the error code is the position of the first character that does
+// not convert (1 for an empty text), 0 when all do.
+template <class T> T Cislo(std::string_view s, int32_t& chyba) {
     T v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) {
@@ -337,44 +255,54 @@ template <class T> T CeleCislo(std::string_view s, int32_t& chyba) {
     return 0;
 }
 
-double RealneCislo(std::string_view s, int32_t& chyba) {
-    double v = 0;
+// The whole number at the start of s, taken off it.
+bool Cast(std::string_view& s, int32_t& v) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) {
-        chyba = 0;
-        return v;
-    }
-    chyba = int32_t(end - s.data()) + 1;
-    return 0;
+    if (ec != std::errc() || end == s.data())
+        return false;
+    s.remove_prefix(size_t(end - s.data()));
+    return true;
 }
 
-// Parts of a text cut at a separator, each a whole number.
-bool Cisla(std::string_view s, char oddelovac, int32_t* cisla, int32_t pocet, bool zbytekVolitelny) {
-    for (int32_t i = 0; i < pocet; ++i) {
-        const size_t at = i + 1 < pocet ? s.find(oddelovac) : std::string_view::npos;
-        if (at == std::string_view::npos && i + 1 < pocet) {
-            if (!zbytekVolitelny || i == 0)
-                return false;
-            for (; i < pocet; ++i)
-                cisla[i] = 0;
-            return true;
-        }
-        int32_t chyba = 0;
-        cisla[i] = CeleCislo<int32_t>(s.substr(0, at), chyba);
-        if (chyba)
+bool Znak(std::string_view& s, char c) {
+    if (s.empty() || s.front() != c)
+        return false;
+    s.remove_prefix(1);
+    return true;
+}
+
+// A time of day "h:mm", "h:mm:ss" or "h:mm:ss.fff" as a fraction of the day.
+bool Cas(std::string_view s, double& zlomek) {
+    int32_t h = 0, m = 0, sec = 0;
+    if (!Cast(s, h) || !Znak(s, ':') || !Cast(s, m))
+        return false;
+    double cast = 0;
+    if (Znak(s, ':')) {
+        if (!Cast(s, sec))
             return false;
-        s = at == std::string_view::npos ? std::string_view() : s.substr(at + 1);
+        if (Znak(s, '.')) {
+            double rad = 0.1;
+            if (s.empty())
+                return false;
+            for (; !s.empty() && s.front() >= '0' && s.front() <= '9'; s.remove_prefix(1), rad /= 10)
+                cast += (s.front() - '0') * rad;
+        }
     }
+    if (!s.empty() || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
+        return false;
+    zlomek = (h * 3600.0 + m * 60.0 + sec + cast) / 86400.0;
     return true;
 }
 
 // A date-time as days from 30 December 1899: the date before "T" as year-month-day, the rest cut
-// before "Z", when any, as hours:minutes[:seconds].
+// before "Z", when any, as a time of day.
 double DatumCas(std::string_view s, int32_t& chyba) {
     chyba = 1;
     const size_t t = s.find('T');
+    std::string_view datum = s.substr(0, t);
     int32_t d[3];
-    if (!Cisla(s.substr(0, t), '-', d, 3, false))
+    if (!Cast(datum, d[0]) || !Znak(datum, '-') || !Cast(datum, d[1]) || !Znak(datum, '-') ||
+        !Cast(datum, d[2]) || !datum.empty())
         return 0;
     const double den = EncodeDateDays(d[0], d[1], d[2]);
     if (den == 0)
@@ -382,13 +310,8 @@ double DatumCas(std::string_view s, int32_t& chyba) {
     std::string_view cas = t == std::string_view::npos ? std::string_view() : s.substr(t + 1);
     cas = cas.substr(0, cas.find('Z'));
     double zlomek = 0;
-    if (!cas.empty()) {
-        int32_t c[3];
-        if (!Cisla(cas, ':', c, 3, true) || c[0] > 23 || c[1] > 59 || c[2] > 59 || c[0] < 0 || c[1] < 0 ||
-            c[2] < 0)
-            return 0;
-        zlomek = (c[0] * 3600.0 + c[1] * 60.0 + c[2]) / 86400.0;
-    }
+    if (!cas.empty() && !Cas(cas, zlomek))
+        return 0;
     chyba = 0;
     return den + zlomek;
 }
@@ -417,23 +340,22 @@ bool StejneBezVelikosti(std::string_view a, std::string_view b) {
 }
 
 #pragma pack(push, 1)
-// One soil-quality part and one protection mode of a parcel, as the deferred lists keep them.
+// One soil-quality part and one protection mode of a parcel, as the deferred lists keep them; their
+// transaction ids are not stored, so they are not kept.
 struct TBdprRec {
     int64_t ParcelaId = 0;
     int64_t RizeniId = 0;
     int32_t BonitovanaJednotkaKod = 0;
     int32_t Vymera = 0;
-    int64_t IdTransakce = 0; // read, not stored
 };
 struct TRzorRec {
     int64_t ParcelaId = 0;
     int64_t RizeniId = 0;
     int32_t Kod = 0;
     int32_t TypOchranyKod = 0;
-    int64_t IdTransakce = 0; // read, not stored
 };
 #pragma pack(pop)
-static_assert(sizeof(TBdprRec) == 32 && sizeof(TRzorRec) == 32);
+static_assert(sizeof(TBdprRec) == 24 && sizeof(TRzorRec) == 24);
 
 // One open element: its codes, its attribute count and its text.
 struct TUroven {
@@ -449,11 +371,24 @@ using namespace cteni;
 
 class TRU_XmlLoad::TCteni {
 public:
-    TCteni() : FPrefixy(1024), FJmena(1024), FGeom(FTransform), FBdpr(32, 0, 4096), FRzor(32, 0, 4096) {
+    TCteni()
+        : FPrefixy(1024), FJmena(1024), FGeom(FTransform), FBdpr(sizeof(TBdprRec), 0, 4096),
+          FRzor(sizeof(TRzorRec), 0, 4096) {
         for (int32_t i = 0; i < PocetPrefixu; ++i)
             FPrefixy.Add(PrefixyText[i], i);
         for (int32_t i = 0; i < PocetJmen; ++i)
             FJmena.Add(JmenaText[i], i);
+        // The selecting and record elements of each kind, as the kinds table names them.
+        for (uint8_t k = 1; k <= RuPocetDruhu; ++k) {
+            const TRuDruh& d = RuDruh(k);
+            const std::string_view rozcestnik[2] = {d.Rozcestnik, d.RozcestnikSady};
+            const std::string_view zaznam[2] = {d.Zaznam, d.ZaznamSady};
+            for (int sada = 0; sada < 2; ++sada) {
+                FZaznamy[k][sada] = zaznam[sada].empty() ? -1 : FJmena.ValueOf(zaznam[sada]);
+                if (!rozcestnik[sada].empty())
+                    FRozcestniky[size_t(FJmena.ValueOf(rozcestnik[sada]))] = {k, sada == 1};
+            }
+        }
     }
 
     int32_t Load(platform::TXmlReader& r, int32_t druhCtecky, TRuSink* sink) {
@@ -488,7 +423,7 @@ private:
     void Reset(int32_t druhCtecky, TRuSink* sink) {
         FSink = sink;
         FHloubka = druhCtecky == 2 ? 3 : 4;
-        FTagu = FParcel = FHranic = FPosListu = 0;
+        FTagu = FParcel = FHranic = 0;
         FUroven = -1;
         FVZaznamu = false;
         FHandler = FUlozeny = THandler::Vychozi;
@@ -537,11 +472,11 @@ private:
             Srs(FR->Attribute("srsName"));
         KontextZacatek(u.Jmeno);
         if (FUroven < FHloubka) {
-            const uint8_t druh = DruhRozcestniku(TJmeno(u.Jmeno));
-            if (druh) {
+            const TRozcestnik r = Rozcestnik(u.Jmeno);
+            if (r.Druh) {
                 FVZaznamu = false;
-                FZaznam.Druh = druh;
-                FInspire = u.Jmeno == jCADASTRALPARCEL || u.Jmeno == jCADASTRALZONING;
+                FZaznam.Druh = r.Druh;
+                FInspire = r.Sada;
                 FHandler = THandler::Sekce;
             } else if (u.Jmeno == jDATA || u.Jmeno == jHLAVICKA) {
                 FVZaznamu = false;
@@ -573,14 +508,15 @@ private:
 
     // The transform of the reference system after "EPSG::": 5514 negates both coordinates, 4258 keeps
     // the transform in force, anything else passes them through.
-    void Srs(const std::string& srsName) {
+    void Srs(std::string_view srsName) {
         if (srsName.empty())
             return;
         const size_t at = srsName.find("EPSG::");
-        const std::string kod = at == std::string::npos ? std::string() : srsName.substr(at + 6);
+        const std::string_view kod =
+            at == std::string_view::npos ? std::string_view() : srsName.substr(at + 6);
         if (kod == FSrs)
             return;
-        FSrs = kod;
+        FSrs.assign(kod);
         if (kod != "4258")
             FTransform.Negate = kod == "5514";
     }
@@ -702,7 +638,7 @@ private:
         case jZASTAVENAPLOCHA:
         case jZPUSOBVYTAPENIKOD:
         case jZPUSOBYVYUZITIPOZEMKU:
-            FInt32 = CeleCislo<int32_t>(u.Obsah, FChyba);
+            FInt32 = Cislo<int32_t>(u.Obsah, FChyba);
             break;
         case jGLOBALNIIDNAVRHUZMENY:
         case jID:
@@ -713,7 +649,7 @@ private:
         case jVYMERAPARCELY:
         case jAREAVALUE:
         case jIDTRANSKACE:
-            FInt64 = CeleCislo<int64_t>(u.Obsah, FChyba);
+            FInt64 = Cislo<int64_t>(u.Obsah, FChyba);
             break;
         case jDOKONCENI:
         case jPLATIOD:
@@ -723,14 +659,14 @@ private:
         case jPOS: {
             const std::string_view s = u.Obsah;
             const size_t blank = s.find(' ');
-            const double first = RealneCislo(s.substr(0, blank), FChyba);
+            const double first = Cislo<double>(s.substr(0, blank), FChyba);
             const double second =
-                FChyba || blank == std::string_view::npos ? 0 : RealneCislo(s.substr(blank + 1), FChyba);
+                FChyba || blank == std::string_view::npos ? 0 : Cislo<double>(s.substr(blank + 1), FChyba);
             FBod = FTransform(second, first);
             break;
         }
         case jESTIMATEDACCURACY:
-            FReal = RealneCislo(u.Obsah, FChyba);
+            FReal = Cislo<double>(u.Obsah, FChyba);
             break;
         default:
             break;
@@ -755,10 +691,7 @@ private:
 
     const TUroven& Vrchol() const { return FStack[size_t(FUroven)]; }
 
-    void PridatPosList() {
-        FGeom.AddPosList(Vrchol().Obsah, FRing, FKrivka, FMulti);
-        ++FPosListu;
-    }
+    void PridatPosList() { FGeom.AddPosList(Vrchol().Obsah, FRing, FKrivka, FMulti); }
 
     // Every position list inside a line-geometry element is the record's.
     void Cara(TUdalost e) {
@@ -788,14 +721,15 @@ private:
     void Sekce(TUdalost e) {
         const TUroven& u = Vrchol();
         const uint8_t druh = FZaznam.Druh;
-        if (e == uStart && u.Jmeno == ZaznamDruhu(druh, FInspire)) {
+        const int32_t zaznam = FZaznamy[druh][FInspire];
+        if (e == uStart && u.Jmeno == zaznam) {
             if (druh != 12 || u.Atributu > 0) // a municipal district's wrapper has no attributes
                 ZacatekZaznamu();
             return;
         }
         if (!FVZaznamu)
             return;
-        if (e == uKonec && u.Jmeno == ZaznamDruhu(druh, FInspire)) {
+        if (e == uKonec && u.Jmeno == zaznam) {
             KonecZaznamu();
             return;
         }
@@ -827,7 +761,6 @@ private:
         FZaznam.Vycistit(druh);
         FKonec = KonecDruhu(druh);
         FVZaznamu = true;
-        FPosListu = 0;
         FStavParcely = 0;
         FOmpv = false;
         FVOchrane = false;
@@ -841,6 +774,8 @@ private:
 
     // The values of the kind's element table, and the definition point.
     void Hodnoty(const TUroven& u) {
+        if (u.Jmeno == jPOS && FZaznam.Druh == 2)
+            return; // a cohesion region takes no definition point
         if (u.Jmeno == jPOS) {
             if (FKonec.DefY >= 0)
                 FZaznam.Nastavit(FKonec.DefY, FBod.Y);
@@ -898,18 +833,14 @@ private:
                 FRzorRec.Kod = FInt32;
             return;
         case jIDTRANSAKCE:
-        case jRIZENIID: {
-            const bool transakce = u.Jmeno == jIDTRANSAKCE;
             if (FStavParcely == 0)
-                FZaznam.Nastavit(transakce ? 9 : 10, FInt64);
-            else if (FStavParcely == 1)
-                (transakce ? FBdprRec.IdTransakce : FBdprRec.RizeniId) = FInt64;
-            else
-                (transakce ? FRzorRec.IdTransakce : FRzorRec.RizeniId) = FInt64;
+                FZaznam.Nastavit(9, FInt64);
             return;
-        }
-        case jIDTRANSKACE:
-            FBdprRec.IdTransakce = FInt64;
+        case jRIZENIID:
+            if (FStavParcely == 0)
+                FZaznam.Nastavit(10, FInt64);
+            else
+                (FStavParcely == 1 ? FBdprRec.RizeniId : FRzorRec.RizeniId) = FInt64;
             return;
         case jVYMERA:
             FBdprRec.Vymera = int32_t(FInt64);
@@ -959,16 +890,16 @@ private:
         int32_t chyba = 0;
         switch (u.Jmeno) {
         case jLOCALID:
-            FZaznam.Nastavit(0, CeleCislo<int64_t>(ZaTeckou(u.Obsah), chyba));
+            FZaznam.Nastavit(0, Cislo<int64_t>(ZaTeckou(u.Obsah), chyba));
             return;
         case jLABEL: {
             const std::string_view label = BezMezer(u.Obsah);
             FZaznam.Nastavit(1, label);
             const size_t slash = label.find('/');
-            FZaznam.Nastavit(2, int64_t(CeleCislo<int32_t>(label.substr(0, slash), chyba)));
+            FZaznam.Nastavit(2, int64_t(Cislo<int32_t>(label.substr(0, slash), chyba)));
             FZaznam.Nastavit(3, slash == std::string_view::npos
                                     ? int64_t(0)
-                                    : int64_t(CeleCislo<int32_t>(label.substr(slash + 1), chyba)));
+                                    : int64_t(Cislo<int32_t>(label.substr(slash + 1), chyba)));
             return;
         }
         case jAREAVALUE:
@@ -976,7 +907,7 @@ private:
             return;
         case jNATIONALCADASTRALREFERENCE: {
             const std::string_view s = u.Obsah;
-            FZaznam.Nastavit(8, int64_t(CeleCislo<int32_t>(s.substr(0, s.find('-')), chyba)));
+            FZaznam.Nastavit(8, int64_t(Cislo<int32_t>(s.substr(0, s.find('-')), chyba)));
             return;
         }
         case jPOS:
@@ -992,7 +923,7 @@ private:
             return;
         int32_t chyba = 0;
         if (u.Jmeno == jLOCALID)
-            FZaznam.Nastavit(0, int64_t(CeleCislo<int32_t>(ZaTeckou(u.Obsah), chyba)));
+            FZaznam.Nastavit(0, int64_t(Cislo<int32_t>(ZaTeckou(u.Obsah), chyba)));
         else if (u.Jmeno == jLABEL)
             FZaznam.Nastavit(1, std::string_view(u.Obsah));
         else if (u.Jmeno == jPOS)
@@ -1024,7 +955,7 @@ private:
         if (e == uPrazdny && u.Jmeno == jPARCEL) {
             int32_t chyba = 0;
             const std::string href = FR->Attribute("xlink:href");
-            const int64_t parcela = CeleCislo<int64_t>(ZaTeckou(href), chyba);
+            const int64_t parcela = Cislo<int64_t>(ZaTeckou(href), chyba);
             if (chyba == 0)
                 FZaznam.Nastavit(FOdkazu++ == 0 ? 4 : 5, parcela);
             return;
@@ -1034,7 +965,7 @@ private:
         int32_t chyba = 0;
         switch (u.Jmeno) {
         case jLOCALID:
-            FZaznam.Nastavit(1, CeleCislo<int64_t>(ZaTeckou(u.Obsah), chyba));
+            FZaznam.Nastavit(1, Cislo<int64_t>(ZaTeckou(u.Obsah), chyba));
             return;
         case jBEGINLIFESPANVERSION:
             FZaznam.Nastavit(2, FDatum);
@@ -1059,8 +990,8 @@ private:
                 idGeometrie = FParcel;
             } else {
                 CisloParcely();
-                symbol = FZaznam.Cislo(7) == 13 ? 28 : 18;
-                typLinie = FOmpv ? 21902 : 21900;
+                symbol = FZaznam.Cislo(7) == 13 ? d.SymbolJiny : d.Symbol;
+                typLinie = FOmpv ? d.TypLinieJiny : d.TypLinie;
             }
             break;
         case 17:
@@ -1109,7 +1040,18 @@ private:
         }
     }
 
+    struct TRozcestnik {
+        uint8_t Druh = 0;  // the kind an element selects, 0 for none
+        bool Sada = false; // by a cadastral data set's element
+    };
+    TRozcestnik Rozcestnik(int32_t jmeno) const {
+        return jmeno >= 0 && jmeno < PocetJmen ? FRozcestniky[size_t(jmeno)] : TRozcestnik{};
+    }
+
     TAnsiStringHash FPrefixy, FJmena;
+    std::array<TRozcestnik, PocetJmen> FRozcestniky{};
+    std::array<std::array<int32_t, 2>, RuPocetDruhu + 1>
+        FZaznamy{}; // per kind the record element, VF / data set
     int32_t FDalsiPrefix = PocetPrefixu, FDalsiJmeno = PocetJmen;
     std::string FJmeno; // the name being coded
 
@@ -1134,7 +1076,7 @@ private:
     double FDatum = 0, FReal = 0;
     TDPoint FBod;
 
-    int32_t FTagu = 0, FParcel = 0, FHranic = 0, FPosListu = 0;
+    int32_t FTagu = 0, FParcel = 0, FHranic = 0;
     TRuZaznam FZaznam;
     TKonec FKonec;
     TRN_GeomObj FGeom;

@@ -15,11 +15,6 @@
 
 namespace tarvo::adrexa {
 
-class ERuianError : public platform::Exception {
-public:
-    using Exception::Exception;
-};
-
 // Takes the records in document order. The geometry is none for the soil-quality parts and protection
 // modes (kinds 20 and 21), which come after the document; the reader clears it after each call.
 class TRuSink {

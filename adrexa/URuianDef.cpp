@@ -8,15 +8,11 @@ namespace tarvo::adrexa {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, int32_t v) {
+uint8_t* Put32(uint8_t* out, int32_t v) {
     const auto u = uint32_t(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(u >> (8 * i)));
-}
-
-void Put64(std::vector<uint8_t>& out, int64_t v) {
-    Put32(out, int32_t(uint32_t(uint64_t(v))));
-    Put32(out, int32_t(uint32_t(uint64_t(v) >> 32)));
+    const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    std::memcpy(out, b, 4);
+    return out + 4;
 }
 
 // Centimetres, halves to even (the default rounding mode), clipped to 32 bits.
@@ -27,37 +23,19 @@ int32_t Centimetres(double metres) {
     return c < 2147483647.0 ? int32_t(c) : INT32_MAX;
 }
 
-int32_t ListSize(const TList_posList* lists) {
-    if (!lists)
-        return 4;
-    int32_t n = 4;
-    for (const TRN_posList& p : *lists)
-        n += p.ByteSize();
-    return n;
-}
-
-void WriteList(const TList_posList* lists, std::vector<uint8_t>& out, TLRect& box) {
-    if (!lists) {
-        Put32(out, 0);
-        return;
-    }
-    Put32(out, int32_t(lists->size()));
-    for (const TRN_posList& p : *lists) {
-        Put32(out, int32_t(p.Points.size()));
-        Put32(out, p.Kind);
+uint8_t* WriteList(const TList_posList& lists, uint8_t* out, TLRect& box) {
+    out = Put32(out, int32_t(lists.Count));
+    for (size_t l = 0; l < lists.Count; ++l) {
+        const TRN_posList& p = lists.Lists[l];
+        out = Put32(out, int32_t(p.Points.size()));
+        out = Put32(out, p.Kind);
         for (const TDPoint& pt : p.Points) {
             const int32_t x = Centimetres(pt.X), y = Centimetres(pt.Y);
-            Put32(out, x);
-            Put32(out, y);
+            out = Put32(Put32(out, x), y);
             LRectIncludeXY(x, y, box);
         }
     }
-}
-
-void Append(std::unique_ptr<TList_posList>& lists, TRN_posList&& list) {
-    if (!lists)
-        lists = std::make_unique<TList_posList>();
-    lists->push_back(std::move(list));
+    return out;
 }
 
 // A number as the decimal conversion leaves it: what parses of the token, 0 when nothing does.
@@ -69,10 +47,25 @@ double Number(std::string_view token) {
 
 } // namespace
 
-TRN_posList TRN_GmlItem::Parse(std::string_view text, int32_t curveKind) const {
-    TRN_posList list;
-    list.Kind = uint8_t(curveKind);
-    list.Points.reserve(32);
+TRN_posList& TList_posList::Add() {
+    if (Count == Lists.size()) {
+        Lists.emplace_back();
+        Lists.back().Points.reserve(32);
+    }
+    TRN_posList& list = Lists[Count++];
+    list.Points.clear();
+    return list;
+}
+
+int64_t TList_posList::ByteSize() const {
+    int64_t n = 4;
+    for (size_t l = 0; l < Count; ++l)
+        n += Lists[l].ByteSize();
+    return n;
+}
+
+void TRN_GmlItem::Parse(std::string_view text, int32_t curveKind, TRN_posList& into) const {
+    into.Kind = uint8_t(curveKind);
     // Tokens at single blanks, two per point; an empty token (the end, or two blanks) ends the list.
     auto next = [&text]() {
         const size_t blank = text.find(' ');
@@ -84,43 +77,35 @@ TRN_posList TRN_GmlItem::Parse(std::string_view text, int32_t curveKind) const {
         const std::string_view first = next(), second = next();
         if (first.empty() || second.empty())
             break;
-        list.Points.push_back(FTransform(Number(second), Number(first)));
+        into.Points.push_back(FTransform(Number(second), Number(first)));
     }
-    return list;
 }
 
-int32_t TRN_GmlSingle::ByteSize() const {
-    return ListSize(Lists.get());
-}
-
-void TRN_GmlSingle::WriteTo(std::vector<uint8_t>& out, TLRect& box) const {
-    WriteList(Lists.get(), out, box);
+uint8_t* TRN_GmlSingle::WriteTo(uint8_t* out, TLRect& box) const {
+    return WriteList(Lists, out, box);
 }
 
 void TRN_GmlSingle::AddPosList(std::string_view text, int32_t, int32_t curveKind, int32_t) {
-    Append(Lists, Parse(text, curveKind));
+    Parse(text, curveKind, Lists.Add());
 }
 
-int32_t TRN_GmlPolyg::ByteSize() const {
-    return ListSize(Exterior.get()) + ListSize(Interior.get());
-}
-
-void TRN_GmlPolyg::WriteTo(std::vector<uint8_t>& out, TLRect& box) const {
-    WriteList(Exterior.get(), out, box);
-    WriteList(Interior.get(), out, box);
+uint8_t* TRN_GmlPolyg::WriteTo(uint8_t* out, TLRect& box) const {
+    return WriteList(Interior, WriteList(Exterior, out, box), box);
 }
 
 void TRN_GmlPolyg::ClearLists() {
-    Exterior.reset();
-    Interior.reset();
+    Exterior.Clear();
+    Interior.Clear();
 }
 
 void TRN_GmlPolyg::AddPosList(std::string_view text, int32_t ringKind, int32_t curveKind, int32_t) {
-    Append(ringKind == 2 ? Interior : Exterior, Parse(text, curveKind));
+    Parse(text, curveKind, (ringKind == 2 ? Interior : Exterior).Add());
 }
 
 void TRN_GeomObj::Clear() {
-    Items.Items.clear();
+    for (size_t i = 0; i < Items.Count; ++i)
+        Items.Items[i]->ClearLists();
+    Items.Count = 0;
     Items.Current = nullptr;
     RecordKind = 0;
     ObjectId = 0;
@@ -134,28 +119,36 @@ void TRN_GeomObj::AddPosList(std::string_view text, int32_t ringKind, int32_t cu
         return;
     TRN_GmlItem* item = Items.Current;
     if (!item || ringKind <= 0 || !item->IsPolygon()) {
-        if (ringKind == 0)
-            Items.Items.push_back(std::make_unique<TRN_GmlSingle>(FTransform));
-        else
-            Items.Items.push_back(std::make_unique<TRN_GmlPolyg>(FTransform));
-        item = Items.Current = Items.Items.back().get();
+        // The next item kept from an earlier record serves when it is of the kind wanted.
+        const bool polygon = ringKind != 0;
+        if (Items.Count == Items.Items.size())
+            Items.Items.emplace_back();
+        std::unique_ptr<TRN_GmlItem>& slot = Items.Items[Items.Count++];
+        if (!slot || slot->IsPolygon() != polygon) {
+            if (polygon)
+                slot = std::make_unique<TRN_GmlPolyg>(FTransform);
+            else
+                slot = std::make_unique<TRN_GmlSingle>(FTransform);
+        }
+        slot->ClearLists();
+        item = Items.Current = slot.get();
     }
     item->AddPosList(text, ringKind, curveKind, multiKind);
 }
 
 void TRN_GeomObj::Serialize(std::vector<uint8_t>& out, TLRect& box) const {
     InitLRectEmpty(box);
-    int32_t body = 0;
-    for (const auto& item : Items.Items)
-        body += item->ByteSize();
-    out.clear();
-    out.reserve(size_t(HeaderSize + body));
-    Put32(out, 1);
-    Put32(out, RecordKind);
-    Put64(out, ObjectId);
-    Put32(out, body);
-    for (const auto& item : Items.Items)
-        item->WriteTo(out, box);
+    int64_t body = 0;
+    for (size_t i = 0; i < Items.Count; ++i)
+        body += Items.Items[i]->ByteSize();
+    if (body > INT32_MAX - HeaderSize)
+        throw ERuianError("Geometrie objektu " + std::to_string(ObjectId) + " je příliš velká");
+    out.resize(size_t(HeaderSize + body));
+    uint8_t* p = Put32(Put32(out.data(), 1), RecordKind);
+    p = Put32(Put32(p, int32_t(uint32_t(uint64_t(ObjectId)))), int32_t(uint32_t(uint64_t(ObjectId) >> 32)));
+    p = Put32(p, int32_t(body));
+    for (size_t i = 0; i < Items.Count; ++i)
+        p = Items.Items[i]->WriteTo(p, box);
 }
 
 } // namespace tarvo::adrexa

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,7 +171,7 @@ TEST_F(RegistryFile, StateIncrementWithACommentAfterTheRoot) {
 // Documents built here: the exchange format around the content of its "Data", or a data set.
 std::string Vf(const std::string& data) {
     std::string ns;
-    for (const char* p : {"vf", "obi", "vci", "mci", "soi", "com", "coi", "ns1", "pai", "spi"})
+    for (const char* p : {"vf", "obi", "vci", "mci", "soi", "com", "coi", "ns1", "pai", "spi", "rsi"})
         ns += std::string(" xmlns:") + p + "=\"urn:" + p + "\"";
     return "<vf:VymennyFormat" + ns + " xmlns:gml=\"http://www.opengis.net/gml/3.2\"><vf:Data>" + data +
            "</vf:Data></vf:VymennyFormat>";
@@ -191,6 +192,7 @@ TEST(RuLoadXml, WrappersPrefixesAndDefinitionPoints) {
         EXPECT_EQ((std::vector<int64_t>{z.Cislo(0), z.Cislo(2), z.Cislo(4), z.Cislo(7), z.Cislo(8)}),
                   (std::vector<int64_t>{0, 0, 1051, 3, 30000000000000}));
         EXPECT_EQ(z.Text(1) + z.Text(3), "");
+        EXPECT_EQ(D(z, 5) + D(z, 6), 0.0);
     }
     {
         const TZapisovac s =
@@ -222,7 +224,8 @@ TEST(RuLoadXml, WrappersPrefixesAndDefinitionPoints) {
                "</vf:Obec></vf:Obce>"));
         ASSERT_EQ(s.Prijato.size(), 1u);
         const TPrijato& p = s.Prijato[0];
-        EXPECT_EQ(p.Zaznam.Cislo(0), 0);
+        EXPECT_EQ((std::vector<int64_t>{p.Zaznam.Cislo(0), p.Zaznam.Cislo(2), p.Zaznam.Cislo(3)}),
+                  (std::vector<int64_t>{0, 0, 0}));
         EXPECT_EQ(p.Zaznam.Text(1), "Děčany");
         EXPECT_DOUBLE_EQ(D(p.Zaznam, 6), 744000.25);  // DefY
         EXPECT_DOUBLE_EQ(D(p.Zaznam, 7), 1043000.50); // DefX
@@ -252,6 +255,10 @@ TEST(RuLoadXml, BuildingDatesAndHouseNumbers) {
          den + (10 * 60 + 20) / 1440.0},
         {dlouhe + "<soi:Dokonceni>2014-03-15</soi:Dokonceni>", "1001;1002;1003;1004;1005;", den},
         {"<soi:Dokonceni>2014-13-45</soi:Dokonceni>", " ", 0},
+        {"<soi:Dokonceni>2014-03-15T10:20</soi:Dokonceni>", " ", den + (10 * 60 + 20) / 1440.0},
+        {"<soi:Dokonceni>2014-03-15T10:20:00.5Z</soi:Dokonceni>", " ", den + (36000 + 1200 + 0.5) / 86400.0},
+        {"<soi:Dokonceni>2014-03-15T10</soi:Dokonceni>", " ", 0},
+        {"<soi:Dokonceni>2014-03-15T10:20:00.</soi:Dokonceni>", " ", 0},
     };
     for (const Case& c : cases) {
         const TZapisovac s = Precist(Vf(stavba(c.Obsah)));
@@ -316,6 +323,66 @@ TEST(RuLoadXml, CadastralDataSet) {
     const TRuZaznam& h2 = s.Prijato[3].Zaznam;
     EXPECT_EQ((std::vector<int64_t>{h2.Cislo(0), h2.Cislo(4), h2.Cislo(5)}), (std::vector<int64_t>{2, 1, 3}))
         << "an unreadable reference skipped, the third and later over the second";
+}
+
+TEST(RuLoadXml, ReferenceSystemsAndRecordRules) {
+    // A cohesion region takes no definition point; 4258 keeps the transform in force, another code
+    // passes the coordinates through; a parcel that ends an OMP-V boundary gets its line type; texts are
+    // cut by code points.
+    auto pos = [](const char* srs, const char* p) {
+        return std::string("<gml:Point srsName=\"") + srs + "\"><gml:pos>" + p + "</gml:pos></gml:Point>";
+    };
+    std::string rrr;
+    for (int i = 0; i < 40; ++i)
+        rrr += "ř";
+    const TZapisovac s = Precist(Vf(
+        "<vf:RegionySoudrznosti><vf:RegionSoudrznosti gml:id=\"RS.1\"><rsi:Kod>1</rsi:Kod>" +
+        pos("urn:ogc:def:crs:EPSG::5514", "-1 -2") +
+        "</vf:RegionSoudrznosti></vf:RegionySoudrznosti>"
+        "<vf:Vusc><vf:Vusc gml:id=\"VC.1\"><vci:Nazev>" +
+        rrr + "</vci:Nazev>" + pos("urn:ogc:def:crs:EPSG::4258", "-3 -4") +
+        "</vf:Vusc><vf:Vusc gml:id=\"VC.2\">" + pos("urn:ogc:def:crs:EPSG::9999", "-5 -6") +
+        "</vf:Vusc></vf:Vusc>"
+        "<vf:Parcely><vf:Parcela gml:id=\"PA.1\"><pai:Id>1</pai:Id><pai:Geometrie><pai:OriginalniHraniceOmpv>"
+        "<gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>1 2 3 4 1 2</gml:posList></gml:LinearRing>"
+        "</gml:exterior></gml:Polygon></pai:OriginalniHraniceOmpv></pai:Geometrie></vf:Parcela></"
+        "vf:Parcely>"));
+    ASSERT_EQ(s.Poradi(), (std::vector<std::pair<int, int>>{{2, 1}, {3, 2}, {13, 1}}));
+    EXPECT_EQ(D(s.Prijato[0].Zaznam, 5) + D(s.Prijato[0].Zaznam, 6), 0.0) << "a region's point is not taken";
+    const TRuZaznam& v1 = s.Prijato[1].Zaznam;
+    EXPECT_EQ(v1.Text(1), rrr.substr(0, 31 * 2));
+    EXPECT_DOUBLE_EQ(D(v1, 5), 3) << "4258 keeps the negation of 5514";
+    EXPECT_DOUBLE_EQ(D(v1, 6), 4);
+    EXPECT_DOUBLE_EQ(D(s.Prijato[2].Zaznam, 5), -5) << "another code passes through";
+    EXPECT_DOUBLE_EQ(D(s.Prijato[2].Zaznam, 6), -6);
+    EXPECT_EQ(s.Prijato[3].TypLinie, 21902);
+    EXPECT_EQ(s.Prijato[3].Geometrie.size(), 20u + 4 + 8 + 24 + 4);
+}
+
+TEST(RuLoadXml, FaultsPropagateAndASecondLoadHandsTheDeferredAgain) {
+    const std::string parcela =
+        "<vf:Parcely><vf:Parcela gml:id=\"PA.1\"><pai:Id>1</pai:Id><pai:BonitovaneDily>"
+        "<com:BonitovanyDil><com:Vymera>5</com:Vymera></com:BonitovanyDil>"
+        "</pai:BonitovaneDily></vf:Parcela></vf:Parcely>";
+    const std::string doc = Vf(parcela);
+    TRU_XmlLoad reader;
+    TZapisovac first, second;
+    reader.LoadMemory(doc, 1, &first);
+    reader.LoadMemory(doc, 1, &second);
+    EXPECT_EQ(first.Poradi(), (std::vector<std::pair<int, int>>{{13, 1}, {20, 1}}));
+    EXPECT_EQ(second.Poradi(), (std::vector<std::pair<int, int>>{{13, 1}, {20, 2}}))
+        << "the first file's again";
+
+    struct TChyba : TRuSink {
+        void Zaznam(const TRuZaznam&, const TRN_GeomObj*) override { throw std::runtime_error("sink"); }
+    } chyba;
+    EXPECT_THROW(TRU_XmlLoad().LoadMemory(doc, 1, &chyba), std::runtime_error);
+
+    TZapisovac sink;
+    EXPECT_THROW(TRU_XmlLoad().LoadMemory(doc.substr(0, doc.size() - 10), 1, &sink), platform::EXmlError);
+    EXPECT_EQ(sink.Poradi(), (std::vector<std::pair<int, int>>{{13, 1}})) << "no deferred rows after a fault";
+    EXPECT_THROW(TRU_XmlLoad().Load("/nonexistent/file.xml", 1, &sink), platform::EXmlError);
+    EXPECT_EQ(sink.Prijato.size(), 1u);
 }
 
 TEST(RuLoadXml, NestingDeeperThan32LevelsStopsTheLoad) {

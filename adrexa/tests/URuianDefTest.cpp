@@ -116,7 +116,7 @@ TEST(URuianDef, TheTransformInForceAppliesAndClearEmptiesAll) {
     g.Serialize(out, box);
     EXPECT_EQ(out, TBuilder().Head(16, 7, 20).List(2, {{104300050, 74400025}}).b);
     g.Clear();
-    EXPECT_TRUE(g.Items.Items.empty());
+    EXPECT_EQ(g.Items.Count, 0u);
     EXPECT_EQ(g.Items.Current, nullptr);
     EXPECT_EQ(g.RecordKind + g.ObjectId + g.LineType, 0);
 }
