@@ -114,6 +114,13 @@ const char* const Ddl[] = {
 
 constexpr const char* CiziSoubor = "Soubor %s není databáze VFZE";
 
+// An element's row copied under a new id; the reserved columns stay behind.
+constexpr const char* KopiePrvku = "INSERT INTO [prvek]\n(id_vyk, id_vfze, vyznam, vymera,\ndelka, usek, "
+                                   "ozn, stav, pozn, par, gp_par, gp_info)\n"
+                                   "SELECT :nove, id_vfze, vyznam, vymera,\ndelka, usek, ozn, stav, pozn, "
+                                   "par, gp_par, gp_info\nFROM [prvek]\n"
+                                   "WHERE id_vyk = :stare";
+
 struct TPolozka {
     const char* Id;
     const char* Popis;
@@ -391,18 +398,8 @@ void vfze::PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, T
                                 ") VALUES (" + hodnoty + ")");
     for (int32_t r = 0; r < data.RecordCount(); ++r) {
         int n = 1;
-        for (const auto& [i, c] : spolecne) {
-            const TVfzeHodnota v = data.Value(r, i);
-            if (JeNull(v))
-                s.BindNull(n);
-            else if (const auto* d = std::get_if<double>(&v))
-                s.BindDouble(n, *d);
-            else if (const auto* t = std::get_if<std::string>(&v))
-                s.BindText(n, *t);
-            else
-                Bind(s, n, v, TTyp::Int);
-            ++n;
-        }
+        for (const auto& [i, c] : spolecne)
+            platform::Bind(s, n++, data.Value(r, i));
         Spustit(s);
     }
 }
@@ -817,10 +814,7 @@ bool TVfzeA::zapsatAtribut(const std::string& atribut, const TVfzeHodnota& hodno
 void TVfzeA::zmenaIdVyk(int32_t stareIdVyk, int32_t noveIdVyk) {
     TDbTransaction t(*FDb);
     const char* const prikazy[] = {
-        "INSERT INTO [prvek]\n(id_vyk, id_vfze, vyznam, vymera,\ndelka, usek, ozn, stav, pozn, par, gp_par, "
-        "gp_info)\nSELECT :nove, id_vfze, vyznam, vymera,\ndelka, usek, ozn, stav, pozn, par, gp_par, "
-        "gp_info\n"
-        "FROM [prvek]\nWHERE id_vyk = :stare",
+        KopiePrvku,
         "UPDATE [obsah_int]\nSET id_vyk = :nove\nWHERE id_vyk = :stare",
         "UPDATE [obsah_text]\nSET id_vyk = :nove\nWHERE id_vyk = :stare",
         "DELETE FROM [prvek]\nWHERE id_vyk = :stare",
@@ -837,11 +831,7 @@ void TVfzeA::zmenaIdVyk(int32_t stareIdVyk, int32_t noveIdVyk) {
 
 int32_t TVfzeA::kopieIdVyk(int32_t stareIdVyk) {
     const int32_t nove = noveIdVykPrvku();
-    TDbStatement s = FDb->Prepare(
-        "INSERT INTO [prvek]\n(id_vyk, id_vfze, vyznam, vymera,\ndelka, usek, ozn, stav, pozn, par, gp_par, "
-        "gp_info)\nSELECT :nove, id_vfze, vyznam, vymera,\ndelka, usek, ozn, stav, pozn, par, gp_par, "
-        "gp_info\n"
-        "FROM [prvek]\nWHERE id_vyk = :stare");
+    TDbStatement s = FDb->Prepare(KopiePrvku);
     s.BindInt64(1, nove);
     s.BindInt64(2, stareIdVyk);
     Spustit(s);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "landtake/VfzeA.h"
-#include "platform/DataSetText.h" // FieldText
 
 #include <cstdint>
 #include <string>
@@ -19,7 +18,7 @@ bool JeNull(const TVfzeHodnota& v);
 bool JePrazdnyText(const TVfzeHodnota& v);
 // The text of a value as the variant conversion gives it: null is empty, numbers their decimal text.
 inline std::string TextHodnoty(const TVfzeHodnota& v) {
-    return platform::FieldText(v);
+    return platform::ValueText(v);
 }
 // A whole number of the text: an optional sign and digits, blanks around them allowed.
 bool CeleCislo(std::string_view text, int64_t& out);

@@ -39,25 +39,6 @@ std::string NumberText(double d) {
     return std::string(buf, r.ptr);
 }
 
-std::string ValueText(const TFieldValue& v) {
-    if (const auto* s = std::get_if<std::string>(&v))
-        return *s;
-    if (const auto* i = std::get_if<int32_t>(&v))
-        return std::to_string(*i);
-    if (const auto* l = std::get_if<int64_t>(&v))
-        return std::to_string(*l);
-    if (const auto* d = std::get_if<double>(&v))
-        return NumberText(*d);
-    if (const auto* b = std::get_if<bool>(&v))
-        return *b ? "True" : "False";
-    if (const auto* t = std::get_if<TDate>(&v)) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t->Year, t->Month, t->Day);
-        return buf;
-    }
-    return {};
-}
-
 // A number's value for comparisons; false for texts, dates and null.
 bool NumberOf(const TFieldValue& v, long double& x) {
     if (const auto* i = std::get_if<int32_t>(&v))
@@ -80,21 +61,6 @@ bool SameValue(const TFieldValue& a, const TFieldValue& b) {
     if (std::holds_alternative<std::monostate>(a) || std::holds_alternative<std::monostate>(b))
         return a.index() == b.index();
     return ValueText(a) == ValueText(b);
-}
-
-void Bind(TDbStatement& s, int i, const TFieldValue& v) {
-    if (const auto* l = std::get_if<int64_t>(&v))
-        s.BindInt64(i, *l);
-    else if (const auto* n = std::get_if<int32_t>(&v))
-        s.BindInt64(i, *n);
-    else if (const auto* b = std::get_if<bool>(&v))
-        s.BindInt64(i, *b ? 1 : 0);
-    else if (const auto* d = std::get_if<double>(&v))
-        s.BindDouble(i, *d);
-    else if (std::holds_alternative<std::monostate>(v))
-        s.BindNull(i);
-    else
-        s.BindText(i, ValueText(v));
 }
 
 // One value as read, before the column's type is settled.
@@ -173,6 +139,40 @@ int32_t FieldIndex(const std::vector<TFieldDef>& defs, const std::string& name) 
 }
 
 } // namespace
+
+std::string ValueText(const TFieldValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v))
+        return *s;
+    if (const auto* i = std::get_if<int32_t>(&v))
+        return std::to_string(*i);
+    if (const auto* l = std::get_if<int64_t>(&v))
+        return std::to_string(*l);
+    if (const auto* d = std::get_if<double>(&v))
+        return NumberText(*d);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? "True" : "False";
+    if (const auto* t = std::get_if<TDate>(&v)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t->Year, t->Month, t->Day);
+        return buf;
+    }
+    return {};
+}
+
+void Bind(TDbStatement& s, int i, const TFieldValue& v) {
+    if (const auto* l = std::get_if<int64_t>(&v))
+        s.BindInt64(i, *l);
+    else if (const auto* n = std::get_if<int32_t>(&v))
+        s.BindInt64(i, *n);
+    else if (const auto* b = std::get_if<bool>(&v))
+        s.BindInt64(i, *b ? 1 : 0);
+    else if (const auto* d = std::get_if<double>(&v))
+        s.BindDouble(i, *d);
+    else if (std::holds_alternative<std::monostate>(v))
+        s.BindNull(i);
+    else
+        s.BindText(i, ValueText(v));
+}
 
 // Field
 

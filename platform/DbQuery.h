@@ -17,6 +17,12 @@ namespace tarvo::platform {
 
 class TDbDataSet;
 
+// A value's text: numbers in their shortest decimal form, a date yyyy-MM-dd, a logical True or False, null
+// empty.
+std::string ValueText(const TFieldValue& v);
+// The value bound as it is: numbers and logicals as numbers, null as null, anything else as its text.
+void Bind(TDbStatement& s, int i, const TFieldValue& v);
+
 // A field of the current record.
 class TDbField {
 public:
