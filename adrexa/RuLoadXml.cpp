@@ -3,6 +3,7 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DSysUtil_Catalog.h" // TAnsiStringHash
 #include "foundation/DSysUtil_DateTime.h"
+#include "platform/Utf8.h"
 #include "platform/xml/Xml.h"
 
 #include <array>
@@ -328,15 +329,6 @@ std::string_view BezMezer(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
     return s;
-}
-
-bool StejneBezVelikosti(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 #pragma pack(push, 1)
@@ -803,7 +795,7 @@ private:
                 FZaznam.Nastavit(p.Sloupec, FReal);
                 break;
             case TZdroj::Pravda:
-                FZaznam.Nastavit(p.Sloupec, StejneBezVelikosti(u.Obsah, "true"));
+                FZaznam.Nastavit(p.Sloupec, platform::SameTextUtf8(u.Obsah, "true"));
                 break;
             }
         }

@@ -88,6 +88,17 @@ xmlNode* NewElement(xmlDoc* doc, const TQName& q) {
     return n;
 }
 
+// Runs step on an element not yet in the tree, which is freed when the step raises.
+template <class F> xmlNode* Owned(xmlNode* n, F&& step) {
+    try {
+        step();
+    } catch (...) {
+        xmlFreeNode(n);
+        throw;
+    }
+    return n;
+}
+
 xmlNode* Checked(xmlNode* n) {
     if (!n)
         throw EXmlError("XML: no element to add to");
@@ -121,13 +132,7 @@ TXmlElement TXmlElement::AddChild(std::string_view name, std::string_view namesp
     CheckPrefixedUri(q, namespaceURI);
     xmlNode* parent = Checked(FNode);
     xmlNode* child = NewElement(parent->doc, q);
-    try {
-        SetNamespace(child, parent, q, namespaceURI);
-    } catch (...) {
-        xmlFreeNode(child);
-        throw;
-    }
-    return Add(child);
+    return Add(Owned(child, [&] { SetNamespace(child, parent, q, namespaceURI); }));
 }
 
 void TXmlElement::SetAttribute(std::string_view name, std::string_view value) {
@@ -157,14 +162,8 @@ TXmlBuilder::~TXmlBuilder() = default;
 TXmlElement TXmlBuilder::CreateRoot(std::string_view name) {
     const TQName q(name);
     xmlNode* root = NewRoot(q);
-    if (q.Prefixed()) {
-        try {
-            xmlSetNs(root, Resolve(root, root, q.Prefix));
-        } catch (...) {
-            xmlFreeNode(root);
-            throw;
-        }
-    }
+    if (q.Prefixed())
+        Owned(root, [&] { xmlSetNs(root, Resolve(root, root, q.Prefix)); });
     return Install(root);
 }
 
@@ -172,13 +171,7 @@ TXmlElement TXmlBuilder::CreateRoot(std::string_view name, std::string_view name
     const TQName q(name);
     CheckPrefixedUri(q, namespaceURI);
     xmlNode* root = NewRoot(q);
-    try {
-        SetNamespace(root, nullptr, q, namespaceURI);
-    } catch (...) {
-        xmlFreeNode(root);
-        throw;
-    }
-    return Install(root);
+    return Install(Owned(root, [&] { SetNamespace(root, nullptr, q, namespaceURI); }));
 }
 
 xmlNode* TXmlBuilder::NewRoot(const TQName& q) {
