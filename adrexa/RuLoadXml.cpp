@@ -354,6 +354,7 @@ struct TUroven {
     int32_t Prefix = -1;
     int32_t Jmeno = -1;
     int32_t Atributu = 0;
+    bool Deti = false; // a child element has started
     std::string Obsah;
 };
 
@@ -401,7 +402,12 @@ public:
                 if (FUroven >= 0)
                     FStack[size_t(FUroven)].Obsah.assign(r.Value());
                 break;
-            default: // CDATA, comments, instructions and white space between elements are no content
+            case platform::TXmlNodeType::Whitespace:
+                // Blanks are an element's text until it has a child; between elements they are none.
+                if (FUroven >= 0 && !FStack[size_t(FUroven)].Deti)
+                    FStack[size_t(FUroven)].Obsah.assign(r.Value());
+                break;
+            default: // CDATA, comments and instructions are no content
                 break;
             }
         }
@@ -422,9 +428,7 @@ private:
         FStack = {};
         FRing = FKrivka = FMulti = 0;
         FDefBod = FCarova = false;
-        FTransform = {};
-        FSrs.clear();
-        FGeom.Clear();
+        FGeom.Clear(); // the transform stays: it is chosen by the reference systems met
     }
 
     // Names: split at the first ":", upper-cased and coded; a name without a prefix keeps the level's.
@@ -444,8 +448,11 @@ private:
         ++FTagu;
         if (FUroven + 1 >= MaxUrovni)
             throw ERuianError("XML je vnořené hlouběji než 32 úrovní");
+        if (FUroven >= 0)
+            FStack[size_t(FUroven)].Deti = true;
         TUroven& u = FStack[size_t(++FUroven)];
         u.Obsah.clear();
+        u.Deti = false;
         u.Atributu = FR->AttributeCount();
         const std::string_view name = FR->Name();
         const size_t colon = name.find(':');

@@ -357,6 +357,23 @@ TEST(RuLoadXml, ReferenceSystemsAndRecordRules) {
     EXPECT_DOUBLE_EQ(D(s.Prijato[2].Zaznam, 6), -6);
     EXPECT_EQ(s.Prijato[3].TypLinie, 21902);
     EXPECT_EQ(s.Prijato[3].Geometrie.size(), 20u + 4 + 8 + 24 + 4);
+
+    // A name of blanks is kept; a second load by the same reader starts in the transform it ended in.
+    const std::string vusc =
+        "<vf:Vusc><vf:Vusc gml:id=\"VC.1\"><vci:Nazev>   </vci:Nazev><gml:Point%s><gml:pos>"
+        "-3 -4</gml:pos></gml:Point></vf:Vusc></vf:Vusc>";
+    auto doc = [&](const char* srs) {
+        std::string d = vusc;
+        d.replace(d.find("%s"), 2, srs);
+        return Vf(d);
+    };
+    TRU_XmlLoad reader;
+    TZapisovac first, second;
+    reader.LoadMemory(doc(" srsName=\"urn:ogc:def:crs:EPSG::5514\""), 1, &first);
+    reader.LoadMemory(doc(""), 1, &second);
+    ASSERT_EQ(second.Prijato.size(), 1u);
+    EXPECT_EQ(first.Prijato[0].Zaznam.Text(1), "   ");
+    EXPECT_DOUBLE_EQ(D(second.Prijato[0].Zaznam, 5), 3);
 }
 
 TEST(RuLoadXml, FaultsPropagateAndASecondLoadHandsTheDeferredAgain) {
