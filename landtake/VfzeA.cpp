@@ -46,6 +46,10 @@ bool CeleCislo(std::string_view text, int64_t& out) {
     return b != e && ec == std::errc() && p == e;
 }
 
+platform::EConvertError ChybaPrevodu(const std::string& text) {
+    return platform::EConvertError("Hodnotu '" + text + "' nelze převést na číslo");
+}
+
 } // namespace vfze
 
 using namespace vfze;
@@ -275,10 +279,6 @@ bool RealneCislo(std::string_view text, double& out) {
     return b != e && ec == std::errc() && p == e;
 }
 
-platform::EConvertError ChybaPrevodu(const std::string& text) {
-    return platform::EConvertError("Hodnotu '" + text + "' nelze převést na číslo");
-}
-
 void Bind(TDbStatement& s, int i, const TVfzeHodnota& v, TTyp typ) {
     if (JeNull(v)) {
         s.BindNull(i);
@@ -404,6 +404,13 @@ void vfze::PrevestTabulku(platform::TMdbFile& mdb, const std::string& mdbName, T
     }
 }
 
+void TZdrojKatuze::Open() {
+    Connection = PrehledKU().Db();
+    if (!Connection)
+        throw EDbError("Přehled katastrálních území nemá otevřenou tabulku");
+    TDbQuery::Open();
+}
+
 std::vector<std::string> VfzeDdl() {
     return {std::begin(Ddl), std::end(Ddl)};
 }
@@ -416,7 +423,16 @@ TVfzeA::TVfzeA(const std::string& celeJmenoVykresu, TOkoli okoli)
 }
 
 TVfzeA::~TVfzeA() {
-    zavrit();
+    try {
+        zavrit();
+    } catch (const std::exception&) {
+        // A run's commit that fails here leaves the file as it was before the run.
+    }
+}
+
+void TVfzeA::zacitDavku() {
+    if (!FDavka)
+        FDavka = std::make_unique<TDbTransaction>(*FDb);
 }
 
 void TVfzeA::Vytvorit(const std::string& jmenoMdb, const std::vector<std::string>& ddl) {
@@ -454,7 +470,7 @@ void TVfzeA::Prevest() {
 
 void TVfzeA::otevrit() {
     if (!platform::FileExists(jmenoMdb)) {
-        Vytvorit(jmenoMdb, VfzeDdl());
+        Vytvorit(jmenoMdb, FOkoli.Ddl.empty() ? VfzeDdl() : FOkoli.Ddl);
         status = vfzeNova;
     } else {
         switch (DruhSouboru(jmenoMdb)) {
@@ -482,7 +498,8 @@ void TVfzeA::otevrit() {
     NastavitCitace();
 }
 
-// A file of an older version lacks the reserved columns at the end of prvek.
+// A file of an older version lacks the reserved columns at the end of prvek. SQLite adds one column per
+// statement: both statements run as one transaction.
 void TVfzeA::RozsiritPrvek() {
     const size_t n = FDb->Columns("prvek").size();
     std::string sql;
@@ -630,8 +647,7 @@ void TVfzeA::VytvoritZdroje() {
           "SELECT *, (SELECT popis FROM parcela WHERE id=pepv.id_par) AS dos_pop FROM [gp_pepv] AS pepv");
     Zdroj(zdrojSoNabyvatel, d, subjekty("so_atr", "son", "nabyvatelSubjektId", "sub_nazev"));
     Zdroj(zdrojSoInvestor, d, subjekty("so_atr", "soi", "investorSubjektId", "sub_nazev"));
-    // The areas come from the overview's own database.
-    Zdroj(zdrojKatuze, PrehledKU().Db(), "SELECT Kod, Nazev FROM KATUZE ORDER BY Nazev");
+    Zdroj(zdrojKatuze, nullptr, "SELECT Kod, Nazev FROM KATUZE ORDER BY Nazev");
 }
 
 void TVfzeA::NastavitCitace() {
@@ -690,7 +706,10 @@ void TVfzeA::zavrit() {
     }
     for (TDbStatement* s : Prikazy())
         *s = TDbStatement();
-    FDb.reset();
+    // The connection goes also when the commit fails; the run's transaction is then rolled back.
+    const std::unique_ptr<TDbConnection> db = std::move(FDb);
+    if (const std::unique_ptr<TDbTransaction> davka = std::move(FDavka))
+        davka->Commit();
 }
 
 void TVfzeA::obnovitJenZdrojeObsah() {

@@ -28,6 +28,14 @@ enum : uint8_t { vfzeNova = 1, vfzeStavajici = 2 };
 // The statements that make an empty database, in their order: 18 tables and 3 indexes.
 std::vector<std::string> VfzeDdl();
 
+// The areas of the overview of cadastral areas as a browse view: the overview's connection is taken when the
+// view is opened, so that the view follows the overview's table as it is opened and closed.
+class TZdrojKatuze : public platform::TDbQuery {
+public:
+    // Raises EDbError while the overview has no table open.
+    void Open() override;
+};
+
 class TVfzeA {
 public:
     // What the database needs of the program: where protocol lines go (always given), and the version the
@@ -35,6 +43,8 @@ public:
     struct TOkoli {
         TAddPrn AddPrn;
         std::string Verze;
+        // The statements that make a new database; none: VfzeDdl().
+        std::vector<std::string> Ddl{};
     };
 
     // Nove: opens the database of the drawing, making it when it is missing; raises what opening or
@@ -49,8 +59,12 @@ public:
     // is raised.
     static void Vytvorit(const std::string& jmenoMdb, const std::vector<std::string>& ddl);
 
+    // Commits the writes of a run (zacitDavku) and closes the database.
     void zavrit();
     bool Otevrena() const { return FDb != nullptr; }
+    // The writes from here to zavrit go in one transaction, which zavrit commits: what was written stays
+    // also when the run ends by an error, and a file of thousands of rows is written at once.
+    void zacitDavku();
     // Closes and opens again the element and attribute views.
     void obnovitJenZdrojeObsah();
 
@@ -157,7 +171,8 @@ public:
         zdrojSubjekt, zdrojSo, zdrojHl, zdrojHlKomuni, zdrojHlEtapa, zdrojPrvek, zdrojObsahInt,
         zdrojObsahText, zdrojObsahSo, zdrojObsahNabyvatel, zdrojObsahOpravneny, zdrojObsahInvestor,
         zdrojObsahOchrana, zdrojPar, zdrojGp, zdrojGp2, zdrojGpPar, zdrojPepv, zdrojSoNabyvatel,
-        zdrojSoInvestor, zdrojKatuze;
+        zdrojSoInvestor;
+    TZdrojKatuze zdrojKatuze;
     // Lookups for an editor, prepared at opening.
     platform::TDbStatement dHledPrvek, dHledSo, dHledParc, dHledParc2, dHledGpParc, dHledGpParc2;
 
@@ -177,6 +192,7 @@ private:
 
     TOkoli FOkoli;
     std::unique_ptr<platform::TDbConnection> FDb;
+    std::unique_ptr<platform::TDbTransaction> FDavka;
     // The current element and the current building object.
     std::optional<int64_t> FPrvek, FSo;
     platform::TDbStatement dotaz0, dotaz, dotaz1, dotaz2, dotaz21, dotaz3, dotaz31, dPridatSubjekt, dPocetSo,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "landtake/VfzeA.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ inline std::string TextHodnoty(const TVfzeHodnota& v) {
 }
 // A whole number of the text: an optional sign and digits, blanks around them allowed.
 bool CeleCislo(std::string_view text, int64_t& out);
+// The error of a value that does not convert to a number.
+platform::EConvertError ChybaPrevodu(const std::string& text);
 
 // The rows of a table of an Access file into the table of the same name, column by column of the same name
 // (letter case aside), the table's own rows deleted first: one step of converting an Access database.

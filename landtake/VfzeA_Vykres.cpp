@@ -7,7 +7,7 @@
 #include "landtake/VfzeA_Hodnoty.h"
 #include "store/FeatQyd.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace tarvo {
 
@@ -41,7 +41,8 @@ const char* Vyznam(const TFeatureRec& feat) {
 std::string NazevKu(const TVfzeHodnota& ku) {
     int64_t kod = 0;
     TPrehledKURadek radek;
-    if (!CeleCislo(TextHodnoty(ku), kod) || !PrehledKU().NajdiKATUZE(int32_t(kod), radek))
+    if (!CeleCislo(TextHodnoty(ku), kod) || kod < INT32_MIN || kod > INT32_MAX ||
+        !PrehledKU().NajdiKATUZE(int32_t(kod), radek))
         return {};
     return radek.NAZEV;
 }
@@ -82,14 +83,17 @@ bool TVfzeA::pridatPrvekVykresu(int32_t idVyk, const TFeatureRec& feat, bool jeG
     const char* vyznam = Vyznam(feat);
     if (!vyznam)
         return false;
+    // An element whose rows cannot all be written leaves none of them.
+    platform::TDbSavepoint cast(Db());
     const int32_t idVfze = noveIdVfze(vyznam);
     TVfzeHodnota gpPar;
     if (!JeNull(jeKnLv)) {
         const std::string nazevKu = NazevKu(ku);
         int64_t kn = 0;
-        const bool pkn = !CeleCislo(TextHodnoty(jeKnLv), kn) || kn != 0;
+        if (!CeleCislo(TextHodnoty(jeKnLv), kn))
+            throw ChybaPrevodu(TextHodnoty(jeKnLv));
         pridatParcelu(parcela, ku, kuPuv, nazevKu, parVymera, cisRada, parCis, parPod, parDil,
-                      std::string(pkn ? "PKN" : "PZE"), {}, {});
+                      std::string(kn != 0 ? "PKN" : "PZE"), {}, {});
         if (jeGp) {
             // The plan of the GP parcels that belong to no known plan; made once.
             pridatGp(int32_t(0), std::string("nezařazeno"), ku, nazevKu, {}, {}, {}, {}, {}, {});
@@ -98,23 +102,21 @@ bool TVfzeA::pridatPrvekVykresu(int32_t idVyk, const TFeatureRec& feat, bool jeG
         }
     }
     if (!pridatPrvek(idVyk, idVfze, vyznam, vymera, {}, int32_t(1), Oznaceni(ozn), {}, {}, parcela, gpPar,
-                     {}))
+                     {})) {
+        cast.Release();
         return false;
-    if (JeNull(stavby))
-        return true;
-    const std::string seznam = TrimBlanks(TextHodnoty(stavby));
-    if (seznam.empty())
-        return true;
-    for (const std::string& cislo : Polozky(seznam)) {
-        std::string n = cislo;
-        std::erase(n, '.');
-        int64_t id = 0;
-        if (n.empty() || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            !CeleCislo(n, id) || id > INT32_MAX)
-            continue;
-        pridatSo(int32_t(id), cislo, std::string("nepojmenovaný SO"), int32_t(1), int32_t(0), -1);
-        zapsatAtribut("objektId", std::to_string(id));
     }
+    const std::string seznam = TrimBlanks(TextHodnoty(stavby));
+    if (!seznam.empty())
+        for (const std::string& cislo : Polozky(seznam)) {
+            std::string n = cislo;
+            std::erase(n, '.');
+            if (int64_t id = 0; !n.empty() && CeleCislo(n, id) && id >= 0 && id <= INT32_MAX) {
+                pridatSo(int32_t(id), cislo, std::string("nepojmenovaný SO"), int32_t(1), int32_t(0), -1);
+                zapsatAtribut("objektId", std::to_string(id));
+            }
+        }
+    cast.Release();
     return true;
 }
 

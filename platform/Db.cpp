@@ -352,6 +352,22 @@ void TDbTransaction::Commit() {
     FOpen = false;
 }
 
+TDbSavepoint::TDbSavepoint(TDbConnection& db) : FDb(db) {
+    FDb.Exec("SAVEPOINT tarvo_cast");
+}
+
+TDbSavepoint::~TDbSavepoint() {
+    if (FOpen) {
+        sqlite3_exec(FDb.Handle(), "ROLLBACK TO tarvo_cast", nullptr, nullptr, nullptr);
+        sqlite3_exec(FDb.Handle(), "RELEASE tarvo_cast", nullptr, nullptr, nullptr);
+    }
+}
+
+void TDbSavepoint::Release() {
+    FDb.Exec("RELEASE tarvo_cast");
+    FOpen = false;
+}
+
 TDbReadPass::TDbReadPass(TDbConnection* db) {
     if (db && !db->InTransaction() && db->TryExec("BEGIN"))
         FDb = db;

@@ -175,6 +175,22 @@ private:
     bool FOpen = true;
 };
 
+// A part of the work that is whole or not at all, also inside a transaction: Release keeps its changes;
+// left without a release (also by an exception) they are rolled back.
+class TDbSavepoint {
+public:
+    explicit TDbSavepoint(TDbConnection& db);
+    ~TDbSavepoint();
+    TDbSavepoint(const TDbSavepoint&) = delete;
+    TDbSavepoint& operator=(const TDbSavepoint&) = delete;
+
+    void Release();
+
+private:
+    TDbConnection& FDb;
+    bool FOpen = true;
+};
+
 // The reads of one pass in one transaction, so that the file is locked once for the pass and not again at
 // every statement; nothing when there is no connection or it is in a transaction already. The pass only
 // reads and ends by rolling back, also when left by an exception; a write inside it is a misuse, which is

@@ -2,6 +2,7 @@
 #include "landtake/VfzeA_Hodnoty.h"
 #include "platform/mdb/Mdb.h"
 
+#include "foundation/PrehledKU.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/testsupport/DbRows.h"
 #include "platform/Db.h"
@@ -82,6 +83,24 @@ TEST_F(VfzeATest, ANewDatabaseHasItsTablesIndexesAndCodeLists) {
         EXPECT_NO_THROW(q->Open()) << q->SQL;
     }
     EXPECT_EQ(db->zdrojTypPrvku.RecordCount(), 12);
+    // The areas' view opens over the overview's table once the overview has one.
+    EXPECT_THROW(db->zdrojKatuze.Open(), platform::EDbError);
+    struct TPrehledSDb : TPrehledKUPort {
+        bool SetKATUZE(int32_t) override { return false; }
+        int32_t BlKOD() const override { return 0; }
+        int32_t PorCis() const override { return 0; }
+        int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
+        platform::TDbConnection* Db() override { return &Tabulka; }
+        TDbConnection Tabulka{":memory:", TDbConnection::TOpen::Create};
+    } prehled;
+    prehled.Tabulka.Exec("CREATE TABLE KATUZE (Kod INTEGER, Nazev TEXT); INSERT INTO KATUZE VALUES (600001, "
+                         "'Kolín'), (600002, 'Beroun')");
+    SetPrehledKU(&prehled);
+    EXPECT_NO_THROW(db->zdrojKatuze.Open());
+    SetPrehledKU(nullptr);
+    ASSERT_EQ(db->zdrojKatuze.RecordCount(), 2);
+    EXPECT_EQ(db->zdrojKatuze.Fld("Nazev").AsString(), "Beroun");
+    db->zdrojKatuze.Close();
     EXPECT_NO_THROW(db->obnovitJenZdrojeObsah());
     db->zavrit();
 
@@ -98,7 +117,11 @@ TEST_F(VfzeATest, ANewDatabaseHasItsTablesIndexesAndCodeLists) {
 
     auto znovu = Otevrit();
     EXPECT_EQ(znovu->status, vfzeStavajici);
-    EXPECT_EQ(Jedna(*znovu, "SELECT COUNT(*) FROM cis_orgjedn"), "41")
+    EXPECT_EQ(Jedna(*znovu,
+                    "SELECT (SELECT COUNT(*) FROM cis_orgjedn), (SELECT COUNT(*) FROM cis_stdok), (SELECT "
+                    "COUNT(*) FROM cis_prvek), (SELECT COUNT(*) FROM cis_ochrana), (SELECT COUNT(*) FROM "
+                    "cis_subjtyp)"),
+              "41|11|12|30|7")
         << "no second insert of the code lists";
 }
 
@@ -131,6 +154,11 @@ TEST_F(VfzeATest, AFailedCreationLeavesNoFileAndRaises) {
     ddl[4] = "CREATE TABLE [cis_subjtyp] (";
     EXPECT_THROW(TVfzeA::Vytvorit(Mdb(), ddl), platform::EDbError);
     EXPECT_TRUE(std::filesystem::is_empty(Dir.Path)) << "neither the database nor its temporary file";
+    TVfzeA::TOkoli okoli = Okoli();
+    okoli.Ddl = ddl;
+    EXPECT_THROW(TVfzeA(Vykres(), okoli), platform::EDbError)
+        << "opening a drawing raises the creation's error";
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.Path));
 
     EXPECT_THROW(TVfzeA(Dir.Path + "/chybi/stavba.QYD2", Okoli()), std::exception)
         << "a folder that does not exist";
@@ -213,6 +241,22 @@ TEST_F(VfzeATest, AnAccessTablesRowsArriveColumnByColumnWithIsoDates) {
         << "the table's own row gone, a column the file lacks null";
     EXPECT_EQ(Radky(db, "SELECT DISTINCT typeof(A), typeof(C), typeof(F), typeof(G), typeof(I) FROM table1"),
               (std::vector<std::string>{"text|integer|real|text|integer"}));
+}
+
+TEST_F(VfzeATest, ARunsWritesGoInOneTransactionThatClosingCommits) {
+    auto db = Otevrit();
+    db->zacitDavku();
+    ASSERT_TRUE(db->pridatPrvek(1, 1, "11", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    EXPECT_TRUE(db->Db().InTransaction());
+    db->zavrit();
+    EXPECT_EQ(DbRows(Mdb(), "SELECT COUNT(*) FROM prvek"), (std::vector<std::string>{"1"}));
+
+    db = Otevrit();
+    db->zacitDavku();
+    ASSERT_TRUE(db->pridatPrvek(2, 2, "11", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    db.reset();
+    EXPECT_EQ(DbRows(Mdb(), "SELECT COUNT(*) FROM prvek"), (std::vector<std::string>{"2"}))
+        << "a run ended by an error keeps what it wrote";
 }
 
 TEST_F(VfzeATest, IdsOfEmptyTablesStartAtOneAndMeaningBIsNumberedApart) {
@@ -323,8 +367,11 @@ TEST_F(VfzeATest, TheHeaderSectionsAndRoads) {
     db->upravitHl("platnostDatKN", "2021-03-15");
     db->upravitHl("nazev", "D1 Přerov");
     EXPECT_EQ(Jedna(*db, "SELECT platnostDatKN, nazev FROM hlavicka"), "2021-03-15|D1 Přerov");
+    const std::string hlavicka = Jedna(*db, "SELECT * FROM hlavicka");
     EXPECT_THROW(db->upravitHl("nazev=1, cislo", "x"), platform::EDbError);
     EXPECT_THROW(db->upravitHl("id", "2"), platform::EDbError);
+    EXPECT_THROW(db->upravitHl("neznamy", "2"), platform::EDbError);
+    EXPECT_EQ(Jedna(*db, "SELECT * FROM hlavicka"), hlavicka) << "the header row as it was";
     EXPECT_THROW(db->upravitHl("platnostExportu", "včera"), platform::EConvertError);
     {
         struct TTzReset {
@@ -354,9 +401,23 @@ TEST_F(VfzeATest, TheHeaderSectionsAndRoads) {
     zabory->Open();
     ASSERT_EQ(zabory->RecordCount(), 2);
     EXPECT_EQ(zabory->Fld("vyznam").AsString(), "11");
-    auto lokalita = db->dotazProExportLokalita();
-    lokalita->Open();
-    EXPECT_EQ(lokalita->RecordCount(), 1);
+    ASSERT_TRUE(db->pridatPrvek(4, 4, "71", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(5, 5, "80", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    ASSERT_TRUE(db->pridatPrvek(6, 6, "70", {}, {}, {}, {}, {}, {}, {}, {}, {}));
+    struct TCase {
+        std::unique_ptr<platform::TDbQuery> Dotaz;
+        std::vector<std::string> Vyznamy;
+    };
+    TCase cases[] = {{db->dotazProExportBremena(), {"70", "71"}},
+                     {db->dotazProExportOchrPasma(), {"80"}},
+                     {db->dotazProExportLokalita(), {"90"}}};
+    for (TCase& c : cases) {
+        c.Dotaz->Open();
+        std::vector<std::string> vyznamy;
+        for (; !c.Dotaz->Eof(); c.Dotaz->Next())
+            vyznamy.push_back(c.Dotaz->Fld("vyznam").AsString());
+        EXPECT_EQ(vyznamy, c.Vyznamy) << c.Dotaz->SQL;
+    }
 }
 
 TEST_F(VfzeATest, ParcelsAreStoredOnceWithTheirNumberAsText) {

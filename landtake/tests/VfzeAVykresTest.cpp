@@ -68,6 +68,7 @@ TEST_F(VfzeVykresTest, TheMeaningComesFromTheWholeFeatureNameAndOneNumberingServ
     EXPECT_TRUE(BezRadku(3, "Lokalita P"));
     EXPECT_FALSE(BezRadku(4, "Zábor jin.správ. A"));
     EXPECT_FALSE(BezRadku(5, "Zábor A ")) << "compared whole";
+    EXPECT_FALSE(BezRadku(2, "Lokalita A")) << "an id the database has";
     EXPECT_EQ(Radky("SELECT id_vyk, id_vfze, vyznam, vymera, usek, ozn, par, gp_par FROM prvek"),
               (std::vector<std::string>{"1|1|11|-|1|-|-|-", "2|2|70|-|1|-|-|-", "3|3|90|-|1|-|-|-"}));
     EXPECT_EQ(Radky("SELECT COUNT(*) FROM parcela"), (std::vector<std::string>{"0"})) << "no row, no parcel";
@@ -126,6 +127,30 @@ TEST_F(VfzeVykresTest, TakesOnOneParcelAndOneGpParcelWriteThemOnce) {
               (std::vector<std::string>{"1|-1|P1|-"}));
     EXPECT_EQ(Radky("SELECT id_vyk, vymera, par, gp_par FROM prvek"),
               (std::vector<std::string>{"1|12.5|P1|-1", "2|12.5|P1|-1", "3|12.5|P2|-"}));
+}
+
+TEST_F(VfzeVykresTest, AnElementWhoseRowsCannotAllBeWrittenLeavesNone) {
+    // A stored attribute row under the id the database gives next makes the building object's link fail.
+    Db->Db().Exec("INSERT INTO prvek (id_vyk, id_vfze, vyznam) VALUES (99, 1, '90');"
+                  "INSERT INTO obsah_int VALUES (1, 99, 'objektId', 5)");
+    TRadek r;
+    r.stavby = std::string("101");
+    r.jeGp = true;
+    EXPECT_THROW(Pridat(1, "Zábor A", r), platform::EDbError);
+    for (const char* t : {"parcela", "gp", "gp_par", "gp_pepv", "so"})
+        EXPECT_EQ(Radky(std::string("SELECT COUNT(*) FROM ") + t), (std::vector<std::string>{"0"})) << t;
+    EXPECT_EQ(Radky("SELECT id_vyk FROM prvek"), (std::vector<std::string>{"99"}));
+}
+
+TEST_F(VfzeVykresTest, ValuesOfTheRowThatAreNoCodesAreRefusedOrNotFound) {
+    TRadek r;
+    r.jeKnLv = std::string("x");
+    EXPECT_THROW(Pridat(1, "Zábor A", r), platform::EConvertError) << "the register's mark is a number";
+    r.jeKnLv = int32_t(1);
+    r.ku = int64_t(600001) + (int64_t(1) << 32);
+    ASSERT_TRUE(Pridat(1, "Zábor A", r));
+    EXPECT_EQ(Radky("SELECT ku_nazev FROM parcela"), (std::vector<std::string>{""}))
+        << "a code beyond the areas' range names no area";
 }
 
 } // namespace

@@ -165,6 +165,29 @@ TEST(Db, TransactionRolledBackByException) {
     EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
 }
 
+TEST(Db, ASavepointLeftByAnExceptionTakesOnlyItsOwnChangesBack) {
+    TDbDir dir;
+    MakeDb(dir.File("a.sqlite"), 3);
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+    TDbTransaction t(db);
+    db.Exec("DELETE FROM T WHERE ID=0");
+    try {
+        TDbSavepoint part(db);
+        db.Exec("DELETE FROM T");
+        throw std::runtime_error("injected");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(db.InTransaction()) << "the transaction goes on";
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 2);
+    {
+        TDbSavepoint part(db);
+        db.Exec("DELETE FROM T WHERE ID=1");
+        part.Release();
+    }
+    t.Commit();
+    EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM T"), 1);
+}
+
 TEST(Db, AReadPassHoldsOneTransactionUntilItEnds) {
     TDbDir dir;
     const std::string name = dir.File("a.sqlite");
