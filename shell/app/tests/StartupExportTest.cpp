@@ -43,6 +43,8 @@
 
 #include "foundation/qt/tests/QtTestApp.h"
 
+#include <gmock/gmock.h>
+
 #include <QPushButton>
 #include <QTableWidget>
 #include <QAction>
@@ -308,6 +310,50 @@ TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExport
     EXPECT_EQ(rows("SELECT id_vyk, hodnota FROM obsah_int WHERE atribut='objektId' ORDER BY hodnota"),
               (std::vector<std::string>{"1|101", "1|102"}));
     EXPECT_EQ(rows("SELECT id, cis_kmen, typ_ev FROM parcela"), (std::vector<std::string>{"P1|12|PKN"}));
+}
+
+// The transfer's other ends: no drawing under edit, a drawing without take areas, a row whose value does
+// not convert (the counts still written and the database closed).
+TEST_F(StartupExportTest, TheTakeAreasTransferIsDisabledWithoutADrawingAndReportsWhatStopsIt) {
+    bool enabledWithout = true;
+    std::vector<std::string> shown;
+    std::string pane;
+    const int rc = Run([&](TMainForm& main) {
+        auto* menu = main.findChild<QMenu*>("mnExport");
+        auto* item = main.findChild<QAction*>("mnZaboryVfze");
+        if (!menu || !item)
+            return CloseLater(main);
+        emit menu->aboutToShow();
+        enabledWithout = item->isEnabled();
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Area, "Zábor A"), Feature(2, Fea_Line, "Hranice")});
+        const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/ZAB.QYD", catalogue, otNew,
+                                     ss_qyd, true, dlp, true);
+        TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 2);
+        emit menu->aboutToShow();
+        item->trigger();
+        auto table = std::make_shared<TTakeTable>(&g);
+        table->Rows[{7, 11}] = {{"IDPAR", std::string("P1")},
+                                {"KATUZE", int32_t(600001)},
+                                {"JEKNLV", int32_t(1)},
+                                {"PARVYM", std::string("x")}};
+        g.SetDbLink(table);
+        AddTake(*g.Repos(), 1, 0, 11);
+        item->trigger();
+        shown = Dialogs.Shown;
+        pane = main.FProtokol()->PrnEdit()->toPlainText().toStdString();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(enabledWithout) << "no drawing under edit";
+    EXPECT_THAT(shown, ::testing::IsSupersetOf(
+                           {"Výkres neobsahuje plochy záborů", "Hodnotu 'x' nelze převést na číslo"}));
+    EXPECT_NE(pane.find("  - přidáno nových prvků: 0"), std::string::npos) << pane;
+    EXPECT_EQ(DbRows(Home.Path + "/plan/ZAB.vfze_a", "SELECT COUNT(*) FROM parcela"),
+              (std::vector<std::string>{"0"}))
+        << "the failed element leaves none of its rows, and the database is closed";
 }
 
 TEST_F(StartupExportTest, TheDrawingUnderEditExportsThroughItsCommandsAndTheEasementWindow) {

@@ -36,6 +36,7 @@
 #include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
+#include "import/VfzeWorkDb.h"
 #include "formats/aep/AepPorts.h"
 #include "formats/aep/ArcIAep.h"
 #include "formats/GdsResF.h" // FontInfoProc
@@ -92,6 +93,7 @@
 #include "shell/app/MpChild.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_Web.h"
+#include "shell/app/VfzeWorkDbs.h"
 #include "shell/app/StandIns.h"
 #include "shell/app/TarvoStartup.h"
 #include "shell/app/tests/StartupFixture.h"
@@ -365,6 +367,12 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewJvf = std::unique_ptr<TJvfWorkDb> (*)();
         const auto* jvf = WorkGdsPorts().NewJvfDb.target<TNewJvf>();
         check(jvf && *jvf == &NewJvfWorkDb, "WorkGdsPorts.NewJvfDb");
+        using TNewVfzeA = std::unique_ptr<TVfzeWorkDb> (*)();
+        const auto* vfzeA = WorkGdsPorts().NewVfzeA.target<TNewVfzeA>();
+        check(vfzeA && *vfzeA == &NewVfzeDrawingDb, "WorkGdsPorts.NewVfzeA");
+        using TNewVfzeImport = std::unique_ptr<IVfzeWorkDb> (*)();
+        const auto* vfzeImport = VfzeImportPorts().NewVfzeWorkDb.target<TNewVfzeImport>();
+        check(vfzeImport && *vfzeImport == &NewVfzeImportDb, "VfzeImportPorts.NewVfzeWorkDb");
         using TNewGp = std::unique_ptr<TGpDataPort> (*)();
         const auto* gp = WorkGdsPorts().NewGpData.target<TNewGp>();
         check(gp && *gp == &NewUGpData, "WorkGdsPorts.NewGpData");
