@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cerrno>
 #include <string_view>
-#include <unistd.h>
 
 namespace tarvo::adrexa {
 
@@ -54,12 +53,15 @@ void Bind(TDbStatement& s, int i, const TRuSloupec& sloupec, const TRuHodnota& h
     else if (const auto* l = std::get_if<int64_t>(&h))
         s.BindInt64(i, *l);
     else if (const auto* d = std::get_if<double>(&h)) {
-        if (sloupec.Typ != TRuTyp::Datum)
+        if (sloupec.Typ != TRuTyp::Datum) {
             s.BindDouble(i, *d);
-        else if (*d == 0) // a date that did not convert
-            s.BindNull(i);
-        else
-            s.BindText(i, DateTimeToIsoStr(*d));
+        } else {
+            const std::string iso = DateTimeToIsoStr(*d);
+            if (iso.empty()) // a date that did not convert
+                s.BindNull(i);
+            else
+                s.BindText(i, iso);
+        }
     } else if (const auto* t = std::get_if<std::string>(&h))
         s.BindTextRef(i, *t);
     else if (const auto* b = std::get_if<bool>(&h))
@@ -82,20 +84,7 @@ TFRuianImport::TFRuianImport() = default;
 TFRuianImport::~TFRuianImport() = default;
 
 int32_t TFRuianImport::RodinaSouboru(const std::string& fileName) {
-    const platform::TFileHandle f =
-        platform::OpenFileByMode(fileName, platform::fmOpenRead | platform::fmShareDenyNone);
-    std::string head(1023, '\0');
-    size_t n = 0;
-    while (n < head.size()) {
-        const ssize_t r = ::read(f.Fd(), head.data() + n, head.size() - n);
-        if (r < 0)
-            throw platform::EFOpenError("Soubor nelze číst " + fileName + ": " +
-                                        platform::OsErrorText(errno));
-        if (r == 0)
-            break;
-        n += size_t(r);
-    }
-    head.resize(n);
+    std::string head = platform::ReadWholeFile(fileName, 1023);
     for (char& c : head)
         c = char(std::toupper(uint8_t(c)));
     const size_t end = head.find('>');
@@ -119,12 +108,15 @@ std::string TFRuianImport::Import(const std::string& xmlName, const std::string&
         name = platform::ExtractFilePath(xmlName) + name;
     name = platform::ChangeFileExt(name, ".sqlite");
     FStatus = status;
-    FVrstvy = &vrstvy;
+    // The caller's list takes the lines only when the database is complete.
+    std::vector<std::string> lines;
+    FVrstvy = &lines;
     vrstvy.clear();
     Stav("Založení databáze", false);
     const std::string sablona = Sablona(druhCtecky);
-    platform::WriteFileAtomicByName(
+    platform::WriteDbFileAtomic(
         name, [&](const std::string& unique) { Naplnit(xmlName, sablona, unique, druhCtecky); });
+    vrstvy = std::move(lines);
     return name;
 }
 
@@ -138,7 +130,9 @@ void TFRuianImport::Naplnit(const std::string& xmlName, const std::string& sablo
             throw platform::EFCreateError("Soubor nelze zapsat " + unique + ": " +
                                           platform::OsErrorText(errno));
     }
+    // A template may come from the working folder: its schema is not trusted.
     TDbConnection db(unique, TDbConnection::TOpen::ReadWrite);
+    db.Distrust();
     db.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
     FDb = &db;
     struct TKonec {
@@ -154,7 +148,7 @@ void TFRuianImport::Naplnit(const std::string& xmlName, const std::string& sablo
     Stav("Tabulka  Řadků", false);
     FReader.Load(xmlName, druhCtecky, this);
     ZavritTabulku();
-    db.Exec("CREATE INDEX TABGEOM_MapID ON TABGEOM (MapID)");
+    db.Exec("CREATE INDEX IF NOT EXISTS TABGEOM_MapID ON TABGEOM (MapID)");
     t.Commit();
 }
 
@@ -190,8 +184,6 @@ void TFRuianImport::OtevritTabulku(uint8_t druh) {
 void TFRuianImport::Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie) {
     if (zaznam.Druh != FDruh)
         OtevritTabulku(zaznam.Druh);
-    if (!FOtevrena)
-        return;
     const TRuDruh& d = RuDruh(zaznam.Druh);
     // A row that fails is lost and the import goes on.
     try {
@@ -199,7 +191,7 @@ void TFRuianImport::Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie
             Bind(*FTabulka, int(i) + 1, d.Sloupce[i], zaznam.Hodnoty[i]);
         FTabulka->Step();
         FTabulka->Reset();
-    } catch (const platform::EDbError&) {
+    } catch (const platform::Exception&) {
         FTabulka->Reset();
         return;
     }
@@ -221,7 +213,7 @@ void TFRuianImport::Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie
         g.BindBlob(9, std::string_view(reinterpret_cast<const char*>(FGeometrie.data()), FGeometrie.size()));
         g.Step();
         g.Reset();
-    } catch (const platform::EDbError&) {
+    } catch (const platform::Exception&) { // also a geometry too large for its record
         FGeom->Reset();
     }
     if (FRadku % 100 == 0)

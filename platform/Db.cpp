@@ -243,8 +243,11 @@ void TDbConnection::SetBusyTimeout(int ms) {
 }
 
 void TDbConnection::Distrust() {
-    sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    int defensive = 0, trusted = 1;
+    if (sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK ||
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK || defensive != 1 ||
+        trusted != 0)
+        throw EDbError("Databázi " + FFileName + " nelze otevřít bez důvěry v její schéma");
 }
 
 bool TDbConnection::InTransaction() const {

@@ -354,7 +354,8 @@ bool SameFile(const std::string& a, const std::string& b) {
                                 pb = std::filesystem::weakly_canonical(ExpandFileName(b), eb);
     if (!ea && !eb && pa == pb)
         return true;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -431,7 +432,8 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     };
     TFileHandle written;
     try {
-        if (const int err = WriteAtomicOrErr(ExpandFileName(target), copy, {}, TFileRights::Private, written); err != 0)
+        if (const int err = WriteAtomicOrErr(ExpandFileName(target), copy, {}, TFileRights::Private, written);
+            err != 0)
             return err;
     } catch (const TCopyFailure& f) {
         return f.Err;
@@ -479,10 +481,10 @@ TReadFail ReadFileInto(const std::string& fileName, std::string& bytes, int& err
     return TReadFail::None;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string ReadWholeFile(const std::string& fileName, size_t limit) {
     std::string bytes;
     int err = 0;
-    switch (ReadFileInto(fileName, bytes, err)) {
+    switch (ReadFileInto(fileName, bytes, err, limit)) {
     case TReadFail::None:
         return bytes;
     case TReadFail::Open:
@@ -536,8 +538,10 @@ std::string SideFileName(const std::string& base, std::string_view ext) {
     if (!existing.empty())
         return existing;
     const std::string own = ExtractFileExt(base);
-    const bool hasLetter = std::any_of(own.begin(), own.end(), [](char c) { return std::isalpha(uint8_t(c)); });
-    const bool lower = hasLetter && std::none_of(own.begin(), own.end(), [](char c) { return std::isupper(uint8_t(c)); });
+    const bool hasLetter =
+        std::any_of(own.begin(), own.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+    const bool lower =
+        hasLetter && std::none_of(own.begin(), own.end(), [](char c) { return std::isupper(uint8_t(c)); });
     std::string e(ext);
     for (char& c : e)
         c = static_cast<char>(lower ? std::tolower(uint8_t(c)) : std::toupper(uint8_t(c)));

@@ -137,9 +137,9 @@ enum class TReadFail : uint8_t { None, Open, NotAFile, Read };
 // Reads a regular file from its start to its end (at most Limit bytes) into Bytes; Err is the system's
 // error number of a failure.
 TReadFail ReadFileInto(const std::string& fileName, std::string& bytes, int& err, size_t limit = SIZE_MAX);
-// The whole file. Raises EFOpenError "Soubor nelze otevřít %s" (with ": je to složka" for a folder, ": není
-// to soubor" for any other thing) or EReadError "Soubor nelze přečíst %s".
-std::string ReadWholeFile(const std::string& fileName);
+// The whole file, or its first limit bytes. Raises EFOpenError "Soubor nelze otevřít %s" (with ": je to
+// složka" for a folder, ": není to soubor" for any other thing) or EReadError "Soubor nelze přečíst %s".
+std::string ReadWholeFile(const std::string& fileName, size_t limit = SIZE_MAX);
 
 // Makes Backup a second name of FileName's present content, replacing an old backup in one step; where
 // the file system has no links, a copy written atomically. Raises EFCreateError "Cannot create file

@@ -170,6 +170,7 @@ TEST_F(Import, FailuresKeepTheOlderDatabase) {
         } catch (const platform::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.Chyba), std::string::npos) << e.what();
         }
+        EXPECT_TRUE(vrstvy.empty()) << "no layer list for a database not made: " << c.Chyba;
         SetUp();
         EXPECT_EQ(Obsah(db), before) << c.Chyba;
         size_t files = 0;
@@ -177,6 +178,54 @@ TEST_F(Import, FailuresKeepTheOlderDatabase) {
             files += f.path().filename().string().find(".sqlite") != std::string::npos;
         EXPECT_EQ(files, 1u) << "no temporary database left: " << c.Chyba;
     }
+}
+
+TEST_F(Import, ALogLeftBesideTheOlderDatabaseIsNotAppliedToTheNewOne) {
+    const std::string db = Importovat(xml, "", 1);
+    // A write-ahead log of the older file, kept while it was open and put back after it closed.
+    {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec(
+            "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM PARCELY; DELETE FROM TABGEOM");
+        std::filesystem::copy_file(db + "-wal", dir.Path + "/kept-wal");
+    }
+    std::filesystem::copy_file(dir.Path + "/kept-wal", db + "-wal",
+                               std::filesystem::copy_options::overwrite_existing);
+    Importovat(xml, "", 1);
+    EXPECT_FALSE(std::filesystem::exists(db + "-wal"));
+    EXPECT_EQ(Pocty(db, "PARCELY TABGEOM"), "3172 3716\n");
+}
+
+TEST_F(Import, AKindThatComesBackGetsASecondLineAndAFailingRowIsSkipped) {
+    // A template in the working folder whose parcels refuse the identifier 2.
+    const std::string work = dir.Path + "/work";
+    std::filesystem::create_directory(work);
+    std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/JxRuianNK0.sqlite",
+                               work + "/JxRuianNK0.sqlite");
+    {
+        platform::TDbConnection c(work + "/JxRuianNK0.sqlite", platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec("CREATE TRIGGER refuse BEFORE INSERT ON PARCELY WHEN NEW.ParcelaId = 2 "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    struct TWorkingFolder {
+        std::filesystem::path Old = std::filesystem::current_path();
+        explicit TWorkingFolder(const std::string& p) { std::filesystem::current_path(p); }
+        ~TWorkingFolder() { std::filesystem::current_path(Old); }
+    } folder(work);
+    const std::string ds = dir.Path + "/cp.xml";
+    auto parcel = [](int id) {
+        return "<base:member><cp:CadastralParcel><base:localId>CZ." + std::to_string(id) +
+               "</base:localId></cp:CadastralParcel></base:member>";
+    };
+    Zapsat(ds,
+           "<?xml version=\"1.0\"?>\n<base:SpatialDataSet xmlns:base=\"urn:base\" xmlns:cp=\"urn:cp\">" +
+               parcel(1) + parcel(2) +
+               "<base:member><cp:CadastralZoning><base:localId>CZ.600016</base:localId></cp:CadastralZoning>"
+               "</base:member>" +
+               parcel(3) + "</base:SpatialDataSet>");
+    const std::string db = Importovat(ds, "cp", 2);
+    EXPECT_EQ(vrstvy, (std::vector<std::string>{"PARCELY   1", "KATASTRY   1", "PARCELY   1"}));
+    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY TABGEOM"), "2 1 3\n") << "the refused row lost, the rest imported";
 }
 
 TEST_F(Import, LayerListingOfAnExistingDatabase) {

@@ -145,6 +145,19 @@ TEST(Db, ASecondStatementIsRefusedNotDropped) {
         EXPECT_EQ(Count(db, sql), 2) << sql;
 }
 
+TEST(Db, ADistrustedConnectionCannotWriteTheSchema) {
+    TDbDir dir;
+    MakeDb(dir.File("a.sqlite"), 1);
+    const std::string rewrite = "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql=sql WHERE name='T'";
+    {
+        TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+        db.Distrust();
+        EXPECT_THROW(db.Exec(rewrite), EDbError);
+    }
+    TDbConnection db(dir.File("a.sqlite"), TDbConnection::TOpen::ReadWrite);
+    EXPECT_NO_THROW(db.Exec(rewrite)) << "a trusted one can";
+}
+
 TEST(Db, TransactionRolledBackByException) {
     TDbDir dir;
     MakeDb(dir.File("a.sqlite"), 3);
