@@ -1,0 +1,132 @@
+#include "areas/KrizTopo.h"
+
+#include "display/DGBroker.h"
+#include "foundation/DClasses.h"        // TEBits
+#include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <unistd.h>
+
+namespace tarvo {
+
+namespace {
+
+// The auxiliary drawing by the work drawing's store kind: its extension, line and areal codes, and the
+// side files of its point list.
+struct TDruhUlozeni {
+    const char* Pripona;
+    char Linie;
+    uint8_t Areal;
+    const char* Seznam[3];
+};
+
+const TDruhUlozeni& DruhUlozeni(uint8_t jeXY2) {
+    static const TDruhUlozeni qyd{".QYD", 'y', 123, {".xyz", ".xyp", ".prn"}};
+    static const TDruhUlozeni qyd2{".QYD2", 's', 114, {".xyz2", ".xyp2", ".prn2"}};
+    static const TDruhUlozeni qy15{".QY15", 's', 114, {".xy15", ".xyp15", ".pr15"}};
+    static const TDruhUlozeni jiny{".QYD", 'y', 123, {".xy15", ".xyp15", ".pr15"}};
+    switch (jeXY2) {
+    case 1:
+        return qyd;
+    case 2:
+        return qyd2;
+    case 3:
+        return qy15;
+    default:
+        return jiny;
+    }
+}
+
+// The file of the name in any letter case, removed when there.
+void SmazatSoubor(const std::string& jmeno) {
+    if (const std::string f = platform::FindFileNoCase(jmeno); !f.empty())
+        ::unlink(f.c_str());
+}
+
+} // namespace
+
+TFKrizTopo::TFKrizTopo() = default;
+
+TFKrizTopo::~TFKrizTopo() = default;
+
+void TFKrizTopo::SetGds(TGdsPoly* gds) {
+    Topo1 = {};
+    Topo2 = {};
+    FTopo1Bits.reset();
+    FTopo2Bits.reset();
+    FQyd = gds;
+    TAbstractRepos* r = gds ? gds->Repos() : nullptr;
+    if (!r)
+        return;
+    switch (r->RepXY_2()) {
+    case ss_qyd:
+        FJeXY2 = 1, EltLine = 121, EltCen = 122, EltSym = 120;
+        break;
+    case ss_qyd2:
+    case ss_qy15:
+        FJeXY2 = r->RepXY_2() == ss_qyd2 ? 2 : 3, EltLine = 115, EltCen = 116, EltSym = 113;
+        break;
+    default:
+        FJeXY2 = 0;
+        break;
+    }
+    switch (r->KnDbTyp()) {
+    case 0:
+        FDbKN = 0;
+        TGdsPoly::NeniDB();
+        break;
+    case 1:
+    case 2:
+        FDbKN = 1;
+        break;
+    default:
+        FDbKN = 2;
+        break;
+    }
+    if (r->LFeaM) {
+        FTopo1Bits = r->LFeaM->CreateFBits();
+        Topo1.EBits = FTopo1Bits.get();
+    }
+}
+
+void TFKrizTopo::PojmenovatPomocny(const std::string& pripona) {
+    PojmenovatPomocny({}, platform::ChangeFileExt(FQyd ? FQyd->SourceName() : std::string(), pripona));
+}
+
+void TFKrizTopo::PojmenovatPomocny(const std::string& slozka, const std::string& kmen) {
+    const TDruhUlozeni& d = DruhUlozeni(FJeXY2);
+    X_Name = slozka + kmen + d.Pripona;
+    JmDb = platform::ChangeFileExt(X_Name, ".dbf");
+    LyxLineStr = d.Linie;
+    EltAreal = d.Areal;
+}
+
+void TFKrizTopo::ZapsatDgx(int32_t entita, const std::optional<TUzemi>& uzemi) const {
+    std::string t = "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\n";
+    if (uzemi)
+        t += platform::Format("KU_Cis=%d\r\nKU_PorCis=%d\r\n", {uzemi->Kod, uzemi->PorCis});
+    t += "[TABLES]\r\nCount=1\r\n";
+    t += platform::Format("Table_0=%d,%s\r\n",
+                          {entita, platform::ChangeFileExt(platform::ExtractFileName(JmDb), "")});
+    platform::WriteFileAtomic(platform::SideFileName(X_Name, ".DGX"), Utf8ToAnsi(t));
+}
+
+void TFKrizTopo::SmazatPomocny() {
+    if (FQyd && FQyd->BRO()) {
+        TGDBroker& broker = *FQyd->BRO();
+        if (const int32_t i = broker.FindSourceName(X_Name); i >= 0)
+            broker.DelGDS(broker.GDS_L[size_t(i)], true);
+    }
+    for (const char* seznam : DruhUlozeni(FJeXY2).Seznam)
+        SmazatSoubor(platform::ChangeFileExt(X_Name, seznam));
+    SmazatSoubor(X_Name);
+    SmazatSoubor(platform::ChangeFileExt(X_Name, ".dgx"));
+    SmazatSoubor(JmDb);
+    SmazatSoubor(platform::ChangeFileExt(JmDb, ".mdx"));
+}
+
+} // namespace tarvo

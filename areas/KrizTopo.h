@@ -1,0 +1,68 @@
+// The topology overlay engine "Línie v parcelách": two line topologies (as a rule the parcel boundaries of
+// the work drawing and the lines of a second drawing) cut against each other in an auxiliary drawing, whose
+// closed pieces become rows of a dBASE table beside it, linked to the pieces. A work object of one run:
+// made, given the work drawing through SetGds, one overlay run, freed. The auxiliary drawing, its table and
+// its descriptor stay on disk as a layer.
+#pragma once
+
+#include "store/DWorkObj_Repos.h" // TDefTopoRec
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+class TEBits;
+class TGdsPoly;
+
+class TFKrizTopo {
+public:
+    static constexpr const char* Caption = "Línie v parcelách";
+
+    TFKrizTopo();
+    ~TFKrizTopo();
+    TFKrizTopo(const TFKrizTopo&) = delete;
+    TFKrizTopo& operator=(const TFKrizTopo&) = delete;
+
+    // Gds: attaches the work drawing (not owned) and resets both working topologies; every operation needs
+    // it. A drawing without a cadastral database gets the drawing's notice of a missing one.
+    void SetGds(TGdsPoly* gds);
+    TGdsPoly* Gds() const { return FQyd; }
+
+    // The auxiliary drawing's name: the work drawing's name with its extension replaced by the suffix, or a
+    // folder (ending with a separator) and a stem; then the drawing extension of the store kind.
+    void PojmenovatPomocny(const std::string& pripona);
+    void PojmenovatPomocny(const std::string& slozka, const std::string& kmen);
+
+    // The territory that a comparison's descriptor names: its code and its serial number.
+    struct TUzemi {
+        int32_t Kod = 0;
+        int32_t PorCis = 0;
+    };
+    // The descriptor ".DGX" beside the auxiliary drawing: its piece table as the one table of the entity.
+    void ZapsatDgx(int32_t entita, const std::optional<TUzemi>& uzemi = std::nullopt) const;
+    // The auxiliary drawing deleted with its descriptor, its table with its index and the side files of its
+    // point list; its layer closed first.
+    void SmazatPomocny();
+
+    // The work drawing's store kind (1 ".QYD", 2 ".QYD2", 3 ".QY15", 0 other) and its element codes.
+    uint8_t FJeXY2 = 0;
+    uint8_t EltLine = 0, EltCen = 0, EltSym = 0;
+    // The auxiliary drawing's line and areal codes.
+    char LyxLineStr = 'y';
+    uint8_t EltAreal = 123;
+    // The cadastral database: 0 none, 1 the parcel table of a dBASE register, 2 a VFK work database.
+    int32_t FDbKN = 0;
+    // The auxiliary drawing and its piece table.
+    std::string X_Name, JmDb;
+    // The working topologies; their feature sets are the engine's.
+    TDefTopoRec Topo1, Topo2;
+
+private:
+    TGdsPoly* FQyd = nullptr;
+    std::unique_ptr<TEBits> FTopo1Bits, FTopo2Bits;
+};
+
+} // namespace tarvo
