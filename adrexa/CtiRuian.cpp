@@ -39,14 +39,6 @@ std::string Sablona(int32_t druhCtecky) {
     return found;
 }
 
-// A layer table of the record kinds by its name in the list, compared without regard to case.
-const TRuDruh* DruhTabulky(std::string_view name) {
-    for (uint8_t k = 1; k <= RuPocetDruhu; ++k)
-        if (platform::SameTextUtf8(RuDruh(k).Tabulka, name))
-            return &RuDruh(k);
-    return nullptr;
-}
-
 void Bind(TDbStatement& s, int i, const TRuSloupec& sloupec, const TRuHodnota& h) {
     if (const auto* v = std::get_if<int32_t>(&h))
         s.BindInt64(i, *v);
@@ -79,7 +71,8 @@ std::string Vlozeni(std::string_view tabulka, size_t sloupcu) {
 
 } // namespace
 
-TFRuianImport::TFRuianImport() = default;
+TFRuianImport::TFRuianImport()
+    : SeedName(FindInstallFile("DIKAT/SDMAPM2D.DGN")), CellName(FindInstallFile("DIKAT/KATASTR.CEL")) {}
 
 TFRuianImport::~TFRuianImport() = default;
 
@@ -227,7 +220,7 @@ std::vector<std::string> TFRuianImport::Vrstvy(const std::string& dbName) {
     TDbStatement tabulky = db.Prepare("SELECT TableName FROM Tabulky");
     while (tabulky.Step()) {
         // Only the kinds' own tables are opened, by their names quoted; a table that fails is skipped.
-        const TRuDruh* d = DruhTabulky(tabulky.ColumnTextView(0));
+        const TRuDruh* d = RuDruhTabulky(tabulky.ColumnTextView(0));
         if (!d)
             continue;
         try {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo::platform {
@@ -43,6 +44,14 @@ public:
     // "%s  %d" for each table of the database's layer list that has rows and a MapID column.
     std::vector<std::string> Vrstvy(const std::string& dbName);
 
+    // Each named layer (names separated by ";") of the database written as <folder>/<NAME>.dgn, a copy
+    // of the seed, with its boundaries, a text or cell at each definition point, every element linked to
+    // its row, and the link file <NAME>.dgx beside it; a name not in the layer list is skipped.
+    void ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy, const TRuStatus& status);
+
+    // The seed design file and the cell library of the point symbols; the installation's by default.
+    std::string SeedName, CellName;
+
 private:
     void Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie) override;
     void Naplnit(const std::string& xmlName, const std::string& sablona, const std::string& unique,
@@ -50,6 +59,7 @@ private:
     void OtevritTabulku(uint8_t druh);
     void ZavritTabulku();
     void Stav(const std::string& text, bool pump);
+    void ZapsatVrstvu(platform::TDbConnection& db, const TRuDruh& d, const std::string& dbName);
 
     TRU_XmlLoad FReader;
     TRuStatus FStatus;

@@ -142,6 +142,20 @@ const TRuDruh& RuDruh(uint8_t druh) {
     return Druhy[druh - 1];
 }
 
+const TRuDruh* RuDruhTabulky(std::string_view tabulka) {
+    for (const TRuDruh& d : Druhy)
+        if (platform::SameTextUtf8(d.Tabulka, tabulka))
+            return &d;
+    return nullptr;
+}
+
+int32_t RuSloupec(const TRuDruh& druh, std::string_view nazev) {
+    for (size_t i = 0; i < druh.Sloupce.size(); ++i)
+        if (druh.Sloupce[i].Nazev == nazev)
+            return int32_t(i);
+    return -1;
+}
+
 void TRuZaznam::Vycistit(uint8_t druh) {
     Druh = druh;
     const auto sloupce = RuDruh(druh).Sloupce;

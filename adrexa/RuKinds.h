@@ -41,6 +41,10 @@ constexpr uint8_t RuPocetDruhu = 21;
 
 // The kind of that number, 1 .. 21.
 const TRuDruh& RuDruh(uint8_t druh);
+// The kind whose table has that name, compared without regard to case; none for another name.
+const TRuDruh* RuDruhTabulky(std::string_view tabulka);
+// The index of the kind's column of that name; -1 without one.
+int32_t RuSloupec(const TRuDruh& druh, std::string_view nazev);
 
 // The identifier of a row of kinds 1 to 19: the layer number times 10^13 plus the record's code.
 constexpr int64_t RuId(int32_t mapId, int64_t kod) {

@@ -4,6 +4,7 @@
 #include "adrexa/CtiRuian.h"
 
 #include "foundation/DSysUtil_Startup.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +54,7 @@ protected:
     }
 
     test::TTestDir dir;
+    test::TTempDirGuard temp; // the drawing model's element index lives in the temporary folder
     std::string xml;
     std::vector<std::string> vrstvy, stav;
 };
@@ -226,6 +230,34 @@ TEST_F(Import, AKindThatComesBackGetsASecondLineAndAFailingRowIsSkipped) {
     const std::string db = Importovat(ds, "cp", 2);
     EXPECT_EQ(vrstvy, (std::vector<std::string>{"PARCELY   1", "KATASTRY   1", "PARCELY   1"}));
     EXPECT_EQ(Pocty(db, "PARCELY KATASTRY TABGEOM"), "2 1 3\n") << "the refused row lost, the rest imported";
+}
+
+TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
+    const std::string db = Importovat(xml, "", 1);
+    TFRuianImport writer;
+    std::vector<std::string> status;
+    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE",
+                        [&](const std::string& t, bool) { status.push_back(t); });
+    EXPECT_EQ(Obsah(dir.Path + "/PARCELY.dgx"),
+              "[START]\r\nDATABASE=OB_UKSH.sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=15\r\n"
+              "TABLEName=PARCELY\r\nFILE.TEXT=NAZEV\r\nFILE.LINK=ID\r\nKU_Cis=0\r\n"
+              "KU_PORCIS=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/NEZNAMA.dgn")) << "a name outside the layer list";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/ULICE.dgx")) << "a layer without rows has no link file";
+    EXPECT_NE(std::find(status.begin(), status.end(), "PARCELY-line    3100"), status.end());
+    if (!std::getenv("TARVO_ORACLE"))
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    ASSERT_EQ(std::system("command -v ogrinfo >/dev/null 2>&1"), 0) << "ogrinfo (gdal-bin) is not installed";
+    // Element types and levels as GDAL's DGN driver reads them.
+    const std::string pocty = test::RunTool(
+        "ogrinfo -ro -al '" + dir.Path +
+        "/PARCELY.dgn' | awk '/Type \\(Integer\\) =/{t=$4} /Level \\(Integer\\) =/{n[t\" \"$4]++} "
+        "END{for (k in n) print k, n[k]}' | sort");
+    EXPECT_EQ(pocty, "14 15 4\n17 18 2814\n17 28 358\n6 15 3168\n");
+    // Every shape and text carries the 64-bit linkage of its identifier 150001063405506.
+    const std::string link =
+        test::RunTool("ogrinfo -ro -al '" + dir.Path + "/PARCELY.dgn' | grep -c 'ULink.*65521' ");
+    EXPECT_EQ(link, "6344\n");
 }
 
 TEST_F(Import, LayerListingOfAnExistingDatabase) {

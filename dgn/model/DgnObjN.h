@@ -289,7 +289,7 @@ public:
                       const TLPoint3D& orig);
     // Pending linkages, written behind every element until the caller sets nDb_AtrN to 0: a database
     // link (65 fill, 31225 line style, any other 16 bytes with the entity and link), and the 64-bit link
-    // of id -15 (others do nothing); beyond DgnMaxPendingLinks they are ignored.
+    // of id -15, also written 65521 (others do nothing); beyond DgnMaxPendingLinks they are ignored.
     void AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink);
     void AddDB_Link64(int32_t DB_id, uint16_t aEntity, int64_t aMslink);
     int32_t LenDb_AtrW() const;

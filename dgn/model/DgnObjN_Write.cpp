@@ -529,7 +529,8 @@ void TDgnObj::AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink) {
 }
 
 void TDgnObj::AddDB_Link64(int32_t DB_id, uint16_t aEntity, int64_t aMslink) {
-    if (DB_id != -15 || nDb_AtrN >= DgnMaxPendingLinks)
+    // The id is the word 0xFFF1, written -15 or 65521.
+    if ((DB_id != -15 && DB_id != 65521) || nDb_AtrN >= DgnMaxPendingLinks)
         return;
     std::vector<uint8_t> l;
     const auto link = static_cast<uint64_t>(aMslink);
