@@ -2,7 +2,11 @@
 
 #include "display/DGBroker.h"
 #include "foundation/DClasses.h"        // TEBits
+#include "foundation/DPomUtil.h"        // ProgressList
+#include "foundation/DSysUtil_HourGlass.h"
+#include "pointlists/SezObj0.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -46,6 +50,18 @@ void SmazatSoubor(const std::string& jmeno) {
     if (const std::string f = platform::FindFileNoCase(jmeno); !f.empty())
         ::unlink(f.c_str());
 }
+
+// A copy of a topology as one progress run, ended also when the copy fails, under the wait cursor.
+class TKopie {
+public:
+    explicit TKopie(const std::string& text) { ProgressList().Start(text, 0, {}); }
+    ~TKopie() { ProgressList().Stop(-1); }
+    TKopie(const TKopie&) = delete;
+    TKopie& operator=(const TKopie&) = delete;
+
+private:
+    THourGlass FKurzor;
+};
 
 } // namespace
 
@@ -115,18 +131,63 @@ void TFKrizTopo::ZapsatDgx(int32_t entita, const std::optional<TUzemi>& uzemi) c
     platform::WriteFileAtomic(platform::SideFileName(X_Name, ".DGX"), Utf8ToAnsi(t));
 }
 
-void TFKrizTopo::SmazatPomocny() {
+void TFKrizTopo::ZavritPomocny() {
     if (FQyd && FQyd->BRO()) {
         TGDBroker& broker = *FQyd->BRO();
-        if (const int32_t i = broker.FindSourceName(X_Name); i >= 0)
+        if (const int32_t i = broker.FindSourceName(X_Name); i >= 0) {
+            if (broker.GDS_L[size_t(i)] == xGds)
+                xGds = nullptr;
             broker.DelGDS(broker.GDS_L[size_t(i)], true);
+        }
     }
+}
+
+void TFKrizTopo::SmazatPomocny() {
+    ZavritPomocny();
     for (const char* seznam : DruhUlozeni(FJeXY2).Seznam)
         SmazatSoubor(platform::ChangeFileExt(X_Name, seznam));
     SmazatSoubor(X_Name);
     SmazatSoubor(platform::ChangeFileExt(X_Name, ".dgx"));
     SmazatSoubor(JmDb);
     SmazatSoubor(platform::ChangeFileExt(JmDb, ".mdx"));
+}
+
+void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie) {
+    TAbstractRepos& w = *FQyd->Repos();
+    ZavritPomocny();
+    w.TestPkStav(nPkLin, nPkCen);
+    std::unique_ptr<TGdsPoly> novy = TGdsPoly::CreateObj(FQyd, X_Name);
+    TGdsPoly& x = *novy;
+    FQyd->BRO()->InsertComponent(std::move(novy));
+    xGds = &x;
+    TAbstractRepos& r = *x.Repos();
+    // The auxiliary drawing prints no protocol of its list and shows the plan in the plain appearance.
+    if (r.XSezObj)
+        r.XSezObj->ExtTiskProt = [](bool, const std::string&) {};
+    r.Hdr0.GpVzhled2014 = 0;
+    r.SetModEditVFK(false);
+    x.xQydBaze = FQyd;
+    arr.assign(2, 0);
+
+    // The work drawing's boundary lines, with the PK boundaries when it has PK lines.
+    w.TopoX_1 = {};
+    w.TopoX_1Bits = w.LFeaM ? w.LFeaM->CreateFBits() : nullptr;
+    w.TopoX_1.EBits = w.TopoX_1Bits.get();
+    if (w.LFeaM)
+        w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);
+
+    if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea))
+        throw platform::Exception("Topologie <" + cilovaFea + "> nenalezena !");
+    const TFeatureRec cil = r.LFeaM->aFeat();
+    arr[0] = cil.IDF;
+    r.TopoX_1 = {};
+    r.TopoX_1Bits = r.LFeaM->CreateFBits();
+    r.TopoX_1Bits->SetBit(cil.IDF, true);
+    r.TopoX_1.EBits = r.TopoX_1Bits.get();
+    r.TopoX_1.StatF = 1 | 4;
+
+    TKopie kopie("Kopiruji topologii 1");
+    x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
 }
 
 } // namespace tarvo

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -47,6 +48,19 @@ public:
     // point list; its layer closed first.
     void SmazatPomocny();
 
+    // Opens the auxiliary drawing X_Name anew beside the work drawing (a layer of that name closed first),
+    // registered with the work drawing's broker, and copies topology 1 into it in single segments under its
+    // feature cilovaFea: the work drawing's boundary lines of the line kind, the former-register (PK)
+    // boundaries with them when the drawing has PK lines. Raises "Topologie <cilovaFea> nenalezena !" when
+    // the auxiliary catalogue lacks the feature.
+    void OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie);
+    TGdsPoly* Pomocny() const { return xGds; }
+
+    // The work drawing's PK boundary lines and PK centroids.
+    int32_t nPkLin = 0, nPkCen = 0;
+    // The auxiliary drawing's features of topology 1 and topology 2.
+    std::vector<uint16_t> arr;
+
     // The work drawing's store kind (1 ".QYD", 2 ".QYD2", 3 ".QY15", 0 other) and its element codes.
     uint8_t FJeXY2 = 0;
     uint8_t EltLine = 0, EltCen = 0, EltSym = 0;
@@ -61,7 +75,11 @@ public:
     TDefTopoRec Topo1, Topo2;
 
 private:
+    void ZavritPomocny();
+
     TGdsPoly* FQyd = nullptr;
+    // Registered with the broker, which owns it.
+    TGdsPoly* xGds = nullptr;
     std::unique_ptr<TEBits> FTopo1Bits, FTopo2Bits;
 };
 

@@ -1,10 +1,13 @@
 #include "areas/KrizTopo.h"
 
+#include "platform/Exception.h"
 #include "platform/Files.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tarvo::test {
@@ -13,9 +16,30 @@ namespace {
 class KrizTopoTest : public WorkGdsTest {
 protected:
     // A new drawing of the family under edit, with one boundary feature.
-    std::unique_ptr<TGdsPoly> Drawing(const std::string& name, TSezTyp family) {
-        Open(Path(name), otNew, Catalogue({Feature(1, 2, "Hranice")}, name + ".bin"), family).reset();
+    std::unique_ptr<TGdsPoly> Drawing(const std::string& name, TSezTyp family,
+                                      const std::vector<TFeatureRec>& feats = {Feature(1, 2, "Hranice")}) {
+        Open(Path(name), otNew, Catalogue(feats, name + ".bin"), family).reset();
         return Open(Path(name), otEdit, {}, family);
+    }
+    static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& pts, uint16_t idf) {
+        TElemObj el(&r, ToTypElem(2, 115));
+        MakeLine(el, pts);
+        el.SetTypEl(115);
+        el.SetIdfEl(idf);
+        el.ComputeLimits();
+        r.AddObj(el);
+    }
+    // The live elements of the feature.
+    static int32_t Count(TAbstractRepos& r, uint16_t idf) {
+        int32_t n = 0;
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt))
+            n += r.wSt.ActObj->IdfEl() == idf ? 1 : 0;
+        return n;
+    }
+    int32_t Sources(const std::string& name) const {
+        return int32_t(std::count_if(Broker.GDS_L.begin(), Broker.GDS_L.end(),
+                                     [&](const TGDSource* s) { return s->SourceName() == name; }));
     }
 };
 
@@ -93,6 +117,44 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingRemovesItsFilesAndNoOthers) {
     EXPECT_TRUE(std::filesystem::exists(Path("w_KnPkX.xyz2"))) << "a side file of another store kind";
     EXPECT_TRUE(std::filesystem::exists(Path("w_BoKn.dbf")));
     EXPECT_TRUE(std::filesystem::exists(Path("w.QY15"))) << "the work drawing";
+}
+
+TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFeature) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "x_1")});
+    auto g =
+        Drawing("w.QYD2", ss_qyd2,
+                {Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                 Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040), Feature(3, Fea_Line, "Jiná", 0, 0)});
+    AddLine(*g->Repos(), {{0, 0}, {10, 0}, {10, 10}}, 1);
+    AddLine(*g->Repos(), {{0, 0}, {0, 10}}, 3);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_BoKn");
+    k.OtevritPomocny("x_1", 7);
+    ASSERT_NE(k.Pomocny(), nullptr);
+    EXPECT_EQ(Sources(k.X_Name), 1);
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 2), 2) << "one boundary line of two segments";
+    EXPECT_EQ(k.arr, (std::vector<uint16_t>{2, 0}));
+    TEBits* topo1 = g->Repos()->TopoX_1.EBits;
+    ASSERT_NE(topo1, nullptr);
+    EXPECT_TRUE(topo1->GetBit(1));
+    EXPECT_FALSE(topo1->GetBit(2)) << "without PK lines the mask leaves the PK boundaries out";
+
+    AddLine(*g->Repos(), {{0, 10}, {10, 10}}, 2);
+    k.OtevritPomocny("x_1", 7);
+    EXPECT_EQ(Sources(k.X_Name), 1) << "a second run replaces the layer";
+    EXPECT_EQ(k.nPkLin, 1);
+    EXPECT_TRUE(g->Repos()->TopoX_1.EBits->GetBit(2)) << "with PK lines the mask takes them";
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 2), 3);
+
+    k.PojmenovatPomocny("_BoPk");
+    try {
+        k.OtevritPomocny("x_9", 7);
+        ADD_FAILURE() << "a catalogue without the feature";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Topologie <x_9> nenalezena !");
+    }
+    EXPECT_FALSE(std::filesystem::exists(k.JmDb)) << "no piece table";
 }
 
 } // namespace
