@@ -219,7 +219,9 @@ void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std:
     const int32_t cSymb = RuSloupec(d, "TYPPPD_SYMB"), cDefX = RuSloupec(d, "DefX"),
                   cDefY = RuSloupec(d, "DefY"), cNazev = RuSloupec(d, "Nazev"), cKod = RuSloupec(d, "Kod"),
                   cId = RuSloupec(d, "ID");
-    const bool statni = platform::ExtractFileName(dbName).find("ST") != std::string::npos;
+    // A state-level file is named for it ("ST_..."), as the registry names its files; its folder does not
+    // count, nor an "ST" inside another name ("OB_TEST").
+    const bool statni = platform::ExtractFileName(dbName).rfind("ST", 0) == 0;
     const double u = dgn.mmToE_U * Meritko(d.MapID, statni);
     double vyska = 1.7 * u, sirka = 1.5 * u;
     uint8_t font = 23;

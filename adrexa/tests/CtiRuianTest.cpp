@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,113 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string link =
         test::RunTool("ogrinfo -ro -al '" + dir.Path + "/PARCELY.dgn' | grep -c 'ULink.*65521' ");
     EXPECT_EQ(link, "6344\n");
+}
+
+// A database of three parcels with boundaries of 250, 101 and 4 points (the last without a definition
+// point), two streets of 150 and 3 points and one cadastral area, imported from a file built here.
+std::string Sestavit(const std::string& folder, const std::string& name) {
+    auto ring = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * (i % (n - 1)) / (n - 1);
+            s += (i ? " " : "") + std::to_string(-770000 - 50 * std::cos(a)) + " " +
+                 std::to_string(-1000000 - 50 * std::sin(a));
+        }
+        return s;
+    };
+    auto line = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += (i ? " " : "") + std::to_string(-770000 - i) + " " + std::to_string(-1000000 - i % 7);
+        return s;
+    };
+    const std::string srs = " srsName=\"urn:ogc:def:crs:EPSG::5514\"";
+    std::string parcely;
+    int id = 1;
+    for (const int n : {250, 101, 4}) {
+        parcely += "<vf:Parcela gml:id=\"PA." + std::to_string(id) + "\"><pai:Id>" + std::to_string(id) +
+                   "</pai:Id><pai:KmenoveCislo>" + std::to_string(id) + "</pai:KmenoveCislo><pai:Geometrie>";
+        if (n != 4)
+            parcely += "<pai:DefinicniBod><gml:Point" + srs +
+                       "><gml:pos>-770000 -1000000</gml:pos></gml:Point>"
+                       "</pai:DefinicniBod>";
+        parcely += "<pai:OriginalniHranice><gml:Polygon" + srs +
+                   "><gml:exterior><gml:LinearRing><gml:posList>" + ring(n) +
+                   "</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></pai:OriginalniHranice>"
+                   "</pai:Geometrie></vf:Parcela>";
+        ++id;
+    }
+    std::string ulice;
+    for (const int n : {150, 3})
+        ulice += "<vf:Ulice gml:id=\"UL." + std::to_string(n) + "\"><uli:Kod>" + std::to_string(n) +
+                 "</uli:Kod><uli:Nazev>U" + std::to_string(n) +
+                 "</uli:Nazev><uli:Geometrie><uli:DefinicniCara>"
+                 "<gml:MultiCurve" +
+                 srs + "><gml:curveMember><gml:LineString><gml:posList>" + line(n) +
+                 "</gml:posList></gml:LineString></gml:curveMember></gml:MultiCurve></uli:DefinicniCara>"
+                 "</uli:Geometrie></vf:Ulice>";
+    const std::string xml = folder + "/" + name + ".xml";
+    Zapsat(xml, "<?xml version=\"1.0\"?>\n<vf:VymennyFormat xmlns:vf=\"urn:vf\" xmlns:pai=\"urn:pai\" "
+                "xmlns:kui=\"urn:kui\" xmlns:uli=\"urn:uli\" xmlns:gml=\"http://www.opengis.net/gml/3.2\">"
+                "<vf:Data><vf:KatastralniUzemi><vf:KatastralniUzemi gml:id=\"KU.1\"><kui:Kod>1</kui:Kod>"
+                "<kui:Nazev>Děčany</kui:Nazev><kui:Geometrie><kui:DefinicniBod><gml:Point" +
+                    srs +
+                    "><gml:pos>-770000 -1000000</gml:pos></gml:Point></kui:DefinicniBod></kui:Geometrie>"
+                    "</vf:KatastralniUzemi></vf:KatastralniUzemi><vf:Parcely>" +
+                    parcely + "</vf:Parcely><vf:Ulice>" + ulice + "</vf:Ulice></vf:Data></vf:VymennyFormat>");
+    return xml;
+}
+
+TEST_F(Import, LayersOfADatabaseBuiltHere) {
+    const std::string stav = dir.Path + "/STAV";
+    std::filesystem::create_directory(stav);
+    struct Case {
+        std::string Folder, Name;
+        double Vyska; // the territory text's height in metres: 3 mm of the plotted map
+    };
+    const Case cases[] = {{dir.Path, "ST_TEST", 3 * 75.0}, {stav, "OB_TEST", 3 * 25.0}};
+    for (const Case& c : cases) {
+        const std::string db = Importovat(Sestavit(c.Folder, c.Name), "", 1);
+        TFRuianImport().ZapsatVrstvy(db, "PARCELY;ULICE;KATASTRY", {});
+        EXPECT_EQ(Obsah(c.Folder + "/ULICE.dgx"),
+                  "[START]\r\nDATABASE=" + c.Name +
+                      ".sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=17\r\nTABLEName=ULICE"
+                      "\r\nFILE.TEXT=NAZEV\r\nFILE.LINK=KOD\r\nKU_Cis=0\r\nKU_PORCIS=1\r\n");
+        if (!std::getenv("TARVO_ORACLE"))
+            continue;
+        auto typy = [&](const std::string& layer) {
+            return test::RunTool(
+                "ogrinfo -ro -al '" + c.Folder + "/" + layer +
+                ".dgn' | awk '/Type \\(Integer\\) =/{print $4}' | sort | uniq -c | awk '{print $2\":\"$1}'"
+                " | tr '\\n' ' '");
+        };
+        // A complex shape of the 250 points, shapes of 101 and 4, texts of the two parcels with a point.
+        EXPECT_EQ(typy("PARCELY"), "14:1 17:2 6:2 ") << c.Name;
+        // A complex chain of the 150 points and a line string of 3, no texts.
+        EXPECT_EQ(typy("ULICE"), "12:1 4:1 ") << c.Name;
+        const std::string label =
+            test::RunTool("ogrinfo -ro -al '" + c.Folder + "/KATASTRY.dgn' | grep -o 's:[0-9.]*g' | head -1");
+        EXPECT_EQ(label, "s:" + std::to_string(int(c.Vyska)) + "g\n") << c.Name;
+    }
+
+    // Failures: a presentation code the list lacks on the first row gives no link file; a geometry record
+    // whose count passes its bytes writes nothing for its row, the others stay.
+    const std::string db = dir.Path + "/ST_TEST.sqlite";
+    {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec(
+            "UPDATE KATASTRY SET TYPPPD_SYMB = 4242; UPDATE TABGEOM SET Geometrie = substr(Geometrie, 1, 40) "
+            "WHERE MapID = 15 AND ObjektId = 2");
+    }
+    std::filesystem::remove(dir.Path + "/KATASTRY.dgx");
+    TFRuianImport().ZapsatVrstvy(db, "KATASTRY;PARCELY", {});
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
+    if (std::getenv("TARVO_ORACLE")) {
+        EXPECT_EQ(
+            test::RunTool("ogrinfo -ro -al '" + dir.Path + "/PARCELY.dgn' | grep -c 'Type (Integer) = 6'"),
+            "1\n");
+    }
 }
 
 TEST_F(Import, LayerListingOfAnExistingDatabase) {
