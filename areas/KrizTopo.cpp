@@ -63,6 +63,16 @@ private:
     THourGlass FKurzor;
 };
 
+// A topology of the one feature, its state flags 1 and 4.
+void JednaFea(TAbstractRepos& r, uint16_t idf, TDefTopoRec& topo, std::unique_ptr<TEBits>& bits) {
+    bits = r.LFeaM->CreateFBits();
+    if (idf != 0)
+        bits->SetBit(idf, true);
+    topo = {};
+    topo.EBits = bits.get();
+    topo.StatF = 1 | 4;
+}
+
 } // namespace
 
 TFKrizTopo::TFKrizTopo() = default;
@@ -180,14 +190,42 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
         throw platform::Exception("Topologie <" + cilovaFea + "> nenalezena !");
     const TFeatureRec cil = r.LFeaM->aFeat();
     arr[0] = cil.IDF;
-    r.TopoX_1 = {};
-    r.TopoX_1Bits = r.LFeaM->CreateFBits();
-    r.TopoX_1Bits->SetBit(cil.IDF, true);
-    r.TopoX_1.EBits = r.TopoX_1Bits.get();
-    r.TopoX_1.StatF = 1 | 4;
+    JednaFea(r, cil.IDF, xTopo1, FxTopo1Bits);
 
     TKopie kopie("Kopiruji topologii 1");
     x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
+}
+
+bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const std::string& cilovaFea,
+                            bool puvodniCisla) {
+    FRefW = &ref;
+    TAbstractRepos& w = *ref.Repos();
+    Topo2 = {};
+    FTopo2Bits = w.LFeaM ? w.LFeaM->CreateFBits() : nullptr;
+    Topo2.EBits = FTopo2Bits.get();
+    if (!w.LFeaM || !w.LFeaM->SetFBitsNamA(&Topo2, jmenaFea)) {
+        ZavritPomocny();
+        return false;
+    }
+    TAbstractRepos& r = *xGds->Repos();
+    TFeatureRec cil;
+    if (r.LFeaM->GotoName(cilovaFea)) {
+        cil = r.LFeaM->aFeat();
+        arr[1] = cil.IDF;
+    }
+    JednaFea(r, arr[1], xTopo2, FxTopo2Bits);
+    {
+        TKopie kopie("Kopiruji topologii 2");
+        xGds->CopyFrom(&ref, Topo2, true, puvodniCisla, cil, false);
+    }
+    // Both features in a set of the auxiliary drawing's own store, so that its search topology lives as long
+    // as the layer does.
+    r.TopoX_1Bits = r.LFeaM->CreateFBits();
+    r.LFeaM->SetFBitsArr(arr, r.TopoX_1Bits.get(), true);
+    r.TopoX_1 = xTopo1;
+    r.TopoX_1.EBits = r.TopoX_1Bits.get();
+    xGds->Topo0() = r.TopoX_1;
+    return true;
 }
 
 } // namespace tarvo

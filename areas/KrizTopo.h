@@ -55,6 +55,14 @@ public:
     // the auxiliary catalogue lacks the feature.
     void OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie);
     TGdsPoly* Pomocny() const { return xGds; }
+    // Topology 2: the elements of the features named (";" between names) of the drawing ref copied into the
+    // auxiliary drawing in segments under its feature cilovaFea, with the source element numbers when
+    // puvodniCisla; then the auxiliary drawing's search topology takes both features. When ref has none of
+    // the features, the auxiliary drawing is closed and the result is false.
+    bool Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const std::string& cilovaFea,
+                    bool puvodniCisla);
+    // The auxiliary drawing's topologies 1 and 2, each of its one feature.
+    TDefTopoRec xTopo1, xTopo2;
 
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;
@@ -78,9 +86,11 @@ private:
     void ZavritPomocny();
 
     TGdsPoly* FQyd = nullptr;
+    // The drawing that supplies topology 2 (not owned).
+    TGdsPoly* FRefW = nullptr;
     // Registered with the broker, which owns it.
     TGdsPoly* xGds = nullptr;
-    std::unique_ptr<TEBits> FTopo1Bits, FTopo2Bits;
+    std::unique_ptr<TEBits> FTopo1Bits, FTopo2Bits, FxTopo1Bits, FxTopo2Bits;
 };
 
 } // namespace tarvo

@@ -157,5 +157,33 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     EXPECT_FALSE(std::filesystem::exists(k.JmDb)) << "no piece table";
 }
 
+TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "Bonity")});
+    auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    AddLine(*g->Repos(), {{0, 0}, {10, 0}}, 1);
+    auto bon = Drawing(
+        "b.QYD2", ss_qyd2,
+        {Feature(1, Fea_Line, "Bonity"), Feature(2, Fea_Line, "Bonity_Nh"), Feature(3, Fea_Line, "Jiná")});
+    AddLine(*bon->Repos(), {{5, -5}, {5, 5}, {6, 6}}, 1);
+    AddLine(*bon->Repos(), {{0, 5}, {9, 5}}, 2);
+    AddLine(*bon->Repos(), {{0, 7}, {9, 7}}, 3);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_BoKn");
+    k.OtevritPomocny("x_1", 7);
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity;Bonity_Nh", "Bonity", false));
+    TAbstractRepos& x = *k.Pomocny()->Repos();
+    EXPECT_EQ(k.arr, (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(Count(x, 2), 3) << "both features' lines in segments";
+    EXPECT_EQ(Count(x, 1), 1);
+    const TDefTopoRec& obe = k.Pomocny()->Topo0();
+    ASSERT_NE(obe.EBits, nullptr);
+    EXPECT_TRUE(obe.EBits->GetBit(1) && obe.EBits->GetBit(2)) << "the search topology takes both";
+
+    EXPECT_FALSE(k.Topologie2(*bon, "Nic", "Bonity", false));
+    EXPECT_EQ(k.Pomocny(), nullptr);
+    EXPECT_EQ(Sources(k.X_Name), 0) << "the auxiliary drawing closed";
+}
+
 } // namespace
 } // namespace tarvo::test
