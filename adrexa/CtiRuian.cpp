@@ -123,6 +123,9 @@ void TFRuianImport::Naplnit(const std::string& xmlName, const std::string& sablo
             throw platform::EFCreateError("Soubor nelze zapsat " + unique + ": " +
                                           platform::OsErrorText(errno));
     }
+    FDruh = 0;
+    FOtevrena = false;
+    FRadku = 0;
     // A template may come from the working folder: its schema is not trusted.
     TDbConnection db(unique, TDbConnection::TOpen::ReadWrite);
     db.Distrust();
@@ -209,6 +212,8 @@ void TFRuianImport::Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie
     } catch (const platform::Exception&) { // also a geometry too large for its record
         FGeom->Reset();
     }
+    // Progress counts the layer rows written, so the soil-quality parts and protection modes and a row
+    // that failed pump nothing.
     if (FRadku % 100 == 0)
         Stav(Radek(d.Tabulka, FRadku, "   "), true);
 }

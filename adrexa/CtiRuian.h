@@ -19,6 +19,9 @@ class TDbStatement;
 
 namespace tarvo::adrexa {
 
+// The title of the boxes that show the import's errors.
+constexpr std::string_view RuImportTitulek = "Import Ruian Xml";
+
 // A status text; pump asks to let the event loop run (the main window's guarded pump).
 using TRuStatus = std::function<void(const std::string& text, bool pump)>;
 

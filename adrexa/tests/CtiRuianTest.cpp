@@ -8,6 +8,8 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
+#include "platform/Stream.h"  // EFOpenError
+#include "platform/xml/Xml.h" // EXmlError
 #include "platform/testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +85,7 @@ TEST_F(Import, FileFamilies) {
     EXPECT_EQ(TFRuianImport::RodinaSouboru(st), 1);
     EXPECT_EQ(TFRuianImport::RodinaSouboru(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz"),
               -1);
-    EXPECT_THROW(TFRuianImport::RodinaSouboru(dir.Path + "/missing.xml"), platform::Exception);
+    EXPECT_THROW(TFRuianImport::RodinaSouboru(dir.Path + "/missing.xml"), platform::EFOpenError);
 }
 
 TEST_F(Import, MunicipalityFileIntoANewDatabase) {
@@ -93,6 +95,10 @@ TEST_F(Import, MunicipalityFileIntoANewDatabase) {
               "1 4 4 4 3172 310 221 2696 2441 3716 0 0\n");
     EXPECT_EQ(vrstvy, (std::vector<std::string>{"OBCE   1", "CASTOBCE   4", "KATASTRY   4", "ZSJ   4",
                                                 "PARCELY   3172", "STAVBY   310", "ADRESY   221"}));
+    EXPECT_TRUE(platform::TDbConnection(db, platform::TDbConnection::TOpen::ReadOnly)
+                    .Prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name='TABGEOM_MapID'")
+                    .Step())
+        << "the geometry rows' index is made after the load";
     ASSERT_GE(stav.size(), 2u);
     EXPECT_EQ(stav[0], "Založení databáze");
     EXPECT_EQ(stav[1], "Tabulka  Řadků");
@@ -120,6 +126,47 @@ TEST_F(Import, MunicipalityFileIntoANewDatabase) {
               "56 1 5 4 0\n153/36 773478.76\n");
 }
 
+TEST(RuianTemplates, KindTablesGeometryLayerListAndCodes) {
+    for (const char* name : {"JxRuianN0.sqlite", "JxRuianNK0.sqlite"}) {
+        platform::TDbConnection db(std::string(TARVO_PROGRAM_DIR) + "/" + name,
+                                   platform::TDbConnection::TOpen::ReadOnly);
+        std::vector<std::string> layers, want;
+        for (platform::TDbStatement t = db.Prepare("SELECT TableName, MapID FROM Tabulky ORDER BY rowid");
+             t.Step();)
+            layers.push_back(t.ColumnText(0) + " " + t.ColumnText(1));
+        for (uint8_t k = 1; k <= 19; ++k) {
+            const TRuDruh& d = RuDruh(k);
+            want.push_back(std::string(d.Tabulka) + " " + std::to_string(d.MapID));
+            std::vector<std::string> columns;
+            for (const TRuSloupec& c : d.Sloupce)
+                columns.emplace_back(c.Nazev);
+            EXPECT_EQ(db.Columns(d.Tabulka), columns) << d.Tabulka;
+            EXPECT_EQ(std::vector<std::string>(columns.end() - 2, columns.end()),
+                      (std::vector<std::string>{"MapID", "ID"}))
+                << d.Tabulka;
+        }
+        EXPECT_EQ(layers, want) << name;
+        EXPECT_EQ(db.Columns("STAT"), (std::vector<std::string>{"Kod", "Nazev", "NutsLau", "TYPPPD_SYMB",
+                                                                "DefY", "DefX", "MapID", "ID"}));
+        EXPECT_EQ(db.Columns("PARCELY").at(1), "Nazev");
+        EXPECT_EQ(db.Columns("BDPR").size(), 4u);
+        EXPECT_EQ(db.Columns("TABGEOM"),
+                  (std::vector<std::string>{"ID", "MapID", "ObjektId", "TYPPPD_LINE", "MinX", "MinY", "MaxX",
+                                            "MaxY", "Geometrie"}));
+        platform::TDbStatement blob =
+            db.Prepare("SELECT type FROM pragma_table_info('TABGEOM') WHERE name='Geometrie'");
+        ASSERT_TRUE(blob.Step());
+        EXPECT_EQ(blob.ColumnText(0), "BLOB");
+        EXPECT_EQ(db.Columns("TYPPPD"), (std::vector<std::string>{"KOD", "TYP_PRVKU", "CLEN_NAZEV",
+                                                                  "PLATNOST_DO", "PRITOMNY_STAV"}));
+        platform::TDbStatement codes =
+            db.Prepare("SELECT group_concat(KOD || ':' || TYP_PRVKU, ' ') FROM TYPPPD "
+                       "WHERE KOD IN (18, 28, 404, 1011, 21900, 100999)");
+        ASSERT_TRUE(codes.Step());
+        EXPECT_EQ(codes.ColumnText(0), "18:4 28:4 404:7 1011:4 21900:1 100999:7");
+    }
+}
+
 TEST_F(Import, CadastralDataSetFillsItsThreeTables) {
     const std::string ds = dir.Path + "/cp.xml";
     Zapsat(ds,
@@ -137,7 +184,11 @@ TEST_F(Import, CadastralDataSetFillsItsThreeTables) {
     ASSERT_EQ(TFRuianImport::RodinaSouboru(ds), 2);
     const std::string db = Importovat(ds, "cp", 2);
     EXPECT_EQ(vrstvy, (std::vector<std::string>{"PARCELY   2", "KATASTRY   1", "HP   2"}));
-    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY HP TABGEOM OBCE BDPR"), "2 1 2 5 0 0\n");
+    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY HP TABGEOM"), "2 1 2 5\n");
+    EXPECT_EQ(
+        Pocty(db, "STAT REGSOUDRZ VUSC KRAJE OKRESY ORP POU OBCE CASTOBCE MOP SPRAVOBV MOMC ULICE ZSJ STAVBY "
+                  "ADRESY BDPR RZOR"),
+        "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
     // Dates as ISO text, one that did not convert as NULL.
     EXPECT_EQ(test::RunTool(
                   "python3 -c \"import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute("
@@ -154,35 +205,62 @@ TEST_F(Import, FailuresKeepTheOlderDatabase) {
     const std::string full = Obsah(xml);
     const std::string cut = dir.Path + "/cut.xml";
     Zapsat(cut, full.substr(0, full.find("<vf:Parcela ", full.size() / 2)));
+    // A template in a working folder of its own that lacks a kind's table.
+    const std::string bezZsj = dir.Path + "/nozsj";
+    std::filesystem::create_directory(bezZsj);
+    std::filesystem::copy_file(std::string(TARVO_PROGRAM_DIR) + "/JxRuianN0.sqlite",
+                               bezZsj + "/JxRuianN0.sqlite");
+    platform::TDbConnection(bezZsj + "/JxRuianN0.sqlite", platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("DROP TABLE ZSJ");
     struct Case {
         std::string Xml;
         int32_t Druh;
-        std::string Program;
+        std::string Program, Work;
         std::string Chyba;
+        bool XmlChyba = false;
     };
     const Case cases[] = {
-        {xml, 1, dir.Path + "/empty/adrexa", "JxRuianN0.sqlite nenalezen!"},
-        {xml, 2, dir.Path + "/empty/adrexa", "JxRuianNK0.sqlite nenalezen!"},
-        {cut, 1, "", "XML"},
-        {xml, 3, "", "Neznamy typ XML !"},
+        {xml, 1, dir.Path + "/empty/adrexa", "", "JxRuianN0.sqlite nenalezen!"},
+        {xml, 2, dir.Path + "/empty/adrexa", "", "JxRuianNK0.sqlite nenalezen!"},
+        {cut, 1, "", "", "XML: ", true},
+        {xml, 3, "", "", "Neznamy typ XML !"},
+        {xml, 1, "", bezZsj, "ZSJ"}, // a table that cannot be opened ends the import
     };
     for (const Case& c : cases) {
         if (!c.Program.empty())
             StartupCtx().ProgramFileName = c.Program;
+        const std::filesystem::path old = std::filesystem::current_path();
+        if (!c.Work.empty())
+            std::filesystem::current_path(c.Work);
         try {
             Importovat(c.Xml, db, c.Druh);
             ADD_FAILURE() << c.Chyba;
         } catch (const platform::Exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.Chyba), std::string::npos) << e.what();
+            EXPECT_EQ(dynamic_cast<const platform::EXmlError*>(&e) != nullptr, c.XmlChyba) << e.what();
         }
+        std::filesystem::current_path(old);
         EXPECT_TRUE(vrstvy.empty()) << "no layer list for a database not made: " << c.Chyba;
         SetUp();
         EXPECT_EQ(Obsah(db), before) << c.Chyba;
-        size_t files = 0;
+        std::vector<std::string> files;
         for (const auto& f : std::filesystem::directory_iterator(dir.Path))
-            files += f.path().filename().string().find(".sqlite") != std::string::npos;
-        EXPECT_EQ(files, 1u) << "no temporary database left: " << c.Chyba;
+            files.push_back(f.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"OB_UKSH.sqlite", "OB_UKSH.xml", "cut.xml", "nozsj"}))
+            << "no temporary database left: " << c.Chyba;
     }
+}
+
+TEST_F(Import, AnObjectServesAgainAfterAFailedImport) {
+    const std::string full = Obsah(xml);
+    const std::string cut = dir.Path + "/cut.xml";
+    Zapsat(cut, full.substr(0, full.find("<vf:Parcela ", full.size() / 2)));
+    TFRuianImport imp;
+    EXPECT_THROW(imp.Import(cut, "", 1, {}, vrstvy), platform::EXmlError);
+    imp.Import(xml, "", 1, {}, vrstvy);
+    EXPECT_EQ(vrstvy.front(), "OBCE   1") << "nothing of the failed run";
+    EXPECT_EQ(vrstvy.size(), 7u);
 }
 
 TEST_F(Import, ALogLeftBesideTheOlderDatabaseIsNotAppliedToTheNewOne) {
@@ -210,6 +288,8 @@ TEST_F(Import, AKindThatComesBackGetsASecondLineAndAFailingRowIsSkipped) {
     {
         platform::TDbConnection c(work + "/JxRuianNK0.sqlite", platform::TDbConnection::TOpen::ReadWrite);
         c.Exec("CREATE TRIGGER refuse BEFORE INSERT ON PARCELY WHEN NEW.ParcelaId = 2 "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+               "CREATE TRIGGER refuseGeometry BEFORE INSERT ON TABGEOM WHEN NEW.ObjektId = 3 "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     struct TWorkingFolder {
@@ -230,7 +310,8 @@ TEST_F(Import, AKindThatComesBackGetsASecondLineAndAFailingRowIsSkipped) {
                parcel(3) + "</base:SpatialDataSet>");
     const std::string db = Importovat(ds, "cp", 2);
     EXPECT_EQ(vrstvy, (std::vector<std::string>{"PARCELY   1", "KATASTRY   1", "PARCELY   1"}));
-    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY TABGEOM"), "2 1 3\n") << "the refused row lost, the rest imported";
+    // The refused row lost and the row whose geometry row was refused kept without it; the rest imported.
+    EXPECT_EQ(Pocty(db, "PARCELY KATASTRY TABGEOM"), "2 1 2\n");
 }
 
 TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
@@ -374,7 +455,7 @@ TEST_F(Import, LayerListingOfAnExistingDatabase) {
         platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
         c.Exec("INSERT INTO Tabulky VALUES ('Cizi', 1); INSERT INTO Tabulky VALUES ('sqlite_master', 1);"
                "CREATE TABLE Cizi (MapID INTEGER); INSERT INTO Cizi VALUES (1); DROP TABLE ZSJ;"
-               "INSERT INTO Tabulky VALUES ('zsj', 14)");
+               "INSERT INTO Tabulky VALUES ('zsj', 14); INSERT INTO Tabulky VALUES ('BDPR', 0)");
     }
     EXPECT_EQ(TFRuianImport().Vrstvy(dir.Path + "/OB_UKSH.mdb"),
               (std::vector<std::string>{"OBCE  1", "CASTOBCE  4", "PARCELY  3172", "KATASTRY  4",
