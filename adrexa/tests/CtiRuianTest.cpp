@@ -318,7 +318,7 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string db = Importovat(xml, "", 1);
     TFRuianImport writer;
     std::vector<std::string> status;
-    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE",
+    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE;STAVBY",
                         [&](const std::string& t, bool) { status.push_back(t); });
     EXPECT_EQ(Obsah(dir.Path + "/PARCELY.dgx"),
               "[START]\r\nDATABASE=OB_UKSH.sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=15\r\n"
@@ -340,6 +340,14 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string link =
         test::RunTool("ogrinfo -ro -al '" + dir.Path + "/PARCELY.dgn' | grep -c 'ULink.*65521' ");
     EXPECT_EQ(link, "6344\n");
+    // The buildings' outlines on level 16, linked to their codes (a building's outline to 16534221).
+    const std::string stavby =
+        test::RunTool("ogrinfo -ro -al '" + dir.Path +
+                      "/STAVBY.dgn' | awk '/Type \\(Integer\\) =/{t=$4} /Level \\(Integer\\) =/{l=$4} "
+                      "/EntityNum \\(Integer\\) =/{e=$4} /MSLink \\(Integer\\) =/{if (t==6||t==14) {n[l\" "
+                      "\"e]++; if ($4==16534221) k++}} "
+                      "END{for (x in n) print x, n[x]; print k}'");
+    EXPECT_EQ(stavby, "16 16 298\n1\n");
 }
 
 // A database of three parcels with boundaries of 250, 101 and 4 points (the last without a definition
