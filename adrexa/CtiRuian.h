@@ -24,6 +24,10 @@ constexpr std::string_view RuImportTitulek = "Import Ruian Xml";
 
 // A status text; pump asks to let the event loop run (the main window's guarded pump).
 using TRuStatus = std::function<void(const std::string& text, bool pump)>;
+// Where no seed design file exists: the DGN dialog in create mode, started in the folder with the drawing
+// proposed; gives the drawing it made (empty when cancelled) and the seed chosen there.
+using TRuVyberSeed =
+    std::function<std::string(const std::string& folder, const std::string& dgnName, std::string& seed)>;
 
 class TFRuianImport : private TRuSink {
 public:
@@ -54,6 +58,8 @@ public:
 
     // The seed design file and the cell library of the point symbols; the installation's by default.
     std::string SeedName, CellName;
+    // Bound by the program's window; without it a missing seed ends the writing.
+    TRuVyberSeed VyberSeed;
 
 private:
     void Zaznam(const TRuZaznam& zaznam, const TRN_GeomObj* geometrie) override;

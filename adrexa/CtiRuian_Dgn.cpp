@@ -182,10 +182,17 @@ void TFRuianImport::ZapsatVrstvy(const std::string& dbName, std::string_view vrs
 }
 
 void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std::string& dbName) {
-    const std::string dgnName = platform::ExtractFilePath(dbName) + std::string(d.Tabulka) + ".dgn";
-    if (SeedName.empty() || !platform::FileExists(SeedName))
-        throw ERuianError("Zárodečný výkres " + SeedName + " nenalezen!");
-    platform::WriteFileAtomic(dgnName, platform::ReadWholeFile(SeedName));
+    std::string dgnName = platform::ExtractFilePath(dbName) + std::string(d.Tabulka) + ".dgn";
+    if (!SeedName.empty() && platform::FileExists(SeedName)) {
+        platform::WriteFileAtomic(dgnName, platform::ReadWholeFile(SeedName));
+    } else {
+        // The drawing the dialog makes from the seed chosen there, which the next layers take.
+        std::string seed;
+        dgnName = VyberSeed ? VyberSeed(platform::ExtractFilePath(dbName), dgnName, seed) : std::string();
+        if (dgnName.empty())
+            throw ERuianError("Zárodečný výkres " + SeedName + " nenalezen!");
+        SeedName = seed;
+    }
     TDgnObj dgn(dgnName, platform::fmOpenReadWrite | platform::fmShareDenyWrite, nullptr);
     dgn.SetMerDgn(1000);
     TVrstvaDgn vrstva(dgn, d);

@@ -457,6 +457,32 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
     }
 }
 
+TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {
+    const std::string db = Importovat(xml, "", 1);
+    TFRuianImport writer;
+    const std::string seed = writer.SeedName;
+    ASSERT_FALSE(seed.empty()) << "the installation's seed";
+    writer.SeedName = dir.Path + "/none.dgn";
+    EXPECT_THROW(writer.ZapsatVrstvy(db, "OBCE", {}), ERuianError) << "no chooser";
+    std::vector<std::string> asked;
+    writer.VyberSeed = [&](const std::string& folder, const std::string& dgn, std::string&) {
+        asked.push_back(folder + " " + dgn);
+        return std::string(); // cancelled
+    };
+    EXPECT_THROW(writer.ZapsatVrstvy(db, "OBCE;CASTOBCE", {}), ERuianError);
+    EXPECT_EQ(asked, (std::vector<std::string>{dir.Path + "/ " + dir.Path + "/OBCE.dgn"}))
+        << "the writing ends";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
+    writer.VyberSeed = [&](const std::string&, const std::string& dgn, std::string& chosen) {
+        std::filesystem::copy_file(seed, dgn, std::filesystem::copy_options::overwrite_existing);
+        chosen = seed;
+        return dgn;
+    };
+    writer.ZapsatVrstvy(db, "OBCE", {});
+    EXPECT_EQ(writer.SeedName, seed) << "the seed chosen serves the next layers";
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
+}
+
 TEST_F(Import, LayerListingOfAnExistingDatabase) {
     const std::string db = Importovat(xml, "", 1);
     {
