@@ -1,15 +1,19 @@
 #include "areas/KrizTopo.h"
 
+#include "cadastre/parcel/DbfStruk.h"
 #include "display/DGBroker.h"
+#include "foundation/DMath.h"           // RoundInt
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/DPomUtil.h"        // ProgressList
 #include "foundation/DSysUtil_HourGlass.h"
 #include "pointlists/SezObj0.h"
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
+#include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "store/DWorkObj_Areal.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -226,6 +230,76 @@ bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const st
     r.TopoX_1.EBits = r.TopoX_1Bits.get();
     xGds->Topo0() = r.TopoX_1;
     return true;
+}
+
+void TFKrizTopo::Jadro(const TJadro& j) {
+    TGdsPoly& x = *xGds;
+    int32_t n = 0;
+    uint32_t t = 0;
+    if (j.Prichyt12)
+        x.DolnBlizkeTopo(&xTopo2, &xTopo1, n, t, true);
+    if (j.Prichyt21)
+        x.DolnBlizkeTopo(&xTopo1, &xTopo2, n, t, true);
+    if (j.DuplicitaPred)
+        x.DuplicityKn(false, j.Duplicita);
+    for (int32_t i = 0; i < j.Pruchody; ++i) {
+        x.PrusOciF(&x.Topo0(), n, t, true);
+        x.DuplicityKn(false, j.Duplicita);
+    }
+    x.SpojLine(&x.Topo0(), n, t, true);
+    x.Repos()->Pack();
+}
+
+int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
+    TAbstractRepos& r = *xGds->Repos();
+    TDefTopoRec& topo = xGds->Topo0();
+    if (topo.StatF & 1)
+        r.ClearStatF(0xFF00, topo.EBits);
+    r.StartTopoF(topo, *topo.EBits);
+    std::unique_ptr<TArealObj> plochy = std::make_unique<TArealObj>(&r, 31, 9, 0, TTypPlochy(1));
+    uint32_t t = 0;
+    r.TvorShape(&topo, 30, plochy, t, true, false, nullptr);
+    if (!plochy || plochy->Count() == 0)
+        return 0;
+    SmazatSoubor(JmDb);
+    SmazatSoubor(platform::ChangeFileExt(JmDb, ".mdx"));
+    switch (rozlozeni) {
+    case TRozlozeni::Zabor:
+    case TRozlozeni::Porovnani:
+        DbfStrukPlochy(JmDb, rozlozeni == TRozlozeni::Zabor, rozlozeni == TRozlozeni::Porovnani);
+        break;
+    case TRozlozeni::Bonity:
+        VytvorDbfBonDily(JmDb);
+        break;
+    case TRozlozeni::Stavby:
+        VytvorDbfStavby(JmDb);
+        break;
+    }
+    const platform::TDbfTable prazdna(JmDb);
+    platform::TDbfWriter w(prazdna.Fields(), prazdna.Header().LangDriver);
+    const auto sloupec = [&w](const char* jmeno) { return w.FieldIndex(jmeno); };
+    const bool bonity = rozlozeni == TRozlozeni::Bonity;
+    for (int32_t i = 0; i < plochy->Count(); ++i) {
+        if (!plochy->NactiPlochu(i))
+            continue;
+        w.Append();
+        for (int32_t f = 0; f < int32_t(w.Fields().size()); ++f)
+            if (w.Fields()[size_t(f)].Type == 'N')
+                w.SetInteger(f, 0);
+        const TPlochaRec2& p = plochy->PloR;
+        const double plocha = p.P_GP > 0 ? p.P_GP : p.PG;
+        const TDPoint bod = r.TrObj->LP_DP(p.DefB);
+        w.SetInteger(sloupec("ENTITY"), entita);
+        w.SetInteger(sloupec("MSLINK"), int64_t(w.RecordCount()));
+        w.SetFloat(sloupec("DEFX"), bod.X);
+        w.SetFloat(sloupec("DEFY"), bod.Y);
+        w.SetFloat(sloupec("AREA"), plocha);
+        w.SetInteger(sloupec(bonity ? "BPEJVYM" : "PLOCHA"), RoundInt(plocha));
+        if (bonity)
+            w.SetInteger(sloupec("JEKNLV"), -1);
+    }
+    w.SaveToFile(JmDb);
+    return int32_t(w.RecordCount());
 }
 
 } // namespace tarvo

@@ -64,6 +64,25 @@ public:
     // The auxiliary drawing's topologies 1 and 2, each of its one feature.
     TDefTopoRec xTopo1, xTopo2;
 
+    // The overlay kernel on the auxiliary drawing: snapping topology 1 to topology 2 and back, removing the
+    // duplicated lines (by the selector, before and after each intersection pass), cutting the lines of its
+    // search topology where they cross, joining what continues and packing the store.
+    struct TJadro {
+        bool Prichyt12 = true, Prichyt21 = true;
+        int32_t Duplicita = 64;
+        int32_t Pruchody = 1;
+        bool DuplicitaPred = true;
+    };
+    void Jadro(const TJadro& j);
+
+    // The piece tables' layouts.
+    enum class TRozlozeni : uint8_t { Zabor, Porovnani, Bonity, Stavby };
+    // The closed pieces of the auxiliary drawing's search topology, one row each of a new piece table JmDb
+    // (an older one and its index deleted first) in area order: the entity, MSLINK 1, 2, 3 …, the inner
+    // point in metres, the area (the surveying area when positive, else the graphic one) and its whole
+    // square metres; every other value zero or empty. No table when no closed piece results; the count.
+    int32_t Kusy(TRozlozeni rozlozeni, int32_t entita);
+
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;
     // The auxiliary drawing's features of topology 1 and topology 2.

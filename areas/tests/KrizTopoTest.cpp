@@ -1,5 +1,6 @@
 #include "areas/KrizTopo.h"
 
+#include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -183,6 +184,46 @@ TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
     EXPECT_FALSE(k.Topologie2(*bon, "Nic", "Bonity", false));
     EXPECT_EQ(k.Pomocny(), nullptr);
     EXPECT_EQ(Sources(k.X_Name), 0) << "the auxiliary drawing closed";
+}
+
+// Two squares of 100 m² side by side and a soil-quality line that crosses one of them or none.
+TEST_F(KrizTopoTest, EveryClosedPieceBecomesARowOfThePieceTable) {
+    struct TCase {
+        std::vector<TDPoint> Bonita;
+        std::vector<std::string> Plochy; // AREA|BPEJVYM, sorted
+    };
+    const TCase cases[] = {
+        {{{50, 50}, {60, 50}}, {"100.00|100", "100.00|100"}},
+        {{{5, -5}, {5, 15}}, {"100.00|100", "50.00|50", "50.00|50"}},
+    };
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity")});
+    for (const TCase& c : cases) {
+        auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        AddLine(*g->Repos(), {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 1);
+        AddLine(*g->Repos(), {{10, 0}, {10, 10}}, 1);
+        auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+        AddLine(*bon->Repos(), c.Bonita, 1);
+        TFKrizTopo k;
+        k.SetGds(g.get());
+        k.PojmenovatPomocny("_BoKn");
+        k.OtevritPomocny("Pa", 7);
+        ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+        k.Jadro({});
+        EXPECT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), int32_t(c.Plochy.size()));
+        platform::TDbfTable t(k.JmDb);
+        std::vector<std::string> plochy;
+        for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+            EXPECT_EQ(t.AsString(i, t.FieldIndex("ENTITY")), "66");
+            EXPECT_EQ(t.AsString(i, t.FieldIndex("MSLINK")), std::to_string(i + 1));
+            EXPECT_EQ(t.AsString(i, t.FieldIndex("JEKNLV")), "-1");
+            plochy.push_back(t.AsString(i, t.FieldIndex("AREA")) + "|" +
+                             t.AsString(i, t.FieldIndex("BPEJVYM")));
+        }
+        std::sort(plochy.begin(), plochy.end());
+        EXPECT_EQ(plochy, c.Plochy);
+        g.reset();
+        bon.reset();
+    }
 }
 
 } // namespace
