@@ -113,16 +113,17 @@ std::string TFRuianImport::Import(const std::string& xmlName, const std::string&
     return name;
 }
 
+void TFRuianImport::KopieDo(const std::string& from, const std::string& unique) {
+    const std::string bytes = platform::ReadWholeFile(from);
+    const platform::TFileHandle f = platform::OpenFileByMode(unique, platform::fmOpenWrite);
+    if (!platform::WriteAll(f.Fd(), bytes.data(), bytes.size()))
+        throw platform::EFCreateError("Soubor nelze zapsat " + unique + ": " + platform::OsErrorText(errno));
+}
+
 // The template's copy filled in one transaction; the file is new, so it needs no journal.
 void TFRuianImport::Naplnit(const std::string& xmlName, const std::string& sablona, const std::string& unique,
                             int32_t druhCtecky) {
-    {
-        const std::string bytes = platform::ReadWholeFile(sablona);
-        const platform::TFileHandle f = platform::OpenFileByMode(unique, platform::fmOpenWrite);
-        if (!platform::WriteAll(f.Fd(), bytes.data(), bytes.size()))
-            throw platform::EFCreateError("Soubor nelze zapsat " + unique + ": " +
-                                          platform::OsErrorText(errno));
-    }
+    KopieDo(sablona, unique);
     FDruh = 0;
     FOtevrena = false;
     FRadku = 0;

@@ -69,6 +69,11 @@ private:
     void ZavritTabulku();
     void Stav(const std::string& text, bool pump);
     void ZapsatVrstvu(platform::TDbConnection& db, const TRuDruh& d, const std::string& dbName);
+    // The layer's elements into the drawing file; whether its link file is due.
+    bool ZapsatDgn(platform::TDbConnection& db, const TRuDruh& d, const std::string& dbName,
+                   const std::string& file);
+    // A file's bytes into the unique file of the atomic writer.
+    static void KopieDo(const std::string& from, const std::string& unique);
 
     TRU_XmlLoad FReader;
     TRuStatus FStatus;
@@ -80,6 +85,7 @@ private:
     bool FVrstva = false;            // and goes into the layer list
     int32_t FRadku = 0;              // rows appended to it
     std::vector<uint8_t> FGeometrie; // the geometry record, one buffer for every row
+    bool FTextovaVrstva = false;     // the layer written last took texts
 };
 
 } // namespace tarvo::adrexa

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -51,7 +52,8 @@ int32_t Cele(const uint8_t* p) {
 std::optional<std::vector<std::vector<TDPoint>>> PrvniSeznam(std::string_view blob) {
     const auto* b = reinterpret_cast<const uint8_t*>(blob.data());
     const size_t size = blob.size();
-    if (size < 24 || Cele(b + 16) <= 0 || size_t(Cele(b + 16)) > size - 20)
+    // The body holds at least the first list's count.
+    if (size < 24 || Cele(b + 16) < 4 || size_t(Cele(b + 16)) > size - 20)
         return std::nullopt;
     const size_t konec = 20 + size_t(Cele(b + 16));
     const int32_t seznamu = Cele(b + 20);
@@ -115,8 +117,8 @@ public:
     // One position list: a line string of at most 101 vertices, else a complex element of such parts,
     // each after the first starting at the end of the one before; a shape unless the layer is of lines.
     void Linie(const std::vector<TDPoint>& body, int64_t klic) {
-        if (body.empty())
-            return;
+        if (body.size() < 2)
+            return; // a single point makes no line
         const bool cary = FDruh.MapID == 17 || FDruh.MapID == 19;
         const auto level = uint8_t(FDruh.MapID);
         std::vector<TLPoint> v(body.size());
@@ -183,17 +185,39 @@ void TFRuianImport::ZapsatVrstvy(const std::string& dbName, std::string_view vrs
 
 void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std::string& dbName) {
     std::string dgnName = platform::ExtractFilePath(dbName) + std::string(d.Tabulka) + ".dgn";
-    if (!SeedName.empty() && platform::FileExists(SeedName)) {
-        platform::WriteFileAtomic(dgnName, platform::ReadWholeFile(SeedName));
-    } else {
+    if (SeedName.empty() || !platform::FileExists(SeedName)) {
         // The drawing the dialog makes from the seed chosen there, which the next layers take.
         std::string seed;
         dgnName = VyberSeed ? VyberSeed(platform::ExtractFilePath(dbName), dgnName, seed) : std::string();
-        if (dgnName.empty())
+        if (dgnName.empty() || seed.empty())
             throw ERuianError("Zárodečný výkres " + SeedName + " nenalezen!");
         SeedName = seed;
     }
-    TDgnObj dgn(dgnName, platform::fmOpenReadWrite | platform::fmShareDenyWrite, nullptr);
+    // The drawing is made under a name of its own and takes its name only when every element was written;
+    // the link file follows it, or an older one goes.
+    bool dgx = false;
+    platform::WriteFileAtomicByName(dgnName, [&](const std::string& unique) {
+        KopieDo(SeedName, unique);
+        dgx = ZapsatDgn(db, d, dbName, unique);
+    });
+    const std::string dgxName = platform::SideFileName(dgnName, ".dgx");
+    if (!dgx) {
+        std::remove(dgxName.c_str());
+        return;
+    }
+    const bool texty = FTextovaVrstva;
+    const std::string tabulka(d.Tabulka);
+    const std::string text =
+        "[START]\r\nDATABASE=" + platform::ExtractFileName(dbName) +
+        "\r\nDb_TYP=ASIADO\r\nDGN_Entity=" + std::to_string(d.MapID) + "\r\nTABLEName=" + tabulka +
+        (texty ? "\r\nFILE.TEXT=NAZEV" : "\r\nFILE.TEXT=KOD") +
+        (d.MapID == 15 ? "\r\nFILE.LINK=ID" : "\r\nFILE.LINK=KOD") + "\r\nKU_Cis=0\r\nKU_PORCIS=1\r\n";
+    platform::WriteFileAtomic(dgxName, platform::AnsiCodec().FromUtf8(text));
+}
+
+bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::string& dbName,
+                              const std::string& file) {
+    TDgnObj dgn(file, platform::fmOpenReadWrite | platform::fmShareDenyWrite, nullptr);
     dgn.SetMerDgn(1000);
     TVrstvaDgn vrstva(dgn, d);
     const std::string tabulka(d.Tabulka);
@@ -214,12 +238,10 @@ void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std:
             continue; // a record that does not hold what it says writes nothing
         // A parcel's boundary links to its row's identifier, the key its text carries.
         const int64_t klic = d.MapID == 15 ? g.ColumnInt64(3) : g.ColumnInt64(0);
-        try {
-            for (const auto& body : *seznamy)
-                vrstva.Linie(body, klic);
-        } catch (const platform::Exception&) {
-            // An error ends the row's other lists.
-        }
+        for (const auto& body : *seznamy)
+            vrstva.Linie(body, klic);
+        if (dgn.ErrWriteDgn)
+            throw ERuianError("Výkres " + tabulka + " nelze zapsat");
     }
 
     // Points.
@@ -304,17 +326,10 @@ void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std:
         dgn.nDb_AtrN = 0;
     }
     dgn.nDb_AtrN = 0;
-    if (bodu == 0)
-        return; // no link file when the points ended on the first row
-
-    // The link file beside the drawing.
-    const bool texty = textova || bezBodu;
-    const std::string dgx =
-        "[START]\r\nDATABASE=" + platform::ExtractFileName(dbName) +
-        "\r\nDb_TYP=ASIADO\r\nDGN_Entity=" + std::to_string(d.MapID) + "\r\nTABLEName=" + tabulka +
-        (texty ? "\r\nFILE.TEXT=NAZEV" : "\r\nFILE.TEXT=KOD") +
-        (d.MapID == 15 ? "\r\nFILE.LINK=ID" : "\r\nFILE.LINK=KOD") + "\r\nKU_Cis=0\r\nKU_PORCIS=1\r\n";
-    platform::WriteFileAtomic(platform::SideFileName(dgnName, ".dgx"), platform::AnsiCodec().FromUtf8(dgx));
+    if (dgn.ErrWriteDgn)
+        throw ERuianError("Výkres " + tabulka + " nelze zapsat");
+    FTextovaVrstva = textova || bezBodu;
+    return bodu > 0; // no link file when the points ended on the first row
 }
 
 } // namespace tarvo::adrexa

@@ -318,7 +318,7 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string db = Importovat(xml, "", 1);
     TFRuianImport writer;
     std::vector<std::string> status;
-    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE;STAVBY",
+    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE;STAVBY;ADRESY",
                         [&](const std::string& t, bool) { status.push_back(t); });
     EXPECT_EQ(Obsah(dir.Path + "/PARCELY.dgx"),
               "[START]\r\nDATABASE=OB_UKSH.sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=15\r\n"
@@ -326,6 +326,9 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
               "KU_PORCIS=1\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/NEZNAMA.dgn")) << "a name outside the layer list";
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/ULICE.dgx")) << "a layer without rows has no link file";
+    const std::string stavbyDgx = Obsah(dir.Path + "/STAVBY.dgx");
+    for (const char* line : {"DGN_Entity=16\r\n", "FILE.TEXT=KOD\r\n", "FILE.LINK=KOD\r\n"})
+        EXPECT_NE(stavbyDgx.find(line), std::string::npos) << line;
     EXPECT_NE(std::find(status.begin(), status.end(), "PARCELY-line    3100"), status.end());
     if (!std::getenv("TARVO_ORACLE"))
         GTEST_SKIP() << "outside checks run under the label oracle";
@@ -348,6 +351,15 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
                       "\"e]++; if ($4==16534221) k++}} "
                       "END{for (x in n) print x, n[x]; print k}'");
     EXPECT_EQ(stavby, "16 16 298\n1\n");
+    // The definition points: cells of the buildings with one and of the address points with a position,
+    // which GDAL gives as their four lines each.
+    auto bunky = [&](const std::string& layer) {
+        return test::RunTool("ogrinfo -ro -al '" + dir.Path + "/" + layer +
+                             ".dgn' | awk '/Type \\(Integer\\) =/{t=$4} /Level \\(Integer\\) =/{if (t==3) "
+                             "n[$4]++} END{for (x in n) print x, n[x] / 4}'");
+    };
+    EXPECT_EQ(bunky("STAVBY"), "46 220\n");
+    EXPECT_EQ(bunky("ADRESY"), "48 212\n");
 }
 
 // A database of three parcels with boundaries of 250, 101 and 4 points (the last without a definition
@@ -442,19 +454,28 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
     const std::string db = dir.Path + "/ST_TEST.sqlite";
     {
         platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        // The second parcel's record cut short, the first's claiming a body of two bytes and 2^31 lists.
         c.Exec(
             "UPDATE KATASTRY SET TYPPPD_SYMB = 4242; UPDATE TABGEOM SET Geometrie = substr(Geometrie, 1, 40) "
-            "WHERE MapID = 15 AND ObjektId = 2");
+            "WHERE MapID = 15 AND ObjektId = 2; UPDATE TABGEOM SET Geometrie = "
+            "X'010000000F0000000100000000000000020000000000FF7F' WHERE MapID = 15 AND ObjektId = 1");
     }
-    std::filesystem::remove(dir.Path + "/KATASTRY.dgx");
+    ASSERT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx")) << "from the first writing";
     TFRuianImport().ZapsatVrstvy(db, "KATASTRY;PARCELY", {});
-    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx")) << "the older link file goes";
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
     if (std::getenv("TARVO_ORACLE")) {
-        EXPECT_EQ(
-            test::RunTool("ogrinfo -ro -al '" + dir.Path + "/PARCELY.dgn' | grep -c 'Type (Integer) = 6'"),
-            "1\n");
+        EXPECT_EQ(test::RunTool("ogrinfo -ro -al '" + dir.Path +
+                                "/PARCELY.dgn' | grep -c 'Type (Integer) = 1\\?[46]'"),
+                  "1\n");
     }
+    // A drawing that cannot take its name leaves what was there, and no link file is written for it.
+    std::filesystem::create_directory(dir.Path + "/OBCE.dgn");
+    EXPECT_THROW(TFRuianImport().ZapsatVrstvy(db, "OBCE", {}), platform::Exception);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path + "/OBCE.dgn"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
 }
 
 TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {

@@ -1,7 +1,9 @@
 // Writes the program's cell library of the drawing's DGN export: katastrcel <file>. Its cells: the arrows
 // of displaced parcel labels ("SIPKA", and "PKSIPK" of the "PK" labels), each an arrowhead pointing along
-// +x at the cell's origin, and the symbol cells the export turns or the catalogue's symbols name, each a
-// cross with a tick along +x that shows its turn. Sizes in design units of the metre seed (0.5 m).
+// +x at the cell's origin, the symbol cells the export turns or the catalogue's symbols name, each a
+// cross with a tick along +x that shows its turn, and the registry drawings' definition points of
+// buildings ("STAVBA", a square) and address points ("ADRESA", a diamond). Sizes in design units of the
+// metre seed (0.5 m).
 #include "dgn/v7/DgnObjN_Encoding.h" // StrToRad50
 #include "platform/Files.h"
 
@@ -87,6 +89,10 @@ TBytes Library() {
                              "6.53", "6.54", "6.55", "6.59", "6.60", "6.61", "6.62", "6.63", "6.70", "6.71",
                              "6.72", "6.73", "6.74", "6.80", "6.81", "1.05", "3.01", "3.04", "4.02", "6.56"})
         add(Cell(name, symbol));
+    add(Cell("STAVBA", {Line({-500, -500}, {500, -500}), Line({500, -500}, {500, 500}),
+                        Line({500, 500}, {-500, 500}), Line({-500, 500}, {-500, -500})}));
+    add(Cell("ADRESA", {Line({0, -500}, {500, 0}), Line({500, 0}, {0, 500}), Line({0, 500}, {-500, 0}),
+                        Line({-500, 0}, {0, -500})}));
     b.insert(b.end(), {0xFF, 0xFF});
     return b;
 }
