@@ -2,17 +2,18 @@
 
 #include "cadastre/parcel/DbfStruk.h"
 #include "display/DGBroker.h"
-#include "foundation/DMath.h"           // RoundInt
 #include "foundation/DClasses.h"        // TEBits
+#include "foundation/DMath.h"           // RoundInt
 #include "foundation/DPomUtil.h"        // ProgressList
 #include "foundation/DSysUtil_HourGlass.h"
-#include "pointlists/SezObj0.h"
+#include "foundation/DbfUtil.h"         // DbfDoMdb
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "pointlists/SezObj0.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
@@ -300,6 +301,14 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     }
     w.SaveToFile(JmDb);
     return int32_t(w.RecordCount());
+}
+
+void TFKrizTopo::Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
+                          const std::optional<TUzemi>& uzemi) {
+    DbfDoMdb(JmDb, sloupce);
+    ZapsatDgx(entita, uzemi);
+    xGds->SetSourceType(typVrstvy);
+    xGds->TestDbf();
 }
 
 } // namespace tarvo

@@ -82,6 +82,11 @@ public:
     // point in metres, the area (the surveying area when positive, else the graphic one) and its whole
     // square metres; every other value zero or empty. No table when no closed piece results; the count.
     int32_t Kusy(TRozlozeni rozlozeni, int32_t entita);
+    // The end of an overlay: the piece table sorted by the columns (comma-separated), the descriptor
+    // written, the auxiliary drawing given its layer type (from then on it keeps its files) and its
+    // attribute table connected.
+    void Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
+                  const std::optional<TUzemi>& uzemi = std::nullopt);
 
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;

@@ -6,9 +6,12 @@
 #include "foundation/DbfUtil_Lines.h"
 #include "foundation/SIGLIB_CodePage.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "platform/Stream.h"
 #include "platform/Utf8.h"
+
+#include <numeric>
 
 #include <algorithm>
 #include <cstring>
@@ -405,6 +408,44 @@ void SmazTbHl(platform::TDataSet& Tb, std::string& TbName) {
     for (const char* ext : {".dbf", ".mdx", ".dbt"})
         platform::DeleteDbfCompanions(TbName, ext);
     TbName.clear();
+}
+
+void DbfDoMdb(const std::string& FileName, const std::string& Sloupce) {
+    const platform::TDbfTable t(FileName);
+    struct TSloupec {
+        int32_t Index;
+        bool Cislo;
+    };
+    std::vector<TSloupec> sloupce;
+    for (size_t at = 0; at <= Sloupce.size();) {
+        size_t carka = Sloupce.find(',', at);
+        if (carka == std::string::npos)
+            carka = Sloupce.size();
+        const std::string jmeno = TrimA(std::string_view(Sloupce).substr(at, carka - at));
+        if (const int32_t i = jmeno.empty() ? -1 : t.FieldIndex(jmeno); i >= 0) {
+            const char typ = t.Fields()[size_t(i)].Type;
+            sloupce.push_back({i, typ == 'N' || typ == 'F' || typ == 'I' || typ == 'O'});
+        }
+        at = carka + 1;
+    }
+    std::vector<uint32_t> poradi(t.RecordCount());
+    std::iota(poradi.begin(), poradi.end(), 0u);
+    std::stable_sort(poradi.begin(), poradi.end(), [&](uint32_t a, uint32_t b) {
+        for (const TSloupec& s : sloupce) {
+            if (s.Cislo) {
+                const double x = t.AsFloat(a, s.Index), y = t.AsFloat(b, s.Index);
+                if (x != y)
+                    return x < y;
+            } else if (const int c = t.AsString(a, s.Index).compare(t.AsString(b, s.Index)); c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    });
+    platform::TDbfWriter w(t.Fields(), t.Header().LangDriver);
+    for (const uint32_t r : poradi)
+        w.AppendFrom(t, r);
+    w.SaveToFile(FileName);
 }
 
 } // namespace tarvo

@@ -137,6 +137,10 @@ public:
 // upper-cased), with the language-driver byte; false, and nothing written, without definitions. Raises
 // platform::EDbfError for a definition it cannot read and when the file cannot be written.
 bool WriteEmptyDbf(const std::string& FileName, const std::vector<std::string>& Defs, uint8_t Jazyk);
+// Sorts the table in place by the comma-separated columns (numbers by value, other fields by their text;
+// rows alike keep their order); a column the table lacks is passed over. The sorted table replaces the
+// file only when whole.
+void DbfDoMdb(const std::string& FileName, const std::string& Sloupce);
 
 // Makes the code-page tables (1250, ISO 8859-2, 852, Kamenický 895) the converters of the dBASE layer.
 void BindDbfCodePages();

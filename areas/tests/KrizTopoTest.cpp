@@ -221,6 +221,19 @@ TEST_F(KrizTopoTest, EveryClosedPieceBecomesARowOfThePieceTable) {
         }
         std::sort(plochy.begin(), plochy.end());
         EXPECT_EQ(plochy, c.Plochy);
+
+        k.Dokoncit("BPEJVYM,MSLINK", 66, "gpBon");
+        const platform::TDbfTable serazena(k.JmDb);
+        std::vector<std::string> poradi;
+        for (uint32_t i = 0; i < serazena.RecordCount(); ++i)
+            poradi.push_back(serazena.AsString(i, serazena.FieldIndex("BPEJVYM")));
+        EXPECT_TRUE(std::is_sorted(
+            poradi.begin(), poradi.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); }))
+            << "sorted by the columns";
+        EXPECT_EQ(poradi.size(), c.Plochy.size());
+        EXPECT_EQ(k.Pomocny()->SourceType(), "gpBon");
+        EXPECT_TRUE(std::filesystem::exists(Path("w_BoKn.DGX")));
         g.reset();
         bon.reset();
     }

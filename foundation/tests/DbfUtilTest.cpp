@@ -5,6 +5,7 @@
 #include "StreamTestFiles.h"
 #include "TestFolders.h"
 
+#include "platform/Dbf.h"
 #include "platform/Stream.h"
 
 #include <gtest/gtest.h>
@@ -517,3 +518,24 @@ TEST_F(SetridDbfTest, TableReferences) {
 }
 
 } // namespace
+
+TEST(DbfUtil, DbfDoMdbSortsTheTableInPlaceByItsColumns) {
+    TTestDir dir;
+    const std::string f = dir.Path + "/t.dbf";
+    platform::TDbfWriter w({{"KOD", 'C', 5}, {"N", 'N', 5}, {"ID", 'N', 3}}, 0x65);
+    const std::pair<const char*, int> rows[] = {{"b", 2}, {"a", 10}, {"b", 1}, {"a", 2}, {"a", 10}};
+    int id = 1;
+    for (const auto& [kod, n] : rows) {
+        w.Append();
+        w.SetString(0, kod);
+        w.SetInteger(1, n);
+        w.SetInteger(2, id++);
+    }
+    w.SaveToFile(f);
+    tarvo::DbfDoMdb(f, "KOD, CHYBI ,N");
+    const platform::TDbfTable t(f);
+    std::string order;
+    for (uint32_t r = 0; r < t.RecordCount(); ++r)
+        order += t.AsString(r, 0) + t.AsString(r, 1) + ":" + t.AsString(r, 2) + " ";
+    EXPECT_EQ(order, "a2:4 a10:2 a10:5 b1:3 b2:1 ") << "numbers by value, alike rows in their order";
+}
