@@ -86,13 +86,20 @@ std::string_view Pole(std::string_view stav, int32_t cislo) {
     return stav.substr(0, stav.find(' '));
 }
 
-double PoleCislo(std::string_view stav, int32_t cislo, double chybi) {
+// A size field in millimetres: the default when missing, not a number, not finite or not above 0.
+double PoleVelikost(std::string_view stav, int32_t cislo, double vychozi) {
     const std::string_view f = Pole(stav, cislo);
     double v = 0;
     const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-    if (f.empty())
-        return chybi;
-    return ec == std::errc() && end == f.data() + f.size() ? v : 0;
+    return ec == std::errc() && end == f.data() + f.size() && std::isfinite(v) && v > 0 ? v : vychozi;
+}
+
+// A whole-number field in its range; 0 when missing, not a number or outside it.
+int32_t PoleCele(std::string_view stav, int32_t cislo, int32_t nejvic) {
+    const std::string_view f = Pole(stav, cislo);
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+    return ec == std::errc() && end == f.data() + f.size() && v >= 0 && v <= nejvic ? v : 0;
 }
 
 struct TPrezentace {
@@ -287,9 +294,10 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                 break;
             textova = prezentace->Typ == 4;
             if (textova) {
-                vyska = PoleCislo(prezentace->Stav, 5, 2) * u;
-                sirka = PoleCislo(prezentace->Stav, 8, 0.75 * PoleCislo(prezentace->Stav, 5, 2)) * u;
-                font = uint8_t(PoleCislo(prezentace->Stav, 6, 0));
+                const double mm = PoleVelikost(prezentace->Stav, 5, 2);
+                vyska = mm * u;
+                sirka = PoleVelikost(prezentace->Stav, 8, 0.75 * mm) * u;
+                font = uint8_t(PoleCele(prezentace->Stav, 6, 255));
             } else if (prezentace->Typ == 7) {
                 try {
                     dgn.SetCelLib(CellName);
@@ -299,8 +307,8 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                 bunka = std::string(Pole(prezentace->Stav, 5)).substr(0, 7);
                 if (!dgn.CelLib || !dgn.CelLib->FindCell(bunka))
                     break;
-                symbologieBunky = TDgnObj::WriteSymbology(uint8_t(PoleCislo(prezentace->Stav, 2, 0)),
-                                                          int32_t(PoleCislo(prezentace->Stav, 3, 0)), 0);
+                symbologieBunky = TDgnObj::WriteSymbology(uint8_t(PoleCele(prezentace->Stav, 2, 255)),
+                                                          PoleCele(prezentace->Stav, 3, 31), 0);
             }
             if (d.MapID == 15)
                 level = symb == 18 ? 18 : 28;

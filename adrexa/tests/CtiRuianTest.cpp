@@ -449,6 +449,19 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
         EXPECT_EQ(label, "s:" + std::to_string(int(c.Vyska)) + "g\n") << c.Name;
     }
 
+    // A presentation whose fields are no numbers, out of range or not finite takes the defaults.
+    const std::string st = dir.Path + "/ST_TEST.sqlite";
+    platform::TDbConnection(st, platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("UPDATE TYPPPD SET PRITOMNY_STAV = '4 999 -5 0 nan 300 0 inf' WHERE KOD = 1011");
+    TFRuianImport().ZapsatVrstvy(st, "KATASTRY", {});
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
+    if (std::getenv("TARVO_ORACLE")) {
+        EXPECT_EQ(
+            test::RunTool("ogrinfo -ro -al '" + dir.Path + "/KATASTRY.dgn' | grep -o 's:[0-9.]*g' | head -1"),
+            "s:150g\n")
+            << "2 mm of the plotted map at 1:75,000";
+    }
+
     // Failures: a presentation code the list lacks on the first row gives no link file; a geometry record
     // whose count passes its bytes writes nothing for its row, the others stay.
     const std::string db = dir.Path + "/ST_TEST.sqlite";
