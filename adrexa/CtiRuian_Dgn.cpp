@@ -252,9 +252,6 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     }
 
     // Points.
-    const int32_t cSymb = RuSloupec(d, "TYPPPD_SYMB"), cDefX = RuSloupec(d, "DefX"),
-                  cDefY = RuSloupec(d, "DefY"), cNazev = RuSloupec(d, "Nazev"), cKod = RuSloupec(d, "Kod"),
-                  cId = RuSloupec(d, "ID");
     // A state-level file is named for it ("ST_..."), as the registry names its files; its folder does not
     // count, nor an "ST" inside another name ("OB_TEST").
     const bool statni = platform::ExtractFileName(dbName).rfind("ST", 0) == 0;
@@ -262,20 +259,25 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     double vyska = 1.7 * u, sirka = 1.5 * u;
     uint8_t font = 23;
     auto level = uint8_t(d.MapID + 30);
-    bool textova = false, konec = d.MapID == 17 || d.MapID == 19 || cSymb < 0 || cDefX < 0;
+    bool textova = false, konec = d.MapID == 17 || d.MapID == 19 || RuSloupec(d, "TYPPPD_SYMB") < 0 ||
+                                  RuSloupec(d, "DefX") < 0;
     std::optional<TPrezentace> prezentace;
     std::vector<TPrezentace> cache;
     std::string bunka;
     uint16_t symbologieBunky = 0;
     TDbStatement typppd = db.Prepare("SELECT KOD, TYP_PRVKU, PRITOMNY_STAV FROM TYPPPD WHERE KOD = ?");
-    TDbStatement r = db.Prepare("SELECT * FROM " + platform::QuoteDbName(tabulka));
+    // The columns by their names, whatever their order in the file; one the kind lacks reads NULL.
+    std::string sloupce;
+    for (const char* c : {"TYPPPD_SYMB", "DefX", "DefY", "Nazev", "Kod", "ID"})
+        sloupce += (sloupce.empty() ? "" : ", ") + (RuSloupec(d, c) >= 0 ? platform::QuoteDbName(c) : "NULL");
+    TDbStatement r = db.Prepare("SELECT " + sloupce + " FROM " + platform::QuoteDbName(tabulka));
     int32_t bodu = 0;
     radku = 0;
     const bool bezBodu = d.MapID == 17 || d.MapID == 19;
     if (bezBodu)
         bodu = r.Step() ? 1 : 0; // a line layer with rows gets its link file as a text layer
     while (!konec && r.Step()) {
-        const int32_t symb = int32_t(r.ColumnInt64(cSymb));
+        const int32_t symb = int32_t(r.ColumnInt64(0));
         if (symb > 0 && (!prezentace || prezentace->Kod != symb)) {
             auto cached =
                 std::find_if(cache.begin(), cache.end(), [&](const TPrezentace& p) { return p.Kod == symb; });
@@ -316,14 +318,14 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
         ++bodu;
         if (++radku % 100 == 0)
             Stav(tabulka + "-popis    " + std::to_string(radku), true);
-        const double x = r.ColumnDouble(cDefX), y = cDefY >= 0 ? r.ColumnDouble(cDefY) : 0;
+        const double x = r.ColumnDouble(1), y = r.ColumnDouble(2);
         if (std::abs(x) <= 0.01 || !prezentace)
             continue;
-        vrstva.Vazba(d.MapID == 15 ? r.ColumnInt64(cId) : (cKod >= 0 ? r.ColumnInt64(cKod) : 0));
+        vrstva.Vazba(d.MapID == 15 ? r.ColumnInt64(5) : r.ColumnInt64(4));
         TDPoint p;
         dgn.WorldToDgn({x, y}, p);
         if (textova) {
-            const std::string text = cNazev >= 0 ? r.ColumnText(cNazev) : std::string();
+            const std::string text = r.ColumnText(3);
             dgn.OutText(0, level, 0, 2, 0, 2, font, 0, false, sirka, vyska, 0, p, text, true);
         } else if (prezentace->Typ == 7) {
             dgn.CelLib->GetCelName(bunka, dgn.CelLib->ActCel);
