@@ -192,6 +192,46 @@ void TDgnDbLink::OcislujDilky(int32_t typ) {
     }
 }
 
+std::string TDgnDbLink::TableFile() {
+    Open();
+    if (!DM1->TableA.Active())
+        SetEntNum(0xFFFF);
+    return DM1->TableA.FileName();
+}
+
+void TDgnDbLink::Close() {
+    DM1->TableA.Close();
+    FEntNum = 0;
+}
+
+void TDgnDbLink::Open() {
+    // The data module keeps the entity of a closed table and opens it again when told the same one.
+    if (!DM1->TableA.Active() && DM1->Entity() > 0)
+        SetEntNum(DM1->Entity());
+}
+
+bool TDgnDbLink::Locate(int32_t entity, int32_t mslink) {
+    return GotoDgnMsl({entity, mslink}, 0, 0);
+}
+
+int32_t TDgnDbLink::FieldCount() {
+    return DM1->TableA.FieldCount();
+}
+
+bool TDgnDbLink::FieldValue(int32_t field, platform::TFieldValue& value) {
+    const platform::TDataSet& data = DM1->TableA.Data();
+    if (!DM1->TableA.Active() || data.RecNo() < 0 || field < 0 || field >= data.FieldCount())
+        return false;
+    value = data.Value(data.RecNo(), field);
+    return true;
+}
+
+platform::TFieldValue TDgnDbLink::FieldByName(std::string_view name) {
+    platform::TFieldValue value;
+    FieldValue(DM1->TableA.FindField(name), value);
+    return value;
+}
+
 std::shared_ptr<TDgnDbLink> NewDgnDbLink(TGDSource* drawing, uint16_t ADbTyp, uint16_t ADbt, int32_t SubTyp,
                                          const std::string& Database, const std::string& LinkColumn) {
     auto link = std::make_shared<TDgnDbLink>(drawing, ADbTyp, ADbt);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/DgData_DbList.h"
+#include "workdrawing/DWorkGds_ToolPorts.h" // TLinkedTable
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,9 @@ TDgnDbLinkWindows& DgnDbLinkWindows();
 // The linkage id that the creators give the elements of a table link.
 constexpr uint16_t DgnDbLinkPriID = 6513;
 
-class TDgnDbLink : public TGdsDbLink {
+// The link is also the linked table that the work drawing's land-take exports read: the table of an
+// element's entity with the row of its link value.
+class TDgnDbLink : public TGdsDbLink, public TLinkedTable {
 public:
     // ADbTyp: the link family; ADbt: the database kind (6 one table holding every entity, 14 a shapefile).
     // Read-only until told otherwise; the main window is told of the new link (1362, wParam 1).
@@ -87,6 +90,18 @@ public:
     // in parcel-number order, the parts of a parcel by area. A table without the column stops at its first
     // row with the data error.
     void OcislujDilky(int32_t typ) override;
+
+    // The file of the table in force, opened for the first entity of the list when none is; empty when
+    // no table opens.
+    std::string TableFile() override;
+    // Close lets go of the table's file; Open reads it again for the entity in force.
+    void Close() override;
+    void Open() override;
+    // The entity's table with the row of the link value (its low 32 bits, as GotoDgnMsl takes them).
+    bool Locate(int32_t entity, int32_t mslink) override;
+    int32_t FieldCount() override;
+    bool FieldValue(int32_t field, platform::TFieldValue& value) override;
+    platform::TFieldValue FieldByName(std::string_view name) override;
 
     std::unique_ptr<TDmDgn1> DM1;
 

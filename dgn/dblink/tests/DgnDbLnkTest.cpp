@@ -3,6 +3,8 @@
 
 #include "dgn/dblink/DmDbDat1.h"
 #include "dgn/dblink/tests/DbLinkFixture.h"
+#include "platform/DataSetText.h"
+#include "platform/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,59 @@ TEST_F(DgnDbLnkTest, AnElementFindsItsRowOnlyThroughItsEntitysTable) {
         EXPECT_FALSE(dm.TableA.Active()) << "the current entity again changes nothing";
     }
     EXPECT_EQ(Told, (std::vector<int64_t>{1, 0}));
+}
+
+// The link as the linked table of the land-take exports: the row of an entity and link value, its fields by
+// name (null for a column the table lacks) and by index, and its file let go and read again.
+TEST_F(DgnDbLnkTest, TheLinkedTableLocatesTheRowOfAnEntityAndLinkValue) {
+    TDgnDbLink link(nullptr, 0, 0);
+    link.DM1->SetSubTyp(1);
+    link.SetDbPath(Dir);
+    EXPECT_EQ(platform::ExtractFileName(link.TableFile()), "parcely.dbf") << "the first entity's when none";
+    const struct {
+        int32_t entity, mslink;
+        const char* column;
+        bool found;
+        const char* text; // nullptr: null
+    } cases[] = {
+        {1, 102, "TEXT", true, "druhý"},     {7, 701, "TEXT", true, "budova"},
+        {7, 701, "POPIS", true, nullptr},    {1, 103, "POPIS", true, "poznámka"},
+        {1, 701, "TEXT", false, nullptr},    {9, 101, "TEXT", false, nullptr},
+        {1, 101, "text", true, "první"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entity) + " " + std::to_string(c.mslink) + " " + c.column);
+        ASSERT_EQ(link.Locate(c.entity, c.mslink), c.found);
+        if (!c.found)
+            continue;
+        const platform::TFieldValue v = link.FieldByName(c.column);
+        if (c.text)
+            EXPECT_EQ(platform::FieldText(v), c.text);
+        else
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(v)) << platform::FieldText(v);
+    }
+    ASSERT_TRUE(link.Locate(7, 701));
+    EXPECT_EQ(link.FieldCount(), 2);
+    platform::TFieldValue v;
+    EXPECT_TRUE(link.FieldValue(0, v));
+    EXPECT_EQ(platform::FieldText(v), "701");
+    EXPECT_FALSE(link.FieldValue(2, v));
+    EXPECT_FALSE(link.FieldValue(-1, v));
+    EXPECT_EQ(platform::ExtractFileName(link.TableFile()), "budovy.dbf");
+
+    link.Close();
+    EXPECT_FALSE(link.FieldValue(0, v)) << "no row while the table is closed";
+    {
+        platform::TDbfWriter w({{"MSLINK", 'N', 10, 0}, {"TEXT", 'C', 30, 0}}, 88);
+        w.Append();
+        w.SetInteger(0, 701);
+        w.SetString(1, "nova");
+        w.SaveToFile(Dir + "/budovy.dbf");
+    }
+    link.Open();
+    EXPECT_EQ(link.EntNum(), 7);
+    ASSERT_TRUE(link.Locate(7, 701));
+    EXPECT_EQ(platform::FieldText(link.FieldByName("TEXT")), "nova") << "the file read again";
 }
 
 TEST_F(DgnDbLnkTest, AShapefileLinkFindsItsRecordByNumberWithoutAnIndex) {

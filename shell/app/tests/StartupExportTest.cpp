@@ -15,7 +15,8 @@
 #include "areas/qt/TestSpR_Tr.h"
 #include "dgn/source/qt/OpenDGN.h"
 #include "display/DgContext.h"
-#include "display/DgData_DbList.h" // TGdsDbLink
+#include "dgn/dblink/DgnDbLnk.h"
+#include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/DbRows.h"
@@ -37,7 +38,6 @@
 #include "workdrawing/DWorkGds_DgnZeq.h"
 #include "workdrawing/DWorkGds_Msg.h"
 #include "workdrawing/DWorkGds_Ports.h"
-#include "workdrawing/DWorkGds_ToolPorts.h" // TLinkedTable
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 
@@ -206,29 +206,27 @@ protected:
     }
 };
 
-// The land-take table linked to a drawing: rows by ENTITY and MSLINK, as the database layers' link gives
-// them.
-class TTakeTable : public TGdsDbLink, public TLinkedTable {
-public:
-    explicit TTakeTable(TGDSource* owner) : TGdsDbLink(owner, 5, 0) {}
-    std::string TableFile() override { return "ZABOBJ.dbf"; }
-    void Close() override {}
-    void Open() override {}
-    bool Locate(int32_t entity, int32_t mslink) override {
-        const auto it = Rows.find({entity, mslink});
-        Current = it == Rows.end() ? nullptr : &it->second;
-        return Current != nullptr;
+// The land-take table "ZABOBJ" of entity 7 in the drawing's folder, linked to the drawing through its
+// table link: a row of values by column per MSLINK.
+using TTakeRows = std::map<int32_t, std::map<std::string, platform::TFieldValue>>;
+void LinkTakeTable(TGdsPoly& g, const TTakeRows& rows) {
+    const std::vector<platform::TDbfField> columns = {
+        {"MSLINK", 'N', 10, 0}, {"IDPAR", 'C', 20, 0},    {"KATUZE", 'N', 6, 0},  {"JEKNLV", 'N', 1, 0},
+        {"PARCIS", 'N', 5, 0},  {"STAVBA", 'C', 40, 0},   {"CISLO_OBJ", 'N', 4, 0}, {"PLOCHA", 'N', 10, 1},
+        {"PARVYM", 'C', 10, 0}};
+    platform::TDbfWriter w(columns, 0xC8);
+    for (const auto& [mslink, values] : rows) {
+        w.Append();
+        w.SetInteger(0, mslink);
+        for (const auto& [name, value] : values)
+            for (size_t f = 0; f < columns.size(); ++f)
+                if (columns[f].Name == name)
+                    w.SetValue(int32_t(f), value);
     }
-    int32_t FieldCount() override { return 0; }
-    bool FieldValue(int32_t, platform::TFieldValue&) override { return false; }
-    platform::TFieldValue FieldByName(std::string_view name) override {
-        const auto it = Current ? Current->find(std::string(name))
-                                : std::map<std::string, platform::TFieldValue>::iterator();
-        return Current && it != Current->end() ? it->second : platform::TFieldValue();
-    }
-    std::map<std::pair<int32_t, int32_t>, std::map<std::string, platform::TFieldValue>> Rows;
-    std::map<std::string, platform::TFieldValue>* Current = nullptr;
-};
+    const std::string dir = platform::ExtractFilePath(g.SourceName());
+    w.SaveToFile(dir + "ZABOBJ.dbf");
+    g.SetDbLink(NewDgnDbLink(&g, 0, 0, 2, dir + ";7=ZABOBJ", "MSLINK"));
+}
 
 // A square area of the feature, linked to the table's row of MSLINK when given; its element number.
 int32_t AddTake(TAbstractRepos& r, uint16_t idf, double x, int32_t mslink) {
@@ -245,8 +243,9 @@ int32_t AddTake(TAbstractRepos& r, uint16_t idf, double x, int32_t mslink) {
     return r.AddObj(area);
 }
 
-// The take areas of the drawing under edit go into its own VFZE work database from the menu "Export";
-// a second run finds their links valid and adds nothing.
+// The take areas of the drawing under edit go into its own VFZE work database from the menu "Export", with
+// the values of their rows in the drawing's linked dBASE table; a second run finds their links valid and
+// adds nothing.
 TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExportMenu) {
     const std::string mdb = Home.Path + "/plan/ZAB.vfze_a";
     bool enabled = false;
@@ -261,17 +260,15 @@ TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExport
         auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/ZAB.QYD", catalogue, otNew,
                                      ss_qyd, true, dlp, true);
         TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 0);
-        auto table = std::make_shared<TTakeTable>(&g);
-        table->Rows[{7, 11}] = {{"IDPAR", std::string("P1")},
-                                {"KATUZE", int32_t(600001)},
-                                {"JEKNLV", int32_t(1)},
-                                {"PARCIS", int32_t(12)},
-                                {"STAVBA", std::string("101, 1.02, , SO3")},
-                                {"CISLO_OBJ", int32_t(7)},
-                                {"PLOCHA", 25.5}};
-        table->Rows[{7, 12}] = {
-            {"IDPAR", std::string("P1")}, {"KATUZE", int32_t(600001)}, {"JEKNLV", int32_t(1)}};
-        g.SetDbLink(table);
+        LinkTakeTable(g, {{11,
+                           {{"IDPAR", std::string("P1")},
+                            {"KATUZE", int32_t(600001)},
+                            {"JEKNLV", int32_t(1)},
+                            {"PARCIS", int32_t(12)},
+                            {"STAVBA", std::string("101, 1.02, , SO3")},
+                            {"CISLO_OBJ", int32_t(7)},
+                            {"PLOCHA", 25.5}}},
+                          {12, {{"IDPAR", std::string("P1")}, {"KATUZE", int32_t(600001)}, {"JEKNLV", int32_t(1)}}}});
         TAbstractRepos& r = *g.Repos();
         const int32_t takes[] = {AddTake(r, 1, 0, 11), AddTake(r, 2, 20, 12), AddTake(r, 3, 40, 0),
                                  AddTake(r, 4, 60, 0)};
@@ -333,12 +330,11 @@ TEST_F(StartupExportTest, TheTakeAreasTransferIsDisabledWithoutADrawingAndReport
         TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 2);
         emit menu->aboutToShow();
         item->trigger();
-        auto table = std::make_shared<TTakeTable>(&g);
-        table->Rows[{7, 11}] = {{"IDPAR", std::string("P1")},
-                                {"KATUZE", int32_t(600001)},
-                                {"JEKNLV", int32_t(1)},
-                                {"PARVYM", std::string("x")}};
-        g.SetDbLink(table);
+        LinkTakeTable(g, {{11,
+                           {{"IDPAR", std::string("P1")},
+                            {"KATUZE", int32_t(600001)},
+                            {"JEKNLV", int32_t(1)},
+                            {"PARVYM", std::string("x")}}}});
         AddTake(*g.Repos(), 1, 0, 11);
         item->trigger();
         shown = Dialogs.Shown;
