@@ -3,6 +3,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
+#include "dgn/model/DgnObjN_Komplex.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
@@ -23,8 +24,6 @@ namespace {
 
 using platform::TDbConnection;
 using platform::TDbStatement;
-
-constexpr int32_t MaxCastiBodu = 101; // vertices of one line string
 
 // The scale denominators of the texts and symbols by layer: a state-level file's, and the others'.
 int32_t Meritko(int32_t mapId, bool statni) {
@@ -127,36 +126,11 @@ public:
         if (body.size() < 2)
             return; // a single point makes no line
         const bool cary = FDruh.MapID == 17 || FDruh.MapID == 19;
-        const auto level = uint8_t(FDruh.MapID);
         std::vector<TLPoint> v(body.size());
-        TLRect lim;
-        InitLRectEmpty(lim);
-        for (size_t i = 0; i < body.size(); ++i) {
+        for (size_t i = 0; i < body.size(); ++i)
             v[i] = FDgn.WorldToXY(body[i]);
-            LRectIncludePt(v[i], lim);
-        }
         Vazba(klic);
-        if (v.size() <= size_t(MaxCastiBodu)) {
-            FDgn.LineStr2dAtr(0, level, 0, 2, 0, int32_t(v.size()), v.data(), !cary);
-            FDgn.nDb_AtrN = 0;
-            return;
-        }
-        TDgnComplexHdr h{};
-        const int32_t adr = FDgn.Complex_Ini(h, 0, level, cary ? 12 : 14, 0, 2, 0);
-        FDgn.nDb_AtrN = 0;
-        FDgn.bcomplex = true;
-        int32_t slov = 0, dilu = 0;
-        for (size_t od = 0;; ++dilu) {
-            const size_t n = std::min(v.size() - od, size_t(MaxCastiBodu));
-            slov += FDgn.LineStr2dAtr(0, level, 0, 2, 0, int32_t(n), v.data() + od, false);
-            if (od + n >= v.size()) {
-                ++dilu;
-                break;
-            }
-            od += n - 1; // the next part starts at this one's last point
-        }
-        FDgn.bcomplex = false;
-        FDgn.Complex_End(h, adr, lim, dilu, slov);
+        DgnDlouhaLinie(FDgn, v, !cary, DgnMaxVertices, uint8_t(FDruh.MapID), 2, 0);
     }
 
 private:

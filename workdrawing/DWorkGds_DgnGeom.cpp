@@ -1,6 +1,7 @@
 #include "workdrawing/DWorkGds_DgnGeom.h"
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Komplex.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle, StupneZRad
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Geom.h" // Circle3
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace tarvo {
@@ -25,13 +27,6 @@ uint8_t DgnKod(const TLyxDVert_2N& V) {
 
 uint8_t DgnPenS(const TLyxDVert_2N& V) {
     return static_cast<uint8_t>(V.Atr.stc & 0xFF);
-}
-
-void DgnPridejRozsah(TLRect& Lim, const TLRect& R) {
-    if (R.X1 > R.X2)
-        return;
-    LRectIncludeXY(R.X1, R.Y1, Lim);
-    LRectIncludeXY(R.X2, R.Y2, Lim);
 }
 
 std::optional<TDgnKruh> DgnKruhZ3B(const TDPoint& A, const TDPoint& B, const TDPoint& C) {
@@ -209,36 +204,36 @@ int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obr
     for (const TLyxDVert_2N& x : v)
         arcs = arcs || (oblouky && (DgnKod(x) == 2 || DgnKod(x) == 3));
     const bool complex = n > Par.MaxTvar || arcs;
-    const bool vnejsi = Dgn.bcomplex; // inside a cell the ring's header is a component too
-    TDgnComplexHdr h{};
-    int32_t adr = -1;
+    std::optional<TDgnKomplex> k;
     if (complex) {
-        adr = Dgn.Complex_Ini(h, 0, Par.Level, 14, 0, Par.Prop, Par.Symbology);
+        k.emplace(Dgn, 14, Par.Level, Par.Prop, Par.Symbology);
         Dgn.nDb_AtrN = 0; // the ring's linkages stay with its header
-        Dgn.bcomplex = true;
     }
-    const int64_t komponenty = Dgn.AdrEnd;
     TLRect lim;
     InitLRectEmpty(lim);
-    int32_t count = 0;
+    const auto komponenta = [&](int32_t Slova, const TLRect& l) {
+        DgnPridejRozsah(lim, l);
+        if (k)
+            k->Komponenta(Slova, l);
+    };
     const auto dp = [&](int32_t i) { return Dgn.WorldToDP(v[size_t(i)].XYD); };
-    if (oblouky && n == 4 && DgnKod(v[1]) == 3 &&
-        DgnKruh3B(Dgn, Par.Level, Par.Prop, Par.Symbology, dp(0), dp(1), dp(2),
-                  [&](int32_t, const TLRect& l) { DgnPridejRozsah(lim, l); })) {
-        count = 3;
-    } else { // also the circle form without a circle: its vertices in runs
-        for (int32_t i = 0; i < n - 1; ++count) {
+    if (!(oblouky && n == 4 && DgnKod(v[1]) == 3 &&
+          DgnKruh3B(Dgn, Par.Level, Par.Prop, Par.Symbology, dp(0), dp(1), dp(2), komponenta))) {
+        // also the circle form without a circle: its vertices in runs
+        for (int32_t i = 0; i < n - 1;) {
             bool oblouk = false;
             const int32_t last = DalsiBeh(v, i, oblouky, oblouk);
-            if (!oblouk || DgnOblouk3B(Dgn, Par, dp(i), dp(i + 1), dp(last), lim) < 0)
-                ZapisRetezec(Dgn, Par, v, i, last, !complex, lim);
+            TLRect l;
+            InitLRectEmpty(l);
+            int32_t slov = oblouk ? DgnOblouk3B(Dgn, Par, dp(i), dp(i + 1), dp(last), l) : -1;
+            if (slov < 0)
+                slov = ZapisRetezec(Dgn, Par, v, i, last, !complex, l);
+            komponenta(slov, l);
             i = last;
         }
     }
-    if (complex) {
-        Dgn.bcomplex = vnejsi;
-        Dgn.Complex_End(h, adr, lim, count, int32_t((Dgn.AdrEnd - komponenty) / 2));
-    }
+    if (k)
+        k->Ukonci();
     DgnPridejRozsah(Lim, lim);
     return slova();
 }

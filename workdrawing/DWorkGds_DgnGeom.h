@@ -22,8 +22,6 @@ std::vector<TLyxDVert_2N> DgnVrcholy(const TElemObj& El);
 uint8_t DgnKod(const TLyxDVert_2N& V);
 // The drawing's line style of the segment that starts at the vertex.
 uint8_t DgnPenS(const TLyxDVert_2N& V);
-// Lim widened by R; an empty R changes nothing.
-void DgnPridejRozsah(TLRect& Lim, const TLRect& R);
 // The circle through three points (design coordinates): its centre and its radius, positive when the
 // points run counter-clockwise.
 struct TDgnKruh {
@@ -94,8 +92,7 @@ void NastavOkna(TDgnObj& Dgn);
 
 // Runs Zapis, a pass writing elements into Dgn, and then sets the view windows, also when the pass
 // fails: its error goes on after them (set in no destructor, as setting them writes the file).
-template <class F>
-void ZapisSOkny(TDgnObj& Dgn, F&& Zapis) {
+template <class F> void ZapisSOkny(TDgnObj& Dgn, F&& Zapis) {
     try {
         Zapis();
     } catch (...) {

@@ -40,7 +40,6 @@ std::optional<TDgnOblouk> ObloukZ3B(const TDPoint& P1, const TDPoint& P2, const 
 
 TDgnGeomWriter::TDgnGeomWriter(TDgnObj& Dgn, const TFeatureDgn& Popis) : FDgn(Dgn), FPopis(Popis) {
     InitLRectEmpty(FRetezecLim);
-    InitLRectEmpty(FKomplexLim);
 }
 
 void TDgnGeomWriter::NastavZaznam(const TDgnFeatureRec& B, const TDgnFeatureRec& R,
@@ -132,22 +131,15 @@ void TDgnGeomWriter::UkonciRetezec() {
 }
 
 void TDgnGeomWriter::Komponenta(int32_t Slova, const TLRect& Lim) {
-    if (Slova <= 0)
-        return; // nothing written: no component
-    FSlova += Slova;
-    ++FPocet;
-    DgnPridejRozsah(FKomplexLim, Lim);
+    if (FKomplex)
+        FKomplex->Komponenta(Slova, Lim);
 }
 
 void TDgnGeomWriter::PredKomponentou() {
     if (FKomplexTyp == 0)
         return;
-    FKomplexAdr = FDgn.Complex_Ini(FKomplex, 0, FB.LVL, FKomplexTyp, 0, Vlastnosti, Symbologie());
+    FKomplex.emplace(FDgn, FKomplexTyp, FB.LVL, Vlastnosti, Symbologie());
     FKomplexTyp = 0;
-    FVKomplexu = true;
-    FDgn.bcomplex = true;
-    FPocet = FSlova = 0;
-    InitLRectEmpty(FKomplexLim);
 }
 
 void TDgnGeomWriter::ZacniKomplex(uint8_t Typ) {
@@ -157,11 +149,10 @@ void TDgnGeomWriter::ZacniKomplex(uint8_t Typ) {
 
 void TDgnGeomWriter::UkonciKomplex() {
     FKomplexTyp = 0;
-    if (!FVKomplexu)
+    if (!FKomplex)
         return;
-    FVKomplexu = false;
-    FDgn.bcomplex = false;
-    FDgn.Complex_End(FKomplex, FKomplexAdr, FKomplexLim, FPocet, FSlova);
+    FKomplex->Ukonci();
+    FKomplex.reset();
 }
 
 void TDgnGeomWriter::Preruseni() {
@@ -195,7 +186,6 @@ void TDgnGeomWriter::ZapisLinieDgn(const TElemObj& El, bool Uzavrena, bool Plot,
         return;
     FBuf.clear();
     FBuf3.clear();
-    FPocet = FSlova = 0;
     FDgn.bcomplex = false;
     FPreruseno = false;
     InitLRectEmpty(FRetezecLim);

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Komplex.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,13 +89,9 @@ private:
     std::vector<TLPoint> FBuf;
     std::vector<TLPoint3D> FBuf3;
     TLRect FRetezecLim{};
-    TDgnComplexHdr FKomplex{};
     uint8_t FKomplexTyp = 0; // asked for, not yet opened
-    bool FVKomplexu = false;
+    std::optional<TDgnKomplex> FKomplex;
     bool FPreruseno = false;
-    int32_t FKomplexAdr = -1;
-    int32_t FPocet = 0, FSlova = 0;
-    TLRect FKomplexLim{};
 };
 
 } // namespace tarvo

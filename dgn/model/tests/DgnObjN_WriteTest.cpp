@@ -1,5 +1,6 @@
 #include "dgn/model/DgnObjN.h"
 
+#include "dgn/model/DgnObjN_Komplex.h"
 #include "dgn/model/DgnObjN_Seed.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
@@ -106,6 +107,63 @@ TEST_F(DgnWriteTest, AComplexShapeGetsItsRangeCountAndWordsWhenItEnds) {
     EXPECT_EQ(RangeAt(b, First, 4), 520);
     EXPECT_EQ(b[First + 48], 0x80 | 30) << "a component";
     EXPECT_EQ(b[First + 48 + 62 + 1], 16);
+}
+
+TEST_F(DgnWriteTest, ALongLineIsCutIntoLineStringsThatShareTheirEndsUnderACompletedHeader) {
+    struct TCase {
+        int32_t Body;
+        bool Uzavrena;
+        int Hlava;              // 0 none, else the complex header's type
+        std::vector<int> Casti; // the line strings' vertex counts
+    };
+    const std::vector<TCase> cases = {
+        {2, false, 0, {2}},     {4, true, 0, {4}},      {5, true, 14, {4, 2}},
+        {5, false, 12, {4, 2}}, {7, false, 12, {4, 4}}, {9, false, 12, {4, 4, 3}},
+    };
+    for (const TCase& c : cases) {
+        D.reset(); // each case a fresh file
+        SetUp();
+        std::vector<TLPoint> body;
+        for (int32_t i = 0; i < c.Body; ++i)
+            body.push_back({i * 10 - 20, (i % 3) * 7});
+        D->AddDB_Link(6513, 1, 42); // the element's own linkage: the first element's only
+        DgnDlouhaLinie(*D, body, c.Uzavrena, 4, 30, 2, 0);
+        const std::vector<uint8_t> b = Closed();
+        size_t e = First;
+        const auto dalsi = [&] { e += (size_t(U16(b, e + 2)) + 2) * 2; };
+        int32_t slov = 0;
+        if (c.Hlava) {
+            EXPECT_EQ(b[e + 1], c.Hlava) << c.Body;
+            EXPECT_EQ(U16(b, e + 38), c.Casti.size()) << c.Body;
+            EXPECT_EQ((std::vector<int32_t>{RangeAt(b, e, 0), RangeAt(b, e, 1), RangeAt(b, e, 3),
+                                            RangeAt(b, e, 4)}),
+                      (std::vector<int32_t>{-20, 0, c.Body * 10 - 30, c.Body > 2 ? 14 : 7}))
+                << c.Body;
+            slov = U16(b, e + 36) - (U16(b, e + 2) - 17); // the header's own rest, its linkage too
+            dalsi();
+        }
+        std::vector<TLPoint> zpet;
+        for (size_t k = 0; k < c.Casti.size(); ++k, dalsi()) {
+            EXPECT_EQ(b[e + 1], !c.Hlava && c.Uzavrena ? 6 : 4) << c.Body;
+            EXPECT_EQ(b[e] & 0x80, c.Hlava ? 0x80 : 0) << c.Body << " a component";
+            EXPECT_EQ((U16(b, e + 32) & 0x0800) != 0, !c.Hlava) << c.Body << " the linkage";
+            ASSERT_EQ(U16(b, e + 36), c.Casti[k]) << c.Body;
+            if (k) {
+                EXPECT_TRUE(Int(b, e + 38) == zpet.back().X && Int(b, e + 42) == zpet.back().Y)
+                    << c.Body << " part " << k << " starts at the last vertex of the one before";
+            }
+            for (size_t i = k ? 1 : 0; i < size_t(c.Casti[k]); ++i)
+                zpet.push_back({Int(b, e + 38 + 8 * i), Int(b, e + 42 + 8 * i)});
+            slov -= U16(b, e + 2) + 2;
+        }
+        if (c.Hlava) {
+            EXPECT_EQ(slov, 0) << c.Body << " the header's words are its components'";
+        }
+        EXPECT_EQ((std::vector<uint8_t>{b[e], b[e + 1]}), (std::vector<uint8_t>{0xFF, 0xFF})) << c.Body;
+        ASSERT_EQ(zpet.size(), body.size()) << c.Body;
+        for (size_t i = 0; i < body.size(); ++i)
+            EXPECT_TRUE(zpet[i].X == body[i].X && zpet[i].Y == body[i].Y) << c.Body << " vertex " << i;
+    }
 }
 
 TEST_F(DgnWriteTest, ArcsAndEllipsesStoreTheirAxesAnglesAndRanges) {
