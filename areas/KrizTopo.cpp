@@ -18,6 +18,7 @@
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 namespace tarvo {
@@ -131,7 +132,10 @@ void TFKrizTopo::PojmenovatPomocny(const std::string& pripona) {
 void TFKrizTopo::PojmenovatPomocny(const std::string& slozka, const std::string& kmen) {
     const TDruhUlozeni& d = DruhUlozeni(FJeXY2);
     X_Name = slozka + kmen + d.Pripona;
-    JmDb = platform::ChangeFileExt(X_Name, ".dbf");
+    // Only a full name: the files deleted by it are the auxiliary drawing's and nothing of the current folder.
+    if (!std::filesystem::path(X_Name).is_absolute())
+        X_Name.clear();
+    JmDb = X_Name.empty() ? std::string() : platform::ChangeFileExt(X_Name, ".dbf");
     LyxLineStr = d.Linie;
     EltAreal = d.Areal;
 }
@@ -146,8 +150,14 @@ void TFKrizTopo::ZapsatDgx(int32_t entita, const std::optional<TUzemi>& uzemi) c
     platform::WriteFileAtomic(platform::SideFileName(X_Name, ".DGX"), Utf8ToAnsi(t));
 }
 
+void TFKrizTopo::TestPomocny() const {
+    if (!FQyd || !FQyd->Repos() || X_Name.empty())
+        throw platform::Exception("Pomocný výkres není pojmenován");
+}
+
 void TFKrizTopo::ZavritPomocny() {
-    if (FQyd && FQyd->BRO()) {
+    TestPomocny();
+    if (FQyd->BRO()) {
         TGDBroker& broker = *FQyd->BRO();
         if (const int32_t i = broker.FindSourceName(X_Name); i >= 0) {
             if (broker.GDS_L[size_t(i)] == xGds)
@@ -168,8 +178,8 @@ void TFKrizTopo::SmazatPomocny() {
 }
 
 void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie) {
-    TAbstractRepos& w = *FQyd->Repos();
     ZavritPomocny();
+    TAbstractRepos& w = *FQyd->Repos();
     w.TestPkStav(nPkLin, nPkCen);
     std::unique_ptr<TGdsPoly> novy = TGdsPoly::CreateObj(FQyd, X_Name);
     TGdsPoly& x = *novy;
@@ -185,10 +195,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     arr.assign(2, 0);
 
     // The work drawing's boundary lines, with the PK boundaries when it has PK lines.
-    w.TopoX_1 = {};
-    w.TopoX_1Bits = w.LFeaM ? w.LFeaM->CreateFBits() : nullptr;
-    w.TopoX_1.EBits = w.TopoX_1Bits.get();
-    if (w.LFeaM)
+    if (w.ObnovTopoX_1())
         w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);
 
     if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea))
@@ -225,10 +232,10 @@ bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const st
     }
     // Both features in a set of the auxiliary drawing's own store, so that its search topology lives as long
     // as the layer does.
-    r.TopoX_1Bits = r.LFeaM->CreateFBits();
-    r.LFeaM->SetFBitsArr(arr, r.TopoX_1Bits.get(), true);
+    TEBits* obe = r.ObnovTopoX_1();
+    r.LFeaM->SetFBitsArr(arr, obe, true);
     r.TopoX_1 = xTopo1;
-    r.TopoX_1.EBits = r.TopoX_1Bits.get();
+    r.TopoX_1.EBits = obe;
     xGds->Topo0() = r.TopoX_1;
     return true;
 }

@@ -107,6 +107,8 @@ public:
     TDefTopoRec Topo1, Topo2;
 
 private:
+    // Raises the error of an auxiliary drawing without a work drawing or a full name.
+    void TestPomocny() const;
     void ZavritPomocny();
 
     TGdsPoly* FQyd = nullptr;

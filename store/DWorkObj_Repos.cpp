@@ -542,6 +542,15 @@ void TAbstractRepos::TestFreeSEBits(const TEBits* bits) {
     }
 }
 
+TEBits* TAbstractRepos::ObnovTopoX_1() {
+    if (TopoX_1Bits)
+        TestFreeSEBits(TopoX_1Bits.get());
+    TopoX_1 = TDefTopoRec{};
+    TopoX_1Bits = LFeaM ? LFeaM->CreateFBits() : nullptr;
+    TopoX_1.EBits = TopoX_1Bits.get();
+    return TopoX_1Bits.get();
+}
+
 int32_t TAbstractRepos::FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* list,
                                       const TLPoint& p) const {
     if (!list)

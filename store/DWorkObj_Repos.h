@@ -438,6 +438,9 @@ public:
     bool IsEditLineVFK() const;
     // Removes the feature filter of every cursor that uses the set.
     void TestFreeSEBits(const TEBits* bits);
+    // TopoX_1 emptied over a new empty feature set of the catalogue (none without one), the old set handed
+    // back by the cursors first; the new set.
+    TEBits* ObnovTopoX_1();
     // Adds to list every vertex of a line, or of every ring of an area, whose stored X and Y equal the
     // point; returns the list's count. Raises "prog. Tlist=nil" without a list.
     int32_t FindPlVertPtr(const TElemObj& el, std::vector<int32_t>* list, const TLPoint& p) const;

@@ -47,12 +47,7 @@ bool OfType(const TElemObj& el, std::initializer_list<uint8_t> codes) {
 
 // TopoX_1 made anew over the named features ("*" every feature), the set it had given back first.
 void NastavTopoX_1(TAbstractRepos& r, std::string_view names) {
-    if (r.TopoX_1Bits)
-        r.TestFreeSEBits(r.TopoX_1Bits.get());
-    r.TopoX_1 = TDefTopoRec{};
-    r.TopoX_1Bits = r.LFeaM ? r.LFeaM->CreateFBits() : nullptr;
-    r.TopoX_1.EBits = r.TopoX_1Bits.get();
-    if (!r.TopoX_1Bits)
+    if (!r.ObnovTopoX_1())
         return;
     if (names != "*") {
         r.LFeaM->SetFBitsNamA(&r.TopoX_1, names);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace tarvo::test {
 namespace {
@@ -120,6 +121,28 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingRemovesItsFilesAndNoOthers) {
     EXPECT_TRUE(std::filesystem::exists(Path("w.QY15"))) << "the work drawing";
 }
 
+// Without a work drawing or a name the auxiliary drawing is neither closed, opened nor deleted: the names made
+// of an empty one would be files of the current folder.
+TEST_F(KrizTopoTest, AnUnnamedAuxiliaryDrawingStopsBeforeAnyFileIsTouched) {
+    const std::string cwd = Root.Dir("cwd");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(cwd);
+    const char* files[] = {".xy15", ".dgx", ".dbf", ".mdx", ".QY15"};
+    for (const char* f : files)
+        std::ofstream(cwd + "/" + f) << "x";
+    auto g = Drawing("w.QY15", ss_qy15);
+    TFKrizTopo fresh, unnamed;
+    unnamed.SetGds(g.get());
+    for (TFKrizTopo* k : {&fresh, &unnamed}) {
+        EXPECT_EQ(ErrorText([&] { k->SmazatPomocny(); }), "Pomocný výkres není pojmenován");
+        EXPECT_EQ(ErrorText([&] { k->OtevritPomocny("x_1", 7); }), "Pomocný výkres není pojmenován");
+    }
+    std::filesystem::current_path(was);
+    for (const char* f : files)
+        EXPECT_TRUE(std::filesystem::exists(cwd + "/" + f)) << f;
+    EXPECT_EQ(unnamed.Pomocny(), nullptr);
+}
+
 TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFeature) {
     Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "x_1")});
     auto g =
@@ -142,7 +165,13 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     EXPECT_FALSE(topo1->GetBit(2)) << "without PK lines the mask leaves the PK boundaries out";
 
     AddLine(*g->Repos(), {{0, 10}, {10, 10}}, 2);
+    TAbstractRepos& w = *g->Repos();
+    w.StartObjektyF(NoLimits(), true, w.x_St, w.TopoX_1.Ityp, w.TopoX_1.EBits);
     k.OtevritPomocny("x_1", 7);
+    EXPECT_TRUE(!(w.x_St.TPR.StatF & 0x4) || w.x_St.TPR.EBits == w.TopoX_1.EBits)
+        << "a cursor gives the old set back before it goes";
+    while (w.NextObjektRO(w.x_St)) {
+    }
     EXPECT_EQ(Sources(k.X_Name), 1) << "a second run replaces the layer";
     EXPECT_EQ(k.nPkLin, 1);
     EXPECT_TRUE(g->Repos()->TopoX_1.EBits->GetBit(2)) << "with PK lines the mask takes them";
