@@ -160,9 +160,13 @@ void TFKrizTopo::ZavritPomocny() {
     if (FQyd->BRO()) {
         TGDBroker& broker = *FQyd->BRO();
         if (const int32_t i = broker.FindSourceName(X_Name); i >= 0) {
-            if (broker.GDS_L[size_t(i)] == xGds)
+            TGDSource* stary = broker.GDS_L[size_t(i)];
+            if (stary == xGds)
                 xGds = nullptr;
-            broker.DelGDS(broker.GDS_L[size_t(i)], true);
+            // Its files go now: freed later, it would delete those of the drawing next opened by its name.
+            if (auto* pomocny = dynamic_cast<TGdsPoly*>(stary))
+                pomocny->DeleteAuxFiles();
+            broker.DelGDS(stary, true);
         }
     }
 }

@@ -105,7 +105,6 @@ TGdsPoly::~TGdsPoly() {
     const bool aux = SourceType() == "XQYD";
     const bool appEnding = FormsCtx().MainFormDestroying;
     FPrehledLV.reset();
-    const std::string name = SourceName();
     PomPloska.reset();
     FPOZEMEK_VYUZITI_TYPPPD.clear();
     FAlterBlackColor.reset();
@@ -161,16 +160,21 @@ TGdsPoly::~TGdsPoly() {
     FObj.reset();
     FLpisPCN.reset();
 
-    if (aux && !name.empty()) {
-        // The files of the drawing's own family, whatever its extension.
-        const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
-        const int32_t family = v >= 2 ? v : 1;
-        RemoveFile(name);
-        RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
-        RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
-        RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
-        RemoveFile(platform::ChangeFileExt(name, ".DGX"));
-    }
+    DeleteAuxFiles();
+}
+
+void TGdsPoly::DeleteAuxFiles() {
+    const std::string name = SourceName();
+    if (SourceType() != "XQYD" || name.empty() || std::exchange(FAuxFilesDeleted, true))
+        return;
+    // The files of the drawing's own family, whatever its extension.
+    const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
+    const int32_t family = v >= 2 ? v : 1;
+    RemoveFile(name);
+    RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, ".DGX"));
 }
 
 } // namespace tarvo

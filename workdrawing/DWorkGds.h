@@ -242,6 +242,9 @@ public:
     static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& WDir,
                                                const std::string& aFileName);
     ~TGdsPoly() override;
+    // An auxiliary drawing's files deleted at its close, and no longer when it is freed: a pass may hold
+    // it until a new drawing has taken its name. Any other drawing keeps its files.
+    void DeleteAuxFiles();
     // Every window bound to the drawing hides and lets go of it, while the drawing still stands.
     void ReleaseWindows();
 
@@ -1010,6 +1013,7 @@ protected:
 
 private:
     struct TOpenKind;
+    bool FAuxFilesDeleted = false;
     // A land-use symbol of the association: its number, element and point.
     struct TZnacka {
         int32_t Cislo = 0;

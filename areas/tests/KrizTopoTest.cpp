@@ -1,5 +1,6 @@
 #include "areas/KrizTopo.h"
 
+#include "display/DGBroker.h" // TPassHold
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace tarvo::test {
 namespace {
@@ -185,6 +187,33 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
         EXPECT_EQ(std::string(e.what()), "Topologie <x_9> nenalezena !");
     }
     EXPECT_FALSE(std::filesystem::exists(k.JmDb)) << "no piece table";
+}
+
+// A pass holds the old layer across a second opening, so it is freed only once the new layer has its name.
+TEST_F(KrizTopoTest, TheOldLayerFreedLateLeavesTheNewLayersFiles) {
+    Catalogue({Feature(1, Fea_Line, "x_1")});
+    auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    AddLine(*g->Repos(), {{0, 0}, {10, 0}}, 1);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_BoKn");
+    const auto jeho = [&] {
+        std::set<std::string> f;
+        for (const auto& e : std::filesystem::directory_iterator(Root.Path))
+            if (e.path().filename().string().starts_with("w_BoKn."))
+                f.insert(e.path().filename().string());
+        return f;
+    };
+    k.OtevritPomocny("x_1", 7);
+    const std::set<std::string> soubory = jeho();
+    ASSERT_TRUE(soubory.contains("w_BoKn.QYD2"));
+    {
+        const TPassHold<TGDSource> kresleni(*k.Pomocny());
+        k.OtevritPomocny("x_1", 7);
+        EXPECT_EQ(Sources(k.X_Name), 1);
+    }
+    EXPECT_EQ(jeho(), soubory);
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 1);
 }
 
 TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
