@@ -3,6 +3,10 @@
 // layer listing of an existing database.
 #include "adrexa/CtiRuian.h"
 
+#include "dgn/model/DgnObjN.h"
+#include "dgn/v7/DgnObjN_Encoding.h" // DgnLoadU16
+#include "display/DgData.h"
+#include "display/DgData_Dgx.h"
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
@@ -15,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,52 @@ void Zapsat(const std::string& file, const std::string& bytes) {
 std::string Obsah(const std::string& file) {
     return test::ReadTestFile(file);
 }
+
+// A drawing as the program's DGN model reads it: the elements written (outside complex ones) by type
+// and level, the world range of the boundaries (level 15) and, for the elements whose 64-bit key has
+// the raw words given, their type and text.
+struct TCteniDgn {
+    std::map<std::pair<int, int>, int> Pocty;
+    std::array<double, 4> Hranice{1e300, 1e300, -1e300, -1e300}; // X1, Y1, X2, Y2
+    std::vector<std::string> SKlicem;
+    double U = 0;
+};
+
+TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) {
+    TDgnObj dgn(file, platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+    TCteniDgn c;
+    c.U = dgn.U;
+    for (int32_t n = 1; n <= dgn.CountRec(); ++n) {
+        TDgnElement el;
+        if (!dgn.GetElement(n, el) || el.ElKom || el.ElZru || el.ElTyp == 9) // 9: the seed's header
+            continue;
+        ++c.Pocty[{el.ElTyp, el.ElLev}];
+        if (el.ElLev == 15) {
+            const TDRect r = el.ElLim; // packed: its fields by value
+            c.Hranice = {std::min(c.Hranice[0], double{r.X1}), std::min(c.Hranice[1], double{r.Y1}),
+                         std::max(c.Hranice[2], double{r.X2}), std::max(c.Hranice[3], double{r.Y2})};
+        }
+        for (int32_t i = 0; i < el.nAttrN; ++i) {
+            const uint8_t* l = &el.E[static_cast<size_t>(el.pAttrN[static_cast<size_t>(i)])];
+            if (el.AttrLN[static_cast<size_t>(i)] != 16 || DgnLoadU16(l + 2) != 0xFFF1)
+                continue;
+            const std::array<uint16_t, 4> w{DgnLoadU16(l + 8), DgnLoadU16(l + 10), DgnLoadU16(l + 12),
+                                            DgnLoadU16(l + 14)};
+            if (w == klic)
+                c.SKlicem.push_back(std::to_string(el.ElTyp) + " " + dgn.GetTxtText(el));
+        }
+    }
+    return c;
+}
+
+// A DGN source of the drawing, which owns its link file.
+class TDgnZdroj : public TGDSource {
+public:
+    explicit TDgnZdroj(const std::string& file) : TGDSource("Dgn") {
+        FGdsType = gds_Dgn;
+        SetSourceName(file);
+    }
+};
 
 // The templates are found beside the program, which the build writes them into.
 class Import : public ::testing::Test {
@@ -330,6 +382,36 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     for (const char* line : {"DGN_Entity=16\r\n", "FILE.TEXT=KOD\r\n", "FILE.LINK=KOD\r\n"})
         EXPECT_NE(stavbyDgx.find(line), std::string::npos) << line;
     EXPECT_NE(std::find(status.begin(), status.end(), "PARCELY-line    3100"), status.end());
+    // The program's DGN model reads the parcels back: parcel 1063405506's shape and its text "153/36"
+    // carry the key 150001063405506, and the boundaries span the file's OriginalniHranice.
+    const TCteniDgn parcely = CistDgn(dir.Path + "/PARCELY.dgn", {0xa7c2, 0xd819, 0x886c, 0x0000});
+    EXPECT_EQ(parcely.Pocty, (std::map<std::pair<int, int>, int>{
+                                 {{6, 15}, 3168}, {{14, 15}, 4}, {{17, 18}, 2814}, {{17, 28}, 358}}));
+    EXPECT_EQ(parcely.SKlicem, (std::vector<std::string>{"6 ", "17 153/36"}));
+    const std::array<double, 4> rozsah = {996485.77, 770049.81, 1001081.93, 775622.39}; // the file's -y, -x
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(parcely.Hranice[i], rozsah[i], 1 / parcely.U + 0.005) << i;
+    // The link files as the display's link-file object reads them.
+    struct DgxCase {
+        const char* Layer;
+        int32_t Entity;
+        const char* Text;
+        const char* Link;
+    };
+    for (const DgxCase& c : {DgxCase{"PARCELY", 15, "NAZEV", "ID"}, DgxCase{"STAVBY", 16, "KOD", "KOD"}}) {
+        TDgnZdroj zdroj(dir.Path + "/" + c.Layer + ".dgn");
+        TDgxObject dgx(&zdroj);
+        ASSERT_TRUE(dgx.LoadFromFile()) << c.Layer;
+        EXPECT_EQ(dgx.Databaze(), dir.Path + "/OB_UKSH.sqlite") << c.Layer;
+        EXPECT_EQ(dgx.Dbt(), "ASIADO") << c.Layer;
+        EXPECT_EQ(dgx.EntNum(), c.Entity) << c.Layer;
+        EXPECT_EQ(dgx.TableName(), c.Layer);
+        EXPECT_EQ(dgx.JmText(), c.Text) << c.Layer;
+        EXPECT_EQ(dgx.LinkName(), c.Link) << c.Layer;
+        EXPECT_EQ(dgx.Ku_Cis(), 0) << c.Layer;
+        EXPECT_EQ(dgx.PorCis(), 1) << c.Layer;
+        EXPECT_FALSE(dgx.Changed()) << c.Layer;
+    }
     if (!std::getenv("TARVO_ORACLE"))
         GTEST_SKIP() << "outside checks run under the label oracle";
     ASSERT_EQ(std::system("command -v ogrinfo >/dev/null 2>&1"), 0) << "ogrinfo (gdal-bin) is not installed";
