@@ -19,42 +19,19 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace tarvo {
 
 namespace {
 
-// The auxiliary drawing by the work drawing's store kind: its extension, line and areal codes, and the
-// side files of its point list.
+// The auxiliary drawing's line and areal codes by the work drawing's store kind.
 struct TDruhUlozeni {
-    const char* Pripona;
     char Linie;
     uint8_t Areal;
-    const char* Seznam[3];
 };
 
-const TDruhUlozeni& DruhUlozeni(uint8_t jeXY2) {
-    static const TDruhUlozeni qyd{".QYD", 'y', 123, {".xyz", ".xyp", ".prn"}};
-    static const TDruhUlozeni qyd2{".QYD2", 's', 114, {".xyz2", ".xyp2", ".prn2"}};
-    static const TDruhUlozeni qy15{".QY15", 's', 114, {".xy15", ".xyp15", ".pr15"}};
-    static const TDruhUlozeni jiny{".QYD", 'y', 123, {".xy15", ".xyp15", ".pr15"}};
-    switch (jeXY2) {
-    case 1:
-        return qyd;
-    case 2:
-        return qyd2;
-    case 3:
-        return qy15;
-    default:
-        return jiny;
-    }
-}
-
-// The file of the name in any letter case, removed when there.
-void SmazatSoubor(const std::string& jmeno) {
-    if (const std::string f = platform::FindFileNoCase(jmeno); !f.empty())
-        ::unlink(f.c_str());
+TDruhUlozeni DruhUlozeni(uint8_t jeXY2) {
+    return jeXY2 == 2 || jeXY2 == 3 ? TDruhUlozeni{'s', 114} : TDruhUlozeni{'y', 123};
 }
 
 // A copy of a topology as one progress run, ended also when the copy fails, under the wait cursor.
@@ -130,8 +107,9 @@ void TFKrizTopo::PojmenovatPomocny(const std::string& pripona) {
 }
 
 void TFKrizTopo::PojmenovatPomocny(const std::string& slozka, const std::string& kmen) {
-    const TDruhUlozeni& d = DruhUlozeni(FJeXY2);
-    X_Name = slozka + kmen + d.Pripona;
+    const TDruhUlozeni d = DruhUlozeni(FJeXY2);
+    // The extension the auxiliary drawing gets when it is opened: the work drawing's own.
+    X_Name = slozka + kmen + platform::ExtractFileExt(FQyd ? FQyd->SourceName() : std::string());
     // Only a full name: the files deleted by it are the auxiliary drawing's and nothing of the current folder.
     if (!std::filesystem::path(X_Name).is_absolute())
         X_Name.clear();
@@ -173,12 +151,9 @@ void TFKrizTopo::ZavritPomocny() {
 
 void TFKrizTopo::SmazatPomocny() {
     ZavritPomocny();
-    for (const char* seznam : DruhUlozeni(FJeXY2).Seznam)
-        SmazatSoubor(platform::ChangeFileExt(X_Name, seznam));
-    SmazatSoubor(X_Name);
-    SmazatSoubor(platform::ChangeFileExt(X_Name, ".dgx"));
-    SmazatSoubor(JmDb);
-    SmazatSoubor(platform::ChangeFileExt(JmDb, ".mdx"));
+    RemoveDrawingFiles(X_Name);
+    RemoveFile(JmDb);
+    RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
 }
 
 void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie) {
@@ -273,8 +248,8 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     r.TvorShape(&topo, 30, plochy, t, true, false, nullptr);
     if (!plochy || plochy->Count() == 0)
         return 0;
-    SmazatSoubor(JmDb);
-    SmazatSoubor(platform::ChangeFileExt(JmDb, ".mdx"));
+    RemoveFile(JmDb);
+    RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
     switch (rozlozeni) {
     case TRozlozeni::Zabor:
     case TRozlozeni::Porovnani:

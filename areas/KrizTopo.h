@@ -33,7 +33,8 @@ public:
     TGdsPoly* Gds() const { return FQyd; }
 
     // The auxiliary drawing's name: the work drawing's name with its extension replaced by the suffix, or a
-    // folder (ending with a separator) and a stem; then the drawing extension of the store kind.
+    // folder (ending with a separator) and a stem; then the work drawing's extension, which the auxiliary
+    // drawing is opened with.
     void PojmenovatPomocny(const std::string& pripona);
     void PojmenovatPomocny(const std::string& slozka, const std::string& kmen);
 

@@ -38,12 +38,6 @@ constexpr TWinClass DrawingWindows[] = {
     TWinClass::TFMenuFastFn,  TWinClass::TFQydTestSez,
 };
 
-void RemoveFile(const std::string& name) {
-    const std::string f = platform::FindFileNoCase(name);
-    if (!f.empty())
-        std::remove(f.c_str());
-}
-
 // An auxiliary drawing the store asked for: kept by its base drawing's broker until it is freed.
 class TStoreAuxGds : public TAuxDrawing {
 public:
@@ -58,6 +52,22 @@ private:
 };
 
 } // namespace
+
+void RemoveFile(const std::string& name) {
+    const std::string f = platform::FindFileNoCase(name);
+    if (!f.empty())
+        std::remove(f.c_str());
+}
+
+void RemoveDrawingFiles(const std::string& name) {
+    const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
+    const int32_t family = v >= 2 ? v : 1;
+    RemoveFile(name);
+    RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
+    RemoveFile(platform::ChangeFileExt(name, ".DGX"));
+}
 
 void BindWorkGdsHooks() {
     ReposPorts().CreateAuxDrawing = [](TAbstractRepos& base,
@@ -167,14 +177,7 @@ void TGdsPoly::DeleteAuxFiles() {
     const std::string name = SourceName();
     if (SourceType() != "XQYD" || name.empty() || std::exchange(FAuxFilesDeleted, true))
         return;
-    // The files of the drawing's own family, whatever its extension.
-    const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
-    const int32_t family = v >= 2 ? v : 1;
-    RemoveFile(name);
-    RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
-    RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
-    RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
-    RemoveFile(platform::ChangeFileExt(name, ".DGX"));
+    RemoveDrawingFiles(name);
 }
 
 } // namespace tarvo

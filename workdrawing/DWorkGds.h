@@ -222,6 +222,12 @@ void BindWorkGdsHooks();
 // The own file family (1, 2 or 3, as QydFileExt takes it) of drawings of a number form.
 int32_t FamilyOfSezTyp(TSezTyp t);
 
+// The file of the name in any letter case, removed when there.
+void RemoveFile(const std::string& name);
+// A drawing's files by its name: the drawing, the side files of its point list of the drawing's own family
+// (whatever its extension) and its descriptor.
+void RemoveDrawingFiles(const std::string& name);
+
 class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba, public TSezElemGds {
 public:
     // The element list's view of the drawing (DWorkGds_SezElem.cpp): the marked elements (index

@@ -60,6 +60,7 @@ TEST_F(KrizTopoTest, TheAuxiliaryDrawingIsNamedByTheStoreKind) {
         {"a.QYD", ss_qyd, 1, 121, "a_KnPkX.QYD", 'y', 123},
         {"b.QYD2", ss_qyd2, 2, 115, "b_KnPkX.QYD2", 's', 114},
         {"c.QY15", ss_qy15, 3, 115, "c_KnPkX.QY15", 's', 114},
+        {"d.qyd2", ss_qyd2, 2, 115, "d_KnPkX.qyd2", 's', 114},
     };
     for (const TCase& c : cases) {
         auto g = Drawing(c.Vykres, c.Druh);
@@ -109,8 +110,8 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingRemovesItsFilesAndNoOthers) {
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny("_KnPkX");
-    const char* jeho[] = {"w_KnPkX.QY15", "w_KnPkX.xy15", "w_KnPkX.XYP15", "w_KnPkX.pr15",
-                          "w_KnPkX.DGX",  "w_KnPkX.dbf",  "w_KnPkX.mdx"};
+    const char* jeho[] = {"w_KnPkX.QY15", "w_KnPkX.xy15", "w_KnPkX.XYP5", "w_KnPkX.pr15",
+                          "w_KnPkX.dgx",  "w_KnPkX.dbf",  "w_KnPkX.mdx"};
     for (const char* f : jeho)
         Write(f, "x");
     Write("w_KnPkX.xyz2", "x");
