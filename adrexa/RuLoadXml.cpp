@@ -256,65 +256,11 @@ template <class T> T Cislo(std::string_view s, int32_t& chyba) {
     return 0;
 }
 
-// The whole number at the start of s, taken off it.
-bool Cast(std::string_view& s, int32_t& v) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end == s.data())
-        return false;
-    s.remove_prefix(size_t(end - s.data()));
-    return true;
-}
-
-bool Znak(std::string_view& s, char c) {
-    if (s.empty() || s.front() != c)
-        return false;
-    s.remove_prefix(1);
-    return true;
-}
-
-// A time of day "h:mm", "h:mm:ss" or "h:mm:ss.fff" as a fraction of the day.
-bool Cas(std::string_view s, double& zlomek) {
-    int32_t h = 0, m = 0, sec = 0;
-    if (!Cast(s, h) || !Znak(s, ':') || !Cast(s, m))
-        return false;
-    double cast = 0;
-    if (Znak(s, ':')) {
-        if (!Cast(s, sec))
-            return false;
-        if (Znak(s, '.')) {
-            double rad = 0.1;
-            if (s.empty())
-                return false;
-            for (; !s.empty() && s.front() >= '0' && s.front() <= '9'; s.remove_prefix(1), rad /= 10)
-                cast += (s.front() - '0') * rad;
-        }
-    }
-    if (!s.empty() || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
-        return false;
-    zlomek = (h * 3600.0 + m * 60.0 + sec + cast) / 86400.0;
-    return true;
-}
-
-// A date-time as days from 30 December 1899: the date before "T" as year-month-day, the rest cut
-// before "Z", when any, as a time of day.
+// A date-time as days from 30 December 1899; the error code 1 and 0 for a text that is none.
 double DatumCas(std::string_view s, int32_t& chyba) {
-    chyba = 1;
-    const size_t t = s.find('T');
-    std::string_view datum = s.substr(0, t);
-    int32_t d[3];
-    if (!Cast(datum, d[0]) || !Znak(datum, '-') || !Cast(datum, d[1]) || !Znak(datum, '-') ||
-        !Cast(datum, d[2]) || !datum.empty())
-        return 0;
-    const double den = EncodeDateDays(d[0], d[1], d[2]);
-    if (den == 0)
-        return 0;
-    std::string_view cas = t == std::string_view::npos ? std::string_view() : s.substr(t + 1);
-    cas = cas.substr(0, cas.find('Z'));
-    double zlomek = 0;
-    if (!cas.empty() && !Cas(cas, zlomek))
-        return 0;
-    chyba = 0;
-    return den + zlomek;
+    const double dny = IsoNaDny(s);
+    chyba = dny == 0 ? 1 : 0;
+    return dny;
 }
 
 // The number after the first "." of an identifier ("CZ.1063405506"), the whole text without one.

@@ -159,34 +159,55 @@ bool IsoSeparator(std::string_view& text, char c) {
     return true;
 }
 
+// The fields of an ISO 8601 date ("2021-03-15") or date and time ("2021-03-15T10:30:00", seconds and
+// their fraction optional); text keeps what follows them (a zone, or anything else).
+struct TIsoCasti {
+    std::chrono::year_month_day Den;
+    bool Cas = false;
+    int H = 0, Mi = 0, S = 0;
+    double Zlomek = 0; // of the second
+};
+
+bool IsoCasti(std::string_view& text, TIsoCasti& c) {
+    using namespace std::chrono;
+    int y = 0, mo = 0, d = 0;
+    if (!IsoDigits(text, 4, y) || !IsoSeparator(text, '-') || !IsoDigits(text, 2, mo) ||
+        !IsoSeparator(text, '-') || !IsoDigits(text, 2, d))
+        return false;
+    c.Den = year_month_day{year(y), month(unsigned(mo)), day(unsigned(d))};
+    if (!c.Den.ok())
+        return false;
+    c.Cas = IsoSeparator(text, 'T') || IsoSeparator(text, ' ');
+    if (!c.Cas)
+        return true;
+    if (!IsoDigits(text, 2, c.H) || !IsoSeparator(text, ':') || !IsoDigits(text, 2, c.Mi))
+        return false;
+    if (IsoSeparator(text, ':') && !IsoDigits(text, 2, c.S))
+        return false;
+    if (IsoSeparator(text, '.') || IsoSeparator(text, ',')) {
+        if (text.empty() || text.front() < '0' || text.front() > '9')
+            return false; // a separator without digits
+        for (double rad = 0.1; !text.empty() && text.front() >= '0' && text.front() <= '9'; rad /= 10) {
+            c.Zlomek += (text.front() - '0') * rad;
+            text.remove_prefix(1);
+        }
+    }
+    return c.H <= 23 && c.Mi <= 59 && c.S <= 59;
+}
+
 } // namespace
 
 std::optional<std::string> IsoNaMistniCas(std::string_view text) {
     using namespace std::chrono;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (!IsoDigits(text, 4, y) || !IsoSeparator(text, '-') || !IsoDigits(text, 2, mo) ||
-        !IsoSeparator(text, '-') || !IsoDigits(text, 2, d))
+    TIsoCasti c;
+    if (!IsoCasti(text, c))
         return std::nullopt;
-    const year_month_day ymd{year(y), month(unsigned(mo)), day(unsigned(d))};
-    if (!ymd.ok())
-        return std::nullopt;
-    const bool cas = IsoSeparator(text, 'T') || IsoSeparator(text, ' ');
-    if (cas) {
-        if (!IsoDigits(text, 2, h) || !IsoSeparator(text, ':') || !IsoDigits(text, 2, mi))
-            return std::nullopt;
-        if (IsoSeparator(text, ':') && !IsoDigits(text, 2, s))
-            return std::nullopt;
-        if (IsoSeparator(text, '.') || IsoSeparator(text, ','))
-            while (!text.empty() && text.front() >= '0' && text.front() <= '9')
-                text.remove_prefix(1);
-        if (h > 23 || mi > 59 || s > 59)
-            return std::nullopt;
-    }
+    const int y = int(c.Den.year()), mo = int(unsigned(c.Den.month())), d = int(unsigned(c.Den.day()));
     if (text.empty()) {
-        if (!cas)
+        if (!c.Cas)
             return platform::Format("%.4d-%.2d-%.2d", {y, mo, d});
         std::tm t{};
-        t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
+        t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = c.H, t.tm_min = c.Mi, t.tm_sec = c.S;
         return FormatDateTime("yyyy-MM-dd HH:mm:ss", t);
     }
     int posun = 0;
@@ -202,11 +223,23 @@ std::optional<std::string> IsoNaMistniCas(std::string_view text) {
     }
     if (!text.empty())
         return std::nullopt;
-    const std::time_t utc =
-        std::time_t((sys_days(ymd).time_since_epoch() / seconds(1)) + h * 3600 + mi * 60 + s - posun);
+    const std::time_t utc = std::time_t((sys_days(c.Den).time_since_epoch() / seconds(1)) + c.H * 3600 +
+                                        c.Mi * 60 + c.S - posun);
     std::tm mistni{};
     localtime_r(&utc, &mistni);
     return FormatDateTime("yyyy-MM-dd HH:mm:ss", mistni);
+}
+
+double IsoNaDny(std::string_view text) {
+    TIsoCasti c;
+    if (!IsoCasti(text, c))
+        return 0;
+    IsoSeparator(text, 'Z');
+    if (!text.empty())
+        return 0;
+    const int32_t y = int32_t(c.Den.year());
+    const double den = EncodeDateDays(y, int32_t(unsigned(c.Den.month())), int32_t(unsigned(c.Den.day())));
+    return den == 0 ? 0 : den + (c.H * 3600.0 + c.Mi * 60.0 + c.S + c.Zlomek) / 86400.0;
 }
 
 } // namespace tarvo

@@ -33,5 +33,8 @@ double ShortStrToDate(std::string_view text);
 // optional), with "Z" or a zone offset ("+02:00", "-0130") converted to local time: "yyyy-MM-dd" for a date
 // alone, "yyyy-MM-dd HH:mm:ss" otherwise; none for any other text.
 std::optional<std::string> IsoNaMistniCas(std::string_view text);
+// The same date or date and time, "Z" after it allowed, as days since 30 December 1899 with the time as
+// their fraction; 0 for any other text.
+double IsoNaDny(std::string_view text);
 
 } // namespace tarvo
