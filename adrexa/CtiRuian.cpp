@@ -5,6 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/IniFile.h"
 #include "platform/Path.h"
 #include "platform/Stream.h"
 #include "platform/Utf8.h"
@@ -69,12 +70,61 @@ std::string Vlozeni(std::string_view tabulka, size_t sloupcu) {
     return sql + ")";
 }
 
+constexpr char RuSekce[] = "FRuianImport";
+// The settings' defaults name the Windows installation folder, which here is the program's.
+constexpr char RuSeedVychozi[] = "C:\\LYXN\\DIKAT\\SDMAPM2D.DGN";
+constexpr char RuCellVychozi[] = "C:\\LYXN\\dikat\\KATASTR.CEL";
+constexpr std::string_view RuInstalace = "c:/lyxn/";
+
+// A stored file name: below the Windows installation folder the program's installation file, else the
+// file itself (either separator, another case); the stored text when neither is there.
+std::string NastavenySoubor(const std::string& ulozeny) {
+    std::string n = ulozeny;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    std::string found;
+    if (n.size() > RuInstalace.size() && platform::SameTextUtf8(n.substr(0, RuInstalace.size()), RuInstalace))
+        found = FindInstallFile(n.substr(RuInstalace.size()));
+    if (found.empty())
+        found = platform::FindStoredFile(ulozeny, {});
+    return found.empty() ? ulozeny : found;
+}
+
+// The settings' text of a key; the default without a settings file or one that cannot be read.
+std::string Nastaveni(const std::string& ini, const char* key, const char* vychozi) {
+    if (ini.empty())
+        return vychozi;
+    try {
+        return platform::TMemIniFile(ini).ReadString(RuSekce, key, vychozi);
+    } catch (const platform::Exception&) {
+        return vychozi;
+    }
+}
+
 } // namespace
 
 TFRuianImport::TFRuianImport()
-    : SeedName(FindInstallFile("DIKAT/SDMAPM2D.DGN")), CellName(FindInstallFile("DIKAT/KATASTR.CEL")) {}
+    : FSeedUlozeny(Nastaveni(IniFileName(), "SeedName", RuSeedVychozi)),
+      FCellUlozeny(Nastaveni(IniFileName(), "CellName", RuCellVychozi)) {
+    SeedName = NastavenySoubor(FSeedUlozeny);
+    CellName = NastavenySoubor(FCellUlozeny);
+}
 
-TFRuianImport::~TFRuianImport() = default;
+// A name still resolving as read keeps its stored form, so the file stays valid where the program moves.
+TFRuianImport::~TFRuianImport() {
+    const std::string ini = IniFileName();
+    if (ini.empty())
+        return;
+    try {
+        platform::TMemIniFile f(ini);
+        f.WriteString(RuSekce, "SeedName",
+                      SeedName == NastavenySoubor(FSeedUlozeny) ? FSeedUlozeny : SeedName);
+        f.WriteString(RuSekce, "CellName",
+                      CellName == NastavenySoubor(FCellUlozeny) ? FCellUlozeny : CellName);
+        f.UpdateFile();
+    } catch (const platform::Exception&) {
+        // settings that cannot be written are lost, as the rest of the program's
+    }
+}
 
 int32_t TFRuianImport::RodinaSouboru(const std::string& fileName) {
     std::string head = platform::ReadWholeFile(fileName, 1023);

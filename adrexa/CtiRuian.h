@@ -56,7 +56,8 @@ public:
     // its row, and the link file <NAME>.dgx beside it; a name not in the layer list is skipped.
     void ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy, const TRuStatus& status);
 
-    // The seed design file and the cell library of the point symbols; the installation's by default.
+    // The seed design file and the cell library of the point symbols, kept in the program's settings
+    // (read when the object is made, written when it is freed); the installation's by default.
     std::string SeedName, CellName;
     // Bound by the program's window; without it a missing seed ends the writing.
     TRuVyberSeed VyberSeed;
@@ -86,6 +87,7 @@ private:
     int32_t FRadku = 0;              // rows appended to it
     std::vector<uint8_t> FGeometrie; // the geometry record, one buffer for every row
     bool FTextovaVrstva = false;     // the layer written last took texts
+    std::string FSeedUlozeny, FCellUlozeny; // the settings' texts as read
 };
 
 } // namespace tarvo::adrexa

@@ -112,7 +112,7 @@ std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& 
     for (const std::string& dir : dirs) {
         if (dir.empty())
             continue;
-        std::string f = platform::FindFileNoCase(IncludeTrailingPathDelimiter(dir) + relative);
+        std::string f = platform::FindPathNoCase(dir, relative);
         if (!f.empty())
             return f;
     }

@@ -98,13 +98,13 @@ std::string IniFileNameN();
 std::string FindZxlTemplate(std::string_view name);
 std::string FindXlsTemplate(std::string_view name);
 std::string FindLyxFeatFile();
-// A file by its path below the program folder, then below the installation folders, its name in
-// another case where the exact one is missing; "" when none.
+// A file by its path below the program folder, then below the installation folders, its name and its
+// folders' in another case where the exact one is missing; "" when none.
 std::string FindInstallFile(const std::string& relative);
 // The program folder, then the installation folders, in the order FindInstallFile searches them.
 std::vector<std::string> InstallSearchDirs();
-// The first of the folders (empty ones skipped) that holds the file, its name in another case where
-// the exact one is missing; "" when none.
+// The first of the folders (empty ones skipped) that holds the file, its name and its folders' in another
+// case where the exact one is missing; "" when none.
 std::string FindInDirs(const std::vector<std::string>& dirs, const std::string& relative);
 
 std::string ExistingFileName(std::string_view name);

@@ -533,6 +533,32 @@ std::string FindStoredFile(const std::string& stored, const std::string& folder)
     return FindFileNoCase(name);
 }
 
+std::string FindPathNoCase(const std::string& folder, const std::string& relative) {
+    std::string at = IncludeTrailingPathDelimiter(folder.empty() ? std::string(".") : folder);
+    std::string rest = relative;
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
+        const std::string part = rest.substr(0, slash);
+        if (part.empty() || DirectoryExists(at + part)) {
+            at += part.empty() ? "" : part + "/";
+            continue;
+        }
+        DIR* dir = ::opendir(at.c_str());
+        if (!dir)
+            return {};
+        std::string found;
+        while (const dirent* e = ::readdir(dir))
+            if (SameTextUtf8(e->d_name, part) && DirectoryExists(at + e->d_name) &&
+                (found.empty() || e->d_name < found))
+                found = e->d_name;
+        ::closedir(dir);
+        if (found.empty())
+            return {};
+        at += found + "/";
+    }
+    return FindFileNoCase(at + rest);
+}
+
 std::string SideFileName(const std::string& base, std::string_view ext) {
     const std::string existing = FindFileNoCase(ChangeFileExt(base, ext));
     if (!existing.empty())

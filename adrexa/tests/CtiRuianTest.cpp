@@ -7,11 +7,13 @@
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnLoadU16
 #include "display/DgData.h"
 #include "display/DgData_Dgx.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx, FindInstallFile
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
 #include "foundation/tests/TestFolders.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/Stream.h"  // EFOpenError
 #include "platform/xml/Xml.h" // EXmlError
 #include "platform/testsupport/TestFiles.h"
@@ -90,10 +92,14 @@ class Import : public ::testing::Test {
 protected:
     void SetUp() override {
         StartupCtx().ProgramFileName = std::string(TARVO_PROGRAM_DIR) + "/adrexa";
+        FilesCtx().CachedIniName = ini = home.Path + "/adrexa.ini";
         xml = dir.Path + "/OB_UKSH.xml";
         Zapsat(xml, test::ReadGzTestFile(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz"));
     }
-    void TearDown() override { StartupCtx().ProgramFileName.clear(); }
+    void TearDown() override {
+        StartupCtx().ProgramFileName.clear();
+        FilesCtx().Reset();
+    }
 
     std::string Importovat(const std::string& file, const std::string& db, int32_t druh) {
         stav.clear();
@@ -108,9 +114,9 @@ protected:
             db + "' " + tables);
     }
 
-    test::TTestDir dir;
+    test::TTestDir dir, home; // home: the settings file's folder
     test::TTempDirGuard temp; // the drawing model's element index lives in the temporary folder
-    std::string xml;
+    std::string xml, ini;
     std::vector<std::string> vrstvy, stav;
 };
 
@@ -604,6 +610,48 @@ TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {
     writer.ZapsatVrstvy(db, "OBCE", {});
     EXPECT_EQ(writer.SeedName, seed) << "the seed chosen serves the next layers";
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
+}
+
+// The seed and the cell library in the settings: the Windows defaults are the installation's files, a
+// stored name is found with either separator and in another case, one that is not there stays as it is;
+// the settings keep their stored form while the file is the one read.
+TEST_F(Import, SeedAndCellLibraryFromTheSettings) {
+    const std::string seed = FindInstallFile("DIKAT/SDMAPM2D.DGN"),
+                      cel = FindInstallFile("DIKAT/KATASTR.CEL");
+    ASSERT_FALSE(seed.empty() || cel.empty()) << "the installation data";
+    {
+        const TFRuianImport writer;
+        EXPECT_EQ(writer.SeedName, seed);
+        EXPECT_EQ(writer.CellName, cel) << "found through the folder's other case";
+    }
+    auto ulozene = [&](const char* key) {
+        return platform::TMemIniFile(ini).ReadString("FRuianImport", key, "");
+    };
+    EXPECT_EQ(ulozene("SeedName"), "C:\\LYXN\\DIKAT\\SDMAPM2D.DGN");
+    EXPECT_EQ(ulozene("CellName"), "C:\\LYXN\\dikat\\KATASTR.CEL");
+
+    std::filesystem::create_directory(dir.Path + "/Seedy");
+    std::filesystem::copy_file(seed, dir.Path + "/Seedy/Muj.DGN");
+    struct Case {
+        std::string Stored, Name;
+    };
+    const Case cases[] = {
+        {"c:/lyxn/dikat/sdmapm2d.dgn", seed},
+        {dir.Path + "\\Seedy\\muj.dgn", dir.Path + "/Seedy/Muj.DGN"},
+        {"D:\\Data\\seed.dgn", "D:\\Data\\seed.dgn"}, // not here: the chooser is asked for one
+    };
+    for (const Case& c : cases) {
+        platform::TMemIniFile f(ini);
+        f.WriteString("FRuianImport", "SeedName", c.Stored);
+        f.UpdateFile();
+        EXPECT_EQ(TFRuianImport().SeedName, c.Name) << c.Stored;
+        EXPECT_EQ(ulozene("SeedName"), c.Stored);
+    }
+    {
+        TFRuianImport writer;
+        writer.SeedName = dir.Path + "/Seedy/Muj.DGN";
+    }
+    EXPECT_EQ(ulozene("SeedName"), dir.Path + "/Seedy/Muj.DGN") << "a seed chosen is kept";
 }
 
 TEST_F(Import, LayerListingOfAnExistingDatabase) {

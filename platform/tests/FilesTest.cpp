@@ -400,6 +400,18 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
     for (const Stored& s : stored)
         EXPECT_EQ(FindStoredFile(s.Name, s.Folder), s.Found) << s.Name;
 
+    // A path below a folder, its folders in any case too, as a Windows installation names it.
+    const Stored paths[] = {
+        {"SUB\\okres.qyd", dir.Path, dir.File("sub/Okres.QYD")},
+        {"Sub/OKRES.QYD", dir.Path, dir.File("sub/Okres.QYD")},
+        {"mapa.qyd2", dir.Path, dir.File("MAPA.QYD2")},
+        {"mapa.qyd2/x", dir.Path, ""}, // a file is no folder
+        {"none/okres.qyd", dir.Path, ""},
+        {"sub/", dir.Path, ""},
+    };
+    for (const Stored& s : paths)
+        EXPECT_EQ(FindPathNoCase(s.Folder, s.Name), s.Found) << s.Name;
+
     struct Case {
         const char *base, *ext, *side;
     };
