@@ -4,7 +4,7 @@
 #include "display/DGBroker.h"
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/DMath.h"           // RoundInt
-#include "foundation/DPomUtil.h"        // ProgressList
+#include "foundation/DPomUtil.h"        // TProgressRun
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DbfUtil.h"         // DbfDoMdb
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
@@ -34,18 +34,6 @@ TDruhUlozeni DruhUlozeni(uint8_t jeXY2) {
     return jeXY2 == 2 || jeXY2 == 3 ? TDruhUlozeni{'s', 114} : TDruhUlozeni{'y', 123};
 }
 
-// A copy of a topology as one progress run, ended also when the copy fails, under the wait cursor.
-class TKopie {
-public:
-    explicit TKopie(const std::string& text) { ProgressList().Start(text, 0, {}); }
-    ~TKopie() { ProgressList().Stop(-1); }
-    TKopie(const TKopie&) = delete;
-    TKopie& operator=(const TKopie&) = delete;
-
-private:
-    THourGlass FKurzor;
-};
-
 // A topology of the one feature, its state flags 1 and 4.
 void JednaFea(TAbstractRepos& r, uint16_t idf, TDefTopoRec& topo, std::unique_ptr<TEBits>& bits) {
     bits = r.LFeaM->CreateFBits();
@@ -69,8 +57,11 @@ void TFKrizTopo::SetGds(TGdsPoly* gds) {
     FTopo2Bits.reset();
     FQyd = gds;
     TAbstractRepos* r = gds ? gds->Repos() : nullptr;
-    if (!r)
+    if (!r) {
+        FJeXY2 = 0, EltLine = 0, EltCen = 0, EltSym = 0;
+        FDbKN = 0;
         return;
+    }
     switch (r->RepXY_2()) {
     case ss_qyd:
         FJeXY2 = 1, EltLine = 121, EltCen = 122, EltSym = 120;
@@ -139,12 +130,15 @@ void TFKrizTopo::ZavritPomocny() {
         TGDBroker& broker = *FQyd->BRO();
         if (const int32_t i = broker.FindSourceName(X_Name); i >= 0) {
             TGDSource* stary = broker.GDS_L[size_t(i)];
+            // Held until its files are gone: freed later, it would delete those of the drawing next opened
+            // by its name.
+            const TPassHold<TGDSource> drzet(*stary);
+            if (!broker.DelGDS(stary, true))
+                throw platform::Exception("Pomocný výkres " + X_Name + " nelze zavřít.");
             if (stary == xGds)
                 xGds = nullptr;
-            // Its files go now: freed later, it would delete those of the drawing next opened by its name.
             if (auto* pomocny = dynamic_cast<TGdsPoly*>(stary))
                 pomocny->DeleteAuxFiles();
-            broker.DelGDS(stary, true);
         }
     }
 }
@@ -157,6 +151,7 @@ void TFKrizTopo::SmazatPomocny() {
 }
 
 void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie) {
+    const THourGlass kurzor;
     ZavritPomocny();
     TAbstractRepos& w = *FQyd->Repos();
     w.TestPkStav(nPkLin, nPkCen);
@@ -177,13 +172,16 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     if (w.ObnovTopoX_1())
         w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);
 
-    if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea))
+    if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea)) {
+        // An empty layer would stay behind the message.
+        ZavritPomocny();
         throw platform::Exception("Topologie <" + cilovaFea + "> nenalezena !");
+    }
     const TFeatureRec cil = r.LFeaM->aFeat();
     arr[0] = cil.IDF;
     JednaFea(r, cil.IDF, xTopo1, FxTopo1Bits);
 
-    TKopie kopie("Kopiruji topologii 1");
+    const TProgressRun kopie("Kopiruji topologii 1", 0);
     x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
 }
 
@@ -206,7 +204,7 @@ bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const st
     }
     JednaFea(r, arr[1], xTopo2, FxTopo2Bits);
     {
-        TKopie kopie("Kopiruji topologii 2");
+        const TProgressRun kopie("Kopiruji topologii 2", 0);
         xGds->CopyFrom(&ref, Topo2, true, puvodniCisla, cil, false);
     }
     // Both features in a set of the auxiliary drawing's own store, so that its search topology lives as long

@@ -46,7 +46,7 @@ public:
     // The descriptor ".DGX" beside the auxiliary drawing: its piece table as the one table of the entity.
     void ZapsatDgx(int32_t entita, const std::optional<TUzemi>& uzemi = std::nullopt) const;
     // The auxiliary drawing deleted with its descriptor, its table with its index and the side files of its
-    // point list; its layer closed first.
+    // point list; its layer closed first. A layer that refuses to close stops it before any file is touched.
     void SmazatPomocny();
 
     // Opens the auxiliary drawing X_Name anew beside the work drawing (a layer of that name closed first),

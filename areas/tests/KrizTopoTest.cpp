@@ -1,9 +1,11 @@
 #include "areas/KrizTopo.h"
 
 #include "display/DGBroker.h" // TPassHold
+#include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/Path.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
@@ -105,23 +107,85 @@ TEST_F(KrizTopoTest, TheDescriptorNamesThePieceTableAndOnlyAComparisonItsTerrito
               "[TABLES]\r\nCount=1\r\nTable_0=44,a_KnPkX\r\n");
 }
 
-TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingRemovesItsFilesAndNoOthers) {
-    auto g = Drawing("w.QY15", ss_qy15);
+// The layer open, then deleted with its store kind's side files and nothing of another kind.
+TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles) {
+    struct TCase {
+        const char* Vykres;
+        TSezTyp Druh;
+        std::vector<std::string> Jeho;
+        const char* Cizi;
+    };
+    const TCase cases[] = {
+        {"a.QYD", ss_qyd, {".QYD", ".xyz", ".xyp", ".prn"}, ".xyz2"},
+        {"b.QYD2", ss_qyd2, {".QYD2", ".xyz2", ".xyp2", ".prn2"}, ".xy15"},
+        {"c.QY15", ss_qy15, {".QY15", ".XY15", ".XYP15", ".PR15"}, ".xyz2"},
+    };
+    Catalogue({Feature(1, Fea_Line, "x_1")});
+    for (const TCase& c : cases) {
+        auto g = Drawing(c.Vykres, c.Druh);
+        TFKrizTopo k;
+        k.SetGds(g.get());
+        k.PojmenovatPomocny("_KnPkX");
+        k.OtevritPomocny("x_1", 7);
+        ASSERT_EQ(Sources(k.X_Name), 1) << c.Vykres;
+        const std::string kmen = platform::ChangeFileExt(k.X_Name, "");
+        std::vector<std::string> jeho = c.Jeho;
+        jeho.insert(jeho.end(), {".dgx", ".dbf", ".mdx"});
+        for (const std::string& e : jeho)
+            if (!platform::FileExists(kmen + e))
+                Write(platform::ExtractFileName(kmen + e), "x");
+        Write(platform::ExtractFileName(kmen + c.Cizi), "x");
+        Write(platform::ExtractFileName(platform::ChangeFileExt(c.Vykres, "_BoKn.dbf")), "x");
+        k.SmazatPomocny();
+        EXPECT_EQ(Sources(k.X_Name), 0) << c.Vykres;
+        EXPECT_EQ(k.Pomocny(), nullptr);
+        for (const std::string& e : jeho)
+            EXPECT_FALSE(platform::FileExists(kmen + e)) << c.Vykres << " " << e;
+        EXPECT_TRUE(platform::FileExists(kmen + c.Cizi)) << "a side file of another store kind";
+        EXPECT_TRUE(platform::FileExists(Path(platform::ChangeFileExt(c.Vykres, "_BoKn.dbf"))));
+        EXPECT_TRUE(platform::FileExists(Path(c.Vykres))) << "the work drawing";
+    }
+}
+
+// A source of the auxiliary drawing's name that refuses to close stops the run; no file is touched.
+TEST_F(KrizTopoTest, ALayerThatRefusesToCloseStopsTheRunAndKeepsItsFiles) {
+    class TOdmita : public TGDSource {
+    public:
+        TOdmita() : TGDSource("Qyd") {}
+        bool QueryClose() override { return false; }
+    };
+    Catalogue({Feature(1, Fea_Line, "x_1")});
+    auto g = Drawing("w.QYD2", ss_qyd2);
     TFKrizTopo k;
     k.SetGds(g.get());
-    k.PojmenovatPomocny("_KnPkX");
-    const char* jeho[] = {"w_KnPkX.QY15", "w_KnPkX.xy15", "w_KnPkX.XYP5", "w_KnPkX.pr15",
-                          "w_KnPkX.dgx",  "w_KnPkX.dbf",  "w_KnPkX.mdx"};
-    for (const char* f : jeho)
-        Write(f, "x");
-    Write("w_KnPkX.xyz2", "x");
-    Write("w_BoKn.dbf", "x");
-    k.SmazatPomocny();
-    for (const char* f : jeho)
-        EXPECT_FALSE(std::filesystem::exists(Path(f))) << f;
-    EXPECT_TRUE(std::filesystem::exists(Path("w_KnPkX.xyz2"))) << "a side file of another store kind";
-    EXPECT_TRUE(std::filesystem::exists(Path("w_BoKn.dbf")));
-    EXPECT_TRUE(std::filesystem::exists(Path("w.QY15"))) << "the work drawing";
+    k.PojmenovatPomocny("_BoKn");
+    TGDSource* odmita = Broker.InsertComponent(std::make_unique<TOdmita>());
+    odmita->SetSourceName(k.X_Name);
+    Broker.AddGDS(odmita);
+    for (const char* e : {".QYD2", ".dbf", ".DGX"})
+        Write(platform::ExtractFileName(platform::ChangeFileExt(k.X_Name, e)), "puvodni");
+    const std::string zprava = "Pomocný výkres " + k.X_Name + " nelze zavřít.";
+    EXPECT_EQ(ErrorText([&] { k.OtevritPomocny("x_1", 7); }), zprava);
+    EXPECT_EQ(ErrorText([&] { k.SmazatPomocny(); }), zprava);
+    EXPECT_EQ(Sources(k.X_Name), 1);
+    EXPECT_EQ(k.Pomocny(), nullptr);
+    for (const char* e : {".QYD2", ".dbf", ".DGX"})
+        EXPECT_EQ(ReadTestFile(platform::ChangeFileExt(k.X_Name, e)), "puvodni") << e;
+    EXPECT_EQ(HourGlassCount(), 0) << "the wait cursor ended on the way out";
+    Broker.DelGDS(odmita, false);
+}
+
+// A drawing without a store leaves nothing of the drawing attached before.
+TEST_F(KrizTopoTest, ADrawingWithoutAStoreResetsTheKindAndTheDatabase) {
+    auto g = Drawing("w.QYD2", ss_qyd2);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    ASSERT_EQ(k.FJeXY2, 2);
+    k.SetGds(nullptr);
+    EXPECT_EQ(k.FJeXY2, 0);
+    EXPECT_EQ(k.EltLine, 0);
+    EXPECT_EQ(k.FDbKN, 0);
+    EXPECT_EQ(k.Topo1.EBits, nullptr);
 }
 
 // Without a work drawing or a name the auxiliary drawing is neither closed, opened nor deleted: the names made
@@ -181,13 +245,15 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 2), 3);
 
     k.PojmenovatPomocny("_BoPk");
-    try {
-        k.OtevritPomocny("x_9", 7);
-        ADD_FAILURE() << "a catalogue without the feature";
-    } catch (const platform::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Topologie <x_9> nenalezena !");
-    }
-    EXPECT_FALSE(std::filesystem::exists(k.JmDb)) << "no piece table";
+    int32_t kurzor = 0;
+    SetHourGlassShow([&](bool on) { kurzor += on ? 1 : 0; });
+    EXPECT_EQ(ErrorText([&] { k.OtevritPomocny("x_9", 7); }), "Topologie <x_9> nenalezena !");
+    SetHourGlassShow({});
+    EXPECT_EQ(kurzor, 1);
+    EXPECT_EQ(HourGlassCount(), 0) << "the wait cursor ended on the way out";
+    EXPECT_EQ(Sources(k.X_Name), 0) << "the empty layer closed";
+    EXPECT_FALSE(platform::FileExists(k.X_Name));
+    EXPECT_FALSE(platform::FileExists(k.JmDb)) << "no piece table";
 }
 
 // A pass holds the old layer across a second opening, so it is freed only once the new layer has its name.
