@@ -531,7 +531,7 @@ std::string PrnFileExt(int32_t version) {
     return ByVersion(version, ".PRN", ".PRN2", ".PR15");
 }
 std::string XypFileExt(int32_t version) {
-    return ByVersion(version, ".XYP", ".XYP2", ".XYP5");
+    return ByVersion(version, ".XYP", ".XYP2", ".XYP15");
 }
 std::string XyzFileExt(int32_t version) {
     return ByVersion(version, ".XYZ", ".XYZ2", ".XY15");

@@ -72,7 +72,7 @@ TEST(DSysUtilFiles, KindsAndVersionsByExtension) {
 
     EXPECT_EQ(QydFileExt(3), ".QY15");
     EXPECT_EQ(PrnFileExt(2), ".PRN2");
-    EXPECT_EQ(XypFileExt(3), ".XYP5");
+    EXPECT_EQ(XypFileExt(3), ".XYP15");
     EXPECT_EQ(XyzFileExt(1), ".XYZ");
     EXPECT_EQ(XyzFileExt(4), "");
 }

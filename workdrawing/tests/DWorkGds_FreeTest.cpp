@@ -28,13 +28,13 @@ TEST_F(WorkGdsFreeTest, AuxiliaryDrawingOfTheOwnersFamily) {
     EXPECT_EQ(x->Repos()->Hdr0.hdrM.TypCisl, owner->Repos()->Hdr0.hdrM.TypCisl);
     EXPECT_EQ(x->BRO(), &Broker);
     EXPECT_TRUE(FileExists(name));
-    for (const char* ext : {".XY15", ".XYP5", ".PR15", ".DGX"})
+    for (const char* ext : {".XY15", ".XYP15", ".PR15", ".DGX"})
         std::ofstream(platform::ChangeFileExt(name, ext)) << "x";
     std::ofstream(FilesCtx().TempDir + "XQYD00001.XYZ2") << "another drawing's list";
-    for (const char* ext : {".QY15", ".XY15", ".XYP5", ".PR15", ".DGX"})
+    for (const char* ext : {".QY15", ".XY15", ".XYP15", ".PR15", ".DGX"})
         ASSERT_TRUE(FileExists(platform::ChangeFileExt(name, ext))) << ext;
     x.reset();
-    for (const char* ext : {".QY15", ".XY15", ".XYP5", ".PR15", ".DGX"})
+    for (const char* ext : {".QY15", ".XY15", ".XYP15", ".PR15", ".DGX"})
         EXPECT_FALSE(FileExists(platform::ChangeFileExt(name, ext))) << ext;
     EXPECT_TRUE(FileExists(FilesCtx().TempDir + "XQYD00001.XYZ2")) << "only the files of its own family";
 }
