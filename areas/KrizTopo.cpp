@@ -14,7 +14,10 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "pointlists/SezObj0.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj.h"
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Atr.h"    // atDbfLink
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -43,6 +46,10 @@ void JednaFea(TAbstractRepos& r, uint16_t idf, TDefTopoRec& topo, std::unique_pt
     topo.EBits = bits.get();
     topo.StatF = 1 | 4;
 }
+
+// The take areas that a land take's topology 1 is made of.
+constexpr const char* PlochyZaboru =
+    "Zábor A;Zábor jin.správ. A;Zábor bez výkupu A;Zábor dočasný A;Záb.doča.do 1rok A;Záb.doča.nad rok A";
 
 } // namespace
 
@@ -150,12 +157,15 @@ void TFKrizTopo::SmazatPomocny() {
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
 }
 
-void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie) {
+void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie, TOtevreni otevreni,
+                                const std::string& wDir) {
     const THourGlass kurzor;
     ZavritPomocny();
     TAbstractRepos& w = *FQyd->Repos();
-    w.TestPkStav(nPkLin, nPkCen);
-    std::unique_ptr<TGdsPoly> novy = TGdsPoly::CreateObj(FQyd, X_Name);
+    if (otevreni != TOtevreni::Zabor)
+        w.TestPkStav(nPkLin, nPkCen);
+    std::unique_ptr<TGdsPoly> novy = otevreni == TOtevreni::ZeZalohy ? TGdsPoly::CreateObj(FQyd, wDir, X_Name)
+                                                                     : TGdsPoly::CreateObj(FQyd, X_Name);
     TGdsPoly& x = *novy;
     FQyd->BRO()->InsertComponent(std::move(novy));
     xGds = &x;
@@ -168,9 +178,15 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     x.xQydBaze = FQyd;
     arr.assign(2, 0);
 
-    // The work drawing's boundary lines, with the PK boundaries when it has PK lines.
-    if (w.ObnovTopoX_1())
-        w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);
+    if (w.ObnovTopoX_1()) {
+        if (otevreni == TOtevreni::Zabor) {
+            // State flags 20 and object kind 33, as a set by names has them.
+            w.LFeaM->SetFBitsNamA(&w.TopoX_1, PlochyZaboru);
+        } else {
+            // The work drawing's boundary lines, with the PK boundaries when it has PK lines.
+            w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);
+        }
+    }
 
     if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea)) {
         // An empty layer would stay behind the message.
@@ -181,6 +197,8 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     arr[0] = cil.IDF;
     JednaFea(r, cil.IDF, xTopo1, FxTopo1Bits);
 
+    if (otevreni == TOtevreni::ZeZalohy)
+        return;
     const TProgressRun kopie("Kopiruji topologii 1", 0);
     x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
 }
@@ -287,10 +305,66 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     return int32_t(w.RecordCount());
 }
 
+TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis) {
+    struct TDruh {
+        const char* Fea;
+        const char* Sloupec;
+        uint8_t Zarovnani;
+        double Sirka, Vyska; // 0: the feature's
+    };
+    static constexpr TDruh druhy[] = {
+        {"Výměra", "PLOCHA", 0, 0, 0},
+        {"Popis objektu", "STAVBA", 0, 0.4, 0.6},
+        {"Výměra", "BPEJVYM", 128, 0, 0},
+        {"Kód BPEJ", "BPEJKOD", 32, 0.7, 1.0},
+    };
+    const TDruh& d = druhy[size_t(popis)];
+    TPopisy v;
+    if (!xGds || !platform::FileExists(JmDb))
+        return v;
+    TAbstractRepos& r = *xGds->Repos();
+    const TFeatureRec f = r.LFeaM && r.LFeaM->GotoName(d.Fea) ? r.LFeaM->aFeat() : TFeatureRec{};
+    const TGdsTxParam par = FeatTxtPar(f);
+    const platform::TDbfTable t(JmDb);
+    const int32_t iText = t.FieldIndex(d.Sloupec), iEnt = t.FieldIndex("ENTITY"), iMsl = t.FieldIndex("MSLINK"),
+                  iX = t.FieldIndex("DEFX"), iY = t.FieldIndex("DEFY"), iPloInd = t.FieldIndex("PLOIND"),
+                  iArea = t.FieldIndex("AREA"), iParCis = t.FieldIndex("PARCIS"), iLv = t.FieldIndex("LVCIS");
+    if (iText < 0 || iMsl < 0 || iX < 0 || iY < 0)
+        return v;
+    const auto cislo = [&t](uint32_t i, int32_t sloupec) { return sloupec < 0 ? 0 : t.AsInteger(i, sloupec); };
+    for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+        if (t.Deleted(i))
+            continue;
+        const std::string text = t.AsString(i, iText);
+        if (text.empty() || (popis == TPopis::Vymera && cislo(i, iPloInd) <= 0))
+            continue;
+        TElemObj el(&r, ToTypElem(2, 17));
+        el.eh().IDF = f.IDF;
+        el.eh().Lvl = f.Lvl;
+        el.dh() = f.dh;
+        el.SetJenNacrt(f.StatX & 0x8000);
+        el.SetBezCisel(f.StatX & 0x0003);
+        el.SetText1({t.AsFloat(i, iX), t.AsFloat(i, iY)}, d.Zarovnani, text, d.Sirka > 0 ? d.Sirka : par.mx,
+                    d.Vyska > 0 ? d.Vyska : par.my, 0, false, uint8_t(par.fn));
+        el.SetElTxRam(128);
+        el.AddElAtrRec(atDbfLink, TDgnLinkR{uint16_t(cislo(i, iEnt)), int32_t(cislo(i, iMsl))});
+        el.ElStat |= esSize;
+        r.AddObj(el);
+        ++v.Pocet;
+        v.Plocha += popis == TPopis::Vymera ? t.AsInteger(i, iText) : 0;
+        v.Area += iArea < 0 ? 0 : t.AsFloat(i, iArea);
+        v.BezParcely += cislo(i, iParCis) > 0 ? 0 : 1;
+        v.BezLv += cislo(i, iLv) > 0 ? 0 : 1;
+    }
+    return v;
+}
+
 void TFKrizTopo::Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
                           const std::optional<TUzemi>& uzemi) {
     DbfDoMdb(JmDb, sloupce);
     ZapsatDgx(entita, uzemi);
+    if (FRefW && FRefW->Repos())
+        FRefW->Repos()->TopoHled.StatF = 0;
     xGds->SetSourceType(typVrstvy);
     xGds->TestDbf();
 }

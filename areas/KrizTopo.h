@@ -49,12 +49,18 @@ public:
     // point list; its layer closed first. A layer that refuses to close stops it before any file is touched.
     void SmazatPomocny();
 
+    // How the auxiliary drawing is opened: a new one with the copy of topology 1; from the saved working copy
+    // of the folder wDir (the later slots of a land take), with nothing copied; a new one with the take
+    // areas as topology 1.
+    enum class TOtevreni : uint8_t { Novy, ZeZalohy, Zabor };
     // Opens the auxiliary drawing X_Name anew beside the work drawing (a layer of that name closed first),
     // registered with the work drawing's broker, and copies topology 1 into it in single segments under its
     // feature cilovaFea: the work drawing's boundary lines of the line kind, the former-register (PK)
-    // boundaries with them when the drawing has PK lines. Raises "Topologie <cilovaFea> nenalezena !" when
-    // the auxiliary catalogue lacks the feature.
-    void OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie);
+    // boundaries with them when the drawing has PK lines, or its take areas. Raises "Topologie <cilovaFea>
+    // nenalezena !" when the auxiliary catalogue lacks the feature, the new layer closed again. Under the
+    // wait cursor.
+    void OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie, TOtevreni otevreni = TOtevreni::Novy,
+                        const std::string& wDir = {});
     TGdsPoly* Pomocny() const { return xGds; }
     // Topology 2: the elements of the features named (";" between names) of the drawing ref copied into the
     // auxiliary drawing in segments under its feature cilovaFea, with the source element numbers when
@@ -83,9 +89,20 @@ public:
     // point in metres, the area (the surveying area when positive, else the graphic one) and its whole
     // square metres; every other value zero or empty. No table when no closed piece results; the count.
     int32_t Kusy(TRozlozeni rozlozeni, int32_t entita);
+    // The labels of the piece table's rows, each a text of the auxiliary drawing at the row's inner point,
+    // linked to the row: the area of the rows inside a topology-2 area, the buildings' names, the
+    // soil-quality parts' areas and codes.
+    enum class TPopis : uint8_t { Vymera, Stavba, BonitaVymera, BonitaKod };
+    struct TPopisy {
+        int32_t Pocet = 0;
+        int64_t Plocha = 0; // the sum of PLOCHA
+        double Area = 0;    // the sum of AREA
+        int32_t BezParcely = 0, BezLv = 0;
+    };
+    TPopisy Popisy(TPopis popis);
     // The end of an overlay: the piece table sorted by the columns (comma-separated), the descriptor
-    // written, the auxiliary drawing given its layer type (from then on it keeps its files) and its
-    // attribute table connected.
+    // written, the state of the search topology of topology 2's drawing cleared, the auxiliary drawing
+    // given its layer type (from then on it keeps its files) and its attribute table connected.
     void Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
                   const std::optional<TUzemi>& uzemi = std::nullopt);
 

@@ -7,11 +7,14 @@
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Atr.h"     // atDbfLink
+#include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -42,6 +45,23 @@ protected:
         while (r.NextObjektRO(r.wSt))
             n += r.wSt.ActObj->IdfEl() == idf ? 1 : 0;
         return n;
+    }
+    // The texts of the drawing with the entity and MSLINK of their links, sorted.
+    static std::vector<std::string> Labels(TAbstractRepos& r) {
+        std::vector<std::string> v;
+        r.StartObjekty(NoLimits(), true, r.wSt);
+        while (r.NextObjektRO(r.wSt)) {
+            const TElemObj& el = *r.wSt.ActObj;
+            if (TypeCode(el.eh().Typ) != 17)
+                continue;
+            const uint8_t* rec = nullptr;
+            TDgnLinkR link;
+            if (el.GetPElAtr(atDbfLink, rec) >= 0 && rec)
+                std::memcpy(&link, rec + 4, sizeof link);
+            v.push_back(el.ElTxt() + "@" + std::to_string(link.entity) + "/" + std::to_string(link.mslink));
+        }
+        std::sort(v.begin(), v.end());
+        return v;
     }
     int32_t Sources(const std::string& name) const {
         return int32_t(std::count_if(Broker.GDS_L.begin(), Broker.GDS_L.end(),
@@ -362,6 +382,99 @@ TEST_F(KrizTopoTest, EveryClosedPieceBecomesARowOfThePieceTable) {
         g.reset();
         bon.reset();
     }
+}
+
+// The later slots of a land take open the saved working copy and copy nothing; a take's topology 1 is the
+// work drawing's take areas.
+TEST_F(KrizTopoTest, TheAuxiliaryDrawingReopensFromItsWorkingCopyOrTakesTheTakeAreas) {
+    Catalogue({Feature(1, Fea_Line, "x_1")});
+    auto g = Drawing("w.QYD2", ss_qyd2,
+                     {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Zábor A"),
+                      Feature(3, Fea_Line, "Zábor dočasný A"), Feature(4, Fea_Line, "Břemeno A")});
+    AddLine(*g->Repos(), {{0, 0}, {10, 0}, {10, 10}}, 1);
+    AddLine(*g->Repos(), {{0, 0}, {5, 5}}, 2);
+    AddLine(*g->Repos(), {{1, 0}, {1, 5}, {2, 5}}, 3);
+    AddLine(*g->Repos(), {{2, 0}, {2, 5}}, 4);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny(Root.Dir("proj") + "/", "trvaly");
+    k.OtevritPomocny("x_1", 7);
+    ASSERT_EQ(Count(*k.Pomocny()->Repos(), 1), 2);
+    std::string wDir;
+    ASSERT_TRUE(k.Pomocny()->SaveAsWork(wDir));
+
+    k.PojmenovatPomocny(Root.Path + "/proj/", "docasny");
+    k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, wDir);
+    ASSERT_NE(k.Pomocny(), nullptr);
+    EXPECT_EQ(k.Pomocny()->SourceName(), k.X_Name);
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 2) << "the working copy's lines and no new copy";
+    EXPECT_EQ(k.arr, (std::vector<uint16_t>{1, 0}));
+
+    k.PojmenovatPomocny(Root.Path + "/proj/", "ZabVlast");
+    k.OtevritPomocny("x_1", 0, TFKrizTopo::TOtevreni::Zabor);
+    const TDefTopoRec& topo1 = g->Repos()->TopoX_1;
+    EXPECT_EQ(topo1.StatF, 20u | 1u);
+    EXPECT_EQ(topo1.Ityp, 33);
+    EXPECT_TRUE(topo1.EBits->GetBit(2) && topo1.EBits->GetBit(3));
+    EXPECT_FALSE(topo1.EBits->GetBit(1) || topo1.EBits->GetBit(4)) << "neither boundaries nor easements";
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 3) << "the take areas in segments";
+}
+
+// The labels of a soil-quality table and of a take table, each linked to its row.
+TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity"), Feature(3, Fea_Text, "Výměra"),
+               Feature(4, Fea_Text, "Kód BPEJ"), Feature(5, Fea_Text, "Popis objektu")});
+    auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    AddLine(*g->Repos(), {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 1);
+    auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+    AddLine(*bon->Repos(), {{5, -5}, {5, 15}}, 1);
+    bon->Repos()->TopoHled.StatF = 5;
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_BoKn");
+    k.OtevritPomocny("Pa", 7);
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+    k.Jadro({});
+    ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), 2);
+    {
+        const platform::TDbfTable t(k.JmDb);
+        platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("BPEJKOD"), std::string("01200")}});
+    }
+    const TFKrizTopo::TPopisy vymery = k.Popisy(TFKrizTopo::TPopis::BonitaVymera);
+    EXPECT_EQ(vymery.Pocet, 2);
+    EXPECT_DOUBLE_EQ(vymery.Area, 200.0);
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::BonitaKod).Pocet, 1) << "only the rows with a code";
+    {
+        const platform::TDbfTable t(k.JmDb);
+        std::vector<std::string> cekane{"01200@66/1"};
+        for (uint32_t i = 0; i < 2; ++i)
+            cekane.push_back(t.AsString(i, t.FieldIndex("BPEJVYM")) + "@66/" + std::to_string(i + 1));
+        std::sort(cekane.begin(), cekane.end());
+        EXPECT_EQ(Labels(*k.Pomocny()->Repos()), cekane);
+    }
+    k.Dokoncit("MSLINK", 66, "gpBon");
+    EXPECT_EQ(bon->Repos()->TopoHled.StatF, 0u) << "the second drawing's search topology cleared";
+
+    k.PojmenovatPomocny("_Zab");
+    k.OtevritPomocny("Pa", 7);
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+    k.Jadro({});
+    ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Zabor, 3), 2);
+    {
+        const platform::TDbfTable t(k.JmDb);
+        platform::UpdateDbfRecord(t, 1, {{t.FieldIndex("PLOIND"), int64_t(100001)},
+                                         {t.FieldIndex("STAVBA"), std::string("Sklad, Dílna")}});
+    }
+    const TFKrizTopo::TPopisy plochy = k.Popisy(TFKrizTopo::TPopis::Vymera);
+    EXPECT_EQ(plochy.Pocet, 1) << "only the rows inside a take area";
+    EXPECT_EQ(plochy.BezParcely, 1);
+    EXPECT_EQ(plochy.BezLv, 1);
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba).Pocet, 1);
+    const platform::TDbfTable t(k.JmDb);
+    EXPECT_EQ(plochy.Plocha, t.AsInteger(1, t.FieldIndex("PLOCHA")));
+    const std::vector<std::string> popisy = Labels(*k.Pomocny()->Repos());
+    EXPECT_EQ(popisy.size(), 2u);
+    EXPECT_TRUE(std::count(popisy.begin(), popisy.end(), "Sklad, Dílna@3/2"));
 }
 
 } // namespace
