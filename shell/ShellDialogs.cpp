@@ -37,6 +37,23 @@ TShellDialogs& EndingShellDialogs() {
     return EndingDialogs;
 }
 
+std::optional<std::string> OpenDgnShellSeed(const std::string& title, const std::string& filter,
+                                            const std::string& defaultExt) {
+    TFileDialogSpec spec;
+    spec.Title = title;
+    spec.Filter = filter;
+    spec.DefaultExt = defaultExt;
+    return ShellDialogs().OpenFileName(spec);
+}
+
+int32_t OpenDgnShellPrepsat(const std::string& fileName) {
+    return ShellDialogs().DotazPrepsat(fileName);
+}
+
+bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text) {
+    return ShellDialogs().MessageDlg(owner, title, text, TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
 std::optional<std::string> UlozTextDotaz(TShellDialogs& dialogs, const TFileDialogSpec& spec,
                                          const std::function<void(TxFile& out)>& write) {
     for (;;) {

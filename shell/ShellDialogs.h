@@ -112,6 +112,13 @@ TShellDialogs& ShellDialogs();
 bool ShellDialogsBound();
 void SetShellDialogs(TShellDialogs* dialogs);
 
+// The DGN file dialog's asks through the bound dialogs, as the start-up binds them: the seed's open
+// dialog, the file-exists prompt and the question with Yes and No.
+std::optional<std::string> OpenDgnShellSeed(const std::string& title, const std::string& filter,
+                                            const std::string& defaultExt);
+int32_t OpenDgnShellPrepsat(const std::string& fileName);
+bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
+
 // A text file saved through the save dialog of spec and the file-exists prompt: overwritten (or new) or
 // appended to as the prompt answers, the dialog shown again for another name; write fills it. The name
 // written, none when the dialog is cancelled.

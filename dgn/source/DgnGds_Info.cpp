@@ -4,7 +4,7 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
-#include "dgn/source/OpenDgn.h" // DgnOpenSekce
+#include "dgn/model/OpenDgn.h" // DgnOpenSekce
 #include "display/DgContext.h"
 #include "dgn/v7/DgnObjN_Encoding.h"
 #include "display/DgData_DbList.h"

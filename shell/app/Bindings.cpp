@@ -41,7 +41,7 @@
 #include "foundation/qt/ChoiFrmJx.h"       // ZobrazVolbu
 
 #include "dgn/source/DgnGds.h"     // BindDgnSourceHooks
-#include "dgn/source/qt/OpenDGN.h" // ZvolDgn
+#include "dgn/model/qt/OpenDGN.h" // ZvolDgn, OpenDgnPorts
 #include "display/DGBroker.h"
 #include "display/DgContext.h"
 #include "display/DgData_Dgx.h" // ResetDgxHooks
@@ -582,6 +582,7 @@ void TProgramBindings::Bind() {
     };
     d.DgxHooks.SaveFailed = [](const std::string& message) { ShellDialogs().ShowMessage(message); };
     BindDgnSourceHooks();
+    OpenDgnPorts() = {&OpenDgnShellSeed, &OpenDgnShellPrepsat, &OpenDgnShellPotvrdit};
     BindDxfLvlWindow();
     BindTxtSezSetWindow();
     BindTxtSezLstWindow();
@@ -934,6 +935,7 @@ void TProgramBindings::Unbind() {
     EsriObjCtx().Reset();
     aep::SetAepReaderFactory({});
     DgnGdsHooks() = {};
+    OpenDgnPorts() = {};
     ResetDgxHooks();
     SetFontMetrics(nullptr);
     Disp().ShellStatusText = nullptr;

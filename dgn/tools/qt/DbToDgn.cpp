@@ -2,7 +2,7 @@
 
 #include "appearance/pickers/Jxbutt.h"
 #include "dgn/source/qt/FrKodToCell.h"
-#include "dgn/source/qt/OpenDGN.h" // ZvolDgn
+#include "dgn/model/qt/OpenDGN.h" // ZvolDgn
 #include "dgn/source/qt/SelCell.h"
 #include "dgn/tools/qt/FieldDrag.h"
 #include "display/DgData_DbList.h"

@@ -13,7 +13,7 @@
 #include "platform/Format.h"
 #include "areas/qt/UNyspComp.h"
 #include "areas/qt/TestSpR_Tr.h"
-#include "dgn/source/qt/OpenDGN.h"
+#include "dgn/model/qt/OpenDGN.h"
 #include "display/DgContext.h"
 #include "dgn/dblink/DgnDbLnk.h"
 #include "platform/Dbf.h"

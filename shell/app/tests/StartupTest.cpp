@@ -15,6 +15,8 @@
 #include "printing/qt/SetDtSet.h"         // ShowResultLookDialog
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
+#include "dgn/model/qt/OpenDGN.h" // OpenDgnPorts
+#include "shell/ShellDialogs.h"      // OpenDgnShellSeed
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/qt/DgnDavka.h" // DgnDavkaProvadi
 #include "display/DGBroker.h"
@@ -313,6 +315,18 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         const auto* tell = EsriObjCtx().ShowMessage.target<TTell>();
         check(ask && *ask == &AskSaveShp && tell && *tell == &ShowShpMessage, "EsriObjCtx");
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
+        {
+            const TOpenDgnPorts& o = OpenDgnPorts();
+            using TSeed = std::optional<std::string> (*)(const std::string&, const std::string&, const std::string&);
+            using TPrepsat = int32_t (*)(const std::string&);
+            using TPotvrdit = bool (*)(QWidget*, const std::string&, const std::string&);
+            const auto* seed = o.OpenSeed.target<TSeed>();
+            const auto* prepsat = o.DotazPrepsat.target<TPrepsat>();
+            const auto* potvrdit = o.Potvrdit.target<TPotvrdit>();
+            check(seed && *seed == &OpenDgnShellSeed && prepsat && *prepsat == &OpenDgnShellPrepsat && potvrdit &&
+                      *potvrdit == &OpenDgnShellPotvrdit,
+                  "OpenDgnPorts");
+        }
         // A print that cannot spool in the user's cache spools in the program's private temporary folder.
         const auto* printer = dynamic_cast<const platform::TQtPrinterDevice*>(platform::Printer());
         check(printer && !FilesCtx().TempDir.empty() && printer->TempFolder() == FilesCtx().TempDir,

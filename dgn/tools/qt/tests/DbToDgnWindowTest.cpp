@@ -4,7 +4,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/tests/DgnFileBuilder.h"
 #include "dgn/source/qt/FrKodToCell.h"
-#include "dgn/source/qt/OpenDGN.h"
+#include "dgn/model/qt/OpenDGN.h"
 #include "dgn/source/tests/CellLibraryFixture.h"
 #include "display/DgData_DbList.h"
 #include "dgn/source/KodToCell.h"
@@ -67,8 +67,14 @@ platform::TDataSet Points(bool WithCode) {
 
 class DbToDgnWindow : public ::testing::Test {
 protected:
-    void SetUp() override { SetShellDialogs(&dialogs); }
-    void TearDown() override { SetShellDialogs(nullptr); }
+    void SetUp() override {
+        SetShellDialogs(&dialogs);
+        OpenDgnPorts() = {&OpenDgnShellSeed, &OpenDgnShellPrepsat, &OpenDgnShellPotvrdit};
+    }
+    void TearDown() override {
+        OpenDgnPorts() = {};
+        SetShellDialogs(nullptr);
+    }
 
     std::unique_ptr<TFDbToDGN> Open(platform::TDataSet& t) {
         auto w = std::make_unique<TFDbToDGN>(link);

@@ -1,4 +1,4 @@
-#include "dgn/source/OpenDgn.h"
+#include "dgn/model/OpenDgn.h"
 
 #include "foundation/DSysUtil_DateTime.h" // DateTimeToStr
 #include "foundation/DSysUtil_Files.h"    // FileSize64, FindInstallFile

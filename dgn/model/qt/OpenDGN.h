@@ -2,11 +2,14 @@
 // seed the new file is copied from; the seed history is kept in the settings.
 #pragma once
 
-#include "dgn/source/OpenDgn.h"
+#include "dgn/model/OpenDgn.h"
 #include "platform/Messages.h"
 
 #include <QDialog>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -17,6 +20,26 @@ class QPushButton;
 class QToolButton;
 
 namespace tarvo {
+
+// What the dialog asks of the program it runs in; each program's start-up binds its own dialogs, and an
+// ask left unbound is answered as cancelled.
+struct TOpenDgnPorts {
+    // The open dialog of a seed file (title, Qt's filter text, default extension): none when cancelled.
+    std::function<std::optional<std::string>(const std::string& title, const std::string& filter,
+                                             const std::string& defaultExt)>
+        OpenSeed;
+    // The file-exists prompt: 1 no such file, 10001 overwrite, 10002 append, 10003 another name.
+    std::function<int32_t(const std::string& fileName)> DotazPrepsat;
+    // A question owned by owner with the buttons Yes and No: true for Yes.
+    std::function<bool(QWidget* owner, const std::string& title, const std::string& text)> Potvrdit;
+};
+TOpenDgnPorts& OpenDgnPorts();
+
+// The asks as Qt's own dialogs and the file-exists prompt, for a program without dialogs of its own.
+std::optional<std::string> OpenDgnQtSeed(const std::string& title, const std::string& filter,
+                                         const std::string& defaultExt);
+int32_t OpenDgnQtPrepsat(const std::string& fileName);
+bool OpenDgnQtPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
 
 class TOpenDGN : public QDialog {
 public:

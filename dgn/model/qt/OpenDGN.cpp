@@ -1,4 +1,4 @@
-#include "dgn/source/qt/OpenDGN.h"
+#include "dgn/model/qt/OpenDGN.h"
 
 #include "dgn/model/DgnObjN_Seed.h"    // CopyDgnSeed
 #include "display/DgContext.h"         // Disp().ShellSettings.English
@@ -10,7 +10,6 @@
 #include "jobs/PrepsatU.h"             // prOverwrite, prNewName
 #include "platform/IniFile.h"
 #include "platform/Path.h"
-#include "shell/ShellDialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +47,34 @@ platform::TMemIniFile OpenDgnIni() {
 }
 
 } // namespace
+
+TOpenDgnPorts& OpenDgnPorts() {
+    static TOpenDgnPorts ports;
+    return ports;
+}
+
+std::optional<std::string> OpenDgnQtSeed(const std::string& title, const std::string& filter,
+                                         const std::string& defaultExt) {
+    QString s = OpenFileNameCz(TQtPlacementTarget::MainForm(), OpenDgnTxt(title), QString(), OpenDgnTxt(filter));
+    if (s.isEmpty())
+        return std::nullopt;
+    std::string name = s.toStdString();
+    if (platform::ExtractFileExt(name).empty())
+        name += "." + defaultExt;
+    return name;
+}
+
+int32_t OpenDgnQtPrepsat(const std::string& fileName) {
+    return DotazPrepsat(fileName, OpenDgnAnglicky());
+}
+
+bool OpenDgnQtPotvrdit(QWidget* owner, const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, OpenDgnTxt(title), OpenDgnTxt(text), QMessageBox::Yes | QMessageBox::No,
+                    owner);
+    box.button(QMessageBox::Yes)->setText(OpenDgnAnglicky() ? "Yes" : "Ano");
+    box.button(QMessageBox::No)->setText(OpenDgnAnglicky() ? "No" : "Ne");
+    return ExecDialog(box) == QMessageBox::Yes;
+}
 
 TOpenDGN::TOpenDGN(bool Zalozit, const std::string& StartSeed, QWidget* owner) : QDialog(owner), F(Zalozit) {
     setObjectName("OpenDGN");
@@ -178,11 +206,9 @@ void TOpenDGN::Enter() {
 }
 
 void TOpenDGN::VyberSeed() {
-    TFileDialogSpec spec;
-    spec.Title = "Vyberte vzorový výkres (Seed)";
-    spec.Filter = "Vzorový výkres DGN (*.dgn)";
-    spec.DefaultExt = "DGN";
-    const std::optional<std::string> s = ShellDialogs().OpenFileName(spec);
+    const auto& ask = OpenDgnPorts().OpenSeed;
+    const std::optional<std::string> s =
+        ask ? ask("Vyberte vzorový výkres (Seed)", "Vzorový výkres DGN (*.dgn)", "DGN") : std::nullopt;
     if (!s || s->empty())
         return;
     if (F.PridejSeed(*s)) {
@@ -222,7 +248,8 @@ void TOpenDGN::OkClick() {
             accept();
             return;
         }
-        const int32_t a = ShellDialogs().DotazPrepsat(FFileName);
+        const auto& ask = OpenDgnPorts().DotazPrepsat;
+        const int32_t a = ask ? ask(FFileName) : prNewName;
         if (a == prNewName)
             return;
         if (a == prOverwrite && !KopirujSeed())
@@ -233,8 +260,8 @@ void TOpenDGN::OkClick() {
     if (!F.Zalozit())
         return;
     const std::string text = std::string(en ? "Create new file" : "Založit nový soubor") + "\r" + FFileName;
-    if (ShellDialogs().MessageDlg(this, en ? "Confirm" : "Dotaz", text, TMsgDlgType::mtConfirmation,
-                                  mbYes | mbNo) != mrYes)
+    const auto& ask = OpenDgnPorts().Potvrdit;
+    if (!ask || !ask(this, en ? "Confirm" : "Dotaz", text))
         return;
     if (KopirujSeed())
         accept();

@@ -1,4 +1,4 @@
-#include "dgn/source/OpenDgn.h"
+#include "dgn/model/OpenDgn.h"
 
 #include "foundation/DSysUtil_Files.h"   // FilesCtx
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
@@ -22,26 +22,30 @@ protected:
         FilesCtx().DefaultInstallDirs.clear();
         StartupCtx().ProgramFileName = Path("prog/tarvo");
     }
-    ~OpenDgn() override { StartupCtx().ProgramFileName.clear(); }
-    std::string Path(const std::string& name) const { return Temp.Root.Path + "/" + name; }
+    ~OpenDgn() override {
+        StartupCtx().ProgramFileName.clear();
+        FilesCtx().DefaultInstallDirs = FInstall;
+    }
+    std::string Path(const std::string& name) const { return Root.Path + "/" + name; }
     std::string Soubor(const std::string& name) const {
         std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
         std::ofstream(Path(name)) << "seed";
         return Path(name);
     }
-    TTempDirGuard Temp;
+    const std::string FInstall = FilesCtx().DefaultInstallDirs; // the folders kept for the next tests
+    TTestDir Root; // the model's temporary folder stays the test environment's
 };
 
 TEST_F(OpenDgn, NamesAreValidatedAgainstTheFolderList) {
     TOpenDgnStav s(true);
-    s.Validuj("pokus", Temp.Root.Path);
+    s.Validuj("pokus", Root.Path);
     EXPECT_TRUE(s.IsValid);
     EXPECT_EQ(s.FileName, Path("pokus"));
     EXPECT_EQ(s.Ext, "");
     EXPECT_EQ(s.Info, "Nový soubor");
     EXPECT_FALSE(s.InfoCervena());
     for (const char* bad : {"a;b", "a,b", "a=b", "a<b", "a>b", "a\"b", "a[b", "a]b", "a|b", "*.dgn"}) {
-        s.Validuj(bad, Temp.Root.Path);
+        s.Validuj(bad, Root.Path);
         EXPECT_FALSE(s.IsValid) << bad;
         EXPECT_EQ(s.Info, "Zadejte jméno souboru - ani cesta nesmí obsahovat znaky ; , = < > \" [ ] | ") << bad;
         EXPECT_TRUE(s.InfoCervena()) << bad;
@@ -50,19 +54,19 @@ TEST_F(OpenDgn, NamesAreValidatedAgainstTheFolderList) {
 
     // A folder typed in the name wins over the folder list.
     const std::string old = Soubor("sub/stary.dgn");
-    s.Validuj(old, Temp.Root.Path);
+    s.Validuj(old, Root.Path);
     EXPECT_TRUE(s.IsOldFile);
     EXPECT_EQ(s.EDir, Path("sub/"));
-    EXPECT_EQ(s.DDir, Temp.Root.Path + "/");
+    EXPECT_EQ(s.DDir, Root.Path + "/");
     EXPECT_EQ(s.Info.rfind("4 Byte   ", 0), 0u) << s.Info;
     std::filesystem::permissions(old, std::filesystem::perms::none);
     if (::access(old.c_str(), R_OK) != 0) { // not as root
-        s.Validuj(old, Temp.Root.Path);
+        s.Validuj(old, Root.Path);
         EXPECT_TRUE(s.IsValid) << "an unreadable file can still be chosen";
         EXPECT_EQ(s.Info, "Soubor je nepřístupný");
     }
     TOpenDgnStav o(false);
-    o.Validuj("novy.dgn", Temp.Root.Path);
+    o.Validuj("novy.dgn", Root.Path);
     EXPECT_TRUE(o.IsValid);
     EXPECT_EQ(o.Info, "Nový soubor nelze založit");
 }

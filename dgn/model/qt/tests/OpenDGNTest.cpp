@@ -1,4 +1,4 @@
-#include "dgn/source/qt/OpenDGN.h"
+#include "dgn/model/qt/OpenDGN.h"
 
 #include "dgn/model/DgnObjN_Seed.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
@@ -7,26 +7,62 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "shell/tests/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
 namespace tarvo::test {
 namespace {
 
-// The dialog over a test folder with scripted dialogs and the settings file of the test.
+// The dialog's asks answered by script, what they showed recorded.
+struct TScriptedAsks {
+    std::deque<std::string> OpenNames;
+    std::deque<int32_t> PrepsatAnswers;
+    std::deque<bool> Answers;
+    std::vector<std::string> Shown;
+
+    void Bind() {
+        OpenDgnPorts().OpenSeed = [this](const std::string& title, const std::string&, const std::string&) {
+            Shown.push_back(title);
+            if (OpenNames.empty())
+                return std::optional<std::string>();
+            std::optional<std::string> name = OpenNames.front();
+            OpenNames.pop_front();
+            return name;
+        };
+        OpenDgnPorts().DotazPrepsat = [this](const std::string& file) {
+            Shown.push_back(file);
+            const int32_t a = PrepsatAnswers.empty() ? 10003 : PrepsatAnswers.front();
+            if (!PrepsatAnswers.empty())
+                PrepsatAnswers.pop_front();
+            return a;
+        };
+        OpenDgnPorts().Potvrdit = [this](QWidget*, const std::string&, const std::string& text) {
+            Shown.push_back(text);
+            const bool a = !Answers.empty() && Answers.front();
+            if (!Answers.empty())
+                Answers.pop_front();
+            return a;
+        };
+    }
+};
+
+// The dialog over a test folder with scripted asks and the settings file of the test.
 class OpenDGNTest : public ::testing::Test {
 protected:
     OpenDGNTest() {
         platform::MessageBus().Reset();
-        SetShellDialogs(&Dialogs);
+        Dialogs.Bind();
         FilesCtx().CachedIniName = Path("tarvo.ini");
         FilesCtx().DefaultInstallDirs.clear();
         Seed = Path("seed2d.dgn");
@@ -34,7 +70,7 @@ protected:
     }
     ~OpenDGNTest() override {
         FilesCtx().CachedIniName.clear();
-        SetShellDialogs(nullptr);
+        OpenDgnPorts() = {};
         platform::MessageBus().Reset();
     }
     std::string Path(const std::string& name) const { return Temp.Root.Path + "/" + name; }
@@ -43,7 +79,7 @@ protected:
     }
 
     TTempDirGuard Temp;
-    TScriptedDialogs Dialogs;
+    TScriptedAsks Dialogs;
     std::string Seed;
 };
 
@@ -66,7 +102,7 @@ TEST_F(OpenDGNTest, ANewNameInCreateModeBecomesACopyOfTheSeed) {
     EXPECT_EQ(d.edName->text(), "pokus");
     EXPECT_FALSE(d.result() == QDialog::Accepted);
     d.SetSlozka(Temp.Root.Path);
-    Dialogs.Answers.push_back(mrYes);
+    Dialogs.Answers.push_back(true);
     d.OkBtn->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.FileName(), Path("pokus.DGN"));
@@ -125,6 +161,26 @@ TEST_F(OpenDGNTest, WithoutSeedsTheChooserOpensAtOnceAndOpenModeKeepsTheHistory)
     EXPECT_NE(o.result(), QDialog::Accepted) << "open mode needs an existing file";
     o.reject();
     EXPECT_EQ(Ini("SeedHist"), "") << "only create mode writes the history";
+}
+
+// A program without dialogs of its own asks through Qt's: the file-exists prompt shows nothing for a
+// file that is not there, the question reads "Ano" and "Ne".
+TEST(OpenDgnQtAsks, PromptAndQuestion) {
+    TTempDirGuard temp;
+    EXPECT_EQ(OpenDgnQtPrepsat(temp.Root.Path + "/none.dgn"), 1);
+    for (const bool yes : {true, false}) {
+        std::vector<std::string> buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            buttons = {box->windowTitle().toStdString(), box->text().toStdString(),
+                       box->button(QMessageBox::Yes)->text().toStdString(),
+                       box->button(QMessageBox::No)->text().toStdString()};
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(OpenDgnQtPotvrdit(nullptr, "Dotaz", "Založit nový soubor"), yes);
+        EXPECT_EQ(buttons, (std::vector<std::string>{"Dotaz", "Založit nový soubor", "Ano", "Ne"}));
+    }
 }
 
 } // namespace
