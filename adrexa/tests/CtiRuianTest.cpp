@@ -4,7 +4,7 @@
 #include "adrexa/CtiRuian.h"
 
 #include "dgn/model/DgnObjN.h"
-#include "dgn/v7/DgnObjN_Encoding.h" // DgnLoadU16
+#include "dgn/v7/DgnObjN_Encoding.h" // DgnLoadU16, DgnLoadU32, DgnStoredInt
 #include "display/DgData.h"
 #include "display/DgData_Dgx.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx, FindInstallFile
@@ -76,6 +76,57 @@ TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) 
         }
     }
     return c;
+}
+
+// The elements of a drawing as the program's DGN model reads them, the seed's header left out: a line
+// string or shape as its type and vertex count, a complex element as its type and its parts' counts
+// ("14 101 101 50"), another element as its type; the heights of the texts in metres, and whether every
+// part of a complex element starts at the last vertex of the part before.
+struct TPrvkyDgn {
+    std::vector<std::string> Prvky;
+    std::vector<double> Vysky;
+    bool Navazuji = true;
+};
+
+TPrvkyDgn CistPrvky(const std::string& file) {
+    TDgnObj dgn(file, platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+    TPrvkyDgn p;
+    std::array<int32_t, 2> konec{};
+    bool prvniCast = false;
+    for (int32_t n = 1; n <= dgn.CountRec(); ++n) {
+        TDgnElement el;
+        if (!dgn.GetElement(n, el) || el.ElZru || el.ElTyp == 9)
+            continue;
+        const uint8_t* e = el.E.data();
+        const std::string typ = std::to_string(el.ElTyp);
+        if (el.ElTyp == 4 || el.ElTyp == 6) {
+            const int vrcholu = DgnLoadU16(e + 36);
+            auto bod = [e](int i) {
+                return std::array<int32_t, 2>{DgnStoredInt(DgnLoadU32(e + 38 + 8 * i)),
+                                              DgnStoredInt(DgnLoadU32(e + 42 + 8 * i))};
+            };
+            if (!el.ElKom) {
+                p.Prvky.push_back(typ + " " + std::to_string(vrcholu));
+                continue;
+            }
+            p.Prvky.back() += " " + std::to_string(vrcholu);
+            if (!prvniCast && bod(0) != konec)
+                p.Navazuji = false;
+            konec = bod(vrcholu - 1);
+            prvniCast = false;
+            continue;
+        }
+        p.Prvky.push_back(typ);
+        prvniCast = el.ElTyp == 12 || el.ElTyp == 14;
+        if (el.ElTyp == 17)
+            p.Vysky.push_back(DgnStoredInt(DgnLoadU32(e + 42)) * dgn.TxtMult);
+    }
+    return p;
+}
+
+// GDAL's DGN driver reads the drawings too, under the label oracle where gdal-bin is installed.
+bool SOgrinfo() {
+    return std::getenv("TARVO_ORACLE") && std::system("command -v ogrinfo >/dev/null 2>&1") == 0;
 }
 
 // A DGN source of the drawing, which owns its link file.
@@ -527,7 +578,20 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
                   "[START]\r\nDATABASE=" + c.Name +
                       ".sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=17\r\nTABLEName=ULICE"
                       "\r\nFILE.TEXT=NAZEV\r\nFILE.LINK=KOD\r\nKU_Cis=0\r\nKU_PORCIS=1\r\n");
-        if (!std::getenv("TARVO_ORACLE"))
+        // A complex shape of the 250 points in parts that share their end points, shapes of 101 and 4, and
+        // texts of the two parcels with a definition point: none for the one at 0, 0.
+        const TPrvkyDgn parcely = CistPrvky(c.Folder + "/PARCELY.dgn");
+        EXPECT_EQ(parcely.Prvky, (std::vector<std::string>{"14 101 101 50", "6 101", "6 4", "17", "17"}))
+            << c.Name;
+        EXPECT_TRUE(parcely.Navazuji) << c.Name;
+        // A complex chain of the 150 points and an open line string of 3, no texts.
+        const TPrvkyDgn ulice = CistPrvky(c.Folder + "/ULICE.dgn");
+        EXPECT_EQ(ulice.Prvky, (std::vector<std::string>{"12 101 50", "4 3"})) << c.Name;
+        EXPECT_TRUE(ulice.Navazuji) << c.Name;
+        const TPrvkyDgn katastry = CistPrvky(c.Folder + "/KATASTRY.dgn");
+        ASSERT_EQ(katastry.Vysky.size(), 1u) << c.Name;
+        EXPECT_NEAR(katastry.Vysky[0], c.Vyska, 0.01) << c.Name;
+        if (!SOgrinfo())
             continue;
         auto typy = [&](const std::string& layer) {
             return test::RunTool(
@@ -550,7 +614,10 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
         .Exec("UPDATE TYPPPD SET PRITOMNY_STAV = '4 999 -5 0 nan 300 0 inf' WHERE KOD = 1011");
     TFRuianImport().ZapsatVrstvy(st, "KATASTRY", {});
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
-    if (std::getenv("TARVO_ORACLE")) {
+    const TPrvkyDgn katastry = CistPrvky(dir.Path + "/KATASTRY.dgn");
+    ASSERT_EQ(katastry.Vysky.size(), 1u);
+    EXPECT_NEAR(katastry.Vysky[0], 2 * 75.0, 0.01) << "2 mm of the plotted map at 1:75,000";
+    if (SOgrinfo()) {
         EXPECT_EQ(
             test::RunTool("ogrinfo -ro -al '" + dir.Path + "/KATASTRY.dgn' | grep -o 's:[0-9.]*g' | head -1"),
             "s:150g\n")
@@ -572,7 +639,9 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
     TFRuianImport().ZapsatVrstvy(db, "KATASTRY;PARCELY", {});
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx")) << "the older link file goes";
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
-    if (std::getenv("TARVO_ORACLE")) {
+    EXPECT_EQ(CistPrvky(dir.Path + "/PARCELY.dgn").Prvky, (std::vector<std::string>{"6 4", "17", "17"}))
+        << "the third parcel's boundary; the texts of the rows stay";
+    if (SOgrinfo()) {
         EXPECT_EQ(test::RunTool("ogrinfo -ro -al '" + dir.Path +
                                 "/PARCELY.dgn' | grep -c 'Type (Integer) = 1\\?[46]'"),
                   "1\n");
