@@ -5,7 +5,9 @@
 // its descriptor stay on disk as a layer.
 #pragma once
 
-#include "store/DWorkObj_Repos.h" // TDefTopoRec
+#include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "store/DWorkObj_Plochy.h"        // TTypPlochy
+#include "store/DWorkObj_Repos.h"         // TDefTopoRec
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,7 @@
 
 namespace tarvo {
 
+class TArealObj;
 class TEBits;
 class TGdsPoly;
 
@@ -89,6 +92,24 @@ public:
     // point in metres, the area (the surveying area when positive, else the graphic one) and its whole
     // square metres; every other value zero or empty. No table when no closed piece results; the count.
     int32_t Kusy(TRozlozeni rozlozeni, int32_t entita);
+    // Parcel attribution of the pieces. The KN (pk false) or PK parcel areas of the work drawing, of its
+    // boundaries of the line kind, numbered from their centroids; the count of parcels numbered.
+    int32_t PlochyParcel(bool pk, uint16_t druhLinie);
+    // The parcels of the work drawing's cadastral database, sorted by their identification.
+    struct TParcelaDb {
+        TParCisVFKA Ci;
+        uint8_t DruPoz = 0, ZpVyuz = 0, JeLv = 0, Kvalita = 0;
+    };
+    void NactiParcelyDb();
+    // The pass over the piece table's rows that writes the parcel in which each piece's inner point lies:
+    // the KN pass (with the KN parcel also into the "0" columns where the table has them), the PK pass over
+    // it, and the supplement of the KN parcels missing from the database (LV0 -5).
+    enum class TPruchod : uint8_t { KN, PK, DoplnekKN };
+    void PruchodParcel(TPruchod pruchod);
+    // The closed areas of topology 2 in its drawing as areas of the kind; the rows inside one get PLOIND
+    // = its identifier × 100000 + their count from 1 in table order. The count of areas.
+    int32_t PlochyTopo2(TTypPlochy typ);
+
     // The labels of the piece table's rows, each a text of the auxiliary drawing at the row's inner point,
     // linked to the row: the area of the rows inside a topology-2 area, the buildings' names, the
     // soil-quality parts' areas and codes.
@@ -123,6 +144,11 @@ public:
     std::string X_Name, JmDb;
     // The working topologies; their feature sets are the engine's.
     TDefTopoRec Topo1, Topo2;
+    // The work drawing's KN and PK parcel areas and topology 2's areas; the parcels numbered in the last
+    // KN and PK area build.
+    std::unique_ptr<TArealObj> WActPl_Kn, WActPl_Pk, WActPl_2;
+    int32_t PocParKn = 0, PocParPK = 0, PocKultur = 0;
+    std::vector<TParcelaDb> mmQ;
 
 private:
     // Raises the error of an auxiliary drawing without a work drawing or a full name.

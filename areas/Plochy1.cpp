@@ -546,19 +546,15 @@ int32_t TPlochy1::DohledejCisla() {
 
 std::unique_ptr<TArealObj> TPlochy1::SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind,
                                                bool ownRegister) {
-    std::unique_ptr<TArealObj> P = std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
     TDefTopoRec topo{};
     topo.EBits = FBits.get();
     if (!FRepos.LFeaM || !FRepos.LFeaM->SetFBitsLine(uint16_t(lineKind), maska, 0, &topo, 0))
-        return P;
-    FRepos.ClearStatF(0xFF00, FBits.get());
-    FRepos.StartTopoF(topo, *FBits);
-    uint32_t ms = 0;
-    FRepos.TvorShape(&topo, 30, P, ms, true, false, nullptr);
+        return std::make_unique<TArealObj>(&FRepos, 30, 9, 0, typPlochy);
+    int32_t n = 0;
+    std::unique_ptr<TArealObj> P =
+        FRepos.CislovanePlochy(topo, typPlochy, lineKind, pk, true, n, NekorCentr.get(), BezPlochy.get(), ownRegister);
     if (P->Count() > 0) {
-        P->CreateObjLimIdx_T();
-        bool vybrany = false;
-        PocParCis += FRepos.CislaPlochN(*P, lineKind, NekorCentr.get(), BezPlochy.get(), pk, vybrany, ownRegister);
+        PocParCis += n;
         NactiKultury(*P, lineKind);
     }
     return P;

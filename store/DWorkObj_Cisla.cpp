@@ -384,6 +384,23 @@ int32_t TAbstractRepos::ProjIndexOf(TElemObj& el) {
     return std::max(FindInProjekt(f, nullptr), -1);
 }
 
+std::unique_ptr<TArealObj> TAbstractRepos::CislovanePlochy(TDefTopoRec& topo, TTypPlochy kind, int32_t typCis,
+                                                           bool pk, bool progress, int32_t& pocet, TMemRec* konfl,
+                                                           TMemRec* mimo, bool ownRegister) {
+    pocet = 0;
+    ClearStatF(0xFF00, topo.EBits);
+    StartTopoF(topo, *topo.EBits);
+    auto plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
+    uint32_t ms = 0;
+    TvorShape(&topo, 30, plochy, ms, progress, false, nullptr);
+    if (plochy && plochy->Count() > 0) {
+        plochy->CreateObjLimIdx_T();
+        bool sel = false;
+        pocet = CislaPlochN(*plochy, typCis, konfl, mimo, pk, sel, ownRegister);
+    }
+    return plochy;
+}
+
 int32_t TAbstractRepos::CislaPlochN(TArealObj& P, int32_t typCis, TMemRec* konfl, TMemRec* mimo, bool pk, bool& sel,
                                     bool ownRegister) {
     sel = false;

@@ -97,19 +97,12 @@ int32_t TGdsPoly::TestKresbyKnPk() {
     TDefTopoRec topo;
     topo.EBits = bits.get();
     r->LFeaM->SetFBitsLine(7, 63, 0, &topo, 0);
-    r->ClearStatF(0xFF00, bits.get());
-    r->StartTopoF(topo, *bits);
     r->CreateCentrIdx();
     // One numbering of the areas by their kind: 1 the KN numbers, 2 the PK numbers.
     auto cisluj = [&](TTypPlochy kind, int32_t typCis, bool pk) {
-        auto plochy = std::make_unique<TArealObj>(r, 30, 9, 0, kind);
-        uint32_t ms = 0;
-        r->TvorShape(&topo, 30, plochy, ms, false, false, nullptr);
-        if (plochy->Count() == 0)
-            return 0;
-        plochy->CreateObjLimIdx_T();
-        bool sel = false;
-        return r->CislaPlochN(*plochy, typCis, nullptr, nullptr, pk, sel);
+        int32_t n = 0;
+        r->CislovanePlochy(topo, kind, typCis, pk, false, n);
+        return n;
     };
     int32_t n = cisluj(3, 1, false);
     if (lines > 0 && centroids > 0)

@@ -8,6 +8,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"     // atDbfLink
+#include "store/DWorkObj_Cisla.h"   // TReposParcelDb
 #include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
@@ -475,6 +476,151 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     const std::vector<std::string> popisy = Labels(*k.Pomocny()->Repos());
     EXPECT_EQ(popisy.size(), 2u);
     EXPECT_TRUE(std::count(popisy.begin(), popisy.end(), "Sklad, Dílna@3/2"));
+}
+
+// The register's parcels as a link answers them, in its order.
+class TParcelyDb : public TReposParcelDb {
+public:
+    bool SelWorkPar(bool) override {
+        FAt = 0;
+        return true;
+    }
+    bool GetSelWorkPar(TMemParQydRec& row) override {
+        if (FAt >= Rows.size())
+            return false;
+        row = Rows[FAt];
+        return true;
+    }
+    bool NextWorkPar() override { return ++FAt < Rows.size(); }
+    // A parcel of the territory; without a title deed as both link families mark it.
+    void Add(uint8_t zdp, uint8_t sk, int32_t pc, bool lv, uint16_t druPoz) {
+        TMemParQydRec r;
+        r.ccV = Parcela(zdp, sk, pc);
+        r.ccV.Cflag4 = lv ? 0 : 0x2000;
+        r.LV = lv ? 40 + pc : -1;
+        r.DRUPOZ_KOD = druPoz;
+        r.ZPVYPA_KOD = 7;
+        Rows.push_back(r);
+    }
+    static TParCisVFKA Parcela(uint8_t zdp, uint8_t sk, int32_t pc) {
+        TParCisVFKA c;
+        c.KU = 693936, c.ZDP = zdp, c.SK12 = sk, c.PC = pc;
+        return c;
+    }
+    std::vector<TMemParQydRec> Rows;
+
+private:
+    size_t FAt = 0;
+};
+
+// Three KN parcels in a row (1 with a title deed, building parcel 2 without a land kind, 3 not in the
+// database), a PK parcel 5 inside parcel 1, and a soil-quality square beside them all: the pieces are parcel
+// 1 around the PK parcel, the PK parcel, parcels 2 and 3 and the square.
+class KrizTopoParcelyTest : public KrizTopoTest {
+protected:
+    void SetUp() override {
+        KrizTopoTest::SetUp();
+        Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity")});
+        G = Drawing("w.QYD2", ss_qyd2,
+                    {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
+                     Feature(3, Fea_Centr, "PK parc.pozem.")});
+        TAbstractRepos& w = *G->Repos();
+        // Lines from node to node, as the area builder wants them.
+        for (const double x : {0.0, 10.0, 20.0}) {
+            AddLine(w, {{x, 0}, {x + 10, 0}}, 1);
+            AddLine(w, {{x, 10}, {x + 10, 10}}, 1);
+        }
+        for (const double x : {0.0, 10.0, 20.0, 30.0})
+            AddLine(w, {{x, 0}, {x, 10}}, 1);
+        AddLine(w, {{2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}}, 2);
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {1, 1});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 1, 2)), {15, 5});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 3)), {25, 5});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 5)), {5, 5}, 3);
+        Db.Add(0, 2, 1, true, 2);
+        Db.Add(0, 1, 2, false, 0);
+        w.DbParc1R.flag = 1;
+        w.SetKnDBTyp();
+        w.SetAdoLnk(&Db);
+        B = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+        AddLine(*B->Repos(), {{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}, 1);
+    }
+    void TearDown() override {
+        if (G)
+            G->Repos()->SetAdoLnk(nullptr);
+        KrizTopoTest::TearDown();
+    }
+    // The piece table of the layout with the KN pass, and the PK pass when asked.
+    void Kusy(TFKrizTopo& k, TFKrizTopo::TRozlozeni rozlozeni, bool pk) {
+        k.SetGds(G.get());
+        k.PojmenovatPomocny("_Kus");
+        k.OtevritPomocny("Pa", 7);
+        ASSERT_TRUE(k.Topologie2(*B, "Bonity", "Bonity", false));
+        k.Jadro({});
+        ASSERT_EQ(k.Kusy(rozlozeni, 3), 5);
+        EXPECT_GE(k.PlochyParcel(false, 7), 3);
+        k.PruchodParcel(TFKrizTopo::TPruchod::KN);
+        if (pk) {
+            EXPECT_EQ(k.PlochyParcel(true, 7), 1);
+            k.PruchodParcel(TFKrizTopo::TPruchod::PK);
+        }
+    }
+    // Row by its inner point's column values: "KATUZE ZDP SK12 PARCIS | KATUZE0 PARCIS0 | DRUHPOZ LVCIS
+    // LV0 JEKNLV POMIND>0 POMIND0>0", sorted.
+    std::vector<std::string> Radky(const std::string& jm, const std::vector<const char*>& sloupce) const {
+        const platform::TDbfTable t(jm);
+        std::vector<std::string> v;
+        for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+            std::string r;
+            for (const char* s : sloupce) {
+                const int32_t f = t.FieldIndex(s);
+                const std::string h = f < 0 ? "-" : t.AsString(i, f);
+                r += (r.empty() ? "" : " ") + (std::string(s).starts_with("POMIND") ? (h != "0" ? "id" : "0") : h);
+            }
+            v.push_back(r);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::unique_ptr<TGdsPoly> G, B;
+    TParcelyDb Db;
+};
+
+TEST_F(KrizTopoParcelyTest, TheKnPassWritesTheParcelOfEveryPieceAndThePkPassThePkParcelOverIt) {
+    TFKrizTopo k;
+    Kusy(k, TFKrizTopo::TRozlozeni::Porovnani, true);
+    const std::vector<const char*> sloupce = {"PARCIS", "ZDP",  "SK12",   "KATUZE", "PARCIS0", "DRUHPOZ",
+                                              "LVCIS",  "LV0",  "JEKNLV", "POMIND", "POMIND0"};
+    EXPECT_EQ(Radky(k.JmDb, sloupce), (std::vector<std::string>{
+                                          "0 0 0 0 0 0 0 0 0 0 0",                // the square beside
+                                          "1 0 2 693936 1 2 41 41 1 id id",       // parcel 1 around the PK one
+                                          "2 0 1 693936 2 13 -1 -1 0 id id",      // building parcel 2
+                                          "3 0 2 693936 3 0 -1 -1 -1 id id",      // parcel 3, not in the db
+                                          "5 1 2 693936 1 2 -1 41 -1 id id",      // PK 5 over KN 1, PK not in the db
+                                      }));
+}
+
+TEST_F(KrizTopoParcelyTest, ThePkParcelInTheDatabaseLeavesTheKnCodeAndTheSupplementMarksOnlyMissingKnParcels) {
+    Db.Add(1, 2, 5, false, 0);
+    TFKrizTopo k;
+    Kusy(k, TFKrizTopo::TRozlozeni::Zabor, true);
+    k.PruchodParcel(TFKrizTopo::TPruchod::DoplnekKN);
+    EXPECT_EQ(Radky(k.JmDb, {"PARCIS", "ZDP", "LV0", "JEKNLV", "POMIND0"}),
+              (std::vector<std::string>{"0 0 0 0 0", "1 0 41 1 id", "2 0 -1 0 id", "3 0 -5 -1 id", "5 1 41 1 id"}));
+}
+
+TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
+    TFKrizTopo k;
+    Kusy(k, TFKrizTopo::TRozlozeni::Zabor, false);
+    EXPECT_EQ(k.PlochyTopo2(1), 1);
+    const platform::TDbfTable t(k.JmDb);
+    std::vector<int64_t> ploind;
+    for (uint32_t i = 0; i < t.RecordCount(); ++i)
+        if (const int64_t v = t.AsInteger(i, t.FieldIndex("PLOIND")); v != 0)
+            ploind.push_back(v);
+    ASSERT_EQ(ploind.size(), 1u) << "only the square lies in the soil-quality area";
+    EXPECT_EQ(ploind[0] % 100000, 1);
+    EXPECT_GT(ploind[0] / 100000, 0);
 }
 
 } // namespace

@@ -377,8 +377,8 @@ inline void AddSquare(TAbstractRepos& r, const TDPoint& p0, double side, uint16_
     }
 }
 
-// A parcel-number centroid at p.
-inline void AddCentroid(TAbstractRepos& r, const TNParCisRec& cc, const TDPoint& p) {
+// A parcel-number centroid at p, of the feature when given.
+inline void AddCentroid(TAbstractRepos& r, const TNParCisRec& cc, const TDPoint& p, uint16_t idf = 0) {
     TBuf rec = Head(116, 40, 0, 0, PointLim, 52, 0, 0);
     rec.resize(40 + 52);
     TElemObj c(&r, Full(116));
@@ -386,6 +386,8 @@ inline void AddCentroid(TAbstractRepos& r, const TNParCisRec& cc, const TDPoint&
     c.SetNParCis(cc);
     c.SetXYD(p);
     c.SetXYCTxD(p);
+    if (idf != 0)
+        c.SetIdfEl(idf);
     c.ComputeLimits(); // where the point lies, as the drawing's extent counts it
     r.AddObj(c);
 }

@@ -1,0 +1,250 @@
+// The overlay engine's parcel attribution: the parcels of the work drawing in which the pieces lie, with
+// what the cadastral database knows of them, and the pieces numbered by the areas of topology 2.
+#include "areas/KrizTopo.h"
+
+#include "foundation/DPomUtil.h"          // TProgressRun
+#include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
+#include "platform/Dbf.h"
+#include "platform/Path.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Cisla.h" // TReposParcelDb
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+// A database parcel without an ownership sheet (both link families mark it so).
+constexpr int32_t BezLv = 0x2000;
+// A building parcel numbered as a land parcel.
+constexpr int32_t StavebniJakoPozemkova = 0x1000;
+// The land kind of a building parcel that the database does not give.
+constexpr uint8_t ZastavenaPlocha = 13;
+
+bool Pred(const TParCisVFKA& a, const TParCisVFKA& b) {
+    return CompareObjOrStock().CompNParCisVfk(&a, &b) < 0;
+}
+
+// The piece table rewritten whole: each row copied as it is, then changed where a pass sets a value; the
+// columns a layout lacks (-1) are passed over.
+class TUpravaKusu {
+public:
+    explicit TUpravaKusu(const std::string& jmeno)
+        : FJmeno(jmeno), FT(jmeno), FW(FT.Fields(), FT.Header().LangDriver) {}
+    int32_t Sloupec(const char* jmeno) const { return FT.FieldIndex(jmeno); }
+    uint32_t Pocet() const { return FT.RecordCount(); }
+    void Radek(uint32_t i) {
+        FW.AppendFrom(FT, i);
+        FRadek = i;
+    }
+    int64_t Cislo(int32_t s) const { return s < 0 ? 0 : FT.AsInteger(FRadek, s); }
+    TDPoint Bod() const { return {FT.AsFloat(FRadek, FX), FT.AsFloat(FRadek, FY)}; }
+    void Nastav(int32_t s, int64_t v) {
+        if (s >= 0)
+            FW.SetInteger(s, v);
+    }
+    void NastavText(int32_t s, const std::string& v) {
+        if (s >= 0)
+            FW.SetString(s, v);
+    }
+    void Uloz() const { FW.SaveToFile(FJmeno); }
+    bool MaBod() const { return FX >= 0 && FY >= 0; }
+
+private:
+    std::string FJmeno;
+    platform::TDbfTable FT;
+    platform::TDbfWriter FW;
+    uint32_t FRadek = 0;
+    int32_t FX = FT.FieldIndex("DEFX"), FY = FT.FieldIndex("DEFY");
+};
+
+} // namespace
+
+int32_t TFKrizTopo::PlochyParcel(bool pk, uint16_t druhLinie) {
+    PocParKn = PocParPK = PocKultur = 0;
+    std::unique_ptr<TArealObj>& plochy = pk ? WActPl_Pk : WActPl_Kn;
+    plochy.reset();
+    TAbstractRepos* w = FQyd ? FQyd->Repos() : nullptr;
+    if (!w || !w->LFeaM || !Topo1.EBits)
+        return 0;
+    w->LFeaM->SetFBitsLine(druhLinie, pk ? 64 : 63, 0, &Topo1, 0);
+    Topo1.StatF = w->TopoX_1.StatF;
+    w->CreateCentrIdx();
+    const TTypPlochy typ = druhLinie == 7 ? (pk ? 4 : 3) : (pk ? 2 : 1);
+    int32_t& pocet = pk ? PocParPK : PocParKn;
+    plochy = w->CislovanePlochy(Topo1, typ, pk ? 2 : 1, pk, true, pocet);
+    return pocet;
+}
+
+void TFKrizTopo::NactiParcelyDb() {
+    mmQ.clear();
+    TReposParcelDb* db = FDbKN > 0 && FQyd && FQyd->Repos() ? FQyd->Repos()->AdoLnk : nullptr;
+    if (!db)
+        return;
+    const TProgressRun priprava("Příprava parcelních čísel ", 0);
+    const TParcelDbControlsOff vypnuto(db);
+    if (!db->SelWorkPar(false))
+        return;
+    TMemParQydRec r;
+    for (bool je = db->GetSelWorkPar(r); je; je = db->NextWorkPar() && db->GetSelWorkPar(r)) {
+        TParcelaDb p;
+        p.Ci = r.ccV;
+        p.Ci.Cflag4 = 0;
+        p.DruPoz = uint8_t(r.DRUPOZ_KOD);
+        p.ZpVyuz = uint8_t(r.ZPVYPA_KOD);
+        p.JeLv = (r.ccV.Cflag4 & BezLv) ? 0 : 1;
+        p.Kvalita = uint8_t(r.ZPURVY_KOD);
+        mmQ.push_back(p);
+    }
+    std::stable_sort(mmQ.begin(), mmQ.end(), [](const TParcelaDb& a, const TParcelaDb& b) { return Pred(a.Ci, b.Ci); });
+}
+
+void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
+    const bool pk = pruchod == TPruchod::PK;
+    TArealObj* plochy = pk ? WActPl_Pk.get() : WActPl_Kn.get();
+    if (!plochy || plochy->Count() == 0 || JmDb.empty() || !platform::FileExists(JmDb))
+        return;
+    // The PK parcels only where topology 1 took their boundaries.
+    if (pk && (nPkCen <= 0 || !(FQyd->Repos()->TopoX_1.StatF & 0x80)))
+        return;
+    NactiParcelyDb();
+    TUpravaKusu t(JmDb);
+    if (!t.MaBod())
+        return;
+    const auto s = [&t](const char* jmeno) { return t.Sloupec(jmeno); };
+    const int32_t iKu = s("KATUZE"), iZdp = s("ZDP"), iSk = s("SK12"), iPc = s("PARCIS"), iPod = s("PARPOD"),
+                  iDil = s("PARDIL"), iKuP = s("KATUZE_PUV"), iDruPoz = s("DRUHPOZ"), iZpVyuz = s("NEMVYUZ"),
+                  iLv = s("LVCIS"), iPomInd = s("POMIND"), iKu0 = s("KATUZE0"), iSk0 = s("SK120"),
+                  iPc0 = s("PARCIS0"), iPod0 = s("PARPOD0"), iDil0 = s("PARDIL0"), iDruPoz0 = s("DRUHPOZ0"),
+                  iPomInd0 = s("POMIND0"), iLv0 = s("LV0"), iJeKnLv = s("JEKNLV"), iIdPar = s("IDPAR"),
+                  iParVym = s("PARVYM");
+    const bool druha = pruchod == TPruchod::KN && iDil0 >= 0;
+    for (uint32_t i = 0; i < t.Pocet(); ++i) {
+        t.Radek(i);
+        const int32_t a = plochy->DpInAreal(t.Bod(), nullptr, true, false);
+        if (a < 0 || !plochy->NactiPlochu(a))
+            continue;
+        const TPlochaRec2& pl = plochy->PloR;
+        const TErrCentrDsc* c = pl.CO && !pl.CO->Cia.empty() ? &pl.CO->Cia[0] : nullptr;
+        TParCisVFKA ci = c ? NParCisToVfkA(c->ci.ccN) : TParCisVFKA{};
+        const bool cislo = c && !(c->ci.ccN.Cflag4 & cf_Text) && ci.KU >= 1 && ci.PC >= 1;
+        const bool knParcela = ci.ZDP == 0;
+        const bool cte = druha || !knParcela;
+        const int32_t lv = c && cte ? c->LV : -1;
+        uint8_t druPoz = 0, zpVyuz = 0;
+        if (ci.SK12 == 1 && knParcela) {
+            druPoz = ZastavenaPlocha;
+            if (ci.Cflag4 & StavebniJakoPozemkova)
+                ci.SK12 = 2;
+        }
+        ci.Cflag4 = 0;
+        const TParcelaDb* db = nullptr;
+        if (cislo && (cte || pruchod == TPruchod::DoplnekKN)) {
+            const auto it = std::lower_bound(mmQ.begin(), mmQ.end(), ci,
+                                             [](const TParcelaDb& p, const TParCisVFKA& k) { return Pred(p.Ci, k); });
+            if (it != mmQ.end() && !Pred(ci, it->Ci))
+                db = &*it;
+        }
+        if (db) {
+            druPoz = db->DruPoz != 0 ? db->DruPoz : druPoz;
+            zpVyuz = db->ZpVyuz;
+        }
+
+        if (pruchod == TPruchod::DoplnekKN) {
+            if (!cislo || !knParcela || db)
+                continue;
+            t.Nastav(iPomInd0, pl.PLID_);
+            t.Nastav(iLv0, -5);
+            t.Nastav(iKu0, ci.KU);
+            t.Nastav(iSk0, ci.SK12);
+            t.Nastav(iPc0, ci.PC);
+            t.Nastav(iPod0, ci.POD);
+            t.Nastav(iDil0, ci.DIL);
+            if (druPoz > 0)
+                t.Nastav(iDruPoz0, druPoz);
+            continue;
+        }
+
+        if (c && c->ci.ID_PAR > 0)
+            t.NastavText(iIdPar, std::to_string(c->ci.ID_PAR));
+        if (c && c->PlDb > 0)
+            t.Nastav(iParVym, c->PlDb);
+        if (druha || (pk && !knParcela))
+            t.Nastav(iPomInd, pl.PLID_);
+        if (druha)
+            t.Nastav(iPomInd0, pl.PLID_);
+        if (cislo) {
+            t.Nastav(iKu, ci.KU);
+            if (ci.ZDP != 0)
+                t.Nastav(iZdp, ci.ZDP);
+            t.Nastav(iSk, ci.SK12);
+            t.Nastav(iPc, ci.PC);
+            // The PK parcel over a KN parcel leaves none of the KN parcel's parts behind.
+            if (ci.POD != 0 || pk)
+                t.Nastav(iPod, ci.POD);
+            t.Nastav(iLv, lv);
+            if (ci.DIL != 0 || pk)
+                t.Nastav(iDil, ci.DIL);
+            if (ci.KU_P > 0 || pk)
+                t.Nastav(iKuP, ci.KU_P > 0 ? ci.KU_P : 0);
+            if (knParcela && druPoz > 0) {
+                t.Nastav(iDruPoz, druPoz);
+                t.Nastav(iZpVyuz, zpVyuz);
+            }
+            if (druha) {
+                t.Nastav(iKu0, ci.KU);
+                t.Nastav(iSk0, ci.SK12);
+                t.Nastav(iPc0, ci.PC);
+                if (ci.POD != 0)
+                    t.Nastav(iPod0, ci.POD);
+                if (ci.DIL != 0)
+                    t.Nastav(iDil0, ci.DIL);
+                if (druPoz > 0)
+                    t.Nastav(iDruPoz0, druPoz);
+                t.Nastav(iLv0, lv);
+            }
+        }
+        if (db && !pk && knParcela)
+            t.Nastav(iJeKnLv, db->JeLv);
+        else if (!db && druha && knParcela)
+            t.Nastav(iJeKnLv, -1);
+        else if (!db && pk && !knParcela)
+            t.Nastav(iJeKnLv, t.Cislo(iJeKnLv) - 2);
+    }
+    t.Uloz();
+}
+
+int32_t TFKrizTopo::PlochyTopo2(TTypPlochy typ) {
+    WActPl_2.reset();
+    TAbstractRepos* r = FRefW ? FRefW->Repos() : nullptr;
+    if (!r || !Topo2.EBits)
+        return 0;
+    r->ClearStatF(0xFF00, Topo2.EBits);
+    r->StartTopoF(Topo2, *Topo2.EBits);
+    WActPl_2 = std::make_unique<TArealObj>(r, 32, 9, 0, typ);
+    uint32_t ms = 0;
+    r->TvorShape(&Topo2, 32, WActPl_2, ms, true, false, nullptr);
+    if (!WActPl_2 || WActPl_2->Count() == 0)
+        return 0;
+    WActPl_2->CreateObjLimIdx_T();
+    if (JmDb.empty() || !platform::FileExists(JmDb))
+        return WActPl_2->Count();
+    TUpravaKusu t(JmDb);
+    const int32_t iPloInd = t.Sloupec("PLOIND");
+    if (iPloInd >= 0 && t.MaBod()) {
+        int32_t n = 0;
+        for (uint32_t i = 0; i < t.Pocet(); ++i) {
+            t.Radek(i);
+            const int32_t a = WActPl_2->DpInAreal(t.Bod(), nullptr, true, false);
+            if (a >= 0 && WActPl_2->NactiPlochu(a))
+                t.Nastav(iPloInd, int64_t(WActPl_2->PloR.PLID_) * 100000 + ++n);
+        }
+        t.Uloz();
+    }
+    return WActPl_2->Count();
+}
+
+} // namespace tarvo
