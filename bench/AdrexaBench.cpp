@@ -3,12 +3,17 @@
 // most 2 x its time; the whole import of the same file into a new registry database beside GDAL's copy
 // of it into SQLite (ogr2ogr -f SQLite, a child), goal at most 0.3 x its time and 30 MB added; and files
 // of 100 MB and 4 GB made by the generator, whose throughput should not fall by more than a tenth and
-// whose peak should grow only by the deferred soil-quality parts and protection modes.
+// whose peak should grow only by the deferred soil-quality parts and protection modes. The parcels of the
+// generated databases written as a DGN drawing beside the same geometry rows read and decoded without
+// writing, goal at most 3 x that floor.
 #include "adrexa/CtiRuian.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "bench/RuianGenerator.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/DSysUtil_Startup.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
+#include "platform/Db.h"
 #include "platform/testsupport/TestFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,10 +102,18 @@ public:
     int64_t Records = 0;
 };
 
-// The templates are beside the program, where the build writes them.
+// The templates are beside the program, where the build writes them; the settings file is the
+// benchmark's own, in a folder of its own.
 struct TProgramDir {
-    TProgramDir() { StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/adrexa"; }
-    ~TProgramDir() { StartupCtx().ProgramFileName.clear(); }
+    TProgramDir() {
+        StartupCtx().ProgramFileName = TARVO_PROGRAM_DIR "/adrexa";
+        FilesCtx().CachedIniName = Settings.Path + "/adrexa.ini";
+    }
+    ~TProgramDir() {
+        StartupCtx().ProgramFileName.clear();
+        FilesCtx().Reset();
+    }
+    TBenchDir Settings;
 };
 
 int64_t Import(const std::string& xml, const std::string& db) {
@@ -187,5 +201,59 @@ void BM_RuianGenerated(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * n.Bytes);
 }
 BENCHMARK(BM_RuianGenerated)->Arg(100)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor of the drawing: the parcels' geometry rows read and every position list of their first list
+// walked to its coordinates, which are summed; the number of points.
+int64_t CistHranice(const std::string& db) {
+    platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
+    platform::TDbStatement g = c.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = 15");
+    int64_t points = 0, sum = 0;
+    auto at = [](const char* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    while (g.Step()) {
+        const std::string_view b = g.ColumnBlob(2);
+        if (g.ColumnInt64(1) <= 0 || b.size() < 24)
+            continue;
+        const size_t end = std::min(b.size(), 20 + size_t(std::max(at(b.data() + 16), 0)));
+        size_t i = 24;
+        for (int32_t list = at(b.data() + 20); list > 0 && i + 8 <= end; --list) {
+            const int32_t n = at(b.data() + i);
+            i += 8;
+            for (int32_t k = 0; k < n && i + 8 <= end; ++k, i += 8, ++points)
+                sum += int64_t(at(b.data() + i)) / 100 + int64_t(at(b.data() + i + 4)) / 100;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return points;
+}
+
+// The parcels of a generated file of range(0) MB, imported beforehand, written as PARCELY.dgn beside its
+// floor; the peak the writing adds and the drawing's size.
+void BM_RuianDgn(benchmark::State& state) {
+    const TBenchDir dir;
+    const test::TTempDirGuard temp; // the DGN model's element index lives in the temporary folder
+    const TProgramDir program;
+    const std::string xml = dir.Path + "/generated.xml", db = dir.Path + "/generated.sqlite";
+    const bench::TRuianCounts n = bench::GenerateRuian(xml, state.range(0) << 20);
+    if (n.Bytes == 0 || Import(xml, db) != 7) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    std::remove(xml.c_str());
+    int64_t points = 0;
+    const bench::TPeakMemory peak;
+    bench::TPairedRuns::Run(state, {"read", "dgn"},
+                            {[&] { points = CistHranice(db); },
+                             [&] { adrexa::TFRuianImport().ZapsatVrstvy(db, "PARCELY", {}); }},
+                            bench::WallMs);
+    peak.Report(state);
+    state.counters["parcels"] = double(n.Parcels);
+    state.counters["points"] = double(points);
+    state.counters["dgn_MB"] = double(std::filesystem::file_size(dir.Path + "/PARCELY.dgn")) / (1 << 20);
+}
+BENCHMARK(BM_RuianDgn)->Arg(100)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
