@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <string_view>
+#include <tuple>
 
 namespace tarvo::adrexa {
 
@@ -77,49 +78,53 @@ constexpr char RuCellVychozi[] = "C:\\LYXN\\dikat\\KATASTR.CEL";
 constexpr std::string_view RuInstalace = "c:/lyxn/";
 
 // A stored file name: below the Windows installation folder the program's installation file, else the
-// file itself (either separator, another case); the stored text when neither is there.
-std::string NastavenySoubor(const std::string& ulozeny) {
+// file itself, absolute or relative to the settings file's folder, its folders and name in any case (either
+// separator); the stored text when neither is there.
+std::string NastavenySoubor(const std::string& ulozeny, const std::string& ini) {
     std::string n = ulozeny;
     std::replace(n.begin(), n.end(), '\\', '/');
     std::string found;
     if (n.size() > RuInstalace.size() && platform::SameTextUtf8(n.substr(0, RuInstalace.size()), RuInstalace))
         found = FindInstallFile(n.substr(RuInstalace.size()));
-    if (found.empty())
-        found = platform::FindStoredFile(ulozeny, {});
+    if (found.empty() && !n.empty())
+        found = platform::FindPathNoCase(platform::ExtractFilePath(ini), n);
     return found.empty() ? ulozeny : found;
-}
-
-// The settings' text of a key; the default without a settings file or one that cannot be read.
-std::string Nastaveni(const std::string& ini, const char* key, const char* vychozi) {
-    if (ini.empty())
-        return vychozi;
-    try {
-        return platform::TMemIniFile(ini).ReadString(RuSekce, key, vychozi);
-    } catch (const platform::Exception&) {
-        return vychozi;
-    }
 }
 
 } // namespace
 
-TFRuianImport::TFRuianImport()
-    : FSeedUlozeny(Nastaveni(IniFileName(), "SeedName", RuSeedVychozi)),
-      FCellUlozeny(Nastaveni(IniFileName(), "CellName", RuCellVychozi)) {
-    SeedName = NastavenySoubor(FSeedUlozeny);
-    CellName = NastavenySoubor(FCellUlozeny);
+// The settings file is read once; one that cannot be read gives the defaults.
+TFRuianImport::TFRuianImport() : FIni(IniFileName()) {
+    FSeedUlozeny = RuSeedVychozi;
+    FCellUlozeny = RuCellVychozi;
+    if (!FIni.empty()) {
+        try {
+            const platform::TMemIniFile f(FIni);
+            FSeedUlozeny = f.ReadString(RuSekce, "SeedName", RuSeedVychozi);
+            FCellUlozeny = f.ReadString(RuSekce, "CellName", RuCellVychozi);
+        } catch (const platform::Exception&) {
+            FIni.clear(); // and it is left as it is
+        }
+    }
+    SeedName = FSeedNalezeny = NastavenySoubor(FSeedUlozeny, FIni);
+    CellName = FCellNalezeny = NastavenySoubor(FCellUlozeny, FIni);
 }
 
-// A name still resolving as read keeps its stored form, so the file stays valid where the program moves.
+// A name still the one read keeps its stored form, so the file stays valid where the program moves; a
+// value the file cannot hold leaves its key as it was.
 TFRuianImport::~TFRuianImport() {
-    const std::string ini = IniFileName();
-    if (ini.empty())
+    if (FIni.empty())
         return;
     try {
-        platform::TMemIniFile f(ini);
-        f.WriteString(RuSekce, "SeedName",
-                      SeedName == NastavenySoubor(FSeedUlozeny) ? FSeedUlozeny : SeedName);
-        f.WriteString(RuSekce, "CellName",
-                      CellName == NastavenySoubor(FCellUlozeny) ? FCellUlozeny : CellName);
+        platform::TMemIniFile f(FIni);
+        for (const auto& [key, name, nalezeny, ulozeny] :
+             {std::tuple{"SeedName", &SeedName, &FSeedNalezeny, &FSeedUlozeny},
+              std::tuple{"CellName", &CellName, &FCellNalezeny, &FCellUlozeny}}) {
+            try {
+                f.WriteString(RuSekce, key, *name == *nalezeny ? *ulozeny : *name);
+            } catch (const platform::Exception&) { // a line break: the key keeps what it held
+            }
+        }
         f.UpdateFile();
     } catch (const platform::Exception&) {
         // settings that cannot be written are lost, as the rest of the program's

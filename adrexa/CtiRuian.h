@@ -87,7 +87,9 @@ private:
     int32_t FRadku = 0;              // rows appended to it
     std::vector<uint8_t> FGeometrie; // the geometry record, one buffer for every row
     bool FTextovaVrstva = false;     // the layer written last took texts
-    std::string FSeedUlozeny, FCellUlozeny; // the settings' texts as read
+    std::string FIni;                // the settings file, "" without one that can be read
+    std::string FSeedUlozeny, FCellUlozeny;   // the settings' texts as read
+    std::string FSeedNalezeny, FCellNalezeny; // and the files they named then
 };
 
 } // namespace tarvo::adrexa

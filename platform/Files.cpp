@@ -499,21 +499,30 @@ std::string ReadWholeFile(const std::string& fileName, size_t limit) {
     throw EReadError(Format("Soubor nelze přečíst %s", {fileName}));
 }
 
-std::vector<std::string> FindFilesNoCase(const std::string& fileName) {
+namespace {
+
+// The entries of the folder (with a trailing delimiter, "" the current one) whose names equal wanted
+// without regard to case, folders or files as asked, in name order.
+std::vector<std::string> EntriesNoCase(const std::string& folder, const std::string& wanted, bool folders) {
     std::vector<std::string> found;
-    const std::string folder = ExtractFilePath(fileName);
-    const std::string wanted = ExtractFileName(fileName);
     if (wanted.empty())
         return found;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return found;
     while (const dirent* e = ::readdir(dir))
-        if (SameTextUtf8(e->d_name, wanted) && FileExists(folder + e->d_name))
+        if (SameTextUtf8(e->d_name, wanted) &&
+            (folders ? DirectoryExists(folder + e->d_name) : FileExists(folder + e->d_name)))
             found.push_back(folder + e->d_name);
     ::closedir(dir);
     std::sort(found.begin(), found.end());
     return found;
+}
+
+} // namespace
+
+std::vector<std::string> FindFilesNoCase(const std::string& fileName) {
+    return EntriesNoCase(ExtractFilePath(fileName), ExtractFileName(fileName), false);
 }
 
 std::string FindFileNoCase(const std::string& fileName) {
@@ -534,27 +543,23 @@ std::string FindStoredFile(const std::string& stored, const std::string& folder)
 }
 
 std::string FindPathNoCase(const std::string& folder, const std::string& relative) {
-    std::string at = IncludeTrailingPathDelimiter(folder.empty() ? std::string(".") : folder);
     std::string rest = relative;
     std::replace(rest.begin(), rest.end(), '\\', '/');
+    std::string at = !rest.empty() && rest.front() == '/'
+                         ? std::string("/")
+                         : IncludeTrailingPathDelimiter(folder.empty() ? std::string(".") : folder);
     for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
         const std::string part = rest.substr(0, slash);
-        if (part.empty() || DirectoryExists(at + part)) {
-            at += part.empty() ? "" : part + "/";
+        if (part.empty())
+            continue;
+        if (DirectoryExists(at + part)) {
+            at += part + "/";
             continue;
         }
-        DIR* dir = ::opendir(at.c_str());
-        if (!dir)
-            return {};
-        std::string found;
-        while (const dirent* e = ::readdir(dir))
-            if (SameTextUtf8(e->d_name, part) && DirectoryExists(at + e->d_name) &&
-                (found.empty() || e->d_name < found))
-                found = e->d_name;
-        ::closedir(dir);
+        const std::vector<std::string> found = EntriesNoCase(at, part, true);
         if (found.empty())
             return {};
-        at += found + "/";
+        at = found.front() + "/";
     }
     return FindFileNoCase(at + rest);
 }

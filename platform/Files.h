@@ -165,8 +165,8 @@ std::string FindFileNoCase(const std::string& fileName);
 // Windows: either separator; a relative name counts from folder (the folder of the stored file); a
 // file missing under that name is found in another case (FindFileNoCase). "" when there is none.
 std::string FindStoredFile(const std::string& stored, const std::string& folder);
-// Relative (either separator) below Folder, each folder on the way and the file found in another case
-// where the exact name is missing, as on Windows; "" when there is none.
+// Relative (either separator) below Folder, or an absolute path, each folder on the way and the file
+// found in another case where the exact name is missing, as on Windows; "" when there is none.
 std::string FindPathNoCase(const std::string& folder, const std::string& relative);
 // The side file of Base with the extension Ext ("." included): an existing one in any case; else a new
 // name whose extension follows the case of Base's own (lower case only after an all-lower-case one).

@@ -701,26 +701,48 @@ TEST_F(Import, SeedAndCellLibraryFromTheSettings) {
 
     std::filesystem::create_directory(dir.Path + "/Seedy");
     std::filesystem::copy_file(seed, dir.Path + "/Seedy/Muj.DGN");
+    std::filesystem::copy_file(cel, home.Path + "/Bunky.CEL");
     struct Case {
+        const char* Key;
         std::string Stored, Name;
     };
     const Case cases[] = {
-        {"c:/lyxn/dikat/sdmapm2d.dgn", seed},
-        {dir.Path + "\\Seedy\\muj.dgn", dir.Path + "/Seedy/Muj.DGN"},
-        {"D:\\Data\\seed.dgn", "D:\\Data\\seed.dgn"}, // not here: the chooser is asked for one
+        {"SeedName", "c:/lyxn/dikat/sdmapm2d.dgn", seed},
+        {"SeedName", dir.Path + "\\SEEDY\\muj.dgn",
+         dir.Path + "/Seedy/Muj.DGN"},                            // its folder in another case
+        {"SeedName", "D:\\Data\\seed.dgn", "D:\\Data\\seed.dgn"}, // not here: the chooser is asked for one
+        {"CellName", "bunky.cel", home.Path + "/Bunky.CEL"},      // beside the settings file
+        {"CellName", "C:\\LYXN\\DIKAT\\none.cel", "C:\\LYXN\\DIKAT\\none.cel"},
     };
     for (const Case& c : cases) {
         platform::TMemIniFile f(ini);
-        f.WriteString("FRuianImport", "SeedName", c.Stored);
+        f.WriteString("FRuianImport", c.Key, c.Stored);
         f.UpdateFile();
-        EXPECT_EQ(TFRuianImport().SeedName, c.Name) << c.Stored;
-        EXPECT_EQ(ulozene("SeedName"), c.Stored);
+        {
+            const TFRuianImport writer;
+            EXPECT_EQ(std::string(c.Key) == "SeedName" ? writer.SeedName : writer.CellName, c.Name)
+                << c.Stored;
+        }
+        EXPECT_EQ(ulozene(c.Key), c.Stored) << "kept in its stored form";
     }
     {
         TFRuianImport writer;
         writer.SeedName = dir.Path + "/Seedy/Muj.DGN";
+        writer.CellName = "two\nlines"; // a value the file cannot hold
     }
     EXPECT_EQ(ulozene("SeedName"), dir.Path + "/Seedy/Muj.DGN") << "a seed chosen is kept";
+    EXPECT_EQ(ulozene("CellName"), "C:\\LYXN\\DIKAT\\none.cel") << "and the other key as it was";
+
+    // A settings file that cannot be read gives the defaults and is left as it is.
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    {
+        const TFRuianImport writer;
+        EXPECT_EQ(writer.SeedName, seed);
+        EXPECT_EQ(writer.CellName, cel);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(ini));
+    EXPECT_TRUE(std::filesystem::is_empty(ini));
 }
 
 TEST_F(Import, LayerListingOfAnExistingDatabase) {

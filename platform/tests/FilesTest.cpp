@@ -408,6 +408,7 @@ TEST(Files, FilesAndSideFilesAreFoundInAnyCase) {
         {"mapa.qyd2/x", dir.Path, ""}, // a file is no folder
         {"none/okres.qyd", dir.Path, ""},
         {"sub/", dir.Path, ""},
+        {dir.Path + "/SUB/okres.qyd", "/elsewhere", dir.File("sub/Okres.QYD")}, // absolute
     };
     for (const Stored& s : paths)
         EXPECT_EQ(FindPathNoCase(s.Folder, s.Name), s.Found) << s.Name;
