@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a library of the source tree runs Qt's event loop outside the shell's guarded pump
-# (shell/ShellLoop.cpp), the counted helpers of foundation/qt/QtLoops.cpp and the program's main loop:
+# (shell/ShellLoop.cpp, Adrexa's adrexa/qt/RuLoop.cpp), the counted helpers of foundation/qt/QtLoops.cpp and
+# the programs' main loops:
 # a processEvents, a QEventLoop or an exec() of a dialog, menu or drag anywhere else would let the end
 # of the program, or the free of what its caller holds, run inside that loop. Tests, benchmarks, fuzz
 # targets and the end-to-end programs are not looked at.
@@ -11,8 +12,8 @@ set -euo pipefail
 scan() {
     (cd "$1" && grep -rnE --include='*.cpp' --include='*.h' --exclude-dir=.git --exclude-dir='build*' \
         '\bprocessEvents\b|\bQEventLoop\b|\bexec\(' . || true) |
-        grep -vE '^\./(bench|fuzz|shell/e2e)/|/tests/' |
-        grep -vE '^\./(shell/ShellLoop\.cpp|foundation/qt/QtLoops\.cpp):' |
+        grep -vE '^\./(bench|fuzz|shell/e2e|adrexa/e2e)/|/tests/' |
+        grep -vE '^\./(shell/ShellLoop\.cpp|adrexa/qt/RuLoop\.cpp|foundation/qt/QtLoops\.cpp):' |
         grep -vE 'QApplication::exec\(\)' |
         grep -vE '^[^:]*:[0-9]+:\s*//' || true
 }

@@ -1,0 +1,282 @@
+#include "adrexa/qt/MRuian.h"
+
+#include "adrexa/CtiRuian.h"
+#include "adrexa/XmlCrLf.h"
+#include "dgn/model/qt/OpenDGN.h" // ZvolDgn
+#include "foundation/qt/QtFileDialog.h"
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "platform/Exception.h"
+#include "platform/Path.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QUrl>
+
+#include "foundation/qt/QtLoops.h"
+
+namespace tarvo::adrexa {
+
+namespace {
+
+constexpr char MainRuianSekce[] = "MainRuian";
+
+QString Txt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void TMainRuianStav::Zobrazeno() {
+    CrLf = VybratVse = Dgn = false;
+}
+
+void TMainRuianStav::ZacatekNacteni() {
+    Nacist = CrLf = false;
+}
+
+void TMainRuianStav::Obnov(bool souborExistuje) {
+    Nacist = CrLf = !VrstvyNacteny && souborExistuje;
+    VybratVse = Dgn = VrstvyNacteny;
+}
+
+std::optional<std::string> TQtRuianDialogs::XmlSoubor(QWidget* owner, const std::string& start) {
+    const QString s =
+        OpenFileNameCz(owner, "Xml RUIAN", Txt(platform::ExtractFilePath(start)), "*.xml (*.xml)");
+    if (s.isEmpty())
+        return std::nullopt;
+    std::string name = s.toStdString();
+    if (platform::ExtractFileExt(name).empty())
+        name += ".XML";
+    return name;
+}
+
+std::optional<std::string> TQtRuianDialogs::Slozka(QWidget* owner, const std::string& folder) {
+    const QString s = ExistingDirectoryCz(owner, QString(), Txt(folder));
+    return s.isEmpty() ? std::nullopt : std::optional<std::string>(s.toStdString());
+}
+
+void TQtRuianDialogs::Zprava(QWidget* owner, const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), Txt(text), QMessageBox::Ok, owner);
+    ExecDialog(box);
+}
+
+std::string RuVyberSeedDgn(const std::string& folder, const std::string& dgnName, std::string& seed) {
+    std::string file;
+    return ZvolDgn(folder, seed, true, file, dgnName) ? file : std::string();
+}
+
+TMainRuian::TMainRuian(TRuianDialogs& dialogs, QWidget* parent) : QWidget(parent), FDialogs(dialogs) {
+    setObjectName("MainRuian");
+    setWindowTitle("Import RUIAN");
+    auto* g = new QGridLayout(this);
+    Label1 = new QLabel("Vstupní XML :", this);
+    JvFilenameEdit1 = new QLineEdit("*.xml", this);
+    JvFilenameEdit1->setAcceptDrops(true);
+    JvFilenameEdit1->installEventFilter(this);
+    Label1->setBuddy(JvFilenameEdit1);
+    BtnVyber = new QToolButton(this);
+    BtnVyber->setText("...");
+    ButLoadXML = new QPushButton("Načti XML do databáze MDB", this);
+    PanStatus = new QLabel(this);
+    PanStatus->setFrameShape(QFrame::Panel);
+    PanStatus->setFrameShadow(QFrame::Sunken);
+    BtnCrLf = new QPushButton("Xml +CrLf", this);
+    BtnCrLf->setVisible(false);
+    BtnSelAll = new QPushButton("Zapni všechny vrstvy", this);
+    Label2 = new QLabel("Načtené vrstvy", this);
+    CheckListBox1 = new QListWidget(this);
+    BtnDgn = new QPushButton("Vybrané vrstvy  do Dgn", this);
+    g->addWidget(Label1, 0, 0);
+    g->addWidget(JvFilenameEdit1, 0, 1);
+    g->addWidget(BtnVyber, 0, 2);
+    g->addWidget(ButLoadXML, 1, 0, 1, 2);
+    g->addWidget(BtnCrLf, 1, 2);
+    g->addWidget(PanStatus, 2, 0, 1, 3);
+    g->addWidget(BtnSelAll, 3, 0, 1, 3);
+    g->addWidget(Label2, 4, 0, 1, 3);
+    g->addWidget(CheckListBox1, 5, 0, 1, 3);
+    g->addWidget(BtnDgn, 6, 0, 1, 3);
+    resize(420, 480);
+
+    connect(JvFilenameEdit1, &QLineEdit::textChanged, this, [this] { Obnov(); });
+    connect(BtnVyber, &QToolButton::clicked, this, [this] { VyberXml(); });
+    connect(ButLoadXML, &QPushButton::clicked, this, [this] { ButLoadXMLClick(); });
+    connect(BtnCrLf, &QPushButton::clicked, this, [this] { BtnCrLfClick(); });
+    connect(BtnSelAll, &QPushButton::clicked, this, [this] { BtnSelAllClick(); });
+    connect(BtnDgn, &QPushButton::clicked, this, [this] { BtnDgnClick(); });
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WindowShortcut);
+    connect(f12, &QShortcut::activated, this, [this] { UkazCrLf(); });
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == WM_RUSTAV)
+            Aplikuj();
+    });
+    ReadWindowPlacement(*this, MainRuianSekce, {fpState, fpSize, fpLocation});
+}
+
+TMainRuian::~TMainRuian() {
+    platform::MessageBus().Unregister(FReceiver);
+}
+
+// The refresh goes through the window's queue, as every change of the file name asks for it.
+void TMainRuian::Obnov() {
+    platform::MessageBus().Post(FReceiver, WM_RUSTAV);
+}
+
+void TMainRuian::Aplikuj() {
+    FStav.Obnov(platform::FileExists(JvFilenameEdit1->text().toStdString()));
+    ButLoadXML->setEnabled(FStav.Nacist);
+    BtnCrLf->setEnabled(FStav.CrLf);
+    BtnSelAll->setEnabled(FStav.VybratVse);
+    BtnDgn->setEnabled(FStav.Dgn);
+}
+
+void TMainRuian::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!std::exchange(FPrvni, false))
+        return;
+    FStav.Zobrazeno();
+    BtnCrLf->setEnabled(false);
+    BtnSelAll->setEnabled(false);
+    BtnDgn->setEnabled(false);
+    ButLoadXML->setEnabled(platform::FileExists(JvFilenameEdit1->text().toStdString()));
+}
+
+// A close while an operation runs waits for it; the placement is kept in the settings.
+void TMainRuian::closeEvent(QCloseEvent* e) {
+    if (FPrace) {
+        FZavrit = true;
+        e->ignore();
+        return;
+    }
+    WriteWindowPlacement(*this, MainRuianSekce);
+    QWidget::closeEvent(e);
+}
+
+// Files dropped on the file-name edit: the first one's name.
+bool TMainRuian::eventFilter(QObject* o, QEvent* e) {
+    if (o == JvFilenameEdit1 && (e->type() == QEvent::DragEnter || e->type() == QEvent::Drop)) {
+        auto* d = static_cast<QDropEvent*>(e);
+        const QList<QUrl> urls = d->mimeData()->urls();
+        if (urls.isEmpty() || !urls.front().isLocalFile())
+            return false;
+        d->acceptProposedAction();
+        if (e->type() == QEvent::Drop)
+            JvFilenameEdit1->setText(urls.front().toLocalFile());
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TMainRuian::PanStav(const std::string& text, bool pump) {
+    PanStatus->setText(Txt(text));
+    PanStatus->repaint();
+    if (pump)
+        platform::PumpEvents();
+}
+
+bool TMainRuian::Prace(const std::function<void()>& work) {
+    FPrace = true;
+    bool ok = true;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ok = false;
+        FDialogs.Zprava(this, e.what());
+    }
+    FPrace = false;
+    if (std::exchange(FZavrit, false))
+        close();
+    return ok;
+}
+
+void TMainRuian::VyberXml() {
+    if (const auto name = FDialogs.XmlSoubor(this, JvFilenameEdit1->text().toStdString()))
+        JvFilenameEdit1->setText(Txt(*name));
+}
+
+void TMainRuian::ButLoadXMLClick() {
+    const std::string xml = JvFilenameEdit1->text().toStdString();
+    FStav.ZacatekNacteni();
+    ButLoadXML->setEnabled(false);
+    BtnCrLf->setEnabled(false);
+    Prace([&] {
+        const std::string jmeno = platform::ChangeFileExt(platform::ExtractFileName(xml), "");
+        const int32_t rodina = TFRuianImport::RodinaSouboru(xml);
+        if (rodina <= 0) {
+            FDialogs.Zprava(this, rodina < 0 ? "Chybne XML !" : "Nepodporovane XML !");
+            return;
+        }
+        const auto slozka = FDialogs.Slozka(this, platform::ExtractFilePath(xml) + jmeno);
+        if (!slozka)
+            return;
+        const std::string db = platform::IncludeTrailingPathDelimiter(*slozka) + jmeno + ".mdb";
+        std::vector<std::string> vrstvy;
+        const auto stav = [this](const std::string& text, bool pump) { PanStav(text, pump); };
+        if (platform::FileExists(platform::ChangeFileExt(db, ".sqlite"))) {
+            PanStav("Databáze již existuje, čtu tabulky", true);
+            vrstvy = TFRuianImport().Vrstvy(db);
+        } else {
+            TFRuianImport().Import(xml, db, rodina, stav, vrstvy);
+        }
+        FDatabaze = db;
+        CheckListBox1->clear();
+        for (const std::string& v : vrstvy) {
+            auto* item = new QListWidgetItem(Txt(v), CheckListBox1);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        FStav.VrstvyNacteny = !vrstvy.empty();
+        Obnov();
+    });
+}
+
+void TMainRuian::BtnSelAllClick() {
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        CheckListBox1->item(i)->setCheckState(Qt::Checked);
+}
+
+// The first word of every ticked line; the program ends afterwards, also with nothing ticked.
+void TMainRuian::BtnDgnClick() {
+    BtnDgn->setEnabled(false);
+    std::string vrstvy;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked) {
+            const std::string line = CheckListBox1->item(i)->text().toStdString();
+            vrstvy += line.substr(0, line.find(' ')) + ";";
+        }
+    const bool ok =
+        vrstvy.empty() || Prace([&] {
+            Zapisovac()->ZapsatVrstvy(FDatabaze, vrstvy,
+                                      [this](const std::string& text, bool pump) { PanStav(text, pump); });
+        });
+    if (ok)
+        close();
+}
+
+std::unique_ptr<TFRuianImport> TMainRuian::Zapisovac() const {
+    auto writer = std::make_unique<TFRuianImport>();
+    writer->VyberSeed = &RuVyberSeedDgn;
+    return writer;
+}
+
+void TMainRuian::UkazCrLf() {
+    BtnCrLf->setVisible(true);
+}
+
+void TMainRuian::BtnCrLfClick() {
+    const std::string xml = JvFilenameEdit1->text().toStdString();
+    Prace([&] { XmlCrLf(xml); });
+}
+
+} // namespace tarvo::adrexa

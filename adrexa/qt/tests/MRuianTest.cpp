@@ -1,0 +1,292 @@
+// Adrexa's main window offscreen: the command states, the load into a new database and the listing of an
+// existing one with scripted dialogs, the refusals, the DGN writing that ends the window, F12 and a drop;
+// and the program's start-up with what it binds.
+#include "adrexa/qt/MRuian.h"
+
+#include "adrexa/CtiRuian.h"
+#include "adrexa/qt/AdrexaStartup.h"
+#include "adrexa/qt/RuLoop.h"
+#include "dgn/model/qt/OpenDGN.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/DSysUtil_Startup.h"
+#include "foundation/qt/QtForms.h" // TQtPlacementTarget
+#include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/StreamTestFiles.h" // TTempDirGuard, TTestFolderProvider
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/testsupport/TestFiles.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace tarvo::adrexa {
+namespace {
+
+struct TSkript : TRuianDialogs {
+    std::deque<std::optional<std::string>> Slozky; // the folder dialog's answers; none left: cancelled
+    std::vector<std::string> Predvolby, Zpravy;
+
+    std::optional<std::string> XmlSoubor(QWidget*, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> Slozka(QWidget*, const std::string& folder) override {
+        Predvolby.push_back(folder);
+        if (Slozky.empty())
+            return std::nullopt;
+        auto s = Slozky.front();
+        Slozky.pop_front();
+        return s;
+    }
+    void Zprava(QWidget*, const std::string& text) override { Zpravy.push_back(text); }
+};
+
+std::vector<std::string> Radky(const QListWidget& list) {
+    std::vector<std::string> r;
+    for (int i = 0; i < list.count(); ++i)
+        r.push_back(list.item(i)->text().toStdString());
+    return r;
+}
+
+class MainRuian : public ::testing::Test {
+protected:
+    MainRuian() {
+        platform::MessageBus().Reset();
+        StartupCtx().ProgramFileName = std::string(TARVO_PROGRAM_DIR) + "/adrexa";
+        FilesCtx().CachedIniName = home.Path + "/adrexa.ini";
+        xml = dir.Path + "/OB_UKSH.xml";
+        std::ofstream(xml, std::ios::binary)
+            << test::ReadGzTestFile(std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz");
+    }
+    ~MainRuian() override {
+        StartupCtx().ProgramFileName.clear();
+        platform::MessageBus().Reset();
+    }
+    // A window shown with the file name typed, its refresh delivered.
+    std::unique_ptr<TMainRuian> Okno(const std::string& file) {
+        auto w = std::make_unique<TMainRuian>(dialogs);
+        w->show();
+        w->JvFilenameEdit1->setText(QString::fromStdString(file));
+        platform::MessageBus().processPendingMessages();
+        return w;
+    }
+    void Nacist(TMainRuian& w, const std::string& folder) {
+        dialogs.Slozky.push_back(folder);
+        w.ButLoadXML->click();
+        platform::MessageBus().processPendingMessages();
+    }
+
+    test::TTempDirGuard temp; // the DGN model's element index lives in the temporary folder
+    test::TTestDir dir, home;
+    TSkript dialogs;
+    std::string xml;
+};
+
+TEST(MainRuianStav, CommandStates) {
+    struct Case {
+        bool Nacteny, Existuje;
+        bool Nacist, VybratVse;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {false, true, true, false},
+        {true, true, false, true}, // after a load the load stays off
+        {true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TMainRuianStav s;
+        s.Zobrazeno();
+        EXPECT_FALSE(s.CrLf || s.VybratVse || s.Dgn);
+        s.VrstvyNacteny = c.Nacteny;
+        s.Obnov(c.Existuje);
+        EXPECT_EQ(s.Nacist, c.Nacist) << c.Nacteny << c.Existuje;
+        EXPECT_EQ(s.CrLf, c.Nacist) << "follows the load";
+        EXPECT_EQ(s.VybratVse, c.VybratVse);
+        EXPECT_EQ(s.Dgn, c.VybratVse);
+    }
+}
+
+TEST_F(MainRuian, ImportThenListingThenSelectAll) {
+    auto w = Okno(dir.Path + "/none.xml");
+    EXPECT_EQ(w->windowTitle(), "Import RUIAN");
+    EXPECT_FALSE(w->ButLoadXML->isEnabled()) << "a file that does not exist";
+    EXPECT_FALSE(w->BtnSelAll->isEnabled() || w->BtnDgn->isEnabled() || w->BtnCrLf->isEnabled());
+    EXPECT_FALSE(w->BtnCrLf->isVisible());
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml));
+    platform::MessageBus().processPendingMessages();
+    EXPECT_TRUE(w->ButLoadXML->isEnabled());
+    EXPECT_TRUE(w->BtnCrLf->isEnabled());
+
+    const std::string cil = dir.Path + "/db";
+    std::filesystem::create_directory(cil);
+    Nacist(*w, cil);
+    EXPECT_EQ(dialogs.Predvolby, (std::vector<std::string>{dir.Path + "/OB_UKSH"}));
+    EXPECT_TRUE(dialogs.Zpravy.empty()) << dialogs.Zpravy.front();
+    EXPECT_TRUE(std::filesystem::exists(cil + "/OB_UKSH.sqlite"));
+    EXPECT_EQ(Radky(*w->CheckListBox1),
+              (std::vector<std::string>{"OBCE   1", "CASTOBCE   4", "KATASTRY   4", "ZSJ   4",
+                                        "PARCELY   3172", "STAVBY   310", "ADRESY   221"}));
+    EXPECT_FALSE(w->ButLoadXML->isEnabled());
+    EXPECT_TRUE(w->BtnSelAll->isEnabled() && w->BtnDgn->isEnabled());
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml + " "));
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml));
+    platform::MessageBus().processPendingMessages();
+    EXPECT_FALSE(w->ButLoadXML->isEnabled()) << "once layers are loaded, until the program ends";
+
+    // The same folder again: the layers of the database there.
+    auto v = Okno(xml);
+    Nacist(*v, cil);
+    EXPECT_EQ(v->PanStatus->text().toStdString(), "Databáze již existuje, čtu tabulky");
+    EXPECT_EQ(Radky(*v->CheckListBox1),
+              (std::vector<std::string>{"OBCE  1", "CASTOBCE  4", "PARCELY  3172", "KATASTRY  4", "ZSJ  4",
+                                        "STAVBY  310", "ADRESY  221"}));
+    v->BtnSelAll->click();
+    for (int i = 0; i < v->CheckListBox1->count(); ++i)
+        EXPECT_EQ(v->CheckListBox1->item(i)->checkState(), Qt::Checked);
+}
+
+TEST_F(MainRuian, RefusedFilesCancelledFolderAndAMissingTemplate) {
+    const std::string gz = std::string(TARVO_TESTDATA) + "/cuzk-ruian-vfr/OB_UKSH.xml.gz";
+    const std::string jiny = dir.Path + "/jiny.xml";
+    std::ofstream(jiny) << "<?xml version=\"1.0\"?>\n<a/>";
+    struct Case {
+        std::string File, Zprava;
+    };
+    for (const Case& c : {Case{gz, "Chybne XML !"}, Case{jiny, "Nepodporovane XML !"}}) {
+        dialogs.Zpravy.clear();
+        auto w = Okno(c.File);
+        ASSERT_TRUE(w->ButLoadXML->isEnabled()) << c.File;
+        w->ButLoadXML->click();
+        platform::MessageBus().processPendingMessages();
+        EXPECT_EQ(dialogs.Zpravy, std::vector<std::string>{c.Zprava});
+        EXPECT_FALSE(w->ButLoadXML->isEnabled()) << "until the file name changes";
+        EXPECT_TRUE(dialogs.Predvolby.empty()) << "no folder asked";
+    }
+    dialogs.Zpravy.clear();
+    {
+        auto w = Okno(xml);
+        w->ButLoadXML->click(); // the folder dialog cancelled
+        platform::MessageBus().processPendingMessages();
+        EXPECT_TRUE(dialogs.Zpravy.empty());
+        EXPECT_EQ(w->CheckListBox1->count(), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path + "/OB_UKSH.sqlite"));
+    }
+    // No template beside the program nor in the working folder.
+    StartupCtx().ProgramFileName = dir.Path + "/empty/adrexa";
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path);
+    auto w = Okno(xml);
+    Nacist(*w, dir.Path);
+    std::filesystem::current_path(old);
+    EXPECT_EQ(dialogs.Zpravy, std::vector<std::string>{"JxRuianN0.sqlite nenalezen!"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->ButLoadXML->isEnabled());
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml + " "));
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml));
+    platform::MessageBus().processPendingMessages();
+    EXPECT_TRUE(w->ButLoadXML->isEnabled()) << "the file name changed";
+}
+
+TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
+    {
+        auto w = Okno(xml);
+        Nacist(*w, dir.Path);
+        w->BtnDgn->click();
+        EXPECT_FALSE(w->isVisible()) << "nothing ticked: the window closes";
+    }
+    auto w = Okno(xml);
+    Nacist(*w, dir.Path); // the listing now
+    ASSERT_EQ(w->CheckListBox1->count(), 7);
+    for (int i = 0; i < w->CheckListBox1->count(); ++i) {
+        const std::string line = w->CheckListBox1->item(i)->text().toStdString();
+        if (line.rfind("PARCELY", 0) == 0 || line.rfind("STAVBY", 0) == 0)
+            w->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+    }
+    w->BtnDgn->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(dialogs.Zpravy.empty()) << dialogs.Zpravy.front();
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        files.push_back(f.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"OB_UKSH.sqlite", "OB_UKSH.xml", "PARCELY.dgn", "PARCELY.dgx",
+                                               "STAVBY.dgn", "STAVBY.dgx"}));
+}
+
+TEST_F(MainRuian, F12ShowsTheCopyWithLineBreaksAndADropSetsTheName) {
+    auto w = Okno(dir.Path + "/none.xml");
+    w->UkazCrLf();
+    EXPECT_TRUE(w->BtnCrLf->isVisible());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(xml))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->JvFilenameEdit1, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a file is taken";
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->JvFilenameEdit1, &drop);
+    EXPECT_EQ(w->JvFilenameEdit1->text().toStdString(), xml);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_TRUE(w->ButLoadXML->isEnabled() && w->BtnCrLf->isEnabled());
+    w->BtnCrLf->click();
+    EXPECT_TRUE(dialogs.Zpravy.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/Ctu.xml"));
+}
+
+// The program's start-up binds the event loop to Adrexa's pump, the DGN file dialog's asks to Qt's dialogs
+// and the writer's seed chooser to the DGN file dialog; the window's placement and the writer's settings
+// are kept in the program's settings file.
+TEST_F(MainRuian, StartUpBindsEveryHook) {
+    std::vector<std::string> unbound;
+    auto check = [&](bool bound, const char* name) {
+        if (!bound)
+            unbound.push_back(name);
+    };
+    static char name[] = "adrexa";
+    char* argv[] = {name, nullptr};
+    const std::string program = std::string(TARVO_PROGRAM_DIR) + "/adrexa";
+    argv[0] = const_cast<char*>(program.c_str());
+    TAdrexaRunOptions options;
+    options.Dialogs = &dialogs;
+    options.Folders = [this] {
+        auto f = std::make_unique<test::TTestFolderProvider>();
+        f->Temp = temp.Root.Path;
+        f->Documents = home.Path;
+        return f;
+    };
+    options.OnStarted = [&](TMainRuian& main) {
+        const auto* pump = platform::EventLoop().Pump.target<void (*)()>();
+        check(pump && *pump == &RuPump, "EventLoop.Pump");
+        using TSeed =
+            std::optional<std::string> (*)(const std::string&, const std::string&, const std::string&);
+        using TPrepsat = int32_t (*)(const std::string&);
+        using TPotvrdit = bool (*)(QWidget*, const std::string&, const std::string&);
+        const auto* seed = OpenDgnPorts().OpenSeed.target<TSeed>();
+        const auto* prepsat = OpenDgnPorts().DotazPrepsat.target<TPrepsat>();
+        const auto* potvrdit = OpenDgnPorts().Potvrdit.target<TPotvrdit>();
+        check(seed && *seed == &OpenDgnQtSeed && prepsat && *prepsat == &OpenDgnQtPrepsat && potvrdit &&
+                  *potvrdit == &OpenDgnQtPotvrdit,
+              "OpenDgnPorts");
+        using TVyber = std::string (*)(const std::string&, const std::string&, std::string&);
+        const auto writer = main.Zapisovac();
+        const auto* vyber = writer->VyberSeed.target<TVyber>();
+        check(vyber && *vyber == &RuVyberSeedDgn, "TFRuianImport.VyberSeed");
+        check(TQtPlacementTarget::MainForm() == &main, "MainForm");
+        main.close();
+    };
+    EXPECT_EQ(RunAdrexa(1, argv, options), 0);
+    EXPECT_TRUE(unbound.empty()) << unbound.front();
+    const platform::TMemIniFile ini(home.Path + "/OrvanCz/adrexa/adrexa.ini");
+    EXPECT_TRUE(ini.SectionExists("MainRuian"));
+    EXPECT_TRUE(ini.SectionExists("FRuianImport"));
+}
+
+} // namespace
+} // namespace tarvo::adrexa
