@@ -225,14 +225,19 @@ bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const st
         const TProgressRun kopie("Kopiruji topologii 2", 0);
         xGds->CopyFrom(&ref, Topo2, true, puvodniCisla, cil, false);
     }
-    // Both features in a set of the auxiliary drawing's own store, so that its search topology lives as long
+    HledaciTopologie();
+    return true;
+}
+
+void TFKrizTopo::HledaciTopologie() {
+    // The features in a set of the auxiliary drawing's own store, so that its search topology lives as long
     // as the layer does.
+    TAbstractRepos& r = *xGds->Repos();
     TEBits* obe = r.ObnovTopoX_1();
     r.LFeaM->SetFBitsArr(arr, obe, true);
     r.TopoX_1 = xTopo1;
     r.TopoX_1.EBits = obe;
     xGds->Topo0() = r.TopoX_1;
-    return true;
 }
 
 void TFKrizTopo::Jadro(const TJadro& j) {
@@ -259,11 +264,13 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     if (topo.StatF & 1)
         r.ClearStatF(0xFF00, topo.EBits);
     r.StartTopoF(topo, *topo.EBits);
-    std::unique_ptr<TArealObj> plochy = std::make_unique<TArealObj>(&r, 31, 9, 0, TTypPlochy(1));
+    WActPl_Dil = std::make_unique<TArealObj>(&r, 31, 9, 0, TTypPlochy(1));
+    std::unique_ptr<TArealObj>& plochy = WActPl_Dil;
     uint32_t t = 0;
     r.TvorShape(&topo, 30, plochy, t, true, false, nullptr);
     if (!plochy || plochy->Count() == 0)
         return 0;
+    plochy->CreateObjLimIdx_T();
     RemoveFile(JmDb);
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
     switch (rozlozeni) {

@@ -127,6 +127,18 @@ public:
     void Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
                   const std::optional<TUzemi>& uzemi = std::nullopt);
 
+    // The former land-register (PK) parcels against the cadastre: the pieces of the work drawing's KN and PK
+    // parcels classified by the comparison codes 1 to 8, the faulty ones numbered and filled by their code
+    // in the auxiliary drawing "_KnPkX", whose table keeps only their rows; the number of faulty pieces.
+    // Without PK lines or PK centroids the message "Ve výkrese není žádná kompletní parcela PK !" and 0;
+    // without faulty pieces the auxiliary drawing deleted and 0.
+    int32_t StartPkKnBezLv();
+    // The comparison code of a piece from its parcel columns; 0 no fault.
+    static int32_t KodPorovnani(int64_t katuze, int64_t katuze0, int64_t zdp, int64_t lvcis, int64_t lv0,
+                                int64_t jeKnLv);
+    // The fill colour index of a comparison code 1 to 8.
+    static uint8_t VyplnKodu(int32_t kod);
+
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;
     // The auxiliary drawing's features of topology 1 and topology 2.
@@ -147,12 +159,21 @@ public:
     // The work drawing's KN and PK parcel areas and topology 2's areas; the parcels numbered in the last
     // KN and PK area build.
     std::unique_ptr<TArealObj> WActPl_Kn, WActPl_Pk, WActPl_2;
+    // The pieces of the auxiliary drawing, as the last piece table was made of them.
+    std::unique_ptr<TArealObj> WActPl_Dil;
     int32_t PocParKn = 0, PocParPK = 0, PocKultur = 0;
     std::vector<TParcelaDb> mmQ;
 
 private:
     // Raises the error of an auxiliary drawing without a work drawing or a full name.
     void TestPomocny() const;
+    // The auxiliary drawing's search topology (Topo0) over the features of arr.
+    void HledaciTopologie();
+    // The comparison's steps: the codes into STAV; the faulty pieces numbered and filled in table order
+    // (their count); the auxiliary drawing and its table left with the faulty pieces alone, the layer closed.
+    void Klasifikuj();
+    int32_t Cisluj();
+    void JenChybne();
     void ZavritPomocny();
 
     TGdsPoly* FQyd = nullptr;

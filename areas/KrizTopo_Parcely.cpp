@@ -1,10 +1,10 @@
 // The overlay engine's parcel attribution: the parcels of the work drawing in which the pieces lie, with
 // what the cadastral database knows of them, and the pieces numbered by the areas of topology 2.
 #include "areas/KrizTopo.h"
+#include "areas/KrizTopo_Kusy.h"
 
 #include "foundation/DPomUtil.h"          // TProgressRun
 #include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
-#include "platform/Dbf.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Cisla.h" // TReposParcelDb
@@ -27,39 +27,6 @@ constexpr uint8_t ZastavenaPlocha = 13;
 bool Pred(const TParCisVFKA& a, const TParCisVFKA& b) {
     return CompareObjOrStock().CompNParCisVfk(&a, &b) < 0;
 }
-
-// The piece table rewritten whole: each row copied as it is, then changed where a pass sets a value; the
-// columns a layout lacks (-1) are passed over.
-class TUpravaKusu {
-public:
-    explicit TUpravaKusu(const std::string& jmeno)
-        : FJmeno(jmeno), FT(jmeno), FW(FT.Fields(), FT.Header().LangDriver) {}
-    int32_t Sloupec(const char* jmeno) const { return FT.FieldIndex(jmeno); }
-    uint32_t Pocet() const { return FT.RecordCount(); }
-    void Radek(uint32_t i) {
-        FW.AppendFrom(FT, i);
-        FRadek = i;
-    }
-    int64_t Cislo(int32_t s) const { return s < 0 ? 0 : FT.AsInteger(FRadek, s); }
-    TDPoint Bod() const { return {FT.AsFloat(FRadek, FX), FT.AsFloat(FRadek, FY)}; }
-    void Nastav(int32_t s, int64_t v) {
-        if (s >= 0)
-            FW.SetInteger(s, v);
-    }
-    void NastavText(int32_t s, const std::string& v) {
-        if (s >= 0)
-            FW.SetString(s, v);
-    }
-    void Uloz() const { FW.SaveToFile(FJmeno); }
-    bool MaBod() const { return FX >= 0 && FY >= 0; }
-
-private:
-    std::string FJmeno;
-    platform::TDbfTable FT;
-    platform::TDbfWriter FW;
-    uint32_t FRadek = 0;
-    int32_t FX = FT.FieldIndex("DEFX"), FY = FT.FieldIndex("DEFY");
-};
 
 } // namespace
 

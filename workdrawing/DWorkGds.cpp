@@ -60,13 +60,17 @@ void RemoveFile(const std::string& name) {
 }
 
 void RemoveDrawingFiles(const std::string& name) {
+    RemoveFile(name);
+    RemovePointListFiles(name);
+    RemoveFile(platform::ChangeFileExt(name, ".DGX"));
+}
+
+void RemovePointListFiles(const std::string& name) {
     const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
     const int32_t family = v >= 2 ? v : 1;
-    RemoveFile(name);
     RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
     RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
     RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));
-    RemoveFile(platform::ChangeFileExt(name, ".DGX"));
 }
 
 void BindWorkGdsHooks() {

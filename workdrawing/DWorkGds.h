@@ -227,6 +227,8 @@ void RemoveFile(const std::string& name);
 // A drawing's files by its name: the drawing, the side files of its point list of the drawing's own family
 // (whatever its extension) and its descriptor.
 void RemoveDrawingFiles(const std::string& name);
+// The side files of its point list alone.
+void RemovePointListFiles(const std::string& name);
 
 class TGdsPoly : public TGDSourceS, public TReposSource, public TSezPracKresba, public TSezElemGds {
 public:

@@ -623,5 +623,79 @@ TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
     EXPECT_GT(ploind[0] / 100000, 0);
 }
 
+// Parcel 4 without a number and the PK parcel 6 with a title deed beside the KN parcels join the fixture:
+// every code but 3, 4 and 5 is met once, and the codes 3 to 5 by the table of codes.
+TEST_F(KrizTopoParcelyTest, TheComparisonNumbersAndFillsTheFaultyPiecesAndKeepsOnlyTheirRows) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Centr, "Díl uživatel"), Feature(3, Fea_Fill, "Výplň uživ. 3")});
+    TAbstractRepos& w = *G->Repos();
+    AddLine(w, {{30, 0}, {40, 0}}, 1);
+    AddLine(w, {{30, 10}, {40, 10}}, 1);
+    AddLine(w, {{40, 0}, {40, 10}}, 1);
+    AddLine(w, {{60, 0}, {62, 0}, {62, 2}, {60, 2}, {60, 0}}, 2);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 6)), {61, 1}, 3);
+    Db.Add(1, 2, 6, true, 0);
+    TFKrizTopo k;
+    k.SetGds(G.get());
+    EXPECT_EQ(k.StartPkKnBezLv(), 5);
+    EXPECT_EQ(Sources(k.X_Name), 0) << "closed for the main window to open again";
+    const platform::TDbfTable t(k.JmDb);
+    std::vector<std::string> radky;
+    for (uint32_t i = 0; i < t.RecordCount(); ++i)
+        radky.push_back(t.AsString(i, t.FieldIndex("STAV")) + " " + t.AsString(i, t.FieldIndex("CISLO_OBJ")) + " " +
+                        t.AsString(i, t.FieldIndex("PARCIS")));
+    EXPECT_EQ(radky, (std::vector<std::string>{"1 1 0", "2 2 6", "6 3 5", "7 4 3", "8 5 2"}))
+        << "only the faulty rows, numbered in the order of their codes";
+    EXPECT_EQ(ReadTestFile(platform::ChangeFileExt(k.X_Name, ".DGX")),
+              "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\nKU_Cis=0\r\nKU_PorCis=" +
+                  std::to_string(w.Hdr0.hdrM.En_KU) + "\r\n[TABLES]\r\nCount=1\r\nTable_0=44,w_KnPkX\r\n");
+
+    auto x = Open(k.X_Name, otEdit, {}, ss_qyd2);
+    TAbstractRepos& r = *x->Repos();
+    std::multiset<int32_t> vyplne;
+    int32_t cisla = 0, hranice = 0;
+    r.StartObjekty(NoLimits(), true, r.wSt);
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if (el.IdfEl() == 3)
+            vyplne.insert(el.dh().BruC);
+        cisla += el.IdfEl() == 2;
+        hranice += el.IdfEl() == 1;
+    }
+    EXPECT_EQ(cisla, 5);
+    EXPECT_EQ(hranice, 0) << "the boundary lines are gone";
+    EXPECT_EQ(vyplne, (std::multiset<int32_t>{192, 14, 9, 201, 212}));
+}
+
+TEST(KrizTopoKody, ThePartsOfAPieceGiveItsCode) {
+    struct TCase {
+        int64_t Ku, Ku0, Zdp, Lv, Lv0, JeKnLv;
+        int32_t Kod;
+        const char* Co;
+    };
+    const TCase cases[] = {
+        {0, 0, 0, 0, 0, 0, 1, "no number"},
+        {1, 0, 1, 12, 0, 0, 2, "PK with LV, no KN below"},
+        {1, 1, 1, 12, 13, 0, 3, "PK with LV over KN with LV"},
+        {1, 1, 1, 12, -1, 0, 0, "PK with LV over KN without"},
+        {1, 1, 1, -1, -1, -2, 4, "PK without LV missing from the database"},
+        {1, 1, 1, -1, -1, -3, 5, "PK and KN missing"},
+        {1, 1, 1, -1, -1, 0, 6, "PK without an owner"},
+        {1, 1, 0, -1, -1, -1, 7, "KN missing from the database"},
+        {1, 1, 0, -1, -1, 0, 8, "KN without LV and no PK over it"},
+        {1, 1, 0, 12, 12, 1, 0, "KN with LV"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TFKrizTopo::KodPorovnani(c.Ku, c.Ku0, c.Zdp, c.Lv, c.Lv0, c.JeKnLv), c.Kod) << c.Co;
+}
+
+TEST_F(KrizTopoTest, ADrawingWithoutACompletePkParcelIsToldSo) {
+    auto g = Drawing("w.QYD2", ss_qyd2);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    EXPECT_EQ(k.StartPkKnBezLv(), 0);
+    EXPECT_EQ(Dialogs.Messages, (std::vector<std::string>{"Ve výkrese není žádná kompletní parcela PK !"}));
+    EXPECT_FALSE(platform::FileExists(Path("w_KnPkX.QYD2")));
+}
+
 } // namespace
 } // namespace tarvo::test

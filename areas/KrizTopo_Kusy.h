@@ -1,0 +1,45 @@
+// The piece table of an overlay edited by its passes (the engine's own).
+#pragma once
+
+#include "foundation/SIGLIB.h" // TDPoint
+#include "platform/Dbf.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvo {
+
+// The piece table rewritten whole: each row copied as it is, then changed where a pass sets a value; the
+// columns a layout lacks (-1) are passed over.
+class TUpravaKusu {
+public:
+    explicit TUpravaKusu(const std::string& jmeno)
+        : FJmeno(jmeno), FT(jmeno), FW(FT.Fields(), FT.Header().LangDriver) {}
+    int32_t Sloupec(const char* jmeno) const { return FT.FieldIndex(jmeno); }
+    uint32_t Pocet() const { return FT.RecordCount(); }
+    void Radek(uint32_t i) {
+        FW.AppendFrom(FT, i);
+        FRadek = i;
+    }
+    int64_t Cislo(int32_t s) const { return s < 0 ? 0 : FT.AsInteger(FRadek, s); }
+    TDPoint Bod() const { return {FT.AsFloat(FRadek, FX), FT.AsFloat(FRadek, FY)}; }
+    void Nastav(int32_t s, int64_t v) {
+        if (s >= 0)
+            FW.SetInteger(s, v);
+    }
+    void NastavText(int32_t s, const std::string& v) {
+        if (s >= 0)
+            FW.SetString(s, v);
+    }
+    void Uloz() const { FW.SaveToFile(FJmeno); }
+    bool MaBod() const { return FX >= 0 && FY >= 0; }
+
+private:
+    std::string FJmeno;
+    platform::TDbfTable FT;
+    platform::TDbfWriter FW;
+    uint32_t FRadek = 0;
+    int32_t FX = FT.FieldIndex("DEFX"), FY = FT.FieldIndex("DEFY");
+};
+
+} // namespace tarvo
