@@ -524,6 +524,10 @@ std::string ByVersion(int32_t version, const char* v1, const char* v2, const cha
 }
 } // namespace
 
+int32_t FamilyOfSezTyp(TSezTyp t) {
+    return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
+}
+
 std::string QydFileExt(int32_t version) {
     return ByVersion(version, ".QYD", ".QYD2", ".QY15");
 }

@@ -3,6 +3,8 @@
 // along the installation folders. The folders are computed once at start-up (InitFolders).
 #pragma once
 
+#include "foundation/DSysUtil_Types.h" // TSezTyp
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -130,6 +132,8 @@ int64_t AvailMemory();
 int32_t FileKindByExt(std::string_view fileName);
 // 1, 2 or 3 for the extensions of the own file family (exact case), else 0.
 int32_t FileExtVersion(std::string_view ext);
+// The family of a drawing or list of the number form: 2 ss_qyd2, 3 ss_qy15, else 1.
+int32_t FamilyOfSezTyp(TSezTyp t);
 std::string QydFileExt(int32_t version);
 std::string PrnFileExt(int32_t version);
 std::string XypFileExt(int32_t version);

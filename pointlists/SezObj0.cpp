@@ -436,8 +436,8 @@ void TXyzObj0::SetiTpObr(uint8_t Value) {
 // Protocol file
 
 void TXyzObj0::OpenPrn(const std::string& jm, bool Prepsat) {
-    static const char* const exts[4] = {".prx", ".prn", ".prn2", ".pr15"};
-    const std::string name = platform::ExpandFileName(platform::SideFileName(jm, exts[FSezTyp]));
+    const std::string ext = FSezTyp == ss_xxx ? std::string(".prx") : PrnFileExt(FamilyOfSezTyp(FSezTyp));
+    const std::string name = platform::ExpandFileName(platform::SideFileName(jm, ext));
     if (FLst && FLst->FileName() == name)
         return;
     ClosePrn();

@@ -451,7 +451,8 @@ public:
     int32_t RecLen() const { return FRecLen; }
 
 protected:
-    TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt, const char* prnExt);
+    // The list's notes and protocol files are those of its file family (1 to 3).
+    TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, int32_t family);
     // Sets bit 8 of L's BStatS from its number and returns the number in the working form.
     TCisloBoduKM PracovniCislo(TLSezRec_2& L) const;
     void FillBod(TLSezRec_2& L, TDSezRec_2& Bod) const;
@@ -483,8 +484,8 @@ protected:
     const int32_t FId1;
     const int32_t FRecLen;
     const int32_t FNgrafAt; // offset of Ngraf in the raw record
-    const char* const FXypExt;
-    const char* const FPrnExt;
+    const std::string FXypExt;
+    const std::string FPrnExt;
 };
 
 // .XYZ: 48-byte records without territory code and position.
@@ -512,7 +513,7 @@ public:
                   uint8_t AtypCis, const TDPoint& RedXY);
 
 protected:
-    TXyzDataXYZ_2(TTypSezSour typ, const char* xypExt, const char* prnExt);
+    TXyzDataXYZ_2(TTypSezSour typ, int32_t family);
 };
 
 // .XY15: as .XYZ2 on disk, numbers kept in their 12-digit form and read back as 15 digits.

@@ -4,6 +4,7 @@
 #include "foundation/DStream.h"
 #include "foundation/DStream_RecFile.h"
 #include "foundation/DSysUtil_Errors.h"
+#include "foundation/DSysUtil_Files.h" // XypFileExt, PrnFileExt
 #include "foundation/DSysUtil_Text.h" // StrToRad50Words
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -94,10 +95,9 @@ void XyzToRaw(const TLSezRec_2& L, uint8_t* raw) {
 
 } // namespace
 
-TXyzDataXYZ_0::TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, const char* xypExt,
-                             const char* prnExt)
-    : FId1(id1), FRecLen(recLen), FNgrafAt(recLen == TXyzDataXYZ::RecLen ? 24 : 29), FXypExt(xypExt),
-      FPrnExt(prnExt) {
+TXyzDataXYZ_0::TXyzDataXYZ_0(TTypSezSour typ, int32_t id1, int32_t recLen, int32_t family)
+    : FId1(id1), FRecLen(recLen), FNgrafAt(recLen == TXyzDataXYZ::RecLen ? 24 : 29), FXypExt(XypFileExt(family)),
+      FPrnExt(PrnFileExt(family)) {
     TypSez = typ;
 }
 
@@ -458,7 +458,7 @@ void TXyzDataXYZ_0::CopyToStream(platform::TStream& st) {
 
 // .XYZ
 
-TXyzDataXYZ::TXyzDataXYZ() : TXyzDataXYZ_0(tse_XYZ, Signature, RecLen, ".XYP", ".PRN") {}
+TXyzDataXYZ::TXyzDataXYZ() : TXyzDataXYZ_0(tse_XYZ, Signature, RecLen, 1) {}
 
 TXyzDataXYZ::TXyzDataXYZ(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres,
                          uint8_t AtypCis, const TDPoint& RedXY)
@@ -479,10 +479,10 @@ bool TXyzDataXYZ::ReadBodL(TLSezRec_2& L, int32_t Index) {
 
 // .XYZ2
 
-TXyzDataXYZ_2::TXyzDataXYZ_2(TTypSezSour typ, const char* xypExt, const char* prnExt)
-    : TXyzDataXYZ_0(typ, Signature, sizeof(TLSezRec_2), xypExt, prnExt) {}
+TXyzDataXYZ_2::TXyzDataXYZ_2(TTypSezSour typ, int32_t family)
+    : TXyzDataXYZ_0(typ, Signature, sizeof(TLSezRec_2), family) {}
 
-TXyzDataXYZ_2::TXyzDataXYZ_2() : TXyzDataXYZ_2(tse_XY2, ".XYP2", ".PRN2") {}
+TXyzDataXYZ_2::TXyzDataXYZ_2() : TXyzDataXYZ_2(tse_XY2, 2) {}
 
 TXyzDataXYZ_2::TXyzDataXYZ_2(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres,
                              uint8_t AtypCis, const TDPoint& RedXY)
@@ -492,7 +492,7 @@ TXyzDataXYZ_2::TXyzDataXYZ_2(const std::string& JMSEZ, uint32_t aMode, std::stri
 
 // .XY15
 
-TXyzDataXYZ_M::TXyzDataXYZ_M() : TXyzDataXYZ_2(tse_XY15, ".XYP15", ".PR15") {}
+TXyzDataXYZ_M::TXyzDataXYZ_M() : TXyzDataXYZ_2(tse_XY15, 3) {}
 
 TXyzDataXYZ_M::TXyzDataXYZ_M(const std::string& JMSEZ, uint32_t aMode, std::string& LOKALI, uint8_t& pres,
                              uint8_t AtypCis, const TDPoint& RedXY)

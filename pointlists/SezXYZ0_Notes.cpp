@@ -5,6 +5,7 @@
 #include "foundation/DMemRec.h"
 #include "foundation/DStream.h"
 #include "foundation/DSysUtil_Compare.h" // CompareObj
+#include "foundation/DSysUtil_Files.h"   // XypFileExt
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8, Utf8ToAnsi
 #include "platform/Files.h" // SideFileName
 #include "platform/Path.h"
@@ -259,8 +260,8 @@ void TSezPozn::BackUp(int32_t BackT) {
 // Notes of a list
 
 namespace {
-const char* XypExt(TSezTyp ss) {
-    return ss == ss_qyd2 ? ".XYP2" : ss == ss_qy15 ? ".XYP15" : ".XYP";
+std::string XypExt(TSezTyp ss) {
+    return XypFileExt(FamilyOfSezTyp(ss));
 }
 } // namespace
 
@@ -280,8 +281,10 @@ TSezPoznXYZ::TSezPoznXYZ(TXyzObj0& AOwn) : TSezPoznXYZ(AOwn, AOwn.JeXY_2(), AOwn
 std::unique_ptr<TSezPoznXYZ> TSezPoznXYZ::CreateCopy(TXyzObj0& AOwnFrom, const std::string& JmCopy,
                                                      TSezTyp ssQyd) {
     const TSezTyp ss = ssQyd == ss_xxx ? AOwnFrom.SezTyp() : ssQyd;
-    std::string ext = platform::ExtractFileExt(JmCopy).find('~') != std::string::npos ? ".~XYP" : ".XYP";
-    ext += ss == ss_qyd2 ? "2" : ss == ss_qy15 ? "15" : "";
+    std::string ext = XypExt(ss);
+    // A copy named with "~" in its extension takes it after the dot.
+    if (platform::ExtractFileExt(JmCopy).find('~') != std::string::npos)
+        ext.insert(1, "~");
     std::unique_ptr<TSezPoznXYZ> p(new TSezPoznXYZ(AOwnFrom, AOwnFrom.JeXY_2(), ss));
     p->OpenFile(platform::SideFileName(JmCopy, ext), fmCreate);
     p->CreateIdx();

@@ -38,7 +38,7 @@ private:
 };
 
 std::string ListExtOfGeneration(int32_t gen) {
-    return gen == 2 ? ".XYZ2" : gen == 3 ? ".XY15" : ".XYZ";
+    return XyzFileExt(gen == 2 || gen == 3 ? gen : 1);
 }
 
 } // namespace

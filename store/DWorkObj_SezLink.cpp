@@ -73,26 +73,19 @@ bool SameImage(const TWorkSourRec2& a, const TWorkSourRec2& b) {
 
 } // namespace
 
+namespace {
+// The file family of the store's generation: 2 and 3 their own, any other 1.
+int32_t Rodina(uint8_t typRepository) {
+    return typRepository == 2 || typRepository == 3 ? typRepository : 1;
+}
+} // namespace
+
 std::string TAbstractRepos::Seznam_Ext() const {
-    switch (Hdr0.TypRepository) {
-    case 2:
-        return ".XYZ2";
-    case 3:
-        return ".XY15";
-    default:
-        return ".XYZ";
-    }
+    return XyzFileExt(Rodina(Hdr0.TypRepository));
 }
 
 std::string TAbstractRepos::Vykres_Ext() const {
-    switch (Hdr0.TypRepository) {
-    case 2:
-        return ".QYD2";
-    case 3:
-        return ".QY15";
-    default:
-        return ".QYD";
-    }
+    return QydFileExt(Rodina(Hdr0.TypRepository));
 }
 
 namespace {

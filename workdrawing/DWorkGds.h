@@ -219,8 +219,6 @@ void BindWorkGdsHooks();
 
 // The drawing is also its store's source (TReposSource): the store asks it about visibility, the view
 // tree and appearance; the neutral answers stand until drawing parameters and rendering fill them.
-// The own file family (1, 2 or 3, as QydFileExt takes it) of drawings of a number form.
-int32_t FamilyOfSezTyp(TSezTyp t);
 
 // The file of the name in any letter case, removed when there.
 void RemoveFile(const std::string& name);

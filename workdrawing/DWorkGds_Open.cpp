@@ -104,10 +104,6 @@ void DeleteIfThere(const std::string& base, std::string_view ext) {
 
 } // namespace
 
-int32_t FamilyOfSezTyp(TSezTyp t) {
-    return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
-}
-
 // What an open kind asks for.
 struct TGdsPoly::TOpenKind {
     bool Ref = false;  // a reference: no feature-type window, list read-only without protocol, no step 8

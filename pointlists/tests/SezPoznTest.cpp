@@ -2,6 +2,7 @@
 
 #include "SezTestKit.h"
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Files.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,15 @@ TEST_F(SezPozn, CopyGetsAnEmptyFileOfItsKind) {
     EXPECT_TRUE(std::filesystem::exists(Path("copy.XYP2")));
     auto t = TSezPoznXYZ::CreateCopy(l, Path("copy.~XYZ2"), ss_qy15);
     EXPECT_TRUE(std::filesystem::exists(Path("copy.~XYP15")));
+}
+
+// The notes of a generation-3 list are the file the drawing's files are named with.
+TEST_F(SezPozn, AGenerationThreeListKeepsItsNotesInTheFamilysNotesFile) {
+    TXyzObjTest l(Path("m.XY15"), fmCreate);
+    TSezPozn& p = *l.XYZData()->SezPozn;
+    ASSERT_TRUE(p.HasFile());
+    EXPECT_EQ(p.AppendP(Cb(1), "x"), 0);
+    EXPECT_TRUE(std::filesystem::exists(platform::ChangeFileExt(l.FileName(), XypFileExt(3))));
 }
 
 } // namespace

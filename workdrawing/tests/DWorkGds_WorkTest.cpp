@@ -52,24 +52,37 @@ TEST_F(WorkGdsWorkTest, CentroidWindowIsMadeOnce) {
 }
 
 
-// The work folder beside the drawing holds its template files; a temporary drawing opens from them.
+// The work folder beside the drawing holds its template files, the list's notes among them; a temporary
+// drawing opens from them with the note.
 TEST_F(WorkGdsWorkTest, WorkCopyAndTheDrawingMadeFromIt) {
-    auto g = Open(Path("W.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
-    Write("WorkGds/W.dgx", "stale");
-    std::string wDir = "x";
-    ASSERT_TRUE(g->SaveAsWork(wDir));
-    EXPECT_EQ(wDir, Path("WorkGds/"));
-    EXPECT_FALSE(FileExists(Path("WorkGds/W.dgx"))) << "stale files of the drawing's name go";
-    EXPECT_TRUE(FileExists(Path("WorkGds/TmpGds.QYD2")));
-    auto t = TGdsPoly::CreateObj(g.get(), wDir, Path("T.QYD2"));
-    EXPECT_EQ(t->Repos()->OpenMode(), omExcl);
-    EXPECT_EQ(t->Repos()->Hint(), "xxxxxxxxxxx");
+    for (const auto& [druh, rodina] : {std::pair{ss_qyd2, 2}, std::pair{ss_qy15, 3}}) {
+        const std::string vykres = "W" + QydFileExt(rodina), docasny = "T" + QydFileExt(rodina);
+        auto g = Open(Path(vykres), otNew, Catalogue({Feature(1, 2, "Hranice")}), druh);
+        ASSERT_TRUE(g->Repos()->XSezObj && g->Repos()->XSezObj->XYZData()->SezPozn);
+        const TCisloBoduK cb = MakeCisloBoduM2(-1, 1230, 5, 7, 0);
+        ASSERT_EQ(g->Repos()->XSezObj->XYZData()->SezPozn->AppendP(cb, "poznámka"), 0);
+        Write("WorkGds/W.dgx", "stale");
+        std::string wDir = "x";
+        ASSERT_TRUE(g->SaveAsWork(wDir));
+        EXPECT_EQ(wDir, Path("WorkGds/"));
+        EXPECT_FALSE(FileExists(Path("WorkGds/W.dgx"))) << "stale files of the drawing's name go";
+        EXPECT_TRUE(FileExists(Path("WorkGds/TmpGds" + QydFileExt(rodina))));
+        EXPECT_TRUE(FileExists(Path("WorkGds/TmpGds" + XypFileExt(rodina)))) << vykres;
+        auto t = TGdsPoly::CreateObj(g.get(), wDir, Path(docasny));
+        EXPECT_EQ(t->Repos()->OpenMode(), omExcl);
+        EXPECT_EQ(t->Repos()->Hint(), "xxxxxxxxxxx");
+        ASSERT_TRUE(t->Repos()->XSezObj && t->Repos()->XSezObj->XYZData()->SezPozn);
+        TCisloBoduK c;
+        std::string text;
+        EXPECT_TRUE(t->Repos()->XSezObj->XYZData()->SezPozn->GetPozn(0, c, text)) << vykres;
+        EXPECT_EQ(text, "poznámka") << vykres;
+    }
 
     // A file where the folder should be.
     Root.Dir("blok");
     Write("blok/WorkGds", "file");
     auto b = Open(Path("blok/B.QYD2"), otNew, Catalogue({Feature(1, 2, "Hranice")}), ss_qyd2);
-    wDir = "x";
+    std::string wDir = "x";
     EXPECT_FALSE(b->SaveAsWork(wDir));
     EXPECT_EQ(wDir, "");
 }
