@@ -189,8 +189,12 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     }
 
     if (!r.LFeaM || !r.LFeaM->GotoName(cilovaFea)) {
-        // An empty layer would stay behind the message.
-        ZavritPomocny();
+        // No empty layer stays behind the message, nor what an earlier run of the name left (its drawing is
+        // the new one already); a failure of that is not the message to show.
+        try {
+            SmazatPomocny();
+        } catch (const std::exception&) {
+        }
         throw platform::Exception("Topologie <" + cilovaFea + "> nenalezena !");
     }
     const TFeatureRec cil = r.LFeaM->aFeat();
@@ -205,6 +209,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
 
 bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const std::string& cilovaFea,
                             bool puvodniCisla) {
+    const THourGlass kurzor;
     FRefW = &ref;
     TAbstractRepos& w = *ref.Repos();
     Topo2 = {};
@@ -241,6 +246,7 @@ void TFKrizTopo::HledaciTopologie() {
 }
 
 void TFKrizTopo::Jadro(const TJadro& j) {
+    const THourGlass kurzor;
     TGdsPoly& x = *xGds;
     int32_t n = 0;
     uint32_t t = 0;
@@ -259,6 +265,7 @@ void TFKrizTopo::Jadro(const TJadro& j) {
 }
 
 int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
+    const THourGlass kurzor;
     TAbstractRepos& r = *xGds->Repos();
     TDefTopoRec& topo = xGds->Topo0();
     if (topo.StatF & 1)
@@ -313,6 +320,7 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
 }
 
 TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis) {
+    const THourGlass kurzor;
     struct TDruh {
         const char* Fea;
         const char* Sloupec;
@@ -368,6 +376,7 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis) {
 
 void TFKrizTopo::Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
                           const std::optional<TUzemi>& uzemi) {
+    const THourGlass kurzor;
     DbfDoMdb(JmDb, sloupce);
     ZapsatDgx(entita, uzemi);
     if (FRefW && FRefW->Repos())

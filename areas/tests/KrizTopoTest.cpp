@@ -128,7 +128,8 @@ TEST_F(KrizTopoTest, TheDescriptorNamesThePieceTableAndOnlyAComparisonItsTerrito
               "[TABLES]\r\nCount=1\r\nTable_0=44,a_KnPkX\r\n");
 }
 
-// The layer open, then deleted with its store kind's side files and nothing of another kind.
+// The layer open, then deleted with its store kind's side files (named as the drawing writes them) and
+// nothing of another kind.
 TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles) {
     struct TCase {
         const char* Vykres;
@@ -137,9 +138,9 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles
         const char* Cizi;
     };
     const TCase cases[] = {
-        {"a.QYD", ss_qyd, {".QYD", ".xyz", ".xyp", ".prn"}, ".xyz2"},
-        {"b.QYD2", ss_qyd2, {".QYD2", ".xyz2", ".xyp2", ".prn2"}, ".xy15"},
-        {"c.QY15", ss_qy15, {".QY15", ".XY15", ".XYP15", ".PR15"}, ".xyz2"},
+        {"a.QYD", ss_qyd, {".QYD", ".XYZ", ".XYP", ".PRN"}, ".XYZ2"},
+        {"b.QYD2", ss_qyd2, {".QYD2", ".XYZ2", ".XYP2", ".PRN2"}, ".XY15"},
+        {"c.QY15", ss_qy15, {".QY15", ".XY15", ".XYP15", ".PR15"}, ".XYZ2"},
     };
     Catalogue({Feature(1, Fea_Line, "x_1")});
     for (const TCase& c : cases) {
@@ -151,9 +152,9 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles
         ASSERT_EQ(Sources(k.X_Name), 1) << c.Vykres;
         const std::string kmen = platform::ChangeFileExt(k.X_Name, "");
         std::vector<std::string> jeho = c.Jeho;
-        jeho.insert(jeho.end(), {".dgx", ".dbf", ".mdx"});
+        jeho.insert(jeho.end(), {".DGX", ".dbf", ".mdx"});
         for (const std::string& e : jeho)
-            if (!platform::FileExists(kmen + e))
+            if (platform::FindFileNoCase(kmen + e).empty())
                 Write(platform::ExtractFileName(kmen + e), "x");
         Write(platform::ExtractFileName(kmen + c.Cizi), "x");
         Write(platform::ExtractFileName(platform::ChangeFileExt(c.Vykres, "_BoKn.dbf")), "x");
@@ -161,7 +162,7 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles
         EXPECT_EQ(Sources(k.X_Name), 0) << c.Vykres;
         EXPECT_EQ(k.Pomocny(), nullptr);
         for (const std::string& e : jeho)
-            EXPECT_FALSE(platform::FileExists(kmen + e)) << c.Vykres << " " << e;
+            EXPECT_TRUE(platform::FindFileNoCase(kmen + e).empty()) << c.Vykres << " " << e;
         EXPECT_TRUE(platform::FileExists(kmen + c.Cizi)) << "a side file of another store kind";
         EXPECT_TRUE(platform::FileExists(Path(platform::ChangeFileExt(c.Vykres, "_BoKn.dbf"))));
         EXPECT_TRUE(platform::FileExists(Path(c.Vykres))) << "the work drawing";
@@ -327,7 +328,13 @@ TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
     ASSERT_NE(obe.EBits, nullptr);
     EXPECT_TRUE(obe.EBits->GetBit(1) && obe.EBits->GetBit(2)) << "the search topology takes both";
 
+    std::vector<bool> kurzor;
+    SetHourGlassShow([&](bool on) { kurzor.push_back(on); });
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+    EXPECT_EQ(kurzor, (std::vector<bool>{true, false})) << "the copy under the wait cursor";
     EXPECT_FALSE(k.Topologie2(*bon, "Nic", "Bonity", false));
+    SetHourGlassShow({});
+    EXPECT_EQ(HourGlassCount(), 0);
     EXPECT_EQ(k.Pomocny(), nullptr);
     EXPECT_EQ(Sources(k.X_Name), 0) << "the auxiliary drawing closed";
 }
