@@ -95,7 +95,14 @@ void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
         if (a < 0 || !plochy->NactiPlochu(a))
             continue;
         const TPlochaRec2& pl = plochy->PloR;
-        const TErrCentrDsc* c = pl.CO && !pl.CO->Cia.empty() ? &pl.CO->Cia[0] : nullptr;
+        // The first centroid of the area's own kind: a PK number met in a KN area is not its parcel.
+        const TErrCentrDsc* c = nullptr;
+        if (pl.CO)
+            for (const TErrCentrDsc& e : pl.CO->Cia)
+                if (!e.JinCentr && !IsMarkerInd(e.ci.ind)) {
+                    c = &e;
+                    break;
+                }
         TParCisVFKA ci = c ? NParCisToVfkA(c->ci.ccN) : TParCisVFKA{};
         const bool cislo = c && !(c->ci.ccN.Cflag4 & cf_Text) && ci.KU >= 1 && ci.PC >= 1;
         const bool knParcela = ci.ZDP == 0;
