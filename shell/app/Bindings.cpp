@@ -18,6 +18,7 @@
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
+#include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
 #include "areas/qt/TestSpR_Tr.h"    // TFTestSpR_Tr
@@ -767,6 +768,7 @@ void TProgramBindings::Bind() {
     RegisterCtiTxtWindow(ShellWindows());
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
+    ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
     // The point table's export to DGN, opened by the window of a database layer with its link and table.

@@ -153,7 +153,8 @@ void TMainForm::BuildExportMenu() {
 }
 
 void TMainForm::BuildLandUseItems() {
-    // No command starts them; usable while a drawing is under edit. The placing ones tell their count.
+    // No command starts them; usable while a drawing is under edit. The placing ones tell their count; the
+    // check of the former land-register parcels against the cadastre tells the faulty pieces.
     struct TItem {
         const char* Name;
         const char* Caption;
@@ -164,6 +165,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnTestZnKult", "Test značek kultur", [](TGdsPoly& q) { q.TestZNkultKN(2, 0); }},
         {"mnZnKultzKN", "Značky kultur z databáze", [placed](TGdsPoly& q) { placed(q.ZNkultzKN(0)); }},
         {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
+        {"mnPkKnBezLv", "Parcely PK nad KN bez LV", [](TGdsPoly& q) { q.TestPkPodKnBezLV(); }},
     };
     QAction* before = mnPoznamky->actions().value(mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
     std::vector<QAction*> made;

@@ -41,6 +41,8 @@
 #include "workdrawing/qt/LyxDgnZeqBrem.h"
 #include "workdrawing/tests/QydBuilder.h" // MakeLine
 
+#include <set>
+
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gmock/gmock.h>
@@ -771,6 +773,67 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
     EXPECT_TRUE(chosen.Shown);
     EXPECT_TRUE(empty);
     EXPECT_EQ(symbolItems, 3);
+}
+
+// "Parcely PK nad KN bez LV" of "&Poznámky" over a KN parcel without a number under which lies a PK parcel
+// missing from the database: the message names the two faulty pieces, and the main window opens the
+// "_KnPkX" layer again with their fills in the colours of their codes.
+TEST_F(StartupExportTest, TheFormerRegisterParcelsAreComparedFromTheNotesMenu) {
+    bool registered = false, enabled = false, open = false;
+    std::vector<std::string> shown;
+    std::multiset<int32_t> fills;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFKrizTopo);
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
+                                          Feature(3, Fea_Centr, "PK parc.pozem.")});
+        const std::string catalogue = Home.Write("plan/W.bin", std::string(cat.begin(), cat.end()));
+        const std::string work = Home.Dir("plan") + "/W.QYD2";
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), work, catalogue, otNew, ss_qyd2, true, dlp, true);
+        TAbstractRepos& r = *d->Repos();
+        const auto line = [&r](const std::vector<TDPoint>& pts, uint16_t idf) {
+            TElemObj el(&r, Full(115));
+            MakeLine(el, pts);
+            el.SetIdfEl(idf);
+            el.SetLvlEl(5);
+            el.ComputeLimits();
+            r.AddObj(el);
+        };
+        line({{1010, 2000}, {1010, 2010}}, 1);
+        line({{1010, 2010}, {1000, 2010}}, 1);
+        line({{1000, 2010}, {1000, 2000}}, 1);
+        line({{1002, 2002}, {1008, 2002}, {1008, 2008}, {1002, 2008}, {1002, 2002}}, 2);
+        TParCisVFKA pk;
+        pk.KU = 693936, pk.ZDP = 1, pk.SK12 = 2, pk.PC = 5;
+        AddCentroid(r, VfkAToNParCis(pk), {1005, 2005}, 3);
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        QAction* item = main.findChild<QAction*>("mnPkKnBezLv");
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        enabled = item && item->isEnabled();
+        if (item)
+            item->trigger();
+        shown = Dialogs.Shown;
+        const std::string aux = Home.Path + "/plan/W_KnPkX.QYD2";
+        open = WaitFor([&] { return MainPom().GDB->FindSourceName(aux) >= 0; }, 5000);
+        if (open)
+            if (auto* layer = dynamic_cast<TGdsPoly*>(MainPom().GDB->GDS_L[size_t(MainPom().GDB->FindSourceName(aux))])) {
+                TAbstractRepos& x = *layer->Repos();
+                x.StartObjekty(NoLimits(), true, x.wSt);
+                while (x.NextObjektRO(x.wSt))
+                    if (TypeCode(x.wSt.ActObj->eh().Typ) == 114)
+                        fills.insert(x.wSt.ActObj->dh().BruC);
+            }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(std::count(shown.begin(), shown.end(), "Nalezeno 2 chyb.")) << testing::PrintToString(shown);
+    EXPECT_TRUE(open) << "the layer opened again";
+    EXPECT_EQ(fills, (std::multiset<int32_t>{192, 232})) << "code 1 for the KN parcel, 5 for the PK parcel";
 }
 
 // "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.
