@@ -37,7 +37,8 @@ TShellDialogs& EndingShellDialogs() {
     return EndingDialogs;
 }
 
-std::optional<std::string> OpenDgnShellSeed(const std::string& title, const std::string& filter,
+// The dialogs port places its file dialogs itself.
+std::optional<std::string> OpenDgnShellSeed(QWidget*, const std::string& title, const std::string& filter,
                                             const std::string& defaultExt) {
     TFileDialogSpec spec;
     spec.Title = title;

@@ -114,8 +114,8 @@ void SetShellDialogs(TShellDialogs* dialogs);
 
 // The DGN file dialog's asks through the bound dialogs, as the start-up binds them: the seed's open
 // dialog, the file-exists prompt and the question with Yes and No.
-std::optional<std::string> OpenDgnShellSeed(const std::string& title, const std::string& filter,
-                                            const std::string& defaultExt);
+std::optional<std::string> OpenDgnShellSeed(QWidget* owner, const std::string& title,
+                                            const std::string& filter, const std::string& defaultExt);
 int32_t OpenDgnShellPrepsat(const std::string& fileName);
 bool OpenDgnShellPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
 

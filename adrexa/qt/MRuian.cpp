@@ -6,6 +6,7 @@
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
 #include "platform/Exception.h"
+#include "platform/Files.h" // ReadWholeFile
 #include "platform/Path.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
+
+#include <filesystem>
 
 #include "foundation/qt/QtLoops.h"
 
@@ -70,9 +73,17 @@ void TQtRuianDialogs::Zprava(QWidget* owner, const std::string& text) {
     ExecDialog(box);
 }
 
+// The dialog copies the seed to a new drawing or over one the user lets go; a drawing the user keeps (to add
+// to it) is not the seed's copy, and the layer, which replaces its drawing, is not written into it.
 std::string RuVyberSeedDgn(const std::string& folder, const std::string& dgnName, std::string& seed) {
     std::string file;
-    return ZvolDgn(folder, seed, true, file, dgnName) ? file : std::string();
+    if (!ZvolDgn(folder, seed, true, file, dgnName))
+        return {};
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != std::filesystem::file_size(seed, ec) || ec ||
+        platform::ReadWholeFile(file) != platform::ReadWholeFile(seed))
+        throw ERuianError("Výkres " + file + " zůstává, jak byl: vrstva se zapisuje jen do nového výkresu");
+    return file;
 }
 
 TMainRuian::TMainRuian(TRuianDialogs& dialogs, QWidget* parent) : QWidget(parent), FDialogs(dialogs) {

@@ -101,6 +101,10 @@ TPrvkyDgn CistPrvky(const std::string& file) {
         const std::string typ = std::to_string(el.ElTyp);
         if (el.ElTyp == 4 || el.ElTyp == 6) {
             const int vrcholu = DgnLoadU16(e + 36);
+            if (vrcholu < 1 || el.ElLen < 38 + 8 * vrcholu) {
+                ADD_FAILURE() << "a line of " << vrcholu << " vertices in " << el.ElLen << " bytes";
+                continue;
+            }
             auto bod = [e](int i) {
                 return std::array<int32_t, 2>{DgnStoredInt(DgnLoadU32(e + 38 + 8 * i)),
                                               DgnStoredInt(DgnLoadU32(e + 42 + 8 * i))};
@@ -109,6 +113,8 @@ TPrvkyDgn CistPrvky(const std::string& file) {
                 p.Prvky.push_back(typ + " " + std::to_string(vrcholu));
                 continue;
             }
+            if (p.Prvky.empty())
+                p.Prvky.push_back("?"); // a component without its complex header
             p.Prvky.back() += " " + std::to_string(vrcholu);
             if (!prvniCast && bod(0) != konec)
                 p.Navazuji = false;
@@ -469,10 +475,8 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
         EXPECT_EQ(dgx.PorCis(), 1) << c.Layer;
         EXPECT_FALSE(dgx.Changed()) << c.Layer;
     }
-    if (!std::getenv("TARVO_ORACLE"))
-        GTEST_SKIP() << "outside checks run under the label oracle";
-    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+    if (!SOgrinfo())
+        GTEST_SKIP() << "outside checks run under the label oracle where gdal-bin is installed";
     // Element types and levels as GDAL's DGN driver reads them.
     const std::string pocty = test::RunTool(
         "ogrinfo -ro -al '" + dir.Path +
@@ -508,8 +512,8 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     EXPECT_EQ(bunky("ADRESY"), "48 212\n");
 }
 
-// A database of three parcels with boundaries of 250, 101 and 4 points (the last without a definition
-// point), two streets of 150 and 3 points and one cadastral area, imported from a file built here.
+// A database of three parcels with boundaries of 250, 101 and 4 points (the last with its definition point
+// at 0, 0), two streets of 150 and 3 points and one cadastral area, imported from a file built here.
 std::string Sestavit(const std::string& folder, const std::string& name) {
     auto ring = [](int n) {
         std::string s;
@@ -532,10 +536,8 @@ std::string Sestavit(const std::string& folder, const std::string& name) {
     for (const int n : {250, 101, 4}) {
         parcely += "<vf:Parcela gml:id=\"PA." + std::to_string(id) + "\"><pai:Id>" + std::to_string(id) +
                    "</pai:Id><pai:KmenoveCislo>" + std::to_string(id) + "</pai:KmenoveCislo><pai:Geometrie>";
-        if (n != 4)
-            parcely += "<pai:DefinicniBod><gml:Point" + srs +
-                       "><gml:pos>-770000 -1000000</gml:pos></gml:Point>"
-                       "</pai:DefinicniBod>";
+        parcely += "<pai:DefinicniBod><gml:Point" + srs + "><gml:pos>" +
+                   (n != 4 ? "-770000 -1000000" : "0 0") + "</gml:pos></gml:Point></pai:DefinicniBod>";
         parcely += "<pai:OriginalniHranice><gml:Polygon" + srs +
                    "><gml:exterior><gml:LinearRing><gml:posList>" + ring(n) +
                    "</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></pai:OriginalniHranice>"

@@ -9,6 +9,7 @@
 #include "dgn/model/qt/OpenDGN.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/DSysUtil_Startup.h"
+#include "jobs/PrepsatU.h"         // prAppend
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard, TTestFolderProvider
@@ -16,12 +17,14 @@
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -221,6 +224,61 @@ TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
                                                "STAVBY.dgn", "STAVBY.dgx"}));
 }
 
+// The import lets the event loop run through Adrexa's pump: a close that comes meanwhile waits for it.
+TEST_F(MainRuian, ACloseDuringTheImportWaitsForIt) {
+    BindRuLoop();
+    auto w = Okno(xml);
+    bool closed = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        w->close();
+        closed = !w->isVisible();
+    });
+    Nacist(*w, dir.Path);
+    UnbindRuLoop();
+    EXPECT_FALSE(closed) << "not under the running import";
+    EXPECT_EQ(w->CheckListBox1->count(), 7) << "the import ran to its end";
+    EXPECT_FALSE(w->isVisible()) << "closed once it returned";
+}
+
+// A drawing that the DGN file dialog keeps (the file-exists prompt's "append") is not replaced by the layer:
+// the error is shown and the window stays.
+TEST_F(MainRuian, ADrawingKeptInTheDgnDialogIsNotReplaced) {
+    auto w = Okno(xml);
+    Nacist(*w, dir.Path);
+    std::ofstream(dir.Path + "/PARCELY.dgn") << "old";
+    {
+        platform::TMemIniFile f(home.Path + "/adrexa.ini");
+        f.WriteString("FRuianImport", "SeedName", dir.Path + "/none.dgn");
+        f.UpdateFile();
+    }
+    std::vector<std::string> prompted;
+    OpenDgnPorts() = {[](QWidget*, const std::string&, const std::string&, const std::string&) {
+                          return std::optional<std::string>();
+                      },
+                      [&](const std::string& file) {
+                          prompted.push_back(file);
+                          return prAppend;
+                      },
+                      [](QWidget*, const std::string&, const std::string&) { return true; }};
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, [] {
+        if (auto* d = dynamic_cast<TOpenDGN*>(QApplication::activeModalWidget()))
+            d->OkClick();
+    });
+    ok.start(10);
+    for (int i = 0; i < w->CheckListBox1->count(); ++i)
+        if (w->CheckListBox1->item(i)->text().startsWith("PARCELY"))
+            w->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+    w->BtnDgn->click();
+    ok.stop();
+    OpenDgnPorts() = {};
+    EXPECT_EQ(prompted, std::vector<std::string>{dir.Path + "/PARCELY.dgn"});
+    EXPECT_EQ(test::ReadTestFile(dir.Path + "/PARCELY.dgn"), "old");
+    ASSERT_EQ(dialogs.Zpravy.size(), 1u);
+    EXPECT_NE(dialogs.Zpravy[0].find("zůstává, jak byl"), std::string::npos) << dialogs.Zpravy[0];
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(MainRuian, F12ShowsTheCopyWithLineBreaksAndADropSetsTheName) {
     auto w = Okno(dir.Path + "/none.xml");
     w->UkazCrLf();
@@ -264,8 +322,8 @@ TEST_F(MainRuian, StartUpBindsEveryHook) {
     options.OnStarted = [&](TMainRuian& main) {
         const auto* pump = platform::EventLoop().Pump.target<void (*)()>();
         check(pump && *pump == &RuPump, "EventLoop.Pump");
-        using TSeed =
-            std::optional<std::string> (*)(const std::string&, const std::string&, const std::string&);
+        using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,
+                                                     const std::string&);
         using TPrepsat = int32_t (*)(const std::string&);
         using TPotvrdit = bool (*)(QWidget*, const std::string&, const std::string&);
         const auto* seed = OpenDgnPorts().OpenSeed.target<TSeed>();

@@ -8,6 +8,7 @@
 #include "foundation/qt/QtForms.h"     // TQtPlacementTarget
 #include "foundation/qt/QtLoops.h"
 #include "jobs/PrepsatU.h"             // prOverwrite, prNewName
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Path.h"
 
@@ -53,15 +54,11 @@ TOpenDgnPorts& OpenDgnPorts() {
     return ports;
 }
 
-std::optional<std::string> OpenDgnQtSeed(const std::string& title, const std::string& filter,
-                                         const std::string& defaultExt) {
-    QString s = OpenFileNameCz(TQtPlacementTarget::MainForm(), OpenDgnTxt(title), QString(), OpenDgnTxt(filter));
-    if (s.isEmpty())
-        return std::nullopt;
-    std::string name = s.toStdString();
-    if (platform::ExtractFileExt(name).empty())
-        name += "." + defaultExt;
-    return name;
+// The open dialog returns an existing file, which keeps its name.
+std::optional<std::string> OpenDgnQtSeed(QWidget* owner, const std::string& title, const std::string& filter,
+                                         const std::string&) {
+    const QString s = OpenFileNameCz(owner, OpenDgnTxt(title), QString(), OpenDgnTxt(filter));
+    return s.isEmpty() ? std::nullopt : std::optional<std::string>(s.toStdString());
 }
 
 int32_t OpenDgnQtPrepsat(const std::string& fileName) {
@@ -77,6 +74,9 @@ bool OpenDgnQtPotvrdit(QWidget* owner, const std::string& title, const std::stri
 }
 
 TOpenDGN::TOpenDGN(bool Zalozit, const std::string& StartSeed, QWidget* owner) : QDialog(owner), F(Zalozit) {
+    const TOpenDgnPorts& ports = OpenDgnPorts();
+    if (!ports.OpenSeed || !ports.DotazPrepsat || !ports.Potvrdit)
+        throw platform::Exception("Dialog Otevření DGN nemá svázané své dotazy");
     setObjectName("OpenDGN");
     const bool en = OpenDgnAnglicky();
     setWindowTitle(en ? "Open DGN" : "Otevření DGN");
@@ -206,9 +206,8 @@ void TOpenDGN::Enter() {
 }
 
 void TOpenDGN::VyberSeed() {
-    const auto& ask = OpenDgnPorts().OpenSeed;
     const std::optional<std::string> s =
-        ask ? ask("Vyberte vzorový výkres (Seed)", "Vzorový výkres DGN (*.dgn)", "DGN") : std::nullopt;
+        OpenDgnPorts().OpenSeed(this, "Vyberte vzorový výkres (Seed)", "Vzorový výkres DGN (*.dgn)", "DGN");
     if (!s || s->empty())
         return;
     if (F.PridejSeed(*s)) {
@@ -248,8 +247,7 @@ void TOpenDGN::OkClick() {
             accept();
             return;
         }
-        const auto& ask = OpenDgnPorts().DotazPrepsat;
-        const int32_t a = ask ? ask(FFileName) : prNewName;
+        const int32_t a = OpenDgnPorts().DotazPrepsat(FFileName);
         if (a == prNewName)
             return;
         if (a == prOverwrite && !KopirujSeed())
@@ -260,8 +258,7 @@ void TOpenDGN::OkClick() {
     if (!F.Zalozit())
         return;
     const std::string text = std::string(en ? "Create new file" : "Založit nový soubor") + "\r" + FFileName;
-    const auto& ask = OpenDgnPorts().Potvrdit;
-    if (!ask || !ask(this, en ? "Confirm" : "Dotaz", text))
+    if (!OpenDgnPorts().Potvrdit(this, en ? "Confirm" : "Dotaz", text))
         return;
     if (KopirujSeed())
         accept();

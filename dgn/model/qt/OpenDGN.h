@@ -21,14 +21,15 @@ class QToolButton;
 
 namespace tarvo {
 
-// What the dialog asks of the program it runs in; each program's start-up binds its own dialogs, and an
-// ask left unbound is answered as cancelled.
+// What the dialog asks of the program it runs in; each program's start-up binds its own dialogs. A dialog
+// made while one is unbound raises an error: its buttons would do nothing.
 struct TOpenDgnPorts {
-    // The open dialog of a seed file (title, Qt's filter text, default extension): none when cancelled.
-    std::function<std::optional<std::string>(const std::string& title, const std::string& filter,
-                                             const std::string& defaultExt)>
+    // The open dialog of a seed file owned by owner (title, Qt's filter text, default extension): the file
+    // chosen, none when cancelled.
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& title,
+                                             const std::string& filter, const std::string& defaultExt)>
         OpenSeed;
-    // The file-exists prompt: 1 no such file, 10001 overwrite, 10002 append, 10003 another name.
+    // The file-exists prompt: prNoFile, prOverwrite, prAppend or prNewName (jobs/PrepsatU.h).
     std::function<int32_t(const std::string& fileName)> DotazPrepsat;
     // A question owned by owner with the buttons Yes and No: true for Yes.
     std::function<bool(QWidget* owner, const std::string& title, const std::string& text)> Potvrdit;
@@ -36,14 +37,14 @@ struct TOpenDgnPorts {
 TOpenDgnPorts& OpenDgnPorts();
 
 // The asks as Qt's own dialogs and the file-exists prompt, for a program without dialogs of its own.
-std::optional<std::string> OpenDgnQtSeed(const std::string& title, const std::string& filter,
+std::optional<std::string> OpenDgnQtSeed(QWidget* owner, const std::string& title, const std::string& filter,
                                          const std::string& defaultExt);
 int32_t OpenDgnQtPrepsat(const std::string& fileName);
 bool OpenDgnQtPotvrdit(QWidget* owner, const std::string& title, const std::string& text);
 
 class TOpenDGN : public QDialog {
 public:
-    // Zalozit: create mode.
+    // Zalozit: create mode. Raises platform::Exception while an ask of OpenDgnPorts is unbound.
     TOpenDGN(bool Zalozit, const std::string& StartSeed, QWidget* owner = nullptr);
     ~TOpenDGN() override;
 

@@ -317,7 +317,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(WorkGdsPorts().Windows == &ShellWindows(), "WorkGdsPorts.Windows");
         {
             const TOpenDgnPorts& o = OpenDgnPorts();
-            using TSeed = std::optional<std::string> (*)(const std::string&, const std::string&, const std::string&);
+            using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,
+                                                         const std::string&);
             using TPrepsat = int32_t (*)(const std::string&);
             using TPotvrdit = bool (*)(QWidget*, const std::string&, const std::string&);
             const auto* seed = o.OpenSeed.target<TSeed>();

@@ -2,14 +2,17 @@
 
 #include "dgn/model/DgnObjN_Seed.h"
 #include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "jobs/PrepsatU.h"             // prOverwrite, prAppend, prNewName
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h"
 #include "platform/Files.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,7 +35,8 @@ struct TScriptedAsks {
     std::vector<std::string> Shown;
 
     void Bind() {
-        OpenDgnPorts().OpenSeed = [this](const std::string& title, const std::string&, const std::string&) {
+        OpenDgnPorts().OpenSeed = [this](QWidget*, const std::string& title, const std::string&,
+                                         const std::string&) {
             Shown.push_back(title);
             if (OpenNames.empty())
                 return std::optional<std::string>();
@@ -42,7 +46,7 @@ struct TScriptedAsks {
         };
         OpenDgnPorts().DotazPrepsat = [this](const std::string& file) {
             Shown.push_back(file);
-            const int32_t a = PrepsatAnswers.empty() ? 10003 : PrepsatAnswers.front();
+            const int32_t a = PrepsatAnswers.empty() ? prNewName : PrepsatAnswers.front();
             if (!PrepsatAnswers.empty())
                 PrepsatAnswers.pop_front();
             return a;
@@ -119,7 +123,8 @@ TEST_F(OpenDGNTest, AnExistingFileByTheAnswerOfTheFileExistsPrompt) {
         bool closes;
         bool replaced;
     };
-    for (const Case c : {Case{10001, true, true}, Case{10003, false, false}, Case{10002, true, false}}) {
+    for (const Case c :
+         {Case{prOverwrite, true, true}, Case{prNewName, false, false}, Case{prAppend, true, false}}) {
         std::ofstream(stary, std::ios::binary) << "old";
         TOpenDGN d(true, Seed);
         d.SetSlozka(Temp.Root.Path);
@@ -163,6 +168,23 @@ TEST_F(OpenDGNTest, WithoutSeedsTheChooserOpensAtOnceAndOpenModeKeepsTheHistory)
     EXPECT_EQ(Ini("SeedHist"), "") << "only create mode writes the history";
 }
 
+// A dialog whose program left an ask unbound is not made: its buttons would do nothing.
+TEST_F(OpenDGNTest, AnUnboundAskRaises) {
+    for (int unbound = 0; unbound < 3; ++unbound) {
+        Dialogs.Bind();
+        TOpenDgnPorts& p = OpenDgnPorts();
+        if (unbound == 0)
+            p.OpenSeed = nullptr;
+        else if (unbound == 1)
+            p.DotazPrepsat = nullptr;
+        else
+            p.Potvrdit = nullptr;
+        EXPECT_THROW(TOpenDGN(true, Seed), platform::Exception) << unbound;
+        std::string file, seed = Seed;
+        EXPECT_THROW(ZvolDgn(Temp.Root.Path, seed, true, file, ""), platform::Exception) << unbound;
+    }
+}
+
 // A program without dialogs of its own asks through Qt's: the file-exists prompt shows nothing for a
 // file that is not there, the question reads "Ano" and "Ne".
 TEST(OpenDgnQtAsks, PromptAndQuestion) {
@@ -180,6 +202,32 @@ TEST(OpenDgnQtAsks, PromptAndQuestion) {
         });
         EXPECT_EQ(OpenDgnQtPotvrdit(nullptr, "Dotaz", "Založit nový soubor"), yes);
         EXPECT_EQ(buttons, (std::vector<std::string>{"Dotaz", "Založit nový soubor", "Ano", "Ne"}));
+    }
+}
+
+// The seed's open dialog gives the file chosen as it is, also without an extension; none when cancelled.
+TEST(OpenDgnQtAsks, SeedOpenDialog) {
+    TTempDirGuard temp;
+    const std::string seed = temp.Root.Path + "/seed";
+    std::ofstream(seed) << "x";
+    for (const bool choose : {true, false}) {
+        QWidget owner;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            parent = d->parentWidget();
+            if (choose) {
+                d->selectFile(QString::fromStdString(seed));
+                static_cast<QDialog*>(d)->accept(); // through the dialog, as its OK button
+            } else {
+                d->reject();
+            }
+        });
+        const std::optional<std::string> s =
+            OpenDgnQtSeed(&owner, "Vyberte vzorový výkres (Seed)", "Vzorový výkres DGN (*.dgn)", "DGN");
+        EXPECT_EQ(parent, &owner) << "owned by the dialog that asks";
+        EXPECT_EQ(s, choose ? std::optional<std::string>(seed) : std::nullopt);
     }
 }
 
