@@ -675,8 +675,7 @@ void TDgnConvert::NewSymbol(TAbstSymbRec1N& s, const TFeatureRec& f) {
     el.SetLvlEl(f.Lvl);
     el.SetIdfEl(f.IDF);
     el.SetDHdr(f.dh);
-    el.SetJenNacrt(f.KrAtr & 0x8000);
-    el.SetBezCisel(f.KrAtr & 3);
+    el.SetFeatFlags(f);
     TAbstSymbRecX raw;
     std::memcpy(raw.Raw, s.s, size_t(s.BodyLen()));
     el.SetSymbRecX(raw);
@@ -715,8 +714,7 @@ void TDgnConvert::StartDgnElem() {
     el.SetDHdr(edh);
     if (const TFeatureRec* f = Feature()) {
         el.ElFeat = *f;
-        el.SetJenNacrt(f->KrAtr & 0x8000);
-        el.SetBezCisel(f->KrAtr & 3);
+        el.SetFeatFlags(*f);
     } else {
         el.SetJenNacrt(false);
         el.SetBezCisel(true);

@@ -255,8 +255,7 @@ void TObjImport::Vertex(const TFytFeatureRec& row, const TDPoint& p, uint8_t geo
         Open = true;
         const TFeatureRec& f = Current(row.LyxIDF);
         el.ElFeat = f;
-        el.SetJenNacrt(f.KrAtr & 0x8000);
-        el.SetBezCisel(f.KrAtr & 3);
+        el.SetFeatFlags(f);
         el.SetDHdr(f.dh);
         v.PL.Atr.geo = 0;
     } else {

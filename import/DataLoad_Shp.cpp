@@ -200,8 +200,7 @@ void TShpWalk::LinePart(TElemObj& el, int32_t from, int32_t to, bool polygon) {
             if (L.LyxIDF != 0) {
                 const TFeatureRec& f = L.FeaM->aFeat();
                 el.SetDHdr(f.dh);
-                el.SetJenNacrt(f.KrAtr & 0x8000);
-                el.SetBezCisel(f.KrAtr & 3);
+                el.SetFeatFlags(f);
             } else {
                 el.SetDHdr(L.defdh);
                 el.SetJenNacrt(false);

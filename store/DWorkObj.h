@@ -191,6 +191,12 @@ public:
     void SetBezCisel(bool v) { SetEFlagBit(efBezCisel, v); }
     bool JenNacrt() const { return eh().EFlag & efJenNacrt; }
     void SetJenNacrt(bool v) { SetEFlagBit(efJenNacrt, v); }
+    // The flags a new element takes from its feature's drawing attributes (KrAtr): sketch only from bit 15,
+    // without point numbers from bits 0 and 1.
+    void SetFeatFlags(const TFeatureRec& f) {
+        SetJenNacrt(f.KrAtr & 0x8000);
+        SetBezCisel(f.KrAtr & 3);
+    }
     bool ElZrusVFK() const { return eh().EFlag & efZrusVFK; }
     void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }

@@ -455,8 +455,7 @@ void TArealObj::CreateQydAreal(const std::string& jm) {
     const TFeatureRec pom = feature("Pomocná 3"), vym = feature("Výměra");
     TElemObj text(&q, ToTypElem(2, 17));
     q.InitFeatText(text, vym);
-    text.SetJenNacrt(vym.StatX & 0x8000);
-    text.SetBezCisel(vym.StatX & 0x0003);
+    text.SetFeatFlags(vym);
     for (int32_t i = 0; i < Count(); ++i) {
         try {
             if (!NactiPlochu(i))

@@ -389,8 +389,7 @@ void TDuplicity::WriteSegment(platform::TStream& s, const TElemObj& el, const TD
     if (R.LFeaM && R.LFeaM->GetFeat(rec.Idf, f)) {
         nw.eh().Lvl = f.Lvl;
         nw.dh() = f.dh;
-        nw.SetJenNacrt(f.StatX & 0x80);
-        nw.SetBezCisel(f.KrAtr & 3);
+        nw.SetFeatFlags(f);
     }
     if (R.FPlHdrLen > 4)
         std::memcpy(nw.ed() + 4, &rec.LineAtr, 2);

@@ -148,8 +148,7 @@ void InitSymbol(TElemObj& el, TAbstractRepos& r, const TFeatureRec& f, const TSy
             el.SetSymbZpol(UndefCoordL);
     }
     r.PutFeature(el, f);
-    el.SetJenNacrt(f.StatX & 0x80);
-    el.SetBezCisel(f.KrAtr & 3);
+    el.SetFeatFlags(f);
     el.ElStat |= esSize;
     el.ComputeLimits();
 }

@@ -64,8 +64,7 @@ void TGdsPoly::NaVybraneVlozOmer(int32_t idf, const TDimElemHdr& hdr) {
     for (const auto& [a, b] : pairs) {
         TElemObj el(r, ToTypElem(2, dimTyp));
         r->PutFeature(el, f);
-        el.SetJenNacrt(f.KrAtr & 0x80);
-        el.SetBezCisel(f.KrAtr & 3);
+        el.SetFeatFlags(f);
         el.SetDimHdr(h);
         if (!el.SetOmer12(a, b))
             continue;

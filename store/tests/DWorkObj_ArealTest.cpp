@@ -242,7 +242,7 @@ TEST_F(ArealTest, DrawingOfNumberedAreals) {
     }
 
     TFeatureRec vym = Feature(5, 4, "Výměra");
-    vym.StatX = 0x8001;
+    vym.KrAtr = 0x8001; // sketch only, without point numbers
     vym.MskT.M = 2; // font mask 2
     vym.MskK.M = 250 | 200u << 16;
     const std::string cat = Tmp.Root.Path + "/feat.bin";
