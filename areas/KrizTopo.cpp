@@ -5,6 +5,7 @@
 #include "foundation/DClasses.h"        // TEBits
 #include "foundation/DMath.h"           // RoundInt
 #include "foundation/DPomUtil.h"        // TProgressRun
+#include "foundation/DSysUtil_Files.h" // AddPathDelim, QydFileExt
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DbfUtil.h"         // DbfDoMdb
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
@@ -58,6 +59,7 @@ TFKrizTopo::TFKrizTopo() = default;
 TFKrizTopo::~TFKrizTopo() = default;
 
 void TFKrizTopo::SetGds(TGdsPoly* gds) {
+    FRefW = nullptr;
     Topo1 = {};
     Topo2 = {};
     FTopo1Bits.reset();
@@ -161,9 +163,14 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
                                 const std::string& wDir) {
     const THourGlass kurzor;
     ZavritPomocny();
+    FRefW = nullptr;
     TAbstractRepos& w = *FQyd->Repos();
     if (otevreni != TOtevreni::Zabor)
         w.TestPkStav(nPkLin, nPkCen);
+    // Without a working copy a later slot opens and copies as the first one does.
+    if (otevreni == TOtevreni::ZeZalohy &&
+        (wDir.empty() || platform::FindFileNoCase(AddPathDelim(wDir) + "TmpGds" + QydFileExt(w.Hdr0.TypRepository)).empty()))
+        otevreni = TOtevreni::Novy;
     std::unique_ptr<TGdsPoly> novy = otevreni == TOtevreni::ZeZalohy ? TGdsPoly::CreateObj(FQyd, wDir, X_Name)
                                                                      : TGdsPoly::CreateObj(FQyd, X_Name);
     TGdsPoly& x = *novy;
@@ -319,7 +326,7 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     return int32_t(w.RecordCount());
 }
 
-TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis) {
+TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
     const THourGlass kurzor;
     struct TDruh {
         const char* Fea;
@@ -335,34 +342,37 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis) {
     };
     const TDruh& d = druhy[size_t(popis)];
     TPopisy v;
-    if (!xGds || !platform::FileExists(JmDb))
+    if (!xGds || !platform::FileExists(JmDb) || entita < 1 || entita > 65535)
         return v;
     TAbstractRepos& r = *xGds->Repos();
+    // Without the feature in the catalogue the labels take the drawing's default lettering.
     const TFeatureRec f = r.LFeaM && r.LFeaM->GotoName(d.Fea) ? r.LFeaM->aFeat() : TFeatureRec{};
-    const TGdsTxParam par = FeatTxtPar(f);
+    TGdsTxParam vychozi;
+    r.DefTxtPar(vychozi);
     const platform::TDbfTable t(JmDb);
-    const int32_t iText = t.FieldIndex(d.Sloupec), iEnt = t.FieldIndex("ENTITY"), iMsl = t.FieldIndex("MSLINK"),
-                  iX = t.FieldIndex("DEFX"), iY = t.FieldIndex("DEFY"), iPloInd = t.FieldIndex("PLOIND"),
-                  iArea = t.FieldIndex("AREA"), iParCis = t.FieldIndex("PARCIS"), iLv = t.FieldIndex("LVCIS");
+    const int32_t iText = t.FieldIndex(d.Sloupec), iMsl = t.FieldIndex("MSLINK"), iX = t.FieldIndex("DEFX"),
+                  iY = t.FieldIndex("DEFY"), iPloInd = t.FieldIndex("PLOIND"), iArea = t.FieldIndex("AREA"),
+                  iParCis = t.FieldIndex("PARCIS"), iLv = t.FieldIndex("LVCIS");
     if (iText < 0 || iMsl < 0 || iX < 0 || iY < 0)
         return v;
+    const bool cislem = t.Field(iText).Type == 'N';
     const auto cislo = [&t](uint32_t i, int32_t sloupec) { return sloupec < 0 ? 0 : t.AsInteger(i, sloupec); };
     for (uint32_t i = 0; i < t.RecordCount(); ++i) {
-        if (t.Deleted(i))
+        if (t.Deleted(i) || (popis == TPopis::Vymera && cislo(i, iPloInd) <= 0))
             continue;
-        const std::string text = t.AsString(i, iText);
-        if (text.empty() || (popis == TPopis::Vymera && cislo(i, iPloInd) <= 0))
+        const std::string text = cislem ? platform::Format("%d", {t.AsInteger(i, iText)}) : t.AsString(i, iText);
+        if (text.empty())
             continue;
         TElemObj el(&r, ToTypElem(2, 17));
-        el.eh().IDF = f.IDF;
-        el.eh().Lvl = f.Lvl;
-        el.dh() = f.dh;
-        el.SetJenNacrt(f.StatX & 0x8000);
-        el.SetBezCisel(f.StatX & 0x0003);
-        el.SetText1({t.AsFloat(i, iX), t.AsFloat(i, iY)}, d.Zarovnani, text, d.Sirka > 0 ? d.Sirka : par.mx,
-                    d.Vyska > 0 ? d.Vyska : par.my, 0, false, uint8_t(par.fn));
-        el.SetElTxRam(128);
-        el.AddElAtrRec(atDbfLink, TDgnLinkR{uint16_t(cislo(i, iEnt)), int32_t(cislo(i, iMsl))});
+        r.InitFeatText(el, f);
+        if (f.IDF == 0) {
+            el.eh().Lvl = 1;
+            el.dh() = vychozi.dhdr;
+        }
+        el.SetFeatFlags(f);
+        el.SetText1({t.AsFloat(i, iX), t.AsFloat(i, iY)}, d.Zarovnani, text, d.Sirka > 0 ? d.Sirka : el.Width(),
+                    d.Vyska > 0 ? d.Vyska : el.Height(), 0, false, el.ElFont());
+        el.AddElAtrRec(atDbfLink, TDgnLinkR{uint16_t(entita), int32_t(cislo(i, iMsl))});
         el.ElStat |= esSize;
         r.AddObj(el);
         ++v.Pocet;

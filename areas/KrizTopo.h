@@ -120,7 +120,8 @@ public:
         double Area = 0;    // the sum of AREA
         int32_t BezParcely = 0, BezLv = 0;
     };
-    TPopisy Popisy(TPopis popis);
+    // The entity of the links is the overlay's (1 to 65535, else no labels).
+    TPopisy Popisy(TPopis popis, int32_t entita);
     // The end of an overlay: the piece table sorted by the columns (comma-separated), the descriptor
     // written, the state of the search topology of topology 2's drawing cleared, the auxiliary drawing
     // given its layer type (from then on it keeps its files) and its attribute table connected.

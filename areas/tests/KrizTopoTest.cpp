@@ -5,6 +5,7 @@
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"     // atDbfLink
@@ -392,17 +393,29 @@ TEST_F(KrizTopoTest, EveryClosedPieceBecomesARowOfThePieceTable) {
     }
 }
 
-// The later slots of a land take open the saved working copy and copy nothing; a take's topology 1 is the
-// work drawing's take areas.
+// The later slots of a land take open the saved working copy and copy nothing, and without one open and copy
+// as the first; a take's topology 1 is the work drawing's take areas, in segments.
 TEST_F(KrizTopoTest, TheAuxiliaryDrawingReopensFromItsWorkingCopyOrTakesTheTakeAreas) {
     Catalogue({Feature(1, Fea_Line, "x_1")});
     auto g = Drawing("w.QYD2", ss_qyd2,
-                     {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Zábor A"),
-                      Feature(3, Fea_Line, "Zábor dočasný A"), Feature(4, Fea_Line, "Břemeno A")});
-    AddLine(*g->Repos(), {{0, 0}, {10, 0}, {10, 10}}, 1);
-    AddLine(*g->Repos(), {{0, 0}, {5, 5}}, 2);
-    AddLine(*g->Repos(), {{1, 0}, {1, 5}, {2, 5}}, 3);
-    AddLine(*g->Repos(), {{2, 0}, {2, 5}}, 4);
+                     {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Area, "Zábor A"),
+                      Feature(3, Fea_Area, "Zábor dočasný A"), Feature(4, Fea_Area, "Břemeno A")});
+    TAbstractRepos& w = *g->Repos();
+    AddLine(w, {{0, 0}, {10, 0}, {10, 10}}, 1);
+    // A take area of two kinds each and an easement, as closed areals of 4 sides.
+    const auto plocha = [&w](double x, uint16_t idf) {
+        TElemObj ring(&w, ToTypElem(2, 115));
+        MakeLine(ring, {{x, 0}, {x + 2, 0}, {x + 2, 2}, {x, 2}, {x, 0}});
+        ring.ComputeLimits();
+        TElemObj el(&w, ToTypElem(2, 114));
+        el.AreaAddPl(ring);
+        el.SetIdfEl(idf);
+        el.ComputeLimits();
+        w.AddObj(el);
+    };
+    plocha(20, 2);
+    plocha(30, 3);
+    plocha(40, 4);
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny(Root.Dir("proj") + "/", "trvaly");
@@ -417,21 +430,32 @@ TEST_F(KrizTopoTest, TheAuxiliaryDrawingReopensFromItsWorkingCopyOrTakesTheTakeA
     EXPECT_EQ(k.Pomocny()->SourceName(), k.X_Name);
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 2) << "the working copy's lines and no new copy";
     EXPECT_EQ(k.arr, (std::vector<uint16_t>{1, 0}));
+    k.PojmenovatPomocny(Root.Path + "/proj/", "bremeno");
+    k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, "");
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 2) << "no working copy: the lines copied as for the first slot";
 
     k.PojmenovatPomocny(Root.Path + "/proj/", "ZabVlast");
     k.OtevritPomocny("x_1", 0, TFKrizTopo::TOtevreni::Zabor);
-    const TDefTopoRec& topo1 = g->Repos()->TopoX_1;
+    const TDefTopoRec& topo1 = w.TopoX_1;
     EXPECT_EQ(topo1.StatF, 20u | 1u);
     EXPECT_EQ(topo1.Ityp, 33);
     EXPECT_TRUE(topo1.EBits->GetBit(2) && topo1.EBits->GetBit(3));
     EXPECT_FALSE(topo1.EBits->GetBit(1) || topo1.EBits->GetBit(4)) << "neither boundaries nor easements";
-    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 3) << "the take areas in segments";
+    EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 8) << "the two take areas in their four sides each";
 }
 
-// The labels of a soil-quality table and of a take table, each linked to its row.
+// The labels of a soil-quality table and of a take table, each linked to its row with the overlay's entity,
+// lettered by its feature (its sizes, flags and frame, or the pass's own sizes), at the row's inner point.
 TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
-    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity"), Feature(3, Fea_Text, "Výměra"),
-               Feature(4, Fea_Text, "Kód BPEJ"), Feature(5, Fea_Text, "Popis objektu")});
+    // Výměra: text mask 1 (font 23), 2.5 × 3.0, sketch only and without numbers; Kód BPEJ an import target
+    // only (StatX bit 0), so its labels keep their numbers.
+    TFeatureRec vymera = Feature(3, Fea_Text, "Výměra"), kod = Feature(4, Fea_Text, "Kód BPEJ");
+    vymera.MskT.M = 1;
+    vymera.MskK.M = (250u << 16) | 300u;
+    vymera.KrAtr = 0x8001;
+    kod.StatX = 1;
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity"), vymera, kod,
+               Feature(5, Fea_Text, "Popis objektu")});
     auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
     AddLine(*g->Repos(), {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 1);
     auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
@@ -446,19 +470,41 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), 2);
     {
         const platform::TDbfTable t(k.JmDb);
-        platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("BPEJKOD"), std::string("01200")}});
+        platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("BPEJKOD"), std::string("01200")},
+                                         {t.FieldIndex("ENTITY"), int64_t(7)}});
+        platform::UpdateDbfRecord(t, 1, {{t.FieldIndex("BPEJVYM"), platform::TFieldValue{}}});
     }
-    const TFKrizTopo::TPopisy vymery = k.Popisy(TFKrizTopo::TPopis::BonitaVymera);
-    EXPECT_EQ(vymery.Pocet, 2);
+    const TFKrizTopo::TPopisy vymery = k.Popisy(TFKrizTopo::TPopis::BonitaVymera, 66);
+    EXPECT_EQ(vymery.Pocet, 2) << "a blank area labelled 0";
     EXPECT_DOUBLE_EQ(vymery.Area, 200.0);
-    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::BonitaKod).Pocet, 1) << "only the rows with a code";
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::BonitaKod, 66).Pocet, 1) << "only the rows with a code";
     {
         const platform::TDbfTable t(k.JmDb);
-        std::vector<std::string> cekane{"01200@66/1"};
-        for (uint32_t i = 0; i < 2; ++i)
-            cekane.push_back(t.AsString(i, t.FieldIndex("BPEJVYM")) + "@66/" + std::to_string(i + 1));
+        std::vector<std::string> cekane{"01200@66/1", "0@66/2",
+                                        t.AsString(0, t.FieldIndex("BPEJVYM")) + "@66/1"};
         std::sort(cekane.begin(), cekane.end());
-        EXPECT_EQ(Labels(*k.Pomocny()->Repos()), cekane);
+        EXPECT_EQ(Labels(*k.Pomocny()->Repos()), cekane) << "the operation's entity, not the row's";
+        // Each label as it is stored: justification, width × height, frame, feature, level, colour, sketch
+        // only, without numbers, and whether it stands at its row's point.
+        std::map<std::string, std::string> stored;
+        TAbstractRepos& x = *k.Pomocny()->Repos();
+        x.StartObjekty(NoLimits(), true, x.wSt);
+        while (x.NextObjektRO(x.wSt)) {
+            const TElemObj& el = *x.wSt.ActObj;
+            if (TypeCode(el.eh().Typ) != 17)
+                continue;
+            bool naBode = false;
+            for (uint32_t i = 0; i < t.RecordCount(); ++i)
+                naBode |= std::abs(el.XYD().X - t.AsFloat(i, t.FieldIndex("DEFX"))) < 0.01 &&
+                          std::abs(el.XYD().Y - t.AsFloat(i, t.FieldIndex("DEFY"))) < 0.01;
+            stored[el.ElTxt() == "01200" ? "kod" : "vymera"] = platform::Format(
+                "%d %0.2fx%0.2f %d %d %d %d %d %d %d",
+                {int32_t(el.ElTxCentr()), el.Width(), el.Height(), int32_t(el.ElTxRam()), int32_t(el.IdfEl()),
+                 int32_t(el.eh().Lvl), int32_t(el.dh().PenC), int32_t(el.JenNacrt()), int32_t(el.BezCisel()),
+                 int32_t(naBode)});
+        }
+        EXPECT_EQ(stored["vymera"], "128 2.50x3.00 128 3 13 3 1 1 1");
+        EXPECT_EQ(stored["kod"], "32 0.70x1.00 128 4 14 4 0 0 1");
     }
     k.Dokoncit("MSLINK", 66, "gpBon");
     EXPECT_EQ(bon->Repos()->TopoHled.StatF, 0u) << "the second drawing's search topology cleared";
@@ -473,16 +519,47 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
         platform::UpdateDbfRecord(t, 1, {{t.FieldIndex("PLOIND"), int64_t(100001)},
                                          {t.FieldIndex("STAVBA"), std::string("Sklad, Dílna")}});
     }
-    const TFKrizTopo::TPopisy plochy = k.Popisy(TFKrizTopo::TPopis::Vymera);
+    const TFKrizTopo::TPopisy plochy = k.Popisy(TFKrizTopo::TPopis::Vymera, 3);
     EXPECT_EQ(plochy.Pocet, 1) << "only the rows inside a take area";
     EXPECT_EQ(plochy.BezParcely, 1);
     EXPECT_EQ(plochy.BezLv, 1);
-    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba).Pocet, 1);
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba, 3).Pocet, 1);
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba, 70000).Pocet, 0) << "no entity of the descriptor";
     const platform::TDbfTable t(k.JmDb);
     EXPECT_EQ(plochy.Plocha, t.AsInteger(1, t.FieldIndex("PLOCHA")));
     const std::vector<std::string> popisy = Labels(*k.Pomocny()->Repos());
     EXPECT_EQ(popisy.size(), 2u);
     EXPECT_TRUE(std::count(popisy.begin(), popisy.end(), "Sklad, Dílna@3/2"));
+}
+
+// A catalogue without the label's feature gives labels of the drawing's default lettering, not of size 0.
+TEST_F(KrizTopoTest, ALabelWithoutItsFeatureTakesTheDefaultLettering) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity")});
+    auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    AddLine(*g->Repos(), {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, 1);
+    auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+    AddLine(*bon->Repos(), {{50, 50}, {60, 50}}, 1);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_BoKn");
+    k.OtevritPomocny("Pa", 7);
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+    k.Jadro({});
+    ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), 1);
+    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::BonitaVymera, 66).Pocet, 1);
+    TAbstractRepos& x = *k.Pomocny()->Repos();
+    TGdsTxParam vychozi;
+    x.DefTxtPar(vychozi);
+    x.StartObjekty(NoLimits(), true, x.wSt);
+    int32_t n = 0;
+    while (x.NextObjektRO(x.wSt))
+        if (TypeCode(x.wSt.ActObj->eh().Typ) == 17) {
+            ++n;
+            EXPECT_NEAR(x.wSt.ActObj->Height(), vychozi.my, 0.02);
+            EXPECT_NEAR(x.wSt.ActObj->Width(), vychozi.mx, 0.02);
+            EXPECT_EQ(x.wSt.ActObj->ElFont(), vychozi.fn);
+        }
+    EXPECT_EQ(n, 1);
 }
 
 // The register's parcels as a link answers them, in its order.
