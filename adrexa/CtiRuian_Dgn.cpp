@@ -310,7 +310,8 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
         dgn.nDb_AtrN = 0;
     }
     dgn.nDb_AtrN = 0;
-    if (dgn.ErrWriteDgn)
+    // The drawing's last window is written back now, so that a failure counts before the file takes its name.
+    if (!dgn.SyncFile() || dgn.ErrWriteDgn)
         throw ERuianError("Výkres " + tabulka + " nelze zapsat");
     FTextovaVrstva = textova || bezBodu;
     return bodu > 0; // no link file when the points ended on the first row

@@ -3,6 +3,8 @@
 #include "adrexa/qt/MRuian.h"
 #include "adrexa/qt/RuLoop.h"
 #include "dgn/model/qt/OpenDGN.h" // OpenDgnPorts
+#include "display/DgContext.h"    // Disp().Protocol
+#include "foundation/DStream.h"   // SetStreamNotice
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
@@ -58,12 +60,16 @@ int RunAdrexa(int argc, char** argv, const TAdrexaRunOptions& options) {
     {
         TMainRuian main(options.Dialogs ? *options.Dialogs : qtDialogs);
         TQtPlacementTarget::SetMainForm(&main);
+        SetStreamNotice([&main](const std::string& text) { main.Oznameni(text); });
+        Disp().Protocol = [&main](bool, const std::string& text) { main.Protokol(text); };
         main.show();
         main.activateWindow();
         if (options.OnStarted)
             QTimer::singleShot(0, &main, [&] { options.OnStarted(main); });
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
         result = QApplication::exec();
+        Disp().Protocol = nullptr;
+        SetStreamNotice({});
         TQtPlacementTarget::SetMainForm(nullptr);
     }
     platform::MessageBus().processPendingMessages();

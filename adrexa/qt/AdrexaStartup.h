@@ -1,6 +1,7 @@
 // Adrexa's one start-up entry, which the program and its tests run alike: the library start-up, every
 // hook bound (the event loop to Adrexa's pump, the DGN file dialog's asks to Qt's dialogs and the
-// file-exists prompt), the application titled "Adrexa", the main window "Import RUIAN" on the taskbar,
+// file-exists prompt, the streams' notices and the drawings' protocol to the window), the application
+// titled "Adrexa", the main window "Import RUIAN" on the taskbar,
 // the event loop until it closes, and the end in reverse.
 #pragma once
 

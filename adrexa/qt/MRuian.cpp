@@ -39,7 +39,8 @@ QString Txt(const std::string& s) {
 
 } // namespace
 
-void TMainRuianStav::Zobrazeno() {
+void TMainRuianStav::Zobrazeno(bool souborExistuje) {
+    Nacist = souborExistuje;
     CrLf = VybratVse = Dgn = false;
 }
 
@@ -146,26 +147,37 @@ void TMainRuian::Obnov() {
 
 void TMainRuian::Aplikuj() {
     FStav.Obnov(platform::FileExists(JvFilenameEdit1->text().toStdString()));
-    ButLoadXML->setEnabled(FStav.Nacist);
-    BtnCrLf->setEnabled(FStav.CrLf);
-    BtnSelAll->setEnabled(FStav.VybratVse);
-    BtnDgn->setEnabled(FStav.Dgn);
+    Ukaz();
+}
+
+void TMainRuian::Ukaz() {
+    ButLoadXML->setEnabled(FStav.Zapnuto(FStav.Nacist));
+    BtnCrLf->setEnabled(FStav.Zapnuto(FStav.CrLf));
+    BtnSelAll->setEnabled(FStav.Zapnuto(FStav.VybratVse));
+    BtnDgn->setEnabled(FStav.Zapnuto(FStav.Dgn));
+    JvFilenameEdit1->setEnabled(FStav.Zapnuto(true));
+    BtnVyber->setEnabled(FStav.Zapnuto(true));
 }
 
 void TMainRuian::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!std::exchange(FPrvni, false))
         return;
-    FStav.Zobrazeno();
-    BtnCrLf->setEnabled(false);
-    BtnSelAll->setEnabled(false);
-    BtnDgn->setEnabled(false);
-    ButLoadXML->setEnabled(platform::FileExists(JvFilenameEdit1->text().toStdString()));
+    FStav.Zobrazeno(platform::FileExists(JvFilenameEdit1->text().toStdString()));
+    Ukaz();
+}
+
+void TMainRuian::Oznameni(const std::string& text) {
+    FDialogs.Zprava(this, text);
+}
+
+void TMainRuian::Protokol(const std::string& text) {
+    PanStatus->setText(Txt(text));
 }
 
 // A close while an operation runs waits for it; the placement is kept in the settings.
 void TMainRuian::closeEvent(QCloseEvent* e) {
-    if (FPrace) {
+    if (FStav.Bezi > 0) {
         FZavrit = true;
         e->ignore();
         return;
@@ -196,8 +208,11 @@ void TMainRuian::PanStav(const std::string& text, bool pump) {
         platform::PumpEvents();
 }
 
+// While it runs every command, the file-name edit and its button are off, so that nothing the pump
+// delivers starts another operation inside it.
 bool TMainRuian::Prace(const std::function<void()>& work) {
-    FPrace = true;
+    ++FStav.Bezi;
+    Ukaz();
     bool ok = true;
     try {
         work();
@@ -205,8 +220,9 @@ bool TMainRuian::Prace(const std::function<void()>& work) {
         ok = false;
         FDialogs.Zprava(this, e.what());
     }
-    FPrace = false;
-    if (std::exchange(FZavrit, false))
+    --FStav.Bezi;
+    Ukaz();
+    if (FStav.Bezi == 0 && std::exchange(FZavrit, false))
         close();
     return ok;
 }
@@ -219,8 +235,6 @@ void TMainRuian::VyberXml() {
 void TMainRuian::ButLoadXMLClick() {
     const std::string xml = JvFilenameEdit1->text().toStdString();
     FStav.ZacatekNacteni();
-    ButLoadXML->setEnabled(false);
-    BtnCrLf->setEnabled(false);
     Prace([&] {
         const std::string jmeno = platform::ChangeFileExt(platform::ExtractFileName(xml), "");
         const int32_t rodina = TFRuianImport::RodinaSouboru(xml);
@@ -259,7 +273,8 @@ void TMainRuian::BtnSelAllClick() {
 
 // The first word of every ticked line; the program ends afterwards, also with nothing ticked.
 void TMainRuian::BtnDgnClick() {
-    BtnDgn->setEnabled(false);
+    FStav.Dgn = false;
+    Ukaz();
     std::string vrstvy;
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked) {

@@ -28,15 +28,18 @@ constexpr uint32_t WM_RUSTAV = 3690;
 // The command states of the window.
 class TMainRuianStav {
 public:
-    // On the first show every command but the load is off.
-    void Zobrazeno();
+    // On the first show every command but the load is off; the load as the refresh has it.
+    void Zobrazeno(bool souborExistuje);
     // A load starts: its button is off until the file name changes.
     void ZacatekNacteni();
     // The refresh: the load only while no layers are loaded and the file exists, "Xml +CrLf" as the load,
     // select-all and DGN exactly when layers are loaded.
     void Obnov(bool souborExistuje);
+    // A state as the window shows it: every command off while an operation runs.
+    bool Zapnuto(bool stav) const { return stav && Bezi == 0; }
 
     bool VrstvyNacteny = false; // the layer list has a line; stays so until the program ends
+    int32_t Bezi = 0;           // operations running (an import, a listing, a writing, the copy)
     bool Nacist = false, CrLf = false, VybratVse = false, Dgn = false;
 };
 
@@ -78,6 +81,10 @@ public:
     void VyberXml();
 
     const TMainRuianStav& Stav() const { return FStav; }
+    // What the libraries report while they work: a notice in the message box, a protocol line in the
+    // status panel.
+    void Oznameni(const std::string& text);
+    void Protokol(const std::string& text);
     // The database of the last load or listing.
     const std::string& Databaze() const { return FDatabaze; }
     // The writer of the layers with its seed chooser bound to the DGN file dialog.
@@ -101,7 +108,9 @@ protected:
 
 private:
     void Obnov();
+    // The refresh, and the states shown.
     void Aplikuj();
+    void Ukaz();
     void PanStav(const std::string& text, bool pump);
     // Runs an operation of the window: its error shown in the box; a close asked meanwhile waits for it.
     bool Prace(const std::function<void()>& work);
@@ -110,8 +119,7 @@ private:
     TMainRuianStav FStav;
     std::string FDatabaze;
     bool FPrvni = true;   // not shown yet
-    bool FPrace = false;  // an operation runs
-    bool FZavrit = false; // a close came while it ran
+    bool FZavrit = false; // a close came while an operation ran
     platform::TReceiverId FReceiver = 0;
 };
 

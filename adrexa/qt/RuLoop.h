@@ -1,9 +1,8 @@
-// Adrexa's guarded pump: the one place besides the counted modal windows that runs Qt's event loop for
-// the program's own frames. Every frame that pumps or shows a modal window counts itself, so that the
-// window can put off its close until the frames have returned.
+// Adrexa's guarded pump: the one place besides the counted modal windows (foundation/qt/QtLoops.h) that
+// runs Qt's event loop for the program's own work; the window keeps every command off and puts off its
+// close while an operation that pumps runs.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 namespace tarvo::adrexa {
@@ -12,8 +11,6 @@ namespace tarvo::adrexa {
 void RuPump();
 // Runs the event loop, sleeping while nothing comes, until done answers true.
 void RuWaitUntil(const std::function<bool()>& done);
-// Frames now running (pumps, waits, modal windows).
-int32_t RuLoopDepth();
 
 // The platform's event-loop hooks bound to this pump, and back.
 void BindRuLoop();

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -655,6 +658,37 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
     for (const auto& f : std::filesystem::directory_iterator(dir.Path))
         EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
+}
+
+// A drawing whose last window cannot be written back (the file size limit, as a full disk) is an error
+// before it takes its name: no drawing, no link file.
+TEST_F(Import, AFailedWriteBackWritesNoDrawing) {
+    const std::string db = Importovat(xml, "", 1);
+    TFRuianImport writer;
+    const auto seed = std::filesystem::file_size(writer.SeedName);
+    struct TLimit {
+        rlimit Old{};
+        sighandler_t Signal;
+        explicit TLimit(rlim_t bytes) : Signal(std::signal(SIGXFSZ, SIG_IGN)) {
+            getrlimit(RLIMIT_FSIZE, &Old);
+            const rlimit l{bytes, Old.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &l);
+        }
+        ~TLimit() {
+            setrlimit(RLIMIT_FSIZE, &Old);
+            std::signal(SIGXFSZ, Signal);
+        }
+    };
+    {
+        const TLimit limit(seed); // the seed's copy fits, nothing written after it does
+        EXPECT_THROW(writer.ZapsatVrstvy(db, "KATASTRY", {}), ERuianError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgn"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
+    writer.ZapsatVrstvy(db, "KATASTRY", {});
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx")) << "without the limit";
 }
 
 TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {

@@ -57,9 +57,14 @@ TEST(XmlCrLf, RegistryFilesAsTheReferenceRuleWritesThem) {
     }
 }
 
-// /proc takes no new files, also from the administrator.
+// /proc takes no new files, also from the administrator, whom a read-only folder does not stop.
 TEST(XmlCrLf, AFolderThatCannotBeWrittenGivesAnErrorAndNoFile) {
-    EXPECT_THROW(XmlCrLf("/proc/version"), platform::Exception);
+    try {
+        XmlCrLf("/proc/version");
+        ADD_FAILURE() << "written";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor \"/proc/Ctu.xml\"\r nelze uložit !");
+    }
     EXPECT_FALSE(std::filesystem::exists("/proc/Ctu.xml"));
 }
 

@@ -7,6 +7,8 @@
 #include "adrexa/qt/AdrexaStartup.h"
 #include "adrexa/qt/RuLoop.h"
 #include "dgn/model/qt/OpenDGN.h"
+#include "display/DgContext.h"         // Disp().Protocol
+#include "foundation/DStream.h"        // ShowStreamNotice
 #include "foundation/DSysUtil_Files.h" // FilesCtx
 #include "foundation/DSysUtil_Startup.h"
 #include "jobs/PrepsatU.h"         // prAppend
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -106,7 +109,8 @@ TEST(MainRuianStav, CommandStates) {
     };
     for (const Case& c : cases) {
         TMainRuianStav s;
-        s.Zobrazeno();
+        s.Zobrazeno(c.Existuje);
+        EXPECT_EQ(s.Nacist, c.Existuje);
         EXPECT_FALSE(s.CrLf || s.VybratVse || s.Dgn);
         s.VrstvyNacteny = c.Nacteny;
         s.Obnov(c.Existuje);
@@ -114,6 +118,8 @@ TEST(MainRuianStav, CommandStates) {
         EXPECT_EQ(s.CrLf, c.Nacist) << "follows the load";
         EXPECT_EQ(s.VybratVse, c.VybratVse);
         EXPECT_EQ(s.Dgn, c.VybratVse);
+        ++s.Bezi;
+        EXPECT_FALSE(s.Zapnuto(s.Nacist) || s.Zapnuto(s.VybratVse) || s.Zapnuto(true)) << "an operation runs";
     }
 }
 
@@ -224,17 +230,25 @@ TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
                                                "STAVBY.dgn", "STAVBY.dgx"}));
 }
 
-// The import lets the event loop run through Adrexa's pump: a close that comes meanwhile waits for it.
-TEST_F(MainRuian, ACloseDuringTheImportWaitsForIt) {
+// The import lets the event loop run through Adrexa's pump: a change of the file name delivered meanwhile
+// turns no command on, and a close that comes meanwhile waits for the import.
+TEST_F(MainRuian, WhileTheImportRunsNothingStartsAndACloseWaits) {
     BindRuLoop();
     auto w = Okno(xml);
-    bool closed = false;
+    const std::string druhy = dir.Path + "/druhy.xml";
+    std::filesystem::copy_file(xml, druhy);
+    bool closed = false, vypnuto = false;
     QTimer::singleShot(0, w.get(), [&] {
+        w->JvFilenameEdit1->setText(QString::fromStdString(druhy));
+        platform::MessageBus().processPendingMessages(); // the refresh, message 3690
+        vypnuto = !w->ButLoadXML->isEnabled() && !w->BtnCrLf->isEnabled() && !w->BtnSelAll->isEnabled() &&
+                  !w->BtnDgn->isEnabled() && !w->JvFilenameEdit1->isEnabled() && !w->BtnVyber->isEnabled();
         w->close();
         closed = !w->isVisible();
     });
     Nacist(*w, dir.Path);
     UnbindRuLoop();
+    EXPECT_TRUE(vypnuto) << "every command off while the import runs";
     EXPECT_FALSE(closed) << "not under the running import";
     EXPECT_EQ(w->CheckListBox1->count(), 7) << "the import ran to its end";
     EXPECT_FALSE(w->isVisible()) << "closed once it returned";
@@ -321,7 +335,16 @@ TEST_F(MainRuian, StartUpBindsEveryHook) {
     };
     options.OnStarted = [&](TMainRuian& main) {
         const auto* pump = platform::EventLoop().Pump.target<void (*)()>();
-        check(pump && *pump == &RuPump, "EventLoop.Pump");
+        const auto* wait = platform::EventLoop().WaitUntil.target<void (*)(const std::function<bool()>&)>();
+        check(pump && *pump == &RuPump && wait && *wait == &RuWaitUntil, "EventLoop");
+        // The streams' notices in the message box, the drawings' protocol in the status panel.
+        ShowStreamNotice("Soubor nelze uložit");
+        check(dialogs.Zpravy == std::vector<std::string>{"Soubor nelze uložit"}, "StreamNotice");
+        check(Disp().Protocol != nullptr, "Disp().Protocol");
+        if (Disp().Protocol) {
+            Disp().Protocol(true, "Text odmítnut");
+            check(main.PanStatus->text() == "Text odmítnut", "Disp().Protocol in the status panel");
+        }
         using TSeed = std::optional<std::string> (*)(QWidget*, const std::string&, const std::string&,
                                                      const std::string&);
         using TPrepsat = int32_t (*)(const std::string&);
@@ -341,6 +364,8 @@ TEST_F(MainRuian, StartUpBindsEveryHook) {
     };
     EXPECT_EQ(RunAdrexa(1, argv, options), 0);
     EXPECT_TRUE(unbound.empty()) << unbound.front();
+    EXPECT_FALSE(Disp().Protocol || StreamCtx().NoticeHandler || platform::EventLoop().Pump)
+        << "unbound at the end";
     const platform::TMemIniFile ini(home.Path + "/OrvanCz/adrexa/adrexa.ini");
     EXPECT_TRUE(ini.SectionExists("MainRuian"));
     EXPECT_TRUE(ini.SectionExists("FRuianImport"));
