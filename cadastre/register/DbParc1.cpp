@@ -230,38 +230,63 @@ bool TDbParc1::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
 bool TDbParc1::SelWorkPar() {
     PaQuery.Close();
     PaQuery.ClearParams();
-    if (!PaQuery.Connection || FTableName.empty())
+    FMapWork = FMapTable;
+    if (!PaQuery.Connection || FTableName.empty() || !MapNamesParcels(FMapWork))
         return false;
-    const bool ku = HasColumn(mp_KATUZE);
-    PaQuery.SQL = std::string("Select 0 as ID_PAR,") + (ku ? "Katuze," : "") + "\n" +
-                  "PARSKUP,PARCIS,PARPOD,PARDIL,VYMERA,KVALITA,DRUHPOZ,NEMOCHR,NEMVYUZ,LVCIS" +
-                  (HasColumn(mp_MAPA) ? ",MAPA" : ",\"\" as MAPA") + "\n" + "FROM " +
-                  platform::QuoteDbName(SqlTable()) + "\n" + "ORDER BY " + (ku ? "Katuze," : "") +
-                  "PARSKUP,PARCIS,PARPOD,PARDIL;";
-    PaQuery.Open();
+    // Ordered by the columns the table's map names: territory and part only where it has them.
+    std::string order;
+    const auto by = [&](TMapJmDbPar p) {
+        if (FMapWork.pset[p] && FMapWork.iPol[p] >= 0)
+            order += (order.empty() ? "" : ",") + platform::QuoteDbName(fl.GetFieldName(FMapWork.iPol[p]));
+    };
+    by(mp_KATUZE);
+    if (FMapWork.pset[mp_PARSKU9])
+        by(mp_PARSKU9);
+    else
+        by(mp_ZDPAZE), by(mp_SK12);
+    by(mp_PARCIS), by(mp_PARPOD), by(mp_PARDIL);
+    PaQuery.SQL = "SELECT * FROM " + platform::QuoteDbName(SqlTable()) + (order.empty() ? "" : "\nORDER BY " + order);
+    try {
+        PaQuery.Open();
+    } catch (const std::exception&) {
+        // A column of the map the table lacks: no parcels.
+        PaQuery.Close();
+        return false;
+    }
+    // The names checked against the fields the table really has.
+    TestPolozekDataSet(PaQuery, FMapWork);
+    if (!MapNamesParcels(FMapWork) || FMapWork.iPol[mp_PARCIS] < 0 || FMapWork.iPol[mp_PARPOD] < 0) {
+        PaQuery.Close();
+        return false;
+    }
     return !PaQuery.IsEmpty();
 }
 
 bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
     if (!PaQuery.Active() || PaQuery.Eof())
         return false;
-    const auto i = [&](const char* f) { return PaQuery.Fld(f).AsInteger(); };
+    const auto ma = [&](TMapJmDbPar p) { return FMapWork.pset[p] && FMapWork.iPol[p] >= 0; };
+    const auto i = [&](TMapJmDbPar p) {
+        return ma(p) ? ToIntOr0(PaQuery.Fld(PaQuery.Field(FMapWork.iPol[p]).Name).AsString()) : 0;
+    };
     r = TMemParQydRec{};
     r.QYD_ID = -1;
     r.ID_PAR = 0;
-    const int32_t ku = FOwn ? FOwn->AKatuze_Kod() : 0;
-    r.ccV = MakeParCisVfkAT(0, ku, i("PARSKUP"), 0,
-                            static_cast<uint8_t>(ToIntOr0(PaQuery.Fld("PARDIL").AsString())),
-                            ToIntOr0(PaQuery.Fld("PARPOD").AsString()), i("PARCIS"));
-    r.DRUPOZ_KOD = static_cast<uint16_t>(i("DRUHPOZ"));
-    r.ZPVYPA_KOD = static_cast<uint16_t>(i("NEMVYUZ"));
-    r.VYMERA_PARCELY = i("VYMERA");
-    r.ZPURVY_KOD = static_cast<uint16_t>(i("KVALITA"));
-    r.LV = i("LVCIS");
+    const int32_t ku = ma(mp_KATUZE) ? i(mp_KATUZE) : FOwn ? FOwn->AKatuze_Kod() : 0;
+    const uint8_t dil = static_cast<uint8_t>(i(mp_PARDIL));
+    r.ccV = ma(mp_PARSKU9) ? MakeParCisVfkAT(0, ku, i(mp_PARSKU9), i(mp_KATUZE_PUV), dil, i(mp_PARPOD), i(mp_PARCIS))
+                           : MakeParCisVfkA(0, ku, static_cast<uint8_t>(i(mp_ZDPAZE)), i(mp_KATUZE_PUV), dil,
+                                            i(mp_PARPOD), i(mp_PARCIS), static_cast<uint8_t>(i(mp_SK12)));
+    r.DRUPOZ_KOD = static_cast<uint16_t>(i(mp_DRUHPOZ));
+    r.ZPVYPA_KOD = static_cast<uint16_t>(i(mp_NEMVYUZ));
+    r.VYMERA_PARCELY = i(mp_VYMERA);
+    r.ZPURVY_KOD = static_cast<uint16_t>(ma(mp_KVALITA) ? i(mp_KVALITA) : 255);
+    r.LV = ma(mp_LVCIS) ? i(mp_LVCIS) : -1;
     r.TEL_ID = r.BUD_ID = r.BUD_TEL = r.OP_ID = -1;
     r.BudLV = -1;
     r.XYL = {0, 0};
-    if (r.LV == 0)
+    // A title deed only with a sheet number.
+    if (r.LV <= 0)
         r.ccV.Cflag4 |= 0x2000;
     if (r.ccV.ZDP == 0 && r.ccV.SK12 == 2 && r.DRUPOZ_KOD == 13)
         r.ccV.Cflag4 |= 0x1000;

@@ -106,7 +106,10 @@ public:
     int32_t GetDbArea(const TCentrIndex2* pc);
     bool GetParTel(const TCentrIndex2* pc, TParTelInfo& Value);
 
-    // Every parcel of the table in PaQuery; true with a row.
+    // Every parcel of the table in PaQuery through the table's column map, ordered by territory (when
+    // mapped), group (or ZDP and numbering kind), number, subdivision and part (when mapped); the names
+    // checked against the table's fields. False, with no parcels, when the map names no parcels or a column
+    // the table lacks. A parcel has a title deed when its sheet number is positive; quality 255 when absent.
     bool SelWorkPar();
     bool GetSelWorkPar(TMemParQydRec& r);
     bool NextWorkPar();
@@ -180,6 +183,7 @@ private:
     std::string FTableName;
     int32_t FPorCis = 0;
     TMapJmDbPolObj FMapTable; // the table's columns (from its structure)
+    TMapJmDbPolObj FMapWork;  // those of the parcel list's query
     std::unique_ptr<platform::TDbfFolderDb> FDb;
 };
 
