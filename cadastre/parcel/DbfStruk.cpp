@@ -197,7 +197,7 @@ void DbfStrukPlochy(const std::string& FileName, bool Stavby, bool Stav) {
     if (Stavby)
         Add(d, {mp_NEMVYUZ});
     Add(d, {mp_LVCIS, mp_POMIND});
-    Add(d, {"PLOIND N 8 0", "PLOCHA N 8 0", "PLOCHAEN N 8 0"});
+    Add(d, {"PLOIND N 10 0", "PLOCHA N 8 0", "PLOCHAEN N 8 0"});
     DruhaStrana(d);
     if (Stavby)
         Add(d, {"STAVBA C 149 0", "PARVYM N 8 0"});
@@ -220,7 +220,7 @@ void VytvorDbfStavby(const std::string& FileName) {
     TDefs d;
     Add(d, {"CISPOR N 5 0"});
     Add(d, {mp_Entity, mp_Mslink, mp_CISOBJ, mp_DEFY, mp_DEFX, mp_AREA, mp_DRUHPOZ});
-    Add(d, {"PLOIND N 8 0", "PLOCHA N 8 0", "STAVBA C 149 0"});
+    Add(d, {"PLOIND N 10 0", "PLOCHA N 8 0", "STAVBA C 149 0"});
     VytvorDbfTxt(FileName, d);
 }
 

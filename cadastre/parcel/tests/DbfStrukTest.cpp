@@ -157,7 +157,7 @@ TEST_F(DbfStruk, EveryBuilderWritesItsFields) {
                 {"DEFX", 'N', 12, 2}, {"AREA", 'N', 10, 2}, {"KATUZE", 'N', 6, 0}, {"ZDP", 'N', 1, 0},
                 {"SK12", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0}, {"PARDIL", 'N', 1, 0},
                 {"KATUZE_PUV", 'N', 6, 0}, {"DRUHPOZ", 'N', 2, 0}, {"LVCIS", 'N', 5, 0}, {"POMIND", 'N', 10, 0},
-                {"PLOIND", 'N', 8, 0}, {"PLOCHA", 'N', 8, 0}, {"PLOCHAEN", 'N', 8, 0}} +
+                {"PLOIND", 'N', 10, 0}, {"PLOCHA", 'N', 8, 0}, {"PLOCHAEN", 'N', 8, 0}} +
              DruhaP + TPole_{{"IDPAR", 'C', 19, 0}, {"STAV", 'N', 2, 0}},
          31},
         {"plochys", [](auto& f) { DbfStrukPlochy(f, true, false); },
@@ -165,7 +165,7 @@ TEST_F(DbfStruk, EveryBuilderWritesItsFields) {
                 {"DEFY", 'N', 12, 2}, {"DEFX", 'N', 12, 2}, {"AREA", 'N', 10, 2}, {"KATUZE", 'N', 6, 0},
                 {"ZDP", 'N', 1, 0}, {"SK12", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0},
                 {"PARDIL", 'N', 1, 0}, {"KATUZE_PUV", 'N', 6, 0}, {"DRUHPOZ", 'N', 2, 0}, {"NEMVYUZ", 'N', 3, 0},
-                {"LVCIS", 'N', 5, 0}, {"POMIND", 'N', 10, 0}, {"PLOIND", 'N', 8, 0}, {"PLOCHA", 'N', 8, 0},
+                {"LVCIS", 'N', 5, 0}, {"POMIND", 'N', 10, 0}, {"PLOIND", 'N', 10, 0}, {"PLOCHA", 'N', 8, 0},
                 {"PLOCHAEN", 'N', 8, 0}} +
              DruhaP + TPole_{{"IDPAR", 'C', 19, 0}, {"STAVBA", 'C', 149, 0}, {"PARVYM", 'N', 8, 0}},
          31},
@@ -180,7 +180,7 @@ TEST_F(DbfStruk, EveryBuilderWritesItsFields) {
         {"stavby", VytvorDbfStavby,
          {{"CISPOR", 'N', 5, 0}, {"ENTITY", 'N', 5, 0}, {"MSLINK", 'N', 10, 0}, {"CISLO_OBJ", 'N', 5, 0},
           {"DEFY", 'N', 12, 2}, {"DEFX", 'N', 12, 2}, {"AREA", 'N', 10, 2}, {"DRUHPOZ", 'N', 2, 0},
-          {"PLOIND", 'N', 8, 0}, {"PLOCHA", 'N', 8, 0}, {"STAVBA", 'C', 149, 0}},
+          {"PLOIND", 'N', 10, 0}, {"PLOCHA", 'N', 8, 0}, {"STAVBA", 'C', 149, 0}},
          31},
         {"parcely", VytvorDbfParcely,
          {{"KATUZE", 'N', 6, 0}, {"ZDP", 'N', 1, 0}, {"SK12", 'N', 1, 0}, {"PARCIS", 'N', 5, 0},
