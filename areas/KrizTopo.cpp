@@ -60,6 +60,12 @@ TFKrizTopo::~TFKrizTopo() = default;
 
 void TFKrizTopo::SetGds(TGdsPoly* gds) {
     FRefW = nullptr;
+    // The area lists of another drawing's store go with it.
+    WActPl_Kn.reset();
+    WActPl_Pk.reset();
+    WActPl_2.reset();
+    WActPl_Dil.reset();
+    mmQ.clear();
     Topo1 = {};
     Topo2 = {};
     FTopo1Bits.reset();
@@ -275,16 +281,10 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     const THourGlass kurzor;
     TAbstractRepos& r = *xGds->Repos();
     TDefTopoRec& topo = xGds->Topo0();
-    if (topo.StatF & 1)
-        r.ClearStatF(0xFF00, topo.EBits);
-    r.StartTopoF(topo, *topo.EBits);
-    WActPl_Dil = std::make_unique<TArealObj>(&r, 31, 9, 0, TTypPlochy(1));
+    WActPl_Dil = r.PlochyTopologie(topo, TTypPlochy(1), true);
     std::unique_ptr<TArealObj>& plochy = WActPl_Dil;
-    uint32_t t = 0;
-    r.TvorShape(&topo, 30, plochy, t, true, false, nullptr);
-    if (!plochy || plochy->Count() == 0)
+    if (plochy->Count() == 0)
         return 0;
-    plochy->CreateObjLimIdx_T();
     RemoveFile(JmDb);
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
     switch (rozlozeni) {

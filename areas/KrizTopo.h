@@ -98,6 +98,7 @@ public:
     // The parcels of the work drawing's cadastral database, sorted by their identification.
     struct TParcelaDb {
         TParCisVFKA Ci;
+        // Quality is kept as the record has it; no pass reads it.
         uint8_t DruPoz = 0, ZpVyuz = 0, JeLv = 0, Kvalita = 0;
     };
     void NactiParcelyDb();
@@ -109,6 +110,8 @@ public:
     // The closed areas of topology 2 in its drawing as areas of the kind; the rows inside one get PLOIND
     // = its identifier × 100000 + their count from 1 in table order. The count of areas.
     int32_t PlochyTopo2(TTypPlochy typ);
+    // The closed areas of topology 2 in its drawing into WActPl_2; false without any.
+    bool PlochyRefW(TTypPlochy typ);
 
     // The labels of the piece table's rows, each a text of the auxiliary drawing at the row's inner point,
     // linked to the row: the area of the rows inside a topology-2 area, the buildings' names, the
@@ -162,7 +165,7 @@ public:
     std::unique_ptr<TArealObj> WActPl_Kn, WActPl_Pk, WActPl_2;
     // The pieces of the auxiliary drawing, as the last piece table was made of them.
     std::unique_ptr<TArealObj> WActPl_Dil;
-    int32_t PocParKn = 0, PocParPK = 0, PocKultur = 0;
+    int32_t PocParKn = 0, PocParPK = 0;
     std::vector<TParcelaDb> mmQ;
 
 private:

@@ -6,6 +6,7 @@
 #include "foundation/DPomUtil.h"          // TProgressRun
 #include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
 #include "platform/Path.h"
+#include "display/DgData_DbList.h" // TGdsDbLink
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Cisla.h" // TReposParcelDb
 #include "store/FeatQyd.h"
@@ -31,13 +32,15 @@ bool Pred(const TParCisVFKA& a, const TParCisVFKA& b) {
 } // namespace
 
 int32_t TFKrizTopo::PlochyParcel(bool pk, uint16_t druhLinie) {
-    PocParKn = PocParPK = PocKultur = 0;
+    PocParKn = PocParPK = 0;
     std::unique_ptr<TArealObj>& plochy = pk ? WActPl_Pk : WActPl_Kn;
     plochy.reset();
     TAbstractRepos* w = FQyd ? FQyd->Repos() : nullptr;
     if (!w || !w->LFeaM || !Topo1.EBits)
         return 0;
-    w->LFeaM->SetFBitsLine(druhLinie, pk ? 64 : 63, 0, &Topo1, 0);
+    // Without a boundary feature of the kind there are no such parcels.
+    if (!w->LFeaM->SetFBitsLine(druhLinie, pk ? 64 : 63, 0, &Topo1, 0))
+        return 0;
     Topo1.StatF = w->TopoX_1.StatF;
     w->CreateCentrIdx();
     const TTypPlochy typ = druhLinie == 7 ? (pk ? 4 : 3) : (pk ? 2 : 1);
@@ -46,18 +49,15 @@ int32_t TFKrizTopo::PlochyParcel(bool pk, uint16_t druhLinie) {
     return pocet;
 }
 
-void TFKrizTopo::NactiParcelyDb() {
-    mmQ.clear();
-    TReposParcelDb* db = FDbKN > 0 && FQyd && FQyd->Repos() ? FQyd->Repos()->AdoLnk : nullptr;
-    if (!db)
-        return;
-    const TProgressRun priprava("Příprava parcelních čísel ", 0);
-    const TParcelDbControlsOff vypnuto(db);
-    if (!db->SelWorkPar(false))
+namespace {
+
+// The parcels of a source of the database's parcel list (the work database's link or the register's table).
+template <class TZdroj> void NactiParcely(TZdroj& db, std::vector<TFKrizTopo::TParcelaDb>& mmQ) {
+    if (!db.SelWorkPar(false))
         return;
     TMemParQydRec r;
-    for (bool je = db->GetSelWorkPar(r); je; je = db->NextWorkPar() && db->GetSelWorkPar(r)) {
-        TParcelaDb p;
+    for (bool je = db.GetSelWorkPar(r); je; je = db.NextWorkPar() && db.GetSelWorkPar(r)) {
+        TFKrizTopo::TParcelaDb p;
         p.Ci = r.ccV;
         p.Ci.Cflag4 = 0;
         p.DruPoz = uint8_t(r.DRUPOZ_KOD);
@@ -65,6 +65,22 @@ void TFKrizTopo::NactiParcelyDb() {
         p.JeLv = (r.ccV.Cflag4 & BezLv) ? 0 : 1;
         p.Kvalita = uint8_t(r.ZPURVY_KOD);
         mmQ.push_back(p);
+    }
+}
+
+} // namespace
+
+void TFKrizTopo::NactiParcelyDb() {
+    mmQ.clear();
+    TAbstractRepos* w = FDbKN > 0 && FQyd ? FQyd->Repos() : nullptr;
+    if (!w)
+        return;
+    const TProgressRun priprava("Příprava parcelních čísel ", 0);
+    if (w->AdoLnk) {
+        const TParcelDbControlsOff vypnuto(w->AdoLnk);
+        NactiParcely(*w->AdoLnk, mmQ);
+    } else if (TGdsDbLink* registr = FQyd->DbLink()) {
+        NactiParcely(*registr, mmQ);
     }
     std::stable_sort(mmQ.begin(), mmQ.end(), [](const TParcelaDb& a, const TParcelaDb& b) { return Pred(a.Ci, b.Ci); });
 }
@@ -75,7 +91,7 @@ void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
     if (!plochy || plochy->Count() == 0 || JmDb.empty() || !platform::FileExists(JmDb))
         return;
     // The PK parcels only where topology 1 took their boundaries.
-    if (pk && (nPkCen <= 0 || !(FQyd->Repos()->TopoX_1.StatF & 0x80)))
+    if (pk && (nPkCen <= 0 || !FQyd || !FQyd->Repos() || !(FQyd->Repos()->TopoX_1.StatF & 0x80)))
         return;
     NactiParcelyDb();
     TUpravaKusu t(JmDb);
@@ -144,7 +160,7 @@ void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
 
         if (c && c->ci.ID_PAR > 0)
             t.NastavText(iIdPar, std::to_string(c->ci.ID_PAR));
-        if (c && c->PlDb > 0)
+        if (c && cte && c->PlDb > 0)
             t.Nastav(iParVym, c->PlDb);
         if (druha || (pk && !knParcela))
             t.Nastav(iPomInd, pl.PLID_);
@@ -192,18 +208,8 @@ void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
 }
 
 int32_t TFKrizTopo::PlochyTopo2(TTypPlochy typ) {
-    WActPl_2.reset();
-    TAbstractRepos* r = FRefW ? FRefW->Repos() : nullptr;
-    if (!r || !Topo2.EBits)
+    if (!PlochyRefW(typ))
         return 0;
-    r->ClearStatF(0xFF00, Topo2.EBits);
-    r->StartTopoF(Topo2, *Topo2.EBits);
-    WActPl_2 = std::make_unique<TArealObj>(r, 32, 9, 0, typ);
-    uint32_t ms = 0;
-    r->TvorShape(&Topo2, 32, WActPl_2, ms, true, false, nullptr);
-    if (!WActPl_2 || WActPl_2->Count() == 0)
-        return 0;
-    WActPl_2->CreateObjLimIdx_T();
     if (JmDb.empty() || !platform::FileExists(JmDb))
         return WActPl_2->Count();
     TUpravaKusu t(JmDb);
@@ -219,6 +225,16 @@ int32_t TFKrizTopo::PlochyTopo2(TTypPlochy typ) {
         t.Uloz();
     }
     return WActPl_2->Count();
+}
+
+bool TFKrizTopo::PlochyRefW(TTypPlochy typ) {
+    WActPl_2.reset();
+    TAbstractRepos* r = FRefW ? FRefW->Repos() : nullptr;
+    if (!r || !Topo2.EBits)
+        return false;
+    // The drawing's search slot keeps its own set (the features it uses): topology 2 is built from Topo2.
+    WActPl_2 = r->PlochyTopologie(Topo2, typ, true);
+    return WActPl_2->Count() > 0;
 }
 
 } // namespace tarvo

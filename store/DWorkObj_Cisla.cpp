@@ -388,16 +388,25 @@ std::unique_ptr<TArealObj> TAbstractRepos::CislovanePlochy(TDefTopoRec& topo, TT
                                                            bool pk, bool progress, int32_t& pocet, TMemRec* konfl,
                                                            TMemRec* mimo, bool ownRegister) {
     pocet = 0;
-    ClearStatF(0xFF00, topo.EBits);
-    StartTopoF(topo, *topo.EBits);
-    auto plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
-    uint32_t ms = 0;
-    TvorShape(&topo, 30, plochy, ms, progress, false, nullptr);
-    if (plochy && plochy->Count() > 0) {
-        plochy->CreateObjLimIdx_T();
+    std::unique_ptr<TArealObj> plochy = PlochyTopologie(topo, kind, progress);
+    if (plochy->Count() > 0) {
         bool sel = false;
         pocet = CislaPlochN(*plochy, typCis, konfl, mimo, pk, sel, ownRegister);
     }
+    return plochy;
+}
+
+std::unique_ptr<TArealObj> TAbstractRepos::PlochyTopologie(TDefTopoRec& topo, uint8_t kind, bool progress) {
+    ClearStatF(0xFF00, topo.EBits);
+    StartTopoF(topo, *topo.EBits);
+    // The level and colour are the area builder's own; the list keeps the kind.
+    auto plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
+    uint32_t ms = 0;
+    TvorShape(&topo, 30, plochy, ms, progress, false, nullptr);
+    if (!plochy)
+        plochy = std::make_unique<TArealObj>(this, 30, 9, 0, kind);
+    if (plochy->Count() > 0)
+        plochy->CreateObjLimIdx_T();
     return plochy;
 }
 

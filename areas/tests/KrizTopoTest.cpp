@@ -10,6 +10,7 @@
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"     // atDbfLink
 #include "store/DWorkObj_Cisla.h"   // TReposParcelDb
+#include "cadastre/register/EnLinks.h" // TNyspaLink
 #include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -577,18 +579,18 @@ public:
     }
     bool NextWorkPar() override { return ++FAt < Rows.size(); }
     // A parcel of the territory; without a title deed as both link families mark it.
-    void Add(uint8_t zdp, uint8_t sk, int32_t pc, bool lv, uint16_t druPoz) {
+    void Add(uint8_t zdp, uint8_t sk, int32_t pc, bool lv, uint16_t druPoz, uint16_t pod = 0) {
         TMemParQydRec r;
-        r.ccV = Parcela(zdp, sk, pc);
+        r.ccV = Parcela(zdp, sk, pc, pod);
         r.ccV.Cflag4 = lv ? 0 : 0x2000;
         r.LV = lv ? 40 + pc : -1;
         r.DRUPOZ_KOD = druPoz;
         r.ZPVYPA_KOD = 7;
         Rows.push_back(r);
     }
-    static TParCisVFKA Parcela(uint8_t zdp, uint8_t sk, int32_t pc) {
+    static TParCisVFKA Parcela(uint8_t zdp, uint8_t sk, int32_t pc, uint16_t pod = 0, uint8_t dil = 0) {
         TParCisVFKA c;
-        c.KU = 693936, c.ZDP = zdp, c.SK12 = sk, c.PC = pc;
+        c.KU = 693936, c.ZDP = zdp, c.SK12 = sk, c.PC = pc, c.POD = pod, c.DIL = dil;
         return c;
     }
     std::vector<TMemParQydRec> Rows;
@@ -597,8 +599,8 @@ private:
     size_t FAt = 0;
 };
 
-// Three KN parcels in a row (1 with a title deed, building parcel 2 without a land kind, 3 not in the
-// database), a PK parcel 5 inside parcel 1, and a soil-quality square beside them all: the pieces are parcel
+// Three KN parcels in a row (1/4 with a title deed, building parcel 2 without a land kind, 3/2 part 1 not
+// in the database), a PK parcel 5 inside parcel 1, and a soil-quality square beside them all: the pieces are parcel
 // 1 around the PK parcel, the PK parcel, parcels 2 and 3 and the square.
 class KrizTopoParcelyTest : public KrizTopoTest {
 protected:
@@ -617,11 +619,11 @@ protected:
         for (const double x : {0.0, 10.0, 20.0, 30.0})
             AddLine(w, {{x, 0}, {x, 10}}, 1);
         AddLine(w, {{2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}}, 2);
-        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {1, 1});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1, 4)), {1, 1});
         AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 1, 2)), {15, 5});
-        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 3)), {25, 5});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 3, 2, 1)), {25, 5});
         AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 5)), {5, 5}, 3);
-        Db.Add(0, 2, 1, true, 2);
+        Db.Add(0, 2, 1, true, 2, 4);
         Db.Add(0, 1, 2, false, 0);
         w.DbParc1R.flag = 1;
         w.SetKnDBTyp();
@@ -649,8 +651,7 @@ protected:
             k.PruchodParcel(TFKrizTopo::TPruchod::PK);
         }
     }
-    // Row by its inner point's column values: "KATUZE ZDP SK12 PARCIS | KATUZE0 PARCIS0 | DRUHPOZ LVCIS
-    // LV0 JEKNLV POMIND>0 POMIND0>0", sorted.
+    // The rows as the values of the columns in the order given (the area identifiers as "id" or 0), sorted.
     std::vector<std::string> Radky(const std::string& jm, const std::vector<const char*>& sloupce) const {
         const platform::TDbfTable t(jm);
         std::vector<std::string> v;
@@ -673,15 +674,18 @@ protected:
 TEST_F(KrizTopoParcelyTest, TheKnPassWritesTheParcelOfEveryPieceAndThePkPassThePkParcelOverIt) {
     TFKrizTopo k;
     Kusy(k, TFKrizTopo::TRozlozeni::Porovnani, true);
-    const std::vector<const char*> sloupce = {"PARCIS", "ZDP",  "SK12",   "KATUZE", "PARCIS0", "DRUHPOZ",
-                                              "LVCIS",  "LV0",  "JEKNLV", "POMIND", "POMIND0"};
-    EXPECT_EQ(Radky(k.JmDb, sloupce), (std::vector<std::string>{
-                                          "0 0 0 0 0 0 0 0 0 0 0",                // the square beside
-                                          "1 0 2 693936 1 2 41 41 1 id id",       // parcel 1 around the PK one
-                                          "2 0 1 693936 2 13 -1 -1 0 id id",      // building parcel 2
-                                          "3 0 2 693936 3 0 -1 -1 -1 id id",      // parcel 3, not in the db
-                                          "5 1 2 693936 1 2 -1 41 -1 id id",      // PK 5 over KN 1, PK not in the db
-                                      }));
+    // The parcel, its "0" columns, then land kind, sheets, code and the area identifiers.
+    const std::vector<const char*> sloupce = {
+        "PARCIS",  "ZDP",     "SK12",     "KATUZE", "PARPOD", "PARDIL", "KATUZE0", "SK120",  "PARCIS0",
+        "PARPOD0", "PARDIL0", "DRUHPOZ0", "DRUHPOZ", "LVCIS", "LV0",    "JEKNLV",  "POMIND", "POMIND0"};
+    EXPECT_EQ(Radky(k.JmDb, sloupce),
+              (std::vector<std::string>{
+                  "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",                   // the square beside
+                  "1 0 2 693936 4 0 693936 2 1 4 0 2 2 41 41 1 id id",     // parcel 1/4 around the PK one
+                  "2 0 1 693936 0 0 693936 1 2 0 0 13 13 -1 -1 0 id id",   // building parcel 2
+                  "3 0 2 693936 2 1 693936 2 3 2 1 0 0 -1 -1 -1 id id",    // parcel 3/2 part 1, not in the db
+                  "5 1 2 693936 0 0 693936 2 1 4 0 2 2 -1 41 -1 id id",    // PK 5 over KN 1/4, PK not in the db
+              }));
 }
 
 TEST_F(KrizTopoParcelyTest, ThePkParcelInTheDatabaseLeavesTheKnCodeAndTheSupplementMarksOnlyMissingKnParcels) {
@@ -689,22 +693,136 @@ TEST_F(KrizTopoParcelyTest, ThePkParcelInTheDatabaseLeavesTheKnCodeAndTheSupplem
     TFKrizTopo k;
     Kusy(k, TFKrizTopo::TRozlozeni::Zabor, true);
     k.PruchodParcel(TFKrizTopo::TPruchod::DoplnekKN);
-    EXPECT_EQ(Radky(k.JmDb, {"PARCIS", "ZDP", "LV0", "JEKNLV", "POMIND0"}),
-              (std::vector<std::string>{"0 0 0 0 0", "1 0 41 1 id", "2 0 -1 0 id", "3 0 -5 -1 id", "5 1 41 1 id"}));
+    EXPECT_EQ(Radky(k.JmDb, {"PARCIS", "ZDP", "LV0", "JEKNLV", "POMIND0", "KATUZE0", "SK120", "PARPOD0", "PARDIL0",
+                             "DRUHPOZ0"}),
+              (std::vector<std::string>{"0 0 0 0 0 0 0 0 0 0", "1 0 41 1 id 693936 2 4 0 2",
+                                        "2 0 -1 0 id 693936 1 0 0 13", "3 0 -5 -1 id 693936 2 2 1 0",
+                                        "5 1 41 1 id 693936 2 4 0 2"}));
 }
 
-TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
+// Without a cadastral database every numbered KN parcel counts as absent, 2 less under a PK parcel.
+TEST_F(KrizTopoParcelyTest, WithoutADatabaseEveryParcelIsAbsentFromIt) {
+    TAbstractRepos& w = *G->Repos();
+    w.SetAdoLnk(nullptr);
+    w.DbParc1R.flag = 0;
+    w.SetKnDBTyp();
     TFKrizTopo k;
-    Kusy(k, TFKrizTopo::TRozlozeni::Zabor, false);
-    EXPECT_EQ(k.PlochyTopo2(1), 1);
+    Kusy(k, TFKrizTopo::TRozlozeni::Porovnani, true);
+    EXPECT_TRUE(k.mmQ.empty());
+    EXPECT_EQ(Radky(k.JmDb, {"PARCIS", "JEKNLV"}), (std::vector<std::string>{"0 0", "1 -1", "2 -1", "3 -1", "5 -3"}));
+}
+
+// The register's parcel table read through its column map: its columns under their other names (territory,
+// land kind, sheet) are found,
+// and a table without a column the map needs gives no parcels, so every parcel is absent from it.
+TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
+    const std::string dir = Root.Dir("nyspa");
+    const auto tabulka = [&dir](bool sPoddelenim) {
+        std::vector<platform::TDbfField> pole = {{"KATUZE_KOD", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0},
+                                                 {"PARCIS", 'N', 5, 0}, {"DRUPOZ_KOD", 'N', 2, 0},
+                                                 {"CISLO_TEL", 'N', 5, 0}};
+        if (sPoddelenim)
+            pole.insert(pole.begin() + 3, {"PARPOD", 'N', 3, 0});
+        platform::TDbfWriter t(pole, 0xC8);
+        for (const auto& [pc, pod, lv] : {std::tuple{1, 4, 41}, std::tuple{2, 0, 0}}) {
+            t.Append();
+            t.SetInteger(t.FieldIndex("KATUZE_KOD"), 693936);
+            t.SetInteger(t.FieldIndex("PARSKUP"), 2);
+            t.SetInteger(t.FieldIndex("PARCIS"), pc);
+            if (sPoddelenim)
+                t.SetInteger(t.FieldIndex("PARPOD"), pod);
+            t.SetInteger(t.FieldIndex("DRUPOZ_KOD"), 2);
+            t.SetInteger(t.FieldIndex("CISLO_TEL"), lv);
+        }
+        t.SaveToFile(dir + "/NYSPA007.dbf");
+    };
+    TAbstractRepos& w = *G->Repos();
+    w.SetAdoLnk(nullptr);
+    for (const bool sPoddelenim : {true, false}) {
+        tabulka(sPoddelenim);
+        auto registr = std::make_shared<TNyspaLink>(G.get(), 0, 1);
+        registr->SetDbPath(dir);
+        registr->SetPorCis(7);
+        G->SetDbLink(registr);
+        TFKrizTopo k;
+        k.SetGds(G.get());
+        ASSERT_EQ(k.FDbKN, 1);
+        k.NactiParcelyDb();
+        if (!sPoddelenim) {
+            EXPECT_TRUE(k.mmQ.empty()) << "a column of the map missing";
+            continue;
+        }
+        ASSERT_EQ(k.mmQ.size(), 2u);
+        EXPECT_EQ(int32_t{k.mmQ[0].Ci.PC}, 1);
+        EXPECT_EQ(int32_t{k.mmQ[0].Ci.POD}, 4);
+        EXPECT_EQ(k.mmQ[0].JeLv, 1);
+        EXPECT_EQ(k.mmQ[1].JeLv, 0) << "no sheet number, no title deed";
+        EXPECT_EQ(k.mmQ[0].Kvalita, 255) << "no quality column";
+    }
+    G->SetDbLink(nullptr);
+}
+
+// Two soil-quality areas: one across the boundary of parcels 2 and 3 (two pieces), one beside them; the
+// rows inside get the area's identifier × 100000 and their count in table order. The widened column takes
+// the largest area identifier with the largest count.
+TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
+    B = Drawing("b2.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+    AddLine(*B->Repos(), {{17, 2}, {23, 2}, {23, 8}, {17, 8}, {17, 2}}, 1);
+    AddLine(*B->Repos(), {{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}, 1);
+    TFKrizTopo k;
+    k.SetGds(G.get());
+    k.PojmenovatPomocny("_Kus");
+    k.OtevritPomocny("Pa", 7);
+    ASSERT_TRUE(k.Topologie2(*B, "Bonity", "Bonity", false));
+    k.Jadro({});
+    ASSERT_GT(k.Kusy(TFKrizTopo::TRozlozeni::Zabor, 3), 0);
+    EXPECT_EQ(k.PlochyTopo2(1), 2);
     const platform::TDbfTable t(k.JmDb);
-    std::vector<int64_t> ploind;
+    std::vector<int64_t> poradi, plochy;
     for (uint32_t i = 0; i < t.RecordCount(); ++i)
-        if (const int64_t v = t.AsInteger(i, t.FieldIndex("PLOIND")); v != 0)
-            ploind.push_back(v);
-    ASSERT_EQ(ploind.size(), 1u) << "only the square lies in the soil-quality area";
-    EXPECT_EQ(ploind[0] % 100000, 1);
-    EXPECT_GT(ploind[0] / 100000, 0);
+        if (const int64_t v = t.AsInteger(i, t.FieldIndex("PLOIND")); v != 0) {
+            poradi.push_back(v % 100000);
+            plochy.push_back(v / 100000);
+        }
+    EXPECT_EQ(poradi, (std::vector<int64_t>{1, 2, 3})) << "counted over the table";
+    ASSERT_EQ(plochy.size(), 3u);
+    EXPECT_EQ(std::set<int64_t>(plochy.begin(), plochy.end()), (std::set<int64_t>{1, 2}));
+    EXPECT_EQ(std::count(plochy.begin(), plochy.end(), plochy[0] == plochy[1] ? plochy[0] : plochy[2]), 2)
+        << "the two pieces of the first area share its identifier";
+    platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("PLOIND"), int64_t(99999) * 100000 + 99999}});
+    EXPECT_EQ(platform::TDbfTable(k.JmDb).AsInteger(0, t.FieldIndex("PLOIND")), int64_t(9999999999));
+}
+
+// Without PK boundary features topology 1 takes the KN boundaries only and the PK pass does nothing.
+TEST_F(KrizTopoTest, WithoutPkLinesThePkPassDoesNotRun) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity")});
+    auto g = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+    TAbstractRepos& w = *g->Repos();
+    AddLine(w, {{0, 0}, {10, 0}}, 1);
+    AddLine(w, {{10, 0}, {10, 10}}, 1);
+    AddLine(w, {{10, 10}, {0, 10}}, 1);
+    AddLine(w, {{0, 10}, {0, 0}}, 1);
+    TParCisVFKA c;
+    c.KU = 693936, c.SK12 = 2, c.PC = 9;
+    AddCentroid(w, VfkAToNParCis(c), {5, 5});
+    auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
+    AddLine(*bon->Repos(), {{20, 20}, {30, 20}}, 1);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    k.PojmenovatPomocny("_Kus");
+    k.OtevritPomocny("Pa", 7);
+    EXPECT_EQ(k.nPkLin, 0);
+    EXPECT_FALSE(w.TopoX_1.StatF & 0x80);
+    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
+    k.Jadro({});
+    ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Porovnani, 44), 1);
+    EXPECT_GE(k.PlochyParcel(false, 7), 1);
+    k.PruchodParcel(TFKrizTopo::TPruchod::KN);
+    EXPECT_EQ(k.PlochyParcel(true, 7), 0) << "no PK boundary feature";
+    k.PruchodParcel(TFKrizTopo::TPruchod::PK);
+    const platform::TDbfTable t(k.JmDb);
+    EXPECT_EQ(t.AsString(0, t.FieldIndex("PARCIS")), "9");
+    EXPECT_EQ(t.AsString(0, t.FieldIndex("JEKNLV")), "-1") << "the KN pass alone";
 }
 
 // Parcel 4 without a number and the PK parcel 6 with a title deed beside the KN parcels join the fixture:
