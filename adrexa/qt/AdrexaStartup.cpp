@@ -6,40 +6,17 @@
 #include "display/DgContext.h"    // Disp().Protocol
 #include "foundation/DStream.h"   // SetStreamNotice
 #include "foundation/DSysUtil_Startup.h"
-#include "foundation/qt/QtFolders.h"
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
-#include "foundation/qt/QtLocale.h"
+#include "foundation/qt/QtProgram.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 namespace tarvo::adrexa {
 
 int RunAdrexa(int argc, char** argv, const TAdrexaRunOptions& options) {
-    std::unique_ptr<QApplication> ownApp;
-    if (!QCoreApplication::instance())
-        ownApp = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName("Adrexa");
-    QTranslator qtCzech;
-    if (qtCzech.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
-
-    TQtLocaleProvider locale;
-    TStartupEnv env;
-    env.ProgramFileName = argc > 0 && argv[0] ? argv[0] : "adrexa";
-    env.ScreenPixelsPerInch =
-        QGuiApplication::primaryScreen()
-            ? static_cast<int32_t>(QGuiApplication::primaryScreen()->logicalDotsPerInch())
-            : 96;
-    env.Locale = &locale;
-    TLibraryStartup library(env);
-    BindFoundationSteps(
-        library, options.Folders ? options.Folders : [] { return std::make_unique<TQtFolderProvider>(); });
-    library.Startup();
+    TQtProgramStart start(argc, argv, "Adrexa", "adrexa", options.Folders);
 
     // The bus's posts are delivered from the event loop.
     bool drainScheduled = false;
@@ -77,7 +54,7 @@ int RunAdrexa(int argc, char** argv, const TAdrexaRunOptions& options) {
     UnbindRuLoop();
     platform::MessageBus().SetPostNotifier({});
     platform::MessageBus().Reset();
-    library.Shutdown();
+    start.Library().Shutdown();
     return result;
 }
 

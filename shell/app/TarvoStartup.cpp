@@ -3,8 +3,7 @@
 #include "display/DGBroker.h" // DGBrokerStartup
 #include "import/NetWorkDirs.h"
 #include "foundation/DSysUtil_Startup.h"
-#include "foundation/qt/QtFolders.h"
-#include "foundation/qt/QtLocale.h"
+#include "foundation/qt/QtProgram.h"
 #include "platform/channel/Channel.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
@@ -18,9 +17,6 @@
 #include "shell/app/MpMain.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -92,26 +88,8 @@ int RunTarvo(int argc, char** argv, const TTarvoRunOptions& options) {
         ProgramChannel() = {};
         return 0;
     }
-    std::unique_ptr<QApplication> ownApp;
-    if (!QCoreApplication::instance())
-        ownApp = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName("Tarvo");
-    // Qt's own dialogs and buttons speak the program's language, whatever the user's locale.
-    QTranslator qtCzech;
-    if (qtCzech.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
-
-    TQtLocaleProvider locale;
-    TStartupEnv env;
-    env.ProgramFileName = argc > 0 && argv[0] ? argv[0] : "tarvo";
-    env.ScreenPixelsPerInch = QGuiApplication::primaryScreen()
-                                  ? static_cast<int32_t>(QGuiApplication::primaryScreen()->logicalDotsPerInch())
-                                  : 96;
-    env.Locale = &locale;
-    TLibraryStartup library(env);
-    BindFoundationSteps(library, options.Folders ? options.Folders
-                                                 : [] { return std::make_unique<TQtFolderProvider>(); });
-    library.Startup();
+    TQtProgramStart start(argc, argv, "Tarvo", "tarvo", options.Folders);
+    TLibraryStartup& library = start.Library();
     DGBrokerStartup();
 
     TQtShellDialogs qtDialogs;
