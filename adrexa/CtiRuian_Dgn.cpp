@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,32 +47,35 @@ int32_t Cele(const uint8_t* p) {
     return v;
 }
 
-// The first list of position lists of the record's first item, each list as its points in metres;
-// none when the record does not hold what its counts say.
-std::optional<std::vector<std::vector<TDPoint>>> PrvniSeznam(std::string_view blob) {
+// The first list of position lists of the record's first item: the lists' point counts and all their
+// points as the drawing's design points, in buffers that serve every row; false when the record does not
+// hold what its counts say.
+bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, std::vector<int32_t>& pocty,
+                 std::vector<TLPoint>& body) {
     const auto* b = reinterpret_cast<const uint8_t*>(blob.data());
     const size_t size = blob.size();
+    pocty.clear();
+    body.clear();
     // The body holds at least the first list's count.
     if (size < 24 || Cele(b + 16) < 4 || size_t(Cele(b + 16)) > size - 20)
-        return std::nullopt;
+        return false;
     const size_t konec = 20 + size_t(Cele(b + 16));
     const int32_t seznamu = Cele(b + 20);
     if (seznamu < 0 || size_t(seznamu) > (konec - 24) / 8)
-        return std::nullopt;
-    std::vector<std::vector<TDPoint>> seznamy(static_cast<size_t>(seznamu));
+        return false;
     size_t at = 24;
-    for (auto& body : seznamy) {
+    for (int32_t s = 0; s < seznamu; ++s) {
         if (at + 8 > konec)
-            return std::nullopt;
+            return false;
         const int32_t n = Cele(b + at);
         at += 8;
         if (n < 0 || size_t(n) > (konec - at) / 8)
-            return std::nullopt;
-        body.reserve(size_t(n));
+            return false;
+        pocty.push_back(n);
         for (int32_t i = 0; i < n; ++i, at += 8)
-            body.push_back({Cele(b + at) / 100.0, Cele(b + at + 4) / 100.0});
+            body.push_back(dgn.WorldToXY({Cele(b + at) / 100.0, Cele(b + at + 4) / 100.0}));
     }
-    return seznamy;
+    return true;
 }
 
 // A field of a presentation, fields separated by single blanks and numbered from 1; empty when missing.
@@ -120,17 +124,15 @@ public:
             FDgn.AddDB_Link(6513, uint16_t(FDruh.MapID), int32_t(uint32_t(uint64_t(klic))));
     }
 
-    // One position list: a line string of at most 101 vertices, else a complex element of such parts,
-    // each after the first starting at the end of the one before; a shape unless the layer is of lines.
-    void Linie(const std::vector<TDPoint>& body, int64_t klic) {
+    // One position list in design points: a line string of at most 101 vertices, else a complex element of
+    // such parts, each after the first starting at the end of the one before; a shape unless the layer is of
+    // lines.
+    void Linie(std::span<const TLPoint> body, int64_t klic) {
         if (body.size() < 2)
             return; // a single point makes no line
         const bool cary = FDruh.MapID == 17 || FDruh.MapID == 19;
-        std::vector<TLPoint> v(body.size());
-        for (size_t i = 0; i < body.size(); ++i)
-            v[i] = FDgn.WorldToXY(body[i]);
         Vazba(klic);
-        DgnDlouhaLinie(FDgn, v, !cary, DgnMaxVertices, uint8_t(FDruh.MapID), 2, 0);
+        DgnDlouhaLinie(FDgn, body, !cary, DgnMaxVertices, uint8_t(FDruh.MapID), 2, 0);
     }
 
 private:
@@ -207,6 +209,8 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     TDbStatement g = db.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = ?");
     g.BindInt64(1, d.MapID);
     int32_t radku = 0;
+    std::vector<int32_t> pocty;
+    std::vector<TLPoint> body;
     while (g.Step()) {
         if (++radku % 100 == 0)
             Stav(tabulka + "-line    " + std::to_string(radku), true);
@@ -214,13 +218,15 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
         if (g.ColumnInt64(1) <= 0 || blob.size() < 8 ||
             Cele(reinterpret_cast<const uint8_t*>(blob.data()) + 4) != d.MapID)
             continue;
-        const auto seznamy = PrvniSeznam(blob);
-        if (!seznamy)
+        if (!PrvniSeznam(blob, dgn, pocty, body))
             continue; // a record that does not hold what it says writes nothing
         // A parcel's boundary links to its row's identifier, the key its text carries.
         const int64_t klic = d.MapID == 15 ? g.ColumnInt64(3) : g.ColumnInt64(0);
-        for (const auto& body : *seznamy)
-            vrstva.Linie(body, klic);
+        size_t od = 0;
+        for (const int32_t n : pocty) {
+            vrstva.Linie(std::span<const TLPoint>(body).subspan(od, size_t(n)), klic);
+            od += size_t(n);
+        }
         if (dgn.ErrWriteDgn)
             throw ERuianError("Výkres " + tabulka + " nelze zapsat");
     }

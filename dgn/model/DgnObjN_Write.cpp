@@ -62,7 +62,9 @@ void PutLinkWord(std::vector<uint8_t>& b, uint16_t w) {
 std::vector<uint8_t> TDgnObj::NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup,
                                       uint16_t attrIndex, uint8_t clas, uint8_t prop,
                                       uint16_t symbology) const {
-    std::vector<uint8_t> e(static_cast<size_t>(bytes), 0);
+    std::vector<uint8_t> e;
+    e.reserve(static_cast<size_t>(bytes + LenDb_AtrW())); // the pending linkages join it unmoved
+    e.resize(static_cast<size_t>(bytes), 0);
     e[0] = static_cast<uint8_t>((level & 63) | (bcomplex ? 0x80 : 0));
     e[1] = typ;
     PutU16(e, 2, static_cast<uint16_t>((bytes - 4) / 2));
@@ -177,8 +179,9 @@ uint16_t TDgnObj::Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_
 
 uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                                int32_t nvert, const TLPoint* vert, bool Shape) {
-    std::vector<TLPoint3D> v(vert ? static_cast<size_t>(std::clamp(nvert, 0, DgnMaxVertices)) : 0);
-    for (size_t i = 0; i < v.size(); ++i)
+    std::array<TLPoint3D, DgnMaxVertices> v; // no allocation for every element
+    const size_t n = vert ? static_cast<size_t>(std::clamp(nvert, 0, DgnMaxVertices)) : 0;
+    for (size_t i = 0; i < n; ++i)
         v[i] = {vert[i].X, vert[i].Y, 0};
     return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, v.data(), 2, Shape);
 }
