@@ -85,6 +85,16 @@ void ZaboryDoVfze(TGdsPoly& q) {
     }
 }
 
+// The check of the former land-register parcels against the cadastre; a failure of it (a folder that takes
+// no auxiliary drawing, a feature file without its features) is shown and the program goes on.
+void PkNadKnBezLv(TGdsPoly& q) {
+    try {
+        q.TestPkPodKnBezLV();
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
+}
+
 } // namespace
 
 void TMainForm::BindExportCommands() {
@@ -165,7 +175,7 @@ void TMainForm::BuildLandUseItems() {
         {"mnTestZnKult", "Test značek kultur", [](TGdsPoly& q) { q.TestZNkultKN(2, 0); }},
         {"mnZnKultzKN", "Značky kultur z databáze", [placed](TGdsPoly& q) { placed(q.ZNkultzKN(0)); }},
         {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
-        {"mnPkKnBezLv", "Parcely PK nad KN bez LV", [](TGdsPoly& q) { q.TestPkPodKnBezLV(); }},
+        {"mnPkKnBezLv", "Parcely PK nad KN bez LV", PkNadKnBezLv},
     };
     QAction* before = mnPoznamky->actions().value(mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
     std::vector<QAction*> made;

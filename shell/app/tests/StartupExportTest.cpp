@@ -779,11 +779,17 @@ TEST_F(StartupExportTest, TheDatabaseComparisonOpensFromTheNotesMenu) {
 // missing from the database: the message names the two faulty pieces, and the main window opens the
 // "_KnPkX" layer again with their fills in the colours of their codes.
 TEST_F(StartupExportTest, TheFormerRegisterParcelsAreComparedFromTheNotesMenu) {
-    bool registered = false, enabled = false, open = false;
+    bool registered = false, enabled = false, open = false, disabledBefore = false, inMenu = false;
     std::vector<std::string> shown;
     std::multiset<int32_t> fills;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFKrizTopo);
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky")) {
+            emit menu->aboutToShow();
+            QAction* before = main.findChild<QAction*>("mnPkKnBezLv");
+            disabledBefore = before && !before->isEnabled();
+            inMenu = before && menu->actions().contains(before);
+        }
         const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
                                           Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
                                           Feature(3, Fea_Centr, "PK parc.pozem.")});
@@ -830,10 +836,50 @@ TEST_F(StartupExportTest, TheFormerRegisterParcelsAreComparedFromTheNotesMenu) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(registered);
+    EXPECT_TRUE(disabledBefore) << "no drawing under edit";
+    EXPECT_TRUE(inMenu);
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(std::count(shown.begin(), shown.end(), "Nalezeno 2 chyb.")) << testing::PrintToString(shown);
     EXPECT_TRUE(open) << "the layer opened again";
     EXPECT_EQ(fills, (std::multiset<int32_t>{192, 232})) << "code 1 for the KN parcel, 5 for the PK parcel";
+}
+
+// A check that fails (a folder in the place of its descriptor) is shown, and the program goes on.
+TEST_F(StartupExportTest, AFailedFormerRegisterCheckIsShownAndTheProgramGoesOn) {
+    std::vector<std::string> shown;
+    bool running = false;
+    const int rc = Run([&](TMainForm& main) {
+        const TBuf cat = CatalogueBodyOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                          Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
+                                          Feature(3, Fea_Centr, "PK parc.pozem.")});
+        const std::string catalogue = Home.Write("plan/W.bin", std::string(cat.begin(), cat.end()));
+        Home.Dir("plan/W_KnPkX.DGX");
+        TDataLoadPar dlp;
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/W.QYD2", catalogue, otNew, ss_qyd2,
+                                     true, dlp, true);
+        TAbstractRepos& r = *d->Repos();
+        TElemObj pk(&r, Full(115));
+        MakeLine(pk, {{1002, 2002}, {1008, 2002}, {1008, 2008}, {1002, 2008}, {1002, 2002}});
+        pk.SetIdfEl(2);
+        pk.ComputeLimits();
+        r.AddObj(pk);
+        TParCisVFKA c;
+        c.KU = 693936, c.ZDP = 1, c.SK12 = 2, c.PC = 5;
+        AddCentroid(r, VfkAToNParCis(c), {1005, 2005}, 3);
+        UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 1);
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            emit menu->aboutToShow();
+        if (QAction* item = main.findChild<QAction*>("mnPkKnBezLv"))
+            item->trigger();
+        shown = Dialogs.Shown;
+        running = main.isVisible();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_FALSE(std::count(shown.begin(), shown.end(), "Nalezeno 2 chyb."));
 }
 
 // "Test spojnic" of "&Poznámky" (command 116) opens the line check over the drawing under edit.
