@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         const std::string n =
             RunTool("ogrinfo -ro -al '" + (out + "/PARCELY.dgn").toStdString() + "' | grep -c '^OGRFeature'");
         Check(n == "6344\n", "ogrinfo reads 6,344 features from PARCELY.dgn (" + n + ")");
+    } else {
+        std::printf("skipped: ogrinfo (gdal-bin) is not installed, PARCELY.dgn is not read by GDAL\n");
     }
     const QString ini = run.home + "/Documents/OrvanCz/adrexa/adrexa.ini";
     const std::string settings = ReadTestFile(ini.toStdString());

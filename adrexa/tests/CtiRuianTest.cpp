@@ -660,9 +660,10 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
         EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
 }
 
-// A drawing whose last window cannot be written back (the file size limit, as a full disk) is an error
-// before it takes its name: no drawing, no link file.
-TEST_F(Import, AFailedWriteBackWritesNoDrawing) {
+// A drawing that cannot grow (the file size limit, as a full disk) is an error that ends the writing before
+// the drawing takes its name: no drawing, no link file; for the cadastral areas only the last window's
+// write-back fails, the parcels fail in the middle of their rows.
+TEST_F(Import, ADrawingThatCannotGrowIsNotWritten) {
     const std::string db = Importovat(xml, "", 1);
     TFRuianImport writer;
     const auto seed = std::filesystem::file_size(writer.SeedName);
@@ -679,16 +680,18 @@ TEST_F(Import, AFailedWriteBackWritesNoDrawing) {
             std::signal(SIGXFSZ, Signal);
         }
     };
-    {
-        const TLimit limit(seed); // the seed's copy fits, nothing written after it does
-        EXPECT_THROW(writer.ZapsatVrstvy(db, "KATASTRY", {}), ERuianError);
+    for (const std::string layer : {"KATASTRY", "PARCELY"}) {
+        {
+            const TLimit limit(seed); // the seed's copy fits, nothing written after it does
+            EXPECT_THROW(writer.ZapsatVrstvy(db, layer, {}), ERuianError) << layer;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path + "/" + layer + ".dgn")) << layer;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path + "/" + layer + ".dgx")) << layer;
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+            EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
+        writer.ZapsatVrstvy(db, layer, {});
+        EXPECT_TRUE(std::filesystem::exists(dir.Path + "/" + layer + ".dgx")) << "without the limit";
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgn"));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
-    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
-        EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
-    writer.ZapsatVrstvy(db, "KATASTRY", {});
-    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx")) << "without the limit";
 }
 
 TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {
