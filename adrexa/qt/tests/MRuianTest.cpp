@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -43,7 +44,12 @@ struct TSkript : TRuianDialogs {
     std::deque<std::optional<std::string>> Slozky; // the folder dialog's answers; none left: cancelled
     std::vector<std::string> Predvolby, Zpravy;
 
-    std::optional<std::string> XmlSoubor(QWidget*, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> Xml;    // the file dialog's answer
+    std::vector<std::string> XmlStart; // where it was started
+    std::optional<std::string> XmlSoubor(QWidget*, const std::string& start) override {
+        XmlStart.push_back(start);
+        return Xml;
+    }
     std::optional<std::string> Slozka(QWidget*, const std::string& folder) override {
         Predvolby.push_back(folder);
         if (Slozky.empty())
@@ -295,8 +301,18 @@ TEST_F(MainRuian, ADrawingKeptInTheDgnDialogIsNotReplaced) {
 
 TEST_F(MainRuian, F12ShowsTheCopyWithLineBreaksAndADropSetsTheName) {
     auto w = Okno(dir.Path + "/none.xml");
-    w->UkazCrLf();
+    QApplication::setActiveWindow(w.get());
+    w->JvFilenameEdit1->setFocus();
+    QTest::keyClick(w->JvFilenameEdit1, Qt::Key_F12); // through the window, whichever control has the key
     EXPECT_TRUE(w->BtnCrLf->isVisible());
+    // The browse button: the file dialog started at the name typed, its answer taken and refreshed.
+    dialogs.Xml = xml;
+    w->BtnVyber->click();
+    EXPECT_EQ(dialogs.XmlStart, std::vector<std::string>{dir.Path + "/none.xml"});
+    EXPECT_EQ(w->JvFilenameEdit1->text().toStdString(), xml);
+    platform::MessageBus().processPendingMessages();
+    EXPECT_TRUE(w->ButLoadXML->isEnabled());
+    w->JvFilenameEdit1->setText(QString::fromStdString(dir.Path + "/none.xml"));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(xml))});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
