@@ -360,8 +360,7 @@ void TWorkDataLoad::FlushZnb() {
             const TFeatureRec& f = FeaM->aFeat();
             el.SetIdfEl(e.idf);
             el.SetDHdr(f.dh);
-            el.SetJenNacrt(f.KrAtr & 0x8000);
-            el.SetBezCisel(f.KrAtr & 3);
+            el.SetFeatFlags(f);
             arrow = e.MFlaD1 & rfArrow;
         }
         TAbstSymbRecX raw;

@@ -162,8 +162,7 @@ uint8_t TWorkDataLoad::NewFeatureLine(uint16_t idf, int32_t lvl, bool marks) {
     el.SetDHdr(f.dh);
     el.SetLvlEl(uint8_t(lvl < 0 ? f.Lvl : lvl));
     if (marks) {
-        el.SetJenNacrt(f.KrAtr & 0x8000);
-        el.SetBezCisel(f.KrAtr & 3);
+        el.SetFeatFlags(f);
     }
     return f.dh.PenW;
 }

@@ -170,8 +170,7 @@ void TDxfWalk::AddVertex(bool first, const TDPoint& p, double extra) {
         el.SetIdfEl(Fa.IDF);
         el.ElFeat = Fa;
         v.PL.Pid = 0;
-        el.SetJenNacrt(Fa.KrAtr & 0x8000);
-        el.SetBezCisel(Fa.KrAtr & 3);
+        el.SetFeatFlags(Fa);
         el.SetDHdr(Fa.dh);
         v.PL.Atr.geo = 0;
     } else {

@@ -477,8 +477,7 @@ void TLyxWalk::FirstLineFeature(bool dashed) {
     const TFeatureRec& c = L.FeaM->aFeat();
     el.ElFeat = c;
     el.SetDHdr(c.dh);
-    el.SetJenNacrt(c.KrAtr & 0x8000);
-    el.SetBezCisel(c.KrAtr & 3);
+    el.SetFeatFlags(c);
     Width = c.dh.PenW;
 }
 
@@ -719,8 +718,7 @@ void TLyxWalk::Text(const std::vector<std::string>& t) {
     el.SetLvlEl(f.Lvl);
     el.SetDHdr(f.dh);
     el.ElFeat = f;
-    el.SetJenNacrt(f.KrAtr & 0x8000);
-    el.SetBezCisel(f.KrAtr & 3);
+    el.SetFeatFlags(f);
     if (f.Typ == Fea_Centr) {
         Centroid(el, at, text, height, width, uint8_t(tp.fn), just, rot, formerKu);
     } else if (f.Typ == Fea_Text) {

@@ -367,8 +367,7 @@ void TVfkImport::StartByCode(int32_t code, int32_t stav, int32_t kontext) {
     el.SetLvlEl(f.Lvl);
     el.SetIdfEl(f.IDF);
     el.ElFeat = f;
-    el.SetJenNacrt(f.KrAtr & 0x8000);
-    el.SetBezCisel(f.KrAtr & 3);
+    el.SetFeatFlags(f);
 }
 
 void TVfkImport::Connection(const std::string& text) {
@@ -707,8 +706,7 @@ void TVfkImport::BpejBoundaries() {
             L.Lvl = f.Lvl;
             el.SetLvlEl(f.Lvl);
             el.SetIdfEl(f.IDF);
-            el.SetJenNacrt(f.KrAtr & 0x8000);
-            el.SetBezCisel(f.KrAtr & 3);
+            el.SetFeatFlags(f);
             el.ElFeat = f;
             L.V.PL.Pid = 0;
             L.V.cbN = UndefCisloBoduK;

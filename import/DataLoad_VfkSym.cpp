@@ -114,8 +114,7 @@ TAbstSymbRec0 TVfkImport::SymbolHead(const TFeatureRec& f, const TLPoint& at, do
 
 void TVfkImport::WriteSymbol(const TFeatureRec& f, const TAbstSymbRecX& body) {
     TElemObj& el = El();
-    el.SetJenNacrt(f.KrAtr & 0x8000);
-    el.SetBezCisel(f.KrAtr & 3);
+    el.SetFeatFlags(f);
     el.SetSymbRecX(body);
     el.ElStat |= esSize;
 }
@@ -695,7 +694,7 @@ void TVfkImport::StartMapObject(const TVfkRadek& r) {
             b.s = SymbolHead(f, pos, r.Angle, r.Size);
             std::memcpy(body.Raw, &b, sizeof b);
         }
-        el.SetJenNacrt(f.KrAtr & 0x8000);
+        el.SetJenNacrt(FeatJenNacrt(f));
         el.SetSymbRecX(body);
         el.SetBezCisel(true);
         el.ElStat |= esSize;

@@ -194,7 +194,7 @@ public:
     // The flags a new element takes from its feature's drawing attributes (KrAtr): sketch only from bit 15,
     // without point numbers from bits 0 and 1.
     void SetFeatFlags(const TFeatureRec& f) {
-        SetJenNacrt(f.KrAtr & 0x8000);
+        SetJenNacrt(FeatJenNacrt(f));
         SetBezCisel(f.KrAtr & 3);
     }
     bool ElZrusVFK() const { return eh().EFlag & efZrusVFK; }

@@ -299,7 +299,7 @@ int32_t TAbstractRepos::DokonciDeleteZnKult(const TElemObj& sym, bool cancelledI
         el.SetSymb(f.MskT.w1());
         el.eh().Lvl = f.Lvl;
         el.dh() = f.dh;
-        el.SetJenNacrt(f.KrAtr & 0x8000);
+        el.SetJenNacrt(FeatJenNacrt(f));
         el.ElStat |= esSize;
     };
     if (!importCheck && LFeaM->GotoName(AnsiToUtf8(row.FeatZrus.Str()))) {

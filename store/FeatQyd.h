@@ -83,6 +83,12 @@ struct TFeatureRec {
     TShortString<79> Hint; // ANSI
 };
 
+// Whether new elements of the feature are drawn as a sketch only: bit 15 of its drawing attributes (KrAtr),
+// the top bit of their flag byte.
+inline bool FeatJenNacrt(const TFeatureRec& f) {
+    return (f.KrAtr & 0x8000) != 0;
+}
+
 struct TLineSymbRec {
     uint8_t ILS = 0;
     uint8_t Typ = 0;

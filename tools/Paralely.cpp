@@ -578,8 +578,10 @@ void TFParalely::Save() {
             e->ComputeLimits();
             e->ElInd = 0;
             e->ElStat &= uint16_t(~esNoPost);
-            e->SetBezCisel(feat ? (f.KrAtr & 0x03) != 0 : true);
-            e->SetJenNacrt(feat && (f.KrAtr & 0x80));
+            if (feat)
+                e->SetFeatFlags(f);
+            else
+                e->SetBezCisel(true), e->SetJenNacrt(false);
             r.AddObj(*e);
             FGDS->DelPomObj(e);
         }

@@ -649,7 +649,7 @@ void TFVlozLine::ApplyPointRule(const TFeatureRec& f) {
     CbxJeCislo->setChecked(on);
     CbxJeCislo->setEnabled(free);
     if (FObj && FObj->ActFeat)
-        FObj->ActFeat->SetJenNacrt(rule & 0x80);
+        FObj->ActFeat->SetJenNacrt(FeatJenNacrt(f));
 }
 
 void TFVlozLine::FeatChanged(int64_t lParam) {

@@ -902,7 +902,7 @@ void TFVlozTxt1::FeatureChosen(int32_t wp, const TGdsTxParam& p) {
         const QSignalBlocker b(edRotace);
         SetRotace(a.ActUhel());
     }
-    a.SetJenNacrt(a.ActFea().KrAtr & 0x80);
+    a.SetJenNacrt(FeatJenNacrt(a.ActFea()));
     PisCaption();
     if (!Txt.StartEditMod && Editing())
         FGDS->TxtParamChange(uint16_t(wp == 0 ? CodeHead : uint16_t(-1)), {});

@@ -1,4 +1,5 @@
 #include "store/tests/ReposFixture.h"
+#include "store/tests/TestRepos.h"
 
 #include "display/PolyOci0.h"
 
@@ -49,6 +50,27 @@ TBuf FlagsLines(int32_t n, int32_t len, uint16_t idf, const std::vector<TFeature
         recs.push_back(r);
     }
     return DrawingOf(recs);
+}
+
+// A new element's flags from its feature's drawing attributes: bit 15 sketch only, bits 0 and 1 without
+// point numbers; bit 7 and the feature's import bits leave both off.
+TEST_F(FlagsTest, ANewElementTakesItsFlagsFromTheFeaturesDrawingAttributes) {
+    struct TCase {
+        uint16_t KrAtr, StatX;
+        bool Nacrt, BezCisel;
+    };
+    for (const TCase& c : {TCase{0x8000, 0, true, false}, TCase{0x0080, 0, false, false}, TCase{0x0002, 0, false, true},
+                           TCase{0, 0x8081, false, false}}) {
+        TFeatureRec f;
+        f.KrAtr = c.KrAtr;
+        f.StatX = c.StatX;
+        TTestRepos rep;
+        TElemObj el(&rep, Full(115));
+        el.SetFeatFlags(f);
+        EXPECT_EQ(el.JenNacrt(), c.Nacrt) << c.KrAtr << " " << c.StatX;
+        EXPECT_EQ(el.BezCisel(), c.BezCisel) << c.KrAtr << " " << c.StatX;
+        EXPECT_EQ(FeatJenNacrt(f), c.Nacrt);
+    }
 }
 
 } // namespace
