@@ -48,15 +48,19 @@ uint8_t TFKrizTopo::VyplnKodu(int32_t kod) {
 }
 
 int32_t TFKrizTopo::StartPkKnBezLv() {
-    const THourGlass kurzor;
     if (!FQyd || !FQyd->Repos())
         return 0;
     TAbstractRepos& w = *FQyd->Repos();
-    w.TestPkStav(nPkLin, nPkCen);
+    {
+        const THourGlass kurzor;
+        w.TestPkStav(nPkLin, nPkCen);
+    }
+    // The message box without the wait cursor.
     if (nPkLin == 0 || nPkCen == 0) {
         WorkGdsPorts().Dialogs->ShowMessage("Ve výkrese není žádná kompletní parcela PK !");
         return 0;
     }
+    const THourGlass kurzor;
     PojmenovatPomocny("_KnPkX");
     OtevritPomocny("Pa", 7);
     TAbstractRepos& x = *xGds->Repos();
@@ -135,6 +139,9 @@ int32_t TFKrizTopo::Cisluj() {
         c.SetWidth(par.mx);
         c.SetElTxCentr(0);
         c.SetElTxRam(128);
+        // The number centred by its text frame on the piece's point.
+        if (TRectRam ram{}; c.CentrNumberFrame(t.Bod(), uint8_t(par.fn), par.mx, par.my, ram))
+            c.SetXYCTxD(ram[9]);
         c.AddElAtrRec(atDbfLink, TDgnLinkR{uint16_t(EntitaPorovnani), int32_t(t.Cislo(iMsl))});
         c.ElStat |= esAll;
         x.AddObj(c);
@@ -168,7 +175,7 @@ void TFKrizTopo::JenChybne() {
             novy.AppendFrom(t, i);
     ZavritPomocny();
     RemovePointListFiles(X_Name);
-    platform::WriteFileAtomicByName(JmDb, [&novy](const std::string& jmeno) { novy.SaveToFile(jmeno); });
+    novy.SaveToFile(JmDb);
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
 }
 
