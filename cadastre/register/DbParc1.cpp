@@ -253,12 +253,12 @@ bool TDbParc1::SelWorkPar() {
         PaQuery.Close();
         return false;
     }
-    // The names checked against the fields the table really has.
-    TestPolozekDataSet(PaQuery, FMapWork);
-    if (!MapNamesParcels(FMapWork) || FMapWork.iPol[mp_PARCIS] < 0 || FMapWork.iPol[mp_PARPOD] < 0) {
-        PaQuery.Close();
-        return false;
-    }
+    // Every column of the map checked against the fields the query really has.
+    for (size_t p = 0; p < FMapWork.pset.size(); ++p)
+        if (FMapWork.pset[p] && FMapWork.iPol[p] >= 0 && PaQuery.FindField(fl.GetFieldName(FMapWork.iPol[p])) < 0) {
+            PaQuery.Close();
+            return false;
+        }
     return !PaQuery.IsEmpty();
 }
 
@@ -266,8 +266,9 @@ bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
     if (!PaQuery.Active() || PaQuery.Eof())
         return false;
     const auto ma = [&](TMapJmDbPar p) { return FMapWork.pset[p] && FMapWork.iPol[p] >= 0; };
+    // Each value by the name the table's map gives its column.
     const auto i = [&](TMapJmDbPar p) {
-        return ma(p) ? ToIntOr0(PaQuery.Fld(PaQuery.Field(FMapWork.iPol[p]).Name).AsString()) : 0;
+        return ma(p) ? ToIntOr0(PaQuery.Fld(fl.GetFieldName(FMapWork.iPol[p])).AsString()) : 0;
     };
     r = TMemParQydRec{};
     r.QYD_ID = -1;
