@@ -108,8 +108,11 @@ public:
     enum class TPruchod : uint8_t { KN, PK, DoplnekKN };
     void PruchodParcel(TPruchod pruchod);
     // The closed areas of topology 2 in its drawing as areas of the kind; the rows inside one get PLOIND
-    // = its identifier × 100000 + their count from 1 in table order. The count of areas.
+    // = its identifier × 100000 + their count from 1 in table order. The count of areas. An identifier or a
+    // count above five digits stops it with a message before the table is touched.
     int32_t PlochyTopo2(TTypPlochy typ);
+    // PLOIND of the n-th row inside the area: raises the message above beyond five digits of either.
+    static int64_t PloInd(int32_t plocha, int32_t n);
     // The closed areas of topology 2 in its drawing into WActPl_2; false without any.
     bool PlochyRefW(TTypPlochy typ);
 

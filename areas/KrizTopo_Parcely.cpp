@@ -5,6 +5,7 @@
 
 #include "foundation/DPomUtil.h"          // TProgressRun
 #include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
+#include "platform/Exception.h"
 #include "platform/Path.h"
 #include "display/DgData_DbList.h" // TGdsDbLink
 #include "store/DWorkObj_Areal.h"
@@ -219,12 +220,20 @@ int32_t TFKrizTopo::PlochyTopo2(TTypPlochy typ) {
         for (uint32_t i = 0; i < t.Pocet(); ++i) {
             t.Radek(i);
             const int32_t a = WActPl_2->DpInAreal(t.Bod(), nullptr, true, false);
-            if (a >= 0 && WActPl_2->NactiPlochu(a))
-                t.Nastav(iPloInd, int64_t(WActPl_2->PloR.PLID_) * 100000 + ++n);
+            if (a < 0 || !WActPl_2->NactiPlochu(a))
+                continue;
+            t.Nastav(iPloInd, PloInd(WActPl_2->PloR.PLID_, ++n));
         }
         t.Uloz();
     }
     return WActPl_2->Count();
+}
+
+int64_t TFKrizTopo::PloInd(int32_t plocha, int32_t n) {
+    // The identifier and the count each of five digits at most; the table stays as it was.
+    if (plocha < 1 || plocha >= 100000 || n < 1 || n >= 100000)
+        throw platform::Exception("Číslování dílů podle ploch: příliš mnoho ploch nebo dílů.");
+    return int64_t(plocha) * 100000 + n;
 }
 
 bool TFKrizTopo::PlochyRefW(TTypPlochy typ) {

@@ -67,6 +67,16 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
+    // The overlay of the work drawing's boundaries ("Pa") with the "Bonity" lines of bon, up to the kernel.
+    static bool Prekryv(TFKrizTopo& k, TGdsPoly& g, TGdsPoly& bon, const char* pripona = "_BoKn") {
+        k.SetGds(&g);
+        k.PojmenovatPomocny(pripona);
+        k.OtevritPomocny("Pa", 7);
+        if (!k.Topologie2(bon, "Bonity", "Bonity", false))
+            return false;
+        k.Jadro({});
+        return true;
+    }
     int32_t Sources(const std::string& name) const {
         return int32_t(std::count_if(Broker.GDS_L.begin(), Broker.GDS_L.end(),
                                      [&](const TGDSource* s) { return s->SourceName() == name; }));
@@ -360,11 +370,7 @@ TEST_F(KrizTopoTest, EveryClosedPieceBecomesARowOfThePieceTable) {
         auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
         AddLine(*bon->Repos(), c.Bonita, 1);
         TFKrizTopo k;
-        k.SetGds(g.get());
-        k.PojmenovatPomocny("_BoKn");
-        k.OtevritPomocny("Pa", 7);
-        ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
-        k.Jadro({});
+        ASSERT_TRUE(Prekryv(k, *g, *bon));
         EXPECT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), int32_t(c.Plochy.size()));
         platform::TDbfTable t(k.JmDb);
         std::vector<std::string> plochy;
@@ -464,11 +470,7 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     AddLine(*bon->Repos(), {{5, -5}, {5, 15}}, 1);
     bon->Repos()->TopoHled.StatF = 5;
     TFKrizTopo k;
-    k.SetGds(g.get());
-    k.PojmenovatPomocny("_BoKn");
-    k.OtevritPomocny("Pa", 7);
-    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
-    k.Jadro({});
+    ASSERT_TRUE(Prekryv(k, *g, *bon));
     ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), 2);
     {
         const platform::TDbfTable t(k.JmDb);
@@ -511,10 +513,7 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     k.Dokoncit("MSLINK", 66, "gpBon");
     EXPECT_EQ(bon->Repos()->TopoHled.StatF, 0u) << "the second drawing's search topology cleared";
 
-    k.PojmenovatPomocny("_Zab");
-    k.OtevritPomocny("Pa", 7);
-    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
-    k.Jadro({});
+    ASSERT_TRUE(Prekryv(k, *g, *bon, "_Zab"));
     ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Zabor, 3), 2);
     {
         const platform::TDbfTable t(k.JmDb);
@@ -542,11 +541,7 @@ TEST_F(KrizTopoTest, ALabelWithoutItsFeatureTakesTheDefaultLettering) {
     auto bon = Drawing("b.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Bonity")});
     AddLine(*bon->Repos(), {{50, 50}, {60, 50}}, 1);
     TFKrizTopo k;
-    k.SetGds(g.get());
-    k.PojmenovatPomocny("_BoKn");
-    k.OtevritPomocny("Pa", 7);
-    ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
-    k.Jadro({});
+    ASSERT_TRUE(Prekryv(k, *g, *bon));
     ASSERT_EQ(k.Kusy(TFKrizTopo::TRozlozeni::Bonity, 66), 1);
     EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::BonitaVymera, 66).Pocet, 1);
     TAbstractRepos& x = *k.Pomocny()->Repos();
@@ -638,11 +633,7 @@ protected:
     }
     // The piece table of the layout with the KN pass, and the PK pass when asked.
     void Kusy(TFKrizTopo& k, TFKrizTopo::TRozlozeni rozlozeni, bool pk) {
-        k.SetGds(G.get());
-        k.PojmenovatPomocny("_Kus");
-        k.OtevritPomocny("Pa", 7);
-        ASSERT_TRUE(k.Topologie2(*B, "Bonity", "Bonity", false));
-        k.Jadro({});
+        ASSERT_TRUE(Prekryv(k, *G, *B, "_Kus"));
         ASSERT_EQ(k.Kusy(rozlozeni, 3), 5);
         EXPECT_GE(k.PlochyParcel(false, 7), 3);
         k.PruchodParcel(TFKrizTopo::TPruchod::KN);
@@ -717,29 +708,32 @@ TEST_F(KrizTopoParcelyTest, WithoutADatabaseEveryParcelIsAbsentFromIt) {
 // and a table without a column the map needs gives no parcels, so every parcel is absent from it.
 TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
     const std::string dir = Root.Dir("nyspa");
-    const auto tabulka = [&dir](bool sPoddelenim) {
+    // The sub-number under its own name or the register's older one, the sheet likewise.
+    const auto tabulka = [&dir](bool sPoddelenim, bool stare) {
+        const char* pod = stare ? "PARLOM" : "PARPOD";
+        const char* lvPole = stare ? "LV" : "CISLO_TEL";
         std::vector<platform::TDbfField> pole = {{"KATUZE_KOD", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0},
                                                  {"PARCIS", 'N', 5, 0}, {"DRUPOZ_KOD", 'N', 2, 0},
-                                                 {"CISLO_TEL", 'N', 5, 0}};
+                                                 {lvPole, 'N', 5, 0}};
         if (sPoddelenim)
-            pole.insert(pole.begin() + 3, {"PARPOD", 'N', 3, 0});
+            pole.insert(pole.begin() + 3, {pod, 'N', 3, 0});
         platform::TDbfWriter t(pole, 0xC8);
-        for (const auto& [pc, pod, lv] : {std::tuple{1, 4, 41}, std::tuple{2, 0, 0}}) {
+        for (const auto& [pc, cisPod, lv] : {std::tuple{1, 4, 41}, std::tuple{2, 0, 0}}) {
             t.Append();
             t.SetInteger(t.FieldIndex("KATUZE_KOD"), 693936);
             t.SetInteger(t.FieldIndex("PARSKUP"), 2);
             t.SetInteger(t.FieldIndex("PARCIS"), pc);
             if (sPoddelenim)
-                t.SetInteger(t.FieldIndex("PARPOD"), pod);
+                t.SetInteger(t.FieldIndex(stare ? "PARLOM" : "PARPOD"), cisPod);
             t.SetInteger(t.FieldIndex("DRUPOZ_KOD"), 2);
-            t.SetInteger(t.FieldIndex("CISLO_TEL"), lv);
+            t.SetInteger(t.FieldIndex(stare ? "LV" : "CISLO_TEL"), lv);
         }
         t.SaveToFile(dir + "/NYSPA007.dbf");
     };
     TAbstractRepos& w = *G->Repos();
     w.SetAdoLnk(nullptr);
-    for (const bool sPoddelenim : {true, false}) {
-        tabulka(sPoddelenim);
+    for (const auto& [sPoddelenim, stare] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
+        tabulka(sPoddelenim, stare);
         auto registr = std::make_shared<TNyspaLink>(G.get(), 0, 1);
         registr->SetDbPath(dir);
         registr->SetPorCis(7);
@@ -752,7 +746,7 @@ TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
             EXPECT_TRUE(k.mmQ.empty()) << "a column of the map missing";
             continue;
         }
-        ASSERT_EQ(k.mmQ.size(), 2u);
+        ASSERT_EQ(k.mmQ.size(), 2u) << (stare ? "PARLOM, LV" : "PARPOD, CISLO_TEL");
         EXPECT_EQ(int32_t{k.mmQ[0].Ci.PC}, 1);
         EXPECT_EQ(int32_t{k.mmQ[0].Ci.POD}, 4);
         EXPECT_EQ(k.mmQ[0].JeLv, 1);
@@ -770,11 +764,7 @@ TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
     AddLine(*B->Repos(), {{17, 2}, {23, 2}, {23, 8}, {17, 8}, {17, 2}}, 1);
     AddLine(*B->Repos(), {{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}, 1);
     TFKrizTopo k;
-    k.SetGds(G.get());
-    k.PojmenovatPomocny("_Kus");
-    k.OtevritPomocny("Pa", 7);
-    ASSERT_TRUE(k.Topologie2(*B, "Bonity", "Bonity", false));
-    k.Jadro({});
+    ASSERT_TRUE(Prekryv(k, *G, *B, "_Kus"));
     ASSERT_GT(k.Kusy(TFKrizTopo::TRozlozeni::Zabor, 3), 0);
     EXPECT_EQ(k.PlochyTopo2(1), 2);
     const platform::TDbfTable t(k.JmDb);
@@ -789,7 +779,10 @@ TEST_F(KrizTopoParcelyTest, TheAreasOfTopologyTwoNumberThePiecesInside) {
     EXPECT_EQ(std::set<int64_t>(plochy.begin(), plochy.end()), (std::set<int64_t>{1, 2}));
     EXPECT_EQ(std::count(plochy.begin(), plochy.end(), plochy[0] == plochy[1] ? plochy[0] : plochy[2]), 2)
         << "the two pieces of the first area share its identifier";
-    platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("PLOIND"), int64_t(99999) * 100000 + 99999}});
+    EXPECT_EQ(TFKrizTopo::PloInd(99999, 99999), int64_t(9999999999));
+    EXPECT_EQ(ErrorText([] { TFKrizTopo::PloInd(100000, 1); }), "Číslování dílů podle ploch: příliš mnoho ploch nebo dílů.");
+    EXPECT_EQ(ErrorText([] { TFKrizTopo::PloInd(1, 100000); }), "Číslování dílů podle ploch: příliš mnoho ploch nebo dílů.");
+    platform::UpdateDbfRecord(t, 0, {{t.FieldIndex("PLOIND"), TFKrizTopo::PloInd(99999, 99999)}});
     EXPECT_EQ(platform::TDbfTable(k.JmDb).AsInteger(0, t.FieldIndex("PLOIND")), int64_t(9999999999));
 }
 
