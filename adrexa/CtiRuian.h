@@ -29,6 +29,13 @@ using TRuStatus = std::function<void(const std::string& text, bool pump)>;
 using TRuVyberSeed =
     std::function<std::string(const std::string& folder, const std::string& dgnName, std::string& seed)>;
 
+// A written layer whose drawing refused elements (a text too long, a line of too many vertices), and how
+// many.
+struct TRuOdmitnute {
+    std::string Vrstva;
+    int32_t Prvku = 0;
+};
+
 class TFRuianImport : private TRuSink {
 public:
     TFRuianImport();
@@ -53,8 +60,10 @@ public:
 
     // Each named layer (names separated by ";") of the database written as <folder>/<NAME>.dgn, a copy
     // of the seed, with its boundaries, a text or cell at each definition point, every element linked to
-    // its row, and the link file <NAME>.dgx beside it; a name not in the layer list is skipped.
-    void ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy, const TRuStatus& status);
+    // its row, and the link file <NAME>.dgx beside it; a name not in the layer list is skipped. Gives the
+    // layers whose drawings refused elements.
+    std::vector<TRuOdmitnute> ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy,
+                                           const TRuStatus& status);
 
     // The seed design file and the cell library of the point symbols, kept in the program's settings
     // (read when the object is made, written when it is freed); the installation's by default.
@@ -81,13 +90,14 @@ private:
     std::vector<std::string>* FVrstvy = nullptr;
     platform::TDbConnection* FDb = nullptr;
     std::unique_ptr<platform::TDbStatement> FTabulka, FGeom;
-    uint8_t FDruh = 0;               // the kind of the table being filled, 0 before the first
-    bool FOtevrena = false;          // that table is open
-    bool FVrstva = false;            // and goes into the layer list
-    int32_t FRadku = 0;              // rows appended to it
-    std::vector<uint8_t> FGeometrie; // the geometry record, one buffer for every row
-    bool FTextovaVrstva = false;     // the layer written last took texts
-    std::string FIni;                // the settings file, "" without one that can be read
+    uint8_t FDruh = 0;                        // the kind of the table being filled, 0 before the first
+    bool FOtevrena = false;                   // that table is open
+    bool FVrstva = false;                     // and goes into the layer list
+    int32_t FRadku = 0;                       // rows appended to it
+    std::vector<uint8_t> FGeometrie;          // the geometry record, one buffer for every row
+    bool FTextovaVrstva = false;              // the layer written last took texts
+    std::vector<TRuOdmitnute> FOdmitnute;     // of the writing that runs
+    std::string FIni;                         // the settings file, "" without one that can be read
     std::string FSeedUlozeny, FCellUlozeny;   // the settings' texts as read
     std::string FSeedNalezeny, FCellNalezeny; // and the files they named then
 };

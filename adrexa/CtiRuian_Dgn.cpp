@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvo::adrexa {
@@ -142,9 +143,10 @@ private:
 
 } // namespace
 
-void TFRuianImport::ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy,
-                                 const TRuStatus& status) {
+std::vector<TRuOdmitnute> TFRuianImport::ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy,
+                                                      const TRuStatus& status) {
     FStatus = status;
+    FOdmitnute.clear();
     const std::string name = platform::ChangeFileExt(dbName, ".sqlite");
     TDbConnection db(name, TDbConnection::TOpen::ReadOnly);
     db.Distrust();
@@ -164,6 +166,7 @@ void TFRuianImport::ZapsatVrstvy(const std::string& dbName, std::string_view vrs
         if (d && d->MapID != RuZadny)
             ZapsatVrstvu(db, *d, name);
     }
+    return std::exchange(FOdmitnute, {});
 }
 
 void TFRuianImport::ZapsatVrstvu(TDbConnection& db, const TRuDruh& d, const std::string& dbName) {
@@ -319,6 +322,8 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     // The drawing's last window is written back now, so that a failure counts before the file takes its name.
     if (!dgn.SyncFile() || dgn.ErrWriteDgn)
         throw ERuianError("Výkres " + tabulka + " nelze zapsat");
+    if (dgn.Odmitnuto > 0)
+        FOdmitnute.push_back({tabulka, dgn.Odmitnuto});
     FTextovaVrstva = textova || bezBodu;
     return bodu > 0; // no link file when the points ended on the first row
 }

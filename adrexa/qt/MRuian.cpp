@@ -37,6 +37,14 @@ QString Txt(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The one box after the writing that says which drawings miss elements.
+std::string ZpravaOdmitnute(const std::vector<TRuOdmitnute>& odmitnute) {
+    std::string text = "Nezapsané prvky (vrstva: počet):";
+    for (const TRuOdmitnute& o : odmitnute)
+        text += "\n" + o.Vrstva + ": " + std::to_string(o.Prvku);
+    return text;
+}
+
 } // namespace
 
 void TMainRuianStav::Zobrazeno(bool souborExistuje) {
@@ -271,7 +279,8 @@ void TMainRuian::BtnSelAllClick() {
         CheckListBox1->item(i)->setCheckState(Qt::Checked);
 }
 
-// The first word of every ticked line; the program ends afterwards, also with nothing ticked.
+// The first word of every ticked line; the program ends afterwards, also with nothing ticked, after a box
+// that names the drawings missing elements.
 void TMainRuian::BtnDgnClick() {
     FStav.Dgn = false;
     Ukaz();
@@ -281,11 +290,14 @@ void TMainRuian::BtnDgnClick() {
             const std::string line = CheckListBox1->item(i)->text().toStdString();
             vrstvy += line.substr(0, line.find(' ')) + ";";
         }
+    std::vector<TRuOdmitnute> odmitnute;
     const bool ok =
         vrstvy.empty() || Prace([&] {
-            Zapisovac()->ZapsatVrstvy(FDatabaze, vrstvy,
-                                      [this](const std::string& text, bool pump) { PanStav(text, pump); });
+            odmitnute = Zapisovac()->ZapsatVrstvy(
+                FDatabaze, vrstvy, [this](const std::string& text, bool pump) { PanStav(text, pump); });
         });
+    if (!odmitnute.empty())
+        FDialogs.Zprava(this, ZpravaOdmitnute(odmitnute));
     if (ok)
         close();
 }

@@ -425,6 +425,7 @@ public:
     uint16_t FNewGrafic = 0;
     TGDSourceD* FGDS = nullptr; // the source this model serves, not owned
     bool ErrWriteDgn = false;
+    int32_t Odmitnuto = 0; // elements refused since the drawing was opened
     bool FUnsynced = false; // written since the last SyncFile
     bool Cti_Bez_Limit = false;
     std::vector<uint8_t> db_atrW; // the pending linkages' bytes
@@ -478,7 +479,8 @@ private:
                       uint8_t justification, uint8_t fontt, int32_t edfields, double lengthfakt, double heightfakt,
                       double rotation, const TLPoint3D& corner, const std::array<int32_t, 6>& range,
                       const std::string& ansi);
-    void Refused(const std::string& what) const;
+    // An element the drawing cannot hold: counted and reported to the protocol.
+    void Refused(const std::string& what);
     // A line string or shape of dim (2 or 3) coordinates a vertex.
     uint16_t LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology, int32_t nvert,
                         const TLPoint3D* vert, int32_t dim, bool Shape);

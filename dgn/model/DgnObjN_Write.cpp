@@ -137,7 +137,8 @@ uint16_t TDgnObj::WriteSymbology(uint8_t col, int32_t weight, int32_t style) {
                         static_cast<uint8_t>(std::clamp(style, 0, 7)));
 }
 
-void TDgnObj::Refused(const std::string& what) const {
+void TDgnObj::Refused(const std::string& what) {
+    ++Odmitnuto;
     if (const TAddPrn& prn = Disp().Protocol)
         prn(true, platform::Format("%s: %s nezapsán", {fName, what}));
 }

@@ -15,6 +15,7 @@
 #include "foundation/qt/QtForms.h" // TQtPlacementTarget
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard, TTestFolderProvider
+#include "platform/Db.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/testsupport/TestFiles.h"
@@ -234,6 +235,21 @@ TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"OB_UKSH.sqlite", "OB_UKSH.xml", "PARCELY.dgn", "PARCELY.dgx",
                                                "STAVBY.dgn", "STAVBY.dgx"}));
+}
+
+// Texts a drawing refuses (longer than an element holds) are counted by layer and named in one box; the
+// drawings that hold the rest are written and the window still closes.
+TEST_F(MainRuian, ElementsTheDrawingRefusesAreCountedInOneBox) {
+    auto w = Okno(xml);
+    Nacist(*w, dir.Path);
+    platform::TDbConnection(dir.Path + "/OB_UKSH.sqlite", platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("UPDATE PARCELY SET Nazev = replace(hex(zeroblob(150)), '0', 'x') WHERE rowid IN "
+              "(SELECT rowid FROM PARCELY WHERE Nazev <> '' AND abs(DefX) > 0.01 LIMIT 3)");
+    w->BtnSelAll->click();
+    w->BtnDgn->click();
+    EXPECT_EQ(dialogs.Zpravy, std::vector<std::string>{"Nezapsané prvky (vrstva: počet):\nPARCELY: 3"});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
 }
 
 // The import lets the event loop run through Adrexa's pump: a change of the file name delivered meanwhile
