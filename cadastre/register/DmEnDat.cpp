@@ -546,10 +546,21 @@ bool TDmEn2::SelWorkPar() {
     PaQuery.Close();
     if (!DBpa.Active() || !Sql)
         return false;
+    // A table without one of the columns the list reads gives no parcels.
+    for (const char* sloupec : {"PARSKUP", "PARCIS", "PARPOD", "PARDIL", "VYMERA", "KVALITA", "DRUHPOZ", "NEMOCHR",
+                                "NEMVYUZ", "LVCIS", "MAPA"})
+        if (!DBpa.HasField(sloupec))
+            return false;
     PaQuery.SQL = "SELECT PARSKUP,PARCIS,PARPOD,PARDIL,VYMERA,KVALITA,DRUHPOZ,NEMOCHR,NEMVYUZ,LVCIS,MAPA FROM " +
                   platform::QuoteDbName(PaTableName()) + " ORDER BY PARSKUP, PARCIS, PARPOD, PARDIL";
     PaQuery.ClearParams();
-    PaQuery.Open();
+    try {
+        PaQuery.Open();
+    } catch (const std::exception&) {
+        // A table without one of the columns: no parcels.
+        PaQuery.Close();
+        return false;
+    }
     return !PaQuery.IsEmpty();
 }
 
@@ -569,7 +580,8 @@ bool TDmEn2::GetSelWorkPar(TMemParQydRec& r) {
     r.ID_PAR = r.TEL_ID = r.OP_ID = r.BUD_ID = r.BUD_TEL = -1;
     r.BudLV = -1;
     r.XYL = {0, 0};
-    if (r.LV == 0)
+    // A title deed only with a sheet number.
+    if (r.LV <= 0)
         r.ccV.Cflag4 |= 8192;
     if (r.ccV.ZDP == 0 && r.ccV.SK12 == 2 && r.DRUPOZ_KOD == 13)
         r.ccV.Cflag4 |= 4096;

@@ -234,6 +234,19 @@ TEST_F(DmEnDatTest, BatchQueryGivesTheParcelsInKeyOrderWithTheirFlags) {
                    }));
 }
 
+// A parcel table without one of the columns the list reads gives no parcels, and no error.
+TEST_F(DmEnDatTest, ATableWithoutAColumnOfTheListGivesNoParcels) {
+    test::WriteEnTable(Dir + "/NYSPA009.dbf",
+                       {{"PARSKUP", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'C', 3, 0}, {"PARDIL", 'C', 1, 0}},
+                       {{"2", "12", "", ""}});
+    TDmEn2 dm;
+    dm.SetEnPath(Dir);
+    dm.SetPorCis(9);
+    ASSERT_EQ(dm.PaTableName(), "NYSPA009");
+    EXPECT_FALSE(dm.SelWorkPar());
+    EXPECT_FALSE(dm.PaQuery.Active());
+}
+
 TEST_F(DmEnDatTest, CodeTextsAreTwelveCharactersOrEmpty) {
     EXPECT_EQ(TDmEn2::DruhPoz_(9), std::string(12, ' '));
     EXPECT_EQ(TDmEn2::DruhPoz_(12), std::string(12, ' '));
