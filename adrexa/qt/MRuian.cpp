@@ -2,6 +2,7 @@
 
 #include "adrexa/CtiRuian.h"
 #include "adrexa/XmlCrLf.h"
+#include "adrexa/qt/RuLoop.h"
 #include "dgn/model/qt/OpenDGN.h" // ZvolDgn
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -183,11 +185,20 @@ void TMainRuian::Protokol(const std::string& text) {
     PanStatus->setText(Txt(text));
 }
 
-// A close while an operation runs waits for it; the placement is kept in the settings.
+// A close while an operation or a modal window's event loop runs waits for it; the placement is kept in the
+// settings.
 void TMainRuian::closeEvent(QCloseEvent* e) {
     if (FStav.Bezi > 0) {
         FZavrit = true;
         e->ignore();
+        return;
+    }
+    if (RuFrames() > 0) {
+        e->ignore();
+        RuAfterFrames([w = QPointer<TMainRuian>(this)] {
+            if (w)
+                w->close();
+        });
         return;
     }
     WriteWindowPlacement(*this, MainRuianSekce);

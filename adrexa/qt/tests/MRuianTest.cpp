@@ -276,6 +276,24 @@ TEST_F(MainRuian, WhileTheImportRunsNothingStartsAndACloseWaits) {
     EXPECT_FALSE(w->isVisible()) << "closed once it returned";
 }
 
+// A modal window's event loop counts as a frame of Adrexa's loop: a close that comes under it waits until it
+// has ended.
+TEST_F(MainRuian, ACloseUnderAModalWindowWaitsForIt) {
+    BindRuLoop();
+    auto w = Okno(xml);
+    {
+        const platform::TLoopFrame outer;
+        {
+            const platform::TLoopFrame inner;
+            w->close();
+        }
+        EXPECT_TRUE(w->isVisible()) << "the outer modal loop still runs";
+    }
+    EXPECT_EQ(RuFrames(), 0);
+    EXPECT_FALSE(w->isVisible());
+    UnbindRuLoop();
+}
+
 // A drawing that the DGN file dialog keeps (the file-exists prompt's "append") is not replaced by the layer:
 // the error is shown and the window stays.
 TEST_F(MainRuian, ADrawingKeptInTheDgnDialogIsNotReplaced) {
@@ -368,7 +386,9 @@ TEST_F(MainRuian, StartUpBindsEveryHook) {
     options.OnStarted = [&](TMainRuian& main) {
         const auto* pump = platform::EventLoop().Pump.target<void (*)()>();
         const auto* wait = platform::EventLoop().WaitUntil.target<void (*)(const std::function<bool()>&)>();
-        check(pump && *pump == &RuPump && wait && *wait == &RuWaitUntil, "EventLoop");
+        const auto* frame = platform::EventLoop().Frame.target<void (*)(int32_t)>();
+        check(pump && *pump == &RuPump && wait && *wait == &RuWaitUntil && frame && *frame == &RuFrame,
+              "EventLoop");
         // The streams' notices in the message box, the drawings' protocol in the status panel.
         ShowStreamNotice("Soubor nelze uložit");
         check(dialogs.Zpravy == std::vector<std::string>{"Soubor nelze uložit"}, "StreamNotice");
