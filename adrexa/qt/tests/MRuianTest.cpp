@@ -211,6 +211,35 @@ TEST_F(MainRuian, RefusedFilesCancelledFolderAndAMissingTemplate) {
     EXPECT_TRUE(w->ButLoadXML->isEnabled()) << "the file name changed";
 }
 
+// A copy with line breaks that cannot be written and a database that cannot be listed: the error in the box,
+// the window open; after the copy its commands are back, after the listing the load waits for a new name.
+TEST_F(MainRuian, AFailedCopyAndAFailedListingAreShownAndTheWindowStays) {
+    {
+        auto w = Okno("/proc/version"); // /proc takes no new file, also from the administrator
+        w->UkazCrLf();
+        ASSERT_TRUE(w->BtnCrLf->isEnabled());
+        w->BtnCrLf->click();
+        EXPECT_EQ(dialogs.Zpravy, std::vector<std::string>{"Soubor \"/proc/Ctu.xml\"\r nelze uložit !"});
+        EXPECT_FALSE(std::filesystem::exists("/proc/Ctu.xml"));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->BtnCrLf->isEnabled() && w->ButLoadXML->isEnabled() && w->JvFilenameEdit1->isEnabled());
+    }
+    dialogs.Zpravy.clear();
+    std::ofstream(dir.Path + "/OB_UKSH.sqlite") << "not a database";
+    auto w = Okno(xml);
+    Nacist(*w, dir.Path);
+    ASSERT_EQ(dialogs.Zpravy.size(), 1u);
+    EXPECT_FALSE(dialogs.Zpravy[0].empty());
+    EXPECT_EQ(test::ReadTestFile(dir.Path + "/OB_UKSH.sqlite"), "not a database") << "left as it was";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->CheckListBox1->count(), 0);
+    EXPECT_FALSE(w->ButLoadXML->isEnabled() || w->BtnDgn->isEnabled());
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml + " "));
+    w->JvFilenameEdit1->setText(QString::fromStdString(xml));
+    platform::MessageBus().processPendingMessages();
+    EXPECT_TRUE(w->ButLoadXML->isEnabled()) << "the file name changed";
+}
+
 TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
     {
         auto w = Okno(xml);
