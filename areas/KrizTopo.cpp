@@ -281,8 +281,14 @@ int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
     const THourGlass kurzor;
     TAbstractRepos& r = *xGds->Repos();
     TDefTopoRec& topo = xGds->Topo0();
-    WActPl_Dil = r.PlochyTopologie(topo, TTypPlochy(1), true);
-    std::unique_ptr<TArealObj>& plochy = WActPl_Dil;
+    // Only the comparison reads the pieces again; the other overlays let them go with the table written.
+    std::unique_ptr<TArealObj> plochy = r.PlochyTopologie(topo, TTypPlochy(1), true);
+    struct TPonech {
+        std::unique_ptr<TArealObj>& Plochy;
+        std::unique_ptr<TArealObj>& Dil;
+        bool Ano;
+        ~TPonech() { Dil = Ano ? std::move(Plochy) : nullptr; }
+    } ponech{plochy, WActPl_Dil, rozlozeni == TRozlozeni::Porovnani};
     if (plochy->Count() == 0)
         return 0;
     RemoveFile(JmDb);
@@ -342,7 +348,9 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
     };
     const TDruh& d = druhy[size_t(popis)];
     TPopisy v;
-    if (!xGds || !platform::FileExists(JmDb) || entita < 1 || entita > 65535)
+    if (entita < 1 || entita > 65535)
+        throw platform::Exception(platform::Format("Entita %d popisů není platná.", {entita}));
+    if (!xGds || !platform::FileExists(JmDb))
         return v;
     TAbstractRepos& r = *xGds->Repos();
     // Without the feature in the catalogue the labels take the drawing's default lettering.

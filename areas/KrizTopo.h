@@ -126,7 +126,7 @@ public:
         double Area = 0;    // the sum of AREA
         int32_t BezParcely = 0, BezLv = 0;
     };
-    // The entity of the links is the overlay's (1 to 65535, else no labels).
+    // The entity of the links is the overlay's (1 to 65535; another raises).
     TPopisy Popisy(TPopis popis, int32_t entita);
     // The end of an overlay: the piece table sorted by the columns (comma-separated), the descriptor
     // written, the state of the search topology of topology 2's drawing cleared, the auxiliary drawing

@@ -525,7 +525,7 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     EXPECT_EQ(plochy.BezParcely, 1);
     EXPECT_EQ(plochy.BezLv, 1);
     EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba, 3).Pocet, 1);
-    EXPECT_EQ(k.Popisy(TFKrizTopo::TPopis::Stavba, 70000).Pocet, 0) << "no entity of the descriptor";
+    EXPECT_EQ(ErrorText([&] { k.Popisy(TFKrizTopo::TPopis::Stavba, 70000); }), "Entita 70000 popisů není platná.");
     const platform::TDbfTable t(k.JmDb);
     EXPECT_EQ(plochy.Plocha, t.AsInteger(1, t.FieldIndex("PLOCHA")));
     const std::vector<std::string> popisy = Labels(*k.Pomocny()->Repos());
