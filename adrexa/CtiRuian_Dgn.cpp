@@ -207,6 +207,11 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     dgn.SetMerDgn(1000);
     TVrstvaDgn vrstva(dgn, d);
     const std::string tabulka(d.Tabulka);
+    // The failure is this error alone: the drawing's close does not try the write-back again.
+    const auto nelze = [&] {
+        dgn.DropUnsynced();
+        return ERuianError("Výkres " + tabulka + " nelze zapsat");
+    };
 
     // Lines.
     TDbStatement g = db.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = ?");
@@ -231,7 +236,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
             od += size_t(n);
         }
         if (dgn.ErrWriteDgn)
-            throw ERuianError("Výkres " + tabulka + " nelze zapsat");
+            throw nelze();
     }
 
     // Points.
@@ -321,7 +326,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     dgn.nDb_AtrN = 0;
     // The drawing's last window is written back now, so that a failure counts before the file takes its name.
     if (!dgn.SyncFile() || dgn.ErrWriteDgn)
-        throw ERuianError("Výkres " + tabulka + " nelze zapsat");
+        throw nelze();
     if (dgn.Odmitnuto > 0)
         FOdmitnute.push_back({tabulka, dgn.Odmitnuto});
     FTextovaVrstva = textova || bezBodu;

@@ -213,6 +213,9 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void Flush() override;
+    // Forgets the window's bytes not written back (after a failed write-back that was reported), so that the
+    // close does not try them again.
+    void Discard() { Fmodify = false; }
     // Position without the seek.
     int64_t Tell() const { return FBufStart + FPosition; }
 

@@ -7,6 +7,7 @@
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnLoadU16, DgnLoadU32, DgnStoredInt
 #include "display/DgData.h"
 #include "display/DgData_Dgx.h"
+#include "foundation/DStream.h"        // SetStreamNotice
 #include "foundation/DSysUtil_Files.h" // FilesCtx, FindInstallFile
 #include "foundation/DSysUtil_Startup.h"
 #include "foundation/tests/StreamTestFiles.h" // TTempDirGuard
@@ -680,11 +681,14 @@ TEST_F(Import, ADrawingThatCannotGrowIsNotWritten) {
             std::signal(SIGXFSZ, Signal);
         }
     };
+    std::vector<std::string> notices; // the error alone: the drawing's close shows no second one
+    SetStreamNotice([&](const std::string& text) { notices.push_back(text); });
     for (const std::string layer : {"KATASTRY", "PARCELY"}) {
         {
             const TLimit limit(seed); // the seed's copy fits, nothing written after it does
             EXPECT_THROW(writer.ZapsatVrstvy(db, layer, {}), ERuianError) << layer;
         }
+        EXPECT_TRUE(notices.empty()) << layer << ": " << notices.front();
         EXPECT_FALSE(std::filesystem::exists(dir.Path + "/" + layer + ".dgn")) << layer;
         EXPECT_FALSE(std::filesystem::exists(dir.Path + "/" + layer + ".dgx")) << layer;
         for (const auto& f : std::filesystem::directory_iterator(dir.Path))
@@ -692,6 +696,7 @@ TEST_F(Import, ADrawingThatCannotGrowIsNotWritten) {
         writer.ZapsatVrstvy(db, layer, {});
         EXPECT_TRUE(std::filesystem::exists(dir.Path + "/" + layer + ".dgx")) << "without the limit";
     }
+    SetStreamNotice({});
 }
 
 TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {

@@ -340,6 +340,9 @@ public:
     // edit, the close), never per element, as one sync costs more than writing thousands of elements.
     // False (and ErrWriteDgn) when the system refuses.
     bool SyncFile();
+    // Forgets what waits to be written back once its failure has been reported: the close neither tries it
+    // again nor shows the file's name.
+    void DropUnsynced();
     int32_t SelObjCount() const { return FSelObjCount; }
     void SetSelObjCount(int32_t Value);
     // The owning source's selection definition (SelDefTest); without one every element passes.

@@ -395,6 +395,12 @@ bool TDgnObj::SyncFile() {
     return true;
 }
 
+void TDgnObj::DropUnsynced() {
+    FUnsynced = false;
+    if (DgnFil)
+        DgnFil->Discard();
+}
+
 void TDgnObj::SetSelObjCount(int32_t Value) {
     if (Value == FSelObjCount)
         return;
