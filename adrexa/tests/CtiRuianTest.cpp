@@ -46,12 +46,14 @@ std::string Obsah(const std::string& file) {
 }
 
 // A drawing as the program's DGN model reads it: the elements written (outside complex ones) by type
-// and level, the world range of the boundaries (level 15) and, for the elements whose 64-bit key has
-// the raw words given, their type and text.
+// and level (a cell's lowest in its level mask), the world range of the boundaries (level 15), for the
+// elements whose 64-bit key has the raw words given their type and text, and the keys of the 32-bit linkages
+// (6513) by type and level in the drawing's order.
 struct TCteniDgn {
     std::map<std::pair<int, int>, int> Pocty;
     std::array<double, 4> Hranice{1e300, 1e300, -1e300, -1e300}; // X1, Y1, X2, Y2
     std::vector<std::string> SKlicem;
+    std::map<std::pair<int, int>, std::vector<int64_t>> Klice;
     double U = 0;
 };
 
@@ -63,7 +65,12 @@ TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) 
         TDgnElement el;
         if (!dgn.GetElement(n, el) || el.ElKom || el.ElZru || el.ElTyp == 9) // 9: the seed's header
             continue;
-        ++c.Pocty[{el.ElTyp, el.ElLev}];
+        int level = el.ElLev;
+        if (el.ElTyp == 2) // a cell header's level is 0: its parts' levels stand in its level mask
+            for (int i = 63; i >= 0; --i)
+                if (DgnLoadU16(el.E.data() + 44 + 2 * (i / 16)) & (1u << (i % 16)))
+                    level = i + 1;
+        ++c.Pocty[{el.ElTyp, level}];
         if (el.ElLev == 15) {
             const TDRect r = el.ElLim; // packed: its fields by value
             c.Hranice = {std::min(c.Hranice[0], double{r.X1}), std::min(c.Hranice[1], double{r.Y1}),
@@ -71,7 +78,11 @@ TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) 
         }
         for (int32_t i = 0; i < el.nAttrN; ++i) {
             const uint8_t* l = &el.E[static_cast<size_t>(el.pAttrN[static_cast<size_t>(i)])];
-            if (el.AttrLN[static_cast<size_t>(i)] != 16 || DgnLoadU16(l + 2) != 0xFFF1)
+            if (el.AttrLN[static_cast<size_t>(i)] != 16)
+                continue;
+            if (DgnLoadU16(l + 2) == 6513)
+                c.Klice[{el.ElTyp, level}].push_back(DgnLoadU16(l + 8) | int64_t{DgnLoadU16(l + 10)} << 16);
+            if (DgnLoadU16(l + 2) != 0xFFF1)
                 continue;
             const std::array<uint16_t, 4> w{DgnLoadU16(l + 8), DgnLoadU16(l + 10), DgnLoadU16(l + 12),
                                             DgnLoadU16(l + 14)};
@@ -458,6 +469,36 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::array<double, 4> rozsah = {996485.77, 770049.81, 1001081.93, 775622.39}; // the file's -y, -x
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(parcely.Hranice[i], rozsah[i], 1 / parcely.U + 0.005) << i;
+    // The buildings and the address points read back: outlines on level 16, the definition points as cells
+    // on the kind's level + 30, each cell keyed by the code of its row (the rows with a definition point, in
+    // the table's order), no lines among the address points; building 16534221's outline carries its code.
+    struct BodyCase {
+        const char* Layer;
+        std::map<std::pair<int, int>, int> Pocty;
+        int Level;
+        std::vector<int64_t> Obrys; // the outlines' keys on level 16 that are looked for
+    };
+    for (const BodyCase& c : {BodyCase{"STAVBY", {{{6, 16}, 298}, {{2, 46}, 220}}, 46, {16534221}},
+                              BodyCase{"ADRESY", {{{2, 48}, 212}}, 48, {}}}) {
+        TCteniDgn vrstva = CistDgn(dir.Path + "/" + c.Layer + ".dgn", {});
+        EXPECT_EQ(vrstva.Pocty, c.Pocty) << c.Layer;
+        const auto bunky = vrstva.Klice.find({2, c.Level});
+        ASSERT_NE(bunky, vrstva.Klice.end()) << c.Layer;
+        std::string kody;
+        for (const int64_t k : bunky->second)
+            kody += std::to_string(k) + "\n";
+        EXPECT_EQ(kody, test::RunTool("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                      "print(*(r[0] for r in c.execute('SELECT Kod FROM ' + sys.argv[2] + "
+                                      "' WHERE abs(DefX) > 0.01')), sep='\\n')\" '" +
+                                      db + "' " + c.Layer))
+            << c.Layer;
+        std::vector<int64_t> obrys;
+        for (const int typ : {6, 14})
+            for (const int64_t k : vrstva.Klice[{typ, 16}])
+                if (std::find(c.Obrys.begin(), c.Obrys.end(), k) != c.Obrys.end())
+                    obrys.push_back(k);
+        EXPECT_EQ(obrys, c.Obrys) << c.Layer;
+    }
     // The link files as the display's link-file object reads them.
     struct DgxCase {
         const char* Layer;
