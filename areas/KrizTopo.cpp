@@ -354,7 +354,7 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
         return v;
     TAbstractRepos& r = *xGds->Repos();
     // Without the feature in the catalogue the labels take the drawing's default lettering.
-    const TFeatureRec f = r.LFeaM && r.LFeaM->GotoName(d.Fea) ? r.LFeaM->aFeat() : TFeatureRec{};
+    const TFeatureRec f = r.FeatureByName(d.Fea);
     TGdsTxParam vychozi;
     r.DefTxtPar(vychozi);
     const platform::TDbfTable t(JmDb);

@@ -22,10 +22,6 @@ namespace {
 constexpr int32_t EntitaPorovnani = 44;
 constexpr const char* SerazeniPorovnani = "STAV,KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KATUZE_PUV,POMIND";
 
-TFeatureRec Fea(TAbstractRepos& r, const char* jmeno) {
-    return r.LFeaM && r.LFeaM->GotoName(jmeno) ? r.LFeaM->aFeat() : TFeatureRec{};
-}
-
 } // namespace
 
 int32_t TFKrizTopo::KodPorovnani(int64_t katuze, int64_t katuze0, int64_t zdp, int64_t lvcis, int64_t lv0,
@@ -112,7 +108,7 @@ void TFKrizTopo::Klasifikuj() {
 
 int32_t TFKrizTopo::Cisluj() {
     TAbstractRepos& x = *xGds->Repos();
-    const TFeatureRec dil = Fea(x, "Díl uživatel"), vypln = Fea(x, "Výplň uživ. 3");
+    const TFeatureRec dil = x.FeatureByName("Díl uživatel"), vypln = x.FeatureByName("Výplň uživ. 3");
     const TGdsTxParam par = FeatTxtPar(dil);
     TUpravaKusu t(JmDb);
     const int32_t iStav = t.Sloupec("STAV"), iMsl = t.Sloupec("MSLINK"), iCislo = t.Sloupec("CISLO_OBJ");

@@ -528,6 +528,14 @@ int32_t FamilyOfSezTyp(TSezTyp t) {
     return t == ss_qyd2 ? 2 : t == ss_qy15 ? 3 : 1;
 }
 
+int32_t FamilyOfVersion(int32_t version) {
+    return version == 2 || version == 3 ? version : 1;
+}
+
+int32_t FamilyOfName(const std::string& name) {
+    return FamilyOfVersion(FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name))));
+}
+
 std::string QydFileExt(int32_t version) {
     return ByVersion(version, ".QYD", ".QYD2", ".QY15");
 }

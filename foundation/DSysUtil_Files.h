@@ -134,6 +134,10 @@ int32_t FileKindByExt(std::string_view fileName);
 int32_t FileExtVersion(std::string_view ext);
 // The family of a drawing or list of the number form: 2 ss_qyd2, 3 ss_qy15, else 1.
 int32_t FamilyOfSezTyp(TSezTyp t);
+// The family of a store generation or extension version: 2 and 3 their own, any other 1.
+int32_t FamilyOfVersion(int32_t version);
+// The family of a drawing or list by the extension of its name (any case), else 1.
+int32_t FamilyOfName(const std::string& name);
 std::string QydFileExt(int32_t version);
 std::string PrnFileExt(int32_t version);
 std::string XypFileExt(int32_t version);

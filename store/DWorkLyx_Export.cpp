@@ -37,9 +37,6 @@ private:
     bool FOld;
 };
 
-std::string ListExtOfGeneration(int32_t gen) {
-    return XyzFileExt(gen == 2 || gen == 3 ? gen : 1);
-}
 
 } // namespace
 
@@ -53,7 +50,7 @@ bool TLyxRepos::ExportSezObj(int32_t, const std::string& target, TMemKatuzeKu12*
     for (char& ch : ext)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
     const int32_t gen = FileExtVersion(ext);
-    const std::string name = platform::ChangeFileExt(target, ListExtOfGeneration(gen));
+    const std::string name = platform::ChangeFileExt(target, XyzFileExt(FamilyOfVersion(gen)));
     bool selectedOnly = false;
     if (SelObjCount() > 0 && !(ReposPorts().Ask && ReposPorts().Ask("Exportovat celý seznam souřadnic?"))) {
         selectedOnly = true;

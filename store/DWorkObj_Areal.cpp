@@ -449,10 +449,7 @@ void TArealObj::CreateQydAreal(const std::string& jm) {
         return;
     TAbstractRepos& q = aux->Repos();
     q.SetModEditVFK(false);
-    auto feature = [&q](const char* name) {
-        return q.LFeaM && q.LFeaM->GotoName(name) ? q.LFeaM->aFeat() : TFeatureRec{};
-    };
-    const TFeatureRec pom = feature("Pomocná 3"), vym = feature("Výměra");
+    const TFeatureRec pom = q.FeatureByName("Pomocná 3"), vym = q.FeatureByName("Výměra");
     TElemObj text(&q, ToTypElem(2, 17));
     q.InitFeatText(text, vym);
     text.SetFeatFlags(vym);

@@ -111,6 +111,10 @@ TPolygObj& TAbstractRepos::PolygObj() {
 }
 
 // The operations a concrete store provides.
+TFeatureRec TAbstractRepos::FeatureByName(std::string_view name) {
+    return LFeaM && LFeaM->GotoName(name) ? LFeaM->aFeat() : TFeatureRec{};
+}
+
 std::string TAbstractRepos::GetFileName() const {
     Abstract();
 }

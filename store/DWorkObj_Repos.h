@@ -783,6 +783,8 @@ public:
 
     // Features.
     std::unique_ptr<TFeatureQYD> LFeaM;
+    // The catalogue's feature of that name; an empty record without the catalogue or the name.
+    TFeatureRec FeatureByName(std::string_view name);
     std::unique_ptr<TActFeature> ActFeat; // what new elements become
     bool JeFeat = false;
     uint16_t FIDF = 0;

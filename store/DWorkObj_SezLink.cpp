@@ -73,19 +73,12 @@ bool SameImage(const TWorkSourRec2& a, const TWorkSourRec2& b) {
 
 } // namespace
 
-namespace {
-// The file family of the store's generation: 2 and 3 their own, any other 1.
-int32_t Rodina(uint8_t typRepository) {
-    return typRepository == 2 || typRepository == 3 ? typRepository : 1;
-}
-} // namespace
-
 std::string TAbstractRepos::Seznam_Ext() const {
-    return XyzFileExt(Rodina(Hdr0.TypRepository));
+    return XyzFileExt(FamilyOfVersion(Hdr0.TypRepository));
 }
 
 std::string TAbstractRepos::Vykres_Ext() const {
-    return QydFileExt(Rodina(Hdr0.TypRepository));
+    return QydFileExt(FamilyOfVersion(Hdr0.TypRepository));
 }
 
 namespace {

@@ -79,7 +79,7 @@ int32_t Zpmz(const std::string& s) {
 
 std::optional<TKeptList> ReadKeptList(const std::string& fileName, uint8_t typRepository) {
     const std::string name = platform::FindFileNoCase(
-        platform::ChangeFileExt(fileName, XyzFileExt(typRepository == 2 || typRepository == 3 ? typRepository : 1)));
+        platform::ChangeFileExt(fileName, XyzFileExt(FamilyOfVersion(typRepository))));
     if (name.empty())
         return std::nullopt;
     std::unique_ptr<TXyzDataXYZ_0> list;

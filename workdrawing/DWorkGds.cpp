@@ -66,8 +66,7 @@ void RemoveDrawingFiles(const std::string& name) {
 }
 
 void RemovePointListFiles(const std::string& name) {
-    const int32_t v = FileExtVersion(platform::UpperCaseUtf8(platform::ExtractFileExt(name)));
-    const int32_t family = v >= 2 ? v : 1;
+    const int32_t family = FamilyOfName(name);
     RemoveFile(platform::ChangeFileExt(name, XyzFileExt(family)));
     RemoveFile(platform::ChangeFileExt(name, XypFileExt(family)));
     RemoveFile(platform::ChangeFileExt(name, PrnFileExt(family)));

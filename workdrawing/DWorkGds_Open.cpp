@@ -65,13 +65,6 @@ bool IsOwnExt(const std::string& ext) {
     return ext == ".POG" || IsQyoExt(ext) || ext == ".QY15" || ext == ".QYD2" || ext == ".QYD";
 }
 
-// The drawing's family by the extension of its name: 2 or 3 for the extensions of those families,
-// else 1.
-int32_t FamilyOfName(const std::string& name) {
-    const int32_t v = FileExtVersion(UpperCaseUtf8(ExtractFileExt(name)));
-    return v >= 2 ? v : 1;
-}
-
 // The date and time of the protocol's first line, as the Czech short formats write them.
 std::string ProtocolDateTime() {
     const std::time_t now = std::time(nullptr);

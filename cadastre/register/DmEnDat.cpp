@@ -547,17 +547,20 @@ bool TDmEn2::SelWorkPar() {
     if (!DBpa.Active() || !Sql)
         return false;
     // A table without one of the columns the list reads gives no parcels.
+    std::string sloupce;
     for (const char* sloupec : {"PARSKUP", "PARCIS", "PARPOD", "PARDIL", "VYMERA", "KVALITA", "DRUHPOZ", "NEMOCHR",
-                                "NEMVYUZ", "LVCIS", "MAPA"})
+                                "NEMVYUZ", "LVCIS", "MAPA"}) {
         if (!DBpa.HasField(sloupec))
             return false;
-    PaQuery.SQL = "SELECT PARSKUP,PARCIS,PARPOD,PARDIL,VYMERA,KVALITA,DRUHPOZ,NEMOCHR,NEMVYUZ,LVCIS,MAPA FROM " +
-                  platform::QuoteDbName(PaTableName()) + " ORDER BY PARSKUP, PARCIS, PARPOD, PARDIL";
+        sloupce += (sloupce.empty() ? "" : ",") + std::string(sloupec);
+    }
+    PaQuery.SQL = "SELECT " + sloupce + " FROM " + platform::QuoteDbName(PaTableName()) +
+                  " ORDER BY PARSKUP, PARCIS, PARPOD, PARDIL";
     PaQuery.ClearParams();
     try {
         PaQuery.Open();
     } catch (const std::exception&) {
-        // A table without one of the columns: no parcels.
+        // A table that cannot be read: no parcels.
         PaQuery.Close();
         return false;
     }
