@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,40 @@ TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) 
 // The elements of a drawing as the program's DGN model reads them, the seed's header left out: a line
 // string or shape as its type and vertex count, a complex element as its type and its parts' counts
 // ("14 101 101 50"), another element as its type; the heights of the texts in metres, and whether every
-// part of a complex element starts at the last vertex of the part before.
+// part of a complex element starts at the last vertex of the part before; for each complex element its
+// header's linkages, the linkages of its parts, and whether the header's word count, component count and
+// range are its parts' ("14 1 0 ok").
 struct TPrvkyDgn {
     std::vector<std::string> Prvky;
     std::vector<double> Vysky;
     bool Navazuji = true;
+    std::vector<std::string> Komplexy;
+};
+
+// The database linkages of an element (16 bytes each; a complex header's zero block is none).
+int VazbyDb(const TDgnElement& el) {
+    int n = 0;
+    for (int32_t i = 0; i < el.nAttrN; ++i)
+        n += el.AttrLN[static_cast<size_t>(i)] == 16;
+    return n;
+}
+
+// A complex header and the sums of the parts read after it.
+struct TKomplexDgn {
+    int Typ = 0, Vazby = 0, Slova = 0, Casti = 0;
+    TLRect Rozsah{};
+    int VazbyCasti = 0, SlovaCasti = 0, PocetCasti = 0;
+    TLRect RozsahCasti{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+
+    std::string Popis() const {
+        const bool sedi = Slova == SlovaCasti && Casti == PocetCasti && Rozsah.X1 == RozsahCasti.X1 &&
+                          Rozsah.Y1 == RozsahCasti.Y1 && Rozsah.X2 == RozsahCasti.X2 &&
+                          Rozsah.Y2 == RozsahCasti.Y2;
+        return std::to_string(Typ) + " " + std::to_string(Vazby) + " " + std::to_string(VazbyCasti) +
+               (sedi ? " ok"
+                     : " header " + std::to_string(Slova) + "/" + std::to_string(Casti) + " parts " +
+                           std::to_string(SlovaCasti) + "/" + std::to_string(PocetCasti));
+    }
 };
 
 TPrvkyDgn CistPrvky(const std::string& file) {
@@ -108,12 +138,33 @@ TPrvkyDgn CistPrvky(const std::string& file) {
     TPrvkyDgn p;
     std::array<int32_t, 2> konec{};
     bool prvniCast = false;
+    std::optional<TKomplexDgn> komplex;
+    const auto ukoncit = [&] {
+        if (komplex)
+            p.Komplexy.push_back(komplex->Popis());
+        komplex.reset();
+    };
     for (int32_t n = 1; n <= dgn.CountRec(); ++n) {
         TDgnElement el;
         if (!dgn.GetElement(n, el) || el.ElZru || el.ElTyp == 9)
             continue;
         const uint8_t* e = el.E.data();
         const std::string typ = std::to_string(el.ElTyp);
+        if (!el.ElKom)
+            ukoncit();
+        if (el.ElKom && komplex) {
+            komplex->VazbyCasti += VazbyDb(el);
+            komplex->SlovaCasti += el.ElLen / 2;
+            ++komplex->PocetCasti;
+            const TLRect r = el.ElRect;
+            komplex->RozsahCasti = {
+                std::min(komplex->RozsahCasti.X1, r.X1), std::min(komplex->RozsahCasti.Y1, r.Y1),
+                std::max(komplex->RozsahCasti.X2, r.X2), std::max(komplex->RozsahCasti.Y2, r.Y2)};
+        }
+        if (el.ElTyp == 12 || el.ElTyp == 14)
+            // The header's words after its count field: its own rest and its parts'.
+            komplex = TKomplexDgn{el.ElTyp, VazbyDb(el), DgnLoadU16(e + 36) - (el.ElLen / 2 - 19),
+                                  DgnLoadU16(e + 38), el.ElRect};
         if (el.ElTyp == 4 || el.ElTyp == 6) {
             const int vrcholu = DgnLoadU16(e + 36);
             if (vrcholu < 1 || el.ElLen < 38 + 8 * vrcholu) {
@@ -142,6 +193,7 @@ TPrvkyDgn CistPrvky(const std::string& file) {
         if (el.ElTyp == 17)
             p.Vysky.push_back(DgnStoredInt(DgnLoadU32(e + 42)) * dgn.TxtMult);
     }
+    ukoncit();
     return p;
 }
 
@@ -448,7 +500,7 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string db = Importovat(xml, "", 1);
     TFRuianImport writer;
     std::vector<std::string> status;
-    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE;STAVBY;ADRESY",
+    writer.ZapsatVrstvy(db, "parcely;NEZNAMA;;ULICE;OBCE;CASTOBCE;KATASTRY;ZSJ;STAVBY;ADRESY",
                         [&](const std::string& t, bool) { status.push_back(t); });
     EXPECT_EQ(Obsah(dir.Path + "/PARCELY.dgx"),
               "[START]\r\nDATABASE=OB_UKSH.sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=15\r\n"
@@ -459,7 +511,8 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::string stavbyDgx = Obsah(dir.Path + "/STAVBY.dgx");
     for (const char* line : {"DGN_Entity=16\r\n", "FILE.TEXT=KOD\r\n", "FILE.LINK=KOD\r\n"})
         EXPECT_NE(stavbyDgx.find(line), std::string::npos) << line;
-    EXPECT_NE(std::find(status.begin(), status.end(), "PARCELY-line    3100"), status.end());
+    for (const char* line : {"PARCELY-line    3100", "PARCELY-popis    3100"})
+        EXPECT_NE(std::find(status.begin(), status.end(), line), status.end()) << line;
     // The program's DGN model reads the parcels back: parcel 1063405506's shape and its text "153/36"
     // carry the key 150001063405506, and the boundaries span the file's OriginalniHranice.
     const TCteniDgn parcely = CistDgn(dir.Path + "/PARCELY.dgn", {0xa7c2, 0xd819, 0x886c, 0x0000});
@@ -469,20 +522,24 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     const std::array<double, 4> rozsah = {996485.77, 770049.81, 1001081.93, 775622.39}; // the file's -y, -x
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(parcely.Hranice[i], rozsah[i], 1 / parcely.U + 0.005) << i;
-    // The buildings and the address points read back: outlines on level 16, the definition points as cells
-    // on the kind's level + 30, each cell keyed by the code of its row (the rows with a definition point, in
-    // the table's order), no lines among the address points; building 16534221's outline carries its code.
+    // The other layers read back: boundaries and outlines on the kind's level, the definition points as
+    // texts or cells on the kind's level + 30, each keyed by the code of its row (the rows with a definition
+    // point, in the table's order), no lines among the address points; building 16534221's outline carries
+    // its code.
     struct BodyCase {
         const char* Layer;
         std::map<std::pair<int, int>, int> Pocty;
-        int Level;
+        std::pair<int, int> Body;   // the points' type and level
         std::vector<int64_t> Obrys; // the outlines' keys on level 16 that are looked for
     };
-    for (const BodyCase& c : {BodyCase{"STAVBY", {{{6, 16}, 298}, {{2, 46}, 220}}, 46, {16534221}},
-                              BodyCase{"ADRESY", {{{2, 48}, 212}}, 48, {}}}) {
+    for (const BodyCase& c : {BodyCase{"OBCE", {{{14, 6}, 1}, {{17, 36}, 1}}, {17, 36}, {}},
+                              BodyCase{"CASTOBCE", {{{17, 37}, 4}}, {17, 37}, {}},
+                              BodyCase{"KATASTRY", {{{14, 8}, 4}, {{17, 38}, 4}}, {17, 38}, {}},
+                              BodyCase{"STAVBY", {{{6, 16}, 298}, {{2, 46}, 220}}, {2, 46}, {16534221}},
+                              BodyCase{"ADRESY", {{{2, 48}, 212}}, {2, 48}, {}}}) {
         TCteniDgn vrstva = CistDgn(dir.Path + "/" + c.Layer + ".dgn", {});
         EXPECT_EQ(vrstva.Pocty, c.Pocty) << c.Layer;
-        const auto bunky = vrstva.Klice.find({2, c.Level});
+        const auto bunky = vrstva.Klice.find(c.Body);
         ASSERT_NE(bunky, vrstva.Klice.end()) << c.Layer;
         std::string kody;
         for (const int64_t k : bunky->second)
@@ -499,6 +556,8 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
                     obrys.push_back(k);
         EXPECT_EQ(obrys, c.Obrys) << c.Layer;
     }
+    // The basic settlement units have neither boundary lines nor a presentation of their points.
+    EXPECT_TRUE(CistDgn(dir.Path + "/ZSJ.dgn", {}).Pocty.empty());
     // The link files as the display's link-file object reads them.
     struct DgxCase {
         const char* Layer;
@@ -506,7 +565,9 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
         const char* Text;
         const char* Link;
     };
-    for (const DgxCase& c : {DgxCase{"PARCELY", 15, "NAZEV", "ID"}, DgxCase{"STAVBY", 16, "KOD", "KOD"}}) {
+    for (const DgxCase& c : {DgxCase{"PARCELY", 15, "NAZEV", "ID"}, DgxCase{"OBCE", 6, "NAZEV", "KOD"},
+                             DgxCase{"CASTOBCE", 7, "NAZEV", "KOD"}, DgxCase{"KATASTRY", 8, "NAZEV", "KOD"},
+                             DgxCase{"STAVBY", 16, "KOD", "KOD"}, DgxCase{"ADRESY", 18, "KOD", "KOD"}}) {
         TDgnZdroj zdroj(dir.Path + "/" + c.Layer + ".dgn");
         TDgxObject dgx(&zdroj);
         ASSERT_TRUE(dgx.LoadFromFile()) << c.Layer;
@@ -631,10 +692,13 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
         EXPECT_EQ(parcely.Prvky, (std::vector<std::string>{"14 101 101 50", "6 101", "6 4", "17", "17"}))
             << c.Name;
         EXPECT_TRUE(parcely.Navazuji) << c.Name;
+        // The complex header carries the linkage and its parts none.
+        EXPECT_EQ(parcely.Komplexy, std::vector<std::string>{"14 1 0 ok"}) << c.Name;
         // A complex chain of the 150 points and an open line string of 3, no texts.
         const TPrvkyDgn ulice = CistPrvky(c.Folder + "/ULICE.dgn");
         EXPECT_EQ(ulice.Prvky, (std::vector<std::string>{"12 101 50", "4 3"})) << c.Name;
         EXPECT_TRUE(ulice.Navazuji) << c.Name;
+        EXPECT_EQ(ulice.Komplexy, std::vector<std::string>{"12 1 0 ok"}) << c.Name;
         const TPrvkyDgn katastry = CistPrvky(c.Folder + "/KATASTRY.dgn");
         ASSERT_EQ(katastry.Vysky.size(), 1u) << c.Name;
         EXPECT_NEAR(katastry.Vysky[0], c.Vyska, 0.01) << c.Name;
@@ -700,6 +764,96 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
     for (const auto& f : std::filesystem::directory_iterator(dir.Path))
         EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
+}
+
+// The single point of a layer's drawing as the program's DGN model reads it: a text as its level, font,
+// justification, properties (without the attribute flag), width and height in metres and its characters in
+// the legacy code page; a cell as its level mask's lowest level, its parts' colour and weight, its scales
+// and whether its origin is the design point given rounded; "none" without one.
+std::string BodVrstvy(const std::string& file, const TDPoint& svet) {
+    TDgnObj dgn(file, platform::fmOpenRead | platform::fmShareDenyNone, nullptr);
+    std::string bod = "none";
+    for (int32_t n = 1; n <= dgn.CountRec(); ++n) {
+        TDgnElement el;
+        if (!dgn.GetElement(n, el) || el.ElZru || (el.ElTyp != 17 && el.ElTyp != 2 && !el.ElKom))
+            continue;
+        const uint8_t* e = el.E.data();
+        char s[160];
+        if (el.ElKom) { // the cell's first part shows the cell's symbology
+            const size_t at = bod.find("colour ? weight ?");
+            if (at != std::string::npos) {
+                std::snprintf(s, sizeof s, "colour %d weight %d", e[35], e[34] >> 3);
+                bod.replace(at, 17, s);
+            }
+            continue;
+        }
+        const int props = e[33] & ~0x08;
+        if (el.ElTyp == 17) {
+            std::snprintf(s, sizeof s, "text %d font %d just %d props %d w %.2f h %.2f ", el.ElLev, e[36],
+                          e[37], props, DgnStoredInt(DgnLoadU32(e + 38)) * dgn.TxtMult,
+                          DgnStoredInt(DgnLoadU32(e + 42)) * dgn.TxtMult);
+            bod = s + dgn.GetTxtText(el);
+        } else {
+            int level = 0;
+            for (int i = 63; i >= 0; --i)
+                if (DgnLoadU16(e + 44 + 2 * (i / 16)) & (1u << (i % 16)))
+                    level = i + 1;
+            TDPoint p;
+            dgn.WorldToDgn(svet, p);
+            const bool zaokrouhleny = std::abs(p.X - std::round(p.X)) > 0.1 &&
+                                      DgnStoredInt(DgnLoadU32(e + 84)) == std::lround(p.X) &&
+                                      DgnStoredInt(DgnLoadU32(e + 88)) == std::lround(p.Y);
+            std::snprintf(s, sizeof s, "cell %d colour ? weight ? scale %.3f %.3f %s", level,
+                          DgnStoredInt(DgnLoadU32(e + 68)) / 214748.0,
+                          DgnStoredInt(DgnLoadU32(e + 80)) / 214748.0,
+                          zaokrouhleny ? "rounded" : "not rounded");
+            bod = s;
+        }
+    }
+    return bod;
+}
+
+// The cadastral area's point under presentations of each kind: a text's height, width (0.75 of the height
+// when the width is missing) and font from the presentation, centred, its name in the legacy code page; a
+// cell's colour and weight, at scale 1 and at the rounded design point; a line presentation or a cell the
+// library lacks ends the layer's points before its first row, so no link file is written.
+TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
+    const std::string db = Importovat(Sestavit(dir.Path, "OB_TEST"), "", 1);
+    const TDPoint svet{-1000000.4567, -770000.3219}; // DefX, DefY
+    {
+        platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
+        c.Exec("UPDATE KATASTRY SET DefX = -1000000.4567, DefY = -770000.3219");
+    }
+    struct Case {
+        int32_t Kod;
+        std::string Stav, Bod;
+    };
+    const Case cases[] = {
+        {1011, "4 4 0 0 3 7 0 2.5", "text 38 font 7 just 2 props 2 w 62.50 h 75.00 D\\xEC\\xE8any"},
+        {1011, "4 4 0 0 2 9", "text 38 font 9 just 2 props 2 w 37.50 h 50.00 D\\xEC\\xE8any"},
+        {404, "7 6 3 0 STAVBA", "cell 38 colour 6 weight 3 scale 1.000 1.000 rounded"},
+        {100999, "7 5 0 0 ADRESA", "cell 38 colour 5 weight 0 scale 1.000 1.000 rounded"},
+        {21900, "1 7 0 0", "none"},       // a line presentation
+        {404, "7 6 0 0 NEZNAMA", "none"}, // a cell the library lacks
+    };
+    for (const Case& c : cases) {
+        {
+            platform::TDbConnection t(db, platform::TDbConnection::TOpen::ReadWrite);
+            t.Exec("UPDATE KATASTRY SET TYPPPD_SYMB = " + std::to_string(c.Kod) +
+                   "; UPDATE TYPPPD SET PRITOMNY_STAV = '" + c.Stav +
+                   "' WHERE KOD = " + std::to_string(c.Kod));
+        }
+        std::filesystem::remove(dir.Path + "/KATASTRY.dgx");
+        TFRuianImport().ZapsatVrstvy(db, "KATASTRY", {});
+        std::string bod = BodVrstvy(dir.Path + "/KATASTRY.dgn", svet), cesky;
+        for (const char ch : bod) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", uint8_t(ch));
+            cesky += uint8_t(ch) < 0x80 ? std::string(1, ch) : std::string(hex);
+        }
+        EXPECT_EQ(cesky, c.Bod) << c.Stav;
+        EXPECT_EQ(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"), c.Bod != "none") << c.Stav;
+    }
 }
 
 // A drawing that cannot grow (the file size limit, as a full disk) is an error that ends the writing before

@@ -1,5 +1,6 @@
 #include "shell/app/QtShellDialogs.h"
 
+#include "display/DgContext.h" // Disp().ShellSettings.English
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtLoops.h"
 #include "jobs/EdDialogs.h"
@@ -215,7 +216,7 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
 
 int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return tarvo::DotazPrepsat(fileName, false);
+    return tarvo::DotazPrepsat(fileName, Disp().ShellSettings.English);
 }
 
 // The editors' boxes are the ones of jobs.

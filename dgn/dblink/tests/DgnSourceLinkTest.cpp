@@ -45,16 +45,17 @@ protected:
         DbLinkTest::TearDown();
     }
     // The drawing with (or without) linked lines beside the link file, opened read-only.
-    void Open(const std::string& dgx, bool linked = true) {
+    void Open(const std::string& dgx, bool linked = true, uint16_t entity = 7) {
         test::TDgnFileBytes b(1, 1);
         test::TDgnBytes line(3, 1, 16);
         line.Range(0, 0, 10, 0).Point(44, 10, 0);
         if (linked)
-            line.Linkage(DbfLinkage(7, 701));
+            line.Linkage(DbfLinkage(entity, 701));
         b.Add(line);
         const std::string f = Dir + "/d.dgn";
-        std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(b.Bytes().data()),
-                                                 static_cast<std::streamsize>(b.Bytes().size()));
+        std::ofstream(f, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.Bytes().data()),
+                   static_cast<std::streamsize>(b.Bytes().size()));
         std::ofstream(Dir + "/d.dgx", std::ios::binary) << "[START]\r\n" << dgx;
         src.reset();
         Lines.clear();
@@ -81,19 +82,24 @@ TEST_F(DgnSourceLinkTest, TheKindAndItsSetUp) {
         const char* Dgx;
         bool Linked;
         const char* Line; // the protocol line, empty for none
+        uint16_t Entity = 7;
     };
     const Case none[] = {
         {"Db_TYP=7\r\nDGN_Entity=7\r\n", true, "d.dgn: Db_Typ=\"7\" - ???"},
         {"Db_TYP=1\r\nDGN_Entity=7\r\n", false, ""}, // read-only and without linkages
         {"Db_TYP=HROBY1\r\nDGN_Entity=7\r\nDATABASE=x.mdb\r\n", true,
          "d.dgn: Db_Typ=\"HROBY1\" - vazba není k dispozici"},
+        // A registry layer's link file as the registry importer writes it.
+        {"DATABASE=OB_UKSH.sqlite\r\nDb_TYP=ASIADO\r\nDGN_Entity=16\r\nTABLEName=STAVBY\r\nFILE.TEXT=KOD\r\n"
+         "FILE.LINK=KOD\r\nKU_Cis=0\r\nKU_PORCIS=1\r\n",
+         true, "d.dgn: Db_Typ=\"ASIADO\" - vazba není k dispozici", 16},
         {"Db_TYP=EN_ADO\r\nDGN_Entity=7\r\nKU_PorCis=1\r\nDATABASE=.\\\r\n", true, ""},
         {"Db_TYP=EN_ADO\r\nDGN_Entity=7\r\nKU_PorCis=1\r\nDATABASE=chybi.sqlite\r\n", true,
          "d.dgn: DB=?????????????"},
         {"Db_TYP=TABLE\r\nDGN_Entity=9\r\nTableName=budovy\r\n", true, ""}, // no linkage of entity 9
     };
     for (const Case& c : none) {
-        Open(c.Dgx, c.Linked);
+        Open(c.Dgx, c.Linked, c.Entity);
         EXPECT_EQ(src->DbLink(), nullptr) << c.Dgx;
         EXPECT_EQ(Lines, (*c.Line ? std::vector<std::string>{c.Line} : std::vector<std::string>{})) << c.Dgx;
     }
@@ -105,7 +111,8 @@ TEST_F(DgnSourceLinkTest, AnyEntityTakesTheFirstLinkagesAndTheTable) {
     ASSERT_NE(link, nullptr) << (Lines.empty() ? "" : Lines[0]);
     EXPECT_EQ(link->EntNum(), 7);
     EXPECT_EQ(link->DM1->TableName(), "budovy");
-    Open("Db_TYP=MULTITABLE\r\nDGN_Entity=-1\r\nDATABASE=" + Dir + "\r\n[TABLES]\r\nCount=1\r\nTable_0=7,budovy\r\n");
+    Open("Db_TYP=MULTITABLE\r\nDGN_Entity=-1\r\nDATABASE=" + Dir +
+         "\r\n[TABLES]\r\nCount=1\r\nTable_0=7,budovy\r\n");
     link = dynamic_cast<TDgnDbLink*>(src->DbLink());
     ASSERT_NE(link, nullptr) << (Lines.empty() ? "" : Lines[0]);
     EXPECT_EQ(link->EntNum(), 7) << "the entity of the first linkage";

@@ -2,7 +2,8 @@
 // of displaced parcel labels ("SIPKA", and "PKSIPK" of the "PK" labels), each an arrowhead pointing along
 // +x at the cell's origin, the symbol cells the export turns or the catalogue's symbols name, each a
 // cross with a tick along +x that shows its turn, and the registry drawings' definition points of
-// buildings ("STAVBA", a square) and address points ("ADRESA", a diamond). Sizes in design units of the
+// buildings ("STAVBA", a square) and address points ("ADRESA", a diamond), point cells that take the
+// colour of their presentation. Sizes in design units of the
 // metre seed (0.5 m).
 #include "dgn/v7/DgnObjN_Encoding.h" // StrToRad50
 #include "platform/Files.h"
@@ -54,8 +55,9 @@ TBytes Line(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
     return e;
 }
 
-// A graphic cell of the library: its header (type 1) and its lines.
-TBytes Cell(const std::string& name, const std::vector<TBytes>& lines) {
+// A cell of the library: its header (type 1) and its lines. A point cell takes the colour and weight it is
+// placed with; a graphic cell keeps its lines' own.
+TBytes Cell(const std::string& name, const std::vector<TBytes>& lines, bool point = false) {
     size_t bytes = 0;
     for (const TBytes& l : lines)
         bytes += l.size();
@@ -68,6 +70,8 @@ TBytes Cell(const std::string& name, const std::vector<TBytes>& lines) {
     U16(h, 32, tarvo::StrToRad50(name));
     U16(h, 34, tarvo::StrToRad50(name.size() > 3 ? name.substr(3) : ""));
     U16(h, 36, uint16_t(bytes / 2 + (70 - 4) / 2 - 17));
+    if (point)
+        U16(h, 38, 18 << 8); // the properties' high byte of a point cell
     for (const TBytes& l : lines)
         h.insert(h.end(), l.begin(), l.end());
     return h;
@@ -89,10 +93,14 @@ TBytes Library() {
                              "6.53", "6.54", "6.55", "6.59", "6.60", "6.61", "6.62", "6.63", "6.70", "6.71",
                              "6.72", "6.73", "6.74", "6.80", "6.81", "1.05", "3.01", "3.04", "4.02", "6.56"})
         add(Cell(name, symbol));
-    add(Cell("STAVBA", {Line({-500, -500}, {500, -500}), Line({500, -500}, {500, 500}),
-                        Line({500, 500}, {-500, 500}), Line({-500, 500}, {-500, -500})}));
-    add(Cell("ADRESA", {Line({0, -500}, {500, 0}), Line({500, 0}, {0, 500}), Line({0, 500}, {-500, 0}),
-                        Line({-500, 0}, {0, -500})}));
+    add(Cell("STAVBA",
+             {Line({-500, -500}, {500, -500}), Line({500, -500}, {500, 500}), Line({500, 500}, {-500, 500}),
+              Line({-500, 500}, {-500, -500})},
+             true));
+    add(Cell("ADRESA",
+             {Line({0, -500}, {500, 0}), Line({500, 0}, {0, 500}), Line({0, 500}, {-500, 0}),
+              Line({-500, 0}, {0, -500})},
+             true));
     b.insert(b.end(), {0xFF, 0xFF});
     return b;
 }

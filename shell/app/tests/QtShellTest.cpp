@@ -2,6 +2,8 @@
 
 #include "foundation/tests/TestFolders.h"
 
+#include "display/DgContext.h"
+#include "jobs/PrepsatU.h"
 #include "shell/app/QtShellDialogs.h"
 #include "shell/ShellMessages.h"
 #include "shell/app/UActLst_Qt.h"
@@ -19,6 +21,8 @@
 #include "foundation/qt/tests/QtTestApp.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace tarvo::test {
 namespace {
@@ -130,6 +134,26 @@ TEST_F(ShellTest, AnOpenDialogWithTheCreatePromptTakesANewNameWhenConfirmed) {
     EXPECT_EQ(dialogs, 2);
     ASSERT_EQ(questions.size(), 2);
     EXPECT_TRUE(questions[0].contains("Soubor neexistuje.")) << questions[0].toStdString();
+}
+
+// The file-exists prompt speaks the language the program is switched to.
+TEST_F(ShellTest, TheFileExistsPromptFollowsTheEnglishSwitch) {
+    TTestDir dir;
+    const std::string file = dir.Path + "/a.dgn";
+    std::ofstream(file) << "x";
+    TQtShellDialogs qt;
+    for (const bool english : {true, false}) {
+        Disp().ShellSettings.English = english;
+        QString text;
+        QTimer::singleShot(0, [&text] {
+            if (auto* d = dynamic_cast<TPrepsatF*>(QApplication::activeModalWidget())) {
+                text = d->Button1->text();
+                d->BtnNewName->click();
+            }
+        });
+        EXPECT_EQ(qt.DotazPrepsat(file), prNewName);
+        EXPECT_EQ(text.toStdString(), english ? "Overwrite" : "&Přepsat soubor");
+    }
 }
 
 // The set-up keeps printers only: a file output is refused with a message and the dialog shows again.
