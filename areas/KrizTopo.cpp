@@ -191,7 +191,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     x.xQydBaze = FQyd;
     arr.assign(2, 0);
 
-    if (w.ObnovTopoX_1()) {
+    if (otevreni != TOtevreni::Prazdny && w.ObnovTopoX_1()) {
         if (otevreni == TOtevreni::Zabor) {
             // State flags 20 and object kind 33, as a set by names has them.
             w.LFeaM->SetFBitsNamA(&w.TopoX_1, PlochyZaboru);
@@ -214,7 +214,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     arr[0] = cil.IDF;
     JednaFea(r, cil.IDF, xTopo1, FxTopo1Bits);
 
-    if (otevreni == TOtevreni::ZeZalohy)
+    if (otevreni == TOtevreni::ZeZalohy || otevreni == TOtevreni::Prazdny)
         return;
     const TProgressRun kopie("Kopiruji topologii 1", 0);
     x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
@@ -395,7 +395,8 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
 void TFKrizTopo::Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
                           const std::optional<TUzemi>& uzemi) {
     const THourGlass kurzor;
-    DbfDoMdb(JmDb, sloupce);
+    if (!sloupce.empty())
+        DbfDoMdb(JmDb, sloupce);
     ZapsatDgx(entita, uzemi);
     if (FRefW && FRefW->Repos())
         FRefW->Repos()->TopoHled.StatF = 0;

@@ -6,10 +6,13 @@
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_Types.h"   // TShortString
 #include "store/DWorkObj_Plochy.h"        // TTypPlochy
 #include "store/DWorkObj_Repos.h"         // TDefTopoRec
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,41 @@ namespace tarvo {
 class TArealObj;
 class TEBits;
 class TGdsPoly;
+class TUpravaKusu;
+struct TErrCentrDsc;
+struct TPlochaRec2;
+struct TSloupceParcely;
+
+// A parcel of a geometric plan as the soil-quality overlay reads it, one for each area listed: its
+// registered area (m²) and its land kind.
+struct TBonGpParcela {
+    int32_t Vymera = 0;
+    uint8_t DruPoz = 0;
+};
+
+#pragma pack(push, 1)
+// A soil-quality sum of a parcel, the record the geometric plan reads after the overlay by its fields.
+struct TGpBonRec {
+    TParCisVFKA Ci;
+    TString5 Kod;
+    int32_t Vymera = 0; // the summed BPEJVYM, m²
+    int32_t DruPoz = 0;
+    TShortString<23> IdPar;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGpBonRec) == 59 && offsetof(TGpBonRec, Kod) == 21 && offsetof(TGpBonRec, Vymera) == 27 &&
+              offsetof(TGpBonRec, DruPoz) == 31 && offsetof(TGpBonRec, IdPar) == 35);
+
+// A row of the soil-quality piece table in memory, for the balancing.
+struct TKrizBondilR {
+    int32_t RecNo = 0;
+    int32_t Katuze = 0, ZDP = 0, sk12 = 0, parcis = 0, parpod = 0, pardil = 0, katuze_puv = 0, druhpoz = 0;
+    int32_t PLID_Kn = 0; // POMIND0
+    int32_t PLID_Pk = 0; // POMIND
+    int32_t BpejVym = 0;
+    int32_t Oprava = 0; // the balancing's correction
+    std::string BpejKod;
+};
 
 class TFKrizTopo {
 public:
@@ -54,8 +92,8 @@ public:
 
     // How the auxiliary drawing is opened: a new one with the copy of topology 1; from the saved working copy
     // of the folder wDir (the later slots of a land take), with nothing copied; a new one with the take
-    // areas as topology 1.
-    enum class TOtevreni : uint8_t { Novy, ZeZalohy, Zabor };
+    // areas as topology 1; a new empty one, whose topology 1 the operation writes.
+    enum class TOtevreni : uint8_t { Novy, ZeZalohy, Zabor, Prazdny };
     // Opens the auxiliary drawing X_Name anew beside the work drawing (a layer of that name closed first),
     // registered with the work drawing's broker, and copies topology 1 into it in single segments under its
     // feature cilovaFea: the work drawing's boundary lines of the line kind, the former-register (PK)
@@ -128,7 +166,7 @@ public:
     };
     // The entity of the links is the overlay's (1 to 65535; another raises).
     TPopisy Popisy(TPopis popis, int32_t entita);
-    // The end of an overlay: the piece table sorted by the columns (comma-separated), the descriptor
+    // The end of an overlay: the piece table sorted by the columns (comma-separated; none: kept as it is), the descriptor
     // written, the state of the search topology of topology 2's drawing cleared, the auxiliary drawing
     // given its layer type (from then on it keeps its files) and its attribute table connected.
     void Dokoncit(const std::string& sloupce, int32_t entita, const std::string& typVrstvy,
@@ -145,6 +183,27 @@ public:
                                 int64_t jeKnLv);
     // The fill colour index of a comparison code 1 to 8.
     static uint8_t VyplnKodu(int32_t kod);
+
+    // The soil-quality overlay of a geometric plan: the new parcels' areas xl of the plan's area list PloX (a
+    // parcel record of ParX for each) cut by the soil-quality lines of a drawing the user picks, in the
+    // auxiliary drawing "_BoKn" ("_BoPk" with JePK), the parts balanced to the parcels' registered areas
+    // and summed per parcel and code into "_BoKn.xlsx" and mGpBon. Nothing without a drawing picked or
+    // without its soil-quality lines.
+    void StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK, const std::vector<TBonGpParcela>& ParX);
+    // A parcel area of the balancing: its graphic area and its area figure, rounded, and its registered area.
+    struct TBonPlocha {
+        int32_t G = 0, D = 0, RA = 0;
+    };
+    // The balancing of the soil-quality parts: the rows of a parcel (KN rows, PK rows with JePK) grouped by
+    // their parcel area after a stable sort, each group's corrections into Oprava; plocha gives the area of
+    // an identifier, none when it is not there. The number of rows corrected.
+    static int32_t VyrovnejBonity(std::vector<TKrizBondilR>& rows, bool JePK,
+                                  const std::function<std::optional<TBonPlocha>(int32_t id)>& plocha);
+    // The soil-quality sums per parcel and code, by parcel.
+    std::vector<TGpBonRec> mGpBon;
+    std::vector<TKrizBondilR> Mdbt;
+    // The soil-quality codes the areas were numbered with.
+    std::vector<std::string> VybBpej;
 
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;
@@ -172,6 +231,33 @@ public:
     std::vector<TParcelaDb> mmQ;
 
 private:
+    // A piece's parcel as a pass writes it.
+    struct TParcelaKusu {
+        TParCisVFKA Ci;
+        bool Cislo = false; // numeric, with a territory and a number
+        bool Kn = true;     // a cadastral parcel (ZDP 0)
+        int32_t Lv = -1;
+        uint8_t DruPoz = 0, ZpVyuz = 0;
+        const TParcelaDb* Db = nullptr;
+    };
+    // The parcel of the identification, with its database record when hledat; the land kind of a cadastral
+    // building parcel 13 unless the database gives one.
+    TParcelaKusu ParcelaKusu(const TNParCisRec& cc, bool hledat) const;
+    const TParcelaDb* NajdiDb(const TParCisVFKA& ci) const;
+    // The parcel's columns of the row, with druha also the "0" columns; the PK pass (pk) resets what the
+    // KN pass left of the KN parcel's parts. JEKNLV by what the database knows.
+    static void ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TParcelaKusu& p, bool druha, bool pk);
+    // The area's first centroid of its own kind, none without.
+    static const TErrCentrDsc* PrvniCentroid(const TPlochaRec2& pl);
+    // The soil-quality overlay's steps: the plan's areas written as segments; slivers and stubs removed;
+    // the parcels of the plan's areas; the codes of the soil-quality areas; the balancing; the sums.
+    void ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX);
+    void ZrusTrisky();
+    void ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK, const std::vector<TBonGpParcela>& ParX);
+    void KodyBonit();
+    void VyrovnatBonity(TArealObj& PloX, bool JePK, const std::vector<int32_t>& xl, const std::vector<TBonGpParcela>& ParX);
+    void SoucetBonit();
+
     // Raises the error of an auxiliary drawing without a work drawing or a full name.
     void TestPomocny() const;
     // The auxiliary drawing's search topology (Topo0) over the features of arr.

@@ -42,4 +42,18 @@ private:
     int32_t FX = FT.FieldIndex("DEFX"), FY = FT.FieldIndex("DEFY");
 };
 
+// The parcel columns of a piece table (-1 where its layout lacks one).
+struct TSloupceParcely {
+    explicit TSloupceParcely(const TUpravaKusu& t)
+        : Ku(t.Sloupec("KATUZE")), Zdp(t.Sloupec("ZDP")), Sk(t.Sloupec("SK12")), Pc(t.Sloupec("PARCIS")),
+          Pod(t.Sloupec("PARPOD")), Dil(t.Sloupec("PARDIL")), KuP(t.Sloupec("KATUZE_PUV")),
+          DruPoz(t.Sloupec("DRUHPOZ")), ZpVyuz(t.Sloupec("NEMVYUZ")), Lv(t.Sloupec("LVCIS")),
+          PomInd(t.Sloupec("POMIND")), Ku0(t.Sloupec("KATUZE0")), Sk0(t.Sloupec("SK120")),
+          Pc0(t.Sloupec("PARCIS0")), Pod0(t.Sloupec("PARPOD0")), Dil0(t.Sloupec("PARDIL0")),
+          DruPoz0(t.Sloupec("DRUHPOZ0")), PomInd0(t.Sloupec("POMIND0")), Lv0(t.Sloupec("LV0")),
+          JeKnLv(t.Sloupec("JEKNLV")), IdPar(t.Sloupec("IDPAR")), ParVym(t.Sloupec("PARVYM")) {}
+    int32_t Ku, Zdp, Sk, Pc, Pod, Dil, KuP, DruPoz, ZpVyuz, Lv, PomInd, Ku0, Sk0, Pc0, Pod0, Dil0, DruPoz0,
+        PomInd0, Lv0, JeKnLv, IdPar, ParVym;
+};
+
 } // namespace tarvo

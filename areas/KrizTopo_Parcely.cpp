@@ -86,6 +86,83 @@ void TFKrizTopo::NactiParcelyDb() {
     std::stable_sort(mmQ.begin(), mmQ.end(), [](const TParcelaDb& a, const TParcelaDb& b) { return Pred(a.Ci, b.Ci); });
 }
 
+const TFKrizTopo::TParcelaDb* TFKrizTopo::NajdiDb(const TParCisVFKA& ci) const {
+    const auto it = std::lower_bound(mmQ.begin(), mmQ.end(), ci,
+                                     [](const TParcelaDb& p, const TParCisVFKA& k) { return Pred(p.Ci, k); });
+    return it != mmQ.end() && !Pred(ci, it->Ci) ? &*it : nullptr;
+}
+
+TFKrizTopo::TParcelaKusu TFKrizTopo::ParcelaKusu(const TNParCisRec& cc, bool hledat) const {
+    TParcelaKusu p;
+    p.Ci = NParCisToVfkA(cc);
+    p.Cislo = !(cc.Cflag4 & cf_Text) && p.Ci.KU >= 1 && p.Ci.PC >= 1;
+    p.Kn = p.Ci.ZDP == 0;
+    if (p.Ci.SK12 == 1 && p.Kn) {
+        p.DruPoz = ZastavenaPlocha;
+        if (p.Ci.Cflag4 & StavebniJakoPozemkova)
+            p.Ci.SK12 = 2;
+    }
+    p.Ci.Cflag4 = 0;
+    if (p.Cislo && hledat)
+        p.Db = NajdiDb(p.Ci);
+    if (p.Db) {
+        p.DruPoz = p.Db->DruPoz != 0 ? p.Db->DruPoz : p.DruPoz;
+        p.ZpVyuz = p.Db->ZpVyuz;
+    }
+    return p;
+}
+
+void TFKrizTopo::ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TParcelaKusu& p, bool druha,
+                              bool pk) {
+    if (p.Cislo) {
+        const TParCisVFKA& ci = p.Ci;
+        t.Nastav(s.Ku, ci.KU);
+        if (ci.ZDP != 0)
+            t.Nastav(s.Zdp, ci.ZDP);
+        t.Nastav(s.Sk, ci.SK12);
+        t.Nastav(s.Pc, ci.PC);
+        // The PK parcel over a KN parcel leaves none of the KN parcel's parts behind.
+        if (ci.POD != 0 || pk)
+            t.Nastav(s.Pod, ci.POD);
+        t.Nastav(s.Lv, p.Lv);
+        if (ci.DIL != 0 || pk)
+            t.Nastav(s.Dil, ci.DIL);
+        if (ci.KU_P > 0 || pk)
+            t.Nastav(s.KuP, ci.KU_P > 0 ? ci.KU_P : 0);
+        if (p.Kn && p.DruPoz > 0) {
+            t.Nastav(s.DruPoz, p.DruPoz);
+            t.Nastav(s.ZpVyuz, p.ZpVyuz);
+        }
+        if (druha) {
+            t.Nastav(s.Ku0, ci.KU);
+            t.Nastav(s.Sk0, ci.SK12);
+            t.Nastav(s.Pc0, ci.PC);
+            if (ci.POD != 0)
+                t.Nastav(s.Pod0, ci.POD);
+            if (ci.DIL != 0)
+                t.Nastav(s.Dil0, ci.DIL);
+            if (p.DruPoz > 0)
+                t.Nastav(s.DruPoz0, p.DruPoz);
+            t.Nastav(s.Lv0, p.Lv);
+        }
+    }
+    if (p.Db && !pk && p.Kn)
+        t.Nastav(s.JeKnLv, p.Db->JeLv);
+    else if (!p.Db && druha && p.Kn)
+        t.Nastav(s.JeKnLv, -1);
+    else if (!p.Db && pk && !p.Kn)
+        t.Nastav(s.JeKnLv, t.Cislo(s.JeKnLv) - 2);
+}
+
+const TErrCentrDsc* TFKrizTopo::PrvniCentroid(const TPlochaRec2& pl) {
+    // The first centroid of the area's own kind: a PK number met in a KN area is not its parcel.
+    if (pl.CO)
+        for (const TErrCentrDsc& e : pl.CO->Cia)
+            if (!e.JinCentr && !IsMarkerInd(e.ci.ind))
+                return &e;
+    return nullptr;
+}
+
 void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
     const bool pk = pruchod == TPruchod::PK;
     TArealObj* plochy = pk ? WActPl_Pk.get() : WActPl_Kn.get();
@@ -98,112 +175,44 @@ void TFKrizTopo::PruchodParcel(TPruchod pruchod) {
     TUpravaKusu t(JmDb);
     if (!t.MaBod())
         return;
-    const auto s = [&t](const char* jmeno) { return t.Sloupec(jmeno); };
-    const int32_t iKu = s("KATUZE"), iZdp = s("ZDP"), iSk = s("SK12"), iPc = s("PARCIS"), iPod = s("PARPOD"),
-                  iDil = s("PARDIL"), iKuP = s("KATUZE_PUV"), iDruPoz = s("DRUHPOZ"), iZpVyuz = s("NEMVYUZ"),
-                  iLv = s("LVCIS"), iPomInd = s("POMIND"), iKu0 = s("KATUZE0"), iSk0 = s("SK120"),
-                  iPc0 = s("PARCIS0"), iPod0 = s("PARPOD0"), iDil0 = s("PARDIL0"), iDruPoz0 = s("DRUHPOZ0"),
-                  iPomInd0 = s("POMIND0"), iLv0 = s("LV0"), iJeKnLv = s("JEKNLV"), iIdPar = s("IDPAR"),
-                  iParVym = s("PARVYM");
-    const bool druha = pruchod == TPruchod::KN && iDil0 >= 0;
+    const TSloupceParcely s(t);
+    const bool druha = pruchod == TPruchod::KN && s.Dil0 >= 0;
     for (uint32_t i = 0; i < t.Pocet(); ++i) {
         t.Radek(i);
         const int32_t a = plochy->DpInAreal(t.Bod(), nullptr, true, false);
         if (a < 0 || !plochy->NactiPlochu(a))
             continue;
         const TPlochaRec2& pl = plochy->PloR;
-        // The first centroid of the area's own kind: a PK number met in a KN area is not its parcel.
-        const TErrCentrDsc* c = nullptr;
-        if (pl.CO)
-            for (const TErrCentrDsc& e : pl.CO->Cia)
-                if (!e.JinCentr && !IsMarkerInd(e.ci.ind)) {
-                    c = &e;
-                    break;
-                }
-        TParCisVFKA ci = c ? NParCisToVfkA(c->ci.ccN) : TParCisVFKA{};
-        const bool cislo = c && !(c->ci.ccN.Cflag4 & cf_Text) && ci.KU >= 1 && ci.PC >= 1;
-        const bool knParcela = ci.ZDP == 0;
-        const bool cte = druha || !knParcela;
-        const int32_t lv = c && cte ? c->LV : -1;
-        uint8_t druPoz = 0, zpVyuz = 0;
-        if (ci.SK12 == 1 && knParcela) {
-            druPoz = ZastavenaPlocha;
-            if (ci.Cflag4 & StavebniJakoPozemkova)
-                ci.SK12 = 2;
-        }
-        ci.Cflag4 = 0;
-        const TParcelaDb* db = nullptr;
-        if (cislo && (cte || pruchod == TPruchod::DoplnekKN)) {
-            const auto it = std::lower_bound(mmQ.begin(), mmQ.end(), ci,
-                                             [](const TParcelaDb& p, const TParCisVFKA& k) { return Pred(p.Ci, k); });
-            if (it != mmQ.end() && !Pred(ci, it->Ci))
-                db = &*it;
-        }
-        if (db) {
-            druPoz = db->DruPoz != 0 ? db->DruPoz : druPoz;
-            zpVyuz = db->ZpVyuz;
-        }
+        const TErrCentrDsc* c = PrvniCentroid(pl);
+        const TParCisVFKA ci = c ? NParCisToVfkA(c->ci.ccN) : TParCisVFKA{};
+        const bool cte = druha || ci.ZDP != 0;
+        TParcelaKusu p = ParcelaKusu(c ? c->ci.ccN : TNParCisRec{}, cte || pruchod == TPruchod::DoplnekKN);
+        p.Lv = c && cte ? c->LV : -1;
 
         if (pruchod == TPruchod::DoplnekKN) {
-            if (!cislo || !knParcela || db)
+            if (!p.Cislo || !p.Kn || p.Db)
                 continue;
-            t.Nastav(iPomInd0, pl.PLID_);
-            t.Nastav(iLv0, -5);
-            t.Nastav(iKu0, ci.KU);
-            t.Nastav(iSk0, ci.SK12);
-            t.Nastav(iPc0, ci.PC);
-            t.Nastav(iPod0, ci.POD);
-            t.Nastav(iDil0, ci.DIL);
-            if (druPoz > 0)
-                t.Nastav(iDruPoz0, druPoz);
+            t.Nastav(s.PomInd0, pl.PLID_);
+            t.Nastav(s.Lv0, -5);
+            t.Nastav(s.Ku0, p.Ci.KU);
+            t.Nastav(s.Sk0, p.Ci.SK12);
+            t.Nastav(s.Pc0, p.Ci.PC);
+            t.Nastav(s.Pod0, p.Ci.POD);
+            t.Nastav(s.Dil0, p.Ci.DIL);
+            if (p.DruPoz > 0)
+                t.Nastav(s.DruPoz0, p.DruPoz);
             continue;
         }
 
         if (c && c->ci.ID_PAR > 0)
-            t.NastavText(iIdPar, std::to_string(c->ci.ID_PAR));
+            t.NastavText(s.IdPar, std::to_string(c->ci.ID_PAR));
         if (c && cte && c->PlDb > 0)
-            t.Nastav(iParVym, c->PlDb);
-        if (druha || (pk && !knParcela))
-            t.Nastav(iPomInd, pl.PLID_);
+            t.Nastav(s.ParVym, c->PlDb);
+        if (druha || (pk && !p.Kn))
+            t.Nastav(s.PomInd, pl.PLID_);
         if (druha)
-            t.Nastav(iPomInd0, pl.PLID_);
-        if (cislo) {
-            t.Nastav(iKu, ci.KU);
-            if (ci.ZDP != 0)
-                t.Nastav(iZdp, ci.ZDP);
-            t.Nastav(iSk, ci.SK12);
-            t.Nastav(iPc, ci.PC);
-            // The PK parcel over a KN parcel leaves none of the KN parcel's parts behind.
-            if (ci.POD != 0 || pk)
-                t.Nastav(iPod, ci.POD);
-            t.Nastav(iLv, lv);
-            if (ci.DIL != 0 || pk)
-                t.Nastav(iDil, ci.DIL);
-            if (ci.KU_P > 0 || pk)
-                t.Nastav(iKuP, ci.KU_P > 0 ? ci.KU_P : 0);
-            if (knParcela && druPoz > 0) {
-                t.Nastav(iDruPoz, druPoz);
-                t.Nastav(iZpVyuz, zpVyuz);
-            }
-            if (druha) {
-                t.Nastav(iKu0, ci.KU);
-                t.Nastav(iSk0, ci.SK12);
-                t.Nastav(iPc0, ci.PC);
-                if (ci.POD != 0)
-                    t.Nastav(iPod0, ci.POD);
-                if (ci.DIL != 0)
-                    t.Nastav(iDil0, ci.DIL);
-                if (druPoz > 0)
-                    t.Nastav(iDruPoz0, druPoz);
-                t.Nastav(iLv0, lv);
-            }
-        }
-        if (db && !pk && knParcela)
-            t.Nastav(iJeKnLv, db->JeLv);
-        else if (!db && druha && knParcela)
-            t.Nastav(iJeKnLv, -1);
-        else if (!db && pk && !knParcela)
-            t.Nastav(iJeKnLv, t.Cislo(iJeKnLv) - 2);
+            t.Nastav(s.PomInd0, pl.PLID_);
+        ZapisParcelu(t, s, p, druha, pk);
     }
     t.Uloz();
 }

@@ -6,13 +6,20 @@
 #include "store/DWorkObj_Plochy.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
+class TElemObj;
 class TObjLimIdx_0;
+
+// f(ring, n) for every boundary element number n of the areal's rings (negative where the ring runs against
+// the line): the records of kind 4099 among each ring's first 32 live attribute records; deleted records are
+// passed over.
+void EachRingEdge(const TElemObj& areal, const std::function<void(int32_t ring, int32_t n)>& f);
 
 #pragma pack(push, 1)
 // A culture symbol found in an areal.

@@ -100,35 +100,6 @@ int32_t CodeValue(const std::string& code) {
     return ec == std::errc() && p == end ? v : 0;
 }
 
-// f(n) for every boundary element number of the areal's rings: the records of kind 4099 among each
-// ring's first 32 live attribute records; deleted records are passed over.
-template <class F> void EachRingEdge(const TElemObj& areal, F f) {
-    for (int32_t k = 0; const uint8_t* ring = areal.GetAreaPl(k); ++k) {
-        const uint8_t* atr = areal.GetAreaAtr(k);
-        if (!atr)
-            continue;
-        TElemHdr h;
-        std::memcpy(&h, ring, sizeof h);
-        size_t at = 0;
-        for (int32_t live = 0; live < MaxLiveAtrPerRing && at + sizeof(TElAtr_hdr) <= h.ALen_;) {
-            TElAtr_hdr a;
-            std::memcpy(&a, atr + at, sizeof a);
-            if (a.len < sizeof a || at + a.len > h.ALen_)
-                break; // a damaged block ends the ring
-            if (!(a.atyp & atDeleted)) {
-                ++live;
-                if (a.atyp == atEdgeList)
-                    for (size_t p = sizeof a; p + 4 <= a.len; p += 4) {
-                        int32_t n = 0;
-                        std::memcpy(&n, atr + at + p, 4);
-                        f(n);
-                    }
-            }
-            at += a.len;
-        }
-    }
-}
-
 // The code of the area on the side of line n: side 1 where the ring runs against the line (n < 0).
 void SetSideCode(TMemRec& strany, int32_t n, int32_t code) {
     TBpejStranaRec key;
@@ -146,6 +117,33 @@ void SetSideCode(TMemRec& strany, int32_t n, int32_t code) {
 }
 
 } // namespace cislapu
+
+void EachRingEdge(const TElemObj& areal, const std::function<void(int32_t ring, int32_t n)>& f) {
+    for (int32_t k = 0; const uint8_t* ring = areal.GetAreaPl(k); ++k) {
+        const uint8_t* atr = areal.GetAreaAtr(k);
+        if (!atr)
+            continue;
+        TElemHdr h;
+        std::memcpy(&h, ring, sizeof h);
+        size_t at = 0;
+        for (int32_t live = 0; live < cislapu::MaxLiveAtrPerRing && at + sizeof(TElAtr_hdr) <= h.ALen_;) {
+            TElAtr_hdr a;
+            std::memcpy(&a, atr + at, sizeof a);
+            if (a.len < sizeof a || at + a.len > h.ALen_)
+                break; // a damaged block ends the ring
+            if (!(a.atyp & atDeleted)) {
+                ++live;
+                if (a.atyp == atEdgeList)
+                    for (size_t p = sizeof a; p + 4 <= a.len; p += 4) {
+                        int32_t n = 0;
+                        std::memcpy(&n, atr + at + p, 4);
+                        f(k, n);
+                    }
+            }
+            at += a.len;
+        }
+    }
+}
 
 int32_t TAbstractRepos::CislaBpejPU(TArealObj& P) {
     return cislapu::NumberByIdentifiers(*this, P, cislapu::IdentifierElements(*this, IdfIdBpej, atIdBpej));
@@ -223,7 +221,7 @@ int32_t TAbstractRepos::CislaBonit(TArealObj& P, std::vector<std::string>& kody,
         if (rec.nCent != 1 || k < 0 || k >= int32_t(kody.size()) || !P.NactiPlochu(i))
             continue;
         const int32_t code = cislapu::CodeValue(kody[size_t(k)]);
-        cislapu::EachRingEdge(*P.wObj, [&](int32_t n) {
+        EachRingEdge(*P.wObj, [&](int32_t, int32_t n) {
             if (n != 0)
                 cislapu::SetSideCode(*strany, n, code);
         });

@@ -271,6 +271,9 @@ public:
     // source element's number. Always -1.
     int32_t CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,
                      const TFeatureRec& aFNew, bool OrigFea);
+    // One line or areal of a drawing of this store family copied in segments under aFNew's feature, as
+    // CopyFrom copies them.
+    void CopySegmentsOf(const TElemObj& src, const TFeatureRec& aFNew);
     // Every vertex within tol of a point of the drawing's list (by image coordinates) takes that point's
     // number and id.
     void CislaZeSeznamu(std::vector<TLyxDVert_2N>& verts, double tol) const;

@@ -132,7 +132,18 @@ void CopySegments(const TCopyRun& run, const TElemObj& src) {
     }
 }
 
+TCopyRun CopyRun(TGdsPoly& target, TAbstractRepos& r, bool origID, const TFeatureRec& fNew, bool origFea) {
+    const bool family1 = r.RepXY_2() < ss_qyd2;
+    return {target, r, uint8_t(family1 ? 121 : 115), uint8_t(family1 ? 123 : 114), !family1, origID, fNew, origFea};
+}
+
 } // namespace
+
+void TGdsPoly::CopySegmentsOf(const TElemObj& src, const TFeatureRec& aFNew) {
+    if (!FObj || Gds_RO())
+        return;
+    CopySegments(CopyRun(*this, *FObj, false, aFNew, false), src);
+}
 
 int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,
                            const TFeatureRec& aFNew, bool OrigFea) {
@@ -140,9 +151,7 @@ int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozlo
         return -1;
     TAbstractRepos& s = *Source->FObj;
     TAbstractRepos& r = *FObj;
-    const bool family1 = r.RepXY_2() < ss_qyd2;
-    TCopyRun run{*this, r, uint8_t(family1 ? 121 : 115), uint8_t(family1 ? 123 : 114), !family1, AOrigID,
-                 aFNew, OrigFea};
+    const TCopyRun run = CopyRun(*this, r, AOrigID, aFNew, OrigFea);
     TRepStatRec& c = s.wSt;
     if (Topo.StatF & sfFeat)
         s.StartObjektyF(NoLimits(), true, c, Topo.Ityp, Topo.EBits);

@@ -16,7 +16,14 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
 
+#include "areas/Plochy1.h"
+#include "store/DWorkObj_Areal.h"
+
+#include <geos_c.h>
+
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -890,6 +897,237 @@ TEST_F(KrizTopoTest, ADrawingWithoutACompletePkParcelIsToldSo) {
     EXPECT_EQ(k.StartPkKnBezLv(), 0);
     EXPECT_EQ(Dialogs.Messages, (std::vector<std::string>{"Ve výkrese není žádná kompletní parcela PK !"}));
     EXPECT_FALSE(platform::FileExists(Path("w_KnPkX.QYD2")));
+}
+
+// A geometric plan of six parcels of 20 × 20 m in two rows (1 to 3 below, 4 to 6 above; parcel 5 not in the
+// database, parcel 6 of land kind 11), and a soil-quality drawing of two areas, "01200" left and "34567"
+// right, parted by a slanted line that crosses parcels 2 and 5.
+class KrizTopoBonityTest : public KrizTopoTest {
+protected:
+    void SetUp() override {
+        KrizTopoTest::SetUp();
+        Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity"), Feature(3, Fea_Text, "Výměra"),
+                   Feature(4, Fea_Text, "Kód BPEJ")});
+        G = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        TAbstractRepos& w = *G->Repos();
+        for (const double y : {0.0, 20.0, 40.0})
+            for (const double x : {0.0, 20.0, 40.0})
+                AddLine(w, {{x, y}, {x + 20, y}}, 1);
+        for (const double y : {0.0, 20.0})
+            for (const double x : {0.0, 20.0, 40.0, 60.0})
+                AddLine(w, {{x, y}, {x, y + 20}}, 1);
+        for (int32_t pc = 1; pc <= 6; ++pc) {
+            AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, pc)), Stred(pc));
+            if (pc != 5)
+                Db.Add(0, 2, pc, true, pc == 6 ? 11 : 2);
+        }
+        w.DbParc1R.flag = 1;
+        w.SetKnDBTyp();
+        w.SetAdoLnk(&Db);
+        B = Drawing("b.QYD2", ss_qyd2,
+                    {Feature(1, Fea_Line, "Bonity"), Feature(2, Fea_Text, "Kód BPEJ"), Feature(3, Fea_Text, "Kód ne BPEJ")});
+    }
+    void TearDown() override {
+        if (G)
+            G->Repos()->SetAdoLnk(nullptr);
+        KrizTopoTest::TearDown();
+    }
+    static TDPoint Stred(int32_t pc) { return {10.0 + 20 * ((pc - 1) % 3), pc <= 3 ? 10.0 : 30.0}; }
+    // The soil-quality areas of the polygons (node to node, each ring closed) with their codes at the points.
+    void Bonity(const std::vector<std::vector<TDPoint>>& hrany, const std::vector<std::pair<std::string, TDPoint>>& kody) {
+        TAbstractRepos& b = *B->Repos();
+        for (const std::vector<TDPoint>& h : hrany)
+            AddLine(b, h, 1);
+        TFeatureRec f;
+        ASSERT_TRUE(b.LFeaM->GetFeat(2, f));
+        for (const auto& [kod, p] : kody) {
+            TElemObj el(&b, ToTypElem(2, 17));
+            b.InitFeatText(el, f);
+            el.SetXYD(p);
+            el.SetElTxt(kod);
+            el.ElStat |= esAll;
+            b.AddObj(el);
+        }
+    }
+    // The overlay of all six parcels, their registered areas ra (0: the graphic one).
+    void Prekryv(TFKrizTopo& k, const std::vector<int32_t>& ra = {}) {
+        TAbstractRepos& w = *G->Repos();
+        const std::unique_ptr<TEBits> bits = w.LFeaM->CreateFBits();
+        bits->SetBit(1, true);
+        TDefTopoRec topo;
+        topo.EBits = bits.get();
+        topo.StatF = 1 | 4;
+        int32_t pocet = 0;
+        PloX = w.CislovanePlochy(topo, 3, 1, false, false, pocet);
+        ASSERT_EQ(PloX->Count(), 6);
+        std::vector<int32_t> xl;
+        std::vector<TBonGpParcela> parX;
+        for (int32_t i = 0; i < PloX->Count(); ++i) {
+            xl.push_back(i);
+            parX.push_back({i < int32_t(ra.size()) ? ra[size_t(i)] : 0, 0});
+        }
+        k.SetGds(G.get());
+        k.StartBonGP(xl, *PloX, false, parX);
+    }
+    // The values of the columns row by row, sorted.
+    static std::vector<std::string> Radky(const std::string& jm, const std::vector<const char*>& sloupce) {
+        const platform::TDbfTable t(jm);
+        std::vector<std::string> v;
+        for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+            std::string r;
+            for (const char* s : sloupce)
+                r += (r.empty() ? "" : " ") + t.AsString(i, t.FieldIndex(s));
+            v.push_back(r);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::unique_ptr<TGdsPoly> G, B;
+    std::unique_ptr<TArealObj> PloX;
+    TParcelyDb Db;
+};
+
+// The parts summed per parcel and code against GEOS's intersections of the same polygons; the code keeps its
+// leading zero; the sums leave out land kinds 0 (parcel 5) and 11 (parcel 6) and reach the workbook and
+// mGpBon in parcel order.
+TEST_F(KrizTopoBonityTest, ThePartsOfEachParcelAreTheIntersectionsWithTheSoilQualityAreas) {
+    const std::vector<TDPoint> levy = {{-5, -5}, {33, -5}, {37, 45}, {-5, 45}},
+                               pravy = {{33, -5}, {65, -5}, {65, 45}, {37, 45}};
+    Bonity({{{-5, -5}, {33, -5}}, {{33, -5}, {37, 45}}, {{37, 45}, {-5, 45}}, {{-5, 45}, {-5, -5}},
+            {{33, -5}, {65, -5}}, {{65, -5}, {65, 45}}, {{65, 45}, {37, 45}}},
+           {{"01200", {5, 42}}, {"34567", {60, 42}}});
+    TFKrizTopo k;
+    Prekryv(k);
+    ASSERT_TRUE(platform::FileExists(Path("w_BoKn.dbf")));
+    EXPECT_EQ(k.Pomocny()->SourceType(), "gpBon");
+
+    std::map<std::pair<int64_t, std::string>, double> dily;
+    const platform::TDbfTable t(k.JmDb);
+    for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+        const int64_t pc = t.AsInteger(i, t.FieldIndex("PARCIS"));
+        EXPECT_EQ(t.AsInteger(i, t.FieldIndex("POMIND")) > 0, pc > 0) << "a parcel's piece lies in its area";
+        if (pc > 0)
+            dily[{pc, t.AsString(i, t.FieldIndex("BPEJKOD"))}] += t.AsFloat(i, t.FieldIndex("AREA"));
+    }
+    GEOSContextHandle_t h = GEOS_init_r();
+    const auto polygon = [h](const std::vector<TDPoint>& p) {
+        GEOSCoordSequence* cs = GEOSCoordSeq_create_r(h, uint32_t(p.size() + 1), 2);
+        for (size_t i = 0; i <= p.size(); ++i)
+            GEOSCoordSeq_setXY_r(h, cs, uint32_t(i), p[i % p.size()].X, p[i % p.size()].Y);
+        return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, cs), nullptr, 0);
+    };
+    GEOSGeometry* bonity[2] = {polygon(levy), polygon(pravy)};
+    std::map<std::pair<int64_t, std::string>, double> geos;
+    for (int32_t pc = 1; pc <= 6; ++pc) {
+        const TDPoint s = Stred(pc);
+        GEOSGeometry* parcela = GEOSGeom_createRectangle_r(h, s.X - 10, s.Y - 10, s.X + 10, s.Y + 10);
+        for (int32_t b = 0; b < 2; ++b) {
+            GEOSGeometry* prunik = GEOSIntersection_r(h, parcela, bonity[b]);
+            double a = 0;
+            GEOSArea_r(h, prunik, &a);
+            if (a > 0)
+                geos[{pc, b == 0 ? "01200" : "34567"}] = a;
+            GEOSGeom_destroy_r(h, prunik);
+        }
+        GEOSGeom_destroy_r(h, parcela);
+    }
+    for (GEOSGeometry* b : bonity)
+        GEOSGeom_destroy_r(h, b);
+    GEOS_finish_r(h);
+    ASSERT_EQ(dily.size(), geos.size());
+    for (const auto& [klic, a] : geos) {
+        ASSERT_TRUE(dily.count(klic)) << klic.first << " " << klic.second;
+        EXPECT_NEAR(dily[klic], a, 0.01) << klic.first << " " << klic.second;
+    }
+    EXPECT_EQ(geos.size(), 8u) << "parcels 2 and 5 in both areas";
+
+    // Parcels 1 to 4 only: 5 has no land kind, 6 one of 11.
+    std::vector<std::string> soucty;
+    for (const TGpBonRec& r : k.mGpBon)
+        soucty.push_back(std::to_string(r.Ci.PC) + " " + r.Kod.Str() + " " + std::to_string(r.Vymera) + " " +
+                         std::to_string(r.DruPoz));
+    ASSERT_EQ(soucty.size(), 5u);
+    EXPECT_EQ(soucty[0], "1 01200 400 2");
+    EXPECT_EQ(soucty[1].substr(0, 8), "2 01200 ");
+    EXPECT_EQ(soucty[2].substr(0, 8), "2 34567 ");
+    EXPECT_EQ(soucty[3], "3 34567 400 2");
+    EXPECT_EQ(soucty[4], "4 01200 400 2");
+    EXPECT_EQ(std::stoi(soucty[1].substr(8)) + std::stoi(soucty[2].substr(8)), 400 + 0) << "balanced to the parcel";
+
+    if (!platform::FileExists("/usr/bin/python3") ||
+        RunTool("/usr/bin/python3 -c \"import openpyxl; print('ok')\" 2>/dev/null") != "ok\n")
+        GTEST_SKIP() << "no python3-openpyxl";
+    const std::string kniha = RunTool(
+        "/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); "
+        "[print(' '.join('' if c is None else str(c) for c in r)) for r in b.active.iter_rows(values_only=True)]\" " +
+        Path("w_BoKn.xlsx"));
+    std::vector<std::string> radky;
+    std::istringstream in(kniha);
+    for (std::string l; std::getline(in, l);)
+        radky.push_back(l);
+    ASSERT_EQ(radky.size(), 6u);
+    EXPECT_EQ(radky[0], "KATUZE ZDP SK12 PARCIS PARPOD PARDIL KATUZE_PUV BPEJKOD DRUHPOZ IDPAR BPEJVYM");
+    EXPECT_EQ(radky[1], "693936 0 2 1 0 0 0 01200 2  400");
+    EXPECT_EQ(radky[4], "693936 0 2 3 0 0 0 34567 2  400");
+}
+
+// A sliver of 0.8 m² between a parcel line and a soil-quality line joins its neighbour; one of 1.2 m² stays a
+// piece of its own.
+TEST_F(KrizTopoBonityTest, ASliverUpToOneSquareMetreJoinsItsNeighbour) {
+    Bonity({{{0, 0}, {20, 0.08}}, {{20, 20}, {40, 20.12}}}, {});
+    TFKrizTopo k;
+    Prekryv(k);
+    const std::vector<std::string> r = Radky(k.JmDb, {"PARCIS"});
+    EXPECT_EQ(std::count(r.begin(), r.end(), "1"), 1) << "0.8 m² in parcel 1";
+    EXPECT_EQ(std::count(r.begin(), r.end(), "5"), 2) << "1.2 m² in parcel 5";
+    EXPECT_EQ(r.size(), 7u);
+}
+
+// Which rows the balancing corrects and by how much (the rows' BPEJVYM after it); rows of one parcel apart in
+// the table are balanced together.
+TEST(KrizTopoVyrovnani, TheBalancingSharesTheDifferenceByTheParts) {
+    struct TRadek {
+        int32_t Plocha; // POMIND0
+        int32_t Vym;
+        const char* Kod;
+        int32_t Zdp = 0;
+    };
+    struct TCase {
+        const char* Jmeno;
+        std::vector<TRadek> Radky;
+        TFKrizTopo::TBonPlocha Plocha; // of area 1; area 2 is G = D = RA = 400
+        std::vector<int32_t> Vysledek;
+    };
+    const TCase cases[] = {
+        {"one part takes the registered area", {{1, 400, "01200"}}, {400, 400, 401}, {401}},
+        {"one part with the area figure", {{1, 400, "01200"}}, {400, 399, 401}, {401}},
+        {"two parts: the last metre to the first largest", {{1, 200, "1"}, {1, 200, "2"}}, {400, 399, 401}, {200, 201}},
+        {"three parts stay a metre off", {{1, 100, "1"}, {1, 100, "2"}, {1, 200, "3"}}, {400, 399, 401}, {101, 101, 200}},
+        {"parts without a code take nothing", {{1, 150, "1"}, {1, 150, "2"}, {1, 100, ""}}, {400, 400, 404}, {151, 152, 100}},
+        {"parts that do not cover the parcel", {{1, 195, "1"}, {1, 195, "2"}}, {400, 400, 404}, {195, 195}},
+        {"a parcel apart in the table", {{1, 200, "1"}, {2, 400, "2"}, {1, 200, "3"}}, {400, 400, 402}, {201, 400, 201}},
+        {"PK rows are not balanced against KN parcels", {{1, 400, "1", 3}}, {400, 400, 401}, {400}},
+        {"nothing to do", {{1, 400, "1"}}, {400, 400, 400}, {400}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<TKrizBondilR> rows;
+        for (const TRadek& r : c.Radky) {
+            TKrizBondilR b;
+            b.RecNo = int32_t(rows.size());
+            b.PLID_Kn = r.Plocha;
+            b.BpejVym = r.Vym;
+            b.BpejKod = r.Kod;
+            b.ZDP = r.Zdp;
+            rows.push_back(b);
+        }
+        TFKrizTopo::VyrovnejBonity(rows, false, [&](int32_t id) -> std::optional<TFKrizTopo::TBonPlocha> {
+            return id == 1 ? c.Plocha : TFKrizTopo::TBonPlocha{400, 400, 400};
+        });
+        std::vector<int32_t> v;
+        for (const TKrizBondilR& r : rows)
+            v.push_back(r.BpejVym + r.Oprava);
+        EXPECT_EQ(v, c.Vysledek) << c.Jmeno;
+    }
 }
 
 } // namespace
