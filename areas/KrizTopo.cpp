@@ -48,10 +48,6 @@ void JednaFea(TAbstractRepos& r, uint16_t idf, TDefTopoRec& topo, std::unique_pt
     topo.StatF = 1 | 4;
 }
 
-// The take areas that a land take's topology 1 is made of.
-constexpr const char* PlochyZaboru =
-    "Zábor A;Zábor jin.správ. A;Zábor bez výkupu A;Zábor dočasný A;Záb.doča.do 1rok A;Záb.doča.nad rok A";
-
 } // namespace
 
 TFKrizTopo::TFKrizTopo() = default;
@@ -175,7 +171,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
         w.TestPkStav(nPkLin, nPkCen);
     // Without a working copy a later slot opens and copies as the first one does.
     if (otevreni == TOtevreni::ZeZalohy &&
-        (wDir.empty() || platform::FindFileNoCase(AddPathDelim(wDir) + "TmpGds" + QydFileExt(w.Hdr0.TypRepository)).empty()))
+        TGdsPoly::WorkCopyFile(wDir, QydFileExt(w.Hdr0.TypRepository)).empty())
         otevreni = TOtevreni::Novy;
     std::unique_ptr<TGdsPoly> novy = otevreni == TOtevreni::ZeZalohy ? TGdsPoly::CreateObj(FQyd, wDir, X_Name)
                                                                      : TGdsPoly::CreateObj(FQyd, X_Name);
@@ -194,7 +190,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     if (otevreni != TOtevreni::Prazdny && w.ObnovTopoX_1()) {
         if (otevreni == TOtevreni::Zabor) {
             // State flags 20 and object kind 33, as a set by names has them.
-            w.LFeaM->SetFBitsNamA(&w.TopoX_1, PlochyZaboru);
+            w.LFeaM->SetFBitsNamA(&w.TopoX_1, PlochyZaboruFea);
         } else {
             // The work drawing's boundary lines, with the PK boundaries when it has PK lines.
             w.LFeaM->SetFBitsLine(druhLinie, nPkLin == 0 ? 63 : 127, 0, &w.TopoX_1, 0);

@@ -7,9 +7,11 @@
 
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
 #include "foundation/DSysUtil_Types.h"   // TShortString
+#include "foundation/SIGLIB.h"            // TDPoint
 #include "store/DWorkObj_Plochy.h"        // TTypPlochy
 #include "store/DWorkObj_Repos.h"         // TDefTopoRec
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,7 +24,9 @@ namespace tarvo {
 
 class TArealObj;
 class TEBits;
+class TElemObj;
 class TGdsPoly;
+class TProjZaborPort;
 class TUpravaKusu;
 struct TErrCentrDsc;
 struct TPlochaRec2;
@@ -62,6 +66,9 @@ struct TKrizBondilR {
 class TFKrizTopo {
 public:
     static constexpr const char* Caption = "Línie v parcelách";
+    // The take areas' features: a land take's topology 1, and the take areas overlaid with the parcels.
+    static constexpr const char* PlochyZaboruFea =
+        "Zábor A;Zábor jin.správ. A;Zábor bez výkupu A;Zábor dočasný A;Záb.doča.do 1rok A;Záb.doča.nad rok A";
 
     TFKrizTopo();
     ~TFKrizTopo();
@@ -205,6 +212,33 @@ public:
     // The soil-quality codes the areas were numbered with.
     std::vector<std::string> VybBpej;
 
+    // The land-take overlays of a project; the work drawing attached is the project's parcel drawing
+    // (StartZabor, StartZabInVla) or its take-area drawing (StartZabStavby, StartZabBonDily).
+    // The take kind of slot Index against the parcels, in the auxiliary drawing of the kind's stem in the
+    // project folder: the first slot of a run (Prvni) saves its parcel boundaries as a working copy into
+    // wDir, a later one reopens it when that save succeeded (wDir not empty), else copies them anew. The
+    // slot gets its counts and sums, its state bit 2, the project its change.
+    void StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni);
+    // The take areas against the parcels ("ZabVlast"), each parcel's parts balanced to its registered area:
+    // "ZabEN.csv" beside the take areas, PLOCHAEN of the take objects in "ZabObj.dbf", with the balancing
+    // to the area statement the project's parcel sums. Raises "Problém v proceduře:
+    // KrizTopo.DoplnVlastZObj." when no parcel results.
+    void StartZabInVla(TProjZaborPort& ProjZabor);
+    // The buildings of slot 8 in the take areas, each piece named by the buildings holding it.
+    void StartZabStavby(TProjZaborPort& ProjZabor);
+    // The soil-quality parts of the take areas ("BonDily"), each piece named by its soil-quality code.
+    void StartZabBonDily(TProjZaborPort& ProjZabor);
+    // The take balancing of the piece table of the take areas: the pieces given their take areas' kinds and
+    // objects, each parcel's parts balanced, "ZabEN.csv", the take objects' PLOCHAEN, the parcel sums.
+    void DoplnVlastZObj(TProjZaborPort& ProjZabor);
+    // This run's first take slot saved its working copy.
+    bool FBylPrvni = false;
+    // The take objects whose area the balancing changed: their number and balanced area, by number.
+    struct TOpravaZaboru {
+        int32_t CisloObj = 0, Plocha = 0;
+    };
+    std::vector<TOpravaZaboru> moprplo;
+
     // The work drawing's PK boundary lines and PK centroids.
     int32_t nPkLin = 0, nPkCen = 0;
     // The auxiliary drawing's features of topology 1 and topology 2.
@@ -257,6 +291,39 @@ private:
     void KodyBonit();
     void VyrovnatBonity(TArealObj& PloX, bool JePK, const std::vector<int32_t>& xl, const std::vector<TBonGpParcela>& ParX);
     void SoucetBonit();
+
+    // The land take's steps. A take area as the take-area table marks it.
+    struct TZaborPlocha {
+        int32_t CisPor = 0, CisloObj = 0, DruPoz = 0, Druh = 0;
+        bool Oznacena = false;
+    };
+    // The take areas of the project's take-area drawing, marked by the rows of its table; none without it.
+    std::unique_ptr<TArealObj> PlochyZaboru(TProjZaborPort& ProjZabor, std::vector<TZaborPlocha>& znacky);
+    // A named area (a building, a soil-quality area) and its defining point.
+    struct TStavba {
+        std::unique_ptr<TElemObj> Areal;
+        std::string Jmeno;
+        TDPoint Bod;
+    };
+    // The closed lines of the topology with an association, each an area named by its associated text.
+    std::vector<TStavba> PlochyStaveb(TGdsPoly& g, TDefTopoRec& topo);
+    // STAVBA of each row: the names of the areas holding its point (each once), or with nejblizsi the one
+    // whose defining point is nearest; with the take areas also the marked take area's CISPOR, CISLO_OBJ
+    // and DRUHPOZ.
+    void StavbyDoRadku(const std::vector<TStavba>& stavby, TArealObj* zabory,
+                       const std::vector<TZaborPlocha>* znacky = nullptr, bool nejblizsi = false);
+    // A parcel's result of the take balancing.
+    struct TVysledekZaboru {
+        TParCisVFKA Ci, Ci0;
+        int32_t DruPoz = 0;
+        int32_t RA = -1, PloGr = 0, PloVyr = 0;
+        int32_t ZaborySur = 0, ZaboryVyr = 0, ZbytekSur = 0, ZbytekVyr = 0;
+        std::array<int32_t, 16> DruhySur{}, DruhyVyr{};
+        bool MaZabory = false, MaZbytek = false;
+    };
+    // The second balancing over the records of one parcel number.
+    static void VyrovnejParcely(std::vector<TVysledekZaboru>& v);
+    void ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v) const;
 
     // Raises the error of an auxiliary drawing without a work drawing or a full name.
     void TestPomocny() const;

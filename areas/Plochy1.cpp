@@ -249,11 +249,10 @@ void TPlochy1::PopisyStaveb(TArealObj& P) {
     TElemObj text(&FRepos, ToTypElem(2, 17));
     for (int32_t i = 0; i < P.Count(); ++i) {
         TPlochaRec2& r = *P.Rec(i);
-        TAsocIndRec key{r.AsocID, 0, 0};
-        if (r.AsocID == 0 || !FRepos.FAsocIndA || !FRepos.FAsocIndA->BinSearch(&key))
+        const TAsocIndRec* asoc = FRepos.FindAsoc(r.AsocID);
+        if (!asoc)
             continue;
-        const int32_t ind =
-            static_cast<const TAsocIndRec*>(FRepos.FAsocIndA->GetRecPtr(FRepos.FAsocIndA->FindInd()))->TxtInd;
+        const int32_t ind = asoc->TxtInd;
         if (ind <= 0 || !FRepos.ReadElInd(ind, text) || text.ElDelete())
             continue;
         const std::string s = TrimBlanks(text.ElTxt());

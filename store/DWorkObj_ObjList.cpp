@@ -227,11 +227,8 @@ std::string TObjLister::AtrLine(int32_t i, const uint8_t* rec) {
     case atAsoc: {
         const auto a = Payload<TElemAsocRec>(rec, len);
         std::string where = "???? , ????";
-        TAsocIndRec key{a.AsocID, 0, 0};
-        if (R.FAsocIndA && R.FAsocIndA->BinSearch(&key)) {
-            const auto* r = static_cast<const TAsocIndRec*>(R.FAsocIndA->GetRecPtr(R.FAsocIndA->FindInd()));
+        if (const TAsocIndRec* r = R.FindAsoc(a.AsocID))
             where = Format("%d , %d", {r->TxtInd, r->ObjInd});
-        }
         return Format("Asociace: ID=%d %s %s", {a.AsocID, ElemTypName(a.Etyp2), where});
     }
     case atIdOpu: {

@@ -740,4 +740,11 @@ TLRect TAbstractRepos::ToLimL(const TDRect& r) const {
     return l;
 }
 
+const TAsocIndRec* TAbstractRepos::FindAsoc(uint32_t asocId) {
+    TAsocIndRec key{asocId, 0, 0};
+    if (asocId == 0 || !FAsocIndA || !FAsocIndA->BinSearch(&key))
+        return nullptr;
+    return static_cast<const TAsocIndRec*>(FAsocIndA->GetRecPtr(FAsocIndA->FindInd()));
+}
+
 } // namespace tarvo

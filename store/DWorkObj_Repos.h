@@ -261,6 +261,9 @@ uint16_t ZnKultToDruhPoz(uint32_t symbol);
 // The 12-digit form of a number in the form of a list kind: converted from 15 digits for ss_qy15.
 TCisloBoduK ToCisloK(TSezTyp sezTyp, const TCisloBoduKM& value);
 
+// The template file "TmpGds" of the extension in the folder, from which temporary drawings are made.
+std::string WorkTemplateName(const std::string& dir, const std::string& ext);
+
 class TAbstractRepos {
 public:
     TAbstractRepos();
@@ -809,6 +812,8 @@ public:
     // The territories of the centroid index, in index order.
     std::vector<TKatuzeItem> KatuzeList;
     std::unique_ptr<TMemRec> FAsocIndA; // TAsocIndRec, by AsocID
+    // The association of the identity, null without one.
+    const TAsocIndRec* FindAsoc(uint32_t asocId);
     std::unique_ptr<TMemRec> mAsocEl;   // 16-byte records
     std::unique_ptr<TMemQydDbIndex> DbLnk0;
     int32_t ActDbLnk0 = -2;

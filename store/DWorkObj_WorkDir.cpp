@@ -40,6 +40,10 @@ void WriteTemplate(const std::string& name, const TTemplateCopy& copy) {
 
 } // namespace
 
+std::string WorkTemplateName(const std::string& dir, const std::string& ext) {
+    return platform::IncludeTrailingPathDelimiter(dir) + TemplateBase + ext;
+}
+
 bool TAbstractRepos::SaveToWorkDir(const std::string& dir) {
     if (dir.empty() || !platform::DirectoryExists(dir))
         return false;
@@ -47,7 +51,6 @@ bool TAbstractRepos::SaveToWorkDir(const std::string& dir) {
         Post();
         FlushData();
         const int32_t generation = ReposGeneration(Hdr0.TypRepository);
-        const std::string base = platform::IncludeTrailingPathDelimiter(dir) + TemplateBase;
 
         TTemplateCopy drawing = [this](platform::TStream& s) {
             if (!DatFToStream(&s))
@@ -64,10 +67,10 @@ bool TAbstractRepos::SaveToWorkDir(const std::string& dir) {
             if (TLstSoubor* lst = XSezObj->Lst())
                 protocol = [lst](platform::TStream& s) { lst->CopyToStream(s); };
         }
-        WriteTemplate(base + QydFileExt(generation), drawing);
-        WriteTemplate(base + XyzFileExt(generation), data);
-        WriteTemplate(base + XypFileExt(generation), notes);
-        WriteTemplate(base + PrnFileExt(generation), protocol);
+        WriteTemplate(WorkTemplateName(dir, QydFileExt(generation)), drawing);
+        WriteTemplate(WorkTemplateName(dir, XyzFileExt(generation)), data);
+        WriteTemplate(WorkTemplateName(dir, XypFileExt(generation)), notes);
+        WriteTemplate(WorkTemplateName(dir, PrnFileExt(generation)), protocol);
         return true;
     } catch (const std::exception&) {
         return false;

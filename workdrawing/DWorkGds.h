@@ -247,6 +247,9 @@ public:
     // owner's family), opened for edit; it keeps its files when freed.
     static std::unique_ptr<TGdsPoly> CreateObj(TGdsPoly* aOwner, const std::string& WDir,
                                                const std::string& aFileName);
+    // The working copy's file of the extension in the folder WDir (its template file, found without regard
+    // to case); empty when there is none.
+    static std::string WorkCopyFile(const std::string& WDir, const std::string& ext);
     ~TGdsPoly() override;
     // An auxiliary drawing's files deleted at its close, and no longer when it is freed: a pass may hold
     // it until a new drawing has taken its name. Any other drawing keeps its files.

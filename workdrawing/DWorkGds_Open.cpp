@@ -312,15 +312,21 @@ void TGdsPoly::OpenAux(TGdsPoly& aOwner, const std::string& aFileName) {
     FinishOpen();
 }
 
+std::string TGdsPoly::WorkCopyFile(const std::string& WDir, const std::string& ext) {
+    return WDir.empty() ? std::string() : platform::FindFileNoCase(WorkTemplateName(WDir, ext));
+}
+
 void TGdsPoly::OpenTemplate(TGdsPoly& aOwner, const std::string& WDir, const std::string& aFileName) {
     PomObj.clear();
     viditelnostPodleVrstev = false;
+    // Opened for edit: the overlays write their pieces into it.
+    FReadOnly = false;
     InitHdrDefaults(); // "DKM": not an auxiliary drawing
     SetSourceName(ExpandFileName(aFileName));
     const int32_t family = aOwner.FObj->Hdr0.TypRepository;
     SetTypRepN(TTypRepository(family));
     for (const std::string& ext : {QydFileExt(family), XyzFileExt(family), XypFileExt(family), PrnFileExt(family)}) {
-        const std::string from = platform::FindFileNoCase(AddPathDelim(WDir) + "TmpGds" + ext);
+        const std::string from = WorkCopyFile(WDir, ext);
         if (!from.empty())
             CopyFileToDir(from, platform::ChangeFileExt(SourceName(), ext));
     }

@@ -17,6 +17,8 @@
 #include "workdrawing/tests/QydBuilder.h"
 
 #include "areas/Plochy1.h"
+#include "areas/ProjZaborPort.h"
+#include "cadastre/parcel/DbfStruk.h"
 #include "store/DWorkObj_Areal.h"
 
 #include <geos_c.h>
@@ -83,6 +85,19 @@ protected:
             return false;
         k.Jadro({});
         return true;
+    }
+    // The values of the columns row by row, sorted.
+    static std::vector<std::string> Sloupce(const std::string& jm, const std::vector<const char*>& sloupce) {
+        const platform::TDbfTable t(jm);
+        std::vector<std::string> v;
+        for (uint32_t i = 0; i < t.RecordCount(); ++i) {
+            std::string r;
+            for (const char* s : sloupce)
+                r += (r.empty() ? "" : " ") + t.AsString(i, t.FieldIndex(s));
+            v.push_back(r);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
     }
     int32_t Sources(const std::string& name) const {
         return int32_t(std::count_if(Broker.GDS_L.begin(), Broker.GDS_L.end(),
@@ -969,19 +984,6 @@ protected:
         k.SetGds(G.get());
         k.StartBonGP(xl, *PloX, false, parX);
     }
-    // The values of the columns row by row, sorted.
-    static std::vector<std::string> Radky(const std::string& jm, const std::vector<const char*>& sloupce) {
-        const platform::TDbfTable t(jm);
-        std::vector<std::string> v;
-        for (uint32_t i = 0; i < t.RecordCount(); ++i) {
-            std::string r;
-            for (const char* s : sloupce)
-                r += (r.empty() ? "" : " ") + t.AsString(i, t.FieldIndex(s));
-            v.push_back(r);
-        }
-        std::sort(v.begin(), v.end());
-        return v;
-    }
     std::unique_ptr<TGdsPoly> G, B;
     std::unique_ptr<TArealObj> PloX;
     TParcelyDb Db;
@@ -1077,7 +1079,7 @@ TEST_F(KrizTopoBonityTest, ASliverUpToOneSquareMetreJoinsItsNeighbour) {
     Bonity({{{0, 0}, {20, 0.08}}, {{20, 20}, {40, 20.12}}}, {});
     TFKrizTopo k;
     Prekryv(k);
-    const std::vector<std::string> r = Radky(k.JmDb, {"PARCIS"});
+    const std::vector<std::string> r = Sloupce(k.JmDb, {"PARCIS"});
     EXPECT_EQ(std::count(r.begin(), r.end(), "1"), 1) << "0.8 m² in parcel 1";
     EXPECT_EQ(std::count(r.begin(), r.end(), "5"), 2) << "1.2 m² in parcel 5";
     EXPECT_EQ(r.size(), 7u);
@@ -1128,6 +1130,227 @@ TEST(KrizTopoVyrovnani, TheBalancingSharesTheDifferenceByTheParts) {
             v.push_back(r.BpejVym + r.Oprava);
         EXPECT_EQ(v, c.Vysledek) << c.Jmeno;
     }
+}
+
+// A land-take project as the overlays see it: what they write is kept for the checks.
+class TProjekt : public TProjZaborPort {
+public:
+    std::string Dir;
+    TGdsPoly *Par = nullptr, *Zab = nullptr, *Bon = nullptr, *Z = nullptr;
+    std::array<TZabSlot, 16> Sloty{};
+    TZabHdr Hdr;
+    bool ZGp = false;
+    std::vector<TZabPloGP> Gp;
+    std::vector<TZabSumPC> Sumy;
+    int32_t Zmeny = 0;
+    std::string FProjDir() const override { return Dir; }
+    TGdsPoly* FvPar() const override { return Par; }
+    TGdsPoly* FvZab() const override { return Zab; }
+    TGdsPoly* FvBon() const override { return Bon; }
+    TGdsPoly* zGds() const override { return Z; }
+    std::array<TZabSlot, 16>& ZabA() override { return Sloty; }
+    TZabHdr& MHdr() override { return Hdr; }
+    bool CBxPloGP() const override { return ZGp; }
+    const std::vector<TZabPloGP>& PloGP() const override { return Gp; }
+    std::vector<TZabSumPC>& mSumPC() override { return Sumy; }
+    void SetFModify(bool v) override { Zmeny += v ? 1 : 0; }
+    TDruhZaboru DruhZaboru(int32_t k) const override {
+        static const TDruhZaboru druhy[] = {{},
+                                            {"Zábor", "trvaly"},
+                                            {"Zábor jiný správce", "trvaly_jin"},
+                                            {"Zábor bez výkupu", "trvaly_bez"},
+                                            {"Zábor dočasný", "docasny"},
+                                            {"Zábor doč.do 1roku", "docasny_do1"},
+                                            {"Zábor doč.nad rok", "docasny_nad1"},
+                                            {"Zájmové území", "obvod"},
+                                            {"Zábor stavba", "stavby"}};
+        return k >= 1 && k < int32_t(std::size(druhy)) ? druhy[k] : TDruhZaboru{};
+    }
+};
+
+// Two KN parcels of 20 × 20 m side by side (1 left, 2 right) in the parcel drawing; a permanent take
+// 5..15 × 5..15 inside parcel 1 and a temporary take 15..25 × 5..15 across both, as lines of their kinds in the
+// take drawing and as take areas (objects 1 and 2) with their rows in "ZabObj.dbf".
+class KrizTopoZaborTest : public KrizTopoTest {
+protected:
+    void SetUp() override {
+        KrizTopoTest::SetUp();
+        Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Výměra")});
+        Projekt.Dir = Root.Dir("proj") + "/";
+        P = Drawing("proj/par.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        TAbstractRepos& w = *P->Repos();
+        for (const double x : {0.0, 20.0}) {
+            AddLine(w, {{x, 0}, {x + 20, 0}}, 1);
+            AddLine(w, {{x, 20}, {x + 20, 20}}, 1);
+        }
+        for (const double x : {0.0, 20.0, 40.0})
+            AddLine(w, {{x, 0}, {x, 20}}, 1);
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 2)), {38, 2});
+        Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Zábor"), Feature(4, Fea_Line, "Zábor dočasný")});
+        AddLine(*Zb->Repos(), Ctverec(5), 1);
+        AddLine(*Zb->Repos(), Ctverec(15), 4);
+        Za = Drawing("proj/ZabObj.QYD2", ss_qyd2,
+                     {Feature(1, Fea_Area, "Zábor A"), Feature(4, Fea_Area, "Zábor dočasný A")});
+        Plocha(*Za->Repos(), Ctverec(5), 1);
+        Plocha(*Za->Repos(), Ctverec(15), 4);
+        platform::TDbfWriter t({{"CISPOR", 'N', 5}, {"CISLO_OBJ", 'N', 5}, {"ENTITY", 'N', 5}, {"DRUHPOZ", 'N', 2},
+                                {"DEFY", 'N', 12, 2}, {"DEFX", 'N', 12, 2}, {"PLOCHA", 'N', 8}, {"PLOCHAEN", 'N', 8}},
+                               0x65);
+        for (const auto& [c, druh, x] : {std::tuple{1, 1, 10.0}, std::tuple{2, 4, 20.0}}) {
+            t.Append();
+            t.SetInteger(0, c);
+            t.SetInteger(1, c);
+            t.SetInteger(2, druh);
+            t.SetInteger(3, 2);
+            t.SetFloat(4, 10);
+            t.SetFloat(5, x);
+            t.SetInteger(6, 100);
+            t.SetInteger(7, 0);
+        }
+        t.SaveToFile(Projekt.Dir + "ZabObj.dbf");
+        Projekt.Par = P.get(), Projekt.Zab = Zb.get(), Projekt.Z = Za.get();
+    }
+    static std::vector<TDPoint> Ctverec(double x) { return {{x, 5}, {x + 10, 5}, {x + 10, 15}, {x, 15}, {x, 5}}; }
+    static void Plocha(TAbstractRepos& r, const std::vector<TDPoint>& body, uint16_t idf) {
+        TElemObj ring(&r, ToTypElem(2, 115));
+        MakeLine(ring, body);
+        ring.ComputeLimits();
+        TElemObj el(&r, ToTypElem(2, 114));
+        el.AreaAddPl(ring);
+        el.SetIdfEl(idf);
+        el.SetLvlEl(1);
+        el.ComputeLimits();
+        r.AddObj(el);
+    }
+    static std::vector<std::string> Soubor(const std::string& jm) {
+        std::vector<std::string> v;
+        std::istringstream in(ReadTestFile(jm));
+        for (std::string l; std::getline(in, l);)
+            v.push_back(l.substr(0, l.find('\r')));
+        return v;
+    }
+    TProjekt Projekt;
+    std::unique_ptr<TGdsPoly> P, Zb, Za;
+};
+
+// Two take kinds, the second reusing the first one's working copy: a line added to the parcels after the first
+// slot does not reach the second; each slot gets its pieces' counts and sums and its state.
+TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReusesTheWorkingCopy) {
+    Projekt.Sloty[0].Druh = 1;
+    Projekt.Sloty[1].Druh = 4;
+    std::string wDir;
+    {
+        TFKrizTopo k;
+        k.SetGds(P.get());
+        k.StartZabor(Projekt, 0, wDir, true);
+        EXPECT_TRUE(k.FBylPrvni);
+        EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
+    }
+    ASSERT_FALSE(wDir.empty());
+    EXPECT_EQ(Sloupce(Projekt.Dir + "trvaly.dbf", {"ENTITY", "PARCIS", "PLOCHA"}),
+              (std::vector<std::string>{"1 1 100", "1 1 300", "1 2 400"}));
+    EXPECT_EQ(Projekt.Sloty[0].Pocet, 1) << "the piece inside the take";
+    EXPECT_EQ(Projekt.Sloty[0].Plocha, 100);
+    EXPECT_EQ(Projekt.Hdr.ZabCount[0], 1);
+    EXPECT_EQ(Projekt.Hdr.ZabSt[0], ZabStPrekryto);
+
+    AddLine(*P->Repos(), {{0, 10}, {20, 10}}, 1);
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabor(Projekt, 1, wDir, false);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"ENTITY", "PARCIS", "PLOCHA"}),
+              (std::vector<std::string>{"4 1 350", "4 1 50", "4 2 350", "4 2 50"}))
+        << "the parcels of the working copy, without the new line";
+    EXPECT_EQ(Projekt.Sloty[1].Pocet, 2);
+    EXPECT_EQ(Projekt.Sloty[1].Plocha, 100);
+    EXPECT_EQ(Projekt.Zmeny, 2);
+
+    // Without this run's working copy the later slot copies the parcels anew.
+    std::string zadna;
+    k.StartZabor(Projekt, 1, zadna, false);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"PARCIS"}).size(), 6u) << "the new line cuts parcel 1";
+}
+
+// The take areas against the parcels: parcel 1 of registered area 403 from the plan's data is balanced to it
+// exactly with the residue on its rest; parcel 2, in no list, keeps its raw areas and RA -1.
+TEST_F(KrizTopoZaborTest, TheTakePartsOfAParcelAreBalancedToItsRegisteredArea) {
+    Projekt.ZGp = true;
+    Projekt.Gp.push_back({TParcelyDb::Parcela(0, 2, 1), 403});
+    Projekt.Hdr.VyrovNaSpi = true;
+    TZabSumPC suma;
+    suma.Ci = TParcelyDb::Parcela(0, 2, 1);
+    suma.Ci0 = TParcelyDb::Parcela(0, 2, 1);
+    Projekt.Sumy.push_back(suma);
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabInVla(Projekt);
+    EXPECT_EQ(k.Pomocny()->SourceType(), "xEN");
+    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabVlast.dbf", {"PARCIS", "ENTITY", "CISLO_OBJ", "PLOCHA"}),
+              (std::vector<std::string>{"1 1 1 100", "1 4 2 50", "1 66 0 250", "2 4 2 50", "2 66 0 350"}));
+    EXPECT_EQ(Soubor(Projekt.Dir + "ZabEN.csv"),
+              (std::vector<std::string>{
+                  "KATUZE;SK12;PARCIS;PARPOD;PARDIL;ZDP;KATUZEPUV;PLODB;PLOGR;ROZDIL;PLOVYR;TRV;TRVJIN;TRVBEZ;DOCA;"
+                  "DOCADO1;DOCANAD1;ZBYTEK",
+                  "693936;2;1;;;;;403;400;3;403;100+1;;;50+0;;;250+2",
+                  "693936;2;2;;;;;-1;400;;400;;;;50+0;;;350+0"}));
+    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabObj.dbf", {"CISLO_OBJ", "PLOCHAEN"}),
+              (std::vector<std::string>{"1 101", "2 100"}));
+    ASSERT_EQ(k.moprplo.size(), 1u);
+    EXPECT_EQ(k.moprplo[0].CisloObj, 1);
+    // The parcel has its rest outside the takes and RA covers them: the raw takes.
+    EXPECT_EQ(Projekt.Sumy[0].Celkem, 150);
+    EXPECT_EQ(Projekt.Sumy[0].Druhy[1], 100);
+    EXPECT_EQ(Projekt.Sumy[0].Druhy[4], 50);
+}
+
+TEST_F(KrizTopoZaborTest, AnEmptyBalancingIsAProblemOfItsProcedure) {
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.PojmenovatPomocny(Projekt.Dir, "ZabVlast");
+    DbfStrukPlochy(k.JmDb, true, false);
+    EXPECT_EQ(ErrorText([&] { k.DoplnVlastZObj(Projekt); }), "Problém v proceduře: KrizTopo.DoplnVlastZObj.");
+    EXPECT_EQ(Pom->Prn.back(), "Problém v proceduře: KrizTopo.DoplnVlastZObj.");
+}
+
+// Two buildings overlapping inside the permanent take, each a closed line associated with its designation: the
+// piece in both lists both names once each, the pieces carry their take area's order and object numbers.
+TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
+    Zb.reset();
+    Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba"), Feature(9, Fea_Text, "Označení stavby")});
+    TAbstractRepos& z = *Zb->Repos();
+    const auto stavba = [&z](const std::vector<TDPoint>& body, uint32_t asoc, const char* jmeno, const TDPoint& kde) {
+        TElemObj line(&z, ToTypElem(2, 115));
+        MakeLine(line, body);
+        line.SetIdfEl(8);
+        line.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 17, 0});
+        line.ComputeLimits();
+        z.AddObj(line);
+        TFeatureRec f;
+        ASSERT_TRUE(z.LFeaM->GetFeat(9, f));
+        TElemObj text(&z, ToTypElem(2, 17));
+        z.InitFeatText(text, f);
+        text.SetXYD(kde);
+        text.SetElTxt(jmeno);
+        text.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 115, 0});
+        text.ElStat |= esAll;
+        z.AddObj(text);
+    };
+    stavba({{6, 6}, {11, 6}, {11, 12}, {6, 12}, {6, 6}}, 1, "A1", {7, 7});
+    stavba({{9, 6}, {14, 6}, {14, 12}, {9, 12}, {9, 6}}, 2, "B2", {13, 7});
+    Zb.reset();
+    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
+    Projekt.Zab = Zb.get();
+    Projekt.Sloty[8].Druh = 8;
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
+    TFKrizTopo k;
+    k.SetGds(Za.get());
+    k.StartZabStavby(Projekt);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "stavby.dbf", {"STAVBA", "CISPOR", "CISLO_OBJ", "PLOCHA"}),
+              (std::vector<std::string>{"1 1 52", "2 2 100", "A1 1 1 18", "A1,B2 1 1 12", "B2 1 1 18"}));
+    EXPECT_EQ(Projekt.Sloty[8].Pocet, 3) << "a label of each building piece";
+    EXPECT_EQ(Projekt.Hdr.ZabSt[8], ZabStPrekryto);
+    EXPECT_TRUE(Pom->Prn.empty() || Pom->Prn.back() != "Problém při plochování stavebních objektů.");
 }
 
 } // namespace
