@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -842,6 +843,46 @@ TEST_F(KrizTopoTest, WithoutPkLinesThePkPassDoesNotRun) {
 
 // Parcel 4 without a number and the PK parcel 6 with a title deed beside the KN parcels join the fixture:
 // every code but 3, 4 and 5 is met once, and the codes 3 to 5 by the table of codes.
+// The fields of each piece table's layout as GDAL's dBASE driver reads them (name, N or C, width and
+// decimals), in order, and its rows.
+TEST_F(KrizTopoParcelyTest, GdalReadsEveryPieceLayoutWithItsFieldsAndRows) {
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo (gdal-bin)";
+    const std::string parcela = "KATUZE N6.0,ZDP N1.0,SK12 N1.0,PARCIS N5.0,PARPOD N3.0,PARDIL N1.0,KATUZE_PUV N6.0,",
+                      nula = "KATUZE0 N6.0,SK120 N1.0,PARCIS0 N5.0,PARPOD0 N3.0,PARDIL0 N1.0,DRUHPOZ0 N2.0,POMIND0 N10.0,"
+                             "LV0 N5.0,JEKNLV N2.0,",
+                      kus = "ENTITY N5.0,MSLINK N10.0,CISLO_OBJ N5.0,DEFY N12.2,DEFX N12.2,AREA N10.2,";
+    struct TCase {
+        TFKrizTopo::TRozlozeni Rozlozeni;
+        std::string Pole;
+    };
+    const TCase cases[] = {
+        {TFKrizTopo::TRozlozeni::Zabor,
+         "CISPOR N5.0," + kus + parcela + "DRUHPOZ N2.0,NEMVYUZ N3.0,LVCIS N5.0,POMIND N10.0,PLOIND N10.0,PLOCHA N8.0,"
+             "PLOCHAEN N8.0," + nula + "IDPAR C19.0,STAVBA C149.0,PARVYM N8.0"},
+        {TFKrizTopo::TRozlozeni::Porovnani,
+         kus + parcela + "DRUHPOZ N2.0,LVCIS N5.0,POMIND N10.0,PLOIND N10.0,PLOCHA N8.0,PLOCHAEN N8.0," + nula +
+             "IDPAR C19.0,STAV N2.0"},
+        {TFKrizTopo::TRozlozeni::Bonity,
+         "ENTITY N5.0,MSLINK N10.0,DEFY N12.2,DEFX N12.2,AREA N10.2," + parcela +
+             "DRUHPOZ N2.0,LVCIS N5.0,BPEJKOD C5.0,BPEJVYM N9.0,POMIND N10.0,MINVYM N6.0," + nula +
+             "GPDIL C10.0,IDPAR C19.0"},
+        {TFKrizTopo::TRozlozeni::Stavby,
+         "CISPOR N5.0," + kus + "DRUHPOZ N2.0,PLOIND N10.0,PLOCHA N8.0,STAVBA C149.0"},
+    };
+    for (const TCase& c : cases) {
+        TFKrizTopo k;
+        Kusy(k, c.Rozlozeni, false);
+        // "NAME: Integer (5.0)" as "NAME N5.0", "Real (12.2)" as N, "String (5.0)" as C.
+        const std::string pole = RunTool(
+            "ogrinfo -ro -al -so '" + k.JmDb + "' | sed -n 's/^\\([A-Za-z0-9_]*\\): \\([A-Za-z0-9]*\\) (\\(.*\\))$/\\1 \\2\\3/p' | "
+            "sed 's/ Integer64/ N/;s/ Integer/ N/;s/ Real/ N/;s/ String/ C/' | paste -sd, -");
+        EXPECT_EQ(pole, c.Pole + "\n") << int(c.Rozlozeni);
+        EXPECT_EQ(RunTool("ogrinfo -ro -al -so '" + k.JmDb + "' | sed -n 's/^Feature Count: //p'"), "5\n")
+            << int(c.Rozlozeni);
+    }
+}
+
 TEST_F(KrizTopoParcelyTest, TheComparisonNumbersAndFillsTheFaultyPiecesAndKeepsOnlyTheirRows) {
     Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Centr, "Díl uživatel"), Feature(3, Fea_Fill, "Výplň uživ. 3")});
     TAbstractRepos& w = *G->Repos();
@@ -862,6 +903,10 @@ TEST_F(KrizTopoParcelyTest, TheComparisonNumbersAndFillsTheFaultyPiecesAndKeepsO
                         t.AsString(i, t.FieldIndex("PARCIS")));
     EXPECT_EQ(radky, (std::vector<std::string>{"1 1 0", "2 2 6", "6 3 5", "7 4 3", "8 5 2"}))
         << "only the faulty rows, numbered in the order of their codes";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(RunTool("ogrinfo -ro -al -so '" + k.JmDb + "' | sed -n 's/^Feature Count: //p'"), "5\n")
+            << "GDAL reads the rebuilt table";
+    }
     EXPECT_EQ(ReadTestFile(platform::ChangeFileExt(k.X_Name, ".DGX")),
               "[START]\r\nDATABASE=\r\nDb_TYP=MULTITABLE\r\nDGN_Entity=1\r\nKU_Cis=0\r\nKU_PorCis=" +
                   std::to_string(w.Hdr0.hdrM.En_KU) + "\r\n[TABLES]\r\nCount=1\r\nTable_0=44,w_KnPkX\r\n");
@@ -1351,6 +1396,37 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     EXPECT_EQ(Projekt.Sloty[8].Pocet, 3) << "a label of each building piece";
     EXPECT_EQ(Projekt.Hdr.ZabSt[8], ZabStPrekryto);
     EXPECT_TRUE(Pom->Prn.empty() || Pom->Prn.back() != "Problém při plochování stavebních objektů.");
+}
+
+// The take areas cut by two soil-quality areas: each piece named by the code of the soil-quality area holding
+// it, the take pieces also by their take area.
+TEST_F(KrizTopoZaborTest, TheSoilQualityPartsOfTheTakesAreNamedByTheirCodes) {
+    auto bon = Drawing("proj/bon.QYD2", ss_qyd2,
+                       {Feature(1, Fea_Line, "Bonity"), Feature(2, Fea_Text, "Kód BPEJ"), Feature(3, Fea_Text, "Kód ne BPEJ")});
+    TAbstractRepos& b = *bon->Repos();
+    for (const std::vector<TDPoint>& l : std::vector<std::vector<TDPoint>>{
+             {{10, -5}, {10, 25}}, {{10, -5}, {-5, -5}, {-5, 25}, {10, 25}}, {{10, -5}, {45, -5}, {45, 25}, {10, 25}}})
+        AddLine(b, l, 1);
+    TFeatureRec f;
+    ASSERT_TRUE(b.LFeaM->GetFeat(2, f));
+    for (const auto& [kod, p] : {std::pair{"01200", TDPoint{0, 20}}, std::pair{"34567", TDPoint{30, 20}}}) {
+        TElemObj el(&b, ToTypElem(2, 17));
+        b.InitFeatText(el, f);
+        el.SetXYD(p);
+        el.SetElTxt(kod);
+        el.ElStat |= esAll;
+        b.AddObj(el);
+    }
+    Projekt.Bon = bon.get();
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
+    TFKrizTopo k;
+    k.SetGds(Za.get());
+    k.StartZabBonDily(Projekt);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "BonDily.dbf", {"STAVBA", "CISPOR", "ENTITY", "PLOCHA"}),
+              (std::vector<std::string>{"01200 0 33 400", "01200 1 33 50", "34567 0 33 900", "34567 1 33 50",
+                                        "34567 2 33 100"}));
+    EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
+    EXPECT_EQ(Projekt.Zmeny, 1);
 }
 
 } // namespace
