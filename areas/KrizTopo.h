@@ -280,11 +280,14 @@ private:
     const TParcelaDb* NajdiDb(const TParCisVFKA& ci) const;
     // The parcel's columns of the row, with druha also the "0" columns; the PK pass (pk) resets what the
     // KN pass left of the KN parcel's parts. JEKNLV by what the database knows.
-    static void ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TParcelaKusu& p, bool druha, bool pk);
+    // With druhVzdy the land kind of any parcel, else of a cadastral one only.
+    static void ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TParcelaKusu& p, bool druha, bool pk,
+                             bool druhVzdy = false);
     // The area's first centroid of its own kind, none without.
     static const TErrCentrDsc* PrvniCentroid(const TPlochaRec2& pl);
     // The soil-quality overlay's steps: the plan's areas written as segments; slivers and stubs removed;
     // the parcels of the plan's areas; the codes of the soil-quality areas; the balancing; the sums.
+    void CislovaniGP();
     void ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX);
     void ZrusTrisky();
     void ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK, const std::vector<TBonGpParcela>& ParX);

@@ -16,7 +16,9 @@
 #include "platform/Path.h"
 #include "printing/DataSetManager.h"
 #include "store/DWorkObj.h"
+#include "store/DWorkLyx.h" // NahCbHdr
 #include "store/DWorkObj_Areal.h"
+#include "display/DGBroker.h"
 #include "store/FeatQyd.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/MainPomPort.h"
@@ -38,6 +40,8 @@ constexpr int32_t EntitaBonit = 66;
 // this length (m) go.
 constexpr double MaxTriska = 1.0;
 constexpr double MaxPahyl = 0.02;
+constexpr uint16_t NacrtBonit12 = 9997;
+constexpr int32_t NacrtBonit15 = 89997;
 
 // The whole number a code reads as, none for another text.
 std::optional<int32_t> KodCislem(const std::string& s) {
@@ -52,13 +56,22 @@ void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, boo
                             const std::vector<TBonGpParcela>& ParX) {
     if (!FQyd || !FQyd->Repos())
         return;
-    TGdsPoly* bon = FQyd->VyberGdsPoly("Vyberte výkres s bonitami");
+    // An earlier run's auxiliary drawing is no soil-quality drawing: it is closed before this one opens.
+    PojmenovatPomocny(JePK ? "_BoPk" : "_BoKn");
+    const TGDSource* stary = nullptr;
+    if (TGDBroker* b = FQyd->BRO(); b && !X_Name.empty())
+        if (const int32_t i = b->FindSourceName(X_Name); i >= 0)
+            stary = b->GDS_L[size_t(i)];
+    TGdsPoly* bon = FQyd->VyberGdsPoly("Vyberte výkres s bonitami", stary);
     if (!bon || !bon->Repos())
         return;
+    // From here on the plan reads this run's results or none.
+    mGpBon.clear();
+    Mdbt.clear();
+    VybBpej.clear();
     const THourGlass kurzor;
-    PojmenovatPomocny(JePK ? "_BoPk" : "_BoKn");
     OtevritPomocny("Pa", 7, TOtevreni::Prazdny);
-    xGds->Repos()->Hdr0.hdrM.En_KU = FQyd->Repos()->Hdr0.hdrM.En_KU;
+    CislovaniGP();
     ZapisHraniceGP(xl, PloX);
     if (!Topologie2(*bon, "Bonity;Bonity_Nh", "Bonity", false))
         return;
@@ -76,11 +89,23 @@ void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, boo
     SoucetBonit();
 }
 
+void TFKrizTopo::CislovaniGP() {
+    // New points of the auxiliary drawing in the sketch 9997 (12-digit lists) or 89997 (15-digit lists)
+    // under the territory's serial number × 10.
+    TReposHdrM1& h = xGds->Repos()->Hdr0;
+    const uint16_t porCis = FQyd->Repos()->Hdr0.hdrM.En_KU;
+    h.hdrM.En_KU = porCis;
+    h.hdrM.ZpmzD.ku = uint16_t(porCis * 10);
+    if (ReposGeneration(h.TypRepository) == tre_QY5)
+        h.SkcM.Zpmz = NacrtBonit15;
+    else
+        h.hdrM.ZpmzD.nac = NacrtBonit12;
+    xGds->Repos()->DefLyxParMX.NahCbD = NahCbHdr(h);
+}
+
 void TFKrizTopo::ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX) {
     TAbstractRepos& x = *xGds->Repos();
-    // The plan's boundaries carry no point numbers of their own.
-    TFeatureRec pa = x.FeatureByName("Pa");
-    pa.KrAtr = uint16_t(pa.KrAtr | 1);
+    const TFeatureRec pa = x.FeatureByName("Pa");
     {
         x.BeginUpdate();
         struct TKonec {
@@ -134,6 +159,9 @@ void TFKrizTopo::ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool
         return;
     const TSloupceParcely s(t);
     bool bezDruhu = false;
+    std::unordered_map<int32_t, size_t> poradi; // area index: its place in xl
+    for (size_t k = 0; k < xl.size(); ++k)
+        poradi.emplace(xl[k], k);
     for (uint32_t i = 0; i < t.Pocet(); ++i) {
         t.Radek(i);
         const int32_t a = PloX.DpInAreal(t.Bod(), nullptr, true, false);
@@ -155,9 +183,8 @@ void TFKrizTopo::ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool
         } else if (pl.nCent > 0) {
             // The area's own number, its land kind from the plan's record of the area.
             p = ParcelaKusu(pl.Pom1_.ccN, false);
-            const auto at = std::find(xl.begin(), xl.end(), a);
-            if (at != xl.end() && size_t(at - xl.begin()) < ParX.size())
-                p.DruPoz = ParX[size_t(at - xl.begin())].DruPoz;
+            if (const auto at = poradi.find(a); at != poradi.end() && at->second < ParX.size())
+                p.DruPoz = ParX[at->second].DruPoz;
         } else {
             continue;
         }
@@ -165,7 +192,8 @@ void TFKrizTopo::ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool
             bezDruhu = true;
             p.DruPoz = 0;
         }
-        ZapisParcelu(t, s, p, !JePK, JePK);
+        // The plan's parcel keeps its land kind whichever register it is of.
+        ZapisParcelu(t, s, p, !JePK, JePK, true);
     }
     t.Uloz();
     if (bezDruhu)
@@ -174,11 +202,11 @@ void TFKrizTopo::ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool
 
 void TFKrizTopo::KodyBonit() {
     VybBpej.clear();
-    if (!PlochyRefW(TTypPlochy(1)))
-        return;
-    TArealObj& plochy = *WActPl_2;
+    // Without soil-quality areas every part is one without a code.
+    TArealObj* plochy = PlochyRefW(TTypPlochy(1)) ? WActPl_2.get() : nullptr;
     std::unique_ptr<TMemRec> strany;
-    FRefW->Repos()->CislaBonit(plochy, VybBpej, nullptr, strany);
+    if (plochy)
+        FRefW->Repos()->CislaBonit(*plochy, VybBpej, nullptr, strany);
     TUpravaKusu t(JmDb);
     const int32_t iKod = t.Sloupec("BPEJKOD"), iPc = t.Sloupec("PARCIS"), iPod = t.Sloupec("PARPOD");
     if (iKod < 0 || !t.MaBod())
@@ -187,12 +215,12 @@ void TFKrizTopo::KodyBonit() {
     std::string seznam;
     for (uint32_t i = 0; i < t.Pocet(); ++i) {
         t.Radek(i);
-        const int32_t a = plochy.DpInAreal(t.Bod(), nullptr, true, true);
+        const int32_t a = plochy ? plochy->DpInAreal(t.Bod(), nullptr, true, true) : -1;
         int32_t iz = 0, ik = 0;
         std::string kod;
         TCentrIndex2 pp;
         std::optional<int32_t> cislo;
-        if (a >= 0 && plochy.NactiPlochu(a) && plochy.JeCentrCislo(iz, ik, kod, pp) > 0)
+        if (a >= 0 && plochy->NactiPlochu(a) && plochy->JeCentrCislo(iz, ik, kod, pp) > 0)
             cislo = KodCislem(kod);
         if (cislo) {
             t.NastavText(iKod, platform::Format("%-5.5d", {*cislo}));
@@ -291,7 +319,7 @@ void TFKrizTopo::VyrovnatBonity(TArealObj& PloX, bool JePK, const std::vector<in
     if (iVym < 0 || iKod < 0)
         return;
     {
-        const platform::TDbfTable cteni(JmDb);
+        const platform::TDbfTable& cteni = t.Tabulka();
         for (uint32_t i = 0; i < cteni.RecordCount(); ++i) {
             const auto c = [&](int32_t f) { return f < 0 ? 0 : int32_t(cteni.AsInteger(i, f)); };
             TKrizBondilR r;
@@ -376,7 +404,7 @@ void TFKrizTopo::SoucetBonit() {
         r.IdPar.Assign(idPar);
         mGpBon.push_back(r);
     }
-    TDataSetManager().ExportXLS(data, platform::ChangeFileExt(JmDb, ".xlsx"), true);
+    DataSetManager().ExportXLS(data, platform::ChangeFileExt(JmDb, ".xlsx"), true);
     std::stable_sort(mGpBon.begin(), mGpBon.end(), [](const TGpBonRec& a, const TGpBonRec& b) {
         return CompareObjOrStock().CompNParCisVfk(&a.Ci, &b.Ci) < 0;
     });

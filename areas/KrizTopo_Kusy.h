@@ -32,6 +32,8 @@ public:
             FW.SetString(s, v);
     }
     void Uloz() const { FW.SaveToFile(FJmeno); }
+    // The table as it was read, for a pass that reads every row before it changes any.
+    const platform::TDbfTable& Tabulka() const { return FT; }
     bool MaBod() const { return FX >= 0 && FY >= 0; }
 
 private:

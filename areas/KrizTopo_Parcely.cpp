@@ -113,7 +113,7 @@ TFKrizTopo::TParcelaKusu TFKrizTopo::ParcelaKusu(const TNParCisRec& cc, bool hle
 }
 
 void TFKrizTopo::ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TParcelaKusu& p, bool druha,
-                              bool pk) {
+                              bool pk, bool druhVzdy) {
     if (p.Cislo) {
         const TParCisVFKA& ci = p.Ci;
         t.Nastav(s.Ku, ci.KU);
@@ -129,7 +129,7 @@ void TFKrizTopo::ZapisParcelu(TUpravaKusu& t, const TSloupceParcely& s, const TP
             t.Nastav(s.Dil, ci.DIL);
         if (ci.KU_P > 0 || pk)
             t.Nastav(s.KuP, ci.KU_P > 0 ? ci.KU_P : 0);
-        if (p.Kn && p.DruPoz > 0) {
+        if ((p.Kn || druhVzdy) && p.DruPoz > 0) {
             t.Nastav(s.DruPoz, p.DruPoz);
             t.Nastav(s.ZpVyuz, p.ZpVyuz);
         }

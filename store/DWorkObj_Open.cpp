@@ -272,23 +272,24 @@ void TAbstractRepos::TakeNamedFeatures() {
     FUsedFeat.SetSize(LFeaM->Count() + 1);
 }
 
+TCisloBoduK NahCbHdr(const TReposHdrM1& hdr) {
+    const TSkcMemD z = hdr.hdrM.ZpmzD;
+    if (ReposGeneration(hdr.TypRepository) == tre_QY5)
+        return CisloBoduMNaK(MakeCisloBoduM(hdr.SkcM.Kat, z.ku, hdr.SkcM.Zpmz, 1));
+    const uint16_t ku = z.ku % 10000 == 0 ? 10 : uint16_t(z.ku % 10000);
+    return MakeCisloBoduK(MakeGseTklc(ku, z.nac == 0 ? 1 : z.nac, 1), hdr.KATUZE_KOD);
+}
+
 void TAbstractRepos::CreateNewFile(const std::string& fileName, const TReposHdrM1& hdr,
                                    const std::string& featFile) {
     // 1-4: the header.
     TReposHdrMem m;
     m.Hdr0 = hdr;
-    const TTypRepository gen = ReposGeneration(hdr.TypRepository);
     if (ReposPorts().InitDefParams) {
         ReposPorts().InitDefParams(*this);
         m.DefLyxParMX = DefLyxParMX;
     }
-    const TSkcMemD z = hdr.hdrM.ZpmzD;
-    if (gen == tre_QY5) {
-        m.DefLyxParMX.NahCbD = CisloBoduMNaK(MakeCisloBoduM(hdr.SkcM.Kat, z.ku, hdr.SkcM.Zpmz, 1));
-    } else {
-        const uint16_t ku = z.ku % 10000 == 0 ? 10 : uint16_t(z.ku % 10000);
-        m.DefLyxParMX.NahCbD = MakeCisloBoduK(MakeGseTklc(ku, z.nac == 0 ? 1 : z.nac, 1), hdr.KATUZE_KOD);
-    }
+    m.DefLyxParMX.NahCbD = NahCbHdr(hdr);
     const TReposHdrD d = [&] {
         TReposHdrMem w = m;
         w.DefLyxParMX.DrawScale = w.Hdr0.hdrM.MerVyk == 0 ? 1000 : w.Hdr0.hdrM.MerVyk;

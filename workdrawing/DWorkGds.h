@@ -275,7 +275,7 @@ public:
     int32_t CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,
                      const TFeatureRec& aFNew, bool OrigFea);
     // One line or areal of a drawing of this store family copied in segments under aFNew's feature, as
-    // CopyFrom copies them.
+    // CopyFrom copies them, each segment neither sketch-only nor with point numbers.
     void CopySegmentsOf(const TElemObj& src, const TFeatureRec& aFNew);
     // Every vertex within tol of a point of the drawing's list (by image coordinates) takes that point's
     // number and id.
@@ -709,7 +709,9 @@ public:
     // The other open work drawings of the broker, and the user's choice among them by file name: one
     // (the only one is taken without asking; none when nothing is chosen), or several.
     std::vector<TGdsPoly*> JineVykresy() const;
-    TGdsPoly* VyberGdsPoly(const std::string& prompt);
+    // One of the other open work drawings but mimo: the only one without asking, else the user's choice;
+    // null when none or cancelled.
+    TGdsPoly* VyberGdsPoly(const std::string& prompt, const TGDSource* mimo = nullptr);
     std::vector<TGdsPoly*> VyberGdsPolyM(const std::string& prompt);
     // Duplicate elements (DWorkGds_Dupl.cpp): DuplicityKn finds the coinciding parts chosen by the bits of
     // par by one sort of their records, merges or drops them and rewrites the drawing's file without

@@ -28,6 +28,8 @@ struct TCopyRun {
     bool OrigID;
     const TFeatureRec& FNew;
     bool OrigFea;
+    // Boundaries written for an overlay: never sketch-only, never with point numbers.
+    bool Hranice = false;
 };
 
 // An undefined image position with a quality code up to 3 becomes quality 8 in families 2 and 3.
@@ -71,7 +73,9 @@ void PostCopy(const TCopyRun& run, std::vector<TLyxDVert_2N> verts, const TElemO
         el->SetLvlEl(run.FNew.Lvl);
         el->dh() = run.FNew.dh;
         el->SetIdfEl(run.FNew.IDF);
-        el->SetBezCisel((run.FNew.KrAtr & 3) != 0);
+        el->SetBezCisel(run.Hranice || (run.FNew.KrAtr & 3) != 0);
+        if (run.Hranice)
+            el->SetJenNacrt(false);
         for (TLyxDVert_2N& v : verts)
             v.Pid = 0;
     }
@@ -142,7 +146,9 @@ TCopyRun CopyRun(TGdsPoly& target, TAbstractRepos& r, bool origID, const TFeatur
 void TGdsPoly::CopySegmentsOf(const TElemObj& src, const TFeatureRec& aFNew) {
     if (!FObj || Gds_RO())
         return;
-    CopySegments(CopyRun(*this, *FObj, false, aFNew, false), src);
+    TCopyRun run = CopyRun(*this, *FObj, false, aFNew, false);
+    run.Hranice = true;
+    CopySegments(run, src);
 }
 
 int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozloz, bool AOrigID,

@@ -554,8 +554,9 @@ std::vector<std::string> FileNames(const std::vector<TGdsPoly*>& list) {
 
 } // namespace
 
-TGdsPoly* TGdsPoly::VyberGdsPoly(const std::string& prompt) {
-    const std::vector<TGdsPoly*> list = JineVykresy();
+TGdsPoly* TGdsPoly::VyberGdsPoly(const std::string& prompt, const TGDSource* mimo) {
+    std::vector<TGdsPoly*> list = JineVykresy();
+    std::erase(list, mimo);
     if (list.size() <= 1)
         return list.empty() ? nullptr : list.front();
     const int32_t i = WorkGdsPorts().Dialogs->VyberGdsPoly(prompt, FileNames(list));

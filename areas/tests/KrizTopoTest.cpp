@@ -968,7 +968,8 @@ protected:
         KrizTopoTest::SetUp();
         Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Line, "Bonity"), Feature(3, Fea_Text, "Výměra"),
                    Feature(4, Fea_Text, "Kód BPEJ")});
-        G = Drawing("w.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
+        G = Drawing("w.QYD2", ss_qyd2,
+                    {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Centr, "PK parc.pozem.")});
         TAbstractRepos& w = *G->Repos();
         for (const double y : {0.0, 20.0, 40.0})
             for (const double x : {0.0, 20.0, 40.0})
@@ -1010,7 +1011,9 @@ protected:
         }
     }
     // The overlay of all six parcels, their registered areas ra (0: the graphic one).
-    void Prekryv(TFKrizTopo& k, const std::vector<int32_t>& ra = {}) {
+    // The overlay of all six parcels (KN, or PK with jePK), the registered areas of some (by parcel number;
+    // the others the graphic one).
+    void Prekryv(TFKrizTopo& k, const std::map<int32_t, int32_t>& ra = {}, bool jePK = false) {
         TAbstractRepos& w = *G->Repos();
         const std::unique_ptr<TEBits> bits = w.LFeaM->CreateFBits();
         bits->SetBit(1, true);
@@ -1018,16 +1021,30 @@ protected:
         topo.EBits = bits.get();
         topo.StatF = 1 | 4;
         int32_t pocet = 0;
-        PloX = w.CislovanePlochy(topo, 3, 1, false, false, pocet);
+        PloX = w.CislovanePlochy(topo, jePK ? 4 : 3, jePK ? 2 : 1, jePK, false, pocet);
         ASSERT_EQ(PloX->Count(), 6);
         std::vector<int32_t> xl;
-        std::vector<TBonGpParcela> parX;
-        for (int32_t i = 0; i < PloX->Count(); ++i) {
+        std::vector<TBonGpParcela> parX(6);
+        for (int32_t i = 0; i < PloX->Count(); ++i)
             xl.push_back(i);
-            parX.push_back({i < int32_t(ra.size()) ? ra[size_t(i)] : 0, 0});
-        }
+        for (const auto& [pc, vymera] : ra)
+            parX[size_t(PloX->DpInAreal(Stred(pc), nullptr, true, false))].Vymera = vymera;
         k.SetGds(G.get());
-        k.StartBonGP(xl, *PloX, false, parX);
+        k.StartBonGP(xl, *PloX, jePK, parX);
+    }
+    // The soil-quality areas of the first test: "01200" left of a slanted line, "34567" right of it.
+    void DveBonity() {
+        Bonity({{{-5, -5}, {33, -5}}, {{33, -5}, {37, 45}}, {{37, 45}, {-5, 45}}, {{-5, 45}, {-5, -5}},
+                {{33, -5}, {65, -5}}, {{65, -5}, {65, 45}}, {{65, 45}, {37, 45}}},
+               {{"01200", {5, 42}}, {"34567", {60, 42}}});
+    }
+    // The sums of mGpBon as "parcel code area land-kind".
+    static std::vector<std::string> Soucty(const TFKrizTopo& k) {
+        std::vector<std::string> v;
+        for (const TGpBonRec& r : k.mGpBon)
+            v.push_back(std::to_string(r.Ci.PC) + " " + r.Kod.Str() + " " + std::to_string(r.Vymera) + " " +
+                        std::to_string(r.DruPoz));
+        return v;
     }
     std::unique_ptr<TGdsPoly> G, B;
     std::unique_ptr<TArealObj> PloX;
@@ -1040,11 +1057,10 @@ protected:
 TEST_F(KrizTopoBonityTest, ThePartsOfEachParcelAreTheIntersectionsWithTheSoilQualityAreas) {
     const std::vector<TDPoint> levy = {{-5, -5}, {33, -5}, {37, 45}, {-5, 45}},
                                pravy = {{33, -5}, {65, -5}, {65, 45}, {37, 45}};
-    Bonity({{{-5, -5}, {33, -5}}, {{33, -5}, {37, 45}}, {{37, 45}, {-5, 45}}, {{-5, 45}, {-5, -5}},
-            {{33, -5}, {65, -5}}, {{65, -5}, {65, 45}}, {{65, 45}, {37, 45}}},
-           {{"01200", {5, 42}}, {"34567", {60, 42}}});
+    DveBonity();
     TFKrizTopo k;
-    Prekryv(k);
+    // Parcel 1 balanced to 399 in one part, parcel 2 to 402 in two (284 and 116 m²).
+    Prekryv(k, {{1, 399}, {2, 402}});
     ASSERT_TRUE(platform::FileExists(Path("w_BoKn.dbf")));
     EXPECT_EQ(k.Pomocny()->SourceType(), "gpBon");
 
@@ -1088,18 +1104,23 @@ TEST_F(KrizTopoBonityTest, ThePartsOfEachParcelAreTheIntersectionsWithTheSoilQua
     }
     EXPECT_EQ(geos.size(), 8u) << "parcels 2 and 5 in both areas";
 
+    // The corrections reach the table on disk.
+    std::map<int64_t, int64_t> naDisku;
+    const platform::TDbfTable opravena(k.JmDb);
+    for (uint32_t i = 0; i < opravena.RecordCount(); ++i)
+        naDisku[opravena.AsInteger(i, opravena.FieldIndex("PARCIS"))] +=
+            opravena.AsInteger(i, opravena.FieldIndex("BPEJVYM"));
+    EXPECT_EQ(naDisku[1], 399);
+    EXPECT_EQ(naDisku[2], 402);
+    EXPECT_EQ(naDisku[3], 400) << "RA = G: unchanged";
+
     // Parcels 1 to 4 only: 5 has no land kind, 6 one of 11.
-    std::vector<std::string> soucty;
-    for (const TGpBonRec& r : k.mGpBon)
-        soucty.push_back(std::to_string(r.Ci.PC) + " " + r.Kod.Str() + " " + std::to_string(r.Vymera) + " " +
-                         std::to_string(r.DruPoz));
-    ASSERT_EQ(soucty.size(), 5u);
-    EXPECT_EQ(soucty[0], "1 01200 400 2");
-    EXPECT_EQ(soucty[1].substr(0, 8), "2 01200 ");
-    EXPECT_EQ(soucty[2].substr(0, 8), "2 34567 ");
-    EXPECT_EQ(soucty[3], "3 34567 400 2");
-    EXPECT_EQ(soucty[4], "4 01200 400 2");
-    EXPECT_EQ(std::stoi(soucty[1].substr(8)) + std::stoi(soucty[2].substr(8)), 400 + 0) << "balanced to the parcel";
+    EXPECT_EQ(Soucty(k), (std::vector<std::string>{"1 01200 399 2", "2 01200 285 2", "2 34567 117 2", "3 34567 400 2",
+                                                   "4 01200 400 2"}));
+    // New points of the auxiliary drawing in the sketch 9997 under the territory's serial number × 10.
+    const TReposHdrM1& hlavicka = k.Pomocny()->Repos()->Hdr0;
+    EXPECT_EQ(hlavicka.hdrM.ZpmzD.nac, 9997);
+    EXPECT_EQ(hlavicka.hdrM.ZpmzD.ku, G->Repos()->Hdr0.hdrM.En_KU * 10);
 
     if (!platform::FileExists("/usr/bin/python3") ||
         RunTool("/usr/bin/python3 -c \"import openpyxl; print('ok')\" 2>/dev/null") != "ok\n")
@@ -1114,7 +1135,7 @@ TEST_F(KrizTopoBonityTest, ThePartsOfEachParcelAreTheIntersectionsWithTheSoilQua
         radky.push_back(l);
     ASSERT_EQ(radky.size(), 6u);
     EXPECT_EQ(radky[0], "KATUZE ZDP SK12 PARCIS PARPOD PARDIL KATUZE_PUV BPEJKOD DRUHPOZ IDPAR BPEJVYM");
-    EXPECT_EQ(radky[1], "693936 0 2 1 0 0 0 01200 2  400");
+    EXPECT_EQ(radky[1], "693936 0 2 1 0 0 0 01200 2  399");
     EXPECT_EQ(radky[4], "693936 0 2 3 0 0 0 34567 2  400");
 }
 
@@ -1128,6 +1149,56 @@ TEST_F(KrizTopoBonityTest, ASliverUpToOneSquareMetreJoinsItsNeighbour) {
     EXPECT_EQ(std::count(r.begin(), r.end(), "1"), 1) << "0.8 m² in parcel 1";
     EXPECT_EQ(std::count(r.begin(), r.end(), "5"), 2) << "1.2 m² in parcel 5";
     EXPECT_EQ(r.size(), 7u);
+    // No soil-quality area: every part is without a code, five of them named.
+    const std::vector<std::string>& prn = Pom->Prn;
+    ASSERT_GE(prn.size(), 4u);
+    EXPECT_EQ(prn[prn.size() - 4], "Plochování bonit - počet dílů parcel bez bonity: 7");
+    EXPECT_EQ(std::count(prn[prn.size() - 3].begin(), prn[prn.size() - 3].end(), ','), 4);
+    EXPECT_TRUE(prn[prn.size() - 3].ends_with("...")) << prn[prn.size() - 3];
+    EXPECT_EQ(prn[prn.size() - 2], "Pokud neočekávaně chybí bonity, zkontrolujte duplicity linií obvodů bonit");
+    EXPECT_EQ(prn.back(), "pomocí funkce \"LYX > Topologie > Kontrola spojnic\".");
+}
+
+// A second run offers the soil-quality drawing, never the first run's auxiliary drawing: with only that one
+// open beside the plan nothing is picked and the first run's layer and sums stay; a drawing without the
+// soil-quality lines gives no table and clears the sums.
+TEST_F(KrizTopoBonityTest, ASecondRunNeverTakesTheFirstRunsAuxiliaryDrawing) {
+    DveBonity();
+    TFKrizTopo k;
+    Prekryv(k);
+    ASSERT_EQ(k.mGpBon.size(), 5u);
+    const std::string x = k.X_Name;
+    Prekryv(k);
+    EXPECT_EQ(k.mGpBon.size(), 5u) << "the soil-quality drawing picked again";
+    EXPECT_EQ(Sources(x), 1);
+
+    B.reset();
+    Prekryv(k);
+    EXPECT_EQ(Sources(x), 1) << "nothing to pick: the layer stays";
+    EXPECT_EQ(k.mGpBon.size(), 5u);
+
+    B = Drawing("c.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Jiná")});
+    AddLine(*B->Repos(), {{-5, -5}, {65, 45}}, 1);
+    Prekryv(k);
+    EXPECT_TRUE(k.mGpBon.empty()) << "no result of an earlier run";
+    EXPECT_EQ(Sources(x), 0) << "closed without the soil-quality lines";
+}
+
+// PK parcels of the plan: their land kind comes from the database, so their parts are summed.
+TEST_F(KrizTopoBonityTest, ThePartsOfPkParcelsAreSummedWithTheirLandKind) {
+    TAbstractRepos& w = *G->Repos();
+    for (int32_t pc = 1; pc <= 6; ++pc) {
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(3, 2, 100 + pc)), {Stred(pc).X + 2, Stred(pc).Y + 2}, 2);
+        Db.Add(3, 2, 100 + pc, true, 5);
+    }
+    DveBonity();
+    TFKrizTopo k;
+    Prekryv(k, {}, true);
+    EXPECT_EQ(k.X_Name, Path("w_BoPk.QYD2"));
+    const std::vector<std::string> soucty = Soucty(k);
+    ASSERT_EQ(soucty.size(), 8u);
+    EXPECT_EQ(soucty.front(), "101 01200 400 5");
+    EXPECT_EQ(soucty.back(), "106 34567 400 5");
 }
 
 // Which rows the balancing corrects and by how much (the rows' BPEJVYM after it); rows of one parcel apart in
