@@ -10,13 +10,18 @@
 #include "platform/Path.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
-#include <optional>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,15 +53,21 @@ int32_t Cele(const uint8_t* p) {
     return v;
 }
 
-// The first list of position lists of the record's first item: the lists' point counts and all their
-// points as the drawing's design points, in buffers that serve every row; false when the record does not
-// hold what its counts say.
-bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, std::vector<int32_t>& pocty,
-                 std::vector<TLPoint>& body) {
+// Buffers of a row's lists that serve every row: the lists' point counts, their points in metres and as the
+// drawing's design points.
+struct TSeznamy {
+    std::vector<int32_t> Pocty;
+    std::vector<TDPoint> Svet;
+    std::vector<TLPoint> Body;
+};
+
+// The first list of position lists of the record's first item; false when the record does not hold what
+// its counts say.
+bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, TSeznamy& z) {
     const auto* b = reinterpret_cast<const uint8_t*>(blob.data());
     const size_t size = blob.size();
-    pocty.clear();
-    body.clear();
+    z.Pocty.clear();
+    z.Svet.clear();
     // The body holds at least the first list's count.
     if (size < 24 || Cele(b + 16) < 4 || size_t(Cele(b + 16)) > size - 20)
         return false;
@@ -72,12 +83,134 @@ bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, std::vector<int32_t>
         at += 8;
         if (n < 0 || size_t(n) > (konec - at) / 8)
             return false;
-        pocty.push_back(n);
+        z.Pocty.push_back(n);
+        z.Svet.reserve(z.Svet.size() + size_t(n));
         for (int32_t i = 0; i < n; ++i, at += 8)
-            body.push_back(dgn.WorldToXY({Cele(b + at) / 100.0, Cele(b + at + 4) / 100.0}));
+            z.Svet.push_back({Cele(b + at) / 100.0, Cele(b + at + 4) / 100.0});
     }
+    z.Body.resize(z.Svet.size());
+    dgn.WorldToXY(z.Svet.data(), z.Svet.size(), z.Body.data());
     return true;
 }
+
+// A batch of a layer's lines read ahead of their writing: the rows written, each with its key and its lists'
+// number, every list's point count and all their design points; the status lines before the rows of the
+// indexes given (the rows counted read and skipped alike); the last batch, and an error of the reading.
+struct TDavkaLinii {
+    std::vector<int64_t> Klice;
+    std::vector<uint32_t> Seznamu;
+    std::vector<int32_t> Pocty;
+    std::vector<TLPoint> Body;
+    std::vector<std::pair<size_t, int32_t>> Stavy;
+    bool Posledni = false;
+    std::exception_ptr Chyba;
+
+    void Vyprazdnit() { Klice.clear(), Seznamu.clear(), Pocty.clear(), Body.clear(), Stavy.clear(); }
+};
+
+// The geometry rows of a layer stepped and converted to design points by a thread of their own, in two
+// batches taken in turn, while the writer puts the batch before into the drawing: the reading and the
+// writing each take about half of the time. The thread only reads the drawing's transform.
+class TCteniLinii {
+public:
+    TCteniLinii(TDbStatement& g, const TRuDruh& d, const TDgnObj& dgn) : FG(g), FDruh(d), FDgn(dgn) {
+        for (TDavkaLinii& b : FDavky)
+            FVolne.push_back(&b);
+        FVlakno = std::thread([this] { Cist(); });
+    }
+    ~TCteniLinii() {
+        {
+            const std::lock_guard l(FM);
+            FKonec = true;
+        }
+        FC.notify_all();
+        FVlakno.join();
+    }
+    TCteniLinii(const TCteniLinii&) = delete;
+    TCteniLinii& operator=(const TCteniLinii&) = delete;
+
+    // The next batch, the one before given back; null after the last.
+    TDavkaLinii* Dalsi() {
+        std::unique_lock l(FM);
+        if (FMoje) {
+            const bool posledni = FMoje->Posledni;
+            FMoje->Vyprazdnit();
+            FVolne.push_back(std::exchange(FMoje, nullptr));
+            FC.notify_all();
+            if (posledni)
+                return nullptr;
+        }
+        FC.wait(l, [this] { return !FPlne.empty(); });
+        FMoje = FPlne.front();
+        FPlne.pop_front();
+        return FMoje;
+    }
+
+private:
+    static constexpr size_t DavkaBodu = 1 << 14; // points of a batch: 128 KB
+
+    TDavkaLinii* Volna() {
+        std::unique_lock l(FM);
+        FC.wait(l, [this] { return FKonec || !FVolne.empty(); });
+        if (FKonec)
+            return nullptr;
+        TDavkaLinii* b = FVolne.front();
+        FVolne.pop_front();
+        return b;
+    }
+    void Odeslat(TDavkaLinii* b) {
+        {
+            const std::lock_guard l(FM);
+            FPlne.push_back(b);
+        }
+        FC.notify_all();
+    }
+
+    void Cist() {
+        TDavkaLinii* b = Volna();
+        if (!b)
+            return;
+        try {
+            TSeznamy z;
+            int32_t radku = 0;
+            while (FG.Step()) {
+                if (++radku % 100 == 0)
+                    b->Stavy.emplace_back(b->Klice.size(), radku);
+                const std::string_view blob = FG.ColumnBlob(2);
+                if (FG.ColumnInt64(1) <= 0 || blob.size() < 8 ||
+                    Cele(reinterpret_cast<const uint8_t*>(blob.data()) + 4) != FDruh.MapID)
+                    continue;
+                if (!PrvniSeznam(blob, FDgn, z))
+                    continue; // a record that does not hold what it says writes nothing
+                // A parcel's boundary links to its row's identifier, the key its text carries.
+                b->Klice.push_back(FDruh.MapID == 15 ? FG.ColumnInt64(3) : FG.ColumnInt64(0));
+                b->Seznamu.push_back(uint32_t(z.Pocty.size()));
+                b->Pocty.insert(b->Pocty.end(), z.Pocty.begin(), z.Pocty.end());
+                b->Body.insert(b->Body.end(), z.Body.begin(), z.Body.end());
+                if (b->Body.size() >= DavkaBodu) {
+                    Odeslat(b);
+                    if (!(b = Volna()))
+                        return;
+                }
+            }
+        } catch (...) {
+            b->Chyba = std::current_exception();
+        }
+        b->Posledni = true;
+        Odeslat(b);
+    }
+
+    TDbStatement& FG;
+    const TRuDruh& FDruh;
+    const TDgnObj& FDgn;
+    std::array<TDavkaLinii, 2> FDavky;
+    std::deque<TDavkaLinii*> FVolne, FPlne;
+    TDavkaLinii* FMoje = nullptr; // the writer's
+    bool FKonec = false;
+    std::mutex FM;
+    std::condition_variable FC;
+    std::thread FVlakno;
+};
 
 // A field of a presentation, fields separated by single blanks and numbered from 1; empty when missing.
 std::string_view Pole(std::string_view stav, int32_t cislo) {
@@ -106,11 +239,31 @@ int32_t PoleCele(std::string_view stav, int32_t cislo, int32_t nejvic) {
     return ec == std::errc() && end == f.data() + f.size() && v >= 0 && v <= nejvic ? v : 0;
 }
 
+// A presentation of the code list as the points take it, its fields parsed once: a text's height, width
+// (in millimetres) and font, a cell's name and symbology.
 struct TPrezentace {
     int32_t Kod = 0;
     int32_t Typ = 0; // 1 a line, 4 a text, 7 a cell
-    std::string Stav;
+    double Vyska = 0, Sirka = 0;
+    uint8_t Font = 0;
+    std::string Bunka;
+    uint16_t Symbologie = 0;
 };
+
+TPrezentace Prezentace(int32_t kod, int32_t typ, std::string_view stav) {
+    TPrezentace p;
+    p.Kod = kod;
+    p.Typ = typ;
+    if (typ == 4) {
+        p.Vyska = PoleVelikost(stav, 5, 2);
+        p.Sirka = PoleVelikost(stav, 8, 0.75 * p.Vyska);
+        p.Font = uint8_t(PoleCele(stav, 6, 255));
+    } else if (typ == 7) {
+        p.Bunka = std::string(Pole(stav, 5)).substr(0, 7);
+        p.Symbologie = TDgnObj::WriteSymbology(uint8_t(PoleCele(stav, 2, 255)), PoleCele(stav, 3, 31), 0);
+    }
+    return p;
+}
 
 class TVrstvaDgn {
 public:
@@ -216,28 +369,30 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     // Lines.
     TDbStatement g = db.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = ?");
     g.BindInt64(1, d.MapID);
-    int32_t radku = 0;
-    std::vector<int32_t> pocty;
-    std::vector<TLPoint> body;
-    while (g.Step()) {
-        if (++radku % 100 == 0)
-            Stav(tabulka + "-line    " + std::to_string(radku), true);
-        const std::string_view blob = g.ColumnBlob(2);
-        if (g.ColumnInt64(1) <= 0 || blob.size() < 8 ||
-            Cele(reinterpret_cast<const uint8_t*>(blob.data()) + 4) != d.MapID)
-            continue;
-        if (!PrvniSeznam(blob, dgn, pocty, body))
-            continue; // a record that does not hold what it says writes nothing
-        // A parcel's boundary links to its row's identifier, the key its text carries.
-        const int64_t klic = d.MapID == 15 ? g.ColumnInt64(3) : g.ColumnInt64(0);
-        size_t od = 0;
-        for (const int32_t n : pocty) {
-            vrstva.Linie(std::span<const TLPoint>(body).subspan(od, size_t(n)), klic);
-            od += size_t(n);
+    {
+        TCteniLinii cteni(g, d, dgn);
+        while (TDavkaLinii* b = cteni.Dalsi()) {
+            size_t stav = 0, seznam = 0, od = 0;
+            const auto stavy = [&](size_t pred) {
+                for (; stav < b->Stavy.size() && b->Stavy[stav].first <= pred; ++stav)
+                    Stav(tabulka + "-line    " + std::to_string(b->Stavy[stav].second), true);
+            };
+            for (size_t r = 0; r < b->Klice.size(); ++r) {
+                stavy(r);
+                for (uint32_t k = 0; k < b->Seznamu[r]; ++k) {
+                    const auto n = size_t(b->Pocty[seznam++]);
+                    vrstva.Linie(std::span<const TLPoint>(b->Body).subspan(od, n), b->Klice[r]);
+                    od += n;
+                }
+                if (dgn.ErrWriteDgn)
+                    throw nelze();
+            }
+            stavy(SIZE_MAX);
+            if (b->Chyba)
+                std::rethrow_exception(b->Chyba);
         }
-        if (dgn.ErrWriteDgn)
-            throw nelze();
     }
+    int32_t radku = 0;
 
     // Points.
     // A state-level file is named for it ("ST_..."), as the registry names its files; its folder does not
@@ -249,10 +404,9 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     auto level = uint8_t(d.MapID + 30);
     bool textova = false, konec = d.MapID == 17 || d.MapID == 19 || RuSloupec(d, "TYPPPD_SYMB") < 0 ||
                                   RuSloupec(d, "DefX") < 0;
-    std::optional<TPrezentace> prezentace;
+    const TPrezentace* prezentace = nullptr;
     std::vector<TPrezentace> cache;
-    std::string bunka;
-    uint16_t symbologieBunky = 0;
+    cache.reserve(2);
     TDbStatement typppd = db.Prepare("SELECT KOD, TYP_PRVKU, PRITOMNY_STAV FROM TYPPPD WHERE KOD = ?");
     // The columns by their names, whatever their order in the file; one the kind lacks reads NULL.
     std::string sloupce;
@@ -276,29 +430,26 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                     break; // a code the list does not have ends the layer's points
                 if (cache.size() == 2)
                     cache.erase(cache.begin());
-                cache.push_back({symb, int32_t(typppd.ColumnInt64(1)), typppd.ColumnText(2)});
+                cache.push_back(Prezentace(symb, int32_t(typppd.ColumnInt64(1)), typppd.ColumnTextView(2)));
                 cached = cache.end() - 1;
             }
-            prezentace = *cached;
+            prezentace = &*cached;
             if (prezentace->Typ == 1)
                 break;
             textova = prezentace->Typ == 4;
             if (textova) {
-                const double mm = PoleVelikost(prezentace->Stav, 5, 2);
-                vyska = mm * u;
-                sirka = PoleVelikost(prezentace->Stav, 8, 0.75 * mm) * u;
-                font = uint8_t(PoleCele(prezentace->Stav, 6, 255));
+                vyska = prezentace->Vyska * u;
+                sirka = prezentace->Sirka * u;
+                font = prezentace->Font;
             } else if (prezentace->Typ == 7) {
                 try {
-                    dgn.SetCelLib(CellName);
+                    if (!dgn.CelLib)
+                        dgn.SetCelLib(CellName); // once for the layer
                 } catch (const platform::Exception&) {
                     break; // no cell library: the layer's points end
                 }
-                bunka = std::string(Pole(prezentace->Stav, 5)).substr(0, 7);
-                if (!dgn.CelLib || !dgn.CelLib->FindCell(bunka))
+                if (!dgn.CelLib || !dgn.CelLib->FindCell(prezentace->Bunka))
                     break;
-                symbologieBunky = TDgnObj::WriteSymbology(uint8_t(PoleCele(prezentace->Stav, 2, 255)),
-                                                          PoleCele(prezentace->Stav, 3, 31), 0);
             }
             if (d.MapID == 15)
                 level = symb == 18 ? 18 : 28;
@@ -313,13 +464,12 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
         TDPoint p;
         dgn.WorldToDgn({x, y}, p);
         if (textova) {
-            const std::string text = r.ColumnText(3);
-            dgn.OutText(0, level, 0, 2, 0, 2, font, 0, false, sirka, vyska, 0, p, text, true);
+            dgn.OutText(0, level, 0, 2, 0, 2, font, 0, false, sirka, vyska, 0, p, r.ColumnTextView(3), true);
         } else if (prezentace->Typ == 7) {
-            dgn.CelLib->GetCelName(bunka, dgn.CelLib->ActCel);
+            dgn.CelLib->GetCelName(prezentace->Bunka, dgn.CelLib->ActCel);
             int32_t ier = 0;
             dgn.PlaceCell2d(*dgn.CelLib, {int32_t(std::lround(p.X)), int32_t(std::lround(p.Y))}, 1.0, 1.0, 0,
-                            0, level, symbologieBunky, 0, ier);
+                            0, level, prezentace->Symbologie, 0, ier);
         }
         dgn.nDb_AtrN = 0;
     }

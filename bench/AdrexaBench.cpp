@@ -206,7 +206,8 @@ BENCHMARK(BM_RuianGenerated)->Arg(100)->Arg(4096)->Unit(benchmark::kMillisecond)
 // walked to its coordinates, which are summed; the number of points.
 int64_t CistHranice(const std::string& db) {
     platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadOnly);
-    platform::TDbStatement g = c.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = 15");
+    platform::TDbStatement g =
+        c.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = 15");
     int64_t points = 0, sum = 0;
     auto at = [](const char* p) {
         int32_t v;
@@ -244,12 +245,29 @@ void BM_RuianDgn(benchmark::State& state) {
     }
     std::remove(xml.c_str());
     int64_t points = 0;
+    // The writing's parts by the status lines it shows: its boundaries up to the texts' first line, the
+    // texts up to their last one, and what follows (the last write-back, the rename, the link file).
+    double t0 = 0, texts = 0, last = 0, end = 0;
+    const auto status = [&](const std::string& line, bool) {
+        const double now = bench::WallMs();
+        if (texts == 0 && line.find("-popis") != std::string::npos)
+            texts = now;
+        last = now;
+    };
     const bench::TPeakMemory peak;
     bench::TPairedRuns::Run(state, {"read", "dgn"},
                             {[&] { points = CistHranice(db); },
-                             [&] { adrexa::TFRuianImport().ZapsatVrstvy(db, "PARCELY", {}); }},
+                             [&] {
+                                 t0 = bench::WallMs();
+                                 texts = 0;
+                                 adrexa::TFRuianImport().ZapsatVrstvy(db, "PARCELY", status);
+                                 end = bench::WallMs();
+                             }},
                             bench::WallMs);
     peak.Report(state);
+    state.counters["ms_lines"] = texts - t0;
+    state.counters["ms_texts"] = last - texts;
+    state.counters["ms_sync"] = end - last;
     state.counters["parcels"] = double(n.Parcels);
     state.counters["points"] = double(points);
     state.counters["dgn_MB"] = double(std::filesystem::file_size(dir.Path + "/PARCELY.dgn")) / (1 << 20);

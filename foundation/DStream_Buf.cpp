@@ -78,6 +78,10 @@ void TBufStream::WriteBack() {
             throw EWriteError();
         done += n;
     }
+    // A full window that made the file longer goes out to the disk while the writer goes on, so that the
+    // file's sync waits for little; a temporary file never needs it.
+    if (!FTmp && FBufEnd >= MaxLoad && FBufStart + FBufEnd > FFileSize)
+        platform::StartWriteOut(fhandle.Fd(), FBufStart, FBufEnd);
     FFileSize = std::max(FFileSize, FBufStart + FBufEnd);
     Fmodify = false;
 }
@@ -174,18 +178,25 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
     if (FReadOnly)
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
-    const auto room = static_cast<int64_t>(FWindow.size());
+    auto room = static_cast<int64_t>(FWindow.size());
     // Bytes written where a seek jumped to make the window a place of work: a read that goes on after
     // them (a walk that rewrites each element where it stands) loads a window instead of reading only
     // what it asks for and leaving the window empty again.
     FJump = false;
     for (int32_t done = 0; done < count;) {
         if (FPosition == room) {
-            // A full window moves on to the bytes right after it; they are read only when needed.
+            // A full window moves on to the bytes right after it; they are read only when needed. Writing
+            // on doubles it up to the largest load, as reading on does: a file written through from end to
+            // end makes few system calls.
             WriteBack();
             FBufStart += room;
             FPosition = 0;
             FBufEnd = 0;
+            if (room < MaxLoad) {
+                room = std::min(room * 2, MaxLoad);
+                FWindow.resize(static_cast<size_t>(room));
+                FMemory = FWindow.data();
+            }
         }
         const auto n = static_cast<int32_t>(std::min<int64_t>(room - FPosition, count - done));
         std::copy_n(in + done, n, FMemory + FPosition);

@@ -18,10 +18,6 @@ bool SinCos(double angle, double& s, double& c) {
     return std::isfinite(s) && std::isfinite(c);
 }
 
-TDPoint Apply(const T2DTransf& t, const TDPoint& p) {
-    return {t.A10 + t.A11 * p.X + t.A12 * p.Y, t.A20 + t.A21 * p.X + t.A22 * p.Y};
-}
-
 // Unit vector of (x, y); the zero vector stays zero.
 TDPoint UnitOrZero(double x, double y) {
     double l = std::hypot(x, y);
@@ -193,10 +189,6 @@ T2DTransf TransfFromTwoPtsAfin(const TDPoint& A1, const TDPoint& A2, const TDPoi
 
 // ---- Using transforms
 
-TDPoint TransformDP(const T2DTransf& T, const TDPoint& P) {
-    return IsUndefDPoint(P) ? P : Apply(T, P);
-}
-
 TDRect TransformDRect(const T2DTransf& T, const TDRect& R) {
     TDRect r;
     InitDRectEmpty(r);
@@ -204,7 +196,7 @@ TDRect TransformDRect(const T2DTransf& T, const TDRect& R) {
         return r;
     for (const TDPoint& p :
          {TDPoint{R.X1, R.Y1}, TDPoint{R.X2, R.Y2}, TDPoint{R.X1, R.Y2}, TDPoint{R.X2, R.Y1}})
-        DRectIncludePt(Apply(T, p), r);
+        DRectIncludePt(ApplyTransf(T, p), r);
     return r;
 }
 
@@ -215,7 +207,7 @@ TDRect EllipseDRect(const T2DTransf& T) {
     TDRect r;
     InitDRectEmpty(r);
     for (const TDPoint& p : {u, TDPoint{-u.X, -u.Y}, v, TDPoint{-v.X, -v.Y}})
-        DRectIncludePt(Apply(T, p), r);
+        DRectIncludePt(ApplyTransf(T, p), r);
     return r;
 }
 
@@ -268,8 +260,8 @@ bool InflateRotRect(const TDPointRing& Src, TDPointRing& Dst, double Margin) {
     static const int8_t signs8[8][2] = {{-1, -1}, {0, -1}, {0, -1}, {1, -1}, {1, 1}, {0, 1}, {0, 1}, {-1, 1}};
     for (int32_t i = 0; i < Src.Count; ++i) {
         const int8_t* s = Src.Count == 4 ? signs4[i] : signs8[i];
-        TDPoint p = Apply(toLocal, v[i]);
-        v[i] = Apply(toWorld, {p.X + s[0] * m, p.Y + s[1] * m});
+        TDPoint p = ApplyTransf(toLocal, v[i]);
+        v[i] = ApplyTransf(toWorld, {p.X + s[0] * m, p.Y + s[1] * m});
     }
     v[Src.Count] = v[0];
     return true;
@@ -317,7 +309,7 @@ int32_t ToStored(double v, double world) {
 TLPoint TDataTransfObj::DP_LP(const TDPoint& Value) const {
     if (IsUndefDPoint(Value))
         return UndefLPoint;
-    TDPoint x = Apply(FromWorld, Value);
+    TDPoint x = ApplyTransf(FromWorld, Value);
     return {ToStored(x.X, Value.X), ToStored(x.Y, Value.Y)};
 }
 

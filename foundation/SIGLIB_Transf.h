@@ -91,8 +91,14 @@ T2DTransf TransfFromTwoPtsAfin(const TDPoint& A1, const TDPoint& A2, const TDPoi
                                int32_t Kind);
 
 // Using transforms
+// The mapped point, inline: a drawing's writers map every vertex.
+inline TDPoint ApplyTransf(const T2DTransf& T, const TDPoint& P) {
+    return {T.A10 + T.A11 * P.X + T.A12 * P.Y, T.A20 + T.A21 * P.X + T.A22 * P.Y};
+}
 // An undefined point passes unchanged.
-TDPoint TransformDP(const T2DTransf& T, const TDPoint& P);
+inline TDPoint TransformDP(const T2DTransf& T, const TDPoint& P) {
+    return IsUndefDPoint(P) ? P : ApplyTransf(T, P);
+}
 // Bounding box of the four mapped corners; the empty box stays empty.
 TDRect TransformDRect(const T2DTransf& T, const TDRect& R);
 // Exact box of the ellipse onto which T maps the unit circle.

@@ -108,6 +108,14 @@ bool SyncFile(int fd) {
     return r == 0;
 }
 
+void StartWriteOut(int fd, int64_t offset, int64_t length) {
+#ifdef __linux__
+    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)offset, (void)length;
+#endif
+}
+
 bool WriteAll(int fd, const void* data, size_t n) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {

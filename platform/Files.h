@@ -78,6 +78,9 @@ private:
 
 // Forces what was written to the descriptor's file onto the disk; false on failure (errno tells).
 bool SyncFile(int fd);
+// Starts writing the range's written bytes out to the disk without waiting for it, so that a later
+// SyncFile waits only for what is left; a hint, whose failure changes nothing.
+void StartWriteOut(int fd, int64_t offset, int64_t length);
 // Writes all n bytes, retrying interrupted and short writes; false on failure (errno tells).
 bool WriteAll(int fd, const void* data, size_t n);
 // Copies everything from the position of one descriptor to the other; 0, or the error number with

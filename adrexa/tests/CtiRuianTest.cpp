@@ -55,6 +55,7 @@ struct TCteniDgn {
     std::array<double, 4> Hranice{1e300, 1e300, -1e300, -1e300}; // X1, Y1, X2, Y2
     std::vector<std::string> SKlicem;
     std::map<std::pair<int, int>, std::vector<int64_t>> Klice;
+    std::vector<int64_t> KliceHranic; // the 64-bit keys of the boundaries in the drawing's order, once a row
     double U = 0;
 };
 
@@ -89,6 +90,9 @@ TCteniDgn CistDgn(const std::string& file, const std::array<uint16_t, 4>& klic) 
                                             DgnLoadU16(l + 14)};
             if (w == klic)
                 c.SKlicem.push_back(std::to_string(el.ElTyp) + " " + dgn.GetTxtText(el));
+            const int64_t k = w[0] | int64_t{w[1]} << 16 | int64_t{w[2]} << 32 | int64_t{w[3]} << 48;
+            if (el.ElLev == 15 && el.ElTyp != 17 && (c.KliceHranic.empty() || c.KliceHranic.back() != k))
+                c.KliceHranic.push_back(k);
         }
     }
     return c;
@@ -519,6 +523,14 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     EXPECT_EQ(parcely.Pocty, (std::map<std::pair<int, int>, int>{
                                  {{6, 15}, 3168}, {{14, 15}, 4}, {{17, 18}, 2814}, {{17, 28}, 358}}));
     EXPECT_EQ(parcely.SKlicem, (std::vector<std::string>{"6 ", "17 153/36"}));
+    // Every row's boundary in the rows' order.
+    std::string hranice;
+    for (const int64_t k : parcely.KliceHranic)
+        hranice += std::to_string(k) + "\n";
+    EXPECT_EQ(hranice, test::RunTool("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                     "print(*(r[0] for r in c.execute('SELECT ID FROM TABGEOM WHERE MapID = 15 "
+                                     "AND TYPPPD_LINE > 0')), sep='\\n')\" '" +
+                                     db + "'"));
     const std::array<double, 4> rozsah = {996485.77, 770049.81, 1001081.93, 775622.39}; // the file's -y, -x
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(parcely.Hranice[i], rozsah[i], 1 / parcely.U + 0.005) << i;

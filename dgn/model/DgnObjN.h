@@ -9,12 +9,12 @@
 #pragma once
 
 #include "dgn/v7/DgnObjN_Element.h"
-#include "display/DgBoxCells.h"           // TBoxCells, TBoxWalk
-#include "display/DgData_SelDef.h"         // TDgnLvl
-#include "display/lVybOci.h"               // TLOkoLim
+#include "display/DgBoxCells.h"              // TBoxCells, TBoxWalk
+#include "display/DgData_SelDef.h"           // TDgnLvl
+#include "display/lVybOci.h"                 // TLOkoLim
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
-#include "foundation/DSysUtil_Palette.h" // TColorTable256
-#include "foundation/DSysUtil_Types.h"   // TShortString
+#include "foundation/DSysUtil_Palette.h"     // TColorTable256
+#include "foundation/DSysUtil_Types.h"       // TShortString
 #include "foundation/SIGLIB.h"
 #include "platform/Exception.h"
 
@@ -62,12 +62,22 @@ public:
     using Exception::Exception;
 };
 
-// Rounded to the nearest integer; beyond 32 bits (and NaN) +-2147483647 by sign.
-int32_t DgnSatRound(double v);
+// Rounded to the nearest integer, halves away from zero; beyond 32 bits (and NaN) +-2147483647 by sign.
+// Inline and without a library call: the writers round every vertex.
+inline int32_t DgnSatRound(double v) {
+    if (v > -2147483647.0 && v < 2147483647.0) {
+        // Inside the range both the whole part and the fraction left are exact.
+        const auto i = static_cast<int64_t>(v);
+        const double f = v - static_cast<double>(i);
+        return static_cast<int32_t>(f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i);
+    }
+    return v > 0 || v != v ? 2147483647 : -2147483647;
+}
 
 // A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
 // word, i and u a 32-bit integer, d a double, r three characters of a Radix-50 word, x four raw bytes.
-using TDgnVarValue = std::variant<uint8_t, char, uint16_t, int32_t, double, std::string, std::array<uint8_t, 4>>;
+using TDgnVarValue =
+    std::variant<uint8_t, char, uint16_t, int32_t, double, std::string, std::array<uint8_t, 4>>;
 
 // The file's kind and the header variables read at open.
 struct TDgnV {
@@ -208,6 +218,8 @@ public:
     void DejBodD(const TDPoint& bo, TLPoint& b) const;
     TDPoint WorldToDP(const TDPoint& bo) const;
     TLPoint WorldToXY(const TDPoint& bo) const;
+    // n points at once, as the one-point form maps each.
+    void WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const;
     // Z by the height conversion; a height that cannot be converted gives -Y, -X, -Z of the point.
     TLPoint3D WorldToXYZ(const TDPoint3D& bo) const;
     // The DGN justification of the own model's flags (horizontal 0/16/32, vertical 0/64/128).
@@ -257,8 +269,9 @@ public:
                         uint8_t prop, uint16_t symbology);
     void Complex_End(TDgnComplexHdr& elem, int32_t Adr, const TLRect& lim, int32_t nEl, int32_t LenEl);
     // An arc and an ellipse; their length in words.
-    int32_t Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology, double start,
-                     double sweep, double primaxe, double secoaxe, double rotation, const TDPoint& orig);
+    int32_t Arc2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                     double start, double sweep, double primaxe, double secoaxe, double rotation,
+                     const TDPoint& orig);
     int32_t Elip2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                       double primaxe, double secoaxe, double rotation, const TDPoint& orig);
     // An ellipse of a 3D file, rotated about Z by rotation radians.
@@ -269,16 +282,18 @@ public:
     // rotation degrees; orig its lower-left corner, or with PosCen its justification point. edfields
     // enter-data fields span the text from its first character.
     int32_t OutText(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                    uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
-                    double heightfakt, double rotation, const TDPoint& orig, std::string_view tx, bool PosCen);
+                    uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
+                    double lengthfakt, double heightfakt, double rotation, const TDPoint& orig,
+                    std::string_view tx, bool PosCen);
     int32_t OutText3D(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                      uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
-                      double heightfakt, double rotation, const TDPoint3D& orig, std::string_view tx,
-                      bool PosCen);
+                      uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
+                      double lengthfakt, double heightfakt, double rotation, const TDPoint3D& orig,
+                      std::string_view tx, bool PosCen);
     // A 2D text with the caller's range (X1, Y1, Z1, X2, Y2, Z2) and origin, unmeasured.
-    int32_t Tx2dAtr(uint16_t GGroup, const std::array<int32_t, 6>& LimArr, uint8_t level, uint8_t clas, uint8_t prop,
-                    uint16_t symbology, uint8_t justification, uint8_t fontt, double lengthfakt, double heightfakt,
-                    double rotation, int32_t edfields, std::string_view tx, const TLPoint& orig);
+    int32_t Tx2dAtr(uint16_t GGroup, const std::array<int32_t, 6>& LimArr, uint8_t level, uint8_t clas,
+                    uint8_t prop, uint16_t symbology, uint8_t justification, uint8_t fontt, double lengthfakt,
+                    double heightfakt, double rotation, int32_t edfields, std::string_view tx,
+                    const TLPoint& orig);
     // A cell header around the elements that follow (the caller sets bcomplex and the name at byte 38),
     // its file address (-1 after a failure); CellDira_End gives it the range lim, the origin and the total
     // length from SumLenEl, the bytes of the header with its linkages and of every component. The header
@@ -428,10 +443,10 @@ public:
     uint16_t FNewGrafic = 0;
     TGDSourceD* FGDS = nullptr; // the source this model serves, not owned
     bool ErrWriteDgn = false;
-    int32_t Odmitnuto = 0; // elements refused since the drawing was opened
+    int32_t Odmitnuto = 0;  // elements refused since the drawing was opened
     bool FUnsynced = false; // written since the last SyncFile
     bool Cti_Bez_Limit = false;
-    std::vector<uint8_t> db_atrW; // the pending linkages' bytes
+    std::vector<uint8_t> db_atrW;      // the pending linkages' bytes
     std::ostream* LstStream = nullptr; // the caller's listing stream, not owned
     std::ostream* LstWriter = nullptr; // where AddLst writes while a report runs
     static constexpr char crlfw[3] = "\r\n";
@@ -445,6 +460,7 @@ private:
     void LoadFillSetting(int32_t Ind);
     void LoadLevelNames(int32_t Ind);
     void LoadStyleNames();
+
 public:
     // The entries of a line-style name element (type 66, level 23): from byte 40 a 32-bit id and a
     // zero-ended name each, up to an id 0; a name that runs to the element's end is cut there and ends
@@ -465,8 +481,8 @@ private:
     // The append procedure: an element's bytes with its header fields, its range (Lim_Dgn widened), and
     // the element written at AdrEnd with its address record (cells: of its range) and the end block
     // behind it; the element's address, -1 after a failure.
-    std::vector<uint8_t> NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup, uint16_t attrIndex,
-                                 uint8_t clas, uint8_t prop, uint16_t symbology) const;
+    std::vector<uint8_t> NewElem(int32_t bytes, uint8_t typ, uint8_t level, uint16_t GGroup,
+                                 uint16_t attrIndex, uint8_t clas, uint8_t prop, uint16_t symbology) const;
     void SetElemRange(std::vector<uint8_t>& e, std::array<int32_t, 6> box);
     // Appends the pending linkages to e (unless links is false), sets its words to follow and writes it.
     int32_t AppendElem(std::vector<uint8_t>& e, bool cells, bool links = true);
@@ -474,19 +490,20 @@ private:
     // record and the design range take too.
     bool RewriteHeader(std::vector<uint8_t>& e, int32_t Adr, const std::array<int32_t, 6>& box);
     // OutText and OutText3D; the element of a text in the ANSI code page with its corner and range.
-    int32_t MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                         uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
-                         double lengthfakt, double heightfakt, double rotation, const TDPoint3D& orig,
-                         std::string_view tx, bool PosCen);
-    int32_t WriteText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                      uint8_t justification, uint8_t fontt, int32_t edfields, double lengthfakt, double heightfakt,
-                      double rotation, const TLPoint3D& corner, const std::array<int32_t, 6>& range,
-                      const std::string& ansi);
+    int32_t MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
+                         uint16_t symbology, uint8_t justification, uint8_t fontt, int32_t edfields,
+                         bool Independent, double lengthfakt, double heightfakt, double rotation,
+                         const TDPoint3D& orig, std::string_view tx, bool PosCen);
+    int32_t WriteText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
+                      uint16_t symbology, uint8_t justification, uint8_t fontt, int32_t edfields,
+                      double lengthfakt, double heightfakt, double rotation, const TLPoint3D& corner,
+                      const std::array<int32_t, 6>& range, const std::string& ansi);
     // An element the drawing cannot hold: counted and reported to the protocol.
     void Refused(const std::string& what);
-    // A line string or shape of dim (2 or 3) coordinates a vertex.
-    uint16_t LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology, int32_t nvert,
-                        const TLPoint3D* vert, int32_t dim, bool Shape);
+    // A line string or shape: TPoint a TLPoint for 2 coordinates a vertex, a TLPoint3D for 3.
+    template <class TPoint>
+    uint16_t LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
+                        int32_t nvert, const TPoint* vert, bool Shape);
     void AddPendingLink(const std::vector<uint8_t>& l);
     void PlaceComponents(TDgnCells& lib, const TDgnCellPlace& T, const TLRect& cellBox, uint16_t ggroup,
                          uint8_t level, uint16_t symbology, bool point, bool pattern);

@@ -23,7 +23,6 @@ double Vax(const double& raw) {
     return VaxDToDouble(b);
 }
 
-
 // The length of the elliptic arc of semi-axes a, b from s over the sweep w, by Simpson's rule with
 // the intervals doubled until two results differ by less than 0.01.
 double ArcLength(double a, double b, double s, double w) {
@@ -121,22 +120,22 @@ void TDgnObj::DejBodD(const TDPoint& bo, TLPoint& b) const {
     b = {DgnSatRound(-y / mmToE_U + DgnV.GOXUOR), DgnSatRound(-x / mmToE_U + DgnV.GOYUOR)};
 }
 
-int32_t DgnSatRound(double v) {
-    const double r = std::round(v);
-    if (!(r < 2147483647.0))
-        return r >= 0 || std::isnan(r) ? 2147483647 : -2147483647;
-    if (r < -2147483647.0)
-        return -2147483647;
-    return static_cast<int32_t>(r);
-}
-
 TDPoint TDgnObj::WorldToDP(const TDPoint& bo) const {
     return TransformDP(TrObj->FromWorld, bo);
 }
 
 TLPoint TDgnObj::WorldToXY(const TDPoint& bo) const {
-    const TDPoint d = WorldToDP(bo);
-    return {DgnSatRound(d.X), DgnSatRound(d.Y)};
+    TLPoint p;
+    WorldToXY(&bo, 1, &p);
+    return p;
+}
+
+void TDgnObj::WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const {
+    const T2DTransf& t = TrObj->FromWorld;
+    for (size_t i = 0; i < n; ++i) {
+        const TDPoint d = TransformDP(t, bo[i]);
+        xy[i] = {DgnSatRound(d.X), DgnSatRound(d.Y)};
+    }
 }
 
 TLPoint3D TDgnObj::WorldToXYZ(const TDPoint3D& bo) const {

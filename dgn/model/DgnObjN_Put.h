@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tarvo::dgnput {
 
 constexpr int32_t MaxCoord = 2147483647;
 constexpr int32_t DgnUnitScale = 214748; // a cell matrix's scale 1.0
-constexpr uint8_t PropAttrData = 0x08; // high byte of the properties: attribute data follow
+constexpr uint8_t PropAttrData = 0x08;   // high byte of the properties: attribute data follow
 
 inline void PutU16(std::vector<uint8_t>& e, size_t at, uint16_t v) {
     e[at] = static_cast<uint8_t>(v);
@@ -23,8 +25,12 @@ inline void PutU16(std::vector<uint8_t>& e, size_t at, uint16_t v) {
 }
 
 inline void PutU32(std::vector<uint8_t>& e, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i)
-        e[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&e[at], &v, 4); // one store: the writers put every vertex so
+    } else {
+        for (size_t i = 0; i < 4; ++i)
+            e[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
 }
 
 // An integer coordinate or count in the file's word order.
@@ -47,16 +53,14 @@ inline double GetReal(const std::vector<uint8_t>& e, size_t at) {
 }
 
 // An integer point of e, and a D-float centre, moved by a map M (its P for integers, D for reals).
-template <typename M>
-TLPoint MovePoint(std::vector<uint8_t>& e, size_t at, const M& T) {
+template <typename M> TLPoint MovePoint(std::vector<uint8_t>& e, size_t at, const M& T) {
     const TLPoint p = T.P(GetInt(e, at), GetInt(e, at + 4));
     PutInt(e, at, p.X);
     PutInt(e, at + 4, p.Y);
     return p;
 }
 
-template <typename M>
-TDPoint MoveCentre(std::vector<uint8_t>& e, size_t at, const M& T) {
+template <typename M> TDPoint MoveCentre(std::vector<uint8_t>& e, size_t at, const M& T) {
     const TDPoint c = T.D(GetReal(e, at), GetReal(e, at + 8));
     PutReal(e, at, c.X);
     PutReal(e, at + 8, c.Y);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace tarvo {
 
@@ -41,6 +42,18 @@ std::array<int32_t, 6> Box3D(const TLPoint3D* p, int32_t n) {
         b[3] = std::max(b[3], p[i].X);
         b[4] = std::max(b[4], p[i].Y);
         b[5] = std::max(b[5], p[i].Z);
+    }
+    return b;
+}
+
+// A 2D element's box spans every height.
+std::array<int32_t, 6> Box3D(const TLPoint* p, int32_t n) {
+    std::array<int32_t, 6> b = {MaxCoord, MaxCoord, -MaxCoord, -MaxCoord, -MaxCoord, MaxCoord};
+    for (int32_t i = 0; i < n; ++i) {
+        b[0] = std::min(b[0], p[i].X);
+        b[1] = std::min(b[1], p[i].Y);
+        b[3] = std::max(b[3], p[i].X);
+        b[4] = std::max(b[4], p[i].Y);
     }
     return b;
 }
@@ -180,45 +193,38 @@ uint16_t TDgnObj::Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_
 
 uint16_t TDgnObj::LineStr2dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                                int32_t nvert, const TLPoint* vert, bool Shape) {
-    std::array<TLPoint3D, DgnMaxVertices> v; // no allocation for every element
-    const size_t n = vert ? static_cast<size_t>(std::clamp(nvert, 0, DgnMaxVertices)) : 0;
-    for (size_t i = 0; i < n; ++i)
-        v[i] = {vert[i].X, vert[i].Y, 0};
-    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, v.data(), 2, Shape);
+    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, vert, Shape);
 }
 
 uint16_t TDgnObj::LineStr3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                                int32_t nvert, const TLPoint3D* vert, bool Shape) {
-    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, vert, 3, Shape);
+    return LineStrAtr(GGroup, level, clas, prop, symbology, nvert, vert, Shape);
 }
 
+template <class TPoint>
 uint16_t TDgnObj::LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                             int32_t nvert, const TLPoint3D* vert, int32_t dim, bool Shape) {
+                             int32_t nvert, const TPoint* vert, bool Shape) {
     if (ErrWriteDgn)
         return 0;
     if (nvert < 1 || nvert > DgnMaxVertices) {
         Refused(platform::Format("prvek o %d vrcholech", {nvert}));
         return 0;
     }
-    const int32_t step = 4 * dim;
+    constexpr bool is3D = std::is_same_v<TPoint, TLPoint3D>;
+    const int32_t step = is3D ? 12 : 8;
     // Without pending linkages the line writers clear the attribute bit.
     std::vector<uint8_t> e =
-        NewElem(38 + step * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(step / 2 * nvert + 3), clas,
-                static_cast<uint8_t>(prop & ~PropAttrData), symbology);
+        NewElem(38 + step * nvert, Shape ? 6 : 4, level, GGroup, static_cast<uint16_t>(step / 2 * nvert + 3),
+                clas, static_cast<uint8_t>(prop & ~PropAttrData), symbology);
     PutU16(e, 36, static_cast<uint16_t>(nvert));
     for (int32_t i = 0; i < nvert; ++i) {
         const size_t at = 38 + static_cast<size_t>(step * i);
         PutInt(e, at, vert[i].X);
         PutInt(e, at + 4, vert[i].Y);
-        if (dim == 3)
+        if constexpr (is3D)
             PutInt(e, at + 8, vert[i].Z);
     }
-    std::array<int32_t, 6> box = Box3D(vert, nvert);
-    if (dim == 2) {
-        box[2] = -MaxCoord;
-        box[5] = MaxCoord;
-    }
-    SetElemRange(e, box);
+    SetElemRange(e, Box3D(vert, nvert));
     return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
 }
 
@@ -345,18 +351,19 @@ int32_t TDgnObj::Elip3Datr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t
 }
 
 int32_t TDgnObj::OutText(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
-                         uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent, double lengthfakt,
-                         double heightfakt, double rotation, const TDPoint& orig, std::string_view tx, bool PosCen) {
-    return MeasuredText(false, GGroup, level, clas, prop, symbology, justification, fontt, edfields, Independent,
-                        lengthfakt, heightfakt, rotation, {orig.X, orig.Y, 0}, tx, PosCen);
+                         uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
+                         double lengthfakt, double heightfakt, double rotation, const TDPoint& orig,
+                         std::string_view tx, bool PosCen) {
+    return MeasuredText(false, GGroup, level, clas, prop, symbology, justification, fontt, edfields,
+                        Independent, lengthfakt, heightfakt, rotation, {orig.X, orig.Y, 0}, tx, PosCen);
 }
 
 int32_t TDgnObj::OutText3D(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop, uint16_t symbology,
                            uint8_t justification, uint8_t fontt, int32_t edfields, bool Independent,
                            double lengthfakt, double heightfakt, double rotation, const TDPoint3D& orig,
                            std::string_view tx, bool PosCen) {
-    return MeasuredText(true, GGroup, level, clas, prop, symbology, justification, fontt, edfields, Independent,
-                        lengthfakt, heightfakt, rotation, orig, tx, PosCen);
+    return MeasuredText(true, GGroup, level, clas, prop, symbology, justification, fontt, edfields,
+                        Independent, lengthfakt, heightfakt, rotation, orig, tx, PosCen);
 }
 
 int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t clas, uint8_t prop,
@@ -380,13 +387,21 @@ int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t
     }
     const double w = size.X * lengthfakt, h = size.Y * heightfakt;
     const double rot = rotation * std::numbers::pi / 180.0;
-    const double c = std::cos(rot), sn = std::sin(rot);
+    const double c = rot == 0 ? 1 : std::cos(rot),
+                 sn = rot == 0 ? 0 : std::sin(rot); // most texts stand upright
     TDPoint corner{orig.X, orig.Y};
     if (PosCen) {
         // Halves of the width and height from the corner to the justification point.
         static constexpr std::array<std::pair<uint8_t, std::array<int32_t, 2>>, 9> Just = {{
-            {0, {0, 2}}, {1, {0, 1}}, {2, {0, 0}}, {6, {1, 2}}, {7, {1, 1}},
-            {8, {1, 0}}, {12, {2, 2}}, {13, {2, 1}}, {14, {2, 0}},
+            {0, {0, 2}},
+            {1, {0, 1}},
+            {2, {0, 0}},
+            {6, {1, 2}},
+            {7, {1, 1}},
+            {8, {1, 0}},
+            {12, {2, 2}},
+            {13, {2, 1}},
+            {14, {2, 0}},
         }};
         std::array<int32_t, 2> f{0, 0};
         for (const auto& [code, fxy] : Just)
@@ -397,21 +412,22 @@ int32_t TDgnObj::MeasuredText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t
     }
     TDRect box;
     InitDRectEmpty(box);
-    for (const TDPoint& p : {TDPoint{0, -0.5 * h}, TDPoint{w, -0.5 * h}, TDPoint{w, 1.5 * h}, TDPoint{0, 1.5 * h}})
+    for (const TDPoint& p :
+         {TDPoint{0, -0.5 * h}, TDPoint{w, -0.5 * h}, TDPoint{w, 1.5 * h}, TDPoint{0, 1.5 * h}})
         DRectIncludePt({corner.X + c * p.X - sn * p.Y, corner.Y + sn * p.X + c * p.Y}, box);
     const std::array<int32_t, 6> range = {DgnSatRound(box.X1), DgnSatRound(box.Y1), -MaxCoord,
                                           DgnSatRound(box.X2), DgnSatRound(box.Y2), MaxCoord};
     if (Independent)
         prop |= 0x10;
     return WriteText(is3D, GGroup, level, clas, prop, symbology, justification, fontt, edfields, lengthfakt,
-                     heightfakt, rotation, {DgnSatRound(corner.X), DgnSatRound(corner.Y), DgnSatRound(orig.Z)},
-                     range, ansi);
+                     heightfakt, rotation,
+                     {DgnSatRound(corner.X), DgnSatRound(corner.Y), DgnSatRound(orig.Z)}, range, ansi);
 }
 
 int32_t TDgnObj::Tx2dAtr(uint16_t GGroup, const std::array<int32_t, 6>& LimArr, uint8_t level, uint8_t clas,
-                         uint8_t prop, uint16_t symbology, uint8_t justification, uint8_t fontt, double lengthfakt,
-                         double heightfakt, double rotation, int32_t edfields, std::string_view tx,
-                         const TLPoint& orig) {
+                         uint8_t prop, uint16_t symbology, uint8_t justification, uint8_t fontt,
+                         double lengthfakt, double heightfakt, double rotation, int32_t edfields,
+                         std::string_view tx, const TLPoint& orig) {
     if (ErrWriteDgn)
         return 0;
     const std::string ansi = Utf8ToAnsi(tx);
@@ -437,8 +453,8 @@ int32_t TDgnObj::WriteText(bool is3D, uint16_t GGroup, uint8_t level, uint8_t cl
         chars.push_back(0);
     const auto t = static_cast<int32_t>(chars.size());
     const int32_t head = is3D ? 76 : 60;
-    std::vector<uint8_t> e = NewElem(head + t, 17, level, GGroup, static_cast<uint16_t>(t / 2 + (is3D ? 22 : 14)),
-                                     clas, prop, symbology);
+    std::vector<uint8_t> e = NewElem(head + t, 17, level, GGroup,
+                                     static_cast<uint16_t>(t / 2 + (is3D ? 22 : 14)), clas, prop, symbology);
     e[36] = fontt;
     e[37] = justification;
     PutInt(e, 38, DgnSatRound(lengthfakt * 166.6666667));
@@ -473,7 +489,8 @@ int32_t TDgnObj::CellDira_Ini(TDgnCellHdrBytes& elm_cell, uint8_t level) {
     std::vector<uint8_t> e = NewElem(bytes, 2, 0, 0, 30, 0, 130, 0);
     PutU16(e, 42, 1); // class bit map
     if (level >= 1 && level <= 64)
-        PutU16(e, 44 + 2 * static_cast<size_t>((level - 1) / 16), static_cast<uint16_t>(1u << ((level - 1) % 16)));
+        PutU16(e, 44 + 2 * static_cast<size_t>((level - 1) / 16),
+               static_cast<uint16_t>(1u << ((level - 1) % 16)));
     // The identity transformation: the diagonal of a 2x2 or 3x3 matrix.
     for (const size_t at : is3D ? std::vector<size_t>{76, 92, 108} : std::vector<size_t>{68, 80})
         PutInt(e, at, DgnUnitScale);
@@ -517,6 +534,7 @@ void TDgnObj::AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink) {
     if (nDb_AtrN >= DgnMaxPendingLinks)
         return;
     std::vector<uint8_t> l;
+    l.reserve(16); // one allocation for the linkage
     const auto link = static_cast<uint32_t>(aMslink);
     if (DB_id == 31225) {
         for (const uint16_t w : {uint16_t{0x1003}, uint16_t{31225}, static_cast<uint16_t>(link),
@@ -524,9 +542,9 @@ void TDgnObj::AddDB_Link(int32_t DB_id, uint16_t aEntity, int32_t aMslink) {
             PutLinkWord(l, w);
     } else {
         const uint16_t second = DB_id == 65 ? 2050 : 3969;
-        for (const uint16_t w : {uint16_t{0x1007}, static_cast<uint16_t>(DB_id), second, aEntity,
-                                 static_cast<uint16_t>(link), static_cast<uint16_t>(link >> 16), uint16_t{0},
-                                 uint16_t{0}})
+        for (const uint16_t w :
+             {uint16_t{0x1007}, static_cast<uint16_t>(DB_id), second, aEntity, static_cast<uint16_t>(link),
+              static_cast<uint16_t>(link >> 16), uint16_t{0}, uint16_t{0}})
             PutLinkWord(l, w);
     }
     AddPendingLink(l);
@@ -537,6 +555,7 @@ void TDgnObj::AddDB_Link64(int32_t DB_id, uint16_t aEntity, int64_t aMslink) {
     if ((DB_id != -15 && DB_id != 65521) || nDb_AtrN >= DgnMaxPendingLinks)
         return;
     std::vector<uint8_t> l;
+    l.reserve(16); // one allocation for the linkage
     const auto link = static_cast<uint64_t>(aMslink);
     for (const uint16_t w : {uint16_t{0x1007}, uint16_t{0xFFF1}, uint16_t{3969}, aEntity})
         PutLinkWord(l, w);
