@@ -2,6 +2,7 @@
 
 #include "cadastre/register/EnHled1.h" // EnViewRadius
 #include "cadastre/register/EnLinks.h"
+#include "cadastre/register/LyxDm.h" // TDmLyx::NemVyuzDbf
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgData_DbList.h"
@@ -227,59 +228,64 @@ bool TDbParc1::GetParTel(const TCentrIndex2* pc, TParTelInfo& Value) {
     return true;
 }
 
-bool TDbParc1::SelWorkPar() {
-    PaQuery.Close();
-    PaQuery.ClearParams();
-    FMapWork = FMapTable;
-    if (!PaQuery.Connection || FTableName.empty() || !MapNamesParcels(FMapWork))
+bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDbPolObj& map,
+                 const TXbaseStruct& fl) {
+    q.Close();
+    q.ClearParams();
+    if (!q.Connection || table.empty() || !MapNamesParcels(map))
         return false;
     // Ordered by the columns the table's map names: territory and part only where it has them.
     std::string order;
     const auto by = [&](TMapJmDbPar p) {
-        if (FMapWork.pset[p] && FMapWork.iPol[p] >= 0)
-            order += (order.empty() ? "" : ",") + platform::QuoteDbName(fl.GetFieldName(FMapWork.iPol[p]));
+        if (map.pset[p] && map.iPol[p] >= 0)
+            order += (order.empty() ? "" : ",") + platform::QuoteDbName(fl.GetFieldName(map.iPol[p]));
     };
     by(mp_KATUZE);
-    if (FMapWork.pset[mp_PARSKU9])
+    if (map.pset[mp_PARSKU9])
         by(mp_PARSKU9);
     else
         by(mp_ZDPAZE), by(mp_SK12);
     by(mp_PARCIS), by(mp_PARPOD), by(mp_PARDIL);
-    PaQuery.SQL = "SELECT * FROM " + platform::QuoteDbName(SqlTable()) + (order.empty() ? "" : "\nORDER BY " + order);
+    q.SQL = "SELECT * FROM " + platform::QuoteDbName(table) + (order.empty() ? "" : "\nORDER BY " + order);
     try {
-        PaQuery.Open();
+        q.Open();
     } catch (const std::exception&) {
-        // A column of the map the table lacks: no parcels.
-        PaQuery.Close();
+        // A table that cannot be read: no parcels.
+        q.Close();
         return false;
     }
     // Every column of the map checked against the fields the query really has.
-    for (size_t p = 0; p < FMapWork.pset.size(); ++p)
-        if (FMapWork.pset[p] && FMapWork.iPol[p] >= 0 && PaQuery.FindField(fl.GetFieldName(FMapWork.iPol[p])) < 0) {
-            PaQuery.Close();
+    for (size_t p = 0; p < map.pset.size(); ++p)
+        if (map.pset[p] && map.iPol[p] >= 0 && q.FindField(fl.GetFieldName(map.iPol[p])) < 0) {
+            q.Close();
             return false;
         }
-    return !PaQuery.IsEmpty();
+    return !q.IsEmpty();
 }
 
-bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
-    if (!PaQuery.Active() || PaQuery.Eof())
+bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
+                 TMemParQydRec& r) {
+    if (!q.Active() || q.Eof())
         return false;
-    const auto ma = [&](TMapJmDbPar p) { return FMapWork.pset[p] && FMapWork.iPol[p] >= 0; };
+    const auto ma = [&](TMapJmDbPar p) { return map.pset[p] && map.iPol[p] >= 0; };
     // Each value by the name the table's map gives its column.
     const auto i = [&](TMapJmDbPar p) {
-        return ma(p) ? ToIntOr0(PaQuery.Fld(fl.GetFieldName(FMapWork.iPol[p])).AsString()) : 0;
+        return ma(p) ? ToIntOr0(q.Fld(fl.GetFieldName(map.iPol[p])).AsString()) : 0;
     };
     r = TMemParQydRec{};
     r.QYD_ID = -1;
     r.ID_PAR = 0;
-    const int32_t ku = ma(mp_KATUZE) ? i(mp_KATUZE) : FOwn ? FOwn->AKatuze_Kod() : 0;
+    if (ma(mp_KATUZE))
+        ku = i(mp_KATUZE);
     const uint8_t dil = static_cast<uint8_t>(i(mp_PARDIL));
     r.ccV = ma(mp_PARSKU9) ? MakeParCisVfkAT(0, ku, i(mp_PARSKU9), i(mp_KATUZE_PUV), dil, i(mp_PARPOD), i(mp_PARCIS))
                            : MakeParCisVfkA(0, ku, static_cast<uint8_t>(i(mp_ZDPAZE)), i(mp_KATUZE_PUV), dil,
                                             i(mp_PARPOD), i(mp_PARCIS), static_cast<uint8_t>(i(mp_SK12)));
     r.DRUPOZ_KOD = static_cast<uint16_t>(i(mp_DRUHPOZ));
     r.ZPVYPA_KOD = static_cast<uint16_t>(i(mp_NEMVYUZ));
+    // The older register keeps a culture and its use (its tables have PPOLVZ): the land use they give.
+    if (fl.IndexOf("PPOLVZ") >= 0)
+        r.ZPVYPA_KOD = static_cast<uint16_t>(TDmLyx::NemVyuzDbf(r.DRUPOZ_KOD, r.ZPVYPA_KOD));
     r.VYMERA_PARCELY = i(mp_VYMERA);
     r.ZPURVY_KOD = static_cast<uint16_t>(ma(mp_KVALITA) ? i(mp_KVALITA) : 255);
     r.LV = ma(mp_LVCIS) ? i(mp_LVCIS) : -1;
@@ -292,6 +298,15 @@ bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
     if (r.ccV.ZDP == 0 && r.ccV.SK12 == 2 && r.DRUPOZ_KOD == 13)
         r.ccV.Cflag4 |= 0x1000;
     return true;
+}
+
+bool TDbParc1::SelWorkPar() {
+    FMapWork = FMapTable;
+    return OpenWorkPar(PaQuery, FTableName.empty() ? std::string() : SqlTable(), FMapWork, fl);
+}
+
+bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
+    return ReadWorkPar(PaQuery, FMapWork, fl, FOwn ? FOwn->AKatuze_Kod() : 0, r);
 }
 
 bool TDbParc1::NextWorkPar() {

@@ -59,6 +59,18 @@ struct TPassedRow {
 };
 // Whether the query's columns name parcels (the filters, "Zobraz" and the drawing commands need them).
 bool MapNamesParcels(const TMapJmDbPolObj& map);
+// The parcel list of a register table (its columns in map, their names in fl) in q: every row ordered by
+// territory (when mapped), group (or ZDP and numbering kind), number, subdivision and part (when mapped),
+// each column of the map checked against the fields the query has. False, with q closed, when the map names
+// no parcels, the table cannot be read or lacks a column of the map.
+bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDbPolObj& map,
+                 const TXbaseStruct& fl);
+// q's current row as a parcel of the list, each value by the name map gives its column: the territory
+// from the row (ku when the map has none) and the former one, a title deed only with a positive sheet
+// number, quality 255 without its column, the land use converted from the culture pair of the older
+// register (a table with PPOLVZ). False at q's end.
+bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
+                 TMemParQydRec& r);
 // The rows of q (its columns mapped in map) that pass the filters, ordered by list position with
 // DleSeznamu; the fence's elements are asked of own, the rows' parcels of the link. A row without a parcel
 // is outside the window and the list.

@@ -1,6 +1,7 @@
 #include "cadastre/register/DmEnDat.h"
 
 #include "cadastre/db/DmKnA.h" // GDM_SHOWPLACE, GDM_NEWDBLINK
+#include "cadastre/register/DbParc1.h" // OpenWorkPar, ReadWorkPar
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DbfUtil_TbHl.h"
 #include "foundation/DSysUtil_Text.h"
@@ -544,50 +545,27 @@ std::string TDmEn2::PaTableName() const {
 
 bool TDmEn2::SelWorkPar() {
     PaQuery.Close();
+    FMapPa.Clear();
+    FPolePa.Clear();
     if (!DBpa.Active() || !Sql)
         return false;
-    // A table without one of the columns the list reads gives no parcels.
-    std::string sloupce;
-    for (const char* sloupec : {"PARSKUP", "PARCIS", "PARPOD", "PARDIL", "VYMERA", "KVALITA", "DRUHPOZ", "NEMOCHR",
-                                "NEMVYUZ", "LVCIS", "MAPA"}) {
-        if (!DBpa.HasField(sloupec))
-            return false;
-        sloupce += (sloupce.empty() ? "" : ",") + std::string(sloupec);
-    }
-    PaQuery.SQL = "SELECT " + sloupce + " FROM " + platform::QuoteDbName(PaTableName()) +
-                  " ORDER BY PARSKUP, PARCIS, PARPOD, PARDIL";
-    PaQuery.ClearParams();
+    // The table's columns by the register's names, read as the register's other tables are.
     try {
-        PaQuery.Open();
+        if (FPolePa.LoadFromDbf(DBpa.FileName))
+            FPolePa.TestPolozekNyspa(FMapPa);
     } catch (const std::exception&) {
-        // A table that cannot be read: no parcels.
-        PaQuery.Close();
+        FPolePa.Clear();
         return false;
     }
-    return !PaQuery.IsEmpty();
+    return OpenWorkPar(PaQuery, PaTableName(), FMapPa, FPolePa);
 }
 
 bool TDmEn2::GetSelWorkPar(TMemParQydRec& r) {
-    if (!PaQuery.Active() || PaQuery.Eof())
-        return false;
-    const auto i = [&](const char* f) { return static_cast<int32_t>(ToInt(PaQuery.Fld(f).AsString())); };
-    r = TMemParQydRec{};
+    // A row without a territory takes the drawing's, else the catalogue's.
     const int32_t ku = GdsKuKod != 0 ? GdsKuKod : static_cast<int32_t>(ToInt(KuKod));
-    r.ccV = MakeParCisVfkAT(0, ku, i("PARSKUP"), 0, static_cast<uint8_t>(i("PARDIL")), i("PARPOD"), i("PARCIS"));
-    r.DRUPOZ_KOD = static_cast<uint16_t>(i("DRUHPOZ"));
-    r.ZPVYPA_KOD = static_cast<uint16_t>(i("NEMVYUZ"));
-    r.ZPURVY_KOD = static_cast<uint16_t>(i("KVALITA"));
-    r.VYMERA_PARCELY = i("VYMERA");
-    r.LV = i("LVCIS");
-    r.QYD_ID = -1;
-    r.ID_PAR = r.TEL_ID = r.OP_ID = r.BUD_ID = r.BUD_TEL = -1;
-    r.BudLV = -1;
-    r.XYL = {0, 0};
-    // A title deed only with a sheet number.
-    if (r.LV <= 0)
-        r.ccV.Cflag4 |= 8192;
-    if (r.ccV.ZDP == 0 && r.ccV.SK12 == 2 && r.DRUPOZ_KOD == 13)
-        r.ccV.Cflag4 |= 4096;
+    if (!ReadWorkPar(PaQuery, FMapPa, FPolePa, ku, r))
+        return false;
+    r.ID_PAR = -1;
     return true;
 }
 

@@ -6,7 +6,9 @@
 // its own instance. Only reads.
 #pragma once
 
+#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
 #include "foundation/DSysUtil_Parcels.h" // TCentrCisloX, TMemParQydRec
+#include "foundation/DbfUtil.h"         // TXbaseStruct
 #include "platform/DataSet.h"
 #include "platform/DbUserSql.h"
 
@@ -135,9 +137,11 @@ public:
     bool GotoMslink(int32_t msl);
     // VYMERA of the current parcel; -1 when DBpa is closed or at its end.
     int32_t GetVymera() const;
-    // Every parcel of the territory in key order in PaQuery; false when DBpa is closed or has none.
+    // Every parcel of the territory in key order in PaQuery, read through the table's column map as the
+    // register's tables are (OpenWorkPar); false when DBpa is closed, cannot be read or has none.
     bool SelWorkPar();
-    // The current row of PaQuery; false at its end. The caller advances the query.
+    // The current row of PaQuery (ReadWorkPar, a row without a territory in the drawing's or the
+    // catalogue's); false at its end. The caller advances the query.
     bool GetSelWorkPar(TMemParQydRec& r);
     // The price of the valuation code; 0 without the price table or the code.
     double CenaBonity(const std::string& S) const;
@@ -197,6 +201,8 @@ private:
     std::string FEnPath;
     int32_t FPorCis = 0;
     std::map<std::string, double> FPrices;
+    TMapJmDbPolObj FMapPa; // the parcel list's columns
+    TXbaseStruct FPolePa;  // and their names
 };
 
 } // namespace tarvo

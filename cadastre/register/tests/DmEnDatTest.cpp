@@ -32,7 +32,8 @@ protected:
         folders->Temp = Root.Dir("tmp");
         InitFolders(std::move(folders));
         MessageBus().Reset();
-        MessageBus().SetMainWindow(MessageBus().Register([this](TMessage& m) { Bus.emplace_back(m.Msg, m.WParam); }));
+        MessageBus().SetMainWindow(
+            MessageBus().Register([this](TMessage& m) { Bus.emplace_back(m.Msg, m.WParam); }));
     }
     void TearDown() override {
         MessageBus().Reset();
@@ -40,13 +41,14 @@ protected:
         platform::SetDbfCodecFinder({});
     }
     int Count(uint32_t msg) const {
-        return static_cast<int>(std::count_if(Bus.begin(), Bus.end(), [&](auto& m) { return m.first == msg; }));
+        return static_cast<int>(
+            std::count_if(Bus.begin(), Bus.end(), [&](auto& m) { return m.first == msg; }));
     }
     static std::vector<std::string> Parcels(TEnTable& t) {
         std::vector<std::string> v;
         for (t.First(); !t.Eof(); t.Next())
-            v.push_back(t.AsString("PARSKUP") + " " + t.AsString("PARCIS") + "/" + t.AsString("PARPOD") + " " +
-                        t.AsString("PARDIL"));
+            v.push_back(t.AsString("PARSKUP") + " " + t.AsString("PARCIS") + "/" + t.AsString("PARPOD") +
+                        " " + t.AsString("PARDIL"));
         t.First();
         return v;
     }
@@ -90,7 +92,8 @@ TEST_F(DmEnDatTest, FolderAndTerritoryAreOpenedWithTheirNames) {
     EXPECT_EQ(platform::ExtractFileName(tbhl).substr(0, 3), "_Hl");
     EXPECT_EQ(tbhl.substr(0, FilesCtx().TempDir.size()), FilesCtx().TempDir);
     platform::TDataSet src;
-    src.FieldDefs = {{"PARCIS", platform::TFieldType::ftInteger, 0}, {"NAZEV", platform::TFieldType::ftString, 20}};
+    src.FieldDefs = {{"PARCIS", platform::TFieldType::ftInteger, 0},
+                     {"NAZEV", platform::TFieldType::ftString, 20}};
     src.CreateDataSet();
     dm.ThCopyStructure(&src, true);
     EXPECT_EQ(dm.TbHl.FieldCount(), 3);
@@ -135,8 +138,8 @@ TEST_F(DmEnDatTest, ParcelPositionsKeepOwnersAndValuationsInStep) {
     dm.OnChangeParc = [&](TDmEn2&) { ++changes; };
     dm.SetEnPath(Dir);
     dm.SetPorCis(7);
-    EXPECT_EQ(Parcels(dm.DBpa), (std::vector<std::string>{"1 7/0 0", "2 3/0 0", "2 12/345 0", "2 12/345 1",
-                                                           "2 12/346 0"}));
+    EXPECT_EQ(Parcels(dm.DBpa),
+              (std::vector<std::string>{"1 7/0 0", "2 3/0 0", "2 12/345 0", "2 12/345 1", "2 12/346 0"}));
     changes = 0;
     Bus.clear();
     ASSERT_TRUE(dm.GotoMslink(2 * 100000000 + 12 * 1000 + 345));
@@ -221,10 +224,11 @@ TEST_F(DmEnDatTest, BatchQueryGivesTheParcelsInKeyOrderWithTheirFlags) {
     TMemParQydRec r;
     for (; dm.GetSelWorkPar(r); dm.PaQuery.Next())
         got.push_back(std::to_string(r.ccV.ZDP) + "." + std::to_string(r.ccV.SK12) + " " +
-                      std::to_string(r.ccV.PC) + "/" + std::to_string(r.ccV.POD) + " " + std::to_string(r.ccV.DIL) +
-                      " ku" + std::to_string(r.ccV.KU) + " lv" + std::to_string(r.LV) + " f" +
-                      std::to_string(r.ccV.Cflag4 & (8192 | 4096)) + " d" + std::to_string(r.DRUPOZ_KOD) + " v" +
-                      std::to_string(r.VYMERA_PARCELY) + " id" + std::to_string(r.ID_PAR));
+                      std::to_string(r.ccV.PC) + "/" + std::to_string(r.ccV.POD) + " " +
+                      std::to_string(r.ccV.DIL) + " ku" + std::to_string(r.ccV.KU) + " lv" +
+                      std::to_string(r.LV) + " f" + std::to_string(r.ccV.Cflag4 & (8192 | 4096)) + " d" +
+                      std::to_string(r.DRUPOZ_KOD) + " v" + std::to_string(r.VYMERA_PARCELY) + " id" +
+                      std::to_string(r.ID_PAR));
     EXPECT_EQ(got, (std::vector<std::string>{
                        "0.1 7/0 0 ku693936 lv11 f0 d13 v230 id-1",
                        "0.2 3/0 0 ku693936 lv0 f12288 d13 v80 id-1",
@@ -234,17 +238,56 @@ TEST_F(DmEnDatTest, BatchQueryGivesTheParcelsInKeyOrderWithTheirFlags) {
                    }));
 }
 
-// A parcel table without one of the columns the list reads gives no parcels, and no error.
-TEST_F(DmEnDatTest, ATableWithoutAColumnOfTheListGivesNoParcels) {
-    test::WriteEnTable(Dir + "/NYSPA009.dbf",
-                       {{"PARSKUP", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'C', 3, 0}, {"PARDIL", 'C', 1, 0}},
-                       {{"2", "12", "", ""}});
-    TDmEn2 dm;
-    dm.SetEnPath(Dir);
-    dm.SetPorCis(9);
-    ASSERT_EQ(dm.PaTableName(), "NYSPA009");
-    EXPECT_FALSE(dm.SelWorkPar());
-    EXPECT_FALSE(dm.PaQuery.Active());
+// The parcel list reads a table through its column map: a column it lacks takes its default (no title
+// deed without a sheet number, quality 255, the catalogue's territory), the territory and the former one come
+// from the row when it has them, a table of
+// the older register (PPOLVZ) has its land use converted from the culture pair; a table without rows gives
+// no parcels, and no error.
+TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
+    // The parcel key, which the territory's index needs.
+    const std::vector<platform::TDbfField> klic = {
+        {"PARSKUP", 'N', 1, 0}, {"PARCIS", 'N', 5, 0}, {"PARPOD", 'N', 3, 0}, {"PARDIL", 'N', 1, 0}};
+    struct Case {
+        std::vector<platform::TDbfField> Fields;
+        std::vector<std::vector<std::string>> Rows;
+        std::string Parcel; // empty: no parcels
+    };
+    const Case cases[] = {
+        {{{"KATUZE", 'N', 6, 0}, {"KATUZE_PUV", 'N', 6, 0}},
+         {{"2", "12", "3", "0", "600016", "693936"}},
+         "12/3 ku600016 puv693936 lv-1 f8192 q255 u0"},
+        {{{"DRUHPOZ", 'N', 2, 0},
+          {"NEMVYUZ", 'N', 3, 0},
+          {"LV", 'N', 5, 0},
+          {"KVALITA", 'N', 1, 0},
+          {"PPOLVZ", 'N', 6, 0}},
+         {{"2", "12", "0", "0", "2", "12", "10", "1", "1203"}},
+         "12/0 ku654205 puv0 lv10 f0 q1 u1"}, // culture 2 with use 12 is land use 1
+        {{{"DRUHPOZ", 'N', 2, 0}, {"NEMVYUZ", 'N', 3, 0}},
+         {{"2", "12", "0", "0", "2", "12"}},
+         "12/0 ku654205 puv0 lv-1 f8192 q255 u12"}, // without PPOLVZ the land use as it stands
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<platform::TDbfField> fields = klic;
+        fields.insert(fields.end(), c.Fields.begin(), c.Fields.end());
+        test::WriteEnTable(Dir + "/NYSPA009.dbf", fields, c.Rows);
+        TDmEn2 dm;
+        dm.SetEnPath(Dir);
+        dm.SetPorCis(9);
+        ASSERT_EQ(dm.PaTableName(), "NYSPA009");
+        const bool listed = dm.SelWorkPar();
+        EXPECT_EQ(listed, !c.Parcel.empty()) << c.Parcel;
+        if (!listed)
+            continue;
+        TMemParQydRec r;
+        ASSERT_TRUE(dm.GetSelWorkPar(r));
+        EXPECT_EQ(std::to_string(r.ccV.PC) + "/" + std::to_string(r.ccV.POD) + " ku" +
+                      std::to_string(r.ccV.KU) + " puv" + std::to_string(r.ccV.KU_P) + " lv" +
+                      std::to_string(r.LV) + " f" + std::to_string(r.ccV.Cflag4 & 8192) + " q" +
+                      std::to_string(r.ZPURVY_KOD) + " u" + std::to_string(r.ZPVYPA_KOD),
+                  c.Parcel);
+    }
 }
 
 TEST_F(DmEnDatTest, CodeTextsAreTwelveCharactersOrEmpty) {
@@ -254,16 +297,26 @@ TEST_F(DmEnDatTest, CodeTextsAreTwelveCharactersOrEmpty) {
     struct Case {
         std::string got, want;
     } cases[] = {
-        {TDmEn2::DruhPoz_(2), "orná půda   "},       {TDmEn2::DruhPoz_(14), "ostatní plo."},
-        {TDmEn2::NemVyuzX(5, 12), "skleník-pař."},   {TDmEn2::NemVyuzX(10, 27), "zpev.les.kom"},
-        {TDmEn2::NemVyuzX(11, 124), "močál-mokřad"}, {TDmEn2::NemVyuzX(13, 104), "průmysl.obj."},
-        {TDmEn2::NemVyuzX(13, 400), "obj. bydl.čp"}, {TDmEn2::NemVyuzX(13, 406), "obj. bydlení"},
-        {TDmEn2::NemVyuzX(13, 905), "zbořeniště  "}, {TDmEn2::NemVyuzX(13, 902), "garáž       "},
-        {TDmEn2::NemVyuzX(13, 407), "            "}, {TDmEn2::NemVyuzX(14, 92), "svah,skála  "},
-        {TDmEn2::NemVyuzX(9, 12), "            "},   {TDmEn2::KvalVym(2, 1), "z přímo měřených údajů"},
-        {TDmEn2::KvalVym_(2, 2), "z vyrov. souřadnic"}, {TDmEn2::KvalVym(3, 4), "skupina parcel"},
-        {TDmEn2::KvalVym(3, 0), ""},                 {TDmEn2::KvalVym_(5, 3), "bez výměry"},
-        {TDmEn2::VlastVztah(7), "§36 odst.1"},       {TDmEn2::VlastVztah(9), "neuspořádané vztahy"},
+        {TDmEn2::DruhPoz_(2), "orná půda   "},
+        {TDmEn2::DruhPoz_(14), "ostatní plo."},
+        {TDmEn2::NemVyuzX(5, 12), "skleník-pař."},
+        {TDmEn2::NemVyuzX(10, 27), "zpev.les.kom"},
+        {TDmEn2::NemVyuzX(11, 124), "močál-mokřad"},
+        {TDmEn2::NemVyuzX(13, 104), "průmysl.obj."},
+        {TDmEn2::NemVyuzX(13, 400), "obj. bydl.čp"},
+        {TDmEn2::NemVyuzX(13, 406), "obj. bydlení"},
+        {TDmEn2::NemVyuzX(13, 905), "zbořeniště  "},
+        {TDmEn2::NemVyuzX(13, 902), "garáž       "},
+        {TDmEn2::NemVyuzX(13, 407), "            "},
+        {TDmEn2::NemVyuzX(14, 92), "svah,skála  "},
+        {TDmEn2::NemVyuzX(9, 12), "            "},
+        {TDmEn2::KvalVym(2, 1), "z přímo měřených údajů"},
+        {TDmEn2::KvalVym_(2, 2), "z vyrov. souřadnic"},
+        {TDmEn2::KvalVym(3, 4), "skupina parcel"},
+        {TDmEn2::KvalVym(3, 0), ""},
+        {TDmEn2::KvalVym_(5, 3), "bez výměry"},
+        {TDmEn2::VlastVztah(7), "§36 odst.1"},
+        {TDmEn2::VlastVztah(9), "neuspořádané vztahy"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
