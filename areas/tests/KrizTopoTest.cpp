@@ -883,6 +883,65 @@ TEST_F(KrizTopoParcelyTest, GdalReadsEveryPieceLayoutWithItsFieldsAndRows) {
     }
 }
 
+// Each piece of the comparison by its code, through the whole run: a PK parcel with an ownership sheet over KN
+// parcel 1 with one (3); PK parcel 9, missing from the database, over building parcel 2, in it without a sheet
+// (4) - its PK area holds KN parcel 2's centroid as well and takes its own; in two KN areas without a KN
+// number, PK parcel 7 with a sheet (2) and PK parcel 8 missing from the database (5), each KN area around
+// them without any number (1).
+TEST_F(KrizTopoParcelyTest, EveryComparisonCodeComesOutOfTheRun) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Centr, "Díl uživatel"), Feature(3, Fea_Fill, "Výplň uživ. 3")});
+    TAbstractRepos& w = *G->Repos();
+    for (const double x : {30.0, 40.0}) {
+        AddLine(w, {{x, 0}, {x + 10, 0}}, 1);
+        AddLine(w, {{x, 10}, {x + 10, 10}}, 1);
+        AddLine(w, {{x + 10, 0}, {x + 10, 10}}, 1);
+        AddLine(w, {{x + 2, 2}, {x + 8, 2}, {x + 8, 8}, {x + 2, 8}, {x + 2, 2}}, 2);
+    }
+    AddLine(w, {{12, 2}, {18, 2}, {18, 8}, {12, 8}, {12, 2}}, 2);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 7)), {35, 5}, 3);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 8)), {45, 5}, 3);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 9)), {17, 7}, 3);
+    Db.Add(1, 2, 5, true, 0);
+    Db.Add(1, 2, 7, true, 0);
+    TFKrizTopo k;
+    k.SetGds(G.get());
+    EXPECT_GT(k.StartPkKnBezLv(), 0);
+    EXPECT_EQ(Sloupce(k.JmDb, {"STAV", "PARCIS", "ZDP", "PARCIS0", "KATUZE0", "JEKNLV"}),
+              (std::vector<std::string>{"1 0 0 0 0 -1", "1 0 0 0 0 -1", "2 7 1 0 0 -1", "3 5 1 1 693936 1",
+                                        "4 9 1 2 693936 -2", "5 8 1 0 0 -3", "7 3 0 3 693936 -1",
+                                        "8 2 0 2 693936 0"}));
+}
+
+// A drawing whose every piece is in order - a KN parcel without an ownership sheet wholly under a PK parcel
+// with one, both in the database - leaves no file of the run.
+TEST_F(KrizTopoTest, AComparisonWithoutFaultsLeavesNothing) {
+    Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Centr, "Díl uživatel"), Feature(3, Fea_Fill, "Výplň uživ. 3")});
+    auto g = Drawing("w.QYD2", ss_qyd2,
+                     {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
+                      Feature(3, Fea_Centr, "PK parc.pozem.")});
+    TAbstractRepos& w = *g->Repos();
+    for (const uint16_t idf : {1, 2})
+        AddLine(w, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, idf);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 5)), {7, 7}, 3);
+    TParcelyDb db;
+    db.Add(0, 2, 1, false, 2);
+    db.Add(1, 2, 5, true, 0);
+    w.DbParc1R.flag = 1;
+    w.SetKnDBTyp();
+    w.SetAdoLnk(&db);
+    TFKrizTopo k;
+    k.SetGds(g.get());
+    EXPECT_EQ(k.StartPkKnBezLv(), 0);
+    w.SetAdoLnk(nullptr);
+    std::vector<std::string> zbylo;
+    for (const auto& e : std::filesystem::directory_iterator(Root.Path))
+        if (e.path().filename().string().starts_with("w_KnPkX"))
+            zbylo.push_back(e.path().filename().string());
+    EXPECT_EQ(zbylo, std::vector<std::string>{});
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "a drawing with PK parcels";
+}
+
 TEST_F(KrizTopoParcelyTest, TheComparisonNumbersAndFillsTheFaultyPiecesAndKeepsOnlyTheirRows) {
     Catalogue({Feature(1, Fea_Line, "Pa"), Feature(2, Fea_Centr, "Díl uživatel"), Feature(3, Fea_Fill, "Výplň uživ. 3")});
     TAbstractRepos& w = *G->Repos();
