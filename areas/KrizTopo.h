@@ -324,9 +324,7 @@ private:
         std::array<int32_t, 16> DruhySur{}, DruhyVyr{};
         bool MaZabory = false, MaZbytek = false;
     };
-    // The second balancing over the records of one parcel number.
-    static void VyrovnejParcely(std::vector<TVysledekZaboru>& v);
-    void ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v) const;
+    void ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v, bool pozem213) const;
 
     // Raises the error of an auxiliary drawing without a work drawing or a full name.
     void TestPomocny() const;

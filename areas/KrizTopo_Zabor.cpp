@@ -61,17 +61,28 @@ TParCisVFKA Parcela0(const std::array<int64_t, 5>& c) {
     return p;
 }
 
-bool StejnaParcela(const TParCisVFKA& a, const TParCisVFKA& b) {
-    return CompareObjOrStock().CompNParCisVfk(&a, &b) == 0;
+// The values shared out to the total by their sizes, halves to even; the rounding residue goes to the
+// largest value (the first of equal ones), so they add up to the total. Values that are all 0 stay.
+std::vector<int32_t> Rozdel(const std::vector<int32_t>& v, int32_t celkem) {
+    int64_t suma = 0;
+    size_t nejvetsi = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        suma += v[i];
+        nejvetsi = v[i] > v[nejvetsi] ? i : nejvetsi;
+    }
+    if (suma <= 0)
+        return v;
+    const double pomer = double(celkem) / double(suma);
+    std::vector<int32_t> r(v.size());
+    int64_t soucet = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        soucet += r[i] = Rnd(v[i] * pomer);
+    r[nejvetsi] += int32_t(celkem - soucet);
+    return r;
 }
 
-// The index of the largest value, the first of equal ones; -1 for none.
-template <class V> int32_t Nejvetsi(const V& v, size_t od, size_t po) {
-    int32_t m = -1;
-    for (size_t i = od; i < po; ++i)
-        if (m < 0 || v[i] > v[size_t(m)])
-            m = int32_t(i);
-    return m;
+std::array<int64_t, 7> KlicParcely(const TParCisVFKA& c) {
+    return {c.KU, c.ZDP, c.SK12, c.PC, c.POD, c.DIL, c.KU_P};
 }
 
 // A number of the list, empty when 0.
@@ -90,24 +101,32 @@ std::string SeZmenou(int32_t surova, int32_t vyrovnana) {
 } // namespace
 
 void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
+    // The working copy of a run is only the one its first slot saves.
+    if (Prvni) {
+        FBylPrvni = false;
+        wDir.clear();
+    }
     if (Index < 0 || Index >= 16 || !FQyd)
         return;
     TZabSlot& slot = ProjZabor.ZabA()[size_t(Index)];
     const int32_t k = slot.Druh;
     const TDruhZaboru druh = ProjZabor.DruhZaboru(k);
     TGdsPoly* zab = ProjZabor.FvZab();
-    if (k < 1 || druh.Fea.empty() || !zab)
+    if (k < 1 || druh.Fea.empty() || !zab || !zab->Repos())
         return;
     const THourGlass kurzor;
+    // What an earlier overlay of the slot found goes; a slot without pieces ends with none.
+    slot = {.Druh = k};
+    ProjZabor.MHdr().ZabCount[size_t(Index)] = 0;
+    ProjZabor.MHdr().ZabSt[size_t(Index)] &= ~ZabStPrekryto;
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
-    // A later slot reopens the working copy only when this run's first slot saved it.
     if (Prvni) {
         OtevritPomocny("x_1", 7);
         FBylPrvni = xGds->SaveAsWork(wDir);
         if (!FBylPrvni)
             wDir.clear();
     } else {
-        OtevritPomocny("x_1", 7, wDir.empty() ? TOtevreni::Novy : TOtevreni::ZeZalohy, wDir);
+        OtevritPomocny("x_1", 7, FBylPrvni && !wDir.empty() ? TOtevreni::ZeZalohy : TOtevreni::Novy, wDir);
     }
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
         return;
@@ -163,9 +182,12 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
     TZabSlot& slot = ProjZabor.ZabA()[SlotStaveb];
     const TDruhZaboru druh = ProjZabor.DruhZaboru(slot.Druh);
     TGdsPoly* zab = ProjZabor.FvZab();
-    if (druh.Fea.empty() || !zab || !FQyd)
+    if (druh.Fea.empty() || !zab || !zab->Repos() || !FQyd)
         return;
     const THourGlass kurzor;
+    slot = {.Druh = slot.Druh};
+    ProjZabor.MHdr().ZabCount[SlotStaveb] = 0;
+    ProjZabor.MHdr().ZabSt[SlotStaveb] &= ~ZabStPrekryto;
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
     OtevritPomocny("x_1", 7, TOtevreni::Zabor);
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
@@ -186,7 +208,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
 
 void TFKrizTopo::StartZabBonDily(TProjZaborPort& ProjZabor) {
     TGdsPoly* bon = ProjZabor.FvBon();
-    if (!bon || !FQyd)
+    if (!bon || !bon->Repos() || !FQyd)
         return;
     const THourGlass kurzor;
     PojmenovatPomocny(ProjZabor.FProjDir(), "BonDily");
@@ -331,128 +353,180 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
     {
         TUpravaKusu t(JmDb);
         const int32_t iEntita = t.Sloupec("ENTITY"), iCislo = t.Sloupec("CISLO_OBJ");
+        bool bezDruhu = false;
         if (zabory && t.MaBod()) {
             for (uint32_t i = 0; i < t.Pocet(); ++i) {
                 t.Radek(i);
                 const int32_t a = zabory->DpInAreal(t.Bod(), nullptr, true, false);
                 if (a < 0 || a >= int32_t(znacky.size()) || !znacky[size_t(a)].Oznacena)
                     continue;
-                t.Nastav(iEntita, znacky[size_t(a)].Druh);
+                // A take area of no take kind stays outside the takes.
+                const int32_t druh = znacky[size_t(a)].Druh;
+                if (druh < 1 || druh > 15 || druh == EntitaStavby) {
+                    bezDruhu = true;
+                    continue;
+                }
+                t.Nastav(iEntita, druh);
                 t.Nastav(iCislo, znacky[size_t(a)].CisloObj);
             }
             t.Uloz();
         }
+        if (bezDruhu)
+            MainPomPort().AddPrn(1, "Některé plochy záborů nemají v tabulce ZabObj.dbf platný druh záboru (ENTITY).");
     }
     DbfDoMdb(JmDb, "KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KATUZE_PUV,PARPOD0,DRUHPOZ,ENTITY,PLOCHA");
 
-    const platform::TDbfTable t(JmDb);
-    const auto s = [&t](const char* n) { return t.FieldIndex(n); };
-    static constexpr const char* Ci[] = {"KATUZE", "ZDP", "SK12", "PARCIS", "PARPOD", "PARDIL", "KATUZE_PUV"};
-    static constexpr const char* Ci0[] = {"KATUZE0", "SK120", "PARCIS0", "PARPOD0", "PARDIL0"};
-    const int32_t iEntita = s("ENTITY"), iPlocha = s("PLOCHA"), iPlochaEn = s("PLOCHAEN"), iCislo = s("CISLO_OBJ"), iParVym = s("PARVYM"), iDruPoz = s("DRUHPOZ");
-    const auto cislo = [&t](uint32_t i, int32_t f) { return f < 0 ? int64_t(0) : t.AsInteger(i, f); };
-    const bool naSpi = ProjZabor.MHdr().VyrovNaSpi;
-
+    // The rows, each with its parcel and the cadastral parcel under it; buildings count for nothing.
     struct TRadek {
-        int32_t Entita = 0, Plocha = 0, CisloObj = 0, Vyrovnana = 0;
+        uint32_t RecNo = 0;
+        TParcelaRadku Klic;
+        int32_t Entita = 0, Plocha = 0, CisloObj = 0, ParVym = 0, DruPoz = 0, Vyrovnana = 0;
     };
-    std::vector<TVysledekZaboru> vysledky;
-    std::map<int32_t, std::pair<int32_t, bool>> objekty; // CISLO_OBJ: balanced area, changed
-    for (uint32_t i = 0; i < t.RecordCount();) {
-        TParcelaRadku klic;
-        const auto nacti = [&](uint32_t r) {
-            TParcelaRadku k;
-            for (size_t c = 0; c < k.Ci.size(); ++c)
-                k.Ci[c] = cislo(r, s(Ci[c]));
-            for (size_t c = 0; c < k.Ci0.size(); ++c)
-                k.Ci0[c] = cislo(r, s(Ci0[c]));
-            return k;
-        };
-        klic = nacti(i);
-        TVysledekZaboru v;
-        v.Ci = Parcela(klic.Ci);
-        v.Ci0 = Parcela0(klic.Ci0);
-        v.DruPoz = int32_t(cislo(i, iDruPoz));
-        std::vector<TRadek> radky;
-        int32_t parVym = 0;
-        for (; i < t.RecordCount() && nacti(i) == klic; ++i) {
-            if (t.Deleted(i))
-                continue;
+    std::vector<TRadek> radky;
+    TUpravaKusu t(JmDb);
+    {
+        const platform::TDbfTable& d = t.Tabulka();
+        static constexpr const char* Ci[] = {"KATUZE", "ZDP", "SK12", "PARCIS", "PARPOD", "PARDIL", "KATUZE_PUV"};
+        static constexpr const char* Ci0[] = {"KATUZE0", "SK120", "PARCIS0", "PARPOD0", "PARDIL0"};
+        std::array<int32_t, 7> iCi{};
+        std::array<int32_t, 5> iCi0{};
+        for (size_t c = 0; c < iCi.size(); ++c)
+            iCi[c] = d.FieldIndex(Ci[c]);
+        for (size_t c = 0; c < iCi0.size(); ++c)
+            iCi0[c] = d.FieldIndex(Ci0[c]);
+        const int32_t iEntita = d.FieldIndex("ENTITY"), iPlocha = d.FieldIndex("PLOCHA"),
+                      iPlochaEn = d.FieldIndex("PLOCHAEN"), iCislo = d.FieldIndex("CISLO_OBJ"),
+                      iParVym = d.FieldIndex("PARVYM"), iDruPoz = d.FieldIndex("DRUHPOZ");
+        const auto cislo = [&d](uint32_t i, int32_t f) { return f < 0 ? int64_t(0) : d.AsInteger(i, f); };
+        const bool naSpi = ProjZabor.MHdr().VyrovNaSpi;
+        for (uint32_t i = 0; i < d.RecordCount(); ++i) {
             TRadek r;
+            r.RecNo = i;
+            for (size_t c = 0; c < iCi.size(); ++c)
+                r.Klic.Ci[c] = cislo(i, iCi[c]);
+            for (size_t c = 0; c < iCi0.size(); ++c)
+                r.Klic.Ci0[c] = cislo(i, iCi0[c]);
             r.Entita = int32_t(cislo(i, iEntita));
             const int64_t en = cislo(i, iPlochaEn);
             r.Plocha = int32_t(naSpi && en > 0 ? en : cislo(i, iPlocha));
+            r.Vyrovnana = r.Plocha;
             r.CisloObj = int32_t(cislo(i, iCislo));
-            parVym = std::max(parVym, int32_t(cislo(i, iParVym)));
-            if (r.Entita == EntitaStavby)
-                continue;
-            radky.push_back(r);
-            if (r.Entita == EntitaZbytku) {
-                v.ZbytekSur += r.Plocha;
-                v.MaZbytek = true;
-            } else {
-                v.ZaborySur += r.Plocha;
-                v.MaZabory = true;
-                if (r.Entita >= 1 && r.Entita < 16)
-                    v.DruhySur[size_t(r.Entita)] += r.Plocha;
-            }
+            r.ParVym = int32_t(cislo(i, iParVym));
+            r.DruPoz = int32_t(cislo(i, iDruPoz));
+            if (!d.Deleted(i))
+                radky.push_back(r);
         }
-        // The registered area: from the plan's exchange data, else the parcel's own.
-        v.RA = -1;
-        if (ProjZabor.CBxPloGP())
-            for (const TZabPloGP& g : ProjZabor.PloGP())
-                if (g.Vymera > 0 && StejnaParcela(g.Ci, v.Ci))
-                    v.RA = g.Vymera;
-        if (v.RA < 0 && parVym > 0)
-            v.RA = parVym;
-        v.PloGr = v.ZaborySur + v.ZbytekSur;
-        v.DruhyVyr = v.DruhySur;
-        v.ZbytekVyr = v.ZbytekSur;
-        v.PloVyr = v.PloGr;
-        const int32_t celek = v.ZaborySur + v.ZbytekSur;
-        if (v.RA >= 0 && celek > 0) {
-            const double pomer = double(v.RA) / celek;
-            std::vector<int32_t> vyr;
-            for (TRadek& r : radky)
-                vyr.push_back(r.Vyrovnana = Rnd(r.Plocha * pomer));
-            if (const int32_t m = Nejvetsi(vyr, 0, vyr.size()); m >= 0) {
-                int32_t soucet = 0;
-                for (const int32_t x : vyr)
-                    soucet += x;
-                radky[size_t(m)].Vyrovnana += v.RA - soucet;
-            }
-            for (const TRadek& r : radky)
-                if (r.Entita != EntitaZbytku) {
-                    auto& o = objekty[r.CisloObj];
-                    o.first += r.Vyrovnana;
-                    o.second = o.second || r.Vyrovnana != r.Plocha;
+    }
+    // The rows of one parcel and of one cadastral parcel under it together, also where the table has them
+    // apart; each group in table order.
+    std::stable_sort(radky.begin(), radky.end(), [](const TRadek& a, const TRadek& b) {
+        return std::tie(a.Klic.Ci, a.Klic.Ci0) < std::tie(b.Klic.Ci, b.Klic.Ci0);
+    });
+    std::map<std::array<int64_t, 7>, int32_t> ploGP;
+    if (ProjZabor.CBxPloGP())
+        for (const TZabPloGP& g : ProjZabor.PloGP())
+            if (g.Vymera > 0)
+                ploGP[KlicParcely(g.Ci)] = g.Vymera;
+
+    std::vector<TVysledekZaboru> vysledky;
+    std::map<int32_t, std::pair<int32_t, bool>> objekty; // CISLO_OBJ: balanced area, changed
+    for (size_t b = 0; b < radky.size();) {
+        // A run: the records of one parcel, one for each cadastral parcel under it.
+        size_t e = b;
+        while (e < radky.size() && radky[e].Klic.Ci == radky[b].Klic.Ci)
+            ++e;
+        const size_t prvni = vysledky.size();
+        std::vector<std::pair<size_t, size_t>> skupiny;
+        int32_t parVym = 0;
+        for (size_t g = b; g < e;) {
+            size_t h = g;
+            while (h < e && radky[h].Klic.Ci0 == radky[g].Klic.Ci0)
+                ++h;
+            TVysledekZaboru v;
+            v.Ci = Parcela(radky[g].Klic.Ci);
+            v.Ci0 = Parcela0(radky[g].Klic.Ci0);
+            v.DruPoz = radky[g].DruPoz;
+            for (size_t r = g; r < h; ++r) {
+                const TRadek& x = radky[r];
+                parVym = std::max(parVym, x.ParVym);
+                if (x.Entita == EntitaZbytku) {
+                    v.ZbytekSur += x.Plocha;
+                    v.MaZbytek = true;
+                } else if (x.Entita >= 1 && x.Entita < 16 && x.Entita != EntitaStavby) {
+                    v.DruhySur[size_t(x.Entita)] += x.Plocha;
+                    v.ZaborySur += x.Plocha;
+                    v.MaZabory = true;
                 }
-            int32_t soucet = 0;
-            for (int32_t k = 1; k <= 6; ++k)
-                soucet += v.DruhyVyr[size_t(k)] = Rnd(v.DruhySur[size_t(k)] * pomer);
-            soucet += v.ZbytekVyr = Rnd(v.ZbytekSur * pomer);
-            const int32_t m = Nejvetsi(v.DruhyVyr, 1, 7);
-            if (v.ZbytekVyr > v.DruhyVyr[size_t(m)])
-                v.ZbytekVyr += v.RA - soucet;
-            else
-                v.DruhyVyr[size_t(m)] += v.RA - soucet;
-            v.PloVyr = v.RA;
-        } else {
-            for (const TRadek& r : radky)
-                if (r.Entita != EntitaZbytku)
-                    objekty[r.CisloObj].first += r.Plocha;
+            }
+            vysledky.push_back(v);
+            skupiny.emplace_back(g, h);
+            g = h;
         }
-        v.ZaboryVyr = 0;
-        for (int32_t k = 1; k < 16; ++k)
-            v.ZaboryVyr += k == EntitaStavby ? 0 : v.DruhyVyr[size_t(k)];
-        vysledky.push_back(v);
+        b = e;
+        // The registered area: from the plan's exchange data, else the parcel's own; -1 none.
+        const auto gp = ploGP.find(KlicParcely(vysledky[prvni].Ci));
+        const int32_t RA = gp != ploGP.end() ? gp->second : parVym > 0 ? parVym : -1;
+        // Every kind and rest of the run's records shares the registered area by its raw area.
+        std::vector<int32_t> dily;
+        for (size_t v = prvni; v < vysledky.size(); ++v) {
+            dily.insert(dily.end(), vysledky[v].DruhySur.begin() + 1, vysledky[v].DruhySur.end());
+            dily.push_back(vysledky[v].ZbytekSur);
+        }
+        const std::vector<int32_t> vyr = RA >= 0 ? Rozdel(dily, RA) : dily;
+        for (size_t v = prvni, k = 0; v < vysledky.size(); ++v) {
+            TVysledekZaboru& x = vysledky[v];
+            x.RA = RA;
+            for (size_t d = 1; d < 16; ++d)
+                x.DruhyVyr[d] = vyr[k++];
+            x.ZbytekVyr = vyr[k++];
+            x.PloGr = x.ZaborySur + x.ZbytekSur;
+            x.ZaboryVyr = 0;
+            for (size_t d = 1; d < 16; ++d)
+                x.ZaboryVyr += x.DruhyVyr[d];
+            x.PloVyr = x.ZaboryVyr + x.ZbytekVyr;
+            // The rows of each kind and of the rest share what their kind got.
+            const auto [g, h] = skupiny[v - prvni];
+            for (int32_t druh = 1; druh <= EntitaZbytku; ++druh) {
+                const bool zbytek = druh == EntitaZbytku;
+                if (!zbytek && (druh >= 16 || druh == EntitaStavby))
+                    continue;
+                std::vector<size_t> jeho;
+                std::vector<int32_t> plochy;
+                for (size_t r = g; r < h; ++r)
+                    if (radky[r].Entita == druh)
+                        jeho.push_back(r), plochy.push_back(radky[r].Plocha);
+                if (jeho.empty())
+                    continue;
+                const std::vector<int32_t> p = Rozdel(plochy, zbytek ? x.ZbytekVyr : x.DruhyVyr[size_t(druh)]);
+                for (size_t j = 0; j < jeho.size(); ++j) {
+                    radky[jeho[j]].Vyrovnana = p[j];
+                    if (!zbytek) {
+                        auto& o = objekty[radky[jeho[j]].CisloObj];
+                        o.first += p[j];
+                        o.second = o.second || p[j] != plochy[j];
+                    }
+                }
+            }
+        }
     }
     if (vysledky.empty()) {
         MainPomPort().AddPrn(1, "Problém v proceduře: KrizTopo.DoplnVlastZObj.");
         throw platform::Exception("Problém v proceduře: KrizTopo.DoplnVlastZObj.");
     }
-    VyrovnejParcely(vysledky);
-    ZapisZabEN(ProjZabor, vysledky);
+    // Each piece's balanced area.
+    {
+        std::vector<int32_t> plochaEn(t.Pocet(), -1);
+        for (const TRadek& r : radky)
+            plochaEn[r.RecNo] = r.Vyrovnana;
+        const int32_t iPlochaEn = t.Sloupec("PLOCHAEN"), iPlocha = t.Sloupec("PLOCHA");
+        for (uint32_t i = 0; i < t.Pocet(); ++i) {
+            t.Radek(i);
+            t.Nastav(iPlochaEn, plochaEn[i] >= 0 ? plochaEn[i] : t.Cislo(iPlocha));
+        }
+        t.Uloz();
+    }
+    TGdsPoly* par = ProjZabor.FvPar();
+    ZapisZabEN(ProjZabor, vysledky, par && par->POZEM_2_13);
 
     // The take objects' adjusted areas.
     if (const std::string jm = platform::FindFileNoCase(platform::ExtractFilePath(JmDb) + "ZabObj.dbf"); !jm.empty()) {
@@ -471,89 +545,32 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
         if (o.second)
             moprplo.push_back({c, o.first});
 
-    if (!naSpi)
+    if (!ProjZabor.MHdr().VyrovNaSpi)
         return;
-    for (TZabSumPC& p : ProjZabor.mSumPC())
-        for (const TVysledekZaboru& v : vysledky) {
-            if (!StejnaParcela(p.Ci, v.Ci) || !StejnaParcela(p.Ci0, v.Ci0))
-                continue;
-            std::array<int32_t, 16> druhy = v.DruhyVyr;
-            int32_t celkem = v.ZaboryVyr;
-            if (v.MaZbytek) {
-                if (v.ZaborySur < v.ZaboryVyr || v.RA >= v.ZaborySur) {
-                    druhy = v.DruhySur;
-                    celkem = v.ZaborySur;
-                } else if (v.ZaborySur > 0) {
-                    // The takes larger than the parcel: scaled down to it.
-                    int32_t soucet = 0;
-                    for (int32_t k = 1; k <= 6; ++k)
-                        soucet += druhy[size_t(k)] = Rnd(double(v.DruhySur[size_t(k)]) * v.RA / v.ZaborySur);
-                    druhy[size_t(Nejvetsi(druhy, 1, 7))] += v.RA - soucet;
-                    celkem = v.ZaboryVyr;
-                }
-            }
-            p.Celkem = celkem;
-            p.Druhy = druhy;
-        }
-}
-
-void TFKrizTopo::VyrovnejParcely(std::vector<TVysledekZaboru>& v) {
-    for (size_t i = 0; i < v.size();) {
-        if (!v[i].MaZabory) {
-            ++i;
+    std::map<std::pair<std::array<int64_t, 7>, std::array<int64_t, 7>>, const TVysledekZaboru*> podle;
+    for (const TVysledekZaboru& v : vysledky)
+        podle[{KlicParcely(v.Ci), KlicParcely(v.Ci0)}] = &v;
+    for (TZabSumPC& p : ProjZabor.mSumPC()) {
+        const auto it = podle.find({KlicParcely(p.Ci), KlicParcely(p.Ci0)});
+        if (it == podle.end())
             continue;
-        }
-        size_t j = i + 1;
-        while (j < v.size() && StejnaParcela(v[j].Ci, v[i].Ci))
-            ++j;
-        const size_t od = i;
-        i = j;
-        int32_t zbytek = 0, zabory = 0, sZabory = 0;
-        for (size_t r = od; r < j; ++r) {
-            zbytek += v[r].ZbytekSur;
-            if (v[r].MaZabory)
-                zabory += v[r].ZaborySur, ++sZabory;
-        }
-        const int32_t d = zbytek + zabory;
-        if (sZabory > 1 && d > 0 && v[od].RA > 0) {
-            const double pomer = double(v[od].RA - d) / d;
-            std::vector<int32_t> oZbytku(j - od, 0), oZaboru(j - od, 0);
-            int32_t soucet = 0;
-            for (size_t r = od; r < j; ++r) {
-                soucet += oZbytku[r - od] = Rnd(v[r].ZbytekSur * pomer);
-                v[r].ZbytekVyr = v[r].ZbytekSur + oZbytku[r - od];
-                if (v[r].ZaborySur > 0) {
-                    soucet += oZaboru[r - od] = Rnd(v[r].ZaborySur * pomer);
-                    v[r].ZaboryVyr = v[r].ZaborySur + oZaboru[r - od];
-                }
-            }
-            if (const int32_t zbyva = v[od].RA - d - soucet; zbyva != 0) {
-                const int32_t mz = Nejvetsi(oZaboru, 0, oZaboru.size()), mr = Nejvetsi(oZbytku, 0, oZbytku.size());
-                if (oZaboru[size_t(mz)] > oZbytku[size_t(mr)])
-                    v[od + size_t(mz)].ZaboryVyr += zbyva;
-                else
-                    v[od + size_t(mr)].ZbytekVyr += zbyva;
-            }
-        }
-        // The kinds of a record whose takes grew share the growth.
-        for (size_t r = od; r < j; ++r) {
-            TVysledekZaboru& x = v[r];
-            if (!x.MaZabory || x.ZaborySur <= 0 || x.ZaboryVyr <= x.ZaborySur)
-                continue;
-            const double pomer = double(x.ZaboryVyr - x.ZaborySur) / x.ZaborySur;
-            std::array<int32_t, 16> opravy{};
-            int32_t soucet = 0;
-            for (int32_t k = 1; k <= 6; ++k)
-                if (x.DruhySur[size_t(k)] > 0) {
-                    opravy[size_t(k)] = Rnd(x.DruhySur[size_t(k)] * pomer);
-                    soucet += x.DruhyVyr[size_t(k)] = x.DruhySur[size_t(k)] + opravy[size_t(k)];
-                }
-            x.DruhyVyr[size_t(Nejvetsi(opravy, 1, 7))] += x.ZaboryVyr - soucet;
+        const TVysledekZaboru& v = *it->second;
+        // Without a registered area, or with a rest outside the takes that the area covers, the raw takes.
+        p.Druhy = v.DruhyVyr;
+        p.Celkem = v.ZaboryVyr;
+        if (v.RA < 0 || (v.MaZbytek && (v.ZaborySur < v.ZaboryVyr || v.RA >= v.ZaborySur))) {
+            p.Druhy = v.DruhySur;
+            p.Celkem = v.ZaborySur;
+        } else if (v.MaZbytek) {
+            // The takes larger than the parcel: scaled down to it.
+            const std::vector<int32_t> dolu =
+                Rozdel(std::vector<int32_t>(v.DruhySur.begin() + 1, v.DruhySur.end()), v.RA);
+            std::copy(dolu.begin(), dolu.end(), p.Druhy.begin() + 1);
         }
     }
 }
 
-void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v) const {
+void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v, bool pozem213) const {
     TGdsPoly* z = ProjZabor.zGds();
     const std::string slozka = z ? platform::ExtractFilePath(z->SourceName()) : ProjZabor.FProjDir();
     std::string csv = "KATUZE;SK12;PARCIS;PARPOD;PARDIL;ZDP;KATUZEPUV;PLODB;PLOGR;ROZDIL;PLOVYR;TRV;TRVJIN;TRVBEZ;"
@@ -561,11 +578,10 @@ void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysled
     for (const TVysledekZaboru& r : v) {
         if (!r.MaZabory)
             continue;
-        const int32_t sk = r.Ci.SK12 == 2 && r.DruPoz == 13 ? 1 : r.Ci.SK12;
-        std::vector<std::string> a = {std::to_string(r.Ci.KU), std::to_string(sk), std::to_string(r.Ci.PC),
-                                      NeNula(r.Ci.POD), NeNula(r.Ci.DIL), NeNula(r.Ci.ZDP), NeNula(r.Ci.KU_P),
-                                      std::to_string(r.RA), std::to_string(r.PloGr), NeNula(r.PloVyr - r.PloGr),
-                                      std::to_string(r.PloVyr)};
+        std::vector<std::string> a = {std::to_string(r.Ci.KU), std::to_string(Sk12PodleDruhu(r.Ci.SK12, r.DruPoz, pozem213)),
+                                      std::to_string(r.Ci.PC), NeNula(r.Ci.POD), NeNula(r.Ci.DIL), NeNula(r.Ci.ZDP),
+                                      NeNula(r.Ci.KU_P), std::to_string(r.RA), std::to_string(r.PloGr),
+                                      NeNula(r.PloVyr - r.PloGr), std::to_string(r.PloVyr)};
         for (int32_t k = 1; k <= 6; ++k)
             a.push_back(SeZmenou(r.DruhySur[size_t(k)], r.DruhyVyr[size_t(k)]));
         a.push_back(SeZmenou(r.ZbytekSur, r.ZbytekVyr));

@@ -338,8 +338,7 @@ bool TGdsDbLink::TabToCisVFKA(const platform::TDataSet& tab, const TMapJmDbPolOb
     ciV.DIL = static_cast<uint8_t>(MappedInt(tab, map, mp_PARDIL, 0));
     DruhPoz = MappedInt(tab, map, mp_DRUHPOZ, 0);
     ciV.KU_P = MappedInt(tab, map, mp_KATUZE_PUV, 0);
-    if (ciV.SK12 == 2 && DruhPoz == 13 && !(FGDS && FGDS->POZEM_2_13))
-        ciV.SK12 = 1;
+    ciV.SK12 = uint8_t(Sk12PodleDruhu(ciV.SK12, DruhPoz, FGDS && FGDS->POZEM_2_13));
     if (ciV.POD != 0)
         ciV.Cflag4 |= cf_Pod;
     if (ciV.DIL != 0)

@@ -264,6 +264,11 @@ void SplitParNum(int32_t N, int32_t& PC, int32_t& POD, int32_t& DIL);
 
 // Unpacking and conversion
 TParCisVFKA NParCisToVfkA(const TNParCisRec& r);
+// The numbering kind a parcel counts with: a land parcel (2) of land kind 13 as a building parcel (1), unless
+// the drawing keeps land parcels of kind 13.
+inline int32_t Sk12PodleDruhu(int32_t sk12, int32_t druhPoz, bool pozem213) {
+    return sk12 == 2 && druhPoz == 13 && !pozem213 ? 1 : sk12;
+}
 TCentrIndexVfk CentrIndexToVfk(const TCentrIndex2& c);
 void CentrIndexToParts(const TCentrIndex2& c, uint16_t& flags, int32_t& KU, uint8_t& typ, uint8_t& DIL,
                        int32_t& PC, int32_t& POD, int32_t& KU_P);

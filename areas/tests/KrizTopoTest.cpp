@@ -1409,19 +1409,17 @@ protected:
     std::unique_ptr<TGdsPoly> P, Zb, Za;
 };
 
-// Two take kinds, the second reusing the first one's working copy: a line added to the parcels after the first
-// slot does not reach the second; each slot gets its pieces' counts and sums and its state.
+// Two take kinds of one run, the second reusing the first one's working copy: a line added to the parcels after
+// the first slot does not reach the second; each slot gets its pieces' counts and sums and its state.
 TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReusesTheWorkingCopy) {
     Projekt.Sloty[0].Druh = 1;
     Projekt.Sloty[1].Druh = 4;
     std::string wDir;
-    {
-        TFKrizTopo k;
-        k.SetGds(P.get());
-        k.StartZabor(Projekt, 0, wDir, true);
-        EXPECT_TRUE(k.FBylPrvni);
-        EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
-    }
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabor(Projekt, 0, wDir, true);
+    EXPECT_TRUE(k.FBylPrvni);
+    EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
     ASSERT_FALSE(wDir.empty());
     EXPECT_EQ(Sloupce(Projekt.Dir + "trvaly.dbf", {"ENTITY", "PARCIS", "PLOCHA"}),
               (std::vector<std::string>{"1 1 100", "1 1 300", "1 2 400"}));
@@ -1431,8 +1429,6 @@ TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReuse
     EXPECT_EQ(Projekt.Hdr.ZabSt[0], ZabStPrekryto);
 
     AddLine(*P->Repos(), {{0, 10}, {20, 10}}, 1);
-    TFKrizTopo k;
-    k.SetGds(P.get());
     k.StartZabor(Projekt, 1, wDir, false);
     EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"ENTITY", "PARCIS", "PLOCHA"}),
               (std::vector<std::string>{"4 1 350", "4 1 50", "4 2 350", "4 2 50"}))
@@ -1441,10 +1437,21 @@ TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReuse
     EXPECT_EQ(Projekt.Sloty[1].Plocha, 100);
     EXPECT_EQ(Projekt.Zmeny, 2);
 
-    // Without this run's working copy the later slot copies the parcels anew.
-    std::string zadna;
-    k.StartZabor(Projekt, 1, zadna, false);
+    // A first slot that overlays nothing (a kind without features) leaves no working copy of the run: the
+    // later slot copies the parcels anew, though an old copy lies in the folder.
+    Projekt.Sloty[0].Druh = 15;
+    k.StartZabor(Projekt, 0, wDir, true);
+    EXPECT_TRUE(wDir.empty());
+    EXPECT_FALSE(k.FBylPrvni);
+    std::string stara = Projekt.Dir + "WorkGds/";
+    k.StartZabor(Projekt, 1, stara, false);
     EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"PARCIS"}).size(), 6u) << "the new line cuts parcel 1";
+
+    // A slot whose take drawing has none of its lines keeps no results of an earlier overlay.
+    Projekt.Sloty[1].Druh = 2;
+    k.StartZabor(Projekt, 1, stara, false);
+    EXPECT_EQ(Projekt.Sloty[1].Pocet, 0);
+    EXPECT_EQ(Projekt.Hdr.ZabSt[1], 0u);
 }
 
 // The take areas against the parcels: parcel 1 of registered area 403 from the plan's data is balanced to it
@@ -1453,16 +1460,19 @@ TEST_F(KrizTopoZaborTest, TheTakePartsOfAParcelAreBalancedToItsRegisteredArea) {
     Projekt.ZGp = true;
     Projekt.Gp.push_back({TParcelyDb::Parcela(0, 2, 1), 403});
     Projekt.Hdr.VyrovNaSpi = true;
-    TZabSumPC suma;
-    suma.Ci = TParcelyDb::Parcela(0, 2, 1);
-    suma.Ci0 = TParcelyDb::Parcela(0, 2, 1);
-    Projekt.Sumy.push_back(suma);
+    for (const int32_t pc : {1, 2}) {
+        TZabSumPC suma;
+        suma.Ci = TParcelyDb::Parcela(0, 2, pc);
+        suma.Ci0 = TParcelyDb::Parcela(0, 2, pc);
+        Projekt.Sumy.push_back(suma);
+    }
     TFKrizTopo k;
     k.SetGds(P.get());
     k.StartZabInVla(Projekt);
     EXPECT_EQ(k.Pomocny()->SourceType(), "xEN");
-    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabVlast.dbf", {"PARCIS", "ENTITY", "CISLO_OBJ", "PLOCHA"}),
-              (std::vector<std::string>{"1 1 1 100", "1 4 2 50", "1 66 0 250", "2 4 2 50", "2 66 0 350"}));
+    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabVlast.dbf", {"PARCIS", "ENTITY", "CISLO_OBJ", "PLOCHA", "PLOCHAEN"}),
+              (std::vector<std::string>{"1 1 1 100 101", "1 4 2 50 50", "1 66 0 250 252", "2 4 2 50 50",
+                                        "2 66 0 350 350"}));
     EXPECT_EQ(Soubor(Projekt.Dir + "ZabEN.csv"),
               (std::vector<std::string>{
                   "KATUZE;SK12;PARCIS;PARPOD;PARDIL;ZDP;KATUZEPUV;PLODB;PLOGR;ROZDIL;PLOVYR;TRV;TRVJIN;TRVBEZ;DOCA;"
@@ -1477,6 +1487,45 @@ TEST_F(KrizTopoZaborTest, TheTakePartsOfAParcelAreBalancedToItsRegisteredArea) {
     EXPECT_EQ(Projekt.Sumy[0].Celkem, 150);
     EXPECT_EQ(Projekt.Sumy[0].Druhy[1], 100);
     EXPECT_EQ(Projekt.Sumy[0].Druhy[4], 50);
+    // Without a registered area the raw takes.
+    EXPECT_EQ(Projekt.Sumy[1].Celkem, 50);
+    EXPECT_EQ(Projekt.Sumy[1].Druhy[1], 0);
+    EXPECT_EQ(Projekt.Sumy[1].Druhy[4], 50);
+}
+
+// PK parcel 7 (10..30) over KN parcels 1 and 2, of registered area 404: its four parts in two records share
+// the area as one parcel, each record its own part of it, the residue on the largest part.
+TEST_F(KrizTopoZaborTest, APkParcelOverTwoKnParcelsIsBalancedAsOneParcel) {
+    Projekt.Par = nullptr;
+    P.reset();
+    P = Drawing("proj/par.QYD2", ss_qyd2,
+                {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
+                 Feature(3, Fea_Centr, "PK parc.pozem.")});
+    TAbstractRepos& r = *P->Repos();
+    for (const double x : {0.0, 20.0}) {
+        AddLine(r, {{x, 0}, {x + 20, 0}}, 1);
+        AddLine(r, {{x, 20}, {x + 20, 20}}, 1);
+    }
+    for (const double x : {0.0, 20.0, 40.0})
+        AddLine(r, {{x, 0}, {x, 20}}, 1);
+    AddLine(r, {{10, 0}, {10, 20}}, 2);
+    AddLine(r, {{30, 0}, {30, 20}}, 2);
+    AddLine(r, {{10, 0}, {30, 0}}, 2);
+    AddLine(r, {{10, 20}, {30, 20}}, 2);
+    AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
+    AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 2)), {38, 2});
+    AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 7)), {12, 18}, 3);
+    Projekt.Par = P.get();
+    Projekt.ZGp = true;
+    Projekt.Gp.push_back({TParcelyDb::Parcela(1, 2, 7), 404});
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabInVla(Projekt);
+    const std::vector<std::string> csv = Soubor(Projekt.Dir + "ZabEN.csv");
+    EXPECT_EQ(std::vector<std::string>(csv.begin() + 1, csv.end()),
+              (std::vector<std::string>{"693936;2;1;;;;;-1;200;;200;50+0;;;;;;150+0",
+                                        "693936;2;7;;;1;;404;200;1;201;50+0;;;50+0;;;100+1",
+                                        "693936;2;7;;;1;;404;200;3;203;;;;50+0;;;150+3"}));
 }
 
 TEST_F(KrizTopoZaborTest, AnEmptyBalancingIsAProblemOfItsProcedure) {
