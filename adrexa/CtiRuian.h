@@ -30,10 +30,11 @@ using TRuVyberSeed =
     std::function<std::string(const std::string& folder, const std::string& dgnName, std::string& seed)>;
 
 // A written layer whose drawing refused elements (a text too long, a line of too many vertices), and how
-// many.
+// many; or whose points ended for want of their cell, and why.
 struct TRuOdmitnute {
     std::string Vrstva;
     int32_t Prvku = 0;
+    std::string Body; // empty when the points were written
 };
 
 class TFRuianImport : private TRuSink {
@@ -61,7 +62,7 @@ public:
     // Each named layer (names separated by ";") of the database written as <folder>/<NAME>.dgn, a copy
     // of the seed, with its boundaries, a text or cell at each definition point, every element linked to
     // its row, and the link file <NAME>.dgx beside it; a name not in the layer list is skipped. Gives the
-    // layers whose drawings refused elements.
+    // layers whose drawings refused elements or whose points a missing cell library or cell ended.
     std::vector<TRuOdmitnute> ZapsatVrstvy(const std::string& dbName, std::string_view vrstvy,
                                            const TRuStatus& status);
 

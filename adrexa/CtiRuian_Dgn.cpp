@@ -405,6 +405,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     bool textova = false, konec = d.MapID == 17 || d.MapID == 19 || RuSloupec(d, "TYPPPD_SYMB") < 0 ||
                                   RuSloupec(d, "DefX") < 0;
     const TPrezentace* prezentace = nullptr;
+    std::string konecBodu; // why the points ended before the layer's end, when a cell was missing
     std::vector<TPrezentace> cache;
     cache.reserve(2);
     TDbStatement typppd = db.Prepare("SELECT KOD, TYP_PRVKU, PRITOMNY_STAV FROM TYPPPD WHERE KOD = ?");
@@ -442,14 +443,18 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                 sirka = prezentace->Sirka * u;
                 font = prezentace->Font;
             } else if (prezentace->Typ == 7) {
+                // Without the cell the layer's points end, and the end box says why.
                 try {
                     if (!dgn.CelLib)
                         dgn.SetCelLib(CellName); // once for the layer
                 } catch (const platform::Exception&) {
-                    break; // no cell library: the layer's points end
-                }
-                if (!dgn.CelLib || !dgn.CelLib->FindCell(prezentace->Bunka))
+                    konecBodu = "knihovnu buněk " + CellName + " nelze otevřít";
                     break;
+                }
+                if (!dgn.CelLib || !dgn.CelLib->FindCell(prezentace->Bunka)) {
+                    konecBodu = "buňka " + prezentace->Bunka + " v knihovně buněk " + CellName + " není";
+                    break;
+                }
             }
             if (d.MapID == 15)
                 level = symb == 18 ? 18 : 28;
@@ -477,8 +482,8 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     // The drawing's last window is written back now, so that a failure counts before the file takes its name.
     if (!dgn.SyncFile() || dgn.ErrWriteDgn)
         throw nelze();
-    if (dgn.Odmitnuto > 0)
-        FOdmitnute.push_back({tabulka, dgn.Odmitnuto});
+    if (dgn.Odmitnuto > 0 || !konecBodu.empty())
+        FOdmitnute.push_back({tabulka, dgn.Odmitnuto, konecBodu});
     FTextovaVrstva = textova || bezBodu;
     return bodu > 0; // no link file when the points ended on the first row
 }

@@ -39,11 +39,17 @@ QString Txt(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// The one box after the writing that says which drawings miss elements.
+// The one box after the writing that says which drawings miss elements: how many they refused, and why
+// their points ended.
 std::string ZpravaOdmitnute(const std::vector<TRuOdmitnute>& odmitnute) {
     std::string text = "Nezapsané prvky (vrstva: počet):";
-    for (const TRuOdmitnute& o : odmitnute)
-        text += "\n" + o.Vrstva + ": " + std::to_string(o.Prvku);
+    for (const TRuOdmitnute& o : odmitnute) {
+        text += "\n" + o.Vrstva + ":";
+        if (o.Prvku > 0 || o.Body.empty())
+            text += " " + std::to_string(o.Prvku);
+        if (!o.Body.empty())
+            text += (o.Prvku > 0 ? "; body nezapsány, " : " body nezapsány, ") + o.Body;
+    }
     return text;
 }
 

@@ -527,10 +527,11 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     std::string hranice;
     for (const int64_t k : parcely.KliceHranic)
         hranice += std::to_string(k) + "\n";
-    EXPECT_EQ(hranice, test::RunTool("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-                                     "print(*(r[0] for r in c.execute('SELECT ID FROM TABGEOM WHERE MapID = 15 "
-                                     "AND TYPPPD_LINE > 0')), sep='\\n')\" '" +
-                                     db + "'"));
+    EXPECT_EQ(hranice,
+              test::RunTool("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                            "print(*(r[0] for r in c.execute('SELECT ID FROM TABGEOM WHERE MapID = 15 "
+                            "AND TYPPPD_LINE > 0')), sep='\\n')\" '" +
+                            db + "'"));
     const std::array<double, 4> rozsah = {996485.77, 770049.81, 1001081.93, 775622.39}; // the file's -y, -x
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(parcely.Hranice[i], rozsah[i], 1 / parcely.U + 0.005) << i;
@@ -569,7 +570,7 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
         EXPECT_EQ(obrys, c.Obrys) << c.Layer;
     }
     // The basic settlement units have neither boundary lines nor a presentation of their points.
-    EXPECT_TRUE(CistDgn(dir.Path + "/ZSJ.dgn", {}).Pocty.empty());
+    EXPECT_TRUE(CistDgn(dir.Path + "/ZSJ.dgn", {}).Pocty.empty()) << "ZSJ: its link file is read below";
     // The link files as the display's link-file object reads them.
     struct DgxCase {
         const char* Layer;
@@ -579,7 +580,8 @@ TEST_F(Import, LayersAsDrawingsWithTheirLinkFiles) {
     };
     for (const DgxCase& c : {DgxCase{"PARCELY", 15, "NAZEV", "ID"}, DgxCase{"OBCE", 6, "NAZEV", "KOD"},
                              DgxCase{"CASTOBCE", 7, "NAZEV", "KOD"}, DgxCase{"KATASTRY", 8, "NAZEV", "KOD"},
-                             DgxCase{"STAVBY", 16, "KOD", "KOD"}, DgxCase{"ADRESY", 18, "KOD", "KOD"}}) {
+                             DgxCase{"ZSJ", 14, "KOD", "KOD"}, DgxCase{"STAVBY", 16, "KOD", "KOD"},
+                             DgxCase{"ADRESY", 18, "KOD", "KOD"}}) {
         TDgnZdroj zdroj(dir.Path + "/" + c.Layer + ".dgn");
         TDgxObject dgx(&zdroj);
         ASSERT_TRUE(dgx.LoadFromFile()) << c.Layer;
@@ -827,8 +829,9 @@ std::string BodVrstvy(const std::string& file, const TDPoint& svet) {
 
 // The cadastral area's point under presentations of each kind: a text's height, width (0.75 of the height
 // when the width is missing) and font from the presentation, centred, its name in the legacy code page; a
-// cell's colour and weight, at scale 1 and at the rounded design point; a line presentation or a cell the
-// library lacks ends the layer's points before its first row, so no link file is written.
+// cell's colour and weight, at scale 1 and at the rounded design point; a line presentation, a cell the
+// library lacks or a library that cannot be opened ends the layer's points before its first row, so no link
+// file is written; the missing cell or library is named with the layer.
 TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
     const std::string db = Importovat(Sestavit(dir.Path, "OB_TEST"), "", 1);
     const TDPoint svet{-1000000.4567, -770000.3219}; // DefX, DefY
@@ -836,17 +839,21 @@ TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
         platform::TDbConnection c(db, platform::TDbConnection::TOpen::ReadWrite);
         c.Exec("UPDATE KATASTRY SET DefX = -1000000.4567, DefY = -770000.3219");
     }
+    const std::string knihovna = TFRuianImport().CellName, zadna = dir.Path + "/none.cel";
     struct Case {
         int32_t Kod;
         std::string Stav, Bod;
+        std::string Konec = {};    // why the points ended, as the end box names it
+        std::string Knihovna = {}; // the cell library, the installation's when empty
     };
     const Case cases[] = {
         {1011, "4 4 0 0 3 7 0 2.5", "text 38 font 7 just 2 props 2 w 62.50 h 75.00 D\\xEC\\xE8any"},
         {1011, "4 4 0 0 2 9", "text 38 font 9 just 2 props 2 w 37.50 h 50.00 D\\xEC\\xE8any"},
         {404, "7 6 3 0 STAVBA", "cell 38 colour 6 weight 3 scale 1.000 1.000 rounded"},
         {100999, "7 5 0 0 ADRESA", "cell 38 colour 5 weight 0 scale 1.000 1.000 rounded"},
-        {21900, "1 7 0 0", "none"},       // a line presentation
-        {404, "7 6 0 0 NEZNAMA", "none"}, // a cell the library lacks
+        {21900, "1 7 0 0", "none"}, // a line presentation
+        {404, "7 6 0 0 NEZNAMA", "none", "buňka NEZNAMA v knihovně buněk " + knihovna + " není"},
+        {404, "7 6 0 0 STAVBA", "none", "knihovnu buněk " + zadna + " nelze otevřít", zadna},
     };
     for (const Case& c : cases) {
         {
@@ -856,7 +863,13 @@ TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
                    "' WHERE KOD = " + std::to_string(c.Kod));
         }
         std::filesystem::remove(dir.Path + "/KATASTRY.dgx");
-        TFRuianImport().ZapsatVrstvy(db, "KATASTRY", {});
+        std::vector<TRuOdmitnute> odmitnute;
+        {
+            TFRuianImport writer;
+            writer.CellName = c.Knihovna.empty() ? knihovna : c.Knihovna;
+            odmitnute = writer.ZapsatVrstvy(db, "KATASTRY", {});
+            writer.CellName = knihovna; // the settings keep the installation's
+        }
         std::string bod = BodVrstvy(dir.Path + "/KATASTRY.dgn", svet), cesky;
         for (const char ch : bod) {
             char hex[8];
@@ -864,6 +877,12 @@ TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
             cesky += uint8_t(ch) < 0x80 ? std::string(1, ch) : std::string(hex);
         }
         EXPECT_EQ(cesky, c.Bod) << c.Stav;
+        EXPECT_EQ(odmitnute.size(), c.Konec.empty() ? 0u : 1u) << c.Stav;
+        if (!odmitnute.empty()) {
+            EXPECT_EQ(odmitnute[0].Vrstva + ": " + std::to_string(odmitnute[0].Prvku) + " " +
+                          odmitnute[0].Body,
+                      "KATASTRY: 0 " + c.Konec);
+        }
         EXPECT_EQ(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"), c.Bod != "none") << c.Stav;
     }
 }

@@ -237,7 +237,7 @@ void TDgnObj::PlaceCell2d(TDgnCells& lib, const TLPoint& orig, double scalex, do
     const TLRect cr = LibCellRange(c);
     const TLRect box = T.Box(cr);
     const uint8_t props = static_cast<uint8_t>(c.cel.Props >> 8);
-    const bool point = props == 18;
+    const bool point = props == DgnPointCellProps;
     std::vector<uint8_t> e = NewElem(DgnCellHdrBytes, 2, 0, ggroup, 30, 0, static_cast<uint8_t>(props & ~PropAttrData),
                                      point ? symbology : 0);
     PutU16(e, 36, static_cast<uint16_t>(c.cel.DescWords + LenDb_AtrW() / 2 + 11));

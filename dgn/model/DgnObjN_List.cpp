@@ -50,7 +50,7 @@ std::string Link16Name(uint16_t id, uint16_t second) {
 }
 
 std::string PointOrGraphic(uint16_t props) {
-    return (props >> 8) == 18 ? "POINT" : "GRAPHIC";
+    return (props >> 8) == DgnPointCellProps ? "POINT" : "GRAPHIC";
 }
 
 // The listing writer of one report: the caller's stream while it runs, flushed and released at its end.

@@ -126,6 +126,10 @@ struct TDgnElAdr {
 };
 
 // The cell library header element (type 1) up to its description.
+// The high byte of a library cell's properties that marks a point cell: placed, it takes the placement's
+// level and symbology.
+constexpr uint8_t DgnPointCellProps = 18;
+
 struct TDgnCellHdr {
     uint8_t Lev = 0;
     uint8_t Typ = 0;

@@ -1,11 +1,10 @@
 #include "shell/app/QtShellDialogs.h"
 
-#include "display/DgContext.h" // Disp().ShellSettings.English
+#include "dgn/model/qt/OpenDGN.h" // OpenDgnQtPrepsat
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/qt/QtLoops.h"
 #include "jobs/EdDialogs.h"
 #include "shell/app/CustomOpenDialog.h"
-#include "jobs/PrepsatU.h"
 #include "shell/DMainPom.h" // TPrinterSetup, AppTitle
 #include "platform/Messages.h"
 #include "platform/qtprint/QtPrinter.h" // SetUpPrinter
@@ -216,7 +215,7 @@ bool TQtShellDialogs::PrinterSetup(TPrinterSetup& setup) {
 
 int32_t TQtShellDialogs::DotazPrepsat(const std::string& fileName) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
-    return tarvo::DotazPrepsat(fileName, Disp().ShellSettings.English);
+    return OpenDgnQtPrepsat(fileName); // the prompt in the program's language
 }
 
 // The editors' boxes are the ones of jobs.

@@ -266,17 +266,22 @@ TEST_F(MainRuian, TheTickedLayersAsDrawingsAndTheWindowCloses) {
                                                "STAVBY.dgn", "STAVBY.dgx"}));
 }
 
-// Texts a drawing refuses (longer than an element holds) are counted by layer and named in one box; the
-// drawings that hold the rest are written and the window still closes.
+// Texts a drawing refuses (longer than an element holds) are counted by layer and named in one box, with
+// the layers whose points ended for want of their cell; the drawings that hold the rest are written and the
+// window still closes.
 TEST_F(MainRuian, ElementsTheDrawingRefusesAreCountedInOneBox) {
     auto w = Okno(xml);
     Nacist(*w, dir.Path);
     platform::TDbConnection(dir.Path + "/OB_UKSH.sqlite", platform::TDbConnection::TOpen::ReadWrite)
         .Exec("UPDATE PARCELY SET Nazev = replace(hex(zeroblob(150)), '0', 'x') WHERE rowid IN "
-              "(SELECT rowid FROM PARCELY WHERE Nazev <> '' AND abs(DefX) > 0.01 LIMIT 3)");
+              "(SELECT rowid FROM PARCELY WHERE Nazev <> '' AND abs(DefX) > 0.01 LIMIT 3);"
+              "UPDATE TYPPPD SET PRITOMNY_STAV = '7 5 0 0 NEZNAMA' WHERE KOD = 100999");
     w->BtnSelAll->click();
     w->BtnDgn->click();
-    EXPECT_EQ(dialogs.Zpravy, std::vector<std::string>{"Nezapsané prvky (vrstva: počet):\nPARCELY: 3"});
+    EXPECT_EQ(dialogs.Zpravy,
+              std::vector<std::string>{"Nezapsané prvky (vrstva: počet):\nPARCELY: 3\nADRESY: "
+                                       "body nezapsány, buňka NEZNAMA v knihovně buněk " +
+                                       TFRuianImport().CellName + " není"});
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
 }

@@ -5,6 +5,7 @@
 // buildings ("STAVBA", a square) and address points ("ADRESA", a diamond), point cells that take the
 // colour of their presentation. Sizes in design units of the
 // metre seed (0.5 m).
+#include "dgn/v7/DgnObjN_Element.h"  // DgnPointCellProps
 #include "dgn/v7/DgnObjN_Encoding.h" // StrToRad50
 #include "platform/Files.h"
 
@@ -71,7 +72,7 @@ TBytes Cell(const std::string& name, const std::vector<TBytes>& lines, bool poin
     U16(h, 34, tarvo::StrToRad50(name.size() > 3 ? name.substr(3) : ""));
     U16(h, 36, uint16_t(bytes / 2 + (70 - 4) / 2 - 17));
     if (point)
-        U16(h, 38, 18 << 8); // the properties' high byte of a point cell
+        U16(h, 38, uint16_t(tarvo::DgnPointCellProps << 8));
     for (const TBytes& l : lines)
         h.insert(h.end(), l.begin(), l.end());
     return h;

@@ -142,16 +142,27 @@ TEST_F(ShellTest, TheFileExistsPromptFollowsTheEnglishSwitch) {
     const std::string file = dir.Path + "/a.dgn";
     std::ofstream(file) << "x";
     TQtShellDialogs qt;
+    struct TEnglishKept {
+        bool Was = Disp().ShellSettings.English;
+        ~TEnglishKept() { Disp().ShellSettings.English = Was; }
+    } kept;
     for (const bool english : {true, false}) {
         Disp().ShellSettings.English = english;
         QString text;
-        QTimer::singleShot(0, [&text] {
-            if (auto* d = dynamic_cast<TPrepsatF*>(QApplication::activeModalWidget())) {
+        int ticks = 0;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* d = dynamic_cast<TPrepsatF*>(w); d && d->isVisible()) {
                 text = d->Button1->text();
                 d->BtnNewName->click();
+            } else if (auto* other = qobject_cast<QDialog*>(w); other && ++ticks > 250) {
+                other->reject(); // five seconds: never wait without end
             }
         });
+        step.start(20);
         EXPECT_EQ(qt.DotazPrepsat(file), prNewName);
+        step.stop();
         EXPECT_EQ(text.toStdString(), english ? "Overwrite" : "&Přepsat soubor");
     }
 }
