@@ -2,6 +2,8 @@
 // what the cadastral database knows of them, and the pieces numbered by the areas of topology 2.
 #include "areas/KrizTopo.h"
 #include "areas/KrizTopo_Kusy.h"
+#include "cadastre/register/EnLinks.h" // TEn_Link0
+#include "cadastre/register/LyxDm.h"   // TDmLyx::NemVyuzDbf
 
 #include "foundation/DPomUtil.h"          // TProgressRun
 #include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
@@ -52,8 +54,9 @@ int32_t TFKrizTopo::PlochyParcel(bool pk, uint16_t druhLinie) {
 
 namespace {
 
-// The parcels of a source of the database's parcel list (the work database's link or the register's table).
-template <class TZdroj> void NactiParcely(TZdroj& db, std::vector<TFKrizTopo::TParcelaDb>& mmQ) {
+// The parcels of a source of the database's parcel list (the work database's link or the register's table);
+// a register table of the older form (kultura) has its land use converted from the culture pair.
+template <class TZdroj> void NactiParcely(TZdroj& db, std::vector<TFKrizTopo::TParcelaDb>& mmQ, bool kultura) {
     if (!db.SelWorkPar(false))
         return;
     TMemParQydRec r;
@@ -62,7 +65,7 @@ template <class TZdroj> void NactiParcely(TZdroj& db, std::vector<TFKrizTopo::TP
         p.Ci = r.ccV;
         p.Ci.Cflag4 = 0;
         p.DruPoz = uint8_t(r.DRUPOZ_KOD);
-        p.ZpVyuz = uint8_t(r.ZPVYPA_KOD);
+        p.ZpVyuz = uint8_t(kultura ? TDmLyx::NemVyuzDbf(r.DRUPOZ_KOD, r.ZPVYPA_KOD) : r.ZPVYPA_KOD);
         p.JeLv = (r.ccV.Cflag4 & BezLv) ? 0 : 1;
         p.Kvalita = uint8_t(r.ZPURVY_KOD);
         mmQ.push_back(p);
@@ -79,9 +82,10 @@ void TFKrizTopo::NactiParcelyDb() {
     const TProgressRun priprava("Příprava parcelních čísel ", 0);
     if (w->AdoLnk) {
         const TParcelDbControlsOff vypnuto(w->AdoLnk);
-        NactiParcely(*w->AdoLnk, mmQ);
+        NactiParcely(*w->AdoLnk, mmQ, false);
     } else if (TGdsDbLink* registr = FQyd->DbLink()) {
-        NactiParcely(*registr, mmQ);
+        const auto* en = dynamic_cast<const TEn_Link0*>(registr);
+        NactiParcely(*registr, mmQ, en && en->StaraKultura());
     }
     std::stable_sort(mmQ.begin(), mmQ.end(), [](const TParcelaDb& a, const TParcelaDb& b) { return Pred(a.Ci, b.Ci); });
 }

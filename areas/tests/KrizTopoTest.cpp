@@ -727,8 +727,8 @@ TEST_F(KrizTopoParcelyTest, WithoutADatabaseEveryParcelIsAbsentFromIt) {
 }
 
 // The register's parcel table read through its column map: its columns under their other names (territory,
-// land kind, sheet) are found,
-// and a table without a column the map needs gives no parcels, so every parcel is absent from it.
+// land kind, sheet) are found, the older form's land use converted from its culture pair, and a table
+// without a column the map needs gives no parcels, so every parcel is absent from it.
 TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
     const std::string dir = Root.Dir("nyspa");
     // The sub-number under its own name or the register's older one, the sheet likewise.
@@ -737,9 +737,11 @@ TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
         const char* lvPole = stare ? "LV" : "CISLO_TEL";
         std::vector<platform::TDbfField> pole = {{"KATUZE_KOD", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0},
                                                  {"PARCIS", 'N', 5, 0}, {"DRUPOZ_KOD", 'N', 2, 0},
-                                                 {lvPole, 'N', 5, 0}};
+                                                 {lvPole, 'N', 5, 0}, {"NEMVYUZ", 'N', 3, 0}};
         if (sPoddelenim)
             pole.insert(pole.begin() + 3, {pod, 'N', 3, 0});
+        if (stare)
+            pole.push_back({"PPOLVZ", 'N', 6, 0}); // the older register's culture pair
         platform::TDbfWriter t(pole, 0xC8);
         for (const auto& [pc, cisPod, lv] : {std::tuple{1, 4, 41}, std::tuple{2, 0, 0}}) {
             t.Append();
@@ -750,6 +752,7 @@ TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
                 t.SetInteger(t.FieldIndex(stare ? "PARLOM" : "PARPOD"), cisPod);
             t.SetInteger(t.FieldIndex("DRUPOZ_KOD"), 2);
             t.SetInteger(t.FieldIndex(stare ? "LV" : "CISLO_TEL"), lv);
+            t.SetInteger(t.FieldIndex("NEMVYUZ"), 12);
         }
         t.SaveToFile(dir + "/NYSPA007.dbf");
     };
@@ -775,6 +778,7 @@ TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
         EXPECT_EQ(k.mmQ[0].JeLv, 1);
         EXPECT_EQ(k.mmQ[1].JeLv, 0) << "no sheet number, no title deed";
         EXPECT_EQ(k.mmQ[0].Kvalita, 255) << "no quality column";
+        EXPECT_EQ(k.mmQ[0].ZpVyuz, stare ? 1 : 12) << "culture 2 with use 12 is land use 1 in the older form";
     }
     G->SetDbLink(nullptr);
 }

@@ -2,7 +2,6 @@
 
 #include "cadastre/register/EnHled1.h" // EnViewRadius
 #include "cadastre/register/EnLinks.h"
-#include "cadastre/register/LyxDm.h" // TDmLyx::NemVyuzDbf
 #include "display/DGBroker.h"
 #include "display/DGBroker_View.h" // FitPunkt
 #include "display/DgData_DbList.h"
@@ -275,17 +274,15 @@ bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseS
     r = TMemParQydRec{};
     r.QYD_ID = -1;
     r.ID_PAR = 0;
-    if (ma(mp_KATUZE))
-        ku = i(mp_KATUZE);
+    // A row's own territory where it has one: an empty or zero cell takes the one given.
+    if (const int32_t k = i(mp_KATUZE); k > 0)
+        ku = k;
     const uint8_t dil = static_cast<uint8_t>(i(mp_PARDIL));
     r.ccV = ma(mp_PARSKU9) ? MakeParCisVfkAT(0, ku, i(mp_PARSKU9), i(mp_KATUZE_PUV), dil, i(mp_PARPOD), i(mp_PARCIS))
                            : MakeParCisVfkA(0, ku, static_cast<uint8_t>(i(mp_ZDPAZE)), i(mp_KATUZE_PUV), dil,
                                             i(mp_PARPOD), i(mp_PARCIS), static_cast<uint8_t>(i(mp_SK12)));
     r.DRUPOZ_KOD = static_cast<uint16_t>(i(mp_DRUHPOZ));
-    r.ZPVYPA_KOD = static_cast<uint16_t>(i(mp_NEMVYUZ));
-    // The older register keeps a culture and its use (its tables have PPOLVZ): the land use they give.
-    if (fl.IndexOf("PPOLVZ") >= 0)
-        r.ZPVYPA_KOD = static_cast<uint16_t>(TDmLyx::NemVyuzDbf(r.DRUPOZ_KOD, r.ZPVYPA_KOD));
+    r.ZPVYPA_KOD = static_cast<uint16_t>(i(mp_NEMVYUZ)); // as stored: see StaraKultura
     r.VYMERA_PARCELY = i(mp_VYMERA);
     r.ZPURVY_KOD = static_cast<uint16_t>(ma(mp_KVALITA) ? i(mp_KVALITA) : 255);
     r.LV = ma(mp_LVCIS) ? i(mp_LVCIS) : -1;
@@ -303,6 +300,10 @@ bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseS
 bool TDbParc1::SelWorkPar() {
     FMapWork = FMapTable;
     return OpenWorkPar(PaQuery, FTableName.empty() ? std::string() : SqlTable(), FMapWork, fl);
+}
+
+bool TDbParc1::StaraKultura() const {
+    return fl.IndexOf("PPOLVZ") >= 0;
 }
 
 bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {

@@ -66,9 +66,8 @@ bool MapNamesParcels(const TMapJmDbPolObj& map);
 bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDbPolObj& map,
                  const TXbaseStruct& fl);
 // q's current row as a parcel of the list, each value by the name map gives its column: the territory
-// from the row (ku when the map has none) and the former one, a title deed only with a positive sheet
-// number, quality 255 without its column, the land use converted from the culture pair of the older
-// register (a table with PPOLVZ). False at q's end.
+// from the row where it is above 0 (else ku) and the former one, a title deed only with a positive sheet
+// number, quality 255 without its column, the land use as the table stores it. False at q's end.
 bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
                  TMemParQydRec& r);
 // The rows of q (its columns mapped in map) that pass the filters, ordered by list position with
@@ -125,6 +124,9 @@ public:
     bool SelWorkPar();
     bool GetSelWorkPar(TMemParQydRec& r);
     bool NextWorkPar();
+    // The table keeps the older register's culture pair (it has PPOLVZ): its land use is converted by
+    // TDmLyx::NemVyuzDbf where it is used.
+    bool StaraKultura() const;
 
     // Every parcel in QParSel ordered by territory, (title deed), ZDP, SK12, number, subdivision, part and
     // former territory; false when the table lacks one of these columns.

@@ -560,8 +560,12 @@ bool TDmEn2::SelWorkPar() {
     return OpenWorkPar(PaQuery, PaTableName(), FMapPa, FPolePa);
 }
 
+bool TDmEn2::StaraKultura() const {
+    return FPolePa.IndexOf("PPOLVZ") >= 0;
+}
+
 bool TDmEn2::GetSelWorkPar(TMemParQydRec& r) {
-    // A row without a territory takes the drawing's, else the catalogue's.
+    // A row without a territory above 0 takes the drawing's, else the catalogue's.
     const int32_t ku = GdsKuKod != 0 ? GdsKuKod : static_cast<int32_t>(ToInt(KuKod));
     if (!ReadWorkPar(PaQuery, FMapPa, FPolePa, ku, r))
         return false;

@@ -140,9 +140,11 @@ public:
     // Every parcel of the territory in key order in PaQuery, read through the table's column map as the
     // register's tables are (OpenWorkPar); false when DBpa is closed, cannot be read or has none.
     bool SelWorkPar();
-    // The current row of PaQuery (ReadWorkPar, a row without a territory in the drawing's or the
+    // The current row of PaQuery (ReadWorkPar, a row without a territory above 0 in the drawing's or the
     // catalogue's); false at its end. The caller advances the query.
     bool GetSelWorkPar(TMemParQydRec& r);
+    // The list's table keeps the older register's culture pair (TDbParc1::StaraKultura).
+    bool StaraKultura() const;
     // The price of the valuation code; 0 without the price table or the code.
     double CenaBonity(const std::string& S) const;
     // TbHl becomes an empty table with the fields of ASource (with JeRecNo an integer "RecNo_").

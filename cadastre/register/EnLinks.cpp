@@ -132,6 +132,10 @@ bool TDgnEnLink::GetSelWorkPar(TMemParQydRec& r) {
     return DM1->GetSelWorkPar(r);
 }
 
+bool TDgnEnLink::StaraKultura() const {
+    return DM1->StaraKultura();
+}
+
 bool TDgnEnLink::NextWorkPar() {
     if (!DM1->PaQuery.Active())
         return false;
@@ -193,6 +197,10 @@ bool TNyspaLink::SelWorkPar(bool) {
 
 bool TNyspaLink::GetSelWorkPar(TMemParQydRec& r) {
     return Parc->GetSelWorkPar(r);
+}
+
+bool TNyspaLink::StaraKultura() const {
+    return Parc->StaraKultura();
 }
 
 bool TNyspaLink::NextWorkPar() {

@@ -69,6 +69,9 @@ public:
     // The register set (territory) shown.
     virtual void SetPorCis(int32_t Value) = 0;
     virtual int32_t GetPorCis() = 0;
+    // The parcel list's table keeps the older register's culture pair (a PPOLVZ column): GetSelWorkPar
+    // gives its land use as stored, which its user converts (TDmLyx::NemVyuzDbf).
+    virtual bool StaraKultura() const = 0;
     int32_t PorCis() { return GetPorCis(); }
     void SetPriID(uint16_t Value) { FPriID = Value; }
 
@@ -106,6 +109,7 @@ public:
     bool SelWorkPar(bool getLV) override;
     bool GetSelWorkPar(TMemParQydRec& r) override;
     bool NextWorkPar() override;
+    bool StaraKultura() const override;
 
     std::unique_ptr<TDmEn2> DM1;
     TEnParcWindow* EnPa = nullptr;
@@ -132,6 +136,7 @@ public:
     bool SelWorkPar(bool getLV) override;
     bool GetSelWorkPar(TMemParQydRec& r) override;
     bool NextWorkPar() override;
+    bool StaraKultura() const override;
 
     // The window's data, which lives as long as the link.
     std::unique_ptr<TDbParc1> Parc;

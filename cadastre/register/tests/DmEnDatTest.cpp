@@ -239,10 +239,9 @@ TEST_F(DmEnDatTest, BatchQueryGivesTheParcelsInKeyOrderWithTheirFlags) {
 }
 
 // The parcel list reads a table through its column map: a column it lacks takes its default (no title
-// deed without a sheet number, quality 255, the catalogue's territory), the territory and the former one come
-// from the row when it has them, a table of
-// the older register (PPOLVZ) has its land use converted from the culture pair; a table without rows gives
-// no parcels, and no error.
+// deed without a sheet number, quality 255, the catalogue's territory), the territory above 0 and the
+// former one come from the row, a table of the older register (PPOLVZ) says so and gives its land use as
+// stored; a table without rows, and one cut short, give no parcels, and no error.
 TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
     // The parcel key, which the territory's index needs.
     const std::vector<platform::TDbfField> klic = {
@@ -256,13 +255,14 @@ TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
         {{{"KATUZE", 'N', 6, 0}, {"KATUZE_PUV", 'N', 6, 0}},
          {{"2", "12", "3", "0", "600016", "693936"}},
          "12/3 ku600016 puv693936 lv-1 f8192 q255 u0"},
+        {{{"KATUZE", 'N', 6, 0}}, {{"2", "12", "3", "0", ""}}, "12/3 ku654205 puv0 lv-1 f8192 q255 u0"},
         {{{"DRUHPOZ", 'N', 2, 0},
           {"NEMVYUZ", 'N', 3, 0},
           {"LV", 'N', 5, 0},
           {"KVALITA", 'N', 1, 0},
           {"PPOLVZ", 'N', 6, 0}},
          {{"2", "12", "0", "0", "2", "12", "10", "1", "1203"}},
-         "12/0 ku654205 puv0 lv10 f0 q1 u1"}, // culture 2 with use 12 is land use 1
+         "12/0 ku654205 puv0 lv10 f0 q1 u12 old"}, // the culture pair as stored, for its user to convert
         {{{"DRUHPOZ", 'N', 2, 0}, {"NEMVYUZ", 'N', 3, 0}},
          {{"2", "12", "0", "0", "2", "12"}},
          "12/0 ku654205 puv0 lv-1 f8192 q255 u12"}, // without PPOLVZ the land use as it stands
@@ -285,9 +285,22 @@ TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
         EXPECT_EQ(std::to_string(r.ccV.PC) + "/" + std::to_string(r.ccV.POD) + " ku" +
                       std::to_string(r.ccV.KU) + " puv" + std::to_string(r.ccV.KU_P) + " lv" +
                       std::to_string(r.LV) + " f" + std::to_string(r.ccV.Cflag4 & 8192) + " q" +
-                      std::to_string(r.ZPURVY_KOD) + " u" + std::to_string(r.ZPVYPA_KOD),
+                      std::to_string(r.ZPURVY_KOD) + " u" + std::to_string(r.ZPVYPA_KOD) +
+                      (dm.StaraKultura() ? " old" : ""),
                   c.Parcel);
     }
+    // A table cut short after its header.
+    test::WriteEnTable(Dir + "/NYSPA009.dbf", klic, {{"2", "12", "3", "0"}, {"2", "13", "0", "0"}});
+    std::filesystem::resize_file(Dir + "/NYSPA009.dbf",
+                                 std::filesystem::file_size(Dir + "/NYSPA009.dbf") - 12);
+    TDmEn2 dm;
+    dm.SetEnPath(Dir);
+    try {
+        dm.SetPorCis(9);
+    } catch (const platform::Exception&) {
+        // The territory that cannot be opened lists nothing either.
+    }
+    EXPECT_FALSE(dm.SelWorkPar());
 }
 
 TEST_F(DmEnDatTest, CodeTextsAreTwelveCharactersOrEmpty) {

@@ -246,5 +246,39 @@ TEST_F(DbParc1Test, AllParcelsAreListedInKeyOrder) {
     EXPECT_FALSE(link.Parc->QParSel.Active());
 }
 
+// A parcel table whose key and sheet columns have the register's other names (KMENOVE_CI, PARLOM, LV), of
+// the older form (PPOLVZ): its parcels listed in key order through the column map, each value by its
+// column's name, the land use as stored and the form told; a row without a territory takes none.
+TEST_F(DbParc1Test, AParcelTableUnderOtherColumnNamesIsListedThroughItsMap) {
+    test::WriteEnTable(Dir + "/NYSPA008.dbf",
+                       {{"KATUZE_KOD", 'N', 6, 0}, {"PARSKUP", 'N', 1, 0}, {"KMENOVE_CI", 'N', 5, 0},
+                        {"PARLOM", 'N', 3, 0}, {"LV", 'N', 5, 0}, {"DRUHPOZ", 'N', 2, 0}, {"NEMVYUZ", 'N', 3, 0},
+                        {"PPOLVZ", 'N', 6, 0}},
+                       {{"693936", "2", "12", "4", "10", "2", "12", "1203"},
+                        {"693936", "2", "3", "0", "0", "13", "0", "0"},
+                        {"", "2", "5", "0", "7", "7", "0", "0"},
+                        {"693936", "2", "12", "1", "11", "2", "13", "0"}});
+    TNyspaLink link(nullptr, 0, 1);
+    link.SetDbPath(Dir);
+    link.SetPorCis(8);
+    EXPECT_TRUE(link.StaraKultura());
+    ASSERT_TRUE(link.SelWorkPar(false));
+    std::vector<std::string> got;
+    do {
+        TMemParQydRec r;
+        ASSERT_TRUE(link.GetSelWorkPar(r));
+        got.push_back("ku" + std::to_string(r.ccV.KU) + " " + std::to_string(r.ccV.PC) + "/" +
+                      std::to_string(r.ccV.POD) + " lv" + std::to_string(r.LV) + " d" +
+                      std::to_string(r.DRUPOZ_KOD) + " u" + std::to_string(r.ZPVYPA_KOD) + " f" +
+                      std::to_string(r.ccV.Cflag4 & 0x2000));
+    } while (link.NextWorkPar());
+    EXPECT_EQ(got, (std::vector<std::string>{"ku0 5/0 lv7 d7 u0 f0", "ku693936 3/0 lv0 d13 u0 f8192",
+                                             "ku693936 12/1 lv11 d2 u13 f0", "ku693936 12/4 lv10 d2 u12 f0"}));
+    link.SetPorCis(7);
+    EXPECT_TRUE(link.StaraKultura()) << "the folder's own table has PPOLVZ too";
+    link.SetPorCis(1234);
+    EXPECT_FALSE(link.StaraKultura());
+}
+
 } // namespace
 } // namespace tarvo
