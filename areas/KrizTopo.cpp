@@ -351,8 +351,6 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
     TAbstractRepos& r = *xGds->Repos();
     // Without the feature in the catalogue the labels take the drawing's default lettering.
     const TFeatureRec f = r.FeatureByName(d.Fea);
-    TGdsTxParam vychozi;
-    r.DefTxtPar(vychozi);
     const platform::TDbfTable t(JmDb);
     const int32_t iText = t.FieldIndex(d.Sloupec), iMsl = t.FieldIndex("MSLINK"), iX = t.FieldIndex("DEFX"),
                   iY = t.FieldIndex("DEFY"), iPloInd = t.FieldIndex("PLOIND"), iArea = t.FieldIndex("AREA"),
@@ -369,10 +367,6 @@ TFKrizTopo::TPopisy TFKrizTopo::Popisy(TPopis popis, int32_t entita) {
             continue;
         TElemObj el(&r, ToTypElem(2, 17));
         r.InitFeatText(el, f);
-        if (f.IDF == 0) {
-            el.eh().Lvl = 1;
-            el.dh() = vychozi.dhdr;
-        }
         el.SetFeatFlags(f);
         el.SetText1({t.AsFloat(i, iX), t.AsFloat(i, iY)}, d.Zarovnani, text, d.Sirka > 0 ? d.Sirka : el.Width(),
                     d.Vyska > 0 ? d.Vyska : el.Height(), 0, false, el.ElFont());

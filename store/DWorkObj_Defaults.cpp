@@ -38,21 +38,23 @@ TGdsTxParam FeatTxtPar(const TFeatureRec& f) {
     return p;
 }
 
-void TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
+bool TAbstractRepos::GetTxtPar(uint16_t idf, TGdsTxParam& p) {
     TFeatureRec f;
     if (idf == 0 || !JeFeat || !LFeaM || !LFeaM->GetFeat(idf, f)) {
         DefTxtPar(p);
-        return;
+        return false;
     }
     p = FeatTxtPar(f);
+    return true;
 }
 
 void TAbstractRepos::InitFeatText(TElemObj& el, const TFeatureRec& f) {
     TGdsTxParam p;
-    GetTxtPar(f.IDF, p);
+    // Without the feature in the catalogue, the drawing's default lettering on level 1.
+    const bool zFeature = GetTxtPar(f.IDF, p);
     el.eh().IDF = f.IDF;
-    el.eh().Lvl = f.Lvl;
-    el.dh() = f.dh;
+    el.eh().Lvl = zFeature ? f.Lvl : 1;
+    el.dh() = zFeature ? f.dh : p.dhdr;
     el.SetElFont(uint8_t(p.fn));
     el.SetHeight(p.my);
     el.SetWidth(p.mx);

@@ -606,9 +606,11 @@ public:
     void InitDefParams();
     void TestDefParams();
     static void DefTxtPar(TGdsTxParam& p);
-    void GetTxtPar(uint16_t idf, TGdsTxParam& p);
+    // The feature's lettering, the drawing's default without it (false).
+    bool GetTxtPar(uint16_t idf, TGdsTxParam& p);
     // A text element of feature f as the tools letter it: the feature's id, level, display header, font
-    // and size, no frame colour, frame kind 128.
+    // and size, no frame colour, frame kind 128; without the feature in the catalogue the drawing's default
+    // lettering on level 1.
     void InitFeatText(TElemObj& el, const TFeatureRec& f);
 
     // Protocols: the store's outlet, the import's protocol file, the point tables of the list.

@@ -77,6 +77,27 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
+    // Each label of the drawing by its text, as it is stored: justification, width × height, frame, feature,
+    // level, colour, sketch only, without numbers, and whether it stands at a row's point of the table.
+    static std::map<std::string, std::string> Ulozene(TAbstractRepos& x, const platform::TDbfTable& t) {
+        std::map<std::string, std::string> v;
+        x.StartObjekty(NoLimits(), true, x.wSt);
+        while (x.NextObjektRO(x.wSt)) {
+            const TElemObj& el = *x.wSt.ActObj;
+            if (TypeCode(el.eh().Typ) != 17)
+                continue;
+            bool naBode = false;
+            for (uint32_t i = 0; i < t.RecordCount(); ++i)
+                naBode |= std::abs(el.XYD().X - t.AsFloat(i, t.FieldIndex("DEFX"))) < 0.01 &&
+                          std::abs(el.XYD().Y - t.AsFloat(i, t.FieldIndex("DEFY"))) < 0.01;
+            v[el.ElTxt()] = platform::Format(
+                "%d %0.2fx%0.2f %d %d %d %d %d %d %d",
+                {int32_t(el.ElTxCentr()), el.Width(), el.Height(), int32_t(el.ElTxRam()), int32_t(el.IdfEl()),
+                 int32_t(el.eh().Lvl), int32_t(el.dh().PenC), int32_t(el.JenNacrt()), int32_t(el.BezCisel()),
+                 int32_t(naBode)});
+        }
+        return v;
+    }
     // The overlay of the work drawing's boundaries ("Pa") with the "Bonity" lines of bon, up to the kernel.
     static bool Prekryv(TFKrizTopo& k, TGdsPoly& g, TGdsPoly& bon, const char* pripona = "_BoKn") {
         k.SetGds(&g);
@@ -511,27 +532,9 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
                                         t.AsString(0, t.FieldIndex("BPEJVYM")) + "@66/1"};
         std::sort(cekane.begin(), cekane.end());
         EXPECT_EQ(Labels(*k.Pomocny()->Repos()), cekane) << "the operation's entity, not the row's";
-        // Each label as it is stored: justification, width × height, frame, feature, level, colour, sketch
-        // only, without numbers, and whether it stands at its row's point.
-        std::map<std::string, std::string> stored;
-        TAbstractRepos& x = *k.Pomocny()->Repos();
-        x.StartObjekty(NoLimits(), true, x.wSt);
-        while (x.NextObjektRO(x.wSt)) {
-            const TElemObj& el = *x.wSt.ActObj;
-            if (TypeCode(el.eh().Typ) != 17)
-                continue;
-            bool naBode = false;
-            for (uint32_t i = 0; i < t.RecordCount(); ++i)
-                naBode |= std::abs(el.XYD().X - t.AsFloat(i, t.FieldIndex("DEFX"))) < 0.01 &&
-                          std::abs(el.XYD().Y - t.AsFloat(i, t.FieldIndex("DEFY"))) < 0.01;
-            stored[el.ElTxt() == "01200" ? "kod" : "vymera"] = platform::Format(
-                "%d %0.2fx%0.2f %d %d %d %d %d %d %d",
-                {int32_t(el.ElTxCentr()), el.Width(), el.Height(), int32_t(el.ElTxRam()), int32_t(el.IdfEl()),
-                 int32_t(el.eh().Lvl), int32_t(el.dh().PenC), int32_t(el.JenNacrt()), int32_t(el.BezCisel()),
-                 int32_t(naBode)});
-        }
-        EXPECT_EQ(stored["vymera"], "128 2.50x3.00 128 3 13 3 1 1 1");
-        EXPECT_EQ(stored["kod"], "32 0.70x1.00 128 4 14 4 0 0 1");
+        const std::map<std::string, std::string> stored = Ulozene(*k.Pomocny()->Repos(), t);
+        EXPECT_EQ(stored.at("01200"), "32 0.70x1.00 128 4 14 4 0 0 1");
+        EXPECT_EQ(stored.at(t.AsString(0, t.FieldIndex("BPEJVYM"))), "128 2.50x3.00 128 3 13 3 1 1 1");
     }
     k.Dokoncit("MSLINK", 66, "gpBon");
     EXPECT_EQ(bon->Repos()->TopoHled.StatF, 0u) << "the second drawing's search topology cleared";
@@ -554,6 +557,9 @@ TEST_F(KrizTopoTest, TheLabelPassesWriteLinkedTextsOfTheirRows) {
     const std::vector<std::string> popisy = Labels(*k.Pomocny()->Repos());
     EXPECT_EQ(popisy.size(), 2u);
     EXPECT_TRUE(std::count(popisy.begin(), popisy.end(), "Sklad, Dílna@3/2"));
+    const std::map<std::string, std::string> stored = Ulozene(*k.Pomocny()->Repos(), t);
+    EXPECT_EQ(stored.at(t.AsString(1, t.FieldIndex("PLOCHA"))), "0 2.50x3.00 128 3 13 3 1 1 1");
+    EXPECT_EQ(stored.at("Sklad, Dílna"), "0 0.40x0.60 128 5 15 5 0 0 1");
 }
 
 // A catalogue without the label's feature gives labels of the drawing's default lettering, not of size 0.
@@ -573,11 +579,15 @@ TEST_F(KrizTopoTest, ALabelWithoutItsFeatureTakesTheDefaultLettering) {
     x.StartObjekty(NoLimits(), true, x.wSt);
     int32_t n = 0;
     while (x.NextObjektRO(x.wSt))
-        if (TypeCode(x.wSt.ActObj->eh().Typ) == 17) {
+        if (const TElemObj& el = *x.wSt.ActObj; TypeCode(el.eh().Typ) == 17) {
             ++n;
-            EXPECT_NEAR(x.wSt.ActObj->Height(), vychozi.my, 0.02);
-            EXPECT_NEAR(x.wSt.ActObj->Width(), vychozi.mx, 0.02);
-            EXPECT_EQ(x.wSt.ActObj->ElFont(), vychozi.fn);
+            EXPECT_NEAR(el.Height(), vychozi.my, 0.02);
+            EXPECT_NEAR(el.Width(), vychozi.mx, 0.02);
+            EXPECT_EQ(el.ElFont(), vychozi.fn);
+            EXPECT_EQ(el.eh().Lvl, 1);
+            EXPECT_EQ(el.dh().PenC, vychozi.dhdr.PenC);
+            EXPECT_EQ(el.dh().PenW, vychozi.dhdr.PenW);
+            EXPECT_EQ(el.ElTxRam(), 128);
         }
     EXPECT_EQ(n, 1);
 }
@@ -1357,15 +1367,7 @@ protected:
         Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Výměra")});
         Projekt.Dir = Root.Dir("proj") + "/";
         P = Drawing("proj/par.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
-        TAbstractRepos& w = *P->Repos();
-        for (const double x : {0.0, 20.0}) {
-            AddLine(w, {{x, 0}, {x + 20, 0}}, 1);
-            AddLine(w, {{x, 20}, {x + 20, 20}}, 1);
-        }
-        for (const double x : {0.0, 20.0, 40.0})
-            AddLine(w, {{x, 0}, {x, 20}}, 1);
-        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
-        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 2)), {38, 2});
+        Parcely(*P->Repos());
         Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(1, Fea_Line, "Zábor"), Feature(4, Fea_Line, "Zábor dočasný")});
         AddLine(*Zb->Repos(), Ctverec(5), 1);
         AddLine(*Zb->Repos(), Ctverec(15), 4);
@@ -1389,6 +1391,17 @@ protected:
         }
         t.SaveToFile(Projekt.Dir + "ZabObj.dbf");
         Projekt.Par = P.get(), Projekt.Zab = Zb.get(), Projekt.Z = Za.get();
+    }
+    // KN parcels 1 and 2 of boundary feature 1.
+    static void Parcely(TAbstractRepos& w) {
+        for (const double x : {0.0, 20.0}) {
+            AddLine(w, {{x, 0}, {x + 20, 0}}, 1);
+            AddLine(w, {{x, 20}, {x + 20, 20}}, 1);
+        }
+        for (const double x : {0.0, 20.0, 40.0})
+            AddLine(w, {{x, 0}, {x, 20}}, 1);
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
+        AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 2)), {38, 2});
     }
     static std::vector<TDPoint> Ctverec(double x) { return {{x, 5}, {x + 10, 5}, {x + 10, 15}, {x, 15}, {x, 5}}; }
     static void Plocha(TAbstractRepos& r, const std::vector<TDPoint>& body, uint16_t idf) {
@@ -1506,18 +1519,11 @@ TEST_F(KrizTopoZaborTest, APkParcelOverTwoKnParcelsIsBalancedAsOneParcel) {
                 {Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(2, Fea_Line, "Evid.nemovitostí", 1, 0x0040),
                  Feature(3, Fea_Centr, "PK parc.pozem.")});
     TAbstractRepos& r = *P->Repos();
-    for (const double x : {0.0, 20.0}) {
-        AddLine(r, {{x, 0}, {x + 20, 0}}, 1);
-        AddLine(r, {{x, 20}, {x + 20, 20}}, 1);
-    }
-    for (const double x : {0.0, 20.0, 40.0})
-        AddLine(r, {{x, 0}, {x, 20}}, 1);
+    Parcely(r);
     AddLine(r, {{10, 0}, {10, 20}}, 2);
     AddLine(r, {{30, 0}, {30, 20}}, 2);
     AddLine(r, {{10, 0}, {30, 0}}, 2);
     AddLine(r, {{10, 20}, {30, 20}}, 2);
-    AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 1)), {2, 2});
-    AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(0, 2, 2)), {38, 2});
     AddCentroid(r, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 7)), {12, 18}, 3);
     Projekt.Par = P.get();
     Projekt.ZGp = true;

@@ -18,8 +18,10 @@ protected:
     void SetUp() override {
         WorkGdsTest::SetUp();
         TFeatureRec dim = Feature(6, 2, "Oměrka", 0, 2), landUse = Feature(4, 1, "3.01", 0, 301);
-        landUse.KrAtr = 1; // without point numbers
+        landUse.KrAtr = 0x8001; // sketch only, without point numbers
         dim.MskK.M = 200 | (300u << 16);
+        dim.StatX = 0x80; // no sketch-only bit: that is the catalogue's flags word
+
         OpenQy15("H.QY15", {Feature(1, 2, "Mez", 1, 0x80), Feature(2, 2, "Hranice", 1), Feature(3, 1, "2.18", 0, 218),
                             landUse, Feature(5, 3, "Kód BPEJ"), dim});
         R().SetDrawScale(1000);
@@ -111,6 +113,7 @@ TEST_F(WorkGdsHromadTest, LandUseSymbolsGoBesideTheSelectedCentroidsOnly) {
     EXPECT_EQ(s.SymbZpol(), UndefCoordL);
     EXPECT_EQ(s.SymbZ(), 0);
     EXPECT_EQ(s.SymbCBNK().Kat, -1) << "no point number";
+    EXPECT_TRUE(s.JenNacrt()) << "the feature's sketch-only bit";
     EXPECT_EQ(G->NaVybraneCentrZnKult("Neni"), 0);
 }
 
@@ -138,6 +141,7 @@ TEST_F(WorkGdsHromadTest, CheckMeasurementsGoAlongTheStraightSegmentsOfTheSelect
         EXPECT_EQ(dh.TxSymb, 6 << 8) << "the feature's colour";
         EXPECT_EQ(dh.TeSymb, 3840);
         EXPECT_EQ(dh.TeDel, 50);
+        EXPECT_FALSE(d.JenNacrt()) << "StatX bit 7 is no sketch-only mark";
         lengths.push_back(d.GetDimStan(1));
     }
     EXPECT_EQ(lengths, (std::vector<int32_t>{1000, 1000}));
