@@ -4,6 +4,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Cells.h"
 #include "dgn/model/DgnObjN_Komplex.h"
+#include "foundation/SIGLIB_Transf.h" // T2DTransf
 #include "platform/AnsiCodec.h"
 #include "platform/Db.h"
 #include "platform/Files.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -63,7 +66,7 @@ struct TSeznamy {
 
 // The first list of position lists of the record's first item; false when the record does not hold what
 // its counts say.
-bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, TSeznamy& z) {
+bool PrvniSeznam(std::string_view blob, const T2DTransf& naVykres, TSeznamy& z) {
     const auto* b = reinterpret_cast<const uint8_t*>(blob.data());
     const size_t size = blob.size();
     z.Pocty.clear();
@@ -89,7 +92,7 @@ bool PrvniSeznam(std::string_view blob, const TDgnObj& dgn, TSeznamy& z) {
             z.Svet.push_back({Cele(b + at) / 100.0, Cele(b + at + 4) / 100.0});
     }
     z.Body.resize(z.Svet.size());
-    dgn.WorldToXY(z.Svet.data(), z.Svet.size(), z.Body.data());
+    DgnWorldToXY(naVykres, z.Svet.data(), z.Svet.size(), z.Body.data());
     return true;
 }
 
@@ -110,13 +113,20 @@ struct TDavkaLinii {
 
 // The geometry rows of a layer stepped and converted to design points by a thread of their own, in two
 // batches taken in turn, while the writer puts the batch before into the drawing: the reading and the
-// writing each take about half of the time. The thread only reads the drawing's transform.
+// writing each take about half of the time. The thread has the statement (and so the database's
+// connection, which the writer does not use meanwhile) and a copy of the drawing's transform until it is
+// joined; a writer that stops stops it at its next row.
 class TCteniLinii {
 public:
-    TCteniLinii(TDbStatement& g, const TRuDruh& d, const TDgnObj& dgn) : FG(g), FDruh(d), FDgn(dgn) {
+    TCteniLinii(TDbStatement& g, const TRuDruh& d, const T2DTransf& naVykres, const std::string& tabulka)
+        : FG(g), FDruh(d), FNaVykres(naVykres) {
         for (TDavkaLinii& b : FDavky)
             FVolne.push_back(&b);
-        FVlakno = std::thread([this] { Cist(); });
+        try {
+            FVlakno = std::thread([this] { Cist(); });
+        } catch (const std::system_error& e) {
+            throw ERuianError("Vrstvu " + tabulka + " nelze číst: " + e.what());
+        }
     }
     ~TCteniLinii() {
         {
@@ -151,7 +161,7 @@ private:
 
     TDavkaLinii* Volna() {
         std::unique_lock l(FM);
-        FC.wait(l, [this] { return FKonec || !FVolne.empty(); });
+        FC.wait(l, [this] { return FKonec.load() || !FVolne.empty(); });
         if (FKonec)
             return nullptr;
         TDavkaLinii* b = FVolne.front();
@@ -173,14 +183,14 @@ private:
         try {
             TSeznamy z;
             int32_t radku = 0;
-            while (FG.Step()) {
+            while (!FKonec && FG.Step()) {
                 if (++radku % 100 == 0)
                     b->Stavy.emplace_back(b->Klice.size(), radku);
                 const std::string_view blob = FG.ColumnBlob(2);
                 if (FG.ColumnInt64(1) <= 0 || blob.size() < 8 ||
                     Cele(reinterpret_cast<const uint8_t*>(blob.data()) + 4) != FDruh.MapID)
                     continue;
-                if (!PrvniSeznam(blob, FDgn, z))
+                if (!PrvniSeznam(blob, FNaVykres, z))
                     continue; // a record that does not hold what it says writes nothing
                 // A parcel's boundary links to its row's identifier, the key its text carries.
                 b->Klice.push_back(FDruh.MapID == 15 ? FG.ColumnInt64(3) : FG.ColumnInt64(0));
@@ -202,11 +212,11 @@ private:
 
     TDbStatement& FG;
     const TRuDruh& FDruh;
-    const TDgnObj& FDgn;
+    const T2DTransf FNaVykres;
     std::array<TDavkaLinii, 2> FDavky;
     std::deque<TDavkaLinii*> FVolne, FPlne;
-    TDavkaLinii* FMoje = nullptr; // the writer's
-    bool FKonec = false;
+    TDavkaLinii* FMoje = nullptr;     // the writer's
+    std::atomic<bool> FKonec = false; // the writer stops: the reader ends at its next row
     std::mutex FM;
     std::condition_variable FC;
     std::thread FVlakno;
@@ -370,7 +380,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     TDbStatement g = db.Prepare("SELECT ObjektId, TYPPPD_LINE, Geometrie, ID FROM TABGEOM WHERE MapID = ?");
     g.BindInt64(1, d.MapID);
     {
-        TCteniLinii cteni(g, d, dgn);
+        TCteniLinii cteni(g, d, dgn.FromWorld(), tabulka);
         while (TDavkaLinii* b = cteni.Dalsi()) {
             size_t stav = 0, seznam = 0, od = 0;
             const auto stavy = [&](size_t pred) {
@@ -392,7 +402,6 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                 std::rethrow_exception(b->Chyba);
         }
     }
-    int32_t radku = 0;
 
     // Points.
     // A state-level file is named for it ("ST_..."), as the registry names its files; its folder does not
@@ -414,8 +423,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     for (const char* c : {"TYPPPD_SYMB", "DefX", "DefY", "Nazev", "Kod", "ID"})
         sloupce += (sloupce.empty() ? "" : ", ") + (RuSloupec(d, c) >= 0 ? platform::QuoteDbName(c) : "NULL");
     TDbStatement r = db.Prepare("SELECT " + sloupce + " FROM " + platform::QuoteDbName(tabulka));
-    int32_t bodu = 0;
-    radku = 0;
+    int32_t bodu = 0, radku = 0;
     const bool bezBodu = d.MapID == 17 || d.MapID == 19;
     if (bezBodu)
         bodu = r.Step() ? 1 : 0; // a line layer with rows gets its link file as a text layer

@@ -245,9 +245,11 @@ void BM_RuianDgn(benchmark::State& state) {
     }
     std::remove(xml.c_str());
     int64_t points = 0;
-    // The writing's parts by the status lines it shows: its boundaries up to the texts' first line, the
-    // texts up to their last one, and what follows (the last write-back, the rename, the link file).
-    double t0 = 0, texts = 0, last = 0, end = 0;
+    // The writing's parts by the status lines it shows, in the last run: its boundaries up to the texts'
+    // first line (after their first 100 rows), the texts up to their last one, and what follows (the last
+    // write-back, the rename, the link file); none without a texts' line. And the processor time of the
+    // writing's threads, which are two while the boundaries are read, beside the floor's one.
+    double t0 = 0, texts = 0, last = 0, end = 0, cpu = 0, cpuRead = 0;
     const auto status = [&](const std::string& line, bool) {
         const double now = bench::WallMs();
         if (texts == 0 && line.find("-popis") != std::string::npos)
@@ -256,18 +258,28 @@ void BM_RuianDgn(benchmark::State& state) {
     };
     const bench::TPeakMemory peak;
     bench::TPairedRuns::Run(state, {"read", "dgn"},
-                            {[&] { points = CistHranice(db); },
+                            {[&] {
+                                 const double c0 = bench::ProcessMs();
+                                 points = CistHranice(db);
+                                 cpuRead = bench::ProcessMs() - c0;
+                             },
                              [&] {
-                                 t0 = bench::WallMs();
+                                 t0 = last = bench::WallMs();
                                  texts = 0;
+                                 const double c0 = bench::ProcessMs();
                                  adrexa::TFRuianImport().ZapsatVrstvy(db, "PARCELY", status);
+                                 cpu = bench::ProcessMs() - c0;
                                  end = bench::WallMs();
                              }},
                             bench::WallMs);
     peak.Report(state);
-    state.counters["ms_lines"] = texts - t0;
-    state.counters["ms_texts"] = last - texts;
-    state.counters["ms_sync"] = end - last;
+    if (texts > 0) {
+        state.counters["ms_lines"] = texts - t0;
+        state.counters["ms_texts"] = last - texts;
+        state.counters["ms_sync"] = end - last;
+    }
+    state.counters["cpu_ms_read"] = cpuRead;
+    state.counters["cpu_ms_dgn"] = cpu;
     state.counters["parcels"] = double(n.Parcels);
     state.counters["points"] = double(points);
     state.counters["dgn_MB"] = double(std::filesystem::file_size(dir.Path + "/PARCELY.dgn")) / (1 << 20);

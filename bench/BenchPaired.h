@@ -26,6 +26,10 @@ inline double ThreadMs() {
 inline double WallMs() {
     return ClockMs(CLOCK_MONOTONIC);
 }
+// The processor time of all the process's threads.
+inline double ProcessMs() {
+    return ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 class TPairedRuns {
 public:

@@ -887,6 +887,51 @@ TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
     }
 }
 
+// The drawings of the database built here, byte for byte as the writer has always made them: their
+// digests, taken when every vertex went through the one-point conversion and std::round.
+TEST_F(Import, TheDrawingsBytesStayAsTheyWere) {
+    const std::string db = Importovat(Sestavit(dir.Path, "OB_TEST"), "", 1);
+    TFRuianImport().ZapsatVrstvy(db, "PARCELY;ULICE;KATASTRY", {});
+    const auto otisky = [](const std::string& folder, const std::string& layers) {
+        return test::RunTool("cd '" + folder + "' && sha256sum " + layers + " | cut -c1-16 | tr '\\n' ' '");
+    };
+    EXPECT_EQ(otisky(dir.Path, "PARCELY.dgn ULICE.dgn KATASTRY.dgn"),
+              "b29d2e20a63c70e1 07d20da6530844c4 01163015d4d45c79 ");
+    // The municipality file's boundaries in many batches of the reader, its cells and texts.
+    std::filesystem::create_directory(dir.Path + "/uksh");
+    const std::string uksh = Importovat(xml, dir.Path + "/uksh/OB_UKSH", 1);
+    TFRuianImport().ZapsatVrstvy(uksh, "PARCELY;STAVBY;ADRESY", {});
+    EXPECT_EQ(otisky(dir.Path + "/uksh", "PARCELY.dgn STAVBY.dgn ADRESY.dgn"),
+              "f222cf805c1e9c22 15e0139df2513eb4 9b19ed30270094fb ");
+}
+
+// A geometry row that fails while the reader steps (an overflow the table's view raises at a row far into
+// the parcels, after several batches were written): the database's error ends the writing, and neither the
+// drawing nor its link file nor a unique file is left.
+TEST_F(Import, AReadErrorAmongTheGeometryRowsEndsTheLayer) {
+    const std::string db = Importovat(xml, "", 1);
+    platform::TDbConnection(db, platform::TDbConnection::TOpen::ReadWrite)
+        .Exec(
+            "ALTER TABLE TABGEOM RENAME TO TABGEOM0;"
+            "CREATE VIEW TABGEOM AS SELECT ID, MapID, ObjektId, CASE WHEN rowid > (SELECT max(rowid) - 300 "
+            "FROM "
+            "TABGEOM0 WHERE MapID = 15) THEN abs(-9223372036854775808) ELSE TYPPPD_LINE END AS TYPPPD_LINE, "
+            "MinX, MinY, MaxX, MaxY, Geometrie FROM TABGEOM0");
+    std::vector<std::string> status;
+    try {
+        TFRuianImport().ZapsatVrstvy(db, "PARCELY", [&](const std::string& t, bool) { status.push_back(t); });
+        ADD_FAILURE() << "the read error";
+    } catch (const platform::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("overflow"), std::string::npos) << e.what();
+    }
+    EXPECT_NE(std::find(status.begin(), status.end(), "PARCELY-line    2800"), status.end())
+        << "the rows before it written";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/PARCELY.dgn"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/PARCELY.dgx"));
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_NE(f.path().filename().string().front(), '~') << "no unique file left";
+}
+
 // A drawing that cannot grow (the file size limit, as a full disk) is an error that ends the writing before
 // the drawing takes its name: no drawing, no link file; for the cadastral areas only the last window's
 // write-back fails, the parcels fail in the middle of their rows.

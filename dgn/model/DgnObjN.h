@@ -74,6 +74,12 @@ inline int32_t DgnSatRound(double v) {
     return v > 0 || v != v ? 2147483647 : -2147483647;
 }
 
+struct T2DTransf;
+
+// n world points to a drawing's integer points by its transform from world coordinates (FromWorld): for a
+// writer that converts apart from the drawing, as TDgnObj::WorldToXY does.
+void DgnWorldToXY(const T2DTransf& t, const TDPoint* bo, size_t n, TLPoint* xy);
+
 // A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
 // word, i and u a 32-bit integer, d a double, r three characters of a Radix-50 word, x four raw bytes.
 using TDgnVarValue =
@@ -218,8 +224,10 @@ public:
     void DejBodD(const TDPoint& bo, TLPoint& b) const;
     TDPoint WorldToDP(const TDPoint& bo) const;
     TLPoint WorldToXY(const TDPoint& bo) const;
-    // n points at once, as the one-point form maps each.
+    // n points at once, as the one-point form maps each (DgnWorldToXY with the drawing's transform).
     void WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const;
+    // The transform from world coordinates to the drawing's, set when the drawing is opened.
+    const T2DTransf& FromWorld() const;
     // Z by the height conversion; a height that cannot be converted gives -Y, -X, -Z of the point.
     TLPoint3D WorldToXYZ(const TDPoint3D& bo) const;
     // The DGN justification of the own model's flags (horizontal 0/16/32, vertical 0/64/128).

@@ -131,7 +131,14 @@ TLPoint TDgnObj::WorldToXY(const TDPoint& bo) const {
 }
 
 void TDgnObj::WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const {
-    const T2DTransf& t = TrObj->FromWorld;
+    DgnWorldToXY(TrObj->FromWorld, bo, n, xy);
+}
+
+const T2DTransf& TDgnObj::FromWorld() const {
+    return TrObj->FromWorld;
+}
+
+void DgnWorldToXY(const T2DTransf& t, const TDPoint* bo, size_t n, TLPoint* xy) {
     for (size_t i = 0; i < n; ++i) {
         const TDPoint d = TransformDP(t, bo[i]);
         xy[i] = {DgnSatRound(d.X), DgnSatRound(d.Y)};

@@ -33,27 +33,20 @@ namespace {
 
 constexpr int32_t EndBlockBytes = 28;
 
-std::array<int32_t, 6> Box3D(const TLPoint3D* p, int32_t n) {
-    std::array<int32_t, 6> b = {MaxCoord, MaxCoord, MaxCoord, -MaxCoord, -MaxCoord, -MaxCoord};
-    for (int32_t i = 0; i < n; ++i) {
-        b[0] = std::min(b[0], p[i].X);
-        b[1] = std::min(b[1], p[i].Y);
-        b[2] = std::min(b[2], p[i].Z);
-        b[3] = std::max(b[3], p[i].X);
-        b[4] = std::max(b[4], p[i].Y);
-        b[5] = std::max(b[5], p[i].Z);
-    }
-    return b;
-}
-
-// A 2D element's box spans every height.
-std::array<int32_t, 6> Box3D(const TLPoint* p, int32_t n) {
-    std::array<int32_t, 6> b = {MaxCoord, MaxCoord, -MaxCoord, -MaxCoord, -MaxCoord, MaxCoord};
+// The box of n points; a 2D element's (TLPoint) spans every height.
+template <class TPoint> std::array<int32_t, 6> BoxOf(const TPoint* p, int32_t n) {
+    constexpr bool is3D = std::is_same_v<TPoint, TLPoint3D>;
+    std::array<int32_t, 6> b = {MaxCoord, MaxCoord, is3D ? MaxCoord : -MaxCoord,
+                                -MaxCoord, -MaxCoord, is3D ? -MaxCoord : MaxCoord};
     for (int32_t i = 0; i < n; ++i) {
         b[0] = std::min(b[0], p[i].X);
         b[1] = std::min(b[1], p[i].Y);
         b[3] = std::max(b[3], p[i].X);
         b[4] = std::max(b[4], p[i].Y);
+        if constexpr (is3D) {
+            b[2] = std::min(b[2], p[i].Z);
+            b[5] = std::max(b[5], p[i].Z);
+        }
     }
     return b;
 }
@@ -187,7 +180,7 @@ uint16_t TDgnObj::Line3dAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8_
         PutInt(e, 40 + 12 * i, p[i].Y);
         PutInt(e, 44 + 12 * i, p[i].Z);
     }
-    SetElemRange(e, Box3D(p, 2));
+    SetElemRange(e, BoxOf(p, 2));
     return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
 }
 
@@ -224,7 +217,7 @@ uint16_t TDgnObj::LineStrAtr(uint16_t GGroup, uint8_t level, uint8_t clas, uint8
         if constexpr (is3D)
             PutInt(e, at + 8, vert[i].Z);
     }
-    SetElemRange(e, Box3D(vert, nvert));
+    SetElemRange(e, BoxOf(vert, nvert));
     return AppendElem(e, true) < 0 ? 0 : static_cast<uint16_t>(e.size() / 2);
 }
 

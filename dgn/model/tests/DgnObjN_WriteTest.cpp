@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tarvo {
@@ -184,6 +185,26 @@ TEST_F(DgnWriteTest, ArcsAndEllipsesStoreTheirAxesAnglesAndRanges) {
     EXPECT_EQ(Int(b, e + 52), 30 * 360000);
     EXPECT_EQ(RangeAt(b, e, 0), 900) << "the centre less the larger axis";
     EXPECT_EQ(RangeAt(b, e, 4), 2100);
+}
+
+// The rounding every vertex takes, against the library's std::round with the saturation the model has
+// always applied: halves away from zero, the values next to halves, the limits, NaN and the infinities.
+TEST(DgnWrite, TheRoundingOfCoordinatesIsTheLibrarysWithSaturation) {
+    const auto stara = [](double v) {
+        const double r = std::round(v);
+        if (!(r < 2147483647.0))
+            return r >= 0 || std::isnan(r) ? 2147483647 : -2147483647;
+        if (r < -2147483647.0)
+            return -2147483647;
+        return static_cast<int32_t>(r);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double v : {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                           std::nextafter(0.5, 1.0), std::nextafter(-0.5, -1.0), 1e-300, 4503599627370495.5,
+                           2147483646.4, 2147483646.5, -2147483646.5, 2147483646.6, -2147483646.6, 2147483647.0,
+                           -2147483647.0, 2147483647.5, -2147483647.5, 2147483648.0, -2147483648.0, 1e10, -1e10,
+                           inf, -inf, std::nan("")})
+        EXPECT_EQ(DgnSatRound(v), stara(v)) << v;
 }
 
 TEST(DgnWrite, TheRangeOfAnArcHoldsItsEndsAndTheExtremesItPasses) {
