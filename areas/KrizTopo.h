@@ -216,8 +216,8 @@ public:
     // (StartZabor, StartZabInVla) or its take-area drawing (StartZabStavby, StartZabBonDily).
     // The take kind of slot Index against the parcels, in the auxiliary drawing of the kind's stem in the
     // project folder: the first slot of a run (Prvni) saves its parcel boundaries as a working copy into
-    // wDir, a later one reopens it when that save succeeded (wDir not empty), else copies them anew. The
-    // slot gets its counts and sums, its state bit 2, the project its change.
+    // wDir, a later one of the same engine reopens it when that save succeeded, else opens, copies and saves
+    // as the first. The slot gets its counts and sums, its state bit 2, the project its change.
     void StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni);
     // The take areas against the parcels ("ZabVlast"), each parcel's parts balanced to its registered area:
     // "ZabEN.csv" beside the take areas, PLOCHAEN of the take objects in "ZabObj.dbf", with the balancing

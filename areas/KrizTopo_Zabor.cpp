@@ -6,7 +6,6 @@
 #include "areas/Plochy1.h" // Rnd
 #include "areas/ProjZaborPort.h"
 
-#include "foundation/DSysUtil_Compare.h" // CompareObjOrStock
 #include "foundation/DSysUtil_Files.h"   // AddPathDelim
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Text.h"   // TrimA
@@ -37,6 +36,8 @@ namespace {
 
 constexpr int32_t EntitaZbytku = 66, EntitaStavby = 8, EntitaBonDilu = 33;
 constexpr int32_t SlotStaveb = 8;
+// The take areas are of the kinds 1 to 6, each of its own feature.
+constexpr int32_t PosledniDruhPlochy = 6;
 constexpr TTypPlochy PlochaZaboru = 11, PlochaBonity = 9;
 constexpr double MinPlochaStavby = 0.1;
 constexpr const char* SerazeniZaboru = "KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KATUZE_PUV,POMIND";
@@ -45,7 +46,6 @@ constexpr const char* SerazeniZaboru = "KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KAT
 struct TParcelaRadku {
     std::array<int64_t, 7> Ci{};  // KATUZE, ZDP, SK12, PARCIS, PARPOD, PARDIL, KATUZE_PUV
     std::array<int64_t, 5> Ci0{}; // KATUZE0, SK120, PARCIS0, PARPOD0, PARDIL0
-    bool operator==(const TParcelaRadku&) const = default;
 };
 
 TParCisVFKA Parcela(const std::array<int64_t, 7>& c) {
@@ -119,14 +119,16 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
     slot = {.Druh = k};
     ProjZabor.MHdr().ZabCount[size_t(Index)] = 0;
     ProjZabor.MHdr().ZabSt[size_t(Index)] &= ~ZabStPrekryto;
+    ProjZabor.SetFModify(true);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
-    if (Prvni) {
+    // A later slot without this run's working copy opens, copies and saves as the first one does.
+    if (!Prvni && FBylPrvni && !wDir.empty()) {
+        OtevritPomocny("x_1", 7, TOtevreni::ZeZalohy, wDir);
+    } else {
         OtevritPomocny("x_1", 7);
         FBylPrvni = xGds->SaveAsWork(wDir);
         if (!FBylPrvni)
             wDir.clear();
-    } else {
-        OtevritPomocny("x_1", 7, FBylPrvni && !wDir.empty() ? TOtevreni::ZeZalohy : TOtevreni::Novy, wDir);
     }
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
         return;
@@ -188,6 +190,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
     slot = {.Druh = slot.Druh};
     ProjZabor.MHdr().ZabCount[SlotStaveb] = 0;
     ProjZabor.MHdr().ZabSt[SlotStaveb] &= ~ZabStPrekryto;
+    ProjZabor.SetFModify(true);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
     OtevritPomocny("x_1", 7, TOtevreni::Zabor);
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
@@ -353,26 +356,23 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
     {
         TUpravaKusu t(JmDb);
         const int32_t iEntita = t.Sloupec("ENTITY"), iCislo = t.Sloupec("CISLO_OBJ");
-        bool bezDruhu = false;
         if (zabory && t.MaBod()) {
             for (uint32_t i = 0; i < t.Pocet(); ++i) {
                 t.Radek(i);
                 const int32_t a = zabory->DpInAreal(t.Bod(), nullptr, true, false);
                 if (a < 0 || a >= int32_t(znacky.size()) || !znacky[size_t(a)].Oznacena)
                     continue;
-                // A take area of no take kind stays outside the takes.
+                // A take area of no take kind would be balanced as the parcel's rest: nothing is written.
                 const int32_t druh = znacky[size_t(a)].Druh;
-                if (druh < 1 || druh > 15 || druh == EntitaStavby) {
-                    bezDruhu = true;
-                    continue;
-                }
+                if (druh < 1 || druh > PosledniDruhPlochy)
+                    throw platform::Exception(platform::Format(
+                        "Plocha záboru %d nemá v tabulce ZabObj.dbf platný druh záboru (ENTITY 1 až 6).",
+                        {znacky[size_t(a)].CisloObj}));
                 t.Nastav(iEntita, druh);
                 t.Nastav(iCislo, znacky[size_t(a)].CisloObj);
             }
             t.Uloz();
         }
-        if (bezDruhu)
-            MainPomPort().AddPrn(1, "Některé plochy záborů nemají v tabulce ZabObj.dbf platný druh záboru (ENTITY).");
     }
     DbfDoMdb(JmDb, "KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KATUZE_PUV,PARPOD0,DRUHPOZ,ENTITY,PLOCHA");
 
@@ -452,7 +452,7 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
                 if (x.Entita == EntitaZbytku) {
                     v.ZbytekSur += x.Plocha;
                     v.MaZbytek = true;
-                } else if (x.Entita >= 1 && x.Entita < 16 && x.Entita != EntitaStavby) {
+                } else if (x.Entita >= 1 && x.Entita <= PosledniDruhPlochy) {
                     v.DruhySur[size_t(x.Entita)] += x.Plocha;
                     v.ZaborySur += x.Plocha;
                     v.MaZabory = true;
@@ -466,29 +466,27 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
         // The registered area: from the plan's exchange data, else the parcel's own; -1 none.
         const auto gp = ploGP.find(KlicParcely(vysledky[prvni].Ci));
         const int32_t RA = gp != ploGP.end() ? gp->second : parVym > 0 ? parVym : -1;
-        // Every kind and rest of the run's records shares the registered area by its raw area.
+        // The takes and the rest of each of the run's records share the registered area; then each record's
+        // kinds share its takes.
         std::vector<int32_t> dily;
-        for (size_t v = prvni; v < vysledky.size(); ++v) {
-            dily.insert(dily.end(), vysledky[v].DruhySur.begin() + 1, vysledky[v].DruhySur.end());
-            dily.push_back(vysledky[v].ZbytekSur);
-        }
+        for (size_t v = prvni; v < vysledky.size(); ++v)
+            dily.insert(dily.end(), {vysledky[v].ZaborySur, vysledky[v].ZbytekSur});
         const std::vector<int32_t> vyr = RA >= 0 ? Rozdel(dily, RA) : dily;
         for (size_t v = prvni, k = 0; v < vysledky.size(); ++v) {
             TVysledekZaboru& x = vysledky[v];
             x.RA = RA;
-            for (size_t d = 1; d < 16; ++d)
-                x.DruhyVyr[d] = vyr[k++];
+            x.ZaboryVyr = vyr[k++];
             x.ZbytekVyr = vyr[k++];
+            const std::vector<int32_t> druhy =
+                Rozdel(std::vector<int32_t>(x.DruhySur.begin() + 1, x.DruhySur.end()), x.ZaboryVyr);
+            std::copy(druhy.begin(), druhy.end(), x.DruhyVyr.begin() + 1);
             x.PloGr = x.ZaborySur + x.ZbytekSur;
-            x.ZaboryVyr = 0;
-            for (size_t d = 1; d < 16; ++d)
-                x.ZaboryVyr += x.DruhyVyr[d];
             x.PloVyr = x.ZaboryVyr + x.ZbytekVyr;
             // The rows of each kind and of the rest share what their kind got.
             const auto [g, h] = skupiny[v - prvni];
             for (int32_t druh = 1; druh <= EntitaZbytku; ++druh) {
                 const bool zbytek = druh == EntitaZbytku;
-                if (!zbytek && (druh >= 16 || druh == EntitaStavby))
+                if (!zbytek && druh > PosledniDruhPlochy)
                     continue;
                 std::vector<size_t> jeho;
                 std::vector<int32_t> plochy;
@@ -555,18 +553,11 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
         if (it == podle.end())
             continue;
         const TVysledekZaboru& v = *it->second;
-        // Without a registered area, or with a rest outside the takes that the area covers, the raw takes.
-        p.Druhy = v.DruhyVyr;
-        p.Celkem = v.ZaboryVyr;
-        if (v.RA < 0 || (v.MaZbytek && (v.ZaborySur < v.ZaboryVyr || v.RA >= v.ZaborySur))) {
-            p.Druhy = v.DruhySur;
-            p.Celkem = v.ZaborySur;
-        } else if (v.MaZbytek) {
-            // The takes larger than the parcel: scaled down to it.
-            const std::vector<int32_t> dolu =
-                Rozdel(std::vector<int32_t>(v.DruhySur.begin() + 1, v.DruhySur.end()), v.RA);
-            std::copy(dolu.begin(), dolu.end(), p.Druhy.begin() + 1);
-        }
+        // Without a registered area, or with a rest outside the takes that the record's share of the area
+        // covers, the raw takes; else (the takes larger than the share, or no rest) the balanced ones.
+        const bool surove = v.RA < 0 || (v.MaZbytek && (v.ZaborySur < v.ZaboryVyr || v.PloVyr >= v.ZaborySur));
+        p.Druhy = surove ? v.DruhySur : v.DruhyVyr;
+        p.Celkem = surove ? v.ZaborySur : v.ZaboryVyr;
     }
 }
 

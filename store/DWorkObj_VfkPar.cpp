@@ -216,7 +216,8 @@ int32_t TAbstractRepos::DbZdpSkToQydSK(int32_t ZDPAZE_KOD, int32_t DRUH_CISLOVAN
                                        int32_t DRUPOZ_KOD) const {
     switch (ZDPAZE_KOD) {
     case 0:
-        return Sk12PodleDruhu(DRUH_CISLOVANI_PAR, DRUPOZ_KOD, Hdr0.JePOZEM_2_13);
+        // Land kind 13 is a building parcel whatever numbering kind the row gives.
+        return DRUPOZ_KOD == 13 && !Hdr0.JePOZEM_2_13 ? 1 : DRUH_CISLOVANI_PAR;
     case 3:
         return 3;
     case 4:

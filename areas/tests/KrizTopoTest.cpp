@@ -1331,7 +1331,7 @@ public:
     bool ZGp = false;
     std::vector<TZabPloGP> Gp;
     std::vector<TZabSumPC> Sumy;
-    int32_t Zmeny = 0;
+    bool Zmeneno = false;
     std::string FProjDir() const override { return Dir; }
     TGdsPoly* FvPar() const override { return Par; }
     TGdsPoly* FvZab() const override { return Zab; }
@@ -1342,7 +1342,7 @@ public:
     bool CBxPloGP() const override { return ZGp; }
     const std::vector<TZabPloGP>& PloGP() const override { return Gp; }
     std::vector<TZabSumPC>& mSumPC() override { return Sumy; }
-    void SetFModify(bool v) override { Zmeny += v ? 1 : 0; }
+    void SetFModify(bool v) override { Zmeneno = Zmeneno || v; }
     TDruhZaboru DruhZaboru(int32_t k) const override {
         static const TDruhZaboru druhy[] = {{},
                                             {"Zábor", "trvaly"},
@@ -1452,7 +1452,7 @@ TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReuse
         << "the parcels of the working copy, without the new line";
     EXPECT_EQ(Projekt.Sloty[1].Pocet, 2);
     EXPECT_EQ(Projekt.Sloty[1].Plocha, 100);
-    EXPECT_EQ(Projekt.Zmeny, 2);
+    EXPECT_TRUE(Projekt.Zmeneno);
 
     // A first slot that overlays nothing (a kind without features) leaves no working copy of the run: the
     // later slot copies the parcels anew, though an old copy lies in the folder.
@@ -1464,11 +1464,16 @@ TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReuse
     k.StartZabor(Projekt, 1, stara, false);
     EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"PARCIS"}).size(), 6u) << "the new line cuts parcel 1";
 
-    // A slot whose take drawing has none of its lines keeps no results of an earlier overlay.
+    EXPECT_TRUE(k.FBylPrvni) << "that slot saved the run's working copy";
+
+    // A slot whose take drawing has none of its lines keeps no results of an earlier overlay, and the
+    // project is changed.
     Projekt.Sloty[1].Druh = 2;
+    Projekt.Zmeneno = false;
     k.StartZabor(Projekt, 1, stara, false);
     EXPECT_EQ(Projekt.Sloty[1].Pocet, 0);
     EXPECT_EQ(Projekt.Hdr.ZabSt[1], 0u);
+    EXPECT_TRUE(Projekt.Zmeneno);
 }
 
 // The take areas against the parcels: parcel 1 of registered area 403 from the plan's data is balanced to it
@@ -1534,8 +1539,61 @@ TEST_F(KrizTopoZaborTest, APkParcelOverTwoKnParcelsIsBalancedAsOneParcel) {
     const std::vector<std::string> csv = Soubor(Projekt.Dir + "ZabEN.csv");
     EXPECT_EQ(std::vector<std::string>(csv.begin() + 1, csv.end()),
               (std::vector<std::string>{"693936;2;1;;;;;-1;200;;200;50+0;;;;;;150+0",
-                                        "693936;2;7;;;1;;404;200;1;201;50+0;;;50+0;;;100+1",
-                                        "693936;2;7;;;1;;404;200;3;203;;;;50+0;;;150+3"}));
+                                        "693936;2;7;;;1;;404;200;2;202;50+1;;;50+0;;;100+1",
+                                        "693936;2;7;;;1;;404;200;2;202;;;;50+0;;;150+2"}));
+    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabVlast.dbf", {"PARCIS", "PARCIS0", "ENTITY", "PLOCHA", "PLOCHAEN"}),
+              (std::vector<std::string>{"1 1 1 50 50", "1 1 66 150 150", "2 2 66 200 200", "7 1 1 50 51",
+                                        "7 1 4 50 50", "7 1 66 50 50", "7 1 66 50 51", "7 2 4 50 50",
+                                        "7 2 66 150 152"}));
+    EXPECT_EQ(Sloupce(Projekt.Dir + "ZabObj.dbf", {"CISLO_OBJ", "PLOCHAEN"}),
+              (std::vector<std::string>{"1 101", "2 100"}));
+}
+
+// Take areas that the take-area table gives no take kind of, or no kinds at all, stop the balancing before
+// anything is written.
+TEST_F(KrizTopoZaborTest, ATakeAreaWithoutItsKindStopsTheBalancing) {
+    for (const bool sloupec : {true, false}) {
+        std::vector<platform::TDbfField> pole = {{"CISLO_OBJ", 'N', 5}, {"DEFY", 'N', 12, 2}, {"DEFX", 'N', 12, 2},
+                                                 {"PLOCHA", 'N', 8}, {"PLOCHAEN", 'N', 8}};
+        if (sloupec)
+            pole.push_back({"ENTITY", 'N', 5});
+        platform::TDbfWriter t(pole, 0x65);
+        for (const auto& [c, x] : {std::pair{1, 10.0}, std::pair{2, 20.0}}) {
+            t.Append();
+            t.SetInteger(0, c);
+            t.SetFloat(1, 10);
+            t.SetFloat(2, x);
+            t.SetInteger(3, 100);
+            t.SetInteger(4, 0);
+            if (sloupec)
+                t.SetInteger(5, c == 1 ? 1 : 8);
+        }
+        t.SaveToFile(Projekt.Dir + "ZabObj.dbf");
+        RemoveFile(Projekt.Dir + "ZabEN.csv");
+        TFKrizTopo k;
+        k.SetGds(P.get());
+        const std::string chyba = ErrorText([&] { k.StartZabInVla(Projekt); });
+        EXPECT_TRUE(chyba.ends_with(" nemá v tabulce ZabObj.dbf platný druh záboru (ENTITY 1 až 6).")) << chyba;
+        EXPECT_TRUE(!sloupec || chyba.starts_with("Plocha záboru 2 ")) << "the area of kind 8";
+        EXPECT_FALSE(platform::FileExists(Projekt.Dir + "ZabEN.csv"));
+        EXPECT_EQ(Sloupce(Projekt.Dir + "ZabObj.dbf", {"PLOCHAEN"}), (std::vector<std::string>{"0", "0"}));
+    }
+}
+
+// Takes larger than the parcel's registered area: the project's sums take the balanced takes, which add up.
+TEST_F(KrizTopoZaborTest, TakesLargerThanTheParcelGiveTheBalancedSums) {
+    Projekt.ZGp = true;
+    Projekt.Gp.push_back({TParcelyDb::Parcela(0, 2, 1), 120});
+    Projekt.Hdr.VyrovNaSpi = true;
+    TZabSumPC suma;
+    suma.Ci = suma.Ci0 = TParcelyDb::Parcela(0, 2, 1);
+    Projekt.Sumy.push_back(suma);
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabInVla(Projekt);
+    EXPECT_EQ(Projekt.Sumy[0].Celkem, 45);
+    EXPECT_EQ(Projekt.Sumy[0].Druhy[1], 30);
+    EXPECT_EQ(Projekt.Sumy[0].Druhy[4], 15);
 }
 
 TEST_F(KrizTopoZaborTest, AnEmptyBalancingIsAProblemOfItsProcedure) {
@@ -1615,7 +1673,7 @@ TEST_F(KrizTopoZaborTest, TheSoilQualityPartsOfTheTakesAreNamedByTheirCodes) {
               (std::vector<std::string>{"01200 0 33 400", "01200 1 33 50", "34567 0 33 900", "34567 1 33 50",
                                         "34567 2 33 100"}));
     EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
-    EXPECT_EQ(Projekt.Zmeny, 1);
+    EXPECT_TRUE(Projekt.Zmeneno);
 }
 
 } // namespace

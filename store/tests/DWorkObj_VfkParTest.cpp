@@ -524,6 +524,7 @@ TEST_F(VfkParCodes, NumberingKindFromDatabaseCodes) {
         {0, 2, 13, false, 1}, {0, 2, 13, true, 2}, {0, 2, 14, false, 2}, {0, 1, 13, true, 1},
         {3, 2, 0, false, 3},  {3, 1, 0, false, 3}, {4, 2, 0, false, 5},  {4, 1, 2, false, 4},
         {6, 1, 0, false, 6},  {6, 2, 0, false, 7}, {9, 2, 0, false, 2},  {5, 1, 13, false, 1},
+        {0, 0, 13, false, 1},
     };
     for (const TCase& c : cases) {
         R.Hdr0.JePOZEM_2_13 = c.Pozem213;
