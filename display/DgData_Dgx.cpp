@@ -778,6 +778,16 @@ void TDgxObject::ReadTables(const platform::TMemIniFile& Ini) {
         if (n < count)
             lines[n] = Ini.ReadString("TABLES", key, "");
     }
+    // The file is outside input: only an entity number (1 to 65535) and a plain file name of the drawing's
+    // folder are taken.
+    const auto entita = [](const std::string& id) {
+        const bool cislice =
+            !id.empty() && id.size() <= 5 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return cislice && std::stoi(id) >= 1 && std::stoi(id) <= 65535;
+    };
+    const auto prostyNazev = [](const std::string& name) {
+        return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+    };
     std::string tables;
     for (const auto& [n, value] : lines) {
         const size_t comma = value.find(',');
@@ -785,7 +795,7 @@ void TDgxObject::ReadTables(const platform::TMemIniFile& Ini) {
             continue;
         const std::string id = TrimA(std::string_view(value).substr(0, comma));
         const std::string name = TrimA(std::string_view(value).substr(comma + 1));
-        if (!id.empty() && !name.empty())
+        if (entita(id) && prostyNazev(name))
             tables += ";" + id + "=" + platform::ChangeFileExt(name, ".DBF");
     }
     SetTables(tables);

@@ -265,6 +265,17 @@ TEST_F(DgxTest, TableLinesAreHeldAsEntriesAndWrittenBackByPosition) {
                                 "Poznamka=x", "Count=4", "Table_0=17,Parc.DBF", "Table_1=18,Budovy.DBF"}));
 }
 
+// Only an entity number and a plain file name of the drawing's folder are taken from a table line.
+TEST_F(DgxTest, ATableLineOfAnotherFolderOrWithoutAnEntityNumberIsLeftOut) {
+    WriteDgx(Lines({"[START]", "Db_TYP=MULTITABLE", "[TABLES]", "Count=7", "Table_0=x,a.dbf", "Table_1=7,../a",
+                    "Table_2=8,/tmp/a", "Table_3=9,sub\\a.dbf", "Table_4=70000,b.dbf", "Table_5=0,c.dbf",
+                    "Table_6=12,Parc.dbf"}));
+    TDgxSource s = Source();
+    TDgxObject dgx(&s);
+    ASSERT_TRUE(dgx.LoadFromFile());
+    EXPECT_EQ(dgx.Tables(), ";12=Parc.DBF");
+}
+
 TEST_F(DgxTest, AliasLinksReadTheirTablesOnlyWithAMapId) {
     const struct {
         const char* mapId;
