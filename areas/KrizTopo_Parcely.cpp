@@ -2,8 +2,7 @@
 // what the cadastral database knows of them, and the pieces numbered by the areas of topology 2.
 #include "areas/KrizTopo.h"
 #include "areas/KrizTopo_Kusy.h"
-#include "cadastre/register/EnLinks.h" // TEn_Link0
-#include "cadastre/register/LyxDm.h"   // TDmLyx::NemVyuzDbf
+#include "cadastre/register/LyxDm.h" // TDmLyx::NemVyuz
 
 #include "foundation/DPomUtil.h"          // TProgressRun
 #include "foundation/DSysUtil_Compare.h"  // CompareObjOrStock
@@ -65,7 +64,7 @@ template <class TZdroj> void NactiParcely(TZdroj& db, std::vector<TFKrizTopo::TP
         p.Ci = r.ccV;
         p.Ci.Cflag4 = 0;
         p.DruPoz = uint8_t(r.DRUPOZ_KOD);
-        p.ZpVyuz = uint8_t(kultura ? TDmLyx::NemVyuzDbf(r.DRUPOZ_KOD, r.ZPVYPA_KOD) : r.ZPVYPA_KOD);
+        p.ZpVyuz = uint8_t(TDmLyx::NemVyuz(kultura, r.DRUPOZ_KOD, r.ZPVYPA_KOD));
         p.JeLv = (r.ccV.Cflag4 & BezLv) ? 0 : 1;
         p.Kvalita = uint8_t(r.ZPURVY_KOD);
         mmQ.push_back(p);
@@ -84,8 +83,7 @@ void TFKrizTopo::NactiParcelyDb() {
         const TParcelDbControlsOff vypnuto(w->AdoLnk);
         NactiParcely(*w->AdoLnk, mmQ, false);
     } else if (TGdsDbLink* registr = FQyd->DbLink()) {
-        const auto* en = dynamic_cast<const TEn_Link0*>(registr);
-        NactiParcely(*registr, mmQ, en && en->StaraKultura());
+        NactiParcely(*registr, mmQ, registr->StaraKultura());
     }
     std::stable_sort(mmQ.begin(), mmQ.end(), [](const TParcelaDb& a, const TParcelaDb& b) { return Pred(a.Ci, b.Ci); });
 }

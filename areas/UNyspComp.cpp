@@ -532,8 +532,7 @@ std::vector<TNyspaRec_> NyspaDbfZaznamy(const std::string& folder, const std::st
         r.UMIST = uint8_t(cislo("UMIST"));
         r.POM = uint8_t(cislo("POM"));
         r.PPOLVZ = cislo("PPOLVZ");
-        if (vyuziti && cols.count("PPOLVZ"))
-            r.NEMVYUZ = uint16_t(TDmLyx::NemVyuzDbf(r.DRUHPOZ, r.NEMVYUZ));
+        r.NEMVYUZ = uint16_t(TDmLyx::NemVyuz(vyuziti && cols.count("PPOLVZ"), r.DRUHPOZ, r.NEMVYUZ));
         out.push_back(r);
     }
     SortNyspa(out);

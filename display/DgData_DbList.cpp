@@ -465,6 +465,10 @@ bool TGdsDbLink::NextWorkPar() {
     return false;
 }
 
+bool TGdsDbLink::StaraKultura() const {
+    return false;
+}
+
 void TGdsDbLink::OcislujDilky(int32_t) {}
 
 // The list

@@ -243,6 +243,9 @@ public:
     virtual bool GetSelWorkPar(TMemParQydRec& r);                       // 26
     virtual bool NextWorkPar();                                         // 27
     virtual void OcislujDilky(int32_t typ);                             // 28
+    // The parcel list's table keeps the older register's culture pair (a PPOLVZ column): GetSelWorkPar
+    // gives its land use as stored, which its user converts (TDmLyx::NemVyuz). False but for such tables.
+    virtual bool StaraKultura() const;
 
     TGdsDbList* DbList = nullptr;      // the list it is in
     bool IsDgnXY = false;              // the table's coordinates follow the DGN axes

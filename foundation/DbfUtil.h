@@ -197,6 +197,9 @@ bool VytvorMdxZIni(const std::string& IniFile, const std::string& TableFile);
 void NactiDefClientDataSet(platform::TDataSet& DataSet, const std::vector<std::string>& List, char Separator);
 // LoadFromDbf and TestPolozekNyspa.
 bool TestPolozekDbf(TMapJmDbPolObj& Map, const std::string& FileName);
+// The same keeping the table's structure in Struct, for reading its values by their names: both cleared
+// first, and left empty when the table cannot be read, whose error passes on.
+bool TestPolozekDbf(TMapJmDbPolObj& Map, const std::string& FileName, TXbaseStruct& Struct);
 // Maps the dataset's fields onto the known columns by their candidate names.
 void TestPolozekDataSet(const platform::TDataSet& DataSet, TMapJmDbPolObj& Map);
 // The catalogue number of the first candidate name of the column that the dataset has, with its field

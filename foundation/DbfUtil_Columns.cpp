@@ -125,8 +125,19 @@ void NactiDefClientDataSet(platform::TDataSet& DataSet, const std::vector<std::s
 
 bool TestPolozekDbf(TMapJmDbPolObj& Map, const std::string& FileName) {
     TXbaseStruct x;
-    x.LoadFromDbf(FileName);
-    return x.TestPolozekNyspa(Map);
+    return TestPolozekDbf(Map, FileName, x);
+}
+
+bool TestPolozekDbf(TMapJmDbPolObj& Map, const std::string& FileName, TXbaseStruct& Struct) {
+    Map.Clear();
+    Struct.Clear();
+    try {
+        Struct.LoadFromDbf(FileName);
+    } catch (...) {
+        Struct.Clear();
+        throw;
+    }
+    return Struct.TestPolozekNyspa(Map);
 }
 
 void TestPolozekDataSet(const platform::TDataSet& DataSet, TMapJmDbPolObj& Map) {

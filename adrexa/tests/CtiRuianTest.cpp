@@ -868,7 +868,7 @@ TEST_F(Import, ThePointsOfALayerTakeTheirPresentation) {
             TFRuianImport writer;
             writer.CellName = c.Knihovna.empty() ? knihovna : c.Knihovna;
             odmitnute = writer.ZapsatVrstvy(db, "KATASTRY", {});
-            writer.CellName = knihovna; // the settings keep the installation's
+            writer.CellName = knihovna; // what the writer writes to the settings as it goes, the next cases read
         }
         std::string bod = BodVrstvy(dir.Path + "/KATASTRY.dgn", svet), cesky;
         for (const char ch : bod) {

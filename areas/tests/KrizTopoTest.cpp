@@ -10,7 +10,8 @@
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Atr.h"     // atDbfLink
 #include "store/DWorkObj_Cisla.h"   // TReposParcelDb
-#include "cadastre/register/EnLinks.h" // TNyspaLink
+#include "cadastre/register/EnLinks.h" // TNyspaLink, TDgnEnLink
+#include "cadastre/register/tests/EnFolderFixture.h" // WriteEnFolder
 #include "platform/DbfUpdate.h"
 #include "platform/testsupport/TestFiles.h"
 #include "workdrawing/DWorkGds.h"
@@ -790,6 +791,20 @@ TEST_F(KrizTopoParcelyTest, TheRegistersParcelTableIsReadThroughItsColumnMap) {
         EXPECT_EQ(k.mmQ[0].Kvalita, 255) << "no quality column";
         EXPECT_EQ(k.mmQ[0].ZpVyuz, stare ? 1 : 12) << "culture 2 with use 12 is land use 1 in the older form";
     }
+    // A register folder's link, whose parcel tables are of the older form too.
+    test::WriteEnFolder(dir);
+    auto en = std::make_shared<TDgnEnLink>(G.get(), 0, 1);
+    en->SetDbPath(dir);
+    en->SetPorCis(7);
+    G->SetDbLink(en);
+    TFKrizTopo k;
+    k.SetGds(G.get());
+    k.NactiParcelyDb();
+    const auto p12 = std::find_if(k.mmQ.begin(), k.mmQ.end(), [](const TFKrizTopo::TParcelaDb& p) {
+        return p.Ci.PC == 12 && p.Ci.POD == 345 && p.Ci.DIL == 0;
+    });
+    ASSERT_NE(p12, k.mmQ.end());
+    EXPECT_EQ(p12->ZpVyuz, 1) << "culture 2 with use 12";
     G->SetDbLink(nullptr);
 }
 

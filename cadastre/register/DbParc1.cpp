@@ -106,15 +106,11 @@ void TDbParc1::SetTableName(const std::string& name) {
     EditorText = "SELECT * FROM " + platform::QuoteDbName(SqlTable());
     const std::string file = FDb ? FDb->FileOf(SqlTable()) : std::string();
     if (!file.empty() && file != fjmdb) {
-        FMapTable.Clear();
-        fl.Clear();
         try {
-            if (fl.LoadFromDbf(file))
-                fl.TestPolozekNyspa(FMapTable);
+            TestPolozekDbf(FMapTable, file, fl);
             fjmdb = file;
         } catch (const std::exception&) {
-            fl.Clear();
-            fjmdb.clear();
+            fjmdb.clear(); // no map: the table lists nothing
         }
     }
     FLink.MapHl = FMapTable;
@@ -298,16 +294,19 @@ bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseS
 }
 
 bool TDbParc1::SelWorkPar() {
-    FMapWork = FMapTable;
-    return OpenWorkPar(PaQuery, FTableName.empty() ? std::string() : SqlTable(), FMapWork, fl);
+    return OpenWorkPar(PaQuery, FTableName.empty() ? std::string() : SqlTable(), FMapTable, fl);
 }
 
-bool TDbParc1::StaraKultura() const {
+bool StaraKultura(const TXbaseStruct& fl) {
     return fl.IndexOf("PPOLVZ") >= 0;
 }
 
+bool TDbParc1::StaraKultura() const {
+    return tarvo::StaraKultura(fl);
+}
+
 bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
-    return ReadWorkPar(PaQuery, FMapWork, fl, FOwn ? FOwn->AKatuze_Kod() : 0, r);
+    return ReadWorkPar(PaQuery, FMapTable, fl, FOwn ? FOwn->AKatuze_Kod() : 0, r);
 }
 
 bool TDbParc1::NextWorkPar() {

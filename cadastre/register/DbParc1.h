@@ -70,6 +70,8 @@ bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDb
 // number, quality 255 without its column, the land use as the table stores it. False at q's end.
 bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
                  TMemParQydRec& r);
+// A register table of the older form, which keeps a culture and its use (a PPOLVZ column).
+bool StaraKultura(const TXbaseStruct& fl);
 // The rows of q (its columns mapped in map) that pass the filters, ordered by list position with
 // DleSeznamu; the fence's elements are asked of own, the rows' parcels of the link. A row without a parcel
 // is outside the window and the list.
@@ -124,8 +126,7 @@ public:
     bool SelWorkPar();
     bool GetSelWorkPar(TMemParQydRec& r);
     bool NextWorkPar();
-    // The table keeps the older register's culture pair (it has PPOLVZ): its land use is converted by
-    // TDmLyx::NemVyuzDbf where it is used.
+    // The table is of the older form (StaraKultura): its land use is converted where it is used.
     bool StaraKultura() const;
 
     // Every parcel in QParSel ordered by territory, (title deed), ZDP, SK12, number, subdivision, part and
@@ -197,7 +198,6 @@ private:
     std::string FTableName;
     int32_t FPorCis = 0;
     TMapJmDbPolObj FMapTable; // the table's columns (from its structure)
-    TMapJmDbPolObj FMapWork;  // those of the parcel list's query
     std::unique_ptr<platform::TDbfFolderDb> FDb;
 };
 

@@ -3,6 +3,7 @@
 #include "cadastre/db/DmKnA.h" // GDM_SHOWPLACE, GDM_NEWDBLINK
 #include "cadastre/register/DbParc1.h" // OpenWorkPar, ReadWorkPar
 #include "foundation/DSysUtil_Files.h"
+#include "foundation/DbfUtil.h" // TestPolozekDbf
 #include "foundation/DbfUtil_TbHl.h"
 #include "foundation/DSysUtil_Text.h"
 #include "platform/Dbf.h"
@@ -310,7 +311,13 @@ double TEnTable::AsFloat(std::string_view field) const {
 
 // TDmEn2
 
-TDmEn2::TDmEn2() {
+// The parcel list's columns and their names.
+struct TDmEn2::TSloupcePa {
+    TMapJmDbPolObj Map;
+    TXbaseStruct Pole;
+};
+
+TDmEn2::TDmEn2() : FSloupcePa(std::make_unique<TSloupcePa>()) {
     DBKatal.SetIndex("KATUZ", KeyKatuz);
     DBoborg.SetIndex("IDECHAR", KeyIdeChar);
     DbObOrgH.SetIndex("NAZEV", {{"NAZEV", 0}});
@@ -348,6 +355,8 @@ void TDmEn2::CloseTerritory() {
     FPrices.clear();
     bo_BPEJ.clear();
     bo_Cena.clear();
+    FSloupcePa->Map.Clear();
+    FSloupcePa->Pole.Clear();
     SmazTbHl(TbHl, TbHlName);
 }
 
@@ -446,6 +455,12 @@ void TDmEn2::SetPorCis(int32_t value) {
     }
     OpenPriceTable();
     DBpa.Open(); // last: its first record moves the ownership and valuation tables
+    // The parcel table's columns by the register's names, read as the register's other tables are.
+    try {
+        TestPolozekDbf(FSloupcePa->Map, DBpa.FileName, FSloupcePa->Pole);
+    } catch (const std::exception&) {
+        // Without them the territory lists no parcels.
+    }
     if (OnChangePorCis)
         OnChangePorCis(*this);
 }
@@ -545,29 +560,19 @@ std::string TDmEn2::PaTableName() const {
 
 bool TDmEn2::SelWorkPar() {
     PaQuery.Close();
-    FMapPa.Clear();
-    FPolePa.Clear();
     if (!DBpa.Active() || !Sql)
         return false;
-    // The table's columns by the register's names, read as the register's other tables are.
-    try {
-        if (FPolePa.LoadFromDbf(DBpa.FileName))
-            FPolePa.TestPolozekNyspa(FMapPa);
-    } catch (const std::exception&) {
-        FPolePa.Clear();
-        return false;
-    }
-    return OpenWorkPar(PaQuery, PaTableName(), FMapPa, FPolePa);
+    return OpenWorkPar(PaQuery, PaTableName(), FSloupcePa->Map, FSloupcePa->Pole);
 }
 
 bool TDmEn2::StaraKultura() const {
-    return FPolePa.IndexOf("PPOLVZ") >= 0;
+    return tarvo::StaraKultura(FSloupcePa->Pole);
 }
 
 bool TDmEn2::GetSelWorkPar(TMemParQydRec& r) {
     // A row without a territory above 0 takes the drawing's, else the catalogue's.
     const int32_t ku = GdsKuKod != 0 ? GdsKuKod : static_cast<int32_t>(ToInt(KuKod));
-    if (!ReadWorkPar(PaQuery, FMapPa, FPolePa, ku, r))
+    if (!ReadWorkPar(PaQuery, FSloupcePa->Map, FSloupcePa->Pole, ku, r))
         return false;
     r.ID_PAR = -1;
     return true;

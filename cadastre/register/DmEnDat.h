@@ -6,9 +6,7 @@
 // its own instance. Only reads.
 #pragma once
 
-#include "foundation/DSysUtil_Catalog.h" // TMapJmDbPolObj
 #include "foundation/DSysUtil_Parcels.h" // TCentrCisloX, TMemParQydRec
-#include "foundation/DbfUtil.h"         // TXbaseStruct
 #include "platform/DataSet.h"
 #include "platform/DbUserSql.h"
 
@@ -203,8 +201,8 @@ private:
     std::string FEnPath;
     int32_t FPorCis = 0;
     std::map<std::string, double> FPrices;
-    TMapJmDbPolObj FMapPa; // the parcel list's columns
-    TXbaseStruct FPolePa;  // and their names
+    struct TSloupcePa;
+    std::unique_ptr<TSloupcePa> FSloupcePa;
 };
 
 } // namespace tarvo

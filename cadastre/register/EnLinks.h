@@ -69,9 +69,6 @@ public:
     // The register set (territory) shown.
     virtual void SetPorCis(int32_t Value) = 0;
     virtual int32_t GetPorCis() = 0;
-    // The parcel list's table keeps the older register's culture pair (a PPOLVZ column): GetSelWorkPar
-    // gives its land use as stored, which its user converts (TDmLyx::NemVyuzDbf).
-    virtual bool StaraKultura() const = 0;
     int32_t PorCis() { return GetPorCis(); }
     void SetPriID(uint16_t Value) { FPriID = Value; }
 

@@ -425,6 +425,10 @@ int32_t TDmLyx::NemVyuzDbf(int32_t kul, int32_t vyu) {
     return 0;
 }
 
+int32_t TDmLyx::NemVyuz(bool staraKultura, int32_t kul, int32_t vyu) {
+    return staraKultura ? NemVyuzDbf(kul, vyu) : vyu;
+}
+
 int32_t TDmLyx::SkupKod_T_PRV_DOTAZ(uint16_t Kod) const {
     const TPrvDotaz* r = Find(FPrvDotaz, Kod);
     return r ? r->SKUP_KOD : 0;

@@ -131,6 +131,9 @@ public:
     int32_t DruPozZpVyPo_TYPPPD(int32_t DRUPOZ_KOD, int32_t ZPVYPO_KOD, int32_t& TYPPPD2) const;
     int32_t DruPozZpVyPo_Kultura(int32_t DRUPOZ_KOD, int32_t ZPVYPO_KOD) const;
     static int32_t NemVyuzDbf(int32_t kul, int32_t vyu);
+    // A register row's land use: of the older form (staraKultura) converted from its culture and use, else
+    // as it stands.
+    static int32_t NemVyuz(bool staraKultura, int32_t kul, int32_t vyu);
     int32_t SkupKod_T_PRV_DOTAZ(uint16_t Kod) const;
     bool Test_T_PRV_DOTAZ(int32_t KKlic, int32_t TypO, bool Rusim);
 

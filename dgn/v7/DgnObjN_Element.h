@@ -125,11 +125,11 @@ struct TDgnElAdr {
     uint32_t DAdr = 0; // byte position in the file
 };
 
-// The cell library header element (type 1) up to its description.
 // The high byte of a library cell's properties that marks a point cell: placed, it takes the placement's
 // level and symbology.
 constexpr uint8_t DgnPointCellProps = 18;
 
+// The cell library header element (type 1) up to its description.
 struct TDgnCellHdr {
     uint8_t Lev = 0;
     uint8_t Typ = 0;

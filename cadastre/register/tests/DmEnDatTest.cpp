@@ -1,6 +1,7 @@
 #include "cadastre/register/DmEnDat.h"
 
 #include "cadastre/db/DmKnA.h" // GDM_SHOWPLACE, GDM_NEWDBLINK
+#include "cadastre/register/DbParc1.h" // OpenWorkPar
 #include "cadastre/register/tests/EnFolderFixture.h"
 #include "foundation/DSysUtil_Files.h"
 #include "foundation/DbfUtil.h"
@@ -241,7 +242,7 @@ TEST_F(DmEnDatTest, BatchQueryGivesTheParcelsInKeyOrderWithTheirFlags) {
 // The parcel list reads a table through its column map: a column it lacks takes its default (no title
 // deed without a sheet number, quality 255, the catalogue's territory), the territory above 0 and the
 // former one come from the row, a table of the older register (PPOLVZ) says so and gives its land use as
-// stored; a table without rows, and one cut short, give no parcels, and no error.
+// stored; a table without rows gives no parcels, and no error.
 TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
     // The parcel key, which the territory's index needs.
     const std::vector<platform::TDbfField> klic = {
@@ -289,18 +290,24 @@ TEST_F(DmEnDatTest, TheParcelListReadsATableThroughItsColumnMap) {
                       (dm.StaraKultura() ? " old" : ""),
                   c.Parcel);
     }
-    // A table cut short after its header.
+    // The list's query itself: a map naming a column the table lacks, and a table that cannot be read, give
+    // no parcels and no error.
     test::WriteEnTable(Dir + "/NYSPA009.dbf", klic, {{"2", "12", "3", "0"}, {"2", "13", "0", "0"}});
-    std::filesystem::resize_file(Dir + "/NYSPA009.dbf",
-                                 std::filesystem::file_size(Dir + "/NYSPA009.dbf") - 12);
     TDmEn2 dm;
     dm.SetEnPath(Dir);
-    try {
-        dm.SetPorCis(9);
-    } catch (const platform::Exception&) {
-        // The territory that cannot be opened lists nothing either.
-    }
-    EXPECT_FALSE(dm.SelWorkPar());
+    dm.SetPorCis(9);
+    ASSERT_TRUE(dm.DBpa.Active());
+    TMapJmDbPolObj map;
+    TXbaseStruct pole;
+    TestPolozekDbf(map, Dir + "/NYSPA009.dbf", pole);
+    EXPECT_TRUE(OpenWorkPar(dm.PaQuery, "NYSPA009", map, pole)) << "the table as it is";
+    pole.AddPol("LV", 'N', 0, 5); // a sheet column the table does not have
+    ASSERT_TRUE(pole.TestPolozekNyspa(map));
+    EXPECT_FALSE(OpenWorkPar(dm.PaQuery, "NYSPA009", map, pole));
+    EXPECT_FALSE(dm.PaQuery.Active());
+    TestPolozekDbf(map, Dir + "/NYSPA009.dbf", pole);
+    EXPECT_FALSE(OpenWorkPar(dm.PaQuery, "NYSPA404", map, pole)) << "a table the folder does not have";
+    EXPECT_FALSE(dm.PaQuery.Active());
 }
 
 TEST_F(DmEnDatTest, CodeTextsAreTwelveCharactersOrEmpty) {
