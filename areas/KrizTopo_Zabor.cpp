@@ -327,8 +327,9 @@ void TFKrizTopo::StavbyDoRadku(const std::vector<TStavba>& stavby, TArealObj* za
         std::vector<std::string> jmena;
         double blizko = 0;
         for (const TStavba& s : stavby) {
+            // A piece whose point lies on an area's outline is beside it.
             bool naHrane = false;
-            if (s.Jmeno.empty() || !s.Areal->DpInAreal(p, naHrane, true))
+            if (s.Jmeno.empty() || !s.Areal->DpInAreal(p, naHrane, true) || naHrane)
                 continue;
             if (nejblizsi) {
                 const double d = DistDP(p, s.Bod);

@@ -914,7 +914,8 @@ TEST_F(KrizTopoParcelyTest, GdalReadsEveryPieceLayoutWithItsFieldsAndRows) {
 
 // Each piece of the comparison by its code, through the whole run: a PK parcel with an ownership sheet over KN
 // parcel 1 with one (3); PK parcel 9, missing from the database, over building parcel 2, in it without a sheet
-// (4) - its PK area holds KN parcel 2's centroid as well and takes its own; in two KN areas without a KN
+// (4) - its PK area holds KN parcel 2's centroid as well and takes its own; PK parcel 10 without a sheet, in
+// the database, over KN parcel 3, missing from it (6); in two KN areas without a KN
 // number, PK parcel 7 with a sheet (2) and PK parcel 8 missing from the database (5), each KN area around
 // them without any number (1).
 TEST_F(KrizTopoParcelyTest, EveryComparisonCodeComesOutOfTheRun) {
@@ -927,17 +928,21 @@ TEST_F(KrizTopoParcelyTest, EveryComparisonCodeComesOutOfTheRun) {
         AddLine(w, {{x + 2, 2}, {x + 8, 2}, {x + 8, 8}, {x + 2, 8}, {x + 2, 2}}, 2);
     }
     AddLine(w, {{12, 2}, {18, 2}, {18, 8}, {12, 8}, {12, 2}}, 2);
+    AddLine(w, {{22, 2}, {28, 2}, {28, 8}, {22, 8}, {22, 2}}, 2);
+    AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 10)), {27, 7}, 3);
     AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 7)), {35, 5}, 3);
     AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 8)), {45, 5}, 3);
     AddCentroid(w, VfkAToNParCis(TParcelyDb::Parcela(1, 2, 9)), {17, 7}, 3);
     Db.Add(1, 2, 5, true, 0);
     Db.Add(1, 2, 7, true, 0);
+    Db.Add(1, 2, 10, false, 0);
     TFKrizTopo k;
     k.SetGds(G.get());
     EXPECT_GT(k.StartPkKnBezLv(), 0);
     EXPECT_EQ(Sloupce(k.JmDb, {"STAV", "PARCIS", "ZDP", "PARCIS0", "KATUZE0", "JEKNLV"}),
               (std::vector<std::string>{"1 0 0 0 0 -1", "1 0 0 0 0 -1", "2 7 1 0 0 -1", "3 5 1 1 693936 1",
-                                        "4 9 1 2 693936 -2", "5 8 1 0 0 -3", "7 3 0 3 693936 -1",
+                                        "4 9 1 2 693936 -2", "5 8 1 0 0 -3", "6 10 1 3 693936 -1",
+                                        "7 3 0 3 693936 -1",
                                         "8 2 0 2 693936 0"}));
 }
 
@@ -1367,7 +1372,8 @@ public:
                                             {"Zábor doč.do 1roku", "docasny_do1"},
                                             {"Zábor doč.nad rok", "docasny_nad1"},
                                             {"Zájmové území", "obvod"},
-                                            {"Zábor stavba", "stavby"}};
+                                            {"Zábor stavba", "stavby"},
+                                            {"Bř.věcné", "bremeno0"}};
         return k >= 1 && k < int32_t(std::size(druhy)) ? druhy[k] : TDruhZaboru{};
     }
 };
@@ -1658,6 +1664,55 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     EXPECT_EQ(Projekt.Sloty[8].Pocet, 3) << "a label of each building piece";
     EXPECT_EQ(Projekt.Hdr.ZabSt[8], ZabStPrekryto);
     EXPECT_TRUE(Pom->Prn.empty() || Pom->Prn.back() != "Problém při plochování stavebních objektů.");
+
+    // An easement slot names its pieces by the closed easement lines with a designation.
+    Zb.reset();
+    Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(10, Fea_Line, "Bř.věcné"), Feature(9, Fea_Text, "Označení stavby")});
+    TAbstractRepos& e = *Zb->Repos();
+    {
+        TElemObj line(&e, ToTypElem(2, 115));
+        MakeLine(line, {{6, 6}, {12, 6}, {12, 12}, {6, 12}, {6, 6}});
+        line.SetIdfEl(10);
+        line.AddElAtrRec(atAsoc, TElemAsocRec{5, 17, 0});
+        line.ComputeLimits();
+        e.AddObj(line);
+        TFeatureRec f;
+        ASSERT_TRUE(e.LFeaM->GetFeat(9, f));
+        TElemObj text(&e, ToTypElem(2, 17));
+        e.InitFeatText(text, f);
+        text.SetXYD({7, 7});
+        text.SetElTxt("B9");
+        text.AddElAtrRec(atAsoc, TElemAsocRec{5, 115, 0});
+        text.ElStat |= esAll;
+        e.AddObj(text);
+    }
+    Zb.reset();
+    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
+    Projekt.Zab = Zb.get();
+    Projekt.Sloty[9].Druh = 9;
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Výměra")});
+    std::string wDir;
+    TFKrizTopo v;
+    v.SetGds(P.get());
+    v.StartZabor(Projekt, 9, wDir, true);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "bremeno0.dbf", {"PARCIS", "STAVBA", "PLOCHA"}),
+              (std::vector<std::string>{"1  364", "1 B9 36", "2  400"}));
+}
+
+// Without the designation feature the take drawing's buildings have no names, which the protocol says.
+TEST_F(KrizTopoZaborTest, BuildingsWithoutTheirDesignationFeatureAreAProblem) {
+    Zb.reset();
+    Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba")});
+    AddLine(*Zb->Repos(), {{6, 6}, {11, 6}, {11, 12}, {6, 12}, {6, 6}}, 8);
+    Projekt.Zab = Zb.get();
+    Projekt.Sloty[8].Druh = 8;
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
+    TFKrizTopo k;
+    k.SetGds(Za.get());
+    k.StartZabStavby(Projekt);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "stavby.dbf", {"STAVBA"}), (std::vector<std::string>{"", "", ""}));
+    ASSERT_FALSE(Pom->Prn.empty());
+    EXPECT_EQ(Pom->Prn.back(), "Problém při plochování stavebních objektů.");
 }
 
 // The take areas cut by two soil-quality areas: each piece named by the code of the soil-quality area holding
