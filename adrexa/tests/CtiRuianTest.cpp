@@ -32,6 +32,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ struct TPrvkyDgn {
     std::vector<double> Vysky;
     bool Navazuji = true;
     std::vector<std::string> Komplexy;
+    std::set<std::string> Vlastnosti; // "type properties class" of the line strings, shapes and complex headers
 };
 
 // The database linkages of an element (16 bytes each; a complex header's zero block is none).
@@ -169,6 +171,8 @@ TPrvkyDgn CistPrvky(const std::string& file) {
             // The header's words after its count field: its own rest and its parts'.
             komplex = TKomplexDgn{el.ElTyp, VazbyDb(el), DgnLoadU16(e + 36) - (el.ElLen / 2 - 19),
                                   DgnLoadU16(e + 38), el.ElRect};
+        if (el.ElTyp == 4 || el.ElTyp == 6 || el.ElTyp == 12 || el.ElTyp == 14)
+            p.Vlastnosti.insert(typ + " " + std::to_string(e[33] & ~0x08) + " " + std::to_string(e[32]));
         if (el.ElTyp == 4 || el.ElTyp == 6) {
             const int vrcholu = DgnLoadU16(e + 36);
             if (vrcholu < 1 || el.ElLen < 38 + 8 * vrcholu) {
@@ -708,11 +712,13 @@ TEST_F(Import, LayersOfADatabaseBuiltHere) {
         EXPECT_TRUE(parcely.Navazuji) << c.Name;
         // The complex header carries the linkage and its parts none.
         EXPECT_EQ(parcely.Komplexy, std::vector<std::string>{"14 1 0 ok"}) << c.Name;
+        EXPECT_EQ(parcely.Vlastnosti, (std::set<std::string>{"14 2 0", "4 2 0", "6 2 0"})) << c.Name;
         // A complex chain of the 150 points and an open line string of 3, no texts.
         const TPrvkyDgn ulice = CistPrvky(c.Folder + "/ULICE.dgn");
         EXPECT_EQ(ulice.Prvky, (std::vector<std::string>{"12 101 50", "4 3"})) << c.Name;
         EXPECT_TRUE(ulice.Navazuji) << c.Name;
         EXPECT_EQ(ulice.Komplexy, std::vector<std::string>{"12 1 0 ok"}) << c.Name;
+        EXPECT_EQ(ulice.Vlastnosti, (std::set<std::string>{"12 2 0", "4 2 0"})) << c.Name;
         const TPrvkyDgn katastry = CistPrvky(c.Folder + "/KATASTRY.dgn");
         ASSERT_EQ(katastry.Vysky.size(), 1u) << c.Name;
         EXPECT_NEAR(katastry.Vysky[0], c.Vyska, 0.01) << c.Name;
@@ -994,6 +1000,16 @@ TEST_F(Import, AMissingSeedIsChosenOrEndsTheWriting) {
     writer.ZapsatVrstvy(db, "OBCE", {});
     EXPECT_EQ(writer.SeedName, seed) << "the seed chosen serves the next layers";
     EXPECT_TRUE(std::filesystem::exists(dir.Path + "/OBCE.dgx"));
+    // A drawing the chooser names in capitals gets its link file in capitals.
+    writer.SeedName = dir.Path + "/none.dgn";
+    writer.VyberSeed = [&](const std::string&, const std::string&, std::string& chosen) {
+        std::filesystem::copy_file(seed, dir.Path + "/KATASTRY.DGN", std::filesystem::copy_options::overwrite_existing);
+        chosen = seed;
+        return dir.Path + "/KATASTRY.DGN";
+    };
+    writer.ZapsatVrstvy(db, "KATASTRY", {});
+    EXPECT_TRUE(std::filesystem::exists(dir.Path + "/KATASTRY.DGX"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/KATASTRY.dgx"));
 }
 
 // The seed and the cell library in the settings: the Windows defaults are the installation's files, a
@@ -1071,6 +1087,15 @@ TEST_F(Import, LayerListingOfAnExistingDatabase) {
     EXPECT_EQ(TFRuianImport().Vrstvy(dir.Path + "/OB_UKSH.mdb"),
               (std::vector<std::string>{"OBCE  1", "CASTOBCE  4", "PARCELY  3172", "KATASTRY  4",
                                         "STAVBY  310", "ADRESY  221"}));
+    // The writer given rows of the layer list that are no kind's tables, one of them a statement: nothing
+    // written, no error, the database as it was.
+    platform::TDbConnection(db, platform::TDbConnection::TOpen::ReadWrite)
+        .Exec("INSERT INTO Tabulky VALUES ('PARCELY\"; DROP TABLE OBCE; --', 15)");
+    const std::string pred = Obsah(db);
+    TFRuianImport().ZapsatVrstvy(db, "Cizi;sqlite_master;PARCELY\"; DROP TABLE OBCE; --;BDPR", {});
+    EXPECT_EQ(Obsah(db), pred);
+    for (const auto& f : std::filesystem::directory_iterator(dir.Path))
+        EXPECT_NE(f.path().extension(), ".dgn") << f.path();
 }
 
 } // namespace
