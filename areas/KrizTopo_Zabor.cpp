@@ -6,7 +6,6 @@
 #include "areas/Plochy1.h" // Rnd
 #include "areas/ProjZaborPort.h"
 
-#include "foundation/DSysUtil_Files.h"   // AddPathDelim
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Text.h"   // TrimA
 #include "foundation/DbfUtil.h"         // DbfDoMdb
@@ -98,6 +97,12 @@ std::string SeZmenou(int32_t surova, int32_t vyrovnana) {
     return std::to_string(surova) + (d < 0 ? "-" : "+") + std::to_string(std::abs(d));
 }
 
+// The project's table of its take areas; empty where it has none. The take areas and their files (this table,
+// the balancing's "ZabEN.csv") are the project folder's.
+std::string ZabObjDbf(const TProjZaborPort& ProjZabor) {
+    return platform::FindFileNoCase(ProjZabor.FProjDir() + "ZabObj.dbf");
+}
+
 } // namespace
 
 void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
@@ -175,7 +180,6 @@ void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
     PruchodParcel(TPruchod::KN);
     PlochyParcel(true, 7);
     PruchodParcel(TPruchod::PK);
-    DbfDoMdb(JmDb, "KATUZE,ZDP,SK12,PARCIS,PARPOD,PARDIL,KATUZE_PUV,DRUHPOZ,ENTITY,PLOCHA");
     DoplnVlastZObj(ProjZabor);
     Dokoncit({}, EntitaZbytku, "xEN");
 }
@@ -201,6 +205,8 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
     std::vector<TZaborPlocha> znacky;
     const std::unique_ptr<TArealObj> zabory = PlochyZaboru(ProjZabor, znacky);
     StavbyDoRadku(PlochyStaveb(*zab, Topo2), zabory.get(), &znacky);
+    // Unlike the other overlays, the building labels follow the finish: they are laid out over the table as
+    // sorted by STAVBA, and go into the layer already connected to it.
     Dokoncit("STAVBA,CISPOR,AREA", slot.Druh, "xPlo");
     const TPopisy p = Popisy(TPopis::Stavba, slot.Druh);
     slot.Pocet = p.Pocet;
@@ -238,6 +244,7 @@ void TFKrizTopo::StartZabBonDily(TProjZaborPort& ProjZabor) {
         }
     }
     StavbyDoRadku(bonity, zabory.get(), &znacky, true);
+    // As with the buildings, the labels go into the finished, connected layer.
     Dokoncit({}, EntitaBonDilu, "xPlo");
     Popisy(TPopis::Stavba, EntitaBonDilu);
     ProjZabor.SetFModify(true);
@@ -252,7 +259,7 @@ std::unique_ptr<TArealObj> TFKrizTopo::PlochyZaboru(TProjZaborPort& ProjZabor, s
     plochy->LoadFromArealy();
     plochy->CreateObjLimIdx_T();
     znacky.assign(size_t(plochy->Count()), {});
-    const std::string jm = platform::FindFileNoCase(ProjZabor.FProjDir() + "ZabObj.dbf");
+    const std::string jm = ZabObjDbf(ProjZabor);
     if (jm.empty())
         return plochy;
     const platform::TDbfTable t(jm);
@@ -528,7 +535,7 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
     ZapisZabEN(ProjZabor, vysledky, par && par->POZEM_2_13);
 
     // The take objects' adjusted areas.
-    if (const std::string jm = platform::FindFileNoCase(platform::ExtractFilePath(JmDb) + "ZabObj.dbf"); !jm.empty()) {
+    if (const std::string jm = ZabObjDbf(ProjZabor); !jm.empty()) {
         TUpravaKusu o(jm);
         const int32_t oCislo = o.Sloupec("CISLO_OBJ"), oPlocha = o.Sloupec("PLOCHA"), oEn = o.Sloupec("PLOCHAEN");
         if (oCislo >= 0 && oEn >= 0) {
@@ -563,8 +570,6 @@ void TFKrizTopo::DoplnVlastZObj(TProjZaborPort& ProjZabor) {
 }
 
 void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysledekZaboru>& v, bool pozem213) const {
-    TGdsPoly* z = ProjZabor.zGds();
-    const std::string slozka = z ? platform::ExtractFilePath(z->SourceName()) : ProjZabor.FProjDir();
     std::string csv = "KATUZE;SK12;PARCIS;PARPOD;PARDIL;ZDP;KATUZEPUV;PLODB;PLOGR;ROZDIL;PLOVYR;TRV;TRVJIN;TRVBEZ;"
                       "DOCA;DOCADO1;DOCANAD1;ZBYTEK\r\n";
     for (const TVysledekZaboru& r : v) {
@@ -574,14 +579,14 @@ void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysled
                                       std::to_string(r.Ci.PC), NeNula(r.Ci.POD), NeNula(r.Ci.DIL), NeNula(r.Ci.ZDP),
                                       NeNula(r.Ci.KU_P), std::to_string(r.RA), std::to_string(r.PloGr),
                                       NeNula(r.PloVyr - r.PloGr), std::to_string(r.PloVyr)};
-        for (int32_t k = 1; k <= 6; ++k)
+        for (int32_t k = 1; k <= PosledniDruhPlochy; ++k)
             a.push_back(SeZmenou(r.DruhySur[size_t(k)], r.DruhyVyr[size_t(k)]));
         a.push_back(SeZmenou(r.ZbytekSur, r.ZbytekVyr));
         for (size_t i = 0; i < a.size(); ++i)
             csv += (i > 0 ? ";" : "") + a[i];
         csv += "\r\n";
     }
-    platform::WriteFileAtomic(AddPathDelim(slozka) + "ZabEN.csv", Utf8ToAnsi(csv));
+    platform::WriteFileAtomic(ProjZabor.FProjDir() + "ZabEN.csv", Utf8ToAnsi(csv));
 }
 
 } // namespace tarvo

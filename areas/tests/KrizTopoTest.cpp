@@ -1443,6 +1443,12 @@ protected:
             v.push_back(l.substr(0, l.find('\r')));
         return v;
     }
+    // The labels of the finished layer as saved: the layer closed and opened again from its files.
+    std::vector<std::string> UlozenePopisy(TFKrizTopo& k) {
+        const std::string jm = k.X_Name;
+        EXPECT_TRUE(Broker.DelGDS(k.Pomocny(), true));
+        return Labels(*Open(jm, otEdit, {}, ss_qyd2)->Repos());
+    }
     TProjekt Projekt;
     std::unique_ptr<TGdsPoly> P, Zb, Za;
 };
@@ -1664,6 +1670,8 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     EXPECT_EQ(Projekt.Sloty[8].Pocet, 3) << "a label of each building piece";
     EXPECT_EQ(Projekt.Hdr.ZabSt[8], ZabStPrekryto);
     EXPECT_TRUE(Pom->Prn.empty() || Pom->Prn.back() != "Problém při plochování stavebních objektů.");
+    EXPECT_EQ(UlozenePopisy(k), (std::vector<std::string>{"A1,B2@8/1", "A1@8/2", "B2@8/3"}))
+        << "labelled after the finish, the labels are saved with the layer";
 
     // An easement slot names its pieces by the closed easement lines with a designation.
     Zb.reset();
@@ -1744,6 +1752,9 @@ TEST_F(KrizTopoZaborTest, TheSoilQualityPartsOfTheTakesAreNamedByTheirCodes) {
                                         "34567 2 33 100"}));
     EXPECT_EQ(k.Pomocny()->SourceType(), "xPlo");
     EXPECT_TRUE(Projekt.Zmeneno);
+    EXPECT_EQ(UlozenePopisy(k), (std::vector<std::string>{"01200@33/2", "01200@33/4", "34567@33/1",
+                                                          "34567@33/3", "34567@33/5"}))
+        << "labelled after the finish, the labels are saved with the layer";
 }
 
 } // namespace
