@@ -21,6 +21,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -98,7 +99,7 @@ bool PrvniSeznam(std::string_view blob, const T2DTransf& naVykres, TSeznamy& z) 
 
 // A batch of a layer's lines read ahead of their writing: the rows written, each with its key and its lists'
 // number, every list's point count and all their design points; the status lines before the rows of the
-// indexes given (the rows counted read and skipped alike); the last batch, and an error of the reading.
+// indexes given (the rows counted read and skipped alike); the last batch.
 struct TDavkaLinii {
     std::vector<int64_t> Klice;
     std::vector<uint32_t> Seznamu;
@@ -106,7 +107,6 @@ struct TDavkaLinii {
     std::vector<TLPoint> Body;
     std::vector<std::pair<size_t, int32_t>> Stavy;
     bool Posledni = false;
-    std::exception_ptr Chyba;
 
     void Vyprazdnit() { Klice.clear(), Seznamu.clear(), Pocty.clear(), Body.clear(), Stavy.clear(); }
 };
@@ -139,7 +139,8 @@ public:
     TCteniLinii(const TCteniLinii&) = delete;
     TCteniLinii& operator=(const TCteniLinii&) = delete;
 
-    // The next batch, the one before given back; null after the last.
+    // The next batch, the one before given back; null after the last. A reading that failed throws its error
+    // after the batches it sent, the rows read up to the error among them.
     TDavkaLinii* Dalsi() {
         std::unique_lock l(FM);
         if (FMoje) {
@@ -150,7 +151,9 @@ public:
             if (posledni)
                 return nullptr;
         }
-        FC.wait(l, [this] { return !FPlne.empty(); });
+        FC.wait(l, [this] { return !FPlne.empty() || FChyba; });
+        if (FPlne.empty())
+            std::rethrow_exception(FChyba);
         FMoje = FPlne.front();
         FPlne.pop_front();
         return FMoje;
@@ -175,12 +178,22 @@ private:
         }
         FC.notify_all();
     }
+    // The reading's error for Dalsi, with the batch the reader held: a batch once sent is the writer's.
+    void Selhat(TDavkaLinii* b, std::exception_ptr e) {
+        {
+            const std::lock_guard l(FM);
+            FChyba = std::move(e);
+            if (b)
+                FPlne.push_back(b);
+        }
+        FC.notify_all();
+    }
 
     void Cist() {
-        TDavkaLinii* b = Volna();
-        if (!b)
-            return;
+        TDavkaLinii* b = nullptr;
         try {
+            if (!(b = Volna()))
+                return;
             TSeznamy z;
             int32_t radku = 0;
             while (!FKonec && FG.Step()) {
@@ -198,16 +211,16 @@ private:
                 b->Pocty.insert(b->Pocty.end(), z.Pocty.begin(), z.Pocty.end());
                 b->Body.insert(b->Body.end(), z.Body.begin(), z.Body.end());
                 if (b->Body.size() >= DavkaBodu) {
-                    Odeslat(b);
+                    Odeslat(std::exchange(b, nullptr));
                     if (!(b = Volna()))
                         return;
                 }
             }
+            b->Posledni = true;
+            Odeslat(std::exchange(b, nullptr));
         } catch (...) {
-            b->Chyba = std::current_exception();
+            Selhat(b, std::current_exception());
         }
-        b->Posledni = true;
-        Odeslat(b);
     }
 
     TDbStatement& FG;
@@ -216,6 +229,7 @@ private:
     std::array<TDavkaLinii, 2> FDavky;
     std::deque<TDavkaLinii*> FVolne, FPlne;
     TDavkaLinii* FMoje = nullptr;     // the writer's
+    std::exception_ptr FChyba;        // the reading's, set once as the reader ends
     std::atomic<bool> FKonec = false; // the writer stops: the reader ends at its next row
     std::mutex FM;
     std::condition_variable FC;
@@ -398,8 +412,6 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                     throw nelze();
             }
             stavy(SIZE_MAX);
-            if (b->Chyba)
-                std::rethrow_exception(b->Chyba);
         }
     }
 
@@ -413,7 +425,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
     auto level = uint8_t(d.MapID + 30);
     bool textova = false, konec = d.MapID == 17 || d.MapID == 19 || RuSloupec(d, "TYPPPD_SYMB") < 0 ||
                                   RuSloupec(d, "DefX") < 0;
-    const TPrezentace* prezentace = nullptr;
+    std::optional<TPrezentace> prezentace; // a copy: the cache below changes
     std::string konecBodu; // why the points ended before the layer's end, when a cell was missing
     std::vector<TPrezentace> cache;
     cache.reserve(2);
@@ -442,7 +454,7 @@ bool TFRuianImport::ZapsatDgn(TDbConnection& db, const TRuDruh& d, const std::st
                 cache.push_back(Prezentace(symb, int32_t(typppd.ColumnInt64(1)), typppd.ColumnTextView(2)));
                 cached = cache.end() - 1;
             }
-            prezentace = &*cached;
+            prezentace = *cached;
             if (prezentace->Typ == 1)
                 break;
             textova = prezentace->Typ == 4;

@@ -259,7 +259,7 @@ bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDb
 }
 
 bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
-                 TMemParQydRec& r) {
+                 int32_t idPar, TMemParQydRec& r) {
     if (!q.Active() || q.Eof())
         return false;
     const auto ma = [&](TMapJmDbPar p) { return map.pset[p] && map.iPol[p] >= 0; };
@@ -269,7 +269,7 @@ bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseS
     };
     r = TMemParQydRec{};
     r.QYD_ID = -1;
-    r.ID_PAR = 0;
+    r.ID_PAR = idPar;
     // A row's own territory where it has one: an empty or zero cell takes the one given.
     if (const int32_t k = i(mp_KATUZE); k > 0)
         ku = k;
@@ -306,7 +306,7 @@ bool TDbParc1::StaraKultura() const {
 }
 
 bool TDbParc1::GetSelWorkPar(TMemParQydRec& r) {
-    return ReadWorkPar(PaQuery, FMapTable, fl, FOwn ? FOwn->AKatuze_Kod() : 0, r);
+    return ReadWorkPar(PaQuery, FMapTable, fl, FOwn ? FOwn->AKatuze_Kod() : 0, 0, r);
 }
 
 bool TDbParc1::NextWorkPar() {

@@ -67,9 +67,10 @@ bool OpenWorkPar(platform::TDbQuery& q, const std::string& table, const TMapJmDb
                  const TXbaseStruct& fl);
 // q's current row as a parcel of the list, each value by the name map gives its column: the territory
 // from the row where it is above 0 (else ku) and the former one, a title deed only with a positive sheet
-// number, quality 255 without its column, the land use as the table stores it. False at q's end.
+// number, quality 255 without its column, the land use as the table stores it; the parcel identifier, which
+// the tables do not hold, is idPar. False at q's end.
 bool ReadWorkPar(platform::TDbQuery& q, const TMapJmDbPolObj& map, const TXbaseStruct& fl, int32_t ku,
-                 TMemParQydRec& r);
+                 int32_t idPar, TMemParQydRec& r);
 // A register table of the older form, which keeps a culture and its use (a PPOLVZ column).
 bool StaraKultura(const TXbaseStruct& fl);
 // The rows of q (its columns mapped in map) that pass the filters, ordered by list position with

@@ -572,10 +572,7 @@ bool TDmEn2::StaraKultura() const {
 bool TDmEn2::GetSelWorkPar(TMemParQydRec& r) {
     // A row without a territory above 0 takes the drawing's, else the catalogue's.
     const int32_t ku = GdsKuKod != 0 ? GdsKuKod : static_cast<int32_t>(ToInt(KuKod));
-    if (!ReadWorkPar(PaQuery, FSloupcePa->Map, FSloupcePa->Pole, ku, r))
-        return false;
-    r.ID_PAR = -1;
-    return true;
+    return ReadWorkPar(PaQuery, FSloupcePa->Map, FSloupcePa->Pole, ku, -1, r);
 }
 
 double TDmEn2::CenaBonity(const std::string& S) const {

@@ -139,7 +139,7 @@ public:
     // register's tables are (OpenWorkPar); false when DBpa is closed, cannot be read or has none.
     bool SelWorkPar();
     // The current row of PaQuery (ReadWorkPar, a row without a territory above 0 in the drawing's or the
-    // catalogue's); false at its end. The caller advances the query.
+    // catalogue's, ID_PAR -1); false at its end. The caller advances the query.
     bool GetSelWorkPar(TMemParQydRec& r);
     // The list's table keeps the older register's culture pair (TDbParc1::StaraKultura).
     bool StaraKultura() const;

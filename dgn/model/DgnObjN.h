@@ -77,7 +77,7 @@ inline int32_t DgnSatRound(double v) {
 struct T2DTransf;
 
 // n world points to a drawing's integer points by its transform from world coordinates (FromWorld): for a
-// writer that converts apart from the drawing, as TDgnObj::WorldToXY does.
+// writer that converts apart from the drawing; TDgnObj::WorldToXY maps one point by it.
 void DgnWorldToXY(const T2DTransf& t, const TDPoint* bo, size_t n, TLPoint* xy);
 
 // A design-file variable in its decoded form, by its type letter: b a byte, c a character, v and w a
@@ -224,8 +224,6 @@ public:
     void DejBodD(const TDPoint& bo, TLPoint& b) const;
     TDPoint WorldToDP(const TDPoint& bo) const;
     TLPoint WorldToXY(const TDPoint& bo) const;
-    // n points at once, as the one-point form maps each (DgnWorldToXY with the drawing's transform).
-    void WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const;
     // The transform from world coordinates to the drawing's, set when the drawing is opened.
     const T2DTransf& FromWorld() const;
     // Z by the height conversion; a height that cannot be converted gives -Y, -X, -Z of the point.

@@ -121,17 +121,13 @@ void TDgnObj::DejBodD(const TDPoint& bo, TLPoint& b) const {
 }
 
 TDPoint TDgnObj::WorldToDP(const TDPoint& bo) const {
-    return TransformDP(TrObj->FromWorld, bo);
+    return TransformDP(FromWorld(), bo);
 }
 
 TLPoint TDgnObj::WorldToXY(const TDPoint& bo) const {
     TLPoint p;
-    WorldToXY(&bo, 1, &p);
+    DgnWorldToXY(FromWorld(), &bo, 1, &p);
     return p;
-}
-
-void TDgnObj::WorldToXY(const TDPoint* bo, size_t n, TLPoint* xy) const {
-    DgnWorldToXY(TrObj->FromWorld, bo, n, xy);
 }
 
 const T2DTransf& TDgnObj::FromWorld() const {
