@@ -220,7 +220,7 @@ public:
     // as the first. The slot gets its counts and sums, its state bit 2, the project its change.
     void StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni);
     // The take areas against the parcels ("ZabVlast"), each parcel's parts balanced to its registered area:
-    // "ZabEN.csv" and PLOCHAEN of the take objects in "ZabObj.dbf", both in the project folder, with the
+    // "ZabEN.csv" beside the take areas, PLOCHAEN of the take objects in the project's "ZabObj.dbf", with the
     // balancing to the area statement the project's parcel sums. Raises "Problém v proceduře:
     // KrizTopo.DoplnVlastZObj." when no parcel results.
     void StartZabInVla(TProjZaborPort& ProjZabor);

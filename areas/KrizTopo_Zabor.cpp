@@ -6,6 +6,7 @@
 #include "areas/Plochy1.h" // Rnd
 #include "areas/ProjZaborPort.h"
 
+#include "foundation/DSysUtil_Files.h"   // AddPathDelim
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Text.h"   // TrimA
 #include "foundation/DbfUtil.h"         // DbfDoMdb
@@ -97,8 +98,7 @@ std::string SeZmenou(int32_t surova, int32_t vyrovnana) {
     return std::to_string(surova) + (d < 0 ? "-" : "+") + std::to_string(std::abs(d));
 }
 
-// The project's table of its take areas; empty where it has none. The take areas and their files (this table,
-// the balancing's "ZabEN.csv") are the project folder's.
+// The project's table of its take areas, in the project folder; empty where it has none.
 std::string ZabObjDbf(const TProjZaborPort& ProjZabor) {
     return platform::FindFileNoCase(ProjZabor.FProjDir() + "ZabObj.dbf");
 }
@@ -586,7 +586,10 @@ void TFKrizTopo::ZapisZabEN(TProjZaborPort& ProjZabor, const std::vector<TVysled
             csv += (i > 0 ? ";" : "") + a[i];
         csv += "\r\n";
     }
-    platform::WriteFileAtomic(ProjZabor.FProjDir() + "ZabEN.csv", Utf8ToAnsi(csv));
+    // Beside the take areas' drawing; a project without one keeps it in its folder.
+    TGdsPoly* z = ProjZabor.zGds();
+    const std::string slozka = z ? platform::ExtractFilePath(z->SourceName()) : ProjZabor.FProjDir();
+    platform::WriteFileAtomic(AddPathDelim(slozka) + "ZabEN.csv", Utf8ToAnsi(csv));
 }
 
 } // namespace tarvo
