@@ -98,6 +98,16 @@ std::string SeZmenou(int32_t surova, int32_t vyrovnana) {
     return std::to_string(surova) + (d < 0 ? "-" : "+") + std::to_string(std::abs(d));
 }
 
+// A slot's count and overlaid state in the project's header; the project marked changed.
+void ZapisSlot(TProjZaborPort& ProjZabor, size_t Index, int32_t Pocet, bool Prekryto) {
+    ProjZabor.MHdr().ZabCount[Index] = Pocet;
+    if (Prekryto)
+        ProjZabor.MHdr().ZabSt[Index] |= ZabStPrekryto;
+    else
+        ProjZabor.MHdr().ZabSt[Index] &= ~ZabStPrekryto;
+    ProjZabor.SetFModify(true);
+}
+
 // The project's table of its take areas, in the project folder; empty where it has none.
 std::string ZabObjDbf(const TProjZaborPort& ProjZabor) {
     return platform::FindFileNoCase(ProjZabor.FProjDir() + "ZabObj.dbf");
@@ -122,9 +132,7 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
     const THourGlass kurzor;
     // What an earlier overlay of the slot found goes; a slot without pieces ends with none.
     slot = {.Druh = k};
-    ProjZabor.MHdr().ZabCount[size_t(Index)] = 0;
-    ProjZabor.MHdr().ZabSt[size_t(Index)] &= ~ZabStPrekryto;
-    ProjZabor.SetFModify(true);
+    ZapisSlot(ProjZabor, size_t(Index), 0, false);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
     // A later slot without this run's working copy opens, copies and saves as the first one does.
     if (!Prvni && FBylPrvni && !wDir.empty()) {
@@ -152,10 +160,8 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
     const TPopisy p = Popisy(TPopis::Vymera, k);
     slot.Pocet = p.Pocet, slot.Plocha = p.Plocha, slot.Area = p.Area, slot.BezParcely = p.BezParcely,
     slot.BezLv = p.BezLv;
-    ProjZabor.MHdr().ZabCount[size_t(Index)] = p.Pocet;
     Dokoncit(SerazeniZaboru, k, "xPlo");
-    ProjZabor.MHdr().ZabSt[size_t(Index)] |= ZabStPrekryto;
-    ProjZabor.SetFModify(true);
+    ZapisSlot(ProjZabor, size_t(Index), p.Pocet, true);
 }
 
 void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
@@ -192,9 +198,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
         return;
     const THourGlass kurzor;
     slot = {.Druh = slot.Druh};
-    ProjZabor.MHdr().ZabCount[SlotStaveb] = 0;
-    ProjZabor.MHdr().ZabSt[SlotStaveb] &= ~ZabStPrekryto;
-    ProjZabor.SetFModify(true);
+    ZapisSlot(ProjZabor, SlotStaveb, 0, false);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
     OtevritPomocny("x_1", 7, TOtevreni::Zabor);
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
@@ -210,9 +214,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
     Dokoncit("STAVBA,CISPOR,AREA", slot.Druh, "xPlo");
     const TPopisy p = Popisy(TPopis::Stavba, slot.Druh);
     slot.Pocet = p.Pocet;
-    ProjZabor.MHdr().ZabCount[SlotStaveb] = p.Pocet;
-    ProjZabor.MHdr().ZabSt[SlotStaveb] |= ZabStPrekryto;
-    ProjZabor.SetFModify(true);
+    ZapisSlot(ProjZabor, SlotStaveb, p.Pocet, true);
 }
 
 void TFKrizTopo::StartZabBonDily(TProjZaborPort& ProjZabor) {
