@@ -30,7 +30,7 @@ struct TZabHdr {
     std::array<uint32_t, 16> ZabSt{};
     bool VyrovNaSpi = false;
 };
-constexpr uint32_t ZabStPrekryto = 4;
+constexpr uint32_t ZabStPrekryto = 2;
 
 // A parcel's registered area from the plan's exchange data.
 struct TZabPloGP {

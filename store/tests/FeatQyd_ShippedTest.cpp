@@ -88,7 +88,7 @@ TEST(FeatQydShipped, TheFeaturesTheCodeNamesAreThere) {
         {"Zábor dočasný A", Fea_Area},
         {"Záb.doča.do 1rok A", Fea_Area},
         {"Záb.doča.nad rok A", Fea_Area},
-        {"Zábor stavba", Fea_Line, 16, 0, "Zábor stavební objekty"},
+        {"Zábor stavba", Fea_Line, 16, 128, "Zábor stavební objekty"},
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(c.GotoName(k.name)) << k.name;

@@ -1,0 +1,442 @@
+#include "landtake/project/UProjZabor.h"
+
+#include "foundation/DMemRec.h"
+#include "foundation/DMemRec_ParCis.h"  // TPlochyVfkGpObj
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/Utf8.h"
+#include "store/DWorkLyx.h" // TByteReader
+#include "workdrawing/DWorkGds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+constexpr size_t HdrCast4 = 304, HdrCast5 = 308, HdrCast6 = sizeof(TProjZabHdrD6);
+constexpr size_t TabLen = 16 * sizeof(TZabMemDsc);
+constexpr uint32_t hsVolby = hsParcely | hsZabory | hsBonity | hsTestParcel | hsTestZabor | hsTestBonit;
+constexpr uint32_t hsBity[3] = {hsParcely, hsZabory, hsBonity};
+
+TProjZabHdrD6 DoSouboru(const TProjZabHdrMem& h) {
+    TProjZabHdrD6 d;
+    d.HSoubStat = h.HSoubStat;
+    d.SmerCisel = h.SmerCisel;
+    d.nKnLin = h.nKnLin, d.nKnCen = h.nKnCen, d.nPkLin = h.nPkLin, d.nPkCen = h.nPkCen;
+    for (size_t i = 0; i < 16; ++i) {
+        d.ZabCount[i] = h.ZabCount[i];
+        d.ZabSt[i] = int32_t(h.ZabSt[i]);
+        d.DefZab[i] = h.DefZab[i];
+    }
+    d.Stavba.Assign(Utf8ToAnsi(h.Stavba));
+    d.TypCisl = h.TypCisl;
+    d.VyrovNaSpi = h.VyrovNaSpi ? 1 : 0;
+    d.VyrovNaPlochyGP = h.VyrovNaPlochyGP ? 1 : 0;
+    return d;
+}
+
+TProjZabHdrMem ZeSouboru(const TProjZabHdrD6& d) {
+    TProjZabHdrMem h;
+    h.HSoubStat = d.HSoubStat;
+    h.SmerCisel = d.SmerCisel;
+    h.nKnLin = d.nKnLin, h.nKnCen = d.nKnCen, h.nPkLin = d.nPkLin, h.nPkCen = d.nPkCen;
+    for (size_t i = 0; i < 16; ++i) {
+        h.ZabCount[i] = d.ZabCount[i];
+        h.ZabSt[i] = uint32_t(d.ZabSt[i]);
+        h.DefZab[i] = d.DefZab[i];
+    }
+    h.Stavba = AnsiToUtf8(d.Stavba.Str());
+    h.TypCisl = d.TypCisl;
+    h.VyrovNaSpi = d.VyrovNaSpi != 0;
+    h.VyrovNaPlochyGP = d.VyrovNaPlochyGP != 0;
+    return h;
+}
+
+TZabMemDsc DoSouboru(const TZabSlot& s) {
+    TZabMemDsc d;
+    d.Typ = uint8_t(std::clamp(s.Druh, 0, 15));
+    d.nZab = s.Pocet;
+    d.IPlo = int32_t(std::clamp<int64_t>(s.Plocha, INT32_MIN, INT32_MAX));
+    d.nBezCis = s.BezParcely;
+    d.nBezLV = s.BezLv;
+    d.DPlo = s.Area;
+    return d;
+}
+
+TZabSlot ZeSouboru(const TZabMemDsc& d) {
+    return {.Druh = d.Typ > 15 ? 0 : d.Typ,
+            .Pocet = d.nZab,
+            .Plocha = d.IPlo,
+            .Area = d.DPlo,
+            .BezParcely = d.nBezCis,
+            .BezLv = d.nBezLV};
+}
+
+} // namespace
+
+uint8_t DruhVykresu(const std::string& jm) {
+    const std::string e = platform::ExtractFileExt(jm);
+    if (platform::SameTextUtf8(e, ".QYD"))
+        return 1;
+    if (platform::SameTextUtf8(e, ".QYD2"))
+        return 2;
+    return platform::SameTextUtf8(e, ".QY15") ? 3 : 0;
+}
+
+std::string PriponaDruhu(uint8_t ssQyd) {
+    static const char* const pripony[] = {"", ".QYD", ".QYD2", ".QY15"};
+    return ssQyd < 4 ? pripony[ssQyd] : "";
+}
+
+const TDruhZaboru& KategorieZaboru(int32_t i) {
+    static const TDruhZaboru druhy[16] = {{},
+                                          {"Zábor", "trvaly"},
+                                          {"Zábor jiný správce", "trvaly_jin"},
+                                          {"Zábor bez výkupu", "trvaly_bez"},
+                                          {"Zábor dočasný", "docasny"},
+                                          {"Zábor doč.do 1roku", "docasny_do1"},
+                                          {"Zábor doč.nad rok", "docasny_nad1"},
+                                          {"Zájmové území", "obvod"},
+                                          {"Zábor stavba", "stavby"},
+                                          {"Bř.věcné", "bremeno0"},
+                                          {"Břem_1", "bremeno1"},
+                                          {"Břem_2", "bremeno2"},
+                                          {"Břem_3", "bremeno3"},
+                                          {"Břem_4", "bremeno4"},
+                                          {"Břem_5", "bremeno5"},
+                                          {"Břem_6", "bremeno6"}};
+    return druhy[i >= 1 && i <= 15 ? i : 0];
+}
+
+void InitHdr(TProjZabHdrMem& Hdr) {
+    Hdr = {};
+    Hdr.SmerCisel = 3 * std::numbers::pi / 2;
+}
+
+TProjZabor::TProjZabor(TZaborVykresy* Vykresy) : Vykresy(Vykresy) {
+    if (Vykresy)
+        if (TGdsPoly* w = Vykresy->Pracovni())
+            OrigwQyd = w->SourceName();
+    VycistiProjekt();
+}
+
+TProjZabor::~TProjZabor() = default;
+
+size_t TProjZabor::BoxIndex(uint32_t Bit) {
+    return Bit == hsParcely ? 0 : Bit == hsZabory ? 1 : 2;
+}
+
+void TProjZabor::VycistiProjekt() {
+    FProjDir_.clear(), FProjName_.clear(), FJmDotcene_.clear(), FJmPloVfkGP_.clear();
+    FvPar_ = FvZab_ = FvBon_ = zGds_ = nullptr;
+    for (TSoubBox& b : Box)
+        b = {};
+    Box[0].Povolen = true;
+    FModify = false;
+    JeZadano = false;
+    InitHdr(MHdr_);
+    InitHdr(DHdr_);
+    ZabA_ = {}, ZabD_ = {};
+    MLstB = {}, nMLstB = 0;
+    ssQydP = 0, ExtTyp = 0, FDbTyp = 0;
+    SmerViditelny = false;
+    ObjZaboryPovolen = false;
+    PovolVystupy();
+}
+
+void TProjZabor::SetZaborProj(const std::string& Value) {
+    if (FProjName_.empty() || !platform::SameTextUtf8(FProjName_, Value))
+        VycistiProjekt();
+    const std::string dir = platform::ExtractFilePath(platform::ExpandFileName(Value));
+    if (!platform::DirectoryExists(dir) && !platform::ForceDirectories(dir))
+        throw EProjZabor("Nelze vytvořit " + dir);
+    FProjName_ = Value;
+    FProjDir_ = platform::IncludeTrailingPathDelimiter(dir);
+    FJmDotcene_ = platform::FindFileNoCase(FProjDir_ + "DotcenePozemky.CSV");
+    FJmPloVfkGP_ = platform::ChangeFileExt(Value, "") + "_PloVfkGp.csv";
+    NactiPlochyGP();
+}
+
+std::string TProjZabor::LabDotcene() const {
+    return FJmDotcene_.empty() ? "Dotčené parcely nezadány" : FJmDotcene_;
+}
+
+void TProjZabor::NactiPlochyGP() {
+    if (!platform::FileExists(FJmPloVfkGP_)) {
+        PloGPNacteno(0);
+        return;
+    }
+    if (!FPloGP)
+        FPloGP = std::make_unique<TPlochyVfkGpObj>();
+    PloGPNacteno(FPloGP->LoadPlochy(FJmPloVfkGP_));
+}
+
+void TProjZabor::PloGPNacteno(int32_t n) {
+    PloGP_.clear();
+    if (FPloGP)
+        for (int32_t i = 0; i < n; ++i)
+            if (const auto* r = static_cast<const TPlochaVfkRec*>(FPloGP->plMem().GetRecPtr(i)))
+                PloGP_.push_back({r->ccV, r->Vym});
+    PloGPCaption = platform::Format("Načteno %d ploch", {n});
+    PloGPEnabled = n > 0 && NaSPI;
+    if (n == 0)
+        PloGPChecked = false;
+}
+
+int32_t TProjZabor::ProjOpen(const std::string& Jm) {
+    SetZaborProj(Jm);
+    int32_t result = -2;
+    if (platform::FileExists(Jm)) {
+        NactiProjekt();
+        result = -3;
+    }
+    MHdr_.HSoubStat = RSD ? MHdr_.HSoubStat | hsRSD : MHdr_.HSoubStat & ~hsRSD;
+    return result;
+}
+
+void TProjZabor::NactiProjekt() {
+    CtiHlavicku(platform::ReadWholeFile(FProjName_));
+}
+
+int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
+    // Everything is checked before the state changes, so that a refused file leaves it as it was.
+    TByteReader rd({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    TProjZabHdr0 h0;
+    if (!rd.Peek(h0) || h0.mag0 != ProjZabMag0)
+        throw EProjZabor("Soubor neni projekt zaboru");
+    const size_t cast = h0.Verze == 6 ? HdrCast6 : h0.Verze == 5 ? HdrCast5 : h0.Verze == 4 ? HdrCast4 : 0;
+    if (cast == 0)
+        throw EProjZabor("Soubor ma chybnou verzi projektu zaboru");
+    rd.SetPos(sizeof(h0));
+    std::span<const uint8_t> hdr, tab, jmena;
+    if (!rd.Take(cast, hdr) || !rd.Take(TabLen, tab))
+        throw EProjZabor("Soubor projektu záborů je neúplný: " + FProjName_);
+    TProjZabHdrD6 d;
+    d.SmerCisel = 3 * std::numbers::pi / 2;
+    std::memcpy(&d, hdr.data(), cast);
+    if (d.JmLen < 0 || !rd.Take(size_t(d.JmLen), jmena))
+        throw EProjZabor("Soubor projektu záborů je neúplný: " + FProjName_);
+    const bool upgraded = h0.Verze != ProjZabVerze;
+
+    const TProjZabHdrMem read = ZeSouboru(d);
+    MHdr_ = read;
+    DHdr_ = read;
+    MHdr_.HSoubStat &= ~hsVolby;
+    TypCislItem = read.TypCisl == 1 ? 1 : 0;
+    NaSPI = read.VyrovNaSpi;
+    SmerText = platform::Format("%0.4f", {read.SmerCisel * 200 / std::numbers::pi});
+    for (size_t i = 0; i < 16; ++i) {
+        TZabMemDsc z;
+        std::memcpy(&z, tab.data() + i * sizeof(TZabMemDsc), sizeof(z));
+        ZabD_[i] = ZeSouboru(z);
+    }
+    std::string text(reinterpret_cast<const char*>(jmena.data()), jmena.size());
+    text = AnsiToUtf8(text.substr(0, text.find('\0')));
+    std::vector<std::string> names;
+    for (size_t a = 0, b; names.size() < 3 && (b = text.find(';', a)) != std::string::npos; a = b + 1)
+        names.push_back(text.substr(a, b - a));
+    names.resize(3);
+    for (size_t i = 0; i < 3; ++i) {
+        if (names[i].empty() || !platform::FileExists(names[i]))
+            continue;
+        Box[i].Jmeno = names[i];
+        Box[i].Povolen = true;
+        SetSoubStat(MHdr_.HSoubStat | hsBity[i]);
+        NastavTlacitkoTestu(hsBity[i]);
+        if (Vykresy && i == 0)
+            BtnTestParcClick();
+        else if (Vykresy && i == 1)
+            BtnTestZaborClick();
+    }
+    RSD = (read.HSoubStat & hsRSD) != 0;
+    const bool restored = ObjZaboryPovolen && ObnovVytvorene(read);
+    if (upgraded && restored)
+        UlozProjekt();
+    FModify = false;
+    if (!platform::FileExists(Box[0].Jmeno))
+        return -1;
+    return upgraded ? 1 : 0;
+}
+
+bool TProjZabor::ObnovVytvorene(const TProjZabHdrMem& read) {
+    for (int32_t i = 1; i <= 15; ++i) {
+        const uint32_t st = read.ZabSt[size_t(i)];
+        if (i != 7 && i != KatStavby && (st & ZabStVyskyt) && !(st & ZabStPrekryto))
+            return false;
+        if ((st & ZabStPrekryto) && !platform::FileExists(JmKategorie(i)))
+            return false;
+    }
+    ZabA_ = ZabD_;
+    MHdr_ = read;
+    nMLstB = 0;
+    for (int32_t i = 1; i <= 15; ++i) {
+        if (!(read.ZabSt[size_t(i)] & ZabStPrekryto))
+            continue;
+        MLstB[size_t(nMLstB++)] = i;
+        if (i != KatStavby && Vykresy && !Vykresy->Vrstva(JmKategorie(i)))
+            Vykresy->OtevriVrstvu(JmKategorie(i));
+    }
+    StranaZabory = true;
+    JeZadano = true;
+    PovolVystupy();
+    return true;
+}
+
+std::string TProjZabor::JmKategorie(int32_t i) const {
+    return FProjDir_ + KategorieZaboru(i).Kmen + PriponaDruhu(ssQydP ? ssQydP : DruhVykresu(Box[0].Jmeno));
+}
+
+std::string TProjZabor::ZapisHlavicku() const {
+    std::string names;
+    for (const TSoubBox& b : Box)
+        names += Utf8ToAnsi(b.Jmeno) + ';';
+    names.push_back('\0');
+    TProjZabHdr h;
+    h.D = DoSouboru(MHdr_);
+    h.D.JmLen = int32_t(names.size());
+    std::string out(reinterpret_cast<const char*>(&h), sizeof(h));
+    for (const TZabSlot& s : ZabA_) {
+        const TZabMemDsc z = DoSouboru(s);
+        out.append(reinterpret_cast<const char*>(&z), sizeof(z));
+    }
+    return out + names;
+}
+
+void TProjZabor::UlozProjekt() {
+    if (MHdr_.HSoubStat == 0 || FProjName_.empty())
+        return;
+    platform::WriteFileAtomic(FProjName_, ZapisHlavicku());
+    DHdr_ = MHdr_;
+    FModify = false;
+}
+
+void TProjZabor::SetSoubStat(uint32_t Value) {
+    if (Value != MHdr_.HSoubStat) {
+        MHdr_.HSoubStat = Value;
+        FModify = true;
+    }
+    const uint32_t nutne = hsParcely | hsZabory | hsTestParcel | hsTestZabor;
+    ObjZaboryPovolen = (MHdr_.HSoubStat & nutne) == nutne && CtiSmer();
+}
+
+void TProjZabor::ZmenaSouboru(uint32_t Bit, bool Chosen, const std::string& Name) {
+    TSoubBox& b = Box[BoxIndex(Bit)];
+    if (Chosen)
+        b.Jmeno = Name;
+    // A new choice must be tested again.
+    SetSoubStat(Chosen ? (MHdr_.HSoubStat | Bit) & ~(Bit * 16) : MHdr_.HSoubStat & ~Bit);
+    NastavTlacitkoTestu(Bit);
+}
+
+void TProjZabor::NastavTlacitkoTestu(uint32_t Bit) {
+    TSoubBox& b = Box[BoxIndex(Bit)];
+    const bool chosen = MHdr_.HSoubStat & Bit, tested = MHdr_.HSoubStat & (Bit * 16);
+    b.Test = chosen && tested ? "OK" : "Test";
+    b.TestPovolen = chosen && !tested;
+    SmerViditelny = MHdr_.HSoubStat & hsTestParcel;
+}
+
+void TProjZabor::PovolVystupy() {
+    VystupyPovoleny = JeZadano && TypCislItem >= 0;
+}
+
+bool TProjZabor::CtiSmer() {
+    std::string s = SmerText.substr(0, SmerText.find(' '));
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    const double gon = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(gon))
+        return false;
+    MHdr_.SmerCisel = gon * std::numbers::pi / 200;
+    return true;
+}
+
+void TProjZabor::ZrusZabory() {
+    bool anyFile = false;
+    for (int32_t i = 1; i <= 15; ++i) {
+        const int32_t typ = ZabA_[size_t(i)].Druh;
+        if (typ >= 1 && Vykresy)
+            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(typ)))
+                Vykresy->Zavri(g);
+        DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
+    }
+    // The settings of the "Zábory" page stay what the boxes show.
+    const TProjZabHdrMem kept = MHdr_;
+    MHdr_ = DHdr_;
+    MHdr_.SmerCisel = kept.SmerCisel;
+    MHdr_.TypCisl = kept.TypCisl;
+    MHdr_.VyrovNaSpi = kept.VyrovNaSpi;
+    MHdr_.Stavba = kept.Stavba;
+    for (TZabSlot& s : ZabA_)
+        s = {.Druh = s.Druh};
+    FModify = true;
+    // Only what the project made goes: each category drawing and the files of its stem beside it.
+    if (!platform::DirectoryExists(FProjDir_))
+        platform::ForceDirectories(FProjDir_);
+    for (int32_t i = 1; i <= 15; ++i)
+        anyFile = !platform::FindFileNoCase(JmKategorie(i)).empty() || anyFile;
+    if (!anyFile)
+        return;
+    std::error_code ec;
+    for (int32_t i = 1; i <= 15; ++i) {
+        const std::string base = FProjDir_ + KategorieZaboru(i).Kmen;
+        for (const char* ext :
+             {".QYD", ".QYD2", ".QY15", ".XYZ", ".XYZ2", ".XY15", ".XYP", ".PRN", ".dgx", ".dbf", ".mdx"})
+            for (const std::string& f : platform::FindFilesNoCase(base + ext))
+                std::filesystem::remove(f, ec);
+    }
+}
+
+std::string TProjZabor::JmZQyd() const {
+    return FProjDir_.empty() ? std::string() : FProjDir_ + "ZabObj" + PriponaDruhu(ssQydP);
+}
+
+void TProjZabor::SetRSD(bool on) {
+    RSD = on;
+    SetSoubStat(on ? MHdr_.HSoubStat | hsRSD : MHdr_.HSoubStat & ~hsRSD);
+}
+
+void TProjZabor::SetStavba(const std::string& text) {
+    MHdr_.Stavba = platform::Utf8Left(text, 79);
+    FModify = true;
+}
+
+void TProjZabor::SetTypCisl(int32_t item) {
+    TypCislItem = item;
+    MHdr_.TypCisl = item;
+    FModify = true;
+    PovolVystupy();
+}
+
+void TProjZabor::SetNaSPI(bool on) {
+    NaSPI = on;
+    MHdr_.VyrovNaSpi = on;
+    FModify = true;
+    PloGPEnabled = on && !PloGP_.empty();
+    PovolVystupy();
+}
+
+void TProjZabor::SetPloGP(bool on) {
+    PloGPChecked = on;
+    MHdr_.VyrovNaPlochyGP = on;
+    FModify = true;
+    PovolVystupy();
+}
+
+std::vector<int32_t> TProjZabor::RadkyKategorii() const {
+    // The present categories in ascending order; category 8 last, and only when present.
+    std::vector<int32_t> r(MLstB.begin(), MLstB.begin() + nMLstB);
+    std::stable_partition(r.begin(), r.end(), [](int32_t k) { return k != KatStavby; });
+    return r;
+}
+
+} // namespace tarvo

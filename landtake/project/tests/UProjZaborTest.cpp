@@ -1,0 +1,344 @@
+// The land-take project: its file read by an outside reader and by the project, the older versions and the
+// refused files, the direction, the reset of created takes, the grid's rows, and the tests of its drawings.
+#include "landtake/project/UProjZabor.h"
+
+#include "areas/tests/ExportVseDrawing.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Files.h"
+#include "platform/Format.h"
+#include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Atr.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h"
+#include "workdrawing/tests/QydBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+
+namespace tarvo::test {
+namespace {
+
+std::string ErrorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// A project file of an older or the current version, put together byte by byte.
+struct TProjBytes {
+    std::string B;
+    template <class T> TProjBytes& Put(T v) {
+        B.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    TProjBytes& Zeros(size_t n) {
+        B.append(n, '\0');
+        return *this;
+    }
+    // The head of the given header part length: signature, version, state bits, direction; zeros to JmLen.
+    static TProjBytes Head(uint16_t verze, uint32_t stat, double smer, int32_t jmLen, size_t cast) {
+        TProjBytes p;
+        p.Put(ProjZabMag0).Put(verze).Put(stat).Put(smer).Zeros(226 - 18).Put(jmLen);
+        p.Zeros(6 + cast - p.B.size());
+        return p;
+    }
+};
+
+class ProjZaborFile : public ::testing::Test {
+protected:
+    std::string Jm(const std::string& name = "p.PRJZ") const { return Dir.Path + "/" + name; }
+    TTestDir Dir;
+};
+
+TEST_F(ProjZaborFile, ANewProjectIsReadByAnOutsideReaderAndAnEmptyStateWritesNothing) {
+    TProjZabor p;
+    p.SetZaborProj(Jm());
+    p.UlozProjekt();
+    EXPECT_FALSE(platform::FileExists(Jm())) << "HSoubStat 0";
+
+    p.ZmenaSouboru(hsParcely, true, "abcdef");
+    p.ZmenaSouboru(hsZabory, true, "ghijkl");
+    p.UlozProjekt();
+    ASSERT_TRUE(platform::FileExists(Jm()));
+    EXPECT_FALSE(p.FModify);
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    const std::string out = RunTool(
+        "python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(); "
+        "m,v=struct.unpack_from('<IH',d,0); s=struct.unpack_from('<d',d,10)[0]; "
+        "n=struct.unpack_from('<i',d,226)[0]; "
+        "t=struct.unpack_from('<B4i',d,340+32); print(hex(m),v,repr(s),n,len(d)-852,d[852:852+n],t)\" '" +
+        Jm() + "'");
+    EXPECT_EQ(out, "0x1001bc1a 6 4.71238898038469 16 16 b'abcdef;ghijkl;;\\x00' (0, 0, 0, 0, 0)\n");
+}
+
+TEST_F(ProjZaborFile, AVersionFourFileReadsWithItsDefaultsAndRefusedFilesLeaveTheResetState) {
+    TProjBytes v4 = TProjBytes::Head(4, hsParcely, 250.5 * std::numbers::pi / 200, 4, 304);
+    v4.Zeros(512).B += std::string("x;;\0", 4);
+    ASSERT_EQ(v4.B.size(), 310u + 512 + 4);
+    platform::WriteFileAtomic(Jm(), v4.B);
+    TProjZabor p;
+    EXPECT_EQ(p.ProjOpen(Jm()), -3);
+    EXPECT_EQ(p.Hdr().TypCisl, 0);
+    EXPECT_EQ(p.TypCislItem, 0) << "DSP";
+    EXPECT_FALSE(p.NaSPI);
+    EXPECT_EQ(p.SmerText, "250.5000");
+    EXPECT_EQ(p.Box[0].Jmeno, "") << "a drawing that does not exist is skipped";
+    EXPECT_EQ(p.Hdr().HSoubStat & hsParcely, 0u);
+
+    struct Case {
+        const char* Jmeno;
+        std::string Bytes, Zprava;
+    };
+    TProjBytes v6 = TProjBytes::Head(6, 0, 0, 100, 334);
+    v6.Zeros(512);
+    std::string cizi = v6.B;
+    cizi[0] = 'X';
+    std::string v7 = v6.B;
+    v7[4] = 7;
+    const Case cases[] = {
+        {"signature", cizi, "Soubor neni projekt zaboru"},
+        {"version 7", v7, "Soubor ma chybnou verzi projektu zaboru"},
+        {"JmLen past the end", v6.B, "Soubor projektu záborů je neúplný: " + Jm("bad.PRJZ")},
+        {"header cut short", v6.B.substr(0, 200), "Soubor projektu záborů je neúplný: " + Jm("bad.PRJZ")},
+        {"two bytes", "ab", "Soubor neni projekt zaboru"},
+    };
+    for (const Case& c : cases) {
+        platform::WriteFileAtomic(Jm("bad.PRJZ"), c.Bytes);
+        TProjZabor q;
+        EXPECT_EQ(ErrorText([&] { q.ProjOpen(Jm("bad.PRJZ")); }), c.Zprava) << c.Jmeno;
+        EXPECT_EQ(q.Hdr().HSoubStat, 0u) << c.Jmeno;
+        EXPECT_DOUBLE_EQ(q.Hdr().SmerCisel, 3 * std::numbers::pi / 2) << c.Jmeno;
+        EXPECT_EQ(platform::ReadWholeFile(Jm("bad.PRJZ")), c.Bytes) << c.Jmeno << ": left as it was";
+    }
+}
+
+TEST_F(ProjZaborFile, TheDirectionIsReadFromItsFirstWordInGon) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        double Rad;
+    };
+    const Case cases[] = {{"250,5 gon", true, 3.934844798621216},
+                          {"0      Sever -> Jih", true, 0},
+                          {"abc", false, 3 * std::numbers::pi / 2},
+                          {"", false, 3 * std::numbers::pi / 2}};
+    for (const Case& c : cases) {
+        TProjZabor p;
+        p.SetSmerText(c.Text);
+        EXPECT_EQ(p.CtiSmer(), c.Ok) << c.Text;
+        EXPECT_NEAR(p.Hdr().SmerCisel, c.Rad, 1e-12) << c.Text;
+    }
+}
+
+TEST_F(ProjZaborFile, ForgettingTheTakesDeletesOnlyWhatTheProjectMadeAndKeepsTheBoxes) {
+    TProjZabor p;
+    p.SetZaborProj(Jm());
+    p.ZmenaSouboru(hsParcely, true, Jm("par.QY15"));
+    const char* made[] = {"trvaly.QY15", "trvaly.dbf",    "trvaly.dgx",
+                          "TRVALY.XY15", "bremeno0.QY15", "stavby.mdx"};
+    const char* kept[] = {"p.PRJZ",   "DotcenePozemky.CSV", "p_PloVfkGp.csv",
+                          "cizi.dbf", "trvalyx.QY15",       "par.QY15"};
+    for (const char* f : made)
+        platform::WriteFileAtomic(Jm(f), "x");
+    for (const char* f : kept)
+        platform::WriteFileAtomic(Jm(f), "x");
+    p.ZabA()[1] = {.Druh = 1, .Pocet = 3, .Plocha = 40};
+    p.SetSmerText("100  Východ -> Západ");
+    ASSERT_TRUE(p.CtiSmer());
+    p.SetStavba("D1");
+    p.SetTypCisl(1);
+    p.ZrusZabory();
+    for (const char* f : made)
+        EXPECT_FALSE(platform::FileExists(Jm(f))) << f;
+    for (const char* f : kept)
+        EXPECT_TRUE(platform::FileExists(Jm(f))) << f;
+    EXPECT_EQ(p.ZabA()[1].Druh, 1);
+    EXPECT_EQ(p.ZabA()[1].Pocet, 0);
+    EXPECT_EQ(p.Hdr().Stavba, "D1");
+    EXPECT_EQ(p.Hdr().TypCisl, 1);
+    EXPECT_NEAR(p.Hdr().SmerCisel, std::numbers::pi / 2, 1e-12);
+    EXPECT_TRUE(p.FModify);
+}
+
+TEST_F(ProjZaborFile, TheGridShowsCategoryEightLastAndOnlyWhenPresent) {
+    struct Case {
+        std::vector<int32_t> Present, Rows;
+    };
+    const Case cases[] = {{{1, 4, 8, 9}, {1, 4, 9, 8}}, {{1, 9, 10}, {1, 9, 10}}, {{8}, {8}}};
+    for (const Case& c : cases) {
+        TProjZabor p;
+        for (const int32_t k : c.Present)
+            p.MLstB[size_t(p.nMLstB++)] = k;
+        EXPECT_EQ(p.RadkyKategorii(), c.Rows);
+    }
+}
+
+// The shipped catalogue holds every feature the census walks, with the mask that gives its category, and the
+// features the take drawings are made of.
+TEST(ProjZaborCatalogue, TheShippedCatalogueHoldsTheTakeFeatures) {
+    TFeatureQYD c;
+    c.LoadFromBin(TARVO_LYXFEAT);
+    const uint32_t masks[16] = {0, 2, 4, 8, 16, 32, 64, 1, 128, 0, 0, 0, 0, 0, 0, 0};
+    for (int32_t k = 1; k <= 15; ++k) {
+        ASSERT_TRUE(c.GotoName(KategorieZaboru(k).Fea)) << k;
+        EXPECT_EQ(c.aFeat().Typ, Fea_Line) << k;
+        EXPECT_EQ(c.aFeat().MskT.w1(), masks[k]) << k;
+    }
+    for (const char* name :
+         {"Označení stavby", "Zábor A", "Břemeno A", "Zábor číslo", "x_1", "x_2", "Kód BPEJ", "Bonity"})
+        EXPECT_TRUE(c.GotoName(name)) << name;
+}
+
+// The take drawing's census and test over drawings built in code, the project's drawings layers of the
+// broker.
+class ProjZaborDrawings : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        Vykresy = std::make_unique<TZaborVykresy>(Broker);
+        P = std::make_unique<TProjZabor>(Vykresy.get());
+        P->SetZaborProj(Path("proj/p.PRJZ"));
+    }
+    void TearDown() override {
+        P.reset();
+        Z.reset();
+        WorkGdsTest::TearDown();
+    }
+    // The take drawing: a line of each given feature (linked to a record where asked), and texts.
+    void Zabory(const std::vector<std::pair<uint16_t, bool>>& lines, const std::vector<bool>& texts) {
+        const std::string jm = Path("proj/zab.QYD2");
+        Open(
+            jm, otNew,
+            Catalogue({Feature(1, Fea_Line, "Zábor", 0, 2), Feature(2, Fea_Line, "Bř.věcné"),
+                       Feature(3, Fea_Line, "Zábor stavba", 16, 128), Feature(4, Fea_Text, "Označení stavby"),
+                       Feature(5, Fea_Line, "Zábor dočasný", 0, 16), Feature(6, Fea_Line, "Jiná", 0, 2)},
+                      "zab.bin"),
+            ss_qyd2)
+            .reset();
+        Z = Open(jm, otEdit, {}, ss_qyd2);
+        TAbstractRepos& r = *Z->Repos();
+        double x = 0;
+        for (const auto& [idf, link] : lines) {
+            TElemObj el(&r, ToTypElem(2, 115));
+            MakeLine(el, {{x, 0}, {x + 5, 0}, {x + 5, 5}, {x, 0}});
+            el.SetIdfEl(idf);
+            if (link)
+                el.AddElAtrRec(atDbfLink, TDgnLinkR{7, 1, 0, 0});
+            el.ComputeLimits();
+            r.AddObj(el);
+            x += 10;
+        }
+        for (const bool link : texts) {
+            TFeatureRec f;
+            ASSERT_TRUE(r.LFeaM->GetFeat(4, f));
+            TElemObj text(&r, ToTypElem(2, 17));
+            r.InitFeatText(text, f);
+            text.SetXYD({x, 1});
+            text.SetElTxt("S1");
+            if (link)
+                text.AddElAtrRec(atDbfLink, TDgnLinkR{7, 2, 0, 0});
+            text.ElStat |= esAll;
+            r.AddObj(text);
+        }
+        P->ssQydP = 2;
+        P->ZmenaSouboru(hsZabory, true, jm);
+    }
+    std::unique_ptr<TZaborVykresy> Vykresy;
+    std::unique_ptr<TProjZabor> P;
+    std::unique_ptr<TGdsPoly> Z;
+};
+
+TEST_F(ProjZaborDrawings, TheCensusCountsTakesByFeatureAndLinkedBuildingsOnly) {
+    Zabory({{2, false}, {2, false}, {3, false}, {6, false}, {1, false}, {5, true}, {3, true}},
+           {false, true, true});
+    P->BtnTestZaborClick();
+    EXPECT_EQ(P->Hdr().DefZab[9], 2);
+    EXPECT_EQ(P->Hdr().DefZab[1], 1) << "a feature of another name is not walked, whatever its mask";
+    EXPECT_EQ(P->Hdr().DefZab[8], 1) << "the building line without a link is not counted";
+    EXPECT_EQ(P->Hdr().ZabSt[9], ZabStVyskyt);
+    EXPECT_EQ(P->Hdr().ZabSt[2], 0u);
+    EXPECT_EQ(P->ZabA()[4].Druh, 4);
+    EXPECT_EQ(P->Hdr().HSoubStat & hsTestZabor, hsTestZabor);
+    EXPECT_EQ(P->Box[1].Test, "OK");
+    EXPECT_TRUE(P->Box[2].Povolen);
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8}));
+    const std::vector<std::string> expected = {Path("proj/zab.QYD2"),
+                                               "Trvaly:1, Trvaly jin.spr.:0, bez výkupu:0",
+                                               "Docasný:1, do 1 roku:0, nad 1 rok:0",
+                                               "Břemena: 2, 0, 0, 0, 0, 0, 0",
+                                               "Stavební objeky:1, Označení stavby:2",
+                                               "Obvod:0"};
+    EXPECT_EQ(P->ListBox1, expected);
+}
+
+TEST_F(ProjZaborDrawings, EasementsAlonePassAndADrawingWithoutTakesOrOfAnotherKindIsRefused) {
+    Zabory({{2, false}}, {});
+    P->BtnTestZaborClick();
+    EXPECT_EQ(P->Hdr().DefZab[9], 1);
+    EXPECT_EQ(P->DHdr().HSoubStat & hsTestZabor, hsTestZabor) << "a new project's header taken over";
+
+    Z.reset();
+    Broker.DelGDS(Vykresy->Vrstva(Path("proj/zab.QYD2")), true);
+    Zabory({{6, false}, {3, false}}, {false});
+    EXPECT_EQ(ErrorText([&] { P->BtnTestZaborClick(); }), "Chybný soubor obvodů");
+    EXPECT_EQ(P->ListBox1.back(), "Soubor neobsahuje obvody záborů");
+    EXPECT_EQ(P->Hdr().HSoubStat & hsTestZabor, 0u);
+    EXPECT_FALSE(P->ObjZaboryPovolen);
+
+    P->ssQydP = 3;
+    EXPECT_EQ(ErrorText([&] { P->BtnTestZaborClick(); }), "Všecny výkresy musí být typu .QY15");
+}
+
+TEST_F(ProjZaborDrawings, AParcelDrawingWithoutADatabaseIsRefused) {
+    const std::string jm = Path("proj/par.QYD2");
+    Open(jm, otNew, Catalogue({Feature(1, Fea_Line, "Parcela staveb.")}, "par.bin"), ss_qyd2).reset();
+    P->ZmenaSouboru(hsParcely, true, jm);
+    EXPECT_EQ(ErrorText([&] { P->BtnTestParcClick(); }), "Výkres katastru nemá databázi !!");
+    EXPECT_EQ(P->Hdr().HSoubStat & hsTestParcel, 0u);
+    ASSERT_NE(Vykresy->Pracovni(), nullptr) << "opened as the work drawing";
+    EXPECT_TRUE(Vykresy->Pracovni()->TestSourceName(jm));
+}
+
+// The parcel test on the drawing the cadastral window makes of the outside sample, already the work drawing.
+class ProjZaborExportVse : public ExportVseDrawingTest {
+protected:
+    void TearDown() override {
+        P.reset();
+        ExportVseDrawingTest::TearDown();
+    }
+    std::unique_ptr<TZaborVykresy> Vykresy;
+    std::unique_ptr<TProjZabor> P;
+};
+
+TEST_F(ProjZaborExportVse, TheWorkDrawingIsTestedWithoutBeingOpenedAgain) {
+    MainPomPort().SetwQyd(G.get());
+    Vykresy = std::make_unique<TZaborVykresy>(Broker);
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    EXPECT_EQ(P->OrigwQyd, G->SourceName());
+    P->SetZaborProj(Path("proj/p.PRJZ"));
+    P->ZmenaSouboru(hsParcely, true, G->SourceName());
+    const size_t posted = Pom->Posted.size();
+    // The sample's parcels are drawn with the exchange format's own features (boundaries "HP ...", numbers
+    // "PC 18", "PC 28"), which the store's KN count by "Parcela staveb." and "Parcela pozem." does not see.
+    EXPECT_EQ(ErrorText([&] { P->BtnTestParcClick(); }), "Výkres katastru neobsahuje parcelní kresbu !!");
+    EXPECT_GT(P->FDbTyp, 0) << "linked to its work database";
+    EXPECT_EQ(MainPomPort().wQyd(), G.get()) << "kept, not opened again";
+    EXPECT_EQ(Pom->Posted.size(), posted) << "no message 1251";
+    EXPECT_EQ(P->Box[0].Test, "Test");
+    EXPECT_FALSE(P->Box[1].Povolen);
+    MainPomPort().SetwQyd(nullptr);
+}
+
+} // namespace
+} // namespace tarvo::test
