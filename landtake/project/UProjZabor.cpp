@@ -1,6 +1,12 @@
 #include "landtake/project/UProjZabor.h"
 
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_DateTime.h"
+#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Records.h" // RecordsCtx
+#include "landtake/project/ZaborOverlay.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "foundation/DMemRec_ParCis.h"  // TPlochyVfkGpObj
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
 #include "platform/Files.h"
@@ -394,6 +400,86 @@ void TProjZabor::ZrusZabory() {
             for (const std::string& f : platform::FindFilesNoCase(base + ext))
                 std::filesystem::remove(f, ec);
     }
+}
+
+namespace {
+
+// While the takes are created, polygons evaluate no quality.
+class TBeziZpracZaboru {
+public:
+    TBeziZpracZaboru() { ReposPorts().beziZpracZaboru = true; }
+    ~TBeziZpracZaboru() { ReposPorts().beziZpracZaboru = false; }
+    TBeziZpracZaboru(const TBeziZpracZaboru&) = delete;
+    TBeziZpracZaboru& operator=(const TBeziZpracZaboru&) = delete;
+};
+
+// The overlay's work folder goes with all its contents, but only when it lies inside the program's private
+// temporary folder and is no link.
+void SmazPracovniSlozku(const std::string& wDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string temp = FilesCtx().TempDir;
+    if (wDir.empty() || temp.empty() || fs::is_symlink(fs::path(platform::ExcludeTrailingPathDelimiter(wDir)), ec))
+        return;
+    const fs::path real = fs::canonical(wDir, ec), root = fs::canonical(temp, ec);
+    if (ec || real == root)
+        return;
+    const auto [r, w] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (r == root.end())
+        fs::remove_all(real, ec);
+}
+
+std::string Ted() {
+    return DateTimeToStr(LocalNow(), RecordsCtx().UserFormatSettings);
+}
+
+} // namespace
+
+void TProjZabor::BtnObjZaboryClick() {
+    ZrusZabory();
+    if (FModify)
+        UlozProjekt();
+    StranaZabory = true;
+    std::string wDir;
+    bool prvni = true;
+    const auto konec = [&] {
+        SmazPracovniSlozku(wDir);
+        JeZadano = true;
+        PovolVystupy();
+        ListBox1.push_back(platform::Format("-------------- %s", {Ted()}));
+    };
+    {
+        const TBeziZpracZaboru bezi;
+        const THourGlass kurzor;
+        ListBox1.push_back(platform::Format("---- Soubory-- %s", {Ted()}));
+        try {
+            for (int32_t i = 1; i <= 15; ++i)
+                if (i != KatStavby)
+                    ObvodyKategorie(i, wDir, prvni);
+        } catch (...) {
+            konec();
+            throw;
+        }
+    }
+    konec();
+}
+
+void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni) {
+    const int32_t c = ZabA_[size_t(Pozice)].Druh;
+    if (c < 1 || c > 15 || MHdr_.ZabSt[size_t(c)] == 0 || KategorieZaboru(c).Kmen.empty())
+        return;
+    LabDole = KategorieZaboru(c).Kmen;
+    struct TKonec {
+        TProjZabor& P;
+        ~TKonec() {
+            P.LabDole.clear();
+            if (P.OnKategorie)
+                P.OnKategorie();
+        }
+    } konec{*this};
+    if (ZaborOverlayPorts().StartZabor)
+        ZaborOverlayPorts().StartZabor(*this, Pozice, wDir, Prvni);
+    Prvni = false;
 }
 
 std::string TProjZabor::JmZQyd() const {

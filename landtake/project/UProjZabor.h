@@ -167,6 +167,13 @@ public:
     void ZrusZabory();
     std::string JmZQyd() const;
 
+    // "Vytvoř zábory": the created categories forgotten, then the drawing of every category present but 8 made
+    // by the take overlay; an error ends the run after its end lines and keeps the categories made before.
+    void BtnObjZaboryClick();
+    void ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni);
+    // Called after each category drawing (the window repaints its grid).
+    std::function<void()> OnKategorie;
+
     // The tests of the drawings named in the boxes; they raise EProjZabor with the user's message.
     void BtnTestParcClick();
     void BtnTestZaborClick();
@@ -226,6 +233,7 @@ public:
     bool RSD = true, NaSPI = false, PloGPChecked = false, PloGPEnabled = false;
     std::string PloGPCaption = "Načteno 0";
     bool StranaZabory = false; // the page "Zábory" is shown
+    std::string LabDole;
     // Opens the created category drawings as layers on reading (the window's environment).
     TZaborVykresy* Vykresy = nullptr;
 

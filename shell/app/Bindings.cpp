@@ -15,6 +15,7 @@
 #include "shell/app/XlsFiller.h"
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
+#include "landtake/project/ZaborOverlay.h"
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
@@ -676,6 +677,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
     WorkGdsPorts().NewJvfDb = NewJvfWorkDb;
     WorkGdsPorts().NewVfzeA = NewVfzeDrawingDb;
+    ZaborOverlayPorts().StartZabor = KrizTopoStartZabor;
     VfzeImportPorts().NewVfzeWorkDb = NewVfzeImportDb;
     BindArcSelTxtDialog();
     SetEtrfKroFactory(NewShellEtrfKro);
@@ -914,6 +916,7 @@ void TProgramBindings::Unbind() {
     VfkContext().Reset();
     UnbindGeomPlan(); // writes the plan's new boundary markings
     ResetWorkGdsPorts();
+    ResetZaborOverlayPorts();
     EnLinkWindows() = {};
     EvidovanaVymeraHook() = nullptr;
     DbParc1LabelDialog() = nullptr;

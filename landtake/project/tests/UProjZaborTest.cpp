@@ -1,6 +1,11 @@
 // The land-take project: its file read by an outside reader and by the project, the older versions and the
 // refused files, the direction, the reset of created takes, the grid's rows, and the tests of its drawings.
 #include "landtake/project/UProjZabor.h"
+#include "landtake/project/ZaborOverlay.h"
+
+#include "cadastre/parcel/DbfStruk.h"
+#include "foundation/DSysUtil_Files.h"
+#include "store/DWorkObj_Hooks.h"
 
 #include "areas/tests/ExportVseDrawing.h"
 #include "foundation/tests/TestFolders.h"
@@ -308,6 +313,71 @@ TEST_F(ProjZaborDrawings, AParcelDrawingWithoutADatabaseIsRefused) {
     EXPECT_EQ(P->Hdr().HSoubStat & hsTestParcel, 0u);
     ASSERT_NE(Vykresy->Pracovni(), nullptr) << "opened as the work drawing";
     EXPECT_TRUE(Vykresy->Pracovni()->TestSourceName(jm));
+}
+
+// "Vytvoř zábory" with a fake overlay that writes each category's drawing and its table.
+class ProjZaborVytvor : public ProjZaborDrawings {
+protected:
+    void SetUp() override {
+        ProjZaborDrawings::SetUp();
+        ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
+            Volani.push_back(std::to_string(i) + (prvni ? "+" : ""));
+            if (i == Chyba)
+                throw platform::Exception("overlay failed");
+            if (prvni)
+                wDir = platform::IncludeTrailingPathDelimiter(FilesCtx().TempDir) + "WorkGds/";
+            std::filesystem::create_directories(wDir);
+            const std::string stem = p.FProjDir() + p.DruhZaboru(p.ZabA()[size_t(i)].Druh).Kmen;
+            platform::WriteFileAtomic(stem + ".QYD2", "x");
+            DbfStrukPlochy(stem + ".dbf", false, false);
+            p.ZabA()[size_t(i)].Pocet = i;
+            p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
+            EXPECT_TRUE(ReposPorts().beziZpracZaboru);
+        };
+        P->OnKategorie = [this] { ++Prekresleni; };
+    }
+    void TearDown() override {
+        ResetZaborOverlayPorts();
+        ProjZaborDrawings::TearDown();
+    }
+    bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
+    std::vector<std::string> Volani;
+    int32_t Chyba = 0, Prekresleni = 0;
+};
+
+TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
+    Zabory({{1, false}, {5, false}, {3, true}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    P->BtnObjZaboryClick();
+    EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_TRUE(Je("trvaly.QYD2") && Je("docasny.QYD2") && Je("bremeno0.QYD2"));
+    EXPECT_FALSE(Je("stavby.QYD2"));
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8}));
+    EXPECT_EQ(Prekresleni, 3);
+    EXPECT_FALSE(std::filesystem::exists(FilesCtx().TempDir + "/WorkGds")) << "the work folder goes";
+    EXPECT_FALSE(ReposPorts().beziZpracZaboru);
+    EXPECT_TRUE(P->JeZadano);
+    ASSERT_GE(P->ListBox1.size(), 2u);
+    EXPECT_EQ(P->ListBox1[P->ListBox1.size() - 2].rfind("---- Soubory-- ", 0), 0u);
+    EXPECT_EQ(P->ListBox1.back().rfind("-------------- ", 0), 0u);
+    EXPECT_TRUE(P->StranaZabory);
+}
+
+TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
+    Zabory({{1, false}, {5, false}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    Chyba = 4;
+    EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "overlay failed");
+    EXPECT_TRUE(Je("trvaly.QYD2"));
+    EXPECT_FALSE(Je("bremeno0.QYD2"));
+    EXPECT_EQ(P->ListBox1.back().rfind("-------------- ", 0), 0u);
+    EXPECT_FALSE(ReposPorts().beziZpracZaboru);
+    EXPECT_FALSE(std::filesystem::exists(FilesCtx().TempDir + "/WorkGds"));
+    // Run again, the earlier drawings are forgotten first.
+    Chyba = 0;
+    Volani.clear();
+    P->BtnObjZaboryClick();
+    EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
 }
 
 // The parcel test on the drawing the cadastral window makes of the outside sample, already the work drawing.

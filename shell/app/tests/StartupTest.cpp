@@ -38,6 +38,7 @@
 #include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
+#include "landtake/project/ZaborOverlay.h"
 #include "import/VfzeWorkDb.h"
 #include "formats/aep/AepPorts.h"
 #include "formats/aep/ArcIAep.h"
@@ -385,6 +386,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewVfzeA = std::unique_ptr<TVfzeWorkDb> (*)();
         const auto* vfzeA = WorkGdsPorts().NewVfzeA.target<TNewVfzeA>();
         check(vfzeA && *vfzeA == &NewVfzeDrawingDb, "WorkGdsPorts.NewVfzeA");
+        using TStartZabor = void (*)(TProjZaborPort&, int32_t, std::string&, bool);
+        const auto* zabor = ZaborOverlayPorts().StartZabor.target<TStartZabor>();
+        check(zabor && *zabor == &KrizTopoStartZabor, "ZaborOverlayPorts.StartZabor");
         using TNewVfzeImport = std::unique_ptr<IVfzeWorkDb> (*)();
         const auto* vfzeImport = VfzeImportPorts().NewVfzeWorkDb.target<TNewVfzeImport>();
         check(vfzeImport && *vfzeImport == &NewVfzeImportDb, "VfzeImportPorts.NewVfzeWorkDb");
