@@ -161,6 +161,15 @@ void TFKrizTopo::SmazatPomocny() {
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
 }
 
+TFKrizTopo::TPomocnyVPameti::~TPomocnyVPameti() {
+    // A file that cannot be written now stays held: its close writes it or reports why not.
+    try {
+        if (K.xGds && K.xGds->Repos())
+            K.xGds->Repos()->HoldInMemory(false);
+    } catch (const std::exception&) {
+    }
+}
+
 void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie, TOtevreni otevreni,
                                 const std::string& wDir) {
     const THourGlass kurzor;
@@ -179,6 +188,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     FQyd->BRO()->InsertComponent(std::move(novy));
     xGds = &x;
     TAbstractRepos& r = *x.Repos();
+    r.HoldInMemory(true);
     // The auxiliary drawing prints no protocol of its list and shows the plan in the plain appearance.
     if (r.XSezObj)
         r.XSezObj->ExtTiskProt = [](bool, const std::string&) {};
@@ -273,12 +283,12 @@ void TFKrizTopo::Jadro(const TJadro& j) {
     x.Repos()->Pack();
 }
 
-int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita) {
+int32_t TFKrizTopo::Kusy(TRozlozeni rozlozeni, int32_t entita, std::unique_ptr<TArealObj> hotove) {
     const THourGlass kurzor;
     TAbstractRepos& r = *xGds->Repos();
-    TDefTopoRec& topo = xGds->Topo0();
     // Only the comparison reads the pieces again; the other overlays let them go with the table written.
-    std::unique_ptr<TArealObj> plochy = r.PlochyTopologie(topo, TTypPlochy(1), true);
+    std::unique_ptr<TArealObj> plochy =
+        hotove ? std::move(hotove) : r.PlochyTopologie(xGds->Topo0(), TTypPlochy(1), true);
     struct TPonech {
         std::unique_ptr<TArealObj>& Plochy;
         std::unique_ptr<TArealObj>& Dil;

@@ -136,7 +136,8 @@ public:
     // (an older one and its index deleted first) in area order: the entity, MSLINK 1, 2, 3 …, the inner
     // point in metres, the area (the surveying area when positive, else the graphic one) and its whole
     // square metres; every other value zero or empty. No table when no closed piece results; the count.
-    int32_t Kusy(TRozlozeni rozlozeni, int32_t entita);
+    // hotove: the areas of the search topology built already, the drawing unchanged since.
+    int32_t Kusy(TRozlozeni rozlozeni, int32_t entita, std::unique_ptr<TArealObj> hotove = nullptr);
     // Parcel attribution of the pieces. The KN (pk false) or PK parcel areas of the work drawing, of its
     // boundaries of the line kind, numbered from their centroids; the count of parcels numbered.
     int32_t PlochyParcel(bool pk, uint16_t druhLinie);
@@ -289,7 +290,8 @@ private:
     // the parcels of the plan's areas; the codes of the soil-quality areas; the balancing; the sums.
     void CislovaniGP();
     void ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX);
-    void ZrusTrisky();
+    // The slivers removed; the areas it looked at when it removed none (the pieces then), else none.
+    std::unique_ptr<TArealObj> ZrusTrisky();
     void ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK, const std::vector<TBonGpParcela>& ParX);
     void KodyBonit();
     void VyrovnatBonity(TArealObj& PloX, bool JePK, const std::vector<int32_t>& xl, const std::vector<TBonGpParcela>& ParX);
@@ -336,6 +338,12 @@ private:
     int32_t Cisluj();
     void JenChybne();
     void ZavritPomocny();
+    // An operation's auxiliary drawing is held in memory from its opening to the operation's end, where
+    // its files are written: the kernel's passes look up and rewrite its elements all over.
+    struct TPomocnyVPameti {
+        TFKrizTopo& K;
+        ~TPomocnyVPameti();
+    };
 
     TGdsPoly* FQyd = nullptr;
     // The drawing that supplies topology 2 (not owned).

@@ -54,6 +54,7 @@ std::optional<int32_t> KodCislem(const std::string& s) {
 
 void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK,
                             const std::vector<TBonGpParcela>& ParX) {
+    const TPomocnyVPameti vPameti{*this};
     if (!FQyd || !FQyd->Repos())
         return;
     // An earlier run's auxiliary drawing is no soil-quality drawing: it is closed before this one opens.
@@ -76,9 +77,11 @@ void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, boo
     if (!Topologie2(*bon, "Bonity;Bonity_Nh", "Bonity", false))
         return;
     Jadro({.Prichyt12 = true, .Prichyt21 = true, .Duplicita = 33, .Pruchody = 2, .DuplicitaPred = true});
-    ZrusTrisky();
-    ZrusVolneUsecky(*xGds, arr, MaxPahyl);
-    if (Kusy(TRozlozeni::Bonity, EntitaBonit) == 0)
+    // The pieces are the areas the sliver pass built unless a line went since.
+    std::unique_ptr<TArealObj> plochy = ZrusTrisky();
+    if (ZrusVolneUsecky(*xGds, arr, MaxPahyl) > 0)
+        plochy.reset();
+    if (Kusy(TRozlozeni::Bonity, EntitaBonit, std::move(plochy)) == 0)
         return;
     ParcelyGP(xl, PloX, JePK, ParX);
     KodyBonit();
@@ -120,9 +123,9 @@ void TFKrizTopo::ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX)
     xGds->DuplicityKn(false, 1);
 }
 
-void TFKrizTopo::ZrusTrisky() {
+std::unique_ptr<TArealObj> TFKrizTopo::ZrusTrisky() {
     TAbstractRepos& r = *xGds->Repos();
-    const std::unique_ptr<TArealObj> plochy = r.PlochyTopologie(xGds->Topo0(), TTypPlochy(1), false);
+    std::unique_ptr<TArealObj> plochy = r.PlochyTopologie(xGds->Topo0(), TTypPlochy(1), false);
     std::vector<int32_t> smazane;
     for (int32_t i = 0; i < plochy->Count(); ++i) {
         if (!plochy->NactiPlochu(i) || plochy->PloR.PG > MaxTriska)
@@ -147,8 +150,10 @@ void TFKrizTopo::ZrusTrisky() {
             smazane.push_back(bonity.front());
         }
     }
-    if (!smazane.empty())
-        r.Pack();
+    if (smazane.empty())
+        return plochy;
+    r.Pack();
+    return nullptr;
 }
 
 void TFKrizTopo::ParcelyGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK,

@@ -44,6 +44,7 @@ uint8_t TFKrizTopo::VyplnKodu(int32_t kod) {
 }
 
 int32_t TFKrizTopo::StartPkKnBezLv() {
+    const TPomocnyVPameti vPameti{*this};
     if (!FQyd || !FQyd->Repos())
         return 0;
     TAbstractRepos& w = *FQyd->Repos();

@@ -116,6 +116,7 @@ std::string ZabObjDbf(const TProjZaborPort& ProjZabor) {
 } // namespace
 
 void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
+    const TPomocnyVPameti vPameti{*this};
     // The working copy of a run is only the one its first slot saves.
     if (Prvni) {
         FBylPrvni = false;
@@ -165,6 +166,7 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
 }
 
 void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
+    const TPomocnyVPameti vPameti{*this};
     TGdsPoly* z = ProjZabor.zGds();
     if (!z || !z->Repos() || !FQyd)
         return;
@@ -191,6 +193,7 @@ void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
 }
 
 void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
+    const TPomocnyVPameti vPameti{*this};
     TZabSlot& slot = ProjZabor.ZabA()[SlotStaveb];
     const TDruhZaboru druh = ProjZabor.DruhZaboru(slot.Druh);
     TGdsPoly* zab = ProjZabor.FvZab();
@@ -218,6 +221,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
 }
 
 void TFKrizTopo::StartZabBonDily(TProjZaborPort& ProjZabor) {
+    const TPomocnyVPameti vPameti{*this};
     TGdsPoly* bon = ProjZabor.FvBon();
     if (!bon || !bon->Repos() || !FQyd)
         return;

@@ -4,6 +4,7 @@
 #include "foundation/DAGeom.h" // DistDP
 #include "foundation/DClasses.h"
 #include "foundation/DMath.h" // MathCtx
+#include "foundation/DStream_RecFile.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Hooks.h" // ReposPorts
 #include "store/DWorkObj_Repos.h"
@@ -511,41 +512,62 @@ bool TestSpRObj::Feature(const TElemObj& el, TFeatureRec& f) const {
     return r && r->LFeaM && r->LFeaM->GetFeat(el.IdfEl(), f);
 }
 
-void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x) {
+namespace {
+
+// Whether a line of the features is one the cleaning may delete: without one the check is not run.
+bool MaKratkeUsecky(TAbstractRepos& r, const TEBits& bits, double x) {
+    for (int32_t n = 1; r.AdrF && n <= r.AdrF->NumRec(); ++n) {
+        TObjIndex e;
+        if (!r.AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !bits.GetBit(e.eid.IDF) || !r.GotoObj_(r.St, n))
+            continue;
+        const TElemObj& el = *r.St.ActObj;
+        if (TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x) {
     TAbstractRepos* r = aGds.Repos();
     if (!r || !r->LFeaM)
-        return;
+        return 0;
+    const std::unique_ptr<TEBits> bits = r->LFeaM->CreateFBits();
+    r->LFeaM->SetFBitsArr(arr, bits.get(), true);
+    if (!MaKratkeUsecky(*r, *bits, x))
+        return 0;
     TestSpRObj t;
     t.SetGds(&aGds);
     const TTestSpojParam defaults;
     t.SetTestPar(defaults.MinLen, defaults.MaxLen, defaults.BlBoD, false, false, false, true, false, false);
     TDefTopoRec& topo = aGds.Topo0();
-    const std::unique_ptr<TEBits> bits = r->LFeaM->CreateFBits();
-    r->LFeaM->SetFBitsArr(arr, bits.get(), true);
     r->StartTopoF(topo, *bits);
     t.NulujTest();
     uint32_t T = 0, T1 = 0;
     int32_t n = 0;
     t.TestujObj(T, T1, n, {});
-    SmazVolneUsecky(aGds, *t.ErrO.VolKon, x);
+    return SmazVolneUsecky(aGds, *t.ErrO.VolKon, x);
 }
 
-void SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x) {
+int32_t SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x) {
     TAbstractRepos* r = g.Repos();
     if (!r)
-        return;
+        return 0;
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < loose.Count(); ++i)
         ids.push_back(int32_t(static_cast<const TObjSelect*>(loose.GetRecPtr(i))->Data.IDO4));
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    int32_t smazano = 0;
     for (const int32_t id : ids) {
         if (!r->GotoObj_(r->St, id))
             continue;
         const TElemObj& el = *r->St.ActObj;
         if (TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
-            r->DeleteElement(r->St);
+            smazano += r->DeleteElement(r->St) ? 1 : 0;
     }
+    return smazano;
 }
 
 } // namespace tarvo

@@ -171,9 +171,10 @@ std::vector<bool> KonceSeSetkaji(const std::vector<TDPoint>& konce);
 // height vyska (metres, times the file's text scale) at each finding of a checked test; n how many were
 // written, also when it raises because the file cannot be opened or written.
 void ChybyDoDgn(const TestSpRObj& t, const std::string& dgnFile, double vyska, int32_t& n);
-// Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning).
-void ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);
-// Deletes the lines of the loose-end findings that have two vertices and are not longer than x.
-void SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x);
+// Deletes the loose two-vertex lines of the features not longer than x (the topology overlay's cleaning);
+// the count deleted.
+int32_t ZrusVolneUsecky(TGdsPoly& aGds, const std::vector<uint16_t>& arr, double x);
+// Deletes the lines of the loose-end findings that have two vertices and are not longer than x; the count.
+int32_t SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x);
 
 } // namespace tarvo

@@ -218,9 +218,16 @@ public:
     void Discard() { Fmodify = false; }
     // Position without the seek.
     int64_t Tell() const { return FBufStart + FPosition; }
+    // On: the whole file is read into the window, and reads, writes and seeks stay in memory; the bytes
+    // changed go to the file by Flush, at the close and when it is turned off, which brings the window
+    // back to its size. A pass that looks up and rewrites records all over a file it works through makes
+    // no system call for each.
+    void HoldWhole(bool on);
+    bool HeldWhole() const { return FWhole; }
 
 private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
+    int32_t WriteWhole(const uint8_t* in, int32_t count);
     void GrowTo(int64_t) override {}
     void WriteBack();
     // The window at start with load bytes read.
@@ -240,6 +247,8 @@ private:
     int64_t FLoadEnd = -1; // where the last load ended when it got all it asked for, else -1
     bool Fmodify = false;
     bool FJump = false; // the last seek left the window
+    bool FWhole = false; // the window holds the whole file from offset 0
+    int64_t FDirtyLo = 0, FDirtyHi = 0; // held whole: the bytes changed since the last write-back
 };
 
 // A file held wholly in memory, never written back; "$.$" or an empty name is memory only.

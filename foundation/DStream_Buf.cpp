@@ -68,10 +68,12 @@ TBufStream::~TBufStream() {
 void TBufStream::WriteBack() {
     if (!Fmodify)
         return;
-    const auto* p = FMemory;
-    for (int64_t done = 0; done < FBufEnd;) {
+    // Held whole, only the changed bytes go out.
+    const int64_t lo = FWhole ? FDirtyLo : 0, hi = FWhole ? FDirtyHi : FBufEnd;
+    const auto* p = FMemory + lo;
+    for (int64_t done = 0; done < hi - lo;) {
         const ssize_t n =
-            ::pwrite(fhandle.Fd(), p + done, static_cast<size_t>(FBufEnd - done), FBufStart + done);
+            ::pwrite(fhandle.Fd(), p + done, static_cast<size_t>(hi - lo - done), FBufStart + lo + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -80,10 +82,74 @@ void TBufStream::WriteBack() {
     }
     // A full window that made the file longer goes out to the disk while the writer goes on, so that the
     // file's sync waits for little; a temporary file never needs it.
-    if (!FTmp && FBufEnd >= MaxLoad && FBufStart + FBufEnd > FFileSize)
+    if (!FTmp && !FWhole && FBufEnd >= MaxLoad && FBufStart + FBufEnd > FFileSize)
         platform::StartWriteOut(fhandle.Fd(), FBufStart, FBufEnd);
     FFileSize = std::max(FFileSize, FBufStart + FBufEnd);
     Fmodify = false;
+    FDirtyLo = FDirtyHi = 0;
+}
+
+void TBufStream::HoldWhole(bool on) {
+    if (on == FWhole)
+        return;
+    WriteBack();
+    const int64_t at = Tell();
+    FWhole = on;
+    FLoadEnd = -1;
+    FJump = false;
+    if (on) {
+        FWindow.assign(static_cast<size_t>(FFileSize), 0);
+        FMemory = FWindow.data();
+        FBufStart = 0;
+        FBufEnd = 0;
+        while (FBufEnd < FFileSize) {
+            const ssize_t n =
+                ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FFileSize - FBufEnd), FBufEnd);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                HoldWhole(false);
+                throw EReadError();
+            }
+            if (n == 0)
+                break;
+            FBufEnd += n;
+        }
+        // Another holder may have cut the file since this stream last saw its size.
+        FWindow.resize(static_cast<size_t>(FBufEnd));
+        FMemory = FWindow.data();
+        FPosition = at;
+    } else {
+        FWindow.assign(static_cast<size_t>(FBufSize), 0);
+        FWindow.shrink_to_fit();
+        FMemory = FWindow.data();
+        FBufStart = at;
+        FPosition = 0;
+        FBufEnd = 0;
+        FJump = true;
+    }
+}
+
+// Held whole, the window is the file: it grows by what is written past its end, a gap left by a seek
+// past the end reading as zeros, as the file's does.
+int32_t TBufStream::WriteWhole(const uint8_t* in, int32_t count) {
+    if (count <= 0)
+        return std::max(count, 0);
+    const int64_t end = FPosition + count;
+    if (end > FBufEnd) {
+        // A quarter more room at a time: the file is held once, not twice over.
+        if (static_cast<size_t>(end) > FWindow.capacity())
+            FWindow.reserve(static_cast<size_t>(end + end / 4));
+        FWindow.resize(static_cast<size_t>(end));
+        FMemory = FWindow.data();
+        FBufEnd = end;
+    }
+    std::memcpy(FMemory + FPosition, in, static_cast<size_t>(count));
+    FDirtyLo = Fmodify ? std::min(FDirtyLo, FPosition) : FPosition;
+    FDirtyHi = Fmodify ? std::max(FDirtyHi, end) : end;
+    FPosition = end;
+    Fmodify = true;
+    return count;
 }
 
 // A load that goes on where the last full one ended reads twice as much as that one (up to MaxLoad),
@@ -130,10 +196,22 @@ void TBufStream::SetSize(int64_t newSize) {
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
+    if (FWhole) {
+        FWindow.resize(static_cast<size_t>(FFileSize));
+        FMemory = FWindow.data();
+        FBufEnd = FPosition = FFileSize;
+        return;
+    }
     LoadWindow(FFileSize, FFileSize == FLoadEnd ? OnwardLoad() : FBufSize);
 }
 
 int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
+    if (FWhole) {
+        // Held whole, the file ends where the window does.
+        if (count > 0 && count > FBufEnd - FPosition)
+            throw EReadError();
+        return std::max(count, 0);
+    }
     for (int32_t done = 0; done < count;) {
         const int64_t avail = FBufEnd - FPosition;
         if (avail <= 0) {
@@ -161,7 +239,7 @@ int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
 // load cut) go on as a walk does, with the larger load; a lookup elsewhere loads a small window, which a
 // walk from there widens.
 const uint8_t* TBufStream::SpanPastWindow(int64_t ofs, int32_t count) {
-    if (ofs < 0 || count <= 0 || count > FBufSize)
+    if (FWhole || ofs < 0 || count <= 0 || count > FBufSize)
         return nullptr;
     const bool onward = FBufEnd > 0 && FBufStart + FBufEnd == FLoadEnd && ofs >= FBufStart && ofs <= FLoadEnd;
     WriteBack();
@@ -178,6 +256,8 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
     if (FReadOnly)
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
+    if (FWhole)
+        return WriteWhole(in, count);
     auto room = static_cast<int64_t>(FWindow.size());
     // Bytes written where a seek jumped to make the window a place of work: a read that goes on after
     // them (a walk that rewrites each element where it stands) loads a window instead of reading only
@@ -215,6 +295,10 @@ int64_t TBufStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int64_t target = base + offset;
     if (target < 0)
         return -1;
+    if (FWhole) {
+        FPosition = target;
+        return target;
+    }
     if (target >= FBufStart && target <= FBufStart + FBufEnd) {
         FPosition = target - FBufStart;
     } else {

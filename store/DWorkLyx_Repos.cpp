@@ -123,12 +123,26 @@ void TLyxRepos::OpenDatF(const std::string& fileName, uint16_t mode) {
     FDatF.reset();
     FDatF = std::make_unique<TBufStream>(fileName, StreamMode(mode), DatFBufSize);
     FDataSize = 0;
+    HoldFiles();
 }
 
 void TLyxRepos::AdoptDatF(platform::TFileHandle file) {
     auto fresh = std::make_unique<TBufStream>(FFileName, StreamMode(ReopenMode()), DatFBufSize, std::move(file));
     FDatF = std::move(fresh);
     FDataSize = 0;
+    HoldFiles();
+}
+
+void TLyxRepos::HoldInMemory(bool on) {
+    FInMemory = on;
+    HoldFiles();
+}
+
+void TLyxRepos::HoldFiles() {
+    if (FDatF)
+        FDatF->HoldWhole(FInMemory);
+    if (AdrF && AdrF->Typ() == styBuffered)
+        static_cast<TBufStream&>(AdrF->FStream()).HoldWhole(FInMemory);
 }
 
 void TLyxRepos::CloseDatF() {
@@ -278,6 +292,7 @@ int32_t TLyxRepos::CreateIndex() {
     int32_t catalog = -1;
     const int64_t fileSize = FDatF->GetSize();
     AdrF = NewAddressTable();
+    HoldFiles();
     Oci->Clear();
     InitDRectEmpty(Hdr0.hdrM.LimD);
     FStat |= rsHdr;

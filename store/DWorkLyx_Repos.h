@@ -88,6 +88,7 @@ public:
     void Repair() override;
 
     bool DatFToStream(platform::TStream* target) override;
+    void HoldInMemory(bool on) override;
     // Posts, writes the header and backs the file up (numbered backups).
     void BackupQYD(int32_t kind);
     // The header write; password records only when given. Nothing for a store that may not write.
@@ -131,6 +132,8 @@ private:
     // The data file from a descriptor of the new file that already holds its lock.
     void AdoptDatF(platform::TFileHandle file);
     void LockReadOnly();
+    // The data file and the address table held whole or not, as HoldInMemory asked.
+    void HoldFiles();
 
     // The conversions: pieces are made in a work element of the source's head, display header, flags and
     // attributes (lenV: its vertex size) and added.
@@ -149,6 +152,7 @@ private:
     int32_t FDataSize = 0;
     static constexpr int32_t FEndMark = -1;
     int64_t FDamageOfs = -1;
+    bool FInMemory = false;
 };
 
 } // namespace tarvo

@@ -20,7 +20,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr double LimitsMargin = 1.0;
 constexpr double SegmentTol = 0.005; // the point tolerance of the segment intersection
 constexpr double SegmentMinLen = 0.01;
 
@@ -367,7 +366,7 @@ void SetBox(TCrossSpan& s) {
         if (HasPol(s.v[k]))
             add(s.v[k].XY[1]);
     }
-    s.box = {b.X1 - LimitsMargin, b.Y1 - LimitsMargin, b.X2 + LimitsMargin, b.Y2 + LimitsMargin};
+    s.box = {b.X1 - CrossLimitsMargin, b.Y1 - CrossLimitsMargin, b.X2 + CrossLimitsMargin, b.Y2 + CrossLimitsMargin};
     if (!std::isfinite(s.box.X1 + s.box.Y1 + s.box.X2 + s.box.Y2))
         s.box = Plane();
 }
@@ -558,7 +557,7 @@ bool StraightNear(const TCrossSpan& s, const TCrossSpan& t) {
 } // namespace
 
 bool CrossLimitsMeet(const TDRect& a, const TDRect& b) {
-    const TDRect wide{a.X1 - LimitsMargin, a.Y1 - LimitsMargin, a.X2 + LimitsMargin, a.Y2 + LimitsMargin};
+    const TDRect wide{a.X1 - CrossLimitsMargin, a.Y1 - CrossLimitsMargin, a.X2 + CrossLimitsMargin, a.Y2 + CrossLimitsMargin};
     return DRectsOverlap(wide, b);
 }
 

@@ -52,6 +52,7 @@ bool CrossWith(TElemObj& A, TElemObj& B, const std::vector<TCrossSpan>* bSegment
 // Whether two elements' limits meet within the walk's margin: elements whose limits do not are not
 // examined.
 bool CrossLimitsMeet(const TDRect& a, const TDRect& b);
+inline constexpr double CrossLimitsMargin = 1.0;
 
 // The crossings of A with B (B may be A), each pair of spans tested once: the records A.Intersection(B)
 // makes, in its order, appended to toA, and for B other than A the records B.Intersection(A) makes, in

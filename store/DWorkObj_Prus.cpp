@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -174,6 +175,45 @@ bool WalkedHere(const TCrossElem& a, const TCrossElem& b, uint32_t cell) {
     return a.part && b.part && CrossLimitsMeet(a.lim, b.lim) && FirstShared(a, b, cell);
 }
 
+// The lines of one cell sorted by the left edge of their limits: a line's partners are those from its
+// own place on (in the cell's order) whose left edges lie where limits that meet its own can begin.
+class TCellPartners {
+public:
+    void Start(int32_t n) {
+        FElem.assign(size_t(n), nullptr);
+        FByX.clear();
+        FWidest = 0;
+    }
+    void Set(int32_t k, const TCrossElem* e) {
+        FElem[size_t(k)] = e;
+        if (e->part) {
+            FByX.emplace_back(double(e->lim.X1), k); // a copy: the limits are packed
+            FWidest = std::max(FWidest, e->lim.X2 - e->lim.X1);
+        }
+    }
+    void Index() { std::sort(FByX.begin(), FByX.end()); }
+    const TCrossElem* Elem(int32_t k) const { return FElem[size_t(k)]; }
+    // The partners of line k from k on that walk answers for, in the cell's order.
+    template <class TWalk>
+    const std::vector<int32_t>& Of(int32_t k, const TWalk& walk) {
+        const TDRect& lim = FElem[size_t(k)]->lim;
+        const double from = lim.X1 - CrossLimitsMargin - FWidest, to = lim.X2 + CrossLimitsMargin;
+        FOf.clear();
+        for (auto i = std::lower_bound(FByX.begin(), FByX.end(), std::pair{from, std::numeric_limits<int32_t>::min()});
+             i != FByX.end() && i->first <= to; ++i)
+            if (i->second >= k && walk(*FElem[size_t(i->second)]))
+                FOf.push_back(i->second);
+        std::sort(FOf.begin(), FOf.end());
+        return FOf;
+    }
+
+private:
+    std::vector<const TCrossElem*> FElem;
+    std::vector<std::pair<double, int32_t>> FByX;
+    double FWidest = 0;
+    std::vector<int32_t> FOf;
+};
+
 } // namespace
 
 // Each pair of lines (a line with itself too) is walked once, in the first cell both lie in; each crossing
@@ -230,33 +270,41 @@ void TAbstractReposProtni::GridPass(const TStoreProgress& run) {
         }
     };
     std::vector<TIntersectRecX> toA, toB;
+    TCellPartners partners;
     for (oci.First(); !oci.Eof(); oci.Next()) {
         run.Step();
         TListPolyID& cell = *oci.ActOko();
         const uint32_t here = cell.FID;
+        // Every line of the cell read first, so that each line finds the partners whose limits can meet
+        // its own without a test of every pair of the cell.
+        partners.Start(cell.Count());
+        for (int32_t k = 0; k < cell.Count(); ++k) {
+            const auto e = known.find(cell.GetIDO(k));
+            if (e != known.end())
+                partners.Set(k, &e->second);
+            else if (load(r.St, int32_t(cell.GetIDO(k))))
+                partners.Set(k, &element(*r.St.ActObj));
+        }
+        partners.Index();
         for (int32_t ia = 0; ia < cell.Count(); ++ia) {
             Inter->Clear();
             IDO0 = cell.GetIDO(ia);
+            const TCrossElem* pa = partners.Elem(ia);
+            if (!pa || !pa->part)
+                continue;
+            const TCrossElem& ea = *pa;
             TElemObj& A = *r.sSt.ActObj;
             if (!load(r.sSt, int32_t(IDO0)))
                 continue;
-            const TCrossElem& ea = element(A);
-            if (!ea.part)
-                continue;
-            for (int32_t ib = ia; ib < cell.Count(); ++ib) {
+            for (const int32_t ib : partners.Of(ia, [&](const TCrossElem& eb) { return WalkedHere(ea, eb, here); })) {
                 IDO = cell.GetIDO(ib);
-                const auto seen = known.find(IDO);
-                if (seen != known.end() && !WalkedHere(ea, seen->second, here))
-                    continue;
                 TElemObj* B = &A;
                 if (ib != ia) {
                     if (!load(r.St, int32_t(IDO)))
                         continue;
                     B = r.St.ActObj.get();
                 }
-                const TCrossElem& eb = element(*B);
-                if (!WalkedHere(ea, eb, here))
-                    continue;
+                const TCrossElem& eb = *partners.Elem(ib);
                 TIntersectRecX w = Inter->wint;
                 w.e1.Data.IDO4 = IDO0;
                 w.e2.Data.IDO4 = IDO;

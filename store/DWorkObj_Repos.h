@@ -323,6 +323,10 @@ public:
     virtual void FlushData() {}
     // The whole drawing file from offset 0; false without a stream, a file or when the copy fails.
     virtual bool DatFToStream(platform::TStream* /*target*/) { return false; }
+    // On: the drawing's file and its address table are held in memory, the file written by FlushData, at
+    // the close and when it is turned off; a reopening by packing keeps it. For a drawing that passes
+    // work through from end to end and that nothing else reads meanwhile.
+    virtual void HoldInMemory(bool /*on*/) {}
     virtual void CreateCentrIdx();
 
     // Starting a pass: the cursor's element is posted, the position is 0. The plain starts admit every

@@ -254,6 +254,63 @@ TEST(DStream, SpansOnFromALookupHoldTheirBytes) {
     }
 }
 
+// Held whole, the stream answers from memory (the file changed behind its back is not seen) and the file
+// gets exactly the bytes written: in place, past the end after a gap of zeros, cut, by Flush and when let go.
+TEST(DStream, BufferedStreamHeldWholeWritesOnlyByFlushAndRelease) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/f.bin";
+    const std::string original = Pattern(5000);
+    WriteBytes(name, original);
+    const auto behindItsBack = [&](int64_t at) {
+        const int fd = ::open(name.c_str(), O_WRONLY);
+        ASSERT_EQ(::pwrite(fd, "#", 1, at), 1);
+        ::close(fd);
+    };
+    std::string expected = original;
+    {
+        TBufStream s(name, fmOpenReadWrite, 16);
+        s.Seek(100, TSeekOrigin::soBeginning);
+        s.HoldWhole(true);
+        EXPECT_TRUE(s.HeldWhole());
+        EXPECT_EQ(s.Tell(), 100);
+        behindItsBack(10);
+        s.Seek(8, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), original.substr(8, 4));
+        const uint8_t* span = s.Span(10, 3000); // more than the window's size
+        ASSERT_NE(span, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(span), 3000), original.substr(10, 3000));
+        EXPECT_EQ(s.Span(4998, 4), nullptr);
+        s.Seek(20, TSeekOrigin::soBeginning);
+        s.WriteBuffer("WXYZ", 4);
+        s.Seek(5004, TSeekOrigin::soBeginning);
+        s.WriteBuffer("end", 3);
+        EXPECT_EQ(s.GetSize(), 5007);
+        s.Seek(5004, TSeekOrigin::soBeginning);
+        EXPECT_THROW(s.ReadBuffer(expected.data(), 4), platform::EReadError);
+        EXPECT_EQ(TTestDir::Read(name).size(), 5000u) << "nothing written yet";
+        s.Flush();
+        expected[10] = '#'; // the byte changed behind it lies before all it wrote
+        expected.replace(20, 4, "WXYZ");
+        expected += std::string(4, '\0') + "end";
+        EXPECT_EQ(TTestDir::Read(name), expected);
+        s.SetSize(3000);
+        s.Seek(2998, TSeekOrigin::soBeginning);
+        s.WriteBuffer("ab", 2);
+        s.HoldWhole(false);
+        expected.resize(3000);
+        expected.replace(2998, 2, "ab");
+        EXPECT_EQ(TTestDir::Read(name), expected);
+        EXPECT_FALSE(s.HeldWhole());
+        s.Seek(20, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), "WXYZ");
+        s.HoldWhole(true);
+        s.Seek(0, TSeekOrigin::soBeginning);
+        s.WriteBuffer("0", 1);
+    }
+    expected[0] = '0';
+    EXPECT_EQ(TTestDir::Read(name), expected) << "the close writes what is held";
+}
+
 // A lookup after a jump reads its bytes alone; what the window held unwritten is in the file first.
 TEST(DStream, BufferedLookupsAfterAJumpSeeTheStreamsOwnWrites) {
     TTestDir dir;

@@ -468,6 +468,39 @@ TEST_F(ReposTest, PackKeepsTheSelection) {
     EXPECT_EQ(FileCount(Tmp.Root.Path), 2u) << "the drawing and TempDir, no temporary file";
 }
 
+// Held in memory, a drawing's file changes only by packing (whose new file is held as well), by FlushData and
+// at the close, then byte for byte as the file of one that was not held; the address table is held too.
+TEST_F(ReposTest, HeldInMemoryEndsAsTheFileOfOneNotHeld) {
+    const TBuf drawing = BuildDrawing(WithTexts());
+    const auto edit = [](TLyxRepos& r) {
+        Load(r, 3);
+        ASSERT_TRUE(r.DeleteElement(r.St));
+        r.PackDatF();
+        Load(r, 2);
+        ASSERT_TRUE(r.DeleteElement(r.St));
+    };
+    const std::string plain = Write("a.QYD2", drawing), held = Write("b.QYD2", drawing);
+    {
+        auto r = TLyxRepos::Create(plain, omExcl);
+        edit(*r);
+        r->FlushData();
+    }
+    auto r = TLyxRepos::Create(held, omExcl);
+    r->HoldInMemory(true);
+    edit(*r);
+    EXPECT_TRUE(r->DatF()->HeldWhole()) << "the packed file";
+    EXPECT_TRUE(static_cast<TBufStream&>(r->AdrF->FStream()).HeldWhole()) << "the packed file's table";
+    EXPECT_NE(ReadAllBytes(held), ReadAllBytes(plain)) << "the deletion after the packing is held";
+    r->FlushData();
+    EXPECT_TRUE(r->DatF()->HeldWhole());
+    EXPECT_EQ(ReadAllBytes(held), ReadAllBytes(plain));
+    r->HoldInMemory(false);
+    EXPECT_FALSE(r->DatF()->HeldWhole());
+    EXPECT_TRUE(r->ReadElInd(3, *r->St.ActObj)) << "read from the file again";
+    r.reset();
+    EXPECT_EQ(ReadAllBytes(held), ReadAllBytes(plain));
+}
+
 TEST_F(ReposTest, FailedPackLeavesTheDrawing) {
     const std::string name = Write("p.QYD2", BuildDrawing(WithTexts()));
     auto r = TFailingRepos::Open(name);
