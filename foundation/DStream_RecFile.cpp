@@ -133,12 +133,17 @@ TFile_Rec::~TFile_Rec() {
 void TFile_Rec::CutFile(int64_t end) noexcept {
     const std::string name = FS->FileName();
     try {
+        // Cut through the stream's own descriptor, which keeps its lock: by its name the file may be gone
+        // already, or be another one opened since under the name.
+        const platform::TFileHandle f(::dup(FS->Handle()));
+        const int dupError = errno;
         // Frees the window or the mapping, whose slack is cut away below.
         FS.reset();
+        if (f.Fd() < 0)
+            throw EStreamError(platform::OsErrorText(dupError));
         struct stat st {};
-        if (::stat(name.c_str(), &st) == 0 && st.st_size == end)
+        if (::fstat(f.Fd(), &st) == 0 && st.st_size == end)
             return;
-        platform::TFileHandle f = platform::OpenFileByMode(name, fmOpenReadWrite | fmShareExclusive);
         if (::ftruncate(f.Fd(), end) != 0)
             throw EStreamError(platform::OsErrorText(errno));
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "areas/KrizTopo.h"
 
 #include "display/DGBroker.h" // TPassHold
+#include "foundation/DStream.h" // SetStreamNotice
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Dbf.h"
 #include "platform/Exception.h"
@@ -354,11 +355,15 @@ TEST_F(KrizTopoTest, TheOldLayerFreedLateLeavesTheNewLayersFiles) {
     k.OtevritPomocny("x_1", 7);
     const std::set<std::string> soubory = jeho();
     ASSERT_TRUE(soubory.contains("w_BoKn.QYD2"));
+    std::vector<std::string> upozorneni;
+    SetStreamNotice([&](const std::string& m) { upozorneni.push_back(m); });
     {
         const TPassHold<TGDSource> kresleni(*k.Pomocny());
         k.OtevritPomocny("x_1", 7);
         EXPECT_EQ(Sources(k.X_Name), 1);
     }
+    SetStreamNotice(nullptr);
+    EXPECT_EQ(upozorneni, std::vector<std::string>{}) << "the old layer's close touches no file of the new one";
     EXPECT_EQ(jeho(), soubory);
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 1);
 }
@@ -390,7 +395,12 @@ TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
     SetHourGlassShow([&](bool on) { kurzor.push_back(on); });
     ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));
     EXPECT_EQ(kurzor, (std::vector<bool>{true, false})) << "the copy under the wait cursor";
+    std::vector<std::string> upozorneni;
+    SetStreamNotice([&](const std::string& m) { upozorneni.push_back(m); });
     EXPECT_FALSE(k.Topologie2(*bon, "Nic", "Bonity", false));
+    SetStreamNotice(nullptr);
+    EXPECT_EQ(upozorneni, std::vector<std::string>{}) << "its store closed before its files went";
+    EXPECT_FALSE(platform::FileExists(k.X_Name));
     SetHourGlassShow({});
     EXPECT_EQ(HourGlassCount(), 0);
     EXPECT_EQ(k.Pomocny(), nullptr);

@@ -227,6 +227,36 @@ TEST_F(DStream_RecFile, AFileOnlyReadKeepsItsBytesAndAWrittenOneIsCutToItsRecord
     }
 }
 
+// The cut at the close is of the file the records were written to: a file put under its name since, or its
+// name gone, changes nothing else and shows no notice.
+TEST_F(DStream_RecFile, TheCutOnClosingIsOfItsOwnFileWhateverItsNameHoldsNow) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/r.dat", moved = dir.Path + "/moved.dat";
+    std::vector<std::string> notices;
+    SetStreamNotice([&](const std::string& m) { notices.push_back(m); });
+    for (const uint8_t typ : {styBuffered, styMapped}) {
+        for (const bool replaced : {true, false}) {
+            WriteBytes(name, std::string(10 + 3 * 8 + 5, 'r'));
+            {
+                TFile_Rec f(name, fmOpenReadWrite | fmShareExclusive, 10, 8, typ);
+                const TRec8 r = Rec(9, "new");
+                f.WriteRecNum(&r, 2);
+                fs::rename(name, moved);
+                if (replaced)
+                    WriteBytes(name, "another");
+            }
+            EXPECT_EQ(fs::file_size(moved), 34u) << int(typ);
+            if (replaced)
+                EXPECT_EQ(TTestDir::Read(name), "another") << int(typ);
+            else
+                EXPECT_FALSE(fs::exists(name)) << int(typ);
+            fs::remove(name);
+        }
+    }
+    SetStreamNotice(nullptr);
+    EXPECT_EQ(notices, std::vector<std::string>{});
+}
+
 TEST_F(DStream_RecFile, BufferedWindowHoldsSeveralHundredRecords) {
     struct Case {
         int32_t recLen;
