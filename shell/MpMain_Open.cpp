@@ -56,11 +56,15 @@ bool TMainOpen::OpenFileByExt(const std::string& name, bool readOnly) {
         OpenVfk(name);
         return false;
     }
+    const std::string ext = Upper(platform::ExtractFileExt(name));
+    if (const TWindowOpener* window = OpenTable().FindWindow(ext)) {
+        (*window)(name);
+        return false;
+    }
     if (pom.GDB->FindSourceName(name) >= 0) {
         Protocol("Výkres je již připojen: " + name);
         return false;
     }
-    const std::string ext = Upper(platform::ExtractFileExt(name));
     InitDataLoadPar(FileExtVersion(ext), 8, false);
     LastExt = ext;
     if (ext == ".KUK") {

@@ -20,6 +20,15 @@ const TSourceCtor* TOpenTable::Find(std::string_view ext) const {
     return it == FRows.end() || !it->second ? nullptr : &it->second;
 }
 
+void TOpenTable::RegisterWindow(std::string_view ext, TWindowOpener opener) {
+    FWindows[OpenTableKey(ext)] = std::move(opener);
+}
+
+const TWindowOpener* TOpenTable::FindWindow(std::string_view ext) const {
+    auto it = FWindows.find(OpenTableKey(ext));
+    return it == FWindows.end() || !it->second ? nullptr : &it->second;
+}
+
 TOpenTable& OpenTable() {
     static TOpenTable table;
     return table;

@@ -15,6 +15,8 @@ class TGDSource;
 // Creates the layer of the file in the broker (which then owns it); none when nothing was opened.
 // Errors of the layer are raised as the layer raises them.
 using TSourceCtor = std::function<TGDSource*(TGDBroker& broker, const std::string& fileName, bool readOnly)>;
+// Opens the file in a window of its own; no layer comes of it.
+using TWindowOpener = std::function<void(const std::string& fileName)>;
 
 class TOpenTable {
 public:
@@ -22,11 +24,15 @@ public:
     void Register(std::string_view ext, TSourceCtor ctor);
     // The constructor of the extension, none when no subsystem registered one.
     const TSourceCtor* Find(std::string_view ext) const;
-    void Clear() { FRows.clear(); }
-    bool Empty() const { return FRows.empty(); }
+    // Files that a window opens (a project), looked up before the layers.
+    void RegisterWindow(std::string_view ext, TWindowOpener opener);
+    const TWindowOpener* FindWindow(std::string_view ext) const;
+    void Clear() { FRows.clear(), FWindows.clear(); }
+    bool Empty() const { return FRows.empty() && FWindows.empty(); }
 
 private:
     std::map<std::string, TSourceCtor> FRows;
+    std::map<std::string, TWindowOpener> FWindows;
 };
 
 TOpenTable& OpenTable();

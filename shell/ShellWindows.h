@@ -93,6 +93,13 @@ public:
     virtual void SetJmJpu(const std::string& fileName) = 0;
 };
 
+// The land-take project window "Projekt zábor": the project file opened or begun (-2 a new project, -3 one
+// read); the window shows.
+class TProjZaborWindow : public TShellWindow {
+public:
+    virtual int32_t ProjOpen(const std::string& fileName) = 0;
+};
+
 // The job manager: while active it shows a file or folder and answers.
 class TJobManagerWindow : public TShellWindow {
 public:

@@ -6,7 +6,7 @@
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "landtake/project/ZaborOverlay.h"
-#include "store/DWorkObj_Hooks.h" // ReposPorts
+#include "store/DWorkObj_Hooks.h"       // ReposPorts
 #include "foundation/DMemRec_ParCis.h"  // TPlochyVfkGpObj
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
 #include "platform/Files.h"
@@ -419,7 +419,8 @@ void SmazPracovniSlozku(const std::string& wDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string temp = FilesCtx().TempDir;
-    if (wDir.empty() || temp.empty() || fs::is_symlink(fs::path(platform::ExcludeTrailingPathDelimiter(wDir)), ec))
+    if (wDir.empty() || temp.empty() ||
+        fs::is_symlink(fs::path(platform::ExcludeTrailingPathDelimiter(wDir)), ec))
         return;
     const fs::path real = fs::canonical(wDir, ec), root = fs::canonical(temp, ec);
     if (ec || real == root)

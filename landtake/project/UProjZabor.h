@@ -167,8 +167,9 @@ public:
     void ZrusZabory();
     std::string JmZQyd() const;
 
-    // "Vytvoř zábory": the created categories forgotten, then the drawing of every category present but 8 made
-    // by the take overlay; an error ends the run after its end lines and keeps the categories made before.
+    // "Vytvoř zábory": the created categories forgotten, then the drawing of every category present but 8
+    // made by the take overlay; an error ends the run after its end lines and keeps the categories made
+    // before.
     void BtnObjZaboryClick();
     void ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni);
     // Called after each category drawing (the window repaints its grid).
@@ -212,7 +213,6 @@ public:
     std::string FJmPloVfkGP() const { return FJmPloVfkGP_; }
     // "DotcenePozemky.CSV" of the project folder, or the notice that there is none.
     std::string LabDotcene() const;
-    TPlochyVfkGpObj& PloGPTab() { return *FPloGP; }
     // The categories of the grid's rows, in order.
     std::vector<int32_t> RadkyKategorii() const;
 

@@ -11,8 +11,8 @@ namespace tarvo {
 class TProjZaborPort;
 
 struct TZaborOverlayPorts {
-    // The category drawing of ZabA[Index]: the first category of a run (Prvni) saves the parcels' working copy
-    // into wDir, which it names, later ones reuse it.
+    // The category drawing of ZabA[Index]: the first category of a run (Prvni) saves the parcels' working
+    // copy into wDir, which it names, later ones reuse it.
     std::function<void(TProjZaborPort&, int32_t Index, std::string& wDir, bool Prvni)> StartZabor;
 };
 TZaborOverlayPorts& ZaborOverlayPorts();

@@ -16,6 +16,7 @@
 #include "workdrawing/DWorkGds_GpPorts.h" // TXlsFiller
 #include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
 #include "landtake/project/ZaborOverlay.h"
+#include "landtake/qt/FProjZabor.h"
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
@@ -771,6 +772,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFNyspaComp, [] { return std::make_unique<TFNyspaComp>(); });
     ShellWindows().Register(TWinClass::TFTestSpR_Tr, [] { return std::make_unique<TFTestSpR_Tr>(); });
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
+    ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
     // The point table's export to DGN, opened by the window of a database layer with its link and table.

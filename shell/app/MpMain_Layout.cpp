@@ -1,7 +1,10 @@
 // The main window's menus and toolbars, all linked to the command table's shared actions.
 #include "shell/app/MpMain.h"
 
+#include "shell/OpenByExt.h"
 #include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
+#include "shell/ShellWindows.h"
 #include "shell/UActLst.h"
 #include "shell/app/ExportWindows.h"
 #include "shell/app/UActLst_Qt.h"
@@ -83,6 +86,27 @@ void TMainForm::BuildMenus() {
     for (TCmd c : {TCmd::fnInfoObj, TCmd::fnMereni1, TCmd::fnMerDelObj, TCmd::fnUserSel, TCmd::fnUserFind,
                    TCmd::fnDbInfo1, TCmd::fnDbFind1, TCmd::fnLupa1})
         mnSluzby->addAction(a.Fn(c));
+    // The land-take project, which no command starts: a project file chosen, or named anew, opens its window.
+    QAction* projZabor = mnSluzby->addAction(QString::fromUtf8("Projekt zábor..."));
+    projZabor->setObjectName("mnProjZabor");
+    projZabor->setEnabled(ShellWindows().Registered(TWinClass::TFProjZabor));
+    connect(projZabor, &QAction::triggered, this, [this] {
+        TFileDialogSpec spec;
+        spec.Title = "Projekt zábor";
+        spec.Filter = "Projekt zábor (*.PRJZ)";
+        spec.DefaultExt = "PRJZ";
+        spec.CreatePrompt = true;
+        const std::optional<std::string> file = ShellDialogs().OpenFileName(spec);
+        if (const TWindowOpener* open = file ? OpenTable().FindWindow(".PRJZ") : nullptr) {
+            try {
+                (*open)(*file);
+            } catch (const std::exception& e) {
+                ShellDialogs().ShowMessage(e.what());
+            }
+        }
+    });
+    connect(mnSluzby, &QMenu::aboutToShow, this,
+            [projZabor] { projZabor->setEnabled(ShellWindows().Registered(TWinClass::TFProjZabor)); });
     for (TCmd c :
          {TCmd::fnImportRastru, TCmd::fnRasSluc, TCmd::fnRasTransf, TCmd::fnRasPosun, TCmd::fnRasResetTransf})
         mnRastr1->addAction(a.Fn(c));

@@ -25,6 +25,7 @@
 #include "raster/RasTile_Geo.h" // ERasterTooLarge
 #include "shell/ShellDialogs.h"
 #include "shell/ShellLoop.h" // ProgramEndRequested
+#include "shell/ShellWindows.h"
 #include "shell/OpenByExt.h"
 #include "shell/app/DrawingImport.h"
 #include "workdrawing/DWorkGds.h"
@@ -169,6 +170,11 @@ void RegisterOpenRows(TOpenTable& table) {
     });
     for (const char* ext : {".JPG", ".JPEG", ".PNG", ".GIF", ".TIF", ".TIFF", ".CIT", ".BMP"})
         table.Register(ext, ImageLayer);
+    // A land-take project opens its window, no layer.
+    table.RegisterWindow(".PRJZ", [](const std::string& file) {
+        if (auto* w = ShellWindows().Get<TProjZaborWindow>(TWinClass::TFProjZabor))
+            w->ProjOpen(file);
+    });
 }
 
 void BindSheetOpeners(const TOpenTable& table) {

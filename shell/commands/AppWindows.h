@@ -81,6 +81,7 @@ namespace tarvo {
     X(TFPozUprXls)      /* the land-consolidation documents */ \
     X(TFPrehledKU)      /* the cadastral-area overview */ \
     X(TFPrehledLV) \
+    X(TFProjZabor)      /* "Projekt zábor", the land-take project */ \
     X(TFProtoGps)       /* "Protokol o měření plochy" */ \
     X(TFQydAnal) \
     X(TFPogZnb)         /* "Značky", the symbol picker */ \

@@ -1,0 +1,111 @@
+// The project window headless: its captions, a new project, a dropped drawing, the direction box and the save
+// when it goes.
+#include "landtake/qt/FProjZabor.h"
+
+#include "foundation/qt/KGrid.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/tests/TestFolders.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+#include "shell/tests/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace tarvo::test {
+namespace {
+
+class FProjZaborTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetShellDialogs(&Dialogs); }
+    void TearDown() override { SetShellDialogs(nullptr); }
+    std::string Jm(const std::string& f) const { return Dir.Path + "/" + f; }
+    // A file dropped on the box as the desktop drops it.
+    static void Drop(QWidget& box, const std::string& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &enter);
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &drop);
+    }
+    TTestDir Dir;
+    TScriptedDialogs Dialogs;
+};
+
+TEST_F(FProjZaborTest, ANewProjectShowsTheWindowWithItsCzechCaptions) {
+    TFProjZabor w;
+    EXPECT_EQ(w.ProjOpen(Jm("nova/p.PRJZ")), -2);
+    EXPECT_TRUE(w.Showing());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Projekt zábor");
+    EXPECT_EQ(w.Stranky->tabText(0).toStdString(), "Soubory");
+    EXPECT_EQ(w.Stranky->tabText(1).toStdString(), "Zábory");
+    EXPECT_EQ(w.BtnObjZabory->text().toStdString(), "Vytvoř zábory");
+    EXPECT_FALSE(w.BtnObjZabory->isEnabled());
+    EXPECT_EQ(w.BtnClose->text().toStdString(), "Uzavřít projekt");
+    EXPECT_EQ(w.LabDotcene->text().toStdString(), "Dotčené parcely nezadány");
+    EXPECT_TRUE(w.JvFnParcely->isEnabled());
+    EXPECT_FALSE(w.JvFnZabory->isEnabled());
+    EXPECT_FALSE(w.BtnTestParc->isEnabled());
+    EXPECT_FALSE(w.butDuplicity->isEnabled());
+    EXPECT_FALSE(w.BtnVystup->isEnabled());
+    EXPECT_EQ(w.LstB->OnDrawCell(5, 0).Text.toStdString(), "Bez LV");
+    EXPECT_TRUE(platform::DirectoryExists(Jm("nova"))) << "the project folder made";
+    // The window as the user sees it: drawn, not only its background.
+    const QImage grab = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(grab.isNull());
+    int other = 0;
+    for (int y = 0; y < grab.height(); y += 2)
+        for (int x = 0; x < grab.width(); x += 2)
+            other += grab.pixel(x, y) != grab.pixel(0, 0);
+    EXPECT_GT(other, 100);
+}
+
+TEST_F(FProjZaborTest, ADroppedDrawingIsChosenAsInTheDialogAndAChangedProjectIsSavedWhenTheWindowGoes) {
+    platform::WriteFileAtomic(Jm("zab.QY15"), "x");
+    {
+        TFProjZabor w;
+        w.ProjOpen(Jm("p.PRJZ"));
+        // The take box takes files once the parcels passed their test.
+        w.Projekt().Box[1].Povolen = true;
+        w.Obnov();
+        Drop(*w.JvFnZabory, Jm("zab.QY15"));
+        EXPECT_EQ(w.Projekt().Hdr().HSoubStat & hsZabory, hsZabory);
+        EXPECT_EQ(w.JvFnZabory->text().toStdString(), Jm("zab.QY15"));
+        EXPECT_TRUE(w.BtnTestZabor->isEnabled());
+        EXPECT_EQ(w.BtnTestZabor->text().toStdString(), "Test");
+        // The box's dialog cancelled clears the choice.
+        Dialogs.OpenNames.push_back(std::nullopt);
+        w.JvFnParcelyAfterDialog(*w.JvFnParcely);
+        EXPECT_EQ(Dialogs.Shown.back(), "Výkres katastru nemovitosti");
+        EXPECT_EQ(w.Projekt().Hdr().HSoubStat & hsParcely, 0u);
+        EXPECT_FALSE(platform::FileExists(Jm("p.PRJZ")));
+    }
+    EXPECT_TRUE(platform::FileExists(Jm("p.PRJZ"))) << "saved when the window went";
+    TFProjZabor w;
+    w.ProjOpen(Jm("p.PRJZ"));
+    EXPECT_EQ(w.JvFnZabory->text().toStdString(), Jm("zab.QY15"));
+}
+
+TEST_F(FProjZaborTest, ADirectionThatIsNoNumberIsRefusedAndKeepsTheHeader) {
+    TFProjZabor w;
+    w.ProjOpen(Jm("p.PRJZ"));
+    w.ComboBox1->setEditText("sever");
+    EXPECT_EQ(Dialogs.Shown.back(), "Směr číslování záborů je chybný");
+    EXPECT_DOUBLE_EQ(w.Projekt().Hdr().SmerCisel, 3 * M_PI / 2);
+    w.ComboBox1->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(w.Projekt().Hdr().SmerCisel, M_PI / 2);
+}
+
+} // namespace
+} // namespace tarvo::test
