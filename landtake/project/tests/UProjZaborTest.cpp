@@ -380,6 +380,64 @@ TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
     EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
 }
 
+// A project made and opened again: the parcels (a drawing linked to no database of its own, KnDbTyp 1) under
+// edit, the takes a layer, each category drawing a copy of the take drawing.
+TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenBackAsVersionSix) {
+    const std::string par = Path("proj/par.QYD2");
+    Open(par, otNew,
+         Catalogue({Feature(1, Fea_Line, "Parcela staveb."), Feature(2, Fea_Centr, "Parcela pozem.")},
+                   "par.bin"),
+         ss_qyd2)
+        .reset();
+    std::unique_ptr<TGdsPoly> g = Open(par, otEdit, {}, ss_qyd2);
+    TAbstractRepos& r = *g->Repos();
+    TElemObj line(&r, ToTypElem(2, 115));
+    MakeLine(line, {{0, 0}, {10, 0}});
+    line.SetIdfEl(1);
+    line.ComputeLimits();
+    r.AddObj(line);
+    AddCentroid(r, TNParCisRec{}, {5, 5}, 2);
+    r.DbParc1R.flag = 1;
+    r.SetKnDBTyp();
+    MainPomPort().SetwQyd(g.get());
+    P->ZmenaSouboru(hsParcely, true, par);
+    P->BtnTestParcClick();
+    EXPECT_EQ(P->ListBox1[1], "Kresba KN:1 Parcely KN:1");
+    Zabory({{1, false}, {5, false}, {3, true}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    ASSERT_TRUE(P->ObjZaboryPovolen);
+    ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string&, bool) {
+        const std::string stem = p.FProjDir() + p.DruhZaboru(i).Kmen;
+        std::filesystem::copy_file(Path("proj/zab.QYD2"), stem + ".QYD2");
+        p.ZabA()[size_t(i)].Pocet = 10 + i;
+        p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
+    };
+    P->BtnObjZaboryClick();
+    P->UlozProjekt();
+    P.reset();
+    // The same project as version 4 wrote it: no TypCisl and what follows, the category table at 310.
+    const std::string v6 = ReadTestFile(Path("proj/p.PRJZ"));
+    std::string v4 = v6.substr(0, 310) + v6.substr(340);
+    v4[4] = 4;
+    platform::WriteFileAtomic(Path("proj/p.PRJZ"), v4);
+
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    EXPECT_EQ(P->ProjOpen(Path("proj/p.PRJZ")), -3);
+    EXPECT_TRUE(P->JeZadano);
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9}))
+        << "the created categories; 8 has no drawing yet";
+    EXPECT_EQ(P->ZabA()[4].Pocet, 14);
+    for (const char* stem : {"trvaly", "docasny", "bremeno0"})
+        EXPECT_NE(Vykresy->Vrstva(Path(std::string("proj/") + stem + ".QYD2")), nullptr)
+            << stem << " a layer";
+    const std::string back = ReadTestFile(Path("proj/p.PRJZ"));
+    EXPECT_EQ(back.size(), v6.size()) << "written back";
+    EXPECT_EQ(uint8_t(back[4]), 6);
+    EXPECT_EQ(P->TypCislItem, 0);
+    EXPECT_FALSE(P->FModify);
+    MainPomPort().SetwQyd(nullptr);
+}
+
 // The parcel test on the drawing the cadastral window makes of the outside sample, already the work drawing.
 class ProjZaborExportVse : public ExportVseDrawingTest {
 protected:
