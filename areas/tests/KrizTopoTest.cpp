@@ -1262,6 +1262,26 @@ TEST_F(KrizTopoBonityTest, ASliverUpToOneSquareMetreJoinsItsNeighbour) {
     EXPECT_EQ(prn.back(), "pomocí funkce \"LYX > Topologie > Kontrola spojnic\".");
 }
 
+// Two-vertex soil-quality stubs hanging from a parcel boundary: one of 0.015 m goes, one of 0.05 m stays; the
+// pieces are the same either way.
+TEST_F(KrizTopoBonityTest, ShortLooseStubsOfTheSoilQualityLinesGo) {
+    DveBonity();
+    Bonity({{{10, 0}, {10, 0.015}}, {{30, 20}, {30, 20.05}}}, {});
+    TFKrizTopo k;
+    Prekryv(k);
+    ASSERT_NE(k.Pomocny(), nullptr);
+    TAbstractRepos& x = *k.Pomocny()->Repos();
+    std::vector<double> kratke;
+    x.StartObjekty(NoLimits(), true, x.wSt);
+    while (x.NextObjektRO(x.wSt)) {
+        const TElemObj& el = *x.wSt.ActObj;
+        if (el.IdfEl() == k.arr[1] && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) < 1)
+            kratke.push_back(std::round(DistDP(el.GetXY(0), el.GetXY(1)) * 1000) / 1000);
+    }
+    EXPECT_EQ(kratke, std::vector<double>{0.05});
+    EXPECT_EQ(Soucty(k).size(), 5u);
+}
+
 // A second run offers the soil-quality drawing, never the first run's auxiliary drawing: with only that one
 // open beside the plan nothing is picked and the first run's layer and sums stay; a drawing without the
 // soil-quality lines gives no table and clears the sums.
