@@ -728,9 +728,6 @@ std::string TPlochy1::JmenoKultury(uint16_t idf, int32_t* index) const {
     return {};
 }
 
-namespace {
-
-// The land-use feature of the n-th symbol of area i; 0 without one.
 uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n) {
     const TPlochaRec2& r = *P.Rec(i);
     if (n >= r.nKult)
@@ -738,8 +735,6 @@ uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n) {
     P.GetPlorKult(r, n);
     return P.KRec.KIDF;
 }
-
-} // namespace
 
 std::string TPlochy1::Kultury(TArealObj& P, int32_t i) const {
     std::string s = JmenoKultury(KultIdf(P, i, 0));

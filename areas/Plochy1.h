@@ -20,6 +20,8 @@ namespace tarvo {
 
 class TAbstractRepos;
 class TArealObj;
+class TDgnObj;
+struct TCentrKutlRec0;
 class TEsriWriter;
 class TEtrfKro2000;
 class TEBits;
@@ -200,6 +202,13 @@ public:
     int32_t PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
                         TEtrfKro2000* wgs);
 
+    // "Plochy do DGN" of kind (TExpDgn): the areas of the last run the kind takes (all; by their first
+    // land use's row; numbered, for "Vnitřní kresba" all and for "Křížení Topo1-Topo2" those with a
+    // caption; of plMin to plMax m²; whose centroid is selected; without a land use), each on the level
+    // and symbology of its row of expo when the row is enabled, its outline filled by the row's fill type;
+    // two rings or more in a cell. The number of areas written.
+    int32_t PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo, double plMin,
+                        double plMax);
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into
     // the areas. Raises EAreasError without a block.
     TVyrovnani Vyrovnani();
@@ -252,6 +261,8 @@ std::string OznaceniParcely(const TPlochaRec2& r);
 // (negative for a building parcel) after "* " when marked, in "(" ")" for simplified evidence.
 std::string OznaceniVyrovnani(const TPlochaRec2& r);
 
+// The land-use feature of the n-th symbol of area i of the set; 0 without one.
+uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n);
 // Rounds to the nearest whole number, halves to the even one.
 int32_t Rnd(double x);
 

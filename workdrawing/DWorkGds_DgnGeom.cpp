@@ -238,6 +238,46 @@ int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obr
     return slova();
 }
 
+std::vector<std::unique_ptr<TElemObj>> DgnPrstenyOblasti(const TElemObj& Oblast) {
+    std::vector<std::unique_ptr<TElemObj>> prsteny;
+    for (const std::span<const uint8_t> pel : Oblast.Rings())
+        prsteny.push_back(TElemObj::CreateFromPel(Oblast.Own, pel));
+    return prsteny;
+}
+
+void DgnZapisOblast(TDgnObj& Dgn, const TDgnObrysPar& Par, uint8_t PropDiry,
+                    const std::vector<std::unique_ptr<TElemObj>>& Prsteny, const TDPoint& Def, int32_t Vypln,
+                    TLRect& Lim) {
+    if (Prsteny.empty())
+        return;
+    const bool bunka = Prsteny.size() >= 2;
+    TDgnCellHdrBytes hlava{};
+    int32_t adr = -1;
+    TLRect lim;
+    InitLRectEmpty(lim);
+    Dgn.bcomplex = false;
+    if (bunka) {
+        Dgn.nDb_AtrN = 0;
+        adr = Dgn.CellDira_Ini(hlava, Par.Level);
+        Dgn.bcomplex = true;
+    }
+    for (size_t k = 0; k < Prsteny.size(); ++k) {
+        Dgn.nDb_AtrN = 0;
+        if (k == 0 && Vypln >= 0)
+            Dgn.AddDB_Link(65, 1, Vypln);
+        TDgnObrysPar par = Par;
+        par.Prop = k == 0 ? Par.Prop : PropDiry;
+        DgnZapisObrys(Dgn, par, *Prsteny[k], lim);
+    }
+    Dgn.nDb_AtrN = 0;
+    DgnPridejRozsah(Lim, lim);
+    if (!bunka)
+        return;
+    Dgn.bcomplex = false;
+    if (adr >= 0)
+        Dgn.CellDira_End(hlava, adr, int32_t(Dgn.AdrEnd - adr), lim, Dgn.WorldToXYZ({Def.X, Def.Y, 0}));
+}
+
 void NastavOkna(TDgnObj& Dgn) {
     int32_t ier = 0;
     Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);

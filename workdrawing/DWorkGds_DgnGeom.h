@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,14 @@ void DgnZapisUseky(TDgnObj& Dgn, const std::vector<TLyxDVert_2N>& V,
 // strings through every vertex. Its words, its range added to Lim.
 int32_t DgnZapisObrys(TDgnObj& Dgn, const TDgnObrysPar& Par, const TElemObj& Obrys, TLRect& Lim);
 
+// An area's rings (the outline first), each as a line element of the area's store.
+std::vector<std::unique_ptr<TElemObj>> DgnPrstenyOblasti(const TElemObj& Oblast);
+// An area of the rings: the outline with Par's properties and, when Vypln is 0 or more, the fill linkage
+// of that colour; the holes with PropDiry; two rings or more in an orphan cell on Par's level at the
+// definition point Def. Its range added to Lim.
+void DgnZapisOblast(TDgnObj& Dgn, const TDgnObrysPar& Par, uint8_t PropDiry,
+                    const std::vector<std::unique_ptr<TElemObj>>& Prsteny, const TDPoint& Def, int32_t Vypln,
+                    TLRect& Lim);
 // The design file's view windows over the range of all written elements.
 void NastavOkna(TDgnObj& Dgn);
 

@@ -1,6 +1,7 @@
 #include "areas/qt/Plochy1.h"
 
 #include "areas/Plochy1.h"
+#include "areas/Plochy1_Export.h"
 #include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
@@ -8,6 +9,11 @@
 #include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
+#include "dgn/model/DgnObjN.h"
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
+#include "platform/Files.h"
+#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream_TxFile.h"   // TxFile, WriteTextLines
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
@@ -40,6 +46,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -150,14 +157,42 @@ TFPlochy1::TFPlochy1()
     for (const char* c : {"x = X  y = Y   (JTSK)", "x =-Y  y =-X   (JTSK pro DGN)", "WGS 1984"})
         CbxSouradnice->addItem(QString::fromUtf8(c));
     shp->addWidget(CbxSouradnice, 1);
-    mnExport = new QPushButton("Exportuj", PageShp);
-    mnExport->setObjectName("mnExport");
-    mnNavrat = new QPushButton(QString::fromUtf8("Návrat do plochování"), PageShp);
-    mnNavrat->setObjectName("mnNavrat");
-    shp->addWidget(mnExport);
-    shp->addWidget(mnNavrat);
     PageShp->setVisible(false);
     layout->addWidget(PageShp);
+    PageExport = new QWidget(this);
+    PageExport->setObjectName("PageExport");
+    auto* exp = new QVBoxLayout(PageExport);
+    exp->setContentsMargins(0, 0, 0, 0);
+    GridExpo = new QTableWidget(0, 8, PageExport);
+    GridExpo->setObjectName("GridExpo");
+    GridExpo->setHorizontalHeaderLabels({"Zap", "Jmeno", "Vrstva", "Barva", QString::fromUtf8("Síla"), "Styl",
+                                         QString::fromUtf8("Typ výplně"), QString::fromUtf8("Barva výplně")});
+    GridExpo->horizontalHeader()->setSectionsClickable(false);
+    GridExpo->verticalHeader()->setVisible(false);
+    GridExpo->setContextMenuPolicy(Qt::ActionsContextMenu);
+    TbZapVse = new QAction(QString::fromUtf8("Zapni vše"), GridExpo);
+    TbVypVse = new QAction(QString::fromUtf8("Vypni vše"), GridExpo);
+    GridExpo->addAction(TbZapVse);
+    GridExpo->addAction(TbVypVse);
+    exp->addWidget(GridExpo);
+    PageExport->setVisible(false);
+    layout->addWidget(PageExport);
+    PanExportuj = new QWidget(this);
+    auto* cmd = new QHBoxLayout(PanExportuj);
+    cmd->setContentsMargins(0, 0, 0, 0);
+    const auto tlacitko = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), PanExportuj);
+        b->setObjectName(name);
+        cmd->addWidget(b);
+        return b;
+    };
+    mnExport = tlacitko("mnExport", "Exportuj");
+    mnPisVzor = tlacitko("mnPisVzor", "Ulož vzor");
+    mnCtiVzor = tlacitko("mnCtiVzor", "Načti vzor");
+    mnNavrat = tlacitko("mnNavrat", "Návrat do plochování");
+    cmd->addStretch(1);
+    PanExportuj->setVisible(false);
+    layout->addWidget(PanExportuj);
     // The CSV page's choices, kept by the storage; the page opens with its export.
     PageCsv = new QWidget(this);
     PageCsv->setObjectName("PageCsv");
@@ -296,17 +331,47 @@ TFPlochy1::TFPlochy1()
     BtnExport = new QPushButton("Export", this);
     BtnExport->setObjectName("BtnExport");
     auto* exportMenu = new QMenu(BtnExport);
-    QMenu* doShp = exportMenu->addMenu("Plochy do SHP");
-    const auto exportItem = [&](const char* name, const char* caption, int32_t tag) {
-        QAction* a = doShp->addAction(QString::fromUtf8(caption));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, tag] { OtevriStranku(tag); });
-        return a;
+    struct TPolozka {
+        int32_t Tag;
+        const char* Caption;
     };
-    mnShpVse = exportItem("mnShpVse", "Všechny plochy", 14);
-    mnShpCislo = exportItem("mnShpCislo", "Plochy  s číslem", 15);
-    mnShpVybr = exportItem("mnShpVybr", "Vybrané plochy s číslem", 16);
+    struct TSkupina {
+        const char* Caption; // none: the items directly in the menu
+        std::vector<TPolozka> Polozky;
+    };
+    const TSkupina skupiny[] = {
+        {"Plochy  do DGN",
+         {{1, "Všechny plochy"}, {3, "Plochy  s číslem"}, {9, "Vybrané plochy s číslem"}, {2, "Plochy s kulturou"},
+          {19, "Plochy bez kutury"}, {4, "Plochy s textem"}, {5, "Plochy s výměrou v rozmezí"}}},
+        {"Plochy do SHP", {{14, "Všechny plochy"}, {15, "Plochy  s číslem"}, {16, "Vybrané plochy s číslem"}}},
+        {"Informace o plochách ",
+         {{6, "DBF pro KN"}, {10, "Plochy do DBF"}, {13, "Plochy do CSV"}, {17, "Plochy(sečtené) do CSV"}}},
+        {"Vložit údaje do kresby",
+         {{7, "Výměru jako text"}, {12, "Text do def.bodu"}, {8, "Značku do def.bodu"},
+          {18, "Centroidy do def. bodu"}, {11, "Označ plochy s vybranými čísly ve QYD"},
+          {22, "Označ všechny plochy ve QYD"}, {21, "Vyplnit vybrané"}}},
+        {nullptr, {{20, "XLS pro JPÚ"}, {23, "Plochy do výkresů QYD"}}},
+    };
+    for (const TSkupina& g : skupiny) {
+        QMenu* menu = g.Caption ? exportMenu->addMenu(QString::fromUtf8(g.Caption)) : exportMenu;
+        for (const TPolozka& p : g.Polozky) {
+            QAction* a = menu->addAction(QString::fromUtf8(p.Caption));
+            a->setObjectName(QString("mnExp%1").arg(p.Tag));
+            // Only the outputs the window writes are offered.
+            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16));
+            connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
+            ExportItems[p.Tag] = a;
+        }
+    }
+    mnShpVse = ExportItems[14];
+    mnShpCislo = ExportItems[15];
+    mnShpVybr = ExportItems[16];
     BtnExport->setMenu(exportMenu);
+    // The shapefile's items while a writer is bound.
+    connect(exportMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : {mnShpVse, mnShpCislo, mnShpVybr})
+            a->setEnabled(bool(WorkGdsPorts().NewEsriObj));
+    });
     BtnExport->setEnabled(false);
     bottom->addWidget(BtnExport);
     BtnSum->setObjectName("BtnSum");
@@ -366,6 +431,11 @@ TFPlochy1::TFPlochy1()
     };
     connect(mnExport, &QPushButton::clicked, this, [this] { mnExportClick(); });
     connect(mnNavrat, &QPushButton::clicked, this, [this] { Navrat(); });
+    connect(mnPisVzor, &QPushButton::clicked, this, [this] { mnPisVzorClick(); });
+    connect(mnCtiVzor, &QPushButton::clicked, this, [this] { mnCtiVzorClick(); });
+    connect(GridExpo, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { ZmenaGridu(item); });
+    connect(TbZapVse, &QAction::triggered, this, [this] { ZapniVse(true); });
+    connect(TbVypVse, &QAction::triggered, this, [this] { ZapniVse(false); });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
         if (TDPoint p; !FBusy && FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
             UkazBod(p, 0);
@@ -780,23 +850,199 @@ void TFPlochy1::ProtokolVymer(bool vse, bool body) {
 }
 
 void TFPlochy1::OtevriStranku(int32_t expTyp) {
+    if (FBusy)
+        return;
     ExpTyp = expTyp;
-    setWindowTitle(Q("Plochy do SHP  - " + CbxTypHr->currentText().toStdString()));
+    // Cancelling the range closes the window.
+    if (expTyp == expDgnRozmezi && !RozmeziPloch()) {
+        close();
+        return;
+    }
+    const bool dgn = JeExportDgn(expTyp);
+    const std::string druh = CbxTypHr->currentText().toStdString();
+    setWindowTitle(Q((dgn ? "Export ploch  - " : "Plochy do SHP  - ") + druh));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(false);
-    PageShp->setVisible(true);
+    PageShp->setVisible(!dgn);
+    PageExport->setVisible(dgn);
+    const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
+    mnPisVzor->setVisible(vzor);
+    mnCtiVzor->setVisible(vzor);
+    PanExportuj->setVisible(true);
+    if (dgn)
+        NaplnGrid();
 }
 
 void TFPlochy1::Navrat() {
+    FGridZivy = false;
     PageShp->setVisible(false);
+    PageExport->setVisible(false);
+    PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
     setWindowTitle(Q(FPlochy && !FPlochy->Caption().empty() ? FPlochy->Caption() : "Plochování"));
 }
 
+bool TFPlochy1::ZadejPlochu(const std::string& otazka, double& plocha) {
+    for (;;) {
+        std::string text = platform::Format("%0.0f", {plocha});
+        if (!ShellDialogs().InputQuery(otazka, "P= ", text))
+            return false;
+        if (const std::optional<double> p = PlochaZTextu(text)) {
+            plocha = *p;
+            return true;
+        }
+    }
+}
+
+bool TFPlochy1::RozmeziPloch() {
+    if (!ZadejPlochu("Minimální plocha", PlMin))
+        return false;
+    PlMax = std::max(PlMax, PlMin);
+    return ZadejPlochu("Maximální plocha", PlMax);
+}
+
+void TFPlochy1::NaplnGrid() {
+    expo = FPlochy ? RadkyExportu(ExpTyp, FPlochy->CentrKutl, FPlochy->PocetKult) : std::vector<TCentrKutlRec0>{};
+    UkazRadky();
+}
+
+void TFPlochy1::UkazRadky() {
+    FGridZivy = false;
+    // The kinds of one row show no grid; land uses and their absence name their column.
+    GridExpo->setVisible(ExpTyp == expDgnKultura || ExpTyp == expDgnBezKultury);
+    GridExpo->setColumnHidden(0, ExpTyp == expDgnBezKultury);
+    GridExpo->horizontalHeaderItem(1)->setText(ExpTyp == expDgnBezKultury ? "Bez kultur" : "Kultura");
+    GridExpo->setRowCount(0);
+    GridExpo->setRowCount(int(expo.size()));
+    for (int r = 0; r < int(expo.size()); ++r) {
+        const TCentrKutlRec0& e = expo[size_t(r)];
+        auto* zap = new QTableWidgetItem;
+        zap->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        zap->setCheckState(e.df[epZap] ? Qt::Checked : Qt::Unchecked);
+        GridExpo->setItem(r, 0, zap);
+        GridExpo->setItem(r, 1, new QTableWidgetItem(Q(AnsiToUtf8(e.Name.Str()))));
+        const TExpParam sloupce[] = {epLvl, epCol, epSila, epStyl};
+        for (int c = 0; c < 4; ++c)
+            GridExpo->setItem(r, 2 + c, new QTableWidgetItem(QString::number(e.df[sloupce[c]])));
+        auto* vypln = new QComboBox(GridExpo);
+        for (const std::string& t : VyplnTexty())
+            vypln->addItem(Q(t));
+        vypln->setCurrentIndex(std::clamp(int32_t(e.FillTyp), 0, 2)); // a copy: the row is packed
+        connect(vypln, &QComboBox::currentIndexChanged, this, [this, r](int i) {
+            if (!FGridZivy || size_t(r) >= expo.size())
+                return;
+            expo[size_t(r)].FillTyp = i;
+            ZmenaGridu(GridExpo->item(r, 7));
+        });
+        GridExpo->setCellWidget(r, 6, vypln);
+        GridExpo->setItem(r, 7, new QTableWidgetItem(QString::number(e.df[epColF])));
+    }
+    FGridZivy = true;
+}
+
+void TFPlochy1::ZmenaGridu(QTableWidgetItem* item) {
+    if (!FGridZivy || !item || size_t(item->row()) >= expo.size())
+        return;
+    const int r = item->row();
+    TCentrKutlRec0& e = expo[size_t(r)];
+    const auto cislo = [&](int c, uint8_t puvodni) {
+        bool ok = false;
+        const uint32_t v = GridExpo->item(r, c) ? GridExpo->item(r, c)->text().toUInt(&ok) : 0;
+        return ok && v <= 255 ? uint8_t(v) : puvodni;
+    };
+    e.df[epZap] = GridExpo->item(r, 0)->checkState() == Qt::Checked ? 1 : 0;
+    e.Name.Assign(Utf8ToAnsi(GridExpo->item(r, 1)->text().toStdString()));
+    e.df[epLvl] = cislo(2, e.df[epLvl]);
+    e.df[epCol] = cislo(3, e.df[epCol]);
+    e.df[epSila] = cislo(4, e.df[epSila]);
+    e.df[epStyl] = cislo(5, e.df[epStyl]);
+    e.df[epColF] = cislo(7, e.df[epColF]);
+    if (item->column() == 3 || item->column() == 6 || item->column() == 7)
+        PravidloBarev(e);
+    // The cells show the row as it is now; a change of "Zap" moves on to the next column.
+    FGridZivy = false;
+    GridExpo->item(r, 3)->setText(QString::number(e.df[epCol]));
+    FGridZivy = true;
+    if (item->column() == 0)
+        GridExpo->setCurrentCell(r, 1);
+}
+
+void TFPlochy1::ZapniVse(bool zap) {
+    for (int r = 0; r < GridExpo->rowCount(); ++r)
+        if (QTableWidgetItem* i = GridExpo->item(r, 0))
+            i->setCheckState(zap ? Qt::Checked : Qt::Unchecked);
+    GridExpo->setCurrentCell(0, 0);
+}
+
+namespace {
+
+TFileDialogSpec VzorSpec(const std::string& kresba, const std::string& slozka) {
+    TFileDialogSpec spec;
+    spec.Title = "Vzor pro export do DGN";
+    spec.DefaultExt = "TXT";
+    spec.Filter = "Vzor pro export (*.TXT)";
+    spec.InitialDir = slozka;
+    spec.FileName = platform::ExtractFileName(platform::ChangeFileExt(kresba, ".txt"));
+    return spec;
+}
+
+} // namespace
+
+void TFPlochy1::mnPisVzorClick() {
+    if (FBusy)
+        return;
+    const std::optional<std::string> file =
+        ShellDialogs().SaveFileName(VzorSpec(FGds ? FGds->SourceName() : std::string(), FFolder));
+    if (!file)
+        return;
+    try {
+        platform::WriteFileAtomic(*file, VzorExportu(expo));
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFPlochy1::mnCtiVzorClick() {
+    if (FBusy)
+        return;
+    const std::optional<std::string> file =
+        ShellDialogs().OpenFileName(VzorSpec(FGds ? FGds->SourceName() : std::string(), FFolder));
+    if (!file || !platform::FileExists(*file))
+        return;
+    try {
+        std::vector<TCentrKutlRec0> radky = expo;
+        if (!CtiVzorExportu(platform::ReadWholeFile(*file), radky))
+            return;
+        expo = std::move(radky);
+        UkazRadky();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
+void TFPlochy1::ExportDgn() {
+    std::string seed, file;
+    const std::string navrh = FGds ? platform::ChangeFileExt(FGds->SourceName(), ".dgn") : std::string();
+    if (!WorkGdsPorts().Dialogs || !WorkGdsPorts().Dialogs->ZvolDgn(FFolder, seed, file, navrh))
+        return;
+    MainPomPort().PisStatus("Výstup do " + file);
+    const THourGlass kurzor;
+    try {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        ZapisSOkny(dgn, [&] { FPlochy->PlochyDoDgn(dgn, ExpTyp, expo, PlMin, PlMax); });
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
+}
+
 void TFPlochy1::mnExportClick() {
     if (FBusy)
         return;
+    if (FPlochy && FPlochy->VtActPl() && JeExportDgn(ExpTyp)) {
+        ExportDgn();
+        return Navrat();
+    }
     if (!FPlochy || !FPlochy->VtActPl() || !WorkGdsPorts().NewEsriObj)
         return Navrat();
     TFileDialogSpec spec;

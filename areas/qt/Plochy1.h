@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/ShellWindows.h"
+#include "store/DWorkObj_Cisla.h"       // TCentrKutlRec0
 #include "workdrawing/DWorkGds_Okna.h"    // TFPlochy1Port
 #include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 class QTreeWidget;
 
 namespace tarvo {
@@ -120,13 +124,27 @@ public:
     QListWidget *LbListBezPloch, *LbLasoList, *LBNekorCentroid;
     // A row click: the place of its area's description in the map (1346).
     void VtClick();
-    // "Export": "Plochy do SHP" with "Všechny plochy" (14), "Plochy  s číslem" (15), "Vybrané plochy s
-    // číslem" (16), each opening the page of the shapefile output with its "Výstupní souřadnice".
+    // "Export": its 23 items by their tags (ExpTyp), each opening the page of its output; the outputs not
+    // written by the window are disabled, the shapefile's while no writer is bound. "Plochy do SHP" with
+    // "Všechny plochy" (14), "Plochy  s číslem" (15), "Vybrané plochy s číslem" (16) opens the page with
+    // its "Výstupní souřadnice".
     QPushButton* BtnExport;
+    std::map<int32_t, QAction*> ExportItems;
     QAction *mnShpVse, *mnShpCislo, *mnShpVybr;
     QWidget* PageShp;
     QComboBox* CbxSouradnice;
-    QPushButton *mnExport, *mnNavrat;
+    // The page of the DGN kinds: the grid of the rows (hidden for the kinds of one row), "Zapni vše" and
+    // "Vypni vše" in its popup; the rows it edits, the live rules of their colours applied.
+    QWidget* PageExport;
+    QTableWidget* GridExpo;
+    QAction *TbZapVse, *TbVypVse;
+    std::vector<TCentrKutlRec0> expo;
+    // The area range of "Plochy s výměrou v rozmezí", both included.
+    double PlMin = 0, PlMax = 0;
+    // The commands of every output page; "Ulož vzor" and "Načti vzor" (the rows' template file) shown for
+    // the kinds of several rows.
+    QWidget* PanExportuj;
+    QPushButton *mnExport, *mnPisVzor, *mnCtiVzor, *mnNavrat;
     // The CSV page: "Definiční bod", "Číslo LV", "Čísla parcel", "První řádek obsahuje záhlaví sloupečků",
     // "Výměra"; kept in the storage.
     QWidget* PageCsv;
@@ -171,6 +189,18 @@ private:
     int32_t ExpTyp = 0;
     void OtevriStranku(int32_t expTyp);
     void Navrat();
+    // "Minimální plocha" and "Maximální plocha" asked until each reads as a number; false when cancelled.
+    bool RozmeziPloch();
+    bool ZadejPlochu(const std::string& otazka, double& plocha);
+    // The rows into the grid and one grid row's edit back into its row, the rules applied.
+    void NaplnGrid();
+    void UkazRadky();
+    void ZmenaGridu(QTableWidgetItem* item);
+    void ZapniVse(bool zap);
+    void mnPisVzorClick();
+    void mnCtiVzorClick();
+    void ExportDgn();
+    bool FGridZivy = false; // the grid shows the rows: its edits go into them
     // A run ("&Start", the number search) with the window locked: its progress pumps the event loop, and
     // nothing the user does meanwhile may change or free the set being built. False when the drawing went
     // meanwhile.

@@ -293,9 +293,7 @@ void TDgnGeomWriter::ZapisRozlozene(const TElemObj& El) {
 }
 
 void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
-    std::vector<std::unique_ptr<TElemObj>> prsteny;
-    for (const std::span<const uint8_t> pel : El.Rings())
-        prsteny.push_back(TElemObj::CreateFromPel(El.Own, pel));
+    const std::vector<std::unique_ptr<TElemObj>> prsteny = DgnPrstenyOblasti(El);
     if (prsteny.empty())
         return;
     {
@@ -305,33 +303,12 @@ void TDgnGeomWriter::ZapisOblast(TElemObj& El, int32_t Vypln) {
         Vaha(prvni);
         FStyl = StylZCary(DgnPenS(prvni));
     }
-    const bool bunka = prsteny.size() >= 2;
-    TDgnCellHdrBytes hlava{};
-    int32_t adr = -1;
-    TLRect lim;
-    InitLRectEmpty(lim);
-    FDgn.bcomplex = false;
-    if (bunka) {
-        FDgn.nDb_AtrN = 0;
-        adr = FDgn.CellDira_Ini(hlava, FB.LVL);
-        FDgn.bcomplex = true;
-    }
-    for (size_t k = 0; k < prsteny.size(); ++k) {
-        FDgn.nDb_AtrN = 0;
-        if (k == 0 && Vypln > 0)
-            FDgn.AddDB_Link(65, 1, Vypln);
-        const uint8_t prop = k == 0 ? Vlastnosti : VlastnostiDiry;
-        DgnZapisObrys(FDgn, {FB.LVL, prop, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices},
-                      *prsteny[k], lim);
-    }
-    FDgn.nDb_AtrN = 0;
-    if (!bunka)
-        return;
-    FDgn.bcomplex = false;
     TDPoint def;
     El.DeFBod0(def);
-    if (adr >= 0)
-        FDgn.CellDira_End(hlava, adr, int32_t(FDgn.AdrEnd - adr), lim, FDgn.WorldToXYZ({def.X, def.Y, 0}));
+    TLRect lim;
+    InitLRectEmpty(lim);
+    DgnZapisOblast(FDgn, {FB.LVL, Vlastnosti, Symbologie(), TDgnTvarOblouku::Rotace, DgnMaxVertices},
+                   VlastnostiDiry, prsteny, def, Vypln > 0 ? Vypln : -1, lim);
 }
 
 void TDgnGeomWriter::ZapisSrafu(const TElemObj& El) {

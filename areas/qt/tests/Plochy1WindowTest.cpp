@@ -27,14 +27,22 @@
 #include "shell/ShellContext.h" // CreateMainPom, ResetShell
 #include "shell/tests/ScriptedDialogs.h"
 #include "platform/Dbf.h"
+#include "areas/Plochy1_Export.h"
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "workdrawing/DWorkGds_EsriWriter.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QMenu>
 #include <QComboBox>
@@ -656,6 +664,143 @@ TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     EXPECT_GE(dbf.FieldIndex("S_PARCIS"), 0) << "the parcel structure";
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     WorkGdsPorts().NewEsriObj = nullptr;
+    SetShellDialogs(nullptr);
+}
+
+// The DGN dialog of the outputs: the chosen file a copy of the empty 2D seed.
+class TDgnDialogs : public TWorkGdsDialogs {
+public:
+    std::string Soubor;
+    std::vector<std::string> Navrhy;
+    TDlgAnswer YesNoCancel(const std::string&, const std::string&) override { return {}; }
+    bool SaveFile(TSaveFileDlg&) override { return false; }
+    bool NovyPog(std::string&, TReposHdrM1&, std::string&) override { return false; }
+    bool NovyQyd(const std::string&, bool, TReposHdrM1&, std::string&, int32_t) override { return false; }
+    void ShowMessage(const std::string&) override {}
+    bool ZvolDgn(const std::string& startDir, std::string&, std::string& fileName, const std::string&) override {
+        Navrhy.push_back(startDir);
+        if (Soubor.empty())
+            return false;
+        platform::WriteFileAtomic(Soubor, DgnSeed2D());
+        fileName = Soubor;
+        return true;
+    }
+};
+
+// The shapes ogrinfo reads from a DGN file: "level colour" and " filled" with a fill of each, in file order;
+// none without ogrinfo.
+std::vector<std::string> DgnTvary(const std::string& file) {
+    std::vector<std::string> v;
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        return v;
+    std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
+    std::string level, barva;
+    bool vypln = false;
+    for (std::string r; std::getline(in, r);) {
+        const auto hodnota = [&](const char* pole) {
+            const size_t i = r.find(pole);
+            return i == std::string::npos ? std::string() : TrimBlanks(r.substr(r.find('=', i) + 1));
+        };
+        if (const std::string l = hodnota("Level (Integer)"); !l.empty())
+            level = l;
+        if (const std::string c = hodnota("ColorIndex (Integer)"); !c.empty())
+            barva = c;
+        vypln = vypln || r.find("BRUSH(") != std::string::npos;
+        if (r.find("POLYGON") != std::string::npos) {
+            v.push_back(level + " " + barva + (vypln ? " filled" : ""));
+            vypln = false;
+        }
+    }
+    return v;
+}
+
+// "Plochy  do DGN": the kinds of one row write without a grid into the chosen file, the range's bounds
+// included; the items of outputs the window does not write are disabled.
+TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    TDgnDialogs dgn;
+    WorkGdsPorts().Dialogs = &dgn;
+    W->Button2->click();
+    EXPECT_TRUE(W->ExportItems.at(1)->isEnabled());
+    EXPECT_FALSE(W->ExportItems.at(6)->isEnabled()) << "DBF pro KN";
+    EXPECT_EQ(W->ExportItems.size(), 23u);
+
+    dgn.Soubor = Path("vse.dgn");
+    W->ExportItems.at(1)->trigger();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Export ploch  - Starý stav KN"));
+    EXPECT_TRUE(W->PageExport->isVisibleTo(W.get()));
+    EXPECT_FALSE(W->GridExpo->isVisibleTo(W.get())) << "one row";
+    EXPECT_FALSE(W->mnPisVzor->isVisibleTo(W.get()));
+    W->mnExport->click();
+    EXPECT_FALSE(W->PageExport->isVisibleTo(W.get())) << "back to the table";
+    EXPECT_EQ(dgn.Navrhy, std::vector<std::string>{Tmp.Root.Path});
+    EXPECT_EQ(DgnTvary(dgn.Soubor), (std::vector<std::string>{"1 0 filled", "1 0 filled"}));
+
+    // The range asked until each bound reads as a number; its bounds are written.
+    dgn.Soubor = Path("rozmezi.dgn");
+    dialogs.Inputs = {std::string("abc"), std::string("1"), std::string("1,0")};
+    W->ExportItems.at(5)->trigger();
+    EXPECT_EQ(dialogs.Prefilled, (std::vector<std::string>{"0", "0", "1"}));
+    W->mnExport->click();
+    EXPECT_EQ(DgnTvary(dgn.Soubor).size(), std::system("command -v ogrinfo >/dev/null 2>&1") == 0 ? 2u : 0u);
+    dgn.Soubor = Path("nic.dgn");
+    dialogs.Inputs = {std::string("2"), std::string("1")};
+    W->ExportItems.at(5)->trigger();
+    EXPECT_EQ(W->PlMin, 2);
+    EXPECT_EQ(W->PlMax, 1) << "as typed after the maximum was raised to the minimum";
+    W->mnExport->click();
+    EXPECT_TRUE(DgnTvary(dgn.Soubor).empty());
+
+    dialogs.Inputs = {std::nullopt};
+    W->ExportItems.at(5)->trigger();
+    EXPECT_FALSE(W->isVisible()) << "cancelling the range closes the window";
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    WorkGdsPorts().Dialogs = nullptr;
+    SetShellDialogs(nullptr);
+}
+
+// "Plochy bez kutury": the grid of its row with its rules live, its template saved and read back.
+TEST_F(Plochy1Window, TheRowsGridKeepsItsRulesAndItsTemplate) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    TDgnDialogs dgn;
+    WorkGdsPorts().Dialogs = &dgn;
+    W->Button2->click();
+    W->ExportItems.at(19)->trigger();
+    ASSERT_TRUE(W->GridExpo->isVisibleTo(W.get()));
+    EXPECT_TRUE(W->GridExpo->isColumnHidden(0));
+    EXPECT_EQ(W->GridExpo->horizontalHeaderItem(1)->text(), "Bez kultur");
+    EXPECT_TRUE(W->mnPisVzor->isVisibleTo(W.get()));
+    ASSERT_EQ(W->GridExpo->rowCount(), 1);
+    W->GridExpo->item(0, 7)->setText("5");
+    EXPECT_EQ(W->GridExpo->item(0, 3)->text(), "5") << "filled whole: the outline takes the fill's colour";
+    static_cast<QComboBox*>(W->GridExpo->cellWidget(0, 6))->setCurrentIndex(VyplnObrys);
+    EXPECT_EQ(W->GridExpo->item(0, 3)->text(), "6") << "with an outline: another colour";
+    W->GridExpo->item(0, 2)->setText("7");
+    W->GridExpo->item(0, 1)->setText("r");
+    dialogs.SaveNames = {Path("vzor.txt")};
+    W->mnPisVzor->click();
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Vzor pro export do DGN");
+    EXPECT_EQ(TTestDir::Read(Path("vzor.txt")),
+              "Jmeno              ;TYP;LVL;COL;SIL;STY;FCOl\r\nr                  ;  1;  7;  6;  0;  0;  5;\r\n");
+    W->mnNavrat->click();
+    W->ExportItems.at(19)->trigger();
+    EXPECT_EQ(W->GridExpo->item(0, 2)->text(), "1") << "the rows afresh";
+    W->GridExpo->item(0, 1)->setText("r");
+    dialogs.OpenNames = {Path("vzor.txt")};
+    W->mnCtiVzor->click();
+    EXPECT_EQ(W->GridExpo->item(0, 2)->text(), "7");
+    EXPECT_EQ(W->GridExpo->item(0, 7)->text(), "5");
+    dgn.Soubor = Path("bez.dgn");
+    W->mnExport->click();
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(DgnTvary(dgn.Soubor), (std::vector<std::string>{"7 6 filled", "7 6 filled"}))
+            << "the row's level, outline and fill";
+    }
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    WorkGdsPorts().Dialogs = nullptr;
     SetShellDialogs(nullptr);
 }
 

@@ -1,0 +1,216 @@
+#include "areas/Plochy1.h"
+#include "areas/Plochy1_Export.h"
+
+#include "dgn/model/DgnObjN.h"
+#include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
+#include "foundation/DSysUtil_Text.h" // TrimBlanks
+#include "platform/Format.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_Areal.h"
+#include "workdrawing/DWorkGds_DgnGeom.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint8_t VlastnostDiry = 0x80; // the hole property of an area's inner rings
+constexpr int32_t MaxVrcholuTvaru = 100;
+
+TCentrKutlRec0 NovyRadek(uint8_t lvl, uint8_t col, int32_t vypln, uint8_t colF) {
+    TCentrKutlRec0 r;
+    r.df[epZap] = 1;
+    r.df[epLvl] = lvl;
+    r.df[epCol] = col;
+    r.df[epColF] = colF;
+    r.FillTyp = vypln;
+    return r;
+}
+
+// The piece without blanks and control characters at either end.
+std::string_view OrezKus(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<int32_t> CeleCisloVzoru(std::string_view s) {
+    int32_t v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() ? std::optional<int32_t>(v) : std::nullopt;
+}
+
+} // namespace
+
+bool JeExportDgn(int32_t expTyp) {
+    switch (expTyp) {
+    case expDgnVse:
+    case expDgnKultura:
+    case expDgnCislo:
+    case expDgnRozmezi:
+    case expDgnVybrane:
+    case expDgnBezKultury:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const std::vector<std::string>& VyplnTexty() {
+    static const std::vector<std::string> texty{"nevyplněno", "vyplněno", "s obrysem"};
+    return texty;
+}
+
+std::vector<TCentrKutlRec0> RadkyExportu(int32_t expTyp, const std::vector<TKultRec>& kultury,
+                                         const std::vector<int32_t>& pocet) {
+    switch (expTyp) {
+    case expDgnVse:
+    case expDgnRozmezi:
+    case expDgnBezKultury:
+        return {NovyRadek(1, 0, VyplnPlna, 0)};
+    case expDgnCislo:
+        return {NovyRadek(1, 0, VyplnZadna, 0)};
+    case expDgnVybrane:
+        return {NovyRadek(1, 0, VyplnObrys, 2)};
+    case expDgnKultura: {
+        std::vector<TCentrKutlRec0> radky;
+        for (size_t i = 0; i < kultury.size(); ++i) {
+            if (i >= pocet.size() || pocet[i] < 1)
+                continue;
+            const auto misto = uint8_t(radky.size() + 1);
+            TCentrKutlRec0 r = NovyRadek(misto, 0, VyplnObrys, misto);
+            r.IDF = kultury[i].IDF;
+            r.Kult = uint8_t(kultury[i].Kult);
+            r.Name = kultury[i].Name;
+            radky.push_back(r);
+        }
+        return radky;
+    }
+    default:
+        return {};
+    }
+}
+
+void PravidloBarev(TCentrKutlRec0& r) {
+    uint8_t& col = r.df[epCol];
+    const uint8_t colF = r.df[epColF];
+    if (r.FillTyp == VyplnPlna && col != colF)
+        col = colF;
+    else if (r.FillTyp == VyplnObrys && col == colF)
+        col = colF > 126 ? uint8_t(colF - 1) : uint8_t(colF + 1);
+}
+
+std::string VzorExportu(const std::vector<TCentrKutlRec0>& radky) {
+    std::string t = "Jmeno              ;TYP;LVL;COL;SIL;STY;FCOl\r\n";
+    for (const TCentrKutlRec0& r : radky) {
+        const uint8_t* d = r.df;
+        t += platform::Format("%-19s;%3d;%3d;%3d;%3d;%3d;%3d;\r\n",
+                              {r.Name.Str(), d[epZap], d[epLvl], d[epCol], d[epSila], d[epStyl], d[epColF]});
+    }
+    return t;
+}
+
+bool CtiVzorExportu(const std::string& text, std::vector<TCentrKutlRec0>& radky) {
+    bool shoda = false;
+    size_t od = 0;
+    while (od < text.size()) {
+        size_t konec = text.find('\n', od);
+        if (konec == std::string::npos)
+            konec = text.size();
+        const std::string_view radek(text.data() + od, konec - od);
+        od = konec + 1;
+        std::vector<std::string_view> kusy;
+        for (size_t i = 0; i <= radek.size();) {
+            const size_t j = std::min(radek.find(';', i), radek.size());
+            if (const std::string_view kus = OrezKus(radek.substr(i, j - i)); !kus.empty())
+                kusy.push_back(kus);
+            i = j + 1;
+        }
+        if (kusy.size() != 7)
+            continue;
+        for (TCentrKutlRec0& r : radky) {
+            if (r.Name.Str() != kusy[0])
+                continue;
+            for (size_t k = 0; k < 6; ++k)
+                if (const std::optional<int32_t> v = CeleCisloVzoru(kusy[k + 1]))
+                    r.df[k] = uint8_t(*v);
+            shoda = true;
+            break;
+        }
+    }
+    return shoda;
+}
+
+std::optional<double> PlochaZTextu(const std::string& text) {
+    std::string s = TrimBlanks(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    double v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo,
+                              double plMin, double plMax) {
+    TArealObj* p = WActPl();
+    if (!p || !JeExportDgn(kind))
+        return 0;
+    TElemObj centroid(&FRepos, ToTypElem(2, 116));
+    int32_t zapsano = 0;
+    for (int32_t i = 0; i < p->Count(); ++i) {
+        const TPlochaRec2& r = *p->Rec(i);
+        const TErrCentrDsc* d = r.CO && r.CO->Count() > 0 ? &r.CO->Cia[0] : nullptr;
+        const auto stav = [&] { return d ? StavCentroidu(d->ci.ind, centroid) : 0; };
+        int32_t radek = 0;
+        switch (kind) {
+        case expDgnKultura: {
+            const uint16_t idf = KultIdf(*p, i, 0);
+            radek = -1;
+            for (size_t k = 0; k < expo.size() && radek < 0; ++k)
+                if (idf != 0 && expo[k].IDF == idf)
+                    radek = int32_t(k);
+            break;
+        }
+        case expDgnCislo: {
+            const std::string popis = d ? TrimBlanks(d->Caption31) : std::string();
+            const bool ano = TypHr == 7    ? true
+                             : TypHr == 13 ? !popis.empty() && popis != "bez čísla"
+                                           : stav() > 0;
+            radek = ano ? 0 : -1;
+            break;
+        }
+        case expDgnRozmezi:
+            radek = r.PG >= plMin && r.PG <= plMax ? 0 : -1;
+            break;
+        case expDgnVybrane:
+            radek = stav() == 2 ? 0 : -1;
+            break;
+        case expDgnBezKultury:
+            radek = r.nKult == 0 ? 0 : -1;
+            break;
+        default:
+            break;
+        }
+        if (radek < 0 || size_t(radek) >= expo.size() || !expo[size_t(radek)].df[epZap] || !p->NactiPlochu(i) ||
+            !p->wObj)
+            continue;
+        const TCentrKutlRec0& e = expo[size_t(radek)];
+        const TDgnObrysPar par{e.df[epLvl], 0, DgnSymbology(e.df[epCol], e.df[epSila], e.df[epStyl]),
+                               TDgnTvarOblouku::Start, MaxVrcholuTvaru};
+        const int32_t vypln = e.FillTyp == VyplnPlna || e.FillTyp == VyplnObrys ? e.df[epColF] : -1;
+        TLRect lim;
+        InitLRectEmpty(lim);
+        DgnZapisOblast(dgn, par, VlastnostDiry, DgnPrstenyOblasti(*p->wObj), p->DefPoint(p->PloR), vypln, lim);
+        ++zapsano;
+    }
+    return zapsano;
+}
+
+} // namespace tarvo
