@@ -548,5 +548,8 @@ std::string XypFileExt(int32_t version) {
 std::string XyzFileExt(int32_t version) {
     return ByVersion(version, ".XYZ", ".XYZ2", ".XY15");
 }
+std::vector<std::string> DrawingFileExts(int32_t version) {
+    return {QydFileExt(version), XyzFileExt(version), XypFileExt(version), PrnFileExt(version), ".dgx", ".dbf"};
+}
 
 } // namespace tarvo

@@ -142,5 +142,8 @@ std::string QydFileExt(int32_t version);
 std::string PrnFileExt(int32_t version);
 std::string XypFileExt(int32_t version);
 std::string XyzFileExt(int32_t version);
+// The files a drawing of the family is kept in beside its own: the drawing, its coordinate list, point and
+// parameter files, its database link descriptor and its table.
+std::vector<std::string> DrawingFileExts(int32_t version);
 
 } // namespace tarvo

@@ -96,8 +96,7 @@ bool TGdsPoly::SaveAsWork(std::string& wDir) {
     wDir = dir;
     const int32_t family = FObj ? FObj->Hdr0.TypRepository : 1;
     const std::string base = dir + platform::ChangeFileExt(platform::ExtractFileName(SourceName()), "");
-    for (const std::string& ext : {QydFileExt(family), XyzFileExt(family), XypFileExt(family), PrnFileExt(family),
-                                   std::string(".dgx"), std::string(".dbf")}) {
+    for (const std::string& ext : DrawingFileExts(family)) {
         const std::string stale = platform::FindFileNoCase(base + ext);
         if (!stale.empty())
             std::remove(stale.c_str());

@@ -141,7 +141,6 @@ size_t TProjZabor::BoxIndex(uint32_t Bit) {
 
 void TProjZabor::VycistiProjekt() {
     FProjDir_.clear(), FProjName_.clear(), FJmDotcene_.clear(), FJmPloVfkGP_.clear();
-    FvPar_ = FvZab_ = FvBon_ = zGds_ = nullptr;
     for (TSoubBox& b : Box)
         b = {};
     Box[0].Povolen = true;
@@ -295,6 +294,12 @@ bool TProjZabor::ObnovVytvorene(const TProjZabHdrMem& read) {
     return true;
 }
 
+TGdsPoly* TProjZabor::Otestovany(size_t box, uint32_t testBit) const {
+    if (!Vykresy || !(MHdr_.HSoubStat & testBit) || Box[box].Jmeno.empty())
+        return nullptr;
+    return Vykresy->Vrstva(Box[box].Jmeno);
+}
+
 std::string TProjZabor::JmKategorie(int32_t i) const {
     return FProjDir_ + KategorieZaboru(i).Kmen + PriponaDruhu(ssQydP ? ssQydP : DruhVykresu(Box[0].Jmeno));
 }
@@ -367,7 +372,6 @@ bool TProjZabor::CtiSmer() {
 }
 
 void TProjZabor::ZrusZabory() {
-    bool anyFile = false;
     for (int32_t i = 1; i <= 15; ++i) {
         const int32_t typ = ZabA_[size_t(i)].Druh;
         if (typ >= 1 && Vykresy)
@@ -375,28 +379,30 @@ void TProjZabor::ZrusZabory() {
                 Vykresy->Zavri(g);
         DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
     }
-    // The settings of the "Zábory" page stay what the boxes show.
-    const TProjZabHdrMem kept = MHdr_;
-    MHdr_ = DHdr_;
-    MHdr_.SmerCisel = kept.SmerCisel;
-    MHdr_.TypCisl = kept.TypCisl;
-    MHdr_.VyrovNaSpi = kept.VyrovNaSpi;
-    MHdr_.Stavba = kept.Stavba;
+    // Only the created state is forgotten: the working header keeps the tests' census and state bits and the
+    // settings of the "Zábory" page, so that a category the take drawing has gained gets its drawing and the
+    // run uses what the window shows.
+    for (size_t i = 0; i < 16; ++i) {
+        MHdr_.ZabSt[i] &= ~ZabStPrekryto;
+        MHdr_.ZabCount[i] = 0;
+    }
     for (TZabSlot& s : ZabA_)
         s = {.Druh = s.Druh};
     FModify = true;
-    // Only what the project made goes: each category drawing and the files of its stem beside it.
-    if (!platform::DirectoryExists(FProjDir_))
-        platform::ForceDirectories(FProjDir_);
-    for (int32_t i = 1; i <= 15; ++i)
-        anyFile = !platform::FindFileNoCase(JmKategorie(i)).empty() || anyFile;
-    if (!anyFile)
-        return;
+    if (!platform::DirectoryExists(FProjDir_) && !platform::ForceDirectories(FProjDir_))
+        throw EProjZabor("Nelze vytvořit " + FProjDir_);
+    // Only what the project made goes: each category drawing and the files of its stem beside it, of every
+    // drawing family.
+    std::vector<std::string> exts;
+    for (int32_t family = 1; family <= 3; ++family)
+        for (const std::string& e : DrawingFileExts(family))
+            if (std::find(exts.begin(), exts.end(), e) == exts.end())
+                exts.push_back(e);
+    exts.push_back(".mdx");
     std::error_code ec;
     for (int32_t i = 1; i <= 15; ++i) {
         const std::string base = FProjDir_ + KategorieZaboru(i).Kmen;
-        for (const char* ext :
-             {".QYD", ".QYD2", ".QY15", ".XYZ", ".XYZ2", ".XY15", ".XYP", ".PRN", ".dgx", ".dbf", ".mdx"})
+        for (const std::string& ext : exts)
             for (const std::string& f : platform::FindFilesNoCase(base + ext))
                 std::filesystem::remove(f, ec);
     }
@@ -413,20 +419,26 @@ public:
     TBeziZpracZaboru& operator=(const TBeziZpracZaboru&) = delete;
 };
 
-// The overlay's work folder goes with all its contents, but only when it lies inside the program's private
-// temporary folder and is no link.
-void SmazPracovniSlozku(const std::string& wDir) {
+// The overlay's work folder goes with all its contents, but only the one an overlay names (the parcels'
+// working copy beside the category drawings, in the project folder) or one inside the program's private
+// temporary folder, and never through a link.
+void SmazPracovniSlozku(const std::string& wDir, const std::string& projDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string temp = FilesCtx().TempDir;
-    if (wDir.empty() || temp.empty() ||
-        fs::is_symlink(fs::path(platform::ExcludeTrailingPathDelimiter(wDir)), ec))
+    if (wDir.empty() || fs::is_symlink(fs::path(platform::ExcludeTrailingPathDelimiter(wDir)), ec))
         return;
-    const fs::path real = fs::canonical(wDir, ec), root = fs::canonical(temp, ec);
-    if (ec || real == root)
+    const fs::path real = fs::canonical(wDir, ec);
+    if (ec)
         return;
-    const auto [r, w] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    if (r == root.end())
+    const fs::path own = fs::weakly_canonical(fs::path(projDir) / "WorkGds", ec);
+    bool smazat = !ec && !projDir.empty() && real == own;
+    if (!smazat && !FilesCtx().TempDir.empty()) {
+        std::error_code ecTemp;
+        const fs::path root = fs::canonical(FilesCtx().TempDir, ecTemp);
+        const auto [r, w] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+        smazat = !ecTemp && real != root && r == root.end();
+    }
+    if (smazat)
         fs::remove_all(real, ec);
 }
 
@@ -444,7 +456,7 @@ void TProjZabor::BtnObjZaboryClick() {
     std::string wDir;
     bool prvni = true;
     const auto konec = [&] {
-        SmazPracovniSlozku(wDir);
+        SmazPracovniSlozku(wDir, FProjDir_);
         JeZadano = true;
         PovolVystupy();
         ListBox1.push_back(platform::Format("-------------- %s", {Ted()}));
@@ -470,17 +482,20 @@ void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni)
     if (c < 1 || c > 15 || MHdr_.ZabSt[size_t(c)] == 0 || KategorieZaboru(c).Kmen.empty())
         return;
     LabDole = KategorieZaboru(c).Kmen;
-    struct TKonec {
-        TProjZabor& P;
-        ~TKonec() {
-            P.LabDole.clear();
-            if (P.OnKategorie)
-                P.OnKategorie();
-        }
-    } konec{*this};
-    if (ZaborOverlayPorts().StartZabor)
-        ZaborOverlayPorts().StartZabor(*this, Pozice, wDir, Prvni);
+    const auto konec = [this] {
+        LabDole.clear();
+        if (OnKategorie)
+            OnKategorie();
+    };
+    try {
+        if (ZaborOverlayPorts().StartZabor)
+            ZaborOverlayPorts().StartZabor(*this, Pozice, wDir, Prvni);
+    } catch (...) {
+        konec();
+        throw;
+    }
     Prvni = false;
+    konec();
 }
 
 std::string TProjZabor::JmZQyd() const {

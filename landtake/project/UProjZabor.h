@@ -193,10 +193,12 @@ public:
 
     // TProjZaborPort
     std::string FProjDir() const override { return FProjDir_; }
-    TGdsPoly* FvPar() const override { return FvPar_; }
-    TGdsPoly* FvZab() const override { return FvZab_; }
-    TGdsPoly* FvBon() const override { return FvBon_; }
-    TGdsPoly* zGds() const override { return zGds_; }
+    // The tested drawings, looked up among the open layers by their boxes' names, so that a layer closed
+    // meanwhile is none; the soil quality and the take areas have no test here, so none.
+    TGdsPoly* FvPar() const override { return Otestovany(0, hsTestParcel); }
+    TGdsPoly* FvZab() const override { return Otestovany(1, hsTestZabor); }
+    TGdsPoly* FvBon() const override { return nullptr; }
+    TGdsPoly* zGds() const override { return nullptr; }
     std::array<TZabSlot, 16>& ZabA() override { return ZabA_; }
     TZabHdr& MHdr() override { return MHdr_; }
     bool CBxPloGP() const override { return PloGPChecked; }
@@ -240,11 +242,11 @@ public:
 private:
     static size_t BoxIndex(uint32_t Bit);
     bool ObnovVytvorene(const TProjZabHdrMem& read);
+    TGdsPoly* Otestovany(size_t box, uint32_t testBit) const;
     std::string JmKategorie(int32_t i) const;
     void PloGPNacteno(int32_t n);
 
     std::string FProjDir_, FProjName_, FJmDotcene_, FJmPloVfkGP_;
-    TGdsPoly *FvPar_ = nullptr, *FvZab_ = nullptr, *FvBon_ = nullptr, *zGds_ = nullptr;
     TProjZabHdrMem MHdr_, DHdr_;
     std::array<TZabSlot, 16> ZabA_{}, ZabD_{};
     std::unique_ptr<TPlochyVfkGpObj> FPloGP;

@@ -105,6 +105,7 @@ void TZaborVykresy::Zavri(TGdsPoly* g) {
 
 void TProjZabor::BtnTestParcClick() {
     const std::string jm = Box[0].Jmeno;
+    SetSoubStat(MHdr_.HSoubStat & ~hsTestParcel); // passed again or not at all
     ssQydP = DruhVykresu(jm);
     ExtTyp = FileKindByExt(jm);
     TGdsPoly* w = Vykresy ? Vykresy->Pracovni() : nullptr;
@@ -127,7 +128,6 @@ void TProjZabor::BtnTestParcClick() {
     r.TestPkStav(MHdr_.nPkLin, MHdr_.nPkCen);
     if (MHdr_.nKnLin < 1 || MHdr_.nKnCen == 0)
         throw EProjZabor("Výkres katastru neobsahuje parcelní kresbu !!");
-    FvPar_ = w;
     SetSoubStat(MHdr_.HSoubStat | hsTestParcel);
     Box[1].Povolen = true;
     ListBox1.push_back(jm);
@@ -138,6 +138,7 @@ void TProjZabor::BtnTestParcClick() {
 
 void TProjZabor::BtnTestZaborClick() {
     const std::string jm = Box[1].Jmeno;
+    SetSoubStat(MHdr_.HSoubStat & ~hsTestZabor);
     if (DruhVykresu(jm) != ssQydP)
         throw EProjZabor("Všecny výkresy musí být typu " + PriponaDruhu(ssQydP));
     TGdsPoly* g = Vykresy ? Vykresy->Vrstva(jm) : nullptr;
@@ -150,7 +151,6 @@ void TProjZabor::BtnTestZaborClick() {
     }
     if (!g || !g->Repos())
         return;
-    FvZab_ = g;
     ListBox1.push_back(jm);
     if (SpoctiZabory(*g->Repos()) == 0) {
         ListBox1.push_back("Soubor neobsahuje obvody záborů");

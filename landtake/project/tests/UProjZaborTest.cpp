@@ -150,8 +150,8 @@ TEST_F(ProjZaborFile, ForgettingTheTakesDeletesOnlyWhatTheProjectMadeAndKeepsThe
     TProjZabor p;
     p.SetZaborProj(Jm());
     p.ZmenaSouboru(hsParcely, true, Jm("par.QY15"));
-    const char* made[] = {"trvaly.QY15", "trvaly.dbf",    "trvaly.dgx",
-                          "TRVALY.XY15", "bremeno0.QY15", "stavby.mdx"};
+    const char* made[] = {"trvaly.QY15",   "trvaly.dbf", "trvaly.dgx",  "TRVALY.XY15",
+                          "bremeno0.QY15", "stavby.mdx", "trvaly.XYP2", "docasny.PR15"};
     const char* kept[] = {"p.PRJZ",   "DotcenePozemky.CSV", "p_PloVfkGp.csv",
                           "cizi.dbf", "trvalyx.QY15",       "par.QY15"};
     for (const char* f : made)
@@ -324,8 +324,9 @@ protected:
             Volani.push_back(std::to_string(i) + (prvni ? "+" : ""));
             if (i == Chyba)
                 throw platform::Exception("overlay failed");
+            // As the overlay names it: beside the category drawings.
             if (prvni)
-                wDir = platform::IncludeTrailingPathDelimiter(FilesCtx().TempDir) + "WorkGds/";
+                wDir = Pracovni.empty() ? p.FProjDir() + "WorkGds/" : Pracovni;
             std::filesystem::create_directories(wDir);
             const std::string stem = p.FProjDir() + p.DruhZaboru(p.ZabA()[size_t(i)].Druh).Kmen;
             platform::WriteFileAtomic(stem + ".QYD2", "x");
@@ -342,6 +343,7 @@ protected:
     }
     bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
     std::vector<std::string> Volani;
+    std::string Pracovni; // another work folder than the overlay's
     int32_t Chyba = 0, Prekresleni = 0;
 };
 
@@ -354,7 +356,15 @@ TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
     EXPECT_FALSE(Je("stavby.QYD2"));
     EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8}));
     EXPECT_EQ(Prekresleni, 3);
-    EXPECT_FALSE(std::filesystem::exists(FilesCtx().TempDir + "/WorkGds")) << "the work folder goes";
+    EXPECT_FALSE(std::filesystem::exists(Path("proj/WorkGds"))) << "the work folder goes";
+    // A work folder elsewhere, or a link to one, stays.
+    const std::string cizi = Root.Dir("cizi") + "/";
+    std::filesystem::create_directory_symlink(cizi, Path("odkaz"));
+    for (const std::string& slozka : {cizi, Path("odkaz") + "/"}) {
+        Pracovni = slozka;
+        P->BtnObjZaboryClick();
+        EXPECT_TRUE(std::filesystem::exists(cizi)) << slozka;
+    }
     EXPECT_FALSE(ReposPorts().beziZpracZaboru);
     EXPECT_TRUE(P->JeZadano);
     ASSERT_GE(P->ListBox1.size(), 2u);
@@ -372,7 +382,7 @@ TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
     EXPECT_FALSE(Je("bremeno0.QYD2"));
     EXPECT_EQ(P->ListBox1.back().rfind("-------------- ", 0), 0u);
     EXPECT_FALSE(ReposPorts().beziZpracZaboru);
-    EXPECT_FALSE(std::filesystem::exists(FilesCtx().TempDir + "/WorkGds"));
+    EXPECT_FALSE(std::filesystem::exists(Path("proj/WorkGds")));
     // Run again, the earlier drawings are forgotten first.
     Chyba = 0;
     Volani.clear();
@@ -403,7 +413,8 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     P->ZmenaSouboru(hsParcely, true, par);
     P->BtnTestParcClick();
     EXPECT_EQ(P->ListBox1[1], "Kresba KN:1 Parcely KN:1");
-    Zabory({{1, false}, {5, false}, {3, true}, {2, false}}, {});
+    EXPECT_EQ(P->FvPar(), g.get());
+    Zabory({{1, false}, {3, true}, {2, false}}, {});
     P->BtnTestZaborClick();
     ASSERT_TRUE(P->ObjZaboryPovolen);
     ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string&, bool) {
@@ -424,10 +435,10 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     P = std::make_unique<TProjZabor>(Vykresy.get());
     EXPECT_EQ(P->ProjOpen(Path("proj/p.PRJZ")), -3);
     EXPECT_TRUE(P->JeZadano);
-    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9}))
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 9}))
         << "the created categories; 8 has no drawing yet";
-    EXPECT_EQ(P->ZabA()[4].Pocet, 14);
-    for (const char* stem : {"trvaly", "docasny", "bremeno0"})
+    EXPECT_EQ(P->ZabA()[9].Pocet, 19);
+    for (const char* stem : {"trvaly", "bremeno0"})
         EXPECT_NE(Vykresy->Vrstva(Path(std::string("proj/") + stem + ".QYD2")), nullptr)
             << stem << " a layer";
     const std::string back = ReadTestFile(Path("proj/p.PRJZ"));
@@ -435,6 +446,32 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     EXPECT_EQ(uint8_t(back[4]), 6);
     EXPECT_EQ(P->TypCislItem, 0);
     EXPECT_FALSE(P->FModify);
+
+    // The take drawing has gained a temporary take: tested again, it gets its drawing too.
+    TElemObj docasny(Z->Repos(), ToTypElem(2, 115));
+    MakeLine(docasny, {{50, 0}, {55, 0}, {55, 5}, {50, 0}});
+    docasny.SetIdfEl(5);
+    docasny.ComputeLimits();
+    Z->Repos()->AddObj(docasny);
+    P->BtnTestZaborClick();
+    P->BtnObjZaboryClick();
+    EXPECT_TRUE(Je("docasny.QYD2"));
+    P->UlozProjekt();
+
+    // A created category whose drawing is gone: the created state is not restored.
+    std::filesystem::remove(Path("proj/bremeno0.QYD2"));
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    P->ProjOpen(Path("proj/p.PRJZ"));
+    EXPECT_FALSE(P->JeZadano);
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8})) << "the census";
+
+    // The parcels freed: the project holds no drawing of them; tested again, they open anew.
+    MainPomPort().SetwQyd(nullptr);
+    g.reset();
+    EXPECT_EQ(P->FvPar(), nullptr);
+    const std::string znovu = ErrorText([&] { P->BtnTestParcClick(); });
+    EXPECT_EQ(znovu, "Výkres katastru nemá databázi !!") << "its link was the test's own";
+    EXPECT_EQ(P->FvPar(), nullptr) << "a failed test leaves no tested drawing";
     MainPomPort().SetwQyd(nullptr);
 }
 
