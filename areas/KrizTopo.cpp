@@ -161,17 +161,22 @@ void TFKrizTopo::SmazatPomocny() {
     RemoveFile(platform::ChangeFileExt(JmDb, ".mdx"));
 }
 
-TFKrizTopo::TPomocnyVPameti::~TPomocnyVPameti() {
-    // A file that cannot be written now stays held: its close writes it or reports why not.
+TFKrizTopo::TPomocnyVPameti::~TPomocnyVPameti() noexcept(false) {
+    TAbstractRepos* r = K && K->xGds ? K->xGds->Repos() : nullptr;
+    if (!r)
+        return;
+    if (std::uncaught_exceptions() == FChyby) {
+        r->HoldInMemory(false);
+        return;
+    }
     try {
-        if (K.xGds && K.xGds->Repos())
-            K.xGds->Repos()->HoldInMemory(false);
+        r->HoldInMemory(false);
     } catch (const std::exception&) {
     }
 }
 
-void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie, TOtevreni otevreni,
-                                const std::string& wDir) {
+TFKrizTopo::TPomocnyVPameti TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie,
+                                                       TOtevreni otevreni, const std::string& wDir) {
     const THourGlass kurzor;
     ZavritPomocny();
     FRefW = nullptr;
@@ -189,6 +194,7 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     xGds = &x;
     TAbstractRepos& r = *x.Repos();
     r.HoldInMemory(true);
+    TPomocnyVPameti vPameti(*this);
     // The auxiliary drawing prints no protocol of its list and shows the plan in the plain appearance.
     if (r.XSezObj)
         r.XSezObj->ExtTiskProt = [](bool, const std::string&) {};
@@ -221,9 +227,10 @@ void TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie
     JednaFea(r, cil.IDF, xTopo1, FxTopo1Bits);
 
     if (otevreni == TOtevreni::ZeZalohy || otevreni == TOtevreni::Prazdny)
-        return;
+        return vPameti;
     const TProgressRun kopie("Kopiruji topologii 1", 0);
     x.CopyFrom(FQyd, w.TopoX_1, true, false, cil, false);
+    return vPameti;
 }
 
 bool TFKrizTopo::Topologie2(TGdsPoly& ref, const std::string& jmenaFea, const std::string& cilovaFea,

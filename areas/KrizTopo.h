@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,9 +108,23 @@ public:
     // feature cilovaFea: the work drawing's boundary lines of the line kind, the former-register (PK)
     // boundaries with them when the drawing has PK lines, or its take areas. Raises "Topologie <cilovaFea>
     // nenalezena !" when the auxiliary catalogue lacks the feature, the new layer closed again. Under the
-    // wait cursor.
-    void OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie, TOtevreni otevreni = TOtevreni::Novy,
-                        const std::string& wDir = {});
+    // wait cursor. The drawing is held in memory (the kernel's passes look up and rewrite its elements all
+    // over) while the operation keeps what this returns.
+    class TPomocnyVPameti {
+    public:
+        explicit TPomocnyVPameti(TFKrizTopo& k) : K(&k) {}
+        TPomocnyVPameti(TPomocnyVPameti&& o) noexcept : K(std::exchange(o.K, nullptr)) {}
+        TPomocnyVPameti& operator=(TPomocnyVPameti&&) = delete;
+        // The operation's end writes the drawing's files and raises when that fails; while an error goes
+        // on, they are written as far as they can be (what is not stays held: its close writes it or tells).
+        ~TPomocnyVPameti() noexcept(false);
+
+    private:
+        TFKrizTopo* K;
+        int FChyby = std::uncaught_exceptions();
+    };
+    [[nodiscard]] TPomocnyVPameti OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie,
+                                                 TOtevreni otevreni = TOtevreni::Novy, const std::string& wDir = {});
     TGdsPoly* Pomocny() const { return xGds; }
     // Topology 2: the elements of the features named (";" between names) of the drawing ref copied into the
     // auxiliary drawing in segments under its feature cilovaFea, with the source element numbers when
@@ -338,12 +354,6 @@ private:
     int32_t Cisluj();
     void JenChybne();
     void ZavritPomocny();
-    // An operation's auxiliary drawing is held in memory from its opening to the operation's end, where
-    // its files are written: the kernel's passes look up and rewrite its elements all over.
-    struct TPomocnyVPameti {
-        TFKrizTopo& K;
-        ~TPomocnyVPameti();
-    };
 
     TGdsPoly* FQyd = nullptr;
     // The drawing that supplies topology 2 (not owned).

@@ -54,7 +54,6 @@ std::optional<int32_t> KodCislem(const std::string& s) {
 
 void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, bool JePK,
                             const std::vector<TBonGpParcela>& ParX) {
-    const TPomocnyVPameti vPameti{*this};
     if (!FQyd || !FQyd->Repos())
         return;
     // An earlier run's auxiliary drawing is no soil-quality drawing: it is closed before this one opens.
@@ -71,7 +70,7 @@ void TFKrizTopo::StartBonGP(const std::vector<int32_t>& xl, TArealObj& PloX, boo
     Mdbt.clear();
     VybBpej.clear();
     const THourGlass kurzor;
-    OtevritPomocny("Pa", 7, TOtevreni::Prazdny);
+    const TPomocnyVPameti vPameti = OtevritPomocny("Pa", 7, TOtevreni::Prazdny);
     CislovaniGP();
     ZapisHraniceGP(xl, PloX);
     if (!Topologie2(*bon, "Bonity;Bonity_Nh", "Bonity", false))

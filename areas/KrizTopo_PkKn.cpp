@@ -44,7 +44,6 @@ uint8_t TFKrizTopo::VyplnKodu(int32_t kod) {
 }
 
 int32_t TFKrizTopo::StartPkKnBezLv() {
-    const TPomocnyVPameti vPameti{*this};
     if (!FQyd || !FQyd->Repos())
         return 0;
     TAbstractRepos& w = *FQyd->Repos();
@@ -59,7 +58,7 @@ int32_t TFKrizTopo::StartPkKnBezLv() {
     }
     const THourGlass kurzor;
     PojmenovatPomocny("_KnPkX");
-    OtevritPomocny("Pa", 7);
+    const TPomocnyVPameti vPameti = OtevritPomocny("Pa", 7);
     TAbstractRepos& x = *xGds->Repos();
     x.Hdr0.TypCentr = 2;
     xGds->SetAKatuze_Kod(FQyd->AKatuze_Kod());

@@ -116,7 +116,6 @@ std::string ZabObjDbf(const TProjZaborPort& ProjZabor) {
 } // namespace
 
 void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
-    const TPomocnyVPameti vPameti{*this};
     // The working copy of a run is only the one its first slot saves.
     if (Prvni) {
         FBylPrvni = false;
@@ -136,10 +135,10 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
     ZapisSlot(ProjZabor, size_t(Index), 0, false);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
     // A later slot without this run's working copy opens, copies and saves as the first one does.
-    if (!Prvni && FBylPrvni && !wDir.empty()) {
-        OtevritPomocny("x_1", 7, TOtevreni::ZeZalohy, wDir);
-    } else {
-        OtevritPomocny("x_1", 7);
+    const bool zeZalohy = !Prvni && FBylPrvni && !wDir.empty();
+    const TPomocnyVPameti vPameti =
+        zeZalohy ? OtevritPomocny("x_1", 7, TOtevreni::ZeZalohy, wDir) : OtevritPomocny("x_1", 7);
+    if (!zeZalohy) {
         FBylPrvni = xGds->SaveAsWork(wDir);
         if (!FBylPrvni)
             wDir.clear();
@@ -166,13 +165,12 @@ void TFKrizTopo::StartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::strin
 }
 
 void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
-    const TPomocnyVPameti vPameti{*this};
     TGdsPoly* z = ProjZabor.zGds();
     if (!z || !z->Repos() || !FQyd)
         return;
     const THourGlass kurzor;
     PojmenovatPomocny(ProjZabor.FProjDir(), "ZabVlast");
-    OtevritPomocny("x_1", 7);
+    const TPomocnyVPameti vPameti = OtevritPomocny("x_1", 7);
     // The take areas of zGds are its topology 2, through its first topology slot.
     TAbstractRepos& zr = *z->Repos();
     if (!zr.ObnovTopoX_1() || !zr.LFeaM->SetFBitsNamA(&zr.TopoX_1, PlochyZaboruFea)) {
@@ -193,7 +191,6 @@ void TFKrizTopo::StartZabInVla(TProjZaborPort& ProjZabor) {
 }
 
 void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
-    const TPomocnyVPameti vPameti{*this};
     TZabSlot& slot = ProjZabor.ZabA()[SlotStaveb];
     const TDruhZaboru druh = ProjZabor.DruhZaboru(slot.Druh);
     TGdsPoly* zab = ProjZabor.FvZab();
@@ -203,7 +200,7 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
     slot = {.Druh = slot.Druh};
     ZapisSlot(ProjZabor, SlotStaveb, 0, false);
     PojmenovatPomocny(ProjZabor.FProjDir(), druh.Kmen);
-    OtevritPomocny("x_1", 7, TOtevreni::Zabor);
+    const TPomocnyVPameti vPameti = OtevritPomocny("x_1", 7, TOtevreni::Zabor);
     if (!Topologie2(*zab, druh.Fea, "x_2", true))
         return;
     Jadro({});
@@ -221,13 +218,12 @@ void TFKrizTopo::StartZabStavby(TProjZaborPort& ProjZabor) {
 }
 
 void TFKrizTopo::StartZabBonDily(TProjZaborPort& ProjZabor) {
-    const TPomocnyVPameti vPameti{*this};
     TGdsPoly* bon = ProjZabor.FvBon();
     if (!bon || !bon->Repos() || !FQyd)
         return;
     const THourGlass kurzor;
     PojmenovatPomocny(ProjZabor.FProjDir(), "BonDily");
-    OtevritPomocny("x_1", 7, TOtevreni::Zabor);
+    const TPomocnyVPameti vPameti = OtevritPomocny("x_1", 7, TOtevreni::Zabor);
     if (!Topologie2(*bon, "Bonity", "x_2", true))
         return;
     Jadro({});

@@ -186,7 +186,9 @@ public:
     // The size the stream knows (no system call): the file's at opening, grown by its own writes and by
     // reads past it; another holder's later writes are not seen.
     int64_t GetSize() override {
-        return Fmodify && FBufStart + FBufEnd > FFileSize ? FBufStart + FBufEnd : FFileSize;
+        return FWhole                                      ? FBufSize
+               : Fmodify && FBufStart + FBufEnd > FFileSize ? FBufStart + FBufEnd
+                                                           : FFileSize;
     }
     void SetSize(int64_t newSize) override;
     // Delivers all Count bytes or raises EReadError "Stream read error". A read within the window is
@@ -215,20 +217,24 @@ public:
     void Flush() override;
     // Forgets the window's bytes not written back (after a failed write-back that was reported), so that the
     // close does not try them again.
-    void Discard() { Fmodify = false; }
+    // Held whole, the hold goes too: the bytes read on come from the file.
+    void Discard();
     // Position without the seek.
     int64_t Tell() const { return FBufStart + FPosition; }
-    // On: the whole file is read into the window, and reads, writes and seeks stay in memory; the bytes
-    // changed go to the file by Flush, at the close and when it is turned off, which brings the window
-    // back to its size. A pass that looks up and rewrites records all over a file it works through makes
-    // no system call for each.
+    // On: the whole file is read into memory, which from then on the stream reads, writes and seeks as a
+    // memory stream does (BufSize the data's size); the bytes changed go to the file by Flush, at the close
+    // and when it is turned off, which brings back the window of its size. A pass that looks up and
+    // rewrites records all over a file it works through makes no system call for each. Raises what
+    // reading the file or writing it back raises, the stream then as it was.
     void HoldWhole(bool on);
     bool HeldWhole() const { return FWhole; }
 
 private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
-    int32_t WriteWhole(const uint8_t* in, int32_t count);
-    void GrowTo(int64_t) override {}
+    // The window again, at the position, without writing anything back.
+    void LeaveWhole();
+    // Held whole, a quarter more room than needed at a time; a window never grows so.
+    void GrowTo(int64_t needed) override;
     void WriteBack();
     // The window at start with load bytes read.
     void LoadWindow(int64_t start, int64_t load);
@@ -247,7 +253,8 @@ private:
     int64_t FLoadEnd = -1; // where the last load ended when it got all it asked for, else -1
     bool Fmodify = false;
     bool FJump = false; // the last seek left the window
-    bool FWhole = false; // the window holds the whole file from offset 0
+    bool FWhole = false;                // the memory holds the whole file from offset 0
+    int64_t FWindowSize = 0;            // held whole: the window's size to come back to
     int64_t FDirtyLo = 0, FDirtyHi = 0; // held whole: the bytes changed since the last write-back
 };
 

@@ -93,63 +93,65 @@ void TBufStream::HoldWhole(bool on) {
     if (on == FWhole)
         return;
     WriteBack();
+    if (!on) {
+        LeaveWhole();
+        return;
+    }
+    // Read aside first: a failure leaves the stream as it was.
+    std::vector<uint8_t> whole(static_cast<size_t>(FFileSize));
+    int64_t got = 0;
+    while (got < FFileSize) {
+        const ssize_t n = ::pread(fhandle.Fd(), whole.data() + got, static_cast<size_t>(FFileSize - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EReadError();
+        if (n == 0)
+            break; // another holder cut the file since this stream last saw its size
+        got += n;
+    }
+    whole.resize(static_cast<size_t>(got));
     const int64_t at = Tell();
-    FWhole = on;
+    FWindowSize = FBufSize;
+    FWindow = std::move(whole);
+    FMemory = FWindow.data();
+    FCapacity = got;
+    FBufSize = FBufEnd = got;
+    FBufStart = 0;
+    FPosition = at;
     FLoadEnd = -1;
     FJump = false;
-    if (on) {
-        FWindow.assign(static_cast<size_t>(FFileSize), 0);
-        FMemory = FWindow.data();
-        FBufStart = 0;
-        FBufEnd = 0;
-        while (FBufEnd < FFileSize) {
-            const ssize_t n =
-                ::pread(fhandle.Fd(), FMemory + FBufEnd, static_cast<size_t>(FFileSize - FBufEnd), FBufEnd);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                HoldWhole(false);
-                throw EReadError();
-            }
-            if (n == 0)
-                break;
-            FBufEnd += n;
-        }
-        // Another holder may have cut the file since this stream last saw its size.
-        FWindow.resize(static_cast<size_t>(FBufEnd));
-        FMemory = FWindow.data();
-        FPosition = at;
-    } else {
-        FWindow.assign(static_cast<size_t>(FBufSize), 0);
-        FWindow.shrink_to_fit();
-        FMemory = FWindow.data();
-        FBufStart = at;
-        FPosition = 0;
-        FBufEnd = 0;
-        FJump = true;
-    }
+    FDirtyLo = FDirtyHi = 0;
+    FWhole = true;
 }
 
-// Held whole, the window is the file: it grows by what is written past its end, a gap left by a seek
-// past the end reading as zeros, as the file's does.
-int32_t TBufStream::WriteWhole(const uint8_t* in, int32_t count) {
-    if (count <= 0)
-        return std::max(count, 0);
-    const int64_t end = FPosition + count;
-    if (end > FBufEnd) {
-        // A quarter more room at a time: the file is held once, not twice over.
-        if (static_cast<size_t>(end) > FWindow.capacity())
-            FWindow.reserve(static_cast<size_t>(end + end / 4));
-        FWindow.resize(static_cast<size_t>(end));
-        FMemory = FWindow.data();
-        FBufEnd = end;
-    }
-    std::memcpy(FMemory + FPosition, in, static_cast<size_t>(count));
-    FDirtyLo = Fmodify ? std::min(FDirtyLo, FPosition) : FPosition;
-    FDirtyHi = Fmodify ? std::max(FDirtyHi, end) : end;
-    FPosition = end;
-    Fmodify = true;
-    return count;
+void TBufStream::LeaveWhole() {
+    const int64_t at = Tell();
+    FWhole = false;
+    FBufSize = FWindowSize;
+    FWindow.assign(static_cast<size_t>(FBufSize), 0);
+    FWindow.shrink_to_fit();
+    FMemory = FWindow.data();
+    FCapacity = 0;
+    FBufStart = at;
+    FPosition = 0;
+    FBufEnd = 0;
+    FLoadEnd = -1;
+    FJump = true;
+}
+
+void TBufStream::Discard() {
+    Fmodify = false;
+    if (FWhole)
+        LeaveWhole();
+}
+
+void TBufStream::GrowTo(int64_t needed) {
+    if (!FWhole)
+        return;
+    FWindow.resize(static_cast<size_t>(needed + needed / 4));
+    FMemory = FWindow.data();
+    FCapacity = static_cast<int64_t>(FWindow.size());
 }
 
 // A load that goes on where the last full one ended reads twice as much as that one (up to MaxLoad),
@@ -197,9 +199,11 @@ void TBufStream::SetSize(int64_t newSize) {
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
     if (FWhole) {
-        FWindow.resize(static_cast<size_t>(FFileSize));
-        FMemory = FWindow.data();
-        FBufEnd = FPosition = FFileSize;
+        if (FFileSize > FCapacity)
+            GrowTo(FFileSize);
+        if (FFileSize > FBufSize)
+            std::fill(FMemory + FBufSize, FMemory + FFileSize, uint8_t{0});
+        FBufSize = FBufEnd = FPosition = FFileSize;
         return;
     }
     LoadWindow(FFileSize, FFileSize == FLoadEnd ? OnwardLoad() : FBufSize);
@@ -207,8 +211,8 @@ void TBufStream::SetSize(int64_t newSize) {
 
 int32_t TBufStream::ReadPastWindow(uint8_t* out, int32_t count) {
     if (FWhole) {
-        // Held whole, the file ends where the window does.
-        if (count > 0 && count > FBufEnd - FPosition)
+        // Held whole, all count bytes or the error, as from the file.
+        if (MemRead(out, count) < count)
             throw EReadError();
         return std::max(count, 0);
     }
@@ -256,8 +260,17 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
     if (FReadOnly)
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
-    if (FWhole)
-        return WriteWhole(in, count);
+    if (FWhole) {
+        const int64_t at = FPosition;
+        const int32_t n = MemWrite(in, count);
+        FBufEnd = FBufSize;
+        if (n > 0) {
+            FDirtyLo = Fmodify ? std::min(FDirtyLo, at) : at;
+            FDirtyHi = Fmodify ? std::max(FDirtyHi, at + n) : at + n;
+            Fmodify = true;
+        }
+        return std::max(count, 0);
+    }
     auto room = static_cast<int64_t>(FWindow.size());
     // Bytes written where a seek jumped to make the window a place of work: a read that goes on after
     // them (a walk that rewrites each element where it stands) loads a window instead of reading only
@@ -295,10 +308,8 @@ int64_t TBufStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int64_t target = base + offset;
     if (target < 0)
         return -1;
-    if (FWhole) {
-        FPosition = target;
-        return target;
-    }
+    if (FWhole)
+        return MemSeek(target, TSeekOrigin::soBeginning);
     if (target >= FBufStart && target <= FBufStart + FBufEnd) {
         FPosition = target - FBufStart;
     } else {

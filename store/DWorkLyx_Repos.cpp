@@ -15,6 +15,7 @@
 #include "store/DWorkLyx_Reader.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 
 namespace tarvo {
@@ -22,6 +23,10 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t DatFBufSize = 32768;
+// The largest file HoldInMemory holds: an auxiliary drawing of a few hundred thousand elements. A larger
+// one (a whole territory's) is worked windowed, as every drawing is, rather than take its size in memory
+// again while it grows.
+constexpr int64_t MaxHeldBytes = int64_t{256} << 20;
 
 // Types whose data-length error does not end the index build.
 bool LengthErrorIgnored(uint8_t code) {
@@ -139,10 +144,26 @@ void TLyxRepos::HoldInMemory(bool on) {
 }
 
 void TLyxRepos::HoldFiles() {
-    if (FDatF)
-        FDatF->HoldWhole(FInMemory);
-    if (AdrF && AdrF->Typ() == styBuffered)
-        static_cast<TBufStream&>(AdrF->FStream()).HoldWhole(FInMemory);
+    TBufStream* streams[] = {FDatF.get(),
+                             AdrF && AdrF->Typ() == styBuffered ? &static_cast<TBufStream&>(AdrF->FStream()) : nullptr};
+    // Holding is for speed only: a file too large or that cannot be held is worked windowed. Letting go
+    // writes: every stream is let go, the first failure raised after.
+    std::exception_ptr failure;
+    for (TBufStream* s : streams) {
+        if (!s)
+            continue;
+        try {
+            if (!FInMemory)
+                s->HoldWhole(false);
+            else if (s->GetSize() <= MaxHeldBytes)
+                s->HoldWhole(true);
+        } catch (const std::exception&) {
+            if (!FInMemory && !failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TLyxRepos::CloseDatF() {

@@ -325,7 +325,9 @@ public:
     virtual bool DatFToStream(platform::TStream* /*target*/) { return false; }
     // On: the drawing's file and its address table are held in memory, the file written by FlushData, at
     // the close and when it is turned off; a reopening by packing keeps it. For a drawing that passes
-    // work through from end to end and that nothing else reads meanwhile.
+    // work through from end to end and that nothing else reads meanwhile. Best effort: a file above the
+    // store's ceiling or that cannot be read whole stays windowed. Off raises what writing the file
+    // raises, after every file was let go that could be.
     virtual void HoldInMemory(bool /*on*/) {}
     virtual void CreateCentrIdx();
 

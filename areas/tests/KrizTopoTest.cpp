@@ -104,7 +104,7 @@ protected:
     static bool Prekryv(TFKrizTopo& k, TGdsPoly& g, TGdsPoly& bon, const char* pripona = "_BoKn") {
         k.SetGds(&g);
         k.PojmenovatPomocny(pripona);
-        k.OtevritPomocny("Pa", 7);
+        (void)k.OtevritPomocny("Pa", 7);
         if (!k.Topologie2(bon, "Bonity", "Bonity", false))
             return false;
         k.Jadro({});
@@ -207,7 +207,7 @@ TEST_F(KrizTopoTest, DeletingTheAuxiliaryDrawingClosesItsLayerAndRemovesItsFiles
         TFKrizTopo k;
         k.SetGds(g.get());
         k.PojmenovatPomocny("_KnPkX");
-        k.OtevritPomocny("x_1", 7);
+        (void)k.OtevritPomocny("x_1", 7);
         ASSERT_EQ(Sources(k.X_Name), 1) << c.Vykres;
         const std::string kmen = platform::ChangeFileExt(k.X_Name, "");
         std::vector<std::string> jeho = c.Jeho;
@@ -246,7 +246,7 @@ TEST_F(KrizTopoTest, ALayerThatRefusesToCloseStopsTheRunAndKeepsItsFiles) {
     for (const char* e : {".QYD2", ".dbf", ".DGX"})
         Write(platform::ExtractFileName(platform::ChangeFileExt(k.X_Name, e)), "puvodni");
     const std::string zprava = "Pomocný výkres " + k.X_Name + " nelze zavřít.";
-    EXPECT_EQ(ErrorText([&] { k.OtevritPomocny("x_1", 7); }), zprava);
+    EXPECT_EQ(ErrorText([&] { (void)k.OtevritPomocny("x_1", 7); }), zprava);
     EXPECT_EQ(ErrorText([&] { k.SmazatPomocny(); }), zprava);
     EXPECT_EQ(Sources(k.X_Name), 1);
     EXPECT_EQ(k.Pomocny(), nullptr);
@@ -283,7 +283,7 @@ TEST_F(KrizTopoTest, AnUnnamedAuxiliaryDrawingStopsBeforeAnyFileIsTouched) {
     unnamed.SetGds(g.get());
     for (TFKrizTopo* k : {&fresh, &unnamed}) {
         EXPECT_EQ(ErrorText([&] { k->SmazatPomocny(); }), "Pomocný výkres není pojmenován");
-        EXPECT_EQ(ErrorText([&] { k->OtevritPomocny("x_1", 7); }), "Pomocný výkres není pojmenován");
+        EXPECT_EQ(ErrorText([&] { (void)k->OtevritPomocny("x_1", 7); }), "Pomocný výkres není pojmenován");
     }
     std::filesystem::current_path(was);
     for (const char* f : files)
@@ -302,7 +302,7 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny("_BoKn");
-    k.OtevritPomocny("x_1", 7);
+    (void)k.OtevritPomocny("x_1", 7);
     ASSERT_NE(k.Pomocny(), nullptr);
     EXPECT_EQ(Sources(k.X_Name), 1);
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 2), 2) << "one boundary line of two segments";
@@ -315,7 +315,7 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     AddLine(*g->Repos(), {{0, 10}, {10, 10}}, 2);
     TAbstractRepos& w = *g->Repos();
     w.StartObjektyF(NoLimits(), true, w.x_St, w.TopoX_1.Ityp, w.TopoX_1.EBits);
-    k.OtevritPomocny("x_1", 7);
+    (void)k.OtevritPomocny("x_1", 7);
     EXPECT_TRUE(!(w.x_St.TPR.StatF & 0x4) || w.x_St.TPR.EBits == w.TopoX_1.EBits)
         << "a cursor gives the old set back before it goes";
     while (w.NextObjektRO(w.x_St)) {
@@ -328,7 +328,7 @@ TEST_F(KrizTopoTest, TopologyOneGoesIntoTheAuxiliaryDrawingInSegmentsUnderItsFea
     k.PojmenovatPomocny("_BoPk");
     int32_t kurzor = 0;
     SetHourGlassShow([&](bool on) { kurzor += on ? 1 : 0; });
-    EXPECT_EQ(ErrorText([&] { k.OtevritPomocny("x_9", 7); }), "Topologie <x_9> nenalezena !");
+    EXPECT_EQ(ErrorText([&] { (void)k.OtevritPomocny("x_9", 7); }), "Topologie <x_9> nenalezena !");
     SetHourGlassShow({});
     EXPECT_EQ(kurzor, 1);
     EXPECT_EQ(HourGlassCount(), 0) << "the wait cursor ended on the way out";
@@ -352,14 +352,14 @@ TEST_F(KrizTopoTest, TheOldLayerFreedLateLeavesTheNewLayersFiles) {
                 f.insert(e.path().filename().string());
         return f;
     };
-    k.OtevritPomocny("x_1", 7);
+    (void)k.OtevritPomocny("x_1", 7);
     const std::set<std::string> soubory = jeho();
     ASSERT_TRUE(soubory.contains("w_BoKn.QYD2"));
     std::vector<std::string> upozorneni;
     SetStreamNotice([&](const std::string& m) { upozorneni.push_back(m); });
     {
         const TPassHold<TGDSource> kresleni(*k.Pomocny());
-        k.OtevritPomocny("x_1", 7);
+        (void)k.OtevritPomocny("x_1", 7);
         EXPECT_EQ(Sources(k.X_Name), 1);
     }
     SetStreamNotice(nullptr);
@@ -381,7 +381,7 @@ TEST_F(KrizTopoTest, TopologyTwoComesFromTheNamedFeaturesOfTheSecondDrawing) {
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny("_BoKn");
-    k.OtevritPomocny("x_1", 7);
+    (void)k.OtevritPomocny("x_1", 7);
     ASSERT_TRUE(k.Topologie2(*bon, "Bonity;Bonity_Nh", "Bonity", false));
     TAbstractRepos& x = *k.Pomocny()->Repos();
     EXPECT_EQ(k.arr, (std::vector<uint16_t>{1, 2}));
@@ -482,23 +482,23 @@ TEST_F(KrizTopoTest, TheAuxiliaryDrawingReopensFromItsWorkingCopyOrTakesTheTakeA
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny(Root.Dir("proj") + "/", "trvaly");
-    k.OtevritPomocny("x_1", 7);
+    (void)k.OtevritPomocny("x_1", 7);
     ASSERT_EQ(Count(*k.Pomocny()->Repos(), 1), 2);
     std::string wDir;
     ASSERT_TRUE(k.Pomocny()->SaveAsWork(wDir));
 
     k.PojmenovatPomocny(Root.Path + "/proj/", "docasny");
-    k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, wDir);
+    (void)k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, wDir);
     ASSERT_NE(k.Pomocny(), nullptr);
     EXPECT_EQ(k.Pomocny()->SourceName(), k.X_Name);
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 2) << "the working copy's lines and no new copy";
     EXPECT_EQ(k.arr, (std::vector<uint16_t>{1, 0}));
     k.PojmenovatPomocny(Root.Path + "/proj/", "bremeno");
-    k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, "");
+    (void)k.OtevritPomocny("x_1", 7, TFKrizTopo::TOtevreni::ZeZalohy, "");
     EXPECT_EQ(Count(*k.Pomocny()->Repos(), 1), 2) << "no working copy: the lines copied as for the first slot";
 
     k.PojmenovatPomocny(Root.Path + "/proj/", "ZabVlast");
-    k.OtevritPomocny("x_1", 0, TFKrizTopo::TOtevreni::Zabor);
+    (void)k.OtevritPomocny("x_1", 0, TFKrizTopo::TOtevreni::Zabor);
     const TDefTopoRec& topo1 = w.TopoX_1;
     EXPECT_EQ(topo1.StatF, 20u | 1u);
     EXPECT_EQ(topo1.Ityp, 33);
@@ -865,7 +865,7 @@ TEST_F(KrizTopoTest, WithoutPkLinesThePkPassDoesNotRun) {
     TFKrizTopo k;
     k.SetGds(g.get());
     k.PojmenovatPomocny("_Kus");
-    k.OtevritPomocny("Pa", 7);
+    (void)k.OtevritPomocny("Pa", 7);
     EXPECT_EQ(k.nPkLin, 0);
     EXPECT_FALSE(w.TopoX_1.StatF & 0x80);
     ASSERT_TRUE(k.Topologie2(*bon, "Bonity", "Bonity", false));

@@ -286,7 +286,8 @@ TEST(DStream, BufferedStreamHeldWholeWritesOnlyByFlushAndRelease) {
         s.WriteBuffer("end", 3);
         EXPECT_EQ(s.GetSize(), 5007);
         s.Seek(5004, TSeekOrigin::soBeginning);
-        EXPECT_THROW(s.ReadBuffer(expected.data(), 4), platform::EReadError);
+        char past[4];
+        EXPECT_THROW(s.ReadBuffer(past, 4), platform::EReadError);
         EXPECT_EQ(TTestDir::Read(name).size(), 5000u) << "nothing written yet";
         s.Flush();
         expected[10] = '#'; // the byte changed behind it lies before all it wrote
@@ -309,6 +310,42 @@ TEST(DStream, BufferedStreamHeldWholeWritesOnlyByFlushAndRelease) {
     }
     expected[0] = '0';
     EXPECT_EQ(TTestDir::Read(name), expected) << "the close writes what is held";
+}
+
+// A hold that cannot read the file leaves the stream windowed as it was; a write-back that fails while held
+// raises and keeps the bytes held, and Discard lets them go with the hold: the stream reads the file again.
+TEST(DStream, BufferedStreamHeldWholeFailsWithoutHarm) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/f.bin";
+    WriteBytes(name, Pattern(100));
+    {
+        // Over a descriptor that only writes.
+        TBufStream s(name, fmOpenReadWrite, 16, platform::TFileHandle(::open(name.c_str(), O_WRONLY)));
+        s.Seek(10, TSeekOrigin::soBeginning);
+        EXPECT_THROW(s.HoldWhole(true), platform::EReadError);
+        EXPECT_FALSE(s.HeldWhole());
+        EXPECT_EQ(s.Tell(), 10);
+        s.WriteBuffer("XY", 2);
+    }
+    std::string expected = Pattern(100);
+    expected.replace(10, 2, "XY");
+    EXPECT_EQ(TTestDir::Read(name), expected);
+
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    TNoticeCatcher notices;
+    {
+        TBufStream s("/dev/full", fmOpenReadWrite | fmShareDenyNone, 16);
+        s.HoldWhole(true);
+        s.WriteBuffer("abc", 3);
+        EXPECT_THROW(s.HoldWhole(false), platform::EWriteError);
+        EXPECT_TRUE(s.HeldWhole()) << "what could not be written stays held";
+        s.Seek(0, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 3), "abc");
+        s.Discard();
+        EXPECT_FALSE(s.HeldWhole());
+    }
+    EXPECT_TRUE(notices.Messages.empty()) << "the close tried nothing again";
 }
 
 // A lookup after a jump reads its bytes alone; what the window held unwritten is in the file first.

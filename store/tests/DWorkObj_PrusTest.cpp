@@ -345,6 +345,32 @@ TEST_F(PrusTest, LongLinesTestEachPairOfSegmentsOnce) {
     EXPECT_EQ(pass.npr, 2 * cells) << "each crossing once on each line";
 }
 
+// A line's partners in a cell: a long line is judged with each short one it crosses; lines whose limits
+// lie exactly the margin (1 m) apart are judged, 1.01 m apart not.
+TEST_F(PrusTest, PartnersInACellReachTheWidestLineAndTheMarginsEnd) {
+    const auto pass = [&](const std::vector<TPts>& lines) {
+        auto r = Drawing(lines);
+        TElem_Set typy;
+        typy.set(115);
+        r->OciKatIDF(Level10(), typy);
+        TAbstractReposProtni p(*r);
+        p.FJenTest = true;
+        p.KrizeniHran();
+        return std::pair{p.nTests, p.npr};
+    };
+    // Nine short lines a step apart and a long one: each short line with itself, the long one with itself,
+    // each short line with the long one, and neighbours exactly 1 m apart with each other.
+    const auto linie = [](int32_t krok) {
+        std::vector<TPts> l;
+        for (int32_t k = 0; k < 9; ++k)
+            l.push_back({{8000 + k * krok, -50}, {8000 + k * krok, 50}});
+        l.push_back({{0, 0}, {8950, 0}});
+        return l;
+    };
+    EXPECT_EQ(pass(linie(100)), (std::pair<int64_t, int32_t>{9 + 1 + 9 + 8, 2 * 9}));
+    EXPECT_EQ(pass(linie(101)), (std::pair<int64_t, int32_t>{9 + 1 + 9, 2 * 9}));
+}
+
 namespace {
 
 // The 12-digit drawings of the free-end pass: lines of type 121.
