@@ -102,6 +102,7 @@ void EndShellAtExit() {
     // end is cut short, so a layer's refusal cannot hold it, and every layer after it is asked still.
     if (auto* wizard = ShellWindows().Find<TPrintWizardWindow>(TWinClass::TFSetPrn))
         wizard->KeepState();
+    ShellWindows().Close(TWinClass::TFProjZabor);
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)
         pom->GDB->QueryCloseAll(true);
     FreeMainPom();

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Stream.h" // EStreamError
 #include "platform/Utf8.h"
 #include "store/DWorkLyx.h" // TByteReader
 #include "workdrawing/DWorkGds.h"
@@ -153,6 +154,12 @@ void TProjZabor::VycistiProjekt() {
     ssQydP = 0, ExtTyp = 0, FDbTyp = 0;
     SmerViditelny = false;
     ObjZaboryPovolen = false;
+    // The boxes of a new window.
+    SmerText = SmerVychozi;
+    TypCislItem = -1;
+    NaSPI = false, PloGPChecked = false, PloGPEnabled = false, RSD = true;
+    PloGP_.clear();
+    PloGPCaption = "Načteno 0";
     PovolVystupy();
 }
 
@@ -175,19 +182,19 @@ std::string TProjZabor::LabDotcene() const {
 
 void TProjZabor::NactiPlochyGP() {
     if (!platform::FileExists(FJmPloVfkGP_)) {
-        PloGPNacteno(0);
+        PloGPNacteno(0, nullptr);
         return;
     }
-    if (!FPloGP)
-        FPloGP = std::make_unique<TPlochyVfkGpObj>();
-    PloGPNacteno(FPloGP->LoadPlochy(FJmPloVfkGP_));
+    // Read anew each time; the table writes what it read back when it goes.
+    TPlochyVfkGpObj t;
+    PloGPNacteno(t.LoadPlochy(FJmPloVfkGP_), &t);
 }
 
-void TProjZabor::PloGPNacteno(int32_t n) {
+void TProjZabor::PloGPNacteno(int32_t n, TPlochyVfkGpObj* t) {
     PloGP_.clear();
-    if (FPloGP)
+    if (t)
         for (int32_t i = 0; i < n; ++i)
-            if (const auto* r = static_cast<const TPlochaVfkRec*>(FPloGP->plMem().GetRecPtr(i)))
+            if (const auto* r = static_cast<const TPlochaVfkRec*>(t->plMem().GetRecPtr(i)))
                 PloGP_.push_back({r->ccV, r->Vym});
     PloGPCaption = platform::Format("Načteno %d ploch", {n});
     PloGPEnabled = n > 0 && NaSPI;
@@ -199,7 +206,15 @@ int32_t TProjZabor::ProjOpen(const std::string& Jm) {
     SetZaborProj(Jm);
     int32_t result = -2;
     if (platform::FileExists(Jm)) {
-        NactiProjekt();
+        try {
+            NactiProjekt();
+        } catch (const EProjZaborSoubor&) {
+            VycistiProjekt(); // no project stays bound to a refused file
+            throw;
+        } catch (const platform::EStreamError&) {
+            VycistiProjekt();
+            throw;
+        }
         result = -3;
     }
     MHdr_.HSoubStat = RSD ? MHdr_.HSoubStat | hsRSD : MHdr_.HSoubStat & ~hsRSD;
@@ -215,19 +230,19 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
     TByteReader rd({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     TProjZabHdr0 h0;
     if (!rd.Peek(h0) || h0.mag0 != ProjZabMag0)
-        throw EProjZabor("Soubor neni projekt zaboru");
+        throw EProjZaborSoubor("Soubor neni projekt zaboru");
     const size_t cast = h0.Verze == 6 ? HdrCast6 : h0.Verze == 5 ? HdrCast5 : h0.Verze == 4 ? HdrCast4 : 0;
     if (cast == 0)
-        throw EProjZabor("Soubor ma chybnou verzi projektu zaboru");
+        throw EProjZaborSoubor("Soubor ma chybnou verzi projektu zaboru");
     rd.SetPos(sizeof(h0));
     std::span<const uint8_t> hdr, tab, jmena;
     if (!rd.Take(cast, hdr) || !rd.Take(TabLen, tab))
-        throw EProjZabor("Soubor projektu záborů je neúplný: " + FProjName_);
+        throw EProjZaborSoubor("Soubor projektu záborů je neúplný: " + FProjName_);
     TProjZabHdrD6 d;
     d.SmerCisel = 3 * std::numbers::pi / 2;
     std::memcpy(&d, hdr.data(), cast);
     if (d.JmLen < 0 || !rd.Take(size_t(d.JmLen), jmena))
-        throw EProjZabor("Soubor projektu záborů je neúplný: " + FProjName_);
+        throw EProjZaborSoubor("Soubor projektu záborů je neúplný: " + FProjName_);
     const bool upgraded = h0.Verze != ProjZabVerze;
 
     const TProjZabHdrMem read = ZeSouboru(d);
@@ -253,14 +268,22 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
             continue;
         Box[i].Jmeno = names[i];
         Box[i].Povolen = true;
-        SetSoubStat(MHdr_.HSoubStat | hsBity[i]);
+        MHdr_.HSoubStat |= hsBity[i];
         NastavTlacitkoTestu(hsBity[i]);
-        if (Vykresy && i == 0)
-            BtnTestParcClick();
-        else if (Vykresy && i == 1)
-            BtnTestZaborClick();
     }
     RSD = (read.HSoubStat & hsRSD) != 0;
+    PloGPEnabled = NaSPI && !PloGP_.empty();
+    PovolVystupy();
+    // A test that fails ends the opening; what was read is no change of the project.
+    try {
+        if (Vykresy && !Box[0].Jmeno.empty())
+            BtnTestParcClick();
+        if (Vykresy && !Box[1].Jmeno.empty())
+            BtnTestZaborClick();
+    } catch (...) {
+        FModify = false;
+        throw;
+    }
     const bool restored = ObjZaboryPovolen && ObnovVytvorene(read);
     if (upgraded && restored)
         UlozProjekt();
@@ -341,9 +364,12 @@ void TProjZabor::ZmenaSouboru(uint32_t Bit, bool Chosen, const std::string& Name
     TSoubBox& b = Box[BoxIndex(Bit)];
     if (Chosen)
         b.Jmeno = Name;
-    // A new choice must be tested again.
-    SetSoubStat(Chosen ? (MHdr_.HSoubStat | Bit) & ~(Bit * 16) : MHdr_.HSoubStat & ~Bit);
+    // A new choice must be tested again; so must the takes after new parcels, whose kind they must share.
+    const uint32_t znovu = Bit * 16 | (Bit == hsParcely ? hsTestZabor : 0);
+    SetSoubStat(Chosen ? (MHdr_.HSoubStat | Bit) & ~znovu : MHdr_.HSoubStat & ~Bit & ~znovu);
     NastavTlacitkoTestu(Bit);
+    if (Bit == hsParcely)
+        NastavTlacitkoTestu(hsZabory);
 }
 
 void TProjZabor::NastavTlacitkoTestu(uint32_t Bit) {
@@ -367,7 +393,12 @@ bool TProjZabor::CtiSmer() {
     const double gon = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size() || !std::isfinite(gon))
         return false;
-    MHdr_.SmerCisel = gon * std::numbers::pi / 200;
+    const double smer = gon * std::numbers::pi / 200;
+    if (smer != MHdr_.SmerCisel) {
+        MHdr_.SmerCisel = smer;
+        FModify = true;
+        PovolVystupy();
+    }
     return true;
 }
 
@@ -449,6 +480,8 @@ std::string Ted() {
 } // namespace
 
 void TProjZabor::BtnObjZaboryClick() {
+    if (!FvPar())
+        throw EProjZabor("Výkres katastru nebyl otevřen !!");
     ZrusZabory();
     if (FModify)
         UlozProjekt();

@@ -27,6 +27,11 @@ class EProjZabor : public platform::Exception {
 public:
     using platform::Exception::Exception;
 };
+// A file refused as no project of a known version, or cut short.
+class EProjZaborSoubor : public EProjZabor {
+public:
+    using EProjZabor::EProjZabor;
+};
 
 constexpr uint32_t ProjZabMag0 = 0x1001BC1A;
 constexpr uint16_t ProjZabVerze = 6;
@@ -229,7 +234,8 @@ public:
     TSoubBox Box[3];                   // parcels, takes, soil quality
     std::vector<std::string> ListBox1; // the protocol
     bool ObjZaboryPovolen = false, VystupyPovoleny = false;
-    std::string SmerText = "300 Západ -> Východ";
+    static constexpr const char* SmerVychozi = "300 Západ -> Východ";
+    std::string SmerText = SmerVychozi;
     bool SmerViditelny = false;
     int32_t TypCislItem = -1; // none chosen in a new window
     bool RSD = true, NaSPI = false, PloGPChecked = false, PloGPEnabled = false;
@@ -244,12 +250,11 @@ private:
     bool ObnovVytvorene(const TProjZabHdrMem& read);
     TGdsPoly* Otestovany(size_t box, uint32_t testBit) const;
     std::string JmKategorie(int32_t i) const;
-    void PloGPNacteno(int32_t n);
+    void PloGPNacteno(int32_t n, TPlochyVfkGpObj* t);
 
     std::string FProjDir_, FProjName_, FJmDotcene_, FJmPloVfkGP_;
     TProjZabHdrMem MHdr_, DHdr_;
     std::array<TZabSlot, 16> ZabA_{}, ZabD_{};
-    std::unique_ptr<TPlochyVfkGpObj> FPloGP;
     std::vector<TZabPloGP> PloGP_;
     std::vector<TZabSumPC> mSumPC_;
 };

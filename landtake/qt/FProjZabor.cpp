@@ -5,6 +5,7 @@
 #include "landtake/qt/PlochyVfkGP.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
+#include "platform/Utf8.h"
 #include "shell/ShellDialogs.h"
 
 #include <QCheckBox>
@@ -232,11 +233,12 @@ QWidget* TFProjZabor::StranaZabory() {
 }
 
 TFProjZabor::~TFProjZabor() {
+    // Closing saved already; this is for a window freed without closing (the program's end).
     if (FP->FModify) {
         try {
             FP->UlozProjekt();
-        } catch (const std::exception& e) {
-            ShellDialogs().ShowMessage(e.what());
+        } catch (const std::exception&) {
+            // nothing can be asked here
         }
     }
 }
@@ -255,12 +257,17 @@ void TFProjZabor::Proved(const std::function<void()>& krok) {
 }
 
 int32_t TFProjZabor::ProjOpen(const std::string& fileName) {
+    // The project shown so far is saved before another one takes the window; a failed save keeps it.
+    if (FP->FModify && !FP->FProjName().empty() && !platform::SameTextUtf8(FP->FProjName(), fileName))
+        FP->UlozProjekt();
     int32_t r = 0;
-    FP->RSD = CbxRSD->isChecked();
     try {
         r = FP->ProjOpen(fileName);
     } catch (...) {
+        // A project whose drawing failed its test shows, so that its box can be mended.
         Obnov();
+        if (!FP->FProjName().empty())
+            Show();
         throw;
     }
     Obnov();
@@ -275,6 +282,15 @@ void TFProjZabor::Show() {
 }
 
 void TFProjZabor::closeEvent(QCloseEvent* event) {
+    if (FP->FModify) {
+        try {
+            FP->UlozProjekt();
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowMessage(e.what());
+            event->ignore(); // the project stays open, unsaved
+            return;
+        }
+    }
     QWidget::closeEvent(event);
     // The window goes with its project; freed once no loop of it runs.
     ShellWindows().FreeWindow(TWinClass::TFProjZabor);

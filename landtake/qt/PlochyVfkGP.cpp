@@ -142,6 +142,16 @@ void TPlochyVfkGP::PisStatus() {
     PanStat->setText(QString::fromStdString(platform::Format("%d ploch", {Pocet()})));
 }
 
+void TPlochyVfkGP::done(int result) {
+    try {
+        if (wplo)
+            wplo->UlozPlochy();
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+    QDialog::done(result);
+}
+
 void TPlochyVfkGP::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Obnov();

@@ -39,6 +39,9 @@ public:
     QWidget* Panel1 = nullptr;
     QPushButton* BtnOpenVfk = nullptr;
 
+    // Closing writes the area file; a failure is shown.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

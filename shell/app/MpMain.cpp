@@ -391,6 +391,8 @@ void TMainForm::Destroy() {
                 g->ReleaseWindows();
     // The print wizard, the application's, keeps its last state and lets go of the broker while both stand.
     ShellWindows().Close(TWinClass::TFSetPrn);
+    // The land-take project goes while its drawings stand; a changed one is saved.
+    ShellWindows().Close(TWinClass::TFProjZabor);
     // The workspace keeps the map windows' views, so it is saved before they close.
     AutoSaveWorkspace();
     if (TMainPom* pom = MainPomPtr())

@@ -1,7 +1,7 @@
 // The main window's menus and toolbars, all linked to the command table's shared actions.
 #include "shell/app/MpMain.h"
 
-#include "shell/OpenByExt.h"
+#include "shell/MpMain_Open.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellDialogs.h"
 #include "shell/ShellWindows.h"
@@ -97,13 +97,9 @@ void TMainForm::BuildMenus() {
         spec.DefaultExt = "PRJZ";
         spec.CreatePrompt = true;
         const std::optional<std::string> file = ShellDialogs().OpenFileName(spec);
-        if (const TWindowOpener* open = file ? OpenTable().FindWindow(".PRJZ") : nullptr) {
-            try {
-                (*open)(*file);
-            } catch (const std::exception& e) {
-                ShellDialogs().ShowMessage(e.what());
-            }
-        }
+        if (file)
+            FOpen->OpenFileMru(*file, false); // the open table's row of the project window
+
     });
     connect(mnSluzby, &QMenu::aboutToShow, this,
             [projZabor] { projZabor->setEnabled(ShellWindows().Registered(TWinClass::TFProjZabor)); });

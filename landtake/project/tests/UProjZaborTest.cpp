@@ -124,6 +124,9 @@ TEST_F(ProjZaborFile, AVersionFourFileReadsWithItsDefaultsAndRefusedFilesLeaveTh
         EXPECT_EQ(ErrorText([&] { q.ProjOpen(Jm("bad.PRJZ")); }), c.Zprava) << c.Jmeno;
         EXPECT_EQ(q.Hdr().HSoubStat, 0u) << c.Jmeno;
         EXPECT_DOUBLE_EQ(q.Hdr().SmerCisel, 3 * std::numbers::pi / 2) << c.Jmeno;
+        EXPECT_EQ(q.FProjName(), "") << c.Jmeno << ": no project bound to it";
+        q.ZmenaSouboru(hsParcely, true, "par.QY15");
+        q.UlozProjekt();
         EXPECT_EQ(platform::ReadWholeFile(Jm("bad.PRJZ")), c.Bytes) << c.Jmeno << ": left as it was";
     }
 }
@@ -163,7 +166,9 @@ TEST_F(ProjZaborFile, ForgettingTheTakesDeletesOnlyWhatTheProjectMadeAndKeepsThe
     ASSERT_TRUE(p.CtiSmer());
     p.SetStavba("D1");
     p.SetTypCisl(1);
+    p.SetRSD(false);
     p.ZrusZabory();
+    EXPECT_EQ(p.Hdr().HSoubStat & hsRSD, 0u) << "the box's choice stays";
     for (const char* f : made)
         EXPECT_FALSE(platform::FileExists(Jm(f))) << f;
     for (const char* f : kept)
@@ -174,6 +179,20 @@ TEST_F(ProjZaborFile, ForgettingTheTakesDeletesOnlyWhatTheProjectMadeAndKeepsThe
     EXPECT_EQ(p.Hdr().TypCisl, 1);
     EXPECT_NEAR(p.Hdr().SmerCisel, std::numbers::pi / 2, 1e-12);
     EXPECT_TRUE(p.FModify);
+}
+
+TEST_F(ProjZaborFile, AnotherProjectGetsTheBoxesOfANewWindow) {
+    TProjZabor p;
+    p.ProjOpen(Jm("a.PRJZ"));
+    p.SetTypCisl(1);
+    p.SetNaSPI(true);
+    p.SetSmerText("100  Východ -> Západ");
+    p.ProjOpen(Jm("b.PRJZ"));
+    EXPECT_EQ(p.TypCislItem, -1) << "none chosen";
+    EXPECT_FALSE(p.NaSPI);
+    EXPECT_EQ(p.SmerText, TProjZabor::SmerVychozi);
+    EXPECT_TRUE(p.RSD);
+    EXPECT_EQ(p.Hdr().TypCisl, 0);
 }
 
 TEST_F(ProjZaborFile, TheGridShowsCategoryEightLastAndOnlyWhenPresent) {
@@ -285,6 +304,10 @@ TEST_F(ProjZaborDrawings, TheCensusCountsTakesByFeatureAndLinkedBuildingsOnly) {
                                                "Stavební objeky:1, Označení stavby:2",
                                                "Obvod:0"};
     EXPECT_EQ(P->ListBox1, expected);
+    // Other parcels: the takes, whose kind must be theirs, are tested again.
+    P->ZmenaSouboru(hsParcely, true, Path("proj/par.QY15"));
+    EXPECT_EQ(P->Hdr().HSoubStat & hsTestZabor, 0u);
+    EXPECT_TRUE(P->Box[1].TestPovolen);
 }
 
 TEST_F(ProjZaborDrawings, EasementsAlonePassAndADrawingWithoutTakesOrOfAnotherKindIsRefused) {
@@ -305,6 +328,21 @@ TEST_F(ProjZaborDrawings, EasementsAlonePassAndADrawingWithoutTakesOrOfAnotherKi
     EXPECT_EQ(ErrorText([&] { P->BtnTestZaborClick(); }), "Všecny výkresy musí být typu .QY15");
 }
 
+TEST_F(ProjZaborDrawings, ATestFailingWhileAProjectOpensChangesNothingOfIt) {
+    const std::string par = Path("proj/par.QYD2");
+    Open(par, otNew, Catalogue({Feature(1, Fea_Line, "Parcela staveb.")}, "par.bin"), ss_qyd2).reset();
+    P->ZmenaSouboru(hsParcely, true, par);
+    Zabory({{2, false}}, {});
+    P->UlozProjekt();
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    TProjZabor q(Vykresy.get());
+    EXPECT_EQ(ErrorText([&] { q.ProjOpen(Path("proj/p.PRJZ")); }), "Výkres katastru nemá databázi !!");
+    EXPECT_EQ(q.Box[1].Jmeno, Path("proj/zab.QYD2")) << "every box filled before the tests";
+    EXPECT_FALSE(q.FModify) << "so the window does not save it";
+    q.UlozProjekt();
+    EXPECT_EQ(ReadTestFile(Path("proj/p.PRJZ")), bytes) << "written as it was read";
+}
+
 TEST_F(ProjZaborDrawings, AParcelDrawingWithoutADatabaseIsRefused) {
     const std::string jm = Path("proj/par.QYD2");
     Open(jm, otNew, Catalogue({Feature(1, Fea_Line, "Parcela staveb.")}, "par.bin"), ss_qyd2).reset();
@@ -320,6 +358,7 @@ class ProjZaborVytvor : public ProjZaborDrawings {
 protected:
     void SetUp() override {
         ProjZaborDrawings::SetUp();
+        Parcely();
         ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
             Volani.push_back(std::to_string(i) + (prvni ? "+" : ""));
             if (i == Chyba)
@@ -339,8 +378,36 @@ protected:
     }
     void TearDown() override {
         ResetZaborOverlayPorts();
+        MainPomPort().SetwQyd(nullptr);
+        P.reset();
+        Par.reset();
         ProjZaborDrawings::TearDown();
     }
+    // The parcels: a drawing linked to no database of its own (KnDbTyp 1), under edit, tested.
+    void Parcely() {
+        const std::string par = Path("proj/par.QYD2");
+        Open(par, otNew,
+             Catalogue({Feature(1, Fea_Line, "Parcela staveb."), Feature(2, Fea_Centr, "Parcela pozem.")},
+                       "par.bin"),
+             ss_qyd2)
+            .reset();
+        Par = Open(par, otEdit, {}, ss_qyd2);
+        TAbstractRepos& r = *Par->Repos();
+        TElemObj line(&r, ToTypElem(2, 115));
+        MakeLine(line, {{0, 0}, {10, 0}});
+        line.SetIdfEl(1);
+        line.ComputeLimits();
+        r.AddObj(line);
+        AddCentroid(r, TNParCisRec{}, {5, 5}, 2);
+        r.DbParc1R.flag = 1;
+        r.SetKnDBTyp();
+        MainPomPort().SetwQyd(Par.get());
+        P->ZmenaSouboru(hsParcely, true, par);
+        P->BtnTestParcClick();
+        EXPECT_EQ(P->ListBox1[1], "Kresba KN:1 Parcely KN:1");
+        EXPECT_EQ(P->FvPar(), Par.get());
+    }
+    std::unique_ptr<TGdsPoly> Par;
     bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
     std::vector<std::string> Volani;
     std::string Pracovni; // another work folder than the overlay's
@@ -390,30 +457,8 @@ TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
     EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
 }
 
-// A project made and opened again: the parcels (a drawing linked to no database of its own, KnDbTyp 1) under
-// edit, the takes a layer, each category drawing a copy of the take drawing.
+// A project made and opened again: the takes a layer, each category drawing a copy of the take drawing.
 TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenBackAsVersionSix) {
-    const std::string par = Path("proj/par.QYD2");
-    Open(par, otNew,
-         Catalogue({Feature(1, Fea_Line, "Parcela staveb."), Feature(2, Fea_Centr, "Parcela pozem.")},
-                   "par.bin"),
-         ss_qyd2)
-        .reset();
-    std::unique_ptr<TGdsPoly> g = Open(par, otEdit, {}, ss_qyd2);
-    TAbstractRepos& r = *g->Repos();
-    TElemObj line(&r, ToTypElem(2, 115));
-    MakeLine(line, {{0, 0}, {10, 0}});
-    line.SetIdfEl(1);
-    line.ComputeLimits();
-    r.AddObj(line);
-    AddCentroid(r, TNParCisRec{}, {5, 5}, 2);
-    r.DbParc1R.flag = 1;
-    r.SetKnDBTyp();
-    MainPomPort().SetwQyd(g.get());
-    P->ZmenaSouboru(hsParcely, true, par);
-    P->BtnTestParcClick();
-    EXPECT_EQ(P->ListBox1[1], "Kresba KN:1 Parcely KN:1");
-    EXPECT_EQ(P->FvPar(), g.get());
     Zabory({{1, false}, {3, true}, {2, false}}, {});
     P->BtnTestZaborClick();
     ASSERT_TRUE(P->ObjZaboryPovolen);
@@ -465,10 +510,12 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     EXPECT_FALSE(P->JeZadano);
     EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8})) << "the census";
 
-    // The parcels freed: the project holds no drawing of them; tested again, they open anew.
+    // The parcels freed: the project holds no drawing of them, "Vytvoř zábory" refuses; tested again, they
+    // open anew.
     MainPomPort().SetwQyd(nullptr);
-    g.reset();
+    Par.reset();
     EXPECT_EQ(P->FvPar(), nullptr);
+    EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "Výkres katastru nebyl otevřen !!");
     const std::string znovu = ErrorText([&] { P->BtnTestParcClick(); });
     EXPECT_EQ(znovu, "Výkres katastru nemá databázi !!") << "its link was the test's own";
     EXPECT_EQ(P->FvPar(), nullptr) << "a failed test leaves no tested drawing";

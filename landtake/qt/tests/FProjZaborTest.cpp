@@ -97,14 +97,31 @@ TEST_F(FProjZaborTest, ADroppedDrawingIsChosenAsInTheDialogAndAChangedProjectIsS
     EXPECT_EQ(w.JvFnZabory->text().toStdString(), Jm("zab.QY15"));
 }
 
+TEST_F(FProjZaborTest, AnotherProjectOpenedInTheWindowSavesTheChangedOneFirst) {
+    platform::WriteFileAtomic(Jm("par.QY15"), "x");
+    TFProjZabor w;
+    w.ProjOpen(Jm("a.PRJZ"));
+    w.CbxRSD->click();
+    Drop(*w.JvFnParcely, Jm("par.QY15"));
+    w.ProjOpen(Jm("b.PRJZ"));
+    EXPECT_TRUE(platform::FileExists(Jm("a.PRJZ")));
+    EXPECT_TRUE(w.CbxRSD->isChecked()) << "a new project's box";
+    EXPECT_EQ(w.JvFnParcely->text().toStdString(), "");
+    w.ProjOpen(Jm("a.PRJZ"));
+    EXPECT_EQ(w.JvFnParcely->text().toStdString(), Jm("par.QY15"));
+    EXPECT_FALSE(w.CbxRSD->isChecked());
+}
+
 TEST_F(FProjZaborTest, ADirectionThatIsNoNumberIsRefusedAndKeepsTheHeader) {
     TFProjZabor w;
     w.ProjOpen(Jm("p.PRJZ"));
     w.ComboBox1->setEditText("sever");
     EXPECT_EQ(Dialogs.Shown.back(), "Směr číslování záborů je chybný");
     EXPECT_DOUBLE_EQ(w.Projekt().Hdr().SmerCisel, 3 * M_PI / 2);
+    EXPECT_FALSE(w.Projekt().FModify);
     w.ComboBox1->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(w.Projekt().Hdr().SmerCisel, M_PI / 2);
+    EXPECT_TRUE(w.Projekt().FModify) << "saved when the window goes";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
 #include "platform/testsupport/TestFiles.h"
+#include "shell/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,20 @@ TEST(PlochyVfkGP, TheSampleFillsTheGridOnceAndTheAreaFileIsWrittenWhenTheWindowG
     // Read again, the file gives the same records.
     TPlochyVfkGP w;
     EXPECT_EQ(w.LoadPlochy(jm), n);
+}
+
+TEST(PlochyVfkGP, AnAreaFileThatCannotBeWrittenIsReportedWhenTheWindowCloses) {
+    TTestDir d;
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    {
+        TPlochyVfkGP w;
+        w.LoadPlochy(d.Path + "/chybi/p_PloVfkGp.csv");
+        w.done(QDialog::Accepted);
+    }
+    SetShellDialogs(nullptr);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_NE(dialogs.Shown[0].find("p_PloVfkGp.csv"), std::string::npos) << dialogs.Shown[0];
 }
 
 TEST(PlochyVfkGP, AFolderNamesItsAreaFileAndAWindowWithoutALoadWritesTheHeaderOnly) {
