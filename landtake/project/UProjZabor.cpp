@@ -485,6 +485,8 @@ void TProjZabor::BtnObjZaboryClick() {
     ZrusZabory();
     if (FModify)
         UlozProjekt();
+    if (OnPredej)
+        OnPredej(FProjName_);
     StranaZabory = true;
     std::string wDir;
     bool prvni = true;
@@ -515,7 +517,9 @@ void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni)
     if (c < 1 || c > 15 || MHdr_.ZabSt[size_t(c)] == 0 || KategorieZaboru(c).Kmen.empty())
         return;
     LabDole = KategorieZaboru(c).Kmen;
-    const auto konec = [this] {
+    const auto konec = [this, c] {
+        if (OnPredej)
+            OnPredej(JmKategorie(c));
         LabDole.clear();
         if (OnKategorie)
             OnKategorie();

@@ -179,6 +179,8 @@ public:
     void ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni);
     // Called after each category drawing (the window repaints its grid).
     std::function<void()> OnKategorie;
+    // Hands a file of the project (the project itself, each category drawing) to the job manager.
+    std::function<void(const std::string& fileName)> OnPredej;
 
     // The tests of the drawings named in the boxes; they raise EProjZabor with the user's message.
     void BtnTestParcClick();

@@ -67,6 +67,10 @@ TFProjZabor::TFProjZabor() {
     if (TMainPom* pom = MainPomPtr(); pom && pom->GDB)
         FVykresy = std::make_unique<TZaborVykresy>(*pom->GDB);
     FP = std::make_unique<TProjZabor>(FVykresy.get());
+    FP->OnPredej = [](const std::string& name) {
+        if (TMainPom* pom = MainPomPtr())
+            pom->navigovatSpravceZakazek(name, false);
+    };
     FP->OnKategorie = [this] {
         LstB->SetRowCount(std::max(2, FP->nMLstB + 1));
         LstB->Invalidate();

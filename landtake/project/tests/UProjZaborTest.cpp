@@ -195,6 +195,32 @@ TEST_F(ProjZaborFile, AnotherProjectGetsTheBoxesOfANewWindow) {
     EXPECT_EQ(p.Hdr().TypCisl, 0);
 }
 
+TEST_F(ProjZaborFile, OpeningItsFolderTheSameProjectTwiceItsAreasAndItsOutputDrawing) {
+    platform::WriteFileAtomic(Jm("soubor"), "x");
+    TProjZabor p;
+    EXPECT_EQ(ErrorText([&] { p.ProjOpen(Jm("soubor/p.PRJZ")); }), "Nelze vytvořit " + Jm("soubor/"));
+    EXPECT_EQ(p.JmZQyd(), "") << "no project folder";
+    // The same project again: read anew, the boxes kept.
+    p.ProjOpen(Jm("p.PRJZ"));
+    p.ZmenaSouboru(hsParcely, true, Jm("par.QYD2"));
+    p.ProjOpen(Jm("P.prjz"));
+    EXPECT_EQ(p.Box[0].Jmeno, Jm("par.QYD2"));
+    p.ssQydP = 2;
+    EXPECT_EQ(p.JmZQyd(), Jm("ZabObj.QYD2"));
+    // The project's areas from VFK: counted, usable only with "Vyrovnat plochy na SPI".
+    platform::WriteFileAtomic(Jm("a_PloVfkGp.csv"),
+                              "KATUZE;ZDP;SK12;PARCIS;PARPOD;PARDIL;KATUZE_PUV;DRUPOZ;PLOCHA\r\n"
+                              "693936;0;2;12;0;0;0;2;450\r\n");
+    TProjZabor a;
+    a.ProjOpen(Jm("a.PRJZ"));
+    EXPECT_EQ(a.PloGPCaption, "Načteno 1 ploch");
+    EXPECT_FALSE(a.PloGPEnabled);
+    a.SetNaSPI(true);
+    EXPECT_TRUE(a.PloGPEnabled);
+    ASSERT_EQ(a.PloGP().size(), 1u);
+    EXPECT_EQ(a.PloGP()[0].Vymera, 450);
+}
+
 TEST_F(ProjZaborFile, TheGridShowsCategoryEightLastAndOnlyWhenPresent) {
     struct Case {
         std::vector<int32_t> Present, Rows;
@@ -375,6 +401,7 @@ protected:
             EXPECT_TRUE(ReposPorts().beziZpracZaboru);
         };
         P->OnKategorie = [this] { ++Prekresleni; };
+        P->OnPredej = [this](const std::string& f) { Predane.push_back(platform::ExtractFileName(f)); };
     }
     void TearDown() override {
         ResetZaborOverlayPorts();
@@ -410,7 +437,8 @@ protected:
     std::unique_ptr<TGdsPoly> Par;
     bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
     std::vector<std::string> Volani;
-    std::string Pracovni; // another work folder than the overlay's
+    std::string Pracovni;             // another work folder than the overlay's
+    std::vector<std::string> Predane; // handed to the job manager
     int32_t Chyba = 0, Prekresleni = 0;
 };
 
@@ -419,6 +447,7 @@ TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
     P->BtnTestZaborClick();
     P->BtnObjZaboryClick();
     EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_EQ(Predane, (std::vector<std::string>{"p.PRJZ", "trvaly.QYD2", "docasny.QYD2", "bremeno0.QYD2"}));
     EXPECT_TRUE(Je("trvaly.QYD2") && Je("docasny.QYD2") && Je("bremeno0.QYD2"));
     EXPECT_FALSE(Je("stavby.QYD2"));
     EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8}));
