@@ -45,7 +45,6 @@ namespace {
 
 constexpr int32_t FlagMarked = 0x80, FlagSimplified = 0x100, FlagBuilding = 0x1000;
 constexpr int32_t KindCount = 17;
-constexpr int32_t KindKrizeni = 13, KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
 
 // The parts of an area's own number; false for none or a text.
 struct TCislo {
@@ -1004,7 +1003,7 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
     if (!p)
         return 0;
     const uint8_t structure = JeBon         ? (!VybBpej.empty() && kind != 14 ? 2 : 0)
-                              : TypHr == 13 ? 3
+                              : TypHr == KindKrizeni ? 3
                               : kind == 14  ? 0
                               : JeZabStavba ? 3
                                             : 4;

@@ -35,6 +35,9 @@ public:
     using Exception::Exception;
 };
 
+// Kinds of boundary by their indexes: the inner drawing, the crossing of two topologies, the
+// land-consolidation perimeters, their land-kind map and soil qualities.
+constexpr int32_t KindVnitrni = 7, KindKrizeni = 13, KindPuObvody = 14, KindPuMdp = 15, KindPuBonity = 16;
 // The captions of the 17 kinds of boundary, in the order of their indexes.
 const std::vector<std::string>& TypHrCaptions();
 // The area kind of the new area set for a kind index (17 and on: a project); 14 for land-take buildings.
@@ -206,7 +209,9 @@ public:
     // land use's row; numbered, for "Vnitřní kresba" all and for "Křížení Topo1-Topo2" those with a
     // caption; of plMin to plMax m²; whose centroid is selected; without a land use), each on the level
     // and symbology of its row of expo when the row is enabled, its outline filled by the row's fill type;
-    // two rings or more in a cell. The number of areas written.
+    // two rings or more in a cell; for "Plochy  s číslem" the numbers (for "Křížení Topo1-Topo2" the
+    // captions) at their centroids on the level above, sized by the DGN's text scale × 0.001 × the
+    // drawing scale. The number of areas written.
     int32_t PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo, double plMin,
                         double plMax);
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into

@@ -18,8 +18,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t VlastnostDiry = 0x80; // the hole property of an area's inner rings
-constexpr int32_t MaxVrcholuTvaru = 100;
+// The DGN code the numbers and captions are justified by.
+constexpr uint8_t JustifikaceTextu = 23;
 
 TCentrKutlRec0 NovyRadek(uint8_t lvl, uint8_t col, int32_t vypln, uint8_t colF) {
     TCentrKutlRec0 r;
@@ -59,6 +59,21 @@ bool JeExportDgn(int32_t expTyp) {
         return true;
     default:
         return false;
+    }
+}
+
+bool PlatnyParametr(TExpParam k, int32_t v) {
+    switch (k) {
+    case epZap:
+        return v == 0 || v == 1;
+    case epLvl:
+        return v >= 1 && v <= 62;
+    case epSila:
+        return v >= 0 && v <= 31;
+    case epStyl:
+        return v >= 0 && v <= 7;
+    default:
+        return v >= 0 && v <= 255;
     }
 }
 
@@ -138,7 +153,7 @@ bool CtiVzorExportu(const std::string& text, std::vector<TCentrKutlRec0>& radky)
             if (r.Name.Str() != kusy[0])
                 continue;
             for (size_t k = 0; k < 6; ++k)
-                if (const std::optional<int32_t> v = CeleCisloVzoru(kusy[k + 1]))
+                if (const std::optional<int32_t> v = CeleCisloVzoru(kusy[k + 1]); v && PlatnyParametr(TExpParam(k), *v))
                     r.df[k] = uint8_t(*v);
             shoda = true;
             break;
@@ -163,6 +178,14 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
     if (!p || !JeExportDgn(kind))
         return 0;
     TElemObj centroid(&FRepos, ToTypElem(2, 116));
+    // The numbers or captions of the areas written, at their centroids on the level above their area's.
+    struct TPopis {
+        uint8_t Level;
+        uint16_t Symbology;
+        std::string Text;
+        TDPoint Bod;
+    };
+    std::vector<TPopis> popisy;
     int32_t zapsano = 0;
     for (int32_t i = 0; i < p->Count(); ++i) {
         const TPlochaRec2& r = *p->Rec(i);
@@ -180,9 +203,9 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         }
         case expDgnCislo: {
             const std::string popis = d ? TrimBlanks(d->Caption31) : std::string();
-            const bool ano = TypHr == 7    ? true
-                             : TypHr == 13 ? !popis.empty() && popis != "bez čísla"
-                                           : stav() > 0;
+            const bool ano = TypHr == KindVnitrni   ? true
+                             : TypHr == KindKrizeni ? !popis.empty() && popis != "bez čísla"
+                                                    : stav() > 0;
             radek = ano ? 0 : -1;
             break;
         }
@@ -202,14 +225,26 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
             !p->wObj)
             continue;
         const TCentrKutlRec0& e = expo[size_t(radek)];
-        const TDgnObrysPar par{e.df[epLvl], 0, DgnSymbology(e.df[epCol], e.df[epSila], e.df[epStyl]),
-                               TDgnTvarOblouku::Start, MaxVrcholuTvaru};
+        const uint16_t symbologie = DgnSymbology(e.df[epCol], e.df[epSila], e.df[epStyl]);
+        const TDgnObrysPar par{e.df[epLvl], DgnVlastnostiPrvku, symbologie, TDgnTvarOblouku::Start, DgnMaxVertices};
         const int32_t vypln = e.FillTyp == VyplnPlna || e.FillTyp == VyplnObrys ? e.df[epColF] : -1;
         TLRect lim;
         InitLRectEmpty(lim);
-        DgnZapisOblast(dgn, par, VlastnostDiry, DgnPrstenyOblasti(*p->wObj), p->DefPoint(p->PloR), vypln, lim);
+        DgnZapisOblast(dgn, par, DgnVlastnostiDiry, DgnPrstenyOblasti(*p->wObj), p->DefPoint(p->PloR), vypln,
+                       lim);
         ++zapsano;
+        // The numbers of "Plochy  s číslem" at their centroid elements, the crossing's captions at theirs.
+        if (kind == expDgnCislo && d && TypHr == KindKrizeni) {
+            popisy.push_back({uint8_t(e.df[epLvl] + 1), symbologie, TrimBlanks(d->Caption31), d->cp});
+        } else if (kind == expDgnCislo && d && TypHr != KindVnitrni) {
+            const std::string cislo = TrimBlanks(OznaceniParcely(r));
+            if (!cislo.empty() && StavCentroidu(d->ci.ind, centroid) > 0)
+                popisy.push_back({uint8_t(e.df[epLvl] + 1), symbologie, cislo, centroid.XYD()});
+        }
     }
+    const double k = dgn.ScaleText * 0.001 * FRepos.DrawScale();
+    for (const TPopis& t : popisy)
+        ZapisTextDgn(dgn, t.Level, t.Symbology, JustifikaceTextu, 0, k * 1.5, k * 1.7, 0, t.Bod, t.Text);
     return zapsano;
 }
 

@@ -27,6 +27,9 @@ bool JeExportDgn(int32_t expTyp);
 
 // A row's parameters in TCentrKutlRec0::df, in the template's order.
 enum TExpParam : size_t { epZap, epLvl, epCol, epSila, epStyl, epColF };
+// Whether a row's parameter may take the value: enabled 0 or 1, level 1 to 62 (its texts go one above),
+// colours 0 to 255, weight 0 to 31, style 0 to 7: what the DGN's level and symbology hold.
+bool PlatnyParametr(TExpParam k, int32_t v);
 // Fill types of a row.
 constexpr int32_t VyplnZadna = 0, VyplnPlna = 1, VyplnObrys = 2;
 // The captions of the fill types, by type.
@@ -45,7 +48,7 @@ void PravidloBarev(TCentrKutlRec0& r);
 std::string VzorExportu(const std::vector<TCentrKutlRec0>& radky);
 // A template's lines read into the rows: a line of exactly 7 non-empty pieces (split at ";", blanks and
 // control characters trimmed) whose first is a row's name (the first such row) sets the parameters that
-// read as whole numbers. Whether any line matched.
+// read as whole numbers the parameter may take. Whether any line matched.
 bool CtiVzorExportu(const std::string& text, std::vector<TCentrKutlRec0>& radky);
 
 // An area typed into the range questions (a decimal comma accepted); none unless it reads as a number.

@@ -278,6 +278,31 @@ void DgnZapisOblast(TDgnObj& Dgn, const TDgnObrysPar& Par, uint8_t PropDiry,
         Dgn.CellDira_End(hlava, adr, int32_t(Dgn.AdrEnd - adr), lim, Dgn.WorldToXYZ({Def.X, Def.Y, 0}));
 }
 
+int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx,
+                     bool PosCen) {
+    if (Dgn.Is3D()) {
+        TDPoint3D p;
+        Dgn.WorldToDgn3D({P.X, P.Y, 0}, p);
+        return Dgn.OutText3D(0, Level, 0, DgnVlastnostiPrvku, Symbology, Centr, Font, 0, false, Sirka, Vyska,
+                             Rotace * StupneZRad, p, Tx, PosCen);
+    }
+    return Dgn.OutText(0, Level, 0, DgnVlastnostiPrvku, Symbology, Centr, Font, 0, false, Sirka, Vyska,
+                       Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, PosCen);
+}
+
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,
+                     uint16_t Symbology, uint8_t Font, double Faktor) {
+    const double k = Dgn.ScaleText * Faktor;
+    return ZapisTextDgn(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(El.ElTxCentr()), Font, El.Width() * k,
+                        El.Height() * k, El.Rotat(), El.XYD(), Tx);
+}
+
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
+                     double Faktor) {
+    return ZapisTextDgn(Dgn, El, El.ElTxt(), Level, Symbology, Font, Faktor);
+}
+
 void NastavOkna(TDgnObj& Dgn) {
     int32_t ier = 0;
     Dgn.SetDgnWin(Dgn.Lim_Dgn, ier);

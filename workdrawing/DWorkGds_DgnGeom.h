@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tarvo {
@@ -16,6 +17,10 @@ namespace tarvo {
 class TDgnObj;
 class TElemObj;
 struct TLyxDVert_2N;
+
+// The properties byte of the elements the exports write, and of an area's holes (the hole bit with it).
+constexpr uint8_t DgnVlastnostiPrvku = 2;
+constexpr uint8_t DgnVlastnostiDiry = 130;
 
 // The element's vertices in order.
 std::vector<TLyxDVert_2N> DgnVrcholy(const TElemObj& El);
@@ -96,6 +101,21 @@ std::vector<std::unique_ptr<TElemObj>> DgnPrstenyOblasti(const TElemObj& Oblast)
 void DgnZapisOblast(TDgnObj& Dgn, const TDgnObrysPar& Par, uint8_t PropDiry,
                     const std::vector<std::unique_ptr<TElemObj>>& Prsteny, const TDPoint& Def, int32_t Vypln,
                     TLRect& Lim);
+// The text Tx at its justification point P (world; without PosCen its lower left corner) in design-unit
+// sizes, turned by Rotace radians; in a 3D design file at height 0. The words written, 0 when the model
+// refused it.
+int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
+                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx,
+                     bool PosCen = true);
+// The text Tx at the element's point, justified and turned as the element (a text or a label), its width
+// and height × the model's ScaleText × Faktor.
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,
+                     uint16_t Symbology, uint8_t Font, double Faktor);
+// A text element (17) in Font at its point, justified and turned as the drawing shows it, its width and
+// height × the model's ScaleText × Faktor (the store's text factor, or 1 for sizes kept as they are); in
+// a 3D design file at height 0. The words written, 0 when the model refused it.
+int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
+                     double Faktor);
 // The design file's view windows over the range of all written elements.
 void NastavOkna(TDgnObj& Dgn);
 

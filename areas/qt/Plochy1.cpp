@@ -863,6 +863,10 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     setWindowTitle(Q((dgn ? "Export ploch  - " : "Plochy do SHP  - ") + druh));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(false);
+    // "Dílky PK" would change the set under the page: hidden until the table comes back.
+    FDilkyZpet = {TbDilky->isVisibleTo(this), TbDilkyCis->isVisibleTo(this)};
+    TbDilky->setVisible(false);
+    TbDilkyCis->setVisible(false);
     PageShp->setVisible(!dgn);
     PageExport->setVisible(dgn);
     const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
@@ -880,6 +884,9 @@ void TFPlochy1::Navrat() {
     PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
+    TbDilky->setVisible(FDilkyZpet[0]);
+    TbDilkyCis->setVisible(FDilkyZpet[1]);
+    FDilkyZpet = {};
     setWindowTitle(Q(FPlochy && !FPlochy->Caption().empty() ? FPlochy->Caption() : "Plochování"));
 }
 
@@ -946,23 +953,25 @@ void TFPlochy1::ZmenaGridu(QTableWidgetItem* item) {
         return;
     const int r = item->row();
     TCentrKutlRec0& e = expo[size_t(r)];
-    const auto cislo = [&](int c, uint8_t puvodni) {
+    // A value the parameter cannot take keeps the row's; the cells then show the row again.
+    const auto cislo = [&](int c, TExpParam k) {
         bool ok = false;
-        const uint32_t v = GridExpo->item(r, c) ? GridExpo->item(r, c)->text().toUInt(&ok) : 0;
-        return ok && v <= 255 ? uint8_t(v) : puvodni;
+        const int v = GridExpo->item(r, c) ? GridExpo->item(r, c)->text().toInt(&ok) : 0;
+        if (ok && PlatnyParametr(k, v))
+            e.df[k] = uint8_t(v);
     };
     e.df[epZap] = GridExpo->item(r, 0)->checkState() == Qt::Checked ? 1 : 0;
     e.Name.Assign(Utf8ToAnsi(GridExpo->item(r, 1)->text().toStdString()));
-    e.df[epLvl] = cislo(2, e.df[epLvl]);
-    e.df[epCol] = cislo(3, e.df[epCol]);
-    e.df[epSila] = cislo(4, e.df[epSila]);
-    e.df[epStyl] = cislo(5, e.df[epStyl]);
-    e.df[epColF] = cislo(7, e.df[epColF]);
+    const TExpParam sloupce[] = {epLvl, epCol, epSila, epStyl};
+    for (int c = 0; c < 4; ++c)
+        cislo(2 + c, sloupce[c]);
+    cislo(7, epColF);
     if (item->column() == 3 || item->column() == 6 || item->column() == 7)
         PravidloBarev(e);
-    // The cells show the row as it is now; a change of "Zap" moves on to the next column.
     FGridZivy = false;
-    GridExpo->item(r, 3)->setText(QString::number(e.df[epCol]));
+    for (int c = 0; c < 4; ++c)
+        GridExpo->item(r, 2 + c)->setText(QString::number(e.df[sloupce[c]]));
+    GridExpo->item(r, 7)->setText(QString::number(e.df[epColF]));
     FGridZivy = true;
     if (item->column() == 0)
         GridExpo->setCurrentCell(r, 1);
@@ -1022,9 +1031,10 @@ void TFPlochy1::mnCtiVzorClick() {
 }
 
 void TFPlochy1::ExportDgn() {
-    std::string seed, file;
+    std::string file;
     const std::string navrh = FGds ? platform::ChangeFileExt(FGds->SourceName(), ".dgn") : std::string();
-    if (!WorkGdsPorts().Dialogs || !WorkGdsPorts().Dialogs->ZvolDgn(FFolder, seed, file, navrh))
+    if (!WorkGdsPorts().Dialogs || !WorkGdsPorts().Dialogs->ZvolDgn(FilesCtx().DataDir, FSeed, file, navrh) ||
+        file.empty())
         return;
     MainPomPort().PisStatus("Výstup do " + file);
     const THourGlass kurzor;

@@ -201,6 +201,8 @@ private:
     void mnCtiVzorClick();
     void ExportDgn();
     bool FGridZivy = false; // the grid shows the rows: its edits go into them
+    std::string FSeed;      // the seed the DGN dialog took last
+    std::array<bool, 2> FDilkyZpet{}; // "Dílky PK" and "Očísluj" shown before the page opened
     // A run ("&Start", the number search) with the window locked: its progress pumps the event loop, and
     // nothing the user does meanwhile may change or free the set being built. False when the drawing went
     // meanwhile.

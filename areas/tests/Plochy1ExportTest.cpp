@@ -93,6 +93,10 @@ TEST(Plochy1Export, TheTemplateRoundTrip) {
     EXPECT_TRUE(CtiVzorExportu(" zahrada\t; x;7;3;4;5;6\n", nic)) << "pieces trimmed; a piece not a number kept";
     EXPECT_EQ(Parametry(nic[0]), "zahrada 1 7 3 4 5 6 / 0");
     EXPECT_EQ(nic[1].df[epLvl], 1);
+    EXPECT_TRUE(CtiVzorExportu("zahrada;2;300;-1;32;8;256;\n", nic)) << "values no parameter takes kept";
+    EXPECT_EQ(Parametry(nic[0]), "zahrada 1 7 3 4 5 6 / 0");
+    EXPECT_TRUE(CtiVzorExportu("zahrada;0;62;255;31;7;0;\n", nic));
+    EXPECT_EQ(Parametry(nic[0]), "zahrada 0 62 255 31 7 0 / 0");
 }
 
 TEST(Plochy1Export, TheAreaRangeAcceptsADecimalComma) {

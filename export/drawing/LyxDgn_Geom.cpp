@@ -19,7 +19,7 @@ namespace tarvo {
 namespace {
 
 constexpr uint8_t Vlastnosti = DgnVlastnostiPrvku;
-constexpr uint8_t VlastnostiDiry = 130; // of an area's holes
+constexpr uint8_t VlastnostiDiry = DgnVlastnostiDiry;
 
 // The segment that ends at the vertex is not shown.
 bool Neviditelny(const TLyxDVert_2N& v) {

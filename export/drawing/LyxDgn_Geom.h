@@ -8,6 +8,7 @@
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Komplex.h"
 #include "foundation/DSysUtil_CompareRecs.h" // TDgnFeatureRec
+#include "workdrawing/DWorkGds_DgnGeom.h"      // DgnVlastnostiPrvku
 
 #include <optional>
 #include <string>
@@ -20,9 +21,6 @@ class TFeatureDgn;
 struct TDgnKruh;
 struct TDgnOblouk;
 struct TLyxDVert_2N;
-
-// The properties byte of the elements the export writes.
-constexpr uint8_t DgnVlastnostiPrvku = 2;
 
 // How the lines of a fence feature are written ("&Ploty").
 enum class TPlotVolba { Vsechny, PouzeViditelne, PouzeNeviditelne, Zadne };

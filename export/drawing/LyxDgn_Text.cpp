@@ -1,5 +1,7 @@
 #include "export/drawing/LyxDgn_Text.h"
 
+#include "workdrawing/DWorkGds_DgnGeom.h" // ZapisTextDgn
+
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "store/DWorkObj.h"
@@ -8,37 +10,6 @@
 #include <string>
 
 namespace tarvo {
-
-namespace {
-
-constexpr uint8_t VlastnostiTextu = 2; // the properties byte of every text written here
-
-} // namespace
-
-int32_t ZapisTextDgn(TDgnObj& Dgn, uint8_t Level, uint16_t Symbology, uint8_t Centr, uint8_t Font,
-                     double Sirka, double Vyska, double Rotace, const TDPoint& P, const std::string& Tx,
-                     bool PosCen) {
-    if (Dgn.Is3D()) {
-        TDPoint3D p;
-        Dgn.WorldToDgn3D({P.X, P.Y, 0}, p);
-        return Dgn.OutText3D(0, Level, 0, VlastnostiTextu, Symbology, Centr, Font, 0, false, Sirka, Vyska,
-                             Rotace * StupneZRad, p, Tx, PosCen);
-    }
-    return Dgn.OutText(0, Level, 0, VlastnostiTextu, Symbology, Centr, Font, 0, false, Sirka, Vyska,
-                       Rotace * StupneZRad, Dgn.WorldToDP(P), Tx, PosCen);
-}
-
-int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, const std::string& Tx, uint8_t Level,
-                     uint16_t Symbology, uint8_t Font, double Faktor) {
-    const double k = Dgn.ScaleText * Faktor;
-    return ZapisTextDgn(Dgn, Level, Symbology, TDgnObj::Kt2ToDgnCentr(El.ElTxCentr()), Font, El.Width() * k,
-                        El.Height() * k, El.Rotat(), El.XYD(), Tx);
-}
-
-int32_t ZapisTextDgn(TDgnObj& Dgn, const TElemObj& El, uint8_t Level, uint16_t Symbology, uint8_t Font,
-                     double Faktor) {
-    return ZapisTextDgn(Dgn, El, El.ElTxt(), Level, Symbology, Font, Faktor);
-}
 
 int32_t ZapisKotuDgn(TDgnObj& Dgn, const TElemObj& El, double TxMerKoef, uint8_t Level, uint16_t Symbology) {
     if (El.DimNV() != 2)

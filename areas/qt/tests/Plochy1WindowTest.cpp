@@ -734,7 +734,7 @@ TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
     EXPECT_FALSE(W->mnPisVzor->isVisibleTo(W.get()));
     W->mnExport->click();
     EXPECT_FALSE(W->PageExport->isVisibleTo(W.get())) << "back to the table";
-    EXPECT_EQ(dgn.Navrhy, std::vector<std::string>{Tmp.Root.Path});
+    EXPECT_EQ(dgn.Navrhy, std::vector<std::string>{FilesCtx().DataDir}) << "the program's data folder first";
     EXPECT_EQ(DgnTvary(dgn.Soubor), (std::vector<std::string>{"1 0 filled", "1 0 filled"}));
 
     // The range asked until each bound reads as a number; its bounds are written.
@@ -751,6 +751,19 @@ TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
     EXPECT_EQ(W->PlMax, 1) << "as typed after the maximum was raised to the minimum";
     W->mnExport->click();
     EXPECT_TRUE(DgnTvary(dgn.Soubor).empty());
+
+    // "Plochy  s číslem": the numbered area alone, unfilled, its number above it.
+    NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    W->Button2->click();
+    dgn.Soubor = Path("cisla.dgn");
+    W->ExportItems.at(3)->trigger();
+    W->mnExport->click();
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(DgnTvary(dgn.Soubor), std::vector<std::string>{"1 0"});
+        const std::string vse = RunTool("ogrinfo -ro -al -q '" + dgn.Soubor + "'");
+        EXPECT_NE(vse.find("Text (String) = 12\n"), std::string::npos) << vse;
+        EXPECT_NE(vse.find("Level (Integer) = 2"), std::string::npos) << "the text one level above";
+    }
 
     dialogs.Inputs = {std::nullopt};
     W->ExportItems.at(5)->trigger();
