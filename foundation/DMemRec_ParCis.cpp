@@ -479,7 +479,8 @@ TPlochyVfkGpObj::TPlochyVfkGpObj() : FplMem(std::make_unique<TMemRec>(sizeof(TPl
 
 TPlochyVfkGpObj::~TPlochyVfkGpObj() {
     try {
-        UlozPlochy();
+        if (UlozitPriUvolneni)
+            UlozPlochy();
     } catch (...) { // nothing to report to in a destructor; the file stays as it was
     }
 }

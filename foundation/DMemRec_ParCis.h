@@ -114,6 +114,8 @@ public:
     void UlozPlochy();
     TMemRec& plMem() { return *FplMem; }
     int32_t Count() const { return FplMem->Count(); }
+    // A table that is only read does not write its file when it goes.
+    bool UlozitPriUvolneni = true;
 
 private:
     std::string FJmFile;

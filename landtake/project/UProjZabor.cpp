@@ -185,8 +185,9 @@ void TProjZabor::NactiPlochyGP() {
         PloGPNacteno(0, nullptr);
         return;
     }
-    // Read anew each time; the table writes what it read back when it goes.
+    // Read anew each time, and only read.
     TPlochyVfkGpObj t;
+    t.UlozitPriUvolneni = false;
     PloGPNacteno(t.LoadPlochy(FJmPloVfkGP_), &t);
 }
 
@@ -239,7 +240,6 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
     if (!rd.Take(cast, hdr) || !rd.Take(TabLen, tab))
         throw EProjZaborSoubor("Soubor projektu záborů je neúplný: " + FProjName_);
     TProjZabHdrD6 d;
-    d.SmerCisel = 3 * std::numbers::pi / 2;
     std::memcpy(&d, hdr.data(), cast);
     if (d.JmLen < 0 || !rd.Take(size_t(d.JmLen), jmena))
         throw EProjZaborSoubor("Soubor projektu záborů je neúplný: " + FProjName_);
@@ -257,6 +257,7 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         std::memcpy(&z, tab.data() + i * sizeof(TZabMemDsc), sizeof(z));
         ZabD_[i] = ZeSouboru(z);
     }
+    ZabA_ = ZabD_; // what a save before the restore writes back
     std::string text(reinterpret_cast<const char*>(jmena.data()), jmena.size());
     text = AnsiToUtf8(text.substr(0, text.find('\0')));
     std::vector<std::string> names;
@@ -264,8 +265,10 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         names.push_back(text.substr(a, b - a));
     names.resize(3);
     for (size_t i = 0; i < 3; ++i) {
-        if (names[i].empty() || !platform::FileExists(names[i]))
+        if (names[i].empty() || !platform::FileExists(names[i])) {
+            Box[i].Jmeno.clear();
             continue;
+        }
         Box[i].Jmeno = names[i];
         Box[i].Povolen = true;
         MHdr_.HSoubStat |= hsBity[i];
@@ -298,7 +301,7 @@ bool TProjZabor::ObnovVytvorene(const TProjZabHdrMem& read) {
         const uint32_t st = read.ZabSt[size_t(i)];
         if (i != 7 && i != KatStavby && (st & ZabStVyskyt) && !(st & ZabStPrekryto))
             return false;
-        if ((st & ZabStPrekryto) && !platform::FileExists(JmKategorie(i)))
+        if ((st & ZabStPrekryto) && (ZabD_[size_t(i)].Druh != i || !platform::FileExists(JmKategorie(i))))
             return false;
     }
     ZabA_ = ZabD_;
@@ -406,8 +409,8 @@ void TProjZabor::ZrusZabory() {
     for (int32_t i = 1; i <= 15; ++i) {
         const int32_t typ = ZabA_[size_t(i)].Druh;
         if (typ >= 1 && Vykresy)
-            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(typ)))
-                Vykresy->Zavri(g);
+            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(typ)); g && !Vykresy->Zavri(g))
+                throw EProjZabor("Výkres nelze zavřít: " + JmKategorie(typ));
         DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
     }
     // Only the created state is forgotten: the working header keeps the tests' census and state bits and the
@@ -490,6 +493,7 @@ void TProjZabor::BtnObjZaboryClick() {
     StranaZabory = true;
     std::string wDir;
     bool prvni = true;
+    const TZaborBeh beh = ZaborOverlayPorts().NovyBeh ? ZaborOverlayPorts().NovyBeh() : TZaborBeh();
     const auto konec = [&] {
         SmazPracovniSlozku(wDir, FProjDir_);
         JeZadano = true;
@@ -503,7 +507,7 @@ void TProjZabor::BtnObjZaboryClick() {
         try {
             for (int32_t i = 1; i <= 15; ++i)
                 if (i != KatStavby)
-                    ObvodyKategorie(i, wDir, prvni);
+                    ObvodyKategorie(i, wDir, prvni, beh);
         } catch (...) {
             konec();
             throw;
@@ -512,7 +516,7 @@ void TProjZabor::BtnObjZaboryClick() {
     konec();
 }
 
-void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni) {
+void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni, const TZaborBeh& Beh) {
     const int32_t c = ZabA_[size_t(Pozice)].Druh;
     if (c < 1 || c > 15 || MHdr_.ZabSt[size_t(c)] == 0 || KategorieZaboru(c).Kmen.empty())
         return;
@@ -525,8 +529,8 @@ void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni)
             OnKategorie();
     };
     try {
-        if (ZaborOverlayPorts().StartZabor)
-            ZaborOverlayPorts().StartZabor(*this, Pozice, wDir, Prvni);
+        if (Beh)
+            Beh(*this, Pozice, wDir, Prvni);
     } catch (...) {
         konec();
         throw;

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "areas/ProjZaborPort.h"
-#include "foundation/DSysUtil_Types.h" // TShortString
+#include "landtake/project/ZaborOverlay.h" // TZaborBeh
+#include "foundation/DSysUtil_Types.h"     // TShortString
 #include "platform/Exception.h"
 
 #include <array>
@@ -129,14 +130,14 @@ struct TSoubBox {
 class TZaborVykresy {
 public:
     explicit TZaborVykresy(TGDBroker& broker) : FBroker(broker) {}
-    virtual ~TZaborVykresy() = default;
     TGdsPoly* Vrstva(const std::string& jm) const;
     TGdsPoly* Pracovni() const;
     // The file as the new work drawing (the old one closed and freed) or as an ordinary layer; message 1251
-    // tells the main window. Null when it did not open.
-    virtual TGdsPoly* OtevriPracovni(const std::string& jm);
-    virtual TGdsPoly* OtevriVrstvu(const std::string& jm);
-    void Zavri(TGdsPoly* g);
+    // tells the main window. Null when it did not open, or the old work drawing would not close.
+    TGdsPoly* OtevriPracovni(const std::string& jm);
+    TGdsPoly* OtevriVrstvu(const std::string& jm);
+    // False when the drawing refused to close (its edits kept); a work drawing stays one then.
+    bool Zavri(TGdsPoly* g);
 
 private:
     TGdsPoly* Otevri(const std::string& jm, int32_t typOpen);
@@ -176,7 +177,7 @@ public:
     // made by the take overlay; an error ends the run after its end lines and keeps the categories made
     // before.
     void BtnObjZaboryClick();
-    void ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni);
+    void ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni, const TZaborBeh& Beh);
     // Called after each category drawing (the window repaints its grid).
     std::function<void()> OnKategorie;
     // Hands a file of the project (the project itself, each category drawing) to the job manager.

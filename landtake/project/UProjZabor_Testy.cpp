@@ -85,8 +85,8 @@ TGdsPoly* TZaborVykresy::Otevri(const std::string& jm, int32_t typOpen) {
 }
 
 TGdsPoly* TZaborVykresy::OtevriPracovni(const std::string& jm) {
-    if (TGdsPoly* w = Pracovni())
-        Zavri(w);
+    if (TGdsPoly* w = Pracovni(); w && !Zavri(w))
+        return nullptr; // kept by its own question: the file is not opened twice
     TGdsPoly* g = Otevri(jm, otEdit);
     if (g)
         MainPomPort().SetwQyd(g);
@@ -97,10 +97,15 @@ TGdsPoly* TZaborVykresy::OtevriVrstvu(const std::string& jm) {
     return Otevri(jm, otReadOnly);
 }
 
-void TZaborVykresy::Zavri(TGdsPoly* g) {
-    if (MainPomPort().wQyd() == g)
+bool TZaborVykresy::Zavri(TGdsPoly* g) {
+    const bool pracovni = MainPomPort().wQyd() == g;
+    if (pracovni)
         MainPomPort().SetwQyd(nullptr);
-    FBroker.DelGDS(g, true);
+    if (FBroker.DelGDS(g, true))
+        return true;
+    if (pracovni)
+        MainPomPort().SetwQyd(g);
+    return false;
 }
 
 void TProjZabor::BtnTestParcClick() {
@@ -110,8 +115,8 @@ void TProjZabor::BtnTestParcClick() {
     ExtTyp = FileKindByExt(jm);
     TGdsPoly* w = Vykresy ? Vykresy->Pracovni() : nullptr;
     if (Vykresy && !(w && w->TestSourceName(jm))) {
-        if (TGdsPoly* v = Vykresy->Vrstva(jm))
-            Vykresy->Zavri(v);
+        if (TGdsPoly* v = Vykresy->Vrstva(jm); v && !Vykresy->Zavri(v))
+            throw EProjZabor("Výkres katastru nebyl otevřen !!");
         try {
             w = Vykresy->OtevriPracovni(jm);
         } catch (const std::exception&) {

@@ -3,6 +3,8 @@
 #include "areas/KrizTopo.h"
 #include "areas/ProjZaborPort.h"
 
+#include <memory>
+
 namespace tarvo {
 
 TZaborOverlayPorts& ZaborOverlayPorts() {
@@ -14,10 +16,12 @@ void ResetZaborOverlayPorts() {
     ZaborOverlayPorts() = {};
 }
 
-void KrizTopoStartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
-    TFKrizTopo k;
-    k.SetGds(ProjZabor.FvPar());
-    k.StartZabor(ProjZabor, Index, wDir, Prvni);
+TZaborBeh KrizTopoBeh() {
+    auto k = std::make_shared<TFKrizTopo>();
+    return [k](TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni) {
+        k->SetGds(ProjZabor.FvPar());
+        k->StartZabor(ProjZabor, Index, wDir, Prvni);
+    };
 }
 
 } // namespace tarvo

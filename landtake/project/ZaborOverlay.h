@@ -10,15 +10,18 @@ namespace tarvo {
 
 class TProjZaborPort;
 
+// One run of "Vytvoř zábory": the category drawing of ZabA[Index]; the first category of the run (Prvni)
+// saves the parcels' working copy into wDir, which it names, later ones of the same run reuse it.
+using TZaborBeh = std::function<void(TProjZaborPort&, int32_t Index, std::string& wDir, bool Prvni)>;
+
 struct TZaborOverlayPorts {
-    // The category drawing of ZabA[Index]: the first category of a run (Prvni) saves the parcels' working
-    // copy into wDir, which it names, later ones reuse it.
-    std::function<void(TProjZaborPort&, int32_t Index, std::string& wDir, bool Prvni)> StartZabor;
+    // A new run, made for each "Vytvoř zábory" and freed at its end.
+    std::function<TZaborBeh()> NovyBeh;
 };
 TZaborOverlayPorts& ZaborOverlayPorts();
 void ResetZaborOverlayPorts();
 
-// The areas' overlay "Línie v parcelách" of one category.
-void KrizTopoStartZabor(TProjZaborPort& ProjZabor, int32_t Index, std::string& wDir, bool Prvni);
+// The areas' overlay "Línie v parcelách": one engine for all the categories of the run.
+TZaborBeh KrizTopoBeh();
 
 } // namespace tarvo

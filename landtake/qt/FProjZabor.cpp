@@ -5,7 +5,6 @@
 #include "landtake/qt/PlochyVfkGP.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h"
-#include "platform/Utf8.h"
 #include "shell/ShellDialogs.h"
 
 #include <QCheckBox>
@@ -261,8 +260,9 @@ void TFProjZabor::Proved(const std::function<void()>& krok) {
 }
 
 int32_t TFProjZabor::ProjOpen(const std::string& fileName) {
-    // The project shown so far is saved before another one takes the window; a failed save keeps it.
-    if (FP->FModify && !FP->FProjName().empty() && !platform::SameTextUtf8(FP->FProjName(), fileName))
+    // The project shown so far is saved before it is read again or another one takes the window; a failed
+    // save keeps it.
+    if (FP->FModify && !FP->FProjName().empty())
         FP->UlozProjekt();
     int32_t r = 0;
     try {

@@ -144,8 +144,10 @@ void TPlochyVfkGP::PisStatus() {
 
 void TPlochyVfkGP::done(int result) {
     try {
-        if (wplo)
+        if (wplo) {
             wplo->UlozPlochy();
+            wplo->UlozitPriUvolneni = false; // written
+        }
     } catch (const std::exception& e) {
         ShellDialogs().ShowMessage(e.what());
     }

@@ -678,7 +678,7 @@ void TProgramBindings::Bind() {
     WorkGdsPorts().DgnOrigin = DgnOriginOfFile;
     WorkGdsPorts().NewJvfDb = NewJvfWorkDb;
     WorkGdsPorts().NewVfzeA = NewVfzeDrawingDb;
-    ZaborOverlayPorts().StartZabor = KrizTopoStartZabor;
+    ZaborOverlayPorts().NovyBeh = KrizTopoBeh;
     VfzeImportPorts().NewVfzeWorkDb = NewVfzeImportDb;
     BindArcSelTxtDialog();
     SetEtrfKroFactory(NewShellEtrfKro);

@@ -131,6 +131,20 @@ TEST_F(ProjZaborFile, AVersionFourFileReadsWithItsDefaultsAndRefusedFilesLeaveTh
     }
 }
 
+TEST_F(ProjZaborFile, TheCategoryTableIsTakenAsReadAndWrittenBackSo) {
+    TProjBytes v6 = TProjBytes::Head(6, hsParcely, 0, 4, 334);
+    v6.Zeros(32).Put(uint8_t(1)).Zeros(3).Put(int32_t(5)).Zeros(24).Zeros(512 - 64).B +=
+        std::string("x;;\0", 4);
+    platform::WriteFileAtomic(Jm(), v6.B);
+    TProjZabor p;
+    p.ProjOpen(Jm());
+    EXPECT_EQ(p.ZabA()[1].Druh, 1);
+    EXPECT_EQ(p.ZabA()[1].Pocet, 5);
+    p.ZmenaSouboru(hsParcely, true, "x");
+    p.UlozProjekt();
+    EXPECT_EQ(ReadTestFile(Jm()).substr(340, 512), v6.B.substr(340, 512)) << "the table as it was read";
+}
+
 TEST_F(ProjZaborFile, TheDirectionIsReadFromItsFirstWordInGon) {
     struct Case {
         const char* Text;
@@ -219,6 +233,16 @@ TEST_F(ProjZaborFile, OpeningItsFolderTheSameProjectTwiceItsAreasAndItsOutputDra
     EXPECT_TRUE(a.PloGPEnabled);
     ASSERT_EQ(a.PloGP().size(), 1u);
     EXPECT_EQ(a.PloGP()[0].Vymera, 450);
+    // Only read: a line of ten fields stays, also when the project file is refused.
+    const std::string plochy = "KATUZE;ZDP;SK12;PARCIS;PARPOD;PARDIL;KATUZE_PUV;DRUPOZ;PLOCHA\r\n"
+                               "693936;0;2;12;0;0;0;2;450;\r\n";
+    platform::WriteFileAtomic(Jm("c_PloVfkGp.csv"), plochy);
+    platform::WriteFileAtomic(Jm("c.PRJZ"), "no project");
+    {
+        TProjZabor c;
+        EXPECT_EQ(ErrorText([&] { c.ProjOpen(Jm("c.PRJZ")); }), "Soubor neni projekt zaboru");
+    }
+    EXPECT_EQ(ReadTestFile(Jm("c_PloVfkGp.csv")), plochy);
 }
 
 TEST_F(ProjZaborFile, TheGridShowsCategoryEightLastAndOnlyWhenPresent) {
@@ -385,7 +409,17 @@ protected:
     void SetUp() override {
         ProjZaborDrawings::SetUp();
         Parcely();
-        ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
+        ZaborOverlayPorts().NovyBeh = [this] {
+            ++Behy;
+            return TZaborBeh([this](TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
+                Fake(p, i, wDir, prvni);
+            });
+        };
+        P->OnKategorie = [this] { ++Prekresleni; };
+        P->OnPredej = [this](const std::string& f) { Predane.push_back(platform::ExtractFileName(f)); };
+    }
+    void Fake(TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
+        {
             Volani.push_back(std::to_string(i) + (prvni ? "+" : ""));
             if (i == Chyba)
                 throw platform::Exception("overlay failed");
@@ -399,9 +433,7 @@ protected:
             p.ZabA()[size_t(i)].Pocet = i;
             p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
             EXPECT_TRUE(ReposPorts().beziZpracZaboru);
-        };
-        P->OnKategorie = [this] { ++Prekresleni; };
-        P->OnPredej = [this](const std::string& f) { Predane.push_back(platform::ExtractFileName(f)); };
+        }
     }
     void TearDown() override {
         ResetZaborOverlayPorts();
@@ -439,6 +471,7 @@ protected:
     std::vector<std::string> Volani;
     std::string Pracovni;             // another work folder than the overlay's
     std::vector<std::string> Predane; // handed to the job manager
+    int32_t Behy = 0;                 // runs made
     int32_t Chyba = 0, Prekresleni = 0;
 };
 
@@ -447,6 +480,7 @@ TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
     P->BtnTestZaborClick();
     P->BtnObjZaboryClick();
     EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_EQ(Behy, 1) << "one run for all its categories";
     EXPECT_EQ(Predane, (std::vector<std::string>{"p.PRJZ", "trvaly.QYD2", "docasny.QYD2", "bremeno0.QYD2"}));
     EXPECT_TRUE(Je("trvaly.QYD2") && Je("docasny.QYD2") && Je("bremeno0.QYD2"));
     EXPECT_FALSE(Je("stavby.QYD2"));
@@ -491,11 +525,13 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     Zabory({{1, false}, {3, true}, {2, false}}, {});
     P->BtnTestZaborClick();
     ASSERT_TRUE(P->ObjZaboryPovolen);
-    ZaborOverlayPorts().StartZabor = [this](TProjZaborPort& p, int32_t i, std::string&, bool) {
-        const std::string stem = p.FProjDir() + p.DruhZaboru(i).Kmen;
-        std::filesystem::copy_file(Path("proj/zab.QYD2"), stem + ".QYD2");
-        p.ZabA()[size_t(i)].Pocet = 10 + i;
-        p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
+    ZaborOverlayPorts().NovyBeh = [this] {
+        return TZaborBeh([this](TProjZaborPort& p, int32_t i, std::string&, bool) {
+            const std::string stem = p.FProjDir() + p.DruhZaboru(i).Kmen;
+            std::filesystem::copy_file(Path("proj/zab.QYD2"), stem + ".QYD2");
+            p.ZabA()[size_t(i)].Pocet = 10 + i;
+            p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
+        });
     };
     P->BtnObjZaboryClick();
     P->UlozProjekt();

@@ -386,9 +386,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewVfzeA = std::unique_ptr<TVfzeWorkDb> (*)();
         const auto* vfzeA = WorkGdsPorts().NewVfzeA.target<TNewVfzeA>();
         check(vfzeA && *vfzeA == &NewVfzeDrawingDb, "WorkGdsPorts.NewVfzeA");
-        using TStartZabor = void (*)(TProjZaborPort&, int32_t, std::string&, bool);
-        const auto* zabor = ZaborOverlayPorts().StartZabor.target<TStartZabor>();
-        check(zabor && *zabor == &KrizTopoStartZabor, "ZaborOverlayPorts.StartZabor");
+        using TNovyBeh = TZaborBeh (*)();
+        const auto* zabor = ZaborOverlayPorts().NovyBeh.target<TNovyBeh>();
+        check(zabor && *zabor == &KrizTopoBeh, "ZaborOverlayPorts.NovyBeh");
         using TNewVfzeImport = std::unique_ptr<IVfzeWorkDb> (*)();
         const auto* vfzeImport = VfzeImportPorts().NewVfzeWorkDb.target<TNewVfzeImport>();
         check(vfzeImport && *vfzeImport == &NewVfzeImportDb, "VfzeImportPorts.NewVfzeWorkDb");
