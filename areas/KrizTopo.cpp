@@ -144,6 +144,9 @@ void TFKrizTopo::ZavritPomocny() {
             // Held until its files are gone: freed later, it would delete those of the drawing next opened
             // by its name.
             const TPassHold<TGDSource> drzet(*stary);
+            // Its held files are written before it goes: a failure is the operation's, not the close's notice.
+            if (stary == xGds && xGds->Repos())
+                xGds->Repos()->HoldInMemory(false);
             if (!broker.DelGDS(stary, true))
                 throw platform::Exception("Pomocný výkres " + X_Name + " nelze zavřít.");
             if (stary == xGds)

@@ -727,7 +727,7 @@ std::string TPlochy1::JmenoKultury(uint16_t idf, int32_t* index) const {
     return {};
 }
 
-uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n) {
+uint16_t TPlochy1::KultIdf(TArealObj& P, int32_t i, int32_t n) {
     const TPlochaRec2& r = *P.Rec(i);
     if (n >= r.nKult)
         return 0;

@@ -157,6 +157,8 @@ public:
     void NactiKultury(TArealObj& P, int32_t typPloch);
     // The land-use name of a symbol feature; empty and index -1 when it is not in the table.
     std::string JmenoKultury(uint16_t idf, int32_t* index = nullptr) const;
+    // The land-use feature of the n-th symbol of area i of the set; 0 without one.
+    static uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n);
     // "Kultura" of area i of the set: its first land use, a blank and the second one's when it has more.
     std::string Kultury(TArealObj& P, int32_t i) const;
     // "Součty dle kultur" of the set: a line per land use with areas, one for areas without any, the total.
@@ -266,8 +268,6 @@ std::string OznaceniParcely(const TPlochaRec2& r);
 // (negative for a building parcel) after "* " when marked, in "(" ")" for simplified evidence.
 std::string OznaceniVyrovnani(const TPlochaRec2& r);
 
-// The land-use feature of the n-th symbol of area i of the set; 0 without one.
-uint16_t KultIdf(TArealObj& P, int32_t i, int32_t n);
 // Rounds to the nearest whole number, halves to the even one.
 int32_t Rnd(double x);
 

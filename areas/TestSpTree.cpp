@@ -514,14 +514,18 @@ bool TestSpRObj::Feature(const TElemObj& el, TFeatureRec& f) const {
 
 namespace {
 
+// A two-vertex line not longer than x: what the cleaning deletes when it is loose.
+bool JeKratkaUsecka(const TElemObj& el, double x) {
+    return TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x;
+}
+
 // Whether a line of the features is one the cleaning may delete: without one the check is not run.
 bool MaKratkeUsecky(TAbstractRepos& r, const TEBits& bits, double x) {
     for (int32_t n = 1; r.AdrF && n <= r.AdrF->NumRec(); ++n) {
         TObjIndex e;
         if (!r.AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !bits.GetBit(e.eid.IDF) || !r.GotoObj_(r.St, n))
             continue;
-        const TElemObj& el = *r.St.ActObj;
-        if (TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
+        if (JeKratkaUsecka(*r.St.ActObj, x))
             return true;
     }
     return false;
@@ -563,8 +567,7 @@ int32_t SmazVolneUsecky(TGdsPoly& g, TObjSelectMem& loose, double x) {
     for (const int32_t id : ids) {
         if (!r->GotoObj_(r->St, id))
             continue;
-        const TElemObj& el = *r->St.ActObj;
-        if (TestSpRObj::IsLine(el) && el.nVertex() == 2 && DistDP(el.GetXY(0), el.GetXY(1)) <= x)
+        if (JeKratkaUsecka(*r->St.ActObj, x))
             smazano += r->DeleteElement(r->St) ? 1 : 0;
     }
     return smazano;

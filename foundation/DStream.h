@@ -225,8 +225,10 @@ public:
     // memory stream does (BufSize the data's size); the bytes changed go to the file by Flush, at the close
     // and when it is turned off, which brings back the window of its size. A pass that looks up and
     // rewrites records all over a file it works through makes no system call for each. Raises what
-    // reading the file or writing it back raises, the stream then as it was.
-    void HoldWhole(bool on);
+    // reading the file or writing it back raises, the stream then as it was. A file above Strop bytes is
+    // not held; one held that a write would take past it, or that memory cannot take further, is written
+    // back and goes on windowed.
+    void HoldWhole(bool on, int64_t Strop = INT64_MAX);
     bool HeldWhole() const { return FWhole; }
 
 private:
@@ -255,6 +257,7 @@ private:
     bool FJump = false; // the last seek left the window
     bool FWhole = false;                // the memory holds the whole file from offset 0
     int64_t FWindowSize = 0;            // held whole: the window's size to come back to
+    int64_t FStrop = 0;                 // held whole: the most bytes held
     int64_t FDirtyLo = 0, FDirtyHi = 0; // held whole: the bytes changed since the last write-back
 };
 

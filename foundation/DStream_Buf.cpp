@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +90,7 @@ void TBufStream::WriteBack() {
     FDirtyLo = FDirtyHi = 0;
 }
 
-void TBufStream::HoldWhole(bool on) {
+void TBufStream::HoldWhole(bool on, int64_t Strop) {
     if (on == FWhole)
         return;
     WriteBack();
@@ -97,6 +98,8 @@ void TBufStream::HoldWhole(bool on) {
         LeaveWhole();
         return;
     }
+    if (FFileSize > Strop)
+        return;
     // Read aside first: a failure leaves the stream as it was.
     std::vector<uint8_t> whole(static_cast<size_t>(FFileSize));
     int64_t got = 0;
@@ -122,6 +125,7 @@ void TBufStream::HoldWhole(bool on) {
     FLoadEnd = -1;
     FJump = false;
     FDirtyLo = FDirtyHi = 0;
+    FStrop = Strop;
     FWhole = true;
 }
 
@@ -198,6 +202,8 @@ void TBufStream::SetSize(int64_t newSize) {
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
+    if (FWhole && FFileSize > FStrop)
+        LeaveWhole(); // written back by the flush
     if (FWhole) {
         if (FFileSize > FCapacity)
             GrowTo(FFileSize);
@@ -260,16 +266,25 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
     if (FReadOnly)
         throw EWriteError();
     const auto* in = static_cast<const uint8_t*>(buffer);
-    if (FWhole) {
-        const int64_t at = FPosition;
-        const int32_t n = MemWrite(in, count);
-        FBufEnd = FBufSize;
-        if (n > 0) {
-            FDirtyLo = Fmodify ? std::min(FDirtyLo, at) : at;
-            FDirtyHi = Fmodify ? std::max(FDirtyHi, at + n) : at + n;
-            Fmodify = true;
+    if (FWhole && FPosition + count <= FStrop) {
+        try {
+            const int64_t at = FPosition;
+            const int32_t n = MemWrite(in, count);
+            FBufEnd = FBufSize;
+            if (n > 0) {
+                FDirtyLo = Fmodify ? std::min(FDirtyLo, at) : at;
+                FDirtyHi = Fmodify ? std::max(FDirtyHi, at + n) : at + n;
+                Fmodify = true;
+            }
+            return std::max(count, 0);
+        } catch (const std::bad_alloc&) {
+            // The room did not grow: nothing was written.
         }
-        return std::max(count, 0);
+    }
+    // Past the ceiling, or beyond the memory: what is held goes to the file and the window writes on.
+    if (FWhole) {
+        WriteBack();
+        LeaveWhole();
     }
     auto room = static_cast<int64_t>(FWindow.size());
     // Bytes written where a seek jumped to make the window a place of work: a read that goes on after

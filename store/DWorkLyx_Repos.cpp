@@ -23,10 +23,6 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t DatFBufSize = 32768;
-// The largest file HoldInMemory holds: an auxiliary drawing of a few hundred thousand elements. A larger
-// one (a whole territory's) is worked windowed, as every drawing is, rather than take its size in memory
-// again while it grows.
-constexpr int64_t MaxHeldBytes = int64_t{256} << 20;
 
 // Types whose data-length error does not end the index build.
 bool LengthErrorIgnored(uint8_t code) {
@@ -138,8 +134,9 @@ void TLyxRepos::AdoptDatF(platform::TFileHandle file) {
     HoldFiles();
 }
 
-void TLyxRepos::HoldInMemory(bool on) {
+void TLyxRepos::HoldInMemory(bool on, int64_t strop) {
     FInMemory = on;
+    FStropPameti = strop;
     HoldFiles();
 }
 
@@ -153,10 +150,7 @@ void TLyxRepos::HoldFiles() {
         if (!s)
             continue;
         try {
-            if (!FInMemory)
-                s->HoldWhole(false);
-            else if (s->GetSize() <= MaxHeldBytes)
-                s->HoldWhole(true);
+            s->HoldWhole(FInMemory, FStropPameti);
         } catch (const std::exception&) {
             if (!FInMemory && !failure)
                 failure = std::current_exception();

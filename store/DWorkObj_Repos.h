@@ -264,6 +264,10 @@ TCisloBoduK ToCisloK(TSezTyp sezTyp, const TCisloBoduKM& value);
 // The template file "TmpGds" of the extension in the folder, from which temporary drawings are made.
 std::string WorkTemplateName(const std::string& dir, const std::string& ext);
 
+// The most a drawing holds in memory (HoldInMemory): an auxiliary drawing of a few hundred thousand
+// elements; a larger one (a whole territory's) is worked windowed, as every drawing is.
+constexpr int64_t ReposStropPameti = int64_t{256} << 20;
+
 class TAbstractRepos {
 public:
     TAbstractRepos();
@@ -325,10 +329,10 @@ public:
     virtual bool DatFToStream(platform::TStream* /*target*/) { return false; }
     // On: the drawing's file and its address table are held in memory, the file written by FlushData, at
     // the close and when it is turned off; a reopening by packing keeps it. For a drawing that passes
-    // work through from end to end and that nothing else reads meanwhile. Best effort: a file above the
-    // store's ceiling or that cannot be read whole stays windowed. Off raises what writing the file
-    // raises, after every file was let go that could be.
-    virtual void HoldInMemory(bool /*on*/) {}
+    // work through from end to end and that nothing else reads meanwhile. Best effort: a file of more
+    // than strop bytes, or that cannot be read whole, stays windowed, and one that grows past it goes on
+    // windowed. Off raises what writing the file raises, after every file was let go that could be.
+    virtual void HoldInMemory(bool /*on*/, int64_t /*strop*/ = ReposStropPameti) {}
     virtual void CreateCentrIdx();
 
     // Starting a pass: the cursor's element is posted, the position is 0. The plain starts admit every

@@ -1039,8 +1039,13 @@ void TFPlochy1::ExportDgn() {
     MainPomPort().PisStatus("Výstup do " + file);
     const THourGlass kurzor;
     try {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        ZapisSOkny(dgn, [&] { FPlochy->PlochyDoDgn(dgn, ExpTyp, expo, PlMin, PlMax); });
+        int32_t zapsano = 0;
+        {
+            TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+            ZapisSOkny(dgn, [&] { zapsano = FPlochy->PlochyDoDgn(dgn, ExpTyp, expo, PlMin, PlMax); });
+        }
+        if (zapsano == 0)
+            Message("Do souboru " + file + " nebyla zapsána žádná plocha.");
     } catch (const std::exception& e) {
         Message(e.what());
     }

@@ -312,6 +312,36 @@ TEST(DStream, BufferedStreamHeldWholeWritesOnlyByFlushAndRelease) {
     EXPECT_EQ(TTestDir::Read(name), expected) << "the close writes what is held";
 }
 
+// The ceiling: a file above it is not held; one held that a write takes past it is written back and goes
+// on windowed, the file then as one written without a hold.
+TEST(DStream, BufferedStreamHeldWholeKeepsItsCeiling) {
+    TTestDir dir;
+    const std::string name = dir.Path + "/f.bin";
+    WriteBytes(name, Pattern(200));
+    {
+        TBufStream s(name, fmOpenReadWrite, 16);
+        s.HoldWhole(true, 100);
+        EXPECT_FALSE(s.HeldWhole());
+    }
+    WriteBytes(name, Pattern(50));
+    {
+        TBufStream s(name, fmOpenReadWrite, 16);
+        s.HoldWhole(true, 100);
+        ASSERT_TRUE(s.HeldWhole());
+        s.Seek(0, TSeekOrigin::soEnd);
+        s.WriteBuffer(std::string(30, 'x').data(), 30);
+        EXPECT_TRUE(s.HeldWhole());
+        EXPECT_EQ(TTestDir::Read(name).size(), 50u);
+        s.WriteBuffer(std::string(40, 'y').data(), 40);
+        EXPECT_FALSE(s.HeldWhole()) << "past the ceiling";
+        EXPECT_GE(TTestDir::Read(name).size(), 80u) << "what was held is in the file";
+        EXPECT_EQ(s.GetSize(), 120);
+        s.Seek(10, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), Pattern(50).substr(10, 4));
+    }
+    EXPECT_EQ(TTestDir::Read(name), Pattern(50) + std::string(30, 'x') + std::string(40, 'y'));
+}
+
 // A hold that cannot read the file leaves the stream windowed as it was; a write-back that fails while held
 // raises and keeps the bytes held, and Discard lets them go with the hold: the stream reads the file again.
 TEST(DStream, BufferedStreamHeldWholeFailsWithoutHarm) {

@@ -751,6 +751,8 @@ TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
     EXPECT_EQ(W->PlMax, 1) << "as typed after the maximum was raised to the minimum";
     W->mnExport->click();
     EXPECT_TRUE(DgnTvary(dgn.Soubor).empty());
+    EXPECT_EQ(Messages, std::vector<std::string>{"Do souboru " + dgn.Soubor + " nebyla zapsána žádná plocha."});
+    Messages.clear();
 
     // "Plochy  s číslem": the numbered area alone, unfilled, its number above it.
     NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
@@ -808,6 +810,15 @@ TEST_F(Plochy1Window, TheRowsGridKeepsItsRulesAndItsTemplate) {
     EXPECT_EQ(W->GridExpo->item(0, 7)->text(), "5");
     dgn.Soubor = Path("bez.dgn");
     W->mnExport->click();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    // Every row switched off: nothing written, and the window says so.
+    W->ExportItems.at(19)->trigger();
+    W->TbVypVse->trigger();
+    dgn.Soubor = Path("zadna.dgn");
+    W->mnExport->click();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Do souboru " + dgn.Soubor + " nebyla zapsána žádná plocha."});
+    Messages.clear();
+    dgn.Soubor = Path("bez.dgn");
     if (std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
         EXPECT_EQ(DgnTvary(dgn.Soubor), (std::vector<std::string>{"7 6 filled", "7 6 filled"}))
             << "the row's level, outline and fill";
