@@ -1,6 +1,11 @@
 #include "areas/Plochy1.h"
 
+#include "areas/Plochy1_Export.h"
 #include "areas/tests/AreaDrawing.h"
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "platform/Files.h"
+#include "platform/testsupport/TestFiles.h" // RunTool
 #include "display/tests/FakeFontLib.h"
 #include "foundation/DPomUtil.h"
 #include "foundation/DSysUtil_Parcels.h"
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 
 namespace tarvo {
 namespace {
@@ -209,6 +215,41 @@ TEST_F(Plochy1Run, TheTableTruncatesWhereTheSumsRound) {
     EXPECT_EQ(p.Radek(a, 0, 0)[3], "12.34");
     EXPECT_EQ(p.SoucetKultur(a),
               (std::vector<std::string>{"0 ;        ;    1;       12.35", "  ;Celkem  ;    1;       12.35"}));
+}
+
+// "Plochy  do DGN": a ring of 101 points (its closing one counted) is one shape, of 102 a complex shape.
+TEST_F(Plochy1Run, ARingAboveTheDgnVertexLimitIsAComplexShape) {
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    const auto prsten = [](int32_t body, int32_t y) {
+        std::vector<std::pair<int32_t, int32_t>> p;
+        for (int32_t k = 0; k < body - 3; ++k)
+            p.push_back({k * 10, y});
+        p.push_back({(body - 4) * 10, y + 100});
+        p.push_back({0, y + 100});
+        p.push_back({0, y});
+        return BoundaryLine(p);
+    };
+    auto r = TLyxRepos::Create(Write("k.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                                          prsten(101, 0), prsten(102, 1000)})),
+                               omExcl);
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    ASSERT_EQ(p.WActPl()->Count(), 2);
+    const std::string file = Path("k.dgn");
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVse, RadkyExportu(expDgnVse, {}, {}), 0, 0), 2);
+    }
+    std::vector<std::string> typy;
+    std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
+    for (std::string l; std::getline(in, l);)
+        if (l.find("Type (Integer) = ") != std::string::npos)
+            typy.push_back(TrimBlanks(l.substr(l.find('=') + 1)));
+    std::sort(typy.begin(), typy.end());
+    EXPECT_EQ(typy, (std::vector<std::string>{"14", "6"}));
 }
 
 TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
