@@ -109,11 +109,7 @@ void TFKrizTopo::ZapisHraniceGP(const std::vector<int32_t>& xl, TArealObj& PloX)
     TAbstractRepos& x = *xGds->Repos();
     const TFeatureRec pa = x.FeatureByName("Pa");
     {
-        x.BeginUpdate();
-        struct TKonec {
-            TAbstractRepos& R;
-            ~TKonec() { R.EndUpdate(); }
-        } konec{x};
+        const TUpdateBatch davka(x);
         for (const int32_t i : xl)
             if (PloX.NactiPlochu(i))
                 xGds->CopySegmentsOf(*PloX.wObj, pa);

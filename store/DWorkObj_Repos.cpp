@@ -19,6 +19,7 @@
 #include "store/DWorkObj_WorkSour.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <string.h> // explicit_bzero
@@ -429,12 +430,19 @@ void TAbstractRepos::ReWriteHdr0() {
 
 // Batch updates.
 
-TUpdateBatch::TUpdateBatch(TAbstractRepos& r) : FR(r) {
+TUpdateBatch::TUpdateBatch(TAbstractRepos& r) : FR(r), FChyby(std::uncaught_exceptions()) {
     FR.BeginUpdate();
 }
 
-TUpdateBatch::~TUpdateBatch() {
-    FR.EndUpdate();
+TUpdateBatch::~TUpdateBatch() noexcept(false) {
+    if (std::uncaught_exceptions() == FChyby) {
+        FR.EndUpdate();
+        return;
+    }
+    try {
+        FR.EndUpdate();
+    } catch (const std::exception&) {
+    }
 }
 
 void TAbstractRepos::BeginUpdate() {

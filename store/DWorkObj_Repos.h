@@ -230,16 +230,18 @@ struct TKatuzeItem {
 // A pass over the live elements with the store and its cursor.
 using TReposForEachProc = std::function<void(TAbstractRepos&, TRepStatRec&)>;
 
-// A batch update of a store for a scope, ended also on failure.
+// A batch update of a store for a scope, ended also on failure. The end writes the store: its failure is the
+// scope's error, unless the scope already fails.
 class TUpdateBatch {
 public:
     explicit TUpdateBatch(TAbstractRepos& r);
-    ~TUpdateBatch();
+    ~TUpdateBatch() noexcept(false);
     TUpdateBatch(const TUpdateBatch&) = delete;
     TUpdateBatch& operator=(const TUpdateBatch&) = delete;
 
 private:
     TAbstractRepos& FR;
+    int FChyby; // the exceptions under way when the batch began
 };
 
 // The loader of an import: fills the store from the input file jmi for the drawing jmo and writes its

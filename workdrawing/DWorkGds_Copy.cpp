@@ -165,11 +165,7 @@ int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozlo
         s.StartObjektyP(NoLimits(), true, c, Topo.EProj);
     else
         s.StartObjInKatTyp(NoLimits(), true, c, Topo.ltyp, Topo.lkat, Topo.Ityp);
-    r.BeginUpdate();
-    struct TEnd {
-        TAbstractRepos& R;
-        ~TEnd() { R.EndUpdate(); }
-    } end{r};
+    const TUpdateBatch batch(r);
     while (s.NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
         if ((el.eh().Typ & 0x80) || (el.eh().EFlag & CopySkipFlags))

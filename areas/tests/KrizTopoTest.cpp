@@ -1,6 +1,7 @@
 #include "areas/KrizTopo.h"
 
 #include "display/DGBroker.h" // TPassHold
+#include "foundation/DPomUtil.h" // CreateProgressList
 #include "foundation/DStream.h" // SetStreamNotice
 #include "foundation/DSysUtil_HourGlass.h"
 #include "platform/Dbf.h"
@@ -24,6 +25,9 @@
 #include "store/DWorkObj_Areal.h"
 
 #include <geos_c.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -1305,6 +1309,64 @@ TEST_F(KrizTopoBonityTest, ASecondRunNeverTakesTheFirstRunsAuxiliaryDrawing) {
     Prekryv(k);
     EXPECT_TRUE(k.mGpBon.empty()) << "no result of an earlier run";
     EXPECT_EQ(Sources(x), 0) << "closed without the soil-quality lines";
+}
+
+// The auxiliary drawing is held in memory through the run: a write of it that fails, in the middle of the run (the
+// copy of topology 2 ends its batch) or late, reaches the caller of the run, not a notice nor the end of the
+// program; its bytes stay held, so the close writes them once the file takes them.
+TEST_F(KrizTopoBonityTest, AFailedWriteOfTheAuxiliaryDrawingReachesTheCaller) {
+    // From the progress text Od on, the auxiliary drawing's data file takes no more writes: its descriptors are
+    // swapped for read-only ones of the same file, and swapped back after the run.
+    struct TZamek : TProgressLabel, TProgressGauge {
+        std::string Jmeno, Od;
+        std::vector<std::pair<int, int>> Puvodni; // descriptor, its saved read-write copy
+        std::string Caption() const override { return {}; }
+        void SetCaption(const std::string& text) override {
+            if (!Puvodni.empty() || text.rfind(Od, 0) != 0)
+                return;
+            for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code ec;
+                if (std::filesystem::read_symlink(e.path(), ec) != Jmeno || ec)
+                    continue;
+                const int fd = std::stoi(e.path().filename().string());
+                const int cteni = ::open(Jmeno.c_str(), O_RDONLY);
+                Puvodni.emplace_back(fd, ::dup(fd));
+                ::dup2(cteni, fd);
+                ::close(cteni);
+            }
+        }
+        void Repaint() override {}
+        int32_t Progress() const override { return 0; }
+        void SetProgress(int32_t) override {}
+        bool Visible() const override { return false; }
+        void SetVisible(bool) override {}
+        void Uvolnit() {
+            for (const auto& [fd, rw] : Puvodni) {
+                ::dup2(rw, fd);
+                ::close(rw);
+            }
+            Puvodni.clear();
+        }
+    };
+    DveBonity();
+    for (const char* od : {"Kopiruji topologii 2", "Příprava parcelních čísel"}) {
+        TZamek zamek;
+        zamek.Jmeno = std::filesystem::weakly_canonical(Path("w_BoKn.QYD2")).string();
+        zamek.Od = od;
+        TFKrizTopo k;
+        CreateProgressList(&zamek, &zamek);
+        EXPECT_THROW(Prekryv(k), platform::EWriteError) << od;
+        FreeProgressList();
+        const bool zamceno = !zamek.Puvodni.empty();
+        zamek.Uvolnit();
+        ASSERT_TRUE(zamceno) << od;
+        ASSERT_EQ(Sources(k.X_Name), 1) << od;
+        const auto* x = dynamic_cast<TGdsPoly*>(Broker.GDS_L[size_t(Broker.FindSourceName(k.X_Name))]);
+        ASSERT_TRUE(x && x->Repos());
+        EXPECT_GT(x->Repos()->Count(), 2) << od << ": the run's elements stay held";
+        k.SmazatPomocny();
+        EXPECT_FALSE(std::filesystem::exists(k.X_Name)) << od;
+    }
 }
 
 // PK parcels of the plan: their land kind comes from the database, so their parts are summed.
