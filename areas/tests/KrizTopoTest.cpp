@@ -1799,6 +1799,41 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
               (std::vector<std::string>{"1  364", "1 B9 36", "2  400"}));
 }
 
+// A building below 0.1 m² is no building: its piece stays, without its name; one just above the limit names its own.
+TEST_F(KrizTopoZaborTest, ABuildingBelowATenthOfASquareMetreNamesNoPiece) {
+    Zb.reset();
+    Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba"), Feature(9, Fea_Text, "Označení stavby")});
+    TAbstractRepos& z = *Zb->Repos();
+    for (const auto& [x, sirka, asoc, jmeno] : {std::tuple{7.0, 0.3, 1u, "C3"}, std::tuple{10.0, 0.35, 2u, "D4"}}) {
+        TElemObj line(&z, ToTypElem(2, 115));
+        MakeLine(line, {{x, 7}, {x + sirka, 7}, {x + sirka, 7.3}, {x, 7.3}, {x, 7}});
+        line.SetIdfEl(8);
+        line.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 17, 0});
+        line.ComputeLimits();
+        z.AddObj(line);
+        TFeatureRec f;
+        ASSERT_TRUE(z.LFeaM->GetFeat(9, f));
+        TElemObj text(&z, ToTypElem(2, 17));
+        z.InitFeatText(text, f);
+        text.SetXYD({x + 0.1, 7.1});
+        text.SetElTxt(jmeno);
+        text.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 115, 0});
+        text.ElStat |= esAll;
+        z.AddObj(text);
+    }
+    Zb.reset();
+    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
+    Projekt.Zab = Zb.get();
+    Projekt.Sloty[8].Druh = 8;
+    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
+    TFKrizTopo k;
+    k.SetGds(Za.get());
+    k.StartZabStavby(Projekt);
+    // The unnamed "1 0" is the piece of the 0.09 m² building.
+    EXPECT_EQ(Sloupce(Projekt.Dir + "stavby.dbf", {"STAVBA", "CISLO_OBJ", "PLOCHA"}),
+              (std::vector<std::string>{"1 0", "1 100", "2 100", "D4 1 0"}));
+}
+
 // Without the designation feature the take drawing's buildings have no names, which the protocol says.
 TEST_F(KrizTopoZaborTest, BuildingsWithoutTheirDesignationFeatureAreAProblem) {
     Zb.reset();
