@@ -7,6 +7,7 @@
 #include "foundation/tests/TestFolders.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
+#include "platform/testsupport/TestFiles.h"
 #include "shell/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
+
+#include <cstring>
 
 namespace tarvo::test {
 namespace {
@@ -53,6 +56,7 @@ TEST_F(FProjZaborTest, ANewProjectShowsTheWindowWithItsCzechCaptions) {
     EXPECT_EQ(w.BtnObjZabory->text().toStdString(), "Vytvoř zábory");
     EXPECT_FALSE(w.BtnObjZabory->isEnabled());
     EXPECT_EQ(w.BtnClose->text().toStdString(), "Uzavřít projekt");
+    EXPECT_EQ(w.CbxRSD->text().toStdString(), "Dle směrnice ŘSD");
     EXPECT_EQ(w.LabDotcene->text().toStdString(), "Dotčené parcely nezadány");
     EXPECT_TRUE(w.JvFnParcely->isEnabled());
     EXPECT_FALSE(w.JvFnZabory->isEnabled());
@@ -122,6 +126,21 @@ TEST_F(FProjZaborTest, ADirectionThatIsNoNumberIsRefusedAndKeepsTheHeader) {
     w.ComboBox1->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(w.Projekt().Hdr().SmerCisel, M_PI / 2);
     EXPECT_TRUE(w.Projekt().FModify) << "saved when the window goes";
+}
+
+TEST_F(FProjZaborTest, UzavritProjektSavesTheChangedProjectAndClosesTheWindow) {
+    TFProjZabor w;
+    w.ProjOpen(Jm("p.PRJZ"));
+    w.ComboBox1->setCurrentIndex(1);
+    w.BtnClose->click();
+    EXPECT_FALSE(w.Showing());
+    // The direction stands after the signature, the version and the state bits.
+    const std::string bytes = ReadTestFile(Jm("p.PRJZ"));
+    ASSERT_GE(bytes.size(), 18u);
+    double smer = 0;
+    std::memcpy(&smer, bytes.data() + 10, sizeof smer);
+    EXPECT_DOUBLE_EQ(smer, M_PI / 2);
+    EXPECT_FALSE(w.Projekt().FModify);
 }
 
 } // namespace
