@@ -1528,6 +1528,25 @@ protected:
         el.ComputeLimits();
         r.AddObj(el);
     }
+    // A building of the take drawing: the closed line of its feature with the designation text associated.
+    static void Stavba(TAbstractRepos& z, const std::vector<TDPoint>& body, uint32_t asoc, const char* jmeno,
+                       const TDPoint& kde, uint16_t idf = 8) {
+        TElemObj line(&z, ToTypElem(2, 115));
+        MakeLine(line, body);
+        line.SetIdfEl(idf);
+        line.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 17, 0});
+        line.ComputeLimits();
+        z.AddObj(line);
+        TFeatureRec f;
+        ASSERT_TRUE(z.LFeaM->GetFeat(9, f));
+        TElemObj text(&z, ToTypElem(2, 17));
+        z.InitFeatText(text, f);
+        text.SetXYD(kde);
+        text.SetElTxt(jmeno);
+        text.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 115, 0});
+        text.ElStat |= esAll;
+        z.AddObj(text);
+    }
     static std::vector<std::string> Soubor(const std::string& jm) {
         std::vector<std::string> v;
         std::istringstream in(ReadTestFile(jm));
@@ -1729,26 +1748,8 @@ TEST_F(KrizTopoZaborTest, AnEmptyBalancingIsAProblemOfItsProcedure) {
 TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     Zb.reset();
     Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba"), Feature(9, Fea_Text, "Označení stavby")});
-    TAbstractRepos& z = *Zb->Repos();
-    const auto stavba = [&z](const std::vector<TDPoint>& body, uint32_t asoc, const char* jmeno, const TDPoint& kde) {
-        TElemObj line(&z, ToTypElem(2, 115));
-        MakeLine(line, body);
-        line.SetIdfEl(8);
-        line.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 17, 0});
-        line.ComputeLimits();
-        z.AddObj(line);
-        TFeatureRec f;
-        ASSERT_TRUE(z.LFeaM->GetFeat(9, f));
-        TElemObj text(&z, ToTypElem(2, 17));
-        z.InitFeatText(text, f);
-        text.SetXYD(kde);
-        text.SetElTxt(jmeno);
-        text.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 115, 0});
-        text.ElStat |= esAll;
-        z.AddObj(text);
-    };
-    stavba({{6, 6}, {11, 6}, {11, 12}, {6, 12}, {6, 6}}, 1, "A1", {7, 7});
-    stavba({{9, 6}, {14, 6}, {14, 12}, {9, 12}, {9, 6}}, 2, "B2", {13, 7});
+    Stavba(*Zb->Repos(), {{6, 6}, {11, 6}, {11, 12}, {6, 12}, {6, 6}}, 1, "A1", {7, 7});
+    Stavba(*Zb->Repos(), {{9, 6}, {14, 6}, {14, 12}, {9, 12}, {9, 6}}, 2, "B2", {13, 7});
     Zb.reset();
     Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
     Projekt.Zab = Zb.get();
@@ -1768,24 +1769,7 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     // An easement slot names its pieces by the closed easement lines with a designation.
     Zb.reset();
     Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(10, Fea_Line, "Bř.věcné"), Feature(9, Fea_Text, "Označení stavby")});
-    TAbstractRepos& e = *Zb->Repos();
-    {
-        TElemObj line(&e, ToTypElem(2, 115));
-        MakeLine(line, {{6, 6}, {12, 6}, {12, 12}, {6, 12}, {6, 6}});
-        line.SetIdfEl(10);
-        line.AddElAtrRec(atAsoc, TElemAsocRec{5, 17, 0});
-        line.ComputeLimits();
-        e.AddObj(line);
-        TFeatureRec f;
-        ASSERT_TRUE(e.LFeaM->GetFeat(9, f));
-        TElemObj text(&e, ToTypElem(2, 17));
-        e.InitFeatText(text, f);
-        text.SetXYD({7, 7});
-        text.SetElTxt("B9");
-        text.AddElAtrRec(atAsoc, TElemAsocRec{5, 115, 0});
-        text.ElStat |= esAll;
-        e.AddObj(text);
-    }
+    Stavba(*Zb->Repos(), {{6, 6}, {12, 6}, {12, 12}, {6, 12}, {6, 6}}, 5, "B9", {7, 7}, 10);
     Zb.reset();
     Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
     Projekt.Zab = Zb.get();
@@ -1803,24 +1787,9 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
 TEST_F(KrizTopoZaborTest, ABuildingBelowATenthOfASquareMetreNamesNoPiece) {
     Zb.reset();
     Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba"), Feature(9, Fea_Text, "Označení stavby")});
-    TAbstractRepos& z = *Zb->Repos();
-    for (const auto& [x, sirka, asoc, jmeno] : {std::tuple{7.0, 0.3, 1u, "C3"}, std::tuple{10.0, 0.35, 2u, "D4"}}) {
-        TElemObj line(&z, ToTypElem(2, 115));
-        MakeLine(line, {{x, 7}, {x + sirka, 7}, {x + sirka, 7.3}, {x, 7.3}, {x, 7}});
-        line.SetIdfEl(8);
-        line.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 17, 0});
-        line.ComputeLimits();
-        z.AddObj(line);
-        TFeatureRec f;
-        ASSERT_TRUE(z.LFeaM->GetFeat(9, f));
-        TElemObj text(&z, ToTypElem(2, 17));
-        z.InitFeatText(text, f);
-        text.SetXYD({x + 0.1, 7.1});
-        text.SetElTxt(jmeno);
-        text.AddElAtrRec(atAsoc, TElemAsocRec{asoc, 115, 0});
-        text.ElStat |= esAll;
-        z.AddObj(text);
-    }
+    for (const auto& [x, sirka, asoc, jmeno] : {std::tuple{7.0, 0.3, 1u, "C3"}, std::tuple{10.0, 0.35, 2u, "D4"}})
+        Stavba(*Zb->Repos(), {{x, 7}, {x + sirka, 7}, {x + sirka, 7.3}, {x, 7.3}, {x, 7}}, asoc, jmeno,
+               {x + 0.1, 7.1});
     Zb.reset();
     Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
     Projekt.Zab = Zb.get();
