@@ -288,6 +288,8 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         throw;
     }
     const bool restored = ObjZaboryPovolen && ObnovVytvorene(read);
+    if (ObjZaboryPovolen && !restored)
+        VynulujZabA(); // the file's figures belong to a created state that is not there
     if (upgraded && restored)
         UlozProjekt();
     FModify = false;
@@ -405,6 +407,11 @@ bool TProjZabor::CtiSmer() {
     return true;
 }
 
+void TProjZabor::VynulujZabA() {
+    for (TZabSlot& s : ZabA_)
+        s = {.Druh = s.Druh};
+}
+
 void TProjZabor::ZrusZabory() {
     for (int32_t i = 1; i <= 15; ++i) {
         const int32_t typ = ZabA_[size_t(i)].Druh;
@@ -420,8 +427,7 @@ void TProjZabor::ZrusZabory() {
         MHdr_.ZabSt[i] &= ~ZabStPrekryto;
         MHdr_.ZabCount[i] = 0;
     }
-    for (TZabSlot& s : ZabA_)
-        s = {.Druh = s.Druh};
+    VynulujZabA();
     FModify = true;
     if (!platform::DirectoryExists(FProjDir_) && !platform::ForceDirectories(FProjDir_))
         throw EProjZabor("Nelze vytvořit " + FProjDir_);

@@ -251,6 +251,8 @@ public:
 private:
     static size_t BoxIndex(uint32_t Bit);
     bool ObnovVytvorene(const TProjZabHdrMem& read);
+    // Each category's counts and areas gone, its kind kept.
+    void VynulujZabA();
     TGdsPoly* Otestovany(size_t box, uint32_t testBit) const;
     std::string JmKategorie(int32_t i) const;
     void PloGPNacteno(int32_t n, TPlochyVfkGpObj* t);

@@ -356,16 +356,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A land-take project that cannot be saved keeps the program running, its error shown.
-    if (TShellWindow* projekt = ShellWindows().Find(TWinClass::TFProjZabor)) {
-        projekt->Close();
-        if (ShellWindows().Find(TWinClass::TFProjZabor) == projekt && projekt->Showing()) {
-            if (pom)
-                pom->Koncim = false;
-            event->ignore();
-            return;
-        }
-    }
     // The layers ask what they must before the program frees them. One whose edits could not be kept
     // refuses, and the program goes on: closing again asks again, where No lets the layer go. An end
     // without asking asks every layer and ends all the same, the refusal told by the layer.
@@ -373,6 +363,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         pom->Koncim = false;
         event->ignore();
         return;
+    }
+    // The land-take project closes once the layers agreed, so a refusal of theirs leaves it open. One that
+    // cannot be saved keeps the program running, its error shown; an end without asking goes on after it.
+    if (TShellWindow* projekt = ShellWindows().Find(TWinClass::TFProjZabor)) {
+        projekt->Close();
+        if (!FEndWithoutAsking && ShellWindows().Find(TWinClass::TFProjZabor) == projekt && projekt->Showing()) {
+            if (pom)
+                pom->Koncim = false;
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     Destroy();

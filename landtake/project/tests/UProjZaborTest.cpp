@@ -574,6 +574,8 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     P->ProjOpen(Path("proj/p.PRJZ"));
     EXPECT_FALSE(P->JeZadano);
     EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9, 8})) << "the census";
+    for (int32_t i : {1, 4, 9})
+        EXPECT_TRUE(P->ZabA()[size_t(i)].Pocet == 0 && P->ZabA()[size_t(i)].Plocha == 0) << i << " shows no figures";
 
     // The parcels freed: the project holds no drawing of them, "Vytvoř zábory" refuses; tested again, they
     // open anew.

@@ -10,6 +10,7 @@
 #include "export/layer/tests/ShpLinkEdit.h"
 #include "export/shp/tests/ShpTestWriter.h"
 #include "export/shp/EsriObj.h"
+#include "landtake/qt/FProjZabor.h"
 #include "display/tests/DisplayFakes.h" // TFakeSource
 #include "foundation/DSysUtil_Files.h"  // IniFileName
 #include "foundation/DSysUtil_Forms.h"  // MainFormDestroying
@@ -35,6 +36,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -403,6 +405,78 @@ TEST_F(ProgramEndTest, AShapefileThatCannotBeSavedHoldsNoEndWithoutAsking) {
     EXPECT_TRUE(ended);
     EXPECT_THAT(Dialogs.Shown, ::testing::ElementsAre("Soubor " + shp + " je změněn\rUložit změny ?",
                                                       "Soubor \"" + shp + "\"\r nelze uložit !"));
+}
+
+// The land-take project window of the project named on the command line, its direction changed.
+TFProjZabor* ChangedProject() {
+    auto* w = ShellWindows().Find<TFProjZabor>(TWinClass::TFProjZabor);
+    if (!w || !w->Showing())
+        return nullptr;
+    w->ComboBox1->setCurrentIndex(1);
+    return w->Projekt().FModify ? w : nullptr;
+}
+
+// A changed project stays open while a layer refuses the end, and is saved once the layers agree; one that
+// cannot be saved (its folder gone) holds the end with its error shown.
+TEST_F(ProgramEndTest, AChangedProjectClosesOnlyAfterTheLayersAgree) {
+    const std::string folder = Home.Dir("data") + "/";
+    const std::string shp = BlokyShp(folder);
+    const std::string proj = Home.Dir("proj"), prjz = proj + "/a.PRJZ";
+    bool edited = false, keptByLayer = false, keptUnsaved = false;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([] { return ShellWindows().Find(TWinClass::TFProjZabor) != nullptr; }, 5000);
+            TFProjZabor* w = ChangedProject();
+            auto* layer = main.Open().OpenShpForEdit(shp) ? dynamic_cast<TArcInfGds*>(Layer(shp)) : nullptr;
+            edited = w && layer && layer->Obj().DeleteElem(3) &&
+                     ::truncate(layer->Obj().DbfWjm().c_str(), 10) == 0;
+            QTimer::singleShot(0, &main, [&, w] {
+                Dialogs.Answers = {mrYes, mrYes}; // "Konec programu ?", then keep the changes
+                main.close();
+                keptByLayer = main.isVisible() && ShellWindows().Find(TWinClass::TFProjZabor) == w &&
+                              w->Showing() && w->Projekt().FModify;
+                std::filesystem::remove_all(proj);
+                Dialogs.Answers = {mrYes, mrNo};
+                main.close();
+                keptUnsaved = main.isVisible() && !MainPom().Koncim && w->Showing() && w->Projekt().FModify;
+                std::filesystem::create_directories(proj);
+                Dialogs.Answers = {mrYes, mrNo};
+                CloseLater(main);
+            });
+        },
+        {prjz});
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(keptByLayer);
+    EXPECT_TRUE(keptUnsaved);
+    EXPECT_TRUE(platform::FileExists(prjz)) << "saved at the end";
+    ASSERT_GE(Dialogs.Shown.size(), 6u);
+    EXPECT_NE(Dialogs.Shown[5].find(prjz), std::string::npos) << "the project's error: " << Dialogs.Shown[5];
+}
+
+// At an end without asking a project that cannot be saved tells so, and the end goes on.
+TEST_F(ProgramEndTest, AProjectThatCannotBeSavedHoldsNoEndWithoutAsking) {
+    const std::string proj = Home.Dir("proj"), prjz = proj + "/a.PRJZ";
+    bool changed = false, ended = true;
+    const int rc = Run(
+        [&](TMainForm& main) {
+            WaitFor([] { return ShellWindows().Find(TWinClass::TFProjZabor) != nullptr; }, 5000);
+            changed = ChangedProject() != nullptr;
+            std::filesystem::remove_all(proj);
+            main.EndWithoutAsking();
+            QTimer::singleShot(5000, &main, [&] {
+                ended = false;
+                std::filesystem::create_directories(proj);
+                Dialogs.Answers = {mrYes};
+                CloseLater(main);
+            });
+        },
+        {prjz});
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_NE(Dialogs.Shown[0].find(prjz), std::string::npos) << Dialogs.Shown[0];
 }
 
 // The last source the broker frees at an exit() in the loop: it finds the program ending (no window is told
