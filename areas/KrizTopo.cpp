@@ -168,14 +168,7 @@ TFKrizTopo::TPomocnyVPameti::~TPomocnyVPameti() noexcept(false) {
     TAbstractRepos* r = K && K->xGds ? K->xGds->Repos() : nullptr;
     if (!r)
         return;
-    if (std::uncaught_exceptions() == FChyby) {
-        r->HoldInMemory(false);
-        return;
-    }
-    try {
-        r->HoldInMemory(false);
-    } catch (const std::exception&) {
-    }
+    FKonec.Run([r] { r->HoldInMemory(false); });
 }
 
 TFKrizTopo::TPomocnyVPameti TFKrizTopo::OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie,

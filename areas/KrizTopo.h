@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA
+#include "foundation/DSysUtil_ScopeEnd.h"
 #include "foundation/DSysUtil_Types.h"   // TShortString
 #include "foundation/SIGLIB.h"            // TDPoint
 #include "store/DWorkObj_Plochy.h"        // TTypPlochy
@@ -113,7 +114,7 @@ public:
     class TPomocnyVPameti {
     public:
         explicit TPomocnyVPameti(TFKrizTopo& k) : K(&k) {}
-        TPomocnyVPameti(TPomocnyVPameti&& o) noexcept : K(std::exchange(o.K, nullptr)) {}
+        TPomocnyVPameti(TPomocnyVPameti&& o) noexcept : K(std::exchange(o.K, nullptr)), FKonec(o.FKonec) {}
         TPomocnyVPameti& operator=(TPomocnyVPameti&&) = delete;
         // The operation's end writes the drawing's files and raises when that fails; while an error goes
         // on, they are written as far as they can be (what is not stays held: its close writes it or tells).
@@ -121,7 +122,7 @@ public:
 
     private:
         TFKrizTopo* K;
-        int FChyby = std::uncaught_exceptions();
+        TScopeEnd FKonec;
     };
     [[nodiscard]] TPomocnyVPameti OtevritPomocny(const std::string& cilovaFea, uint16_t druhLinie,
                                                  TOtevreni otevreni = TOtevreni::Novy, const std::string& wDir = {});

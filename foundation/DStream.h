@@ -235,6 +235,8 @@ private:
     TBufStream(TSetFNameRec r, int32_t BufSize);
     // The window again, at the position, without writing anything back.
     void LeaveWhole();
+    // Past the ceiling, or beyond the memory: what is held goes to the file and the window works on.
+    void FallBackToWindow();
     // Held whole, a quarter more room than needed at a time; a window never grows so.
     void GrowTo(int64_t needed) override;
     void WriteBack();

@@ -144,6 +144,11 @@ void TBufStream::LeaveWhole() {
     FJump = true;
 }
 
+void TBufStream::FallBackToWindow() {
+    WriteBack();
+    LeaveWhole();
+}
+
 void TBufStream::Discard() {
     Fmodify = false;
     if (FWhole)
@@ -202,11 +207,17 @@ void TBufStream::SetSize(int64_t newSize) {
     if (::ftruncate(fhandle.Fd(), std::max<int64_t>(newSize, 0)) != 0)
         throw EStreamError(platform::OsErrorText(errno));
     FFileSize = std::max<int64_t>(newSize, 0);
-    if (FWhole && FFileSize > FStrop)
-        LeaveWhole(); // written back by the flush
-    if (FWhole) {
-        if (FFileSize > FCapacity)
+    bool held = FWhole && FFileSize <= FStrop;
+    if (held && FFileSize > FCapacity) {
+        try {
             GrowTo(FFileSize);
+        } catch (const std::bad_alloc&) {
+            held = false; // the room did not grow: the memory still holds what it held
+        }
+    }
+    if (FWhole && !held)
+        FallBackToWindow();
+    if (FWhole) {
         if (FFileSize > FBufSize)
             std::fill(FMemory + FBufSize, FMemory + FFileSize, uint8_t{0});
         FBufSize = FBufEnd = FPosition = FFileSize;
@@ -281,11 +292,8 @@ int32_t TBufStream::Write(const void* buffer, int32_t count) {
             // The room did not grow: nothing was written.
         }
     }
-    // Past the ceiling, or beyond the memory: what is held goes to the file and the window writes on.
-    if (FWhole) {
-        WriteBack();
-        LeaveWhole();
-    }
+    if (FWhole)
+        FallBackToWindow();
     auto room = static_cast<int64_t>(FWindow.size());
     // Bytes written where a seek jumped to make the window a place of work: a read that goes on after
     // them (a walk that rewrites each element where it stands) loads a window instead of reading only

@@ -134,9 +134,8 @@ void TLyxRepos::AdoptDatF(platform::TFileHandle file) {
     HoldFiles();
 }
 
-void TLyxRepos::HoldInMemory(bool on, int64_t strop) {
+void TLyxRepos::HoldInMemory(bool on) {
     FInMemory = on;
-    FStropPameti = strop;
     HoldFiles();
 }
 
@@ -150,7 +149,7 @@ void TLyxRepos::HoldFiles() {
         if (!s)
             continue;
         try {
-            s->HoldWhole(FInMemory, FStropPameti);
+            s->HoldWhole(FInMemory, ReposStropPameti);
         } catch (const std::exception&) {
             if (!FInMemory && !failure)
                 failure = std::current_exception();

@@ -88,7 +88,7 @@ public:
     void Repair() override;
 
     bool DatFToStream(platform::TStream* target) override;
-    void HoldInMemory(bool on, int64_t strop = ReposStropPameti) override;
+    void HoldInMemory(bool on) override;
     // Posts, writes the header and backs the file up (numbered backups).
     void BackupQYD(int32_t kind);
     // The header write; password records only when given. Nothing for a store that may not write.
@@ -153,7 +153,6 @@ private:
     static constexpr int32_t FEndMark = -1;
     int64_t FDamageOfs = -1;
     bool FInMemory = false;
-    int64_t FStropPameti = ReposStropPameti;
 };
 
 } // namespace tarvo

@@ -430,19 +430,12 @@ void TAbstractRepos::ReWriteHdr0() {
 
 // Batch updates.
 
-TUpdateBatch::TUpdateBatch(TAbstractRepos& r) : FR(r), FChyby(std::uncaught_exceptions()) {
+TUpdateBatch::TUpdateBatch(TAbstractRepos& r) : FR(r) {
     FR.BeginUpdate();
 }
 
 TUpdateBatch::~TUpdateBatch() noexcept(false) {
-    if (std::uncaught_exceptions() == FChyby) {
-        FR.EndUpdate();
-        return;
-    }
-    try {
-        FR.EndUpdate();
-    } catch (const std::exception&) {
-    }
+    FKonec.Run([this] { FR.EndUpdate(); });
 }
 
 void TAbstractRepos::BeginUpdate() {

@@ -11,6 +11,7 @@
 #include "foundation/DMemRec_Idx.h"      // TMemQydDbIndex
 #include "foundation/DSysUtil_Parcels.h" // TParCisVFKA, TMemParQydRec
 #include "foundation/DSysUtil_Records.h" // TDataLoadPar
+#include "foundation/DSysUtil_ScopeEnd.h"
 #include "foundation/DSysUtil_Types.h"   // TTiskProt, TSezTyp
 #include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
 #include "platform/Controls.h"           // TShiftState
@@ -241,7 +242,7 @@ public:
 
 private:
     TAbstractRepos& FR;
-    int FChyby; // the exceptions under way when the batch began
+    TScopeEnd FKonec;
 };
 
 // The loader of an import: fills the store from the input file jmi for the drawing jmo and writes its
@@ -332,9 +333,9 @@ public:
     // On: the drawing's file and its address table are held in memory, the file written by FlushData, at
     // the close and when it is turned off; a reopening by packing keeps it. For a drawing that passes
     // work through from end to end and that nothing else reads meanwhile. Best effort: a file of more
-    // than strop bytes, or that cannot be read whole, stays windowed, and one that grows past it goes on
+    // than ReposStropPameti bytes, or that cannot be read whole, stays windowed, and one that grows past it goes on
     // windowed. Off raises what writing the file raises, after every file was let go that could be.
-    virtual void HoldInMemory(bool /*on*/, int64_t /*strop*/ = ReposStropPameti) {}
+    virtual void HoldInMemory(bool /*on*/) {}
     virtual void CreateCentrIdx();
 
     // Starting a pass: the cursor's element is posted, the position is 0. The plain starts admit every

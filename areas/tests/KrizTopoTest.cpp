@@ -1547,6 +1547,20 @@ protected:
         text.ElStat |= esAll;
         z.AddObj(text);
     }
+    // The take drawing as drawn, opened again as the project's, with slot druh of its category.
+    void ZnovuOtevriZabor(uint8_t druh) {
+        Zb.reset();
+        Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
+        Projekt.Zab = Zb.get();
+        Projekt.Sloty[druh].Druh = druh;
+    }
+    // The building pieces of slot 8 made by k over the take areas, from the take drawing as drawn.
+    void StavbyZaboru(TFKrizTopo& k) {
+        ZnovuOtevriZabor(8);
+        Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
+        k.SetGds(Za.get());
+        k.StartZabStavby(Projekt);
+    }
     static std::vector<std::string> Soubor(const std::string& jm) {
         std::vector<std::string> v;
         std::istringstream in(ReadTestFile(jm));
@@ -1750,14 +1764,8 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(8, Fea_Line, "Zábor stavba"), Feature(9, Fea_Text, "Označení stavby")});
     Stavba(*Zb->Repos(), {{6, 6}, {11, 6}, {11, 12}, {6, 12}, {6, 6}}, 1, "A1", {7, 7});
     Stavba(*Zb->Repos(), {{9, 6}, {14, 6}, {14, 12}, {9, 12}, {9, 6}}, 2, "B2", {13, 7});
-    Zb.reset();
-    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
-    Projekt.Zab = Zb.get();
-    Projekt.Sloty[8].Druh = 8;
-    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
     TFKrizTopo k;
-    k.SetGds(Za.get());
-    k.StartZabStavby(Projekt);
+    StavbyZaboru(k);
     EXPECT_EQ(Sloupce(Projekt.Dir + "stavby.dbf", {"STAVBA", "CISPOR", "CISLO_OBJ", "PLOCHA"}),
               (std::vector<std::string>{"1 1 52", "2 2 100", "A1 1 1 18", "A1,B2 1 1 12", "B2 1 1 18"}));
     EXPECT_EQ(Projekt.Sloty[8].Pocet, 3) << "a label of each building piece";
@@ -1770,10 +1778,7 @@ TEST_F(KrizTopoZaborTest, ABuildingPieceListsTheBuildingsHoldingIt) {
     Zb.reset();
     Zb = Drawing("proj/zab.QYD2", ss_qyd2, {Feature(10, Fea_Line, "Bř.věcné"), Feature(9, Fea_Text, "Označení stavby")});
     Stavba(*Zb->Repos(), {{6, 6}, {12, 6}, {12, 12}, {6, 12}, {6, 6}}, 5, "B9", {7, 7}, 10);
-    Zb.reset();
-    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
-    Projekt.Zab = Zb.get();
-    Projekt.Sloty[9].Druh = 9;
+    ZnovuOtevriZabor(9);
     Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Výměra")});
     std::string wDir;
     TFKrizTopo v;
@@ -1790,14 +1795,8 @@ TEST_F(KrizTopoZaborTest, ABuildingBelowATenthOfASquareMetreNamesNoPiece) {
     for (const auto& [x, sirka, asoc, jmeno] : {std::tuple{7.0, 0.3, 1u, "C3"}, std::tuple{10.0, 0.35, 2u, "D4"}})
         Stavba(*Zb->Repos(), {{x, 7}, {x + sirka, 7}, {x + sirka, 7.3}, {x, 7.3}, {x, 7}}, asoc, jmeno,
                {x + 0.1, 7.1});
-    Zb.reset();
-    Zb = Open(Path("proj/zab.QYD2"), otEdit, {}, ss_qyd2);
-    Projekt.Zab = Zb.get();
-    Projekt.Sloty[8].Druh = 8;
-    Catalogue({Feature(1, Fea_Line, "x_1"), Feature(2, Fea_Line, "x_2"), Feature(3, Fea_Text, "Popis objektu")});
     TFKrizTopo k;
-    k.SetGds(Za.get());
-    k.StartZabStavby(Projekt);
+    StavbyZaboru(k);
     // The unnamed "1 0" is the piece of the 0.09 m² building.
     EXPECT_EQ(Sloupce(Projekt.Dir + "stavby.dbf", {"STAVBA", "CISLO_OBJ", "PLOCHA"}),
               (std::vector<std::string>{"1 0", "1 100", "2 100", "D4 1 0"}));

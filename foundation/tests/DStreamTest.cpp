@@ -340,6 +340,26 @@ TEST(DStream, BufferedStreamHeldWholeKeepsItsCeiling) {
         EXPECT_EQ(ReadAll(s, 4), Pattern(50).substr(10, 4));
     }
     EXPECT_EQ(TTestDir::Read(name), Pattern(50) + std::string(30, 'x') + std::string(40, 'y'));
+    // A size set past the ceiling goes on windowed as well.
+    WriteBytes(name, Pattern(50));
+    std::string expected = "ab" + Pattern(50).substr(2) + std::string(100, '\0');
+    expected[140] = 'z';
+    {
+        TBufStream s(name, fmOpenReadWrite, 16);
+        s.HoldWhole(true, 100);
+        s.WriteBuffer("ab", 2);
+        s.SetSize(90);
+        EXPECT_TRUE(s.HeldWhole());
+        s.SetSize(150);
+        EXPECT_FALSE(s.HeldWhole()) << "sized past the ceiling";
+        EXPECT_EQ(s.GetSize(), 150);
+        EXPECT_EQ(TTestDir::Read(name).substr(0, 2), "ab") << "what was held is in the file";
+        s.Seek(140, TSeekOrigin::soBeginning);
+        s.WriteBuffer("z", 1);
+        s.Seek(0, TSeekOrigin::soBeginning);
+        EXPECT_EQ(ReadAll(s, 4), expected.substr(0, 4));
+    }
+    EXPECT_EQ(TTestDir::Read(name), expected);
 }
 
 // A hold that cannot read the file leaves the stream windowed as it was; a write-back that fails while held
