@@ -3,7 +3,8 @@
 
 #include "dgn/model/DgnObjN.h"
 #include "dgn/v7/DgnObjN_Encoding.h" // DgnSymbology
-#include "foundation/DSysUtil_Text.h" // TrimBlanks
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
+#include "foundation/DSysUtil_Text.h"    // TrimA, TrimBlanks
 #include "platform/Format.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace tarvo {
 
@@ -29,15 +29,6 @@ TCentrKutlRec0 NovyRadek(uint8_t lvl, uint8_t col, int32_t vypln, uint8_t colF) 
     r.df[epColF] = colF;
     r.FillTyp = vypln;
     return r;
-}
-
-// The piece without blanks and control characters at either end.
-std::string_view OrezKus(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 std::optional<int32_t> CeleCisloVzoru(std::string_view s) {
@@ -140,11 +131,11 @@ bool CtiVzorExportu(const std::string& text, std::vector<TCentrKutlRec0>& radky)
             konec = text.size();
         const std::string_view radek(text.data() + od, konec - od);
         od = konec + 1;
-        std::vector<std::string_view> kusy;
+        std::vector<std::string> kusy;
         for (size_t i = 0; i <= radek.size();) {
             const size_t j = std::min(radek.find(';', i), radek.size());
-            if (const std::string_view kus = OrezKus(radek.substr(i, j - i)); !kus.empty())
-                kusy.push_back(kus);
+            if (std::string kus = TrimA(radek.substr(i, j - i)); !kus.empty())
+                kusy.push_back(std::move(kus));
             i = j + 1;
         }
         if (kusy.size() != 7)
@@ -163,13 +154,7 @@ bool CtiVzorExportu(const std::string& text, std::vector<TCentrKutlRec0>& radky)
 }
 
 std::optional<double> PlochaZTextu(const std::string& text) {
-    std::string s = TrimBlanks(text);
-    std::replace(s.begin(), s.end(), ',', '.');
-    double v = 0;
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return ReadFloatComma(text);
 }
 
 int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo,

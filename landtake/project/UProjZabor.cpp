@@ -1,8 +1,9 @@
 #include "landtake/project/UProjZabor.h"
 
 #include "foundation/DMemRec.h"
+#include "foundation/DSysUtil_Numbers.h" // ReadFloatComma
 #include "foundation/DSysUtil_DateTime.h"
-#include "foundation/DSysUtil_Files.h" // FilesCtx
+#include "foundation/DSysUtil_Files.h" // FilesCtx, QydFileExt
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Records.h" // RecordsCtx
 #include "landtake/project/ZaborOverlay.h"
@@ -18,7 +19,6 @@
 #include "workdrawing/DWorkGds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
@@ -90,16 +90,10 @@ TZabSlot ZeSouboru(const TZabMemDsc& d) {
 
 uint8_t DruhVykresu(const std::string& jm) {
     const std::string e = platform::ExtractFileExt(jm);
-    if (platform::SameTextUtf8(e, ".QYD"))
-        return 1;
-    if (platform::SameTextUtf8(e, ".QYD2"))
-        return 2;
-    return platform::SameTextUtf8(e, ".QY15") ? 3 : 0;
-}
-
-std::string PriponaDruhu(uint8_t ssQyd) {
-    static const char* const pripony[] = {"", ".QYD", ".QYD2", ".QY15"};
-    return ssQyd < 4 ? pripony[ssQyd] : "";
+    for (uint8_t v = 1; v <= 3; ++v)
+        if (platform::SameTextUtf8(e, QydFileExt(v)))
+            return v;
+    return 0;
 }
 
 const TDruhZaboru& KategorieZaboru(int32_t i) {
@@ -329,7 +323,7 @@ TGdsPoly* TProjZabor::Otestovany(size_t box, uint32_t testBit) const {
 }
 
 std::string TProjZabor::JmKategorie(int32_t i) const {
-    return FProjDir_ + KategorieZaboru(i).Kmen + PriponaDruhu(ssQydP ? ssQydP : DruhVykresu(Box[0].Jmeno));
+    return FProjDir_ + KategorieZaboru(i).Kmen + QydFileExt(ssQydP ? ssQydP : DruhVykresu(Box[0].Jmeno));
 }
 
 std::string TProjZabor::ZapisHlavicku() const {
@@ -390,15 +384,10 @@ void TProjZabor::PovolVystupy() {
 }
 
 bool TProjZabor::CtiSmer() {
-    std::string s = SmerText.substr(0, SmerText.find(' '));
-    std::replace(s.begin(), s.end(), ',', '.');
-    if (s.empty())
+    const std::optional<double> gon = ReadFloatComma(SmerText.substr(0, SmerText.find(' ')));
+    if (!gon)
         return false;
-    char* end = nullptr;
-    const double gon = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(gon))
-        return false;
-    const double smer = gon * std::numbers::pi / 200;
+    const double smer = *gon * std::numbers::pi / 200;
     if (smer != MHdr_.SmerCisel) {
         MHdr_.SmerCisel = smer;
         FModify = true;
@@ -546,7 +535,7 @@ void TProjZabor::ObvodyKategorie(int32_t Pozice, std::string& wDir, bool& Prvni,
 }
 
 std::string TProjZabor::JmZQyd() const {
-    return FProjDir_.empty() ? std::string() : FProjDir_ + "ZabObj" + PriponaDruhu(ssQydP);
+    return FProjDir_.empty() ? std::string() : FProjDir_ + "ZabObj" + QydFileExt(ssQydP);
 }
 
 void TProjZabor::SetRSD(bool on) {

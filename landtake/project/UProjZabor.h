@@ -99,9 +99,8 @@ constexpr uint32_t ZabStVyskyt = 1;
 
 // The take categories 1 to 15: the feature of the take drawing and the stem of the category drawing.
 const TDruhZaboru& KategorieZaboru(int32_t i);
-// The drawing kind of a file by its extension (1 QYD, 2 QYD2, 3 QY15, 0 another), and a kind's extension.
+// The drawing kind of a file by its extension (1 QYD, 2 QYD2, 3 QY15, 0 another); QydFileExt gives it back.
 uint8_t DruhVykresu(const std::string& jm);
-std::string PriponaDruhu(uint8_t ssQyd);
 constexpr int32_t KatStavby = 8;
 
 // The header in memory: what the overlays read and write (TZabHdr), and the rest of the file's header.

@@ -145,7 +145,7 @@ void TProjZabor::BtnTestZaborClick() {
     const std::string jm = Box[1].Jmeno;
     SetSoubStat(MHdr_.HSoubStat & ~hsTestZabor);
     if (DruhVykresu(jm) != ssQydP)
-        throw EProjZabor("Všecny výkresy musí být typu " + PriponaDruhu(ssQydP));
+        throw EProjZabor("Všecny výkresy musí být typu " + QydFileExt(ssQydP));
     TGdsPoly* g = Vykresy ? Vykresy->Vrstva(jm) : nullptr;
     if (!g && Vykresy) {
         try {
