@@ -1007,6 +1007,8 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
                               : kind == 14  ? 0
                               : JeZabStavba ? 3
                                             : 4;
+    if (souradnice == 2 && !wgs)
+        throw EAreasError("Transformace ETRF2000 není k dispozici: plochy nelze zapsat ve WGS 1984");
     w.CreateStruct(file, 5, structure);
     // A failure midway leaves no partial file.
     struct TDiscardOnFailure {
@@ -1017,7 +1019,7 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
                 w.Discard();
         }
     } discard{w};
-    if (souradnice == 2 && wgs)
+    if (souradnice == 2)
         w.SetTrWgs(wgs);
     else
         w.SetTypKrovak(souradnice == 1 ? 1 : 0);
@@ -1029,7 +1031,9 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
         const std::string caption = d ? TrimBlanks(d->Caption31) : std::string();
         if (kind != 14) {
             const int32_t stav = d ? StavCentroidu(d->ci.ind, centroid) : 0;
-            const bool has = structure == 2 ? !caption.empty() : stav > 0 && caption != "bez čísla";
+            // A soil-quality area by its code; the others by their centroid, a caption also by its text.
+            const bool has =
+                structure == 2 ? !caption.empty() : stav > 0 && (structure != 3 || caption != "bez čísla");
             if (!has || (kind == 16 && stav != 2))
                 continue;
         }

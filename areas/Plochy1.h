@@ -202,8 +202,9 @@ public:
 
     // "Plochy do SHP": the areas of the last run into a new polygon shapefile with the attribute structure
     // of the kind of boundary: kind 14 every area, 15 those with a centroid, 16 those whose centroid element
-    // is also selected; coordinates 0 as S-JTSK, 1 x = -Y and y = -X, 2 WGS 1984 through wgs. Outer rings
-    // go clockwise, holes the other way. The number of areas written.
+    // is also selected; coordinates 0 as S-JTSK, 1 x = -Y and y = -X, 2 WGS 1984 through wgs (raises
+    // EAreasError without it). One part per ring: outer rings go clockwise, holes the other way; the
+    // definition point is the label point. The number of areas written.
     int32_t PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
                         TEtrfKro2000* wgs);
 

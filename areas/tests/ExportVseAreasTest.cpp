@@ -16,6 +16,7 @@
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "transform/EtrfKro.h"
 #include "platform/Dbf.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -35,6 +36,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace tarvo::test {
 namespace {
@@ -269,13 +271,92 @@ TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
     }
     for (const char* ext : {".shp", ".shx", ".dbf"})
         EXPECT_FALSE(std::filesystem::exists(platform::ChangeFileExt(failed, ext))) << ext;
-    if (std::getenv("TARVO_ORACLE") != nullptr && std::system("command -v ogrinfo >/dev/null 2>&1") == 0) {
-        const std::string sum = RunTool("ogrinfo -ro -dialect SQLite -sql \"SELECT COUNT(*) AS N, "
-                                        "SUM(ST_Area(GEOMETRY)) AS A FROM export_vse_pl\" '" +
-                                        shp + "'");
-        EXPECT_NE(sum.find("N (Integer) = 615"), std::string::npos) << sum;
-        EXPECT_NE(sum.find("A (Real) = 3632105.9"), std::string::npos) << sum;
+    const std::string wgs = Root.Dir("shp") + "/wgs_pl.shp";
+    {
+        const std::unique_ptr<TEsriWriter> w = NewEsriWriter();
+        EXPECT_THROW(P->PlochyDoShp(*w, wgs, 15, 2, nullptr), EAreasError) << "WGS 1984 without the transformer";
     }
+    EXPECT_FALSE(std::filesystem::exists(wgs));
+}
+
+// The value of a column in ogrinfo's listing of one row ("NAME (Type) = value"); NaN without it.
+double OgrValue(const std::string& listing, const std::string& column) {
+    const size_t at = listing.find("  " + column + " (");
+    const size_t eq = at == std::string::npos ? at : listing.find(" = ", at);
+    return eq == std::string::npos ? std::nan("") : std::strtod(listing.c_str() + eq + 3, nullptr);
+}
+
+// The shapefile as GDAL reads it: every parcel one polygon of its rings (with the 19 holes of the 12 cells)
+// adding up to the territory's area, a parcel's attributes and label point, and the coordinate choices: x =
+// -Y, y = -X the axes and signs of x = X, y = Y swapped, WGS 1984 the transformer's own conversion.
+TEST_F(ExportVseAreas, EveryParcelReadsBackFromTheShapefile) {
+    if (std::getenv("TARVO_ORACLE") == nullptr)
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    const std::string grids = TARVO_TESTDATA "/proj-cz";
+    const TTestDir cache;
+    SetEtrfKroFactory([files = TEtrfKroFiles{{grids}, cache.Path, {}}](uint32_t v) {
+        return std::make_unique<TEtrfKro2000>(v, files);
+    });
+    TArealObj& a = Run(false);
+    const std::string dir = Root.Dir("ogr");
+    for (const auto& [name, kind, choice] : {std::tuple{"jtsk", 15, 0}, std::tuple{"dgn", 15, 1},
+                                             std::tuple{"wgs", 15, 2}, std::tuple{"vse", 14, 0}}) {
+        const std::unique_ptr<TEsriWriter> w = NewEsriWriter();
+        EXPECT_EQ(P->PlochyDoShp(*w, dir + "/" + name + ".shp", kind, choice,
+                                 choice == 2 ? EtrfKroGlob() : nullptr),
+                  a.Count())
+            << name;
+    }
+    const auto sql = [&](const std::string& layer, const std::string& query) {
+        return RunTool("ogrinfo -ro -q -dialect SQLite -sql \"" + query + "\" '" + dir + "/" + layer +
+                       ".shp'");
+    };
+    for (const char* layer : {"jtsk", "vse"}) {
+        const std::string all = sql(
+            layer,
+            std::string("SELECT COUNT(*) AS N, SUM(NumInteriorRings(GEOMETRY)) AS H, SUM(HasHole) AS C, "
+                        "SUM(ST_Area(GEOMETRY)) AS A FROM (SELECT GEOMETRY, NumInteriorRings(GEOMETRY) > 0 "
+                        "AS HasHole FROM ") +
+                layer + ")");
+        EXPECT_EQ(OgrValue(all, "N"), 615) << all;
+        EXPECT_EQ(OgrValue(all, "H"), 19) << all;
+        EXPECT_EQ(OgrValue(all, "C"), 12) << all;
+        EXPECT_NEAR(OgrValue(all, "A"), 3632105.97, 0.05) << all;
+    }
+    // Parcel 1220: the first description's attributes, the definition point, its first vertex.
+    const int32_t i = Index(a, "1220");
+    ASSERT_GE(i, 0);
+    const TPlochaRec2& r = *a.Rec(i);
+    ASSERT_TRUE(r.CO && r.CO->Count() > 0);
+    const TErrCentrDsc& d = r.CO->Cia[0];
+    const std::string vertex = "ST_X(ST_PointN(ST_ExteriorRing(GEOMETRY), 1)) AS PX, "
+                               "ST_Y(ST_PointN(ST_ExteriorRing(GEOMETRY), 1)) AS PY";
+    const std::string jtsk =
+        sql("jtsk", "SELECT KATUZE, PARCIS, PARPOD, DRUHPOZ, VYUZITI, VYMERA, LV, IDPAR, Y, X, " + vertex +
+                        " FROM jtsk WHERE S_PARCIS = '1220'");
+    EXPECT_EQ(OgrValue(jtsk, "KATUZE"), 693936) << jtsk;
+    EXPECT_EQ(OgrValue(jtsk, "PARCIS"), 1220);
+    EXPECT_EQ(OgrValue(jtsk, "PARPOD"), 0);
+    EXPECT_EQ(OgrValue(jtsk, "DRUHPOZ"), d.ci.DRUPOZ);
+    EXPECT_EQ(OgrValue(jtsk, "VYUZITI"), d.ci.ZPVYPA);
+    EXPECT_EQ(OgrValue(jtsk, "VYMERA"), 3024);
+    EXPECT_EQ(OgrValue(jtsk, "LV"), 35);
+    EXPECT_EQ(OgrValue(jtsk, "IDPAR"), double(d.ci.ID_PAR));
+    const TDPoint def = a.DefPoint(r);
+    EXPECT_NEAR(OgrValue(jtsk, "Y"), def.Y, 0.005);
+    EXPECT_NEAR(OgrValue(jtsk, "X"), def.X, 0.005);
+    const TDPoint p{OgrValue(jtsk, "PX"), OgrValue(jtsk, "PY")};
+    const std::string dgn = sql("dgn", "SELECT " + vertex + " FROM dgn WHERE S_PARCIS = '1220'");
+    EXPECT_EQ(OgrValue(dgn, "PX"), -p.Y) << dgn;
+    EXPECT_EQ(OgrValue(dgn, "PY"), -p.X) << dgn;
+    double b = 0, l = 0, h = 0;
+    ASSERT_TRUE(Krov_ETRFShown(*EtrfKroGlob(), b, l, h, p.Y, p.X, 0, false));
+    const std::string wgs = sql("wgs", "SELECT " + vertex + " FROM wgs WHERE S_PARCIS = '1220'");
+    EXPECT_NEAR(OgrValue(wgs, "PX"), l, 1e-9) << wgs;
+    EXPECT_NEAR(OgrValue(wgs, "PY"), b, 1e-9) << wgs;
+    SetEtrfKroFactory(nullptr);
 }
 
 TEST_F(ExportVseAreas, PointsOnStraightEdgesAreLeftOutByDefault) {
