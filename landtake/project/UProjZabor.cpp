@@ -144,6 +144,7 @@ void TProjZabor::VycistiProjekt() {
     InitHdr(MHdr_);
     InitHdr(DHdr_);
     ZabA_ = {}, ZabD_ = {};
+    FCteneVytvoreno_.reset();
     MLstB = {}, nMLstB = 0;
     ssQydP = 0, ExtTyp = 0, FDbTyp = 0;
     SmerViditelny = false;
@@ -251,7 +252,13 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         std::memcpy(&z, tab.data() + i * sizeof(TZabMemDsc), sizeof(z));
         ZabD_[i] = ZeSouboru(z);
     }
-    ZabA_ = ZabD_; // what a save before the restore writes back
+    // The file's figures are shown only once the drawings confirm them; until then, or until a run replaces
+    // them, a save writes them back as they were read.
+    ZabA_ = ZabD_;
+    VynulujZabA();
+    FCteneVytvoreno_ = TZabHdr{.ZabCount = read.ZabCount, .ZabSt = read.ZabSt};
+    MLstB = {}, nMLstB = 0;
+    JeZadano = false;
     std::string text(reinterpret_cast<const char*>(jmena.data()), jmena.size());
     text = AnsiToUtf8(text.substr(0, text.find('\0')));
     std::vector<std::string> names;
@@ -268,6 +275,7 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         MHdr_.HSoubStat |= hsBity[i];
         NastavTlacitkoTestu(hsBity[i]);
     }
+    SetSoubStat(MHdr_.HSoubStat); // "Vytvoř zábory" only after the tests of this opening
     RSD = (read.HSoubStat & hsRSD) != 0;
     PloGPEnabled = NaSPI && !PloGP_.empty();
     PovolVystupy();
@@ -282,8 +290,6 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
         throw;
     }
     const bool restored = ObjZaboryPovolen && ObnovVytvorene(read);
-    if (ObjZaboryPovolen && !restored)
-        VynulujZabA(); // the file's figures belong to a created state that is not there
     if (upgraded && restored)
         UlozProjekt();
     FModify = false;
@@ -293,14 +299,16 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
 }
 
 bool TProjZabor::ObnovVytvorene(const TProjZabHdrMem& read) {
+    // What the take drawing holds now (the census of its test) must all have been created.
     for (int32_t i = 1; i <= 15; ++i) {
-        const uint32_t st = read.ZabSt[size_t(i)];
-        if (i != 7 && i != KatStavby && (st & ZabStVyskyt) && !(st & ZabStPrekryto))
+        const bool vytvoreno = read.ZabSt[size_t(i)] & ZabStPrekryto;
+        if (i != 7 && i != KatStavby && (MHdr_.ZabSt[size_t(i)] & ZabStVyskyt) && !vytvoreno)
             return false;
-        if ((st & ZabStPrekryto) && (ZabD_[size_t(i)].Druh != i || !platform::FileExists(JmKategorie(i))))
+        if (vytvoreno && (ZabD_[size_t(i)].Druh != i || !platform::FileExists(JmKategorie(i))))
             return false;
     }
     ZabA_ = ZabD_;
+    FCteneVytvoreno_.reset();
     MHdr_ = read;
     nMLstB = 0;
     for (int32_t i = 1; i <= 15; ++i) {
@@ -331,11 +339,16 @@ std::string TProjZabor::ZapisHlavicku() const {
     for (const TSoubBox& b : Box)
         names += Utf8ToAnsi(b.Jmeno) + ';';
     names.push_back('\0');
+    TProjZabHdrMem hdr = MHdr_;
+    if (FCteneVytvoreno_) {
+        hdr.ZabCount = FCteneVytvoreno_->ZabCount;
+        hdr.ZabSt = FCteneVytvoreno_->ZabSt;
+    }
     TProjZabHdr h;
-    h.D = DoSouboru(MHdr_);
+    h.D = DoSouboru(hdr);
     h.D.JmLen = int32_t(names.size());
     std::string out(reinterpret_cast<const char*>(&h), sizeof(h));
-    for (const TZabSlot& s : ZabA_) {
+    for (const TZabSlot& s : FCteneVytvoreno_ ? ZabD_ : ZabA_) {
         const TZabMemDsc z = DoSouboru(s);
         out.append(reinterpret_cast<const char*>(&z), sizeof(z));
     }
@@ -402,13 +415,20 @@ void TProjZabor::VynulujZabA() {
 }
 
 void TProjZabor::ZrusZabory() {
-    for (int32_t i = 1; i <= 15; ++i) {
-        const int32_t typ = ZabA_[size_t(i)].Druh;
-        if (typ >= 1 && Vykresy)
-            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(typ)); g && !Vykresy->Zavri(g))
-                throw EProjZabor("Výkres nelze zavřít: " + JmKategorie(typ));
-        DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
+    // Every open category drawing is asked before anything is reset: one that refuses leaves the project,
+    // its files and every drawing as they were. Looked up by name each time, as a question may pump.
+    const auto kazdy = [this](const std::function<bool(TGdsPoly&)>& zavri) {
+        for (int32_t i = 1; i <= 15; ++i)
+            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(i)); g && !zavri(*g))
+                throw EProjZabor("Výkres " + JmKategorie(i) + " nelze zavřít");
+    };
+    if (Vykresy) {
+        kazdy([](TGdsPoly& g) { return g.QueryClose(); });
+        kazdy([this](TGdsPoly& g) { return Vykresy->Zavri(&g); });
     }
+    FCteneVytvoreno_.reset(); // replaced by this run
+    for (int32_t i = 1; i <= 15; ++i)
+        DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
     // Only the created state is forgotten: the working header keeps the tests' census and state bits and the
     // settings of the "Zábory" page, so that a category the take drawing has gained gets its drawing and the
     // run uses what the window shows.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,9 @@ private:
     std::string FProjDir_, FProjName_, FJmDotcene_, FJmPloVfkGP_;
     TProjZabHdrMem MHdr_, DHdr_;
     std::array<TZabSlot, 16> ZabA_{}, ZabD_{};
+    // The created state as the file holds it (with the table ZabD), written back unchanged while the drawings
+    // have not confirmed it and no run has replaced it.
+    std::optional<TZabHdr> FCteneVytvoreno_;
     std::vector<TZabPloGP> PloGP_;
     std::vector<TZabSumPC> mSumPC_;
 };

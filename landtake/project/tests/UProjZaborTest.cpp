@@ -2,6 +2,7 @@
 // refused files, the direction, the reset of created takes, the grid's rows, and the tests of its drawings.
 #include "landtake/project/UProjZabor.h"
 #include "landtake/project/ZaborOverlay.h"
+#include "landtake/project/tests/ZaborVykresy.h"
 
 #include "cadastre/parcel/DbfStruk.h"
 #include "foundation/DSysUtil_Files.h"
@@ -131,7 +132,7 @@ TEST_F(ProjZaborFile, AVersionFourFileReadsWithItsDefaultsAndRefusedFilesLeaveTh
     }
 }
 
-TEST_F(ProjZaborFile, TheCategoryTableIsTakenAsReadAndWrittenBackSo) {
+TEST_F(ProjZaborFile, TheCategoryTableIsNotShownUnconfirmedAndIsWrittenBackAsRead) {
     TProjBytes v6 = TProjBytes::Head(6, hsParcely, 0, 4, 334);
     v6.Zeros(32).Put(uint8_t(1)).Zeros(3).Put(int32_t(5)).Zeros(24).Zeros(512 - 64).B +=
         std::string("x;;\0", 4);
@@ -139,7 +140,7 @@ TEST_F(ProjZaborFile, TheCategoryTableIsTakenAsReadAndWrittenBackSo) {
     TProjZabor p;
     p.ProjOpen(Jm());
     EXPECT_EQ(p.ZabA()[1].Druh, 1);
-    EXPECT_EQ(p.ZabA()[1].Pocet, 5);
+    EXPECT_EQ(p.ZabA()[1].Pocet, 0) << "no drawing confirmed it";
     p.ZmenaSouboru(hsParcely, true, "x");
     p.UlozProjekt();
     EXPECT_EQ(ReadTestFile(Jm()).substr(340, 512), v6.B.substr(340, 512)) << "the table as it was read";
@@ -289,42 +290,10 @@ protected:
         Z.reset();
         WorkGdsTest::TearDown();
     }
-    // The take drawing: a line of each given feature (linked to a record where asked), and texts.
+    // The take drawing of the shared support, chosen in the take box.
     void Zabory(const std::vector<std::pair<uint16_t, bool>>& lines, const std::vector<bool>& texts) {
         const std::string jm = Path("proj/zab.QYD2");
-        Open(
-            jm, otNew,
-            Catalogue({Feature(1, Fea_Line, "Zábor", 0, 2), Feature(2, Fea_Line, "Bř.věcné"),
-                       Feature(3, Fea_Line, "Zábor stavba", 16, 128), Feature(4, Fea_Text, "Označení stavby"),
-                       Feature(5, Fea_Line, "Zábor dočasný", 0, 16), Feature(6, Fea_Line, "Jiná", 0, 2)},
-                      "zab.bin"),
-            ss_qyd2)
-            .reset();
-        Z = Open(jm, otEdit, {}, ss_qyd2);
-        TAbstractRepos& r = *Z->Repos();
-        double x = 0;
-        for (const auto& [idf, link] : lines) {
-            TElemObj el(&r, ToTypElem(2, 115));
-            MakeLine(el, {{x, 0}, {x + 5, 0}, {x + 5, 5}, {x, 0}});
-            el.SetIdfEl(idf);
-            if (link)
-                el.AddElAtrRec(atDbfLink, TDgnLinkR{7, 1, 0, 0});
-            el.ComputeLimits();
-            r.AddObj(el);
-            x += 10;
-        }
-        for (const bool link : texts) {
-            TFeatureRec f;
-            ASSERT_TRUE(r.LFeaM->GetFeat(4, f));
-            TElemObj text(&r, ToTypElem(2, 17));
-            r.InitFeatText(text, f);
-            text.SetXYD({x, 1});
-            text.SetElTxt("S1");
-            if (link)
-                text.AddElAtrRec(atDbfLink, TDgnLinkR{7, 2, 0, 0});
-            text.ElStat |= esAll;
-            r.AddObj(text);
-        }
+        Z = ZaboryVykres(Broker, jm, Path("zab.bin"), lines, texts);
         P->ssQydP = 2;
         P->ZmenaSouboru(hsZabory, true, jm);
     }
@@ -409,57 +378,19 @@ protected:
     void SetUp() override {
         ProjZaborDrawings::SetUp();
         Parcely();
-        ZaborOverlayPorts().NovyBeh = [this] {
-            ++Behy;
-            return TZaborBeh([this](TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
-                Fake(p, i, wDir, prvni);
-            });
-        };
         P->OnKategorie = [this] { ++Prekresleni; };
         P->OnPredej = [this](const std::string& f) { Predane.push_back(platform::ExtractFileName(f)); };
     }
-    void Fake(TProjZaborPort& p, int32_t i, std::string& wDir, bool prvni) {
-        {
-            Volani.push_back(std::to_string(i) + (prvni ? "+" : ""));
-            if (i == Chyba)
-                throw platform::Exception("overlay failed");
-            // As the overlay names it: beside the category drawings.
-            if (prvni)
-                wDir = Pracovni.empty() ? p.FProjDir() + "WorkGds/" : Pracovni;
-            std::filesystem::create_directories(wDir);
-            const std::string stem = p.FProjDir() + p.DruhZaboru(p.ZabA()[size_t(i)].Druh).Kmen;
-            platform::WriteFileAtomic(stem + ".QYD2", "x");
-            DbfStrukPlochy(stem + ".dbf", false, false);
-            p.ZabA()[size_t(i)].Pocet = i;
-            p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
-            EXPECT_TRUE(ReposPorts().beziZpracZaboru);
-        }
-    }
     void TearDown() override {
-        ResetZaborOverlayPorts();
         MainPomPort().SetwQyd(nullptr);
         P.reset();
         Par.reset();
         ProjZaborDrawings::TearDown();
     }
-    // The parcels: a drawing linked to no database of its own (KnDbTyp 1), under edit, tested.
+    // The parcels of the shared support, the work drawing, tested.
     void Parcely() {
         const std::string par = Path("proj/par.QYD2");
-        Open(par, otNew,
-             Catalogue({Feature(1, Fea_Line, "Parcela staveb."), Feature(2, Fea_Centr, "Parcela pozem.")},
-                       "par.bin"),
-             ss_qyd2)
-            .reset();
-        Par = Open(par, otEdit, {}, ss_qyd2);
-        TAbstractRepos& r = *Par->Repos();
-        TElemObj line(&r, ToTypElem(2, 115));
-        MakeLine(line, {{0, 0}, {10, 0}});
-        line.SetIdfEl(1);
-        line.ComputeLimits();
-        r.AddObj(line);
-        AddCentroid(r, TNParCisRec{}, {5, 5}, 2);
-        r.DbParc1R.flag = 1;
-        r.SetKnDBTyp();
+        Par = ParcelyZaboru(Broker, par, Path("par.bin"));
         MainPomPort().SetwQyd(Par.get());
         P->ZmenaSouboru(hsParcely, true, par);
         P->BtnTestParcClick();
@@ -468,19 +399,17 @@ protected:
     }
     std::unique_ptr<TGdsPoly> Par;
     bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
-    std::vector<std::string> Volani;
-    std::string Pracovni;             // another work folder than the overlay's
+    TFakeZaborOverlay Fake;
     std::vector<std::string> Predane; // handed to the job manager
-    int32_t Behy = 0;                 // runs made
-    int32_t Chyba = 0, Prekresleni = 0;
+    int32_t Prekresleni = 0;
 };
 
 TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
     Zabory({{1, false}, {5, false}, {3, true}, {2, false}}, {});
     P->BtnTestZaborClick();
     P->BtnObjZaboryClick();
-    EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
-    EXPECT_EQ(Behy, 1) << "one run for all its categories";
+    EXPECT_EQ(Fake.Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_EQ(Fake.Behy, 1) << "one run for all its categories";
     EXPECT_EQ(Predane, (std::vector<std::string>{"p.PRJZ", "trvaly.QYD2", "docasny.QYD2", "bremeno0.QYD2"}));
     EXPECT_TRUE(Je("trvaly.QYD2") && Je("docasny.QYD2") && Je("bremeno0.QYD2"));
     EXPECT_FALSE(Je("stavby.QYD2"));
@@ -491,7 +420,7 @@ TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
     const std::string cizi = Root.Dir("cizi") + "/";
     std::filesystem::create_directory_symlink(cizi, Path("odkaz"));
     for (const std::string& slozka : {cizi, Path("odkaz") + "/"}) {
-        Pracovni = slozka;
+        Fake.Pracovni = slozka;
         P->BtnObjZaboryClick();
         EXPECT_TRUE(std::filesystem::exists(cizi)) << slozka;
     }
@@ -506,7 +435,7 @@ TEST_F(ProjZaborVytvor, EveryPresentCategoryButEightGetsItsDrawing) {
 TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
     Zabory({{1, false}, {5, false}, {2, false}}, {});
     P->BtnTestZaborClick();
-    Chyba = 4;
+    Fake.Chyba = 4;
     EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "overlay failed");
     EXPECT_TRUE(Je("trvaly.QYD2"));
     EXPECT_FALSE(Je("bremeno0.QYD2"));
@@ -514,10 +443,10 @@ TEST_F(ProjZaborVytvor, AnErrorKeepsTheCategoriesMadeBeforeAndEndsTheRun) {
     EXPECT_FALSE(ReposPorts().beziZpracZaboru);
     EXPECT_FALSE(std::filesystem::exists(Path("proj/WorkGds")));
     // Run again, the earlier drawings are forgotten first.
-    Chyba = 0;
-    Volani.clear();
+    Fake.Chyba = 0;
+    Fake.Volani.clear();
     P->BtnObjZaboryClick();
-    EXPECT_EQ(Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_EQ(Fake.Volani, (std::vector<std::string>{"1+", "4", "9"}));
 }
 
 // A project made and opened again: the takes a layer, each category drawing a copy of the take drawing.
@@ -525,14 +454,7 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     Zabory({{1, false}, {3, true}, {2, false}}, {});
     P->BtnTestZaborClick();
     ASSERT_TRUE(P->ObjZaboryPovolen);
-    ZaborOverlayPorts().NovyBeh = [this] {
-        return TZaborBeh([this](TProjZaborPort& p, int32_t i, std::string&, bool) {
-            const std::string stem = p.FProjDir() + p.DruhZaboru(i).Kmen;
-            std::filesystem::copy_file(Path("proj/zab.QYD2"), stem + ".QYD2");
-            p.ZabA()[size_t(i)].Pocet = 10 + i;
-            p.MHdr().ZabSt[size_t(i)] |= ZabStPrekryto;
-        });
-    };
+    Fake.Kopie = Path("proj/zab.QYD2");
     P->BtnObjZaboryClick();
     P->UlozProjekt();
     P.reset();
@@ -587,6 +509,81 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     EXPECT_EQ(znovu, "Výkres katastru nemá databázi !!") << "its link was the test's own";
     EXPECT_EQ(P->FvPar(), nullptr) << "a failed test leaves no tested drawing";
     MainPomPort().SetwQyd(nullptr);
+}
+
+// A drawing that refuses every close, as one whose changes could not be kept.
+class TOdmitajiciVykres : public TGdsPoly {
+public:
+    explicit TOdmitajiciVykres(const std::string& jm) : TGdsPoly("QYD") { SetSourceName(jm); }
+    bool QueryClose() override { return Zavrit; }
+    bool Zavrit = false;
+};
+
+TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesAsTheyWere) {
+    Zabory({{1, false}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    Fake.Kopie = Path("proj/zab.QYD2");
+    P->BtnObjZaboryClick();
+    P->UlozProjekt();
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    // The first category's drawing a layer that closes, the last one's a drawing that refuses.
+    ASSERT_NE(Vykresy->OtevriVrstvu(Path("proj/trvaly.QYD2")), nullptr);
+    auto* odmita = static_cast<TOdmitajiciVykres*>(
+        Broker.InsertComponent(std::make_unique<TOdmitajiciVykres>(Path("proj/bremeno0.QYD2"))));
+    Broker.AddGDS(odmita);
+    EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }),
+              "Výkres " + Path("proj/bremeno0.QYD2") + " nelze zavřít");
+    EXPECT_NE(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr) << "every drawing asked before one closes";
+    EXPECT_EQ(P->ZabA()[9].Pocet, 19);
+    EXPECT_EQ(P->Hdr().ZabSt[9] & ZabStPrekryto, ZabStPrekryto);
+    EXPECT_TRUE(P->JeZadano);
+    EXPECT_TRUE(Je("trvaly.QYD2") && Je("trvaly.dbf") && Je("bremeno0.QYD2"));
+    EXPECT_EQ(Fake.Volani, (std::vector<std::string>{"1+", "9"})) << "no run";
+    P->UlozProjekt();
+    EXPECT_EQ(ReadTestFile(Path("proj/p.PRJZ")), bytes);
+
+    odmita->Zavrit = true;
+    P->BtnObjZaboryClick();
+    EXPECT_EQ(Broker.FindSourceName(Path("proj/bremeno0.QYD2")), -1);
+    EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
+    EXPECT_EQ(Fake.Volani.size(), 4u);
+}
+
+// Opened again after the take drawing gained a category that has no drawing: the created state is not
+// restored, the window shows none of the file's figures, and a save keeps them until a run replaces them.
+TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeepsThem) {
+    Zabory({{1, false}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    Fake.Kopie = Path("proj/zab.QYD2");
+    P->BtnObjZaboryClick();
+    P->UlozProjekt();
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    TElemObj docasny(Z->Repos(), ToTypElem(2, 115));
+    MakeLine(docasny, {{50, 0}, {55, 0}, {55, 5}, {50, 0}});
+    docasny.SetIdfEl(5);
+    docasny.ComputeLimits();
+    Z->Repos()->AddObj(docasny);
+
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    EXPECT_EQ(P->ProjOpen(Path("proj/p.PRJZ")), -3);
+    EXPECT_TRUE(P->ObjZaboryPovolen);
+    EXPECT_FALSE(P->JeZadano);
+    EXPECT_EQ(P->RadkyKategorii(), (std::vector<int32_t>{1, 4, 9})) << "the census";
+    for (int32_t i : {1, 4, 9})
+        EXPECT_TRUE(P->ZabA()[size_t(i)].Pocet == 0 && P->ZabA()[size_t(i)].Plocha == 0) << i;
+    P->SetStavba("D2");
+    P->UlozProjekt();
+    const std::string back = ReadTestFile(Path("proj/p.PRJZ"));
+    EXPECT_EQ(back.substr(340, 512), bytes.substr(340, 512)) << "the category table";
+    EXPECT_EQ(back.substr(34, 128), bytes.substr(34, 128)) << "the counts and states of the categories";
+    EXPECT_NE(back.substr(230, 80), bytes.substr(230, 80)) << "the construction name changed";
+
+    P->BtnObjZaboryClick();
+    EXPECT_EQ(P->ZabA()[4].Pocet, 14);
+    P->UlozProjekt();
+    int32_t n = 0;
+    std::memcpy(&n, ReadTestFile(Path("proj/p.PRJZ")).data() + 340 + 4 * 32 + 4, sizeof n);
+    EXPECT_EQ(n, 14) << "the run's figures written";
 }
 
 // The parcel test on the drawing the cadastral window makes of the outside sample, already the work drawing.
