@@ -2,6 +2,12 @@
 // when it goes.
 #include "landtake/qt/FProjZabor.h"
 
+#include "landtake/project/tests/ZaborVykresy.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // CreateMainPom, ResetShell
+#include "store/DWorkObj_Hooks.h"
+#include "workdrawing/tests/QydBuilder.h"
+
 #include "foundation/qt/KGrid.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "foundation/tests/TestFolders.h"
@@ -28,20 +34,21 @@
 namespace tarvo::test {
 namespace {
 
+// A file dropped on the box as the desktop drops it.
+void Drop(QWidget& box, const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &drop);
+}
+
 class FProjZaborTest : public ::testing::Test {
 protected:
     void SetUp() override { SetShellDialogs(&Dialogs); }
     void TearDown() override { SetShellDialogs(nullptr); }
     std::string Jm(const std::string& f) const { return Dir.Path + "/" + f; }
-    // A file dropped on the box as the desktop drops it.
-    static void Drop(QWidget& box, const std::string& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&box, &enter);
-        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&box, &drop);
-    }
     TTestDir Dir;
     TScriptedDialogs Dialogs;
 };
@@ -141,6 +148,73 @@ TEST_F(FProjZaborTest, UzavritProjektSavesTheChangedProjectAndClosesTheWindow) {
     std::memcpy(&smer, bytes.data() + 10, sizeof smer);
     EXPECT_DOUBLE_EQ(smer, M_PI / 2);
     EXPECT_FALSE(w.Projekt().FModify);
+}
+
+// The window over drawings built in code in the program's broker, its buttons pressed as the user presses
+// them, with a fake take overlay.
+class FProjZaborVytvor : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        TMainPom& pom = CreateMainPom();
+        SetShellDialogs(&Dialogs);
+        Root.Dir("proj");
+        Par = ParcelyZaboru(*pom.GDB, Path("proj/par.QYD2"), Path("par.bin"));
+        pom.SetwQyd(Par.get());
+        // Categories 1, 4, 9 and a linked building (8).
+        Z = ZaboryVykres(*pom.GDB, Path("proj/zab.QYD2"), Path("zab.bin"),
+                         {{1, false}, {5, false}, {3, true}, {2, false}}, {});
+        W = std::make_unique<TFProjZabor>();
+    }
+    void TearDown() override {
+        W.reset();
+        MainPom().SetwQyd(nullptr);
+        Z.reset();
+        Par.reset();
+        ResetShell();
+        WorkGdsTest::TearDown();
+    }
+    std::string Bunka(int col, int row) const { return W->LstB->OnDrawCell(col, row).Text.toStdString(); }
+    TScriptedDialogs Dialogs;
+    TFakeZaborOverlay Fake;
+    std::unique_ptr<TGdsPoly> Par, Z;
+    std::unique_ptr<TFProjZabor> W;
+};
+
+TEST_F(FProjZaborVytvor, VytvorZaboryFillsTheCategoriesAndTheirGrid) {
+    EXPECT_EQ(W->ProjOpen(Path("proj/p.PRJZ")), -2);
+    Drop(*W->JvFnParcely, Path("proj/par.QYD2"));
+    W->BtnTestParc->click();
+    ASSERT_EQ(W->BtnTestParc->text().toStdString(), "OK") << (Dialogs.Shown.empty() ? "" : Dialogs.Shown[0]);
+    Drop(*W->JvFnZabory, Path("proj/zab.QYD2"));
+    W->BtnTestZabor->click();
+    ASSERT_TRUE(W->BtnObjZabory->isEnabled()) << (Dialogs.Shown.empty() ? "" : Dialogs.Shown[0]);
+    EXPECT_EQ(W->Stranky->currentIndex(), 0);
+
+    W->BtnObjZabory->click();
+    EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown[0];
+    EXPECT_EQ(Fake.Volani, (std::vector<std::string>{"1+", "4", "9"}));
+    EXPECT_EQ(W->Stranky->currentIndex(), 1) << "the page \"Zábory\"";
+    // N, name, count, area, without a number, without a sheet: the slots as the overlay left them.
+    const std::vector<std::vector<std::string>> radky = {{"1", "trvaly", "11", "100", "0", "0"},
+                                                         {"2", "docasny", "14", "400", "0", "0"},
+                                                         {"3", "bremeno0", "19", "900", "0", "0"},
+                                                         {"4", "stavby", "0", "0", "0", "0"}};
+    ASSERT_EQ(W->LstB->RowCount(), 5);
+    for (int row = 1; row <= 4; ++row)
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(Bunka(col, row), radky[size_t(row - 1)][size_t(col)]) << row << ", " << col;
+    for (const char* f : {"trvaly.QYD2", "docasny.QYD2", "bremeno0.QYD2", "bremeno0.dbf"})
+        EXPECT_TRUE(platform::FileExists(Path(std::string("proj/") + f))) << f;
+    ASSERT_GE(W->ListBox1->count(), 2);
+    EXPECT_TRUE(W->ListBox1->item(W->ListBox1->count() - 1)->text().startsWith("-------------- "));
+    EXPECT_FALSE(ReposPorts().beziZpracZaboru);
+    EXPECT_FALSE(W->BtnVystup->isEnabled()) << "its run is not part of the window";
+
+    // Pressed again, the categories are made anew from empty slots.
+    W->BtnObjZabory->click();
+    EXPECT_EQ(Fake.Volani.size(), 6u);
+    EXPECT_EQ(Bunka(2, 2), "14");
 }
 
 } // namespace
