@@ -249,6 +249,13 @@ bool TXbaseStruct::LoadFromCRT(const std::string& FileName) {
     return Count() > 0;
 }
 
+std::vector<platform::TDbfField> TXbaseStruct::DbfFields() const {
+    std::vector<platform::TDbfField> fields;
+    for (int32_t i = 0; i < Count(); ++i)
+        fields.push_back({GetFieldName(i), GetFieldType(i), uint8_t(GetFieldLength(i)), uint8_t(GetDecimals(i))});
+    return fields;
+}
+
 void TXbaseStruct::PrepocitejAdresy() {
     uint32_t address = 0;
     for (int32_t i = 0; i < Count(); ++i) {

@@ -131,6 +131,8 @@ public:
 
     // Addresses from the lengths, RecordLen, NumFields and HeaderLen.
     void PrepocitejAdresy();
+    // The fields as the dBASE layer's table writer takes them.
+    std::vector<platform::TDbfField> DbfFields() const;
 };
 
 // An empty table of exactly this name from text definitions "NAME TYPE LENGTH DECIMALS" (names

@@ -2,6 +2,7 @@
 
 #include "areas/Plochy1.h"
 #include "areas/Plochy1_Export.h"
+#include "areas/Plochy1_Tabulky.h"
 #include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
@@ -193,6 +194,32 @@ TFPlochy1::TFPlochy1()
     cmd->addStretch(1);
     PanExportuj->setVisible(false);
     layout->addWidget(PanExportuj);
+    PageKnDbf = new QWidget(this);
+    PageKnDbf->setObjectName("PageKnDbf");
+    auto* knDbf = new QHBoxLayout(PageKnDbf);
+    knDbf->setContentsMargins(0, 0, 0, 0);
+    CBxList = new QCheckBox(QString::fromUtf8("Čísla mapových listů"), PageKnDbf);
+    CBxList->setObjectName("CBxList");
+    knDbf->addWidget(CBxList);
+    auto* lbMeritko = new QLabel(QString::fromUtf8("Měřítko"), PageKnDbf);
+    knDbf->addWidget(lbMeritko);
+    CbxMeritko = new QComboBox(PageKnDbf);
+    CbxMeritko->setObjectName("CbxMeritko");
+    for (const char* m : {"1 : 5000", "1 : 2000", "1 : 1000", "1 : 500"})
+        CbxMeritko->addItem(m);
+    CbxMeritko->setCurrentIndex(2);
+    knDbf->addWidget(CbxMeritko, 1);
+    const auto cbxListClick = [this, lbMeritko] {
+        CbxMeritko->setEnabled(CBxList->isChecked());
+        lbMeritko->setEnabled(CBxList->isChecked());
+    };
+    connect(CBxList, &QCheckBox::toggled, this, cbxListClick);
+    cbxListClick();
+    PageKnDbf->setVisible(false);
+    layout->addWidget(PageKnDbf);
+    LbVystup = new QLabel(PanExportuj);
+    LbVystup->setObjectName("LbVystup");
+    cmd->addWidget(LbVystup);
     // The CSV page's choices, kept by the storage; the page opens with its export.
     PageCsv = new QWidget(this);
     PageCsv->setObjectName("PageCsv");
@@ -358,7 +385,8 @@ TFPlochy1::TFPlochy1()
             QAction* a = menu->addAction(QString::fromUtf8(p.Caption));
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
-            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16));
+            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16) || p.Tag == expDbfProKn ||
+                          p.Tag == expSectene);
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -860,15 +888,22 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     }
     const bool dgn = JeExportDgn(expTyp);
     const std::string druh = CbxTypHr->currentText().toStdString();
-    setWindowTitle(Q((dgn ? "Export ploch  - " : "Plochy do SHP  - ") + druh));
+    const char* titulek = dgn                      ? "Export ploch  - "
+                          : expTyp == expDbfProKn ? "Dbf pro KN  - "
+                          : expTyp == expSectene  ? "Plochy(sečtené) do CSV  - "
+                                                  : "Plochy do SHP  - ";
+    setWindowTitle(Q(titulek + druh));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(false);
     // "Dílky PK" would change the set under the page: hidden until the table comes back.
     FDilkyZpet = {TbDilky->isVisibleTo(this), TbDilkyCis->isVisibleTo(this)};
     TbDilky->setVisible(false);
     TbDilkyCis->setVisible(false);
-    PageShp->setVisible(!dgn);
+    PageShp->setVisible(expTyp >= 14 && expTyp <= 16);
     PageExport->setVisible(dgn);
+    PageKnDbf->setVisible(expTyp == expDbfProKn);
+    LbVystup->setText(expTyp == expSectene ? Q(SouborVystupu("_plS.csv")) : QString());
+    LbVystup->setVisible(expTyp == expSectene);
     const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
     mnPisVzor->setVisible(vzor);
     mnCtiVzor->setVisible(vzor);
@@ -881,6 +916,7 @@ void TFPlochy1::Navrat() {
     FGridZivy = false;
     PageShp->setVisible(false);
     PageExport->setVisible(false);
+    PageKnDbf->setVisible(false);
     PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
@@ -1037,8 +1073,7 @@ void TFPlochy1::ExportDgn() {
         file.empty())
         return;
     MainPomPort().PisStatus("Výstup do " + file);
-    const THourGlass kurzor;
-    try {
+    Vystup([&] {
         int32_t zapsano = 0;
         {
             TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
@@ -1046,20 +1081,55 @@ void TFPlochy1::ExportDgn() {
         }
         if (zapsano == 0)
             Message("Do souboru " + file + " nebyla zapsána žádná plocha.");
+    });
+}
+
+std::string TFPlochy1::SouborVystupu(const std::string& pripona) const {
+    return FPlochy ? platform::ChangeFileExt(FPlochy->Repos().GetFileName(), "") + pripona : std::string();
+}
+
+void TFPlochy1::Vystup(const std::function<void()>& zapis) {
+    const THourGlass kurzor;
+    try {
+        zapis();
     } catch (const std::exception& e) {
         Message(e.what());
     }
 }
 
+void TFPlochy1::ExportDbfProKn() {
+    TFileDialogSpec spec;
+    spec.Title = "Export do NYSPAxxx.DBF";
+    spec.DefaultExt = "DBF";
+    spec.Filter = "Export do DBF (*.DBF)";
+    spec.InitialDir = FFolder;
+    const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
+    if (!file)
+        return;
+    MainPomPort().PisStatus("Výstup do dbf");
+    const int32_t mapa = CBxList->isChecked() ? IndexuMapy(CbxMeritko->currentIndex()) : 0;
+    Vystup([&] { DbfProKn(*FPlochy, *file, mapa); });
+}
+
 void TFPlochy1::mnExportClick() {
     if (FBusy)
         return;
-    if (FPlochy && FPlochy->VtActPl() && JeExportDgn(ExpTyp)) {
-        ExportDgn();
-        return Navrat();
+    if (FPlochy && FPlochy->VtActPl()) {
+        if (JeExportDgn(ExpTyp))
+            ExportDgn();
+        else if (ExpTyp == expDbfProKn)
+            ExportDbfProKn();
+        else if (ExpTyp == expSectene)
+            Vystup([this] { PlochySectene(*FPlochy, SouborVystupu("_plS.csv")); });
+        else if (ExpTyp >= 14 && ExpTyp <= 16)
+            ExportShp();
     }
-    if (!FPlochy || !FPlochy->VtActPl() || !WorkGdsPorts().NewEsriObj)
-        return Navrat();
+    Navrat();
+}
+
+void TFPlochy1::ExportShp() {
+    if (!WorkGdsPorts().NewEsriObj)
+        return;
     TFileDialogSpec spec;
     spec.Title = "Plochy do SHP";
     spec.DefaultExt = "shp";
@@ -1069,19 +1139,16 @@ void TFPlochy1::mnExportClick() {
         FGds ? platform::ChangeFileExt(platform::ExtractFileName(FGds->SourceName()), "") + "_pl.shp"
              : "_pl.shp";
     const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
-    if (file) {
-        const std::string dir = platform::ExtractFilePath(*file);
-        const std::string name = Q(platform::ExtractFileName(*file)).toLower().toStdString();
-        try {
-            const std::unique_ptr<TEsriWriter> w = WorkGdsPorts().NewEsriObj();
-            const int32_t souradnice = CbxSouradnice->currentIndex();
-            FPlochy->PlochyDoShp(*w, platform::IncludeTrailingPathDelimiter(dir) + name, ExpTyp, souradnice,
-                                 souradnice == 2 ? EtrfKroGlob() : nullptr);
-        } catch (const std::exception& e) {
-            Message(e.what());
-        }
-    }
-    Navrat();
+    if (!file)
+        return;
+    const std::string dir = platform::ExtractFilePath(*file);
+    const std::string name = Q(platform::ExtractFileName(*file)).toLower().toStdString();
+    Vystup([&] {
+        const std::unique_ptr<TEsriWriter> w = WorkGdsPorts().NewEsriObj();
+        const int32_t souradnice = CbxSouradnice->currentIndex();
+        FPlochy->PlochyDoShp(*w, platform::IncludeTrailingPathDelimiter(dir) + name, ExpTyp, souradnice,
+                             souradnice == 2 ? EtrfKroGlob() : nullptr);
+    });
 }
 
 void TFPlochy1::BtnSumClick() {

@@ -20,6 +20,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -145,6 +146,13 @@ public:
     // the kinds of several rows.
     QWidget* PanExportuj;
     QPushButton *mnExport, *mnPisVzor, *mnCtiVzor, *mnNavrat;
+    // The page of "DBF pro KN": "Čísla mapových listů" enables the scale of the sheets ("1 : 5000" to
+    // "1 : 500", "1 : 1000" at first).
+    QWidget* PageKnDbf;
+    QCheckBox* CBxList;
+    QComboBox* CbxMeritko;
+    // The output file of the pages that write beside the drawing.
+    QLabel* LbVystup;
     // The CSV page: "Definiční bod", "Číslo LV", "Čísla parcel", "První řádek obsahuje záhlaví sloupečků",
     // "Výměra"; kept in the storage.
     QWidget* PageCsv;
@@ -200,6 +208,13 @@ private:
     void mnPisVzorClick();
     void mnCtiVzorClick();
     void ExportDgn();
+    void ExportShp();
+    // "DBF pro KN" into the file of its save dialog.
+    void ExportDbfProKn();
+    // An output under the wait cursor; its failure told.
+    void Vystup(const std::function<void()>& zapis);
+    // The drawing file without its extension followed by the suffix.
+    std::string SouborVystupu(const std::string& pripona) const;
     bool FGridZivy = false; // the grid shows the rows: its edits go into them
     std::string FSeed;      // the seed the DGN dialog took last
     std::array<bool, 2> FDilkyZpet{}; // "Dílky PK" and "Očísluj" shown before the page opened

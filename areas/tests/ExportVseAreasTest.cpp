@@ -3,6 +3,7 @@
 // state built, numbered, given their land use and balanced to their block. The figures are those GDAL's
 // VFK driver gives (ogrinfo, its SQLite dialect); the oracle check compares every parcel with it.
 #include "areas/Plochy1.h"
+#include "areas/Plochy1_Tabulky.h"
 #include "areas/tests/ExportVseDrawing.h"
 #include "areas/UNyspBeh.h"
 #include "platform/AnsiCodec.h"
@@ -277,6 +278,47 @@ TEST_F(ExportVseAreas, TheParcelsGoIntoAShapefile) {
         EXPECT_THROW(P->PlochyDoShp(*w, wgs, 15, 2, nullptr), EAreasError) << "WGS 1984 without the transformer";
     }
     EXPECT_FALSE(std::filesystem::exists(wgs));
+}
+
+// "DBF pro KN" as GDAL reads it: one row per numbered parcel in the register's layout with MSLINK, MSLINK by
+// its formula, and the rounded areas those of the database but for the six parcels known to differ.
+TEST_F(ExportVseAreas, EveryParcelGoesIntoTheKnTable) {
+    if (std::getenv("TARVO_ORACLE") == nullptr)
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    TArealObj& a = Run(false);
+    const std::string file = Root.Dir("kn") + "/nyspa.dbf";
+    ASSERT_EQ(DbfProKn(*P, file, IndexuMapy(3)), 615);
+    const std::string schema = RunTool("ogrinfo -ro -so -al '" + file + "'");
+    for (const char* field : {"PARSKUP: Integer (1.0)", "PARCIS: Integer (5.0)", "PARPOD: Integer (3.0)",
+                              "PARDIL: Integer (1.0)", "VYMERA: Integer (9.0)", "DRUHPOZ: Integer (2.0)",
+                              "LVCIS: Integer (5.0)", "MAPA: String (5.0)", "MSLINK: Integer64 (10.0)"})
+        EXPECT_NE(schema.find(field), std::string::npos) << field << "\n" << schema;
+    EXPECT_NE(schema.find("Feature Count: 615"), std::string::npos) << schema;
+    const std::string mslink = RunTool("ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(*) AS N FROM nyspa WHERE "
+                                       "MSLINK = PARSKUP * 100000000 + PARCIS * 1000 + PARPOD AND LENGTH(MAPA) = 5\" '" +
+                                       file + "'");
+    EXPECT_NE(mslink.find("N (Integer) = 615"), std::string::npos) << mslink;
+    const platform::TDbfTable t(file);
+    std::map<std::string, int32_t> vymery;
+    for (size_t i = 0; i < t.RecordCount(); ++i) {
+        const int64_t pod = t.AsInteger(i, t.FieldIndex("PARPOD"));
+        vymery[std::to_string(t.AsInteger(i, t.FieldIndex("PARCIS"))) + (pod ? "/" + std::to_string(pod) : "")] =
+            int32_t(t.AsInteger(i, t.FieldIndex("VYMERA")));
+    }
+    int32_t stejne = 0;
+    std::vector<std::string> jine;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        const TPlochaRec2& r = *a.Rec(i);
+        const auto it = vymery.find(TrimBlanks(Cislo(r)).substr(Cislo(r).starts_with("st. ") ? 4 : 0));
+        ASSERT_TRUE(r.CO && r.CO->Count() > 0);
+        if (it != vymery.end() && it->second == r.CO->Cia[0].PlDb)
+            ++stejne;
+        else
+            jine.push_back(Cislo(r));
+    }
+    EXPECT_EQ(stejne, 609) << ::testing::PrintToString(jine);
 }
 
 // The value of a column in ogrinfo's listing of one row ("NAME (Type) = value"); NaN without it.

@@ -58,12 +58,7 @@ std::map<int64_t, int32_t> Ochrany(platform::TDbConnection& db, int32_t ku) {
 }
 
 std::vector<platform::TDbfField> NyspaFields() {
-    const std::unique_ptr<TXbaseStruct> s = VytvorDbfNyspa("", NyspaFlags);
-    std::vector<platform::TDbfField> fields;
-    for (int32_t i = 0; i < s->Count(); ++i)
-        fields.push_back({s->GetFieldName(i), s->GetFieldType(i), uint8_t(s->GetFieldLength(i)),
-                          uint8_t(s->GetDecimals(i))});
-    return fields;
+    return VytvorDbfNyspa("", NyspaFlags)->DbfFields();
 }
 
 } // namespace

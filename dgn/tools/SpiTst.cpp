@@ -263,11 +263,7 @@ std::array<int32_t, 10> RegisterIncrements(const std::array<bool, 10>& Gra) {
 std::pair<std::string, std::string> SpiMapSheet(const TDPoint& p, int32_t Mer) {
     const TListKrovak1 l = XYToListJTSK(p);
     const std::string mp50 = Format("%-4.4d", {int32_t(l.ix50) * 256 + l.iy50});
-    const int32_t idx[5] = {l.sl5, l.vr5, l.l2, l.l1, l.l5};
-    std::string mapa;
-    for (int32_t i = 0; i < 2 + std::clamp(Mer, 0, 3); ++i)
-        mapa += std::to_string(idx[i]);
-    return {mp50, mapa};
+    return {mp50, ListJTSKIndexy(p, 2 + std::clamp(Mer, 0, 3))};
 }
 
 std::string SpiMapText(const std::string& Mapa) {

@@ -41,6 +41,7 @@
 #include <sstream>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QListWidget>
@@ -667,6 +668,37 @@ TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     SetShellDialogs(nullptr);
 }
 
+// "DBF pro KN" and "Plochy(sečtené) do CSV" from their pages: the save dialog of the one, the file beside
+// the drawing of the other, back to the table.
+TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
+    TScriptedDialogs dialogs;
+    SetShellDialogs(&dialogs);
+    W->Button2->click();
+    ASSERT_TRUE(W->ExportItems.at(6)->isEnabled());
+    W->ExportItems.at(6)->trigger();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Dbf pro KN  - Starý stav KN"));
+    EXPECT_TRUE(W->PageKnDbf->isVisibleTo(W.get()));
+    EXPECT_FALSE(W->CbxMeritko->isEnabled()) << "until the map sheets are asked for";
+    W->CBxList->setChecked(true);
+    EXPECT_TRUE(W->CbxMeritko->isEnabled());
+    EXPECT_EQ(W->CbxMeritko->currentText(), "1 : 1000");
+    dialogs.SaveNames = {Path("nyspa.dbf")};
+    W->mnExport->click();
+    ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Export do NYSPAxxx.DBF");
+    EXPECT_EQ(dialogs.SaveSpecs[0].InitialDir, Tmp.Root.Path);
+    EXPECT_EQ(platform::TDbfTable(Path("nyspa.dbf")).RecordCount(), 0u) << "the squares have no numbers";
+    EXPECT_FALSE(W->PageKnDbf->isVisibleTo(W.get()));
+    W->ExportItems.at(17)->trigger();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy(sečtené) do CSV  - Starý stav KN"));
+    EXPECT_EQ(W->LbVystup->text().toStdString(), Path("p_plS.csv"));
+    W->mnExport->click();
+    EXPECT_EQ(TTestDir::Read(Path("p_plS.csv")), "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n");
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    SetShellDialogs(nullptr);
+}
+
 // The DGN dialog of the outputs: the chosen file a copy of the empty 2D seed.
 class TDgnDialogs : public TWorkGdsDialogs {
 public:
@@ -723,7 +755,7 @@ TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
     WorkGdsPorts().Dialogs = &dgn;
     W->Button2->click();
     EXPECT_TRUE(W->ExportItems.at(1)->isEnabled());
-    EXPECT_FALSE(W->ExportItems.at(6)->isEnabled()) << "DBF pro KN";
+    EXPECT_FALSE(W->ExportItems.at(10)->isEnabled()) << "Plochy do DBF";
     EXPECT_EQ(W->ExportItems.size(), 23u);
 
     dgn.Soubor = Path("vse.dgn");

@@ -1,0 +1,42 @@
+// The area window's tables of the last run's areas: the parcel table in the register's layout with its
+// map sheets, the areas summed per parcel, house numbers per area and a text table of chosen labels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+class TPlochy1;
+struct TPlochaRec2;
+
+// The kinds of the tables (the menu items' tags).
+constexpr int32_t expDbfProKn = 6, expSectene = 17;
+
+// The parcel number of an area: cadastral area, type code (one more for a building parcel noted 0x1000),
+// number, subdivision and part; none for an area without a number, with a text number or number 0.
+struct TCisloPlochy {
+    int32_t KU = 0, Skup = 0, PC = 0, POD = 0, DIL = 0;
+    friend auto operator<=>(const TCisloPlochy&, const TCisloPlochy&) = default;
+};
+std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r);
+
+// The map-sheet indices "DBF pro KN" writes for a scale of "Čísla mapových listů" (0 "1 : 5000" to 3
+// "1 : 500").
+constexpr int32_t IndexuMapy(int32_t meritko) {
+    return 2 + (meritko < 0 ? 0 : meritko > 3 ? 3 : meritko);
+}
+
+// "DBF pro KN": the register's parcel table with MSLINK, a row per area with a parcel number: PARSKUP,
+// PARCIS, PARPOD, PARDIL, DRUHPOZ of the first land-use symbol, LVCIS once the sheets were looked up,
+// VYMERA the area rounded halves to even, MSLINK = PARSKUP × 10^8 + PARCIS × 1000 + PARPOD, and with
+// mapa indices (IndexuMapy, 0 none) MAPA of the definition point. Written whole; the rows written.
+int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t mapa);
+
+// "Plochy(sečtené) do CSV": the areas with a parcel number summed per parcel in parcel order,
+// "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti" and a line per parcel with the rounded areas'
+// sum and the number of areas; ANSI text written whole. The lines written after the header.
+int32_t PlochySectene(TPlochy1& pl, const std::string& file);
+
+} // namespace tarvo
