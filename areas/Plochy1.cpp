@@ -652,11 +652,11 @@ std::vector<int32_t> TPlochy1::Ocisluj(TArealObj& dil) {
     return added;
 }
 
-int32_t TPlochy1::VyberElementy(TArealObj& P, int32_t i) {
-    if (!P.NactiPlochu(i))
-        return 0;
-    const TElemObj& areal = *P.wObj;
+std::vector<int32_t> TPlochy1::HranicePlochy(TArealObj& P, int32_t i) const {
     std::vector<int32_t> elements;
+    if (!P.NactiPlochu(i))
+        return elements;
+    const TElemObj& areal = *P.wObj;
     for (int32_t k = 0; k < areal.AreaLines(); ++k) {
         const uint8_t* ring = areal.GetAreaPl(k);
         const uint8_t* atr = areal.GetAreaAtr(k);
@@ -669,19 +669,30 @@ int32_t TPlochy1::VyberElementy(TArealObj& P, int32_t i) {
                 break;
             if (code == atEdgeList)
                 for (int32_t n = 0; n < (len - 4) / 4; ++n)
-                    elements.push_back(std::abs(LoadBytes<int32_t>(atr + at + 4 + 4 * n)));
+                    if (const int32_t e = std::abs(LoadBytes<int32_t>(atr + at + 4 + 4 * n)); e > 0)
+                        elements.push_back(e);
             at += len;
         }
     }
-    int32_t selected = 0;
-    FRepos.BeginUpdateSelObj();
+    return elements;
+}
+
+int32_t OznacElementy(TAbstractRepos& r, const std::vector<int32_t>& elements, TSelectType mode) {
+    if (elements.empty())
+        return 0;
+    int32_t changed = 0;
+    r.BeginUpdateSelObj();
     for (const int32_t e : elements)
-        if (e > 0 && FRepos.GotoObj_(FRepos.wSt, e) && FRepos.wSt.ActObj->SetSelection(elSelect)) {
-            FRepos.wSt.ActObj->Post();
-            ++selected;
+        if (r.GotoObj_(r.wSt, e) && r.wSt.ActObj->SetSelection(mode)) {
+            r.wSt.ActObj->Post();
+            ++changed;
         }
-    FRepos.EndUpdateSelObj(true);
-    return selected;
+    r.EndUpdateSelObj(true);
+    return changed;
+}
+
+int32_t TPlochy1::VyberElementy(TArealObj& P, int32_t i, TSelectType mode) {
+    return OznacElementy(FRepos, HranicePlochy(P, i), mode);
 }
 
 bool TPlochy1::DohledatEnabled() const {

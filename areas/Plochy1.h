@@ -6,6 +6,7 @@
 
 #include "platform/Exception.h"
 
+#include "foundation/DSysUtil_Types.h" // TSelectType
 #include "foundation/SIGLIB.h"    // TDRect
 #include "store/DWorkObj_Repos.h" // TDefTopoRec
 
@@ -140,9 +141,11 @@ public:
     // numbers placed by the frame. The elements added.
     std::vector<int32_t> Ocisluj(TArealObj& dil);
 
-    // "Vyber elementy ve výkrese": the boundary elements of area i as the edge lists of its rings give them
-    // (at most 32 attribute records a ring), each selected when it exists; the elements selected.
-    int32_t VyberElementy(TArealObj& P, int32_t i);
+    // The boundary elements of area i as the edge lists of its rings give them (at most 32 attribute records
+    // a ring); none when the area cannot be read.
+    std::vector<int32_t> HranicePlochy(TArealObj& P, int32_t i) const;
+    // "Vyber elementy ve výkrese": each of them that exists selected (or given mode); the elements changed.
+    int32_t VyberElementy(TArealObj& P, int32_t i, TSelectType mode = elSelect);
 
     // The soil-quality codes the last soil-quality run found.
     std::vector<std::string> VybBpej;
@@ -249,6 +252,10 @@ private:
     std::string FCaption;
     uint32_t FMs = 0;
 };
+
+// The live elements of the numbers given the selection mode, with one update of the selection; the elements
+// changed.
+int32_t OznacElementy(TAbstractRepos& r, const std::vector<int32_t>& elements, TSelectType mode);
 
 // "Export do CSV" of the sums: each line's fields split at ";" and trimmed, the second between double quotes
 // after one blank, joined by ";".

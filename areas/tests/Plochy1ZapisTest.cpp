@@ -1,0 +1,148 @@
+// The area window's outputs into the drawing, read back from the drawing's file opened again: area texts by
+// the format's rounding, a fixed text skipping areas with a sheet, building symbols only where none lies,
+// and the boundaries of chosen areas selected with the further drawing on them.
+#include "areas/Plochy1_Zapis.h"
+
+#include "areas/Plochy1.h"
+#include "areas/tests/AreaDrawing.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_FeatCursor.h"
+#include "store/DWorkObj_Plochy.h"
+#include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarvo::test {
+namespace {
+
+constexpr uint16_t FeaVymera = 2, FeaDruh = 3, FeaJiny = 4, FeaBudova = 5;
+
+// The two squares of 1 m² with the text features of the pages, one of no page's sub-kind, and the
+// building symbol "4.02".
+class Plochy1Zapis : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        Jm = Write("p.QYD2",
+                   DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                 Feature(FeaVymera, Fea_Text, "Výměra", 11),
+                                                 Feature(FeaDruh, Fea_Text, "Druh povrchu", 10),
+                                                 Feature(FeaJiny, Fea_Text, "Jiný", 3),
+                                                 Feature(FeaBudova, Fea_Point, "4.02", 0, 7)}),
+                              BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                              BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                              BoundaryLine({{100, 0}, {100, 100}})}));
+        Otevri();
+    }
+    void TearDown() override {
+        P.reset();
+        R.reset();
+        ReposTest::TearDown();
+    }
+    // The drawing opened (again) and its areas built.
+    void Otevri() {
+        P.reset();
+        R.reset();
+        R = TLyxRepos::Create(Jm, omExcl);
+        P = std::make_unique<TPlochy1>(*R);
+        ASSERT_EQ(P->NastavTyp(0), 0);
+        P->Plochuj(false);
+        ASSERT_EQ(A().Count(), 2);
+    }
+    TArealObj& A() const { return *P->WActPl(); }
+    // The index of the left square.
+    int32_t Levy() const { return A().Rec(0)->DefB.X < A().Rec(1)->DefB.X ? 0 : 1; }
+    // The elements of the feature in the file opened again: their texts by the square they lie in (0 the
+    // left one, 1 the right one), in element order.
+    std::vector<std::pair<int32_t, std::string>> ZnovuElementy(uint16_t idf) {
+        Otevri();
+        std::vector<std::pair<int32_t, std::string>> out;
+        TFeatureCursor c(*R, {idf});
+        while (const TElemObj* el = c.Next()) {
+            const int32_t a = A().DpInAreal(el->XYD(), nullptr, true, false);
+            out.emplace_back(a < 0 ? -1 : a == Levy() ? 0 : 1, el->TypEl() == 17 ? el->ElTxt() : std::string());
+        }
+        return out;
+    }
+    std::string Jm;
+    std::unique_ptr<TLyxRepos> R;
+    std::unique_ptr<TPlochy1> P;
+};
+
+TEST_F(Plochy1Zapis, ThePagesOfferTheTextFeaturesOfTheirSubKindsByName) {
+    const std::vector<std::pair<std::string, uint16_t>> expected = {{"Druh povrchu", FeaDruh},
+                                                                    {"Výměra", FeaVymera}};
+    EXPECT_EQ(TextoveFeatury(*R), expected);
+}
+
+// The area rounded by the format: 12.345 m² (below the half as stored) to 12.3, 12.36 m² to 12.4.
+TEST_F(Plochy1Zapis, TheAreaAsTextIsRoundedByTheFormat) {
+    A().Rec(Levy())->PG = 12.345;
+    A().Rec(1 - Levy())->PG = 12.36;
+    EXPECT_EQ(VymeraJakoText(*P, FeaVymera, 1), 2);
+    const std::vector<std::pair<int32_t, std::string>> expected = {{0, "12.3"}, {1, "12.4"}};
+    std::vector<std::pair<int32_t, std::string>> back = ZnovuElementy(FeaVymera);
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, expected);
+    A().Rec(0)->PG = 12.5;
+    VymeraJakoText(*P, FeaVymera, 0);
+    EXPECT_EQ(ZnovuElementy(FeaVymera).size(), 4u);
+}
+
+TEST_F(Plochy1Zapis, AFixedTextSkipsAreasWithASheetWhenAskedAndAnEmptyTextAddsNone) {
+    EXPECT_EQ(TextDoDefBodu(*P, FeaDruh, "", false), 0);
+    A().Rec(Levy())->LvCis = 5;
+    EXPECT_EQ(TextDoDefBodu(*P, FeaDruh, "orná", true), 1);
+    EXPECT_EQ(ZnovuElementy(FeaDruh), (std::vector<std::pair<int32_t, std::string>>{{1, "orná"}}));
+    EXPECT_EQ(TextDoDefBodu(*P, FeaDruh, "orná", false), 2) << "no sheets looked up in this run";
+}
+
+TEST_F(Plochy1Zapis, ABuildingSymbolGoesOnlyWhereNoneLies) {
+    TFeatureRec budova;
+    ASSERT_TRUE(R->LFeaM->GetFeat(FeaBudova, budova));
+    ASSERT_EQ(AddSymbols(*R, budova, {{R->TrObj->LP_DP({30, 30}), 0}}, false), 1);
+    EXPECT_EQ(ZnackaDoDefBodu(*P), 1);
+    std::vector<std::pair<int32_t, std::string>> back = ZnovuElementy(FeaBudova);
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<std::pair<int32_t, std::string>>{{0, ""}, {1, ""}}));
+    EXPECT_EQ(ZnackaDoDefBodu(*P), 0) << "both hold one now";
+}
+
+TEST_F(Plochy1Zapis, AreasOfSelectedNumbersHaveTheirBoundariesAndTheDrawingOnThemSelected) {
+    const int32_t cislo = NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    // Texts on levels 3 and 2 in the numbered square, one on level 3 in the other.
+    const auto text = [&](const TLPoint& at, uint8_t lvl) {
+        TElemObj t(R.get(), Full(17));
+        t.LoadFromPel(TextRecordABC());
+        t.SetElTxt("x");
+        t.SetXYD(R->TrObj->LP_DP(at));
+        t.SetIdfEl(FeaJiny);
+        t.eh().Lvl = lvl;
+        t.ComputeLimits();
+        return R->AddObj(t);
+    };
+    const int32_t naL3 = text({20, 20}, 3), naL2 = text({70, 20}, 2), vedle = text({150, 50}, 3);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elSelect));
+    R->wSt.ActObj->Post();
+    P->Plochuj(false);
+    const auto vybran = [&](int32_t e) {
+        TElemObj el(R.get(), Full(115));
+        return R->ReadElInd(e, el) && (el.ElIdx.eStat & 0x02);
+    };
+    EXPECT_EQ(OznacPlochy(*P, false, elSelect, false), 2) << "the numbered square's outer line and the side";
+    EXPECT_FALSE(vybran(naL3));
+    EXPECT_EQ(OznacPlochy(*P, false, elSelect, true), 1) << "its lines selected already, the text on level 3";
+    EXPECT_TRUE(vybran(naL3));
+    EXPECT_FALSE(vybran(naL2));
+    EXPECT_FALSE(vybran(vedle));
+    // All areas, cancelled: every boundary line and the further drawing of the numbered square.
+    EXPECT_EQ(OznacPlochy(*P, true, elUnSelect, true), 3);
+    EXPECT_FALSE(vybran(naL3));
+    EXPECT_TRUE(vybran(cislo)) << "the centroid is on no such level";
+}
+
+} // namespace
+} // namespace tarvo::test
