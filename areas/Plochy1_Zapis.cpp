@@ -1,17 +1,27 @@
 #include "areas/Plochy1_Zapis.h"
 
 #include "areas/Plochy1.h"
-#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "display/DGBroker.h"
+#include "foundation/DSysUtil_Files.h"   // FindLyxFeatFile, QydFileExt
+#include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
+#include "foundation/DSysUtil_Text.h"    // TrimBlanks
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace tarvo {
@@ -134,6 +144,162 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
     }
     changed += OznacElementy(r, dalsiEl, mode);
     return changed;
+}
+
+void TPopisyPloch::Napln(TPlochy1& p) {
+    FTexty.clear();
+    TArealObj* P = p.WActPl();
+    FPloch = P ? P->Count() : 0;
+    if (!P)
+        return;
+    TAbstractRepos& r = p.Repos();
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({ElText}), Levels1To127());
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if (el.IdfEl() == 0)
+            continue;
+        if (const int32_t a = P->DpInAreal(el.XYD(), nullptr, true, false); a >= 0 && a < FPloch)
+            FTexty[el.IdfEl()].emplace(a, el.ElInd); // the first text of the area stays
+    }
+}
+
+std::vector<std::string> TPopisyPloch::Druhy(TAbstractRepos& r) const {
+    std::vector<std::string> out{platform::Format("Interní popis - %d", {FPloch})};
+    for (const auto& [idf, plochy] : FTexty) {
+        TFeatureRec f;
+        const std::string jm = r.LFeaM && r.LFeaM->GetFeat(idf, f) ? AnsiToUtf8(f.Name.Str()) : std::string();
+        out.push_back(platform::Format("%s - %d", {jm, int32_t(plochy.size())}));
+    }
+    return out;
+}
+
+std::vector<std::string> TPopisyPloch::Jmena(TPlochy1& p, int32_t volba) const {
+    std::vector<std::string> out;
+    TArealObj* P = p.WActPl();
+    if (!P)
+        return out;
+    const std::map<int32_t, int32_t>* texty = nullptr;
+    if (volba > 0 && size_t(volba) <= FTexty.size())
+        texty = &std::next(FTexty.begin(), volba - 1)->second;
+    TAbstractRepos& r = p.Repos();
+    TElemObj el(&r, ToTypElem(2, ElText));
+    int32_t bezJmena = 0;
+    for (int32_t i = 0; i < P->Count(); ++i) {
+        std::string jm;
+        if (volba == 0) {
+            const TPlochaRec2& rec = *P->Rec(i);
+            if (rec.CO && rec.CO->Count() > 0)
+                jm = TrimBlanks(rec.CO->Cia[0].Caption31);
+            if (jm == "bez čísla")
+                jm.clear();
+        } else if (texty) {
+            if (const auto it = texty->find(i); it != texty->end() && r.ReadElInd(it->second, el))
+                jm = TrimBlanks(el.ElTxt());
+        }
+        out.push_back(jm.empty() ? platform::Format("nahr_%d", {bezJmena++}) : jm);
+    }
+    return out;
+}
+
+std::string SlozkaVykresu(const std::string& drawingFile, const std::string& sub) {
+    if (sub.empty())
+        throw EAreasError("Název podadresáře nesmí být prázdný");
+    // One name inside the drawing's folder: no path of its own, no way out of it.
+    if (sub == "." || sub == ".." || sub.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        throw EAreasError("Název podadresáře musí být jméno jedné složky: " + sub);
+    return platform::IncludeTrailingPathDelimiter(platform::ExtractFilePath(drawingFile) + sub);
+}
+
+std::string JmenoVykresu(const std::string& slozka, const std::string& jmeno, const std::string& ext) {
+    std::string jm;
+    for (const char c : jmeno)
+        if (c != '*')
+            jm.push_back(c == '/' ? '_' : c);
+    std::string file = slozka + jm + ext;
+    for (int32_t k = 1; platform::FileExists(file); ++k)
+        file = slozka + jm + platform::Format("_%d", {k}) + ext;
+    return file;
+}
+
+namespace {
+
+// The folder made, or emptied of the regular files directly inside it; a link is neither followed nor
+// deleted, and the folder must be the drawing folder's own sub-folder.
+void PripravSlozku(const std::string& slozka, const std::string& drawingFile) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir(platform::ExcludeTrailingPathDelimiter(slozka));
+    if (fs::is_symlink(dir, ec))
+        throw EAreasError("Podadresář " + slozka + " je odkaz jinam");
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec))
+        throw EAreasError("Nelze vytvořit " + slozka);
+    const fs::path parent = fs::canonical(fs::path(platform::ExtractFilePath(drawingFile)), ec);
+    if (ec || fs::canonical(dir, ec).parent_path() != parent)
+        throw EAreasError("Podadresář " + slozka + " neleží ve složce výkresu");
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+        if (!e.is_symlink(ec) && e.is_regular_file(ec))
+            fs::remove(e.path(), ec);
+}
+
+// The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
+// list holds into q's list first.
+void KopirujHranice(TPlochy1& p, TArealObj& P, int32_t i, TAbstractRepos& q) {
+    TAbstractRepos& r = p.Repos();
+    TXyzObj0* src = r.XSezObj.get();
+    TXyzObj0* dst = q.XSezObj.get();
+    TElemObj el(&r, ToTypElem(2, 115));
+    for (const int32_t e : p.HranicePlochy(P, i)) {
+        if (!r.ReadElInd(e, el) || el.ElDelete())
+            continue;
+        for (int32_t k = 0; src && dst && k < el.nVertex(); ++k) {
+            const TCisloBoduKM cb = el.GetVeCbKM(k);
+            if (!dst->GetBod(cb) && src->GetBod(cb)) {
+                TDSezRec_2 bod = src->XYZData()->ActBod->FBod();
+                dst->AddBod(bod);
+            }
+        }
+        const std::unique_ptr<TElemObj> kopie = TElemObj::CreateFromPel(&q, el.AtrSpan(), el.PelSpan());
+        kopie->eh().OID = 0; // numbered afresh in the new drawing
+        kopie->ComputeLimits();
+        q.AddObj(*kopie);
+    }
+}
+
+} // namespace
+
+int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, const std::vector<std::string>& jmena) {
+    TArealObj* P = p.WActPl();
+    if (!P || !g.BRO())
+        return 0;
+    const TSezTyp druh = p.Repos().RepXY_2();
+    const int32_t rodina = FamilyOfSezTyp(druh);
+    const std::string ext = QydFileExt(rodina);
+    InitDataLoadPar(rodina, 8, false);
+    PripravSlozku(slozka, g.SourceName());
+    TGDBroker& broker = *g.BRO();
+    int32_t made = 0;
+    for (int32_t i = 0; i < P->Count(); ++i) {
+        // An area that fails is passed over: the others still get their drawings.
+        try {
+            const std::string file = JmenoVykresu(slozka, size_t(i) < jmena.size() ? jmena[size_t(i)] : "", ext);
+            if (const int32_t k = broker.FindSourceName(file); k >= 0 && !broker.DelGDS(broker.GDS_L[size_t(k)], true))
+                continue;
+            std::unique_ptr<TGdsPoly> nova = TGdsPoly::CreateObj(&broker, file, FindLyxFeatFile(), otNew, druh,
+                                                                 false, RecordsCtx().DataLoadPar, true);
+            if (!nova || !nova->Repos())
+                continue;
+            TAbstractRepos& q = *nova->Repos();
+            q.Hdr0.GpVzhled2014 = 0;
+            q.SetModEditVFK(false);
+            KopirujHranice(p, *P, i, q);
+            nova->SetSourceType(g.SourceType());
+            nova.reset();
+            ++made;
+        } catch (const std::exception&) {
+        }
+    }
+    return made;
 }
 
 } // namespace tarvo

@@ -40,4 +40,36 @@ int32_t ZnackaDoDefBodu(TPlochy1& p);
 // changed.
 int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi);
 
+// The names of the separate drawings ("Plochy do výkresů QYD"): per text feature found in the areas, the
+// first text of each area.
+class TPopisyPloch {
+public:
+    // Walks the drawing's texts over the areas of the last run.
+    void Napln(TPlochy1& p);
+    // The choices: "Interní popis - %d" with the number of areas, then "%s - %d" of each text feature found
+    // with the areas that hold one, by feature.
+    std::vector<std::string> Druhy(TAbstractRepos& r) const;
+    // A name per area by the choice: 0 the area's first centroid caption unless empty or "bez čísla",
+    // another the text of that choice's feature in the area; an area without one "nahr_%d" from 0.
+    std::vector<std::string> Jmena(TPlochy1& p, int32_t volba) const;
+
+private:
+    int32_t FPloch = 0;
+    // Feature: area → its first text element.
+    std::map<uint16_t, std::map<int32_t, int32_t>> FTexty;
+};
+
+// The folder of the separate drawings: sub, one plain component (not empty, no separator, not "." or ".."),
+// under the folder of the drawing file; raises EAreasError ("Název podadresáře nesmí být prázdný" for an
+// empty one).
+std::string SlozkaVykresu(const std::string& drawingFile, const std::string& sub);
+// The file name of an area's drawing in the folder: "*" dropped, "/" as "_", and "_1", "_2", … before the
+// extension while such a file exists.
+std::string JmenoVykresu(const std::string& slozka, const std::string& jmeno, const std::string& ext);
+// "Plochy do výkresů QYD" (tag 23): the folder (of SlozkaVykresu) made or emptied of its regular files,
+// then for each area a new drawing of the work drawing's family named by jmena, holding the area's
+// boundary lines with the points of their vertices from the coordinate list; a drawing of that name open
+// is closed first. An area that fails is passed over. The drawings made.
+int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, const std::vector<std::string>& jmena);
+
 } // namespace tarvo

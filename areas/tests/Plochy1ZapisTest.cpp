@@ -9,11 +9,14 @@
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
+#include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tarvo::test {
 namespace {
@@ -142,6 +145,118 @@ TEST_F(Plochy1Zapis, AreasOfSelectedNumbersHaveTheirBoundariesAndTheDrawingOnThe
     EXPECT_EQ(OznacPlochy(*P, true, elUnSelect, true), 3);
     EXPECT_FALSE(vybran(naL3));
     EXPECT_TRUE(vybran(cislo)) << "the centroid is on no such level";
+}
+
+// The areas as separate drawings of the work drawing's family, in a sub-folder of its folder.
+class Plochy1Vykresy : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                              Feature(FeaJiny, Fea_Text, "Jiný", 3)};
+        Catalogue(fea);
+        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea),
+                                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                                   BoundaryLine({{100, 0}, {100, 100}})})),
+                 otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        P = std::make_unique<TPlochy1>(*G->Repos());
+        ASSERT_EQ(P->NastavTyp(0), 0);
+        P->Plochuj(false);
+        ASSERT_EQ(P->WActPl()->Count(), 2);
+    }
+    void TearDown() override {
+        P.reset();
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+    // The lines of a drawing made, opened again.
+    int32_t Cary(const std::string& file) {
+        std::unique_ptr<TGdsPoly> d = Open(file, otEdit);
+        int32_t n = 0;
+        TAbstractRepos& r = *d->Repos();
+        r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({115}), Levels1To127());
+        while (r.NextObjektRO(r.wSt))
+            ++n;
+        return n;
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TPlochy1> P;
+};
+
+TEST_F(Plochy1Vykresy, EachAreaBecomesADrawingOfItsNameAndTheFolderKeepsOnlyItsLinks) {
+    namespace fs = std::filesystem;
+    const std::string slozka = SlozkaVykresu(G->SourceName(), "Plosky");
+    EXPECT_EQ(slozka, Path("d/Plosky/"));
+    Write("d/Plosky/stary.QYD2", "x");
+    Write("venku.txt", "keep");
+    fs::create_symlink(Path("venku.txt"), Path("d/Plosky/odkaz"));
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"1/2", "*1/2"}), 2);
+    EXPECT_FALSE(fs::exists(Path("d/Plosky/stary.QYD2"))) << "emptied";
+    EXPECT_TRUE(fs::is_symlink(Path("d/Plosky/odkaz"))) << "a link survives";
+    EXPECT_EQ(TTestDir::Read(Path("venku.txt")), "keep");
+    ASSERT_TRUE(fs::exists(Path("d/Plosky/1_2.QYD2")));
+    ASSERT_TRUE(fs::exists(Path("d/Plosky/1_2_1.QYD2")));
+    EXPECT_EQ(Cary(Path("d/Plosky/1_2.QYD2")), 2) << "the outer line and the shared side";
+    EXPECT_EQ(Cary(Path("d/Plosky/1_2_1.QYD2")), 2);
+    // Again: the folder emptied first, so the names are the same.
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"1/2", "1/2"}), 2);
+    EXPECT_FALSE(fs::exists(Path("d/Plosky/1_2_2.QYD2")));
+}
+
+TEST_F(Plochy1Vykresy, ASubFolderNameOfMoreThanOneComponentIsRefusedAndTouchesNothing) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Sub;
+        const char* Zprava;
+    };
+    const Case cases[] = {{"", "Název podadresáře nesmí být prázdný"},
+                          {"..", "Název podadresáře musí být jméno jedné složky: .."},
+                          {".", "Název podadresáře musí být jméno jedné složky: ."},
+                          {"a/b", "Název podadresáře musí být jméno jedné složky: a/b"},
+                          {"/tmp", "Název podadresáře musí být jméno jedné složky: /tmp"}};
+    for (const Case& c : cases) {
+        std::string zprava;
+        try {
+            SlozkaVykresu(G->SourceName(), c.Sub);
+        } catch (const EAreasError& e) {
+            zprava = e.what();
+        }
+        EXPECT_EQ(zprava, c.Zprava) << c.Sub;
+    }
+    // A sub-folder that is a link to another folder is neither followed nor emptied.
+    fs::create_directory(Path("jinde"));
+    Write("jinde/cizi.QYD2", "x");
+    fs::create_directory_symlink(Path("jinde"), Path("d/Plosky"));
+    EXPECT_THROW(PlochyDoVykresu(*P, *G, Path("d/Plosky/"), {"a", "b"}), EAreasError);
+    EXPECT_TRUE(fs::exists(Path("jinde/cizi.QYD2")));
+    EXPECT_FALSE(fs::exists(Path("jinde/a.QYD2")));
+}
+
+TEST_F(Plochy1Vykresy, TheNamesComeFromTheCaptionsOrTheTextsOfAFeatureInTheAreas) {
+    TAbstractRepos& r = *G->Repos();
+    const auto text = [&](const TLPoint& at, const char* s) {
+        TElemObj t(&r, Full(17));
+        t.LoadFromPel(TextRecordABC());
+        t.SetElTxt(s);
+        t.SetXYD(r.TrObj->LP_DP(at));
+        t.SetIdfEl(FeaJiny);
+        t.ComputeLimits();
+        r.AddObj(t);
+    };
+    text({20, 20}, " Zahrada ");
+    text({30, 30}, "druhý");
+    text({500, 500}, "venku");
+    TPopisyPloch popisy;
+    popisy.Napln(*P);
+    EXPECT_EQ(popisy.Druhy(r), (std::vector<std::string>{"Interní popis - 2", "Jiný - 1"}));
+    const int32_t levy = P->WActPl()->Rec(0)->DefB.X < P->WActPl()->Rec(1)->DefB.X ? 0 : 1;
+    std::vector<std::string> jmena = popisy.Jmena(*P, 1);
+    ASSERT_EQ(jmena.size(), 2u);
+    EXPECT_EQ(jmena[size_t(levy)], "Zahrada") << "the area's first text";
+    EXPECT_EQ(jmena[size_t(1 - levy)], "nahr_0");
+    EXPECT_EQ(popisy.Jmena(*P, 0), (std::vector<std::string>{"nahr_0", "nahr_1"})) << "no numbers";
 }
 
 } // namespace
