@@ -2,6 +2,7 @@
 
 #include "areas/Plochy1.h"
 #include "areas/Plochy1_Export.h"
+#include "areas/qt/Plochy1_Zapis.h"
 #include "areas/Plochy1_Tabulky.h"
 #include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
@@ -178,6 +179,7 @@ TFPlochy1::TFPlochy1()
     exp->addWidget(GridExpo);
     PageExport->setVisible(false);
     layout->addWidget(PageExport);
+    FZapis = std::make_unique<TPlochy1Zapis>(*this, layout);
     PanExportuj = new QWidget(this);
     auto* cmd = new QHBoxLayout(PanExportuj);
     cmd->setContentsMargins(0, 0, 0, 0);
@@ -386,7 +388,7 @@ TFPlochy1::TFPlochy1()
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
             a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16) || p.Tag == expDbfProKn ||
-                          p.Tag == expSectene);
+                          p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -892,7 +894,11 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
                           : expTyp == expDbfProKn ? "Dbf pro KN  - "
                           : expTyp == expSectene  ? "Plochy(sečtené) do CSV  - "
                                                   : "Plochy do SHP  - ";
-    setWindowTitle(Q(titulek + druh));
+    const std::string zapis = FZapis->Otevri(expTyp, druh);
+    if (!TPlochy1Zapis::JeZapis(expTyp))
+        setWindowTitle(Q(titulek + druh));
+    else if (!zapis.empty())
+        setWindowTitle(Q(zapis));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(false);
     // "Dílky PK" would change the set under the page: hidden until the table comes back.
@@ -914,6 +920,7 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
 
 void TFPlochy1::Navrat() {
     FGridZivy = false;
+    FZapis->Otevri(0, {});
     PageShp->setVisible(false);
     PageExport->setVisible(false);
     PageKnDbf->setVisible(false);
@@ -1114,6 +1121,11 @@ void TFPlochy1::ExportDbfProKn() {
 void TFPlochy1::mnExportClick() {
     if (FBusy)
         return;
+    if (TPlochy1Zapis::JeZapis(ExpTyp)) {
+        if (FZapis->Exportuj(ExpTyp))
+            Navrat();
+        return;
+    }
     if (FPlochy && FPlochy->VtActPl()) {
         if (JeExportDgn(ExpTyp))
             ExportDgn();

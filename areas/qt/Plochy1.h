@@ -33,6 +33,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TFillButton;
 class TPlochy1;
+class TPlochy1Zapis;
 
 class TFPlochy1 : public QDialog, public TShellWindow, public TFPlochy1Port, public TGdsBoundWindow {
 public:
@@ -44,6 +45,11 @@ public:
     // The store of the drawing (SetGDS gives the drawing's) and the folder of its file.
     void SetRepos(TAbstractRepos* repos, const std::string& folder);
     TPlochy1* Plochy() const { return FPlochy.get(); }
+    TGdsPoly* Gds() const { return FGds; }
+    // The pages of the outputs into the drawing.
+    TPlochy1Zapis* Zapis() const { return FZapis.get(); }
+    // An output under the wait cursor; its failure told.
+    void Vystup(const std::function<void()>& zapis);
 
     void Show() override;
     void Hide() override { QDialog::hide(); }
@@ -190,6 +196,7 @@ private:
     void UkazBod(const TDPoint& p, int64_t wParam, double radius = 0);
 
     std::unique_ptr<TPlochy1> FPlochy;
+    std::unique_ptr<TPlochy1Zapis> FZapis;
     TGdsPoly* FGds = nullptr;
     std::string FFolder;
     bool JeSortPlo0 = false;
@@ -211,8 +218,6 @@ private:
     void ExportShp();
     // "DBF pro KN" into the file of its save dialog.
     void ExportDbfProKn();
-    // An output under the wait cursor; its failure told.
-    void Vystup(const std::function<void()>& zapis);
     // The drawing file without its extension followed by the suffix.
     std::string SouborVystupu(const std::string& pripona) const;
     bool FGridZivy = false; // the grid shows the rows: its edits go into them

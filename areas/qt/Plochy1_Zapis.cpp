@@ -1,0 +1,272 @@
+#include "areas/qt/Plochy1_Zapis.h"
+
+#include "areas/Plochy1.h"
+#include "areas/qt/Plochy1.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int32_t TagVymera = 7, TagZnacka = 8, TagOznacVybrane = 11, TagText = 12, TagOznacVse = 22,
+                  TagVykresy = 23;
+
+QString Qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QWidget* Stranka(const char* name, QVBoxLayout* layout, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setVisible(false);
+    layout->addWidget(w);
+    return w;
+}
+
+// The text features of the drawing in the box, the one of the name preselected.
+void NaplnFeatury(QComboBox& box, TAbstractRepos* r, const char* vychozi) {
+    const QString byla = box.currentText();
+    box.clear();
+    if (r)
+        for (const auto& [jm, idf] : TextoveFeatury(*r))
+            box.addItem(Qs(jm), int(idf));
+    const int i = box.findText(byla.isEmpty() ? QString::fromUtf8(vychozi) : byla);
+    box.setCurrentIndex(i >= 0 ? i : 0);
+}
+
+uint16_t Idf(const QComboBox& box) {
+    return box.currentIndex() < 0 ? 0 : uint16_t(box.currentData().toInt());
+}
+
+} // namespace
+
+TPlochy1Zapis::TPlochy1Zapis(TFPlochy1& okno, QVBoxLayout* layout) : FOkno(okno) {
+    QWidget* parent = &okno;
+    Vymtext = Stranka("Vymtext", layout, parent);
+    {
+        auto* v = new QVBoxLayout(Vymtext);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* lab = new QLabel(QString::fromUtf8("&Druh textu pro popis výměr"), Vymtext);
+        ComboBox1 = new QComboBox(Vymtext);
+        ComboBox1->setObjectName("ComboBox1");
+        lab->setBuddy(ComboBox1);
+        auto* labDes = new QLabel(QString::fromUtf8("&Počet deset.míst"), Vymtext);
+        CbxDesetin = new QComboBox(Vymtext);
+        CbxDesetin->setObjectName("CbxDesetin");
+        CbxDesetin->addItems({"0", "1", "2"});
+        labDes->setBuddy(CbxDesetin);
+        for (QWidget* w : std::initializer_list<QWidget*>{lab, ComboBox1, labDes, CbxDesetin})
+            v->addWidget(w);
+    }
+    DefBodTxt = Stranka("DefBodTxt", layout, parent);
+    {
+        auto* v = new QVBoxLayout(DefBodTxt);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* lab = new QLabel(QString::fromUtf8("&Druh textu pro vložení do definiřního \nbodu plochy"), DefBodTxt);
+        ComboBox2 = new QComboBox(DefBodTxt);
+        ComboBox2->setObjectName("ComboBox2");
+        lab->setBuddy(ComboBox2);
+        auto* labText = new QLabel(QString::fromUtf8("&Vkládaný text"), DefBodTxt);
+        EdText = new QLineEdit(DefBodTxt);
+        EdText->setObjectName("EdText");
+        labText->setBuddy(EdText);
+        CbxBezLV = new QCheckBox(QString::fromUtf8("Neobsahuje číslo LV"), DefBodTxt);
+        CbxBezLV->setObjectName("CbxBezLV");
+        for (QWidget* w : std::initializer_list<QWidget*>{lab, ComboBox2, labText, EdText, CbxBezLV})
+            v->addWidget(w);
+    }
+    DefBodZn = Stranka("DefBodZn", layout, parent);
+    {
+        auto* v = new QVBoxLayout(DefBodZn);
+        v->setContentsMargins(0, 0, 0, 0);
+        LabDefBodZn = new QLabel(DefBodZn);
+        LabDefBodZn->setObjectName("LabDefBodZn");
+        v->addWidget(LabDefBodZn);
+    }
+    SelQyd = Stranka("SelQyd", layout, parent);
+    {
+        auto* v = new QVBoxLayout(SelQyd);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* skupina = new QGroupBox(SelQyd);
+        auto* g = new QVBoxLayout(skupina);
+        RbVybere = new QRadioButton(
+            QString::fromUtf8("Vybere elementy vytvářející obvod vybraných parcel (dle vybraných centroidů) "), skupina);
+        RbZrusi = new QRadioButton(
+            QString::fromUtf8("Zruší výběr elementů vytvářející obvod vybraných parcel (dle vybraných centroidů) "),
+            skupina);
+        RbVybere->setObjectName("RbVybere");
+        RbZrusi->setObjectName("RbZrusi");
+        RbVybere->setChecked(true);
+        g->addWidget(RbVybere);
+        g->addWidget(RbZrusi);
+        v->addWidget(skupina);
+        CbxDalsi = new QCheckBox(QString::fromUtf8("Vybere další kresbu ležící na vybraných parcelách "), SelQyd);
+        CbxDalsi->setObjectName("CbxDalsi");
+        v->addWidget(CbxDalsi);
+    }
+    PloDoQyd = Stranka("PloDoQyd", layout, parent);
+    {
+        auto* v = new QVBoxLayout(PloDoQyd);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* seznamy = new QHBoxLayout;
+        LstBoxTx1 = new QListWidget(PloDoQyd);
+        LstBoxTx1->setObjectName("LstBoxTx1");
+        LstBoxTx2 = new QListWidget(PloDoQyd);
+        LstBoxTx2->setObjectName("LstBoxTx2");
+        seznamy->addWidget(LstBoxTx1);
+        seznamy->addWidget(LstBoxTx2);
+        LabTx = new QLabel(PloDoQyd);
+        LabTx->setObjectName("LabTx");
+        auto* radek = new QHBoxLayout;
+        auto* lab = new QLabel(QString::fromUtf8("Podadresář"), PloDoQyd);
+        edSubAdr = new QLineEdit("Plosky", PloDoQyd);
+        edSubAdr->setObjectName("edSubAdr");
+        lab->setBuddy(edSubAdr);
+        radek->addWidget(lab);
+        radek->addWidget(edSubAdr, 1);
+        v->addLayout(seznamy, 1);
+        v->addWidget(LabTx);
+        v->addLayout(radek);
+        QObject::connect(LstBoxTx1, &QListWidget::currentRowChanged, PloDoQyd, [this] { LstBoxTx1Click(); });
+        QObject::connect(edSubAdr, &QLineEdit::editingFinished, PloDoQyd, [this] { edSubAdrExit(); });
+    }
+}
+
+bool TPlochy1Zapis::JeZapis(int32_t expTyp) {
+    switch (expTyp) {
+    case TagVymera:
+    case TagZnacka:
+    case TagOznacVybrane:
+    case TagText:
+    case TagOznacVse:
+    case TagVykresy:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string TPlochy1Zapis::Otevri(int32_t expTyp, const std::string& druh) {
+    Vymtext->setVisible(expTyp == TagVymera);
+    DefBodTxt->setVisible(expTyp == TagText);
+    DefBodZn->setVisible(expTyp == TagZnacka);
+    SelQyd->setVisible(expTyp == TagOznacVybrane || expTyp == TagOznacVse);
+    PloDoQyd->setVisible(expTyp == TagVykresy);
+    TPlochy1* p = FOkno.Plochy();
+    TAbstractRepos* r = p ? &p->Repos() : nullptr;
+    switch (expTyp) {
+    case TagVymera:
+        NaplnFeatury(*ComboBox1, r, "Výměra");
+        return "Popis výměr  - " + druh;
+    case TagText:
+        NaplnFeatury(*ComboBox2, r, "Druh povrchu");
+        return {};
+    case TagZnacka:
+        LabDefBodZn->setText(QString::fromUtf8("Značka budovy do definičního bodu ploch"));
+        return {};
+    case TagOznacVybrane:
+    case TagOznacVse:
+        return "Označ vybrané plochy - " + druh;
+    case TagVykresy: {
+        LstBoxTx1->clear();
+        LstBoxTx2->clear();
+        if (!p)
+            return {};
+        FPopisy.Napln(*p);
+        for (const std::string& s : FPopisy.Druhy(*r))
+            LstBoxTx1->addItem(Qs(s));
+        LstBoxTx1->setCurrentRow(0);
+        const int32_t n = p->WActPl() ? p->WActPl()->Count() : 0;
+        return platform::Format("Export ploch do %d samostatných výkresů", {n});
+    }
+    default:
+        return {};
+    }
+}
+
+void TPlochy1Zapis::LstBoxTx1Click() {
+    LstBoxTx2->clear();
+    TPlochy1* p = FOkno.Plochy();
+    const int row = LstBoxTx1->currentRow();
+    if (!p || row < 0)
+        return;
+    LabTx->setText(LstBoxTx1->item(row)->text());
+    for (const std::string& s : FPopisy.Jmena(*p, row))
+        LstBoxTx2->addItem(Qs(s));
+}
+
+void TPlochy1Zapis::edSubAdrExit() {
+    if (!PloDoQyd->isVisible() || !edSubAdr->text().isEmpty())
+        return;
+    FOkno.Message("Název podadresáře nesmí být prázdný");
+    edSubAdr->setFocus();
+}
+
+bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
+    TPlochy1* p = FOkno.Plochy();
+    TGdsPoly* g = FOkno.Gds();
+    if (!p || !p->WActPl())
+        return true;
+    std::string slozka;
+    if (expTyp == TagVykresy) {
+        try {
+            slozka = SlozkaVykresu(g ? g->SourceName() : std::string(), edSubAdr->text().toStdString());
+        } catch (const std::exception& e) {
+            FOkno.Message(e.what());
+            edSubAdr->setFocus();
+            return false;
+        }
+    }
+    FOkno.Vystup([&] {
+        if (g && expTyp != TagVykresy)
+            g->Cancel(); // the pending command ends before the drawing changes under it
+        switch (expTyp) {
+        case TagVymera:
+            VymeraJakoText(*p, Idf(*ComboBox1), CbxDesetin->currentIndex());
+            break;
+        case TagText:
+            TextDoDefBodu(*p, Idf(*ComboBox2), EdText->text().toStdString(), CbxBezLV->isChecked());
+            break;
+        case TagZnacka:
+            ZnackaDoDefBodu(*p);
+            break;
+        case TagOznacVybrane:
+        case TagOznacVse:
+            OznacPlochy(*p, expTyp == TagOznacVse, RbZrusi->isChecked() ? elUnSelect : elSelect,
+                        CbxDalsi->isChecked());
+            break;
+        case TagVykresy: {
+            std::vector<std::string> jmena;
+            for (int i = 0; i < LstBoxTx2->count(); ++i)
+                jmena.push_back(LstBoxTx2->item(i)->text().toStdString());
+            // The window stays while the drawings close: they may ask.
+            FOkno.PisiVykresy = true;
+            struct TKonec {
+                bool& b;
+                ~TKonec() { b = false; }
+            } konec{FOkno.PisiVykresy};
+            PlochyDoVykresu(*p, *g, slozka, jmena);
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    return true;
+}
+
+} // namespace tarvo

@@ -1,0 +1,106 @@
+// The area window's pages of the outputs into the drawing: reached from "Export", run by "Exportuj", back
+// to the table; the items not built stay disabled.
+#include "areas/qt/Plochy1.h"
+#include "areas/qt/Plochy1_Zapis.h"
+
+#include "areas/Plochy1.h"
+#include "areas/tests/AreaDrawing.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "store/DWorkObj_FeatCursor.h"
+#include "store/tests/ReposFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace tarvo::test {
+namespace {
+
+class Plochy1ZapisWindow : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        R = TLyxRepos::Create(
+            Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                          Feature(2, Fea_Text, "Výměra", 11),
+                                                          Feature(3, Fea_Text, "Druh povrchu", 10)}),
+                                       BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                       BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                       BoundaryLine({{100, 0}, {100, 100}})})),
+            omExcl);
+        W = std::make_unique<TFPlochy1>();
+        W->SetRepos(R.get(), Tmp.Root.Path);
+        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+        W->show();
+        W->Button2->click();
+    }
+    void TearDown() override {
+        W.reset();
+        R.reset();
+        ReposTest::TearDown();
+    }
+    std::vector<std::string> Texty(uint16_t idf) {
+        std::vector<std::string> out;
+        TFeatureCursor c(*R, {idf});
+        while (const TElemObj* el = c.Next())
+            out.push_back(el->ElTxt());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::unique_ptr<TLyxRepos> R;
+    std::unique_ptr<TFPlochy1> W;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(Plochy1ZapisWindow, TheAreaTextsAreWrittenFromTheirPageAndTheTableComesBack) {
+    for (const int32_t tag : {7, 8, 11, 12, 22, 23})
+        EXPECT_TRUE(W->ExportItems.at(tag)->isEnabled()) << tag;
+    for (const int32_t tag : {18, 21})
+        EXPECT_FALSE(W->ExportItems.at(tag)->isEnabled()) << tag << " not offered";
+    W->ExportItems.at(7)->trigger();
+    TPlochy1Zapis& z = *W->Zapis();
+    ASSERT_TRUE(z.Vymtext->isVisible());
+    EXPECT_EQ(W->windowTitle().toStdString().rfind("Popis výměr  - ", 0), 0u);
+    EXPECT_EQ(z.ComboBox1->currentText().toStdString(), "Výměra");
+    EXPECT_EQ(z.ComboBox1->count(), 2);
+    z.CbxDesetin->setCurrentIndex(1);
+    W->mnExport->click();
+    EXPECT_EQ(Texty(2), (std::vector<std::string>{"1.0", "1.0"}));
+    EXPECT_FALSE(z.Vymtext->isVisible()) << "back to the table";
+    EXPECT_TRUE(W->Vt->isVisible());
+
+    W->ExportItems.at(12)->trigger();
+    ASSERT_TRUE(z.DefBodTxt->isVisible());
+    EXPECT_EQ(z.ComboBox2->currentText().toStdString(), "Druh povrchu");
+    z.EdText->setText(QString::fromUtf8("zahrada"));
+    W->mnExport->click();
+    EXPECT_EQ(Texty(3), (std::vector<std::string>{"zahrada", "zahrada"}));
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Plochy1ZapisWindow, SeparateDrawingsNameTheAreasAndAnEmptySubFolderIsRefused) {
+    W->ExportItems.at(23)->trigger();
+    TPlochy1Zapis& z = *W->Zapis();
+    ASSERT_TRUE(z.PloDoQyd->isVisible());
+    EXPECT_EQ(W->windowTitle().toStdString(), "Export ploch do 2 samostatných výkresů");
+    ASSERT_EQ(z.LstBoxTx1->count(), 1);
+    EXPECT_EQ(z.LstBoxTx1->item(0)->text().toStdString(), "Interní popis - 2");
+    ASSERT_EQ(z.LstBoxTx2->count(), 2);
+    EXPECT_EQ(z.LstBoxTx2->item(1)->text().toStdString(), "nahr_1");
+    EXPECT_EQ(z.edSubAdr->text().toStdString(), "Plosky");
+    z.edSubAdr->setText("");
+    z.edSubAdrExit();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Název podadresáře nesmí být prázdný"});
+    W->mnExport->click();
+    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_TRUE(z.PloDoQyd->isVisible()) << "the page stays for the name";
+    W->mnNavrat->click();
+    EXPECT_FALSE(z.PloDoQyd->isVisible());
+}
+
+} // namespace
+} // namespace tarvo::test
