@@ -385,8 +385,11 @@ bool TPlochy1::TextCentroidy(const std::vector<uint16_t>& idfs, TArealObj& P) {
             TPlochaRec2* r = area(*el, text, first);
             if (!r || !first)
                 continue;
-            if (r->CO)
+            if (r->CO) {
+                // The label numbers the area: the numbering's marker of an area without a number goes.
+                std::erase_if(r->CO->Cia, [](const TErrCentrDsc& e) { return IsMarkerInd(e.ci.ind); });
                 r->CO->AddCiTx(text, el->ElInd, el->XYD());
+            }
             vybrany = vybrany || (el->ElIdx.eStat & 0x02);
         }
     }
@@ -1009,12 +1012,12 @@ std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {
 }
 
 int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
-                              TEtrfKro2000* wgs) {
+                              TEtrfKro2000* wgs, TLinkedTable* dilky) {
     TArealObj* p = WActPl();
     if (!p)
         return 0;
     const uint8_t structure = JeBon         ? (!VybBpej.empty() && kind != 14 ? 2 : 0)
-                              : TypHr == KindKrizeni ? 3
+                              : TypHr == KindKrizeni ? (dilky ? 5 : 3)
                               : kind == 14  ? 0
                               : JeZabStavba ? 3
                                             : 4;
@@ -1043,8 +1046,9 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
         if (kind != 14) {
             const int32_t stav = d ? StavCentroidu(d->ci.ind, centroid) : 0;
             // A soil-quality area by its code; the others by their centroid, a caption also by its text.
-            const bool has =
-                structure == 2 ? !caption.empty() : stav > 0 && (structure != 3 || caption != "bez čísla");
+            const bool popis = structure == 3 || structure == 5;
+            const bool has = structure == 2 ? !caption.empty()
+                                            : stav > 0 && (!popis || (!caption.empty() && caption != "bez čísla"));
             if (!has || (kind == 16 && stav != 2))
                 continue;
         }
@@ -1079,6 +1083,14 @@ int32_t TPlochy1::PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t k
                 row.IdPar = d->ci.ID_PAR;
             }
             w.AppendX(shape, row, label);
+        } else if (structure == 5) {
+            // The piece's row of the table, found by its label's link; the area and point without one.
+            const bool radek = d && StavCentroidu(d->ci.ind, centroid) > 0 && LocateRow(dilky, centroid);
+            const TEsriColumns sloupce = [dilky](const std::string& name, platform::TFieldValue& v) {
+                v = dilky->FieldByName(name);
+                return !std::holds_alternative<std::monostate>(v);
+            };
+            w.AppendXCols(shape, radek ? sloupce : TEsriColumns(), label);
         } else {
             w.AppendX(shape, caption, label);
         }

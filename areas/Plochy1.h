@@ -24,6 +24,7 @@ class TArealObj;
 class TDgnObj;
 struct TCentrKutlRec0;
 class TEsriWriter;
+class TLinkedTable;
 class TEtrfKro2000;
 class TEBits;
 class TMemRec;
@@ -207,9 +208,11 @@ public:
     // of the kind of boundary: kind 14 every area, 15 those with a centroid, 16 those whose centroid element
     // is also selected; coordinates 0 as S-JTSK, 1 x = -Y and y = -X, 2 WGS 1984 through wgs (raises
     // EAreasError without it). One part per ring: outer rings go clockwise, holes the other way; the
-    // definition point is the label point. The number of areas written.
+    // definition point is the label point. The pieces of "Křížení Topo1-Topo2" take their columns from
+    // dilky, the table of the drawing's link of numbered parts, by their labels' links. The number of
+    // areas written.
     int32_t PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
-                        TEtrfKro2000* wgs);
+                        TEtrfKro2000* wgs, TLinkedTable* dilky = nullptr);
 
     // "Plochy do DGN" of kind (TExpDgn): the areas of the last run the kind takes (all; by their first
     // land use's row; numbered, for "Vnitřní kresba" all and for "Křížení Topo1-Topo2" those with a

@@ -76,7 +76,8 @@ int32_t PlochySectene(TPlochy1& pl, const std::string& file) {
     for (int32_t i = 0; P && i < P->Count(); ++i)
         if (const std::optional<TCisloPlochy> c = CisloPlochy(*P->Rec(i)))
             dily.push_back({*c, Rnd(P->Rec(i)->PG)});
-    std::stable_sort(dily.begin(), dily.end(), [](const TDil& a, const TDil& b) { return a.Cislo < b.Cislo; });
+    std::stable_sort(dily.begin(), dily.end(),
+                     [](const TDil& a, const TDil& b) { return a.Cislo < b.Cislo; });
     std::vector<std::string> lines{"Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti"};
     for (size_t i = 0; i < dily.size();) {
         size_t j = i;

@@ -109,6 +109,9 @@ public:
     void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) override {
         Append(shape, &row, label);
     }
+    void AppendXCols(const TEsriShapeData& shape, const TEsriColumns& columns, const TDPoint& label) override {
+        Append(shape, &columns, label);
+    }
     void Discard() override {
         if (FObj)
             FObj->DiscardNew();

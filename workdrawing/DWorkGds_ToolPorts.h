@@ -17,6 +17,7 @@
 
 namespace tarvo {
 
+class TElemObj;
 class TEtrfKro2000;
 
 class TGdsPoly;
@@ -82,6 +83,9 @@ public:
     virtual bool FieldValue(int32_t field, platform::TFieldValue& value) = 0;
     virtual platform::TFieldValue FieldByName(std::string_view name) = 0;
 };
+// The row of the element's database link made current in the table; false without a table, a link or
+// a row.
+bool LocateRow(TLinkedTable* table, const TElemObj& el);
 
 // A shape of a polygon shapefile: its parts, each a ring of points in the layer's coordinates whose
 // last point ends it.
@@ -93,8 +97,9 @@ struct TEsriShapeData {
     void AddVert(const TDPoint& p) { Parts.back().push_back(p); }
 };
 
-// The attribute of a field of the shape's row; false when none is supplied.
+// The attribute of a field of the shape's row, by its index or its name; false when none is supplied.
 using TEsriValues = std::function<bool(int32_t field, platform::TFieldValue& value)>;
+using TEsriColumns = std::function<bool(const std::string& name, platform::TFieldValue& value)>;
 
 #pragma pack(push, 1)
 // The row of the built-in parcel structure 4: the packed parcel identifier, land type and use, the
@@ -133,6 +138,8 @@ public:
     virtual void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) = 0;
     virtual void AppendX(const TEsriShapeData& shape, const std::string& values, const TDPoint& label) = 0;
     virtual void AppendX(const TEsriShapeData& shape, const TEsriParcelRow& row, const TDPoint& label) = 0;
+    // The built-in structure 5: its columns asked by name (none: the area and the label point).
+    virtual void AppendXCols(const TEsriShapeData& shape, const TEsriColumns& columns, const TDPoint& label) = 0;
     // The new file is not written: an export that failed midway leaves none.
     virtual void Discard() {}
 };

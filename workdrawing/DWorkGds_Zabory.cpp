@@ -78,11 +78,6 @@ bool DbLinkOf(const TElemObj& el, int32_t& entity, int32_t& mslink) {
     return true;
 }
 
-// The row of the element's link made current in the table; false without a link or a row.
-bool LocateRow(TLinkedTable* table, const TElemObj& el) {
-    int32_t entity = 0, mslink = 0;
-    return table && DbLinkOf(el, entity, mslink) && table->Locate(entity, mslink);
-}
 
 // The rings of an area as the parts of a shape, each point in the layer's coordinates.
 TEsriShapeData ShapeOf(const TElemObj& area, TEsriWriter& shp) {
@@ -202,6 +197,11 @@ void FinishExport(TDb& db, const std::string& refusedText, int32_t added, int32_
 }
 
 } // namespace
+
+bool LocateRow(TLinkedTable* table, const TElemObj& el) {
+    int32_t entity = 0, mslink = 0;
+    return table && DbLinkOf(el, entity, mslink) && table->Locate(entity, mslink);
+}
 
 bool TGdsPoly::JeQydZaboryOut() {
     TAbstractRepos* r = FObj.get();

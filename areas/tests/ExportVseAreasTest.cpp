@@ -224,6 +224,9 @@ public:
             throw platform::Exception("Disk je plný");
         W->AppendX(s, r, l);
     }
+    void AppendXCols(const TEsriShapeData& s, const TEsriColumns& c, const TDPoint& l) override {
+        W->AppendXCols(s, c, l);
+    }
     void Discard() override { W->Discard(); }
     std::unique_ptr<TEsriWriter> W = NewEsriWriter();
     int Appends = 0;
@@ -367,6 +370,17 @@ TEST_F(ExportVseAreas, EveryParcelReadsBackFromTheShapefile) {
         EXPECT_EQ(OgrValue(all, "C"), 12) << all;
         EXPECT_NEAR(OgrValue(all, "A"), 3632105.97, 0.05) << all;
     }
+    // Every ring closed by its last point: the outer one and the holes (no cell has more than eight).
+    const auto uzavren = [](const std::string& ring) {
+        return "(CASE WHEN ST_Equals(ST_StartPoint(" + ring + "), ST_EndPoint(" + ring + ")) = 1 THEN 1 ELSE 0 END)";
+    };
+    std::string prsteny = uzavren("ST_ExteriorRing(GEOMETRY)");
+    for (int n = 1; n <= 8; ++n)
+        prsteny += " + " + uzavren("ST_InteriorRingN(GEOMETRY, " + std::to_string(n) + ")");
+    const std::string zavrene =
+        sql("jtsk", "SELECT SUM(" + prsteny + ") AS R, MAX(NumInteriorRings(GEOMETRY)) AS M FROM jtsk");
+    EXPECT_EQ(OgrValue(zavrene, "R"), 634) << zavrene;
+    EXPECT_LE(OgrValue(zavrene, "M"), 8) << zavrene;
     // Parcel 1220: the first description's attributes, the definition point, its first vertex.
     const int32_t i = Index(a, "1220");
     ASSERT_GE(i, 0);

@@ -26,7 +26,8 @@ protected:
         ASSERT_EQ(P->NastavTyp(0), 0);
         P->Plochuj(false);
         ASSERT_EQ(P->WActPl()->Count(), 2);
-        const TDPoint a = P->WActPl()->DefPoint(*P->WActPl()->Rec(0)), b = P->WActPl()->DefPoint(*P->WActPl()->Rec(1));
+        const TDPoint a = P->WActPl()->DefPoint(*P->WActPl()->Rec(0)),
+                      b = P->WActPl()->DefPoint(*P->WActPl()->Rec(1));
         test::NumberAt(*R, Stavebni(), a);
         test::NumberAt(*R, druhe, b);
         P->Plochuj(false);
@@ -53,7 +54,8 @@ TEST_F(Plochy1Tabulky, TheKnTableCodesTheBuildingParcel) {
         EXPECT_EQ(t.AsInteger(st, t.FieldIndex("PARPOD")), 4);
         EXPECT_EQ(t.AsInteger(st, t.FieldIndex("MSLINK")), 400125004);
         EXPECT_EQ(t.AsInteger(st, t.FieldIndex("VYMERA")), 1);
-        EXPECT_EQ(t.AsInteger(radky.at(7), t.FieldIndex("MSLINK")), 200007000) << "a land parcel, type code 2";
+        EXPECT_EQ(t.AsInteger(radky.at(7), t.FieldIndex("MSLINK")), 200007000)
+            << "a land parcel, type code 2";
         TArealObj& a = *P->WActPl();
         const std::string mapa = TrimBlanks(t.AsString(st, t.FieldIndex("MAPA")));
         if (meritko < 0) {
@@ -74,7 +76,8 @@ TEST_F(Plochy1Tabulky, ThePartsOfAParcelAreSummed) {
     Run(Stavebni());
     const std::string file = Path("t_plS.csv");
     EXPECT_EQ(PlochySectene(*P, file), 1);
-    EXPECT_EQ(test::TTestDir::Read(file), "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n693936;4;125;4;0;2;2\r\n");
+    EXPECT_EQ(test::TTestDir::Read(file),
+              "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n693936;4;125;4;0;2;2\r\n");
 }
 
 } // namespace

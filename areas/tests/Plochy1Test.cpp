@@ -14,6 +14,9 @@
 #include "store/DWorkObj_Cisla.h" // TCentrPolohaRec
 #include "foundation/DMemRec.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/DWorkObj_Atr.h" // atDbfLink, TDgnLinkR
+#include "platform/Dbf.h"
+#include "workdrawing/DWorkGds_EsriWriter.h"
 #include "store/tests/FakeParcelDb.h"
 #include "store/tests/ReposFixture.h"
 
@@ -21,6 +24,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace tarvo {
@@ -756,6 +761,68 @@ TEST_F(Plochy1Run, TheErrorListsNameTheirCentroids) {
 
 namespace tarvo::test {
 namespace {
+
+// The piece table of an overlay as its link answers: the rows of ENTITY 1 and MSLINK 7 and 8, their PARCIS
+// 12 and 13.
+class TPieceTable : public TLinkedTable {
+public:
+    std::string TableFile() override { return {}; }
+    void Close() override {}
+    void Open() override {}
+    bool Locate(int32_t entity, int32_t mslink) override {
+        Mslink = mslink;
+        return Current = entity == 1 && (mslink == 7 || mslink == 8);
+    }
+    int32_t FieldCount() override { return 0; }
+    bool FieldValue(int32_t, platform::TFieldValue&) override { return false; }
+    platform::TFieldValue FieldByName(std::string_view name) override {
+        static const std::map<std::string_view, platform::TFieldValue> row{
+            {"KATUZE", 693936}, {"DRUHPOZ", 2}, {"POMIND0", 10002}, {"AREA", 1.0}};
+        if (Current && name == "PARCIS")
+            return Mslink + 5;
+        const auto it = row.find(name);
+        return Current && it != row.end() ? it->second : platform::TFieldValue();
+    }
+    bool Current = false;
+    int32_t Mslink = 0;
+};
+
+// "Plochy do SHP" of a crossing's pieces: with the table of the drawing's link of numbered parts a piece
+// takes the columns of its label's row (structure 5, the part number as DILEK); a piece without a label,
+// its caption the numbering's "bez čísla", is left out, as an empty label captions none.
+TEST_F(Plochy1Run, ThePiecesOfACrossingTakeTheirRowsIntoTheShapefile) {
+    auto r = CrossingSquares();
+    const auto label = [&](const TLPoint& at, const char* text, int32_t mslink) {
+        TElemObj t(r.get(), Full(17));
+        t.LoadFromPel(TextRecordABC());
+        t.SetElTxt(text);
+        t.SetXYD(r->TrObj->LP_DP(at));
+        t.SetIdfEl(2);
+        t.AddElAtrRec(atDbfLink, TDgnLinkR{1, mslink});
+        r->AddObj(t);
+    };
+    label({50, 50}, "12.5", 7);
+    label({150, 50}, "", 8);
+    r->Hdr0.TypCentr = cen_None;
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(13), 0);
+    p.Plochuj(false);
+    ASSERT_EQ(p.WActPl()->Count(), 2);
+    TPieceTable dilky;
+    const std::string shp = Path("dilky_pl.shp");
+    {
+        const std::unique_ptr<TEsriWriter> w = NewEsriWriter();
+        EXPECT_EQ(p.PlochyDoShp(*w, shp, 15, 0, nullptr, &dilky), 1);
+    }
+    const platform::TDbfTable t(Path("dilky_pl.dbf"));
+    ASSERT_EQ(t.RecordCount(), 1u);
+    ASSERT_GE(t.FieldIndex("DILEK"), 0) << "structure 5";
+    EXPECT_EQ(t.AsInteger(0, t.FieldIndex("PARCIS")), 12);
+    EXPECT_EQ(t.AsInteger(0, t.FieldIndex("KATUZE")), 693936);
+    EXPECT_EQ(t.AsInteger(0, t.FieldIndex("DRUHPOZ")), 2);
+    EXPECT_DOUBLE_EQ(t.AsFloat(0, t.FieldIndex("DILEK")), 1.0002);
+    EXPECT_DOUBLE_EQ(t.AsFloat(0, t.FieldIndex("AREA")), 1.0);
+}
 
 // Text centroids: the labels of "Výměra" in a run of "Křížení Topo1-Topo2" and through "Text centroid"; the
 // first label of an area centres it, every one counts, those outside or empty are listed.

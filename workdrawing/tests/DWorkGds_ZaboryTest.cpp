@@ -77,6 +77,7 @@ public:
     void SetTrWgs(TEtrfKro2000*) override {}
     TDPoint FromKrovak(const TDPoint& p) override { return {-p.Y, -p.X}; }
     void AppendX(const TEsriShapeData&, const TEsriParcelRow&, const TDPoint&) override {}
+    void AppendXCols(const TEsriShapeData&, const TEsriColumns&, const TDPoint&) override {}
     void AppendX(const TEsriShapeData& shape, const TEsriValues& values, const TDPoint& label) override {
         std::string s;
         TFieldValue v;
