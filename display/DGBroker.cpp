@@ -68,13 +68,13 @@ void TGDBroker::AddGDS(TGDSource* NewGDS) {
 }
 
 // A source registered twice leaves its first entry.
-bool TGDBroker::DelGDS(TGDSource* G, bool afree) {
+bool TGDBroker::DelGDS(TGDSource* G, bool afree, bool asked) {
     const auto owns = [this, G] {
         return std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
     };
     // An owned source is asked before it leaves anything: a refusal leaves it as it was. The question may
     // have pumped and freed it meanwhile.
-    if (afree && owns() != FComponents.end() && (!G->QueryClose() || owns() == FComponents.end()))
+    if (afree && !asked && owns() != FComponents.end() && (!G->QueryClose() || owns() == FComponents.end()))
         return owns() == FComponents.end();
     for (TGDView* v : GDV)
         v->DelGDS(G);

@@ -132,8 +132,9 @@ public:
     TGDSource* InsertComponent(std::unique_ptr<TGDSource> G);
     void AddGDS(TGDSource* NewGDS);
     // Frees G with afree only when this broker owns it (InsertComponent); other owners free their own.
-    // An owned source is asked its QueryClose first: false when it refuses, and it stays registered.
-    bool DelGDS(TGDSource* G, bool afree);
+    // An owned source is asked its QueryClose first, unless the caller asked it already (asked): false
+    // when it refuses, and it stays registered.
+    bool DelGDS(TGDSource* G, bool afree, bool asked = false);
     // The program ends: every source it owns is asked its QueryClose, up to the first that refuses (false).
     // An end that a refusal cannot hold asks every source (AskEvery), so that each keeps what it can.
     bool QueryCloseAll(bool AskEvery = false);

@@ -424,7 +424,7 @@ void TProjZabor::ZrusZabory() {
     };
     if (Vykresy) {
         kazdy([](TGdsPoly& g) { return g.QueryClose(); });
-        kazdy([this](TGdsPoly& g) { return Vykresy->Zavri(&g); });
+        kazdy([this](TGdsPoly& g) { return Vykresy->Zavri(&g, true); }); // each agreed: not asked again
     }
     FCteneVytvoreno_.reset(); // replaced by this run
     for (int32_t i = 1; i <= 15; ++i)

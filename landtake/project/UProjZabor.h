@@ -136,8 +136,9 @@ public:
     // tells the main window. Null when it did not open, or the old work drawing would not close.
     TGdsPoly* OtevriPracovni(const std::string& jm);
     TGdsPoly* OtevriVrstvu(const std::string& jm);
-    // False when the drawing refused to close (its edits kept); a work drawing stays one then.
-    bool Zavri(TGdsPoly* g);
+    // False when the drawing refused to close (its edits kept); a work drawing stays one then. Asked:
+    // its QueryClose agreed already, it closes without a second question.
+    bool Zavri(TGdsPoly* g, bool asked = false);
 
 private:
     TGdsPoly* Otevri(const std::string& jm, int32_t typOpen);

@@ -97,11 +97,11 @@ TGdsPoly* TZaborVykresy::OtevriVrstvu(const std::string& jm) {
     return Otevri(jm, otReadOnly);
 }
 
-bool TZaborVykresy::Zavri(TGdsPoly* g) {
+bool TZaborVykresy::Zavri(TGdsPoly* g, bool asked) {
     const bool pracovni = MainPomPort().wQyd() == g;
     if (pracovni)
         MainPomPort().SetwQyd(nullptr);
-    if (FBroker.DelGDS(g, true))
+    if (FBroker.DelGDS(g, true, asked))
         return true;
     if (pracovni)
         MainPomPort().SetwQyd(g);

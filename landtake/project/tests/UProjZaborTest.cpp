@@ -511,12 +511,18 @@ TEST_F(ProjZaborVytvor, ReopeningRestoresTheCreatedStateAndAnOlderFileIsWrittenB
     MainPomPort().SetwQyd(nullptr);
 }
 
-// A drawing that refuses every close, as one whose changes could not be kept.
+// A drawing that refuses to close, as one whose changes could not be kept, and counts the questions.
 class TOdmitajiciVykres : public TGdsPoly {
 public:
-    explicit TOdmitajiciVykres(const std::string& jm) : TGdsPoly("QYD") { SetSourceName(jm); }
-    bool QueryClose() override { return Zavrit; }
+    TOdmitajiciVykres(const std::string& jm, int32_t& dotazy) : TGdsPoly("QYD"), Dotazy(dotazy) {
+        SetSourceName(jm);
+    }
+    bool QueryClose() override {
+        ++Dotazy;
+        return Zavrit;
+    }
     bool Zavrit = false;
+    int32_t& Dotazy;
 };
 
 TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesAsTheyWere) {
@@ -528,8 +534,9 @@ TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesA
     const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
     // The first category's drawing a layer that closes, the last one's a drawing that refuses.
     ASSERT_NE(Vykresy->OtevriVrstvu(Path("proj/trvaly.QYD2")), nullptr);
+    int32_t dotazy = 0;
     auto* odmita = static_cast<TOdmitajiciVykres*>(
-        Broker.InsertComponent(std::make_unique<TOdmitajiciVykres>(Path("proj/bremeno0.QYD2"))));
+        Broker.InsertComponent(std::make_unique<TOdmitajiciVykres>(Path("proj/bremeno0.QYD2"), dotazy)));
     Broker.AddGDS(odmita);
     EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }),
               "Výkres " + Path("proj/bremeno0.QYD2") + " nelze zavřít");
@@ -544,6 +551,7 @@ TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesA
 
     odmita->Zavrit = true;
     P->BtnObjZaboryClick();
+    EXPECT_EQ(dotazy, 2) << "asked once a run: agreed, it closes without a second question";
     EXPECT_EQ(Broker.FindSourceName(Path("proj/bremeno0.QYD2")), -1);
     EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
     EXPECT_EQ(Fake.Volani.size(), 4u);
