@@ -256,7 +256,6 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
     // them, a save writes them back as they were read.
     ZabA_ = ZabD_;
     VynulujZabA();
-    FCteneVytvoreno_ = TZabHdr{.ZabCount = read.ZabCount, .ZabSt = read.ZabSt};
     MLstB = {}, nMLstB = 0;
     JeZadano = false;
     std::string text(reinterpret_cast<const char*>(jmena.data()), jmena.size());
@@ -265,6 +264,7 @@ int32_t TProjZabor::CtiHlavicku(const std::string& bytes) {
     for (size_t a = 0, b; names.size() < 3 && (b = text.find(';', a)) != std::string::npos; a = b + 1)
         names.push_back(text.substr(a, b - a));
     names.resize(3);
+    FCteneVytvoreno_ = {TZabHdr{.ZabCount = read.ZabCount, .ZabSt = read.ZabSt}, names[0], names[1]};
     for (size_t i = 0; i < 3; ++i) {
         if (names[i].empty() || !platform::FileExists(names[i])) {
             Box[i].Jmeno.clear();
@@ -341,8 +341,8 @@ std::string TProjZabor::ZapisHlavicku() const {
     names.push_back('\0');
     TProjZabHdrMem hdr = MHdr_;
     if (FCteneVytvoreno_) {
-        hdr.ZabCount = FCteneVytvoreno_->ZabCount;
-        hdr.ZabSt = FCteneVytvoreno_->ZabSt;
+        hdr.ZabCount = FCteneVytvoreno_->Hdr.ZabCount;
+        hdr.ZabSt = FCteneVytvoreno_->Hdr.ZabSt;
     }
     TProjZabHdr h;
     h.D = DoSouboru(hdr);
@@ -374,6 +374,11 @@ void TProjZabor::SetSoubStat(uint32_t Value) {
 
 void TProjZabor::ZmenaSouboru(uint32_t Bit, bool Chosen, const std::string& Name) {
     TSoubBox& b = Box[BoxIndex(Bit)];
+    // The file's created state was made from the drawings it names: other parcels or takes leave it
+    // nothing to be written back for.
+    if (FCteneVytvoreno_ && Chosen && Bit != hsBonity &&
+        !platform::SameTextUtf8(Bit == hsParcely ? FCteneVytvoreno_->Parcely : FCteneVytvoreno_->Zabory, Name))
+        FCteneVytvoreno_.reset();
     if (Chosen)
         b.Jmeno = Name;
     // A new choice must be tested again; so must the takes after new parcels, whose kind they must share.

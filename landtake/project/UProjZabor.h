@@ -261,9 +261,14 @@ private:
     std::string FProjDir_, FProjName_, FJmDotcene_, FJmPloVfkGP_;
     TProjZabHdrMem MHdr_, DHdr_;
     std::array<TZabSlot, 16> ZabA_{}, ZabD_{};
-    // The created state as the file holds it (with the table ZabD), written back unchanged while the drawings
-    // have not confirmed it and no run has replaced it.
-    std::optional<TZabHdr> FCteneVytvoreno_;
+    // The created state as the file holds it (with the table ZabD) and the parcel and take drawings it was
+    // made from, written back unchanged while the drawings have not confirmed it, no run has replaced it and
+    // neither drawing was exchanged for another.
+    struct TCteneVytvoreno {
+        TZabHdr Hdr; // ZabCount and ZabSt
+        std::string Parcely, Zabory;
+    };
+    std::optional<TCteneVytvoreno> FCteneVytvoreno_;
     std::vector<TZabPloGP> PloGP_;
     std::vector<TZabSumPC> mSumPC_;
 };

@@ -144,6 +144,14 @@ TEST_F(ProjZaborFile, TheCategoryTableIsNotShownUnconfirmedAndIsWrittenBackAsRea
     p.ZmenaSouboru(hsParcely, true, "x");
     p.UlozProjekt();
     EXPECT_EQ(ReadTestFile(Jm()).substr(340, 512), v6.B.substr(340, 512)) << "the table as it was read";
+    // Another parcel drawing: the file's figures belong to drawings no longer chosen.
+    p.ZmenaSouboru(hsParcely, true, "y");
+    p.UlozProjekt();
+    const std::string back = ReadTestFile(Jm());
+    int32_t nZab = -1;
+    std::memcpy(&nZab, back.data() + 340 + 32 + 4, sizeof nZab);
+    EXPECT_EQ(uint8_t(back[340 + 32]), 1) << "the category's kind stays";
+    EXPECT_EQ(nZab, 0) << "the working table written";
 }
 
 TEST_F(ProjZaborFile, TheDirectionIsReadFromItsFirstWordInGon) {
