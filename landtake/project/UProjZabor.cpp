@@ -334,16 +334,24 @@ std::string TProjZabor::JmKategorie(int32_t i) const {
     return FProjDir_ + KategorieZaboru(i).Kmen + QydFileExt(ssQydP ? ssQydP : DruhVykresu(Box[0].Jmeno));
 }
 
-std::string TProjZabor::ZapisHlavicku() const {
-    std::string names;
-    for (const TSoubBox& b : Box)
-        names += Utf8ToAnsi(b.Jmeno) + ';';
-    names.push_back('\0');
+TProjZabHdrMem TProjZabor::ZapisovanaHlavicka() const {
     TProjZabHdrMem hdr = MHdr_;
     if (FCteneVytvoreno_) {
         hdr.ZabCount = FCteneVytvoreno_->Hdr.ZabCount;
         hdr.ZabSt = FCteneVytvoreno_->Hdr.ZabSt;
     }
+    return hdr;
+}
+
+std::string TProjZabor::ZapisHlavicku() const {
+    return ZapisHlavicku(ZapisovanaHlavicka());
+}
+
+std::string TProjZabor::ZapisHlavicku(const TProjZabHdrMem& hdr) const {
+    std::string names;
+    for (const TSoubBox& b : Box)
+        names += Utf8ToAnsi(b.Jmeno) + ';';
+    names.push_back('\0');
     TProjZabHdr h;
     h.D = DoSouboru(hdr);
     h.D.JmLen = int32_t(names.size());
@@ -358,8 +366,9 @@ std::string TProjZabor::ZapisHlavicku() const {
 void TProjZabor::UlozProjekt() {
     if (MHdr_.HSoubStat == 0 || FProjName_.empty())
         return;
-    platform::WriteFileAtomic(FProjName_, ZapisHlavicku());
-    DHdr_ = MHdr_;
+    const TProjZabHdrMem hdr = ZapisovanaHlavicka();
+    platform::WriteFileAtomic(FProjName_, ZapisHlavicku(hdr));
+    DHdr_ = hdr;
     FModify = false;
 }
 

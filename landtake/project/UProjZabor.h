@@ -252,6 +252,9 @@ public:
 private:
     static size_t BoxIndex(uint32_t Bit);
     bool ObnovVytvorene(const TProjZabHdrMem& read);
+    // The header a save writes: the working one, with the file's created state while it is held.
+    TProjZabHdrMem ZapisovanaHlavicka() const;
+    std::string ZapisHlavicku(const TProjZabHdrMem& hdr) const;
     // Each category's counts and areas gone, its kind kept.
     void VynulujZabA();
     TGdsPoly* Otestovany(size_t box, uint32_t testBit) const;

@@ -592,6 +592,9 @@ TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeeps
     const std::string back = ReadTestFile(Path("proj/p.PRJZ"));
     EXPECT_EQ(back.substr(340, 512), bytes.substr(340, 512)) << "the category table";
     EXPECT_EQ(back.substr(34, 128), bytes.substr(34, 128)) << "the counts and states of the categories";
+    std::array<uint32_t, 16> zabSt{};
+    std::memcpy(zabSt.data(), back.data() + 98, sizeof zabSt);
+    EXPECT_EQ(P->DHdr().ZabSt, zabSt) << "the header as written";
     EXPECT_NE(back.substr(230, 80), bytes.substr(230, 80)) << "the construction name changed";
 
     P->BtnObjZaboryClick();
