@@ -462,13 +462,17 @@ void TProjZabor::ZrusZabory() {
             if (std::find(exts.begin(), exts.end(), e) == exts.end())
                 exts.push_back(e);
     exts.push_back(".mdx");
-    std::error_code ec;
+    // A file that stays would be taken for the new run's: the run does not start.
+    std::string zustal;
     for (int32_t i = 1; i <= 15; ++i) {
         const std::string base = FProjDir_ + KategorieZaboru(i).Kmen;
         for (const std::string& ext : exts)
             for (const std::string& f : platform::FindFilesNoCase(base + ext))
-                std::filesystem::remove(f, ec);
+                if (std::error_code ec; !std::filesystem::remove(f, ec) && zustal.empty())
+                    zustal = f;
     }
+    if (!zustal.empty())
+        throw EProjZabor("Soubor " + zustal + " nelze smazat");
 }
 
 namespace {

@@ -23,6 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -563,6 +568,41 @@ TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesA
     EXPECT_EQ(Broker.FindSourceName(Path("proj/bremeno0.QYD2")), -1);
     EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
     EXPECT_EQ(Fake.Volani.size(), 4u);
+}
+
+// A file of the earlier run that cannot be deleted (immutable, where the machine allows setting it) stops the
+// run before the overlay, named.
+TEST_F(ProjZaborVytvor, AFileOfTheEarlierRunThatStaysStopsTheRun) {
+    Zabory({{1, false}}, {});
+    P->BtnTestZaborClick();
+    P->BtnObjZaboryClick();
+    ASSERT_EQ(Fake.Volani.size(), 1u);
+    const std::string dbf = Path("proj/trvaly.dbf");
+    struct TNesmazatelny {
+        int Fd;
+        bool Nastaven = false;
+        explicit TNesmazatelny(const std::string& f) : Fd(::open(f.c_str(), O_RDONLY)) {
+            int flags = 0;
+            if (Fd >= 0 && ::ioctl(Fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                Nastaven = ::ioctl(Fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+        }
+        ~TNesmazatelny() {
+            int flags = 0;
+            if (Nastaven && ::ioctl(Fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(Fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (Fd >= 0)
+                ::close(Fd);
+        }
+    } nesmazatelny(dbf);
+    if (!nesmazatelny.Nastaven)
+        GTEST_SKIP() << "no immutable files here";
+    EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "Soubor " + dbf + " nelze smazat");
+    EXPECT_EQ(Fake.Volani.size(), 1u) << "the overlay did not run";
+    EXPECT_FALSE(Je("trvaly.QYD2")) << "the rest deleted";
 }
 
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
