@@ -3,8 +3,15 @@
 #include "areas/Plochy1.h"
 #include "cadastre/parcel/DbfStruk.h" // VytvorDbfNyspa
 #include "foundation/DSysUtil_Parcels.h"
-#include "foundation/DStream_TxFile.h" // WriteTextLines
+#include "foundation/DStream_TxFile.h"   // WriteTextLines
+#include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
+#include "foundation/DSysUtil_Text.h"    // TrimBlanks
 #include "foundation/DbfUtil.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Utf8.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/FeatQyd.h"
 #include "platform/Dbf.h"
 #include "platform/Format.h"
 #include "store/DWorkObj_Areal.h"
@@ -12,12 +19,15 @@
 #include "transform/ListJTSK.h"   // ListJTSKIndexy
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace tarvo {
 
 namespace {
 
+// The element type of texts.
+constexpr uint8_t TypTextu = 17;
 // The language byte of the register-style parcel tables the program writes (Windows-1250).
 constexpr uint8_t JazykNyspa = 0xC8;
 
@@ -91,6 +101,114 @@ int32_t PlochySectene(TPlochy1& pl, const std::string& file) {
     }
     WriteTextLines(file, lines);
     return int32_t(lines.size() - 1);
+}
+
+std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std::string, uint16_t>>* druhy) {
+    std::vector<TTextPlochy> texty;
+    TArealObj* P = pl.WActPl();
+    if (druhy)
+        druhy->clear();
+    if (!P || P->Count() == 0)
+        return texty;
+    TAbstractRepos& r = pl.Repos();
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({TypTextu}), Levels1To127());
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if (el.IdfEl() == 0)
+            continue;
+        if (const int32_t a = P->DpInAreal(el.XYD(), nullptr, true, false); a >= 0 && a < P->Count())
+            texty.push_back({a, el.ElInd, el.IdfEl()});
+    }
+    std::stable_sort(texty.begin(), texty.end(),
+                     [](const TTextPlochy& a, const TTextPlochy& b) { return a.Plocha < b.Plocha; });
+    if (druhy) {
+        std::map<uint16_t, std::string> jmena;
+        for (const TTextPlochy& t : texty)
+            if (TFeatureRec f; !jmena.contains(t.Idf) && r.LFeaM && r.LFeaM->GetFeat(t.Idf, f))
+                jmena.emplace(t.Idf, AnsiToUtf8(f.Name.Str()));
+        for (const auto& [idf, jmeno] : jmena)
+            druhy->emplace_back(jmeno, idf);
+        std::stable_sort(druhy->begin(), druhy->end());
+    }
+    return texty;
+}
+
+namespace {
+
+// A text between double quotes, a quote inside doubled.
+std::string VUvozovkach(const std::string& t) {
+    std::string s = "\"";
+    for (const char c : t)
+        s += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return s + "\"";
+}
+
+} // namespace
+
+int32_t PlochyDoCsv(TPlochy1& pl, const std::string& file, const TVolbyCsv& v,
+                    const std::vector<TTextPlochy>& texty) {
+    TArealObj* P = pl.WActPl();
+    std::vector<std::string> lines;
+    if (v.Zahlavi) {
+        std::string h;
+        if (v.CislaParcel)
+            h += "Katuze;ParSkup;Číslo plochy;";
+        if (v.CisloLV)
+            h += "Číslo LV;";
+        if (v.DruhPozemku)
+            h += "Kultura;";
+        for (const auto& [jmeno, idf] : v.Druhy)
+            h += platform::Utf8Left(jmeno, 19) + ";";
+        if (v.Vymera)
+            h += "Výměra;";
+        if (v.DefBod)
+            h += "Def Y;Def X;";
+        lines.push_back(h);
+    }
+    TAbstractRepos& r = pl.Repos();
+    TElemObj el(&r, ToTypElem(2, TypTextu));
+    size_t t = 0;
+    int32_t zapsano = 0;
+    for (int32_t i = 0; P && i < P->Count(); ++i) {
+        while (t < texty.size() && texty[t].Plocha < i)
+            ++t;
+        if (!P->NactiPlochu(i))
+            continue;
+        const TPlochaRec2& rec = *P->Rec(i);
+        std::string l;
+        if (v.CislaParcel) {
+            const std::optional<TCisloPlochy> c = CisloPlochy(rec);
+            const int32_t ku = c                                   ? c->KU
+                               : rec.Pom1_.ccN.Cflag4 == ParcUnset ? 0
+                                                                   : rec.Pom1_.ccN.KuZdpSk / 100;
+            l += platform::Format("%d;%d;", {ku, c ? c->Skup : 0}) +
+                 VUvozovkach(TrimBlanks(OznaceniParcely(rec))) + ";";
+        }
+        if (v.CisloLV)
+            l += platform::Format("%d;", {rec.LvCis});
+        if (v.DruhPozemku)
+            l += platform::Format("%d;", {KodKultury(pl, *P, i)});
+        for (const auto& [jmeno, idf] : v.Druhy) {
+            std::string text;
+            for (size_t k = t; k < texty.size() && texty[k].Plocha == i; ++k) {
+                if (texty[k].Idf != idf || !r.ReadElInd(texty[k].ElInd, el))
+                    continue;
+                const std::string s = el.ElTxt();
+                text = v.VsechnyPopisy && !text.empty() ? text + "|" + s : s;
+            }
+            l += VUvozovkach(platform::Utf8Left(text, 255)) + ";";
+        }
+        if (v.Vymera)
+            l += FloatToStrTrunc(2, rec.PG) + ";";
+        if (v.DefBod) {
+            const TDPoint d = P->DefPoint(rec);
+            l += platform::Format("%0.2f;%0.2f;", {d.Y, d.X});
+        }
+        lines.push_back(l);
+        ++zapsano;
+    }
+    WriteTextLines(file, lines);
+    return zapsano;
 }
 
 } // namespace tarvo

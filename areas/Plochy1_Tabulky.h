@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -12,7 +14,7 @@ class TPlochy1;
 struct TPlochaRec2;
 
 // The kinds of the tables (the menu items' tags).
-constexpr int32_t expDbfProKn = 6, expSectene = 17;
+constexpr int32_t expDbfProKn = 6, expPlochyCsv = 13, expSectene = 17;
 
 // The parcel number of an area: cadastral area, type code (one more for a building parcel noted 0x1000),
 // number, subdivision and part; none for an area without a number, with a text number or number 0.
@@ -38,5 +40,28 @@ int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t mapa);
 // "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti" and a line per parcel with the rounded areas'
 // sum and the number of areas; ANSI text written whole. The lines written after the header.
 int32_t PlochySectene(TPlochy1& pl, const std::string& file);
+
+// A text of a feature inside an area of the last run (the label index of the text tables).
+struct TTextPlochy {
+    int32_t Plocha = 0, ElInd = 0;
+    uint16_t Idf = 0;
+};
+// The drawing's texts that have a feature and lie in an area, by area and within one in the drawing's
+// order; with druhy also the features found, each once, by name (UTF-8) with their identifiers.
+std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std::string, uint16_t>>* druhy);
+
+// The columns of "Plochy do CSV" and its chosen text features (name, identifier).
+struct TVolbyCsv {
+    bool Zahlavi = true, CislaParcel = true, CisloLV = true, DruhPozemku = true, Vymera = true, DefBod = true;
+    // All texts of a feature in an area joined by "|", else its last one.
+    bool VsechnyPopisy = false;
+    std::vector<std::pair<std::string, uint16_t>> Druhy;
+};
+// "Plochy do CSV": with Zahlavi a header line, then per area that can be read its cadastral area, type
+// code and written number, sheet, land use, the texts of the chosen features in quotes (from texty, of
+// TextyVPlochach), its area truncated to 0.01 and its definition point, each column by its switch; ANSI
+// text written whole. The lines of areas written.
+int32_t PlochyDoCsv(TPlochy1& pl, const std::string& file, const TVolbyCsv& v,
+                    const std::vector<TTextPlochy>& texty);
 
 } // namespace tarvo

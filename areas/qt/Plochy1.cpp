@@ -91,7 +91,10 @@ const TCsvVolba CsvVolby[] = {{"CBxDefBod", "Definiční bod"},
                               {"CBxCisloLV", "Číslo LV"},
                               {"CBxCislaParcel", "Čísla parcel"},
                               {"CBxZahlavi", "První řádek obsahuje záhlaví sloupečků"},
-                              {"CBxVymera", "Výměra"}};
+                              {"CBxVymera", "Výměra"},
+                              {"CBxDruhPoz", "Druh pozemku"},
+                              {"CBxVsePopisy", "Všechny popisy"}};
+enum TCsvBox { cbDefBod, cbCisloLV, cbCislaParcel, cbZahlavi, cbVymera, cbDruhPoz, cbVsePopisy };
 
 const char* const Vyplne[] = {"Bez výplně",  "Vše",         "Vybraná čísla", "S číslem",
                               "S KN číslem", "S PK číslem", "Bez čísla"};
@@ -236,6 +239,12 @@ TFPlochy1::TFPlochy1()
         CsvBoxes[i]->setChecked(true);
         csv->addWidget(CsvBoxes[i]);
     }
+    CsvBoxes[cbVsePopisy]->setChecked(false);
+    CsvBoxes[cbVsePopisy]->setToolTip(QString::fromUtf8("stejného typu v objektu oddělené znakem |"));
+    csv->addWidget(new QLabel(QString::fromUtf8("&Druhy popisů"), PageCsv));
+    CheckTxList = new QListWidget(PageCsv);
+    CheckTxList->setObjectName("CheckTxList");
+    csv->addWidget(CheckTxList);
     PageCsv->setVisible(false);
     layout->addWidget(PageCsv);
     PanSum->setObjectName("PanSum");
@@ -391,7 +400,7 @@ TFPlochy1::TFPlochy1()
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
             a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16) || p.Tag == expDbfProKn ||
-                          p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
+                          p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -895,6 +904,7 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     const std::string druh = CbxTypHr->currentText().toStdString();
     const char* titulek = dgn                      ? "Export ploch  - "
                           : expTyp == expDbfProKn ? "Dbf pro KN  - "
+                          : expTyp == expPlochyCsv ? "Plochy do CSV  - "
                           : expTyp == expSectene  ? "Plochy(sečtené) do CSV  - "
                                                   : "Plochy do SHP  - ";
     const std::string zapis = FZapis->Otevri(expTyp, druh);
@@ -911,8 +921,26 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     PageShp->setVisible(expTyp >= 14 && expTyp <= 16);
     PageExport->setVisible(dgn);
     PageKnDbf->setVisible(expTyp == expDbfProKn);
-    LbVystup->setText(expTyp == expSectene ? Q(SouborVystupu("_plS.csv")) : QString());
-    LbVystup->setVisible(expTyp == expSectene);
+    PageCsv->setVisible(expTyp == expPlochyCsv);
+    LbVystup->setText(expTyp == expSectene     ? Q(SouborVystupu("_plS.csv"))
+                      : expTyp == expPlochyCsv ? Q(SouborVystupu("_pl.csv"))
+                                               : QString());
+    LbVystup->setVisible(!LbVystup->text().isEmpty());
+    if (expTyp == expPlochyCsv && FPlochy) {
+        // The label index and the text features found in the areas; the sheets only once looked up.
+        std::vector<std::pair<std::string, uint16_t>> druhy;
+        FTextyCsv = TextyVPlochach(*FPlochy, &druhy);
+        CheckTxList->clear();
+        for (const auto& [jmeno, idf] : druhy) {
+            auto* item = new QListWidgetItem(Q(jmeno), CheckTxList);
+            item->setData(Qt::UserRole, int(idf));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        CsvBoxes[cbCisloLV]->setEnabled(FPlochy->JeGetUser1);
+        if (!FPlochy->JeGetUser1)
+            CsvBoxes[cbCisloLV]->setChecked(false);
+    }
     const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
     mnPisVzor->setVisible(vzor);
     mnCtiVzor->setVisible(vzor);
@@ -927,6 +955,7 @@ void TFPlochy1::Navrat() {
     PageShp->setVisible(false);
     PageExport->setVisible(false);
     PageKnDbf->setVisible(false);
+    PageCsv->setVisible(false);
     PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
@@ -1121,6 +1150,21 @@ void TFPlochy1::ExportDbfProKn() {
     Vystup([&] { DbfProKn(*FPlochy, *file, mapa); });
 }
 
+void TFPlochy1::ExportCsv() {
+    TVolbyCsv v;
+    v.Zahlavi = CsvBoxes[cbZahlavi]->isChecked();
+    v.CislaParcel = CsvBoxes[cbCislaParcel]->isChecked();
+    v.CisloLV = CsvBoxes[cbCisloLV]->isChecked();
+    v.DruhPozemku = CsvBoxes[cbDruhPoz]->isChecked();
+    v.Vymera = CsvBoxes[cbVymera]->isChecked();
+    v.DefBod = CsvBoxes[cbDefBod]->isChecked();
+    v.VsechnyPopisy = CsvBoxes[cbVsePopisy]->isChecked();
+    for (int i = 0; i < CheckTxList->count(); ++i)
+        if (const QListWidgetItem* item = CheckTxList->item(i); item->checkState() == Qt::Checked)
+            v.Druhy.emplace_back(item->text().toStdString(), uint16_t(item->data(Qt::UserRole).toInt()));
+    Vystup([&] { PlochyDoCsv(*FPlochy, SouborVystupu("_pl.csv"), v, FTextyCsv); });
+}
+
 void TFPlochy1::mnExportClick() {
     if (FBusy)
         return;
@@ -1134,6 +1178,8 @@ void TFPlochy1::mnExportClick() {
             ExportDgn();
         else if (ExpTyp == expDbfProKn)
             ExportDbfProKn();
+        else if (ExpTyp == expPlochyCsv)
+            ExportCsv();
         else if (ExpTyp == expSectene)
             Vystup([this] { PlochySectene(*FPlochy, SouborVystupu("_plS.csv")); });
         else if (ExpTyp >= 14 && ExpTyp <= 16)

@@ -33,6 +33,7 @@ namespace tarvo {
 class TAbstractRepos;
 class TFillButton;
 class TPlochy1;
+struct TTextPlochy;
 class TPlochy1Zapis;
 
 class TFPlochy1 : public QDialog, public TShellWindow, public TFPlochy1Port, public TGdsBoundWindow {
@@ -159,10 +160,12 @@ public:
     QComboBox* CbxMeritko;
     // The output file of the pages that write beside the drawing.
     QLabel* LbVystup;
-    // The CSV page: "Definiční bod", "Číslo LV", "Čísla parcel", "První řádek obsahuje záhlaví sloupečků",
-    // "Výměra"; kept in the storage.
+    // The CSV page: "Definiční bod", "Číslo LV" (only once the sheets were looked up), "Čísla parcel",
+    // "První řádek obsahuje záhlaví sloupečků", "Výměra", "Druh pozemku", "Všechny popisy"; kept in the
+    // storage. "&Druhy popisů": the text features found in the areas, the checked ones written.
     QWidget* PageCsv;
-    std::array<QCheckBox*, 5> CsvBoxes{};
+    std::array<QCheckBox*, 7> CsvBoxes{};
+    QListWidget* CheckTxList;
     // Set while areas are written into separate drawings (the export of separate drawings sets and clears
     // it): the window refuses to close meanwhile.
     bool PisiVykresy = false;
@@ -218,6 +221,9 @@ private:
     void ExportShp();
     // "DBF pro KN" into the file of its save dialog.
     void ExportDbfProKn();
+    // "Plochy do CSV" with the page's choices.
+    void ExportCsv();
+    std::vector<TTextPlochy> FTextyCsv; // the label index of the CSV page
     // The drawing file without its extension followed by the suffix.
     std::string SouborVystupu(const std::string& pripona) const;
     bool FGridZivy = false; // the grid shows the rows: its edits go into them

@@ -3,7 +3,9 @@
 #include "areas/Plochy1.h"
 #include "areas/tests/AreaDrawing.h"
 #include "foundation/DSysUtil_Parcels.h"
-#include "foundation/DSysUtil_Text.h" // TrimBlanks
+#include "foundation/DSysUtil_Text.h"   // TrimBlanks
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/Format.h"
 #include "platform/Dbf.h"
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj_Areal.h"
@@ -21,7 +23,15 @@ namespace {
 class Plochy1Tabulky : public test::ReposTest {
 protected:
     void Run(const TNParCisRec& druhe) {
-        R = TLyxRepos::Create(Write("t.QYD2", test::TwoSquaresDrawing()), omExcl);
+        using namespace test;
+        R = TLyxRepos::Create(
+            Write("t.QYD2",
+                  DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                Feature(2, Fea_Text, "Popis"), Feature(3, Fea_Text, "Jiný")}),
+                             BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                             BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                             BoundaryLine({{100, 0}, {100, 100}})})),
+            omExcl);
         P = std::make_unique<TPlochy1>(*R);
         ASSERT_EQ(P->NastavTyp(0), 0);
         P->Plochuj(false);
@@ -31,6 +41,15 @@ protected:
         test::NumberAt(*R, Stavebni(), a);
         test::NumberAt(*R, druhe, b);
         P->Plochuj(false);
+    }
+    // A text of the feature at the point (centimetres).
+    void Text(const TLPoint& at, const char* text, uint16_t idf) {
+        TElemObj t(R.get(), test::Full(17));
+        t.LoadFromPel(test::TextRecordABC());
+        t.SetElTxt(text);
+        t.SetXYD(R->TrObj->LP_DP(at));
+        t.SetIdfEl(idf);
+        R->AddObj(t);
     }
     static TNParCisRec Stavebni() { return MakeNParCisT(cf_Sk1To2, 693936, 3, 0, 0, 4, 125); }
     std::unique_ptr<TLyxRepos> R;
@@ -78,6 +97,50 @@ TEST_F(Plochy1Tabulky, ThePartsOfAParcelAreSummed) {
     EXPECT_EQ(PlochySectene(*P, file), 1);
     EXPECT_EQ(test::TTestDir::Read(file),
               "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n693936;4;125;4;0;2;2\r\n");
+}
+
+// "Plochy do CSV": the header by the switches, the last text of a chosen feature in the area or all of them
+// joined by "|", a quote in a text doubled, the area truncated, the definition point.
+TEST_F(Plochy1Tabulky, TheCsvTableTakesTheChosenTextsOfTheAreas) {
+    Run(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 7, 2));
+    TArealObj& a = *P->WActPl();
+    // The areas in the set's order: which square holds 125/4.
+    const int32_t st = a.Rec(0)->Pom1_.ccN.ParPodDil / 10000 == 125 ? 0 : 1;
+    const TLPoint stred[2] = {{50, 50}, {150, 50}};
+    const auto bod = [&](int32_t i) { return a.DefPoint(*a.Rec(i)); };
+    // The left square's place in the set.
+    const int32_t kde = a.DpInAreal(R->TrObj->LP_DP(stred[0]), nullptr, true, false);
+    Text(stred[0], "a", 2);
+    Text({40, 60}, "b;\"x", 2);
+    Text(stred[1], "c", 3);
+    std::vector<std::pair<std::string, uint16_t>> druhy;
+    const std::vector<TTextPlochy> texty = TextyVPlochach(*P, &druhy);
+    EXPECT_EQ(druhy, (std::vector<std::pair<std::string, uint16_t>>{{"Jiný", 3}, {"Popis", 2}}));
+    ASSERT_EQ(texty.size(), 3u);
+    TVolbyCsv v;
+    v.Druhy = {{"Popis", 2}};
+    const std::string file = Path("t_pl.csv");
+    const auto radek = [&](int32_t i, const std::string& popis) {
+        const TDPoint d = bod(i);
+        return std::string(i == st ? "693936;4;\"st. 125/4\";" : "693936;2;\"7\";") + "0;0;" + popis +
+               "1.00;" + platform::Format("%0.2f;%0.2f;", {d.Y, d.X});
+    };
+    const auto csv = [&](const std::string& prvni, const std::string& druhy) {
+        return "Katuze;ParSkup;Číslo plochy;Číslo LV;Kultura;Popis;Výměra;Def Y;Def X;\r\n" +
+               radek(0, prvni) + "\r\n" + radek(1, druhy) + "\r\n";
+    };
+    const std::string sDvema = "\"b;\"\"x\";", prazdny = "\"\";";
+    EXPECT_EQ(PlochyDoCsv(*P, file, v, texty), 2);
+    EXPECT_EQ(AnsiToUtf8(test::TTestDir::Read(file)), kde == 0 ? csv(sDvema, prazdny) : csv(prazdny, sDvema))
+        << "the last text";
+    v.VsechnyPopisy = true;
+    PlochyDoCsv(*P, file, v, texty);
+    const std::string vse = "\"a|b;\"\"x\";";
+    EXPECT_EQ(AnsiToUtf8(test::TTestDir::Read(file)), kde == 0 ? csv(vse, prazdny) : csv(prazdny, vse));
+    v = {};
+    v.Zahlavi = v.CislaParcel = v.CisloLV = v.DruhPozemku = v.DefBod = false;
+    PlochyDoCsv(*P, file, v, texty);
+    EXPECT_EQ(test::TTestDir::Read(file), "1.00;\r\n1.00;\r\n") << "the area alone";
 }
 
 } // namespace

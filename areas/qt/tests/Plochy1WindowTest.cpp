@@ -10,6 +10,7 @@
 #include "workdrawing/DWorkGds_Msg.h" // GDM_VIEWEVENT
 #include "foundation/DPomUtil.h"      // CreateProgressList
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/AnsiCodec.h"
@@ -695,6 +696,18 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     W->mnExport->click();
     EXPECT_EQ(TTestDir::Read(Path("p_plS.csv")), "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n");
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    W->ExportItems.at(13)->trigger();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do CSV  - Starý stav KN"));
+    EXPECT_TRUE(W->PageCsv->isVisibleTo(W.get()));
+    EXPECT_EQ(W->LbVystup->text().toStdString(), Path("p_pl.csv"));
+    const QCheckBox* lv = W->findChild<QCheckBox*>("CBxCisloLV");
+    ASSERT_TRUE(lv);
+    EXPECT_FALSE(lv->isEnabled() || lv->isChecked()) << "no sheets looked up";
+    EXPECT_EQ(W->CheckTxList->count(), 0) << "no texts in the squares";
+    W->mnExport->click();
+    const std::string csv = TTestDir::Read(Path("p_pl.csv"));
+    EXPECT_EQ(AnsiToUtf8(csv.substr(0, csv.find('\r'))), "Katuze;ParSkup;Číslo plochy;Kultura;Výměra;Def Y;Def X;");
+    EXPECT_FALSE(W->PageCsv->isVisibleTo(W.get()));
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     SetShellDialogs(nullptr);
 }
