@@ -48,7 +48,7 @@ std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r) {
     return TCisloPlochy{c.KU, skup, c.PC, c.POD, c.DIL};
 }
 
-int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t mapa) {
+int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t meritko) {
     TArealObj* P = pl.WActPl();
     platform::TDbfWriter w(VytvorDbfNyspa("", NyspaMslink)->DbfFields(), JazykNyspa);
     const auto put = [&w](const char* name, int64_t v) { w.SetInteger(w.FieldIndex(name), v); };
@@ -68,8 +68,8 @@ int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t mapa) {
             put("LVCIS", r.LvCis);
         put("VYMERA", Rnd(r.PG));
         put("MSLINK", int64_t(c->Skup) * 100000000 + int64_t(c->PC) * 1000 + c->POD);
-        if (mapa > 0)
-            w.SetString(w.FieldIndex("MAPA"), ListJTSKIndexy(P->DefPoint(r), mapa));
+        if (meritko >= 0)
+            w.SetString(w.FieldIndex("MAPA"), ListJTSKIndexy(P->DefPoint(r), meritko));
         ++rows;
     }
     w.SaveToFile(file);

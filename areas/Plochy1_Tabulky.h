@@ -24,17 +24,12 @@ struct TCisloPlochy {
 };
 std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r);
 
-// The map-sheet indices "DBF pro KN" writes for a scale of "Čísla mapových listů" (0 "1 : 5000" to 3
-// "1 : 500").
-constexpr int32_t IndexuMapy(int32_t meritko) {
-    return 2 + (meritko < 0 ? 0 : meritko > 3 ? 3 : meritko);
-}
-
 // "DBF pro KN": the register's parcel table with MSLINK, a row per area with a parcel number: PARSKUP,
 // PARCIS, PARPOD, PARDIL, DRUHPOZ of the first land-use symbol, LVCIS once the sheets were looked up,
-// VYMERA the area rounded halves to even, MSLINK = PARSKUP × 10^8 + PARCIS × 1000 + PARPOD, and with
-// mapa indices (IndexuMapy, 0 none) MAPA of the definition point. Written whole; the rows written.
-int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t mapa);
+// VYMERA the area rounded halves to even, MSLINK = PARSKUP × 10^8 + PARCIS × 1000 + PARPOD, and with a
+// scale of "Čísla mapových listů" (meritko 0 "1 : 5000" to 3 "1 : 500"; none below 0) MAPA, the sheet
+// indices of the definition point (ListJTSKIndexy). Written whole; the rows written.
+int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t meritko);
 
 // "Plochy(sečtené) do CSV": the areas with a parcel number summed per parcel in parcel order,
 // "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti" and a line per parcel with the rounded areas'

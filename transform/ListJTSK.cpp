@@ -329,11 +329,11 @@ TListKrovak1 XYToListJTSK(const TDPoint& p) {
     return l;
 }
 
-std::string ListJTSKIndexy(const TDPoint& p, int32_t pocet) {
+std::string ListJTSKIndexy(const TDPoint& p, int32_t meritko) {
     const TListKrovak1 l = XYToListJTSK(p);
     const uint16_t idx[5] = {l.sl5, l.vr5, l.l2, l.l1, l.l5};
     std::string s;
-    for (int32_t i = 0; i < std::clamp(pocet, 2, 5); ++i)
+    for (int32_t i = 0; i < 2 + std::clamp(meritko, 0, 3); ++i)
         s += std::to_string(idx[i]);
     return s;
 }

@@ -84,9 +84,10 @@ constexpr int32_t ListSM5Count = 203;
 // The sheets that contain the point, down to the 1:500 quarter; computed for any point, also outside
 // the named base sheets.
 TListKrovak1 XYToListJTSK(const TDPoint& p);
-// The indices of the point's sheets inside its base sheet written one after the other: the 1:5000
-// column and row, then the quarters of 1:2000, 1:1000 and 1:500; pocet of them (2 to 5).
-std::string ListJTSKIndexy(const TDPoint& p, int32_t pocet);
+// The indices of the point's sheets inside its base sheet written one after the other, as many as the
+// sheet of the scale needs: the 1:5000 column and row (meritko 0), then the quarters of 1:2000 (1), 1:1000
+// (2) and 1:500 (3); a scale outside takes the nearer end.
+std::string ListJTSKIndexy(const TDPoint& p, int32_t meritko);
 // Row 0 to 202 of the base-sheet table; a row of zeros outside.
 TListSM5Rec ListJTSKParam(int32_t row);
 // The row of the base sheet, a row of zeros when there is none.

@@ -399,7 +399,8 @@ TFPlochy1::TFPlochy1()
             QAction* a = menu->addAction(QString::fromUtf8(p.Caption));
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
-            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16) || p.Tag == expDbfProKn ||
+            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16 && WorkGdsPorts().NewEsriObj) ||
+                          p.Tag == expDbfProKn ||
                           p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
@@ -1118,13 +1119,17 @@ void TFPlochy1::ExportDgn() {
             TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
             ZapisSOkny(dgn, [&] { zapsano = FPlochy->PlochyDoDgn(dgn, ExpTyp, expo, PlMin, PlMax); });
         }
-        if (zapsano == 0)
-            Message("Do souboru " + file + " nebyla zapsána žádná plocha.");
+        ZadnaPlocha(zapsano, file);
     });
 }
 
 std::string TFPlochy1::SouborVystupu(const std::string& pripona) const {
     return FPlochy ? platform::ChangeFileExt(FPlochy->Repos().GetFileName(), "") + pripona : std::string();
+}
+
+void TFPlochy1::ZadnaPlocha(int32_t zapsano, const std::string& file) {
+    if (zapsano == 0)
+        Message("Do souboru " + file + " nebyla zapsána žádná plocha.");
 }
 
 void TFPlochy1::Vystup(const std::function<void()>& zapis) {
@@ -1140,14 +1145,14 @@ void TFPlochy1::ExportDbfProKn() {
     TFileDialogSpec spec;
     spec.Title = "Export do NYSPAxxx.DBF";
     spec.DefaultExt = "DBF";
-    spec.Filter = "Export do DBF (*.DBF)";
+    spec.Filter = "Export do DBF (*.DBF *.dbf)";
     spec.InitialDir = FFolder;
     const std::optional<std::string> file = ShellDialogs().SaveFileName(spec);
     if (!file)
         return;
     MainPomPort().PisStatus("Výstup do dbf");
-    const int32_t mapa = CBxList->isChecked() ? IndexuMapy(CbxMeritko->currentIndex()) : 0;
-    Vystup([&] { DbfProKn(*FPlochy, *file, mapa); });
+    const int32_t meritko = CBxList->isChecked() ? CbxMeritko->currentIndex() : -1;
+    Vystup([&] { ZadnaPlocha(DbfProKn(*FPlochy, *file, meritko), *file); });
 }
 
 void TFPlochy1::ExportCsv() {

@@ -49,6 +49,8 @@ public:
     TGdsPoly* Gds() const { return FGds; }
     // The pages of the outputs into the drawing.
     TPlochy1Zapis* Zapis() const { return FZapis.get(); }
+    // An output that wrote no area says so.
+    void ZadnaPlocha(int32_t zapsano, const std::string& file);
     // An output under the wait cursor; its failure told.
     void Vystup(const std::function<void()>& zapis);
 

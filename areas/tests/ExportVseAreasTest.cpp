@@ -292,7 +292,7 @@ TEST_F(ExportVseAreas, EveryParcelGoesIntoTheKnTable) {
         GTEST_SKIP() << "no ogrinfo";
     TArealObj& a = Run(false);
     const std::string file = Root.Dir("kn") + "/nyspa.dbf";
-    ASSERT_EQ(DbfProKn(*P, file, IndexuMapy(3)), 615);
+    ASSERT_EQ(DbfProKn(*P, file, 3), 615);
     const std::string schema = RunTool("ogrinfo -ro -so -al '" + file + "'");
     for (const char* field : {"PARSKUP: Integer (1.0)", "PARCIS: Integer (5.0)", "PARPOD: Integer (3.0)",
                               "PARDIL: Integer (1.0)", "VYMERA: Integer (9.0)", "DRUHPOZ: Integer (2.0)",

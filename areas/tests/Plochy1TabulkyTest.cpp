@@ -62,7 +62,7 @@ TEST_F(Plochy1Tabulky, TheKnTableCodesTheBuildingParcel) {
     Run(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 7, 2));
     for (const int32_t meritko : {3, 2, -1}) {
         const std::string file = Path("nyspa.dbf");
-        EXPECT_EQ(DbfProKn(*P, file, meritko < 0 ? 0 : IndexuMapy(meritko)), 2);
+        EXPECT_EQ(DbfProKn(*P, file, meritko), 2);
         const platform::TDbfTable t(file);
         ASSERT_EQ(t.RecordCount(), 2u);
         std::map<int64_t, size_t> radky;
@@ -85,7 +85,7 @@ TEST_F(Plochy1Tabulky, TheKnTableCodesTheBuildingParcel) {
         while (i < a.Count() && a.Rec(i)->Pom1_.ccN.ParPodDil / 10000 != 125)
             ++i;
         ASSERT_LT(i, a.Count());
-        EXPECT_EQ(mapa, ListJTSKIndexy(a.DefPoint(*a.Rec(i)), 2 + meritko));
+        EXPECT_EQ(mapa, ListJTSKIndexy(a.DefPoint(*a.Rec(i)), meritko));
         EXPECT_EQ(mapa.size(), size_t(2 + meritko)) << "1 : 500 gives five";
     }
 }

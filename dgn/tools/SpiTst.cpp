@@ -263,7 +263,7 @@ std::array<int32_t, 10> RegisterIncrements(const std::array<bool, 10>& Gra) {
 std::pair<std::string, std::string> SpiMapSheet(const TDPoint& p, int32_t Mer) {
     const TListKrovak1 l = XYToListJTSK(p);
     const std::string mp50 = Format("%-4.4d", {int32_t(l.ix50) * 256 + l.iy50});
-    return {mp50, ListJTSKIndexy(p, 2 + std::clamp(Mer, 0, 3))};
+    return {mp50, ListJTSKIndexy(p, Mer)};
 }
 
 std::string SpiMapText(const std::string& Mapa) {

@@ -647,9 +647,12 @@ TEST_F(Plochy1Window, TheSumsGoIntoACsvFile) {
 TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     TScriptedDialogs dialogs;
     SetShellDialogs(&dialogs);
-    WorkGdsPorts().NewEsriObj = NewEsriWriter;
     W->Button2->click();
     ASSERT_TRUE(W->BtnExport->isEnabled());
+    EXPECT_FALSE(W->mnShpCislo->isEnabled()) << "no writer bound";
+    WorkGdsPorts().NewEsriObj = NewEsriWriter;
+    emit W->BtnExport->menu()->aboutToShow();
+    ASSERT_TRUE(W->mnShpCislo->isEnabled()) << "checked when the menu shows";
     W->mnShpCislo->trigger();
     EXPECT_TRUE(W->PageShp->isVisibleTo(W.get()));
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do SHP  - Starý stav KN"));
@@ -688,7 +691,11 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
     EXPECT_EQ(dialogs.SaveSpecs[0].Title, "Export do NYSPAxxx.DBF");
     EXPECT_EQ(dialogs.SaveSpecs[0].InitialDir, Tmp.Root.Path);
+    EXPECT_EQ(dialogs.SaveSpecs[0].Filter, "Export do DBF (*.DBF *.dbf)");
     EXPECT_EQ(platform::TDbfTable(Path("nyspa.dbf")).RecordCount(), 0u) << "the squares have no numbers";
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Do souboru " + Path("nyspa.dbf") + " nebyla zapsána žádná plocha.");
+    Messages.clear();
     EXPECT_FALSE(W->PageKnDbf->isVisibleTo(W.get()));
     W->ExportItems.at(17)->trigger();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy(sečtené) do CSV  - Starý stav KN"));
