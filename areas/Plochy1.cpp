@@ -390,7 +390,7 @@ bool TPlochy1::TextCentroidy(const std::vector<uint16_t>& idfs, TArealObj& P) {
                 std::erase_if(r->CO->Cia, [](const TErrCentrDsc& e) { return IsMarkerInd(e.ci.ind); });
                 r->CO->AddCiTx(text, el->ElInd, el->XYD());
             }
-            vybrany = vybrany || (el->ElIdx.eStat & 0x02);
+            vybrany = vybrany || el->ElSelected();
         }
     }
     // Without a label or with more than one the area counts as without a number or with more.
@@ -969,7 +969,7 @@ int32_t TPlochy1::NajedZGrafiky(TArealObj& P, const TDPoint& p, int32_t& desc) c
 int32_t TPlochy1::StavCentroidu(int32_t elInd, TElemObj& centroid) {
     if (!FRepos.ReadElInd(elInd, centroid) || centroid.ElDelete())
         return 0;
-    return (centroid.ElIdx.eStat & 0x02) ? 2 : 1;
+    return centroid.ElSelected() ? 2 : 1;
 }
 
 std::vector<std::string> TPlochy1::ProtokolVymer(bool vse, bool body) {

@@ -38,8 +38,9 @@ int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::str
         return 0;
     TAbstractRepos& r = p.Repos();
     TFeatureRec f;
-    if (!r.LFeaM || !r.LFeaM->GetFeat(aidf, f))
-        f = {};
+    // A text of no feature could not be told from the rest of the drawing.
+    if (!r.LFeaM || aidf == 0 || !r.LFeaM->GetFeat(aidf, f) || f.Typ != Fea_Text)
+        throw EAreasError("Výkres nemá zvolený druh textu: texty nebyly vloženy");
     r.SetaIDF(f.IDF);
     TElemObj el(&r, ToTypElem(2, ElText));
     r.InitFeatText(el, f);
@@ -63,7 +64,7 @@ int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::str
 // Whether the number's centroid of the area exists and is selected.
 bool VybranyCentroid(TAbstractRepos& r, const TPlochaRec2& rec, TElemObj& centroid) {
     return rec.CentrElInd > 0 && r.ReadElInd(rec.CentrElInd, centroid) && !centroid.ElDelete() &&
-           (centroid.ElIdx.eStat & 0x02);
+           centroid.ElSelected();
 }
 
 } // namespace
@@ -122,14 +123,16 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
     std::vector<bool> vybrana(size_t(P->Count()), false);
     for (int32_t i = 0; i < P->Count(); ++i)
         vybrana[size_t(i)] = VybranyCentroid(r, *P->Rec(i), centroid);
-    int32_t changed = 0;
+    // Every element is found first, and the selection changes in one update: changing one moves the cursor
+    // of the walk.
+    std::vector<int32_t> elementy;
     for (int32_t i = 0; i < P->Count(); ++i)
-        if (vse || vybrana[size_t(i)])
-            changed += p.VyberElementy(*P, i, mode);
+        if (vse || vybrana[size_t(i)]) {
+            const std::vector<int32_t> hranice = p.HranicePlochy(*P, i);
+            elementy.insert(elementy.end(), hranice.begin(), hranice.end());
+        }
     if (!dalsi)
-        return changed;
-    // The further elements are found first: changing one moves the cursor of the walk.
-    std::vector<int32_t> dalsiEl;
+        return OznacElementy(r, elementy, mode);
     TLvl_Set lvls = Levels1To127();
     lvls.reset(1), lvls.reset(2);
     r.StartObjInKat(NoLimits(), true, r.wSt, lvls);
@@ -140,10 +143,9 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
         TDPoint d;
         el.DeFBod0(d);
         if (const int32_t a = P->DpInAreal(d, nullptr, true, false); a >= 0 && a < P->Count() && vybrana[size_t(a)])
-            dalsiEl.push_back(el.ElInd);
+            elementy.push_back(el.ElInd);
     }
-    changed += OznacElementy(r, dalsiEl, mode);
-    return changed;
+    return OznacElementy(r, elementy, mode);
 }
 
 void TPopisyPloch::Napln(TPlochy1& p) {
@@ -224,8 +226,10 @@ std::string JmenoVykresu(const std::string& slozka, const std::string& jmeno, co
 namespace {
 
 // The folder made, or emptied of the regular files directly inside it; a link is neither followed nor
-// deleted, and the folder must be the drawing folder's own sub-folder.
-void PripravSlozku(const std::string& slozka, const std::string& drawingFile) {
+// deleted, and the folder must be the drawing folder's own sub-folder. The drawings open from it are asked
+// and closed first, so that none loses its file or writes over a new one; a refusal, or a file that stays,
+// stops the output before any drawing is made.
+void PripravSlozku(const std::string& slozka, const std::string& drawingFile, TGDBroker& broker) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path dir(platform::ExcludeTrailingPathDelimiter(slozka));
@@ -235,15 +239,29 @@ void PripravSlozku(const std::string& slozka, const std::string& drawingFile) {
     if (!fs::is_directory(dir, ec))
         throw EAreasError("Nelze vytvořit " + slozka);
     const fs::path parent = fs::canonical(fs::path(platform::ExtractFilePath(drawingFile)), ec);
-    if (ec || fs::canonical(dir, ec).parent_path() != parent)
+    const fs::path own = fs::canonical(dir, ec);
+    if (ec || own.parent_path() != parent)
         throw EAreasError("Podadresář " + slozka + " neleží ve složce výkresu");
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-        if (!e.is_symlink(ec) && e.is_regular_file(ec))
-            fs::remove(e.path(), ec);
+    std::vector<std::string> otevrene;
+    for (const TGDSource* s : broker.GDS_L)
+        if (const fs::path f(s->SourceName()); !f.empty() && fs::weakly_canonical(f, ec).parent_path() == own)
+            otevrene.push_back(s->SourceName());
+    for (const std::string& jm : otevrene)
+        if (const int32_t k = broker.FindSourceName(jm); k >= 0 && !broker.DelGDS(broker.GDS_L[size_t(k)], true))
+            throw EAreasError("Výkres " + jm + " nelze zavřít");
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (std::error_code e2; !it->is_symlink(e2) && it->is_regular_file(e2) && !fs::remove(it->path(), e2))
+            throw EAreasError("Soubor " + it->path().string() + " nelze smazat");
+    if (ec)
+        throw EAreasError("Podadresář " + slozka + " nelze vyprázdnit");
 }
 
 // The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
 // list holds into q's list first.
+// The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
+// list holds into q's list first; a vertex keeps its point number only where q's list has the point. Raises
+// when a line is not added.
 void KopirujHranice(TPlochy1& p, TArealObj& P, int32_t i, TAbstractRepos& q) {
     TAbstractRepos& r = p.Repos();
     TXyzObj0* src = r.XSezObj.get();
@@ -252,17 +270,20 @@ void KopirujHranice(TPlochy1& p, TArealObj& P, int32_t i, TAbstractRepos& q) {
     for (const int32_t e : p.HranicePlochy(P, i)) {
         if (!r.ReadElInd(e, el) || el.ElDelete())
             continue;
-        for (int32_t k = 0; src && dst && k < el.nVertex(); ++k) {
+        const std::unique_ptr<TElemObj> kopie = TElemObj::CreateFromPel(&q, el.AtrSpan(), el.PelSpan());
+        for (int32_t k = 0; k < el.nVertex(); ++k) {
             const TCisloBoduKM cb = el.GetVeCbKM(k);
-            if (!dst->GetBod(cb) && src->GetBod(cb)) {
+            if (src && dst && !dst->GetBod(cb) && src->GetBod(cb)) {
                 TDSezRec_2 bod = src->XYZData()->ActBod->FBod();
                 dst->AddBod(bod);
             }
+            if (!dst || !dst->GetBod(cb))
+                kopie->SetVeCbN(k, UndefCisloBoduK);
         }
-        const std::unique_ptr<TElemObj> kopie = TElemObj::CreateFromPel(&q, el.AtrSpan(), el.PelSpan());
         kopie->eh().OID = 0; // numbered afresh in the new drawing
         kopie->ComputeLimits();
-        q.AddObj(*kopie);
+        if (q.AddObj(*kopie) <= 0)
+            throw EAreasError("Čáru nelze zapsat do výkresu " + q.GetFileName());
     }
 }
 
@@ -276,15 +297,13 @@ int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, con
     const int32_t rodina = FamilyOfSezTyp(druh);
     const std::string ext = QydFileExt(rodina);
     InitDataLoadPar(rodina, 8, false);
-    PripravSlozku(slozka, g.SourceName());
     TGDBroker& broker = *g.BRO();
+    PripravSlozku(slozka, g.SourceName(), broker);
     int32_t made = 0;
     for (int32_t i = 0; i < P->Count(); ++i) {
         // An area that fails is passed over: the others still get their drawings.
         try {
             const std::string file = JmenoVykresu(slozka, size_t(i) < jmena.size() ? jmena[size_t(i)] : "", ext);
-            if (const int32_t k = broker.FindSourceName(file); k >= 0 && !broker.DelGDS(broker.GDS_L[size_t(k)], true))
-                continue;
             std::unique_ptr<TGdsPoly> nova = TGdsPoly::CreateObj(&broker, file, FindLyxFeatFile(), otNew, druh,
                                                                  false, RecordsCtx().DataLoadPar, true);
             if (!nova || !nova->Repos())

@@ -24,7 +24,8 @@ class TPlochy1;
 std::vector<std::pair<std::string, uint16_t>> TextoveFeatury(TAbstractRepos& r);
 
 // "Výměru jako text" (tag 7): every area's "%0.*f" of its area with desetin decimals, in the text feature
-// aidf at its definition point. The texts added.
+// aidf at its definition point. The texts added; raises EAreasError, nothing written, when aidf is no text
+// feature of the drawing.
 int32_t VymeraJakoText(TPlochy1& p, uint16_t aidf, int32_t desetin);
 // "Text do def.bodu" (tag 12): the text at every area's definition point, with bezLV only at areas without
 // an ownership sheet; an empty text adds none.
@@ -66,10 +67,11 @@ std::string SlozkaVykresu(const std::string& drawingFile, const std::string& sub
 // The file name of an area's drawing in the folder: "*" dropped, "/" as "_", and "_1", "_2", … before the
 // extension while such a file exists.
 std::string JmenoVykresu(const std::string& slozka, const std::string& jmeno, const std::string& ext);
-// "Plochy do výkresů QYD" (tag 23): the folder (of SlozkaVykresu) made or emptied of its regular files,
-// then for each area a new drawing of the work drawing's family named by jmena, holding the area's
-// boundary lines with the points of their vertices from the coordinate list; a drawing of that name open
-// is closed first. An area that fails is passed over. The drawings made.
+// "Plochy do výkresů QYD" (tag 23): the drawings open from the folder (of SlozkaVykresu) asked and closed,
+// the folder made or emptied of its regular files (a refusal or a file that stays raises EAreasError before
+// any drawing is made), then for each area a new drawing of the work drawing's family named by jmena,
+// holding the area's boundary lines with the points of their vertices from the coordinate list. An area
+// that fails is passed over. The drawings made.
 int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, const std::vector<std::string>& jmena);
 
 } // namespace tarvo

@@ -235,7 +235,7 @@ void TLyxRepos::TestArc1(bool breakArcs, double threshold, int32_t& count) {
 
 int32_t TLyxRepos::ArealToShapeNovyInd(int32_t elInd, bool selectedOnly) {
     TElemObj el(this, ToTypElem(2, 114));
-    if (!LiveElement(elInd, el) || !IsArealType(TypeCode(el.eh().Typ)) || (selectedOnly && !(el.ElIdx.eStat & 0x2)))
+    if (!LiveElement(elInd, el) || !IsArealType(TypeCode(el.eh().Typ)) || (selectedOnly && !el.ElSelected()))
         return -1;
     const auto rings = el.Rings();
     if (rings.size() != 1)
@@ -255,7 +255,7 @@ int32_t TLyxRepos::ArealToShapeNovyInd(int32_t elInd, bool selectedOnly) {
 
 int32_t TLyxRepos::ArealToLineNovyInd(int32_t elInd, bool selectedOnly) {
     TElemObj el(this, ToTypElem(2, 114));
-    if (!LiveElement(elInd, el) || !IsArealType(TypeCode(el.eh().Typ)) || (selectedOnly && !(el.ElIdx.eStat & 0x2)))
+    if (!LiveElement(elInd, el) || !IsArealType(TypeCode(el.eh().Typ)) || (selectedOnly && !el.ElSelected()))
         return -1;
     uint16_t idf = el.eh().IDF;
     if (LFeaM && LFeaM->GotoName("x_1"))

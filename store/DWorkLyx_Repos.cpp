@@ -434,7 +434,7 @@ void TLyxRepos::CopyRecords(platform::TStream& target, bool systemOnly, std::vec
         CopyBlocks(*FDatF, int64_t(ElemHeadLen) + head.eh.DLen + head.eh.ALen_, block,
                    [&](const uint8_t* p, int32_t n) { WriteTemp(target, p, n); });
         ++written;
-        if (selected && (e.eStat & 0x2))
+        if (selected && (e.eStat & eStatSelected))
             selected->push_back(written);
     }
     WriteTemp(target, &FEndMark, 4);

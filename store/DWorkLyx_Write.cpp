@@ -273,7 +273,7 @@ bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {
     if ((CetntrTyp == 0 && (code == 116 || code == 122)) || (CetntrTyp == 1 && code == 17))
         if (CentrId->RemoveElem(el, n, CetntrTyp))
             CentrIndexChanged(el, n, false);
-    if (el.ElIdx.eStat & 0x2) {
+    if (el.ElSelected()) {
         el.ElIdx.eStat &= ~uint32_t(0x2);
         --FSelObjCount;
     }

@@ -397,8 +397,7 @@ void TElemObj::SetEStatA(int32_t i, uint16_t bits) {
 }
 
 bool TElemObj::SetSelection(TSelectType SelTyp) {
-    constexpr uint32_t selected = 0x2;
-    const bool was = ElIdx.eStat & selected;
+    const bool was = ElSelected();
     bool now = was;
     switch (SelTyp) {
     case elSelect:
@@ -415,7 +414,7 @@ bool TElemObj::SetSelection(TSelectType SelTyp) {
     }
     if (now == was)
         return false;
-    ElIdx.eStat = now ? ElIdx.eStat | selected : ElIdx.eStat & ~selected;
+    ElIdx.eStat = now ? ElIdx.eStat | eStatSelected : ElIdx.eStat & ~eStatSelected;
     if (Own)
         Own->SetSelObjCount(Own->SelObjCount() + (now ? 1 : -1));
     ElStat |= esAdr;

@@ -57,6 +57,7 @@ constexpr uint16_t esArea = 0x0040;   // area out of date
 constexpr uint16_t esNoPost = 0x0080; // never posted
 constexpr uint16_t esSize = 0x0012;   // body and limits: a size or a text
 constexpr uint16_t esGeom = 0x0072;   // body, limits, length and area: a position or vertices
+constexpr uint32_t eStatSelected = 0x2; // entry mark of a selected element
 constexpr uint32_t eStatEdit = 0x4;   // entry mark of the element under edit
 
 constexpr int32_t MaxAtrIndex = 32;
@@ -137,6 +138,7 @@ public:
     // Selects, deselects or toggles the element (entry bit 0x2) with the store's selected count; true on a
     // change, which marks the entry for writing.
     bool SetSelection(TSelectType SelTyp);
+    bool ElSelected() const { return ElIdx.eStat & eStatSelected; }
     void ClearEStat(uint32_t bits);
     // Writes what the change marks say (see the store's write protocol).
     void Post();

@@ -100,7 +100,7 @@ public:
         c.flags = el.GetPCFlag();
         c.xy = el.XYD();
         c.xyl = el.XYL();
-        c.selected = el.ElIdx.eStat & 0x02;
+        c.selected = el.ElSelected();
         return true;
     }
 

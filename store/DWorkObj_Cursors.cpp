@@ -13,8 +13,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint32_t eStatSelected = 0x2;
-
 // Boxes intersect, touching included; an empty box meets nothing.
 bool BoxesMeet(const TDRect& a, const TDRect& b) {
     return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2 && a.X1 <= a.X2 && a.Y1 <= a.Y2;

@@ -241,7 +241,7 @@ void TAbstractRepos::CopyToStreamEx(platform::TStream& target, bool systemOnly, 
         if (!AdrF->ReadRecNum(&e, n) || (e.eid.Typ & TypDeleted) || !ReadElInd(n, el))
             continue;
         const bool system = el.eh().EFlag & EFlagSystem;
-        if (!system && (systemOnly || (el.eh().Lvl & 0x7F) == 0 || (onlySelected && !(e.eStat & 0x2))))
+        if (!system && (systemOnly || (el.eh().Lvl & 0x7F) == 0 || (onlySelected && !(e.eStat & eStatSelected))))
             continue;
         const bool keep = el.TrElem(to12, territories);
         el.ElStat = 0; // the converted copy is never posted back

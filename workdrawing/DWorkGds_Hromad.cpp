@@ -106,7 +106,7 @@ std::optional<TFeatureRec> FeatureNamed(TAbstractRepos& r, const std::string& na
 }
 
 bool Selected(const TElemObj& el) {
-    return el.ElIdx.eStat & 0x2;
+    return el.ElSelected();
 }
 
 // The symbols of the named feature at the places that the selected elements of the types give, the

@@ -216,7 +216,7 @@ void TLyxExport::Layer(int32_t lvl) {
     R.StartObjInKat(NoLimits(), true, c, lvls);
     while (R.NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
-        if (Zpmz != 0 && !(el.ElIdx.eStat & 0x2))
+        if (Zpmz != 0 && !el.ElSelected())
             continue;
         const uint16_t idf = el.IdfEl();
         if (idf == 0)

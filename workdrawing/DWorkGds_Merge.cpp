@@ -35,7 +35,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t EFlagDeleted = 0x8000;
-constexpr uint32_t eStatSelected = 0x2;
 constexpr double PointMatchTol = 0.0007;
 
 // The features of this drawing's catalogue by name: the feature of a source element's feature name

@@ -138,7 +138,7 @@ bool TGdsPoly::PlochaDleVyplne(TArealObj& plochy, int32_t mode, const std::strin
             return false;
         for (int32_t i = iz; i <= ik; ++i) {
             const int32_t n = plochy.CentrTyp != 0 || !FObj->CentrId ? i : FObj->CentrId->GetInd(i);
-            if (n > 0 && FObj->GotoObj(FObj->wSt, n) && (FObj->wSt.ActObj->ElIdx.eStat & 0x2))
+            if (n > 0 && FObj->GotoObj(FObj->wSt, n) && FObj->wSt.ActObj->ElSelected())
                 return true;
         }
         return false;

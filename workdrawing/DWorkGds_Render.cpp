@@ -152,7 +152,7 @@ void TGdsPoly::DrawElement(TElemObj* aObj, uint16_t aMod) {
                   (FVlvl->NemalujBremena && f.TopN >= 8 && f.TopN <= 14)))
         return;
     const int32_t typ = el.TypEl();
-    Vybrany = el.ElIdx.eStat & 0x2;
+    Vybrany = el.ElSelected();
     Plosny = JePlosnyTyp(typ);
     if (!SetDhdr(el, Plosny))
         return;

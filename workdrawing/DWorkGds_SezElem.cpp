@@ -16,7 +16,7 @@ void TGdsPoly::ForEachMarked(const std::function<void(const TSezElemItem&)>& Fn)
     r->StartObjekty(NoLimits(), true, c);
     while (r->NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
-        if (!(el.ElIdx.eStat & 0x2))
+        if (!el.ElSelected())
             continue;
         TSezElemItem it;
         r->SetaIDF(el.IdfEl());

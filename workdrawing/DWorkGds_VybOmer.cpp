@@ -46,7 +46,7 @@ void TGdsPoly::NaVybraneVlozOmer(int32_t idf, const TDimElemHdr& hdr) {
     while (r->NextObjekt(r->wSt)) {
         const TElemObj& el = *r->wSt.ActObj;
         const uint8_t code = TypeCode(el.TypEl());
-        if (!(el.ElIdx.eStat & 0x2) || (code != 115 && code != 121) || el.nVertex() < 2 ||
+        if (!el.ElSelected() || (code != 115 && code != 121) || el.nVertex() < 2 ||
             (el.GetGeom(0) & 0x0F) == 4)
             continue;
         for (int32_t i = 1; i < el.nVertex(); ++i) {

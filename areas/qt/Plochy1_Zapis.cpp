@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL
+#include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,6 +230,9 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             edSubAdr->setFocus();
             return false;
         }
+        // The separate drawings are made beside the work drawing: there is none to make them from.
+        if (!g)
+            return true;
     }
     FOkno.Vystup([&] {
         if (g && expTyp != TagVykresy)
@@ -258,7 +262,10 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
                 bool& b;
                 ~TKonec() { b = false; }
             } konec{FOkno.PisiVykresy};
-            PlochyDoVykresu(*p, *g, slozka, jmena);
+            const int32_t made = PlochyDoVykresu(*p, *g, slozka, jmena), ploch = p->WActPl()->Count();
+            MainPomPort().PisStatus(platform::Format("Vytvořeno %d výkresů", {made}));
+            if (made < ploch)
+                FOkno.Message(platform::Format("Vytvořeno jen %d výkresů z %d ploch", {made, ploch}));
             break;
         }
         default:

@@ -8,9 +8,12 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
+#include "platform/testsupport/TestFiles.h" // TUndeletableFile
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
+#include "pointlists/SezObj0.h"
+#include "pointlists/SezXYZ0.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +98,14 @@ TEST_F(Plochy1Zapis, TheAreaAsTextIsRoundedByTheFormat) {
     EXPECT_EQ(ZnovuElementy(FeaVymera).size(), 4u);
 }
 
+TEST_F(Plochy1Zapis, WithoutATextFeatureNothingIsWritten) {
+    for (const uint16_t idf : {uint16_t(0), FeaBudova, uint16_t(77)}) {
+        EXPECT_THROW(VymeraJakoText(*P, idf, 1), EAreasError) << idf;
+        EXPECT_THROW(TextDoDefBodu(*P, idf, "x", false), EAreasError) << idf;
+    }
+    EXPECT_TRUE(ZnovuElementy(0).empty() && ZnovuElementy(FeaBudova).empty());
+}
+
 TEST_F(Plochy1Zapis, AFixedTextSkipsAreasWithASheetWhenAskedAndAnEmptyTextAddsNone) {
     EXPECT_EQ(TextDoDefBodu(*P, FeaDruh, "", false), 0);
     A().Rec(Levy())->LvCis = 5;
@@ -133,7 +144,7 @@ TEST_F(Plochy1Zapis, AreasOfSelectedNumbersHaveTheirBoundariesAndTheDrawingOnThe
     P->Plochuj(false);
     const auto vybran = [&](int32_t e) {
         TElemObj el(R.get(), Full(115));
-        return R->ReadElInd(e, el) && (el.ElIdx.eStat & 0x02);
+        return R->ReadElInd(e, el) && el.ElSelected();
     };
     EXPECT_EQ(OznacPlochy(*P, false, elSelect, false), 2) << "the numbered square's outer line and the side";
     EXPECT_FALSE(vybran(naL3));
@@ -257,6 +268,99 @@ TEST_F(Plochy1Vykresy, TheNamesComeFromTheCaptionsOrTheTextsOfAFeatureInTheAreas
     EXPECT_EQ(jmena[size_t(levy)], "Zahrada") << "the area's first text";
     EXPECT_EQ(jmena[size_t(1 - levy)], "nahr_0");
     EXPECT_EQ(popisy.Jmena(*P, 0), (std::vector<std::string>{"nahr_0", "nahr_1"})) << "no numbers";
+}
+
+// A drawing that refuses to close.
+class TOdmitajiciVykres : public TGdsPoly {
+public:
+    explicit TOdmitajiciVykres(const std::string& jm) : TGdsPoly("QYD") { SetSourceName(jm); }
+    bool QueryClose() override { return false; }
+};
+
+TEST_F(Plochy1Vykresy, TheDrawingsOpenFromTheFolderCloseBeforeItIsEmptiedAndARefusalStopsTheRun) {
+    const std::string slozka = SlozkaVykresu(G->SourceName(), "Plosky");
+    // A drawing of an earlier run, open: closed, and its file then goes with the rest.
+    Root.Dir("d/Plosky");
+    std::unique_ptr<TGdsPoly> stary = Open(Path("d/Plosky/1_2.QYD2"), otNew, Path("app/LyxFeat.bin"), ss_qyd2);
+    ASSERT_NE(Broker.FindSourceName(Path("d/Plosky/1_2.QYD2")), -1);
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"1/2", "1/2"}), 2);
+    EXPECT_FALSE(std::filesystem::exists(Path("d/Plosky/1_2_2.QYD2"))) << "its name free before the names are chosen";
+    stary.reset();
+    // One that refuses: nothing deleted, no drawing made.
+    auto* odmita = Broker.InsertComponent(std::make_unique<TOdmitajiciVykres>(Path("d/Plosky/1_2.QYD2")));
+    Broker.AddGDS(odmita);
+    std::string zprava;
+    try {
+        PlochyDoVykresu(*P, *G, slozka, {"a", "b"});
+    } catch (const EAreasError& e) {
+        zprava = e.what();
+    }
+    EXPECT_EQ(zprava, "Výkres " + Path("d/Plosky/1_2.QYD2") + " nelze zavřít");
+    EXPECT_TRUE(std::filesystem::exists(Path("d/Plosky/1_2_1.QYD2")));
+    EXPECT_FALSE(std::filesystem::exists(Path("d/Plosky/a.QYD2")));
+}
+
+TEST_F(Plochy1Vykresy, AFileThatCannotBeDeletedStopsTheRunBeforeAnyDrawing) {
+    const std::string slozka = SlozkaVykresu(G->SourceName(), "Plosky");
+    Write("d/Plosky/stary.QYD2", "x");
+    const TUndeletableFile nesmazatelny(Path("d/Plosky/stary.QYD2"));
+    if (!nesmazatelny.Made())
+        GTEST_SKIP() << "no immutable files here";
+    std::string zprava;
+    try {
+        PlochyDoVykresu(*P, *G, slozka, {"a", "b"});
+    } catch (const EAreasError& e) {
+        zprava = e.what();
+    }
+    EXPECT_EQ(zprava, "Soubor " + Path("d/Plosky/stary.QYD2") + " nelze smazat");
+    EXPECT_FALSE(std::filesystem::exists(Path("d/Plosky/a.QYD2")));
+}
+
+// The points of the boundary's vertices go with the lines into the area's drawing's list.
+TEST_F(Plochy1Vykresy, ThePointsOfTheBoundaryGoIntoTheNewDrawingsList) {
+    TAbstractRepos& r = *G->Repos();
+    ASSERT_TRUE(r.XSezObj);
+    const auto cb = [](uint16_t bo) { return MakeCisloBoduM2(-1, 1230, 5, bo, 0); };
+    const auto bod = [&](uint16_t bo, TDPoint xy) {
+        TDSezRec_2 b;
+        InitBodrs(b);
+        b.CbN = r.ToCislo(cb(bo));
+        b.XY = xy;
+        b.BStatS = 6;
+        ASSERT_GE(r.XSezObj->AddBod(b), 0);
+    };
+    // The left square's outer line gets numbers 1, 2, 3 (in the list) and 99 (not in it).
+    const TDPoint v[] = {r.TrObj->LP_DP({100, 0}), r.TrObj->LP_DP({0, 0}), r.TrObj->LP_DP({0, 100}),
+                         r.TrObj->LP_DP({100, 100})};
+    bod(1, v[0]), bod(2, v[1]), bod(3, v[2]);
+    // It takes the place of the drawing's first line.
+    ASSERT_TRUE(r.GotoObj_(r.wSt, 3) && r.wSt.ActObj->nVertex() == 4);
+    ASSERT_TRUE(r.DeleteElement(r.wSt));
+    TElemObj line(&r, ToTypElem(2, 115));
+    line.LoadFromPel(Line115({{0, 0, 0, 0}}));
+    line.SetnVertex(0);
+    line.SetBezCisel(false);
+    for (const TDPoint& p : v)
+        line.AddDPoint(p, 1);
+    const uint16_t cisla[] = {1, 2, 3, 99};
+    for (int32_t k = 0; k < 4; ++k)
+        line.SetVeCbN(k, cb(cisla[k]));
+    line.SetIdfEl(1);
+    line.ComputeLimits();
+    ASSERT_GT(r.AddObj(line), 0);
+    P->Plochuj(false);
+    ASSERT_EQ(P->WActPl()->Count(), 2);
+    const int32_t levy = P->WActPl()->Rec(0)->DefB.X < P->WActPl()->Rec(1)->DefB.X ? 0 : 1;
+    std::vector<std::string> jmena = {"b", "b"};
+    jmena[size_t(levy)] = "levy";
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, SlozkaVykresu(G->SourceName(), "Plosky"), jmena), 2);
+    std::unique_ptr<TGdsPoly> d = Open(Path("d/Plosky/levy.QYD2"), otEdit);
+    TAbstractRepos& q = *d->Repos();
+    ASSERT_TRUE(q.XSezObj);
+    for (int32_t k = 0; k < 3; ++k) {
+        ASSERT_TRUE(q.XSezObj->GetBod(q.ToCislo(cb(cisla[k])))) << cisla[k];
+        EXPECT_EQ(q.XSezObj->XYZData()->ActBod->FBod().XY, v[k]) << cisla[k];
+    }
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tarvo::test {
@@ -99,6 +102,24 @@ std::string AccountHome() {
     const passwd* pw = ::getpwuid(::getuid());
     return pw && pw->pw_dir && pw->pw_dir[0] == '/' ? platform::ExcludeTrailingPathDelimiter(pw->pw_dir)
                                                     : std::string();
+}
+
+TUndeletableFile::TUndeletableFile(const std::string& fileName) : FFd(::open(fileName.c_str(), O_RDONLY)) {
+    int flags = 0;
+    if (FFd >= 0 && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        FMade = ::ioctl(FFd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+}
+
+TUndeletableFile::~TUndeletableFile() {
+    int flags = 0;
+    if (FMade && ::ioctl(FFd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(FFd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (FFd >= 0)
+        ::close(FFd);
 }
 
 } // namespace tarvo::test

@@ -39,4 +39,19 @@ private:
     std::optional<std::string> FKept;
 };
 
+// A file made immutable for a scope (nobody, root included, can delete or change it), where the file
+// system and the account allow it (Made); back to normal at the scope's end.
+class TUndeletableFile {
+public:
+    explicit TUndeletableFile(const std::string& fileName);
+    ~TUndeletableFile();
+    TUndeletableFile(const TUndeletableFile&) = delete;
+    TUndeletableFile& operator=(const TUndeletableFile&) = delete;
+    bool Made() const { return FMade; }
+
+private:
+    int FFd = -1;
+    bool FMade = false;
+};
+
 } // namespace tarvo::test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,8 +100,12 @@ TEST_F(Plochy1ZapisWindow, SeparateDrawingsNameTheAreasAndAnEmptySubFolderIsRefu
     W->mnExport->click();
     EXPECT_EQ(Messages.size(), 2u);
     EXPECT_TRUE(z.PloDoQyd->isVisible()) << "the page stays for the name";
-    W->mnNavrat->click();
+    // A store without its drawing has no folder for them: back to the table, nothing made.
+    z.edSubAdr->setText("Plosky");
+    W->mnExport->click();
     EXPECT_FALSE(z.PloDoQyd->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(Tmp.Root.Path + "/Plosky"));
+    EXPECT_EQ(Messages.size(), 2u);
 }
 
 } // namespace

@@ -23,11 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -578,27 +573,8 @@ TEST_F(ProjZaborVytvor, AFileOfTheEarlierRunThatStaysStopsTheRun) {
     P->BtnObjZaboryClick();
     ASSERT_EQ(Fake.Volani.size(), 1u);
     const std::string dbf = Path("proj/trvaly.dbf");
-    struct TNesmazatelny {
-        int Fd;
-        bool Nastaven = false;
-        explicit TNesmazatelny(const std::string& f) : Fd(::open(f.c_str(), O_RDONLY)) {
-            int flags = 0;
-            if (Fd >= 0 && ::ioctl(Fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags |= FS_IMMUTABLE_FL;
-                Nastaven = ::ioctl(Fd, FS_IOC_SETFLAGS, &flags) == 0;
-            }
-        }
-        ~TNesmazatelny() {
-            int flags = 0;
-            if (Nastaven && ::ioctl(Fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(Fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (Fd >= 0)
-                ::close(Fd);
-        }
-    } nesmazatelny(dbf);
-    if (!nesmazatelny.Nastaven)
+    const TUndeletableFile nesmazatelny(dbf);
+    if (!nesmazatelny.Made())
         GTEST_SKIP() << "no immutable files here";
     EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "Soubor " + dbf + " nelze smazat");
     EXPECT_EQ(Fake.Volani.size(), 1u) << "the overlay did not run";
