@@ -11,6 +11,8 @@
 #include "platform/Utf8.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_ActFeat.h" // ToTypElem
+#include "store/DWorkObj_FeatCursor.h"
+#include "foundation/DPomUtil.h" // TProgressRun
 #include "store/FeatQyd.h"
 #include "platform/Dbf.h"
 #include "platform/Format.h"
@@ -19,6 +21,9 @@
 #include "transform/ListJTSK.h"   // ListJTSKIndexy
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <map>
 #include <vector>
 
@@ -101,6 +106,94 @@ int32_t PlochySectene(TPlochy1& pl, const std::string& file) {
     }
     WriteTextLines(file, lines);
     return int32_t(lines.size() - 1);
+}
+
+namespace {
+
+// The features of the house numbers, in the table's order CO, CP, CPP, CE, CZ.
+const char* const DomovniCisla[5] = {"Číslo orientační", "Číslo popisné", "Číslo pop.pom", "Číslo evidenční",
+                                     "Číslo zapsané"};
+constexpr const char* PoleCisel[5] = {"CO", "CP", "CPP", "CE", "CZ"};
+
+uint16_t IdfJmena(TAbstractRepos& r, const char* jmeno) {
+    return r.LFeaM && r.LFeaM->GotoName(jmeno) ? r.LFeaM->aFeat().IDF : 0;
+}
+
+// A house number of a text: from its first blank, digit, "/" or "_" on, trimmed, at most 15 characters.
+std::string DomovniCislo(const std::string& text) {
+    const size_t od = text.find_first_of(" 0123456789/_");
+    return od == std::string::npos ? std::string() : platform::Utf8Left(TrimBlanks(text.substr(od)), 15);
+}
+
+} // namespace
+
+bool MaCisloZapsane(TAbstractRepos& r) {
+    return IdfJmena(r, DomovniCisla[4]) != 0;
+}
+
+int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v) {
+    TArealObj* P = pl.WActPl();
+    TAbstractRepos& r = pl.Repos();
+    const int32_t n = P ? P->Count() : 0;
+    std::vector<std::array<std::string, 5>> cisla(size_t(std::max(n, 0)));
+    std::array<uint16_t, 5> idf{};
+    for (size_t k = 0; k < idf.size(); ++k)
+        idf[k] = IdfJmena(r, DomovniCisla[k]);
+    {
+        const TProgressRun run("č.p,č.o,č.e", 0);
+        std::vector<uint16_t> hledane;
+        for (const uint16_t f : idf)
+            if (f != 0)
+                hledane.push_back(f);
+        TFeatureCursor cursor(r, hledane);
+        while (TElemObj* el = P && !hledane.empty() ? cursor.Next() : nullptr) {
+            run.Step();
+            const int32_t a = P->DpInAreal(el->XYD(), nullptr, true, false);
+            const auto k = size_t(std::find(idf.begin(), idf.end(), el->IdfEl()) - idf.begin());
+            if (a < 0 || a >= n || k >= idf.size())
+                continue;
+            if (std::string c = DomovniCislo(el->ElTxt()); !c.empty())
+                cisla[size_t(a)][k] = std::move(c);
+        }
+    }
+    const std::unique_ptr<TXbaseStruct> s = VytvorDbfCisla("");
+    platform::TDbfWriter w(s->DbfFields(), s->Jazyk());
+    // The numbers of the areas without one, written as texts of "Číslo zapsané".
+    const bool ocislovat = v.Ocislovat && idf[4] != 0;
+    TElemObj text(&r, ToTypElem(2, TypTextu));
+    if (ocislovat) {
+        TFeatureRec f;
+        r.LFeaM->GetFeat(idf[4], f);
+        r.SetaIDF(f.IDF);
+        r.InitFeatText(text, f);
+        text.SetFeatFlags(f);
+        text.SetHeight(v.Vyska);
+        text.SetWidth(v.Vyska);
+    }
+    int32_t cislo = v.Pocatek - 1;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPlochaRec2& rec = *P->Rec(i);
+        std::array<std::string, 5>& c = cisla[size_t(i)];
+        const TDPoint d = P->DefPoint(rec);
+        if (ocislovat && std::all_of(c.begin(), c.end(), [](const std::string& t) { return t.empty(); })) {
+            c[4] = v.Predpona + std::to_string(++cislo);
+            text.SetXYD(d);
+            text.SetElTxt(c[4]);
+            text.eh().OID = 0;
+            text.ElStat |= esAll;
+            r.AddObj(text);
+        }
+        w.Append();
+        for (size_t k = 0; k < c.size(); ++k)
+            w.SetString(w.FieldIndex(PoleCisel[k]), c[k]);
+        w.SetInteger(w.FieldIndex("DRUHPOZ"), KodKultury(pl, *P, i));
+        w.SetFloat(w.FieldIndex("VYMERA"), std::trunc(rec.PG * 100) / 100);
+        w.SetFloat(w.FieldIndex("DEFY"), d.Y);
+        w.SetFloat(w.FieldIndex("DEFX"), d.X);
+        w.SetInteger(w.FieldIndex("MSLINK"), i + 1);
+    }
+    w.SaveToFile(file);
+    return n;
 }
 
 std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std::string, uint16_t>>* druhy) {

@@ -10,11 +10,12 @@
 
 namespace tarvo {
 
+class TAbstractRepos;
 class TPlochy1;
 struct TPlochaRec2;
 
 // The kinds of the tables (the menu items' tags).
-constexpr int32_t expDbfProKn = 6, expPlochyCsv = 13, expSectene = 17;
+constexpr int32_t expDbfProKn = 6, expPlochyDbf = 10, expPlochyCsv = 13, expSectene = 17;
 
 // The parcel number of an area: cadastral area, type code (one more for a building parcel noted 0x1000),
 // number, subdivision and part; none for an area without a number, with a text number or number 0.
@@ -35,6 +36,24 @@ int32_t DbfProKn(TPlochy1& pl, const std::string& file, int32_t meritko);
 // "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti" and a line per parcel with the rounded areas'
 // sum and the number of areas; ANSI text written whole. The lines written after the header.
 int32_t PlochySectene(TPlochy1& pl, const std::string& file);
+
+// "Očíslovat nepopsané plochy" of "Plochy do DBF": the prefix, the first number and the text size.
+struct TVolbyDbf {
+    bool Ocislovat = false;
+    std::string Predpona = "c.z.";
+    int32_t Pocatek = 1;
+    double Vyska = 0.1;
+};
+// "Plochy do DBF": a row per area with the house numbers of the texts inside it (CO "Číslo orientační",
+// CP "Číslo popisné", CPP "Číslo pop.pom", CE "Číslo evidenční", CZ "Číslo zapsané"; a text from its first
+// blank, digit, "/" or "_" on, trimmed, a later one of a feature replacing the earlier), DRUHPOZ of the
+// first land-use symbol, VYMERA the area truncated to 0.01, DEFY and DEFX the definition point, MSLINK the
+// row's number from 1. With numbering (only where the drawing has "Číslo zapsané") an area without any of
+// the five gets prefix + the next number into CZ and as a text of that feature at its definition point.
+// Written whole; the rows written.
+int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v);
+// Whether the drawing has the feature "Číslo zapsané" that numbering needs.
+bool MaCisloZapsane(TAbstractRepos& r);
 
 // A text of a feature inside an area of the last run (the label index of the text tables).
 struct TTextPlochy {

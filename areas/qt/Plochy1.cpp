@@ -51,6 +51,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -225,6 +226,27 @@ TFPlochy1::TFPlochy1()
     cbxListClick();
     PageKnDbf->setVisible(false);
     layout->addWidget(PageKnDbf);
+    PagePloDbf = new QWidget(this);
+    PagePloDbf->setObjectName("PagePloDbf");
+    auto* ploDbf = new QHBoxLayout(PagePloDbf);
+    ploDbf->setContentsMargins(0, 0, 0, 0);
+    CBxOcislovat = new QCheckBox(QString::fromUtf8("Očíslovat nepopsané plochy"), PagePloDbf);
+    CBxOcislovat->setObjectName("CBxOcislovat");
+    ploDbf->addWidget(CBxOcislovat);
+    const auto pole = [&](const char* name, const char* caption, const char* value) {
+        auto* label = new QLabel(QString::fromUtf8(caption), PagePloDbf);
+        auto* edit = new QLineEdit(QString::fromUtf8(value), PagePloDbf);
+        edit->setObjectName(name);
+        label->setBuddy(edit);
+        ploDbf->addWidget(label);
+        ploDbf->addWidget(edit);
+        return edit;
+    };
+    EdPredpona = pole("EdPredpona", "&Předpona", "c.z.");
+    EdPocatek = pole("EdPocatek", "Počáte&k", "1");
+    EdVyska = pole("EdVyska", "&Výška popisu", "0.1");
+    PagePloDbf->setVisible(false);
+    layout->addWidget(PagePloDbf);
     LbVystup = new QLabel(PanExportuj);
     LbVystup->setObjectName("LbVystup");
     cmd->addWidget(LbVystup);
@@ -401,7 +423,7 @@ TFPlochy1::TFPlochy1()
             // Only the outputs the window writes are offered.
             a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16 && WorkGdsPorts().NewEsriObj) ||
                           p.Tag == expDbfProKn ||
-                          p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
+                          p.Tag == expPlochyDbf || p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -905,6 +927,7 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     const std::string druh = CbxTypHr->currentText().toStdString();
     const char* titulek = dgn                      ? "Export ploch  - "
                           : expTyp == expDbfProKn ? "Dbf pro KN  - "
+                          : expTyp == expPlochyDbf ? "Plochy do DBF  - "
                           : expTyp == expPlochyCsv ? "Plochy do CSV  - "
                           : expTyp == expSectene  ? "Plochy(sečtené) do CSV  - "
                                                   : "Plochy do SHP  - ";
@@ -923,6 +946,10 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     PageExport->setVisible(dgn);
     PageKnDbf->setVisible(expTyp == expDbfProKn);
     PageCsv->setVisible(expTyp == expPlochyCsv);
+    PagePloDbf->setVisible(expTyp == expPlochyDbf);
+    if (expTyp == expPlochyDbf && FPlochy && !MaCisloZapsane(FPlochy->Repos()))
+        CBxOcislovat->setChecked(false);
+    CBxOcislovat->setEnabled(FPlochy && MaCisloZapsane(FPlochy->Repos()));
     LbVystup->setText(expTyp == expSectene     ? Q(SouborVystupu("_plS.csv"))
                       : expTyp == expPlochyCsv ? Q(SouborVystupu("_pl.csv"))
                                                : QString());
@@ -957,6 +984,7 @@ void TFPlochy1::Navrat() {
     PageExport->setVisible(false);
     PageKnDbf->setVisible(false);
     PageCsv->setVisible(false);
+    PagePloDbf->setVisible(false);
     PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
@@ -1155,6 +1183,17 @@ void TFPlochy1::ExportDbfProKn() {
     Vystup([&] { ZadnaPlocha(DbfProKn(*FPlochy, *file, meritko), *file); });
 }
 
+void TFPlochy1::ExportPloDbf() {
+    TVolbyDbf v;
+    v.Ocislovat = CBxOcislovat->isChecked();
+    v.Predpona = EdPredpona->text().toStdString();
+    v.Pocatek = int32_t(ReadFloatComma(EdPocatek->text().toStdString()).value_or(1));
+    v.Vyska = ReadFloatComma(EdVyska->text().toStdString()).value_or(0.1);
+    if (FGds)
+        FGds->Cancel(); // the pending command ends before the numbers go into the drawing
+    Vystup([&] { PlochyDoDbf(*FPlochy, SouborVystupu("_pl.dbf"), v); });
+}
+
 void TFPlochy1::ExportCsv() {
     TVolbyCsv v;
     v.Zahlavi = CsvBoxes[cbZahlavi]->isChecked();
@@ -1183,6 +1222,8 @@ void TFPlochy1::mnExportClick() {
             ExportDgn();
         else if (ExpTyp == expDbfProKn)
             ExportDbfProKn();
+        else if (ExpTyp == expPlochyDbf)
+            ExportPloDbf();
         else if (ExpTyp == expPlochyCsv)
             ExportCsv();
         else if (ExpTyp == expSectene)

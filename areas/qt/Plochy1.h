@@ -21,6 +21,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -160,6 +161,11 @@ public:
     QWidget* PageKnDbf;
     QCheckBox* CBxList;
     QComboBox* CbxMeritko;
+    // The page of "Plochy do DBF": "Očíslovat nepopsané plochy" (only with the feature "Číslo zapsané"),
+    // "&Předpona", "Počáte&k" and "&Výška popisu" of the numbers.
+    QWidget* PagePloDbf;
+    QCheckBox* CBxOcislovat;
+    QLineEdit *EdPredpona, *EdPocatek, *EdVyska;
     // The output file of the pages that write beside the drawing.
     QLabel* LbVystup;
     // The CSV page: "Definiční bod", "Číslo LV" (only once the sheets were looked up), "Čísla parcel",
@@ -223,6 +229,8 @@ private:
     void ExportShp();
     // "DBF pro KN" into the file of its save dialog.
     void ExportDbfProKn();
+    // "Plochy do DBF" with the page's numbering.
+    void ExportPloDbf();
     // "Plochy do CSV" with the page's choices.
     void ExportCsv();
     std::vector<TTextPlochy> FTextyCsv; // the label index of the CSV page

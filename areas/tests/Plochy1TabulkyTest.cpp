@@ -10,6 +10,7 @@
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
+#include "store/DWorkObj_FeatCursor.h"
 #include "store/tests/ReposFixture.h"
 #include "transform/ListJTSK.h"
 
@@ -27,7 +28,9 @@ protected:
         R = TLyxRepos::Create(
             Write("t.QYD2",
                   DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                Feature(2, Fea_Text, "Popis"), Feature(3, Fea_Text, "Jiný")}),
+                                                Feature(2, Fea_Text, "Popis"), Feature(3, Fea_Text, "Jiný"),
+                                                Feature(4, Fea_Text, "Číslo popisné"),
+                                                Feature(5, Fea_Text, "Číslo zapsané")}),
                              BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                              BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                              BoundaryLine({{100, 0}, {100, 100}})})),
@@ -141,6 +144,39 @@ TEST_F(Plochy1Tabulky, TheCsvTableTakesTheChosenTextsOfTheAreas) {
     v.Zahlavi = v.CislaParcel = v.CisloLV = v.DruhPozemku = v.DefBod = false;
     PlochyDoCsv(*P, file, v, texty);
     EXPECT_EQ(test::TTestDir::Read(file), "1.00;\r\n1.00;\r\n") << "the area alone";
+}
+
+// "Plochy do DBF": of two "Číslo popisné" texts in an area the later one, from its first digit on; an area
+// without any number numbered "c.z." 1 with numbering on, the number also a text in the drawing.
+TEST_F(Plochy1Tabulky, TheHouseNumbersOfTheAreasAndTheNumberingOfTheOthers) {
+    Run(MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 7, 2));
+    TArealObj& a = *P->WActPl();
+    const int32_t vlevo = a.DpInAreal(R->TrObj->LP_DP({50, 50}), nullptr, true, false);
+    ASSERT_GE(vlevo, 0);
+    Text({50, 50}, "č.p. 12", 4);
+    Text({40, 60}, "č.p.15/a", 4);
+    const std::string file = Path("t_pl.dbf");
+    EXPECT_EQ(PlochyDoDbf(*P, file, {}), 2);
+    {
+        const platform::TDbfTable t(file);
+        ASSERT_EQ(t.RecordCount(), 2u);
+        EXPECT_EQ(TrimBlanks(t.AsString(size_t(vlevo), t.FieldIndex("CP"))), "15/a") << "the later text";
+        EXPECT_EQ(TrimBlanks(t.AsString(size_t(1 - vlevo), t.FieldIndex("CZ"))), "") << "no numbering";
+        EXPECT_EQ(t.AsInteger(1, t.FieldIndex("MSLINK")), 2);
+        EXPECT_EQ(t.AsInteger(0, t.FieldIndex("VYMERA")), 1);
+    }
+    ASSERT_TRUE(MaCisloZapsane(*R));
+    TVolbyDbf v;
+    v.Ocislovat = true;
+    EXPECT_EQ(PlochyDoDbf(*P, file, v), 2);
+    const platform::TDbfTable t(file);
+    EXPECT_EQ(TrimBlanks(t.AsString(size_t(1 - vlevo), t.FieldIndex("CZ"))), "c.z.1");
+    EXPECT_EQ(TrimBlanks(t.AsString(size_t(vlevo), t.FieldIndex("CZ"))), "") << "it has a number";
+    std::vector<std::string> texty;
+    TFeatureCursor c(*R, {uint16_t(5)});
+    while (TElemObj* el = c.Next())
+        texty.push_back(el->ElTxt());
+    EXPECT_EQ(texty, std::vector<std::string>{"c.z.1"});
 }
 
 } // namespace

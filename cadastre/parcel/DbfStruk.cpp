@@ -21,8 +21,10 @@ const std::vector<TMapJmDbPar> Klic = {mp_KATUZE, mp_PARSKU9, mp_ZDPAZE, mp_SK12
 // With a file name the structure is written and freed, else handed to the caller.
 std::unique_ptr<TXbaseStruct> Vysledek(std::unique_ptr<TXbaseStruct> s, const std::string& FileName,
                                        uint8_t jazyk) {
-    if (FileName.empty())
+    if (FileName.empty()) {
+        s->SetJazyk(jazyk);
         return s;
+    }
     s->SaveAsDbfEx(FileName, jazyk);
     return nullptr;
 }

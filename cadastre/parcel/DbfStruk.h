@@ -1,7 +1,7 @@
 // The dBASE tables in which cadastral lists are exchanged with other tools: parcel lists with land kind,
 // soil valuation or protection, register-style parcel tables, point tables and the tables of the area
 // and topology tools. A structure builder writes the empty table when given a file name (and returns
-// nothing), else returns the structure for the caller to fill.
+// nothing), else returns the structure for the caller to fill, its language byte the one it would write.
 #pragma once
 
 #include "foundation/DSysUtil_Catalog.h"

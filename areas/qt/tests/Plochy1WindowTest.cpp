@@ -703,6 +703,13 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     W->mnExport->click();
     EXPECT_EQ(TTestDir::Read(Path("p_plS.csv")), "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n");
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    W->ExportItems.at(10)->trigger();
+    EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do DBF  - Starý stav KN"));
+    EXPECT_TRUE(W->PagePloDbf->isVisibleTo(W.get()));
+    EXPECT_FALSE(W->CBxOcislovat->isEnabled()) << "no feature \"Číslo zapsané\"";
+    W->mnExport->click();
+    EXPECT_EQ(platform::TDbfTable(Path("p_pl.dbf")).RecordCount(), 2u) << "a row per area";
+    EXPECT_FALSE(W->PagePloDbf->isVisibleTo(W.get()));
     W->ExportItems.at(13)->trigger();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do CSV  - Starý stav KN"));
     EXPECT_TRUE(W->PageCsv->isVisibleTo(W.get()));
@@ -775,7 +782,7 @@ TEST_F(Plochy1Window, TheAreasGoIntoADgnFileFromTheExportPage) {
     WorkGdsPorts().Dialogs = &dgn;
     W->Button2->click();
     EXPECT_TRUE(W->ExportItems.at(1)->isEnabled());
-    EXPECT_FALSE(W->ExportItems.at(10)->isEnabled()) << "Plochy do DBF";
+    EXPECT_FALSE(W->ExportItems.at(20)->isEnabled()) << "XLS pro JPÚ";
     EXPECT_EQ(W->ExportItems.size(), 23u);
 
     dgn.Soubor = Path("vse.dgn");
