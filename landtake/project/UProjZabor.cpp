@@ -383,11 +383,12 @@ void TProjZabor::SetSoubStat(uint32_t Value) {
 
 void TProjZabor::ZmenaSouboru(uint32_t Bit, bool Chosen, const std::string& Name) {
     TSoubBox& b = Box[BoxIndex(Bit)];
-    // The file's created state was made from the drawings it names: other parcels or takes leave it
-    // nothing to be written back for.
-    if (FCteneVytvoreno_ && Chosen && Bit != hsBonity &&
-        !platform::SameTextUtf8(Bit == hsParcely ? FCteneVytvoreno_->Parcely : FCteneVytvoreno_->Zabory, Name))
-        FCteneVytvoreno_.reset();
+    // The created state was made from the parcel and take drawings (those the file names while it is held):
+    // another drawing leaves it nothing to stand for.
+    const std::string& byl =
+        !FCteneVytvoreno_ ? b.Jmeno : Bit == hsParcely ? FCteneVytvoreno_->Parcely : FCteneVytvoreno_->Zabory;
+    if (Chosen && Bit != hsBonity && !platform::SameTextUtf8(byl, Name))
+        ZapomenVytvorene();
     if (Chosen)
         b.Jmeno = Name;
     // A new choice must be tested again; so must the takes after new parcels, whose kind they must share.
@@ -428,6 +429,20 @@ void TProjZabor::VynulujZabA() {
         s = {.Druh = s.Druh};
 }
 
+void TProjZabor::ZapomenVytvorene() {
+    // Only the created state goes: the working header keeps the tests' census and state bits and the settings
+    // of the "Zábory" page, so that a category the take drawing has gained gets its drawing and a run uses
+    // what the window shows.
+    FCteneVytvoreno_.reset();
+    for (size_t i = 0; i < 16; ++i) {
+        MHdr_.ZabSt[i] &= ~ZabStPrekryto;
+        MHdr_.ZabCount[i] = 0;
+    }
+    VynulujZabA();
+    JeZadano = false;
+    PovolVystupy();
+}
+
 void TProjZabor::ZrusZabory() {
     // Every open category drawing is asked before anything is reset: one that refuses leaves the project,
     // its files and every drawing as they were. Looked up by name each time, as a question may pump.
@@ -440,17 +455,9 @@ void TProjZabor::ZrusZabory() {
         kazdy([](TGdsPoly& g) { return g.QueryClose(); });
         kazdy([this](TGdsPoly& g) { return Vykresy->Zavri(&g, true); }); // each agreed: not asked again
     }
-    FCteneVytvoreno_.reset(); // replaced by this run
     for (int32_t i = 1; i <= 15; ++i)
         DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
-    // Only the created state is forgotten: the working header keeps the tests' census and state bits and the
-    // settings of the "Zábory" page, so that a category the take drawing has gained gets its drawing and the
-    // run uses what the window shows.
-    for (size_t i = 0; i < 16; ++i) {
-        MHdr_.ZabSt[i] &= ~ZabStPrekryto;
-        MHdr_.ZabCount[i] = 0;
-    }
-    VynulujZabA();
+    ZapomenVytvorene(); // to be replaced by this run
     FModify = true;
     if (!platform::DirectoryExists(FProjDir_) && !platform::ForceDirectories(FProjDir_))
         throw EProjZabor("Nelze vytvořit " + FProjDir_);
@@ -467,9 +474,12 @@ void TProjZabor::ZrusZabory() {
     for (int32_t i = 1; i <= 15; ++i) {
         const std::string base = FProjDir_ + KategorieZaboru(i).Kmen;
         for (const std::string& ext : exts)
-            for (const std::string& f : platform::FindFilesNoCase(base + ext))
-                if (std::error_code ec; !std::filesystem::remove(f, ec) && zustal.empty())
-                    zustal = f;
+            for (const std::string& f : platform::FindFilesNoCase(base + ext)) {
+                std::error_code ec;
+                std::filesystem::remove(f, ec);
+                if (ec && zustal.empty())
+                    zustal = f; // judged by the error: one gone meanwhile is no failure
+            }
     }
     if (!zustal.empty())
         throw EProjZabor("Soubor " + zustal + " nelze smazat");

@@ -257,6 +257,9 @@ private:
     std::string ZapisHlavicku(const TProjZabHdrMem& hdr) const;
     // Each category's counts and areas gone, its kind kept.
     void VynulujZabA();
+    // The created state forgotten: the file's held one, each category's created bit and count, the slots'
+    // figures and the outputs.
+    void ZapomenVytvorene();
     TGdsPoly* Otestovany(size_t box, uint32_t testBit) const;
     std::string JmKategorie(int32_t i) const;
     void PloGPNacteno(int32_t n, TPlochyVfkGpObj* t);

@@ -573,12 +573,46 @@ TEST_F(ProjZaborVytvor, AFileOfTheEarlierRunThatStaysStopsTheRun) {
     P->BtnObjZaboryClick();
     ASSERT_EQ(Fake.Volani.size(), 1u);
     const std::string dbf = Path("proj/trvaly.dbf");
+    // Put back at the scope's end; a process killed meanwhile leaves the file to "chattr -i".
     const TUndeletableFile nesmazatelny(dbf);
     if (!nesmazatelny.Made())
         GTEST_SKIP() << "no immutable files here";
     EXPECT_EQ(ErrorText([&] { P->BtnObjZaboryClick(); }), "Soubor " + dbf + " nelze smazat");
     EXPECT_EQ(Fake.Volani.size(), 1u) << "the overlay did not run";
     EXPECT_FALSE(Je("trvaly.QYD2")) << "the rest deleted";
+}
+
+// Another parcel drawing chosen in a project whose created state is held (opened without its drawings): the
+// created bits and counts go from the header too, and the project opened again restores nothing.
+TEST_F(ProjZaborVytvor, AnExchangedDrawingLeavesNoCreatedStateInTheFile) {
+    Zabory({{1, false}, {2, false}}, {});
+    P->BtnTestZaborClick();
+    Fake.Kopie = Path("proj/zab.QYD2");
+    P->BtnObjZaboryClick();
+    P->UlozProjekt();
+    uint32_t st = 0;
+    std::memcpy(&st, ReadTestFile(Path("proj/p.PRJZ")).data() + 98 + 4, sizeof st);
+    ASSERT_EQ(st & ZabStPrekryto, ZabStPrekryto) << "category 1 created";
+    {
+        TProjZabor q;
+        q.ProjOpen(Path("proj/p.PRJZ"));
+        q.ZmenaSouboru(hsParcely, true, Path("proj/jine.QYD2"));
+        q.ZmenaSouboru(hsParcely, true, Path("proj/par.QYD2")); // and back: what was made stays forgotten
+        q.UlozProjekt();
+    }
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    for (size_t i = 0; i < 16; ++i) {
+        int32_t count = -1;
+        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
+        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
+        EXPECT_EQ(count, 0) << i;
+        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
+    }
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    P->ProjOpen(Path("proj/p.PRJZ"));
+    EXPECT_TRUE(P->ObjZaboryPovolen) << "both drawings passed their tests";
+    EXPECT_FALSE(P->JeZadano) << "nothing restored";
+    EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
 }
 
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
