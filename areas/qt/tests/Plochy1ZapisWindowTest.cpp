@@ -8,6 +8,8 @@
 #include "foundation/qt/tests/QtTestApp.h"
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/tests/ReposFixture.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/tests/QydBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace tarvo::test {
 namespace {
@@ -29,7 +32,8 @@ protected:
         R = TLyxRepos::Create(
             Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
                                                           Feature(2, Fea_Text, "Výměra", 11),
-                                                          Feature(3, Fea_Text, "Druh povrchu", 10)}),
+                                                          Feature(3, Fea_Text, "Druh povrchu", 10),
+                                                          Feature(5, Fea_Point, "4.02", 0, 7)}),
                                        BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                                        BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                                        BoundaryLine({{100, 0}, {100, 100}})})),
@@ -106,6 +110,93 @@ TEST_F(Plochy1ZapisWindow, SeparateDrawingsNameTheAreasAndAnEmptySubFolderIsRefu
     EXPECT_FALSE(z.PloDoQyd->isVisible());
     EXPECT_FALSE(std::filesystem::exists(Tmp.Root.Path + "/Plosky"));
     EXPECT_EQ(Messages.size(), 2u);
+}
+
+// Symbols and the selection of the boundaries through "Exportuj": the left square's number selected.
+TEST_F(Plochy1ZapisWindow, SymbolsAndBoundarySelectionsRunFromTheirPages) {
+    const int32_t cislo = NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elSelect));
+    R->wSt.ActObj->Post();
+    W->Button2->click();
+    TPlochy1Zapis& z = *W->Zapis();
+    const auto vybranych = [&] {
+        int32_t n = 0;
+        for (int32_t e = 3; e <= 5; ++e) {
+            TElemObj el(R.get(), Full(115));
+            n += R->ReadElInd(e, el) && el.ElSelected();
+        }
+        return n;
+    };
+    struct Case {
+        int32_t Tag;
+        bool Zrusit;
+        int32_t Vybrano; // boundary lines selected after it
+    };
+    const Case cases[] = {{11, false, 2}, {22, true, 0}, {22, false, 3}, {11, true, 1}};
+    for (const Case& c : cases) {
+        W->ExportItems.at(c.Tag)->trigger();
+        ASSERT_TRUE(z.SelQyd->isVisible()) << c.Tag;
+        (c.Zrusit ? z.RbZrusi : z.RbVybere)->setChecked(true);
+        W->mnExport->click();
+        EXPECT_EQ(vybranych(), c.Vybrano) << c.Tag << (c.Zrusit ? " cancelling" : " selecting");
+        EXPECT_FALSE(z.SelQyd->isVisible());
+    }
+    W->ExportItems.at(8)->trigger();
+    ASSERT_TRUE(z.DefBodZn->isVisible());
+    EXPECT_EQ(z.LabDefBodZn->text().toStdString(), "Značka budovy do definičního bodu ploch");
+    W->mnExport->click();
+    int32_t znacek = 0;
+    TFeatureCursor c(*R, {5});
+    while (c.Next())
+        ++znacek;
+    EXPECT_EQ(znacek, 2);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
+// "Plochy do výkresů QYD" on the work drawing: the areas' drawings named from the list in the sub-folder,
+// the window closable again, the table back.
+class Plochy1ZapisVykresy : public WorkGdsTest {
+protected:
+    void SetUp() override {
+        WorkGdsTest::SetUp();
+        const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
+        Catalogue(fea);
+        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea),
+                                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                                   BoundaryLine({{100, 0}, {100, 100}})})),
+                 otEdit);
+        ASSERT_TRUE(G && G->Repos());
+        W = std::make_unique<TFPlochy1>();
+        W->SetGDS(G.get());
+        W->Message = [this](const std::string& m) { Messages.push_back(m); };
+        W->show();
+        W->Button2->click();
+    }
+    void TearDown() override {
+        W.reset();
+        G.reset();
+        WorkGdsTest::TearDown();
+    }
+    std::unique_ptr<TGdsPoly> G;
+    std::unique_ptr<TFPlochy1> W;
+    std::vector<std::string> Messages;
+};
+
+TEST_F(Plochy1ZapisVykresy, TheAreasBecomeDrawingsNamedFromTheList) {
+    W->ExportItems.at(23)->trigger();
+    TPlochy1Zapis& z = *W->Zapis();
+    ASSERT_EQ(z.LstBoxTx2->count(), 2);
+    z.LstBoxTx2->item(0)->setText("prvni");
+    z.edSubAdr->setText("Vykresy");
+    W->mnExport->click();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_TRUE(std::filesystem::exists(Path("d/Vykresy/prvni.QYD2")));
+    EXPECT_TRUE(std::filesystem::exists(Path("d/Vykresy/nahr_1.QYD2")));
+    EXPECT_FALSE(W->PisiVykresy) << "closable again";
+    EXPECT_FALSE(z.PloDoQyd->isVisible());
+    EXPECT_TRUE(W->Vt->isVisible()) << "the table back";
+    EXPECT_EQ(Pom->Status.back(), "Vytvořeno 2 výkresů");
 }
 
 } // namespace
