@@ -25,6 +25,7 @@
 #include "store/DWorkObj_Polyg.h"
 #include "store/DWorkObj_Records.h" // TypeCode
 #include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds_DbLink.h"    // LocateRow
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
 #include "workdrawing/DWorkGds_Windows.h"   // AppWindowAs
 

@@ -69,6 +69,9 @@ constexpr int32_t DgxAbsent = static_cast<int32_t>(0x8000014D); // -2147483315
 constexpr std::array<std::string_view, 16> Db_TYP = {
     "UNKNOWN", "EN_CUZAK",   "EN_ADO",    "EXT_VIEW", "HROBY1",  "ASIADO", "TABLE",   "MSCATALOG",
     "RADNI_1", "MULTITABLE", "VELNA_ADO", "ZAK_DB",   "SEZ_MDB", "BOD_DB", "SHP_DBF", "ALIAS"};
+// "MULTITABLE": one table of all entities whose parts a link numbers (the overlays' piece tables).
+constexpr uint16_t DbtMultiTable = 9;
+static_assert(Db_TYP[DbtMultiTable] == "MULTITABLE");
 // The index of a kind name, trimmed and upper-cased, searched from 15 down to 1; 0 when none.
 int32_t DbTypIndex(std::string_view Name);
 // A kind given as a whole number not above 3 (the point-database export writes the link's database

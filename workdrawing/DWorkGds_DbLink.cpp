@@ -20,6 +20,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_CentrIdx.h"
 #include "workdrawing/DWorkGds_Ports.h"
+#include "workdrawing/DWorkGds_ToolPorts.h" // TLinkedTable
 #include "workdrawing/MainPomPort.h"
 
 #include <charconv>
@@ -609,6 +610,17 @@ bool TGdsPoly::GetDefBodFn(int32_t ElIndex, double& X, double& Y) {
     X = c.X;
     Y = c.Y;
     return true;
+}
+
+bool LocateRow(TLinkedTable* table, const TElemObj& el) {
+    const uint8_t* rec = nullptr;
+    if (!table || el.GetPElAtr(atDbfLink, rec) < 0 || !rec)
+        return false;
+    uint16_t entity = 0;
+    int32_t mslink = 0;
+    std::memcpy(&entity, rec + 4, sizeof entity);
+    std::memcpy(&mslink, rec + 6, sizeof mslink);
+    return table->Locate(entity, mslink);
 }
 
 } // namespace tarvo

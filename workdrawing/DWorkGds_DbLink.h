@@ -1,4 +1,5 @@
-// The cadastral data behind the drawing's database link of kind 2, as the drawing and its store use it.
+// The cadastral data behind the drawing's database link of kind 2, as the drawing and its store use it, and
+// the row of an element's link in a linked table.
 #pragma once
 
 #include "store/DWorkObj_Cisla.h" // TReposParcelDb
@@ -10,6 +11,12 @@ namespace tarvo {
 namespace platform {
 class TDbConnection;
 }
+class TElemObj;
+class TLinkedTable;
+
+// The row of the element's database link (its first dBase link: entity and MSLINK) made current in the
+// table; false without a table, a link or a row.
+bool LocateRow(TLinkedTable* table, const TElemObj& el);
 
 // The cadastral data behind the link of kind 2: the parcel queries the store reads, and what the drawing
 // asks of the current parcel row.

@@ -83,9 +83,7 @@ public:
     virtual bool FieldValue(int32_t field, platform::TFieldValue& value) = 0;
     virtual platform::TFieldValue FieldByName(std::string_view name) = 0;
 };
-// The row of the element's database link made current in the table; false without a table, a link or
-// a row.
-bool LocateRow(TLinkedTable* table, const TElemObj& el);
+
 
 // A shape of a polygon shapefile: its parts, each a ring of points in the layer's coordinates whose
 // last point ends it.

@@ -4,6 +4,7 @@
 // definition. The database exports keep each element's row identifier on the element, so that a second
 // run checks the links and adds only new elements.
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_DbLink.h" // LocateRow
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
 #include "workdrawing/MainPomPort.h"
@@ -65,19 +66,6 @@ void StartTopoX_1(TAbstractRepos& r, TRepStatRec& c) {
     c.TPR.lkat = Levels1To127();
     r.StartObjektyF(NoLimits(), true, c, r.TopoX_1.Ityp, r.TopoX_1.EBits);
 }
-
-// The entity and MSLINK of the element's database link; false without one.
-bool DbLinkOf(const TElemObj& el, int32_t& entity, int32_t& mslink) {
-    const uint8_t* rec = nullptr;
-    if (el.GetPElAtr(atDbfLink, rec) < 0 || !rec)
-        return false;
-    uint16_t e = 0;
-    std::memcpy(&e, rec + 4, sizeof e);
-    std::memcpy(&mslink, rec + 6, sizeof mslink);
-    entity = e;
-    return true;
-}
-
 
 // The rings of an area as the parts of a shape, each point in the layer's coordinates.
 TEsriShapeData ShapeOf(const TElemObj& area, TEsriWriter& shp) {
@@ -197,11 +185,6 @@ void FinishExport(TDb& db, const std::string& refusedText, int32_t added, int32_
 }
 
 } // namespace
-
-bool LocateRow(TLinkedTable* table, const TElemObj& el) {
-    int32_t entity = 0, mslink = 0;
-    return table && DbLinkOf(el, entity, mslink) && table->Locate(entity, mslink);
-}
 
 bool TGdsPoly::JeQydZaboryOut() {
     TAbstractRepos* r = FObj.get();

@@ -12,6 +12,7 @@
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "display/DgData_DbList.h" // TGdsDbLink
+#include "display/DgData_Dgx.h"    // DbtMultiTable
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
@@ -79,8 +80,6 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
                                "Plocha.Db",  "LV",
                                "Vrch."};
 constexpr const char* Plochy1Storage = "LyxPlochy1\\";
-// The database kind of a link whose table numbers its parts (MULTITABLE).
-constexpr uint16_t DbLinkDilky = 9;
 // Posted to the window itself: apply the focused row.
 constexpr uint32_t GDM_VTCLICK = 3026;
 
@@ -1253,9 +1252,13 @@ void TFPlochy1::ExportShp() {
     Vystup([&] {
         // The pieces of a crossing take their columns from the drawing's link of numbered parts.
         TGdsDbLink* link = FGds && FPlochy->TypHr == KindKrizeni ? FGds->DbLink() : nullptr;
-        TLinkedTable* dilky = link && link->IDbt() == DbLinkDilky ? dynamic_cast<TLinkedTable*>(link) : nullptr;
-        if (dilky)
+        TLinkedTable* dilky = nullptr;
+        if (link && link->IDbt() == DbtMultiTable) {
+            dilky = dynamic_cast<TLinkedTable*>(link);
+            if (!dilky)
+                throw EAreasError("Tabulku dílků výkresu nelze číst: plochy nebyly zapsány");
             link->OcislujDilky(1);
+        }
         const std::unique_ptr<TEsriWriter> w = WorkGdsPorts().NewEsriObj();
         const int32_t souradnice = CbxSouradnice->currentIndex();
         FPlochy->PlochyDoShp(*w, platform::IncludeTrailingPathDelimiter(dir) + name, ExpTyp, souradnice,

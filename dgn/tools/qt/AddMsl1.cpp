@@ -6,6 +6,7 @@
 #include "dgn/tools/qt/Db4Creat.h"
 #include "dgn/tools/qt/DgnOutName.h"
 #include "display/DgData_DbList.h"
+#include "display/DgData_Dgx.h" // DbtMultiTable
 #include "display/DgData_SelDef.h"
 #include "foundation/DbfUtil.h"
 #include "foundation/qt/QtFilter.h"
@@ -36,8 +37,6 @@
 namespace tarvo {
 
 namespace {
-
-constexpr uint16_t MultiTable = 9; // the database kind MULTITABLE
 
 QLineEdit* Soubor(QWidget* parent, QFormLayout* f, const char* caption, QToolButton*& button) {
     auto* row = new QHBoxLayout;
@@ -112,7 +111,7 @@ TFAddMsl1::TFAddMsl1(TGdsDgn& aDgn, QWidget* Owner) : QDialog(Owner), Dgn(aDgn) 
     BtnPolozka->setEnabled(false);
     LabNelze->setVisible(!text);
     ListPolozky->setVisible(text);
-    if (TGdsDbLink* l = Dgn.DbLink(); l && l->IDbt() == MultiTable) {
+    if (TGdsDbLink* l = Dgn.DbLink(); l && l->IDbt() == DbtMultiTable) {
         odbl.jeOldMulti = true;
         odbl.Hide = l->GetHidPol();
         for (const std::string& e : l->EntityToTable())
