@@ -21,6 +21,7 @@
 #include "workdrawing/DWorkGds_Hromad.h" // AddSymbols
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 
@@ -112,6 +113,66 @@ int32_t ZnackaDoDefBodu(TPlochy1& p) {
         if (!ma[size_t(i)])
             mista.push_back({P->DefPoint(*P->Rec(i)), 0});
     return AddSymbols(r, f, mista, false);
+}
+
+std::array<TUzivVypln, 4> UzivatelskeVyplne(TAbstractRepos& r) {
+    std::array<TUzivVypln, 4> sloty{};
+    for (int32_t k = 0; k < 4; ++k) {
+        const TFeatureRec f = r.FeatureByName(platform::Format("Výplň uživ. %d", {k + 1}));
+        if (f.IDF != 0)
+            sloty[size_t(k)] = {f.IDF, f.dh.PenC, f.dh.BruC, uint8_t(f.dh.BruS)};
+    }
+    return sloty;
+}
+
+std::string UzivVyplnText(const TUzivVypln& s) {
+    return platform::Format("%d;%d;%d", {int32_t(s.ColO), int32_t(s.ColF), int32_t(s.Vzor)});
+}
+
+void CtiUzivVypln(TUzivVypln& s, const std::string& text) {
+    uint8_t* pole[] = {&s.ColO, &s.ColF, &s.Vzor};
+    size_t a = 0;
+    for (uint8_t* p : pole) {
+        const size_t b = text.find(';', a);
+        const std::string kus = TrimBlanks(text.substr(a, b == std::string::npos ? std::string::npos : b - a));
+        int32_t v = 0;
+        const auto [end, ec] = std::from_chars(kus.data(), kus.data() + kus.size(), v);
+        if (ec == std::errc() && end == kus.data() + kus.size() && !kus.empty() && v >= 0 && v <= 255)
+            *p = uint8_t(v);
+        if (b == std::string::npos)
+            break;
+        a = b + 1;
+    }
+}
+
+int32_t VyplnVybrane(TPlochy1& p, const TVyplnVybranych& v) {
+    TArealObj* P = p.WActPl();
+    TAbstractRepos& r = p.Repos();
+    TFeatureRec f;
+    if (!P || !r.LFeaM || !r.LFeaM->GetFeat(v.Idf, f) || f.Typ != Fea_Fill)
+        return 0;
+    TElemObj centroid(&r, ToTypElem(2, 116));
+    int32_t added = 0;
+    for (int32_t i = 0; i < P->Count(); ++i) {
+        const TPlochaRec2& rec = *P->Rec(i);
+        const int32_t c = rec.CO && rec.CO->Count() > 0 ? rec.CO->Cia[0].ci.ind : 0;
+        if (c <= 0 || !r.ReadElInd(c, centroid) || centroid.ElDelete() || !centroid.ElSelected() ||
+            !P->NactiPlochu(i))
+            continue;
+        TElemObj& el = *P->wObj;
+        el.SetIdfEl(f.IDF);
+        el.eh().Lvl = f.Lvl;
+        el.dh() = f.dh;
+        el.dh().PenC = v.ColO;
+        el.dh().BruC = v.ColF;
+        el.dh().BruS = v.Vzor;
+        el.eh().EFlag = v.Obvod ? el.eh().EFlag & ~0x4000 : el.eh().EFlag | 0x4000;
+        el.eh().OID = 0;
+        el.ElStat |= esAll;
+        if (r.AddObj(el) > 0)
+            ++added;
+    }
+    return added;
 }
 
 int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {

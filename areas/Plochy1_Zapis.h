@@ -34,6 +34,28 @@ int32_t TextDoDefBodu(TPlochy1& p, uint16_t aidf, const std::string& text, bool 
 // holds none yet; none without the feature.
 int32_t ZnackaDoDefBodu(TPlochy1& p);
 
+// A user fill slot: the drawing's feature "Výplň uživ. %d" (0: the drawing has none) and the outline colour,
+// fill colour and pattern its fills take.
+struct TUzivVypln {
+    uint16_t Idf = 0;
+    uint8_t ColO = 0, ColF = 0, Vzor = 0;
+};
+// The four slots of the drawing's features "Výplň uživ. 1" to "4", each with its feature's own colours.
+std::array<TUzivVypln, 4> UzivatelskeVyplne(TAbstractRepos& r);
+// A slot as the storage keeps it: "%d;%d;%d" of the outline colour, the fill colour and the pattern.
+std::string UzivVyplnText(const TUzivVypln& s);
+// The three numbers read back into the slot; one that does not read as a byte stays as it was.
+void CtiUzivVypln(TUzivVypln& s, const std::string& text);
+
+// "Vyplnit vybrané" (tag 21): the fill of every area whose first centroid exists and is selected.
+struct TVyplnVybranych {
+    uint16_t Idf = 0; // the fill feature: its identifier, level and display header
+    uint8_t ColO = 0, ColF = 0, Vzor = 0;
+    bool Obvod = true; // false: no outline (head flag 0x4000)
+};
+// Each such area's element, of the fill, added to the drawing as a new element; the elements added.
+int32_t VyplnVybrane(TPlochy1& p, const TVyplnVybranych& v);
+
 // "Označ plochy s vybranými čísly ve QYD" (vse false) and "Označ všechny plochy ve QYD" (vse true): the
 // boundary lines of the areas (for vse false those whose number's centroid exists and is selected) given
 // the mode; with dalsi also every further element on level 3 or higher, neither unused nor of the other

@@ -564,6 +564,12 @@ void TFPlochy1::SetRepos(TAbstractRepos* repos, const std::string& folder) {
         CbxTypHr->setCurrentIndex(0);
     }
     TbDilky->setVisible(FPlochy && FPlochy->FTypDb() > 0);
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        const platform::TMemIniFile f(ini);
+        FZapis->NovyVykres(&f, Plochy1Storage);
+    } else {
+        FZapis->NovyVykres(nullptr, Plochy1Storage);
+    }
     CbxTypHrClick();
 }
 
@@ -577,6 +583,7 @@ void TFPlochy1::hideEvent(QHideEvent* event) {
         f.WriteInteger(Plochy1Storage, "FillColor", FillBtn->ColorIndex());
         for (const QCheckBox* b : CsvBoxes)
             f.WriteBool(Plochy1Storage, b->objectName().toStdString(), b->isChecked());
+        FZapis->UlozSloty(f, Plochy1Storage);
         f.UpdateFile();
     }
     if (OnHide)

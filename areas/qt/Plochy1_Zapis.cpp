@@ -1,7 +1,12 @@
 #include "areas/qt/Plochy1_Zapis.h"
 
 #include "areas/Plochy1.h"
+#include "appearance/pickers/Jxbutt.h" // TColButton, TFillButton
 #include "areas/qt/Plochy1.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "platform/IniFile.h"
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds_ParamValue.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "workdrawing/DWorkGds.h"
@@ -10,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +28,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t TagVymera = 7, TagZnacka = 8, TagOznacVybrane = 11, TagText = 12, TagOznacVse = 22,
-                  TagVykresy = 23;
+constexpr int32_t TagVymera = 7, TagZnacka = 8, TagOznacVybrane = 11, TagText = 12, TagVypln = 21,
+                  TagOznacVse = 22, TagVykresy = 23;
 
 QString Qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -144,6 +150,32 @@ TPlochy1Zapis::TPlochy1Zapis(TFPlochy1& okno, QVBoxLayout* layout) : FOkno(okno)
         QObject::connect(LstBoxTx1, &QListWidget::currentRowChanged, PloDoQyd, [this] { LstBoxTx1Click(); });
         QObject::connect(edSubAdr, &QLineEdit::editingFinished, PloDoQyd, [this] { edSubAdrExit(); });
     }
+    VyplnVybr = Stranka("VyplnVybr", layout, parent);
+    {
+        auto* g = new QGridLayout(VyplnVybr);
+        g->setContentsMargins(0, 0, 0, 0);
+        CombTyp = new QComboBox(VyplnVybr);
+        CombTyp->setObjectName("CombTyp");
+        ColObvod = new TColButton(VyplnVybr);
+        ColObvod->setObjectName("ColObvod");
+        FillVypln = new TFillButton(VyplnVybr);
+        FillVypln->setObjectName("FillVypln");
+        CbxObvod = new QCheckBox(QString::fromUtf8("Kreslit obvod"), VyplnVybr);
+        CbxObvod->setObjectName("CbxObvod");
+        CbxObvod->setChecked(true);
+        g->addWidget(new QLabel(QString::fromUtf8("Typ centroidu"), VyplnVybr), 0, 0);
+        g->addWidget(CombTyp, 0, 1);
+        g->addWidget(new QLabel(QString::fromUtf8("Barva obvodu"), VyplnVybr), 1, 0);
+        g->addWidget(ColObvod, 1, 1);
+        g->addWidget(new QLabel(QString::fromUtf8("Zvolte vzor výplně"), VyplnVybr), 2, 0);
+        g->addWidget(FillVypln, 2, 1);
+        g->addWidget(CbxObvod, 3, 0, 1, 2);
+        QObject::connect(CombTyp, &QComboBox::activated, VyplnVybr,
+                         [this](int i) { NastavTypCentroidu(uint16_t(CombTyp->itemData(i).toInt())); });
+        FillVypln->OnChange = [this] { FillBtnChange(); };
+        ColObvod->OnChange = [this] { ColObvodChange(); };
+        QObject::connect(CbxObvod, &QCheckBox::clicked, VyplnVybr, [this] { CbxObvodClick(); });
+    }
 }
 
 bool TPlochy1Zapis::JeZapis(int32_t expTyp) {
@@ -152,6 +184,7 @@ bool TPlochy1Zapis::JeZapis(int32_t expTyp) {
     case TagZnacka:
     case TagOznacVybrane:
     case TagText:
+    case TagVypln:
     case TagOznacVse:
     case TagVykresy:
         return true;
@@ -166,6 +199,7 @@ std::string TPlochy1Zapis::Otevri(int32_t expTyp, const std::string& druh) {
     DefBodZn->setVisible(expTyp == TagZnacka);
     SelQyd->setVisible(expTyp == TagOznacVybrane || expTyp == TagOznacVse);
     PloDoQyd->setVisible(expTyp == TagVykresy);
+    VyplnVybr->setVisible(expTyp == TagVypln);
     TPlochy1* p = FOkno.Plochy();
     TAbstractRepos* r = p ? &p->Repos() : nullptr;
     switch (expTyp) {
@@ -181,6 +215,8 @@ std::string TPlochy1Zapis::Otevri(int32_t expTyp, const std::string& druh) {
     case TagOznacVybrane:
     case TagOznacVse:
         return "Označ vybrané plochy - " + druh;
+    case TagVypln:
+        return "Vyplnění ploch s vybraným parcelním číslem";
     case TagVykresy: {
         LstBoxTx1->clear();
         LstBoxTx2->clear();
@@ -247,6 +283,10 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
         case TagZnacka:
             ZnackaDoDefBodu(*p);
             break;
+        case TagVypln:
+            VyplnVybrane(*p, {FActIDF, ColObvod->ColorIndex(), FillVypln->ColorIndex(), FillVypln->FillIndex(),
+                              CbxObvod->isChecked()});
+            break;
         case TagOznacVybrane:
         case TagOznacVse:
             OznacPlochy(*p, expTyp == TagOznacVse, RbZrusi->isChecked() ? elUnSelect : elSelect,
@@ -274,6 +314,89 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
     });
     platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
     return true;
+}
+
+void TPlochy1Zapis::NovyVykres(const platform::TMemIniFile* ini, const std::string& section) {
+    TPlochy1* p = FOkno.Plochy();
+    FSloty = p ? UzivatelskeVyplne(p->Repos()) : std::array<TUzivVypln, 4>{};
+    for (size_t k = 0; ini && k < FSloty.size(); ++k)
+        if (FSloty[k].Idf != 0)
+            CtiUzivVypln(FSloty[k], ini->ReadString(section, platform::Format("feaUz%d", {int32_t(k + 1)}), ""));
+    FActIDF = 0;
+    const bool byl = FZmenaFID;
+    FZmenaFID = true; // the list fills: no feature is applied yet
+    CombTyp->clear();
+    if (p && p->Repos().LFeaM)
+        for (const TFeatureRec& f : p->Repos().LFeaM->Features())
+            if (f.Typ == Fea_Fill)
+                CombTyp->addItem(Qs(AnsiToUtf8(f.Name.Str())), int(f.IDF));
+    FZmenaFID = byl;
+    if (CombTyp->count() > 0)
+        NastavTypCentroidu(uint16_t(CombTyp->itemData(0).toInt()));
+}
+
+void TPlochy1Zapis::UlozSloty(platform::TMemIniFile& ini, const std::string& section) const {
+    for (size_t k = 0; k < FSloty.size(); ++k)
+        if (FSloty[k].Idf != 0)
+            ini.WriteString(section, platform::Format("feaUz%d", {int32_t(k + 1)}), UzivVyplnText(FSloty[k]));
+}
+
+TUzivVypln* TPlochy1Zapis::Slot(uint16_t idf) {
+    for (TUzivVypln& s : FSloty)
+        if (idf != 0 && s.Idf == idf)
+            return &s;
+    return nullptr;
+}
+
+void TPlochy1Zapis::NastavTypCentroidu(uint16_t idf) {
+    TPlochy1* p = FOkno.Plochy();
+    TFeatureRec f;
+    if (!p || !p->Repos().LFeaM || !p->Repos().LFeaM->GetFeat(idf, f))
+        return;
+    FActIDF = idf;
+    FZmenaFID = true;
+    p->Repos().SetaIDF(idf);
+    TUzivVypln v{idf, f.dh.PenC, f.dh.BruC, uint8_t(f.dh.BruS)};
+    if (const TUzivVypln* s = Slot(idf))
+        v = *s;
+    CbxObvod->setChecked(!(f.StatX & 0x10));
+    const bool volby = f.KrAtr & 0x40;
+    for (QWidget* w : std::initializer_list<QWidget*>{ColObvod, FillVypln, CbxObvod})
+        w->setEnabled(volby);
+    CombTyp->setCurrentIndex(CombTyp->findData(int(idf)));
+    ColObvod->SetColorIndex(v.ColO);
+    FillVypln->SetColorIndex(v.ColF);
+    FillVypln->SetFillIndex(v.Vzor);
+    FZmenaFID = false;
+    PredejDoVykresu(13, int32_t(v.Vzor) * 256 + v.ColF);
+}
+
+void TPlochy1Zapis::PredejDoVykresu(uint16_t code, int32_t value) {
+    if (TGdsPoly* g = FOkno.Gds())
+        g->LineParamChange(code, TParamValue(value));
+}
+
+void TPlochy1Zapis::FillBtnChange() {
+    if (FZmenaFID)
+        return;
+    if (TUzivVypln* s = Slot(FActIDF)) {
+        s->ColO = ColObvod->ColorIndex();
+        s->ColF = FillVypln->ColorIndex();
+        s->Vzor = FillVypln->FillIndex();
+    }
+    PredejDoVykresu(13, int32_t(FillVypln->FillIndex()) * 256 + FillVypln->ColorIndex());
+}
+
+void TPlochy1Zapis::ColObvodChange() {
+    if (FZmenaFID)
+        return;
+    if (TUzivVypln* s = Slot(FActIDF))
+        s->ColO = ColObvod->ColorIndex();
+    PredejDoVykresu(14, ColObvod->ColorIndex());
+}
+
+void TPlochy1Zapis::CbxObvodClick() {
+    PredejDoVykresu(12, CbxObvod->isChecked() ? 0 : 1);
 }
 
 } // namespace tarvo

@@ -2,8 +2,9 @@
 // výkresů QYD"): their choices, and "Exportuj" running them over the last run's areas.
 #pragma once
 
-#include "areas/Plochy1_Zapis.h" // TPopisyPloch
+#include "areas/Plochy1_Zapis.h" // TPopisyPloch, TUzivVypln
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,12 @@ class QWidget;
 
 namespace tarvo {
 
+namespace platform {
+class TMemIniFile;
+}
+class TColButton;
 class TFPlochy1;
+class TFillButton;
 
 class TPlochy1Zapis {
 public:
@@ -35,8 +41,19 @@ public:
     // Leaving "Podadresář" empty: told, and the focus goes back.
     void edSubAdrExit();
     void LstBoxTx1Click();
+    // The drawing's fill features in "Typ centroidu" and its user fill slots, restored from the storage
+    // (only the slots whose feature the drawing has); the first feature applied.
+    void NovyVykres(const platform::TMemIniFile* ini, const std::string& section);
+    // The used slots into the storage.
+    void UlozSloty(platform::TMemIniFile& ini, const std::string& section) const;
+    // "Typ centroidu": the fill feature of the page, its slot's colours or its own.
+    void NastavTypCentroidu(uint16_t idf);
+    void FillBtnChange();
+    void ColObvodChange();
+    void CbxObvodClick();
+    const std::array<TUzivVypln, 4>& Sloty() const { return FSloty; }
 
-    QWidget *Vymtext, *DefBodTxt, *DefBodZn, *SelQyd, *PloDoQyd;
+    QWidget *Vymtext, *DefBodTxt, *DefBodZn, *SelQyd, *PloDoQyd, *VyplnVybr;
     QComboBox *ComboBox1, *CbxDesetin, *ComboBox2;
     QLineEdit* EdText;
     QCheckBox* CbxBezLV;
@@ -46,10 +63,21 @@ public:
     QListWidget *LstBoxTx1, *LstBoxTx2;
     QLabel* LabTx;
     QLineEdit* edSubAdr;
+    // "Typ centroidu", "Barva obvodu", "Zvolte vzor výplně", "Kreslit obvod".
+    QComboBox* CombTyp;
+    TColButton* ColObvod;
+    TFillButton* FillVypln;
+    QCheckBox* CbxObvod;
 
 private:
+    TUzivVypln* Slot(uint16_t idf);
+    // The change passed to the drawing's element under edit.
+    void PredejDoVykresu(uint16_t code, int32_t value);
     TFPlochy1& FOkno;
     TPopisyPloch FPopisy;
+    std::array<TUzivVypln, 4> FSloty{};
+    uint16_t FActIDF = 0;
+    bool FZmenaFID = false; // a feature change is under way
 };
 
 } // namespace tarvo

@@ -24,7 +24,14 @@
 namespace tarvo::test {
 namespace {
 
-constexpr uint16_t FeaVymera = 2, FeaDruh = 3, FeaJiny = 4, FeaBudova = 5;
+constexpr uint16_t FeaVymera = 2, FeaDruh = 3, FeaJiny = 4, FeaBudova = 5, FeaVypln = 6, FeaUziv2 = 7;
+
+// A fill feature of the fill colour.
+TFeatureRec Vypln(uint16_t idf, const char* name, uint8_t colF) {
+    TFeatureRec f = Feature(idf, Fea_Fill, name);
+    f.dh.BruC = colF;
+    return f;
+}
 
 // The two squares of 1 m² with the text features of the pages, one of no page's sub-kind, and the
 // building symbol "4.02".
@@ -37,7 +44,8 @@ protected:
                                                  Feature(FeaVymera, Fea_Text, "Výměra", 11),
                                                  Feature(FeaDruh, Fea_Text, "Druh povrchu", 10),
                                                  Feature(FeaJiny, Fea_Text, "Jiný", 3),
-                                                 Feature(FeaBudova, Fea_Point, "4.02", 0, 7)}),
+                                                 Feature(FeaBudova, Fea_Point, "4.02", 0, 7),
+                                                 Vypln(FeaVypln, "Plná", 1), Vypln(FeaUziv2, "Výplň uživ. 2", 9)}),
                               BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                               BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                               BoundaryLine({{100, 0}, {100, 100}})}));
@@ -123,6 +131,42 @@ TEST_F(Plochy1Zapis, ABuildingSymbolGoesOnlyWhereNoneLies) {
     std::sort(back.begin(), back.end());
     EXPECT_EQ(back, (std::vector<std::pair<int32_t, std::string>>{{0, ""}, {1, ""}}));
     EXPECT_EQ(ZnackaDoDefBodu(*P), 0) << "both hold one now";
+}
+
+TEST_F(Plochy1Zapis, TheUserFillSlotsAreTheDrawingsOwnAndReadBackByte) {
+    std::array<TUzivVypln, 4> sloty = UzivatelskeVyplne(*R);
+    EXPECT_EQ(sloty[0].Idf, 0) << "the drawing has no \"Výplň uživ. 1\"";
+    ASSERT_EQ(sloty[1].Idf, FeaUziv2);
+    EXPECT_EQ(sloty[1].ColF, 9) << "its feature's own fill colour";
+    CtiUzivVypln(sloty[1], "7; x ;300");
+    EXPECT_EQ(UzivVyplnText(sloty[1]), "7;9;0") << "a number that does not read as a byte stays";
+    CtiUzivVypln(sloty[1], "1;2;3");
+    EXPECT_EQ(UzivVyplnText(sloty[1]), "1;2;3");
+}
+
+TEST_F(Plochy1Zapis, OnlyAreasOfASelectedFirstCentroidAreFilled) {
+    const int32_t cislo = NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), R->TrObj->LP_DP({150, 50}));
+    ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elSelect));
+    R->wSt.ActObj->Post();
+    P->Plochuj(false);
+    EXPECT_EQ(VyplnVybrane(*P, {.Idf = FeaVypln, .ColO = 4, .ColF = 5, .Vzor = 3, .Obvod = false}), 1);
+    Otevri();
+    TFeatureCursor c(*R, {FeaVypln});
+    int32_t n = 0;
+    while (TElemObj* el = c.Next()) {
+        ++n;
+        TDPoint d;
+        el->DeFBod0(d);
+        EXPECT_EQ(A().DpInAreal(d, nullptr, true, false), Levy()) << "the area of the selected number";
+        EXPECT_EQ(el->dh().PenC, 4);
+        EXPECT_EQ(el->dh().BruC, 5);
+        EXPECT_EQ(el->dh().BruS, 3);
+        EXPECT_EQ(el->eh().Lvl, 16) << "the feature's level";
+        EXPECT_TRUE(el->eh().EFlag & 0x4000) << "no outline";
+    }
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(VyplnVybrane(*P, {.Idf = FeaVymera}), 0) << "no fill feature";
 }
 
 TEST_F(Plochy1Zapis, AreasOfSelectedNumbersHaveTheirBoundariesAndTheDrawingOnThemSelected) {

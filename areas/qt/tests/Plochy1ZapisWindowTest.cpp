@@ -7,6 +7,8 @@
 #include "areas/tests/AreaDrawing.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "store/DWorkObj_FeatCursor.h"
+#include "appearance/pickers/Jxbutt.h"
+#include "platform/IniFile.h"
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/tests/QydBuilder.h"
@@ -19,11 +21,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace tarvo::test {
 namespace {
+
+// A fill feature whose outline and fill may be chosen.
+TFeatureRec Vypln(uint16_t idf, const char* name) {
+    TFeatureRec f = Feature(idf, Fea_Fill, name);
+    f.KrAtr = 0x40;
+    f.dh.BruC = 9;
+    return f;
+}
 
 class Plochy1ZapisWindow : public ReposTest {
 protected:
@@ -33,7 +44,8 @@ protected:
             Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
                                                           Feature(2, Fea_Text, "Výměra", 11),
                                                           Feature(3, Fea_Text, "Druh povrchu", 10),
-                                                          Feature(5, Fea_Point, "4.02", 0, 7)}),
+                                                          Feature(5, Fea_Point, "4.02", 0, 7),
+                                                          Vypln(6, "Plná"), Vypln(7, "Výplň uživ. 2")}),
                                        BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                                        BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                                        BoundaryLine({{100, 0}, {100, 100}})})),
@@ -63,10 +75,9 @@ protected:
 };
 
 TEST_F(Plochy1ZapisWindow, TheAreaTextsAreWrittenFromTheirPageAndTheTableComesBack) {
-    for (const int32_t tag : {7, 8, 11, 12, 22, 23})
+    for (const int32_t tag : {7, 8, 11, 12, 21, 22, 23})
         EXPECT_TRUE(W->ExportItems.at(tag)->isEnabled()) << tag;
-    for (const int32_t tag : {18, 21})
-        EXPECT_FALSE(W->ExportItems.at(tag)->isEnabled()) << tag << " not offered";
+    EXPECT_FALSE(W->ExportItems.at(18)->isEnabled()) << "not offered";
     W->ExportItems.at(7)->trigger();
     TPlochy1Zapis& z = *W->Zapis();
     ASSERT_TRUE(z.Vymtext->isVisible());
@@ -151,6 +162,53 @@ TEST_F(Plochy1ZapisWindow, SymbolsAndBoundarySelectionsRunFromTheirPages) {
         ++znacek;
     EXPECT_EQ(znacek, 2);
     EXPECT_TRUE(Messages.empty()) << Messages.front();
+}
+
+// "Vyplnit vybrané": the area of the selected number filled in the chosen feature and colours; the user
+// slot of the feature keeps what was chosen for it, and only the slots of the drawing's features are kept.
+TEST_F(Plochy1ZapisWindow, TheAreaOfASelectedNumberIsFilledAndTheUsedSlotsAreKept) {
+    const int32_t cislo = NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
+    ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elSelect));
+    R->wSt.ActObj->Post();
+    W->Button2->click();
+    ASSERT_TRUE(W->ExportItems.at(21)->isEnabled());
+    W->ExportItems.at(21)->trigger();
+    TPlochy1Zapis& z = *W->Zapis();
+    ASSERT_TRUE(z.VyplnVybr->isVisible());
+    EXPECT_EQ(W->windowTitle().toStdString(), "Vyplnění ploch s vybraným parcelním číslem");
+    ASSERT_EQ(z.CombTyp->count(), 2);
+    z.NastavTypCentroidu(7);
+    EXPECT_EQ(z.FillVypln->ColorIndex(), 9) << "the feature's own fill";
+    z.FillVypln->SetColorIndex(3);
+    z.FillVypln->SetFillIndex(2);
+    z.FillBtnChange();
+    EXPECT_EQ(z.Sloty()[1].ColF, 3) << "kept in the feature's slot";
+    z.CbxObvod->setChecked(false);
+    W->mnExport->click();
+    int32_t n = 0;
+    TFeatureCursor c(*R, {7});
+    while (const TElemObj* el = c.Next()) {
+        ++n;
+        EXPECT_EQ(el->dh().BruC, 3);
+        EXPECT_EQ(el->dh().BruS, 2);
+        EXPECT_TRUE(el->eh().EFlag & 0x4000);
+    }
+    EXPECT_EQ(n, 1) << "only the area of the selected number";
+
+    const std::string jm = Tmp.Root.Path + "/okno.ini";
+    {
+        platform::TMemIniFile f(jm);
+        f.WriteString("S", "feaUz1", "1;1;1");
+        f.WriteString("S", "feaUz2", "4;5;6");
+        z.NovyVykres(&f, "S");
+    }
+    EXPECT_EQ(z.Sloty()[0].Idf, 0) << "the drawing has no \"Výplň uživ. 1\"";
+    EXPECT_EQ(z.Sloty()[1].ColO, 4);
+    EXPECT_EQ(z.Sloty()[1].Vzor, 6);
+    platform::TMemIniFile nova(Tmp.Root.Path + "/nova.ini");
+    z.UlozSloty(nova, "S");
+    EXPECT_EQ(nova.ReadString("S", "feaUz2", "?"), "4;5;6");
+    EXPECT_EQ(nova.ReadString("S", "feaUz1", "?"), "?") << "nor saved";
 }
 
 // "Plochy do výkresů QYD" on the work drawing: the areas' drawings named from the list in the sub-folder,
