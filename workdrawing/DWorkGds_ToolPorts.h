@@ -17,7 +17,6 @@
 
 namespace tarvo {
 
-class TElemObj;
 class TEtrfKro2000;
 
 class TGdsPoly;
@@ -83,7 +82,6 @@ public:
     virtual bool FieldValue(int32_t field, platform::TFieldValue& value) = 0;
     virtual platform::TFieldValue FieldByName(std::string_view name) = 0;
 };
-
 
 // A shape of a polygon shapefile: its parts, each a ring of points in the layer's coordinates whose
 // last point ends it.

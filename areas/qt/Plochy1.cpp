@@ -51,6 +51,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -498,6 +500,7 @@ TFPlochy1::TFPlochy1()
     connect(mnPisVzor, &QPushButton::clicked, this, [this] { mnPisVzorClick(); });
     connect(mnCtiVzor, &QPushButton::clicked, this, [this] { mnCtiVzorClick(); });
     connect(GridExpo, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { ZmenaGridu(item); });
+    GridExpo->installEventFilter(this);
     connect(TbZapVse, &QAction::triggered, this, [this] { ZapniVse(true); });
     connect(TbVypVse, &QAction::triggered, this, [this] { ZapniVse(false); });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
@@ -1085,6 +1088,19 @@ void TFPlochy1::ZmenaGridu(QTableWidgetItem* item) {
     FGridZivy = true;
     if (item->column() == 0)
         GridExpo->setCurrentCell(r, 1);
+}
+
+bool TFPlochy1::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the grid moves on to the next cell as Tab does.
+    if (watched == GridExpo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(GridExpo, &tab);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFPlochy1::ZapniVse(bool zap) {

@@ -52,6 +52,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace tarvo::test {
@@ -853,6 +854,10 @@ TEST_F(Plochy1Window, TheRowsGridKeepsItsRulesAndItsTemplate) {
     EXPECT_EQ(W->GridExpo->item(0, 3)->text(), "6") << "with an outline: another colour";
     W->GridExpo->item(0, 2)->setText("7");
     W->GridExpo->item(0, 1)->setText("r");
+    // Enter moves on like Tab.
+    W->GridExpo->setCurrentCell(0, 2);
+    QTest::keyClick(W->GridExpo, Qt::Key_Return);
+    EXPECT_EQ(W->GridExpo->currentColumn(), 3);
     dialogs.SaveNames = {Path("vzor.txt")};
     W->mnPisVzor->click();
     ASSERT_EQ(dialogs.SaveSpecs.size(), 1u);
