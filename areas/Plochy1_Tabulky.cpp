@@ -15,6 +15,7 @@
 #include "foundation/DPomUtil.h" // TProgressRun
 #include "store/FeatQyd.h"
 #include "platform/Dbf.h"
+#include "printing/DataSetManager.h" // CsvLine
 #include "platform/Format.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Repos.h" // KultListIDFtoKult
@@ -228,13 +229,23 @@ std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std:
 
 namespace {
 
-// A text between double quotes, a quote inside doubled.
-std::string VUvozovkach(const std::string& t) {
-    std::string s = "\"";
-    for (const char c : t)
-        s += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return s + "\"";
-}
+// A line of the text table: every cell followed by ";", by the CSV writer's rule (a marked cell in quotes,
+// so also one that holds ";", a quote or a line break).
+struct TRadekCsv {
+    std::vector<std::string> Bunky;
+    std::vector<bool> Uvozovky;
+    void Pridej(std::string bunka, bool uvozovky = false) {
+        Bunky.push_back(std::move(bunka));
+        Uvozovky.push_back(uvozovky);
+    }
+    std::string Text() const {
+        std::vector<std::string> b = Bunky;
+        b.emplace_back(); // the last cell's ";"
+        std::string l = CsvLine(b, Uvozovky, ';', '"');
+        l.resize(l.size() - 2); // the line end is the file's
+        return l;
+    }
+};
 
 } // namespace
 
@@ -243,20 +254,22 @@ int32_t PlochyDoCsv(TPlochy1& pl, const std::string& file, const TVolbyCsv& v,
     TArealObj* P = pl.WActPl();
     std::vector<std::string> lines;
     if (v.Zahlavi) {
-        std::string h;
+        TRadekCsv h;
         if (v.CislaParcel)
-            h += "Katuze;ParSkup;Číslo plochy;";
+            for (const char* c : {"Katuze", "ParSkup", "Číslo plochy"})
+                h.Pridej(c);
         if (v.CisloLV)
-            h += "Číslo LV;";
+            h.Pridej("Číslo LV");
         if (v.DruhPozemku)
-            h += "Kultura;";
+            h.Pridej("Kultura");
         for (const auto& [jmeno, idf] : v.Druhy)
-            h += platform::Utf8Left(jmeno, 19) + ";";
+            h.Pridej(platform::Utf8Left(jmeno, 19));
         if (v.Vymera)
-            h += "Výměra;";
+            h.Pridej("Výměra");
         if (v.DefBod)
-            h += "Def Y;Def X;";
-        lines.push_back(h);
+            for (const char* c : {"Def Y", "Def X"})
+                h.Pridej(c);
+        lines.push_back(h.Text());
     }
     TAbstractRepos& r = pl.Repos();
     TElemObj el(&r, ToTypElem(2, TypTextu));
@@ -268,36 +281,39 @@ int32_t PlochyDoCsv(TPlochy1& pl, const std::string& file, const TVolbyCsv& v,
         if (!P->NactiPlochu(i))
             continue;
         const TPlochaRec2& rec = *P->Rec(i);
-        std::string l;
+        TRadekCsv l;
         if (v.CislaParcel) {
             const std::optional<TCisloPlochy> c = CisloPlochy(rec);
             const int32_t ku = c                                   ? c->KU
                                : rec.Pom1_.ccN.Cflag4 == ParcUnset ? 0
                                                                    : rec.Pom1_.ccN.KuZdpSk / 100;
-            l += platform::Format("%d;%d;", {ku, c ? c->Skup : 0}) +
-                 VUvozovkach(TrimBlanks(OznaceniParcely(rec))) + ";";
+            l.Pridej(std::to_string(ku));
+            l.Pridej(std::to_string(c ? c->Skup : 0));
+            l.Pridej(TrimBlanks(OznaceniParcely(rec)), true);
         }
         if (v.CisloLV)
-            l += platform::Format("%d;", {rec.LvCis});
+            l.Pridej(std::to_string(rec.LvCis));
         if (v.DruhPozemku)
-            l += platform::Format("%d;", {KodKultury(pl, *P, i)});
+            l.Pridej(std::to_string(KodKultury(pl, *P, i)));
         for (const auto& [jmeno, idf] : v.Druhy) {
             std::string text;
             for (size_t k = t; k < texty.size() && texty[k].Plocha == i; ++k) {
-                if (texty[k].Idf != idf || !r.ReadElInd(texty[k].ElInd, el))
+                // A text deleted or given another feature since the index was built is none of these.
+                if (texty[k].Idf != idf || !r.ReadElInd(texty[k].ElInd, el) || el.ElDelete() || el.IdfEl() != idf)
                     continue;
                 const std::string s = el.ElTxt();
                 text = v.VsechnyPopisy && !text.empty() ? text + "|" + s : s;
             }
-            l += VUvozovkach(platform::Utf8Left(text, 255)) + ";";
+            l.Pridej(platform::Utf8Left(text, 255), true);
         }
         if (v.Vymera)
-            l += FloatToStrTrunc(2, rec.PG) + ";";
+            l.Pridej(FloatToStrTrunc(2, rec.PG));
         if (v.DefBod) {
             const TDPoint d = P->DefPoint(rec);
-            l += platform::Format("%0.2f;%0.2f;", {d.Y, d.X});
+            l.Pridej(platform::Format("%0.2f", {d.Y}));
+            l.Pridej(platform::Format("%0.2f", {d.X}));
         }
-        lines.push_back(l);
+        lines.push_back(l.Text());
         ++zapsano;
     }
     WriteTextLines(file, lines);

@@ -422,9 +422,8 @@ TFPlochy1::TFPlochy1()
             QAction* a = menu->addAction(QString::fromUtf8(p.Caption));
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
-            a->setEnabled(JeExportDgn(p.Tag) || (p.Tag >= 14 && p.Tag <= 16 && WorkGdsPorts().NewEsriObj) ||
-                          p.Tag == expDbfProKn ||
-                          p.Tag == expPlochyDbf || p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
+            a->setEnabled(JeExportDgn(p.Tag) || p.Tag == expDbfProKn || p.Tag == expPlochyDbf ||
+                          p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -433,11 +432,8 @@ TFPlochy1::TFPlochy1()
     mnShpCislo = ExportItems[15];
     mnShpVybr = ExportItems[16];
     BtnExport->setMenu(exportMenu);
-    // The shapefile's items while a writer is bound.
-    connect(exportMenu, &QMenu::aboutToShow, this, [this] {
-        for (QAction* a : {mnShpVse, mnShpCislo, mnShpVybr})
-            a->setEnabled(bool(WorkGdsPorts().NewEsriObj));
-    });
+    NastavShp();
+    connect(exportMenu, &QMenu::aboutToShow, this, [this] { NastavShp(); });
     BtnExport->setEnabled(false);
     bottom->addWidget(BtnExport);
     BtnSum->setObjectName("BtnSum");
@@ -975,8 +971,6 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
             item->setCheckState(Qt::Unchecked);
         }
         CsvBoxes[cbCisloLV]->setEnabled(FPlochy->JeGetUser1);
-        if (!FPlochy->JeGetUser1)
-            CsvBoxes[cbCisloLV]->setChecked(false);
     }
     const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
     mnPisVzor->setVisible(vzor);
@@ -1173,6 +1167,11 @@ void TFPlochy1::ExportDgn() {
     });
 }
 
+void TFPlochy1::NastavShp() {
+    for (QAction* a : {mnShpVse, mnShpCislo, mnShpVybr})
+        a->setEnabled(bool(WorkGdsPorts().NewEsriObj));
+}
+
 std::string TFPlochy1::SouborVystupu(const std::string& pripona) const {
     return FPlochy ? platform::ChangeFileExt(FPlochy->Repos().GetFileName(), "") + pripona : std::string();
 }
@@ -1220,7 +1219,7 @@ void TFPlochy1::ExportCsv() {
     TVolbyCsv v;
     v.Zahlavi = CsvBoxes[cbZahlavi]->isChecked();
     v.CislaParcel = CsvBoxes[cbCislaParcel]->isChecked();
-    v.CisloLV = CsvBoxes[cbCisloLV]->isChecked();
+    v.CisloLV = CsvBoxes[cbCisloLV]->isChecked() && CsvBoxes[cbCisloLV]->isEnabled();
     v.DruhPozemku = CsvBoxes[cbDruhPoz]->isChecked();
     v.Vymera = CsvBoxes[cbVymera]->isChecked();
     v.DefBod = CsvBoxes[cbDefBod]->isChecked();
@@ -1228,7 +1227,10 @@ void TFPlochy1::ExportCsv() {
     for (int i = 0; i < CheckTxList->count(); ++i)
         if (const QListWidgetItem* item = CheckTxList->item(i); item->checkState() == Qt::Checked)
             v.Druhy.emplace_back(item->text().toStdString(), uint16_t(item->data(Qt::UserRole).toInt()));
-    Vystup([&] { PlochyDoCsv(*FPlochy, SouborVystupu("_pl.csv"), v, FTextyCsv); });
+    // The texts as they are now: the drawing may have changed since the page opened.
+    FTextyCsv = TextyVPlochach(*FPlochy, nullptr);
+    const std::string file = SouborVystupu("_pl.csv");
+    Vystup([&] { ZadnaPlocha(PlochyDoCsv(*FPlochy, file, v, FTextyCsv), file); });
 }
 
 void TFPlochy1::mnExportClick() {
@@ -1249,7 +1251,10 @@ void TFPlochy1::mnExportClick() {
         else if (ExpTyp == expPlochyCsv)
             ExportCsv();
         else if (ExpTyp == expSectene)
-            Vystup([this] { PlochySectene(*FPlochy, SouborVystupu("_plS.csv")); });
+            Vystup([this] {
+                const std::string file = SouborVystupu("_plS.csv");
+                ZadnaPlocha(PlochySectene(*FPlochy, file), file);
+            });
         else if (ExpTyp >= 14 && ExpTyp <= 16)
             ExportShp();
     }
@@ -1284,8 +1289,9 @@ void TFPlochy1::ExportShp() {
         }
         const std::unique_ptr<TEsriWriter> w = WorkGdsPorts().NewEsriObj();
         const int32_t souradnice = CbxSouradnice->currentIndex();
-        FPlochy->PlochyDoShp(*w, platform::IncludeTrailingPathDelimiter(dir) + name, ExpTyp, souradnice,
-                             souradnice == 2 ? EtrfKroGlob() : nullptr, dilky);
+        const std::string shp = platform::IncludeTrailingPathDelimiter(dir) + name;
+        ZadnaPlocha(FPlochy->PlochyDoShp(*w, shp, ExpTyp, souradnice, souradnice == 2 ? EtrfKroGlob() : nullptr, dilky),
+                    shp);
     });
 }
 

@@ -140,6 +140,18 @@ TEST_F(Plochy1Tabulky, TheCsvTableTakesTheChosenTextsOfTheAreas) {
     PlochyDoCsv(*P, file, v, texty);
     const std::string vse = "\"a|b;\"\"x\";";
     EXPECT_EQ(AnsiToUtf8(test::TTestDir::Read(file)), kde == 0 ? csv(vse, prazdny) : csv(prazdny, vse));
+    // Texts deleted after the index was built are left out; a name with ";" is quoted in the header.
+    for (const TTextPlochy& x : texty) {
+        if (x.Idf == 2) {
+            ASSERT_TRUE(R->GotoObj_(R->St, x.ElInd) && R->DeleteElement(R->St));
+        }
+    }
+    v.Druhy = {{"Po;pis", 2}};
+    PlochyDoCsv(*P, file, v, texty);
+    const std::string smazane = AnsiToUtf8(test::TTestDir::Read(file));
+    EXPECT_EQ(smazane.substr(0, smazane.find('\r')),
+              "Katuze;ParSkup;Číslo plochy;Číslo LV;Kultura;\"Po;pis\";Výměra;Def Y;Def X;");
+    EXPECT_EQ(smazane.find("a|b"), std::string::npos) << smazane;
     v = {};
     v.Zahlavi = v.CislaParcel = v.CisloLV = v.DruhPozemku = v.DefBod = false;
     PlochyDoCsv(*P, file, v, texty);

@@ -668,7 +668,8 @@ TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     const platform::TDbfTable dbf(Path("ctverce_pl.dbf"));
     EXPECT_EQ(dbf.RecordCount(), 0u) << "the two squares have no numbers";
     EXPECT_GE(dbf.FieldIndex("S_PARCIS"), 0) << "the parcel structure";
-    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Do souboru " + Path("ctverce_pl.shp") +
+                                                 " nebyla zapsána žádná plocha."});
     WorkGdsPorts().NewEsriObj = nullptr;
     SetShellDialogs(nullptr);
 }
@@ -704,6 +705,9 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     W->mnExport->click();
     EXPECT_EQ(TTestDir::Read(Path("p_plS.csv")), "Katuze;ParSkup;ParCis;ParPod;ParDil;Plocha;Casti\r\n");
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Nalezeno 2 ploch, 2 bez čísla"));
+    EXPECT_EQ(Messages, std::vector<std::string>{"Do souboru " + Path("p_plS.csv") + " nebyla zapsána žádná plocha."})
+        << "no numbered area";
+    Messages.clear();
     W->ExportItems.at(10)->trigger();
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do DBF  - Starý stav KN"));
     EXPECT_TRUE(W->PagePloDbf->isVisibleTo(W.get()));
@@ -717,7 +721,8 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     EXPECT_EQ(W->LbVystup->text().toStdString(), Path("p_pl.csv"));
     const QCheckBox* lv = W->findChild<QCheckBox*>("CBxCisloLV");
     ASSERT_TRUE(lv);
-    EXPECT_FALSE(lv->isEnabled() || lv->isChecked()) << "no sheets looked up";
+    EXPECT_FALSE(lv->isEnabled()) << "no sheets looked up";
+    EXPECT_TRUE(lv->isChecked()) << "the stored choice kept";
     EXPECT_EQ(W->CheckTxList->count(), 0) << "no texts in the squares";
     W->mnExport->click();
     const std::string csv = TTestDir::Read(Path("p_pl.csv"));
@@ -725,6 +730,35 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
     EXPECT_FALSE(W->PageCsv->isVisibleTo(W.get()));
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     SetShellDialogs(nullptr);
+}
+
+// "Plochy do CSV" of a drawing with a text in an area: the page lists its feature, a checked one is a column.
+TEST_F(Plochy1Window, TheCsvPageListsTheTextFeaturesOfTheAreas) {
+    auto r = TLyxRepos::Create(
+        Write("t.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                      Feature(2, Fea_Text, "Popis")}),
+                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {100, 100}})})),
+        omExcl);
+    TElemObj t(r.get(), Full(17));
+    t.LoadFromPel(TextRecordABC());
+    t.SetElTxt("x");
+    t.SetXYD(r->TrObj->LP_DP({50, 50}));
+    t.SetIdfEl(2);
+    r->AddObj(t);
+    W->SetRepos(r.get(), Tmp.Root.Path);
+    W->Button2->click();
+    W->ExportItems.at(13)->trigger();
+    ASSERT_EQ(W->CheckTxList->count(), 1);
+    EXPECT_EQ(W->CheckTxList->item(0)->text(), "Popis");
+    W->CheckTxList->item(0)->setCheckState(Qt::Checked);
+    W->mnExport->click();
+    const std::string csv = AnsiToUtf8(TTestDir::Read(Path("t_pl.csv")));
+    EXPECT_EQ(csv.substr(0, csv.find('\r')), "Katuze;ParSkup;Číslo plochy;Kultura;Popis;Výměra;Def Y;Def X;");
+    EXPECT_NE(csv.find(";0;\"x\";1.00;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";0;\"\";1.00;"), std::string::npos) << "the other square";
+    W->SetRepos(nullptr, {});
 }
 
 // The DGN dialog of the outputs: the chosen file a copy of the empty 2D seed.
