@@ -6,6 +6,7 @@
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
 #include "foundation/DSysUtil_Text.h"    // TrimBlanks
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "foundation/SIGLIB_Transf.h"    // TDataTransfObj
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -307,9 +308,13 @@ void PripravSlozku(const std::string& slozka, const std::string& drawingFile, TG
     for (const TGDSource* s : broker.GDS_L)
         if (const fs::path f(s->SourceName()); !f.empty() && fs::weakly_canonical(f, ec).parent_path() == own)
             otevrene.push_back(s->SourceName());
+    // One the broker does not own it cannot free: its file must not go from under it.
     for (const std::string& jm : otevrene)
-        if (const int32_t k = broker.FindSourceName(jm); k >= 0 && !broker.DelGDS(broker.GDS_L[size_t(k)], true))
-            throw EAreasError("Výkres " + jm + " nelze zavřít");
+        if (const int32_t k = broker.FindSourceName(jm); k >= 0) {
+            TGDSource* s = broker.GDS_L[size_t(k)];
+            if (!broker.Owns(s) || !broker.DelGDS(s, true))
+                throw EAreasError("Výkres " + jm + " nelze zavřít");
+        }
     fs::directory_iterator it(dir, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec))
         if (std::error_code e2; !it->is_symlink(e2) && it->is_regular_file(e2) && !fs::remove(it->path(), e2))
@@ -318,8 +323,6 @@ void PripravSlozku(const std::string& slozka, const std::string& drawingFile, TG
         throw EAreasError("Podadresář " + slozka + " nelze vyprázdnit");
 }
 
-// The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
-// list holds into q's list first.
 // The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
 // list holds into q's list first; a vertex keeps its point number only where q's list has the point. Raises
 // when a line is not added.
@@ -370,6 +373,13 @@ int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, con
             if (!nova || !nova->Repos())
                 continue;
             TAbstractRepos& q = *nova->Repos();
+            // The work drawing's frame: the copied lines keep their stored coordinates.
+            const TReposHdrM_& h = p.Repos().Hdr0.hdrM;
+            q.Hdr0.hdrM.RedXY = h.RedXY;
+            q.Hdr0.hdrM.RoundType = h.RoundType;
+            q.Hdr0.hdrM.VFlagV = (q.Hdr0.hdrM.VFlagV & ~VFlagOrient) | (h.VFlagV & VFlagOrient);
+            q.TrObj = std::make_unique<TDataTransfObj>(h.RedXY, q.RoundType(), h.VFlagV & VFlagOrient);
+            q.ReWriteHdr0();
             q.Hdr0.GpVzhled2014 = 0;
             q.SetModEditVFK(false);
             KopirujHranice(p, *P, i, q);

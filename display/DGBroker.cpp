@@ -94,6 +94,10 @@ bool TGDBroker::DelGDS(TGDSource* G, bool afree, bool asked) {
     return true;
 }
 
+bool TGDBroker::Owns(const TGDSource* G) const {
+    return std::any_of(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
+}
+
 bool TGDBroker::QueryCloseAll(bool AskEvery) {
     std::vector<TGDSource*> owned;
     for (const auto& c : FComponents)

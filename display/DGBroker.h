@@ -135,6 +135,8 @@ public:
     // An owned source is asked its QueryClose first, unless the caller asked it already (asked): false
     // when it refuses, and it stays registered.
     bool DelGDS(TGDSource* G, bool afree, bool asked = false);
+    // Whether the broker owns G (InsertComponent), and so frees it when it closes.
+    bool Owns(const TGDSource* G) const;
     // The program ends: every source it owns is asked its QueryClose, up to the first that refuses (false).
     // An end that a refusal cannot hold asks every source (AskEvery), so that each keeps what it can.
     bool QueryCloseAll(bool AskEvery = false);

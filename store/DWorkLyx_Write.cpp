@@ -274,7 +274,7 @@ bool TLyxRepos::DeleteElement(TRepStatRec& cursor) {
         if (CentrId->RemoveElem(el, n, CetntrTyp))
             CentrIndexChanged(el, n, false);
     if (el.ElSelected()) {
-        el.ElIdx.eStat &= ~uint32_t(0x2);
+        el.ElIdx.eStat &= ~eStatSelected;
         --FSelObjCount;
     }
     ViewTree(ToLimD(el.eh().LimL), false);

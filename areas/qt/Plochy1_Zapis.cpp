@@ -267,8 +267,10 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             return false;
         }
         // The separate drawings are made beside the work drawing: there is none to make them from.
-        if (!g)
+        if (!g) {
+            FOkno.Message("Plochy nelze uložit do výkresů: okno nemá pracovní výkres");
             return true;
+        }
     }
     FOkno.Vystup([&] {
         if (g && expTyp != TagVykresy)

@@ -34,12 +34,17 @@ inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
     return rec;
 }
 
-// Two squares of 1 m² sharing a side, of the KN boundary feature "Hranice".
-inline TBuf TwoSquaresDrawing() {
-    return DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
-                      BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+// Two squares of 1 m² sharing a side, of feature 1 of the catalogue: the outer line of the left one, of the
+// right one, and the side.
+inline TBuf TwoSquaresDrawingOf(const std::vector<TFeatureRec>& feats) {
+    return DrawingOf({CatalogueRecordOf(feats), BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
                       BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
                       BoundaryLine({{100, 0}, {100, 100}})});
+}
+
+// Two squares of 1 m² sharing a side, of the KN boundary feature "Hranice".
+inline TBuf TwoSquaresDrawing() {
+    return TwoSquaresDrawingOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)});
 }
 
 // A parcel-number centroid (116) of the number at the point (metres) with its text point there, its

@@ -40,15 +40,11 @@ protected:
     void SetUp() override {
         ReposTest::SetUp();
         Jm = Write("p.QYD2",
-                   DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                 Feature(FeaVymera, Fea_Text, "Výměra", 11),
-                                                 Feature(FeaDruh, Fea_Text, "Druh povrchu", 10),
-                                                 Feature(FeaJiny, Fea_Text, "Jiný", 3),
-                                                 Feature(FeaBudova, Fea_Point, "4.02", 0, 7),
-                                                 Vypln(FeaVypln, "Plná", 1), Vypln(FeaUziv2, "Výplň uživ. 2", 9)}),
-                              BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                              BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                              BoundaryLine({{100, 0}, {100, 100}})}));
+                   TwoSquaresDrawingOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                        Feature(FeaVymera, Fea_Text, "Výměra", 11),
+                                        Feature(FeaDruh, Fea_Text, "Druh povrchu", 10),
+                                        Feature(FeaJiny, Fea_Text, "Jiný", 3), Feature(FeaBudova, Fea_Point, "4.02", 0, 7),
+                                        Vypln(FeaVypln, "Plná", 1), Vypln(FeaUziv2, "Výplň uživ. 2", 9)}));
         Otevri();
     }
     void TearDown() override {
@@ -210,11 +206,7 @@ protected:
         const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001),
                                               Feature(FeaJiny, Fea_Text, "Jiný", 3)};
         Catalogue(fea);
-        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea),
-                                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                                   BoundaryLine({{100, 0}, {100, 100}})})),
-                 otEdit);
+        G = Open(WriteBytes("d/p.QYD2", TwoSquaresDrawingOf(fea)), otEdit);
         ASSERT_TRUE(G && G->Repos());
         P = std::make_unique<TPlochy1>(*G->Repos());
         ASSERT_EQ(P->NastavTyp(0), 0);
@@ -326,10 +318,13 @@ TEST_F(Plochy1Vykresy, TheDrawingsOpenFromTheFolderCloseBeforeItIsEmptiedAndARef
     // A drawing of an earlier run, open: closed, and its file then goes with the rest.
     Root.Dir("d/Plosky");
     std::unique_ptr<TGdsPoly> stary = Open(Path("d/Plosky/1_2.QYD2"), otNew, Path("app/LyxFeat.bin"), ss_qyd2);
-    ASSERT_NE(Broker.FindSourceName(Path("d/Plosky/1_2.QYD2")), -1);
+    // Held by another owner, the broker could not free it: the run stops.
+    EXPECT_THROW(PlochyDoVykresu(*P, *G, slozka, {"1/2", "1/2"}), EAreasError);
+    EXPECT_TRUE(std::filesystem::exists(Path("d/Plosky/1_2.QYD2")));
+    TGDSource* vlastni = Broker.InsertComponent(std::move(stary));
     EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"1/2", "1/2"}), 2);
+    EXPECT_EQ(std::find(Broker.GDS_L.begin(), Broker.GDS_L.end(), vlastni), Broker.GDS_L.end()) << "closed";
     EXPECT_FALSE(std::filesystem::exists(Path("d/Plosky/1_2_2.QYD2"))) << "its name free before the names are chosen";
-    stary.reset();
     // One that refuses: nothing deleted, no drawing made.
     auto* odmita = Broker.InsertComponent(std::make_unique<TOdmitajiciVykres>(Path("d/Plosky/1_2.QYD2")));
     Broker.AddGDS(odmita);
@@ -373,7 +368,7 @@ TEST_F(Plochy1Vykresy, ThePointsOfTheBoundaryGoIntoTheNewDrawingsList) {
         b.BStatS = 6;
         ASSERT_GE(r.XSezObj->AddBod(b), 0);
     };
-    // The left square's outer line gets numbers 1, 2, 3 (in the list) and 99 (not in it).
+    // The left square's outer line gets numbers 1, 2, 3 (put in the list) and 99.
     const TDPoint v[] = {r.TrObj->LP_DP({100, 0}), r.TrObj->LP_DP({0, 0}), r.TrObj->LP_DP({0, 100}),
                          r.TrObj->LP_DP({100, 100})};
     bod(1, v[0]), bod(2, v[1]), bod(3, v[2]);
@@ -391,7 +386,7 @@ TEST_F(Plochy1Vykresy, ThePointsOfTheBoundaryGoIntoTheNewDrawingsList) {
         line.SetVeCbN(k, cb(cisla[k]));
     line.SetIdfEl(1);
     line.ComputeLimits();
-    ASSERT_GT(r.AddObj(line), 0);
+    ASSERT_GT(r.AddObj(line), 0); // which gives the list a point of 99 too
     P->Plochuj(false);
     ASSERT_EQ(P->WActPl()->Count(), 2);
     const int32_t levy = P->WActPl()->Rec(0)->DefB.X < P->WActPl()->Rec(1)->DefB.X ? 0 : 1;
@@ -401,10 +396,24 @@ TEST_F(Plochy1Vykresy, ThePointsOfTheBoundaryGoIntoTheNewDrawingsList) {
     std::unique_ptr<TGdsPoly> d = Open(Path("d/Plosky/levy.QYD2"), otEdit);
     TAbstractRepos& q = *d->Repos();
     ASSERT_TRUE(q.XSezObj);
-    for (int32_t k = 0; k < 3; ++k) {
+    for (int32_t k = 0; k < 4; ++k) {
         ASSERT_TRUE(q.XSezObj->GetBod(q.ToCislo(cb(cisla[k])))) << cisla[k];
         EXPECT_EQ(q.XSezObj->XYZData()->ActBod->FBod().XY, v[k]) << cisla[k];
     }
+    // The copied line where it was, its vertices numbered by the copied points.
+    bool nasel = false;
+    q.StartObjInKatTyp(NoLimits(), true, q.wSt, ElemTypes({115}), Levels1To127());
+    while (q.NextObjektRO(q.wSt)) {
+        const TElemObj& el = *q.wSt.ActObj;
+        if (el.nVertex() != 4)
+            continue;
+        nasel = true;
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(el.GetXY(k), v[k]) << k;
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(el.GetVeCbKM(k), q.ToCislo(cb(cisla[k]))) << k;
+    }
+    EXPECT_TRUE(nasel);
 }
 
 } // namespace

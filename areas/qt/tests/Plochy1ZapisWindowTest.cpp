@@ -41,14 +41,11 @@ protected:
     void SetUp() override {
         ReposTest::SetUp();
         R = TLyxRepos::Create(
-            Write("p.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                          Feature(2, Fea_Text, "Výměra", 11),
-                                                          Feature(3, Fea_Text, "Druh povrchu", 10),
-                                                          Feature(5, Fea_Point, "4.02", 0, 7),
-                                                          Vypln(6, "Plná"), Vypln(7, "Výplň uživ. 2")}),
-                                       BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                       BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                       BoundaryLine({{100, 0}, {100, 100}})})),
+            Write("p.QYD2", TwoSquaresDrawingOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                 Feature(2, Fea_Text, "Výměra", 11),
+                                                 Feature(3, Fea_Text, "Druh povrchu", 10),
+                                                 Feature(5, Fea_Point, "4.02", 0, 7), Vypln(6, "Plná"),
+                                                 Vypln(7, "Výplň uživ. 2")})),
             omExcl);
         W = std::make_unique<TFPlochy1>();
         W->SetRepos(R.get(), Tmp.Root.Path);
@@ -120,7 +117,7 @@ TEST_F(Plochy1ZapisWindow, SeparateDrawingsNameTheAreasAndAnEmptySubFolderIsRefu
     W->mnExport->click();
     EXPECT_FALSE(z.PloDoQyd->isVisible());
     EXPECT_FALSE(std::filesystem::exists(Tmp.Root.Path + "/Plosky"));
-    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages.size(), 3u) << "said why";
 }
 
 // Symbols and the selection of the boundaries through "Exportuj": the left square's number selected.
@@ -219,11 +216,7 @@ protected:
         WorkGdsTest::SetUp();
         const std::vector<TFeatureRec> fea = {Feature(1, Fea_Line, "Hranice", 1, 0x0001)};
         Catalogue(fea);
-        G = Open(WriteBytes("d/p.QYD2", DrawingOf({CatalogueRecordOf(fea),
-                                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                                   BoundaryLine({{100, 0}, {100, 100}})})),
-                 otEdit);
+        G = Open(WriteBytes("d/p.QYD2", TwoSquaresDrawingOf(fea)), otEdit);
         ASSERT_TRUE(G && G->Repos());
         W = std::make_unique<TFPlochy1>();
         W->SetGDS(G.get());

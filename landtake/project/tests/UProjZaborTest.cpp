@@ -407,6 +407,15 @@ protected:
     }
     std::unique_ptr<TGdsPoly> Par;
     bool Je(const char* f) const { return platform::FileExists(Path(std::string("proj/") + f)); }
+    // Categories 1 and 9 created, each drawing a copy of the take drawing, and the project saved; its bytes.
+    std::string Vytvoreny() {
+        Zabory({{1, false}, {2, false}}, {});
+        P->BtnTestZaborClick();
+        Fake.Kopie = Path("proj/zab.QYD2");
+        P->BtnObjZaboryClick();
+        P->UlozProjekt();
+        return ReadTestFile(Path("proj/p.PRJZ"));
+    }
     TFakeZaborOverlay Fake;
     std::vector<std::string> Predane; // handed to the job manager
     int32_t Prekresleni = 0;
@@ -534,12 +543,7 @@ public:
 };
 
 TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesAsTheyWere) {
-    Zabory({{1, false}, {2, false}}, {});
-    P->BtnTestZaborClick();
-    Fake.Kopie = Path("proj/zab.QYD2");
-    P->BtnObjZaboryClick();
-    P->UlozProjekt();
-    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    const std::string bytes = Vytvoreny();
     // The first category's drawing a layer that closes, the last one's a drawing that refuses.
     ASSERT_NE(Vykresy->OtevriVrstvu(Path("proj/trvaly.QYD2")), nullptr);
     int32_t dotazy = 0;
@@ -585,11 +589,7 @@ TEST_F(ProjZaborVytvor, AFileOfTheEarlierRunThatStaysStopsTheRun) {
 // Another parcel drawing chosen in a project whose created state is held (opened without its drawings): the
 // created bits and counts go from the header too, and the project opened again restores nothing.
 TEST_F(ProjZaborVytvor, AnExchangedDrawingLeavesNoCreatedStateInTheFile) {
-    Zabory({{1, false}, {2, false}}, {});
-    P->BtnTestZaborClick();
-    Fake.Kopie = Path("proj/zab.QYD2");
-    P->BtnObjZaboryClick();
-    P->UlozProjekt();
+    Vytvoreny();
     uint32_t st = 0;
     std::memcpy(&st, ReadTestFile(Path("proj/p.PRJZ")).data() + 98 + 4, sizeof st);
     ASSERT_EQ(st & ZabStPrekryto, ZabStPrekryto) << "category 1 created";
@@ -618,12 +618,7 @@ TEST_F(ProjZaborVytvor, AnExchangedDrawingLeavesNoCreatedStateInTheFile) {
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
 // restored, the window shows none of the file's figures, and a save keeps them until a run replaces them.
 TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeepsThem) {
-    Zabory({{1, false}, {2, false}}, {});
-    P->BtnTestZaborClick();
-    Fake.Kopie = Path("proj/zab.QYD2");
-    P->BtnObjZaboryClick();
-    P->UlozProjekt();
-    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    const std::string bytes = Vytvoreny();
     TElemObj docasny(Z->Repos(), ToTypElem(2, 115));
     MakeLine(docasny, {{50, 0}, {55, 0}, {55, 5}, {50, 0}});
     docasny.SetIdfEl(5);
