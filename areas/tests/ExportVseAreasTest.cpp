@@ -3,7 +3,10 @@
 // state built, numbered, given their land use and balanced to their block. The figures are those GDAL's
 // VFK driver gives (ogrinfo, its SQLite dialect); the oracle check compares every parcel with it.
 #include "areas/Plochy1.h"
+#include "areas/Plochy1_Export.h"
 #include "areas/Plochy1_Tabulky.h"
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
 #include "areas/tests/ExportVseDrawing.h"
 #include "areas/UNyspBeh.h"
 #include "platform/AnsiCodec.h"
@@ -322,6 +325,57 @@ TEST_F(ExportVseAreas, EveryParcelGoesIntoTheKnTable) {
             jine.push_back(Cislo(r));
     }
     EXPECT_EQ(stejne, 609) << ::testing::PrintToString(jine);
+}
+
+double OgrValue(const std::string& listing, const std::string& column);
+
+// "Všechny plochy" into a DGN as GDAL reads it: 634 closed rings on the row's level, the 615 outer rings
+// and the 19 holes of the 12 cells, the two rings of more than 100 vertices whole from complex shapes; the
+// outer areas less the holes the territory's area.
+TEST_F(ExportVseAreas, EveryParcelGoesIntoTheDgn) {
+    if (std::getenv("TARVO_ORACLE") == nullptr)
+        GTEST_SKIP() << "outside checks run under the label oracle";
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    TArealObj& a = Run(false);
+    // The holes: of an area with holes its outer ring's area (computed by that order) above its own.
+    a.SortPlocha0();
+    double diry = 0, plocha = 0;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        const TPlochaRec2& r = *a.Rec(i);
+        plocha += r.PG;
+        if (r.P_0 > r.PG + 0.005)
+            diry += r.P_0 - r.PG;
+    }
+    const std::string file = Root.Dir("dgn") + "/vse.dgn";
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        ASSERT_EQ(P->PlochyDoDgn(dgn, expDgnVse, RadkyExportu(expDgnVse, {}, {}), 0, 0), 615);
+    }
+    const std::string all = RunTool("ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(*) AS N, SUM(ST_Area(GEOMETRY)) "
+                                    "AS A, SUM(Type = 14) AS K, MAX(ST_NPoints(GEOMETRY)) AS V, "
+                                    "SUM(ST_Equals(ST_StartPoint(ST_ExteriorRing(GEOMETRY)), "
+                                    "ST_EndPoint(ST_ExteriorRing(GEOMETRY))) = 1) AS Z FROM elements WHERE "
+                                    "Level = 1 AND ST_GeometryType(GEOMETRY) LIKE '%POLYGON%'\" '" +
+                                    file + "'");
+    EXPECT_EQ(OgrValue(all, "N"), 634) << all;
+    EXPECT_EQ(OgrValue(all, "Z"), 634) << all;
+    EXPECT_EQ(OgrValue(all, "K"), 2) << "the rings above 100 vertices" << all;
+    EXPECT_EQ(OgrValue(all, "V"), 167) << all;
+    // The outer rings less the holes.
+    EXPECT_NEAR(OgrValue(all, "A") - 2 * diry, 3632105.97, 0.05) << all;
+    EXPECT_NEAR(plocha, 3632105.97, 0.05);
+    // "Plochy  s číslem": a text per numbered area on the level above.
+    const std::string cisla = Root.Dir("dgn") + "/cisla.dgn";
+    platform::WriteFileAtomic(cisla, DgnSeed2D());
+    {
+        TDgnObj dgn(cisla, fmOpenReadWrite | fmShareExclusive, nullptr);
+        ASSERT_EQ(P->PlochyDoDgn(dgn, expDgnCislo, RadkyExportu(expDgnCislo, {}, {}), 0, 0), 615);
+    }
+    const std::string texty = RunTool("ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(*) AS N FROM elements "
+                                      "WHERE Level = 2 AND Type = 17\" '" + cisla + "'");
+    EXPECT_EQ(OgrValue(texty, "N"), 615) << texty;
 }
 
 // The value of a column in ogrinfo's listing of one row ("NAME (Type) = value"); NaN without it.
