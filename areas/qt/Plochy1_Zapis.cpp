@@ -286,8 +286,11 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             ZnackaDoDefBodu(*p);
             break;
         case TagVypln:
-            VyplnVybrane(*p, {FActIDF, ColObvod->ColorIndex(), FillVypln->ColorIndex(), FillVypln->FillIndex(),
-                              CbxObvod->isChecked()});
+            if (FActIDF == 0)
+                throw EAreasError("Výkres nemá druh výplně: plochy nebyly vyplněny");
+            if (VyplnVybrane(*p, {FActIDF, ColObvod->ColorIndex(), FillVypln->ColorIndex(),
+                                  FillVypln->FillIndex(), CbxObvod->isChecked()}) == 0)
+                FOkno.Message("Žádná plocha nebyla vyplněna: žádné vybrané číslo parcely");
             break;
         case TagOznacVybrane:
         case TagOznacVse:
@@ -325,8 +328,9 @@ void TPlochy1Zapis::NovyVykres(const platform::TMemIniFile* ini, const std::stri
         if (FSloty[k].Idf != 0)
             CtiUzivVypln(FSloty[k], ini->ReadString(section, platform::Format("feaUz%d", {int32_t(k + 1)}), ""));
     FActIDF = 0;
+    // The list and the page's buttons only: the drawing changes when the user chooses.
     const bool byl = FZmenaFID;
-    FZmenaFID = true; // the list fills: no feature is applied yet
+    FZmenaFID = true;
     CombTyp->clear();
     if (p && p->Repos().LFeaM)
         for (const TFeatureRec& f : p->Repos().LFeaM->Features())
@@ -334,7 +338,7 @@ void TPlochy1Zapis::NovyVykres(const platform::TMemIniFile* ini, const std::stri
                 CombTyp->addItem(Qs(AnsiToUtf8(f.Name.Str())), int(f.IDF));
     FZmenaFID = byl;
     if (CombTyp->count() > 0)
-        NastavTypCentroidu(uint16_t(CombTyp->itemData(0).toInt()));
+        UkazTyp(uint16_t(CombTyp->itemData(0).toInt()));
 }
 
 void TPlochy1Zapis::UlozSloty(platform::TMemIniFile& ini, const std::string& section) const {
@@ -351,13 +355,20 @@ TUzivVypln* TPlochy1Zapis::Slot(uint16_t idf) {
 }
 
 void TPlochy1Zapis::NastavTypCentroidu(uint16_t idf) {
+    // The user's choice: the drawing's active feature and the fill of its element under edit follow it.
+    if (!UkazTyp(idf))
+        return;
+    FOkno.Plochy()->Repos().SetaIDF(idf);
+    PredejDoVykresu(13, int32_t(FillVypln->FillIndex()) * 256 + FillVypln->ColorIndex());
+}
+
+bool TPlochy1Zapis::UkazTyp(uint16_t idf) {
     TPlochy1* p = FOkno.Plochy();
     TFeatureRec f;
     if (!p || !p->Repos().LFeaM || !p->Repos().LFeaM->GetFeat(idf, f))
-        return;
+        return false;
     FActIDF = idf;
     FZmenaFID = true;
-    p->Repos().SetaIDF(idf);
     TUzivVypln v{idf, f.dh.PenC, f.dh.BruC, uint8_t(f.dh.BruS)};
     if (const TUzivVypln* s = Slot(idf))
         v = *s;
@@ -370,7 +381,7 @@ void TPlochy1Zapis::NastavTypCentroidu(uint16_t idf) {
     FillVypln->SetColorIndex(v.ColF);
     FillVypln->SetFillIndex(v.Vzor);
     FZmenaFID = false;
-    PredejDoVykresu(13, int32_t(v.Vzor) * 256 + v.ColF);
+    return true;
 }
 
 void TPlochy1Zapis::PredejDoVykresu(uint16_t code, int32_t value) {

@@ -71,6 +71,8 @@ public:
 
 private:
     TUzivVypln* Slot(uint16_t idf);
+    // The page shows the fill feature, its slot's colours or its own; false when the drawing has none such.
+    bool UkazTyp(uint16_t idf);
     // The change passed to the drawing's element under edit.
     void PredejDoVykresu(uint16_t code, int32_t value);
     TFPlochy1& FOkno;

@@ -167,6 +167,9 @@ TEST_F(Plochy1ZapisWindow, TheAreaOfASelectedNumberIsFilledAndTheUsedSlotsAreKep
     const int32_t cislo = NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({50, 50}));
     ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elSelect));
     R->wSt.ActObj->Post();
+    R->SetaIDF(1);
+    W->SetRepos(R.get(), Tmp.Root.Path);
+    EXPECT_EQ(R->aIDF(), 1) << "the drawing's active feature is not touched by the window's set-up";
     W->Button2->click();
     ASSERT_TRUE(W->ExportItems.at(21)->isEnabled());
     W->ExportItems.at(21)->trigger();
@@ -174,7 +177,10 @@ TEST_F(Plochy1ZapisWindow, TheAreaOfASelectedNumberIsFilledAndTheUsedSlotsAreKep
     ASSERT_TRUE(z.VyplnVybr->isVisible());
     EXPECT_EQ(W->windowTitle().toStdString(), "Vyplnění ploch s vybraným parcelním číslem");
     ASSERT_EQ(z.CombTyp->count(), 2);
-    z.NastavTypCentroidu(7);
+    const int i = z.CombTyp->findData(7);
+    z.CombTyp->setCurrentIndex(i);
+    emit z.CombTyp->activated(i);
+    EXPECT_EQ(R->aIDF(), 7) << "chosen: the drawing's active feature";
     EXPECT_EQ(z.FillVypln->ColorIndex(), 9) << "the feature's own fill";
     z.FillVypln->SetColorIndex(3);
     z.FillVypln->SetFillIndex(2);
@@ -191,6 +197,13 @@ TEST_F(Plochy1ZapisWindow, TheAreaOfASelectedNumberIsFilledAndTheUsedSlotsAreKep
         EXPECT_TRUE(el->eh().EFlag & 0x4000);
     }
     EXPECT_EQ(n, 1) << "only the area of the selected number";
+    EXPECT_TRUE(Messages.empty());
+    // No number selected: told that nothing was filled.
+    ASSERT_TRUE(R->GotoObj_(R->wSt, cislo) && R->wSt.ActObj->SetSelection(elUnSelect));
+    R->wSt.ActObj->Post();
+    W->ExportItems.at(21)->trigger();
+    W->mnExport->click();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Žádná plocha nebyla vyplněna: žádné vybrané číslo parcely"});
 
     const std::string jm = Tmp.Root.Path + "/okno.ini";
     {

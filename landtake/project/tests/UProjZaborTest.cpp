@@ -615,6 +615,31 @@ TEST_F(ProjZaborVytvor, AnExchangedDrawingLeavesNoCreatedStateInTheFile) {
     EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
 }
 
+// The same exchange right after "Vytvoř zábory" in the session: the same name forgets nothing, another one
+// the created state with its outputs.
+TEST_F(ProjZaborVytvor, AnotherParcelDrawingInTheSessionForgetsWhatWasCreated) {
+    Vytvoreny();
+    P->SetTypCisl(0);
+    ASSERT_TRUE(P->JeZadano && P->VystupyPovoleny);
+    P->ZmenaSouboru(hsParcely, true, Path("proj/par.QYD2"));
+    EXPECT_TRUE(P->JeZadano) << "the same drawing";
+    EXPECT_EQ(P->ZabA()[1].Pocet, 11);
+    P->ZmenaSouboru(hsParcely, true, Path("proj/jine.QYD2"));
+    EXPECT_FALSE(P->JeZadano);
+    EXPECT_FALSE(P->VystupyPovoleny);
+    EXPECT_EQ(P->ZabA()[1].Pocet, 0);
+    P->UlozProjekt();
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    for (size_t i = 0; i < 16; ++i) {
+        int32_t count = -1;
+        uint32_t st = 0;
+        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
+        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
+        EXPECT_EQ(count, 0) << i;
+        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
+    }
+}
+
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
 // restored, the window shows none of the file's figures, and a save keeps them until a run replaces them.
 TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeepsThem) {
