@@ -16,7 +16,9 @@
 #include "store/FeatQyd.h"
 #include "platform/Dbf.h"
 #include "printing/DataSetManager.h" // CsvLine
+#include "platform/Files.h" // FindFileNoCase
 #include "platform/Format.h"
+#include "platform/Path.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Repos.h" // KultListIDFtoKult
 #include "transform/ListJTSK.h"   // ListJTSKIndexy
@@ -117,7 +119,7 @@ const char* const DomovniCisla[5] = {"Číslo orientační", "Číslo popisné",
 constexpr const char* PoleCisel[5] = {"CO", "CP", "CPP", "CE", "CZ"};
 
 uint16_t IdfJmena(TAbstractRepos& r, const char* jmeno) {
-    return r.LFeaM && r.LFeaM->GotoName(jmeno) ? r.LFeaM->aFeat().IDF : 0;
+    return r.FeatureByName(jmeno).IDF;
 }
 
 // A house number of a text: from its first blank, digit, "/" or "_" on, trimmed, at most 15 characters.
@@ -132,7 +134,9 @@ bool MaCisloZapsane(TAbstractRepos& r) {
     return IdfJmena(r, DomovniCisla[4]) != 0;
 }
 
-int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v) {
+TVysledekDbf PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v) {
+    if (platform::FileExists(file) && !platform::FindFileNoCase(platform::ChangeFileExt(file, ".shp")).empty())
+        throw EAreasError("Soubor " + file + " je tabulkou vrstvy SHP, nebyl přepsán");
     TArealObj* P = pl.WActPl();
     TAbstractRepos& r = pl.Repos();
     const int32_t n = P ? P->Count() : 0;
@@ -159,34 +163,25 @@ int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v) {
     }
     const std::unique_ptr<TXbaseStruct> s = VytvorDbfCisla("");
     platform::TDbfWriter w(s->DbfFields(), s->Jazyk());
-    // The numbers of the areas without one, written as texts of "Číslo zapsané".
     const bool ocislovat = v.Ocislovat && idf[4] != 0;
-    TElemObj text(&r, ToTypElem(2, TypTextu));
-    if (ocislovat) {
-        TFeatureRec f;
-        r.LFeaM->GetFeat(idf[4], f);
-        r.SetaIDF(f.IDF);
-        r.InitFeatText(text, f);
-        text.SetFeatFlags(f);
-        text.SetHeight(v.Vyska);
-        text.SetWidth(v.Vyska);
-    }
+    // The numbers given, as texts at the definition points once the table is written.
+    std::vector<std::pair<std::string, TDPoint>> nove;
     int32_t cislo = v.Pocatek - 1;
+    TVysledekDbf vysledek;
     for (int32_t i = 0; i < n; ++i) {
         const TPlochaRec2& rec = *P->Rec(i);
         std::array<std::string, 5>& c = cisla[size_t(i)];
         const TDPoint d = P->DefPoint(rec);
         if (ocislovat && std::all_of(c.begin(), c.end(), [](const std::string& t) { return t.empty(); })) {
             c[4] = v.Predpona + std::to_string(++cislo);
-            text.SetXYD(d);
-            text.SetElTxt(c[4]);
-            text.eh().OID = 0;
-            text.ElStat |= esAll;
-            r.AddObj(text);
+            nove.emplace_back(c[4], d);
         }
         w.Append();
-        for (size_t k = 0; k < c.size(); ++k)
-            w.SetString(w.FieldIndex(PoleCisel[k]), c[k]);
+        for (size_t k = 0; k < c.size(); ++k) {
+            const int32_t f = w.FieldIndex(PoleCisel[k]);
+            vysledek.Zkraceno += platform::Utf8Length(c[k]) > w.Fields()[size_t(f)].Length;
+            w.SetString(f, c[k]);
+        }
         w.SetInteger(w.FieldIndex("DRUHPOZ"), KodKultury(pl, *P, i));
         w.SetFloat(w.FieldIndex("VYMERA"), std::trunc(rec.PG * 100) / 100);
         w.SetFloat(w.FieldIndex("DEFY"), d.Y);
@@ -194,7 +189,33 @@ int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v) {
         w.SetInteger(w.FieldIndex("MSLINK"), i + 1);
     }
     w.SaveToFile(file);
-    return n;
+    vysledek.Radku = n;
+    if (!nove.empty())
+        PridejTexty(r, idf[4], v.Vyska, nove);
+    return vysledek;
+}
+
+void PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
+                 const std::vector<std::pair<std::string, TDPoint>>& texty) {
+    TFeatureRec f;
+    if (!r.LFeaM || !r.LFeaM->GetFeat(idf, f))
+        f = {};
+    r.SetaIDF(f.IDF);
+    TElemObj el(&r, ToTypElem(2, TypTextu));
+    r.InitFeatText(el, f);
+    el.SetFeatFlags(f);
+    if (vyska > 0) {
+        el.SetHeight(vyska);
+        el.SetWidth(vyska);
+    }
+    for (const auto& [text, bod] : texty) {
+        el.SetXYD(bod);
+        el.SetElTxt(text);
+        el.eh().OID = 0;
+        el.ElStat |= esAll;
+        if (r.AddObj(el) <= 0)
+            throw EAreasError("Text " + text + " nelze přidat do výkresu");
+    }
 }
 
 std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std::string, uint16_t>>* druhy) {

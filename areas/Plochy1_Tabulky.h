@@ -2,6 +2,8 @@
 // map sheets, the areas summed per parcel, house numbers per area and a text table of chosen labels.
 #pragma once
 
+#include "foundation/SIGLIB.h" // TDPoint
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,14 +46,24 @@ struct TVolbyDbf {
     int32_t Pocatek = 1;
     double Vyska = 0.1;
 };
+// What "Plochy do DBF" wrote: its rows, and the values cut to their fields' widths.
+struct TVysledekDbf {
+    int32_t Radku = 0, Zkraceno = 0;
+};
 // "Plochy do DBF": a row per area with the house numbers of the texts inside it (CO "Číslo orientační",
 // CP "Číslo popisné", CPP "Číslo pop.pom", CE "Číslo evidenční", CZ "Číslo zapsané"; a text from its first
 // blank, digit, "/" or "_" on, trimmed, a later one of a feature replacing the earlier), DRUHPOZ of the
 // first land-use symbol, VYMERA the area truncated to 0.01, DEFY and DEFX the definition point, MSLINK the
 // row's number from 1. With numbering (only where the drawing has "Číslo zapsané") an area without any of
-// the five gets prefix + the next number into CZ and as a text of that feature at its definition point.
-// Written whole; the rows written.
-int32_t PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v);
+// the five gets prefix + the next number into CZ and, once the table is written, as a text of that feature
+// at its definition point. A table that is the attribute table of a shapefile beside it (the same name
+// with ".shp", in any case) is not replaced: EAreasError. Written whole.
+TVysledekDbf PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v);
+// The texts in the feature idf (the drawing's default lettering without it) at their points, of the
+// feature's size or with vyska above 0 of that height and width; raises EAreasError when the store refuses
+// one.
+void PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
+                 const std::vector<std::pair<std::string, TDPoint>>& texty);
 // Whether the drawing has the feature "Číslo zapsané" that numbering needs.
 bool MaCisloZapsane(TAbstractRepos& r);
 

@@ -373,9 +373,9 @@ bool TDgxObject::SetPathKey(int32_t Key, std::string& Field, const std::string& 
     } else if (Key == dgxDatabaze) {
         if (FDgxSet & bit) {
             FDgxModif |= bit;
-            if (iFDbt != 1 && iFDbt != 9) // there an empty database is the drawing's folder
+            if (iFDbt != 1 && iFDbt != DbtMultiTable) // there an empty database is the drawing's folder
                 FDgxSet &= ~bit;
-        } else if (iFDbt == 1 || iFDbt == 4 || iFDbt == 9) {
+        } else if (iFDbt == 1 || iFDbt == 4 || iFDbt == DbtMultiTable) {
             FDgxSet |= bit;
         }
     } else if (FDgxSet & bit) {
@@ -707,7 +707,7 @@ void TDgxObject::ReadDatabase(const platform::TMemIniFile& Ini) {
     }
     // An unknown kind has no database part; a numbered one has that of "ASIADO".
     const bool cislem = iFDbt == 0 && DbTypCislem(Fdbt);
-    if ((iFDbt == 0 && !cislem) || (iFDbt != 9 && FEntNum <= 0))
+    if ((iFDbt == 0 && !cislem) || (iFDbt != DbtMultiTable && FEntNum <= 0))
         return;
     SetDatabaze(Ini.ReadString(KeyPlaces[dgxDatabaze].Section, KeyPlaces[dgxDatabaze].Name, ""));
     const std::string tableName =

@@ -21,6 +21,7 @@
 #include "foundation/SIGLIB_Transf.h"
 #include "foundation/DStream_TxFile.h"   // TxFile, WriteTextLines
 #include "foundation/DSysUtil_Numbers.h" // FloatToStrTrunc
+#include "foundation/DSysUtil_Text.h"    // TrimBlanks
 #include "foundation/qt/QtFileDialog.h"
 #include "foundation/DSysUtil_Files.h" // IniFileName
 #include "foundation/DSysUtil_Forms.h" // ReadFormPlacement, WriteFormPlacement
@@ -66,6 +67,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace tarvo {
@@ -1204,15 +1206,34 @@ void TFPlochy1::ExportDbfProKn() {
     Vystup([&] { ZadnaPlocha(DbfProKn(*FPlochy, *file, meritko), *file); });
 }
 
-void TFPlochy1::ExportPloDbf() {
+bool TFPlochy1::ExportPloDbf() {
     TVolbyDbf v;
-    v.Ocislovat = CBxOcislovat->isChecked();
+    v.Ocislovat = CBxOcislovat->isChecked() && CBxOcislovat->isEnabled();
     v.Predpona = EdPredpona->text().toStdString();
-    v.Pocatek = int32_t(ReadFloatComma(EdPocatek->text().toStdString()).value_or(1));
-    v.Vyska = ReadFloatComma(EdVyska->text().toStdString()).value_or(0.1);
+    const std::string pocatek = TrimBlanks(EdPocatek->text().toStdString());
+    const auto [konec, ec] = std::from_chars(pocatek.data(), pocatek.data() + pocatek.size(), v.Pocatek);
+    const std::optional<double> vyska = ReadFloatComma(EdVyska->text().toStdString());
+    if (v.Ocislovat && (ec != std::errc() || konec != pocatek.data() + pocatek.size())) {
+        Message("Počátek číslování musí být celé číslo");
+        return false;
+    }
+    if (v.Ocislovat && !(vyska && *vyska > 0)) {
+        Message("Výška popisu musí být kladné číslo");
+        return false;
+    }
+    v.Vyska = vyska.value_or(0.1);
     if (FGds)
         FGds->Cancel(); // the pending command ends before the numbers go into the drawing
-    Vystup([&] { PlochyDoDbf(*FPlochy, SouborVystupu("_pl.dbf"), v); });
+    const std::string file = SouborVystupu("_pl.dbf");
+    Vystup([&] {
+        const TVysledekDbf r = PlochyDoDbf(*FPlochy, file, v);
+        if (v.Ocislovat)
+            platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+        ZadnaPlocha(r.Radku, file);
+        if (r.Zkraceno > 0)
+            Message(platform::Format("Hodnot delších než pole tabulky, zkrácených: %d", {r.Zkraceno}));
+    });
+    return true;
 }
 
 void TFPlochy1::ExportCsv() {
@@ -1246,8 +1267,8 @@ void TFPlochy1::mnExportClick() {
             ExportDgn();
         else if (ExpTyp == expDbfProKn)
             ExportDbfProKn();
-        else if (ExpTyp == expPlochyDbf)
-            ExportPloDbf();
+        else if (ExpTyp == expPlochyDbf && !ExportPloDbf())
+            return; // the page stays for its numbering to be mended
         else if (ExpTyp == expPlochyCsv)
             ExportCsv();
         else if (ExpTyp == expSectene)

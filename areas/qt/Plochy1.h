@@ -232,8 +232,8 @@ private:
     void ExportShp();
     // "DBF pro KN" into the file of its save dialog.
     void ExportDbfProKn();
-    // "Plochy do DBF" with the page's numbering.
-    void ExportPloDbf();
+    // "Plochy do DBF" with the page's numbering; false, nothing written, when its numbers do not read.
+    bool ExportPloDbf();
     // "Plochy do CSV" with the page's choices.
     void ExportCsv();
     std::vector<TTextPlochy> FTextyCsv; // the label index of the CSV page

@@ -7,6 +7,7 @@
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Dbf.h"
+#include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h"
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
@@ -168,7 +169,7 @@ TEST_F(Plochy1Tabulky, TheHouseNumbersOfTheAreasAndTheNumberingOfTheOthers) {
     Text({50, 50}, "č.p. 12", 4);
     Text({40, 60}, "č.p.15/a", 4);
     const std::string file = Path("t_pl.dbf");
-    EXPECT_EQ(PlochyDoDbf(*P, file, {}), 2);
+    EXPECT_EQ(PlochyDoDbf(*P, file, {}).Radku, 2);
     {
         const platform::TDbfTable t(file);
         ASSERT_EQ(t.RecordCount(), 2u);
@@ -180,7 +181,7 @@ TEST_F(Plochy1Tabulky, TheHouseNumbersOfTheAreasAndTheNumberingOfTheOthers) {
     ASSERT_TRUE(MaCisloZapsane(*R));
     TVolbyDbf v;
     v.Ocislovat = true;
-    EXPECT_EQ(PlochyDoDbf(*P, file, v), 2);
+    EXPECT_EQ(PlochyDoDbf(*P, file, v).Radku, 2);
     const platform::TDbfTable t(file);
     EXPECT_EQ(TrimBlanks(t.AsString(size_t(1 - vlevo), t.FieldIndex("CZ"))), "c.z.1");
     EXPECT_EQ(TrimBlanks(t.AsString(size_t(vlevo), t.FieldIndex("CZ"))), "") << "it has a number";
@@ -189,6 +190,33 @@ TEST_F(Plochy1Tabulky, TheHouseNumbersOfTheAreasAndTheNumberingOfTheOthers) {
     while (TElemObj* el = c.Next())
         texty.push_back(el->ElTxt());
     EXPECT_EQ(texty, std::vector<std::string>{"c.z.1"});
+}
+
+// Numbers longer than CZ's five characters are cut in the table and counted ("c.z.10", "c.z.11"); a table
+// that is a shapefile's attribute table is left as it was.
+TEST_F(Plochy1Tabulky, NumbersCutToTheFieldAreCountedAndAShapefilesTableIsKept) {
+    using namespace test;
+    std::vector<TBuf> prvky{
+        CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001), Feature(5, Fea_Text, "Číslo zapsané")})};
+    for (int32_t k = 0; k < 11; ++k) {
+        const int32_t x = k * 200;
+        prvky.push_back(BoundaryLine({{x, 0}, {x + 100, 0}, {x + 100, 100}, {x, 100}, {x, 0}}));
+    }
+    R = TLyxRepos::Create(Write("jedenact.QYD2", DrawingOf(prvky)), omExcl);
+    P = std::make_unique<TPlochy1>(*R);
+    ASSERT_EQ(P->NastavTyp(0), 0);
+    P->Plochuj(false);
+    ASSERT_EQ(P->WActPl()->Count(), 11);
+    TVolbyDbf v;
+    v.Ocislovat = true;
+    const std::string file = Path("jedenact_pl.dbf");
+    const TVysledekDbf r = PlochyDoDbf(*P, file, v);
+    EXPECT_EQ(r.Radku, 11);
+    EXPECT_EQ(r.Zkraceno, 2);
+    const std::string tabulka = test::TTestDir::Read(file);
+    platform::WriteFileAtomic(Path("jedenact_pl.SHP"), "shp");
+    EXPECT_THROW(PlochyDoDbf(*P, file, {}), EAreasError);
+    EXPECT_EQ(test::TTestDir::Read(file), tabulka) << "left as it was";
 }
 
 } // namespace

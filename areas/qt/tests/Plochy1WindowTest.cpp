@@ -20,6 +20,7 @@
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
 #include "store/DWorkObj_Hooks.h" // ResetReposPorts
 #include "store/tests/ReposFixture.h"
@@ -39,10 +40,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QListWidget>
@@ -758,6 +761,43 @@ TEST_F(Plochy1Window, TheCsvPageListsTheTextFeaturesOfTheAreas) {
     EXPECT_EQ(csv.substr(0, csv.find('\r')), "Katuze;ParSkup;Číslo plochy;Kultura;Popis;Výměra;Def Y;Def X;");
     EXPECT_NE(csv.find(";0;\"x\";1.00;"), std::string::npos) << csv;
     EXPECT_NE(csv.find(";0;\"\";1.00;"), std::string::npos) << "the other square";
+    W->SetRepos(nullptr, {});
+}
+
+// "Plochy do DBF" numbering the areas without a number: a start that is no whole number is told and the
+// page stays; then the numbers go into CZ and into the drawing.
+TEST_F(Plochy1Window, TheHouseNumberTableNumbersTheAreasFromItsPage) {
+    auto r = TLyxRepos::Create(
+        Write("c.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                      Feature(2, Fea_Text, "Číslo zapsané")}),
+                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {100, 100}})})),
+        omExcl);
+    W->SetRepos(r.get(), Tmp.Root.Path);
+    W->Button2->click();
+    W->ExportItems.at(10)->trigger();
+    ASSERT_TRUE(W->CBxOcislovat->isEnabled());
+    W->CBxOcislovat->setChecked(true);
+    W->EdPredpona->setText("cz");
+    W->EdPocatek->setText("1,7");
+    W->mnExport->click();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Počátek číslování musí být celé číslo"});
+    EXPECT_TRUE(W->PagePloDbf->isVisibleTo(W.get())) << "the page stays";
+    EXPECT_FALSE(std::filesystem::exists(Path("c_pl.dbf")));
+    Messages.clear();
+    W->EdPocatek->setText("5");
+    W->mnExport->click();
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    const platform::TDbfTable t(Path("c_pl.dbf"));
+    ASSERT_EQ(t.RecordCount(), 2u);
+    std::set<std::string> cz{TrimBlanks(t.AsString(0, t.FieldIndex("CZ"))), TrimBlanks(t.AsString(1, t.FieldIndex("CZ")))};
+    EXPECT_EQ(cz, (std::set<std::string>{"cz5", "cz6"}));
+    std::set<std::string> texty;
+    TFeatureCursor c(*r, {uint16_t(2)});
+    while (const TElemObj* el = c.Next())
+        texty.insert(el->ElTxt());
+    EXPECT_EQ(texty, cz) << "the numbers in the drawing";
     W->SetRepos(nullptr, {});
 }
 
