@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
+#include "platform/Utf8.h" // UpperCaseUtf8
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
 #include "store/DWorkObj.h"
@@ -279,10 +280,26 @@ std::string JmenoVykresu(const std::string& slozka, const std::string& jmeno, co
     for (const char c : jmeno)
         if (c != '*')
             jm.push_back(c == '/' ? '_' : c);
-    std::string file = slozka + jm + ext;
-    for (int32_t k = 1; platform::FileExists(file); ++k)
-        file = slozka + jm + platform::Format("_%d", {k}) + ext;
-    return file;
+    // A name is taken by any entry of the folder, a link that leads nowhere too, named like the drawing or
+    // one of its side files in any letter case: the new drawing would open it, or write through it.
+    namespace fs = std::filesystem;
+    std::vector<std::string> vzaty;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(platform::ExcludeTrailingPathDelimiter(slozka)), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec))
+        vzaty.push_back(platform::UpperCaseUtf8(it->path().filename().string()));
+    std::sort(vzaty.begin(), vzaty.end());
+    const std::vector<std::string> exts = DrawingFileExts(FileExtVersion(ext));
+    const auto vzato = [&](const std::string& stem) {
+        for (const std::string& e : exts)
+            if (std::binary_search(vzaty.begin(), vzaty.end(), platform::UpperCaseUtf8(stem + e)))
+                return true;
+        return false;
+    };
+    std::string stem = jm;
+    for (int32_t k = 1; vzato(stem); ++k)
+        stem = jm + platform::Format("_%d", {k});
+    return slozka + stem + ext;
 }
 
 namespace {

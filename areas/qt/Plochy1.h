@@ -56,6 +56,10 @@ public:
     void ZadnaPlocha(int32_t zapsano, const std::string& file);
     // An output under the wait cursor; its failure told.
     void Vystup(const std::function<void()>& zapis);
+    // A run ("&Start", the number search, the separate drawings) with the window locked: its progress pumps the event loop, and
+    // nothing the user does meanwhile may change or free the set being built. False when the drawing went
+    // meanwhile.
+    bool Spust(const std::function<void()>& beh);
 
     void Show() override;
     void Hide() override { QDialog::hide(); }
@@ -242,10 +246,6 @@ private:
     bool FGridZivy = false; // the grid shows the rows: its edits go into them
     std::string FSeed;      // the seed the DGN dialog took last
     std::array<bool, 2> FDilkyZpet{}; // "Dílky PK" and "Očísluj" shown before the page opened
-    // A run ("&Start", the number search) with the window locked: its progress pumps the event loop, and
-    // nothing the user does meanwhile may change or free the set being built. False when the drawing went
-    // meanwhile.
-    bool Spust(const std::function<void()>& beh);
     // The table, the error lists, the caption and the commands after a run.
     void PoBehu();
     platform::TReceiverId FReceiver = 0;

@@ -3,6 +3,7 @@
 #include "areas/Plochy1.h"
 #include "appearance/pickers/Jxbutt.h" // TColButton, TFillButton
 #include "areas/qt/Plochy1.h"
+#include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/IniFile.h"
 #include "store/FeatQyd.h"
@@ -271,6 +272,24 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             FOkno.Message("Plochy nelze uložit do výkresů: okno nemá pracovní výkres");
             return true;
         }
+        // The drawings of the folder are asked as they close, which pumps the event loop: the window is
+        // locked for the run, and its drawing held.
+        std::vector<std::string> jmena;
+        for (int i = 0; i < LstBoxTx2->count(); ++i)
+            jmena.push_back(LstBoxTx2->item(i)->text().toStdString());
+        FOkno.PisiVykresy = true;
+        struct TKonec {
+            bool& b;
+            ~TKonec() { b = false; }
+        } konec{FOkno.PisiVykresy};
+        FOkno.Spust([&] {
+            const THourGlass kurzor;
+            const int32_t made = PlochyDoVykresu(*p, *g, slozka, jmena), ploch = p->WActPl()->Count();
+            MainPomPort().PisStatus(platform::Format("Vytvořeno %d výkresů", {made}));
+            if (made < ploch)
+                FOkno.Message(platform::Format("Vytvořeno jen %d výkresů z %d ploch", {made, ploch}));
+        });
+        return true;
     }
     FOkno.Vystup([&] {
         if (g && expTyp != TagVykresy)
@@ -297,22 +316,6 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             OznacPlochy(*p, expTyp == TagOznacVse, RbZrusi->isChecked() ? elUnSelect : elSelect,
                         CbxDalsi->isChecked());
             break;
-        case TagVykresy: {
-            std::vector<std::string> jmena;
-            for (int i = 0; i < LstBoxTx2->count(); ++i)
-                jmena.push_back(LstBoxTx2->item(i)->text().toStdString());
-            // The window stays while the drawings close: they may ask.
-            FOkno.PisiVykresy = true;
-            struct TKonec {
-                bool& b;
-                ~TKonec() { b = false; }
-            } konec{FOkno.PisiVykresy};
-            const int32_t made = PlochyDoVykresu(*p, *g, slozka, jmena), ploch = p->WActPl()->Count();
-            MainPomPort().PisStatus(platform::Format("Vytvořeno %d výkresů", {made}));
-            if (made < ploch)
-                FOkno.Message(platform::Format("Vytvořeno jen %d výkresů z %d ploch", {made, ploch}));
-            break;
-        }
         default:
             break;
         }

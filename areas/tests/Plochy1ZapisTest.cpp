@@ -5,6 +5,7 @@
 
 #include "areas/Plochy1.h"
 #include "areas/tests/AreaDrawing.h"
+#include "foundation/DSysUtil_Files.h" // XyzFileExt
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
 #include "store/DWorkObj_Plochy.h"
@@ -304,6 +305,24 @@ TEST_F(Plochy1Vykresy, TheNamesComeFromTheCaptionsOrTheTextsOfAFeatureInTheAreas
     EXPECT_EQ(jmena[size_t(levy)], "Zahrada") << "the area's first text";
     EXPECT_EQ(jmena[size_t(1 - levy)], "nahr_0");
     EXPECT_EQ(popisy.Jmena(*P, 0), (std::vector<std::string>{"nahr_0", "nahr_1"})) << "no numbers";
+}
+
+// A name is taken in any letter case and by any entry of the folder: a link named like a side file of the
+// drawing, or one that leads nowhere, is neither written through nor followed.
+TEST_F(Plochy1Vykresy, ANameTakenInAnyCaseOrByALinkIsNotUsed) {
+    namespace fs = std::filesystem;
+    const std::string slozka = SlozkaVykresu(G->SourceName(), "Plosky");
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"Zahrada", "zahrada"}), 2);
+    EXPECT_TRUE(fs::exists(Path("d/Plosky/Zahrada.QYD2")));
+    EXPECT_TRUE(fs::exists(Path("d/Plosky/zahrada_1.QYD2"))) << "its list would be the other one's";
+    Write("venku.seznam", "keep");
+    fs::create_symlink(Path("venku.seznam"), Path("d/Plosky/b") + XyzFileExt(2));
+    fs::create_symlink(Path("nikde/x.QYD2"), Path("d/Plosky/c.QYD2"));
+    EXPECT_EQ(PlochyDoVykresu(*P, *G, slozka, {"b", "c"}), 2);
+    EXPECT_TRUE(fs::exists(Path("d/Plosky/b_1.QYD2")));
+    EXPECT_TRUE(fs::exists(Path("d/Plosky/c_1.QYD2")));
+    EXPECT_EQ(TTestDir::Read(Path("venku.seznam")), "keep") << "byte for byte";
+    EXPECT_FALSE(fs::exists(Path("nikde"))) << "the dangling link not followed";
 }
 
 // A drawing that refuses to close.

@@ -143,6 +143,9 @@ void TProjZabor::BtnTestParcClick() {
 
 void TProjZabor::BtnTestZaborClick() {
     const std::string jm = Box[1].Jmeno;
+    // A new census stands for no drawing made before it (one held from the file waits for the opening's).
+    if (JeZadano)
+        ZapomenVytvorene();
     SetSoubStat(MHdr_.HSoubStat & ~hsTestZabor);
     if (DruhVykresu(jm) != ssQydP)
         throw EProjZabor("Všecny výkresy musí být typu " + QydFileExt(ssQydP));

@@ -640,6 +640,29 @@ TEST_F(ProjZaborVytvor, AnotherParcelDrawingInTheSessionForgetsWhatWasCreated) {
     }
 }
 
+// The take test pressed again after a run: the new census stands for nothing made, so the created state goes
+// with its outputs, and the file keeps no counts or created bits of it.
+TEST_F(ProjZaborVytvor, AnotherTakeTestAfterARunForgetsWhatWasCreated) {
+    Vytvoreny();
+    P->SetTypCisl(0);
+    ASSERT_TRUE(P->VystupyPovoleny);
+    P->ZmenaSouboru(hsZabory, true, Path("proj/zab.QYD2"));
+    EXPECT_TRUE(P->JeZadano) << "the same drawing chosen again";
+    P->BtnTestZaborClick();
+    EXPECT_FALSE(P->JeZadano);
+    EXPECT_FALSE(P->VystupyPovoleny);
+    P->UlozProjekt();
+    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+    for (size_t i = 0; i < 16; ++i) {
+        int32_t count = -1;
+        uint32_t st = 0;
+        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
+        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
+        EXPECT_EQ(count, 0) << i;
+        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
+    }
+}
+
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
 // restored, the window shows none of the file's figures, and a save keeps them until a run replaces them.
 TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeepsThem) {
