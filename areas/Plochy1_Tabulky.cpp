@@ -251,7 +251,7 @@ std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std:
 namespace {
 
 // A line of the text table: every cell followed by ";", by the CSV writer's rule (a marked cell in quotes,
-// so also one that holds ";", a quote or a line break).
+// so also one that holds ";", a quote or a line break); a marked cell as it stands.
 struct TRadekCsv {
     std::vector<std::string> Bunky;
     std::vector<bool> Uvozovky;
@@ -262,7 +262,7 @@ struct TRadekCsv {
     std::string Text() const {
         std::vector<std::string> b = Bunky;
         b.emplace_back(); // the last cell's ";"
-        std::string l = CsvLine(b, Uvozovky, ';', '"');
+        std::string l = CsvLine(b, Uvozovky, ';', '"', false);
         l.resize(l.size() - 2); // the line end is the file's
         return l;
     }

@@ -112,12 +112,13 @@ void ExportSylk(const TDataSet& d, const std::string& file, bool header) {
 } // namespace
 
 std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
-                    char quote) {
+                    char quote, bool trimQuoted) {
     std::string out;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             out += separator;
-        const std::string cell = TrimBlanks(cells[i]);
+        const bool marked = i < quoted.size() && quoted[i];
+        const std::string cell = marked && !trimQuoted ? cells[i] : TrimBlanks(cells[i]);
         const bool special =
             cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
         out += (i < quoted.size() && quoted[i]) || special ? AnsiQuotedStr(cell, quote) : cell;

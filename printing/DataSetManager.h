@@ -72,11 +72,11 @@ private:
     std::string FSumary;
 };
 
-// One line of delimited text ended by CR LF: the cells trimmed of blanks and joined by the separator; a
-// cell in the quote (inner quotes doubled) when it is marked quoted or holds the separator, the quote or a
-// line break, so that it reads back as one field.
+// One line of delimited text ended by CR LF: the cells trimmed of blanks (the marked ones only with
+// trimQuoted) and joined by the separator; a cell in the quote (inner quotes doubled) when it is marked quoted
+// or holds the separator, the quote or a line break, so that it reads back as one field.
 std::string CsvLine(const std::vector<std::string>& cells, const std::vector<bool>& quoted, char separator,
-                    char quote);
+                    char quote, bool trimQuoted = true);
 
 // The program's one dataset manager.
 TDataSetManager& DataSetManager();

@@ -713,7 +713,7 @@ void TFPlochy1::PoBehu() {
     BtnTiskSum->setVisible(false);
     BtnExport->setEnabled(BtnProtokol->isEnabled());
     TBItem2->setEnabled(BtnProtokol->isEnabled());
-    mnShpVybr->setEnabled(FPlochy->VybranyCentroid || FPlochy->VybranyTxtCentr);
+    NastavShp();
     mnVypVymerVybr->setEnabled(FPlochy->VybranyCentroid);
     mnPrehParcVybr->setEnabled(FPlochy->VybranyCentroid);
 }
@@ -1170,8 +1170,10 @@ void TFPlochy1::ExportDgn() {
 }
 
 void TFPlochy1::NastavShp() {
-    for (QAction* a : {mnShpVse, mnShpCislo, mnShpVybr})
-        a->setEnabled(bool(WorkGdsPorts().NewEsriObj));
+    const bool zapis = bool(WorkGdsPorts().NewEsriObj);
+    mnShpVse->setEnabled(zapis);
+    mnShpCislo->setEnabled(zapis);
+    mnShpVybr->setEnabled(zapis && FPlochy && (FPlochy->VybranyCentroid || FPlochy->VybranyTxtCentr));
 }
 
 std::string TFPlochy1::SouborVystupu(const std::string& pripona) const {
@@ -1262,7 +1264,9 @@ void TFPlochy1::mnExportClick() {
             Navrat();
         return;
     }
-    if (FPlochy && FPlochy->VtActPl()) {
+    if (!FPlochy || !FPlochy->VtActPl()) {
+        Message("Nejsou žádné plochy k výstupu");
+    } else {
         if (JeExportDgn(ExpTyp))
             ExportDgn();
         else if (ExpTyp == expDbfProKn)

@@ -50,7 +50,8 @@ public:
     TGdsPoly* Gds() const { return FGds; }
     // The pages of the outputs into the drawing.
     TPlochy1Zapis* Zapis() const { return FZapis.get(); }
-    // The shapefile's items enabled while a writer is bound (checked again when the menu shows).
+    // The shapefile's items enabled while a writer is bound (checked again when the menu shows), "Vybrané
+    // plochy s číslem" only with a selected centroid.
     void NastavShp();
     // An output that wrote no area says so.
     void ZadnaPlocha(int32_t zapsano, const std::string& file);

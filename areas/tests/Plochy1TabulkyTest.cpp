@@ -116,7 +116,7 @@ TEST_F(Plochy1Tabulky, TheCsvTableTakesTheChosenTextsOfTheAreas) {
     const int32_t kde = a.DpInAreal(R->TrObj->LP_DP(stred[0]), nullptr, true, false);
     Text(stred[0], "a", 2);
     Text({40, 60}, "b;\"x", 2);
-    Text(stred[1], "c", 3);
+    Text(stred[1], " c ", 3);
     std::vector<std::pair<std::string, uint16_t>> druhy;
     const std::vector<TTextPlochy> texty = TextyVPlochach(*P, &druhy);
     EXPECT_EQ(druhy, (std::vector<std::pair<std::string, uint16_t>>{{"Jiný", 3}, {"Popis", 2}}));
@@ -157,6 +157,9 @@ TEST_F(Plochy1Tabulky, TheCsvTableTakesTheChosenTextsOfTheAreas) {
     v.Zahlavi = v.CislaParcel = v.CisloLV = v.DruhPozemku = v.DefBod = false;
     PlochyDoCsv(*P, file, v, texty);
     EXPECT_EQ(test::TTestDir::Read(file), "1.00;\r\n1.00;\r\n") << "the area alone";
+    v.Druhy = {{"Jiný", 3}};
+    PlochyDoCsv(*P, file, v, texty);
+    EXPECT_NE(test::TTestDir::Read(file).find("\" c \";"), std::string::npos) << "a text as it stands";
 }
 
 // "Plochy do DBF": of two "Číslo popisné" texts in an area the later one, from its first digit on; an area

@@ -657,6 +657,7 @@ TEST_F(Plochy1Window, TheAreasGoIntoAShapefileFromItsPage) {
     WorkGdsPorts().NewEsriObj = NewEsriWriter;
     emit W->BtnExport->menu()->aboutToShow();
     ASSERT_TRUE(W->mnShpCislo->isEnabled()) << "checked when the menu shows";
+    EXPECT_FALSE(W->mnShpVybr->isEnabled()) << "no centroid selected";
     W->mnShpCislo->trigger();
     EXPECT_TRUE(W->PageShp->isVisibleTo(W.get()));
     EXPECT_EQ(W->windowTitle(), QString::fromUtf8("Plochy do SHP  - Starý stav KN"));
