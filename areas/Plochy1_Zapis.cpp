@@ -340,6 +340,19 @@ void PripravSlozku(const std::string& slozka, const std::string& drawingFile, TG
         throw EAreasError("Podadresář " + slozka + " nelze vyprázdnit");
 }
 
+// The files of a drawing of the folder that failed to be made, regular files only; its name was free.
+void SmazVykres(const std::string& file) {
+    namespace fs = std::filesystem;
+    if (file.empty())
+        return;
+    const std::string stem = platform::ChangeFileExt(file, "");
+    for (const std::string& e : DrawingFileExts(FileExtVersion(platform::ExtractFileExt(file)))) {
+        std::error_code ec;
+        if (fs::symlink_status(stem + e, ec).type() == fs::file_type::regular)
+            fs::remove(stem + e, ec);
+    }
+}
+
 // The area's boundary lines into the new drawing q, the points of their vertices that the work drawing's
 // list holds into q's list first; a vertex keeps its point number only where q's list has the point. Raises
 // when a line is not added.
@@ -382,13 +395,20 @@ int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, con
     PripravSlozku(slozka, g.SourceName(), broker);
     int32_t made = 0;
     for (int32_t i = 0; i < P->Count(); ++i) {
-        // An area that fails is passed over: the others still get their drawings.
+        // An area that fails is passed over, its partial drawing's files gone: the others still get theirs.
+        std::string file;
         try {
-            const std::string file = JmenoVykresu(slozka, size_t(i) < jmena.size() ? jmena[size_t(i)] : "", ext);
+            file = JmenoVykresu(slozka, size_t(i) < jmena.size() ? jmena[size_t(i)] : "", ext);
             std::unique_ptr<TGdsPoly> nova = TGdsPoly::CreateObj(&broker, file, FindLyxFeatFile(), otNew, druh,
                                                                  false, RecordsCtx().DataLoadPar, true);
             if (!nova || !nova->Repos())
-                continue;
+                throw EAreasError("Výkres " + file + " nelze vytvořit");
+            // It takes the work drawing's source type in every case, before it closes.
+            struct TTyp {
+                TGdsPoly& Nova;
+                const std::string& Typ;
+                ~TTyp() { Nova.SetSourceType(Typ); }
+            } typ{*nova, g.SourceType()};
             TAbstractRepos& q = *nova->Repos();
             // The work drawing's frame: the copied lines keep their stored coordinates.
             const TReposHdrM_& h = p.Repos().Hdr0.hdrM;
@@ -400,10 +420,9 @@ int32_t PlochyDoVykresu(TPlochy1& p, TGdsPoly& g, const std::string& slozka, con
             q.Hdr0.GpVzhled2014 = 0;
             q.SetModEditVFK(false);
             KopirujHranice(p, *P, i, q);
-            nova->SetSourceType(g.SourceType());
-            nova.reset();
             ++made;
         } catch (const std::exception&) {
+            SmazVykres(file);
         }
     }
     return made;

@@ -307,17 +307,29 @@ bool TProjZabor::ObnovVytvorene(const TProjZabHdrMem& read) {
         if (vytvoreno && (ZabD_[size_t(i)].Druh != i || !platform::FileExists(JmKategorie(i))))
             return false;
     }
+    // Every created category drawing but the buildings' shows as a layer before the state is taken back; one
+    // that does not open is named, and nothing is restored.
+    for (int32_t i = 1; Vykresy && i <= 15; ++i) {
+        if (!(read.ZabSt[size_t(i)] & ZabStPrekryto) || i == KatStavby || Vykresy->Vrstva(JmKategorie(i)))
+            continue;
+        TGdsPoly* g = nullptr;
+        try {
+            g = Vykresy->OtevriVrstvu(JmKategorie(i));
+        } catch (const std::exception&) {
+            g = nullptr; // named below
+        }
+        if (!g) {
+            ListBox1.push_back("Výkres " + JmKategorie(i) + " nelze otevřít");
+            return false;
+        }
+    }
     ZabA_ = ZabD_;
     FCteneVytvoreno_.reset();
     MHdr_ = read;
     nMLstB = 0;
-    for (int32_t i = 1; i <= 15; ++i) {
-        if (!(read.ZabSt[size_t(i)] & ZabStPrekryto))
-            continue;
-        MLstB[size_t(nMLstB++)] = i;
-        if (i != KatStavby && Vykresy && !Vykresy->Vrstva(JmKategorie(i)))
-            Vykresy->OtevriVrstvu(JmKategorie(i));
-    }
+    for (int32_t i = 1; i <= 15; ++i)
+        if (read.ZabSt[size_t(i)] & ZabStPrekryto)
+            MLstB[size_t(nMLstB++)] = i;
     StranaZabory = true;
     JeZadano = true;
     PovolVystupy();

@@ -663,6 +663,20 @@ TEST_F(ProjZaborVytvor, AnotherTakeTestAfterARunForgetsWhatWasCreated) {
     }
 }
 
+// A created category drawing that does not open: named in the protocol, and nothing restored.
+TEST_F(ProjZaborVytvor, ACategoryDrawingThatDoesNotOpenRestoresNothing) {
+    Vytvoreny();
+    platform::WriteFileAtomic(Path("proj/bremeno0.QYD2"), "no drawing");
+    P = std::make_unique<TProjZabor>(Vykresy.get());
+    P->ProjOpen(Path("proj/p.PRJZ"));
+    EXPECT_TRUE(P->ObjZaboryPovolen);
+    EXPECT_FALSE(P->JeZadano);
+    EXPECT_FALSE(P->StranaZabory);
+    EXPECT_EQ(P->ZabA()[1].Pocet, 0) << "no figures";
+    ASSERT_FALSE(P->ListBox1.empty());
+    EXPECT_EQ(P->ListBox1.back(), "Výkres " + Path("proj/bremeno0.QYD2") + " nelze otevřít");
+}
+
 // Opened again after the take drawing gained a category that has no drawing: the created state is not
 // restored, the window shows none of the file's figures, and a save keeps them until a run replaces them.
 TEST_F(ProjZaborVytvor, FiguresTheDrawingsDoNotConfirmAreNotShownAndTheFileKeepsThem) {
