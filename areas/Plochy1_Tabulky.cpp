@@ -190,13 +190,15 @@ TVysledekDbf PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf&
     }
     w.SaveToFile(file);
     vysledek.Radku = n;
-    if (!nove.empty())
-        PridejTexty(r, idf[4], v.Vyska, nove);
+    if (size_t(PridejTexty(r, idf[4], v.Vyska, nove)) != nove.size())
+        throw EAreasError("Čísla ploch nelze všechna přidat do výkresu");
     return vysledek;
 }
 
-void PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
-                 const std::vector<std::pair<std::string, TDPoint>>& texty) {
+int32_t PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
+                    const std::vector<std::pair<std::string, TDPoint>>& texty) {
+    if (texty.empty())
+        return 0;
     TFeatureRec f;
     if (!r.LFeaM || !r.LFeaM->GetFeat(idf, f))
         f = {};
@@ -208,14 +210,15 @@ void PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
         el.SetHeight(vyska);
         el.SetWidth(vyska);
     }
+    int32_t pridano = 0;
     for (const auto& [text, bod] : texty) {
         el.SetXYD(bod);
         el.SetElTxt(text);
         el.eh().OID = 0;
         el.ElStat |= esAll;
-        if (r.AddObj(el) <= 0)
-            throw EAreasError("Text " + text + " nelze přidat do výkresu");
+        pridano += r.AddObj(el) > 0;
     }
+    return pridano;
 }
 
 std::vector<TTextPlochy> TextyVPlochach(TPlochy1& pl, std::vector<std::pair<std::string, uint16_t>>* druhy) {

@@ -59,11 +59,10 @@ struct TVysledekDbf {
 // at its definition point. A table that is the attribute table of a shapefile beside it (the same name
 // with ".shp", in any case) is not replaced: EAreasError. Written whole.
 TVysledekDbf PlochyDoDbf(TPlochy1& pl, const std::string& file, const TVolbyDbf& v);
-// The texts in the feature idf (the drawing's default lettering without it) at their points, of the
-// feature's size or with vyska above 0 of that height and width; raises EAreasError when the store refuses
-// one.
-void PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
-                 const std::vector<std::pair<std::string, TDPoint>>& texty);
+// The texts added to the drawing in the feature idf (the drawing's default lettering without it) at their
+// points, of the feature's size or with vyska above 0 of that height and width; the texts the store took.
+int32_t PridejTexty(TAbstractRepos& r, uint16_t idf, double vyska,
+                    const std::vector<std::pair<std::string, TDPoint>>& texty);
 // Whether the drawing has the feature "Číslo zapsané" that numbering needs.
 bool MaCisloZapsane(TAbstractRepos& r);
 

@@ -1,6 +1,7 @@
 #include "areas/Plochy1_Zapis.h"
 
 #include "areas/Plochy1.h"
+#include "areas/Plochy1_Tabulky.h" // PridejTexty
 #include "display/DGBroker.h"
 #include "foundation/DSysUtil_Files.h"   // FindLyxFeatFile, QydFileExt
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
@@ -44,24 +45,13 @@ int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::str
     // A text of no feature could not be told from the rest of the drawing.
     if (!r.LFeaM || aidf == 0 || !r.LFeaM->GetFeat(aidf, f) || f.Typ != Fea_Text)
         throw EAreasError("Výkres nemá zvolený druh textu: texty nebyly vloženy");
-    r.SetaIDF(f.IDF);
-    TElemObj el(&r, ToTypElem(2, ElText));
-    r.InitFeatText(el, f);
-    el.SetFeatFlags(f);
-    int32_t added = 0;
+    std::vector<std::pair<std::string, TDPoint>> texty;
     for (int32_t i = 0; i < P->Count(); ++i) {
         const TPlochaRec2& rec = *P->Rec(i);
-        const std::string s = text(rec);
-        if (s.empty())
-            continue;
-        el.SetXYD(P->DefPoint(rec));
-        el.SetElTxt(s);
-        el.eh().OID = 0;
-        el.ElStat |= esAll;
-        if (r.AddObj(el) > 0)
-            ++added;
+        if (std::string s = text(rec); !s.empty())
+            texty.emplace_back(std::move(s), P->DefPoint(rec));
     }
-    return added;
+    return PridejTexty(r, f.IDF, 0, texty);
 }
 
 // Whether the number's centroid of the area exists and is selected.
