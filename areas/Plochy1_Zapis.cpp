@@ -207,15 +207,8 @@ void TPopisyPloch::Napln(TPlochy1& p) {
     FPloch = P ? P->Count() : 0;
     if (!P)
         return;
-    TAbstractRepos& r = p.Repos();
-    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({ElText}), Levels1To127());
-    while (r.NextObjektRO(r.wSt)) {
-        const TElemObj& el = *r.wSt.ActObj;
-        if (el.IdfEl() == 0)
-            continue;
-        if (const int32_t a = P->DpInAreal(el.XYD(), nullptr, true, false); a >= 0 && a < FPloch)
-            FTexty[el.IdfEl()].emplace(a, el.ElInd); // the first text of the area stays
-    }
+    for (const TTextPlochy& t : TextyVPlochach(p, nullptr))
+        FTexty[t.Idf].emplace(t.Plocha, t.ElInd); // the first text of the area stays
 }
 
 std::vector<std::string> TPopisyPloch::Druhy(TAbstractRepos& r) const {

@@ -78,6 +78,16 @@ protected:
         platform::SetAnsiCodec(nullptr);
         ReposTest::TearDown();
     }
+    // The two squares in a drawing of the file that also has the text feature 2 of the name.
+    std::unique_ptr<TLyxRepos> SquaresWithText(const std::string& file, const char* feature) {
+        return TLyxRepos::Create(
+            Write(file, DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
+                                                      Feature(2, Fea_Text, feature)}),
+                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
+                                   BoundaryLine({{100, 0}, {100, 100}})})),
+            omExcl);
+    }
     TAnsiCodePageCodec Cp1250;
     std::unique_ptr<TLyxRepos> R;
     std::unique_ptr<TFPlochy1> W;
@@ -738,13 +748,7 @@ TEST_F(Plochy1Window, TheParcelTablesAreWrittenFromTheirPages) {
 
 // "Plochy do CSV" of a drawing with a text in an area: the page lists its feature, a checked one is a column.
 TEST_F(Plochy1Window, TheCsvPageListsTheTextFeaturesOfTheAreas) {
-    auto r = TLyxRepos::Create(
-        Write("t.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                      Feature(2, Fea_Text, "Popis")}),
-                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                   BoundaryLine({{100, 0}, {100, 100}})})),
-        omExcl);
+    auto r = SquaresWithText("t.QYD2", "Popis");
     TElemObj t(r.get(), Full(17));
     t.LoadFromPel(TextRecordABC());
     t.SetElTxt("x");
@@ -768,13 +772,7 @@ TEST_F(Plochy1Window, TheCsvPageListsTheTextFeaturesOfTheAreas) {
 // "Plochy do DBF" numbering the areas without a number: a start that is no whole number is told and the
 // page stays; then the numbers go into CZ and into the drawing.
 TEST_F(Plochy1Window, TheHouseNumberTableNumbersTheAreasFromItsPage) {
-    auto r = TLyxRepos::Create(
-        Write("c.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001),
-                                                      Feature(2, Fea_Text, "Číslo zapsané")}),
-                                   BoundaryLine({{100, 0}, {0, 0}, {0, 100}, {100, 100}}),
-                                   BoundaryLine({{100, 0}, {200, 0}, {200, 100}, {100, 100}}),
-                                   BoundaryLine({{100, 0}, {100, 100}})})),
-        omExcl);
+    auto r = SquaresWithText("c.QYD2", "Číslo zapsané");
     W->SetRepos(r.get(), Tmp.Root.Path);
     W->Button2->click();
     W->ExportItems.at(10)->trigger();
