@@ -54,10 +54,9 @@ int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::str
     return PridejTexty(r, f.IDF, 0, texty);
 }
 
-// Whether the number's centroid of the area exists and is selected.
-bool VybranyCentroid(TAbstractRepos& r, const TPlochaRec2& rec, TElemObj& centroid) {
-    return rec.CentrElInd > 0 && r.ReadElInd(rec.CentrElInd, centroid) && !centroid.ElDelete() &&
-           centroid.ElSelected();
+// Whether the centroid element exists and is selected.
+bool VybranyCentroid(TAbstractRepos& r, int32_t elInd, TElemObj& centroid) {
+    return elInd > 0 && r.ReadElInd(elInd, centroid) && !centroid.ElDelete() && centroid.ElSelected();
 }
 
 } // namespace
@@ -148,8 +147,7 @@ int32_t VyplnVybrane(TPlochy1& p, const TVyplnVybranych& v) {
     for (int32_t i = 0; i < P->Count(); ++i) {
         const TPlochaRec2& rec = *P->Rec(i);
         const int32_t c = rec.CO && rec.CO->Count() > 0 ? rec.CO->Cia[0].ci.ind : 0;
-        if (c <= 0 || !r.ReadElInd(c, centroid) || centroid.ElDelete() || !centroid.ElSelected() ||
-            !P->NactiPlochu(i))
+        if (!VybranyCentroid(r, c, centroid) || !P->NactiPlochu(i))
             continue;
         TElemObj& el = *P->wObj;
         el.SetIdfEl(f.IDF);
@@ -175,7 +173,7 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
     TElemObj centroid(&r, ToTypElem(2, 116));
     std::vector<bool> vybrana(size_t(P->Count()), false);
     for (int32_t i = 0; i < P->Count(); ++i)
-        vybrana[size_t(i)] = VybranyCentroid(r, *P->Rec(i), centroid);
+        vybrana[size_t(i)] = VybranyCentroid(r, P->Rec(i)->CentrElInd, centroid);
     // Every element is found first, and the selection changes in one update: changing one moves the cursor
     // of the walk.
     std::vector<int32_t> elementy;
@@ -191,7 +189,7 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
     r.StartObjInKat(NoLimits(), true, r.wSt, lvls);
     while (r.NextObjektRO(r.wSt)) {
         TElemObj& el = *r.wSt.ActObj;
-        if (el.eh().EFlag & 0x8028)
+        if (el.eh().EFlag & efPominute)
             continue;
         TDPoint d;
         el.DeFBod0(d);

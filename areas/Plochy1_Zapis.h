@@ -59,7 +59,7 @@ int32_t VyplnVybrane(TPlochy1& p, const TVyplnVybranych& v);
 // "Označ plochy s vybranými čísly ve QYD" (vse false) and "Označ všechny plochy ve QYD" (vse true): the
 // boundary lines of the areas (for vse false those whose number's centroid exists and is selected) given
 // the mode; with dalsi also every further element on level 3 or higher, neither unused nor of the other
-// state (head flags 0x8028), whose definition point lies in an area of a selected number. The elements
+// state (head flags efPominute), whose definition point lies in an area of a selected number. The elements
 // changed.
 int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi);
 

@@ -22,8 +22,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t SkipFlags = 0x0008 | 0x0020 | 0x8000;
-constexpr uint16_t IndexSkipFlags = 0x8028;
 constexpr double StejnyKonec = 0.0005; // line ends closer than this meet
 constexpr uint16_t VypoctenyBod = 8;   // the quality code of a computed point
 
@@ -176,7 +174,7 @@ uint16_t TestSpRObj::Spojeni(int32_t elInd) const {
 
 bool TestSpRObj::Vybran(const TElemObj& el) const {
     const uint16_t f = el.eh().EFlag;
-    if (el.ElDelete() || (f & SkipFlags))
+    if (el.ElDelete() || (f & efPominute))
         return false;
     return !(f & EFlagVfkZrus) || FGds->Topo0().Ityp == 2;
 }
@@ -203,7 +201,7 @@ void TestSpRObj::Indexuj(int32_t& n) {
             ++nFVOLKON;
             continue;
         }
-        if (el.eh().EFlag & IndexSkipFlags)
+        if (el.eh().EFlag & efPominute)
             continue;
         const uint8_t t = TypeCode(el.TypEl());
         if (t == 17 && el.ElTxt().empty())

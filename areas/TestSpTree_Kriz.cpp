@@ -105,7 +105,7 @@ int32_t TestSpRObj::KrizeniHranX() {
     r.StartObjektyTopo(topo, r.St);
     while (r.NextObjektRO(r.St)) {
         const TElemObj& A = *r.St.ActObj;
-        if (!Vybran(A) || (A.eh().EFlag & 0x8028) || TypeCode(A.TypEl()) != own ||
+        if (!Vybran(A) || (A.eh().EFlag & efPominute) || TypeCode(A.TypEl()) != own ||
             (topo.Ityp == 2 && A.MaBodyDiluGP()))
             continue;
         KolizeSpoj(A, false); // the repair splits lines at their crossings with lines alone

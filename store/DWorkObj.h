@@ -64,6 +64,9 @@ constexpr int32_t MaxAtrIndex = 32;
 
 // Element flags with a property of their own.
 constexpr uint16_t efHole = 0x0080;
+// Head flags of an element the walks over the drawing pass over: never used (0x08, 0x20) or of the other
+// state (0x8000).
+constexpr uint16_t efPominute = 0x8028;
 constexpr uint16_t efDepend = 0x0010;
 constexpr uint16_t efBezCisel = 0x0100;
 constexpr uint16_t efJenNacrt = 0x0200;

@@ -16,7 +16,6 @@ namespace tarvo {
 namespace {
 
 constexpr uint16_t AtrSourceElem = 4202; // the element number of the copied element in its source
-constexpr uint16_t CopySkipFlags = 0x8028;
 
 // What every copy of one run shares.
 struct TCopyRun {
@@ -168,7 +167,7 @@ int32_t TGdsPoly::CopyFrom(TGdsPoly* Source, const TDefTopoRec& Topo, bool Rozlo
     const TUpdateBatch batch(r);
     while (s.NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
-        if ((el.eh().Typ & 0x80) || (el.eh().EFlag & CopySkipFlags))
+        if ((el.eh().Typ & 0x80) || (el.eh().EFlag & efPominute))
             continue;
         const uint8_t typ = el.TypEl() & 0x7F;
         if (Rozloz && (typ == 114 || typ == 115 || typ == 121 || typ == 123)) {

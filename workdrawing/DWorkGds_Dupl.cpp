@@ -37,7 +37,6 @@ namespace {
 constexpr uint16_t dkSegment = 1, dkArc = 2, dkCircle = 4, dkPoint = 8, dkKindMask = 0xF;
 constexpr uint16_t dfText = 16, dfSymbol = 32, dfCentroid = 64, dfSwapped = 0x100, dfRemove = 0x200;
 // Elements that are not examined: system records, and the flags 0x20 and 8 of the head.
-constexpr uint16_t SkipEFlags = 0x8028;
 constexpr int32_t MaxRun = 4095;
 constexpr int32_t HdrDLen = 2048;
 constexpr int32_t EndMark = -1;
@@ -247,7 +246,7 @@ void TDuplicity::AddLine(const TElemObj& el, TDuplElemRec rec) {
 void TDuplicity::Collect() {
     TElemObj el(&R, ToTypElem(2, 115));
     for (int32_t n = 1, last = R.AdrF->NumRec(); n <= last; ++n) {
-        if (!R.ReadElInd(n, el) || el.ElDelete() || (el.eh().EFlag & SkipEFlags))
+        if (!R.ReadElInd(n, el) || el.ElDelete() || (el.eh().EFlag & efPominute))
             continue;
         const uint8_t code = TypeCode(el.eh().Typ);
         TDuplElemRec rec = Base(el, n);

@@ -32,7 +32,6 @@ namespace tarvo {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr uint16_t SkipEFlags = 0x8028;
 constexpr int32_t MaxLoops = 4096;
 constexpr uint16_t SymbolHmul = 50; // in 0.02 units
 
@@ -222,7 +221,7 @@ void TGdsPoly::GenerujSlucky() {
     r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({115, 121}), Levels1To127());
     while (r.NextObjektRO(r.wSt)) {
         const TElemObj& el = *r.wSt.ActObj;
-        if (el.eh().EFlag & SkipEFlags)
+        if (el.eh().EFlag & efPominute)
             continue;
         TFeatureRec lf;
         if (!r.LFeaM->GetFeat(el.IdfEl(), lf) || lf.TopN != 1 || !(lf.MskT.M & 0x80))

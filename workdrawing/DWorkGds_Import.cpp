@@ -238,7 +238,7 @@ void TGdsPoly::DecideVfkEditMode(TCadastralDb& dm, bool iskn, int32_t ku) {
                 TAbstractRepos& r = *FObj;
                 r.StartObjekty(NoLimits(), true, r.wSt);
                 while (!editable && r.NextObjektRO(r.wSt))
-                    editable = !(r.wSt.ActObj->eh().EFlag & 0x8028);
+                    editable = !(r.wSt.ActObj->eh().EFlag & efPominute);
             }
         }
     } catch (const std::exception&) {

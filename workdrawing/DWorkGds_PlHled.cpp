@@ -79,7 +79,7 @@ void HledWalk(TGdsPoly& g, TRepStatRec& c, const std::function<void(TElemObj&)>&
     const int32_t ed = EdIndexOf(r);
     while (r.NextObjektRO(c)) {
         TElemObj& el = *c.ActObj;
-        if ((el.eh().Typ & 0x80) || (el.eh().EFlag & HledSkipFlags) || (ed && el.ElInd == ed))
+        if ((el.eh().Typ & 0x80) || (el.eh().EFlag & efPominute) || (ed && el.ElInd == ed))
             continue;
         each(el);
     }
