@@ -257,6 +257,28 @@ TEST_F(Plochy1Run, ARingAboveTheDgnVertexLimitIsAComplexShape) {
     EXPECT_EQ(typy, (std::vector<std::string>{"14", "6"}));
 }
 
+// "Plochy s výměrou v rozmezí": an area of exactly the minimum or the maximum is written.
+TEST_F(Plochy1Run, TheAreaRangeTakesItsBounds) {
+    auto r = CrossingSquares();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    ASSERT_EQ(p.WActPl()->Count(), 2);
+    const double pg = p.WActPl()->Rec(0)->PG, druha = p.WActPl()->Rec(1)->PG;
+    ASSERT_EQ(druha, pg) << "two squares alike";
+    const struct {
+        double Min, Max;
+        int32_t Zapsano;
+    } pripady[] = {{pg, pg, 2}, {0, pg, 2}, {pg, 10, 2}, {0, pg - 0.001, 0}, {pg + 0.001, 10, 0}};
+    for (const auto& c : pripady) {
+        const std::string file = Path("rozmezi.dgn");
+        platform::WriteFileAtomic(file, DgnSeed2D());
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnRozmezi, RadkyExportu(expDgnRozmezi, {}, {}), c.Min, c.Max), c.Zapsano)
+            << c.Min << " " << c.Max;
+    }
+}
+
 TEST_F(Plochy1Run, AKindOfBoundaryBuildsTheDrawingsAreaSet) {
     auto r = TwoSquares();
     TPlochy1 p(*r);
