@@ -416,6 +416,18 @@ protected:
         P->UlozProjekt();
         return ReadTestFile(Path("proj/p.PRJZ"));
     }
+    // The file's header holds no created category: no count at 34, no created bit at 98.
+    void ZadneVytvorene() const {
+        const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
+        for (size_t i = 0; i < 16; ++i) {
+            int32_t count = -1;
+            uint32_t st = 0;
+            std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
+            std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
+            EXPECT_EQ(count, 0) << i;
+            EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
+        }
+    }
     TFakeZaborOverlay Fake;
     std::vector<std::string> Predane; // handed to the job manager
     int32_t Prekresleni = 0;
@@ -600,14 +612,7 @@ TEST_F(ProjZaborVytvor, AnExchangedDrawingLeavesNoCreatedStateInTheFile) {
         q.ZmenaSouboru(hsParcely, true, Path("proj/par.QYD2")); // and back: what was made stays forgotten
         q.UlozProjekt();
     }
-    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
-    for (size_t i = 0; i < 16; ++i) {
-        int32_t count = -1;
-        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
-        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
-        EXPECT_EQ(count, 0) << i;
-        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
-    }
+    ZadneVytvorene();
     P = std::make_unique<TProjZabor>(Vykresy.get());
     P->ProjOpen(Path("proj/p.PRJZ"));
     EXPECT_TRUE(P->ObjZaboryPovolen) << "both drawings passed their tests";
@@ -629,15 +634,7 @@ TEST_F(ProjZaborVytvor, AnotherParcelDrawingInTheSessionForgetsWhatWasCreated) {
     EXPECT_FALSE(P->VystupyPovoleny);
     EXPECT_EQ(P->ZabA()[1].Pocet, 0);
     P->UlozProjekt();
-    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
-    for (size_t i = 0; i < 16; ++i) {
-        int32_t count = -1;
-        uint32_t st = 0;
-        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
-        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
-        EXPECT_EQ(count, 0) << i;
-        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
-    }
+    ZadneVytvorene();
 }
 
 // The take test pressed again after a run: the new census stands for nothing made, so the created state goes
@@ -652,15 +649,7 @@ TEST_F(ProjZaborVytvor, AnotherTakeTestAfterARunForgetsWhatWasCreated) {
     EXPECT_FALSE(P->JeZadano);
     EXPECT_FALSE(P->VystupyPovoleny);
     P->UlozProjekt();
-    const std::string bytes = ReadTestFile(Path("proj/p.PRJZ"));
-    for (size_t i = 0; i < 16; ++i) {
-        int32_t count = -1;
-        uint32_t st = 0;
-        std::memcpy(&count, bytes.data() + 34 + 4 * i, sizeof count);
-        std::memcpy(&st, bytes.data() + 98 + 4 * i, sizeof st);
-        EXPECT_EQ(count, 0) << i;
-        EXPECT_EQ(st & ZabStPrekryto, 0u) << i;
-    }
+    ZadneVytvorene();
 }
 
 // A created category drawing that does not open: named in the protocol, and nothing restored.
