@@ -464,8 +464,17 @@ void TProjZabor::ZrusZabory() {
                 throw EProjZabor("Výkres " + JmKategorie(i) + " nelze zavřít");
     };
     if (Vykresy) {
-        kazdy([](TGdsPoly& g) { return g.QueryClose(); });
-        kazdy([this](TGdsPoly& g) { return Vykresy->Zavri(&g, true); }); // each agreed: not asked again
+        std::vector<const TGdsPoly*> souhlasily;
+        kazdy([&souhlasily](TGdsPoly& g) {
+            if (!g.QueryClose())
+                return false;
+            souhlasily.push_back(&g);
+            return true;
+        });
+        // Each that agreed closes without a second question; one opened meanwhile is asked.
+        kazdy([this, &souhlasily](TGdsPoly& g) {
+            return Vykresy->Zavri(&g, std::find(souhlasily.begin(), souhlasily.end(), &g) != souhlasily.end());
+        });
     }
     for (int32_t i = 1; i <= 15; ++i)
         DHdr_.ZabSt[size_t(i)] &= ~ZabStPrekryto;
