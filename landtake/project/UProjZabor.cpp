@@ -457,11 +457,15 @@ void TProjZabor::ZapomenVytvorene() {
 
 void TProjZabor::ZrusZabory() {
     // Every open category drawing is asked before anything is reset: one that refuses leaves the project,
-    // its files and every drawing as they were. Looked up by name each time, as a question may pump.
+    // its files and every drawing as they were. Looked up by name each time, as a question may pump; in every
+    // family, as the files of every family go and the parcel drawing's family may have changed since the run.
     const auto kazdy = [this](const std::function<bool(TGdsPoly&)>& zavri) {
         for (int32_t i = 1; i <= 15; ++i)
-            if (TGdsPoly* g = Vykresy->Vrstva(JmKategorie(i)); g && !zavri(*g))
-                throw EProjZabor("Výkres " + JmKategorie(i) + " nelze zavřít");
+            for (int32_t family = 1; family <= 3; ++family) {
+                const std::string jm = FProjDir_ + KategorieZaboru(i).Kmen + QydFileExt(family);
+                if (TGdsPoly* g = Vykresy->Vrstva(jm); g && !zavri(*g))
+                    throw EProjZabor("Výkres " + jm + " nelze zavřít");
+            }
     };
     if (Vykresy) {
         std::vector<const TGdsPoly*> souhlasily;

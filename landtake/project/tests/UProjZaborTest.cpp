@@ -581,6 +581,17 @@ TEST_F(ProjZaborVytvor, ACategoryDrawingThatRefusesToCloseLeavesTheCreatedTakesA
     EXPECT_EQ(Fake.Volani.size(), 4u);
 }
 
+// A category drawing of the run still open after the parcel drawing's family changed: asked and closed before
+// its files go, not left open over deleted files.
+TEST_F(ProjZaborVytvor, ACategoryDrawingOfAnotherFamilyIsClosedBeforeItsFilesGo) {
+    Vytvoreny();
+    ASSERT_NE(Vykresy->OtevriVrstvu(Path("proj/trvaly.QYD2")), nullptr);
+    P->ssQydP = 3; // a QY15 parcel drawing tested since
+    P->ZrusZabory();
+    EXPECT_EQ(Vykresy->Vrstva(Path("proj/trvaly.QYD2")), nullptr);
+    EXPECT_FALSE(Je("trvaly.QYD2"));
+}
+
 // A file of the earlier run that cannot be deleted (immutable, where the machine allows setting it) stops the
 // run before the overlay, named.
 TEST_F(ProjZaborVytvor, AFileOfTheEarlierRunThatStaysStopsTheRun) {
