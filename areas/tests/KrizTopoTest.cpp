@@ -1117,10 +1117,10 @@ protected:
             b.AddObj(el);
         }
     }
-    // The overlay of all six parcels, their registered areas ra (0: the graphic one).
-    // The overlay of all six parcels (KN, or PK with jePK), the registered areas of some (by parcel number;
-    // the others the graphic one).
-    void Prekryv(TFKrizTopo& k, const std::map<int32_t, int32_t>& ra = {}, bool jePK = false) {
+    // The overlay of all six parcels (KN, or PK with jePK), the registered areas ra and the plan's land kinds
+    // druhy of some (by parcel number; the others the graphic area and none); uprava sees the numbered areas.
+    void Prekryv(TFKrizTopo& k, const std::map<int32_t, int32_t>& ra = {}, bool jePK = false,
+                 const std::map<int32_t, uint8_t>& druhy = {}, const std::function<void(TArealObj&)>& uprava = {}) {
         TAbstractRepos& w = *G->Repos();
         const std::unique_ptr<TEBits> bits = w.LFeaM->CreateFBits();
         bits->SetBit(1, true);
@@ -1136,6 +1136,10 @@ protected:
             xl.push_back(i);
         for (const auto& [pc, vymera] : ra)
             parX[size_t(PloX->DpInAreal(Stred(pc), nullptr, true, false))].Vymera = vymera;
+        for (const auto& [pc, druh] : druhy)
+            parX[size_t(PloX->DpInAreal(Stred(pc), nullptr, true, false))].DruPoz = druh;
+        if (uprava)
+            uprava(*PloX);
         k.SetGds(G.get());
         k.StartBonGP(xl, *PloX, jePK, parX);
     }
@@ -1384,6 +1388,25 @@ TEST_F(KrizTopoBonityTest, ThePartsOfPkParcelsAreSummedWithTheirLandKind) {
     ASSERT_EQ(soucty.size(), 8u);
     EXPECT_EQ(soucty.front(), "101 01200 400 5");
     EXPECT_EQ(soucty.back(), "106 34567 400 5");
+}
+
+// An area with its own number and no centroid of its kind (as numbering from the plan's list leaves it)
+// takes its land kind from the plan's record of the area, not the database's.
+TEST_F(KrizTopoBonityTest, AnAreaWithoutItsOwnCentroidTakesTheLandKindOfThePlan) {
+    DveBonity();
+    TFKrizTopo k;
+    Prekryv(k, {}, false, {{6, 7}}, [](TArealObj& p) {
+        const int32_t a = p.DpInAreal(Stred(6), nullptr, true, false);
+        TPlochaRec2* r = p.Rec(a); // packed: its fields are read and written by value
+        TPlochyCentrList* co = r->CO;
+        ASSERT_TRUE(co);
+        for (TErrCentrDsc& e : co->Cia)
+            e.JinCentr = true;
+        r->nCent = 1;
+    });
+    const std::vector<std::string> soucty = Soucty(k);
+    ASSERT_EQ(soucty.size(), 6u);
+    EXPECT_EQ(soucty.back(), "6 34567 400 7") << "parcel 6's land kind 11 in the database gives way to the plan's";
 }
 
 // Which rows the balancing corrects and by how much (the rows' BPEJVYM after it); rows of one parcel apart in
