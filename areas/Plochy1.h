@@ -235,6 +235,9 @@ public:
     std::unique_ptr<TArealObj> SadaDilku(uint8_t typPlochy, uint16_t maska, bool pk, int32_t lineKind = 2,
                                          bool ownRegister = false);
 
+    // The centroid element elInd read into centroid: 0 missing or deleted, 1 there, 2 there and selected.
+    int32_t StavCentroidu(int32_t elInd, TElemObj& centroid);
+
 private:
     void Cisluj();
     // Land-take buildings: every closed line of the boundary features is an area of its own; a line that
@@ -247,8 +250,6 @@ private:
     bool FTxtCentr = false; // the list of centroids without an area shows BezTxtCent
     // The feature "Výměra" of the catalogue; false without it.
     bool Vymera(uint16_t& idf) const;
-    // The centroid element elInd read into centroid: 0 missing or deleted, 1 there, 2 there and selected.
-    int32_t StavCentroidu(int32_t elInd, TElemObj& centroid);
     TAbstractRepos& FRepos;
     std::unique_ptr<TEBits> FBits;
     int32_t FNastaveno = -1;

@@ -17,6 +17,8 @@ class TPlochy1;
 struct TPlochaRec2;
 
 // The kinds of the tables (the menu items' tags).
+// The element type of texts.
+constexpr uint8_t TypTextu = 17;
 constexpr int32_t expDbfProKn = 6, expPlochyDbf = 10, expPlochyCsv = 13, expSectene = 17;
 
 // The parcel number of an area: cadastral area, type code (one more for a building parcel noted 0x1000),

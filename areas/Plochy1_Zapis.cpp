@@ -32,8 +32,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint8_t ElText = 17;
-
 // A text at the definition point of every area for which text gives one, in the feature aidf (the
 // drawing's default lettering without it).
 int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::string(const TPlochaRec2&)>& text) {
@@ -52,11 +50,6 @@ int32_t TextyVDefBodech(TPlochy1& p, uint16_t aidf, const std::function<std::str
             texty.emplace_back(std::move(s), P->DefPoint(rec));
     }
     return PridejTexty(r, f.IDF, 0, texty);
-}
-
-// Whether the centroid element exists and is selected.
-bool VybranyCentroid(TAbstractRepos& r, int32_t elInd, TElemObj& centroid) {
-    return elInd > 0 && r.ReadElInd(elInd, centroid) && !centroid.ElDelete() && centroid.ElSelected();
 }
 
 } // namespace
@@ -147,7 +140,7 @@ int32_t VyplnVybrane(TPlochy1& p, const TVyplnVybranych& v) {
     for (int32_t i = 0; i < P->Count(); ++i) {
         const TPlochaRec2& rec = *P->Rec(i);
         const int32_t c = rec.CO && rec.CO->Count() > 0 ? rec.CO->Cia[0].ci.ind : 0;
-        if (!VybranyCentroid(r, c, centroid) || !P->NactiPlochu(i))
+        if (c <= 0 || p.StavCentroidu(c, centroid) != 2 || !P->NactiPlochu(i))
             continue;
         TElemObj& el = *P->wObj;
         el.SetIdfEl(f.IDF);
@@ -173,7 +166,7 @@ int32_t OznacPlochy(TPlochy1& p, bool vse, TSelectType mode, bool dalsi) {
     TElemObj centroid(&r, ToTypElem(2, 116));
     std::vector<bool> vybrana(size_t(P->Count()), false);
     for (int32_t i = 0; i < P->Count(); ++i)
-        vybrana[size_t(i)] = VybranyCentroid(r, P->Rec(i)->CentrElInd, centroid);
+        vybrana[size_t(i)] = P->Rec(i)->CentrElInd > 0 && p.StavCentroidu(P->Rec(i)->CentrElInd, centroid) == 2;
     // Every element is found first, and the selection changes in one update: changing one moves the cursor
     // of the walk.
     std::vector<int32_t> elementy;
@@ -228,7 +221,7 @@ std::vector<std::string> TPopisyPloch::Jmena(TPlochy1& p, int32_t volba) const {
     if (volba > 0 && size_t(volba) <= FTexty.size())
         texty = &std::next(FTexty.begin(), volba - 1)->second;
     TAbstractRepos& r = p.Repos();
-    TElemObj el(&r, ToTypElem(2, ElText));
+    TElemObj el(&r, ToTypElem(2, TypTextu));
     int32_t bezJmena = 0;
     for (int32_t i = 0; i < P->Count(); ++i) {
         std::string jm;
@@ -348,11 +341,13 @@ void KopirujHranice(TPlochy1& p, TArealObj& P, int32_t i, TAbstractRepos& q) {
         const std::unique_ptr<TElemObj> kopie = TElemObj::CreateFromPel(&q, el.AtrSpan(), el.PelSpan());
         for (int32_t k = 0; k < el.nVertex(); ++k) {
             const TCisloBoduKM cb = el.GetVeCbKM(k);
-            if (src && dst && !dst->GetBod(cb) && src->GetBod(cb)) {
+            bool ma = dst && dst->GetBod(cb);
+            if (!ma && dst && src && src->GetBod(cb)) {
                 TDSezRec_2 bod = src->XYZData()->ActBod->FBod();
                 dst->AddBod(bod);
+                ma = dst->GetBod(cb);
             }
-            if (!dst || !dst->GetBod(cb))
+            if (!ma)
                 kopie->SetVeCbN(k, UndefCisloBoduK);
         }
         kopie->eh().OID = 0; // numbered afresh in the new drawing

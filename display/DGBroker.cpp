@@ -69,13 +69,10 @@ void TGDBroker::AddGDS(TGDSource* NewGDS) {
 
 // A source registered twice leaves its first entry.
 bool TGDBroker::DelGDS(TGDSource* G, bool afree, bool asked) {
-    const auto owns = [this, G] {
-        return std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
-    };
     // An owned source is asked before it leaves anything: a refusal leaves it as it was. The question may
     // have pumped and freed it meanwhile.
-    if (afree && !asked && owns() != FComponents.end() && (!G->QueryClose() || owns() == FComponents.end()))
-        return owns() == FComponents.end();
+    if (afree && !asked && Owns(G) && (!G->QueryClose() || !Owns(G)))
+        return !Owns(G);
     for (TGDView* v : GDV)
         v->DelGDS(G);
     auto it = std::find(GDS_L.begin(), GDS_L.end(), G);
@@ -85,7 +82,8 @@ bool TGDBroker::DelGDS(TGDSource* G, bool afree, bool asked) {
     }
     if (!afree)
         return true;
-    const auto owned = owns();
+    const auto owned =
+        std::find_if(FComponents.begin(), FComponents.end(), [G](const auto& c) { return c.get() == G; });
     if (owned == FComponents.end())
         return true;
     std::unique_ptr<TGDSource> freed = std::move(*owned);

@@ -121,7 +121,7 @@ std::string CsvLine(const std::vector<std::string>& cells, const std::vector<boo
         const std::string cell = marked && !trimQuoted ? cells[i] : TrimBlanks(cells[i]);
         const bool special =
             cell.find_first_of(std::string{separator, quote, '\r', '\n'}) != std::string::npos;
-        out += (i < quoted.size() && quoted[i]) || special ? AnsiQuotedStr(cell, quote) : cell;
+        out += marked || special ? AnsiQuotedStr(cell, quote) : cell;
     }
     return out + "\r\n";
 }

@@ -51,11 +51,7 @@ constexpr uint16_t DeletedFlag = 0x8000;
 
 bool Preskocit(const TAbstractRepos& r, const TElemObj& el) {
     const uint16_t f = el.eh().EFlag;
-    return (f & 0x8028) || (r.ModEditVFK() && (f & 0x800));
-}
-
-bool Vybran(const TElemObj& el) {
-    return el.ElIdx.eStat & 0x2;
+    return (f & efPominute) || (r.ModEditVFK() && (f & 0x800));
 }
 
 // The element types that may take part.
@@ -125,7 +121,7 @@ int32_t Nastav(TAbstractRepos& r, const std::set<uint16_t>& idf, const TNastav& 
         TElemObj& el = *c.ActObj;
         if (!Bere(el) || !idf.contains(el.IdfEl()) || Preskocit(rr, el))
             return;
-        if (v.JenVybrane && !Vybran(el))
+        if (v.JenVybrane && !el.ElSelected())
             return;
         if (v.JenRotace && std::abs(el.Rotat() - *v.JenRotace) > Tol)
             return;

@@ -954,9 +954,10 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     PageKnDbf->setVisible(expTyp == expDbfProKn);
     PageCsv->setVisible(expTyp == expPlochyCsv);
     PagePloDbf->setVisible(expTyp == expPlochyDbf);
-    if (expTyp == expPlochyDbf && FPlochy && !MaCisloZapsane(FPlochy->Repos()))
+    const bool cislo = FPlochy && MaCisloZapsane(FPlochy->Repos());
+    if (expTyp == expPlochyDbf && !cislo)
         CBxOcislovat->setChecked(false);
-    CBxOcislovat->setEnabled(FPlochy && MaCisloZapsane(FPlochy->Repos()));
+    CBxOcislovat->setEnabled(cislo);
     LbVystup->setText(expTyp == expSectene     ? Q(SouborVystupu("_plS.csv"))
                       : expTyp == expPlochyCsv ? Q(SouborVystupu("_pl.csv"))
                                                : QString());
@@ -964,7 +965,7 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     if (expTyp == expPlochyCsv && FPlochy) {
         // The label index and the text features found in the areas; the sheets only once looked up.
         std::vector<std::pair<std::string, uint16_t>> druhy;
-        FTextyCsv = TextyVPlochach(*FPlochy, &druhy);
+        TextyVPlochach(*FPlochy, &druhy);
         CheckTxList->clear();
         for (const auto& [jmeno, idf] : druhy) {
             auto* item = new QListWidgetItem(Q(jmeno), CheckTxList);
@@ -1251,9 +1252,9 @@ void TFPlochy1::ExportCsv() {
         if (const QListWidgetItem* item = CheckTxList->item(i); item->checkState() == Qt::Checked)
             v.Druhy.emplace_back(item->text().toStdString(), uint16_t(item->data(Qt::UserRole).toInt()));
     // The texts as they are now: the drawing may have changed since the page opened.
-    FTextyCsv = TextyVPlochach(*FPlochy, nullptr);
+    const std::vector<TTextPlochy> texty = TextyVPlochach(*FPlochy, nullptr);
     const std::string file = SouborVystupu("_pl.csv");
-    Vystup([&] { ZadnaPlocha(PlochyDoCsv(*FPlochy, file, v, FTextyCsv), file); });
+    Vystup([&] { ZadnaPlocha(PlochyDoCsv(*FPlochy, file, v, texty), file); });
 }
 
 void TFPlochy1::mnExportClick() {

@@ -241,7 +241,6 @@ private:
     bool ExportPloDbf();
     // "Plochy do CSV" with the page's choices.
     void ExportCsv();
-    std::vector<TTextPlochy> FTextyCsv; // the label index of the CSV page
     // The drawing file without its extension followed by the suffix.
     std::string SouborVystupu(const std::string& pripona) const;
     bool FGridZivy = false; // the grid shows the rows: its edits go into them

@@ -55,6 +55,11 @@ void NaplnFeatury(QComboBox& box, TAbstractRepos* r, const char* vychozi) {
     box.setCurrentIndex(i >= 0 ? i : 0);
 }
 
+// The storage key of the user fill slot k.
+std::string KlicSlotu(size_t k) {
+    return platform::Format("feaUz%d", {int32_t(k + 1)});
+}
+
 uint16_t Idf(const QComboBox& box) {
     return box.currentIndex() < 0 ? 0 : uint16_t(box.currentData().toInt());
 }
@@ -292,7 +297,7 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
         return true;
     }
     FOkno.Vystup([&] {
-        if (g && expTyp != TagVykresy)
+        if (g)
             g->Cancel(); // the pending command ends before the drawing changes under it
         switch (expTyp) {
         case TagVymera:
@@ -329,7 +334,7 @@ void TPlochy1Zapis::NovyVykres(const platform::TMemIniFile* ini, const std::stri
     FSloty = p ? UzivatelskeVyplne(p->Repos()) : std::array<TUzivVypln, 4>{};
     for (size_t k = 0; ini && k < FSloty.size(); ++k)
         if (FSloty[k].Idf != 0)
-            CtiUzivVypln(FSloty[k], ini->ReadString(section, platform::Format("feaUz%d", {int32_t(k + 1)}), ""));
+            CtiUzivVypln(FSloty[k], ini->ReadString(section, KlicSlotu(k), ""));
     FActIDF = 0;
     // The list and the page's buttons only: the drawing changes when the user chooses.
     const bool byl = FZmenaFID;
@@ -347,7 +352,7 @@ void TPlochy1Zapis::NovyVykres(const platform::TMemIniFile* ini, const std::stri
 void TPlochy1Zapis::UlozSloty(platform::TMemIniFile& ini, const std::string& section) const {
     for (size_t k = 0; k < FSloty.size(); ++k)
         if (FSloty[k].Idf != 0)
-            ini.WriteString(section, platform::Format("feaUz%d", {int32_t(k + 1)}), UzivVyplnText(FSloty[k]));
+            ini.WriteString(section, KlicSlotu(k), UzivVyplnText(FSloty[k]));
 }
 
 TUzivVypln* TPlochy1Zapis::Slot(uint16_t idf) {
@@ -362,7 +367,7 @@ void TPlochy1Zapis::NastavTypCentroidu(uint16_t idf) {
     if (!UkazTyp(idf))
         return;
     FOkno.Plochy()->Repos().SetaIDF(idf);
-    PredejDoVykresu(13, int32_t(FillVypln->FillIndex()) * 256 + FillVypln->ColorIndex());
+    PredejVypln();
 }
 
 bool TPlochy1Zapis::UkazTyp(uint16_t idf) {
@@ -392,6 +397,10 @@ void TPlochy1Zapis::PredejDoVykresu(uint16_t code, int32_t value) {
         g->LineParamChange(code, TParamValue(value));
 }
 
+void TPlochy1Zapis::PredejVypln() {
+    PredejDoVykresu(13, int32_t(FillVypln->FillIndex()) * 256 + FillVypln->ColorIndex());
+}
+
 void TPlochy1Zapis::FillBtnChange() {
     if (FZmenaFID)
         return;
@@ -400,7 +409,7 @@ void TPlochy1Zapis::FillBtnChange() {
         s->ColF = FillVypln->ColorIndex();
         s->Vzor = FillVypln->FillIndex();
     }
-    PredejDoVykresu(13, int32_t(FillVypln->FillIndex()) * 256 + FillVypln->ColorIndex());
+    PredejVypln();
 }
 
 void TPlochy1Zapis::ColObvodChange() {

@@ -75,6 +75,8 @@ private:
     bool UkazTyp(uint16_t idf);
     // The change passed to the drawing's element under edit.
     void PredejDoVykresu(uint16_t code, int32_t value);
+    // The chosen fill pattern and colour passed to the element under edit.
+    void PredejVypln();
     TFPlochy1& FOkno;
     TPopisyPloch FPopisy;
     std::array<TUzivVypln, 4> FSloty{};
