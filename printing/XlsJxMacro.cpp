@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h"
 #include "platform/qtprint/PictureDevice.h"
+#include "platform/xlsx/XlsxFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,76 @@ int32_t TFXlsJxMacro::AppendXls(const std::string& jm) {
     return int32_t(JxGridMacro.size() - before);
 }
 
+// ---- Sheets and rows like the template's
+
+int32_t AddSheetLikeTemplate(platform::TXlsxBook& out, bool& fresh, const platform::TXlsxBook& tmpl,
+                             int32_t iws, const std::string& name, int32_t& n_C) {
+    int32_t ws = 1;
+    if (fresh)
+        out.RenameSheet(1, name);
+    else
+        ws = out.AddSheet(name);
+    fresh = false;
+    out.CopyPageSetup(tmpl, iws, ws);
+    const platform::TXlsxRange u = tmpl.UsedRange(iws);
+    n_C = u.Cols;
+    for (int32_t i = 1; i <= n_C; ++i)
+        out.SetColumnWidth(ws, i, tmpl.ColumnWidth(iws, u.Col - 1 + i));
+    return ws;
+}
+
+void CopyTemplateRow(platform::TXlsxBook& out, int32_t ws, const platform::TXlsxBook& tmpl, int32_t iws,
+                     int32_t o, const TJxXlsMacroRec& rec, int32_t n_C) {
+    using namespace platform;
+    using E = TXlsxEdge;
+    static constexpr E Edges[] = {E::Bottom,           E::Left,           E::Right,        E::Top,
+                                  E::InsideHorizontal, E::InsideVertical, E::DiagonalDown, E::DiagonalUp};
+    const int32_t r = rec.Row;
+    out.SetRowHeight(ws, o, tmpl.RowHeight(iws, r));
+    for (int32_t c = 1; c <= n_C; ++c) {
+        if (!tmpl.CellExists(iws, r, c))
+            continue;
+        TXlsxRange a;
+        if (tmpl.MergedArea(iws, r, c, a) && a.Row == r && a.Col == c)
+            out.Merge(ws, {o, c, a.Rows, a.Cols});
+        const TXlsxFormat t = tmpl.CellFormat(iws, r, c);
+        TXlsxFormat f = out.CellFormat(ws, o, c);
+        SetFillColor(f, FillColor(t));
+        SetFillPattern(f, FillPattern(t));
+        SetFillPatternColor(f, FillPatternColor(t));
+        for (const E e : Edges)
+            if (const TXlsxBorderLine line = BorderLine(t, e); line.LineStyle != XlsxLineNone)
+                SetBorderLine(f, e, line);
+        out.SetCellFormat(ws, o, c, f);
+    }
+    for (int32_t c = 1; c <= n_C; ++c) {
+        if (!tmpl.CellExists(iws, r, c))
+            continue;
+        const TXlsxFormat t = tmpl.CellFormat(iws, r, c);
+        TXlsxFormat f = out.CellFormat(ws, o, c);
+        SetHorizontalAlignment(f, HorizontalAlignment(t));
+        SetVerticalAlignment(f, VerticalAlignment(t));
+        SetWrapText(f, WrapText(t));
+        SetShrinkToFit(f, ShrinkToFit(t));
+        SetNumberFormat(f, NumberFormat(t));
+        SetFontName(f, FontName(t));
+        SetFontSize(f, FontSize(t));
+        SetFontColor(f, FontColor(t));
+        for (const TXlsxFontFlag k : {TXlsxFontFlag::Bold, TXlsxFontFlag::Italic, TXlsxFontFlag::Strike,
+                                      TXlsxFontFlag::Outline, TXlsxFontFlag::Shadow})
+            SetFontFlag(f, k, FontFlag(t, k));
+        SetFontUnderline(f, FontUnderline(t));
+        SetFontVertAlign(f, FontVertAlign(t));
+        SetFontCharset(f, FontCharset(t));
+        SetFontFamily(f, FontFamily(t));
+        if (tmpl.HasValue(iws, r, c) && !tmpl.CellText(iws, r, c).empty()) {
+            out.CopyValue(tmpl, iws, r, c, ws, o, c);
+            SetOrientation(f, Orientation(t));
+        }
+        out.SetCellFormat(ws, o, c, f);
+    }
+}
+
 // ---- The postal submission workbook
 
 namespace {
@@ -222,25 +293,9 @@ TVytvorUzivXLS::TVytvorUzivXLS() = default;
 TVytvorUzivXLS::~TVytvorUzivXLS() = default;
 
 void TVytvorUzivXLS::AddSheetLikeTemplate(const std::string& name) {
-    if (FFresh) {
-        MSExcel->RenameSheet(1, name);
-        ws = 1;
-        FFresh = false;
-    } else {
-        ws = MSExcel->AddSheet(name);
-    }
     iws = 1;
-    const platform::TXlsxBook& t = xlm->Book();
-    MSExcel->CopyPageSetup(t, iws, ws);
-    const platform::TXlsxRange u = t.UsedRange(iws);
-    n_C = u.Cols;
-    for (int32_t i = 1; i <= n_C; ++i)
-        MSExcel->SetColumnWidth(ws, i, t.ColumnWidth(iws, u.Col - 1 + i));
+    ws = tarvo::AddSheetLikeTemplate(*MSExcel, FFresh, xlm->Book(), iws, name, n_C);
     a_R = 1;
-}
-
-void TVytvorUzivXLS::CopyTemplateRow(const TJxXlsMacroRec& rec) {
-    MSExcel->CopyRow(xlm->Book(), iws, rec.Row, ws, a_R, n_C);
 }
 
 int32_t TVytvorUzivXLS::PodaniPosta(const std::vector<std::string>& adresy, const std::string& vystup,
@@ -264,7 +319,7 @@ int32_t TVytvorUzivXLS::PodaniPosta(const std::vector<std::string>& adresy, cons
     const bool hasSender = xlm->FindMacro("$ODESILATEL_H", sender) >= 0;
     const int32_t F = xlm->GetFirstMacroRow(1);
     const auto copy = [&](int32_t row) {
-        CopyTemplateRow({{}, iws, 1, row});
+        CopyTemplateRow(*MSExcel, ws, xlm->Book(), iws, a_R, {{}, iws, 1, row}, n_C);
         ++a_R;
     };
     const size_t sheets = (adresy.size() + PlacesPerSheet - 1) / PlacesPerSheet;

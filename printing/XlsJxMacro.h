@@ -61,6 +61,20 @@ private:
     std::vector<TJxXlsMacroRec> JxGridMacro; // sorted by key once loaded
 };
 
+// A new sheet of out made like sheet iws of the template workbook tmpl: named name (the first, empty sheet
+// of a fresh workbook takes the name instead, and fresh is cleared), with the template's page setup and
+// the widths of the columns of its used range from column 1 on. The new sheet's number; n_C the number of
+// those columns.
+int32_t AddSheetLikeTemplate(platform::TXlsxBook& out, bool& fresh, const platform::TXlsxBook& tmpl,
+                             int32_t iws, const std::string& name, int32_t& n_C);
+// The template row rec.Row of sheet iws onto row o of sheet ws, columns 1 to n_C, in two passes over the
+// template's stored cells: first the merged areas that begin there, the fill and the border lines that
+// have a style (bottom, left, right, top, inside, diagonals; a line of none leaves the output's line as
+// it was), then alignment, wrapping, shrinking, number format, the font, and a value that is not empty
+// with its text orientation. The row takes the template row's height.
+void CopyTemplateRow(platform::TXlsxBook& out, int32_t ws, const platform::TXlsxBook& tmpl, int32_t iws,
+                     int32_t o, const TJxXlsMacroRec& rec, int32_t n_C);
+
 // The postal submission workbook: sheets "List1", "List2", ... of ten addressees each, built row by
 // row from sheet 1 of the template "VzorPostaN": its heading rows above the first table macro (the
 // sender at $ODESILATEL), one copy of the address row per place (the address at $ADRESA_1 to
@@ -84,8 +98,6 @@ public:
 private:
     // A new output sheet with the template's page setup and column widths.
     void AddSheetLikeTemplate(const std::string& name);
-    // The template row rec.Row onto output row a_R.
-    void CopyTemplateRow(const TJxXlsMacroRec& rec);
 
     std::unique_ptr<TFXlsJxMacro> xlm;
     std::unique_ptr<platform::TXlsxBook> MSExcel;

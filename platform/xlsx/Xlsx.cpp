@@ -500,6 +500,11 @@ TXlsxRange TXlsxBook::UsedRange(int32_t sheet) const {
     return r;
 }
 
+bool TXlsxBook::CellExists(int32_t sheet, int32_t row, int32_t col) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    return s.Cells.count({row, col}) > 0;
+}
+
 bool TXlsxBook::HasValue(int32_t sheet, int32_t row, int32_t col) const {
     const TImpl::TSheet& s = F->Sheet(sheet);
     const auto it = s.Cells.find({row, col});

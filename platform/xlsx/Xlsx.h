@@ -70,6 +70,8 @@ public:
     int32_t FindSheet(const std::string& name) const;
 
     TXlsxRange UsedRange(int32_t sheet) const;
+    // Whether the sheet stores the cell (with a value or a format only).
+    bool CellExists(int32_t sheet, int32_t row, int32_t col) const;
     // Whether the cell exists with a value, and its value as text (numbers as stored).
     bool HasValue(int32_t sheet, int32_t row, int32_t col) const;
     std::string CellText(int32_t sheet, int32_t row, int32_t col) const;

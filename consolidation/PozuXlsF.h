@@ -1,0 +1,147 @@
+// The land-consolidation documents: the state of the documents window shared by every writer (the kind
+// of document, the output workbook and its sheets, the header values, the parcel lists and work tables),
+// the template filling all writers go through, and the kinds' table. The window (consolidation/qt) holds
+// the widgets and hands their values and the dialogs' answers to this class.
+#pragma once
+
+#include "foundation/DSysUtil_Parcels.h" // TMemParQydRec
+#include "foundation/DSysUtil_Types.h"   // CompareType
+#include "printing/XlsJxMacro_0.h"       // TJxXlsMacroRec
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+namespace platform {
+class TXlsxBook;
+}
+class TFXlsJxMacro;
+class TGdsPoly;
+class THlParCis_N;
+class TMemRec;
+class TEBits;
+struct TKultRec;
+struct TDefTopoRec;
+
+// States of the output target (isOpen); another positive value is the opened register workbook.
+constexpr int32_t isOpenNone = -999999;
+constexpr int32_t isOpenNewFile = 999999;
+constexpr int32_t isOpenFolder = 999998;
+
+// The settings pages of the lower page set.
+enum class TPuPage : uint8_t { Default, senamlv, LvNaroky, SrovSestNeres, RejDav, ProtPu };
+
+// A kind of document: its caption, template, settings page, Start button and whether "Adresy dopis" shows.
+struct TPuXlsKind {
+    int32_t Kind;
+    const char* Caption;
+    const char* Template;
+    TPuPage Page;
+    const char* Start;
+    bool Adresy;
+};
+// The kind's row; none for a kind that does not exist.
+const TPuXlsKind* PuXlsKind(int32_t kind);
+const char* PuPageName(TPuPage page);
+
+#pragma pack(push, 1)
+// A row of LvList: the territory and the ownership sheet first, the writers' data after them.
+struct TLvListRec {
+    int32_t KU = 0;
+    int32_t LV = 0;
+    int64_t TEL_ID = 0;
+    int32_t Vymera = 0;
+};
+#pragma pack(pop)
+
+// A building of the real-estate register's current sheet.
+struct TxlsPomBudInfo {
+    int64_t Bud_ID = 0;
+    int32_t BUD_LV = 0;
+    std::string BudPar, BUDCIS, BUDTYP, BUDVYUZ, BUDOMEZ, BUDOCHR, BudParLV;
+};
+
+// The LvList order: territory, then sheet, both ascending.
+CompareType CompLvList(const void* p1, const void* p2);
+
+// A value of a field macro: a text, or a number that stays a number in the cell.
+struct TPuField {
+    TPuField(const char* macro, std::string text) : Macro(macro), Text(std::move(text)) {}
+    TPuField(const char* macro, double number) : Macro(macro), IsNumber(true), Number(number) {}
+    const char* Macro;
+    std::string Text;
+    bool IsNumber = false;
+    double Number = 0;
+};
+
+class TPozUprXls {
+public:
+    TPozUprXls();
+    ~TPozUprXls();
+    TPozUprXls(const TPozUprXls&) = delete;
+    TPozUprXls& operator=(const TPozUprXls&) = delete;
+
+    // The kind of document; one outside the table raises "FXlsTyp=???" (when checked on showing).
+    void SetXlsTyp(int32_t kind) { FXlsTyp = kind; }
+    int32_t XlsTyp() const { return FXlsTyp; }
+    const TPuXlsKind& Kind() const;
+    // Loads the kind's template into xlm; raises "<template>.xlsx ??" when it cannot be read.
+    void LoadTemplate();
+
+    // Template filling. A new output sheet from sheet 1 of the template (a new output workbook when there
+    // is none): its page setup with the header macros "$KU", "$NA" (left), "$OK", "$DA" (centre) and
+    // "$OB" (right) replaced, the widths of its used columns; a_R back to 1.
+    void AddSheetFromTemplate(const std::string& name);
+    // The template row of the row macro onto output row o of sheet sheet; a_R is not advanced.
+    void CopyTemplateRow(int32_t sheet, int32_t tmplSheet, int32_t o, const TJxXlsMacroRec& rec);
+    // The row protocol: the row of the row macro copied onto row a_R of ws and its fields written there,
+    // a_R advanced; a row the template lacks is skipped with its fields, a field it lacks is skipped. True
+    // when the row was written.
+    bool PutRow(const std::string& rowMacro, std::initializer_list<TPuField> fields = {});
+    // Whether the template has the macro.
+    bool HasMacro(const std::string& name) const;
+    // The parcel number as the documents print it: "st." for a building parcel of a territory numbered in
+    // two series, with zdroj the evidence prefix ("EN ", "PK ", "GP "), the number, "/" sub-number and
+    // "/" part ("/0/part" without a sub-number).
+    std::string ParcelNumberText(const TMemParQydRec& r, bool zdroj) const;
+
+    // The output workbook; a new empty one (its first sheet taken by the first sheet added) when none.
+    platform::TXlsxBook& Output();
+    bool HasOutput() const { return MSExcel != nullptr; }
+    void ReleaseOutput();
+    TFXlsJxMacro& Template() { return *xlm; }
+
+    int32_t FXlsTyp = 0;
+    int32_t FDbTyp = 0;
+    TGdsPoly* FGDS = nullptr;
+    int32_t isOpen = isOpenNone;
+    int32_t ws = 0, wsA = 0, wsD = 0; // output sheets
+    int32_t iws = 1, iws1 = 1;        // template sheets
+    int32_t a_R = 1, a_RA = 1, a_RD = 1;
+    int32_t n_C = 0;
+    int32_t MaxRow = 0, nPkLin = 0, nPkCen = 0;
+    int32_t VymeraSPI = 0;
+    double KoefPloch = 0;
+    int32_t s_rada = 0;
+    std::string s_KU, s_Na, s_OK, s_DA, s_OB;
+    std::vector<TxlsPomBudInfo> MBud;
+    std::vector<int32_t> KULIST;             // territory codes met, ascending, each once
+    std::unique_ptr<TMemRec> LvList, NenalPC; // TLvListRec by CompLvList; TParCisVFKA
+    std::unique_ptr<THlParCis_N> PaResene, PaNeresene;
+    std::string JmCsvDot;
+    std::vector<TKultRec> CentrKutl;
+    std::unique_ptr<TDefTopoRec> Topo1; // the writers' element filter
+    std::unique_ptr<TEBits> FEBits;     // Topo1's feature set, for the drawing's catalogue
+    std::string errkec;
+
+private:
+    std::unique_ptr<TFXlsJxMacro> xlm;
+    std::unique_ptr<platform::TXlsxBook> MSExcel;
+    bool FFresh = false; // the output's first sheet is the empty one of a new workbook
+};
+
+} // namespace tarvo
