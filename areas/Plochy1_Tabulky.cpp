@@ -38,11 +38,11 @@ namespace {
 // The language byte of the register-style parcel tables the program writes (Windows-1250).
 constexpr uint8_t JazykNyspa = 0xC8;
 
+} // namespace
+
 int32_t KodKultury(const TPlochy1& pl, TArealObj& P, int32_t i) {
     return TAbstractRepos::KultListIDFtoKult(pl.CentrKutl, TPlochy1::KultIdf(P, i, 0));
 }
-
-} // namespace
 
 std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r) {
     const int32_t flags = r.Pom1_.ccN.Cflag4;

@@ -13,13 +13,14 @@
 namespace tarvo {
 
 class TAbstractRepos;
+class TArealObj;
 class TPlochy1;
 struct TPlochaRec2;
 
 // The kinds of the tables (the menu items' tags).
 // The element type of texts.
 constexpr uint8_t TypTextu = 17;
-constexpr int32_t expDbfProKn = 6, expPlochyDbf = 10, expPlochyCsv = 13, expSectene = 17;
+constexpr int32_t expDbfProKn = 6, expPlochyDbf = 10, expPlochyCsv = 13, expSectene = 17, expXlsJpu = 20;
 
 // The parcel number of an area: cadastral area, type code (one more for a building parcel noted 0x1000),
 // number, subdivision and part; none for an area without a number, with a text number or number 0.
@@ -28,6 +29,8 @@ struct TCisloPlochy {
     friend auto operator<=>(const TCisloPlochy&, const TCisloPlochy&) = default;
 };
 std::optional<TCisloPlochy> CisloPlochy(const TPlochaRec2& r);
+// The land-use code of the first land-use symbol of area i of the set; 0 without one.
+int32_t KodKultury(const TPlochy1& pl, TArealObj& P, int32_t i);
 
 // "DBF pro KN": the register's parcel table with MSLINK, a row per area with a parcel number: PARSKUP,
 // PARCIS, PARPOD, PARDIL, DRUHPOZ of the first land-use symbol, LVCIS once the sheets were looked up,

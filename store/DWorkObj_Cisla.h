@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -130,6 +131,14 @@ public:
     virtual bool IdToParCisVFKA(int64_t id, TMdbParcRec& rec) {
         rec = TMdbParcRec{};
         rec.ID = id;
+        return false;
+    }
+    // The current soil-quality parts of the parcel (code and area of each); false without them.
+    struct TBdpDil {
+        int32_t BPEJ_KOD = 0, VYMERA = 0;
+    };
+    virtual bool SelBDP(int64_t /*parId*/, std::vector<TBdpDil>& parts) {
+        parts.clear();
         return false;
     }
     // The controls of the query's dataset; the numbering disables them while it reads.

@@ -2,11 +2,14 @@
 
 #include "areas/Plochy1.h"
 #include "areas/Plochy1_Export.h"
+#include "areas/Plochy1_Jpu.h"
 #include "areas/qt/Plochy1_Zapis.h"
 #include "areas/Plochy1_Tabulky.h"
 #include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
+#include "cadastre/register/qt/DbParc1.h"    // ParcelListWindow
+#include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "foundation/DSysUtil_Palette.h"
 #include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
@@ -15,6 +18,8 @@
 #include "display/DgData_Dgx.h"    // DbtMultiTable
 #include "dgn/model/DgnObjN.h"
 #include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DMemRec_ParCis.h"
+#include "foundation/qt/DataSetModel.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
 #include "platform/Files.h"
 #include "workdrawing/DWorkGds_DgnGeom.h" // ZapisSOkny
@@ -51,6 +56,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -86,6 +92,7 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
 constexpr const char* Plochy1Storage = "LyxPlochy1\\";
 // Posted to the window itself: apply the focused row.
 constexpr uint32_t GDM_VTCLICK = 3026;
+constexpr int64_t CmdSeznamParcel = 180; // the parcel-list command of the main window
 
 struct TCsvVolba {
     const char* Name;
@@ -190,6 +197,7 @@ TFPlochy1::TFPlochy1()
     PageExport->setVisible(false);
     layout->addWidget(PageExport);
     FZapis = std::make_unique<TPlochy1Zapis>(*this, layout);
+    FJpu = std::make_unique<TJpuTabulky>();
     PanExportuj = new QWidget(this);
     auto* cmd = new QHBoxLayout(PanExportuj);
     cmd->setContentsMargins(0, 0, 0, 0);
@@ -272,6 +280,35 @@ TFPlochy1::TFPlochy1()
     csv->addWidget(CheckTxList);
     PageCsv->setVisible(false);
     layout->addWidget(PageCsv);
+    // The JPÚ page: the three tables of the areas, the parcels in its grid, filtered by the drawing's
+    // parcel list when asked.
+    PageXlsJpu = new QWidget(this);
+    PageXlsJpu->setObjectName("PageXlsJpu");
+    auto* jpu = new QVBoxLayout(PageXlsJpu);
+    jpu->setContentsMargins(0, 0, 0, 0);
+    auto* jpuFiltr = new QHBoxLayout;
+    CBxSezParcel = new QCheckBox(PageXlsJpu);
+    CBxSezParcel->setObjectName("CBxSezParcel");
+    CBxSezParcel->setToolTip(QString::fromUtf8("Povoluje filtrování dotazu seznamem parcel"));
+    jpuFiltr->addWidget(CBxSezParcel);
+    BtnSezParcel = new QPushButton(QString::fromUtf8("Seznam parcel"), PageXlsJpu);
+    BtnSezParcel->setObjectName("BtnSezParcel");
+    jpuFiltr->addWidget(BtnSezParcel);
+    LabSezPC = new QLabel("(0)", PageXlsJpu);
+    LabSezPC->setObjectName("LabSezPC");
+    jpuFiltr->addWidget(LabSezPC);
+    LabJpu = new QLabel(PageXlsJpu);
+    LabJpu->setObjectName("LabJpu");
+    jpuFiltr->addWidget(LabJpu, 1);
+    jpu->addLayout(jpuFiltr);
+    GridJpu = new QTableView(PageXlsJpu);
+    GridJpu->setObjectName("GridJpu");
+    ModelJpu = new TDataSetModel(GridJpu);
+    GridJpu->setModel(ModelJpu);
+    GridJpu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    jpu->addWidget(GridJpu);
+    PageXlsJpu->setVisible(false);
+    layout->addWidget(PageXlsJpu);
     PanSum->setObjectName("PanSum");
     PanSum->setReadOnly(true);
     PanSum->setVisible(false);
@@ -425,7 +462,8 @@ TFPlochy1::TFPlochy1()
             a->setObjectName(QString("mnExp%1").arg(p.Tag));
             // Only the outputs the window writes are offered.
             a->setEnabled(JeExportDgn(p.Tag) || p.Tag == expDbfProKn || p.Tag == expPlochyDbf ||
-                          p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag));
+                          p.Tag == expPlochyCsv || p.Tag == expSectene || TPlochy1Zapis::JeZapis(p.Tag) ||
+                          p.Tag == expXlsJpu);
             connect(a, &QAction::triggered, this, [this, tag = p.Tag] { OtevriStranku(tag); });
             ExportItems[p.Tag] = a;
         }
@@ -501,6 +539,12 @@ TFPlochy1::TFPlochy1()
     GridExpo->installEventFilter(this);
     connect(TbZapVse, &QAction::triggered, this, [this] { ZapniVse(true); });
     connect(TbVypVse, &QAction::triggered, this, [this] { ZapniVse(false); });
+    connect(CBxSezParcel, &QCheckBox::clicked, this, [this] { NaplnJpu(); });
+    connect(BtnSezParcel, &QPushButton::clicked, this, [this] {
+        platform::TMessageBus& bus = platform::MessageBus();
+        if (bus.MainWindow() && FGds)
+            bus.Post(bus.MainWindow(), GDM_CMD_LYXEDIT, CmdSeznamParcel, static_cast<TGDSource*>(FGds));
+    });
     connect(LbListBezPloch, &QListWidget::itemClicked, this, [this] {
         if (TDPoint p; !FBusy && FPlochy && FPlochy->PolohaBezPlochy(LbListBezPloch->currentRow(), p))
             UkazBod(p, 0);
@@ -939,7 +983,9 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
                           : expTyp == expSectene  ? "Plochy(sečtené) do CSV  - "
                                                   : "Plochy do SHP  - ";
     const std::string zapis = FZapis->Otevri(expTyp, druh);
-    if (!TPlochy1Zapis::JeZapis(expTyp))
+    if (expTyp == expXlsJpu)
+        setWindowTitle(QString::fromUtf8("XPS pro JPÚ"));
+    else if (!TPlochy1Zapis::JeZapis(expTyp))
         setWindowTitle(Q(titulek + druh));
     else if (!zapis.empty())
         setWindowTitle(Q(zapis));
@@ -954,6 +1000,11 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
     PageKnDbf->setVisible(expTyp == expDbfProKn);
     PageCsv->setVisible(expTyp == expPlochyCsv);
     PagePloDbf->setVisible(expTyp == expPlochyDbf);
+    PageXlsJpu->setVisible(expTyp == expXlsJpu);
+    if (expTyp == expXlsJpu) {
+        NastavSezParcel();
+        NaplnJpu();
+    }
     const bool cislo = FPlochy && MaCisloZapsane(FPlochy->Repos());
     if (expTyp == expPlochyDbf && !cislo)
         CBxOcislovat->setChecked(false);
@@ -991,6 +1042,7 @@ void TFPlochy1::Navrat() {
     PageKnDbf->setVisible(false);
     PageCsv->setVisible(false);
     PagePloDbf->setVisible(false);
+    PageXlsJpu->setVisible(false);
     PanExportuj->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnSort, BtnSum, BtnProtokol, BtnExport})
         w->setVisible(true);
@@ -1171,6 +1223,8 @@ void TFPlochy1::ExportDgn() {
 }
 
 void TFPlochy1::NastavShp() {
+    // The land-consolidation workbooks need the drawing's VFK work database.
+    ExportItems[expXlsJpu]->setEnabled(FPlochy && FPlochy->FTypDb() == 3);
     const bool zapis = bool(WorkGdsPorts().NewEsriObj);
     mnShpVse->setEnabled(zapis);
     mnShpCislo->setEnabled(zapis);
@@ -1283,8 +1337,44 @@ void TFPlochy1::mnExportClick() {
             });
         else if (ExpTyp >= 14 && ExpTyp <= 16)
             ExportShp();
+        else if (ExpTyp == expXlsJpu)
+            UlozXlsJpu();
     }
     Navrat();
+}
+
+THlParCis_N* TFPlochy1::SeznamParcel() const {
+    TVybParCisWindow* w = FGds ? ParcelListWindow(FGds) : nullptr;
+    return w ? &w->FHlParCisN() : nullptr;
+}
+
+void TFPlochy1::NastavSezParcel() {
+    THlParCis_N* seznam = SeznamParcel();
+    const int32_t n = seznam ? seznam->Count() : 0;
+    if (n == 0)
+        CBxSezParcel->setChecked(false);
+    CBxSezParcel->setEnabled(n > 0);
+    LabSezPC->setText(Q(platform::Format("(%d)", {n})));
+}
+
+void TFPlochy1::NaplnJpu() {
+    if (!FPlochy)
+        return;
+    ModelJpu->SetDataSet(nullptr);
+    Vystup([this] { FJpu->NaplnJpu(*FPlochy, CBxSezParcel->isChecked() ? SeznamParcel() : nullptr); });
+    ModelJpu->SetDataSet(&FJpu->CdsXlsJpu);
+    LabJpu->setText(Q(FJpu->Stav()));
+}
+
+void TFPlochy1::UlozXlsJpu() {
+    if (!FGds)
+        return;
+    Vystup([this] {
+        if (FJpu->CdsXlsJpu.RecordCount() == 0)
+            ZadnaPlocha(0, "JPU");
+        else
+            FJpu->UlozXlsJpu(FGds->GetDirDbfPozem(), FPlochy->Repos().Hdr0.KATUZE_KOD);
+    });
 }
 
 void TFPlochy1::ExportShp() {
@@ -1402,6 +1492,12 @@ void TFPlochy1::OnMessage(platform::TMessage& m) {
         const auto* e = std::any_cast<TEventRec*>(&m.LParam);
         if (e && *e && (*e)->ev == GDM_MOUSEDOWN && (*e)->evButton == platform::mbLeft)
             NajezdZGrafiky((*e)->evP);
+        return;
+    }
+    if (m.Msg == GDM_PARCELLISTCHANGED) {
+        const auto* g = std::any_cast<TGdsPoly*>(&m.LParam);
+        if (!g || !*g || *g == FGds)
+            NastavSezParcel();
         return;
     }
     if (m.Msg == GDM_FENCESET) {

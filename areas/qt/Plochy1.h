@@ -25,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 class QTreeWidget;
@@ -32,7 +33,10 @@ class QTreeWidget;
 namespace tarvo {
 
 class TAbstractRepos;
+class TDataSetModel;
 class TFillButton;
+class THlParCis_N;
+class TJpuTabulky;
 class TPlochy1;
 struct TTextPlochy;
 class TPlochy1Zapis;
@@ -181,6 +185,15 @@ public:
     QWidget* PageCsv;
     std::array<QCheckBox*, 7> CsvBoxes{};
     QListWidget* CheckTxList;
+    // The page of "XLS pro JPÚ" (only with the drawing's VFK work database): the parcels of the tables in
+    // GridJpu, "Parcel:%d  Bonit:%d Ochrany:%d" in LabJpu; CBxSezParcel filters by the drawing's parcel list
+    // (of LabSezPC's size; enabled when it has entries), "Seznam parcel" opens that list.
+    QWidget* PageXlsJpu;
+    QCheckBox* CBxSezParcel;
+    QPushButton* BtnSezParcel;
+    QLabel *LabSezPC, *LabJpu;
+    QTableView* GridJpu;
+    TDataSetModel* ModelJpu;
     // Set while areas are written into separate drawings (the export of separate drawings sets and clears
     // it): the window refuses to close meanwhile.
     bool PisiVykresy = false;
@@ -241,6 +254,13 @@ private:
     bool ExportPloDbf();
     // "Plochy do CSV" with the page's choices.
     void ExportCsv();
+    // The JPÚ page: the filter box by the drawing's parcel list, the tables afresh, the workbooks written
+    // into the drawing's land-consolidation folder.
+    THlParCis_N* SeznamParcel() const;
+    void NastavSezParcel();
+    void NaplnJpu();
+    void UlozXlsJpu();
+    std::unique_ptr<TJpuTabulky> FJpu;
     // The drawing file without its extension followed by the suffix.
     std::string SouborVystupu(const std::string& pripona) const;
     bool FGridZivy = false; // the grid shows the rows: its edits go into them

@@ -9,6 +9,9 @@
 #include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
 #include "areas/tests/ExportVseDrawing.h"
 #include "areas/UNyspBeh.h"
+#include "areas/Plochy1_Jpu.h"
+#include "cadastre/register/LyxDm.h" // ResetDmLyx
+#include "platform/DbQuery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
 #include "workdrawing/DWorkGds_DbLink.h" // TCadastralLink
@@ -536,6 +539,41 @@ namespace tarvo::test {
 namespace {
 
 using ExportVseNyspa = ExportVseDrawingTest;
+
+// "XLS pro JPÚ" on the run: a parcel record per numbered area; the title deed of every parcel with one as the
+// work database holds it, identifiers above 2^31 unchanged; soil-quality parts for the agricultural land.
+TEST_F(ExportVseAreas, TheJpuTablesTakeTheTitleDeedsOfTheDatabase) {
+    // The cadastral code lists the land uses of the database come from, installed beside the program.
+    std::filesystem::copy(TARVO_VFKCISEL, Path("app/VfkCisel"),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::skip_existing);
+    ResetDmLyx();
+    TArealObj& a = Run(false);
+    auto* link = dynamic_cast<TCadastralLink*>(G->Repos()->AdoLnk);
+    ASSERT_TRUE(link && link->Connection());
+    platform::TDbQuery q;
+    q.Connection = link->Connection();
+    q.SQL = "SELECT ID, TEL_ID FROM PAR";
+    q.Open();
+    std::map<int64_t, int64_t> tel;
+    for (q.First(); !q.Eof(); q.Next())
+        tel[q.Fld("ID").AsLargeInt()] = q.Fld("TEL_ID").IsNull() ? 0 : q.Fld("TEL_ID").AsLargeInt();
+    TJpuTabulky t;
+    t.NaplnJpu(*P, nullptr);
+    ASSERT_EQ(t.CdsXlsJpu.RecordCount(), a.Count());
+    const platform::TDataSet& x = t.CdsXlsJpu;
+    int32_t velke = 0;
+    for (int32_t i = 0; i < a.Count(); ++i) {
+        const TPlochaRec2& r = *a.Rec(i);
+        ASSERT_TRUE(r.CO && r.CO->Count() > 0);
+        const int64_t ocekavane = tel.at(r.CO->Cia[0].ci.ID_PAR);
+        const platform::TFieldValue v = x.Value(i, x.FieldByName("TEL_ID"));
+        EXPECT_EQ(std::holds_alternative<int64_t>(v) ? std::get<int64_t>(v) : 0, ocekavane) << Cislo(r);
+        velke += ocekavane > (int64_t(1) << 31);
+    }
+    EXPECT_EQ(velke, 23);
+    EXPECT_EQ(t.Stav(), "Parcel:615  Bonit:223 Ochrany:235");
+}
 
 // The comparison with the work database: the 615 parcels pair on both sides; six differ by the figures
 // ogrinfo's polygons give, and two more whose areas end in .4968 m², which the whole-metre rounding takes

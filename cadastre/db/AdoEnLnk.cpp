@@ -214,6 +214,21 @@ bool TAdoEnLink::IdToParCisVFKA(int64_t id, TMdbParcRec& rec) {
     return DM1->IdToParCisVFKA(id, rec);
 }
 
+bool TAdoEnLink::SelBDP(int64_t parId, std::vector<TBdpDil>& parts) {
+    parts.clear();
+    if (!DM1->SelBDP(std::to_string(parId)))
+        return false;
+    platform::TDbQuery& q = DM1->QBDP;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const auto n = [&q](const char* column) {
+            return q.Fld(column).IsNull() ? 0 : q.Fld(column).AsInteger();
+        };
+        parts.push_back({n("BPEJ_KOD"), n("VYMERA")});
+    }
+    q.Close();
+    return true;
+}
+
 void TAdoEnLink::DisableControls() {
     DM1->PaQuery.DisableControls();
 }

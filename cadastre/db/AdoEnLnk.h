@@ -102,6 +102,7 @@ public:
     bool NextTestParCis() override;
     void CloseTestParCis() override;
     bool IdToParCisVFKA(int64_t id, TMdbParcRec& rec) override;
+    bool SelBDP(int64_t parId, std::vector<TBdpDil>& parts) override;
     void DisableControls() override;
     void EnableControls() override;
 

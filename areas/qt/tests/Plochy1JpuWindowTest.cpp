@@ -1,0 +1,62 @@
+// The area window's "XLS pro JPÚ" over the outside VFK sample's drawing and its work database.
+#include "areas/qt/Plochy1.h"
+
+#include "areas/tests/ExportVseDrawing.h"
+#include "cadastre/register/LyxDm.h" // ResetDmLyx
+#include "foundation/qt/tests/QtTestApp.h"
+#include "platform/Files.h"
+#include "platform/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+using Plochy1JpuWindow = ExportVseDrawingTest;
+
+// The page shows the parcels of the run under the grid's titles with the three tables' counts, the filter box
+// disabled without a parcel list; "Exportuj" writes the three workbooks into the land-consolidation folder.
+TEST_F(Plochy1JpuWindow, TheJpuPageWritesTheThreeWorkbooks) {
+    std::filesystem::copy(TARVO_VFKCISEL, Path("app/VfkCisel"),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::skip_existing);
+    ResetDmLyx();
+    G->SetBodyNaPrimce(false);
+    TFPlochy1 w;
+    std::vector<std::string> messages;
+    w.Message = [&](const std::string& m) { messages.push_back(m); };
+    w.SetGDS(G.get());
+    w.show();
+    EXPECT_FALSE(w.ExportItems.at(20)->isEnabled()) << "nothing built yet";
+    w.Button2->click();
+    ASSERT_TRUE(w.ExportItems.at(20)->isEnabled()) << "the drawing's VFK work database";
+    w.ExportItems.at(20)->trigger();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("XPS pro JPÚ"));
+    EXPECT_TRUE(w.PageXlsJpu->isVisibleTo(&w));
+    EXPECT_EQ(w.LabJpu->text(), "Parcel:615  Bonit:223 Ochrany:235");
+    EXPECT_FALSE(w.CBxSezParcel->isEnabled());
+    EXPECT_EQ(w.LabSezPC->text(), "(0)");
+    const QAbstractItemModel* m = w.GridJpu->model();
+    EXPECT_EQ(m->rowCount(), 615);
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QString::fromUtf8("Číslo"));
+    w.mnExport->click();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(w.PageXlsJpu->isVisibleTo(&w)) << "back to the table";
+    const std::string dir = platform::ExtractFilePath(G->SourceName()) + "DbfPozem/";
+    for (const char* f : {"JPU_693936.xlsx", "JPU_BON.xlsx", "JPU_RZO.xlsx"}) {
+        EXPECT_TRUE(platform::FileExists(dir + f)) << f;
+        std::filesystem::remove(dir + f);
+    }
+}
+
+} // namespace
+} // namespace tarvo::test
