@@ -7,7 +7,20 @@
 #include "platform/Format.h"
 #include "platform/xlsx/Xlsx.h"
 #include "printing/XlsJxMacro.h"
+#include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
+#include "cadastre/db/DmKnA.h"
+#include "foundation/DSysUtil_Numbers.h"
+#include "platform/DataSet.h" // TDisableControlsGuard
+#include "platform/Files.h"
+#include "platform/Path.h"
 #include "store/DWorkObj_Repos.h" // TKultRec, TDefTopoRec
+#include "store/FeatQyd.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow, TVybParCisWindow
+
+#include <filesystem>
+#include <map>
+#include <tuple>
 
 #include <array>
 
@@ -48,8 +61,8 @@ const TPuXlsKind* PuXlsKind(int32_t kind) {
 }
 
 const char* PuPageName(TPuPage page) {
-    static constexpr const char* names[] = {"Default", "senamlv", "LvNaroky", "SrovSestNeres", "RejDav",
-                                            "ProtPu"};
+    static constexpr const char* names[] = {"Default",       "senamlv", "LvNaroky",
+                                            "SrovSestNeres", "RejDav",  "ProtPu"};
     return names[size_t(page)];
 }
 
@@ -74,6 +87,182 @@ const TPuXlsKind& TPozUprXls::Kind() const {
     if (const TPuXlsKind* k = PuXlsKind(FXlsTyp))
         return *k;
     throw platform::Exception("FXlsTyp=???");
+}
+
+void TPozUprXls::SetGDS(TGdsPoly* g) {
+    FGDS = g;
+    FDbTyp = 0;
+    if (!g)
+        return;
+    g->VybParCis(true);
+    if (TAbstractRepos* r = g->Repos()) {
+        CentrKutl.clear();
+        r->InitKultList(CentrKutl);
+        r->CreateCentrIdx();
+        FEBits = r->LFeaM ? r->LFeaM->CreateFBits() : nullptr;
+        Topo1->EBits = FEBits.get();
+    }
+    if (const TGdsDbLink* link = g->DbLink())
+        FDbTyp = link->DbTyp();
+}
+
+THlParCis_N* TPozUprXls::Selection() const {
+    return FGDS ? FGDS->SelectedParcels() : nullptr;
+}
+
+int32_t TPozUprXls::SelectionCount() const {
+    const THlParCis_N* s = Selection();
+    return s ? const_cast<THlParCis_N*>(s)->Count() : 0;
+}
+
+TDmKnAdo* TPozUprXls::Dm() const {
+    auto* link = FGDS ? dynamic_cast<TAdoEnLink*>(FGDS->DbLink()) : nullptr;
+    return link && link->DM1 && link->DM1->IsOpened() ? link->DM1.get() : nullptr;
+}
+
+std::string TPozUprXls::DrawingFolder() const {
+    return FGDS ? platform::ExtractFilePath(FGDS->SourceName()) : std::string();
+}
+
+TPozUprXls::TPuWriter TPozUprXls::Writer() const {
+    return nullptr;
+}
+
+TPuStartButtons TPozUprXls::StartButtons(TPuPage page, const std::string& nacrt, size_t csvFiles) const {
+    TPuStartButtons b;
+    b.EmptySelection = page != TPuPage::LvNaroky && SelectionCount() == 0;
+    if (!Writer())
+        return b;
+    const bool selected = SelectionCount() > 0;
+    const bool output = !SaveName.empty();
+    int32_t n = 0;
+    switch (page) {
+    case TPuPage::Default:
+        b.BtnUloz = ParseUnsigned(nacrt, n) && n != 0 && output && selected;
+        break;
+    case TPuPage::senamlv:
+        b.BtnUloz11 = output && selected;
+        break;
+    case TPuPage::LvNaroky:
+        b.BtnUloz13 = PaResene && PaResene->Count() > 0;
+        break;
+    case TPuPage::SrovSestNeres:
+        b.BtnUloz15 = PaNeresene && PaNeresene->Count() > 0;
+        break;
+    case TPuPage::RejDav:
+        b.BtnUloz16 = isOpen == isOpenFolder && csvFiles > 0;
+        break;
+    case TPuPage::ProtPu:
+        break;
+    }
+    return b;
+}
+
+void TPozUprXls::BeginOutputChoice() {
+    if (isOpen > 0) {
+        ReleaseOutput();
+        isOpen = isOpenNone;
+    }
+}
+
+std::string TPozUprXls::OutputChosen(const std::string& fileName, const std::string& sketchSheet,
+                                     bool& nacrtUsed) {
+    nacrtUsed = false;
+    SaveName = fileName;
+    const bool register_ = FXlsTyp == 1 || FXlsTyp == 2;
+    if (!platform::FileExists(fileName)) {
+        isOpen = isOpenNewFile;
+    } else if (!register_) {
+        std::error_code ec;
+        if (!std::filesystem::remove(fileName, ec))
+            return "Nelze zrušit " + fileName;
+        isOpen = isOpenNewFile;
+    } else {
+        ReleaseOutput();
+        try {
+            Output().Open(fileName);
+            isOpen = Output().SheetCount();
+            FFresh = false;
+        } catch (const platform::Exception&) {
+            ReleaseOutput();
+            isOpen = 0;
+            return "Nelze otevřít " + fileName;
+        }
+        nacrtUsed = !sketchSheet.empty() && Output().FindSheet(sketchSheet) > 0;
+    }
+    return isOpen > 0 ? fileName : " Nezadán !";
+}
+
+std::string TPozUprXls::FolderChosen(const std::string* folder) {
+    isOpen = folder ? isOpenFolder : isOpenNone;
+    return folder ? *folder : " Nezadán !";
+}
+
+std::string TPozUprXls::ReadParcelList(std::unique_ptr<THlParCis_N>& list, const std::string& fileName) {
+    list = std::make_unique<THlParCis_N>(true, false, FGDS && FGDS->POZEM_2_13);
+    if (FGDS && FGDS->Repos())
+        list->AKatuze_Kod = FGDS->Repos()->Hdr0.KATUZE_KOD;
+    bool iskn = false;
+    list->NactiParcis(fileName, iskn, 0);
+    return platform::Format("%s - %d", {fileName, list->Count()});
+}
+
+std::string TPozUprXls::NactiResene(const std::string& fileName) {
+    return ReadParcelList(PaResene, fileName);
+}
+
+void TPozUprXls::SectiVymeruResene() {
+    VymeraSPI = 0;
+    TDmKnAdo* dm = Dm();
+    if (!PaResene || PaResene->Count() == 0 || !dm || dm->PripravQParTEL("NOT NULL") <= 0)
+        return;
+    // The registered areas by the parcel's identity (territory, source, numbering, number, sub-number,
+    // part, territory of origin; null as 0).
+    using TKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+    std::map<TKey, int32_t> areas;
+    platform::TDbQuery& q = dm->QPAR;
+    {
+        const platform::TDisableControlsGuard quiet(q);
+        for (q.First(); !q.Eof(); q.Next()) {
+            const auto i = [&q](const char* f) { return q.Fld(f).AsInteger(); };
+            areas.emplace(TKey{i("KATUZE_KOD"), i("ZDPAZE_KOD"), i("DRUH_CISLOVANI_PAR"),
+                               i("KMENOVE_CISLO_PAR"), i("PODDELENI_CISLA_PAR"), i("DIL_PARCELY"),
+                               i("KATUZE_KOD_PUV")},
+                          i("VYMERA_PARCELY"));
+        }
+    }
+    std::string missing;
+    for (int32_t k = 0; k < PaResene->Count(); ++k) {
+        const TParCisVFKA& c = static_cast<const THlParCisRec_2*>(PaResene->GetRecPtr(k))->ciV;
+        const auto it = areas.find(TKey{c.KU, c.ZDP, c.SK12, c.PC, c.POD, c.DIL, c.KU_P});
+        if (it != areas.end())
+            VymeraSPI += it->second;
+        else
+            missing += platform::Format("%s%d %d/%d/%d", {missing.empty() ? "" : "\r", int32_t(c.SK12), c.PC,
+                                                          int32_t(c.POD), int32_t(c.DIL)});
+    }
+    if (!missing.empty())
+        throw platform::Exception("V SPI nenalezeno:\r" + missing);
+}
+
+std::string TPozUprXls::NactiNeresene(const std::string& fileName) {
+    return ReadParcelList(PaNeresene, fileName);
+}
+
+bool TPozUprXls::PlochaMer(const std::string& text, std::string& labKoef) {
+    int32_t measured = 0;
+    if (!ParseUnsigned(text, measured) || measured <= 0 || VymeraSPI == 0)
+        return false;
+    KoefPloch = double(measured) / VymeraSPI;
+    labKoef = platform::Format("Koef. ploch=%0.6f", {KoefPloch});
+    return true;
+}
+
+std::vector<std::string> TPozUprXls::ListSketches() const {
+    std::vector<std::string> names;
+    for (int32_t i = 1; MSExcel && i <= MSExcel->SheetCount(); ++i)
+        names.push_back(MSExcel->SheetName(i));
+    return names;
 }
 
 void TPozUprXls::LoadTemplate() {

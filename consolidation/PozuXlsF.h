@@ -78,6 +78,14 @@ struct TPuField {
     double Number = 0;
 };
 
+// What the Start buttons of the visible page may do, and whether the parcel selection is empty.
+struct TPuStartButtons {
+    bool BtnUloz = false, BtnUloz11 = false, BtnUloz13 = false, BtnUloz15 = false, BtnUloz16 = false;
+    bool EmptySelection = false;
+};
+
+class TDmKnAdo;
+
 class TPozUprXls {
 public:
     TPozUprXls();
@@ -91,6 +99,49 @@ public:
     const TPuXlsKind& Kind() const;
     // Loads the kind's template into xlm; raises "<template>.xlsx ??" when it cannot be read.
     void LoadTemplate();
+
+    // Binds the drawing: its parcel selection (made when it has none), the cultures of its store, the
+    // store's centroid index, the writers' feature set and the kind of its database link.
+    void SetGDS(TGdsPoly* g);
+    // The drawing's parcel selection; none without one.
+    THlParCis_N* Selection() const;
+    int32_t SelectionCount() const;
+    // The cadastral data module of the drawing's link to a VFK work database; none without one.
+    TDmKnAdo* Dm() const;
+    // The folder of the drawing file.
+    std::string DrawingFolder() const;
+
+    // The writer behind the kind's Start button; none while it is not built, and its Start stays disabled.
+    using TPuWriter = void (TPozUprXls::*)();
+    TPuWriter Writer() const;
+
+    // The Start buttons of the page, for a kind with a writer: "Uložit" with a sketch number other than 0, an
+    // output file and a selection; the list Start with an output file and a selection; the claims and the
+    // comparison with their parcel lists; the batch with its folder and a CSV file.
+    TPuStartButtons StartButtons(TPuPage page, const std::string& nacrt, size_t csvFiles) const;
+
+    // The output file's choice begins: an opened register workbook is let go.
+    void BeginOutputChoice();
+    // The output file the save dialog chose (SaveName then): a new one is taken, an existing list output
+    // deleted, an existing register workbook opened. What StXlsName shows; nacrtUsed tells that a sheet
+    // of the opened workbook carries the sketch sheet's number.
+    std::string OutputChosen(const std::string& fileName, const std::string& sketchSheet, bool& nacrtUsed);
+    // The batch folder accepted (or cancelled: none); what StXlsName shows.
+    std::string FolderChosen(const std::string* folder);
+
+    // The resolved parcels of the CSV file into PaResene; "%s - %d" of the file and the count.
+    std::string NactiResene(const std::string& fileName);
+    // VymeraSPI: the registered area of the resolved parcels that the work database has with a title deed.
+    // Parcels it lacks raise "V SPI nenalezeno:" with a line each; the sum of the found ones is kept.
+    void SectiVymeruResene();
+    // The unresolved parcels of the CSV file into PaNeresene; "%s - %d".
+    std::string NactiNeresene(const std::string& fileName);
+    // The measured area typed: the coefficient's text "Koef. ploch=%0.6f", none (nothing changes) for a
+    // text that is no number above 0 or while VymeraSPI is 0.
+    bool PlochaMer(const std::string& text, std::string& labKoef);
+
+    // The sheet names of the output workbook, in order; none without one.
+    std::vector<std::string> ListSketches() const;
 
     // Template filling. A new output sheet from sheet 1 of the template (a new output workbook when there
     // is none): its page setup with the header macros "$KU", "$NA" (left), "$OK", "$DA" (centre) and
@@ -129,7 +180,7 @@ public:
     int32_t s_rada = 0;
     std::string s_KU, s_Na, s_OK, s_DA, s_OB;
     std::vector<TxlsPomBudInfo> MBud;
-    std::vector<int32_t> KULIST;             // territory codes met, ascending, each once
+    std::vector<int32_t> KULIST;              // territory codes met, ascending, each once
     std::unique_ptr<TMemRec> LvList, NenalPC; // TLvListRec by CompLvList; TParCisVFKA
     std::unique_ptr<THlParCis_N> PaResene, PaNeresene;
     std::string JmCsvDot;
@@ -137,8 +188,12 @@ public:
     std::unique_ptr<TDefTopoRec> Topo1; // the writers' element filter
     std::unique_ptr<TEBits> FEBits;     // Topo1's feature set, for the drawing's catalogue
     std::string errkec;
+    std::string SaveName; // the output file the save dialog chose
 
 private:
+    // A parcel list of the drawing's kind of numbering read from the CSV file; "%s - %d".
+    std::string ReadParcelList(std::unique_ptr<THlParCis_N>& list, const std::string& fileName);
+
     std::unique_ptr<TFXlsJxMacro> xlm;
     std::unique_ptr<platform::TXlsxBook> MSExcel;
     bool FFresh = false; // the output's first sheet is the empty one of a new workbook

@@ -21,6 +21,7 @@ public:
     std::optional<std::string> OpenFileName(const TFileDialogSpec&) override { return std::nullopt; }
     std::optional<std::string> SaveFileName(const TFileDialogSpec&) override { return std::nullopt; }
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec&, bool) override { return std::nullopt; }
+    std::optional<std::string> SelectFolder(const std::string&, const std::string&) override { return std::nullopt; }
     bool PrinterSetup(TPrinterSetup&) override { return false; }
     int32_t DotazPrepsat(const std::string&) override { return prNewName; }
     bool FindDialog(TEdSearchRequest&) override { return false; }

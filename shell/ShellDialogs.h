@@ -88,6 +88,8 @@ public:
         const auto name = SaveFileName(spec);
         return name ? std::optional<TSaveChoice>(TSaveChoice{*name, 0}) : std::nullopt;
     }
+    // A folder chosen in the folder dialog titled caption, starting in initialDir; none when cancelled.
+    virtual std::optional<std::string> SelectFolder(const std::string& caption, const std::string& initialDir) = 0;
     // Several files with the read-only box ticked as readOnly; none when cancelled.
     virtual std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) = 0;
     // The printer set-up dialog over setup; true when confirmed (setup holds the choice then).

@@ -428,6 +428,10 @@ public:
     // The tools of the parcel selection and the database labels (DWorkGds_VybPar.cpp).
     // The centroid version of every selected parcel's centroid; true when any changed (count).
     bool VybParCisSetProjPriznak(int32_t value, int32_t& count);
+    // The parcels listed in the drawing's parcel selection; none without the window.
+    THlParCis_N* SelectedParcels() const;
+    // The drawing's parcel selection "Výběr centroidů", made and bound to the drawing when asked and missing.
+    TAppWindow* VybParCis(bool create);
     // The database areas of the selected parcels (count n), listed by territory and land kind.
     double VybParCisSumDbArea(int32_t& n, std::vector<std::string>* DleDruhPoz) override;
     // The selected parcels' numbers, or their map sheets, onto the clipboard.
@@ -1074,8 +1078,6 @@ private:
     void InitPOZEMEK_VYUZITI_TYPPPD();
     // The land-use codes of the code list, one entry of FPOZEMEK_VYUZITI_TYPPPD each.
     static std::vector<std::string> TYPPPD_LIST();
-    // The parcel selection of the drawing's selection window; none without the window.
-    THlParCis_N* SelectedParcels() const;
     // The database area (or the ownership-sheet number, lv) beside every parcel centroid.
     void VlozParcelTexts(bool lv);
     void InitAlterColors();

@@ -193,6 +193,15 @@ uint16_t FeatureOfName(TAbstractRepos& r, std::string_view name) {
 
 } // namespace
 
+TAppWindow* TGdsPoly::VybParCis(bool create) {
+    if (!FVybParCis && create) {
+        FVybParCis = WorkNewWindow(TWinClass::TFVybParCis);
+        if (auto* gw = dynamic_cast<TGdsBoundWindow*>(FVybParCis.get()))
+            gw->SetGDS(this);
+    }
+    return FVybParCis.get();
+}
+
 THlParCis_N* TGdsPoly::SelectedParcels() const {
     auto* w = dynamic_cast<TVybParCisWindow*>(FVybParCis.get());
     return w ? &w->FHlParCisN() : nullptr;

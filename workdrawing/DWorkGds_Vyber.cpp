@@ -171,12 +171,7 @@ void TGdsPoly::LyxVybCentrLvCSV(const std::string& FileName) {
     if (!r.Init_eIndPC())
         return;
     std::vector<std::string> keys = SheetKeys(FileName);
-    if (!FVybParCis) {
-        FVybParCis = WorkNewWindow(TWinClass::TFVybParCis);
-        if (auto* gw = dynamic_cast<TGdsBoundWindow*>(FVybParCis.get()))
-            gw->SetGDS(this);
-    }
-    auto* w = dynamic_cast<TVybParCisWindow*>(FVybParCis.get());
+    auto* w = dynamic_cast<TVybParCisWindow*>(VybParCis(true));
     if (!w)
         return;
     THlParCis_N& list = w->FHlParCisN();

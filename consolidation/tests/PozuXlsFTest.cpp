@@ -1,7 +1,7 @@
 #include "consolidation/PozuXlsF.h"
 
-#include "foundation/DContexts.h"         // ResetProgramState
-#include "foundation/DSysUtil_Startup.h"  // StartupCtx
+#include "foundation/DContexts.h"        // ResetProgramState
+#include "foundation/DSysUtil_Startup.h" // StartupCtx
 #include "foundation/tests/TestFolders.h"
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h"

@@ -1,5 +1,6 @@
 // Writes the workbook templates the program ships into the folder given (the program's "TemplateXLS"):
-// the postal submission sheet "VzorPostaN.xlsx" with "VzorPosta.xlsx" and its picture "VzorPosta.bmp".
+// the postal submission sheet "VzorPostaN.xlsx" with "VzorPosta.xlsx" and its picture "VzorPosta.bmp", and
+// the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,64 @@ void PostalSheet(const std::string& file) {
     b.Save(file);
 }
 
+// The real-estate register of the land consolidation ("SoupisNemA3", A3 landscape; "SoupisNemA3_H", A4
+// portrait): one row per building block of the document, its row macro in column A (not printed) and its
+// fields in the columns B to G where their values go.
+void RegisterSheet(const std::string& file, bool a3) {
+    struct TRow {
+        const char* Macro;
+        std::vector<const char*> Cells; // columns B on: texts, or field macros "!$..."
+        bool Heading;
+    };
+    const std::vector<TRow> rows = {
+        {"$_0_H_1", {"Katastrální území:", "!$KATUZE_H", "Okres:", "!$OKRES_H", "Obec:", "!$OBEC_H"}, true},
+        {"$_0_H_2", {"Náčrt:", "!$NACRT_H", "Ke dni:", "!$DATKEDNI_H", "Strana:", "!$STR_H"}, false},
+        {"$_0_H_MEZERA", {}, false},
+        {"$_LV_H", {"List vlastnictví:", "!$LVCIS_H"}, true},
+        {"$_PA_H", {"Parcela", "Výměra [m2]", "Druh pozemku", "Využití", "Ochrana", "Omezení"}, true},
+        {"$_PA_L_1", {"!$PARCIS_H", "!$VYMERA_H", "!$DRUPOZ_H", "!$PARVYUZ_H", "!$PAROCHR_H", "!$PAROMEZ_H"}, false},
+        {"$_PA_L_2", {"!$PARTYP_H"}, false},
+        {"$_BU_H", {"Budova", "Typ", "Na parcele", "Využití", "Omezení", "Ochrana"}, true},
+        {"$_BU_L_1", {"!$BUDCIS_H", "!$BUDTYP_H", "!$BUDPAR_H", "!$BUDVYUZ_H", "!$BUDOMEZ_H", "!$BUDOCHR_H"}, false},
+        {"$_BU_L_2", {"", "", "!$BUDPARLV_H"}, false},
+        {"$_VL_H_1", {"Vlastnické právo", "Vlastník, adresa", "", "Identifikátor", "Podíl", "Podpis"}, true},
+        {"$_VL_H_2", {"", "", "", "", "", "Totožnost ověřena"}, true},
+        {"$_VL_L_1", {"!$VLVZTAH_H", "!$OPSUB1_H", "", "!$IDENT1_H", "!$PODIL_H"}, false},
+        {"$_VL_L_2", {"", "!$OPSUB2_H", "", "!$IDENT2_H", "", "!$OVERDLE1_H"}, false},
+        {"$_VL_L_3", {"", "", "", "", "", "!$OVERDLE2_H"}, false},
+        {"$_K_1", {"Předseda komise:", "!$KOMPRED_H", "Člen komise:", "!$KOMCLEN1_H"}, false},
+        {"$_K_2", {"", "", "Člen komise:", "!$KOMCLEN2_H"}, false},
+        {"$_K_3", {"", "", "Člen komise:", "!$KOMCLEN3_H"}, false},
+    };
+    TXlsxBook b;
+    b.RenameSheet(1, "Soupis");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t r = int32_t(i) + 1;
+        b.SetText(1, r, 1, std::string("!") + rows[i].Macro);
+        for (size_t k = 0; k < rows[i].Cells.size(); ++k)
+            if (*rows[i].Cells[k])
+                b.SetText(1, r, int32_t(k) + 2, rows[i].Cells[k]);
+        for (int32_t c = 2; c <= 7; ++c)
+            b.SetCellFormat(1, r, c, Format(rows[i].Heading ? Bold : Plain, rows[i].Heading ? Box : "", Wrap));
+    }
+    const double widths[] = {4, 16, 24, 14, 16, 18, 22};
+    for (int32_t c = 1; c <= 7; ++c)
+        b.SetColumnWidth(1, c, widths[c - 1] * (a3 ? 1.4 : 1));
+    tarvo::platform::TXlsxPageSetup p;
+    p.PaperSize = a3 ? 8 : 9;
+    p.Landscape = a3;
+    p.Left = p.Right = 0.4;
+    p.LeftHeader = "$KU";
+    p.CenterHeader = "Soupis nemovitostí, náčrt $NA, $OK, ke dni $DA";
+    p.RightHeader = "$OB";
+    p.RightFooter = "&P/&N";
+    p.Zoom = 0;
+    p.FitTall = 0;
+    p.FitWide = 1;
+    b.SetPageSetup(1, p);
+    b.Save(file);
+}
+
 // The post's mark: a blue frame with a horn-like bar, drawn without text.
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
@@ -103,6 +163,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         PostalSheet(dir + "/VzorPostaN.xlsx");
         TXlsxBook().Save(dir + "/VzorPosta.xlsx");
+        RegisterSheet(dir + "/SoupisNemA3.xlsx", true);
+        RegisterSheet(dir + "/SoupisNemA3_H.xlsx", false);
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "shell/MpMain_Settings.h"        // UcetNeuveden, HesloNeuvedeno
 #include "landtake/project/ZaborOverlay.h"
 #include "landtake/qt/FProjZabor.h"
+#include "consolidation/qt/PozuXlsF.h" // RegisterConsolidationWindows
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
@@ -697,6 +698,7 @@ void TProgramBindings::Bind() {
     F->CentrTool = RegisterCentrToolReceiver();
     ReposPorts().CentrToolWindow = F->CentrTool;
     RegisterExportWindows(ShellWindows());
+    RegisterConsolidationWindows(ShellWindows());
     RegisterOpenRows(OpenTable());
     BindSheetOpeners(OpenTable());
     VendorPorts().Show = [](const std::string& html) { ZobrazHtml(nullptr, html); };

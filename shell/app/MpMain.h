@@ -250,6 +250,8 @@ private:
     // The drawing exports of the drawing under edit (MpMain_Export.cpp): their commands and their menu.
     void BindExportCommands();
     void BuildExportMenu();
+    // "Pozemkové úpravy" of "&Poznámky": the land-consolidation documents of the drawing under edit.
+    void BuildPozUprMenu();
     // The land-use symbol items after the database comparison in "&Poznámky".
     void BuildLandUseItems();
     void RunOwnCommand(uint16_t cmd);

@@ -1,9 +1,10 @@
 // The drawing exports of the drawing under edit (1162): the Lyx text and the copy in the own format ask
 // for their file, the others open the export windows on the drawing; the menu "Export" of the drawing with
 // the transfer of its take areas into its VFZE work database, and the land-use symbol items of "&Poznámky",
-// which also work on the drawing under edit.
+// which also work on the drawing under edit, and the land-consolidation documents of "Pozemkové úpravy".
 #include "shell/app/MpMain.h"
 
+#include "consolidation/qt/PozUprMenu.h"
 #include "display/DGBroker.h"
 #include "platform/Format.h"
 #include "platform/Path.h"
@@ -160,6 +161,36 @@ void TMainForm::BuildExportMenu() {
             item->setEnabled(ShellWindows().Registered(cls));
         vfze->setEnabled(DrawingUnderEdit() != nullptr);
     });
+}
+
+void TMainForm::BuildPozUprMenu() {
+    // Usable while a drawing is under edit and the program has the item's window; what opening raises is
+    // shown.
+    QMenu* m = new QMenu(QString::fromUtf8("Pozemkové úpravy"), this);
+    m->setObjectName("mnPozUpr");
+    mnPoznamky->insertMenu(FActions->Fn(TCmd::fnLyxSpecLine), m);
+    std::vector<std::pair<QAction*, TWinClass>> made;
+    for (const TPozUprMenuItem& i : PozUprMenuItems()) {
+        QAction* item = m->addAction(QString::fromUtf8(i.Caption));
+        item->setObjectName(i.Name);
+        connect(item, &QAction::triggered, this, [open = i.Open] {
+            if (TGdsPoly* q = DrawingUnderEdit()) {
+                try {
+                    open(*q);
+                } catch (const std::exception& e) {
+                    ShellDialogs().ShowError(e.what());
+                }
+            }
+        });
+        made.emplace_back(item, i.Class);
+    }
+    const auto update = [made] {
+        for (const auto& [item, cls] : made)
+            item->setEnabled(DrawingUnderEdit() != nullptr && ShellWindows().Registered(cls));
+    };
+    update();
+    connect(m, &QMenu::aboutToShow, this, update);
+    connect(mnPoznamky, &QMenu::aboutToShow, this, update);
 }
 
 void TMainForm::BuildLandUseItems() {

@@ -120,6 +120,7 @@ void TMainForm::BuildMenus() {
         mnPoznamky->addAction(a.Fn(c));
     BuildLandUseItems();
     BuildExportMenu();
+    BuildPozUprMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
         mnOkna->addAction(a.Fn(c));
     mnNove3dOkno = mnOkna->addAction(QString::fromUtf8("3D okno"));

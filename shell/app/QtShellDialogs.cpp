@@ -152,6 +152,12 @@ std::optional<TSaveChoice> TQtShellDialogs::SaveFileChoice(const TFileDialogSpec
     return TSaveChoice{dlg.selectedFiles().front().toStdString(), std::max(filter, 0)};
 }
 
+std::optional<std::string> TQtShellDialogs::SelectFolder(const std::string& caption, const std::string& initialDir) {
+    const platform::TLoopFrame frame; // the dialog runs an event loop of its own
+    const QString dir = ExistingDirectoryCz(QApplication::activeWindow(), Q(caption), Q(initialDir));
+    return dir.isEmpty() ? std::nullopt : std::optional<std::string>(dir.toStdString());
+}
+
 std::optional<TOpenChoice> TQtShellDialogs::OpenFiles(const TFileDialogSpec& spec, bool readOnly) {
     const platform::TLoopFrame frame; // the dialog runs an event loop of its own
     TCustomOpenDialog dlg(QApplication::activeWindow(), Q(spec.Title), StartPath(spec), Q(spec.Filter));

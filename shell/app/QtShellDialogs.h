@@ -18,6 +18,7 @@ public:
     std::optional<std::string> SaveFileName(const TFileDialogSpec& spec) override;
     std::optional<TSaveChoice> SaveFileChoice(const TFileDialogSpec& spec) override;
     std::optional<TOpenChoice> OpenFiles(const TFileDialogSpec& spec, bool readOnly) override;
+    std::optional<std::string> SelectFolder(const std::string& caption, const std::string& initialDir) override;
     bool PrinterSetup(TPrinterSetup& setup) override;
     int32_t DotazPrepsat(const std::string& fileName) override;
     bool FindDialog(TEdSearchRequest& request) override;

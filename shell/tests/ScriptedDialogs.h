@@ -27,6 +27,7 @@ public:
     std::deque<std::optional<std::string>> OpenNames;   // for OpenFileName, in order
     std::deque<int32_t> PrepsatAnswers;
     std::deque<std::optional<TOpenChoice>> OpenChoices;      // for OpenFiles, in order
+    std::deque<std::optional<std::string>> Folders;          // for SelectFolder, in order
     std::vector<TFileDialogSpec> OpenSpecs;                  // what each OpenFiles dialog was opened with
     std::deque<std::optional<TEdSearchRequest>> FindAnswers; // none: cancelled
     std::deque<std::pair<int32_t, TEdSearchRequest>> ReplaceAnswers;
@@ -85,6 +86,10 @@ public:
         Shown.push_back(spec.Title);
         OpenSpecs.push_back(spec);
         return Next(OpenChoices, "open dialog", std::optional<TOpenChoice>());
+    }
+    std::optional<std::string> SelectFolder(const std::string& caption, const std::string&) override {
+        Shown.push_back(caption);
+        return Next(Folders, "folder dialog", std::optional<std::string>());
     }
     int32_t DotazPrepsat(const std::string& fileName) override {
         Shown.push_back(fileName);

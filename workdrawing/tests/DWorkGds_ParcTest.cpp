@@ -73,6 +73,8 @@ private:
 struct TSelWindow : TFakeAppWindow<TVybParCisWindow> {
     THlParCis_N& FHlParCisN() override { return List; }
     void TbSelGrafikaClick() override { ++SelGrafika; }
+    void EraseAll() override {}
+    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
     THlParCis_N List{false, false, false};
     int32_t SelGrafika = 0;
 };

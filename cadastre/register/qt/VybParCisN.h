@@ -57,7 +57,7 @@ public:
     void CmdEvent(TEventRec& e) override { Vloz(e); }
     void Vloz(const TEventRec& e);
     // Loads a parcel list file: 0 replaces the list, 1 adds to it, 2 removes from it.
-    void ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ);
+    void ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) override;
     void TbSelGrafikaClick() override;
 
     // The commands of the window, as their buttons run them (the file ones with the file chosen).
@@ -65,7 +65,7 @@ public:
     void SelMinus();
     void FenceAdd(bool remove);
     void EraseCurr();
-    void EraseAll();
+    void EraseAll() override;
     void EraseNeGraf();
     void Move(int32_t by);
     void ToClip();

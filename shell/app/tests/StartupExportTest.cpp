@@ -1,5 +1,5 @@
 // The drawing exports in the running program: the commands of the drawing under edit and the easement
-// export's window from its menu.
+// export's window from its menu; the land-consolidation documents of "Pozemkové úpravy".
 #include "areas/qt/Plochy1.h"
 #include "export/qt/LyxAtlas.h"
 #include "export/qt/LyxDgn.h"
@@ -915,6 +915,43 @@ TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(repairEnabled) << "the crossing repair beside it";
     EXPECT_TRUE(repairInMenu);
+}
+
+// "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, usable over a drawing under edit; the
+// register's window opens with the drawing's parcel selection.
+TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu) {
+    bool registered = false, disabledWithout = false, enabled = false, shown = false, selection = false;
+    std::string caption;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFPozUprXls);
+        auto* menu = main.findChild<QMenu*>("mnPozUpr");
+        auto* a = main.findChild<QAction*>("mnSoupisNem");
+        auto* b = main.findChild<QAction*>("mnSoupisNemH");
+        if (!menu || !a || !b || a->text() != QString::fromUtf8("Soupis nemovitostí") ||
+            b->text() != QString::fromUtf8("Soupis nemovitostí (SoupisNemA3_H)"))
+            return CloseLater(main);
+        emit menu->aboutToShow();
+        disabledWithout = !a->isEnabled() && !b->isEnabled();
+        TGdsPoly& g = PlanUnderEdit();
+        emit menu->aboutToShow();
+        enabled = a->isEnabled() && b->isEnabled();
+        a->trigger();
+        TShellWindow* w = ShellWindows().Find(TWinClass::TFPozUprXls);
+        shown = w && w->Showing();
+        if (auto* form = dynamic_cast<QWidget*>(w))
+            caption = form->windowTitle().toStdString();
+        selection = g.VybParCis(false) && g.VybParCis(false)->Showing();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(disabledWithout);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Soupis nemovitostí");
+    EXPECT_TRUE(selection);
+    EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "SoupisNemA3.xlsx ??"), 0);
 }
 
 } // namespace

@@ -93,6 +93,8 @@ public:
     bool Showing() const override { return true; }
     THlParCis_N& FHlParCisN() override { return List; }
     void TbSelGrafikaClick() override {}
+    void EraseAll() override {}
+    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
     THlParCis_N List{true, false, false};
 };
 
