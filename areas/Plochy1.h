@@ -214,13 +214,26 @@ public:
     int32_t PlochyDoShp(TEsriWriter& w, const std::string& file, int32_t kind, int32_t souradnice,
                         TEtrfKro2000* wgs, TLinkedTable* dilky = nullptr);
 
+    // "Plochy s textem": the chosen texts (8-bit, trimmed) and the labels of them in the areas of the last
+    // run, by the drawing's texts whose trimmed text is one of them and that lie in an area: per text their
+    // number, per area its labels, the text of its last one and the point of its first.
+    void PopisyTextu(std::vector<std::string> texty);
+    std::vector<std::string> VybTxt;
+    std::vector<int32_t> PocetTxt;
+    struct TPopisPlochy {
+        int32_t Pocet = 0, Index = -1;
+        TDPoint Bod;
+    };
+    std::vector<TPopisPlochy> PopisyPloch;
+
     // "Plochy do DGN" of kind (TExpDgn): the areas of the last run the kind takes (all; by their first
     // land use's row; numbered, for "Vnitřní kresba" all and for "Křížení Topo1-Topo2" those with a
-    // caption; of plMin to plMax m²; whose centroid is selected; without a land use), each on the level
-    // and symbology of its row of expo when the row is enabled, its outline filled by the row's fill type;
-    // two rings or more in a cell; for "Plochy  s číslem" the numbers (for "Křížení Topo1-Topo2" the
-    // captions) at their centroids on the level above, sized by the DGN's text scale × 0.001 × the
-    // drawing scale. The number of areas written.
+    // caption; with a label of a chosen text, by its row (PopisyTextu); of plMin to plMax m²; whose centroid
+    // is selected; without a land use), each on the level and symbology of its row of expo when the row is
+    // enabled, its outline filled by the row's fill type; two rings or more in a cell; on the level above
+    // for "Plochy  s číslem" the numbers at their centroids (for "Křížení Topo1-Topo2" the captions, for
+    // "Vnitřní kresba" the areas' labels as they stand) and for "Plochy s textem" the text at the area's
+    // first label, sized by the DGN's text scale × 0.001 × the drawing scale. The number of areas written.
     int32_t PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo, double plMin,
                         double plMax);
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into

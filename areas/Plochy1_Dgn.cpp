@@ -44,6 +44,7 @@ bool JeExportDgn(int32_t expTyp) {
     case expDgnVse:
     case expDgnKultura:
     case expDgnCislo:
+    case expDgnText:
     case expDgnRozmezi:
     case expDgnVybrane:
     case expDgnBezKultury:
@@ -74,7 +75,8 @@ const std::vector<std::string>& VyplnTexty() {
 }
 
 std::vector<TCentrKutlRec0> RadkyExportu(int32_t expTyp, const std::vector<TKultRec>& kultury,
-                                         const std::vector<int32_t>& pocet) {
+                                         const std::vector<int32_t>& pocet,
+                                         const std::vector<std::string>& texty) {
     switch (expTyp) {
     case expDgnVse:
     case expDgnRozmezi:
@@ -95,6 +97,15 @@ std::vector<TCentrKutlRec0> RadkyExportu(int32_t expTyp, const std::vector<TKult
             r.Kult = uint8_t(kultury[i].Kult);
             r.Name = kultury[i].Name;
             radky.push_back(r);
+        }
+        return radky;
+    }
+    case expDgnText: {
+        std::vector<TCentrKutlRec0> radky;
+        for (size_t i = 0; i < texty.size(); ++i) {
+            const auto misto = uint8_t(i % 62);
+            radky.push_back(NovyRadek(uint8_t(misto + 1), misto, VyplnObrys, uint8_t(misto + 1)));
+            radky.back().Name.Assign(texty[i]);
         }
         return radky;
     }
@@ -157,6 +168,28 @@ std::optional<double> PlochaZTextu(const std::string& text) {
     return ReadFloatComma(text);
 }
 
+void TPlochy1::PopisyTextu(std::vector<std::string> texty) {
+    VybTxt = std::move(texty);
+    PocetTxt.assign(VybTxt.size(), 0);
+    TArealObj* P = WActPl();
+    PopisyPloch.assign(size_t(P ? P->Count() : 0), {});
+    if (!P || P->Count() == 0 || VybTxt.empty())
+        return;
+    FRepos.StartObjInKatTyp(NoLimits(), true, FRepos.wSt, ElemTypes({17}), Levels1To127());
+    while (FRepos.NextObjektRO(FRepos.wSt)) {
+        const TElemObj& el = *FRepos.wSt.ActObj;
+        const auto t = std::find(VybTxt.begin(), VybTxt.end(), TrimBlanks(el.ElTxt()));
+        const int32_t a = t != VybTxt.end() ? P->DpInAreal(el.XYD(), nullptr, true, false) : -1;
+        if (a < 0 || a >= P->Count())
+            continue;
+        TPopisPlochy& p = PopisyPloch[size_t(a)];
+        if (p.Pocet++ == 0)
+            p.Bod = el.XYD();
+        p.Index = int32_t(t - VybTxt.begin());
+        ++PocetTxt[size_t(p.Index)];
+    }
+}
+
 int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo,
                               double plMin, double plMax) {
     TArealObj* p = WActPl();
@@ -203,6 +236,11 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         case expDgnBezKultury:
             radek = r.nKult == 0 ? 0 : -1;
             break;
+        case expDgnText:
+            radek = size_t(i) < PopisyPloch.size() && PopisyPloch[size_t(i)].Pocet > 0
+                        ? PopisyPloch[size_t(i)].Index
+                        : -1;
+            break;
         default:
             break;
         }
@@ -218,8 +256,15 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         DgnZapisOblast(dgn, par, DgnVlastnostiDiry, DgnPrstenyOblasti(*p->wObj), p->DefPoint(p->PloR), vypln,
                        lim);
         ++zapsano;
-        // The numbers of "Plochy  s číslem" at their centroid elements, the crossing's captions at theirs.
-        if (kind == expDgnCislo && d && TypHr == KindKrizeni) {
+        // The numbers of "Plochy  s číslem" at their centroid elements, the crossing's captions at theirs,
+        // the inner drawing's labels as they stand; the chosen text at the area's first label.
+        if (kind == expDgnText) {
+            popisy.push_back(
+                {uint8_t(e.df[epLvl] + 1), symbologie, VybTxt[size_t(radek)], PopisyPloch[size_t(i)].Bod});
+        } else if (kind == expDgnCislo && TypHr == KindVnitrni) {
+            if (TElemObj popis(&FRepos, ToTypElem(2, 17)); r.nTxtID > 0 && FRepos.ReadElInd(r.TxtID, popis))
+                ZapisTextDgn(dgn, popis, uint8_t(e.df[epLvl] + 1), symbologie, popis.ElFont(), 1);
+        } else if (kind == expDgnCislo && d && TypHr == KindKrizeni) {
             popisy.push_back({uint8_t(e.df[epLvl] + 1), symbologie, TrimBlanks(d->Caption31), d->cp});
         } else if (kind == expDgnCislo && d && TypHr != KindVnitrni) {
             const std::string cislo = TrimBlanks(OznaceniParcely(r));

@@ -13,12 +13,13 @@ namespace tarvo {
 
 struct TKultRec;
 
-// The kinds written into a DGN drawing: all areas, with a land use, with a number, in an area range,
-// selected with a number, without a land use.
+// The kinds written into a DGN drawing: all areas, with a land use, with a number, with a chosen text, in an
+// area range, selected with a number, without a land use.
 enum TExpDgn : int32_t {
     expDgnVse = 1,
     expDgnKultura = 2,
     expDgnCislo = 3,
+    expDgnText = 4,
     expDgnRozmezi = 5,
     expDgnVybrane = 9,
     expDgnBezKultury = 19
@@ -36,9 +37,11 @@ constexpr int32_t VyplnZadna = 0, VyplnPlna = 1, VyplnObrys = 2;
 const std::vector<std::string>& VyplnTexty();
 
 // The rows of the kind: one for 1, 3, 5, 9 and 19; for 2 a copy of every land-use entry with a symbol
-// found (pocet, by entry), level and fill colour its place from 1, fill type 2.
+// found (pocet, by entry), level and fill colour its place from 1, fill type 2; for 4 one per chosen text
+// (texty, 8-bit), named by it, colour its place mod 62, level and fill colour one more, fill type 2.
 std::vector<TCentrKutlRec0> RadkyExportu(int32_t expTyp, const std::vector<TKultRec>& kultury,
-                                         const std::vector<int32_t>& pocet);
+                                         const std::vector<int32_t>& pocet,
+                                         const std::vector<std::string>& texty = {});
 // After a change of a row's outline colour, fill type or fill colour: filled whole, the outline takes the
 // fill's colour; filled with an outline, an outline of the fill's colour becomes the next one (the one
 // before above 126).

@@ -974,6 +974,8 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
         close();
         return;
     }
+    if (expTyp == expDgnText && FPlochy)
+        FPlochy->PopisyTextu(FGds ? FGds->VyberTexty(true) : std::vector<std::string>{});
     const bool dgn = JeExportDgn(expTyp);
     const std::string druh = CbxTypHr->currentText().toStdString();
     const char* titulek = dgn                      ? "Export ploch  - "
@@ -1026,7 +1028,7 @@ void TFPlochy1::OtevriStranku(int32_t expTyp) {
         }
         CsvBoxes[cbCisloLV]->setEnabled(FPlochy->JeGetUser1);
     }
-    const bool vzor = expTyp == expDgnKultura || expTyp == expDgnBezKultury;
+    const bool vzor = expTyp == expDgnKultura || expTyp == expDgnText || expTyp == expDgnBezKultury;
     mnPisVzor->setVisible(vzor);
     mnCtiVzor->setVisible(vzor);
     PanExportuj->setVisible(true);
@@ -1072,16 +1074,19 @@ bool TFPlochy1::RozmeziPloch() {
 }
 
 void TFPlochy1::NaplnGrid() {
-    expo = FPlochy ? RadkyExportu(ExpTyp, FPlochy->CentrKutl, FPlochy->PocetKult) : std::vector<TCentrKutlRec0>{};
+    expo = FPlochy ? RadkyExportu(ExpTyp, FPlochy->CentrKutl, FPlochy->PocetKult, FPlochy->VybTxt)
+                   : std::vector<TCentrKutlRec0>{};
     UkazRadky();
 }
 
 void TFPlochy1::UkazRadky() {
     FGridZivy = false;
-    // The kinds of one row show no grid; land uses and their absence name their column.
-    GridExpo->setVisible(ExpTyp == expDgnKultura || ExpTyp == expDgnBezKultury);
+    // The kinds of one row show no grid; land uses, their absence and the chosen texts name their column.
+    GridExpo->setVisible(ExpTyp == expDgnKultura || ExpTyp == expDgnText || ExpTyp == expDgnBezKultury);
     GridExpo->setColumnHidden(0, ExpTyp == expDgnBezKultury);
-    GridExpo->horizontalHeaderItem(1)->setText(ExpTyp == expDgnBezKultury ? "Bez kultur" : "Kultura");
+    GridExpo->horizontalHeaderItem(1)->setText(ExpTyp == expDgnBezKultury ? "Bez kultur"
+                                               : ExpTyp == expDgnText     ? "Text ID"
+                                                                          : "Kultura");
     GridExpo->setRowCount(0);
     GridExpo->setRowCount(int(expo.size()));
     for (int r = 0; r < int(expo.size()); ++r) {

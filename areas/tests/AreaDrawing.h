@@ -15,14 +15,16 @@
 namespace tarvo::test {
 
 // A line of the feature (1: "Hranice") through the points, with its limits; the vertices of partPoints are
-// part points of a geometric plan.
+// part points of a geometric plan, those of arcPoints the middles and ends of arcs.
 inline TBuf BoundaryLine(const std::vector<std::pair<int32_t, int32_t>>& pts,
-                         const std::vector<size_t>& partPoints = {}, uint16_t feature = 1) {
+                         const std::vector<size_t>& partPoints = {}, uint16_t feature = 1,
+                         const std::vector<size_t>& arcPoints = {}) {
     std::vector<TV> vs;
     int32_t lim[4] = {pts[0].first, pts[0].second, pts[0].first, pts[0].second};
     for (const auto& [x, y] : pts) {
         const bool part = std::find(partPoints.begin(), partPoints.end(), vs.size()) != partPoints.end();
-        vs.push_back({x, y, 0, uint8_t((vs.empty() ? 0 : 1) | (part ? 0x40 : 0))});
+        const bool arc = std::find(arcPoints.begin(), arcPoints.end(), vs.size()) != arcPoints.end();
+        vs.push_back({x, y, 0, uint8_t((vs.empty() ? 0 : arc ? 2 : 1) | (part ? 0x40 : 0))});
         lim[0] = std::min(lim[0], x), lim[1] = std::min(lim[1], y);
         lim[2] = std::max(lim[2], x), lim[3] = std::max(lim[3], y);
     }

@@ -257,6 +257,112 @@ TEST_F(Plochy1Run, ARingAboveTheDgnVertexLimitIsAComplexShape) {
     EXPECT_EQ(typy, (std::vector<std::string>{"14", "6"}));
 }
 
+// The elements ogrinfo reads from a DGN file, one line each: "type level colour", " filled" with a fill and
+// the text of a text, sorted.
+std::vector<std::string> DgnPrvky(const std::string& file) {
+    std::vector<std::string> v;
+    std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
+    std::string prvek;
+    std::map<std::string, std::string> pole;
+    const auto konec = [&] {
+        if (!pole.empty())
+            v.push_back(pole["Type"] + " " + pole["Level"] + " " + pole["ColorIndex"] + pole["fill"] +
+                        (pole.count("Text") ? " " + pole["Text"] : ""));
+        pole.clear();
+    };
+    for (std::string r; std::getline(in, r);) {
+        if (r.starts_with("OGRFeature"))
+            konec();
+        for (const char* jmeno : {"Type", "Level", "ColorIndex", "Text"})
+            if (const size_t i = r.find(std::string("  ") + jmeno + " ("); i != std::string::npos)
+                pole[jmeno] = TrimBlanks(r.substr(r.find(" = ", i) + 3));
+        if (r.find("BRUSH(") != std::string::npos)
+            pole["fill"] = " filled";
+    }
+    konec();
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// "Plochy s textem": an area with a label of a chosen text on that text's row (one filled, one not) with the
+// text at its label on the level above; a text no area holds writes nothing.
+TEST_F(Plochy1Run, AChosenTextPutsItsAreasOnItsRow) {
+    auto r = SquaresWithLabels({{" A ", 3}, {"B", 3}});
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    p.PopisyTextu({"A", "B", "LV 99", "C"});
+    EXPECT_EQ(p.PocetTxt, (std::vector<int32_t>{1, 1, 0, 0})) << "the label outside the areas not counted";
+    std::vector<TCentrKutlRec0> radky = RadkyExportu(expDgnText, {}, {}, p.VybTxt);
+    std::vector<std::string> parametry;
+    for (const TCentrKutlRec0& e : radky)
+        parametry.push_back(e.Name.Str() + " " + std::to_string(e.df[epLvl]) + " " +
+                            std::to_string(e.df[epCol]) + " " + std::to_string(e.df[epColF]) + " / " +
+                            std::to_string(e.FillTyp));
+    EXPECT_EQ(parametry,
+              (std::vector<std::string>{"A 1 0 1 / 2", "B 2 1 2 / 2", "LV 99 3 2 3 / 2", "C 4 3 4 / 2"}));
+    radky[1].FillTyp = VyplnZadna;
+    const std::string file = Path("texty.dgn");
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnText, radky, 0, 0), 2);
+    }
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    EXPECT_EQ(DgnPrvky(file), (std::vector<std::string>{"17 2 0 A", "17 3 1 B", "6 1 0 filled", "6 2 1"}));
+}
+
+// "Plochy  s číslem" of the inner drawing: every area, its label as it stands on the level above.
+TEST_F(Plochy1Run, TheInnerDrawingsAreasCarryTheirLabels) {
+    auto r = SquaresWithLabels({{"A", 3}, {"B", 3}});
+    r->Hdr0.TypCentr = cen_None; // centroids of their own, not labels
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    p.TextCentroidy({3}, *p.WActPl());
+    p.TypHr = KindVnitrni;
+    const std::string file = Path("vnitrni.dgn");
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnCislo, RadkyExportu(expDgnCislo, {}, {}), 0, 0), 2);
+    }
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    EXPECT_EQ(DgnPrvky(file), (std::vector<std::string>{"17 2 0 A", "17 2 0 B", "6 1 0", "6 1 0"}));
+}
+
+// A ring with an arc is a complex shape of a line string and the arc, which GDAL strokes: the segment over
+// the chord is in the area.
+TEST_F(Plochy1Run, AnArcOfARingGoesIntoTheDgnAsAnArc) {
+    auto r = TLyxRepos::Create(
+        Write("o.QYD2", DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+                                   BoundaryLine({{0, 0}, {100, 0}, {100, 100}, {50, 120}, {0, 100}, {0, 0}},
+                                                {}, 1, {3, 4})})),
+        omExcl);
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    ASSERT_EQ(p.WActPl()->Count(), 1);
+    const std::string file = Path("oblouk.dgn");
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVse, RadkyExportu(expDgnVse, {}, {}), 0, 0), 1);
+    }
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    EXPECT_EQ(DgnPrvky(file), std::vector<std::string>{"14 1 0 filled"});
+    const std::string a = RunTool(
+        "ogrinfo -ro -q -dialect SQLite -sql \"SELECT ST_Area(GEOMETRY) AS A FROM elements\" '" + file + "'");
+    // The circular segment of chord 1 m and height 0.2 m: 0.137 m² (a straight pair of sides would give 0.1).
+    const size_t at = a.find("A (Real) = ");
+    ASSERT_NE(at, std::string::npos) << a;
+    EXPECT_NEAR(std::strtod(a.c_str() + at + 11, nullptr), 1.137, 0.005) << a;
+    EXPECT_NEAR(p.WActPl()->Rec(0)->PG, 1.137, 0.005) << "the area's own";
+}
+
 // "Plochy s výměrou v rozmezí": an area of exactly the minimum or the maximum is written.
 TEST_F(Plochy1Run, TheAreaRangeTakesItsBounds) {
     auto r = CrossingSquares();

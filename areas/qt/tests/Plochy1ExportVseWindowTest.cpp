@@ -1,5 +1,7 @@
-// The area window's "XLS pro JPÚ" over the outside VFK sample's drawing and its work database.
+// The area window's outputs over the outside VFK sample's drawing and its work database.
 #include "areas/qt/Plochy1.h"
+
+#include "areas/Plochy1.h"
 
 #include "areas/tests/ExportVseDrawing.h"
 #include "cadastre/register/LyxDm.h" // ResetDmLyx
@@ -15,17 +17,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
+
+#include <algorithm>
 
 #include <filesystem>
 
 namespace tarvo::test {
 namespace {
 
-using Plochy1JpuWindow = ExportVseDrawingTest;
+using Plochy1ExportVseWindow = ExportVseDrawingTest;
 
 // The page shows the parcels of the run under the grid's titles with the three tables' counts, the filter box
 // disabled without a parcel list; "Exportuj" writes the three workbooks into the land-consolidation folder.
-TEST_F(Plochy1JpuWindow, TheJpuPageWritesTheThreeWorkbooks) {
+TEST_F(Plochy1ExportVseWindow, TheJpuPageWritesTheThreeWorkbooks) {
     std::filesystem::copy(TARVO_VFKCISEL, Path("app/VfkCisel"),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::skip_existing);
@@ -56,6 +61,28 @@ TEST_F(Plochy1JpuWindow, TheJpuPageWritesTheThreeWorkbooks) {
         EXPECT_TRUE(platform::FileExists(dir + f)) << f;
         std::filesystem::remove(dir + f);
     }
+}
+
+// "Plochy s textem": a row per text of the drawing, in the grid titled "Text ID", with the template items.
+TEST_F(Plochy1ExportVseWindow, TheChosenTextsAreTheRowsOfTheirPage) {
+    TFPlochy1 w;
+    w.SetGDS(G.get());
+    w.show();
+    w.Button2->click();
+    ASSERT_TRUE(w.ExportItems.at(4)->isEnabled());
+    w.ExportItems.at(4)->trigger();
+    EXPECT_TRUE(w.GridExpo->isVisibleTo(&w));
+    EXPECT_EQ(w.GridExpo->horizontalHeaderItem(1)->text(), "Text ID");
+    EXPECT_TRUE(w.mnPisVzor->isVisibleTo(&w));
+    const std::vector<std::string> texty = G->VyberTexty(true);
+    ASSERT_FALSE(texty.empty());
+    EXPECT_EQ(w.GridExpo->rowCount(), int(texty.size()));
+    EXPECT_EQ(w.Plochy()->VybTxt, texty);
+    const std::vector<int32_t>& pocet = w.Plochy()->PocetTxt;
+    EXPECT_GT(std::count_if(pocet.begin(), pocet.end(), [](int32_t n) { return n > 0; }), 0)
+        << "texts inside the areas counted";
+    w.mnNavrat->click();
+    EXPECT_FALSE(w.PageExport->isVisibleTo(&w));
 }
 
 } // namespace
