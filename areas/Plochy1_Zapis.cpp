@@ -3,6 +3,7 @@
 #include "areas/Plochy1.h"
 #include "areas/Plochy1_Tabulky.h" // PridejTexty
 #include "display/DGBroker.h"
+#include "display/GdsResFont.h"          // TRectRam
 #include "foundation/DSysUtil_Files.h"   // FindLyxFeatFile, QydFileExt
 #include "foundation/DSysUtil_Records.h" // InitDataLoadPar, RecordsCtx
 #include "foundation/DSysUtil_Text.h"    // TrimBlanks
@@ -97,6 +98,44 @@ int32_t ZnackaDoDefBodu(TPlochy1& p) {
         if (!ma[size_t(i)])
             mista.push_back({P->DefPoint(*P->Rec(i)), 0});
     return AddSymbols(r, f, mista, false);
+}
+
+int32_t CentroidyDoDefBodu(TPlochy1& p) {
+    TArealObj* P = p.WActPl();
+    if (!P)
+        return 0;
+    TAbstractRepos& r = p.Repos();
+    const bool ramecky = r.Hdr0.TypCentr == 2;
+    TElemObj el(&r, ToTypElem(r.TypVykr(), r.RepXY_2() < ss_qyd2 ? 122 : 116));
+    int32_t zmeneno = 0;
+    for (int32_t i = 0; i < P->Count(); ++i) {
+        const TPlochaRec2& rec = *P->Rec(i);
+        const TErrCentrDsc* d = rec.CO && rec.CO->Count() > 0 ? &rec.CO->Cia[0] : nullptr;
+        if (rec.Pom1_.ccN.Cflag4 == ParcUnset || !d || p.StavCentroidu(d->ci.ind, el) == 0 ||
+            el.GetPC_CFlag(32) || !P->NactiPlochu(i))
+            continue;
+        el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
+        TDPoint def;
+        P->wObj->DeFBod0(def);
+        TDPoint bod = def, text = def;
+        TRectRam ram{};
+        const bool ram_ = ramecky && el.CentrNumberFrame(def, el.ElFont(), el.Width(), el.Height(), ram);
+        if (ram_) {
+            const bool uvnitr = el.ElTxRam() == 1 && P->DpInAreal(ram[0], nullptr, true, false) == i;
+            bod = uvnitr ? ram[0] : def;
+            text = uvnitr ? ram[9] : ram[0];
+        }
+        const bool zmena = !(el.XYD() == bod) || !(el.XYCTxD() == text) || el.CentrPodleRamu() != ram_;
+        if (!zmena)
+            continue;
+        el.SetXYD(bod);
+        el.SetXYCTxD(text);
+        el.SetCentrPodleRamu(ram_);
+        r.SaveElement(el, false);
+        el.Post(); // the element's address record too
+        ++zmeneno;
+    }
+    return zmeneno;
 }
 
 std::array<TUzivVypln, 4> UzivatelskeVyplne(TAbstractRepos& r) {

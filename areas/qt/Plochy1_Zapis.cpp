@@ -29,8 +29,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t TagVymera = 7, TagZnacka = 8, TagOznacVybrane = 11, TagText = 12, TagVypln = 21,
-                  TagOznacVse = 22, TagVykresy = 23;
+constexpr int32_t TagVymera = 7, TagZnacka = 8, TagOznacVybrane = 11, TagText = 12, TagCentroidy = 18,
+                  TagVypln = 21, TagOznacVse = 22, TagVykresy = 23;
 
 QString Qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -190,6 +190,7 @@ bool TPlochy1Zapis::JeZapis(int32_t expTyp) {
     case TagZnacka:
     case TagOznacVybrane:
     case TagText:
+    case TagCentroidy:
     case TagVypln:
     case TagOznacVse:
     case TagVykresy:
@@ -202,7 +203,7 @@ bool TPlochy1Zapis::JeZapis(int32_t expTyp) {
 std::string TPlochy1Zapis::Otevri(int32_t expTyp, const std::string& druh) {
     Vymtext->setVisible(expTyp == TagVymera);
     DefBodTxt->setVisible(expTyp == TagText);
-    DefBodZn->setVisible(expTyp == TagZnacka);
+    DefBodZn->setVisible(expTyp == TagZnacka || expTyp == TagCentroidy);
     SelQyd->setVisible(expTyp == TagOznacVybrane || expTyp == TagOznacVse);
     PloDoQyd->setVisible(expTyp == TagVykresy);
     VyplnVybr->setVisible(expTyp == TagVypln);
@@ -217,6 +218,9 @@ std::string TPlochy1Zapis::Otevri(int32_t expTyp, const std::string& druh) {
         return {};
     case TagZnacka:
         LabDefBodZn->setText(QString::fromUtf8("Značka budovy do definičního bodu ploch"));
+        return {};
+    case TagCentroidy:
+        LabDefBodZn->setText(QString::fromUtf8("Přesun centroidů do definičního bodu ploch"));
         return {};
     case TagOznacVybrane:
     case TagOznacVse:
@@ -308,6 +312,9 @@ bool TPlochy1Zapis::Exportuj(int32_t expTyp) {
             break;
         case TagZnacka:
             ZnackaDoDefBodu(*p);
+            break;
+        case TagCentroidy:
+            CentroidyDoDefBodu(*p);
             break;
         case TagVypln:
             if (FActIDF == 0)

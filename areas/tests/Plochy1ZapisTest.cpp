@@ -5,6 +5,8 @@
 
 #include "areas/Plochy1.h"
 #include "areas/tests/AreaDrawing.h"
+#include "display/GdsResFont.h"
+#include "display/tests/FakeFontLib.h"
 #include "foundation/DSysUtil_Files.h" // XyzFileExt
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_FeatCursor.h"
@@ -128,6 +130,61 @@ TEST_F(Plochy1Zapis, ABuildingSymbolGoesOnlyWhereNoneLies) {
     std::sort(back.begin(), back.end());
     EXPECT_EQ(back, (std::vector<std::pair<int32_t, std::string>>{{0, ""}, {1, ""}}));
     EXPECT_EQ(ZnackaDoDefBodu(*P), 0) << "both hold one now";
+}
+
+// "Centroidy do def. bodu": the number of an area moves with its text point to the area's definition point,
+// one of flag 32 stays; a second run changes nothing. In a drawing of framed numbers a number of frame type 1
+// takes the frame's corner and centre, another the definition point and the corner, both marked as placed
+// by the frame.
+TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
+    NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({10, 10}));
+    NumberAt(*R, MakeNParCis(32, 693936, zdp_KN, 0, 0, 0, 13, 2), R->TrObj->LP_DP({190, 10}));
+    P->Plochuj(false);
+    EXPECT_EQ(CentroidyDoDefBodu(*P), 1);
+    EXPECT_EQ(CentroidyDoDefBodu(*P), 0) << "nothing left to move";
+    Otevri();
+    // The number of the square, as the run found it in the drawing opened again.
+    TElemObj el(R.get(), Full(116));
+    const auto cislo = [&](int32_t ctverec) {
+        const TPlochaRec2& r = *A().Rec(ctverec == 0 ? Levy() : 1 - Levy());
+        return r.CO && r.CO->Count() > 0 && R->ReadElInd(r.CO->Cia[0].ci.ind, el);
+    };
+    ASSERT_TRUE(A().NactiPlochu(Levy()));
+    TDPoint def;
+    A().wObj->DeFBod0(def);
+    ASSERT_TRUE(cislo(0));
+    EXPECT_LT(DistDP(el.XYD(), def), 0.01);
+    EXPECT_LT(DistDP(el.XYCTxD(), def), 0.01);
+    EXPECT_FALSE(el.CentrPodleRamu());
+    ASSERT_TRUE(cislo(1));
+    EXPECT_LT(DistDP(el.XYD(), R->TrObj->LP_DP({190, 10})), 0.01) << "flag 32";
+
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    R->Hdr0.TypCentr = 2;
+    const auto ramec = [&](uint8_t typ) {
+        EXPECT_TRUE(cislo(0));
+        el.SetElTxRam(typ);
+        el.SetHeight(0.2); // a frame of some size
+        el.SetWidth(0.15);
+        R->SaveElement(el, false);
+        P->Plochuj(false);
+        EXPECT_EQ(CentroidyDoDefBodu(*P), 1);
+        P->Plochuj(false);
+        EXPECT_TRUE(cislo(0));
+    };
+    ramec(1);
+    TRectRam ram{};
+    el.CentrToMem(el.wd, 0, 0, el.wd.ATxMerKoef);
+    ASSERT_TRUE(el.CentrNumberFrame(def, el.ElFont(), el.Width(), el.Height(), ram));
+    ASSERT_GT(DistDP(ram[0], ram[9]), 0.05);
+    EXPECT_LT(DistDP(el.XYD(), ram[0]), 0.01);
+    EXPECT_LT(DistDP(el.XYCTxD(), ram[9]), 0.01) << "the frame's centre";
+    EXPECT_TRUE(el.CentrPodleRamu());
+    ramec(0);
+    EXPECT_LT(DistDP(el.XYD(), def), 0.01);
+    EXPECT_LT(DistDP(el.XYCTxD(), ram[0]), 0.01) << "the frame's corner";
+    EXPECT_TRUE(el.CentrPodleRamu());
+    SetGdsFontLib(nullptr);
 }
 
 TEST_F(Plochy1Zapis, TheUserFillSlotsAreTheDrawingsOwnAndReadBackByte) {

@@ -72,9 +72,8 @@ protected:
 };
 
 TEST_F(Plochy1ZapisWindow, TheAreaTextsAreWrittenFromTheirPageAndTheTableComesBack) {
-    for (const int32_t tag : {7, 8, 11, 12, 21, 22, 23})
+    for (const int32_t tag : {7, 8, 11, 12, 18, 21, 22, 23})
         EXPECT_TRUE(W->ExportItems.at(tag)->isEnabled()) << tag;
-    EXPECT_FALSE(W->ExportItems.at(18)->isEnabled()) << "not offered";
     W->ExportItems.at(7)->trigger();
     TPlochy1Zapis& z = *W->Zapis();
     ASSERT_TRUE(z.Vymtext->isVisible());
@@ -93,6 +92,12 @@ TEST_F(Plochy1ZapisWindow, TheAreaTextsAreWrittenFromTheirPageAndTheTableComesBa
     z.EdText->setText(QString::fromUtf8("zahrada"));
     W->mnExport->click();
     EXPECT_EQ(Texty(3), (std::vector<std::string>{"zahrada", "zahrada"}));
+
+    W->ExportItems.at(18)->trigger();
+    ASSERT_TRUE(z.DefBodZn->isVisible());
+    EXPECT_EQ(z.LabDefBodZn->text(), QString::fromUtf8("Přesun centroidů do definičního bodu ploch"));
+    W->mnExport->click();
+    EXPECT_FALSE(z.DefBodZn->isVisible()) << "back to the table";
     EXPECT_TRUE(Messages.empty());
 }
 
