@@ -125,7 +125,7 @@ std::string TPozUprXls::DrawingFolder() const {
 }
 
 TPozUprXls::TPuWriter TPozUprXls::Writer() const {
-    return nullptr;
+    return FXlsTyp == 1 || FXlsTyp == 2 ? &TPozUprXls::WriteRegister : nullptr;
 }
 
 TPuStartButtons TPozUprXls::StartButtons(TPuPage page, const std::string& nacrt, size_t csvFiles) const {
@@ -234,7 +234,9 @@ void TPozUprXls::SectiVymeruResene() {
     std::string missing;
     for (int32_t k = 0; k < PaResene->Count(); ++k) {
         const TParCisVFKA& c = static_cast<const THlParCisRec_2*>(PaResene->GetRecPtr(k))->ciV;
-        const auto it = areas.find(TKey{c.KU, c.ZDP, c.SK12, c.PC, c.POD, c.DIL, c.KU_P});
+        // The packed fields by value.
+        const auto it = areas.find(TKey{int32_t(c.KU), int32_t(c.ZDP), int32_t(c.SK12), int32_t(c.PC),
+                                        int32_t(c.POD), int32_t(c.DIL), int32_t(c.KU_P)});
         if (it != areas.end())
             VymeraSPI += it->second;
         else
@@ -305,7 +307,7 @@ bool TPozUprXls::HasMacro(const std::string& name) const {
     return xlm->FindMacro(name, r) >= 0;
 }
 
-bool TPozUprXls::PutRow(const std::string& rowMacro, std::initializer_list<TPuField> fields) {
+bool TPozUprXls::PutRow(const std::string& rowMacro, const std::vector<TPuField>& fields) {
     TJxXlsMacroRec row;
     if (xlm->FindMacro(rowMacro, row) < 0)
         return false;

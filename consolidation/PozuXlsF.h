@@ -9,7 +9,7 @@
 #include "printing/XlsJxMacro_0.h"       // TJxXlsMacroRec
 
 #include <cstdint>
-#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +86,14 @@ struct TPuStartButtons {
 
 class TDmKnAdo;
 
+// The committee's rows: function and name, the chairman first.
+using TKomise = std::vector<std::pair<std::string, std::string>>;
+// A committee file ".kom": a line "function=name" per row. Read: a UTF-8 byte-order mark makes it UTF-8,
+// else it is in the legacy code page; raises the file's error. Written whole in the legacy code page with
+// CR LF.
+TKomise NactiKomisi(const std::string& fileName);
+void UlozKomisi(const std::string& fileName, const TKomise& rows);
+
 class TPozUprXls {
 public:
     TPozUprXls();
@@ -143,6 +151,15 @@ public:
     // The sheet names of the output workbook, in order; none without one.
     std::vector<std::string> ListSketches() const;
 
+    // The real-estate register. Whether a sketch's sheet name is refused: no number, or a sheet of the
+    // output workbook for that number already ("N_5" is taken by "N_5" and by "N_5_693936").
+    bool SketchExists(const std::string& sheetName) const;
+    // The register of the parcels selected, one sheet per territory named after SketchSheet (with "_" and
+    // the territory when the selection covers several), its LVs with their parcels, buildings and
+    // owners, the committee block closing each sheet; the whole workbook then saved as SaveName. Parcels
+    // the work database does not list are left out; none left, nothing is written.
+    void WriteRegister();
+
     // Template filling. A new output sheet from sheet 1 of the template (a new output workbook when there
     // is none): its page setup with the header macros "$KU", "$NA" (left), "$OK", "$DA" (centre) and
     // "$OB" (right) replaced, the widths of its used columns; a_R back to 1.
@@ -152,7 +169,7 @@ public:
     // The row protocol: the row of the row macro copied onto row a_R of ws and its fields written there,
     // a_R advanced; a row the template lacks is skipped with its fields, a field it lacks is skipped. True
     // when the row was written.
-    bool PutRow(const std::string& rowMacro, std::initializer_list<TPuField> fields = {});
+    bool PutRow(const std::string& rowMacro, const std::vector<TPuField>& fields = {});
     // Whether the template has the macro.
     bool HasMacro(const std::string& name) const;
     // The parcel number as the documents print it: "st." for a building parcel of a territory numbered in
@@ -188,9 +205,16 @@ public:
     std::unique_ptr<TDefTopoRec> Topo1; // the writers' element filter
     std::unique_ptr<TEBits> FEBits;     // Topo1's feature set, for the drawing's catalogue
     std::string errkec;
-    std::string SaveName; // the output file the save dialog chose
+    std::string SaveName;    // the output file the save dialog chose
+    std::string SketchSheet; // the register's sheet name of the sketch
+    TKomise Komise;
 
 private:
+    // The register's steps: a territory's sheet with its header rows, a run of one LV, the committee.
+    void StartTerritory(TDmKnAdo& dm, int32_t ku);
+    void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
+    void KomiseBlock();
+
     // A parcel list of the drawing's kind of numbering read from the CSV file; "%s - %d".
     std::string ReadParcelList(std::unique_ptr<THlParCis_N>& list, const std::string& fileName);
 

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Path.h"
+#include "platform/Sound.h"
 #include "shell/ShellContext.h" // ShellWindows
 #include "shell/ShellDialogs.h"
 #include "workdrawing/DWorkGds.h"
@@ -147,8 +148,6 @@ QWidget* TFPozUprXls::BuildDefaultPage() {
     TBUloz = Named(KomiseBar->addAction(U("Uložit")), "TBUloz");
     TBPlus = Named(KomiseBar->addAction(U("Přidat")), "TBPlus");
     TBMinus = Named(KomiseBar->addAction(U("Vypustit")), "TBMinus");
-    TBNacti->setEnabled(false);
-    TBUloz->setEnabled(false);
     v->addWidget(KomiseBar);
     ValEdKomise = Named(new QTableWidget(0, 2, page), "ValEdKomise");
     ValEdKomise->setHorizontalHeaderLabels({U("Funkce"), U("Jméno")});
@@ -170,6 +169,9 @@ QWidget* TFPozUprXls::BuildDefaultPage() {
     row->addWidget(LbxNacrty, 1);
     row->addLayout(nacrt);
     v->addLayout(row);
+    connect(TBNacti, &QAction::triggered, this, [this] { Guarded([this] { TBNactiClick(); }); });
+    connect(TBUloz, &QAction::triggered, this, [this] { Guarded([this] { TBUlozClick(); }); });
+    connect(BtnUloz, &QPushButton::clicked, this, [this] { Guarded([this] { BtnUlozClick(); }); });
     connect(TBPlus, &QAction::triggered, this, [this] { TBPlusClick(); });
     connect(TBMinus, &QAction::triggered, this, [this] { TBMinusClick(); });
     connect(ValEdKomise, &QTableWidget::currentCellChanged, this, [this] { UpdateKomiseActions(); });
@@ -481,10 +483,54 @@ void TFPozUprXls::PlochaMerChanged() {
         LabKoef->setText(Q(koef));
 }
 
+void TFPozUprXls::BtnUlozClick() {
+    struct TEvaluate {
+        TFPozUprXls& W;
+        ~TEvaluate() { W.UpdateStartButtons(); }
+    } evaluate{*this};
+    const std::string sheet = SketchSheetName();
+    if (FXls.SketchExists(sheet)) {
+        platform::Beep();
+        edNacrt->clear();
+        return;
+    }
+    FXls.SketchSheet = sheet;
+    FXls.s_Na = edNacrt->text().trimmed().toStdString();
+    FXls.s_DA = edKeDni->text().toStdString();
+    FXls.Komise = Komise();
+    FXls.WriteRegister();
+    RefillSketches();
+    if (FXls.FGDS)
+        if (auto* sel = dynamic_cast<TVybParCisWindow*>(FXls.FGDS->VybParCis(false)))
+            sel->EraseAll();
+}
+
 // ---- The committee
 
-std::vector<std::pair<std::string, std::string>> TFPozUprXls::Komise() const {
-    std::vector<std::pair<std::string, std::string>> rows;
+namespace {
+
+TFileDialogSpec KomiseDialog(const std::string& folder) {
+    TFileDialogSpec spec;
+    spec.Filter = "Komise (*.kom)";
+    spec.DefaultExt = "kom";
+    spec.InitialDir = folder;
+    return spec;
+}
+
+} // namespace
+
+void TFPozUprXls::TBNactiClick() {
+    if (const std::optional<std::string> f = ShellDialogs().OpenFileName(KomiseDialog(FDialogDir)))
+        SetKomise(NactiKomisi(*f));
+}
+
+void TFPozUprXls::TBUlozClick() {
+    if (const std::optional<std::string> f = ShellDialogs().SaveFileName(KomiseDialog(FDialogDir)))
+        UlozKomisi(*f, Komise());
+}
+
+TKomise TFPozUprXls::Komise() const {
+    TKomise rows;
     for (int r = 0; r < ValEdKomise->rowCount(); ++r) {
         const auto text = [&](int c) {
             const QTableWidgetItem* i = ValEdKomise->item(r, c);
@@ -504,7 +550,7 @@ void TFPozUprXls::AddKomiseRow(const std::string& function, const std::string& n
     ValEdKomise->setItem(r, 1, new QTableWidgetItem(Q(name)));
 }
 
-void TFPozUprXls::SetKomise(const std::vector<std::pair<std::string, std::string>>& rows) {
+void TFPozUprXls::SetKomise(const TKomise& rows) {
     ValEdKomise->setRowCount(0);
     for (const auto& [function, name] : rows)
         AddKomiseRow(function, name);
@@ -543,7 +589,7 @@ void TFPozUprXls::ReadStorage() {
     const int32_t n = f.ReadInteger(Storage, "ValEdKomise.Count", -1);
     if (n < 0)
         return;
-    std::vector<std::pair<std::string, std::string>> rows;
+    TKomise rows;
     for (int32_t i = 0; i < n; ++i) {
         const std::string line = f.ReadString(Storage, platform::Format("ValEdKomise.Item%d", {i}), "");
         const size_t eq = line.find('=');

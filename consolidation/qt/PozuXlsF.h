@@ -63,6 +63,12 @@ public:
     void TBPlusClick();
     void TBMinusClick();
     void UpdateKomiseActions();
+    // "Uložit": the register of the sketch, the selection emptied after it; a sketch number in use or none
+    // beeps and clears the number.
+    void BtnUlozClick();
+    // The committee files: loaded into the grid, or the grid saved.
+    void TBNactiClick();
+    void TBUlozClick();
     // A Start button: disabled, then the kind's writer runs; the owner registers close the window after.
     void StartClick(QPushButton* button);
 
@@ -89,9 +95,9 @@ private:
     void Guarded(const std::function<void()>& handler);
     void ShowSteps();
     void RefillSketches();
-    // The committee rows (function, name), in order.
-    std::vector<std::pair<std::string, std::string>> Komise() const;
-    void SetKomise(const std::vector<std::pair<std::string, std::string>>& rows);
+    // The committee rows in order.
+    TKomise Komise() const;
+    void SetKomise(const TKomise& rows);
     void AddKomiseRow(const std::string& function, const std::string& name);
     void ReadStorage();
     void WriteStorage();

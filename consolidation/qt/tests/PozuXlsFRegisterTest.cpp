@@ -1,0 +1,441 @@
+// The real-estate register written by the documents window over the drawing of the outside VFK sample
+// (Export_vse) and its work database, in the main window: the sheet of a sketch read back by an outside
+// reader (openpyxl) against what GDAL lists of the sample, a building on another LV, a sketch number
+// used twice, two territories, the committee block; the committee files and the resolved-parcel list.
+#include "consolidation/qt/PozuXlsF.h"
+
+#include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/register/qt/VybParCisN.h"
+#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "platform/AnsiCodec.h"
+#include "platform/Db.h"
+#include "platform/Sound.h"
+#include "platform/testsupport/TestFiles.h"
+#include "platform/xlsx/Xlsx.h"
+#include "shell/e2e/VfkDrawingMaker.h"
+#include "tools/tests/ToolFixture.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Ports.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <sstream>
+
+namespace tarvo::test {
+namespace {
+
+// The sample's work database with its pseudonymised owners given short numeric identifiers and made-up
+// names (the data module reads no identifier of more than 30 characters), and the drawing of all its
+// areas linked to it; made once per run.
+struct TSample {
+    TTestDir Dir;
+    std::string Vfk, Db, Drawing;
+    // A copy of the database where the building parcels of LV 226 lie in another territory, and the
+    // drawing's copy linked to it.
+    std::string Db2, Drawing2;
+};
+
+// The drawing's files copied under the stem beside it.
+std::string CopyDrawing(const std::string& drawing, const std::string& stem) {
+    const std::filesystem::path made(drawing);
+    for (const auto& f : std::filesystem::directory_iterator(made.parent_path())) {
+        const std::string ext = f.path().extension().string();
+        if (f.path().stem() == made.stem() && ext != ".sqlite" && ext != ".vfk" && ext != ".DGX")
+            std::filesystem::copy_file(f.path(), made.parent_path() / (stem + ext));
+    }
+    return (made.parent_path() / (stem + made.extension().string())).string();
+}
+
+const TSample* Sample() {
+    static const std::unique_ptr<TSample> made = []() -> std::unique_ptr<TSample> {
+        if (ExportVseDb().empty())
+            return nullptr;
+        auto s = std::make_unique<TSample>();
+        s->Vfk = UnzipExportVse(s->Dir.Path);
+        s->Db = s->Dir.Path + "/Export_vse.sqlite";
+        std::filesystem::copy_file(ExportVseDb(), s->Db);
+        {
+            platform::TDbConnection db(s->Db, platform::TDbConnection::TOpen::ReadWrite);
+            db.Exec(
+                "CREATE TEMP TABLE M AS SELECT ID AS OLD, ROW_NUMBER() OVER (ORDER BY ID) AS NEW FROM "
+                "(SELECT DISTINCT ID FROM OPSUB);"
+                "UPDATE VLA SET OPSUB_ID = (SELECT NEW FROM M WHERE OLD = VLA.OPSUB_ID);"
+                "UPDATE OPSUB SET ID_JE_1_PARTNER_BSM = (SELECT NEW FROM M WHERE OLD = ID_JE_1_PARTNER_BSM),"
+                " ID_JE_2_PARTNER_BSM = (SELECT NEW FROM M WHERE OLD = ID_JE_2_PARTNER_BSM);"
+                "UPDATE OPSUB SET ID = (SELECT NEW FROM M WHERE OLD = OPSUB.ID);"
+                "UPDATE OPSUB SET NAZEV = 'Vlastník ' || ID, JMENO = 'Jan', PRIJMENI = 'Vlastník ' || ID;");
+        }
+        TDrawingMaker maker;
+        s->Drawing = maker.Make(s->Db, TARVO_LYXFEAT, TDrawingMaker::SampleKu);
+        if (s->Drawing.empty() || !maker.LinkCopy(s->Drawing, s->Drawing, s->Db))
+            return nullptr;
+        s->Db2 = s->Dir.Path + "/dva.sqlite";
+        std::filesystem::copy_file(s->Db, s->Db2);
+        platform::TDbConnection(s->Db2, platform::TDbConnection::TOpen::ReadWrite)
+            .Exec("UPDATE PAR SET KATUZE_KOD = 600001 WHERE DRUH_CISLOVANI_PAR = 1 AND TEL_ID IN "
+                  "(SELECT ID FROM TEL WHERE CISLO_TEL = 226)");
+        s->Drawing2 = CopyDrawing(s->Drawing, "dva");
+        if (!maker.LinkCopy(s->Drawing, s->Drawing2, s->Db2))
+            return nullptr;
+        return s;
+    }();
+    return made.get();
+}
+
+// A parcel as GDAL lists it.
+struct TGdalParcel {
+    int32_t Sk = 0, Pc = 0, Pod = 0, Dil = 0, Vymera = 0;
+    std::string Text() const {
+        return std::to_string(Pc) + (Pod ? "/" + std::to_string(Pod) : "") +
+               (Dil ? (Pod ? "/" : "/0/") + std::to_string(Dil) : "");
+    }
+    std::string Csv() const {
+        const auto n = [](int32_t v) { return v ? std::to_string(v) : std::string(); };
+        return platform::Format("693936;%d;%d;%s;%s;;\r\n", {Sk, Pc, n(Pod), n(Dil)});
+    }
+};
+
+// The sample's current parcels of the LV by ogrinfo, PAR joined with TEL.
+std::vector<TGdalParcel> GdalParcelsOfLv(int32_t lv) {
+    const std::string out =
+        RunTool("ogrinfo -ro -q '" + Sample()->Vfk +
+                "' -dialect SQLite -sql \"SELECT p.DRUH_CISLOVANI_PAR AS SK, p.KMENOVE_CISLO_PAR AS PC, "
+                "p.PODDELENI_CISLA_PAR AS POD, p.DIL_PARCELY AS DIL, p.VYMERA_PARCELY AS VYM FROM PAR p JOIN "
+                "TEL t ON "
+                "p.TEL_ID = t.ID WHERE t.CISLO_TEL = " +
+                std::to_string(lv) + "\" 2>/dev/null");
+    std::vector<TGdalParcel> parcels;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("OGRFeature", 0) == 0) {
+            parcels.emplace_back();
+            continue;
+        }
+        const size_t eq = line.find(" = ");
+        if (parcels.empty() || eq == std::string::npos)
+            continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2), value = line.substr(eq + 3);
+        const int32_t v = value == "(null)" ? 0 : std::stoi(value);
+        TGdalParcel& p = parcels.back();
+        (name == "SK"    ? p.Sk
+         : name == "PC"  ? p.Pc
+         : name == "POD" ? p.Pod
+         : name == "DIL" ? p.Dil
+                         : p.Vymera) = v;
+    }
+    return parcels;
+}
+
+// A row of a sheet as openpyxl reads it: columns B to G.
+struct TRow {
+    std::string Sheet;
+    int Row = 0;
+    std::vector<std::string> C; // B, C, D, E, F, G
+    const std::string& operator[](char col) const { return C[size_t(col - 'B')]; }
+};
+
+struct TWorkbook {
+    std::vector<std::string> Sheets;
+    std::vector<TRow> Rows;
+    // The rows of the sheet.
+    std::vector<TRow> Of(const std::string& sheet) const {
+        std::vector<TRow> r;
+        for (const TRow& row : Rows)
+            if (row.Sheet == sheet)
+                r.push_back(row);
+        return r;
+    }
+};
+
+TWorkbook ReadBack(const std::string& file) {
+    TWorkbook b;
+    std::istringstream in(RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/pu_rows.py' '" + file + "'"));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        for (size_t from = 0;;) {
+            const size_t bar = line.find('|', from);
+            f.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        if (f[0] == "sheets")
+            b.Sheets.assign(f.begin() + 1, f.end());
+        else if (f.size() == 8)
+            b.Rows.push_back({f[0], std::stoi(f[1]), {f.begin() + 2, f.end()}});
+    }
+    return b;
+}
+
+// The LV blocks of a sheet: from each "List vlastnictví:" row to the next.
+std::map<std::string, std::vector<TRow>> LvBlocks(const std::vector<TRow>& rows) {
+    std::map<std::string, std::vector<TRow>> blocks;
+    std::string lv;
+    for (const TRow& r : rows) {
+        if (r['B'] == "List vlastnictví:")
+            lv = r['C'];
+        else if (!lv.empty())
+            blocks[lv].push_back(r);
+    }
+    return blocks;
+}
+
+// The parcel numbers of a block's parcel rows: the rows between "Parcela" and the next heading.
+std::vector<std::string> ParcelTexts(const std::vector<TRow>& block, int32_t* area = nullptr) {
+    std::vector<std::string> texts;
+    bool in = false;
+    for (const TRow& r : block) {
+        if (r['B'] == "Parcela" || r['B'] == "Budova" || r['B'] == "Vlastnické právo") {
+            in = r['B'] == "Parcela";
+            continue;
+        }
+        if (in && !r['C'].empty()) {
+            texts.push_back(r['B']);
+            if (area)
+                *area += std::stoi(r['C']);
+        }
+    }
+    return texts;
+}
+
+bool Has(const std::vector<TRow>& rows, char col, const std::string& text) {
+    return std::any_of(rows.begin(), rows.end(), [&](const TRow& r) { return r[col] == text; });
+}
+
+class PozuXlsFRegisterTest : public ToolTest {
+protected:
+    void SetUp() override {
+        S = Sample(); // before the main window: the drawing is made by a work drawing of its own
+        ToolTest::SetUp();
+        if (!S)
+            GTEST_SKIP() << "no outside test data";
+        const std::string dir = Root.Dir("prog/TemplateXLS");
+        std::filesystem::copy_file(TARVO_PROGRAM_DIR "/TemplateXLS/SoupisNemA3.xlsx",
+                                   dir + "/SoupisNemA3.xlsx");
+        Shown();
+        WorkGdsPorts().Windows = &ShellWindows();
+        WorkGdsPorts().Dialogs = WorkDialogs.get();
+        WorkGdsPorts().NewDbLink = [](TGdsPoly& g, const TDbLinkSettings& s) -> std::shared_ptr<TGdsDbLink> {
+            return s.Kind == 2 ? NewAdoEnLink(&g, s) : nullptr;
+        };
+        ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
+        RegisterConsolidationWindows(ShellWindows());
+        platform::SetBeepHandler([this] { ++Beeps; });
+    }
+    void TearDown() override {
+        platform::SetBeepHandler(nullptr);
+        ToolTest::TearDown();
+    }
+    // The drawing under edit, and the register's window over it with the output file chosen.
+    TFPozUprXls& Open(const std::string& drawing, const std::string& output) {
+        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+            &Broker(), drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+        MainPom().SetwQyd(Q);
+        Drain();
+        Q->SoupisNemovitosti(1);
+        TFPozUprXls& w = *ShellWindows().Find<TFPozUprXls>(TWinClass::TFPozUprXls);
+        Dialogs.SaveNames.push_back(output);
+        w.SpeedButton1Click();
+        return w;
+    }
+    TFVybParCis& Selection() { return *dynamic_cast<TFVybParCis*>(Q->VybParCis(false)); }
+    // The parcels selected through the selection window's file.
+    void Select(const std::vector<TGdalParcel>& parcels) {
+        std::string csv;
+        for (const TGdalParcel& p : parcels)
+            csv += p.Csv();
+        Selection().ParcelyFromCsvDbf(Root.Write("vyber.csv", csv), 0);
+        Drain();
+    }
+    static void SetKomise(TFPozUprXls& w, const std::vector<std::string>& names) {
+        w.ValEdKomise->setRowCount(0);
+        for (const std::string& n : names) {
+            w.TBPlusClick();
+            w.ValEdKomise->item(w.ValEdKomise->rowCount() - 1, 1)->setText(QString::fromStdString(n));
+        }
+    }
+    void Press(TFPozUprXls& w, const char* nacrt) {
+        w.edNacrt->setText(nacrt);
+        ASSERT_TRUE(w.BtnUloz->isEnabled());
+        w.BtnUloz->click();
+        Drain();
+    }
+
+    const TSample* S = nullptr;
+    int32_t Beeps = 0;
+};
+
+TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsOwnerAndCommittee) {
+    const std::vector<TGdalParcel> lv226 = GdalParcelsOfLv(226);
+    ASSERT_EQ(lv226.size(), 43u);
+    const std::string out = Root.Path + "/soupis.xlsx";
+    TFPozUprXls& w = Open(S->Drawing, out);
+    Select(lv226);
+    ASSERT_EQ(Selection().HlParCisN().Count(), 43);
+    SetKomise(w, {"Petr Předseda", "Člen Jedna", "Člen Dva", "Člen Tři", "Člen Čtyři", "Člen Pět", ""});
+    Press(w, "5");
+    EXPECT_EQ(Selection().HlParCisN().Count(), 0) << "the selection is emptied";
+    EXPECT_FALSE(w.BtnUloz->isEnabled());
+    ASSERT_EQ(w.LbxNacrty->count(), 1);
+    EXPECT_EQ(w.LbxNacrty->item(0)->text().toStdString(), "N_5");
+
+    const TWorkbook b = ReadBack(out);
+    EXPECT_EQ(b.Sheets, std::vector<std::string>{"N_5"});
+    const std::vector<TRow> rows = b.Of("N_5");
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1]['C'], "5") << "the sketch in the header";
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(), [](const TRow& r) { return r['B'] == "List vlastnictví:"; }),
+        1);
+    const auto blocks = LvBlocks(rows);
+    ASSERT_EQ(blocks.count("226"), 1u);
+    const std::vector<TRow>& block = blocks.at("226");
+    int32_t area = 0;
+    std::vector<std::string> texts = ParcelTexts(block, &area), gdal;
+    for (const TGdalParcel& p : lv226)
+        gdal.push_back(p.Text());
+    std::sort(texts.begin(), texts.end());
+    std::sort(gdal.begin(), gdal.end());
+    EXPECT_EQ(texts, gdal);
+    EXPECT_EQ(area, 172633);
+    EXPECT_TRUE(Has(block, 'B', "Budova"));
+    EXPECT_TRUE(Has(block, 'D', "56/1")) << "the buildings on their parcels";
+    EXPECT_TRUE(Has(block, 'D', "56/2"));
+    EXPECT_EQ(std::count_if(block.begin(), block.end(), [](const TRow& r) { return r['F'] == "1/1"; }), 1)
+        << "one owner of the whole";
+    // The committee: chairman and member 1, member 2, then the named members from the fourth row on.
+    std::vector<std::string> committee;
+    for (const TRow& r : rows)
+        if (r['D'] == "Člen komise:")
+            committee.push_back(r['B'] + "|" + r['C'] + "|" + r['E']);
+    EXPECT_EQ(committee, (std::vector<std::string>{"Předseda komise:|Petr Předseda|Člen Jedna", "||Člen Dva",
+                                                   "||Člen Tři", "||Člen Čtyři", "||Člen Pět"}));
+}
+
+// Parcel 121 of LV 324 carries a building of LV 138.
+TEST_F(PozuXlsFRegisterTest, ABuildingOnAnotherLvIsListedThereAndASketchNumberIsTakenOnce) {
+    std::vector<TGdalParcel> chosen = GdalParcelsOfLv(226);
+    chosen.push_back({1, 121, 0, 0, 0});
+    const std::string out = Root.Path + "/soupis.xlsx";
+    TFPozUprXls& w = Open(S->Drawing, out);
+    Select(chosen);
+    Press(w, "5");
+    const auto blocks = LvBlocks(ReadBack(out).Of("N_5"));
+    ASSERT_EQ(blocks.size(), 3u);
+    const std::vector<TRow>& lv138 = blocks.at("138");
+    EXPECT_TRUE(ParcelTexts(lv138).empty()) << "no parcel rows under the building's LV";
+    EXPECT_TRUE(Has(lv138, 'D', "121"));
+    EXPECT_TRUE(Has(lv138, 'D', "(LV324)"));
+    const std::vector<TRow>& lv324 = blocks.at("324");
+    EXPECT_EQ(ParcelTexts(lv324), std::vector<std::string>{"121"});
+    EXPECT_TRUE(Has(lv324, 'E', "budova(LV138)"));
+    EXPECT_FALSE(Has(lv324, 'B', "Budova")) << "no building rows under the parcel's LV";
+
+    const std::string before = ReadTestFile(out);
+    Select(chosen);
+    Press(w, "5");
+    EXPECT_EQ(Beeps, 1);
+    EXPECT_TRUE(w.edNacrt->text().isEmpty());
+    EXPECT_EQ(ReadTestFile(out), before) << "the workbook is left as it was";
+    EXPECT_EQ(Selection().HlParCisN().Count(), int32_t(chosen.size()));
+    // The workbook grows by the next sketch's sheet.
+    Press(w, "6");
+    EXPECT_EQ(ReadBack(out).Sheets, (std::vector<std::string>{"N_5", "N_6"}));
+    EXPECT_EQ(w.LbxNacrty->count(), 2);
+}
+
+TEST_F(PozuXlsFRegisterTest, ASelectionOverTwoTerritoriesGivesASheetForEach) {
+    TFPozUprXls& w = Open(S->Drawing2, Root.Path + "/dva.xlsx");
+    std::vector<TGdalParcel> lv226 = GdalParcelsOfLv(226);
+    Select(lv226);
+    // The moved parcels as the other territory's, tied to the elements of the sample's ones.
+    THlParCis_N& list = Selection().HlParCisN();
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        auto* r = static_cast<THlParCisRec_2*>(list.GetRecPtr(i));
+        if (r->ciV.SK12 == 1)
+            r->ciV.KU = 600001;
+    }
+    Press(w, "5");
+    const TWorkbook b = ReadBack(Root.Path + "/dva.xlsx");
+    EXPECT_EQ(b.Sheets, (std::vector<std::string>{"N_5_600001", "N_5_693936"}));
+    for (const std::string& sheet : b.Sheets)
+        EXPECT_TRUE(Has(b.Of(sheet), 'B', "Předseda komise:")) << sheet;
+    EXPECT_EQ(ParcelTexts(LvBlocks(b.Of("N_5_600001")).at("226")),
+              (std::vector<std::string>{"56/1", "56/2"}));
+}
+
+TEST_F(PozuXlsFRegisterTest, AResolvedListWithParcelsMissingInTheDatabaseNamesThem) {
+    platform::TXlsxBook().Save(Root.Dir("prog/TemplateXLS") + "/Naroky_Zjed.xlsx");
+    Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+        &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    MainPom().SetwQyd(Q);
+    Q->SeznamNeceho(3);
+    TFPozUprXls* w = nullptr;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->Xls().FXlsTyp == 13)
+            w = d;
+    ASSERT_NE(w, nullptr);
+    std::vector<TGdalParcel> listed = GdalParcelsOfLv(226);
+    const int32_t found = std::accumulate(listed.begin(), listed.end(), 0,
+                                          [](int32_t s, const TGdalParcel& p) { return s + p.Vymera; });
+    listed.push_back({2, 45, 0, 0, 0});
+    listed.push_back({2, 46, 1, 0, 0});
+    std::string csv;
+    for (const TGdalParcel& p : listed)
+        csv += p.Csv();
+    Dialogs.OpenNames.push_back(Root.Write("resene.csv", csv));
+    w->SpeedButton2->click();
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "V SPI nenalezeno:\r2 45/0/0\r2 46/1/0");
+    EXPECT_EQ(w->Xls().VymeraSPI, found);
+    EXPECT_EQ(w->Xls().PaResene->Count(), 45) << "the list stays loaded";
+}
+
+// The committee files: six rows written in the legacy code page and read back into the grid; a file with
+// a UTF-8 byte-order mark.
+TEST_F(PozuXlsFRegisterTest, CommitteeFilesKeepTheGridsRows) {
+    const TAnsiCodePageCodec cp1250;
+    platform::SetAnsiCodec(&cp1250);
+    Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+        &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    MainPom().SetwQyd(Q);
+    Q->SoupisNemovitosti(1);
+    TFPozUprXls& w = *ShellWindows().Find<TFPozUprXls>(TWinClass::TFPozUprXls);
+    SetKomise(w, {"Jiří Čech", "Řehoř Malý", "C", "D", "E", "F"});
+    const std::string file = Root.Path + "/komise.kom";
+    Dialogs.SaveNames.push_back(file);
+    w.TBUlozClick();
+    EXPECT_EQ(ReadTestFile(file), "P\xF8"
+                                  "edseda=Ji\xF8\xED \xC8"
+                                  "ech\r\n\xC8"
+                                  "len=\xD8"
+                                  "eho\xF8 Mal\xFD\r\n"
+                                  "\xC8"
+                                  "len=C\r\n\xC8"
+                                  "len=D\r\n\xC8"
+                                  "len=E\r\n\xC8"
+                                  "len=F\r\n");
+    SetKomise(w, {"X"});
+    Dialogs.OpenNames.push_back(file);
+    w.TBNactiClick();
+    ASSERT_EQ(w.ValEdKomise->rowCount(), 6);
+    EXPECT_EQ(w.ValEdKomise->item(1, 1)->text().toStdString(), "Řehoř Malý");
+    EXPECT_EQ(w.ValEdKomise->item(5, 0)->text().toStdString(), "Člen");
+
+    Dialogs.OpenNames.push_back(Root.Write("bom.kom", "\xEF\xBB\xBFPředseda=Šárka Ďuríková\nČlen=Žofie\n"));
+    w.TBNactiClick();
+    ASSERT_EQ(w.ValEdKomise->rowCount(), 2);
+    EXPECT_EQ(w.ValEdKomise->item(0, 1)->text().toStdString(), "Šárka Ďuríková");
+    EXPECT_EQ(w.ValEdKomise->item(1, 1)->text().toStdString(), "Žofie");
+    platform::SetAnsiCodec(nullptr);
+}
+
+} // namespace
+} // namespace tarvo::test
