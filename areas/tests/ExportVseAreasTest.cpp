@@ -379,6 +379,22 @@ TEST_F(ExportVseAreas, EveryParcelGoesIntoTheDgn) {
     const std::string texty = RunTool("ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(*) AS N FROM elements "
                                       "WHERE Level = 2 AND Type = 17\" '" + cisla + "'");
     EXPECT_EQ(OgrValue(texty, "N"), 615) << texty;
+    // "Plochy s kulturou": the areas with a land-use symbol, each on the level of its first land use's row.
+    const std::vector<TCentrKutlRec0> radky = RadkyExportu(expDgnKultura, P->CentrKutl, P->PocetKult);
+    ASSERT_EQ(radky.size(), 8u) << "the land uses of the sums";
+    const std::string kultury = Root.Dir("dgn") + "/kultury.dgn";
+    platform::WriteFileAtomic(kultury, DgnSeed2D());
+    {
+        TDgnObj dgn(kultury, fmOpenReadWrite | fmShareExclusive, nullptr);
+        ASSERT_EQ(P->PlochyDoDgn(dgn, expDgnKultura, radky, 0, 0), 615 - 285) << "all but those without one";
+    }
+    const std::string urovne =
+        RunTool("ogrinfo -ro -q -dialect SQLite -sql \"SELECT COUNT(DISTINCT Level) AS L, "
+                "MIN(Level) AS A, MAX(Level) AS B FROM elements\" '" +
+                kultury + "'");
+    EXPECT_EQ(OgrValue(urovne, "L"), 8) << urovne;
+    EXPECT_EQ(OgrValue(urovne, "A"), 1) << urovne;
+    EXPECT_EQ(OgrValue(urovne, "B"), 8) << urovne;
 }
 
 // The value of a column in ogrinfo's listing of one row ("NAME (Type) = value"); NaN without it.

@@ -2,6 +2,7 @@
 // "Vše" every area, "Bez výplně" none.
 #include "areas/Plochy1.h"
 
+#include "areas/Plochy1_Zapis.h" // VyplnVybrane
 #include "areas/Plosky.h"
 #include "areas/UNyspBeh.h"
 #include "cadastre/db/tests/KnTestDb.h" // KnPar
@@ -35,13 +36,17 @@ struct TFillWindow : TFakeAppWindow<TFPlochy1Port> {
     int32_t Mode = BezVyplne;
 };
 
+constexpr uint16_t FeaPlna = 2; // a fill feature
+
 // Two squares of 10 m, the left one numbered.
 class Plochy1Fill : public WorkGdsTest {
 protected:
     void SetUp() override {
         WorkGdsTest::SetUp();
         BindCashOutputs();
-        const TBuf b = DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001)}),
+        TFeatureRec plna = Feature(FeaPlna, Fea_Fill, "Plná");
+        plna.KrAtr = 0x40;
+        const TBuf b = DrawingOf({CatalogueRecordOf({Feature(1, Fea_Line, "Hranice", 1, 0x0001), plna}),
                                   BoundaryLine({{1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}}),
                                   BoundaryLine({{1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}}),
                                   BoundaryLine({{1000, 0}, {1000, 1000}})});
@@ -83,8 +88,9 @@ protected:
         const T2DTransf& t = Views->White.WorldToCan;
         return {t.A10 + t.A11 * w.X + t.A12 * w.Y, t.A20 + t.A21 * w.X + t.A22 * w.Y};
     }
-    // The fill pixels of the view image about the centres of the squares (the numbered one first).
-    std::pair<int, int> Filled(int32_t mode) {
+    // The pixels of the colour (the window's fill colour 234 without one) in the view image about the
+    // centres of the squares (the numbered one first).
+    std::pair<int, int> Filled(int32_t mode, int32_t colour = 234) {
         Window->Mode = mode;
         platform::TBitmap bmp;
         bmp.SetSize(400, 300);
@@ -95,7 +101,7 @@ protected:
         bmp.FillRect({0, 0, 400, 300}, platform::clWhite);
         G->Prekresli(0);
         const std::vector<platform::TColor> px = Pixels(bmp);
-        const platform::TColor fill = v.FVColTab[234];
+        const platform::TColor fill = v.FVColTab[size_t(colour)];
         auto around = [&](int cx, int cy) {
             int n = 0;
             for (int y = cy - 30; y <= cy + 30; ++y)
@@ -125,6 +131,24 @@ TEST_F(Plochy1Fill, TheFillModesReachTheViewImage) {
     const auto without = Filled(TFPlochy1Port::BezCisla);
     EXPECT_EQ(without.first, 0);
     EXPECT_GT(without.second, whole / 2);
+}
+
+// "Vyplnit vybrané": the areas of the selected numbers, and those alone, are filled in the redraw by the fill
+// elements it adds.
+TEST_F(Plochy1Fill, FillingTheSelectedNumbersFillsTheirAreasInTheRedraw) {
+    TAbstractRepos& r = *G->Repos();
+    const int32_t vybrane = NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), World(500, 500));
+    NumberAt(r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), World(1500, 500));
+    ASSERT_TRUE(r.GotoObj_(r.wSt, vybrane) && r.wSt.ActObj->SetSelection(elSelect));
+    r.wSt.ActObj->Post();
+    P->Plochuj(false);
+    constexpr int32_t barva = 77;
+    Views->White.VFlag |= 0x0001; // the view shows fills
+    EXPECT_EQ(Filled(TFPlochy1Port::BezVyplne, barva), std::make_pair(0, 0));
+    ASSERT_EQ(VyplnVybrane(*P, {.Idf = FeaPlna, .ColO = 5, .ColF = barva, .Vzor = 0, .Obvod = false}), 1);
+    const auto [vlevo, vpravo] = Filled(TFPlochy1Port::BezVyplne, barva);
+    EXPECT_GT(vlevo, 61 * 61 / 2) << "the selected number's square";
+    EXPECT_EQ(vpravo, 0) << "the other square";
 }
 
 // A row's highlight: the area loaded into the set drawn on the view's window in its own header, its

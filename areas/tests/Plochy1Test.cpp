@@ -313,6 +313,31 @@ TEST_F(Plochy1Run, AChosenTextPutsItsAreasOnItsRow) {
     EXPECT_EQ(DgnPrvky(file), (std::vector<std::string>{"17 2 0 A", "17 3 1 B", "6 1 0 filled", "6 2 1"}));
 }
 
+// "Vybrané plochy s číslem": only the area of the selected number, its outline of colour 0 around the fill of
+// colour 2.
+TEST_F(Plochy1Run, OnlyTheAreaOfTheSelectedNumberGoesIntoTheDgn) {
+    auto r = TwoSquares();
+    const int32_t vybrane =
+        NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), r->TrObj->LP_DP({50, 50}));
+    NumberAt(*r, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 13, 2), r->TrObj->LP_DP({150, 50}));
+    ASSERT_TRUE(r->GotoObj_(r->wSt, vybrane) && r->wSt.ActObj->SetSelection(elSelect));
+    r->wSt.ActObj->Post();
+    TPlochy1 p(*r);
+    ASSERT_EQ(p.NastavTyp(0), 0);
+    p.Plochuj(false);
+    const std::string file = Path("vybrane.dgn");
+    platform::WriteFileAtomic(file, DgnSeed2D());
+    {
+        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVybrane, RadkyExportu(expDgnVybrane, {}, {}), 0, 0), 1);
+    }
+    if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ogrinfo";
+    EXPECT_EQ(DgnPrvky(file), std::vector<std::string>{"6 1 0 filled"});
+    const std::string vypln = RunTool("ogrinfo -ro -al -q '" + file + "'");
+    EXPECT_NE(vypln.find("BRUSH(fc:"), std::string::npos) << vypln;
+}
+
 // "Plochy  s číslem" of the inner drawing: every area, its label as it stands on the level above.
 TEST_F(Plochy1Run, TheInnerDrawingsAreasCarryTheirLabels) {
     auto r = SquaresWithLabels({{"A", 3}, {"B", 3}});
