@@ -1,8 +1,14 @@
 // The area window's run ("Starý stav KN", no numbering) over generated parcel maps of 20,000 and 200,000
 // parcels of differing sizes beside GEOS in the same run: the polygonizer over the same segments and an
 // STRtree query per parcel centre. Reported: both times, their ratio, the peak memory of ours, and whether
-// the area found at every parcel centre equals GEOS's there.
+// the area found at every parcel centre equals GEOS's there. And the run's areas into a DGN drawing beside
+// ogr2ogr writing the same polygons.
 #include "areas/Plochy1.h"
+#include "areas/Plochy1_Export.h"
+#include "bench/ExportDrawing.h" // HasGdal, CommandCount, TempDir
+#include "dgn/model/DgnObjN.h"
+#include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "platform/Files.h"
 #include "bench/BenchPaired.h"
 #include "bench/BenchPeak.h"
 #include "foundation/tests/StreamTestFiles.h"
@@ -16,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -145,5 +153,68 @@ void BM_Plochuj(benchmark::State& state) {
     state.counters["peak_mb"] = peak;
 }
 BENCHMARK(BM_Plochuj)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Plochy  do DGN" with "Všechny plochy" of generated parcel maps of 20,000 and 80,000 areas (the run made
+// once, untimed) beside ogr2ogr -f DGN writing the same polygons in the same run, from a GeoPackage GDAL
+// made of our first file: both wall times (the writers wait on the disk), their ratio, the peak memory ours
+// adds and the shapes ogrinfo reads back of each. Goal: at or below ogr2ogr's time, linear in the areas.
+void BM_PlochyDoDgn(benchmark::State& state) {
+    [[maybe_unused]] static const TFilesContext& files = FilesCtx(); // outlives the folders
+    if (!bench::HasGdal()) {
+        state.SkipWithError("no gdal-bin");
+        return;
+    }
+    const auto n = int32_t(std::lround(std::sqrt(double(state.range(0)))));
+    TAreaMap map(n);
+    TPlochy1 p(*map.G->Repos());
+    if (p.NastavTyp(0) != 0) {
+        state.SkipWithError("no boundary kind");
+        return;
+    }
+    p.Plochuj(true);
+    const std::string dir = bench::TempDir(), ours = dir + "tarvo-bench-plochy.dgn",
+                      gpkg = dir + "tarvo-bench-plochy.gpkg", theirs = dir + "tarvo-bench-plochy-gdal.dgn";
+    const std::vector<TCentrKutlRec0> radky = RadkyExportu(expDgnVse, {}, {});
+    int32_t written = 0;
+    double peak = -1;
+    const auto zapis = [&] {
+        platform::WriteFileAtomic(ours, DgnSeed2D());
+        const bench::TPeakMemory m;
+        {
+            TDgnObj dgn(ours, fmOpenReadWrite | fmShareExclusive, nullptr);
+            written = p.PlochyDoDgn(dgn, expDgnVse, radky, 0, 0);
+        }
+        peak = std::max(peak, m.AddedMegabytes());
+    };
+    zapis();
+    std::remove(gpkg.c_str());
+    if (std::system(("ogr2ogr -f GPKG '" + gpkg + "' '" + ours + "' >/dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("GDAL did not read our file");
+        return;
+    }
+    bool ogr = true;
+    bench::TPairedRuns::Run(
+        state, {"ogr2ogr", "plochy_do_dgn"},
+        {[&] {
+             std::remove(theirs.c_str());
+             ogr =
+                 ogr &&
+                 std::system(("ogr2ogr -f DGN '" + theirs + "' '" + gpkg + "' >/dev/null 2>&1").c_str()) == 0;
+         },
+         zapis},
+        bench::WallMs);
+    if (!ogr)
+        state.SkipWithError("ogr2ogr -f DGN failed");
+    const auto shapes = [](const std::string& f) {
+        return double(bench::CommandCount("ogrinfo -ro -al -q '" + f + "' 2>/dev/null | grep -c POLYGON"));
+    };
+    state.counters["areas_written"] = written;
+    state.counters["shapes_ours"] = shapes(ours);
+    state.counters["shapes_gdal"] = shapes(theirs);
+    state.counters["peak_mb"] = peak;
+    for (const std::string& f : {ours, gpkg, theirs})
+        std::remove(f.c_str());
+}
+BENCHMARK(BM_PlochyDoDgn)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
