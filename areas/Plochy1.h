@@ -232,8 +232,9 @@ public:
     // is selected; without a land use), each on the level and symbology of its row of expo when the row is
     // enabled, its outline filled by the row's fill type; two rings or more in a cell; on the level above
     // for "Plochy  s číslem" the numbers at their centroids (for "Křížení Topo1-Topo2" the captions, for
-    // "Vnitřní kresba" the areas' labels as they stand) and for "Plochy s textem" the text at the area's
-    // first label, sized by the DGN's text scale × 0.001 × the drawing scale. The number of areas written.
+    // "Vnitřní kresba" the areas' labels as they stand), sized by the DGN's text scale × 0.001 × the drawing
+    // scale, and for "Plochy s textem" the text at the area's first label in the DGN's active text size
+    // (that size where the file has none). The number of areas written.
     int32_t PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCentrKutlRec0>& expo, double plMin,
                         double plMax);
     // "Vyrovnání výměr na obvod" of the last run's set to its first block; the corrections are written into

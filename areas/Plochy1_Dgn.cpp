@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
+#include <variant>
 
 namespace tarvo {
 
@@ -35,6 +38,21 @@ std::optional<int32_t> CeleCisloVzoru(std::string_view s) {
     int32_t v = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size() ? std::optional<int32_t>(v) : std::nullopt;
+}
+
+// The design file's active text size, width and height in its units (its control block's CHWID and
+// CHHGT); none where it holds none.
+std::optional<std::pair<double, double>> VychoziVelikostTextu(const TDgnObj& dgn) {
+    const auto hodnota = [&](const char* jmeno) {
+        const auto it = dgn.DgnV.Var.find(jmeno);
+        return it != dgn.DgnV.Var.end() && std::holds_alternative<int32_t>(it->second)
+                   ? std::get<int32_t>(it->second)
+                   : 0;
+    };
+    const int32_t sirka = hodnota("CHWID"), vyska = hodnota("CHHGT");
+    if (sirka <= 0 || vyska <= 0)
+        return std::nullopt;
+    return std::pair{double(sirka), double(vyska)};
 }
 
 } // namespace
@@ -202,6 +220,7 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         uint16_t Symbology;
         std::string Text;
         TDPoint Bod;
+        bool Vychozi = false; // in the design file's active text size
     };
     std::vector<TPopis> popisy;
     int32_t zapsano = 0;
@@ -259,8 +278,8 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         // The numbers of "Plochy  s číslem" at their centroid elements, the crossing's captions at theirs,
         // the inner drawing's labels as they stand; the chosen text at the area's first label.
         if (kind == expDgnText) {
-            popisy.push_back(
-                {uint8_t(e.df[epLvl] + 1), symbologie, VybTxt[size_t(radek)], PopisyPloch[size_t(i)].Bod});
+            popisy.push_back({uint8_t(e.df[epLvl] + 1), symbologie, VybTxt[size_t(radek)],
+                              PopisyPloch[size_t(i)].Bod, true});
         } else if (kind == expDgnCislo && TypHr == KindVnitrni) {
             if (TElemObj popis(&FRepos, ToTypElem(2, 17)); r.nTxtID > 0 && FRepos.ReadElInd(r.TxtID, popis))
                 ZapisTextDgn(dgn, popis, uint8_t(e.df[epLvl] + 1), symbologie, popis.ElFont(), 1);
@@ -273,8 +292,12 @@ int32_t TPlochy1::PlochyDoDgn(TDgnObj& dgn, int32_t kind, const std::vector<TCen
         }
     }
     const double k = dgn.ScaleText * 0.001 * FRepos.DrawScale();
-    for (const TPopis& t : popisy)
-        ZapisTextDgn(dgn, t.Level, t.Symbology, JustifikaceTextu, 0, k * 1.5, k * 1.7, 0, t.Bod, t.Text);
+    const std::pair<double, double> velikost{k * 1.5, k * 1.7};
+    const std::pair<double, double> vychozi = VychoziVelikostTextu(dgn).value_or(velikost);
+    for (const TPopis& t : popisy) {
+        const auto [sirka, vyska] = t.Vychozi ? vychozi : velikost;
+        ZapisTextDgn(dgn, t.Level, t.Symbology, JustifikaceTextu, 0, sirka, vyska, 0, t.Bod, t.Text);
+    }
     return zapsano;
 }
 

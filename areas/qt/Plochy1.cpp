@@ -539,7 +539,11 @@ TFPlochy1::TFPlochy1()
     GridExpo->installEventFilter(this);
     connect(TbZapVse, &QAction::triggered, this, [this] { ZapniVse(true); });
     connect(TbVypVse, &QAction::triggered, this, [this] { ZapniVse(false); });
-    connect(CBxSezParcel, &QCheckBox::clicked, this, [this] { NaplnJpu(); });
+    // Also when the box goes off because the drawing's parcel list emptied.
+    connect(CBxSezParcel, &QCheckBox::toggled, this, [this] {
+        if (PageXlsJpu->isVisibleTo(this))
+            NaplnJpu();
+    });
     connect(BtnSezParcel, &QPushButton::clicked, this, [this] {
         platform::TMessageBus& bus = platform::MessageBus();
         if (bus.MainWindow() && FGds)

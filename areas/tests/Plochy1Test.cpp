@@ -4,6 +4,7 @@
 #include "areas/tests/AreaDrawing.h"
 #include "dgn/model/DgnObjN.h"
 #include "dgn/model/DgnObjN_Seed.h" // DgnSeed2D
+#include "dgn/v7/DgnObjN_Encoding.h" // DgnSwapWordsAdd
 #include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "display/tests/FakeFontLib.h"
@@ -285,7 +286,8 @@ std::vector<std::string> DgnPrvky(const std::string& file) {
 }
 
 // "Plochy s textem": an area with a label of a chosen text on that text's row (one filled, one not) with the
-// text at its label on the level above; a text no area holds writes nothing.
+// text at its label on the level above, in the design file's active text size (the numbers' size where the
+// file has none); a text no area holds writes nothing.
 TEST_F(Plochy1Run, AChosenTextPutsItsAreasOnItsRow) {
     auto r = SquaresWithLabels({{" A ", 3}, {"B", 3}});
     TPlochy1 p(*r);
@@ -302,15 +304,36 @@ TEST_F(Plochy1Run, AChosenTextPutsItsAreasOnItsRow) {
     EXPECT_EQ(parametry,
               (std::vector<std::string>{"A 1 0 1 / 2", "B 2 1 2 / 2", "LV 99 3 2 3 / 2", "C 4 3 4 / 2"}));
     radky[1].FillTyp = VyplnZadna;
-    const std::string file = Path("texty.dgn");
-    platform::WriteFileAtomic(file, DgnSeed2D());
-    {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnText, radky, 0, 0), 2);
-    }
+    // The seed holds no active text size; a copy with one of 2.5 m high and 2 m wide (its units are mm).
+    std::string seed = DgnSeed2D();
+    const auto velikost = [&](int32_t ofs, int32_t uor) {
+        const uint32_t v = DgnSwapWordsAdd(uor);
+        for (int32_t b = 0; b < 4; ++b)
+            seed[size_t(28 + ofs + b)] = char((v >> (8 * b)) & 0xFF);
+    };
+    const auto popisky = [&](const std::string& file, const std::string& semeno) {
+        platform::WriteFileAtomic(file, semeno);
+        {
+            TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+            EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnText, radky, 0, 0), 2);
+        }
+        std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
+        std::vector<std::string> v;
+        for (std::string l; std::getline(in, l);)
+            if (const size_t i = l.find(",s:");
+                l.find("LABEL(") != std::string::npos && i != std::string::npos)
+                v.push_back(l.substr(i + 3, l.find('g', i) - i - 3));
+        return v;
+    };
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";
+    const std::string file = Path("texty.dgn");
+    EXPECT_EQ(popisky(file, DgnSeed2D()), (std::vector<std::string>{"0.850", "0.850"}))
+        << "the numbers' size";
     EXPECT_EQ(DgnPrvky(file), (std::vector<std::string>{"17 2 0 A", "17 3 1 B", "6 1 0 filled", "6 2 1"}));
+    velikost(1144, 2500);
+    velikost(1148, 2000);
+    EXPECT_EQ(popisky(Path("velke.dgn"), seed), (std::vector<std::string>{"2.500", "2.500"}));
 }
 
 // "Vybrané plochy s číslem": only the area of the selected number, its outline of colour 0 around the fill of

@@ -5,6 +5,12 @@
 
 #include "areas/tests/ExportVseDrawing.h"
 #include "cadastre/register/LyxDm.h" // ResetDmLyx
+#include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
+#include "foundation/DMemRec_ParCis.h"
+#include "platform/Messages.h"
+#include "store/DWorkObj_Areal.h"
+#include "store/DWorkObj_Plochy.h"
+#include "workdrawing/DWorkGds.h"
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -27,6 +33,19 @@ namespace tarvo::test {
 namespace {
 
 using Plochy1ExportVseWindow = ExportVseDrawingTest;
+
+// The drawing's parcel list without its window.
+class TSeznamParcel : public TAppWindow, public TVybParCisWindow {
+public:
+    void Show() override {}
+    void Hide() override {}
+    bool Showing() const override { return true; }
+    THlParCis_N& FHlParCisN() override { return List; }
+    void TbSelGrafikaClick() override {}
+    void EraseAll() override {}
+    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
+    THlParCis_N List{true, false, false};
+};
 
 // The page shows the parcels of the run under the grid's titles with the three tables' counts, the filter box
 // disabled without a parcel list; "Exportuj" writes the three workbooks into the land-consolidation folder.
@@ -53,6 +72,29 @@ TEST_F(Plochy1ExportVseWindow, TheJpuPageWritesTheThreeWorkbooks) {
     const QAbstractItemModel* m = w.GridJpu->model();
     EXPECT_EQ(m->rowCount(), 615);
     EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QString::fromUtf8("Číslo"));
+
+    // Filtered by a list of one of the parcels; the list emptied, the box goes off and the tables are whole
+    // again.
+    auto okno = std::make_unique<TSeznamParcel>();
+    THlParCis_N& seznam = okno->List;
+    G->FVybParCis = std::move(okno);
+    THlParCisRec_2 e;
+    e.ciV = NParCisToVfkA(w.Plochy()->WActPl()->Rec(0)->Pom1_.ccN);
+    seznam.AppendRecord(&e);
+    seznam.Post();
+    platform::MessageBus().SendToAllForms(GDM_PARCELLISTCHANGED, seznam.Count(), G.get());
+    EXPECT_EQ(w.LabSezPC->text(), "(1)");
+    ASSERT_TRUE(w.CBxSezParcel->isEnabled());
+    w.CBxSezParcel->click();
+    EXPECT_EQ(w.LabJpu->text().left(9), "Parcel:1 ") << w.LabJpu->text().toStdString();
+    EXPECT_EQ(m->rowCount(), 1);
+    seznam.Clear();
+    platform::MessageBus().SendToAllForms(GDM_PARCELLISTCHANGED, 0, G.get());
+    EXPECT_FALSE(w.CBxSezParcel->isChecked());
+    EXPECT_EQ(w.LabJpu->text(), "Parcel:615  Bonit:223 Ochrany:235") << "the tables refilled";
+    EXPECT_EQ(m->rowCount(), 615);
+    G->FVybParCis.reset();
+
     w.mnExport->click();
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_FALSE(w.PageXlsJpu->isVisibleTo(&w)) << "back to the table";
