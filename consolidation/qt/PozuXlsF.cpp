@@ -39,6 +39,7 @@ namespace {
 
 constexpr const char* Storage = "PUXLS\\";
 constexpr const char* NoFile = " Nezadán !";
+constexpr int32_t MaxKomise = 1000; // rows of the committee read from the settings at most
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -304,12 +305,16 @@ void TFPozUprXls::SetGDS(TGdsPoly* drawing) {
 void TFPozUprXls::ReleaseGds(TGdsPoly* drawing) {
     if (drawing != FXls.FGDS)
         return;
-    Hide();
+    // Nothing of it works without its drawing: the window goes (freed once the event loop returns), so
+    // that the next drawing opens its own.
     FXls.SetGDS(nullptr);
+    Close();
 }
 
 void TFPozUprXls::SetXlsTyp(int32_t kind) {
     FXls.SetXlsTyp(kind);
+    if (HasKomise())
+        ReadKomise();
     const TPuXlsKind* k = PuXlsKind(kind);
     NotebookHor->setCurrentIndex(kind == 22 ? 1 : 0);
     Notebook1->setCurrentIndex(k ? int(k->Page) : 0);
@@ -586,12 +591,26 @@ void TFPozUprXls::ReadStorage() {
     const platform::TMemIniFile f(ini);
     TQtPlacementTarget target(this);
     ReadFormPlacement(target, f, Storage, {fpState, fpLocation});
+}
+
+bool TFPozUprXls::HasKomise() const {
+    return FXls.FXlsTyp == 1 || FXls.FXlsTyp == 2;
+}
+
+void TFPozUprXls::ReadKomise() {
+    const std::string ini = IniFileName();
+    if (ini.empty())
+        return;
+    const platform::TMemIniFile f(ini);
     const int32_t n = f.ReadInteger(Storage, "ValEdKomise.Count", -1);
     if (n < 0)
         return;
     TKomise rows;
-    for (int32_t i = 0; i < n; ++i) {
-        const std::string line = f.ReadString(Storage, platform::Format("ValEdKomise.Item%d", {i}), "");
+    for (int32_t i = 0; i < std::min(n, MaxKomise); ++i) {
+        const std::string key = platform::Format("ValEdKomise.Item%d", {i});
+        if (!f.ValueExists(Storage, key))
+            break;
+        const std::string line = f.ReadString(Storage, key, "");
         const size_t eq = line.find('=');
         rows.emplace_back(line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
     }
@@ -605,10 +624,18 @@ void TFPozUprXls::WriteStorage() {
     platform::TMemIniFile f(ini);
     TQtPlacementTarget target(this);
     WriteFormPlacement(target, f, Storage);
+    if (!HasKomise()) {
+        f.UpdateFile();
+        return;
+    }
     const auto rows = Komise();
-    const int32_t before = f.ReadInteger(Storage, "ValEdKomise.Count", 0);
-    for (int32_t i = int32_t(rows.size()); i < before; ++i)
-        f.DeleteKey(Storage, platform::Format("ValEdKomise.Item%d", {i}));
+    // The rows of a longer committee before go.
+    for (int32_t i = int32_t(rows.size());; ++i) {
+        const std::string key = platform::Format("ValEdKomise.Item%d", {i});
+        if (!f.ValueExists(Storage, key))
+            break;
+        f.DeleteKey(Storage, key);
+    }
     f.WriteInteger(Storage, "ValEdKomise.Count", int32_t(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
         f.WriteString(Storage, platform::Format("ValEdKomise.Item%d", {int32_t(i)}),

@@ -99,7 +99,10 @@ private:
     TKomise Komise() const;
     void SetKomise(const TKomise& rows);
     void AddKomiseRow(const std::string& function, const std::string& name);
+    // The window's place; the committee's rows belong to the register's windows alone.
     void ReadStorage();
+    bool HasKomise() const;
+    void ReadKomise();
     void WriteStorage();
     void closeEvent(QCloseEvent* e) override;
 

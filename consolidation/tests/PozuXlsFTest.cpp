@@ -30,7 +30,7 @@ TEST(PozuXlsF, TemplateRowsCopiedWithTheirLookAndFilledThroughTheirMacros) {
     EXPECT_EQ(x.n_C, 4);
     EXPECT_TRUE(x.PutRow("$_0_H_1", {{"$KATUZE_H", "751 Praha"}, {"$NACRT_H", "5"}, {"$NENI_H", "x"}}));
     EXPECT_TRUE(x.PutRow("$_CISLO_1", {{"$POCET_1", 7.0}}));
-    EXPECT_TRUE(x.PutRow("$_BLOK_1"));
+    EXPECT_TRUE(x.PutRow("$_BLOK_1")); // template row 2 onto output row 3, its merge moved with it
     x.a_R = 5;
     EXPECT_TRUE(x.PutRow("$_CARA_1"));
     EXPECT_FALSE(x.PutRow("$_NENI_1", {{"$POCET_1", 1.0}}));

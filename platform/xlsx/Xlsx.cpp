@@ -1355,22 +1355,6 @@ void TXlsxBook::SetCellFormat(int32_t sheet, int32_t row, int32_t col, const TXl
     s.Dirty = true;
 }
 
-void TXlsxBook::CopyRow(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t toSheet,
-                        int32_t toRow, int32_t cols) {
-    const TImpl::TSheet& src = from.F->Sheet(fromSheet);
-    SetRowHeight(toSheet, toRow, from.RowHeight(fromSheet, fromRow));
-    for (int32_t c = 1; c <= cols; ++c) {
-        const auto it = src.Cells.find({fromRow, c});
-        if (it == src.Cells.end())
-            continue;
-        TXlsxRange a;
-        if (from.MergedArea(fromSheet, fromRow, c, a) && a.Row == fromRow && a.Col == c)
-            Merge(toSheet, {toRow, c, a.Rows, a.Cols});
-        SetCellFormat(toSheet, toRow, c, from.CellFormat(fromSheet, fromRow, c));
-        CopyValue(from, fromSheet, fromRow, c, toSheet, toRow, c);
-    }
-}
-
 void TXlsxBook::CopyValue(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t fromCol,
                           int32_t toSheet, int32_t toRow, int32_t toCol) {
     const TImpl::TSheet& src = from.F->Sheet(fromSheet);

@@ -109,11 +109,6 @@ public:
     // number, anything else becomes its text; an empty value writes nothing.
     void CopyValue(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t fromCol,
                    int32_t toSheet, int32_t toRow, int32_t toCol);
-    // Row fromRow of sheet fromSheet of the workbook from (this one or another) onto row toRow of sheet
-    // toSheet, columns 1 to cols: the row's height, the merged areas that begin in it, and every existing
-    // cell's format and value.
-    void CopyRow(const TXlsxBook& from, int32_t fromSheet, int32_t fromRow, int32_t toSheet, int32_t toRow,
-                 int32_t cols);
     TXlsxPageSetup PageSetup(int32_t sheet) const;
     void SetPageSetup(int32_t sheet, const TXlsxPageSetup& setup);
     // The page setup of another sheet: paper, orientation, gridlines, margins, header and footer texts,

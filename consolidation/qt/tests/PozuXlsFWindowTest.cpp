@@ -219,5 +219,49 @@ TEST_F(PozuXlsFWindowTest, TheCommitteeGridAddsAndDropsMembersAndReturnsWithTheN
     EXPECT_EQ(g->item(1, 1)->text().toStdString(), "Jan Nový");
 }
 
+// The register's window goes with its drawing; the next drawing opens one of its own.
+TEST_F(PozuXlsFWindowTest, TheRegisterWindowGoesWithItsDrawing) {
+    Q->SoupisNemovitosti(1);
+    ASSERT_NE(Register(), nullptr);
+    MainPom().SetwQyd(nullptr);
+    Broker().DelGDS(Q, true);
+    Q = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Drain();
+    EXPECT_EQ(Register(), nullptr);
+    const std::string second = Root.Write("b.QYD", TTestDir::Read(File));
+    Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
+        TGdsPoly::CreateObj(&Broker(), second, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
+    MainPom().SetwQyd(Q);
+    Q->SoupisNemovitosti(1);
+    ASSERT_NE(Register(), nullptr);
+    EXPECT_EQ(Register()->Xls().FGDS, Q);
+    EXPECT_TRUE(Register()->isVisible());
+}
+
+// A list window neither takes nor keeps the committee; the settings' count of its rows is not trusted.
+TEST_F(PozuXlsFWindowTest, OnlyTheRegistersWindowsKeepTheCommittee) {
+    {
+        platform::TMemIniFile ini(IniFileName());
+        ini.WriteInteger("PUXLS\\", "ValEdKomise.Count", 2000000000);
+        ini.WriteString("PUXLS\\", "ValEdKomise.Item0", "Předseda=Jana Stará");
+        ini.WriteString("PUXLS\\", "ValEdKomise.Item1", "Člen=Josef Starý");
+        ini.UpdateFile();
+    }
+    TFPozUprXls& list = List(1);
+    Q->SoupisNemovitosti(1);
+    TFPozUprXls* w = Register();
+    ASSERT_EQ(w->ValEdKomise->rowCount(), 2) << "the rows there are";
+    EXPECT_EQ(w->ValEdKomise->item(1, 1)->text().toStdString(), "Josef Starý");
+    w->ValEdKomise->item(1, 1)->setText("Josef Nový");
+    w->close();
+    list.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Drain();
+    const platform::TMemIniFile ini(IniFileName());
+    EXPECT_EQ(ini.ReadString("PUXLS\\", "ValEdKomise.Item1", ""), "Člen=Josef Nový");
+    EXPECT_EQ(ini.ReadInteger("PUXLS\\", "ValEdKomise.Count", 0), 2);
+}
+
 } // namespace
 } // namespace tarvo::test

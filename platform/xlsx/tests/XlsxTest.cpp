@@ -300,7 +300,15 @@ TEST(Xlsx, FormatsRowsAndPageSetupCopyBetweenWorkbooks) {
     EXPECT_EQ(TXlsxBook().CellFormat(1, 1, 1), TXlsxFormat{}) << "a workbook without styles";
 
     TXlsxBook dst; // a new workbook has no styles yet
-    dst.CopyRow(src, 1, 3, 1, 7, 5);
+    // Row 3 onto row 7: its height, its merge, its two cells' formats and values.
+    dst.SetRowHeight(1, 7, src.RowHeight(1, 3));
+    TXlsxRange merged;
+    ASSERT_TRUE(src.MergedArea(1, 3, 2, merged));
+    dst.Merge(1, {7, merged.Col, merged.Rows, merged.Cols});
+    for (const int32_t c : {2, 4}) {
+        dst.SetCellFormat(1, 7, c, src.CellFormat(1, 3, c));
+        dst.CopyValue(src, 1, 3, c, 1, 7, c);
+    }
     dst.CopyPageSetup(src, 1, 1);
     dst.SetCellFormat(1, 8, 1, f);
     dst.Save(dir.Path + "/dst.xlsx");
