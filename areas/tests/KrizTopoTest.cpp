@@ -627,6 +627,7 @@ public:
         r.ccV = Parcela(zdp, sk, pc, pod);
         r.ccV.Cflag4 = lv ? 0 : 0x2000;
         r.LV = lv ? 40 + pc : -1;
+        r.TEL_ID = lv ? 1000 + pc : 0;
         r.DRUPOZ_KOD = druPoz;
         r.ZPVYPA_KOD = 7;
         Rows.push_back(r);
@@ -1400,9 +1401,9 @@ TEST_F(KrizTopoBonityTest, AnAreaWithoutItsOwnCentroidTakesTheLandKindOfThePlan)
         TPlochaRec2* r = p.Rec(a); // packed: its fields are read and written by value
         TPlochyCentrList* co = r->CO;
         ASSERT_TRUE(co);
+        EXPECT_EQ(int32_t(r->nCent), 1) << "numbered by its centroid";
         for (TErrCentrDsc& e : co->Cia)
             e.JinCentr = true;
-        r->nCent = 1;
     });
     const std::vector<std::string> soucty = Soucty(k);
     ASSERT_EQ(soucty.size(), 6u);
@@ -1649,6 +1650,26 @@ TEST_F(KrizTopoZaborTest, EachTakeKindIsOverlaidWithTheParcelsAndALaterSlotReuse
     EXPECT_EQ(Projekt.Sloty[1].Pocet, 0);
     EXPECT_EQ(Projekt.Hdr.ZabSt[1], 0u);
     EXPECT_TRUE(Projekt.Zmeneno);
+}
+
+// A working copy that cannot be saved (a file where its folder goes) costs the run only its reuse: the slot
+// is overlaid and reported as ever, the run holds no copy, and the later slot copies the parcels anew.
+TEST_F(KrizTopoZaborTest, AWorkingCopyThatCannotBeSavedIsNotReused) {
+    Projekt.Sloty[0].Druh = 1;
+    Projekt.Sloty[1].Druh = 4;
+    platform::WriteFileAtomic(Projekt.Dir + "WorkGds", "not a folder");
+    std::string wDir = "stale/";
+    TFKrizTopo k;
+    k.SetGds(P.get());
+    k.StartZabor(Projekt, 0, wDir, true);
+    EXPECT_FALSE(k.FBylPrvni);
+    EXPECT_TRUE(wDir.empty()) << "no working copy to reopen";
+    EXPECT_EQ(Projekt.Sloty[0].Pocet, 1);
+    EXPECT_EQ(Projekt.Hdr.ZabSt[0], ZabStPrekryto);
+    AddLine(*P->Repos(), {{0, 10}, {20, 10}}, 1);
+    k.StartZabor(Projekt, 1, wDir, false);
+    EXPECT_EQ(Sloupce(Projekt.Dir + "docasny.dbf", {"PARCIS"}).size(), 6u) << "the new line cuts parcel 1";
+    EXPECT_EQ(Projekt.Hdr.ZabSt[1], ZabStPrekryto);
 }
 
 // The take areas against the parcels: parcel 1 of registered area 403 from the plan's data is balanced to it
