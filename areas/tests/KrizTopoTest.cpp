@@ -50,9 +50,10 @@ protected:
         Open(Path(name), otNew, Catalogue(feats, name + ".bin"), family).reset();
         return Open(Path(name), otEdit, {}, family);
     }
-    static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& pts, uint16_t idf) {
+    static void AddLine(TAbstractRepos& r, const std::vector<TDPoint>& pts, uint16_t idf,
+                        const std::vector<uint8_t>& geo = {}) {
         TElemObj el(&r, ToTypElem(2, 115));
-        MakeLine(el, pts);
+        MakeLine(el, pts, geo);
         el.SetTypEl(115);
         el.SetIdfEl(idf);
         el.ComputeLimits();
@@ -1121,7 +1122,8 @@ protected:
     // The overlay of all six parcels (KN, or PK with jePK), the registered areas ra and the plan's land kinds
     // druhy of some (by parcel number; the others the graphic area and none); uprava sees the numbered areas.
     void Prekryv(TFKrizTopo& k, const std::map<int32_t, int32_t>& ra = {}, bool jePK = false,
-                 const std::map<int32_t, uint8_t>& druhy = {}, const std::function<void(TArealObj&)>& uprava = {}) {
+                 const std::map<int32_t, uint8_t>& druhy = {},
+                 const std::function<void(TArealObj&)>& uprava = {}, int32_t ploch = 6) {
         TAbstractRepos& w = *G->Repos();
         const std::unique_ptr<TEBits> bits = w.LFeaM->CreateFBits();
         bits->SetBit(1, true);
@@ -1130,9 +1132,9 @@ protected:
         topo.StatF = 1 | 4;
         int32_t pocet = 0;
         PloX = w.CislovanePlochy(topo, jePK ? 4 : 3, jePK ? 2 : 1, jePK, false, pocet);
-        ASSERT_EQ(PloX->Count(), 6);
+        ASSERT_EQ(PloX->Count(), ploch);
         std::vector<int32_t> xl;
-        std::vector<TBonGpParcela> parX(6);
+        std::vector<TBonGpParcela> parX(static_cast<size_t>(ploch));
         for (int32_t i = 0; i < PloX->Count(); ++i)
             xl.push_back(i);
         for (const auto& [pc, vymera] : ra)
@@ -1372,6 +1374,36 @@ TEST_F(KrizTopoBonityTest, AFailedWriteOfTheAuxiliaryDrawingReachesTheCaller) {
         k.SmazatPomocny();
         EXPECT_FALSE(std::filesystem::exists(k.X_Name)) << od;
     }
+}
+
+// Plan areas of two rings, parcel 1 around an island of 16 m² and parcel 2 around one whose top is an arc
+// (chord 4 m, height 1 m: a segment of 2.7956 m² over the square), neither numbered: the islands' boundaries
+// are cut as the outer ones are, the arc as an arc, so the parcels' pieces hold their areas less the
+// islands', which are pieces of no parcel.
+TEST_F(KrizTopoBonityTest, AnAreaWithAHoleLeavesTheHoleOutOfItsPieces) {
+    AddLine(*G->Repos(), {{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}}, 1);
+    AddLine(*G->Repos(), {{22, 2}, {26, 2}, {26, 6}, {24, 7}, {22, 6}, {22, 2}}, 1, {0, 1, 1, 2, 2, 1});
+    DveBonity();
+    TFKrizTopo k;
+    Prekryv(
+        k, {}, false, {},
+        [](TArealObj& p) {
+            for (const int32_t pc : {1, 2}) {
+                ASSERT_TRUE(p.NactiPlochu(p.DpInAreal(Stred(pc), nullptr, true, false)));
+                EXPECT_EQ(p.wObj->AreaLines(), 2) << pc << ": two rings";
+            }
+        },
+        8);
+    std::map<int64_t, double> plochy;
+    const platform::TDbfTable t(k.JmDb);
+    for (uint32_t i = 0; i < t.RecordCount(); ++i)
+        plochy[t.AsInteger(i, t.FieldIndex("PARCIS"))] += t.AsFloat(i, t.FieldIndex("AREA"));
+    const double oblouk = 16 + 2.7956;
+    EXPECT_NEAR(plochy[1], 400 - 16, 0.01);
+    EXPECT_NEAR(plochy[2], 400 - oblouk, 0.05) << "the arc's segment out too";
+    EXPECT_NEAR(plochy[0], 3500 - 2400 + 16 + oblouk, 0.05)
+        << "the soil quality outside the parcels, the islands";
+    EXPECT_EQ(Soucty(k).front(), "1 01200 384 2");
 }
 
 // PK parcels of the plan: their land kind comes from the database, so their parts are summed.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -499,6 +501,47 @@ TEST_F(ReposTest, HeldInMemoryEndsAsTheFileOfOneNotHeld) {
     EXPECT_TRUE(r->ReadElInd(3, *r->St.ActObj)) << "read from the file again";
     r.reset();
     EXPECT_EQ(ReadAllBytes(held), ReadAllBytes(plain));
+}
+
+// An index built again while the drawing is held holds its new address table too; a file above the hold's
+// ceiling (here a sparse tail after the end mark) is worked windowed, each change on disk at once.
+TEST_F(ReposTest, AHeldDrawingKeepsItsHoldThroughAnIndexRebuildAndNotAboveTheCeiling) {
+    const TBuf drawing = BuildDrawing(WithTexts());
+    const std::string held = Write("h.QYD2", drawing);
+    {
+        auto r = TLyxRepos::Create(held, omExcl);
+        r->HoldInMemory(true);
+        ASSERT_TRUE(r->DatF()->HeldWhole());
+        const int32_t count = r->Count();
+        EXPECT_EQ(r->CreateIndex(), r->CreateIndex()) << "the same index again";
+        EXPECT_EQ(r->Count(), count);
+        EXPECT_TRUE(static_cast<TBufStream&>(r->AdrF->FStream()).HeldWhole()) << "the new address table";
+        const TBuf naDisku = ReadAllBytes(held);
+        Load(*r, 3);
+        ASSERT_TRUE(r->DeleteElement(r->St));
+        EXPECT_EQ(ReadAllBytes(held), naDisku) << "the deletion is held";
+        r->HoldInMemory(false);
+        EXPECT_NE(ReadAllBytes(held), naDisku);
+        EXPECT_FALSE(r->ReadElInd(3, *r->St.ActObj) && !r->St.ActObj->ElDelete()) << "deleted on disk";
+    }
+    const std::string big = Write("v.QYD2", drawing);
+    ASSERT_EQ(::truncate(big.c_str(), off_t(ReposStropPameti + 4096)), 0);
+    // The drawing's own bytes at the start of the file.
+    const auto zacatek = [&] {
+        std::string b(drawing.size(), '\0');
+        std::ifstream(big, std::ios::binary).read(b.data(), std::streamsize(b.size()));
+        return b;
+    };
+    const std::string before = zacatek();
+    auto r = TLyxRepos::Create(big, omExcl);
+    r->HoldInMemory(true);
+    EXPECT_FALSE(r->DatF()->HeldWhole()) << "above the ceiling";
+    Load(*r, 3);
+    ASSERT_TRUE(r->DeleteElement(r->St));
+    r->St.ActObj->Post();
+    EXPECT_NE(zacatek(), before) << "written at once";
+    r->HoldInMemory(false);
+    EXPECT_EQ(r->Count(), 5);
 }
 
 TEST_F(ReposTest, FailedPackLeavesTheDrawing) {
