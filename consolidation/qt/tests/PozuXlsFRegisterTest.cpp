@@ -8,11 +8,10 @@
 #include "cadastre/register/qt/VybParCisN.h"
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "platform/AnsiCodec.h"
-#include "platform/Db.h"
 #include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h"
 #include "platform/xlsx/Xlsx.h"
-#include "shell/e2e/VfkDrawingMaker.h"
+#include "consolidation/qt/tests/RegisterSample.h"
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
@@ -31,9 +30,7 @@
 namespace tarvo::test {
 namespace {
 
-// The sample's work database with its pseudonymised owners given short numeric identifiers and made-up
-// names (the data module reads no identifier of more than 30 characters), and the drawing of all its
-// areas linked to it; made once per run.
+// The sample's database and drawing, made once per run.
 struct TSample {
     TTestDir Dir;
     std::string Vfk, Db, Drawing;
@@ -55,26 +52,13 @@ std::string CopyDrawing(const std::string& drawing, const std::string& stem) {
 
 const TSample* Sample() {
     static const std::unique_ptr<TSample> made = []() -> std::unique_ptr<TSample> {
-        if (ExportVseDb().empty())
-            return nullptr;
         auto s = std::make_unique<TSample>();
+        s->Db = RegisterSampleDb(s->Dir.Path);
+        if (s->Db.empty())
+            return nullptr;
         s->Vfk = UnzipExportVse(s->Dir.Path);
-        s->Db = s->Dir.Path + "/Export_vse.sqlite";
-        std::filesystem::copy_file(ExportVseDb(), s->Db);
-        {
-            platform::TDbConnection db(s->Db, platform::TDbConnection::TOpen::ReadWrite);
-            db.Exec(
-                "CREATE TEMP TABLE M AS SELECT ID AS OLD, ROW_NUMBER() OVER (ORDER BY ID) AS NEW FROM "
-                "(SELECT DISTINCT ID FROM OPSUB);"
-                "UPDATE VLA SET OPSUB_ID = (SELECT NEW FROM M WHERE OLD = VLA.OPSUB_ID);"
-                "UPDATE OPSUB SET ID_JE_1_PARTNER_BSM = (SELECT NEW FROM M WHERE OLD = ID_JE_1_PARTNER_BSM),"
-                " ID_JE_2_PARTNER_BSM = (SELECT NEW FROM M WHERE OLD = ID_JE_2_PARTNER_BSM);"
-                "UPDATE OPSUB SET ID = (SELECT NEW FROM M WHERE OLD = OPSUB.ID);"
-                "UPDATE OPSUB SET NAZEV = 'Vlastník ' || ID, JMENO = 'Jan', PRIJMENI = 'Vlastník ' || ID;");
-        }
-        TDrawingMaker maker;
-        s->Drawing = maker.Make(s->Db, TARVO_LYXFEAT, TDrawingMaker::SampleKu);
-        if (s->Drawing.empty() || !maker.LinkCopy(s->Drawing, s->Drawing, s->Db))
+        s->Drawing = RegisterSampleDrawing(s->Db, TARVO_LYXFEAT);
+        if (s->Drawing.empty())
             return nullptr;
         s->Db2 = s->Dir.Path + "/dva.sqlite";
         std::filesystem::copy_file(s->Db, s->Db2);
@@ -82,96 +66,16 @@ const TSample* Sample() {
             .Exec("UPDATE PAR SET KATUZE_KOD = 600001 WHERE DRUH_CISLOVANI_PAR = 1 AND TEL_ID IN "
                   "(SELECT ID FROM TEL WHERE CISLO_TEL = 226)");
         s->Drawing2 = CopyDrawing(s->Drawing, "dva");
-        if (!maker.LinkCopy(s->Drawing, s->Drawing2, s->Db2))
+        if (!TDrawingMaker().LinkCopy(s->Drawing, s->Drawing2, s->Db2))
             return nullptr;
         return s;
     }();
     return made.get();
 }
 
-// A parcel as GDAL lists it.
-struct TGdalParcel {
-    int32_t Sk = 0, Pc = 0, Pod = 0, Dil = 0, Vymera = 0;
-    std::string Text() const {
-        return std::to_string(Pc) + (Pod ? "/" + std::to_string(Pod) : "") +
-               (Dil ? (Pod ? "/" : "/0/") + std::to_string(Dil) : "");
-    }
-    std::string Csv() const {
-        const auto n = [](int32_t v) { return v ? std::to_string(v) : std::string(); };
-        return platform::Format("693936;%d;%d;%s;%s;;\r\n", {Sk, Pc, n(Pod), n(Dil)});
-    }
-};
-
-// The sample's current parcels of the LV by ogrinfo, PAR joined with TEL.
-std::vector<TGdalParcel> GdalParcelsOfLv(int32_t lv) {
-    const std::string out =
-        RunTool("ogrinfo -ro -q '" + Sample()->Vfk +
-                "' -dialect SQLite -sql \"SELECT p.DRUH_CISLOVANI_PAR AS SK, p.KMENOVE_CISLO_PAR AS PC, "
-                "p.PODDELENI_CISLA_PAR AS POD, p.DIL_PARCELY AS DIL, p.VYMERA_PARCELY AS VYM FROM PAR p JOIN "
-                "TEL t ON "
-                "p.TEL_ID = t.ID WHERE t.CISLO_TEL = " +
-                std::to_string(lv) + "\" 2>/dev/null");
-    std::vector<TGdalParcel> parcels;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("OGRFeature", 0) == 0) {
-            parcels.emplace_back();
-            continue;
-        }
-        const size_t eq = line.find(" = ");
-        if (parcels.empty() || eq == std::string::npos)
-            continue;
-        const std::string name = line.substr(2, line.find(' ', 2) - 2), value = line.substr(eq + 3);
-        const int32_t v = value == "(null)" ? 0 : std::stoi(value);
-        TGdalParcel& p = parcels.back();
-        (name == "SK"    ? p.Sk
-         : name == "PC"  ? p.Pc
-         : name == "POD" ? p.Pod
-         : name == "DIL" ? p.Dil
-                         : p.Vymera) = v;
-    }
-    return parcels;
-}
-
-// A row of a sheet as openpyxl reads it: columns B to G.
-struct TRow {
-    std::string Sheet;
-    int Row = 0;
-    std::vector<std::string> C; // B, C, D, E, F, G
-    const std::string& operator[](char col) const { return C[size_t(col - 'B')]; }
-};
-
-struct TWorkbook {
-    std::vector<std::string> Sheets;
-    std::vector<TRow> Rows;
-    // The rows of the sheet.
-    std::vector<TRow> Of(const std::string& sheet) const {
-        std::vector<TRow> r;
-        for (const TRow& row : Rows)
-            if (row.Sheet == sheet)
-                r.push_back(row);
-        return r;
-    }
-};
-
-TWorkbook ReadBack(const std::string& file) {
-    TWorkbook b;
-    std::istringstream in(RunTool("/usr/bin/python3 '" TARVO_TEST_FIXTURES "/pu_rows.py' '" + file + "'"));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        for (size_t from = 0;;) {
-            const size_t bar = line.find('|', from);
-            f.push_back(line.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-            if (bar == std::string::npos)
-                break;
-            from = bar + 1;
-        }
-        if (f[0] == "sheets")
-            b.Sheets.assign(f.begin() + 1, f.end());
-        else if (f.size() == 8)
-            b.Rows.push_back({f[0], std::stoi(f[1]), {f.begin() + 2, f.end()}});
-    }
-    return b;
+// The sample's parcels of the LV as GDAL lists them.
+std::vector<TGdalParcel> Lv(int32_t lv) {
+    return GdalParcelsOfLv(Sample()->Vfk, lv);
 }
 
 // The LV blocks of a sheet: from each "List vlastnictví:" row to the next.
@@ -185,24 +89,6 @@ std::map<std::string, std::vector<TRow>> LvBlocks(const std::vector<TRow>& rows)
             blocks[lv].push_back(r);
     }
     return blocks;
-}
-
-// The parcel numbers of a block's parcel rows: the rows between "Parcela" and the next heading.
-std::vector<std::string> ParcelTexts(const std::vector<TRow>& block, int32_t* area = nullptr) {
-    std::vector<std::string> texts;
-    bool in = false;
-    for (const TRow& r : block) {
-        if (r['B'] == "Parcela" || r['B'] == "Budova" || r['B'] == "Vlastnické právo") {
-            in = r['B'] == "Parcela";
-            continue;
-        }
-        if (in && !r['C'].empty()) {
-            texts.push_back(r['B']);
-            if (area)
-                *area += std::stoi(r['C']);
-        }
-    }
-    return texts;
 }
 
 bool Has(const std::vector<TRow>& rows, char col, const std::string& text) {
@@ -273,7 +159,7 @@ protected:
 };
 
 TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsOwnerAndCommittee) {
-    const std::vector<TGdalParcel> lv226 = GdalParcelsOfLv(226);
+    const std::vector<TGdalParcel> lv226 = Lv(226);
     ASSERT_EQ(lv226.size(), 43u);
     const std::string out = Root.Path + "/soupis.xlsx";
     TFPozUprXls& w = Open(S->Drawing, out);
@@ -286,7 +172,7 @@ TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsO
     ASSERT_EQ(w.LbxNacrty->count(), 1);
     EXPECT_EQ(w.LbxNacrty->item(0)->text().toStdString(), "N_5");
 
-    const TWorkbook b = ReadBack(out);
+    const TWorkbook b = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out);
     EXPECT_EQ(b.Sheets, std::vector<std::string>{"N_5"});
     const std::vector<TRow> rows = b.Of("N_5");
     ASSERT_GE(rows.size(), 2u);
@@ -321,13 +207,13 @@ TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsO
 
 // Parcel 121 of LV 324 carries a building of LV 138.
 TEST_F(PozuXlsFRegisterTest, ABuildingOnAnotherLvIsListedThereAndASketchNumberIsTakenOnce) {
-    std::vector<TGdalParcel> chosen = GdalParcelsOfLv(226);
+    std::vector<TGdalParcel> chosen = Lv(226);
     chosen.push_back({1, 121, 0, 0, 0});
     const std::string out = Root.Path + "/soupis.xlsx";
     TFPozUprXls& w = Open(S->Drawing, out);
     Select(chosen);
     Press(w, "5");
-    const auto blocks = LvBlocks(ReadBack(out).Of("N_5"));
+    const auto blocks = LvBlocks(ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out).Of("N_5"));
     ASSERT_EQ(blocks.size(), 3u);
     const std::vector<TRow>& lv138 = blocks.at("138");
     EXPECT_TRUE(ParcelTexts(lv138).empty()) << "no parcel rows under the building's LV";
@@ -347,13 +233,14 @@ TEST_F(PozuXlsFRegisterTest, ABuildingOnAnotherLvIsListedThereAndASketchNumberIs
     EXPECT_EQ(Selection().HlParCisN().Count(), int32_t(chosen.size()));
     // The workbook grows by the next sketch's sheet.
     Press(w, "6");
-    EXPECT_EQ(ReadBack(out).Sheets, (std::vector<std::string>{"N_5", "N_6"}));
+    EXPECT_EQ(ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out).Sheets,
+              (std::vector<std::string>{"N_5", "N_6"}));
     EXPECT_EQ(w.LbxNacrty->count(), 2);
 }
 
 TEST_F(PozuXlsFRegisterTest, ASelectionOverTwoTerritoriesGivesASheetForEach) {
     TFPozUprXls& w = Open(S->Drawing2, Root.Path + "/dva.xlsx");
-    std::vector<TGdalParcel> lv226 = GdalParcelsOfLv(226);
+    std::vector<TGdalParcel> lv226 = Lv(226);
     Select(lv226);
     // The moved parcels as the other territory's, tied to the elements of the sample's ones.
     THlParCis_N& list = Selection().HlParCisN();
@@ -363,7 +250,7 @@ TEST_F(PozuXlsFRegisterTest, ASelectionOverTwoTerritoriesGivesASheetForEach) {
             r->ciV.KU = 600001;
     }
     Press(w, "5");
-    const TWorkbook b = ReadBack(Root.Path + "/dva.xlsx");
+    const TWorkbook b = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", Root.Path + "/dva.xlsx");
     EXPECT_EQ(b.Sheets, (std::vector<std::string>{"N_5_600001", "N_5_693936"}));
     for (const std::string& sheet : b.Sheets)
         EXPECT_TRUE(Has(b.Of(sheet), 'B', "Předseda komise:")) << sheet;
@@ -382,7 +269,7 @@ TEST_F(PozuXlsFRegisterTest, AResolvedListWithParcelsMissingInTheDatabaseNamesTh
         if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->Xls().FXlsTyp == 13)
             w = d;
     ASSERT_NE(w, nullptr);
-    std::vector<TGdalParcel> listed = GdalParcelsOfLv(226);
+    std::vector<TGdalParcel> listed = Lv(226);
     const int32_t found = std::accumulate(listed.begin(), listed.end(), 0,
                                           [](int32_t s, const TGdalParcel& p) { return s + p.Vymera; });
     listed.push_back({2, 45, 0, 0, 0});
