@@ -10,7 +10,6 @@
 #include "areas/tests/ExportVseDrawing.h"
 #include "areas/UNyspBeh.h"
 #include "areas/Plochy1_Jpu.h"
-#include "cadastre/register/LyxDm.h" // ResetDmLyx
 #include "platform/DbQuery.h"
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h"
@@ -559,11 +558,7 @@ using ExportVseNyspa = ExportVseDrawingTest;
 // "XLS pro JPÚ" on the run: a parcel record per numbered area; the title deed of every parcel with one as the
 // work database holds it, identifiers above 2^31 unchanged; soil-quality parts for the agricultural land.
 TEST_F(ExportVseAreas, TheJpuTablesTakeTheTitleDeedsOfTheDatabase) {
-    // The cadastral code lists the land uses of the database come from, installed beside the program.
-    std::filesystem::copy(TARVO_VFKCISEL, Path("app/VfkCisel"),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::skip_existing);
-    ResetDmLyx();
+    CodeLists(TARVO_VFKCISEL);
     TArealObj& a = Run(false);
     auto* link = dynamic_cast<TCadastralLink*>(G->Repos()->AdoLnk);
     ASSERT_TRUE(link && link->Connection());

@@ -4,6 +4,7 @@
 
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
+#include "cadastre/register/LyxDm.h"    // ResetDmLyx
 #include "import/DataLoad.h"
 #include "workdrawing/tests/QydBuilder.h"
 
@@ -57,6 +58,15 @@ protected:
         }
         G = Open((made.parent_path() / (stem + made.extension().string())).string(), otEdit);
         ASSERT_TRUE(G && G->Repos());
+    }
+
+    // The cadastral code lists of the folder installed beside the program (the land uses of the database come
+    // from them), read by a fresh instance.
+    void CodeLists(const std::string& from) {
+        std::filesystem::copy(from, Path("app/VfkCisel"),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
+        ResetDmLyx();
     }
 
     std::unique_ptr<TGdsPoly> G;

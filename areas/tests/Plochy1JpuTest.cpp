@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "store/DWorkObj_Areal.h"
+#include "store/tests/FakeParcelDb.h"
 #include "store/tests/ReposFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,17 @@ namespace {
 
 // The register's parcels 7 (a garden with a title deed of an identifier above 2^32, two soil-quality parts,
 // one of them without a code) and 8 (a forest), as a database link answers them.
-class TJpuDb : public TReposParcelDb {
+class TJpuDb : public test::TFakeParcelDb {
 public:
     TJpuDb() {
-        Rows.push_back(Row(7, 3000000001, 5, 12));
-        Rows.push_back(Row(8, 44, 10, 0));
+        Parcels.push_back({VfkAToNParCis(Cislo(7)), 3000000001, 1, 12, 1, 5});
+        Parcels.push_back({VfkAToNParCis(Cislo(8)), 44, 1, 0, 0, 10});
     }
     static TParCisVFKA Cislo(int32_t pc) {
         TParCisVFKA c;
         c.KU = 693936, c.SK12 = 2, c.PC = pc;
         return c;
     }
-    bool SelWorkPar(bool) override {
-        FAt = 0;
-        return true;
-    }
-    bool GetSelWorkPar(TMemParQydRec& row) override {
-        if (FAt >= Rows.size())
-            return false;
-        row = Rows[FAt];
-        return true;
-    }
-    bool NextWorkPar() override { return ++FAt < Rows.size(); }
     bool IdToParCisVFKA(int64_t id, TMdbParcRec& rec) override {
         rec = TMdbParcRec{};
         rec.ID = id;
@@ -53,20 +43,6 @@ public:
             parts = {{12345, 60}, {0, 40}};
         return true;
     }
-    std::vector<TMemParQydRec> Rows;
-
-private:
-    static TMemParQydRec Row(int32_t pc, int64_t id, uint16_t druPoz, int32_t lv) {
-        TMemParQydRec r;
-        r.ccV = Cislo(pc);
-        r.ID_PAR = id;
-        r.DRUPOZ_KOD = druPoz;
-        r.VYMERA_PARCELY = 1;
-        r.LV = lv;
-        r.TEL_ID = lv > 0 ? 1 : 0;
-        return r;
-    }
-    size_t FAt = 0;
 };
 
 class Plochy1Jpu : public test::ReposTest {

@@ -223,6 +223,15 @@ TEST_F(Plochy1Run, TheTableTruncatesWhereTheSumsRound) {
               (std::vector<std::string>{"0 ;        ;    1;       12.35", "  ;Celkem  ;    1;       12.35"}));
 }
 
+// The areas of the kind p writes with the rows into a new DGN file from the seed (the empty 2D one by
+// default).
+int32_t DoDgn(TPlochy1& p, const std::string& file, int32_t kind, const std::vector<TCentrKutlRec0>& radky,
+              const std::string& seed = DgnSeed2D(), double plMin = 0, double plMax = 0) {
+    platform::WriteFileAtomic(file, seed);
+    TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
+    return p.PlochyDoDgn(dgn, kind, radky, plMin, plMax);
+}
+
 // "Plochy  do DGN": a ring of 101 points (its closing one counted) is one shape, of 102 a complex shape.
 TEST_F(Plochy1Run, ARingAboveTheDgnVertexLimitIsAComplexShape) {
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
@@ -244,11 +253,7 @@ TEST_F(Plochy1Run, ARingAboveTheDgnVertexLimitIsAComplexShape) {
     p.Plochuj(false);
     ASSERT_EQ(p.WActPl()->Count(), 2);
     const std::string file = Path("k.dgn");
-    platform::WriteFileAtomic(file, DgnSeed2D());
-    {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVse, RadkyExportu(expDgnVse, {}, {}), 0, 0), 2);
-    }
+    EXPECT_EQ(DoDgn(p, file, expDgnVse, RadkyExportu(expDgnVse, {}, {})), 2);
     std::vector<std::string> typy;
     std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
     for (std::string l; std::getline(in, l);)
@@ -312,11 +317,7 @@ TEST_F(Plochy1Run, AChosenTextPutsItsAreasOnItsRow) {
             seed[size_t(28 + ofs + b)] = char((v >> (8 * b)) & 0xFF);
     };
     const auto popisky = [&](const std::string& file, const std::string& semeno) {
-        platform::WriteFileAtomic(file, semeno);
-        {
-            TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-            EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnText, radky, 0, 0), 2);
-        }
+        EXPECT_EQ(DoDgn(p, file, expDgnText, radky, semeno), 2);
         std::istringstream in(RunTool("ogrinfo -ro -al -q '" + file + "'"));
         std::vector<std::string> v;
         for (std::string l; std::getline(in, l);)
@@ -349,11 +350,7 @@ TEST_F(Plochy1Run, OnlyTheAreaOfTheSelectedNumberGoesIntoTheDgn) {
     ASSERT_EQ(p.NastavTyp(0), 0);
     p.Plochuj(false);
     const std::string file = Path("vybrane.dgn");
-    platform::WriteFileAtomic(file, DgnSeed2D());
-    {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVybrane, RadkyExportu(expDgnVybrane, {}, {}), 0, 0), 1);
-    }
+    EXPECT_EQ(DoDgn(p, file, expDgnVybrane, RadkyExportu(expDgnVybrane, {}, {})), 1);
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";
     EXPECT_EQ(DgnPrvky(file), std::vector<std::string>{"6 1 0 filled"});
@@ -371,11 +368,7 @@ TEST_F(Plochy1Run, TheInnerDrawingsAreasCarryTheirLabels) {
     p.TextCentroidy({3}, *p.WActPl());
     p.TypHr = KindVnitrni;
     const std::string file = Path("vnitrni.dgn");
-    platform::WriteFileAtomic(file, DgnSeed2D());
-    {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnCislo, RadkyExportu(expDgnCislo, {}, {}), 0, 0), 2);
-    }
+    EXPECT_EQ(DoDgn(p, file, expDgnCislo, RadkyExportu(expDgnCislo, {}, {})), 2);
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";
     EXPECT_EQ(DgnPrvky(file), (std::vector<std::string>{"17 2 0 A", "17 2 0 B", "6 1 0", "6 1 0"}));
@@ -394,11 +387,7 @@ TEST_F(Plochy1Run, AnArcOfARingGoesIntoTheDgnAsAnArc) {
     p.Plochuj(false);
     ASSERT_EQ(p.WActPl()->Count(), 1);
     const std::string file = Path("oblouk.dgn");
-    platform::WriteFileAtomic(file, DgnSeed2D());
-    {
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnVse, RadkyExportu(expDgnVse, {}, {}), 0, 0), 1);
-    }
+    EXPECT_EQ(DoDgn(p, file, expDgnVse, RadkyExportu(expDgnVse, {}, {})), 1);
     if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no ogrinfo";
     EXPECT_EQ(DgnPrvky(file), std::vector<std::string>{"14 1 0 filled"});
@@ -426,9 +415,9 @@ TEST_F(Plochy1Run, TheAreaRangeTakesItsBounds) {
     } pripady[] = {{pg, pg, 2}, {0, pg, 2}, {pg, 10, 2}, {0, pg - 0.001, 0}, {pg + 0.001, 10, 0}};
     for (const auto& c : pripady) {
         const std::string file = Path("rozmezi.dgn");
-        platform::WriteFileAtomic(file, DgnSeed2D());
-        TDgnObj dgn(file, fmOpenReadWrite | fmShareExclusive, nullptr);
-        EXPECT_EQ(p.PlochyDoDgn(dgn, expDgnRozmezi, RadkyExportu(expDgnRozmezi, {}, {}), c.Min, c.Max), c.Zapsano)
+        EXPECT_EQ(
+            DoDgn(p, file, expDgnRozmezi, RadkyExportu(expDgnRozmezi, {}, {}), DgnSeed2D(), c.Min, c.Max),
+            c.Zapsano)
             << c.Min << " " << c.Max;
     }
 }

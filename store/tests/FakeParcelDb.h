@@ -22,6 +22,7 @@ public:
         int32_t vymera = 0;
         int32_t lv = 0;
         int64_t tel = 0;
+        uint16_t druPoz = 0; // land kind
     };
     bool SelWorkPar(bool) override {
         Row = 0;
@@ -37,6 +38,7 @@ public:
         row.VYMERA_PARCELY = p.vymera;
         row.LV = p.lv;
         row.TEL_ID = p.tel;
+        row.DRUPOZ_KOD = p.druPoz;
         return true;
     }
     bool NextWorkPar() override { return ++Row < Parcels.size(); }

@@ -4,7 +4,7 @@
 #include "areas/Plochy1.h"
 
 #include "areas/tests/ExportVseDrawing.h"
-#include "cadastre/register/LyxDm.h" // ResetDmLyx
+#include "workdrawing/tests/ParcelListWindow.h"
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "foundation/DMemRec_ParCis.h"
 #include "platform/Messages.h"
@@ -34,26 +34,10 @@ namespace {
 
 using Plochy1ExportVseWindow = ExportVseDrawingTest;
 
-// The drawing's parcel list without its window.
-class TSeznamParcel : public TAppWindow, public TVybParCisWindow {
-public:
-    void Show() override {}
-    void Hide() override {}
-    bool Showing() const override { return true; }
-    THlParCis_N& FHlParCisN() override { return List; }
-    void TbSelGrafikaClick() override {}
-    void EraseAll() override {}
-    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
-    THlParCis_N List{true, false, false};
-};
-
 // The page shows the parcels of the run under the grid's titles with the three tables' counts, the filter box
 // disabled without a parcel list; "Exportuj" writes the three workbooks into the land-consolidation folder.
 TEST_F(Plochy1ExportVseWindow, TheJpuPageWritesTheThreeWorkbooks) {
-    std::filesystem::copy(TARVO_VFKCISEL, Path("app/VfkCisel"),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::skip_existing);
-    ResetDmLyx();
+    CodeLists(TARVO_VFKCISEL);
     G->SetBodyNaPrimce(false);
     TFPlochy1 w;
     std::vector<std::string> messages;
@@ -75,7 +59,7 @@ TEST_F(Plochy1ExportVseWindow, TheJpuPageWritesTheThreeWorkbooks) {
 
     // Filtered by a list of one of the parcels; the list emptied, the box goes off and the tables are whole
     // again.
-    auto okno = std::make_unique<TSeznamParcel>();
+    auto okno = std::make_unique<TListWindow>();
     THlParCis_N& seznam = okno->List;
     G->FVybParCis = std::move(okno);
     THlParCisRec_2 e;

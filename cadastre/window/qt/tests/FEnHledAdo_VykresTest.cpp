@@ -17,6 +17,7 @@
 #include "shell/ShellMessages.h"          // GDM_CLEARSELECTION
 #include "workdrawing/DWorkGds_Msg.h"     // GDM_REDRAWALL, GDM_CMD_LYXEDIT
 #include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
+#include "workdrawing/tests/ParcelListWindow.h"
 #include "workdrawing/tests/QydBuilder.h"
 
 #include <QAction>
@@ -83,19 +84,6 @@ struct TInfoForm : TGdsDbForm {
     void Hide() override {}
     void RemoveFromOwner() override {}
     void Free() override {}
-};
-
-// The drawing's parcel list window with a list of its own.
-class TListWindow : public TAppWindow, public TVybParCisWindow {
-public:
-    void Show() override {}
-    void Hide() override {}
-    bool Showing() const override { return true; }
-    THlParCis_N& FHlParCisN() override { return List; }
-    void TbSelGrafikaClick() override {}
-    void EraseAll() override {}
-    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
-    THlParCis_N List{true, false, false};
 };
 
 class KnDrawingTest : public WorkGdsDrawingTest {
