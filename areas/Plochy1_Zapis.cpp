@@ -125,12 +125,12 @@ int32_t CentroidyDoDefBodu(TPlochy1& p) {
             bod = uvnitr ? ram[0] : def;
             text = uvnitr ? ram[9] : ram[0];
         }
-        const bool zmena = !(el.XYD() == bod) || !(el.XYCTxD() == text) || el.CentrPodleRamu() != ram_;
+        const bool zmena = !(el.XYD() == bod) || !(el.XYCTxD() == text) || el.JeDikat() != ram_;
         if (!zmena)
             continue;
         el.SetXYD(bod);
         el.SetXYCTxD(text);
-        el.SetCentrPodleRamu(ram_);
+        el.SetDikat(ram_);
         r.SaveElement(el, false);
         el.Post(); // the element's address record too
         ++zmeneno;

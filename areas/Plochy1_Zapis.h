@@ -37,8 +37,8 @@ int32_t ZnackaDoDefBodu(TPlochy1& p);
 // "Centroidy do def. bodu" (tag 18): the centroid of every numbered area (not one of the parcel-number flag
 // 32) moved to the area's definition point, point and text point; in a drawing of framed numbers a centroid
 // of frame type 1 whose number's frame, placed there, has its corner inside the area takes that corner and
-// the frame's centre as text point, any other the definition point and the corner, and both are marked as
-// placed by the frame (efCentrRam); elsewhere the mark is cleared. The centroids changed.
+// the frame's centre as text point, any other the definition point and the corner, and both become framed
+// (Dikat) centroids; elsewhere they are not. The centroids changed.
 int32_t CentroidyDoDefBodu(TPlochy1& p);
 
 // A user fill slot: the drawing's feature "Výplň uživ. %d" (0: the drawing has none) and the outline colour,

@@ -252,7 +252,7 @@ void TElemObj::SetTypEl(uint8_t code) {
 }
 
 void TElemObj::GetCentrKind(uint8_t c) {
-    if (eh().EFlag & 0x0004)
+    if (JeDikat())
         FTypCent = cen_Dikat;
     else if (FTypCent == cen_None)
         FTypCent = cen_Kartol;

@@ -72,7 +72,7 @@ constexpr uint16_t efBezCisel = 0x0100;
 constexpr uint16_t efJenNacrt = 0x0200;
 constexpr uint16_t efZrusVFK = 0x1000;
 constexpr uint16_t efCastGP = 0x2000;
-constexpr uint16_t efCentrRam = 0x0004; // a centroid placed at a definition point by its number's frame
+constexpr uint16_t efDikat = 0x0004; // a framed-number (Dikat) centroid
 
 // Parcel-number flags of centroids: a sub-number and a part number are present.
 constexpr uint32_t pcText = 0x0001;
@@ -207,8 +207,9 @@ public:
     void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }
     void SetCastGP(bool v) { SetEFlagBit(efCastGP, v); }
-    bool CentrPodleRamu() const { return eh().EFlag & efCentrRam; }
-    void SetCentrPodleRamu(bool v) { SetEFlagBit(efCentrRam, v); }
+    // The head flag of a framed-number (Dikat) centroid; setting it sets the centroid's kind with it.
+    bool JeDikat() const { return eh().EFlag & efDikat; }
+    void SetDikat(bool v);
     uint8_t ColEl() const { return dh().PenC; }
     void SetColEl(uint8_t v);
     uint8_t FColEl() const { return dh().BruC; }

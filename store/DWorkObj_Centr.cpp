@@ -26,7 +26,6 @@ constexpr size_t DruPozOfs = 22;
 constexpr uint16_t DefaultTxOds = 25;
 constexpr uint16_t pcJakoText = 0x0010;
 constexpr uint16_t pcSipka = 0x0020;
-constexpr uint16_t efDikat = 0x0004;
 
 // The flags of the element head that a packed number carries.
 int32_t ElemFlagMarks(uint16_t eflag) {
@@ -345,6 +344,14 @@ void TElemObj::SetCentrTyp(TCentType v) {
         SetEFlagBit(efDikat, false);
         SetBodyField(NumOfs, uint16_t(v == cen_Sipka ? flags | pcSipka : flags & ~pcSipka), esBody);
     }
+}
+
+void TElemObj::SetDikat(bool v) {
+    SetEFlagBit(efDikat, v);
+    if (v)
+        FTypCent = cen_Dikat;
+    else if (FTypCent == cen_Dikat)
+        FTypCent = cen_Kartol;
 }
 
 void TElemObj::CentrSipka() {

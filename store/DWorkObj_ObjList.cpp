@@ -360,7 +360,7 @@ void TObjLister::Centroid() {
     std::string kindText;
     if (flags & 0x20)
         kindText = kind == cen_Sipka ? "se šipkou" : "s nezobrazovanou šipkou";
-    else if (El.eh().EFlag & 0x0004)
+    else if (El.JeDikat())
         kindText = kind == cen_Dikat ? "Dikat" : "Nekorektní dikat";
     else
         kindText = kind == cen_Kartol ? "Kartol" : kind == cen_Sipka ? "Se šipkou" : kind == cen_Dikat ? "Dikat"

@@ -134,8 +134,8 @@ TEST_F(Plochy1Zapis, ABuildingSymbolGoesOnlyWhereNoneLies) {
 
 // "Centroidy do def. bodu": the number of an area moves with its text point to the area's definition point,
 // one of flag 32 stays; a second run changes nothing. In a drawing of framed numbers a number of frame type 1
-// takes the frame's corner and centre, another the definition point and the corner, both marked as placed
-// by the frame.
+// takes the frame's corner and centre, another the definition point and the corner, both becoming framed
+// (Dikat) centroids.
 TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
     NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({10, 10}));
     NumberAt(*R, MakeNParCis(32, 693936, zdp_KN, 0, 0, 0, 13, 2), R->TrObj->LP_DP({190, 10}));
@@ -155,7 +155,7 @@ TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
     ASSERT_TRUE(cislo(0));
     EXPECT_LT(DistDP(el.XYD(), def), 0.01);
     EXPECT_LT(DistDP(el.XYCTxD(), def), 0.01);
-    EXPECT_FALSE(el.CentrPodleRamu());
+    EXPECT_FALSE(el.JeDikat());
     ASSERT_TRUE(cislo(1));
     EXPECT_LT(DistDP(el.XYD(), R->TrObj->LP_DP({190, 10})), 0.01) << "flag 32";
 
@@ -179,11 +179,13 @@ TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
     ASSERT_GT(DistDP(ram[0], ram[9]), 0.05);
     EXPECT_LT(DistDP(el.XYD(), ram[0]), 0.01);
     EXPECT_LT(DistDP(el.XYCTxD(), ram[9]), 0.01) << "the frame's centre";
-    EXPECT_TRUE(el.CentrPodleRamu());
+    EXPECT_TRUE(el.JeDikat());
+    EXPECT_EQ(el.CentrTyp(), cen_Dikat) << "the kind with the flag";
     ramec(0);
     EXPECT_LT(DistDP(el.XYD(), def), 0.01);
     EXPECT_LT(DistDP(el.XYCTxD(), ram[0]), 0.01) << "the frame's corner";
-    EXPECT_TRUE(el.CentrPodleRamu());
+    EXPECT_TRUE(el.JeDikat());
+    EXPECT_EQ(el.CentrTyp(), cen_Dikat) << "the kind with the flag";
     SetGdsFontLib(nullptr);
 }
 

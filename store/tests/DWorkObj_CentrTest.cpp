@@ -236,10 +236,23 @@ TEST_F(CentrTest, KindTransitions) {
         el->SetCentrTyp(c.from);
         el->SetCentrTyp(c.to);
         EXPECT_EQ(el->CentrTyp(), c.to);
-        EXPECT_EQ((el->eh().EFlag & 0x0004) != 0, c.dikat) << c.from << ">" << c.to;
+        EXPECT_EQ(el->JeDikat(), c.dikat) << c.from << ">" << c.to;
         EXPECT_EQ(el->GetPC_CFlag(0x0020) != 0, c.sipka) << c.from << ">" << c.to;
         EXPECT_EQ(el->GetPC_CFlag(0x0010) != 0, c.jakoText) << c.from << ">" << c.to;
     }
+}
+
+// The framed-number flag and the centroid's kind go together.
+TEST_F(CentrTest, TheDikatFlagSetsTheKind) {
+    auto el = Make(116);
+    el->SetCentrCisA(2, 1, false, 0, 5);
+    el->SetCentrTyp(cen_Kartol);
+    el->SetDikat(true);
+    EXPECT_TRUE(el->JeDikat());
+    EXPECT_EQ(el->CentrTyp(), cen_Dikat);
+    el->SetDikat(false);
+    EXPECT_FALSE(el->JeDikat());
+    EXPECT_EQ(el->CentrTyp(), cen_Kartol);
 }
 
 TEST_F(CentrTest, KindCommandsMoveThePoints) {
