@@ -1,13 +1,8 @@
-// The choosers of a text feature ("Výběr typu popisu") and of a symbol feature, through which the text
-// and symbol tools take the feature of a drawing with a catalogue. Until the feature editors come, a
-// stand-in lists the catalogue's features of the kind; a click makes one active and sends the tool its
-// parameters (1245 for texts, 1247 for symbols, wParam 0).
+// The choosers of a text feature and of a symbol feature, through which the text and symbol tools take the
+// feature of a drawing with a catalogue (TWinClass::TFLyxFeaTx and TWinClass::TFLyxFeaZb).
 #pragma once
 
-#include "shell/ShellWindows.h"
-
 #include <cstdint>
-#include <memory>
 
 namespace tarvo {
 
@@ -26,10 +21,5 @@ public:
     // Shows the window at its current feature.
     virtual void Open() = 0;
 };
-
-// The registry's text-feature chooser (TWinClass::TFLyxFeaTx) and symbol-feature chooser
-// (TWinClass::TFLyxFeaZb).
-std::unique_ptr<TShellWindow> CreateLyxFeaTxStandIn();
-std::unique_ptr<TShellWindow> CreateLyxFeaZbStandIn();
 
 } // namespace tarvo

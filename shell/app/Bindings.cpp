@@ -21,6 +21,7 @@
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
+#include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/Plochy1.h"       // TFPlochy1
 #include "areas/qt/UNyspComp.h"     // TFNyspaComp
@@ -776,6 +777,7 @@ void TProgramBindings::Bind() {
     ShellWindows().Register(TWinClass::TFKrizTopo, [] { return std::make_unique<TFKrizTopoWindow>(); });
     ShellWindows().Register(TWinClass::TFProjZabor, [] { return std::make_unique<TFProjZabor>(); });
     ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTx);
+    ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZb);
     ShellWindows().Register(TWinClass::TFVybParCis, CreateVybParCis);
     // The point table's export to DGN, opened by the window of a database layer with its link and table.
     ShellWindows().Register(TWinClass::TFDbToDGN, CreateDbToDgn);

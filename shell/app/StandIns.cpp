@@ -10,7 +10,6 @@
 #include "store/DWorkObj_Hooks.h"
 #include "shell/ShellContext.h"
 #include "shell/ShellWindows.h"
-#include "tools/LyxFeaChooser.h"
 #include "workdrawing/DWorkGds_GpPorts.h"
 #include "workdrawing/DWorkGds_Ports.h"
 #include "workdrawing/DWorkGds_ToolPorts.h"
@@ -85,9 +84,6 @@ const TStandInRow Rows[] = {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});
          ReposPorts().CentrInfoWindow = f.CentrInfo;
      }},
-    // The symbol tool's feature chooser: a list of the catalogue's symbol features.
-    {"appearance and feature editors", "TFLyxFeaZb",
-     [](TImpl&) { ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); }},
     // No OBR drawing layer: a register's OBR sheets are skipped with a protocol line.
     {"database layers and registers", "RgtPorts.Open.OBR",
      [](TImpl&) {

@@ -4,6 +4,7 @@
 #include "store/DWorkObj_FastFn.h"
 #include "store/FeatQyd.h"
 #include "tools/LyxFeaChooser.h"
+#include "tools/tests/FeaChooserFake.h"
 #include "tools/UMenuSelFn.h"
 #include "tools/VlozZnb.h"
 

@@ -5,6 +5,7 @@
 #include "foundation/DSysUtil_Numbers.h" // NormAngle
 #include "foundation/SIGLIB.h"           // AzimuthDP
 #include "tools/LyxFeaChooser.h"
+#include "tools/tests/FeaChooserFake.h"
 #include "tools/VlozTxt.h"
 #include "workdrawing/DWorkGds_DleElem.h"
 

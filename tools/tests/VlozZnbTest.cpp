@@ -7,6 +7,7 @@
 #include "pointlists/SezXYZ0.h" // bsPole
 #include "pointlists/qt/SkcEditQt.h"
 #include "tools/LyxFeaChooser.h"
+#include "tools/tests/FeaChooserFake.h"
 #include "tools/PogZnb.h"
 #include "tools/VlozZnb.h"
 #include "workdrawing/DWorkGds_DleElem.h"

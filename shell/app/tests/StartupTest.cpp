@@ -588,7 +588,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "database layers and registers: WorkGdsPorts.LinkTables",
         "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
-        "appearance and feature editors: TFLyxFeaZb",
         "database layers and registers: RgtPorts.Open.OBR",
         "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
         "appearance and feature editors: RgtPorts.EditDgnLvl",

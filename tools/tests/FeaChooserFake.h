@@ -1,4 +1,6 @@
-#include "tools/LyxFeaChooser.h"
+// Feature choosers for the tools' tests: the catalogue's features of one kind in a list; a click makes one
+// active and sends the tool its parameters (1245 for texts, 1247 for symbols, wParam 0).
+#pragma once
 
 #include "display/DGBroker.h"   // GDM_SYMFEATCHANGE
 #include "display/DisplayMsg.h" // GDM_TOOLPARAM
@@ -6,9 +8,11 @@
 #include "foundation/DLibType_Records.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Messages.h"
+#include "shell/ShellWindows.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
+#include "tools/LyxFeaChooser.h"
 #include "tools/VlozXXX_.h"
 #include "workdrawing/DWorkGds_Windows.h"
 
@@ -17,10 +21,9 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <memory>
 
-namespace tarvo {
-
-namespace {
+namespace tarvo::test {
 
 // The least chooser: the catalogue's features of one kind in a list; a click makes one active.
 class TFeaChooserStandIn : public QDialog,
@@ -121,14 +124,12 @@ protected:
     }
 };
 
-} // namespace
-
-std::unique_ptr<TShellWindow> CreateLyxFeaTxStandIn() {
+inline std::unique_ptr<TShellWindow> CreateLyxFeaTxStandIn() {
     return std::make_unique<TLyxFeaTxStandIn>();
 }
 
-std::unique_ptr<TShellWindow> CreateLyxFeaZbStandIn() {
+inline std::unique_ptr<TShellWindow> CreateLyxFeaZbStandIn() {
     return std::make_unique<TLyxFeaZbStandIn>();
 }
 
-} // namespace tarvo
+} // namespace tarvo::test

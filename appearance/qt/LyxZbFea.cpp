@@ -1,0 +1,317 @@
+#include "appearance/qt/LyxZbFea.h"
+
+#include "display/DGBroker.h" // GDM_SYMFEATCHANGE
+#include "display/DGBroker_View.h"
+#include "display/DgData.h"
+#include "foundation/DSysUtil_Files.h"   // IniFileName
+#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement
+#include "foundation/DSysUtil_Palette.h" // PaletteCtx
+#include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
+#include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtMarkedRow.h"
+#include "foundation/qt/QtViewControl.h" // ShiftStateOf
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPom
+#include "store/DWorkObj_ActFeat.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "tools/VlozXXX_.h"
+#include "workdrawing/DWorkGds.h"        // WorkGdsCtx
+#include "workdrawing/DWorkGds_Znacky.h" // JmenoZnackyDleKodu
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* ZbFeaStorage = "LyxFeat_KM";
+constexpr int PreviewSize = 96; // pixels
+
+// The pages' group codes of point features, in page order.
+const std::vector<uint8_t> SkupinyStranek[4] = {{6, 7, 8, 9, 28}, {4, 5, 10}, {21}, {22}};
+
+// The preview's drawing source: no elements, only the window's symbol drawn when the view is drawn.
+class TMalujZnb_X : public TGDSource {
+public:
+    explicit TMalujZnb_X(const TGdsSymRec* sym) : TGDSource("ZNBX"), FSym(sym) {
+        const TColorTable256& palette = PaletteCtx().MapColorsSaved;
+        std::copy(palette.begin(), palette.end(), FMapColor.begin());
+        SetSourceName("ZNBX");
+    }
+    TEntita* GetFirstElemPrim() override {
+        TGDView* v = CurrentView;
+        TGdsResFont* lib = GdsFontLib();
+        if (v)
+            v->SetMapColor(&FMapColor);
+        if (v && lib && FSym && FSym->S.fn != 0) {
+            lib->DrawZn(this, *FSym);
+            FlushCash();
+        }
+        return nullptr;
+    }
+    TEntita* GetNextElemPrim() override { return nullptr; }
+    TEntita* GetSelObj(const TObjSelect&) override { return nullptr; }
+    int32_t CompSelObj(const TObjSelect&, const TObjSelect&) override { return 0; }
+    int32_t FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) override { return 0; }
+    int32_t CountEnt() override { return 1; }
+    void InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) override {}
+    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
+    TDRect GetExtents() override { return DataLim; }
+
+private:
+    const TGdsSymRec* FSym;
+    TColorTable256 FMapColor{};
+};
+
+bool PodleJmena(const std::pair<std::string, uint16_t>& a, const std::pair<std::string, uint16_t>& b) {
+    return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+TFLyxFeaZb::TFLyxFeaZb(QWidget* parent)
+    : QWidget(parent, Qt::Tool), Pages(new QTabWidget(this)), PanOK(new QWidget(this)),
+      BtnOK(new QPushButton("OK", PanOK)), BtnCancel(new QPushButton("Cancel", PanOK)),
+      Nahled(new TQtViewControl(this)) {
+    setObjectName("FLyxFeaZb");
+    setWindowTitle(QString::fromUtf8("Značky"));
+    const char* const captions[4] = {"&Kultury ", "&Zn KN", "&Bodové", "&Liniové"};
+    const char* const names[4] = {"VlbKult", "VlbZnb", "VlbDal", "VlbLin"};
+    for (size_t k = 0; k < 4; ++k) {
+        Vlb[k] = new QListWidget;
+        Vlb[k]->setObjectName(names[k]);
+        Vlb[k]->setItemDelegate(new TMarkedRowDelegate(2, 20, true, Vlb[k])); // the name 20 pixels in
+        Vlb[k]->installEventFilter(this);
+        Vlb[k]->viewport()->installEventFilter(this);
+        Pages->addTab(Vlb[k], QString::fromUtf8(captions[k]));
+        connect(Vlb[k], &QListWidget::itemClicked, this, [this, k] { ListClick(int32_t(k)); });
+    }
+    connect(Pages, &QTabWidget::currentChanged, this, [this](int page) { ListClick(page); });
+    Nahled->setObjectName("Nahled");
+    Nahled->setFixedSize(PreviewSize, PreviewSize);
+    auto* ok = new QHBoxLayout(PanOK);
+    ok->setContentsMargins(0, 0, 0, 0);
+    ok->addWidget(BtnOK);
+    ok->addWidget(BtnCancel);
+    PanOK->setVisible(false);
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        JeOK = true;
+        Hide();
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { Hide(); });
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(Pages, 1);
+    box->addWidget(Nahled, 0, Qt::AlignHCenter);
+    box->addWidget(PanOK);
+    resize(220, 380);
+    // The preview: a broker of its own on black, a view over the box at a fixed scale, the empty source.
+    XGDB = std::make_unique<TGDBroker>();
+    TGDSource* zdroj = XGDB->InsertComponent(CreateDS<TMalujZnb_X>(XGDB.get(), &SymPar));
+    zdroj->DataLim = {-0.5, -0.5, 0.5, 0.5};
+    Nahled->FrontImage = [this]() -> const platform::TBitmap* { return XGDV ? XGDV->WinBMP.get() : nullptr; };
+    XGDV = std::make_unique<TGDView>(Nahled);
+    XGDV->SetCerneOkno(true);
+    XGDV->ForceScale = true;
+    XGDV->ViewName = "ZNBX";
+    XGDB->AddGDV(XGDV.get());
+    ResetSymbol();
+    if (const std::string ini = IniFileName(); !ini.empty()) {
+        TQtPlacementTarget target(this);
+        ReadFormPlacement(target, platform::TMemIniFile(ini), ZbFeaStorage, {});
+    }
+}
+
+TFLyxFeaZb::~TFLyxFeaZb() {
+    Nahled->RaiseDestroy();
+    FreeGdv(std::move(XGDV)); // a paint that runs keeps the view until it returns
+    XGDB.reset();             // frees the preview source
+}
+
+void TFLyxFeaZb::Show() {
+    show();
+    raise();
+}
+
+void TFLyxFeaZb::Hide() {
+    if (const std::string ini = IniFileName(); !ini.empty() && isVisible()) {
+        platform::TMemIniFile f(ini);
+        TQtPlacementTarget target(this);
+        WriteFormPlacement(target, f, ZbFeaStorage);
+        f.UpdateFile();
+    }
+    hide();
+    if (OnHide)
+        OnHide();
+}
+
+void TFLyxFeaZb::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    JeOK = false;
+    XGDB->ClearRedrawBlocked();
+    XGDB->CanAcceptEvent = 1;
+    XGDB->Status = StatIdle;
+    XGDV->FITALL();
+    XGDV->SetScale(0.01);
+    Prekresli();
+}
+
+void TFLyxFeaZb::ResetSymbol() {
+    SymPar = TGdsSymRec{};
+    SymPar.S.fn = uint16_t(WorkGdsCtx().FnZnan);
+    SymPar.S.mx = SymPar.S.my = 1.0;
+    SymPar.S.dhdr.PenC = 15;
+    SymPar.S.dhdr.BruS = 1;
+    aSypar = SymPar.S;
+}
+
+void TFLyxFeaZb::SetFeaM(TFeatureQYD* feaM) {
+    if (feaM == FeaM && feaM && ActIDF != 0) {
+        SetToIDF(ActIDF);
+        return;
+    }
+    if (feaM != FeaM) {
+        FeaM = feaM;
+        for (TSeznam& s : Seznamy)
+            s.clear();
+        if (!feaM) {
+            for (QListWidget* l : Vlb)
+                l->clear();
+            return;
+        }
+        ResetSymbol();
+        for (const TFeatureRec& f : feaM->Features())
+            for (size_t k = 0; k < 4; ++k)
+                if (f.Typ == Fea_Point && std::find(SkupinyStranek[k].begin(), SkupinyStranek[k].end(),
+                                                    f.mu1) != SkupinyStranek[k].end())
+                    Seznamy[k].emplace_back(AnsiToUtf8(f.Name.Str()), f.IDF);
+        std::erase_if(Seznamy[0],
+                      [](const auto& e) { return e.first == "4.04 SPI" || e.first == "4.05 SPI"; });
+        for (size_t k = 0; k < 4; ++k) {
+            std::stable_sort(Seznamy[k].begin(), Seznamy[k].end(), PodleJmena);
+            const QSignalBlocker quiet(Vlb[k]);
+            Vlb[k]->clear();
+            for (const auto& [jmeno, idf] : Seznamy[k])
+                Vlb[k]->addItem(QString::fromStdString(jmeno));
+            if (Vlb[k]->count() > 0)
+                Vlb[k]->setCurrentRow(0);
+        }
+    }
+    {
+        const QSignalBlocker quiet(Pages);
+        Pages->setCurrentIndex(0);
+    }
+    ListClick(0);
+}
+
+int32_t TFLyxFeaZb::SetToIDF(uint16_t idf) {
+    aSypar.symbtyp = 0;
+    if (!FeaM)
+        return -1;
+    for (const int32_t page : {1, 0, 2, 3}) {
+        const TSeznam& s = Seznamy[size_t(page)];
+        const auto it = std::find_if(s.begin(), s.end(), [idf](const auto& e) { return e.second == idf; });
+        if (it == s.end())
+            continue;
+        const int row = int(it - s.begin());
+        {
+            const QSignalBlocker quietPages(Pages), quietList(Vlb[size_t(page)]);
+            Pages->setCurrentIndex(page);
+            Vlb[size_t(page)]->setCurrentRow(row);
+        }
+        aSypar.symbtyp = uint8_t(page + 1);
+        ActIDF = idf;
+        SetActFeat(false);
+        return (page + 1) * 10000 + row;
+    }
+    return -1;
+}
+
+void TFLyxFeaZb::ListClick(int32_t page) {
+    if (page < 0 || page > 3)
+        return;
+    const TSeznam& s = Seznamy[size_t(page)];
+    const int row = Vlb[size_t(page)]->currentRow();
+    // An empty page chooses nothing.
+    if (row < 0 || row >= int(s.size()))
+        return;
+    aSypar.symbtyp = uint8_t(page + 1);
+    ActIDF = s[size_t(row)].second;
+    SetActFeat(true);
+}
+
+void TFLyxFeaZb::SetActFeat(bool) {
+    TFeatureRec f;
+    if (!FeaM || ActIDF == 0 || !FeaM->GetFeat(ActIDF, f))
+        return;
+    FeaM->SetIDF(ActIDF);
+    // The tool's store places its symbols in the active feature.
+    if (TAbstractRepos* r = EditForm ? EditForm->FObj : nullptr; r && r->ActFeat)
+        r->ActFeat->SetActFea(f);
+    setWindowTitle(QString::fromStdString(AnsiToUtf8(f.Hint.Str())));
+    aSypar.fn = uint16_t(WorkGdsCtx().FnZnan);
+    aSypar.symb = f.MskT.w1();
+    aSypar.mx = aSypar.my = f.Name.Str() == "1.09M" ? 2.0 / 3.0 : 1.0;
+    aSypar.dhdr = f.dh;
+    SymPar.S = aSypar;
+    // The symbol's place in the map-symbol font by its name; symbol 0 where either is not found.
+    const TZnackaJmeno jm = JmenoZnackyDleKodu(aSypar.fn, aSypar.symb, 0, 1);
+    TGdsResFont* lib = GdsFontLib();
+    const int32_t index = lib && !jm.Name.empty() ? lib->IndexOfMpSymb(aSypar.fn, jm.Name) : -1;
+    SymPar.S.symb = uint16_t(index > 0 ? index : 0);
+    Prekresli();
+    if (EditForm)
+        platform::MessageBus().Send(EditForm->Receiver(), GDM_SYMFEATCHANGE, 0, aSypar);
+}
+
+void TFLyxFeaZb::Prekresli() {
+    if (!isVisible())
+        return;
+    XGDB->ReDraw();
+    XGDB->CyclicReDraw();
+}
+
+bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {
+    for (size_t k = 0; k < 4; ++k) {
+        if (event->type() == QEvent::Wheel && watched == Vlb[k]->viewport()) {
+            // The wheel scrolls and zooms the map, not the list.
+            const auto* w = static_cast<QWheelEvent*>(event);
+            const QPoint at = w->globalPosition().toPoint();
+            MainPom().TestMouseWheel(ShiftStateOf(w->modifiers(), w->buttons()), w->angleDelta().y(),
+                                     {at.x(), at.y()});
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && watched == Vlb[k]) {
+            // A typed character moves to the first row not less than it.
+            const QString t = static_cast<QKeyEvent*>(event)->text();
+            if (t.isEmpty() || !t[0].isPrint())
+                continue;
+            const TSeznam& s = Seznamy[k];
+            const auto it =
+                std::lower_bound(s.begin(), s.end(), std::pair{t.toStdString(), uint16_t(0)}, PodleJmena);
+            if (it != s.end()) {
+                Vlb[k]->setCurrentRow(int(it - s.begin()));
+                ListClick(int32_t(k));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::unique_ptr<TShellWindow> CreateLyxFeaZb() {
+    return std::make_unique<TFLyxFeaZb>();
+}
+
+} // namespace tarvo

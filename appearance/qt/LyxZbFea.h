@@ -1,0 +1,88 @@
+// "Značky": the point-symbol features of the drawing's catalogue on four pages (land uses, cadastral symbols,
+// point symbols, line symbols), the chosen feature's map symbol drawn in a preview, and the tool that works
+// with the window told of the choice (1247).
+#pragma once
+
+#include "display/GdsResFont.h" // TGdsSymParam1, TGdsSymRec
+#include "shell/ShellWindows.h"
+#include "tools/LyxFeaChooser.h"
+#include "workdrawing/DWorkGds_Windows.h" // TFeatureWindow
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace tarvo {
+
+class TFeatureQYD;
+class TGDBroker;
+class TGDView;
+class TQtViewControl;
+
+class TFLyxFeaZb : public QWidget, public TShellWindow, public TFeatureWindow, public TFeaChooserWindow {
+public:
+    explicit TFLyxFeaZb(QWidget* parent = nullptr);
+    ~TFLyxFeaZb() override;
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override { return isVisible(); }
+
+    // Attaches the catalogue and sorts its point features onto the pages by their group codes; with the
+    // catalogue already attached only the chosen feature is chosen again.
+    void SetFeaM(TFeatureQYD* feaM) override;
+    TFeatureQYD* AFeaM() const { return FeaM; }
+    void SetEditForm(TFVlozXXX_* form) override { EditForm = form; }
+    // Shows the page that lists the feature and selects it: (page + 1) × 10000 + its row, -1 when no page
+    // lists it.
+    int32_t SetToIDF(uint16_t idf) override;
+    // The chosen feature becomes the catalogue's current one, its symbol is drawn in the preview and the
+    // tool gets its symbol parameters.
+    void SetActFeat(bool inter) override;
+    uint16_t CurrentIdf() const override { return ActIDF; }
+    void Open() override { Show(); }
+    // A click on the current row of the page's list; a change of page clicks the new page's row.
+    void ListClick(int32_t page);
+
+    // The pages' features (name, feature number), sorted by name: land uses, cadastral symbols, point
+    // symbols, line symbols.
+    using TSeznam = std::vector<std::pair<std::string, uint16_t>>;
+    std::array<TSeznam, 4> Seznamy;
+    QTabWidget* Pages;
+    std::array<QListWidget*, 4> Vlb{};
+    // "OK" and "Cancel" of a modal choice, hidden unless a caller shows them.
+    QWidget* PanOK;
+    QPushButton *BtnOK, *BtnCancel;
+    bool JeOK = false;
+    TQtViewControl* Nahled;
+    const TGDView& PreviewView() const { return *XGDV; }
+
+    uint16_t ActIDF = 0;
+    TGdsSymParam1 aSypar{};
+    TGdsSymRec SymPar{};
+    TFVlozXXX_* EditForm = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ResetSymbol();
+    void Prekresli();
+    TFeatureQYD* FeaM = nullptr;
+    std::unique_ptr<TGDBroker> XGDB;
+    std::unique_ptr<TGDView> XGDV;
+};
+
+std::unique_ptr<TShellWindow> CreateLyxFeaZb();
+
+} // namespace tarvo
