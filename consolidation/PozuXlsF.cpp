@@ -10,7 +10,8 @@
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "cadastre/db/DmKnA.h"
 #include "foundation/DSysUtil_Numbers.h"
-#include "platform/DataSet.h" // TDisableControlsGuard
+#include "foundation/DSysUtil_Text.h" // TrimA
+#include "platform/DataSet.h"         // TDisableControlsGuard
 #include "platform/Files.h"
 #include "platform/Path.h"
 #include "store/DWorkObj_Repos.h" // TKultRec, TDefTopoRec
@@ -66,6 +67,10 @@ const char* PuPageName(TPuPage page) {
     return names[size_t(page)];
 }
 
+std::string FieldText(const platform::TDbDataSet& q, const char* field) {
+    return TrimA(q.Fld(field).AsString());
+}
+
 CompareType CompLvList(const void* p1, const void* p2) {
     const auto* a = static_cast<const TLvListRec*>(p1);
     const auto* b = static_cast<const TLvListRec*>(p2);
@@ -103,7 +108,7 @@ void TPozUprXls::SetGDS(TGdsPoly* g) {
         Topo1->EBits = FEBits.get();
     }
     if (const TGdsDbLink* link = g->DbLink())
-        FDbTyp = link->DbTyp();
+        FDbTyp = link->IDbt(); // 0 a parcel table, 3 the VFK work database
 }
 
 THlParCis_N* TPozUprXls::Selection() const {
@@ -125,7 +130,24 @@ std::string TPozUprXls::DrawingFolder() const {
 }
 
 TPozUprXls::TPuWriter TPozUprXls::Writer() const {
-    return FXlsTyp == 1 || FXlsTyp == 2 ? &TPozUprXls::WriteRegister : nullptr;
+    // The lists by number and by LV read the VFK work database; their parcel-table form is not built.
+    const bool vfk = FDbTyp == 3;
+    switch (FXlsTyp) {
+    case 1:
+    case 2:
+        return &TPozUprXls::WriteRegister;
+    case 14:
+        return &TPozUprXls::RestrictedParcelList;
+    case 17:
+    case 20:
+        return vfk ? &TPozUprXls::ParcelListByNumber : nullptr;
+    case 18:
+        return vfk ? &TPozUprXls::ParcelListByLv : nullptr;
+    case 19:
+        return &TPozUprXls::ProtectedParcelList;
+    default:
+        return nullptr;
+    }
 }
 
 TPuStartButtons TPozUprXls::StartButtons(TPuPage page, const std::string& nacrt, size_t csvFiles) const {

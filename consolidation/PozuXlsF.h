@@ -9,6 +9,7 @@
 #include "printing/XlsJxMacro_0.h"       // TJxXlsMacroRec
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@
 namespace tarvo {
 
 namespace platform {
+class TDbDataSet;
+class TDbQuery;
 class TXlsxBook;
-}
+} // namespace platform
 class TFXlsJxMacro;
 class TGdsPoly;
 class THlParCis_N;
@@ -65,8 +68,19 @@ struct TxlsPomBudInfo {
     std::string BudPar, BUDCIS, BUDTYP, BUDVYUZ, BUDOMEZ, BUDOCHR, BudParLV;
 };
 
+// A listed parcel of the parcel lists: its identifier, title-deed number, land kind and use, area and
+// database identifier.
+struct TPuDotPar {
+    TParCisVFKA ciV;
+    int32_t LvCis = 0, DruPoz = 0, ZpVyPa = 0, Vymera = 0;
+    int64_t ID = 0;
+};
+
 // The LvList order: territory, then sheet, both ascending.
 CompareType CompLvList(const void* p1, const void* p2);
+
+// The trimmed text of a field of the query's current row.
+std::string FieldText(const platform::TDbDataSet& q, const char* field);
 
 // A value of a field macro: a text, or a number that stays a number in the cell.
 struct TPuField {
@@ -160,6 +174,16 @@ public:
     // the work database does not list are left out; none left, nothing is written.
     void WriteRegister();
 
+    // The parcel lists of the listed parcels the work database has with a title deed, a sheet per
+    // territory named by its code, the print area set on the last; the workbook saved as SaveName when one
+    // was made. By number (kinds 17, 20), by LV (18), one row per protection (19) or per ownership
+    // restriction (14). 14 and 19 without the VFK work database raise "Není připojena databáze ISKN".
+    void ParcelListByNumber();
+    void ParcelListByLv();
+    void ProtectedParcelList();
+    void RestrictedParcelList();
+    std::string NazevPU; // the consolidation's name typed in the window
+
     // Template filling. A new output sheet from sheet 1 of the template (a new output workbook when there
     // is none): its page setup with the header macros "$KU", "$NA" (left), "$OK", "$DA" (centre) and
     // "$OB" (right) replaced, the widths of its used columns; a_R back to 1.
@@ -214,6 +238,19 @@ private:
     void StartTerritory(TDmKnAdo& dm, int32_t ku);
     void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
     void KomiseBlock();
+    // The parcel lists' steps: the listed parcels of the database, their rows, a territory's sheet with its
+    // header block, and the frame that sets the print area and saves on every way out.
+    bool LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar);
+    void WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar, const std::string& caption);
+    void StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption);
+    void FinishList();
+    // The lists by number and by LV (sorted by territory, LV and number).
+    void ListedParcels(bool byLv);
+    // A list of a row per row of the work database's query that open opens, for a listed parcel; more adds
+    // the row's fields past the parcel's own.
+    using TPuRowFields = std::function<void(const platform::TDbQuery& q, const TParCisVFKA& c, int32_t druPoz,
+                                            std::vector<TPuField>& fields)>;
+    void QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query, const TPuRowFields& more);
 
     // A parcel list of the drawing's kind of numbering read from the CSV file; "%s - %d".
     std::string ReadParcelList(std::unique_ptr<THlParCis_N>& list, const std::string& fileName);

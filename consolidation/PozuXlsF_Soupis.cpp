@@ -26,10 +26,6 @@ constexpr int32_t NoLvOfBuildingParcel = -9001009; // the parcel under a buildin
 constexpr size_t MaxKomiseBytes = 1 << 20;
 constexpr const char* Overeno = "Totožnost ověřena podle";
 
-std::string Text(const platform::TDbDataSet& q, const char* field) {
-    return TrimA(q.Fld(field).AsString());
-}
-
 std::string Cut(const std::string& s, size_t n) {
     return platform::Utf8Left(s, n);
 }
@@ -172,8 +168,8 @@ void TPozUprXls::FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemP
         std::string use = DmLyx().ZPVYPO_Zkr(r.ZPVYPA_KOD);
         if (r.BudLV > 0 && r.BUD_ID != 0 && r.LV != r.BudLV)
             use = platform::Format("budova(LV%d)", {r.BudLV});
-        const std::string ochr = dm.SelRZO_PAR(std::to_string(r.ID_PAR)) ? Text(dm.QRZO, "NAZEV") : "";
-        const std::string omez = dm.SelJPV_C(r.ID_PAR) ? Text(dm.QJpvL, "NAZEV") : "";
+        const std::string ochr = dm.SelRZO_PAR(std::to_string(r.ID_PAR)) ? FieldText(dm.QRZO, "NAZEV") : "";
+        const std::string omez = dm.SelJPV_C(r.ID_PAR) ? FieldText(dm.QJpvL, "NAZEV") : "";
         const uint8_t zdp = r.ccV.ZDP;
         std::string typ = zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "";
         if (r.ccV.KU_P != 0)
@@ -201,17 +197,18 @@ void TPozUprXls::FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemP
             if (r.BudLV < 0)
                 b.BudParLV = platform::Format("(LV%d)", {r.BudLV == NoLvOfBuildingParcel ? 0 : -r.BudLV});
             b.BUD_LV = q.Fld("BUDLV").AsInteger();
-            const std::string caob = Text(q, "CAOB");
-            b.BUDCIS = Cut(caob + (caob.empty() ? "" : ",") + Text(q, "ZKCPCE") + " " + Text(q, "CPCE"), 79);
-            b.BUDTYP = Cut(Text(q, "NAZEV"), 79);
-            b.BUDVYUZ = Text(q, "ZKRATKA");
+            const std::string caob = FieldText(q, "CAOB");
+            b.BUDCIS = Cut(
+                caob + (caob.empty() ? "" : ",") + FieldText(q, "ZKCPCE") + " " + FieldText(q, "CPCE"), 79);
+            b.BUDTYP = Cut(FieldText(q, "NAZEV"), 79);
+            b.BUDVYUZ = FieldText(q, "ZKRATKA");
             if (r.LV != b.BUD_LV)
                 b.BUDVYUZ = platform::Format("%s(LV%d)", {b.BUDVYUZ, b.BUD_LV});
             b.BUDVYUZ = Cut(b.BUDVYUZ, 79);
             if (dm.SelJPVBUD_C(r.BUD_ID))
-                b.BUDOMEZ = Cut(Text(dm.QJpvL, "NAZEV"), 79);
+                b.BUDOMEZ = Cut(FieldText(dm.QJpvL, "NAZEV"), 79);
             if (dm.SelRZO_BUD(std::to_string(r.BUD_ID)))
-                b.BUDOCHR = Cut(Text(dm.QRZO, "NAZEV"), 79);
+                b.BUDOCHR = Cut(FieldText(dm.QRZO, "NAZEV"), 79);
         }
         MBud.push_back(std::move(b));
     }
@@ -232,13 +229,14 @@ void TPozUprXls::FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemP
     platform::TDbQuery& v = dm.QVLA;
     for (v.First(); !v.Eof(); v.Next()) {
         TMOpSubRec o;
-        dm.PripravOPSUB(Text(v, "OPSUB_ID"), o, 194);
+        dm.PripravOPSUB(FieldText(v, "OPSUB_ID"), o, 194);
         const bool bsm = o.ot == "BSM";
         const TMOpSubRec1& a = bsm ? o.O_1 : o.O;
-        PutRow("$_VL_L_1", {{"$VLVZTAH_H", Text(v, "NAZEV")},
-                            {"$OPSUB1_H", o.O.Naz.Nazev.str() + ", " + a.Adr.Adresa.str()},
-                            {"$IDENT1_H", a.Ide.str()},
-                            {"$PODIL_H", Text(v, "PODIL_CITATEL") + "/" + Text(v, "PODIL_JMENOVATEL")}});
+        PutRow("$_VL_L_1",
+               {{"$VLVZTAH_H", FieldText(v, "NAZEV")},
+                {"$OPSUB1_H", o.O.Naz.Nazev.str() + ", " + a.Adr.Adresa.str()},
+                {"$IDENT1_H", a.Ide.str()},
+                {"$PODIL_H", FieldText(v, "PODIL_CITATEL") + "/" + FieldText(v, "PODIL_JMENOVATEL")}});
         const std::string adresa2 = a.Adr.PSC.str() + " " + a.Adr.Obe.str() + " " + a.Adr.Sta.str();
         if (bsm) {
             PutRow("$_VL_L_2", {{"$OPSUB2_H", adresa2}, {"$IDENT2_H", o.O_2.Ide.str()}});

@@ -283,9 +283,19 @@ void TFPozUprXls::StartClick(QPushButton* button) {
     const TPozUprXls::TPuWriter w = FXls.Writer();
     if (!w)
         return;
+    // The owner registers and the parcel lists close the window after their run, whatever its end.
+    struct TCloseAfter {
+        TFPozUprXls& W;
+        bool On;
+        ~TCloseAfter() {
+            if (On)
+                W.Close();
+        }
+    } closeAfter{*this,
+                 FXls.FXlsTyp == 12 || FXls.FXlsTyp == 14 || (FXls.FXlsTyp >= 16 && FXls.FXlsTyp <= 21)};
+    FXls.s_DA = edKeDni->text().toStdString();
+    FXls.NazevPU = edNazevPU->text().toStdString();
     (FXls.*w)();
-    if (FXls.FXlsTyp == 12 || FXls.FXlsTyp == 16)
-        Close();
 }
 
 void TFPozUprXls::Guarded(const std::function<void()>& handler) {

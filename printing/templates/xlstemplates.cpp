@@ -1,6 +1,7 @@
 // Writes the workbook templates the program ships into the folder given (the program's "TemplateXLS"):
 // the postal submission sheet "VzorPostaN.xlsx" with "VzorPosta.xlsx" and its picture "VzorPosta.bmp", and
-// the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx".
+// the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx" and its parcel
+// lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -33,6 +34,17 @@ const std::string Box = R"(<border><left style="thin"/><right style="thin"/><top
                         R"(<bottom style="thin"/><diagonal/></border>)";
 const std::string Wrap = R"(<alignment vertical="top" wrapText="1"/>)";
 const std::string Centre = R"(<alignment horizontal="center" vertical="center" wrapText="1"/>)";
+
+// A page one page wide and as many tall as it takes, numbered "page/pages" at the right of the footer.
+tarvo::platform::TXlsxPageSetup FitWidePage(double sideMargins) {
+    tarvo::platform::TXlsxPageSetup p;
+    p.Left = p.Right = sideMargins;
+    p.RightFooter = "&P/&N";
+    p.Zoom = 0;
+    p.FitTall = 0;
+    p.FitWide = 1;
+    return p;
+}
 
 // Heading rows 1 to 5 with the sender, the address row 6 (the addresses of the ten places, one macro
 // each below it), the footer in rows 20 to 25.
@@ -68,13 +80,8 @@ void PostalSheet(const std::string& file) {
     const double widths[] = {7, 24, 12, 12, 22};
     for (int32_t c = 1; c <= 5; ++c)
         b.SetColumnWidth(1, c, widths[c - 1]);
-    tarvo::platform::TXlsxPageSetup p;
-    p.Left = p.Right = 0.5;
+    tarvo::platform::TXlsxPageSetup p = FitWidePage(0.5);
     p.CenterHeader = "Poštovní podací arch";
-    p.RightFooter = "&P/&N";
-    p.Zoom = 0;
-    p.FitTall = 0;
-    p.FitWide = 1;
     b.SetPageSetup(1, p);
     b.Save(file);
 }
@@ -94,10 +101,14 @@ void RegisterSheet(const std::string& file, bool a3) {
         {"$_0_H_MEZERA", {}, false},
         {"$_LV_H", {"List vlastnictví:", "!$LVCIS_H"}, true},
         {"$_PA_H", {"Parcela", "Výměra [m2]", "Druh pozemku", "Využití", "Ochrana", "Omezení"}, true},
-        {"$_PA_L_1", {"!$PARCIS_H", "!$VYMERA_H", "!$DRUPOZ_H", "!$PARVYUZ_H", "!$PAROCHR_H", "!$PAROMEZ_H"}, false},
+        {"$_PA_L_1",
+         {"!$PARCIS_H", "!$VYMERA_H", "!$DRUPOZ_H", "!$PARVYUZ_H", "!$PAROCHR_H", "!$PAROMEZ_H"},
+         false},
         {"$_PA_L_2", {"!$PARTYP_H"}, false},
         {"$_BU_H", {"Budova", "Typ", "Na parcele", "Využití", "Omezení", "Ochrana"}, true},
-        {"$_BU_L_1", {"!$BUDCIS_H", "!$BUDTYP_H", "!$BUDPAR_H", "!$BUDVYUZ_H", "!$BUDOMEZ_H", "!$BUDOCHR_H"}, false},
+        {"$_BU_L_1",
+         {"!$BUDCIS_H", "!$BUDTYP_H", "!$BUDPAR_H", "!$BUDVYUZ_H", "!$BUDOMEZ_H", "!$BUDOCHR_H"},
+         false},
         {"$_BU_L_2", {"", "", "!$BUDPARLV_H"}, false},
         {"$_VL_H_1", {"Vlastnické právo", "Vlastník, adresa", "", "Identifikátor", "Podíl", "Podpis"}, true},
         {"$_VL_H_2", {"", "", "", "", "", "Totožnost ověřena"}, true},
@@ -117,22 +128,60 @@ void RegisterSheet(const std::string& file, bool a3) {
             if (*rows[i].Cells[k])
                 b.SetText(1, r, int32_t(k) + 2, rows[i].Cells[k]);
         for (int32_t c = 2; c <= 7; ++c)
-            b.SetCellFormat(1, r, c, Format(rows[i].Heading ? Bold : Plain, rows[i].Heading ? Box : "", Wrap));
+            b.SetCellFormat(1, r, c,
+                            Format(rows[i].Heading ? Bold : Plain, rows[i].Heading ? Box : "", Wrap));
     }
     const double widths[] = {4, 16, 24, 14, 16, 18, 22};
     for (int32_t c = 1; c <= 7; ++c)
         b.SetColumnWidth(1, c, widths[c - 1] * (a3 ? 1.4 : 1));
-    tarvo::platform::TXlsxPageSetup p;
+    tarvo::platform::TXlsxPageSetup p = FitWidePage(0.4);
     p.PaperSize = a3 ? 8 : 9;
     p.Landscape = a3;
-    p.Left = p.Right = 0.4;
     p.LeftHeader = "$KU";
     p.CenterHeader = "Soupis nemovitostí, náčrt $NA, $OK, ke dni $DA";
     p.RightHeader = "$OB";
-    p.RightFooter = "&P/&N";
-    p.Zoom = 0;
-    p.FitTall = 0;
-    p.FitWide = 1;
+    b.SetPageSetup(1, p);
+    b.Save(file);
+}
+
+// A parcel list of the land consolidation (A4 landscape): its title, the header block with its spacer, the
+// two column-header rows and the parcel row with a field macro per column from B on.
+void ParcelListSheet(const std::string& file, const char* title,
+                     const std::vector<std::pair<const char*, const char*>>& columns) {
+    TXlsxBook b;
+    b.RenameSheet(1, "Seznam");
+    int32_t r = 0;
+    const auto row = [&](const char* macro, std::vector<const char*> cells, const std::string& font) {
+        ++r;
+        b.SetText(1, r, 1, std::string("!") + macro);
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (*cells[k]) {
+                b.SetText(1, r, int32_t(k) + 2, cells[k]);
+                b.SetCellFormat(1, r, int32_t(k) + 2, Format(font));
+            }
+    };
+    row("$_0_H_1", {title, "", "", "", "", "", "!$RAZENO_H"}, Title);
+    row("$_0_H_MEZERA", {}, Plain);
+    row("$_0_H_2", {"Pozemková úprava:", "", "!$NAZEVPU_H"}, Bold);
+    row("$_0_H_3", {"Okres:", "", "!$OKRES_H"}, Plain);
+    row("$_0_H_4", {"Obec:", "", "!$OBEC_H"}, Plain);
+    row("$_0_H_5", {"Katastrální území:", "", "!$KATUZE_H"}, Plain);
+    std::vector<const char*> heads, fields;
+    for (const auto& [head, field] : columns) {
+        heads.push_back(head);
+        fields.push_back(field);
+    }
+    row("$_PAR_H_1", heads, Bold);
+    row("$_PAR_H_2", {}, Plain);
+    row("$_PAR_1", fields, Plain);
+    for (int32_t c = 2; c <= int32_t(columns.size()) + 1; ++c) {
+        b.SetCellFormat(1, r - 2, c, Format(Bold, Box, Centre));
+        b.SetCellFormat(1, r, c, Format(Plain, Box));
+        b.SetColumnWidth(1, c, 11);
+    }
+    b.SetColumnWidth(1, 1, 4);
+    tarvo::platform::TXlsxPageSetup p = FitWidePage(0.4);
+    p.Landscape = true;
     b.SetPageSetup(1, p);
     b.Save(file);
 }
@@ -165,6 +214,38 @@ int main(int argc, char** argv) {
         TXlsxBook().Save(dir + "/VzorPosta.xlsx");
         RegisterSheet(dir + "/SoupisNemA3.xlsx", true);
         RegisterSheet(dir + "/SoupisNemA3_H.xlsx", false);
+        const std::vector<std::pair<const char*, const char*>> dotcene = {
+            {"Č. řada", "!$PARSK_1"},   {"Evidence", "!$ZDP_TXT_1"}, {"Parcela", "!$PARCIS_1"},
+            {"", "!$PARLOM_1"},         {"Pod.", "!$PARPOD_1"},      {"Druh", "!$DRUPOZ_1"},
+            {"Využití", "!$ZPVYUZP_1"}, {"Výměra", "!$VYMERA_1"},    {"Výměra úpr.", "!$VYMERAU_1"},
+            {"LV", "!$LVCIS_1"}};
+        ParcelListSheet(dir + "/DotceneN.xlsx", "Seznam dotčených parcel", dotcene);
+        ParcelListSheet(dir + "/NereseneN.xlsx", "Seznam neřešených parcel", dotcene);
+        ParcelListSheet(dir + "/Ochrana.xlsx", "Ochrana parcel",
+                        {{"Č. řada", "!$PARSK_1"},
+                         {"Evidence", "!$ZDP_TXT_1"},
+                         {"Parcela", "!$PARCIS_1"},
+                         {"", "!$PARLOM_1"},
+                         {"Pod.", "!$PARPOD_1"},
+                         {"Druh", "!$DRUPOZ_1"},
+                         {"Výměra", "!$VYMERA_1"},
+                         {"LV", "!$LVCIS_1"},
+                         {"Kód", "!$OCHR_KOD_1"},
+                         {"Ochrana", "!$OCHR_POP_1"}});
+        ParcelListSheet(dir + "/OmezVlastN.xlsx", "Parcely s omezením vlastnictví",
+                        {{"Typ", "!$PARTYP_1"},
+                         {"Č. řada", "!$PARSK_1"},
+                         {"Evidence", "!$ZDP_TXT_1"},
+                         {"Zdroj", "!$ZDP_KOD_1"},
+                         {"Parcela", "!$PARCIS_1"},
+                         {"", "!$PARLOM_1"},
+                         {"Pod.", "!$PARPOD_1"},
+                         {"Druh", "!$DRUPOZ_1"},
+                         {"Druh pozemku", "!$DRUPOZTX_1"},
+                         {"LV", "!$LVCIS_1"},
+                         {"Kód", "!$OMEZ_KOD_1"},
+                         {"Omezení", "!$OMEZ_TXT_1"},
+                         {"Popis", "!$OMEZ_POP_1"}});
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

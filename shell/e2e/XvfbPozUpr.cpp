@@ -46,12 +46,9 @@ int main(int argc, char** argv) {
     const std::vector<TGdalParcel> lv226 = GdalParcelsOfLv(UnzipExportVse(home.toStdString()), 226);
     Check(lv226.size() == 43, "GDAL lists the 43 parcels of LV 226");
     std::string csv;
-    std::vector<std::string> expected;
-    for (const TGdalParcel& p : lv226) {
+    for (const TGdalParcel& p : lv226)
         csv += p.Csv();
-        expected.push_back(p.Text());
-    }
-    std::sort(expected.begin(), expected.end());
+    const std::vector<std::string> expected = SortedTexts(lv226);
     const QString list = home + "/lv226.csv", output = home + "/soupis.xlsx";
     WriteFile(list, QByteArray::fromStdString(csv));
 

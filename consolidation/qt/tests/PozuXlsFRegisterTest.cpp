@@ -1,7 +1,8 @@
 // The real-estate register written by the documents window over the drawing of the outside VFK sample
 // (Export_vse) and its work database, in the main window: the sheet of a sketch read back by an outside
 // reader (openpyxl) against what GDAL lists of the sample, a building on another LV, a sketch number
-// used twice, two territories, the committee block; the committee files and the resolved-parcel list.
+// used twice, two territories, the committee block; the committee files and the resolved-parcel list; the
+// parcel lists by number and per protection.
 #include "consolidation/qt/PozuXlsF.h"
 
 #include "cadastre/db/AdoEnLnk.h"
@@ -103,8 +104,8 @@ protected:
         if (!S)
             GTEST_SKIP() << "no outside test data";
         const std::string dir = Root.Dir("prog/TemplateXLS");
-        std::filesystem::copy_file(TARVO_PROGRAM_DIR "/TemplateXLS/SoupisNemA3.xlsx",
-                                   dir + "/SoupisNemA3.xlsx");
+        for (const auto& f : std::filesystem::directory_iterator(TARVO_PROGRAM_DIR "/TemplateXLS"))
+            std::filesystem::copy_file(f.path(), dir + "/" + f.path().filename().string());
         Shown();
         WorkGdsPorts().Windows = &ShellWindows();
         WorkGdsPorts().Dialogs = WorkDialogs.get();
@@ -184,12 +185,9 @@ TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsO
     ASSERT_EQ(blocks.count("226"), 1u);
     const std::vector<TRow>& block = blocks.at("226");
     int32_t area = 0;
-    std::vector<std::string> texts = ParcelTexts(block, &area), gdal;
-    for (const TGdalParcel& p : lv226)
-        gdal.push_back(p.Text());
+    std::vector<std::string> texts = ParcelTexts(block, &area);
     std::sort(texts.begin(), texts.end());
-    std::sort(gdal.begin(), gdal.end());
-    EXPECT_EQ(texts, gdal);
+    EXPECT_EQ(texts, SortedTexts(lv226));
     EXPECT_EQ(area, 172633);
     EXPECT_TRUE(Has(block, 'B', "Budova"));
     EXPECT_TRUE(Has(block, 'D', "56/1")) << "the buildings on their parcels";
@@ -322,6 +320,86 @@ TEST_F(PozuXlsFRegisterTest, CommitteeFilesKeepTheGridsRows) {
     EXPECT_EQ(w.ValEdKomise->item(0, 1)->text().toStdString(), "Šárka Ďuríková");
     EXPECT_EQ(w.ValEdKomise->item(1, 1)->text().toStdString(), "Žofie");
     platform::SetAnsiCodec(nullptr);
+}
+
+// ---- The parcel lists over the same sample
+
+class PozuXlsFListTest : public PozuXlsFRegisterTest {
+protected:
+    // The list window of the kind over the sample's drawing, its output file chosen, the parcels selected;
+    // its Start pressed. The workbook read back.
+    TWorkbook Run(int32_t kind, const std::vector<TGdalParcel>& parcels) {
+        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+            &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+        MainPom().SetwQyd(Q);
+        Q->SeznamNeceho(kind - 10);
+        TFPozUprXls* w = nullptr;
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->isVisible() && d->Xls().FXlsTyp == kind)
+                w = d;
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return {};
+        const std::string out = Root.Path + "/list" + std::to_string(kind) + ".xlsx";
+        Dialogs.SaveNames.push_back(out);
+        w->SpeedButton1Click();
+        Select(parcels);
+        EXPECT_TRUE(w->BtnUloz11->isEnabled());
+        w->BtnUloz11->click();
+        Drain();
+        EXPECT_FALSE(w->isVisible()) << "the list closes its window";
+        return ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out);
+    }
+    // The parcel rows: numbering kind (column B) and source text (C) as the list writes them.
+    static std::vector<TRow> ParcelRows(const std::vector<TRow>& rows) {
+        std::vector<TRow> r;
+        for (const TRow& row : rows)
+            if ((row['B'] == "1" || row['B'] == "2") && row['C'].size() == 2)
+                r.push_back(row);
+        return r;
+    }
+};
+
+TEST_F(PozuXlsFListTest, TheListByNumberHoldsTheListedParcelsInTheDatabasesOrder) {
+    const std::vector<TGdalParcel> lv226 = Lv(226);
+    std::vector<TGdalParcel> twice = lv226;
+    twice.push_back(lv226.front()); // listed twice, one row
+    const TWorkbook b = Run(17, twice);
+    EXPECT_EQ(b.Sheets, std::vector<std::string>{"693936"});
+    const std::vector<TRow> rows = ParcelRows(b.Of("693936"));
+    ASSERT_EQ(rows.size(), 43u);
+    std::vector<std::string> texts;
+    int32_t area = 0;
+    std::tuple<int, int, int> last{0, 0, 0};
+    for (const TRow& r : rows) {
+        texts.push_back(r['D'] + (r['F'].empty() ? "" : "/" + r['F']));
+        area += std::stoi(r['I']);
+        const std::tuple<int, int, int> at{std::stoi(r['B']), std::stoi(r['D']),
+                                           r['F'].empty() ? 0 : std::stoi(r['F'])};
+        EXPECT_LE(last, at) << "by numbering kind, number and sub-number";
+        last = at;
+        EXPECT_EQ(r['K'], "226");
+        EXPECT_EQ(r['E'], r['F'].empty() ? "" : "/");
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, SortedTexts(lv226));
+    EXPECT_EQ(area, 172633);
+    // Five header rows and two heading rows, then a row a parcel; the print area one column and row beyond.
+    EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$L$52");
+}
+
+TEST_F(PozuXlsFListTest, TheProtectionListHasARowPerProtection) {
+    const std::string out = RunTool("ogrinfo -ro -q '" + S->Vfk +
+                                    "' -dialect SQLite -sql \"SELECT count(*) AS N FROM RZO r JOIN PAR p ON "
+                                    "r.PAR_ID = p.ID JOIN TEL t ON "
+                                    "p.TEL_ID = t.ID WHERE t.CISLO_TEL = 226\" 2>/dev/null");
+    const size_t at = out.find("N (Integer) = ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t gdal = size_t(std::stoi(out.substr(at + 14)));
+    const std::vector<TRow> rows = ParcelRows(Run(19, Lv(226)).Of("693936"));
+    EXPECT_EQ(rows.size(), gdal);
+    for (const TRow& r : rows)
+        EXPECT_TRUE(!r['J'].empty() && !r['K'].empty()) << "the protection's code and name";
 }
 
 } // namespace

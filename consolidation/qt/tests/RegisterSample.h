@@ -10,7 +10,9 @@
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "shell/e2e/VfkDrawingMaker.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +60,15 @@ struct TGdalParcel {
     }
 };
 
+// The parcels' numbers as the register prints them, sorted.
+inline std::vector<std::string> SortedTexts(const std::vector<TGdalParcel>& parcels) {
+    std::vector<std::string> texts;
+    for (const TGdalParcel& p : parcels)
+        texts.push_back(p.Text());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
 // The current parcels of the LV in the sample file by ogrinfo, PAR joined with TEL.
 inline std::vector<TGdalParcel> GdalParcelsOfLv(const std::string& vfk, int32_t lv) {
     const std::string out =
@@ -93,13 +104,17 @@ inline std::vector<TGdalParcel> GdalParcelsOfLv(const std::string& vfk, int32_t 
 struct TRow {
     std::string Sheet;
     int Row = 0;
-    std::vector<std::string> C; // B, C, D, E, F, G
-    const std::string& operator[](char col) const { return C[size_t(col - 'B')]; }
+    std::vector<std::string> C; // from column B on
+    std::string operator[](char col) const {
+        const size_t i = size_t(col - 'B');
+        return i < C.size() ? C[i] : std::string();
+    }
 };
 
 struct TWorkbook {
     std::vector<std::string> Sheets;
     std::vector<TRow> Rows;
+    std::map<std::string, std::string> PrintAreas; // by sheet
     // The rows of the sheet.
     std::vector<TRow> Of(const std::string& sheet) const {
         std::vector<TRow> r;
@@ -125,7 +140,9 @@ inline TWorkbook ReadBack(const std::string& script, const std::string& file) {
         }
         if (f[0] == "sheets")
             b.Sheets.assign(f.begin() + 1, f.end());
-        else if (f.size() == 8)
+        else if (f[0] == "area" && f.size() == 3)
+            b.PrintAreas[f[1]] = f[2];
+        else if (f.size() >= 3)
             b.Rows.push_back({f[0], std::stoi(f[1]), {f.begin() + 2, f.end()}});
     }
     return b;

@@ -213,9 +213,9 @@ protected:
 using TTakeRows = std::map<int32_t, std::map<std::string, platform::TFieldValue>>;
 void LinkTakeTable(TGdsPoly& g, const TTakeRows& rows) {
     const std::vector<platform::TDbfField> columns = {
-        {"MSLINK", 'N', 10, 0}, {"IDPAR", 'C', 20, 0},    {"KATUZE", 'N', 6, 0},  {"JEKNLV", 'N', 1, 0},
-        {"PARCIS", 'N', 5, 0},  {"STAVBA", 'C', 40, 0},   {"CISLO_OBJ", 'N', 4, 0}, {"PLOCHA", 'N', 10, 1},
-        {"PARVYM", 'C', 10, 0}};
+        {"MSLINK", 'N', 10, 0},   {"IDPAR", 'C', 20, 0},  {"KATUZE", 'N', 6, 0},
+        {"JEKNLV", 'N', 1, 0},    {"PARCIS", 'N', 5, 0},  {"STAVBA", 'C', 40, 0},
+        {"CISLO_OBJ", 'N', 4, 0}, {"PLOCHA", 'N', 10, 1}, {"PARVYM", 'C', 10, 0}};
     platform::TDbfWriter w(columns, 0xC8);
     for (const auto& [mslink, values] : rows) {
         w.Append();
@@ -262,15 +262,16 @@ TEST_F(StartupExportTest, TheTakeAreasGoIntoTheDrawingsVfzeDatabaseFromTheExport
         auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/ZAB.QYD", catalogue, otNew,
                                      ss_qyd, true, dlp, true);
         TGdsPoly& g = UnderEdit(std::move(d), {{1000, 2000}, {1010, 2000}}, 0);
-        LinkTakeTable(g, {{11,
-                           {{"IDPAR", std::string("P1")},
-                            {"KATUZE", int32_t(600001)},
-                            {"JEKNLV", int32_t(1)},
-                            {"PARCIS", int32_t(12)},
-                            {"STAVBA", std::string("101, 1.02, , SO3")},
-                            {"CISLO_OBJ", int32_t(7)},
-                            {"PLOCHA", 25.5}}},
-                          {12, {{"IDPAR", std::string("P1")}, {"KATUZE", int32_t(600001)}, {"JEKNLV", int32_t(1)}}}});
+        LinkTakeTable(
+            g, {{11,
+                 {{"IDPAR", std::string("P1")},
+                  {"KATUZE", int32_t(600001)},
+                  {"JEKNLV", int32_t(1)},
+                  {"PARCIS", int32_t(12)},
+                  {"STAVBA", std::string("101, 1.02, , SO3")},
+                  {"CISLO_OBJ", int32_t(7)},
+                  {"PLOCHA", 25.5}}},
+                {12, {{"IDPAR", std::string("P1")}, {"KATUZE", int32_t(600001)}, {"JEKNLV", int32_t(1)}}}});
         TAbstractRepos& r = *g.Repos();
         const int32_t takes[] = {AddTake(r, 1, 0, 11), AddTake(r, 2, 20, 12), AddTake(r, 3, 40, 0),
                                  AddTake(r, 4, 60, 0)};
@@ -824,7 +825,8 @@ TEST_F(StartupExportTest, TheFormerRegisterParcelsAreComparedFromTheNotesMenu) {
         const std::string aux = Home.Path + "/plan/W_KnPkX.QYD2";
         open = WaitFor([&] { return MainPom().GDB->FindSourceName(aux) >= 0; }, 5000);
         if (open)
-            if (auto* layer = dynamic_cast<TGdsPoly*>(MainPom().GDB->GDS_L[size_t(MainPom().GDB->FindSourceName(aux))])) {
+            if (auto* layer = dynamic_cast<TGdsPoly*>(
+                    MainPom().GDB->GDS_L[size_t(MainPom().GDB->FindSourceName(aux))])) {
                 TAbstractRepos& x = *layer->Repos();
                 x.StartObjekty(NoLimits(), true, x.wSt);
                 while (x.NextObjektRO(x.wSt))
@@ -855,8 +857,8 @@ TEST_F(StartupExportTest, AFailedFormerRegisterCheckIsShownAndTheProgramGoesOn) 
         const std::string catalogue = Home.Write("plan/W.bin", std::string(cat.begin(), cat.end()));
         Home.Dir("plan/W_KnPkX.DGX");
         TDataLoadPar dlp;
-        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/W.QYD2", catalogue, otNew, ss_qyd2,
-                                     true, dlp, true);
+        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/W.QYD2", catalogue, otNew,
+                                     ss_qyd2, true, dlp, true);
         TAbstractRepos& r = *d->Repos();
         TElemObj pk(&r, Full(115));
         MakeLine(pk, {{1002, 2002}, {1008, 2002}, {1008, 2008}, {1002, 2008}, {1002, 2002}});
@@ -917,11 +919,13 @@ TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
     EXPECT_TRUE(repairInMenu);
 }
 
-// "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, usable over a drawing under edit; the
-// register's window opens with the drawing's parcel selection.
+// "Pozemkové úpravy" of "&Poznámky": the two real-estate registers and the parcel lists, usable over a
+// drawing under edit; the register's window opens with the drawing's parcel selection, each list's window
+// with its caption.
 TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu) {
     bool registered = false, disabledWithout = false, enabled = false, shown = false, selection = false;
     std::string caption;
+    std::vector<std::string> lists, listWindows;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPozUprXls);
         auto* menu = main.findChild<QMenu*>("mnPozUpr");
@@ -941,6 +945,17 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
         if (auto* form = dynamic_cast<QWidget*>(w))
             caption = form->windowTitle().toStdString();
         selection = g.VybParCis(false) && g.VybParCis(false)->Showing();
+        for (QAction* item : menu->actions()) {
+            if (!item->objectName().startsWith("mnPu"))
+                continue;
+            lists.push_back(item->text().toStdString());
+            if (!item->isEnabled())
+                continue;
+            item->trigger();
+            for (QWidget* x : QApplication::topLevelWidgets())
+                if (x->isVisible() && x->windowTitle() == item->text())
+                    listWindows.push_back(x->windowTitle().toStdString());
+        }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -952,6 +967,10 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
     EXPECT_EQ(caption, "Soupis nemovitostí");
     EXPECT_TRUE(selection);
     EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "SoupisNemA3.xlsx ??"), 0);
+    const std::vector<std::string> want{"Parcely s omezením vlastníctví", "Seznam parcel dle P.Č.",
+                                        "Seznam parcel dle LV", "Ochrana parcel", "Seznam neřešených parcel"};
+    EXPECT_EQ(lists, want);
+    EXPECT_EQ(listWindows, want);
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+// The parcel lists: the listed parcels of the VFK work database, by number, by LV, per protection and per
+// ownership restriction, one template row each, a sheet per territory.
+#include "consolidation/PozuXlsF.h"
+
+#include "cadastre/db/DmKnA.h"
+#include "cadastre/register/LyxDm.h" // DmLyx
+#include "foundation/DMemRec_ParCis.h"
+#include "foundation/DSysUtil_HourGlass.h"
+#include "foundation/DSysUtil_Text.h" // TrimA
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/xlsx/Xlsx.h"
+#include "printing/XlsJxMacro.h"
+#include "workdrawing/MainPomPort.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* NoIskn = "Není připojena databáze ISKN";
+
+// The parcel identifier of a query row of the parcel columns.
+TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
+    const auto i = [&q](const char* f) { return q.Fld(f).AsInteger(); };
+    const int32_t pod = i("PODDELENI_CISLA_PAR"), dil = i("DIL_PARCELY");
+    return MakeParCisVfkA(16 | (pod > 0 ? 2 : 0) | (dil != 0 ? 0x800 : 0), i("KATUZE_KOD"),
+                          uint8_t(i("ZDPAZE_KOD")), i("KATUZE_KOD_PUV"), uint8_t(dil), pod,
+                          i("KMENOVE_CISLO_PAR"), uint8_t(i("DRUH_CISLOVANI_PAR")));
+}
+
+// Whether the selection lists the parcel: a land parcel of land kind 13 outside the simplified register is
+// listed as a building parcel (and flagged so).
+bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
+    TParCisVFKA key = id;
+    if (id.ZDP == 0 && id.SK12 == 2 && druPoz == 13) {
+        id.Cflag4 |= 0x1000;
+        key.SK12 = 1;
+    }
+    return selected.Find(key) != nullptr;
+}
+
+const char* ZdpText(int32_t zdp) {
+    return zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "KN";
+}
+
+// The fields of the parcel row every list writes: numbering kind, source, number, and the sub-number and
+// part when there are any.
+std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
+    std::vector<TPuField> f{
+        {"$PARSK_1", double(c.SK12)}, {"$ZDP_TXT_1", ZdpText(c.ZDP)}, {"$PARCIS_1", double(c.PC)}};
+    if (c.POD != 0 || c.DIL != 0) {
+        std::string pod = c.DIL != 0 ? "/" + std::to_string(c.DIL) : "";
+        pod = (c.POD != 0 ? std::to_string(c.POD) : "0") + pod;
+        f.emplace_back("$PARLOM_1", "/");
+        f.emplace_back("$PARPOD_1", pod);
+    }
+    if (druPoz >= 1)
+        f.emplace_back("$DRUPOZ_1", std::to_string(druPoz));
+    return f;
+}
+
+} // namespace
+
+void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption) {
+    dm.Ident_KU(std::to_string(ku));
+    s_KU = dm.KuCisNazev();
+    s_OK = dm.OkrCisNazev();
+    s_OB = dm.ObecCisNazev();
+    platform::TXlsxBook& out = Output();
+    // A territory delivered again gets a sheet of its own beside the first.
+    std::string name = std::to_string(ku);
+    for (int32_t n = 2; out.FindSheet(name) > 0; ++n)
+        name = platform::Format("%d (%d)", {ku, n});
+    iws = 1;
+    ws = AddSheetLikeTemplate(out, FFresh, Template().Book(), iws, name, n_C);
+    platform::TXlsxPageSetup p = out.PageSetup(ws);
+    p.LeftHeader = p.CenterHeader = p.RightHeader = p.LeftFooter = p.CenterFooter = p.RightFooter = "";
+    out.SetPageSetup(ws, p);
+    a_R = 1;
+    // The lists by number and LV name their order; the protection and restriction lists space their block.
+    const bool spaced = caption.empty();
+    PutRow("$_0_H_1", spaced ? std::vector<TPuField>{} : std::vector<TPuField>{{"$RAZENO_H", caption}});
+    if (spaced)
+        PutRow("$_0_H_MEZERA");
+    PutRow("$_0_H_2", {{"$NAZEVPU_H", NazevPU}});
+    if (spaced)
+        PutRow("$_0_H_MEZERA");
+    PutRow("$_0_H_3", {{"$OKRES_H", s_OK}});
+    PutRow("$_0_H_4", {{"$OBEC_H", s_OB}});
+    PutRow("$_0_H_5", {{"$KATUZE_H", s_KU}});
+    if (spaced)
+        PutRow("$_0_H_MEZERA");
+    PutRow("$_PAR_H_1");
+    PutRow("$_PAR_H_2");
+}
+
+void TPozUprXls::FinishList() {
+    if (!HasOutput())
+        return;
+    platform::TXlsxBook& out = Output();
+    if (ws > 0 && ws <= out.SheetCount())
+        out.SetPrintArea(ws, {1, 2, a_R + 1, n_C});
+    struct TRelease {
+        TPozUprXls& X;
+        ~TRelease() { X.ReleaseOutput(); }
+    } release{*this};
+    out.Save(SaveName);
+}
+
+bool TPozUprXls::LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar) {
+    dotPar.clear();
+    THlParCis_N* selection = Selection();
+    if (!selection || !dm.ParSel(false))
+        return false;
+    const THlParCisSorted selected(*selection);
+    platform::TDbQuery& q = dm.QParSel;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TPuDotPar r;
+        r.ciV = ParcelOf(q);
+        r.DruPoz = q.Fld("DRUPOZ_KOD").AsInteger();
+        if (!Listed(selected, r.ciV, r.DruPoz))
+            continue;
+        r.ZpVyPa = q.Fld("ZPVYPA_KOD").AsInteger();
+        r.Vymera = q.Fld("VYMERA_PARCELY").AsInteger();
+        r.LvCis = q.Fld("CISLO_TEL").AsInteger();
+        r.ID = q.Fld("ID").AsLargeInt();
+        dotPar.push_back(r);
+    }
+    return !dotPar.empty();
+}
+
+void TPozUprXls::WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar,
+                                 const std::string& caption) {
+    int32_t ku = -999;
+    try {
+        for (const TPuDotPar& r : dotPar) {
+            if (r.ciV.KU != ku) {
+                ku = r.ciV.KU;
+                StartAreaSheet(dm, ku, caption);
+            }
+            std::vector<TPuField> f = ParcelFields(r.ciV, r.DruPoz);
+            if (r.ZpVyPa >= 1)
+                f.emplace_back("$ZPVYUZP_1", std::to_string(r.ZpVyPa));
+            f.emplace_back("$VYMERA_1", std::to_string(r.Vymera));
+            f.emplace_back("$VYMERAU_1", std::to_string(r.Vymera));
+            f.emplace_back("$LVCIS_1", std::to_string(r.LvCis));
+            const int32_t row = a_R;
+            PutRow("$_PAR_1", f);
+            a_R = row + 1; // a row a record, also without the template's row
+        }
+    } catch (const std::exception& e) {
+        MainPomPort().AddPrn(0, platform::Format("DotcenePis exception %s", {e.what()}));
+    }
+}
+
+void TPozUprXls::ParcelListByNumber() {
+    ListedParcels(false);
+}
+
+void TPozUprXls::ParcelListByLv() {
+    ListedParcels(true);
+}
+
+void TPozUprXls::ListedParcels(bool byLv) {
+    TDmKnAdo* dm = Dm();
+    if (!dm)
+        return;
+    const THourGlass wait;
+    struct TFinish {
+        TPozUprXls& X;
+        ~TFinish() { X.FinishList(); }
+    } finish{*this};
+    std::vector<TPuDotPar> dotPar;
+    if (!LoadListedParcels(*dm, dotPar))
+        return;
+    if (byLv) {
+        const auto key = [](const TPuDotPar& r) {
+            const TParCisVFKA& c = r.ciV;
+            return std::make_tuple(int32_t(c.KU), r.LvCis, int32_t(c.ZDP), int32_t(c.SK12), int32_t(c.PC),
+                                   int32_t(c.POD), int32_t(c.DIL), int32_t(c.KU_P));
+        };
+        std::stable_sort(dotPar.begin(), dotPar.end(),
+                         [&key](const TPuDotPar& a, const TPuDotPar& b) { return key(a) < key(b); });
+    }
+    WriteParcelRows(*dm, dotPar, byLv ? "řazeno dle LV" : "řazeno dle p.č.");
+}
+
+void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query,
+                           const TPuRowFields& more) {
+    TDmKnAdo* dm = Dm();
+    if (!dm)
+        throw platform::Exception(NoIskn);
+    THlParCis_N* selection = Selection();
+    const THourGlass wait;
+    struct TFinish {
+        TPozUprXls& X;
+        ~TFinish() { X.FinishList(); }
+    } finish{*this};
+    if (!selection || !(dm->*open)())
+        return;
+    const THlParCisSorted selected(*selection);
+    const platform::TDbQuery& q = dm->*query;
+    int32_t ku = -999;
+    for ((dm->*query).First(); !q.Eof(); (dm->*query).Next()) {
+        TParCisVFKA c = ParcelOf(q);
+        const int32_t druPoz = q.Fld("DRUPOZ_KOD").AsInteger();
+        if (!Listed(selected, c, druPoz))
+            continue;
+        if (c.KU != ku) {
+            ku = c.KU;
+            StartAreaSheet(*dm, ku, {});
+        }
+        std::vector<TPuField> f = ParcelFields(c, druPoz);
+        more(q, c, druPoz, f);
+        PutRow("$_PAR_1", f);
+    }
+}
+
+void TPozUprXls::ProtectedParcelList() {
+    QueryList(&TDmKnAdo::OchrSel, &TDmKnAdo::QParSel,
+              [](const platform::TDbQuery& q, const TParCisVFKA&, int32_t, std::vector<TPuField>& f) {
+                  f.emplace_back("$VYMERA_1", std::to_string(q.Fld("VYMERA_PARCELY").AsInteger()));
+                  f.emplace_back("$LVCIS_1", double(q.Fld("CISLO_TEL").AsInteger()));
+                  f.emplace_back("$OCHR_KOD_1", FieldText(q, "KOD"));
+                  f.emplace_back("$OCHR_POP_1", FieldText(q, "NAZEV"));
+              });
+}
+
+void TPozUprXls::RestrictedParcelList() {
+    QueryList(
+        &TDmKnAdo::ParOmezVla, &TDmKnAdo::QJpvL,
+        [](const platform::TDbQuery& q, const TParCisVFKA& c, int32_t druPoz, std::vector<TPuField>& f) {
+            f.emplace_back("$PARTYP_1", c.ZDP != 0 ? "PZE" : "");
+            f.emplace_back("$ZDP_KOD_1", double(c.ZDP));
+            if (const std::string zkr = druPoz >= 1 ? DmLyx().DruPoz_Zkr(druPoz) : ""; !zkr.empty())
+                f.emplace_back("$DRUPOZTX_1", zkr);
+            f.emplace_back("$LVCIS_1", double(q.Fld("CISLO_TEL").AsInteger()));
+            f.emplace_back("$OMEZ_KOD_1", FieldText(q, "TYPRAV_KOD"));
+            f.emplace_back("$OMEZ_TXT_1", FieldText(q, "NAZEV"));
+            f.emplace_back("$OMEZ_POP_1", FieldText(q, "POPIS_PRAVNIHO_VZTA"));
+        });
+}
+
+} // namespace tarvo
