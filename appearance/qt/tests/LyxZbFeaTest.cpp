@@ -2,12 +2,23 @@
 // position SetToIDF reports, a second attachment of the same catalogue, and the symbol parameters it keeps.
 #include "appearance/qt/LyxZbFea.h"
 
+#include "display/GdsResFont.h"
+#include "display/tests/DisplayFakes.h" // StartBroker
+#include "platform/Messages.h"
+#include "formats/GdsResF_Layout.h" // GdsSigFn
+#include "formats/GdsResF_Lib.h"
 #include "foundation/qt/tests/QtTestApp.h"
+#include "foundation/qt/QtViewControl.h"
+#include "workdrawing/DWorkGds.h"        // WorkGdsCtx
+#include "workdrawing/DWorkGds_Znacky.h" // FnZnanCisla
 #include "store/FeatQyd.h"
 #include "store/tests/CatalogueBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QImage>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -73,6 +84,37 @@ TEST(LyxFeaZb, AnEmptyPageChoosesNothing) {
     w.Pages->setCurrentIndex(3);
     EXPECT_EQ(w.ActIDF, 2) << "the empty \"&Liniové\" changes nothing";
     EXPECT_EQ(w.aSypar.symbtyp, 3);
+}
+
+// The preview draws the chosen feature's map symbol; "1.09M" the same symbol at two thirds of "1.09"'s size.
+TEST(LyxFeaZb, ThePreviewDrawsTheSymbolAndTheMarkerAtTwoThirds) {
+    StartBroker();
+    SetGdsFontLib(std::make_unique<TGdsFontLib>(TARVO_GDSFONT, GdsSigFn));
+    WorkGdsCtx().FnZnan = FnZnanCisla;
+    TFeatureQYD c;
+    c.Add(Znacka(1, "1.09", 28, 109));
+    c.Add(Znacka(2, "1.09M", 28, 109));
+    TFLyxFeaZb w;
+    w.show();
+    w.SetFeaM(&c);
+    // The width of what is drawn in the preview, in pixels.
+    const auto sirka = [&](uint16_t idf) {
+        EXPECT_GT(w.SetToIDF(idf), 0);
+        const QImage img = w.Nahled->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb pozadi = img.pixel(0, 0);
+        int x0 = img.width(), x1 = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != pozadi)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+        return x1 - x0 + 1;
+    };
+    const int plna = sirka(1), mensi = sirka(2);
+    EXPECT_GT(plna, 6) << "the symbol is drawn";
+    EXPECT_NEAR(double(mensi) / plna, 2.0 / 3.0, 0.12);
+    WorkGdsCtx().Reset();
+    SetGdsFontLib(nullptr);
+    platform::MessageBus().Reset();
 }
 
 } // namespace
