@@ -156,7 +156,8 @@ TPuStartButtons TPozUprXls::StartButtons(TPuPage page, const std::string& nacrt,
     if (!Writer())
         return b;
     const bool selected = SelectionCount() > 0;
-    const bool output = !SaveName.empty();
+    // An output file taken (new, or a register's workbook opened): a name alone is none.
+    const bool output = isOpen > 0 && isOpen != isOpenFolder && !SaveName.empty();
     int32_t n = 0;
     switch (page) {
     case TPuPage::Default:
@@ -181,16 +182,14 @@ TPuStartButtons TPozUprXls::StartButtons(TPuPage page, const std::string& nacrt,
 }
 
 void TPozUprXls::BeginOutputChoice() {
-    if (isOpen > 0) {
-        ReleaseOutput();
-        isOpen = isOpenNone;
-    }
+    ReleaseOutput();
+    isOpen = isOpenNone;
+    SaveName.clear();
 }
 
 std::string TPozUprXls::OutputChosen(const std::string& fileName, const std::string& sketchSheet,
                                      bool& nacrtUsed) {
     nacrtUsed = false;
-    SaveName = fileName;
     const bool register_ = FXlsTyp == 1 || FXlsTyp == 2;
     if (!platform::FileExists(fileName)) {
         isOpen = isOpenNewFile;
@@ -212,6 +211,8 @@ std::string TPozUprXls::OutputChosen(const std::string& fileName, const std::str
         }
         nacrtUsed = !sketchSheet.empty() && Output().FindSheet(sketchSheet) > 0;
     }
+    if (isOpen > 0)
+        SaveName = fileName;
     return isOpen > 0 ? fileName : " Nezadán !";
 }
 

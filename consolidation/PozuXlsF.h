@@ -106,6 +106,9 @@ using TKomise = std::vector<std::pair<std::string, std::string>>;
 // else it is in the legacy code page; raises the file's error. Written whole in the legacy code page with
 // CR LF.
 TKomise NactiKomisi(const std::string& fileName);
+// A committee row of its line "function=name" (a line without "=" is a function alone), and its line.
+std::pair<std::string, std::string> KomiseRow(const std::string& line);
+std::string KomiseLine(const std::pair<std::string, std::string>& row);
 void UlozKomisi(const std::string& fileName, const TKomise& rows);
 
 class TPozUprXls {
@@ -142,7 +145,7 @@ public:
     // comparison with their parcel lists; the batch with its folder and a CSV file.
     TPuStartButtons StartButtons(TPuPage page, const std::string& nacrt, size_t csvFiles) const;
 
-    // The output file's choice begins: an opened register workbook is let go.
+    // The output file's choice begins: none is chosen, an opened register workbook is let go.
     void BeginOutputChoice();
     // The output file the save dialog chose (SaveName then): a new one is taken, an existing list output
     // deleted, an existing register workbook opened. What StXlsName shows; nacrtUsed tells that a sheet
@@ -235,6 +238,7 @@ public:
 
 private:
     // The register's steps: a territory's sheet with its header rows, a run of one LV, the committee.
+    void WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection);
     void StartTerritory(TDmKnAdo& dm, int32_t ku);
     void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
     void KomiseBlock();

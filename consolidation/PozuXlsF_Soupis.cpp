@@ -10,7 +10,9 @@
 #include "platform/AnsiCodec.h"
 #include "platform/DataSet.h" // TDisableControlsGuard
 #include "platform/Files.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Path.h"
 #include "platform/Utf8.h"
 #include "platform/xlsx/Xlsx.h"
 #include "store/DWorkObj_Repos.h" // CompMemParQydLV
@@ -32,6 +34,15 @@ std::string Cut(const std::string& s, size_t n) {
 
 } // namespace
 
+std::pair<std::string, std::string> KomiseRow(const std::string& line) {
+    const size_t eq = line.find('=');
+    return {line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1)};
+}
+
+std::string KomiseLine(const std::pair<std::string, std::string>& row) {
+    return row.first + "=" + row.second;
+}
+
 TKomise NactiKomisi(const std::string& fileName) {
     std::string bytes = platform::ReadWholeFile(fileName, MaxKomiseBytes);
     if (bytes.starts_with("\xEF\xBB\xBF"))
@@ -48,18 +59,16 @@ TKomise NactiKomisi(const std::string& fileName) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         from = end + 1;
-        if (line.empty())
-            continue;
-        const size_t eq = line.find('=');
-        rows.emplace_back(line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+        if (!line.empty())
+            rows.push_back(KomiseRow(line));
     }
     return rows;
 }
 
 void UlozKomisi(const std::string& fileName, const TKomise& rows) {
     std::string text;
-    for (const auto& [function, name] : rows)
-        text += function + "=" + name + "\r\n";
+    for (const auto& row : rows)
+        text += KomiseLine(row) + "\r\n";
     platform::WriteFileAtomic(fileName, platform::AnsiCodec().FromUtf8(text));
 }
 
@@ -83,18 +92,39 @@ bool TPozUprXls::SketchExists(const std::string& sheetName) const {
 void TPozUprXls::WriteRegister() {
     THlParCis_N* selection = Selection();
     TDmKnAdo* dm = Dm();
-    if (!selection || !dm)
+    if (!dm)
+        throw platform::Exception("Není připojena databáze ISKN");
+    if (!selection)
         return;
     const THourGlass wait;
+    try {
+        WriteRegisterOf(*dm, *selection);
+    } catch (...) {
+        // The workbook in memory goes back to the file's, so that nothing of the failed run is kept.
+        ReleaseOutput();
+        if (platform::FileExists(SaveName)) {
+            try {
+                Output().Open(SaveName);
+                FFresh = false;
+            } catch (const platform::Exception&) {
+                ReleaseOutput();
+                isOpen = 0;
+            }
+        }
+        throw;
+    }
+}
+
+void TPozUprXls::WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection) {
     // The selection looked up by parcel number alone; its own order stays as the user made it.
-    const THlParCisSorted selected(*selection);
+    const THlParCisSorted selected(selection);
     MBud.clear();
     KULIST.clear();
     std::vector<TMemParQydRec> rows;
     bool resort = false;
     const auto collect = [&](bool open) {
         TMemParQydRec r;
-        for (; open && dm->GetSelWorkSoupisPar(r); dm->PaQuery.Next()) {
+        for (; open && dm.GetSelWorkSoupisPar(r); dm.PaQuery.Next()) {
             TParCisVFKA key = r.ccV;
             if (r.DRUPOZ_KOD == 13)
                 key.SK12 = 1;
@@ -116,15 +146,15 @@ void TPozUprXls::WriteRegister() {
                 KULIST.insert(std::upper_bound(KULIST.begin(), KULIST.end(), ku), ku);
         }
     };
-    collect(dm->SelWorkSoupisPar(false));
-    collect(dm->SelWorkSoupisPar_NeLvBud());
+    collect(dm.SelWorkSoupisPar(false));
+    collect(dm.SelWorkSoupisPar_NeLvBud());
     if (resort && FGDS && FGDS->Repos()) {
         const TAbstractRepos& repos = *FGDS->Repos();
         std::stable_sort(rows.begin(), rows.end(), [&repos](const TMemParQydRec& a, const TMemParQydRec& b) {
             return repos.CompMemParQydLV(&a, &b) < 0;
         });
     }
-    const platform::TDisableControlsGuard quietVla(dm->QVLA), quietOpSub(dm->QOpSubL), quietPar(dm->QPAR);
+    const platform::TDisableControlsGuard quietVla(dm.QVLA), quietOpSub(dm.QOpSubL), quietPar(dm.QPAR);
     bool started = false;
     int32_t ku = -1234321;
     for (size_t i = 0; i < rows.size();) {
@@ -135,11 +165,11 @@ void TPozUprXls::WriteRegister() {
             if (started)
                 KomiseBlock();
             ku = rows[i].ccV.KU;
-            StartTerritory(*dm, ku);
+            StartTerritory(dm, ku);
             started = true;
         }
         MBud.clear();
-        FinishRun(*dm, rows.data() + i, rows.data() + end);
+        FinishRun(dm, rows.data() + i, rows.data() + end);
         i = end;
     }
     if (started)

@@ -410,6 +410,11 @@ void TFPozUprXls::RefillSketches() {
 }
 
 void TFPozUprXls::SpeedButton1Click() {
+    struct TEvaluate {
+        TFPozUprXls& W;
+        ~TEvaluate() { W.UpdateStartButtons(); }
+    } evaluate{*this};
+    const std::string before = FXls.SaveName;
     FXls.BeginOutputChoice();
     StXlsName->setText(NoFile);
     if (FXls.FXlsTyp == 16) {
@@ -421,7 +426,7 @@ void TFPozUprXls::SpeedButton1Click() {
     spec.Filter = "Excel XLSX (*.xlsx)";
     spec.DefaultExt = "xlsx";
     spec.InitialDir = FDialogDir;
-    spec.FileName = FXls.SaveName;
+    spec.FileName = before;
     const std::optional<std::string> f = ShellDialogs().SaveFileName(spec);
     if (!f)
         return;
@@ -431,8 +436,6 @@ void TFPozUprXls::SpeedButton1Click() {
         edNacrt->clear();
     if (FXls.FXlsTyp == 1 || FXls.FXlsTyp == 2)
         RefillSketches();
-    if (FXls.isOpen > 0)
-        UpdateStartButtons();
 }
 
 void TFPozUprXls::JvDirEdClick() {
@@ -620,9 +623,7 @@ void TFPozUprXls::ReadKomise() {
         const std::string key = platform::Format("ValEdKomise.Item%d", {i});
         if (!f.ValueExists(Storage, key))
             break;
-        const std::string line = f.ReadString(Storage, key, "");
-        const size_t eq = line.find('=');
-        rows.emplace_back(line.substr(0, eq), eq == std::string::npos ? std::string() : line.substr(eq + 1));
+        rows.push_back(KomiseRow(f.ReadString(Storage, key, "")));
     }
     SetKomise(rows);
 }
@@ -648,8 +649,7 @@ void TFPozUprXls::WriteStorage() {
     }
     f.WriteInteger(Storage, "ValEdKomise.Count", int32_t(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
-        f.WriteString(Storage, platform::Format("ValEdKomise.Item%d", {int32_t(i)}),
-                      rows[i].first + "=" + rows[i].second);
+        f.WriteString(Storage, platform::Format("ValEdKomise.Item%d", {int32_t(i)}), KomiseLine(rows[i]));
     f.UpdateFile();
 }
 

@@ -203,6 +203,23 @@ TEST_F(PozuXlsFRegisterTest, TheSheetOfASketchListsTheLvWithItsParcelsBuildingsO
                                                    "||Člen Tři", "||Člen Čtyři", "||Člen Pět"}));
 }
 
+// A run whose workbook cannot be saved leaves nothing of it behind: the same sketch is written once the
+// folder is there.
+TEST_F(PozuXlsFRegisterTest, AFailedSaveKeepsNothingOfTheRun) {
+    const std::string out = Root.Path + "/chybi/soupis.xlsx";
+    TFPozUprXls& w = Open(S->Drawing, out);
+    Select(Lv(226));
+    Press(w, "5");
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(Selection().HlParCisN().Count(), 43) << "the selection stays";
+    EXPECT_EQ(w.LbxNacrty->count(), 0);
+    std::filesystem::create_directory(Root.Path + "/chybi");
+    Press(w, "5");
+    EXPECT_EQ(Beeps, 0);
+    EXPECT_EQ(ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out).Sheets, std::vector<std::string>{"N_5"});
+}
+
 // Parcel 121 of LV 324 carries a building of LV 138.
 TEST_F(PozuXlsFRegisterTest, ABuildingOnAnotherLvIsListedThereAndASketchNumberIsTakenOnce) {
     std::vector<TGdalParcel> chosen = Lv(226);
@@ -288,6 +305,9 @@ TEST_F(PozuXlsFRegisterTest, AResolvedListWithParcelsMissingInTheDatabaseNamesTh
 TEST_F(PozuXlsFRegisterTest, CommitteeFilesKeepTheGridsRows) {
     const TAnsiCodePageCodec cp1250;
     platform::SetAnsiCodec(&cp1250);
+    struct TCodecBack {
+        ~TCodecBack() { platform::SetAnsiCodec(nullptr); }
+    } back;
     Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
         &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
     MainPom().SetwQyd(Q);
@@ -319,7 +339,6 @@ TEST_F(PozuXlsFRegisterTest, CommitteeFilesKeepTheGridsRows) {
     ASSERT_EQ(w.ValEdKomise->rowCount(), 2);
     EXPECT_EQ(w.ValEdKomise->item(0, 1)->text().toStdString(), "Šárka Ďuríková");
     EXPECT_EQ(w.ValEdKomise->item(1, 1)->text().toStdString(), "Žofie");
-    platform::SetAnsiCodec(nullptr);
 }
 
 // ---- The parcel lists over the same sample

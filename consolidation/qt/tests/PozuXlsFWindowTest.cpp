@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/testsupport/TestFiles.h"
 #include "platform/xlsx/Xlsx.h"
+#include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds.h"
 
@@ -261,6 +262,49 @@ TEST_F(PozuXlsFWindowTest, OnlyTheRegistersWindowsKeepTheCommittee) {
     const platform::TMemIniFile ini(IniFileName());
     EXPECT_EQ(ini.ReadString("PUXLS\\", "ValEdKomise.Item1", ""), "Člen=Josef Nový");
     EXPECT_EQ(ini.ReadInteger("PUXLS\\", "ValEdKomise.Count", 0), 2);
+}
+
+// "Uložit" of the register waits for an output taken: a cancelled new choice or a workbook that does not open
+// leaves it disabled, so an earlier register is never written over by a new one.
+TEST_F(PozuXlsFWindowTest, TheRegistersUlozitWaitsForAnOutputTaken) {
+    Q->SoupisNemovitosti(1);
+    TFPozUprXls& w = *Register();
+    THlParCisRec_2 entry{};
+    entry.ciV = MakeParCisVfkA(16, 700001, 0, 0, 0, 0, 15, 2);
+    entry.ElInd1 = 1;
+    THlParCis_N& list = dynamic_cast<TVybParCisWindow*>(Q->VybParCis(false))->FHlParCisN();
+    list.AppendRecord(&entry);
+    list.Post();
+    platform::TXlsxBook earlier;
+    earlier.RenameSheet(1, "N_1");
+    const std::string file = Root.Path + "/soupis.xlsx";
+    earlier.Save(file);
+    const std::string bytes = TTestDir::Read(file);
+    Dialogs.SaveNames.push_back(file);
+    w.SpeedButton1Click();
+    w.edNacrt->setText("2");
+    EXPECT_TRUE(w.BtnUloz->isEnabled()) << "the opened register";
+    Dialogs.SaveNames.push_back(std::nullopt);
+    w.SpeedButton1Click();
+    EXPECT_FALSE(w.BtnUloz->isEnabled()) << "a cancelled choice takes none";
+    const std::string bad = Root.Write("bad.xlsx", "no workbook");
+    Dialogs.SaveNames.push_back(bad);
+    w.SpeedButton1Click();
+    EXPECT_EQ(w.StXlsName->text().toStdString(), "Nelze otevřít " + bad);
+    w.edNacrt->setText("3");
+    EXPECT_FALSE(w.BtnUloz->isEnabled()) << "a workbook that does not open takes none";
+    EXPECT_EQ(TTestDir::Read(file), bytes);
+    EXPECT_EQ(TTestDir::Read(bad), "no workbook");
+
+    // Without a work database the register is refused before the selection is touched.
+    const std::string fresh = Root.Path + "/novy.xlsx";
+    Dialogs.SaveNames.push_back(fresh);
+    w.SpeedButton1Click();
+    ASSERT_TRUE(w.BtnUloz->isEnabled());
+    w.BtnUloz->click();
+    EXPECT_EQ(Dialogs.Shown.back(), "Není připojena databáze ISKN");
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 } // namespace
