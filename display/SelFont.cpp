@@ -86,7 +86,7 @@ const char* const TGDSpomFn::Lines[3] = {
 };
 
 TGDSpomFn::TGDSpomFn(const TSelFontModel* aForm)
-    : TGDSource("FNT"), Form(aForm), FMapColor(std::make_unique<TColorTable256>()) {
+    : TGDPreviewSource("FNT"), Form(aForm), FMapColor(std::make_unique<TColorTable256>()) {
     // The palette's colours; entry 255 is the place of the background the view puts there.
     const TColorTable256& palette = PaletteCtx().MapColorsSaved;
     std::copy(palette.begin(), palette.begin() + 255, FMapColor->begin());

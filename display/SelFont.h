@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/DgData.h"
+#include "display/DgPreviewSource.h"
 #include "foundation/DLibType_Records.h" // TGdsTxParam, TDispHdr
 #include "foundation/DSysUtil_Palette.h" // TColorTable256
 
@@ -54,20 +55,13 @@ private:
 
 // The preview's drawing source: the digits and signs, the small and the capital letters of the
 // window's font, one line each, on the window's own colour table. It has no elements to walk.
-class TGDSpomFn : public TGDSource {
+class TGDSpomFn : public TGDPreviewSource {
 public:
     // Form: the parameters drawn; none draws nothing.
     explicit TGDSpomFn(const TSelFontModel* Form = nullptr);
 
     TEntita* GetFirstElemPrim() override;
-    TEntita* GetNextElemPrim() override { return nullptr; }
-    TEntita* GetSelObj(const TObjSelect&) override { return nullptr; }
-    int32_t CompSelObj(const TObjSelect&, const TObjSelect&) override { return 0; }
-    int32_t FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) override { return 0; }
-    int32_t CountEnt() override { return 1; }
-    void InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) override {}
-    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
-    TDRect GetExtents() override { return DataLim; }
+    TDRect GetExtents() override { return DataLim; } // its own limits below
 
     const TColorTable256& MapColor() const { return *FMapColor; }
 

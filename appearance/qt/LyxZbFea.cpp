@@ -2,7 +2,7 @@
 
 #include "display/DGBroker.h" // GDM_SYMFEATCHANGE
 #include "display/DGBroker_View.h"
-#include "display/DgData.h"
+#include "display/DgPreviewSource.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement
 #include "foundation/DSysUtil_Palette.h" // PaletteCtx
@@ -42,9 +42,9 @@ constexpr int PreviewSize = 96; // pixels
 const std::vector<uint8_t> SkupinyStranek[4] = {{6, 7, 8, 9, 28}, {4, 5, 10}, {21}, {22}};
 
 // The preview's drawing source: no elements, only the window's symbol drawn when the view is drawn.
-class TMalujZnb_X : public TGDSource {
+class TMalujZnb_X : public TGDPreviewSource {
 public:
-    explicit TMalujZnb_X(const TGdsSymRec* sym) : TGDSource("ZNBX"), FSym(sym) {
+    explicit TMalujZnb_X(const TGdsSymRec* sym) : TGDPreviewSource("ZNBX"), FSym(sym) {
         const TColorTable256& palette = PaletteCtx().MapColorsSaved;
         std::copy(palette.begin(), palette.end(), FMapColor.begin());
         SetSourceName("ZNBX");
@@ -60,14 +60,6 @@ public:
         }
         return nullptr;
     }
-    TEntita* GetNextElemPrim() override { return nullptr; }
-    TEntita* GetSelObj(const TObjSelect&) override { return nullptr; }
-    int32_t CompSelObj(const TObjSelect&, const TObjSelect&) override { return 0; }
-    int32_t FindNearest(const TDPoint&, uint16_t, double, const TShiftState&) override { return 0; }
-    int32_t CountEnt() override { return 1; }
-    void InPolyl_ID(int32_t, THledRec&, TBlizObj&, TBlizkeGds*, const TShiftState&) override {}
-    void RedrawElemMode_ID(int32_t, uint16_t, bool) override {}
-    TDRect GetExtents() override { return DataLim; }
 
 private:
     const TGdsSymRec* FSym;
