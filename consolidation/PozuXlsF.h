@@ -92,6 +92,16 @@ struct TPuField {
     double Number = 0;
 };
 
+class THlParCisSorted;
+
+// Whether the selection lists the parcel: a land parcel of land kind 13 outside the simplified register is
+// listed as the building parcel of its number (and flagged 0x1000).
+bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz);
+// The fields of the parcel row every list writes: numbering kind and number as numbers, the source's text
+// ("KN" for none), "/" and the sub-number text ("5", "5/2", "0/2") when there is a sub-number or part, and
+// the land kind from 1 on.
+std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz);
+
 // What the Start buttons of the visible page may do, and whether the parcel selection is empty.
 struct TPuStartButtons {
     bool BtnUloz = false, BtnUloz11 = false, BtnUloz13 = false, BtnUloz15 = false, BtnUloz16 = false;

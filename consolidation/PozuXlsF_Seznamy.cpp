@@ -31,8 +31,12 @@ TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
                           i("KMENOVE_CISLO_PAR"), uint8_t(i("DRUH_CISLOVANI_PAR")));
 }
 
-// Whether the selection lists the parcel: a land parcel of land kind 13 outside the simplified register is
-// listed as a building parcel (and flagged so).
+const char* ZdpText(int32_t zdp) {
+    return zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "KN";
+}
+
+} // namespace
+
 bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
     TParCisVFKA key = id;
     if (id.ZDP == 0 && id.SK12 == 2 && druPoz == 13) {
@@ -42,12 +46,6 @@ bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
     return selected.Find(key) != nullptr;
 }
 
-const char* ZdpText(int32_t zdp) {
-    return zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "KN";
-}
-
-// The fields of the parcel row every list writes: numbering kind, source, number, and the sub-number and
-// part when there are any.
 std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
     std::vector<TPuField> f{
         {"$PARSK_1", double(c.SK12)}, {"$ZDP_TXT_1", ZdpText(c.ZDP)}, {"$PARCIS_1", double(c.PC)}};
@@ -61,8 +59,6 @@ std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
         f.emplace_back("$DRUPOZ_1", std::to_string(druPoz));
     return f;
 }
-
-} // namespace
 
 void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption) {
     dm.Ident_KU(std::to_string(ku));

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/testsupport/TestFiles.h"
 #include "platform/xlsx/Xlsx.h"
+#include "foundation/DMemRec_ParCis.h"
 #include "printing/XlsJxMacro.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,55 @@ TEST(PozuXlsF, KindsAndTheirTemplates) {
     EXPECT_LT(CompLvList(&a, &b), 0);
     EXPECT_LT(CompLvList(&b, &c), 0);
     EXPECT_EQ(CompLvList(&c, &c), 0);
+}
+
+// The parcel row's fields that depend on the number: the sub-number text, the source, the land kind.
+TEST(PozuXlsF, ParcelRowFields) {
+    struct Case {
+        uint8_t zdp;
+        int32_t pod;
+        uint8_t dil;
+        int32_t druPoz;
+        const char* fields; // macro=value, numbers with "#"
+    };
+    const Case cases[] = {
+        {0, 5, 0, 2, "$PARSK_1=#2 $ZDP_TXT_1=KN $PARCIS_1=#7 $PARLOM_1=/ $PARPOD_1=5 $DRUPOZ_1=2"},
+        {3, 5, 2, 0, "$PARSK_1=#2 $ZDP_TXT_1=EN $PARCIS_1=#7 $PARLOM_1=/ $PARPOD_1=5/2"},
+        {4, 0, 2, 13, "$PARSK_1=#2 $ZDP_TXT_1=PK $PARCIS_1=#7 $PARLOM_1=/ $PARPOD_1=0/2 $DRUPOZ_1=13"},
+        {6, 0, 0, 10, "$PARSK_1=#2 $ZDP_TXT_1=GP $PARCIS_1=#7 $DRUPOZ_1=10"},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        for (const TPuField& f :
+             ParcelFields(MakeParCisVfkA(16, 700001, c.zdp, 0, c.dil, c.pod, 7, 2), c.druPoz))
+            seen += std::string(seen.empty() ? "" : " ") + f.Macro + "=" +
+                    (f.IsNumber ? "#" + std::to_string(int(f.Number)) : f.Text);
+        EXPECT_EQ(seen, c.fields);
+    }
+}
+
+// A land parcel of land kind 13 outside the simplified register is listed by its building parcel's number.
+TEST(PozuXlsF, ListedParcelsByTheBuildingLandRule) {
+    THlParCis_N list(true, false, false);
+    THlParCisRec_2 entry{};
+    entry.ciV = MakeParCisVfkA(16, 700001, 0, 0, 0, 0, 15, 1);
+    list.AppendRecord(&entry);
+    list.Post();
+    const THlParCisSorted selected(list);
+    struct Case {
+        uint8_t zdp, sk;
+        int32_t druPoz;
+        bool listed, flagged;
+    };
+    const Case cases[] = {
+        {0, 2, 13, true, true}, {0, 1, 13, true, false}, {0, 2, 2, false, false}, {3, 2, 13, false, false}};
+    for (const Case& c : cases) {
+        TParCisVFKA id = MakeParCisVfkA(16, 700001, c.zdp, 0, 0, 0, 15, c.sk);
+        EXPECT_EQ(Listed(selected, id, c.druPoz), c.listed)
+            << int(c.zdp) << " " << int(c.sk) << " " << c.druPoz;
+        EXPECT_EQ((id.Cflag4 & 0x1000) != 0, c.flagged);
+        EXPECT_EQ(id.SK12, c.sk) << "the parcel keeps its own numbering";
+    }
 }
 
 } // namespace

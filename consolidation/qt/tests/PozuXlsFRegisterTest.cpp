@@ -347,9 +347,11 @@ class PozuXlsFListTest : public PozuXlsFRegisterTest {
 protected:
     // The list window of the kind over the sample's drawing, its output file chosen, the parcels selected;
     // its Start pressed. The workbook read back.
-    TWorkbook Run(int32_t kind, const std::vector<TGdalParcel>& parcels) {
-        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
-            &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    TWorkbook Run(int32_t kind, const std::vector<TGdalParcel>& parcels, const std::string& drawing = {},
+                  const std::function<void(THlParCis_N&)>& adjust = {}) {
+        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
+            TGdsPoly::CreateObj(&Broker(), drawing.empty() ? S->Drawing : drawing, {}, otEdit, ss_qyd, true,
+                                RecordsCtx().DataLoadPar, true)));
         MainPom().SetwQyd(Q);
         Q->SeznamNeceho(kind - 10);
         TFPozUprXls* w = nullptr;
@@ -363,12 +365,16 @@ protected:
         Dialogs.SaveNames.push_back(out);
         w->SpeedButton1Click();
         Select(parcels);
+        if (adjust)
+            adjust(Selection().HlParCisN());
         EXPECT_TRUE(w->BtnUloz11->isEnabled());
         w->BtnUloz11->click();
         Drain();
         EXPECT_FALSE(w->isVisible()) << "the list closes its window";
-        return ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out);
+        Out = out;
+        return std::filesystem::exists(out) ? ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out) : TWorkbook{};
     }
+    std::string Out;
     // The parcel rows: numbering kind (column B) and source text (C) as the list writes them.
     static std::vector<TRow> ParcelRows(const std::vector<TRow>& rows) {
         std::vector<TRow> r;
@@ -419,6 +425,26 @@ TEST_F(PozuXlsFListTest, TheProtectionListHasARowPerProtection) {
     EXPECT_EQ(rows.size(), gdal);
     for (const TRow& r : rows)
         EXPECT_TRUE(!r['J'].empty() && !r['K'].empty()) << "the protection's code and name";
+}
+
+TEST_F(PozuXlsFListTest, AreasGetASheetEachAndNoListedParcelNoFile) {
+    // The building parcels of LV 226 lie in territory 600001 of the database's copy, and are listed so: that
+    // sheet comes first.
+    const TWorkbook b = Run(18, Lv(226), S->Drawing2, [](THlParCis_N& list) {
+        for (int32_t i = 0; i < list.Count(); ++i)
+            if (auto* r = static_cast<THlParCisRec_2*>(list.GetRecPtr(i)); r->ciV.SK12 == 1)
+                r->ciV.KU = 600001;
+    });
+    EXPECT_EQ(b.Sheets, (std::vector<std::string>{"600001", "693936"}));
+    EXPECT_EQ(ParcelRows(b.Of("600001")).size(), 2u);
+    EXPECT_EQ(ParcelRows(b.Of("693936")).size(), 41u);
+    EXPECT_EQ(b.PrintAreas.count("600001"), 0u) << "the last sheet alone has a print area";
+    EXPECT_EQ(b.PrintAreas.count("693936"), 1u);
+
+    const TWorkbook none = Run(20, {{2, 45, 0, 0, 0}});
+    EXPECT_TRUE(none.Sheets.empty());
+    EXPECT_FALSE(std::filesystem::exists(Out)) << "no listed parcel, no file";
+    EXPECT_TRUE(Dialogs.Shown.empty() || Dialogs.Shown.back() == "Výstupní soubor XLS") << "and no message";
 }
 
 } // namespace
