@@ -19,7 +19,6 @@
 #include "tools/QydOrtogon.h"
 #include "tools/TvorPcb.h"
 #include "tools/MenuTxt.h"
-#include "tools/UMenuSelFn.h"
 #include "tools/UpravPlo.h"
 #include "tools/VlozAsoc.h"
 #include "tools/VlozDim.h"
@@ -46,7 +45,6 @@ void RegisterToolWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFGreTxt1, [] { return std::make_unique<TFGreTxt1>(); });
     windows.Register(TWinClass::TFLpisPC, [] { return std::make_unique<TFLpisPC>(); });
     windows.Register(TWinClass::TFLyxPlo1, [] { return std::make_unique<TFLyxPlo1>(); });
-    windows.Register(TWinClass::TFMenuFastFn, [] { return std::make_unique<TFMenuFastFn>(); });
     windows.Register(TWinClass::TFMenuTxt, [] { return std::make_unique<TFMenuTxt>(); });
     windows.Register(TWinClass::TFMovEl1, [] { return std::make_unique<TFMovEl1>(); });
     windows.Register(TWinClass::TFNaznacMer, [] { return std::make_unique<TFNaznacMer>(); });

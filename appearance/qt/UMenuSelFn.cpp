@@ -1,4 +1,4 @@
-#include "tools/UMenuSelFn.h"
+#include "appearance/qt/UMenuSelFn.h"
 
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "platform/Format.h"

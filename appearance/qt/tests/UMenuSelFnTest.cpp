@@ -1,12 +1,12 @@
-#include "ToolFixture.h"
+#include "appearance/qt/UMenuSelFn.h"
 
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi
 #include "store/DWorkObj_FastFn.h"
 #include "store/FeatQyd.h"
 #include "tools/LyxFeaChooser.h"
 #include "tools/tests/FeaChooserFake.h"
-#include "tools/UMenuSelFn.h"
 #include "tools/VlozZnb.h"
+#include "tools/tests/ToolFixture.h"
 
 #include <QKeyEvent>
 #include <QLabel>
