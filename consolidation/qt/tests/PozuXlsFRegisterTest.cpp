@@ -6,6 +6,7 @@
 #include "consolidation/qt/PozuXlsF.h"
 
 #include "cadastre/db/AdoEnLnk.h"
+#include "cadastre/register/LyxDm.h" // DmLyx
 #include "cadastre/register/qt/VybParCisN.h"
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "platform/AnsiCodec.h"
@@ -375,11 +376,11 @@ protected:
         return std::filesystem::exists(out) ? ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out) : TWorkbook{};
     }
     std::string Out;
-    // The parcel rows: numbering kind (column B) and source text (C) as the list writes them.
-    static std::vector<TRow> ParcelRows(const std::vector<TRow>& rows) {
+    // The parcel rows: numbering kind (in the column) and source text (the next) as the list writes them.
+    static std::vector<TRow> ParcelRows(const std::vector<TRow>& rows, char col = 'B') {
         std::vector<TRow> r;
         for (const TRow& row : rows)
-            if ((row['B'] == "1" || row['B'] == "2") && row['C'].size() == 2)
+            if ((row[col] == "1" || row[col] == "2") && row[char(col + 1)].size() == 2)
                 r.push_back(row);
         return r;
     }
@@ -445,6 +446,36 @@ TEST_F(PozuXlsFListTest, AreasGetASheetEachAndNoListedParcelNoFile) {
     EXPECT_TRUE(none.Sheets.empty());
     EXPECT_FALSE(std::filesystem::exists(Out)) << "no listed parcel, no file";
     EXPECT_TRUE(Dialogs.Shown.empty() || Dialogs.Shown.back() == "Výstupní soubor XLS") << "and no message";
+}
+
+// The restrictions: a row per legal relation that burdens a listed parcel or an owner of its LV, of the right
+// types kept, as GDAL finds them in the sample.
+TEST_F(PozuXlsFListTest, TheRestrictionListHasARowPerRelationOfTheKeptKinds) {
+    const auto gdalRows = [this](const std::string& joins) {
+        const std::string out = RunTool("ogrinfo -ro -q '" + S->Vfk +
+                                        "' -dialect SQLite -sql \"SELECT DISTINCT p.ID AS PID, j.TYPRAV_KOD, "
+                                        "j.POPIS_PRAVNIHO_VZTAHU, j.DATUM_VZNIKU FROM PAR p "
+                                        "JOIN TEL t ON p.TEL_ID = t.ID " +
+                                        joins +
+                                        " JOIN TYPRAV y ON j.TYPRAV_KOD = y.KOD WHERE t.CISLO_TEL = 226 AND "
+                                        "y.TPR_KOD NOT IN (20, 21, 25, 26, "
+                                        "37, 38)\" 2>/dev/null");
+        size_t n = 0;
+        for (size_t at = out.find("PID ("); at != std::string::npos; at = out.find("PID (", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t gdal = gdalRows("JOIN JPV j ON j.PAR_ID_K = p.ID") +
+                        gdalRows("JOIN VLA v ON v.TEL_ID = p.TEL_ID JOIN JPV j ON j.OPSUB_ID_K = v.OPSUB_ID");
+    ASSERT_GT(gdal, 0u);
+    const std::vector<TRow> rows = ParcelRows(Run(14, Lv(226)).Of("693936"), 'C');
+    EXPECT_EQ(rows.size(), gdal);
+    for (const TRow& r : rows) {
+        EXPECT_EQ(r['K'], "226");
+        EXPECT_FALSE(r['M'].empty()) << "the right type's name";
+        ASSERT_FALSE(r['I'].empty());
+        EXPECT_EQ(r['J'], DmLyx().DruPoz_Zkr(std::stoi(r['I']))) << "the code list's abbreviation";
+    }
 }
 
 } // namespace
