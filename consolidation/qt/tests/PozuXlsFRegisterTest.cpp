@@ -376,6 +376,18 @@ protected:
         return std::filesystem::exists(out) ? ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out) : TWorkbook{};
     }
     std::string Out;
+    // The program's template of the name without the macro cell of that text.
+    void WithoutMacro(const char* name, const std::string& macro) {
+        const std::string file = Root.Path + "/prog/TemplateXLS/" + name + ".xlsx";
+        platform::TXlsxBook b;
+        b.Open(file);
+        const platform::TXlsxRange u = b.UsedRange(1);
+        for (int32_t r = u.Row; r < u.Row + u.Rows; ++r)
+            for (int32_t c = u.Col; c < u.Col + u.Cols; ++c)
+                if (b.CellText(1, r, c) == macro)
+                    b.SetText(1, r, c, "");
+        b.Save(file);
+    }
     // The parcel rows: numbering kind (in the column) and source text (the next) as the list writes them.
     static std::vector<TRow> ParcelRows(const std::vector<TRow>& rows, char col = 'B') {
         std::vector<TRow> r;
@@ -412,6 +424,20 @@ TEST_F(PozuXlsFListTest, TheListByNumberHoldsTheListedParcelsInTheDatabasesOrder
     EXPECT_EQ(area, 172633);
     // Five header rows and two heading rows, then a row a parcel; the print area one column and row beyond.
     EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$L$52");
+    EXPECT_EQ(b.Of("693936").front()['H'], "řazeno dle p.č.");
+}
+
+TEST_F(PozuXlsFListTest, ATemplateWithoutTheSpacerWritesNone) {
+    WithoutMacro("Ochrana", "!$_0_H_MEZERA");
+    const TWorkbook b = Run(19, Lv(226));
+    // Five header rows without the three spacers, two heading rows, a row a protection.
+    EXPECT_EQ(b.PrintAreas.at("693936"),
+              "'693936'!$B$1:$L$" + std::to_string(7 + ParcelRows(b.Of("693936")).size() + 2));
+}
+
+TEST_F(PozuXlsFListTest, ATemplateWithoutTheOrderTextGetsNone) {
+    WithoutMacro("DotceneN", "!$RAZENO_H");
+    EXPECT_EQ(Run(17, Lv(226)).Of("693936").front()['H'], "");
 }
 
 TEST_F(PozuXlsFListTest, TheProtectionListHasARowPerProtection) {
@@ -422,8 +448,11 @@ TEST_F(PozuXlsFListTest, TheProtectionListHasARowPerProtection) {
     const size_t at = out.find("N (Integer) = ");
     ASSERT_NE(at, std::string::npos);
     const size_t gdal = size_t(std::stoi(out.substr(at + 14)));
-    const std::vector<TRow> rows = ParcelRows(Run(19, Lv(226)).Of("693936"));
+    const TWorkbook b = Run(19, Lv(226));
+    const std::vector<TRow> rows = ParcelRows(b.Of("693936"));
     EXPECT_EQ(rows.size(), gdal);
+    // Five header rows with three spacers, two heading rows, then a row a protection.
+    EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$L$" + std::to_string(10 + gdal + 2));
     for (const TRow& r : rows)
         EXPECT_TRUE(!r['J'].empty() && !r['K'].empty()) << "the protection's code and name";
 }
