@@ -130,7 +130,11 @@ int32_t CentroidyDoDefBodu(TPlochy1& p) {
             continue;
         el.SetXYD(bod);
         el.SetXYCTxD(text);
-        el.SetDikat(ram_);
+        // A framed number becomes a framed centroid, an arrow one too; another keeps its kind.
+        if (ram_)
+            el.SetCentrTyp(cen_Dikat);
+        else if (el.JeDikat())
+            el.SetCentrTyp(cen_Kartol);
         r.SaveElement(el, false);
         el.Post(); // the element's address record too
         ++zmeneno;

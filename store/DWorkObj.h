@@ -207,9 +207,8 @@ public:
     void SetElZrusVFK(bool v) { SetEFlagBit(efZrusVFK, v); }
     bool CastGP() const { return eh().EFlag & efCastGP; }
     void SetCastGP(bool v) { SetEFlagBit(efCastGP, v); }
-    // The head flag of a framed-number (Dikat) centroid; setting it sets the centroid's kind with it.
+    // The head flag of a framed-number (Dikat) centroid, set and cleared with the kind by SetCentrTyp.
     bool JeDikat() const { return eh().EFlag & efDikat; }
-    void SetDikat(bool v);
     uint8_t ColEl() const { return dh().PenC; }
     void SetColEl(uint8_t v);
     uint8_t FColEl() const { return dh().BruC; }

@@ -346,14 +346,6 @@ void TElemObj::SetCentrTyp(TCentType v) {
     }
 }
 
-void TElemObj::SetDikat(bool v) {
-    SetEFlagBit(efDikat, v);
-    if (v)
-        FTypCent = cen_Dikat;
-    else if (FTypCent == cen_Dikat)
-        FTypCent = cen_Kartol;
-}
-
 void TElemObj::CentrSipka() {
     if (FTypCent != cen_Sipka)
         SetCentrTyp(cen_Sipka);

@@ -66,6 +66,11 @@ protected:
         ASSERT_EQ(A().Count(), 2);
     }
     TArealObj& A() const { return *P->WActPl(); }
+    // The number of the square (0 the left one), as the areas found it.
+    bool Cislo(int32_t ctverec, TElemObj& el) const {
+        const TPlochaRec2& r = *A().Rec(ctverec == 0 ? Levy() : 1 - Levy());
+        return r.CO && r.CO->Count() > 0 && R->ReadElInd(r.CO->Cia[0].ci.ind, el);
+    }
     // The index of the left square.
     int32_t Levy() const { return A().Rec(0)->DefB.X < A().Rec(1)->DefB.X ? 0 : 1; }
     // The elements of the feature in the file opened again: their texts by the square they lie in (0 the
@@ -143,12 +148,8 @@ TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
     EXPECT_EQ(CentroidyDoDefBodu(*P), 1);
     EXPECT_EQ(CentroidyDoDefBodu(*P), 0) << "nothing left to move";
     Otevri();
-    // The number of the square, as the run found it in the drawing opened again.
     TElemObj el(R.get(), Full(116));
-    const auto cislo = [&](int32_t ctverec) {
-        const TPlochaRec2& r = *A().Rec(ctverec == 0 ? Levy() : 1 - Levy());
-        return r.CO && r.CO->Count() > 0 && R->ReadElInd(r.CO->Cia[0].ci.ind, el);
-    };
+    const auto cislo = [&](int32_t ctverec) { return Cislo(ctverec, el); };
     ASSERT_TRUE(A().NactiPlochu(Levy()));
     TDPoint def;
     A().wObj->DeFBod0(def);
@@ -186,6 +187,32 @@ TEST_F(Plochy1Zapis, CentroidsMoveToTheDefinitionPoints) {
     EXPECT_LT(DistDP(el.XYCTxD(), ram[0]), 0.01) << "the frame's corner";
     EXPECT_TRUE(el.JeDikat());
     EXPECT_EQ(el.CentrTyp(), cen_Dikat) << "the kind with the flag";
+    SetGdsFontLib(nullptr);
+}
+
+// A number moved into its frame in a drawing of framed numbers is a framed centroid lettered as a text
+// also in the drawing opened again: the marks of its number change with its kind.
+TEST_F(Plochy1Zapis, ACentroidMovedIntoItsFrameStaysFramedWhenReopened) {
+    NumberAt(*R, MakeNParCis(0, 693936, zdp_KN, 0, 0, 0, 12, 2), R->TrObj->LP_DP({10, 10}));
+    P->Plochuj(false);
+    SetGdsFontLib(std::make_unique<TFakeFontLib>());
+    R->Hdr0.TypCentr = 2;
+    TElemObj el(R.get(), Full(116));
+    ASSERT_TRUE(Cislo(0, el));
+    el.SetElTxRam(1);
+    el.SetHeight(0.2);
+    el.SetWidth(0.15);
+    el.NulPC_CFlag(0x0010);
+    R->SaveElement(el, false);
+    P->Plochuj(false);
+    EXPECT_EQ(CentroidyDoDefBodu(*P), 1);
+    Otevri();
+    TElemObj back(R.get(), Full(116));
+    ASSERT_TRUE(Cislo(0, back));
+    EXPECT_EQ(back.CentrTyp(), cen_Dikat);
+    EXPECT_TRUE(back.JeDikat());
+    EXPECT_NE(back.GetPC_CFlag(0x0010), 0) << "lettered as a text";
+    EXPECT_EQ(back.GetPC_CFlag(0x0020), 0) << "no arrow";
     SetGdsFontLib(nullptr);
 }
 

@@ -242,19 +242,6 @@ TEST_F(CentrTest, KindTransitions) {
     }
 }
 
-// The framed-number flag and the centroid's kind go together.
-TEST_F(CentrTest, TheDikatFlagSetsTheKind) {
-    auto el = Make(116);
-    el->SetCentrCisA(2, 1, false, 0, 5);
-    el->SetCentrTyp(cen_Kartol);
-    el->SetDikat(true);
-    EXPECT_TRUE(el->JeDikat());
-    EXPECT_EQ(el->CentrTyp(), cen_Dikat);
-    el->SetDikat(false);
-    EXPECT_FALSE(el->JeDikat());
-    EXPECT_EQ(el->CentrTyp(), cen_Kartol);
-}
-
 TEST_F(CentrTest, KindCommandsMoveThePoints) {
     FontLib();
     auto el = Lettered(116, {10, 10}, {20, 20});
