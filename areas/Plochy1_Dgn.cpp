@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -193,17 +194,22 @@ void TPlochy1::PopisyTextu(std::vector<std::string> texty) {
     PopisyPloch.assign(size_t(P ? P->Count() : 0), {});
     if (!P || P->Count() == 0 || VybTxt.empty())
         return;
+    // Each text's row found at once, the first row of a text listed twice.
+    std::unordered_map<std::string, int32_t> radek;
+    radek.reserve(VybTxt.size());
+    for (size_t i = 0; i < VybTxt.size(); ++i)
+        radek.emplace(VybTxt[i], int32_t(i));
     FRepos.StartObjInKatTyp(NoLimits(), true, FRepos.wSt, ElemTypes({17}), Levels1To127());
     while (FRepos.NextObjektRO(FRepos.wSt)) {
         const TElemObj& el = *FRepos.wSt.ActObj;
-        const auto t = std::find(VybTxt.begin(), VybTxt.end(), TrimBlanks(el.ElTxt()));
-        const int32_t a = t != VybTxt.end() ? P->DpInAreal(el.XYD(), nullptr, true, false) : -1;
+        const auto t = radek.find(TrimBlanks(el.ElTxt()));
+        const int32_t a = t != radek.end() ? P->DpInAreal(el.XYD(), nullptr, true, false) : -1;
         if (a < 0 || a >= P->Count())
             continue;
         TPopisPlochy& p = PopisyPloch[size_t(a)];
         if (p.Pocet++ == 0)
             p.Bod = el.XYD();
-        p.Index = int32_t(t - VybTxt.begin());
+        p.Index = t->second;
         ++PocetTxt[size_t(p.Index)];
     }
 }
