@@ -10,6 +10,7 @@ namespace tarvo {
 
 // Window messages.
 constexpr uint32_t GDM_CMD_LYXEDIT = 1161;  // to the main window: start the drawing-edit command in wParam
+constexpr int64_t CmdSeznamParcel = 180;     // GDM_CMD_LYXEDIT's parcel list of the drawing in lParam
 constexpr uint32_t GDM_EDITFORM = 1177;     // to the running command's tool window: wParam change code, lParam value
 constexpr uint32_t GDM_PICKACTION = 1180;   // to the main window: wParam 4 cadastral information, 5 command by sample
 constexpr uint32_t GDM_QYDOPENED = 1251;    // to the main window: another window opened a drawing for edit

@@ -48,7 +48,7 @@
 #include "workdrawing/DWorkGds_ToolPorts.h" // TEsriWriter
 #include "platform/IniFile.h"
 #include "platform/qtprint/PrintReport.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD
+#include "workdrawing/DWorkGds_Msg.h" // GDM_REDRAWALL, GDM_ENDCMD, CmdSeznamParcel
 #include "workdrawing/MainPomPort.h"
 
 #include <QCheckBox>
@@ -92,7 +92,6 @@ const char* const Columns[] = {"",           "KU  TYP SK  Číslo Dil  KU_PUV",
 constexpr const char* Plochy1Storage = "LyxPlochy1\\";
 // Posted to the window itself: apply the focused row.
 constexpr uint32_t GDM_VTCLICK = 3026;
-constexpr int64_t CmdSeznamParcel = 180; // the parcel-list command of the main window
 
 struct TCsvVolba {
     const char* Name;

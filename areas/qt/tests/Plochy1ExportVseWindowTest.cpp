@@ -11,6 +11,7 @@
 #include "store/DWorkObj_Areal.h"
 #include "store/DWorkObj_Plochy.h"
 #include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT, CmdSeznamParcel
 #include "foundation/qt/tests/QtTestApp.h"
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -78,6 +79,21 @@ TEST_F(Plochy1ExportVseWindow, TheJpuPageWritesTheThreeWorkbooks) {
     EXPECT_EQ(w.LabJpu->text(), "Parcel:615  Bonit:223 Ochrany:235") << "the tables refilled";
     EXPECT_EQ(m->rowCount(), 615);
     G->FVybParCis.reset();
+
+    // "Seznam parcel" asks the main window for the drawing's parcel list.
+    platform::TMessageBus& bus = platform::MessageBus();
+    std::vector<std::pair<int64_t, TGDSource*>> toMain;
+    const platform::TReceiverId main = bus.Register([&](platform::TMessage& msg) {
+        if (msg.Msg == GDM_CMD_LYXEDIT)
+            toMain.emplace_back(msg.WParam, std::any_cast<TGDSource*>(msg.LParam));
+    });
+    bus.SetMainWindow(main);
+    w.BtnSezParcel->click();
+    bus.processPendingMessages();
+    bus.SetMainWindow(0);
+    bus.Unregister(main);
+    const std::vector<std::pair<int64_t, TGDSource*>> expected = {{CmdSeznamParcel, G.get()}};
+    EXPECT_EQ(toMain, expected);
 
     w.mnExport->click();
     EXPECT_TRUE(messages.empty()) << messages.front();

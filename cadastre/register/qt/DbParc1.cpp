@@ -49,7 +49,6 @@ namespace {
 
 constexpr uint32_t GDM_SELCHANGED = 1345;
 constexpr uint32_t GDM_FINDNEXT = 3028;
-constexpr int64_t CmdSeznamParcel = 180; // the parcel-list command of the main window
 
 QString QS(const std::string& s) {
     return QString::fromStdString(s);

@@ -481,7 +481,7 @@ TFEnHled1::TFEnHled1(TGdsDbLink* link, TDmEn2& dm, QWidget* parent)
     connect(fnSelCentr, &QAction::triggered, this, [this] {
         platform::TMessageBus& bus = platform::MessageBus();
         if (bus.MainWindow())
-            bus.Post(bus.MainWindow(), GDM_CMD_LYXEDIT, 180, FOwn); // the parcel-list command
+            bus.Post(bus.MainWindow(), GDM_CMD_LYXEDIT, CmdSeznamParcel, FOwn);
     });
     LabelDialog = [](TFEnHled1& w, TMemRec& items, TSelDbCollPar& par) {
         const TDbParc1LabelDialog& d = DbParc1LabelDialog();

@@ -167,7 +167,7 @@ void TFEnHledAdo::SeznamParcelu() {
     if (FNeniQYD || !ParcelList(FOwn))
         return;
     platform::TMessageBus& bus = platform::MessageBus();
-    bus.Send(bus.MainWindow(), GDM_CMD_LYXEDIT, 180, static_cast<TGDSource*>(FOwn));
+    bus.Send(bus.MainWindow(), GDM_CMD_LYXEDIT, CmdSeznamParcel, static_cast<TGDSource*>(FOwn));
 }
 
 void TFEnHledAdo::PocetVybranych() {
