@@ -258,6 +258,8 @@ private:
     void WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar, const std::string& caption);
     void StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption);
     void FinishList();
+    // A list's run: the body, then FinishList; a failing body saves what was written and passes its error on.
+    void RunList(const std::function<void()>& body);
     // The lists by number and by LV (sorted by territory, LV and number).
     void ListedParcels(bool byLv);
     // A list of a row per row of the work database's query that open opens, for a listed parcel; more adds

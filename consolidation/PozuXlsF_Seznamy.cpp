@@ -93,6 +93,20 @@ void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& cap
     PutRow("$_PAR_H_2");
 }
 
+void TPozUprXls::RunList(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (...) {
+        // What was written is saved all the same; the run's own error is the one told.
+        try {
+            FinishList();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    FinishList();
+}
+
 void TPozUprXls::FinishList() {
     if (!HasOutput())
         return;
@@ -163,25 +177,23 @@ void TPozUprXls::ParcelListByLv() {
 void TPozUprXls::ListedParcels(bool byLv) {
     TDmKnAdo* dm = Dm();
     if (!dm)
-        return;
+        throw platform::Exception(NoIskn);
     const THourGlass wait;
-    struct TFinish {
-        TPozUprXls& X;
-        ~TFinish() { X.FinishList(); }
-    } finish{*this};
-    std::vector<TPuDotPar> dotPar;
-    if (!LoadListedParcels(*dm, dotPar))
-        return;
-    if (byLv) {
-        const auto key = [](const TPuDotPar& r) {
-            const TParCisVFKA& c = r.ciV;
-            return std::make_tuple(int32_t(c.KU), r.LvCis, int32_t(c.ZDP), int32_t(c.SK12), int32_t(c.PC),
-                                   int32_t(c.POD), int32_t(c.DIL), int32_t(c.KU_P));
-        };
-        std::stable_sort(dotPar.begin(), dotPar.end(),
-                         [&key](const TPuDotPar& a, const TPuDotPar& b) { return key(a) < key(b); });
-    }
-    WriteParcelRows(*dm, dotPar, byLv ? "řazeno dle LV" : "řazeno dle p.č.");
+    RunList([&] {
+        std::vector<TPuDotPar> dotPar;
+        if (!LoadListedParcels(*dm, dotPar))
+            return;
+        if (byLv) {
+            const auto key = [](const TPuDotPar& r) {
+                const TParCisVFKA& c = r.ciV;
+                return std::make_tuple(int32_t(c.KU), r.LvCis, int32_t(c.ZDP), int32_t(c.SK12), int32_t(c.PC),
+                                       int32_t(c.POD), int32_t(c.DIL), int32_t(c.KU_P));
+            };
+            std::stable_sort(dotPar.begin(), dotPar.end(),
+                             [&key](const TPuDotPar& a, const TPuDotPar& b) { return key(a) < key(b); });
+        }
+        WriteParcelRows(*dm, dotPar, byLv ? "řazeno dle LV" : "řazeno dle p.č.");
+    });
 }
 
 void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query,
@@ -191,28 +203,26 @@ void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo
         throw platform::Exception(NoIskn);
     THlParCis_N* selection = Selection();
     const THourGlass wait;
-    struct TFinish {
-        TPozUprXls& X;
-        ~TFinish() { X.FinishList(); }
-    } finish{*this};
-    if (!selection || !(dm->*open)())
-        return;
-    const THlParCisSorted selected(*selection);
-    const platform::TDbQuery& q = dm->*query;
-    int32_t ku = -999;
-    for ((dm->*query).First(); !q.Eof(); (dm->*query).Next()) {
-        TParCisVFKA c = ParcelOf(q);
-        const int32_t druPoz = q.Fld("DRUPOZ_KOD").AsInteger();
-        if (!Listed(selected, c, druPoz))
-            continue;
-        if (c.KU != ku) {
-            ku = c.KU;
-            StartAreaSheet(*dm, ku, {});
+    RunList([&] {
+        if (!selection || !(dm->*open)())
+            return;
+        const THlParCisSorted selected(*selection);
+        const platform::TDbQuery& q = dm->*query;
+        int32_t ku = -999;
+        for ((dm->*query).First(); !q.Eof(); (dm->*query).Next()) {
+            TParCisVFKA c = ParcelOf(q);
+            const int32_t druPoz = q.Fld("DRUPOZ_KOD").AsInteger();
+            if (!Listed(selected, c, druPoz))
+                continue;
+            if (c.KU != ku) {
+                ku = c.KU;
+                StartAreaSheet(*dm, ku, {});
+            }
+            std::vector<TPuField> f = ParcelFields(c, druPoz);
+            more(q, c, druPoz, f);
+            PutRow("$_PAR_1", f);
         }
-        std::vector<TPuField> f = ParcelFields(c, druPoz);
-        more(q, c, druPoz, f);
-        PutRow("$_PAR_1", f);
-    }
+    });
 }
 
 void TPozUprXls::ProtectedParcelList() {

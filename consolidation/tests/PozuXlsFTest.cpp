@@ -169,5 +169,23 @@ TEST(PozuXlsF, ListedParcelsByTheBuildingLandRule) {
     }
 }
 
+// A list of the VFK work database whose database is not open says so.
+TEST(PozuXlsF, ListsWithoutTheirWorkDatabaseSaySo) {
+    for (int32_t kind : {14, 17, 18, 19, 20}) {
+        TPozUprXls x;
+        x.FDbTyp = 3;
+        x.SetXlsTyp(kind);
+        const TPozUprXls::TPuWriter w = x.Writer();
+        ASSERT_NE(w, nullptr) << kind;
+        try {
+            (x.*w)();
+            ADD_FAILURE() << kind;
+        } catch (const platform::Exception& e) {
+            EXPECT_STREQ(e.what(), "Není připojena databáze ISKN");
+        }
+        EXPECT_FALSE(x.HasOutput());
+    }
+}
+
 } // namespace
 } // namespace tarvo

@@ -362,7 +362,7 @@ protected:
         EXPECT_NE(w, nullptr);
         if (!w)
             return {};
-        const std::string out = Root.Path + "/list" + std::to_string(kind) + ".xlsx";
+        const std::string out = OutFolder + "/list" + std::to_string(kind) + ".xlsx";
         Dialogs.SaveNames.push_back(out);
         w->SpeedButton1Click();
         Select(parcels);
@@ -376,6 +376,7 @@ protected:
         return std::filesystem::exists(out) ? ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out) : TWorkbook{};
     }
     std::string Out;
+    std::string OutFolder = Root.Path;
     // The program's template of the name without the macro cell of that text.
     void WithoutMacro(const char* name, const std::string& macro) {
         const std::string file = Root.Path + "/prog/TemplateXLS/" + name + ".xlsx";
@@ -505,6 +506,15 @@ TEST_F(PozuXlsFListTest, TheRestrictionListHasARowPerRelationOfTheKeptKinds) {
         ASSERT_FALSE(r['I'].empty());
         EXPECT_EQ(r['J'], DmLyx().DruPoz_Zkr(std::stoi(r['I']))) << "the code list's abbreviation";
     }
+}
+
+// A list whose workbook cannot be saved tells it, and the program goes on.
+TEST_F(PozuXlsFListTest, AListThatCannotBeSavedTellsIt) {
+    OutFolder = Root.Path + "/chybi";
+    const TWorkbook b = Run(17, Lv(226));
+    EXPECT_TRUE(b.Sheets.empty());
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_NE(Dialogs.Shown.back().find("chybi"), std::string::npos) << Dialogs.Shown.back();
 }
 
 } // namespace
