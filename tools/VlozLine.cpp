@@ -317,13 +317,14 @@ void TFVlozLine::BuildControls() {
                 skc->show();
             }
     });
-    auto openFeat = [this] {
-        if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
-            f->Open(ActIDF());
-    };
-    new TClickFilter(*ProLabVyber, openFeat);
-    new TClickFilter(*PanelVyber, openFeat);
+    new TClickFilter(*ProLabVyber, [this] { OpenFeatureChooser(); });
+    new TClickFilter(*PanelVyber, [this] { OpenFeatureChooser(); });
     UpdatePanels();
+}
+
+void TFVlozLine::OpenFeatureChooser() {
+    if (auto* f = FGDS ? dynamic_cast<TLyxFeatWindow*>(FGDS->LyxFeat()) : nullptr)
+        f->Open(ActIDF());
 }
 
 void TFVlozLine::SyncTool() {

@@ -99,6 +99,8 @@ protected:
     // The running command's event, and a point number confirmed in the field, for the tool's input.
     virtual void ToolEvent(TEventRec& e) { Tool.Vloz_Line(e); }
     virtual void TypedPoint() { Tool.PridejBod(); }
+    // A click on the feature panel: the drawing's feature window at the tool's feature.
+    virtual void OpenFeatureChooser();
     // The message a confirmed point number is posted to the window with.
     uint32_t AddPointMsg = GDM_LINEADDPOINT;
     // The direction and length panel is shown while digitising in the tools that have it.

@@ -209,8 +209,6 @@ void TFVlozZnb1::SetGDS(TGdsPoly* Value) {
         return;
     if (r->JeFeat) {
         if (TFeaChooserWindow* c = Chooser(true)) {
-            if (const uint16_t last = r->DefLyxParMX.Znb_IDF; last != 0)
-                c->SetToIDF(last);
             c->SetEditForm(this);
             r->EditForm = this;
             if (auto* f = dynamic_cast<TFeatureWindow*>(c))
@@ -229,6 +227,15 @@ void TFVlozZnb1::SetGDS(TGdsPoly* Value) {
     }
     edVel->setText("1.00");
     PisCaption();
+}
+
+void TFVlozZnb1::OpenFeatureChooser() {
+    if (TFeaChooserWindow* c = FObj && FObj->JeFeat ? Chooser(true) : nullptr) {
+        c->SetEditForm(this);
+        c->Open();
+    } else {
+        TFVlozLine::OpenFeatureChooser();
+    }
 }
 
 void TFVlozZnb1::SetActIDF(uint16_t Value) {

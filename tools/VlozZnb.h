@@ -63,6 +63,8 @@ public:
 protected:
     void ToolEvent(TEventRec& e) override { ZnbVloz1(e); }
     void TypedPoint() override;
+    // The symbol-feature chooser, told of this tool.
+    void OpenFeatureChooser() override;
     void HandleMessage(platform::TMessage& m) override;
     void FormShow() override;
     void FormHide() override;

@@ -107,6 +107,8 @@ void TGdsPoly::ReleaseWindows() {
 TGdsPoly::~TGdsPoly() {
     // A tool window hidden after the drawing would read a freed store.
     ReleaseWindows();
+    if (auto* zb = AppWindowAs<TFeatureWindow>(TWinClass::TFLyxFeaZb); zb && FObj)
+        zb->ForgetFeaM(FObj->LFeaM.get());
     SezElemGdsFreed(*this);
     MainPomPort().GdsFreed(*this);
     Stop_VyberClosePoly(); // its nested input calls this drawing

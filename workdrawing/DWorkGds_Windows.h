@@ -169,6 +169,8 @@ class TFeatureWindow {
 public:
     virtual ~TFeatureWindow() = default;
     virtual void SetFeaM(TFeatureQYD* feaM) = 0;
+    // The catalogue is freed with its drawing: a window showing it lets go of it.
+    virtual void ForgetFeaM(const TFeatureQYD* /*feaM*/) {}
 };
 
 // The centroid window (TFCentrInfo): the drawing it shows.

@@ -40,6 +40,7 @@ public:
     // Attaches the catalogue and sorts its point features onto the pages by their group codes; with the
     // catalogue already attached only the chosen feature is chosen again.
     void SetFeaM(TFeatureQYD* feaM) override;
+    void ForgetFeaM(const TFeatureQYD* feaM) override;
     TFeatureQYD* AFeaM() const { return FeaM; }
     void SetEditForm(TFVlozXXX_* form) override { EditForm = form; }
     // Shows the page that lists the feature and selects it: (page + 1) × 10000 + its row, -1 when no page
