@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
@@ -21,5 +24,10 @@ public:
     // Shows the window at its current feature.
     virtual void Open() = 0;
 };
+
+// The choosers' lists of features by name (case ignored), the name's order kept among equal ones.
+using TFeaNames = std::vector<std::pair<std::string, uint16_t>>;
+bool ByFeatureName(const std::pair<std::string, uint16_t>& a, const std::pair<std::string, uint16_t>& b);
+void SortByName(TFeaNames& items);
 
 } // namespace tarvo

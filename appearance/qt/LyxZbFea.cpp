@@ -1,5 +1,6 @@
 #include "appearance/qt/LyxZbFea.h"
 
+#include "appearance/qt/MapKeys.h" // ForwardMapWheel
 #include "display/DGBroker.h" // GDM_SYMFEATCHANGE
 #include "display/DGBroker_View.h"
 #include "display/DgPreviewSource.h"
@@ -9,11 +10,9 @@
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtMarkedRow.h"
-#include "foundation/qt/QtViewControl.h" // ShiftStateOf
+#include "foundation/qt/QtViewControl.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
-#include "shell/DMainPom.h"
-#include "shell/ShellContext.h" // MainPom
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
@@ -66,10 +65,6 @@ private:
     TColorTable256 FMapColor{};
 };
 
-bool PodleJmena(const std::pair<std::string, uint16_t>& a, const std::pair<std::string, uint16_t>& b) {
-    return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
-}
-
 } // namespace
 
 TFLyxFeaZb::TFLyxFeaZb(QWidget* parent)
@@ -87,7 +82,11 @@ TFLyxFeaZb::TFLyxFeaZb(QWidget* parent)
         Vlb[k]->installEventFilter(this);
         Vlb[k]->viewport()->installEventFilter(this);
         Pages->addTab(Vlb[k], QString::fromUtf8(captions[k]));
-        connect(Vlb[k], &QListWidget::itemClicked, this, [this, k] { ListClick(int32_t(k)); });
+        // The current row is the choice, by the mouse and by the keys alike.
+        connect(Vlb[k], &QListWidget::currentRowChanged, this, [this, k] {
+            if (Pages->currentIndex() == int(k))
+                ListClick(int32_t(k));
+        });
     }
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) { ListClick(page); });
     Nahled->setObjectName("Nahled");
@@ -174,7 +173,10 @@ void TFLyxFeaZb::SetFeaM(TFeatureQYD* feaM) {
         return;
     }
     if (feaM != FeaM) {
+        // Another catalogue's feature numbers say nothing of this one.
         FeaM = feaM;
+        ActIDF = 0;
+        aSypar.symbtyp = 0;
         for (TSeznam& s : Seznamy)
             s.clear();
         if (!feaM) {
@@ -191,7 +193,7 @@ void TFLyxFeaZb::SetFeaM(TFeatureQYD* feaM) {
         std::erase_if(Seznamy[0],
                       [](const auto& e) { return e.first == "4.04 SPI" || e.first == "4.05 SPI"; });
         for (size_t k = 0; k < 4; ++k) {
-            std::stable_sort(Seznamy[k].begin(), Seznamy[k].end(), PodleJmena);
+            SortByName(Seznamy[k]);
             const QSignalBlocker quiet(Vlb[k]);
             Vlb[k]->clear();
             for (const auto& [jmeno, idf] : Seznamy[k])
@@ -205,6 +207,11 @@ void TFLyxFeaZb::SetFeaM(TFeatureQYD* feaM) {
         Pages->setCurrentIndex(0);
     }
     ListClick(0);
+}
+
+void TFLyxFeaZb::ForgetFeaM(const TFeatureQYD* feaM) {
+    if (feaM && feaM == FeaM)
+        SetFeaM(nullptr);
 }
 
 int32_t TFLyxFeaZb::SetToIDF(uint16_t idf) {
@@ -278,10 +285,7 @@ bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {
     for (size_t k = 0; k < 4; ++k) {
         if (event->type() == QEvent::Wheel && watched == Vlb[k]->viewport()) {
             // The wheel scrolls and zooms the map, not the list.
-            const auto* w = static_cast<QWheelEvent*>(event);
-            const QPoint at = w->globalPosition().toPoint();
-            MainPom().TestMouseWheel(ShiftStateOf(w->modifiers(), w->buttons()), w->angleDelta().y(),
-                                     {at.x(), at.y()});
+            ForwardMapWheel(*static_cast<QWheelEvent*>(event));
             return true;
         }
         if (event->type() == QEvent::KeyPress && watched == Vlb[k]) {
@@ -291,11 +295,9 @@ bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {
                 continue;
             const TSeznam& s = Seznamy[k];
             const auto it =
-                std::lower_bound(s.begin(), s.end(), std::pair{t.toStdString(), uint16_t(0)}, PodleJmena);
-            if (it != s.end()) {
+                std::lower_bound(s.begin(), s.end(), std::pair{t.toStdString(), uint16_t(0)}, ByFeatureName);
+            if (it != s.end())
                 Vlb[k]->setCurrentRow(int(it - s.begin()));
-                ListClick(int32_t(k));
-            }
             return true;
         }
     }

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -84,6 +86,33 @@ TEST(LyxFeaZb, AnEmptyPageChoosesNothing) {
     w.Pages->setCurrentIndex(3);
     EXPECT_EQ(w.ActIDF, 2) << "the empty \"&Liniové\" changes nothing";
     EXPECT_EQ(w.aSypar.symbtyp, 3);
+
+    // Another catalogue of the same numbers, with the first page empty too: no feature of the last one stays.
+    TFeatureQYD other;
+    other.Add(Feature(1, Fea_Line, "Hranice"));
+    other.Add(Znacka(2, "C", 21));
+    w.SetFeaM(&other);
+    EXPECT_EQ(w.ActIDF, 0);
+    EXPECT_EQ(w.aSypar.symbtyp, 0);
+    w.ForgetFeaM(&c);
+    EXPECT_EQ(w.AFeaM(), &other) << "a catalogue not shown is not forgotten";
+    w.ForgetFeaM(&other);
+    EXPECT_EQ(w.AFeaM(), nullptr);
+    EXPECT_EQ(w.Vlb[2]->count(), 0);
+}
+
+// The arrow keys choose as a click does: the current row is the choice.
+TEST(LyxFeaZb, TheKeysChooseTheRowTheyMoveTo) {
+    TFeatureQYD c;
+    c.Add(Znacka(1, "A", 6));
+    c.Add(Znacka(2, "B", 6));
+    TFLyxFeaZb w;
+    w.SetFeaM(&c);
+    ASSERT_EQ(w.ActIDF, 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.Vlb[0], &down);
+    EXPECT_EQ(w.Vlb[0]->currentRow(), 1);
+    EXPECT_EQ(w.ActIDF, 2);
 }
 
 // The preview draws the chosen feature's map symbol; "1.09M" the same symbol at two thirds of "1.09"'s size.

@@ -28,13 +28,6 @@ namespace {
 
 constexpr const char* TxFeaStorage = "LyxFeat_KM";
 
-void SortByName(std::vector<std::pair<std::string, uint16_t>>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) <
-               0;
-    });
-}
-
 } // namespace
 
 TFLyxFeaTx::TFLyxFeaTx(QWidget* parent)
