@@ -26,12 +26,12 @@
 namespace tarvo::test {
 
 // The least chooser: the catalogue's features of one kind in a list; a click makes one active.
-class TFeaChooserStandIn : public QDialog,
+class TFeaChooserFake : public QDialog,
                            public TShellWindow,
                            public TFeatureWindow,
                            public TFeaChooserWindow {
 public:
-    TFeaChooserStandIn(const char* name, const char* caption, TFeaTyp kind) : FKind(kind) {
+    TFeaChooserFake(const char* name, const char* caption, TFeaTyp kind) : FKind(kind) {
         setObjectName(name);
         setWindowTitle(caption);
         setWindowFlags(Qt::Tool);
@@ -96,9 +96,9 @@ private:
 };
 
 // Text features: the tool hears of the feature's lettering.
-class TLyxFeaTxStandIn : public TFeaChooserStandIn {
+class TLyxFeaTxFake : public TFeaChooserFake {
 public:
-    TLyxFeaTxStandIn() : TFeaChooserStandIn("FLyxFeaTx", "Výběr typu popisu", Fea_Text) {}
+    TLyxFeaTxFake() : TFeaChooserFake("FLyxFeaTx", "Výběr typu popisu", Fea_Text) {}
 
 protected:
     void Announce(TAbstractRepos& r, const TFeatureRec& f) override {
@@ -110,9 +110,9 @@ protected:
 
 // Symbol features: the tool hears of the feature's symbol (its number from the feature's mask, its kind
 // from the feature's group) in the drawing's symbol font.
-class TLyxFeaZbStandIn : public TFeaChooserStandIn {
+class TLyxFeaZbFake : public TFeaChooserFake {
 public:
-    TLyxFeaZbStandIn() : TFeaChooserStandIn("FLyxFeaZb", "Výběr typu značky", Fea_Point) {}
+    TLyxFeaZbFake() : TFeaChooserFake("FLyxFeaZb", "Výběr typu značky", Fea_Point) {}
 
 protected:
     void Announce(TAbstractRepos& r, const TFeatureRec& f) override {
@@ -124,12 +124,12 @@ protected:
     }
 };
 
-inline std::unique_ptr<TShellWindow> CreateLyxFeaTxStandIn() {
-    return std::make_unique<TLyxFeaTxStandIn>();
+inline std::unique_ptr<TShellWindow> CreateLyxFeaTxFake() {
+    return std::make_unique<TLyxFeaTxFake>();
 }
 
-inline std::unique_ptr<TShellWindow> CreateLyxFeaZbStandIn() {
-    return std::make_unique<TLyxFeaZbStandIn>();
+inline std::unique_ptr<TShellWindow> CreateLyxFeaZbFake() {
+    return std::make_unique<TLyxFeaZbFake>();
 }
 
 } // namespace tarvo::test

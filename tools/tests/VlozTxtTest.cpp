@@ -30,7 +30,7 @@ constexpr double Pi = std::numbers::pi;
 class VlozTxtTest : public ToolTest {
 protected:
     TGdsPoly& StartTexts(bool catalogue = false) {
-        ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn); // as the start-up's stand-in
+        ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxFake); // a list fake in place of the real chooser
         TFeatureRec popis = Feature(5, Fea_Text, "Popis");
         popis.MskK.M = 200 | 150u << 16; // height 2.0, width 1.5
         return catalogue ? Start(true, {Feature(1, Fea_Line, "Hranice"), popis}) : Start();
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, VlozTxtPanelsTest, ::testing::Bool(),
 // underline box 2, transparency on, the rotation (also the active one), level, colour and the text,
 // selected and unmodified; the store's text parameters take the frame byte.
 TEST_F(VlozTxtTest, DrawingByATextSampleFillsTheTool) {
-    ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn);
+    ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxFake);
     Start(true, {Feature(1, Fea_Line, "Hranice"), Feature(5, Fea_Text, "Popis"), Feature(6, Fea_Text, "Jiný")});
     Run(TCmd::fnLyxVlozTxt);
     ASSERT_NE(W(), nullptr);

@@ -37,7 +37,7 @@ class VlozZnbTest : public ToolTest {
 protected:
     // A drawing with a coordinate list, whose first symbol feature is the control-point symbol 1.01.
     TGdsPoly& StartSymbols(bool catalogue = true, uint16_t krAtr = 0) {
-        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn); // as the start-up's stand-in
+        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbFake); // a list fake in place of the real chooser
         TGdsPoly& g =
             catalogue ? Start(true, {Feature(1, Fea_Line, "Hranice"), SymbolFeature(7, "BodPole", 101, krAtr),
                                      SymbolFeature(8, "Znacka", 7, krAtr)})

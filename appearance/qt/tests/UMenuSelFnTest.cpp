@@ -25,8 +25,8 @@ protected:
     // A drawing of a line, a symbol and a text feature that follows a project of one function each; the
     // store starts commands as the start-up binds it.
     TGdsPoly& StartProject(const std::string& list) {
-        ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxStandIn); // as the start-up's stand-ins
-        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbStandIn);
+        ShellWindows().Register(TWinClass::TFLyxFeaTx, CreateLyxFeaTxFake); // list fakes in place of the real choosers
+        ShellWindows().Register(TWinClass::TFLyxFeaZb, CreateLyxFeaZbFake);
         TFeatureRec line = Feature(1, Fea_Line, "Pa");
         TFeatureRec symbol = Feature(3, Fea_Point, "Bod", 0, 7);
         symbol.dh.PenC = 4;

@@ -2,6 +2,7 @@
 #include "foundation/qt/tests/ModalAnswer.h"
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
+#include "appearance/qt/LyxZbFea.h"
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h"          // DgnDbLinkWindows
@@ -443,6 +444,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         check(List2880Bodu(1, {1045000, 740000}) == "GUST2880,V.S.IV-16-01", "List2880Bodu");
         check(dynamic_cast<TFLyxFeaTx*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaTx, true)) != nullptr,
               "TFLyxFeaTx");
+        check(dynamic_cast<TFLyxFeaZb*>(ShellWindows().AppWindow(TWinClass::TFLyxFeaZb, true)) != nullptr,
+              "TFLyxFeaZb");
         using TFeaActions = const std::vector<TFeaAction>* (*)();
         const auto* actions = WorkGdsPorts().FeaActions.target<TFeaActions>();
         check(actions && *actions == &LyxFeaActions, "WorkGdsPorts.FeaActions");
