@@ -257,16 +257,19 @@ private:
     bool LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar);
     void WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar, const std::string& caption);
     void StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption);
-    void FinishList();
+    // fitRows: the last sheet's rows are fitted to their texts before the save.
+    void FinishList(bool fitRows);
     // A list's run: the body, then FinishList; a failing body saves what was written and passes its error on.
-    void RunList(const std::function<void()>& body);
+    void RunList(const std::function<void()>& body, bool fitRows = false);
     // The lists by number and by LV (sorted by territory, LV and number).
     void ListedParcels(bool byLv);
     // A list of a row per row of the work database's query that open opens, for a listed parcel; more adds
     // the row's fields past the parcel's own.
     using TPuRowFields = std::function<void(const platform::TDbQuery& q, const TParCisVFKA& c, int32_t druPoz,
                                             std::vector<TPuField>& fields)>;
-    void QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query, const TPuRowFields& more);
+    // fitRows as FinishList's.
+    void QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query, const TPuRowFields& more,
+                   bool fitRows = false);
 
     // A parcel list of the drawing's kind of numbering read from the CSV file; "%s - %d".
     std::string ReadParcelList(std::unique_ptr<THlParCis_N>& list, const std::string& fileName);

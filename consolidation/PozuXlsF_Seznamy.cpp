@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/xlsx/Xlsx.h"
+#include "printing/XlsFit.h"
 #include "printing/XlsJxMacro.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -93,26 +94,29 @@ void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& cap
     PutRow("$_PAR_H_2");
 }
 
-void TPozUprXls::RunList(const std::function<void()>& body) {
+void TPozUprXls::RunList(const std::function<void()>& body, bool fitRows) {
     try {
         body();
     } catch (...) {
         // What was written is saved all the same; the run's own error is the one told.
         try {
-            FinishList();
+            FinishList(fitRows);
         } catch (const std::exception&) {
         }
         throw;
     }
-    FinishList();
+    FinishList(fitRows);
 }
 
-void TPozUprXls::FinishList() {
+void TPozUprXls::FinishList(bool fitRows) {
     if (!HasOutput())
         return;
     platform::TXlsxBook& out = Output();
-    if (ws > 0 && ws <= out.SheetCount())
+    if (ws > 0 && ws <= out.SheetCount()) {
         out.SetPrintArea(ws, {1, 2, a_R + 1, n_C});
+        if (fitRows)
+            FitRowHeights(out, ws);
+    }
     struct TRelease {
         TPozUprXls& X;
         ~TRelease() { X.ReleaseOutput(); }
@@ -197,32 +201,34 @@ void TPozUprXls::ListedParcels(bool byLv) {
 }
 
 void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query,
-                           const TPuRowFields& more) {
+                           const TPuRowFields& more, bool fitRows) {
     TDmKnAdo* dm = Dm();
     if (!dm)
         throw platform::Exception(NoIskn);
     THlParCis_N* selection = Selection();
     const THourGlass wait;
-    RunList([&] {
-        if (!selection || !(dm->*open)())
-            return;
-        const THlParCisSorted selected(*selection);
-        const platform::TDbQuery& q = dm->*query;
-        int32_t ku = -999;
-        for ((dm->*query).First(); !q.Eof(); (dm->*query).Next()) {
-            TParCisVFKA c = ParcelOf(q);
-            const int32_t druPoz = q.Fld("DRUPOZ_KOD").AsInteger();
-            if (!Listed(selected, c, druPoz))
-                continue;
-            if (c.KU != ku) {
-                ku = c.KU;
-                StartAreaSheet(*dm, ku, {});
+    RunList(
+        [&] {
+            if (!selection || !(dm->*open)())
+                return;
+            const THlParCisSorted selected(*selection);
+            const platform::TDbQuery& q = dm->*query;
+            int32_t ku = -999;
+            for ((dm->*query).First(); !q.Eof(); (dm->*query).Next()) {
+                TParCisVFKA c = ParcelOf(q);
+                const int32_t druPoz = q.Fld("DRUPOZ_KOD").AsInteger();
+                if (!Listed(selected, c, druPoz))
+                    continue;
+                if (c.KU != ku) {
+                    ku = c.KU;
+                    StartAreaSheet(*dm, ku, {});
+                }
+                std::vector<TPuField> f = ParcelFields(c, druPoz);
+                more(q, c, druPoz, f);
+                PutRow("$_PAR_1", f);
             }
-            std::vector<TPuField> f = ParcelFields(c, druPoz);
-            more(q, c, druPoz, f);
-            PutRow("$_PAR_1", f);
-        }
-    });
+        },
+        fitRows);
 }
 
 void TPozUprXls::ProtectedParcelList() {
@@ -247,7 +253,8 @@ void TPozUprXls::RestrictedParcelList() {
             f.emplace_back("$OMEZ_KOD_1", FieldText(q, "TYPRAV_KOD"));
             f.emplace_back("$OMEZ_TXT_1", FieldText(q, "NAZEV"));
             f.emplace_back("$OMEZ_POP_1", FieldText(q, "POPIS_PRAVNIHO_VZTA"));
-        });
+        },
+        true);
 }
 
 } // namespace tarvo

@@ -145,9 +145,10 @@ void RegisterSheet(const std::string& file, bool a3) {
 }
 
 // A parcel list of the land consolidation (A4 landscape): its title, the header block with its spacer, the
-// two column-header rows and the parcel row with a field macro per column from B on.
+// two column-header rows and the parcel row with a field macro per column from B on; wrapped: the parcel
+// row wraps its texts (for a list that fits its rows to them).
 void ParcelListSheet(const std::string& file, const char* title,
-                     const std::vector<std::pair<const char*, const char*>>& columns) {
+                     const std::vector<std::pair<const char*, const char*>>& columns, bool wrapped = false) {
     TXlsxBook b;
     b.RenameSheet(1, "Seznam");
     int32_t r = 0;
@@ -176,7 +177,7 @@ void ParcelListSheet(const std::string& file, const char* title,
     row("$_PAR_1", fields, Plain);
     for (int32_t c = 2; c <= int32_t(columns.size()) + 1; ++c) {
         b.SetCellFormat(1, r - 2, c, Format(Bold, Box, Centre));
-        b.SetCellFormat(1, r, c, Format(Plain, Box));
+        b.SetCellFormat(1, r, c, wrapped ? Format(Plain, Box, Wrap) : Format(Plain, Box));
         b.SetColumnWidth(1, c, 11);
     }
     b.SetColumnWidth(1, 1, 4);
@@ -245,7 +246,8 @@ int main(int argc, char** argv) {
                          {"LV", "!$LVCIS_1"},
                          {"Kód", "!$OMEZ_KOD_1"},
                          {"Omezení", "!$OMEZ_TXT_1"},
-                         {"Popis", "!$OMEZ_POP_1"}});
+                         {"Popis", "!$OMEZ_POP_1"}},
+                        true);
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -8,7 +8,9 @@
 #include "cadastre/db/AdoEnLnk.h"
 #include "cadastre/register/LyxDm.h" // DmLyx
 #include "cadastre/register/qt/VybParCisN.h"
+#include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/qt/QtForms.h"     // TQtTextMeasurer
 #include "platform/AnsiCodec.h"
 #include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h"
@@ -498,7 +500,10 @@ TEST_F(PozuXlsFListTest, TheRestrictionListHasARowPerRelationOfTheKeptKinds) {
     const size_t gdal = gdalRows("JOIN JPV j ON j.PAR_ID_K = p.ID") +
                         gdalRows("JOIN VLA v ON v.TEL_ID = p.TEL_ID JOIN JPV j ON j.OPSUB_ID_K = v.OPSUB_ID");
     ASSERT_GT(gdal, 0u);
+    TQtTextMeasurer measurer;
+    SetTextMeasurer(&measurer);
     const std::vector<TRow> rows = ParcelRows(Run(14, Lv(226)).Of("693936"), 'C');
+    SetTextMeasurer(nullptr);
     EXPECT_EQ(rows.size(), gdal);
     for (const TRow& r : rows) {
         EXPECT_EQ(r['K'], "226");
@@ -506,6 +511,18 @@ TEST_F(PozuXlsFListTest, TheRestrictionListHasARowPerRelationOfTheKeptKinds) {
         ASSERT_FALSE(r['I'].empty());
         EXPECT_EQ(r['J'], DmLyx().DruPoz_Zkr(std::stoi(r['I']))) << "the code list's abbreviation";
     }
+    // The rows are fitted to their texts: the parcel row's wrapped restriction name takes lines, a header
+    // row's single line keeps the standard height.
+    const std::string heights = RunTool(
+        "/usr/bin/python3 -c \"import openpyxl\nws = openpyxl.load_workbook('" + Out +
+        "')['693936']\nfor r in range(1, ws.max_row + 1):\n"
+        "    if ws.cell(r, 2).value == 'Okres:' or ws.cell(r, 13).value == '" + rows.front()['M'] +
+        "':\n        print(ws.row_dimensions[r].height or 15)\n\"");
+    std::istringstream in(heights);
+    double header = 0, parcel = 0;
+    ASSERT_TRUE(in >> header >> parcel) << heights;
+    EXPECT_EQ(header, 15);
+    EXPECT_GT(parcel, 2 * header) << "\"" << rows.front()['M'] << "\" in a column of 11 characters";
 }
 
 // A list whose workbook cannot be saved tells it, and the program goes on.
