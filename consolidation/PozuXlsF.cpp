@@ -10,7 +10,7 @@
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "cadastre/db/DmKnA.h"
 #include "foundation/DSysUtil_Numbers.h"
-#include "foundation/DSysUtil_Text.h" // TrimA
+#include "foundation/DSysUtil_Text.h" // TrimA, ReplaceAllA
 #include "platform/DataSet.h"         // TDisableControlsGuard
 #include "platform/Files.h"
 #include "platform/Path.h"
@@ -46,13 +46,11 @@ constexpr std::array<TPuXlsKind, 14> Kinds{{
     {22, "Řazení protokolů POZEM", "RejstrikVlastKU", TPuPage::ProtPu, "ButtonPu", false},
 }};
 
-std::string ReplaceAll(std::string s, const std::string& what, const std::string& with) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
-        s.replace(at, what.size(), with);
-    return s;
-}
-
 } // namespace
+
+const char* ZdpText(int32_t zdp, const char* none) {
+    return zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : none;
+}
 
 const TPuXlsKind* PuXlsKind(int32_t kind) {
     for (const TPuXlsKind& k : Kinds)
@@ -314,9 +312,9 @@ void TPozUprXls::AddSheetFromTemplate(const std::string& name) {
     iws = 1;
     ws = AddSheetLikeTemplate(out, FFresh, xlm->Book(), iws, name, n_C);
     platform::TXlsxPageSetup p = out.PageSetup(ws);
-    p.LeftHeader = ReplaceAll(ReplaceAll(p.LeftHeader, "$KU", s_KU), "$NA", s_Na);
-    p.CenterHeader = ReplaceAll(ReplaceAll(p.CenterHeader, "$OK", s_OK), "$DA", s_DA);
-    p.RightHeader = ReplaceAll(p.RightHeader, "$OB", s_OB);
+    p.LeftHeader = ReplaceAllA(ReplaceAllA(p.LeftHeader, "$KU", s_KU, false), "$NA", s_Na, false);
+    p.CenterHeader = ReplaceAllA(ReplaceAllA(p.CenterHeader, "$OK", s_OK, false), "$DA", s_DA, false);
+    p.RightHeader = ReplaceAllA(p.RightHeader, "$OB", s_OB, false);
     out.SetPageSetup(ws, p);
     a_R = 1;
 }
@@ -352,8 +350,8 @@ bool TPozUprXls::PutRow(const std::string& rowMacro, const std::vector<TPuField>
 std::string TPozUprXls::ParcelNumberText(const TMemParQydRec& r, bool zdroj) const {
     const TParCisVFKA& c = r.ccV;
     std::string s = s_rada > 1 && (c.SK12 == 1 || r.DRUPOZ_KOD == 13) ? "st." : "";
-    if (zdroj)
-        s += c.ZDP == 3 ? "EN " : c.ZDP == 4 ? "PK " : c.ZDP == 6 ? "GP " : "";
+    if (const std::string z = zdroj ? ZdpText(c.ZDP, "") : ""; !z.empty())
+        s += z + " ";
     s += std::to_string(c.PC);
     if (c.POD != 0)
         s += "/" + std::to_string(c.POD);

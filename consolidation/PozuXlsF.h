@@ -49,6 +49,8 @@ struct TPuXlsKind {
 };
 // The kind's row; none for a kind that does not exist.
 const TPuXlsKind* PuXlsKind(int32_t kind);
+// The evidence prefix of a parcel's source (3 "EN", 4 "PK", 6 "GP"); none for the others.
+const char* ZdpText(int32_t zdp, const char* none);
 const char* PuPageName(TPuPage page);
 
 #pragma pack(push, 1)
@@ -190,7 +192,7 @@ public:
     // The parcel lists of the listed parcels the work database has with a title deed, a sheet per
     // territory named by its code, the print area set on the last; the workbook saved as SaveName when one
     // was made. By number (kinds 17, 20), by LV (18), one row per protection (19) or per ownership
-    // restriction (14). 14 and 19 without the VFK work database raise "Není připojena databáze ISKN".
+    // restriction (14). Each list without the VFK work database raises "Není připojena databáze ISKN".
     void ParcelListByNumber();
     void ParcelListByLv();
     void ProtectedParcelList();
@@ -224,11 +226,10 @@ public:
     int32_t FDbTyp = 0;
     TGdsPoly* FGDS = nullptr;
     int32_t isOpen = isOpenNone;
-    int32_t ws = 0, wsA = 0, wsD = 0; // output sheets
-    int32_t iws = 1, iws1 = 1;        // template sheets
-    int32_t a_R = 1, a_RA = 1, a_RD = 1;
+    int32_t ws = 0;  // output sheet
+    int32_t iws = 1; // template sheet
+    int32_t a_R = 1;
     int32_t n_C = 0;
-    int32_t MaxRow = 0, nPkLin = 0, nPkCen = 0;
     int32_t VymeraSPI = 0;
     double KoefPloch = 0;
     int32_t s_rada = 0;
@@ -241,7 +242,6 @@ public:
     std::vector<TKultRec> CentrKutl;
     std::unique_ptr<TDefTopoRec> Topo1; // the writers' element filter
     std::unique_ptr<TEBits> FEBits;     // Topo1's feature set, for the drawing's catalogue
-    std::string errkec;
     std::string SaveName;    // the output file the save dialog chose
     std::string SketchSheet; // the register's sheet name of the sketch
     TKomise Komise;
@@ -250,6 +250,8 @@ private:
     // The register's steps: a territory's sheet with its header rows, a run of one LV, the committee.
     void WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection);
     void StartTerritory(TDmKnAdo& dm, int32_t ku);
+    // s_KU, s_OK, s_OB of territory ku from the work database.
+    void SetTerritory(TDmKnAdo& dm, int32_t ku);
     void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
     void KomiseBlock();
     // The parcel lists' steps: the listed parcels of the database, their rows, a territory's sheet with its

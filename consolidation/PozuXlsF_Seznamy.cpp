@@ -32,10 +32,6 @@ TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
                           i("KMENOVE_CISLO_PAR"), uint8_t(i("DRUH_CISLOVANI_PAR")));
 }
 
-const char* ZdpText(int32_t zdp) {
-    return zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "KN";
-}
-
 } // namespace
 
 bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
@@ -49,7 +45,7 @@ bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
 
 std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
     std::vector<TPuField> f{
-        {"$PARSK_1", double(c.SK12)}, {"$ZDP_TXT_1", ZdpText(c.ZDP)}, {"$PARCIS_1", double(c.PC)}};
+        {"$PARSK_1", double(c.SK12)}, {"$ZDP_TXT_1", ZdpText(c.ZDP, "KN")}, {"$PARCIS_1", double(c.PC)}};
     if (c.POD != 0 || c.DIL != 0) {
         std::string pod = c.DIL != 0 ? "/" + std::to_string(c.DIL) : "";
         pod = (c.POD != 0 ? std::to_string(c.POD) : "0") + pod;
@@ -62,10 +58,7 @@ std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
 }
 
 void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption) {
-    dm.Ident_KU(std::to_string(ku));
-    s_KU = dm.KuCisNazev();
-    s_OK = dm.OkrCisNazev();
-    s_OB = dm.ObecCisNazev();
+    SetTerritory(dm, ku);
     platform::TXlsxBook& out = Output();
     // A territory delivered again gets a sheet of its own beside the first.
     std::string name = std::to_string(ku);

@@ -178,11 +178,15 @@ void TPozUprXls::WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection) {
         Output().Save(SaveName);
 }
 
-void TPozUprXls::StartTerritory(TDmKnAdo& dm, int32_t ku) {
+void TPozUprXls::SetTerritory(TDmKnAdo& dm, int32_t ku) {
     dm.Ident_KU(std::to_string(ku));
     s_KU = dm.KuCisNazev();
     s_OK = dm.OkrCisNazev();
     s_OB = dm.ObecCisNazev();
+}
+
+void TPozUprXls::StartTerritory(TDmKnAdo& dm, int32_t ku) {
+    SetTerritory(dm, ku);
     AddSheetFromTemplate(KULIST.size() > 1 ? SketchSheet + platform::Format("_%d", {ku}) : SketchSheet);
     PutRow("$_0_H_1", {{"$KATUZE_H", s_KU}, {"$OKRES_H", s_OK}, {"$OBEC_H", s_OB}});
     PutRow("$_0_H_2", {{"$NACRT_H", s_Na}, {"$DATKEDNI_H", s_DA}, {"$STR_H", 1.0}});
@@ -201,7 +205,7 @@ void TPozUprXls::FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemP
         const std::string ochr = dm.SelRZO_PAR(std::to_string(r.ID_PAR)) ? FieldText(dm.QRZO, "NAZEV") : "";
         const std::string omez = dm.SelJPV_C(r.ID_PAR) ? FieldText(dm.QJpvL, "NAZEV") : "";
         const uint8_t zdp = r.ccV.ZDP;
-        std::string typ = zdp == 3 ? "EN" : zdp == 4 ? "PK" : zdp == 6 ? "GP" : "";
+        std::string typ = ZdpText(zdp, "");
         if (r.ccV.KU_P != 0)
             typ += platform::Format(" - původní KU=%d", {r.ccV.KU_P});
         if (r.BudLV >= 0) {

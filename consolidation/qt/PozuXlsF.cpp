@@ -68,6 +68,12 @@ bool ShowsSelection(int32_t kind) {
            (kind >= 17 && kind <= 21);
 }
 
+// The Start buttons evaluated again however the handler ends.
+struct TEvaluateAfter {
+    TFPozUprXls& W;
+    ~TEvaluateAfter() { W.UpdateStartButtons(); }
+};
+
 } // namespace
 
 TFPozUprXls::TFPozUprXls(QWidget* parent)
@@ -374,7 +380,12 @@ void TFPozUprXls::Close() {
 }
 
 void TFPozUprXls::closeEvent(QCloseEvent* e) {
-    WriteStorage();
+    // A settings file that cannot be written keeps only the window's place and committee from being
+    // stored; the window closes all the same (a list run closes it from a guard's end).
+    try {
+        WriteStorage();
+    } catch (const std::exception&) {
+    }
     e->accept();
     if (OnHide)
         OnHide();
@@ -410,10 +421,7 @@ void TFPozUprXls::RefillSketches() {
 }
 
 void TFPozUprXls::SpeedButton1Click() {
-    struct TEvaluate {
-        TFPozUprXls& W;
-        ~TEvaluate() { W.UpdateStartButtons(); }
-    } evaluate{*this};
+    const TEvaluateAfter evaluate{*this};
     const std::string before = FXls.SaveName;
     FXls.BeginOutputChoice();
     StXlsName->setText(NoFile);
@@ -446,10 +454,7 @@ void TFPozUprXls::JvDirEdClick() {
 }
 
 void TFPozUprXls::SpeedButton2Click() {
-    struct TEvaluate {
-        TFPozUprXls& W;
-        ~TEvaluate() { W.UpdateStartButtons(); }
-    } evaluate{*this};
+    const TEvaluateAfter evaluate{*this};
     FXls.PaResene.reset();
     StResene->setText(NoFile);
     LabVymSPI->clear();
@@ -502,10 +507,7 @@ void TFPozUprXls::PlochaMerChanged() {
 }
 
 void TFPozUprXls::BtnUlozClick() {
-    struct TEvaluate {
-        TFPozUprXls& W;
-        ~TEvaluate() { W.UpdateStartButtons(); }
-    } evaluate{*this};
+    const TEvaluateAfter evaluate{*this};
     const std::string sheet = SketchSheetName();
     if (FXls.SketchExists(sheet)) {
         platform::Beep();
