@@ -104,6 +104,10 @@ void TJpuTabulky::NaplnJpu(TPlochy1& pl, THlParCis_N* filtr) {
     TReposParcelDb* db = pl.FTypDb() > 0 ? pl.Repos().AdoLnk : nullptr;
     const std::optional<THlParCisSorted> seznam =
         filtr ? std::optional<THlParCisSorted>(*filtr) : std::nullopt;
+    // Once for the run and outside the skip of a failing area: code lists that cannot be read are the
+    // run's error, not a quiet loss of every area's land use.
+    if (db)
+        DmLyx().NactiCislnikyVFK();
     for (int32_t i = 0; P && i < P->Count(); ++i) {
         try {
             const TPlochaRec2& r = *P->Rec(i);
@@ -121,7 +125,6 @@ void TJpuTabulky::NaplnJpu(TPlochy1& pl, THlParCis_N* filtr) {
             if (d && d->PlDb >= 0) {
                 lv = std::max(d->LV, 0);
                 parId = d->ci.ID_PAR;
-                DmLyx().NactiCislnikyVFK();
                 const int32_t e = DmLyx().DruPozZpVyPo_Kultura(d->ci.DRUPOZ, d->ci.ZPVYPA);
                 if (e >= 1 && (q == 0 || q == e)) {
                     q = e;

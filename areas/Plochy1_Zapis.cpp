@@ -130,7 +130,7 @@ int32_t CentroidyDoDefBodu(TPlochy1& p) {
             continue;
         el.SetXYD(bod);
         el.SetXYCTxD(text);
-        // A framed number becomes a framed centroid, an arrow one too; another keeps its kind.
+        // A number in a frame becomes a framed centroid; a framed one without a frame becomes plain.
         if (ram_)
             el.SetCentrTyp(cen_Dikat);
         else if (el.JeDikat())

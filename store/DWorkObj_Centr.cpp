@@ -316,7 +316,7 @@ void TElemObj::InitCentrTyp() {
         FTypCent = cen_None;
     } else if (BodyAt<uint16_t>(NumOfs) & pcSipka) {
         FTypCent = cen_Sipka;
-    } else if (eh().EFlag & efDikat) {
+    } else if (JeDikat()) {
         FTypCent = cen_Dikat;
     } else if (FTypCent == cen_None) {
         CentrToMem(wd, 0, 0, 1);

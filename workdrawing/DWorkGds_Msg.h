@@ -10,7 +10,6 @@ namespace tarvo {
 
 // Window messages.
 constexpr uint32_t GDM_CMD_LYXEDIT = 1161;  // to the main window: start the drawing-edit command in wParam
-constexpr int64_t CmdSeznamParcel = 180;     // GDM_CMD_LYXEDIT's parcel list of the drawing in lParam
 constexpr uint32_t GDM_EDITFORM = 1177;     // to the running command's tool window: wParam change code, lParam value
 constexpr uint32_t GDM_PICKACTION = 1180;   // to the main window: wParam 4 cadastral information, 5 command by sample
 constexpr uint32_t GDM_QYDOPENED = 1251;    // to the main window: another window opened a drawing for edit
@@ -31,5 +30,8 @@ constexpr uint32_t GDM_DIMREFRESH = 1404;   // posted to the tool window: reload
 constexpr uint16_t GDM_CLOSEPOLY1 = 1267;
 constexpr uint16_t GDM_CLOSEPOLY2 = 1268;
 constexpr uint16_t GDM_CLOSEPOLY3 = 1269;
+
+// Drawing-edit commands sent with GDM_CMD_LYXEDIT.
+constexpr int64_t CmdSeznamParcel = 180; // the drawing's parcel list, the drawing in lParam
 
 } // namespace tarvo
