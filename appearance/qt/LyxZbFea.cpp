@@ -4,14 +4,11 @@
 #include "display/DGBroker.h" // GDM_SYMFEATCHANGE
 #include "display/DGBroker_View.h"
 #include "display/DgPreviewSource.h"
-#include "foundation/DSysUtil_Files.h"   // IniFileName
-#include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement
 #include "foundation/DSysUtil_Palette.h" // PaletteCtx
 #include "foundation/SIGLIB_CodePage.h"  // AnsiToUtf8
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtMarkedRow.h"
 #include "foundation/qt/QtViewControl.h"
-#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "store/DWorkObj_ActFeat.h"
 #include "store/DWorkObj_Repos.h"
@@ -20,6 +17,7 @@
 #include "workdrawing/DWorkGds.h"        // WorkGdsCtx
 #include "workdrawing/DWorkGds_Znacky.h" // JmenoZnackyDleKodu
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -118,10 +116,7 @@ TFLyxFeaZb::TFLyxFeaZb(QWidget* parent)
     XGDV->ViewName = "ZNBX";
     XGDB->AddGDV(XGDV.get());
     ResetSymbol();
-    if (const std::string ini = IniFileName(); !ini.empty()) {
-        TQtPlacementTarget target(this);
-        ReadFormPlacement(target, platform::TMemIniFile(ini), ZbFeaStorage, {});
-    }
+    ReadWindowPlacement(*this, ZbFeaStorage, {});
 }
 
 TFLyxFeaZb::~TFLyxFeaZb() {
@@ -136,15 +131,17 @@ void TFLyxFeaZb::Show() {
 }
 
 void TFLyxFeaZb::Hide() {
-    if (const std::string ini = IniFileName(); !ini.empty() && isVisible()) {
-        platform::TMemIniFile f(ini);
-        TQtPlacementTarget target(this);
-        WriteFormPlacement(target, f, ZbFeaStorage);
-        f.UpdateFile();
-    }
+    if (isVisible())
+        WriteWindowPlacement(*this, ZbFeaStorage);
     hide();
     if (OnHide)
         OnHide();
+}
+
+// The title bar's close hides the window as Hide does, its placement kept.
+void TFLyxFeaZb::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Hide();
 }
 
 void TFLyxFeaZb::showEvent(QShowEvent* event) {

@@ -56,7 +56,7 @@ public:
 
     // The pages' features (name, feature number), sorted by name: land uses, cadastral symbols, point
     // symbols, line symbols.
-    using TSeznam = std::vector<std::pair<std::string, uint16_t>>;
+    using TSeznam = TFeaNames;
     std::array<TSeznam, 4> Seznamy;
     QTabWidget* Pages;
     std::array<QListWidget*, 4> Vlb{};
@@ -65,7 +65,6 @@ public:
     QPushButton *BtnOK, *BtnCancel;
     bool JeOK = false;
     TQtViewControl* Nahled;
-    const TGDView& PreviewView() const { return *XGDV; }
 
     uint16_t ActIDF = 0;
     TGdsSymParam1 aSypar{};
@@ -74,6 +73,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
