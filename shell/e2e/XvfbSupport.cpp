@@ -557,13 +557,17 @@ std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
     return lines;
 }
 
+bool HasNewWindow(const QStringList& now, const QStringList& before) {
+    return std::any_of(now.begin(), now.end(), [&](const QString& w) { return !before.contains(w); });
+}
+
 QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other, int ms) {
     QElapsedTimer t;
     t.start();
     QStringList now;
     while (t.elapsed() < ms && program.state() == QProcess::Running) {
         now = VisibleWindows(QString::number(program.processId()));
-        if (now.size() > before.size() && now != other)
+        if (HasNewWindow(now, before) && now != other)
             break;
         QThread::msleep(200);
     }
@@ -626,10 +630,10 @@ int EndThroughTheMenuOf(QProcess& program) {
     Check(focused, "the main window takes the focus");
     Xdotool({"mousemove", "--window", main, "25", "12", "click", "1"});
     const QStringList menu = WaitForNewWindow(program, shown, shown);
-    Check(menu.size() > shown.size(), "the menu \"Výkres\" opens");
+    Check(HasNewWindow(menu, shown), "the menu \"Výkres\" opens");
     Xdotool({"key", "k"});
     const QStringList question = WaitForNewWindow(program, shown, menu);
-    Check(question.size() > shown.size() && question != menu, "the closing question shows");
+    Check(HasNewWindow(question, shown) && question != menu, "the closing question shows");
     QThread::msleep(300);
     Xdotool({"key", "Return"});
     if (!program.waitForFinished(30000)) {

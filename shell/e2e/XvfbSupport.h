@@ -115,8 +115,11 @@ QString InfoTextAt(const QProcess& program, const QPoint& at, const QString& sho
 // A window's text as the user copies it: a click into it, select all, copy; read from the clipboard.
 QString CopiedText(const QString& window);
 
-// Waits up to ms until the visible windows of the process are more than before and differ from other; the
-// visible windows then.
+// Whether now holds a window that before does not (a passing window such as the about box may have gone
+// meanwhile, so counting them is not enough).
+bool HasNewWindow(const QStringList& now, const QStringList& before);
+// Waits up to ms until the visible windows of the process hold one that before does not and differ from
+// other; the visible windows then.
 QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other,
                              int ms = 10000);
 
