@@ -34,7 +34,6 @@ namespace tarvo {
 
 namespace {
 
-// The element type of texts.
 // The language byte of the register-style parcel tables the program writes (Windows-1250).
 constexpr uint8_t JazykNyspa = 0xC8;
 

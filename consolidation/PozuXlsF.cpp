@@ -123,6 +123,12 @@ TDmKnAdo* TPozUprXls::Dm() const {
     return link && link->DM1 && link->DM1->IsOpened() ? link->DM1.get() : nullptr;
 }
 
+TDmKnAdo& TPozUprXls::WorkDm() const {
+    if (TDmKnAdo* dm = Dm())
+        return *dm;
+    throw platform::Exception("Není připojena databáze ISKN");
+}
+
 std::string TPozUprXls::DrawingFolder() const {
     return FGDS ? platform::ExtractFilePath(FGDS->SourceName()) : std::string();
 }

@@ -145,6 +145,8 @@ public:
     int32_t SelectionCount() const;
     // The cadastral data module of the drawing's link to a VFK work database; none without one.
     TDmKnAdo* Dm() const;
+    // The same, raising "Není připojena databáze ISKN" without one.
+    TDmKnAdo& WorkDm() const;
     // The folder of the drawing file.
     std::string DrawingFolder() const;
 

@@ -21,8 +21,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* NoIskn = "Není připojena databáze ISKN";
-
 // The parcel identifier of a query row of the parcel columns.
 TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
     const auto i = [&q](const char* f) { return q.Fld(f).AsInteger(); };
@@ -172,9 +170,7 @@ void TPozUprXls::ParcelListByLv() {
 }
 
 void TPozUprXls::ListedParcels(bool byLv) {
-    TDmKnAdo* dm = Dm();
-    if (!dm)
-        throw platform::Exception(NoIskn);
+    TDmKnAdo* dm = &WorkDm();
     const THourGlass wait;
     RunList([&] {
         std::vector<TPuDotPar> dotPar;
@@ -195,9 +191,7 @@ void TPozUprXls::ListedParcels(bool byLv) {
 
 void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo::*query,
                            const TPuRowFields& more, bool fitRows) {
-    TDmKnAdo* dm = Dm();
-    if (!dm)
-        throw platform::Exception(NoIskn);
+    TDmKnAdo* dm = &WorkDm();
     THlParCis_N* selection = Selection();
     const THourGlass wait;
     RunList(

@@ -91,9 +91,7 @@ bool TPozUprXls::SketchExists(const std::string& sheetName) const {
 
 void TPozUprXls::WriteRegister() {
     THlParCis_N* selection = Selection();
-    TDmKnAdo* dm = Dm();
-    if (!dm)
-        throw platform::Exception("Není připojena databáze ISKN");
+    TDmKnAdo* dm = &WorkDm();
     if (!selection)
         return;
     const THourGlass wait;

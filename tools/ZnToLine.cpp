@@ -43,14 +43,13 @@ using platform::MessageBus;
 namespace {
 
 constexpr const char* ZnToLineStorage = "LyxTestSpoj\\FZnToLine";
-constexpr uint16_t SkipFlags = 0x8028;  // element flags of elements the tool leaves out
 // The symbols of the store kinds ('x' of the older ones), the lines ('s', and 'y' of the older ones).
 constexpr uint8_t SymbolType = 'x', NewSymbolType = 'q', LineType = 's', OldLineType = 'y';
 constexpr int32_t ProgressStep = 1000;
 constexpr uint16_t AtSegmentStart = 0x0010, AtSegmentEnd = 0x0040; // ends of PrusDvouElem's B
 
 bool Skipped(const TElemObj& el) {
-    return el.ElDelete() || (el.eh().EFlag & SkipFlags);
+    return el.ElDelete() || (el.eh().EFlag & efPominute);
 }
 
 bool AnyBit(const TEBits& b) {

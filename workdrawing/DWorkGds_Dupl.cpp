@@ -36,7 +36,6 @@ namespace {
 // The part kinds (low four bits of the flags) and the flags of a record.
 constexpr uint16_t dkSegment = 1, dkArc = 2, dkCircle = 4, dkPoint = 8, dkKindMask = 0xF;
 constexpr uint16_t dfText = 16, dfSymbol = 32, dfCentroid = 64, dfSwapped = 0x100, dfRemove = 0x200;
-// Elements that are not examined: system records, and the flags 0x20 and 8 of the head.
 constexpr int32_t MaxRun = 4095;
 constexpr int32_t HdrDLen = 2048;
 constexpr int32_t EndMark = -1;

@@ -16,9 +16,6 @@ class TElemObj;
 class TGdsPoly;
 struct TRepStatRec;
 
-// Elements with any of these flags take no part in the area search: excluded from drawing (0x8000),
-// orientation map (0x0020), unexecuted geometric plan (0x0008).
-
 class THledTree : public THledRtree_ {
 public:
     THledTree();

@@ -8,7 +8,6 @@
 #include "areas/Plosky.h"
 #include "appearance/pickers/Jxbutt.h"   // TFillButton
 #include "cadastre/parcel/qt/FVyberLV.h" // VyberTextLV
-#include "cadastre/register/qt/DbParc1.h"    // ParcelListWindow
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
 #include "foundation/DSysUtil_Palette.h"
 #include "display/DGBroker.h"   // TEventRec, GDM_MOUSEDOWN
@@ -1352,8 +1351,7 @@ void TFPlochy1::mnExportClick() {
 }
 
 THlParCis_N* TFPlochy1::SeznamParcel() const {
-    TVybParCisWindow* w = FGds ? ParcelListWindow(FGds) : nullptr;
-    return w ? &w->FHlParCisN() : nullptr;
+    return FGds ? FGds->SelectedParcels() : nullptr;
 }
 
 void TFPlochy1::NastavSezParcel() {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (!title.isNull())
         Xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"});
     const QStringList menu = WaitForNewWindow(program, before, before);
-    Check(menu.size() > before.size(), "a click on it opens the menu");
+    Check(HasNewWindow(menu, before), "a click on it opens the menu");
     QRect popup;
     for (const QString& w : menu)
         if (!before.contains(w))

@@ -91,10 +91,7 @@ int main(int argc, char** argv) {
     const QStringList before = VisibleWindows(pid);
     Check(ClickText(QString::fromUtf8("Načíst"), WindowRect(selection)), "the selection's \"Načíst\" shows");
     const QStringList open = WaitForNewWindow(program, before, before);
-    QString fileDialog;
-    for (const QString& w : open)
-        if (!before.contains(w))
-            fileDialog = w;
+    const QString fileDialog = NewWindowIn(open, before);
     Check(!fileDialog.isEmpty() && TypeIntoDialog(pid, fileDialog, list), "the parcel list file is chosen");
     const QString kind = WaitForWindowNamed(pid, QString::fromUtf8("Zvolte typ vložení"), 20000);
     Check(!kind.isEmpty(), "the selection asks how to take the file");
@@ -107,10 +104,7 @@ int main(int argc, char** argv) {
     Xdotool({"windowfocus", "--sync", window});
     const QStringList shown = VisibleWindows(pid);
     Check(ClickText("...", WindowRect(window)), "the output file's button shows");
-    QString saveDialog;
-    for (const QString& w : WaitForNewWindow(program, shown, shown))
-        if (!shown.contains(w))
-            saveDialog = w;
+    const QString saveDialog = NewWindowIn(WaitForNewWindow(program, shown, shown), shown);
     Check(!saveDialog.isEmpty() && TypeIntoDialog(pid, saveDialog, output), "the output file is named");
     Settle(800);
     const QPoint nacrt = WaitForText(QString::fromUtf8("Náčrt"), WindowRect(window));

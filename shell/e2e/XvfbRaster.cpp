@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     Xdotool({"key", "p"});
     QThread::msleep(300);
     const QStringList dialog = WaitForMoreWindows(program, shown);
-    Check(dialog.size() > shown.size(), "the open dialog shows");
+    Check(HasNewWindow(dialog, shown), "the open dialog shows");
     QThread::msleep(500);
     Xdotool({"key", "Tab", "r", "shift+Tab"});
     QThread::msleep(300);

@@ -115,7 +115,7 @@ void OpensForEditingAndExports(const QString& tarvo, const QString& home, const 
         Check(!popup.isEmpty() && ClickText(QString::fromUtf8("Export souřadnic"), popup),
               "\"Export souřadnic\" is clicked");
         const QStringList save = WaitForNewWindow(program, before, before);
-        Check(save.size() > before.size(), "the save dialog shows");
+        Check(HasNewWindow(save, before), "the save dialog shows");
         Settle(500);
         Xdotool({"type", "--delay", "10", txt});
         Settle(200);

@@ -557,8 +557,16 @@ std::vector<std::vector<TDPoint>> LinesOf(const std::string& file) {
     return lines;
 }
 
+QString NewWindowIn(const QStringList& now, const QStringList& before) {
+    QString found;
+    for (const QString& w : now)
+        if (!before.contains(w))
+            found = w;
+    return found;
+}
+
 bool HasNewWindow(const QStringList& now, const QStringList& before) {
-    return std::any_of(now.begin(), now.end(), [&](const QString& w) { return !before.contains(w); });
+    return !NewWindowIn(now, before).isEmpty();
 }
 
 QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other, int ms) {
@@ -591,11 +599,8 @@ void OpenThroughTheDialog(QProcess& program, const QStringList& shown, const QSt
     WaitForNewWindow(program, shown, shown);
     Xdotool({"key", "o"});
     const QStringList dialog = WaitForNewWindow(program, shown, shown);
-    Check(dialog.size() > shown.size(), "the open dialog shows");
-    QString box;
-    for (const QString& w : dialog)
-        if (!shown.contains(w))
-            box = w;
+    const QString box = NewWindowIn(dialog, shown);
+    Check(!box.isEmpty(), "the open dialog shows");
     if (!box.isEmpty())
         TypeIntoDialog(QString::number(program.processId()), box, file);
 }

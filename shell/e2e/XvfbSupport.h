@@ -118,6 +118,8 @@ QString CopiedText(const QString& window);
 // Whether now holds a window that before does not (a passing window such as the about box may have gone
 // meanwhile, so counting them is not enough).
 bool HasNewWindow(const QStringList& now, const QStringList& before);
+// The last window of now that before does not hold; empty when none.
+QString NewWindowIn(const QStringList& now, const QStringList& before);
 // Waits up to ms until the visible windows of the process hold one that before does not and differ from
 // other; the visible windows then.
 QStringList WaitForNewWindow(QProcess& program, const QStringList& before, const QStringList& other,

@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     Xdotool({"windowfocus", "--sync", mainWindow});
     Xdotool({"mousemove", "--window", mainWindow, "25", "12", "click", "1"});
     const QStringList menu = WaitForNewWindow(lists, shown, shown);
-    Check(menu.size() > shown.size(), "the menu \"Výkres\" opens after the list");
+    Check(HasNewWindow(menu, shown), "the menu \"Výkres\" opens after the list");
     Xdotool({"key", "Escape"});
     for (QElapsedTimer t;
          (t.isValid() || (t.start(), true)) && t.elapsed() < 10000 && VisibleWindows(pid) != shown;)
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     Xdotool({"windowfocus", "--sync", mainWindow});
     Xdotool({"key", "alt+F4"});
     const QStringList asked = WaitForNewWindow(lists, shown, shown);
-    Check(asked.size() > shown.size(), "Alt+F4 asks the closing question");
+    Check(HasNewWindow(asked, shown), "Alt+F4 asks the closing question");
     Settle(300);
     // "Ano" is the question's first button, which has the focus.
     Xdotool({"key", "Return"});

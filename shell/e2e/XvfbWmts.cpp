@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const QRect toolbar(0, 0, 1280, 80);
     if (clickText(QString::fromUtf8("Správce WMS"), toolbar)) {
         const QStringList now = WaitForNewWindow(program, shown, shown);
-        Check(now.size() > shown.size(), "the map-service dialog shows");
+        Check(HasNewWindow(now, shown), "the map-service dialog shows");
         QRect dialog;
         for (const QString& w : now)
             if (!shown.contains(w))
