@@ -35,6 +35,9 @@ constexpr int32_t isOpenNone = -999999;
 constexpr int32_t isOpenNewFile = 999999;
 constexpr int32_t isOpenFolder = 999998;
 
+// The BudLV of a building's record on another LV when its parcel has no LV of its own.
+constexpr int32_t NoLvOfBuildingParcel = -9001009;
+
 // The settings pages of the lower page set.
 enum class TPuPage : uint8_t { Default, senamlv, LvNaroky, SrovSestNeres, RejDav, ProtPu };
 
@@ -191,6 +194,16 @@ public:
     // the work database does not list are left out; none left, nothing is written.
     void WriteRegister();
 
+    // The listed parcels of the work database: its current parcels with a title deed (ordered by territory,
+    // LV, source, numbering kind, number, sub-number, part) that list holds, a land parcel of land kind 13
+    // looked up as the building parcel of its number, each with its entry's drawing element in QYD_ID; an
+    // entry without an element only when allListed. A parcel under a building of another LV is followed by
+    // the building's record on that LV (secondDeed then set). Their territories go to KULIST, the entries
+    // not found (or found without an element) to NenalPC, and the found ones are marked (FStav 1).
+    // count: the parcels found; true when there are any.
+    bool SelectListedParcels(THlParCis_N& list, int32_t& count, bool allListed, bool& secondDeed);
+    std::vector<TMemParQydRec> MemParQyd; // the parcel table SelectListedParcels fills
+
     // The parcel lists of the listed parcels the work database has with a title deed, a sheet per
     // territory named by its code, the print area set on the last; the workbook saved as SaveName when one
     // was made. By number (kinds 17, 20), by LV (18), one row per protection (19) or per ownership
@@ -238,14 +251,14 @@ public:
     std::string s_KU, s_Na, s_OK, s_DA, s_OB;
     std::vector<TxlsPomBudInfo> MBud;
     std::vector<int32_t> KULIST;              // territory codes met, ascending, each once
-    std::unique_ptr<TMemRec> LvList, NenalPC; // TLvListRec by CompLvList; TParCisVFKA
+    std::unique_ptr<TMemRec> LvList, NenalPC; // TLvListRec by CompLvList; TParCisVFKA of entries not found
     std::unique_ptr<THlParCis_N> PaResene, PaNeresene;
     std::string JmCsvDot;
     std::vector<TKultRec> CentrKutl;
     std::unique_ptr<TDefTopoRec> Topo1; // the writers' element filter
     std::unique_ptr<TEBits> FEBits;     // Topo1's feature set, for the drawing's catalogue
-    std::string SaveName;    // the output file the save dialog chose
-    std::string SketchSheet; // the register's sheet name of the sketch
+    std::string SaveName;               // the output file the save dialog chose
+    std::string SketchSheet;            // the register's sheet name of the sketch
     TKomise Komise;
 
 private:
@@ -256,6 +269,9 @@ private:
     void SetTerritory(TDmKnAdo& dm, int32_t ku);
     void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
     void KomiseBlock();
+    // A row of the work query of listed parcels (SelectListedParcels) into MemParQyd when listed holds it.
+    void TakeListedParcel(const THlParCisSorted& listed, TMemParQydRec r, bool allListed, int32_t& count,
+                          bool& secondDeed);
     // The parcel lists' steps: the listed parcels of the database, their rows, a territory's sheet with its
     // header block, and the frame that sets the print area and saves on every way out.
     bool LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar);

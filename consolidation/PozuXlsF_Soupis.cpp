@@ -24,7 +24,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int32_t NoLvOfBuildingParcel = -9001009; // the parcel under a building of another LV has none
 constexpr size_t MaxKomiseBytes = 1 << 20;
 constexpr const char* Overeno = "Totožnost ověřena podle";
 
@@ -114,38 +113,18 @@ void TPozUprXls::WriteRegister() {
 }
 
 void TPozUprXls::WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection) {
-    // The selection looked up by parcel number alone; its own order stays as the user made it.
-    const THlParCisSorted selected(selection);
     MBud.clear();
-    KULIST.clear();
-    std::vector<TMemParQydRec> rows;
+    int32_t count = 0;
     bool resort = false;
-    const auto collect = [&](bool open) {
+    SelectListedParcels(selection, count, false, resort);
+    // Then the parcels without an LV of their own under a building with one.
+    if (dm.SelWorkSoupisPar_NeLvBud()) {
+        const THlParCisSorted selected(selection);
         TMemParQydRec r;
-        for (; open && dm.GetSelWorkSoupisPar(r); dm.PaQuery.Next()) {
-            TParCisVFKA key = r.ccV;
-            if (r.DRUPOZ_KOD == 13)
-                key.SK12 = 1;
-            const THlParCisRec_2* s = selected.Find(key);
-            if (!s || s->ElInd1 <= 0)
-                continue;
-            r.QYD_ID = int32_t(s->ElInd1);
-            rows.push_back(r);
-            if (r.BudLV > 0 && r.BudLV != r.LV) {
-                TMemParQydRec b = r;
-                b.LV = r.BudLV;
-                b.TEL_ID = r.BUD_TEL;
-                b.BudLV = r.LV != 0 ? -r.LV : NoLvOfBuildingParcel;
-                rows.push_back(b);
-                resort = true;
-            }
-            const int32_t ku = r.ccV.KU; // the packed field by value
-            if (!std::binary_search(KULIST.begin(), KULIST.end(), ku))
-                KULIST.insert(std::upper_bound(KULIST.begin(), KULIST.end(), ku), ku);
-        }
-    };
-    collect(dm.SelWorkSoupisPar(false));
-    collect(dm.SelWorkSoupisPar_NeLvBud());
+        for (; dm.GetSelWorkSoupisPar(r); dm.PaQuery.Next())
+            TakeListedParcel(selected, r, false, count, resort);
+    }
+    std::vector<TMemParQydRec>& rows = MemParQyd;
     if (resort && FGDS && FGDS->Repos()) {
         const TAbstractRepos& repos = *FGDS->Repos();
         std::stable_sort(rows.begin(), rows.end(), [&repos](const TMemParQydRec& a, const TMemParQydRec& b) {

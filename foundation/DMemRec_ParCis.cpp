@@ -531,25 +531,33 @@ void TPlochyVfkGpObj::UlozPlochy() {
         out.WritelnA(Hlavicka);
         for (int32_t i = 0; i < FplMem->Count(); ++i) {
             const auto* r = static_cast<const TPlochaVfkRec*>(FplMem->GetRecPtr(i));
-            out.WritelnA(VfkAToFieldsStr(r->ccV) + ";" + std::to_string(r->Kult) + ";" + std::to_string(r->Vym));
+            out.WritelnA(VfkAToFieldsStr(r->ccV) + ";" + std::to_string(r->Kult) + ";" +
+                         std::to_string(r->Vym));
         }
     });
 }
 
 THlParCisSorted::THlParCisSorted(THlParCis_N& list) : FList(list) {
     for (int32_t i = 0; i < list.Count(); ++i)
-        FRecs.push_back(static_cast<const THlParCisRec_2*>(list.GetRecPtr(i)));
-    std::stable_sort(FRecs.begin(), FRecs.end(),
-                     [&](const THlParCisRec_2* a, const THlParCisRec_2* b) { return list.FCompJenPc(a, b) < 0; });
+        FRecs.push_back(static_cast<THlParCisRec_2*>(list.GetRecPtr(i)));
+    std::stable_sort(FRecs.begin(), FRecs.end(), [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
+        return list.FCompJenPc(a, b) < 0;
+    });
+}
+
+std::vector<THlParCisRec_2*> THlParCisSorted::FindAll(const TParCisVFKA& ciV) const {
+    THlParCisRec_2 key;
+    key.ciV = ciV;
+    const auto less = [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
+        return FList.FCompJenPc(a, b) < 0;
+    };
+    const auto range = std::equal_range(FRecs.begin(), FRecs.end(), &key, less);
+    return {range.first, range.second};
 }
 
 const THlParCisRec_2* THlParCisSorted::Find(const TParCisVFKA& ciV) const {
-    THlParCisRec_2 key;
-    key.ciV = ciV;
-    const auto it = std::lower_bound(FRecs.begin(), FRecs.end(), &key, [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
-        return FList.FCompJenPc(a, b) < 0;
-    });
-    return it != FRecs.end() && FList.FCompJenPc(*it, &key) == 0 ? *it : nullptr;
+    const std::vector<THlParCisRec_2*> all = FindAll(ciV);
+    return all.empty() ? nullptr : all.front();
 }
 
 } // namespace tarvo

@@ -82,10 +82,12 @@ public:
     explicit THlParCisSorted(THlParCis_N& list);
     // The entry of the number; nullptr when none.
     const THlParCisRec_2* Find(const TParCisVFKA& ciV) const;
+    // Every entry of the number (a list may hold it more than once), in the list's order.
+    std::vector<THlParCisRec_2*> FindAll(const TParCisVFKA& ciV) const;
 
 private:
     THlParCis_N& FList;
-    std::vector<const THlParCisRec_2*> FRecs;
+    std::vector<THlParCisRec_2*> FRecs;
 };
 
 #pragma pack(push, 1)

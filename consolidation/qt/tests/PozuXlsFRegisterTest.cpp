@@ -9,7 +9,7 @@
 #include "cadastre/register/LyxDm.h" // DmLyx
 #include "cadastre/register/qt/VybParCisN.h"
 #include "foundation/DSysUtil_Forms.h" // SetTextMeasurer
-#include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
+#include "foundation/DSysUtil_Text.h"  // TAnsiCodePageCodec
 #include "foundation/qt/QtForms.h"     // TQtTextMeasurer
 #include "platform/AnsiCodec.h"
 #include "platform/Sound.h"
@@ -344,6 +344,60 @@ TEST_F(PozuXlsFRegisterTest, CommitteeFilesKeepTheGridsRows) {
     EXPECT_EQ(w.ValEdKomise->item(1, 1)->text().toStdString(), "Žofie");
 }
 
+// The listed parcels: a parcel under a building of another LV brings the building's record on that LV; a
+// parcel the database lacks and one without a drawing element (unless all listed are taken) are the ones
+// not found; the found are marked.
+TEST_F(PozuXlsFRegisterTest, TheListedParcelsAreSelectedWithTheBuildingsOfOtherLvs) {
+    std::vector<TGdalParcel> chosen = Lv(226);
+    chosen.push_back({1, 121, 0, 0, 0});
+    chosen.push_back({2, 45, 0, 0, 0}); // not in the database
+    TFPozUprXls& w = Open(S->Drawing, Root.Path + "/soupis.xlsx");
+    Select(chosen);
+    THlParCis_N& list = Selection().HlParCisN();
+    THlParCisRec_2* without = nullptr; // a parcel of LV 226 without its element
+    for (int32_t i = 0; i < list.Count() && !without; ++i)
+        if (auto* r = static_cast<THlParCisRec_2*>(list.GetRecPtr(i)); r->ciV.SK12 == 2 && r->ciV.PC != 45)
+            without = r;
+    ASSERT_NE(without, nullptr);
+    without->ElInd1 = 0;
+    const auto notFound = [&w] {
+        std::vector<int32_t> pc;
+        for (int32_t i = 0; i < w.Xls().NenalPC->Count(); ++i)
+            pc.push_back(int32_t(static_cast<const TParCisVFKA*>(w.Xls().NenalPC->GetRecPtr(i))->PC));
+        std::sort(pc.begin(), pc.end());
+        return pc;
+    };
+    for (const bool all : {false, true}) {
+        int32_t count = -1;
+        bool second = false;
+        ASSERT_TRUE(w.Xls().SelectListedParcels(list, count, all, second)) << all;
+        EXPECT_EQ(count, all ? 44 : 43);
+        EXPECT_TRUE(second);
+        const std::vector<TMemParQydRec>& t = w.Xls().MemParQyd;
+        ASSERT_EQ(t.size(), size_t(count) + 1) << "and the building's record";
+        const auto building =
+            std::find_if(t.begin(), t.end(), [](const TMemParQydRec& r) { return r.BudLV < 0; });
+        ASSERT_NE(building, t.end());
+        EXPECT_EQ(int32_t(building->ccV.PC), 121);
+        EXPECT_EQ(int32_t(building->LV), 138);
+        EXPECT_EQ(int32_t(building->BudLV), -324);
+        EXPECT_EQ(building - 1 >= t.begin() ? (building - 1)->LV : 0, 324) << "after the parcel's own";
+        EXPECT_EQ(w.Xls().KULIST, std::vector<int32_t>{693936});
+        std::vector<int32_t> expected{45};
+        if (!all)
+            expected.insert(expected.begin() + (without->ciV.PC < 45 ? 0 : 1), int32_t(without->ciV.PC));
+        EXPECT_EQ(notFound(), expected) << all;
+        EXPECT_EQ(int32_t(without->FStav), all ? 1 : 0);
+    }
+    list.Clear();
+    int32_t count = -1;
+    bool second = true;
+    EXPECT_FALSE(w.Xls().SelectListedParcels(list, count, false, second));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(w.Xls().MemParQyd.empty());
+}
+
 // ---- The parcel lists over the same sample
 
 class PozuXlsFListTest : public PozuXlsFRegisterTest {
@@ -513,11 +567,11 @@ TEST_F(PozuXlsFListTest, TheRestrictionListHasARowPerRelationOfTheKeptKinds) {
     }
     // The rows are fitted to their texts: the parcel row's wrapped restriction name takes lines, a header
     // row's single line keeps the standard height.
-    const std::string heights = RunTool(
-        "/usr/bin/python3 -c \"import openpyxl\nws = openpyxl.load_workbook('" + Out +
-        "')['693936']\nfor r in range(1, ws.max_row + 1):\n"
-        "    if ws.cell(r, 2).value == 'Okres:' or ws.cell(r, 13).value == '" + rows.front()['M'] +
-        "':\n        print(ws.row_dimensions[r].height or 15)\n\"");
+    const std::string heights =
+        RunTool("/usr/bin/python3 -c \"import openpyxl\nws = openpyxl.load_workbook('" + Out +
+                "')['693936']\nfor r in range(1, ws.max_row + 1):\n"
+                "    if ws.cell(r, 2).value == 'Okres:' or ws.cell(r, 13).value == '" +
+                rows.front()['M'] + "':\n        print(ws.row_dimensions[r].height or 15)\n\"");
     std::istringstream in(heights);
     double header = 0, parcel = 0;
     ASSERT_TRUE(in >> header >> parcel) << heights;
