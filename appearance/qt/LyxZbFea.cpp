@@ -245,6 +245,9 @@ void TFLyxFeaZb::ListClick(int32_t page) {
     aSypar.symbtyp = uint8_t(page + 1);
     ActIDF = s[size_t(row)].second;
     SetActFeat(true);
+    // The cadastral symbols' tool redraws its panel from what 1247 posted.
+    if (page == 1)
+        platform::MessageBus().processPendingMessages();
 }
 
 void TFLyxFeaZb::SetActFeat(bool) {

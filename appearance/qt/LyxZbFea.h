@@ -51,6 +51,7 @@ public:
     void SetActFeat(bool inter) override;
     uint16_t CurrentIdf() const override { return ActIDF; }
     void Open() override { Show(); }
+    int32_t HelpContext() const { return 117; }
     // A click on the current row of the page's list; a change of page clicks the new page's row.
     void ListClick(int32_t page);
 

@@ -101,6 +101,27 @@ TEST(LyxFeaZb, AnEmptyPageChoosesNothing) {
     EXPECT_EQ(w.Vlb[2]->count(), 0);
 }
 
+// A choice on "&Zn KN" delivers what waits on the bus (the tool's answer to 1247), the other pages leave it
+// queued.
+TEST(LyxFeaZb, TheCadastralPageDeliversWhatWaits) {
+    TFeatureQYD c;
+    c.Add(Znacka(1, "2.18", 4));
+    c.Add(Znacka(2, "2.19", 5));
+    c.Add(Znacka(3, "A", 21));
+    TFLyxFeaZb w;
+    EXPECT_EQ(w.HelpContext(), 117);
+    w.SetFeaM(&c);
+    int delivered = 0;
+    const platform::TReceiverId r = platform::MessageBus().Register([&](platform::TMessage&) { ++delivered; });
+    platform::MessageBus().Post(r, 4000);
+    w.Pages->setCurrentIndex(2);
+    EXPECT_EQ(delivered, 0);
+    w.Pages->setCurrentIndex(1);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(w.ActIDF, 1);
+    platform::MessageBus().Unregister(r);
+}
+
 // The arrow keys choose as a click does: the current row is the choice.
 TEST(LyxFeaZb, TheKeysChooseTheRowTheyMoveTo) {
     TFeatureQYD c;
