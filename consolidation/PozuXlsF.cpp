@@ -140,15 +140,21 @@ TPozUprXls::TPuWriter TPozUprXls::Writer() const {
     case 1:
     case 2:
         return &TPozUprXls::WriteRegister;
+    case 12:
+        return [](TPozUprXls& x) { x.OwnerRegister(x.SaveName, x.Adresy); };
     case 14:
         return &TPozUprXls::RestrictedParcelList;
+    case 16:
+        return &TPozUprXls::OwnerRegisterBatch;
     case 17:
     case 20:
-        return vfk ? &TPozUprXls::ParcelListByNumber : nullptr;
+        return vfk ? TPuWriter(&TPozUprXls::ParcelListByNumber) : nullptr;
     case 18:
-        return vfk ? &TPozUprXls::ParcelListByLv : nullptr;
+        return vfk ? TPuWriter(&TPozUprXls::ParcelListByLv) : nullptr;
     case 19:
         return &TPozUprXls::ProtectedParcelList;
+    case 21:
+        return [](TPozUprXls& x) { x.OwnerRegisterUndivided(x.Adresy); };
     default:
         return nullptr;
     }
@@ -335,21 +341,26 @@ bool TPozUprXls::HasMacro(const std::string& name) const {
 }
 
 bool TPozUprXls::PutRow(const std::string& rowMacro, const std::vector<TPuField>& fields) {
-    TJxXlsMacroRec row;
-    if (xlm->FindMacro(rowMacro, row) < 0)
+    return PutRowOn(ws, iws, a_R, n_C, rowMacro, fields);
+}
+
+bool TPozUprXls::PutRowOn(int32_t sheet, int32_t tmplSheet, int32_t& row, int32_t nC,
+                          const std::string& rowMacro, const std::vector<TPuField>& fields) {
+    TJxXlsMacroRec rec;
+    if (xlm->FindMacro(rowMacro, rec) < 0)
         return false;
-    CopyTemplateRow(ws, iws, a_R, row);
     platform::TXlsxBook& out = Output();
+    tarvo::CopyTemplateRow(out, sheet, xlm->Book(), tmplSheet, row, rec, nC);
     for (const TPuField& f : fields) {
         TJxXlsMacroRec m;
         if (xlm->FindMacro(f.Macro, m) < 0)
             continue;
         if (f.IsNumber)
-            out.SetNumber(ws, a_R, m.Col, f.Number);
+            out.SetNumber(sheet, row, m.Col, f.Number);
         else
-            out.SetText(ws, a_R, m.Col, f.Text);
+            out.SetText(sheet, row, m.Col, f.Text);
     }
-    ++a_R;
+    ++row;
     return true;
 }
 

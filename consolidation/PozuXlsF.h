@@ -98,6 +98,7 @@ struct TPuField {
 };
 
 class THlParCisSorted;
+struct TxlsVlaPomRec;
 
 // Whether the selection lists the parcel: a land parcel of land kind 13 outside the simplified register is
 // listed as the building parcel of its number (and flagged 0x1000).
@@ -154,7 +155,7 @@ public:
     std::string DrawingFolder() const;
 
     // The writer behind the kind's Start button; none while it is not built, and its Start stays disabled.
-    using TPuWriter = void (TPozUprXls::*)();
+    using TPuWriter = std::function<void(TPozUprXls&)>;
     TPuWriter Writer() const;
 
     // The Start buttons of the page, for a kind with a writer: "Uložit" with a sketch number other than 0, an
@@ -214,6 +215,23 @@ public:
     void RestrictedParcelList();
     std::string NazevPU; // the consolidation's name typed in the window
 
+    // The owner registers: every owner of the listed parcels' title deeds once (a joint property of spouses
+    // as its two partners, the state never), sorted by name, with address, identification, title deeds and
+    // parcels, on a main sheet from the template, a list sheet and, with addresses, a letter address sheet
+    // from the appended template "VytycProt_A" (left out without it). Per territory (three sheets each)
+    // saved as fileName, also with no owner; or undivided, saved as SaveName only when there are owners.
+    void OwnerRegister(const std::string& fileName, bool addresses);
+    void OwnerRegisterUndivided(bool addresses);
+    // The batch: for each of BatchFiles its parcels loaded into the drawing's selection, then its register
+    // per territory saved as "RV_<file name without extension>.xlsx" in BatchFolder.
+    void OwnerRegisterBatch();
+    bool Adresy = false; // "Adresy dopis" ticked
+    std::string BatchFolder;
+    std::vector<std::string> BatchFiles;
+    // The progress texts of the owner registers (LabLV) and of the batch (LabCSV); the window shows them and
+    // lets the user act.
+    std::function<void(const std::string&)> ShowLV, ShowCSV;
+
     // Template filling. A new output sheet from sheet 1 of the template (a new output workbook when there
     // is none): its page setup with the header macros "$KU", "$NA" (left), "$OK", "$DA" (centre) and
     // "$OB" (right) replaced, the widths of its used columns; a_R back to 1.
@@ -272,6 +290,22 @@ private:
     // A row of the work query of listed parcels (SelectListedParcels) into MemParQyd when listed holds it.
     void TakeListedParcel(const THlParCisSorted& listed, TMemParQydRec r, bool allListed, int32_t& count,
                           bool& secondDeed);
+    // The owner registers' steps: the owners of a listed parcel's title deed added to the table; an area's
+    // (or all) owners written in groups of one name and subject, each group as one owner.
+    void OwnerRegisters(bool perArea, bool addresses, const std::string& fileName);
+    void AddOwnersOf(TDmKnAdo& dm, int32_t e, std::vector<TxlsVlaPomRec>& owners);
+    void WriteOwners(TDmKnAdo& dm, std::vector<TxlsVlaPomRec>& owners, bool perArea, bool addresses,
+                     int32_t ku);
+    void WriteOwner(const std::vector<TxlsVlaPomRec>& owners, size_t first, size_t end, bool perArea,
+                    bool addressRows);
+    int32_t wsA = 0, a_RA = 1;                     // the owner list sheet
+    int32_t wsD = 0, iws1 = 2, a_RD = 1, nC_D = 0; // the address sheet and its template sheet
+    // A template row onto row `row` of sheet, columns 1 to nC, and its fields; row advanced. False when the
+    // template lacks the row.
+    bool PutRowOn(int32_t sheet, int32_t tmplSheet, int32_t& row, int32_t nC, const std::string& rowMacro,
+                  const std::vector<TPuField>& fields);
+    // A new output sheet like template sheet 1 without its headers and footers; a_R back to 1.
+    void AddListSheet(const std::string& name);
     // The parcel lists' steps: the listed parcels of the database, their rows, a territory's sheet with its
     // header block, and the frame that sets the print area and saves on every way out.
     bool LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar);

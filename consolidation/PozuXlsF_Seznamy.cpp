@@ -57,17 +57,11 @@ std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
 
 void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption) {
     SetTerritory(dm, ku);
-    platform::TXlsxBook& out = Output();
     // A territory delivered again gets a sheet of its own beside the first.
     std::string name = std::to_string(ku);
-    for (int32_t n = 2; out.FindSheet(name) > 0; ++n)
+    for (int32_t n = 2; Output().FindSheet(name) > 0; ++n)
         name = platform::Format("%d (%d)", {ku, n});
-    iws = 1;
-    ws = AddSheetLikeTemplate(out, FFresh, Template().Book(), iws, name, n_C);
-    platform::TXlsxPageSetup p = out.PageSetup(ws);
-    p.LeftHeader = p.CenterHeader = p.RightHeader = p.LeftFooter = p.CenterFooter = p.RightFooter = "";
-    out.SetPageSetup(ws, p);
-    a_R = 1;
+    AddListSheet(name);
     // The lists by number and LV name their order; the protection and restriction lists space their block.
     const bool spaced = caption.empty();
     PutRow("$_0_H_1", spaced ? std::vector<TPuField>{} : std::vector<TPuField>{{"$RAZENO_H", caption}});
@@ -83,6 +77,16 @@ void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& cap
         PutRow("$_0_H_MEZERA");
     PutRow("$_PAR_H_1");
     PutRow("$_PAR_H_2");
+}
+
+void TPozUprXls::AddListSheet(const std::string& name) {
+    platform::TXlsxBook& out = Output();
+    iws = 1;
+    ws = AddSheetLikeTemplate(out, FFresh, Template().Book(), iws, name, n_C);
+    platform::TXlsxPageSetup p = out.PageSetup(ws);
+    p.LeftHeader = p.CenterHeader = p.RightHeader = p.LeftFooter = p.CenterFooter = p.RightFooter = "";
+    out.SetPageSetup(ws, p);
+    a_R = 1;
 }
 
 void TPozUprXls::RunList(const std::function<void()>& body, bool fitRows) {

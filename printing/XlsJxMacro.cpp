@@ -154,8 +154,9 @@ void TFXlsJxMacro::AddGra1(std::string_view ID, std::string_view Cast,
         FBook->AddPicture(r.List, r.Row, r.Col, png, w, h);
 }
 
-int32_t TFXlsJxMacro::AppendXls(const std::string& jm) {
-    if (FLoadedData || !platform::FileExists(jm))
+int32_t TFXlsJxMacro::AppendXls(const std::string& jm0) {
+    const std::string jm = platform::FileExists(jm0) ? jm0 : FindXlsTemplate(jm0);
+    if (FLoadedData || jm.empty())
         return -1;
     platform::TXlsxBook src;
     try {

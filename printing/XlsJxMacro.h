@@ -20,7 +20,8 @@ public:
     // collects its macro cells; their number, -1 when a load runs, the template is not found or cannot
     // be opened. A template that cannot be read leaves an empty workbook.
     int32_t LoadXls(const std::string& jm);
-    // Appends every sheet of the workbook jm at the end (values and cell formats, the used range moved to
+    // Appends every sheet of the workbook jm (an existing file, else the installation's template of that
+    // name) at the end (values and cell formats, the used range moved to
     // A1, column widths and row heights) and collects their macros; the number of macro cells added, -1
     // when a load runs or the file is not found or cannot be opened.
     int32_t AppendXls(const std::string& jm);

@@ -176,14 +176,16 @@ bool TDmKnAdo::PripravOPSUB(const std::string& OPSUB_ID, TMOpSubRec& OPS, uint16
         return true;
     }
 
-    // The select list in the order of its fifty positions; every value is read by its alias.
+    // The select list in the order of its fifty positions; every value is read by its alias. The subjects
+    // of the newer files carry no state: they are current.
     QOpSubL.SQL =
         "SELECT O.OPSUB_TYPE AS OPSUB_TYPE, O.NAZEV AS NAZEV, O.ICO AS ICO, O.DOPLNEK_ICO AS DOPLNEK_ICO" +
         PersonColumns("O", "") + PersonColumns("O1", "1") + PersonColumns("O2", "2") +
         ", O.ID_JE_1_PARTNER_BSM AS ID_JE_1_PARTNER_BSM, O.ID_JE_2_PARTNER_BSM AS ID_JE_2_PARTNER_BSM, "
         "O1.NAZEV AS NAZEV1, O2.NAZEV AS NAZEV2, O.CP_CE AS CP_CE, O1.CP_CE AS CP_CE1, O2.CP_CE AS CP_CE2 "
         "FROM OPSUB O LEFT JOIN OPSUB O1 ON O.ID_JE_1_PARTNER_BSM = O1.ID "
-        "LEFT JOIN OPSUB O2 ON O.ID_JE_2_PARTNER_BSM = O2.ID WHERE O.STAV_DAT < 1 AND O.ID = :ID";
+        "LEFT JOIN OPSUB O2 ON O.ID_JE_2_PARTNER_BSM = O2.ID WHERE COALESCE(O.STAV_DAT, 0) < 1 AND "
+        "O.ID = :ID";
     QOpSubL.Open();
     if (QOpSubL.IsEmpty())
         return false;

@@ -301,7 +301,25 @@ void TFPozUprXls::StartClick(QPushButton* button) {
                  FXls.FXlsTyp == 12 || FXls.FXlsTyp == 14 || (FXls.FXlsTyp >= 16 && FXls.FXlsTyp <= 21)};
     FXls.s_DA = edKeDni->text().toStdString();
     FXls.NazevPU = edNazevPU->text().toStdString();
-    (FXls.*w)();
+    FXls.Adresy = ChkBxAdresy->isChecked() && ChkBxAdresy->isVisibleTo(this);
+    if (button == BtnUloz16) {
+        // The batch shows its files on the list page.
+        BtnUloz11->setEnabled(false);
+        Notebook1->setCurrentIndex(int(TPuPage::senamlv));
+        FXls.BatchFolder = JvDirText->text().toStdString();
+        FXls.BatchFiles.clear();
+        for (int i = 0; i < LstBoxRejst->count(); ++i)
+            FXls.BatchFiles.push_back(LstBoxRejst->item(i)->text().toStdString());
+    }
+    const auto show = [](QLabel* label) {
+        return [label](const std::string& text) {
+            label->setText(Q(text));
+            platform::PumpEvents();
+        };
+    };
+    FXls.ShowLV = show(LabLV);
+    FXls.ShowCSV = show(LabCSV);
+    w(FXls);
 }
 
 void TFPozUprXls::Guarded(const std::function<void()>& handler) {

@@ -1,4 +1,5 @@
 #include "consolidation/PozuXlsF.h"
+#include "consolidation/PozuXlsF_Vlastnici.h"
 
 #include "foundation/DContexts.h"        // ResetProgramState
 #include "foundation/DSysUtil_Startup.h" // StartupCtx
@@ -169,22 +170,49 @@ TEST(PozuXlsF, ListedParcelsByTheBuildingLandRule) {
     }
 }
 
-// A list of the VFK work database whose database is not open says so.
+// A list or owner register of the VFK work database whose database is not open says so.
 TEST(PozuXlsF, ListsWithoutTheirWorkDatabaseSaySo) {
-    for (int32_t kind : {14, 17, 18, 19, 20}) {
+    for (int32_t kind : {12, 14, 17, 18, 19, 20, 21}) {
         TPozUprXls x;
         x.FDbTyp = 3;
         x.SetXlsTyp(kind);
         const TPozUprXls::TPuWriter w = x.Writer();
         ASSERT_NE(w, nullptr) << kind;
         try {
-            (x.*w)();
+            w(x);
             ADD_FAILURE() << kind;
         } catch (const platform::Exception& e) {
             EXPECT_STREQ(e.what(), "Není připojena databáze ISKN");
         }
         EXPECT_FALSE(x.HasOutput());
     }
+}
+
+// The owner registers' texts of an owner: the letter's salutation by the identification, the address, the
+// state left out by its name.
+TEST(PozuXlsF, OwnerTexts) {
+    const std::pair<const char*, const char*> salutations[] = {{"785612/1234", "Paní"},
+                                                               {"781012/1234", "Pan"},
+                                                               {" 786012/123 ", "Paní"},
+                                                               {"25596641", ""},
+                                                               {"7856121234", ""},
+                                                               {"78/1", ""},
+                                                               {"", ""}};
+    for (const auto& [ident, expected] : salutations)
+        EXPECT_EQ(Osloveni(ident), expected) << ident;
+    TMOpSubAdr1 a;
+    a.Uli = "Dlouhá 12";
+    a.PSC = "11000";
+    a.Obe = "Praha";
+    EXPECT_EQ(OwnerAddress(a, ","), "Dlouhá 12,11000 Praha");
+    a.Sta = "Slovensko";
+    EXPECT_EQ(OwnerAddress(a, ", "), "Dlouhá 12, 11000 Praha, Slovensko");
+    a.Uli = "";
+    EXPECT_EQ(OwnerAddress(a, ","), "11000 Praha,Slovensko");
+    for (const char* state : {"Česká republika", "Česká REPUBLIKA"})
+        EXPECT_TRUE(IsCeskaRepublika(state)) << state;
+    for (const char* other : {"ČESKÁ REPUBLIKA", "Česká republika s.p.", "Vlastník 1"})
+        EXPECT_FALSE(IsCeskaRepublika(other)) << other;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Writes the workbook templates the program ships into the folder given (the program's "TemplateXLS"):
 // the postal submission sheet "VzorPostaN.xlsx" with "VzorPosta.xlsx" and its picture "VzorPosta.bmp", and
 // the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx" and its parcel
-// lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx".
+// lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx", its owner registers
+// "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -187,6 +188,64 @@ void ParcelListSheet(const std::string& file, const char* title,
     b.Save(file);
 }
 
+// A sheet of rows: each row's macro in column A (when it has one) and its cells from column B on, in the
+// font given, boxed and wrapped when asked; the columns' widths from A on.
+struct TTemplateRow {
+    const char* Macro;
+    std::vector<const char*> Cells;
+    const std::string& Font;
+    bool Boxed;
+};
+
+void RowsSheet(const std::string& file, const char* sheet, const std::vector<TTemplateRow>& rows,
+               const std::vector<double>& widths, bool landscape) {
+    TXlsxBook b;
+    b.RenameSheet(1, sheet);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t r = int32_t(i) + 1;
+        if (*rows[i].Macro)
+            b.SetText(1, r, 1, std::string("!") + rows[i].Macro);
+        for (size_t k = 0; k < rows[i].Cells.size(); ++k) {
+            const int32_t c = int32_t(k) + 2;
+            if (*rows[i].Cells[k])
+                b.SetText(1, r, c, rows[i].Cells[k]);
+            b.SetCellFormat(1, r, c, rows[i].Boxed ? Format(rows[i].Font, Box, Wrap) : Format(rows[i].Font));
+        }
+    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        b.SetColumnWidth(1, int32_t(c) + 1, widths[c]);
+    tarvo::platform::TXlsxPageSetup p = FitWidePage(0.4);
+    p.Landscape = landscape;
+    b.SetPageSetup(1, p);
+    b.Save(file);
+}
+
+// The owner register of the land consolidation: the header block and a row per owner with its title
+// deeds, name, address and identification.
+void OwnerRegisterSheet(const std::string& file, const char* title) {
+    RowsSheet(file, "Vlastnici",
+              {{"$_0_H_1", {title}, Title, false},
+               {"$_0_H_2", {"Pozemková úprava:", "!$NAZEVPU_H"}, Bold, false},
+               {"$_0_H_3", {"Obec:", "!$OBEC_H"}, Plain, false},
+               {"$_0_H_4", {"Okres:", "!$OKRES_H"}, Plain, false},
+               {"$_0_H_5", {"Katastrální území:", "!$KATUZE_H"}, Plain, false},
+               {"$_VLA_H", {"LV", "Vlastník", "Adresa", "Identifikátor"}, Bold, true},
+               {"$_VLA_1", {"!$LVCIS0_H", "!$JMENOCELE0_H", "!$ADRESA0_H", "!$IDENT0_H"}, Plain, true}},
+              {4, 18, 30, 40, 14}, true);
+}
+
+// The owners' letter addresses: a heading row, then a row per owner.
+void AddressSheet(const std::string& file) {
+    RowsSheet(
+        file, "Adresy",
+        {{"", {"Oslovení", "Jméno", "Ulice", "PSČ", "Obec", "Parcely", "Katastrální území"}, Bold, true},
+         {"$VOS_1",
+          {"!$TITUL_1", "!$JMENO_1", "!$ULICE_1", "!$PSC_1", "!$MESTO_1", "!$PARCELY_1", "!$KATUZE_1"},
+          Plain,
+          true}},
+        {4, 9, 28, 28, 8, 20, 30, 20}, true);
+}
+
 // The post's mark: a blue frame with a horn-like bar, drawn without text.
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
@@ -248,6 +307,9 @@ int main(int argc, char** argv) {
                          {"Omezení", "!$OMEZ_TXT_1"},
                          {"Popis", "!$OMEZ_POP_1"}},
                         true);
+        OwnerRegisterSheet(dir + "/RejstrikVlast.xlsx", "Rejstřík vlastníků");
+        OwnerRegisterSheet(dir + "/RejstrikVlastKU.xlsx", "Rejstřík vlastníků nedrozděleno dle KU");
+        AddressSheet(dir + "/VytycProt_A.xlsx");
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -41,7 +41,10 @@ std::string OwnersSql() {
            " ('5', 0, 'OFO', 'Nováková Jana', '8655121234', NULL, 'Jana', 'Nováková', NULL, NULL, NULL, NULL,"
            "  'Lhota', 'Bor', NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
            " ('6', 1, 'OFO', 'Stará', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-           "  NULL, NULL, NULL, NULL, NULL);";
+           "  NULL, NULL, NULL, NULL, NULL),"
+           " ('7', NULL, 'OPO', 'Bez stavu', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+           "NULL,"
+           "  NULL, NULL, NULL, NULL, NULL, NULL);";
 }
 
 class DmKnAOwners : public ::testing::Test {
@@ -109,6 +112,8 @@ TEST_F(DmKnAOwners, EntitiesPartnersAndRefusedIdentifiers) {
     EXPECT_EQ(TDmKnAdo::SlozAdresu(r.O_2), "Lhota, Lhota, Bor");
 
     EXPECT_FALSE(dm.PripravOPSUB("6", r, 194)) << "not of the current state";
+    ASSERT_TRUE(dm.PripravOPSUB("7", r, 194)) << "the newer files' subjects carry no state: current";
+    EXPECT_EQ(r.O.Naz.Nazev.str(), "Bez stavu");
     EXPECT_FALSE(dm.PripravOPSUB("99", r, 194));
     EXPECT_EQ(r.O.OPSUB_ID, 99);
     EXPECT_FALSE(dm.PripravOPSUB("", r, 194));
@@ -154,8 +159,9 @@ TEST_F(DmKnAOwners, OwnerListRowsAndRelations) {
     for (dm.QOpSubX.First(); !dm.QOpSubX.Eof(); dm.QOpSubX.Next())
         names.push_back(dm.QOpSubX.Fld("NAZEV").AsString());
     // Persons by their name parts (none gives an empty name), the others by the stored name.
-    EXPECT_EQ(names, (std::vector<std::string>{"", "", " Firma s.r.o. ", "Novák Jan a Nováková Jana",
-                                               "Novák Jan Ing.", "Nováková Jana"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"", "", " Firma s.r.o. ", "Bez stavu", "Novák Jan a Nováková Jana",
+                                        "Novák Jan Ing.", "Nováková Jana"}));
     // Name, seat and identification of a row.
     ASSERT_TRUE(dm.QOpSubX.Locate("ID", std::string("3")));
     std::string name, seat, ident;

@@ -20,6 +20,7 @@
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Ports.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 namespace tarvo::test {
@@ -41,6 +43,10 @@ struct TSample {
     // A copy of the database where the building parcels of LV 226 lie in another territory, and the
     // drawing's copy linked to it.
     std::string Db2, Drawing2;
+    // A copy for the owner registers: LV 31's owners of a quarter each named alike, with the birth numbers
+    // 785612/1234 and 781012/1234, its owner of a half a legal entity of company number 25596641; LV 226's
+    // owner the state.
+    std::string Db3, Drawing3;
 };
 
 // The drawing's files copied under the stem beside it.
@@ -71,6 +77,24 @@ const TSample* Sample() {
                   "(SELECT ID FROM TEL WHERE CISLO_TEL = 226)");
         s->Drawing2 = CopyDrawing(s->Drawing, "dva");
         if (!TDrawingMaker().LinkCopy(s->Drawing, s->Drawing2, s->Db2))
+            return nullptr;
+        s->Db3 = s->Dir.Path + "/vlastnici.sqlite";
+        std::filesystem::copy_file(s->Db, s->Db3);
+        const std::string ownersOf =
+            "SELECT v.OPSUB_ID FROM VLA v JOIN TEL t ON v.TEL_ID = t.ID WHERE t.CISLO_TEL = ";
+        platform::TDbConnection(s->Db3, platform::TDbConnection::TOpen::ReadWrite)
+            .Exec("UPDATE OPSUB SET PRIJMENI = 'Stejný', NAZEV = 'Stejný' WHERE ID IN (" + ownersOf +
+                  "31 AND CAST(v.PODIL_JMENOVATEL AS INTEGER) = 4);"
+                  "UPDATE OPSUB SET RODNE_CISLO = '7856121234' WHERE ID = (SELECT MIN(OPSUB_ID) FROM (" +
+                  ownersOf + "31 AND CAST(v.PODIL_JMENOVATEL AS INTEGER) = 4));" +
+                  "UPDATE OPSUB SET RODNE_CISLO = '7810121234' WHERE ID = (SELECT MAX(OPSUB_ID) FROM (" +
+                  ownersOf + "31 AND CAST(v.PODIL_JMENOVATEL AS INTEGER) = 4));" +
+                  "UPDATE OPSUB SET OPSUB_TYPE = 'OPO', ICO = 25596641 WHERE ID IN (" + ownersOf +
+                  "31 AND CAST(v.PODIL_JMENOVATEL AS INTEGER) = 2);" +
+                  "UPDATE OPSUB SET OPSUB_TYPE = 'OPO', " + "NAZEV = 'Česká REPUBLIKA' WHERE ID IN (" +
+                  ownersOf + "226);");
+        s->Drawing3 = CopyDrawing(s->Drawing, "vlastnici");
+        if (!TDrawingMaker().LinkCopy(s->Drawing, s->Drawing3, s->Db3))
             return nullptr;
         return s;
     }();
@@ -406,10 +430,13 @@ protected:
     // its Start pressed. The workbook read back.
     TWorkbook Run(int32_t kind, const std::vector<TGdalParcel>& parcels, const std::string& drawing = {},
                   const std::function<void(THlParCis_N&)>& adjust = {}) {
-        Q = static_cast<TGdsPoly*>(Broker().InsertComponent(
-            TGdsPoly::CreateObj(&Broker(), drawing.empty() ? S->Drawing : drawing, {}, otEdit, ss_qyd, true,
-                                RecordsCtx().DataLoadPar, true)));
-        MainPom().SetwQyd(Q);
+        const std::string file = drawing.empty() ? S->Drawing : drawing;
+        if (file != Opened) { // a drawing is opened for edit once
+            Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+                &Broker(), file, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+            MainPom().SetwQyd(Q);
+            Opened = file;
+        }
         Q->SeznamNeceho(kind - 10);
         TFPozUprXls* w = nullptr;
         for (QWidget* x : QApplication::topLevelWidgets())
@@ -424,6 +451,7 @@ protected:
         Select(parcels);
         if (adjust)
             adjust(Selection().HlParCisN());
+        w->ChkBxAdresy->setChecked(Adresy);
         EXPECT_TRUE(w->BtnUloz11->isEnabled());
         w->BtnUloz11->click();
         Drain();
@@ -433,6 +461,8 @@ protected:
     }
     std::string Out;
     std::string OutFolder = Root.Path;
+    bool Adresy = false; // "Adresy dopis" ticked
+    std::string Opened;  // the drawing under edit
     // The program's template of the name without the macro cell of that text.
     void WithoutMacro(const char* name, const std::string& macro) {
         const std::string file = Root.Path + "/prog/TemplateXLS/" + name + ".xlsx";
@@ -586,6 +616,193 @@ TEST_F(PozuXlsFListTest, AListThatCannotBeSavedTellsIt) {
     EXPECT_TRUE(b.Sheets.empty());
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_NE(Dialogs.Shown.back().find("chybi"), std::string::npos) << Dialogs.Shown.back();
+}
+
+// ---- The owner registers over the owners' copy of the sample
+
+// The title deeds of each owner of the LVs' title deeds as GDAL's VLA lists them, the partners of a joint
+// property of spouses in its place: one text each ("138,324" with prefix "" and separator ","), sorted.
+std::vector<std::string> GdalOwnerLvs(const std::string& vfk, const std::string& lvs,
+                                      const std::string& prefix, const char* sep) {
+    const std::string from =
+        " FROM VLA v JOIN TEL t ON v.TEL_ID = t.ID JOIN OPSUB o ON o.ID = v.OPSUB_ID WHERE "
+        "t.CISLO_TEL IN (" +
+        lvs + ")";
+    const std::string out = RunTool("ogrinfo -ro -q '" + vfk +
+                                    "' -dialect SQLite -sql \"SELECT o.ID AS S, "
+                                    "t.CISLO_TEL AS LV" +
+                                    from +
+                                    " AND o.OPSUB_TYPE <> 'BSM' UNION SELECT "
+                                    "o.ID_JE_1_PARTNER_BSM, t.CISLO_TEL" +
+                                    from +
+                                    " AND o.OPSUB_TYPE = 'BSM' UNION "
+                                    "SELECT o.ID_JE_2_PARTNER_BSM, t.CISLO_TEL" +
+                                    from + " AND o.OPSUB_TYPE = 'BSM'\" 2>/dev/null");
+    std::map<std::string, std::set<int32_t>> bySubject;
+    std::istringstream in(out);
+    std::string subject;
+    for (std::string line; std::getline(in, line);) {
+        if (const size_t at = line.find("S (String) = "); at != std::string::npos)
+            subject = line.substr(at + 13);
+        else if (const size_t lv = line.find("LV (Integer) = "); lv != std::string::npos)
+            bySubject[subject].insert(std::stoi(line.substr(lv + 15)));
+    }
+    std::vector<std::string> texts;
+    for (const auto& [_, set] : bySubject) {
+        std::string t;
+        for (int32_t lv : set)
+            t += (t.empty() ? "" : sep) + prefix + std::to_string(lv);
+        texts.push_back(t);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+class PozuXlsFOwnerTest : public PozuXlsFListTest {
+protected:
+    // The parcels of the LVs.
+    std::vector<TGdalParcel> Of(std::initializer_list<int32_t> lvs) {
+        std::vector<TGdalParcel> parcels;
+        for (int32_t lv : lvs)
+            for (const TGdalParcel& p : Lv(lv))
+                parcels.push_back(p);
+        return parcels;
+    }
+    // The owner rows of the main sheet: those after the heading row "LV".
+    static std::vector<TRow> OwnerRows(const std::vector<TRow>& rows) {
+        std::vector<TRow> owners;
+        bool in = false;
+        for (const TRow& r : rows) {
+            if (in)
+                owners.push_back(r);
+            in = in || r['B'] == "LV";
+        }
+        return owners;
+    }
+    static std::vector<std::string> Column(const std::vector<TRow>& rows, char col) {
+        std::vector<std::string> texts;
+        for (const TRow& r : rows)
+            texts.push_back(r[col]);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+};
+
+// Per territory: a row per owner with the LVs GDAL gives it (the partners of a joint property in its place,
+// an owner on two LVs once), two owners named alike but distinct twice, the state never; the owner list and
+// the letter addresses with their salutations beside.
+TEST_F(PozuXlsFOwnerTest, TheRegisterListsEveryOwnerOnceWithItsLvs) {
+    Adresy = true;
+    const TWorkbook b = Run(12, Of({31, 138, 324, 226}), S->Drawing3);
+    EXPECT_EQ(b.Sheets, (std::vector<std::string>{"693936", "693936_ob", "693936_adr"}));
+    const std::vector<TRow> owners = OwnerRows(b.Of("693936"));
+    EXPECT_EQ(Column(owners, 'B'), GdalOwnerLvs(S->Vfk, "31, 138, 324", "", ","));
+    EXPECT_EQ(std::count_if(owners.begin(), owners.end(), [](const TRow& r) { return r['B'] == "138,324"; }),
+              2)
+        << "the partners of the joint property on both LVs";
+    std::vector<std::string> lv31;
+    for (const TRow& r : owners)
+        if (r['B'] == "31")
+            lv31.push_back(r['C'] + "|" + r['E']);
+    std::sort(lv31.begin(), lv31.end());
+    ASSERT_EQ(lv31.size(), 3u);
+    EXPECT_TRUE(lv31[0].starts_with("Stejný") && lv31[1].starts_with("Stejný")) << lv31[0] << " " << lv31[1];
+    EXPECT_EQ(lv31[0].substr(lv31[0].find('|')), "|781012/1234");
+    EXPECT_EQ(lv31[1].substr(lv31[1].find('|')), "|785612/1234");
+    EXPECT_EQ(lv31[2].substr(lv31[2].find('|')), "|25596641");
+    for (const TRow& r : b.Rows)
+        for (const std::string& c : r.C)
+            EXPECT_EQ(c.find("REPUBLIKA"), std::string::npos) << r.Sheet << " " << r.Row;
+    // The owner list: a heading, then the owners with their LVs and parcels.
+    const std::vector<TRow> list = b.Of("693936_ob");
+    ASSERT_EQ(list.size(), owners.size() + 1);
+    EXPECT_EQ(list[0]['B'], "ULICE");
+    EXPECT_EQ(Column({list.begin() + 1, list.end()}, 'G'), Column(owners, 'B'));
+    for (const TRow& r : list)
+        EXPECT_TRUE(r['G'] != "138,324" || r['H'].find("102/1") != std::string::npos) << r['H'];
+    // The letter addresses: a heading, then a row per owner with its salutation.
+    const std::vector<TRow> adr = b.Of("693936_adr");
+    ASSERT_EQ(adr.size(), owners.size() + 1);
+    std::map<std::string, std::string> salutation; // by name, the owners of LV 31
+    for (const TRow& r : adr)
+        if (r['C'].starts_with("Stejný") || r['B'] == "Pan" || r['B'] == "Paní")
+            salutation[r['B']] = r['C'];
+    EXPECT_EQ(salutation.size(), 2u);
+    EXPECT_EQ(salutation.count("Pan") + salutation.count("Paní"), 2u);
+    EXPECT_EQ(
+        std::count_if(adr.begin(), adr.end(), [](const TRow& r) { return r['H'].starts_with("693936"); }),
+        std::ptrdiff_t(owners.size()));
+    // The print area: the address template's columns, a row beyond the last.
+    EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$I$" + std::to_string(7 + owners.size() + 1));
+}
+
+// Undivided: the LVs of an owner as territory_LV separated by a blank, the sheets of all territories.
+TEST_F(PozuXlsFOwnerTest, TheUndividedRegisterNamesTheLvsWithTheirTerritory) {
+    Adresy = true;
+    const TWorkbook b = Run(21, Of({31, 138, 324}), S->Drawing3);
+    EXPECT_EQ(b.Sheets, (std::vector<std::string>{"Vlastst",
+                                                  "Vlastst_\xD0\xBE"
+                                                  "b",
+                                                  "Vlastst_adr"}));
+    const std::vector<TRow> owners = OwnerRows(b.Of("Vlastst"));
+    EXPECT_EQ(Column(owners, 'B'), GdalOwnerLvs(S->Vfk, "31, 138, 324", "693936_", " "));
+    EXPECT_TRUE(std::any_of(owners.begin(), owners.end(),
+                            [](const TRow& r) { return r['B'] == "693936_138 693936_324"; }));
+    EXPECT_EQ(b.Of("Vlastst").at(4)['D'], "") << "no territory's name";
+}
+
+// Parcel 121 of LV 324 carries a building of LV 138: the owners of both come, with the parcel alone.
+TEST_F(PozuXlsFOwnerTest, ABuildingOnAnotherLvBringsItsOwners) {
+    const TWorkbook b = Run(12, {{1, 121, 0, 0, 0}}, S->Drawing3);
+    EXPECT_EQ(b.Sheets, (std::vector<std::string>{"693936", "693936_ob"}));
+    const std::vector<TRow> owners = OwnerRows(b.Of("693936"));
+    EXPECT_EQ(Column(owners, 'B'), GdalOwnerLvs(S->Vfk, "138, 324", "", ","));
+    const std::vector<TRow> list = b.Of("693936_ob");
+    ASSERT_EQ(list.size(), owners.size() + 1);
+    for (size_t i = 1; i < list.size(); ++i)
+        EXPECT_EQ(list[i]['H'], "121") << "the parcel alone";
+}
+
+// With no owner but the state the register per territory still writes its file; the undivided one none.
+TEST_F(PozuXlsFOwnerTest, NoOwnerWritesTheFileOnlyPerTerritory) {
+    Run(12, Lv(226), S->Drawing3);
+    EXPECT_TRUE(std::filesystem::exists(Out));
+    Run(21, Lv(226), S->Drawing3);
+    EXPECT_FALSE(std::filesystem::exists(Out));
+}
+
+// The batch: a register per chosen list file in the chosen folder, the window closed after.
+TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
+    const auto csv = [this](const char* name, const std::vector<TGdalParcel>& parcels) {
+        std::string text;
+        for (const TGdalParcel& p : parcels)
+            text += p.Csv();
+        return Root.Write(name, text);
+    };
+    TOpenChoice chosen; // the window asks for the list files as it opens
+    chosen.Files = {csv("a.csv", Lv(31)), csv("b.csv", {{1, 121, 0, 0, 0}})};
+    Dialogs.OpenChoices.push_back(chosen);
+    Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
+        &Broker(), S->Drawing3, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
+    MainPom().SetwQyd(Q);
+    Q->SeznamNeceho(6);
+    TFPozUprXls* w = nullptr;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->isVisible() && d->Xls().FXlsTyp == 16)
+            w = d;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LstBoxRejst->count(), 2);
+    const std::string folder = Root.Dir("davka");
+    Dialogs.Folders.push_back(folder);
+    w->JvDirEdClick();
+    ASSERT_TRUE(w->BtnUloz16->isEnabled());
+    w->BtnUloz16->click();
+    Drain();
+    EXPECT_FALSE(w->isVisible());
+    const TWorkbook a = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", folder + "/RV_a.xlsx");
+    EXPECT_EQ(Column(OwnerRows(a.Of("693936")), 'B'), (std::vector<std::string>{"31", "31", "31"}));
+    const TWorkbook b = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", folder + "/RV_b.xlsx");
+    EXPECT_EQ(Column(OwnerRows(b.Of("693936")), 'B'), GdalOwnerLvs(S->Vfk, "138, 324", "", ","));
 }
 
 } // namespace

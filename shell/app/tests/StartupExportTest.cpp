@@ -56,6 +56,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -919,13 +920,13 @@ TEST_F(StartupExportTest, TheLineCheckOpensFromTheNotesMenu) {
     EXPECT_TRUE(repairInMenu);
 }
 
-// "Pozemkové úpravy" of "&Poznámky": the two real-estate registers and the parcel lists, usable over a
-// drawing under edit; the register's window opens with the drawing's parcel selection, each list's window
-// with its caption.
+// "Pozemkové úpravy" of "&Poznámky": the two real-estate registers, the owner registers and the parcel lists,
+// usable over a drawing under edit; the register's window opens with the drawing's parcel selection, each
+// list's window with its caption.
 TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu) {
     bool registered = false, disabledWithout = false, enabled = false, shown = false, selection = false;
     std::string caption;
-    std::vector<std::string> lists, listWindows;
+    std::vector<std::string> lists, listWindows, listPages;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFPozUprXls);
         auto* menu = main.findChild<QMenu*>("mnPozUpr");
@@ -945,6 +946,7 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
         if (auto* form = dynamic_cast<QWidget*>(w))
             caption = form->windowTitle().toStdString();
         selection = g.VybParCis(false) && g.VybParCis(false)->Showing();
+        Dialogs.OpenChoices.push_back(std::nullopt); // the batch asks for its list files as it opens
         for (QAction* item : menu->actions()) {
             if (!item->objectName().startsWith("mnPu"))
                 continue;
@@ -953,8 +955,12 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
                 continue;
             item->trigger();
             for (QWidget* x : QApplication::topLevelWidgets())
-                if (x->isVisible() && x->windowTitle() == item->text())
+                if (x->isVisible() && x->windowTitle() == item->text()) {
                     listWindows.push_back(x->windowTitle().toStdString());
+                    if (auto* pages = x->findChild<QStackedWidget*>("Notebook1");
+                        pages && pages->currentWidget())
+                        listPages.push_back(pages->currentWidget()->objectName().toStdString());
+                }
         }
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
@@ -967,10 +973,16 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
     EXPECT_EQ(caption, "Soupis nemovitostí");
     EXPECT_TRUE(selection);
     EXPECT_EQ(std::count(Dialogs.Shown.begin(), Dialogs.Shown.end(), "SoupisNemA3.xlsx ??"), 0);
-    const std::vector<std::string> want{"Parcely s omezením vlastníctví", "Seznam parcel dle P.Č.",
-                                        "Seznam parcel dle LV", "Ochrana parcel", "Seznam neřešených parcel"};
+    const std::vector<std::string> want{
+        "Rejstřík vlastníků",         "Parcely s omezením vlastníctví",
+        "Rejstřík vlastníků - dávka", "Seznam parcel dle P.Č.",
+        "Seznam parcel dle LV",       "Ochrana parcel",
+        "Seznam neřešených parcel",   "Rejstřík vlastníků nedrozděleno dle KU"};
     EXPECT_EQ(lists, want);
     EXPECT_EQ(listWindows, want);
+    std::vector<std::string> pages(want.size(), "senamlv");
+    pages[2] = "RejDav";
+    EXPECT_EQ(listPages, pages);
 }
 
 } // namespace
