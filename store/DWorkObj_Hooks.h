@@ -137,6 +137,8 @@ int32_t TestujHeslaHeadless(const THesloVyk& open, const THesloVyk& edit, bool r
 // first for its feature.
 bool ProjMenuInit(TAbstractRepos& r);
 bool ProjMenuEntry(TAbstractRepos& r, TMenuFastFnRec& entry);
+// The index of that entry in the project list, -1 without an element under edit or an entry.
+int32_t ProjMenuEntryIndex(TAbstractRepos& r);
 
 // Services bound at start-up; reset for tests.
 struct TReposPorts {

@@ -33,13 +33,16 @@ bool ProjMenuInit(TAbstractRepos& r) {
     return list.Count() > 0;
 }
 
-bool ProjMenuEntry(TAbstractRepos& r, TMenuFastFnRec& entry) {
-    TSelFastFnObj& list = r.MProj();
+int32_t ProjMenuEntryIndex(TAbstractRepos& r) {
     const TElemObj* edited = (r.RepStat() & rsEdit) ? r.St.ActObj.get() : nullptr;
-    const int32_t i = list.FindFnRec0(edited);
+    return edited ? r.MProj().FindFnRec0(edited) : -1;
+}
+
+bool ProjMenuEntry(TAbstractRepos& r, TMenuFastFnRec& entry) {
+    const int32_t i = ProjMenuEntryIndex(r);
     if (i < 0)
         return false;
-    entry = *list.GetItemPtr(i);
+    entry = *r.MProj().GetItemPtr(i);
     return true;
 }
 

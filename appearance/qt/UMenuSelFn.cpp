@@ -1,7 +1,10 @@
 #include "appearance/qt/UMenuSelFn.h"
 
+#include "appearance/pickers/MujHint.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
+#include "foundation/qt/QtForms.h"      // ReadWindowPlacement
 #include "platform/Format.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellContext.h" // MainPomPtr
@@ -9,17 +12,23 @@
 #include "store/DWorkObj_FastFn.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
+#include "tools/VlozXXX_.h" // GDM_TOOLCLOSED
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_EDITOPENED
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+
+#include <cmath>
 
 namespace tarvo {
 
@@ -36,9 +45,11 @@ TProjektChoiceWindow* RunningChoiceTool() {
 
 using platform::MessageBus;
 
-constexpr uint32_t GDM_TOOLCLOSED_ = 1274; // a tool window closed: the marks go
 constexpr int64_t RepeatedChoice = 0x100;  // a choice posted again after its command was started
 constexpr uint16_t CmdDleElem = 203;       // drawing by a sample ends with the menu
+constexpr const char* MenuStorage = "Proj_krlU";
+constexpr int HintRole = Qt::UserRole + 1; // the row's "%s Tc=%d Sc=%d Ba=%d"
+constexpr int32_t DefaultShare = 3333;     // of 10000
 
 // The mark of the marked row, and the empty place of the others (captions start at x = 16).
 QIcon MarkIcon(bool marked) {
@@ -71,28 +82,51 @@ TFMenuFastFn::TFMenuFastFn() {
     const char* const heads[] = {"Linie", "Značky", "Popisy"};
     const char* const names[] = {"VLbLine", "VlbZnacky", "VlbPopisy"};
     const char* const popup[] = {"Vyloučit funkci", "Posunout nahoru", "Posunout dolů", "Přidat funkci"};
+    auto* heading = new QStandardItemModel(0, 3, this);
+    heading->setHorizontalHeaderLabels({heads[0], QString::fromUtf8(heads[1]), heads[2]});
+    Hdr = new QHeaderView(Qt::Horizontal, this);
+    Hdr->setObjectName("HeaderControl1");
+    Hdr->setModel(heading);
+    Hdr->setMinimumSectionSize(60);
+    Hdr->setSectionsClickable(false);
+    Hdr->setStretchLastSection(false);
+    grid->addWidget(Hdr, 0, 0);
+    connect(Hdr, &QHeaderView::sectionResized, this, [this] {
+        if (!FLayingOut)
+            HeaderResized();
+    });
+    ListBox = new QWidget(this);
+    ListBox->installEventFilter(this);
+    grid->addWidget(ListBox, 1, 0);
+    TBhelp = new TFMujHint(this);
     for (int32_t c = 0; c < 3; ++c) {
-        auto* head = new QLabel(heads[c], this);
-        head->setFrameShape(QFrame::Panel);
-        head->setMinimumWidth(60);
-        grid->addWidget(head, 0, c);
-        QListWidget* list = Lists[size_t(c)] = new QListWidget(this);
+        QListWidget* list = Lists[size_t(c)] = new QListWidget(ListBox);
         list->setObjectName(names[c]);
         list->setIconSize(QSize(16, 16));
         list->setMouseTracking(true);
         list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         // The popup's entries have no actions.
         list->setContextMenuPolicy(Qt::ActionsContextMenu);
         for (const char* text : popup) {
-            auto* a = new QAction(text, list);
+            auto* a = new QAction(QString::fromUtf8(text), list);
             a->setEnabled(false);
             list->addAction(a);
         }
         connect(list, &QListWidget::itemClicked, this, [this, list, c](QListWidgetItem* item) {
             MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, list->row(item), int64_t{c});
         });
-        grid->addWidget(list, 1, c);
     }
+    HdrSir.fill(DefaultShare / 10000.0);
+    ReadWindowPlacement(*this, MenuStorage, {}, [this](const platform::TMemIniFile& f) {
+        std::array<int32_t, 3> w{};
+        for (size_t c = 0; c < 3; ++c)
+            w[c] = f.ReadInteger(MenuStorage, "HdrW" + std::to_string(c), DefaultShare);
+        // Shares a hand-edited file spoils stay the defaults.
+        if (std::all_of(w.begin(), w.end(), [](int32_t v) { return v > 0 && v <= 10000; }))
+            for (size_t c = 0; c < 3; ++c)
+                HdrSir[c] = w[c] / 10000.0;
+    });
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(2, 2, 2, 2);
@@ -104,7 +138,7 @@ TFMenuFastFn::TFMenuFastFn() {
     row->addWidget(LabColor);
     row->addWidget(LabTcSc, 1);
     row->addWidget(BtnOpravit);
-    grid->addWidget(panel, 2, 0, 1, 3);
+    grid->addWidget(panel, 2, 0);
     connect(BtnOpravit, &QPushButton::clicked, this, [this] {
         if (FObj)
             FObj->OpravDleProjKres();
@@ -124,6 +158,44 @@ void TFMenuFastFn::Show() {
 
 void TFMenuFastFn::Hide() {
     hide();
+}
+
+void TFMenuFastFn::hideEvent(QHideEvent* e) {
+    TBhelp->hide();
+    WriteWindowPlacement(*this, MenuStorage, [this](platform::TMemIniFile& f) {
+        for (size_t c = 0; c < 3; ++c)
+            f.WriteInteger(MenuStorage, "HdrW" + std::to_string(c), int32_t(std::lround(HdrSir[c] * 10000)));
+    });
+    QWidget::hideEvent(e);
+}
+
+void TFMenuFastFn::LayoutLists() {
+    if (!Lists[2])
+        return; // still being built
+    FLayingOut = true;
+    const int width = ListBox->width();
+    int x = 0;
+    for (size_t c = 0; c < 3; ++c) {
+        const int w = c == 2 ? width - x : int(std::lround(width * HdrSir[c]));
+        Lists[c]->setGeometry(x, 0, w, ListBox->height());
+        Hdr->resizeSection(int(c), w);
+        x += w;
+    }
+    FLayingOut = false;
+}
+
+void TFMenuFastFn::HeaderResized() {
+    int sum = 0;
+    for (int c = 0; c < 3; ++c)
+        sum += Hdr->sectionSize(c);
+    if (sum <= 0)
+        return;
+    for (size_t c = 0; c < 3; ++c)
+        HdrSir[c] = double(Hdr->sectionSize(int(c))) / sum;
+    // The window takes the sections' width.
+    if (const int grow = sum - ListBox->width(); grow != 0)
+        resize(std::max(minimumWidth(), width() + grow), height());
+    LayoutLists();
 }
 
 bool TFMenuFastFn::Showing() const {
@@ -162,9 +234,10 @@ void TFMenuFastFn::Fill() {
             QListWidget* list = Lists[size_t(ColumnOf(e.Typ))];
             auto* item = new QListWidgetItem(MarkIcon(false), QString::fromStdString(AnsiToUtf8(e.Caption.Str())), list);
             item->setData(Qt::UserRole, i);
-            item->setToolTip(QString::fromStdString(platform::Format(
-                "%s Tc=%d Sc=%d Ba=%d",
-                {AnsiToUtf8(e.NameF.Str()), int32_t(e.dh.PenS & 0xFF), int32_t(e.dh.PenW), int32_t(e.dh.PenC)})));
+            item->setData(HintRole,
+                          QString::fromStdString(platform::Format(
+                              "%s Tc=%d Sc=%d Ba=%d", {AnsiToUtf8(e.NameF.Str()), int32_t(e.dh.PenS & 0xFF),
+                                                       int32_t(e.dh.PenW), int32_t(e.dh.PenC)})));
             e.WinCtrl = list;
             e.IdxCtrl = list->row(item);
         }
@@ -175,9 +248,13 @@ void TFMenuFastFn::Fill() {
 }
 
 void TFMenuFastFn::NastavActFn(int32_t) {
-    ActRow = -1;
-    if (FObj && FObj->JeProjKresleni() && (FObj->RepStat() & rsEdit))
-        ActRow = FObj->MProj().FindFnRec(FObj->St.ActObj.get());
+    Mark(FObj && FObj->JeProjKresleni() && (FObj->RepStat() & rsEdit)
+             ? FObj->MProj().FindFnRec(FObj->St.ActObj.get())
+             : -1);
+}
+
+void TFMenuFastFn::Mark(int32_t row) {
+    ActRow = row;
     ShowMarks();
     RefreshPanel();
 }
@@ -282,10 +359,12 @@ void TFMenuFastFn::HandleMessage(platform::TMessage& m) {
         MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, m.WParam,
                           std::any_cast<int64_t>(m.LParam) | RepeatedChoice);
         break;
-    case GDM_TOOLCLOSED_:
-        ActRow = -1;
-        ShowMarks();
-        RefreshPanel();
+    case GDM_EDITOPENED: // the edited element's function marked, its record the answer
+        NastavActFn(RunningCmd());
+        m.LParam = Marked();
+        break;
+    case GDM_TOOLCLOSED: // a tool window closed: the marks go
+        Mark(-1);
         break;
     case GDM_FASTFN_REFRESH:
         RefreshPanel();
@@ -297,7 +376,26 @@ void TFMenuFastFn::HandleMessage(platform::TMessage& m) {
     }
 }
 
+void TFMenuFastFn::RowHint(QListWidget& list, const QPoint& at) {
+    const QListWidgetItem* item = list.itemAt(at);
+    if (!item) {
+        TBhelp->hide();
+        TBhelp->clear();
+        return;
+    }
+    TBhelp->ShowHint(list, list.visualItemRect(item).top(), item->data(HintRole).toString());
+}
+
 bool TFMenuFastFn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox && event->type() == QEvent::Resize)
+        LayoutLists();
+    for (QListWidget* l : Lists)
+        if (l && watched == l->viewport()) {
+            if (event->type() == QEvent::MouseMove)
+                RowHint(*l, static_cast<QMouseEvent*>(event)->position().toPoint());
+            else if (event->type() == QEvent::Leave)
+                TBhelp->hide();
+        }
     if (event->type() == QEvent::KeyPress)
         for (int32_t c = 0; c < 3; ++c)
             if (watched == Lists[size_t(c)]) {
@@ -306,7 +404,8 @@ bool TFMenuFastFn::eventFilter(QObject* watched, QEvent* event) {
                     MessageBus().Post(FReceiver, GDM_FASTFN_CHOOSE, Lists[size_t(c)]->currentRow(), int64_t{c});
                     return true;
                 }
-                if (const QString t = k->text(); t.size() == 1 && t[0].isLetter() && t[0].toLatin1() != 0) {
+                // The letters a to z, taken as capitals.
+                if (const QString t = k->text().toUpper(); t.size() == 1 && t[0] >= 'A' && t[0] <= 'Z') {
                     ChooseLetter(t[0]);
                     return true;
                 }
@@ -326,18 +425,54 @@ void TFMenuFastFn::closeEvent(QCloseEvent* e) {
 
 void TFMenuFastFn::Close() {
     hide();
-    if (TProjektChoiceWindow* tool = RunningChoiceTool())
-        tool->SelFromProjekt(-1);
     FObj = nullptr;
     for (QListWidget* l : Lists)
         l->clear();
     Nacteno = 0;
     ActRow = -1;
-    if (TMainPom* pom = MainPomPtr()) {
+    // The running command's tool drops the chosen function (114, 257), drawing by a sample ends; not while
+    // the program ends.
+    if (TMainPom* pom = MainPomPtr(); pom && !pom->Koncim) {
+        if (TProjektChoiceWindow* tool = RunningChoiceTool())
+            tool->SelFromProjekt(-1);
         pom->SetFnChecked(CmdNo(TCmd::fnMenuSelFn), false);
         if (pom->Cmd == CmdDleElem)
             MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{CmdDleElem});
     }
+}
+
+namespace {
+
+TFMenuFastFn* Menu(bool create) {
+    return create ? ShellWindows().Get<TFMenuFastFn>(TWinClass::TFMenuFastFn)
+                  : ShellWindows().Find<TFMenuFastFn>(TWinClass::TFMenuFastFn);
+}
+
+} // namespace
+
+bool InitMenuFastFn(TAbstractRepos& r) {
+    if (!r.JeProjKresleni())
+        return false;
+    const bool usable = ProjMenuInit(r);
+    if (TFMenuFastFn* w = Menu(true)) {
+        // A shown menu stays with its drawing; another store's question does not take it over.
+        if (w->Repos() != &r && !w->Showing())
+            w->SetRepos(&r);
+        if (w->Repos() == &r)
+            w->Nacteno = r.MProj().Count();
+    }
+    return usable;
+}
+
+bool GetProjKresFn(TAbstractRepos& r, TMenuFastFnRec& fn) {
+    fn = TMenuFastFnRec{};
+    const int32_t i = ProjMenuEntryIndex(r);
+    if (TFMenuFastFn* w = Menu(false); w && w->Repos() == &r)
+        w->Mark(i);
+    if (i < 0)
+        return false;
+    fn = *r.MProj().GetItemPtr(i);
+    return true;
 }
 
 } // namespace tarvo

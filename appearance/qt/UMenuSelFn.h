@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+class QHeaderView;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -19,6 +20,7 @@ class QPushButton;
 namespace tarvo {
 
 class TAbstractRepos;
+class TFMujHint;
 struct TMenuFastFnRec;
 
 constexpr uint32_t GDM_FASTFN_CHOOSE = 3801;  // wParam the row, lParam the column of the list
@@ -38,6 +40,7 @@ public:
     platform::TReceiverId Receiver() const override { return FReceiver; }
 
     void SetRepos(TAbstractRepos* store) override;
+    TAbstractRepos* Repos() const { return FObj; }
     // The function of the element under edit becomes the marked one; none without one.
     void NastavActFn(int32_t cmd) override;
 
@@ -48,9 +51,18 @@ public:
     // The column that shows functions of the feature kind.
     static int32_t ColumnOf(uint8_t feaTyp);
 
+    // The marked function (its index in the project list, -1 none) shown in the lists and the panel.
+    void Mark(int32_t row);
+    // The columns' shares of the width, as the header's sections were left.
+    void HeaderResized();
+
     int32_t ActRow = -1; // the marked function's index in the project list
     int32_t Nacteno = 0; // functions loaded; 0 not loaded
+    std::array<double, 3> HdrSir{};
+    QHeaderView* Hdr = nullptr;
+    QWidget* ListBox = nullptr;
     std::array<QListWidget*, 3> Lists{};
+    TFMujHint* TBhelp = nullptr;
     QLabel* LabColor = nullptr;
     QLabel* LabTcSc = nullptr;
     QPushButton* BtnOpravit = nullptr;
@@ -58,6 +70,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,9 +79,18 @@ private:
     void ShowMarks();
     void RefreshPanel();
     void ChooseLetter(QChar c);
+    void LayoutLists();
+    void RowHint(QListWidget& list, const QPoint& at);
+    bool FLayingOut = false;
 
     TAbstractRepos* FObj = nullptr;
     platform::TReceiverId FReceiver = 0;
 };
+
+// The menu's entries for the store. InitMenuFastFn: the store's project list loaded and the menu (made once)
+// bound to it; true with at least one function. GetProjKresFn: the function of the element under edit,
+// marked in the menu bound to the store.
+bool InitMenuFastFn(TAbstractRepos& r);
+bool GetProjKresFn(TAbstractRepos& r, TMenuFastFnRec& fn);
 
 } // namespace tarvo

@@ -21,6 +21,7 @@
 #include "shell/app/VfzeWorkDbs.h"        // NewVfzeImportDb, NewVfzeDrawingDb
 
 #include "appearance/qt/LyxFeat1.h" // BindAppearanceWindows
+#include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "appearance/qt/LyxZbFea.h" // CreateLyxFeaZb
 #include "areas/qt/KrizTopo.h"      // TFKrizTopoWindow
 #include "areas/qt/Plochy1.h"       // TFPlochy1
@@ -607,6 +608,8 @@ void TProgramBindings::Bind() {
     BindVybFeat();
     BindVybActFeat();
     BindAppearanceWindows();
+    r.InitMenuFastFn = InitMenuFastFn;
+    r.GetProjKresFn = GetProjKresFn;
     r.ShowMessage = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
     r.Ask = [](const std::string& text) {
         return ShellDialogs().MessageDlg(nullptr, AppTitle(), text, TMsgDlgType::mtConfirmation,

@@ -17,6 +17,8 @@
 #include "store/DWorkObj_Repos.h"
 #include "display/DGData_S.h"
 #include "workdrawing/DWorkGds.h"
+#include "tools/VlozXXX_.h"           // GDM_TOOLCLOSED
+#include "workdrawing/DWorkGds_Msg.h" // GDM_EDITOPENED
 #include "workdrawing/DWorkGds_Param.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -654,6 +656,12 @@ bool TMainForm::HandleCmdMessage(platform::TMessage& m) {
         return true;
     case GDM_CLEARSELECTION:
         ClearSelection();
+        return true;
+    case GDM_EDITOPENED:
+    case GDM_TOOLCLOSED:
+        // The project menu marks the edited element's function, or drops the mark with the tool.
+        if (const TShellWindow* menu = ShellWindows().Find(TWinClass::TFMenuFastFn); menu && menu->Showing())
+            MessageBus().Send(menu->Receiver(), m.Msg, m.WParam, m.LParam);
         return true;
     case GDM_SELECTIONDONE:
         CmdLst().Fn(TCmd::fnUserUnSel)->SetEnabled(MainPom().GDB->IsSelection());

@@ -3,6 +3,7 @@
 #include "store/FeatQyd.h"
 #include "appearance/qt/LyxFeat1.h" // TFLyxFeat
 #include "appearance/qt/LyxZbFea.h"
+#include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn, GetProjKresFn
 #include "cadastre/register/LyxDm.h"
 #include "cadastre/register/qt/LyxTxFea.h"
 #include "dgn/dblink/DgnDbLnk.h"          // DgnDbLinkWindows
@@ -605,13 +606,16 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
 
 // The store's own hooks stay the store's after the start-up: a drawing opened through the program gets
 // the defaults of its file (the next number's territory from the header, the text sizes checked), and
-// the store's plain hooks are the very functions the store binds itself.
+// the store's plain hooks are the very functions the store binds itself; the project menu's two are the
+// menu's own entries over the store's window-free defaults.
 TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
     TBuf b = OneLineDrawing(0, 0, 100000, 100000);
     const std::string qyd = Home.Write("line.QYD2", std::string(b.begin(), b.end()));
     int32_t territory = 0;
     double mx = 0, my = 0;
     std::vector<std::string> replaced;
+    bool (*menuInit)(TAbstractRepos&) = nullptr;
+    bool (*menuEntry)(TAbstractRepos&, TMenuFastFnRec&) = nullptr;
     const int rc = Run(
         [&](TMainForm& main) {
             const TReposPorts bound = ReposPorts();
@@ -625,8 +629,10 @@ TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
             same(bound.TestDefParams, own.TestDefParams, "TestDefParams");
             same(bound.InitIsEdLineVFK, own.InitIsEdLineVFK, "InitIsEdLineVFK");
             same(bound.DokonciDeleteZnKult, own.DokonciDeleteZnKult, "DokonciDeleteZnKult");
-            same(bound.InitMenuFastFn, own.InitMenuFastFn, "InitMenuFastFn");
-            same(bound.GetProjKresFn, own.GetProjKresFn, "GetProjKresFn");
+            if (const auto* f = bound.InitMenuFastFn.target<bool (*)(TAbstractRepos&)>())
+                menuInit = *f;
+            if (const auto* f = bound.GetProjKresFn.target<bool (*)(TAbstractRepos&, TMenuFastFnRec&)>())
+                menuEntry = *f;
             ReposPorts() = bound;
             WaitFor([&] { return Layer(qyd) != nullptr; });
             if (auto* poly = dynamic_cast<TGdsPoly*>(Layer(qyd)); poly && poly->Repos()) {
@@ -641,6 +647,8 @@ TEST_F(StartupTest, TheStoresOwnHooksStayBound) {
         {qyd});
     EXPECT_EQ(rc, 0);
     EXPECT_THAT(replaced, ::testing::IsEmpty());
+    EXPECT_EQ(menuInit, &InitMenuFastFn) << "the project menu's own entry";
+    EXPECT_EQ(menuEntry, &GetProjKresFn);
     EXPECT_EQ(territory, 727181);
     EXPECT_DOUBLE_EQ(mx, 1.5);
     EXPECT_DOUBLE_EQ(my, 1.7);
