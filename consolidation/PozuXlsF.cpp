@@ -9,6 +9,7 @@
 #include "printing/XlsJxMacro.h"
 #include "cadastre/db/AdoEnLnk.h" // TAdoEnLink
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/register/EnLinks.h" // TNyspaLink
 #include "foundation/DSysUtil_Numbers.h"
 #include "foundation/DSysUtil_Text.h" // TrimA, ReplaceAllA
 #include "platform/DataSet.h"         // TDisableControlsGuard
@@ -129,13 +130,18 @@ TDmKnAdo& TPozUprXls::WorkDm() const {
     throw platform::Exception("Není připojena databáze ISKN");
 }
 
+TDbParc1* TPozUprXls::ParcelTable() const {
+    auto* link = FGDS ? dynamic_cast<TNyspaLink*>(FGDS->DbLink()) : nullptr;
+    return link ? link->Parc.get() : nullptr;
+}
+
 std::string TPozUprXls::DrawingFolder() const {
     return FGDS ? platform::ExtractFilePath(FGDS->SourceName()) : std::string();
 }
 
 TPozUprXls::TPuWriter TPozUprXls::Writer() const {
-    // The lists by number and by LV read the VFK work database; their parcel-table form is not built.
-    const bool vfk = FDbTyp == 3;
+    // The lists by number and by LV read the VFK work database or a parcel table.
+    const bool vfk = FDbTyp == 3 || ParcelTable();
     switch (FXlsTyp) {
     case 1:
     case 2:

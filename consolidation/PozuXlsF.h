@@ -115,6 +115,7 @@ struct TPuStartButtons {
 };
 
 class TDmKnAdo;
+class TDbParc1;
 
 // The committee's rows: function and name, the chairman first.
 using TKomise = std::vector<std::pair<std::string, std::string>>;
@@ -151,6 +152,8 @@ public:
     TDmKnAdo* Dm() const;
     // The same, raising "Není připojena databáze ISKN" without one.
     TDmKnAdo& WorkDm() const;
+    // The parcel table of the drawing's link to one; none for another link or without one.
+    TDbParc1* ParcelTable() const;
     // The folder of the drawing file.
     std::string DrawingFolder() const;
 
@@ -208,7 +211,9 @@ public:
     // The parcel lists of the listed parcels the work database has with a title deed, a sheet per
     // territory named by its code, the print area set on the last; the workbook saved as SaveName when one
     // was made. By number (kinds 17, 20), by LV (18), one row per protection (19) or per ownership
-    // restriction (14). Each list without the VFK work database raises "Není připojena databáze ISKN".
+    // restriction (14). The lists by number and by LV read a drawing's parcel table as well, its areas
+    // named by the overview of territories. Each list without its database raises "Není připojena databáze
+    // ISKN".
     void ParcelListByNumber();
     void ParcelListByLv();
     void ProtectedParcelList();
@@ -308,9 +313,11 @@ private:
     void AddListSheet(const std::string& name);
     // The parcel lists' steps: the listed parcels of the database, their rows, a territory's sheet with its
     // header block, and the frame that sets the print area and saves on every way out.
-    bool LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar);
-    void WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar, const std::string& caption);
-    void StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption);
+    // The work database dm, or the parcel table without one.
+    bool LoadListedParcels(TDmKnAdo* dm, std::vector<TPuDotPar>& dotPar);
+    void WriteParcelRows(TDmKnAdo* dm, const std::vector<TPuDotPar>& dotPar, const std::string& caption);
+    // The area's names from dm, or without it from the overview of territories.
+    void StartAreaSheet(TDmKnAdo* dm, int32_t ku, const std::string& caption);
     // fitRows: the last sheet's rows are fitted to their texts before the save.
     void FinishList(bool fitRows);
     // A list's run: the body, then FinishList; a failing body saves what was written and passes its error on.

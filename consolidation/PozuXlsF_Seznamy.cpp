@@ -3,10 +3,12 @@
 #include "consolidation/PozuXlsF.h"
 
 #include "cadastre/db/DmKnA.h"
+#include "cadastre/register/DbParc1.h"
 #include "cadastre/register/LyxDm.h" // DmLyx
 #include "foundation/DMemRec_ParCis.h"
 #include "foundation/DSysUtil_HourGlass.h"
 #include "foundation/DSysUtil_Text.h" // TrimA
+#include "foundation/PrehledKU.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/xlsx/Xlsx.h"
@@ -55,8 +57,16 @@ std::vector<TPuField> ParcelFields(const TParCisVFKA& c, int32_t druPoz) {
     return f;
 }
 
-void TPozUprXls::StartAreaSheet(TDmKnAdo& dm, int32_t ku, const std::string& caption) {
-    SetTerritory(dm, ku);
+void TPozUprXls::StartAreaSheet(TDmKnAdo* dm, int32_t ku, const std::string& caption) {
+    if (dm) {
+        SetTerritory(*dm, ku);
+    } else {
+        TPrehledKUPort& overview = PrehledKU();
+        const bool known = overview.SetKATUZE(ku);
+        s_KU = known ? overview.BlNazev() : "";
+        s_OK = known ? overview.BlOkres() : "";
+        s_OB = known ? overview.BlObec() : "";
+    }
     // A territory delivered again gets a sheet of its own beside the first.
     std::string name = std::to_string(ku);
     for (int32_t n = 2; Output().FindSheet(name) > 0; ++n)
@@ -119,13 +129,31 @@ void TPozUprXls::FinishList(bool fitRows) {
     out.Save(SaveName);
 }
 
-bool TPozUprXls::LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar) {
+bool TPozUprXls::LoadListedParcels(TDmKnAdo* dm, std::vector<TPuDotPar>& dotPar) {
     dotPar.clear();
     THlParCis_N* selection = Selection();
-    if (!selection || !dm.ParSel(false))
+    TDbParc1* table = dm ? nullptr : ParcelTable();
+    if (!selection || !(dm ? dm->ParSel(false) : table && table->ParSel(false)))
         return false;
     const THlParCisSorted selected(*selection);
-    platform::TDbQuery& q = dm.QParSel;
+    if (table) {
+        platform::TDbQuery& t = table->QParSel;
+        for (t.First(); !t.Eof(); t.Next()) {
+            THlParCisRec_2Ex e;
+            table->GetCisRec_2Ex(t, e);
+            if (!selected.Find(e.ciV))
+                continue;
+            TPuDotPar r;
+            r.ciV = e.ciV;
+            r.LvCis = e.LV;
+            r.DruPoz = e.DruhPoz;
+            r.ZpVyPa = e.NemVyuz;
+            r.Vymera = e.Vymera;
+            dotPar.push_back(r);
+        }
+        return !dotPar.empty();
+    }
+    platform::TDbQuery& q = dm->QParSel;
     for (q.First(); !q.Eof(); q.Next()) {
         TPuDotPar r;
         r.ciV = ParcelOf(q);
@@ -141,7 +169,7 @@ bool TPozUprXls::LoadListedParcels(TDmKnAdo& dm, std::vector<TPuDotPar>& dotPar)
     return !dotPar.empty();
 }
 
-void TPozUprXls::WriteParcelRows(TDmKnAdo& dm, const std::vector<TPuDotPar>& dotPar,
+void TPozUprXls::WriteParcelRows(TDmKnAdo* dm, const std::vector<TPuDotPar>& dotPar,
                                  const std::string& caption) {
     int32_t ku = -999;
     try {
@@ -174,11 +202,11 @@ void TPozUprXls::ParcelListByLv() {
 }
 
 void TPozUprXls::ListedParcels(bool byLv) {
-    TDmKnAdo* dm = &WorkDm();
+    TDmKnAdo* dm = ParcelTable() ? nullptr : &WorkDm();
     const THourGlass wait;
     RunList([&] {
         std::vector<TPuDotPar> dotPar;
-        if (!LoadListedParcels(*dm, dotPar))
+        if (!LoadListedParcels(dm, dotPar))
             return;
         if (byLv) {
             const auto key = [](const TPuDotPar& r) {
@@ -189,7 +217,7 @@ void TPozUprXls::ListedParcels(bool byLv) {
             std::stable_sort(dotPar.begin(), dotPar.end(),
                              [&key](const TPuDotPar& a, const TPuDotPar& b) { return key(a) < key(b); });
         }
-        WriteParcelRows(*dm, dotPar, byLv ? "řazeno dle LV" : "řazeno dle p.č.");
+        WriteParcelRows(dm, dotPar, byLv ? "řazeno dle LV" : "řazeno dle p.č.");
     });
 }
 
@@ -212,7 +240,7 @@ void TPozUprXls::QueryList(bool (TDmKnAdo::*open)(), platform::TDbQuery TDmKnAdo
                     continue;
                 if (c.KU != ku) {
                     ku = c.KU;
-                    StartAreaSheet(*dm, ku, {});
+                    StartAreaSheet(dm, ku, {});
                 }
                 std::vector<TPuField> f = ParcelFields(c, druPoz);
                 more(q, c, druPoz, f);

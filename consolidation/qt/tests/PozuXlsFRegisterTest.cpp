@@ -306,10 +306,7 @@ TEST_F(PozuXlsFRegisterTest, AResolvedListWithParcelsMissingInTheDatabaseNamesTh
         &Broker(), S->Drawing, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
     MainPom().SetwQyd(Q);
     Q->SeznamNeceho(3);
-    TFPozUprXls* w = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->Xls().FXlsTyp == 13)
-            w = d;
+    TFPozUprXls* w = DocumentsWindow(13);
     ASSERT_NE(w, nullptr);
     std::vector<TGdalParcel> listed = Lv(226);
     const int32_t found = std::accumulate(listed.begin(), listed.end(), 0,
@@ -438,10 +435,7 @@ protected:
             Opened = file;
         }
         Q->SeznamNeceho(kind - 10);
-        TFPozUprXls* w = nullptr;
-        for (QWidget* x : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->isVisible() && d->Xls().FXlsTyp == kind)
-                w = d;
+        TFPozUprXls* w = DocumentsWindow(kind);
         EXPECT_NE(w, nullptr);
         if (!w)
             return {};
@@ -786,10 +780,7 @@ TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
         &Broker(), S->Drawing3, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
     MainPom().SetwQyd(Q);
     Q->SeznamNeceho(6);
-    TFPozUprXls* w = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->isVisible() && d->Xls().FXlsTyp == 16)
-            w = d;
+    TFPozUprXls* w = DocumentsWindow(16);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->LstBoxRejst->count(), 2);
     const std::string folder = Root.Dir("davka");

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb, UnzipExportVse
+#include "consolidation/qt/PozuXlsF.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/testsupport/TestFiles.h" // RunTool
 #include "shell/e2e/VfkDrawingMaker.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +21,15 @@
 #include <vector>
 
 namespace tarvo::test {
+
+// The documents window of the kind that shows (the last one opened); none when no such window shows.
+inline TFPozUprXls* DocumentsWindow(int32_t kind) {
+    TFPozUprXls* w = nullptr;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TFPozUprXls*>(x); d && d->isVisible() && d->Xls().FXlsTyp == kind)
+            w = d;
+    return w;
+}
 
 // The sample's database copied into the folder with short owner identifiers; its path, empty without the
 // outside data.
