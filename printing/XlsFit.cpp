@@ -28,27 +28,44 @@ TCellFont FontOf(const platform::TXlsxFormat& f) {
             platform::FontFlag(f, platform::TXlsxFontFlag::Bold)};
 }
 
+// The pixels a text has across its cell: the columns of its merged area with one margin.
+int32_t CellPixels(const platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& area) {
+    double chars = 0;
+    for (int32_t c = area.Col; c < area.Col + area.Cols; ++c)
+        chars += book.ColumnWidth(sheet, c);
+    return static_cast<int32_t>(chars * PixelsPerChar + CellMargin);
+}
+
+// A merged area's text is the text of its first cell, measured across the whole area; an area over several
+// rows is fitted at its last row, which takes what the rows above it (fitted already) do not give.
 void FitRowHeight(platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& used, int32_t row,
                   TTextMeasurer& m) {
     double height = book.StandardHeight(sheet);
     for (int32_t col = used.Col; col < used.Col + used.Cols; ++col) {
-        if (!book.HasValue(sheet, row, col))
+        platform::TXlsxRange area;
+        book.MergedArea(sheet, row, col, area);
+        if (area.Col != col || area.Row + area.Rows - 1 != row || !book.HasValue(sheet, area.Row, col))
             continue;
-        const platform::TXlsxFormat f = book.CellFormat(sheet, row, col);
+        const platform::TXlsxFormat f = book.CellFormat(sheet, area.Row, col);
         const TCellFont font = FontOf(f);
         m.SetFont(font.Name, static_cast<int32_t>(std::lround(font.Points)), font.Bold);
-        const std::string text = book.CellText(sheet, row, col);
-        const int32_t width = static_cast<int32_t>(book.ColumnWidth(sheet, col) * PixelsPerChar + CellMargin);
-        const int32_t pixels = platform::WrapText(f) ? m.WrappedHeight(text, width) : m.LineHeight();
-        height = std::max(height, pixels * PointsPerPixel);
+        const std::string text = book.CellText(sheet, area.Row, col);
+        const int32_t pixels =
+            platform::WrapText(f) ? m.WrappedHeight(text, CellPixels(book, sheet, area)) : m.LineHeight();
+        double above = 0;
+        for (int32_t r = area.Row; r < row; ++r)
+            above += book.RowHeight(sheet, r);
+        height = std::max(height, pixels * PointsPerPixel - above);
     }
     book.SetRowHeight(sheet, row, height);
 }
 
+// A text merged across columns says nothing of one column's width.
 void FitColumnWidth(platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& used, int32_t col) {
     double width = 0;
     for (int32_t row = used.Row; row < used.Row + used.Rows; ++row) {
-        if (!book.HasValue(sheet, row, col))
+        platform::TXlsxRange area;
+        if (!book.HasValue(sheet, row, col) || (book.MergedArea(sheet, row, col, area) && area.Cols > 1))
             continue;
         const platform::TXlsxFormat f = book.CellFormat(sheet, row, col);
         if (platform::WrapText(f))

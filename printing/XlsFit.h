@@ -1,5 +1,6 @@
 // Row heights and column widths fitted to the cells' texts: each text measured in its cell's font by
-// the program's text measurer, a wrapped one wrapped at its column's width.
+// the program's text measurer, a wrapped one wrapped at its column's width (a merged cell's at the width
+// of its merged columns).
 #pragma once
 
 #include <cstdint>

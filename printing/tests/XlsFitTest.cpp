@@ -61,5 +61,41 @@ TEST(XlsFit, AWrappedLongTextInANarrowColumnGetsATallerRowAndWideTextsWidenTheir
         << "a short text keeps the standard height, a long wrapped one gets several lines";
 }
 
+// A merged cell's text is measured across its merged columns: a wrapped text that fills three lines of one
+// column fits on one across three; one longer than that takes the lines it needs across them; a text
+// merged over two rows gets the rest of its height in its last row; an unwrapped merged text leaves its
+// columns' widths alone.
+TEST(XlsFit, AMergedCellsTextIsMeasuredAcrossItsMergedColumns) {
+    TTestDir dir;
+    TFixedMeasurer m;
+    SetTextMeasurer(&m);
+    platform::TXlsxBook b;
+    platform::TXlsxFormat wrap;
+    platform::SetWrapText(wrap, true);
+    for (int32_t c = 1; c <= 3; ++c)
+        b.SetColumnWidth(1, c, 10); // 75 pixels: 12 characters a line
+    const auto put = [&](int32_t row, const std::string& text, int32_t cols, int32_t rows) {
+        b.SetText(1, row, 1, text);
+        b.SetCellFormat(1, row, 1, wrap);
+        b.Merge(1, {row, 1, rows, cols});
+    };
+    put(1, std::string(30, 'a'), 3, 1);  // one line across 225 pixels
+    put(2, std::string(100, 'b'), 3, 1); // three lines
+    put(3, std::string(100, 'c'), 1, 1); // nine lines in one column
+    put(4, std::string(200, 'd'), 3, 2); // six lines (72 points) over two rows
+    b.SetText(1, 7, 1, std::string(60, 'e'));
+    b.Merge(1, {7, 1, 1, 2});
+    FitRowHeights(b, 1);
+    FitColumnWidths(b, 1);
+    SetTextMeasurer(nullptr);
+    EXPECT_EQ(b.RowHeight(1, 1), 15);
+    EXPECT_EQ(b.RowHeight(1, 2), 36);
+    EXPECT_EQ(b.RowHeight(1, 3), 108);
+    EXPECT_EQ(b.RowHeight(1, 4), 15);
+    EXPECT_EQ(b.RowHeight(1, 5), 57) << "what the first row of the area does not give";
+    EXPECT_EQ(b.RowHeight(1, 7), 15);
+    EXPECT_EQ(b.ColumnWidth(1, 1), 10);
+}
+
 } // namespace
 } // namespace tarvo
