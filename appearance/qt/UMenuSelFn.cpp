@@ -1,6 +1,7 @@
 #include "appearance/qt/UMenuSelFn.h"
 
 #include "appearance/pickers/MujHint.h"
+#include "appearance/qt/FnMark.h"
 #include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8
 #include "foundation/qt/QtForms.h"      // ReadWindowPlacement
 #include "platform/Format.h"
@@ -45,29 +46,10 @@ TProjektChoiceWindow* RunningChoiceTool() {
 
 using platform::MessageBus;
 
-constexpr int64_t RepeatedChoice = 0x100;  // a choice posted again after its command was started
-constexpr uint16_t CmdDleElem = 203;       // drawing by a sample ends with the menu
+constexpr int64_t RepeatedChoice = 0x100; // a choice posted again after its command was started
 constexpr const char* MenuStorage = "Proj_krlU";
 constexpr int HintRole = Qt::UserRole + 1; // the row's "%s Tc=%d Sc=%d Ba=%d"
 constexpr int32_t DefaultShare = 3333;     // of 10000
-
-// The mark of the marked row, and the empty place of the others (captions start at x = 16).
-QIcon MarkIcon(bool marked) {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    if (marked) {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
-        p.drawPolyline(QPolygon({QPoint(3, 8), QPoint(7, 12), QPoint(13, 4)}));
-    }
-    return QIcon(pm);
-}
-
-uint16_t RunningCmd() {
-    const TMainPom* pom = MainPomPtr();
-    return pom ? pom->Cmd : 0;
-}
 
 } // namespace
 
@@ -232,7 +214,8 @@ void TFMenuFastFn::Fill() {
         for (int32_t i = 0; i < p.Count(); ++i) {
             TMenuFastFnRec& e = *p.GetItemPtr(i);
             QListWidget* list = Lists[size_t(ColumnOf(e.Typ))];
-            auto* item = new QListWidgetItem(MarkIcon(false), QString::fromStdString(AnsiToUtf8(e.Caption.Str())), list);
+            auto* item = new QListWidgetItem(FnMarkIcon(false),
+                                             QString::fromStdString(AnsiToUtf8(e.Caption.Str())), list);
             item->setData(Qt::UserRole, i);
             item->setData(HintRole,
                           QString::fromStdString(platform::Format(
@@ -244,7 +227,7 @@ void TFMenuFastFn::Fill() {
     } else {
         setWindowTitle("Projekt XXX");
     }
-    NastavActFn(RunningCmd());
+    NastavActFn(RunningFnCmd());
 }
 
 void TFMenuFastFn::NastavActFn(int32_t) {
@@ -269,7 +252,7 @@ void TFMenuFastFn::ShowMarks() {
     for (QListWidget* l : Lists)
         for (int i = 0; i < l->count(); ++i) {
             QListWidgetItem* item = l->item(i);
-            item->setIcon(MarkIcon(item->data(Qt::UserRole).toInt() == ActRow));
+            item->setIcon(FnMarkIcon(item->data(Qt::UserRole).toInt() == ActRow));
         }
 }
 
@@ -360,7 +343,7 @@ void TFMenuFastFn::HandleMessage(platform::TMessage& m) {
                           std::any_cast<int64_t>(m.LParam) | RepeatedChoice);
         break;
     case GDM_EDITOPENED: // the edited element's function marked, its record the answer
-        NastavActFn(RunningCmd());
+        NastavActFn(RunningFnCmd());
         m.LParam = Marked();
         break;
     case GDM_TOOLCLOSED: // a tool window closed: the marks go

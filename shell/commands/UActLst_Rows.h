@@ -434,7 +434,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(192, fnLyxSraf, LyxEdit, Drawing, Win(TFVlozSraf), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
     X(193, fnAscToWSez, NoHandler, Nobody, NoWin, NoStart, NoEnd) \
-    X(194, fnSelFastFn, LyxDavka, Main, Planned(TFSelFastFn), NoStart, NoEnd) \
+    X(194, fnSelFastFn, LyxDavka, Main, Win(TFSelFastFn), NoStart, NoEnd) \
     X(195, fnImportAtlasVrs, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(196, fnSezMistopis, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(197, fnBodyNaKruznici, Soubory, Nobody, NoWin, NoStart, NoEnd) \

@@ -156,7 +156,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnLyxArealToLine, true},
             {TCmd::fnLyxUzly, false},      // the nodes window of the geometric plan is not built
             {TCmd::fnLyxPorovVykr, false}, // nor the comparison of drawings
-            {TCmd::fnSelFastFn, false},    // nor the quick functions of the appearance editors
+            {TCmd::fnSelFastFn, true},     // the quick functions of the appearance editors
             {TCmd::fnLyxDuplicityDKM, false},
             {TCmd::fnSelRect, true},
         };

@@ -191,5 +191,35 @@ TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
     EXPECT_TRUE(hidden) << "the command's end hides the window";
 }
 
+// The quick drawing functions and the project menu are built commands of the notes menu; with a drawing under
+// edit the quick functions' entry opens its window over the drawing and checks itself.
+TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
+    const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
+    const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
+    std::vector<std::string> missing;
+    bool shown = false, checked = false, enabled = false;
+    const int rc = Run([&](TMainForm& main) {
+        ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
+        auto* menu = main.findChild<QMenu*>("mnPoznamky");
+        ASSERT_NE(menu, nullptr);
+        for (TCmd c : {TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
+            if (!menu->actions().contains(main.Actions().Fn(c)) || !CmdLst().Fn(c)->Built())
+                missing.push_back(CmdLst().Fn(c)->Name());
+        enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled();
+        main.Actions().Fn(TCmd::fnSelFastFn)->trigger();
+        platform::MessageBus().processPendingMessages();
+        const TShellWindow* w = ShellWindows().Find(TWinClass::TFSelFastFn);
+        shown = w && w->Showing();
+        checked = CmdLst().Fn(TCmd::fnSelFastFn)->Checked();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_THAT(missing, ::testing::IsEmpty());
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(checked);
+}
+
 } // namespace
 } // namespace tarvo::test
