@@ -10,6 +10,7 @@
 #include "geomplan/GpRecords.h"
 #include "workdrawing/DWorkGds_Ports.h" // TGpDataPort
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -90,6 +91,35 @@ inline void SetPartAt(TMemRec& t, int32_t i, const TDilPlochGPN& d) {
 enum class TTypListDilu : uint8_t { tlKN, tlPK, tlKN_2, tlPK_KN, tlSestDil };
 
 class TListGpCastiParcely;
+class TFXlsJxMacro;
+namespace platform {
+class TXlsxBook;
+}
+
+// The sheet of the area workbook being written: the template filler (its first sheet the template), the
+// output sheet, its next row and the template's column count.
+struct TVymeryXls {
+    TFXlsJxMacro& Sablona;
+    platform::TXlsxBook& Out;
+    int32_t Ws = 1, Iws = 1, A_R = 1, N_C = 0;
+    // The template row of the macro onto the next row, which advances; false when the template lacks it.
+    bool Row(const char* macro);
+    // The column of a field macro on the template; 0 when it lacks it.
+    int32_t Col(const char* macro) const;
+    // A text into the field's column of the row last written.
+    void Text(const char* macro, const std::string& text);
+    // An area as three texts (hectares, ares, square metres) from the field's column on.
+    void Area(const char* macro, int32_t m2);
+    // A signed area the same way; zero writes "0" as square metres with zero, else nothing.
+    void SignedArea(const char* macro, int32_t value, bool zero);
+};
+
+// An area in square metres as hectares, ares and square metres: the last two digits, the two before them
+// and the rest ("", "3", "05" for 305).
+std::array<std::string, 3> AreaCells(int32_t m2);
+// The same of the absolute value with "+" or "-" before its first non-empty part ("", "", "-25"); zero as
+// "0" square metres with zero, else three empty texts.
+std::array<std::string, 3> SignedAreaCells(int32_t value, bool zero);
 
 // A balancing group: the parts of a run of old parcels of one title deed.
 class TGpCastiParcely {
@@ -105,6 +135,8 @@ public:
     void AddDil(const TDilPlochGPN& d, int32_t aSkup, bool nove);
     void DilyUzi0();
     void Pis(TxFile& tx);
+    // The group's rows of the area workbook: a row a part, its old parcel once, then the group's sums.
+    void PisXls(TVymeryXls& x);
     TGpDilCastRec& Entry(int32_t i) {
         return *reinterpret_cast<TGpDilCastRec*>(FDily.Memory() + size_t(i) * sizeof(TGpDilCastRec));
     }
@@ -124,6 +156,8 @@ public:
     bool FindCast(const TNParCisRec& ccN);
     void DilyUzi0();
     void Pis(TxFile& tx);
+    // Every group's rows of the area workbook, then the totals of the old and the new state.
+    void PisXls(TVymeryXls& x);
 };
 
 // A candidate old parcel of the plan as the calling window lists it: its text, its area (or centroid
@@ -194,8 +228,11 @@ public:
     // new parcel is shown on.
     void UrciRadky();
 
-    // The area computation: groups by title deed, balanced, written to vypo0.txt beside the drawing.
+    // The area computation: groups by title deed, balanced, written to vypo0.txt beside the drawing, and
+    // with groups to the area workbook from the template "Vypocetvymer" beside it (vymery.xlsx, or the first
+    // of vymery_v01.xlsx ... vymery_v1000.xlsx not there yet).
     void VypocetVymer0();
+    void PisVymeryXls(const std::string& folder);
 
     TGdsPoly* fGds = nullptr;
     TAdoEnLink* FAdoLnk = nullptr;

@@ -229,7 +229,8 @@ void TUGpDataObj::VypocetVymer0() {
     TAbstractRepos* repos = fGds ? fGds->Repos() : nullptr;
     if (!repos)
         return;
-    const std::string file = platform::ExtractFilePath(repos->GetFileName()) + "vypo0.txt";
+    const std::string folder = platform::ExtractFilePath(repos->GetFileName());
+    const std::string file = folder + "vypo0.txt";
     WriteTextFile(file, [this](TxFile& tx) {
         tx.WritelnA(F(Utf8ToAnsi("z.č. %-14.14s   k.ú. %-31.31s").c_str(), FAgp->GP.cGP.Str().c_str(),
                       FAgp->GP.KU.Str().c_str()));
@@ -239,6 +240,7 @@ void TUGpDataObj::VypocetVymer0() {
             ListGpCastiKN->Pis(tx);
         }
     });
+    PisVymeryXls(folder);
 }
 
 } // namespace tarvo

@@ -11,6 +11,9 @@
 #include "geomplan/GpIdentPK.h"
 #include "geomplan/GpVykaz.h"
 #include "store/DWorkObj.h"
+#include "platform/testsupport/TestFiles.h"
+#include "platform/xlsx/Xlsx.h"
+#include "platform/Path.h"
 
 #include "geomplan/tests/GpFixture.h" // Val
 #include "geomplan/tests/GpSampleDrawing.h"
@@ -20,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 namespace tarvo::test {
 namespace {
@@ -137,6 +142,19 @@ TEST_F(UGpSampleTest, TheDrawingsPlanIsBoundByItsDrawingAndSavedWhenTheDrawingGo
     EXPECT_FALSE(WorkGdsCtx().UGpData) << "nothing left to save it again";
 }
 
+// The plan's parcels and parts of the divided drawing, 1444 chosen; false when it is not a candidate.
+bool Parts1444(TUGpDataObj& o, TGdsPoly* drawing) {
+    o.SetGds(drawing);
+    std::vector<TGpKandidat> k;
+    if (!Vyber1444(o, k))
+        return false;
+    o.StartDily();
+    o.StareKN();
+    o.NoveKN();
+    o.NoveDily();
+    return true;
+}
+
 TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegisteredArea) {
     if (std::system("command -v python3 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no python3";
@@ -215,6 +233,90 @@ TEST_F(UGpSampleTest, ANewBoundaryAcrossAParcelMakesTwoPartsBalancedToItsRegiste
                                               "|1444/2|1444|" + area(1), "||||||"}));
 }
 
+// The area workbook of the divided 1444, read back by openpyxl: a row for each part with the old parcel on
+// the first, the parts' balanced areas as python computes them, the totals, the closing row at the foot of
+// the page; each further computation takes the next free name, a template without its job row writes none.
+TEST_F(UGpSampleTest, TheAreaWorkbookWritesTheGroupBesideTheDrawing) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3";
+    Divide1444();
+    if (HasFatalFailure())
+        return;
+    const std::string templates = Root.Dir("app/TemplateXLS");
+    std::filesystem::copy_file(TARVO_PROGRAM_DIR "/TemplateXLS/Vypocetvymer.xlsx",
+                               templates + "/Vypocetvymer.xlsx");
+    TUGpDataObj o;
+    ASSERT_TRUE(Parts1444(o, G.get()));
+    for (int32_t i = 0; i < 2; ++i)
+        o.GplKnN->Rec(i).kval = 0;
+    const std::vector<TOracleDil> oracle = OracleDily(o, 1545, Root.Path);
+    ASSERT_EQ(oracle.size(), 2u);
+    o.VypocetVymer0();
+    const std::string folder = platform::ExtractFilePath(G->Repos()->GetFileName());
+    const std::string py =
+        Root.Write("rows.py", "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                              "print('|'.join(wb.sheetnames))\nws = wb.active\n"
+                              "for r in range(1, ws.max_row + 1):\n"
+                              "    v = ['' if ws.cell(r, c).value is None else str(ws.cell(r, c).value)"
+                              " for c in range(2, 22)]\n"
+                              "    if any(v): print(r, '|'.join(v))\n");
+    const auto rows = [&](const std::string& file) {
+        std::vector<std::string> lines;
+        std::istringstream in(RunTool("/usr/bin/python3 '" + py + "' '" + folder + file + "'"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> b = rows("vymery.xlsx");
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b[0], "Výpočet výměr");
+    const auto cells = [](const std::array<std::string, 3>& a) { return a[0] + "|" + a[1] + "|" + a[2]; };
+    const auto row = [&](const std::string& text) {
+        const auto it = std::find_if(b.begin(), b.end(),
+                                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return it == b.end() ? std::string() : it->substr(it->find(' ') + 1);
+    };
+    std::vector<std::string> parts;
+    for (const std::string& l : b)
+        if (l.find("|1444/") != std::string::npos)
+            parts.push_back(l.substr(l.find(' ') + 1));
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TGpDilCastRec& e = o.ListGpCastiKN->Items.at(0)->Entry(int32_t(i));
+        const std::string head = i == 0 ? "1|1444|" + cells(AreaCells(1545)) : "||||";
+        EXPECT_EQ(parts[i], head + "||1444/" + std::to_string(i + 1) + "|0|" + cells(AreaCells(e.PlGr)) +
+                                "|" + cells(AreaCells(e.PlGr)) + "|" + cells(SignedAreaCells(e.Opr, false)) +
+                                "|" + cells(AreaCells(oracle[i].Uz)))
+            << "part " << i;
+    }
+    EXPECT_EQ(AreaCells(1545), (std::array<std::string, 3>{"", "15", "45"}));
+    EXPECT_EQ(row("dosavadní stav"),
+              "||" + cells(SignedAreaCells(-1545, true)) + "|dosavadní stav" + std::string(14, '|'));
+    EXPECT_EQ(row("nový stav"),
+              "||" + cells(SignedAreaCells(1545, true)) + "|nový stav" + std::string(14, '|'));
+    EXPECT_EQ(row("rozdíl"), "||||0|rozdíl" + std::string(14, '|')) << "a balanced group's difference";
+    EXPECT_NE(row("Číslo zakázky: "), "");
+    const std::string closing = *std::find_if(
+        b.begin(), b.end(), [](const std::string& l) { return l.find("Vypracoval:") != std::string::npos; });
+    EXPECT_GE(std::stoi(closing), 59) << "filler rows down to the foot of the page";
+
+    o.VypocetVymer0();
+    EXPECT_TRUE(std::filesystem::exists(folder + "vymery_v01.xlsx"));
+    platform::TXlsxBook t;
+    t.Open(templates + "/Vypocetvymer.xlsx");
+    const platform::TXlsxRange u = t.UsedRange(1);
+    for (int32_t r = u.Row; r < u.Row + u.Rows; ++r)
+        if (t.CellText(1, r, 1) == "!$_ZAK_D")
+            t.SetText(1, r, 1, "");
+    t.Save(templates + "/Vypocetvymer.xlsx");
+    o.VypocetVymer0();
+    const std::vector<std::string> c = rows("vymery_v02.xlsx");
+    ASSERT_GT(c.size(), 4u);
+    EXPECT_TRUE(std::none_of(c.begin(), c.end(),
+                             [](const std::string& l) { return l.find("zakázky") != std::string::npos; }));
+    EXPECT_EQ(c[4].substr(c[4].find(' ') + 1), parts[0]) << "the part rows right after the heading";
+}
+
 TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {
     OpenCopy("Export_vse_gp");
     ASSERT_FALSE(HasFatalFailure());
@@ -284,13 +386,7 @@ TEST_F(UGpSampleTest, TheGromaFileOfTheDividedParcelHoldsItsSettingsStatesAndPar
     if (HasFatalFailure())
         return;
     TUGpDataObj o;
-    o.SetGds(G.get());
-    std::vector<TGpKandidat> k;
-    ASSERT_TRUE(Vyber1444(o, k));
-    o.StartDily();
-    o.StareKN();
-    o.NoveKN();
-    o.NoveDily();
+    ASSERT_TRUE(Parts1444(o, G.get()));
     ASSERT_EQ(o.dily.Count(), 2);
     // The code lists beside the program; the kinds as the tables' pop-ups set them; 1444/1 of a graphic area,
     // 1444/2 of coordinates.

@@ -350,6 +350,29 @@ TEST_F(UGpDataObjTest, WithoutPartsTheProtocolHoldsItsTwoHeadingLines) {
 namespace tarvo::test {
 namespace {
 
+// The area workbook's cells of an area: hectares, ares and square metres, a signed one with its sign on the
+// first part written.
+TEST(GpVymeryXls, AreasAreSplitIntoHectaresAresAndSquareMetres) {
+    using A = std::array<std::string, 3>;
+    EXPECT_EQ(AreaCells(123456), (A{"12", "34", "56"}));
+    EXPECT_EQ(AreaCells(305), (A{"", "3", "05"}));
+    EXPECT_EQ(AreaCells(5), (A{"", "", "5"}));
+    EXPECT_EQ(AreaCells(10005), (A{"1", "00", "05"}));
+    EXPECT_EQ(SignedAreaCells(-25, false), (A{"", "", "-25"}));
+    EXPECT_EQ(SignedAreaCells(1234, false), (A{"", "+12", "34"}));
+    EXPECT_EQ(SignedAreaCells(-123456, true), (A{"-12", "34", "56"}));
+    EXPECT_EQ(SignedAreaCells(0, true), (A{"", "", "0"}));
+    EXPECT_EQ(SignedAreaCells(0, false), (A{"", "", ""}));
+}
+
+// Without groups the area workbook is not written.
+TEST(GpVymeryXls, NoGroupsNoWorkbook) {
+    test::TTestDir dir;
+    TUGpDataObj o;
+    o.PisVymeryXls(dir.Path);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path + "/vymery.xlsx"));
+}
+
 TEST(GpKandidat, TheCandidateTextsOfTheParcelNumbers) {
     EXPECT_EQ(KandidatText(MakeNParCis(0, 693936, 0, 0, 0, 3, 25, 1), true), "   -25.003")
         << "building parcel 25/3";

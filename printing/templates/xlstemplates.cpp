@@ -2,7 +2,8 @@
 // the postal submission sheet "VzorPostaN.xlsx" with "VzorPosta.xlsx" and its picture "VzorPosta.bmp", and
 // the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx" and its parcel
 // lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx", its owner registers
-// "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx".
+// "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx", and
+// the geometric plan's area computation "Vypocetvymer.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -246,6 +247,48 @@ void AddressSheet(const std::string& file) {
         {4, 9, 28, 28, 8, 20, 30, 20}, true);
 }
 
+// The area computation of a geometric plan: the heading, the job row, a part row with the old parcel and
+// its area, the new parcel, its code and its areas (hectares, ares and square metres in three columns
+// each), the sum and closing rows.
+void AreaComputationSheet(const std::string& file) {
+    const std::vector<const char*> units = {"",   "Parcela", "ha", "a",  "m2", "",  "Parcela",
+                                            "",   "ha",      "a",  "m2", "ha", "a", "m2",
+                                            "ha", "a",       "m2", "ha", "a",  "m2"};
+    RowsSheet(file, "Výpočet výměr",
+              {{"$_0_H_1", {"Výpočet výměr"}, Title, false},
+               {"$_0_H_2",
+                {"Sk.", "Dosavadní stav", "Výměra", "", "", "", "Nový stav", "Kód", "Výměra dílu", "", "",
+                 "Výměra graf.", "", "", "Oprava", "", "", "Výměra upr."},
+                Bold,
+                true},
+               {"$_0_H_3", units, Bold, true},
+               {"$_VOL_H", {}, Plain, false},
+               {"$_ZAK_D",
+                {"!$_CISZAK0", "", "", "", "", "", "!$_NAZEVKU0", "", "", "", "", "!$_LISTMAPY0"},
+                Bold,
+                false},
+               {"$_VOL_HT", {}, Plain, false},
+               {"$_DATA_1",
+                {"!$_SKUP1",  "!$_DAN_PARC",
+                 "!$_DAN_HA", "",
+                 "",          "",
+                 "!$_N_PARC", "!$_N1_KOD",
+                 "!$_N1_HA",  "",
+                 "",          "!$_PR_HA",
+                 "",          "",
+                 "!$_VYR_HA", "",
+                 "",          "!$_KON_HA",
+                 "",          ""},
+                Plain,
+                true},
+               {"$_VOL_D",
+                {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+                Bold,
+                true},
+               {"$_VOL_DK", {"Vypracoval:"}, Plain, false}},
+              {3, 5, 12, 4, 4, 4, 14, 12, 5, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4, 4}, false);
+}
+
 // The post's mark: a blue frame with a horn-like bar, drawn without text.
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
@@ -310,6 +353,7 @@ int main(int argc, char** argv) {
         OwnerRegisterSheet(dir + "/RejstrikVlast.xlsx", "Rejstřík vlastníků");
         OwnerRegisterSheet(dir + "/RejstrikVlastKU.xlsx", "Rejstřík vlastníků nedrozděleno dle KU");
         AddressSheet(dir + "/VytycProt_A.xlsx");
+        AreaComputationSheet(dir + "/Vypocetvymer.xlsx");
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {
