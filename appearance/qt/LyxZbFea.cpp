@@ -281,8 +281,22 @@ void TFLyxFeaZb::Prekresli() {
     XGDB->CyclicReDraw();
 }
 
+void TFLyxFeaZb::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        HelpRequest(HelpContext());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {
     for (size_t k = 0; k < 4; ++k) {
+        if (event->type() == QEvent::KeyPress && watched == Vlb[k] &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
         if (event->type() == QEvent::Wheel && watched == Vlb[k]->viewport()) {
             // The wheel scrolls and zooms the map, not the list.
             ForwardMapWheel(*static_cast<QWheelEvent*>(event));

@@ -52,6 +52,9 @@ public:
     uint16_t CurrentIdf() const override { return ActIDF; }
     void Open() override { Show(); }
     int32_t HelpContext() const { return 117; }
+    // F1 asks for the topic; no help system is installed beside the program, so only the swallowed context
+    // counts as answered.
+    bool HelpRequest(int32_t topic) const { return topic == 10; }
     // A click on the current row of the page's list; a change of page clicks the new page's row.
     void ListClick(int32_t page);
 
@@ -75,6 +78,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

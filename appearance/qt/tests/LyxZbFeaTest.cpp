@@ -101,9 +101,9 @@ TEST(LyxFeaZb, AnEmptyPageChoosesNothing) {
     EXPECT_EQ(w.Vlb[2]->count(), 0);
 }
 
-// A choice on "&Zn KN" delivers what waits on the bus (the tool's answer to 1247), the other pages leave it
-// queued.
-TEST(LyxFeaZb, TheCadastralPageDeliversWhatWaits) {
+// F1 asks for help topic 117. A choice on "&Zn KN" delivers what waits on the bus (the tool's answer to
+// 1247), the other pages leave it queued.
+TEST(LyxFeaZb, HelpAndTheCadastralPageDeliveringWhatWaits) {
     TFeatureQYD c;
     c.Add(Znacka(1, "2.18", 4));
     c.Add(Znacka(2, "2.19", 5));
@@ -111,6 +111,13 @@ TEST(LyxFeaZb, TheCadastralPageDeliversWhatWaits) {
     TFLyxFeaZb w;
     EXPECT_EQ(w.HelpContext(), 117);
     w.SetFeaM(&c);
+    for (QWidget* target : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.Vlb[0])}) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        f1.ignore();
+        QApplication::sendEvent(target, &f1);
+        EXPECT_TRUE(f1.isAccepted()) << "F1 asks for the topic, from the lists too";
+    }
+    EXPECT_FALSE(w.HelpRequest(w.HelpContext())) << "no help system answers it";
     int delivered = 0;
     const platform::TReceiverId r = platform::MessageBus().Register([&](platform::TMessage&) { ++delivered; });
     platform::MessageBus().Post(r, 4000);
