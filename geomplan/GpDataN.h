@@ -4,17 +4,20 @@
 #pragma once
 
 #include "foundation/DMemRec.h"
-#include "foundation/DSysUtil_Types.h" // TShortString
-#include "geomplan/DuvodZmeny.h"       // TDuvodZmenyObj, TGpPopiskaPro
+#include "foundation/DSysUtil_Types.h"    // TShortString
+#include "geomplan/DuvodZmeny.h"          // TDuvodZmenyObj, TGpPopiskaPro
+#include "workdrawing/DWorkGds_GpPorts.h" // TGpHdrPort
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvo {
 
 class TGDSource;
+class TGdsPoly;
 class TGpDataObjN;
 
 // A table of parcels of the header (76-byte records the plan's tables object fills).
@@ -29,10 +32,10 @@ extern const std::array<const char*, 6> GpMapTypes;
 // The scales of the graphic background by iMerKN / iMerPK.
 extern const std::array<const char*, 7> GpMeritka;
 
-class TGpDataObjN {
+class TGpDataObjN : public TGpHdrPort {
 public:
     explicit TGpDataObjN(TGDSource* own = nullptr);
-    ~TGpDataObjN();
+    ~TGpDataObjN() override;
     TGpDataObjN(const TGpDataObjN&) = delete;
     TGpDataObjN& operator=(const TGpDataObjN&) = delete;
 
@@ -49,8 +52,8 @@ public:
 
     TDuvodZmenyObj DuvodZmenyObjN;
     std::vector<std::string> PodVykaz, NadPopis, FNabyvat, FZpmzObsah;
-    TGpPopiskaPro FPro;                      // purpose, two lines (ANSI)
-    std::array<TShortString<39>, 3> FZprac;  // who made the plan (ANSI)
+    TGpPopiskaPro FPro;                     // purpose, two lines (ANSI)
+    std::array<TShortString<39>, 3> FZprac; // who made the plan (ANSI)
     std::string VfkMdb, Zameril, Pristroj, Okres, Obec, KuNazev, KatUrad, KatPrac, FOver, FPotvr, CjOverReg,
         CjOver, CjPotvr, Parc1, Parc2, CisloRizeniKU;
     bool JeZpresneni = false;
@@ -71,9 +74,22 @@ public:
     // Nothing without a FileName.
     void SaveToFile();
 
+    // The header as the work drawing's spreadsheets take it: itself, the layout of 2014 of its drawing's
+    // store, and the title sheets of the plan, of its label field and of its survey sketch record filled into
+    // the macro cells "<macro>_H" of a loaded template (a date only when it is given).
+    TGpDataObjN* HeaderData() override { return this; }
+    bool GpVzhled2014() const override;
+    void GPA4ToXLS(TXlsFiller& xx) override;
+    void VNpoleToXLS(TXlsFiller& xx) override;
+    void ZpmzA4ToXLS(TXlsFiller& xx) override { ZpmzA4ToXLS(xx, GpVzhled2014()); }
+    void ZpmzA4ToXLS(TXlsFiller& xx, bool v2014);
+
 private:
     int32_t FTypGP = 0, FGpSpecial = 0, FSourSyst = 0;
     TGDSource* FGds = nullptr;
 };
+
+// The header of the drawing's plan for its spreadsheets and header window.
+std::unique_ptr<TGpHdrPort> NewGpDataN(TGdsPoly& drawing, const std::string& fileName);
 
 } // namespace tarvo

@@ -302,6 +302,7 @@ std::unique_ptr<TGpDataPort> NewUGpData() {
 
 void BindGeomPlan() {
     WorkGdsPorts().NewGpData = &NewUGpData;
+    WorkGdsPorts().NewGpDataN = &NewGpDataN;
     VytvorGpTexty();
 }
 

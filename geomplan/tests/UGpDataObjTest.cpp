@@ -1,5 +1,8 @@
 // The plan data bound to a work drawing: its parcel tables, the plan file opened (and an older one
 // converted), the part finders and orders, and the area computation with its protocol.
+#include "geomplan/GpDataN.h"
+#include "printing/XlsJxMacro.h"
+#include "foundation/DSysUtil_DateTime.h" // DateToShortStr
 #include "geomplan/GpIdentPK.h"
 #include "geomplan/UGpDataObj.h"
 
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace tarvo::test {
 namespace {
@@ -349,6 +353,113 @@ TEST_F(UGpDataObjTest, WithoutPartsTheProtocolHoldsItsTwoHeadingLines) {
 
 namespace tarvo::test {
 namespace {
+
+// The values by macro cell ("$zp1_H"), or, over a template, the macro cells it lacks.
+class TRecordingFiller : public TXlsFiller {
+public:
+    explicit TRecordingFiller(const std::string& templ = {}) {
+        if (!templ.empty())
+            Loaded = F.LoadXls(templ);
+    }
+    int32_t LoadXls(const std::string&) override { return 0; }
+    void AddStr(std::string_view id, std::string_view cast, const std::string& text) override {
+        const std::string key = std::string(id) + std::string(cast);
+        Values[key] = text;
+        TJxXlsMacroRec r;
+        if (Loaded > 0 && F.FindMacro(key, r) < 0)
+            Missing.push_back(key);
+    }
+    void SaveAs(const std::string&) override {}
+    bool Has(const std::string& key) const { return Values.count(key) > 0; }
+    std::string operator[](const std::string& key) const { return Values.count(key) ? Values.at(key) : "?"; }
+
+    std::map<std::string, std::string> Values;
+    std::vector<std::string> Missing;
+    int32_t Loaded = -1;
+
+private:
+    TFXlsJxMacro F;
+};
+
+TEST(GpTitleSheets, TheSurveyRecordsNumberAndAreaCodeFollowTheLayout) {
+    TGpDataObjN h;
+    h.ZPMZ = 37;
+    h.KuKod = 693936;
+    TRecordingFiller a;
+    h.ZpmzA4ToXLS(a, true);
+    EXPECT_EQ(a["$zp1_H"] + a["$zp2_H"] + a["$zp3_H"] + "|" + a["$zp4_H"] + "|" + a["$zp5_H"], "   |3|7");
+    EXPECT_EQ(a["$ku1_H"] + a["$ku2_H"] + a["$ku3_H"] + a["$ku4_H"] + a["$ku5_H"] + a["$ku6_H"], "693936");
+    EXPECT_FALSE(a.Has("$zpmzcisZ_H") || a.Has("$ciskatuzZ_H"));
+    TRecordingFiller b;
+    h.ZpmzA4ToXLS(b, false);
+    EXPECT_EQ(b["$zpmzcisZ_H"], "0037");
+    EXPECT_EQ(b["$ciskatuzZ_H"], "693936");
+    EXPECT_FALSE(b.Has("$zp1_H"));
+    h.ZPMZ = 123456;
+    TRecordingFiller c;
+    h.ZpmzA4ToXLS(c, false);
+    EXPECT_EQ(c["$zpmzcisZ_H"], "123456");
+}
+
+TEST(GpTitleSheets, TheContentFillsFifteenLinesAndDatesOnlyWhenGiven) {
+    TGpDataObjN h;
+    std::string text;
+    for (int32_t i = 1; i <= 20; ++i)
+        text += (i > 1 ? "\n" : "") + std::string("řádek ") + std::to_string(i);
+    h.FZpmzObsah = {text};
+    TRecordingFiller a;
+    h.ZpmzA4ToXLS(a, false);
+    EXPECT_EQ(a["$Obsah1Z_H"], "řádek 1");
+    EXPECT_EQ(a["$Obsah15Z_H"], "řádek 15");
+    EXPECT_FALSE(a.Has("$Obsah16Z_H"));
+    EXPECT_EQ(a["$soursystZ_H"], "místní");
+    for (const char* date : {"$datmerZ_H", "$datoverZ_H"})
+        EXPECT_FALSE(a.Has(date)) << date;
+    h.FZpmzObsah = {"a\nb\nc"};
+    h.SetSourSyst(1);
+    h.DatOver = 45000;
+    TRecordingFiller b;
+    h.ZpmzA4ToXLS(b, false);
+    EXPECT_EQ(b["$Obsah3Z_H"], "c");
+    EXPECT_EQ(b["$Obsah4Z_H"], "");
+    EXPECT_EQ(b["$soursystZ_H"], "S-JTSK");
+    EXPECT_EQ(b["$datoverZ_H"], DateToShortStr(45000));
+    TRecordingFiller gp, vn;
+    h.GPA4ToXLS(gp);
+    h.VNpoleToXLS(vn);
+    EXPECT_EQ(gp["$datover_H"], DateToShortStr(45000));
+    EXPECT_FALSE(gp.Has("$datpotvr_H"));
+    EXPECT_FALSE(gp.Has("$Vetazpresneni_H"));
+    EXPECT_EQ(vn["$datoverVN_H"], DateToShortStr(45000));
+    EXPECT_FALSE(vn.Has("$datmerVN_H"));
+    h.JeZpresneni = true;
+    TRecordingFiller z;
+    h.GPA4ToXLS(z);
+    EXPECT_TRUE(z["$Vetazpresneni_H"].starts_with("Zpřesnění geometrického"));
+}
+
+// Each writer's macros are cells of the templates it fills.
+TEST(GpTitleSheets, TheProgramsTemplatesHoldEveryMacro) {
+    TGpDataObjN h;
+    h.JeZpresneni = true;
+    h.DatOver = h.DatPotvr = h.DatMer = 45000;
+    const std::string dir = TARVO_PROGRAM_DIR "/TemplateXLS/";
+    for (const char* t : {"TabGPA4", "TabGPA4_14", "TabGPA4_R"}) {
+        TRecordingFiller x(dir + t + ".xlsx");
+        ASSERT_GT(x.Loaded, 0) << t;
+        h.GPA4ToXLS(x);
+        EXPECT_EQ(x.Missing, std::vector<std::string>{}) << t;
+    }
+    TRecordingFiller vn(dir + "VNpole.xlsx");
+    h.VNpoleToXLS(vn);
+    EXPECT_EQ(vn.Missing, std::vector<std::string>{});
+    for (const auto& [t, v2014] : {std::pair{"ZpmzA4", false}, {"NemerZaznA4", false}, {"ZpmzA4_14", true}}) {
+        TRecordingFiller x(dir + t + ".xlsx");
+        ASSERT_GT(x.Loaded, 0) << t;
+        h.ZpmzA4ToXLS(x, v2014);
+        EXPECT_EQ(x.Missing, std::vector<std::string>{}) << t;
+    }
+}
 
 // The area workbook's cells of an area: hectares, ares and square metres, a signed one with its sign on the
 // first part written.

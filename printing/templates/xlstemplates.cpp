@@ -3,7 +3,8 @@
 // the land consolidation's real-estate registers "SoupisNemA3.xlsx" and "SoupisNemA3_H.xlsx" and its parcel
 // lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx", its owner registers
 // "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx", and
-// the geometric plan's area computation "Vypocetvymer.xlsx".
+// the geometric plan's area computation "Vypocetvymer.xlsx" and its title sheets ("TabGPA4.xlsx",
+// "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx").
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -289,6 +290,123 @@ void AreaComputationSheet(const std::string& file) {
               {3, 5, 12, 4, 4, 4, 14, 12, 5, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4, 4}, false);
 }
 
+// A title sheet of the geometric plan: a row a value, its label in column A and its macro cell in B.
+void TitleSheet(const std::string& file, const char* sheet, const char* title,
+                const std::vector<std::pair<const char*, const char*>>& values) {
+    TXlsxBook b;
+    b.RenameSheet(1, sheet);
+    b.SetText(1, 1, 1, title);
+    b.SetCellFormat(1, 1, 1, Format(Title));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int32_t r = int32_t(i) + 3;
+        b.SetText(1, r, 1, values[i].first);
+        b.SetCellFormat(1, r, 1, Format(Bold));
+        b.SetText(1, r, 2, std::string("!") + values[i].second);
+        b.SetCellFormat(1, r, 2, Format(Plain, {}, Wrap));
+    }
+    b.SetColumnWidth(1, 1, 28);
+    b.SetColumnWidth(1, 2, 60);
+    b.SetPageSetup(1, FitWidePage(0.6));
+    b.Save(file);
+}
+
+// The title sheet of the plan, its label field and the title sheet of its survey sketch record.
+void GpTitleSheets(const std::string& dir) {
+    const std::vector<std::pair<const char*, const char*>> gp = {{"", "$Vetazpresneni"},
+                                                                 {"Účel:", "$Pro1"},
+                                                                 {"", "$Pro2"},
+                                                                 {"Vyhotovil:", "$zprac1"},
+                                                                 {"", "$zprac2"},
+                                                                 {"", "$zprac3"},
+                                                                 {"Číslo plánu:", "$cislogp"},
+                                                                 {"Okres:", "$okres"},
+                                                                 {"Obec:", "$obec"},
+                                                                 {"Katastrální území:", "$kunazev"},
+                                                                 {"Mapový list:", "$maplist"},
+                                                                 {"Hranice označeny:", "$hranyoznac"},
+                                                                 {"Ověřil:", "$over"},
+                                                                 {"", "$cover1"},
+                                                                 {"", "$cover"},
+                                                                 {"Číslo ověření:", "$cjover"},
+                                                                 {"Dne:", "$datover"},
+                                                                 {"Potvrdil:", "$potvr"},
+                                                                 {"Číslo potvrzení:", "$cjpotvr"},
+                                                                 {"Dne:", "$datpotvr"}};
+    for (const char* name : {"TabGPA4", "TabGPA4_14", "TabGPA4_R"})
+        TitleSheet(dir + "/" + name + ".xlsx", "GP", "Geometrický plán", gp);
+    TitleSheet(dir + "/VNpole.xlsx", "VN", "Popisové pole",
+               {{"Vyhotovil:", "$zpracVN1"},
+                {"", "$zpracVN2"},
+                {"", "$zpracVN3"},
+                {"Číslo plánu:", "$cisloVN"},
+                {"Okres:", "$okresVN"},
+                {"Obec:", "$obecVN"},
+                {"Katastrální území:", "$kunazevVN"},
+                {"Mapový list:", "$maplistVN"},
+                {"Hranice označeny:", "$hranyoznacVN"},
+                {"Ověřil:", "$overVN"},
+                {"Dne:", "$datoverVN"},
+                {"Číslo ověření:", "$cjoverVN"},
+                {"Měřil:", "$zamerilVN"},
+                {"Dne:", "$datmerVN"}});
+    std::vector<std::pair<const char*, const char*>> zpmz = {{"Rok:", "$ROKZ"},
+                                                             {"Číslo ZPMZ:", "$zpmzcisZ"},
+                                                             {"Vyhotovil:", "$zprac1Z"},
+                                                             {"", "$zprac2Z"},
+                                                             {"", "$zprac3Z"},
+                                                             {"Číslo plánu:", "$cislogpZ"},
+                                                             {"Měřil:", "$zamerilZ"},
+                                                             {"Dne:", "$datmerZ"},
+                                                             {"Přístroj:", "$pristrojZ"},
+                                                             {"Řízení:", "$KuRizeni"},
+                                                             {"Katastrální úřad:", "$katuradZ"},
+                                                             {"Pracoviště:", "$katpracZ"},
+                                                             {"Obec:", "$obecZ"},
+                                                             {"Katastrální území:", "$kunazevZ"},
+                                                             {"Parcely:", "$parc1Z"},
+                                                             {"", "$parc2Z"},
+                                                             {"Hranice označeny:", "$hranyoznacZ"},
+                                                             {"Mapový list:", "$maplistZ"},
+                                                             {"Souřadnicový systém:", "$soursystZ"},
+                                                             {"Kód k.ú.:", "$ciskatuzZ"},
+                                                             {"Důvod změny:", "$duvodzmenyZ"},
+                                                             {"Obsah:", "$Obsah1Z"},
+                                                             {"", "$Obsah2Z"},
+                                                             {"", "$Obsah3Z"},
+                                                             {"", "$Obsah4Z"},
+                                                             {"", "$Obsah5Z"},
+                                                             {"", "$Obsah6Z"},
+                                                             {"", "$Obsah7Z"},
+                                                             {"", "$Obsah8Z"},
+                                                             {"", "$Obsah9Z"},
+                                                             {"", "$Obsah10Z"},
+                                                             {"", "$Obsah11Z"},
+                                                             {"", "$Obsah12Z"},
+                                                             {"", "$Obsah13Z"},
+                                                             {"", "$Obsah14Z"},
+                                                             {"", "$Obsah15Z"},
+                                                             {"Číslo ověření:", "$cjoverZ"},
+                                                             {"Dne:", "$datoverZ"}};
+    TitleSheet(dir + "/ZpmzA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz);
+    TitleSheet(dir + "/NemerZaznA4.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz);
+    // The layout of 2014 has the number of the record and the area's code one character a cell.
+    std::vector<std::pair<const char*, const char*>> zpmz14 = {{"Číslo ZPMZ:", "$zp1"},
+                                                               {"", "$zp2"},
+                                                               {"", "$zp3"},
+                                                               {"", "$zp4"},
+                                                               {"", "$zp5"},
+                                                               {"Kód k.ú.:", "$ku1"},
+                                                               {"", "$ku2"},
+                                                               {"", "$ku3"},
+                                                               {"", "$ku4"},
+                                                               {"", "$ku5"},
+                                                               {"", "$ku6"}};
+    for (const auto& v : zpmz)
+        if (std::string(v.second) != "$zpmzcisZ" && std::string(v.second) != "$ciskatuzZ")
+            zpmz14.push_back(v);
+    TitleSheet(dir + "/ZpmzA4_14.xlsx", "ZPMZ", "Záznam podrobného měření změn", zpmz14);
+}
+
 // The post's mark: a blue frame with a horn-like bar, drawn without text.
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
@@ -354,6 +472,7 @@ int main(int argc, char** argv) {
         OwnerRegisterSheet(dir + "/RejstrikVlastKU.xlsx", "Rejstřík vlastníků nedrozděleno dle KU");
         AddressSheet(dir + "/VytycProt_A.xlsx");
         AreaComputationSheet(dir + "/Vypocetvymer.xlsx");
+        GpTitleSheets(dir);
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -55,7 +55,8 @@ const TStandInRow Rows[] = {
     {"appearance and feature editors", "DgnGdsHooks.EditDgnLvl",
      [](TImpl&) {
          DgnGdsHooks().EditDgnLvl = [](TGdsDgn&, TDgnParLvl&, double&, const std::string&,
-                                       const std::array<int32_t, 64>&, const TColorTable256&) { return false; };
+                                       const std::array<int32_t, 64>&,
+                                       const TColorTable256&) { return false; };
      }},
     // The cemetery and table-window links of DGN drawings: the drawing opens without its link.
     {"database layers and registers", "DgnSourceLinkKinds.HrobLink",
@@ -75,10 +76,6 @@ const TStandInRow Rows[] = {
      [](TImpl&) { WorkGdsPorts().JvfAttrWindow = [] { return static_cast<TJvfAttrWindow*>(nullptr); }; }},
     {"database layers and registers", "WorkGdsPorts.LinkTables",
      [](TImpl& f) { WorkGdsPorts().LinkTables = &f.LinkTables; }},
-    {"geometric plan", "WorkGdsPorts.NewGpDataN",
-     [](TImpl&) {
-         WorkGdsPorts().NewGpDataN = [](TGdsPoly&, const std::string&) { return std::unique_ptr<TGpHdrPort>(); };
-     }},
     {"drawing tools", "ReposPorts.CentrInfoWindow",
      [](TImpl& f) {
          f.CentrInfo = MessageBus().Register([](platform::TMessage&) {});

@@ -18,7 +18,7 @@
 #include "shell/app/VrgKnLink.h"
 #include "dgn/dblink/DgnSourceLink.h"
 #include "dgn/model/qt/OpenDGN.h" // OpenDgnPorts
-#include "shell/ShellDialogs.h"      // OpenDgnShellSeed
+#include "shell/ShellDialogs.h"   // OpenDgnShellSeed
 #include "dgn/source/DgnGds.h"
 #include "dgn/tools/qt/DgnDavka.h" // DgnDavkaProvadi
 #include "display/DGBroker.h"
@@ -37,6 +37,7 @@
 #include "foundation/DSysUtil_Web.h"
 #include "foundation/tests/TestFolders.h"
 #include "geomplan/GpTexty.h"    // GpTexty
+#include "geomplan/GpDataN.h"    // NewGpDataN
 #include "geomplan/UGpDataObj.h" // NewUGpData
 #include "import/DataLoad.h"
 #include "import/JvfA.h"
@@ -66,8 +67,8 @@
 #include "pointlists/DGdsSez1.h" // SezNastHook
 #include "pointlists/SezObj0.h"
 #include "pointlists/SezXYZ0.h"
-#include "pointlists/qt/AsctoSez.h"  // AscToSezPorts
-#include "pointlists/qt/SezLst.h"    // SezLstPorts
+#include "pointlists/qt/AsctoSez.h" // AscToSezPorts
+#include "pointlists/qt/SezLst.h"   // SezLstPorts
 #include "transform/qt/PointExportBind.h"
 #include "pointlists/qt/SezKolize.h" // SezKolizeDialog
 #include "pointlists/qt/SezNast.h"   // SezNastGdsPar
@@ -105,7 +106,7 @@
 #include "shell/commands/UActLst_Rows.h"
 #include "shell/tests/ScriptedDialogs.h"
 #include "cadastre/vfkexp/VfkExp.h" // VfkMapSheetPort
-#include "transform/Klad2880.h"       // List2880Bodu, Klad2880Zprava
+#include "transform/Klad2880.h"     // List2880Bodu, Klad2880Zprava
 #include "export/qt/LyxDxf.h"
 #include "import/ShpLayer.h"
 #include "store/DWorkObj_Hooks.h"
@@ -327,8 +328,8 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
             const auto* seed = o.OpenSeed.target<TSeed>();
             const auto* prepsat = o.DotazPrepsat.target<TPrepsat>();
             const auto* potvrdit = o.Potvrdit.target<TPotvrdit>();
-            check(seed && *seed == &OpenDgnShellSeed && prepsat && *prepsat == &OpenDgnShellPrepsat && potvrdit &&
-                      *potvrdit == &OpenDgnShellPotvrdit,
+            check(seed && *seed == &OpenDgnShellSeed && prepsat && *prepsat == &OpenDgnShellPrepsat &&
+                      potvrdit && *potvrdit == &OpenDgnShellPotvrdit,
                   "OpenDgnPorts");
         }
         // A print that cannot spool in the user's cache spools in the program's private temporary folder.
@@ -397,6 +398,9 @@ TEST_F(StartupTest, EveryHookIsBoundAfterTheStartUp) {
         using TNewGp = std::unique_ptr<TGpDataPort> (*)();
         const auto* gp = WorkGdsPorts().NewGpData.target<TNewGp>();
         check(gp && *gp == &NewUGpData, "WorkGdsPorts.NewGpData");
+        using TNewGpN = std::unique_ptr<TGpHdrPort> (*)(TGdsPoly&, const std::string&);
+        const auto* gpN = WorkGdsPorts().NewGpDataN.target<TNewGpN>();
+        check(gpN && *gpN == &NewGpDataN, "WorkGdsPorts.NewGpDataN");
         check(GpTexty() != nullptr, "GpTexty");
         check(GeomPlanPorts().VyskaBunkyKoef && GeomPlanPorts().VyskaBunkyKoef() == MainPom().VyskaBunkyKoef,
               "GeomPlanPorts.VyskaBunkyKoef");
@@ -590,7 +594,6 @@ TEST(StandIns, OnlyHooksWithoutAnOwnerInTheProgram) {
         "appearance and feature editors: ReposPorts.TestujHesla",
         "drawing tools: WorkGdsPorts.JvfAttrWindow",
         "database layers and registers: WorkGdsPorts.LinkTables",
-        "geometric plan: WorkGdsPorts.NewGpDataN",
         "drawing tools: ReposPorts.CentrInfoWindow",
         "database layers and registers: RgtPorts.Open.OBR",
         "appearance and feature editors: RgtPorts.NastavBarvyAVyplne",
