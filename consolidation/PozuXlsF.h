@@ -225,10 +225,11 @@ public:
     // parcels, on a main sheet from the template, a list sheet and, with addresses, a letter address sheet
     // from the appended template "VytycProt_A" (left out without it). Per territory (three sheets each)
     // saved as fileName, also with no owner; or undivided, saved as SaveName only when there are owners.
-    void OwnerRegister(const std::string& fileName, bool addresses);
+    void OwnerRegister(std::string fileName, bool addresses);
     void OwnerRegisterUndivided(bool addresses);
     // The batch: for each of BatchFiles its parcels loaded into the drawing's selection, then its register
-    // per territory saved as "RV_<file name without extension>.xlsx" in BatchFolder.
+    // per territory saved as "RV_<file name without extension>.xlsx" in BatchFolder; a file that cannot be
+    // read or lists no parcel is told in the protocol ("Chybný seznam parcel <file>") and left out.
     void OwnerRegisterBatch();
     bool Adresy = false; // "Adresy dopis" ticked
     std::string BatchFolder;
@@ -292,12 +293,14 @@ private:
     void SetTerritory(TDmKnAdo& dm, int32_t ku);
     void FinishRun(TDmKnAdo& dm, const TMemParQydRec* first, const TMemParQydRec* end);
     void KomiseBlock();
+    // The entries of the list not marked found into NenalPC (after every pass over the database).
+    void CollectNotFound(THlParCis_N& list);
     // A row of the work query of listed parcels (SelectListedParcels) into MemParQyd when listed holds it.
     void TakeListedParcel(const THlParCisSorted& listed, TMemParQydRec r, bool allListed, int32_t& count,
                           bool& secondDeed);
     // The owner registers' steps: the owners of a listed parcel's title deed added to the table; an area's
     // (or all) owners written in groups of one name and subject, each group as one owner.
-    void OwnerRegisters(bool perArea, bool addresses, const std::string& fileName);
+    void OwnerRegisters(bool perArea, bool addresses, std::string fileName);
     void AddOwnersOf(TDmKnAdo& dm, int32_t e, std::vector<TxlsVlaPomRec>& owners);
     void WriteOwners(TDmKnAdo& dm, std::vector<TxlsVlaPomRec>& owners, bool perArea, bool addresses,
                      int32_t ku);

@@ -123,6 +123,7 @@ void TPozUprXls::WriteRegisterOf(TDmKnAdo& dm, THlParCis_N& selection) {
         TMemParQydRec r;
         for (; dm.GetSelWorkSoupisPar(r); dm.PaQuery.Next())
             TakeListedParcel(selected, r, false, count, resort);
+        CollectNotFound(selection);
     }
     std::vector<TMemParQydRec>& rows = MemParQyd;
     if (resort && FGDS && FGDS->Repos()) {

@@ -19,6 +19,7 @@
 #include "store/DWorkObj_Repos.h" // CompMemParQyd
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/DWorkGds_Windows.h" // TVybParCisWindow
+#include "workdrawing/MainPomPort.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,11 +87,12 @@ void TPozUprXls::TakeListedParcel(const THlParCisSorted& listed, TMemParQydRec r
     if (r.DRUPOZ_KOD == 13)
         key.SK12 = 1;
     const std::vector<THlParCisRec_2*> entries = listed.FindAll(key);
-    if (entries.empty())
+    // A parcel listed more than once is taken by its first entry with a drawing element.
+    const auto drawn =
+        std::find_if(entries.begin(), entries.end(), [](const THlParCisRec_2* e) { return e->ElInd1 > 0; });
+    if (drawn == entries.end() && !(allListed && !entries.empty()))
         return;
-    r.QYD_ID = entries.front()->ElInd1;
-    if (!allListed && r.QYD_ID <= 0)
-        return;
+    r.QYD_ID = drawn != entries.end() ? (*drawn)->ElInd1 : entries.front()->ElInd1;
     for (THlParCisRec_2* e : entries)
         e->FStav = 1;
     MemParQyd.push_back(r);
@@ -124,14 +126,19 @@ bool TPozUprXls::SelectListedParcels(THlParCis_N& list, int32_t& count, bool all
         for (; dm.GetSelWorkSoupisPar(r); dm.PaQuery.Next())
             TakeListedParcel(listed, r, allListed, count, secondDeed);
     }
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (const auto* e = static_cast<const THlParCisRec_2*>(list.GetRecPtr(i)); e->FStav == 0)
-            NenalPC->AppendRecord(&e->ciV);
+    CollectNotFound(list);
     return count > 0;
 }
 
-void TPozUprXls::OwnerRegister(const std::string& fileName, bool addresses) {
-    OwnerRegisters(true, addresses, fileName);
+void TPozUprXls::CollectNotFound(THlParCis_N& list) {
+    NenalPC->Clear();
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (const auto* e = static_cast<const THlParCisRec_2*>(list.GetRecPtr(i)); e->FStav == 0)
+            NenalPC->AppendRecord(&e->ciV);
+}
+
+void TPozUprXls::OwnerRegister(std::string fileName, bool addresses) {
+    OwnerRegisters(true, addresses, std::move(fileName));
 }
 
 void TPozUprXls::OwnerRegisterUndivided(bool addresses) {
@@ -148,12 +155,22 @@ void TPozUprXls::OwnerRegisterBatch() {
             ShowCSV(csv);
         const std::string name = platform::ChangeFileExt(platform::ExtractFileName(csv), "");
         const std::string out = platform::Format("%s/RV_%s.xlsx", {BatchFolder, name});
-        selection->ParcelyFromCsvDbf(csv, 0);
+        // A list that cannot be read, or has no parcel, is told and left out, never written as an empty
+        // register.
+        int32_t read = -1;
+        try {
+            read = selection->ParcelyFromCsvDbf(csv, 0);
+        } catch (const std::exception&) {
+        }
+        if (read <= 0) {
+            MainPomPort().AddPrn(1, "Chybný seznam parcel " + csv);
+            continue;
+        }
         OwnerRegister(out, Adresy);
     }
 }
 
-void TPozUprXls::OwnerRegisters(bool perArea, bool addresses, const std::string& fileName) {
+void TPozUprXls::OwnerRegisters(bool perArea, bool addresses, std::string fileName) {
     TDmKnAdo& dm = WorkDm();
     ReleaseOutput();
     Output();

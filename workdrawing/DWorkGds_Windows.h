@@ -224,9 +224,10 @@ public:
     virtual THlParCis_N& FHlParCisN() = 0;
     // "Vyber centroidy v grafice": the listed parcels' labels selected in the drawing.
     virtual void TbSelGrafikaClick() = 0;
-    // The list emptied; the list replaced (0), added to (1) or taken from (2) by a parcel list file.
+    // The list emptied; the list replaced (0), added to (1) or taken from (2) by a parcel list file: the
+    // list's count, 0 for no file name, -1 for a file whose layout is not recognised.
     virtual void EraseAll() = 0;
-    virtual void ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) = 0;
+    virtual int32_t ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) = 0;
 };
 
 // The coordinate-file import (TFAsctoSez): the list it works on, and running it on a list for an input

@@ -294,11 +294,24 @@ void TFPozUprXls::StartClick(QPushButton* button) {
         TFPozUprXls& W;
         bool On;
         ~TCloseAfter() {
-            if (On)
+            if (On || W.FCloseWanted)
                 W.Close();
         }
     } closeAfter{*this,
                  FXls.FXlsTyp == 12 || FXls.FXlsTyp == 14 || (FXls.FXlsTyp >= 16 && FXls.FXlsTyp <= 21)};
+    // The run lets the user act (its progress pumps the events): the form is disabled and a close waits for
+    // its end, so that nothing of the run is changed or freed under it.
+    struct TRunning {
+        TFPozUprXls& W;
+        explicit TRunning(TFPozUprXls& w) : W(w) {
+            W.FRunning = true;
+            W.setEnabled(false);
+        }
+        ~TRunning() {
+            W.FRunning = false;
+            W.setEnabled(true);
+        }
+    } running{*this};
     FXls.s_DA = edKeDni->text().toStdString();
     FXls.NazevPU = edNazevPU->text().toStdString();
     FXls.Adresy = ChkBxAdresy->isChecked() && ChkBxAdresy->isVisibleTo(this);
@@ -398,6 +411,11 @@ void TFPozUprXls::Close() {
 }
 
 void TFPozUprXls::closeEvent(QCloseEvent* e) {
+    if (FRunning) {
+        FCloseWanted = true;
+        e->ignore();
+        return;
+    }
     // A settings file that cannot be written keeps only the window's place and committee from being
     // stored; the window closes all the same (a list run closes it from a guard's end).
     try {

@@ -107,7 +107,9 @@ private:
     void closeEvent(QCloseEvent* e) override;
 
     TPozUprXls FXls;
-    std::string FDialogDir; // where the file dialogs start: the drawing's folder
+    std::string FDialogDir;    // where the file dialogs start: the drawing's folder
+    bool FRunning = false;     // a writer runs
+    bool FCloseWanted = false; // a close came while it ran
     platform::TReceiverId FReceiver = 0;
 };
 

@@ -74,7 +74,7 @@ struct TSelWindow : TFakeAppWindow<TVybParCisWindow> {
     THlParCis_N& FHlParCisN() override { return List; }
     void TbSelGrafikaClick() override { ++SelGrafika; }
     void EraseAll() override {}
-    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
+    int32_t ParcelyFromCsvDbf(const std::string&, int32_t) override { return 0; }
     THlParCis_N List{false, false, false};
     int32_t SelGrafika = 0;
 };

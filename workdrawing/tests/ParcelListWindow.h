@@ -17,7 +17,7 @@ public:
     THlParCis_N& FHlParCisN() override { return List; }
     void TbSelGrafikaClick() override {}
     void EraseAll() override {}
-    void ParcelyFromCsvDbf(const std::string&, int32_t) override {}
+    int32_t ParcelyFromCsvDbf(const std::string&, int32_t) override { return 0; }
     THlParCis_N List{true, false, false};
 };
 

@@ -459,16 +459,16 @@ void TFVybParCis::Vloz(const TEventRec& e) {
         platform::Beep();
 }
 
-void TFVybParCis::ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) {
+int32_t TFVybParCis::ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) {
     if (!FGDS)
-        return;
+        return 0;
     const int32_t selectedBefore = FGDS->CountSelection();
     bool iskn = false;
     struct TRedraw {
         TFVybParCis& W;
         ~TRedraw() { W.Changed(); }
     } redraw{*this};
-    FList->NactiParcis(FileName, iskn, Typ);
+    const int32_t read = FList->NactiParcis(FileName, iskn, Typ);
     Resort();
     bool missing = false;
     for (int32_t i = FList->Count() - 1; i >= 0; --i) {
@@ -493,6 +493,7 @@ void TFVybParCis::ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) {
     Action("fnEraseNeGraf")->setEnabled(missing);
     if (FGDS->CountSelection() != selectedBefore)
         platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_REDRAWALL);
+    return read;
 }
 
 void TFVybParCis::TbSelGrafikaClick() {

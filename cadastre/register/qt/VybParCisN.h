@@ -57,7 +57,7 @@ public:
     void CmdEvent(TEventRec& e) override { Vloz(e); }
     void Vloz(const TEventRec& e);
     // Loads a parcel list file: 0 replaces the list, 1 adds to it, 2 removes from it.
-    void ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) override;
+    int32_t ParcelyFromCsvDbf(const std::string& FileName, int32_t Typ) override;
     void TbSelGrafikaClick() override;
 
     // The commands of the window, as their buttons run them (the file ones with the file chosen).

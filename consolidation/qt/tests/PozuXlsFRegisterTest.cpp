@@ -12,6 +12,7 @@
 #include "foundation/DSysUtil_Text.h"  // TAnsiCodePageCodec
 #include "foundation/qt/QtForms.h"     // TQtTextMeasurer
 #include "platform/AnsiCodec.h"
+#include "platform/Messages.h" // EventLoop
 #include "platform/Sound.h"
 #include "platform/testsupport/TestFiles.h"
 #include "platform/xlsx/Xlsx.h"
@@ -21,6 +22,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -410,6 +412,18 @@ TEST_F(PozuXlsFRegisterTest, TheListedParcelsAreSelectedWithTheBuildingsOfOtherL
         EXPECT_EQ(notFound(), expected) << all;
         EXPECT_EQ(int32_t(without->FStav), all ? 1 : 0);
     }
+    // Listed once more with its element: that copy is taken.
+    THlParCisRec_2 again = *without;
+    again.ElInd1 = 7;
+    list.AppendRecord(&again);
+    list.Post();
+    {
+        int32_t count = -1;
+        bool second = false;
+        ASSERT_TRUE(w.Xls().SelectListedParcels(list, count, false, second));
+        EXPECT_EQ(count, 44);
+        EXPECT_EQ(notFound(), std::vector<int32_t>{45});
+    }
     list.Clear();
     int32_t count = -1;
     bool second = true;
@@ -447,6 +461,8 @@ protected:
             adjust(Selection().HlParCisN());
         w->ChkBxAdresy->setChecked(Adresy);
         EXPECT_TRUE(w->BtnUloz11->isEnabled());
+        if (BeforeStart)
+            BeforeStart();
         w->BtnUloz11->click();
         Drain();
         EXPECT_FALSE(w->isVisible()) << "the list closes its window";
@@ -456,7 +472,8 @@ protected:
     std::string Out;
     std::string OutFolder = Root.Path;
     bool Adresy = false; // "Adresy dopis" ticked
-    std::string Opened;  // the drawing under edit
+    std::function<void()> BeforeStart;
+    std::string Opened; // the drawing under edit
     // The program's template of the name without the macro cell of that text.
     void WithoutMacro(const char* name, const std::string& macro) {
         const std::string file = Root.Path + "/prog/TemplateXLS/" + name + ".xlsx";
@@ -765,6 +782,36 @@ TEST_F(PozuXlsFOwnerTest, NoOwnerWritesTheFileOnlyPerTerritory) {
     EXPECT_FALSE(std::filesystem::exists(Out));
 }
 
+// While a register runs the user may act (its progress lets the events through): the window's controls
+// are disabled, a close waits for the end of the run, another list window leaves it alone, and the register
+// goes to the file chosen before.
+TEST_F(PozuXlsFOwnerTest, TheWindowWaitsForItsRunningRegister) {
+    bool acted = false, disabled = false, stillShown = false;
+    // The program's pump: Qt's events as well.
+    platform::EventLoop().Pump = [] { QCoreApplication::processEvents(); };
+    struct TUnbind {
+        ~TUnbind() { platform::EventLoop().Pump = nullptr; }
+    } unbind;
+    BeforeStart = [&] {
+        QTimer::singleShot(0, [&] {
+            TFPozUprXls* w = DocumentsWindow(12);
+            if (!w)
+                return;
+            acted = true;
+            disabled = !w->isEnabled();
+            w->SpeedButton1->click(); // disabled: no save dialog, the output stays
+            w->close();
+            stillShown = w->isVisible();
+            Q->SeznamNeceho(9); // frees the list windows that are closed
+        });
+    };
+    const TWorkbook b = Run(12, Lv(31), S->Drawing3);
+    EXPECT_TRUE(acted) << "the run let the events through";
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(stillShown) << "the close waited";
+    EXPECT_EQ(Column(OwnerRows(b.Of("693936")), 'B'), (std::vector<std::string>{"31", "31", "31"}));
+}
+
 // The batch: a register per chosen list file in the chosen folder, the window closed after.
 TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
     const auto csv = [this](const char* name, const std::vector<TGdalParcel>& parcels) {
@@ -773,8 +820,8 @@ TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
             text += p.Csv();
         return Root.Write(name, text);
     };
-    TOpenChoice chosen; // the window asks for the list files as it opens
-    chosen.Files = {csv("a.csv", Lv(31)), csv("b.csv", {{1, 121, 0, 0, 0}})};
+    TOpenChoice chosen; // the window asks for the list files as it opens; x.csv has no parcel
+    chosen.Files = {csv("a.csv", Lv(31)), Root.Write("x.csv", "nic\r\n"), csv("b.csv", {{1, 121, 0, 0, 0}})};
     Dialogs.OpenChoices.push_back(chosen);
     Q = static_cast<TGdsPoly*>(Broker().InsertComponent(TGdsPoly::CreateObj(
         &Broker(), S->Drawing3, {}, otEdit, ss_qyd, true, RecordsCtx().DataLoadPar, true)));
@@ -782,7 +829,9 @@ TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
     Q->SeznamNeceho(6);
     TFPozUprXls* w = DocumentsWindow(16);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->LstBoxRejst->count(), 2);
+    EXPECT_EQ(w->LstBoxRejst->count(), 3);
+    std::vector<std::string> protocol;
+    MainPom().DoAddPrn = [&protocol](bool, const std::string& s) { protocol.push_back(s); };
     const std::string folder = Root.Dir("davka");
     Dialogs.Folders.push_back(folder);
     w->JvDirEdClick();
@@ -794,6 +843,9 @@ TEST_F(PozuXlsFOwnerTest, TheBatchWritesARegisterPerListFile) {
     EXPECT_EQ(Column(OwnerRows(a.Of("693936")), 'B'), (std::vector<std::string>{"31", "31", "31"}));
     const TWorkbook b = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", folder + "/RV_b.xlsx");
     EXPECT_EQ(Column(OwnerRows(b.Of("693936")), 'B'), GdalOwnerLvs(S->Vfk, "138, 324", "", ","));
+    MainPom().DoAddPrn = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/RV_x.xlsx")) << "a list that cannot be read";
+    EXPECT_EQ(protocol, std::vector<std::string>{"Chybný seznam parcel " + Root.Path + "/x.csv"});
 }
 
 } // namespace
