@@ -452,6 +452,9 @@ public:
     // "Výběr parcel" (list), each parcel once.
     // The parcels of the centroids reaching over the fence, which is then deleted.
     void ObjInFence1();
+    // The list entry of a parcel element of this drawing: the centroid index's record of the centroid (its
+    // ind) or of the area (its indA); false for other elements and elements the index does not hold.
+    bool ParcelEntry(const TElemObj& el, TSelObjRecN& e);
     // The parcel of the identification into list; its area's or centroid's extent.
     bool SelParcIdent(const TParcIdentRecN& id, TFQyoObjSelPort& list, TDRect& ext);
     // The area of a listed parcel of this drawing, highlighted or erased, in every view that shows it,

@@ -41,22 +41,31 @@ void TGdsPoly::ObjInFence1() {
         TElemObj& el = *r.i_St.ActObj;
         if (!el.FencePresah(*fence))
             continue;
-        TSelObjRecN e;
-        e.v = this;
-        el.ToCentrIndex2(e.o);
-        // Of the records of the number, the one of this centroid.
-        int32_t iz = -1, ik = -1;
-        r.CentrId->GetCentrIdx_(e.o, iz, ik);
-        for (int32_t i = iz; i >= 0 && i <= ik; ++i)
-            if (r.CentrId->GetInd(i) == el.ElInd) {
-                e.o = *r.CentrId->GetRecPtr(i);
-                AddOnce(*list, e);
-                break;
-            }
+        if (TSelObjRecN e; ParcelEntry(el, e))
+            AddOnce(*list, e);
     }
     MainPomPort().DeleteFence();
     SendToAllForms(GDM_SELECTIONCHANGED, list->PocElement());
     ZobrazVybraneAE(false);
+}
+
+bool TGdsPoly::ParcelEntry(const TElemObj& el, TSelObjRecN& e) {
+    const uint8_t typ = TypeCode(el.eh().Typ);
+    const bool area = typ == 114 || typ == 123;
+    if (!FObj || !FObj->CentrId || (!area && typ != 116 && typ != 122))
+        return false;
+    TCentrIndex& idx = *FObj->CentrId;
+    e.v = this;
+    el.ToCentrIndex2(e.o);
+    // Of the records of the number, the one of this element.
+    int32_t iz = -1, ik = -1;
+    idx.GetCentrIdx_(e.o, iz, ik);
+    for (int32_t i = iz; i >= 0 && i <= ik; ++i)
+        if ((area ? idx.GetIndA(i) : idx.GetInd(i)) == el.ElInd) {
+            e.o = *idx.GetRecPtr(i);
+            return true;
+        }
+    return false;
 }
 
 bool TGdsPoly::SelParcIdent(const TParcIdentRecN& id, TFQyoObjSelPort& list, TDRect& ext) {

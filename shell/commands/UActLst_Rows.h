@@ -193,7 +193,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
 // X(number, action name, family, receiver, window, start, end) for every command, in number order.
 // clang-format off
 #define TARVO_COMMANDS(X) \
-    X(1, fnSelect1, Soubory, MainCmd, Planned(TFQyoObjSel), ByMain(Own), E(0, Hide)) \
+    X(1, fnSelect1, Soubory, MainCmd, Win(TFQyoObjSel), ByMain(Own), E(0, Hide)) \
     X(2, fnInfoObj, Single, Table, Win(TFInfObj), NoStart, NoEnd) \
     X(3, fnNoveOkno, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(4, fnSelClearFence, Single, Table, NoWin, NoStart, NoEnd) \

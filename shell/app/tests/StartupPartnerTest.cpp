@@ -1,6 +1,8 @@
 // The partner program's parcel list in the running program: the object drawing that holds the parcel
-// puts it into the list "Výběr parcel", and the first map view is centred on it.
+// puts it into the program's list "Výběr parcel", and the first map view is centred on it.
 #include "shell/app/tests/StartupFixture.h"
+
+#include "appearance/qt/QyoObjSel.h"
 
 #include "display/DGBroker_View.h"
 #include "foundation/SIGLIB_Transf.h"
@@ -14,21 +16,9 @@
 #include "store/tests/QydBuilder.h"
 #include "store/tests/ReposFixture.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/tests/ParcelListFake.h"
 
 namespace tarvo::test {
 namespace {
-
-// The list "Výběr parcel" as the shell and the drawings see it.
-class TSelectionWindow : public TShellWindow, public TQyoObjSelList, public TParcelListFake {
-public:
-    using TParcelListFake::TParcelListFake;
-    void Show() override {}
-    void Hide() override {}
-    bool Showing() const override { return true; }
-    void NullElement() override { Entries.clear(); }
-    int32_t PocElement() const override { return TParcelListFake::PocElement(); }
-};
 
 class StartupPartnerTest : public StartupChannelTest {
 protected:
@@ -61,21 +51,24 @@ protected:
 
 TEST_F(StartupPartnerTest, AParcelOfThePartnerIsSelectedInTheObjectDrawingAndShown) {
     std::vector<TSelObjRecN> entries;
-    bool centred = false;
+    TSelObjRecN e;
+    bool centred = false, real = false;
     TGdsPoly* drawing = nullptr;
     const int rc = Run(
         [&](TMainForm& main) {
             QImage image;
             EXPECT_NE(ShownMapWindow(main, image), nullptr);
-            ShellWindows().Register(TWinClass::TFQyoObjSel,
-                                    [&entries] { return std::make_unique<TSelectionWindow>(entries); });
             std::unique_ptr<TGdsPoly> g = ObjectDrawing(300, 400);
             drawing = g.get();
             MainPom().QYOList.push_back(drawing);
             const TParcIdentRecN parcel{700001, 2, 15, 0, 0};
             SendFrame({platform::ChannelData, CopyDataParcels,
                        std::string(reinterpret_cast<const char*>(&parcel), sizeof parcel)});
-            WaitFor([&] { return !entries.empty(); });
+            auto* list = ShellWindows().Get<TFQyoObjSel>(TWinClass::TFQyoObjSel);
+            real = list != nullptr;
+            WaitFor([&] { return list && list->PocElement() > 0; });
+            for (int32_t i = 0; list && list->GetElement(i, e); ++i)
+                entries.push_back(e);
             // The view is fitted around the centre of the centroid's extent.
             TAbstractRepos& r = *drawing->Repos();
             if (!entries.empty() && r.GotoObj_(r.wSt, entries[0].o.ind) && !MainPom().GDB->GDV.empty()) {
@@ -86,12 +79,14 @@ TEST_F(StartupPartnerTest, AParcelOfThePartnerIsSelectedInTheObjectDrawingAndSho
                 centred = std::abs(at.X - (c.X1 + c.X2) / 2) <= 1 && std::abs(at.Y - (c.Y1 + c.Y2) / 2) <= 1;
             }
             std::erase(MainPom().QYOList, drawing);
+            if (list)
+                list->DeselectGds(drawing);
             g.reset();
             SendPartnersEnd();
         },
         {Qyd, "-OC:" + Channel});
-    ResetShell(); // the program has no list window of its own: the test's goes with the registry
     EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(real) << "the program's own list";
     ASSERT_EQ(entries.size(), 1u) << "the parcel selected";
     EXPECT_EQ(entries[0].v, drawing);
     EXPECT_EQ(entries[0].o.ccN.ParPodDil / 10000, 15);

@@ -191,8 +191,9 @@ TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
     EXPECT_TRUE(hidden) << "the command's end hides the window";
 }
 
-// The quick drawing functions and the project menu are built commands of the notes menu; with a drawing under
-// edit the quick functions' entry opens its window over the drawing and checks itself.
+// The quick drawing functions and the project menu are built commands of the notes menu, the parcel list's
+// command is built; with a drawing under edit the quick functions' entry opens its window over the drawing
+// and checks itself.
 TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
@@ -206,6 +207,8 @@ TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
             if (!menu->actions().contains(main.Actions().Fn(c)) || !CmdLst().Fn(c)->Built())
                 missing.push_back(CmdLst().Fn(c)->Name());
         enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled();
+        if (!CmdLst().Fn(TCmd::fnSelect1)->Built())
+            missing.push_back("fnSelect1");
         main.Actions().Fn(TCmd::fnSelFastFn)->trigger();
         platform::MessageBus().processPendingMessages();
         const TShellWindow* w = ShellWindows().Find(TWinClass::TFSelFastFn);

@@ -1,0 +1,119 @@
+// The selected-parcel list over an object drawing under edit: single picks, parcels of one number, the
+// binding to the drawing's selection and the drawing's close.
+#include "appearance/qt/QyoObjSel.h"
+
+#include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
+#include "foundation/DSysUtil_Parcels.h"
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/QydBuilder.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+
+namespace tarvo::test {
+namespace {
+
+class QyoObjSelTest : public ToolTest {
+protected:
+    TFQyoObjSel& Window() {
+        Start();
+        Q->SetSourceType("DKMO");
+        auto* w = ShellWindows().Get<TFQyoObjSel>(TWinClass::TFQyoObjSel);
+        EXPECT_NE(w, nullptr);
+        w->Show();
+        return *w;
+    }
+    // A parcel centroid of the number at the point.
+    int32_t Add(int32_t pc, TDPoint at) {
+        TAbstractRepos& r = *Q->Repos();
+        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
+        b.resize(40 + 44);
+        auto c = TElemObj::CreateFromPel(&r, b);
+        c->SetXYD(at);
+        c->SetNParCisVfk(MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2));
+        c->ComputeLimits();
+        return r.AddObj(*c);
+    }
+    // The search found the element, and the window is told of the pick.
+    void Pick(TFQyoObjSel& w, int32_t n) {
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        found.Clear();
+        TBlizObj b;
+        b.o.Source = Q->GdsHandle();
+        b.o.Data.IDO4 = n;
+        THledRec h;
+        found.AddBlizObj(b, h);
+        platform::MessageBus().Send(w.Receiver(), GDM_PARCELPICK);
+    }
+    std::vector<int32_t> Centroids(const TFQyoObjSel& w) const {
+        std::vector<int32_t> v;
+        TSelObjRecN e;
+        for (int32_t i = 0; w.GetElement(i, e); ++i)
+            v.push_back(e.o.ind);
+        return v;
+    }
+    bool Selected(int32_t n) {
+        TAbstractRepos& r = *Q->Repos();
+        return r.GotoObj_(r.wSt, n) && (r.wSt.ActObj->ElIdx.eStat & 0x2);
+    }
+};
+
+// Two centroids of one number are two entries; a second pick takes one out again. Unbound, the drawing's
+// selection stays as it was; the lines show the territory and the number.
+TEST_F(QyoObjSelTest, PicksAddAndRemoveParcels) {
+    TFQyoObjSel& w = Window();
+    const int32_t a = Add(15, {10, 10}), b = Add(15, {20, 10}), c = Add(9, {30, 10});
+    Q->Repos()->CreateCentrIdx();
+    Pick(w, b);
+    Pick(w, a);
+    Pick(w, c);
+    EXPECT_EQ(Centroids(w), (std::vector<int32_t>{c, a, b})) << "by number, then by centroid";
+    ASSERT_EQ(w.ListBox1->count(), 3);
+    EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(),
+              platform::Format("%6d %s", {700001, ParcRecToShortStr([&] {
+                                              TSelObjRecN e;
+                                              w.GetElement(0, e);
+                                              return e.o;
+                                          }())}));
+    EXPECT_EQ(w.Label1->text().toStdString(), "3");
+    EXPECT_FALSE(Selected(a) || Selected(b) || Selected(c)) << "not bound to the selection";
+    Pick(w, a);
+    EXPECT_EQ(Centroids(w), (std::vector<int32_t>{c, b})) << "picked twice, it goes";
+    EXPECT_FALSE(w.DelElement(5));
+}
+
+// Bound to the drawing's selection, an entry selects its centroid, and its removal unselects it.
+TEST_F(QyoObjSelTest, BoundTheEntriesFollowTheSelection) {
+    TFQyoObjSel& w = Window();
+    w.CbxVyberObj->setChecked(true);
+    const int32_t a = Add(15, {10, 10});
+    Q->Repos()->CreateCentrIdx();
+    Pick(w, a);
+    EXPECT_TRUE(Selected(a));
+    w.Vyprazdni();
+    EXPECT_EQ(w.PocElement(), 0);
+    EXPECT_FALSE(Selected(a));
+}
+
+// A closed drawing takes its entries along; the window hidden keeps the rest.
+TEST_F(QyoObjSelTest, AClosedDrawingTakesItsEntries) {
+    TFQyoObjSel& w = Window();
+    const int32_t a = Add(15, {10, 10});
+    Q->Repos()->CreateCentrIdx();
+    Pick(w, a);
+    ASSERT_EQ(w.PocElement(), 1);
+    w.Hide();
+    EXPECT_EQ(w.PocElement(), 1) << "hidden, not emptied";
+    MainPom().SetwQyd(nullptr);
+    Broker().DelGDS(Q, true);
+    Q = nullptr;
+    Drain();
+    EXPECT_EQ(w.PocElement(), 0);
+    EXPECT_EQ(w.ListBox1->count(), 0);
+}
+
+} // namespace
+} // namespace tarvo::test
