@@ -6,12 +6,12 @@
 #pragma once
 
 #include "display/DGData_S.h"
-#include "display/SezElem.h"           // TSezElemGds
+#include "display/SezElem.h"             // TSezElemGds
 #include "foundation/DLibType_Records.h" // TGdsTxParam
 #include "foundation/DSysUtil_Types.h"   // TSezTyp
 #include "platform/DataSet.h"            // TFieldValue
-#include "pointlists/SezObj0_Kresba.h"  // TDokonciZmenuBodu
-#include "pointlists/SezXYZ0.h"        // TDSezRec_2
+#include "pointlists/SezObj0_Kresba.h"   // TDokonciZmenuBodu
+#include "pointlists/SezXYZ0.h"          // TDSezRec_2
 #include "store/DWorkObj_Dim.h"          // TNaznacMerVertN
 #include "store/DWorkObj_Hooks.h"        // TReposSource
 #include "store/DWorkObj_Hrana.h"        // THranaTop
@@ -310,8 +310,9 @@ public:
     // caller redraws.
     bool FenceSelectObject(TGdsComplexElem* Fnc, TSelectType SelTyp) override;
     double LengthSelectObj() override;
-    // The frame of a point-number label's number as the drawing draws it (the element's sizes and font, the frame
-    // kind of its flags, turned against the view without head flag 0x0010); false without text or font library.
+    // The frame of a point-number label's number as the drawing draws it (the element's sizes and font, the
+    // frame kind of its flags, turned against the view without head flag 0x0010); false without text or font
+    // library.
     bool RamecPcb(const TElemObj& el, std::array<TDPoint, 10>& ram);
     // The selected parcel-number labels (levels 1 to 127); elem points at a THlParCisRec_2.
     bool FirstSelectCentr(void*& elem) override;
@@ -330,9 +331,11 @@ public:
     int32_t FindNearestEdit(const TDPoint& P, uint16_t aPar, double aDist);
     // The candidates of the element aObj (body loaded) added to BlObj; always false.
     bool BlizkyObj(TElemObj& aObj, const TShiftState& esh);
-    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj, const TShiftState& esh) override;
+    void InPolyl_ID(int32_t IdEl, THledRec& X, TBlizObj& Bl, TBlizkeGds* aBlObj,
+                    const TShiftState& esh) override;
     bool SmerBlizkyBod(const TObjSelect& oi, TDPoint& P, double& sm) override;
-    void SelObjVertData(const TBlizObj& b, const THledRec& hl, TSelObjVert_2& Value, TGDSource* Dest) override;
+    void SelObjVertData(const TBlizObj& b, const THledRec& hl, TSelObjVert_2& Value,
+                        TGDSource* Dest) override;
     void TestSelVert(TGDSource* Source, TSelObjVert_2& Value) override;
     // A line-drawing command runs (62, 227, or 131 with a feature of line geometry 3).
     bool IsEditLine() const;
@@ -588,7 +591,7 @@ public:
     void FeatUpdate();
     // The last vertices of the line under edit for snapping.
     bool GetSnapEdi(int32_t ATopN, int32_t& n, TDPoint& P0, TDPoint& P1, TDPoint& P2) override;
-    THledRec HledR;          // the identification hit the edit opened with
+    THledRec HledR;             // the identification hit the edit opened with
     int32_t LastSaveEdObj = -1; // the element written by the last split
 
     // Changes of the element under edit (lines, areas and hatches and the state of line input in
@@ -625,7 +628,8 @@ public:
     void ZmenaPolohyBodu(TDSezRec_2 BodS, TDSezRec_2 BodN, bool UplnaZamena, bool PuvodniObraz);
     void ZmenaTpBodu(const TDSezRec_2& BodN) override;
     void ZmenaVyskyBodu(const TDSezRec_2& BodN);
-    void ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBoduKM* OldCb, const TCisloBoduKM* NewCb);
+    void ZmenaCislaBodu(int32_t APID, const TDPoint& aXY, const TCisloBoduKM* OldCb,
+                        const TCisloBoduKM* NewCb);
     // The old point S replaced by B in element S.OID, left changed in the main cursor; false when the
     // element is missing or nothing in it lies on S.
     bool ZmenaResem(const TWorkSourRec2& S, const TWorkSourRec2& B);
@@ -699,6 +703,11 @@ public:
     void LyxBonityGP();
     void GPToXLS(int32_t Typ);
     void GPToXLSxx(int32_t Typ);
+    // The kinds of the plan's spreadsheets in the order a menu offers them, the file suffix each writes
+    // (none for a kind that does not exist), and whether its writer writes a workbook yet.
+    static const std::vector<int32_t>& GpXlsKinds();
+    static const char* GpXlsSuffix(int32_t Typ);
+    static bool GpXlsWrites(int32_t Typ);
     void LyxSplitPoly();
     void LyxArealToShape();
     void LyxArealToLine();
@@ -874,9 +883,9 @@ public:
     // The point display the renderer reads.
     using TGDSourceS::DefSezParN;
     using TGDSourceS::MalujBod;
+    using TGDSourceS::txxcb;
     using TGDSourceS::VelBodSez;
     using TGDSourceS::VidimPopis;
-    using TGDSourceS::txxcb;
 
     // Display parameters per view (DWorkGds_Param.cpp): the parameter callback of the views (0 create,
     // 1 edit, 2 free, 4 copy), the switches of the view about to be drawn, and the pen and brush of
@@ -989,8 +998,8 @@ public:
     TDSezRec_2 FwBodS;
     TDSezRec_2 FwBodN;
     std::unique_ptr<TAppWindow> FLpisPCN;
-    std::unique_ptr<TAppWindow> FVybParCis;  // "Výběr centroidů", one per drawing
-    uint8_t PosAtr1 = 0;                     // the edit mode
+    std::unique_ptr<TAppWindow> FVybParCis; // "Výběr centroidů", one per drawing
+    uint8_t PosAtr1 = 0;                    // the edit mode
     TPrusPomRec PrusPomR;
     std::unique_ptr<TAppWindow> FLyxFeat; // "Vlastnosti čáry"; none for a reference
     TAppWindow* FCentrInfo = nullptr;     // application-owned
@@ -1022,8 +1031,8 @@ public:
     std::function<TDPoint(const TDPoint&)> OutTr;
     TDokonciZmenuBodu FDokonciZmenuBoduRec;
     TClosePolygRec Cl_Poly;
-    bool VyberCloseRuns = false;        // the closing choice is the nested input
-    TGDSpomEl* ClosePolyEl = nullptr;   // its closing segment on the auxiliary source
+    bool VyberCloseRuns = false;      // the closing choice is the nested input
+    TGDSpomEl* ClosePolyEl = nullptr; // its closing segment on the auxiliary source
     bool viditelnostPodleVrstev = false;
 
     // The drawing header prepared before the store exists.
@@ -1177,7 +1186,7 @@ private:
     void KresliBodSeznamu(uint16_t aMod);
     void KresliPolohuBodu(const TObjIdent2& o);
     void ZnackaBodu(const TDPoint& P, const TDispHdr& h, double rot);
-    bool FFillState = false;     // the element is drawn in fill state
+    bool FFillState = false; // the element is drawn in fill state
     // While the redraw's element pass runs, consecutive lines of one pen share the device's call.
     bool FLineRun = false;
     bool JoinsLineRun(const TElemObj& el) const;
@@ -1209,7 +1218,8 @@ private:
     std::vector<int32_t> ElementyNaBodu(const TDPoint& P, bool celaKresba,
                                         const std::function<bool(const TElemObj&)>& vynech,
                                         const std::function<bool(TElemObj&)>& lezi);
-    void ZmenNaMiste(const TElem_Set& typy, const TDPoint& P, const std::function<bool(TElemObj&, bool test)>& zmen);
+    void ZmenNaMiste(const TElem_Set& typy, const TDPoint& P,
+                     const std::function<bool(TElemObj&, bool test)>& zmen);
     void PrevezmiPuvodniObraz(const TDSezRec_2& BodS, TDSezRec_2& BodN);
     void ProtokolOdchylky(const TDSezRec_2& BodS, const TDSezRec_2& BodN);
     std::unique_ptr<TMemRec> BodySElementu(const std::function<bool(const TElemObj&)>& bere);

@@ -64,6 +64,23 @@ std::unique_ptr<TXlsFiller> LoadTemplate(const TGpXlsKind& k, const TGpHdrPort* 
 
 } // namespace
 
+const std::vector<int32_t>& TGdsPoly::GpXlsKinds() {
+    static const std::vector<int32_t> kinds = {0, 1, 2, 3, 4, 5, 6, 100, 101};
+    return kinds;
+}
+
+const char* TGdsPoly::GpXlsSuffix(int32_t Typ) {
+    const TGpXlsKind* k = GpXlsKind(Typ);
+    return k ? k->Suffix : nullptr;
+}
+
+bool TGdsPoly::GpXlsWrites(int32_t Typ) {
+    // The plan's own workbook and its statement and soil-quality sheets are not written yet; kind 0 is the
+    // five together.
+    const TGpXlsKind* k = GpXlsKind(Typ);
+    return k && Typ != 0 && UsesHeader(k->Writer);
+}
+
 void TGdsPoly::GPToXLS(int32_t Typ) {
     if (Typ != 0) {
         GPToXLSxx(Typ);

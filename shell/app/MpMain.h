@@ -252,6 +252,7 @@ private:
     void BuildExportMenu();
     // "Pozemkové úpravy" of "&Poznámky": the land-consolidation documents of the drawing under edit.
     void BuildPozUprMenu();
+    void BuildGpXlsMenu();
     // The land-use symbol items after the database comparison in "&Poznámky".
     void BuildLandUseItems();
     void RunOwnCommand(uint16_t cmd);

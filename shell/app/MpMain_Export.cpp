@@ -103,12 +103,9 @@ void TMainForm::BindExportCommands() {
     OwnCommands[CmdNo(TCmd::fnExportLyxZrus)] = [] { ExportLyx(true); };
     OwnCommands[CmdNo(TCmd::fnExpToQYD)] = ExportQyd;
     const std::pair<TCmd, void (TGdsPoly::*)()> windows[] = {
-        {TCmd::fnExpLyxDikat, &TGdsPoly::ExportToDikat},
-        {TCmd::fnExpLyxDgn, &TGdsPoly::ExportToDgn},
-        {TCmd::fnExpAtlasDMT, &TGdsPoly::ExportToAtlasDMT},
-        {TCmd::fnExpLyxDxf, &TGdsPoly::ExportLyxDxf},
-        {TCmd::fnExpLyxObr, &TGdsPoly::ExportLyxObr},
-        {TCmd::fnExpLyxAreal, &TGdsPoly::ExportLyxAreal}};
+        {TCmd::fnExpLyxDikat, &TGdsPoly::ExportToDikat},    {TCmd::fnExpLyxDgn, &TGdsPoly::ExportToDgn},
+        {TCmd::fnExpAtlasDMT, &TGdsPoly::ExportToAtlasDMT}, {TCmd::fnExpLyxDxf, &TGdsPoly::ExportLyxDxf},
+        {TCmd::fnExpLyxObr, &TGdsPoly::ExportLyxObr},       {TCmd::fnExpLyxAreal, &TGdsPoly::ExportLyxAreal}};
     for (const auto& [cmd, open] : windows)
         OwnCommands[CmdNo(cmd)] = [open = open] {
             if (TGdsPoly* q = DrawingUnderEdit())
@@ -122,9 +119,9 @@ void TMainForm::BuildExportMenu() {
     QMenu* m = new QMenu(QString::fromUtf8("Export"), this);
     m->setObjectName("mnExport");
     mnPoznamky->insertMenu(a.Fn(TCmd::fnLyxSpecLine), m);
-    for (TCmd c : {TCmd::fnExportLyx, TCmd::fnExportLyxZrus, TCmd::fnExpToQYD, TCmd::fnExpLyxDikat,
-                   TCmd::fnExpLyxDgn, TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf, TCmd::fnExpLyxObr,
-                   TCmd::fnExpLyxAreal})
+    for (TCmd c :
+         {TCmd::fnExportLyx, TCmd::fnExportLyxZrus, TCmd::fnExpToQYD, TCmd::fnExpLyxDikat, TCmd::fnExpLyxDgn,
+          TCmd::fnExpAtlasDMT, TCmd::fnExpLyxDxf, TCmd::fnExpLyxObr, TCmd::fnExpLyxAreal})
         m->addAction(a.Fn(c));
     // The exports that no command starts: items of their own, usable while the program has their window.
     struct TItem {
@@ -208,7 +205,8 @@ void TMainForm::BuildLandUseItems() {
         {"mnZnKultzKN_N", "Doplnit značky kultur", [placed](TGdsPoly& q) { placed(q.ZNkultzKN_N(0)); }},
         {"mnPkKnBezLv", "Parcely PK nad KN bez LV", PkNadKnBezLv},
     };
-    QAction* before = mnPoznamky->actions().value(mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
+    QAction* before = mnPoznamky->actions().value(
+        mnPoznamky->actions().indexOf(FActions->Fn(TCmd::fnLyxTestKresbyMdb)) + 1);
     std::vector<QAction*> made;
     for (const TItem& i : items) {
         auto* item = new QAction(QString::fromUtf8(i.Caption), mnPoznamky);
@@ -225,6 +223,44 @@ void TMainForm::BuildLandUseItems() {
             item->setEnabled(DrawingUnderEdit() != nullptr);
     };
     update();
+    connect(mnPoznamky, &QMenu::aboutToShow, this, update);
+}
+
+void TMainForm::BuildGpXlsMenu() {
+    // No command starts the plan's spreadsheets: an item a kind, captioned by the file it writes beside the
+    // drawing, usable while a drawing is under edit, the program has the plan's window and the kind's writer
+    // writes; what the export raises is shown.
+    QMenu* m = new QMenu(QString::fromUtf8("Geometrický plán do Excelu"), this);
+    m->setObjectName("mnGpXls");
+    mnPoznamky->insertMenu(FActions->Fn(TCmd::fnLyxSpecLine), m);
+    std::vector<std::pair<QAction*, int32_t>> made;
+    for (const int32_t typ : TGdsPoly::GpXlsKinds()) {
+        std::string caption = TGdsPoly::GpXlsSuffix(typ);
+        if (typ == 0)
+            for (const int32_t t : {1, 2, 3, 4})
+                caption += std::string(", ") + TGdsPoly::GpXlsSuffix(t);
+        if (typ >= 100)
+            caption += " (razítka)";
+        QAction* item = m->addAction(QString::fromStdString(caption));
+        item->setObjectName(QString("mnGpXls%1").arg(typ));
+        connect(item, &QAction::triggered, this, [typ] {
+            if (TGdsPoly* q = DrawingUnderEdit()) {
+                try {
+                    q->GPToXLS(typ);
+                } catch (const std::exception& e) {
+                    ShellDialogs().ShowError(e.what());
+                }
+            }
+        });
+        made.emplace_back(item, typ);
+    }
+    const auto update = [made] {
+        const bool usable = DrawingUnderEdit() != nullptr && ShellWindows().Registered(TWinClass::TFTvorGP1);
+        for (const auto& [item, typ] : made)
+            item->setEnabled(usable && TGdsPoly::GpXlsWrites(typ));
+    };
+    update();
+    connect(m, &QMenu::aboutToShow, this, update);
     connect(mnPoznamky, &QMenu::aboutToShow, this, update);
 }
 

@@ -121,6 +121,7 @@ void TMainForm::BuildMenus() {
     BuildLandUseItems();
     BuildExportMenu();
     BuildPozUprMenu();
+    BuildGpXlsMenu();
     for (TCmd c : {TCmd::fnNoveOkno, TCmd::fnWindowTileV, TCmd::fnWindowArrange1})
         mnOkna->addAction(a.Fn(c));
     mnNove3dOkno = mnOkna->addAction(QString::fromUtf8("3D okno"));

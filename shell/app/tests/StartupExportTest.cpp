@@ -60,6 +60,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 
 namespace tarvo::test {
@@ -983,6 +984,46 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
     std::vector<std::string> pages(want.size(), "senamlv");
     pages[2] = "RejDav";
     EXPECT_EQ(listPages, pages);
+}
+
+// "Geometrický plán do Excelu" of "&Poznámky": an item a kind of the plan's spreadsheets, captioned by the
+// file it writes, usable over a drawing under edit where its writer writes; the survey record's title sheet
+// is written beside the drawing.
+TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
+    std::vector<std::string> captions, enabled;
+    bool disabledWithout = false;
+    std::string file;
+    const int rc = Run([&](TMainForm& main) {
+        auto* menu = main.findChild<QMenu*>("mnGpXls");
+        auto* notes = main.findChild<QMenu*>("mnPoznamky");
+        if (!menu || !notes)
+            return CloseLater(main);
+        for (QAction* a : menu->actions())
+            captions.push_back(a->text().toStdString());
+        emit notes->aboutToShow();
+        disabledWithout = std::none_of(menu->actions().begin(), menu->actions().end(),
+                                       [](QAction* a) { return a->isEnabled(); });
+        TGdsPoly& g = PlanUnderEdit();
+        emit notes->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->isEnabled())
+                enabled.push_back(a->objectName().toStdString());
+        file = platform::ChangeFileExt(g.Repos()->GetFileName(), "_ZPMZ1.xlsx");
+        if (QAction* zpmz = main.findChild<QAction*>("mnGpXls2"))
+            zpmz->trigger();
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "_Gp.xlsx, _GpTab.xlsx, _ZPMZ1.xlsx, _Vykaz.xlsx, _BPEJ.xlsx", "_GpTab.xlsx",
+                            "_ZPMZ1.xlsx", "_Vykaz.xlsx", "_BPEJ.xlsx", "_VNpole.xlsx", "_NemZaz.xlsx",
+                            "_Gp.xlsx (razítka)", "_GpTab.xlsx (razítka)"}));
+    EXPECT_TRUE(disabledWithout);
+    EXPECT_EQ(enabled,
+              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls5", "mnGpXls6", "mnGpXls101"}))
+        << "the title sheets; the plan's own workbook, statement and soil-quality sheets are not written yet";
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 } // namespace
