@@ -195,6 +195,8 @@ void TPozUprXls::OwnerRegisters(bool perArea, bool addresses, std::string fileNa
         bool secondDeed = false;
         if (THlParCis_N* list = Selection())
             SelectListedParcels(*list, count, false, secondDeed);
+        else
+            MemParQyd.clear(); // no earlier run's parcels
         if (FGDS && FGDS->Repos()) {
             const TAbstractRepos& repos = *FGDS->Repos();
             std::stable_sort(MemParQyd.begin(), MemParQyd.end(),
