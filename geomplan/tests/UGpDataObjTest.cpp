@@ -1,6 +1,7 @@
 // The plan data bound to a work drawing: its parcel tables, the plan file opened (and an older one
 // converted), the part finders and orders, and the area computation with its protocol.
 #include "geomplan/GpDataN.h"
+#include "geomplan/GpHdrCtrl.h"
 #include "printing/XlsJxMacro.h"
 #include "foundation/DSysUtil_DateTime.h" // DateToShortStr
 #include "geomplan/GpIdentPK.h"
@@ -459,6 +460,85 @@ TEST(GpTitleSheets, TheProgramsTemplatesHoldEveryMacro) {
         h.ZpmzA4ToXLS(x, v2014);
         EXPECT_EQ(x.Missing, std::vector<std::string>{}) << t;
     }
+}
+
+// The header window's rules without widgets: the map type of an area's digital state, the list positions
+// of the types, the map-sheet rule and proposal, the shrinkage values, the content's fifteen lines and the
+// purpose lines.
+TEST(GpHdrCtrl, TheMapTypeFollowsTheAreasDigitalState) {
+    struct Case {
+        const char* StavDig;
+        bool Vfk;
+        const char* Name;
+        int32_t Warning;
+    };
+    const Case cases[] = {{"DKM, KM-D", true, "Graf/DKM", 0},
+                          {"DKM KMD", true, "KMD", 0},
+                          {"DKM SK", true, "", 0},
+                          {"DKM", true, "DKM", 0},
+                          {"KMD", true, "KMD", 0},
+                          {"", true, "", 1},
+                          {"SK KM-D", false, "Grafická", 0},
+                          {"KM-D", false, "KM-D", 0},
+                          {"DKM", false, "", 2}};
+    for (const Case& c : cases) {
+        const TGpMapTypeGuess g = TGpHdrCtrl::GuessMapType(c.StavDig, c.Vfk);
+        EXPECT_EQ(g.Name, c.Name) << c.StavDig << " " << c.Vfk;
+        EXPECT_EQ(g.Warning, c.Warning) << c.StavDig << " " << c.Vfk;
+    }
+    std::vector<int32_t> positions;
+    for (int32_t t = 0; t < 6; ++t)
+        positions.push_back(TGpHdrCtrl::TypePosition(t));
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, 1, 2, 3, 2}));
+    EXPECT_EQ(TGpHdrCtrl::TypeOfName("KMD"), 5);
+    EXPECT_EQ(TGpHdrCtrl::TypeOfName("DKM"), 1);
+    EXPECT_EQ(TGpHdrCtrl::TypeOfName("jiná"), -1);
+}
+
+TEST(GpHdrCtrl, TheMapSheetGetsItsTypeInFront) {
+    TGpDataObjN h;
+    TGpHdrCtrl c(h);
+    h.SetTypGP(1);
+    EXPECT_EQ(c.ProposeMapSheet("Praha 5-7/12"), "DKM,Praha 5-7/12");
+    EXPECT_EQ(h.MapList, "DKM,Praha 5-7/12");
+    h.SetTypGP(5);
+    c.SetMapSheet("KMD Praha 5-7");
+    EXPECT_EQ(h.MapList, "KMD Praha 5-7") << "a text naming the map stays as typed";
+    c.SetMapSheet("Praha 5-7");
+    EXPECT_EQ(h.MapList, "KMD,Praha 5-7");
+    c.SetMapSheet("");
+    EXPECT_EQ(h.MapList, "");
+    h.SetTypGP(3);
+    EXPECT_EQ(c.ProposeMapSheet("Praha 5-7"), "") << "no proposal for a graphic map";
+    c.SetMapSheet("Praha 5-7");
+    EXPECT_EQ(h.MapList, "Praha 5-7");
+}
+
+TEST(GpHdrCtrl, ShrinkageContentAndPurposeKeepTheirLimits) {
+    EXPECT_FALSE(TGpHdrCtrl::ShrinkageAccepted(120));
+    EXPECT_FALSE(TGpHdrCtrl::ShrinkageAccepted(-1));
+    EXPECT_TRUE(TGpHdrCtrl::ShrinkageAccepted(99.9));
+    EXPECT_EQ(TGpHdrCtrl::ShrinkageStored(0), 0.0f);
+    EXPECT_EQ(TGpHdrCtrl::ShrinkageStored(-3), 0.0f);
+    EXPECT_EQ(TGpHdrCtrl::ShrinkageStored(12.5), 12.5f);
+    std::vector<std::string> lines(20, "řádek");
+    EXPECT_TRUE(TGpHdrCtrl::CutContent(lines));
+    EXPECT_EQ(lines.size(), 15u);
+    lines.resize(3);
+    EXPECT_FALSE(TGpHdrCtrl::CutContent(lines));
+    EXPECT_EQ(lines.size(), 3u);
+
+    const TAnsiCodePageCodec cp1250;
+    platform::SetAnsiCodec(&cp1250);
+    TGpDataObjN h;
+    TGpHdrCtrl c(h);
+    c.SetPurpose("Rozdělení pozemku na dvě části a něco navíc\r\nZměna hranice");
+    EXPECT_EQ(AnsiToUtf8(h.FPro.Pro1.Str()), "Rozdělení pozemku na dvě části ");
+    EXPECT_EQ(AnsiToUtf8(h.FPro.Pro2.Str()), "Změna hranice");
+    EXPECT_EQ(c.PurposeText(), "Rozdělení pozemku na dvě části \nZměna hranice");
+    c.SetPurpose("Jen jeden řádek");
+    EXPECT_EQ(c.PurposeText(), "Jen jeden řádek");
+    platform::SetAnsiCodec(nullptr);
 }
 
 // The area workbook's cells of an area: hectares, ares and square metres, a signed one with its sign on the
