@@ -89,7 +89,8 @@ private:
     TGDSource* FGds = nullptr;
 };
 
-// The header of the drawing's plan for its spreadsheets and header window.
+// The header of the drawing's plan for its spreadsheets and header window, its header file fileName (kept
+// when it is given; nothing is read or written by making it).
 std::unique_ptr<TGpHdrPort> NewGpDataN(TGdsPoly& drawing, const std::string& fileName);
 
 } // namespace tarvo

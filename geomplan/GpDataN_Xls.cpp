@@ -130,8 +130,11 @@ void TGpDataObjN::ZpmzA4ToXLS(TXlsFiller& xx, bool v2014) {
     put.Date("$datoverZ", DatOver);
 }
 
-std::unique_ptr<TGpHdrPort> NewGpDataN(TGdsPoly& drawing, const std::string&) {
-    return std::make_unique<TGpDataObjN>(&drawing);
+std::unique_ptr<TGpHdrPort> NewGpDataN(TGdsPoly& drawing, const std::string& fileName) {
+    auto h = std::make_unique<TGpDataObjN>(&drawing);
+    if (!fileName.empty())
+        h->FileName = fileName;
+    return h;
 }
 
 } // namespace tarvo

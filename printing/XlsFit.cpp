@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -28,6 +30,25 @@ TCellFont FontOf(const platform::TXlsxFormat& f) {
             platform::FontFlag(f, platform::TXlsxFontFlag::Bold)};
 }
 
+// The merged areas of a sheet by each of their cells, read once for a whole fitting.
+class TMerges {
+public:
+    TMerges(const platform::TXlsxBook& book, int32_t sheet) {
+        for (const platform::TXlsxRange& a : book.MergedAreas(sheet))
+            for (int32_t r = a.Row; r < a.Row + a.Rows; ++r)
+                for (int32_t c = a.Col; c < a.Col + a.Cols; ++c)
+                    FByCell.emplace(std::make_pair(r, c), a);
+    }
+    // The area of the cell; the cell alone when it lies in none.
+    platform::TXlsxRange Of(int32_t row, int32_t col) const {
+        const auto it = FByCell.find({row, col});
+        return it != FByCell.end() ? it->second : platform::TXlsxRange{row, col, 1, 1};
+    }
+
+private:
+    std::map<std::pair<int32_t, int32_t>, platform::TXlsxRange> FByCell;
+};
+
 // The pixels a text has across its cell: the columns of its merged area with one margin.
 int32_t CellPixels(const platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& area) {
     double chars = 0;
@@ -39,11 +60,10 @@ int32_t CellPixels(const platform::TXlsxBook& book, int32_t sheet, const platfor
 // A merged area's text is the text of its first cell, measured across the whole area; an area over several
 // rows is fitted at its last row, which takes what the rows above it (fitted already) do not give.
 void FitRowHeight(platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& used, int32_t row,
-                  TTextMeasurer& m) {
+                  const TMerges& merges, TTextMeasurer& m) {
     double height = book.StandardHeight(sheet);
     for (int32_t col = used.Col; col < used.Col + used.Cols; ++col) {
-        platform::TXlsxRange area;
-        book.MergedArea(sheet, row, col, area);
+        const platform::TXlsxRange area = merges.Of(row, col);
         if (area.Col != col || area.Row + area.Rows - 1 != row || !book.HasValue(sheet, area.Row, col))
             continue;
         const platform::TXlsxFormat f = book.CellFormat(sheet, area.Row, col);
@@ -61,11 +81,11 @@ void FitRowHeight(platform::TXlsxBook& book, int32_t sheet, const platform::TXls
 }
 
 // A text merged across columns says nothing of one column's width.
-void FitColumnWidth(platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& used, int32_t col) {
+void FitColumnWidth(platform::TXlsxBook& book, int32_t sheet, const platform::TXlsxRange& used, int32_t col,
+                    const TMerges& merges) {
     double width = 0;
     for (int32_t row = used.Row; row < used.Row + used.Rows; ++row) {
-        platform::TXlsxRange area;
-        if (!book.HasValue(sheet, row, col) || (book.MergedArea(sheet, row, col, area) && area.Cols > 1))
+        if (!book.HasValue(sheet, row, col) || merges.Of(row, col).Cols > 1)
             continue;
         const platform::TXlsxFormat f = book.CellFormat(sheet, row, col);
         if (platform::WrapText(f))
@@ -87,16 +107,18 @@ void FitRowHeights(platform::TXlsxBook& book, int32_t sheet) {
     if (!m)
         return;
     const platform::TXlsxRange used = book.UsedRange(sheet);
+    const TMerges merges(book, sheet);
     for (int32_t row = used.Row; row < used.Row + used.Rows; ++row)
-        FitRowHeight(book, sheet, used, row, *m);
+        FitRowHeight(book, sheet, used, row, merges, *m);
 }
 
 void FitColumnWidths(platform::TXlsxBook& book, int32_t sheet) {
     if (!TextMeasurer())
         return;
     const platform::TXlsxRange used = book.UsedRange(sheet);
+    const TMerges merges(book, sheet);
     for (int32_t col = used.Col; col < used.Col + used.Cols; ++col)
-        FitColumnWidth(book, sheet, used, col);
+        FitColumnWidth(book, sheet, used, col, merges);
 }
 
 } // namespace tarvo

@@ -147,6 +147,18 @@ TEST_F(UGpDataObjTest, BothFilesAndTheAnswerNoMoveNothingAndTheNewOneIsLoaded) {
     EXPECT_EQ(o.GP().cGP.Str(), "GeoPlan.gpN");
 }
 
+// The drawing's header for the plan's header window keeps its header file and reads nothing by being made.
+TEST_F(UGpDataObjTest, TheHeaderOfTheDrawingKeepsItsHeaderFile) {
+    const std::string gpl = PlanFile("G.gpl");
+    std::unique_ptr<TGpHdrPort> h = NewGpDataN(*G, gpl);
+    ASSERT_TRUE(h && h->HeaderData());
+    EXPECT_EQ(h->HeaderData()->FileName, gpl);
+    EXPECT_EQ(h->HeaderData()->Gds(), G.get());
+    EXPECT_FALSE(platform::FileExists(gpl));
+    EXPECT_FALSE(h->GpVzhled2014()) << "the new drawing's store has the older layout";
+    EXPECT_EQ(NewGpDataN(*G, "")->HeaderData()->FileName, "");
+}
+
 TEST_F(UGpDataObjTest, APlanFileInAnotherCaseIsTheDrawingsPlan) {
     {
         TGpDataObj p;

@@ -922,6 +922,18 @@ void TXlsxBook::DeleteSheet(int32_t sheet) {
 
 // ---- Merged areas
 
+std::vector<TXlsxRange> TXlsxBook::MergedAreas(int32_t sheet) const {
+    const TImpl::TSheet& s = F->Sheet(sheet);
+    std::vector<TXlsxRange> areas;
+    for (xmlNode* m = Child(Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells"), "mergeCell"); m;
+         m = m->next) {
+        TXlsxRange a;
+        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a))
+            areas.push_back(a);
+    }
+    return areas;
+}
+
 bool TXlsxBook::MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const {
     const TImpl::TSheet& s = F->Sheet(sheet);
     for (xmlNode* m = Child(Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells"), "mergeCell"); m;

@@ -92,6 +92,8 @@ public:
     // Merged areas: the area of the cell (the cell alone and false when it lies in none); merging first
     // unmerges the areas the new one overlaps.
     bool MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const;
+    // Every merged area of the sheet, in the sheet's order.
+    std::vector<TXlsxRange> MergedAreas(int32_t sheet) const;
     void Merge(int32_t sheet, const TXlsxRange& area);
     void Unmerge(int32_t sheet, int32_t row, int32_t col);
 
