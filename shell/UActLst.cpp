@@ -275,6 +275,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnExpLyxAreal, "Export areálů", "Export areálů výkresu"},
     {TCmd::fnSelFastFn, "Rychlý výběr kreslení", "Rychlý výběr kreslení"},
     {TCmd::fnMenuSelFn, "Kresba dle projektu", "Kresba dle projektu"},
+    {TCmd::fnLyxListElem, "Přehled elementů", "Přehled elementů"},
     {TCmd::fnLyxDuplicityDKM, "Duplicity DKM", "Odstranění duplicit prvků převzatých z VFK"},
 };
 

@@ -4,7 +4,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"  // Disp
 #include "display/DgData.h"     // GdsFromHandle
-#include "display/DgElem.h"     // TGdsComplexElem
+#include "display/DgElem.h"     // TGdsComplexElem, GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/DSysUtil_Compare.h"
 #include "foundation/DSysUtil_Forms.h" // SendToAllForms
@@ -37,8 +37,6 @@ namespace {
 
 constexpr const char* ObjSelStorage = "ObjSel";
 constexpr uint32_t GDM_SELECTIONCHANGED = 1345; // to every form: the selection changed, wParam its count
-constexpr uint32_t GDM_FENCESET_ = 1340;        // a window fence is finished, lParam its limits
-constexpr uint32_t GDM_FENCECHANGED_ = 1342; // a polygon fence is finished, lParam the fence (none: cleared)
 constexpr uint16_t CmdRectFence = 31, CmdPolyFence = 32;
 
 // By drawing, then by parcel number, territory and flags: the entries of one parcel stand together.
@@ -322,11 +320,11 @@ void TFQyoObjSel::Ukaz(int32_t n) {
 
 void TFQyoObjSel::HandleMessage(platform::TMessage& m) {
     switch (m.Msg) {
-    case GDM_FENCESET_:
+    case GDM_FENCESET:
         if (SBVybOknem->isChecked())
             FenceDone(true);
         break;
-    case GDM_FENCECHANGED_:
+    case GDM_FENCECHANGED:
         // A cleared fence (none) finishes nothing.
         if (const auto* f = std::any_cast<TGdsComplexElem*>(&m.LParam); SbVybFence->isChecked() && f && *f)
             FenceDone(false);

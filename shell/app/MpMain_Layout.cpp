@@ -116,7 +116,7 @@ void TMainForm::BuildMenus() {
     // The special-line item stays the last one (the desktop check reaches it from the end).
     for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP,
                    TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
-                   TCmd::fnSelFastFn, TCmd::fnMenuSelFn, TCmd::fnLyxSpecLine})
+                   TCmd::fnLyxListElem, TCmd::fnSelFastFn, TCmd::fnMenuSelFn, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildLandUseItems();
     BuildExportMenu();

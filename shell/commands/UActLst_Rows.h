@@ -308,7 +308,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 5, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(96, fnLyxFill, LyxEdit, Drawing, Win(TFVlozFill), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
-    X(97, fnLyxListElem, LyxEdit, Drawing, Planned(TFLstLyxEl), \
+    X(97, fnLyxListElem, LyxEdit, Drawing, Win(TFLstLyxEl), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(0, Close)) \
     X(98, fnLyxPloty, LyxEdit, Drawing, Win(TFVlozPlot), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \

@@ -191,9 +191,9 @@ TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
     EXPECT_TRUE(hidden) << "the command's end hides the window";
 }
 
-// The quick drawing functions and the project menu are built commands of the notes menu, the parcel list's
-// command is built; with a drawing under edit the quick functions' entry opens its window over the drawing
-// and checks itself.
+// The element list, the quick drawing functions and the project menu are built commands of the notes menu,
+// the parcel list's command is built; with a drawing under edit the element list and the quick functions are
+// enabled, and the quick functions' entry opens its window over the drawing and checks itself.
 TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
@@ -203,10 +203,11 @@ TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
         ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
         auto* menu = main.findChild<QMenu*>("mnPoznamky");
         ASSERT_NE(menu, nullptr);
-        for (TCmd c : {TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
+        for (TCmd c : {TCmd::fnLyxListElem, TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
             if (!menu->actions().contains(main.Actions().Fn(c)) || !CmdLst().Fn(c)->Built())
                 missing.push_back(CmdLst().Fn(c)->Name());
-        enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled();
+        enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled() &&
+                  main.Actions().Fn(TCmd::fnLyxListElem)->isEnabled();
         if (!CmdLst().Fn(TCmd::fnSelect1)->Built())
             missing.push_back("fnSelect1");
         main.Actions().Fn(TCmd::fnSelFastFn)->trigger();

@@ -1,0 +1,137 @@
+// The element list through command 97 on a drawing under edit: the walk over the elements, deleted ones
+// described but not highlighted, the map left alone with "R=" 0, all deleted ones restored after a backup,
+// and the elements outside a window fence.
+#include "appearance/qt/LstLyxEl.h"
+
+#include "display/DGBroker_View.h"
+#include "display/DgElem.h" // GDM_FENCESET
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/tests/QydBuilder.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace tarvo::test {
+namespace {
+
+class LstLyxElTest : public ToolTest {
+protected:
+    // The drawing's own line and centroids at the points; command 97 shows the list.
+    TFLstLyxEl& Shown(std::initializer_list<TDPoint> points) {
+        Start();
+        TAbstractRepos& r = *Q->Repos();
+        for (const TDPoint& p : points) {
+            TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
+            b.resize(40 + 44);
+            auto c = TElemObj::CreateFromPel(&r, b);
+            c->SetXYD(p);
+            c->ComputeLimits();
+            Added.push_back(r.AddObj(*c));
+        }
+        Run(TCmd::fnLyxListElem);
+        auto* w = Win<TFLstLyxEl>(TWinClass::TFLstLyxEl);
+        EXPECT_TRUE(w && w->Showing()) << "command 97 shows the list";
+        return *w;
+    }
+    bool Deleted(int32_t n) {
+        TAbstractRepos& r = *Q->Repos();
+        return r.GotoObj(r.wSt, n) && r.wSt.ActObj->ElDelete();
+    }
+    std::vector<int32_t> Added;
+};
+
+// The walk stops at both ends; a deleted element is described, not highlighted, and "Zrušený" restores it
+// once confirmed; with "R=" 0 the view stays where it is.
+TEST_F(LstLyxElTest, TheWalkDescribesDeletedElementsWithoutHighlight) {
+    TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
+    const int32_t n = Q->Repos()->Count();
+    ASSERT_EQ(n, Added.back());
+    EXPECT_EQ(w.Ie, 1);
+    EXPECT_FALSE(w.BtnPrior->isEnabled());
+    w.BtnLast->click();
+    EXPECT_EQ(w.Ie, n);
+    EXPECT_FALSE(w.BtnNext->isEnabled()) << "next on the last stays";
+    EXPECT_EQ(int64_t{w.oii.Data.IDO4}, n) << "a live element is highlighted";
+
+    Dialogs.Answers.push_back(mrYes);
+    w.CbxZrus->setChecked(true);
+    EXPECT_TRUE(Deleted(n));
+    EXPECT_EQ(w.FnZrus, 1);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Přehled elementů (1 zrušených)");
+    EXPECT_GT(w.Memo->count(), 0) << "a deleted element is described";
+    EXPECT_EQ(int64_t{w.oii.Data.IDO4}, 0) << "and not highlighted";
+    ASSERT_TRUE(w.CbxZrus->isChecked());
+
+    TGDView& v = View();
+    const TDRect before = v.DClipRect();
+    ASSERT_EQ(w.EdRadius->value(), 0);
+    w.BtnFirst->click();
+    w.BtnLast->click();
+    const TDRect after = v.DClipRect();
+    EXPECT_TRUE(before.X1 == after.X1 && before.Y1 == after.Y1 && before.X2 == after.X2) << "R=0: no move";
+
+    Dialogs.Answers.push_back(mrNo);
+    w.CbxZrus->setChecked(false);
+    EXPECT_TRUE(Deleted(n)) << "not confirmed";
+    EXPECT_TRUE(w.CbxZrus->isChecked());
+    Dialogs.Answers.push_back(mrYes);
+    w.CbxZrus->setChecked(false);
+    EXPECT_FALSE(Deleted(n));
+    EXPECT_EQ(w.FnZrus, 0);
+}
+
+// "Obnov zrušené elementy" backs the drawing up and restores every deleted element; the faulty list holds
+// deleted elements too.
+TEST_F(LstLyxElTest, AllDeletedElementsComeBack) {
+    TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
+    TAbstractRepos& r = *Q->Repos();
+    for (int32_t n : Added) {
+        ASSERT_TRUE(r.GotoObj(r.wSt, n));
+        ASSERT_TRUE(r.DeleteElement(r.wSt));
+    }
+    Dialogs.Answers.push_back(mrYes);
+    w.ActObnov->trigger();
+    for (int32_t n : Added)
+        EXPECT_FALSE(Deleted(n));
+    EXPECT_EQ(w.FnZrus, 0);
+    bool backup = false;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(Root.Path))
+        backup |= f.path().extension() == ".zip";
+    EXPECT_TRUE(backup) << "the drawing was backed up first";
+}
+
+// The list of the elements outside a window fence: exactly those whose extent leaves it.
+TEST_F(LstLyxElTest, TheOutsideListHoldsTheElementsBeyondTheFence) {
+    TFLstLyxEl& w = Shown({{5, 5}, {25, 25}, {6, 6}});
+    w.ActVne->trigger();
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]));
+    const TDRect fence = r.wSt.ActObj->GetLimits(); // the first centroid just inside
+    platform::MessageBus().Send(w.Receiver(), GDM_FENCESET, 1, &fence);
+    std::vector<int32_t> expected;
+    for (int32_t n = 1; n <= r.Count(); ++n) {
+        ASSERT_TRUE(r.GotoObj(r.wSt, n));
+        const TDRect l = r.wSt.ActObj->GetLimits();
+        const bool system = r.wSt.ActObj->eh().EFlag & 0x8000;
+        if (!system && (l.X1 < fence.X1 || l.Y1 < fence.Y1 || l.X2 > fence.X2 || l.Y2 > fence.Y2))
+            expected.push_back(n);
+    }
+    EXPECT_EQ(w.Sf, expected);
+    EXPECT_EQ(std::find(w.Sf.begin(), w.Sf.end(), Added[0]), w.Sf.end()) << "inside";
+    EXPECT_NE(std::find(w.Sf.begin(), w.Sf.end(), Added[1]), w.Sf.end());
+    EXPECT_TRUE(w.PanSf->isVisibleTo(&w));
+    EXPECT_FALSE(w.ActVne->isEnabled());
+    EXPECT_EQ(w.Ie, w.Sf.front()) << "the list's first element shown";
+    w.ZrusFiltr();
+    EXPECT_TRUE(w.Sf.empty());
+    EXPECT_FALSE(w.PanSf->isVisibleTo(&w));
+}
+
+} // namespace
+} // namespace tarvo::test
