@@ -1,4 +1,5 @@
 #include "tools/VlozXXX_.h"
+#include "foundation/qt/QtHelp.h"
 
 #include "appearance/pickers/Jxbutt.h"
 #include "foundation/qt/QtViewControl.h" // ShiftStateOf, VirtualKeyOf
@@ -69,8 +70,7 @@ bool TFVlozXXX_::Showing() const {
 }
 
 bool TFVlozXXX_::HelpRequest(int32_t context) {
-    // No help system is installed beside the program; only the swallowed context counts as answered.
-    return context == 10;
+    return AskHelp(context);
 }
 
 void TFVlozXXX_::HandleMessage(platform::TMessage& m) {

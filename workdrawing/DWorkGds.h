@@ -453,7 +453,8 @@ public:
 
     // Parcel selection in object drawings (source type "DKMO", DWorkGds_QyoSel.cpp) into the list
     // "Výběr parcel" (list), each parcel once.
-    // The parcels of the centroids reaching over the fence, which is then deleted.
+    // The parcels of the centroids reaching over the fence; the caller deletes the fence once every drawing
+    // has had it.
     void ObjInFence1();
     // The list entry of a parcel element of this drawing: the centroid index's record of the centroid (its
     // ind) or of the area (its indA); false for other elements and elements the index does not hold.

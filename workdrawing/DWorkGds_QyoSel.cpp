@@ -44,7 +44,6 @@ void TGdsPoly::ObjInFence1() {
         if (TSelObjRecN e; ParcelEntry(el, e))
             AddOnce(*list, e);
     }
-    MainPomPort().DeleteFence();
     SendToAllForms(GDM_SELECTIONCHANGED, list->PocElement());
     ZobrazVybraneAE(false);
 }

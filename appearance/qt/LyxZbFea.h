@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/GdsResFont.h" // TGdsSymParam1, TGdsSymRec
+#include "foundation/qt/QtHelp.h"
 #include "shell/ShellWindows.h"
 #include "tools/LyxFeaChooser.h"
 #include "workdrawing/DWorkGds_Windows.h" // TFeatureWindow
@@ -52,9 +53,8 @@ public:
     uint16_t CurrentIdf() const override { return ActIDF; }
     void Open() override { Show(); }
     int32_t HelpContext() const { return 117; }
-    // F1 asks for the topic; no help system is installed beside the program, so only the swallowed context
-    // counts as answered.
-    bool HelpRequest(int32_t topic) const { return topic == 10; }
+    // F1 asks for the topic (AskHelp).
+    bool HelpRequest(int32_t topic) const { return AskHelp(topic); }
     // A click on the current row of the page's list; a change of page clicks the new page's row.
     void ListClick(int32_t page);
 

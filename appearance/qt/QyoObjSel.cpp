@@ -23,7 +23,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +65,27 @@ void PrekresliVse() {
 
 } // namespace
 
+// The list's lines over the entries, made only for the rows shown.
+class TFQyoObjSel::TLines : public QAbstractListModel {
+public:
+    TLines(const std::vector<TSelObjRecN>& entries, QObject* parent)
+        : QAbstractListModel(parent), F(entries) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(F.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= int(F.size()))
+            return {};
+        const TCentrIndex2& o = F[size_t(index.row())].o;
+        return QString::fromStdString(platform::Format("%6d %s", {CentrKuCode(o), ParcRecToShortStr(o)}));
+    }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const std::vector<TSelObjRecN>& F;
+};
+
 TFQyoObjSel::TFQyoObjSel() {
     setObjectName("FQyoObjSel");
     setWindowFlags(Qt::Tool);
@@ -91,8 +113,11 @@ TFQyoObjSel::TFQyoObjSel() {
     CbxVyberObj = new QCheckBox(QString::fromUtf8("Svázat s výb. objektů"), this);
     CbxVyberObj->setToolTip(QString::fromUtf8("Svázat s výběrem objektů"));
     box->addWidget(CbxVyberObj);
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new QListView(this);
     ListBox1->setObjectName("ListBox1");
+    ListBox1->setUniformItemSizes(true);
+    FLines = new TLines(FIdentObj, this);
+    ListBox1->setModel(FLines);
     box->addWidget(ListBox1, 1);
     resize(220, 300);
 
@@ -118,8 +143,7 @@ TFQyoObjSel::TFQyoObjSel() {
                 MessageBus().Post(FReceiver, GDM_PICKCURSOR);
         });
     connect(SBDeselect, &QToolButton::clicked, this, [this] { Vyprazdni(); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { Ukaz(ListBox1->row(item)); });
+    connect(ListBox1, &QListView::doubleClicked, this, [this](const QModelIndex& i) { Ukaz(i.row()); });
     FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
     ReadWindowPlacement(*this, ObjSelStorage, {});
 }
@@ -216,10 +240,7 @@ void TFQyoObjSel::DeselectGds(TGDSource* source) {
 }
 
 void TFQyoObjSel::Refresh() {
-    ListBox1->clear();
-    for (const TSelObjRecN& e : FIdentObj)
-        ListBox1->addItem(
-            QString::fromStdString(platform::Format("%6d %s", {CentrKuCode(e.o), ParcRecToShortStr(e.o)})));
+    FLines->Reset();
     Label1->setText(QString::number(PocElement()));
 }
 
@@ -259,6 +280,7 @@ void TFQyoObjSel::FenceDone(bool rect) {
         if (pom->GDB->IndexOf(s) >= 0)
             if (TGdsPoly* g = Objektovy(s))
                 g->ObjInFence1();
+    pom->DeleteFence();
     Zmeneno();
     if (rect && pom->Fence.ZadejRectFence)
         pom->Fence.ZadejRectFence();
@@ -303,9 +325,11 @@ void TFQyoObjSel::Vyprazdni() {
 
 void TFQyoObjSel::Ukaz(int32_t n) {
     TSelObjRecN e;
-    TGdsPoly* g = GetElement(n, e) ? dynamic_cast<TGdsPoly*>(e.v) : nullptr;
     TMainPom* pom = MainPomPtr();
-    if (!g || !pom || pom->GDB->IndexOf(g) < 0 || !g->Repos())
+    if (!GetElement(n, e) || !pom || !pom->GDB || pom->GDB->IndexOf(e.v) < 0)
+        return;
+    auto* g = dynamic_cast<TGdsPoly*>(e.v);
+    if (!g || !g->Repos())
         return;
     TAbstractRepos& r = *g->Repos();
     if (e.o.ind <= 0 || !r.GotoObj_(r.St, e.o.ind) || r.St.ActObj->ElDelete())

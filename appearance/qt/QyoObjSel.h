@@ -14,7 +14,7 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QToolButton;
 
 namespace tarvo {
@@ -54,7 +54,7 @@ public:
     QToolButton *SbVybFence = nullptr, *SBVybJeden = nullptr, *SBVybOknem = nullptr, *SBDeselect = nullptr;
     QLabel* Label1 = nullptr;
     QCheckBox* CbxVyberObj = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    QListView* ListBox1 = nullptr; // its lines made as they are shown
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -72,6 +72,8 @@ private:
 
     std::vector<TSelObjRecN> FIdentObj;
     platform::TReceiverId FReceiver = 0;
+    class TLines;
+    TLines* FLines = nullptr;
 };
 
 } // namespace tarvo

@@ -464,21 +464,29 @@ void TFSelFastFn::SpustFn(int32_t index) {
     if (!e || wfn.JeGotoFn || !pom)
         return;
     const ufastselfn::TSelFastFnRec entry = *e; // the pump may change the list
-    wfn.JeGotoFn = true;
-    if (pom->Cmd != entry.C_Fn) {
-        if (pom->Cmd != 0)
-            MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{pom->Cmd});
-        CmdLst().StartFn(entry.C_Fn);
-        MessageBus().processPendingMessages();
+    struct TGoing {
+        bool& Flag;
+        explicit TGoing(bool& f) : Flag(f) { Flag = true; }
+        ~TGoing() { Flag = false; }
+        TGoing(const TGoing&) = delete;
+        TGoing& operator=(const TGoing&) = delete;
+    };
+    {
+        const TGoing going(wfn.JeGotoFn); // a start that fails leaves the window able to start again
+        if (pom->Cmd != entry.C_Fn) {
+            if (pom->Cmd != 0)
+                MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{pom->Cmd});
+            CmdLst().StartFn(entry.C_Fn);
+            MessageBus().processPendingMessages();
+        }
+        // New elements take the entry's feature, and so does the tool's panel.
+        if (TAbstractRepos* r = Repos()) {
+            if (TFeatureRec f; r->ActFeat && r->LFeaM && r->LFeaM->GetFeat(entry.IDF, f))
+                r->ActFeat->SetActFea(f);
+            if (r->EditForm)
+                r->EditForm->SetActIDF(entry.IDF);
+        }
     }
-    // New elements take the entry's feature, and so does the tool's panel.
-    if (TAbstractRepos* r = Repos()) {
-        if (TFeatureRec f; r->ActFeat && r->LFeaM && r->LFeaM->GetFeat(entry.IDF, f))
-            r->ActFeat->SetActFea(f);
-        if (r->EditForm)
-            r->EditForm->SetActIDF(entry.IDF);
-    }
-    wfn.JeGotoFn = false;
     NastavActFn(entry.C_Fn);
 }
 
@@ -514,8 +522,9 @@ void TFSelFastFn::Vyrad() {
 
 void TFSelFastFn::ZalozNovy() {
     try {
-        if (wfn.Count() > 0)
-            wfn.SaveToKrl();
+        // A save dialog cancelled keeps the list.
+        if (wfn.Count() > 0 && !wfn.SaveToKrl())
+            return;
     } catch (const std::exception& x) {
         ShellDialogs().ShowError(x.what());
         return; // the list stays as it is

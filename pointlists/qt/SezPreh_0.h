@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/DCisBod.h" // TCisloBoduKM
+#include "foundation/qt/QtHelp.h"
 #include "pointlists/SezObj0.h" // TSezOkno
 
 #include <QWidget>
@@ -62,8 +63,8 @@ public:
     virtual void VyberKUVolne() = 0;
     void SetCaptionLokalita();
     bool JeSeznam() const { return XYZ != nullptr; }
-    // Help requests with data value 10 are answered as handled; there is no help system to show 411.
-    bool HelpRequest(int32_t Data) const { return Data == 10; }
+    // Help requests go to AskHelp.
+    bool HelpRequest(int32_t Data) const { return AskHelp(Data); }
 
     // What a left press at x on a row does before a drag: the range it offers into MinCB and MaxCB;
     // false when the row offers none.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/DCisBod.h" // TCisloBoduKM
+#include "foundation/qt/QtHelp.h"
 #include "pointlists/SezObj0.h" // TSezOkno
 
 #include <QDialog>
@@ -102,8 +103,8 @@ public:
     void UlozVybrane(const std::string& FileName);
     int32_t Rezim() const;
     void SetRezim(int32_t Mode);
-    // Help requests with data value 10 are answered as handled; there is no help system to show 412.
-    bool HelpRequest(int32_t Data) const { return Data == 10; }
+    // Help requests go to AskHelp.
+    bool HelpRequest(int32_t Data) const { return AskHelp(Data); }
 
     // The controls, for the program's tests.
     QToolBar* Lista = nullptr;

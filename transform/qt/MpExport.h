@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Messages.h"
+#include "foundation/qt/QtHelp.h"
 #include "transform/pointexport/MpExport.h"
 
 #include <QDialog>
@@ -51,9 +52,8 @@ public:
     void SetStrana(const std::string& Page);
     // The help topic of the page shown: the text page, DGN and DBF have their own, a new list none.
     int32_t HelpContext() const;
-    // F1 asks for the topic; no help system is installed beside the program, so only the swallowed
-    // context counts as answered.
-    bool HelpRequest(int32_t Topic) const { return Topic == 10; }
+    // F1 asks for the topic (AskHelp).
+    bool HelpRequest(int32_t Topic) const { return AskHelp(Topic); }
     void CbxCisloChange();
     void WmKody(int64_t LParam);
     void WmPoznamky();

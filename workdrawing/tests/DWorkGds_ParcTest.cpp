@@ -549,7 +549,6 @@ TEST_F(WorkGdsParcTest, AnObjectDrawingListsItsParcelsOnce) {
     Pom->Fence = &fence;
     G->ObjInFence1();
     EXPECT_TRUE(l.Entries.empty()) << "a drawing of another source type";
-    EXPECT_EQ(Pom->FencesDeleted, 0);
     TDRect ext;
     EXPECT_FALSE(G->SelParcIdent({700001, 2, 15, 0, 0}, l, ext));
 
@@ -559,7 +558,7 @@ TEST_F(WorkGdsParcTest, AnObjectDrawingListsItsParcelsOnce) {
     ASSERT_EQ(l.Entries.size(), 2u) << "two centroids of one number, each once";
     EXPECT_EQ(l.Entries[0].v, G.get());
     EXPECT_EQ(std::set<int32_t>({l.Entries[0].o.ind, l.Entries[1].o.ind}), std::set<int32_t>({c1, c2}));
-    EXPECT_EQ(Pom->FencesDeleted, 1) << "the fence goes";
+    EXPECT_EQ(Pom->FencesDeleted, 0) << "the fence stays for the other drawings";
 
     ASSERT_TRUE(G->SelParcIdent({700001, 2, 16, 0, 0}, l, ext));
     ASSERT_TRUE(R().GotoObj_(R().wSt, c3));

@@ -4,14 +4,19 @@
 
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
+#include "display/DgElem.h"
 #include "foundation/DSysUtil_Parcels.h"
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "tools/tests/ToolFixture.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
-#include <QListWidget>
+#include <QToolButton>
+#include <QAbstractItemModel>
+#include <QListView>
 
 namespace tarvo::test {
 namespace {
@@ -27,8 +32,8 @@ protected:
         return *w;
     }
     // A parcel centroid of the number at the point.
-    int32_t Add(int32_t pc, TDPoint at) {
-        TAbstractRepos& r = *Q->Repos();
+    int32_t Add(int32_t pc, TDPoint at, TGdsPoly* g = nullptr) {
+        TAbstractRepos& r = *(g ? g : Q)->Repos();
         TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
         b.resize(40 + 44);
         auto c = TElemObj::CreateFromPel(&r, b);
@@ -71,8 +76,9 @@ TEST_F(QyoObjSelTest, PicksAddAndRemoveParcels) {
     Pick(w, a);
     Pick(w, c);
     EXPECT_EQ(Centroids(w), (std::vector<int32_t>{c, a, b})) << "by number, then by centroid";
-    ASSERT_EQ(w.ListBox1->count(), 3);
-    EXPECT_EQ(w.ListBox1->item(0)->text().toStdString(),
+    const QAbstractItemModel& lines = *w.ListBox1->model();
+    ASSERT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.index(0, 0).data().toString().toStdString(),
               platform::Format("%6d %s", {700001, ParcRecToShortStr([&] {
                                               TSelObjRecN e;
                                               w.GetElement(0, e);
@@ -98,6 +104,45 @@ TEST_F(QyoObjSelTest, BoundTheEntriesFollowTheSelection) {
     EXPECT_FALSE(Selected(a));
 }
 
+// A finished fence gives the list the parcels of every object drawing it reaches, and then goes.
+TEST_F(QyoObjSelTest, AFenceTakesTheParcelsOfEveryObjectDrawing) {
+    TFQyoObjSel& w = Window();
+    const std::string second = Root.Path + "/b.QYD";
+    std::filesystem::copy_file(File, second);
+    auto* q2 = static_cast<TGdsPoly*>(Broker().InsertComponent(
+        TGdsPoly::CreateObj(&Broker(), second, {}, otEdit, ss_qyd2, true, RecordsCtx().DataLoadPar, true)));
+    q2->SetSourceType("DKMO");
+    const int32_t a = Add(15, {10, 10}), b = Add(16, {12, 12}, q2);
+    Add(17, {500, 500}, q2);
+    Q->Repos()->CreateCentrIdx();
+    q2->Repos()->CreateCentrIdx();
+    MainPom().QYOList = {Q, q2};
+    auto& fence = MainPom().GlobComplexElem;
+    fence = std::make_unique<TGdsComplexElem>(0);
+    fence->InitElFence(fs_General);
+    for (const TDPoint& p : {TDPoint{0, 0}, TDPoint{50, 0}, TDPoint{50, 50}, TDPoint{0, 50}})
+        fence->ED()->AddDVert(p, geo_Line);
+    fence->ED()->ClosePolyg();
+    fence->SetStat(fence->Stat() | fs_Complete);
+    fence->ComputeRootLim();
+    {
+        const QSignalBlocker quiet(w.SbVybFence); // the fence is there already
+        w.SbVybFence->setChecked(true);
+    }
+    platform::MessageBus().Send(w.Receiver(), GDM_FENCECHANGED, 1, fence.get());
+    std::vector<std::pair<TGDSource*, int32_t>> got;
+    TSelObjRecN e;
+    for (int32_t i = 0; w.GetElement(i, e); ++i)
+        got.emplace_back(e.v, e.o.ind);
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_NE(std::find(got.begin(), got.end(), std::pair<TGDSource*, int32_t>{Q, a}), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), std::pair<TGDSource*, int32_t>{q2, b}), got.end())
+        << "the second drawing's parcel too";
+    EXPECT_EQ(MainPom().GlobFence(), nullptr) << "the fence goes once all drawings had it";
+    MainPom().QYOList.clear();
+    Broker().DelGDS(q2, true);
+}
+
 // A closed drawing takes its entries along; the window hidden keeps the rest.
 TEST_F(QyoObjSelTest, AClosedDrawingTakesItsEntries) {
     TFQyoObjSel& w = Window();
@@ -112,7 +157,7 @@ TEST_F(QyoObjSelTest, AClosedDrawingTakesItsEntries) {
     Q = nullptr;
     Drain();
     EXPECT_EQ(w.PocElement(), 0);
-    EXPECT_EQ(w.ListBox1->count(), 0);
+    EXPECT_EQ(w.ListBox1->model()->rowCount(), 0);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(FastFnTest, TheStartingListIsSavedAsTheDefault) {
 }
 
 // "Založit nový" saves the list, empties it and names it "?": the next save asks, and a cancelled dialog
-// keeps the list unsaved and modified.
+// keeps the list unsaved and modified, also when a further "Založit nový" asked.
 TEST_F(FastFnTest, ANewListAsksForItsName) {
     Drawing();
     TFSelFastFn& w = Shown();
@@ -120,6 +120,10 @@ TEST_F(FastFnTest, ANewListAsksForItsName) {
     EXPECT_TRUE(w.wfn.Modified());
     EXPECT_EQ(w.wfn.Count(), 1);
     EXPECT_EQ(w.wfn.FileName(), "?");
+    Dialogs.SaveNames.push_back(std::nullopt);
+    w.ZalozNovy();
+    EXPECT_EQ(w.wfn.Count(), 1) << "a second new list with its save cancelled keeps this one";
+    EXPECT_TRUE(w.wfn.Modified());
     const std::string named = Root.Path + "/nova.krl";
     Dialogs.SaveNames.push_back(named);
     EXPECT_TRUE(w.wfn.SaveToKrl());

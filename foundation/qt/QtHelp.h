@@ -1,0 +1,12 @@
+// The windows' help requests (F1 with the window's topic).
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo {
+
+// No help system is installed beside the program: a request is answered only for the swallowed context 10,
+// every other topic finds no help and is dropped.
+bool AskHelp(int32_t context);
+
+} // namespace tarvo
