@@ -9,6 +9,7 @@
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
+#include "store/tests/TestRepos.h" // Full
 #include "tools/tests/ToolFixture.h"
 
 #include <filesystem>
@@ -41,6 +42,21 @@ protected:
         c->SetNParCisVfk(MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2));
         c->ComputeLimits();
         return r.AddObj(*c);
+    }
+    // The area of the parcel: the square of side a at (x, y).
+    int32_t Area(int32_t pc, double x, double y, double a) {
+        TAbstractRepos& r = *Q->Repos();
+        TElemObj line(&r, Full(115));
+        line.LoadFromPel(Line115({{0, 0, 0, 0}}));
+        line.SetnVertex(0);
+        for (const TDPoint& p : {TDPoint{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}, {x, y}})
+            line.AddDPoint(p, 1);
+        TElemObj area(&r, Full(114));
+        area.SetLvlEl(40);
+        area.AreaAddPl(line);
+        area.SetNParCis(MakeNParCis(0, 700001, 0, 0, 0, 0, pc, 2));
+        area.ComputeLimits();
+        return r.AddObj(area);
     }
     // The search found the element, and the window is told of the pick.
     void Pick(TFQyoObjSel& w, int32_t n) {
@@ -102,6 +118,22 @@ TEST_F(QyoObjSelTest, BoundTheEntriesFollowTheSelection) {
     w.Vyprazdni();
     EXPECT_EQ(w.PocElement(), 0);
     EXPECT_FALSE(Selected(a));
+}
+
+// The area of a parcel and then its centroid: one entry, in and out again.
+TEST_F(QyoObjSelTest, TheAreaAndItsCentroidAreOneEntry) {
+    TFQyoObjSel& w = Window();
+    const int32_t area = Area(15, 0, 0, 20);
+    const int32_t centroid = Add(15, {10, 10});
+    Q->Repos()->CreateCentrIdx();
+    Pick(w, area);
+    ASSERT_EQ(w.PocElement(), 1);
+    TSelObjRecN e;
+    ASSERT_TRUE(w.GetElement(0, e));
+    EXPECT_EQ(e.o.indA, area);
+    EXPECT_EQ(e.o.ind, centroid) << "the parcel's record holds both";
+    Pick(w, centroid);
+    EXPECT_EQ(w.PocElement(), 0) << "the centroid's pick finds the area's entry";
 }
 
 // A finished fence gives the list the parcels of every object drawing it reaches, and then goes.
