@@ -1001,8 +1001,8 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
         for (QAction* a : menu->actions())
             captions.push_back(a->text().toStdString());
         emit notes->aboutToShow();
-        disabledWithout = std::none_of(menu->actions().begin(), menu->actions().end(),
-                                       [](QAction* a) { return a->isEnabled(); });
+        const QList<QAction*> items = menu->actions(); // one list for both ends
+        disabledWithout = std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); });
         TGdsPoly& g = PlanUnderEdit();
         emit notes->aboutToShow();
         for (QAction* a : menu->actions())
