@@ -158,12 +158,14 @@ void TPozUprXls::OwnerRegisterBatch() {
         // A list that cannot be read, or has no parcel, is told and left out, never written as an empty
         // register.
         int32_t read = -1;
+        std::string why;
         try {
             read = selection->ParcelyFromCsvDbf(csv, 0);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            why = e.what();
         }
         if (read <= 0) {
-            MainPomPort().AddPrn(1, "Chybný seznam parcel " + csv);
+            MainPomPort().AddPrn(1, "Chybný seznam parcel " + csv + (why.empty() ? "" : ": " + why));
             continue;
         }
         OwnerRegister(out, Adresy);

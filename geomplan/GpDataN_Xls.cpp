@@ -120,9 +120,15 @@ void TGpDataObjN::ZpmzA4ToXLS(TXlsFiller& xx, bool v2014) {
         platform::Utf8Left(AnsiToUtf8(FPro.Pro1.Str()) + " " + AnsiToUtf8(FPro.Pro2.Str()), DuvodChars));
     std::vector<std::string> lines;
     for (const std::string& text : FZpmzObsah) {
+        // An empty line stays a line; a line keeps no carriage return of its end.
+        if (text.empty())
+            lines.emplace_back();
         std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             lines.push_back(line);
+        }
     }
     for (int32_t i = 0; i < ObsahLines; ++i)
         put(platform::Format("$Obsah%dZ", {i + 1}), size_t(i) < lines.size() ? lines[size_t(i)] : "");

@@ -92,7 +92,8 @@ void TGdsPoly::GPToXLS(int32_t Typ) {
 
 void TGdsPoly::GPToXLSxx(int32_t Typ) {
     const TGpXlsKind* k = GpXlsKind(Typ);
-    if (!k || WorkAppWindow(TWinClass::TFTvorGP1, false))
+    // Not while the user works in the plan's window.
+    if (const TAppWindow* open = WorkAppWindow(TWinClass::TFTvorGP1, false); !k || (open && open->Showing()))
         return;
     const TCloseWindow window{WorkAppWindow(TWinClass::TFTvorGP1, true)};
     if (auto* b = dynamic_cast<TGdsBoundWindow*>(window.W))
@@ -109,7 +110,8 @@ void TGdsPoly::GPToXLSxx(int32_t Typ) {
         std::unique_ptr<TGpHdrPort> hdr;
         if (UsesHeader(k->Writer)) {
             const auto& make = WorkGdsPorts().NewGpDataN;
-            hdr = make ? make(*this, drawing) : nullptr;
+            // The header's own file beside the drawing, never the drawing itself.
+            hdr = make ? make(*this, platform::ChangeFileExt(drawing, ".gpl")) : nullptr;
             if (!hdr)
                 return;
             gp->SaveToGpDataObjN(*hdr, 1);

@@ -1,6 +1,7 @@
 #include "consolidation/qt/PozuXlsF.h"
 
 #include "cadastre/register/qt/VybParCisN.h" // GDM_PARCELLISTCHANGED
+#include "display/DGBroker.h"                // TPassHold
 #include "foundation/DMemRec_ParCis.h"
 #include "foundation/DSysUtil_Files.h"   // IniFileName
 #include "foundation/DSysUtil_Forms.h"   // ReadFormPlacement, WriteFormPlacement
@@ -32,6 +33,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarvo {
 
@@ -289,6 +292,11 @@ void TFPozUprXls::StartClick(QPushButton* button) {
     const TPozUprXls::TPuWriter w = FXls.Writer();
     if (!w)
         return;
+    // The drawing closed from the main window during the run is freed only after it: the run reads it to
+    // its end.
+    std::optional<TPassHold<TGDSource>> hold;
+    if (FXls.FGDS)
+        hold.emplace(*FXls.FGDS);
     // The owner registers and the parcel lists close the window after their run, whatever its end.
     struct TCloseAfter {
         TFPozUprXls& W;

@@ -437,6 +437,12 @@ TEST(GpTitleSheets, TheContentFillsFifteenLinesAndDatesOnlyWhenGiven) {
     EXPECT_EQ(b["$Obsah4Z_H"], "");
     EXPECT_EQ(b["$soursystZ_H"], "S-JTSK");
     EXPECT_EQ(b["$datoverZ_H"], DateToShortStr(45000));
+    h.FZpmzObsah = {"a", "", "c\r"};
+    TRecordingFiller c;
+    h.ZpmzA4ToXLS(c, false);
+    EXPECT_EQ(c["$Obsah1Z_H"], "a");
+    EXPECT_EQ(c["$Obsah2Z_H"], "") << "an empty line stays a line";
+    EXPECT_EQ(c["$Obsah3Z_H"], "c");
     TRecordingFiller gp, vn;
     h.GPA4ToXLS(gp);
     h.VNpoleToXLS(vn);

@@ -935,15 +935,11 @@ std::vector<TXlsxRange> TXlsxBook::MergedAreas(int32_t sheet) const {
 }
 
 bool TXlsxBook::MergedArea(int32_t sheet, int32_t row, int32_t col, TXlsxRange& area) const {
-    const TImpl::TSheet& s = F->Sheet(sheet);
-    for (xmlNode* m = Child(Child(xmlDocGetRootElement(s.Doc.get()), "mergeCells"), "mergeCell"); m;
-         m = m->next) {
-        TXlsxRange a;
-        if (Is(m, "mergeCell") && ParseArea(Attr(m, "ref"), a) && Inside(a, row, col)) {
+    for (const TXlsxRange& a : MergedAreas(sheet))
+        if (Inside(a, row, col)) {
             area = a;
             return true;
         }
-    }
     area = {row, col, 1, 1};
     return false;
 }

@@ -228,8 +228,8 @@ void TMainForm::BuildLandUseItems() {
 
 void TMainForm::BuildGpXlsMenu() {
     // No command starts the plan's spreadsheets: an item a kind, captioned by the file it writes beside the
-    // drawing, usable while a drawing is under edit, the program has the plan's window and the kind's writer
-    // writes; what the export raises is shown.
+    // drawing, usable while a drawing is under edit, the program has the plan's window (not open) and the
+    // kind's writer writes; what the export raises is shown.
     QMenu* m = new QMenu(QString::fromUtf8("Geometrický plán do Excelu"), this);
     m->setObjectName("mnGpXls");
     mnPoznamky->insertMenu(FActions->Fn(TCmd::fnLyxSpecLine), m);
@@ -255,7 +255,10 @@ void TMainForm::BuildGpXlsMenu() {
         made.emplace_back(item, typ);
     }
     const auto update = [made] {
-        const bool usable = DrawingUnderEdit() != nullptr && ShellWindows().Registered(TWinClass::TFTvorGP1);
+        // While the plan's window is open the export waits for it: the items say so by being disabled.
+        const TShellWindow* plan = ShellWindows().Find(TWinClass::TFTvorGP1);
+        const bool usable = DrawingUnderEdit() != nullptr &&
+                            ShellWindows().Registered(TWinClass::TFTvorGP1) && !(plan && plan->Showing());
         for (const auto& [item, typ] : made)
             item->setEnabled(usable && TGdsPoly::GpXlsWrites(typ));
     };

@@ -60,12 +60,14 @@ protected:
 TEST_F(WorkGdsGpToolsTest, TheFivePlanSpreadsheetsAreWrittenBesideTheDrawingEachInItsOwnPlanWindow) {
     G->GPToXLS(0);
     const std::string window = "TFTvorGP1 Create; TFTvorGP1 SetGds; ";
-    EXPECT_EQ(Joined(), window + "plan SaveToXLS " + Path("A_Gp.xlsx") + "; TFTvorGP1 Close; " + window + "hdr A.QYD; plan ToHdr 1; LoadXls TabGPA4; hdr GPA4ToXLS; " +
+    EXPECT_EQ(Joined(), window + "plan SaveToXLS " + Path("A_Gp.xlsx") + "; TFTvorGP1 Close; " + window +
+                            "hdr A.gpl; plan ToHdr 1; LoadXls TabGPA4; hdr GPA4ToXLS; " +
                             Beside("_GpTab.xlsx") + "; hdr freed; TFTvorGP1 Close; " + window +
-                            "hdr A.QYD; plan ToHdr 1; LoadXls ZpmzA4; hdr ZpmzA4ToXLS; " + Beside("_ZPMZ1.xlsx") +
-                            "; hdr freed; TFTvorGP1 Close; " + window + "LoadXls JenVykaz; plan VykazToXLS; " +
-                            Beside("_Vykaz.xlsx") + "; TFTvorGP1 Close; " + window +
-                            "LoadXls BpejA4; plan BPEJToXLS; " + Beside("_BPEJ.xlsx") + "; TFTvorGP1 Close");
+                            "hdr A.gpl; plan ToHdr 1; LoadXls ZpmzA4; hdr ZpmzA4ToXLS; " +
+                            Beside("_ZPMZ1.xlsx") + "; hdr freed; TFTvorGP1 Close; " + window +
+                            "LoadXls JenVykaz; plan VykazToXLS; " + Beside("_Vykaz.xlsx") +
+                            "; TFTvorGP1 Close; " + window + "LoadXls BpejA4; plan BPEJToXLS; " +
+                            Beside("_BPEJ.xlsx") + "; TFTvorGP1 Close");
     EXPECT_EQ(Pom->Status.back(), Path("A_BPEJ.xlsx"));
 }
 
@@ -79,8 +81,9 @@ TEST_F(WorkGdsGpToolsTest, NoSpreadsheetWhileThePlanWindowIsOpen) {
 TEST_F(WorkGdsGpToolsTest, AMissingTemplateRaisesItsMessageAndFreesTheWindowAndTheHeaderData) {
     Missing = {"ZpmzA4", "TabGPA4_14", "VNpole"};
     EXPECT_EQ(ErrorText([&] { G->GPToXLSxx(2); }), "ZpmzA4.XLS ??");
-    EXPECT_EQ(Joined(), "TFTvorGP1 Create; TFTvorGP1 SetGds; hdr A.QYD; plan ToHdr 1; LoadXls ZpmzA4; hdr freed; "
-                        "TFTvorGP1 Close");
+    EXPECT_EQ(Joined(),
+              "TFTvorGP1 Create; TFTvorGP1 SetGds; hdr A.gpl; plan ToHdr 1; LoadXls ZpmzA4; hdr freed; "
+              "TFTvorGP1 Close");
     V14 = true;
     EXPECT_EQ(ErrorText([&] { G->GPToXLSxx(1); }), "TabGPA4_14.XLS ??");
     EXPECT_EQ(ErrorText([&] { G->GPToXLSxx(5); }), "VNpole.xls ??");

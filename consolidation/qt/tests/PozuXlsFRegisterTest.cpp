@@ -22,6 +22,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,9 +464,10 @@ protected:
         EXPECT_TRUE(w->BtnUloz11->isEnabled());
         if (BeforeStart)
             BeforeStart();
+        const QPointer<TFPozUprXls> window(w); // a drawing closed during the run takes the window along
         w->BtnUloz11->click();
         Drain();
-        EXPECT_FALSE(w->isVisible()) << "the list closes its window";
+        EXPECT_TRUE(!window || !window->isVisible()) << "the list closes its window";
         Out = out;
         return std::filesystem::exists(out) ? ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", out) : TWorkbook{};
     }
@@ -803,12 +805,17 @@ TEST_F(PozuXlsFOwnerTest, TheWindowWaitsForItsRunningRegister) {
             w->close();
             stillShown = w->isVisible();
             Q->SeznamNeceho(9); // frees the list windows that are closed
+            // The drawing closed from the main window: it is freed once the run has ended.
+            MainPom().SetwQyd(nullptr);
+            Broker().DelGDS(Q, true);
+            Q = nullptr;
         });
     };
     const TWorkbook b = Run(12, Lv(31), S->Drawing3);
     EXPECT_TRUE(acted) << "the run let the events through";
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(stillShown) << "the close waited";
+    EXPECT_EQ(DocumentsWindow(12), nullptr) << "the window went with its drawing after the run";
     EXPECT_EQ(Column(OwnerRows(b.Of("693936")), 'B'), (std::vector<std::string>{"31", "31", "31"}));
 }
 

@@ -991,7 +991,7 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
 // is written beside the drawing.
 TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     std::vector<std::string> captions, enabled;
-    bool disabledWithout = false;
+    bool disabledWithout = false, disabledWhileOpen = false;
     std::string file;
     const int rc = Run([&](TMainForm& main) {
         auto* menu = main.findChild<QMenu*>("mnGpXls");
@@ -1008,6 +1008,15 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
         for (QAction* a : menu->actions())
             if (a->isEnabled())
                 enabled.push_back(a->objectName().toStdString());
+        if (TShellWindow* plan = ShellWindows().Get(TWinClass::TFTvorGP1)) {
+            plan->Show(); // the user works in the plan's window: the export waits
+            emit notes->aboutToShow();
+            const QList<QAction*> items = menu->actions();
+            disabledWhileOpen =
+                std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); });
+            plan->Hide();
+            emit notes->aboutToShow();
+        }
         file = platform::ChangeFileExt(g.Repos()->GetFileName(), "_ZPMZ1.xlsx");
         if (QAction* zpmz = main.findChild<QAction*>("mnGpXls2"))
             zpmz->trigger();
@@ -1020,6 +1029,7 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
                             "_ZPMZ1.xlsx", "_Vykaz.xlsx", "_BPEJ.xlsx", "_VNpole.xlsx", "_NemZaz.xlsx",
                             "_Gp.xlsx (razítka)", "_GpTab.xlsx (razítka)"}));
     EXPECT_TRUE(disabledWithout);
+    EXPECT_TRUE(disabledWhileOpen) << "no item returns silently while the plan's window is open";
     EXPECT_EQ(enabled,
               (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls5", "mnGpXls6", "mnGpXls101"}))
         << "the title sheets; the plan's own workbook, statement and soil-quality sheets are not written yet";
