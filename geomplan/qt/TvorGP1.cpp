@@ -23,6 +23,7 @@
 #include "geomplan/GpSeznamy.h"
 #include "geomplan/GpVykaz.h"
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/qt/GpHdr.h" // TFGpHdr
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
 #include "geomplan/qt/TvorGP1Tables.h"
@@ -1459,6 +1460,7 @@ void TFTvorGP1::Najed(const TDPoint& p) {
 
 void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFTvorGP1, [] { return std::make_unique<TFTvorGP1>(); });
+    windows.Register(TWinClass::TFGpHdr, [] { return std::make_unique<TFGpHdr>(); });
 }
 
 } // namespace tarvo

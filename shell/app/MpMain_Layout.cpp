@@ -99,7 +99,6 @@ void TMainForm::BuildMenus() {
         const std::optional<std::string> file = ShellDialogs().OpenFileName(spec);
         if (file)
             FOpen->OpenFileMru(*file, false); // the open table's row of the project window
-
     });
     connect(mnSluzby, &QMenu::aboutToShow, this,
             [projZabor] { projZabor->setEnabled(ShellWindows().Registered(TWinClass::TFProjZabor)); });
@@ -114,9 +113,10 @@ void TMainForm::BuildMenus() {
           TCmd::fnDgnAddMsl, TCmd::fnDgnEdLnk, TCmd::fnDgnPlineShape, TCmd::fnDgnHledTxt})
         mnDgn->addAction(a.Fn(c));
     // The special-line item stays the last one (the desktop check reaches it from the end).
-    for (TCmd c : {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP,
-                   TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
-                   TCmd::fnLyxListElem, TCmd::fnSelFastFn, TCmd::fnMenuSelFn, TCmd::fnLyxSpecLine})
+    for (TCmd c :
+         {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP, TCmd::fnLyxPopisGP,
+          TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
+          TCmd::fnLyxListElem, TCmd::fnSelFastFn, TCmd::fnMenuSelFn, TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildLandUseItems();
     BuildExportMenu();

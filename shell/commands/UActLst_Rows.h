@@ -336,7 +336,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
     X(118, fnExpToQYD, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(119, fnLyxPlochyGP, LyxDavka, Main, Win(TFTvorGP1), NoStart, NoEnd) \
-    X(120, fnLyxPopisGP, LyxDavka, Main, Planned(TFGpHdr), NoStart, NoEnd) \
+    X(120, fnLyxPopisGP, LyxDavka, Main, Win(TFGpHdr), NoStart, NoEnd) \
     X(121, fnExpLyxDgn, LyxDavka, Main, Win(TFQydDgn), NoStart, NoEnd) \
     X(122, fnImportDgnSp, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(123, fnSezEditVlast, SezSluzby, Main, NoWin, NoStart, NoEnd) \

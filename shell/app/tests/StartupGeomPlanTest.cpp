@@ -1,9 +1,11 @@
 // "Plochy GP" of "&Poznámky" in the running program: the area-statement window over the drawing under edit,
 // also on the drawing of the outside VFK sample with a plan dividing one of its parcels.
 #include "geomplan/qt/TvorGP1.h"
+#include "geomplan/qt/GpHdr.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
-#include "display/DGBroker.h"           // TEventRec
+#include "display/DGBroker.h"           // TEventRec, GDVA
+#include "display/DGBroker_View.h"      // ReferLimitsIn
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/tests/GpSample1444.h"
 #include "platform/Messages.h"
@@ -19,15 +21,34 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace tarvo::test {
 namespace {
+
+// A new drawing of boundaries in the area 693936 under edit; fill draws on it before the program takes it.
+void NewPlanDrawing(TTestDir& home, const std::function<void(TGdsPoly&)>& fill) {
+    const TBuf cat = CatalogueBodyOf({Feature(1, 2, "Hranice", 1, 0x0001)});
+    const std::string catalogue = home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
+    TDataLoadPar dlp;
+    auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), home.Dir("plan") + "/GP.QYD", catalogue, otNew, ss_qyd,
+                                 true, dlp, true);
+    TGdsPoly& g = *d;
+    g.SetAKatuze_Kod(693936);
+    fill(g);
+    MainPom().GDB->InsertComponent(std::move(d));
+    MainPom().SetwQyd(&g);
+    platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+}
 
 TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     bool registered = false, kindsOfTheGraphicMap = false;
@@ -36,20 +57,12 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     int candidates = -1;
     const int rc = Run([&](TMainForm& main) {
         registered = ShellWindows().Registered(TWinClass::TFTvorGP1);
-        const TBuf cat = CatalogueBodyOf({Feature(1, 2, "Hranice", 1, 0x0001)});
-        const std::string catalogue = Home.Write("inst/LyxFeat.bin", std::string(cat.begin(), cat.end()));
-        TDataLoadPar dlp;
-        auto d = TGdsPoly::CreateObj(MainPom().GDB.get(), Home.Dir("plan") + "/GP.QYD", catalogue, otNew,
-                                     ss_qyd, true, dlp, true);
-        TGdsPoly& g = *d;
-        g.SetAKatuze_Kod(693936);
-        for (const auto& [x0, pc] : {std::pair{1000.0, 15}, {1020.0, 16}}) {
-            AddSquare(*g.Repos(), {x0, 2000}, 10, 1);
-            AddCentroid(*g.Repos(), MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 2005});
-        }
-        MainPom().GDB->InsertComponent(std::move(d));
-        MainPom().SetwQyd(&g);
-        platform::MessageBus().Send(platform::MessageBus().MainWindow(), GDM_QYDOPENED);
+        NewPlanDrawing(Home, [](TGdsPoly& g) {
+            for (const auto& [x0, pc] : {std::pair{1000.0, 15}, {1020.0, 16}}) {
+                AddSquare(*g.Repos(), {x0, 2000}, 10, 1);
+                AddCentroid(*g.Repos(), MakeNParCis(0, 693936, 0, 0, 0, 0, pc, 2), {x0 + 5, 2005});
+            }
+        });
         chosen = ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
         if (auto* w = dynamic_cast<TFTvorGP1*>(ShellWindows().Find(TWinClass::TFTvorGP1))) {
             caption = w->windowTitle().toStdString();
@@ -70,6 +83,87 @@ TEST_F(StartupTest, PlochyGpOpensTheStatementWindowOverTheDrawingUnderEdit) {
     EXPECT_EQ(caption, "Plochování geometrického plánu KU=693936  ");
     EXPECT_TRUE(kindsOfTheGraphicMap);
     EXPECT_EQ(candidates, 2);
+}
+
+// The item triggered and the modal window of type T it opens (now or from the event loop) answered by act:
+// false when none opened.
+template <class T> bool AnswerModal(QAction& item, const std::function<void(T&)>& act) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()); w && !seen) {
+            seen = true;
+            act(*w);
+        }
+    });
+    poll.start(10);
+    item.trigger();
+    QElapsedTimer t;
+    t.start();
+    while (!(seen && !QApplication::activeModalWidget()) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return seen;
+}
+
+TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
+    std::string caption;
+    std::vector<std::string> pages;
+    std::string again, sheet;
+    TDPoint centre{-1, -1}, asked;
+    int types = 0;
+    bool seen = false;
+    TNotesCommand chosen;
+    const int rc = Run([&](TMainForm& main) {
+        NewPlanDrawing(Home, [](TGdsPoly& g) { g.SetModEditVFK(true); });
+        QAction* item = main.Actions().Fn(TCmd::fnLyxPopisGP);
+        main.UpdateMenuItems();
+        chosen.Enabled = item->isEnabled();
+        if (auto* menu = main.findChild<QMenu*>("mnPoznamky"))
+            chosen.InMenu = menu->actions().contains(item);
+        seen = AnswerModal<TFGpHdr>(*item, [&](TFGpHdr& w) {
+            caption = w.windowTitle().toStdString();
+            for (int i = 0; i < w.Pages->count(); ++i)
+                pages.push_back(w.Pages->tabText(i).toStdString());
+            w.EdCisloGP->setText("5/2027");
+            emit w.EdCisloGP->editingFinished();
+            types = w.CbTypGP->count();
+            w.CbTypGP->setCurrentIndex(1);
+            emit w.CbTypGP->activated(1);
+            w.EdMapList->clear();
+            emit w.EdMapList->editingFinished();
+            w.BtnOK->click();
+        });
+        // The sheet of a point as the map-sheet subsystem names it, here one sheet for every point.
+        auto& nazev = WorkGdsPorts().MapSheets.NazevListuBodu;
+        const auto real = nazev;
+        nazev = [&](const TDPoint& p) {
+            asked = p;
+            return std::string("PRAHA 5-3/24");
+        };
+        if (const TGDView* v = MainPom().GDB->GDVA())
+            centre = {(v->ReferLimitsIn.X1 + v->ReferLimitsIn.X2) / 2,
+                      (v->ReferLimitsIn.Y1 + v->ReferLimitsIn.Y2) / 2};
+        // Opened again, the window shows the header the plan took.
+        AnswerModal<TFGpHdr>(*item, [&](TFGpHdr& w) {
+            again = w.EdCisloGP->text().toStdString();
+            sheet = w.EdMapList->text().toStdString();
+            w.close();
+        });
+        nazev = real;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(caption, "Nastavení pro GP a ZPMZ");
+    EXPECT_EQ(pages, (std::vector<std::string>{"Společné", "GP", "ZPMZ"}));
+    EXPECT_EQ(again, "5/2027");
+    EXPECT_EQ(types, 4) << "the map types of a drawing edited as VFK data";
+    EXPECT_EQ(sheet, "DKM,PRAHA 5-3/24") << "an empty sheet of a DKM plan: the sheet of the view's centre";
+    EXPECT_EQ(asked.X, centre.X);
+    EXPECT_EQ(asked.Y, centre.Y);
 }
 
 // The drawing the program makes of the sample's work database with its own catalogue, linked to it, under

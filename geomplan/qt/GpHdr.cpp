@@ -1,0 +1,634 @@
+#include "geomplan/qt/GpHdr.h"
+
+#include "display/DGBroker.h"      // GDVA
+#include "display/DGBroker_View.h" // ReferLimitsIn
+#include "display/DgData.h"        // TGDSource::ModEditVFK, GDM_KATUZE
+#include "foundation/PrehledKU.h"
+#include "foundation/SIGLIB_CodePage.h" // AnsiToUtf8, Utf8ToAnsi
+#include "foundation/qt/QtForms.h"      // ReadWindowPlacement, WriteWindowPlacement
+#include "foundation/qt/QtLoops.h"      // ExecDialog, ExecMenu
+#include "geomplan/GpDataN.h"
+#include "geomplan/GpHdrCtrl.h"
+#include "geomplan/GpTexty.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Sound.h"
+#include "shell/ShellDialogs.h"
+#include "workdrawing/DWorkGds_Ports.h" // MapSheets
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* HdrStorage = "GpPop0";
+constexpr int HdrContentLines = 15;
+const QDate HdrDayZero(1899, 12, 30);
+
+QString HdrQ(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QLineEdit* HdrEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* HdrList(QWidget* parent, const char* name, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    return c;
+}
+
+// A date of the header (days since 30 December 1899, 0 none) shown blank when not given.
+QDateEdit* HdrDateEdit(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setDisplayFormat("d.M.yyyy");
+    d->setMinimumDate(HdrDayZero);
+    d->setSpecialValueText(" ");
+    return d;
+}
+
+void HdrShowDate(QDateEdit* d, double days) {
+    d->setDate(days > 0 ? HdrDayZero.addDays(qint64(days)) : HdrDayZero);
+}
+
+double HdrDateOf(const QDateEdit* d) {
+    return d->date() <= HdrDayZero ? 0.0 : double(HdrDayZero.daysTo(d->date()));
+}
+
+// A whole number of the header: the value when it is valid and not 0, else 0.
+int32_t HdrNumber(const QLineEdit* e, int32_t lo, int32_t hi) {
+    bool ok = false;
+    const int32_t v = e->text().trimmed().toInt(&ok);
+    return ok && v >= lo && v <= hi ? v : 0;
+}
+
+QString HdrNumberText(int32_t v) {
+    return v ? QString::number(v) : QString();
+}
+
+// The person lists and the maker lines keep their entries between runs of the program.
+std::string HdrJoinItems(const QComboBox* c) {
+    std::string s;
+    for (int i = 0; i < c->count(); ++i)
+        s += (i ? "|" : "") + c->itemText(i).toStdString();
+    return s;
+}
+
+void HdrSplitItems(QComboBox* c, const std::string& s) {
+    std::istringstream in(s);
+    for (std::string item; std::getline(in, item, '|');)
+        if (!item.empty() && c->findText(HdrQ(item)) < 0)
+            c->addItem(HdrQ(item));
+}
+
+} // namespace
+
+TFGpHdr::TFGpHdr() {
+    setObjectName("FGpHdr");
+    setWindowTitle(QString::fromUtf8("Nastavení pro GP a ZPMZ"));
+    Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    auto* layout = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    Pages->setObjectName("PageControl1");
+    Pages->addTab(StranaSpolecne(), QString::fromUtf8("Společné"));
+    Pages->addTab(StranaGP(), "GP");
+    Pages->addTab(StranaZPMZ(), "ZPMZ");
+    layout->addWidget(Pages, 1);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    BtnOK = new QPushButton("OK", this);
+    BtnOK->setObjectName("BtnOK");
+    BtnOK->setAutoDefault(false);
+    bar->addWidget(BtnOK);
+    layout->addLayout(bar);
+    connect(BtnOK, &QPushButton::clicked, this, &TFGpHdr::accept);
+    PropojTexty();
+    FReceiver = platform::MessageBus().Register([this](platform::TMessage& m) {
+        if (m.Msg == GDM_KATUZE)
+            UzemiZvoleno();
+    });
+}
+
+TFGpHdr::~TFGpHdr() {
+    platform::MessageBus().Unregister(FReceiver);
+    // The controls signal while QWidget frees them, when this window is no longer one.
+    for (QObject* o : findChildren<QObject*>())
+        o->disconnect(this);
+}
+
+QWidget* TFGpHdr::StranaSpolecne() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    CbSourSys = HdrList(page, "CbSourSys", false);
+    CbSourSys->addItems({"S-JTSK", QString::fromUtf8("gusterbergský"), QString::fromUtf8("svatoštěpánský"),
+                         QString::fromUtf8("místní")});
+    EdKuKod = HdrEdit(page, "EdKuKod", 6);
+    EdKuKod->setReadOnly(true);
+    BtnVyber = new QPushButton("Vyber", page);
+    BtnVyber->setObjectName("BtnVyber");
+    auto* ku = new QHBoxLayout;
+    ku->addWidget(EdKuKod);
+    ku->addWidget(BtnVyber);
+    EdCisloGP = HdrEdit(page, "EdCisloGP", 31);
+    CbTypGP = HdrList(page, "CbTypGP", false);
+    ChkZpresneni = new QCheckBox(QString::fromUtf8("Zpřesnění"), page);
+    ChkZpresneni->setObjectName("ChkZpresneni");
+    EdZpmz = HdrEdit(page, "EdZpmz", 5);
+    EdZpmz->setReadOnly(true);
+    EdRok = HdrEdit(page, "EdRok", 4);
+    CbHranyOznac = HdrList(page, "CbHranyOznac", true);
+    EdMapList = HdrEdit(page, "EdMapList", 40);
+    EdOkres = HdrEdit(page, "EdOkres", 32);
+    EdObec = HdrEdit(page, "EdObec", 48);
+    EdKuNazev = HdrEdit(page, "EdKuNazev", 64);
+    EdKatUrad = HdrEdit(page, "EdKatUrad", 64);
+    EdKatPrac = HdrEdit(page, "EdKatPrac", 64);
+    EdPorCis = HdrEdit(page, "EdPorCis", 3);
+    for (size_t i = 0; i < EdZprac.size(); ++i)
+        EdZprac[i] = HdrEdit(page, ("EdZprac" + std::to_string(i + 1)).c_str(), 39);
+    MemoPro = new QPlainTextEdit(page);
+    MemoPro->setObjectName("MemoPro");
+    MemoPro->setMaximumHeight(48);
+    BtnUcel = new QPushButton(QString::fromUtf8("Přidá popis účelu GP"), page);
+    BtnUcel->setObjectName("BtnUcel");
+    BtnVyber->setAutoDefault(false);
+    BtnUcel->setAutoDefault(false);
+
+    form->addRow(QString::fromUtf8("Souřadnicový systém:"), CbSourSys);
+    form->addRow("KU:", ku);
+    form->addRow(QString::fromUtf8("Číslo GP:"), EdCisloGP);
+    form->addRow("Typ mapy:", CbTypGP);
+    form->addRow(QString(), ChkZpresneni);
+    form->addRow(QString::fromUtf8("Číslo ZPMZ:"), EdZpmz);
+    form->addRow("Rok:", EdRok);
+    form->addRow(QString::fromUtf8("Označení hranic:"), CbHranyOznac);
+    form->addRow(QString::fromUtf8("Mapový list:"), EdMapList);
+    form->addRow("Okres:", EdOkres);
+    form->addRow("Obec:", EdObec);
+    form->addRow(QString::fromUtf8("Název KÚ:"), EdKuNazev);
+    form->addRow(QString::fromUtf8("Kat. úřad:"), EdKatUrad);
+    form->addRow(QString::fromUtf8("Pracoviště:"), EdKatPrac);
+    form->addRow("PORCIS:", EdPorCis);
+    for (QLineEdit* e : EdZprac)
+        form->addRow(QString::fromUtf8("Vyhotovitel:"), e);
+    form->addRow(QString::fromUtf8("Účel:"), MemoPro);
+    form->addRow(QString(), BtnUcel);
+
+    connect(CbSourSys, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!FPlni && FData && i >= 0)
+            FData->SetSourSyst(i + 1);
+    });
+    connect(CbTypGP, &QComboBox::activated, this, [this] {
+        if (!FData)
+            return;
+        FData->SetTypGP(TGpHdrCtrl::TypeOfName(CbTypGP->currentText().toStdString()));
+        const QSignalBlocker b(CbSourSys);
+        CbSourSys->setCurrentIndex(FData->SourSyst() - 1);
+    });
+    connect(ChkZpresneni, &QCheckBox::clicked, this, [this](bool on) {
+        if (FData)
+            FData->JeZpresneni = on;
+    });
+    connect(CbHranyOznac, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!FPlni && FData)
+            FData->HranyOznac = t.toStdString();
+    });
+    connect(EdMapList, &QLineEdit::editingFinished, this, [this] {
+        if (FCtrl)
+            FCtrl->SetMapSheet(EdMapList->text().toStdString());
+    });
+    connect(EdRok, &QLineEdit::editingFinished, this, [this] {
+        if (FData)
+            FData->ROK = HdrNumber(EdRok, 1900, 2999);
+    });
+    connect(EdPorCis, &QLineEdit::editingFinished, this, [this] {
+        if (FData)
+            FData->PorCis = HdrNumber(EdPorCis, 1, 999);
+    });
+    for (size_t i = 0; i < EdZprac.size(); ++i)
+        connect(EdZprac[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (!FPlni && FData)
+                FData->FZprac[i].Assign(Utf8ToAnsi(t.toStdString()));
+        });
+    connect(MemoPro, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FPlni && FCtrl)
+            FCtrl->SetPurpose(MemoPro->toPlainText().toStdString());
+    });
+    connect(BtnUcel, &QPushButton::clicked, this, [this] { UcelZNabidky(); });
+    connect(BtnVyber, &QPushButton::clicked, this, [this] {
+        FZadanoKATUZE = true;
+        PrehledKU().VyberKATUZE_(FData ? FData->KuKod : 0);
+    });
+    return page;
+}
+
+QWidget* TFGpHdr::StranaGP() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    CbOver = HdrList(page, "CbOver", true);
+    CbPotvr = HdrList(page, "CbPotvr", true);
+    for (QComboBox* c : {CbOver, CbPotvr}) {
+        c->lineEdit()->setMaxLength(31);
+        c->setInsertPolicy(QComboBox::InsertAlphabetically);
+        // A person typed in joins the list when the list is left.
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [c] {
+            const QString t = c->currentText().trimmed();
+            if (!t.isEmpty() && c->findText(t) < 0) {
+                const QSignalBlocker b(c);
+                int at = 0;
+                while (at < c->count() && QString::localeAwareCompare(c->itemText(at), t) < 0)
+                    ++at;
+                c->insertItem(at, t);
+                c->setCurrentIndex(at);
+            }
+        });
+    }
+    DtOver = HdrDateEdit(page, "DtOver");
+    DtPotvr = HdrDateEdit(page, "DtPotvr");
+    EdCjOver = HdrEdit(page, "EdCjOver", 15);
+    EdCjPotvr = HdrEdit(page, "EdCjPotvr", 15);
+    EdCjOverReg = HdrEdit(page, "EdCjOverReg", 15);
+    CbMerKN = HdrList(page, "CbMerKN", false);
+    CbMerPK = HdrList(page, "CbMerPK", false);
+    for (const char* m : GpMeritka) {
+        CbMerKN->addItem(m);
+        CbMerPK->addItem(m);
+    }
+    static constexpr const char* srazky[] = {"Sd=", "Sv=", "P="};
+    for (size_t i = 0; i < EdSrazky.size(); ++i)
+        EdSrazky[i] = HdrEdit(page, ("EdSrazka" + std::to_string(i)).c_str(), 4);
+
+    form->addRow(QString::fromUtf8("Ověřil:"), CbOver);
+    form->addRow(QString::fromUtf8("Datum ověření:"), DtOver);
+    form->addRow(QString::fromUtf8("Číslo ověření:"), EdCjOver);
+    form->addRow(QString::fromUtf8("Číslo v seznamu ÚOZI:"), EdCjOverReg);
+    form->addRow("Potvrdil:", CbPotvr);
+    form->addRow("Datum potvrzení:", DtPotvr);
+    form->addRow(QString::fromUtf8("Číslo potvrzení:"), EdCjPotvr);
+    for (const auto& [name, scale, first] :
+         {std::tuple{"KN", CbMerKN, size_t(0)}, {"PK", CbMerPK, size_t(3)}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(scale);
+        for (size_t k = 0; k < 3; ++k) {
+            row->addWidget(new QLabel(srazky[k], page));
+            row->addWidget(EdSrazky[first + k]);
+        }
+        form->addRow(QString::fromUtf8("Měřítko ") + name + ":", row);
+    }
+
+    connect(CbOver, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!FPlni && FData)
+            FData->FOver = t.toStdString();
+    });
+    connect(CbPotvr, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!FPlni && FData)
+            FData->FPotvr = t.toStdString();
+    });
+    connect(CbMerKN, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!FPlni && FData)
+            FData->iMerKN = i;
+    });
+    connect(CbMerPK, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!FPlni && FData)
+            FData->iMerPK = i;
+    });
+    for (size_t i = 0; i < EdSrazky.size(); ++i)
+        connect(EdSrazky[i], &QLineEdit::editingFinished, this, [this, i] { Srazka(i); });
+    return page;
+}
+
+QWidget* TFGpHdr::StranaZPMZ() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    EdZameril = HdrEdit(page, "EdZameril", 27);
+    DtMer = HdrDateEdit(page, "DtMer");
+    EdPristroj = HdrEdit(page, "EdPristroj", 31);
+    EdCisloRizeni = HdrEdit(page, "EdCisloRizeni", 19);
+    EdParc1 = HdrEdit(page, "EdParc1", 27);
+    EdParc2 = HdrEdit(page, "EdParc2", 47);
+    MemoZpmz = new QPlainTextEdit(page);
+    MemoZpmz->setObjectName("MemoZpmz");
+    MemoZpmz->setLineWrapMode(QPlainTextEdit::NoWrap);
+    form->addRow(QString::fromUtf8("Zaměřil:"), EdZameril);
+    form->addRow(QString::fromUtf8("Datum měření:"), DtMer);
+    form->addRow(QString::fromUtf8("Přístroj:"), EdPristroj);
+    form->addRow(QString::fromUtf8("Číslo řízení KÚ:"), EdCisloRizeni);
+    form->addRow(QString::fromUtf8("Dotčené parcely:"), EdParc1);
+    form->addRow(QString(), EdParc2);
+    form->addRow(QString::fromUtf8("Obsah ZPMZ:"), MemoZpmz);
+    connect(MemoZpmz, &QPlainTextEdit::textChanged, this, [this] { ObsahZmenen(); });
+    return page;
+}
+
+void TFGpHdr::PropojTexty() {
+    // The line edits hand their text to the header when they are left.
+    const std::pair<QLineEdit*, std::string TGpDataObjN::*> texty[] = {
+        {EdCisloGP, &TGpDataObjN::CisloGP},     {EdOkres, &TGpDataObjN::Okres},
+        {EdObec, &TGpDataObjN::Obec},           {EdKuNazev, &TGpDataObjN::KuNazev},
+        {EdKatUrad, &TGpDataObjN::KatUrad},     {EdKatPrac, &TGpDataObjN::KatPrac},
+        {EdCjOver, &TGpDataObjN::CjOver},       {EdCjPotvr, &TGpDataObjN::CjPotvr},
+        {EdCjOverReg, &TGpDataObjN::CjOverReg}, {EdZameril, &TGpDataObjN::Zameril},
+        {EdPristroj, &TGpDataObjN::Pristroj},   {EdCisloRizeni, &TGpDataObjN::CisloRizeniKU},
+        {EdParc1, &TGpDataObjN::Parc1},         {EdParc2, &TGpDataObjN::Parc2}};
+    for (const auto& [edit, field] : texty)
+        connect(edit, &QLineEdit::editingFinished, this, [this, e = edit, f = field] {
+            if (FData)
+                FData->*f = e->text().toStdString();
+        });
+    const std::pair<QDateEdit*, double TGpDataObjN::*> data[] = {
+        {DtOver, &TGpDataObjN::DatOver}, {DtPotvr, &TGpDataObjN::DatPotvr}, {DtMer, &TGpDataObjN::DatMer}};
+    for (const auto& [edit, field] : data)
+        connect(edit, &QDateEdit::dateChanged, this, [this, e = edit, f = field] {
+            if (!FPlni && FData)
+                FData->*f = HdrDateOf(e);
+        });
+}
+
+bool TFGpHdr::ShowModal(TGpHdrPort& hdr) {
+    TGpDataObjN* data = hdr.HeaderData();
+    if (!data)
+        return false;
+    SetData(*data);
+    ExecDialog(*this);
+    return true;
+}
+
+void TFGpHdr::SetData(TGpDataObjN& data) {
+    FData = &data;
+    FCtrl = std::make_unique<TGpHdrCtrl>(data);
+    NactiUlozene();
+    BtnVyber->setEnabled(PrehledKU().Connected());
+    {
+        const QSignalBlocker b(CbHranyOznac);
+        CbHranyOznac->clear();
+        if (const TGpTextyObj* t = GpTexty())
+            for (const std::string& m : t->HrStabTx)
+                CbHranyOznac->addItem(HdrQ(m));
+        if (data.HranyOznac.empty() && CbHranyOznac->count() > 0)
+            data.HranyOznac = CbHranyOznac->itemText(0).toStdString();
+    }
+    const bool vfk = data.Gds() && data.Gds()->ModEditVFK();
+    CbTypGP->clear();
+    CbTypGP->addItems(vfk ? QStringList{"Neuveden", "DKM", "KMD", "Graf/DKM"}
+                          : QStringList{"Neuveden", "KM-D", QString::fromUtf8("Grafická")});
+    Napln();
+    FZadanoKATUZE = PrehledKU().Connected() && data.KuKod > 0 && PrehledKU().SetKATUZE(data.KuKod);
+    UzemiZvoleno();
+}
+
+void TFGpHdr::NactiUlozene() {
+    TGpDataObjN& d = *FData;
+    ReadWindowPlacement(*this, HdrStorage, {}, [&](const platform::TMemIniFile& f) {
+        d.FOver = f.ReadString(HdrStorage, "Over", d.FOver);
+        d.CjOverReg = f.ReadString(HdrStorage, "CjOverReg", d.CjOverReg);
+        d.Zameril = f.ReadString(HdrStorage, "Zameril", d.Zameril);
+        d.Pristroj = f.ReadString(HdrStorage, "Pristroj", d.Pristroj);
+        for (size_t i = 0; i < d.FZprac.size(); ++i) {
+            const std::string key = "Zhotovil_" + std::to_string(i + 1);
+            d.FZprac[i].Assign(Utf8ToAnsi(f.ReadString(HdrStorage, key, AnsiToUtf8(d.FZprac[i].Str()))));
+        }
+        const QSignalBlocker b1(CbOver), b2(CbPotvr);
+        HdrSplitItems(CbOver, f.ReadString(HdrStorage, "Overil.Items", ""));
+        HdrSplitItems(CbPotvr, f.ReadString(HdrStorage, "Potvrdil.Items", ""));
+        CbOver->setCurrentIndex(f.ReadInteger(HdrStorage, "Overil.ItemIndex", -1));
+        CbPotvr->setCurrentIndex(f.ReadInteger(HdrStorage, "Potvrdil.ItemIndex", -1));
+    });
+}
+
+void TFGpHdr::UlozUlozene() {
+    const TGpDataObjN& d = *FData;
+    WriteWindowPlacement(*this, HdrStorage, [&](platform::TMemIniFile& f) {
+        f.WriteString(HdrStorage, "Over", d.FOver);
+        f.WriteString(HdrStorage, "CjOverReg", d.CjOverReg);
+        f.WriteString(HdrStorage, "Zameril", d.Zameril);
+        f.WriteString(HdrStorage, "Pristroj", d.Pristroj);
+        for (size_t i = 0; i < d.FZprac.size(); ++i)
+            f.WriteString(HdrStorage, "Zhotovil_" + std::to_string(i + 1), AnsiToUtf8(d.FZprac[i].Str()));
+        f.WriteString(HdrStorage, "Overil.Items", HdrJoinItems(CbOver));
+        f.WriteString(HdrStorage, "Potvrdil.Items", HdrJoinItems(CbPotvr));
+        f.WriteInteger(HdrStorage, "Overil.ItemIndex", CbOver->currentIndex());
+        f.WriteInteger(HdrStorage, "Potvrdil.ItemIndex", CbPotvr->currentIndex());
+    });
+}
+
+void TFGpHdr::Napln() {
+    const TGpDataObjN& d = *FData;
+    FPlni = true;
+    EdCisloGP->setText(HdrQ(d.CisloGP));
+    CbTypGP->setCurrentIndex(std::min(TGpHdrCtrl::TypePosition(d.TypGP()), CbTypGP->count() - 1));
+    ChkZpresneni->setChecked(d.JeZpresneni);
+    CbSourSys->setCurrentIndex(d.SourSyst() - 1);
+    EdKuKod->setText(HdrNumberText(d.KuKod));
+    EdZpmz->setText(HdrNumberText(d.ZPMZ));
+    EdRok->setText(HdrNumberText(d.ROK));
+    CbHranyOznac->setCurrentText(HdrQ(d.HranyOznac));
+    if (d.MapList.empty())
+        FCtrl->ProposeMapSheet(ListStreduPohledu());
+    EdMapList->setText(HdrQ(d.MapList));
+    EdOkres->setText(HdrQ(d.Okres));
+    EdObec->setText(HdrQ(d.Obec));
+    EdKuNazev->setText(HdrQ(d.KuNazev));
+    EdKatUrad->setText(HdrQ(d.KatUrad));
+    EdKatPrac->setText(HdrQ(d.KatPrac));
+    EdPorCis->setText(HdrNumberText(d.PorCis));
+    CbOver->setCurrentText(HdrQ(d.FOver));
+    HdrShowDate(DtOver, d.DatOver);
+    EdCjOver->setText(HdrQ(d.CjOver));
+    EdCjOverReg->setText(HdrQ(d.CjOverReg));
+    CbPotvr->setCurrentText(HdrQ(d.FPotvr));
+    HdrShowDate(DtPotvr, d.DatPotvr);
+    EdCjPotvr->setText(HdrQ(d.CjPotvr));
+    CbMerKN->setCurrentIndex(d.iMerKN);
+    CbMerPK->setCurrentIndex(d.iMerPK);
+    for (size_t i = 0; i < EdSrazky.size(); ++i)
+        EdSrazky[i]->setText(*SrazkaDat(i) > 0 ? QString::number(double(*SrazkaDat(i)), 'f', 1) : "0");
+    EdZameril->setText(HdrQ(d.Zameril));
+    HdrShowDate(DtMer, d.DatMer);
+    EdPristroj->setText(HdrQ(d.Pristroj));
+    EdCisloRizeni->setText(HdrQ(d.CisloRizeniKU));
+    EdParc1->setText(HdrQ(d.Parc1));
+    EdParc2->setText(HdrQ(d.Parc2));
+    QStringList obsah;
+    for (const std::string& l : d.FZpmzObsah)
+        obsah << HdrQ(l);
+    MemoZpmz->setPlainText(obsah.join('\n'));
+    MemoPro->setPlainText(HdrQ(FCtrl->PurposeText()));
+    for (size_t i = 0; i < EdZprac.size(); ++i)
+        EdZprac[i]->setText(HdrQ(AnsiToUtf8(d.FZprac[i].Str())));
+    FPlni = false;
+}
+
+void TFGpHdr::UzemiZvoleno() {
+    if (!FData)
+        return;
+    TGpDataObjN& d = *FData;
+    TPrehledKUPort& ku = PrehledKU();
+    if (FZadanoKATUZE) {
+        FZadanoKATUZE = false;
+        d.KuKod = ku.BlKOD();
+        d.PorCis = ku.PorCis();
+        d.KuNazev = ku.BlNazev();
+        d.Okres = ku.BlOkres();
+        d.Obec = ku.BlObec();
+        d.KatUrad = ku.BlKpu1();
+        d.KatPrac = ku.BlKpu2();
+        TPrehledKURadek row;
+        const bool known = ku.AktRadek(row);
+        if (CbTypGP->currentIndex() <= 0) {
+            CbTypGP->setCurrentIndex(0);
+            const TGpMapTypeGuess g =
+                TGpHdrCtrl::GuessMapType(row.STAV_DIG, d.Gds() && d.Gds()->ModEditVFK());
+            if (const int32_t t = TGpHdrCtrl::TypeOfName(g.Name); t > 0)
+                CbTypGP->setCurrentIndex(TGpHdrCtrl::TypePosition(t));
+            if (g.Warning == 1)
+                Message("V aktuálním kú není digitální mapa. S největší pravděpodobností byste měli zrušit "
+                        "nastavení DKM ve vlastnostech výkresu.");
+            else if (g.Warning == 2)
+                Message(
+                    "Tvorba GP zřejmě nebude korektní. Ve vlastnostech výkresu je zrušen atribut umožňující "
+                    "tvorbu GP v digitální mapě, přestože dané kú má digitální mapu.");
+        }
+        if (d.SourSyst() < 1 || d.SourSyst() > CbSourSys->count())
+            d.SetSourSyst(known && row.S_JTSK != "ano" ? CbSourSys->count() : 1);
+    } else {
+        d.ClearKatuze();
+    }
+    const QSignalBlocker b(CbSourSys);
+    CbSourSys->setCurrentIndex(d.SourSyst() - 1);
+    EdKuKod->setText(HdrNumberText(d.KuKod));
+    EdPorCis->setText(HdrNumberText(d.PorCis));
+    for (const auto& [e, v] : {std::pair{EdKuNazev, &d.KuNazev},
+                               {EdOkres, &d.Okres},
+                               {EdObec, &d.Obec},
+                               {EdKatUrad, &d.KatUrad},
+                               {EdKatPrac, &d.KatPrac}})
+        e->setText(HdrQ(*v));
+    const bool plan = !d.CisloGP.empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{EdKuNazev, EdOkres, EdObec, EdKatUrad, EdKatPrac,
+                                                      EdPorCis, ChkZpresneni})
+        w->setEnabled(plan);
+}
+
+std::string TFGpHdr::ListStreduPohledu() const {
+    const TGDSource* g = FData->Gds();
+    const TGDView* v = g && g->BRO() ? g->BRO()->GDVA() : nullptr;
+    const auto& nazev = WorkGdsPorts().MapSheets.NazevListuBodu;
+    if (!v || !nazev || FData->SourSyst() != 1)
+        return {}; // the sheets of the older systems are not named yet
+    const TDRect& r = v->ReferLimitsIn;
+    return nazev({(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2});
+}
+
+float* TFGpHdr::SrazkaDat(size_t i) const {
+    TGpDataObjN& d = *FData;
+    float* const srazky[] = {&d.SdKN, &d.SvKN, &d.PKN, &d.SdPK, &d.SvPK, &d.PPK};
+    return srazky[i];
+}
+
+void TFGpHdr::Srazka(size_t i) {
+    if (!FData)
+        return;
+    bool ok = false;
+    const double v = EdSrazky[i]->text().trimmed().replace(',', '.').toDouble(&ok);
+    *SrazkaDat(i) = ok ? TGpHdrCtrl::ShrinkageStored(v) : 0.0f;
+    if (ok && !TGpHdrCtrl::ShrinkageAccepted(v)) {
+        platform::Beep();
+        EdSrazky[i]->setFocus();
+    }
+}
+
+void TFGpHdr::ObsahZmenen() {
+    if (FPlni || !FData)
+        return;
+    if (MemoZpmz->blockCount() > HdrContentLines) {
+        platform::Beep();
+        QTextCursor c(MemoZpmz->document()->findBlockByNumber(HdrContentLines - 1));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const QSignalBlocker b(MemoZpmz);
+        c.removeSelectedText();
+        platform::Beep();
+    }
+    std::vector<std::string> lines;
+    for (QTextBlock b = MemoZpmz->document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(b.text().toStdString());
+    if (lines.size() == 1 && lines.front().empty())
+        lines.clear();
+    TGpHdrCtrl::CutContent(lines);
+    FData->FZpmzObsah = std::move(lines);
+}
+
+void TFGpHdr::UcelZNabidky() {
+    if (!FData)
+        return;
+    QMenu menu(this);
+    for (const auto& [text, index] : FData->DuvodZmenyObjN.ZpmzPopUp())
+        menu.addAction(HdrQ(text))->setData(index);
+    QAction* a = ExecMenu(menu, MemoPro->mapToGlobal(QPoint(0, 0)));
+    if (!a)
+        return;
+    const int32_t index = a->data().toInt();
+    const std::vector<TGpPopiskaPro>& duvody = FData->DuvodZmenyObjN.Duvody();
+    if (index < 0 || size_t(index) >= duvody.size())
+        return;
+    const std::string pro1 = AnsiToUtf8(duvody[size_t(index)].Pro1.Str());
+    const std::string pro2 = AnsiToUtf8(duvody[size_t(index)].Pro2.Str());
+    MemoPro->appendPlainText(HdrQ(pro1));
+    if (!pro2.empty())
+        MemoPro->appendPlainText(HdrQ(pro2));
+    if (MemoPro->blockCount() > 2)
+        MemoPro->moveCursor(QTextCursor::Start);
+    FData->DuvodZmenyObjN.Zmena_Dudvodu = index;
+    CbTypGP->setFocus();
+}
+
+void TFGpHdr::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (focusWidget() == EdZpmz && !enter) {
+        Message("Číslo ZPMZ lze změnit ve vlastnostech výkresu na kartě KN.");
+        return;
+    }
+    if (enter) { // Enter moves to the next control, it never closes the window
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFGpHdr::accept() {
+    if (TGpTextyObj* t = GpTexty(); t && FData)
+        t->DoplnHrStab(FData->HranyOznac);
+    QDialog::accept();
+}
+
+void TFGpHdr::done(int r) {
+    if (QWidget* f = focusWidget())
+        f->clearFocus(); // the control being left hands its value over
+    if (FData)
+        UlozUlozene();
+    QDialog::done(r);
+}
+
+} // namespace tarvo

@@ -1,0 +1,95 @@
+// The modal window "Nastavení pro GP a ZPMZ": the header of a plan and of its survey sketch record edited in
+// place on its pages "Společné", "GP" and "ZPMZ". Every edit goes into the header at once, so there is no
+// cancel; the rules behind the controls are TGpHdrCtrl's.
+#pragma once
+
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_GpPorts.h" // TGpHdrWindow
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tarvo {
+
+class TGpDataObjN;
+class TGpHdrCtrl;
+
+class TFGpHdr : public QDialog, public TShellWindow, public TGpHdrWindow {
+public:
+    TFGpHdr();
+    ~TFGpHdr() override;
+
+    // Shows the window modally over the header (the plan's own when it has one) and keeps what was edited;
+    // true in every case but a port without a header.
+    bool ShowModal(TGpHdrPort& hdr) override;
+    void Show() override {}
+    void Hide() override { QDialog::hide(); }
+    bool Showing() const override { return isVisible(); }
+
+    // The header shown and its controls filled; the stored values of the form applied first.
+    void SetData(TGpDataObjN& data);
+    // "OK": the boundary marking among the stored ones, the window closed.
+    void accept() override;
+    // Any close keeps the edits: the control being left hands its value over, the stored values go back.
+    void done(int r) override;
+
+    QTabWidget* Pages = nullptr; // "Společné", "GP", "ZPMZ"
+    QComboBox *CbSourSys = nullptr, *CbTypGP = nullptr, *CbHranyOznac = nullptr, *CbOver = nullptr,
+              *CbPotvr = nullptr, *CbMerKN = nullptr, *CbMerPK = nullptr;
+    QLineEdit *EdKuKod = nullptr, *EdCisloGP = nullptr, *EdZpmz = nullptr, *EdRok = nullptr,
+              *EdMapList = nullptr, *EdOkres = nullptr, *EdObec = nullptr, *EdKuNazev = nullptr,
+              *EdKatUrad = nullptr, *EdKatPrac = nullptr, *EdPorCis = nullptr, *EdCjOver = nullptr,
+              *EdCjPotvr = nullptr, *EdCjOverReg = nullptr, *EdZameril = nullptr, *EdPristroj = nullptr,
+              *EdCisloRizeni = nullptr, *EdParc1 = nullptr, *EdParc2 = nullptr;
+    std::array<QLineEdit*, 3> EdZprac{};
+    // Sd, Sv, P of KN, then of PK.
+    std::array<QLineEdit*, 6> EdSrazky{};
+    QDateEdit *DtOver = nullptr, *DtPotvr = nullptr, *DtMer = nullptr;
+    QCheckBox* ChkZpresneni = nullptr;
+    QPlainTextEdit *MemoPro = nullptr, *MemoZpmz = nullptr;
+    QPushButton *BtnVyber = nullptr, *BtnUcel = nullptr, *BtnOK = nullptr;
+    // Shows the window's messages; tests answer it.
+    std::function<void(const std::string&)> Message;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QWidget* StranaSpolecne();
+    QWidget* StranaGP();
+    QWidget* StranaZPMZ();
+    void PropojTexty();
+    void Napln();
+    // The area chosen (or the header's own area made current) applied: its names, the map type its digital
+    // state suggests, its coordinate system; without a choice the header's area is cleared.
+    void UzemiZvoleno();
+    void NactiUlozene();
+    void UlozUlozene();
+    void UcelZNabidky();
+    void ObsahZmenen();
+    void Srazka(size_t i);
+    float* SrazkaDat(size_t i) const;
+    // The sheet that holds the centre of the drawing's active view, in the header's coordinate system.
+    std::string ListStreduPohledu() const;
+
+    TGpDataObjN* FData = nullptr;
+    std::unique_ptr<TGpHdrCtrl> FCtrl;
+    bool FPlni = false;         // the controls are being filled from the header
+    bool FZadanoKATUZE = false; // an area was chosen and waits to be applied
+    platform::TReceiverId FReceiver = 0;
+};
+
+} // namespace tarvo

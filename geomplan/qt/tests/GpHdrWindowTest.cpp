@@ -1,0 +1,245 @@
+// The plan's header window headless over a header of its own: edits reach the header at once and survive
+// the close box, the refused shrinkage values and content lines, the stored values of the settings file, an
+// area applied from the overview and the boundary marking that "OK" adds to the stored ones.
+#include "geomplan/qt/GpHdr.h"
+
+#include "foundation/PrehledKU.h"
+#include "foundation/SIGLIB_CodePage.h"
+#include "foundation/qt/tests/QtTestApp.h"
+#include "geomplan/GpDataN.h"
+#include "geomplan/GpTexty.h"
+#include "geomplan/tests/GpFixture.h" // GpTest
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+class GpHdrWindowTest : public GpTest {
+protected:
+    void SetUp() override {
+        GpTest::SetUp();
+        FilesCtx().CachedIniName = Root.Dir("data") + "/tarvo.ini";
+        platform::SetBeepHandler([this] { ++Beeps; });
+        D.CisloGP = "7/2026";
+    }
+    void TearDown() override {
+        W.reset();
+        ZrusGpTexty();
+        platform::SetBeepHandler(nullptr);
+        GpTest::TearDown();
+    }
+    // The window shown over D and made active, so that leaving a control hands its value over.
+    TFGpHdr& Open() {
+        W = std::make_unique<TFGpHdr>();
+        W->Message = [this](const std::string& t) { Shown.push_back(t); };
+        W->SetData(D);
+        W->show();
+        W->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(W.get()));
+        return *W;
+    }
+    // Types the text into the edit and leaves it for the next control.
+    static void Type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+
+    TGpDataObjN D;
+    std::unique_ptr<TFGpHdr> W;
+    std::vector<std::string> Shown;
+    int Beeps = 0;
+};
+
+TEST_F(GpHdrWindowTest, EditsReachTheHeaderAtOnceAndTheCloseBoxKeepsThem) {
+    TFGpHdr& w = Open();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Nastavení pro GP a ZPMZ");
+    ASSERT_EQ(w.Pages->count(), 3);
+    EXPECT_EQ(w.Pages->tabText(0).toStdString(), "Společné");
+    EXPECT_EQ(w.Pages->tabText(1).toStdString(), "GP");
+    EXPECT_EQ(w.Pages->tabText(2).toStdString(), "ZPMZ");
+    EXPECT_EQ(w.EdCisloGP->text().toStdString(), "7/2026");
+
+    Type(w.EdCisloGP, "12/2027");
+    EXPECT_EQ(D.CisloGP, "12/2027") << "on leaving the control";
+    Type(w.EdRok, "1800");
+    EXPECT_EQ(D.ROK, 0) << "a year out of its range";
+    w.EdZprac[1]->setText("Geodézie s.r.o.");
+    EXPECT_EQ(AnsiToUtf8(D.FZprac[1].Str()), "Geodézie s.r.o.") << "on change";
+    w.MemoPro->setPlainText("rozdělení pozemku\nsloučení");
+    EXPECT_EQ(AnsiToUtf8(D.FPro.Pro1.Str()), "rozdělení pozemku");
+    EXPECT_EQ(AnsiToUtf8(D.FPro.Pro2.Str()), "sloučení");
+    w.CbMerPK->setCurrentIndex(6);
+    EXPECT_EQ(D.iMerPK, 6);
+
+    // The control in hand when the close box is pressed hands its value over too.
+    w.EdZameril->setFocus();
+    w.EdZameril->insert("Novák");
+    w.close();
+    EXPECT_EQ(D.Zameril, "Novák");
+    EXPECT_EQ(D.CisloGP, "12/2027");
+}
+
+TEST_F(GpHdrWindowTest, AShrinkageOutOfItsRangeIsRefusedWithABeepAndStoresZero) {
+    TFGpHdr& w = Open();
+    const struct {
+        const char* Text;
+        int Beeps;
+        float Stored;
+    } cases[] = {{"12.5", 0, 12.5f}, {"100", 1, 0.0f}, {"120", 1, 0.0f},
+                 {"0", 0, 0.0f},     {"-1", 1, 0.0f},  {"99.9", 0, 99.9f}};
+    for (const auto& c : cases) {
+        D.SvPK = 5;
+        Beeps = 0;
+        Type(w.EdSrazky[4], c.Text);
+        EXPECT_EQ(Beeps, c.Beeps) << c.Text;
+        EXPECT_FLOAT_EQ(D.SvPK, c.Stored) << c.Text;
+        EXPECT_EQ(QApplication::focusWidget() == w.EdSrazky[4], c.Beeps > 0)
+            << c.Text << ": the focus returns";
+    }
+}
+
+TEST_F(GpHdrWindowTest, TheSurveyRecordKeepsFifteenLinesWithTwoBeeps) {
+    TFGpHdr& w = Open();
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty << QString("řádek %1").arg(i);
+    w.MemoZpmz->setPlainText(twenty.join('\n'));
+    EXPECT_EQ(Beeps, 2);
+    EXPECT_EQ(w.MemoZpmz->blockCount(), 15);
+    ASSERT_EQ(D.FZpmzObsah.size(), 15u);
+    EXPECT_EQ(D.FZpmzObsah.back(), "řádek 15");
+
+    // A sixteenth line typed at the end goes again.
+    Beeps = 0;
+    w.MemoZpmz->moveCursor(QTextCursor::End);
+    w.MemoZpmz->insertPlainText("\nřádek 16");
+    EXPECT_EQ(Beeps, 2);
+    EXPECT_EQ(D.FZpmzObsah.size(), 15u);
+    EXPECT_EQ(D.FZpmzObsah.back(), "řádek 15");
+}
+
+TEST_F(GpHdrWindowTest, StoredValuesWinOverThePlansAndGoBackWhenTheWindowCloses) {
+    // The settings file of the legacy code page.
+    std::ofstream(FilesCtx().CachedIniName)
+        << Utf8ToAnsi("[GpPop0]\nOver=Ing. Uložený\nZhotovil_2=Uložená firma\n"
+                      "Overil.Items=Ing. Uložený|Ing. Další\nOveril.ItemIndex=0\n");
+    D.FOver = "Ing. Plánový";
+    D.FZprac[0].Assign(Utf8ToAnsi("Plánová firma"));
+    D.Pristroj = "Trimble";
+    TFGpHdr& w = Open();
+    EXPECT_EQ(D.FOver, "Ing. Uložený");
+    EXPECT_EQ(w.CbOver->currentText().toStdString(), "Ing. Uložený");
+    EXPECT_EQ(w.CbOver->count(), 2);
+    EXPECT_EQ(AnsiToUtf8(D.FZprac[0].Str()), "Plánová firma") << "a missing stored line keeps the plan's";
+    EXPECT_EQ(AnsiToUtf8(D.FZprac[1].Str()), "Uložená firma");
+
+    Type(w.EdPristroj, "Leica");
+    Type(w.CbOver->lineEdit(), "Ing. Adam");
+    EXPECT_EQ(D.FOver, "Ing. Adam");
+    ASSERT_EQ(w.CbOver->count(), 3) << "a new person joins the list, in order";
+    EXPECT_EQ(w.CbOver->itemText(0).toStdString(), "Ing. Adam");
+    w.close();
+    W.reset();
+    TGpDataObjN again;
+    W = std::make_unique<TFGpHdr>();
+    W->SetData(again);
+    EXPECT_EQ(again.Pristroj, "Leica");
+    EXPECT_EQ(again.FOver, "Ing. Adam");
+    EXPECT_EQ(W->CbOver->count(), 3);
+}
+
+// An overview that knows the one area of Jáma with the digital state the test gives.
+class TOneAreaOverview : public TPrehledKUPort {
+public:
+    bool SetKATUZE(int32_t kat) override { return kat == 693936; }
+    int32_t BlKOD() const override { return 693936; }
+    int32_t PorCis() const override { return 2; }
+    int32_t BlizkeKATUZEN(const TDPoint&, int32_t) override { return 0; }
+    bool Connected() const override { return true; }
+    std::string BlNazev() const override { return "Jáma"; }
+    std::string BlOkres() const override { return "Pelhřimov"; }
+    std::string BlObec() const override { return "Nová Cerekev"; }
+    bool AktRadek(TPrehledKURadek& r) const override {
+        r.STAV_DIG = StavDig;
+        r.S_JTSK = "ne";
+        return true;
+    }
+    std::string StavDig;
+};
+
+TEST_F(GpHdrWindowTest, TheHeadersAreaIsAppliedFromTheOverviewWithTheMapTypeOfItsDigitalState) {
+    TOneAreaOverview ku;
+    SetPrehledKU(&ku);
+    for (const auto& [stav, typ, warning] :
+         {std::tuple{"KM-D", "KM-D", false}, {"SK", "Grafická", false}, {"DKM", "Neuveden", true}}) {
+        ku.StavDig = stav;
+        Shown.clear();
+        D.KuKod = 693936;
+        D.SetSourSyst(0);
+        TFGpHdr& w = Open();
+        EXPECT_TRUE(w.BtnVyber->isEnabled());
+        EXPECT_EQ(D.KuNazev, "Jáma");
+        EXPECT_EQ(w.EdKuNazev->text().toStdString(), "Jáma");
+        EXPECT_EQ(D.PorCis, 2);
+        EXPECT_EQ(w.CbTypGP->currentText().toStdString(), typ) << stav;
+        EXPECT_EQ(D.TypGP(), 0) << "the guess alone changes no type";
+        EXPECT_EQ(D.SourSyst(), 4) << "an area not in S-JTSK is local";
+        EXPECT_EQ(Shown.size(), warning ? 1u : 0u) << stav;
+    }
+    SetPrehledKU(nullptr);
+    D.KuKod = 693936;
+    TFGpHdr& w = Open();
+    EXPECT_FALSE(w.BtnVyber->isEnabled()) << "no overview";
+    EXPECT_EQ(D.KuKod, 0) << "no area applied";
+}
+
+TEST_F(GpHdrWindowTest, ChoosingAMapTypeSetsItAndItsCoordinateSystem) {
+    TFGpHdr& w = Open();
+    ASSERT_EQ(w.CbTypGP->count(), 3) << "a drawing not edited as VFK data";
+    w.CbTypGP->setCurrentIndex(1);
+    emit w.CbTypGP->activated(1);
+    EXPECT_EQ(D.TypGP(), 2);
+    EXPECT_EQ(w.CbSourSys->currentIndex(), D.SourSyst() - 1);
+    w.CbSourSys->setCurrentIndex(1);
+    EXPECT_EQ(D.SourSyst(), 2);
+}
+
+TEST_F(GpHdrWindowTest, OkAddsANewBoundaryMarkingToTheStoredOnes) {
+    VytvorGpTexty();
+    TFGpHdr& w = Open();
+    EXPECT_EQ(D.HranyOznac, GpTexty()->HrStabTx.front()) << "an empty marking takes the first stored one";
+    w.CbHranyOznac->setCurrentText("kolík s hřebem");
+    EXPECT_EQ(D.HranyOznac, "kolík s hřebem");
+    w.BtnOK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(GpTexty()->HrStabTx.back(), "kolík s hřebem");
+}
+
+TEST_F(GpHdrWindowTest, TheZpmzNumberIsChangedOnlyInTheDrawingsProperties) {
+    D.ZPMZ = 812;
+    TFGpHdr& w = Open();
+    w.EdZpmz->setFocus();
+    QTest::keyClick(w.EdZpmz, Qt::Key_5);
+    EXPECT_EQ(Shown,
+              (std::vector<std::string>{"Číslo ZPMZ lze změnit ve vlastnostech výkresu na kartě KN."}));
+    EXPECT_EQ(w.EdZpmz->text().toStdString(), "812");
+    QTest::keyClick(w.EdZpmz, Qt::Key_Return);
+    EXPECT_EQ(Shown.size(), 1u) << "Enter moves on";
+    EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
+} // namespace tarvo::test
