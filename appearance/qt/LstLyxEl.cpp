@@ -1,6 +1,6 @@
 #include "appearance/qt/LstLyxEl.h"
 
-#include "display/DGBroker.h"
+#include "display/DGBroker.h" // TPassHold
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
@@ -237,8 +237,11 @@ void TFLstLyxEl::ShowIe(int32_t ie) {
     LabPocet->setText(QString("/ %1").arg(n));
     Memo->clear();
     Unhighlight();
-    if (!FObj || !FGDS || Ie < 1 || !FObj->GotoObj(FObj->wSt, Ie))
+    if (!Bound(FGDS) || Ie < 1 || !FObj->GotoObj(FObj->wSt, Ie))
         return;
+    // Moving the map pumps: the drawing stays while it is shown.
+    TGdsPoly* g = FGDS;
+    TPassHold<TGDSource> hold(*g);
     {
         const QSignalBlocker quiet(EdIe);
         EdIe->setRange(1, std::max(1, n));
@@ -280,45 +283,73 @@ void TFLstLyxEl::ShowIe(int32_t ie) {
         if (MainPomPtr())
             MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 2, &o);
     }
-    if (!deleted) {
+    if (!deleted && Bound(g)) {
         oii = o;
-        FGDS->DrawSelObj(oii, 2);
+        g->DrawSelObj(oii, 2);
     }
 }
 
+bool TFLstLyxEl::Bound(const TGdsPoly* g) const {
+    return g && g == FGDS && FObj && !g->Leaving();
+}
+
+bool TFLstLyxEl::Asked(const TGdsPoly* g, const char* question) {
+    return ShellDialogs().MessageDlg(this, "Dotaz", question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+               mrYes &&
+           Bound(g);
+}
+
+// The questions pump: the drawing is held over them and the element found again after the answer; a
+// drawing closed or changed meanwhile is left alone.
 void TFLstLyxEl::ZrusenyClicked(bool deleted) {
-    if (!FObj || !FObj->GotoObj(FObj->wSt, Ie))
+    TGdsPoly* g = FGDS;
+    const int32_t ie = Ie;
+    if (!Bound(g) || !FObj->GotoObj(FObj->wSt, ie))
         return;
-    const char* question = deleted ? "Zrušit element ?" : "Obnovit element ?";
-    if (ShellDialogs().MessageDlg(this, "Dotaz", question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
-        mrYes) {
+    TPassHold<TGDSource> hold(*g);
+    if (Asked(g, deleted ? "Zrušit element ?" : "Obnovit element ?") && FObj->GotoObj(FObj->wSt, ie)) {
         Unhighlight();
-        if (deleted ? FObj->DeleteElement(FObj->wSt) : FObj->UnDeleteElement(FObj->wSt))
-            FnZrus += deleted ? 1 : -1;
+        try {
+            if (deleted ? FObj->DeleteElement(FObj->wSt) : FObj->UnDeleteElement(FObj->wSt))
+                FnZrus += deleted ? 1 : -1;
+        } catch (const std::exception& e) {
+            ShellDialogs().ShowError(e.what());
+        }
         PisCaption();
-        if (TGDBroker* b = FGDS->BRO())
+        if (TGDBroker* b = g->BRO())
             b->ReDraw();
     }
-    ShowIe(Ie);
+    ShowIe(ie);
 }
 
 void TFLstLyxEl::ObnovZrusene() {
-    if (!FObj || !FGDS)
+    TGdsPoly* g = FGDS;
+    if (!Bound(g))
         return;
-    if (ShellDialogs().MessageDlg(this, "Dotaz",
-                                  "Opravdu chcete obnovit všechny zrušené elementy ?\n"
-                                  "Funkce může vytvořit duplicitní kresbu",
-                                  TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+    TPassHold<TGDSource> hold(*g);
+    if (!Asked(g, "Opravdu chcete obnovit všechny zrušené elementy ?\n"
+                  "Funkce může vytvořit duplicitní kresbu"))
         return;
     Unhighlight();
-    FGDS->Backup(2);
+    // Without the backup nothing is restored: it is the way back.
+    try {
+        g->Backup(2);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+        ShowIe(Ie);
+        return;
+    }
     // By number: a restore moves the cursor.
-    for (int32_t n = 1; n <= Count(); ++n)
-        if (FObj->GotoObj(FObj->wSt, n) && FObj->wSt.ActObj->ElDelete() &&
-            !(FObj->wSt.ActObj->eh().EFlag & EFlagNever))
-            FObj->UnDeleteElement(FObj->wSt);
+    try {
+        for (int32_t n = 1; n <= Count(); ++n)
+            if (FObj->GotoObj(FObj->wSt, n) && FObj->wSt.ActObj->ElDelete() &&
+                !(FObj->wSt.ActObj->eh().EFlag & EFlagNever))
+                FObj->UnDeleteElement(FObj->wSt);
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowError(e.what());
+    }
     Spocti();
-    if (TGDBroker* b = FGDS->BRO())
+    if (TGDBroker* b = g->BRO())
         b->ReDraw();
     ShowIe(Ie);
 }

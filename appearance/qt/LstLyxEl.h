@@ -39,6 +39,7 @@ public:
 
     // The current element (1 .. the element count) shown, described and, when live, highlighted.
     void ShowIe(int32_t ie);
+    int32_t Count() const; // of the drawing's elements, 0 without one
     int32_t Ie = 0;
     // "Zrušený" changed by the user: the element deleted or restored once confirmed.
     void ZrusenyClicked(bool deleted);
@@ -79,7 +80,10 @@ private:
     void Spocti();
     void Unhighlight();
     void SfReady(const char* title);
-    int32_t Count() const;
+    // The window's drawing, still open.
+    bool Bound(const TGdsPoly* g) const;
+    // A question answered "Yes" with the drawing still the window's.
+    bool Asked(const TGdsPoly* g, const char* question);
 
     TGdsPoly* FGDS = nullptr;
     TAbstractRepos* FObj = nullptr;

@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace tarvo::test {
 namespace {
@@ -39,11 +41,28 @@ protected:
         EXPECT_TRUE(w && w->Showing()) << "command 97 shows the list";
         return *w;
     }
-    bool Deleted(int32_t n) {
-        TAbstractRepos& r = *Q->Repos();
+    bool Deleted(int32_t n, TGdsPoly* g = nullptr) {
+        TAbstractRepos& r = *(g ? g : Q)->Repos();
         return r.GotoObj(r.wSt, n) && r.wSt.ActObj->ElDelete();
     }
+    // The drawing closed from the main window while the window's question is open, answered "Yes"; the
+    // test's own hold keeps the store readable until Release.
+    TGdsPoly* ClosedWhileAsking(const std::function<void()>& ask) {
+        TGdsPoly* q = Q;
+        Dialogs.WhileAsking = [&](const std::string&) {
+            Look.emplace(*q);
+            MainPom().SetwQyd(nullptr);
+            Broker().DelGDS(q, true);
+            Q = nullptr;
+        };
+        Dialogs.Answers.push_back(mrYes);
+        ask();
+        Dialogs.WhileAsking = nullptr;
+        EXPECT_EQ(Q, nullptr) << "the drawing was closed";
+        return q;
+    }
     std::vector<int32_t> Added;
+    std::optional<TPassHold<TGDSource>> Look;
 };
 
 // The walk stops at both ends; a deleted element is described, not highlighted, and "Zrušený" restores it
@@ -104,6 +123,46 @@ TEST_F(LstLyxElTest, AllDeletedElementsComeBack) {
     for (const auto& f : std::filesystem::recursive_directory_iterator(Root.Path))
         backup |= f.path().extension() == ".zip";
     EXPECT_TRUE(backup) << "the drawing was backed up first";
+}
+
+// A drawing closed while "Zrušit element ?" or "Obnov zrušené elementy" asks is left as it was, and the
+// window lets it go.
+TEST_F(LstLyxElTest, ADrawingClosedDuringAQuestionIsLeftAlone) {
+    TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
+    const int32_t live = Added[0], gone = Added[1];
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj(r.wSt, gone) && r.DeleteElement(r.wSt));
+    w.ShowIe(live);
+    TGdsPoly* q = ClosedWhileAsking([&] { w.CbxZrus->setChecked(true); });
+    EXPECT_FALSE(Deleted(live, q)) << "nothing deleted";
+    Look.reset();
+    EXPECT_FALSE(w.Showing()) << "the window let the drawing go";
+    EXPECT_EQ(w.Count(), 0);
+}
+
+TEST_F(LstLyxElTest, ADrawingClosedDuringTheRestoreQuestionIsLeftAlone) {
+    TFLstLyxEl& w = Shown({{5, 5}});
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]) && r.DeleteElement(r.wSt));
+    TGdsPoly* q = ClosedWhileAsking([&] { w.ActObnov->trigger(); });
+    EXPECT_TRUE(Deleted(Added[0], q)) << "nothing restored";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(File).parent_path() / "QydZal")) << "nor backed up";
+    Look.reset();
+    EXPECT_EQ(w.Count(), 0);
+}
+
+// A backup that cannot be written is told, and nothing is restored without it.
+TEST_F(LstLyxElTest, AFailedBackupRestoresNothing) {
+    TFLstLyxEl& w = Shown({{5, 5}});
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]) && r.DeleteElement(r.wSt));
+    std::ofstream(std::filesystem::path(File).parent_path() / "QydZal") << "not a folder";
+    Dialogs.Answers.push_back(mrYes);
+    w.ActObnov->trigger();
+    EXPECT_TRUE(Deleted(Added[0]));
+    ASSERT_FALSE(Dialogs.Shown.empty());
+    EXPECT_EQ(Dialogs.Shown.back(), "BackupDir=?");
+    EXPECT_TRUE(w.Showing());
 }
 
 // The list of the elements outside a window fence: exactly those whose extent leaves it.
