@@ -1,5 +1,7 @@
 #include "geomplan/qt/GpHdr.h"
 
+#include "geomplan/qt/SelMLForm.h"
+
 #include "display/DGBroker.h"      // GDVA
 #include "display/DGBroker_View.h" // ReferLimitsIn
 #include "display/DgData.h"        // TGDSource::ModEditVFK, GDM_KATUZE
@@ -160,6 +162,12 @@ QWidget* TFGpHdr::StranaSpolecne() {
     EdRok = HdrEdit(page, "EdRok", 4);
     CbHranyOznac = HdrList(page, "CbHranyOznac", true);
     EdMapList = HdrEdit(page, "EdMapList", 40);
+    BtnMapList = new QPushButton("...", page);
+    BtnMapList->setObjectName("BtnMapList");
+    BtnMapList->setAutoDefault(false);
+    auto* list = new QHBoxLayout;
+    list->addWidget(EdMapList);
+    list->addWidget(BtnMapList);
     EdOkres = HdrEdit(page, "EdOkres", 32);
     EdObec = HdrEdit(page, "EdObec", 48);
     EdKuNazev = HdrEdit(page, "EdKuNazev", 64);
@@ -184,7 +192,7 @@ QWidget* TFGpHdr::StranaSpolecne() {
     form->addRow(QString::fromUtf8("Číslo ZPMZ:"), EdZpmz);
     form->addRow("Rok:", EdRok);
     form->addRow(QString::fromUtf8("Označení hranic:"), CbHranyOznac);
-    form->addRow(QString::fromUtf8("Mapový list:"), EdMapList);
+    form->addRow(QString::fromUtf8("Mapový list:"), list);
     form->addRow("Okres:", EdOkres);
     form->addRow("Obec:", EdObec);
     form->addRow(QString::fromUtf8("Název KÚ:"), EdKuNazev);
@@ -237,6 +245,7 @@ QWidget* TFGpHdr::StranaSpolecne() {
             FCtrl->SetPurpose(MemoPro->toPlainText().toStdString());
     });
     connect(BtnUcel, &QPushButton::clicked, this, [this] { UcelZNabidky(); });
+    connect(BtnMapList, &QPushButton::clicked, this, [this] { VyberList(); });
     connect(BtnVyber, &QPushButton::clicked, this, [this] {
         FZadanoKATUZE = true;
         PrehledKU().VyberKATUZE_(FData ? FData->KuKod : 0);
@@ -380,6 +389,7 @@ void TFGpHdr::SetData(TGpDataObjN& data) {
     FCtrl = std::make_unique<TGpHdrCtrl>(data);
     NactiUlozene();
     BtnVyber->setEnabled(PrehledKU().Connected());
+    BtnMapList->setEnabled(Pohled() != nullptr);
     {
         const QSignalBlocker b(CbHranyOznac);
         CbHranyOznac->clear();
@@ -531,14 +541,40 @@ void TFGpHdr::UzemiZvoleno() {
         w->setEnabled(plan);
 }
 
-std::string TFGpHdr::ListStreduPohledu() const {
-    const TGDSource* g = FData->Gds();
-    const TGDView* v = g && g->BRO() ? g->BRO()->GDVA() : nullptr;
+const TGDView* TFGpHdr::Pohled() const {
+    const TGDSource* g = FData ? FData->Gds() : nullptr;
+    return g && g->BRO() ? g->BRO()->GDVA() : nullptr;
+}
+
+std::string TFGpHdr::NazevListu(const TDPoint& p) const {
     const auto& nazev = WorkGdsPorts().MapSheets.NazevListuBodu;
-    if (!v || !nazev || FData->SourSyst() != 1)
+    if (!nazev || !FData || FData->SourSyst() != 1)
         return {}; // the sheets of the older systems are not named yet
+    return nazev(p);
+}
+
+std::string TFGpHdr::ListStreduPohledu() const {
+    const TGDView* v = Pohled();
+    if (!v)
+        return {};
     const TDRect& r = v->ReferLimitsIn;
-    return nazev({(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2});
+    return NazevListu({(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2});
+}
+
+void TFGpHdr::VyberList() {
+    const TGDView* v = Pohled();
+    if (!v || !FData)
+        return;
+    TSelMLForm f(
+        *v, [this](const TDPoint& p) { return NazevListu(p); }, this);
+    if (ExecDialog(f) != QDialog::Accepted)
+        return;
+    const int32_t t = FData->TypGP();
+    std::string list = f.Edit1->text().trimmed().toStdString();
+    if (t == 1 || t == 5)
+        list = std::string(GpMapTypes[size_t(t)]) + "," + list;
+    EdMapList->setText(HdrQ(list));
+    FCtrl->SetMapSheet(list);
 }
 
 float* TFGpHdr::SrazkaDat(size_t i) const {

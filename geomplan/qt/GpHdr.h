@@ -26,6 +26,8 @@ namespace tarvo {
 
 class TGpDataObjN;
 class TGpHdrCtrl;
+class TGDView;
+struct TDPoint;
 
 class TFGpHdr : public QDialog, public TShellWindow, public TGpHdrWindow {
 public:
@@ -60,7 +62,7 @@ public:
     QDateEdit *DtOver = nullptr, *DtPotvr = nullptr, *DtMer = nullptr;
     QCheckBox* ChkZpresneni = nullptr;
     QPlainTextEdit *MemoPro = nullptr, *MemoZpmz = nullptr;
-    QPushButton *BtnVyber = nullptr, *BtnUcel = nullptr, *BtnOK = nullptr;
+    QPushButton *BtnVyber = nullptr, *BtnMapList = nullptr, *BtnUcel = nullptr, *BtnOK = nullptr;
     // Shows the window's messages; tests answer it.
     std::function<void(const std::string&)> Message;
 
@@ -84,6 +86,13 @@ private:
     float* SrazkaDat(size_t i) const;
     // The sheet that holds the centre of the drawing's active view, in the header's coordinate system.
     std::string ListStreduPohledu() const;
+    // The drawing's active map view; none without a drawing or a view.
+    const TGDView* Pohled() const;
+    // The sheet of a map point in the header's coordinate system; empty when none holds it.
+    std::string NazevListu(const TDPoint& p) const;
+    // The sheet button: the sheet pressed in the view's picture, with the type's name in front for the
+    // types 1 and 5, through the map-sheet rule.
+    void VyberList();
 
     TGpDataObjN* FData = nullptr;
     std::unique_ptr<TGpHdrCtrl> FCtrl;

@@ -2,6 +2,7 @@
 // also on the drawing of the outside VFK sample with a plan dividing one of its parcels.
 #include "geomplan/qt/TvorGP1.h"
 #include "geomplan/qt/GpHdr.h"
+#include "geomplan/qt/SelMLForm.h"
 
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "display/DGBroker.h"           // TEventRec, GDVA
@@ -26,10 +27,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 namespace tarvo::test {
@@ -108,8 +111,10 @@ template <class T> bool AnswerModal(QAction& item, const std::function<void(T&)>
 TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
     std::string caption;
     std::vector<std::string> pages;
-    std::string again, sheet;
-    TDPoint centre{-1, -1}, asked;
+    std::string again, sheet, pickerTitle, panel, picked;
+    bool okAtFirst = true;
+    int pictureWidth = 0;
+    TDPoint centre{-1, -1}, asked, proposedAt;
     int types = 0;
     bool seen = false;
     TNotesCommand chosen;
@@ -147,6 +152,31 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
         AnswerModal<TFGpHdr>(*item, [&](TFGpHdr& w) {
             again = w.EdCisloGP->text().toStdString();
             sheet = w.EdMapList->text().toStdString();
+            proposedAt = asked;
+            // The sheet button: the sheet pressed in the view's picture.
+            w.EdMapList->clear();
+            emit w.EdMapList->editingFinished();
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* f = dynamic_cast<TSelMLForm*>(QApplication::activeModalWidget());
+                if (!f)
+                    return;
+                poll.stop();
+                pickerTitle = f->windowTitle().toStdString();
+                okAtFirst = f->btnOK->isEnabled();
+                pictureWidth = f->PaintBox1->width();
+                const QPoint mid(f->PaintBox1->width() / 2, f->PaintBox1->height() / 2);
+                QMouseEvent move(QEvent::MouseMove, QPointF(mid), f->PaintBox1->mapToGlobal(QPointF(mid)),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(f->PaintBox1, &move);
+                panel = f->Panel1->text().toStdString();
+                QTest::mousePress(f->PaintBox1, Qt::LeftButton, {}, mid);
+                QTest::mouseRelease(f->PaintBox1, Qt::LeftButton, {}, mid);
+                f->btnOK->click();
+            });
+            poll.start(10);
+            w.BtnMapList->click();
+            picked = w.EdMapList->text().toStdString();
             w.close();
         });
         nazev = real;
@@ -162,8 +192,13 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
     EXPECT_EQ(again, "5/2027");
     EXPECT_EQ(types, 4) << "the map types of a drawing edited as VFK data";
     EXPECT_EQ(sheet, "DKM,PRAHA 5-3/24") << "an empty sheet of a DKM plan: the sheet of the view's centre";
-    EXPECT_EQ(asked.X, centre.X);
-    EXPECT_EQ(asked.Y, centre.Y);
+    EXPECT_EQ(proposedAt.X, centre.X);
+    EXPECT_EQ(proposedAt.Y, centre.Y);
+    EXPECT_EQ(pickerTitle, "Výběr mapového listu pro popisku GP");
+    EXPECT_FALSE(okAtFirst) << "OK waits for a sheet";
+    EXPECT_GE(pictureWidth, 480);
+    EXPECT_TRUE(panel.starts_with("Y=") && panel.ends_with(" (PRAHA 5-3/24)")) << panel;
+    EXPECT_EQ(picked, "DKM,PRAHA 5-3/24");
 }
 
 // The drawing the program makes of the sample's work database with its own catalogue, linked to it, under
