@@ -178,7 +178,8 @@ void TFLstLyxEl::closeEvent(QCloseEvent* e) {
 }
 
 void TFLstLyxEl::Close() {
-    hide();
+    // A reopen starts afresh: the drawing counted again, no list left from before.
+    Forget();
     if (TMainPom* pom = MainPomPtr(); pom && !pom->Koncim && pom->Cmd == CmdLstLyxEl)
         MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{CmdLstLyxEl});
 }
@@ -196,12 +197,17 @@ void TFLstLyxEl::SetGDS(TGdsPoly* drawing) {
 }
 
 void TFLstLyxEl::ReleaseGds(TGdsPoly* drawing) {
-    if (drawing != FGDS)
-        return;
+    if (drawing == FGDS)
+        Forget();
+}
+
+void TFLstLyxEl::Forget() {
     Hide();
     FGDS = nullptr;
     FObj = nullptr;
     Sf.clear();
+    FWantsFence = false;
+    SfReady("");
     Memo->clear();
 }
 
@@ -395,10 +401,11 @@ void TFLstLyxEl::VneOkna(const TDRect& fence) {
 
 void TFLstLyxEl::ChybneElementy() {
     Sf.clear();
-    // Deleted elements too.
+    FWantsFence = false;
+    // Deleted elements too, and those whose record cannot be read at all.
     if (FObj)
         for (int32_t n = 1; n <= Count(); ++n)
-            if (FObj->GotoObj(FObj->wSt, n) && Faulty(*FObj->wSt.ActObj))
+            if (!FObj->GotoObj(FObj->wSt, n) || Faulty(*FObj->wSt.ActObj))
                 Sf.push_back(n);
     SfReady("Chybné elementy");
 }
@@ -426,8 +433,8 @@ void TFLstLyxEl::HandleMessage(platform::TMessage& m) {
     if (!isVisible() || !FWantsFence)
         return;
     if (m.Msg == GDM_FENCESET) {
-        if (const auto* lim = std::any_cast<const TDRect*>(&m.LParam); lim && *lim)
-            VneOkna(**lim);
+        if (const TDRect* lim = FenceSetRect(m))
+            VneOkna(*lim);
     } else if (m.Msg == GDM_FENCECHANGED) {
         // Without a window fence the bar goes.
         Sf.clear();

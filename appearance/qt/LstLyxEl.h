@@ -80,6 +80,8 @@ private:
     void Spocti();
     void Unhighlight();
     void SfReady(const char* title);
+    // Hidden and bound to no drawing.
+    void Forget();
     // The window's drawing, still open.
     bool Bound(const TGdsPoly* g) const;
     // A question answered "Yes" with the drawing still the window's.

@@ -1,6 +1,6 @@
 // The element list through command 97 on a drawing under edit: the walk over the elements, deleted ones
 // described but not highlighted, the map left alone with "R=" 0, all deleted ones restored after a backup,
-// and the elements outside a window fence.
+// the elements outside a window fence and the faulty ones; a drawing closed under a question.
 #include "appearance/qt/LstLyxEl.h"
 
 #include "display/DGBroker_View.h"
@@ -27,19 +27,26 @@ protected:
     // The drawing's own line and centroids at the points; command 97 shows the list.
     TFLstLyxEl& Shown(std::initializer_list<TDPoint> points) {
         Start();
-        TAbstractRepos& r = *Q->Repos();
-        for (const TDPoint& p : points) {
-            TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
-            b.resize(40 + 44);
-            auto c = TElemObj::CreateFromPel(&r, b);
-            c->SetXYD(p);
-            c->ComputeLimits();
-            Added.push_back(r.AddObj(*c));
-        }
+        for (const TDPoint& p : points)
+            Added.push_back(Centroid(p));
         Run(TCmd::fnLyxListElem);
         auto* w = Win<TFLstLyxEl>(TWinClass::TFLstLyxEl);
         EXPECT_TRUE(w && w->Showing()) << "command 97 shows the list";
         return *w;
+    }
+    // A centroid of the level stored; its number.
+    int32_t Centroid(const TDPoint& p, uint8_t lvl = 3) {
+        TAbstractRepos& r = *Q->Repos();
+        TBuf b = Head(122, lvl, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
+        b.resize(40 + 44);
+        auto c = TElemObj::CreateFromPel(&r, b);
+        c->SetXYD(p);
+        c->ComputeLimits();
+        return r.AddObj(*c);
+    }
+    bool Delete(int32_t n) {
+        TAbstractRepos& r = *Q->Repos();
+        return r.GotoObj(r.wSt, n) && r.DeleteElement(r.wSt);
     }
     bool Deleted(int32_t n, TGdsPoly* g = nullptr) {
         TAbstractRepos& r = *(g ? g : Q)->Repos();
@@ -105,8 +112,7 @@ TEST_F(LstLyxElTest, TheWalkDescribesDeletedElementsWithoutHighlight) {
     EXPECT_EQ(w.FnZrus, 0);
 }
 
-// "Obnov zrušené elementy" backs the drawing up and restores every deleted element; the faulty list holds
-// deleted elements too.
+// "Obnov zrušené elementy" backs the drawing up and restores every deleted element.
 TEST_F(LstLyxElTest, AllDeletedElementsComeBack) {
     TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
     TAbstractRepos& r = *Q->Repos();
@@ -130,8 +136,7 @@ TEST_F(LstLyxElTest, AllDeletedElementsComeBack) {
 TEST_F(LstLyxElTest, ADrawingClosedDuringAQuestionIsLeftAlone) {
     TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
     const int32_t live = Added[0], gone = Added[1];
-    TAbstractRepos& r = *Q->Repos();
-    ASSERT_TRUE(r.GotoObj(r.wSt, gone) && r.DeleteElement(r.wSt));
+    ASSERT_TRUE(Delete(gone));
     w.ShowIe(live);
     TGdsPoly* q = ClosedWhileAsking([&] { w.CbxZrus->setChecked(true); });
     EXPECT_FALSE(Deleted(live, q)) << "nothing deleted";
@@ -142,8 +147,7 @@ TEST_F(LstLyxElTest, ADrawingClosedDuringAQuestionIsLeftAlone) {
 
 TEST_F(LstLyxElTest, ADrawingClosedDuringTheRestoreQuestionIsLeftAlone) {
     TFLstLyxEl& w = Shown({{5, 5}});
-    TAbstractRepos& r = *Q->Repos();
-    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]) && r.DeleteElement(r.wSt));
+    ASSERT_TRUE(Delete(Added[0]));
     TGdsPoly* q = ClosedWhileAsking([&] { w.ActObnov->trigger(); });
     EXPECT_TRUE(Deleted(Added[0], q)) << "nothing restored";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(File).parent_path() / "QydZal")) << "nor backed up";
@@ -154,8 +158,7 @@ TEST_F(LstLyxElTest, ADrawingClosedDuringTheRestoreQuestionIsLeftAlone) {
 // A backup that cannot be written is told, and nothing is restored without it.
 TEST_F(LstLyxElTest, AFailedBackupRestoresNothing) {
     TFLstLyxEl& w = Shown({{5, 5}});
-    TAbstractRepos& r = *Q->Repos();
-    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]) && r.DeleteElement(r.wSt));
+    ASSERT_TRUE(Delete(Added[0]));
     std::ofstream(std::filesystem::path(File).parent_path() / "QydZal") << "not a folder";
     Dialogs.Answers.push_back(mrYes);
     w.ActObnov->trigger();
@@ -163,6 +166,40 @@ TEST_F(LstLyxElTest, AFailedBackupRestoresNothing) {
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(Dialogs.Shown.back(), "BackupDir=?");
     EXPECT_TRUE(w.Showing());
+}
+
+// "Chybné elementy": the faulty records, deleted ones too; a sound element is not listed.
+TEST_F(LstLyxElTest, TheFaultyListHoldsDeletedElementsToo) {
+    TFLstLyxEl& w = Shown({{5, 5}});
+    const int32_t sound = Added[0], faulty = Centroid({25, 25}, 0), gone = Centroid({35, 35}, 0);
+    ASSERT_TRUE(Delete(gone));
+    w.ActChybne->trigger();
+    EXPECT_NE(std::find(w.Sf.begin(), w.Sf.end(), faulty), w.Sf.end());
+    EXPECT_NE(std::find(w.Sf.begin(), w.Sf.end(), gone), w.Sf.end()) << "a deleted one too";
+    EXPECT_EQ(std::find(w.Sf.begin(), w.Sf.end(), sound), w.Sf.end());
+    EXPECT_TRUE(w.PanSf->isVisibleTo(&w));
+}
+
+// A closed list opened again counts the drawing afresh and keeps no second list from before; a fence sent by
+// value gives the outside list as well.
+TEST_F(LstLyxElTest, AReopenedListStartsFresh) {
+    TFLstLyxEl& w = Shown({{5, 5}, {25, 25}});
+    TAbstractRepos& r = *Q->Repos();
+    ASSERT_TRUE(r.GotoObj(r.wSt, Added[0]));
+    const TDRect fence = r.wSt.ActObj->GetLimits();
+    w.ActVne->trigger();
+    platform::MessageBus().Send(w.Receiver(), GDM_FENCESET, 1, fence);
+    ASSERT_FALSE(w.Sf.empty());
+    w.Close();
+    ASSERT_TRUE(Delete(Added[1])); // by another command meanwhile
+    Run(TCmd::fnLyxListElem);
+    EXPECT_TRUE(w.Showing());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Přehled elementů (1 zrušených)");
+    EXPECT_TRUE(w.Sf.empty());
+    EXPECT_FALSE(w.PanSf->isVisibleTo(&w));
+    EXPECT_EQ(w.Ie, 1);
+    platform::MessageBus().Send(w.Receiver(), GDM_FENCESET, 1, fence);
+    EXPECT_TRUE(w.Sf.empty()) << "no fence asked for since";
 }
 
 // The list of the elements outside a window fence: exactly those whose extent leaves it.
