@@ -1,5 +1,7 @@
 #include "appearance/qt/LstLyxEl.h"
 
+#include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
+
 #include "display/DGBroker.h" // TPassHold
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
@@ -175,6 +177,20 @@ void TFLstLyxEl::hideEvent(QHideEvent* e) {
 void TFLstLyxEl::closeEvent(QCloseEvent* e) {
     e->ignore();
     Close();
+}
+
+void TFLstLyxEl::keyPressEvent(QKeyEvent* e) {
+    ForwardMapKey(*e, true);
+    QWidget::keyPressEvent(e);
+}
+
+void TFLstLyxEl::keyReleaseEvent(QKeyEvent* e) {
+    ForwardMapKey(*e, false);
+    QWidget::keyReleaseEvent(e);
+}
+
+void TFLstLyxEl::wheelEvent(QWheelEvent* e) {
+    ForwardMapWheel(*e);
 }
 
 void TFLstLyxEl::Close() {

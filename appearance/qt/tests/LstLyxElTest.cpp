@@ -5,12 +5,15 @@
 
 #include "display/DGBroker_View.h"
 #include "display/DgElem.h" // GDM_FENCESET
+#include "shell/ShellMessages.h" // GDM_MAPKEY
 #include "store/DWorkObj.h"
 #include "store/DWorkObj_Repos.h"
 #include "store/tests/QydBuilder.h"
 #include "tools/tests/ToolFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QToolButton>
@@ -200,6 +203,25 @@ TEST_F(LstLyxElTest, AReopenedListStartsFresh) {
     EXPECT_EQ(w.Ie, 1);
     platform::MessageBus().Send(w.Receiver(), GDM_FENCESET, 1, fence);
     EXPECT_TRUE(w.Sf.empty()) << "no fence asked for since";
+}
+
+// The map's keys pressed on the list reach the main window.
+TEST_F(LstLyxElTest, TheMapKeysGoToTheMainWindow) {
+    TFLstLyxEl& w = Shown({{5, 5}});
+    auto& bus = platform::MessageBus();
+    const platform::TReceiverId main = bus.MainWindow();
+    std::vector<int64_t> keys;
+    const platform::TReceiverId r = bus.Register([&](platform::TMessage& m) {
+        if (m.Msg == GDM_MAPKEY)
+            keys.push_back(m.WParam);
+    });
+    bus.SetMainWindow(r);
+    QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
+    QApplication::sendEvent(&w, &q);
+    bus.processPendingMessages();
+    bus.SetMainWindow(main);
+    bus.Unregister(r);
+    EXPECT_EQ(keys, std::vector<int64_t>{'Q'});
 }
 
 // The list of the elements outside a window fence: exactly those whose extent leaves it.
