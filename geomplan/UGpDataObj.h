@@ -112,6 +112,8 @@ struct TVymeryXls {
     void Area(const char* macro, int32_t m2);
     // A signed area the same way; zero writes "0" as square metres with zero, else nothing.
     void SignedArea(const char* macro, int32_t value, bool zero);
+    // Three texts from the field's column on; empty ones leave their cells.
+    void Cells(const char* macro, const std::array<std::string, 3>& cells);
 };
 
 // An area in square metres as hectares, ares and square metres: the last two digits, the two before them

@@ -73,20 +73,19 @@ void TVymeryXls::Text(const char* macro, const std::string& text) {
         Out.SetText(Ws, A_R - 1, c, text);
 }
 
-void TVymeryXls::Area(const char* macro, int32_t m2) {
-    const std::array<std::string, 3> cells = AreaCells(m2);
+void TVymeryXls::Cells(const char* macro, const std::array<std::string, 3>& cells) {
     if (const int32_t c = Col(macro); c > 0)
         for (int32_t i = 0; i < 3; ++i)
             if (!cells[size_t(i)].empty())
                 Out.SetText(Ws, A_R - 1, c + i, cells[size_t(i)]);
 }
 
+void TVymeryXls::Area(const char* macro, int32_t m2) {
+    Cells(macro, AreaCells(m2));
+}
+
 void TVymeryXls::SignedArea(const char* macro, int32_t value, bool zero) {
-    const std::array<std::string, 3> cells = SignedAreaCells(value, zero);
-    if (const int32_t c = Col(macro); c > 0)
-        for (int32_t i = 0; i < 3; ++i)
-            if (!cells[size_t(i)].empty())
-                Out.SetText(Ws, A_R - 1, c + i, cells[size_t(i)]);
+    Cells(macro, SignedAreaCells(value, zero));
 }
 
 void TGpCastiParcely::PisXls(TVymeryXls& x) {

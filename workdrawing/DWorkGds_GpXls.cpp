@@ -92,8 +92,8 @@ void TGdsPoly::GPToXLS(int32_t Typ) {
 
 void TGdsPoly::GPToXLSxx(int32_t Typ) {
     const TGpXlsKind* k = GpXlsKind(Typ);
-    // Not while the user works in the plan's window.
-    if (const TAppWindow* open = WorkAppWindow(TWinClass::TFTvorGP1, false); !k || (open && open->Showing()))
+    // Not while the plan's window exists: the export borrows that window and frees it afterwards.
+    if (!k || WorkAppWindow(TWinClass::TFTvorGP1, false))
         return;
     const TCloseWindow window{WorkAppWindow(TWinClass::TFTvorGP1, true)};
     if (auto* b = dynamic_cast<TGdsBoundWindow*>(window.W))

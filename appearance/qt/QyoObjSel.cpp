@@ -77,8 +77,11 @@ public:
         const TCentrIndex2& o = F[size_t(index.row())].o;
         return QString::fromStdString(platform::Format("%6d %s", {CentrKuCode(o), ParcRecToShortStr(o)}));
     }
-    void Reset() {
+    // The entries change between the reset's begin and end, as the views expect.
+    void Reset(const std::function<void()>& change) {
         beginResetModel();
+        if (change)
+            change();
         endResetModel();
     }
 
@@ -206,17 +209,15 @@ void TFQyoObjSel::SelectInDrawing(const TSelObjRecN& el, bool select) const {
 }
 
 void TFQyoObjSel::AddElement(const TSelObjRecN& el) {
-    FIdentObj.insert(std::upper_bound(FIdentObj.begin(), FIdentObj.end(), el, Pred), el);
+    Refresh([&] { FIdentObj.insert(std::upper_bound(FIdentObj.begin(), FIdentObj.end(), el, Pred), el); });
     SelectInDrawing(el, true);
-    Refresh();
 }
 
 bool TFQyoObjSel::DelElement(int32_t n) {
     if (n < 0 || n >= PocElement())
         return false;
     SelectInDrawing(FIdentObj[size_t(n)], false);
-    FIdentObj.erase(FIdentObj.begin() + n);
-    Refresh();
+    Refresh([&] { FIdentObj.erase(FIdentObj.begin() + n); });
     return true;
 }
 
@@ -230,17 +231,15 @@ bool TFQyoObjSel::GetElement(int32_t n, TSelObjRecN& el) const {
 void TFQyoObjSel::NullElement() {
     for (const TSelObjRecN& e : FIdentObj)
         SelectInDrawing(e, false);
-    FIdentObj.clear();
-    Refresh();
+    Refresh([&] { FIdentObj.clear(); });
 }
 
 void TFQyoObjSel::DeselectGds(TGDSource* source) {
-    std::erase_if(FIdentObj, [source](const TSelObjRecN& e) { return e.v == source; });
-    Refresh();
+    Refresh([&] { std::erase_if(FIdentObj, [source](const TSelObjRecN& e) { return e.v == source; }); });
 }
 
-void TFQyoObjSel::Refresh() {
-    FLines->Reset();
+void TFQyoObjSel::Refresh(const std::function<void()>& change) {
+    FLines->Reset(change);
     Label1->setText(QString::number(PocElement()));
 }
 

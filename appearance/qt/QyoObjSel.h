@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -64,7 +65,8 @@ protected:
 private:
     void HandleMessage(platform::TMessage& m);
     void FenceDone(bool rect);
-    void Refresh();
+    // The entries changed by change (none: as they are) and shown again.
+    void Refresh(const std::function<void()>& change = {});
     void Zmeneno();
     void SelectInDrawing(const TSelObjRecN& el, bool select) const;
     // The first entry not less than the record by drawing and parcel number.

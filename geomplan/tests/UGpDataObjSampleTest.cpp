@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace tarvo::test {
 namespace {
@@ -315,6 +317,21 @@ TEST_F(UGpSampleTest, TheAreaWorkbookWritesTheGroupBesideTheDrawing) {
     EXPECT_TRUE(std::none_of(c.begin(), c.end(),
                              [](const std::string& l) { return l.find("zakázky") != std::string::npos; }));
     EXPECT_EQ(c[4].substr(c[4].find(' ') + 1), parts[0]) << "the part rows right after the heading";
+
+    // Every name taken: nothing is saved and the message names the folder.
+    for (int32_t v = 3; v <= 1000; ++v) {
+        char name[32];
+        std::snprintf(name, sizeof name, "vymery_v%02d.xlsx", v);
+        std::ofstream(folder + name) << "x";
+    }
+    TGpRecordingDialogs dialogs;
+    TWorkGdsDialogs* const was = std::exchange(WorkGdsPorts().Dialogs, &dialogs);
+    o.VypocetVymer0();
+    WorkGdsPorts().Dialogs = was;
+    EXPECT_FALSE(std::filesystem::exists(folder + "vymery_v1001.xlsx"));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_NE(dialogs.Shown[0].find("vymery_v1000.xlsx"), std::string::npos) << dialogs.Shown[0];
+    EXPECT_NE(dialogs.Shown[0].find("ve složce " + folder.substr(0, 8)), std::string::npos) << dialogs.Shown[0];
 }
 
 TEST_F(UGpSampleTest, ACancelledBoundaryMergesTwoParcelsWithAPartOfEach) {

@@ -255,10 +255,9 @@ void TMainForm::BuildGpXlsMenu() {
         made.emplace_back(item, typ);
     }
     const auto update = [made] {
-        // While the plan's window is open the export waits for it: the items say so by being disabled.
-        const TShellWindow* plan = ShellWindows().Find(TWinClass::TFTvorGP1);
-        const bool usable = DrawingUnderEdit() != nullptr &&
-                            ShellWindows().Registered(TWinClass::TFTvorGP1) && !(plan && plan->Showing());
+        // While the plan's window exists the export waits for it: the items say so by being disabled.
+        const bool usable = DrawingUnderEdit() != nullptr && ShellWindows().Registered(TWinClass::TFTvorGP1) &&
+                            !ShellWindows().Find(TWinClass::TFTvorGP1);
         for (const auto& [item, typ] : made)
             item->setEnabled(usable && TGdsPoly::GpXlsWrites(typ));
     };

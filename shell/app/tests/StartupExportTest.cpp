@@ -1014,7 +1014,7 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
             const QList<QAction*> items = menu->actions();
             disabledWhileOpen =
                 std::none_of(items.begin(), items.end(), [](QAction* a) { return a->isEnabled(); });
-            plan->Hide();
+            plan->Close(); // freed after the handler: the export may borrow it again
             emit notes->aboutToShow();
         }
         file = platform::ChangeFileExt(g.Repos()->GetFileName(), "_ZPMZ1.xlsx");
