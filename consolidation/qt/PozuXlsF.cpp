@@ -15,6 +15,7 @@
 #include "platform/Sound.h"
 #include "shell/ShellContext.h" // ShellWindows
 #include "shell/ShellDialogs.h"
+#include "shell/ShellLoop.h" // AfterShellFrames
 #include "workdrawing/DWorkGds.h"
 #include "workdrawing/MainPomPort.h"
 
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -293,10 +295,14 @@ void TFPozUprXls::StartClick(QPushButton* button) {
     if (!w)
         return;
     // The drawing closed from the main window during the run is freed only after it: the run reads it to
-    // its end.
-    std::optional<TPassHold<TGDSource>> hold;
-    if (FXls.FGDS)
-        hold.emplace(*FXls.FGDS);
+    // its end. Its freeing frees this window, so the hold goes once the click's handler has returned.
+    struct THeld {
+        std::shared_ptr<TPassHold<TGDSource>> Hold;
+        ~THeld() {
+            if (Hold)
+                AfterShellFrames([h = std::move(Hold)] {});
+        }
+    } held{FXls.FGDS ? std::make_shared<TPassHold<TGDSource>>(*FXls.FGDS) : nullptr};
     // The owner registers and the parcel lists close the window after their run, whatever its end.
     struct TCloseAfter {
         TFPozUprXls& W;

@@ -22,6 +22,7 @@
 #include "workdrawing/DWorkGds_Ports.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QLabel>
@@ -147,6 +148,7 @@ protected:
         platform::SetBeepHandler([this] { ++Beeps; });
     }
     void TearDown() override {
+        QCoreApplication::processEvents(); // the shell's jobs after a run: its hold on the drawing goes
         platform::SetBeepHandler(nullptr);
         ToolTest::TearDown();
     }
@@ -789,6 +791,7 @@ TEST_F(PozuXlsFOwnerTest, NoOwnerWritesTheFileOnlyPerTerritory) {
 // goes to the file chosen before.
 TEST_F(PozuXlsFOwnerTest, TheWindowWaitsForItsRunningRegister) {
     bool acted = false, disabled = false, stillShown = false;
+    QPointer<TFPozUprXls> window;
     // The program's pump: Qt's events as well.
     platform::EventLoop().Pump = [] { QCoreApplication::processEvents(); };
     struct TUnbind {
@@ -800,6 +803,7 @@ TEST_F(PozuXlsFOwnerTest, TheWindowWaitsForItsRunningRegister) {
             if (!w)
                 return;
             acted = true;
+            window = w;
             disabled = !w->isEnabled();
             w->SpeedButton1->click(); // disabled: no save dialog, the output stays
             w->close();
@@ -815,7 +819,10 @@ TEST_F(PozuXlsFOwnerTest, TheWindowWaitsForItsRunningRegister) {
     EXPECT_TRUE(acted) << "the run let the events through";
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(stillShown) << "the close waited";
-    EXPECT_EQ(DocumentsWindow(12), nullptr) << "the window went with its drawing after the run";
+    EXPECT_EQ(DocumentsWindow(12), nullptr) << "the window closed after the run";
+    EXPECT_FALSE(window.isNull()) << "the drawing is freed only once the click's handler has returned";
+    QCoreApplication::processEvents(); // the shell's jobs after its frames
+    EXPECT_TRUE(window.isNull()) << "the window went with its drawing";
     EXPECT_EQ(Column(OwnerRows(b.Of("693936")), 'B'), (std::vector<std::string>{"31", "31", "31"}));
 }
 

@@ -50,6 +50,7 @@ protected:
         SetPrehledKU(&Overview);
     }
     void TearDown() override {
+        QCoreApplication::processEvents(); // the shell's jobs after a run: its hold on the drawing goes
         SetPrehledKU(nullptr);
         Link.reset();
         Drain();
