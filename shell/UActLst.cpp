@@ -276,6 +276,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnSelFastFn, "Rychlý výběr kreslení", "Rychlý výběr kreslení"},
     {TCmd::fnMenuSelFn, "Kresba dle projektu", "Kresba dle projektu"},
     {TCmd::fnLyxListElem, "Přehled elementů", "Přehled elementů"},
+    {TCmd::fnLyxVybObj, "Výběr objektů", "Výběr objektů"},
     {TCmd::fnLyxDuplicityDKM, "Duplicity DKM", "Odstranění duplicit prvků převzatých z VFK"},
 };
 

@@ -5,6 +5,7 @@
 #include "appearance/qt/SelLyxFe.h"
 #include "appearance/qt/LstLyxEl.h"
 #include "appearance/qt/QyoObjSel.h"
+#include "appearance/qt/SelVGds.h"
 #include "appearance/qt/UFastSelFn.h"
 #include "appearance/qt/UMenuSelFn.h"
 #include "display/DGBroker.h"          // GDM_FEATCHANGE
@@ -219,6 +220,7 @@ void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFSelFastFn, [] { return std::make_unique<TFSelFastFn>(); });
     ShellWindows().Register(TWinClass::TFQyoObjSel, [] { return std::make_unique<TFQyoObjSel>(); });
     ShellWindows().Register(TWinClass::TFLstLyxEl, [] { return std::make_unique<TFLstLyxEl>(); });
+    BindUserSelWindow();
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                                         std::function<void(uint16_t)> chosen) {
         if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)

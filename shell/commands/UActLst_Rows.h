@@ -332,7 +332,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelBusy, Hide)) \
     X(115, fnImportTopArc, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(116, fnLyxTestLine, LyxDavka, Main, Win(TFTestSpR_Tr), NoStart, NoEnd) \
-    X(117, fnLyxVybObj, LyxEdit, Drawing, Planned(TFUserSel), \
+    X(117, fnLyxVybObj, LyxEdit, Drawing, Win(TFUserSel), \
       S(NoFlags, 1, NoKr, 0, NoIdent, NoFilter, wBindExtGds, Forward), E(0, Hide)) \
     X(118, fnExpToQYD, LyxDavka, Main, NoWin, NoStart, NoEnd) \
     X(119, fnLyxPlochyGP, LyxDavka, Main, Win(TFTvorGP1), NoStart, NoEnd) \
@@ -344,7 +344,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(125, fnSezVolneStan, SezDopocet, Nobody, NoWin, NoStart, NoEnd) \
     X(126, fnLyxParLine, LyxEdit, Drawing, Win(TFParLine), \
       S(NoFlags, 2, NoKr, 0, NoIdent, NoFilter, wEditForm, Forward), E(eCancelPicked, Hide)) \
-    X(127, fnUserSel, Soubory, MainCmd, Planned(TFUserSel), ByMain(Forward), E(0, Hide)) \
+    X(127, fnUserSel, Soubory, MainCmd, Win(TFUserSel), ByMain(Forward), E(0, Hide)) \
     X(128, fnUserUnSel, Soubory, Main, NoWin, NoStart, NoEnd) \
     X(129, fnMerDelObj, Soubory, MainCmd, Planned(TFMerLenAr), ByMain(Own), E(0, Close)) \
     X(130, fnLyxVlozDim, LyxEdit, Drawing, Win(TFVlozDim), \

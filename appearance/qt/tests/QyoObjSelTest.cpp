@@ -1,6 +1,7 @@
 // The selected-parcel list over an object drawing under edit: single picks, parcels of one number, the
 // binding to the drawing's selection and the drawing's close.
 #include "appearance/qt/QyoObjSel.h"
+#include "appearance/qt/tests/ParcelCentroid.h"
 
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
@@ -34,14 +35,7 @@ protected:
     }
     // A parcel centroid of the number at the point.
     int32_t Add(int32_t pc, TDPoint at, TGdsPoly* g = nullptr) {
-        TAbstractRepos& r = *(g ? g : Q)->Repos();
-        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
-        b.resize(40 + 44);
-        auto c = TElemObj::CreateFromPel(&r, b);
-        c->SetXYD(at);
-        c->SetNParCisVfk(MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2));
-        c->ComputeLimits();
-        return r.AddObj(*c);
+        return AddParcelCentroid(*(g ? g : Q)->Repos(), pc, at);
     }
     // The area of the parcel: the square of side a at (x, y).
     int32_t Area(int32_t pc, double x, double y, double a) {
@@ -76,10 +70,7 @@ protected:
             v.push_back(e.o.ind);
         return v;
     }
-    bool Selected(int32_t n) {
-        TAbstractRepos& r = *Q->Repos();
-        return r.GotoObj_(r.wSt, n) && (r.wSt.ActObj->ElIdx.eStat & 0x2);
-    }
+    bool Selected(int32_t n) { return ElementSelected(*Q->Repos(), n); }
 };
 
 // Two centroids of one number are two entries; a second pick takes one out again. Unbound, the drawing's

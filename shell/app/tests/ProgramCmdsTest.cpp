@@ -134,7 +134,7 @@ TEST_F(ProgramCmdsTest, EveryCommandThatCanBePressedHasAHandler) {
             {TCmd::fnDgnListMsl, true},   //
             {TCmd::fnRasTransf, true},    // the georeferencing window of the active raster
             {TCmd::fnRasPosun, true},     // and its local shift
-            {TCmd::fnUserSel, false},     // its selection window is not built
+            {TCmd::fnUserSel, true},      // the object selection over every source
             {TCmd::fnLyxSezTest1, false}, // nobody takes its message
             {TCmd::fnLyxModVert, true},   // the drawing takes its events itself
             {TCmd::fnLyxJoint1, true},    //

@@ -191,25 +191,30 @@ TEST_F(StartupToolsTest, TheMenuTextWindowPlacesTheTextsOfItsCommand) {
     EXPECT_TRUE(hidden) << "the command's end hides the window";
 }
 
-// The element list, the quick drawing functions and the project menu are built commands of the notes menu,
-// the parcel list's command is built; with a drawing under edit the element list and the quick functions are
-// enabled, and the quick functions' entry opens its window over the drawing and checks itself.
+// The element list, the object selection, the quick drawing functions and the project menu are built
+// commands of the notes menu, the parcel list's and the main window's object selection are built; with a
+// drawing under edit the element list, the object selection and the quick functions are enabled, and the
+// quick functions' entry opens its window over the drawing and checks itself.
 TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
     const TBuf a = OneLineDrawing(0, 0, 100000, 100000);
     const std::string notes = Home.Write("data/a.POG", std::string(a.begin(), a.end()));
     std::vector<std::string> missing;
     bool shown = false, checked = false, enabled = false;
+    std::string caption;
     const int rc = Run([&](TMainForm& main) {
         ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
         auto* menu = main.findChild<QMenu*>("mnPoznamky");
         ASSERT_NE(menu, nullptr);
-        for (TCmd c : {TCmd::fnLyxListElem, TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
+        for (TCmd c : {TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
             if (!menu->actions().contains(main.Actions().Fn(c)) || !CmdLst().Fn(c)->Built())
                 missing.push_back(CmdLst().Fn(c)->Name());
         enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled() &&
-                  main.Actions().Fn(TCmd::fnLyxListElem)->isEnabled();
-        if (!CmdLst().Fn(TCmd::fnSelect1)->Built())
-            missing.push_back("fnSelect1");
+                  main.Actions().Fn(TCmd::fnLyxListElem)->isEnabled() &&
+                  main.Actions().Fn(TCmd::fnLyxVybObj)->isEnabled();
+        caption = main.Actions().Fn(TCmd::fnLyxVybObj)->text().toStdString();
+        for (TCmd c : {TCmd::fnSelect1, TCmd::fnUserSel})
+            if (!CmdLst().Fn(c)->Built())
+                missing.push_back(CmdLst().Fn(c)->Name());
         main.Actions().Fn(TCmd::fnSelFastFn)->trigger();
         platform::MessageBus().processPendingMessages();
         const TShellWindow* w = ShellWindows().Find(TWinClass::TFSelFastFn);
@@ -221,6 +226,7 @@ TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
     EXPECT_EQ(rc, 0);
     EXPECT_THAT(missing, ::testing::IsEmpty());
     EXPECT_TRUE(enabled);
+    EXPECT_EQ(caption, "Výběr objektů");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(checked);
 }

@@ -1,0 +1,472 @@
+#include "appearance/qt/SelVGds.h"
+
+#include "display/DGBroker.h"
+#include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"     // Disp
+#include "display/DgData.h"        // GdsFromHandle, SourceTypeHas
+#include "display/DgData_SelDef.h" // SharedDefD, SharedDefM
+#include "display/DgElem.h"        // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_REDRAWALL
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // MainPomPtr
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+constexpr const char* Storage = "GDSVyber";
+constexpr uint16_t CmdUserSel = 127, CmdVybObj = 117;
+constexpr uint32_t GDM_SELECTIONCHANGED = 1345;
+constexpr uint32_t GDM_CLEARALLSEL = 1250; // to the main window: empty the selection of all drawings
+constexpr uint32_t GDM_CAPTIONREFRESH = 1259;
+constexpr uint32_t GDM_CLOSELATER = 3024; // to the window itself: close once the start is done
+
+// The fence of the main window; none without one.
+TGdsComplexElem* Fence() {
+    TMainPom* pom = MainPomPtr();
+    return pom ? pom->GlobFence() : nullptr;
+}
+
+// The condition bits of a selection definition.
+constexpr int32_t ssLevels = 0x0002, ssFeatures = 0x0004, ssAll = 0x0010, ssSymbology = 0x0100,
+                  ssListPoints = 0x1000, ssTypes = 0x2000;
+
+struct TTypeItem {
+    const char* Name;
+    std::initializer_list<int> Codes;
+};
+
+// The DGN element types and their members of TypD.
+const TTypeItem DgnTypes[] = {
+    {"Arc", {16, 116}},         {"B-spline", {21}},        {"B-spline Surface", {24}},
+    {"Cell", {2}},              {"Complex Shape", {14, 114}}, {"Complex String", {12, 112}},
+    {"Cone", {13}},             {"Curve", {11}},           {"Dimension", {33}},
+    {"Ellipse", {15}},          {"Line", {3, 103}},        {"Line String", {4, 104}},
+    {"Multiline", {36}},        {"Raster", {87}},          {"Shape", {6, 106}},
+    {"Shared Cell", {35}},      {"Solid", {19}},           {"Surface", {18}},
+    {"Text", {17, 117}},        {"Text Node", {7}},
+};
+
+// The element types of own drawings and their members of TypM.
+const TTypeItem OwnTypes[] = {
+    {"Symbol", {1, 120}},          {"Linie", {3, 121}},           {"Text", {17}},
+    {"Centroid", {4, 122}},        {"Oměrná", {0, 33}},           {"Popis čísla bodu", {108, 125}},
+    {"Popis výšky bodu", {7, 109}}, {"Výplň plochy", {6, 111}},   {"Svahové šrafy", {118}},
+    {"Areal", {2, 123}},
+};
+
+template <size_t N>
+QListWidget* TypeList(QWidget* parent, const TTypeItem (&items)[N]) {
+    auto* l = new QListWidget(parent);
+    for (const TTypeItem& t : items) {
+        auto* it = new QListWidgetItem(QString::fromUtf8(t.Name), l);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    return l;
+}
+
+template <size_t N>
+std::bitset<128> CheckedTypes(const QListWidget& l, const TTypeItem (&items)[N]) {
+    std::bitset<128> s;
+    for (int i = 0; i < l.count() && i < int(N); ++i)
+        if (l.item(i)->checkState() == Qt::Checked)
+            for (int c : items[i].Codes)
+                s.set(size_t(c));
+    return s;
+}
+
+void CheckAll(QListWidget& l) {
+    for (int i = 0; i < l.count(); ++i)
+        l.item(i)->setCheckState(Qt::Checked);
+}
+
+bool AnyChecked(const QListWidget& l) {
+    for (int i = 0; i < l.count(); ++i)
+        if (l.item(i)->checkState() == Qt::Checked)
+            return true;
+    return false;
+}
+
+// The kind a listed source adds to TypHl; 0 for a source not listed.
+int32_t SourceKind(const std::string& type) {
+    if (SourceTypeHas(type, "EDIT"))
+        return 0;
+    if (SourceTypeHas(type, "DGN"))
+        return TFUserSel::hlDgn;
+    if (SourceTypeHas(type, "SHP"))
+        return TFUserSel::hlShp;
+    for (const char* own : {"DKM", "DKMO", "GR.POZN", "LID"})
+        if (SourceTypeHas(type, own))
+            return TFUserSel::hlOwn;
+    return 0;
+}
+
+QString SourceLine(const TGDSource& g) {
+    return QString::fromStdString(platform::Format("[%3.3s] %s", {g.SourceType(), g.SourceName()}));
+}
+
+} // namespace
+
+std::string UserSelCaption(int32_t count) {
+    if (count == 1)
+        return "Vybrán 1 objekt";
+    if (count >= 2 && count <= 4)
+        return platform::Format("Vybrány %d objekty", {count});
+    return platform::Format("Vybráno %d objektů", {count});
+}
+
+TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FUserSel");
+    auto* top = new QVBoxLayout(this);
+    Pages = new QStackedWidget(this);
+    top->addWidget(Pages);
+
+    auto page = [this](const char* name, const char* title) {
+        auto* p = new QWidget(Pages);
+        p->setObjectName(name);
+        auto* l = new QVBoxLayout(p);
+        if (title)
+            l->addWidget(new QLabel(QString::fromUtf8(title), p));
+        Pages->addWidget(p);
+        return std::pair{p, l};
+    };
+    auto check = [](QWidget* p, QVBoxLayout* l, const char* text) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), p);
+        l->addWidget(c);
+        return c;
+    };
+
+    auto [zdroje, lz] = page("Zdroje", " Zdroje dat ");
+    LbZdroje = new QListWidget(zdroje);
+    lz->addWidget(LbZdroje);
+
+    auto [dgn, ld] = page("PodmDgn", "Podmínky pro výběr v souborech DGN");
+    CbDgnVrstvy = check(dgn, ld, "&Vrstvy");
+    CbDgnVlast = check(dgn, ld, "Vl&astností");
+    CbDgnTyp = check(dgn, ld, "&Typu");
+    LbDgnTyp = TypeList(dgn, DgnTypes);
+    ld->addWidget(LbDgnTyp);
+
+    auto [own, lo] = page("PodmQyd", " Výběr dle ");
+    CbVrstvy = check(own, lo, "&Vrstvy");
+    CbTyp = check(own, lo, "&Typu");
+    CbVlast = check(own, lo, "Vl&astností");
+    CbVlast->setEnabled(false); // the feature tree is not offered yet
+    LbTyp = TypeList(own, OwnTypes);
+    lo->addWidget(LbTyp);
+
+    auto [co, lc] = page("CoHledat", nullptr);
+    CbJeden = check(co, lc, "Jeden ");
+    CbRezim = new QComboBox(co);
+    for (const char* m : {"Přidat do výběru", "Odstranit z výběru", "Invertovat ve výběru", "Vyprázdnit výběr"})
+        CbRezim->addItem(QString::fromUtf8(m));
+    lc->addWidget(new QLabel(QString::fromUtf8("Režim:"), co));
+    lc->addWidget(CbRezim);
+    CbOhrada = check(co, lc, "Ohrada");
+    CbOhrada->setToolTip(QString::fromUtf8("Povoluje filtrování výběru ohradou"));
+    CbVybBody = check(co, lc, "Vybrané body");
+    CbVybBody->setToolTip(QString::fromUtf8("Objekt obsahuje alespoň 1 vybraný bod"));
+    BtnVyber = new QPushButton(co);
+    lc->addWidget(BtnVyber);
+
+    auto* nav = new QHBoxLayout;
+    BtnZpet = new QPushButton(QString::fromUtf8("< &Zpět"), this);
+    BtnDalsi = new QPushButton(QString::fromUtf8("&Pokračuj >"), this);
+    nav->addWidget(BtnZpet);
+    nav->addWidget(BtnDalsi);
+    top->addLayout(nav);
+
+    connect(BtnZpet, &QPushButton::clicked, this, [this] { Zpet(); });
+    connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
+    connect(BtnVyber, &QPushButton::clicked, this, [this] { VyberVse(); });
+    connect(CbOhrada, &QCheckBox::toggled, this, [this] { RelabelVyber(); });
+    connect(CbRezim, &QComboBox::activated, this, [this](int i) {
+        if (i == 3) { // "Vyprázdnit výběr"
+            MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARALLSEL);
+            CbRezim->setCurrentIndex(0);
+            Refresh();
+        }
+    });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    ReadWindowPlacement(*this, Storage, {});
+}
+
+TFUserSel::~TFUserSel() {
+    MessageBus().Unregister(FReceiver);
+}
+
+void TFUserSel::Show() {
+    show();
+    raise();
+}
+
+void TFUserSel::Hide() {
+    hide();
+}
+
+void TFUserSel::SetExtGds(TGdsPoly* drawing) {
+    FExtGds = drawing;
+    if (isVisible())
+        FillSources();
+}
+
+int TFUserSel::Page() const {
+    return Pages->currentIndex();
+}
+
+void TFUserSel::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (TMainPom* pom = MainPomPtr(); !Bro && pom)
+        Bro = pom->GDB.get();
+    if (!Bro) {
+        MessageBus().Post(FReceiver, GDM_CLOSELATER);
+        return;
+    }
+    if (Disp().BlizkeGlob)
+        Disp().BlizkeGlob->Clear();
+    NoteFence();
+    CbJeden->setChecked(true);
+    FillSources();
+    Pages->setCurrentIndex(pgZdroje);
+    if (FExtGds) {
+        Pages->setCurrentIndex(pgPodmOwn);
+        Pokracuj();
+    }
+}
+
+void TFUserSel::hideEvent(QHideEvent* e) {
+    WriteWindowPlacement(*this, Storage);
+    if (Disp().BlizkeGlob)
+        Disp().BlizkeGlob->Clear();
+    if (MainPomPtr()) {
+        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int32_t(CmdUserSel));
+        if (FExtGds)
+            MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int32_t(CmdVybObj));
+    }
+    FExtGds = nullptr;
+    QWidget::hideEvent(e);
+}
+
+void TFUserSel::FillSources() {
+    LbZdroje->clear();
+    FSources.clear();
+    FTypHl = 0;
+    auto add = [this](TGDSource* g, int32_t kind) {
+        auto* it = new QListWidgetItem(SourceLine(*g), LbZdroje);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+        FSources.push_back(g);
+        FTypHl |= kind;
+    };
+    if (FExtGds) {
+        add(FExtGds, hlOwn);
+    } else if (Bro) {
+        for (TGDSource* g : Bro->GDS_L)
+            if (const int32_t kind = SourceKind(g->SourceType()))
+                add(g, kind);
+    }
+    if (LbZdroje->count() == 1)
+        LbZdroje->item(0)->setCheckState(Qt::Checked);
+    const bool own = FExtGds != nullptr;
+    CbVlast->setEnabled(false);
+    if (!own) {
+        CbVrstvy->setChecked(true);
+        CbTyp->setChecked(true);
+    }
+}
+
+void TFUserSel::RecountTypHl() {
+    FTypHl = 0;
+    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
+        if (LbZdroje->item(i)->checkState() == Qt::Checked) {
+            const int32_t kind = SourceKind(FSources[size_t(i)]->SourceType());
+            FTypHl |= kind == hlDgn || kind == hlShp ? kind : hlOwn;
+        }
+}
+
+void TFUserSel::Pokracuj() {
+    // With feature selection off and no type checked, every type is taken.
+    if (!CbVlast->isChecked() && !AnyChecked(*LbTyp))
+        CheckAll(*LbTyp);
+    switch (Page()) {
+    case pgZdroje:
+        RecountTypHl();
+        if (FTypHl & hlDgn)
+            Pages->setCurrentIndex(pgPodmDgn);
+        else if (FTypHl & hlOwn)
+            Pages->setCurrentIndex(pgPodmOwn);
+        else if (FTypHl)
+            Pages->setCurrentIndex(pgCoHledat);
+        break;
+    case pgPodmDgn:
+        Pages->setCurrentIndex(FTypHl & hlOwn ? pgPodmOwn : pgCoHledat);
+        break;
+    case pgPodmOwn:
+        Pages->setCurrentIndex(pgCoHledat);
+        break;
+    default:
+        break;
+    }
+    if (Page() == pgCoHledat) {
+        Refresh();
+        if (SharedDefD() && SharedDefM())
+            FillSelDef(*SharedDefD(), *SharedDefM());
+    }
+    BtnDalsi->setEnabled(Page() != pgCoHledat);
+}
+
+void TFUserSel::Zpet() {
+    switch (Page()) {
+    case pgCoHledat:
+        Pages->setCurrentIndex(FTypHl & hlOwn ? pgPodmOwn : FTypHl & hlDgn ? pgPodmDgn : pgZdroje);
+        break;
+    case pgPodmOwn:
+        Pages->setCurrentIndex(FTypHl & hlDgn ? pgPodmDgn : pgZdroje);
+        break;
+    case pgPodmDgn:
+        Pages->setCurrentIndex(pgZdroje);
+        break;
+    default:
+        break;
+    }
+    BtnDalsi->setEnabled(true);
+}
+
+void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
+    defD.Clear();
+    if (CbDgnTyp->isChecked()) {
+        defD.SelStat |= ssTypes;
+        defD.TypD = CheckedTypes(*LbDgnTyp, DgnTypes);
+    }
+    if (CbDgnVlast->isChecked())
+        defD.SelStat |= ssSymbology;
+    if (CbDgnVrstvy->isChecked())
+        defD.SelStat |= ssLevels;
+    defM.Clear();
+    // The drawing's walk takes the listed types even when they do not filter.
+    defM.TypM = CheckedTypes(*LbTyp, OwnTypes);
+    if (CbTyp->isChecked())
+        defM.SelStat |= ssTypes;
+    if (CbVrstvy->isChecked())
+        defM.SelStat |= ssLevels;
+    if (CbVlast->isChecked())
+        defM.SelStat |= ssFeatures;
+}
+
+void TFUserSel::NoteFence() {
+    const bool fence = Fence() != nullptr;
+    if (!fence)
+        OknoTyp = 0;
+    else if (OknoTyp == 0)
+        OknoTyp = 1;
+    CbOhrada->setEnabled(fence);
+    CbOhrada->setChecked(fence);
+    RelabelVyber();
+}
+
+void TFUserSel::RelabelVyber() {
+    const bool fence = CbOhrada->isEnabled() && CbOhrada->isChecked();
+    BtnVyber->setText(QString::fromUtf8(fence ? "Vše v ohradě" : "Vše ve výkrese"));
+    BtnVyber->setToolTip(QString::fromUtf8(fence ? "Vyber vše v ohradě" : "Vyber vše ve výkrese"));
+}
+
+void TFUserSel::Refresh() {
+    const int32_t n = Bro ? Bro->CountSelection() : 0;
+    setWindowTitle(QString::fromStdString(UserSelCaption(n)));
+}
+
+TGDSource* TFUserSel::CheckedSource(const TGDSource* source) const {
+    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
+        if (FSources[size_t(i)] == source && LbZdroje->item(i)->checkState() == Qt::Checked)
+            return FSources[size_t(i)];
+    return nullptr;
+}
+
+void TFUserSel::VyberVse() {
+    CbJeden->setChecked(false);
+    TGdsComplexElem* fence = CbOhrada->isEnabled() && CbOhrada->isChecked() ? Fence() : nullptr;
+    for (TSelDefParam* d : {SharedDefD(), SharedDefM()}) {
+        if (!d)
+            continue;
+        d->SelStat = CbVybBody->isChecked() ? d->SelStat | ssListPoints : d->SelStat & ~ssListPoints;
+        d->SelStat = fence ? d->SelStat & ~ssAll : d->SelStat | ssAll;
+    }
+    if (fence)
+        CbOhrada->setChecked(false);
+    const auto mode = TSelectType(std::min(CbRezim->currentIndex(), 2));
+    bool changed = false;
+    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
+        if (LbZdroje->item(i)->checkState() == Qt::Checked)
+            changed = FSources[size_t(i)]->FenceSelectObject(fence, mode) || changed;
+    if (changed) {
+        MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
+        Refresh();
+    }
+    CbJeden->setChecked(true);
+    BtnZpet->setFocus();
+}
+
+void TFUserSel::VybObj(const TEventRec& e) {
+    TBlizkeGds* found = Disp().BlizkeGlob.get();
+    if (e.ev != GDM_MOUSEDOWN || Page() != pgCoHledat || !CbJeden->isChecked() || !found || found->nBlizObj <= 0)
+        return;
+    const TObjSelect o = found->BlizkeObj[0].o;
+    if (TGDSource* g = CheckedSource(GdsFromHandle(o.Source))) {
+        if (g->SelectObject(o, TSelectType(std::min(CbRezim->currentIndex(), 2))))
+            Refresh();
+    }
+    found->Clear();
+}
+
+void TFUserSel::BtnNextClick() {
+    // Browsing the selection comes with the element list functions; the caption follows the count.
+    Refresh();
+}
+
+void TFUserSel::HandleMessage(platform::TMessage& m) {
+    switch (m.Msg) {
+    case GDM_FENCESET:
+        OknoTyp = 2;
+        NoteFence();
+        break;
+    case GDM_FENCECHANGED:
+        OknoTyp = Fence() ? 1 : 0;
+        NoteFence();
+        break;
+    case GDM_SELECTIONCHANGED:
+    case GDM_CAPTIONREFRESH:
+        if (isVisible())
+            Refresh();
+        break;
+    case GDM_CLOSELATER:
+        hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void BindUserSelWindow() {
+    ShellWindows().Register(TWinClass::TFUserSel, [] { return std::make_unique<TFUserSel>(); });
+}
+
+} // namespace tarvo

@@ -1,0 +1,93 @@
+// "Výběr objektů": the wizard that selects elements in the open sources for batch work. It asks which
+// sources take part, the conditions for DGN drawings and for the program's own drawings, and how the
+// selection goes: one object at a time by clicking, or everything in the drawing or in the fence.
+#pragma once
+
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Windows.h" // TUserSelWindow, TCmdEventWindow
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace tarvo {
+
+class TGDSource;
+class TSelDefParam;
+
+class TFUserSel : public QWidget, public TShellWindow, public TUserSelWindow, public TCmdEventWindow {
+public:
+    // The wizard's pages, in their order.
+    enum TPage : int { pgZdroje, pgPodmDgn, pgPodmOwn, pgCoHledat };
+    // The kinds of the checked sources (TypHl).
+    static constexpr int32_t hlDgn = 1, hlOwn = 2, hlShp = 4;
+
+    TFUserSel();
+    ~TFUserSel() override;
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override { return isVisible(); }
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+
+    void SetExtGds(TGdsPoly* drawing) override;
+    void SetBroker(TGDBroker* broker) override { Bro = broker; }
+    void BtnNextClick() override;
+    // The single pick: the nearest object found, when its source is checked.
+    void CmdEvent(TEventRec& e) override { VybObj(e); }
+    void VybObj(const TEventRec& e);
+
+    // "< &Zpět" and "&Pokračuj >".
+    void Zpet();
+    void Pokracuj();
+    // The select button: everything in the fence, or in the whole drawing without one.
+    void VyberVse();
+    int32_t TypHl() const { return FTypHl; }
+    int Page() const;
+    // The two condition records filled from the pages.
+    void FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const;
+
+    QStackedWidget* Pages = nullptr;
+    QPushButton *BtnZpet = nullptr, *BtnDalsi = nullptr, *BtnVyber = nullptr;
+    QListWidget* LbZdroje = nullptr;
+    QCheckBox *CbDgnVrstvy = nullptr, *CbDgnVlast = nullptr, *CbDgnTyp = nullptr;
+    QListWidget* LbDgnTyp = nullptr;
+    QCheckBox *CbVrstvy = nullptr, *CbTyp = nullptr, *CbVlast = nullptr;
+    QListWidget* LbTyp = nullptr;
+    QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;
+    QComboBox* CbRezim = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void HandleMessage(platform::TMessage& m);
+    void FillSources();
+    void RecountTypHl();
+    void NoteFence();
+    void RelabelVyber();
+    void Refresh();
+    TGDSource* CheckedSource(const TGDSource* source) const;
+
+    TGDBroker* Bro = nullptr;
+    TGdsPoly* FExtGds = nullptr;
+    std::vector<TGDSource*> FSources; // by the rows of the source list
+    int32_t FTypHl = 0;
+    int32_t OknoTyp = 0; // 0 no fence, 1 polygon fence, 2 window fence
+    platform::TReceiverId FReceiver = 0;
+};
+
+// "Vybrán 1 objekt", "Vybrány %d objekty" or "Vybráno %d objektů".
+std::string UserSelCaption(int32_t count);
+
+void BindUserSelWindow();
+
+} // namespace tarvo

@@ -1,0 +1,118 @@
+// "Výběr objektů" over a drawing under edit: opened by the drawing's command and by the main window's,
+// its page order, the select button with and without a fence, and single picks.
+#include "appearance/qt/SelVGds.h"
+
+#include "appearance/qt/tests/ParcelCentroid.h"
+#include "display/DGBroker_Blizke.h"
+#include "display/DgContext.h"
+#include "display/DgData_SelDef.h"
+#include "tools/tests/ToolFixture.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace tarvo::test {
+namespace {
+
+class SelVGdsTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        Start();
+        Q->SetSourceType("DKMO");
+        A = Add(15, {10, 10});
+        B = Add(16, {20, 10});
+    }
+    TFUserSel* Window() const { return ShellWindows().Find<TFUserSel>(TWinClass::TFUserSel); }
+    int32_t Add(int32_t pc, TDPoint at) { return AddParcelCentroid(*Q->Repos(), pc, at); }
+    bool Selected(int32_t n) { return ElementSelected(*Q->Repos(), n); }
+    // The search found the element, and the window gets the press.
+    void Pick(TFUserSel& w, int32_t n) {
+        TBlizkeGds& found = *Disp().BlizkeGlob;
+        found.Clear();
+        TBlizObj b;
+        b.o.Source = Q->GdsHandle();
+        b.o.Data.IDO4 = uint32_t(n);
+        THledRec h;
+        found.AddBlizObj(b, h);
+        TEventRec e;
+        e.ev = GDM_MOUSEDOWN;
+        w.VybObj(e);
+    }
+    int32_t A = 0, B = 0;
+};
+
+TEST(UserSelCaption, CountsInCzech) {
+    for (auto [n, text] : {std::pair{0, "Vybráno 0 objektů"}, {1, "Vybrán 1 objekt"}, {2, "Vybrány 2 objekty"},
+                           {4, "Vybrány 4 objekty"}, {5, "Vybráno 5 objektů"}})
+        EXPECT_EQ(UserSelCaption(n), text) << n;
+}
+
+// Command 117 opens the window on its drawing at the last page; without a fence the fence box is disabled
+// and the button selects the whole drawing.
+TEST_F(SelVGdsTest, WithoutAFenceTheButtonSelectsTheWholeDrawing) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Showing());
+    EXPECT_EQ(w->Page(), TFUserSel::pgCoHledat);
+    ASSERT_EQ(w->LbZdroje->count(), 1);
+    EXPECT_EQ(w->LbZdroje->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->TypHl(), TFUserSel::hlOwn);
+    EXPECT_FALSE(w->CbOhrada->isEnabled());
+    EXPECT_EQ(w->BtnVyber->text().toStdString(), "Vše ve výkrese");
+    // The own-drawing conditions came in with every type checked.
+    ASSERT_NE(SharedDefM(), nullptr);
+    EXPECT_TRUE(SharedDefM()->TypM[122]);
+    EXPECT_TRUE(SharedDefM()->TypM[33]);
+    w->BtnVyber->click();
+    EXPECT_TRUE(Selected(A));
+    EXPECT_TRUE(Selected(B));
+    EXPECT_EQ(w->windowTitle().toStdString(), UserSelCaption(Q->CountSelection()));
+    EXPECT_TRUE(SharedDefM()->SelStat & 0x10) << "everything rather than the fence";
+    EXPECT_TRUE(w->CbJeden->isChecked());
+}
+
+// A click on an object of an unchecked source changes nothing; checked, it selects that object.
+TEST_F(SelVGdsTest, APickInAnUncheckedSourceChangesNothing) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    w.LbZdroje->item(0)->setCheckState(Qt::Unchecked);
+    Pick(w, A);
+    EXPECT_FALSE(Selected(A));
+    EXPECT_EQ(Q->CountSelection(), 0);
+    w.LbZdroje->item(0)->setCheckState(Qt::Checked);
+    Pick(w, A);
+    EXPECT_TRUE(Selected(A));
+    EXPECT_FALSE(Selected(B));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vybrán 1 objekt");
+}
+
+// Command 127 lists the broker's own drawings; the pages go sources → own conditions → last page and back.
+TEST_F(SelVGdsTest, TheMainWindowsCommandWalksThePages) {
+    Run(TCmd::fnUserSel);
+    TFUserSel* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Showing());
+    EXPECT_EQ(w->Page(), TFUserSel::pgZdroje);
+    ASSERT_EQ(w->LbZdroje->count(), 1) << "the test's point source is of no listed kind";
+    EXPECT_EQ(w->LbZdroje->item(0)->text().toStdString(), "[DKM] " + Q->SourceName());
+    w->BtnDalsi->click();
+    EXPECT_EQ(w->Page(), TFUserSel::pgPodmOwn);
+    w->BtnDalsi->click();
+    EXPECT_EQ(w->Page(), TFUserSel::pgCoHledat);
+    w->BtnZpet->click();
+    EXPECT_EQ(w->Page(), TFUserSel::pgPodmOwn);
+    w->BtnZpet->click();
+    EXPECT_EQ(w->Page(), TFUserSel::pgZdroje);
+    w->LbZdroje->item(0)->setCheckState(Qt::Unchecked);
+    w->BtnDalsi->click();
+    EXPECT_EQ(w->Page(), TFUserSel::pgZdroje) << "no source checked";
+    w->Hide();
+    Drain();
+    EXPECT_EQ(MainPom().Cmd, 0) << "hiding ends command 127";
+}
+
+} // namespace
+} // namespace tarvo::test
