@@ -542,21 +542,43 @@ TEST_F(PozuXlsFListTest, ATemplateWithoutTheOrderTextGetsNone) {
     EXPECT_EQ(Run(17, Lv(226)).Of("693936").front()['H'], "");
 }
 
+// A row per protection of a parcel (RZO), with the protection's code and name from its code list (ZPOCHN).
 TEST_F(PozuXlsFListTest, TheProtectionListHasARowPerProtection) {
     const std::string out = RunTool("ogrinfo -ro -q '" + S->Vfk +
-                                    "' -dialect SQLite -sql \"SELECT count(*) AS N FROM RZO r JOIN PAR p ON "
-                                    "r.PAR_ID = p.ID JOIN TEL t ON "
-                                    "p.TEL_ID = t.ID WHERE t.CISLO_TEL = 226\" 2>/dev/null");
-    const size_t at = out.find("N (Integer) = ");
-    ASSERT_NE(at, std::string::npos);
-    const size_t gdal = size_t(std::stoi(out.substr(at + 14)));
+                                    "' -dialect SQLite -sql \"SELECT p.DRUH_CISLOVANI_PAR AS SK, "
+                                    "p.KMENOVE_CISLO_PAR AS PC, p.PODDELENI_CISLA_PAR AS POD, z.KOD AS KOD, "
+                                    "z.NAZEV AS NAZEV FROM RZO r JOIN PAR p ON r.PAR_ID = p.ID JOIN TEL t ON "
+                                    "p.TEL_ID = t.ID JOIN ZPOCHN z ON r.ZPOCHR_KOD = z.KOD WHERE "
+                                    "t.CISLO_TEL = 226\" 2>/dev/null");
+    // (numbering kind, parcel number, code, name) per protection, as GDAL lists them and as the sheet holds them.
+    std::vector<std::string> gdal;
+    std::map<std::string, std::string> f;
+    const auto take = [&] {
+        if (!f.empty())
+            gdal.push_back(f["SK"] + " " + f["PC"] + (f["POD"] == "(null)" ? "" : "/" + f["POD"]) + " | " +
+                           f["KOD"] + " | " + f["NAZEV"]);
+        f.clear();
+    };
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("OGRFeature", 0) == 0)
+            take();
+        else if (const size_t eq = line.find(" = "); eq != std::string::npos && line.size() > 2)
+            f[line.substr(2, line.find(' ', 2) - 2)] = line.substr(eq + 3);
+    }
+    take();
+    ASSERT_FALSE(gdal.empty());
     const TWorkbook b = Run(19, Lv(226));
     const std::vector<TRow> rows = ParcelRows(b.Of("693936"));
-    EXPECT_EQ(rows.size(), gdal);
-    // Five header rows with three spacers, two heading rows, then a row a protection.
-    EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$L$" + std::to_string(10 + gdal + 2));
+    std::vector<std::string> written;
     for (const TRow& r : rows)
-        EXPECT_TRUE(!r['J'].empty() && !r['K'].empty()) << "the protection's code and name";
+        written.push_back(r['B'] + " " + r['D'] + (r['F'].empty() ? "" : "/" + r['F']) + " | " + r['J'] + " | " +
+                          r['K']);
+    std::sort(gdal.begin(), gdal.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, gdal);
+    // Five header rows with three spacers, two heading rows, then a row a protection.
+    EXPECT_EQ(b.PrintAreas.at("693936"), "'693936'!$B$1:$L$" + std::to_string(10 + gdal.size() + 2));
 }
 
 TEST_F(PozuXlsFListTest, AreasGetASheetEachAndNoListedParcelNoFile) {
@@ -784,6 +806,25 @@ TEST_F(PozuXlsFOwnerTest, NoOwnerWritesTheFileOnlyPerTerritory) {
     EXPECT_TRUE(std::filesystem::exists(Out));
     Run(21, Lv(226), S->Drawing3);
     EXPECT_FALSE(std::filesystem::exists(Out));
+}
+
+// A register run again by its window once the drawing has no parcel selection writes none of the parcels
+// of the run before: the file holds no owner.
+TEST_F(PozuXlsFOwnerTest, ARunWithoutASelectionWritesNoParcelsOfTheRunBefore) {
+    ASSERT_FALSE(OwnerRows(Run(12, Lv(31), S->Drawing3).Of("693936")).empty());
+    TPozUprXls* x = nullptr; // the run's window, closed and kept until the next list
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<TFPozUprXls*>(w); d && d->Xls().FXlsTyp == 12)
+            x = &d->Xls();
+    ASSERT_NE(x, nullptr);
+    Q->FVybParCis.reset();
+    const std::string again = Root.Path + "/znovu.xlsx";
+    x->OwnerRegister(again, false);
+    ASSERT_TRUE(std::filesystem::exists(again)) << "per territory the file is written with no owner";
+    const TWorkbook b = ReadBack(TARVO_TEST_FIXTURES "/pu_rows.py", again);
+    ASSERT_FALSE(b.Sheets.empty());
+    for (const std::string& sheet : b.Sheets)
+        EXPECT_EQ(OwnerRows(b.Of(sheet)).size(), 0u) << sheet;
 }
 
 // While a register runs the user may act (its progress lets the events through): the window's controls
