@@ -272,30 +272,28 @@ TEST_F(UGpSampleTest, TheAreaWorkbookWritesTheGroupBesideTheDrawing) {
     const std::vector<std::string> b = rows("vymery.xlsx");
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(b[0], "Výpočet výměr");
-    const auto cells = [](const std::array<std::string, 3>& a) { return a[0] + "|" + a[1] + "|" + a[2]; };
     const auto row = [&](const std::string& text) {
         const auto it = std::find_if(b.begin(), b.end(),
                                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
         return it == b.end() ? std::string() : it->substr(it->find(' ') + 1);
     };
+    // The part rows and the group's sum row under them, as the sheet holds them: the old parcel's registered
+    // area on the first part, the graphic areas, the correction (none on the second part: its cells stay
+    // empty) and the used areas python computes; the sums of the old, graphic, corrected and used areas.
     std::vector<std::string> parts;
-    for (const std::string& l : b)
-        if (l.find("|1444/") != std::string::npos)
-            parts.push_back(l.substr(l.find(' ') + 1));
-    ASSERT_EQ(parts.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        const TGpDilCastRec& e = o.ListGpCastiKN->Items.at(0)->Entry(int32_t(i));
-        const std::string head = i == 0 ? "1|1444|" + cells(AreaCells(1545)) : "||||";
-        EXPECT_EQ(parts[i], head + "||1444/" + std::to_string(i + 1) + "|0|" + cells(AreaCells(e.PlGr)) +
-                                "|" + cells(AreaCells(e.PlGr)) + "|" + cells(SignedAreaCells(e.Opr, false)) +
-                                "|" + cells(AreaCells(oracle[i].Uz)))
-            << "part " << i;
-    }
-    EXPECT_EQ(AreaCells(1545), (std::array<std::string, 3>{"", "15", "45"}));
-    EXPECT_EQ(row("dosavadní stav"),
-              "||" + cells(SignedAreaCells(-1545, true)) + "|dosavadní stav" + std::string(14, '|'));
-    EXPECT_EQ(row("nový stav"),
-              "||" + cells(SignedAreaCells(1545, true)) + "|nový stav" + std::string(14, '|'));
+    std::string sum;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i].find("|1444/") != std::string::npos) {
+            parts.push_back(b[i].substr(b[i].find(' ') + 1));
+            sum = i + 1 < b.size() ? b[i + 1].substr(b[i + 1].find(' ') + 1) : std::string();
+        }
+    EXPECT_EQ(oracle[0].Uz, 887);
+    EXPECT_EQ(oracle[1].Uz, 658);
+    ASSERT_EQ(parts, (std::vector<std::string>{"1|1444||15|45||1444/1|0||8|88||8|88|||-1||8|87",
+                                               "||||||1444/2|0||6|58||6|58|||||6|58"}));
+    EXPECT_EQ(sum, "|||15|45||||||||15|46|||-1||15|45") << "the group's sums";
+    EXPECT_EQ(row("dosavadní stav"), "|||-15|45|dosavadní stav" + std::string(14, '|'));
+    EXPECT_EQ(row("nový stav"), "|||+15|45|nový stav" + std::string(14, '|'));
     EXPECT_EQ(row("rozdíl"), "||||0|rozdíl" + std::string(14, '|')) << "a balanced group's difference";
     EXPECT_NE(row("Číslo zakázky: "), "");
     const std::string closing = *std::find_if(
