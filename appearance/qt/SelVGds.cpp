@@ -6,12 +6,20 @@
 #include "display/DgData.h"        // GdsFromHandle, SourceTypeHas
 #include "display/DgData_SelDef.h" // SharedDefD, SharedDefM
 #include "display/DgElem.h"        // GDM_FENCESET, GDM_FENCECHANGED
+#include "foundation/DSysUtil_Numbers.h" // StupneZRad
+#include "foundation/DSysUtil_Parcels.h"
+#include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "platform/Files.h" // WriteFileAtomic
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "workdrawing/DWorkGds.h"
-#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Msg.h"  // GDM_ENDCMD, GDM_REDRAWALL
+#include "workdrawing/DWorkGds_Near.h" // ElemTypes
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
 #include "shell/DMainPom.h"
+#include "shell/ShellDialogs.h"
 #include "shell/ShellContext.h" // MainPomPtr
 
 #include <QCheckBox>
@@ -19,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -124,6 +133,32 @@ QString SourceLine(const TGDSource& g) {
     return QString::fromStdString(platform::Format("[%3.3s] %s", {g.SourceType(), g.SourceName()}));
 }
 
+constexpr uint32_t esSelectedBit = 0x2;   // bit of the element's state word
+constexpr uint16_t efHidden = 0x8000;     // an element not drawn
+
+// A number that stays empty for 0.
+std::string NumOr0(int32_t v) {
+    return v == 0 ? std::string() : std::to_string(v);
+}
+
+// A field that holds the separator goes in quotes, its quotes doubled.
+std::string CsvField(const std::string& s) {
+    if (s.find(';') == std::string::npos)
+        return s;
+    std::string q = "\"";
+    for (char c : s) {
+        q += c;
+        if (c == '"')
+            q += '"';
+    }
+    return q + '"';
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
 } // namespace
 
 std::string UserSelCaption(int32_t count) {
@@ -187,6 +222,9 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     CbVybBody->setToolTip(QString::fromUtf8("Objekt obsahuje alespoň 1 vybraný bod"));
     BtnVyber = new QPushButton(co);
     lc->addWidget(BtnVyber);
+    BtnFunkce = new QPushButton(QString::fromUtf8("Funkce"), co);
+    lc->addWidget(BtnFunkce);
+    BuildFunkce();
 
     auto* nav = new QHBoxLayout;
     BtnZpet = new QPushButton(QString::fromUtf8("< &Zpět"), this);
@@ -392,6 +430,45 @@ void TFUserSel::RelabelVyber() {
 void TFUserSel::Refresh() {
     const int32_t n = Bro ? Bro->CountSelection() : 0;
     setWindowTitle(QString::fromStdString(UserSelCaption(n)));
+    BtnFunkce->setVisible(FExtGds != nullptr);
+    BtnFunkce->setEnabled(FExtGds && FExtGds->CountSelection() > 0);
+}
+
+void TFUserSel::BuildFunkce() {
+    auto* menu = new QMenu(BtnFunkce);
+    // The functions still to come are shown, not offered.
+    for (const char* later : {"Procházet vybrané", "Zrušit vybrané", "Zpět zruš v NVF", "Vložit značku na čáře",
+                              "Vložit značku druhu pozemku", "Vložit oměrky"})
+        menu->addAction(QString::fromUtf8(later))->setEnabled(false);
+    QMenu* exp = menu->addMenu(QString::fromUtf8("Export"));
+    connect(exp->addAction(QString::fromUtf8("Parcelní čísla do CSV")), &QAction::triggered, this,
+            [this] { ExportCsv(true); });
+    connect(exp->addAction(QString::fromUtf8("Texty do CSV")), &QAction::triggered, this,
+            [this] { ExportCsv(false); });
+    BtnFunkce->setMenu(menu);
+}
+
+void TFUserSel::ExportCsv(bool parcels) {
+    if (!FExtGds)
+        return;
+    TFileDialogSpec spec;
+    spec.Title = parcels ? "Seznam parcelních čísel" : "Seznam textů";
+    spec.Filter = "*.CSV (*.CSV *.csv)";
+    spec.DefaultExt = "CSV";
+    const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
+    if (!name)
+        return;
+    int32_t count = 0;
+    const std::string lines = parcels ? ParcelsCsv(*FExtGds, count) : TextsCsv(*FExtGds, count);
+    try {
+        if (count > 0)
+            platform::WriteFileAtomic(*name, Utf8ToAnsi(lines));
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+        return;
+    }
+    if (TMainPom* pom = MainPomPtr())
+        pom->TmpStatus(platform::Format(parcels ? "Zapsáno %d centoidů" : "Zapsáno %d textů", {count}));
 }
 
 TGDSource* TFUserSel::CheckedSource(const TGDSource* source) const {
@@ -463,6 +540,61 @@ void TFUserSel::HandleMessage(platform::TMessage& m) {
     default:
         break;
     }
+}
+
+std::string ParcelsCsv(TGdsPoly& g, int32_t& count) {
+    std::string out;
+    count = 0;
+    THlParCisRec_2 rec;
+    void* elem = &rec;
+    for (bool ok = g.FirstSelectCentr(elem); ok; ok = g.NextSelectCentr(elem)) {
+        const TParCisVFKA& v = rec.ciV;
+        if (v.Cflag4 == ParcUnset || (v.Cflag4 & cf_Text))
+            continue;
+        out += platform::Format("%d;%d;%d;%s;%s;%s;%s", {v.KU, int32_t(v.SK12), v.PC, NumOr0(v.POD),
+                                                          NumOr0(v.DIL), NumOr0(v.ZDP), NumOr0(v.KU_P)});
+        out += "\r\n";
+        ++count;
+    }
+    return out;
+}
+
+std::string TextsCsv(TGdsPoly& g, int32_t& count) {
+    std::string out;
+    count = 0;
+    if (!g.Repos())
+        return out;
+    TAbstractRepos& r = *g.Repos();
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({17, 119, 122, 125}), Levels1To127());
+    while (r.NextObjektRO(r.wSt)) {
+        const TElemObj& el = *r.wSt.ActObj;
+        if (!(el.ElIdx.eStat & esSelectedBit) || (el.eh().EFlag & efHidden))
+            continue;
+        std::string text;
+        TDPoint p = el.XYD();
+        double angle = 0;
+        switch (el.TypEl()) {
+        case 17:
+            text = el.ElTxt();
+            angle = el.Rotat() * StupneZRad;
+            break;
+        case 122:
+            text = el.CentrToListStr();
+            p = el.XYCTxD();
+            break;
+        default: // point-number and height labels
+            text = el.LabelText();
+            break;
+        }
+        if (Trimmed(text).empty())
+            continue;
+        out += platform::Format("%d;%s;%s;", {int32_t(el.TypEl()),
+                                              platform::Format("%0.2f;%0.2f;%0.4f", {p.Y, p.X, angle}),
+                                              CsvField(text)});
+        out += "\r\n";
+        ++count;
+    }
+    return out;
 }
 
 void BindUserSelWindow() {

@@ -63,6 +63,7 @@ public:
     QListWidget* LbTyp = nullptr;
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;
     QComboBox* CbRezim = nullptr;
+    QPushButton* BtnFunkce = nullptr; // the functions on the selection of an own drawing
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -75,6 +76,9 @@ private:
     void NoteFence();
     void RelabelVyber();
     void Refresh();
+    void BuildFunkce();
+    // "Parcelní čísla do CSV" or "Texty do CSV" into a file the user names.
+    void ExportCsv(bool parcels);
     TGDSource* CheckedSource(const TGDSource* source) const;
 
     TGDBroker* Bro = nullptr;
@@ -87,6 +91,13 @@ private:
 
 // "Vybrán 1 objekt", "Vybrány %d objekty" or "Vybráno %d objektů".
 std::string UserSelCaption(int32_t count);
+
+// The lines of the drawing's selected parcel centroids with a numeric number, "%d;%d;%d;%s;%s;%s;%s" (area,
+// numbering kind, number, then sub-number, part, group and area of origin, empty for 0); count the lines.
+std::string ParcelsCsv(TGdsPoly& g, int32_t& count);
+// The lines of the drawing's selected texts, centroids and point labels, "%d;%s;%s;" (type, "Y;X;angle",
+// the text, quoted when it holds ";"); empty texts are left out.
+std::string TextsCsv(TGdsPoly& g, int32_t& count);
 
 void BindUserSelWindow();
 

@@ -8,15 +8,20 @@
 
 namespace tarvo::test {
 
-// A parcel centroid of the number at the point; its element number.
-inline int32_t AddParcelCentroid(TAbstractRepos& r, int32_t pc, TDPoint at) {
+// A parcel centroid of the identification at the point; its element number.
+inline int32_t AddParcelCentroid(TAbstractRepos& r, const TParCisVFKA& v, TDPoint at) {
     TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
     b.resize(40 + 44);
     auto c = TElemObj::CreateFromPel(&r, b);
     c->SetXYD(at);
-    c->SetNParCisVfk(MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2));
+    c->SetNParCisVfk(v);
     c->ComputeLimits();
     return r.AddObj(*c);
+}
+
+// A land parcel of the number in the area 700001.
+inline int32_t AddParcelCentroid(TAbstractRepos& r, int32_t pc, TDPoint at) {
+    return AddParcelCentroid(r, MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, 2), at);
 }
 
 inline bool ElementSelected(TAbstractRepos& r, int32_t n) {

@@ -6,10 +6,18 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "shell/app/MpMain.h"
+#include "shell/app/MpMain_StatBar.h"
+#include "store/tests/TestRepos.h" // Full
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "tools/tests/ToolFixture.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 namespace tarvo::test {
@@ -40,6 +48,35 @@ protected:
         e.ev = GDM_MOUSEDOWN;
         w.VybObj(e);
     }
+    int32_t AddText(const std::string& text, TDPoint at, double rot) {
+        TAbstractRepos& r = *Q->Repos();
+        TElemObj t(&r, Full(17));
+        t.LoadFromPel(TextRecordABC());
+        TGdsTxParam p;
+        p.mx = p.my = 1;
+        t.SetText(at, p, text, rot, false);
+        t.ComputeLimits();
+        return r.AddObj(t);
+    }
+    // The export of the "Funkce" menu into a file of the test; its bytes.
+    std::string Export(TFUserSel& w, const char* item) {
+        const std::string file = Root.Dir("out") + "/a.csv";
+        Dialogs.SaveNames.push_back(file);
+        QAction* action = nullptr;
+        for (QAction* a : w.BtnFunkce->menu()->findChildren<QAction*>())
+            if (a->text().toStdString() == item)
+                action = a;
+        EXPECT_NE(action, nullptr) << item;
+        if (!action)
+            return {};
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string Status() const { return Main->StatBar()->Panel(0)->text().toStdString(); }
     int32_t A = 0, B = 0;
 };
 
@@ -112,6 +149,37 @@ TEST_F(SelVGdsTest, TheMainWindowsCommandWalksThePages) {
     w->Hide();
     Drain();
     EXPECT_EQ(MainPom().Cmd, 0) << "hiding ends command 127";
+}
+
+// The parcel numbers of the selected centroids with a numeric number: zeros of the last four stay empty.
+TEST_F(SelVGdsTest, ParcelNumbersGoToCsv) {
+    TAbstractRepos& r = *Q->Repos();
+    AddParcelCentroid(r, MakeParCisVfkA(0, 700001, 0, 0, 2, 3, 16, 1), {30, 10});
+    TParCisVFKA named = MakeParCisVfkA(cf_Text, 700001, 0, 0, 0, 0, 0, 2);
+    named.SetADil(TString5::Of("ab"));
+    AddParcelCentroid(r, named, {40, 10});
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    EXPECT_FALSE(w.BtnFunkce->isEnabled()) << "nothing selected yet";
+    w.BtnVyber->click();
+    ASSERT_TRUE(w.BtnFunkce->isEnabled());
+    EXPECT_EQ(Export(w, "Parcelní čísla do CSV"), "700001;2;15;;;;\r\n"
+                                                  "700001;2;16;;;;\r\n"
+                                                  "700001;1;16;3;2;;\r\n");
+    EXPECT_EQ(Status(), "Zapsáno 3 centoidů");
+}
+
+// The selected texts with their point, Y first, and angle in degrees; a text with ";" goes in quotes and
+// an empty one is left out; the file is in the program's code page.
+TEST_F(SelVGdsTest, TextsGoToCsv) {
+    const int32_t t1 = AddText("Dům;5", {10, 20}, 0.5), t2 = AddText("  ", {1, 2}, 0), t3 = AddText("x", {3, 4}, 0);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    for (int32_t t : {t1, t2, t3})
+        Pick(w, t);
+    EXPECT_EQ(Export(w, "Texty do CSV"), "17;20.00;10.00;28.6479;\"D\xF9m;5\";\r\n"
+                                         "17;4.00;3.00;0.0000;x;\r\n");
+    EXPECT_EQ(Status(), "Zapsáno 2 textů");
 }
 
 } // namespace
