@@ -405,7 +405,7 @@ void TFGpHdr::SetData(TGpDataObjN& data) {
                           : QStringList{"Neuveden", "KM-D", QString::fromUtf8("Grafická")});
     Napln();
     FZadanoKATUZE = PrehledKU().Connected() && data.KuKod > 0 && PrehledKU().SetKATUZE(data.KuKod);
-    UzemiZvoleno();
+    UzemiZvoleno(true);
 }
 
 void TFGpHdr::NactiUlozene() {
@@ -490,7 +490,7 @@ void TFGpHdr::Napln() {
     FPlni = false;
 }
 
-void TFGpHdr::UzemiZvoleno() {
+void TFGpHdr::UzemiZvoleno(bool opening) {
     if (!FData)
         return;
     TGpDataObjN& d = *FData;
@@ -522,7 +522,7 @@ void TFGpHdr::UzemiZvoleno() {
         }
         if (d.SourSyst() < 1 || d.SourSyst() > CbSourSys->count())
             d.SetSourSyst(known && row.S_JTSK != "ano" ? CbSourSys->count() : 1);
-    } else {
+    } else if (!opening) {
         d.ClearKatuze();
     }
     const QSignalBlocker b(CbSourSys);

@@ -76,8 +76,9 @@ private:
     void PropojTexty();
     void Napln();
     // The area chosen (or the header's own area made current) applied: its names, the map type its digital
-    // state suggests, its coordinate system; without a choice the header's area is cleared.
-    void UzemiZvoleno();
+    // state suggests, its coordinate system; without a choice the overview's message clears the header's
+    // area, while the opening keeps it (no overview, or one that does not know the area).
+    void UzemiZvoleno(bool opening = false);
     void NactiUlozene();
     void UlozUlozene();
     void UcelZNabidky();

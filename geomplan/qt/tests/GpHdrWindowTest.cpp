@@ -203,7 +203,7 @@ TEST_F(GpHdrWindowTest, TheHeadersAreaIsAppliedFromTheOverviewWithTheMapTypeOfIt
     D.KuKod = 693936;
     TFGpHdr& w = Open();
     EXPECT_FALSE(w.BtnVyber->isEnabled()) << "no overview";
-    EXPECT_EQ(D.KuKod, 0) << "no area applied";
+    EXPECT_EQ(D.KuKod, 693936) << "without an overview the plan keeps its area";
 }
 
 TEST_F(GpHdrWindowTest, ChoosingAMapTypeSetsItAndItsCoordinateSystem) {
