@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -161,6 +163,75 @@ std::string Trimmed(const std::string& s) {
 
 } // namespace
 
+TDgnLvlGrid::TDgnLvlGrid(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(8 * 22, 8 * 18);
+}
+
+TDgnLvlGrid::~TDgnLvlGrid() = default;
+
+void TDgnLvlGrid::SetLevels(const std::bitset<64>& levels) {
+    FLevels = levels;
+    FLevels.reset(63);
+    update();
+}
+
+QRect TDgnLvlGrid::CellRect(int cell) const {
+    const int w = width() / 8, h = height() / 8;
+    return {cell % 8 * w, cell / 8 * h, w, h};
+}
+
+int TDgnLvlGrid::CellAt(const QPoint& p) const {
+    const int w = std::max(1, width() / 8), h = std::max(1, height() / 8);
+    if (p.x() < 0 || p.y() < 0 || p.x() >= 8 * w || p.y() >= 8 * h)
+        return -1;
+    const int cell = p.y() / h * 8 + p.x() / w;
+    return cell < 63 ? cell : -1;
+}
+
+void TDgnLvlGrid::paintEvent(QPaintEvent*) {
+    QPainter pt(this);
+    for (int cell = 0; cell < 63; ++cell) {
+        const QRect r = CellRect(cell);
+        const bool set = FLevels[size_t(cell)];
+        pt.fillRect(r, set ? QColor(Qt::black) : palette().color(QPalette::Button));
+        pt.setPen(set ? Qt::white : Qt::black);
+        pt.drawText(r, Qt::AlignCenter, QString::number(cell + 1));
+    }
+}
+
+void TDgnLvlGrid::mousePressEvent(QMouseEvent* e) {
+    const int cell = CellAt(e->position().toPoint());
+    if (e->button() != Qt::LeftButton || cell < 0)
+        return;
+    FFirst = cell;
+    FSet = !FLevels[size_t(cell)];
+    FRect = e->modifiers() & Qt::ShiftModifier;
+    FAtPress = FLevels;
+    Apply(cell);
+}
+
+void TDgnLvlGrid::mouseMoveEvent(QMouseEvent* e) {
+    const int cell = CellAt(e->position().toPoint());
+    if ((e->buttons() & Qt::LeftButton) && FFirst >= 0 && cell >= 0)
+        Apply(cell);
+}
+
+void TDgnLvlGrid::Apply(int cell) {
+    if (FRect) {
+        // The rectangle follows the pointer: the cells it leaves are as the press found them.
+        FLevels = FAtPress;
+        const int c0 = std::min(FFirst % 8, cell % 8), c1 = std::max(FFirst % 8, cell % 8);
+        const int r0 = std::min(FFirst / 8, cell / 8), r1 = std::max(FFirst / 8, cell / 8);
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col)
+                if (row * 8 + col < 63)
+                    FLevels[size_t(row * 8 + col)] = FSet;
+    } else {
+        FLevels[size_t(cell)] = FSet;
+    }
+    update();
+}
+
 std::string UserSelCaption(int32_t count) {
     if (count == 1)
         return "Vybrán 1 objekt";
@@ -198,6 +269,9 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     CbDgnVrstvy = check(dgn, ld, "&Vrstvy");
     CbDgnVlast = check(dgn, ld, "Vl&astností");
     CbDgnTyp = check(dgn, ld, "&Typu");
+    GridDgnLvl = new TDgnLvlGrid(dgn);
+    GridDgnLvl->SetLevels(std::bitset<64>().set()); // as a cleared definition: every level
+    ld->addWidget(GridDgnLvl);
     LbDgnTyp = TypeList(dgn, DgnTypes);
     ld->addWidget(LbDgnTyp);
 
@@ -397,8 +471,10 @@ void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
     }
     if (CbDgnVlast->isChecked())
         defD.SelStat |= ssSymbology;
-    if (CbDgnVrstvy->isChecked())
+    if (CbDgnVrstvy->isChecked()) {
         defD.SelStat |= ssLevels;
+        defD.LvlD = GridDgnLvl->Levels();
+    }
     defM.Clear();
     // The drawing's walk takes the listed types even when they do not filter.
     defM.TypM = CheckedTypes(*LbTyp, OwnTypes);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,35 @@ namespace tarvo {
 
 class TGDSource;
 class TSelDefParam;
+
+// The DGN level grid: 8 × 8 cells for the levels 1 to 63 (the last cell empty), a set level black. A press
+// sets a clear cell's level or clears a set one, and the move with the button down does the same to every
+// cell it passes, or with Shift held at the press to the whole rectangle from the first cell.
+class TDgnLvlGrid : public QWidget {
+public:
+    explicit TDgnLvlGrid(QWidget* parent);
+    TDgnLvlGrid(const TDgnLvlGrid&) = delete;
+    TDgnLvlGrid& operator=(const TDgnLvlGrid&) = delete;
+    ~TDgnLvlGrid() override;
+    // Bit L - 1 for level L.
+    const std::bitset<64>& Levels() const { return FLevels; }
+    void SetLevels(const std::bitset<64>& levels);
+    // The cell under a point of the widget, -1 outside the levels.
+    int CellAt(const QPoint& p) const;
+    QRect CellRect(int cell) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void Apply(int cell);
+    std::bitset<64> FLevels;
+    std::bitset<64> FAtPress; // the levels as the press found them
+    int FFirst = -1;          // the pressed cell; -1 with no press
+    bool FSet = false, FRect = false;
+};
 
 class TFUserSel : public QWidget, public TShellWindow, public TUserSelWindow, public TCmdEventWindow {
 public:
@@ -59,6 +89,7 @@ public:
     QListWidget* LbZdroje = nullptr;
     QCheckBox *CbDgnVrstvy = nullptr, *CbDgnVlast = nullptr, *CbDgnTyp = nullptr;
     QListWidget* LbDgnTyp = nullptr;
+    TDgnLvlGrid* GridDgnLvl = nullptr;
     QCheckBox *CbVrstvy = nullptr, *CbTyp = nullptr, *CbVlast = nullptr;
     QListWidget* LbTyp = nullptr;
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;

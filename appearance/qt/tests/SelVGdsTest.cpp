@@ -1,5 +1,6 @@
 // "Výběr objektů" over a drawing under edit: opened by the drawing's command and by the main window's,
-// its page order, the select button with and without a fence, and single picks.
+// its page order, the select button with and without a fence, single picks, the CSV exports and the DGN
+// level grid.
 #include "appearance/qt/SelVGds.h"
 
 #include "appearance/qt/tests/ParcelCentroid.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace tarvo::test {
@@ -180,6 +182,34 @@ TEST_F(SelVGdsTest, TextsGoToCsv) {
     EXPECT_EQ(Export(w, "Texty do CSV"), "17;20.00;10.00;28.6479;\"D\xF9m;5\";\r\n"
                                          "17;4.00;3.00;0.0000;x;\r\n");
     EXPECT_EQ(Status(), "Zapsáno 2 textů");
+}
+
+// A press on a set level with Shift held and a drag clears the whole rectangle; the cells the rectangle
+// leaves again are as before; without Shift only the cells passed change.
+TEST_F(SelVGdsTest, AShiftDragFromASetLevelClearsTheRectangle) {
+    TDgnLvlGrid grid(nullptr);
+    grid.resize(8 * 20, 8 * 20);
+    grid.SetLevels(std::bitset<64>().set()); // every level
+    auto mouse = [&](QEvent::Type type, int cell, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const QPointF at = grid.CellRect(cell).center();
+        QMouseEvent e(type, at, grid.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(&grid, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 9, Qt::ShiftModifier); // level 10: row 1, column 1
+    mouse(QEvent::MouseMove, 8 * 3 + 4);                  // level 29: row 3, column 4
+    mouse(QEvent::MouseMove, 8 * 2 + 3);                  // back to level 20: row 2, column 3
+    mouse(QEvent::MouseButtonRelease, 8 * 2 + 3);
+    std::bitset<64> expected = std::bitset<64>().set();
+    expected.reset(63);
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 3; ++col)
+            expected.reset(size_t(row * 8 + col));
+    EXPECT_EQ(grid.Levels(), expected);
+    mouse(QEvent::MouseButtonPress, 0); // level 1 is set: the plain drag clears what it passes
+    mouse(QEvent::MouseMove, 2);
+    expected.reset(0).reset(2);
+    EXPECT_EQ(grid.Levels(), expected);
 }
 
 } // namespace
