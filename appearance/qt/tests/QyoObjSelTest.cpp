@@ -1,7 +1,7 @@
 // The selected-parcel list over an object drawing under edit: single picks, parcels of one number, the
 // binding to the drawing's selection and the drawing's close.
 #include "appearance/qt/QyoObjSel.h"
-#include "appearance/qt/tests/ParcelCentroid.h"
+#include "store/tests/ParcelCentroid.h"
 
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"

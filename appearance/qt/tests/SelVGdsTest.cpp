@@ -3,7 +3,7 @@
 // level grid.
 #include "appearance/qt/SelVGds.h"
 
-#include "appearance/qt/tests/ParcelCentroid.h"
+#include "store/tests/ParcelCentroid.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"

@@ -16,6 +16,7 @@
 #include "platform/Sound.h"
 #include "printing/DataSetManager.h" // ResultOutputPort, ExportResultXLS
 #include "store/tests/CatalogueBuilder.h"
+#include "store/tests/ParcelCentroid.h"
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
 
@@ -96,16 +97,7 @@ protected:
         Drain();
     }
     static TParCisVFKA Number(uint8_t sk, int32_t pc) { return MakeParCisVfkA(0, 700001, 0, 0, 0, 0, pc, sk); }
-    int32_t AddCentroid(const TParCisVFKA& v, TDPoint at) {
-        TAbstractRepos& r = *Q->Repos();
-        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
-        b.resize(40 + 44);
-        auto c = TElemObj::CreateFromPel(&r, b);
-        c->SetXYD(at);
-        c->SetNParCisVfk(v);
-        c->ComputeLimits();
-        return r.AddObj(*c);
-    }
+    int32_t AddCentroid(const TParCisVFKA& v, TDPoint at) { return AddParcelCentroid(*Q->Repos(), v, at); }
     std::vector<std::string> Column(const char* name) const {
         std::vector<std::string> v;
         const platform::TDataSet& d = W->Data.TbHl;

@@ -15,6 +15,7 @@
 #include "cadastre/parcel/SelDbCol.h"
 #include "printing/DataSetManager.h"
 #include "store/tests/CatalogueBuilder.h"
+#include "store/tests/ParcelCentroid.h"
 #include "tools/tests/ToolFixture.h"
 #include "workdrawing/DWorkGds_Msg.h" // GDM_CMD_LYXEDIT
 
@@ -90,14 +91,7 @@ protected:
         return v;
     }
     int32_t AddCentroid(uint8_t sk, int32_t pc, int32_t pod, TDPoint at) {
-        TAbstractRepos& r = *Q->Repos();
-        TBuf b = Head(122, 3, 1, 0, EmptyLim, 44, 0x0800, 0, 7);
-        b.resize(40 + 44);
-        auto c = TElemObj::CreateFromPel(&r, b);
-        c->SetXYD(at);
-        c->SetNParCisVfk(MakeParCisVfkA(0, Ku, 0, 0, 0, pod, pc, sk));
-        c->ComputeLimits();
-        return r.AddObj(*c);
+        return AddParcelCentroid(*Q->Repos(), MakeParCisVfkA(0, Ku, 0, 0, 0, pod, pc, sk), at);
     }
     bool IsSelected(int32_t el) {
         TAbstractRepos& r = *Q->Repos();
