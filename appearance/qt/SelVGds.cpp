@@ -268,6 +268,7 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     auto [dgn, ld] = page("PodmDgn", "Podmínky pro výběr v souborech DGN");
     CbDgnVrstvy = check(dgn, ld, "&Vrstvy");
     CbDgnVlast = check(dgn, ld, "Vl&astností");
+    CbDgnVlast->setEnabled(false); // its colour, style and weight fields are not built
     CbDgnTyp = check(dgn, ld, "&Typu");
     GridDgnLvl = new TDgnLvlGrid(dgn);
     GridDgnLvl->SetLevels(std::bitset<64>().set()); // as a cleared definition: every level
@@ -335,8 +336,16 @@ void TFUserSel::Hide() {
     hide();
 }
 
+TGdsPoly* TFUserSel::ExtGds() const {
+    return dynamic_cast<TGdsPoly*>(GdsFromHandle(FExtGds));
+}
+
+TGDSource* TFUserSel::Source(int row) const {
+    return row >= 0 && row < int(FSources.size()) ? GdsFromHandle(FSources[size_t(row)]) : nullptr;
+}
+
 void TFUserSel::SetExtGds(TGdsPoly* drawing) {
-    FExtGds = drawing;
+    FExtGds = drawing ? drawing->GdsHandle() : 0;
     if (isVisible())
         FillSources();
 }
@@ -359,7 +368,7 @@ void TFUserSel::showEvent(QShowEvent* e) {
     CbJeden->setChecked(true);
     FillSources();
     Pages->setCurrentIndex(pgZdroje);
-    if (FExtGds) {
+    if (ExtGds()) {
         Pages->setCurrentIndex(pgPodmOwn);
         Pokracuj();
     }
@@ -374,7 +383,7 @@ void TFUserSel::hideEvent(QHideEvent* e) {
         if (FExtGds)
             MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int32_t(CmdVybObj));
     }
-    FExtGds = nullptr;
+    FExtGds = 0;
     QWidget::hideEvent(e);
 }
 
@@ -386,11 +395,11 @@ void TFUserSel::FillSources() {
         auto* it = new QListWidgetItem(SourceLine(*g), LbZdroje);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
-        FSources.push_back(g);
+        FSources.push_back(g->GdsHandle());
         FTypHl |= kind;
     };
-    if (FExtGds) {
-        add(FExtGds, hlOwn);
+    if (TGdsPoly* own = ExtGds()) {
+        add(own, hlOwn);
     } else if (Bro) {
         for (TGDSource* g : Bro->GDS_L)
             if (const int32_t kind = SourceKind(g->SourceType()))
@@ -398,7 +407,7 @@ void TFUserSel::FillSources() {
     }
     if (LbZdroje->count() == 1)
         LbZdroje->item(0)->setCheckState(Qt::Checked);
-    const bool own = FExtGds != nullptr;
+    const bool own = ExtGds() != nullptr;
     CbVlast->setEnabled(false);
     if (!own) {
         CbVrstvy->setChecked(true);
@@ -408,9 +417,9 @@ void TFUserSel::FillSources() {
 
 void TFUserSel::RecountTypHl() {
     FTypHl = 0;
-    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
-        if (LbZdroje->item(i)->checkState() == Qt::Checked) {
-            const int32_t kind = SourceKind(FSources[size_t(i)]->SourceType());
+    for (int i = 0; i < LbZdroje->count(); ++i)
+        if (const TGDSource* g = Source(i); g && LbZdroje->item(i)->checkState() == Qt::Checked) {
+            const int32_t kind = SourceKind(g->SourceType());
             FTypHl |= kind == hlDgn || kind == hlShp ? kind : hlOwn;
         }
 }
@@ -506,8 +515,9 @@ void TFUserSel::RelabelVyber() {
 void TFUserSel::Refresh() {
     const int32_t n = Bro ? Bro->CountSelection() : 0;
     setWindowTitle(QString::fromStdString(UserSelCaption(n)));
-    BtnFunkce->setVisible(FExtGds != nullptr);
-    BtnFunkce->setEnabled(FExtGds && FExtGds->CountSelection() > 0);
+    TGdsPoly* own = ExtGds();
+    BtnFunkce->setVisible(own != nullptr);
+    BtnFunkce->setEnabled(own && own->CountSelection() > 0);
 }
 
 void TFUserSel::BuildFunkce() {
@@ -525,7 +535,7 @@ void TFUserSel::BuildFunkce() {
 }
 
 void TFUserSel::ExportCsv(bool parcels) {
-    if (!FExtGds)
+    if (!ExtGds())
         return;
     TFileDialogSpec spec;
     spec.Title = parcels ? "Seznam parcelních čísel" : "Seznam textů";
@@ -534,8 +544,11 @@ void TFUserSel::ExportCsv(bool parcels) {
     const std::optional<std::string> name = ShellDialogs().SaveFileName(spec);
     if (!name)
         return;
+    TGdsPoly* own = ExtGds(); // the dialog let the drawing go, or the window hide
+    if (!own)
+        return;
     int32_t count = 0;
-    const std::string lines = parcels ? ParcelsCsv(*FExtGds, count) : TextsCsv(*FExtGds, count);
+    const std::string lines = parcels ? ParcelsCsv(*own, count) : TextsCsv(*own, count);
     try {
         if (count > 0)
             platform::WriteFileAtomic(*name, Utf8ToAnsi(lines));
@@ -548,9 +561,9 @@ void TFUserSel::ExportCsv(bool parcels) {
 }
 
 TGDSource* TFUserSel::CheckedSource(const TGDSource* source) const {
-    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
-        if (FSources[size_t(i)] == source && LbZdroje->item(i)->checkState() == Qt::Checked)
-            return FSources[size_t(i)];
+    for (int i = 0; i < LbZdroje->count(); ++i)
+        if (TGDSource* g = Source(i); g && g == source && LbZdroje->item(i)->checkState() == Qt::Checked)
+            return g;
     return nullptr;
 }
 
@@ -567,9 +580,9 @@ void TFUserSel::VyberVse() {
         CbOhrada->setChecked(false);
     const auto mode = TSelectType(std::min(CbRezim->currentIndex(), 2));
     bool changed = false;
-    for (int i = 0; i < LbZdroje->count() && i < int(FSources.size()); ++i)
-        if (LbZdroje->item(i)->checkState() == Qt::Checked)
-            changed = FSources[size_t(i)]->FenceSelectObject(fence, mode) || changed;
+    for (int i = 0; i < LbZdroje->count(); ++i)
+        if (TGDSource* g = Source(i); g && LbZdroje->item(i)->checkState() == Qt::Checked)
+            changed = g->FenceSelectObject(fence, mode) || changed;
     if (changed) {
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
         Refresh();

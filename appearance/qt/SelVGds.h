@@ -112,9 +112,13 @@ private:
     void ExportCsv(bool parcels);
     TGDSource* CheckedSource(const TGDSource* source) const;
 
+    // The drawing and the sources by their handles: one freed while the window stands resolves to none.
+    TGdsPoly* ExtGds() const;
+    TGDSource* Source(int row) const;
+
     TGDBroker* Bro = nullptr;
-    TGdsPoly* FExtGds = nullptr;
-    std::vector<TGDSource*> FSources; // by the rows of the source list
+    uint32_t FExtGds = 0;
+    std::vector<uint32_t> FSources; // by the rows of the source list
     int32_t FTypHl = 0;
     int32_t OknoTyp = 0; // 0 no fence, 1 polygon fence, 2 window fence
     platform::TReceiverId FReceiver = 0;

@@ -7,6 +7,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "platform/Messages.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "store/tests/TestRepos.h" // Full
@@ -111,6 +112,25 @@ TEST_F(SelVGdsTest, WithoutAFenceTheButtonSelectsTheWholeDrawing) {
     EXPECT_EQ(w->windowTitle().toStdString(), UserSelCaption(Q->CountSelection()));
     EXPECT_TRUE(SharedDefM()->SelStat & 0x10) << "everything rather than the fence";
     EXPECT_TRUE(w->CbJeden->isChecked());
+}
+
+// A drawing closed from the main window while the window shows is forgotten: the window's refresh, its
+// button and its pick reach no freed drawing.
+TEST_F(SelVGdsTest, ADrawingClosedUnderTheWindowIsForgotten) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Showing());
+    MainPom().SetwQyd(nullptr);
+    Broker().DelGDS(Q, true);
+    Q = nullptr;
+    Drain();
+    platform::MessageBus().Send(w->Receiver(), 1345, 0, 0); // the selection changed
+    EXPECT_FALSE(w->BtnFunkce->isVisible());
+    w->BtnVyber->click();
+    TEventRec e;
+    e.ev = GDM_MOUSEDOWN;
+    w->VybObj(e);
 }
 
 // A click on an object of an unchecked source changes nothing; checked, it selects that object.
