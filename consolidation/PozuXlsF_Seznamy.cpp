@@ -36,8 +36,8 @@ TParCisVFKA ParcelOf(const platform::TDbDataSet& q) {
 
 bool Listed(const THlParCisSorted& selected, TParCisVFKA& id, int32_t druPoz) {
     TParCisVFKA key = id;
-    if (id.ZDP == 0 && id.SK12 == 2 && druPoz == 13) {
-        id.Cflag4 |= 0x1000;
+    if (BuiltLandSeries(id, druPoz)) {
+        id.Cflag4 |= pfBuiltLandSeries;
         key.SK12 = 1;
     }
     return selected.Find(key) != nullptr;

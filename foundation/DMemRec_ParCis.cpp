@@ -548,16 +548,20 @@ THlParCisSorted::THlParCisSorted(THlParCis_N& list) : FList(list) {
 std::vector<THlParCisRec_2*> THlParCisSorted::FindAll(const TParCisVFKA& ciV) const {
     THlParCisRec_2 key;
     key.ciV = ciV;
-    const auto less = [&](const THlParCisRec_2* a, const THlParCisRec_2* b) {
+    const auto range = std::equal_range(FRecs.begin(), FRecs.end(), &key, [&](const auto* a, const auto* b) {
         return FList.FCompJenPc(a, b) < 0;
-    };
-    const auto range = std::equal_range(FRecs.begin(), FRecs.end(), &key, less);
+    });
     return {range.first, range.second};
 }
 
+// The first record of the number, without collecting the others (a lookup per parcel of a filter).
 const THlParCisRec_2* THlParCisSorted::Find(const TParCisVFKA& ciV) const {
-    const std::vector<THlParCisRec_2*> all = FindAll(ciV);
-    return all.empty() ? nullptr : all.front();
+    THlParCisRec_2 key;
+    key.ciV = ciV;
+    const auto it = std::lower_bound(FRecs.begin(), FRecs.end(), &key, [&](const auto* a, const auto* b) {
+        return FList.FCompJenPc(a, b) < 0;
+    });
+    return it != FRecs.end() && FList.FCompJenPc(*it, &key) == 0 ? *it : nullptr;
 }
 
 } // namespace tarvo

@@ -3,13 +3,13 @@
 #include "geomplan/GpDataN.h"
 
 #include "foundation/DSysUtil_DateTime.h" // DateToShortStr
+#include "foundation/DSysUtil_Text.h"     // TextLines
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8
 #include "platform/Format.h"
 #include "platform/Utf8.h"
 #include "store/DWorkObj_Repos.h"
 #include "workdrawing/DWorkGds.h"
 
-#include <sstream>
 
 namespace tarvo {
 
@@ -120,15 +120,10 @@ void TGpDataObjN::ZpmzA4ToXLS(TXlsFiller& xx, bool v2014) {
         platform::Utf8Left(AnsiToUtf8(FPro.Pro1.Str()) + " " + AnsiToUtf8(FPro.Pro2.Str()), DuvodChars));
     std::vector<std::string> lines;
     for (const std::string& text : FZpmzObsah) {
-        // An empty line stays a line; a line keeps no carriage return of its end.
-        if (text.empty())
-            lines.emplace_back();
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
+        const std::vector<std::string> split = TextLines(text);
+        if (split.empty())
+            lines.emplace_back(); // an empty line stays a line
+        lines.insert(lines.end(), split.begin(), split.end());
     }
     for (int32_t i = 0; i < ObsahLines; ++i)
         put(platform::Format("$Obsah%dZ", {i + 1}), size_t(i) < lines.size() ? lines[size_t(i)] : "");

@@ -1,9 +1,9 @@
 #include "geomplan/GpHdrCtrl.h"
 
+#include "foundation/DSysUtil_Text.h"  // TextLines
 #include "foundation/SIGLIB_CodePage.h" // Utf8ToAnsi, AnsiToUtf8
 #include "geomplan/GpDataN.h"
 
-#include <sstream>
 
 namespace tarvo {
 
@@ -79,13 +79,8 @@ std::string TGpHdrCtrl::ProposeMapSheet(const std::string& sheetOfCentre) {
 }
 
 void TGpHdrCtrl::SetPurpose(const std::string& text) {
-    std::istringstream in(text);
-    std::string first, second;
-    std::getline(in, first);
-    std::getline(in, second);
-    for (std::string* line : {&first, &second})
-        if (!line->empty() && line->back() == '\r')
-            line->pop_back();
+    const std::vector<std::string> lines = TextLines(text);
+    const std::string first = lines.size() > 0 ? lines[0] : "", second = lines.size() > 1 ? lines[1] : "";
     // The stored lines are of the legacy code page, a character a byte.
     Data.FPro.Pro1.Assign(Utf8ToAnsi(first));
     Data.FPro.Pro2.Assign(Utf8ToAnsi(second));

@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "store/DWorkObj_Repos.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace tarvo {
@@ -29,7 +30,7 @@ struct TGpXlsKind {
     TGpWriter Writer;
 };
 
-constexpr TGpXlsKind GpXlsKinds[] = {
+constexpr TGpXlsKind GpXlsTable[] = {
     {0, "", "", "", "_Gp.xlsx", TGpWriter::Plan},
     {100, "", "", "", "_Gp.xlsx", TGpWriter::Plan},
     {1, "TabGPA4", "TabGPA4_14", "", "_GpTab.xlsx", TGpWriter::Gpa4},
@@ -42,7 +43,7 @@ constexpr TGpXlsKind GpXlsKinds[] = {
 };
 
 const TGpXlsKind* GpXlsKind(int32_t typ) {
-    for (const TGpXlsKind& k : GpXlsKinds)
+    for (const TGpXlsKind& k : GpXlsTable)
         if (k.Typ == typ)
             return &k;
     return nullptr;
@@ -65,7 +66,13 @@ std::unique_ptr<TXlsFiller> LoadTemplate(const TGpXlsKind& k, const TGpHdrPort* 
 } // namespace
 
 const std::vector<int32_t>& TGdsPoly::GpXlsKinds() {
-    static const std::vector<int32_t> kinds = {0, 1, 2, 3, 4, 5, 6, 100, 101};
+    static const std::vector<int32_t> kinds = [] {
+        std::vector<int32_t> v;
+        for (const TGpXlsKind& k : GpXlsTable)
+            v.push_back(k.Typ);
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
     return kinds;
 }
 

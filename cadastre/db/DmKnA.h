@@ -43,6 +43,10 @@ struct TShowPlace {
 
 // Flags of a parcel identifier set or tested by the module.
 constexpr int32_t pfBuiltLandSeries = 0x1000; // ordinary land-series parcel of land kind 13
+// The parcel that pfBuiltLandSeries marks: of the ordinary land series with land kind 13.
+inline bool BuiltLandSeries(const TParCisVFKA& v, int64_t drupoz) {
+    return v.ZDP == 0 && v.SK12 == 2 && drupoz == 13;
+}
 constexpr int32_t pfNoTitleDeed = 0x2000;     // TEL_ID null or 0
 constexpr int32_t pfOldState = 0x20000;       // STAV_DAT 1
 constexpr int32_t pfCeases = 0x80;            // with pfOldState: look for the old state

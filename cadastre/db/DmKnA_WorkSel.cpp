@@ -54,10 +54,6 @@ TParCisVFKA ParcelOf(const TDbQuery& q, const int32_t (&c)[7]) {
 
 constexpr int32_t WorkParPositions[7] = {1, 2, 3, 4, 5, 6, 7};
 
-bool BuiltLandSeries(const TParCisVFKA& v, int64_t drupoz) {
-    return v.ZDP == 0 && v.SK12 == 2 && drupoz == 13;
-}
-
 // Opens the selection's statement: true when it has a row.
 bool Select(TDbQuery& q, const std::string& sql) {
     q.Close();
