@@ -44,6 +44,10 @@ bool TGdsPoly::SelDefPrijme(const TElemObj& el) const {
         return false;
     if ((d->SelStat & ssTypes) && (el.TypEl() >= 128 || !d->TypM[el.TypEl()]))
         return false;
+    // By features, bit 0 stands for the elements without one.
+    if ((d->SelStat & ssFeatures) && d->SEBits &&
+        (el.IdfEl() >= d->SEBits->Size() || !d->SEBits->GetBit(el.IdfEl())))
+        return false;
     const uint16_t flag = el.eh().EFlag;
     switch (d->VfkElem) {
     case 1:

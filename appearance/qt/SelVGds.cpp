@@ -1,5 +1,7 @@
 #include "appearance/qt/SelVGds.h"
 
+#include "appearance/qt/SelVGdsFea.h"
+
 #include "display/DGBroker.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"     // Disp
@@ -10,6 +12,7 @@
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
 #include "foundation/qt/QtForms.h" // ReadWindowPlacement
+#include "foundation/qt/QtLoops.h" // ExecMenu
 #include "platform/Files.h" // WriteFileAtomic
 #include "platform/Format.h"
 #include "platform/Messages.h"
@@ -20,10 +23,14 @@
 #include "store/DWorkObj_Repos.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellDialogs.h"
-#include "shell/ShellContext.h" // MainPomPtr
+#include "shell/ShellContext.h" // MainPomPtr, CmdLstPtr
+#include "shell/UActLst.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -31,9 +38,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -49,6 +61,7 @@ constexpr uint32_t GDM_SELECTIONCHANGED = 1345;
 constexpr uint32_t GDM_CLEARALLSEL = 1250; // to the main window: empty the selection of all drawings
 constexpr uint32_t GDM_CAPTIONREFRESH = 1259;
 constexpr uint32_t GDM_CLOSELATER = 3024; // to the window itself: close once the start is done
+constexpr uint32_t GDM_SEZSELCOUNT = 1227; // a point list's selected count changed
 
 // The fence of the main window; none without one.
 TGdsComplexElem* Fence() {
@@ -58,7 +71,8 @@ TGdsComplexElem* Fence() {
 
 // The condition bits of a selection definition.
 constexpr int32_t ssLevels = 0x0002, ssFeatures = 0x0004, ssAll = 0x0010, ssSymbology = 0x0100,
-                  ssListPoints = 0x1000, ssTypes = 0x2000;
+                  ssListPoints = 0x1000, ssTypes = 0x2000, ssColour = 0x10000, ssStyle = 0x20000,
+                  ssWeight = 0x40000;
 
 struct TTypeItem {
     const char* Name;
@@ -110,11 +124,50 @@ void CheckAll(QListWidget& l) {
         l.item(i)->setCheckState(Qt::Checked);
 }
 
+// A check box with its value field beside it, enabled while checked.
+QSpinBox* ValueField(QWidget* parent, QVBoxLayout* l, const char* text, int max, QCheckBox*& box) {
+    auto* row = new QHBoxLayout;
+    box = new QCheckBox(QString::fromUtf8(text), parent);
+    auto* field = new QSpinBox(parent);
+    field->setRange(0, max);
+    field->setEnabled(false);
+    QObject::connect(box, &QCheckBox::toggled, field, &QWidget::setEnabled);
+    row->addWidget(box);
+    row->addWidget(field);
+    l->addLayout(row);
+    return field;
+}
+
 bool AnyChecked(const QListWidget& l) {
     for (int i = 0; i < l.count(); ++i)
         if (l.item(i)->checkState() == Qt::Checked)
             return true;
     return false;
+}
+
+// "Vyber vše" / "Zruš výběr" on a widget's pop-up.
+void CheckPopup(QWidget& w, const std::function<void(bool)>& checkAll) {
+    w.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&w, &QWidget::customContextMenuRequested, &w, [&w, checkAll](const QPoint& at) {
+        QMenu menu;
+        menu.addAction(QString::fromUtf8("Vyber vše"), &w, [checkAll] { checkAll(true); });
+        menu.addAction(QString::fromUtf8("Zruš výběr"), &w, [checkAll] { checkAll(false); });
+        ExecMenu(menu, w.mapToGlobal(at));
+    });
+}
+
+void CheckPopup(QListWidget& l) {
+    CheckPopup(l, [&l](bool on) {
+        for (int i = 0; i < l.count(); ++i)
+            l.item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+}
+
+void CheckPopup(QTreeWidget& t) {
+    CheckPopup(t, [&t](bool on) {
+        for (int i = 0; i < t.topLevelItemCount(); ++i)
+            t.topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    });
 }
 
 // The kind a listed source adds to TypHl; 0 for a source not listed.
@@ -165,6 +218,14 @@ std::string Trimmed(const std::string& s) {
 
 TDgnLvlGrid::TDgnLvlGrid(QWidget* parent) : QWidget(parent) {
     setMinimumSize(8 * 22, 8 * 18);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TDgnLvlGrid::SetCurrent(int cell) {
+    if (cell >= 0 && cell < 63) {
+        FCur = cell;
+        update();
+    }
 }
 
 TDgnLvlGrid::~TDgnLvlGrid() = default;
@@ -197,17 +258,56 @@ void TDgnLvlGrid::paintEvent(QPaintEvent*) {
         pt.setPen(set ? Qt::white : Qt::black);
         pt.drawText(r, Qt::AlignCenter, QString::number(cell + 1));
     }
+    if (hasFocus()) {
+        pt.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        pt.drawRect(CellRect(FCur).adjusted(1, 1, -2, -2));
+    }
 }
 
 void TDgnLvlGrid::mousePressEvent(QMouseEvent* e) {
     const int cell = CellAt(e->position().toPoint());
     if (e->button() != Qt::LeftButton || cell < 0)
         return;
+    FCur = cell;
+    Begin(cell, e->modifiers() & Qt::ShiftModifier);
+}
+
+void TDgnLvlGrid::Begin(int cell, bool rect) {
     FFirst = cell;
     FSet = !FLevels[size_t(cell)];
-    FRect = e->modifiers() & Qt::ShiftModifier;
+    FRect = rect;
     FAtPress = FLevels;
     Apply(cell);
+}
+
+void TDgnLvlGrid::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+        Begin(FCur, false);
+        FFirst = -1;
+        break;
+    case Qt::Key_Left:
+        SetCurrent(FCur - 1);
+        break;
+    case Qt::Key_Right:
+        SetCurrent(FCur + 1);
+        break;
+    case Qt::Key_Up:
+        SetCurrent(FCur - 8);
+        break;
+    case Qt::Key_Down:
+        SetCurrent(FCur + 8);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void TDgnLvlGrid::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu;
+    menu.addAction(QString::fromUtf8("Vyber vše"), this, [this] { SetLevels(std::bitset<64>().set()); });
+    menu.addAction(QString::fromUtf8("Zruš výběr"), this, [this] { SetLevels({}); });
+    ExecMenu(menu, e->globalPos());
 }
 
 void TDgnLvlGrid::mouseMoveEvent(QMouseEvent* e) {
@@ -268,8 +368,15 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     auto [dgn, ld] = page("PodmDgn", "Podmínky pro výběr v souborech DGN");
     CbDgnVrstvy = check(dgn, ld, "&Vrstvy");
     CbDgnVlast = check(dgn, ld, "Vl&astností");
-    CbDgnVlast->setEnabled(false); // its colour, style and weight fields are not built
     CbDgnTyp = check(dgn, ld, "&Typu");
+    GbDgnVlast = new QGroupBox(QString::fromUtf8(" Vlastnosti "), dgn);
+    auto* lv = new QVBoxLayout(GbDgnVlast);
+    SeBarva = ValueField(GbDgnVlast, lv, "&Barva", 255, CbBarva);
+    SeStyl = ValueField(GbDgnVlast, lv, "S&tyl", 7, CbStyl);
+    SeSila = ValueField(GbDgnVlast, lv, "&Síla", 31, CbSila);
+    GbDgnVlast->setEnabled(false);
+    connect(CbDgnVlast, &QCheckBox::toggled, GbDgnVlast, &QWidget::setEnabled);
+    ld->addWidget(GbDgnVlast);
     GridDgnLvl = new TDgnLvlGrid(dgn);
     GridDgnLvl->SetLevels(std::bitset<64>().set()); // as a cleared definition: every level
     ld->addWidget(GridDgnLvl);
@@ -280,12 +387,28 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     CbVrstvy = check(own, lo, "&Vrstvy");
     CbTyp = check(own, lo, "&Typu");
     CbVlast = check(own, lo, "Vl&astností");
-    CbVlast->setEnabled(false); // the feature tree is not offered yet
+    auto* gbVfk = new QGroupBox(QString::fromUtf8("Element z VFK"), own);
+    auto* lvfk = new QHBoxLayout(gbVfk);
+    RgVfk = new QButtonGroup(gbVfk);
+    for (int i = 0; const char* v : {"&Vše", "&Ano", "&Ne", "&Pro zruš."}) {
+        auto* b = new QRadioButton(QString::fromUtf8(v), gbVfk);
+        RgVfk->addButton(b, i++);
+        lvfk->addWidget(b);
+    }
+    RgVfk->button(0)->setChecked(true);
+    lo->addWidget(gbVfk);
     LbTyp = TypeList(own, OwnTypes);
     lo->addWidget(LbTyp);
+    TvFea = new QTreeWidget(own);
+    TvFea->setHeaderHidden(true);
+    TvFea->hide();
+    lo->addWidget(TvFea);
 
     auto [co, lc] = page("CoHledat", nullptr);
+    lc->addWidget(new QLabel(QString::fromUtf8("Metoda:"), co));
     CbJeden = check(co, lc, "Jeden ");
+    BuildMetoda(co);
+    lc->addWidget(BtnMetoda);
     CbRezim = new QComboBox(co);
     for (const char* m : {"Přidat do výběru", "Odstranit z výběru", "Invertovat ve výběru", "Vyprázdnit výběr"})
         CbRezim->addItem(QString::fromUtf8(m));
@@ -312,6 +435,15 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     connect(BtnDalsi, &QPushButton::clicked, this, [this] { Pokracuj(); });
     connect(BtnVyber, &QPushButton::clicked, this, [this] { VyberVse(); });
     connect(CbOhrada, &QCheckBox::toggled, this, [this] { RelabelVyber(); });
+    connect(CbVlast, &QCheckBox::toggled, this, [this](bool on) { ByFeatures(on); });
+    for (QCheckBox* c : {CbVrstvy, CbTyp})
+        connect(c, &QCheckBox::toggled, this, [this](bool on) {
+            if (on)
+                CbVlast->setChecked(false);
+        });
+    for (QListWidget* l : {LbZdroje, LbDgnTyp, LbTyp})
+        CheckPopup(*l);
+    CheckPopup(*TvFea);
     connect(CbRezim, &QComboBox::activated, this, [this](int i) {
         if (i == 3) { // "Vyprázdnit výběr"
             MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARALLSEL);
@@ -346,8 +478,69 @@ TGDSource* TFUserSel::Source(int row) const {
 
 void TFUserSel::SetExtGds(TGdsPoly* drawing) {
     FExtGds = drawing ? drawing->GdsHandle() : 0;
+    FillFeatures();
     if (isVisible())
         FillSources();
+}
+
+void TFUserSel::FillFeatures() {
+    TGdsPoly* own = ExtGds();
+    if (own && own->Repos())
+        FillFeaTree(*TvFea, UsedFeatures(*own->Repos()));
+    else
+        TvFea->clear();
+}
+
+void TFUserSel::ByFeatures(bool on) {
+    if (on) {
+        CbVrstvy->setChecked(false);
+        CbTyp->setChecked(false);
+    }
+    TvFea->setVisible(on);
+    LbTyp->setVisible(!on);
+}
+
+void TFUserSel::BuildMetoda(QWidget* parent) {
+    BtnMetoda = new QToolButton(parent);
+    BtnMetoda->setObjectName("BtnMetoda");
+    BtnMetoda->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(BtnMetoda);
+    TFCmdLst* table = CmdLstPtr();
+    for (TCmd c : {TCmd::fnSelRect, TCmd::fnSelFence, TCmd::fnSelFenEx}) {
+        QAction* a = menu->addAction(QString());
+        TCmdAction* cmd = table ? table->Fn(c) : nullptr;
+        if (cmd) {
+            a->setText(QString::fromStdString(cmd->Caption));
+            a->setToolTip(QString::fromStdString(cmd->Hint));
+        }
+        a->setData(int(CmdNo(c)));
+        // The table's action looked up again at the click: the table may have gone meanwhile.
+        connect(a, &QAction::triggered, this, [this, a, c] {
+            BtnMetoda->setDefaultAction(a);
+            if (TFCmdLst* t = CmdLstPtr())
+                if (TCmdAction* x = t->Fn(c))
+                    x->Execute();
+        });
+    }
+    BtnMetoda->setMenu(menu);
+    BtnMetoda->setDefaultAction(menu->actions().front());
+    EnableMetoda();
+}
+
+void TFUserSel::EnableMetoda() {
+    TFCmdLst* table = CmdLstPtr();
+    for (QAction* a : BtnMetoda->menu()->actions()) {
+        const TCmdAction* cmd = table ? table->Fn(uint16_t(a->data().toInt())) : nullptr;
+        a->setEnabled(cmd && cmd->Built() && cmd->Enabled());
+    }
+}
+
+void TFUserSel::NoteListPoints() {
+    TGdsPoly* own = ExtGds();
+    CbVybBody->setVisible(own != nullptr);
+    CbVybBody->setEnabled(own && own->SezObj() && own->SezObj()->SelCount() > 0);
+    if (!CbVybBody->isEnabled())
+        CbVybBody->setChecked(false);
 }
 
 int TFUserSel::Page() const {
@@ -384,6 +577,7 @@ void TFUserSel::hideEvent(QHideEvent* e) {
             MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int32_t(CmdVybObj));
     }
     FExtGds = 0;
+    FillFeatures();
     QWidget::hideEvent(e);
 }
 
@@ -407,12 +601,15 @@ void TFUserSel::FillSources() {
     }
     if (LbZdroje->count() == 1)
         LbZdroje->item(0)->setCheckState(Qt::Checked);
+    // Without a drawing there is no feature tree: levels and types are taken.
     const bool own = ExtGds() != nullptr;
-    CbVlast->setEnabled(false);
+    CbVlast->setEnabled(own);
     if (!own) {
+        CbVlast->setChecked(false);
         CbVrstvy->setChecked(true);
         CbTyp->setChecked(true);
     }
+    NoteListPoints();
 }
 
 void TFUserSel::RecountTypHl() {
@@ -478,8 +675,13 @@ void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
         defD.SelStat |= ssTypes;
         defD.TypD = CheckedTypes(*LbDgnTyp, DgnTypes);
     }
-    if (CbDgnVlast->isChecked())
+    if (CbDgnVlast->isChecked()) {
         defD.SelStat |= ssSymbology;
+        for (auto [box, bit] : {std::pair{CbBarva, ssColour}, {CbStyl, ssStyle}, {CbSila, ssWeight}})
+            if (box->isChecked())
+                defD.SelStat |= bit;
+        defD.Symb = uint16_t(SeBarva->value() * 256 + SeSila->value() * 8 + SeStyl->value());
+    }
     if (CbDgnVrstvy->isChecked()) {
         defD.SelStat |= ssLevels;
         defD.LvlD = GridDgnLvl->Levels();
@@ -491,8 +693,11 @@ void TFUserSel::FillSelDef(TSelDefParam& defD, TSelDefParam& defM) const {
         defM.SelStat |= ssTypes;
     if (CbVrstvy->isChecked())
         defM.SelStat |= ssLevels;
-    if (CbVlast->isChecked())
+    if (CbVlast->isChecked()) {
         defM.SelStat |= ssFeatures;
+        defM.SEBits = CheckedFeatures(*TvFea);
+    }
+    defM.VfkElem = RgVfk->checkedId();
 }
 
 void TFUserSel::NoteFence() {
@@ -515,6 +720,7 @@ void TFUserSel::RelabelVyber() {
 void TFUserSel::Refresh() {
     const int32_t n = Bro ? Bro->CountSelection() : 0;
     setWindowTitle(QString::fromStdString(UserSelCaption(n)));
+    EnableMetoda();
     TGdsPoly* own = ExtGds();
     BtnFunkce->setVisible(own != nullptr);
     BtnFunkce->setEnabled(own && own->CountSelection() > 0);
@@ -617,6 +823,9 @@ void TFUserSel::HandleMessage(platform::TMessage& m) {
     case GDM_FENCECHANGED:
         OknoTyp = Fence() ? 1 : 0;
         NoteFence();
+        break;
+    case GDM_SEZSELCOUNT:
+        NoteListPoints();
         break;
     case GDM_SELECTIONCHANGED:
     case GDM_CAPTIONREFRESH:

@@ -12,11 +12,16 @@
 #include <cstdint>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
 
 namespace tarvo {
 
@@ -24,8 +29,9 @@ class TGDSource;
 class TSelDefParam;
 
 // The DGN level grid: 8 × 8 cells for the levels 1 to 63 (the last cell empty), a set level black. A press
-// sets a clear cell's level or clears a set one, and the move with the button down does the same to every
-// cell it passes, or with Shift held at the press to the whole rectangle from the first cell.
+// (or the space key on the selected cell) sets a clear cell's level or clears a set one, and the move with
+// the button down does the same to every cell it passes, or with Shift held at the press to the whole
+// rectangle from the first cell. The pop-up sets or clears all levels.
 class TDgnLvlGrid : public QWidget {
 public:
     explicit TDgnLvlGrid(QWidget* parent);
@@ -38,17 +44,24 @@ public:
     // The cell under a point of the widget, -1 outside the levels.
     int CellAt(const QPoint& p) const;
     QRect CellRect(int cell) const;
+    // The selected cell, moved by the arrow keys and set by a press.
+    int Current() const { return FCur; }
+    void SetCurrent(int cell);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void Begin(int cell, bool rect);
     void Apply(int cell);
     std::bitset<64> FLevels;
     std::bitset<64> FAtPress; // the levels as the press found them
     int FFirst = -1;          // the pressed cell; -1 with no press
+    int FCur = 0;
     bool FSet = false, FRect = false;
 };
 
@@ -88,10 +101,17 @@ public:
     QPushButton *BtnZpet = nullptr, *BtnDalsi = nullptr, *BtnVyber = nullptr;
     QListWidget* LbZdroje = nullptr;
     QCheckBox *CbDgnVrstvy = nullptr, *CbDgnVlast = nullptr, *CbDgnTyp = nullptr;
+    // " Vlastnosti ": colour, style and weight, each taken when checked.
+    QGroupBox* GbDgnVlast = nullptr;
+    QCheckBox *CbBarva = nullptr, *CbStyl = nullptr, *CbSila = nullptr;
+    QSpinBox *SeBarva = nullptr, *SeStyl = nullptr, *SeSila = nullptr;
     QListWidget* LbDgnTyp = nullptr;
     TDgnLvlGrid* GridDgnLvl = nullptr;
     QCheckBox *CbVrstvy = nullptr, *CbTyp = nullptr, *CbVlast = nullptr;
     QListWidget* LbTyp = nullptr;
+    QTreeWidget* TvFea = nullptr;     // the feature tree, in the type list's place when by features
+    QButtonGroup* RgVfk = nullptr;    // "Element z VFK": all, only, none, only those marked for deletion
+    QToolButton* BtnMetoda = nullptr; // the area commands; the last chosen is the button's own
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;
     QComboBox* CbRezim = nullptr;
     QPushButton* BtnFunkce = nullptr; // the functions on the selection of an own drawing
@@ -103,6 +123,13 @@ protected:
 private:
     void HandleMessage(platform::TMessage& m);
     void FillSources();
+    void FillFeatures();
+    // "Vl&astností" of own drawings excludes levels and types and shows the feature tree.
+    void ByFeatures(bool on);
+    void BuildMetoda(QWidget* parent);
+    // An area command is offered while the command table carries it out and has it enabled.
+    void EnableMetoda();
+    void NoteListPoints();
     void RecountTypHl();
     void NoteFence();
     void RelabelVyber();

@@ -10,6 +10,9 @@
 #include "platform/Messages.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_StatBar.h"
+#include "shell/ShellContext.h" // CmdLstPtr
+#include "shell/UActLst.h"
+#include "store/tests/CatalogueBuilder.h"
 #include "store/tests/TestRepos.h" // Full
 
 #include <filesystem>
@@ -17,24 +20,47 @@
 #include <sstream>
 #include "tools/tests/ToolFixture.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace tarvo::test {
 namespace {
+
+// A text of the drawing, of a feature (0 none) and with the flag word given.
+int32_t AddTextOf(TAbstractRepos& r, const std::string& text, TDPoint at, double rot, uint16_t idf = 0,
+                uint16_t flag = 0) {
+    TElemObj t(&r, Full(17));
+    t.LoadFromPel(TextRecordABC());
+    TGdsTxParam p;
+    p.mx = p.my = 1;
+    t.SetText(at, p, text, rot, false);
+    t.eh().IDF = idf;
+    t.eh().EFlag = flag;
+    t.ComputeLimits();
+    return r.AddObj(t);
+}
 
 class SelVGdsTest : public ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        Start();
+        Begin();
         Q->SetSourceType("DKMO");
         A = Add(15, {10, 10});
         B = Add(16, {20, 10});
     }
+    virtual void Begin() { Start(); }
     TFUserSel* Window() const { return ShellWindows().Find<TFUserSel>(TWinClass::TFUserSel); }
     int32_t Add(int32_t pc, TDPoint at) { return AddParcelCentroid(*Q->Repos(), pc, at); }
     bool Selected(int32_t n) { return ElementSelected(*Q->Repos(), n); }
@@ -51,16 +77,7 @@ protected:
         e.ev = GDM_MOUSEDOWN;
         w.VybObj(e);
     }
-    int32_t AddText(const std::string& text, TDPoint at, double rot) {
-        TAbstractRepos& r = *Q->Repos();
-        TElemObj t(&r, Full(17));
-        t.LoadFromPel(TextRecordABC());
-        TGdsTxParam p;
-        p.mx = p.my = 1;
-        t.SetText(at, p, text, rot, false);
-        t.ComputeLimits();
-        return r.AddObj(t);
-    }
+    int32_t AddText(const std::string& text, TDPoint at, double rot) { return AddTextOf(*Q->Repos(), text, at, rot); }
     // The export of the "Funkce" menu into a file of the test; its bytes.
     std::string Export(TFUserSel& w, const char* item) {
         const std::string file = Root.Dir("out") + "/a.csv";
@@ -230,6 +247,135 @@ TEST_F(SelVGdsTest, AShiftDragFromASetLevelClearsTheRectangle) {
     mouse(QEvent::MouseMove, 2);
     expected.reset(0).reset(2);
     EXPECT_EQ(grid.Levels(), expected);
+}
+
+// The own-drawing conditions by features: the tree holds the drawing's features under their kinds, the line
+// without a feature as "Bez FID", an element not drawn left out; only the checked features are selected.
+class SelVGdsFeaTest : public SelVGdsTest {
+protected:
+    void Begin() override {
+        Start(true, {Feature(1, Fea_Point, "2.18"), Feature(2, Fea_Point, "1.05"), Feature(3, Fea_Centr, "Pa"),
+                     Feature(4, Fea_Text, "Skryty")});
+    }
+    // The tree's captions, a root followed by its children.
+    static std::vector<std::string> Tree(const QTreeWidget& t) {
+        std::vector<std::string> out;
+        for (int k = 0; k < t.topLevelItemCount(); ++k) {
+            out.push_back(t.topLevelItem(k)->text(0).toStdString());
+            for (int i = 0; i < t.topLevelItem(k)->childCount(); ++i)
+                out.push_back("  " + t.topLevelItem(k)->child(i)->text(0).toStdString());
+        }
+        return out;
+    }
+    static QTreeWidgetItem* Child(QTreeWidget& t, const std::string& name) {
+        const QList<QTreeWidgetItem*> found = t.findItems(QString::fromStdString(name), Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(SelVGdsFeaTest, TheFeatureTreeSelectsByFeature) {
+    TAbstractRepos& r = *Q->Repos();
+    // The line and the centroids are of feature 1.
+    const int32_t t0 = AddTextOf(r, "-", {1, 1}, 0, 0), t1 = AddTextOf(r, "a", {1, 1}, 0, 1),
+                  t2 = AddTextOf(r, "b", {2, 2}, 0, 2), t3 = AddTextOf(r, "c", {3, 3}, 0, 3);
+    AddTextOf(r, "d", {4, 4}, 0, 4, 0x8000);
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    EXPECT_EQ(Tree(*w.TvFea), (std::vector<std::string>{"Neznamý (1)", "  Bez FID", "Značky (2)", "  1.05", "  2.18",
+                                                        "Centroidy (1)", "  Pa"}));
+    w.BtnZpet->click();
+    ASSERT_EQ(w.Page(), TFUserSel::pgPodmOwn);
+    ASSERT_TRUE(w.CbVlast->isEnabled());
+    w.CbVrstvy->setChecked(true);
+    w.CbVlast->setChecked(true);
+    EXPECT_FALSE(w.CbVrstvy->isChecked()) << "features exclude levels and types";
+    EXPECT_FALSE(w.CbTyp->isChecked());
+    EXPECT_TRUE(w.TvFea->isVisibleTo(&w));
+    EXPECT_FALSE(w.LbTyp->isVisibleTo(&w));
+    for (const char* off : {"2.18", "Bez FID"}) {
+        QTreeWidgetItem* it = Child(*w.TvFea, off);
+        ASSERT_NE(it, nullptr) << off;
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    EXPECT_EQ(w.TvFea->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+    w.BtnDalsi->click();
+    w.BtnVyber->click();
+    for (int32_t n : {t0, t1, A, B})
+        EXPECT_FALSE(Selected(n)) << n;
+    EXPECT_TRUE(Selected(t2));
+    EXPECT_TRUE(Selected(t3));
+    // Only elements taken from VFK: the drawing has none, the selection stays.
+    w.BtnZpet->click();
+    w.RgVfk->button(1)->click();
+    w.BtnDalsi->click();
+    EXPECT_EQ(SharedDefM()->VfkElem, 1);
+    w.CbRezim->setCurrentIndex(1); // "Odstranit z výběru"
+    w.BtnVyber->click();
+    EXPECT_TRUE(Selected(t2));
+}
+
+// "Vl&astností" of DGN drawings: the checked colour, style and weight go into the definition.
+TEST_F(SelVGdsTest, TheDgnAppearanceGoesIntoTheDefinition) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    EXPECT_FALSE(w.GbDgnVlast->isEnabled());
+    w.CbDgnVlast->setChecked(true);
+    EXPECT_TRUE(w.GbDgnVlast->isEnabled());
+    w.CbBarva->setChecked(true);
+    w.SeBarva->setValue(5);
+    w.CbSila->setChecked(true);
+    w.SeSila->setValue(3);
+    w.SeStyl->setValue(2);
+    EXPECT_FALSE(w.SeStyl->isEnabled()) << "its box unchecked";
+    TSelDefParam d, m;
+    w.FillSelDef(d, m);
+    EXPECT_EQ(d.SelStat & 0x70100, 0x50100);
+    EXPECT_EQ(d.Symb, 5 * 256 + 3 * 8 + 2);
+    EXPECT_EQ(w.SeBarva->maximum(), 255);
+    EXPECT_EQ(w.SeStyl->maximum(), 7);
+    EXPECT_EQ(w.SeSila->maximum(), 31);
+}
+
+// The last page's "Metoda:" holds the fence commands of the command table; the chosen one becomes the
+// button's own. "Vybrané body" waits for selected points of the drawing's list.
+TEST_F(SelVGdsTest, TheMethodButtonKeepsTheChosenCommand) {
+    TCmdAction& fence = *CmdLstPtr()->Fn(TCmd::fnSelFence);
+    fence.SetBuilt(true);
+    int ran = 0;
+    fence.OnExecute = [&](TCmdAction&) { ++ran; };
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    QList<QAction*> items = w.BtnMetoda->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[1]->text().toStdString(), fence.Caption);
+    EXPECT_TRUE(items[1]->isEnabled());
+    EXPECT_FALSE(items[0]->isEnabled()) << "not carried out here";
+    EXPECT_EQ(w.BtnMetoda->defaultAction(), items[0]);
+    items[1]->trigger();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(w.BtnMetoda->defaultAction(), items[1]);
+    fence.OnExecute = nullptr;
+    EXPECT_TRUE(w.CbVybBody->isVisibleTo(&w));
+    EXPECT_FALSE(w.CbVybBody->isEnabled()) << "no selected points";
+}
+
+// The space key sets or clears the selected level as a press would; the arrows move the selection.
+TEST(DgnLvlGrid, TheSpaceKeyTogglesTheSelectedLevel) {
+    TDgnLvlGrid grid(nullptr);
+    auto key = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &e);
+    };
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid.Current(), 9);
+    key(Qt::Key_Space);
+    EXPECT_EQ(grid.Levels(), std::bitset<64>().set(9));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(grid.Levels().none());
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid.Current(), 1) << "not past the first row";
 }
 
 } // namespace
