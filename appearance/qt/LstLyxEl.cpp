@@ -426,6 +426,19 @@ void TFLstLyxEl::ChybneElementy() {
     SfReady("Chybné elementy");
 }
 
+int32_t TFLstLyxEl::VybraneElementy() {
+    Sf.clear();
+    FWantsFence = false;
+    if (FObj) {
+        FObj->StartObjekty(NoLimits(), true, FObj->wSt);
+        while (FObj->NextObjektRO(FObj->wSt))
+            if (FObj->wSt.ActObj->ElSelected())
+                Sf.push_back(FObj->wSt.ActObj->ElInd);
+    }
+    SfReady("Vybrané elementy");
+    return int32_t(Sf.size());
+}
+
 void TFLstLyxEl::ShowIe1(int32_t ie1) {
     if (ie1 < 1 || ie1 > int32_t(Sf.size()))
         return;
@@ -446,6 +459,11 @@ void TFLstLyxEl::ZrusFiltr() {
 }
 
 void TFLstLyxEl::HandleMessage(platform::TMessage& m) {
+    if (m.Msg == GDM_SHOWELEMLIST) {
+        if (FGDS)
+            Show();
+        return;
+    }
     if (!isVisible() || !FWantsFence)
         return;
     if (m.Msg == GDM_FENCESET) {

@@ -50,6 +50,8 @@ public:
     void VneOkna(const TDRect& fence);
     // "Chybné elementy".
     void ChybneElementy();
+    // The drawing's selected elements as the second list, their count; 1386 then shows the window.
+    int32_t VybraneElementy();
     // The second list: its entries (element numbers), the position in it (1 ..), "Zruš filtr".
     void ShowIe1(int32_t ie1);
     void ZrusFiltr();

@@ -182,15 +182,8 @@ void TFLyxFeaZb::SetFeaM(TFeatureQYD* feaM) {
             return;
         }
         ResetSymbol();
-        for (const TFeatureRec& f : feaM->Features())
-            for (size_t k = 0; k < 4; ++k)
-                if (f.Typ == Fea_Point && std::find(SkupinyStranek[k].begin(), SkupinyStranek[k].end(),
-                                                    f.mu1) != SkupinyStranek[k].end())
-                    Seznamy[k].emplace_back(AnsiToUtf8(f.Name.Str()), f.IDF);
-        std::erase_if(Seznamy[0],
-                      [](const auto& e) { return e.first == "4.04 SPI" || e.first == "4.05 SPI"; });
+        Seznamy = ZbFeaPages(*feaM);
         for (size_t k = 0; k < 4; ++k) {
-            SortByName(Seznamy[k]);
             const QSignalBlocker quiet(Vlb[k]);
             Vlb[k]->clear();
             for (const auto& [jmeno, idf] : Seznamy[k])
@@ -316,6 +309,19 @@ bool TFLyxFeaZb::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+std::array<TFeaNames, 4> ZbFeaPages(const TFeatureQYD& feaM) {
+    std::array<TFeaNames, 4> pages;
+    for (const TFeatureRec& f : feaM.Features())
+        for (size_t k = 0; k < 4; ++k)
+            if (f.Typ == Fea_Point &&
+                std::find(SkupinyStranek[k].begin(), SkupinyStranek[k].end(), f.mu1) != SkupinyStranek[k].end())
+                pages[k].emplace_back(AnsiToUtf8(f.Name.Str()), f.IDF);
+    std::erase_if(pages[0], [](const auto& e) { return e.first == "4.04 SPI" || e.first == "4.05 SPI"; });
+    for (TFeaNames& p : pages)
+        SortByName(p);
+    return pages;
 }
 
 std::unique_ptr<TShellWindow> CreateLyxFeaZb() {

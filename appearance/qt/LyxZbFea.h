@@ -89,6 +89,10 @@ private:
     std::unique_ptr<TGDView> XGDV;
 };
 
+// The catalogue's point features of the four pages, each sorted by name: land uses (without "4.04 SPI" and
+// "4.05 SPI"), cadastral symbols, point symbols, line symbols.
+std::array<TFeaNames, 4> ZbFeaPages(const TFeatureQYD& feaM);
+
 std::unique_ptr<TShellWindow> CreateLyxFeaZb();
 
 } // namespace tarvo

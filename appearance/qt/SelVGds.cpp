@@ -1,5 +1,7 @@
 #include "appearance/qt/SelVGds.h"
 
+#include "appearance/qt/LstLyxEl.h"
+#include "appearance/qt/LyxZbFea.h" // ZbFeaPages
 #include "appearance/qt/SelVGdsFea.h"
 
 #include "display/DGBroker.h"
@@ -8,6 +10,7 @@
 #include "display/DgData.h"        // GdsFromHandle, SourceTypeHas
 #include "display/DgData_SelDef.h" // SharedDefD, SharedDefM
 #include "display/DgElem.h"        // GDM_FENCESET, GDM_FENCECHANGED
+#include "display/DisplayMsg.h"     // GDM_SHOWELEMLIST
 #include "foundation/DSysUtil_Numbers.h" // StupneZRad
 #include "foundation/DSysUtil_Parcels.h"
 #include "foundation/SIGLIB_CodePage.h"  // Utf8ToAnsi
@@ -25,6 +28,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/ShellContext.h" // MainPomPtr, CmdLstPtr
 #include "shell/UActLst.h"
+#include "tools/VlozOmerD.h" // VlozitOmerky
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,12 +94,13 @@ const TTypeItem DgnTypes[] = {
     {"Text", {17, 117}},        {"Text Node", {7}},
 };
 
-// The element types of own drawings and their members of TypM.
+// The element types of own drawings and their members of TypM, with the long forms of the later drawings
+// (symbols 113, lines 115, centroids 116, height labels 119, areas 114) beside the short ones.
 const TTypeItem OwnTypes[] = {
-    {"Symbol", {1, 120}},          {"Linie", {3, 121}},           {"Text", {17}},
-    {"Centroid", {4, 122}},        {"Oměrná", {0, 33}},           {"Popis čísla bodu", {108, 125}},
-    {"Popis výšky bodu", {7, 109}}, {"Výplň plochy", {6, 111}},   {"Svahové šrafy", {118}},
-    {"Areal", {2, 123}},
+    {"Symbol", {1, 120, 113}},          {"Linie", {3, 121, 115}},         {"Text", {17}},
+    {"Centroid", {4, 122, 116}},        {"Oměrná", {0, 33}},              {"Popis čísla bodu", {108, 125}},
+    {"Popis výšky bodu", {7, 109, 119}}, {"Výplň plochy", {6, 111}},      {"Svahové šrafy", {118}},
+    {"Areal", {2, 123, 114}},
 };
 
 template <size_t N>
@@ -207,6 +212,12 @@ std::string CsvField(const std::string& s) {
             q += '"';
     }
     return q + '"';
+}
+
+// The views redrawn when a function added elements.
+void RedrawIfAdded(int32_t added) {
+    if (added > 0)
+        MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }
 
 std::string Trimmed(const std::string& s) {
@@ -724,20 +735,64 @@ void TFUserSel::Refresh() {
     TGdsPoly* own = ExtGds();
     BtnFunkce->setVisible(own != nullptr);
     BtnFunkce->setEnabled(own && own->CountSelection() > 0);
+    ActProchazet->setEnabled(BtnFunkce->isEnabled());
 }
 
 void TFUserSel::BuildFunkce() {
     auto* menu = new QMenu(BtnFunkce);
-    // The functions still to come are shown, not offered.
-    for (const char* later : {"Procházet vybrané", "Zrušit vybrané", "Zpět zruš v NVF", "Vložit značku na čáře",
-                              "Vložit značku druhu pozemku", "Vložit oměrky"})
-        menu->addAction(QString::fromUtf8(later))->setEnabled(false);
+    auto item = [this](QMenu* m, const char* text, std::function<void(TGdsPoly&)> fn) {
+        return m->addAction(QString::fromUtf8(text), this, [this, fn = std::move(fn)] { NaVykrese(fn); });
+    };
+    ActProchazet = menu->addAction(QString::fromUtf8("Procházet vybrané"), this, [this] { ProchazetVybrane(); });
+    item(menu, "Zrušit vybrané", [](TGdsPoly& g) { g.DeleteSelection(); });
+    item(menu, "Zpět zruš v NVF", [](TGdsPoly& g) { g.UnDeleteVfkSelection(); });
+    QMenu* naCare = menu->addMenu(QString::fromUtf8("Vložit značku na čáře"));
+    item(naCare, "Slučku", [](TGdsPoly& g) { RedrawIfAdded(g.NaVybraneVlozZns("2.18")); });
+    item(naCare, "Zrušku", [](TGdsPoly& g) { RedrawIfAdded(g.NaVybraneVlozZns("Zrušeno")); });
+    MnKultury = menu->addMenu(QString::fromUtf8("Vložit značku druhu pozemku"));
+    connect(MnKultury, &QMenu::aboutToShow, this, [this] { FillKultury(); });
+    item(menu, "Vložit oměrky", [](TGdsPoly& g) { VlozitOmerky(g); });
     QMenu* exp = menu->addMenu(QString::fromUtf8("Export"));
-    connect(exp->addAction(QString::fromUtf8("Parcelní čísla do CSV")), &QAction::triggered, this,
-            [this] { ExportCsv(true); });
-    connect(exp->addAction(QString::fromUtf8("Texty do CSV")), &QAction::triggered, this,
-            [this] { ExportCsv(false); });
+    exp->addAction(QString::fromUtf8("Parcelní čísla do CSV"), this, [this] { ExportCsv(true); });
+    exp->addAction(QString::fromUtf8("Texty do CSV"), this, [this] { ExportCsv(false); });
     BtnFunkce->setMenu(menu);
+}
+
+void TFUserSel::FillKultury() {
+    MnKultury->clear();
+    TGdsPoly* own = ExtGds();
+    if (!own || !own->Repos() || !own->Repos()->LFeaM)
+        return;
+    const TFeaNames kultury = ZbFeaPages(*own->Repos()->LFeaM)[0];
+    for (const auto& [name, idf] : kultury)
+        MnKultury->addAction(QString::fromStdString(name), this, [this, name] {
+            NaVykrese([&name](TGdsPoly& g) { RedrawIfAdded(g.NaVybraneCentrZnKult(name)); });
+        });
+}
+
+void TFUserSel::NaVykrese(const std::function<void(TGdsPoly&)>& fn) {
+    TGdsPoly* own = ExtGds();
+    if (!own)
+        return;
+    {
+        // The questions and dialogs of the function run the loop: the drawing stays until they are done.
+        TPassHold<TGDSource> hold(*own);
+        fn(*own);
+    }
+    if (isVisible())
+        Refresh();
+}
+
+void TFUserSel::ProchazetVybrane() {
+    TGdsPoly* own = ExtGds();
+    auto* list = own ? ShellWindows().Get<TFLstLyxEl>(TWinClass::TFLstLyxEl) : nullptr;
+    if (!list)
+        return;
+    list->SetGDS(own);
+    if (list->VybraneElementy() > 0) {
+        hide();
+        MessageBus().Post(list->Receiver(), GDM_SHOWELEMLIST);
+    }
 }
 
 void TFUserSel::ExportCsv(bool parcels) {

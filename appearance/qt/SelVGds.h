@@ -10,13 +10,16 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -115,6 +118,8 @@ public:
     QCheckBox *CbJeden = nullptr, *CbOhrada = nullptr, *CbVybBody = nullptr;
     QComboBox* CbRezim = nullptr;
     QPushButton* BtnFunkce = nullptr; // the functions on the selection of an own drawing
+    QAction* ActProchazet = nullptr;  // "Procházet vybrané"
+    QMenu* MnKultury = nullptr;       // the land-use symbols of the drawing's catalogue
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -135,6 +140,11 @@ private:
     void RelabelVyber();
     void Refresh();
     void BuildFunkce();
+    void FillKultury();
+    // A function on the window's drawing, which stays over its questions; the caption refreshed after.
+    void NaVykrese(const std::function<void(TGdsPoly&)>& fn);
+    // The selection into the element list, which then shows it instead of this window.
+    void ProchazetVybrane();
     // "Parcelní čísla do CSV" or "Texty do CSV" into a file the user names.
     void ExportCsv(bool parcels);
     TGDSource* CheckedSource(const TGDSource* source) const;

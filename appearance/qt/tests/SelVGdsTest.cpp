@@ -3,6 +3,8 @@
 // level grid.
 #include "appearance/qt/SelVGds.h"
 
+#include "appearance/qt/LstLyxEl.h"
+
 #include "store/tests/ParcelCentroid.h"
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,14 +81,18 @@ protected:
         w.VybObj(e);
     }
     int32_t AddText(const std::string& text, TDPoint at, double rot) { return AddTextOf(*Q->Repos(), text, at, rot); }
+    // An item of the "Funkce" menu or its submenus.
+    static QAction* Funkce(TFUserSel& w, const std::string& item) {
+        for (QAction* a : w.BtnFunkce->menu()->findChildren<QAction*>())
+            if (a->text().toStdString() == item)
+                return a;
+        return nullptr;
+    }
     // The export of the "Funkce" menu into a file of the test; its bytes.
     std::string Export(TFUserSel& w, const char* item) {
         const std::string file = Root.Dir("out") + "/a.csv";
         Dialogs.SaveNames.push_back(file);
-        QAction* action = nullptr;
-        for (QAction* a : w.BtnFunkce->menu()->findChildren<QAction*>())
-            if (a->text().toStdString() == item)
-                action = a;
+        QAction* action = Funkce(w, item);
         EXPECT_NE(action, nullptr) << item;
         if (!action)
             return {};
@@ -123,6 +130,7 @@ TEST_F(SelVGdsTest, WithoutAFenceTheButtonSelectsTheWholeDrawing) {
     ASSERT_NE(SharedDefM(), nullptr);
     EXPECT_TRUE(SharedDefM()->TypM[122]);
     EXPECT_TRUE(SharedDefM()->TypM[33]);
+    EXPECT_TRUE(SharedDefM()->TypM[115]) << "the lines of a later drawing";
     w->BtnVyber->click();
     EXPECT_TRUE(Selected(A));
     EXPECT_TRUE(Selected(B));
@@ -255,7 +263,7 @@ class SelVGdsFeaTest : public SelVGdsTest {
 protected:
     void Begin() override {
         Start(true, {Feature(1, Fea_Point, "2.18"), Feature(2, Fea_Point, "1.05"), Feature(3, Fea_Centr, "Pa"),
-                     Feature(4, Fea_Text, "Skryty")});
+                     Feature(4, Fea_Text, "Skryty"), Feature(5, Fea_Point, "2.05", 0, 0, 6)});
     }
     // The tree's captions, a root followed by its children.
     static std::vector<std::string> Tree(const QTreeWidget& t) {
@@ -282,7 +290,8 @@ TEST_F(SelVGdsFeaTest, TheFeatureTreeSelectsByFeature) {
     Run(TCmd::fnLyxVybObj);
     TFUserSel& w = *Window();
     EXPECT_EQ(Tree(*w.TvFea), (std::vector<std::string>{"Neznamý (1)", "  Bez FID", "Značky (2)", "  1.05", "  2.18",
-                                                        "Centroidy (1)", "  Pa"}));
+                                                        "Centroidy (1)", "  Pa"}))
+        << "the unused feature 2.05 is not listed";
     w.BtnZpet->click();
     ASSERT_EQ(w.Page(), TFUserSel::pgPodmOwn);
     ASSERT_TRUE(w.CbVlast->isEnabled());
@@ -312,6 +321,63 @@ TEST_F(SelVGdsFeaTest, TheFeatureTreeSelectsByFeature) {
     w.CbRezim->setCurrentIndex(1); // "Odstranit z výběru"
     w.BtnVyber->click();
     EXPECT_TRUE(Selected(t2));
+}
+
+// The functions on the selection: a loop "2.18" on the selected line, the land-use symbols of the catalogue at
+// the selected centroids, then browsing the selection in the element list, which takes this window's place.
+TEST_F(SelVGdsFeaTest, TheFunctionsWorkOnTheSelection) {
+    TAbstractRepos& r = *Q->Repos();
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    ASSERT_NE(Funkce(w, "Procházet vybrané"), nullptr);
+    EXPECT_FALSE(Funkce(w, "Procházet vybrané")->isEnabled()) << "nothing selected";
+    w.BtnVyber->click();
+    const int32_t selected = Q->CountSelection();
+    ASSERT_EQ(selected, 3) << "the line and the two centroids";
+    std::vector<int32_t> chosen;
+    for (int32_t n = 1; n <= r.Count(); ++n)
+        if (Selected(n))
+            chosen.push_back(n);
+    const int32_t before = r.Count();
+    Funkce(w, "Slučku")->trigger();
+    EXPECT_EQ(r.Count(), before + 1);
+    EXPECT_EQ(Status(), "Vloženo 1 značek");
+    QMenu* kultury = nullptr;
+    for (QMenu* m : w.BtnFunkce->menu()->findChildren<QMenu*>())
+        if (m->title().toStdString() == "Vložit značku druhu pozemku")
+            kultury = m;
+    ASSERT_NE(kultury, nullptr);
+    emit kultury->aboutToShow();
+    ASSERT_EQ(kultury->actions().size(), 1);
+    EXPECT_EQ(kultury->actions()[0]->text().toStdString(), "2.05");
+    kultury->actions()[0]->trigger();
+    EXPECT_EQ(r.Count(), before + 3) << "one a centroid";
+    ASSERT_TRUE(Funkce(w, "Procházet vybrané")->isEnabled());
+    Funkce(w, "Procházet vybrané")->trigger();
+    Drain();
+    EXPECT_FALSE(w.Showing());
+    auto* list = ShellWindows().Find<TFLstLyxEl>(TWinClass::TFLstLyxEl);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->Showing());
+    EXPECT_EQ(list->Sf, chosen);
+    EXPECT_EQ(list->Ie, chosen.front());
+    EXPECT_EQ(list->LabSf->text().toStdString(), "Vybrané elementy");
+}
+
+// "Zrušit vybrané" deletes the selection once confirmed; the caption follows.
+TEST_F(SelVGdsTest, DeletingTheSelectionAsksFirst) {
+    Run(TCmd::fnLyxVybObj);
+    TFUserSel& w = *Window();
+    w.BtnVyber->click();
+    Dialogs.Answers.push_back(mrNo);
+    Funkce(w, "Zrušit vybrané")->trigger();
+    EXPECT_EQ(Q->CountSelection(), 3) << "the line and the two centroids, kept";
+    Dialogs.Answers.push_back(mrYes);
+    Funkce(w, "Zrušit vybrané")->trigger();
+    EXPECT_EQ(Q->CountSelection(), 0);
+    EXPECT_FALSE(Q->Repos()->GotoObj_(Q->Repos()->wSt, A)) << "deleted";
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vybráno 0 objektů");
+    EXPECT_EQ(Dialogs.Shown.back(), "Zrušit vybrané objekty ?");
 }
 
 // "Vl&astností" of DGN drawings: the checked colour, style and weight go into the definition.
