@@ -918,7 +918,7 @@ std::string TextsCsv(TGdsPoly& g, int32_t& count) {
     if (!g.Repos())
         return out;
     TAbstractRepos& r = *g.Repos();
-    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({17, 119, 122, 125}), Levels1To127());
+    r.StartObjInKatTyp(NoLimits(), true, r.wSt, ElemTypes({17, 33, 119, 122, 125}), Levels1To127());
     while (r.NextObjektRO(r.wSt)) {
         const TElemObj& el = *r.wSt.ActObj;
         if (!(el.ElIdx.eStat & esSelectedBit) || (el.eh().EFlag & efHidden))
@@ -931,6 +931,18 @@ std::string TextsCsv(TGdsPoly& g, int32_t& count) {
             text = el.ElTxt();
             angle = el.Rotat() * StupneZRad;
             break;
+        case 33: { // a chain of distances: its value where it is lettered
+            if (el.DimHdr().ktyp != 1)
+                continue;
+            TDimElemHdrM m;
+            el.DimToMem(m, r.FTxMerKoef, 1);
+            TDimTextPos pos;
+            if (!el.DimTextPos(m, 1, pos))
+                continue;
+            text = el.GetDimTxt(1);
+            p = pos.P;
+            break;
+        }
         case 122:
             text = el.CentrToListStr();
             p = el.XYCTxD();

@@ -167,8 +167,8 @@ std::string UserSelCaption(int32_t count);
 // The lines of the drawing's selected parcel centroids with a numeric number, "%d;%d;%d;%s;%s;%s;%s" (area,
 // numbering kind, number, then sub-number, part, group and area of origin, empty for 0); count the lines.
 std::string ParcelsCsv(TGdsPoly& g, int32_t& count);
-// The lines of the drawing's selected texts, centroids and point labels, "%d;%s;%s;" (type, "Y;X;angle",
-// the text, quoted when it holds ";"); empty texts are left out.
+// The lines of the drawing's selected texts, chains of distances, centroids and point labels, "%d;%s;%s;"
+// (type, "Y;X;angle", the text, quoted when it holds ";"); empty texts are left out.
 std::string TextsCsv(TGdsPoly& g, int32_t& count);
 
 void BindUserSelWindow();

@@ -9,6 +9,7 @@
 #include "display/DGBroker_Blizke.h"
 #include "display/DgContext.h"
 #include "display/DgData_SelDef.h"
+#include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/app/MpMain.h"
 #include "shell/app/MpMain_StatBar.h"
@@ -102,6 +103,30 @@ protected:
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
+    }
+    // A dimension of the kind over three points; where its value is lettered, as stored.
+    int32_t AddDim(uint8_t ktyp, TDPoint& text) {
+        TAbstractRepos& r = *Q->Repos();
+        TElemObj el(&r, Full(33));
+        TDimElemHdr h;
+        h.ktyp = ktyp;
+        h.Hmul = h.Wmul = 100;
+        el.SetDimHdr(h);
+        el.eh().Lvl = 1;
+        for (uint16_t k = 0; k < 3; ++k)
+            EXPECT_TRUE(el.AddDimVert(DimVert(100 + 5 * k, 100, uint16_t(k + 1)), true));
+        el.ComputeLimits();
+        const int32_t n = r.AddObj(el);
+        EXPECT_TRUE(r.GotoObj_(r.wSt, n));
+        TDimElemHdrM m;
+        r.wSt.ActObj->DimToMem(m, r.FTxMerKoef, 1);
+        TDimTextPos pos;
+        EXPECT_TRUE(r.wSt.ActObj->DimTextPos(m, 1, pos));
+        text = pos.P;
+        return n;
+    }
+    static std::string DimText(TAbstractRepos& r, int32_t n) {
+        return r.GotoObj_(r.wSt, n) ? r.wSt.ActObj->GetDimTxt(1) : std::string();
     }
     std::string Status() const { return Main->StatBar()->Panel(0)->text().toStdString(); }
     int32_t A = 0, B = 0;
@@ -224,9 +249,17 @@ TEST_F(SelVGdsTest, TextsGoToCsv) {
     TFUserSel& w = *Window();
     for (int32_t t : {t1, t2, t3})
         Pick(w, t);
-    EXPECT_EQ(Export(w, "Texty do CSV"), "17;20.00;10.00;28.6479;\"D\xF9m;5\";\r\n"
-                                         "17;4.00;3.00;0.0000;x;\r\n");
-    EXPECT_EQ(Status(), "Zapsáno 2 textů");
+    // A chain of distances at its lettered value; a stationing is no text of the list.
+    TAbstractRepos& r = *Q->Repos();
+    TDPoint at, other;
+    const int32_t chain = AddDim(1, at), station = AddDim(2, other);
+    for (int32_t n : {chain, station})
+        Pick(w, n);
+    EXPECT_EQ(Export(w, "Texty do CSV"),
+              "17;20.00;10.00;28.6479;\"D\xF9m;5\";\r\n"
+              "17;4.00;3.00;0.0000;x;\r\n" +
+                  platform::Format("33;%0.2f;%0.2f;0.0000;", {at.Y, at.X}) + DimText(r, chain) + ";\r\n");
+    EXPECT_EQ(Status(), "Zapsáno 3 textů");
 }
 
 // A press on a set level with Shift held and a drag clears the whole rectangle; the cells the rectangle
