@@ -59,6 +59,9 @@ public:
     int32_t FindCislo(const TNParCisRec& cc);
     bool GotoCislo(const TNParCisRec& cc);
     TGpPloMemRecN& Rec(int32_t Index) { return *static_cast<TGpPloMemRecN*>(RecAt(Index)); }
+    const TGpPloMemRecN& Rec(int32_t Index) const {
+        return *reinterpret_cast<const TGpPloMemRecN*>(Memory() + size_t(Index) * sizeof(TGpPloMemRecN));
+    }
 
 private:
     void* RecAt(int32_t Index) { return Memory() + size_t(Index) * sizeof(TGpPloMemRecN); }

@@ -23,6 +23,7 @@
 #include "geomplan/GpSeznamy.h"
 #include "geomplan/GpVykaz.h"
 #include "geomplan/UGpDataObj.h"
+#include "geomplan/qt/BonityGP.h"
 #include "geomplan/qt/GpHdr.h" // TFGpHdr
 #include "geomplan/qt/GpIdentPK.h"
 #include "geomplan/qt/GpTexty.h" // UpravTextyVyhlasky
@@ -1461,6 +1462,7 @@ void TFTvorGP1::Najed(const TDPoint& p) {
 void RegisterGeomPlanWindows(TShellWindows& windows) {
     windows.Register(TWinClass::TFTvorGP1, [] { return std::make_unique<TFTvorGP1>(); });
     windows.Register(TWinClass::TFGpHdr, [] { return std::make_unique<TFGpHdr>(); });
+    windows.Register(TWinClass::TFBonityGP, [] { return std::make_unique<TFBonityGP>(); });
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/DSysUtil_Files.h"
+#include "foundation/DSysUtil_Parcels.h" // MakeNParCis
 #include "foundation/DSysUtil_Text.h" // TAnsiCodePageCodec
 #include "foundation/tests/TestFolders.h"
 #include "foundation/DSysUtil_Startup.h"
@@ -29,6 +30,11 @@ inline int64_t FirstDiff(const std::string& a, const std::string& b) {
         if (a[i] != b[i])
             return int64_t(i);
     return a.size() == b.size() ? -1 : int64_t(n);
+}
+
+// A land parcel of the cadastre in 693936.
+inline TNParCisRec Cislo(int32_t pc, int32_t pod = 0, int32_t flags = 0) {
+    return MakeNParCis(flags, 693936, 0, 0, 0, pod, pc, 2);
 }
 
 // Two records of the same bytes.

@@ -23,10 +23,6 @@
 namespace tarvo::test {
 namespace {
 
-TNParCisRec Cislo(int32_t pc, int32_t pod = 0) {
-    return MakeNParCis(0, 693936, 0, 0, 0, pod, pc, 2);
-}
-
 // A row as its kind and the texts of the columns asked for, "|" between them.
 std::string Radek(TGpDataObj& gp, int32_t row, const std::vector<int32_t>& cols) {
     const auto* b = static_cast<const uint8_t*>(gp.Vykaz.GetRecPtr(row));

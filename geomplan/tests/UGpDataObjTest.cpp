@@ -52,10 +52,6 @@ protected:
     std::unique_ptr<TUGpDataObj> Gp;
 };
 
-TNParCisRec Cislo(int32_t pc, int32_t pod = 0) {
-    return MakeNParCis(0, 693936, 0, 0, 0, pod, pc, 2);
-}
-
 TPlochaRec2 Plocha(double pg, const TNParCisRec& cc) {
     TPlochaRec2 r = NewPlochaRec();
     r.PG = pg;

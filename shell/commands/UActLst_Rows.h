@@ -468,7 +468,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(222, fnDgnListMsl, DgnDavka, Main, NoWin, NoStart, NoEnd) \
     X(223, fnLyxNaJinyBod, LyxEdit, Drawing, NoWin, \
       S(66, 9, Kr, 4, Ident, ListPoints, 0, Own), E(eCancelPicked, Nothing)) \
-    X(224, fnLyxBonityGP, LyxDavka, Main, Planned(TFBonityGP), NoStart, NoEnd) \
+    X(224, fnLyxBonityGP, LyxDavka, Main, Win(TFBonityGP), NoStart, NoEnd) \
     X(225, fnLyxUnDelVFK, LyxEdit, Drawing, NoWin, \
       S(2, 1, NoKr, 4, Ident, AllBut100, 0, Own), E(eCancelBusy, Nothing)) \
     X(226, fnLyxSpecTxt, LyxEdit, Drawing, Win(TFMenuTxt), \

@@ -1,17 +1,23 @@
 // "Plochy GP" of "&Poznámky" in the running program: the area-statement window over the drawing under edit,
 // also on the drawing of the outside VFK sample with a plan dividing one of its parcels.
 #include "geomplan/qt/TvorGP1.h"
+#include "geomplan/qt/BonDilParc.h"
+#include "geomplan/qt/BonityGP.h"
 #include "geomplan/qt/GpHdr.h"
 #include "geomplan/qt/SelMLForm.h"
 
+#include "areas/KrizTopo.h"             // TGpBonRec
 #include "cadastre/db/tests/KnTestDb.h" // ExportVseDb
 #include "display/DGBroker.h"           // TEventRec, GDVA
 #include "display/DGBroker_View.h"      // ReferLimitsIn
+#include "geomplan/DBgrType.h"
 #include "geomplan/UGpDataObj.h"
 #include "geomplan/tests/GpSample1444.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
+#include "shell/ShellContext.h" // CmdLst
 #include "shell/ShellWindows.h"
+#include "shell/UActLst.h"
 #include "shell/app/UActLst_Qt.h"
 #include "shell/app/tests/StartupFixture.h"
 #include "store/tests/CatalogueBuilder.h"
@@ -19,6 +25,8 @@
 #include "workdrawing/tests/QydBuilder.h"
 
 #include "foundation/qt/tests/QtTestApp.h"
+
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +40,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -289,6 +298,151 @@ TEST_F(StartupTest, PlochyGpOnTheSampleDividesParcel1444IntoTwoPartsOfTheExactAr
     EXPECT_EQ(parts, (std::vector{oracle[0].Dil, oracle[1].Dil})) << "the parts' Vým.gra";
     EXPECT_EQ(findings, 0);
     EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+std::vector<std::string> GridRows(const QTableWidget& t) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        std::string row;
+        for (int c = 0; c < t.columnCount(); ++c)
+            row += (c ? " " : "") + (t.item(r, c) ? t.item(r, c)->text().toStdString() : std::string());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(StartupTest, BonityGpOnTheSampleShowsTheOldSoilQualityRowsAndWritesTheNewPartsIntoThePlan) {
+    const std::string db = ExportVseDb();
+    if (db.empty())
+        GTEST_SKIP() << "no outside test data";
+    bool registered = false, built = false, statementLocked = false;
+    TNotesCommand chosen;
+    std::string caption, label, planFile;
+    std::vector<std::string> oldRows, bdpRows, newNumbers, partRows, shown, storedParts;
+    std::vector<size_t> storedParcels;
+    std::vector<std::string> newRows, overlayRows;
+    int storedMeanwhile = -1;
+    std::vector<int32_t> codes;
+    int bdpCount = -1;
+    const int rc = Run([&](TMainForm& main) {
+        registered = ShellWindows().Registered(TWinClass::TFBonityGP);
+        built = CmdLst().Fn(TCmd::fnLyxBonityGP)->Built();
+        // A copy of its own: the drawing and the plan go beside the database.
+        const std::string copy = Home.Dir("bonity") + "/Export_vse.sqlite";
+        std::filesystem::copy_file(db, copy);
+        TGdsPoly& g = SampleDrawing(copy);
+        if (::testing::Test::HasFatalFailure())
+            return CloseLater(main);
+        // The statement window run as the surveyor runs it: 1444 checked, its parts built.
+        ChooseNotesCommand(main, TCmd::fnLyxPlochyGP, TWinClass::TFTvorGP1);
+        if (auto* s = dynamic_cast<TFTvorGP1*>(ShellWindows().Find(TWinClass::TFTvorGP1))) {
+            s->BtnTyp[1]->click();
+            s->BtnDalsi->click();
+            TEventRec e;
+            e.ev = GDM_MOUSEDOWN;
+            e.evP = g.Repos()->TrObj->LP_DP(GpSample1444::North);
+            platform::MessageBus().SendToAllForms(GDM_VIEWEVENT, 0, &e);
+            if (QListWidgetItem* item = s->CheckListKN->currentItem())
+                item->setCheckState(Qt::Checked);
+            s->BtnDalsi->click();
+            s->close();
+        }
+        // The surveyor gives the new parcels the land kind of 1444 (arable land) in the statement's table.
+        if (auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get()); d && d->GplKnN)
+            for (int32_t i = 0; i < d->GplKnN->Count(); ++i)
+                d->GplKnN->Rec(i).ci2.DRUPOZ = 2;
+        chosen = ChooseNotesCommand(main, TCmd::fnLyxBonityGP, TWinClass::TFBonityGP);
+        auto* w = dynamic_cast<TFBonityGP*>(ShellWindows().Find(TWinClass::TFBonityGP));
+        if (!w)
+            return CloseLater(main);
+        w->Message = [&shown](const std::string& t) { shown.push_back(t); };
+        main.UpdateMenuItems();
+        statementLocked = !CmdLst().Fn(TCmd::fnLyxPlochyGP)->Enabled();
+        caption = w->windowTitle().toStdString();
+        const TFBonityGP::TStrana& kn = w->Strany[0];
+        oldRows = GridRows(*kn.Stare);
+        bdpRows = GridRows(*kn.StareDb);
+        if (!w->Bon.Par[size_t(TBonTab::Kn)].empty())
+            bdpCount = w->Bon.Par[size_t(TBonTab::Kn)][0].BdpCount;
+        codes = w->Bon.BKodList;
+        newRows = GridRows(*kn.Nove);
+        for (int r = 0; r < kn.Nove->rowCount(); ++r)
+            newNumbers.push_back(kn.Nove->item(r, 3) ? kn.Nove->item(r, 3)->text().toStdString() : "");
+        // 1444/1 takes 800 m² of 83541 through the part editor, then the same code once more.
+        const auto north = std::find(newNumbers.begin(), newNumbers.end(), "1444/1");
+        const int row = north == newNumbers.end() ? 0 : int(north - newNumbers.begin());
+        kn.Nove->setCurrentCell(row, 0);
+        w->ActPridat->trigger();
+        if (TFBonDilParc* e = w->Editor()) {
+            e->edVymDilu->setText("800");
+            e->OpustilPlochu(e->edBonita);
+            e->edBonita->setText("83541");
+            e->OpustilKod(e->BtnOK);
+            e->BtnOK->click();
+        }
+        WaitFor([&] { return !w->Bon.Dily[0].empty(); });
+        platform::MessageBus().Send(w->Receiver(), GDM_AREARESULT, 100, int64_t(83541));
+        partRows = GridRows(*kn.Dily);
+        label = kn.LabNove->text().toStdString();
+        auto* d = dynamic_cast<TUGpDataObj*>(WorkGdsCtx().UGpData.get());
+        if (d)
+            planFile = d->FileName();
+        // The soil-quality drawing's sums for 1444/1 (800 m² of its 888): the parts anew, scaled, while the
+        // plan keeps its stored parts until OK.
+        std::vector<TGpBonRec> sums(2);
+        for (TGpBonRec& r : sums)
+            r.Ci = NParCisToVfkA(MakeNParCis(0, 693936, 0, 0, 0, 1, 1444, 2));
+        sums[0].Kod = TString5::Of("83541"), sums[0].Vymera = 500;
+        sums[1].Kod = TString5::Of("87311"), sums[1].Vymera = 300;
+        w->ZKresby(sums);
+        overlayRows = GridRows(*kn.Dily);
+        storedMeanwhile = d && d->FAgp ? int(d->FAgp->BKnND.size()) : -1;
+        w->BtnOK->click();
+        // The plan file read back holds the new part.
+        TGpDataObj back;
+        if (!planFile.empty() && back.LoadFromFile(planFile, nullptr) == 0) {
+            for (const TGpBdpMemRecN& r : back.BKnND)
+                storedParts.push_back(std::to_string(r.Kod) + " " + std::to_string(r.Plo));
+            storedParcels = {back.BKn.size(), back.BKnN.size()};
+        }
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(built) << "row 224";
+    EXPECT_TRUE(chosen.Enabled);
+    EXPECT_TRUE(chosen.InMenu);
+    EXPECT_TRUE(chosen.Shown);
+    EXPECT_TRUE(statementLocked) << "only a few commands while the window stands";
+    EXPECT_EQ(caption, "Bonity GP");
+    EXPECT_EQ(oldRows, (std::vector<std::string>{"1 693936 2 1444 1545 2 2"}));
+    EXPECT_EQ(bdpCount, 2);
+    EXPECT_EQ(bdpRows, (std::vector<std::string>{"83541 981", "87311 564"})) << "ogrinfo's BDP rows of 1444";
+    EXPECT_EQ(codes, (std::vector<int32_t>{83541, 87311}));
+    EXPECT_EQ(newRows, (std::vector<std::string>{"1 693936 2 1444/1 888 2 0", "2 693936 2 1444/2 658 2 0"}));
+    EXPECT_EQ(partRows, (std::vector<std::string>{"83541 800"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Parcela již obsahuje bonitní díl s kódem 83541"}));
+    EXPECT_EQ(label.rfind("Bonitní díly parcely n=", 0), 0u) << label;
+    EXPECT_FALSE(planFile.empty());
+    EXPECT_EQ(overlayRows, (std::vector<std::string>{"83541 555", "87311 333"}));
+    EXPECT_EQ(storedMeanwhile, 0) << "the overlay leaves the plan's parts until OK";
+    EXPECT_EQ(storedParts, (std::vector<std::string>{"83541 555", "87311 333"})) << "read back from the plan file";
+    EXPECT_EQ(storedParcels, (std::vector<size_t>{1, 2}));
+}
+
+TEST_F(StartupTest, BonityGpOnAPlanWithoutParcelsOpensNoWindow) {
+    bool opened = true;
+    const int rc = Run([&](TMainForm& main) {
+        NewPlanDrawing(Home, [](TGdsPoly&) {});
+        main.Actions().Fn(TCmd::fnLyxBonityGP)->trigger();
+        QCoreApplication::processEvents();
+        opened = ShellWindows().Find(TWinClass::TFBonityGP) != nullptr;
+        Dialogs.Answers.push_back(mrYes);
+        CloseLater(main);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(opened) << "\"GP nemá zadánu žádnou parcelu !\"";
 }
 
 } // namespace
