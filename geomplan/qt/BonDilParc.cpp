@@ -1,6 +1,7 @@
 #include "geomplan/qt/BonDilParc.h"
 
 #include "foundation/DSysUtil_Parcels.h" // NParCisToStrParts
+#include "foundation/qt/QtLoops.h" // ExecDrag
 #include "geomplan/GpBonity.h"
 #include "platform/Format.h"
 #include "platform/Sound.h"
@@ -254,7 +255,7 @@ bool TFBonDilParc::eventFilter(QObject* o, QEvent* e) {
         auto* mime = new QMimeData;
         mime->setData(ZbytekMime, QByteArray::number(Zbytek));
         drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction);
+        ExecDrag(*drag, Qt::CopyAction);
         return true;
     }
     if ((o != edVymDilu && o != edBonita) || (e->type() != QEvent::DragEnter && e->type() != QEvent::Drop))
