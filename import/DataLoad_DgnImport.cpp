@@ -151,13 +151,14 @@ void TWorkDataLoad::StartDgnImport(TAbstractRepos& Sender) {
     FindParcIdf();
 }
 
-// The project's drawing function named like the element's row, while the element has a target feature.
+// The project's drawing function of the feature named like the element's row, while the element has a
+// target feature.
 std::optional<TMenuFastFnRec> TWorkDataLoad::ProjectFunction(TAbstractRepos& Sender,
                                                              const TDgnFeatureRec* row) {
     if (LyxIDF == 0 || !row || !JeLyxProjekt)
         return std::nullopt;
     TSelFastFnObj& list = Sender.MProj();
-    const int32_t i = list.FindCaption(AnsiToUtf8(row->Name.Str()));
+    const int32_t i = list.FindNameF(AnsiToUtf8(row->Name.Str()));
     return i >= 0 ? std::optional(*list.GetItemPtr(i)) : std::nullopt;
 }
 

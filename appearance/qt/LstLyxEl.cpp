@@ -7,6 +7,7 @@
 #include "display/DgElem.h"     // GDM_FENCESET, GDM_FENCECHANGED
 #include "display/DisplayMsg.h" // GDM_POINTAT
 #include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtHelp.h"
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -180,6 +181,10 @@ void TFLstLyxEl::closeEvent(QCloseEvent* e) {
 }
 
 void TFLstLyxEl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) { // the window's own help, not the map's
+        AskHelp(HelpContext());
+        return;
+    }
     ForwardMapKey(*e, true);
     QWidget::keyPressEvent(e);
 }

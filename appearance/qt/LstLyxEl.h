@@ -33,6 +33,7 @@ public:
     void Hide() override;
     bool Showing() const override { return isVisible(); }
     void Close() override;
+    int32_t HelpContext() const { return 10; }
     platform::TReceiverId Receiver() const override { return FReceiver; }
     void SetGDS(TGdsPoly* drawing) override;
     void ReleaseGds(TGdsPoly* drawing) override;

@@ -421,6 +421,7 @@ void TFMenuFastFn::Close() {
         pom->SetFnChecked(CmdNo(TCmd::fnMenuSelFn), false);
         if (pom->Cmd == CmdDleElem)
             MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 0, int64_t{CmdDleElem});
+        FocusMainFormLater(this);
     }
 }
 

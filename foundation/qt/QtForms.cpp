@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 #include <QWidget>
 
@@ -145,6 +146,14 @@ QLineEdit* MakeNumEdit(QWidget* parent, const TNumEditRule& rule) {
 }
 
 } // namespace
+
+void FocusMainFormLater(const QWidget* closing) {
+    if (QPointer<QWidget> main = TQtPlacementTarget::MainForm(); main && main != closing)
+        QTimer::singleShot(0, main, [main] {
+            if (main)
+                main->activateWindow();
+        });
+}
 
 void TQtPlacementTarget::SetMainForm(QWidget* form) {
     MainFormRef() = form;

@@ -24,6 +24,10 @@ void ReadWindowPlacement(QWidget& w, std::string_view section, TPlacementOptions
 void WriteWindowPlacement(QWidget& w, std::string_view section,
                           const std::function<void(platform::TMemIniFile&)>& extra = {});
 
+// The focus back to the main form once the loop has done what waits (a window closing gives it up); nothing
+// when the closing window is the main form.
+void FocusMainFormLater(const QWidget* closing);
+
 // A widget as a placement target. The position mode, designing flag and a state kept without being
 // applied are stored as properties of the widget, so that short-lived adapters share them.
 class TQtPlacementTarget : public TPlacementTarget {

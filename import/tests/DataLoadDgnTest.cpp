@@ -374,19 +374,19 @@ TEST_F(DataLoadDgnTest, SymbolsAndLabelsTakeTheirNumbersFromTheList) {
     EXPECT_EQ(labels, (std::vector<TNum>{{1230, 5, 12}, {}}));
 }
 
-// With a project list of drawing functions the function named like the row gives the element its display
-// header and vertex style, and a centroid its version.
-TEST_F(DataLoadDgnTest, AProjectDrawingFunctionGivesTheAppearanceAndTheCentroidVersion) {
+// With a project list of drawing functions the function of the row's feature name (not its caption) gives
+// the element its display header and vertex style; a function only captioned like the row gives nothing.
+TEST_F(DataLoadDgnTest, AProjectDrawingFunctionOfTheFeatureGivesTheAppearance) {
     TDgnBytes line(3, 9, 16);
     line.Range(0, 0, 1000, 0).Symbology(1, 0, 0).Point(36, 0, 0).Point(44, 1000, 0);
     const std::string f = MakeDgn("proj.dgn", nullptr, {line, TextElem("125/4", 10, 10000, 10000)});
-    platform::WriteFileAtomic(Path("proj.krl"), Utf8ToAnsi("#$NAME=Projekt\r\nHranice;Hranice;1;12;3;5\r\n"
+    platform::WriteFileAtomic(Path("proj.krl"), Utf8ToAnsi("#$NAME=Projekt\r\nHranice KN;Hranice;1;12;3;5\r\n"
                                                            "Parcela pozem.;Parcela pozem.^2\r\n"));
     OpenDrawing(Features(), "T.QYD2");
     const std::unique_ptr<TFeatureDgn> t =
         Table(f, [](const TDgnFeatureRec& r) { return r.Typ == 1 ? "Parcela pozem." : "Hranice"; });
     t->LYXPROJEKT = Path("proj.krl");
-    Import(TImportLoader::DgnSp, f, t.get(), "J.QYD2"); // centroids with a version
+    Import(TImportLoader::DgnSp, f, t.get(), "J.QYD2");
     int32_t lines = 0, centroids = 0;
     ForEachElem([&](const TElemSeen& e) {
         if (e.Typ == 115) {
@@ -397,7 +397,7 @@ TEST_F(DataLoadDgnTest, AProjectDrawingFunctionGivesTheAppearanceAndTheCentroidV
             EXPECT_EQ(v.PL.Atr.stc, 3 | 5 << 8) << "style and weight of the function";
         } else if (e.Typ == 116) {
             ++centroids;
-            EXPECT_EQ(e.El->CentrVerze(), 2);
+            EXPECT_EQ(e.El->CentrVerze(), 0) << "the function of \"Parcela pozem.^2\" is no function of the name";
         }
     });
     EXPECT_EQ(lines, 1);

@@ -962,12 +962,7 @@ void TFsezLst::Odpoj() {
         // The main window arranges its map windows again, as after any closed tool window.
         if (g)
             bus.Send(bus.MainWindow(), MsgOknoZavreno, 0, static_cast<QWidget*>(this));
-        // The focus goes back to the main window once this one is gone.
-        if (QPointer<QWidget> main = TQtPlacementTarget::MainForm(); main && main != this)
-            QTimer::singleShot(0, main, [main] {
-                if (main)
-                    main->activateWindow();
-            });
+        FocusMainFormLater(this);
     }
     if (FXYZ)
         FXYZ->OnChangeSelCount = nullptr;

@@ -205,7 +205,7 @@ TEST_F(LstLyxElTest, AReopenedListStartsFresh) {
     EXPECT_TRUE(w.Sf.empty()) << "no fence asked for since";
 }
 
-// The map's keys pressed on the list reach the main window.
+// The map's keys pressed on the list reach the main window; F1 is the window's own help.
 TEST_F(LstLyxElTest, TheMapKeysGoToTheMainWindow) {
     TFLstLyxEl& w = Shown({{5, 5}});
     auto& bus = platform::MessageBus();
@@ -216,6 +216,8 @@ TEST_F(LstLyxElTest, TheMapKeysGoToTheMainWindow) {
             keys.push_back(m.WParam);
     });
     bus.SetMainWindow(r);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f1);
     QKeyEvent q(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
     QApplication::sendEvent(&w, &q);
     bus.processPendingMessages();
