@@ -12,6 +12,7 @@
 #include "geomplan/GpDataN.h"
 #include "geomplan/GpHdrCtrl.h"
 #include "geomplan/GpTexty.h"
+#include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -111,14 +113,31 @@ TFGpHdr::TFGpHdr() {
     setObjectName("FGpHdr");
     setWindowTitle(QString::fromUtf8("Nastavení pro GP a ZPMZ"));
     Message = [](const std::string& text) { ShellDialogs().ShowMessage(text); };
+    OtevriSoubor = [](const TFileDialogSpec& spec) { return ShellDialogs().OpenFileName(spec); };
+    UlozSoubor = [](const TFileDialogSpec& spec) { return ShellDialogs().SaveFileName(spec); };
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     Pages->setObjectName("PageControl1");
     Pages->addTab(StranaSpolecne(), QString::fromUtf8("Společné"));
     Pages->addTab(StranaGP(), "GP");
     Pages->addTab(StranaZPMZ(), "ZPMZ");
+    Pages->addTab(StranaNabyvatele(), QString::fromUtf8("Nabyvatelé"));
+    Pages->addTab(StranaTexty(), QString::fromUtf8("Doplňkové texty"));
+    Pages->setTabVisible(3, false);
+    Pages->setTabVisible(4, false);
     layout->addWidget(Pages, 1);
     auto* bar = new QHBoxLayout;
+    BtnNactiGpl = new QPushButton(QString::fromUtf8("Načti GPL"), this);
+    BtnNactiGpl->setObjectName("BtnNactiGpl");
+    BtnUlozGpl = new QPushButton(QString::fromUtf8("Ulož GPL"), this);
+    BtnUlozGpl->setObjectName("BtnUlozGpl");
+    for (QPushButton* b : {BtnNactiGpl, BtnUlozGpl}) {
+        b->setAutoDefault(false);
+        b->hide();
+        bar->addWidget(b);
+    }
+    connect(BtnNactiGpl, &QPushButton::clicked, this, [this] { NactiGpl(); });
+    connect(BtnUlozGpl, &QPushButton::clicked, this, [this] { UlozGpl(); });
     bar->addStretch(1);
     BtnOK = new QPushButton("OK", this);
     BtnOK->setObjectName("BtnOK");
@@ -174,6 +193,8 @@ QWidget* TFGpHdr::StranaSpolecne() {
     EdKatUrad = HdrEdit(page, "EdKatUrad", 64);
     EdKatPrac = HdrEdit(page, "EdKatPrac", 64);
     EdPorCis = HdrEdit(page, "EdPorCis", 3);
+    ChkDvojiCis = new QCheckBox(QString::fromUtf8("Dvojí číslování"), page);
+    ChkDvojiCis->setObjectName("ChkDvojiCis");
     for (size_t i = 0; i < EdZprac.size(); ++i)
         EdZprac[i] = HdrEdit(page, ("EdZprac" + std::to_string(i + 1)).c_str(), 39);
     MemoPro = new QPlainTextEdit(page);
@@ -199,6 +220,7 @@ QWidget* TFGpHdr::StranaSpolecne() {
     form->addRow(QString::fromUtf8("Kat. úřad:"), EdKatUrad);
     form->addRow(QString::fromUtf8("Pracoviště:"), EdKatPrac);
     form->addRow("PORCIS:", EdPorCis);
+    form->addRow(QString(), ChkDvojiCis);
     for (QLineEdit* e : EdZprac)
         form->addRow(QString::fromUtf8("Vyhotovitel:"), e);
     form->addRow(QString::fromUtf8("Účel:"), MemoPro);
@@ -351,6 +373,83 @@ QWidget* TFGpHdr::StranaZPMZ() {
     return page;
 }
 
+QWidget* TFGpHdr::StranaNabyvatele() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    GridNabyv = new QTableWidget(0, 2, page);
+    GridNabyv->setObjectName("GridNabyv");
+    GridNabyv->setHorizontalHeaderLabels({"Id", "Nabyvatel"});
+    layout->addWidget(GridNabyv);
+    connect(GridNabyv, &QTableWidget::itemChanged, this, [this] { Nabyvatele(); });
+    return page;
+}
+
+QWidget* TFGpHdr::StranaTexty() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    const auto text = [&](const char* caption, const char* name, QPlainTextEdit*& memo, QLabel*& status) {
+        layout->addWidget(new QLabel(QString::fromUtf8(caption), page));
+        memo = new QPlainTextEdit(page);
+        memo->setObjectName(name);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->installEventFilter(this);
+        layout->addWidget(memo, 1);
+        status = new QLabel(page);
+        layout->addWidget(status);
+        QPlainTextEdit* m = memo;
+        QLabel* l = status;
+        connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [m, l] {
+            const QTextCursor c = m->textCursor();
+            l->setText(
+                HdrQ(platform::Format(" Řádek:%-4d  Sloupec:%-3d   Řádků:%d",
+                                      {c.blockNumber() + 1, c.positionInBlock() + 1, m->blockCount()})));
+        });
+    };
+    text("Text nad  popiskou", "MemoNad", MemoNad, LabNad);
+    text("Text pod výkazem dosavadního a nového stavu údajů KN", "MemoPod", MemoPod, LabPod);
+    return page;
+}
+
+void TFGpHdr::Nabyvatele() {
+    if (FPlni || !FData)
+        return;
+    const QSignalBlocker b(GridNabyv);
+    FData->FNabyvat.clear();
+    for (int r = 0; r < GridNabyv->rowCount(); ++r) {
+        const QTableWidgetItem* i = GridNabyv->item(r, 1);
+        const std::string t = i ? i->text().left(77).toStdString() : std::string();
+        if (!t.empty())
+            FData->FNabyvat.push_back(t);
+    }
+    // A row an acquirer, numbered, and an empty one for the next; the edited item stays in place.
+    const int n = GridNabyv->rowCount();
+    if (n == 0 || (GridNabyv->item(n - 1, 1) && !GridNabyv->item(n - 1, 1)->text().isEmpty()))
+        GridNabyv->insertRow(n);
+    for (int r = 0; r < GridNabyv->rowCount(); ++r) {
+        if (!GridNabyv->item(r, 0)) {
+            auto* id = new QTableWidgetItem;
+            id->setFlags(id->flags() & ~Qt::ItemIsEditable);
+            GridNabyv->setItem(r, 0, id);
+        }
+        GridNabyv->item(r, 0)->setText(QString::number(r + 1));
+        if (!GridNabyv->item(r, 1))
+            GridNabyv->setItem(r, 1, new QTableWidgetItem);
+    }
+}
+
+bool TFGpHdr::eventFilter(QObject* o, QEvent* e) {
+    // The texts of the hidden page go to the header when they are left.
+    if (e->type() == QEvent::FocusOut && FData && (o == MemoNad || o == MemoPod)) {
+        std::vector<std::string>& cil = o == MemoNad ? FData->NadPopis : FData->PodVykaz;
+        cil.clear();
+        for (QTextBlock b = static_cast<QPlainTextEdit*>(o)->document()->begin(); b.isValid(); b = b.next())
+            cil.push_back(b.text().toStdString());
+        if (cil.size() == 1 && cil.front().empty())
+            cil.clear();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TFGpHdr::PropojTexty() {
     // The line edits hand their text to the header when they are left.
     const std::pair<QLineEdit*, std::string TGpDataObjN::*> texty[] = {
@@ -376,12 +475,51 @@ void TFGpHdr::PropojTexty() {
 }
 
 bool TFGpHdr::ShowModal(TGpHdrPort& hdr) {
-    TGpDataObjN* data = hdr.HeaderData();
-    if (!data)
-        return false;
-    SetData(*data);
+    if (TGpDataObjN* data = hdr.HeaderData())
+        SetData(*data);
+    else
+        VlastniData();
     ExecDialog(*this);
     return true;
+}
+
+void TFGpHdr::VlastniData() {
+    FVlastni = std::make_unique<TGpDataObjN>();
+    FVlastni->ClearKatuze();
+    BtnNactiGpl->show();
+    BtnUlozGpl->show();
+    SetData(*FVlastni);
+}
+
+void TFGpHdr::NactiGpl() {
+    if (!FData || !OtevriSoubor)
+        return;
+    TFileDialogSpec spec;
+    spec.Filter = "*.gpl (*.gpl)";
+    const std::optional<std::string> name = OtevriSoubor(spec);
+    if (!name)
+        return;
+    FData->LoadFromFile(*name);
+    FZadanoKATUZE = PrehledKU().Connected() && FData->KuKod > 0 && PrehledKU().SetKATUZE(FData->KuKod);
+    UzemiZvoleno(true);
+    platform::MessageBus().processPendingMessages();
+    Napln();
+}
+
+void TFGpHdr::UlozGpl() {
+    if (!FData || !UlozSoubor)
+        return;
+    if (TGpTextyObj* t = GpTexty())
+        t->DoplnHrStab(FData->HranyOznac);
+    TFileDialogSpec spec;
+    spec.Filter = "*.gpl (*.gpl)";
+    spec.DefaultExt = "gpl";
+    spec.FileName = FData->FileName;
+    const std::optional<std::string> name = UlozSoubor(spec);
+    if (!name)
+        return;
+    FData->FileName = *name;
+    FData->SaveToFile();
 }
 
 void TFGpHdr::SetData(TGpDataObjN& data) {
@@ -487,7 +625,23 @@ void TFGpHdr::Napln() {
     MemoPro->setPlainText(HdrQ(FCtrl->PurposeText()));
     for (size_t i = 0; i < EdZprac.size(); ++i)
         EdZprac[i]->setText(HdrQ(AnsiToUtf8(d.FZprac[i].Str())));
+    const auto radky = [](const std::vector<std::string>& v) {
+        QStringList l;
+        for (const std::string& s : v)
+            l << HdrQ(s);
+        return l.join('\n');
+    };
+    MemoNad->setPlainText(radky(d.NadPopis));
+    MemoPod->setPlainText(radky(d.PodVykaz));
     FPlni = false;
+    GridNabyv->setRowCount(0);
+    {
+        const QSignalBlocker b(GridNabyv);
+        GridNabyv->setRowCount(int(d.FNabyvat.size()));
+        for (size_t r = 0; r < d.FNabyvat.size(); ++r)
+            GridNabyv->setItem(int(r), 1, new QTableWidgetItem(HdrQ(d.FNabyvat[r])));
+    }
+    Nabyvatele();
 }
 
 void TFGpHdr::UzemiZvoleno(bool opening) {
@@ -504,6 +658,7 @@ void TFGpHdr::UzemiZvoleno(bool opening) {
         d.Obec = ku.BlObec();
         d.KatUrad = ku.BlKpu1();
         d.KatPrac = ku.BlKpu2();
+        ChkDvojiCis->setChecked(ku.DvojiCis());
         TPrehledKURadek row;
         const bool known = ku.AktRadek(row);
         if (CbTypGP->currentIndex() <= 0) {
@@ -524,6 +679,7 @@ void TFGpHdr::UzemiZvoleno(bool opening) {
             d.SetSourSyst(known && row.S_JTSK != "ano" ? CbSourSys->count() : 1);
     } else if (!opening) {
         d.ClearKatuze();
+        ChkDvojiCis->setChecked(false);
     }
     const QSignalBlocker b(CbSourSys);
     CbSourSys->setCurrentIndex(d.SourSyst() - 1);
@@ -537,8 +693,10 @@ void TFGpHdr::UzemiZvoleno(bool opening) {
         e->setText(HdrQ(*v));
     const bool plan = !d.CisloGP.empty();
     for (QWidget* w : std::initializer_list<QWidget*>{EdKuNazev, EdOkres, EdObec, EdKatUrad, EdKatPrac,
-                                                      EdPorCis, ChkZpresneni})
+                                                      EdPorCis, ChkDvojiCis, ChkZpresneni})
         w->setEnabled(plan);
+    if (plan)
+        EdZpmz->setFocus();
 }
 
 const TGDView* TFGpHdr::Pohled() const {
@@ -640,17 +798,56 @@ void TFGpHdr::UcelZNabidky() {
     CbTypGP->setFocus();
 }
 
+QWidget* TFGpHdr::PoEnteru(QWidget* from) const {
+    const std::pair<QWidget*, QWidget*> dalsi[] = {
+        {EdCisloGP, CbSourSys->isEnabled() ? static_cast<QWidget*>(CbSourSys) : EdKuKod},
+        {EdKuKod, EdZpmz},
+        {EdZpmz, EdRok},
+        {EdRok, CbHranyOznac},
+        {CbHranyOznac, EdMapList},
+        {EdZprac[0], EdZprac[1]},
+        {EdZprac[1], EdZprac[2]},
+        {EdPristroj, EdCisloRizeni},
+        {EdCisloRizeni, EdParc1},
+        {EdParc1, EdParc2},
+        {EdParc2, MemoZpmz},
+    };
+    for (const auto& [z, na] : dalsi)
+        if (from == z)
+            return na;
+    return nullptr;
+}
+
+void TFGpHdr::Fokus(QWidget* w) {
+    for (QWidget* n = w; n; n = n->nextInFocusChain()) {
+        if (n->isEnabled() && n->isVisible() && n->focusPolicy() != Qt::NoFocus) {
+            n->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (n->nextInFocusChain() == w)
+            break;
+    }
+}
+
 void TFGpHdr::keyPressEvent(QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (focusWidget() == EdZpmz && !enter) {
+    QWidget* f = focusWidget();
+    if (f == EdZpmz && !enter) {
         Message("Číslo ZPMZ lze změnit ve vlastnostech výkresu na kartě KN.");
         return;
     }
-    if (enter) { // Enter moves to the next control, it never closes the window
-        focusNextChild();
+    if (!enter) {
+        QDialog::keyPressEvent(e);
         return;
     }
-    QDialog::keyPressEvent(e);
+    // Enter moves the focus on, it never closes the window; an editable list answers for its edit.
+    if (f && f->parentWidget() &&
+        (f->parentWidget() == CbHranyOznac || f->parentWidget() == CbOver || f->parentWidget() == CbPotvr))
+        f = f->parentWidget();
+    if (QWidget* na = PoEnteru(f))
+        Fokus(na);
+    else
+        focusNextChild();
 }
 
 void TFGpHdr::accept() {

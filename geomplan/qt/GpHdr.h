@@ -11,16 +11,19 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace tarvo {
 
@@ -28,14 +31,15 @@ class TGpDataObjN;
 class TGpHdrCtrl;
 class TGDView;
 struct TDPoint;
+struct TFileDialogSpec;
 
 class TFGpHdr : public QDialog, public TShellWindow, public TGpHdrWindow {
 public:
     TFGpHdr();
     ~TFGpHdr() override;
 
-    // Shows the window modally over the header (the plan's own when it has one) and keeps what was edited;
-    // true in every case but a port without a header.
+    // Shows the window modally over the port's header, or a header of its own when the port has none, and
+    // keeps what was edited; true in every case.
     bool ShowModal(TGpHdrPort& hdr) override;
     void Show() override {}
     void Hide() override { QDialog::hide(); }
@@ -43,6 +47,12 @@ public:
 
     // The header shown and its controls filled; the stored values of the form applied first.
     void SetData(TGpDataObjN& data);
+    // A header of the window's own, its area cleared, with "Načti GPL" and "Ulož GPL" shown.
+    void VlastniData();
+    // "Načti GPL": a header file chosen is loaded, its area applied and the controls filled anew.
+    void NactiGpl();
+    // "Ulož GPL": the boundary marking among the stored ones, the header saved under a name chosen.
+    void UlozGpl();
     // "OK": the boundary marking among the stored ones, the window closed.
     void accept() override;
     // Any close keeps the edits: the control being left hands its value over, the stored values go back.
@@ -60,19 +70,35 @@ public:
     // Sd, Sv, P of KN, then of PK.
     std::array<QLineEdit*, 6> EdSrazky{};
     QDateEdit *DtOver = nullptr, *DtPotvr = nullptr, *DtMer = nullptr;
-    QCheckBox* ChkZpresneni = nullptr;
+    QCheckBox *ChkZpresneni = nullptr, *ChkDvojiCis = nullptr;
     QPlainTextEdit *MemoPro = nullptr, *MemoZpmz = nullptr;
     QPushButton *BtnVyber = nullptr, *BtnMapList = nullptr, *BtnUcel = nullptr, *BtnOK = nullptr;
+    QPushButton *BtnNactiGpl = nullptr, *BtnUlozGpl = nullptr;
+    // The pages never shown, whose data pass through: the acquirers ("Id", "Nabyvatel"), the texts above
+    // the label and below the statement with their caret lines.
+    QTableWidget* GridNabyv = nullptr;
+    QPlainTextEdit *MemoNad = nullptr, *MemoPod = nullptr;
+    QLabel *LabNad = nullptr, *LabPod = nullptr;
     // Shows the window's messages; tests answer it.
     std::function<void(const std::string&)> Message;
+    // The open and save dialogs of the header files; tests answer them.
+    std::function<std::optional<std::string>(const TFileDialogSpec&)> OtevriSoubor, UlozSoubor;
+    // Where Enter in the control moves the focus; none: the next control.
+    QWidget* PoEnteru(QWidget* from) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* StranaSpolecne();
     QWidget* StranaGP();
     QWidget* StranaZPMZ();
+    QWidget* StranaNabyvatele();
+    QWidget* StranaTexty();
+    void Nabyvatele();
+    // The focus to the control, or to the next one that takes it.
+    void Fokus(QWidget* w);
     void PropojTexty();
     void Napln();
     // The area chosen (or the header's own area made current) applied: its names, the map type its digital
@@ -96,6 +122,7 @@ private:
     void VyberList();
 
     TGpDataObjN* FData = nullptr;
+    std::unique_ptr<TGpDataObjN> FVlastni; // the header the window made itself
     std::unique_ptr<TGpHdrCtrl> FCtrl;
     bool FPlni = false;         // the controls are being filled from the header
     bool FZadanoKATUZE = false; // an area was chosen and waits to be applied

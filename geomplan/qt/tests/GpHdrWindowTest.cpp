@@ -9,18 +9,22 @@
 #include "geomplan/GpDataN.h"
 #include "geomplan/GpTexty.h"
 #include "geomplan/tests/GpFixture.h" // GpTest
+#include "shell/ShellDialogs.h"       // TFileDialogSpec
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace tarvo::test {
 namespace {
@@ -66,10 +70,13 @@ protected:
 TEST_F(GpHdrWindowTest, EditsReachTheHeaderAtOnceAndTheCloseBoxKeepsThem) {
     TFGpHdr& w = Open();
     EXPECT_EQ(w.windowTitle().toStdString(), "Nastavení pro GP a ZPMZ");
-    ASSERT_EQ(w.Pages->count(), 3);
+    ASSERT_EQ(w.Pages->count(), 5);
     EXPECT_EQ(w.Pages->tabText(0).toStdString(), "Společné");
     EXPECT_EQ(w.Pages->tabText(1).toStdString(), "GP");
     EXPECT_EQ(w.Pages->tabText(2).toStdString(), "ZPMZ");
+    EXPECT_FALSE(w.Pages->isTabVisible(3) || w.Pages->isTabVisible(4))
+        << "the acquirers and texts stay hidden";
+    EXPECT_FALSE(w.BtnNactiGpl->isVisibleTo(&w) || w.BtnUlozGpl->isVisibleTo(&w)) << "the plan's own header";
     EXPECT_EQ(w.EdCisloGP->text().toStdString(), "7/2026");
 
     Type(w.EdCisloGP, "12/2027");
@@ -172,6 +179,7 @@ public:
     std::string BlNazev() const override { return "Jáma"; }
     std::string BlOkres() const override { return "Pelhřimov"; }
     std::string BlObec() const override { return "Nová Cerekev"; }
+    bool DvojiCis() const override { return true; }
     bool AktRadek(TPrehledKURadek& r) const override {
         r.STAV_DIG = StavDig;
         r.S_JTSK = "ne";
@@ -198,6 +206,8 @@ TEST_F(GpHdrWindowTest, TheHeadersAreaIsAppliedFromTheOverviewWithTheMapTypeOfIt
         EXPECT_EQ(D.TypGP(), 0) << "the guess alone changes no type";
         EXPECT_EQ(D.SourSyst(), 4) << "an area not in S-JTSK is local";
         EXPECT_EQ(Shown.size(), warning ? 1u : 0u) << stav;
+        EXPECT_TRUE(w.ChkDvojiCis->isChecked()) << "the area's double numbering";
+        EXPECT_TRUE(w.EdZpmz->hasFocus()) << "a plan with its number goes on to the ZPMZ number";
     }
     SetPrehledKU(nullptr);
     D.KuKod = 693936;
@@ -239,6 +249,95 @@ TEST_F(GpHdrWindowTest, TheZpmzNumberIsChangedOnlyInTheDrawingsProperties) {
     QTest::keyClick(w.EdZpmz, Qt::Key_Return);
     EXPECT_EQ(Shown.size(), 1u) << "Enter moves on";
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(GpHdrWindowTest, TheHiddenPagesPassTheAcquirersAndTextsThrough) {
+    D.FNabyvat = {"Novák Jan"};
+    D.NadPopis = {"první", "druhý"};
+    TFGpHdr& w = Open();
+    ASSERT_EQ(w.GridNabyv->rowCount(), 2) << "an acquirer and a row for the next";
+    EXPECT_EQ(w.GridNabyv->item(0, 0)->text().toStdString(), "1");
+    EXPECT_EQ(w.GridNabyv->item(0, 1)->text().toStdString(), "Novák Jan");
+    w.GridNabyv->item(1, 1)->setText("Dvořák Petr");
+    EXPECT_EQ(D.FNabyvat, (std::vector<std::string>{"Novák Jan", "Dvořák Petr"}));
+    EXPECT_EQ(w.GridNabyv->rowCount(), 3);
+    EXPECT_EQ(w.MemoNad->toPlainText().toStdString(), "první\ndruhý");
+    w.MemoNad->moveCursor(QTextCursor::End);
+    EXPECT_EQ(w.LabNad->text().toStdString(), " Řádek:2     Sloupec:6     Řádků:2");
+    // The text below the statement goes to the header when it is left.
+    w.Pages->setCurrentIndex(4);
+    w.MemoPod->setFocus();
+    w.MemoPod->setPlainText("pod výkazem");
+    w.EdCisloGP->setFocus();
+    EXPECT_EQ(D.PodVykaz, (std::vector<std::string>{"pod výkazem"}));
+    EXPECT_EQ(D.NadPopis, (std::vector<std::string>{"první", "druhý"}));
+}
+
+TEST_F(GpHdrWindowTest, EnterMovesTheFocusInTheOrderOfTheForm) {
+    TFGpHdr& w = Open();
+    const auto enter = [&](QWidget* from) {
+        from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    const std::pair<QWidget*, QWidget*> common[] = {
+        {w.EdCisloGP, w.CbSourSys}, {w.EdKuKod, w.EdZpmz},        {w.EdZpmz, w.EdRok},
+        {w.EdRok, w.CbHranyOznac},  {w.EdZprac[0], w.EdZprac[1]}, {w.EdZprac[1], w.EdZprac[2]},
+    };
+    for (const auto& [from, to] : common)
+        EXPECT_EQ(enter(from), to) << from->objectName().toStdString();
+    EXPECT_EQ(enter(w.CbHranyOznac), w.EdMapList);
+    w.CbSourSys->setEnabled(false);
+    EXPECT_EQ(enter(w.EdCisloGP), w.EdKuKod) << "past a disabled coordinate system";
+    w.Pages->setCurrentIndex(2);
+    const std::pair<QWidget*, QWidget*> zpmz[] = {{w.EdPristroj, w.EdCisloRizeni},
+                                                  {w.EdCisloRizeni, w.EdParc1},
+                                                  {w.EdParc1, w.EdParc2},
+                                                  {w.EdParc2, w.MemoZpmz}};
+    for (const auto& [from, to] : zpmz)
+        EXPECT_EQ(enter(from), to) << from->objectName().toStdString();
+    EXPECT_TRUE(w.isVisible()) << "Enter never closes the window";
+}
+
+TEST_F(GpHdrWindowTest, AHeaderOfTheWindowsOwnIsSavedAndLoadedAsAHeaderFile) {
+    const std::string file = Root.Dir("gpl") + "/plan.gpl", again = Root.Dir("gpl") + "/again.gpl";
+    W = std::make_unique<TFGpHdr>();
+    W->VlastniData();
+    EXPECT_TRUE(W->BtnNactiGpl->isVisibleTo(W.get()) && W->BtnUlozGpl->isVisibleTo(W.get()));
+    W->show();
+    W->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W.get()));
+    Type(W->EdCisloGP, "3/2027");
+    Type(W->EdRok, "2027");
+    Type(W->EdZameril, "Novak");
+    W->MemoPro->setPlainText("rozdělení pozemku");
+    W->UlozSoubor = [&](const TFileDialogSpec& spec) {
+        EXPECT_EQ(spec.DefaultExt, "gpl");
+        return std::optional<std::string>(file);
+    };
+    W->BtnUlozGpl->click();
+    W.reset();
+
+    W = std::make_unique<TFGpHdr>();
+    W->VlastniData();
+    W->OtevriSoubor = [&](const TFileDialogSpec&) { return std::optional<std::string>(file); };
+    W->BtnNactiGpl->click();
+    EXPECT_EQ(W->EdCisloGP->text().toStdString(), "3/2027");
+    EXPECT_EQ(W->EdRok->text().toStdString(), "2027");
+    EXPECT_EQ(W->EdZameril->text().toStdString(), "Novak");
+    EXPECT_EQ(W->MemoPro->toPlainText().toStdString(), "rozdělení pozemku");
+    // Saved again, the loaded header gives the same file.
+    W->UlozSoubor = [&](const TFileDialogSpec& spec) {
+        EXPECT_EQ(spec.FileName, file) << "the name it came from is proposed";
+        return std::optional<std::string>(again);
+    };
+    W->BtnUlozGpl->click();
+    const auto bytes = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(bytes(file).empty());
+    EXPECT_EQ(bytes(again), bytes(file));
 }
 
 } // namespace

@@ -120,7 +120,8 @@ template <class T> bool AnswerModal(QAction& item, const std::function<void(T&)>
 TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
     std::string caption;
     std::vector<std::string> pages;
-    std::string again, sheet, pickerTitle, panel, picked;
+    std::string again, sheet, pickerTitle, panel, picked, storedNumber;
+    int storedType = -1;
     bool okAtFirst = true;
     int pictureWidth = 0;
     TDPoint centre{-1, -1}, asked, proposedAt;
@@ -137,7 +138,8 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
         seen = AnswerModal<TFGpHdr>(*item, [&](TFGpHdr& w) {
             caption = w.windowTitle().toStdString();
             for (int i = 0; i < w.Pages->count(); ++i)
-                pages.push_back(w.Pages->tabText(i).toStdString());
+                if (w.Pages->isTabVisible(i))
+                    pages.push_back(w.Pages->tabText(i).toStdString());
             w.EdCisloGP->setText("5/2027");
             emit w.EdCisloGP->editingFinished();
             types = w.CbTypGP->count();
@@ -147,6 +149,14 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
             emit w.EdMapList->editingFinished();
             w.BtnOK->click();
         });
+        // After OK the plan file holds the header.
+        if (const TGpDataPort* gp = WorkGdsCtx().UGpData.get(); gp && !gp->FileName().empty()) {
+            TGpDataObj back;
+            if (back.LoadFromFile(gp->FileName(), nullptr) == 0) {
+                storedNumber = back.GP.cGP.Str();
+                storedType = back.TypGP;
+            }
+        }
         // The sheet of a point as the map-sheet subsystem names it, here one sheet for every point.
         auto& nazev = WorkGdsPorts().MapSheets.NazevListuBodu;
         const auto real = nazev;
@@ -199,6 +209,8 @@ TEST_F(StartupTest, PopiskaGpEditsTheHeaderOfThePlanOfTheDrawingUnderEdit) {
     EXPECT_EQ(caption, "Nastavení pro GP a ZPMZ");
     EXPECT_EQ(pages, (std::vector<std::string>{"Společné", "GP", "ZPMZ"}));
     EXPECT_EQ(again, "5/2027");
+    EXPECT_EQ(storedNumber, "5/2027") << "read back from the plan file";
+    EXPECT_EQ(storedType, 1);
     EXPECT_EQ(types, 4) << "the map types of a drawing edited as VFK data";
     EXPECT_EQ(sheet, "DKM,PRAHA 5-3/24") << "an empty sheet of a DKM plan: the sheet of the view's centre";
     EXPECT_EQ(proposedAt.X, centre.X);
