@@ -1,0 +1,204 @@
+#include "appearance/LyxAnal.h"
+
+#include "foundation/DSysUtil_DateTime.h" // FormatDateTime
+#include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8, Utf8ToAnsi
+#include "platform/Files.h"               // WriteFileAtomic
+#include "platform/Format.h"
+#include "platform/Path.h" // ChangeFileExt
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace tarvo {
+
+namespace {
+
+constexpr uint16_t AnalMarks = 0x28; // 0x08 "gp", 0x20 "or"
+
+
+// The fields of the group order, up to the kind-dependent ones.
+auto Key(const TAnalFeatRecA& r) {
+    const TLyxFeatId& f = r.FeaID;
+    return std::tuple(r.FlagA, r.IDF, f.Typ, f.Lvl, f.fn, f.Znb, f.dh.PenC, f.dh.PenS, f.dh.PenW);
+}
+
+bool Less(const TAnalFeatRecA& a, const TAnalFeatRecA& b) {
+    return CompFeatID(a, b) < 0;
+}
+
+// The name of a row's feature: the part before "^".
+std::string FeatureName(const std::string& jmeno) {
+    return jmeno.substr(0, jmeno.find('^'));
+}
+
+// The row's feature in the catalogue, none when it has none of that name.
+const TFeatureRec* RowFeature(TFeatureQYD* feaM, const TAnalRow& row) {
+    return feaM && !row.Jmeno.empty() && feaM->GotoName(FeatureName(row.Jmeno)) ? &feaM->aFeat() : nullptr;
+}
+
+// The row's appearance is not its feature's.
+bool Differs(const TFeatureRec& f, const TAnalRow& row) {
+    return f.dh.PenC != row.Col || f.dh.PenS != row.Styl || f.dh.PenW != row.Tloustka;
+}
+
+std::string Head(const std::string& drawing, const std::string& when) {
+    return "#" + drawing + "\r\n#" + when + "\r\n";
+}
+
+} // namespace
+
+int CompFeatID(const TAnalFeatRecA& a, const TAnalFeatRecA& b) {
+    if (const int c = Cmp(Key(a), Key(b)))
+        return c;
+    if (a.FeaID.Typ == Fea_Fill)
+        if (const int c = Cmp(std::tuple(a.FeaID.dh.BruC, a.FeaID.dh.BruS), std::tuple(b.FeaID.dh.BruC, b.FeaID.dh.BruS)))
+            return c;
+    return a.FeaID.Typ == Fea_Centr ? Cmp(a.PrVerze, b.PrVerze) : 0;
+}
+
+int32_t TAnalQyd::Find(const TAnalFeatRecA& rec) const {
+    const auto it = std::lower_bound(DFM.begin(), DFM.end(), rec, Less);
+    return it != DFM.end() && CompFeatID(*it, rec) == 0 ? int32_t(it - DFM.begin()) : -1;
+}
+
+void TAnalQyd::Add(const TAnalFeatRecA& rec) {
+    const auto it = std::lower_bound(DFM.begin(), DFM.end(), rec, Less);
+    if (it == DFM.end() || CompFeatID(*it, rec) != 0)
+        DFM.insert(it, rec);
+}
+
+void NaplnAnalRec(TAbstractRepos& r, TElemObj& el, TAnalFeatRecA& rec) {
+    el.GetFeatRec0(rec);
+    rec.FlagA = el.eh().EFlag & AnalMarks;
+    rec.PrVerze = el.CentrVerze();
+    if (rec.PrVerze > 0)
+        rec.Name.Assign(rec.Name.Str() + platform::Format("^%d", {rec.PrVerze}));
+    TMenuFastFnRec entry;
+    rec.ProjID = r.FindInProjekt(rec, &entry);
+    // Without an entry the element's own version keeps the centroids of a version apart.
+    if (rec.ProjID >= 0) {
+        rec.PrVerze = entry.Verze_C;
+        rec.ProjCapt = entry.Caption;
+    }
+}
+
+TQydAnalysis Analyzuj(TAbstractRepos& r) {
+    TQydAnalysis a;
+    TAnalFeatRecA rec;
+    r.ForEach_([&](TAbstractRepos& s, TRepStatRec& c) {
+        NaplnAnalRec(s, *c.ActObj, rec);
+        if (rec.FeaID.Typ != Fea_None)
+            a.Groups.Add(rec);
+    });
+    if (a.Groups.DFM.empty())
+        return a;
+    a.Counts.assign(a.Groups.DFM.size(), 0);
+    r.ForEach_([&](TAbstractRepos& s, TRepStatRec& c) {
+        TElemObj& el = *c.ActObj;
+        NaplnAnalRec(s, el, rec);
+        if (rec.FeaID.Typ == Fea_None)
+            return;
+        const int32_t g = a.Groups.Find(rec);
+        if (g < 0)
+            return;
+        ++a.Counts[size_t(g)];
+        a.Index.push_back({uint16_t(g), uint8_t(rec.FlagA), uint8_t(el.ElSelected() ? 1 : 0), el.ElInd, -1});
+    });
+    std::sort(a.Index.begin(), a.Index.end(), [](const TIndexTypEl& x, const TIndexTypEl& y) {
+        return std::tuple(x.IndDfm, x.Sta, x.IndEl) < std::tuple(y.IndDfm, y.Sta, y.IndEl);
+    });
+    a.Start.assign(a.Groups.DFM.size(), 0);
+    for (size_t i = a.Index.size(); i-- > 0;) {
+        a.Index[i].imem = int32_t(i + 1);
+        a.Start[a.Index[i].IndDfm] = int32_t(i + 1);
+    }
+    return a;
+}
+
+std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue) {
+    std::vector<TAnalRow> rows;
+    for (size_t i = 0; i < a.Groups.DFM.size(); ++i) {
+        const TAnalFeatRecA& g = a.Groups.DFM[i];
+        TAnalRow row;
+        row.N = int32_t(i + 1);
+        row.Typ = g.FeaID.Typ;
+        row.Lvl = g.FeaID.Lvl;
+        row.IDF = g.IDF;
+        row.Col = g.FeaID.dh.PenC;
+        row.Tloustka = g.FeaID.dh.PenW;
+        row.Styl = g.FeaID.dh.PenS;
+        row.Pocet = a.Counts[i];
+        row.Start = a.Start[i];
+        row.ProjID = g.ProjID;
+        row.Projekt = AnsiToUtf8(g.ProjCapt.Str());
+        row.Flag = g.FlagA == 0x08 ? "gp" : g.FlagA == 0x20 ? "or" : "";
+        if (g.IDF != 0 && catalogue)
+            row.Jmeno = AnsiToUtf8(g.Name.Str());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string AnalFileName(const std::string& drawing, const char* ending) {
+    return platform::ChangeFileExt(drawing, ending);
+}
+
+std::string AnalTxt(const std::string& drawing, const std::string& when, const std::vector<TAnalRow>& rows,
+                    TFeatureQYD* feaM) {
+    std::string out = Head(drawing, when);
+    for (const TAnalRow& row : rows) {
+        const std::string a = platform::Format("%-25s", {row.Jmeno});
+        const std::string start =
+            row.Projekt.empty() ? a + ";" + a : platform::Format("%-25s", {row.Projekt}) + ";" + a;
+        const TFeatureRec* f = RowFeature(feaM, row);
+        out += f && Differs(*f, row) ? platform::Format("%s;1   ;%5d;%4d;%4d", {start, int32_t(row.Col),
+                                                                               int32_t(row.Styl), int32_t(row.Tloustka)})
+                                     : start + ";";
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string AnalFed(const std::string& drawing, const std::string& when, const std::vector<TAnalRow>& rows,
+                    TFeatureQYD* feaM) {
+    std::string out = Head(drawing, when);
+    out += "[INIT]\r\nCelLibName=C:\\LYXN\\dikat\\KATASTR.CEL\r\nCelLibScale=1000\r\n#LyxProjekt=xxxxx.krlU\r\n"
+           "[OBJEKTY]\r\n"
+           "#IDF;Jmeno               ;Hint                                    ;Typ;Lvl;Col;Sil;Sty;Fnt;TxVys ;TxSir ;"
+           "Cell  ;\r\n";
+    for (const TAnalRow& row : rows) {
+        const TFeatureRec* f = RowFeature(feaM, row);
+        if (!f)
+            continue;
+        int32_t kind = -1;
+        if (f->Typ == Fea_Point)
+            kind = 0;
+        else if (f->Typ == Fea_Line)
+            kind = 2;
+        else if (f->Typ == Fea_Centr || f->Typ == Fea_Text)
+            kind = 1;
+        if (kind < 0)
+            continue;
+        const std::string hint =
+            !row.Projekt.empty() ? row.Projekt
+                                 : platform::Format("%d   ,%5d,%4d,%4d", {int32_t(Differs(*f, row) ? 1 : 0),
+                                                                         int32_t(row.Col), int32_t(row.Styl),
+                                                                         int32_t(row.Tloustka)});
+        const std::string t = platform::Format("@  ;%-21s", {row.Jmeno});
+        out += platform::Format("%s;%-40s;%d  ;   ;   ;   ;   ;   ;      ;      ;      ;", {t, hint, kind});
+        out += "\r\n";
+    }
+    return out;
+}
+
+void PisPrehled(const std::string& drawing, const std::vector<TAnalRow>& rows, TFeatureQYD* feaM,
+                const std::tm& now) {
+    const std::string when = FormatDateTime("d.M.yyyy h:mm:ss", now);
+    platform::WriteFileAtomic(AnalFileName(drawing, "_anal.Txt"), Utf8ToAnsi(AnalTxt(drawing, when, rows, feaM)));
+    platform::WriteFileAtomic(AnalFileName(drawing, "_anal.Fed"), Utf8ToAnsi(AnalFed(drawing, when, rows, feaM)));
+}
+
+} // namespace tarvo

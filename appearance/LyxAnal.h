@@ -1,0 +1,83 @@
+// The drawing analysis: every live element of a work drawing sorted into groups of equal feature and
+// appearance (feature, kind, level, font, symbol, colour, style, weight, for fills also the fill), the
+// elements of each group found by the number of its first index record and its count, the group table's
+// rows and the overview files of the groups.
+#pragma once
+
+#include "store/DWorkObj_Records.h" // TAnalFeatRecA
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class TAbstractRepos;
+class TElemObj;
+class TFeatureQYD;
+
+#pragma pack(push, 1)
+// An analysed element: its group, the low byte of its marks, whether the window keeps it selected.
+struct TIndexTypEl {
+    uint16_t IndDfm = 0;
+    uint8_t Sta = 0;
+    uint8_t Sel = 0;
+    int32_t IndEl = 0;
+    int32_t imem = -1; // after the sort, the record's own number
+};
+#pragma pack(pop)
+static_assert(sizeof(TIndexTypEl) == 12);
+
+// The group order: marks, feature, kind, level, font, symbol, colour, style, weight; fill colour and
+// pattern only for fills, the version only for centroids. -1, 0, 1.
+int CompFeatID(const TAnalFeatRecA& a, const TAnalFeatRecA& b);
+
+// The groups, one record each, kept in the group order.
+class TAnalQyd {
+public:
+    // The group of the record, -1 for none.
+    int32_t Find(const TAnalFeatRecA& rec) const;
+    // Stored unless its group exists.
+    void Add(const TAnalFeatRecA& rec);
+    void Clear() { DFM.clear(); }
+    std::vector<TAnalFeatRecA> DFM;
+};
+
+// The element's record: its marks 0x08 and 0x20, its feature key, its feature name ("^%d" after it for a
+// centroid of a version), the project entry of the drawing's list (-2 without a list, -1 not in it).
+void NaplnAnalRec(TAbstractRepos& r, TElemObj& el, TAnalFeatRecA& rec);
+
+struct TQydAnalysis {
+    TAnalQyd Groups;
+    std::vector<int32_t> Counts; // by group
+    // By group, then marks, then element number; a group's entries follow each other.
+    std::vector<TIndexTypEl> Index;
+    std::vector<int32_t> Start; // by group, the number (from 1) of its first index record
+};
+
+// Two walks of the store: the groups, then every element's index record.
+TQydAnalysis Analyzuj(TAbstractRepos& r);
+
+// A row of the group table.
+struct TAnalRow {
+    uint16_t Typ = 0, Lvl = 0, Col = 0, Styl = 0, Tloustka = 0, IDF = 0;
+    std::string Jmeno; // UTF-8
+    int32_t Pocet = 0, Start = 0, N = 0;
+    std::string Flag; // "gp", "or" or empty
+    int32_t ProjID = -2;
+    std::string Projekt; // UTF-8
+};
+// The rows in group order; a feature name only for a feature of a drawing with a catalogue.
+std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue);
+
+// The overview files beside the drawing ("a.qyd" gives "a_anal.Txt" and "a_anal.Fed"), ANSI with CR LF.
+std::string AnalFileName(const std::string& drawing, const char* ending);
+std::string AnalTxt(const std::string& drawing, const std::string& when, const std::vector<TAnalRow>& rows,
+                    TFeatureQYD* feaM);
+std::string AnalFed(const std::string& drawing, const std::string& when, const std::vector<TAnalRow>& rows,
+                    TFeatureQYD* feaM);
+// Both written whole; the time as the overview heads it.
+void PisPrehled(const std::string& drawing, const std::vector<TAnalRow>& rows, TFeatureQYD* feaM, const std::tm& now);
+
+} // namespace tarvo

@@ -1,0 +1,136 @@
+// The drawing analysis over a drawing built in code: the groups by marks, fills and centroid versions, the
+// index by group, the rows and the overview files.
+#include "appearance/LyxAnal.h"
+
+#include "platform/Format.h"
+#include "store/tests/ReposFixture.h"
+
+#include <algorithm>
+
+namespace tarvo::test {
+namespace {
+
+// A line record of the feature with the marks and the fill bytes given.
+TBuf Element(uint16_t idf, uint16_t eflag, uint16_t bruS = 1) {
+    TBuf l = Line115({{0, 0, 0, 0}, {100, 0, 0, 1}});
+    PutU16(l, 2, idf);
+    PutU16(l, 28, eflag);
+    PutU16(l, 38, bruS);
+    return l;
+}
+
+class LyxAnalTest : public ReposTest {
+protected:
+    void SetUp() override {
+        ReposTest::SetUp();
+        TFeatureRec line = Feature(1, Fea_Line, "Hranice");
+        line.dh = {3, 1, 0, 0, 0, 1}; // as the lines are drawn
+        R = TLyxRepos::Create(
+            Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
+                                                          Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X")}),
+                                       Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
+                                       Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
+                                       Element(3, 0x0102, 5), Element(0, 0x0102)})),
+            omExcl);
+        for (int32_t v : {2, 0, 2})
+            AddCentroid(v);
+    }
+    void AddCentroid(int32_t version) {
+        TBuf b = Head(116, 3, 4, 0, EmptyLim, 52, 0x0800, 0, 7);
+        b.resize(40 + 52);
+        auto c = TElemObj::CreateFromPel(R.get(), b);
+        c->SetXYD({10, 10});
+        c->SetCentrVerze(version);
+        c->ComputeLimits();
+        R->AddObj(*c);
+    }
+    // The rows of a feature number, in group order.
+    std::vector<TAnalRow> Of(const std::vector<TAnalRow>& rows, uint16_t idf) const {
+        std::vector<TAnalRow> out;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(out), [&](const TAnalRow& r) { return r.IDF == idf; });
+        return out;
+    }
+    std::unique_ptr<TLyxRepos> R;
+};
+
+TEST_F(LyxAnalTest, ElementsFallIntoGroupsOfFeatureAndAppearance) {
+    const TQydAnalysis a = Analyzuj(*R);
+    const std::vector<TAnalRow> rows = AnalRows(a, true);
+    // The marks 0x08 and 0x20 give groups of their own, shown "gp" and "or".
+    const std::vector<TAnalRow> lines = Of(rows, 1);
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::string> flags;
+    for (const TAnalRow& r : lines)
+        flags.push_back(r.Flag);
+    std::sort(flags.begin(), flags.end());
+    EXPECT_EQ(flags, (std::vector<std::string>{"", "gp", "or"}));
+    EXPECT_EQ(Of(rows, 2).size(), 2u) << "fills of two patterns";
+    ASSERT_EQ(Of(rows, 3).size(), 1u) << "texts whatever their fill bytes";
+    EXPECT_EQ(Of(rows, 3)[0].Pocet, 2);
+    const std::vector<TAnalRow> centroids = Of(rows, 4);
+    ASSERT_EQ(centroids.size(), 2u);
+    EXPECT_EQ(centroids[0].Jmeno, "X");
+    EXPECT_EQ(centroids[0].Pocet, 1);
+    EXPECT_EQ(centroids[1].Jmeno, "X^2");
+    EXPECT_EQ(centroids[1].Pocet, 2);
+    EXPECT_TRUE(Of(rows, 0).empty()) << "no feature, no group";
+    for (const TAnalRow& r : rows) {
+        EXPECT_EQ(r.ProjID, -2) << "no project list";
+        EXPECT_EQ(r.Lvl, r.IDF == 4 ? 3 : 10);
+    }
+    // The index: a group's records follow each other from its start, by element number.
+    ASSERT_EQ(a.Index.size(), 10u);
+    int32_t total = 0;
+    for (const TAnalRow& r : rows) {
+        for (int32_t k = 0; k < r.Pocet; ++k) {
+            const TIndexTypEl& e = a.Index[size_t(r.Start - 1 + k)];
+            EXPECT_EQ(e.IndDfm, r.N - 1);
+            EXPECT_EQ(e.imem, r.Start + k);
+            if (k > 0) {
+                EXPECT_LT(a.Index[size_t(r.Start - 2 + k)].IndEl, e.IndEl);
+            }
+        }
+        total += r.Pocet;
+    }
+    EXPECT_EQ(total, 10);
+}
+
+// "a.QYD2" gives "a_anal.Txt" and "a_anal.Fed": a line per group, the appearance marked where it is not the
+// feature's; only point, line, centroid and text features in the feature list.
+TEST_F(LyxAnalTest, TheOverviewFilesHaveTheirLines) {
+    const std::vector<TAnalRow> rows = AnalRows(Analyzuj(*R), true);
+    const std::string file = Path("a.QYD2");
+    const std::string txt = AnalTxt(file, "3.1.2027 4:05:06", rows, R->LFeaM.get());
+    const std::string fed = AnalFed(file, "3.1.2027 4:05:06", rows, R->LFeaM.get());
+    const std::string head = "#" + file + "\r\n#3.1.2027 4:05:06\r\n";
+    std::string expTxt = head, expFed = head +
+                                        "[INIT]\r\nCelLibName=C:\\LYXN\\dikat\\KATASTR.CEL\r\nCelLibScale=1000\r\n"
+                                        "#LyxProjekt=xxxxx.krlU\r\n[OBJEKTY]\r\n"
+                                        "#IDF;Jmeno               ;Hint                                    ;Typ;Lvl;"
+                                        "Col;Sil;Sty;Fnt;TxVys ;TxSir ;Cell  ;\r\n";
+    for (const TAnalRow& r : rows) {
+        std::string name = r.Jmeno;
+        name.resize(25, ' ');
+        const bool differs = r.IDF != 1 || r.Col != 3 || r.Tloustka != 1 || r.Styl != 0;
+        expTxt += name + ";" + name + ";" +
+                  (differs ? "1   ;" + platform::Format("%5d;%4d;%4d", {int32_t(r.Col), int32_t(r.Styl),
+                                                                        int32_t(r.Tloustka)})
+                           : std::string()) +
+                  "\r\n";
+        if (r.IDF == 2)
+            continue; // a fill
+        std::string hint = platform::Format("%d   ,%5d,%4d,%4d", {int32_t(differs), int32_t(r.Col), int32_t(r.Styl),
+                                                                 int32_t(r.Tloustka)});
+        hint.resize(40, ' ');
+        std::string at = r.Jmeno;
+        at.resize(21, ' ');
+        expFed += "@  ;" + at + ";" + hint + ";" + (r.IDF == 1 ? "2" : "1") +
+                  "  ;   ;   ;   ;   ;   ;      ;      ;      ;\r\n";
+    }
+    EXPECT_EQ(txt, expTxt);
+    EXPECT_EQ(fed, expFed);
+    EXPECT_EQ(AnalFileName(file, "_anal.Txt"), Path("a_anal.Txt"));
+}
+
+} // namespace
+} // namespace tarvo::test
