@@ -44,10 +44,10 @@ double SezElemRadius(const TDRect& Box, int32_t RadiusOkoli) {
     return std::max(0.7 * std::hypot(Box.X2 - Box.X1, Box.Y2 - Box.Y1), double(RadiusOkoli));
 }
 
-void TSezElemList::Click(int32_t i) {
-    if (i < 0 || i >= int32_t(Lines.size()))
-        return;
-    // The object found before goes back to its normal look.
+namespace {
+
+// The object found before goes back to its normal look.
+void ForgetFound() {
     TDisplayContext& d = Disp();
     if (d.BlizkeGlob && d.BlizkeGlob->nBlizObj > 0) {
         if (d.SpomGlob && d.SpomGlob->Bod0El)
@@ -57,30 +57,30 @@ void TSezElemList::Click(int32_t i) {
             src->DrawSelObj(found, 0);
         d.BlizkeGlob->Clear();
     }
+}
+
+} // namespace
+
+bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(const TDRect&)>& Radius,
+                 TObjSelect& Selo) {
+    ForgetFound();
     const uint32_t main = MessageBus().MainWindow();
-    if (Lines[size_t(i)].find("zruš") != std::string::npos) {
-        MessageBus().Send(main, GDM_POINTAT, 0);
-        return;
-    }
-    if (!Gds)
-        return;
-    TGDSource& src = Gds->SezSource();
+    TGDSource& src = Gds.SezSource();
     Selo = {};
     Selo.Source = src.GdsHandle();
-    Selo.Data.IDO4 = ElInds[size_t(i)];
+    Selo.Data.IDO4 = ElInd;
     TSezElemPos pos;
-    if (!Gds->PositionElem(ElInds[size_t(i)], pos))
-        return;
+    if (!Gds.PositionElem(ElInd, pos))
+        return false;
     if (pos.Deleted) {
-        Lines[size_t(i)] += "-zrušený";
         MessageBus().Send(main, GDM_POINTAT, 0);
-        return;
+        return false;
     }
     const TDRect& b = pos.Box;
     const TDPoint centre{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2};
     TGDBroker* bro = src.BRO();
     if (bro && !bro->GDV.empty())
-        bro->GDV[0]->FitPunkt(centre, SezElemRadius(b, d.RadiusOkoli ? *d.RadiusOkoli : 0));
+        bro->GDV[0]->FitPunkt(centre, Radius(b));
     switch (pos.Kind) {
     case 's':
         Selo.Data.P[0] = pos.First;
@@ -98,6 +98,7 @@ void TSezElemList::Click(int32_t i) {
         Selo.Data.KK = {8, 8};
         break;
     }
+    TDisplayContext& d = Disp();
     if (d.BlizkeGlob) {
         THledRec hl;
         ClearHledRec(hl);
@@ -106,6 +107,27 @@ void TSezElemList::Click(int32_t i) {
     MessageBus().Send(main, GDM_POINTAT, 0, Selo);
     src.DrawSelObj(Selo, 2);
     PisBlizke();
+    return true;
+}
+
+void TSezElemList::Click(int32_t i) {
+    if (i < 0 || i >= int32_t(Lines.size()))
+        return;
+    if (Lines[size_t(i)].find("zruš") != std::string::npos) {
+        ForgetFound();
+        MessageBus().Send(MessageBus().MainWindow(), GDM_POINTAT, 0);
+        return;
+    }
+    if (!Gds) {
+        ForgetFound();
+        return;
+    }
+    TSezElemPos pos;
+    const bool deleted = Gds->PositionElem(ElInds[size_t(i)], pos) && pos.Deleted;
+    const int32_t radius = Disp().RadiusOkoli ? *Disp().RadiusOkoli : 0;
+    UkazSezElem(*Gds, ElInds[size_t(i)], [radius](const TDRect& b) { return SezElemRadius(b, radius); }, Selo);
+    if (deleted)
+        Lines[size_t(i)] += "-zrušený";
 }
 
 TSezElemList& SezElemList() {

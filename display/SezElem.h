@@ -72,6 +72,12 @@ public:
 // else 0.7 × the box's diagonal raised to the program's radius.
 double SezElemRadius(const TDRect& Box, int32_t RadiusOkoli);
 
+// Takes the user to the element of the drawing: the object found before back to its normal look, the first
+// view fitted to the element's box with the radius the box gives, the element the nearby object with its
+// highlight in Selo, the main window's arrow at it and the object information listing it. False when the
+// drawing cannot position on it, or it is deleted (the arrow goes).
+bool UkazSezElem(TSezElemGds& Gds, int32_t ElInd, const std::function<double(const TDRect&)>& Radius,
+                 TObjSelect& Selo);
 // The program's one list, shown by the bound window.
 TSezElemList& SezElemList();
 

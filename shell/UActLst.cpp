@@ -277,6 +277,7 @@ const TCmdText CmdTexts[] = {
     {TCmd::fnMenuSelFn, "Kresba dle projektu", "Kresba dle projektu"},
     {TCmd::fnLyxListElem, "Přehled elementů", "Přehled elementů"},
     {TCmd::fnLyxVybObj, "Výběr objektů", "Výběr objektů"},
+    {TCmd::fnLyxAnal, "Analýza výkresu", "Analýza výkresu"},
     {TCmd::fnLyxDuplicityDKM, "Duplicity DKM", "Odstranění duplicit prvků převzatých z VFK"},
 };
 

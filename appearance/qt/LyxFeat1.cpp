@@ -4,6 +4,7 @@
 #include "appearance/qt/MapKeys.h"
 #include "appearance/qt/SelLyxFe.h"
 #include "appearance/qt/LstLyxEl.h"
+#include "appearance/qt/LyxAnal.h"
 #include "appearance/qt/QyoObjSel.h"
 #include "appearance/qt/SelVGds.h"
 #include "appearance/qt/UFastSelFn.h"
@@ -221,6 +222,7 @@ void BindAppearanceWindows() {
     ShellWindows().Register(TWinClass::TFQyoObjSel, [] { return std::make_unique<TFQyoObjSel>(); });
     ShellWindows().Register(TWinClass::TFLstLyxEl, [] { return std::make_unique<TFLstLyxEl>(); });
     BindUserSelWindow();
+    BindQydAnalWindow();
     ShpImportPorts().ChooseFeature = [](TFeatureQYD* catalogue, int32_t typ, uint16_t preselected,
                                         std::function<void(uint16_t)> chosen) {
         if (auto* w = catalogue ? ShellWindows().Get<TFSelLyxFeat>(TWinClass::TFSelLyxFeat) : nullptr)

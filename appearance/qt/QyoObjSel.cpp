@@ -37,7 +37,6 @@ using platform::MessageBus;
 namespace {
 
 constexpr const char* ObjSelStorage = "ObjSel";
-constexpr uint32_t GDM_SELECTIONCHANGED = 1345; // to every form: the selection changed, wParam its count
 constexpr uint16_t CmdRectFence = 31, CmdPolyFence = 32;
 
 // By drawing, then by parcel number, territory and flags: the entries of one parcel stand together.
@@ -167,7 +166,7 @@ void TFQyoObjSel::Hide() {
 void TFQyoObjSel::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     Refresh();
-    MessageBus().PostToAllForms(GDM_SELECTIONCHANGED, PocElement());
+    MessageBus().PostToAllForms(GDM_SELECTIONDONE, PocElement());
 }
 
 void TFQyoObjSel::hideEvent(QHideEvent* e) {
@@ -245,7 +244,7 @@ void TFQyoObjSel::Refresh(const std::function<void()>& change) {
 
 void TFQyoObjSel::Zmeneno() {
     PrekresliVse();
-    SendToAllForms(GDM_SELECTIONCHANGED, PocElement());
+    SendToAllForms(GDM_SELECTIONDONE, PocElement());
 }
 
 void TFQyoObjSel::PrerusVse() {
@@ -309,7 +308,7 @@ void TFQyoObjSel::VyberJeden() {
         g->RedrawSel1AE(e, false);
     }
     Disp().BlizkeGlob->Clear();
-    SendToAllForms(GDM_SELECTIONCHANGED, PocElement());
+    SendToAllForms(GDM_SELECTIONDONE, PocElement());
 }
 
 void TFQyoObjSel::Vyprazdni() {
@@ -352,7 +351,7 @@ void TFQyoObjSel::HandleMessage(platform::TMessage& m) {
         if (const auto* f = std::any_cast<TGdsComplexElem*>(&m.LParam); SbVybFence->isChecked() && f && *f)
             FenceDone(false);
         break;
-    case GDM_SELECTIONCHANGED:
+    case GDM_SELECTIONDONE:
         if (isVisible())
             Label1->setText(QString::number(PocElement()));
         break;

@@ -26,6 +26,7 @@
 #include "store/DWorkObj_Repos.h"
 #include "shell/DMainPom.h"
 #include "shell/ShellDialogs.h"
+#include "shell/ShellMessages.h" // GDM_SELECTIONDONE, GDM_CLEARSELECTION
 #include "shell/ShellContext.h" // MainPomPtr, CmdLstPtr
 #include "shell/UActLst.h"
 #include "tools/VlozOmerD.h" // VlozitOmerky
@@ -61,8 +62,6 @@ namespace {
 
 constexpr const char* Storage = "GDSVyber";
 constexpr uint16_t CmdUserSel = 127, CmdVybObj = 117;
-constexpr uint32_t GDM_SELECTIONCHANGED = 1345;
-constexpr uint32_t GDM_CLEARALLSEL = 1250; // to the main window: empty the selection of all drawings
 constexpr uint32_t GDM_CAPTIONREFRESH = 1259;
 constexpr uint32_t GDM_CLOSELATER = 3024; // to the window itself: close once the start is done
 constexpr uint32_t GDM_SEZSELCOUNT = 1227; // a point list's selected count changed
@@ -457,7 +456,7 @@ TFUserSel::TFUserSel() : QWidget(nullptr, Qt::Tool) {
     CheckPopup(*TvFea);
     connect(CbRezim, &QComboBox::activated, this, [this](int i) {
         if (i == 3) { // "Vyprázdnit výběr"
-            MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARALLSEL);
+            MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARSELECTION);
             CbRezim->setCurrentIndex(0);
             Refresh();
         }
@@ -882,7 +881,7 @@ void TFUserSel::HandleMessage(platform::TMessage& m) {
     case GDM_SEZSELCOUNT:
         NoteListPoints();
         break;
-    case GDM_SELECTIONCHANGED:
+    case GDM_SELECTIONDONE:
     case GDM_CAPTIONREFRESH:
         if (isVisible())
             Refresh();

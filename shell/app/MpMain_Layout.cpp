@@ -116,7 +116,8 @@ void TMainForm::BuildMenus() {
     for (TCmd c :
          {TCmd::fnPoznZaloz, TCmd::fnPoznOpen, TCmd::fnLyxTvorAreal, TCmd::fnLyxPlochyGP, TCmd::fnLyxPopisGP,
           TCmd::fnLyxBonityGP, TCmd::fnLyxTestKresbyMdb, TCmd::fnLyxTestLine, TCmd::fnLyxKrizeni, TCmd::fnLyxSpecTxt,
-          TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnSelFastFn, TCmd::fnMenuSelFn, TCmd::fnLyxSpecLine})
+          TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnLyxAnal, TCmd::fnSelFastFn, TCmd::fnMenuSelFn,
+          TCmd::fnLyxSpecLine})
         mnPoznamky->addAction(a.Fn(c));
     BuildLandUseItems();
     BuildExportMenu();

@@ -511,7 +511,7 @@ constexpr TCmdEnd EndByReceiver{TEndKind::Receiver, 0, Nothing};
     X(254, fnSezHromXY_2, SezSluzby, Main, NoWin, NoStart, NoEnd) \
     X(255, fnImportWmsOrto, LyxDavka, Nobody, NoWin, NoStart, NoEnd) \
     X(256, fnSezPrecisVyber, SezSluzby, Main, NoWin, NoStart, NoEnd) \
-    X(257, fnLyxAnal, LyxEdit, Drawing, Planned(TFQydAnal), \
+    X(257, fnLyxAnal, LyxEdit, Drawing, Win(TFQydAnal), \
       S(NoFlags, -1, NoKr, 0, NoIdent, NoFilter, 0, NoEvents), E(eDrainTwice, Close)) \
     X(258, fnLyxTextOmer, LyxEdit, Drawing, Win(TFEditmerOmer), \
       S(2, -1, Kr, 4, Ident, Measures, wEditForm | wNotShown, Forward), E(eCancelBusy | eOldSnap, Hide)) \

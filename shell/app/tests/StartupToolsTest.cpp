@@ -205,7 +205,8 @@ TEST_F(StartupToolsTest, TheQuickFunctionsAreInTheNotesMenu) {
         ASSERT_TRUE(main.Open().OpenFileByExt(notes, false));
         auto* menu = main.findChild<QMenu*>("mnPoznamky");
         ASSERT_NE(menu, nullptr);
-        for (TCmd c : {TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
+        for (TCmd c :
+             {TCmd::fnLyxListElem, TCmd::fnLyxVybObj, TCmd::fnLyxAnal, TCmd::fnSelFastFn, TCmd::fnMenuSelFn})
             if (!menu->actions().contains(main.Actions().Fn(c)) || !CmdLst().Fn(c)->Built())
                 missing.push_back(CmdLst().Fn(c)->Name());
         enabled = main.Actions().Fn(TCmd::fnSelFastFn)->isEnabled() &&

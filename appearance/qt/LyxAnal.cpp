@@ -1,0 +1,459 @@
+#include "appearance/qt/LyxAnal.h"
+
+#include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
+#include "display/DGBroker.h"      // TPassHold
+#include "display/DisplayMsg.h"    // GDM_SHOWELEMLIST
+#include "display/SezElem.h"
+#include "foundation/DSysUtil_DateTime.h" // LocalNow
+#include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8
+#include "foundation/qt/QtForms.h"
+#include "foundation/qt/QtHelp.h"
+#include "platform/Format.h"
+#include "platform/Messages.h"
+#include "shell/DMainPom.h"
+#include "shell/ShellContext.h"
+#include "shell/ShellDialogs.h"
+#include "shell/ShellMessages.h" // GDM_CLEARSELECTION, GDM_SELECTIONDONE
+#include "store/DWorkObj.h"
+#include "store/DWorkObj_FastFn.h"
+#include "store/DWorkObj_Hooks.h" // ReposPorts
+#include "store/DWorkObj_Repos.h"
+#include "store/FeatQyd.h"
+#include "tools/VlozXXX_.h" // GDM_TOOLCLOSED
+#include "workdrawing/DWorkGds.h"
+#include "workdrawing/DWorkGds_Msg.h" // GDM_ENDCMD, GDM_REDRAWALL
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+using platform::MessageBus;
+
+namespace {
+
+constexpr const char* QydAnalStorage = "QydAnal";
+constexpr uint16_t CmdQydAnal = 257;
+
+const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
+                               "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QStandardItem* Cell(const QString& text) {
+    auto* it = new QStandardItem(text);
+    it->setEditable(false);
+    return it;
+}
+
+QStandardItem* Cell(int32_t v) {
+    return Cell(QString::number(v));
+}
+
+// The row's cells in the column order.
+QList<QStandardItem*> RowCells(const TAnalRow& r) {
+    QList<QStandardItem*> c = {Cell(r.Typ),   Cell(r.Lvl), Cell(r.Col),  Cell(r.Styl),
+                               Cell(r.Tloustka), Cell(r.IDF), Cell(QString::fromStdString(r.Jmeno)),
+                               Cell(r.Pocet), Cell(r.Start), Cell(r.N), Cell(QString::fromStdString(r.Flag)),
+                               Cell(r.ProjID), Cell(QString::fromStdString(r.Projekt))};
+    // The marks: "gp" grey, "or" red; the appearance red on yellow outside the project, lime inside it.
+    if (!r.Flag.empty()) {
+        c[TFQydAnal::cFlag]->setForeground(r.Flag[0] == 'g' ? QColor(Qt::gray) : QColor(Qt::red));
+        c[TFQydAnal::cFlag]->setBackground(QColor(Qt::white));
+    }
+    if (r.ProjID != -2)
+        for (int col : {TFQydAnal::cCol, TFQydAnal::cStyl, TFQydAnal::cTloustka}) {
+            if (r.ProjID == -1)
+                c[col]->setForeground(QColor(Qt::red));
+            c[col]->setBackground(r.ProjID == -1 ? QColor(Qt::yellow) : QColor(0, 255, 0));
+        }
+    return c;
+}
+
+} // namespace
+
+TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
+    setObjectName("FQydAnal");
+    setWindowTitle(U("Analýza výkresu"));
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    top->addWidget(bar);
+    auto action = [this, bar](const char* text, const char* hint, auto fn) {
+        QAction* a = bar->addAction(U(text), this, fn);
+        a->setToolTip(U(hint));
+        return a;
+    };
+    fnVyberPlus = action("+ výběr", "Přidat elementy do výběru", [this] { VyberVse(true); });
+    fnVyberMinus = action("- výběr", "Odebrat elementy z výběru", [this] { VyberVse(false); });
+    // The bulk changes of appearance and feature are not offered yet.
+    fnZmenaFid = action("Změna FID", "Změnit typ elementu", [] {});
+    fnZmenaVlast = action("Změna vlastností", "Změnit vlastnosti kreslení (barva,síla...)", [] {});
+    fnZmenaFid->setEnabled(false);
+    fnZmenaVlast->setEnabled(false);
+    bar->addSeparator();
+    TBSelDelka = action("Délka vybraných objektu", "Délka vybraných objektu", [this] { DelkaVybranych(); });
+    TBvlozZns = action("Značku na čáru", "Na vybrané línie vloží zvolenou značku", [] {});
+    TBSelClear = action("Zrušit výběr objektů", "Vyprázdnit výběr objektů", [this] { VyprazdnitVyber(); });
+    TBSelErase = action("Zrušit vybrané objekty", "Zrušit vybrané objekty", [this] { ZrusitVybrane(); });
+    LabN = new QLabel(bar);
+    bar->addWidget(LabN);
+
+    DBGrid1 = new QTableView(this);
+    MemTable1 = new QStandardItemModel(0, int(std::size(AnalHeaders)), this);
+    for (int c = 0; c < int(std::size(AnalHeaders)); ++c)
+        MemTable1->setHeaderData(c, Qt::Horizontal, U(AnalHeaders[c]));
+    DBGrid1->setModel(MemTable1);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setColumnHidden(cStart, true);
+    DBGrid1->setColumnHidden(cProjID, true);
+    top->addWidget(DBGrid1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    ListBox = new QListWidget(this);
+    ListBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto item = [this](const char* text, auto fn) {
+        auto* a = new QAction(U(text), ListBox);
+        connect(a, &QAction::triggered, this, fn);
+        ListBox->addAction(a);
+        return a;
+    };
+    pmElSelect = item("Přidat element do výběru", [this] { SelectElement(ListBox->currentRow(), true); });
+    pmElUnSelect = item("Odebrat element z výběru", [this] { SelectElement(ListBox->currentRow(), false); });
+    item("Přidat vše do výběru", [this] { VyberVse(true); });
+    item("Odstranit vše z výběru", [this] { VyberVse(false); });
+    Vyprzdnitvbrobjekt1 = item("Vyprázdnit výběr objektů", [this] { VyprazdnitVyber(); });
+    bottom->addWidget(ListBox, 1);
+    auto* side = new QVBoxLayout;
+    LabSel = new QLabel(this);
+    side->addWidget(LabSel);
+    BtnEdEl = new QPushButton(U("Procházet elementy"), this);
+    BtnEdEl->setToolTip(U("Vytvoří plovoucí okno se seznamem elementů zvoleného typu"));
+    BtnPrehled = new QPushButton(U("Přehled"), this);
+    BtnCzToCz = new QPushButton(U("Čeština"), this);
+    BtnCzToCz->setToolTip(U("Změna kódování češtiny"));
+    BtnCzToCz->setEnabled(false); // the recoding is not offered yet
+    LabProjN = new QLabel(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnEdEl, BtnPrehled, BtnCzToCz, LabProjN})
+        side->addWidget(w);
+    side->addStretch();
+    bottom->addLayout(side);
+    top->addLayout(bottom, 1);
+
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) { SetRow(now.row()); });
+    connect(ListBox, &QListWidget::currentRowChanged, this, [this] { NajdiAktElement(); });
+    connect(ListBox, &QListWidget::itemClicked, this, [this] { UkazElement(ListBox->currentRow()); });
+    connect(BtnEdEl, &QPushButton::clicked, this, [this] { ProchazetElementy(); });
+    connect(BtnPrehled, &QPushButton::clicked, this, [this] { Prehled(); });
+    FReceiver = MessageBus().Register([this](platform::TMessage& m) { HandleMessage(m); });
+    ReadWindowPlacement(*this, QydAnalStorage, {});
+}
+
+TFQydAnal::~TFQydAnal() {
+    MessageBus().Unregister(FReceiver);
+}
+
+TGdsPoly* TFQydAnal::Gds() const {
+    return dynamic_cast<TGdsPoly*>(GdsFromHandle(FGds));
+}
+
+void TFQydAnal::Show() {
+    show();
+    raise();
+}
+
+void TFQydAnal::Hide() {
+    hide();
+}
+
+void TFQydAnal::Close() {
+    hide();
+    WriteWindowPlacement(*this, QydAnalStorage);
+    // The project menu's marks go with the analysis that it served.
+    if (FJeProjekt)
+        if (const TShellWindow* menu = ShellWindows().Find(TWinClass::TFMenuFastFn); menu && menu->Showing())
+            MessageBus().Post(menu->Receiver(), GDM_TOOLCLOSED);
+    FGds = 0;
+    FJeProjekt = false;
+    A = {};
+    Rows.clear();
+    Mlst.clear();
+    MemTable1->removeRows(0, MemTable1->rowCount());
+    ListBox->clear();
+    if (TMainPom* pom = MainPomPtr(); pom && !pom->Koncim && pom->Cmd == CmdQydAnal)
+        MessageBus().Send(MessageBus().MainWindow(), GDM_ENDCMD, 1, int64_t{CmdQydAnal});
+}
+
+void TFQydAnal::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Close();
+}
+
+void TFQydAnal::SetGDS(TGdsPoly* drawing) {
+    if (drawing && drawing->GdsHandle() == FGds)
+        return;
+    FJeProjekt = false;
+    FGds = drawing ? drawing->GdsHandle() : 0;
+    if (!drawing || !drawing->Repos())
+        return;
+    FJeProjekt = ReposPorts().InitMenuFastFn && ReposPorts().InitMenuFastFn(*drawing->Repos());
+    if (isVisible())
+        Analyzuj();
+}
+
+void TFQydAnal::ReleaseGds(TGdsPoly* drawing) {
+    if (drawing && drawing->GdsHandle() == FGds)
+        Close();
+}
+
+void TFQydAnal::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Analyzuj();
+}
+
+void TFQydAnal::wheelEvent(QWheelEvent* e) {
+    ForwardMapWheel(*e);
+}
+
+void TFQydAnal::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        AskHelp(HelpContext());
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFQydAnal::Analyzuj() {
+    TGdsPoly* g = Gds();
+    A = g && g->Repos() ? tarvo::Analyzuj(*g->Repos()) : TQydAnalysis{};
+    Rows = AnalRows(A, g && g->Repos() && g->Repos()->JeFeat);
+    FillTable();
+    AktualizujStav();
+}
+
+void TFQydAnal::FillTable() {
+    const QSignalBlocker quiet(DBGrid1->selectionModel());
+    MemTable1->removeRows(0, MemTable1->rowCount());
+    for (const TAnalRow& r : Rows)
+        MemTable1->appendRow(RowCells(r));
+    DBGrid1->setColumnHidden(cProjekt, !FJeProjekt);
+    FRow = -1;
+    if (!Rows.empty())
+        DBGrid1->setCurrentIndex(MemTable1->index(0, 0));
+    SetRow(Rows.empty() ? -1 : 0);
+}
+
+void TFQydAnal::SetRow(int row) {
+    FRow = row >= 0 && row < int(Rows.size()) ? row : -1;
+    Mlst.clear();
+    nSel = 0;
+    ListBox->clear();
+    if (FRow < 0) {
+        LabN->clear();
+        AktualizujStav();
+        return;
+    }
+    const TAnalRow& r = Rows[size_t(FRow)];
+    LabN->setText(QString("N=%1").arg(r.N));
+    for (int32_t k = 0; k < r.Pocet; ++k) {
+        Mlst.push_back(r.Start + k);
+        const TIndexTypEl& e = A.Index[size_t(r.Start + k - 1)];
+        nSel += e.Sel;
+        ListBox->addItem(QString::number(e.IndEl));
+    }
+    BtnCzToCz->setVisible(r.Typ == Fea_Text);
+    AktualizujStav();
+}
+
+void TFQydAnal::PaintList() {
+    const bool all = nSel > 0 && nSel == ListBox->count();
+    for (int i = 0; i < ListBox->count() && i < int(Mlst.size()); ++i) {
+        QListWidgetItem* it = ListBox->item(i);
+        const bool sel = Entry(i).Sel;
+        it->setForeground(sel ? QColor(Qt::red) : QColor(Qt::black));
+        it->setBackground(sel ? (all ? QColor(0, 255, 0) : QColor(Qt::yellow)) : QColor(Qt::white));
+    }
+}
+
+void TFQydAnal::NajdiAktElement() {
+    const int row = ListBox->currentRow();
+    TGdsPoly* g = Gds();
+    bool found = false, selected = false;
+    if (g && g->Repos() && row >= 0 && row < int(Mlst.size())) {
+        TAbstractRepos& r = *g->Repos();
+        found = r.GotoObj_(r.wSt, Entry(row).IndEl);
+        selected = found && r.wSt.ActObj->ElSelected();
+    }
+    pmElSelect->setEnabled(found && !selected);
+    pmElUnSelect->setEnabled(found && selected);
+}
+
+void TFQydAnal::SelectElement(int listRow, bool select) {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos() || listRow < 0 || listRow >= int(Mlst.size()))
+        return;
+    TAbstractRepos& r = *g->Repos();
+    TIndexTypEl& e = Entry(listRow);
+    if (!r.GotoObj_(r.wSt, e.IndEl) || !g->SetSelection(r.wSt, select ? elSelect : elUnSelect))
+        return;
+    r.wSt.ActObj->Post();
+    e.Sel = select ? 1 : 0;
+    nSel += select ? 1 : -1;
+    NajdiAktElement();
+    AktualizujStav();
+}
+
+void TFQydAnal::VyberVse(bool select) {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos())
+        return;
+    TAbstractRepos& r = *g->Repos();
+    bool changed = false;
+    for (int i = 0; i < int(Mlst.size()); ++i) {
+        TIndexTypEl& e = Entry(i);
+        e.Sel = select ? 1 : 0;
+        if (r.GotoObj_(r.wSt, e.IndEl) && g->SetSelection(r.wSt, select ? elSelect : elUnSelect)) {
+            r.wSt.ActObj->Post();
+            changed = true;
+        }
+    }
+    nSel = select ? int32_t(Mlst.size()) : 0;
+    AktualizujStav();
+    if (changed)
+        MessageBus().Post(MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
+void TFQydAnal::VyprazdnitVyber() {
+    MessageBus().Send(MessageBus().MainWindow(), GDM_CLEARSELECTION);
+    for (TIndexTypEl& e : A.Index)
+        e.Sel = 0;
+    nSel = 0;
+    NajdiAktElement();
+    AktualizujStav();
+}
+
+void TFQydAnal::ZrusitVybrane() {
+    TGdsPoly* g = Gds();
+    if (!g)
+        return;
+    int32_t n = 0, m = 0;
+    {
+        // The question runs the loop: the drawing stays until it is answered.
+        TPassHold<TGDSource> hold(*g);
+        n = g->CountSelection();
+        m = g->DeleteSelection();
+    }
+    if (m > 0)
+        Analyzuj();
+    AktualizujStav();
+    if (TMainPom* pom = MainPomPtr())
+        pom->TmpStatus(platform::Format("%d/%d vybraných/zrušených elementů", {n, m}));
+}
+
+void TFQydAnal::DelkaVybranych() {
+    TGdsPoly* g = Gds();
+    if (!g || !g->BRO() || !g->Repos())
+        return;
+    const std::string text =
+        platform::Format("%0." + std::to_string(g->Repos()->DesMist) + "f", {g->BRO()->LengthSelectObj()});
+    if (TMainPom* pom = MainPomPtr())
+        pom->TmpStatus(platform::Format("Délka vybraných=%sm", {text}));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TFQydAnal::ProchazetElementy() {
+    TGdsPoly* g = Gds();
+    if (!g || Mlst.empty())
+        return;
+    TSezElemList& list = SezElemList();
+    list.Clear();
+    list.Gds = g;
+    for (int i = 0; i < int(Mlst.size()); ++i) {
+        list.ElInds.push_back(Entry(i).IndEl);
+        list.Lines.push_back(std::to_string(Entry(i).IndEl));
+    }
+    if (const uint32_t w = SezElemHooks().Window ? SezElemHooks().Window() : 0)
+        MessageBus().Post(w, GDM_SHOWELEMLIST);
+    Close();
+}
+
+void TFQydAnal::Prehled() {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos())
+        return;
+    try {
+        PisPrehled(g->SourceName(), Rows, g->Repos()->LFeaM.get(), LocalNow());
+    } catch (const std::exception& e) {
+        ShellDialogs().ShowMessage(e.what());
+    }
+}
+
+void TFQydAnal::UkazElement(int listRow) {
+    TGdsPoly* g = Gds();
+    if (FNajizdim || !g || listRow < 0 || listRow >= int(Mlst.size()))
+        return;
+    FNajizdim = true;
+    TPassHold<TGDSource> hold(*g);
+    TObjSelect selo;
+    UkazSezElem(*g, Entry(listRow).IndEl,
+                [](const TDRect& b) { return std::max(0.7 * std::hypot(b.X2 - b.X1, b.Y2 - b.Y1), 10.0); }, selo);
+    FNajizdim = false;
+}
+
+void TFQydAnal::AktualizujStav() {
+    TGdsPoly* g = Gds();
+    const int32_t selected = g ? g->CountSelection() : 0;
+    for (QAction* a : {TBSelErase, TBSelClear, TBSelDelka})
+        a->setEnabled(selected > 0);
+    TBvlozZns->setEnabled(false); // the symbol chooser's modal use is not offered yet
+    Vyprzdnitvbrobjekt1->setEnabled(selected > 0);
+    PaintList();
+    LabSel->setText(QString::fromStdString(platform::Format("%d/%d vybráno", {nSel, int32_t(ListBox->count())})));
+    const std::string projekt =
+        FJeProjekt && g && g->Repos() ? "Projekt=" + g->Repos()->ProjKresHdr : std::string();
+    setWindowTitle(QString::fromStdString(platform::Format("Analýza výkresu (%d vybráno)  %s", {selected, projekt})));
+}
+
+void TFQydAnal::SelFromProjekt(int32_t index) {
+    TGdsPoly* g = Gds();
+    TMenuFastFnRec* e = g && g->Repos() ? g->Repos()->MProj().GetItemPtr(index) : nullptr;
+    FAPrj = e ? *e : TMenuFastFnRec{};
+    if (e && g->Repos()->LFeaM)
+        g->Repos()->LFeaM->SetIDF(e->IDF);
+    LabProjN->setText(e ? U("Aktivní v menu projektu: ") + QString::fromStdString(AnsiToUtf8(FAPrj.Caption.Str()))
+                        : QString());
+}
+
+void TFQydAnal::HandleMessage(platform::TMessage& m) {
+    if (m.Msg != GDM_SELECTIONDONE || !isVisible())
+        return;
+    TGdsPoly* g = Gds();
+    if (nSel > 0 && g && g->CountSelection() == 0)
+        VyberVse(false);
+    else
+        AktualizujStav();
+}
+
+void BindQydAnalWindow() {
+    ShellWindows().Register(TWinClass::TFQydAnal, [] { return std::make_unique<TFQydAnal>(); });
+}
+
+} // namespace tarvo

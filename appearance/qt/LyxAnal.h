@@ -1,0 +1,102 @@
+// "Analýza výkresu": the groups of equal feature and appearance of a work drawing in a table, the elements of
+// the chosen group in a list, their selection in the drawing, the selected ones shown, measured, deleted or
+// browsed, and the overview files of the groups. The project menu hands it the function chosen there.
+#pragma once
+
+#include "appearance/LyxAnal.h"
+#include "shell/ShellWindows.h"
+#include "workdrawing/DWorkGds_Windows.h" // TGdsBoundWindow, TProjektChoiceWindow
+
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace tarvo {
+
+class TFQydAnal : public QWidget, public TShellWindow, public TGdsBoundWindow, public TProjektChoiceWindow {
+public:
+    // The group table's columns, in their order.
+    enum TCol : int { cTyp, cLvl, cCol, cStyl, cTloustka, cIDF, cJMENO, cPocet, cStart, cN, cFlag, cProjID, cProjekt };
+
+    TFQydAnal();
+    ~TFQydAnal() override;
+
+    void Show() override;
+    void Hide() override;
+    bool Showing() const override { return isVisible(); }
+    void Close() override;
+    platform::TReceiverId Receiver() const override { return FReceiver; }
+    // The drawing analysed (the Part's Gds).
+    void SetGDS(TGdsPoly* drawing) override;
+    void ReleaseGds(TGdsPoly* drawing) override;
+    void SelFromProjekt(int32_t index) override;
+    int32_t HelpContext() const { return 749; }
+
+    // The groups anew, the first one current.
+    void Analyzuj();
+    // The table's row current: its group's elements listed.
+    void SetRow(int row);
+    int Row() const { return FRow; }
+    // Every element of the group into or out of the drawing's selection.
+    void VyberVse(bool select);
+    // The element of a list row.
+    void SelectElement(int listRow, bool select);
+    // The drawing's selection emptied.
+    void VyprazdnitVyber();
+    void ZrusitVybrane();
+    void DelkaVybranych();
+    // The group's elements into the element list window, which takes this window's place.
+    void ProchazetElementy();
+    void Prehled();
+    void AktualizujStav();
+    // The map to the element of a list row.
+    void UkazElement(int listRow);
+
+    QTableView* DBGrid1 = nullptr;
+    QStandardItemModel* MemTable1 = nullptr;
+    QListWidget* ListBox = nullptr;
+    QLabel *LabSel = nullptr, *LabN = nullptr, *LabProjN = nullptr;
+    QAction *fnVyberPlus = nullptr, *fnVyberMinus = nullptr, *fnZmenaFid = nullptr, *fnZmenaVlast = nullptr;
+    QAction *TBSelDelka = nullptr, *TBvlozZns = nullptr, *TBSelClear = nullptr, *TBSelErase = nullptr;
+    QAction *pmElSelect = nullptr, *pmElUnSelect = nullptr, *Vyprzdnitvbrobjekt1 = nullptr;
+    QPushButton *BtnEdEl = nullptr, *BtnPrehled = nullptr, *BtnCzToCz = nullptr;
+
+    TQydAnalysis A;
+    std::vector<TAnalRow> Rows;
+    std::vector<int32_t> Mlst; // by list row, the index record (from 1) of its element
+    int32_t nSel = 0;
+    bool FJeProjekt = false;
+    TMenuFastFnRec FAPrj{};
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void HandleMessage(platform::TMessage& m);
+    void FillTable();
+    void PaintList();
+    // The current list row's element: the pop-up's items follow its selection.
+    void NajdiAktElement();
+    TIndexTypEl& Entry(int listRow) { return A.Index[size_t(Mlst[size_t(listRow)] - 1)]; }
+    TGdsPoly* Gds() const;
+
+    uint32_t FGds = 0; // by its handle: a drawing freed meanwhile is none
+    int FRow = -1;
+    bool FNajizdim = false;
+    platform::TReceiverId FReceiver = 0;
+};
+
+void BindQydAnalWindow();
+
+} // namespace tarvo

@@ -1,0 +1,141 @@
+// "Analýza výkresu" through command 257 over a drawing under edit: the group table, the element list and its
+// colours, the selection, the deletion of the selected elements, the overview files and the project's colours.
+#include "appearance/qt/LyxAnal.h"
+
+#include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
+#include "platform/Files.h"
+#include "shell/app/MpMain_StatBar.h"
+#include "store/DWorkObj_Hooks.h"
+#include "store/tests/CatalogueBuilder.h"
+#include "store/tests/ParcelCentroid.h" // ElementSelected
+#include "store/tests/TestRepos.h"      // Full
+#include "tools/tests/ToolFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarvo::test {
+namespace {
+
+class LyxAnalWindowTest : public ToolTest {
+protected:
+    // The drawing's line of feature "Pa" drawn as its feature, and two texts of "Popis".
+    TGdsPoly& Drawing() {
+        TFeatureRec line = Feature(1, Fea_Line, "Pa");
+        line.dh = {3, 1, 0, 0, 0, 1};
+        TGdsPoly& q = Start(true, {line, Feature(5, Fea_Text, "Popis")});
+        for (int k = 0; k < 2; ++k) {
+            TAbstractRepos& r = *q.Repos();
+            TElemObj t(&r, Full(17));
+            t.LoadFromPel(TextRecordABC());
+            TGdsTxParam p;
+            p.mx = p.my = 1;
+            t.SetText({10.0 + k, 10}, p, "t", 0, false);
+            t.eh().IDF = 5;
+            t.ComputeLimits();
+            Texts.push_back(r.AddObj(t));
+        }
+        return q;
+    }
+    TFQydAnal& Shown() {
+        Run(TCmd::fnLyxAnal);
+        auto* w = ShellWindows().Find<TFQydAnal>(TWinClass::TFQydAnal);
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(w && w->Showing());
+        return *w;
+    }
+    // The table row of the feature number.
+    static int RowOf(const TFQydAnal& w, uint16_t idf) {
+        for (size_t i = 0; i < w.Rows.size(); ++i)
+            if (w.Rows[i].IDF == idf)
+                return int(i);
+        return -1;
+    }
+    static QColor Back(const QListWidgetItem* it) { return it->background().color(); }
+    std::vector<int32_t> Texts;
+};
+
+TEST_F(LyxAnalWindowTest, TheGroupsElementsAreSelectedAndColoured) {
+    TGdsPoly& q = Drawing();
+    TFQydAnal& w = Shown();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Analýza výkresu (0 vybráno)  ");
+    ASSERT_EQ(w.MemTable1->rowCount(), 2);
+    EXPECT_TRUE(w.DBGrid1->isColumnHidden(TFQydAnal::cProjekt)) << "no project list";
+    EXPECT_EQ(w.MemTable1->item(0, TFQydAnal::cProjID)->text(), "-2");
+    const int texts = RowOf(w, 5);
+    ASSERT_GE(texts, 0);
+    EXPECT_EQ(w.MemTable1->item(texts, TFQydAnal::cJMENO)->text(), "Popis");
+    EXPECT_EQ(w.MemTable1->item(texts, TFQydAnal::cPocet)->text(), "2");
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(texts, 0));
+    ASSERT_EQ(w.ListBox->count(), 2);
+    EXPECT_EQ(w.ListBox->item(0)->text().toInt(), Texts[0]);
+    w.fnVyberPlus->trigger();
+    for (int32_t t : Texts)
+        EXPECT_TRUE(ElementSelected(*q.Repos(), t));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(w.ListBox->item(i)->foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(Back(w.ListBox->item(i)), QColor(0, 255, 0)) << "every row selected: lime";
+    }
+    EXPECT_EQ(w.windowTitle().toStdString(), "Analýza výkresu (2 vybráno)  ");
+    w.ListBox->setCurrentRow(0);
+    ASSERT_TRUE(w.pmElUnSelect->isEnabled());
+    EXPECT_FALSE(w.pmElSelect->isEnabled());
+    w.pmElUnSelect->trigger();
+    EXPECT_FALSE(ElementSelected(*q.Repos(), Texts[0]));
+    EXPECT_EQ(Back(w.ListBox->item(0)), QColor(Qt::white));
+    EXPECT_EQ(Back(w.ListBox->item(1)), QColor(Qt::yellow)) << "not every row selected";
+    EXPECT_EQ(w.LabSel->text().toStdString(), "1/2 vybráno");
+    // The selected elements deleted once confirmed: the analysis has one group left.
+    Dialogs.Answers.push_back(mrYes);
+    ASSERT_TRUE(w.TBSelErase->isEnabled());
+    w.TBSelErase->trigger();
+    EXPECT_EQ(Main->StatBar()->Panel(0)->text().toStdString(), "1/1 vybraných/zrušených elementů");
+    EXPECT_EQ(w.MemTable1->item(RowOf(w, 5), TFQydAnal::cPocet)->text(), "1");
+    w.Close();
+    Drain();
+    EXPECT_EQ(MainPom().Cmd, 0) << "closing ends the command";
+}
+
+// "Přehled" writes both overview files beside the drawing.
+TEST_F(LyxAnalWindowTest, TheOverviewGoesBesideTheDrawing) {
+    TGdsPoly& q = Drawing();
+    TFQydAnal& w = Shown();
+    w.BtnPrehled->click();
+    const std::string txt = platform::ReadWholeFile(AnalFileName(q.SourceName(), "_anal.Txt"));
+    EXPECT_EQ(txt.substr(0, q.SourceName().size() + 1), "#" + q.SourceName());
+    EXPECT_NE(txt.find("Popis                    ;Popis"), std::string::npos) << txt;
+    EXPECT_TRUE(std::filesystem::exists(AnalFileName(q.SourceName(), "_anal.Fed")));
+}
+
+// With a project list the Projekt column shows, and the appearance of a group the list holds is lime, of one
+// it lacks red on yellow.
+TEST_F(LyxAnalWindowTest, TheProjectColoursTheAppearance) {
+    TGdsPoly& q = Drawing();
+    const std::string file = Root.Path + "/p.krlU";
+    std::ofstream(file, std::ios::binary) << "#$Name=Obec\r\nHranice;Pa\r\n";
+    q.Repos()->SetProjKresName(file);
+    ReposPorts().InitMenuFastFn = InitMenuFastFn;
+    TFQydAnal& w = Shown();
+    EXPECT_FALSE(w.DBGrid1->isColumnHidden(TFQydAnal::cProjekt));
+    const int line = RowOf(w, 1), texts = RowOf(w, 5);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(w.MemTable1->item(line, TFQydAnal::cProjekt)->text(), "Hranice");
+    for (int col : {TFQydAnal::cCol, TFQydAnal::cStyl, TFQydAnal::cTloustka}) {
+        EXPECT_EQ(w.MemTable1->item(line, col)->background().color(), QColor(0, 255, 0));
+        EXPECT_EQ(w.MemTable1->item(texts, col)->background().color(), QColor(Qt::yellow));
+        EXPECT_EQ(w.MemTable1->item(texts, col)->foreground().color(), QColor(Qt::red));
+    }
+    EXPECT_EQ(w.windowTitle().toStdString(), "Analýza výkresu (0 vybráno)  Projekt=Obec");
+    w.Close();
+    ReposPorts().InitMenuFastFn = nullptr;
+}
+
+} // namespace
+} // namespace tarvo::test
