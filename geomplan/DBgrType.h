@@ -29,6 +29,7 @@ class TStream;
 
 class TBunkyGridu;
 class TDuvodZmenyObj;
+class TFXlsJxMacro;
 class TGDSource;
 class TGpDataObj;
 class TGpDataObjN;
@@ -184,6 +185,9 @@ public:
     void GpToZpmz();
     void ZpmzToGp();
     // Nothing without ng.
+    // The soil-quality parts of the new parcels into the sheet "BPEJ" of the loaded template (nothing
+    // without it), two column blocks a page, a parcel's parts kept together (DBgrType_Xls.cpp).
+    void BPEJToXLS(TFXlsJxMacro& xlm);
     void SaveToGpDataObjN(TGpDataObjN* ng, bool JenHdr);
     void LoadFromGpDataObjN(TGpDataObjN* ng, bool JenHdr);
 

@@ -218,6 +218,11 @@ void TUGpDataObj::SaveToFile() {
         FAgp->SaveToFile(FAgp->FileName());
 }
 
+void TUGpDataObj::BPEJToXLS(TXlsFiller& xls) {
+    if (TFXlsJxMacro* m = xls.Sablona(); m && FAgp)
+        FAgp->BPEJToXLS(*m);
+}
+
 void TUGpDataObj::SaveToGpDataObjN(TGpHdrPort& hdr, int32_t kind) {
     if (FAgp)
         FAgp->SaveToGpDataObjN(hdr.HeaderData(), kind != 0);

@@ -11,6 +11,7 @@
 namespace tarvo {
 
 class TAppWindow;
+class TFXlsJxMacro;
 class TGdsPoly;
 class TGpDataObjN;
 
@@ -28,6 +29,8 @@ public:
     virtual int32_t LoadXls(const std::string& templ) = 0;
     virtual void AddStr(std::string_view id, std::string_view cast, const std::string& text) = 0;
     virtual void SaveAs(const std::string& fileName) = 0;
+    // The filler itself, for the plan's writers that lay out whole sheets; none when it is another one.
+    virtual TFXlsJxMacro* Sablona() { return nullptr; }
 };
 
 // The header data of a geometric plan and of its survey sketch as the work drawing uses it, with the writers of the

@@ -476,12 +476,20 @@ int32_t TXlsxBook::FindSheet(const std::string& name) const {
 }
 
 TXlsxRange TXlsxBook::UsedRange(int32_t sheet) const {
+    return CellRange(sheet, true);
+}
+
+TXlsxRange TXlsxBook::StoredRange(int32_t sheet) const {
+    return CellRange(sheet, false);
+}
+
+TXlsxRange TXlsxBook::CellRange(int32_t sheet, bool values) const {
     const TImpl::TSheet& s = F->Sheet(sheet);
     TXlsxRange r;
     int32_t r1 = 0, c1 = 0;
     bool any = false;
     for (const auto& [rc, node] : s.Cells) {
-        if (!HasValue(sheet, rc.first, rc.second))
+        if (values && !HasValue(sheet, rc.first, rc.second))
             continue;
         if (!any) {
             r.Row = r1 = rc.first;

@@ -70,6 +70,9 @@ public:
     int32_t FindSheet(const std::string& name) const;
 
     TXlsxRange UsedRange(int32_t sheet) const;
+    // The cells the sheet stores, with a value or a format only: a template's page as the spreadsheet
+    // program counts its used range.
+    TXlsxRange StoredRange(int32_t sheet) const;
     // Whether the sheet stores the cell (with a value or a format only).
     bool CellExists(int32_t sheet, int32_t row, int32_t col) const;
     // Whether the cell exists with a value, and its value as text (numbers as stored).
@@ -135,6 +138,8 @@ public:
                     double heightPt);
 
 private:
+    // The cells stored, those with a value only when values is set.
+    TXlsxRange CellRange(int32_t sheet, bool values) const;
     struct TImpl;
     std::unique_ptr<TImpl> F;
 };

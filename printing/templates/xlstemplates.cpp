@@ -4,7 +4,8 @@
 // lists "DotceneN.xlsx", "NereseneN.xlsx", "Ochrana.xlsx" and "OmezVlastN.xlsx", its owner registers
 // "RejstrikVlast.xlsx" and "RejstrikVlastKU.xlsx" with the owners' letter addresses "VytycProt_A.xlsx", and
 // the geometric plan's area computation "Vypocetvymer.xlsx" and its title sheets ("TabGPA4.xlsx",
-// "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx").
+// "TabGPA4_14.xlsx", "TabGPA4_R.xlsx", "VNpole.xlsx", "ZpmzA4.xlsx", "ZpmzA4_14.xlsx", "NemerZaznA4.xlsx") and
+// soil-quality sheet "BpejA4.xlsx".
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -408,6 +409,35 @@ void GpTitleSheets(const std::string& dir) {
 }
 
 // The post's mark: a blue frame with a horn-like bar, drawn without text.
+// The soil-quality parts of the new parcels, sheet "BPEJ": the page number above two column blocks of seven
+// fields (the parcel of the cadastre or of the land register, the code, hectares, ares, square metres, a
+// note), the fields' macros on row 3 and the page down to row 40.
+void BpejSheet(const std::string& file) {
+    constexpr int32_t LastRow = 40;
+    TXlsxBook b;
+    b.RenameSheet(1, "BPEJ");
+    b.SetText(1, 1, 1, "Bonitované půdně ekologické jednotky nového stavu");
+    b.SetCellFormat(1, 1, 1, Format(Title));
+    b.SetText(1, 1, 13, "List:");
+    b.SetCellFormat(1, 1, 13, Format(Bold));
+    b.SetText(1, 1, 14, "!$LISTB_H");
+    b.SetCellFormat(1, 1, 14, Format(Bold));
+    const char* heads[] = {"Parcela KN", "Parcela PK", "BPEJ", "ha", "a", "m2", "Pozn."};
+    const double widths[] = {11, 11, 8, 5, 4, 4, 6};
+    for (int32_t k = 0; k < 2; ++k)
+        for (int32_t d = 1; d <= 7; ++d) {
+            const int32_t c = k * 7 + d;
+            b.SetText(1, 2, c, heads[d - 1]);
+            b.SetCellFormat(1, 2, c, Format(Bold, Box, Centre));
+            b.SetText(1, 3, c, "!$_B" + std::to_string(d) + "_" + std::to_string(k + 1));
+            for (int32_t r = 3; r <= LastRow; ++r)
+                b.SetCellFormat(1, r, c, Format(Plain));
+            b.SetColumnWidth(1, c, widths[d - 1]);
+        }
+    b.SetPageSetup(1, FitWidePage(0.5));
+    b.Save(file);
+}
+
 bool PostalPicture(const std::string& file) {
     tarvo::platform::TBitmap bmp;
     bmp.SetSize(96, 32);
@@ -473,6 +503,7 @@ int main(int argc, char** argv) {
         AddressSheet(dir + "/VytycProt_A.xlsx");
         AreaComputationSheet(dir + "/Vypocetvymer.xlsx");
         GpTitleSheets(dir);
+        BpejSheet(dir + "/BpejA4.xlsx");
         if (!PostalPicture(dir + "/VzorPosta.bmp"))
             throw tarvo::platform::Exception("VzorPosta.bmp");
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@ public:
         F.AddStr(id, cast, text);
     }
     void SaveAs(const std::string& fileName) override { F.Book().Save(fileName); }
+    TFXlsJxMacro* Sablona() override { return &F; }
 
 private:
     TFXlsJxMacro F;

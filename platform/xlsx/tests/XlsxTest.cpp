@@ -79,6 +79,9 @@ TEST(Xlsx, AForeignWorkbookReadsItsSharedStringsAndKeepsWhatItDoesNotKnowWhenSav
     EXPECT_EQ(r.Col, 2);
     EXPECT_EQ(r.Rows, 3);
     EXPECT_EQ(r.Cols, 3);
+    const TXlsxRange stored = b.StoredRange(1);
+    EXPECT_EQ(stored.Row + stored.Rows - 1, 5) << "the styled cell counts where the cells are stored";
+    EXPECT_EQ(stored.Col + stored.Cols - 1, 5);
 
     b.SetText(1, 3, 2, "Kříž & <syn>");
     b.SetNumber(1, 4, 1, 12.25);

@@ -992,7 +992,7 @@ TEST_F(StartupExportTest, TheRealEstateRegisterOpensFromTheLandConsolidationMenu
 TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     std::vector<std::string> captions, enabled;
     bool disabledWithout = false, disabledWhileOpen = false;
-    std::string file;
+    std::string file, bpej;
     const int rc = Run([&](TMainForm& main) {
         auto* menu = main.findChild<QMenu*>("mnGpXls");
         auto* notes = main.findChild<QMenu*>("mnPoznamky");
@@ -1020,6 +1020,9 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
         file = platform::ChangeFileExt(g.Repos()->GetFileName(), "_ZPMZ1.xlsx");
         if (QAction* zpmz = main.findChild<QAction*>("mnGpXls2"))
             zpmz->trigger();
+        bpej = platform::ChangeFileExt(g.Repos()->GetFileName(), "_BPEJ.xlsx");
+        if (QAction* a = main.findChild<QAction*>("mnGpXls4"))
+            a->trigger();
         Dialogs.Answers.push_back(mrYes);
         CloseLater(main);
     });
@@ -1031,9 +1034,10 @@ TEST_F(StartupExportTest, ThePlansSpreadsheetsAreWrittenFromTheirMenu) {
     EXPECT_TRUE(disabledWithout);
     EXPECT_TRUE(disabledWhileOpen) << "no item returns silently while the plan's window is open";
     EXPECT_EQ(enabled,
-              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls5", "mnGpXls6", "mnGpXls101"}))
-        << "the title sheets; the plan's own workbook, statement and soil-quality sheets are not written yet";
+              (std::vector<std::string>{"mnGpXls1", "mnGpXls2", "mnGpXls4", "mnGpXls5", "mnGpXls6", "mnGpXls101"}))
+        << "the title sheets and the soil-quality sheet; the plan's own workbook and statement not yet";
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(bpej)) << bpej;
 }
 
 } // namespace
