@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/Path.h" // ChangeFileExt
 #include "store/DWorkObj.h"
+#include "store/DWorkObj_Progress.h" // TStoreProgress
 #include "store/DWorkObj_Repos.h"
 #include "store/FeatQyd.h"
 
@@ -140,6 +141,83 @@ std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+int32_t ZmenSkupinu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, bool jenSel, const char* caption,
+                    const std::function<bool(TElemObj&)>& zmen) {
+    if (r.wSt.ActObj)
+        r.wSt.ActObj->Post();
+    const TStatBits inPlace(r.FStat, uint16_t(rsInPlace | rsNoSez));
+    const TStoreProgress run(true, caption, row.Pocet);
+    int32_t written = 0;
+    for (int32_t k = 0; k < row.Pocet; ++k) {
+        const size_t at = size_t(row.Start - 1 + k);
+        if (at < a.Index.size() && r.GotoObj_(r.wSt, a.Index[at].IndEl)) {
+            TElemObj& el = *r.wSt.ActObj;
+            if ((!jenSel || el.ElSelected()) && zmen(el)) {
+                r.SaveElement(el, true);
+                ++written;
+            }
+        }
+        run.Step();
+    }
+    return written;
+}
+
+int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.NewDh.PenC != row.Col, weight = p.NewDh.PenW != row.Tloustka,
+               style = p.NewDh.PenS != row.Styl;
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el) {
+        if (colour)
+            el.SetColEl(p.NewDh.PenC);
+        if (style || weight)
+            for (int32_t i = 0; i < el.nVertex(); ++i) {
+                if (style)
+                    el.SetTypCary(i, uint8_t(p.NewDh.PenS));
+                if (weight)
+                    el.SetSilaCary(i, p.NewDh.PenW);
+            }
+        return colour || style || weight;
+    });
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    if (weight)
+        row.Tloustka = p.NewDh.PenW;
+    if (style)
+        row.Styl = p.NewDh.PenS;
+    return n;
+}
+
+int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p) {
+    const bool colour = p.JeBarva && p.NewDh.PenC != row.Col, weight = p.JeSila && p.NewDh.PenW != row.Tloustka;
+    const int32_t n = ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností značek", [&](TElemObj& el) {
+        bool changed = false;
+        const double h = el.Height();
+        // Sizes are stored in steps of 0.02: a size equal to the limit is neither above nor below it.
+        if (p.TypZtx == 1 || (p.TypZtx == 2 && h > p.tstZtx + 1e-6) || (p.TypZtx == 3 && h < p.tstZtx - 1e-6)) {
+            el.SetSymbVel(p.VysZtx);
+            changed = true;
+        }
+        if (colour) {
+            el.SetColEl(p.NewDh.PenC);
+            changed = true;
+        }
+        if (weight) {
+            el.dh().PenW = p.NewDh.PenW;
+            el.ElStat |= esAll;
+            changed = true;
+        }
+        if (p.JeRotace) {
+            el.SetRotat(p.NovaRotace);
+            changed = true;
+        }
+        return changed;
+    });
+    if (colour)
+        row.Col = p.NewDh.PenC;
+    if (weight)
+        row.Tloustka = p.NewDh.PenW;
+    return n;
 }
 
 std::string AnalFileName(const std::string& drawing, const char* ending) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,30 @@ struct TAnalRow {
 };
 // The rows in group order; a feature name only for a feature of a drawing with a catalogue.
 std::vector<TAnalRow> AnalRows(const TQydAnalysis& a, bool catalogue);
+
+// The change parameters that the change dialogs fill.
+struct TZmenaParam {
+    int32_t TypZtx = 0;  // size: 0 keep, 1 all, 2 those above tstZtx, 3 those below it
+    double tstZtx = 0;
+    double VysZtx = 0;   // the new size
+    TDispHdr NewDh{};    // colour, weight and style
+    bool JeBarva = false, JeSila = false, JeRotace = false;
+    double NovaRotace = 0; // radians
+    bool JenSelObj = false; // only the selected elements of the group
+};
+
+// The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
+// changed elements in place and leaving the coordinate list alone for the run (as before afterwards, also on
+// failure), a progress run of the caption; every element found (with JenSelObj only the selected ones) is
+// given to Zmen and written back when Zmen changed it. The count written.
+int32_t ZmenSkupinu(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, bool jenSel, const char* caption,
+                    const std::function<bool(TElemObj&)>& zmen);
+// Lines: the colour, and at every vertex the line type and weight, each only when it differs from the row's;
+// the row takes the new values.
+int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
+// Symbols: the size by its mode, the colour and weight when ticked and differing from the row's, the
+// rotation when ticked; the row takes the colour and weight applied.
+int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
 
 // The overview files beside the drawing ("a.qyd" gives "a_anal.Txt" and "a_anal.Fed"), ANSI with CR LF.
 std::string AnalFileName(const std::string& drawing, const char* ending);

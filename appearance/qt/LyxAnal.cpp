@@ -1,6 +1,8 @@
 #include "appearance/qt/LyxAnal.h"
 
 #include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
+#include "appearance/qt/ZmeLin.h"
+#include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
 #include "display/DisplayMsg.h"    // GDM_SHOWELEMLIST
 #include "display/SezElem.h"
@@ -8,6 +10,7 @@
 #include "foundation/SIGLIB_CodePage.h"   // AnsiToUtf8
 #include "foundation/qt/QtForms.h"
 #include "foundation/qt/QtHelp.h"
+#include "foundation/qt/QtLoops.h" // ExecDialog
 #include "platform/Format.h"
 #include "platform/Messages.h"
 #include "shell/DMainPom.h"
@@ -48,6 +51,7 @@ namespace {
 
 constexpr const char* QydAnalStorage = "QydAnal";
 constexpr uint16_t CmdQydAnal = 257;
+constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027; // to the window itself: the change runs
 
 const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
                                "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
@@ -101,11 +105,11 @@ TFQydAnal::TFQydAnal() : QWidget(nullptr, Qt::Tool) {
     };
     fnVyberPlus = action("+ výběr", "Přidat elementy do výběru", [this] { VyberVse(true); });
     fnVyberMinus = action("- výběr", "Odebrat elementy z výběru", [this] { VyberVse(false); });
-    // The bulk changes of appearance and feature are not offered yet.
+    // The change of feature is not offered yet.
     fnZmenaFid = action("Změna FID", "Změnit typ elementu", [] {});
-    fnZmenaVlast = action("Změna vlastností", "Změnit vlastnosti kreslení (barva,síla...)", [] {});
     fnZmenaFid->setEnabled(false);
-    fnZmenaVlast->setEnabled(false);
+    fnZmenaVlast =
+        action("Změna vlastností", "Změnit vlastnosti kreslení (barva,síla...)", [this] { ZmenVlastnosti(); });
     bar->addSeparator();
     TBSelDelka = action("Délka vybraných objektu", "Délka vybraných objektu", [this] { DelkaVybranych(); });
     TBvlozZns = action("Značku na čáru", "Na vybrané línie vloží zvolenou značku", [] {});
@@ -267,6 +271,7 @@ void TFQydAnal::SetRow(int row) {
     nSel = 0;
     ListBox->clear();
     if (FRow < 0) {
+        fnZmenaVlast->setEnabled(false);
         LabN->clear();
         AktualizujStav();
         return;
@@ -280,6 +285,8 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
+    // The changes of lines and symbols are offered; a marked group allows none.
+    fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Line || r.Typ == Fea_Point));
     AktualizujStav();
 }
 
@@ -418,6 +425,53 @@ void TFQydAnal::UkazElement(int listRow) {
     FNajizdim = false;
 }
 
+void TFQydAnal::ZmenVlastnosti() {
+    TGdsPoly* g = Gds();
+    if (!g || FRow < 0)
+        return;
+    const TAnalRow row = Rows[size_t(FRow)];
+    const bool anySelected = g->CountSelection() > 0;
+    uint32_t msg = 0;
+    if (row.Typ == Fea_Line) {
+        TFZmeLin d({uint8_t(row.Col), uint8_t(row.Tloustka), row.Styl}, anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = {};
+            FZmena.NewDh = d.Dh();
+            FZmena.JenSelObj = d.JenSelObj();
+            msg = GDM_ZMENACAR;
+        }
+    } else if (row.Typ == Fea_Point) {
+        TFZmeZnac d(uint8_t(row.Col), uint8_t(row.Tloustka), anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = d.Param();
+            msg = GDM_ZMENAZNACEK;
+        }
+    }
+    if (msg)
+        MessageBus().Post(FReceiver, msg);
+    MessageBus().processPendingMessages();
+    Analyzuj();
+    // The same group current again, by its name.
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].Jmeno == row.Jmeno && Rows[i].Typ == row.Typ) {
+            DBGrid1->setCurrentIndex(MemTable1->index(int(i), 0));
+            break;
+        }
+}
+
+void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
+    TGdsPoly* g = Gds();
+    if (!g || !g->Repos() || FRow < 0)
+        return;
+    TAnalRow& row = Rows[size_t(FRow)];
+    const int32_t written = msg == GDM_ZMENACAR ? ZmenCary(*g->Repos(), A, row, FZmena)
+                                                : ZmenZnacky(*g->Repos(), A, row, FZmena);
+    if (written > 0)
+        MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
+}
+
 void TFQydAnal::AktualizujStav() {
     TGdsPoly* g = Gds();
     const int32_t selected = g ? g->CountSelection() : 0;
@@ -443,6 +497,10 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {
+    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK) {
+        ZmenaSkupiny(m.Msg);
+        return;
+    }
     if (m.Msg != GDM_SELECTIONDONE || !isVisible())
         return;
     TGdsPoly* g = Gds();

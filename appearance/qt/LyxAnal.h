@@ -59,6 +59,9 @@ public:
     void AktualizujStav();
     // The map to the element of a list row.
     void UkazElement(int listRow);
+    // "Změna vlastností": the dialog of the group's kind, its change run over the group, the analysis anew
+    // with the same group current.
+    void ZmenVlastnosti();
 
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* MemTable1 = nullptr;
@@ -75,6 +78,7 @@ public:
     int32_t nSel = 0;
     bool FJeProjekt = false;
     TMenuFastFnRec FAPrj{};
+    TZmenaParam FZmena; // what the change dialog chose
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -88,6 +92,8 @@ private:
     void PaintList();
     // The current list row's element: the pop-up's items follow its selection.
     void NajdiAktElement();
+    // The change runs the dialogs post: lines and symbols.
+    void ZmenaSkupiny(uint32_t msg);
     TIndexTypEl& Entry(int listRow) { return A.Index[size_t(Mlst[size_t(listRow)] - 1)]; }
     TGdsPoly* Gds() const;
 

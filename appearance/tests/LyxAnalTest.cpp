@@ -19,6 +19,15 @@ TBuf Element(uint16_t idf, uint16_t eflag, uint16_t bruS = 1) {
     return l;
 }
 
+// A symbol record of feature 6 of the size in steps of 0.02.
+TBuf Symbol(uint16_t size) {
+    TBuf b = SymbolRecord113();
+    PutU16(b, 2, 6);
+    PutU16(b, 40 + 8, size);
+    PutU16(b, 40 + 10, size);
+    return b;
+}
+
 class LyxAnalTest : public ReposTest {
 protected:
     void SetUp() override {
@@ -27,7 +36,9 @@ protected:
         line.dh = {3, 1, 0, 0, 0, 1}; // as the lines are drawn
         R = TLyxRepos::Create(
             Write("a.QYD2", DrawingOf({CatalogueRecordOf({line, Feature(2, Fea_Fill, "Vypln"),
-                                                          Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X")}),
+                                                          Feature(3, Fea_Text, "Popis"), Feature(4, Fea_Centr, "X"),
+                                                          Feature(6, Fea_Point, "Zn")}),
+                                       Symbol(40), Symbol(50),
                                        Element(1, 0x0102), Element(1, 0x010A), Element(1, 0x0122),
                                        Element(2, 0x0102, 1), Element(2, 0x0102, 5), Element(3, 0x0102, 1),
                                        Element(3, 0x0102, 5), Element(0, 0x0102)})),
@@ -76,10 +87,10 @@ TEST_F(LyxAnalTest, ElementsFallIntoGroupsOfFeatureAndAppearance) {
     EXPECT_TRUE(Of(rows, 0).empty()) << "no feature, no group";
     for (const TAnalRow& r : rows) {
         EXPECT_EQ(r.ProjID, -2) << "no project list";
-        EXPECT_EQ(r.Lvl, r.IDF == 4 ? 3 : 10);
+        EXPECT_EQ(r.Lvl, r.IDF == 4 ? 3 : r.IDF == 6 ? 30 : 10);
     }
     // The index: a group's records follow each other from its start, by element number.
-    ASSERT_EQ(a.Index.size(), 10u);
+    ASSERT_EQ(a.Index.size(), 12u);
     int32_t total = 0;
     for (const TAnalRow& r : rows) {
         for (int32_t k = 0; k < r.Pocet; ++k) {
@@ -92,7 +103,7 @@ TEST_F(LyxAnalTest, ElementsFallIntoGroupsOfFeatureAndAppearance) {
         }
         total += r.Pocet;
     }
-    EXPECT_EQ(total, 10);
+    EXPECT_EQ(total, 12);
 }
 
 // "a.QYD2" gives "a_anal.Txt" and "a_anal.Fed": a line per group, the appearance marked where it is not the
@@ -124,12 +135,71 @@ TEST_F(LyxAnalTest, TheOverviewFilesHaveTheirLines) {
         hint.resize(40, ' ');
         std::string at = r.Jmeno;
         at.resize(21, ' ');
-        expFed += "@  ;" + at + ";" + hint + ";" + (r.IDF == 1 ? "2" : "1") +
+        expFed += "@  ;" + at + ";" + hint + ";" + (r.IDF == 1 ? "2" : r.IDF == 6 ? "0" : "1") +
                   "  ;   ;   ;   ;   ;   ;      ;      ;      ;\r\n";
     }
     EXPECT_EQ(txt, expTxt);
     EXPECT_EQ(fed, expFed);
     EXPECT_EQ(AnalFileName(file, "_anal.Txt"), Path("a_anal.Txt"));
+}
+
+// Lines: a new style gives every vertex the one new type; a new weight alone keeps the vertices' types.
+TEST_F(LyxAnalTest, ALineChangeSetsEveryVertex) {
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto plain = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 1 && r.Flag.empty(); });
+    ASSERT_NE(plain, rows.end());
+    const int32_t line = a.Index[size_t(plain->Start - 1)].IndEl;
+    {
+        const TStatBits inPlace(R->FStat, uint16_t(rsInPlace | rsNoSez));
+        ASSERT_TRUE(R->GotoObj_(R->wSt, line));
+        R->wSt.ActObj->SetTypCary(0, 2);
+        R->wSt.ActObj->SetTypCary(1, 5);
+        R->SaveElement(*R->wSt.ActObj, true);
+    }
+    auto vertices = [&](uint8_t (TElemObj::*get)(int32_t) const) {
+        std::vector<int> v;
+        if (R->GotoObj_(R->wSt, line))
+            for (int32_t i = 0; i < R->wSt.ActObj->nVertex(); ++i)
+                v.push_back((*R->wSt.ActObj.*get)(i));
+        return v;
+    };
+    TZmenaParam p;
+    p.NewDh = {uint8_t(plain->Col), 3, plain->Styl};
+    EXPECT_EQ(ZmenCary(*R, a, *plain, p), 1);
+    EXPECT_EQ(vertices(&TElemObj::GetTypCary), (std::vector<int>{2, 5})) << "the style kept";
+    EXPECT_EQ(vertices(&TElemObj::GetSilaCary), (std::vector<int>{3, 3}));
+    EXPECT_EQ(plain->Tloustka, 3);
+    p.NewDh.PenS = 4;
+    EXPECT_EQ(ZmenCary(*R, a, *plain, p), 1);
+    EXPECT_EQ(vertices(&TElemObj::GetTypCary), (std::vector<int>{4, 4}));
+    EXPECT_EQ(plain->Styl, 4);
+    EXPECT_EQ(R->RepStat() & (rsInPlace | rsNoSez), 0) << "the store's state as before";
+}
+
+// Symbols "Zaměň <" 1.0: a symbol of 0.8 takes the new size, one of 1.0 is left; "Pouze vybrané" with none
+// selected writes nothing.
+TEST_F(LyxAnalTest, ASymbolChangeBelowTheLimit) {
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto symbols = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 6; });
+    ASSERT_NE(symbols, rows.end());
+    ASSERT_EQ(symbols->Pocet, 2);
+    TZmenaParam p;
+    p.TypZtx = 3;
+    p.tstZtx = 1.0;
+    p.VysZtx = 1.2;
+    p.JenSelObj = true;
+    EXPECT_EQ(ZmenZnacky(*R, a, *symbols, p), 0) << "nothing selected";
+    p.JenSelObj = false;
+    EXPECT_EQ(ZmenZnacky(*R, a, *symbols, p), 1);
+    std::vector<double> sizes;
+    for (int32_t k = 0; k < 2; ++k)
+        if (R->GotoObj_(R->wSt, a.Index[size_t(symbols->Start - 1 + k)].IndEl))
+            sizes.push_back(R->wSt.ActObj->Height());
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0], 1.2, 1e-9);
+    EXPECT_NEAR(sizes[1], 1.0, 1e-9);
 }
 
 } // namespace

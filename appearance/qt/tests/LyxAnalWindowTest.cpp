@@ -3,6 +3,7 @@
 #include "appearance/qt/LyxAnal.h"
 
 #include "appearance/qt/UMenuSelFn.h" // InitMenuFastFn
+#include "appearance/qt/ZmeLin.h"
 #include "platform/Files.h"
 #include "shell/app/MpMain_StatBar.h"
 #include "store/DWorkObj_Hooks.h"
@@ -12,6 +13,9 @@
 #include "tools/tests/ToolFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QSpinBox>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -101,6 +105,37 @@ TEST_F(LyxAnalWindowTest, TheGroupsElementsAreSelectedAndColoured) {
     w.Close();
     Drain();
     EXPECT_EQ(MainPom().Cmd, 0) << "closing ends the command";
+}
+
+// "Změna vlastností" of the line group: the dialog's new line type goes to every vertex of its line and the
+// same group stays current.
+TEST_F(LyxAnalWindowTest, ALineGroupTakesTheNewLineType) {
+    TGdsPoly& q = Drawing();
+    TFQydAnal& w = Shown();
+    const int line = RowOf(w, 1);
+    ASSERT_GE(line, 0);
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(line, 0));
+    ASSERT_TRUE(w.fnZmenaVlast->isEnabled());
+    bool okBefore = true;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TFZmeLin*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        okBefore = d->BtnOK->isEnabled();
+        d->EdStyl->setValue(4);
+        d->accept();
+    });
+    w.fnZmenaVlast->trigger();
+    EXPECT_FALSE(okBefore) << "nothing changed yet";
+    EXPECT_EQ(w.MemTable1->item(w.Row(), TFQydAnal::cJMENO)->text(), "Pa");
+    TAbstractRepos& r = *q.Repos();
+    const TAnalRow& now = w.Rows[size_t(w.Row())];
+    ASSERT_TRUE(r.GotoObj_(r.wSt, w.A.Index[size_t(now.Start - 1)].IndEl));
+    for (int32_t i = 0; i < r.wSt.ActObj->nVertex(); ++i)
+        EXPECT_EQ(r.wSt.ActObj->GetTypCary(i), 4) << i;
+    EXPECT_TRUE(w.fnZmenaVlast->isEnabled());
+    const int texts = RowOf(w, 5);
+    w.DBGrid1->setCurrentIndex(w.MemTable1->index(texts, 0));
+    EXPECT_FALSE(w.fnZmenaVlast->isEnabled()) << "the change of texts is not offered yet";
 }
 
 // "Přehled" writes both overview files beside the drawing.

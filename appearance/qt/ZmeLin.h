@@ -1,0 +1,37 @@
+// "Vlastnosti čar": the new colour, weight and line type of a line group of the drawing analysis.
+#pragma once
+
+#include "foundation/DLibType_Records.h" // TDispHdr
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace tarvo {
+
+class TFZmeLin : public QDialog {
+public:
+    // Preset from the group: colour, weight, style.
+    explicit TFZmeLin(const TDispHdr& preset, bool anySelected, QWidget* parent = nullptr);
+    // The header chosen.
+    TDispHdr Dh() const;
+    bool JenSelObj() const;
+
+    QSpinBox *EdBarva = nullptr, *EdSila = nullptr, *EdStyl = nullptr;
+    QLabel* LabTypCary = nullptr; // "&Typ čáry": a click opens the line-type chooser
+    QCheckBox* ChbxVybrane = nullptr;
+    QPushButton* BtnOK = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // OK while some value differs from the preset.
+    void TestOK();
+    TDispHdr FPreset;
+};
+
+} // namespace tarvo

@@ -1,0 +1,98 @@
+#include "appearance/qt/ZmeZnac.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+QDoubleSpinBox* Size(QWidget* parent, double value) {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setRange(0.1, 1310.0);
+    e->setDecimals(1);
+    e->setSingleStep(0.1);
+    e->setValue(value);
+    return e;
+}
+
+} // namespace
+
+TFZmeZnac::TFZmeZnac(uint8_t colour, uint8_t weight, bool anySelected, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("Vlastnosti značek"));
+    auto* form = new QFormLayout(this);
+    RgVelikost = new QComboBox(this);
+    for (const char* m : {"Ponechat velikost", "Zaměň vše", "Zaměň >", "Zaměň <"})
+        RgVelikost->addItem(QString::fromUtf8(m));
+    EdHorni = Size(this, 1);
+    EdDolni = Size(this, 1);
+    EdVel = Size(this, 1);
+    form->addRow(QString::fromUtf8("Velikost"), RgVelikost);
+    form->addRow(QString::fromUtf8(">"), EdHorni);
+    form->addRow(QString::fromUtf8("<"), EdDolni);
+    form->addRow(QString::fromUtf8("Nový stav"), EdVel);
+    auto checked = [this, form](const char* text, QWidget* edit) {
+        auto* c = new QCheckBox(QString::fromUtf8(text), this);
+        edit->setEnabled(false);
+        connect(c, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+        connect(c, &QCheckBox::toggled, this, [this] { TestOK(); });
+        form->addRow(c, edit);
+        return c;
+    };
+    EdBarva = new QSpinBox(this);
+    EdBarva->setRange(0, 255);
+    EdBarva->setValue(colour);
+    EdBarva->setToolTip(QString::fromUtf8("Barva čáry"));
+    EdSila = new QSpinBox(this);
+    EdSila->setRange(0, 7);
+    EdSila->setValue(weight);
+    EdRotace = new QDoubleSpinBox(this);
+    EdRotace->setRange(-399.9999, 399.9999);
+    EdRotace->setDecimals(4);
+    EdRotace->setToolTip(QString::fromUtf8("Stočení popisu"));
+    ChbBarva = checked("&Barva", EdBarva);
+    ChbSila = checked("&Tloušťka", EdSila);
+    ChbRotace = checked("&Stočení", EdRotace);
+    ChbxVybrane = new QCheckBox(QString::fromUtf8("Pouze vybrané"), this);
+    ChbxVybrane->setEnabled(anySelected);
+    form->addRow(ChbxVybrane);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BtnOK = buttons->button(QDialogButtonBox::Ok);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(RgVelikost, &QComboBox::currentIndexChanged, this, [this] { TestOK(); });
+    TestOK();
+}
+
+TZmenaParam TFZmeZnac::Param() const {
+    TZmenaParam p;
+    p.TypZtx = RgVelikost->currentIndex();
+    p.tstZtx = p.TypZtx == 2 ? EdHorni->value() : EdDolni->value();
+    p.VysZtx = EdVel->value();
+    p.NewDh.PenC = uint8_t(EdBarva->value());
+    p.NewDh.PenW = uint8_t(EdSila->value());
+    p.JeBarva = ChbBarva->isChecked();
+    p.JeSila = ChbSila->isChecked();
+    p.JeRotace = ChbRotace->isChecked();
+    p.NovaRotace = EdRotace->value() * std::numbers::pi / 200; // gon
+    p.JenSelObj = ChbxVybrane->isChecked();
+    return p;
+}
+
+void TFZmeZnac::TestOK() {
+    const int mode = RgVelikost->currentIndex();
+    EdVel->setVisible(mode != 0);
+    EdHorni->setEnabled(mode == 2);
+    EdDolni->setEnabled(mode == 3);
+    BtnOK->setEnabled(mode != 0 || ChbBarva->isChecked() || ChbSila->isChecked() || ChbRotace->isChecked());
+}
+
+} // namespace tarvo
