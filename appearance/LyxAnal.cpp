@@ -17,7 +17,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr uint16_t AnalMarks = 0x28; // 0x08 "gp", 0x20 "or"
+constexpr uint16_t AnalMarks = 0x28;       // 0x08 "gp", 0x20 "or"
+constexpr uint16_t EFlagNoOutline = 0x4000; // a fill drawn without its outline
 
 
 // The fields of the group order, up to the kind-dependent ones.
@@ -218,6 +219,25 @@ int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, cons
     if (weight)
         row.Tloustka = p.NewDh.PenW;
     return n;
+}
+
+int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaParam& p) {
+    int32_t rewritten = 0;
+    ZmenSkupinu(r, a, row, p.JenSelObj, "Změna vlastností čar", [&](TElemObj& el) {
+        const uint16_t before = el.eh().EFlag;
+        if (p.ObvodFill == 1)
+            el.eh().EFlag &= uint16_t(~EFlagNoOutline);
+        else if (p.ObvodFill == 2)
+            el.eh().EFlag |= EFlagNoOutline;
+        const bool flag = el.eh().EFlag != before;
+        if (flag)
+            el.ElStat |= esHead;
+        // The header writes the fill itself; a switched outline alone is written here.
+        const bool written = el.ChangeDHdr(p.NewDh);
+        rewritten += written || flag;
+        return flag && !written;
+    });
+    return rewritten;
 }
 
 std::string AnalFileName(const std::string& drawing, const char* ending) {

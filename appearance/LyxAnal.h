@@ -81,6 +81,7 @@ struct TZmenaParam {
     bool JeBarva = false, JeSila = false, JeRotace = false;
     double NovaRotace = 0; // radians
     bool JenSelObj = false; // only the selected elements of the group
+    int32_t ObvodFill = 0;  // the outline of fills: 0 keep, 1 drawn, 2 not drawn
 };
 
 // The frame of a bulk change of the row's group: the store's current element posted, the store rewriting
@@ -95,6 +96,10 @@ int32_t ZmenCary(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const 
 // Symbols: the size by its mode, the colour and weight when ticked and differing from the row's, the
 // rotation when ticked; the row takes the colour and weight applied.
 int32_t ZmenZnacky(TAbstractRepos& r, const TQydAnalysis& a, TAnalRow& row, const TZmenaParam& p);
+
+// Fills: the outline switch and the display header (lines and rings follow it), each fill rewritten in place
+// only when something changed. The count rewritten.
+int32_t ZmenVyplne(TAbstractRepos& r, const TQydAnalysis& a, const TAnalRow& row, const TZmenaParam& p);
 
 // The overview files beside the drawing ("a.qyd" gives "a_anal.Txt" and "a_anal.Fed"), ANSI with CR LF.
 std::string AnalFileName(const std::string& drawing, const char* ending);

@@ -1,6 +1,7 @@
 #include "appearance/qt/LyxAnal.h"
 
 #include "appearance/qt/MapKeys.h" // ForwardMapKey, ForwardMapWheel
+#include "appearance/qt/ZmeFill.h"
 #include "appearance/qt/ZmeLin.h"
 #include "appearance/qt/ZmeZnac.h"
 #include "display/DGBroker.h"      // TPassHold
@@ -51,7 +52,8 @@ namespace {
 
 constexpr const char* QydAnalStorage = "QydAnal";
 constexpr uint16_t CmdQydAnal = 257;
-constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027; // to the window itself: the change runs
+// To the window itself: the change runs.
+constexpr uint32_t GDM_ZMENACAR = 3026, GDM_ZMENAZNACEK = 3027, GDM_ZMENAVYPLNI = 3030;
 
 const char* const AnalHeaders[] = {"Typ", "Lvl", "Col", "Styl", "Tloustka", "IDF",    "JMENO",
                                "pocet", "Start", "N", "Flag", "ProjID", "Projekt"};
@@ -285,8 +287,9 @@ void TFQydAnal::SetRow(int row) {
         ListBox->addItem(QString::number(e.IndEl));
     }
     BtnCzToCz->setVisible(r.Typ == Fea_Text);
-    // The changes of lines and symbols are offered; a marked group allows none.
-    fnZmenaVlast->setEnabled(r.Flag.empty() && (r.Typ == Fea_Line || r.Typ == Fea_Point));
+    // The changes of lines, fills and symbols are offered; a marked group allows none.
+    fnZmenaVlast->setEnabled(r.Flag.empty() &&
+                             (r.Typ == Fea_Line || r.Typ == Fea_Point || r.Typ == Fea_Area || r.Typ == Fea_Fill));
     AktualizujStav();
 }
 
@@ -441,6 +444,17 @@ void TFQydAnal::ZmenVlastnosti() {
             FZmena.JenSelObj = d.JenSelObj();
             msg = GDM_ZMENACAR;
         }
+    } else if (row.Typ == Fea_Area || row.Typ == Fea_Fill) {
+        const size_t g = size_t(row.N - 1);
+        TFZmeFill d(g < A.Groups.DFM.size() ? A.Groups.DFM[g].FeaID.dh : TDispHdr{}, anySelected);
+        d.move(pos() + QPoint(10, 10));
+        if (ExecDialog(d) == QDialog::Accepted) {
+            FZmena = {};
+            FZmena.NewDh = d.Dh();
+            FZmena.JenSelObj = d.JenSelObj();
+            FZmena.ObvodFill = d.ObvodFill();
+            msg = GDM_ZMENAVYPLNI;
+        }
     } else if (row.Typ == Fea_Point) {
         TFZmeZnac d(uint8_t(row.Col), uint8_t(row.Tloustka), anySelected);
         d.move(pos() + QPoint(10, 10));
@@ -466,8 +480,9 @@ void TFQydAnal::ZmenaSkupiny(uint32_t msg) {
     if (!g || !g->Repos() || FRow < 0)
         return;
     TAnalRow& row = Rows[size_t(FRow)];
-    const int32_t written = msg == GDM_ZMENACAR ? ZmenCary(*g->Repos(), A, row, FZmena)
-                                                : ZmenZnacky(*g->Repos(), A, row, FZmena);
+    const int32_t written = msg == GDM_ZMENACAR     ? ZmenCary(*g->Repos(), A, row, FZmena)
+                            : msg == GDM_ZMENAVYPLNI ? ZmenVyplne(*g->Repos(), A, row, FZmena)
+                                                     : ZmenZnacky(*g->Repos(), A, row, FZmena);
     if (written > 0)
         MessageBus().Send(MessageBus().MainWindow(), GDM_REDRAWALL);
 }
@@ -497,7 +512,7 @@ void TFQydAnal::SelFromProjekt(int32_t index) {
 }
 
 void TFQydAnal::HandleMessage(platform::TMessage& m) {
-    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK) {
+    if (m.Msg == GDM_ZMENACAR || m.Msg == GDM_ZMENAZNACEK || m.Msg == GDM_ZMENAVYPLNI) {
         ZmenaSkupiny(m.Msg);
         return;
     }

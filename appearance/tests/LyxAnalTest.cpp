@@ -202,5 +202,29 @@ TEST_F(LyxAnalTest, ASymbolChangeBelowTheLimit) {
     EXPECT_NEAR(sizes[1], 1.0, 1e-9);
 }
 
+// A fill change only to "Vypnout" sets the outline flag of every fill of the group and stores it; a fill whose
+// header and flag stay is not rewritten.
+TEST_F(LyxAnalTest, AFillChangeSwitchesTheOutline) {
+    TQydAnalysis a = Analyzuj(*R);
+    std::vector<TAnalRow> rows = AnalRows(a, true);
+    auto fill = std::find_if(rows.begin(), rows.end(), [](const TAnalRow& r) { return r.IDF == 2; });
+    ASSERT_NE(fill, rows.end());
+    const int32_t el = a.Index[size_t(fill->Start - 1)].IndEl;
+    TZmenaParam p;
+    p.NewDh = a.Groups.DFM[size_t(fill->N - 1)].FeaID.dh;
+    ZmenVyplne(*R, a, *fill, p); // the lines' vertices follow the header once
+    EXPECT_EQ(ZmenVyplne(*R, a, *fill, p), 0) << "nothing to change";
+    p.ObvodFill = 2;
+    EXPECT_EQ(ZmenVyplne(*R, a, *fill, p), 1);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, el));
+    EXPECT_TRUE(R->wSt.ActObj->eh().EFlag & 0x4000);
+    // Stored: the drawing opened anew shows it.
+    const std::string file = Path("a.QYD2");
+    R.reset();
+    R = TLyxRepos::Create(file, omExcl);
+    ASSERT_TRUE(R->GotoObj_(R->wSt, el));
+    EXPECT_TRUE(R->wSt.ActObj->eh().EFlag & 0x4000);
+}
+
 } // namespace
 } // namespace tarvo::test
